@@ -1,0 +1,118 @@
+# Declares the build's components.
+#
+#   talvex_component(<name>
+#     [AREA <area>]            test executable the tests go to (default: from path)
+#     SOURCES <files...>
+#     [DEPS <targets...>]      public dependencies
+#     [PRIVATE_DEPS <targets...>]
+#     [TESTS <files...>]       *_unittest.cc files beside the code
+#     [TEST_DEPS <targets...>] extra dependencies of the tests (test support libs)
+#     [FUZZERS <files...>]     *_fuzzer.cc files; each becomes a libFuzzer binary
+#     [TEST_SUPPORT])          a test-only library: not linked into the framework
+#
+# Components are static libraries linked together into the framework. Tests of
+# one area are gathered into one executable "<area>_unittests" to keep link
+# time low.
+
+set(TALVEX_INCLUDE_ROOTS "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/platform"
+    "${CMAKE_BINARY_DIR}/gen" "${CMAKE_BINARY_DIR}/gen/platform")
+
+function(_talvex_default_area out)
+  file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REPLACE "/" ";" parts "${rel}")
+  list(GET parts 0 first)
+  if(first STREQUAL "components")
+    list(LENGTH parts n)
+    if(n GREATER 1)
+      list(GET parts 1 second)
+      set(first "${second}")
+    endif()
+  endif()
+  set(${out} "${first}" PARENT_SCOPE)
+endfunction()
+
+function(talvex_component name)
+  cmake_parse_arguments(ARG "TEST_SUPPORT" "AREA"
+    "SOURCES;DEPS;PRIVATE_DEPS;TESTS;TEST_DEPS;FUZZERS" ${ARGN})
+  if(NOT ARG_AREA)
+    _talvex_default_area(ARG_AREA)
+  endif()
+
+  if(ARG_SOURCES)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${TALVEX_INCLUDE_ROOTS})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${TALVEX_INCLUDE_ROOTS})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+  if(NOT ARG_TEST_SUPPORT AND ARG_SOURCES)
+    set_property(GLOBAL APPEND PROPERTY TALVEX_FRAMEWORK_LIBS ${name})
+  endif()
+
+  if(ARG_TESTS AND NOT TALVEX_FUZZ)
+    add_library(${name}_tests OBJECT ${ARG_TESTS})
+    target_link_libraries(${name}_tests PUBLIC ${name} ${ARG_TEST_DEPS}
+                          GTest::gtest GTest::gmock)
+    set_property(GLOBAL APPEND PROPERTY TALVEX_TESTS_${ARG_AREA} ${name}_tests)
+    get_property(areas GLOBAL PROPERTY TALVEX_TEST_AREAS)
+    if(NOT ARG_AREA IN_LIST areas)
+      set_property(GLOBAL APPEND PROPERTY TALVEX_TEST_AREAS ${ARG_AREA})
+    endif()
+  endif()
+
+  if(ARG_FUZZERS AND TALVEX_FUZZ)
+    foreach(src ${ARG_FUZZERS})
+      get_filename_component(fuzzer "${src}" NAME_WE)
+      add_executable(${fuzzer} ${src})
+      target_link_libraries(${fuzzer} PRIVATE ${name} ${ARG_TEST_DEPS})
+      target_compile_options(${fuzzer} PRIVATE -fsanitize=fuzzer)
+      target_link_options(${fuzzer} PRIVATE -fsanitize=fuzzer)
+      set_target_properties(${fuzzer} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzzers")
+      # The seed corpus lives beside the fuzzer, in <fuzzer>_corpus/.
+      set_property(GLOBAL APPEND PROPERTY TALVEX_FUZZERS
+                   "${fuzzer}|${CMAKE_CURRENT_SOURCE_DIR}/${fuzzer}_corpus")
+    endforeach()
+  endif()
+endfunction()
+
+# Adds every immediate sub-directory of <dir> that has a CMakeLists.txt, and
+# <dir> itself when it has one. New components need no edit here.
+function(talvex_add_component_tree dir)
+  set(root "${CMAKE_SOURCE_DIR}/${dir}")
+  if(NOT IS_DIRECTORY "${root}")
+    return()
+  endif()
+  if(EXISTS "${root}/CMakeLists.txt")
+    add_subdirectory("${root}" "${CMAKE_BINARY_DIR}/${dir}")
+    return()
+  endif()
+  file(GLOB children LIST_DIRECTORIES true "${root}/*")
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY "${child}")
+      file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${child}")
+      talvex_add_component_tree("${rel}")
+    endif()
+  endforeach()
+endfunction()
+
+function(talvex_finalize_tests)
+  get_property(areas GLOBAL PROPERTY TALVEX_TEST_AREAS)
+  foreach(area ${areas})
+    get_property(libs GLOBAL PROPERTY TALVEX_TESTS_${area})
+    add_executable(${area}_unittests "${CMAKE_SOURCE_DIR}/platform/base/test/run_all_unittests.cc")
+    target_link_libraries(${area}_unittests PRIVATE ${libs} base_test_support)
+    set_target_properties(${area}_unittests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+    add_test(NAME ${area}_unittests COMMAND ${area}_unittests)
+    set_tests_properties(${area}_unittests PROPERTIES
+      ENVIRONMENT "TALVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR};TALVEX_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  endforeach()
+  get_property(fuzzers GLOBAL PROPERTY TALVEX_FUZZERS)
+  set(lines "")
+  foreach(entry ${fuzzers})
+    string(APPEND lines "${entry}\n")
+  endforeach()
+  file(WRITE "${CMAKE_BINARY_DIR}/fuzzers.txt" "${lines}")
+endfunction()

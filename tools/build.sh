@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Configures and builds one lane into out/<lane>.
+#   tools/build.sh [default|sanitize|fuzz] [ninja targets...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+lane="${1:-default}"; shift || true
+case "$lane" in
+  default)  args=() ;;
+  sanitize) args=(-DTALVEX_SANITIZE=ON -DTALVEX_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
+  fuzz)     args=(-DTALVEX_FUZZ=ON -DTALVEX_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
+  *) echo "unknown lane: $lane" >&2; exit 2 ;;
+esac
+if [ ! -f "out/$lane/build.ninja" ]; then
+  cmake -S . -B "out/$lane" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${args[@]}" >/dev/null
+fi
+cmake --build "out/$lane" -- "$@"

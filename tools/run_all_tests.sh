@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is needed, then builds and runs every test lane:
+#   1. the normal build and its unit tests,
+#   2. the AddressSanitizer + UndefinedBehaviorSanitizer build and its unit tests,
+#   3. the libFuzzer build, each fuzz target over its seed corpus.
+# Any failure fails the whole run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+jobs="$(nproc)"
+lanes="${TALVEX_LANES:-default sanitize fuzz}"
+passed=0; failed=0
+for lane in $lanes; do
+  start=$SECONDS
+  echo "== lane $lane: build"
+  tools/build.sh "$lane"
+  if [ "$lane" = fuzz ]; then
+    echo "== lane fuzz: run"
+    if tools/run_fuzzers.sh out/fuzz; then passed=$((passed+1)); else failed=$((failed+1)); fi
+  else
+    echo "== lane $lane: test"
+    if ctest --test-dir "out/$lane" -j"$jobs" --output-on-failure; then
+      passed=$((passed+1)); else failed=$((failed+1)); fi
+  fi
+  echo "== lane $lane: $((SECONDS-start))s"
+done
+echo "lanes: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

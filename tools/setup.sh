@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the benchmarks need.
+# Idempotent: re-running it only confirms what is already there.
+set -euo pipefail
+
+PACKAGES=(
+  # Toolchain.
+  build-essential cmake ninja-build ccache clang libclang-rt-14-dev lld python3 pkg-config
+  # Libraries the product links.
+  libssl-dev openssl libsecp256k1-dev libsodium-dev libre2-dev libicu-dev
+  libpsl-dev psl publicsuffix libcurl4-openssl-dev libcpp-httplib-dev
+  libprotobuf-dev protobuf-compiler libxml2-dev libsqlite3-dev
+  nlohmann-json3-dev libmsgpack-cxx-dev libzip-dev zip unzip
+  # Tests and benchmarks.
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+echo "setup: all packages present"
