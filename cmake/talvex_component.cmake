@@ -62,19 +62,27 @@ function(talvex_component name)
     endif()
   endif()
 
-  if(ARG_FUZZERS AND TALVEX_FUZZ)
-    foreach(src ${ARG_FUZZERS})
-      get_filename_component(fuzzer "${src}" NAME_WE)
-      add_executable(${fuzzer} ${src})
-      target_link_libraries(${fuzzer} PRIVATE ${name} ${ARG_TEST_DEPS})
-      target_compile_options(${fuzzer} PRIVATE -fsanitize=fuzzer)
-      target_link_options(${fuzzer} PRIVATE -fsanitize=fuzzer)
-      set_target_properties(${fuzzer} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzzers")
-      # The seed corpus lives beside the fuzzer, in <fuzzer>_corpus/.
-      set_property(GLOBAL APPEND PROPERTY TALVEX_FUZZERS
-                   "${fuzzer}|${CMAKE_CURRENT_SOURCE_DIR}/${fuzzer}_corpus")
-    endforeach()
+  foreach(src ${ARG_FUZZERS})
+    talvex_fuzzer("${src}" DEPS ${name} ${ARG_TEST_DEPS})
+  endforeach()
+endfunction()
+
+# Declares one libFuzzer target from <source> (built only when TALVEX_FUZZ is
+# on). The seed corpus lives beside it, in <fuzzer name>_corpus/.
+#   talvex_fuzzer(<source> DEPS <targets...>)
+function(talvex_fuzzer src)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  if(NOT TALVEX_FUZZ)
+    return()
   endif()
+  get_filename_component(fuzzer "${src}" NAME_WE)
+  add_executable(${fuzzer} ${src})
+  target_link_libraries(${fuzzer} PRIVATE ${ARG_DEPS})
+  target_compile_options(${fuzzer} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${fuzzer} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${fuzzer} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzzers")
+  set_property(GLOBAL APPEND PROPERTY TALVEX_FUZZERS
+               "${fuzzer}|${CMAKE_CURRENT_SOURCE_DIR}/${fuzzer}_corpus")
 endfunction()
 
 # Adds every immediate sub-directory of <dir> that has a CMakeLists.txt, and
