@@ -1,0 +1,4 @@
+#include "durezevi_src/app/talvex_main_delegate.h"
+
+TalvexMainDelegate::TalvexMainDelegate() = default;
+TalvexMainDelegate::~TalvexMainDelegate() = default;

@@ -1,0 +1,265 @@
+// Starts the real launcher and framework as child processes.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/test/test_data_util.h"
+#include "gtest/gtest.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kFrameworkRelativePath[] =
+    "../Frameworks/Talvex Browser Framework.framework/Versions/" TALVEX_VERSION
+    "/Talvex Browser Framework";
+
+struct RunResult {
+  bool exited = false;
+  int exit_code = -1;
+  int signal = 0;
+  std::string standard_error;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  return contents.str();
+}
+
+// Runs `program` with `args`, standard error captured through a file so that
+// no pipe can fill up.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+              const fs::path& scratch) {
+  fs::path error_file = scratch / "stderr.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error_file.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null",
+                                   O_WRONLY, 0);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& arg : args) {
+    argv.push_back(const_cast<char*>(arg.c_str()));
+  }
+  argv.push_back(nullptr);
+
+  RunResult result;
+  pid_t pid = 0;
+  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr,
+                            argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << program << ": " << spawned;
+    return result;
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) {
+    ADD_FAILURE() << "waitpid failed";
+    return result;
+  }
+  result.exited = WIFEXITED(status);
+  result.exit_code = result.exited ? WEXITSTATUS(status) : -1;
+  result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  result.standard_error = ReadFile(error_file);
+  return result;
+}
+
+// What the loader says about a path or symbol, asked in this process.
+std::string DlopenError(const std::string& path) {
+  void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+  EXPECT_EQ(nullptr, handle) << path << " loads";
+  if (handle) {
+    dlclose(handle);
+    return std::string();
+  }
+  return dlerror();
+}
+
+std::string DlsymError(const std::string& path, const char* symbol) {
+  void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+  EXPECT_NE(nullptr, handle) << dlerror();
+  if (!handle) {
+    return std::string();
+  }
+  EXPECT_EQ(nullptr, dlsym(handle, symbol));
+  std::string error = dlerror();
+  dlclose(handle);
+  return error;
+}
+
+class LauncherTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    build_root_ = fs::canonical(base::test::BuildRoot());
+    bundle_ = build_root_ / "Talvex Browser.app";
+    launcher_ = bundle_ / "Contents/MacOS/Talvex Browser";
+    ASSERT_TRUE(fs::exists(launcher_)) << launcher_;
+    char pattern[] = "/tmp/talvex_launcher_test_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    scratch_ = fs::canonical(pattern);
+  }
+
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(scratch_, ignored);
+  }
+
+  // A bundle tree under the scratch directory with a copy of the launcher;
+  // returns the launcher's path.
+  fs::path MakeBundle(const fs::path& root) {
+    fs::path mac_os = root / "Talvex Browser.app/Contents/MacOS";
+    fs::create_directories(mac_os);
+    fs::copy_file(launcher_, mac_os / "Talvex Browser");
+    return mac_os / "Talvex Browser";
+  }
+
+  RunResult RunLauncher(const std::vector<std::string>& args) {
+    return RunProgram(launcher_.string(), args, scratch_);
+  }
+
+  fs::path build_root_;
+  fs::path bundle_;
+  fs::path launcher_;
+  fs::path scratch_;
+};
+
+TEST_F(LauncherTest, InItsBundleExitsWithTheEntryPointsStatus) {
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+  } cases[] = {
+      {{}, 0},
+      {{"--browser-exit-code-for-testing=42"}, 42},
+      {{"--browser-exit-code-for-testing=25"}, 25},
+      // Normal exits with codes of their own are successes.
+      {{"--browser-exit-code-for-testing=24"}, 0},
+      {{"--browser-exit-code-for-testing=35"}, 0},
+      {{"--browser-exit-code-for-testing=36"}, 0},
+      {{"--type=renderer"}, 0},
+      {{"--type=no-such-type"}, 4},
+      {{"--headless", "https://one.test/"}, 0},
+      {{"--headless=old"}, 13},
+  };
+  for (const Case& c : cases) {
+    RunResult result = RunLauncher(c.args);
+    std::string line;
+    for (const std::string& arg : c.args) line += arg + " ";
+    EXPECT_TRUE(result.exited) << line << "signal " << result.signal << "\n"
+                               << result.standard_error;
+    EXPECT_EQ(c.exit_code, result.exit_code) << line << result.standard_error;
+  }
+}
+
+TEST_F(LauncherTest, HeadlessWithTwoTargetsIsAnUnsupportedParameter) {
+  RunResult result =
+      RunLauncher({"--headless", "https://one.test/", "https://two.test/"});
+  ASSERT_TRUE(result.exited) << result.standard_error;
+  EXPECT_EQ(13, result.exit_code);
+  EXPECT_NE(std::string::npos,
+            result.standard_error.find(
+                "Multiple targets are not supported in headless mode."))
+      << result.standard_error;
+}
+
+TEST_F(LauncherTest, FrameworkAndHelperAreFoundFromTheBundle) {
+  RunResult result = RunLauncher({"--v=1"});
+  ASSERT_TRUE(result.exited) << result.standard_error;
+  EXPECT_EQ(0, result.exit_code);
+  std::string versioned =
+      (bundle_ / "Contents/Frameworks/Talvex Browser Framework.framework/"
+                 "Versions/" TALVEX_VERSION)
+          .string();
+  EXPECT_NE(std::string::npos,
+            result.standard_error.find(
+                "framework bundle " + versioned + ", child processes from " +
+                versioned +
+                "/Helpers/Talvex Browser Helper.app/Contents/MacOS/"
+                "Talvex Browser Helper\n"))
+      << result.standard_error;
+}
+
+TEST_F(LauncherTest, OutOfItsBundleTheFrameworkIsNotFound) {
+  fs::copy_file(launcher_, scratch_ / "Talvex Browser");
+  std::string framework =
+      scratch_.string() + "/" + kFrameworkRelativePath;
+  RunResult result = RunProgram((scratch_ / "Talvex Browser").string(), {}, scratch_);
+  EXPECT_FALSE(result.exited);
+  EXPECT_EQ(SIGABRT, result.signal);
+  // No newline after the full stop.
+  EXPECT_EQ("dlopen " + framework + ": " + DlopenError(framework) + ".",
+            result.standard_error);
+}
+
+TEST_F(LauncherTest, FrameworkOfAnotherVersionIsNotFound) {
+  fs::path launcher = MakeBundle(scratch_);
+  fs::path other_version =
+      scratch_ / "Talvex Browser.app/Contents/Frameworks/"
+                 "Talvex Browser Framework.framework/Versions/1.0.0.0";
+  fs::create_directories(other_version);
+  fs::create_symlink(bundle_ / "Contents/Frameworks/Talvex Browser "
+                               "Framework.framework/Versions/" TALVEX_VERSION
+                               "/Talvex Browser Framework",
+                     other_version / "Talvex Browser Framework");
+  RunResult result = RunProgram(launcher.string(), {}, scratch_);
+  EXPECT_EQ(SIGABRT, result.signal);
+  std::string framework = launcher.parent_path().string() + "/" +
+                          kFrameworkRelativePath;
+  EXPECT_EQ("dlopen " + framework + ": " + DlopenError(framework) + ".",
+            result.standard_error);
+}
+
+TEST_F(LauncherTest, FrameworkWithoutTheEntryPointFailsInDlsym) {
+  fs::path launcher = MakeBundle(scratch_);
+  fs::path framework = launcher.parent_path() / kFrameworkRelativePath;
+  fs::create_directories(framework.parent_path());
+  fs::copy_file(build_root_ / "test_data/launcher" / FRAMEWORK_WITHOUT_ENTRY_NAME,
+                framework);
+  RunResult result = RunProgram(launcher.string(), {}, scratch_);
+  EXPECT_FALSE(result.exited);
+  EXPECT_EQ(SIGABRT, result.signal);
+  EXPECT_EQ("dlsym RedozeMain: " +
+                DlsymError(framework.string(), "RedozeMain") + ".",
+            result.standard_error);
+}
+
+TEST_F(LauncherTest, OverlongMessageIsCutTo4095Characters) {
+  // An executable path close to the system's limit makes the framework path,
+  // and so the message, longer than the reporter's buffer.
+  fs::path directory = scratch_;
+  const std::string component(200, 'd');
+  while (directory.string().size() + component.size() + 40 < PATH_MAX - 100) {
+    directory /= component;
+  }
+  fs::create_directories(directory);
+  fs::path launcher = directory / "Talvex Browser";
+  fs::copy_file(launcher_, launcher);
+  ASSERT_LT(launcher.string().size(), static_cast<size_t>(PATH_MAX));
+
+  RunResult result = RunProgram(launcher.string(), {}, scratch_);
+  EXPECT_EQ(SIGABRT, result.signal) << result.standard_error;
+  std::string framework = directory.string() + "/" + kFrameworkRelativePath;
+  std::string full_message =
+      "dlopen " + framework + ": " + DlopenError(framework) + ".";
+  ASSERT_GT(full_message.size(), 4095u);
+  EXPECT_EQ(4095u, result.standard_error.size());
+  EXPECT_EQ(full_message.substr(0, 4095), result.standard_error);
+}
+
+}  // namespace

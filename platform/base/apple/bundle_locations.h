@@ -1,0 +1,23 @@
+// Where the process's bundles are. The embedder's entry point sets these once
+// at start-up, on the main thread, before other threads exist; everything
+// else reads them.
+#ifndef BASE_APPLE_BUNDLE_LOCATIONS_H_
+#define BASE_APPLE_BUNDLE_LOCATIONS_H_
+
+#include <string>
+
+namespace base::apple {
+
+// The framework bundle's versioned directory, which holds the framework's
+// resources and its helper applications. Empty until set.
+const std::string& FrameworkBundlePath();
+void SetOverrideFrameworkBundlePath(std::string path);
+
+// The identifier the process's bundles are named after (the outer
+// application's identifier). Empty until set; setting replaces the old one.
+const std::string& BaseBundleID();
+void SetBaseBundleID(std::string bundle_id);
+
+}  // namespace base::apple
+
+#endif  // BASE_APPLE_BUNDLE_LOCATIONS_H_

@@ -1,0 +1,11 @@
+# Command line and process-level start-up helpers of the base library.
+target_sources(base PRIVATE
+  apple/bundle_locations.cc
+  command_line.cc
+)
+if(TARGET base_tests)
+  target_sources(base_tests PRIVATE
+    command_line_unittest.cc
+  )
+endif()
+talvex_fuzzer(command_line_fuzzer.cc DEPS base)
