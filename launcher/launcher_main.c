@@ -103,7 +103,10 @@ int main(int argc, char* argv[]) {
   }
 
   // 8. The framework runs the process; its result is the process's status.
-  // The two path buffers are left to the end of the process.
+  // The path buffers are of no further use; freeing them keeps leak
+  // checkers quiet for the whole life of the process.
+  free(framework_path);
+  free(exec_path);
   rv = redoze_main(argc, (const char**)argv);
   exit(rv);
 }
