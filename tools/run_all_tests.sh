@@ -12,6 +12,11 @@ lanes="${TALVEX_LANES:-default sanitize fuzz}"
 passed=0; failed=0
 for lane in $lanes; do
   start=$SECONDS
+  if [ "$lane" != default ]; then
+    # Sanitizer reports end the process with a stack; leaks are checked at exit.
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    export ASAN_OPTIONS="detect_leaks=1"
+  fi
   echo "== lane $lane: build"
   tools/build.sh "$lane"
   if [ "$lane" = fuzz ]; then

@@ -1,23 +1,33 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzz build for a fixed number of runs over its
 # committed seed corpus (a fixed count, not a time limit, so CI stays
-# deterministic).
+# deterministic). A crash, a sanitizer report, a leak or an input that takes
+# longer than the per-input time limit fails the run; the input that did it
+# is kept under <build>/fuzz_artifacts/.
 set -euo pipefail
 build="${1:-out/fuzz}"
 runs="${TALVEX_FUZZ_RUNS:-2000}"
+artifacts="$build/fuzz_artifacts"
+mkdir -p "$artifacts"
 status=0
+count=0
 while IFS='|' read -r name corpus; do
   [ -n "$name" ] || continue
+  count=$((count+1))
   work="$(mktemp -d)"
   seeds=()
-  if [ -d "$corpus" ]; then seeds=("$corpus"); fi
-  # New inputs go to a scratch directory; the committed corpus stays as it is.
-  if "$build/fuzzers/$name" -runs="$runs" -seed=1 -max_len=4096 "$work" "${seeds[@]}" \
-       >"$work.log" 2>&1; then
-    echo "fuzz $name: ok"
+  if [ -d "$corpus" ]; then seeds=("$corpus"); else echo "fuzz $name: no seed corpus at $corpus"; fi
+  start=$SECONDS
+  # New inputs go to a scratch directory; the committed corpus stays as it
+  # is. Standard input is closed so that no target can eat the list above.
+  if "$build/fuzzers/$name" -runs="$runs" -seed=1 -max_len=4096 -timeout=25 \
+       -artifact_prefix="$artifacts/$name-" "$work" "${seeds[@]}" \
+       </dev/null >"$work.log" 2>&1; then
+    echo "fuzz $name: ok ($((SECONDS-start))s)"
   else
     echo "fuzz $name: FAILED"; tail -40 "$work.log"; status=1
   fi
   rm -rf "$work" "$work.log"
 done < "$build/fuzzers.txt"
+echo "fuzz targets run: $count"
 exit $status

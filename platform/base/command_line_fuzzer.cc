@@ -10,6 +10,9 @@
 #include "base/logging.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Errors about non-ASCII values are expected here; writing them out only
+  // slows the run.
+  logging::SetMinLogLevel(logging::LOGGING_FATAL);
   base::CommandLine::StringVector argv(1);
   for (size_t i = 0; i < size; ++i) {
     char c = static_cast<char>(data[i]);
