@@ -13,6 +13,8 @@ PACKAGES=(
   nlohmann-json3-dev libmsgpack-cxx-dev libzip-dev zip unzip
   # Tests and benchmarks.
   libgtest-dev libgmock-dev libbenchmark-dev
+  # Data: the BIP-39 English word list (only its data file is used).
+  python3-mnemonic
 )
 
 SUDO=""

@@ -1,0 +1,150 @@
+#include "components/talvex_wallet/common/bip39.h"
+
+#include <openssl/evp.h>
+
+#include <array>
+
+#include "components/talvex_wallet/common/hash_utils.h"
+
+namespace talvex_wallet::bip39 {
+namespace {
+
+constexpr const char* kEnglishWords[kWordCount] = {
+#include "components/talvex_wallet/common/bip39_english_words.inc"
+};
+
+constexpr size_t kMinEntropy = 16;
+constexpr size_t kMaxEntropy = 40;
+constexpr size_t kMaxWordLength = 8;
+
+// Index of `word` in the list, or -1. Every list word is compared in full so
+// the time taken does not depend on which word was typed.
+int FindWordConstantTime(std::string_view word) {
+  if (word.empty() || word.size() > kMaxWordLength) {
+    return -1;
+  }
+  std::array<char, kMaxWordLength> padded{};
+  for (size_t i = 0; i < word.size(); ++i) padded[i] = word[i];
+  int found = -1;
+  for (size_t index = 0; index < kWordCount; ++index) {
+    const char* candidate = kEnglishWords[index];
+    unsigned diff = 0;
+    bool ended = false;
+    for (size_t i = 0; i < kMaxWordLength; ++i) {
+      const char c = ended ? '\0' : candidate[i];
+      ended = ended || c == '\0';
+      diff |= static_cast<unsigned char>(c ^ padded[i]);
+    }
+    // mask is all ones when diff == 0.
+    const unsigned mask = ((diff | (0u - diff)) >> 31) - 1u;
+    found = static_cast<int>((mask & index) |
+                             (~mask & static_cast<unsigned>(found)));
+  }
+  return found;
+}
+
+}  // namespace
+
+std::string_view EnglishWord(size_t index) {
+  return index < kWordCount ? kEnglishWords[index] : std::string_view();
+}
+
+std::optional<SecureString> EntropyToMnemonic(
+    std::span<const uint8_t> entropy) {
+  if (entropy.size() < kMinEntropy || entropy.size() > kMaxEntropy ||
+      entropy.size() % 4) {
+    return std::nullopt;
+  }
+  // The checksum is the first ENT/32 bits of SHA-256 of the entropy.
+  const auto checksum = Sha256(entropy);
+  SecureByteVector bits_source(entropy.begin(), entropy.end());
+  bits_source.push_back(checksum[0]);
+  bits_source.push_back(checksum[1]);
+  const size_t total_bits = entropy.size() * 8 + entropy.size() / 4;
+  const size_t words = total_bits / 11;
+  SecureString phrase;
+  phrase.Reserve(words * (kMaxWordLength + 1));
+  for (size_t w = 0; w < words; ++w) {
+    uint32_t index = 0;
+    for (size_t b = 0; b < 11; ++b) {
+      const size_t bit = w * 11 + b;
+      index = (index << 1) | ((bits_source[bit / 8] >> (7 - bit % 8)) & 1);
+    }
+    if (w) phrase.Append(" ");
+    phrase.Append(kEnglishWords[index]);
+  }
+  return phrase;
+}
+
+std::optional<SecureByteVector> MnemonicToEntropy(std::string_view mnemonic) {
+  // Words are separated by exactly one space.
+  std::vector<int> indexes;
+  size_t start = 0;
+  while (true) {
+    const size_t space = mnemonic.find(' ', start);
+    const std::string_view word = mnemonic.substr(
+        start, space == std::string_view::npos ? std::string_view::npos
+                                               : space - start);
+    const int index = FindWordConstantTime(word);
+    if (index < 0) {
+      return std::nullopt;
+    }
+    indexes.push_back(index);
+    if (space == std::string_view::npos) break;
+    start = space + 1;
+  }
+  const size_t words = indexes.size();
+  if (words < 12 || words > 30 || words % 3) {
+    return std::nullopt;
+  }
+  const size_t total_bits = words * 11;
+  const size_t entropy_bytes = total_bits * 32 / 33 / 8;
+  const size_t checksum_bits = total_bits - entropy_bytes * 8;
+  SecureByteVector bits((total_bits + 7) / 8, 0);
+  for (size_t w = 0; w < words; ++w) {
+    for (size_t b = 0; b < 11; ++b) {
+      if ((indexes[w] >> (10 - b)) & 1) {
+        const size_t bit = w * 11 + b;
+        bits[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
+      }
+    }
+  }
+  SecureZero(indexes.data(), indexes.size() * sizeof(int));
+  SecureByteVector entropy(bits.begin(), bits.begin() + entropy_bytes);
+  const auto digest = Sha256(entropy);
+  // Compare the checksum bits without branching on where they differ.
+  // Up to ten checksum bits, so two bytes of each side.
+  const uint16_t mask =
+      static_cast<uint16_t>(0xffffu << (16 - checksum_bits));
+  const uint16_t expected =
+      static_cast<uint16_t>((digest[0] << 8) | digest[1]) & mask;
+  const uint8_t next =
+      entropy_bytes + 1 < bits.size() ? bits[entropy_bytes + 1] : 0;
+  const uint16_t actual =
+      static_cast<uint16_t>((bits[entropy_bytes] << 8) | next) & mask;
+  const uint8_t expected_bytes[2] = {static_cast<uint8_t>(expected >> 8),
+                                     static_cast<uint8_t>(expected)};
+  const uint8_t actual_bytes[2] = {static_cast<uint8_t>(actual >> 8),
+                                   static_cast<uint8_t>(actual)};
+  if (!ConstantTimeEquals(expected_bytes, actual_bytes)) {
+    return std::nullopt;
+  }
+  return entropy;
+}
+
+std::optional<SecureByteVector> MnemonicToSeed(std::string_view mnemonic,
+                                               std::string_view passphrase) {
+  SecureString salt("mnemonic");
+  salt.Append(passphrase);
+  SecureByteVector seed(kSeedSize);
+  if (PKCS5_PBKDF2_HMAC(mnemonic.data(), static_cast<int>(mnemonic.size()),
+                        salt.AsBytes().data(),
+                        static_cast<int>(salt.size()), kPbkdf2Iterations,
+                        EVP_sha512(), static_cast<int>(seed.size()),
+                        seed.data()) != 1) {
+    return std::nullopt;
+  }
+  return seed;
+}
+
+}  // namespace talvex_wallet::bip39

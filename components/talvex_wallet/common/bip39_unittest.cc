@@ -1,0 +1,91 @@
+#include "components/talvex_wallet/common/bip39.h"
+
+#include "components/talvex_wallet/common/bip39_vectors.h"
+#include "components/talvex_wallet/common/hex_utils.h"
+#include "gtest/gtest.h"
+
+namespace talvex_wallet::bip39 {
+namespace {
+
+TEST(Bip39Test, WordListIsTheEnglishList) {
+  EXPECT_EQ(EnglishWord(0), "abandon");
+  EXPECT_EQ(EnglishWord(2047), "zoo");
+  EXPECT_EQ(EnglishWord(2048), "");
+}
+
+TEST(Bip39Test, PublishedVectors) {
+  for (const auto& v : test::kVectors) {
+    const auto entropy = HexStringToBytes(v.entropy);
+    ASSERT_TRUE(entropy);
+    const auto mnemonic = EntropyToMnemonic(*entropy);
+    ASSERT_TRUE(mnemonic);
+    EXPECT_EQ(mnemonic->view(), v.mnemonic);
+
+    const auto decoded = MnemonicToEntropy(v.mnemonic);
+    ASSERT_TRUE(decoded) << v.mnemonic;
+    EXPECT_EQ(HexEncodeLower(*decoded), v.entropy);
+
+    const auto seed = MnemonicToSeed(v.mnemonic, test::kPassphrase);
+    ASSERT_TRUE(seed);
+    EXPECT_EQ(HexEncodeLower(*seed), v.seed);
+  }
+}
+
+TEST(Bip39Test, EntropySizes) {
+  for (size_t size = 0; size <= 44; ++size) {
+    const std::vector<uint8_t> entropy(size, 0x5a);
+    const auto mnemonic = EntropyToMnemonic(entropy);
+    const bool valid = size >= 16 && size <= 40 && size % 4 == 0;
+    ASSERT_EQ(mnemonic.has_value(), valid) << size;
+    if (!valid) continue;
+    size_t words = 1;
+    for (char c : mnemonic->view()) words += c == ' ';
+    EXPECT_EQ(words, size * 3 / 4) << size;
+    // 27- and 30-word phrases decode as well.
+    const auto back = MnemonicToEntropy(mnemonic->view());
+    ASSERT_TRUE(back) << size;
+    EXPECT_EQ(std::vector<uint8_t>(back->begin(), back->end()), entropy);
+  }
+}
+
+TEST(Bip39Test, RefusedPhrases) {
+  const std::string valid(test::kVectors[0].mnemonic);
+  const std::string invalid[] = {
+      "",
+      // A list word that breaks the checksum.
+      "abandon abandon abandon abandon abandon abandon abandon abandon "
+      "abandon abandon abandon abandon",
+      // A word outside the list.
+      "abandon abandon abandon abandon abandon abandon abandon abandon "
+      "abandon abandon abandon zzzz",
+      // Eleven words.
+      "abandon abandon abandon abandon abandon abandon abandon abandon "
+      "abandon abandon about",
+      // Separators other than one space.
+      "abandon  abandon abandon abandon abandon abandon abandon abandon "
+      "abandon abandon abandon about",
+      " " + valid,
+      valid + " ",
+      // Letter case matters.
+      "Abandon abandon abandon abandon abandon abandon abandon abandon "
+      "abandon abandon abandon about",
+      // A list word with a suffix.
+      "abandon abandon abandon abandon abandon abandon abandon abandon "
+      "abandon abandon abandon abouts",
+  };
+  for (const auto& phrase : invalid) {
+    EXPECT_FALSE(MnemonicToEntropy(phrase)) << phrase;
+  }
+  EXPECT_TRUE(MnemonicToEntropy(valid));
+}
+
+TEST(Bip39Test, EmptyPassphraseUsesTheBareSalt) {
+  const auto seed = MnemonicToSeed(test::kVectors[0].mnemonic, "");
+  ASSERT_TRUE(seed);
+  EXPECT_EQ(HexEncodeLower(*seed),
+            "5eb00bbddcf069084889a8ab9155568165f5c453ccb85e70811aaed6f6da5fc1"
+            "9a5ac40b389cd370d086206dec8aa6c43daea6690f20ad3d8d48b2d2ce9e38e4");
+}
+
+}  // namespace
+}  // namespace talvex_wallet::bip39

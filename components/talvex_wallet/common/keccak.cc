@@ -1,0 +1,123 @@
+#include "components/talvex_wallet/common/keccak.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace talvex_wallet {
+namespace {
+
+constexpr uint64_t kRoundConstants[24] = {
+    0x0000000000000001ULL, 0x0000000000008082ULL, 0x800000000000808aULL,
+    0x8000000080008000ULL, 0x000000000000808bULL, 0x0000000080000001ULL,
+    0x8000000080008081ULL, 0x8000000000008009ULL, 0x000000000000008aULL,
+    0x0000000000000088ULL, 0x0000000080008009ULL, 0x000000008000000aULL,
+    0x000000008000808bULL, 0x800000000000008bULL, 0x8000000000008089ULL,
+    0x8000000000008003ULL, 0x8000000000008002ULL, 0x8000000000000080ULL,
+    0x000000000000800aULL, 0x800000008000000aULL, 0x8000000080008081ULL,
+    0x8000000000008080ULL, 0x0000000080000001ULL, 0x8000000080008008ULL};
+
+// Rotation offsets and the lane permutation of the rho and pi steps, walked
+// along the pi cycle starting at lane 1.
+constexpr int kRotations[24] = {1,  3,  6,  10, 15, 21, 28, 36,
+                                45, 55, 2,  14, 27, 41, 56, 8,
+                                25, 43, 62, 18, 39, 61, 20, 44};
+constexpr int kPiLanes[24] = {10, 7,  11, 17, 18, 3, 5,  16, 8,  21, 24, 4,
+                              15, 23, 19, 13, 12, 2, 20, 14, 22, 9,  6,  1};
+
+inline uint64_t RotateLeft(uint64_t x, int n) {
+  return (x << n) | (x >> (64 - n));
+}
+
+void KeccakF1600(uint64_t* a) {
+  for (int round = 0; round < 24; ++round) {
+    // Theta.
+    uint64_t c[5];
+    for (int x = 0; x < 5; ++x) {
+      c[x] = a[x] ^ a[x + 5] ^ a[x + 10] ^ a[x + 15] ^ a[x + 20];
+    }
+    for (int x = 0; x < 5; ++x) {
+      const uint64_t d = c[(x + 4) % 5] ^ RotateLeft(c[(x + 1) % 5], 1);
+      for (int y = 0; y < 25; y += 5) {
+        a[y + x] ^= d;
+      }
+    }
+    // Rho and pi.
+    uint64_t current = a[1];
+    for (int i = 0; i < 24; ++i) {
+      const int lane = kPiLanes[i];
+      const uint64_t next = a[lane];
+      a[lane] = RotateLeft(current, kRotations[i]);
+      current = next;
+    }
+    // Chi.
+    for (int y = 0; y < 25; y += 5) {
+      uint64_t row[5];
+      for (int x = 0; x < 5; ++x) {
+        row[x] = a[y + x];
+      }
+      for (int x = 0; x < 5; ++x) {
+        a[y + x] = row[x] ^ (~row[(x + 1) % 5] & row[(x + 2) % 5]);
+      }
+    }
+    // Iota.
+    a[0] ^= kRoundConstants[round];
+  }
+}
+
+}  // namespace
+
+void Keccak256::AbsorbBlock(const uint8_t* block) {
+  for (size_t i = 0; i < kRate / 8; ++i) {
+    uint64_t lane = 0;
+    for (int b = 0; b < 8; ++b) {
+      lane |= uint64_t{block[8 * i + b]} << (8 * b);
+    }
+    state_[i] ^= lane;
+  }
+  KeccakF1600(state_.data());
+}
+
+Keccak256& Keccak256::Update(std::span<const uint8_t> data) {
+  size_t offset = 0;
+  if (buffered_) {
+    const size_t take = std::min(kRate - buffered_, data.size());
+    std::memcpy(buffer_.data() + buffered_, data.data(), take);
+    buffered_ += take;
+    offset = take;
+    if (buffered_ < kRate) {
+      return *this;
+    }
+    AbsorbBlock(buffer_.data());
+    buffered_ = 0;
+  }
+  while (data.size() - offset >= kRate) {
+    AbsorbBlock(data.data() + offset);
+    offset += kRate;
+  }
+  if (offset < data.size()) {
+    buffered_ = data.size() - offset;
+    std::memcpy(buffer_.data(), data.data() + offset, buffered_);
+  }
+  return *this;
+}
+
+std::array<uint8_t, 32> Keccak256::Finalize() {
+  // Keccak padding: 0x01 after the message, 0x80 in the block's last byte
+  // (both in one byte when only one is left).
+  std::memset(buffer_.data() + buffered_, 0, kRate - buffered_);
+  buffer_[buffered_] ^= 0x01;
+  buffer_[kRate - 1] ^= 0x80;
+  AbsorbBlock(buffer_.data());
+  buffered_ = 0;
+  std::array<uint8_t, 32> out;
+  for (size_t i = 0; i < 32; ++i) {
+    out[i] = static_cast<uint8_t>(state_[i / 8] >> (8 * (i % 8)));
+  }
+  return out;
+}
+
+std::array<uint8_t, 32> Keccak256Digest(std::span<const uint8_t> data) {
+  return Keccak256().Update(data).Finalize();
+}
+
+}  // namespace talvex_wallet

@@ -1,0 +1,133 @@
+#include "components/talvex_wallet/common/sha256_hasher.h"
+
+#include <cstring>
+
+namespace talvex_wallet {
+namespace {
+
+constexpr uint32_t kRoundConstants[64] = {
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1,
+    0x923f82a4, 0xab1c5ed5, 0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3,
+    0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174, 0xe49b69c1, 0xefbe4786,
+    0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147,
+    0x06ca6351, 0x14292967, 0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13,
+    0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85, 0xa2bfe8a1, 0xa81a664b,
+    0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a,
+    0x5b9cca4f, 0x682e6ff3, 0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208,
+    0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+
+constexpr std::array<uint32_t, 8> kInitialState = {
+    0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+    0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+
+inline uint32_t RotateRight(uint32_t x, int n) {
+  return (x >> n) | (x << (32 - n));
+}
+
+inline uint32_t ReadBigEndian32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) |
+         (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// Compresses `blocks` consecutive 64-byte blocks into `state`.
+void Transform(uint32_t* state, const uint8_t* data, size_t blocks) {
+  while (blocks--) {
+    uint32_t w[64];
+    for (int i = 0; i < 16; ++i) {
+      w[i] = ReadBigEndian32(data + 4 * i);
+    }
+    for (int i = 16; i < 64; ++i) {
+      const uint32_t s0 = RotateRight(w[i - 15], 7) ^
+                          RotateRight(w[i - 15], 18) ^ (w[i - 15] >> 3);
+      const uint32_t s1 = RotateRight(w[i - 2], 17) ^
+                          RotateRight(w[i - 2], 19) ^ (w[i - 2] >> 10);
+      w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+    }
+    uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+    uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
+    for (int i = 0; i < 64; ++i) {
+      const uint32_t s1 =
+          RotateRight(e, 6) ^ RotateRight(e, 11) ^ RotateRight(e, 25);
+      const uint32_t ch = (e & f) ^ (~e & g);
+      const uint32_t t1 = h + s1 + ch + kRoundConstants[i] + w[i];
+      const uint32_t s0 =
+          RotateRight(a, 2) ^ RotateRight(a, 13) ^ RotateRight(a, 22);
+      const uint32_t maj = (a & b) ^ (a & c) ^ (b & c);
+      const uint32_t t2 = s0 + maj;
+      h = g;
+      g = f;
+      f = e;
+      e = d + t1;
+      d = c;
+      c = b;
+      b = a;
+      a = t1 + t2;
+    }
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+    state[4] += e;
+    state[5] += f;
+    state[6] += g;
+    state[7] += h;
+    data += 64;
+  }
+}
+
+}  // namespace
+
+Sha256Hasher::Sha256Hasher() : state_(kInitialState) {}
+
+Sha256Hasher& Sha256Hasher::Reset() {
+  state_ = kInitialState;
+  buffer_.fill(0);
+  bytes_ = 0;
+  return *this;
+}
+
+Sha256Hasher& Sha256Hasher::Write(const uint8_t* data, size_t length) {
+  const uint8_t* end = data + length;
+  size_t buffered = bytes_ % 64;
+  if (buffered && buffered + length >= 64) {
+    // Complete the buffered block first.
+    const size_t take = 64 - buffered;
+    std::memcpy(buffer_.data() + buffered, data, take);
+    bytes_ += take;
+    data += take;
+    Transform(state_.data(), buffer_.data(), 1);
+    buffered = 0;
+  }
+  if (end - data >= 64) {
+    const size_t blocks = static_cast<size_t>(end - data) / 64;
+    Transform(state_.data(), data, blocks);
+    data += 64 * blocks;
+    bytes_ += 64 * blocks;
+  }
+  if (end > data) {
+    std::memcpy(buffer_.data() + buffered, data, static_cast<size_t>(end - data));
+    bytes_ += static_cast<size_t>(end - data);
+  }
+  return *this;
+}
+
+void Sha256Hasher::Finalize(uint8_t out[kOutputSize]) {
+  static constexpr uint8_t kPadding[64] = {0x80};
+  const uint64_t bit_length = bytes_ << 3;
+  uint8_t length_bytes[8];
+  for (int i = 0; i < 8; ++i) {
+    length_bytes[i] = static_cast<uint8_t>(bit_length >> (56 - 8 * i));
+  }
+  Write(kPadding, 1 + ((119 - (bytes_ % 64)) % 64));
+  Write(length_bytes, 8);
+  for (int i = 0; i < 8; ++i) {
+    out[4 * i] = static_cast<uint8_t>(state_[i] >> 24);
+    out[4 * i + 1] = static_cast<uint8_t>(state_[i] >> 16);
+    out[4 * i + 2] = static_cast<uint8_t>(state_[i] >> 8);
+    out[4 * i + 3] = static_cast<uint8_t>(state_[i]);
+  }
+}
+
+}  // namespace talvex_wallet
