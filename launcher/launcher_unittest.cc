@@ -130,6 +130,42 @@ class LauncherTest : public testing::Test {
     return mac_os / "Talvex Browser";
   }
 
+  // A helper application inside a copy of the framework's versioned
+  // directory (under an outer application with `outer_bundle_id`), running
+  // a copy of the launcher that loads the real framework. Returns the
+  // helper's executable.
+  fs::path MakeHelper(const std::string& name, bool background_only) {
+    fs::path outer = scratch_ / "Outer.app";
+    WriteInfoPlist(outer / "Contents/Info.plist", "org.talvex.outer-test",
+                   false);
+    fs::path versioned = outer / "Contents/Frameworks/Talvex Browser "
+                                 "Framework.framework/Versions/" TALVEX_VERSION;
+    fs::path helper = versioned / "Helpers" / (name + ".app");
+    WriteInfoPlist(helper / "Contents/Info.plist", "org.talvex.helper-test",
+                   background_only);
+    fs::create_directories(helper / "Contents/MacOS");
+    fs::path executable = helper / "Contents/MacOS" / name;
+    fs::copy_file(launcher_, executable);
+    // The launcher finds its framework beside its own MacOS directory.
+    fs::path framework = helper / "Contents/MacOS" / kFrameworkRelativePath;
+    fs::create_directories(framework.parent_path());
+    fs::create_symlink(bundle_ / "Contents/Frameworks/Talvex Browser "
+                                 "Framework.framework/Versions/" TALVEX_VERSION
+                                 "/Talvex Browser Framework",
+                       framework);
+    return executable;
+  }
+
+  static void WriteInfoPlist(const fs::path& path, const std::string& id,
+                             bool background_only) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">"
+           "<dict><key>CFBundleIdentifier</key><string>"
+        << id << "</string><key>LSUIElement</key>"
+        << (background_only ? "<true/>" : "<false/>") << "</dict></plist>\n";
+  }
+
   RunResult RunLauncher(const std::vector<std::string>& args) {
     return RunProgram(launcher_.string(), args, scratch_);
   }
@@ -188,11 +224,52 @@ TEST_F(LauncherTest, FrameworkAndHelperAreFoundFromTheBundle) {
           .string();
   EXPECT_NE(std::string::npos,
             result.standard_error.find(
-                "framework bundle " + versioned + ", child processes from " +
+                "framework bundle " + versioned +
+                ", bundle id " TALVEX_BUNDLE_ID ", child processes from " +
                 versioned +
                 "/Helpers/Talvex Browser Helper.app/Contents/MacOS/"
                 "Talvex Browser Helper\n"))
       << result.standard_error;
+}
+
+TEST_F(LauncherTest, HelperFindsTheFrameworkFromItsPositionInIt) {
+  fs::path helper = MakeHelper("Talvex Browser Helper", true);
+  RunResult result = RunProgram(helper.string(), {"--v=1"}, scratch_);
+  ASSERT_TRUE(result.exited) << result.standard_error;
+  EXPECT_EQ(0, result.exit_code);
+  // Three levels above the helper's Contents, with no argument to say so;
+  // bundles are named after the outer application.
+  std::string versioned = helper.parent_path()
+                              .parent_path()
+                              .parent_path()
+                              .parent_path()
+                              .parent_path()
+                              .string();
+  EXPECT_NE(std::string::npos,
+            result.standard_error.find("framework bundle " + versioned +
+                                       ", bundle id org.talvex.outer-test,"))
+      << result.standard_error;
+}
+
+TEST_F(LauncherTest, NotificationAlertsHelperRunsNothing) {
+  fs::path alerts = MakeHelper("Talvex Browser Helper (Alerts)", true);
+  RunResult result = RunProgram(
+      alerts.string(), {"--browser-exit-code-for-testing=42"}, scratch_);
+  ASSERT_TRUE(result.exited) << result.standard_error;
+  EXPECT_EQ(0, result.exit_code);
+
+  // Started by the platform with a process type it is an ordinary process.
+  result = RunProgram(alerts.string(), {"--type=no-such-type"}, scratch_);
+  ASSERT_TRUE(result.exited) << result.standard_error;
+  EXPECT_EQ(4, result.exit_code);
+}
+
+TEST_F(LauncherTest, AlertsNameAloneDoesNotMakeAnAlertsHelper) {
+  fs::path alerts = MakeHelper("Talvex Browser (Alerts)", false);
+  RunResult result = RunProgram(
+      alerts.string(), {"--browser-exit-code-for-testing=42"}, scratch_);
+  ASSERT_TRUE(result.exited) << result.standard_error;
+  EXPECT_EQ(42, result.exit_code);
 }
 
 TEST_F(LauncherTest, OutOfItsBundleTheFrameworkIsNotFound) {

@@ -60,8 +60,11 @@ int RedozeMain(int argc, const char** argv) {
     return content::RESULT_CODE_UNSUPPORTED_PARAM;
   }
 
-  // 6. The notification alerts application has no bundle of its own here:
-  // every process is the browser or one of its helpers.
+  // 6. The notification alerts helper only exists for the system to start;
+  // it runs nothing.
+  if (IsAlertsHelperProcess(command_line)) {
+    return content::RESULT_CODE_NORMAL_EXIT;
+  }
 
   // 7. Run the process. Normal exits that the platform reports with codes of
   // their own are plain successes to whoever started the process.

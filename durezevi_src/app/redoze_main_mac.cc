@@ -1,18 +1,20 @@
 #include "durezevi_src/app/redoze_main_mac.h"
 
-#include <cstdint>
 #include <string>
 
 #include "base/apple/bundle_locations.h"
+#include "base/command_line.h"
 #include "base/logging.h"
 #include "content/public/common/content_paths.h"
-#include "mac/dyld.h"
+#include "mac/bundle.h"
 
 namespace {
 
 constexpr char kFrameworkName[] = "Talvex Browser Framework.framework";
 constexpr char kHelperExecutable[] =
     "Helpers/Talvex Browser Helper.app/Contents/MacOS/Talvex Browser Helper";
+constexpr std::string_view kAlertsSuffix = " (Alerts)";
+constexpr char kProcessType[] = "type";
 
 // `path` without its last component ("/a/b" -> "/a", "/a" -> "/").
 std::string_view ParentOf(std::string_view path) {
@@ -32,17 +34,28 @@ std::string Join(std::string_view directory, std::string_view name) {
   return joined;
 }
 
-std::string ExecutablePath() {
-  uint32_t size = 0;
-  if (_NSGetExecutablePath(nullptr, &size) != -1) {
-    return std::string();
-  }
-  std::string path(size, '\0');
-  if (_NSGetExecutablePath(path.data(), &size) != 0) {
-    return std::string();
-  }
-  path.resize(size - 1);
-  return path;
+// What this process's bundle says about it; looked up once per process.
+struct ProcessBundle {
+  std::string executable;
+  BundleProcessKind kind = BundleProcessKind::kApplication;
+  std::string outer_bundle_id;
+};
+
+const ProcessBundle& CurrentProcessBundle() {
+  static const ProcessBundle* bundle = [] {
+    auto* found = new ProcessBundle();
+    found->executable = mac::ExecutablePath();
+    if (!found->executable.empty()) {
+      found->kind =
+          mac::IsBackgroundOnlyBundle(mac::MainBundlePathFor(found->executable))
+              ? BundleProcessKind::kBackgroundOnlyHelper
+              : BundleProcessKind::kApplication;
+      found->outer_bundle_id =
+          mac::BundleIdentifier(mac::OuterBundlePathFor(found->executable));
+    }
+    return found;
+  }();
+  return *bundle;
 }
 
 }  // namespace
@@ -64,21 +77,41 @@ std::string GetHelperExecutablePath(std::string_view framework_versioned_path) {
   return Join(framework_versioned_path, kHelperExecutable);
 }
 
+bool IsAlertsHelperExecutable(std::string_view executable_path,
+                              BundleProcessKind kind,
+                              const base::CommandLine& command_line) {
+  if (kind != BundleProcessKind::kBackgroundOnlyHelper ||
+      command_line.HasSwitch(kProcessType)) {
+    return false;
+  }
+  std::string_view name =
+      executable_path.substr(executable_path.find_last_of('/') + 1);
+  return name.size() >= kAlertsSuffix.size() &&
+         name.substr(name.size() - kAlertsSuffix.size()) == kAlertsSuffix;
+}
+
+bool IsAlertsHelperProcess(const base::CommandLine& command_line) {
+  const ProcessBundle& bundle = CurrentProcessBundle();
+  return IsAlertsHelperExecutable(bundle.executable, bundle.kind, command_line);
+}
+
 void SetUpBundleOverrides() {
-  // 1. The versioned framework directory, from where this executable sits.
-  // Helper applications are not built yet, so every process is the
-  // application.
-  std::string executable = ExecutablePath();
-  if (executable.empty()) {
+  const ProcessBundle& bundle = CurrentProcessBundle();
+  if (bundle.executable.empty()) {
     LOG(ERROR) << "SetUpBundleOverrides: the executable path is unknown";
     return;
   }
-  std::string framework_path = GetFrameworkBundleVersionedPath(
-      executable, BundleProcessKind::kApplication);
+
+  // 1. The versioned framework directory, from where this executable sits.
+  std::string framework_path =
+      GetFrameworkBundleVersionedPath(bundle.executable, bundle.kind);
 
   // 2. The platform finds the framework's resources there.
   base::apple::SetOverrideFrameworkBundlePath(framework_path);
 
-  // 3. Child processes start from the helper inside the framework.
+  // 3. Bundles of this process are named after the outer application.
+  base::apple::SetBaseBundleID(bundle.outer_bundle_id);
+
+  // 4. Child processes start from the helper inside the framework.
   content::SetChildProcessExePath(GetHelperExecutablePath(framework_path));
 }

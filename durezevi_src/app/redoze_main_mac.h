@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace base {
+class CommandLine;
+}
+
 // Whether the process is the browser application or a helper application
 // nested inside the framework (a background-only process).
 enum class BundleProcessKind { kApplication, kBackgroundOnlyHelper };
@@ -23,8 +27,18 @@ std::string GetFrameworkBundleVersionedPath(std::string_view executable_path,
 // The child-process executable inside `framework_versioned_path`.
 std::string GetHelperExecutablePath(std::string_view framework_versioned_path);
 
-// Sets the framework bundle path and the child-process executable for this
-// process. Creates nothing.
+// Whether an executable is the notification alerts helper that the system
+// starts when the user clicks a notification: a background-only helper,
+// started without a process type, whose file name ends in " (Alerts)".
+bool IsAlertsHelperExecutable(std::string_view executable_path,
+                              BundleProcessKind kind,
+                              const base::CommandLine& command_line);
+
+// The same, for this process.
+bool IsAlertsHelperProcess(const base::CommandLine& command_line);
+
+// Sets the framework bundle path, the base bundle identifier and the
+// child-process executable for this process. Creates nothing.
 void SetUpBundleOverrides();
 
 #endif  // DUREZEVI_SRC_APP_REDOZE_MAIN_MAC_H_

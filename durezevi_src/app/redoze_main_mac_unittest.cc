@@ -1,7 +1,9 @@
 #include "durezevi_src/app/redoze_main_mac.h"
 
 #include <string>
+#include <vector>
 
+#include "base/command_line.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -37,6 +39,38 @@ TEST(RedozeMainMacTest, ShallowPathsStayAbsolute) {
             TALVEX_VERSION,
             GetFrameworkBundleVersionedPath("/Talvex Browser",
                                             BundleProcessKind::kApplication));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RedozeMainMacTest, AlertsHelperIsKnownByKindTypeAndName) {
+  struct Case {
+    const char* executable;
+    BundleProcessKind kind;
+    std::vector<std::string> argv;
+    bool alerts;
+  } cases[] = {
+      {"/V/Helpers/H (Alerts).app/Contents/MacOS/Talvex Browser Helper (Alerts)",
+       BundleProcessKind::kBackgroundOnlyHelper, {"x"}, true},
+      // A process type means the platform started it for work.
+      {"/V/Helpers/H (Alerts).app/Contents/MacOS/Talvex Browser Helper (Alerts)",
+       BundleProcessKind::kBackgroundOnlyHelper, {"x", "--type=renderer"}, false},
+      // An application with a user interface is never the alerts helper.
+      {"/A/X.app/Contents/MacOS/Talvex Browser (Alerts)",
+       BundleProcessKind::kApplication, {"x"}, false},
+      {"/V/Helpers/H.app/Contents/MacOS/Talvex Browser Helper",
+       BundleProcessKind::kBackgroundOnlyHelper, {"x"}, false},
+      {"/V/Helpers/H.app/Contents/MacOS/Helper (Alerts) old",
+       BundleProcessKind::kBackgroundOnlyHelper, {"x"}, false},
+  };
+  for (const Case& c : cases) {
+    base::CommandLine command_line(c.argv);
+    EXPECT_EQ(c.alerts,
+              IsAlertsHelperExecutable(c.executable, c.kind, command_line))
+        << c.executable;
+  }
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ namespace content {
 int BrowserMain(MainFunctionParams parameters) {
   const base::CommandLine& command_line = *parameters.command_line;
   VLOG(1) << "BrowserMain: framework bundle "
-          << base::apple::FrameworkBundlePath() << ", child processes from "
+          << base::apple::FrameworkBundlePath() << ", bundle id "
+          << base::apple::BaseBundleID() << ", child processes from "
           << GetChildProcessExePath();
   if (command_line.HasSwitch(switches::kBrowserExitCodeForTesting)) {
     std::string text =
