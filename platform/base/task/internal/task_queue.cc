@@ -1,0 +1,193 @@
+#include "base/task/internal/task_queue.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/logging.h"
+#include "base/task/internal/task_queue_registry.h"
+
+namespace base::internal {
+
+PendingTask::PendingTask() = default;
+PendingTask::PendingTask(const Location& posted_from, OnceClosure task,
+                         TimeTicks delayed_run_time, uint64_t sequence_num, bool nestable)
+    : posted_from(posted_from),
+      task(std::move(task)),
+      delayed_run_time(delayed_run_time),
+      sequence_num(sequence_num),
+      nestable(nestable) {}
+PendingTask::PendingTask(PendingTask&& other) noexcept = default;
+PendingTask& PendingTask::operator=(PendingTask&& other) noexcept = default;
+PendingTask::~PendingTask() = default;
+
+bool TaskQueue::DelayedLater::operator()(const PendingTask& a, const PendingTask& b) const {
+  if (a.delayed_run_time != b.delayed_run_time) {
+    return a.delayed_run_time > b.delayed_run_time;
+  }
+  return a.sequence_num > b.sequence_num;
+}
+
+TaskQueue::TaskQueue(Mode mode, SequenceToken token) : mode_(mode), token_(token) {
+  TaskQueueRegistry::Get().Register(this);
+}
+
+TaskQueue::~TaskQueue() {
+  TaskQueueRegistry::Get().Unregister(this);
+  // Tasks still queued (a queue that was never shut down) die with it.
+}
+
+void TaskQueue::SetExecutor(Executor* executor) {
+  std::lock_guard<std::mutex> lock(lock_);
+  executor_ = executor;
+  if (executor_) {
+    NotifyExecutorLocked(TimeTicks::Now());
+  }
+}
+
+bool TaskQueue::PostTask(const Location& from_here, OnceClosure task, TimeDelta delay,
+                         bool nestable) {
+  DCHECK(task) << "posted a null task from " << from_here.ToString();
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    if (!shut_down_) {
+      TimeTicks now = TimeTicks::Now();
+      uint64_t sequence_num = next_sequence_num_++;
+      if (delay.is_positive()) {
+        delayed_.emplace_back(from_here, std::move(task), now + delay, sequence_num, nestable);
+        std::push_heap(delayed_.begin(), delayed_.end(), DelayedLater());
+      } else {
+        immediate_.emplace_back(from_here, std::move(task), TimeTicks(), sequence_num, nestable);
+      }
+      NotifyExecutorLocked(now);
+    }
+  }
+  TaskQueueRegistry::Get().NotifyActivity();
+  // A rejected task is destroyed here, outside the lock, since destroying
+  // its bound arguments may post again.
+  return !task;
+}
+
+void TaskQueue::MoveRipeDelayedTasksLocked(TimeTicks now) {
+  while (!delayed_.empty() && delayed_.front().delayed_run_time <= now) {
+    std::pop_heap(delayed_.begin(), delayed_.end(), DelayedLater());
+    immediate_.push_back(std::move(delayed_.back()));
+    delayed_.pop_back();
+  }
+}
+
+bool TaskQueue::HasReadyTaskLocked(TimeTicks now) const {
+  return !immediate_.empty() || (!delayed_.empty() && delayed_.front().delayed_run_time <= now);
+}
+
+void TaskQueue::NotifyExecutorLocked(TimeTicks now) {
+  if (!executor_) {
+    return;
+  }
+  if (mode_ == Mode::kThreadBound) {
+    executor_->ScheduleQueue(this);
+    return;
+  }
+  if (scheduled_) {
+    return;
+  }
+  if (HasReadyTaskLocked(now)) {
+    scheduled_ = true;
+    executor_->ScheduleQueue(this);
+  } else if (!delayed_.empty()) {
+    executor_->ScheduleWakeUp(this, delayed_.front().delayed_run_time);
+  }
+}
+
+std::optional<PendingTask> TaskQueue::TakeReadyTask(bool nested) {
+  std::lock_guard<std::mutex> lock(lock_);
+  TimeTicks now = TimeTicks::Now();
+  MoveRipeDelayedTasksLocked(now);
+  auto it = immediate_.begin();
+  if (nested) {
+    it = std::find_if(immediate_.begin(), immediate_.end(),
+                      [](const PendingTask& t) { return t.nestable; });
+  }
+  if (it == immediate_.end()) {
+    if (mode_ == Mode::kPooled && running_ == 0) {
+      // Scheduled but nothing to run (shut down, or a spurious wake-up).
+      scheduled_ = false;
+      NotifyExecutorLocked(now);
+    }
+    return std::nullopt;
+  }
+  PendingTask task = std::move(*it);
+  immediate_.erase(it);
+  ++running_;
+  return task;
+}
+
+void TaskQueue::DidRunTask() {
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    DCHECK_GT(running_, 0);
+    --running_;
+    if (mode_ == Mode::kPooled) {
+      scheduled_ = false;
+      NotifyExecutorLocked(TimeTicks::Now());
+    }
+  }
+  TaskQueueRegistry::Get().NotifyActivity();
+}
+
+void TaskQueue::OnWakeUp() {
+  std::lock_guard<std::mutex> lock(lock_);
+  NotifyExecutorLocked(TimeTicks::Now());
+}
+
+bool TaskQueue::HasReadyTask() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return HasReadyTaskLocked(TimeTicks::Now());
+}
+
+std::optional<TimeTicks> TaskQueue::NextDelayedRunTime() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  if (delayed_.empty()) {
+    return std::nullopt;
+  }
+  return delayed_.front().delayed_run_time;
+}
+
+size_t TaskQueue::PendingTaskCount() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return immediate_.size() + delayed_.size();
+}
+
+bool TaskQueue::IsIdle() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  if (shut_down_) {
+    return running_ == 0;
+  }
+  return running_ == 0 && !HasReadyTaskLocked(TimeTicks::Now());
+}
+
+bool TaskQueue::IsShutDown() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return shut_down_;
+}
+
+std::vector<PendingTask> TaskQueue::Shutdown() {
+  std::vector<PendingTask> dropped;
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    shut_down_ = true;
+    executor_ = nullptr;
+    dropped.reserve(immediate_.size() + delayed_.size());
+    for (auto& task : immediate_) {
+      dropped.push_back(std::move(task));
+    }
+    for (auto& task : delayed_) {
+      dropped.push_back(std::move(task));
+    }
+    immediate_.clear();
+    delayed_.clear();
+  }
+  TaskQueueRegistry::Get().NotifyActivity();
+  return dropped;
+}
+
+}  // namespace base::internal

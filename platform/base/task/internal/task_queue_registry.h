@@ -1,0 +1,63 @@
+// Every task queue in the process, for whole-process questions the test task
+// environment asks: is everything idle, when is the next delayed task, and
+// wake everyone because mock time moved. Also an "activity" signal, bumped on
+// every post and every finished task, that a thread can wait on to learn
+// that something changed anywhere.
+#ifndef BASE_TASK_INTERNAL_TASK_QUEUE_REGISTRY_H_
+#define BASE_TASK_INTERNAL_TASK_QUEUE_REGISTRY_H_
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "base/time/time.h"
+
+namespace base::internal {
+
+class TaskQueue;
+
+class TaskQueueRegistry {
+ public:
+  static TaskQueueRegistry& Get();
+
+  void Register(TaskQueue* queue);
+  void Unregister(TaskQueue* queue);
+
+  // True when every queue other than `excluded` is idle.
+  bool AreAllIdleExcept(const TaskQueue* excluded) const;
+
+  // The earliest delayed run time of any queue.
+  std::optional<TimeTicks> NextWakeUp() const;
+
+  // Mock time moved (or was switched on or off): every queue re-checks.
+  void OnTimeChanged();
+
+  // While mock time is on, loops never sleep on the real clock for delayed
+  // tasks; they wait for the environment to move time.
+  void SetMockTimeEnabled(bool enabled);
+  bool mock_time_enabled() const { return mock_time_.load(std::memory_order_acquire); }
+
+  uint64_t activity_epoch() const { return epoch_.load(std::memory_order_seq_cst); }
+  void NotifyActivity();
+  // Returns when the epoch differs from `seen`, or at `real_deadline`.
+  void WaitForActivity(uint64_t seen, std::optional<TimeTicks> real_deadline);
+
+ private:
+  TaskQueueRegistry() = default;
+
+  mutable std::mutex lock_;
+  std::vector<TaskQueue*> queues_;
+
+  std::atomic<bool> mock_time_{false};
+  std::atomic<uint64_t> epoch_{0};
+  std::atomic<int> waiters_{0};
+  std::mutex activity_lock_;
+  std::condition_variable activity_cv_;
+};
+
+}  // namespace base::internal
+
+#endif  // BASE_TASK_INTERNAL_TASK_QUEUE_REGISTRY_H_
