@@ -51,10 +51,16 @@ function(talvex_component name)
     set_property(GLOBAL APPEND PROPERTY TALVEX_FRAMEWORK_LIBS ${name})
   endif()
 
-  if(ARG_TESTS AND NOT TALVEX_FUZZ)
+  if(ARG_TESTS)
     add_library(${name}_tests OBJECT ${ARG_TESTS})
     target_link_libraries(${name}_tests PUBLIC ${name} ${ARG_TEST_DEPS}
                           GTest::gtest GTest::gmock)
+  endif()
+  if(ARG_TESTS AND TALVEX_FUZZ)
+    # Fuzz builds run no unit tests. The target stays (never built) so that
+    # files adding sources to it need no check of their own.
+    set_target_properties(${name}_tests PROPERTIES EXCLUDE_FROM_ALL ON)
+  elseif(ARG_TESTS)
     set_property(GLOBAL APPEND PROPERTY TALVEX_TESTS_${ARG_AREA} ${name}_tests)
     get_property(areas GLOBAL PROPERTY TALVEX_TEST_AREAS)
     if(NOT ARG_AREA IN_LIST areas)
@@ -76,13 +82,16 @@ function(talvex_fuzzer src)
     return()
   endif()
   get_filename_component(fuzzer "${src}" NAME_WE)
+  # The corpus sits beside the source, which may be in a sub-directory.
+  get_filename_component(src_dir "${src}" ABSOLUTE)
+  get_filename_component(src_dir "${src_dir}" DIRECTORY)
   add_executable(${fuzzer} ${src})
   target_link_libraries(${fuzzer} PRIVATE ${ARG_DEPS})
   target_compile_options(${fuzzer} PRIVATE -fsanitize=fuzzer)
   target_link_options(${fuzzer} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${fuzzer} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzzers")
   set_property(GLOBAL APPEND PROPERTY TALVEX_FUZZERS
-               "${fuzzer}|${CMAKE_CURRENT_SOURCE_DIR}/${fuzzer}_corpus")
+               "${fuzzer}|${src_dir}/${fuzzer}_corpus")
 endfunction()
 
 # Adds every immediate sub-directory of <dir> that has a CMakeLists.txt, and

@@ -10,7 +10,7 @@ case "$lane" in
   fuzz)     args=(-DTALVEX_FUZZ=ON -DTALVEX_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
   *) echo "unknown lane: $lane" >&2; exit 2 ;;
 esac
-if [ ! -f "out/$lane/build.ninja" ]; then
-  cmake -S . -B "out/$lane" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${args[@]}" >/dev/null
-fi
+# Configure every time (a second or two): new component directories and
+# newly added source lists are only seen by a fresh configure.
+cmake -S . -B "out/$lane" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${args[@]}" >/dev/null
 cmake --build "out/$lane" -- "$@"
