@@ -1,0 +1,70 @@
+# Generated interface bindings.
+#
+#   talvex_mojom(<target>
+#     SOURCES <x.mojom...>          definitions, beside this CMakeLists.txt
+#     [DEPS <targets...>]           targets of imported modules, typemap libraries
+#     [EXTRA_SOURCES <files...>]    hand-written typemap code
+#     [TESTS <files...>] [TEST_DEPS <targets...>]
+#     [TEST_SUPPORT])               test-only definitions
+#
+# Each x.mojom becomes ${CMAKE_BINARY_DIR}/gen/<its path>.mojom.h/.cc (files
+# under platform/ go to gen/platform/, matching the include roots), so that
+# `#include "components/foo/x.mojom.h"` works. Imports name files by the same
+# paths. The generator is Python 3 and runs at build time.
+
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+set(TALVEX_MOJOM_GENERATOR "${CMAKE_CURRENT_LIST_DIR}/generator/mojom_generator.py")
+file(GLOB TALVEX_MOJOM_GENERATOR_FILES "${CMAKE_CURRENT_LIST_DIR}/generator/*.py")
+
+function(talvex_mojom target)
+  cmake_parse_arguments(ARG "TEST_SUPPORT" "AREA"
+    "SOURCES;DEPS;EXTRA_SOURCES;TESTS;TEST_DEPS;FUZZERS" ${ARGN})
+  set(imported "")
+  foreach(dep ${ARG_DEPS})
+    if(TARGET ${dep})
+      get_property(files TARGET ${dep} PROPERTY TALVEX_MOJOM_FILES)
+      list(APPEND imported ${files})
+    endif()
+  endforeach()
+
+  set(generated "")
+  set(own_files "")
+  foreach(src ${ARG_SOURCES})
+    get_filename_component(abs "${src}" ABSOLUTE)
+    file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${abs}")
+    if(rel MATCHES "^platform/")
+      string(REGEX REPLACE "^platform/" "" import_path "${rel}")
+      set(out_dir "${CMAKE_BINARY_DIR}/gen/platform")
+    else()
+      set(import_path "${rel}")
+      set(out_dir "${CMAKE_BINARY_DIR}/gen")
+    endif()
+    set(out "${out_dir}/${import_path}")
+    add_custom_command(
+      OUTPUT "${out}.h" "${out}.cc"
+      COMMAND Python3::Interpreter "${TALVEX_MOJOM_GENERATOR}"
+              --import-root "${CMAKE_SOURCE_DIR}" --import-root "${CMAKE_SOURCE_DIR}/platform"
+              --input "${abs}" --import-path "${import_path}" --output-dir "${out_dir}"
+      DEPENDS "${abs}" ${TALVEX_MOJOM_GENERATOR_FILES} ${imported} ${own_files}
+      COMMENT "Generating bindings for ${import_path}"
+      VERBATIM)
+    list(APPEND generated "${out}.cc")
+    list(APPEND own_files "${abs}")
+  endforeach()
+
+  set(extra "")
+  if(ARG_TEST_SUPPORT)
+    set(extra TEST_SUPPORT)
+  endif()
+  if(ARG_AREA)
+    list(APPEND extra AREA ${ARG_AREA})
+  endif()
+  talvex_component(${target} ${extra}
+    SOURCES ${generated} ${ARG_EXTRA_SOURCES}
+    DEPS mojo ${ARG_DEPS}
+    TESTS ${ARG_TESTS}
+    TEST_DEPS ${ARG_TEST_DEPS}
+    FUZZERS ${ARG_FUZZERS})
+  set_property(TARGET ${target} PROPERTY TALVEX_MOJOM_FILES ${imported} ${own_files})
+endfunction()
