@@ -78,6 +78,9 @@ void Keccak256::AbsorbBlock(const uint8_t* block) {
 }
 
 Keccak256& Keccak256::Update(std::span<const uint8_t> data) {
+  if (data.empty()) {
+    return *this;  // Also keeps a null data pointer away from memcpy.
+  }
   size_t offset = 0;
   if (buffered_) {
     const size_t take = std::min(kRate - buffered_, data.size());
