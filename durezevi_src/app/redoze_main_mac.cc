@@ -5,6 +5,7 @@
 #include "base/apple/bundle_locations.h"
 #include "base/command_line.h"
 #include "base/logging.h"
+#include "base/path_service.h"
 #include "content/public/common/content_paths.h"
 #include "mac/bundle.h"
 
@@ -16,27 +17,9 @@ constexpr char kHelperExecutable[] =
 constexpr std::string_view kAlertsSuffix = " (Alerts)";
 constexpr char kProcessType[] = "type";
 
-// `path` without its last component ("/a/b" -> "/a", "/a" -> "/").
-std::string_view ParentOf(std::string_view path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string_view::npos) {
-    return std::string_view();
-  }
-  return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
-}
-
-std::string Join(std::string_view directory, std::string_view name) {
-  std::string joined(directory);
-  if (joined.empty() || joined.back() != '/') {
-    joined += '/';
-  }
-  joined += name;
-  return joined;
-}
-
 // What this process's bundle says about it; looked up once per process.
 struct ProcessBundle {
-  std::string executable;
+  base::FilePath executable;
   BundleProcessKind kind = BundleProcessKind::kApplication;
   std::string outer_bundle_id;
 };
@@ -44,14 +27,15 @@ struct ProcessBundle {
 const ProcessBundle& CurrentProcessBundle() {
   static const ProcessBundle* bundle = [] {
     auto* found = new ProcessBundle();
-    found->executable = mac::ExecutablePath();
+    found->executable = base::FilePath(mac::ExecutablePath());
     if (!found->executable.empty()) {
+      const std::string& executable = found->executable.value();
       found->kind =
-          mac::IsBackgroundOnlyBundle(mac::MainBundlePathFor(found->executable))
+          mac::IsBackgroundOnlyBundle(mac::MainBundlePathFor(executable))
               ? BundleProcessKind::kBackgroundOnlyHelper
               : BundleProcessKind::kApplication;
       found->outer_bundle_id =
-          mac::BundleIdentifier(mac::OuterBundlePathFor(found->executable));
+          mac::BundleIdentifier(mac::OuterBundlePathFor(executable));
     }
     return found;
   }();
@@ -60,34 +44,36 @@ const ProcessBundle& CurrentProcessBundle() {
 
 }  // namespace
 
-std::string GetFrameworkBundleVersionedPath(std::string_view executable_path,
-                                            BundleProcessKind kind) {
+base::FilePath GetFrameworkBundleVersionedPath(
+    const base::FilePath& executable_path, BundleProcessKind kind) {
   // ".../X.app/Contents/MacOS/X": the bundle's Contents is two levels up.
-  std::string_view contents = ParentOf(ParentOf(executable_path));
+  base::FilePath contents = executable_path.DirName().DirName();
   if (kind == BundleProcessKind::kBackgroundOnlyHelper) {
     // ".../Versions/<version>/Helpers/<helper>.app/Contents".
-    return std::string(ParentOf(ParentOf(ParentOf(contents))));
+    return contents.DirName().DirName().DirName();
   }
-  return Join(Join(Join(Join(contents, "Frameworks"), kFrameworkName),
-                   "Versions"),
-              TALVEX_VERSION);
+  return contents.Append("Frameworks")
+      .Append(kFrameworkName)
+      .Append("Versions")
+      .Append(TALVEX_VERSION);
 }
 
-std::string GetHelperExecutablePath(std::string_view framework_versioned_path) {
-  return Join(framework_versioned_path, kHelperExecutable);
+base::FilePath GetHelperExecutablePath(
+    const base::FilePath& framework_versioned_path) {
+  return framework_versioned_path.Append(kHelperExecutable);
 }
 
-bool IsAlertsHelperExecutable(std::string_view executable_path,
+bool IsAlertsHelperExecutable(const base::FilePath& executable_path,
                               BundleProcessKind kind,
                               const base::CommandLine& command_line) {
   if (kind != BundleProcessKind::kBackgroundOnlyHelper ||
       command_line.HasSwitch(kProcessType)) {
     return false;
   }
-  std::string_view name =
-      executable_path.substr(executable_path.find_last_of('/') + 1);
+  const std::string name = executable_path.BaseName().value();
   return name.size() >= kAlertsSuffix.size() &&
-         name.substr(name.size() - kAlertsSuffix.size()) == kAlertsSuffix;
+         std::string_view(name).substr(name.size() - kAlertsSuffix.size()) ==
+             kAlertsSuffix;
 }
 
 bool IsAlertsHelperProcess(const base::CommandLine& command_line) {
@@ -103,7 +89,7 @@ void SetUpBundleOverrides() {
   }
 
   // 1. The versioned framework directory, from where this executable sits.
-  std::string framework_path =
+  base::FilePath framework_path =
       GetFrameworkBundleVersionedPath(bundle.executable, bundle.kind);
 
   // 2. The platform finds the framework's resources there.
@@ -112,6 +98,11 @@ void SetUpBundleOverrides() {
   // 3. Bundles of this process are named after the outer application.
   base::apple::SetBaseBundleID(bundle.outer_bundle_id);
 
-  // 4. Child processes start from the helper inside the framework.
-  content::SetChildProcessExePath(GetHelperExecutablePath(framework_path));
+  // 4. Child processes start from the helper inside the framework: an
+  // absolute path, and nothing is created for it.
+  if (!base::PathService::OverrideAndCreateIfNeeded(
+          content::CHILD_PROCESS_EXE, GetHelperExecutablePath(framework_path),
+          /*is_absolute=*/true, /*create=*/false)) {
+    LOG(ERROR) << "SetUpBundleOverrides: cannot set the helper path";
+  }
 }

@@ -3,8 +3,9 @@
 #ifndef DUREZEVI_SRC_APP_REDOZE_MAIN_MAC_H_
 #define DUREZEVI_SRC_APP_REDOZE_MAIN_MAC_H_
 
-#include <string>
 #include <string_view>
+
+#include "base/files/file_path.h"
 
 namespace base {
 class CommandLine;
@@ -21,16 +22,17 @@ enum class BundleProcessKind { kApplication, kBackgroundOnlyHelper };
 // Framework.framework/Versions/<version>"; for a helper application inside
 // that directory's "Helpers", it is three levels above the helper's
 // "Contents".
-std::string GetFrameworkBundleVersionedPath(std::string_view executable_path,
-                                            BundleProcessKind kind);
+base::FilePath GetFrameworkBundleVersionedPath(
+    const base::FilePath& executable_path, BundleProcessKind kind);
 
 // The child-process executable inside `framework_versioned_path`.
-std::string GetHelperExecutablePath(std::string_view framework_versioned_path);
+base::FilePath GetHelperExecutablePath(
+    const base::FilePath& framework_versioned_path);
 
 // Whether an executable is the notification alerts helper that the system
 // starts when the user clicks a notification: a background-only helper,
 // started without a process type, whose file name ends in " (Alerts)".
-bool IsAlertsHelperExecutable(std::string_view executable_path,
+bool IsAlertsHelperExecutable(const base::FilePath& executable_path,
                               BundleProcessKind kind,
                               const base::CommandLine& command_line);
 

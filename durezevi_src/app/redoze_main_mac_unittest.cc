@@ -8,36 +8,40 @@
 
 namespace {
 
+using base::FilePath;
+
 constexpr char kVersioned[] =
     "/Applications/Talvex Browser.app/Contents/Frameworks/"
     "Talvex Browser Framework.framework/Versions/" TALVEX_VERSION;
 
 TEST(RedozeMainMacTest, ApplicationFindsTheFrameworkBesideItsMacOSDirectory) {
-  EXPECT_EQ(kVersioned,
+  EXPECT_EQ(FilePath(kVersioned),
             GetFrameworkBundleVersionedPath(
-                "/Applications/Talvex Browser.app/Contents/MacOS/Talvex Browser",
+                FilePath("/Applications/Talvex Browser.app/Contents/MacOS/"
+                         "Talvex Browser"),
                 BundleProcessKind::kApplication));
 }
 
 TEST(RedozeMainMacTest, HelperFindsTheFrameworkFromItsOwnPosition) {
-  std::string helper = GetHelperExecutablePath(kVersioned);
-  EXPECT_EQ(std::string(kVersioned) +
-                "/Helpers/Talvex Browser Helper.app/Contents/MacOS/"
-                "Talvex Browser Helper",
+  FilePath helper = GetHelperExecutablePath(FilePath(kVersioned));
+  EXPECT_EQ(FilePath(std::string(kVersioned) +
+                     "/Helpers/Talvex Browser Helper.app/Contents/MacOS/"
+                     "Talvex Browser Helper"),
             helper);
   // A helper needs no argument to find the framework: its own path is enough.
-  EXPECT_EQ(kVersioned, GetFrameworkBundleVersionedPath(
-                            helper, BundleProcessKind::kBackgroundOnlyHelper));
+  EXPECT_EQ(FilePath(kVersioned),
+            GetFrameworkBundleVersionedPath(
+                helper, BundleProcessKind::kBackgroundOnlyHelper));
 }
 
 TEST(RedozeMainMacTest, ShallowPathsStayAbsolute) {
-  EXPECT_EQ("/Frameworks/Talvex Browser Framework.framework/Versions/"
-            TALVEX_VERSION,
-            GetFrameworkBundleVersionedPath("/MacOS/Talvex Browser",
+  const FilePath at_root(
+      "/Frameworks/Talvex Browser Framework.framework/Versions/" TALVEX_VERSION);
+  EXPECT_EQ(at_root,
+            GetFrameworkBundleVersionedPath(FilePath("/MacOS/Talvex Browser"),
                                             BundleProcessKind::kApplication));
-  EXPECT_EQ("/Frameworks/Talvex Browser Framework.framework/Versions/"
-            TALVEX_VERSION,
-            GetFrameworkBundleVersionedPath("/Talvex Browser",
+  EXPECT_EQ(at_root,
+            GetFrameworkBundleVersionedPath(FilePath("/Talvex Browser"),
                                             BundleProcessKind::kApplication));
 }
 
@@ -68,7 +72,8 @@ TEST(RedozeMainMacTest, AlertsHelperIsKnownByKindTypeAndName) {
   for (const Case& c : cases) {
     base::CommandLine command_line(c.argv);
     EXPECT_EQ(c.alerts,
-              IsAlertsHelperExecutable(c.executable, c.kind, command_line))
+              IsAlertsHelperExecutable(FilePath(c.executable), c.kind,
+                                       command_line))
         << c.executable;
   }
 }

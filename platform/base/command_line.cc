@@ -75,6 +75,10 @@ bool NeedsTerminator(std::string_view arg) {
 
 CommandLine::CommandLine(NoProgram) { RebuildArgv(); }
 
+CommandLine::CommandLine(const FilePath& program) : program_(program.value()) {
+  RebuildArgv();
+}
+
 CommandLine::CommandLine(int argc, const CharType* const* argv) {
   InitFromArgv(argc, argv);
 }
@@ -146,8 +150,8 @@ CommandLine::StringType CommandLine::GetCommandLineString() const {
   return line;
 }
 
-void CommandLine::SetProgram(StringViewType program) {
-  program_ = StringType(program);
+void CommandLine::SetProgram(const FilePath& program) {
+  program_ = program.value();
   argv_[0] = program_;
 }
 
@@ -169,6 +173,16 @@ CommandLine::StringType CommandLine::GetSwitchValueNative(
     std::string_view switch_string) const {
   auto it = switches_.find(ToLowerASCII(switch_string));
   return it == switches_.end() ? StringType() : it->second;
+}
+
+FilePath CommandLine::GetSwitchValuePath(
+    std::string_view switch_string) const {
+  return FilePath(GetSwitchValueNative(switch_string));
+}
+
+void CommandLine::AppendSwitchPath(std::string_view switch_string,
+                                   const FilePath& path) {
+  AppendSwitchNative(switch_string, path.value());
 }
 
 void CommandLine::AppendSwitch(std::string_view switch_string) {
@@ -225,6 +239,10 @@ void CommandLine::CopySwitchesFrom(const CommandLine& source,
 void CommandLine::AppendArg(std::string_view value) {
   args_.emplace_back(value);
   RebuildArgv();
+}
+
+void CommandLine::AppendArgPath(const FilePath& path) {
+  AppendArg(path.value());
 }
 
 void CommandLine::AppendArguments(const CommandLine& other,

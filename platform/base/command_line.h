@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/files/file_path.h"
+
 namespace base {
 
 class CommandLine {
@@ -43,6 +45,9 @@ class CommandLine {
   // A command line with an empty program.
   enum NoProgram { NO_PROGRAM };
   explicit CommandLine(NoProgram no_program);
+
+  // A command line that starts `program`, with no switches yet.
+  explicit CommandLine(const FilePath& program);
 
   // Parses `argv`; argv[0] is the program.
   CommandLine(int argc, const CharType* const* argv);
@@ -77,8 +82,8 @@ class CommandLine {
   StringType GetCommandLineString() const;
 
   // The program, argv[0].
-  const StringType& GetProgram() const { return argv_[0]; }
-  void SetProgram(StringViewType program);
+  FilePath GetProgram() const { return FilePath(program_); }
+  void SetProgram(const FilePath& program);
 
   bool HasSwitch(std::string_view switch_string) const;
   bool HasSwitch(const char switch_constant[]) const {
@@ -90,6 +95,7 @@ class CommandLine {
   // ASCII.
   std::string GetSwitchValueASCII(std::string_view switch_string) const;
   StringType GetSwitchValueNative(std::string_view switch_string) const;
+  FilePath GetSwitchValuePath(std::string_view switch_string) const;
 
   const SwitchMap& GetSwitches() const { return switches_; }
 
@@ -101,6 +107,7 @@ class CommandLine {
                          std::string_view value);
   void AppendSwitchNative(std::string_view switch_string,
                           StringViewType value);
+  void AppendSwitchPath(std::string_view switch_string, const FilePath& path);
 
   // Removes every occurrence of a switch.
   void RemoveSwitch(std::string_view switch_string);
@@ -118,6 +125,7 @@ class CommandLine {
   // (or as the terminator) gets a "--" before the arguments, so that a
   // process started with argv() sees it as an argument too.
   void AppendArg(std::string_view value);
+  void AppendArgPath(const FilePath& path);
 
   // Adds the switches and arguments of `other` (and its program, as an
   // argument, when asked to).

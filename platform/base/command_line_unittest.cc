@@ -14,7 +14,7 @@ TEST(CommandLineTest, SplitsSwitchesValuesAndArguments) {
   CommandLine line(StringVector{"/bin/prog", "first", "--Flag", "-short=1",
                                 "--key=a=b", "second", "--empty=", "-",
                                 "--=value"});
-  EXPECT_EQ("/bin/prog", line.GetProgram());
+  EXPECT_EQ(FilePath("/bin/prog"), line.GetProgram());
   EXPECT_TRUE(line.HasSwitch("flag"));
   EXPECT_TRUE(line.HasSwitch("FLAG"));
   EXPECT_EQ("", line.GetSwitchValueASCII("flag"));
@@ -65,7 +65,7 @@ TEST(CommandLineTest, LastValueWinsAndRemoveDropsEveryCopy) {
 TEST(CommandLineTest, AppendedSwitchesGoBeforeArguments) {
   CommandLine line(CommandLine::NO_PROGRAM);
   EXPECT_EQ((StringVector{""}), line.argv());
-  line.SetProgram("/usr/bin/thing");
+  line.SetProgram(FilePath("/usr/bin/thing"));
   line.AppendArg("url");
   line.AppendSwitch("--Enable-Thing");
   line.AppendSwitchASCII("type", "renderer");
@@ -93,6 +93,20 @@ TEST(CommandLineTest, ArgumentThatLooksLikeASwitchStaysAnArgument) {
   EXPECT_FALSE(reparsed.HasSwitch("remote-debugging-port"));
   EXPECT_EQ(child.GetArgs(), reparsed.GetArgs());
   EXPECT_EQ(child.GetSwitches(), reparsed.GetSwitches());
+}
+
+TEST(CommandLineTest, PathsInSwitchesAndArguments) {
+  CommandLine line(FilePath("/opt/Talvex Browser Helper"));
+  line.AppendSwitchPath("user-data-dir", FilePath("/home/u/Profile Dir"));
+  line.AppendArgPath(FilePath("-starts-with-dash.html"));
+  EXPECT_EQ(FilePath("/opt/Talvex Browser Helper"), line.GetProgram());
+  EXPECT_EQ(FilePath("/home/u/Profile Dir"),
+            line.GetSwitchValuePath("user-data-dir"));
+  EXPECT_EQ(FilePath(), line.GetSwitchValuePath("absent"));
+  EXPECT_EQ((StringVector{"/opt/Talvex Browser Helper",
+                          "--user-data-dir=/home/u/Profile Dir", "--",
+                          "-starts-with-dash.html"}),
+            line.argv());
 }
 
 TEST(CommandLineTest, NonASCIIValueIsEmptyInASCIIForm) {

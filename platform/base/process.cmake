@@ -1,11 +1,14 @@
 # Command line and process-level start-up helpers of the base library.
 target_sources(base PRIVATE
   apple/bundle_locations.cc
+  base_paths.cc
   command_line.cc
+  path_service.cc
 )
 if(TARGET base_tests)
   target_sources(base_tests PRIVATE
     command_line_unittest.cc
+    path_service_unittest.cc
   )
 endif()
 talvex_fuzzer(command_line_fuzzer.cc DEPS base)

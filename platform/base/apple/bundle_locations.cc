@@ -1,12 +1,14 @@
 #include "base/apple/bundle_locations.h"
 
+#include <mutex>
 #include <utility>
 
 namespace base::apple {
 namespace {
 
 struct BundleLocations {
-  std::string framework_bundle_path;
+  std::mutex lock;
+  FilePath framework_bundle_path;
   std::string base_bundle_id;
 };
 
@@ -17,17 +19,23 @@ BundleLocations& Locations() {
 
 }  // namespace
 
-const std::string& FrameworkBundlePath() {
+FilePath FrameworkBundlePath() {
+  std::lock_guard<std::mutex> hold(Locations().lock);
   return Locations().framework_bundle_path;
 }
 
-void SetOverrideFrameworkBundlePath(std::string path) {
-  Locations().framework_bundle_path = std::move(path);
+void SetOverrideFrameworkBundlePath(const FilePath& path) {
+  std::lock_guard<std::mutex> hold(Locations().lock);
+  Locations().framework_bundle_path = path;
 }
 
-const std::string& BaseBundleID() { return Locations().base_bundle_id; }
+std::string BaseBundleID() {
+  std::lock_guard<std::mutex> hold(Locations().lock);
+  return Locations().base_bundle_id;
+}
 
 void SetBaseBundleID(std::string bundle_id) {
+  std::lock_guard<std::mutex> hold(Locations().lock);
   Locations().base_bundle_id = std::move(bundle_id);
 }
 

@@ -6,16 +6,18 @@
 
 #include <string>
 
+#include "base/files/file_path.h"
+
 namespace base::apple {
 
 // The framework bundle's versioned directory, which holds the framework's
 // resources and its helper applications. Empty until set.
-const std::string& FrameworkBundlePath();
-void SetOverrideFrameworkBundlePath(std::string path);
+FilePath FrameworkBundlePath();
+void SetOverrideFrameworkBundlePath(const FilePath& path);
 
 // The identifier the process's bundles are named after (the outer
 // application's identifier). Empty until set; setting replaces the old one.
-const std::string& BaseBundleID();
+std::string BaseBundleID();
 void SetBaseBundleID(std::string bundle_id);
 
 }  // namespace base::apple

@@ -9,6 +9,7 @@
 #include "base/logging.h"
 #include "content/browser/browser_main.h"
 #include "content/public/app/content_main_delegate.h"
+#include "content/public/common/content_paths.h"
 #include "content/public/common/content_switches.h"
 #include "content/public/common/result_codes.h"
 
@@ -62,6 +63,7 @@ int ContentMain(ContentMainParams params) {
   const base::CommandLine& command_line =
       *base::CommandLine::ForCurrentProcess();
   InitLoggingFromCommandLine(command_line);
+  RegisterPathProvider();
   ContentMainDelegate& delegate = *params.delegate;
 
   if (std::optional<int> exit_code = delegate.BasicStartupComplete()) {

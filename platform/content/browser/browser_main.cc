@@ -5,7 +5,11 @@
 
 #include "base/apple/bundle_locations.h"
 #include "base/command_line.h"
+#include "base/files/file_path.h"
 #include "base/logging.h"
+#include "base/path_service.h"
+#include "base/run_loop.h"
+#include "base/task/single_thread_task_executor.h"
 #include "content/public/common/content_paths.h"
 #include "content/public/common/content_switches.h"
 #include "content/public/common/result_codes.h"
@@ -14,10 +18,14 @@ namespace content {
 
 int BrowserMain(MainFunctionParams parameters) {
   const base::CommandLine& command_line = *parameters.command_line;
-  VLOG(1) << "BrowserMain: framework bundle "
-          << base::apple::FrameworkBundlePath() << ", bundle id "
-          << base::apple::BaseBundleID() << ", child processes from "
-          << GetChildProcessExePath();
+  if (VLOG_IS_ON(1)) {
+    base::FilePath child_process_exe;
+    (void)base::PathService::Get(CHILD_PROCESS_EXE, &child_process_exe);
+    VLOG(1) << "BrowserMain: framework bundle "
+            << base::apple::FrameworkBundlePath() << ", bundle id "
+            << base::apple::BaseBundleID() << ", child processes from "
+            << child_process_exe;
+  }
   if (command_line.HasSwitch(switches::kBrowserExitCodeForTesting)) {
     std::string text =
         command_line.GetSwitchValueASCII(switches::kBrowserExitCodeForTesting);
@@ -32,9 +40,11 @@ int BrowserMain(MainFunctionParams parameters) {
                << switches::kBrowserExitCodeForTesting << "=" << text
                << ": not a number";
   }
-  // Nothing runs yet: the browser's start-up and main loop come with the
-  // browser layer.
-  VLOG(1) << "BrowserMain: nothing to run";
+  // The browser's main thread runs its tasks until none is left. Start-up
+  // posts nothing yet: the browser layer brings its own steps.
+  base::SingleThreadTaskExecutor main_thread_executor(base::MessagePumpType::UI);
+  base::RunLoop().RunUntilIdle();
+  VLOG(1) << "BrowserMain: nothing left to run";
   return RESULT_CODE_NORMAL_EXIT;
 }
 

@@ -1,24 +1,25 @@
 #include "content/public/common/content_paths.h"
 
-#include <utility>
-
-#include "base/logging.h"
+#include "base/base_paths.h"
+#include "base/files/file_path.h"
+#include "base/path_service.h"
 
 namespace content {
 namespace {
 
-std::string& ChildProcessExePath() {
-  static std::string* path = new std::string();
-  return *path;
+bool PathProvider(int key, base::FilePath* result) {
+  switch (key) {
+    case CHILD_PROCESS_EXE:
+      return base::PathService::Get(base::FILE_EXE, result);
+    default:
+      return false;
+  }
 }
 
 }  // namespace
 
-void SetChildProcessExePath(std::string path) {
-  DCHECK(path.empty() || path.front() == '/') << path;
-  ChildProcessExePath() = std::move(path);
+void RegisterPathProvider() {
+  base::PathService::RegisterProvider(&PathProvider, PATH_START, PATH_END);
 }
-
-const std::string& GetChildProcessExePath() { return ChildProcessExePath(); }
 
 }  // namespace content

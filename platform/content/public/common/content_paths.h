@@ -1,16 +1,22 @@
-// Process-level paths the content layer starts child processes from.
-// Set once at start-up on the main thread, before other threads exist.
+// Keys of the content layer's paths, for base::PathService.
 #ifndef CONTENT_PUBLIC_COMMON_CONTENT_PATHS_H_
 #define CONTENT_PUBLIC_COMMON_CONTENT_PATHS_H_
 
-#include <string>
-
 namespace content {
 
-// The executable every renderer, utility, GPU and plug-in process is
-// started from. Empty until set. `path` must be absolute; nothing is created.
-void SetChildProcessExePath(std::string path);
-const std::string& GetChildProcessExePath();
+enum {
+  PATH_START = 4000,
+
+  // The executable every renderer, utility, GPU and plug-in process is
+  // started from. The running executable unless the embedder overrides it.
+  CHILD_PROCESS_EXE = PATH_START,
+
+  PATH_END
+};
+
+// Makes PathService answer the keys above. Run once at start-up; running it
+// again changes nothing.
+void RegisterPathProvider();
 
 }  // namespace content
 
