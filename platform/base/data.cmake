@@ -1,5 +1,8 @@
-# Values and JSON, files and paths, strings and encodings, random bytes.
+# Values and JSON, files and paths, features and field trials, strings and
+# encodings, tokens and random bytes.
 target_sources(base PRIVATE
+  base64.cc
+  feature_list.cc
   files/file_enumerator.cc
   files/file_path.cc
   files/file_util.cc
@@ -9,6 +12,8 @@ target_sources(base PRIVATE
   json/json_reader.cc
   json/json_writer.cc
   json/string_escape.cc
+  metrics/field_trial.cc
+  metrics/field_trial_params.cc
   rand_util.cc
   strings/string_number_conversions.cc
   strings/string_split.cc
@@ -16,12 +21,20 @@ target_sources(base PRIVATE
   strings/stringprintf.cc
   strings/utf_string_conversion_utils.cc
   strings/utf_string_conversions.cc
+  unguessable_token.cc
   values.cc
+  version.cc
+)
+
+target_sources(base_test_support PRIVATE
+  test/scoped_feature_list.cc
 )
 
 # The test object library only exists in builds that compile tests.
 if(TARGET base_tests)
   target_sources(base_tests PRIVATE
+    base64_unittest.cc
+    feature_list_unittest.cc
     files/file_path_unittest.cc
     files/file_util_unittest.cc
     json/json_reader_unittest.cc
@@ -31,8 +44,11 @@ if(TARGET base_tests)
     strings/string_split_unittest.cc
     strings/string_util_unittest.cc
     strings/utf_string_conversions_unittest.cc
+    unguessable_token_unittest.cc
     values_unittest.cc
+    version_unittest.cc
   )
 endif()
 
 talvex_fuzzer(json/json_reader_fuzzer.cc DEPS base)
+talvex_fuzzer(feature_list_fuzzer.cc DEPS base)

@@ -1,0 +1,119 @@
+#include "base/metrics/field_trial_params.h"
+
+#include "base/logging.h"
+#include "base/strings/string_number_conversions.h"
+
+namespace base {
+
+bool AssociateFieldTrialParams(const std::string& trial_name,
+                               const std::string& group_name,
+                               const FieldTrialParams& params) {
+  return FieldTrialList::AssociateParams(trial_name, group_name, params);
+}
+
+bool GetFieldTrialParams(const std::string& trial_name,
+                         FieldTrialParams* params) {
+  return FieldTrialList::GetParams(trial_name, params);
+}
+
+bool GetFieldTrialParamsByFeature(const Feature& feature,
+                                  FieldTrialParams* params) {
+  if (!FeatureList::IsEnabled(feature)) return false;
+  FieldTrial* trial = FeatureList::GetFieldTrial(feature);
+  if (!trial) return false;
+  return GetFieldTrialParams(trial->trial_name(), params);
+}
+
+std::string GetFieldTrialParamValue(const std::string& trial_name,
+                                    const std::string& param_name) {
+  FieldTrialParams params;
+  if (!GetFieldTrialParams(trial_name, &params)) return std::string();
+  auto it = params.find(param_name);
+  return it == params.end() ? std::string() : it->second;
+}
+
+std::string GetFieldTrialParamValueByFeature(const Feature& feature,
+                                             const std::string& param_name) {
+  FieldTrialParams params;
+  if (!GetFieldTrialParamsByFeature(feature, &params)) return std::string();
+  auto it = params.find(param_name);
+  return it == params.end() ? std::string() : it->second;
+}
+
+namespace internal {
+
+void LogInvalidValue(const Feature& feature, const char* type,
+                     const std::string& param_name, const std::string& value) {
+  LOG(WARNING) << "feature " << feature.name << ": parameter " << param_name
+               << " is not " << type << ": \"" << value
+               << "\"; using the default";
+}
+
+}  // namespace internal
+
+int GetFieldTrialParamByFeatureAsInt(const Feature& feature,
+                                     const std::string& param_name,
+                                     int default_value) {
+  std::string value = GetFieldTrialParamValueByFeature(feature, param_name);
+  if (value.empty()) return default_value;
+  int result;
+  if (!StringToInt(value, &result)) {
+    internal::LogInvalidValue(feature, "an integer", param_name, value);
+    return default_value;
+  }
+  return result;
+}
+
+double GetFieldTrialParamByFeatureAsDouble(const Feature& feature,
+                                           const std::string& param_name,
+                                           double default_value) {
+  std::string value = GetFieldTrialParamValueByFeature(feature, param_name);
+  if (value.empty()) return default_value;
+  double result;
+  if (!StringToDouble(value, &result)) {
+    internal::LogInvalidValue(feature, "a double", param_name, value);
+    return default_value;
+  }
+  return result;
+}
+
+bool GetFieldTrialParamByFeatureAsBool(const Feature& feature,
+                                       const std::string& param_name,
+                                       bool default_value) {
+  std::string value = GetFieldTrialParamValueByFeature(feature, param_name);
+  if (value.empty()) return default_value;
+  if (value == "true") return true;
+  if (value == "false") return false;
+  internal::LogInvalidValue(feature, "a boolean", param_name, value);
+  return default_value;
+}
+
+std::string FeatureParam<std::string>::Get() const {
+  std::string value = GetFieldTrialParamValueByFeature(*feature, name);
+  return value.empty() ? std::string(default_value) : value;
+}
+
+int FeatureParam<int>::Get() const {
+  return GetFieldTrialParamByFeatureAsInt(*feature, name, default_value);
+}
+
+size_t FeatureParam<size_t>::Get() const {
+  std::string value = GetFieldTrialParamValueByFeature(*feature, name);
+  if (value.empty()) return default_value;
+  size_t result;
+  if (!StringToSizeT(value, &result)) {
+    internal::LogInvalidValue(*feature, "a size", name, value);
+    return default_value;
+  }
+  return result;
+}
+
+double FeatureParam<double>::Get() const {
+  return GetFieldTrialParamByFeatureAsDouble(*feature, name, default_value);
+}
+
+bool FeatureParam<bool>::Get() const {
+  return GetFieldTrialParamByFeatureAsBool(*feature, name, default_value);
+}
+
+}  // namespace base
