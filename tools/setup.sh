@@ -15,6 +15,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # Data: the BIP-39 English word list (only its data file is used).
   python3-mnemonic
+  # Real filter lists (EasyList, EasyPrivacy) for the ad-block engine's
+  # benchmark; without recommends it brings no browser.
+  webext-ublock-origin-firefox
 )
 
 SUDO=""

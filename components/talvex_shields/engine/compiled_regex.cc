@@ -1,0 +1,284 @@
+#include "components/talvex_shields/engine/compiled_regex.h"
+
+#include <re2/re2.h>
+
+#include "components/talvex_shields/engine/fixed_expressions.h"
+#include "components/talvex_shields/engine/unicode_text.h"
+
+namespace adblock {
+namespace {
+
+constexpr int kSeparator = 256;
+constexpr int kSeparatorOrEnd = 257;
+// Deepest group nesting a filter's expression may have.
+constexpr int kMaxNestingDepth = 250;
+
+// One character of `text` at `pos` that the separator class accepts: any
+// character other than a Unicode word character, ".", "_", "%" and "-".
+// Returns its byte length, or 0 when it is no separator.
+size_t SeparatorLength(std::string_view text, size_t pos) {
+  const unsigned char c = static_cast<unsigned char>(text[pos]);
+  if (c < 0x80) {
+    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                      (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+                      c == '%' || c == '-';
+    return word ? 0 : 1;
+  }
+  size_t next = pos;
+  const char32_t cp = decode_utf8(text, &next);
+  return is_unicode_word_char(cp) ? 0 : next - pos;
+}
+
+bool NestingWithinLimit(std::string_view expression) {
+  int depth = 0;
+  bool in_class = false;
+  for (size_t i = 0; i < expression.size(); ++i) {
+    const char c = expression[i];
+    if (c == '\\') {
+      ++i;
+      continue;
+    }
+    if (in_class) {
+      if (c == ']') in_class = false;
+      continue;
+    }
+    if (c == '[') {
+      in_class = true;
+      if (i + 1 < expression.size() && expression[i + 1] == ']') ++i;
+    } else if (c == '(') {
+      if (++depth > kMaxNestingDepth) return false;
+    } else if (c == ')') {
+      if (depth > 0) --depth;
+    }
+  }
+  return true;
+}
+
+std::unique_ptr<re2::RE2> CompileRegex(std::string_view expression,
+                                       std::string* error) {
+  if (!NestingWithinLimit(expression)) {
+    *error = "expression nesting too deep";
+    return nullptr;
+  }
+  re2::RE2::Options options;
+  options.set_log_errors(false);
+  options.set_max_mem(kRegexMaxMemory);
+  auto regex = std::make_unique<re2::RE2>(translate_unicode_classes(expression),
+                                          options);
+  if (!regex->ok()) {
+    *error = regex->error();
+    return nullptr;
+  }
+  return regex;
+}
+
+std::string UnescapeFullRegex(std::string_view text) {
+  std::string body(text.substr(1, text.size() - 2));
+  std::string out;
+  out.reserve(body.size());
+  for (size_t i = 0; i < body.size(); ++i) {
+    if (body[i] == '\\' && i + 1 < body.size() && body[i + 1] == '/') {
+      out.push_back('/');
+      ++i;
+    } else {
+      out.push_back(body[i]);
+    }
+  }
+  std::string result;
+  result.reserve(out.size());
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '\\' && i + 1 < out.size() && out[i + 1] == ':') {
+      result.push_back(':');
+      ++i;
+    } else {
+      result.push_back(out[i]);
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// WildcardProgram
+
+WildcardProgram::~WildcardProgram() = default;
+
+std::unique_ptr<WildcardProgram> WildcardProgram::Create(std::string_view pattern,
+                                                         bool left_anchored,
+                                                         bool right_anchored) {
+  if (pattern.find('\\') != std::string_view::npos) return nullptr;
+  // "^^" before the end makes the conversion take the second caret as the
+  // first one's following character, leaving a start-of-text assertion in
+  // the expression: only the regex library reads that as written.
+  const size_t double_caret = pattern.find("^^");
+  if (double_caret != std::string_view::npos && double_caret + 2 != pattern.size()) {
+    return nullptr;
+  }
+  auto program = std::unique_ptr<WildcardProgram>(new WildcardProgram());
+  program->left_anchored_ = left_anchored;
+  program->right_anchored_ = right_anchored;
+  program->segments_.emplace_back();
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(pattern[i]);
+    if (c == '*') {
+      program->segments_.emplace_back();
+    } else if (c == '^') {
+      program->segments_.back().push_back(i + 1 == pattern.size() ? kSeparatorOrEnd
+                                                                  : kSeparator);
+    } else {
+      program->segments_.back().push_back(c);
+    }
+  }
+  return program;
+}
+
+bool WildcardProgram::MatchSegmentAt(size_t segment, std::string_view text,
+                                     size_t pos, bool must_end,
+                                     size_t* end) const {
+  for (int atom : segments_[segment]) {
+    if (atom == kSeparatorOrEnd) {
+      // The final "^": the end of the text, or one separator character.
+      if (pos == text.size()) break;
+      const size_t length = SeparatorLength(text, pos);
+      if (length == 0) return false;
+      pos += length;
+    } else if (atom == kSeparator) {
+      if (pos == text.size()) return false;
+      const size_t length = SeparatorLength(text, pos);
+      if (length == 0) return false;
+      pos += length;
+    } else {
+      if (pos == text.size() || static_cast<unsigned char>(text[pos]) != atom) {
+        return false;
+      }
+      ++pos;
+    }
+  }
+  if (must_end && pos != text.size()) return false;
+  *end = pos;
+  return true;
+}
+
+bool WildcardProgram::Matches(std::string_view text) const {
+  // Segments are separated by ".*", so placing each one at its leftmost
+  // position after the previous one finds a match whenever one exists; only
+  // the last segment of a right-anchored program must end at the end.
+  const size_t last = segments_.size() - 1;
+  size_t pos = 0;
+  for (size_t s = 0; s <= last; ++s) {
+    const bool anchored_here = s == 0 && left_anchored_;
+    const bool must_end = s == last && right_anchored_;
+    bool found = false;
+    for (size_t start = pos; start <= text.size(); ++start) {
+      // Matches start at character boundaries only.
+      if (start < text.size() &&
+          (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+        continue;
+      }
+      size_t end;
+      if (MatchSegmentAt(s, text, start, must_end, &end)) {
+        found = true;
+        pos = end;
+        break;
+      }
+      if (anchored_here) break;  // a left-anchored start has one place
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// CompiledRegex
+
+CompiledRegex::CompiledRegex() = default;
+CompiledRegex::CompiledRegex(CompiledRegex&&) noexcept = default;
+CompiledRegex& CompiledRegex::operator=(CompiledRegex&&) noexcept = default;
+CompiledRegex::~CompiledRegex() = default;
+
+CompiledRegex CompiledRegex::MatchAll() {
+  CompiledRegex regex;
+  regex.kind_ = Kind::kMatchAll;
+  return regex;
+}
+
+bool CompiledRegex::Matches(std::string_view text) const {
+  switch (kind_) {
+    case Kind::kMatchAll:
+      return true;
+    case Kind::kInvalid:
+      return false;
+    case Kind::kSingle:
+    case Kind::kSet:
+      for (const Alternative& alternative : alternatives_) {
+        if (alternative.wildcard) {
+          if (alternative.wildcard->Matches(text)) return true;
+        } else if (re2::RE2::PartialMatch(
+                       re2::StringPiece(text.data(), text.size()),
+                       *alternative.regex)) {
+          return true;
+        }
+      }
+      return false;
+  }
+  return false;
+}
+
+std::string CompiledRegex::Describe() const {
+  switch (kind_) {
+    case Kind::kMatchAll:
+      return ".*";
+    case Kind::kInvalid:
+      return "ERROR";
+    case Kind::kSingle:
+    case Kind::kSet: {
+      std::string text;
+      for (size_t i = 0; i < alternatives_.size(); ++i) {
+        if (i) text.append(" | ");
+        text.append(alternatives_[i].expression_text);
+      }
+      return text;
+    }
+  }
+  return "ERROR";
+}
+
+CompiledRegex compile_filter_regex(const FilterPattern& pattern,
+                                   bool right_anchored, bool left_anchored,
+                                   bool full_regex) {
+  // 1./2. Empty patterns, and lists with an empty text, match everything.
+  if (pattern.kind == FilterPattern::Kind::kEmpty) return CompiledRegex::MatchAll();
+  for (const std::string& text : pattern.texts) {
+    if (text.empty()) return CompiledRegex::MatchAll();
+  }
+  CompiledRegex compiled;
+  for (const std::string& text : pattern.texts) {
+    CompiledRegex::Alternative alternative;
+    if (full_regex && text.size() >= 2) {
+      // 3. A complete expression: slashes and "\/", "\:" escapes dropped.
+      alternative.expression_text = UnescapeFullRegex(text);
+    } else {
+      // 4. The four passes, then the anchors.
+      alternative.expression_text = pattern_to_expression_text(text);
+      if (left_anchored) alternative.expression_text.insert(0, "^");
+      if (right_anchored) alternative.expression_text.push_back('$');
+      alternative.wildcard =
+          WildcardProgram::Create(text, left_anchored, right_anchored);
+    }
+    if (!alternative.wildcard) {
+      alternative.regex = CompileRegex(alternative.expression_text, &compiled.error_);
+      if (!alternative.regex) {
+        compiled.kind_ = CompiledRegex::Kind::kInvalid;
+        compiled.alternatives_.clear();
+        return compiled;
+      }
+    }
+    compiled.alternatives_.push_back(std::move(alternative));
+  }
+  compiled.kind_ = compiled.alternatives_.size() == 1 ? CompiledRegex::Kind::kSingle
+                                                      : CompiledRegex::Kind::kSet;
+  return compiled;
+}
+
+}  // namespace adblock

@@ -1,0 +1,95 @@
+// The compiled form of a network filter's expression: a pattern with "*" or
+// "^" (converted to its expression text), or a complete regular expression
+// written between slashes.
+#ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_COMPILED_REGEX_H_
+#define COMPONENTS_TALVEX_SHIELDS_ENGINE_COMPILED_REGEX_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "components/talvex_shields/engine/network_filter.h"
+
+namespace re2 {
+class RE2;
+}
+
+namespace adblock {
+
+// A converted wildcard pattern as a small program: the same language as its
+// expression text, matched without the regex library (the hot path). Only
+// patterns made of literal bytes, "*" and "^" take this form.
+class WildcardProgram {
+ public:
+  // Nothing when the pattern holds a byte whose expression meaning is not
+  // literal (a backslash).
+  static std::unique_ptr<WildcardProgram> Create(std::string_view pattern,
+                                                 bool left_anchored,
+                                                 bool right_anchored);
+  ~WildcardProgram();
+
+  // Whether some substring of `text` matches (anchored at the start of
+  // `text` when left-anchored, at its end when right-anchored).
+  bool Matches(std::string_view text) const;
+
+ private:
+  WildcardProgram() = default;
+  bool MatchSegmentAt(size_t segment, std::string_view text, size_t pos,
+                      bool must_end, size_t* end) const;
+
+  // Segments between "*"; each is a run of atoms: a literal byte, kSeparator
+  // (one separator character) or kSeparatorOrEnd (a final "^").
+  std::vector<std::vector<int>> segments_;
+  bool left_anchored_ = false;
+  bool right_anchored_ = false;
+};
+
+class CompiledRegex {
+ public:
+  enum class Kind { kSingle, kSet, kMatchAll, kInvalid };
+
+  static CompiledRegex MatchAll();
+  CompiledRegex(CompiledRegex&&) noexcept;
+  CompiledRegex& operator=(CompiledRegex&&) noexcept;
+  ~CompiledRegex();
+
+  Kind kind() const { return kind_; }
+  // Whether any alternative matches somewhere in `text`.
+  bool Matches(std::string_view text) const;
+  // The text shown on the debug page: the expression, the expressions of a
+  // set joined by " | ", ".*" for match-all, "ERROR" for a failed compile.
+  std::string Describe() const;
+  const std::string& error() const { return error_; }
+
+ private:
+  friend CompiledRegex compile_filter_regex(const FilterPattern&, bool, bool,
+                                            bool);
+  CompiledRegex();
+
+  struct Alternative {
+    std::string expression_text;
+    std::unique_ptr<WildcardProgram> wildcard;  // fast form, when possible
+    std::unique_ptr<re2::RE2> regex;            // otherwise
+  };
+
+  Kind kind_ = Kind::kInvalid;
+  std::vector<Alternative> alternatives_;
+  std::string error_;
+};
+
+// Compiles a filter pattern. Empty patterns and lists holding an empty text
+// match everything. A complete expression loses its slashes and its "\/"
+// and "\:" escapes; other texts go through the pattern-to-expression passes
+// and get "^" / "$" from the anchors. A text that does not compile (or
+// exceeds the regex memory budget) makes the whole result kInvalid.
+CompiledRegex compile_filter_regex(const FilterPattern& pattern,
+                                   bool right_anchored, bool left_anchored,
+                                   bool full_regex);
+
+// Memory budgets of the regex library for filter expressions.
+inline constexpr int64_t kRegexMaxMemory = 10 << 20;
+
+}  // namespace adblock
+
+#endif  // COMPONENTS_TALVEX_SHIELDS_ENGINE_COMPILED_REGEX_H_

@@ -1,0 +1,149 @@
+#include "components/talvex_shields/engine/compiled_regex.h"
+
+#include <re2/re2.h>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "components/talvex_shields/engine/fixed_expressions.h"
+#include "components/talvex_shields/engine/regex_manager.h"
+
+namespace adblock {
+namespace {
+
+TEST(CompiledRegexTest, KindsAndDescriptions) {
+  EXPECT_EQ(compile_filter_regex(FilterPattern::Empty(), false, false, false).kind(),
+            CompiledRegex::Kind::kMatchAll);
+  EXPECT_EQ(compile_filter_regex(FilterPattern::AnyOf({"a*", ""}), false, false, false)
+                .Describe(),
+            ".*");
+  CompiledRegex anchored =
+      compile_filter_regex(FilterPattern::Simple("ad^"), true, true, false);
+  EXPECT_EQ(anchored.Describe(), R"(^ad(?:[^\w\d\._%-]|$)$)");
+  CompiledRegex set = compile_filter_regex(FilterPattern::AnyOf({"a*b", "/x\\/y\\:z/"}),
+                                           false, false, false);
+  EXPECT_EQ(set.kind(), CompiledRegex::Kind::kSet);
+  CompiledRegex full = compile_filter_regex(FilterPattern::Simple("/x\\/y\\:z/"), false,
+                                            false, true);
+  EXPECT_EQ(full.Describe(), "x/y:z");
+  EXPECT_TRUE(full.Matches("ax/y:zb"));
+  CompiledRegex invalid =
+      compile_filter_regex(FilterPattern::Simple("/a(/"), false, false, true);
+  EXPECT_EQ(invalid.kind(), CompiledRegex::Kind::kInvalid);
+  EXPECT_EQ(invalid.Describe(), "ERROR");
+  EXPECT_FALSE(invalid.Matches("a("));
+}
+
+TEST(CompiledRegexTest, HostileExpressionsAreRefusedNotFatal) {
+  // Nesting beyond the budget.
+  std::string deep = "/" + std::string(300, '(') + "a" + std::string(300, ')') + "/";
+  EXPECT_EQ(compile_filter_regex(FilterPattern::Simple(deep), false, false, true).kind(),
+            CompiledRegex::Kind::kInvalid);
+  // A program larger than the memory budget.
+  std::string huge = "/(?:a{1000}){1000}/";
+  EXPECT_EQ(compile_filter_regex(FilterPattern::Simple(huge), false, false, true).kind(),
+            CompiledRegex::Kind::kInvalid);
+  // Unbalanced brackets.
+  EXPECT_EQ(compile_filter_regex(FilterPattern::Simple("/[a/"), false, false, true).kind(),
+            CompiledRegex::Kind::kInvalid);
+}
+
+// The hand-written wildcard form must accept exactly what the expression text
+// accepts through the regex library.
+TEST(CompiledRegexTest, WildcardProgramAgreesWithExpression) {
+  std::mt19937 random(7);
+  std::map<std::string, std::unique_ptr<re2::RE2>> compiled;
+  const std::string pattern_alphabet = "a.*^/";
+  const std::string text_alphabet = "ab./-_%?=\xC3\xA9";
+  for (int round = 0; round < 1500; ++round) {
+    std::string pattern;
+    const int pattern_length = 1 + random() % 4;
+    for (int i = 0; i < pattern_length; ++i) {
+      pattern.push_back(pattern_alphabet[random() % pattern_alphabet.size()]);
+    }
+    std::string text;
+    const int text_length = random() % 9;
+    for (int i = 0; i < text_length; ++i) {
+      const char c = text_alphabet[random() % (text_alphabet.size() - 1)];
+      if (c == '\xC3') {
+        text += "\xC3\xA9";
+      } else {
+        text.push_back(c);
+      }
+    }
+    const bool left = random() % 2;
+    const bool right = random() % 2;
+    std::string expression = pattern_to_expression_text(pattern);
+    if (left) expression.insert(0, "^");
+    if (right) expression.push_back('$');
+    // Unicode classes make compiling slow: one compile per expression.
+    auto& slot = compiled[expression];
+    if (!slot) slot = std::make_unique<re2::RE2>(translate_unicode_classes(expression));
+    const re2::RE2& regex = *slot;
+    ASSERT_TRUE(regex.ok()) << expression;
+    auto program = WildcardProgram::Create(pattern, left, right);
+    if (!program) {
+      // Only patterns with "^^" before their end are left to the regex
+      // library.
+      EXPECT_NE(pattern.find("^^"), std::string::npos) << pattern;
+      continue;
+    }
+    EXPECT_EQ(program->Matches(text), re2::RE2::PartialMatch(text, regex))
+        << "pattern " << pattern << " left " << left << " right " << right << " text "
+        << text;
+  }
+}
+
+TEST(RegexManagerTest, CleanupAndDiscardPolicy) {
+  struct FakeClock {
+    MonotonicTime now;
+  } clock{MonotonicTime() + std::chrono::hours(1)};
+  auto read = [](void* context) { return static_cast<FakeClock*>(context)->now; };
+  RegexManager manager;
+  manager.SetClockForTesting(read, &clock);
+  NetworkFilter filter;
+  filter.mask = mask::kPatternWildcard;
+  filter.filter = FilterPattern::Simple("a*b");
+  NetworkFilter other = filter;
+
+  manager.Cleanup();
+  EXPECT_TRUE(manager.Matches(filter, "axb"));
+  clock.now += std::chrono::seconds(100);
+  manager.Cleanup();  // a pass runs (interval 30 s); nothing unused for 180 s
+  EXPECT_TRUE(manager.Matches(other, "ab"));
+  clock.now += std::chrono::seconds(80);
+  manager.Cleanup();  // `filter` unused for exactly 180 s: discarded
+  auto info = manager.CollectDebugInfo();
+  ASSERT_EQ(info.size(), 2u);
+  for (const auto& entry : info) {
+    EXPECT_EQ(entry.regex.has_value(), entry.id == regex_entry_id(other));
+    EXPECT_EQ(entry.usage_count, 1u);
+  }
+  // Used again: compiled again and counted again.
+  EXPECT_TRUE(manager.Matches(filter, "ab"));
+  EXPECT_EQ(manager.compiled_regex_count(), 3u);
+
+  // Cleanups closer together than the interval do nothing.
+  clock.now += std::chrono::seconds(10);
+  manager.Cleanup();
+  clock.now += std::chrono::hours(1);
+  manager.set_policy({std::chrono::seconds(0), std::chrono::seconds(1)});
+  manager.Cleanup();  // interval zero: never discards
+  for (const auto& entry : manager.CollectDebugInfo()) EXPECT_TRUE(entry.regex);
+  manager.Discard(regex_entry_id(other));
+  for (const auto& entry : manager.CollectDebugInfo()) {
+    EXPECT_EQ(entry.regex.has_value(), entry.id != regex_entry_id(other));
+  }
+  // A clock that goes backwards counts as no time passed.
+  manager.set_policy({});
+  clock.now -= std::chrono::hours(2);
+  manager.Cleanup();
+  EXPECT_TRUE(manager.Matches(filter, "ab"));
+}
+
+}  // namespace
+}  // namespace adblock

@@ -1,0 +1,130 @@
+// NetworkFilter: the parsed form of one network filter line (a rule that
+// blocks, excepts, redirects, adds CSP directives or removes query
+// parameters), with its option mask and the hashes it is matched by.
+//
+// Immutable once built. Lists hold filters through shared pointers so that
+// one filter can sit in several buckets and lists.
+#ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_NETWORK_FILTER_H_
+#define COMPONENTS_TALVEX_SHIELDS_ENGINE_NETWORK_FILTER_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace adblock {
+
+// Bits of NetworkFilter::mask. The values are part of the serialized engine
+// format and never change.
+namespace mask {
+inline constexpr uint32_t kTypeImage = 1u << 0;
+inline constexpr uint32_t kTypeMedia = 1u << 1;
+inline constexpr uint32_t kTypeObject = 1u << 2;
+inline constexpr uint32_t kTypeOther = 1u << 3;
+inline constexpr uint32_t kTypePing = 1u << 4;
+inline constexpr uint32_t kTypeScript = 1u << 5;
+inline constexpr uint32_t kTypeStylesheet = 1u << 6;
+inline constexpr uint32_t kTypeSubdocument = 1u << 7;
+inline constexpr uint32_t kTypeWebsocket = 1u << 8;
+inline constexpr uint32_t kTypeXhr = 1u << 9;
+inline constexpr uint32_t kTypeFont = 1u << 10;
+inline constexpr uint32_t kSchemeHttp = 1u << 11;
+inline constexpr uint32_t kSchemeHttps = 1u << 12;
+inline constexpr uint32_t kImportant = 1u << 13;
+inline constexpr uint32_t kMatchCase = 1u << 14;
+inline constexpr uint32_t kRemoveParam = 1u << 15;
+inline constexpr uint32_t kThirdParty = 1u << 16;
+inline constexpr uint32_t kFirstParty = 1u << 17;
+// The pattern holds "*" or "^" and is matched through its expression form.
+inline constexpr uint32_t kPatternWildcard = 1u << 18;
+inline constexpr uint32_t kLeftAnchor = 1u << 19;
+inline constexpr uint32_t kRightAnchor = 1u << 20;
+inline constexpr uint32_t kHostnameAnchor = 1u << 21;
+inline constexpr uint32_t kException = 1u << 22;
+inline constexpr uint32_t kCsp = 1u << 23;
+// The pattern is a complete regular expression written between slashes.
+inline constexpr uint32_t kFullRegex = 1u << 24;
+inline constexpr uint32_t kTypeCspReport = 1u << 25;
+inline constexpr uint32_t kRedirect = 1u << 26;
+inline constexpr uint32_t kBadfilter = 1u << 27;
+inline constexpr uint32_t kHostnameWildcard = 1u << 28;
+inline constexpr uint32_t kTypeDocument = 1u << 29;
+inline constexpr uint32_t kGenerichide = 1u << 30;
+inline constexpr uint32_t kRedirectBlocks = 1u << 31;
+
+// Bits 0 to 10: the eleven network request types.
+inline constexpr uint32_t kAllNetworkTypes = (1u << 11) - 1;
+}  // namespace mask
+
+// The pattern of a filter: none (matches every URL), one text, or several
+// alternative texts (made by list optimisation or read from a stored engine).
+struct FilterPattern {
+  enum class Kind : uint8_t { kEmpty, kSimple, kAnyOf };
+  Kind kind = Kind::kEmpty;
+  std::vector<std::string> texts;  // one for kSimple, several for kAnyOf
+
+  static FilterPattern Empty() { return {}; }
+  static FilterPattern Simple(std::string text);
+  static FilterPattern AnyOf(std::vector<std::string> texts);
+
+  bool operator==(const FilterPattern&) const = default;
+};
+
+struct NetworkFilter {
+  uint32_t mask = 0;
+  FilterPattern filter;
+  std::optional<std::vector<uint64_t>> opt_domains;  // ascending
+  std::optional<std::vector<uint64_t>> opt_not_domains;  // ascending
+  std::optional<uint64_t> opt_domains_union;
+  std::optional<uint64_t> opt_not_domains_union;
+  // The value of the one redirect, redirect-rule, csp or removeparam option.
+  std::optional<std::string> modifier_value;
+  std::optional<std::string> hostname;
+  std::optional<std::string> tag;
+  std::optional<std::string> raw_line;  // kept only in debug parsing
+  uint64_t id = 0;  // SeaHash of the whole line
+
+  bool is_exception() const { return mask & mask::kException; }
+  bool is_important() const { return mask & mask::kImportant; }
+  bool is_redirect() const { return mask & mask::kRedirect; }
+  bool is_csp() const { return mask & mask::kCsp; }
+  bool is_removeparam() const { return mask & mask::kRemoveParam; }
+  bool is_generichide() const { return mask & mask::kGenerichide; }
+  bool is_badfilter() const { return mask & mask::kBadfilter; }
+  bool has(uint32_t bits) const { return (mask & bits) == bits; }
+
+  bool operator==(const NetworkFilter&) const = default;
+};
+
+// Identity of a filter's parsed fields, used to let a badfilter cancel the
+// filter it names. Absent fields add nothing. Wrapping 64-bit arithmetic.
+uint64_t filter_identity_hash(const std::optional<std::string>& modifier_value,
+                              uint32_t mask,
+                              std::optional<std::string_view> pattern,
+                              const std::optional<std::string>& hostname,
+                              const std::optional<std::vector<uint64_t>>& domains,
+                              const std::optional<std::vector<uint64_t>>& not_domains);
+
+// filter_identity_hash() of `filter` with the given mask; an AnyOf pattern is
+// hashed as its texts joined by "|".
+uint64_t network_filter_identity(const NetworkFilter& filter, uint32_t mask);
+
+// A deep copy (every text and list copied).
+NetworkFilter network_filter_copy(const NetworkFilter& filter);
+
+// The text form used in match reports: raw_line, else "NetworkFilter".
+std::string network_filter_debug_fmt(const NetworkFilter& filter);
+
+// Sorts ascending (stable); nothing for an empty list.
+std::optional<std::vector<uint64_t>> sorted_hash_list(std::vector<uint64_t> hashes);
+
+// Hashes of `text[0..end]` and of its dot-suffixes that start at or before
+// `start` (registrable part first, then longer ones), as the cosmetic rules'
+// host and entity lists were hashed. Empty when `end` is 0.
+std::vector<uint64_t> hostname_suffix_hashes(std::string_view text, size_t end,
+                                             size_t start);
+
+}  // namespace adblock
+
+#endif  // COMPONENTS_TALVEX_SHIELDS_ENGINE_NETWORK_FILTER_H_

@@ -1,0 +1,103 @@
+// NetworkFilterList: an index from 64-bit token keys to buckets of filters.
+// A request looks up only the buckets of its source host hashes and of its
+// URL tokens (ending with the fallback key 0), so most filters are never
+// looked at.
+//
+// Immutable after construction; safe to read from one sequence at a time
+// together with the RegexManager passed in.
+#ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_NETWORK_FILTER_LIST_H_
+#define COMPONENTS_TALVEX_SHIELDS_ENGINE_NETWORK_FILTER_LIST_H_
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "components/talvex_shields/engine/network_filter.h"
+
+namespace adblock {
+
+struct Request;
+class RegexManager;
+
+using TagSet = std::unordered_set<std::string>;
+using SharedFilter = std::shared_ptr<const NetworkFilter>;
+
+enum class ListOptimization : bool { kOff = false, kOn = true };
+
+class NetworkFilterList {
+ public:
+  // One bucket as stored (key and filters in bucket order).
+  using Bucket = std::pair<uint64_t, std::vector<SharedFilter>>;
+
+  NetworkFilterList();
+  // Indexes `filters` by their rarest token; merges plain filters of one
+  // bucket and one mask when `optimization` is on.
+  NetworkFilterList(std::vector<NetworkFilter> filters,
+                    ListOptimization optimization);
+  NetworkFilterList(NetworkFilterList&&) noexcept;
+  NetworkFilterList& operator=(NetworkFilterList&&) noexcept;
+  ~NetworkFilterList();
+
+  // A list whose keys and buckets are taken as given (a stored engine keeps
+  // its bucket order).
+  static NetworkFilterList FromBuckets(std::vector<Bucket> buckets);
+
+  // The first filter, in lookup order, that matches `request` and whose tag
+  // (if any) is in `tags`.
+  const NetworkFilter* Check(const Request& request,
+                             std::span<const uint64_t> tokens,
+                             const TagSet& tags, RegexManager* regexes) const;
+
+  // Every such filter, once per visit (a filter reached through two keys is
+  // returned twice).
+  void CheckAll(const Request& request, std::span<const uint64_t> tokens,
+                const TagSet& tags, RegexManager* regexes,
+                std::vector<const NetworkFilter*>* out) const;
+
+  bool empty() const { return bucket_count_ == 0; }
+  size_t bucket_count() const { return bucket_count_; }
+  // The filters stored under `key`, in bucket order (tests and inspection).
+  std::vector<const NetworkFilter*> BucketForTesting(uint64_t key) const;
+  // Every bucket (stored order of keys is unspecified).
+  std::vector<Bucket> Buckets() const;
+  // Every distinct filter of the list.
+  void ForEachFilter(void (*visit)(const NetworkFilter&, void*), void* context) const;
+
+  size_t EstimateMemoryUsage() const;
+
+ private:
+  struct Slot {
+    uint64_t key = 0;
+    uint32_t begin = 0;
+    uint32_t count = 0;
+  };
+
+  void Freeze(std::vector<std::pair<uint64_t, std::vector<SharedFilter>>> buckets);
+  const Slot* Find(uint64_t key) const;
+
+  template <typename Visitor>
+  bool Visit(const Request& request, std::span<const uint64_t> tokens,
+             const TagSet& tags, RegexManager* regexes, Visitor&& visitor) const;
+
+  // Open addressing over non-zero keys; key 0 (the fallback) is kept apart.
+  std::vector<Slot> slots_;
+  Slot fallback_;
+  bool has_fallback_ = false;
+  uint64_t seed_ = 0;
+  size_t bucket_count_ = 0;
+  // Bucket contents, back to back; `owners_` keeps the filters alive.
+  std::vector<const NetworkFilter*> entries_;
+  std::vector<SharedFilter> owners_;
+};
+
+// Tag test: untagged filters pass; tagged ones only when their tag is in
+// `tags`.
+bool filter_tag_enabled(const NetworkFilter& filter, const TagSet& tags);
+
+}  // namespace adblock
+
+#endif  // COMPONENTS_TALVEX_SHIELDS_ENGINE_NETWORK_FILTER_LIST_H_

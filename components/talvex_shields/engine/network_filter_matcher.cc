@@ -1,0 +1,178 @@
+#include "components/talvex_shields/engine/network_filter_matcher.h"
+
+#include <algorithm>
+
+#include "components/talvex_shields/engine/network_filter.h"
+#include "components/talvex_shields/engine/regex_manager.h"
+#include "components/talvex_shields/engine/request.h"
+
+namespace adblock {
+namespace {
+
+inline bool Contains(std::string_view haystack, std::string_view needle) {
+  return haystack.find(needle) != std::string_view::npos;
+}
+
+inline bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         text.compare(0, prefix.size(), prefix) == 0;
+}
+
+inline bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool OptionsMatch(const NetworkFilter& filter, const Request& request) {
+  const uint32_t m = filter.mask;
+  // 1. A badfilter never matches.
+  if (m & mask::kBadfilter) return false;
+  // 2. Type; every exception may match a document.
+  const uint32_t type_bit = request_type_mask_bit(request.type);
+  if ((m & type_bit) == 0) {
+    if (!(request.type == RequestType::kDocument && (m & mask::kException))) {
+      return false;
+    }
+  }
+  // 3. Scheme.
+  if (request.scheme_https && !(m & mask::kSchemeHttps)) return false;
+  if (request.scheme_http && !(m & mask::kSchemeHttp)) return false;
+  // 4. Party.
+  if (request.third_party ? !(m & mask::kThirdParty) : !(m & mask::kFirstParty)) {
+    return false;
+  }
+  if (!request.has_source_host_hashes) return true;
+  const std::vector<uint64_t>& sources = request.source_host_hashes;
+  // 5. Included domains: the union rejects most sources with one AND.
+  if (filter.opt_domains) {
+    const std::vector<uint64_t>& domains = *filter.opt_domains;
+    bool found = false;
+    for (uint64_t source : sources) {
+      if (filter.opt_domains_union && (source & ~*filter.opt_domains_union)) {
+        continue;
+      }
+      if (std::binary_search(domains.begin(), domains.end(), source)) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) return false;
+  }
+  // 6. Excluded domains.
+  if (filter.opt_not_domains) {
+    const std::vector<uint64_t>& domains = *filter.opt_not_domains;
+    for (uint64_t source : sources) {
+      if (filter.opt_not_domains_union &&
+          (source & ~*filter.opt_not_domains_union)) {
+        continue;
+      }
+      if (std::binary_search(domains.begin(), domains.end(), source)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool PlainPatternMatches(uint32_t m, std::string_view url, std::string_view text) {
+  const bool left = m & mask::kLeftAnchor;
+  const bool right = m & mask::kRightAnchor;
+  if (left && right) return url == text;
+  if (left) return StartsWith(url, text);
+  if (right) return EndsWith(url, text);
+  return Contains(url, text);
+}
+
+bool PatternMatches(const NetworkFilter& filter, const Request& request,
+                    RegexManager* regexes) {
+  const uint32_t m = filter.mask;
+  const std::string_view url =
+      (m & mask::kMatchCase) ? std::string_view(request.url)
+                             : std::string_view(request.url_lower);
+  const bool expression = m & (mask::kPatternWildcard | mask::kFullRegex);
+
+  if (!(m & mask::kHostnameAnchor)) {
+    if (expression) return regexes->Matches(filter, url);
+    if (filter.filter.kind == FilterPattern::Kind::kEmpty) return true;
+    for (const std::string& text : filter.filter.texts) {
+      if (PlainPatternMatches(m, url, text)) return true;
+    }
+    return false;
+  }
+
+  // Host-anchored: first the host, then the rest of the pattern after the
+  // first occurrence of the host name in the URL.
+  const std::string_view hostname =
+      filter.hostname ? std::string_view(*filter.hostname) : std::string_view();
+  if (!hostname_anchor_matches(hostname, request.host,
+                               m & mask::kHostnameWildcard)) {
+    return false;
+  }
+  const size_t at = url.find(hostname);
+  const std::string_view rest =
+      at == std::string_view::npos ? std::string_view()
+                                   : url.substr(at + hostname.size());
+  if (m & mask::kPatternWildcard) {
+    const size_t offset = at == std::string_view::npos
+                              ? std::min(hostname.size(), url.size())
+                              : at + hostname.size();
+    return regexes->Matches(filter, url.substr(offset));
+  }
+  const bool left = m & mask::kLeftAnchor;
+  const bool right = m & mask::kRightAnchor;
+  if (filter.filter.kind == FilterPattern::Kind::kEmpty) {
+    if (right && !left) return EndsWith(request.host, hostname);
+    return true;
+  }
+  for (const std::string& text : filter.filter.texts) {
+    bool ok;
+    if (right && !left) {
+      ok = EndsWith(url, text);
+    } else if (left && right) {
+      ok = rest == text;
+    } else if (left) {
+      ok = StartsWith(rest, text);
+    } else {
+      ok = Contains(rest, text);
+    }
+    if (ok) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool hostname_anchor_matches(std::string_view filter_host,
+                             std::string_view request_host, bool wildcard_end) {
+  const size_t length = filter_host.size();
+  const size_t n = request_host.size();
+  // 1. Trivial lengths.
+  if (length == 0) return true;
+  if (length > n) return false;
+  if (length == n) return filter_host == request_host;
+  // 2. Only the first occurrence counts.
+  const size_t i = request_host.find(filter_host);
+  if (i == std::string_view::npos) return false;
+  const bool starts_with_dot = filter_host.front() == '.';
+  const bool ends_with_dot = filter_host.back() == '.';
+  // 3. A prefix of the host.
+  if (i == 0) {
+    return wildcard_end || ends_with_dot || request_host[length] == '.';
+  }
+  // 4. A suffix of the host.
+  if (i == n - length) {
+    return starts_with_dot || request_host[i - 1] == '.';
+  }
+  // 5. Inside the host: both edges at label boundaries.
+  const bool right_edge =
+      wildcard_end || ends_with_dot || request_host[i + length] == '.';
+  const bool left_edge = starts_with_dot || request_host[i - 1] == '.';
+  return right_edge && left_edge;
+}
+
+bool network_filter_matches(const NetworkFilter& filter, const Request& request,
+                            RegexManager* regexes) {
+  return OptionsMatch(filter, request) && PatternMatches(filter, request, regexes);
+}
+
+}  // namespace adblock

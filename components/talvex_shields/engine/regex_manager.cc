@@ -1,0 +1,89 @@
+#include "components/talvex_shields/engine/regex_manager.h"
+
+#include "components/talvex_shields/engine/network_filter.h"
+
+namespace adblock {
+
+uint64_t regex_entry_id(const NetworkFilter& filter) {
+  return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&filter));
+}
+
+RegexManager::RegexManager() {
+  now_ = ReadClock();
+  last_cleanup_ = now_;
+}
+
+RegexManager::~RegexManager() = default;
+
+MonotonicTime RegexManager::ReadClock() const {
+  return clock_ ? clock_(clock_context_) : MonotonicClock::now();
+}
+
+void RegexManager::SetClockForTesting(Clock clock, void* context) {
+  clock_ = clock;
+  clock_context_ = context;
+  now_ = ReadClock();
+  last_cleanup_ = now_;
+}
+
+bool RegexManager::Matches(const NetworkFilter& filter, std::string_view text) {
+  Entry& entry = entries_[regex_entry_id(filter)];
+  if (entry.regex && (entry.filter_id != filter.id || entry.filter_mask != filter.mask)) {
+    entry = Entry();
+  }
+  if (!entry.regex) {
+    entry.filter_id = filter.id;
+    entry.filter_mask = filter.mask;
+    entry.regex = compile_filter_regex(filter.filter,
+                                       filter.mask & mask::kRightAnchor,
+                                       filter.mask & mask::kLeftAnchor,
+                                       filter.mask & mask::kFullRegex);
+    ++compiled_regex_count_;
+  }
+  entry.last_used = now_;
+  ++entry.usage_count;
+  return entry.regex->Matches(text);
+}
+
+void RegexManager::Cleanup() {
+  // 1. The current time stamps every use during this check.
+  now_ = ReadClock();
+  // 2. A zero interval switches cleanup off.
+  if (policy_.cleanup_interval.count() == 0) return;
+  // 3. Not due yet (a clock that went backwards counts as no time passed).
+  const auto since_last =
+      now_ > last_cleanup_ ? now_ - last_cleanup_ : MonotonicClock::duration(0);
+  if (since_last < policy_.cleanup_interval) return;
+  // 4. Drop every expression unused for the discard time.
+  last_cleanup_ = now_;
+  for (auto& [id, entry] : entries_) {
+    const auto unused = now_ > entry.last_used ? now_ - entry.last_used
+                                               : MonotonicClock::duration(0);
+    if (unused >= policy_.discard_unused_time) entry.regex.reset();
+  }
+}
+
+void RegexManager::Discard(uint64_t id) {
+  auto it = entries_.find(id);
+  if (it != entries_.end()) it->second.regex.reset();
+}
+
+void RegexManager::Forget(const NetworkFilter& filter) {
+  entries_.erase(regex_entry_id(filter));
+}
+
+std::vector<RegexDebugEntry> RegexManager::CollectDebugInfo() const {
+  std::vector<RegexDebugEntry> info;
+  info.reserve(entries_.size());
+  for (const auto& [id, entry] : entries_) {
+    RegexDebugEntry debug;
+    debug.id = id;
+    if (entry.regex) debug.regex = entry.regex->Describe();
+    debug.last_used = entry.last_used;
+    debug.usage_count = entry.usage_count;
+    info.push_back(std::move(debug));
+  }
+  return info;
+}
+
+}  // namespace adblock

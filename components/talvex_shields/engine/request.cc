@@ -1,0 +1,124 @@
+#include "components/talvex_shields/engine/request.h"
+
+#include "components/talvex_shields/engine/network_filter.h"
+#include "components/talvex_shields/engine/seahash.h"
+#include "components/talvex_shields/engine/unicode_text.h"
+
+namespace adblock {
+
+RequestType request_type_from_text(std::string_view text) {
+  struct Entry {
+    std::string_view text;
+    RequestType type;
+  };
+  static constexpr Entry kTypes[] = {
+      {"xhr", RequestType::kXmlHttpRequest},
+      {"xmlhttprequest", RequestType::kXmlHttpRequest},
+      {"font", RequestType::kFont},
+      {"ping", RequestType::kPing},
+      {"beacon", RequestType::kPing},
+      {"image", RequestType::kImage},
+      {"imageset", RequestType::kImage},
+      {"media", RequestType::kMedia},
+      {"object", RequestType::kObject},
+      {"object_subrequest", RequestType::kObject},
+      {"script", RequestType::kScript},
+      {"document", RequestType::kDocument},
+      {"main_frame", RequestType::kDocument},
+      {"sub_frame", RequestType::kSubdocument},
+      {"subdocument", RequestType::kSubdocument},
+      {"websocket", RequestType::kWebsocket},
+      {"csp_report", RequestType::kCspReport},
+      {"stylesheet", RequestType::kStylesheet},
+  };
+  for (const Entry& entry : kTypes) {
+    if (entry.text == text) return entry.type;
+  }
+  return RequestType::kOther;
+}
+
+uint32_t request_type_mask_bit(RequestType type) {
+  switch (type) {
+    case RequestType::kBeacon0:
+    case RequestType::kPing:
+      return mask::kTypePing;
+    case RequestType::kCspReport:
+      return mask::kTypeCspReport;
+    case RequestType::kDocument:
+      return mask::kTypeDocument;
+    case RequestType::kReserved3:
+    case RequestType::kReserved4:
+    case RequestType::kOther:
+    case RequestType::kReserved15:
+      return mask::kTypeOther;
+    case RequestType::kFont:
+      return mask::kTypeFont;
+    case RequestType::kImage:
+      return mask::kTypeImage;
+    case RequestType::kMedia:
+      return mask::kTypeMedia;
+    case RequestType::kObject:
+      return mask::kTypeObject;
+    case RequestType::kScript:
+      return mask::kTypeScript;
+    case RequestType::kStylesheet:
+      return mask::kTypeStylesheet;
+    case RequestType::kSubdocument:
+      return mask::kTypeSubdocument;
+    case RequestType::kWebsocket:
+      return mask::kTypeWebsocket;
+    case RequestType::kXmlHttpRequest:
+      return mask::kTypeXhr;
+  }
+  return mask::kTypeOther;
+}
+
+void source_host_hashes(std::string_view source_host, std::vector<uint64_t>* hashes) {
+  hashes->clear();
+  if (source_host.empty()) return;
+  hashes->push_back(seahash(source_host));
+  for (size_t i = 0; i + 1 < source_host.size(); ++i) {
+    if (source_host[i] == '.') hashes->push_back(seahash(source_host.substr(i + 1)));
+  }
+}
+
+void request_init(Request* request, std::string_view url, std::string_view host,
+                  std::string_view source_host, std::string_view type_text,
+                  Party party) {
+  request->url.assign(url);
+  ascii_lowercase_into(url, &request->url_lower);
+  request->host.assign(host);
+  source_host_hashes(source_host, &request->source_host_hashes);
+  request->has_source_host_hashes = !source_host.empty();
+  request->third_party = party == Party::kThird;
+  request->type = request_type_from_text(type_text);
+
+  // The scheme is the text before the first ":"; it is compared exactly.
+  const size_t colon = url.find(':');
+  const std::string_view scheme =
+      colon == std::string_view::npos ? std::string_view() : url.substr(0, colon);
+  request->scheme_http = false;
+  request->scheme_https = false;
+  request->supported = true;
+  if (colon == std::string_view::npos) {
+    request->scheme_https = true;
+  } else if (scheme == "http") {
+    request->scheme_http = true;
+  } else if (scheme == "https") {
+    request->scheme_https = true;
+  } else if (scheme == "ws" || scheme == "wss") {
+    request->type = RequestType::kWebsocket;
+  } else {
+    request->supported = false;
+  }
+}
+
+Request request_new(std::string_view url, std::string_view host,
+                    std::string_view source_host, std::string_view type_text,
+                    Party party) {
+  Request request;
+  request_init(&request, url, host, source_host, type_text, party);
+  return request;
+}
+
+}  // namespace adblock

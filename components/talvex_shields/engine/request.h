@@ -1,0 +1,74 @@
+// The engine's record of one request to be judged. Built once per check
+// from the caller's texts; matching only reads it.
+#ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_REQUEST_H_
+#define COMPONENTS_TALVEX_SHIELDS_ENGINE_REQUEST_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace adblock {
+
+enum class RequestType : uint8_t {
+  kBeacon0 = 0,  // no type text produces it; matched like kPing
+  kCspReport = 1,
+  kDocument = 2,
+  kReserved3 = 3,
+  kReserved4 = 4,
+  kFont = 5,
+  kImage = 6,
+  kMedia = 7,
+  kObject = 8,
+  kOther = 9,
+  kPing = 10,
+  kScript = 11,
+  kStylesheet = 12,
+  kSubdocument = 13,
+  kWebsocket = 14,
+  kReserved15 = 15,
+  kXmlHttpRequest = 16,
+};
+
+// The type of a request-type text (exact, case-sensitive); kOther for any
+// text it does not know.
+RequestType request_type_from_text(std::string_view text);
+
+// The mask bit a request of `type` needs in a filter (the document extra
+// rule for exceptions is applied by the matcher).
+uint32_t request_type_mask_bit(RequestType type);
+
+enum class Party : bool { kFirst = false, kThird = true };
+
+struct Request {
+  std::string url;        // exactly as given
+  std::string url_lower;  // `url` with ASCII letters lowercased
+  std::string host;
+  // SeaHash of the source host and of each suffix after one of its dots
+  // (longest first); empty and absent when there is no source host.
+  std::vector<uint64_t> source_host_hashes;
+  bool has_source_host_hashes = false;
+  RequestType type = RequestType::kOther;
+  bool scheme_http = false;
+  bool scheme_https = false;
+  bool supported = false;
+  bool third_party = false;
+};
+
+// Fills `request` (reusing its buffers, so a recycled record allocates
+// nothing in the steady state). Never fails.
+void request_init(Request* request, std::string_view url, std::string_view host,
+                  std::string_view source_host, std::string_view type_text,
+                  Party party);
+
+// A new record from the caller's texts.
+Request request_new(std::string_view url, std::string_view host,
+                    std::string_view source_host, std::string_view type_text,
+                    Party party);
+
+// The source-host hashes of `source_host` into `hashes` (cleared first).
+void source_host_hashes(std::string_view source_host, std::vector<uint64_t>* hashes);
+
+}  // namespace adblock
+
+#endif  // COMPONENTS_TALVEX_SHIELDS_ENGINE_REQUEST_H_

@@ -1,0 +1,112 @@
+#include "components/talvex_shields/engine/tokenizer.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "components/talvex_shields/engine/request.h"
+#include "components/talvex_shields/engine/seahash.h"
+
+namespace adblock {
+namespace {
+
+std::vector<uint64_t> Hashes(std::initializer_list<const char*> words) {
+  std::vector<uint64_t> hashes;
+  for (const char* word : words) hashes.push_back(seahash(word));
+  return hashes;
+}
+
+std::vector<uint64_t> Tokens(std::string_view text, SkipFirstToken first = SkipFirstToken::kNo,
+                             SkipLastToken last = SkipLastToken::kNo) {
+  std::vector<uint64_t> tokens;
+  tokenize_text(text, first, last, &tokens);
+  return tokens;
+}
+
+TEST(TokenizerTest, Tokens) {
+  EXPECT_EQ(Tokens("https://ads.example.com/banner.js"),
+            Hashes({"https", "ads", "example", "com", "banner", "js"}));
+  EXPECT_TRUE(Tokens("a/b").empty());
+  EXPECT_EQ(Tokens("%20ad"), Hashes({"%20ad"}));
+  EXPECT_TRUE(Tokens("ad*banner").empty());
+  EXPECT_TRUE(Tokens("*ad*").empty());
+  EXPECT_EQ(Tokens("x*ad/banner"), Hashes({"banner"}));
+  EXPECT_EQ(Tokens("ads.example", SkipFirstToken::kYes), Hashes({"example"}));
+  EXPECT_EQ(Tokens("ads.example", SkipFirstToken::kNo, SkipLastToken::kYes), Hashes({"ads"}));
+  // A single token survives skip-first: only skip-last drops it.
+  EXPECT_EQ(Tokens("ads", SkipFirstToken::kYes), Hashes({"ads"}));
+  EXPECT_TRUE(Tokens("ads", SkipFirstToken::kNo, SkipLastToken::kYes).empty());
+  // Non-ASCII letters are token characters; punctuation is not.
+  EXPECT_EQ(Tokens("b\xC3\xBC" "cher\xE2\x80\x94x1"), Hashes({"b\xC3\xBC" "cher", "x1"}));
+}
+
+TEST(TokenizerTest, CapAt127) {
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "ab/";
+  EXPECT_EQ(Tokens(text).size(), kMaxTokens);
+  std::vector<uint64_t> full(kMaxTokens, 1);
+  tokenize_text("more tokens", SkipFirstToken::kNo, SkipLastToken::kNo, &full);
+  EXPECT_EQ(full.size(), kMaxTokens);
+  std::vector<uint64_t> url;
+  url_tokens(text, &url);
+  EXPECT_EQ(url.size(), kTokenBufferCapacity);
+  EXPECT_EQ(url.back(), 0u);
+}
+
+TEST(TokenizerTest, UrlTokensOfLowercasedUrl) {
+  Request request = request_new("HTTPS://A.COM", "a.com", "", "script", Party::kFirst);
+  std::vector<uint64_t> tokens;
+  url_tokens(request.url_lower, &tokens);
+  std::vector<uint64_t> expected = Hashes({"https", "com"});
+  expected.push_back(0);
+  EXPECT_EQ(tokens, expected);
+}
+
+TEST(RequestTest, SchemesTypesAndSourceHashes) {
+  struct Case {
+    const char* url;
+    const char* type;
+    RequestType expected_type;
+    bool http, https, supported;
+  } cases[] = {
+      {"http://a.com/", "image", RequestType::kImage, true, false, true},
+      {"https://a.com/", "imageset", RequestType::kImage, false, true, true},
+      {"a.com/x", "script", RequestType::kScript, false, true, true},
+      {"wss://x.com/s", "script", RequestType::kWebsocket, false, false, true},
+      {"ws://x.com/s", "xhr", RequestType::kWebsocket, false, false, true},
+      {"ftp://x.com/", "other", RequestType::kOther, false, false, false},
+      {"data:text/plain,x", "image", RequestType::kImage, false, false, false},
+      {"HTTP://a.com/", "image", RequestType::kImage, false, false, false},
+      {"https://a/", "SCRIPT", RequestType::kOther, false, true, true},
+      {"https://a/", "", RequestType::kOther, false, true, true},
+      {"https://a/", "main_frame", RequestType::kDocument, false, true, true},
+      {"https://a/", "sub_frame", RequestType::kSubdocument, false, true, true},
+      {"https://a/", "beacon", RequestType::kPing, false, true, true},
+      {"https://a/", "csp_report", RequestType::kCspReport, false, true, true},
+      {"https://a/", "object_subrequest", RequestType::kObject, false, true, true},
+      {"https://a/", "xmlhttprequest", RequestType::kXmlHttpRequest, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url + std::string(" ") + c.type);
+    Request request = request_new(c.url, "a", "", c.type, Party::kThird);
+    EXPECT_EQ(request.type, c.expected_type);
+    EXPECT_EQ(request.scheme_http, c.http);
+    EXPECT_EQ(request.scheme_https, c.https);
+    EXPECT_EQ(request.supported, c.supported);
+    EXPECT_TRUE(request.third_party);
+    EXPECT_FALSE(request.has_source_host_hashes);
+  }
+
+  Request request = request_new("https://x/", "x", "a.b.example.com", "image", Party::kFirst);
+  EXPECT_TRUE(request.has_source_host_hashes);
+  EXPECT_EQ(request.source_host_hashes,
+            Hashes({"a.b.example.com", "b.example.com", "example.com", "com"}));
+  EXPECT_EQ(request_new("x", "x", "example", "", Party::kFirst).source_host_hashes,
+            Hashes({"example"}));
+  EXPECT_EQ(request_new("x", "x", "example.", "", Party::kFirst).source_host_hashes,
+            Hashes({"example."}));
+}
+
+}  // namespace
+}  // namespace adblock

@@ -1,0 +1,250 @@
+#include "components/talvex_shields/engine/unicode_text.h"
+
+#include <unicode/uchar.h>
+#include <unicode/ucasemap.h>
+#include <unicode/uidna.h>
+
+#include <memory>
+
+namespace adblock {
+
+std::string Utf8Error::Describe() const {
+  return "invalid byte sequence at index " + std::to_string(valid_up_to);
+}
+
+std::optional<Utf8Error> validate_utf8(std::string_view bytes) {
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  size_t i = 0;
+  while (i < n) {
+    unsigned char c = s[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t len;
+    char32_t min;
+    char32_t cp;
+    if ((c & 0xE0) == 0xC0) {
+      len = 2;
+      min = 0x80;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      len = 3;
+      min = 0x800;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      len = 4;
+      min = 0x10000;
+      cp = c & 0x07;
+    } else {
+      return Utf8Error{i};
+    }
+    if (n - i < len) return Utf8Error{i};
+    for (size_t k = 1; k < len; ++k) {
+      if ((s[i + k] & 0xC0) != 0x80) return Utf8Error{i};
+      cp = (cp << 6) | (s[i + k] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      return Utf8Error{i};
+    }
+    i += len;
+  }
+  return std::nullopt;
+}
+
+char32_t decode_utf8(std::string_view text, size_t* pos) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  size_t i = *pos;
+  unsigned char c = s[i];
+  if (c < 0x80) {
+    *pos = i + 1;
+    return c;
+  }
+  size_t len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
+  char32_t cp = len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+  for (size_t k = 1; k < len && i + k < text.size(); ++k) {
+    cp = (cp << 6) | (s[i + k] & 0x3F);
+  }
+  *pos = i + len < text.size() ? i + len : text.size();
+  return cp;
+}
+
+void append_utf8(std::string* out, char32_t c) {
+  if (c < 0x80) {
+    out->push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out->push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+bool is_unicode_white_space(char32_t c) {
+  switch (c) {
+    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
+    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
+    case 0x202F: case 0x205F: case 0x3000:
+      return true;
+    default:
+      return c >= 0x2000 && c <= 0x200A;
+  }
+}
+
+namespace {
+
+// Decodes the scalar value that ends at `end` (exclusive) of valid UTF-8 and
+// returns its start.
+size_t PreviousCharStart(std::string_view text, size_t end) {
+  size_t i = end - 1;
+  while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
+  return i;
+}
+
+}  // namespace
+
+std::string_view trim_white_space(std::string_view text) {
+  size_t begin = 0;
+  while (begin < text.size()) {
+    unsigned char c = static_cast<unsigned char>(text[begin]);
+    if (c < 0x80) {
+      if (!is_unicode_white_space(c)) break;
+      ++begin;
+      continue;
+    }
+    size_t next = begin;
+    if (!is_unicode_white_space(decode_utf8(text, &next))) break;
+    begin = next;
+  }
+  size_t end = text.size();
+  while (end > begin) {
+    unsigned char c = static_cast<unsigned char>(text[end - 1]);
+    if (c < 0x80) {
+      if (!is_unicode_white_space(c)) break;
+      --end;
+      continue;
+    }
+    size_t start = PreviousCharStart(text, end);
+    size_t probe = start;
+    if (!is_unicode_white_space(decode_utf8(text, &probe))) break;
+    end = start;
+  }
+  return text.substr(begin, end - begin);
+}
+
+bool contains_white_space(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    if (is_unicode_white_space(decode_utf8(text, &i))) return true;
+  }
+  return false;
+}
+
+bool is_unicode_word_char(char32_t c) {
+  if (c < 0x80) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           (c >= '0' && c <= '9') || c == '_';
+  }
+  if (c == 0x200C || c == 0x200D) return true;
+  if (u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC)) return true;
+  const int8_t type = u_charType(static_cast<UChar32>(c));
+  return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK ||
+         type == U_COMBINING_SPACING_MARK || type == U_DECIMAL_DIGIT_NUMBER ||
+         type == U_CONNECTOR_PUNCTUATION;
+}
+
+bool is_unicode_alphanumeric(char32_t c) {
+  if (c < 0x80) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           (c >= '0' && c <= '9');
+  }
+  if (u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC)) return true;
+  const int8_t type = u_charType(static_cast<UChar32>(c));
+  return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER ||
+         type == U_OTHER_NUMBER;
+}
+
+std::string ascii_lowercase(std::string_view text) {
+  std::string out;
+  ascii_lowercase_into(text, &out);
+  return out;
+}
+
+void ascii_lowercase_into(std::string_view text, std::string* out) {
+  out->resize(text.size());
+  char* dst = out->data();
+  for (size_t i = 0; i < text.size(); ++i) dst[i] = ascii_lower(text[i]);
+}
+
+namespace {
+
+struct CaseMapCloser {
+  void operator()(UCaseMap* map) const { ucasemap_close(map); }
+};
+struct IdnaCloser {
+  void operator()(UIDNA* idna) const { uidna_close(idna); }
+};
+
+}  // namespace
+
+std::string unicode_lowercase(std::string_view text) {
+  if (is_ascii(text)) return ascii_lowercase(text);
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<UCaseMap, CaseMapCloser> map(ucasemap_open("", 0, &status));
+  if (U_FAILURE(status)) return std::string(text);
+  std::string out(text.size() * 3 + 4, '\0');
+  int32_t len = ucasemap_utf8ToLower(map.get(), out.data(),
+                                     static_cast<int32_t>(out.size()),
+                                     text.data(),
+                                     static_cast<int32_t>(text.size()), &status);
+  if (status == U_BUFFER_OVERFLOW_ERROR) {
+    status = U_ZERO_ERROR;
+    out.assign(static_cast<size_t>(len), '\0');
+    len = ucasemap_utf8ToLower(map.get(), out.data(), len, text.data(),
+                               static_cast<int32_t>(text.size()), &status);
+  }
+  if (U_FAILURE(status)) return std::string(text);
+  out.resize(static_cast<size_t>(len));
+  return out;
+}
+
+std::optional<std::string> idna_to_ascii(std::string_view name) {
+  if (name.size() > (1u << 20)) return std::nullopt;
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<UIDNA, IdnaCloser> idna(uidna_openUTS46(
+      UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII,
+      &status));
+  if (U_FAILURE(status)) return std::nullopt;
+  std::string out(name.size() * 4 + 64, '\0');
+  UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+  int32_t len = uidna_nameToASCII_UTF8(
+      idna.get(), name.data(), static_cast<int32_t>(name.size()), out.data(),
+      static_cast<int32_t>(out.size()), &info, &status);
+  if (status == U_BUFFER_OVERFLOW_ERROR) {
+    status = U_ZERO_ERROR;
+    info = UIDNA_INFO_INITIALIZER;
+    out.assign(static_cast<size_t>(len), '\0');
+    len = uidna_nameToASCII_UTF8(idna.get(), name.data(),
+                                 static_cast<int32_t>(name.size()), out.data(),
+                                 len, &info, &status);
+  }
+  if (U_FAILURE(status)) return std::nullopt;
+  // Hyphen placement and DNS lengths are not checked for URL hosts.
+  const uint32_t ignored = UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG |
+                           UIDNA_ERROR_DOMAIN_NAME_TOO_LONG |
+                           UIDNA_ERROR_LEADING_HYPHEN |
+                           UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
+  if ((info.errors & ~ignored) != 0) return std::nullopt;
+  out.resize(static_cast<size_t>(len));
+  return out;
+}
+
+}  // namespace adblock

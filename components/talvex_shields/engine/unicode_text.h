@@ -1,0 +1,70 @@
+// Text helpers of the filter syntax: UTF-8 decoding and validation, white
+// space (the Unicode White_Space property), case mapping and the IDNA
+// conversion of host names. All texts are UTF-8.
+#ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_UNICODE_TEXT_H_
+#define COMPONENTS_TALVEX_SHIELDS_ENGINE_UNICODE_TEXT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace adblock {
+
+// Where a byte sequence stops being valid UTF-8.
+struct Utf8Error {
+  size_t valid_up_to = 0;  // byte index of the first invalid sequence
+  std::string Describe() const;
+};
+
+// Returns nothing when `bytes` is valid UTF-8, else where it fails.
+[[nodiscard]] std::optional<Utf8Error> validate_utf8(std::string_view bytes);
+
+// Decodes the scalar value at `text[*pos]` of valid UTF-8 and advances *pos.
+char32_t decode_utf8(std::string_view text, size_t* pos);
+
+// Appends the UTF-8 form of `c`.
+void append_utf8(std::string* out, char32_t c);
+
+// The Unicode White_Space property.
+bool is_unicode_white_space(char32_t c);
+
+// Removes White_Space characters at both ends.
+std::string_view trim_white_space(std::string_view text);
+
+// Whether `text` holds a White_Space character.
+bool contains_white_space(std::string_view text);
+
+// Unicode word character (Alphabetic, Mark, Decimal_Number,
+// Connector_Punctuation, Join_Control).
+bool is_unicode_word_char(char32_t c);
+
+// Alphabetic or numeric (Nd, Nl, No) property.
+bool is_unicode_alphanumeric(char32_t c);
+
+inline bool is_ascii(std::string_view text) {
+  for (unsigned char c : text) {
+    if (c >= 0x80) return false;
+  }
+  return true;
+}
+
+inline char ascii_lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+// Lowercases ASCII letters only.
+std::string ascii_lowercase(std::string_view text);
+void ascii_lowercase_into(std::string_view text, std::string* out);
+
+// Full Unicode lowercase mapping (language-independent).
+std::string unicode_lowercase(std::string_view text);
+
+// UTS 46 ToASCII as URL hosts use it (non-transitional, no hyphen or DNS
+// length checks). Nothing when the name has no ASCII form.
+[[nodiscard]] std::optional<std::string> idna_to_ascii(std::string_view name);
+
+}  // namespace adblock
+
+#endif  // COMPONENTS_TALVEX_SHIELDS_ENGINE_UNICODE_TEXT_H_
