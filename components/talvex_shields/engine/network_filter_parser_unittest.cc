@@ -243,7 +243,7 @@ TEST(NetworkFilterParserTest, HostileLinesAreRefusedOrParsedWithoutCrashing) {
   EXPECT_EQ(parse_network_filter(long_options, LineRetention::kDrop).error(),
             NetworkLineError::kUnsupportedOption);
   const std::string long_host = "||" + std::string(70000, '\xC3') + "^";
-  parse_network_filter(long_host, LineRetention::kDrop);  // must not crash
+  (void)parse_network_filter(long_host, LineRetention::kDrop);  // must not crash
   EXPECT_TRUE(parse_network_filter("/((((((((((a/", LineRetention::kDrop).ok());
   EXPECT_TRUE(parse_network_filter("[[[[]]", LineRetention::kDrop).ok());
 }
