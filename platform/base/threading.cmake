@@ -4,6 +4,7 @@ target_sources(base PRIVATE
   functional/callback_internal.cc
   location.cc
   memory/weak_ptr.cc
+  observer_list_types.cc
   run_loop.cc
   sequence_checker.cc
   sequence_token.cc
@@ -12,9 +13,16 @@ target_sources(base PRIVATE
   task/internal/thread_loop.cc
   task/single_thread_task_executor.cc
   task/task_runner.cc
+  task/thread_pool/thread_pool_impl.cc
+  synchronization/synchronization.cc
+  threading/platform_thread.cc
+  threading/thread.cc
   threading/thread_checker.cc
+  threading/thread_restrictions.cc
   time/default_clock.cc
   time/time.cc
+  timer/timer.cc
+  timer/wall_clock_timer.cc
 )
 
 target_sources(base_test_support PRIVATE
@@ -24,7 +32,12 @@ target_sources(base_test_support PRIVATE
 target_sources(base_tests PRIVATE
   functional/bind_unittest.cc
   memory/weak_ptr_unittest.cc
+  observer_list_unittest.cc
   run_loop_unittest.cc
+  synchronization/waitable_event_unittest.cc
+  task/thread_pool_unittest.cc
+  threading/thread_unittest.cc
+  timer/timer_unittest.cc
   test/task_environment_unittest.cc
   time/time_unittest.cc
 )

@@ -7,6 +7,7 @@
 #include "base/run_loop.h"
 #include "base/task/internal/task_queue_registry.h"
 #include "base/task/internal/thread_loop.h"
+#include "base/task/thread_pool/thread_pool_impl.h"
 #include "base/time/clock.h"
 #include "base/time/tick_clock.h"
 #include "base/time/time_override.h"
@@ -71,7 +72,33 @@ class TaskEnvironment::Internals {
   std::unique_ptr<SingleThreadTaskRunner::CurrentDefaultHandle> main_default;
   std::unique_ptr<IdleHandler> idle_handler;
   std::unique_ptr<RunLoop> run_until_quit_loop;
+  internal::PoolCore* pool = nullptr;  // owned by the ThreadPoolInstance
 };
+
+namespace {
+
+// The pool's worker count in tests (enough for tasks that wait on each other).
+constexpr size_t kNumPoolWorkers = 4;
+
+// Lets QUEUED thread-pool tasks run for its scope.
+class ScopedAllowPool {
+ public:
+  ScopedAllowPool(internal::PoolCore* pool, bool queued) : pool_(queued ? pool : nullptr) {
+    if (pool_) {
+      pool_->SetCanRun(true);
+    }
+  }
+  ~ScopedAllowPool() {
+    if (pool_) {
+      pool_->SetCanRun(false);
+    }
+  }
+
+ private:
+  internal::PoolCore* const pool_;
+};
+
+}  // namespace
 
 bool TaskEnvironment::IdleHandler::OnIdle() {
     if (!environment_->IsMockTime()) {
@@ -106,15 +133,34 @@ TaskEnvironment::TaskEnvironment(const Config& config)
       internals_->main_loop->task_runner());
   internals_->idle_handler = std::make_unique<IdleHandler>(this);
   internals_->main_loop->SetIdleHandler(internals_->idle_handler.get());
+  if (config_.threading_mode == ThreadingMode::MULTIPLE_THREADS) {
+    CHECK(!ThreadPoolInstance::Get()) << "a TaskEnvironment needs the thread pool to itself";
+    auto pool = std::make_unique<internal::ThreadPoolImpl>("TaskEnvironmentPool");
+    internals_->pool = pool->core();
+    if (config_.pool_mode == ThreadPoolExecutionMode::QUEUED) {
+      internals_->pool->SetCanRun(false);
+    }
+    pool->Start(ThreadPoolInstance::InitParams(kNumPoolWorkers));
+    ThreadPoolInstance::Set(std::move(pool));
+  }
 }
 
 TaskEnvironment::~TaskEnvironment() {
   internals_->run_until_quit_loop.reset();
+  // The pool goes first: its BLOCK_SHUTDOWN tasks run, the rest are
+  // dropped, and replies they post to the main thread are dropped below.
+  if (internals_->pool) {
+    ThreadPoolInstance::Get()->Shutdown();
+  }
   // Pending main-thread tasks die here, while the runner is still current.
   internals_->main_loop->ShutdownQueue();
   internals_->main_loop->SetIdleHandler(nullptr);
   internals_->main_default.reset();
   internals_->main_loop.reset();
+  if (internals_->pool) {
+    internals_->pool = nullptr;
+    ThreadPoolInstance::Set(nullptr);
+  }
   if (IsMockTime()) {
     internals_->time_overrides.reset();
     internal::TaskQueueRegistry::Get().SetMockTimeEnabled(false);
@@ -152,6 +198,8 @@ void TaskEnvironment::RunUntilIdle() {
 void TaskEnvironment::RunUntilIdleInternal() {
   internal::TaskQueueRegistry& registry = internal::TaskQueueRegistry::Get();
   internal::TaskQueue* main_queue = internals_->main_loop->queue();
+  ScopedAllowPool allow_pool(internals_->pool,
+                             config_.pool_mode == ThreadPoolExecutionMode::QUEUED);
   for (;;) {
     uint64_t epoch = registry.activity_epoch();
     RunLoop(RunLoop::Type::kNestableTasksAllowed).RunUntilIdle();

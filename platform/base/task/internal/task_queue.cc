@@ -27,7 +27,8 @@ bool TaskQueue::DelayedLater::operator()(const PendingTask& a, const PendingTask
   return a.sequence_num > b.sequence_num;
 }
 
-TaskQueue::TaskQueue(Mode mode, SequenceToken token) : mode_(mode), token_(token) {
+TaskQueue::TaskQueue(Mode mode, SequenceToken token, const TaskTraits& traits)
+    : mode_(mode), token_(token), traits_(traits) {
   TaskQueueRegistry::Get().Register(this);
 }
 
@@ -98,9 +99,26 @@ void TaskQueue::NotifyExecutorLocked(TimeTicks now) {
   }
 }
 
+void TaskQueue::RemoveCancelledDelayedTasksLocked(std::vector<PendingTask>* garbage) {
+  auto cancelled = [](const PendingTask& t) { return !t.task.MaybeValid(); };
+  if (std::none_of(delayed_.begin(), delayed_.end(), cancelled)) {
+    return;
+  }
+  auto keep_end = std::partition(delayed_.begin(), delayed_.end(),
+                                 [&](const PendingTask& t) { return !cancelled(t); });
+  for (auto it = keep_end; it != delayed_.end(); ++it) {
+    garbage->push_back(std::move(*it));
+  }
+  delayed_.erase(keep_end, delayed_.end());
+  std::make_heap(delayed_.begin(), delayed_.end(), DelayedLater());
+}
+
 std::optional<PendingTask> TaskQueue::TakeReadyTask(bool nested) {
+  // Declared before the lock so that it is destroyed after the unlock.
+  std::vector<PendingTask> garbage;
   std::lock_guard<std::mutex> lock(lock_);
   TimeTicks now = TimeTicks::Now();
+  RemoveCancelledDelayedTasksLocked(&garbage);
   MoveRipeDelayedTasksLocked(now);
   auto it = immediate_.begin();
   if (nested) {
@@ -108,7 +126,7 @@ std::optional<PendingTask> TaskQueue::TakeReadyTask(bool nested) {
                       [](const PendingTask& t) { return t.nestable; });
   }
   if (it == immediate_.end()) {
-    if (mode_ == Mode::kPooled && running_ == 0) {
+    if (mode_ != Mode::kThreadBound && running_ == 0) {
       // Scheduled but nothing to run (shut down, or a spurious wake-up).
       scheduled_ = false;
       NotifyExecutorLocked(now);
@@ -126,7 +144,7 @@ void TaskQueue::DidRunTask() {
     std::lock_guard<std::mutex> lock(lock_);
     DCHECK_GT(running_, 0);
     --running_;
-    if (mode_ == Mode::kPooled) {
+    if (mode_ != Mode::kThreadBound) {
       scheduled_ = false;
       NotifyExecutorLocked(TimeTicks::Now());
     }
@@ -149,12 +167,23 @@ std::optional<TimeTicks> TaskQueue::NextDelayedRunTime() const {
   if (delayed_.empty()) {
     return std::nullopt;
   }
-  return delayed_.front().delayed_run_time;
+  if (delayed_.front().task.MaybeValid()) {
+    return delayed_.front().delayed_run_time;
+  }
+  std::optional<TimeTicks> earliest;
+  for (const PendingTask& task : delayed_) {
+    if (task.task.MaybeValid() && (!earliest || task.delayed_run_time < *earliest)) {
+      earliest = task.delayed_run_time;
+    }
+  }
+  return earliest;
 }
 
 size_t TaskQueue::PendingTaskCount() const {
   std::lock_guard<std::mutex> lock(lock_);
-  return immediate_.size() + delayed_.size();
+  size_t live_delayed = static_cast<size_t>(std::count_if(
+      delayed_.begin(), delayed_.end(), [](const PendingTask& t) { return t.task.MaybeValid(); }));
+  return immediate_.size() + live_delayed;
 }
 
 bool TaskQueue::IsIdle() const {
@@ -170,24 +199,39 @@ bool TaskQueue::IsShutDown() const {
   return shut_down_;
 }
 
+std::vector<PendingTask> TaskQueue::ShutdownLocked() {
+  std::vector<PendingTask> dropped;
+  shut_down_ = true;
+  executor_ = nullptr;
+  dropped.reserve(immediate_.size() + delayed_.size());
+  for (auto& task : immediate_) {
+    dropped.push_back(std::move(task));
+  }
+  for (auto& task : delayed_) {
+    dropped.push_back(std::move(task));
+  }
+  immediate_.clear();
+  delayed_.clear();
+  return dropped;
+}
+
 std::vector<PendingTask> TaskQueue::Shutdown() {
   std::vector<PendingTask> dropped;
   {
     std::lock_guard<std::mutex> lock(lock_);
-    shut_down_ = true;
-    executor_ = nullptr;
-    dropped.reserve(immediate_.size() + delayed_.size());
-    for (auto& task : immediate_) {
-      dropped.push_back(std::move(task));
-    }
-    for (auto& task : delayed_) {
-      dropped.push_back(std::move(task));
-    }
-    immediate_.clear();
-    delayed_.clear();
+    dropped = ShutdownLocked();
   }
   TaskQueueRegistry::Get().NotifyActivity();
   return dropped;
+}
+
+std::vector<PendingTask> TaskQueue::ShutdownIfRunBy(const Executor* executor) {
+  std::lock_guard<std::mutex> lock(lock_);
+  if (shut_down_ || executor_ != executor) {
+    return {};
+  }
+  // Activity is signalled by the caller, which holds the registry's lock.
+  return ShutdownLocked();
 }
 
 }  // namespace base::internal

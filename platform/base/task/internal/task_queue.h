@@ -26,6 +26,7 @@
 #include "base/location.h"
 #include "base/memory/ref_counted.h"
 #include "base/sequence_token.h"
+#include "base/task/task_traits.h"
 #include "base/time/time.h"
 
 namespace base::internal {
@@ -47,7 +48,8 @@ struct PendingTask {
 
 class TaskQueue : public RefCountedThreadSafe<TaskQueue> {
  public:
-  enum class Mode { kThreadBound, kPooled };
+  // Pooled queues are sequenced, or carry one task of a parallel runner.
+  enum class Mode { kThreadBound, kPooled, kPooledParallel };
 
   class Executor {
    public:
@@ -58,12 +60,14 @@ class TaskQueue : public RefCountedThreadSafe<TaskQueue> {
     virtual ~Executor() = default;
   };
 
-  TaskQueue(Mode mode, SequenceToken token);
+  TaskQueue(Mode mode, SequenceToken token, const TaskTraits& traits = TaskTraits());
   TaskQueue(const TaskQueue&) = delete;
   TaskQueue& operator=(const TaskQueue&) = delete;
 
   Mode mode() const { return mode_; }
   const SequenceToken& token() const { return token_; }
+  const TaskTraits& traits() const { return traits_; }
+
 
   // The executor that runs this queue; null detaches it.
   void SetExecutor(Executor* executor);
@@ -81,6 +85,7 @@ class TaskQueue : public RefCountedThreadSafe<TaskQueue> {
   void OnWakeUp();
 
   bool HasReadyTask() const;
+  // Both ignore delayed tasks already cancelled (bound to a dead WeakPtr).
   std::optional<TimeTicks> NextDelayedRunTime() const;
   size_t PendingTaskCount() const;
   // True when nothing is running and nothing is runnable now.
@@ -90,6 +95,8 @@ class TaskQueue : public RefCountedThreadSafe<TaskQueue> {
   // Rejects further posts and hands back every pending task, for the caller
   // to destroy where it sees fit (outside any lock).
   [[nodiscard]] std::vector<PendingTask> Shutdown();
+  // Shuts down only when run by `executor` (the thread pool's sweep).
+  [[nodiscard]] std::vector<PendingTask> ShutdownIfRunBy(const Executor* executor);
 
  private:
   friend class RefCountedThreadSafe<TaskQueue>;
@@ -100,12 +107,16 @@ class TaskQueue : public RefCountedThreadSafe<TaskQueue> {
   };
 
   void MoveRipeDelayedTasksLocked(TimeTicks now);
+  // Moves cancelled delayed tasks to `garbage`, to be destroyed unlocked.
+  void RemoveCancelledDelayedTasksLocked(std::vector<PendingTask>* garbage);
+  std::vector<PendingTask> ShutdownLocked();
   bool HasReadyTaskLocked(TimeTicks now) const;
   // Tells the executor about new work, per the mode's rules.
   void NotifyExecutorLocked(TimeTicks now);
 
   const Mode mode_;
   const SequenceToken token_;
+  const TaskTraits traits_;
 
   mutable std::mutex lock_;
   Executor* executor_ = nullptr;

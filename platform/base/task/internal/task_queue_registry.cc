@@ -52,6 +52,22 @@ std::optional<TimeTicks> TaskQueueRegistry::NextWakeUp() const {
   return earliest;
 }
 
+std::vector<PendingTask> TaskQueueRegistry::ShutdownQueuesRunBy(
+    const TaskQueue::Executor* executor) {
+  std::vector<PendingTask> dropped;
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    for (TaskQueue* queue : queues_) {
+      std::vector<PendingTask> tasks = queue->ShutdownIfRunBy(executor);
+      for (PendingTask& task : tasks) {
+        dropped.push_back(std::move(task));
+      }
+    }
+  }
+  NotifyActivity();
+  return dropped;
+}
+
 void TaskQueueRegistry::OnTimeChanged() {
   {
     std::lock_guard<std::mutex> lock(lock_);

@@ -13,11 +13,10 @@
 #include <optional>
 #include <vector>
 
+#include "base/task/internal/task_queue.h"
 #include "base/time/time.h"
 
 namespace base::internal {
-
-class TaskQueue;
 
 class TaskQueueRegistry {
  public:
@@ -31,6 +30,10 @@ class TaskQueueRegistry {
 
   // The earliest delayed run time of any queue.
   std::optional<TimeTicks> NextWakeUp() const;
+
+  // Shuts down every queue run by `executor`; returns their pending tasks
+  // for the caller to destroy.
+  std::vector<PendingTask> ShutdownQueuesRunBy(const TaskQueue::Executor* executor);
 
   // Mock time moved (or was switched on or off): every queue re-checks.
   void OnTimeChanged();

@@ -26,12 +26,22 @@ bool ThreadTaskRunner::RunsTasksInCurrentSequence() const {
   return SequenceToken::GetForCurrentThread() == queue_->token();
 }
 
-ThreadLoop::ThreadLoop()
-    : ThreadLoop(MakeRefCounted<TaskQueue>(TaskQueue::Mode::kThreadBound,
-                                           SequenceToken::GetForCurrentThread())) {}
+namespace {
 
-ThreadLoop::ThreadLoop(scoped_refptr<TaskQueue> queue)
-    : queue_(std::move(queue)), task_runner_(MakeRefCounted<ThreadTaskRunner>(queue_)) {
+scoped_refptr<TaskQueue> MakeQueueForCurrentThread() {
+  return MakeRefCounted<TaskQueue>(TaskQueue::Mode::kThreadBound,
+                                   SequenceToken::GetForCurrentThread());
+}
+
+}  // namespace
+
+ThreadLoop::ThreadLoop() : ThreadLoop(MakeQueueForCurrentThread(), nullptr) {}
+
+ThreadLoop::ThreadLoop(scoped_refptr<TaskQueue> queue,
+                       scoped_refptr<SingleThreadTaskRunner> task_runner)
+    : queue_(std::move(queue)),
+      task_runner_(task_runner ? std::move(task_runner)
+                               : MakeRefCounted<ThreadTaskRunner>(queue_)) {
   CHECK(queue_->token() == SequenceToken::GetForCurrentThread())
       << "a thread's loop must be made on that thread";
   RunLoop::RegisterDelegateForCurrentThread(this);

@@ -48,9 +48,9 @@ class ThreadLoop : public RunLoop::Delegate, public TaskQueue::Executor {
 
   // Makes a new queue on the current thread's sequence.
   ThreadLoop();
-  // Adopts `queue`, made earlier for this thread; the caller has set the
-  // thread's sequence token to the queue's.
-  explicit ThreadLoop(scoped_refptr<TaskQueue> queue);
+  // Adopts `queue` and its `task_runner`, made earlier for this thread; the
+  // caller has set the thread's sequence token to the queue's.
+  ThreadLoop(scoped_refptr<TaskQueue> queue, scoped_refptr<SingleThreadTaskRunner> task_runner);
   ThreadLoop(const ThreadLoop&) = delete;
   ThreadLoop& operator=(const ThreadLoop&) = delete;
   // Shuts the queue down; pending tasks are destroyed on this thread.
