@@ -7,6 +7,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
+# Outside reference implementations that the wallet's cross-check tests run
+# (pinned by package-lock.json); without npm those tests skip and say so.
+wallet_js=components/talvex_wallet/test/js
+if command -v npm >/dev/null 2>&1 && [ -f "$wallet_js/package-lock.json" ]; then
+  (cd "$wallet_js" && npm ci --no-audit --no-fund --silent) ||
+    echo "setup: npm ci failed in $wallet_js; wallet cross-checks will skip"
+fi
 jobs="$(nproc)"
 lanes="${TALVEX_LANES:-default sanitize fuzz}"
 passed=0; failed=0

@@ -18,6 +18,8 @@ PACKAGES=(
   # Real filter lists (EasyList, EasyPrivacy) for the ad-block engine's
   # benchmark; without recommends it brings no browser.
   webext-ublock-origin-firefox
+  # Runs the outside reference implementations of the wallet's cross-checks.
+  nodejs
 )
 
 SUDO=""

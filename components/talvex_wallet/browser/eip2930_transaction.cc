@@ -119,8 +119,8 @@ std::optional<std::vector<uint8_t>> Eip2930Transaction::GetMessageToSign(
 base::Value::List Eip2930Transaction::Serialize() const {
   base::Value::List list = MessageFields();
   list.Append(Uint256ToRlpValue(v_));
-  list.Append(BytesToRlpValue(r_));
-  list.Append(BytesToRlpValue(s_));
+  list.Append(SignatureScalarToRlpValue(r_));
+  list.Append(SignatureScalarToRlpValue(s_));
   return list;
 }
 

@@ -16,6 +16,14 @@ base::Value BytesToRlpValue(std::span<const uint8_t> bytes) {
   return base::Value(base::Value::BlobStorage(bytes.begin(), bytes.end()));
 }
 
+base::Value SignatureScalarToRlpValue(std::span<const uint8_t> bytes) {
+  // r and s are integers on the wire: a leading zero byte would make the
+  // encoding non-canonical, and nodes refuse such transactions.
+  size_t first = 0;
+  while (first < bytes.size() && bytes[first] == 0) ++first;
+  return BytesToRlpValue(bytes.subspan(first));
+}
+
 std::optional<Uint256> FindHexUint256(const base::Value::Dict& value,
                                       std::string_view key) {
   const std::string* text = value.FindString(key);
@@ -118,8 +126,8 @@ base::Value::List EthTransaction::Serialize() const {
   list.Append(Uint256ToRlpValue(value_));
   list.Append(BytesToRlpValue(data_));
   list.Append(Uint256ToRlpValue(v_));
-  list.Append(BytesToRlpValue(r_));
-  list.Append(BytesToRlpValue(s_));
+  list.Append(SignatureScalarToRlpValue(r_));
+  list.Append(SignatureScalarToRlpValue(s_));
   return list;
 }
 

@@ -101,6 +101,8 @@ class EthTransaction {
 // Helpers shared with the typed transactions.
 base::Value Uint256ToRlpValue(const Uint256& value);
 base::Value BytesToRlpValue(std::span<const uint8_t> bytes);
+// A signature's r or s as an RLP integer (leading zero bytes dropped).
+base::Value SignatureScalarToRlpValue(std::span<const uint8_t> bytes);
 std::optional<Uint256> FindHexUint256(const base::Value::Dict& value,
                                       std::string_view key);
 

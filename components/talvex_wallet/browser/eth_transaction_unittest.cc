@@ -93,6 +93,28 @@ TEST(EthTransactionTest, ZerosEncodeAsEmptyStrings) {
   EXPECT_EQ(tx.GetSignedTransaction(), "0xc9808080808080808080");
 }
 
+// r and s are integers in the signed form: leading zero bytes are dropped,
+// or the transaction would be non-canonical RLP that nodes refuse. The
+// stored value form keeps the 32 bytes.
+TEST(EthTransactionTest, SignatureScalarsAreMinimalIntegers) {
+  EthTransaction tx(Uint256(0), Uint256(0), Uint256(0), EthAddress(),
+                    Uint256(0), {});
+  std::vector<uint8_t> signature(64, 0x11);
+  signature[0] = 0x00;   // r = 0x0011...
+  signature[32] = 0x00;  // s = 0x0000ff11...
+  signature[33] = 0x00;
+  signature[34] = 0xff;
+  ASSERT_TRUE(tx.ProcessSignature(signature, 0, Uint256(0)));
+  const std::string signed_tx = tx.GetSignedTransaction();
+  EXPECT_NE(signed_tx.find("1b9f11"), std::string::npos) << signed_tx;
+  EXPECT_NE(signed_tx.find("9eff11"), std::string::npos) << signed_tx;
+  EXPECT_EQ(tx.r().size(), 32u);
+  auto back = EthTransaction::FromValue(tx.ToValue());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->s(), tx.s());
+  EXPECT_EQ(back->GetSignedTransaction(), signed_tx);
+}
+
 TEST(EthTransactionTest, NoNonceNoMessage) {
   EthTransaction tx(std::nullopt, Uint256(1), Uint256(1), EthAddress(),
                     Uint256(1), {});

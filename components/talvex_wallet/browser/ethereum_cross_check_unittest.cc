@@ -1,0 +1,299 @@
+// Cross-checks of the wallet's Ethereum keys, signatures and transactions
+// against outside implementations (ethers, @scure/bip32, @noble/curves,
+// @ethereumjs/tx), run through Node from components/talvex_wallet/test/js.
+// The packages are installed by the test setup (npm ci there); without Node
+// or the packages these tests skip and say so.
+#include <openssl/rand.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "base/logging.h"
+#include "base/test/test_data_util.h"
+#include "components/talvex_wallet/browser/eip1559_transaction.h"
+#include "components/talvex_wallet/browser/ethereum_keyring.h"
+#include "components/talvex_wallet/browser/internal/hd_key.h"
+#include "components/talvex_wallet/browser/mnemonic_utils.h"
+#include "components/talvex_wallet/common/hash_utils.h"
+#include "components/talvex_wallet/common/hex_utils.h"
+#include "gtest/gtest.h"
+#include "nlohmann/json.hpp"
+
+namespace talvex_wallet {
+namespace {
+
+using nlohmann::json;
+
+std::filesystem::path ScriptDir() {
+  return std::filesystem::path(base::test::SourceRoot()) /
+         "components/talvex_wallet/test/js";
+}
+
+// Why the outside implementations cannot run here, or empty when they can.
+std::string MissingReason() {
+  if (system("node --version >/dev/null 2>&1") != 0) {
+    return "node is not installed";
+  }
+  if (!std::filesystem::exists(ScriptDir() / "node_modules/ethers") ||
+      !std::filesystem::exists(ScriptDir() / "node_modules/@ethereumjs/tx")) {
+    return "npm packages are missing: run `npm ci` in " + ScriptDir().string() +
+           " (tools/run_all_tests.sh does)";
+  }
+  return std::string();
+}
+
+// Runs the script over one request; null JSON on failure.
+json RunNode(const json& request) {
+  char path[] = "/tmp/talvex_wallet_cross_check_XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return json();
+  close(fd);
+  {
+    std::ofstream out(path);
+    out << request.dump();
+  }
+  const std::string command = "node '" +
+                              (ScriptDir() / "cross_check.mjs").string() +
+                              "' '" + path + "'";
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+      output.append(buffer.data(), n);
+    }
+    if (pclose(pipe) != 0) output.clear();
+  }
+  std::filesystem::remove(path);
+  return json::parse(output, nullptr, /*allow_exceptions=*/false);
+}
+
+std::vector<uint8_t> RandomBytes(size_t size) {
+  std::vector<uint8_t> bytes(size);
+  CHECK_EQ(RAND_bytes(bytes.data(), static_cast<int>(size)), 1);
+  return bytes;
+}
+
+Uint256 RandomUint256(int max_bytes) {
+  const auto bytes = RandomBytes(1 + RandomBytes(1)[0] % max_bytes);
+  return *Uint256::FromBigEndian(bytes);
+}
+
+class EthereumCrossCheckTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string reason = MissingReason();
+    if (!reason.empty()) {
+      GTEST_SKIP() << "outside implementations unavailable: " << reason;
+    }
+  }
+};
+
+TEST_F(EthereumCrossCheckTest, KeccakOfEveryLengthAcrossTwoBlocks) {
+  json request;
+  std::vector<std::vector<uint8_t>> inputs;
+  for (size_t length = 0; length <= 300; ++length) {
+    inputs.push_back(RandomBytes(length));
+    request["keccak"].push_back(ToHex(inputs.back()).size() == 3
+                                    ? std::string("0x")
+                                    : ToHex(inputs.back()));
+  }
+  const json reply = RunNode(request);
+  ASSERT_TRUE(reply.is_object());
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    EXPECT_EQ(ToHex(KeccakHash(inputs[i])), reply["keccak"][i]) << i;
+  }
+}
+
+TEST_F(EthereumCrossCheckTest, RandomMnemonicsGiveTheSameAddresses) {
+  constexpr int kAccounts = 5;
+  json request;
+  std::vector<std::string> phrases;
+  for (size_t entropy : {16u, 16u, 20u, 24u, 28u, 32u, 32u, 16u}) {
+    phrases.emplace_back(GenerateMnemonic(entropy).view());
+    request["mnemonics"].push_back({{"phrase", phrases.back()},
+                                    {"count", kAccounts}});
+  }
+  const json reply = RunNode(request);
+  ASSERT_TRUE(reply.is_object());
+  for (size_t m = 0; m < phrases.size(); ++m) {
+    const json& theirs = reply["mnemonics"][m];
+    EXPECT_TRUE(theirs["valid"].get<bool>()) << phrases[m];
+    const auto seed = MnemonicToSeed(phrases[m], "");
+    ASSERT_TRUE(seed);
+    EXPECT_EQ(ToHex(*seed), theirs["seed"]) << phrases[m];
+    EthereumKeyring keyring(*seed);
+    for (int i = 0; i < kAccounts; ++i) {
+      const std::string ours = keyring.AddNewHDAccount()->address;
+      EXPECT_EQ(ours, theirs["ethers"][i]) << phrases[m] << " #" << i;
+      EXPECT_EQ(ours, theirs["scure"][i]) << phrases[m] << " #" << i;
+    }
+  }
+}
+
+TEST_F(EthereumCrossCheckTest, PersonalAndTypedSignaturesRecoverInEthers) {
+  const auto seed = MnemonicToSeed(GenerateMnemonic(16).view(), "");
+  ASSERT_TRUE(seed);
+  EthereumKeyring keyring(*seed);
+  std::vector<std::string> addresses;
+  for (int i = 0; i < 3; ++i) addresses.push_back(keyring.AddNewHDAccount()->address);
+  addresses.push_back(keyring.ImportAccount(RandomBytes(32)));
+  ASSERT_FALSE(addresses.back().empty());
+
+  json digests_request;
+  digests_request["typed_digests"] = true;
+  const json digests = RunNode(digests_request);
+  ASSERT_TRUE(digests.is_object());
+  // The typed-data example of EIP-712.
+  EXPECT_EQ(digests["typed_digests"][0],
+            "0xbe609aee343fb3c4b28e1df9e632fca64fcfaede20f02e86244efddf30957bd2");
+
+  json request;
+  std::vector<std::string> personal_signers;
+  std::vector<std::string> typed_signers;
+  std::vector<json> compact_keys;
+  for (const std::string& address : addresses) {
+    for (size_t length : {0u, 1u, 32u, 100u, 1000u}) {
+      const std::vector<uint8_t> message = RandomBytes(length);
+      const auto signature = keyring.SignMessage(address, message, Uint256(0),
+                                                 EthMessageKind::kPersonal);
+      ASSERT_TRUE(signature);
+      EXPECT_EQ(EthereumKeyring::RecoverAddress(message, *signature), address);
+      request["personal"].push_back(
+          {{"message", length ? ToHex(message) : std::string("0x")},
+           {"signature", ToHex(*signature)}});
+      personal_signers.push_back(address);
+    }
+    for (size_t sample = 0; sample < digests["typed_digests"].size(); ++sample) {
+      const auto digest =
+          PrefixedHexStringToBytesOpt(digests["typed_digests"][sample].get<std::string>());
+      ASSERT_TRUE(digest);
+      const auto signature = keyring.SignMessage(address, *digest, Uint256(0),
+                                                 EthMessageKind::kEip712Digest);
+      ASSERT_TRUE(signature);
+      request["typed_signatures"].push_back(
+          {{"sample", sample}, {"signature", ToHex(*signature)}});
+      typed_signers.push_back(address);
+
+      // The bare compact signature with its recovery id, for @noble/curves.
+      HDKey* key = keyring.GetHDKeyFromAddress(address);
+      const auto compact = key->SignCompactRecoverable(*digest);
+      ASSERT_TRUE(compact);
+      request["compact"].push_back(
+          {{"digest", ToHex(*digest)},
+           {"signature", ToHex(compact->compact)},
+           {"recovery_id", compact->recovery_id},
+           {"public_key", ToHex(key->GetPublicKeyBytes())}});
+      compact_keys.push_back(ToHex(key->GetPublicKeyBytes()));
+    }
+  }
+  const json reply = RunNode(request);
+  ASSERT_TRUE(reply.is_object());
+  for (size_t i = 0; i < personal_signers.size(); ++i) {
+    EXPECT_EQ(reply["personal"][i], personal_signers[i]) << i;
+  }
+  for (size_t i = 0; i < typed_signers.size(); ++i) {
+    EXPECT_EQ(reply["typed_signers"][i], typed_signers[i]) << i;
+  }
+  for (size_t i = 0; i < compact_keys.size(); ++i) {
+    EXPECT_TRUE(reply["compact"][i]["verified"].get<bool>()) << i;
+    EXPECT_EQ(reply["compact"][i]["recovered"], compact_keys[i]) << i;
+  }
+}
+
+TEST_F(EthereumCrossCheckTest, SignedTransactionsAreByteIdentical) {
+  struct Ours {
+    std::string serialized;
+    std::string hash;
+  };
+  json request;
+  std::vector<Ours> ours;
+  const Uint256 chain_ids[] = {Uint256(1), Uint256(5), Uint256(137),
+                               Uint256(11155111), Uint256(0x7fffffff)};
+  for (int round = 0; round < 30; ++round) {
+    const int type = round % 3;
+    const Uint256 chain_id = chain_ids[round % 5];
+    EthereumKeyring keyring({});
+    std::vector<uint8_t> private_key;
+    std::string address;
+    while (address.empty()) {
+      private_key = RandomBytes(32);
+      address = keyring.ImportAccount(private_key);
+    }
+    const Uint256 nonce = RandomUint256(round % 4 == 0 ? 1 : 8);
+    const Uint256 gas_price = RandomUint256(9);
+    const Uint256 gas_limit = RandomUint256(4);
+    const Uint256 value = round % 5 == 0 ? Uint256() : RandomUint256(20);
+    const EthAddress to = round % 7 == 3 ? EthAddress()
+                                         : EthAddress::FromBytes(RandomBytes(20));
+    const std::vector<uint8_t> data = RandomBytes(round * 7 % 90);
+    Eip2930Transaction::AccessList access_list;
+    json access_json = json::array();
+    if (type != 0) {
+      for (int item = 0; item < round % 3; ++item) {
+        Eip2930Transaction::AccessListItem entry;
+        const auto address_bytes = RandomBytes(20);
+        std::copy(address_bytes.begin(), address_bytes.end(), entry.address.begin());
+        json keys = json::array();
+        for (int k = 0; k < item + 1; ++k) {
+          std::array<uint8_t, 32> storage_key;
+          const auto key_bytes = RandomBytes(32);
+          std::copy(key_bytes.begin(), key_bytes.end(), storage_key.begin());
+          entry.storage_keys.push_back(storage_key);
+          keys.push_back(ToHex(storage_key));
+        }
+        access_json.push_back({{"address", ToHex(entry.address)},
+                               {"storageKeys", keys}});
+        access_list.push_back(std::move(entry));
+      }
+    }
+    std::unique_ptr<EthTransaction> tx;
+    json fields = {{"type", type},
+                   {"chain_id", Uint256ValueToHex(chain_id)},
+                   {"nonce", Uint256ValueToHex(nonce)},
+                   {"gas_limit", Uint256ValueToHex(gas_limit)},
+                   {"to", to.IsEmpty() ? std::string() : to.ToHex()},
+                   {"value", Uint256ValueToHex(value)},
+                   {"data", data.empty() ? std::string("0x") : ToHex(data)},
+                   {"access_list", access_json},
+                   {"private_key", ToHex(private_key)}};
+    if (type == 0) {
+      tx = std::make_unique<EthTransaction>(nonce, gas_price, gas_limit, to,
+                                            value, data);
+      fields["gas_price"] = Uint256ValueToHex(gas_price);
+    } else if (type == 1) {
+      auto typed = std::make_unique<Eip2930Transaction>(
+          nonce, gas_price, gas_limit, to, value, data, chain_id);
+      *typed->mutable_access_list() = access_list;
+      tx = std::move(typed);
+      fields["gas_price"] = Uint256ValueToHex(gas_price);
+    } else {
+      const Uint256 max_priority = RandomUint256(6);
+      const Uint256 max_fee = max_priority + RandomUint256(8);
+      auto typed = std::make_unique<Eip1559Transaction>(
+          nonce, Uint256(), gas_limit, to, value, data, chain_id, max_priority,
+          max_fee, Eip1559Transaction::GasEstimation());
+      *typed->mutable_access_list() = access_list;
+      tx = std::move(typed);
+      fields["max_priority_fee_per_gas"] = Uint256ValueToHex(max_priority);
+      fields["max_fee_per_gas"] = Uint256ValueToHex(max_fee);
+    }
+    ASSERT_TRUE(keyring.SignTransaction(address, tx.get(), chain_id));
+    ours.push_back({tx->GetSignedTransaction(), tx->GetTransactionHash()});
+    request["transactions"].push_back(fields);
+  }
+  const json reply = RunNode(request);
+  ASSERT_TRUE(reply.is_object());
+  for (size_t i = 0; i < ours.size(); ++i) {
+    EXPECT_EQ(ours[i].serialized, reply["transactions"][i]["serialized"])
+        << request["transactions"][i].dump();
+    EXPECT_EQ(ours[i].hash, reply["transactions"][i]["hash"]) << i;
+  }
+}
+
+}  // namespace
+}  // namespace talvex_wallet
