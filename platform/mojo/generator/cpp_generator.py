@@ -137,6 +137,27 @@ def default_initializer(field):
     return ""
 
 
+def copyable(kind):
+    if kind.is_scalar or kind.tag in ("enum", "string"):
+        return True
+    if kind.tag == "array":
+        return copyable(kind.elem)
+    if kind.tag == "map":
+        return copyable(kind.key) and copyable(kind.value)
+    if kind.tag in ("struct", "union"):
+        tm = kind.ref.typemap()
+        return tm is not None and not kind.ref.attributes.get("NativeMoveOnly")
+    return False
+
+
+def method_param(kind):
+    """How a parameter travels into an interface method or reply callback."""
+    native = Names.native(kind)
+    if kind.is_scalar or kind.tag == "enum" or not copyable(kind):
+        return native
+    return f"const {native}&"
+
+
 def contains_handles(d):
     return any(f.kind.contains_handles() for f in d.fields)
 
@@ -206,7 +227,10 @@ class Generator:
         if self.uses_handles() or m.interfaces:
             h.append('#include "mojo/public/cpp/bindings/lib/handle_serialization.h"')
         if m.interfaces:
+            h.append('#include "base/functional/callback.h"')
+            h.append('#include "mojo/public/cpp/bindings/lib/interface_endpoint_client.h"')
             h.append('#include "mojo/public/cpp/bindings/message.h"')
+            h.append('#include "mojo/public/cpp/bindings/message_receiver.h"')
         for imp in m.imports:
             h.append(f'#include "{imp.path}.h"')
         own_traits = []
@@ -223,6 +247,10 @@ class Generator:
         # Forward declarations.
         for i in m.interfaces:
             h.append(f"class {i.name};")
+            h.append(f"class {i.name}Proxy;")
+            h.append(f"class {i.name}Stub;")
+            h.append(f"class {i.name}RequestValidator;")
+            h.append(f"class {i.name}ResponseValidator;")
         for d in m.structs + m.unions:
             h.append(f"class {d.name};")
             h.append(f"using {d.name}Ptr = ::mojo::StructPtr<{d.name}>;")
@@ -344,6 +372,45 @@ class Generator:
             h.append("  " + self.constant_decl(c, "static constexpr"))
         for meth in i.methods:
             h.append(f"  static constexpr uint32_t k{meth.name}_Ordinal = {meth.ordinal};")
+        h.append(f"  using Proxy_ = {i.name}Proxy;")
+        h.append(f"  using Stub_ = {i.name}Stub;")
+        h.append(f"  using RequestValidator_ = {i.name}RequestValidator;")
+        h.append(f"  using ResponseValidator_ = {i.name}ResponseValidator;")
+        h.append("")
+        h.append(f"  virtual ~{i.name}() = default;")
+        for meth in i.methods:
+            h.append("")
+            if meth.response is not None:
+                args = ", ".join(method_param(f.kind) for f in meth.response.fields)
+                h.append(f"  using {meth.name}Callback = base::OnceCallback<void({args})>;")
+            if meth.sync:
+                h.append("  // Blocks until the reply; false when the connection broke first.")
+                h.append(f"  virtual bool {meth.name}({self.sync_signature(meth)});")
+            h.append(f"  virtual void {meth.name}({self.async_signature(meth)}) = 0;")
+        h.append("};")
+        h.append("")
+        h.append(f"class {i.name}Proxy : public {i.name} {{")
+        h.append(" public:")
+        h.append(f"  explicit {i.name}Proxy(::mojo::internal::InterfaceEndpointClient* client);")
+        for meth in i.methods:
+            if meth.sync:
+                h.append(f"  bool {meth.name}({self.sync_signature(meth)}) override;")
+            h.append(f"  void {meth.name}({self.async_signature(meth)}) override;")
+        h.append("")
+        h.append(" private:")
+        h.append("  ::mojo::internal::InterfaceEndpointClient* client_;")
+        h.append("};")
+        h.append("")
+        h.append(f"class {i.name}Stub : public ::mojo::MessageReceiverWithResponderStatus {{")
+        h.append(" public:")
+        h.append(f"  void set_sink({i.name}* sink) {{ sink_ = sink; }}")
+        h.append(f"  {i.name}* sink() const {{ return sink_; }}")
+        h.append("  bool Accept(::mojo::Message* message) override;")
+        h.append("  bool AcceptWithResponder(::mojo::Message* message,")
+        h.append("                           std::unique_ptr<::mojo::MessageReceiverWithStatus> responder) override;")
+        h.append("")
+        h.append(" private:")
+        h.append(f"  {i.name}* sink_ = nullptr;")
         h.append("};")
         h.append("")
         h.append(f"class {i.name}RequestValidator {{")
@@ -358,6 +425,17 @@ class Generator:
         h.append("  static bool Accept(::mojo::Message* message);")
         h.append("};")
         h.append("")
+
+    def async_signature(self, meth):
+        parts = [f"{method_param(f.kind)} {f.name}" for f in meth.params.fields]
+        if meth.response is not None:
+            parts.append(f"{meth.name}Callback callback")
+        return ", ".join(parts)
+
+    def sync_signature(self, meth):
+        parts = [f"{method_param(f.kind)} {f.name}" for f in meth.params.fields]
+        parts += [f"{Names.native(f.kind)}* out_{f.name}" for f in meth.response.fields]
+        return ", ".join(parts)
 
     def emit_union_decl(self, u):
         h = self.h
@@ -467,6 +545,7 @@ class Generator:
         cc += [f"// Generated from {m.path} by the mojom bindings generator. Do not edit.",
                f'#include "{m.path}.h"', "",
                "#include <utility>", "",
+               '#include "base/functional/bind.h"',
                '#include "base/logging.h"',
                '#include "mojo/public/cpp/bindings/lib/validation_errors.h"', ""]
         cc.append(f"namespace {m.namespace} {{")
@@ -489,6 +568,7 @@ class Generator:
             cc.append("")
             for i in m.interfaces:
                 self.emit_validators(i)
+                self.emit_interface_def(i)
         cc.append(f"}}  // namespace {m.namespace}")
         cc.append("")
         cc.append("namespace mojo {")
@@ -641,6 +721,162 @@ class Generator:
         cc.append(f"  return context.Fail({NS}VALIDATION_ERROR_MESSAGE_HEADER_UNKNOWN_METHOD);")
         cc.append("}")
         cc.append("")
+
+    def read_params(self, cc, record, iface, meth, is_response, indent, on_fail):
+        rec = Names.record(record)
+        cc.append(f"{indent}{rec} params;")
+        cc.append(f"{indent}{NS}Decoder decoder = message->MakeDecoder();")
+        cc.append(f"{indent}if (!{NS}StructCodec<{rec}>::Read(decoder, message->payload_offset(), &params)) {{")
+        cc.append(f"{indent}  {NS}ReportDeserializationFailure(message, {iface.name}::Name_, {meth.ordinal}, "
+                  f"{Names.b(is_response)});")
+        cc.append(f"{indent}  {on_fail}")
+        cc.append(f"{indent}}}")
+
+    def write_params(self, cc, record, names, indent):
+        rec = Names.record(record)
+        cc.append(f"{indent}{rec} params;")
+        for f, name in zip(record.fields, names):
+            if method_param(f.kind).startswith("const "):
+                cc.append(f"{indent}params.{f.name} = {name};")
+            else:
+                cc.append(f"{indent}params.{f.name} = std::move({name});")
+        cc.append(f"{indent}{NS}StructCodec<{rec}>::Write(params, message.encoder());")
+
+    def emit_interface_def(self, i):
+        cc = self.cc
+        n = i.name
+        for meth in i.methods:
+            if meth.response is None:
+                continue
+            resp = meth.response
+            base = f"{n}_{meth.name}"
+            args = ", ".join(f"std::move(params.{f.name})" for f in resp.fields)
+            # Reply forwarder of the calling side.
+            cc.append(f"class {base}_ForwardToCallback : public ::mojo::MessageReceiver {{")
+            cc.append(" public:")
+            cc.append(f"  explicit {base}_ForwardToCallback({n}::{meth.name}Callback callback)")
+            cc.append("      : callback_(std::move(callback)) {}")
+            cc.append("  bool Accept(::mojo::Message* message) override {")
+            self.read_params(cc, resp, i, meth, True, "    ", "return false;")
+            cc.append("    if (callback_)")
+            cc.append(f"      std::move(callback_).Run({args});")
+            cc.append("    return true;")
+            cc.append("  }")
+            cc.append("")
+            cc.append(" private:")
+            cc.append(f"  {n}::{meth.name}Callback callback_;")
+            cc.append("};")
+            cc.append("")
+            if meth.sync:
+                outs = ", ".join(f"{Names.native(f.kind)}* out_{f.name}" for f in resp.fields)
+                cc.append(f"class {base}_HandleSyncResponse : public ::mojo::MessageReceiver {{")
+                cc.append(" public:")
+                sep = ", " if outs else ""
+                cc.append(f"  {base}_HandleSyncResponse(bool* result{sep}{outs})")
+                inits = "".join(f", out_{f.name}_(out_{f.name})" for f in resp.fields)
+                cc.append(f"      : result_(result){inits} {{}}")
+                cc.append("  bool Accept(::mojo::Message* message) override {")
+                self.read_params(cc, resp, i, meth, True, "    ", "return false;")
+                for f in resp.fields:
+                    cc.append(f"    *out_{f.name}_ = std::move(params.{f.name});")
+                cc.append("    *result_ = true;")
+                cc.append("    return true;")
+                cc.append("  }")
+                cc.append("")
+                cc.append(" private:")
+                cc.append("  bool* result_;")
+                for f in resp.fields:
+                    cc.append(f"  {Names.native(f.kind)}* out_{f.name}_;")
+                cc.append("};")
+                cc.append("")
+            # Responder handed to the implementation.
+            run_params = ", ".join([f"std::unique_ptr<{base}_ProxyToResponder> self"] +
+                                   [f"{method_param(f.kind)} {f.name}" for f in resp.fields])
+            cc.append(f"class {base}_ProxyToResponder {{")
+            cc.append(" public:")
+            cc.append(f"  static {n}::{meth.name}Callback CreateCallback(")
+            cc.append("      std::unique_ptr<::mojo::MessageReceiverWithStatus> responder) {")
+            cc.append(f"    auto self = std::make_unique<{base}_ProxyToResponder>(std::move(responder));")
+            cc.append(f"    return base::BindOnce(&{base}_ProxyToResponder::Run, std::move(self));")
+            cc.append("  }")
+            cc.append(f"  explicit {base}_ProxyToResponder(std::unique_ptr<::mojo::MessageReceiverWithStatus> responder)")
+            cc.append("      : responder_(std::move(responder)) {}")
+            cc.append(f"  static void Run({run_params}) {{")
+            cc.append(f"    ::mojo::Message message({n}::k{meth.name}_Ordinal, ::mojo::Message::kFlagIsResponse);")
+            self.write_params(cc, resp, [f.name for f in resp.fields], "    ")
+            cc.append("    self->responder_->Accept(&message);")
+            cc.append("  }")
+            cc.append("")
+            cc.append(" private:")
+            cc.append("  // Destroyed unanswered, it closes the connection.")
+            cc.append("  std::unique_ptr<::mojo::MessageReceiverWithStatus> responder_;")
+            cc.append("};")
+            cc.append("")
+        # Sync overloads of implementations are never reached.
+        for meth in i.methods:
+            if meth.sync:
+                cc.append(f"bool {n}::{meth.name}({self.sync_signature(meth)}) {{")
+                cc.append(f'  LOG(ERROR) << "NOTREACHED: {n}::{meth.name} sync overload on an implementation";')
+                cc.append("  return false;")
+                cc.append("}")
+                cc.append("")
+        # Proxy.
+        cc.append(f"{n}Proxy::{n}Proxy(::mojo::internal::InterfaceEndpointClient* client) : client_(client) {{}}")
+        cc.append("")
+        for meth in i.methods:
+            names = [f.name for f in meth.params.fields]
+            base = f"{n}_{meth.name}"
+            if meth.sync:
+                cc.append(f"bool {n}Proxy::{meth.name}({self.sync_signature(meth)}) {{")
+                cc.append(f"  ::mojo::Message message({n}::k{meth.name}_Ordinal, "
+                          "::mojo::Message::kFlagExpectsResponse | ::mojo::Message::kFlagIsSync);")
+                self.write_params(cc, meth.params, names, "  ")
+                cc.append("  bool result = false;")
+                outs = "".join(f", out_{f.name}" for f in meth.response.fields)
+                cc.append(f"  client_->SendMessageWithResponder(std::move(message), "
+                          f"std::make_unique<{base}_HandleSyncResponse>(&result{outs}));")
+                cc.append("  return result;")
+                cc.append("}")
+                cc.append("")
+            cc.append(f"void {n}Proxy::{meth.name}({self.async_signature(meth)}) {{")
+            flags = "::mojo::Message::kFlagExpectsResponse" if meth.response is not None else "0"
+            cc.append(f"  ::mojo::Message message({n}::k{meth.name}_Ordinal, {flags});")
+            self.write_params(cc, meth.params, names, "  ")
+            if meth.response is not None:
+                cc.append(f"  client_->SendMessageWithResponder(std::move(message), "
+                          f"std::make_unique<{base}_ForwardToCallback>(std::move(callback)));")
+            else:
+                cc.append("  client_->SendMessage(std::move(message));")
+            cc.append("}")
+            cc.append("")
+        # Stub.
+        for with_reply in (False, True):
+            if with_reply:
+                cc.append(f"bool {n}Stub::AcceptWithResponder(::mojo::Message* message,")
+                cc.append("                                 std::unique_ptr<::mojo::MessageReceiverWithStatus> responder) {")
+            else:
+                cc.append(f"bool {n}Stub::Accept(::mojo::Message* message) {{")
+            cc.append("  if (!sink_)")
+            cc.append("    return false;")
+            cc.append("  switch (message->name()) {")
+            for meth in i.methods:
+                if (meth.response is not None) != with_reply:
+                    continue
+                cc.append(f"    case {n}::k{meth.name}_Ordinal: {{")
+                self.read_params(cc, meth.params, i, meth, False, "      ", "return false;")
+                args = [f"std::move(params.{f.name})" for f in meth.params.fields]
+                if with_reply:
+                    args.append(f"{n}_{meth.name}_ProxyToResponder::CreateCallback(std::move(responder))")
+                cc.append(f"      sink_->{meth.name}({', '.join(args)});")
+                cc.append("      return true;")
+                cc.append("    }")
+            cc.append("  }")
+            if with_reply:
+                cc.append("  (void)responder;")
+            cc.append("  // An ordinal offered to the wrong dispatcher is refused.")
+            cc.append("  return false;")
+            cc.append("}")
+            cc.append("")
 
     def emit_union_codec_def(self, u):
         cc = self.cc

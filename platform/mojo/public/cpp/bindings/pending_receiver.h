@@ -39,6 +39,15 @@ class PendingReceiver {
   ScopedMessagePipeHandle pipe_;
 };
 
+// Converts to an invalid PendingReceiver of any interface.
+class NullReceiver {
+ public:
+  template <typename Interface>
+  operator PendingReceiver<Interface>() const {  // NOLINT: converts implicitly by design.
+    return PendingReceiver<Interface>();
+  }
+};
+
 }  // namespace mojo
 
 #include "mojo/public/cpp/bindings/pending_remote.h"

@@ -47,6 +47,15 @@ class PendingRemote {
   uint32_t version_ = 0;
 };
 
+// Converts to an invalid PendingRemote of any interface.
+class NullRemote {
+ public:
+  template <typename Interface>
+  operator PendingRemote<Interface>() const {  // NOLINT: converts implicitly by design.
+    return PendingRemote<Interface>();
+  }
+};
+
 }  // namespace mojo
 
 #include "mojo/public/cpp/bindings/pending_receiver.h"

@@ -1,0 +1,461 @@
+// Remotes, receivers and their relatives over real pipes, on one sequence
+// and across "process" threads.
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/run_loop.h"
+#include "base/task/single_thread_task_executor.h"
+#include "base/test/task_environment.h"
+#include "gtest/gtest.h"
+#include "mojo/public/cpp/bindings/associated_receiver.h"
+#include "mojo/public/cpp/bindings/associated_remote.h"
+#include "mojo/public/cpp/bindings/lib/validation_errors.h"
+#include "mojo/public/cpp/bindings/receiver.h"
+#include "mojo/public/cpp/bindings/receiver_set.h"
+#include "mojo/public/cpp/bindings/remote.h"
+#include "mojo/public/cpp/bindings/remote_set.h"
+#include "mojo/public/cpp/bindings/self_owned_receiver.h"
+#include "mojo/public/interfaces/bindings/tests/test_records.mojom.h"
+
+namespace mojo::test {
+namespace {
+
+class PingerImpl : public Pinger {
+ public:
+  void Ping(int32_t value, PingCallback callback) override {
+    ++pings;
+    if (runner_seen)
+      *runner_seen = base::SequencedTaskRunner::GetCurrentDefault()->RunsTasksInCurrentSequence();
+    std::move(callback).Run(value + 1);
+  }
+  void Fire(TextsPtr texts) override {
+    fired.push_back(texts->name);
+    if (on_fire)
+      on_fire.Run();
+  }
+  void Echo(const std::string& text, EchoCallback callback) override {
+    std::move(callback).Run(text + "!");
+  }
+  void Empty(EmptyCallback callback) override {
+    if (!drop_replies)
+      std::move(callback).Run();
+  }
+  void TakeEndpoints(PendingRemote<Pinger> remote, PendingReceiver<Pinger> receiver) override {
+    taken_remote = std::move(remote);
+  }
+
+  int pings = 0;
+  std::vector<std::string> fired;
+  bool drop_replies = false;
+  bool* runner_seen = nullptr;
+  base::RepeatingClosure on_fire;
+  PendingRemote<Pinger> taken_remote;
+};
+
+class HostImpl : public Host {
+ public:
+  explicit HostImpl(std::vector<std::string>* log) : log_(log) {}
+  void BindPinger(PendingAssociatedReceiver<Pinger> receiver) override {
+    pinger_receiver.Bind(std::move(receiver));
+  }
+  void Note(const std::string& text) override { log_->push_back("note:" + text); }
+  void TakePingerRemote(PendingAssociatedRemote<Pinger> remote) override {
+    pinger_remote.Bind(std::move(remote));
+  }
+
+  PingerImpl pinger;
+  AssociatedReceiver<Pinger> pinger_receiver{&pinger};
+  AssociatedRemote<Pinger> pinger_remote;
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+TextsPtr Named(const std::string& name) {
+  TextsPtr texts = Texts::New();
+  texts->name = name;
+  texts->origin = imported::Point::New();
+  texts->fixed = {0, 0, 0, 0};
+  return texts;
+}
+
+class ReportCollector {
+ public:
+  ReportCollector() {
+    previous_ = ::mojo::internal::SwapBadMessageHandler([this](const std::string& text) {
+      std::lock_guard<std::mutex> hold(lock_);
+      reports_.push_back(text);
+    });
+  }
+  ~ReportCollector() { ::mojo::internal::SwapBadMessageHandler(std::move(previous_)); }
+  std::vector<std::string> reports() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return reports_;
+  }
+
+ private:
+  std::mutex lock_;
+  std::vector<std::string> reports_;
+  ::mojo::internal::BadMessageHandler previous_;
+};
+
+// A "process": a thread with its own task loop.
+class ProcessThread {
+ public:
+  ProcessThread() {
+    std::mutex lock;
+    std::condition_variable ready;
+    thread_ = std::thread([&] {
+      base::SingleThreadTaskExecutor executor;
+      base::RunLoop run_loop;
+      {
+        std::lock_guard<std::mutex> hold(lock);
+        runner_ = executor.task_runner();
+        quit_ = run_loop.QuitClosure();
+      }
+      ready.notify_one();
+      run_loop.Run();
+    });
+    std::unique_lock<std::mutex> hold(lock);
+    ready.wait(hold, [&] { return runner_ != nullptr; });
+  }
+  ~ProcessThread() {
+    runner_->PostTask(FROM_HERE, quit_);
+    thread_.join();
+  }
+  scoped_refptr<base::SequencedTaskRunner> runner() { return runner_; }
+
+  // Runs `task` there and waits for it.
+  void RunAndWait(base::OnceClosure task) {
+    std::mutex lock;
+    std::condition_variable done_signal;
+    bool done = false;
+    runner_->PostTask(FROM_HERE, base::BindOnce(
+                                     [](base::OnceClosure task, std::mutex* lock,
+                                        std::condition_variable* signal, bool* done) {
+                                       std::move(task).Run();
+                                       std::lock_guard<std::mutex> hold(*lock);
+                                       *done = true;
+                                       signal->notify_one();
+                                     },
+                                     std::move(task), &lock, &done_signal, &done));
+    std::unique_lock<std::mutex> hold(lock);
+    done_signal.wait(hold, [&] { return done; });
+  }
+
+ private:
+  std::thread thread_;
+  scoped_refptr<base::SingleThreadTaskRunner> runner_;
+  base::RepeatingClosure quit_;
+};
+
+class EndpointsTest : public testing::Test {
+ protected:
+  base::test::TaskEnvironment task_environment_{
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+};
+
+TEST_F(EndpointsTest, CallReachesTheImplementationAndTheReplyComesBack) {
+  PingerImpl impl;
+  Remote<Pinger> remote;
+  Receiver<Pinger> receiver(&impl, remote.BindNewPipeAndPassReceiver());
+  base::RunLoop run_loop;
+  int reply = 0;
+  remote->Ping(41, base::BindOnce(
+                       [](int* out, base::OnceClosure quit, int32_t value) {
+                         *out = value;
+                         std::move(quit).Run();
+                       },
+                       &reply, run_loop.QuitClosure()));
+  remote->Fire(Named("first"));
+  run_loop.Run();
+  EXPECT_EQ(reply, 42);
+  remote.FlushForTesting();
+  EXPECT_EQ(impl.fired, std::vector<std::string>{"first"});
+}
+
+TEST_F(EndpointsTest, DroppedResponderClosesTheConnection) {
+  PingerImpl impl;
+  impl.drop_replies = true;
+  Remote<Pinger> remote;
+  Receiver<Pinger> receiver(&impl, remote.BindNewPipeAndPassReceiver());
+  bool replied = false, disconnected = false;
+  base::RunLoop run_loop;
+  remote.set_disconnect_handler(base::BindOnce(
+      [](bool* flag, base::OnceClosure quit) {
+        *flag = true;
+        std::move(quit).Run();
+      },
+      &disconnected, run_loop.QuitClosure()));
+  remote->Empty(base::BindOnce([](bool* flag) { *flag = true; }, &replied));
+  run_loop.Run();
+  EXPECT_TRUE(disconnected);
+  EXPECT_FALSE(replied);
+  EXPECT_FALSE(remote.is_connected());
+}
+
+TEST_F(EndpointsTest, DisconnectHandlerRunsOnce) {
+  PingerImpl impl;
+  Remote<Pinger> remote;
+  auto receiver = std::make_unique<Receiver<Pinger>>(&impl, remote.BindNewPipeAndPassReceiver());
+  int disconnects = 0;
+  remote.set_disconnect_handler(base::BindOnce([](int* n) { ++*n; }, &disconnects));
+  bool replied = false;
+  remote->Ping(1, base::BindOnce([](bool* flag, int32_t) { *flag = true; }, &replied));
+  receiver.reset();
+  task_environment_.RunUntilIdle();
+  remote->Fire(Named("after"));  // goes nowhere
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(disconnects, 1);
+  EXPECT_FALSE(replied);  // the pending reply was dropped unrun
+}
+
+TEST_F(EndpointsTest, MalformedMessageIsReportedAndClosesThePipe) {
+  ReportCollector collector;
+  PingerImpl impl;
+  MessagePipe pipe;
+  Receiver<Pinger> receiver(&impl, PendingReceiver<Pinger>(std::move(pipe.handle1)));
+  bool disconnected = false;
+  receiver.set_disconnect_handler(base::BindOnce([](bool* flag) { *flag = true; }, &disconnected));
+  // A Ping (which has a reply) sent without the expects-response flag.
+  Message message(Pinger::kPing_Ordinal, 0);
+  internal::Pinger_Ping_Params params(3);
+  ::mojo::internal::StructCodec<internal::Pinger_Ping_Params>::Write(params, message.encoder());
+  pipe.handle0.WriteMessage(message.TakeRaw());
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(impl.pings, 0);
+  EXPECT_TRUE(disconnected);
+  EXPECT_TRUE(pipe.handle0.IsPeerClosed());
+  ASSERT_EQ(collector.reports().size(), 1u);
+  EXPECT_EQ(collector.reports()[0],
+            "Validation failed for mojo.test.Pinger [VALIDATION_ERROR_MESSAGE_HEADER_INVALID_FLAGS]");
+}
+
+TEST_F(EndpointsTest, ReceiverRunsOnItsOwnSequence) {
+  ProcessThread process;
+  PingerImpl impl;
+  bool on_own_sequence = false;
+  impl.runner_seen = &on_own_sequence;
+  std::unique_ptr<Receiver<Pinger>> receiver;
+  Remote<Pinger> remote;
+  PendingReceiver<Pinger> pending = remote.BindNewPipeAndPassReceiver();
+  process.RunAndWait(base::BindOnce(
+      [](std::unique_ptr<Receiver<Pinger>>* out, PingerImpl* impl, PendingReceiver<Pinger> p) {
+        *out = std::make_unique<Receiver<Pinger>>(impl, std::move(p));
+      },
+      &receiver, &impl, std::move(pending)));
+  base::RunLoop run_loop;
+  int reply = 0;
+  remote->Ping(1, base::BindOnce(
+                      [](int* out, base::OnceClosure quit, int32_t v) {
+                        *out = v;
+                        std::move(quit).Run();
+                      },
+                      &reply, run_loop.QuitClosure()));
+  run_loop.Run();
+  EXPECT_EQ(reply, 2);
+  EXPECT_TRUE(on_own_sequence);
+  process.RunAndWait(base::BindOnce([](std::unique_ptr<Receiver<Pinger>>* r) { r->reset(); },
+                                    &receiver));
+}
+
+TEST_F(EndpointsTest, SyncCallBlocksOnlyItsCaller) {
+  ProcessThread process;
+  PingerImpl impl;
+  std::unique_ptr<Receiver<Pinger>> receiver;
+  Remote<Pinger> remote;
+  PendingReceiver<Pinger> pending = remote.BindNewPipeAndPassReceiver();
+  process.RunAndWait(base::BindOnce(
+      [](std::unique_ptr<Receiver<Pinger>>* out, PingerImpl* impl, PendingReceiver<Pinger> p) {
+        *out = std::make_unique<Receiver<Pinger>>(impl, std::move(p));
+      },
+      &receiver, &impl, std::move(pending)));
+  bool other_task_ran = false;
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce([](bool* flag) { *flag = true; }, &other_task_ran));
+  std::string out;
+  ASSERT_TRUE(remote->Echo("hi", &out));
+  EXPECT_EQ(out, "hi!");
+  // The caller's own sequence did not run other work while it waited.
+  EXPECT_FALSE(other_task_ran);
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(other_task_ran);
+  // Async calls sent before the sync one still arrive first, in order.
+  remote->Fire(Named("a"));
+  ASSERT_TRUE(remote->Echo("b", &out));
+  process.RunAndWait(base::BindOnce([] {}));
+  EXPECT_EQ(impl.fired, std::vector<std::string>{"a"});
+  process.RunAndWait(base::BindOnce([](std::unique_ptr<Receiver<Pinger>>* r) { r->reset(); },
+                                    &receiver));
+  EXPECT_FALSE(remote->Echo("gone", &out));
+}
+
+TEST_F(EndpointsTest, AssociatedEndpointsKeepOrderWithTheirCarrier) {
+  std::vector<std::string> log;
+  HostImpl host_impl(&log);
+  host_impl.pinger.on_fire = base::BindRepeating(
+      [](std::vector<std::string>* log, PingerImpl* p) { log->push_back("fire:" + p->fired.back()); },
+      &log, &host_impl.pinger);
+  Remote<Host> host;
+  Receiver<Host> host_receiver(&host_impl, host.BindNewPipeAndPassReceiver());
+  AssociatedRemote<Pinger> pinger;
+  // Calls made before the receiver travels wait for it.
+  PendingAssociatedReceiver<Pinger> pending = pinger.BindNewEndpointAndPassReceiver();
+  pinger->Fire(Named("early"));
+  host->Note("one");
+  host->BindPinger(std::move(pending));
+  pinger->Fire(Named("late"));
+  host->Note("two");
+  base::RunLoop run_loop;
+  int reply = 0;
+  pinger->Ping(9, base::BindOnce(
+                      [](int* out, base::OnceClosure quit, int32_t v) {
+                        *out = v;
+                        std::move(quit).Run();
+                      },
+                      &reply, run_loop.QuitClosure()));
+  run_loop.Run();
+  host.FlushForTesting();
+  EXPECT_EQ(reply, 10);
+  EXPECT_EQ(log, (std::vector<std::string>{"note:one", "fire:early", "fire:late", "note:two"}));
+
+  // Closing the associated receiver disconnects only the associated remote.
+  bool pinger_gone = false;
+  pinger.set_disconnect_handler(base::BindOnce([](bool* f) { *f = true; }, &pinger_gone));
+  host_impl.pinger_receiver.reset();
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(pinger_gone);
+  EXPECT_TRUE(host.is_connected());
+}
+
+TEST_F(EndpointsTest, AssociatedRemoteCanTravelToo) {
+  std::vector<std::string> log;
+  HostImpl host_impl(&log);
+  Remote<Host> host;
+  Receiver<Host> host_receiver(&host_impl, host.BindNewPipeAndPassReceiver());
+  PingerImpl local;
+  AssociatedReceiver<Pinger> local_receiver(&local);
+  host->TakePingerRemote(local_receiver.BindNewEndpointAndPassRemote());
+  host.FlushForTesting();
+  ASSERT_TRUE(host_impl.pinger_remote.is_bound());
+  host_impl.pinger_remote->Fire(Named("back"));
+  host_impl.pinger_remote.FlushForTesting();
+  EXPECT_EQ(local.fired, std::vector<std::string>{"back"});
+}
+
+TEST_F(EndpointsTest, ClosingTheCarrierDisconnectsAssociatedEndpoints) {
+  std::vector<std::string> log;
+  HostImpl host_impl(&log);
+  Remote<Host> host;
+  auto host_receiver = std::make_unique<Receiver<Host>>(&host_impl, host.BindNewPipeAndPassReceiver());
+  AssociatedRemote<Pinger> pinger;
+  host->BindPinger(pinger.BindNewEndpointAndPassReceiver());
+  host.FlushForTesting();
+  bool pinger_gone = false;
+  pinger.set_disconnect_handler(base::BindOnce([](bool* f) { *f = true; }, &pinger_gone));
+  host_receiver.reset();
+  host_impl.pinger_receiver.reset();
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(pinger_gone);
+}
+
+TEST_F(EndpointsTest, ReceiverSetNamesTheCurrentReceiverAndContext) {
+  class ContextPinger : public PingerImpl {
+   public:
+    void Fire(TextsPtr texts) override { seen.push_back(set->current_context() + texts->name); }
+    ReceiverSet<Pinger, std::string>* set = nullptr;
+    std::vector<std::string> seen;
+  } impl;
+  ReceiverSet<Pinger, std::string> set;
+  impl.set = &set;
+  Remote<Pinger> a, b;
+  set.Add(&impl, a.BindNewPipeAndPassReceiver(), std::string("A:"));
+  set.Add(&impl, b.BindNewPipeAndPassReceiver(), std::string("B:"));
+  int disconnects = 0;
+  set.set_disconnect_handler(base::BindRepeating([](int* n) { ++*n; }, &disconnects));
+  a->Fire(Named("1"));
+  b->Fire(Named("2"));
+  a.FlushForTesting();
+  b.FlushForTesting();
+  EXPECT_EQ(impl.seen, (std::vector<std::string>{"A:1", "B:2"}));
+  a.reset();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(set.size(), 1u);
+  EXPECT_EQ(disconnects, 1);
+}
+
+TEST_F(EndpointsTest, RemoteSetDropsDisconnectedRemotes) {
+  PingerImpl impl1, impl2;
+  RemoteSet<Pinger> set;
+  Receiver<Pinger> r1(&impl1);
+  auto r2 = std::make_unique<Receiver<Pinger>>(&impl2);
+  set.Add(r1.BindNewPipeAndPassRemote());
+  RemoteSetElementId second = set.Add(r2->BindNewPipeAndPassRemote());
+  for (auto& remote : set)
+    remote->Fire(Named("all"));
+  set.FlushForTesting();
+  EXPECT_EQ(impl1.fired.size(), 1u);
+  EXPECT_EQ(impl2.fired.size(), 1u);
+  RemoteSetElementId gone = 0;
+  set.set_disconnect_handler(
+      base::BindRepeating([](RemoteSetElementId* out, RemoteSetElementId id) { *out = id; }, &gone));
+  r2.reset();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(gone, second);
+  EXPECT_EQ(set.size(), 1u);
+}
+
+TEST_F(EndpointsTest, SelfOwnedReceiverDiesWithItsConnection) {
+  static int alive = 0;
+  class Counted : public PingerImpl {
+   public:
+    Counted() { ++alive; }
+    ~Counted() override { --alive; }
+  };
+  Remote<Pinger> remote;
+  SelfOwnedReceiverRef<Pinger> ref =
+      MakeSelfOwnedReceiver(std::make_unique<Counted>(), remote.BindNewPipeAndPassReceiver());
+  EXPECT_EQ(alive, 1);
+  remote->Fire(Named("x"));
+  remote.FlushForTesting();
+  ASSERT_TRUE(ref);
+  remote.reset();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(alive, 0);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(EndpointsTest, IdleRemoteResetsItself) {
+  PingerImpl impl;
+  Remote<Pinger> remote;
+  Receiver<Pinger> receiver(&impl, remote.BindNewPipeAndPassReceiver());
+  remote.reset_on_idle_timeout(base::Seconds(600));
+  task_environment_.FastForwardBy(base::Seconds(300));
+  remote->Fire(Named("activity"));
+  task_environment_.FastForwardBy(base::Seconds(500));
+  EXPECT_TRUE(remote.is_bound());  // 500 s since the last call
+  task_environment_.FastForwardBy(base::Seconds(101));
+  EXPECT_FALSE(remote.is_bound());
+}
+
+TEST_F(EndpointsTest, PendingEndpointsTravelInMessages) {
+  PingerImpl impl;
+  Remote<Pinger> remote;
+  Receiver<Pinger> receiver(&impl, remote.BindNewPipeAndPassReceiver());
+  PingerImpl other;
+  Receiver<Pinger> other_receiver(&other);
+  remote->TakeEndpoints(other_receiver.BindNewPipeAndPassRemote(), mojo::NullReceiver());
+  remote.FlushForTesting();
+  ASSERT_TRUE(impl.taken_remote.is_valid());
+  Remote<Pinger> passed(std::move(impl.taken_remote));
+  passed->Fire(Named("via"));
+  passed.FlushForTesting();
+  EXPECT_EQ(other.fired, std::vector<std::string>{"via"});
+}
+
+}  // namespace
+}  // namespace mojo::test

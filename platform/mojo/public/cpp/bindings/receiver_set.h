@@ -1,0 +1,135 @@
+// Many receivers of one interface, each with its own connection (and an
+// optional context value), typically all on one implementation. During a
+// call, current_receiver() and current_context() name the connection it
+// came on. A receiver leaves the set when its connection closes.
+#ifndef MOJO_PUBLIC_CPP_BINDINGS_RECEIVER_SET_H_
+#define MOJO_PUBLIC_CPP_BINDINGS_RECEIVER_SET_H_
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "base/functional/callback.h"
+#include "base/memory/weak_ptr.h"
+#include "mojo/public/cpp/bindings/lib/binding_core.h"
+#include "mojo/public/cpp/bindings/pending_associated_receiver.h"
+#include "mojo/public/cpp/bindings/pending_receiver.h"
+
+namespace mojo {
+
+using ReceiverId = uint64_t;
+
+namespace internal {
+struct NoContext {};
+}  // namespace internal
+
+template <typename Interface, typename ContextType = void, bool kAssociated = false>
+class ReceiverSetBase {
+ public:
+  using Context = std::conditional_t<std::is_void_v<ContextType>, internal::NoContext, ContextType>;
+  using PendingType = std::conditional_t<kAssociated, PendingAssociatedReceiver<Interface>,
+                                         PendingReceiver<Interface>>;
+
+  ReceiverSetBase() = default;
+  ReceiverSetBase(const ReceiverSetBase&) = delete;
+  ReceiverSetBase& operator=(const ReceiverSetBase&) = delete;
+  ~ReceiverSetBase() = default;
+
+  ReceiverId Add(Interface* impl, PendingType pending,
+                 scoped_refptr<base::SequencedTaskRunner> runner = nullptr) {
+    return AddWithContext(impl, std::move(pending), Context(), std::move(runner));
+  }
+  template <typename C = ContextType, typename = std::enable_if_t<!std::is_void_v<C>>>
+  ReceiverId Add(Interface* impl, PendingType pending, C context,
+                 scoped_refptr<base::SequencedTaskRunner> runner = nullptr) {
+    return AddWithContext(impl, std::move(pending), std::move(context), std::move(runner));
+  }
+
+  bool Remove(ReceiverId id) { return entries_.erase(id) > 0; }
+  void Clear() { entries_.clear(); }
+  bool empty() const { return entries_.empty(); }
+  size_t size() const { return entries_.size(); }
+
+  // Runs after a receiver left the set because its connection closed.
+  void set_disconnect_handler(base::RepeatingClosure handler) {
+    disconnect_handler_ = std::move(handler);
+  }
+
+  ReceiverId current_receiver() const { return current_id_; }
+  const Context& current_context() const { return current_context_ref(); }
+
+  // Reports the peer of the call being handled and closes its connection.
+  void ReportBadMessage(const std::string& error) {
+    internal::ReportBadMessageText(error);
+    auto it = entries_.find(current_id_);
+    if (it != entries_.end() && it->second->core.client())
+      it->second->core.client()->RaiseError();
+  }
+
+  void FlushForTesting() {
+    for (auto& [id, entry] : entries_) {
+      if (entry->core.client())
+        entry->core.client()->FlushForTesting();
+    }
+  }
+
+ private:
+  struct Entry {
+    Entry(Interface* impl, Context context) : core(impl), context(std::move(context)) {}
+    internal::ReceiverCore<Interface> core;
+    Context context;
+  };
+
+  ReceiverId AddWithContext(Interface* impl, PendingType pending, Context context,
+                            scoped_refptr<base::SequencedTaskRunner> runner) {
+    ReceiverId id = next_id_++;
+    auto entry = std::make_unique<Entry>(impl, std::move(context));
+    runner = internal::RunnerOrCurrent(std::move(runner));
+    if constexpr (kAssociated) {
+      entry->core.Bind(pending.PassHandle(), runner);
+    } else {
+      entry->core.Bind(internal::PrimaryEndpointOf(pending.PassPipe(), false, runner), runner);
+    }
+    entry->core.set_pre_dispatch(
+        base::BindRepeating(&ReceiverSetBase::SetCurrent, weak_factory_.GetWeakPtr(), id));
+    if (entry->core.client()) {
+      entry->core.client()->set_disconnect_handler(
+          base::BindOnce(&ReceiverSetBase::OnDisconnect, weak_factory_.GetWeakPtr(), id));
+    }
+    entries_.emplace(id, std::move(entry));
+    return id;
+  }
+
+  void SetCurrent(ReceiverId id) { current_id_ = id; }
+
+  void OnDisconnect(ReceiverId id) {
+    entries_.erase(id);
+    if (disconnect_handler_)
+      disconnect_handler_.Run();
+  }
+
+  const Context& current_context_ref() const {
+    static const Context kEmpty{};
+    auto it = entries_.find(current_id_);
+    return it == entries_.end() ? kEmpty : it->second->context;
+  }
+
+  std::map<ReceiverId, std::unique_ptr<Entry>> entries_;
+  ReceiverId next_id_ = 1;
+  ReceiverId current_id_ = 0;
+  base::RepeatingClosure disconnect_handler_;
+  base::WeakPtrFactory<ReceiverSetBase> weak_factory_{this};
+};
+
+template <typename Interface, typename ContextType = void>
+using ReceiverSet = ReceiverSetBase<Interface, ContextType, false>;
+template <typename Interface, typename ContextType = void>
+using AssociatedReceiverSet = ReceiverSetBase<Interface, ContextType, true>;
+
+}  // namespace mojo
+
+#endif  // MOJO_PUBLIC_CPP_BINDINGS_RECEIVER_SET_H_
