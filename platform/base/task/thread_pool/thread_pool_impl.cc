@@ -318,9 +318,12 @@ void PoolCore::Shutdown() {
     service.join();
   }
   {
-    std::lock_guard<std::mutex> lock(lock_);
-    while (!wake_ups_.empty()) {
-      wake_ups_.pop();
+    // Released outside the lock: dropping the last reference to a queue
+    // unregisters it, and the registry calls into the pool.
+    std::priority_queue<WakeUpEntry> wake_ups;
+    {
+      std::lock_guard<std::mutex> lock(lock_);
+      wake_ups.swap(wake_ups_);
     }
   }
   // Delayed and late tasks die now, so nothing refers to the pool later.
