@@ -31,15 +31,20 @@ inline uint64_t RotateLeft(uint64_t x, int n) {
 void KeccakF1600(uint64_t* a) {
   for (int round = 0; round < 24; ++round) {
     // Theta.
-    uint64_t c[5];
-    for (int x = 0; x < 5; ++x) {
-      c[x] = a[x] ^ a[x + 5] ^ a[x + 10] ^ a[x + 15] ^ a[x + 20];
-    }
-    for (int x = 0; x < 5; ++x) {
-      const uint64_t d = c[(x + 4) % 5] ^ RotateLeft(c[(x + 1) % 5], 1);
-      for (int y = 0; y < 25; y += 5) {
-        a[y + x] ^= d;
-      }
+    const uint64_t c0 = a[0] ^ a[5] ^ a[10] ^ a[15] ^ a[20];
+    const uint64_t c1 = a[1] ^ a[6] ^ a[11] ^ a[16] ^ a[21];
+    const uint64_t c2 = a[2] ^ a[7] ^ a[12] ^ a[17] ^ a[22];
+    const uint64_t c3 = a[3] ^ a[8] ^ a[13] ^ a[18] ^ a[23];
+    const uint64_t c4 = a[4] ^ a[9] ^ a[14] ^ a[19] ^ a[24];
+    const uint64_t d[5] = {
+        c4 ^ RotateLeft(c1, 1), c0 ^ RotateLeft(c2, 1), c1 ^ RotateLeft(c3, 1),
+        c2 ^ RotateLeft(c4, 1), c3 ^ RotateLeft(c0, 1)};
+    for (int y = 0; y < 25; y += 5) {
+      a[y] ^= d[0];
+      a[y + 1] ^= d[1];
+      a[y + 2] ^= d[2];
+      a[y + 3] ^= d[3];
+      a[y + 4] ^= d[4];
     }
     // Rho and pi.
     uint64_t current = a[1];
@@ -51,13 +56,13 @@ void KeccakF1600(uint64_t* a) {
     }
     // Chi.
     for (int y = 0; y < 25; y += 5) {
-      uint64_t row[5];
-      for (int x = 0; x < 5; ++x) {
-        row[x] = a[y + x];
-      }
-      for (int x = 0; x < 5; ++x) {
-        a[y + x] = row[x] ^ (~row[(x + 1) % 5] & row[(x + 2) % 5]);
-      }
+      const uint64_t r0 = a[y], r1 = a[y + 1], r2 = a[y + 2], r3 = a[y + 3],
+                     r4 = a[y + 4];
+      a[y] = r0 ^ (~r1 & r2);
+      a[y + 1] = r1 ^ (~r2 & r3);
+      a[y + 2] = r2 ^ (~r3 & r4);
+      a[y + 3] = r3 ^ (~r4 & r0);
+      a[y + 4] = r4 ^ (~r0 & r1);
     }
     // Iota.
     a[0] ^= kRoundConstants[round];
