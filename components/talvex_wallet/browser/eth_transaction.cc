@@ -2,7 +2,7 @@
 
 #include "base/logging.h"
 #include "components/talvex_wallet/browser/rlp_encode.h"
-#include "components/talvex_wallet/browser/wallet_base64.h"
+#include "base/base64.h"
 #include "components/talvex_wallet/common/hash_utils.h"
 #include "components/talvex_wallet/common/hex_utils.h"
 
@@ -68,9 +68,9 @@ bool EthTransaction::ReadBaseValue(const base::Value::Dict& value,
       !type) {
     return false;
   }
-  auto data_bytes = Base64DecodeStrict(*data);
-  auto r_bytes = Base64DecodeStrict(*r);
-  auto s_bytes = Base64DecodeStrict(*s);
+  auto data_bytes = base::Base64Decode(*data);
+  auto r_bytes = base::Base64Decode(*r);
+  auto s_bytes = base::Base64Decode(*s);
   if (!data_bytes || !r_bytes || !s_bytes) return false;
   tx->gas_price_ = *gas_price;
   tx->gas_limit_ = *gas_limit;
@@ -210,10 +210,10 @@ base::Value::Dict EthTransaction::ToValue() const {
   dict.Set("gas_limit", Uint256ValueToHex(gas_limit_));
   dict.Set("to", to_.ToHex());
   dict.Set("value", Uint256ValueToHex(value_));
-  dict.Set("data", Base64Encode(data_));
+  dict.Set("data", base::Base64Encode(data_));
   dict.Set("v", static_cast<int>(static_cast<uint32_t>(v_.Low64())));
-  dict.Set("r", Base64Encode(r_));
-  dict.Set("s", Base64Encode(s_));
+  dict.Set("r", base::Base64Encode(r_));
+  dict.Set("s", base::Base64Encode(s_));
   dict.Set("type", static_cast<int>(type_));
   return dict;
 }

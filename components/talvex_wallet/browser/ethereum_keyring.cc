@@ -3,7 +3,7 @@
 #include "base/logging.h"
 #include "components/talvex_wallet/browser/eth_transaction.h"
 #include "components/talvex_wallet/browser/internal/hd_key.h"
-#include "components/talvex_wallet/browser/wallet_base64.h"
+#include "base/base64.h"
 #include "components/talvex_wallet/common/eth_address.h"
 #include "components/talvex_wallet/common/keccak.h"
 
@@ -128,7 +128,7 @@ std::optional<std::string> EthereumKeyring::GetEncryptionPublicKey(
   if (!public_key) {
     return std::nullopt;
   }
-  return Base64Encode(*public_key);
+  return base::Base64Encode(*public_key);
 }
 
 std::optional<std::vector<uint8_t>> EthereumKeyring::DecryptCipher(

@@ -5,7 +5,7 @@
 #include "base/logging.h"
 #include "components/talvex_wallet/browser/eip1559_transaction.h"
 #include "components/talvex_wallet/browser/internal/hd_key.h"
-#include "components/talvex_wallet/browser/wallet_base64.h"
+#include "base/base64.h"
 #include "components/talvex_wallet/common/bip39.h"
 #include "components/talvex_wallet/common/hex_utils.h"
 #include "components/talvex_wallet/common/keccak.h"
@@ -217,7 +217,7 @@ TEST_F(EthereumKeyringTest, EncryptionKeyAndDecryption) {
   EXPECT_EQ(public_key_text->back(), '=');
   EXPECT_FALSE(keyring.GetEncryptionPublicKey("0xnobody"));
 
-  const auto public_key = Base64DecodeStrict(*public_key_text);
+  const auto public_key = base::Base64Decode(*public_key_text);
   ASSERT_TRUE(public_key);
   ASSERT_GE(sodium_init(), 0);
   uint8_t ephemeral_public[32];

@@ -1,8 +1,7 @@
 #include "components/talvex_wallet/browser/mnemonic_utils.h"
 
-#include <openssl/rand.h>
-
 #include "base/logging.h"
+#include "base/rand_util.h"
 #include "components/talvex_wallet/common/bip39.h"
 
 namespace talvex_wallet {
@@ -34,10 +33,7 @@ SecureString GenerateMnemonic(size_t entropy_size) {
     return SecureString();
   }
   SecureByteVector entropy(entropy_size);
-  if (RAND_bytes(entropy.data(), static_cast<int>(entropy.size())) != 1) {
-    LOG(ERROR) << "GenerateMnemonic: no random bytes";
-    return SecureString();
-  }
+  base::RandBytes(std::span<uint8_t>(entropy.data(), entropy.size()));
   return GenerateMnemonicInternal(entropy);
 }
 
