@@ -1,7 +1,11 @@
-# Values and JSON, files and paths, features and field trials, strings and
-# encodings, tokens and random bytes.
+# Values and JSON, files and paths, features and field trials, histograms and
+# user actions, dumps without crashing, strings and encodings, tokens and
+# random bytes.
 target_sources(base PRIVATE
   base64.cc
+  debug/alias.cc
+  debug/crash_logging.cc
+  debug/dump_without_crashing.cc
   feature_list.cc
   files/file_enumerator.cc
   files/file_path.cc
@@ -14,6 +18,12 @@ target_sources(base PRIVATE
   json/string_escape.cc
   metrics/field_trial.cc
   metrics/field_trial_params.cc
+  metrics/histogram.cc
+  metrics/histogram_base.cc
+  metrics/histogram_functions.cc
+  metrics/histogram_samples.cc
+  metrics/statistics_recorder.cc
+  metrics/user_metrics.cc
   rand_util.cc
   strings/string_number_conversions.cc
   strings/string_split.cc
@@ -27,6 +37,8 @@ target_sources(base PRIVATE
 )
 
 target_sources(base_test_support PRIVATE
+  test/metrics/histogram_tester.cc
+  test/metrics/user_action_tester.cc
   test/scoped_feature_list.cc
 )
 
@@ -34,11 +46,14 @@ target_sources(base_test_support PRIVATE
 if(TARGET base_tests)
   target_sources(base_tests PRIVATE
     base64_unittest.cc
+    debug/dump_without_crashing_unittest.cc
     feature_list_unittest.cc
     files/file_path_unittest.cc
     files/file_util_unittest.cc
     json/json_reader_unittest.cc
     json/json_writer_unittest.cc
+    metrics/histogram_unittest.cc
+    metrics/user_metrics_unittest.cc
     rand_util_unittest.cc
     strings/string_number_conversions_unittest.cc
     strings/string_split_unittest.cc

@@ -20,6 +20,8 @@ BASE_FEATURE_PARAM(int, kCountParam, &kFeatureWithParams, "count", 7);
 BASE_FEATURE_PARAM(double, kRatioParam, &kFeatureWithParams, "ratio", 0.5);
 BASE_FEATURE_PARAM(bool, kFlagParam, &kFeatureWithParams, "flag", false);
 BASE_FEATURE_PARAM(std::string, kNameParam, &kFeatureWithParams, "name", "def");
+BASE_FEATURE_PARAM(TimeDelta, kDelayParam, &kFeatureWithParams, "delay",
+                   Seconds(30));
 constexpr FeatureParam<Mode> kModeParam{&kFeatureWithParams, "mode",
                                         Mode::kSafe, &kModeOptions};
 
@@ -123,6 +125,45 @@ TEST_F(FeatureListTest, BadParameterValuesFallBackToDefaults) {
   EXPECT_EQ(kModeParam.Get(), Mode::kSafe);
   EXPECT_EQ(kNameParam.Get(), "def");  // Empty counts as unset.
   EXPECT_EQ(kModeParam.GetName(Mode::kFast), "fast");
+}
+
+TEST_F(FeatureListTest, DurationParameters) {
+  EXPECT_EQ(kDelayParam.Get(), Seconds(30));  // Disabled: the default.
+  struct Case {
+    const char* text;
+    std::optional<TimeDelta> expected;
+  };
+  const Case kCases[] = {
+      {"0", TimeDelta()},
+      {"5s", Seconds(5)},
+      {"1.5s", Milliseconds(1500)},
+      {"1h30m", Minutes(90)},
+      {"250ms", Milliseconds(250)},
+      {"-2d", Days(-2)},
+      {"+3us", Microseconds(3)},
+      {"1500ns", Microseconds(1.5)},
+      {".5m", Seconds(30)},
+      {"inf", TimeDelta::Max()},
+      {"-inf", TimeDelta::Min()},
+      {"", std::nullopt},
+      {"5", std::nullopt},
+      {"s", std::nullopt},
+      {"5x", std::nullopt},
+      {"5 s", std::nullopt},
+      {"1h-30m", std::nullopt},
+      {".s", std::nullopt},
+      {"5S", std::nullopt},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(internal::ParseTimeDeltaParam(c.text), c.expected) << c.text;
+  }
+  EXPECT_TRUE(InitFromFlags("WithParams:delay/1h30m", ""));
+  EXPECT_EQ(kDelayParam.Get(), Minutes(90));
+}
+
+TEST_F(FeatureListTest, BadDurationFallsBackToDefault) {
+  EXPECT_TRUE(InitFromFlags("WithParams:delay/soon", ""));
+  EXPECT_EQ(kDelayParam.Get(), Seconds(30));
 }
 
 TEST_F(FeatureListTest, DisabledFeatureHasNoParameters) {

@@ -11,11 +11,14 @@
 #define BASE_METRICS_FIELD_TRIAL_PARAMS_H_
 
 #include <cstddef>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <type_traits>
 
 #include "base/feature_list.h"
 #include "base/metrics/field_trial.h"
+#include "base/time/time.h"
 
 namespace base {
 
@@ -51,7 +54,16 @@ bool GetFieldTrialParamByFeatureAsBool(const Feature& feature,
                                        const std::string& param_name,
                                        bool default_value);
 
+// Durations are written as numbers with units, summed: "1h30m", "1.5s",
+// "250ms", "-2d"; units d, h, m, s, ms, us, ns. "0" is zero and "inf" /
+// "-inf" the infinite durations.
+TimeDelta GetFieldTrialParamByFeatureAsTimeDelta(const Feature& feature,
+                                                 const std::string& param_name,
+                                                 TimeDelta default_value);
+
 namespace internal {
+// Parses the duration form above.
+std::optional<TimeDelta> ParseTimeDeltaParam(std::string_view text);
 void LogInvalidValue(const Feature& feature, const char* type,
                      const std::string& param_name, const std::string& value);
 }  // namespace internal
@@ -117,6 +129,18 @@ struct FeatureParam<bool> {
   const Feature* const feature;
   const char* const name;
   const bool default_value;
+};
+
+template <>
+struct FeatureParam<TimeDelta> {
+  constexpr FeatureParam(const Feature* feature, const char* name,
+                         TimeDelta default_value)
+      : feature(feature), name(name), default_value(default_value) {}
+  TimeDelta Get() const;
+
+  const Feature* const feature;
+  const char* const name;
+  const TimeDelta default_value;
 };
 
 // An enumeration parameter: the trial gives one of the option names.
