@@ -30,14 +30,17 @@ target_sources(base_test_support PRIVATE
 )
 
 target_sources(base_tests PRIVATE
+  callback_list_unittest.cc
   functional/bind_unittest.cc
   memory/weak_ptr_unittest.cc
   observer_list_unittest.cc
   run_loop_unittest.cc
   synchronization/waitable_event_unittest.cc
+  task/bind_post_task_unittest.cc
   task/thread_pool_unittest.cc
   threading/thread_unittest.cc
   timer/timer_unittest.cc
   test/task_environment_unittest.cc
+  test/test_future_unittest.cc
   time/time_unittest.cc
 )
