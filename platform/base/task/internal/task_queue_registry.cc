@@ -92,22 +92,29 @@ void TaskQueueRegistry::NotifyActivity() {
   }
 }
 
-void TaskQueueRegistry::WaitForActivity(uint64_t seen, std::optional<TimeTicks> real_deadline) {
+bool TaskQueueRegistry::WaitForActivity(uint64_t seen, std::optional<TimeTicks> deadline,
+                                        TimeDelta max_real_wait) {
+  TimeDelta wait = max_real_wait;
+  if (deadline) {
+    wait = std::min(wait, *deadline - TimeTicks::Now());
+  }
+  bool changed = false;
   waiters_.fetch_add(1, std::memory_order_seq_cst);
   {
     std::unique_lock<std::mutex> lock(activity_lock_);
-    auto changed = [&] { return epoch_.load(std::memory_order_seq_cst) != seen; };
-    if (real_deadline) {
-      TimeDelta remaining = *real_deadline - TimeTicks::Now();
-      if (remaining.is_positive()) {
-        activity_cv_.wait_for(lock, std::chrono::microseconds(remaining.InMicroseconds()),
-                              changed);
-      }
+    auto has_changed = [&] { return epoch_.load(std::memory_order_seq_cst) != seen; };
+    if (wait.is_max()) {
+      activity_cv_.wait(lock, has_changed);
+      changed = true;
+    } else if (wait.is_positive()) {
+      changed = activity_cv_.wait_for(lock, std::chrono::microseconds(wait.InMicroseconds()),
+                                      has_changed);
     } else {
-      activity_cv_.wait(lock, changed);
+      changed = has_changed();
     }
   }
   waiters_.fetch_sub(1, std::memory_order_seq_cst);
+  return changed;
 }
 
 }  // namespace base::internal

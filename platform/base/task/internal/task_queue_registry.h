@@ -45,8 +45,10 @@ class TaskQueueRegistry {
 
   uint64_t activity_epoch() const { return epoch_.load(std::memory_order_seq_cst); }
   void NotifyActivity();
-  // Returns when the epoch differs from `seen`, or at `real_deadline`.
-  void WaitForActivity(uint64_t seen, std::optional<TimeTicks> real_deadline);
+  // Returns when the epoch differs from `seen` (true), or at `deadline`
+  // (by TimeTicks::Now()), or after `max_real_wait` on the real clock.
+  bool WaitForActivity(uint64_t seen, std::optional<TimeTicks> deadline,
+                       TimeDelta max_real_wait = TimeDelta::Max());
 
  private:
   TaskQueueRegistry() = default;

@@ -6,8 +6,16 @@
 
 #include "base/logging.h"
 #include "base/task/internal/task_queue_registry.h"
+#include "base/time/time_override.h"
 
 namespace base::internal {
+
+namespace {
+
+// How long a test's main loop may wait with nothing happening anywhere.
+constexpr TimeDelta kTestRunLoopTimeout = Seconds(60);
+
+}  // namespace
 
 ThreadTaskRunner::ThreadTaskRunner(scoped_refptr<TaskQueue> queue) : queue_(std::move(queue)) {}
 ThreadTaskRunner::~ThreadTaskRunner() = default;
@@ -97,9 +105,22 @@ void ThreadLoop::WaitForWork(uint64_t activity_epoch) {
     deadline = queue_->NextDelayedRunTime();
   }
   if (idle_handler_) {
-    // Posts to this queue are activity too, so this also wakes for them.
-    registry.WaitForActivity(activity_epoch, deadline);
-    return;
+    // Posts to this queue are activity too, so this also wakes for them. A
+    // test loop that sees no activity at all for a long time can never
+    // finish: fail it clearly rather than hang until the harness kills it.
+    const TimeTicks wait_start = subtle::TimeTicksNowIgnoringOverride();
+    for (;;) {
+      if (registry.WaitForActivity(activity_epoch, deadline, Seconds(1))) {
+        return;
+      }
+      if (deadline && TimeTicks::Now() >= *deadline) {
+        return;
+      }
+      if (subtle::TimeTicksNowIgnoringOverride() - wait_start >= kTestRunLoopTimeout) {
+        LOG(FATAL) << "RunLoop::Run() waited " << kTestRunLoopTimeout
+                   << " without any task to run anywhere: nothing will quit it";
+      }
+    }
   }
   std::unique_lock<std::mutex> lock(lock_);
   auto has_work = [this] { return work_pending_; };
