@@ -3,11 +3,12 @@
 #include <string>
 
 #include "base/files/file_util.h"
+#include "base/files/important_file_writer.h"
+#include "base/functional/callback_helpers.h"
 #include "base/functional/bind.h"
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
 #include "base/logging.h"
-#include "base/metrics/histogram_functions.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/timer/timer.h"
 
@@ -73,8 +74,6 @@ PersistentPrefStore::PrefReadError JsonPrefStore::ReadPrefs() {
       }
     }
   }
-  base::UmaHistogramEnumeration("Settings.JsonDataReadErrors", read_error_,
-                                PREF_READ_ERROR_MAX_ENUM);
   NotifyInitializationCompleted(true);
   return read_error_;
 }

@@ -258,8 +258,8 @@ base::Value* PrefService::GetMutableUserPref(std::string_view path,
   if (!value || value->type() != type) {
     // Start from the effective value so an update edits what the user sees.
     const base::Value* current = GetEffectiveValue(path);
-    user_prefs_->SetValue(path, current->Clone(),
-                          registry_->GetRegistrationFlags(path));
+    user_prefs_->SetValueSilently(path, current->Clone(),
+                                  registry_->GetRegistrationFlags(path));
     value = user_prefs_->GetMutableValue(path);
   }
   return value;

@@ -42,6 +42,9 @@ class WriteablePrefStore : public PrefStore {
                         uint32_t flags) = 0;
   // Removes `key`, notifying observers when it was present.
   virtual void RemoveValue(std::string_view key, uint32_t flags) = 0;
+  // Sets without telling observers; the caller reports the change later.
+  virtual void SetValueSilently(std::string_view key, base::Value value,
+                                uint32_t flags) = 0;
   // Hands out the stored value for change in place; the caller then calls
   // ReportValueChanged. Null when absent.
   virtual base::Value* GetMutableValue(std::string_view key) = 0;

@@ -68,7 +68,8 @@ void ValueMapPrefStore::CommitPendingWrite(base::OnceClosure done) {
 }
 
 void ValueMapPrefStore::SetValueSilently(std::string_view key,
-                                         base::Value value) {
+                                         base::Value value,
+                                         uint32_t flags) {
   values_.SetByDottedPath(key, std::move(value));
 }
 

@@ -21,6 +21,8 @@ class ValueMapPrefStore : public PersistentPrefStore {
   void SetValue(std::string_view key, base::Value value,
                 uint32_t flags) override;
   void RemoveValue(std::string_view key, uint32_t flags) override;
+  void SetValueSilently(std::string_view key, base::Value value,
+                        uint32_t flags) override;
   base::Value* GetMutableValue(std::string_view key) override;
   void ReportValueChanged(std::string_view key, uint32_t flags) override;
 
@@ -30,8 +32,6 @@ class ValueMapPrefStore : public PersistentPrefStore {
   bool ReadOnly() const override;
   void CommitPendingWrite(base::OnceClosure done) override;
 
-  // Sets without notifying observers (for loading).
-  void SetValueSilently(std::string_view key, base::Value value);
 
  protected:
   // Called after every change; the file store schedules its write here.
