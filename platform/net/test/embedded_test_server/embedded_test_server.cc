@@ -1,0 +1,198 @@
+#include "net/test/embedded_test_server/embedded_test_server.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "base/logging.h"
+
+namespace net::test_server {
+namespace {
+
+constexpr char kLoopbackAddress[] = "127.0.0.1";
+
+Method MethodFromString(const std::string& method) {
+  if (method == "GET") return METHOD_GET;
+  if (method == "HEAD") return METHOD_HEAD;
+  if (method == "POST") return METHOD_POST;
+  if (method == "PUT") return METHOD_PUT;
+  if (method == "DELETE") return METHOD_DELETE;
+  if (method == "PATCH") return METHOD_PATCH;
+  if (method == "CONNECT") return METHOD_CONNECT;
+  if (method == "OPTIONS") return METHOD_OPTIONS;
+  return METHOD_UNKNOWN;
+}
+
+}  // namespace
+
+class EmbeddedTestServer::Impl {
+ public:
+  Impl() = default;
+  ~Impl() { Shutdown(); }
+
+  bool Start(int port) {
+    CHECK(!thread_.joinable()) << "the server is started once";
+    server_.set_keep_alive_timeout(1);
+    // Routes (not a pre-routing handler) so that request bodies are read
+    // before the handler runs.
+    const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+      Handle(request, response);
+    };
+    server_.Get(".*", handler);
+    server_.Post(".*", handler);
+    server_.Put(".*", handler);
+    server_.Patch(".*", handler);
+    server_.Delete(".*", handler);
+    server_.Options(".*", handler);
+    if (port == 0) {
+      const int bound = server_.bind_to_any_port(kLoopbackAddress);
+      if (bound <= 0) return false;
+      port_ = static_cast<uint16_t>(bound);
+    } else {
+      if (!server_.bind_to_port(kLoopbackAddress, port)) return false;
+      port_ = static_cast<uint16_t>(port);
+    }
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // Serving starts once the listen loop runs.
+    for (int i = 0; i < 2000 && !server_.is_running(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return server_.is_running();
+  }
+
+  bool Shutdown() {
+    if (!thread_.joinable()) return true;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      stopping_ = true;
+    }
+    stop_signal_.notify_all();
+    server_.stop();
+    thread_.join();
+    return true;
+  }
+
+  bool Started() const { return thread_.joinable(); }
+  uint16_t port() const { return port_; }
+
+  // Waits for shut down or `max_wait`; true on shut down.
+  bool WaitForShutdown(base::TimeDelta max_wait) {
+    std::unique_lock<std::mutex> hold(lock_);
+    if (max_wait == base::TimeDelta::Max()) {
+      stop_signal_.wait(hold, [this] { return stopping_; });
+      return true;
+    }
+    return stop_signal_.wait_for(hold, std::chrono::microseconds(max_wait.InMicroseconds()),
+                                 [this] { return stopping_; });
+  }
+
+  std::vector<HandleRequestCallback> handlers;
+  std::vector<MonitorRequestCallback> monitors;
+
+ private:
+  class Delegate : public HttpResponseDelegate {
+   public:
+    Delegate(Impl& server, httplib::Response& response) : server_(server), response_(response) {}
+
+    void SetStatus(int code) override { response_.status = code; }
+    void AddHeader(std::string_view name, std::string_view value) override {
+      response_.set_header(std::string(name), std::string(value));
+    }
+    void SetContent(std::string content, std::string content_type) override {
+      response_.set_content(std::move(content), content_type);
+    }
+    void SetChunkedContent(std::string content_type, std::vector<std::string> chunks,
+                           base::TimeDelta delay) override {
+      Impl* server = &server_;
+      response_.set_chunked_content_provider(
+          content_type,
+          [server, chunks = std::move(chunks), delay, next = size_t{0}](
+              size_t, httplib::DataSink& sink) mutable {
+            if (next > 0 && server->WaitForShutdown(delay)) return false;
+            if (next == chunks.size()) {
+              sink.done();
+              return true;
+            }
+            const std::string& chunk = chunks[next++];
+            return sink.write(chunk.data(), chunk.size());
+          });
+    }
+    bool WaitForShutdown(base::TimeDelta max_wait) override {
+      return server_.WaitForShutdown(max_wait);
+    }
+
+   private:
+    Impl& server_;
+    httplib::Response& response_;
+  };
+
+  void Handle(const httplib::Request& raw, httplib::Response& response) {
+    HttpRequest request;
+    request.base_url = GURL("http://" + std::string(kLoopbackAddress) + ":" +
+                            std::to_string(port_) + "/");
+    request.relative_url = raw.target.empty() ? raw.path : raw.target;
+    request.method_string = raw.method;
+    request.method = MethodFromString(raw.method);
+    for (const auto& [name, value] : raw.headers) {
+      request.headers[name] = value;
+      request.all_headers += name + ": " + value + "\r\n";
+    }
+    request.content = raw.body;
+    request.has_content = !raw.body.empty();
+
+    for (const MonitorRequestCallback& monitor : monitors) monitor.Run(request);
+    for (const HandleRequestCallback& handler : handlers) {
+      std::unique_ptr<HttpResponse> answer = handler.Run(request);
+      if (!answer) continue;
+      Delegate delegate(*this, response);
+      answer->SendResponse(delegate);
+      return;
+    }
+    response.status = 404;
+    response.set_content("Not Found", "text/plain");
+  }
+
+  httplib::Server server_;
+  std::thread thread_;
+  uint16_t port_ = 0;
+  std::mutex lock_;
+  std::condition_variable stop_signal_;
+  bool stopping_ = false;  // guarded by lock_
+};
+
+EmbeddedTestServer::EmbeddedTestServer() : impl_(std::make_unique<Impl>()) {}
+EmbeddedTestServer::~EmbeddedTestServer() = default;
+
+bool EmbeddedTestServer::Start(int port) { return impl_->Start(port); }
+bool EmbeddedTestServer::ShutdownAndWaitUntilComplete() { return impl_->Shutdown(); }
+bool EmbeddedTestServer::Started() const { return impl_->Started(); }
+
+GURL EmbeddedTestServer::base_url() const {
+  return GURL("http://" + std::string(kLoopbackAddress) + ":" + std::to_string(port()) + "/");
+}
+
+GURL EmbeddedTestServer::GetURL(std::string_view relative_url) const {
+  return base_url().Resolve(relative_url);
+}
+
+GURL EmbeddedTestServer::GetURL(std::string_view hostname, std::string_view relative_url) const {
+  return GURL("http://" + std::string(hostname) + ":" + std::to_string(port()) + "/")
+      .Resolve(relative_url);
+}
+
+uint16_t EmbeddedTestServer::port() const { return impl_->port(); }
+
+void EmbeddedTestServer::RegisterRequestHandler(const HandleRequestCallback& callback) {
+  DCHECK(!Started()) << "handlers are registered before Start()";
+  impl_->handlers.push_back(callback);
+}
+
+void EmbeddedTestServer::RegisterRequestMonitor(const MonitorRequestCallback& callback) {
+  DCHECK(!Started()) << "monitors are registered before Start()";
+  impl_->monitors.push_back(callback);
+}
+
+}  // namespace net::test_server

@@ -1,0 +1,54 @@
+// A request as the embedded test server received it.
+#ifndef NET_TEST_EMBEDDED_TEST_SERVER_HTTP_REQUEST_H_
+#define NET_TEST_EMBEDDED_TEST_SERVER_HTTP_REQUEST_H_
+
+#include <map>
+#include <string>
+
+#include "base/strings/string_util.h"
+#include "url/gurl.h"
+
+namespace net::test_server {
+
+enum Method {
+  METHOD_UNKNOWN,
+  METHOD_GET,
+  METHOD_HEAD,
+  METHOD_POST,
+  METHOD_PUT,
+  METHOD_DELETE,
+  METHOD_PATCH,
+  METHOD_CONNECT,
+  METHOD_OPTIONS,
+};
+
+struct HttpRequest {
+  struct CaseInsensitiveStringComparator {
+    bool operator()(const std::string& a, const std::string& b) const {
+      return base::CompareCaseInsensitiveASCII(a, b) < 0;
+    }
+  };
+  using HeaderMap = std::map<std::string, std::string, CaseInsensitiveStringComparator>;
+
+  HttpRequest();
+  HttpRequest(const HttpRequest&);
+  ~HttpRequest();
+
+  // The full URL of the request.
+  GURL GetURL() const { return base_url.Resolve(relative_url); }
+
+  // Path and query, e.g. "/api?x=1".
+  std::string relative_url;
+  GURL base_url;
+  Method method = METHOD_UNKNOWN;
+  std::string method_string;
+  // The header lines as received.
+  std::string all_headers;
+  HeaderMap headers;
+  std::string content;
+  bool has_content = false;
+};
+
+}  // namespace net::test_server
+
+#endif  // NET_TEST_EMBEDDED_TEST_SERVER_HTTP_REQUEST_H_

@@ -1,0 +1,600 @@
+#include "services/network/network_url_loader_factory.h"
+
+#include <arpa/inet.h>
+#include <curl/curl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/logging.h"
+#include "base/memory/weak_ptr.h"
+#include "base/strings/string_util.h"
+#include "base/task/sequenced_task_runner.h"
+#include "net/base/load_flags.h"
+#include "net/base/net_errors.h"
+#include "net/http/http_response_headers.h"
+#include "net/http/http_util.h"
+#include "net/url_request/redirect_info.h"
+#include "services/network/public/cpp/resource_request.h"
+#include "url/gurl.h"
+#include "url/url_constants.h"
+#include "url/url_util.h"
+
+namespace network {
+
+namespace {
+class CurlURLLoader;
+}
+
+namespace internal {
+
+// One transfer, owned by the worker thread from Start until it ends.
+struct Transfer {
+  Transfer() = default;
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+  ~Transfer() {
+    if (header_list) curl_slist_free_all(header_list);
+    if (resolve_list) curl_slist_free_all(resolve_list);
+    if (easy) curl_easy_cleanup(easy);
+  }
+
+  uint64_t id = 0;
+  ResourceRequest request;
+  std::string method;
+  GURL url;
+  std::string upload;
+  int redirects = 0;
+
+  scoped_refptr<base::SequencedTaskRunner> runner;
+  base::WeakPtr<CurlURLLoader> loader;
+
+  CURL* easy = nullptr;
+  curl_slist* header_list = nullptr;
+  curl_slist* resolve_list = nullptr;
+
+  // The response being received.
+  std::vector<std::string> header_lines;
+  bool headers_complete = false;
+  bool follow_redirect = false;
+  scoped_refptr<net::HttpResponseHeaders> headers;
+  int64_t body_bytes = 0;
+  bool loopback_only = true;
+  bool refused_by_policy = false;
+  bool paused = false;
+};
+
+class CurlWorker {
+ public:
+  explicit CurlWorker(const NetworkURLLoaderFactory::Options& options);
+  CurlWorker(const CurlWorker&) = delete;
+  CurlWorker& operator=(const CurlWorker&) = delete;
+  ~CurlWorker();
+
+  uint64_t NextId() { return next_id_.fetch_add(1) + 1; }
+
+  void Start(std::unique_ptr<Transfer> transfer);
+  void Cancel(uint64_t id);
+  void Pause(uint64_t id);
+  void Resume(uint64_t id);
+
+  // Returns net::OK when `url` may be loaded under the connection policy,
+  // and fills in the names to resolve without DNS.
+  int CheckPolicy(const GURL& url, curl_slist** resolve_list) const;
+
+ private:
+  enum class CommandType { kStart, kCancel, kPause, kResume };
+  struct Command {
+    CommandType type;
+    uint64_t id = 0;
+    std::unique_ptr<Transfer> transfer;
+  };
+
+  void Post(Command command);
+  void Run();
+  void RunCommand(Command& command);
+  bool Configure(Transfer& transfer);
+  void OnTransferDone(Transfer& transfer, CURLcode result);
+  void Finish(uint64_t id, int error);
+  void RemoveTransfer(uint64_t id);
+
+  static size_t OnHeaderLine(char* buffer, size_t size, size_t count, void* data);
+  static size_t OnBody(char* buffer, size_t size, size_t count, void* data);
+  static curl_socket_t OnOpenSocket(void* data, curlsocktype purpose, curl_sockaddr* address);
+
+  const NetworkURLLoaderFactory::Options options_;
+  CURLM* multi_ = nullptr;
+  std::map<uint64_t, std::unique_ptr<Transfer>> transfers_;  // worker thread only
+
+  std::mutex lock_;
+  std::deque<Command> commands_;  // guarded by lock_
+  bool stop_ = false;             // guarded by lock_
+
+  std::atomic<uint64_t> next_id_{0};
+  std::thread thread_;
+};
+
+}  // namespace internal
+
+namespace {
+
+using internal::CurlWorker;
+using internal::Transfer;
+
+bool IsLoopbackAddress(const sockaddr* address) {
+  if (address->sa_family == AF_INET) {
+    const auto* in = reinterpret_cast<const sockaddr_in*>(address);
+    return (ntohl(in->sin_addr.s_addr) >> 24) == 127;
+  }
+  if (address->sa_family == AF_INET6) {
+    const auto* in6 = reinterpret_cast<const sockaddr_in6*>(address);
+    if (IN6_IS_ADDR_LOOPBACK(&in6->sin6_addr)) return true;
+    if (IN6_IS_ADDR_V4MAPPED(&in6->sin6_addr)) return in6->sin6_addr.s6_addr[12] == 127;
+  }
+  return false;
+}
+
+bool IsLoopbackLiteral(std::string_view ip) {
+  sockaddr_in in{};
+  if (inet_pton(AF_INET, std::string(ip).c_str(), &in.sin_addr) == 1) {
+    in.sin_family = AF_INET;
+    return IsLoopbackAddress(reinterpret_cast<sockaddr*>(&in));
+  }
+  sockaddr_in6 in6{};
+  if (inet_pton(AF_INET6, std::string(ip).c_str(), &in6.sin6_addr) == 1) {
+    in6.sin6_family = AF_INET6;
+    return IsLoopbackAddress(reinterpret_cast<sockaddr*>(&in6));
+  }
+  return false;
+}
+
+int NetErrorFromCurl(CURLcode code) {
+  switch (code) {
+    case CURLE_OK: return net::OK;
+    case CURLE_UNSUPPORTED_PROTOCOL: return net::ERR_UNKNOWN_URL_SCHEME;
+    case CURLE_URL_MALFORMAT: return net::ERR_INVALID_URL;
+    case CURLE_COULDNT_RESOLVE_PROXY: return net::ERR_PROXY_CONNECTION_FAILED;
+    case CURLE_COULDNT_RESOLVE_HOST: return net::ERR_NAME_NOT_RESOLVED;
+    case CURLE_COULDNT_CONNECT: return net::ERR_CONNECTION_REFUSED;
+    case CURLE_WEIRD_SERVER_REPLY: return net::ERR_INVALID_HTTP_RESPONSE;
+    case CURLE_HTTP2: case CURLE_HTTP2_STREAM: return net::ERR_HTTP2_PROTOCOL_ERROR;
+    case CURLE_PARTIAL_FILE: return net::ERR_CONTENT_LENGTH_MISMATCH;
+    case CURLE_OPERATION_TIMEDOUT: return net::ERR_TIMED_OUT;
+    case CURLE_SSL_CONNECT_ERROR: return net::ERR_SSL_PROTOCOL_ERROR;
+    case CURLE_TOO_MANY_REDIRECTS: return net::ERR_TOO_MANY_REDIRECTS;
+    case CURLE_GOT_NOTHING: return net::ERR_EMPTY_RESPONSE;
+    case CURLE_SEND_ERROR: case CURLE_RECV_ERROR: return net::ERR_CONNECTION_RESET;
+    case CURLE_PEER_FAILED_VERIFICATION: return net::ERR_CERT_AUTHORITY_INVALID;
+    case CURLE_BAD_CONTENT_ENCODING: return net::ERR_CONTENT_DECODING_FAILED;
+    case CURLE_OUT_OF_MEMORY: return net::ERR_OUT_OF_MEMORY;
+    case CURLE_ABORTED_BY_CALLBACK: return net::ERR_ABORTED;
+    default: return net::ERR_FAILED;
+  }
+}
+
+// The client-side handle of one transfer. Lives on the sequence that
+// started the load; the worker posts every event here.
+class CurlURLLoader : public URLLoader {
+ public:
+  CurlURLLoader(std::shared_ptr<CurlWorker> worker, URLLoaderClient* client)
+      : worker_(std::move(worker)), client_(client) {}
+
+  ~CurlURLLoader() override {
+    if (id_) worker_->Cancel(id_);
+  }
+
+  void Start(const ResourceRequest& request, curl_slist* resolve_list) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->id = id_ = worker_->NextId();
+    transfer->request = request;
+    transfer->method = request.method;
+    transfer->url = request.url;
+    if (request.request_body) transfer->upload = request.request_body->bytes();
+    transfer->resolve_list = resolve_list;
+    transfer->runner = base::SequencedTaskRunner::GetCurrentDefault();
+    transfer->loader = weak_factory_.GetWeakPtr();
+    worker_->Start(std::move(transfer));
+  }
+
+  void FailSoon(int error) {
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(&CurlURLLoader::OnComplete, weak_factory_.GetWeakPtr(),
+                                  URLLoaderCompletionStatus(error)));
+  }
+
+  // URLLoader:
+  void PauseReadingBodyFromNet() override {
+    if (id_) worker_->Pause(id_);
+  }
+  void ResumeReadingBodyFromNet() override {
+    if (id_) worker_->Resume(id_);
+  }
+
+  // Events from the worker. Each calls the client last: the client may
+  // destroy this loader.
+  void OnRedirect(const net::RedirectInfo& info, mojom::URLResponseHeadPtr head) {
+    client_->OnReceiveRedirect(info, std::move(head));
+  }
+  void OnResponse(mojom::URLResponseHeadPtr head) { client_->OnReceiveResponse(std::move(head)); }
+  void OnData(const std::string& data) { client_->OnReceiveData(data); }
+  void OnComplete(const URLLoaderCompletionStatus& status) {
+    id_ = 0;
+    client_->OnComplete(status);
+  }
+
+ private:
+  std::shared_ptr<CurlWorker> worker_;
+  URLLoaderClient* client_;
+  uint64_t id_ = 0;
+  base::WeakPtrFactory<CurlURLLoader> weak_factory_{this};
+};
+
+mojom::URLResponseHeadPtr MakeHead(const scoped_refptr<net::HttpResponseHeaders>& headers) {
+  auto head = std::make_unique<mojom::URLResponseHead>();
+  head->headers = headers;
+  headers->GetMimeTypeAndCharset(&head->mime_type, &head->charset);
+  head->content_length = headers->GetContentLength();
+  head->response_time = base::Time::Now();
+  return head;
+}
+
+}  // namespace
+
+namespace internal {
+
+CurlWorker::CurlWorker(const NetworkURLLoaderFactory::Options& options) : options_(options) {
+  static std::once_flag global_init;
+  std::call_once(global_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  multi_ = curl_multi_init();
+  thread_ = std::thread(&CurlWorker::Run, this);
+}
+
+CurlWorker::~CurlWorker() {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    stop_ = true;
+  }
+  curl_multi_wakeup(multi_);
+  thread_.join();
+  curl_multi_cleanup(multi_);
+}
+
+void CurlWorker::Post(Command command) {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    commands_.push_back(std::move(command));
+  }
+  curl_multi_wakeup(multi_);
+}
+
+void CurlWorker::Start(std::unique_ptr<Transfer> transfer) {
+  Post({CommandType::kStart, transfer->id, std::move(transfer)});
+}
+void CurlWorker::Cancel(uint64_t id) { Post({CommandType::kCancel, id, nullptr}); }
+void CurlWorker::Pause(uint64_t id) { Post({CommandType::kPause, id, nullptr}); }
+void CurlWorker::Resume(uint64_t id) { Post({CommandType::kResume, id, nullptr}); }
+
+int CurlWorker::CheckPolicy(const GURL& url, curl_slist** resolve_list) const {
+  if (!url.is_valid()) return net::ERR_INVALID_URL;
+  if (!url.SchemeIsHTTPOrHTTPS()) return net::ERR_UNKNOWN_URL_SCHEME;
+  const std::string host = url.HostNoBrackets();
+  const std::string port = std::to_string(url.EffectiveIntPort());
+  std::string pinned_ip;
+  if (auto rule = options_.host_resolver_rules.find(host);
+      rule != options_.host_resolver_rules.end()) {
+    pinned_ip = rule->second;
+  } else if (!options_.allow_non_loopback && !url.HostIsIPAddress()) {
+    // Names other than localhost would need DNS, which leaves the machine.
+    if (host == "localhost" || base::EndsWith(host, ".localhost")) {
+      pinned_ip = "127.0.0.1";
+    } else {
+      return net::ERR_NETWORK_ACCESS_DENIED;
+    }
+  }
+  if (!options_.allow_non_loopback) {
+    const std::string ip = pinned_ip.empty() ? host : pinned_ip;
+    if (!IsLoopbackLiteral(ip)) return net::ERR_NETWORK_ACCESS_DENIED;
+  }
+  if (!pinned_ip.empty()) {
+    const std::string entry = host + ":" + port + ":" + pinned_ip;
+    *resolve_list = curl_slist_append(*resolve_list, entry.c_str());
+  }
+  return net::OK;
+}
+
+void CurlWorker::Run() {
+  while (true) {
+    std::deque<Command> commands;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      if (stop_) break;
+      commands.swap(commands_);
+    }
+    for (Command& command : commands) RunCommand(command);
+
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      Transfer* transfer = nullptr;
+      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+      if (transfer) OnTransferDone(*transfer, message->data.result);
+    }
+    curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+  }
+  // Shutting down: transfers end without telling their clients, whose
+  // loaders are gone or about to be.
+  for (auto& [id, transfer] : transfers_) curl_multi_remove_handle(multi_, transfer->easy);
+  transfers_.clear();
+}
+
+void CurlWorker::RunCommand(Command& command) {
+  switch (command.type) {
+    case CommandType::kStart: {
+      Transfer& transfer = *command.transfer;
+      const uint64_t id = transfer.id;
+      transfer.loopback_only = !options_.allow_non_loopback;
+      transfers_[id] = std::move(command.transfer);
+      if (!Configure(transfer)) {
+        Finish(id, net::ERR_FAILED);
+        return;
+      }
+      curl_multi_add_handle(multi_, transfer.easy);
+      return;
+    }
+    case CommandType::kCancel:
+      RemoveTransfer(command.id);
+      return;
+    case CommandType::kPause:
+    case CommandType::kResume: {
+      auto it = transfers_.find(command.id);
+      if (it == transfers_.end() || !it->second->easy) return;
+      it->second->paused = command.type == CommandType::kPause;
+      curl_easy_pause(it->second->easy, it->second->paused ? CURLPAUSE_RECV : CURLPAUSE_CONT);
+      return;
+    }
+  }
+}
+
+bool CurlWorker::Configure(Transfer& t) {
+  if (!t.easy) t.easy = curl_easy_init();
+  if (!t.easy) return false;
+  CURL* easy = t.easy;
+  curl_easy_reset(easy);
+  if (t.header_list) {
+    curl_slist_free_all(t.header_list);
+    t.header_list = nullptr;
+  }
+  t.header_lines.clear();
+  t.headers_complete = false;
+  t.follow_redirect = false;
+  t.headers = nullptr;
+
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
+  curl_easy_setopt(easy, CURLOPT_URL, t.url.spec().c_str());
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  // No proxy from the environment: requests go where their URL says.
+  curl_easy_setopt(easy, CURLOPT_PROXY, "");
+  curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlWorker::OnHeaderLine);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlWorker::OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &CurlWorker::OnOpenSocket);
+  curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &t);
+  if (t.resolve_list) curl_easy_setopt(easy, CURLOPT_RESOLVE, t.resolve_list);
+
+  // Method and body.
+  if (t.method == "GET") {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  } else if (t.method == "HEAD") {
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  } else {
+    if (t.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, t.method.c_str());
+    if (!t.upload.empty() || t.method == "POST") {
+      curl_easy_setopt(easy, CURLOPT_POST, 1L);
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.upload.data());
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(t.upload.size()));
+    }
+  }
+
+  // Headers: the caller's, without a Cookie header when credentials are
+  // omitted, and without curl's own defaults where the caller set one.
+  bool has_user_agent = false;
+  bool has_content_type = false;
+  for (const auto& header : t.request.headers.GetHeaderVector()) {
+    if (base::EqualsCaseInsensitiveASCII(header.key, "Cookie") &&
+        t.request.credentials_mode == mojom::CredentialsMode::kOmit) {
+      continue;
+    }
+    if (base::EqualsCaseInsensitiveASCII(header.key, "User-Agent")) has_user_agent = true;
+    if (base::EqualsCaseInsensitiveASCII(header.key, "Content-Type")) has_content_type = true;
+    const std::string line =
+        header.value.empty() ? header.key + ";" : header.key + ": " + header.value;
+    t.header_list = curl_slist_append(t.header_list, line.c_str());
+  }
+  if (!has_user_agent && !options_.user_agent.empty()) {
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, options_.user_agent.c_str());
+  }
+  if (!has_content_type && (t.method == "POST" || !t.upload.empty())) {
+    // curl would otherwise claim a form body.
+    t.header_list = curl_slist_append(t.header_list, "Content-Type:");
+  }
+  t.header_list = curl_slist_append(t.header_list, "Expect:");
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.header_list);
+  return true;
+}
+
+curl_socket_t CurlWorker::OnOpenSocket(void* data, curlsocktype purpose, curl_sockaddr* address) {
+  auto* t = static_cast<Transfer*>(data);
+  // The address actually dialled is checked too, whatever name led to it.
+  if (t->loopback_only && !IsLoopbackAddress(&address->addr)) {
+    t->refused_by_policy = true;
+    return CURL_SOCKET_BAD;
+  }
+  return socket(address->family, address->socktype, address->protocol);
+}
+
+size_t CurlWorker::OnHeaderLine(char* buffer, size_t size, size_t count, void* data) {
+  auto* t = static_cast<Transfer*>(data);
+  std::string line(buffer, size * count);
+  if (base::StartsWith(line, "HTTP/")) {
+    t->header_lines.clear();
+    t->headers_complete = false;
+  }
+  if (line == "\r\n" || line == "\n") {
+    std::string raw;
+    for (const std::string& l : t->header_lines) raw += l;
+    auto headers = base::MakeRefCounted<net::HttpResponseHeaders>(raw);
+    const int code = headers->response_code();
+    t->header_lines.clear();
+    // Interim responses (100 Continue and the like) are skipped.
+    if (code >= 100 && code < 200) return size * count;
+    t->headers = std::move(headers);
+    t->headers_complete = true;
+    std::string location;
+    if (t->headers->IsRedirect(&location) &&
+        t->request.redirect_mode == mojom::RedirectMode::kFollow) {
+      t->follow_redirect = true;
+    } else {
+      t->runner->PostTask(FROM_HERE, base::BindOnce(&CurlURLLoader::OnResponse, t->loader,
+                                                    MakeHead(t->headers)));
+    }
+    return size * count;
+  }
+  t->header_lines.push_back(std::move(line));
+  return size * count;
+}
+
+size_t CurlWorker::OnBody(char* buffer, size_t size, size_t count, void* data) {
+  auto* t = static_cast<Transfer*>(data);
+  const size_t length = size * count;
+  if (t->follow_redirect || !t->headers_complete) return length;
+  t->body_bytes += static_cast<int64_t>(length);
+  t->runner->PostTask(FROM_HERE, base::BindOnce(&CurlURLLoader::OnData, t->loader,
+                                                std::string(buffer, length)));
+  return length;
+}
+
+void CurlWorker::OnTransferDone(Transfer& t, CURLcode result) {
+  const uint64_t id = t.id;
+  if (result != CURLE_OK) {
+    Finish(id, t.refused_by_policy ? net::ERR_NETWORK_ACCESS_DENIED : NetErrorFromCurl(result));
+    return;
+  }
+  if (!t.headers_complete || !t.headers) {
+    Finish(id, net::ERR_EMPTY_RESPONSE);
+    return;
+  }
+  if (!t.follow_redirect) {
+    Finish(id, net::OK);
+    return;
+  }
+
+  // Follow the redirect ourselves, so that every hop passes the policy.
+  std::string location;
+  t.headers->IsRedirect(&location);
+  net::RedirectInfo info = net::RedirectInfo::ComputeRedirectInfo(
+      t.method, t.url, t.headers->response_code(), location);
+  if (++t.redirects > options_.max_redirects) {
+    Finish(id, net::ERR_TOO_MANY_REDIRECTS);
+    return;
+  }
+  if (!info.new_url.is_valid() || !info.new_url.SchemeIsHTTPOrHTTPS()) {
+    Finish(id, net::ERR_UNSAFE_REDIRECT);
+    return;
+  }
+  curl_slist* resolve_list = nullptr;
+  const int policy = CheckPolicy(info.new_url, &resolve_list);
+  if (policy != net::OK) {
+    if (resolve_list) curl_slist_free_all(resolve_list);
+    Finish(id, policy);
+    return;
+  }
+  if (t.resolve_list) curl_slist_free_all(t.resolve_list);
+  t.resolve_list = resolve_list;
+  t.runner->PostTask(FROM_HERE, base::BindOnce(&CurlURLLoader::OnRedirect, t.loader, info,
+                                               MakeHead(t.headers)));
+  if (info.new_method != t.method && info.new_method == "GET") {
+    t.upload.clear();
+    t.request.headers.RemoveHeader("Content-Type");
+    t.request.headers.RemoveHeader("Content-Length");
+  }
+  t.method = info.new_method;
+  t.url = info.new_url;
+  t.request.url = info.new_url;
+  curl_multi_remove_handle(multi_, t.easy);
+  if (!Configure(t)) {
+    Finish(id, net::ERR_FAILED);
+    return;
+  }
+  curl_multi_add_handle(multi_, t.easy);
+}
+
+void CurlWorker::Finish(uint64_t id, int error) {
+  auto it = transfers_.find(id);
+  if (it == transfers_.end()) return;
+  Transfer& t = *it->second;
+  URLLoaderCompletionStatus status(error);
+  status.decoded_body_length = t.body_bytes;
+  status.completion_time = base::TimeTicks::Now();
+  t.runner->PostTask(FROM_HERE, base::BindOnce(&CurlURLLoader::OnComplete, t.loader, status));
+  RemoveTransfer(id);
+}
+
+void CurlWorker::RemoveTransfer(uint64_t id) {
+  auto it = transfers_.find(id);
+  if (it == transfers_.end()) return;
+  if (it->second->easy) curl_multi_remove_handle(multi_, it->second->easy);
+  transfers_.erase(it);
+}
+
+}  // namespace internal
+
+NetworkURLLoaderFactory::Options::Options() = default;
+NetworkURLLoaderFactory::Options::Options(const Options&) = default;
+NetworkURLLoaderFactory::Options::~Options() = default;
+
+scoped_refptr<NetworkURLLoaderFactory> NetworkURLLoaderFactory::Create(const Options& options) {
+  return base::WrapRefCounted(new NetworkURLLoaderFactory(options));
+}
+
+NetworkURLLoaderFactory::NetworkURLLoaderFactory(const Options& options)
+    : worker_(std::make_shared<internal::CurlWorker>(options)) {}
+
+NetworkURLLoaderFactory::~NetworkURLLoaderFactory() = default;
+
+std::unique_ptr<URLLoader> NetworkURLLoaderFactory::CreateLoaderAndStart(
+    const ResourceRequest& request,
+    const net::MutableNetworkTrafficAnnotationTag& traffic_annotation,
+    URLLoaderClient* client) {
+  auto loader = std::make_unique<CurlURLLoader>(worker_, client);
+  curl_slist* resolve_list = nullptr;
+  int error = worker_->CheckPolicy(request.url, &resolve_list);
+  if (error == net::OK && !net::HttpUtil::IsValidMethod(request.method)) {
+    error = net::ERR_METHOD_NOT_SUPPORTED;
+  }
+  if (error != net::OK) {
+    if (resolve_list) curl_slist_free_all(resolve_list);
+    loader->FailSoon(error);
+    return loader;
+  }
+  loader->Start(request, resolve_list);
+  return loader;
+}
+
+}  // namespace network

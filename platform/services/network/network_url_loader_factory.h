@@ -1,0 +1,67 @@
+// The URL loader factory of the in-process network service: real HTTP over
+// libcurl.
+//
+// Transfers run on one worker thread per factory; every client event is
+// posted back to the sequence that started the load, and dropped once its
+// URLLoader is destroyed. There is no cookie store, no HTTP cache and no
+// HTTP authentication: requests carry only the headers their callers set
+// (minus "Cookie" when credentials are omitted).
+//
+// By default the factory connects only to the loopback interface
+// (127.0.0.0/8 and ::1) and resolves no names other than "localhost" and
+// the host resolver rules: tests and tools cannot reach the outside network
+// by accident. The browser turns on `allow_non_loopback` for its own
+// factories.
+#ifndef SERVICES_NETWORK_NETWORK_URL_LOADER_FACTORY_H_
+#define SERVICES_NETWORK_NETWORK_URL_LOADER_FACTORY_H_
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "services/network/public/cpp/shared_url_loader_factory.h"
+
+namespace network {
+
+namespace internal {
+class CurlWorker;
+}
+
+class NetworkURLLoaderFactory : public SharedURLLoaderFactory {
+ public:
+  struct Options {
+    Options();
+    Options(const Options&);
+    ~Options();
+
+    // Connections outside the loopback interface are refused unless set.
+    bool allow_non_loopback = false;
+    // Host name -> IP literal, used instead of name resolution
+    // (e.g. "api.test" -> "127.0.0.1").
+    std::map<std::string, std::string> host_resolver_rules;
+    // Sent when the request sets no User-Agent.
+    std::string user_agent;
+    // Redirects followed before a load fails with ERR_TOO_MANY_REDIRECTS.
+    int max_redirects = 20;
+  };
+
+  static scoped_refptr<NetworkURLLoaderFactory> Create(const Options& options = Options());
+
+  NetworkURLLoaderFactory(const NetworkURLLoaderFactory&) = delete;
+  NetworkURLLoaderFactory& operator=(const NetworkURLLoaderFactory&) = delete;
+
+  std::unique_ptr<URLLoader> CreateLoaderAndStart(
+      const ResourceRequest& request,
+      const net::MutableNetworkTrafficAnnotationTag& traffic_annotation,
+      URLLoaderClient* client) override;
+
+ private:
+  explicit NetworkURLLoaderFactory(const Options& options);
+  ~NetworkURLLoaderFactory() override;
+
+  std::shared_ptr<internal::CurlWorker> worker_;
+};
+
+}  // namespace network
+
+#endif  // SERVICES_NETWORK_NETWORK_URL_LOADER_FACTORY_H_

@@ -1,0 +1,75 @@
+// One request for the network service: method, URL, headers, load flags,
+// credentials mode and body.
+//
+// Value type; copyable.
+#ifndef SERVICES_NETWORK_PUBLIC_CPP_RESOURCE_REQUEST_H_
+#define SERVICES_NETWORK_PUBLIC_CPP_RESOURCE_REQUEST_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/memory/ref_counted.h"
+#include "base/memory/scoped_refptr.h"
+#include "net/http/http_request_headers.h"
+#include "url/gurl.h"
+#include "url/origin.h"
+
+namespace network {
+
+namespace mojom {
+
+// Whether cookies and HTTP authentication go with the request.
+enum class CredentialsMode {
+  kOmit,
+  kSameOrigin,
+  kInclude,
+};
+
+enum class RedirectMode {
+  kFollow,
+  kError,
+  kManual,
+};
+
+}  // namespace mojom
+
+// The bytes of an upload.
+class ResourceRequestBody : public base::RefCountedThreadSafe<ResourceRequestBody> {
+ public:
+  static scoped_refptr<ResourceRequestBody> CreateFromBytes(std::string_view bytes);
+
+  ResourceRequestBody();
+  ResourceRequestBody(const ResourceRequestBody&) = delete;
+  ResourceRequestBody& operator=(const ResourceRequestBody&) = delete;
+
+  void AppendBytes(std::string_view bytes) { bytes_.append(bytes); }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  friend class base::RefCountedThreadSafe<ResourceRequestBody>;
+  ~ResourceRequestBody();
+
+  std::string bytes_;
+};
+
+struct ResourceRequest {
+  ResourceRequest();
+  ResourceRequest(const ResourceRequest&);
+  ResourceRequest& operator=(const ResourceRequest&);
+  ~ResourceRequest();
+
+  std::string method = net::HttpRequestHeaders::kGetMethod;
+  GURL url;
+  GURL referrer;
+  std::optional<url::Origin> request_initiator;
+  net::HttpRequestHeaders headers;
+  int load_flags = 0;
+  mojom::CredentialsMode credentials_mode = mojom::CredentialsMode::kInclude;
+  mojom::RedirectMode redirect_mode = mojom::RedirectMode::kFollow;
+  scoped_refptr<ResourceRequestBody> request_body;
+};
+
+}  // namespace network
+
+#endif  // SERVICES_NETWORK_PUBLIC_CPP_RESOURCE_REQUEST_H_

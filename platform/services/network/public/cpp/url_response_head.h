@@ -1,0 +1,36 @@
+// What the network service knows about a response when its head arrives.
+#ifndef SERVICES_NETWORK_PUBLIC_CPP_URL_RESPONSE_HEAD_H_
+#define SERVICES_NETWORK_PUBLIC_CPP_URL_RESPONSE_HEAD_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/memory/scoped_refptr.h"
+#include "base/time/time.h"
+#include "net/http/http_response_headers.h"
+
+namespace network::mojom {
+
+struct URLResponseHead {
+  std::unique_ptr<URLResponseHead> Clone() const {
+    return std::make_unique<URLResponseHead>(*this);
+  }
+
+  scoped_refptr<net::HttpResponseHeaders> headers;
+  // From Content-Type, lower-cased; empty when absent.
+  std::string mime_type;
+  std::string charset;
+  // From Content-Length; -1 when unknown.
+  int64_t content_length = -1;
+  int64_t encoded_data_length = -1;
+  base::Time request_time;
+  base::Time response_time;
+  bool was_fetched_via_cache = false;
+};
+
+using URLResponseHeadPtr = std::unique_ptr<URLResponseHead>;
+
+}  // namespace network::mojom
+
+#endif  // SERVICES_NETWORK_PUBLIC_CPP_URL_RESPONSE_HEAD_H_
