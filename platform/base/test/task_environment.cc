@@ -58,7 +58,7 @@ class TaskEnvironment::IdleHandler : public internal::ThreadLoop::IdleHandler {
  public:
   explicit IdleHandler(TaskEnvironment* environment) : environment_(environment) {}
 
-  bool OnIdle() override;
+  bool OnIdle(bool nested) override;
 
  private:
   TaskEnvironment* const environment_;
@@ -100,7 +100,7 @@ class ScopedAllowPool {
 
 }  // namespace
 
-bool TaskEnvironment::IdleHandler::OnIdle() {
+bool TaskEnvironment::IdleHandler::OnIdle(bool nested) {
     if (!environment_->IsMockTime()) {
       return false;
     }
@@ -109,7 +109,7 @@ bool TaskEnvironment::IdleHandler::OnIdle() {
     if (!registry.AreAllIdleExcept(main_queue)) {
       return false;
     }
-    if (main_queue->HasReadyTask()) {
+    if (main_queue->HasReadyTask(nested)) {
       return true;
     }
     std::optional<TimeTicks> next = registry.NextWakeUp();
@@ -204,7 +204,9 @@ void TaskEnvironment::RunUntilIdleInternal() {
     uint64_t epoch = registry.activity_epoch();
     RunLoop(RunLoop::Type::kNestableTasksAllowed).RunUntilIdle();
     // Others first: once they are idle only the main thread can make work.
-    if (registry.AreAllIdleExcept(main_queue) && !main_queue->HasReadyTask()) {
+    // Inside a task, tasks that may not nest wait for the outer loop.
+    if (registry.AreAllIdleExcept(main_queue) &&
+        !main_queue->HasReadyTask(/*nested=*/RunLoop::IsRunningOnCurrentThread())) {
       return;
     }
     registry.WaitForActivity(epoch, std::nullopt);

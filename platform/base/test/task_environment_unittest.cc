@@ -105,6 +105,27 @@ TEST_F(MockTimeTest, RunLoopRunJumpsToTheNextDelayedTaskWhenIdle) {
   EXPECT_EQ(Hours(1), TimeTicks::Now() - start_);
 }
 
+TEST_F(MockTimeTest, NestedRunSkipsNonNestableTasksAndStillMovesTime) {
+  // A task waits in a nested loop for a delayed reply while a non-nestable
+  // task (as DeleteSoon posts) is pending: the nested loop must move time to
+  // the reply rather than spin on the task it may not run.
+  runner()->PostTask(FROM_HERE, BindOnce(
+                                    [](MockTimeTest* test) {
+                                      test->runner()->PostNonNestableTask(
+                                          FROM_HERE, BindOnce(&MockTimeTest::Record,
+                                                              Unretained(test), "non-nestable"));
+                                      RunLoop nested(RunLoop::Type::kNestableTasksAllowed);
+                                      test->runner()->PostDelayedTask(
+                                          FROM_HERE, nested.QuitClosure(), Seconds(4));
+                                      nested.Run();
+                                      test->Record("nested done");
+                                    },
+                                    Unretained(this)));
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ((std::vector<std::string>{"nested done", "non-nestable"}), log_);
+  EXPECT_EQ((std::vector<TimeDelta>{Seconds(4), Seconds(4)}), times_);
+}
+
 TEST_F(MockTimeTest, RunUntilQuit) {
   runner()->PostDelayedTask(FROM_HERE, task_environment_.QuitClosure(), Minutes(2));
   task_environment_.RunUntilQuit();

@@ -76,8 +76,16 @@ void TaskQueue::MoveRipeDelayedTasksLocked(TimeTicks now) {
   }
 }
 
-bool TaskQueue::HasReadyTaskLocked(TimeTicks now) const {
-  return !immediate_.empty() || (!delayed_.empty() && delayed_.front().delayed_run_time <= now);
+bool TaskQueue::HasReadyTaskLocked(TimeTicks now, bool nested) const {
+  if (!nested) {
+    return !immediate_.empty() ||
+           (!delayed_.empty() && delayed_.front().delayed_run_time <= now);
+  }
+  auto runnable = [now](const PendingTask& t) {
+    return t.nestable && (t.delayed_run_time.is_null() || t.delayed_run_time <= now);
+  };
+  return std::any_of(immediate_.begin(), immediate_.end(), runnable) ||
+         std::any_of(delayed_.begin(), delayed_.end(), runnable);
 }
 
 void TaskQueue::NotifyExecutorLocked(TimeTicks now) {
@@ -157,9 +165,9 @@ void TaskQueue::OnWakeUp() {
   NotifyExecutorLocked(TimeTicks::Now());
 }
 
-bool TaskQueue::HasReadyTask() const {
+bool TaskQueue::HasReadyTask(bool nested) const {
   std::lock_guard<std::mutex> lock(lock_);
-  return HasReadyTaskLocked(TimeTicks::Now());
+  return HasReadyTaskLocked(TimeTicks::Now(), nested);
 }
 
 std::optional<TimeTicks> TaskQueue::NextDelayedRunTime() const {

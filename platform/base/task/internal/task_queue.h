@@ -84,7 +84,8 @@ class TaskQueue : public RefCountedThreadSafe<TaskQueue> {
   // Re-checks delayed tasks after their run time or the clock moved.
   void OnWakeUp();
 
-  bool HasReadyTask() const;
+  // With `nested`, only tasks a nested loop may run count.
+  bool HasReadyTask(bool nested = false) const;
   // Both ignore delayed tasks already cancelled (bound to a dead WeakPtr).
   std::optional<TimeTicks> NextDelayedRunTime() const;
   size_t PendingTaskCount() const;
@@ -110,7 +111,7 @@ class TaskQueue : public RefCountedThreadSafe<TaskQueue> {
   // Moves cancelled delayed tasks to `garbage`, to be destroyed unlocked.
   void RemoveCancelledDelayedTasksLocked(std::vector<PendingTask>* garbage);
   std::vector<PendingTask> ShutdownLocked();
-  bool HasReadyTaskLocked(TimeTicks now) const;
+  bool HasReadyTaskLocked(TimeTicks now, bool nested = false) const;
   // Tells the executor about new work, per the mode's rules.
   void NotifyExecutorLocked(TimeTicks now);
 

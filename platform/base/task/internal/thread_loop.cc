@@ -89,7 +89,7 @@ void ThreadLoop::Run(bool application_tasks_allowed, TimeDelta timeout) {
     if (quit_ || ShouldQuitWhenIdle()) {
       break;
     }
-    if (idle_handler_ && idle_handler_->OnIdle()) {
+    if (idle_handler_ && idle_handler_->OnIdle(/*nested=*/nesting_depth_ > 1)) {
       continue;
     }
     WaitForWork(epoch);

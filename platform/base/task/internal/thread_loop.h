@@ -37,10 +37,11 @@ class ThreadTaskRunner : public SingleThreadTaskRunner {
 class ThreadLoop : public RunLoop::Delegate, public TaskQueue::Executor {
  public:
   // Consulted when the loop has nothing runnable (the mock-time environment
-  // moves the clock from here). Returns true when it made progress.
+  // moves the clock from here). `nested` when the loop runs inside a task.
+  // Returns true when it made progress.
   class IdleHandler {
    public:
-    virtual bool OnIdle() = 0;
+    virtual bool OnIdle(bool nested) = 0;
 
    protected:
     virtual ~IdleHandler() = default;
