@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "components/talvex_shields/engine/cosmetic/word_character.h"
+#include "components/talvex_shields/engine/unicode_text.h"
 #include "components/talvex_shields/engine/css/css_rule_list.h"
 #include "components/talvex_shields/engine/css/css_serializer.h"
 #include "components/talvex_shields/engine/css/css_tokenizer.h"
@@ -41,7 +41,7 @@ bool IsSimpleSelector(std::string_view selector) {
   ++i;
   // Only ASCII so far; the rest may hold any word character.
   for (char32_t c : css::decode_utf8_lossy(selector.substr(i))) {
-    if (c != '-' && !is_word_character(c)) return false;
+    if (c != '-' && !is_unicode_word_char(c)) return false;
   }
   return true;
 }
