@@ -12,10 +12,13 @@ target_sources(base PRIVATE
   files/file_util.cc
   files/important_file_writer.cc
   files/scoped_temp_dir.cc
+  json/json_file_value_serializer.cc
   json/json_parser.cc
   json/json_reader.cc
+  json/json_string_value_serializer.cc
   json/json_writer.cc
   json/string_escape.cc
+  json/values_util.cc
   metrics/field_trial.cc
   metrics/field_trial_params.cc
   metrics/histogram.cc
@@ -50,8 +53,11 @@ if(TARGET base_tests)
     feature_list_unittest.cc
     files/file_path_unittest.cc
     files/file_util_unittest.cc
+    files/important_file_writer_unittest.cc
     json/json_reader_unittest.cc
+    json/json_value_serializer_unittest.cc
     json/json_writer_unittest.cc
+    json/values_util_unittest.cc
     metrics/histogram_unittest.cc
     metrics/user_metrics_unittest.cc
     rand_util_unittest.cc

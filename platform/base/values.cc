@@ -762,6 +762,9 @@ bool operator<(const Value::List& a, const Value::List& b) {
   return a.storage_ < b.storage_;
 }
 
+ValueSerializer::~ValueSerializer() = default;
+ValueDeserializer::~ValueDeserializer() = default;
+
 // ---- Printing -------------------------------------------------------------
 
 std::ostream& operator<<(std::ostream& out, const Value& value) {

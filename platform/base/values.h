@@ -505,6 +505,32 @@ class Value {
   Storage data_;
 };
 
+// Writes values to some storage (a string, a file).
+class ValueSerializer {
+ public:
+  virtual ~ValueSerializer();
+  [[nodiscard]] virtual bool Serialize(const Value& root) = 0;
+  [[nodiscard]] virtual bool Serialize(const Value::Dict& root) = 0;
+  [[nodiscard]] virtual bool Serialize(const Value::List& root) = 0;
+};
+
+// Reads a value back from storage.
+class ValueDeserializer {
+ public:
+  virtual ~ValueDeserializer();
+
+  // Error codes. Implementations add their own from
+  // kErrorCodeFirstMetricsSpecific on.
+  static constexpr int kErrorCodeNoError = 0;
+  static constexpr int kErrorCodeInvalidFormat = 1;
+  static constexpr int kErrorCodeFirstMetricsSpecific = 1000;
+
+  // The value, or null with |error_code| and |error_message| (either may
+  // be null) telling why.
+  virtual std::unique_ptr<Value> Deserialize(int* error_code,
+                                             std::string* error_message) = 0;
+};
+
 std::ostream& operator<<(std::ostream& out, const Value& value);
 std::ostream& operator<<(std::ostream& out, const Value::Dict& dict);
 std::ostream& operator<<(std::ostream& out, const Value::List& list);
