@@ -1,0 +1,349 @@
+#include "components/content_settings/core/common/content_settings_pattern.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/string_util.h"
+#include "url/gurl.h"
+
+namespace {
+
+constexpr std::string_view kSchemeSeparator = "://";
+constexpr std::string_view kDomainWildcard = "[*.]";
+constexpr std::string_view kWildcard = "*";
+// Longest pattern text read from a file or a caller; longer ones are refused.
+constexpr size_t kMaxPatternLength = 4096;
+
+bool IsValidSchemeText(std::string_view scheme) {
+  if (scheme.empty() || !base::IsAsciiAlpha(scheme[0])) {
+    return false;
+  }
+  return std::all_of(scheme.begin(), scheme.end(), [](char c) {
+    return base::IsAsciiAlpha(c) || base::IsAsciiDigit(c) || c == '+' ||
+           c == '-' || c == '.';
+  });
+}
+
+// Canonicalises a host through the URL parser (lower case, IDNA, IP forms).
+// Empty when the host is not valid.
+std::string CanonicalizeHost(std::string_view host) {
+  if (host.empty() ||
+      host.find_first_of("/?#@\\ %") != std::string_view::npos) {
+    return std::string();
+  }
+  GURL url("http://" + std::string(host) + "/");
+  if (!url.is_valid()) {
+    return std::string();
+  }
+  return url.host();
+}
+
+std::string DefaultPortForScheme(std::string_view scheme) {
+  if (scheme == "http" || scheme == "ws") return "80";
+  if (scheme == "https" || scheme == "wss") return "443";
+  if (scheme == "ftp") return "21";
+  return std::string();
+}
+
+std::string EffectivePort(const GURL& url) {
+  std::string port = url.port();
+  return port.empty() ? DefaultPortForScheme(url.scheme()) : port;
+}
+
+bool HostMatches(const ContentSettingsPattern::PatternParts& parts,
+                 const std::string& host) {
+  if (parts.has_domain_wildcard) {
+    if (parts.host.empty()) {
+      return true;
+    }
+    if (host == parts.host) {
+      return true;
+    }
+    return host.size() > parts.host.size() &&
+           host.compare(host.size() - parts.host.size(), parts.host.size(),
+                        parts.host) == 0 &&
+           host[host.size() - parts.host.size() - 1] == '.';
+  }
+  return host == parts.host;
+}
+
+// Host specificity: exact host > domain wildcard with a longer host > shorter
+// > match-all.
+int CompareHosts(const ContentSettingsPattern::PatternParts& a,
+                 const ContentSettingsPattern::PatternParts& b) {
+  if (a.has_domain_wildcard != b.has_domain_wildcard) {
+    return a.has_domain_wildcard ? -1 : 1;
+  }
+  if (a.host == b.host) {
+    return 0;
+  }
+  // Compare labels from the right: a longer (more specific) host wins.
+  if (a.host.size() != b.host.size()) {
+    return a.host.size() > b.host.size() ? 1 : -1;
+  }
+  return a.host < b.host ? 2 : -2;  // Disjoint, ordered by text.
+}
+
+int CompareFlags(bool a_wildcard, const std::string& a, bool b_wildcard,
+                 const std::string& b) {
+  if (a_wildcard != b_wildcard) {
+    return a_wildcard ? -1 : 1;
+  }
+  if (a == b) {
+    return 0;
+  }
+  return a < b ? 2 : -2;
+}
+
+}  // namespace
+
+ContentSettingsPattern::ContentSettingsPattern() = default;
+
+ContentSettingsPattern::ContentSettingsPattern(PatternParts parts,
+                                               bool is_valid)
+    : parts_(std::move(parts)), is_valid_(is_valid) {}
+
+ContentSettingsPattern ContentSettingsPattern::Wildcard() {
+  PatternParts parts;
+  parts.is_scheme_wildcard = true;
+  parts.has_domain_wildcard = true;
+  parts.is_port_wildcard = true;
+  parts.is_path_wildcard = true;
+  return ContentSettingsPattern(std::move(parts), true);
+}
+
+ContentSettingsPattern ContentSettingsPattern::FromString(
+    std::string_view spec) {
+  if (spec.empty() || spec.size() > kMaxPatternLength) {
+    return ContentSettingsPattern();
+  }
+  if (spec == kWildcard) {
+    return Wildcard();
+  }
+  PatternParts parts;
+  std::string_view rest = spec;
+
+  // Scheme.
+  size_t separator = rest.find(kSchemeSeparator);
+  if (separator != std::string_view::npos) {
+    std::string_view scheme = rest.substr(0, separator);
+    rest.remove_prefix(separator + kSchemeSeparator.size());
+    if (scheme == kWildcard) {
+      parts.is_scheme_wildcard = true;
+    } else if (IsValidSchemeText(scheme)) {
+      parts.scheme = base::ToLowerASCII(scheme);
+    } else {
+      return ContentSettingsPattern();
+    }
+  } else {
+    parts.is_scheme_wildcard = true;
+  }
+
+  // File patterns carry a path and nothing else.
+  if (parts.scheme == "file") {
+    if (rest.empty() || rest[0] != '/') {
+      return ContentSettingsPattern();
+    }
+    if (rest == "/*") {
+      parts.is_path_wildcard = true;
+      parts.has_explicit_path = true;
+    } else {
+      parts.path = std::string(rest);
+    }
+    parts.is_port_wildcard = true;
+    return ContentSettingsPattern(std::move(parts), true);
+  }
+
+  // Path: only the wildcard "/*" (or nothing) is allowed for other schemes.
+  size_t slash = rest.find('/');
+  std::string_view authority = rest.substr(0, slash);
+  if (slash != std::string_view::npos) {
+    std::string_view path = rest.substr(slash);
+    if (path != "/*") {
+      return ContentSettingsPattern();
+    }
+    parts.has_explicit_path = true;
+  }
+  parts.is_path_wildcard = true;
+
+  // Port (after the last ':' outside an IPv6 literal).
+  std::string_view host = authority;
+  size_t colon = authority.rfind(':');
+  size_t bracket = authority.rfind(']');
+  if (colon != std::string_view::npos &&
+      (bracket == std::string_view::npos || colon > bracket)) {
+    std::string_view port = authority.substr(colon + 1);
+    host = authority.substr(0, colon);
+    if (port == kWildcard) {
+      parts.is_port_wildcard = true;
+    } else {
+      int number = 0;
+      if (port.empty() || port.size() > 5 ||
+          !std::all_of(port.begin(), port.end(),
+                       [](char c) { return base::IsAsciiDigit(c); }) ||
+          !base::StringToInt(port, &number) || number > 65535) {
+        return ContentSettingsPattern();
+      }
+      parts.port = base::NumberToString(number);
+    }
+  } else {
+    parts.is_port_wildcard = true;
+  }
+
+  // Host.
+  if (host == kWildcard) {
+    parts.has_domain_wildcard = true;
+  } else {
+    if (host.substr(0, kDomainWildcard.size()) == kDomainWildcard) {
+      parts.has_domain_wildcard = true;
+      host.remove_prefix(kDomainWildcard.size());
+    }
+    std::string canonical = CanonicalizeHost(host);
+    if (canonical.empty()) {
+      return ContentSettingsPattern();
+    }
+    parts.host = std::move(canonical);
+  }
+  return ContentSettingsPattern(std::move(parts), true);
+}
+
+ContentSettingsPattern ContentSettingsPattern::FromURLNoWildcard(
+    const GURL& url) {
+  if (!url.is_valid() || url.host().empty()) {
+    if (url.is_valid() && url.SchemeIsFile()) {
+      PatternParts parts;
+      parts.scheme = "file";
+      parts.path = url.path();
+      parts.is_port_wildcard = true;
+      return ContentSettingsPattern(std::move(parts), true);
+    }
+    return ContentSettingsPattern();
+  }
+  PatternParts parts;
+  parts.scheme = url.scheme();
+  parts.host = url.host();
+  parts.port = EffectivePort(url);
+  parts.is_port_wildcard = parts.port.empty();
+  parts.is_path_wildcard = true;
+  return ContentSettingsPattern(std::move(parts), true);
+}
+
+ContentSettingsPattern ContentSettingsPattern::FromURL(const GURL& url) {
+  ContentSettingsPattern pattern = FromURLNoWildcard(url);
+  if (pattern.IsValid() && !url.HostIsIPAddress() && !url.SchemeIsFile()) {
+    pattern.parts_.has_domain_wildcard = true;
+  }
+  return pattern;
+}
+
+ContentSettingsPattern ContentSettingsPattern::FromURLToSchemefulSitePattern(
+    const GURL& url) {
+  ContentSettingsPattern pattern = FromURL(url);
+  if (pattern.IsValid()) {
+    pattern.parts_.is_port_wildcard = true;
+    pattern.parts_.port.clear();
+  }
+  return pattern;
+}
+
+bool ContentSettingsPattern::Matches(const GURL& url) const {
+  if (!is_valid_ || !url.is_valid()) {
+    return false;
+  }
+  if (!parts_.is_scheme_wildcard && url.scheme() != parts_.scheme) {
+    return false;
+  }
+  if (url.SchemeIsFile()) {
+    if (!parts_.is_scheme_wildcard && parts_.scheme == "file") {
+      return parts_.is_path_wildcard || url.path() == parts_.path;
+    }
+    return parts_.is_scheme_wildcard && parts_.has_domain_wildcard &&
+           parts_.host.empty();
+  }
+  if (!HostMatches(parts_, url.host())) {
+    return false;
+  }
+  return parts_.is_port_wildcard || EffectivePort(url) == parts_.port;
+}
+
+bool ContentSettingsPattern::MatchesAllHosts() const {
+  return is_valid_ && parts_.has_domain_wildcard && parts_.host.empty();
+}
+
+bool ContentSettingsPattern::MatchesSingleOrigin() const {
+  return is_valid_ && !parts_.is_scheme_wildcard &&
+         !parts_.has_domain_wildcard && !parts_.is_port_wildcard;
+}
+
+std::string ContentSettingsPattern::ToString() const {
+  if (!is_valid_) {
+    return std::string();
+  }
+  if (parts_.is_scheme_wildcard && parts_.has_domain_wildcard &&
+      parts_.host.empty() && parts_.is_port_wildcard &&
+      !parts_.has_explicit_path) {
+    return std::string(kWildcard);
+  }
+  std::string text;
+  if (!parts_.is_scheme_wildcard) {
+    text = parts_.scheme + std::string(kSchemeSeparator);
+  } else if (parts_.has_explicit_path || !parts_.is_port_wildcard) {
+    text = "*://";
+  }
+  if (parts_.scheme == "file") {
+    return text + (parts_.is_path_wildcard ? "/*" : parts_.path);
+  }
+  if (parts_.has_domain_wildcard) {
+    text += parts_.host.empty() ? "*" : std::string(kDomainWildcard);
+  }
+  text += parts_.host;
+  if (!parts_.is_port_wildcard) {
+    text += ":" + parts_.port;
+  }
+  if (parts_.has_explicit_path) {
+    text += "/*";
+  }
+  return text;
+}
+
+ContentSettingsPattern::Relation ContentSettingsPattern::Compare(
+    const ContentSettingsPattern& other) const {
+  // Invalid patterns sort last.
+  if (is_valid_ != other.is_valid_) {
+    return is_valid_ ? DISJOINT_ORDER_PRE : DISJOINT_ORDER_POST;
+  }
+  int steps[] = {
+      CompareHosts(parts_, other.parts_),
+      CompareFlags(parts_.is_scheme_wildcard, parts_.scheme,
+                   other.parts_.is_scheme_wildcard, other.parts_.scheme),
+      CompareFlags(parts_.is_port_wildcard, parts_.port,
+                   other.parts_.is_port_wildcard, other.parts_.port),
+      CompareFlags(parts_.is_path_wildcard, parts_.path,
+                   other.parts_.is_path_wildcard, other.parts_.path),
+  };
+  for (int step : steps) {
+    switch (step) {
+      case 2:
+        return DISJOINT_ORDER_PRE;
+      case -2:
+        return DISJOINT_ORDER_POST;
+      case 1:
+        return PREDECESSOR;
+      case -1:
+        return SUCCESSOR;
+    }
+  }
+  return IDENTITY;
+}
+
+bool ContentSettingsPattern::operator==(
+    const ContentSettingsPattern& other) const {
+  return Compare(other) == IDENTITY;
+}
+
+bool ContentSettingsPattern::operator<(
+    const ContentSettingsPattern& other) const {
+  Relation relation = Compare(other);
+  return relation == PREDECESSOR || relation == DISJOINT_ORDER_PRE;
+}
