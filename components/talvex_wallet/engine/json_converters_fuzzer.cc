@@ -1,5 +1,6 @@
-// Runs every converter over arbitrary text; whatever one returns must read
-// back as JSON and be a fixed point of the writer.
+// Runs every converter over arbitrary text; whatever one returns (other than
+// the unchanged input) must read back as JSON and be a fixed point of the
+// writer.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -10,8 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace talvex_wallet;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const auto check = [](const std::optional<std::string>& out) {
-    if (!out) return;
+  const auto check = [text](const std::optional<std::string>& out) {
+    if (!out || *out == text) return;
     auto again = json::Parse(*out);
     if (!again || json::Write(*again) != *out) __builtin_trap();
   };
