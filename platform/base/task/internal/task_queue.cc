@@ -147,17 +147,24 @@ std::optional<PendingTask> TaskQueue::TakeReadyTask(bool nested) {
   return task;
 }
 
-void TaskQueue::DidRunTask() {
+bool TaskQueue::DidRunTask(bool keep_scheduled_by_caller) {
+  bool kept = false;
   {
     std::lock_guard<std::mutex> lock(lock_);
     DCHECK_GT(running_, 0);
     --running_;
     if (mode_ != Mode::kThreadBound) {
-      scheduled_ = false;
-      NotifyExecutorLocked(TimeTicks::Now());
+      TimeTicks now = TimeTicks::Now();
+      if (keep_scheduled_by_caller && executor_ && HasReadyTaskLocked(now)) {
+        kept = true;  // stays scheduled, with the caller
+      } else {
+        scheduled_ = false;
+        NotifyExecutorLocked(now);
+      }
     }
   }
   TaskQueueRegistry::Get().NotifyActivity();
+  return kept;
 }
 
 void TaskQueue::OnWakeUp() {

@@ -79,7 +79,10 @@ class TaskQueue : public RefCountedThreadSafe<TaskQueue> {
   // Executor side. Takes the next runnable task (skipping non-nestable ones
   // when `nested`) and counts it as running until DidRunTask().
   std::optional<PendingTask> TakeReadyTask(bool nested);
-  void DidRunTask();
+  // A pooled queue that still has runnable tasks stays scheduled; with
+  // `keep_scheduled_by_caller` it is then handed back to the caller (true)
+  // instead of to the executor, so a worker can carry on without a wake-up.
+  bool DidRunTask(bool keep_scheduled_by_caller = false);
 
   // Re-checks delayed tasks after their run time or the clock moved.
   void OnWakeUp();

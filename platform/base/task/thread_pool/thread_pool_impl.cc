@@ -191,9 +191,15 @@ void PoolCore::WorkerMain() {
       MaybeAddWorkerLocked();
     }
     lock.unlock();
-    RunOneTask(queue.get());
-    queue = nullptr;
+    bool more = RunOneTask(queue.get());
+    if (!more) {
+      queue = nullptr;  // released unlocked: the last reference unregisters it
+    }
     lock.lock();
+    if (more) {
+      // Back in line without waking anyone: this worker takes the next entry.
+      ready_.push(ReadyEntry{queue->traits().priority(), next_order_++, std::move(queue)});
+    }
     if (may_block) {
       --running_may_block_;
     }
@@ -205,10 +211,10 @@ void PoolCore::WorkerMain() {
   }
 }
 
-void PoolCore::RunOneTask(TaskQueue* queue) {
+bool PoolCore::RunOneTask(TaskQueue* queue) {
   std::optional<PendingTask> task = queue->TakeReadyTask(/*nested=*/false);
   if (!task) {
-    return;
+    return false;
   }
   const TaskTraits& traits = queue->traits();
   bool run = true;
@@ -232,7 +238,7 @@ void PoolCore::RunOneTask(TaskQueue* queue) {
     }
     task.reset();
   }
-  queue->DidRunTask();
+  return queue->DidRunTask(/*keep_scheduled_by_caller=*/true);
 }
 
 void PoolCore::ServiceMain() {

@@ -69,7 +69,8 @@ class PoolCore : public RefCountedThreadSafe<PoolCore>, public TaskQueue::Execut
 
   void WorkerMain();
   void ServiceMain();
-  void RunOneTask(TaskQueue* queue);
+  // Returns true when the queue has more to run and is handed back.
+  bool RunOneTask(TaskQueue* queue);
   void MaybeAddWorkerLocked();
 
   const std::string name_;
