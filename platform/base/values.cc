@@ -338,14 +338,14 @@ Value::List* Value::Dict::FindList(std::string_view key) {
 }
 
 Value* Value::Dict::Set(std::string_view key, Value&& value) & {
-  auto it = storage_.find(key);
-  if (it != storage_.end()) {
+  auto it = storage_.lower_bound(key);
+  if (it != storage_.end() && it->first == key) {
     *it->second = std::move(value);
     return it->second.get();
   }
-  auto inserted = storage_.emplace(std::string(key),
-                                   std::make_unique<Value>(std::move(value)));
-  return inserted.first->second.get();
+  auto inserted = storage_.emplace_hint(
+      it, std::string(key), std::make_unique<Value>(std::move(value)));
+  return inserted->second.get();
 }
 
 Value* Value::Dict::Set(std::string_view key, bool value) & {

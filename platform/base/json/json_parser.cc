@@ -323,6 +323,18 @@ std::optional<std::string> JSONParser::ConsumeString() {
   ++pos_;  // '"'
   std::string out;
   while (!AtEnd()) {
+    // Runs of plain printable ASCII are copied in one go.
+    size_t run_end = pos_;
+    while (run_end < input_.size()) {
+      const unsigned char r = static_cast<unsigned char>(input_[run_end]);
+      if (r < 0x20 || r >= 0x80 || r == '"' || r == '\\') break;
+      ++run_end;
+    }
+    if (run_end > pos_) {
+      out.append(input_.data() + pos_, run_end - pos_);
+      pos_ = run_end;
+      if (AtEnd()) break;
+    }
     const unsigned char c = static_cast<unsigned char>(Peek());
     if (c == '"') {
       ++pos_;

@@ -57,6 +57,13 @@ bool EscapeImpl(std::basic_string_view<Char> str, bool put_in_quotes,
   bool well_formed = true;
   if (put_in_quotes) dest->push_back('"');
   for (size_t i = 0; i < str.size(); ++i) {
+    const auto unit = static_cast<uint32_t>(str[i]);
+    // Plain printable ASCII needs no decoding or escaping.
+    if (unit >= 0x20 && unit < 0x80 && unit != '"' && unit != '\\' &&
+        unit != '<') {
+      dest->push_back(static_cast<char>(unit));
+      continue;
+    }
     uint32_t code_point;
     if (!ReadUnicodeCharacter(str.data(), str.size(), &i, &code_point)) {
       well_formed = false;
