@@ -6,6 +6,7 @@
 
 #include "base/files/file_util.h"
 #include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
 #include "base/location.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
@@ -140,10 +141,12 @@ void ImportantFileWriter::WriteNowWithBackgroundDataProducer(
   OnceClosure task = BindOnce(&ProduceAndWrite, path_, histogram_suffix_,
                               std::move(producer), std::move(before_next_write_),
                               std::move(after_next_write_));
-  if (!task_runner_->PostTask(FROM_HERE, std::move(task))) {
-    // The background sequence is gone (shutdown). The task and the data it
-    // held are dropped; say so rather than lose it silently.
-    LOG(ERROR) << "could not post the write of " << path_;
+  auto [posted, fallback] = SplitOnceCallback(std::move(task));
+  if (!task_runner_->PostTask(FROM_HERE, std::move(posted))) {
+    // The background sequence is gone (shutdown): write here rather than
+    // lose the data.
+    LOG(WARNING) << "writing " << path_ << " on the calling sequence";
+    std::move(fallback).Run();
   }
 }
 

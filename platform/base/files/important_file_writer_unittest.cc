@@ -38,6 +38,22 @@ class BackgroundSerializer
   }
 };
 
+// A runner whose sequence has shut down: every post fails.
+class RefusingTaskRunner : public SequencedTaskRunner {
+ public:
+  bool PostDelayedTask(const Location&, OnceClosure, TimeDelta) override {
+    return false;
+  }
+  bool PostNonNestableDelayedTask(const Location&, OnceClosure,
+                                  TimeDelta) override {
+    return false;
+  }
+  bool RunsTasksInCurrentSequence() const override { return false; }
+
+ private:
+  ~RefusingTaskRunner() override = default;
+};
+
 class ImportantFileWriterTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -138,6 +154,12 @@ TEST_F(ImportantFileWriterTest, FailedWriteIsReportedAndCounted) {
   task_environment_.RunUntilIdle();
   EXPECT_FALSE(result);
   histograms.ExpectUniqueSample("ImportantFile.TempFileFailures.Prefs", 0, 1);
+}
+
+TEST_F(ImportantFileWriterTest, WriteHappensHereWhenTheRunnerRefusesIt) {
+  ImportantFileWriter writer(file_, MakeRefCounted<RefusingTaskRunner>());
+  writer.WriteNow("kept");
+  EXPECT_EQ(Contents(), "kept");
 }
 
 TEST_F(ImportantFileWriterTest, BackgroundSerializerRunsOnTheTaskRunner) {
