@@ -23,6 +23,11 @@ int FindWordConstantTime(std::string_view word) {
   if (word.empty() || word.size() > kMaxWordLength) {
     return -1;
   }
+  // List words are lower-case ASCII letters. Anything else (a NUL byte in
+  // particular, which would match the padding below) is no word.
+  for (char c : word) {
+    if (c < 'a' || c > 'z') return -1;
+  }
   std::array<char, kMaxWordLength> padded{};
   for (size_t i = 0; i < word.size(); ++i) padded[i] = word[i];
   int found = -1;
@@ -87,9 +92,15 @@ std::optional<SecureByteVector> MnemonicToEntropy(std::string_view mnemonic) {
                                                : space - start);
     const int index = FindWordConstantTime(word);
     if (index < 0) {
+      SecureZero(indexes.data(), indexes.size() * sizeof(int));
       return std::nullopt;
     }
     indexes.push_back(index);
+    // No phrase has more than 30 words; stop before scanning a long paste.
+    if (indexes.size() > 30) {
+      SecureZero(indexes.data(), indexes.size() * sizeof(int));
+      return std::nullopt;
+    }
     if (space == std::string_view::npos) break;
     start = space + 1;
   }

@@ -69,6 +69,8 @@ TEST(Bip39Test, RefusedPhrases) {
       // Letter case matters.
       "Abandon abandon abandon abandon abandon abandon abandon abandon "
       "abandon abandon abandon about",
+      // A NUL byte after a list word (within the longest word's length).
+      valid.substr(0, valid.size() - 5) + std::string("about\0", 6),
       // A list word with a suffix.
       "abandon abandon abandon abandon abandon abandon abandon abandon "
       "abandon abandon abandon abouts",
