@@ -18,6 +18,7 @@
 #include "components/talvex_wallet/browser/ethereum_keyring.h"
 #include "components/talvex_wallet/browser/internal/hd_key.h"
 #include "components/talvex_wallet/browser/mnemonic_utils.h"
+#include "components/talvex_wallet/common/base58.h"
 #include "components/talvex_wallet/common/hash_utils.h"
 #include "components/talvex_wallet/common/hex_utils.h"
 #include "gtest/gtest.h"
@@ -132,6 +133,84 @@ TEST_F(EthereumCrossCheckTest, RandomMnemonicsGiveTheSameAddresses) {
       EXPECT_EQ(ours, theirs["ethers"][i]) << phrases[m] << " #" << i;
       EXPECT_EQ(ours, theirs["scure"][i]) << phrases[m] << " #" << i;
     }
+  }
+}
+
+// The BIP-32 extended private key of a key (the wallet itself never
+// serialises extended keys).
+std::string ExtendedPrivateKey(const HDKey& key) {
+  std::vector<uint8_t> data = {0x04, 0x88, 0xAD, 0xE4, key.depth()};
+  for (uint32_t v : {key.parent_fingerprint(), key.index()}) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+      data.push_back(static_cast<uint8_t>(v >> shift));
+    }
+  }
+  const auto chain_code = key.GetChainCode();
+  data.insert(data.end(), chain_code.begin(), chain_code.end());
+  data.push_back(0x00);
+  const auto private_key = key.GetPrivateKeyBytes();
+  data.insert(data.end(), private_key.begin(), private_key.end());
+  return EncodeBase58Check(data);
+}
+
+TEST_F(EthereumCrossCheckTest, RandomSeedsAndPathsDeriveTheSameKeys) {
+  json request;
+  std::vector<std::vector<std::string>> ours;
+  for (size_t seed_size : {16u, 32u, 64u, 17u, 63u}) {
+    const auto seed = RandomBytes(seed_size);
+    auto master = HDKey::GenerateFromSeed(seed);
+    ASSERT_TRUE(master);
+    json paths = json::array();
+    ours.emplace_back();
+    for (int p = 0; p < 6; ++p) {
+      std::string path = "m";
+      const int depth = 1 + RandomBytes(1)[0] % 6;
+      for (int d = 0; d < depth; ++d) {
+        const auto r = RandomBytes(4);
+        const uint32_t number =
+            ((uint32_t{r[0]} << 24) | (r[1] << 16) | (r[2] << 8) | r[3]) &
+            0x7fffffff;
+        path += "/" + std::to_string(p % 2 ? number % 100 : number) +
+                (r[0] & 1 ? "'" : "");
+      }
+      auto key = master->DeriveChildFromPath(path);
+      ASSERT_TRUE(key) << path;
+      paths.push_back(path);
+      ours.back().push_back(ExtendedPrivateKey(*key));
+    }
+    request["hd_paths"].push_back({{"seed", ToHex(seed)}, {"paths", paths}});
+  }
+  const json reply = RunNode(request);
+  ASSERT_TRUE(reply.is_object());
+  for (size_t s = 0; s < ours.size(); ++s) {
+    for (size_t p = 0; p < ours[s].size(); ++p) {
+      EXPECT_EQ(ours[s][p], reply["hd_paths"][s][p])
+          << request["hd_paths"][s]["paths"][p];
+    }
+  }
+}
+
+TEST_F(EthereumCrossCheckTest, LowRDerSignaturesVerifyInNoble) {
+  json request;
+  size_t count = 0;
+  for (int k = 0; k < 4; ++k) {
+    auto key = HDKey::GenerateFromPrivateKey(RandomBytes(32));
+    ASSERT_TRUE(key);
+    for (int i = 0; i < 10; ++i) {
+      const auto digest = RandomBytes(32);
+      const auto der = key->SignDer(digest);
+      ASSERT_TRUE(der);
+      request["der"].push_back({{"digest", ToHex(digest)},
+                                {"signature", ToHex(*der)},
+                                {"public_key", ToHex(key->GetPublicKeyBytes())}});
+      ++count;
+    }
+  }
+  const json reply = RunNode(request);
+  ASSERT_TRUE(reply.is_object());
+  ASSERT_EQ(reply["der"].size(), count);
+  for (size_t i = 0; i < count; ++i) {
+    EXPECT_TRUE(reply["der"][i].get<bool>()) << request["der"][i].dump();
   }
 }
 

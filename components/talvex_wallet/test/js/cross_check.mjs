@@ -82,6 +82,23 @@ if (request.mnemonics) {
   });
 }
 
+if (request.hd_paths) {
+  // Extended private keys along paths below random seeds.
+  reply.hd_paths = request.hd_paths.map(({ seed, paths }) => {
+    const root = HDKey.fromMasterSeed(bytes(seed));
+    return paths.map((path) => root.derive(path).privateExtendedKey);
+  });
+}
+
+if (request.der) {
+  // Our DER signatures, parsed strictly and verified with @noble/curves.
+  reply.der = request.der.map(({ digest, signature, public_key }) => {
+    const sig = secp256k1.Signature.fromDER(signature.slice(2));
+    return secp256k1.verify(sig, digest.slice(2), public_key.slice(2),
+                            { lowS: true });
+  });
+}
+
 if (request.personal) {
   reply.personal = request.personal.map(({ message, signature }) =>
     ethers.verifyMessage(bytes(message), signature));
