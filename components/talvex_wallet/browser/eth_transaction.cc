@@ -88,9 +88,9 @@ bool EthTransaction::ReadBaseValue(const base::Value::Dict& value,
 // static
 std::optional<EthTransaction> EthTransaction::FromValue(
     const base::Value::Dict& value) {
+  // The stored type is taken over as it is; the typed readers set their own.
   EthTransaction tx;
   if (!ReadBaseValue(value, &tx)) return std::nullopt;
-  tx.type_ = 0;
   return tx;
 }
 
