@@ -1,0 +1,21 @@
+// Identifiers of the extra resources served by the product's web UI pages
+// from its resource packs.
+#ifndef BROWSER_UI_WEBUI_WEBUI_RESOURCES_H_
+#define BROWSER_UI_WEBUI_WEBUI_RESOURCES_H_
+
+namespace talvex_webui {
+
+enum WebUIResourceId : int {
+  IDR_TALVEX_NEWTAB_MENU_BUTTON_ICON = 41000,
+  IDR_TALVEX_NEWTAB_HASHED_IMAGE_1,
+  IDR_TALVEX_NEWTAB_HASHED_IMAGE_2,
+  IDR_TALVEX_NEWTAB_HASHED_IMAGE_3,
+  IDR_TALVEX_NEWTAB_HASHED_IMAGE_4,
+  IDR_TALVEX_NEWTAB_HASHED_IMAGE_5,
+  IDR_TALVEX_NEWTAB_DEFAULT_BACKGROUND,
+  IDR_TALVEX_WELCOME_FAVICON,
+};
+
+}  // namespace talvex_webui
+
+#endif  // BROWSER_UI_WEBUI_WEBUI_RESOURCES_H_
