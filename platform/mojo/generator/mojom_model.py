@@ -251,6 +251,8 @@ def typemap_of(definition):
     native = definition.attributes.get("NativeType")
     if not native:
         return None
+    if "::" in native and not native.startswith("::"):
+        native = "::" + native
     headers = [h for h in str(definition.attributes.get("NativeHeader", "")).split(";") if h]
     return Typemap(native, headers, definition.attributes.get("TraitsHeader"), False)
 
