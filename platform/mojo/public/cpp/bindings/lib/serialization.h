@@ -201,7 +201,7 @@ struct Serializer<StringKind, kNullable> {
     if (!target)
       return true;
     ScopedObjectDepth depth(context);
-    uint32_t count;
+    uint32_t count = 0;
     return depth.ok() && ReadArrayHeader(context, *target, 8, 0, &count);
   }
   static bool Read(Decoder& decoder, size_t slot, Native* out) {
@@ -262,7 +262,7 @@ struct Serializer<ArrayKind<Elem, kElemNullable, kFixedCount>, kNullable> {
   }
 
   static bool ValidateObject(ValidationContext& context, size_t offset, uint32_t* count_out) {
-    uint32_t count;
+    uint32_t count = 0;
     if (!ReadArrayHeader(context, offset, kElementBits, kFixedCount, &count))
       return false;
     if constexpr (!kBits) {
