@@ -305,8 +305,9 @@ TEST(InterfaceValidationTest, NestingDeeperThan200IsRefused) {
     ::mojo::internal::ValidationContext context(bytes.data(), bytes.size(), 0, 0, 0, nullptr, "");
     bool ok = ::mojo::internal::ValidateParams<Node>(context, 0);
     EXPECT_EQ(ok, length <= 200) << length;
-    if (!ok)
+    if (!ok) {
       EXPECT_EQ(context.error(), ::mojo::internal::VALIDATION_ERROR_MAX_RECURSION_DEPTH);
+    }
     NodePtr back;
     EXPECT_EQ(Node::Deserialize(bytes.data(), bytes.size(), &back), length <= 200);
     // Unwind long chains iteratively.
