@@ -3,43 +3,49 @@
 #include <string>
 
 #include "base/files/file_util.h"
-#include "base/files/important_file_writer.h"
 #include "base/functional/callback_helpers.h"
-#include "base/functional/bind.h"
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
 #include "base/logging.h"
+#include "base/metrics/histogram_functions.h"
 #include "base/task/sequenced_task_runner.h"
-#include "base/timer/timer.h"
+#include "base/task/thread_pool.h"
+#include "base/task/thread_pool/thread_pool_instance.h"
 
 namespace {
 
 // Preference files are small; anything far larger is not ours.
 constexpr size_t kMaxPrefFileSize = 64 * 1024 * 1024;
 
-bool WriteToDisk(const base::FilePath& path, const std::string& data) {
-  if (!base::ImportantFileWriter::WriteFileAtomically(path, data)) {
-    LOG(ERROR) << "JsonPrefStore could not write " << path.value();
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 JsonPrefStore::JsonPrefStore(
     const base::FilePath& path,
     scoped_refptr<base::SequencedTaskRunner> file_task_runner)
-    : path_(path), file_task_runner_(std::move(file_task_runner)) {}
+    : path_(path) {
+  if (!file_task_runner && base::ThreadPoolInstance::Get()) {
+    file_task_runner = base::ThreadPool::CreateSequencedTaskRunner(
+        {base::MayBlock(), base::TaskShutdownBehavior::BLOCK_SHUTDOWN});
+  }
+  if (file_task_runner) {
+    file_task_runner_ = file_task_runner;
+    writer_ = std::make_unique<base::ImportantFileWriter>(
+        path_, std::move(file_task_runner), kCommitInterval, "Preferences");
+  }
+}
 
 JsonPrefStore::~JsonPrefStore() {
-  if (pending_write_) {
-    CommitPendingWrite(base::OnceClosure());
+  if (HasPendingWrite()) {
+    writer_->DoScheduledWrite();
   }
 }
 
 base::FilePath JsonPrefStore::GetBadFilePath(const base::FilePath& path) {
   return path.AddExtension("bad");
+}
+
+bool JsonPrefStore::HasPendingWrite() const {
+  return writer_ && writer_->HasPendingWrite();
 }
 
 PersistentPrefStore::PrefReadError JsonPrefStore::ReadPrefs() {
@@ -74,6 +80,8 @@ PersistentPrefStore::PrefReadError JsonPrefStore::ReadPrefs() {
       }
     }
   }
+  base::UmaHistogramEnumeration("Settings.JsonDataReadErrors", read_error_,
+                                PREF_READ_ERROR_MAX_ENUM);
   NotifyInitializationCompleted(true);
   return read_error_;
 }
@@ -98,46 +106,43 @@ bool JsonPrefStore::ReadOnly() const {
   return read_only_;
 }
 
+std::optional<std::string> JsonPrefStore::SerializeData() {
+  std::string data;
+  if (!base::JSONWriter::Write(values(), &data)) {
+    LOG(ERROR) << "JsonPrefStore could not serialize " << path_.value();
+    return std::nullopt;
+  }
+  return data;
+}
+
 void JsonPrefStore::OnValuesChanged(uint32_t flags) {
   if (read_only_) {
     return;
   }
-  pending_write_ = true;
-  if (!base::SequencedTaskRunner::HasCurrentDefault()) {
-    CommitPendingWrite(base::OnceClosure());
+  if (writer_) {
+    writer_->ScheduleWrite(this);
     return;
   }
-  if (!write_timer_) {
-    write_timer_ = std::make_unique<base::OneShotTimer>();
-  }
-  if (!write_timer_->IsRunning()) {
-    write_timer_->Start(
-        FROM_HERE, kCommitInterval,
-        base::BindOnce(&JsonPrefStore::CommitPendingWrite,
-                       weak_factory_.GetWeakPtr(), base::OnceClosure()));
+  if (std::optional<std::string> data = SerializeData()) {
+    if (!base::ImportantFileWriter::WriteFileAtomically(path_, *data,
+                                                        "Preferences")) {
+      LOG(ERROR) << "JsonPrefStore could not write " << path_.value();
+    }
   }
 }
 
 void JsonPrefStore::CommitPendingWrite(base::OnceClosure done) {
-  if (write_timer_) {
-    write_timer_->Stop();
+  if (HasPendingWrite()) {
+    writer_->DoScheduledWrite();
   }
-  if (pending_write_ && !read_only_) {
-    pending_write_ = false;
-    std::string data;
-    if (!base::JSONWriter::Write(values(), &data)) {
-      LOG(ERROR) << "JsonPrefStore could not serialize " << path_.value();
-    } else if (file_task_runner_) {
-      file_task_runner_->PostTaskAndReply(
-          FROM_HERE, base::BindOnce(base::IgnoreResult(&WriteToDisk), path_,
-                                    std::move(data)),
-          done ? std::move(done) : base::DoNothing());
-      return;
-    } else {
-      WriteToDisk(path_, data);
-    }
+  if (!done) {
+    return;
   }
-  if (done) {
-    std::move(done).Run();
+  if (file_task_runner_) {
+    // The file sequence runs in order: the reply comes after the write.
+    file_task_runner_->PostTaskAndReply(FROM_HERE, base::DoNothing(),
+                                        std::move(done));
+    return;
   }
+  std::move(done).Run();
 }

@@ -5,6 +5,7 @@
 
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
+#include "base/run_loop.h"
 #include "base/test/task_environment.h"
 #include "base/values.h"
 #include "gtest/gtest.h"
@@ -45,6 +46,7 @@ TEST_F(JsonPrefStoreTest, DottedKeysAreNestedAndRoundTrip) {
     store.SetValue("zelko.count", base::Value(4), 0);
     store.CommitPendingWrite(base::OnceClosure());
   }
+  task_environment_.RunUntilIdle();
   EXPECT_EQ(ReadFile(path_), R"({"zelko":{"count":4,"shields":{"enabled":true}}})");
   JsonPrefStore reread(path_);
   EXPECT_EQ(reread.ReadPrefs(), PersistentPrefStore::PREF_READ_ERROR_NONE);
@@ -59,6 +61,7 @@ TEST_F(JsonPrefStoreTest, ChangesAreWrittenAfterTheCommitInterval) {
   EXPECT_TRUE(store.HasPendingWrite());
   EXPECT_FALSE(base::PathExists(path_));
   task_environment_.FastForwardBy(JsonPrefStore::kCommitInterval);
+  task_environment_.RunUntilIdle();
   EXPECT_FALSE(store.HasPendingWrite());
   EXPECT_EQ(ReadFile(path_), R"({"a":1})");
 }
@@ -85,7 +88,9 @@ TEST_F(JsonPrefStoreTest, CorruptFilesAreSetAsideNotDeleted) {
     EXPECT_EQ(ReadFile(JsonPrefStore::GetBadFilePath(path)), c.contents);
     // The store still works and writes a fresh file.
     store.SetValue("k", base::Value("v"), 0);
-    store.CommitPendingWrite(base::OnceClosure());
+    base::RunLoop run_loop;
+    store.CommitPendingWrite(run_loop.QuitClosure());
+    run_loop.Run();
     EXPECT_EQ(ReadFile(path), R"({"k":"v"})");
   }
 }
@@ -105,7 +110,20 @@ TEST_F(JsonPrefStoreTest, DestructionWritesPendingChanges) {
     store.ReadPrefs();
     store.SetValue("x", base::Value("y"), 0);
   }
+  task_environment_.RunUntilIdle();
   EXPECT_EQ(ReadFile(path_), R"({"x":"y"})");
 }
 
 }  // namespace
+
+TEST(JsonPrefStoreWithoutPoolTest, WritesSynchronouslyWithoutAThreadPool) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  base::FilePath path = dir.GetPath().Append("Local State");
+  JsonPrefStore store(path);
+  store.ReadPrefs();
+  store.SetValue("a", base::Value(true), 0);
+  std::string contents;
+  ASSERT_TRUE(base::ReadFileToString(path, &contents));
+  EXPECT_EQ(contents, R"({"a":true})");
+}

@@ -1,7 +1,7 @@
 #include "components/prefs/pref_registry_simple.h"
 
 #include "base/strings/string_number_conversions.h"
-#include "components/prefs/pref_value_conversions.h"
+#include "base/json/values_util.h"
 
 PrefRegistrySimple::PrefRegistrySimple() = default;
 PrefRegistrySimple::~PrefRegistrySimple() = default;
@@ -77,11 +77,11 @@ void PrefRegistrySimple::RegisterUint64Pref(std::string_view path,
 void PrefRegistrySimple::RegisterTimePref(std::string_view path,
                                           base::Time default_value,
                                           uint32_t flags) {
-  RegisterPreference(path, prefs::TimeToValue(default_value), flags);
+  RegisterPreference(path, base::TimeToValue(default_value), flags);
 }
 
 void PrefRegistrySimple::RegisterTimeDeltaPref(std::string_view path,
                                                base::TimeDelta default_value,
                                                uint32_t flags) {
-  RegisterPreference(path, prefs::TimeDeltaToValue(default_value), flags);
+  RegisterPreference(path, base::TimeDeltaToValue(default_value), flags);
 }

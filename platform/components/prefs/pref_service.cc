@@ -6,7 +6,7 @@
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
 #include "components/prefs/pref_registry.h"
-#include "components/prefs/pref_value_conversions.h"
+#include "base/json/values_util.h"
 
 PrefService::Preference::Preference(const PrefService* service,
                                     std::string name)
@@ -180,12 +180,12 @@ uint64_t PrefService::GetUint64(std::string_view path) const {
 }
 
 base::Time PrefService::GetTime(std::string_view path) const {
-  return prefs::ValueToTime(GetCheckedValue(path, base::Value::Type::STRING))
+  return base::ValueToTime(GetCheckedValue(path, base::Value::Type::STRING))
       .value_or(base::Time());
 }
 
 base::TimeDelta PrefService::GetTimeDelta(std::string_view path) const {
-  return prefs::ValueToTimeDelta(
+  return base::ValueToTimeDelta(
              GetCheckedValue(path, base::Value::Type::STRING))
       .value_or(base::TimeDelta());
 }
@@ -233,10 +233,10 @@ void PrefService::SetUint64(std::string_view path, uint64_t value) {
   SetUserPrefValue(path, base::Value(base::NumberToString(value)));
 }
 void PrefService::SetTime(std::string_view path, base::Time value) {
-  SetUserPrefValue(path, prefs::TimeToValue(value));
+  SetUserPrefValue(path, base::TimeToValue(value));
 }
 void PrefService::SetTimeDelta(std::string_view path, base::TimeDelta value) {
-  SetUserPrefValue(path, prefs::TimeDeltaToValue(value));
+  SetUserPrefValue(path, base::TimeDeltaToValue(value));
 }
 
 void PrefService::ClearPref(std::string_view path) {
