@@ -1,42 +1,11 @@
 #include "url/origin.h"
 
-#include <cstdio>
-#include <mutex>
 #include <ostream>
-#include <random>
 
 #include "url/gurl.h"
 #include "url/url_constants.h"
 
 namespace url {
-namespace {
-
-// Nonces need to be unique and unpredictable within the process; a seeded
-// 64-bit generator behind a lock gives both at low cost.
-uint64_t NextRandom() {
-  static std::mutex* const lock = new std::mutex();
-  static std::mt19937_64* const generator = [] {
-    std::random_device device;
-    std::seed_seq seed{device(), device(), device(), device(),
-                       device(), device(), device(), device()};
-    return new std::mt19937_64(seed);
-  }();
-  std::lock_guard<std::mutex> hold(*lock);
-  return (*generator)();
-}
-
-}  // namespace
-
-Origin::Nonce::Nonce() : high_(NextRandom()), low_(NextRandom()) {}
-
-std::string Origin::Nonce::ToString() const {
-  char buffer[33];
-  std::snprintf(buffer, sizeof(buffer), "%016llX%016llX",
-                static_cast<unsigned long long>(high_),
-                static_cast<unsigned long long>(low_));
-  return buffer;
-}
-
 Origin::Origin() : nonce_(Nonce()) {}
 Origin::Origin(SchemeHostPort tuple, std::optional<Nonce> nonce)
     : tuple_(std::move(tuple)), nonce_(nonce) {}
@@ -114,7 +83,7 @@ bool Origin::DomainIs(std::string_view canonical_domain) const {
 
 std::string Origin::GetDebugString() const {
   if (!opaque()) return Serialize();
-  std::string out = "null [internally: (" + nonce_->ToString() + ")";
+  std::string out = "null [internally: (" + nonce_->token().ToString() + ")";
   if (tuple_.IsValid()) out += " derived from " + tuple_.Serialize();
   return out + "]";
 }

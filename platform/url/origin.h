@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/unguessable_token.h"
 #include "url/scheme_host_port.h"
 
 class GURL;
@@ -27,16 +28,13 @@ class Origin {
   class Nonce {
    public:
     // A new random nonce.
-    Nonce();
+    Nonce() : token_(base::UnguessableToken::Create()) {}
     friend bool operator==(const Nonce&, const Nonce&) = default;
-    friend bool operator<(const Nonce& a, const Nonce& b) {
-      return a.high_ != b.high_ ? a.high_ < b.high_ : a.low_ < b.low_;
-    }
-    std::string ToString() const;
+    friend bool operator<(const Nonce& a, const Nonce& b) { return a.token_ < b.token_; }
+    const base::UnguessableToken& token() const { return token_; }
 
    private:
-    uint64_t high_ = 0;
-    uint64_t low_ = 0;
+    base::UnguessableToken token_;
   };
 
   // A new opaque origin without precursor.

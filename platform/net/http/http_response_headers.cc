@@ -1,5 +1,7 @@
 #include "net/http/http_response_headers.h"
 
+#include <algorithm>
+
 #include "base/strings/string_util.h"
 #include "net/http/http_util.h"
 
@@ -38,8 +40,11 @@ HttpResponseHeaders::HttpResponseHeaders(std::string_view raw_headers) {
     }
     if ((line.front() == ' ' || line.front() == '\t') && !lines_.empty()) {
       // A folded line continues the previous value.
-      lines_.back().second += " ";
-      lines_.back().second += std::string(HttpUtil::TrimLWS(line));
+      const std::string_view continuation = HttpUtil::TrimLWS(line);
+      if (!continuation.empty()) {
+        if (!lines_.back().second.empty()) lines_.back().second += " ";
+        lines_.back().second += std::string(continuation);
+      }
       continue;
     }
     const size_t colon = line.find(':');
@@ -87,7 +92,10 @@ bool HttpResponseHeaders::ParseStatusLine(std::string_view line) {
 }
 
 std::string HttpResponseHeaders::GetStatusLine() const {
-  std::string line = http_version_ + " " + std::to_string(response_code_);
+  // Always three digits, as parsed.
+  std::string code = std::to_string(response_code_);
+  code.insert(0, 3 - std::min<size_t>(3, code.size()), '0');
+  std::string line = http_version_ + " " + code;
   if (!status_text_.empty()) line += " " + status_text_;
   return line;
 }
