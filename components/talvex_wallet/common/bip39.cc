@@ -61,10 +61,11 @@ std::optional<SecureString> EntropyToMnemonic(
     return std::nullopt;
   }
   // The checksum is the first ENT/32 bits of SHA-256 of the entropy.
-  const auto checksum = Sha256(entropy);
+  auto checksum = Sha256(entropy);
   SecureByteVector bits_source(entropy.begin(), entropy.end());
   bits_source.push_back(checksum[0]);
   bits_source.push_back(checksum[1]);
+  SecureZero(checksum.data(), checksum.size());
   const size_t total_bits = entropy.size() * 8 + entropy.size() / 4;
   const size_t words = total_bits / 11;
   SecureString phrase;
@@ -83,7 +84,9 @@ std::optional<SecureString> EntropyToMnemonic(
 
 std::optional<SecureByteVector> MnemonicToEntropy(std::string_view mnemonic) {
   // Words are separated by exactly one space.
+  // Reserved up front so no buffer holding word indexes is freed unwiped.
   std::vector<int> indexes;
+  indexes.reserve(31);
   size_t start = 0;
   while (true) {
     const size_t space = mnemonic.find(' ', start);
@@ -122,7 +125,7 @@ std::optional<SecureByteVector> MnemonicToEntropy(std::string_view mnemonic) {
   }
   SecureZero(indexes.data(), indexes.size() * sizeof(int));
   SecureByteVector entropy(bits.begin(), bits.begin() + entropy_bytes);
-  const auto digest = Sha256(entropy);
+  auto digest = Sha256(entropy);
   // Compare the checksum bits without branching on where they differ.
   // Up to ten checksum bits, so two bytes of each side.
   const uint16_t mask =
@@ -137,7 +140,9 @@ std::optional<SecureByteVector> MnemonicToEntropy(std::string_view mnemonic) {
                                      static_cast<uint8_t>(expected)};
   const uint8_t actual_bytes[2] = {static_cast<uint8_t>(actual >> 8),
                                    static_cast<uint8_t>(actual)};
-  if (!ConstantTimeEquals(expected_bytes, actual_bytes)) {
+  const bool checksum_matches = ConstantTimeEquals(expected_bytes, actual_bytes);
+  SecureZero(digest.data(), digest.size());
+  if (!checksum_matches) {
     return std::nullopt;
   }
   return entropy;
