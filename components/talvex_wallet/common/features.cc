@@ -1,0 +1,12 @@
+#include "components/talvex_wallet/common/features.h"
+
+namespace talvex_wallet::features {
+
+BASE_FEATURE(kZelkoWalletBitcoinFeature,
+             "ZelkoWalletBitcoin",
+             base::FEATURE_ENABLED_BY_DEFAULT);
+BASE_FEATURE(kZelkoWalletZCashFeature,
+             "ZelkoWalletZCash",
+             base::FEATURE_ENABLED_BY_DEFAULT);
+
+}  // namespace talvex_wallet::features

@@ -1,0 +1,16 @@
+// The wallet's feature switches.
+#ifndef COMPONENTS_TALVEX_WALLET_COMMON_FEATURES_H_
+#define COMPONENTS_TALVEX_WALLET_COMMON_FEATURES_H_
+
+#include "base/feature_list.h"
+
+namespace talvex_wallet::features {
+
+// Bitcoin keyrings (main and test network) exist. Enabled by default.
+BASE_DECLARE_FEATURE(kZelkoWalletBitcoinFeature);
+// Zcash keyrings (main and test network) exist. Enabled by default.
+BASE_DECLARE_FEATURE(kZelkoWalletZCashFeature);
+
+}  // namespace talvex_wallet::features
+
+#endif  // COMPONENTS_TALVEX_WALLET_COMMON_FEATURES_H_
