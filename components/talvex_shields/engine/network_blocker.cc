@@ -1,0 +1,357 @@
+#include "components/talvex_shields/engine/network_blocker.h"
+
+#include <charconv>
+#include <unordered_set>
+
+#include "base/logging.h"
+#include "components/talvex_shields/engine/resources.h"
+#include "components/talvex_shields/engine/tokenizer.h"
+
+namespace adblock {
+namespace {
+
+const TagSet& NoTags() {
+  static const TagSet* const empty = new TagSet();
+  return *empty;
+}
+
+std::optional<int32_t> ParsePriority(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  const char* begin = text.data();
+  const char* end = text.data() + text.size();
+  if (*begin == '+') ++begin;  // a leading "+" is a sign too
+  if (begin == end || *begin == '+' || (*begin == '-' && text.front() == '+')) {
+    return std::nullopt;
+  }
+  int32_t value = 0;
+  const auto [stop, error] = std::from_chars(begin, end, value);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+class NetworkBlocker::CheckScope {
+ public:
+  explicit CheckScope(NetworkBlocker* blocker) : blocker_(blocker) {
+    // The regex store is held exclusively by one check at a time.
+    CHECK(!blocker_->in_check_) << "NetworkBlocker re-entered";
+    blocker_->in_check_ = true;
+    blocker_->regexes_.Cleanup();
+  }
+  ~CheckScope() {
+    if (has_tokens_) blocker_->token_buffer_pool_.push_back(std::move(tokens_));
+    blocker_->in_check_ = false;
+  }
+
+  const std::vector<uint64_t>& Tokens(const Request& request) {
+    if (!has_tokens_) {
+      auto& pool = blocker_->token_buffer_pool_;
+      if (pool.empty()) {
+        tokens_.reserve(kTokenBufferCapacity);
+      } else {
+        tokens_ = std::move(pool.back());
+        pool.pop_back();
+      }
+      url_tokens(request.url_lower, &tokens_);
+      has_tokens_ = true;
+    }
+    return tokens_;
+  }
+
+ private:
+  NetworkBlocker* blocker_;
+  std::vector<uint64_t> tokens_;
+  bool has_tokens_ = false;
+};
+
+NetworkBlocker::NetworkBlocker(std::vector<NetworkFilter> filters,
+                               ListOptimization optimization)
+    : optimization_(optimization) {
+  // 1. The identities that badfilters cancel.
+  std::unordered_set<uint64_t> cancelled;
+  for (const NetworkFilter& filter : filters) {
+    if (filter.is_badfilter()) {
+      cancelled.insert(network_filter_identity(filter, filter.mask & ~mask::kBadfilter));
+    }
+  }
+  std::vector<NetworkFilter> csp, exceptions, importants, redirects, param_removals,
+      plain, generic_hide;
+  plain.reserve(filters.size());
+  exceptions.reserve(filters.size() / 8);
+  for (NetworkFilter& filter : filters) {
+    // 2. Badfilters and the filters they name are dropped.
+    if (filter.is_badfilter()) continue;
+    if (!cancelled.empty() &&
+        cancelled.count(network_filter_identity(filter, filter.mask))) {
+      continue;
+    }
+    // 3. Every redirect filter is also kept in the redirect list.
+    if (filter.is_redirect()) redirects.push_back(network_filter_copy(filter));
+    // 4. The first list whose condition the filter meets.
+    if (filter.is_csp()) {
+      csp.push_back(std::move(filter));
+    } else if (filter.is_removeparam()) {
+      param_removals.push_back(std::move(filter));
+    } else if (filter.is_generichide()) {
+      generic_hide.push_back(std::move(filter));
+    } else if (filter.is_exception()) {
+      exceptions.push_back(std::move(filter));
+    } else if (filter.is_important()) {
+      importants.push_back(std::move(filter));
+    } else if (filter.is_redirect() || !filter.tag) {
+      // A redirect-only filter does not block by itself.
+      if (!filter.is_redirect() || (filter.mask & mask::kRedirectBlocks)) {
+        plain.push_back(std::move(filter));
+      }
+    } else {
+      tagged_filters_all_.push_back(std::move(filter));
+    }
+  }
+  filters.clear();
+  // 5. The lists.
+  csp_ = NetworkFilterList(std::move(csp), optimization);
+  exceptions_ = NetworkFilterList(std::move(exceptions), optimization);
+  importants_ = NetworkFilterList(std::move(importants), optimization);
+  redirects_ = NetworkFilterList(std::move(redirects), optimization);
+  param_removals_ = NetworkFilterList(std::move(param_removals), ListOptimization::kOff);
+  filters_ = NetworkFilterList(std::move(plain), optimization);
+  generic_hide_ = NetworkFilterList(std::move(generic_hide), optimization);
+  tagged_filters_all_.shrink_to_fit();
+  // 6. One token buffer to start with.
+  token_buffer_pool_.emplace_back().reserve(kTokenBufferCapacity);
+}
+
+NetworkBlocker::NetworkBlocker(Lists lists, ListOptimization optimization)
+    : tagged_filters_all_(std::move(lists.tagged_filters_all)),
+      csp_(std::move(lists.csp)),
+      exceptions_(std::move(lists.exceptions)),
+      importants_(std::move(lists.importants)),
+      redirects_(std::move(lists.redirects)),
+      param_removals_(std::move(lists.param_removals)),
+      filters_(std::move(lists.filters)),
+      generic_hide_(std::move(lists.generic_hide)),
+      optimization_(optimization) {
+  token_buffer_pool_.emplace_back().reserve(kTokenBufferCapacity);
+}
+
+NetworkBlocker::~NetworkBlocker() = default;
+
+MatchOutcome NetworkBlocker::CheckNetworkRequest(
+    const Request& request, const ResourceStorage& resources,
+    MatchedRule matched_rule, ForceCheckExceptions force_check_exceptions) {
+  // 1. The regex store's periodic cleanup runs for every call.
+  CheckScope scope(this);
+  MatchOutcome outcome;
+  // 2. Unsupported schemes are never matched.
+  if (!request.supported) return outcome;
+  // 3. The request's tokens.
+  const std::vector<uint64_t>& tokens = scope.Tokens(request);
+
+  // 4. Important filters first.
+  const NetworkFilter* blocking = importants_.Check(request, tokens, NoTags(), &regexes_);
+  const bool previously_matched = matched_rule == MatchedRule::kYes;
+  // 5. Tagged, then plain filters.
+  if (!blocking && !previously_matched) {
+    blocking = filters_tagged_.Check(request, tokens, enabled_tags_, &regexes_);
+    if (!blocking) blocking = filters_.Check(request, tokens, NoTags(), &regexes_);
+  }
+  // 6. Exceptions, when they can change the answer.
+  const bool important = blocking && blocking->is_important();
+  const NetworkFilter* exception = nullptr;
+  if (!important &&
+      (blocking || previously_matched ||
+       force_check_exceptions == ForceCheckExceptions::kYes)) {
+    exception = exceptions_.Check(request, tokens, enabled_tags_, &regexes_);
+  }
+
+  // 7. Redirects: the highest priority among those no exception cancels.
+  collected_.clear();
+  redirects_.CheckAll(request, tokens, NoTags(), &regexes_, &collected_);
+  if (!collected_.empty()) {
+    std::vector<std::string_view> cancelled;
+    for (const NetworkFilter* filter : collected_) {
+      if (filter->is_exception() && filter->modifier_value) {
+        cancelled.push_back(*filter->modifier_value);
+      }
+    }
+    std::optional<std::string_view> chosen;
+    int32_t chosen_priority = 0;
+    for (const NetworkFilter* filter : collected_) {
+      if (filter->is_exception() || !filter->modifier_value) continue;
+      const std::string_view value = *filter->modifier_value;
+      bool is_cancelled = false;
+      for (std::string_view text : cancelled) is_cancelled |= text == value;
+      if (is_cancelled) continue;
+      std::string_view name = value;
+      int32_t priority = 0;
+      const size_t colon = value.rfind(':');
+      if (colon != std::string_view::npos) {
+        if (auto parsed = ParsePriority(value.substr(colon + 1))) {
+          name = value.substr(0, colon);
+          priority = *parsed;
+        }
+      }
+      if (!chosen || priority > chosen_priority) {
+        chosen = name;
+        chosen_priority = priority;
+      }
+    }
+    if (chosen) {
+      const Resource* resource = resources.Get(*chosen);
+      if (resource && resource->permission == 0 && !resource->kind.is_template() &&
+          resource->kind.mime != MimeType::kFnJavascript) {
+        std::string url = "data:";
+        url.append(mime_type_text(resource->kind.mime));
+        url.append(";base64,");
+        url.append(resource->content);
+        outcome.redirect_url = std::move(url);
+      }
+    }
+  }
+
+  // 8. Query-parameter removal, unless an important filter blocks.
+  if (!important) {
+    const std::string& url = request.url;
+    const size_t question = url.find('?');
+    if (question != std::string::npos) {
+      collected_.clear();
+      param_removals_.CheckAll(request, tokens, NoTags(), &regexes_, &collected_);
+      if (!collected_.empty()) {
+        const size_t hash = url.find('#', question + 1);
+        const std::string_view query(
+            url.data() + question + 1,
+            (hash == std::string::npos ? url.size() : hash) - question - 1);
+        // Pieces of the query, each with its key and whether it is removed.
+        struct Piece {
+          std::string_view text;
+          std::string_view key;
+          bool keyed_with_value = false;
+          bool removed = false;
+        };
+        std::vector<Piece> pieces;
+        size_t start = 0;
+        while (true) {
+          const size_t amp = query.find('&', start);
+          Piece piece;
+          piece.text = query.substr(start, amp == std::string_view::npos
+                                               ? std::string_view::npos
+                                               : amp - start);
+          const size_t eq = piece.text.find('=');
+          if (eq != std::string_view::npos) {
+            piece.key = piece.text.substr(0, eq);
+            piece.keyed_with_value = eq + 1 < piece.text.size();
+          }
+          pieces.push_back(piece);
+          if (amp == std::string_view::npos) break;
+          start = amp + 1;
+        }
+        bool any_removed = false;
+        for (const NetworkFilter* filter : collected_) {
+          if (!filter->modifier_value) continue;
+          for (Piece& piece : pieces) {
+            if (piece.keyed_with_value && piece.key == *filter->modifier_value) {
+              piece.removed = true;
+              any_removed = true;
+            }
+          }
+        }
+        if (any_removed) {
+          std::string rewritten = url.substr(0, question);
+          bool first = true;
+          for (const Piece& piece : pieces) {
+            if (piece.removed) continue;
+            rewritten.push_back(first ? '?' : '&');
+            rewritten.append(piece.text);
+            first = false;
+          }
+          if (hash != std::string::npos) rewritten.append(url, hash, std::string::npos);
+          outcome.rewrite_url = std::move(rewritten);
+        }
+      }
+    }
+  }
+
+  // 9. The outcome.
+  outcome.hit = !exception && (blocking || previously_matched);
+  outcome.important_hit = important;
+  if (exception) outcome.exception_text = network_filter_debug_fmt(*exception);
+  if (blocking) outcome.filter_text = network_filter_debug_fmt(*blocking);
+  // 10. The scope returns the token buffer and releases the regex store.
+  return outcome;
+}
+
+std::optional<std::string> NetworkBlocker::CollectCspDirectives(const Request& request) {
+  // 1. Documents and frames only.
+  if (request.type != RequestType::kDocument &&
+      request.type != RequestType::kSubdocument) {
+    return std::nullopt;
+  }
+  // 2. Cleanup and tokens.
+  CheckScope scope(this);
+  const std::vector<uint64_t>& tokens = scope.Tokens(request);
+  // 3. Every matching CSP filter.
+  collected_.clear();
+  csp_.CheckAll(request, tokens, enabled_tags_, &regexes_, &collected_);
+  if (collected_.empty()) return std::nullopt;
+  // 4. Enabled and disabled directives; an exception without one cancels all.
+  std::vector<std::string_view> enabled;
+  std::vector<std::string_view> disabled;
+  for (const NetworkFilter* filter : collected_) {
+    if (!filter->is_csp()) continue;
+    if (filter->is_exception()) {
+      if (!filter->modifier_value) return std::nullopt;
+      disabled.push_back(*filter->modifier_value);
+    } else if (filter->modifier_value) {
+      enabled.push_back(*filter->modifier_value);
+    }
+  }
+  // 5. Enabled minus disabled, each once, joined by commas.
+  std::string joined;
+  std::vector<std::string_view> written;
+  for (std::string_view directive : enabled) {
+    bool skip = false;
+    for (std::string_view off : disabled) skip |= off == directive;
+    for (std::string_view done : written) skip |= done == directive;
+    if (skip) continue;
+    if (!joined.empty()) joined.push_back(',');
+    joined.append(directive);
+    written.push_back(directive);
+  }
+  if (joined.empty()) return std::nullopt;
+  return joined;
+}
+
+const NetworkFilter* NetworkBlocker::CheckGenericHide(const Request& request) {
+  CheckScope scope(this);
+  return generic_hide_.Check(request, scope.Tokens(request), NoTags(), &regexes_);
+}
+
+void NetworkBlocker::SetEnabledTags(TagSet tags) {
+  // 1. The new set.
+  enabled_tags_ = std::move(tags);
+  // 2. Copies of the tagged filters it enables, in list order.
+  std::vector<NetworkFilter> enabled;
+  for (const NetworkFilter& filter : tagged_filters_all_) {
+    if (filter.tag && enabled_tags_.count(*filter.tag)) {
+      enabled.push_back(network_filter_copy(filter));
+    }
+  }
+  // 3. The old list's filters are released: their regex entries go too, so
+  // a new filter at a reused address never meets a stale expression.
+  filters_tagged_.ForEachFilter(
+      [](const NetworkFilter& filter, void* regexes) {
+        static_cast<RegexManager*>(regexes)->Forget(filter);
+      },
+      &regexes_);
+  filters_tagged_ = NetworkFilterList(std::move(enabled), optimization_);
+}
+
+size_t NetworkBlocker::EstimateMemoryUsage() const {
+  return csp_.EstimateMemoryUsage() + exceptions_.EstimateMemoryUsage() +
+         importants_.EstimateMemoryUsage() + redirects_.EstimateMemoryUsage() +
+         param_removals_.EstimateMemoryUsage() + filters_tagged_.EstimateMemoryUsage() +
+         filters_.EstimateMemoryUsage() + generic_hide_.EstimateMemoryUsage();
+}
+
+}  // namespace adblock

@@ -1,0 +1,288 @@
+#include "components/talvex_shields/engine/network_blocker.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "components/talvex_shields/engine/network_filter_parser.h"
+#include "components/talvex_shields/engine/resources.h"
+#include "components/talvex_shields/engine/seahash.h"
+
+namespace adblock {
+namespace {
+
+std::vector<NetworkFilter> ParseLines(std::initializer_list<const char*> lines) {
+  std::vector<NetworkFilter> filters;
+  for (const char* line : lines) {
+    NetworkFilterResult result = parse_network_filter(line, LineRetention::kKeep);
+    EXPECT_TRUE(result.ok()) << line;
+    if (result.ok()) filters.push_back(std::move(result.filter()));
+  }
+  return filters;
+}
+
+std::string HostOf(std::string_view url) {
+  const size_t scheme = url.find("://");
+  if (scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
+  return std::string(url.substr(0, url.find_first_of("/?#:")));
+}
+
+class NetworkBlockerTest : public testing::Test {
+ protected:
+  void Build(std::initializer_list<const char*> lines,
+             ListOptimization optimization = ListOptimization::kOn) {
+    blocker_ = std::make_unique<NetworkBlocker>(ParseLines(lines), optimization);
+  }
+
+  MatchOutcome Check(std::string_view url, std::string_view type = "script",
+                     MatchedRule matched = MatchedRule::kNo,
+                     ForceCheckExceptions force = ForceCheckExceptions::kNo,
+                     std::string_view source = "page.example") {
+    Request request = request_new(url, HostOf(url), source, type, Party::kThird);
+    return blocker_->CheckNetworkRequest(request, resources_, matched, force);
+  }
+
+  std::optional<std::string> Csp(std::string_view url, std::string_view type = "document") {
+    Request request = request_new(url, HostOf(url), "page.example", type, Party::kFirst);
+    return blocker_->CollectCspDirectives(request);
+  }
+
+  void AddResource(const char* name, MimeType type, const char* base64,
+                   PermissionMask permission = 0) {
+    Resource resource;
+    resource.name = name;
+    resource.kind = ResourceType::Mime(type);
+    resource.content = base64;
+    resource.permission = permission;
+    ASSERT_FALSE(resources_.Add(std::move(resource)));
+  }
+
+  std::unique_ptr<NetworkBlocker> blocker_;
+  ResourceStorage resources_;
+};
+
+TEST_F(NetworkBlockerTest, BlockingExceptionAndImportant) {
+  Build({"||ads.example^", "@@||ads.example/ok/*", "||tracker.example^$important",
+         "@@||tracker.example^"});
+  MatchOutcome blocked = Check("https://ads.example/banner.js");
+  EXPECT_TRUE(blocked.hit);
+  EXPECT_FALSE(blocked.important_hit);
+  EXPECT_EQ(blocked.filter_text, std::string("||ads.example^"));
+  EXPECT_FALSE(blocked.exception_text);
+
+  // An ordinary filter and an exception: not blocked, both texts present.
+  MatchOutcome excepted = Check("https://ads.example/ok/x.js");
+  EXPECT_FALSE(excepted.hit);
+  EXPECT_FALSE(excepted.important_hit);
+  EXPECT_EQ(excepted.exception_text, std::string("@@||ads.example/ok/*"));
+  EXPECT_TRUE(excepted.filter_text);
+
+  // Important wins; no exception is looked for.
+  MatchOutcome important = Check("https://tracker.example/t.gif", "image");
+  EXPECT_TRUE(important.hit);
+  EXPECT_TRUE(important.important_hit);
+  EXPECT_FALSE(important.exception_text);
+
+  EXPECT_FALSE(Check("https://other.example/x.js").hit);
+}
+
+TEST_F(NetworkBlockerTest, PreviouslyMatchedAndForcedExceptions) {
+  Build({"@@||cdn.example^"});
+  // Only an earlier engine matched: blocked here too unless excepted.
+  MatchOutcome earlier = Check("https://x.example/a.js", "script", MatchedRule::kYes);
+  EXPECT_TRUE(earlier.hit);
+  EXPECT_FALSE(earlier.filter_text);
+  MatchOutcome excepted = Check("https://cdn.example/a.js", "script", MatchedRule::kYes);
+  EXPECT_FALSE(excepted.hit);
+  EXPECT_TRUE(excepted.exception_text);
+  // Nothing blocks and nothing forces the exception search.
+  EXPECT_FALSE(Check("https://cdn.example/a.js").exception_text);
+  EXPECT_TRUE(Check("https://cdn.example/a.js", "script", MatchedRule::kNo,
+                    ForceCheckExceptions::kYes)
+                  .exception_text);
+  // Unsupported requests get a fresh outcome, even after an earlier match.
+  for (const char* url : {"ftp://cdn.example/a", "data:text/plain,x"}) {
+    MatchOutcome outcome = Check(url, "script", MatchedRule::kYes);
+    EXPECT_FALSE(outcome.hit) << url;
+    EXPECT_FALSE(outcome.exception_text) << url;
+  }
+}
+
+TEST_F(NetworkBlockerTest, RedirectPriority) {
+  AddResource("res", MimeType::kApplicationJavascript, "KGZ1bmN0aW9uKCl7fSkoKQ==");
+  AddResource("other", MimeType::kImageGif, "R0lGODlh");
+  AddResource("a", MimeType::kTextPlain, "YQ==");
+  AddResource("b", MimeType::kTextPlain, "Yg==");
+  AddResource("x:y", MimeType::kTextPlain, "eHk=");
+  AddResource("locked", MimeType::kTextPlain, "eHk=", 1);
+  Build({"||one.example^$redirect=res:5", "||one.example^$redirect-rule=other:10",
+         "||two.example^$redirect-rule=a:10", "||two.example/x$redirect-rule=b:10",
+         "||three.example^$redirect=x:y", "||four.example^$redirect-rule=res:5",
+         "||four.example^$redirect-rule=res", "@@||four.example^$redirect-rule=res:5",
+         "||five.example^$redirect=missing", "||six.example^$redirect-rule=locked",
+         "||seven.example^$redirect-rule=res,tag=t"});
+  MatchOutcome one = Check("https://one.example/x.js");
+  EXPECT_EQ(one.redirect_url, std::string("data:image/gif;base64,R0lGODlh"));
+  EXPECT_TRUE(one.hit);  // the redirect option also blocks
+
+  // Equal priorities keep the first found (lower id first in one bucket).
+  MatchOutcome two = Check("https://two.example/x");
+  ASSERT_TRUE(two.redirect_url);
+  EXPECT_FALSE(two.hit);  // redirect-rule alone does not block
+  const std::string a_line = "||two.example^$redirect-rule=a:10";
+  const std::string b_line = "||two.example/x$redirect-rule=b:10";
+  EXPECT_EQ(*two.redirect_url, seahash(a_line) < seahash(b_line)
+                                   ? "data:text/plain;base64,YQ=="
+                                   : "data:text/plain;base64,Yg==");
+
+  EXPECT_EQ(Check("https://three.example/").redirect_url,
+            std::string("data:text/plain;base64,eHk="));
+  // The exception cancels "res:5" only, not "res".
+  EXPECT_EQ(Check("https://four.example/").redirect_url,
+            std::string("data:application/javascript;base64,KGZ1bmN0aW9uKCl7fSkoKQ=="));
+  // No such resource: no redirect, the block stays.
+  MatchOutcome five = Check("https://five.example/");
+  EXPECT_TRUE(five.hit);
+  EXPECT_FALSE(five.redirect_url);
+  EXPECT_FALSE(Check("https://six.example/").redirect_url);    // needs a permission
+  EXPECT_FALSE(Check("https://seven.example/").redirect_url);  // tagged
+}
+
+TEST_F(NetworkBlockerTest, QueryParameterRemoval) {
+  Build({"$removeparam=a", "$removeparam=b", "||keep.example^$important"});
+  EXPECT_EQ(Check("https://x.example/p?a=1&b=2&a=3#f").rewrite_url,
+            std::string("https://x.example/p#f"));
+  Build({"$removeparam=a"});
+  EXPECT_EQ(Check("https://x.example/p?a=1&b=2&a=3#f").rewrite_url,
+            std::string("https://x.example/p?b=2#f"));
+  EXPECT_EQ(Check("https://x.example/p?a=1#f").rewrite_url, std::string("https://x.example/p#f"));
+  EXPECT_EQ(Check("https://x.example/p?A=1&a=2").rewrite_url,
+            std::string("https://x.example/p?A=1"));
+  EXPECT_FALSE(Check("https://x.example/p?a&a=").rewrite_url);
+  EXPECT_FALSE(Check("https://x.example/p#a=1").rewrite_url);
+  EXPECT_FALSE(Check("https://x.example/p").rewrite_url);
+  // Removal rules apply to documents too.
+  EXPECT_TRUE(Check("https://x.example/?a=1", "main_frame").rewrite_url);
+  // An important block suppresses the rewrite.
+  Build({"$removeparam=a", "||keep.example^$important"});
+  EXPECT_FALSE(Check("https://keep.example/?a=1").rewrite_url);
+}
+
+TEST_F(NetworkBlockerTest, CspDirectives) {
+  Build({"||a.example^$csp=script-src 'none'", "||a.example^$csp=img-src 'self'",
+         "@@||a.example/ok$csp=script-src 'none'", "||b.example^$csp=worker-src 'none'",
+         "@@||b.example/all$csp"});
+  EXPECT_EQ(Csp("https://a.example/x"), std::string("script-src 'none',img-src 'self'"));
+  EXPECT_EQ(Csp("https://a.example/ok"), std::string("img-src 'self'"));
+  EXPECT_EQ(Csp("https://b.example/x", "sub_frame"), std::string("worker-src 'none'"));
+  EXPECT_FALSE(Csp("https://b.example/all"));
+  EXPECT_FALSE(Csp("https://a.example/x", "stylesheet"));
+  EXPECT_FALSE(Csp("https://c.example/x"));
+  // CSP filters never block.
+  EXPECT_FALSE(Check("https://a.example/x", "main_frame").hit);
+}
+
+TEST_F(NetworkBlockerTest, BadfilterAndListPlacement) {
+  Build({"||ads.example^", "||ads.example^$badfilter", "||tagged.example^$tag=t",
+         "||tagged.example^$tag=t,badfilter", "||imp.example^",
+         "||imp.example^$important,badfilter", "||r.example^$redirect=x",
+         "||rr.example^$redirect-rule=x", "@@||e.example^$important",
+         "@@||g.example^$generichide", "||ti.example^$important,tag=t",
+         "@@||te.example^$tag=t", "||tb.example^$tag=t"});
+  EXPECT_FALSE(Check("https://ads.example/").hit);
+  EXPECT_TRUE(Check("https://imp.example/").hit);  // the extra option changes the mask
+  auto count = [](const NetworkFilterList& list) {
+    size_t filters = 0;
+    for (const auto& bucket : list.Buckets()) filters += bucket.second.size();
+    return filters;
+  };
+  EXPECT_EQ(count(blocker_->redirects()), 2u);
+  // The important exception and the tagged one are exceptions.
+  EXPECT_EQ(count(blocker_->exceptions()), 2u);
+  EXPECT_EQ(count(blocker_->importants()), 1u);
+  EXPECT_TRUE(Check("https://r.example/").hit);
+  EXPECT_FALSE(Check("https://rr.example/").hit);
+  EXPECT_EQ(blocker_->generic_hide().bucket_count(), 1u);
+  EXPECT_EQ(blocker_->tagged_filters_all().size(), 1u);  // ||tb.example^$tag=t
+
+  // A tagged important filter never matches (importants use no tags).
+  blocker_->SetEnabledTags({"t"});
+  EXPECT_FALSE(Check("https://ti.example/").hit);
+  // A tagged blocking filter matches only while its tag is enabled.
+  EXPECT_TRUE(Check("https://tb.example/").hit);
+  // A tagged exception applies only while its tag is enabled.
+  EXPECT_TRUE(Check("https://te.example/", "script", MatchedRule::kYes).exception_text);
+  blocker_->SetEnabledTags({});
+  EXPECT_FALSE(Check("https://tb.example/").hit);
+  EXPECT_FALSE(Check("https://te.example/", "script", MatchedRule::kYes).exception_text);
+}
+
+TEST_F(NetworkBlockerTest, RegexEntriesOfReleasedTaggedFiltersAreForgotten) {
+  Build({"/ads^$tag=t"});
+  blocker_->SetEnabledTags({"t"});
+  EXPECT_TRUE(Check("https://x.example/ads/").hit);
+  EXPECT_EQ(blocker_->regex_manager().CollectDebugInfo().size(), 1u);
+  blocker_->SetEnabledTags({});
+  EXPECT_TRUE(blocker_->regex_manager().CollectDebugInfo().empty());
+}
+
+TEST_F(NetworkBlockerTest, TokenIndexPlacement) {
+  // A host rule goes under its rarest host token, never "com".
+  // ("/banner/" would be a regular expression, which gives no token.)
+  Build({"||ads.example.com^", "||cdn.example.com^", "/banner/x", "/banner/", "*"},
+        ListOptimization::kOff);
+  const NetworkFilterList& list = blocker_->filters();
+  EXPECT_TRUE(list.BucketForTesting(seahash("com")).empty());
+  EXPECT_EQ(list.BucketForTesting(seahash("ads")).size(), 1u);
+  EXPECT_EQ(list.BucketForTesting(seahash("banner")).size(), 1u);
+  EXPECT_EQ(list.BucketForTesting(0).size(), 2u);  // "*" and the expression
+  // Two domains and no pattern token: one bucket per domain.
+  Build({"$script,domain=a.example|b.example"});
+  EXPECT_EQ(blocker_->filters().BucketForTesting(seahash("a.example")).size(), 1u);
+  EXPECT_EQ(blocker_->filters().BucketForTesting(seahash("b.example")).size(), 1u);
+  EXPECT_TRUE(Check("https://x.test/", "script", MatchedRule::kNo, ForceCheckExceptions::kNo,
+                    "sub.a.example")
+                  .hit);
+  EXPECT_FALSE(Check("https://x.test/", "script", MatchedRule::kNo, ForceCheckExceptions::kNo,
+                     "c.example")
+                   .hit);
+  // Identical lines collapse into one filter.
+  Build({"/dup/x", "/dup/x"}, ListOptimization::kOff);
+  EXPECT_EQ(blocker_->filters().BucketForTesting(seahash("dup")).size(), 1u);
+}
+
+TEST_F(NetworkBlockerTest, OptimisationMergesPlainFiltersOfOneMask) {
+  const char* lines[] = {"/ad/banner1", "/ad/banner2", "/ad/banner3"};
+  Build({"/ad/banner1", "/ad/banner2", "/ad/banner3", "/ad/x$domain=d.example|e.example"},
+        ListOptimization::kOn);
+  std::vector<const NetworkFilter*> bucket =
+      blocker_->filters().BucketForTesting(seahash("ad"));
+  ASSERT_EQ(bucket.size(), 2u);
+  uint64_t lowest = seahash(lines[0]);
+  for (const char* line : lines) lowest = std::min(lowest, seahash(line));
+  const NetworkFilter* merged = bucket[0]->filter.kind == FilterPattern::Kind::kAnyOf
+                                    ? bucket[0]
+                                    : bucket[1];
+  EXPECT_EQ(merged->filter.kind, FilterPattern::Kind::kAnyOf);
+  EXPECT_EQ(merged->filter.texts.size(), 3u);
+  EXPECT_EQ(merged->id, lowest);
+  EXPECT_NE(merged->raw_line->find(" <+> "), std::string::npos);
+  EXPECT_TRUE(Check("https://x.example/ad/banner2").hit);
+  EXPECT_FALSE(Check("https://x.example/ad/banner4").hit);
+
+  Build({"/ad/banner1", "/ad/banner2", "/ad/banner3"}, ListOptimization::kOff);
+  bucket = blocker_->filters().BucketForTesting(seahash("ad"));
+  ASSERT_EQ(bucket.size(), 3u);
+  EXPECT_LT(bucket[0]->id, bucket[1]->id);
+  EXPECT_LT(bucket[1]->id, bucket[2]->id);
+}
+
+TEST_F(NetworkBlockerTest, SourceHostBucketsComeFirst) {
+  Build({"/x.js$domain=page.example", "/x.js"}, ListOptimization::kOff);
+  MatchOutcome outcome = Check("https://cdn.test/x.js");
+  EXPECT_EQ(outcome.filter_text, std::string("/x.js$domain=page.example"));
+}
+
+}  // namespace
+}  // namespace adblock
