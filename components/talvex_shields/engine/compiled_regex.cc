@@ -54,21 +54,57 @@ bool NestingWithinLimit(std::string_view expression) {
   return true;
 }
 
-std::unique_ptr<re2::RE2> CompileRegex(std::string_view expression,
-                                       std::string* error) {
-  if (!NestingWithinLimit(expression)) {
-    *error = "expression nesting too deep";
-    return nullptr;
-  }
+re2::RE2::Options FilterRegexOptions() {
   re2::RE2::Options options;
   options.set_log_errors(false);
   options.set_max_mem(kRegexMaxMemory);
-  auto regex = std::make_unique<re2::RE2>(translate_unicode_classes(expression),
-                                          options);
-  if (!regex->ok()) {
-    *error = regex->error();
-    return nullptr;
+  return options;
+}
+
+// The form for ASCII text: the library's ASCII classes (its \s lacks the
+// vertical tab, which White_Space has), single-byte matching when the
+// expression itself is ASCII.
+std::string AsciiFormText(std::string_view expression) {
+  std::string out;
+  out.reserve(expression.size());
+  bool in_class = false;
+  for (size_t i = 0; i < expression.size(); ++i) {
+    const char c = expression[i];
+    if (c == '\\' && i + 1 < expression.size()) {
+      const char e = expression[++i];
+      if (e == 's') {
+        out.append(in_class ? "\\s\\x0B" : "[\\s\\x0B]");
+      } else if (e == 'S' && !in_class) {
+        out.append("[^\\s\\x0B]");
+      } else {
+        out.push_back('\\');
+        out.push_back(e);
+      }
+      continue;
+    }
+    if (c == '[' && !in_class) {
+      in_class = true;
+      out.push_back(c);
+      if (i + 1 < expression.size() && expression[i + 1] == '^') out.push_back(expression[++i]);
+      if (i + 1 < expression.size() && expression[i + 1] == ']') out.push_back(expression[++i]);
+      continue;
+    }
+    if (c == ']' && in_class) in_class = false;
+    out.push_back(c);
   }
+  return out;
+}
+
+re2::RE2::Options AsciiFormOptions(std::string_view expression) {
+  re2::RE2::Options options = FilterRegexOptions();
+  if (is_ascii(expression)) options.set_encoding(re2::RE2::Options::EncodingLatin1);
+  return options;
+}
+
+std::unique_ptr<re2::RE2> CompileUnicodeForm(std::string_view expression) {
+  auto regex = std::make_unique<re2::RE2>(translate_unicode_classes(expression),
+                                          FilterRegexOptions());
+  if (!regex->ok()) return nullptr;
   return regex;
 }
 
@@ -130,6 +166,14 @@ std::unique_ptr<WildcardProgram> WildcardProgram::Create(std::string_view patter
       program->segments_.back().push_back(c);
     }
   }
+  for (const std::vector<int>& segment : program->segments_) {
+    std::string prefix;
+    for (int atom : segment) {
+      if (atom >= 256) break;
+      prefix.push_back(static_cast<char>(atom));
+    }
+    program->literal_prefixes_.push_back(std::move(prefix));
+  }
   return program;
 }
 
@@ -170,6 +214,22 @@ bool WildcardProgram::Matches(std::string_view text) const {
     const bool anchored_here = s == 0 && left_anchored_;
     const bool must_end = s == last && right_anchored_;
     bool found = false;
+    const std::string& prefix = literal_prefixes_[s];
+    if (!prefix.empty() && !anchored_here) {
+      // Candidate starts are the occurrences of the literal prefix.
+      size_t from = pos;
+      while (!found) {
+        const size_t start = text.find(prefix, from);
+        if (start == std::string_view::npos) return false;
+        size_t end;
+        if (MatchSegmentAt(s, text, start, must_end, &end)) {
+          found = true;
+          pos = end;
+        }
+        from = start + 1;
+      }
+      continue;
+    }
     for (size_t start = pos; start <= text.size(); ++start) {
       // Matches start at character boundaries only.
       if (start < text.size() &&
@@ -204,23 +264,92 @@ CompiledRegex CompiledRegex::MatchAll() {
 }
 
 bool CompiledRegex::Matches(std::string_view text) const {
+  return Matches(text, is_ascii(text));
+}
+
+bool CompiledRegex::MatchesUnicode(const Alternative& alternative,
+                                   std::string_view text) const {
+  if (!alternative.unicode_regex && !alternative.unicode_failed) {
+    alternative.unicode_regex = CompileUnicodeForm(alternative.expression_text);
+    // Over the memory budget in its Unicode form: text that is not ASCII
+    // never matches it.
+    alternative.unicode_failed = !alternative.unicode_regex;
+  }
+  return alternative.unicode_regex &&
+         re2::RE2::PartialMatch(re2::StringPiece(text.data(), text.size()),
+                                *alternative.unicode_regex);
+}
+
+bool CompiledRegex::MatchesAsciiForms(std::string_view text, MayContain may_contain,
+                                      const void* context) const {
+  // The literal pieces are lowercase; so is the text unless the filter
+  // matches case, and then a lowercase copy is searched.
+  thread_local std::string lowered;
+  std::string_view haystack = text;
+  for (char c : text) {
+    if (c >= 'A' && c <= 'Z') {
+      ascii_lowercase_into(text, &lowered);
+      haystack = lowered;
+      break;
+    }
+  }
+  thread_local std::vector<int> found;
+  found.clear();
+  uint64_t found_bits = 0;
+  for (size_t i = 0; i < atoms_.size(); ++i) {
+    if ((!may_contain || may_contain(context, atoms_[i])) &&
+        haystack.find(atoms_[i]) != std::string_view::npos) {
+      found.push_back(static_cast<int>(i));
+      if (i < 64) found_bits |= 1ull << i;
+    }
+  }
+  // Without a literal piece in the text only the unfiltered forms can match.
+  if (found.empty() && !has_unfiltered_forms_) return false;
+  const re2::StringPiece piece(text.data(), text.size());
+  if (atoms_.size() > 64) return ascii_forms_->FirstMatch(piece, found) >= 0;
+  const std::vector<int>* potentials = nullptr;
+  for (const auto& [bits, ids] : potentials_cache_) {
+    if (bits == found_bits) {
+      potentials = &ids;
+      break;
+    }
+  }
+  if (!potentials) {
+    std::vector<int> ids;
+    ascii_forms_->AllPotentials(found, &ids);
+    constexpr size_t kCachedSets = 16;
+    if (potentials_cache_.size() >= kCachedSets) potentials_cache_.erase(potentials_cache_.begin());
+    potentials_cache_.emplace_back(found_bits, std::move(ids));
+    potentials = &potentials_cache_.back().second;
+  }
+  for (int id : *potentials) {
+    if (re2::RE2::PartialMatch(piece, ascii_forms_->GetRE2(id))) return true;
+  }
+  return false;
+}
+
+bool CompiledRegex::Matches(std::string_view text, bool ascii_text) const {
+  return Matches(text, ascii_text, nullptr, nullptr);
+}
+
+bool CompiledRegex::Matches(std::string_view text, bool ascii_text, MayContain may_contain,
+                            const void* context) const {
   switch (kind_) {
     case Kind::kMatchAll:
       return true;
     case Kind::kInvalid:
       return false;
     case Kind::kSingle:
-    case Kind::kSet:
+    case Kind::kSet: {
       for (const Alternative& alternative : alternatives_) {
         if (alternative.wildcard) {
           if (alternative.wildcard->Matches(text)) return true;
-        } else if (re2::RE2::PartialMatch(
-                       re2::StringPiece(text.data(), text.size()),
-                       *alternative.regex)) {
+        } else if (!ascii_text && MatchesUnicode(alternative, text)) {
           return true;
         }
       }
-      return false;
+      return ascii_text && ascii_forms_ && MatchesAsciiForms(text, may_contain, context);
+    }
   }
   return false;
 }
@@ -242,6 +371,14 @@ std::string CompiledRegex::Describe() const {
     }
   }
   return "ERROR";
+}
+
+CompiledRegex CompiledRegex::Invalid(CompiledRegex compiled) {
+  compiled.kind_ = Kind::kInvalid;
+  compiled.alternatives_.clear();
+  compiled.ascii_forms_.reset();
+  compiled.atoms_.clear();
+  return compiled;
 }
 
 CompiledRegex compile_filter_regex(const FilterPattern& pattern,
@@ -267,17 +404,35 @@ CompiledRegex compile_filter_regex(const FilterPattern& pattern,
           WildcardProgram::Create(text, left_anchored, right_anchored);
     }
     if (!alternative.wildcard) {
-      alternative.regex = CompileRegex(alternative.expression_text, &compiled.error_);
-      if (!alternative.regex) {
-        compiled.kind_ = CompiledRegex::Kind::kInvalid;
-        compiled.alternatives_.clear();
-        return compiled;
+      // 5. Compiled without flags; one that does not compile (or is over the
+      // budget) makes the whole pattern invalid.
+      if (!NestingWithinLimit(alternative.expression_text)) {
+        compiled.error_ = "expression nesting too deep";
+        return CompiledRegex::Invalid(std::move(compiled));
       }
+      if (!compiled.ascii_forms_) {
+        compiled.ascii_forms_ = std::make_unique<re2::FilteredRE2>(3);
+      }
+      int id = 0;
+      const re2::RE2::ErrorCode code = compiled.ascii_forms_->Add(
+          AsciiFormText(alternative.expression_text),
+          AsciiFormOptions(alternative.expression_text), &id);
+      if (code != re2::RE2::NoError) {
+        compiled.error_ = "expression does not compile";
+        return CompiledRegex::Invalid(std::move(compiled));
+      }
+      alternative.is_regex = true;
     }
     compiled.alternatives_.push_back(std::move(alternative));
   }
   compiled.kind_ = compiled.alternatives_.size() == 1 ? CompiledRegex::Kind::kSingle
                                                       : CompiledRegex::Kind::kSet;
+  if (compiled.ascii_forms_) {
+    compiled.ascii_forms_->Compile(&compiled.atoms_);
+    std::vector<int> unfiltered;
+    compiled.ascii_forms_->AllPotentials({}, &unfiltered);
+    compiled.has_unfiltered_forms_ = !unfiltered.empty();
+  }
   return compiled;
 }
 

@@ -9,11 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "components/talvex_shields/engine/network_filter.h"
+#include <re2/filtered_re2.h>
+#include <re2/re2.h>
 
-namespace re2 {
-class RE2;
-}
+#include "components/talvex_shields/engine/network_filter.h"
 
 namespace adblock {
 
@@ -41,6 +40,9 @@ class WildcardProgram {
   // Segments between "*"; each is a run of atoms: a literal byte, kSeparator
   // (one separator character) or kSeparatorOrEnd (a final "^").
   std::vector<std::vector<int>> segments_;
+  // The literal bytes each segment starts with: a substring search finds
+  // the places where it can start.
+  std::vector<std::string> literal_prefixes_;
   bool left_anchored_ = false;
   bool right_anchored_ = false;
 };
@@ -55,7 +57,14 @@ class CompiledRegex {
   ~CompiledRegex();
 
   Kind kind() const { return kind_; }
-  // Whether any alternative matches somewhere in `text`.
+  // Whether any alternative matches somewhere in `text`. `ascii_text` says
+  // that `text` is pure ASCII, which lets a cheaper form run.
+  bool Matches(std::string_view text, bool ascii_text) const;
+  // The same, where `may_contain` (when given) tells cheaply whether a
+  // lowercase literal can be in `text` at all.
+  using MayContain = bool (*)(const void* context, std::string_view literal);
+  bool Matches(std::string_view text, bool ascii_text, MayContain may_contain,
+               const void* context) const;
   bool Matches(std::string_view text) const;
   // The text shown on the debug page: the expression, the expressions of a
   // set joined by " | ", ".*" for match-all, "ERROR" for a failed compile.
@@ -66,15 +75,35 @@ class CompiledRegex {
   friend CompiledRegex compile_filter_regex(const FilterPattern&, bool, bool,
                                             bool);
   CompiledRegex();
+  static CompiledRegex Invalid(CompiledRegex compiled);
 
+  // An expression has two compiled forms that agree on ASCII text: one
+  // with the library's own ASCII classes (and, for an ASCII expression,
+  // single-byte matching), which is small and fast, and one with the
+  // Unicode classes of the filter syntax, compiled when text that is not
+  // ASCII first needs it. The ASCII forms sit behind a prefilter: an
+  // expression runs only when the literal pieces it needs are in the text.
   struct Alternative {
     std::string expression_text;
     std::unique_ptr<WildcardProgram> wildcard;  // fast form, when possible
-    std::unique_ptr<re2::RE2> regex;            // otherwise
+    bool is_regex = false;                      // otherwise, in `ascii_forms_`
+    mutable std::unique_ptr<re2::RE2> unicode_regex;
+    mutable bool unicode_failed = false;
   };
+
+  bool MatchesUnicode(const Alternative& alternative, std::string_view text) const;
+  bool MatchesAsciiForms(std::string_view text, MayContain may_contain,
+                         const void* context) const;
 
   Kind kind_ = Kind::kInvalid;
   std::vector<Alternative> alternatives_;
+  std::unique_ptr<re2::FilteredRE2> ascii_forms_;
+  std::vector<std::string> atoms_;  // lowercase literal pieces of the forms
+  bool has_unfiltered_forms_ = false;  // some form has no literal piece
+  // The forms that can match, by the set of literal pieces found (as a bit
+  // set, when there are at most 64 pieces): texts of one engine's requests
+  // hold the same few pieces again and again.
+  mutable std::vector<std::pair<uint64_t, std::vector<int>>> potentials_cache_;
   std::string error_;
 };
 

@@ -38,6 +38,25 @@ TEST(CompiledRegexTest, KindsAndDescriptions) {
   EXPECT_FALSE(invalid.Matches("a("));
 }
 
+// Classes mean their Unicode sets whichever form runs: the ASCII form on
+// ASCII text, the Unicode form on other text.
+TEST(CompiledRegexTest, UnicodeClassesOnAsciiAndOtherText) {
+  CompiledRegex word = compile_filter_regex(FilterPattern::Simple("/^\\w+=\\d\\s\\S$/"),
+                                            false, false, true);
+  EXPECT_TRUE(word.Matches("ab_1=2\x0Bx"));
+  EXPECT_TRUE(word.Matches("\xC3\xA9t\xC3\xA9=\xD9\xA3\xE3\x80\x80\xC3\xA9"));
+  EXPECT_FALSE(word.Matches("a-b=1 x"));
+  EXPECT_FALSE(word.Matches("\xC2\xA9=1 x"));  // the copyright sign is no word character
+  CompiledRegex set = compile_filter_regex(
+      FilterPattern::AnyOf({"/a\\d{3}/", "/^x.{5,}y$/", "/\\bz\\b/"}), false, false, true);
+  EXPECT_EQ(set.kind(), CompiledRegex::Kind::kSet);
+  EXPECT_TRUE(set.Matches("--a123"));
+  EXPECT_TRUE(set.Matches("x12345y"));
+  EXPECT_TRUE(set.Matches("x\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9y"));
+  EXPECT_TRUE(set.Matches("a z b"));
+  EXPECT_FALSE(set.Matches("a12 x1y"));
+}
+
 TEST(CompiledRegexTest, HostileExpressionsAreRefusedNotFatal) {
   // Nesting beyond the budget.
   std::string deep = "/" + std::string(300, '(') + "a" + std::string(300, ')') + "/";

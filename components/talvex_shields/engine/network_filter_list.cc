@@ -262,6 +262,10 @@ void NetworkFilterList::Freeze(
   size_t capacity = 8;
   while (capacity < keyed * 2) capacity <<= 1;
   slots_.assign(keyed ? capacity : 0, Slot{});
+  size_t presence_bits = 64;
+  while (presence_bits < keyed * 16) presence_bits <<= 1;
+  presence_.assign(keyed ? presence_bits / 64 : 0, 0);
+  presence_mask_ = presence_bits - 1;
   entries_.clear();
   entries_.reserve(total);
   owners_.clear();
@@ -274,7 +278,7 @@ void NetworkFilterList::Freeze(
     slot.begin = static_cast<uint32_t>(entries_.size());
     slot.count = static_cast<uint32_t>(bucket.size());
     for (SharedFilter& filter : bucket) {
-      entries_.push_back(filter.get());
+      entries_.push_back(Entry{filter.get(), filter->mask, filter->tag.has_value()});
       if (seen.emplace(filter.get(), true).second) owners_.push_back(std::move(filter));
     }
     ++bucket_count_;
@@ -284,7 +288,10 @@ void NetworkFilterList::Freeze(
       continue;
     }
     const size_t mask_bits = slots_.size() - 1;
-    size_t index = Mix(key, seed_) & mask_bits;
+    const uint64_t mixed = Mix(key, seed_);
+    const uint64_t bit = (mixed >> 32) & presence_mask_;
+    presence_[bit >> 6] |= 1ull << (bit & 63);
+    size_t index = mixed & mask_bits;
     while (slots_[index].key != 0) {
       if (slots_[index].key == key) break;  // duplicate key: the first wins
       index = (index + 1) & mask_bits;
@@ -297,8 +304,11 @@ void NetworkFilterList::Freeze(
 const NetworkFilterList::Slot* NetworkFilterList::Find(uint64_t key) const {
   if (key == 0) return has_fallback_ ? &fallback_ : nullptr;
   if (slots_.empty()) return nullptr;
+  const uint64_t mixed = Mix(key, seed_);
+  const uint64_t bit = (mixed >> 32) & presence_mask_;
+  if (!(presence_[bit >> 6] & (1ull << (bit & 63)))) return nullptr;
   const size_t mask_bits = slots_.size() - 1;
-  size_t index = Mix(key, seed_) & mask_bits;
+  size_t index = mixed & mask_bits;
   while (true) {
     const Slot& slot = slots_[index];
     if (slot.key == key) return &slot;
@@ -316,12 +326,13 @@ bool NetworkFilterList::Visit(const Request& request,
   auto visit_key = [&](uint64_t key) {
     const Slot* slot = Find(key);
     if (!slot) return false;
-    const NetworkFilter* const* it = entries_.data() + slot->begin;
-    const NetworkFilter* const* end = it + slot->count;
+    const Entry* it = entries_.data() + slot->begin;
+    const Entry* end = it + slot->count;
     for (; it != end; ++it) {
-      const NetworkFilter& filter = **it;
-      if (!filter_tag_enabled(filter, tags)) continue;
-      if (!network_filter_matches(filter, request, regexes)) continue;
+      if (!mask_admits_request(it->mask, request)) continue;
+      const NetworkFilter& filter = *it->filter;
+      if (it->has_tag && !filter_tag_enabled(filter, tags)) continue;
+      if (!network_filter_matches_admitted(filter, request, regexes)) continue;
       if (visitor(filter)) return true;
     }
     return false;
@@ -362,8 +373,9 @@ void NetworkFilterList::CheckAll(const Request& request,
 std::vector<const NetworkFilter*> NetworkFilterList::BucketForTesting(uint64_t key) const {
   std::vector<const NetworkFilter*> filters;
   if (const Slot* slot = Find(key)) {
-    filters.assign(entries_.begin() + slot->begin,
-                   entries_.begin() + slot->begin + slot->count);
+    for (uint32_t i = 0; i < slot->count; ++i) {
+      filters.push_back(entries_[slot->begin + i].filter);
+    }
   }
   return filters;
 }
@@ -376,7 +388,7 @@ std::vector<NetworkFilterList::Bucket> NetworkFilterList::Buckets() const {
     Bucket bucket;
     bucket.first = slot.key;
     for (uint32_t i = 0; i < slot.count; ++i) {
-      bucket.second.push_back(owner_of[entries_[slot.begin + i]]);
+      bucket.second.push_back(owner_of[entries_[slot.begin + i].filter]);
     }
     buckets.push_back(std::move(bucket));
   };
@@ -394,7 +406,7 @@ void NetworkFilterList::ForEachFilter(void (*visit)(const NetworkFilter&, void*)
 
 size_t NetworkFilterList::EstimateMemoryUsage() const {
   return slots_.capacity() * sizeof(Slot) +
-         entries_.capacity() * sizeof(const NetworkFilter*) +
+         entries_.capacity() * sizeof(Entry) + presence_.capacity() * sizeof(uint64_t) +
          owners_.capacity() * sizeof(SharedFilter);
 }
 

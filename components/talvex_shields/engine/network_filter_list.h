@@ -75,6 +75,13 @@ class NetworkFilterList {
     uint32_t begin = 0;
     uint32_t count = 0;
   };
+  // A bucket entry: the mask beside the pointer lets most filters be
+  // rejected without touching the filter itself.
+  struct Entry {
+    const NetworkFilter* filter = nullptr;
+    uint32_t mask = 0;
+    bool has_tag = false;
+  };
 
   void Freeze(std::vector<std::pair<uint64_t, std::vector<SharedFilter>>> buckets);
   const Slot* Find(uint64_t key) const;
@@ -84,13 +91,17 @@ class NetworkFilterList {
              const TagSet& tags, RegexManager* regexes, Visitor&& visitor) const;
 
   // Open addressing over non-zero keys; key 0 (the fallback) is kept apart.
+  // A one-bit-per-position presence set (small enough to stay in cache)
+  // answers most absent keys before the table is probed.
+  std::vector<uint64_t> presence_;
+  uint64_t presence_mask_ = 0;
   std::vector<Slot> slots_;
   Slot fallback_;
   bool has_fallback_ = false;
   uint64_t seed_ = 0;
   size_t bucket_count_ = 0;
   // Bucket contents, back to back; `owners_` keeps the filters alive.
-  std::vector<const NetworkFilter*> entries_;
+  std::vector<Entry> entries_;
   std::vector<SharedFilter> owners_;
 };
 

@@ -1,5 +1,7 @@
 #include "components/talvex_shields/engine/network_filter_matcher.h"
 
+#include <string.h>
+
 #include <algorithm>
 
 #include "components/talvex_shields/engine/network_filter.h"
@@ -23,24 +25,8 @@ inline bool EndsWith(std::string_view text, std::string_view suffix) {
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-bool OptionsMatch(const NetworkFilter& filter, const Request& request) {
-  const uint32_t m = filter.mask;
-  // 1. A badfilter never matches.
-  if (m & mask::kBadfilter) return false;
-  // 2. Type; every exception may match a document.
-  const uint32_t type_bit = request_type_mask_bit(request.type);
-  if ((m & type_bit) == 0) {
-    if (!(request.type == RequestType::kDocument && (m & mask::kException))) {
-      return false;
-    }
-  }
-  // 3. Scheme.
-  if (request.scheme_https && !(m & mask::kSchemeHttps)) return false;
-  if (request.scheme_http && !(m & mask::kSchemeHttp)) return false;
-  // 4. Party.
-  if (request.third_party ? !(m & mask::kThirdParty) : !(m & mask::kFirstParty)) {
-    return false;
-  }
+// Steps 5 and 6: the domain lists (steps 1 to 4 are mask_admits_request()).
+bool DomainsMatch(const NetworkFilter& filter, const Request& request) {
   if (!request.has_source_host_hashes) return true;
   const std::vector<uint64_t>& sources = request.source_host_hashes;
   // 5. Included domains: the union rejects most sources with one AND.
@@ -74,13 +60,18 @@ bool OptionsMatch(const NetworkFilter& filter, const Request& request) {
   return true;
 }
 
-bool PlainPatternMatches(uint32_t m, std::string_view url, std::string_view text) {
+bool RequestMayContain(const void* request, std::string_view literal) {
+  return static_cast<const Request*>(request)->MayContain(literal);
+}
+
+bool PlainPatternMatches(uint32_t m, const Request& request, std::string_view url,
+                         std::string_view text) {
   const bool left = m & mask::kLeftAnchor;
   const bool right = m & mask::kRightAnchor;
   if (left && right) return url == text;
   if (left) return StartsWith(url, text);
   if (right) return EndsWith(url, text);
-  return Contains(url, text);
+  return request.MayContain(text) && Contains(url, text);
 }
 
 bool PatternMatches(const NetworkFilter& filter, const Request& request,
@@ -92,10 +83,12 @@ bool PatternMatches(const NetworkFilter& filter, const Request& request,
   const bool expression = m & (mask::kPatternWildcard | mask::kFullRegex);
 
   if (!(m & mask::kHostnameAnchor)) {
-    if (expression) return regexes->Matches(filter, url);
+    if (expression) {
+      return regexes->Matches(filter, url, request.url_is_ascii, &RequestMayContain, &request);
+    }
     if (filter.filter.kind == FilterPattern::Kind::kEmpty) return true;
     for (const std::string& text : filter.filter.texts) {
-      if (PlainPatternMatches(m, url, text)) return true;
+      if (PlainPatternMatches(m, request, url, text)) return true;
     }
     return false;
   }
@@ -116,7 +109,8 @@ bool PatternMatches(const NetworkFilter& filter, const Request& request,
     const size_t offset = at == std::string_view::npos
                               ? std::min(hostname.size(), url.size())
                               : at + hostname.size();
-    return regexes->Matches(filter, url.substr(offset));
+    return regexes->Matches(filter, url.substr(offset), request.url_is_ascii,
+                            &RequestMayContain, &request);
   }
   const bool left = m & mask::kLeftAnchor;
   const bool right = m & mask::kRightAnchor;
@@ -133,7 +127,7 @@ bool PatternMatches(const NetworkFilter& filter, const Request& request,
     } else if (left) {
       ok = StartsWith(rest, text);
     } else {
-      ok = Contains(rest, text);
+      ok = request.MayContain(text) && Contains(rest, text);
     }
     if (ok) return true;
   }
@@ -170,9 +164,15 @@ bool hostname_anchor_matches(std::string_view filter_host,
   return right_edge && left_edge;
 }
 
+bool network_filter_matches_admitted(const NetworkFilter& filter, const Request& request,
+                                     RegexManager* regexes) {
+  return DomainsMatch(filter, request) && PatternMatches(filter, request, regexes);
+}
+
 bool network_filter_matches(const NetworkFilter& filter, const Request& request,
                             RegexManager* regexes) {
-  return OptionsMatch(filter, request) && PatternMatches(filter, request, regexes);
+  return mask_admits_request(filter.mask, request) &&
+         network_filter_matches_admitted(filter, request, regexes);
 }
 
 }  // namespace adblock

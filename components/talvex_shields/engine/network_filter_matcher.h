@@ -3,13 +3,33 @@
 #ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_NETWORK_FILTER_MATCHER_H_
 #define COMPONENTS_TALVEX_SHIELDS_ENGINE_NETWORK_FILTER_MATCHER_H_
 
+#include <cstdint>
 #include <string_view>
+
+#include "components/talvex_shields/engine/network_filter.h"
+#include "components/talvex_shields/engine/request.h"
 
 namespace adblock {
 
-struct NetworkFilter;
-struct Request;
 class RegexManager;
+
+// The gates the mask alone decides: badfilter, request type (every
+// exception may match a document), scheme and party.
+inline bool mask_admits_request(uint32_t m, const Request& request) {
+  if (m & mask::kBadfilter) return false;
+  if ((m & request.type_mask_bit) == 0 &&
+      !(request.type == RequestType::kDocument && (m & mask::kException))) {
+    return false;
+  }
+  if (request.scheme_https && !(m & mask::kSchemeHttps)) return false;
+  if (request.scheme_http && !(m & mask::kSchemeHttp)) return false;
+  return (m & (request.third_party ? mask::kThirdParty : mask::kFirstParty)) != 0;
+}
+
+// The rest of the test once mask_admits_request() holds: domain lists and
+// pattern.
+bool network_filter_matches_admitted(const NetworkFilter& filter, const Request& request,
+                                     RegexManager* regexes);
 
 // Whether `filter` applies to `request`. May compile and store the filter's
 // expression in `regexes`. Never fails.

@@ -26,7 +26,9 @@ void RegexManager::SetClockForTesting(Clock clock, void* context) {
   last_cleanup_ = now_;
 }
 
-bool RegexManager::Matches(const NetworkFilter& filter, std::string_view text) {
+bool RegexManager::Matches(const NetworkFilter& filter, std::string_view text,
+                           bool ascii_text, CompiledRegex::MayContain may_contain,
+                           const void* context) {
   Entry& entry = entries_[regex_entry_id(filter)];
   if (entry.regex && (entry.filter_id != filter.id || entry.filter_mask != filter.mask)) {
     entry = Entry();
@@ -42,7 +44,7 @@ bool RegexManager::Matches(const NetworkFilter& filter, std::string_view text) {
   }
   entry.last_used = now_;
   ++entry.usage_count;
-  return entry.regex->Matches(text);
+  return entry.regex->Matches(text, ascii_text, may_contain, context);
 }
 
 void RegexManager::Cleanup() {

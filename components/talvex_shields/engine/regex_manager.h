@@ -50,7 +50,12 @@ class RegexManager {
 
   // Whether the expression of `filter` matches `text`; compiles and stores
   // it first when needed, and stamps the entry with the current time.
-  bool Matches(const NetworkFilter& filter, std::string_view text);
+  bool Matches(const NetworkFilter& filter, std::string_view text, bool ascii_text,
+               CompiledRegex::MayContain may_contain = nullptr,
+               const void* context = nullptr);
+  bool Matches(const NetworkFilter& filter, std::string_view text) {
+    return Matches(filter, text, false);
+  }
 
   // Records the current time; when a pass is due, drops every expression
   // unused for the discard time. Runs at the start of every check.

@@ -1,5 +1,8 @@
 #include "components/talvex_shields/engine/request.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "components/talvex_shields/engine/network_filter.h"
 #include "components/talvex_shields/engine/seahash.h"
 #include "components/talvex_shields/engine/unicode_text.h"
@@ -82,11 +85,43 @@ void source_host_hashes(std::string_view source_host, std::vector<uint64_t>* has
   }
 }
 
+namespace {
+
+inline uint32_t BytePairBit(unsigned char first, unsigned char second) {
+  return ((static_cast<uint32_t>(first) * 0x9E37u) ^ second) & 4095u;
+}
+
+}  // namespace
+
+void Request::MakeBytePairs() const {
+  std::fill(std::begin(byte_pairs_), std::end(byte_pairs_), 0);
+  const auto* p = reinterpret_cast<const unsigned char*>(url_lower.data());
+  for (size_t i = 0; i + 1 < url_lower.size(); ++i) {
+    const uint32_t bit = BytePairBit(p[i], p[i + 1]);
+    byte_pairs_[bit >> 6] |= 1ull << (bit & 63);
+  }
+  byte_pairs_ready_ = true;
+}
+
+bool Request::MayContain(std::string_view text) const {
+  if (text.size() < 2) return true;
+  if (!byte_pairs_ready_) MakeBytePairs();
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  for (size_t i : {size_t{0}, (n - 2) / 2, n - 2}) {
+    const uint32_t bit = BytePairBit(p[i], p[i + 1]);
+    if (!(byte_pairs_[bit >> 6] & (1ull << (bit & 63)))) return false;
+  }
+  return true;
+}
+
 void request_init(Request* request, std::string_view url, std::string_view host,
                   std::string_view source_host, std::string_view type_text,
                   Party party) {
+  request->byte_pairs_ready_ = false;
   request->url.assign(url);
   ascii_lowercase_into(url, &request->url_lower);
+  request->url_is_ascii = is_ascii(url);
   request->host.assign(host);
   source_host_hashes(source_host, &request->source_host_hashes);
   request->has_source_host_hashes = !source_host.empty();
@@ -111,6 +146,7 @@ void request_init(Request* request, std::string_view url, std::string_view host,
   } else {
     request->supported = false;
   }
+  request->type_mask_bit = request_type_mask_bit(request->type);
 }
 
 Request request_new(std::string_view url, std::string_view host,

@@ -53,6 +53,20 @@ struct Request {
   bool scheme_https = false;
   bool supported = false;
   bool third_party = false;
+  bool url_is_ascii = false;
+  uint32_t type_mask_bit = 0;  // request_type_mask_bit(type)
+
+  // Which byte pairs the lowercased URL holds (hashed into 4096 bits), made
+  // on the first substring test: a text none of whose sampled pairs is
+  // there cannot be in the URL, and needs no search.
+  bool MayContain(std::string_view text) const;
+
+ private:
+  void MakeBytePairs() const;
+  mutable bool byte_pairs_ready_ = false;
+  mutable uint64_t byte_pairs_[64] = {};
+  friend void request_init(Request*, std::string_view, std::string_view, std::string_view,
+                           std::string_view, Party);
 };
 
 // Fills `request` (reusing its buffers, so a recycled record allocates

@@ -43,7 +43,9 @@ std::optional<ResourceType> ReadKind(const Json& value) {
     return std::nullopt;  // "mime" as a bare text names no type
   }
   if (!value.is_object() || value.size() != 1) return std::nullopt;
-  const auto& [key, payload] = *value.items().begin();
+  const auto entry = value.begin();
+  const std::string& key = entry.key();
+  const Json& payload = entry.value();
   if (key == "mime") {
     if (!payload.is_string()) return std::nullopt;
     return ResourceType::Mime(mime_type_from_text(payload.get<std::string>()));

@@ -30,6 +30,17 @@ inline uint64_t ReadWordLE(const unsigned char* p) {
 // Reads 1..7 trailing bytes as a little-endian word padded with zeros.
 inline uint64_t ReadTailLE(const unsigned char* p, size_t n) {
   uint64_t v = 0;
+  if (n >= 4) {
+    uint32_t low, high;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + n - 4, 4);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    low = __builtin_bswap32(low);
+    high = __builtin_bswap32(high);
+#endif
+    // The two reads overlap for n < 8; the high one is shifted into place.
+    return static_cast<uint64_t>(low) | (static_cast<uint64_t>(high) << (8 * (n - 4)));
+  }
   for (size_t i = 0; i < n; ++i) {
     v |= static_cast<uint64_t>(p[i]) << (8 * i);
   }
@@ -52,15 +63,20 @@ uint64_t seahash_seeded(const void* data, size_t size, uint64_t a, uint64_t b,
   }
   // Up to three whole words and one partial word remain; each goes to the
   // next lane in the rotation, which starts again at lane a.
-  uint64_t* lanes[4] = {&a, &b, &c, &d};
-  int lane = 0;
-  while (end - p >= 8) {
-    *lanes[lane] = Diffuse(*lanes[lane] ^ ReadWordLE(p));
-    ++lane;
-    p += 8;
-  }
-  if (p < end) {
-    *lanes[lane] = Diffuse(*lanes[lane] ^ ReadTailLE(p, end - p));
+  const size_t rest = static_cast<size_t>(end - p);
+  const size_t words = rest / 8;
+  const size_t tail = rest % 8;
+  if (words >= 1) a = Diffuse(a ^ ReadWordLE(p));
+  if (words >= 2) b = Diffuse(b ^ ReadWordLE(p + 8));
+  if (words >= 3) c = Diffuse(c ^ ReadWordLE(p + 16));
+  if (tail) {
+    const uint64_t last = ReadTailLE(p + 8 * words, tail);
+    switch (words) {
+      case 0: a = Diffuse(a ^ last); break;
+      case 1: b = Diffuse(b ^ last); break;
+      case 2: c = Diffuse(c ^ last); break;
+      default: d = Diffuse(d ^ last); break;
+    }
   }
   return Diffuse(a ^ b ^ c ^ d ^ static_cast<uint64_t>(size));
 }

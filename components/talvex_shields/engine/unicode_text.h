@@ -44,10 +44,19 @@ bool is_unicode_word_char(char32_t c);
 bool is_unicode_alphanumeric(char32_t c);
 
 inline bool is_ascii(std::string_view text) {
-  for (unsigned char c : text) {
-    if (c >= 0x80) return false;
+  // Eight bytes at a time: any high bit means a non-ASCII byte.
+  const char* p = text.data();
+  size_t n = text.size();
+  uint64_t bits = 0;
+  while (n >= 8) {
+    uint64_t word;
+    __builtin_memcpy(&word, p, 8);
+    bits |= word;
+    p += 8;
+    n -= 8;
   }
-  return true;
+  while (n--) bits |= static_cast<unsigned char>(*p++);
+  return (bits & 0x8080808080808080ULL) == 0;
 }
 
 inline char ascii_lower(char c) {

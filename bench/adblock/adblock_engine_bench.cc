@@ -1,0 +1,148 @@
+// Benchmarks of the ad-block engine on EasyList + EasyPrivacy:
+//   BM_BuildEngine     building an engine from the list text;
+//   BM_CheckRequests   every request of the generated corpus checked once
+//                      per iteration, with the median and 99th percentile of
+//                      the single checks and the engine's heap as counters.
+// Not a test: the test command builds it and never runs it.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "bench/adblock/real_lists.h"
+#include "bench/adblock/request_corpus.h"
+#include "components/talvex_shields/engine/bridge.h"
+#include "components/talvex_shields/engine/filter_engine.h"
+
+namespace {
+
+struct Fixture {
+  std::string list_text;
+  std::vector<adblock_bench::BenchRequest> corpus;
+};
+
+const Fixture* GetFixture() {
+  static const Fixture* fixture = [] () -> const Fixture* {
+    auto lists = adblock_bench::LoadRealLists();
+    if (!lists) return nullptr;
+    auto* f = new Fixture;
+    f->list_text = adblock_bench::JoinLists(*lists);
+    f->corpus = adblock_bench::GenerateCorpus(f->list_text);
+    return f;
+  }();
+  return fixture;
+}
+
+size_t HeapInUse() {
+  malloc_trim(0);
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+void BM_BuildEngine(benchmark::State& state) {
+  const Fixture* fixture = GetFixture();
+  if (!fixture) {
+    state.SkipWithError("filter lists not installed");
+    return;
+  }
+  size_t heap = 0;
+  for (auto _ : state) {
+    const size_t before = HeapInUse();
+    adblock::EngineResult result = adblock::ffi_engine_from_filter_list(fixture->list_text);
+    state.PauseTiming();
+    heap = HeapInUse() - before;
+    benchmark::DoNotOptimize(result.engine.get());
+    result.engine.reset();
+    state.ResumeTiming();
+  }
+  state.counters["engine_heap_MB"] = static_cast<double>(heap) / (1024.0 * 1024.0);
+  state.counters["list_MB"] =
+      static_cast<double>(fixture->list_text.size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_BuildEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CheckRequests(benchmark::State& state) {
+  const Fixture* fixture = GetFixture();
+  if (!fixture) {
+    state.SkipWithError("filter lists not installed");
+    return;
+  }
+  adblock::EngineResult result = adblock::ffi_engine_from_filter_list(fixture->list_text);
+  adblock::FilterEngine* engine = result.engine.get();
+  const auto& corpus = fixture->corpus;
+  std::vector<double> nanoseconds(corpus.size());
+  size_t blocked = 0;
+  size_t excepted = 0;
+  for (auto _ : state) {
+    blocked = excepted = 0;
+    for (size_t i = 0; i < corpus.size(); ++i) {
+      const adblock_bench::BenchRequest& request = corpus[i];
+      const auto start = std::chrono::steady_clock::now();
+      adblock::AdBlockMatchResult match = adblock::ffi_engine_matches(
+          engine, request.url, request.host, request.source_host, request.type,
+          request.third_party, false, false);
+      const auto end = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(match);
+      blocked += match.matched;
+      excepted += match.has_exception;
+      // The last pass counts: the steady state (the cold engine is measured
+      // by BM_CheckRequestsColdEngine).
+      nanoseconds[i] = std::chrono::duration<double, std::nano>(end - start).count();
+    }
+  }
+  std::vector<double> sorted = nanoseconds;
+  std::sort(sorted.begin(), sorted.end());
+  auto percentile = [&](double p) {
+    return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))];
+  };
+  state.counters["requests"] = static_cast<double>(corpus.size());
+  state.counters["blocked"] = static_cast<double>(blocked);
+  state.counters["excepted"] = static_cast<double>(excepted);
+  state.counters["median_ns"] = percentile(0.5);
+  state.counters["p99_ns"] = percentile(0.99);
+  state.counters["max_ns"] = sorted.back();
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * corpus.size()));
+}
+BENCHMARK(BM_CheckRequests)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The first check of every request, on a fresh engine: includes the
+// compilation of every expression that the corpus needs.
+void BM_CheckRequestsColdEngine(benchmark::State& state) {
+  const Fixture* fixture = GetFixture();
+  if (!fixture) {
+    state.SkipWithError("filter lists not installed");
+    return;
+  }
+  const auto& corpus = fixture->corpus;
+  std::vector<double> nanoseconds(corpus.size());
+  for (auto _ : state) {
+    state.PauseTiming();
+    adblock::EngineResult result = adblock::ffi_engine_from_filter_list(fixture->list_text);
+    state.ResumeTiming();
+    for (size_t i = 0; i < corpus.size(); ++i) {
+      const adblock_bench::BenchRequest& request = corpus[i];
+      const auto start = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(adblock::ffi_engine_matches(
+          result.engine.get(), request.url, request.host, request.source_host, request.type,
+          request.third_party, false, false));
+      nanoseconds[i] = std::chrono::duration<double, std::nano>(
+                           std::chrono::steady_clock::now() - start)
+                           .count();
+    }
+    state.PauseTiming();
+    result.engine.reset();
+    state.ResumeTiming();
+  }
+  std::sort(nanoseconds.begin(), nanoseconds.end());
+  state.counters["median_ns"] = nanoseconds[nanoseconds.size() / 2];
+  state.counters["p99_ns"] = nanoseconds[nanoseconds.size() * 99 / 100];
+}
+BENCHMARK(BM_CheckRequestsColdEngine)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Compares the ad-block engine with two outside reference engines on the
+# same lists (EasyList + EasyPrivacy) and the same generated request corpus,
+# and prints the figures and ratios. The reference engines come from npm,
+# pinned by package-lock.json, installed here into a scratch directory (not
+# by tools/setup.sh and not by CI); they are run, never read.
+#
+#   bench/peers/run_peers.sh [scratch-dir]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+scratch="${1:-$(mktemp -d -t talvex-bench-peers.XXXXXX)}"
+mkdir -p "$scratch"
+
+echo "== building the benchmark"
+tools/build.sh default adblock_engine_bench adblock_request_corpus_tool >/dev/null
+
+echo "== installing the reference engines into $scratch"
+cp bench/peers/package.json bench/peers/package-lock.json bench/peers/run_peers.mjs "$scratch/"
+(cd "$scratch" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
+
+echo "== generating the request corpus"
+out/default/bench/adblock_request_corpus "$scratch/lists.txt" >"$scratch/corpus.jsonl"
+
+echo "== running the engine's benchmark"
+out/default/bench/adblock_engine_bench --benchmark_filter='BM_BuildEngine|BM_CheckRequests/' \
+  --benchmark_format=json --benchmark_out="$scratch/talvex.json" >/dev/null
+
+echo "== running the reference engines"
+node --expose-gc "$scratch/run_peers.mjs" "$scratch/lists.txt" "$scratch/corpus.jsonl" \
+  "$scratch/talvex.json"
