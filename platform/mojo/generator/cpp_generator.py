@@ -5,6 +5,13 @@ import mojom_model as model
 NS = "::mojo::internal::"
 
 
+def fnv1a(text):
+    h = 0x811C9DC5
+    for byte in text.encode("utf-8"):
+        h = ((h ^ byte) * 0x01000193) & 0xFFFFFFFF
+    return h
+
+
 def camel(name):
     return "".join(p[:1].upper() + p[1:] for p in name.split("_") if p)
 
@@ -372,6 +379,10 @@ class Generator:
             h.append("  " + self.constant_decl(c, "static constexpr"))
         for meth in i.methods:
             h.append(f"  static constexpr uint32_t k{meth.name}_Ordinal = {meth.ordinal};")
+        for meth in i.methods:
+            # A stable hash of the method's name, for tracing only.
+            h.append(f"  static constexpr uint32_t k{meth.name}_MethodHash = "
+                     f"0x{fnv1a(i.full_name + '.' + meth.name):08x};")
         h.append(f"  using Proxy_ = {i.name}Proxy;")
         h.append(f"  using Stub_ = {i.name}Stub;")
         h.append(f"  using RequestValidator_ = {i.name}RequestValidator;")
@@ -828,6 +839,7 @@ class Generator:
             base = f"{n}_{meth.name}"
             if meth.sync:
                 cc.append(f"bool {n}Proxy::{meth.name}({self.sync_signature(meth)}) {{")
+                cc.append(f'  VLOG(3) << "Sync call {n}::{meth.name}";')
                 cc.append(f"  ::mojo::Message message({n}::k{meth.name}_Ordinal, "
                           "::mojo::Message::kFlagExpectsResponse | ::mojo::Message::kFlagIsSync);")
                 self.write_params(cc, meth.params, names, "  ")

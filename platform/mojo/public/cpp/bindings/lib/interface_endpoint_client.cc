@@ -172,6 +172,9 @@ bool InterfaceEndpointClient::SendMessageWithResponder(Message message,
 }
 
 bool InterfaceEndpointClient::HandleIncomingMessage(Message* message) {
+  VLOG(3) << (message->has_flag(Message::kFlagIsResponse) ? "Receive mojo reply "
+                                                          : "Receive mojo message ")
+          << interface_name_ << "." << message->name();
   if (message->has_flag(Message::kFlagIsResponse)) {
     if (response_validator_ && !response_validator_(message))
       return false;

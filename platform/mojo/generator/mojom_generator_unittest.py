@@ -1,0 +1,129 @@
+"""Tests of the mojom parser, resolver and packer."""
+
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import cpp_generator  # noqa: E402
+import mojom_model  # noqa: E402
+import mojom_parser  # noqa: E402
+
+
+def load(text, extra_files=None):
+    root = tempfile.mkdtemp()
+    files = dict(extra_files or {})
+    files["test/x.mojom"] = text
+    for path, body in files.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w") as f:
+            f.write(body)
+    return mojom_model.Loader([root]).load("test/x.mojom")
+
+
+def layout(struct):
+    return [(s.field.name, s.part, s.offset, s.bit) for s in struct.slots]
+
+
+class PackingTest(unittest.TestCase):
+    def test_bools_share_a_byte_and_fields_fill_holes(self):
+        m = load("""module t;
+            struct S { string host; int32 total; bool a; bool b; string icon; };""")
+        s = m.structs[0]
+        self.assertEqual(s.wire_size, 32)
+        self.assertEqual(layout(s), [("host", "field", 0, 0), ("total", "field", 8, 0),
+                                     ("a", "field", 12, 0), ("b", "field", 12, 1),
+                                     ("icon", "field", 16, 0)])
+
+    def test_small_fields_go_back_into_earlier_holes(self):
+        m = load("module t; struct S { int8 a; int64 b; int16 c; int32 d; };")
+        s = m.structs[0]
+        self.assertEqual(layout(s), [("a", "field", 0, 0), ("c", "field", 2, 0),
+                                     ("d", "field", 4, 0), ("b", "field", 8, 0)])
+        self.assertEqual(s.wire_size, 24)
+
+    def test_nullable_scalars_take_a_flag_and_a_value(self):
+        m = load("module t; struct S { int32? a; bool? b; };")
+        s = m.structs[0]
+        self.assertEqual(layout(s), [("a", "flag", 0, 0), ("b", "flag", 0, 1),
+                                     ("b", "value", 0, 2), ("a", "value", 4, 0)])
+
+    def test_unions_and_endpoints_have_their_slot_sizes(self):
+        m = load("""module t;
+            interface I {};
+            union U { int32 a; };
+            struct S { U u; pending_remote<I> r; pending_receiver<I> q; };""")
+        s = m.structs[0]
+        self.assertEqual(layout(s), [("u", "field", 0, 0), ("r", "field", 16, 0),
+                                     ("q", "field", 24, 0)])
+        self.assertEqual(s.wire_size, 40)
+
+    def test_empty_struct_is_its_header(self):
+        self.assertEqual(load("module t; struct S {};").structs[0].wire_size, 8)
+
+
+class ResolutionTest(unittest.TestCase):
+    def test_enum_values_and_references(self):
+        m = load("""module t;
+            [Extensible] enum E { [Default] kUnknown = -1, kA = 0x10, kB, kC = kA };""")
+        self.assertEqual([v for _, v, _ in m.enums[0].values], [-1, 16, 17, 16])
+        self.assertEqual(m.enums[0].default_value(), "kUnknown")
+
+    def test_imports_and_nested_names(self):
+        m = load("""module t;
+            import "other/y.mojom";
+            struct S { other.mojom.P p; other.mojom.Q.Kind k = other.mojom.Q.Kind.kTwo; };""",
+                 {"other/y.mojom": """module other.mojom;
+            struct P { int32 x; };
+            struct Q { enum Kind { kOne, kTwo }; Kind kind; };"""})
+        s = m.structs[0]
+        self.assertEqual(s.fields[0].kind.ref.full_name, "other.mojom.P")
+        self.assertEqual(s.fields[1].default, ("enum", "::other::mojom::Q_Kind::kTwo"))
+
+    def test_methods_take_ordinals_in_order(self):
+        m = load("""module t;
+            interface I { A(); [Sync] B(int32 x) => (bool ok); C@5(); };""")
+        i = m.interfaces[0]
+        self.assertEqual([(x.name, x.ordinal, x.sync) for x in i.methods],
+                         [("A", 0, False), ("B", 1, True), ("C", 5, False)])
+        self.assertEqual(i.methods[1].response.wire_size, 16)
+
+    def test_generated_code_names_the_interface(self):
+        m = load("module a.mojom; interface I { Ping(string s) => (string s); };")
+        header, source = cpp_generator.generate(m)
+        self.assertIn('static constexpr char Name_[] = "a.mojom.I";', header)
+        self.assertIn("using PingCallback = base::OnceCallback<void(const std::string&)>;", header)
+        self.assertIn("IRequestValidator::Accept", source)
+
+
+class ErrorTest(unittest.TestCase):
+    def assertFails(self, text, fragment):
+        with self.assertRaises((mojom_model.ModelError, mojom_parser.ParseError)) as caught:
+            load(text)
+        self.assertIn(fragment, str(caught.exception))
+
+    def test_stated_body_size_must_match(self):
+        self.assertFails("module t; [BodySize=24] struct S { int32 a; };", "packs to 16 bytes")
+
+    def test_bad_definitions_are_reported_with_their_line(self):
+        cases = [
+            ("module t; struct S { Missing m; };", "unknown name Missing"),
+            ("module t; struct S { int32 a@0; int32 b@0; };", "used twice"),
+            ("module t; struct S { int32 a@1; };", "without gaps"),
+            ("module t; [Extensible] union U { int32 a; };", "[Default]"),
+            ("module t; interface I { [Sync] A(); };", "need a reply"),
+            ("module t; struct S { int8 a = 300; };", "does not fit"),
+            ("module t; struct S { map<S, int32> m; };", "map keys"),
+            ("module t; struct S { int32 a }", "expected ';'"),
+            ("struct S {};", "missing module"),
+        ]
+        for text, fragment in cases:
+            with self.subTest(text=text):
+                self.assertFails(text, fragment)
+
+
+if __name__ == "__main__":
+    unittest.main()
