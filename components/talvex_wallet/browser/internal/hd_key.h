@@ -69,6 +69,8 @@ class HDKey {
   bool has_private_key() const { return !private_key_.empty(); }
   // A wiping copy of the 32-byte private key (empty for a public-only key).
   SecureByteVector GetPrivateKeyBytes() const { return private_key_; }
+  // A wiping copy of the chain code. With the public key it reveals every
+  // non-hardened child, so it is for extended-key checks in tests only.
   SecureByteVector GetChainCode() const { return chain_code_; }
   std::vector<uint8_t> GetPublicKeyBytes() const;
   // 0x04, X, Y; none when no valid public key is set.
