@@ -442,6 +442,23 @@ TEST_F(EndpointsTest, IdleRemoteResetsItself) {
   EXPECT_FALSE(remote.is_bound());
 }
 
+TEST_F(EndpointsTest, NestedRunLoopInsideAHandlerStillReceives) {
+  // The handler waits for a round trip over its own pipe.
+  PingerImpl impl;
+  Remote<Pinger> remote;
+  Receiver<Pinger> receiver(&impl, remote.BindNewPipeAndPassReceiver());
+  bool flushed = false;
+  impl.on_fire = base::BindRepeating(
+      [](Receiver<Pinger>* receiver, bool* flushed) {
+        receiver->FlushForTesting();
+        *flushed = true;
+      },
+      &receiver, &flushed);
+  remote->Fire(Named("nested"));
+  remote.FlushForTesting();
+  EXPECT_TRUE(flushed);
+}
+
 TEST_F(EndpointsTest, PendingEndpointsTravelInMessages) {
   PingerImpl impl;
   Remote<Pinger> remote;

@@ -9,6 +9,7 @@
 #include "mojo/public/cpp/bindings/lib/validation_errors.h"
 #include "mojo/public/cpp/bindings/message.h"
 #include "mojo/public/interfaces/bindings/tests/test_records.mojom.h"
+#include "mojo/public/interfaces/bindings/tests/typemap_test.mojom.h"
 
 namespace {
 
@@ -70,5 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)mojo::test::Envelope::Deserialize(data, size, &envelope);
   mojo::test::TextsPtr texts;
   (void)mojo::test::Texts::Deserialize(data, size, &texts);
+  // Records with native types: values, URLs, origins, paths, UTF-16.
+  mojo::test::typemaps::HolderPtr holder;
+  (void)mojo::test::typemaps::Holder::Deserialize(data, size, &holder);
   return 0;
 }

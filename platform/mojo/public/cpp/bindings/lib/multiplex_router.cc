@@ -48,10 +48,10 @@ void MultiplexRouter::Start() {
 }
 
 void MultiplexRouter::OnSignal() {
-  if (processing_)
-    return;  // The running loop below picks the new message up.
+  // Handles everything readable. A handler that runs a nested run loop
+  // re-enters here and handles the later messages, in order, as a nested
+  // loop should.
   std::shared_ptr<AssociatedGroupController> keep = shared_from_this();
-  processing_ = true;
   while (!error_) {
     RawMessage raw;
     if (!deferred_.empty()) {
@@ -66,7 +66,6 @@ void MultiplexRouter::OnSignal() {
     }
     ProcessRaw(std::move(raw));
   }
-  processing_ = false;
 }
 
 void MultiplexRouter::ProcessRaw(RawMessage raw) {

@@ -90,7 +90,6 @@ class MultiplexRouter : public AssociatedGroupController {
   std::vector<std::function<void()>> after_send_;
   InterfaceId next_id_ = 1;
   bool error_ = false;
-  bool processing_ = false;
 };
 
 }  // namespace internal
