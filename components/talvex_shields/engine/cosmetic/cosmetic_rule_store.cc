@@ -1,0 +1,366 @@
+#include "components/talvex_shields/engine/cosmetic/cosmetic_rule_store.h"
+
+#include <algorithm>
+
+#include "components/talvex_shields/engine/cosmetic/scriptlet_injection.h"
+#include "components/talvex_shields/engine/domain_resolver.h"
+#include "components/talvex_shields/engine/filter_engine.h"
+#include "components/talvex_shields/engine/request.h"
+#include "components/talvex_shields/engine/seahash.h"
+
+namespace adblock {
+
+namespace {
+
+template <typename Value>
+const std::vector<Value>* Retrieve(const HostnameRuleDb::Bin<Value>& bin,
+                                   uint64_t key) {
+  auto it = bin.find(key);
+  return it == bin.end() ? nullptr : &it->second;
+}
+
+// Selector -> values maps of the answer: values are appended in order.
+void CollectPairs(const HostnameRuleDb::Bin<HostnameRuleDb::SelectorValue>& bin,
+                  uint64_t key, PageCosmeticResources::StringListMap& out) {
+  if (const auto* values = Retrieve(bin, key)) {
+    for (const auto& [selector, value] : *values) out[selector].push_back(value);
+  }
+}
+
+// Removes every element equal to the value; a selector left without values
+// goes too.
+void ExceptPairs(const HostnameRuleDb::Bin<HostnameRuleDb::SelectorValue>& bin,
+                 uint64_t key, PageCosmeticResources::StringListMap& out) {
+  const auto* values = Retrieve(bin, key);
+  if (!values) return;
+  for (const auto& [selector, value] : *values) {
+    auto it = out.find(selector);
+    if (it == out.end()) continue;
+    std::erase(it->second, value);
+    if (it->second.empty()) out.erase(it);
+  }
+}
+
+size_t StringBytes(const std::string& s) { return sizeof(s) + s.capacity(); }
+
+}  // namespace
+
+void HostnameRuleDb::store(uint64_t key, SpecificFilterType kind,
+                           const std::string& text, const std::string& argument,
+                           PermissionMask permission) {
+  switch (kind) {
+    case SpecificFilterType::kHide:
+      hide[key].push_back(text);
+      return;
+    case SpecificFilterType::kUnhide:
+      unhide[key].push_back(text);
+      return;
+    case SpecificFilterType::kScriptInject:
+      inject_script[key].emplace_back(text, permission);
+      return;
+    case SpecificFilterType::kUnhideScriptInject:
+      uninject_script[key].push_back(text);
+      return;
+    case SpecificFilterType::kRemove:
+      remove[key].push_back(text);
+      return;
+    case SpecificFilterType::kUnhideRemove:
+      unremove[key].push_back(text);
+      return;
+    case SpecificFilterType::kStyle:
+      style[key].emplace_back(text, argument);
+      return;
+    case SpecificFilterType::kUnhideStyle:
+      unstyle[key].emplace_back(text, argument);
+      return;
+    case SpecificFilterType::kRemoveAttr:
+      remove_attr[key].emplace_back(text, argument);
+      return;
+    case SpecificFilterType::kUnhideRemoveAttr:
+      unremove_attr[key].emplace_back(text, argument);
+      return;
+    case SpecificFilterType::kRemoveClass:
+      remove_class[key].emplace_back(text, argument);
+      return;
+    case SpecificFilterType::kUnhideRemoveClass:
+      unremove_class[key].emplace_back(text, argument);
+      return;
+  }
+}
+
+CosmeticRuleStore::CosmeticRuleStore() = default;
+CosmeticRuleStore::~CosmeticRuleStore() = default;
+
+void CosmeticRuleStore::AddGeneric(const CosmeticFilter& filter) {
+  namespace mask = cosmetic_filter_mask;
+  const bool class_key = filter.mask & mask::kClassKey;
+  const bool id_key = filter.mask & mask::kIdKey;
+  if (class_key || id_key) {
+    if (!filter.selector_key) return;
+    if (filter.mask & mask::kSimpleKey) {
+      (class_key ? simple_class_rules : simple_id_rules)
+          .insert(*filter.selector_key);
+    } else {
+      (class_key ? complex_class_rules : complex_id_rules)[*filter.selector_key]
+          .push_back(filter.selector);
+    }
+    return;
+  }
+  misc_generic_selectors.insert(filter.selector);
+}
+
+void CosmeticRuleStore::add_filter(const CosmeticFilter& filter) {
+  // 1. No location at all: a generic rule.
+  if (!filter.has_location()) {
+    AddGeneric(filter);
+    return;
+  }
+  // 2. A plain hiding rule with only negated locations is generic too; the
+  // negations are stored below as exceptions.
+  if (!filter.host_hashes && !filter.entity_hashes &&
+      !filter.is_script_inject() && !filter.action) {
+    AddGeneric(filter);
+  }
+
+  // 3. The kind and its value.
+  SpecificFilterType kind = SpecificFilterType::kHide;
+  std::string argument;
+  if (filter.is_script_inject()) {
+    if (filter.action) return;
+    kind = filter.is_unhide() ? SpecificFilterType::kUnhideScriptInject
+                              : SpecificFilterType::kScriptInject;
+  } else {
+    if (filter.action) {
+      argument = filter.action->argument;
+      switch (filter.action->kind) {
+        case CosmeticActionKind::kRemove:
+          kind = SpecificFilterType::kRemove;
+          break;
+        case CosmeticActionKind::kStyle:
+          kind = SpecificFilterType::kStyle;
+          break;
+        case CosmeticActionKind::kRemoveAttr:
+          kind = SpecificFilterType::kRemoveAttr;
+          break;
+        case CosmeticActionKind::kRemoveClass:
+          kind = SpecificFilterType::kRemoveClass;
+          break;
+      }
+    }
+    if (filter.is_unhide()) kind = negation_of(kind);
+  }
+  const PermissionMask permission = filter.scriptlet_permission;
+
+  // 4. Where it applies; 5. its negation where it is excepted.
+  for (const auto* keys : {&filter.host_hashes, &filter.entity_hashes}) {
+    if (!*keys) continue;
+    for (uint64_t key : **keys)
+      specific_rules.store(key, kind, filter.selector, argument, permission);
+  }
+  const SpecificFilterType negated = negation_of(kind);
+  for (const auto* keys :
+       {&filter.negated_host_hashes, &filter.negated_entity_hashes}) {
+    if (!*keys) continue;
+    for (uint64_t key : **keys)
+      specific_rules.store(key, negated, filter.selector, argument, permission);
+  }
+}
+
+std::vector<uint64_t> page_keys(std::string_view host, size_t domain_start,
+                                size_t domain_end) {
+  std::vector<uint64_t> keys;
+  domain_end = std::min(domain_end, host.size());
+  domain_start = std::min(domain_start, domain_end);
+  const std::string_view domain =
+      host.substr(domain_start, domain_end - domain_start);
+
+  // Entity keys: the dot-suffixes of the host before the public suffix,
+  // shortest first, then the public suffix itself.
+  const size_t first_dot = domain.find('.');
+  if (!domain.empty() && first_dot != std::string_view::npos) {
+    const size_t suffix_start = domain_start + first_dot + 1;
+    const std::string_view suffix = host.substr(suffix_start, domain_end - suffix_start);
+    const std::string_view before = host.substr(0, suffix_start - 1);
+    for (size_t p = before.size(); p-- > 0;) {
+      if (p == 0 || before[p - 1] == '.') keys.push_back(seahash(before.substr(p)));
+    }
+    keys.push_back(seahash(suffix));
+  }
+
+  // Host keys: the dot-suffixes at least as long as the registrable domain
+  // (every one when there is none), shortest first.
+  const size_t limit = domain.empty() ? host.size() : domain_start + 1;
+  for (size_t p = limit; p-- > 0;) {
+    if (p < host.size() && (p == 0 || host[p - 1] == '.'))
+      keys.push_back(seahash(host.substr(p)));
+  }
+  return keys;
+}
+
+PageCosmeticResources CosmeticRuleStore::url_cosmetic_resources(
+    FilterEngine& engine, std::string_view url,
+    const DomainResolver* resolver) const {
+  PageCosmeticResources answer;
+  // 1. The page as a document request to itself.
+  std::optional<ParsedPageUrl> page = parse_page_url(url, resolver);
+  if (!page) return answer;
+  const std::string host(page->host());
+  Request request =
+      request_new(page->url, host, host, "document", Party::kFirst);
+
+  // 2.-3. Generic hiding may be switched off for the page.
+  answer.generichide = engine.blocker().CheckGenericHide(request) != nullptr;
+
+  // 4. The page's keys.
+  const std::vector<uint64_t> keys =
+      page_keys(host, page->domain.start, page->domain.end);
+
+  // 5. Collect.
+  const HostnameRuleDb& db = specific_rules;
+  PageCosmeticResources::StringSet hide;
+  std::unordered_map<std::string, PermissionMask> scripts;
+  for (uint64_t key : keys) {
+    if (const auto* values = Retrieve(db.hide, key))
+      hide.insert(values->begin(), values->end());
+    if (const auto* values = Retrieve(db.remove, key))
+      answer.remove_selectors.insert(values->begin(), values->end());
+    if (const auto* values = Retrieve(db.inject_script, key)) {
+      for (const auto& [text, permission] : *values) scripts[text] |= permission;
+    }
+    CollectPairs(db.style, key, answer.style_selectors);
+    CollectPairs(db.remove_attr, key, answer.remove_attrs);
+    CollectPairs(db.remove_class, key, answer.remove_classes);
+  }
+
+  // 6. Apply the exceptions.
+  for (uint64_t key : keys) {
+    if (const auto* values = Retrieve(db.unhide, key)) {
+      for (const std::string& selector : *values) {
+        hide.erase(selector);
+        answer.exceptions.insert(selector);
+      }
+    }
+    if (const auto* values = Retrieve(db.unremove, key)) {
+      for (const std::string& selector : *values)
+        answer.remove_selectors.erase(selector);
+    }
+    if (const auto* values = Retrieve(db.uninject_script, key)) {
+      for (const std::string& text : *values) {
+        if (text.empty()) {
+          scripts.clear();
+        } else {
+          scripts.erase(text);
+        }
+      }
+    }
+    ExceptPairs(db.unstyle, key, answer.style_selectors);
+    ExceptPairs(db.unremove_attr, key, answer.remove_attrs);
+    ExceptPairs(db.unremove_class, key, answer.remove_classes);
+  }
+
+  // 7. Generic selectors, unless generic hiding is off.
+  if (answer.generichide) {
+    answer.hide_selectors = std::move(hide);
+  } else {
+    for (const std::string& selector : misc_generic_selectors) {
+      if (!answer.exceptions.count(selector)) answer.hide_selectors.insert(selector);
+    }
+    answer.hide_selectors.insert(hide.begin(), hide.end());
+  }
+
+  // 8. Scripts, each in its own try block.
+  for (const auto& [text, permission] : scripts) {
+    std::optional<std::string> script =
+        build_scriptlet(text, permission, engine.resources());
+    if (!script) continue;
+    answer.injected_script += "try {\n";
+    answer.injected_script += *script;
+    answer.injected_script += "\n} catch ( e ) { }\n";
+  }
+  return answer;
+}
+
+std::vector<std::string> CosmeticRuleStore::hidden_class_id_selectors(
+    const std::vector<std::string>& classes, const std::vector<std::string>& ids,
+    const StringSet& exceptions) const {
+  std::vector<std::string> selectors;
+  auto excepted = [&](const std::string& selector) {
+    return !exceptions.empty() && exceptions.count(selector);
+  };
+  auto add = [&](const std::vector<std::string>& names, char prefix,
+                 const StringSet& simple, const StringListMap& complex) {
+    for (const std::string& name : names) {
+      if (simple.count(name)) {
+        std::string selector = prefix + name;
+        if (!excepted(selector)) selectors.push_back(std::move(selector));
+      }
+      auto it = complex.find(name);
+      if (it == complex.end()) continue;
+      for (const std::string& selector : it->second) {
+        if (!excepted(selector)) selectors.push_back(selector);
+      }
+    }
+  };
+  add(classes, '.', simple_class_rules, complex_class_rules);
+  add(ids, '#', simple_id_rules, complex_id_rules);
+  return selectors;
+}
+
+std::string CosmeticRuleStore::UrlCosmeticResources(
+    const CosmeticQueryContext& context, std::string_view url) const {
+  if (!context.engine) return page_cosmetic_resources_json({});
+  return page_cosmetic_resources_json(
+      url_cosmetic_resources(*context.engine, url));
+}
+
+std::vector<std::string> CosmeticRuleStore::HiddenClassIdSelectors(
+    const std::vector<std::string>& classes, const std::vector<std::string>& ids,
+    const std::vector<std::string>& exceptions) const {
+  StringSet exception_set(exceptions.begin(), exceptions.end());
+  return hidden_class_id_selectors(classes, ids, exception_set);
+}
+
+size_t CosmeticRuleStore::EstimateMemoryUsage() const {
+  size_t bytes = 0;
+  for (const StringSet* set :
+       {&simple_class_rules, &simple_id_rules, &misc_generic_selectors}) {
+    for (const std::string& s : *set) bytes += StringBytes(s) + sizeof(void*) * 2;
+  }
+  for (const StringListMap* map : {&complex_class_rules, &complex_id_rules}) {
+    for (const auto& [key, list] : *map) {
+      bytes += StringBytes(key);
+      for (const std::string& s : list) bytes += StringBytes(s);
+    }
+  }
+  auto strings = [&](const HostnameRuleDb::Bin<std::string>& bin) {
+    for (const auto& [key, list] : bin) {
+      bytes += sizeof(key) + sizeof(list);
+      for (const std::string& s : list) bytes += StringBytes(s);
+    }
+  };
+  auto pairs = [&](const HostnameRuleDb::Bin<HostnameRuleDb::SelectorValue>& bin) {
+    for (const auto& [key, list] : bin) {
+      bytes += sizeof(key) + sizeof(list);
+      for (const auto& [a, b] : list) bytes += StringBytes(a) + StringBytes(b);
+    }
+  };
+  const HostnameRuleDb& db = specific_rules;
+  strings(db.hide);
+  strings(db.unhide);
+  strings(db.uninject_script);
+  strings(db.remove);
+  strings(db.unremove);
+  for (const auto& [key, list] : db.inject_script) {
+    bytes += sizeof(key) + sizeof(list);
+    for (const auto& [text, permission] : list) bytes += StringBytes(text) + 1;
+  }
+  pairs(db.style);
+  pairs(db.unstyle);
+  pairs(db.remove_attr);
+  pairs(db.unremove_attr);
+  pairs(db.remove_class);
+  pairs(db.unremove_class);
+  return bytes;
+}
+
+}  // namespace adblock

@@ -1,0 +1,105 @@
+#include "components/talvex_shields/engine/cosmetic/page_cosmetic_resources.h"
+
+namespace adblock {
+
+namespace {
+
+void WriteSet(const PageCosmeticResources::StringSet& set, std::string& out) {
+  out.push_back('[');
+  bool first = true;
+  for (const std::string& text : set) {
+    if (!first) out.push_back(',');
+    first = false;
+    json_write_quoted(text, out);
+  }
+  out.push_back(']');
+}
+
+void WriteMap(const PageCosmeticResources::StringListMap& map,
+              std::string& out) {
+  out.push_back('{');
+  bool first = true;
+  for (const auto& [key, list] : map) {
+    if (!first) out.push_back(',');
+    first = false;
+    json_write_quoted(key, out);
+    out += ":[";
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (i > 0) out.push_back(',');
+      json_write_quoted(list[i], out);
+    }
+    out.push_back(']');
+  }
+  out.push_back('}');
+}
+
+}  // namespace
+
+void json_write_escaped(std::string_view text, std::string& out) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (u < 0x20) {
+          out += "\\u00";
+          out.push_back(kHex[u >> 4]);
+          out.push_back(kHex[u & 0xf]);
+        } else {
+          out.push_back(c);
+        }
+    }
+  }
+}
+
+void json_write_quoted(std::string_view text, std::string& out) {
+  out.push_back('"');
+  json_write_escaped(text, out);
+  out.push_back('"');
+}
+
+std::string page_cosmetic_resources_json(const PageCosmeticResources& r) {
+  std::string out;
+  out.reserve(128);
+  out += "{\"hide_selectors\":";
+  WriteSet(r.hide_selectors, out);
+  out += ",\"style_selectors\":";
+  WriteMap(r.style_selectors, out);
+  out += ",\"remove_selectors\":";
+  WriteSet(r.remove_selectors, out);
+  out += ",\"remove_attrs\":";
+  WriteMap(r.remove_attrs, out);
+  out += ",\"remove_classes\":";
+  WriteMap(r.remove_classes, out);
+  out += ",\"exceptions\":";
+  WriteSet(r.exceptions, out);
+  out += ",\"injected_script\":";
+  json_write_quoted(r.injected_script, out);
+  out += ",\"generichide\":";
+  out += r.generichide ? "true" : "false";
+  out.push_back('}');
+  return out;
+}
+
+}  // namespace adblock

@@ -1,0 +1,323 @@
+#include "components/talvex_shields/engine/serialization/engine_deserialize.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "base/test/test_data_util.h"
+#include "components/talvex_shields/engine/bridge.h"
+#include "components/talvex_shields/engine/cosmetic/cosmetic_bridge.h"
+#include "components/talvex_shields/engine/cosmetic/cosmetic_module.h"
+#include "components/talvex_shields/engine/cosmetic/cosmetic_rule_store.h"
+#include "components/talvex_shields/engine/domain_resolver.h"
+#include "components/talvex_shields/engine/filter_engine.h"
+#include "components/talvex_shields/engine/seahash.h"
+#include "components/talvex_shields/engine/serialization/test/engine_format.h"
+#include "components/talvex_shields/engine/serialization/test/serialized_engine_writer.h"
+#include "gtest/gtest.h"
+
+namespace adblock {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class LastTwoLabels : public DomainResolver {
+ public:
+  DomainRange GetHostDomain(std::string_view host) const override {
+    const uint32_t size = static_cast<uint32_t>(host.size());
+    const size_t last = host.rfind('.');
+    if (last == std::string_view::npos || last == 0) return {size, size};
+    const size_t before = host.rfind('.', last - 1);
+    return {before == std::string_view::npos ? 0u : static_cast<uint32_t>(before + 1),
+            size};
+  }
+};
+
+std::string ReadExcerpt() {
+  std::ifstream in(base::test::SourceRoot() +
+                   "/components/talvex_shields/engine/test/data/"
+                   "easylist_easyprivacy_excerpt.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Rules of every kind the stored form can hold, beside the list excerpt.
+constexpr const char kExtraRules[] =
+    "||ads.example.com^\n"
+    "||track.example.net^$third-party\n"
+    "@@||ads.example.com/allowed^\n"
+    "||bad.example.org^$important\n"
+    "||cdn.example.com/ad.js$script,redirect=noop.js\n"
+    "||example.org^$csp=script-src 'none'\n"
+    "||social.example^$tag=fb-embeds\n"
+    "@@||quiet.example^$generichide\n"
+    "/banner/*/img^\n"
+    "/^https?:\\/\\/[a-z]+\\.regex\\.example\\//\n"
+    "example.com##.promo\n"
+    "example.com#@#.adsbox\n"
+    "example.com,~sub.example.com##div.sponsor\n"
+    "example.com##.box:style(display: none !important)\n"
+    "rozido.*##.entity-ad\n"
+    "example.com##+js(noop, a, b)\n"
+    "quiet.example##.still-hidden\n"
+    "##.adsbox\n"
+    "##div[id^=\"ad-\"]\n"
+    "###top-ad > a\n";
+
+// "noop.js" as a template resource.
+Resource NoopResource() {
+  Resource r;
+  r.name = "noop.js";
+  r.kind = ResourceType::Template();
+  r.content = "bm9vcCh7ezF9fSk7";  // noop({{1}});
+  return r;
+}
+
+std::unique_ptr<FilterEngine> EngineFromText(std::string_view text) {
+  TalvexCosmeticModule module;
+  FilterCollection collection;
+  collection.cosmetic = module.NewSink();
+  (void)parse_filters(&collection, text, LineParseOptions{});
+  std::unique_ptr<FilterEngine> engine =
+      engine_from_filter_set(std::move(collection), ListOptimization::kOn, &module);
+  ResourceStorage resources;
+  (void)resources.Add(NoopResource());
+  engine->set_resources(std::move(resources));
+  return engine;
+}
+
+std::unique_ptr<FilterEngine> EmptyEngineWithResources() {
+  std::unique_ptr<FilterEngine> engine = engine_new(ListOptimization::kOn);
+  ResourceStorage resources;
+  (void)resources.Add(NoopResource());
+  engine->set_resources(std::move(resources));
+  return engine;
+}
+
+struct Probe {
+  std::string url;
+  std::string host;
+  std::string source;
+  std::string type;
+  bool third_party;
+};
+
+// Requests built from the hosts and paths named by the rules, and pages.
+std::vector<Probe> Probes(const std::string& text) {
+  std::vector<std::string> hosts = {"ads.example.com", "track.example.net",
+                                    "bad.example.org", "cdn.example.com",
+                                    "example.org", "social.example",
+                                    "quiet.example", "www.example.com",
+                                    "a.regex.example", "rozido.de"};
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("||")) continue;
+    size_t end = line.find_first_of("^/$*", 2);
+    std::string host = line.substr(2, end == std::string::npos ? std::string::npos : end - 2);
+    if (!host.empty() && host.find('.') != std::string::npos) hosts.push_back(host);
+  }
+  std::vector<Probe> probes;
+  const char* paths[] = {"/", "/ad.js", "/banner/x/img.png", "/allowed/x",
+                         "/adsTracking.js", "/x_468x80.gif?&rb=&uuid=1"};
+  const char* types[] = {"script", "image", "main_frame", "sub_frame", "xhr"};
+  size_t n = 0;
+  for (const std::string& host : hosts) {
+    for (const char* path : paths) {
+      const char* type = types[n++ % std::size(types)];
+      probes.push_back({"https://" + host + path, host, "news.example", type, true});
+      probes.push_back({"http://" + host + path, host, host, type, false});
+    }
+  }
+  return probes;
+}
+
+std::vector<std::string> SortedScripts(const std::string& script) {
+  std::vector<std::string> parts;
+  size_t from = 0;
+  while (from < script.size()) {
+    size_t next = script.find("try {\n", from + 1);
+    parts.push_back(script.substr(from, next - from));
+    if (next == std::string::npos) break;
+    from = next;
+  }
+  std::sort(parts.begin(), parts.end());
+  return parts;
+}
+
+void ExpectSameAnswers(FilterEngine& a, FilterEngine& b, const std::string& text) {
+  for (const Probe& p : Probes(text)) {
+    SCOPED_TRACE(p.url + " " + p.type + " from " + p.source);
+    AdBlockMatchResult ra = ffi_engine_matches(&a, p.url, p.host, p.source, p.type,
+                                               p.third_party, false, false);
+    AdBlockMatchResult rb = ffi_engine_matches(&b, p.url, p.host, p.source, p.type,
+                                               p.third_party, false, false);
+    EXPECT_EQ(ra.matched, rb.matched);
+    EXPECT_EQ(ra.important, rb.important);
+    EXPECT_EQ(ra.has_exception, rb.has_exception);
+    EXPECT_EQ(ra.redirect.has_value, rb.redirect.has_value);
+    EXPECT_EQ(ra.redirect.value, rb.redirect.value);
+    EXPECT_EQ(ra.rewritten_url.value, rb.rewritten_url.value);
+    EXPECT_EQ(ffi_engine_get_csp_directives(&a, p.url, p.host, p.source, "main_frame",
+                                            p.third_party),
+              ffi_engine_get_csp_directives(&b, p.url, p.host, p.source, "main_frame",
+                                            p.third_party));
+  }
+  LastTwoLabels resolver;
+  const auto& sa = *dynamic_cast<const CosmeticRuleStore*>(a.cosmetic_rules());
+  const auto& sb = *dynamic_cast<const CosmeticRuleStore*>(b.cosmetic_rules());
+  for (const char* page :
+       {"https://example.com/", "https://sub.example.com/a", "https://www.example.com/",
+        "https://rozido.de/", "https://quiet.example/", "https://copart.com/",
+        "https://washingtonpost.com/", "https://varsity.co.uk/", "https://none.example/",
+        "not a url"}) {
+    SCOPED_TRACE(page);
+    PageCosmeticResources pa = sa.url_cosmetic_resources(a, page, &resolver);
+    PageCosmeticResources pb = sb.url_cosmetic_resources(b, page, &resolver);
+    EXPECT_EQ(SortedScripts(pa.injected_script), SortedScripts(pb.injected_script));
+    pa.injected_script.clear();
+    pb.injected_script.clear();
+    EXPECT_EQ(pa, pb);
+  }
+  std::vector<std::string> classes = {"adsbox", "Leaderboard-container", "promo", "x"};
+  std::vector<std::string> ids = {"top-ad", "adfooter", "skin-ad", "y"};
+  EXPECT_EQ(ffi_engine_hidden_class_id_selectors(&a, classes, ids, {}).value,
+            ffi_engine_hidden_class_id_selectors(&b, classes, ids, {}).value);
+}
+
+Bytes BufferOf(const FilterEngine& engine,
+               test::RecordForm form = test::RecordForm::kArray) {
+  return test::write_serialized_engine(test::format_from_engine(engine), form);
+}
+
+TEST(EngineDeserializeTest, AnswersLikeTheEngineBuiltFromText) {
+  const std::string text = ReadExcerpt() + "\n" + kExtraRules;
+  ASSERT_GT(text.size(), 1000u);
+  std::unique_ptr<FilterEngine> from_text = EngineFromText(text);
+  for (test::RecordForm form : {test::RecordForm::kArray, test::RecordForm::kMapByName,
+                                test::RecordForm::kMapByIndex}) {
+    std::unique_ptr<FilterEngine> loaded = EmptyEngineWithResources();
+    Bytes buffer = BufferOf(*from_text, form);
+    ASSERT_TRUE(ffi_engine_deserialize(loaded.get(), buffer));
+    ExpectSameAnswers(*from_text, *loaded, text);
+    // The same again with a tag enabled on both.
+    engine_enable_tag(from_text.get(), "fb-embeds");
+    engine_enable_tag(loaded.get(), "fb-embeds");
+    ExpectSameAnswers(*from_text, *loaded, text);
+    engine_disable_tag(from_text.get(), "fb-embeds");
+  }
+}
+
+TEST(EngineDeserializeTest, RefusedBuffersLeaveTheEngineAsItWas) {
+  const std::string text = std::string(kExtraRules);
+  std::unique_ptr<FilterEngine> reference = EngineFromText(text);
+  std::unique_ptr<FilterEngine> engine = EmptyEngineWithResources();
+  ASSERT_TRUE(ffi_engine_deserialize(engine.get(), BufferOf(*reference)));
+  engine_enable_tag(engine.get(), "fb-embeds");
+  engine_enable_tag(reference.get(), "fb-embeds");
+
+  Bytes valid = BufferOf(*reference);
+  Bytes version = valid;
+  version[4] = 1;
+  Bytes truncated(valid.begin(), valid.begin() + static_cast<long>(valid.size() / 2));
+  Bytes magic = valid;
+  magic[0] = 0;
+  Bytes deep = {0xD1, 0xD9, 0x3A, 0xAF, 0x00};
+  deep.insert(deep.end(), 2000, 0x91);
+  Bytes hostile = {0xD1, 0xD9, 0x3A, 0xAF, 0x00, 0xdd, 0xff, 0xff, 0xff, 0xff};
+  const struct {
+    const Bytes* buffer;
+    DatLoadError::Kind kind;
+  } kCases[] = {
+      {&version, DatLoadError::Kind::kUnsupportedVersion},
+      {&truncated, DatLoadError::Kind::kDecode},
+      {&magic, DatLoadError::Kind::kNoHeader},
+      {&deep, DatLoadError::Kind::kDecode},
+      {&hostile, DatLoadError::Kind::kDecode},
+  };
+  for (const auto& c : kCases) {
+    std::optional<DatLoadError> error = engine_deserialize(engine.get(), *c.buffer);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, c.kind);
+    EXPECT_FALSE(ffi_engine_deserialize(engine.get(), *c.buffer));
+    EXPECT_EQ(engine->blocker().enabled_tags(), (TagSet{"fb-embeds"}));
+    ExpectSameAnswers(*reference, *engine, text);
+  }
+}
+
+TEST(EngineDeserializeTest, TagsAreRebuiltFromAllTaggedFilters) {
+  std::unique_ptr<FilterEngine> source = EngineFromText("||social.example^$tag=fb-embeds\n");
+  engine_enable_tag(source.get(), "fb-embeds");
+  Bytes buffer = BufferOf(*source);  // its filters_tagged is not empty
+
+  std::unique_ptr<FilterEngine> untagged = engine_new(ListOptimization::kOn);
+  ASSERT_TRUE(ffi_engine_deserialize(untagged.get(), buffer));
+  EXPECT_TRUE(untagged->blocker().filters_tagged().empty());
+  auto blocked = [](FilterEngine* e) {
+    return ffi_engine_matches(e, "https://social.example/x", "social.example",
+                              "news.example", "script", true, false, false)
+        .matched;
+  };
+  EXPECT_FALSE(blocked(untagged.get()));
+  engine_enable_tag(untagged.get(), "fb-embeds");
+  EXPECT_TRUE(blocked(untagged.get()));
+
+  std::unique_ptr<FilterEngine> tagged = engine_new(ListOptimization::kOn);
+  engine_enable_tag(tagged.get(), "fb-embeds");
+  ASSERT_TRUE(ffi_engine_deserialize(tagged.get(), buffer));
+  EXPECT_EQ(tagged->blocker().enabled_tags(), (TagSet{"fb-embeds"}));
+  EXPECT_TRUE(blocked(tagged.get()));
+}
+
+TEST(EngineDeserializeTest, StoredScriptletsHaveNoPermission) {
+  std::unique_ptr<FilterEngine> loaded = engine_new(ListOptimization::kOn);
+  DeserializeFormat format;
+  format.specific_rules[seahash("a.com")] = {
+      {LegacySpecificFilter::Kind::kScriptInject, "guarded, 1", ""},
+      {LegacySpecificFilter::Kind::kScriptInject, "open, 2", ""}};
+  ASSERT_TRUE(ffi_engine_deserialize(
+      loaded.get(), test::write_serialized_engine(format, test::RecordForm::kArray)));
+  ResourceStorage resources;
+  Resource guarded = NoopResource();
+  guarded.name = "guarded.js";
+  guarded.permission = 1;
+  Resource open = NoopResource();
+  open.name = "open.js";
+  (void)resources.Add(std::move(guarded));
+  (void)resources.Add(std::move(open));
+  loaded->set_resources(std::move(resources));
+  LastTwoLabels resolver;
+  const auto& store = *dynamic_cast<const CosmeticRuleStore*>(loaded->cosmetic_rules());
+  EXPECT_EQ(store.url_cosmetic_resources(*loaded, "https://a.com/", &resolver)
+                .injected_script,
+            "try {\nnoop(2);\n} catch ( e ) { }\n");
+}
+
+TEST(EngineDeserializeTest, StoredRulesThatCouldEndTheirRuleAreDropped) {
+  DeserializeFormat format;
+  format.misc_generic_selectors = {"div.ok", "div}body{display:none", "a;b"};
+  format.simple_class_rules = {"ok", "x}y"};
+  format.simple_id_rules = {"a b"};
+  format.complex_class_rules = {{"k", {".k > p", ".k{"}}};
+  format.specific_rules[5] = {
+      {LegacySpecificFilter::Kind::kHide, ".h", ""},
+      {LegacySpecificFilter::Kind::kHide, ".h}", ""},
+      {LegacySpecificFilter::Kind::kStyle, ".s", "color: red; width: 1px"},
+      {LegacySpecificFilter::Kind::kStyle, ".s", "color: red } * { x: y"},
+      {LegacySpecificFilter::Kind::kScriptInject, "t, }", ""}};
+  size_t dropped = 0;
+  std::unique_ptr<CosmeticRuleStore> store =
+      cosmetic_rule_store_from_format(format, &dropped);
+  EXPECT_EQ(dropped, 7u);
+  EXPECT_EQ(store->misc_generic_selectors, (CosmeticRuleStore::StringSet{"div.ok"}));
+  EXPECT_EQ(store->simple_class_rules, (CosmeticRuleStore::StringSet{"ok"}));
+  EXPECT_TRUE(store->simple_id_rules.empty());
+  EXPECT_EQ(store->complex_class_rules.at("k"), std::vector<std::string>{".k > p"});
+  EXPECT_EQ(store->specific_rules.hide.at(5), std::vector<std::string>{".h"});
+  EXPECT_EQ(store->specific_rules.style.at(5).size(), 1u);
+  // Scriptlet texts reach pages as JSON strings, never as CSS: kept.
+  EXPECT_EQ(store->specific_rules.inject_script.at(5).size(), 1u);
+}
+
+}  // namespace
+}  // namespace adblock

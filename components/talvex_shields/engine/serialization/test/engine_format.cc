@@ -1,0 +1,59 @@
+#include "components/talvex_shields/engine/serialization/test/engine_format.h"
+
+#include "components/talvex_shields/engine/cosmetic/cosmetic_rule_store.h"
+#include "components/talvex_shields/engine/filter_engine.h"
+
+namespace adblock::test {
+
+DeserializeFormat format_from_engine(const FilterEngine& engine) {
+  DeserializeFormat format;
+  const NetworkBlocker& blocker = engine.blocker();
+  auto list = [&](SerializedList which) -> auto& {
+    return format.lists[static_cast<size_t>(which)];
+  };
+  list(SerializedList::kCsp) = blocker.csp().Buckets();
+  list(SerializedList::kExceptions) = blocker.exceptions().Buckets();
+  list(SerializedList::kImportants) = blocker.importants().Buckets();
+  list(SerializedList::kRedirects) = blocker.redirects().Buckets();
+  list(SerializedList::kFiltersTagged) = blocker.filters_tagged().Buckets();
+  list(SerializedList::kFilters) = blocker.filters().Buckets();
+  list(SerializedList::kGenericHide) = blocker.generic_hide().Buckets();
+  format.tagged_filters_all = blocker.tagged_filters_all();
+  format.enable_optimizations = blocker.optimizations_enabled();
+
+  const auto* store =
+      dynamic_cast<const CosmeticRuleStore*>(engine.cosmetic_rules());
+  if (!store) return format;
+  format.simple_class_rules = store->simple_class_rules;
+  format.simple_id_rules = store->simple_id_rules;
+  format.complex_class_rules = store->complex_class_rules;
+  format.complex_id_rules = store->complex_id_rules;
+  format.misc_generic_selectors = store->misc_generic_selectors;
+  using Kind = LegacySpecificFilter::Kind;
+  const HostnameRuleDb& db = store->specific_rules;
+  auto add = [&](const HostnameRuleDb::Bin<std::string>& bin, Kind kind) {
+    for (const auto& [key, values] : bin) {
+      for (const std::string& value : values)
+        format.specific_rules[key].push_back({kind, value, ""});
+    }
+  };
+  auto add_pairs = [&](const HostnameRuleDb::Bin<HostnameRuleDb::SelectorValue>& bin,
+                       Kind kind) {
+    for (const auto& [key, values] : bin) {
+      for (const auto& [selector, style] : values)
+        format.specific_rules[key].push_back({kind, selector, style});
+    }
+  };
+  add(db.hide, Kind::kHide);
+  add(db.unhide, Kind::kUnhide);
+  add_pairs(db.style, Kind::kStyle);
+  add_pairs(db.unstyle, Kind::kUnhideStyle);
+  for (const auto& [key, values] : db.inject_script) {
+    for (const auto& [text, permission] : values)
+      format.specific_rules[key].push_back({Kind::kScriptInject, text, ""});
+  }
+  add(db.uninject_script, Kind::kUnhideScriptInject);
+  return format;
+}
+
+}  // namespace adblock::test
