@@ -200,6 +200,29 @@ std::vector<uint64_t> page_keys(std::string_view host, size_t domain_start,
 PageCosmeticResources CosmeticRuleStore::url_cosmetic_resources(
     FilterEngine& engine, std::string_view url,
     const DomainResolver* resolver) const {
+  bool with_generic = false;
+  PageCosmeticResources answer = PageResources(engine, url, resolver, &with_generic);
+  if (with_generic) {
+    for (const std::string& selector : misc_generic_selectors) {
+      if (!answer.exceptions.count(selector)) answer.hide_selectors.insert(selector);
+    }
+  }
+  return answer;
+}
+
+CosmeticRuleStore::StringSet CosmeticRuleStore::GenericSelectorsFor(
+    const PageCosmeticResources& page) const {
+  StringSet selectors;
+  for (const std::string& selector : misc_generic_selectors) {
+    if (!page.exceptions.count(selector)) selectors.insert(selector);
+  }
+  return selectors;
+}
+
+PageCosmeticResources CosmeticRuleStore::PageResources(
+    FilterEngine& engine, std::string_view url, const DomainResolver* resolver,
+    bool* with_generic) const {
+  *with_generic = false;
   PageCosmeticResources answer;
   // 1. The page as a document request to itself.
   std::optional<ParsedPageUrl> page = parse_page_url(url, resolver);
@@ -258,15 +281,10 @@ PageCosmeticResources CosmeticRuleStore::url_cosmetic_resources(
     ExceptPairs(db.unremove_class, key, answer.remove_classes);
   }
 
-  // 7. Generic selectors, unless generic hiding is off.
-  if (answer.generichide) {
-    answer.hide_selectors = std::move(hide);
-  } else {
-    for (const std::string& selector : misc_generic_selectors) {
-      if (!answer.exceptions.count(selector)) answer.hide_selectors.insert(selector);
-    }
-    answer.hide_selectors.insert(hide.begin(), hide.end());
-  }
+  // 7. The host's hide selectors; the generic ones join them unless generic
+  // hiding is off (added by the caller, which may write them without a copy).
+  answer.hide_selectors = std::move(hide);
+  *with_generic = !answer.generichide;
 
   // 8. Scripts, each in its own try block.
   for (const auto& [text, permission] : scripts) {
@@ -309,8 +327,14 @@ std::vector<std::string> CosmeticRuleStore::hidden_class_id_selectors(
 std::string CosmeticRuleStore::UrlCosmeticResources(
     const CosmeticQueryContext& context, std::string_view url) const {
   if (!context.engine) return page_cosmetic_resources_json({});
-  return page_cosmetic_resources_json(
-      url_cosmetic_resources(*context.engine, url));
+  bool with_generic = false;
+  PageCosmeticResources page =
+      PageResources(*context.engine, url, nullptr, &with_generic);
+  if (!with_generic) return page_cosmetic_resources_json(page);
+  if (page.exceptions.empty())
+    return page_cosmetic_resources_json(page, &misc_generic_selectors);
+  const StringSet generic = GenericSelectorsFor(page);
+  return page_cosmetic_resources_json(page, &generic);
 }
 
 std::vector<std::string> CosmeticRuleStore::HiddenClassIdSelectors(

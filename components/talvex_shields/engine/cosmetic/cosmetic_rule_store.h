@@ -120,6 +120,14 @@ class CosmeticRuleStore : public CosmeticRules {
 
  private:
   void AddGeneric(const CosmeticFilter& filter);
+  // Every step of the page query but the generic selectors: the answer's
+  // hide selectors are the host's own; `*with_generic` tells whether the
+  // generic selectors not in the exceptions belong to them too.
+  PageCosmeticResources PageResources(FilterEngine& engine, std::string_view url,
+                                      const DomainResolver* resolver,
+                                      bool* with_generic) const;
+  // The generic selectors less the page's exceptions.
+  StringSet GenericSelectorsFor(const PageCosmeticResources& page) const;
 };
 
 // The keys under which a page host's rules are stored: entity keys, then

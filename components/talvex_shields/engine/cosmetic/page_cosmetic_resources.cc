@@ -37,9 +37,14 @@ void WriteMap(const PageCosmeticResources::StringListMap& map,
 
 void json_write_escaped(std::string_view text, std::string& out) {
   static constexpr char kHex[] = "0123456789abcdef";
-  for (char c : text) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    switch (c) {
+  size_t run_start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char u = static_cast<unsigned char>(text[i]);
+    if (u >= 0x20 && u != '"' && u != '\\') continue;
+    // Plain characters are copied in runs.
+    out.append(text.data() + run_start, i - run_start);
+    run_start = i + 1;
+    switch (u) {
       case '"':
         out += "\\\"";
         break;
@@ -62,15 +67,12 @@ void json_write_escaped(std::string_view text, std::string& out) {
         out += "\\t";
         break;
       default:
-        if (u < 0x20) {
-          out += "\\u00";
-          out.push_back(kHex[u >> 4]);
-          out.push_back(kHex[u & 0xf]);
-        } else {
-          out.push_back(c);
-        }
+        out += "\\u00";
+        out.push_back(kHex[u >> 4]);
+        out.push_back(kHex[u & 0xf]);
     }
   }
+  out.append(text.data() + run_start, text.size() - run_start);
 }
 
 void json_write_quoted(std::string_view text, std::string& out) {
@@ -79,11 +81,28 @@ void json_write_quoted(std::string_view text, std::string& out) {
   out.push_back('"');
 }
 
-std::string page_cosmetic_resources_json(const PageCosmeticResources& r) {
+std::string page_cosmetic_resources_json(
+    const PageCosmeticResources& r,
+    const PageCosmeticResources::StringSet* extra_hide_selectors) {
   std::string out;
   out.reserve(128);
   out += "{\"hide_selectors\":";
-  WriteSet(r.hide_selectors, out);
+  if (!extra_hide_selectors) {
+    WriteSet(r.hide_selectors, out);
+  } else {
+    out.push_back('[');
+    bool first = true;
+    auto write = [&](const std::string& text) {
+      if (!first) out.push_back(',');
+      first = false;
+      json_write_quoted(text, out);
+    };
+    for (const std::string& text : r.hide_selectors) write(text);
+    for (const std::string& text : *extra_hide_selectors) {
+      if (!r.hide_selectors.count(text)) write(text);
+    }
+    out.push_back(']');
+  }
   out += ",\"style_selectors\":";
   WriteMap(r.style_selectors, out);
   out += ",\"remove_selectors\":";

@@ -28,7 +28,12 @@ struct PageCosmeticResources {
 };
 
 // One JSON object, keys in field order, no white space outside strings.
-std::string page_cosmetic_resources_json(const PageCosmeticResources& resources);
+// The selectors of `extra_hide_selectors` (when given) are written among
+// the hide selectors too, each once: they are the generic selectors, which
+// need no copy into the answer's set.
+std::string page_cosmetic_resources_json(
+    const PageCosmeticResources& resources,
+    const PageCosmeticResources::StringSet* extra_hide_selectors = nullptr);
 
 // Appends `text` with JSON escapes (backslash, double quote, controls) and
 // no surrounding quotes.

@@ -53,50 +53,20 @@ bool MsgpackReader::Fail(BufferReadError error) {
   return false;
 }
 
-bool MsgpackReader::Take(size_t size, const uint8_t** bytes) {
-  if (failed_) return false;
-  if (remaining() < size) {
-    BufferReadError error;
-    error.kind = BufferReadError::Kind::kDataUnreadable;
-    return Fail(std::move(error));
-  }
-  *bytes = input_.data() + position_;
-  position_ += size;
-  return true;
-}
-
-std::optional<uint64_t> MsgpackReader::TakeBigEndian(size_t size) {
-  const uint8_t* bytes = nullptr;
-  if (!Take(size, &bytes)) return std::nullopt;
-  uint64_t value = 0;
-  for (size_t i = 0; i < size; ++i) value = (value << 8) | bytes[i];
-  return value;
-}
-
-std::optional<uint8_t> MsgpackReader::TakeMarker() {
-  if (failed_) return std::nullopt;
-  if (put_back_) {
-    uint8_t marker = *put_back_;
-    put_back_.reset();
-    return marker;
-  }
-  if (remaining() == 0) {
+std::nullopt_t MsgpackReader::FailAtMarker() {
+  if (!failed_) {
     BufferReadError error;
     error.kind = BufferReadError::Kind::kMarkerUnreadable;
     Fail(std::move(error));
-    return std::nullopt;
   }
-  return input_[position_++];
+  return std::nullopt;
 }
 
-void MsgpackReader::PutBack(uint8_t marker) { put_back_ = marker; }
-
-std::optional<bool> MsgpackReader::TakeNil() {
-  std::optional<uint8_t> marker = TakeMarker();
-  if (!marker) return std::nullopt;
-  if (*marker == msgpack_marker::kNil) return true;
-  PutBack(*marker);
-  return false;
+bool MsgpackReader::FailAtData() {
+  if (failed_) return false;
+  BufferReadError error;
+  error.kind = BufferReadError::Kind::kDataUnreadable;
+  return Fail(std::move(error));
 }
 
 std::string MsgpackReader::DescribeUnexpected(uint8_t m) {
@@ -149,9 +119,13 @@ std::optional<std::string> MsgpackReader::ReadString() {
   const uint8_t* bytes = nullptr;
   if (!Take(length, &bytes)) return std::nullopt;
   std::string_view text(reinterpret_cast<const char*>(bytes), length);
-  if (std::optional<Utf8Error> bad = validate_utf8(text)) {
-    Fail(error_from_text("invalid utf-8: " + bad->Describe()));
-    return std::nullopt;
+  bool ascii = true;
+  for (size_t i = 0; i < length; ++i) ascii &= bytes[i] < 0x80;
+  if (!ascii) {
+    if (std::optional<Utf8Error> bad = validate_utf8(text)) {
+      Fail(error_from_text("invalid utf-8: " + bad->Describe()));
+      return std::nullopt;
+    }
   }
   return std::string(text);
 }

@@ -54,12 +54,28 @@ class MsgpackReader {
   bool Fail(BufferReadError error);
 
   // The next marker: the one put back, or the next byte.
-  [[nodiscard]] std::optional<uint8_t> TakeMarker();
-  void PutBack(uint8_t marker);
+  [[nodiscard]] std::optional<uint8_t> TakeMarker() {
+    if (has_put_back_) {
+      has_put_back_ = false;
+      return put_back_;
+    }
+    if (failed_ || position_ == input_.size()) return FailAtMarker();
+    return input_[position_++];
+  }
+  void PutBack(uint8_t marker) {
+    put_back_ = marker;
+    has_put_back_ = true;
+  }
 
   // Consumes a nil and returns true, or puts the marker back and returns
   // false. Fails at the end of input.
-  [[nodiscard]] std::optional<bool> TakeNil();
+  [[nodiscard]] std::optional<bool> TakeNil() {
+    std::optional<uint8_t> marker = TakeMarker();
+    if (!marker) return std::nullopt;
+    if (*marker == msgpack_marker::kNil) return true;
+    PutBack(*marker);
+    return false;
+  }
 
   // A str or bin value holding valid UTF-8.
   [[nodiscard]] std::optional<std::string> ReadString();
@@ -104,13 +120,27 @@ class MsgpackReader {
   std::string DescribeUnexpected(uint8_t marker);
 
  private:
-  [[nodiscard]] bool Take(size_t size, const uint8_t** bytes);
-  [[nodiscard]] std::optional<uint64_t> TakeBigEndian(size_t size);
+  [[nodiscard]] bool Take(size_t size, const uint8_t** bytes) {
+    if (failed_ || remaining() < size) return FailAtData();
+    *bytes = input_.data() + position_;
+    position_ += size;
+    return true;
+  }
+  [[nodiscard]] std::optional<uint64_t> TakeBigEndian(size_t size) {
+    const uint8_t* bytes = nullptr;
+    if (!Take(size, &bytes)) return std::nullopt;
+    uint64_t value = 0;
+    for (size_t i = 0; i < size; ++i) value = (value << 8) | bytes[i];
+    return value;
+  }
+  std::nullopt_t FailAtMarker();
+  bool FailAtData();
   [[nodiscard]] bool SkipValueAt(uint8_t marker);
 
   std::span<const uint8_t> input_;
   size_t position_ = 0;
-  std::optional<uint8_t> put_back_;
+  uint8_t put_back_ = 0;
+  bool has_put_back_ = false;
   uint32_t nesting_budget_;
   bool failed_ = false;
   BufferReadError error_;

@@ -292,33 +292,65 @@ std::optional<std::vector<NetworkFilter>> ReadFilterArray(MsgpackReader& r) {
   });
 }
 
+// The filters of one bucket, each into its own shared record.
+bool ReadSharedFilterArray(MsgpackReader& r, std::vector<SharedFilter>& out) {
+  std::optional<uint32_t> count = r.ReadArrayHeader("a sequence");
+  if (!count || !r.Enter()) return false;
+  out.reserve(r.ReservationFor(*count, sizeof(SharedFilter)));
+  for (uint32_t i = 0; i < *count; ++i) {
+    auto filter = std::make_shared<NetworkFilter>();
+    if (!ReadNetworkFilter(r, *filter)) return false;
+    out.push_back(std::move(filter));
+  }
+  r.Leave();
+  return true;
+}
+
+// A repeated key: the later bucket replaces the earlier one. Keys are
+// unique in every buffer a writer makes, so this is one pass over an
+// open-addressing table of bucket positions.
+void DropReplacedBuckets(std::vector<NetworkFilterList::Bucket>& buckets) {
+  if (buckets.size() < 2) return;
+  size_t capacity = 16;
+  while (capacity < buckets.size() * 2) capacity <<= 1;
+  constexpr uint32_t kEmpty = UINT32_MAX;
+  std::vector<uint32_t> table(capacity, kEmpty);
+  std::vector<bool> replaced;
+  for (uint32_t i = 0; i < buckets.size(); ++i) {
+    const uint64_t key = buckets[i].first;
+    size_t slot = (key * 0x9E3779B97F4A7C15ull) >> 20 & (capacity - 1);
+    while (table[slot] != kEmpty && buckets[table[slot]].first != key)
+      slot = (slot + 1) & (capacity - 1);
+    if (table[slot] != kEmpty) {
+      if (replaced.empty()) replaced.assign(buckets.size(), false);
+      replaced[table[slot]] = true;
+    }
+    table[slot] = i;
+  }
+  if (replaced.empty()) return;
+  size_t kept = 0;
+  for (size_t i = 0; i < buckets.size(); ++i) {
+    if (replaced[i]) continue;
+    if (kept != i) buckets[kept] = std::move(buckets[i]);
+    ++kept;
+  }
+  buckets.resize(kept);
+}
+
 bool ReadFilterMap(MsgpackReader& r,
                    std::vector<NetworkFilterList::Bucket>& buckets) {
   std::optional<uint32_t> count = r.ReadMapHeader("a map");
   if (!count || !r.Enter()) return false;
-  const size_t reserve =
-      r.ReservationFor(*count, sizeof(NetworkFilterList::Bucket));
-  buckets.reserve(reserve);
-  std::unordered_map<uint64_t, size_t> index;
-  index.reserve(reserve);
+  buckets.reserve(r.ReservationFor(*count, sizeof(NetworkFilterList::Bucket)));
   for (uint32_t i = 0; i < *count; ++i) {
     std::optional<uint64_t> key = r.ReadUnsigned(kU64Max, "u64");
     if (!key) return false;
-    std::optional<std::vector<NetworkFilter>> filters = ReadFilterArray(r);
-    if (!filters) return false;
-    std::vector<SharedFilter> shared;
-    shared.reserve(filters->size());
-    for (NetworkFilter& filter : *filters)
-      shared.push_back(std::make_shared<const NetworkFilter>(std::move(filter)));
-    // A repeated key: the later bucket replaces the earlier one.
-    auto [it, inserted] = index.try_emplace(*key, buckets.size());
-    if (inserted) {
-      buckets.emplace_back(*key, std::move(shared));
-    } else {
-      buckets[it->second].second = std::move(shared);
-    }
+    NetworkFilterList::Bucket& bucket = buckets.emplace_back();
+    bucket.first = *key;
+    if (!ReadSharedFilterArray(r, bucket.second)) return false;
   }
   r.Leave();
+  DropReplacedBuckets(buckets);
   return true;
 }
 

@@ -1,0 +1,162 @@
+// Benchmarks of the cosmetic and serialized parts of the ad-block engine on
+// EasyList + EasyPrivacy:
+//   BM_LoadSerializedEngine   an engine loaded from the serialized buffer of
+//                             the lists (written once with msgpack-cxx), with
+//                             the buffer's size as a counter;
+//   BM_ReadSerializedBuffer   the reading of that buffer alone;
+//   BM_CosmeticResources      the cosmetic resources of one page URL, over
+//                             the page URLs of the generated request corpus;
+//   BM_HiddenClassIdSelectors the generic class and id query for a page's
+//                             worth of names.
+// Not a test: the test command builds it and never runs it.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench/adblock/real_lists.h"
+#include "bench/adblock/request_corpus.h"
+#include "components/talvex_shields/engine/bridge.h"
+#include "components/talvex_shields/engine/cosmetic/cosmetic_bridge.h"
+#include "components/talvex_shields/engine/cosmetic/cosmetic_module.h"
+#include "components/talvex_shields/engine/cosmetic/cosmetic_rule_store.h"
+#include "components/talvex_shields/engine/domain_resolver.h"
+#include "components/talvex_shields/engine/filter_engine.h"
+#include "components/talvex_shields/engine/serialization/engine_deserialize.h"
+#include "components/talvex_shields/engine/serialization/test/engine_format.h"
+#include "components/talvex_shields/engine/serialization/test/serialized_engine_writer.h"
+
+namespace {
+
+// The last two labels as the registrable domain: close enough to the public
+// suffix rules for the shape of the work.
+class LastTwoLabels : public adblock::DomainResolver {
+ public:
+  adblock::DomainRange GetHostDomain(std::string_view host) const override {
+    const uint32_t size = static_cast<uint32_t>(host.size());
+    const size_t last = host.rfind('.');
+    if (last == std::string_view::npos || last == 0) return {size, size};
+    const size_t before = host.rfind('.', last - 1);
+    return {before == std::string_view::npos ? 0u : static_cast<uint32_t>(before + 1),
+            size};
+  }
+};
+
+struct Fixture {
+  std::unique_ptr<adblock::FilterEngine> engine;
+  std::vector<uint8_t> buffer;
+  std::vector<std::string> pages;
+  std::vector<std::string> classes;
+  std::vector<std::string> ids;
+};
+
+const Fixture* GetFixture() {
+  static const Fixture* fixture = []() -> const Fixture* {
+    auto lists = adblock_bench::LoadRealLists();
+    if (!lists) return nullptr;
+    adblock::install_talvex_cosmetic_module();
+    (void)adblock::install_domain_resolver(std::make_unique<LastTwoLabels>());
+    auto* f = new Fixture;
+    const std::string text = adblock_bench::JoinLists(*lists);
+    f->engine = std::move(adblock::ffi_engine_from_filter_list(text).engine);
+    f->buffer = adblock::test::write_serialized_engine(
+        adblock::test::format_from_engine(*f->engine), adblock::test::RecordForm::kArray);
+    std::set<std::string> pages;
+    for (const auto& request : adblock_bench::GenerateCorpus(text)) {
+      if (!request.source_url.empty()) pages.insert(request.source_url);
+    }
+    f->pages.assign(pages.begin(), pages.end());
+    const auto* store =
+        dynamic_cast<const adblock::CosmeticRuleStore*>(f->engine->cosmetic_rules());
+    // A page's worth of names: some that rules name, most that none does.
+    size_t n = 0;
+    for (const std::string& name : store->simple_class_rules) {
+      if (n++ % 50 == 0) f->classes.push_back(name);
+      if (f->classes.size() == 20) break;
+    }
+    for (const auto& [name, selectors] : store->complex_id_rules) {
+      f->ids.push_back(name);
+      if (f->ids.size() == 10) break;
+    }
+    for (int i = 0; i < 200; ++i) {
+      f->classes.push_back("page-class-" + std::to_string(i));
+      if (i < 50) f->ids.push_back("page-id-" + std::to_string(i));
+    }
+    return f;
+  }();
+  return fixture;
+}
+
+void BM_LoadSerializedEngine(benchmark::State& state) {
+  const Fixture* fixture = GetFixture();
+  if (!fixture) {
+    state.SkipWithError("filter lists not installed");
+    return;
+  }
+  for (auto _ : state) {
+    std::unique_ptr<adblock::FilterEngine> engine =
+        adblock::engine_new(adblock::ListOptimization::kOn);
+    bool loaded = adblock::ffi_engine_deserialize(engine.get(), fixture->buffer);
+    benchmark::DoNotOptimize(loaded);
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+  }
+  state.counters["buffer_bytes"] = static_cast<double>(fixture->buffer.size());
+}
+BENCHMARK(BM_LoadSerializedEngine)->Unit(benchmark::kMillisecond);
+
+// The reading alone, without building the engine's parts.
+void BM_ReadSerializedBuffer(benchmark::State& state) {
+  const Fixture* fixture = GetFixture();
+  if (!fixture) {
+    state.SkipWithError("filter lists not installed");
+    return;
+  }
+  for (auto _ : state) {
+    adblock::SerializedEngineReadResult result =
+        adblock::read_serialized_engine(fixture->buffer);
+    benchmark::DoNotOptimize(&result);
+    state.PauseTiming();
+    result = adblock::DatLoadError{};
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ReadSerializedBuffer)->Unit(benchmark::kMillisecond);
+
+void BM_CosmeticResources(benchmark::State& state) {
+  const Fixture* fixture = GetFixture();
+  if (!fixture) {
+    state.SkipWithError("filter lists not installed");
+    return;
+  }
+  size_t i = 0;
+  for (auto _ : state) {
+    const std::string& page = fixture->pages[i++ % fixture->pages.size()];
+    std::string json =
+        adblock::ffi_engine_url_cosmetic_resources(fixture->engine.get(), page);
+    benchmark::DoNotOptimize(json.data());
+  }
+  state.counters["pages"] = static_cast<double>(fixture->pages.size());
+}
+BENCHMARK(BM_CosmeticResources)->Unit(benchmark::kMicrosecond);
+
+void BM_HiddenClassIdSelectors(benchmark::State& state) {
+  const Fixture* fixture = GetFixture();
+  if (!fixture) {
+    state.SkipWithError("filter lists not installed");
+    return;
+  }
+  for (auto _ : state) {
+    adblock::TextListResult result = adblock::ffi_engine_hidden_class_id_selectors(
+        fixture->engine.get(), fixture->classes, fixture->ids, {});
+    benchmark::DoNotOptimize(result.value.data());
+  }
+}
+BENCHMARK(BM_HiddenClassIdSelectors)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
