@@ -136,6 +136,29 @@ TEST_F(EthereumCrossCheckTest, RandomMnemonicsGiveTheSameAddresses) {
   }
 }
 
+TEST_F(EthereumCrossCheckTest, SeedsWithUnicodePassphrases) {
+  const std::string passphrases[] = {
+      "", "TREZOR", "caf\xc3\xa9", "cafe\xcc\x81", "\xef\xbc\xb4REZOR",
+      "\xe3\x81\x8c\xe3\x82\xac",  // Hiragana and katakana with dakuten.
+      "\xf0\x9f\x94\x91 key",          // Outside the basic plane.
+  };
+  json request;
+  std::vector<std::string> ours;
+  for (const std::string& passphrase : passphrases) {
+    const std::string phrase(GenerateMnemonic(16).view());
+    const auto seed = MnemonicToSeed(phrase, passphrase);
+    ASSERT_TRUE(seed);
+    ours.push_back(ToHex(*seed));
+    request["passphrase_seeds"].push_back(
+        {{"phrase", phrase}, {"passphrase", passphrase}});
+  }
+  const json reply = RunNode(request);
+  ASSERT_TRUE(reply.is_object());
+  for (size_t i = 0; i < ours.size(); ++i) {
+    EXPECT_EQ(ours[i], reply["passphrase_seeds"][i]) << passphrases[i];
+  }
+}
+
 // The BIP-32 extended private key of a key (the wallet itself never
 // serialises extended keys).
 std::string ExtendedPrivateKey(const HDKey& key) {

@@ -1,6 +1,8 @@
 #include "components/talvex_wallet/common/bip39.h"
 
 #include <openssl/evp.h>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
 
 #include <array>
 
@@ -46,6 +48,42 @@ int FindWordConstantTime(std::string_view word) {
                              (~mask & static_cast<unsigned>(found)));
   }
   return found;
+}
+
+// NFKD of UTF-8 text, as BIP-39 asks of the phrase and passphrase. Every
+// buffer is ours and wiping; none for text that is not UTF-8.
+std::optional<SecureString> NormalizeNfkd(std::string_view text) {
+  bool ascii = true;
+  for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) {
+    return SecureString(text);  // ASCII is its own NFKD.
+  }
+  if (text.size() > 1 << 20) return std::nullopt;
+  UErrorCode status = U_ZERO_ERROR;
+  const UNormalizer2* nfkd = unorm2_getNFKDInstance(&status);
+  if (U_FAILURE(status)) return std::nullopt;
+  // UTF-8 to UTF-16, refusing ill-formed input rather than substituting.
+  std::vector<UChar, SecureAllocator<UChar>> utf16(text.size() + 1);
+  int32_t utf16_length = 0;
+  u_strFromUTF8(utf16.data(), static_cast<int32_t>(utf16.size()),
+                &utf16_length, text.data(), static_cast<int32_t>(text.size()),
+                &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  // A decomposition grows by a bounded factor (at most 18 for NFKD).
+  std::vector<UChar, SecureAllocator<UChar>> normalized(
+      static_cast<size_t>(utf16_length) * 18 + 1);
+  const int32_t normalized_length =
+      unorm2_normalize(nfkd, utf16.data(), utf16_length, normalized.data(),
+                       static_cast<int32_t>(normalized.size()), &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  std::vector<char, SecureAllocator<char>> utf8(
+      static_cast<size_t>(normalized_length) * 3 + 1);
+  int32_t utf8_length = 0;
+  u_strToUTF8(utf8.data(), static_cast<int32_t>(utf8.size()), &utf8_length,
+              normalized.data(), normalized_length, &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  return SecureString(std::string_view(utf8.data(),
+                                       static_cast<size_t>(utf8_length)));
 }
 
 }  // namespace
@@ -150,10 +188,16 @@ std::optional<SecureByteVector> MnemonicToEntropy(std::string_view mnemonic) {
 
 std::optional<SecureByteVector> MnemonicToSeed(std::string_view mnemonic,
                                                std::string_view passphrase) {
+  auto phrase = NormalizeNfkd(mnemonic);
+  auto normalized_passphrase = NormalizeNfkd(passphrase);
+  if (!phrase || !normalized_passphrase) {
+    return std::nullopt;
+  }
   SecureString salt("mnemonic");
-  salt.Append(passphrase);
+  salt.Append(normalized_passphrase->view());
   SecureByteVector seed(kSeedSize);
-  if (PKCS5_PBKDF2_HMAC(mnemonic.data(), static_cast<int>(mnemonic.size()),
+  if (PKCS5_PBKDF2_HMAC(phrase->view().data(),
+                        static_cast<int>(phrase->size()),
                         salt.AsBytes().data(),
                         static_cast<int>(salt.size()), kPbkdf2Iterations,
                         EVP_sha512(), static_cast<int>(seed.size()),

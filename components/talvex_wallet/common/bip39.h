@@ -28,8 +28,10 @@ std::optional<SecureString> EntropyToMnemonic(std::span<const uint8_t> entropy);
 // single spaces whose checksum matches; none otherwise.
 std::optional<SecureByteVector> MnemonicToEntropy(std::string_view mnemonic);
 
-// PBKDF2-HMAC-SHA512 of the phrase bytes with the salt "mnemonic" followed by
-// the passphrase, 2048 rounds. The phrase is not checked here.
+// PBKDF2-HMAC-SHA512 of the phrase with the salt "mnemonic" followed by the
+// passphrase, 2048 rounds, both in Unicode NFKD form (ASCII, as every English
+// phrase is, is unchanged). None for text that is not UTF-8. The phrase is
+// not checked here.
 std::optional<SecureByteVector> MnemonicToSeed(std::string_view mnemonic,
                                                std::string_view passphrase);
 

@@ -89,5 +89,20 @@ TEST(Bip39Test, EmptyPassphraseUsesTheBareSalt) {
             "9a5ac40b389cd370d086206dec8aa6c43daea6690f20ad3d8d48b2d2ce9e38e4");
 }
 
+// BIP-39 normalises the passphrase to NFKD: composed and decomposed forms,
+// and compatibility forms such as full-width letters, give one seed.
+TEST(Bip39Test, PassphraseIsNormalised) {
+  const char* phrase = test::kVectors[0].mnemonic;
+  const auto composed = MnemonicToSeed(phrase, "caf\xc3\xa9");      // U+00E9
+  const auto decomposed = MnemonicToSeed(phrase, "cafe\xcc\x81");   // e + U+0301
+  ASSERT_TRUE(composed && decomposed);
+  EXPECT_EQ(*composed, *decomposed);
+  const auto full_width = MnemonicToSeed(phrase, "\xef\xbc\xb4REZOR");  // U+FF34
+  ASSERT_TRUE(full_width);
+  EXPECT_EQ(HexEncodeLower(*full_width), test::kVectors[0].seed);
+  // Text that is not UTF-8 gives no seed.
+  EXPECT_FALSE(MnemonicToSeed(phrase, "\xff\xfe"));
+}
+
 }  // namespace
 }  // namespace talvex_wallet::bip39

@@ -99,6 +99,12 @@ if (request.der) {
   });
 }
 
+if (request.passphrase_seeds) {
+  // BIP-39 seeds with passphrases (ethers normalises both to NFKD).
+  reply.passphrase_seeds = request.passphrase_seeds.map(({ phrase, passphrase }) =>
+    ethers.Mnemonic.fromPhrase(phrase, passphrase).computeSeed());
+}
+
 if (request.personal) {
   reply.personal = request.personal.map(({ message, signature }) =>
     ethers.verifyMessage(bytes(message), signature));
