@@ -51,7 +51,7 @@ class AssociatedReceiver {
   void ReportBadMessage(const std::string& error) {
     internal::ReportBadMessageText(error);
     if (core_.client())
-      core_.client()->RaiseError();
+      core_.client()->MarkBadAndClose();
   }
 
  private:

@@ -17,6 +17,17 @@ using ProcessErrorCallback = base::RepeatingCallback<void(const std::string& err
 // Replaces the handler; a null callback restores logging.
 void SetDefaultProcessErrorHandler(ProcessErrorCallback handler);
 
+using ReportBadMessageCallback = base::OnceCallback<void(const std::string& error)>;
+
+// While a call is being handled (on its receiver's sequence): reports the
+// caller's side as misbehaving and closes the connection the call came on,
+// once the handler returns.
+void ReportBadMessage(const std::string& error);
+
+// The same, for later use (it may run on any sequence); does nothing when the
+// connection has already gone. Only valid while a call is being handled.
+ReportBadMessageCallback GetBadMessageCallback();
+
 }  // namespace mojo
 
 #endif  // MOJO_PUBLIC_CPP_BINDINGS_BAD_MESSAGE_H_

@@ -3,16 +3,17 @@
 #include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
-#include "base/task/single_thread_task_executor.h"
+#include "base/synchronization/waitable_event.h"
+#include "base/threading/thread.h"
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/associated_receiver.h"
 #include "mojo/public/cpp/bindings/associated_remote.h"
+#include "mojo/public/cpp/bindings/bad_message.h"
 #include "mojo/public/cpp/bindings/lib/validation_errors.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/receiver_set.h"
@@ -106,51 +107,25 @@ class ReportCollector {
 // A "process": a thread with its own task loop.
 class ProcessThread {
  public:
-  ProcessThread() {
-    std::mutex lock;
-    std::condition_variable ready;
-    thread_ = std::thread([&] {
-      base::SingleThreadTaskExecutor executor;
-      base::RunLoop run_loop;
-      {
-        std::lock_guard<std::mutex> hold(lock);
-        runner_ = executor.task_runner();
-        quit_ = run_loop.QuitClosure();
-      }
-      ready.notify_one();
-      run_loop.Run();
-    });
-    std::unique_lock<std::mutex> hold(lock);
-    ready.wait(hold, [&] { return runner_ != nullptr; });
-  }
-  ~ProcessThread() {
-    runner_->PostTask(FROM_HERE, quit_);
-    thread_.join();
-  }
-  scoped_refptr<base::SequencedTaskRunner> runner() { return runner_; }
+  ProcessThread() { CHECK(thread_.Start()); }
+  ~ProcessThread() { thread_.Stop(); }
+  scoped_refptr<base::SequencedTaskRunner> runner() { return thread_.task_runner(); }
 
-  // Runs `task` there and waits for it.
+  // Runs `task` there and waits for it, without running this thread's tasks.
   void RunAndWait(base::OnceClosure task) {
-    std::mutex lock;
-    std::condition_variable done_signal;
-    bool done = false;
-    runner_->PostTask(FROM_HERE, base::BindOnce(
-                                     [](base::OnceClosure task, std::mutex* lock,
-                                        std::condition_variable* signal, bool* done) {
-                                       std::move(task).Run();
-                                       std::lock_guard<std::mutex> hold(*lock);
-                                       *done = true;
-                                       signal->notify_one();
-                                     },
-                                     std::move(task), &lock, &done_signal, &done));
-    std::unique_lock<std::mutex> hold(lock);
-    done_signal.wait(hold, [&] { return done; });
+    base::WaitableEvent done;
+    thread_.task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(
+                       [](base::OnceClosure task, base::WaitableEvent* done) {
+                         std::move(task).Run();
+                         done->Signal();
+                       },
+                       std::move(task), &done));
+    done.Wait();
   }
 
  private:
-  std::thread thread_;
-  scoped_refptr<base::SingleThreadTaskRunner> runner_;
-  base::RepeatingClosure quit_;
+  base::Thread thread_{"process"};
 };
 
 class EndpointsTest : public testing::Test {
@@ -457,6 +432,48 @@ TEST_F(EndpointsTest, NestedRunLoopInsideAHandlerStillReceives) {
   remote->Fire(Named("nested"));
   remote.FlushForTesting();
   EXPECT_TRUE(flushed);
+}
+
+TEST_F(EndpointsTest, ImplementationReportsItsCallerAsBad) {
+  class Strict : public PingerImpl {
+   public:
+    void Fire(TextsPtr texts) override {
+      if (texts->name.empty())
+        mojo::ReportBadMessage("empty name");
+      else
+        fired.push_back(texts->name);
+    }
+  } impl;
+  ReportCollector collector;
+  Remote<Pinger> remote;
+  Receiver<Pinger> receiver(&impl, remote.BindNewPipeAndPassReceiver());
+  base::RunLoop closed;
+  remote.set_disconnect_handler(closed.QuitClosure());
+  remote->Fire(Named("ok"));
+  remote->Fire(Named(""));
+  remote->Fire(Named("never"));
+  closed.Run();
+  EXPECT_EQ(impl.fired, std::vector<std::string>{"ok"});
+  EXPECT_EQ(collector.reports(), std::vector<std::string>{"empty name"});
+}
+
+TEST_F(EndpointsTest, UniqueReceiverSetOwnsItsImplementations) {
+  static int alive = 0;
+  class Counted : public PingerImpl {
+   public:
+    Counted() { ++alive; }
+    ~Counted() override { --alive; }
+  };
+  UniqueReceiverSet<Pinger> set;
+  Remote<Pinger> a, b;
+  set.Add(std::make_unique<Counted>(), a.BindNewPipeAndPassReceiver());
+  ReceiverId second = set.Add(std::make_unique<Counted>(), b.BindNewPipeAndPassReceiver());
+  EXPECT_EQ(alive, 2);
+  a.reset();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(alive, 1);
+  EXPECT_TRUE(set.Remove(second));
+  EXPECT_EQ(alive, 0);
 }
 
 TEST_F(EndpointsTest, PendingEndpointsTravelInMessages) {

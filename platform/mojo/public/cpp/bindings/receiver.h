@@ -59,7 +59,7 @@ class Receiver {
   void ReportBadMessage(const std::string& error) {
     internal::ReportBadMessageText(error);
     if (core_.client())
-      core_.client()->RaiseError();
+      core_.client()->MarkBadAndClose();
   }
 
   void FlushForTesting() {

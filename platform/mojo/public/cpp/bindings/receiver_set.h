@@ -58,6 +58,11 @@ class ReceiverSetBase {
   void set_disconnect_handler(base::RepeatingClosure handler) {
     disconnect_handler_ = std::move(handler);
   }
+  // For owners of the implementations: told the id of every receiver that
+  // left the set because its connection closed, before the handler above.
+  void set_removed_on_disconnect_callback(base::RepeatingCallback<void(ReceiverId)> callback) {
+    removed_on_disconnect_ = std::move(callback);
+  }
 
   ReceiverId current_receiver() const { return current_id_; }
   const Context& current_context() const { return current_context_ref(); }
@@ -67,7 +72,7 @@ class ReceiverSetBase {
     internal::ReportBadMessageText(error);
     auto it = entries_.find(current_id_);
     if (it != entries_.end() && it->second->core.client())
-      it->second->core.client()->RaiseError();
+      it->second->core.client()->MarkBadAndClose();
   }
 
   void FlushForTesting() {
@@ -108,6 +113,8 @@ class ReceiverSetBase {
 
   void OnDisconnect(ReceiverId id) {
     entries_.erase(id);
+    if (removed_on_disconnect_)
+      removed_on_disconnect_.Run(id);
     if (disconnect_handler_)
       disconnect_handler_.Run();
   }
@@ -122,6 +129,7 @@ class ReceiverSetBase {
   ReceiverId next_id_ = 1;
   ReceiverId current_id_ = 0;
   base::RepeatingClosure disconnect_handler_;
+  base::RepeatingCallback<void(ReceiverId)> removed_on_disconnect_;
   base::WeakPtrFactory<ReceiverSetBase> weak_factory_{this};
 };
 
@@ -129,6 +137,52 @@ template <typename Interface, typename ContextType = void>
 using ReceiverSet = ReceiverSetBase<Interface, ContextType, false>;
 template <typename Interface, typename ContextType = void>
 using AssociatedReceiverSet = ReceiverSetBase<Interface, ContextType, true>;
+
+// A receiver set that owns its implementations: each is destroyed when its
+// connection closes or its receiver is removed.
+template <typename Interface, typename ContextType = void>
+class UniqueReceiverSet {
+ public:
+  UniqueReceiverSet() {
+    set_.set_removed_on_disconnect_callback(
+        base::BindRepeating(&UniqueReceiverSet::Drop, base::Unretained(this)));
+  }
+  UniqueReceiverSet(const UniqueReceiverSet&) = delete;
+  UniqueReceiverSet& operator=(const UniqueReceiverSet&) = delete;
+  ~UniqueReceiverSet() { set_.Clear(); }
+
+  template <typename Impl>
+  ReceiverId Add(std::unique_ptr<Impl> impl, PendingReceiver<Interface> pending,
+                 scoped_refptr<base::SequencedTaskRunner> runner = nullptr) {
+    Interface* raw = impl.get();
+    ReceiverId id = set_.Add(raw, std::move(pending), std::move(runner));
+    impls_.emplace(id, std::move(impl));
+    return id;
+  }
+  bool Remove(ReceiverId id) {
+    bool removed = set_.Remove(id);
+    impls_.erase(id);
+    return removed;
+  }
+  void Clear() {
+    set_.Clear();
+    impls_.clear();
+  }
+  bool empty() const { return set_.empty(); }
+  size_t size() const { return set_.size(); }
+  void set_disconnect_handler(base::RepeatingClosure handler) {
+    set_.set_disconnect_handler(std::move(handler));
+  }
+  ReceiverId current_receiver() const { return set_.current_receiver(); }
+  void ReportBadMessage(const std::string& error) { set_.ReportBadMessage(error); }
+  void FlushForTesting() { set_.FlushForTesting(); }
+
+ private:
+  void Drop(ReceiverId id) { impls_.erase(id); }
+
+  ReceiverSetBase<Interface, ContextType, false> set_;
+  std::map<ReceiverId, std::unique_ptr<Interface>> impls_;
+};
 
 }  // namespace mojo
 

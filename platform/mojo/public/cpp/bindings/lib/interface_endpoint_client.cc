@@ -62,7 +62,27 @@ class Responder : public MessageReceiverWithStatus {
   bool answered_ = false;
 };
 
+thread_local InterfaceEndpointClient* g_current_dispatch = nullptr;
+
+// Marks the endpoint whose stub runs, for ReportBadMessage().
+class ScopedDispatch {
+ public:
+  explicit ScopedDispatch(InterfaceEndpointClient* client) : previous_(g_current_dispatch) {
+    g_current_dispatch = client;
+  }
+  ScopedDispatch(const ScopedDispatch&) = delete;
+  ScopedDispatch& operator=(const ScopedDispatch&) = delete;
+  ~ScopedDispatch() { g_current_dispatch = previous_; }
+
+ private:
+  InterfaceEndpointClient* previous_;
+};
+
 }  // namespace
+
+InterfaceEndpointClient* InterfaceEndpointClient::CurrentDispatch() {
+  return g_current_dispatch;
+}
 
 InterfaceEndpointClient::InterfaceEndpointClient(ScopedInterfaceEndpointHandle handle,
                                                  MessageReceiverWithResponderStatus* stub,
@@ -172,6 +192,8 @@ bool InterfaceEndpointClient::SendMessageWithResponder(Message message,
 }
 
 bool InterfaceEndpointClient::HandleIncomingMessage(Message* message) {
+  if (marked_bad_)
+    return false;  // The router closes the connection.
   VLOG(3) << (message->has_flag(Message::kFlagIsResponse) ? "Receive mojo reply "
                                                           : "Receive mojo message ")
           << interface_name_ << "." << message->name();
@@ -204,6 +226,7 @@ bool InterfaceEndpointClient::HandleIncomingMessage(Message* message) {
   }
   if (!stub_)
     return false;  // A call sent to the calling side.
+  ScopedDispatch dispatch(this);
   if (message->has_flag(Message::kFlagExpectsResponse)) {
     auto responder = std::make_unique<Responder>(GetWeakPtr(), runner_, message->request_id(),
                                                  message->has_flag(Message::kFlagIsSync));
@@ -226,6 +249,12 @@ void InterfaceEndpointClient::NotifyError() {
     return;
   if (disconnect_handler_)
     std::move(disconnect_handler_).Run();  // May destroy this.
+}
+
+void InterfaceEndpointClient::MarkBadAndClose() {
+  marked_bad_ = true;
+  // From a task: the handler that found the fault may still be running.
+  runner_->PostTask(FROM_HERE, base::BindOnce(&InterfaceEndpointClient::RaiseError, GetWeakPtr()));
 }
 
 void InterfaceEndpointClient::RaiseError() {

@@ -58,6 +58,9 @@ class InterfaceEndpointClient {
 
   // Closes the connection (all interfaces on its pipe).
   void RaiseError();
+  // A handler found its caller misbehaving: nothing more is dispatched, and
+  // the connection closes (now, or with the next message at the latest).
+  void MarkBadAndClose();
   // Waits until the peer has seen every message sent so far.
   void FlushForTesting();
   // Runs `handler` once no reply has been pending and nothing was sent for
@@ -68,6 +71,10 @@ class InterfaceEndpointClient {
   ScopedInterfaceEndpointHandle PassHandle();
 
   base::WeakPtr<InterfaceEndpointClient> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
+  const scoped_refptr<base::SequencedTaskRunner>& task_runner() const { return runner_; }
+
+  // The endpoint whose stub is handling a call on this thread, if any.
+  static InterfaceEndpointClient* CurrentDispatch();
 
  private:
   void OnAssociated();
@@ -88,6 +95,7 @@ class InterfaceEndpointClient {
   std::map<uint64_t, std::unique_ptr<MessageReceiver>> responders_;
   std::map<uint64_t, bool> sync_replies_;  // request id -> reply handled
   bool encountered_error_ = false;
+  bool marked_bad_ = false;
   base::OnceClosure disconnect_handler_;
 
   base::TimeDelta idle_timeout_;
