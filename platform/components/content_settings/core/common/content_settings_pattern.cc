@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
+#include "net/base/registry_controlled_domains/registry_controlled_domain.h"
 #include "url/gurl.h"
 
 namespace {
@@ -26,10 +28,11 @@ bool IsValidSchemeText(std::string_view scheme) {
 }
 
 // Canonicalises a host through the URL parser (lower case, IDNA, IP forms).
-// Empty when the host is not valid.
+// Empty when the host is not valid. A comma is refused too: stored rules
+// join their two patterns with one.
 std::string CanonicalizeHost(std::string_view host) {
   if (host.empty() ||
-      host.find_first_of("/?#@\\ %") != std::string_view::npos) {
+      host.find_first_of("/?#@\\ %,") != std::string_view::npos) {
     return std::string();
   }
   GURL url("http://" + std::string(host) + "/");
@@ -68,25 +71,86 @@ bool HostMatches(const ContentSettingsPattern::PatternParts& parts,
   return host == parts.host;
 }
 
-// Host specificity: exact host > domain wildcard with a longer host > shorter
-// > match-all.
-int CompareHosts(const ContentSettingsPattern::PatternParts& a,
-                 const ContentSettingsPattern::PatternParts& b) {
-  if (a.has_domain_wildcard != b.has_domain_wildcard) {
-    return a.has_domain_wildcard ? -1 : 1;
+// Host labels from the right ("a.b.com" gives com, b, a), so that a domain
+// sorts beside its subdomains.
+std::vector<std::string_view> ReversedLabels(std::string_view host) {
+  std::vector<std::string_view> labels;
+  while (!host.empty()) {
+    size_t dot = host.rfind('.');
+    if (dot == std::string_view::npos) {
+      labels.push_back(host);
+      break;
+    }
+    labels.push_back(host.substr(dot + 1));
+    host = host.substr(0, dot);
   }
-  if (a.host == b.host) {
-    return 0;
-  }
-  // Compare labels from the right: a longer (more specific) host wins.
-  if (a.host.size() != b.host.size()) {
-    return a.host.size() > b.host.size() ? 1 : -1;
-  }
-  return a.host < b.host ? 2 : -2;  // Disjoint, ordered by text.
+  return labels;
 }
 
-int CompareFlags(bool a_wildcard, const std::string& a, bool b_wildcard,
-                 const std::string& b) {
+// A total order of hosts in which a more specific host comes first: the
+// labels from the right, with a domain wildcard sorting after every
+// subdomain of its host and an exact host before them.
+int CompareHostOrder(const ContentSettingsPattern::PatternParts& a,
+                     const ContentSettingsPattern::PatternParts& b) {
+  std::vector<std::string_view> la = ReversedLabels(a.host);
+  std::vector<std::string_view> lb = ReversedLabels(b.host);
+  size_t common = std::min(la.size(), lb.size());
+  for (size_t i = 0; i < common; ++i) {
+    if (la[i] != lb[i]) {
+      return la[i] < lb[i] ? -1 : 1;
+    }
+  }
+  if (la.size() == lb.size()) {
+    if (a.has_domain_wildcard == b.has_domain_wildcard) {
+      return 0;
+    }
+    return a.has_domain_wildcard ? 1 : -1;
+  }
+  // One host is a suffix of the other: a wildcard ends after all the longer
+  // hosts, an exact host before them.
+  if (la.size() < lb.size()) {
+    return a.has_domain_wildcard ? 1 : -1;
+  }
+  return b.has_domain_wildcard ? -1 : 1;
+}
+
+bool HostCovers(const ContentSettingsPattern::PatternParts& wide,
+                const ContentSettingsPattern::PatternParts& narrow) {
+  if (!wide.has_domain_wildcard) {
+    return false;
+  }
+  if (wide.host.empty() || narrow.host == wide.host) {
+    return true;
+  }
+  return narrow.host.size() > wide.host.size() &&
+         narrow.host.compare(narrow.host.size() - wide.host.size(),
+                             wide.host.size(), wide.host) == 0 &&
+         narrow.host[narrow.host.size() - wide.host.size() - 1] == '.';
+}
+
+// How one component of two patterns relates: 0 identical, 1 `a` is more
+// specific (and within `b`), -1 `b` is, 2 / -2 disjoint with `a` ordered
+// before / after `b`.
+int RelateHosts(const ContentSettingsPattern::PatternParts& a,
+                const ContentSettingsPattern::PatternParts& b) {
+  int order = CompareHostOrder(a, b);
+  if (order == 0) {
+    return 0;
+  }
+  if (HostCovers(b, a)) {
+    return 1;
+  }
+  if (HostCovers(a, b)) {
+    return -1;
+  }
+  return order < 0 ? 2 : -2;
+}
+
+int RelateFlags(bool a_wildcard, const std::string& a, bool b_wildcard,
+                const std::string& b) {
+  if (a_wildcard && b_wildcard) {
+    return 0;
+  }
   if (a_wildcard != b_wildcard) {
     return a_wildcard ? -1 : 1;
   }
@@ -247,8 +311,44 @@ ContentSettingsPattern ContentSettingsPattern::FromURLToSchemefulSitePattern(
   return pattern;
 }
 
+ContentSettingsPattern ContentSettingsPattern::ToDomainWildcardPattern(
+    const ContentSettingsPattern& pattern) {
+  if (!pattern.IsValid() || pattern.parts_.host.empty()) {
+    return ContentSettingsPattern();
+  }
+  std::string domain = net::registry_controlled_domains::GetDomainAndRegistry(
+      pattern.parts_.host,
+      net::registry_controlled_domains::INCLUDE_PRIVATE_REGISTRIES);
+  if (domain.empty()) {
+    return ContentSettingsPattern();
+  }
+  PatternParts parts;
+  parts.is_scheme_wildcard = true;
+  parts.host = std::move(domain);
+  parts.has_domain_wildcard = true;
+  parts.is_port_wildcard = true;
+  parts.is_path_wildcard = true;
+  parts.has_explicit_path = true;
+  return ContentSettingsPattern(std::move(parts), true);
+}
+
+bool ContentSettingsPattern::IsNonWildcardDomainNonPortScheme(
+    std::string_view scheme) {
+  return scheme == "redoze-extension";
+}
+
 bool ContentSettingsPattern::Matches(const GURL& url) const {
-  if (!is_valid_ || !url.is_valid()) {
+  if (!is_valid_) {
+    return false;
+  }
+  // The wildcard matches every URL, the empty one included: an empty URL
+  // names "any site" (the secondary URL of most queries, the default).
+  if (parts_.is_scheme_wildcard && parts_.has_domain_wildcard &&
+      parts_.host.empty() && parts_.is_port_wildcard &&
+      parts_.is_path_wildcard) {
+    return true;
+  }
+  if (!url.is_valid()) {
     return false;
   }
   if (!parts_.is_scheme_wildcard && url.scheme() != parts_.scheme) {
@@ -309,32 +409,45 @@ std::string ContentSettingsPattern::ToString() const {
 
 ContentSettingsPattern::Relation ContentSettingsPattern::Compare(
     const ContentSettingsPattern& other) const {
-  // Invalid patterns sort last.
-  if (is_valid_ != other.is_valid_) {
+  // Invalid patterns behave alike (they match nothing) and sort last.
+  if (!is_valid_ || !other.is_valid_) {
+    if (is_valid_ == other.is_valid_) {
+      return IDENTITY;
+    }
     return is_valid_ ? DISJOINT_ORDER_PRE : DISJOINT_ORDER_POST;
   }
-  int steps[] = {
-      CompareHosts(parts_, other.parts_),
-      CompareFlags(parts_.is_scheme_wildcard, parts_.scheme,
-                   other.parts_.is_scheme_wildcard, other.parts_.scheme),
-      CompareFlags(parts_.is_port_wildcard, parts_.port,
-                   other.parts_.is_port_wildcard, other.parts_.port),
-      CompareFlags(parts_.is_path_wildcard, parts_.path,
-                   other.parts_.is_path_wildcard, other.parts_.path),
+  // Host, port, scheme and path in order of weight: a disjoint component
+  // makes the patterns disjoint; otherwise the first component that differs
+  // decides which pattern is more specific.
+  const int relations[] = {
+      RelateHosts(parts_, other.parts_),
+      RelateFlags(parts_.is_port_wildcard, parts_.port,
+                  other.parts_.is_port_wildcard, other.parts_.port),
+      RelateFlags(parts_.is_scheme_wildcard, parts_.scheme,
+                  other.parts_.is_scheme_wildcard, other.parts_.scheme),
+      RelateFlags(parts_.is_path_wildcard, parts_.path,
+                  other.parts_.is_path_wildcard, other.parts_.path),
   };
-  for (int step : steps) {
-    switch (step) {
-      case 2:
-        return DISJOINT_ORDER_PRE;
-      case -2:
-        return DISJOINT_ORDER_POST;
-      case 1:
-        return PREDECESSOR;
-      case -1:
-        return SUCCESSOR;
+  // The disjoint order follows the same weights, so that sorting by
+  // precedence is a total order.
+  int first_difference = 0;
+  bool disjoint = false;
+  for (int relation : relations) {
+    if (relation == 2 || relation == -2) {
+      disjoint = true;
+    }
+    if (first_difference == 0 && relation != 0) {
+      first_difference = relation;
     }
   }
-  return IDENTITY;
+  if (first_difference == 0) {
+    return IDENTITY;
+  }
+  bool first = first_difference > 0;
+  if (disjoint) {
+    return first ? DISJOINT_ORDER_PRE : DISJOINT_ORDER_POST;
+  }
+  return first ? PREDECESSOR : SUCCESSOR;
 }
 
 bool ContentSettingsPattern::operator==(

@@ -53,6 +53,14 @@ class ContentSettingsPattern {
   static ContentSettingsPattern FromURLToSchemefulSitePattern(const GURL& url);
   static ContentSettingsPattern FromURL(const GURL& url);
   static ContentSettingsPattern Wildcard();
+  // Any scheme, port and path on the registrable domain of `pattern`'s host
+  // and its subdomains (private registries included). Invalid when the host
+  // has no registrable domain (an IP address, a registry, no host).
+  static ContentSettingsPattern ToDomainWildcardPattern(
+      const ContentSettingsPattern& pattern);
+  // Schemes whose patterns carry neither a domain wildcard nor a port (the
+  // product's extension pages).
+  static bool IsNonWildcardDomainNonPortScheme(std::string_view scheme);
 
   bool IsValid() const { return is_valid_; }
   bool Matches(const GURL& url) const;
@@ -65,6 +73,7 @@ class ContentSettingsPattern {
   const PatternParts& parts() const { return parts_; }
   std::string GetHost() const { return parts_.host; }
   std::string GetScheme() const { return parts_.scheme; }
+  bool HasWildcardScheme() const { return parts_.is_scheme_wildcard; }
 
   Relation Compare(const ContentSettingsPattern& other) const;
 

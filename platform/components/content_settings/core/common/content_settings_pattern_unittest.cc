@@ -82,6 +82,10 @@ TEST(ContentSettingsPatternTest, MatchesUrls) {
       {"file:///a.html", "file:///a.html", true},
       {"file:///a.html", "file:///b.html", false},
       {"[*.]example.com", "file:///a.html", false},
+      {"*", "", true},
+      {"*", "not a url", true},
+      {"[*.]example.com", "", false},
+      {"https://*", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " " + c.url);
@@ -115,6 +119,101 @@ TEST(ContentSettingsPatternTest, FromUrl) {
   EXPECT_EQ(ContentSettingsPattern::FromURL(url).ToString(),
             "https://[*.]www.example.com:443");
   EXPECT_FALSE(ContentSettingsPattern::FromURL(GURL("not a url")).IsValid());
+}
+
+TEST(ContentSettingsPatternTest, RelationsFollowWhatThePatternsCanMatch) {
+  using P = ContentSettingsPattern;
+  struct Case {
+    const char* a;
+    const char* b;
+    P::Relation relation;
+  } cases[] = {
+      {"*://example.com/*", "*://example.com/*", P::IDENTITY},
+      {"https://balanced", "https://balanced/*", P::IDENTITY},
+      // A site within a domain wildcard is the more specific one.
+      {"*://sub.example.com/*", "[*.]example.com", P::PREDECESSOR},
+      {"[*.]example.com", "*://sub.example.com/*", P::SUCCESSOR},
+      {"[*.]sub.example.com", "[*.]example.com", P::PREDECESSOR},
+      {"*://example.com/*", "[*.]example.com", P::PREDECESSOR},
+      {"*://example.com/*", "*", P::PREDECESSOR},
+      // Hosts that cannot match the same URL are disjoint, however long.
+      {"*://a.com/*", "*://example.com/*", P::DISJOINT_ORDER_PRE},
+      {"*://example.com/*", "*://sub.example.com/*", P::DISJOINT_ORDER_PRE},
+      {"[*.]a.org", "*://b.example.com/*", P::DISJOINT_ORDER_POST},
+      // A disjoint scheme or port makes the patterns disjoint even when
+      // one host lies within the other.
+      {"https://[*.]example.com", "http://sub.example.com", P::DISJOINT_ORDER_POST},
+      {"https://example.com:443", "https://example.com:8443",
+       P::DISJOINT_ORDER_PRE},
+      // Host weighs more than port, port more than scheme.
+      {"*://sub.example.com:*", "https://[*.]example.com:443", P::PREDECESSOR},
+      {"https://example.com", "*://example.com:443", P::SUCCESSOR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
+    P a = P::FromString(c.a);
+    P b = P::FromString(c.b);
+    ASSERT_TRUE(a.IsValid());
+    ASSERT_TRUE(b.IsValid());
+    EXPECT_EQ(a.Compare(b), c.relation);
+    EXPECT_EQ(static_cast<int>(b.Compare(a)), -static_cast<int>(c.relation));
+  }
+  EXPECT_EQ(P().Compare(P()), P::IDENTITY);
+  EXPECT_EQ(P().Compare(P::Wildcard()), P::DISJOINT_ORDER_POST);
+}
+
+TEST(ContentSettingsPatternTest, PrecedenceIsATotalOrder) {
+  // Hosts chosen so that ordering by plain text and by nesting disagree;
+  // a sort must still be consistent (every pair ordered as the sort says).
+  const char* const kTexts[] = {
+      "[*.]b.com",         "*://a.b.com/*",   "*://a.c.com/*",
+      "*://b.com/*",       "[*.]a.b.com",     "*://x.a.b.com/*",
+      "https://a.b.com",   "http://a.b.com",  "*",
+      "https://[*.]b.com", "*://b.com:8080/*", "[*.]c.com",
+  };
+  std::vector<ContentSettingsPattern> patterns;
+  for (const char* text : kTexts) {
+    patterns.push_back(ContentSettingsPattern::FromString(text));
+    ASSERT_TRUE(patterns.back().IsValid()) << text;
+  }
+  std::sort(patterns.begin(), patterns.end());
+  for (size_t i = 0; i < patterns.size(); ++i) {
+    for (size_t j = i + 1; j < patterns.size(); ++j) {
+      EXPECT_TRUE(patterns[i] < patterns[j])
+          << patterns[i].ToString() << " before " << patterns[j].ToString();
+      EXPECT_FALSE(patterns[j] < patterns[i]);
+    }
+  }
+  // A site beats the domain wildcard that covers it, which beats "*".
+  auto position = [&](const char* text) {
+    ContentSettingsPattern wanted = ContentSettingsPattern::FromString(text);
+    return std::find(patterns.begin(), patterns.end(), wanted) -
+           patterns.begin();
+  };
+  EXPECT_LT(position("*://x.a.b.com/*"), position("[*.]a.b.com"));
+  EXPECT_LT(position("*://a.b.com/*"), position("[*.]a.b.com"));
+  EXPECT_LT(position("[*.]a.b.com"), position("[*.]b.com"));
+  EXPECT_LT(position("[*.]b.com"), position("*"));
+}
+
+TEST(ContentSettingsPatternTest, DomainWildcardForm) {
+  using P = ContentSettingsPattern;
+  EXPECT_EQ(P::ToDomainWildcardPattern(P::FromString("https://a.b.example.co.uk:8443"))
+                .ToString(),
+            "*://[*.]example.co.uk/*");
+  EXPECT_EQ(P::ToDomainWildcardPattern(P::FromString("[*.]sub.example.com")),
+            P::FromString("[*.]example.com"));
+  EXPECT_FALSE(P::ToDomainWildcardPattern(P::FromString("http://192.168.0.1"))
+                   .IsValid());
+  EXPECT_FALSE(P::ToDomainWildcardPattern(P::Wildcard()).IsValid());
+  EXPECT_FALSE(P::ToDomainWildcardPattern(P()).IsValid());
+}
+
+TEST(ContentSettingsPatternTest, CommaInHostIsRefused) {
+  // Stored rules join two patterns with a comma, so a host with one could
+  // not be read back.
+  EXPECT_FALSE(ContentSettingsPattern::FromString("https://a,b.com").IsValid());
+  EXPECT_FALSE(ContentSettingsPattern::FromString("a,b.com").IsValid());
 }
 
 }  // namespace
