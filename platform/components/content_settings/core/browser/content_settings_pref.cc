@@ -10,7 +10,7 @@
 #include "components/content_settings/core/common/content_settings_utils.h"
 #include "components/prefs/pref_change_registrar.h"
 #include "components/prefs/pref_service.h"
-#include "components/prefs/pref_value_conversions.h"
+#include "base/json/values_util.h"
 #include "components/prefs/scoped_user_pref_update.h"
 #include "url/gurl.h"
 
@@ -49,7 +49,7 @@ base::Time ReadTime(const base::Value::Dict& entry, std::string_view key) {
   if (!value) {
     return base::Time();
   }
-  return prefs::ValueToTime(*value).value_or(base::Time());
+  return base::ValueToTime(*value).value_or(base::Time());
 }
 
 // Whether a stored value is one the type accepts.
@@ -192,7 +192,7 @@ void ContentSettingsPref::ReadContentSettingsFromPref() {
     metadata.last_used = ReadTime(*entry, kLastUsedKey);
     base::TimeDelta lifetime;
     if (const base::Value* value = entry->Find(kLifetimeKey)) {
-      lifetime = prefs::ValueToTimeDelta(*value).value_or(base::TimeDelta());
+      lifetime = base::ValueToTimeDelta(*value).value_or(base::TimeDelta());
     }
     metadata.SetExpirationAndLifetime(ReadTime(*entry, kExpirationKey),
                                       lifetime);
@@ -251,19 +251,19 @@ void ContentSettingsPref::UpdatePref(
       base::Value::Dict entry;
       entry.Set(kSettingKey, value->Clone());
       if (!metadata.last_modified.is_null()) {
-        entry.Set(kLastModifiedKey, prefs::TimeToValue(metadata.last_modified));
+        entry.Set(kLastModifiedKey, base::TimeToValue(metadata.last_modified));
       }
       if (!metadata.last_visited.is_null()) {
-        entry.Set(kLastVisitKey, prefs::TimeToValue(metadata.last_visited));
+        entry.Set(kLastVisitKey, base::TimeToValue(metadata.last_visited));
       }
       if (!metadata.last_used.is_null()) {
-        entry.Set(kLastUsedKey, prefs::TimeToValue(metadata.last_used));
+        entry.Set(kLastUsedKey, base::TimeToValue(metadata.last_used));
       }
       if (!metadata.expiration.is_null()) {
-        entry.Set(kExpirationKey, prefs::TimeToValue(metadata.expiration));
+        entry.Set(kExpirationKey, base::TimeToValue(metadata.expiration));
       }
       if (!metadata.lifetime.is_zero()) {
-        entry.Set(kLifetimeKey, prefs::TimeDeltaToValue(metadata.lifetime));
+        entry.Set(kLifetimeKey, base::TimeDeltaToValue(metadata.lifetime));
       }
       if (metadata.session_model != SessionModel::DURABLE) {
         entry.Set(kSessionModelKey, static_cast<int>(metadata.session_model));
