@@ -1,19 +1,33 @@
 // Feeds arbitrary bytes, behind a valid header, to the serialized engine
-// reader. It must refuse or read them without faults.
+// loader. It must refuse or load them without faults; a loaded engine must
+// answer a request and a cosmetic query.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "components/talvex_shields/engine/serialization/serialized_engine.h"
+#include "components/talvex_shields/engine/bridge.h"
+#include "components/talvex_shields/engine/cosmetic/cosmetic_bridge.h"
+#include "components/talvex_shields/engine/filter_engine.h"
+#include "components/talvex_shields/engine/serialization/engine_deserialize.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<uint8_t> buffer;
   // Half the inputs are taken as whole buffers, header included.
   if (size > 0 && (data[0] & 1)) {
-    (void)adblock::read_serialized_engine({data + 1, size - 1});
-    return 0;
+    buffer.assign(data + 1, data + size);
+  } else {
+    buffer = {0xD1, 0xD9, 0x3A, 0xAF, 0x00};
+    if (size > 0) buffer.insert(buffer.end(), data + 1, data + size);
   }
-  std::vector<uint8_t> buffer = {0xD1, 0xD9, 0x3A, 0xAF, 0x00};
-  if (size > 0) buffer.insert(buffer.end(), data + 1, data + size);
-  (void)adblock::read_serialized_engine(buffer);
+  std::unique_ptr<adblock::FilterEngine> engine =
+      adblock::engine_new(adblock::ListOptimization::kOn);
+  if (!adblock::ffi_engine_deserialize(engine.get(), buffer)) return 0;
+  (void)adblock::ffi_engine_matches(engine.get(), "https://a.example/ad.js",
+                                    "a.example", "b.example", "script", true,
+                                    false, false);
+  (void)adblock::ffi_engine_url_cosmetic_resources(engine.get(),
+                                                   "https://www.a.example/");
+  (void)adblock::ffi_engine_hidden_class_id_selectors(engine.get(), {"ad"},
+                                                      {"top"}, {});
   return 0;
 }
