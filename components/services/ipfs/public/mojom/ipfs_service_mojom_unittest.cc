@@ -101,7 +101,7 @@ TEST(IpfsServiceMojomTest, EveryRequiredFieldIsChecked) {
   // Every allowed origin must be present.
   IpfsNodeConfigPtr with_origins = MakeConfig();
   with_origins->dns_over_https_server = "https://dns.test/dns-query{?dns}";
-  with_origins->allowed_api_origins = std::vector<std::string>{"chrome-extension://a", "b"};
+  with_origins->allowed_api_origins = std::vector<std::string>{"redoze-extension://a", "b"};
   std::vector<uint8_t> origins = StartRequest(std::move(with_origins), Message::kFlagExpectsResponse);
   EXPECT_TRUE(mojo::test::ValidateRequest<IpfsService>(origins).accepted);
   size_t array = config + 72 + GetU64(origins, config + 72);
