@@ -269,6 +269,19 @@ TEST(EngineDeserializeTest, TagsAreRebuiltFromAllTaggedFilters) {
   EXPECT_TRUE(blocked(tagged.get()));
 }
 
+TEST(EngineDeserializeTest, QueryParameterRemovalsDoNotSurviveALoad) {
+  std::unique_ptr<FilterEngine> source = EngineFromText("||a.com^$removeparam=utm\n");
+  auto rewritten = [](FilterEngine* e) {
+    return ffi_engine_matches(e, "https://a.com/?utm=1&x=2", "a.com", "a.com",
+                              "main_frame", false, false, false)
+        .rewritten_url.has_value;
+  };
+  ASSERT_TRUE(rewritten(source.get()));
+  std::unique_ptr<FilterEngine> loaded = engine_new(ListOptimization::kOn);
+  ASSERT_TRUE(ffi_engine_deserialize(loaded.get(), BufferOf(*source)));
+  EXPECT_FALSE(rewritten(loaded.get()));
+}
+
 TEST(EngineDeserializeTest, StoredScriptletsHaveNoPermission) {
   std::unique_ptr<FilterEngine> loaded = engine_new(ListOptimization::kOn);
   DeserializeFormat format;
