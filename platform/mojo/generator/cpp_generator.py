@@ -868,14 +868,14 @@ class Generator:
                 cc.append("                                 std::unique_ptr<::mojo::MessageReceiverWithStatus> responder) {")
             else:
                 cc.append(f"bool {n}Stub::Accept(::mojo::Message* message) {{")
-            cc.append("  if (!sink_)")
-            cc.append("    return false;")
             cc.append("  switch (message->name()) {")
             for meth in i.methods:
                 if (meth.response is not None) != with_reply:
                     continue
                 cc.append(f"    case {n}::k{meth.name}_Ordinal: {{")
                 self.read_params(cc, meth.params, i, meth, False, "      ", "return false;")
+                cc.append("      if (!sink_)")
+                cc.append("        return false;  // Read only (fuzzing the readers).")
                 args = [f"std::move(params.{f.name})" for f in meth.params.fields]
                 if with_reply:
                     args.append(f"{n}_{meth.name}_ProxyToResponder::CreateCallback(std::move(responder))")

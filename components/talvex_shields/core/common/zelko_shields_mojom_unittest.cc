@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/files/file_util.h"
 #include "base/run_loop.h"
+#include "base/test/test_data_util.h"
 #include "base/test/task_environment.h"
 #include "base/threading/thread.h"
 #include "components/talvex_shields/core/common/zelko_shields.mojom.h"
@@ -260,6 +262,23 @@ TEST_F(ZelkoShieldsCallsTest, ReplyThatCannotBeReadClosesTheConnection) {
   EXPECT_EQ(observer.last_report(),
             "Validation failed for zelko_shields.mojom.DataHandler.1  response "
             "[VALIDATION_ERROR_DESERIALIZATION_FAILED]");
+}
+
+// The fuzzer's seeds are messages the validators accept.
+std::vector<uint8_t> Seed(const char* name) {
+  std::string bytes;
+  EXPECT_TRUE(base::ReadFileToString(
+      base::FilePath(base::test::SourceRoot()).Append("components/talvex_shields/core/common/zelko_shields_mojom_fuzzer_corpus").Append(name), &bytes))
+      << name;
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+TEST(FuzzSeedTest, SeedsAreWellFormed) {
+  EXPECT_TRUE(mojo::test::ValidateRequest<DataHandler>(Seed("set_cookies_level"), 2).accepted);
+  EXPECT_TRUE(mojo::test::ValidateRequest<DataHandler>(Seed("allow_scripts_once"), 2).accepted);
+  EXPECT_TRUE(mojo::test::ValidateRequest<ZelkoShieldsHost>(Seed("script_blocked"), 2).accepted);
+  EXPECT_TRUE(
+      mojo::test::ValidateResponse<DataHandler>(Seed("site_shields_info_reply"), 2).accepted);
 }
 
 }  // namespace

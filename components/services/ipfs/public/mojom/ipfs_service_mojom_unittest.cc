@@ -7,7 +7,9 @@
 
 #include "base/files/file_path.h"
 #include "base/functional/bind.h"
+#include "base/files/file_util.h"
 #include "base/run_loop.h"
+#include "base/test/test_data_util.h"
 #include "base/test/task_environment.h"
 #include "base/threading/thread.h"
 #include "components/services/ipfs/public/mojom/ipfs_service.mojom.h"
@@ -272,6 +274,21 @@ TEST_F(IpfsServiceCallsTest, PathThatDoesNotConvertIsADeserializationFailure) {
   EXPECT_EQ(observer.last_report(),
             "Validation failed for ipfs.mojom.IpfsService.0  "
             "[VALIDATION_ERROR_DESERIALIZATION_FAILED]");
+}
+
+// The fuzzer's seeds are messages the validators accept.
+std::vector<uint8_t> Seed(const char* name) {
+  std::string bytes;
+  EXPECT_TRUE(base::ReadFileToString(
+      base::FilePath(base::test::SourceRoot()).Append("components/services/ipfs/public/mojom/ipfs_service_mojom_fuzzer_corpus").Append(name), &bytes))
+      << name;
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+TEST(FuzzSeedTest, SeedsAreWellFormed) {
+  EXPECT_TRUE(mojo::test::ValidateRequest<IpfsService>(Seed("start_daemon"), 2).accepted);
+  EXPECT_TRUE(mojo::test::ValidateRequest<IpfsService>(Seed("stop_daemon"), 2).accepted);
+  EXPECT_TRUE(mojo::test::ValidateResponse<IpfsService>(Seed("crash_reply"), 2).accepted);
 }
 
 }  // namespace
