@@ -476,6 +476,78 @@ TEST_F(EndpointsTest, UniqueReceiverSetOwnsItsImplementations) {
   EXPECT_EQ(alive, 0);
 }
 
+// Hands out one chosen id, as a misbehaving peer's router might.
+class FixedIdController : public AssociatedGroupController {
+ public:
+  explicit FixedIdController(InterfaceId id) : id_(id) {}
+  InterfaceId AssociateInterface(ScopedInterfaceEndpointHandle handle) override {
+    handle.ReleaseAfterSending();
+    return id_;
+  }
+  ScopedInterfaceEndpointHandle CreateLocalEndpointHandle(InterfaceId) override { return {}; }
+  void CloseEndpointHandle(InterfaceId) override {}
+  void NotifyPeerClosedBeforeAssociation(InterfaceId) override {}
+
+ private:
+  InterfaceId id_;
+};
+
+TEST_F(EndpointsTest, AssociatedIdsFromThePeerAreChecked) {
+  struct Case {
+    const char* name;
+    std::vector<InterfaceId> ids;  // one BindPinger message per id
+    bool accepted;
+  } cases[] = {
+      {"id from the calling side's namespace", {0x80000001}, true},
+      {"id from the receiving side's namespace", {1}, false},
+      {"the primary id", {0}, false},
+      {"the invalid id", {kInvalidInterfaceId}, false},
+      {"one id used twice", {0x80000002, 0x80000002}, false},
+  };
+  for (const Case& c : cases) {
+    ReportCollector collector;
+    std::vector<std::string> log;
+    HostImpl host_impl(&log);
+    MessagePipe pipe;
+    Receiver<Host> receiver(&host_impl, PendingReceiver<Host>(std::move(pipe.handle1)));
+    std::vector<PendingAssociatedRemote<Pinger>> remotes;
+    for (InterfaceId id : c.ids) {
+      Message message(Host::kBindPinger_Ordinal, 0);
+      internal::Host_BindPinger_Params params;
+      remotes.emplace_back();
+      params.receiver = remotes.back().InitWithNewEndpointAndPassReceiver();
+      ::mojo::internal::StructCodec<internal::Host_BindPinger_Params>::Write(params,
+                                                                              message.encoder());
+      auto controller = std::make_shared<FixedIdController>(id);
+      message.SerializeAssociatedEndpointHandles(controller.get());
+      pipe.handle0.WriteMessage(message.TakeRaw());
+    }
+    task_environment_.RunUntilIdle();
+    EXPECT_EQ(!pipe.handle0.IsPeerClosed(), c.accepted) << c.name;
+    EXPECT_EQ(collector.reports().empty(), c.accepted) << c.name;
+    if (c.accepted)
+      EXPECT_TRUE(host_impl.pinger_receiver.is_bound()) << c.name;
+  }
+}
+
+TEST_F(EndpointsTest, UnbindKeepsTheConnectionAndItsUnreadCalls) {
+  PingerImpl first, second;
+  Remote<Pinger> remote;
+  Receiver<Pinger> receiver(&first, remote.BindNewPipeAndPassReceiver());
+  remote->Fire(Named("one"));
+  remote.FlushForTesting();
+  PendingReceiver<Pinger> pending = receiver.Unbind();
+  ASSERT_TRUE(pending.is_valid());
+  remote->Fire(Named("two"));  // waits in the pipe
+  Remote<Pinger> moved(remote.Unbind());
+  ASSERT_TRUE(moved.is_bound());
+  moved->Fire(Named("three"));
+  Receiver<Pinger> rebound(&second, std::move(pending));
+  moved.FlushForTesting();
+  EXPECT_EQ(first.fired, std::vector<std::string>{"one"});
+  EXPECT_EQ(second.fired, (std::vector<std::string>{"two", "three"}));
+}
+
 TEST_F(EndpointsTest, PendingEndpointsTravelInMessages) {
   PingerImpl impl;
   Remote<Pinger> remote;

@@ -181,7 +181,12 @@ bool Message::DeserializeAssociatedEndpointHandles(AssociatedGroupController* co
       associated_endpoints_.clear();
       return false;
     }
-    associated_endpoints_.push_back(controller->CreateLocalEndpointHandle(id));
+    ScopedInterfaceEndpointHandle handle = controller->CreateLocalEndpointHandle(id);
+    if (!handle.is_valid()) {  // an id that is already in use
+      associated_endpoints_.clear();
+      return false;
+    }
+    associated_endpoints_.push_back(std::move(handle));
   }
   return true;
 }

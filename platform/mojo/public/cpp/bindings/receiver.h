@@ -50,6 +50,14 @@ class Receiver {
 
   void reset() { core_.reset(); }
 
+  // Unbinds for binding elsewhere; calls not yet handled stay in the pipe.
+  // As for Remote::Unbind, the pipe must carry no associated endpoints.
+  [[nodiscard]] PendingReceiver<Interface> Unbind() {
+    if (!is_bound())
+      return PendingReceiver<Interface>();
+    return PendingReceiver<Interface>(internal::PipeOfPrimaryEndpoint(core_.Unbind()));
+  }
+
   void set_disconnect_handler(base::OnceClosure handler) {
     if (core_.client())
       core_.client()->set_disconnect_handler(std::move(handler));

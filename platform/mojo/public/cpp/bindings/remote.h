@@ -57,6 +57,15 @@ class Remote {
 
   void reset() { core_.reset(); }
 
+  // Unbinds for use elsewhere (another sequence). Replies still pending are
+  // dropped; only a remote whose pipe carries no associated endpoints can
+  // be unbound (otherwise the result is invalid and the connection closes).
+  [[nodiscard]] PendingRemote<Interface> Unbind() {
+    if (!is_bound())
+      return PendingRemote<Interface>();
+    return PendingRemote<Interface>(internal::PipeOfPrimaryEndpoint(core_.Unbind()), 0);
+  }
+
   // Runs once, when the connection closes.
   void set_disconnect_handler(base::OnceClosure handler) {
     if (core_.client())

@@ -17,6 +17,17 @@
 namespace mojo {
 namespace internal {
 
+// Turns an unbound primary endpoint back into its pipe.
+inline ScopedMessagePipeHandle PipeOfPrimaryEndpoint(ScopedInterfaceEndpointHandle handle) {
+  auto router = std::static_pointer_cast<MultiplexRouter>(handle.group_controller());
+  ScopedMessagePipeHandle pipe;
+  if (router)
+    pipe = router->TakePipe();
+  if (pipe.is_valid())
+    handle.ReleaseAfterSending();  // the endpoint goes on with the pipe
+  return pipe;
+}
+
 inline scoped_refptr<base::SequencedTaskRunner> RunnerOrCurrent(
     scoped_refptr<base::SequencedTaskRunner> runner) {
   return runner ? std::move(runner) : base::SequencedTaskRunner::GetCurrentDefault();

@@ -152,6 +152,19 @@ void MultiplexRouter::RaiseError() {
   OnPipeError();
 }
 
+ScopedMessagePipeHandle MultiplexRouter::TakePipe() {
+  bool only_primary = endpoints_.size() == 1 && endpoints_.count(kPrimaryInterfaceId) &&
+                      endpoints_[kPrimaryInterfaceId].queued.empty();
+  if (error_ || !deferred_.empty() || !only_primary) {
+    LOG(ERROR) << "MultiplexRouter::TakePipe: the pipe carries other endpoints";
+    return ScopedMessagePipeHandle();
+  }
+  pipe_.SetNotifier(nullptr);
+  error_ = true;  // inert from now on
+  endpoints_.clear();
+  return std::move(pipe_);
+}
+
 void MultiplexRouter::AttachClient(InterfaceId id, InterfaceEndpointClient* client) {
   Endpoint& endpoint = endpoints_[id];
   endpoint.client = client;

@@ -45,6 +45,10 @@ class MultiplexRouter : public AssociatedGroupController {
 
   // Closes the pipe: every endpoint on it sees a disconnection.
   void RaiseError();
+
+  // Gives the pipe back when only the primary endpoint uses it (to unbind);
+  // unread messages stay in it. Invalid otherwise. The router is inert after.
+  ScopedMessagePipeHandle TakePipe();
   bool encountered_error() const { return error_; }
 
   // Blocks the calling thread (the router's sequence) until `done` is true,
