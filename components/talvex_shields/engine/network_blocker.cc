@@ -70,9 +70,13 @@ NetworkBlocker::NetworkBlocker(std::vector<NetworkFilter> filters,
     : optimization_(optimization) {
   // 1. The identities that badfilters cancel.
   std::unordered_set<uint64_t> cancelled;
+  // Only a filter with the mask of some badfilter can have its identity.
+  std::unordered_set<uint32_t> cancelled_masks;
   for (const NetworkFilter& filter : filters) {
     if (filter.is_badfilter()) {
-      cancelled.insert(network_filter_identity(filter, filter.mask & ~mask::kBadfilter));
+      const uint32_t named_mask = filter.mask & ~mask::kBadfilter;
+      cancelled.insert(network_filter_identity(filter, named_mask));
+      cancelled_masks.insert(named_mask);
     }
   }
   std::vector<NetworkFilter> csp, exceptions, importants, redirects, param_removals,
@@ -82,7 +86,7 @@ NetworkBlocker::NetworkBlocker(std::vector<NetworkFilter> filters,
   for (NetworkFilter& filter : filters) {
     // 2. Badfilters and the filters they name are dropped.
     if (filter.is_badfilter()) continue;
-    if (!cancelled.empty() &&
+    if (!cancelled.empty() && cancelled_masks.count(filter.mask) &&
         cancelled.count(network_filter_identity(filter, filter.mask))) {
       continue;
     }

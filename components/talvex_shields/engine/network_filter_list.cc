@@ -15,8 +15,6 @@
 namespace adblock {
 namespace {
 
-using BucketMap = std::unordered_map<uint64_t, std::vector<std::shared_ptr<NetworkFilter>>>;
-
 uint64_t NewSeed() {
   static thread_local std::mt19937_64 generator{std::random_device{}()};
   return generator() | 1;
@@ -79,92 +77,84 @@ void TokenGroups(const NetworkFilter& filter, std::vector<uint64_t>* scratch,
   groups->push_back(tokens);
 }
 
-void InsertSorted(std::vector<std::shared_ptr<NetworkFilter>>* bucket,
-                  const std::shared_ptr<NetworkFilter>& filter) {
-  auto it = std::lower_bound(
-      bucket->begin(), bucket->end(), filter->id,
-      [](const std::shared_ptr<NetworkFilter>& f, uint64_t id) { return f->id < id; });
-  if (it != bucket->end() && (*it)->id == filter->id) return;  // same line
-  bucket->insert(it, filter);
-}
-
 bool MergeEligible(const NetworkFilter& filter) {
   return !filter.opt_domains && !filter.opt_not_domains &&
          !(filter.mask & (mask::kHostnameAnchor | mask::kCsp | mask::kRedirect));
 }
 
-std::shared_ptr<NetworkFilter> Merge(
-    const std::vector<std::shared_ptr<NetworkFilter>>& group) {
-  auto merged = std::make_shared<NetworkFilter>(network_filter_copy(*group.front()));
+NetworkFilter Merge(const std::vector<const NetworkFilter*>& group) {
+  NetworkFilter merged = network_filter_copy(*group.front());
   bool any_empty = false;
   std::vector<std::string> texts;
   uint32_t extra_bits = 0;
-  for (const auto& member : group) {
+  for (const NetworkFilter* member : group) {
     if (member->filter.kind == FilterPattern::Kind::kEmpty) any_empty = true;
     for (const std::string& text : member->filter.texts) texts.push_back(text);
     extra_bits |= member->mask & (mask::kPatternWildcard | mask::kFullRegex);
   }
   if (any_empty) {
-    merged->filter = FilterPattern::Empty();
+    merged.filter = FilterPattern::Empty();
   } else if (texts.size() == 1) {
-    merged->filter = FilterPattern::Simple(std::move(texts.front()));
+    merged.filter = FilterPattern::Simple(std::move(texts.front()));
   } else {
-    merged->filter = FilterPattern::AnyOf(std::move(texts));
+    merged.filter = FilterPattern::AnyOf(std::move(texts));
   }
-  merged->mask = (merged->mask & ~(mask::kPatternWildcard | mask::kFullRegex)) |
-                 extra_bits;
+  merged.mask = (merged.mask & ~(mask::kPatternWildcard | mask::kFullRegex)) | extra_bits;
   if (group.front()->raw_line) {
     std::string joined;
-    for (const auto& member : group) {
+    for (const NetworkFilter* member : group) {
       if (!member->raw_line) continue;
       if (!joined.empty()) joined.append(" <+> ");
       joined.append(*member->raw_line);
     }
-    merged->raw_line = std::move(joined);
+    merged.raw_line = std::move(joined);
   }
   return merged;
 }
 
-void OptimizeBucket(std::vector<std::shared_ptr<NetworkFilter>>* bucket) {
-  // 1. Filters held only by this bucket are candidates.
-  std::vector<std::shared_ptr<NetworkFilter>> candidates;
-  std::vector<std::shared_ptr<NetworkFilter>> shared;
-  for (auto& filter : *bucket) {
-    (filter.use_count() == 1 ? candidates : shared).push_back(std::move(filter));
+// An open-addressing count per token key, for the histogram of a build.
+class TokenCounts {
+ public:
+  explicit TokenCounts(size_t expected) {
+    size_t capacity = 16;
+    while (capacity < expected * 2) capacity <<= 1;
+    keys_.assign(capacity, 0);
+    counts_.assign(capacity, 0);
+    seed_ = NewSeed();
   }
-  bucket->clear();
-  std::vector<std::shared_ptr<NetworkFilter>> result;
-  if (candidates.size() >= 2) {
-    // 2. Group the eligible candidates by mask, in ascending id.
-    std::map<uint32_t, std::vector<std::shared_ptr<NetworkFilter>>> groups;
-    for (auto& filter : candidates) {
-      if (MergeEligible(*filter)) {
-        groups[filter->mask].push_back(std::move(filter));
-      } else {
-        result.push_back(std::move(filter));
-      }
+  uint32_t& operator[](uint64_t key) {
+    if (key == 0) return zero_count_;
+    if (used_ * 2 >= keys_.size()) Grow();
+    size_t index = Mix(key, seed_) & (keys_.size() - 1);
+    while (keys_[index] != 0 && keys_[index] != key) index = (index + 1) & (keys_.size() - 1);
+    if (keys_[index] == 0) {
+      keys_[index] = key;
+      ++used_;
     }
-    for (auto& [mask_bits, group] : groups) {
-      std::sort(group.begin(), group.end(),
-                [](const auto& a, const auto& b) { return a->id < b->id; });
-      group.erase(std::unique(group.begin(), group.end(),
-                              [](const auto& a, const auto& b) { return a->id == b->id; }),
-                  group.end());
-      if (group.size() == 1) {
-        result.push_back(std::move(group.front()));
-      } else {
-        result.push_back(Merge(group));
-      }
-    }
-  } else {
-    result = std::move(candidates);
+    return counts_[index];
   }
-  // 3. Merged and unmerged candidates by id, then the shared filters.
-  std::sort(result.begin(), result.end(),
-            [](const auto& a, const auto& b) { return a->id < b->id; });
-  for (auto& filter : shared) result.push_back(std::move(filter));
-  *bucket = std::move(result);
-}
+
+ private:
+  void Grow() {
+    std::vector<uint64_t> keys(keys_.size() * 2, 0);
+    std::vector<uint32_t> counts(keys_.size() * 2, 0);
+    for (size_t i = 0; i < keys_.size(); ++i) {
+      if (keys_[i] == 0) continue;
+      size_t index = Mix(keys_[i], seed_) & (keys.size() - 1);
+      while (keys[index] != 0) index = (index + 1) & (keys.size() - 1);
+      keys[index] = keys_[i];
+      counts[index] = counts_[i];
+    }
+    keys_.swap(keys);
+    counts_.swap(counts);
+  }
+
+  std::vector<uint64_t> keys_;
+  std::vector<uint32_t> counts_;
+  uint32_t zero_count_ = 0;
+  size_t used_ = 0;
+  uint64_t seed_ = 0;
+};
 
 }  // namespace
 
@@ -181,78 +171,202 @@ NetworkFilterList::~NetworkFilterList() = default;
 NetworkFilterList::NetworkFilterList(std::vector<NetworkFilter> filters,
                                      ListOptimization optimization)
     : seed_(NewSeed()) {
-  // 1. Token groups per filter.
-  std::vector<std::shared_ptr<NetworkFilter>> owned;
-  owned.reserve(filters.size());
-  for (NetworkFilter& filter : filters) {
-    owned.push_back(std::make_shared<NetworkFilter>(std::move(filter)));
-  }
-  filters.clear();
-  filters.shrink_to_fit();
-  std::vector<std::vector<std::vector<uint64_t>>> all_groups(owned.size());
+  // The filters live in one arena, in input order.
+  auto arena = std::make_shared<std::vector<NetworkFilter>>(std::move(filters));
+  const std::vector<NetworkFilter>& all = *arena;
+
+  // 1. Token groups per filter, flat: group g of filter f holds
+  // tokens[group_begin[g] .. group_begin[g + 1]).
+  std::vector<uint64_t> tokens;
+  std::vector<uint32_t> group_begin;
+  std::vector<uint32_t> group_filter;
+  tokens.reserve(all.size() * 3);
+  group_begin.reserve(all.size() + 1);
+  group_filter.reserve(all.size());
   std::vector<uint64_t> scratch;
   scratch.reserve(200);
-  for (size_t i = 0; i < owned.size(); ++i) {
-    TokenGroups(*owned[i], &scratch, &all_groups[i]);
+  std::vector<std::vector<uint64_t>> groups;
+  for (uint32_t f = 0; f < all.size(); ++f) {
+    TokenGroups(all[f], &scratch, &groups);
+    for (const std::vector<uint64_t>& group : groups) {
+      group_begin.push_back(static_cast<uint32_t>(tokens.size()));
+      group_filter.push_back(f);
+      tokens.insert(tokens.end(), group.begin(), group.end());
+    }
   }
+  group_begin.push_back(static_cast<uint32_t>(tokens.size()));
 
   // 2. Token histogram; the over-common tokens count as often as all.
-  std::unordered_map<uint64_t, uint32_t> counts;
-  counts.reserve(owned.size() * 2);
+  TokenCounts counts(tokens.size() / 2 + 16);
   uint32_t total = 0;
-  for (const auto& groups : all_groups) {
-    for (const auto& group : groups) {
-      for (uint64_t token : group) {
-        ++counts[token];
-        ++total;
-      }
-    }
+  for (uint64_t token : tokens) {
+    ++counts[token];
+    ++total;
   }
   for (std::string_view common : {"http", "https", "www", "com"}) {
     counts[seahash(common)] = total;
   }
 
-  // 3./4. Rarest token of each group; buckets sorted by id.
-  BucketMap buckets;
-  for (size_t i = 0; i < owned.size(); ++i) {
-    for (const auto& group : all_groups[i]) {
-      uint64_t key = 0;
-      uint64_t best = static_cast<uint64_t>(total) + 1;
-      for (uint64_t token : group) {
-        const uint64_t count = counts[token];
-        if (count < best) {
-          best = count;
-          key = token;
+  // 3. The rarest token of each group is its bucket key.
+  struct Placement {
+    uint64_t key;
+    uint64_t id;
+    uint32_t filter;
+    uint32_t order;  // input order, for a stable tie-break
+  };
+  std::vector<Placement> placements;
+  placements.reserve(group_filter.size());
+  for (size_t g = 0; g < group_filter.size(); ++g) {
+    uint64_t key = 0;
+    uint64_t best = static_cast<uint64_t>(total) + 1;
+    for (uint32_t t = group_begin[g]; t < group_begin[g + 1]; ++t) {
+      const uint64_t count = counts[tokens[t]];
+      if (count < best) {
+        best = count;
+        key = tokens[t];
+      }
+    }
+    placements.push_back({key, all[group_filter[g]].id, group_filter[g],
+                          static_cast<uint32_t>(g)});
+  }
+  tokens.clear();
+  tokens.shrink_to_fit();
+
+  // 4. Buckets in ascending id; of two filters with one id in a bucket the
+  // earlier one stays.
+  std::sort(placements.begin(), placements.end(), [](const Placement& a, const Placement& b) {
+    if (a.key != b.key) return a.key < b.key;
+    if (a.id != b.id) return a.id < b.id;
+    return a.order < b.order;
+  });
+  placements.erase(std::unique(placements.begin(), placements.end(),
+                               [](const Placement& a, const Placement& b) {
+                                 return a.key == b.key && a.id == b.id;
+                               }),
+                   placements.end());
+  // How many buckets hold each filter.
+  std::vector<uint16_t> references(all.size(), 0);
+  for (const Placement& placement : placements) {
+    if (references[placement.filter] < 0xFFFF) ++references[placement.filter];
+  }
+
+  // 5. Merging, bucket by bucket; merged filters go to a second arena.
+  std::vector<std::pair<uint64_t, std::vector<const NetworkFilter*>>> buckets;
+  std::vector<NetworkFilter> merged_filters;
+  // Merged filters are made first and placed once their arena is final.
+  struct PendingMerge {
+    size_t bucket;
+    size_t position;
+    size_t merged_index;
+  };
+  std::vector<PendingMerge> pending;
+  for (size_t begin = 0; begin < placements.size();) {
+    size_t end = begin;
+    while (end < placements.size() && placements[end].key == placements[begin].key) ++end;
+    std::vector<const NetworkFilter*> bucket;
+    bucket.reserve(end - begin);
+    if (optimization == ListOptimization::kOn && end - begin >= 2) {
+      // 1. Filters held only by this bucket are candidates.
+      std::vector<const NetworkFilter*> candidates;
+      std::vector<const NetworkFilter*> shared;
+      for (size_t i = begin; i < end; ++i) {
+        const NetworkFilter* filter = &all[placements[i].filter];
+        (references[placements[i].filter] == 1 ? candidates : shared).push_back(filter);
+      }
+      // Entries of the new bucket: a filter, or a merged filter to come.
+      struct Item {
+        uint64_t id;
+        const NetworkFilter* filter;  // null: merged filter `merged_index`
+        size_t merged_index;
+      };
+      std::vector<Item> items;
+      if (candidates.size() >= 2) {
+        // 2. Eligible candidates grouped by mask (candidates are in id order).
+        std::vector<const NetworkFilter*> eligible;
+        for (const NetworkFilter* filter : candidates) {
+          if (MergeEligible(*filter)) {
+            eligible.push_back(filter);
+          } else {
+            items.push_back({filter->id, filter, 0});
+          }
+        }
+        std::stable_sort(eligible.begin(), eligible.end(),
+                         [](const NetworkFilter* a, const NetworkFilter* b) {
+                           return a->mask < b->mask;
+                         });
+        for (size_t g = 0; g < eligible.size();) {
+          size_t h = g;
+          while (h < eligible.size() && eligible[h]->mask == eligible[g]->mask) ++h;
+          if (h - g == 1) {
+            items.push_back({eligible[g]->id, eligible[g], 0});
+          } else {
+            std::vector<const NetworkFilter*> group(eligible.begin() + g, eligible.begin() + h);
+            merged_filters.push_back(Merge(group));
+            items.push_back({group.front()->id, nullptr, merged_filters.size() - 1});
+          }
+          g = h;
+        }
+      } else {
+        for (const NetworkFilter* filter : candidates) items.push_back({filter->id, filter, 0});
+      }
+      // 3. Merged and unmerged candidates by id, then the shared filters.
+      std::stable_sort(items.begin(), items.end(),
+                       [](const Item& a, const Item& b) { return a.id < b.id; });
+      for (const Item& item : items) {
+        if (!item.filter) pending.push_back({buckets.size(), bucket.size(), item.merged_index});
+        bucket.push_back(item.filter);
+      }
+      for (const NetworkFilter* filter : shared) bucket.push_back(filter);
+    } else {
+      for (size_t i = begin; i < end; ++i) bucket.push_back(&all[placements[i].filter]);
+    }
+    buckets.emplace_back(placements[begin].key, std::move(bucket));
+    begin = end;
+  }
+  auto merged_arena = std::make_shared<std::vector<NetworkFilter>>(std::move(merged_filters));
+  for (const PendingMerge& merge : pending) {
+    buckets[merge.bucket].second[merge.position] = &(*merged_arena)[merge.merged_index];
+  }
+
+  // The filters the buckets use, each once, kept alive through the arenas.
+  std::vector<SharedFilter> owners;
+  owners.reserve(all.size() + merged_arena->size());
+  std::vector<bool> used(all.size(), false);
+  for (const auto& [key, bucket] : buckets) {
+    for (const NetworkFilter* filter : bucket) {
+      if (filter >= all.data() && filter < all.data() + all.size()) {
+        const size_t index = static_cast<size_t>(filter - all.data());
+        if (!used[index]) {
+          used[index] = true;
+          owners.emplace_back(arena, filter);
         }
       }
-      InsertSorted(&buckets[key], owned[i]);
     }
   }
-  owned.clear();
-  all_groups.clear();
-
-  // 5. Merging, when asked for.
-  if (optimization == ListOptimization::kOn) {
-    for (auto& [key, bucket] : buckets) OptimizeBucket(&bucket);
-  }
-  std::vector<std::pair<uint64_t, std::vector<SharedFilter>>> frozen;
-  frozen.reserve(buckets.size());
-  for (auto& [key, bucket] : buckets) {
-    std::vector<SharedFilter> entries(bucket.begin(), bucket.end());
-    frozen.emplace_back(key, std::move(entries));
-  }
-  buckets.clear();
-  Freeze(std::move(frozen));
+  for (const NetworkFilter& filter : *merged_arena) owners.emplace_back(merged_arena, &filter);
+  Freeze(std::move(buckets), std::move(owners));
 }
 
 NetworkFilterList NetworkFilterList::FromBuckets(std::vector<Bucket> buckets) {
   NetworkFilterList list;
-  list.Freeze(std::move(buckets));
+  std::vector<std::pair<uint64_t, std::vector<const NetworkFilter*>>> flat;
+  std::vector<SharedFilter> owners;
+  std::unordered_map<const NetworkFilter*, bool> seen;
+  for (auto& [key, bucket] : buckets) {
+    std::vector<const NetworkFilter*> filters;
+    for (SharedFilter& filter : bucket) {
+      filters.push_back(filter.get());
+      if (seen.emplace(filter.get(), true).second) owners.push_back(std::move(filter));
+    }
+    flat.emplace_back(key, std::move(filters));
+  }
+  list.Freeze(std::move(flat), std::move(owners));
   return list;
 }
 
 void NetworkFilterList::Freeze(
-    std::vector<std::pair<uint64_t, std::vector<SharedFilter>>> buckets) {
+    std::vector<std::pair<uint64_t, std::vector<const NetworkFilter*>>> buckets,
+    std::vector<SharedFilter> owners) {
   size_t total = 0;
   size_t keyed = 0;
   for (const auto& [key, bucket] : buckets) {
@@ -268,18 +382,16 @@ void NetworkFilterList::Freeze(
   presence_mask_ = presence_bits - 1;
   entries_.clear();
   entries_.reserve(total);
-  owners_.clear();
-  std::unordered_map<const NetworkFilter*, bool> seen;
-  seen.reserve(total);
+  owners_ = std::move(owners);
+  owners_.shrink_to_fit();
   bucket_count_ = 0;
   for (auto& [key, bucket] : buckets) {
     Slot slot;
     slot.key = key;
     slot.begin = static_cast<uint32_t>(entries_.size());
     slot.count = static_cast<uint32_t>(bucket.size());
-    for (SharedFilter& filter : bucket) {
-      entries_.push_back(Entry{filter.get(), filter->mask, filter->tag.has_value()});
-      if (seen.emplace(filter.get(), true).second) owners_.push_back(std::move(filter));
+    for (const NetworkFilter* filter : bucket) {
+      entries_.push_back(Entry{filter, filter->mask, filter->tag.has_value()});
     }
     ++bucket_count_;
     if (key == 0) {
@@ -298,7 +410,6 @@ void NetworkFilterList::Freeze(
     }
     if (slots_[index].key == 0) slots_[index] = slot;
   }
-  owners_.shrink_to_fit();
 }
 
 const NetworkFilterList::Slot* NetworkFilterList::Find(uint64_t key) const {

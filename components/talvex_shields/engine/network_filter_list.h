@@ -83,7 +83,8 @@ class NetworkFilterList {
     bool has_tag = false;
   };
 
-  void Freeze(std::vector<std::pair<uint64_t, std::vector<SharedFilter>>> buckets);
+  void Freeze(std::vector<std::pair<uint64_t, std::vector<const NetworkFilter*>>> buckets,
+              std::vector<SharedFilter> owners);
   const Slot* Find(uint64_t key) const;
 
   template <typename Visitor>
