@@ -3,6 +3,7 @@
 #include <re2/re2.h>
 
 #include "components/talvex_shields/engine/fixed_expressions.h"
+#include "components/talvex_shields/engine/request.h"
 #include "components/talvex_shields/engine/unicode_text.h"
 
 namespace adblock {
@@ -297,7 +298,7 @@ bool CompiledRegex::MatchesAsciiForms(std::string_view text, MayContain may_cont
   found.clear();
   uint64_t found_bits = 0;
   for (size_t i = 0; i < atoms_.size(); ++i) {
-    if ((!may_contain || may_contain(context, atoms_[i])) &&
+    if ((!may_contain || !atom_pairs_[i] || may_contain(context, atom_pairs_[i])) &&
         haystack.find(atoms_[i]) != std::string_view::npos) {
       found.push_back(static_cast<int>(i));
       if (i < 64) found_bits |= 1ull << i;
@@ -429,6 +430,9 @@ CompiledRegex compile_filter_regex(const FilterPattern& pattern,
                                                       : CompiledRegex::Kind::kSet;
   if (compiled.ascii_forms_) {
     compiled.ascii_forms_->Compile(&compiled.atoms_);
+    for (const std::string& atom : compiled.atoms_) {
+      compiled.atom_pairs_.push_back(pack_byte_pairs(atom).value_or(0));
+    }
     std::vector<int> unfiltered;
     compiled.ascii_forms_->AllPotentials({}, &unfiltered);
     compiled.has_unfiltered_forms_ = !unfiltered.empty();

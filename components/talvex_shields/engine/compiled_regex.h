@@ -62,7 +62,8 @@ class CompiledRegex {
   bool Matches(std::string_view text, bool ascii_text) const;
   // The same, where `may_contain` (when given) tells cheaply whether a
   // lowercase literal can be in `text` at all.
-  using MayContain = bool (*)(const void* context, std::string_view literal);
+  // `packed_pairs` is pack_byte_pairs(literal), or 0 for a short literal.
+  using MayContain = bool (*)(const void* context, uint64_t packed_pairs);
   bool Matches(std::string_view text, bool ascii_text, MayContain may_contain,
                const void* context) const;
   bool Matches(std::string_view text) const;
@@ -99,6 +100,7 @@ class CompiledRegex {
   std::vector<Alternative> alternatives_;
   std::unique_ptr<re2::FilteredRE2> ascii_forms_;
   std::vector<std::string> atoms_;  // lowercase literal pieces of the forms
+  std::vector<uint64_t> atom_pairs_;  // their packed byte pairs (0: none)
   bool has_unfiltered_forms_ = false;  // some form has no literal piece
   // The forms that can match, by the set of literal pieces found (as a bit
   // set, when there are at most 64 pieces): texts of one engine's requests

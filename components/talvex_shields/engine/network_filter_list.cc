@@ -382,6 +382,7 @@ void NetworkFilterList::Freeze(
   presence_mask_ = presence_bits - 1;
   entries_.clear();
   entries_.reserve(total);
+  any_of_pairs_.clear();
   owners_ = std::move(owners);
   owners_.shrink_to_fit();
   bucket_count_ = 0;
@@ -391,7 +392,7 @@ void NetworkFilterList::Freeze(
     slot.begin = static_cast<uint32_t>(entries_.size());
     slot.count = static_cast<uint32_t>(bucket.size());
     for (const NetworkFilter* filter : bucket) {
-      entries_.push_back(Entry{filter, filter->mask, filter->tag.has_value()});
+      entries_.push_back(MakeEntry(filter));
     }
     ++bucket_count_;
     if (key == 0) {
@@ -412,12 +413,52 @@ void NetworkFilterList::Freeze(
   }
 }
 
+NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filter) {
+  Entry entry{filter, filter->mask, filter->tag.has_value()};
+  const uint32_t m = filter->mask;
+  if (m & mask::kHostnameAnchor) {
+    // A host of whole labels (no dot at either end, no open end) can only
+    // match a request host that has it as a run of its labels.
+    const std::string& host = *filter->hostname;
+    if (!host.empty() && host.front() != '.' && host.back() != '.' &&
+        !(m & mask::kHostnameWildcard)) {
+      entry.prefilter = Entry::Prefilter::kHostLabels;
+      entry.prefilter_word = seahash(host);
+    }
+  } else if (!(m & (mask::kPatternWildcard | mask::kFullRegex | mask::kLeftAnchor |
+                    mask::kRightAnchor))) {
+    // A plain containment test: the text's sampled byte pairs must all be
+    // in the URL (for several alternatives, those of one of them).
+    if (filter->filter.kind == FilterPattern::Kind::kSimple) {
+      if (std::optional<uint64_t> pairs = pack_byte_pairs(filter->filter.texts.front())) {
+        entry.prefilter = Entry::Prefilter::kBytePairs;
+        entry.prefilter_word = *pairs;
+      }
+    } else if (filter->filter.kind == FilterPattern::Kind::kAnyOf) {
+      std::vector<uint64_t> all_pairs;
+      for (const std::string& text : filter->filter.texts) {
+        std::optional<uint64_t> pairs = pack_byte_pairs(text);
+        if (!pairs) return entry;  // a short text: no prefilter
+        all_pairs.push_back(*pairs);
+      }
+      entry.prefilter = Entry::Prefilter::kAnyBytePairs;
+      entry.prefilter_word = (static_cast<uint64_t>(any_of_pairs_.size()) << 32) | all_pairs.size();
+      any_of_pairs_.insert(any_of_pairs_.end(), all_pairs.begin(), all_pairs.end());
+    }
+  }
+  return entry;
+}
+
 const NetworkFilterList::Slot* NetworkFilterList::Find(uint64_t key) const {
   if (key == 0) return has_fallback_ ? &fallback_ : nullptr;
   if (slots_.empty()) return nullptr;
   const uint64_t mixed = Mix(key, seed_);
   const uint64_t bit = (mixed >> 32) & presence_mask_;
   if (!(presence_[bit >> 6] & (1ull << (bit & 63)))) return nullptr;
+  return Probe(key, mixed);
+}
+
+const NetworkFilterList::Slot* NetworkFilterList::Probe(uint64_t key, uint64_t mixed) const {
   const size_t mask_bits = slots_.size() - 1;
   size_t index = mixed & mask_bits;
   while (true) {
@@ -434,13 +475,43 @@ bool NetworkFilterList::Visit(const Request& request,
                               const TagSet& tags, RegexManager* regexes,
                               Visitor&& visitor) const {
   if (bucket_count_ == 0) return false;
+  const bool keyed = !slots_.empty();
   auto visit_key = [&](uint64_t key) {
-    const Slot* slot = Find(key);
-    if (!slot) return false;
+    const Slot* slot;
+    if (key == 0) {
+      if (!has_fallback_) return false;
+      slot = &fallback_;
+    } else {
+      if (!keyed) return false;
+      // Most keys are absent: the presence bit answers without a probe.
+      const uint64_t mixed = Mix(key, seed_);
+      const uint64_t bit = (mixed >> 32) & presence_mask_;
+      if (!(presence_[bit >> 6] & (1ull << (bit & 63)))) return false;
+      slot = Probe(key, mixed);
+      if (!slot) return false;
+    }
     const Entry* it = entries_.data() + slot->begin;
     const Entry* end = it + slot->count;
     for (; it != end; ++it) {
       if (!mask_admits_request(it->mask, request)) continue;
+      switch (it->prefilter) {
+        case Entry::Prefilter::kNone:
+          break;
+        case Entry::Prefilter::kHostLabels:
+          if (!request.HostMayHold(it->prefilter_word)) continue;
+          break;
+        case Entry::Prefilter::kBytePairs:
+          if (!request.MayContainPairs(it->prefilter_word)) continue;
+          break;
+        case Entry::Prefilter::kAnyBytePairs: {
+          const uint64_t* pairs = any_of_pairs_.data() + (it->prefilter_word >> 32);
+          const uint64_t* pairs_end = pairs + (it->prefilter_word & 0xFFFFFFFFu);
+          bool any = false;
+          for (; pairs != pairs_end && !any; ++pairs) any = request.MayContainPairs(*pairs);
+          if (!any) continue;
+          break;
+        }
+      }
       const NetworkFilter& filter = *it->filter;
       if (it->has_tag && !filter_tag_enabled(filter, tags)) continue;
       if (!network_filter_matches_admitted(filter, request, regexes)) continue;
@@ -518,6 +589,7 @@ void NetworkFilterList::ForEachFilter(void (*visit)(const NetworkFilter&, void*)
 size_t NetworkFilterList::EstimateMemoryUsage() const {
   return slots_.capacity() * sizeof(Slot) +
          entries_.capacity() * sizeof(Entry) + presence_.capacity() * sizeof(uint64_t) +
+         any_of_pairs_.capacity() * sizeof(uint64_t) +
          owners_.capacity() * sizeof(SharedFilter);
 }
 

@@ -81,11 +81,20 @@ class NetworkFilterList {
     const NetworkFilter* filter = nullptr;
     uint32_t mask = 0;
     bool has_tag = false;
+    // A necessary condition checked before the filter is read.
+    // kAnyBytePairs: `prefilter_word` locates the packed pairs of every
+    // alternative text in `any_of_pairs_` (offset << 32 | count).
+    enum class Prefilter : uint8_t { kNone, kHostLabels, kBytePairs, kAnyBytePairs };
+    Prefilter prefilter = Prefilter::kNone;
+    uint64_t prefilter_word = 0;
   };
+  Entry MakeEntry(const NetworkFilter* filter);
 
   void Freeze(std::vector<std::pair<uint64_t, std::vector<const NetworkFilter*>>> buckets,
               std::vector<SharedFilter> owners);
   const Slot* Find(uint64_t key) const;
+  // The table probe itself, for a key whose presence bit is set.
+  const Slot* Probe(uint64_t key, uint64_t mixed) const;
 
   template <typename Visitor>
   bool Visit(const Request& request, std::span<const uint64_t> tokens,
@@ -103,6 +112,7 @@ class NetworkFilterList {
   size_t bucket_count_ = 0;
   // Bucket contents, back to back; `owners_` keeps the filters alive.
   std::vector<Entry> entries_;
+  std::vector<uint64_t> any_of_pairs_;
   std::vector<SharedFilter> owners_;
 };
 

@@ -60,8 +60,8 @@ bool DomainsMatch(const NetworkFilter& filter, const Request& request) {
   return true;
 }
 
-bool RequestMayContain(const void* request, std::string_view literal) {
-  return static_cast<const Request*>(request)->MayContain(literal);
+bool RequestMayContain(const void* request, uint64_t packed_pairs) {
+  return static_cast<const Request*>(request)->MayContainPairs(packed_pairs);
 }
 
 bool PlainPatternMatches(uint32_t m, const Request& request, std::string_view url,

@@ -29,7 +29,7 @@ void RegexManager::SetClockForTesting(Clock clock, void* context) {
 bool RegexManager::Matches(const NetworkFilter& filter, std::string_view text,
                            bool ascii_text, CompiledRegex::MayContain may_contain,
                            const void* context) {
-  Entry& entry = entries_[regex_entry_id(filter)];
+  Entry& entry = EntryFor(regex_entry_id(filter));
   if (entry.regex && (entry.filter_id != filter.id || entry.filter_mask != filter.mask)) {
     entry = Entry();
   }
@@ -70,8 +70,19 @@ void RegexManager::Discard(uint64_t id) {
   if (it != entries_.end()) it->second.regex.reset();
 }
 
+RegexManager::Entry& RegexManager::EntryFor(uint64_t id) {
+  CacheSlot& slot = cache_[(id >> 4) % kCacheSlots];
+  if (slot.entry && slot.id == id) return *slot.entry;
+  Entry& entry = entries_[id];
+  slot = CacheSlot{id, &entry};
+  return entry;
+}
+
 void RegexManager::Forget(const NetworkFilter& filter) {
-  entries_.erase(regex_entry_id(filter));
+  const uint64_t id = regex_entry_id(filter);
+  CacheSlot& slot = cache_[(id >> 4) % kCacheSlots];
+  if (slot.id == id) slot = CacheSlot{};
+  entries_.erase(id);
 }
 
 std::vector<RegexDebugEntry> RegexManager::CollectDebugInfo() const {

@@ -89,7 +89,16 @@ class RegexManager {
 
   MonotonicTime ReadClock() const;
 
+  Entry& EntryFor(uint64_t id);
+
   std::unordered_map<uint64_t, Entry> entries_;
+  // A direct-mapped cache of recently used entries (map nodes are stable).
+  struct CacheSlot {
+    uint64_t id = 0;
+    Entry* entry = nullptr;
+  };
+  static constexpr size_t kCacheSlots = 512;
+  CacheSlot cache_[kCacheSlots];
   uint64_t compiled_regex_count_ = 0;
   MonotonicTime now_;
   MonotonicTime last_cleanup_;

@@ -34,8 +34,9 @@ RequestType request_type_from_text(std::string_view text) {
       {"csp_report", RequestType::kCspReport},
       {"stylesheet", RequestType::kStylesheet},
   };
+  if (text.size() < 3 || text.size() > 17) return RequestType::kOther;
   for (const Entry& entry : kTypes) {
-    if (entry.text == text) return entry.type;
+    if (entry.text.size() == text.size() && entry.text == text) return entry.type;
   }
   return RequestType::kOther;
 }
@@ -103,22 +104,78 @@ void Request::MakeBytePairs() const {
   byte_pairs_ready_ = true;
 }
 
-bool Request::MayContain(std::string_view text) const {
-  if (text.size() < 2) return true;
-  if (!byte_pairs_ready_) MakeBytePairs();
+std::optional<uint64_t> pack_byte_pairs(std::string_view text) {
+  if (text.size() < 2) return std::nullopt;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
+  uint64_t packed = 0;
+  int shift = 0;
   for (size_t i : {size_t{0}, (n - 2) / 2, n - 2}) {
-    const uint32_t bit = BytePairBit(p[i], p[i + 1]);
+    packed |= static_cast<uint64_t>(BytePairBit(p[i], p[i + 1])) << shift;
+    shift += 12;
+  }
+  return packed;
+}
+
+bool Request::MayContainPairs(uint64_t packed) const {
+  if (!byte_pairs_ready_) MakeBytePairs();
+  for (int shift = 0; shift < 36; shift += 12) {
+    const uint32_t bit = (packed >> shift) & 4095u;
     if (!(byte_pairs_[bit >> 6] & (1ull << (bit & 63)))) return false;
   }
   return true;
+}
+
+bool Request::MayContain(std::string_view text) const {
+  const std::optional<uint64_t> packed = pack_byte_pairs(text);
+  return !packed || MayContainPairs(*packed);
+}
+
+void Request::MakeLabelRuns() const {
+  label_runs_.clear();
+  label_run_bits_ = 0;
+  label_runs_unbounded_ = false;
+  constexpr size_t kMaxLabels = 12;
+  size_t starts[kMaxLabels + 1];
+  size_t count = 0;
+  starts[count++] = 0;
+  for (size_t i = 0; i < host.size(); ++i) {
+    if (host[i] != '.') continue;
+    if (count == kMaxLabels) {
+      label_runs_unbounded_ = true;
+      label_runs_ready_ = true;
+      return;
+    }
+    starts[count++] = i + 1;
+  }
+  // Every run of whole labels: from label a to label b.
+  for (size_t a = 0; a < count; ++a) {
+    for (size_t b = a; b < count; ++b) {
+      const size_t end = b + 1 < count ? starts[b + 1] - 1 : host.size();
+      if (end < starts[a]) continue;
+      const uint64_t hash = seahash(std::string_view(host).substr(starts[a], end - starts[a]));
+      label_runs_.push_back(hash);
+      label_run_bits_ |= 1ull << (hash & 63);
+    }
+  }
+  label_runs_ready_ = true;
+}
+
+bool Request::HostMayHold(uint64_t label_run_hash) const {
+  if (!label_runs_ready_) MakeLabelRuns();
+  if (label_runs_unbounded_) return true;
+  if (!(label_run_bits_ & (1ull << (label_run_hash & 63)))) return false;
+  for (uint64_t hash : label_runs_) {
+    if (hash == label_run_hash) return true;
+  }
+  return false;
 }
 
 void request_init(Request* request, std::string_view url, std::string_view host,
                   std::string_view source_host, std::string_view type_text,
                   Party party) {
   request->byte_pairs_ready_ = false;
+  request->label_runs_ready_ = false;
   request->url.assign(url);
   ascii_lowercase_into(url, &request->url_lower);
   request->url_is_ascii = is_ascii(url);

@@ -4,6 +4,7 @@
 #define COMPONENTS_TALVEX_SHIELDS_ENGINE_REQUEST_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,11 +61,24 @@ struct Request {
   // on the first substring test: a text none of whose sampled pairs is
   // there cannot be in the URL, and needs no search.
   bool MayContain(std::string_view text) const;
+  // The same for three pair positions packed by pack_byte_pairs().
+  bool MayContainPairs(uint64_t packed) const;
+
+  // Whether `label_run_hash` (the SeaHash of one or more whole labels, such
+  // as "ads.example") can name a run of whole labels of `host`; made on
+  // first use. A filter host that matches at label boundaries always
+  // passes.
+  bool HostMayHold(uint64_t label_run_hash) const;
 
  private:
   void MakeBytePairs() const;
+  void MakeLabelRuns() const;
   mutable bool byte_pairs_ready_ = false;
   mutable uint64_t byte_pairs_[64] = {};
+  mutable bool label_runs_ready_ = false;
+  mutable bool label_runs_unbounded_ = false;  // too many labels: all pass
+  mutable std::vector<uint64_t> label_runs_;
+  mutable uint64_t label_run_bits_ = 0;  // bit (hash % 64) of every run
   friend void request_init(Request*, std::string_view, std::string_view, std::string_view,
                            std::string_view, Party);
 };
@@ -74,6 +88,10 @@ struct Request {
 void request_init(Request* request, std::string_view url, std::string_view host,
                   std::string_view source_host, std::string_view type_text,
                   Party party);
+
+// The byte-pair positions a text is tested by, packed (nothing for texts
+// shorter than two bytes).
+std::optional<uint64_t> pack_byte_pairs(std::string_view text);
 
 // A new record from the caller's texts.
 Request request_new(std::string_view url, std::string_view host,

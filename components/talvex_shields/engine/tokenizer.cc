@@ -22,45 +22,61 @@ constexpr std::array<bool, 128> kAsciiTokenChar = MakeAsciiTokenTable();
 
 void tokenize_text(std::string_view text, SkipFirstToken skip_first,
                    SkipLastToken skip_last, std::vector<uint64_t>* tokens) {
-  constexpr size_t kNoToken = static_cast<size_t>(-1);
-  size_t token_start = kNoToken;
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  // Whether the character at `i` is a token character; `next` is where the
+  // one after it starts and `c` what it is.
+  auto classify = [&](size_t i, size_t* next, char32_t* c) {
+    if (s[i] < 0x80) {
+      *next = i + 1;
+      *c = s[i];
+      return kAsciiTokenChar[s[i]];
+    }
+    size_t pos = i;
+    *c = decode_utf8(text, &pos);
+    *next = pos;
+    return is_unicode_alphanumeric(*c);
+  };
   // The separator before the current token; 0 stands for none yet.
   char32_t previous_separator = 0;
   size_t i = 0;
-  const size_t n = text.size();
   while (i < n) {
+    // Once the list is full nothing more is added.
     if (tokens->size() >= kMaxTokens) return;
-    const unsigned char byte = static_cast<unsigned char>(text[i]);
-    size_t next = i + 1;
-    bool is_token_char;
-    char32_t c = byte;
-    if (byte < 0x80) {
-      is_token_char = kAsciiTokenChar[byte];
-    } else {
-      next = i;
-      c = decode_utf8(text, &next);
-      is_token_char = is_unicode_alphanumeric(c);
-    }
-    if (is_token_char) {
-      if (token_start == kNoToken) token_start = i;
-    } else {
-      if (token_start != kNoToken) {
-        const size_t length = i - token_start;
-        const bool drop =
-            (skip_first == SkipFirstToken::kYes && token_start == 0) ||
-            length < 2 || c == '*' || previous_separator == '*';
-        if (!drop) tokens->push_back(seahash(text.substr(token_start, length)));
-        token_start = kNoToken;
-      }
+    size_t next;
+    char32_t c;
+    if (!classify(i, &next, &c)) {
       previous_separator = c;
+      i = next;
+      continue;
     }
+    // A run of token characters.
+    const size_t token_start = i;
     i = next;
-  }
-  if (token_start != kNoToken && tokens->size() < kMaxTokens) {
-    const size_t length = n - token_start;
-    const bool drop = skip_last == SkipLastToken::kYes || length < 2 ||
-                      previous_separator == '*';
+    bool ended_by_separator = false;
+    char32_t separator = 0;
+    while (i < n) {
+      if (!classify(i, &next, &c)) {
+        ended_by_separator = true;
+        separator = c;
+        break;
+      }
+      i = next;
+    }
+    const size_t length = i - token_start;
+    bool drop;
+    if (ended_by_separator) {
+      drop = (skip_first == SkipFirstToken::kYes && token_start == 0) || length < 2 ||
+             separator == '*' || previous_separator == '*';
+    } else {
+      // The text's last token: skip-first plays no part here.
+      drop = skip_last == SkipLastToken::kYes || length < 2 || previous_separator == '*';
+    }
     if (!drop) tokens->push_back(seahash(text.substr(token_start, length)));
+    if (ended_by_separator) {
+      previous_separator = separator;
+      i = next;
+    }
   }
 }
 
