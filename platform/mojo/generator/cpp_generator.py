@@ -745,13 +745,15 @@ class Generator:
 
     def write_params(self, cc, record, names, indent):
         rec = Names.record(record)
-        cc.append(f"{indent}{rec} params;")
+        # Locals carry a prefix that no mojom name has, so parameters named
+        # "message" or "params" cannot clash with them.
+        cc.append(f"{indent}{rec} mojo_params;")
         for f, name in zip(record.fields, names):
             if method_param(f.kind).startswith("const "):
-                cc.append(f"{indent}params.{f.name} = {name};")
+                cc.append(f"{indent}mojo_params.{f.name} = {name};")
             else:
-                cc.append(f"{indent}params.{f.name} = std::move({name});")
-        cc.append(f"{indent}{NS}StructCodec<{rec}>::Write(params, message.encoder());")
+                cc.append(f"{indent}mojo_params.{f.name} = std::move({name});")
+        cc.append(f"{indent}{NS}StructCodec<{rec}>::Write(mojo_params, mojo_message.encoder());")
 
     def emit_interface_def(self, i):
         cc = self.cc
@@ -801,7 +803,7 @@ class Generator:
                 cc.append("};")
                 cc.append("")
             # Responder handed to the implementation.
-            run_params = ", ".join([f"std::unique_ptr<{base}_ProxyToResponder> self"] +
+            run_params = ", ".join([f"std::unique_ptr<{base}_ProxyToResponder> mojo_self"] +
                                    [f"{method_param(f.kind)} {f.name}" for f in resp.fields])
             cc.append(f"class {base}_ProxyToResponder {{")
             cc.append(" public:")
@@ -813,9 +815,9 @@ class Generator:
             cc.append(f"  explicit {base}_ProxyToResponder(std::unique_ptr<::mojo::MessageReceiverWithStatus> responder)")
             cc.append("      : responder_(std::move(responder)) {}")
             cc.append(f"  static void Run({run_params}) {{")
-            cc.append(f"    ::mojo::Message message({n}::k{meth.name}_Ordinal, ::mojo::Message::kFlagIsResponse);")
+            cc.append(f"    ::mojo::Message mojo_message({n}::k{meth.name}_Ordinal, ::mojo::Message::kFlagIsResponse);")
             self.write_params(cc, resp, [f.name for f in resp.fields], "    ")
-            cc.append("    self->responder_->Accept(&message);")
+            cc.append("    mojo_self->responder_->Accept(&mojo_message);")
             cc.append("  }")
             cc.append("")
             cc.append(" private:")
@@ -840,25 +842,25 @@ class Generator:
             if meth.sync:
                 cc.append(f"bool {n}Proxy::{meth.name}({self.sync_signature(meth)}) {{")
                 cc.append(f'  VLOG(3) << "Sync call {n}::{meth.name}";')
-                cc.append(f"  ::mojo::Message message({n}::k{meth.name}_Ordinal, "
+                cc.append(f"  ::mojo::Message mojo_message({n}::k{meth.name}_Ordinal, "
                           "::mojo::Message::kFlagExpectsResponse | ::mojo::Message::kFlagIsSync);")
                 self.write_params(cc, meth.params, names, "  ")
-                cc.append("  bool result = false;")
+                cc.append("  bool mojo_result = false;")
                 outs = "".join(f", out_{f.name}" for f in meth.response.fields)
-                cc.append(f"  client_->SendMessageWithResponder(std::move(message), "
-                          f"std::make_unique<{base}_HandleSyncResponse>(&result{outs}));")
-                cc.append("  return result;")
+                cc.append(f"  client_->SendMessageWithResponder(std::move(mojo_message), "
+                          f"std::make_unique<{base}_HandleSyncResponse>(&mojo_result{outs}));")
+                cc.append("  return mojo_result;")
                 cc.append("}")
                 cc.append("")
             cc.append(f"void {n}Proxy::{meth.name}({self.async_signature(meth)}) {{")
             flags = "::mojo::Message::kFlagExpectsResponse" if meth.response is not None else "0"
-            cc.append(f"  ::mojo::Message message({n}::k{meth.name}_Ordinal, {flags});")
+            cc.append(f"  ::mojo::Message mojo_message({n}::k{meth.name}_Ordinal, {flags});")
             self.write_params(cc, meth.params, names, "  ")
             if meth.response is not None:
-                cc.append(f"  client_->SendMessageWithResponder(std::move(message), "
+                cc.append(f"  client_->SendMessageWithResponder(std::move(mojo_message), "
                           f"std::make_unique<{base}_ForwardToCallback>(std::move(callback)));")
             else:
-                cc.append("  client_->SendMessage(std::move(message));")
+                cc.append("  client_->SendMessage(std::move(mojo_message));")
             cc.append("}")
             cc.append("")
         # Stub.

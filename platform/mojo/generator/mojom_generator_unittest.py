@@ -99,6 +99,14 @@ class ResolutionTest(unittest.TestCase):
         self.assertIn("IRequestValidator::Accept", source)
 
 
+class NamingTest(unittest.TestCase):
+    def test_cpp_keywords_get_an_underscore(self):
+        m = load("module t; enum E { delete, kOk }; struct S { int32 class; E e = delete; };")
+        self.assertEqual([n for n, _, _ in m.enums[0].values], ["delete_", "kOk"])
+        self.assertEqual(m.structs[0].fields[0].name, "class_")
+        self.assertEqual(m.structs[0].fields[1].default, ("enum", "::t::E::delete_"))
+
+
 class ErrorTest(unittest.TestCase):
     def assertFails(self, text, fragment):
         with self.assertRaises((mojom_model.ModelError, mojom_parser.ParseError)) as caught:
@@ -119,6 +127,7 @@ class ErrorTest(unittest.TestCase):
             ("module t; struct S { map<S, int32> m; };", "map keys"),
             ("module t; struct S { int32 a }", "expected ';'"),
             ("struct S {};", "missing module"),
+            ("module t; interface I { A(int32 mojo_x); };", "reserved"),
         ]
         for text, fragment in cases:
             with self.subTest(text=text):

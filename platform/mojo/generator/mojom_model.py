@@ -21,6 +21,23 @@ SCALARS = {
 
 MAX_STRUCT_FIELDS = 1024
 
+# Names that cannot be C++ identifiers get a trailing underscore.
+CPP_KEYWORDS = frozenset("""
+    alignas alignof and and_eq asm auto bitand bitor bool break case catch char
+    char8_t char16_t char32_t class compl concept const consteval constexpr
+    constinit const_cast continue co_await co_return co_yield decltype default
+    delete do double dynamic_cast else enum explicit export extern false float
+    for friend goto if inline int long mutable namespace new noexcept not not_eq
+    nullptr operator or or_eq private protected public register reinterpret_cast
+    requires return short signed sizeof static static_assert static_cast struct
+    switch template this thread_local throw true try typedef typeid typename
+    union unsigned using virtual void volatile wchar_t while xor xor_eq
+    """.split())
+
+
+def cpp_identifier(name):
+    return name + "_" if name in CPP_KEYWORDS else name
+
 
 class ModelError(Exception):
     pass
@@ -455,13 +472,16 @@ class _Resolver:
                 self.fail(node.line, f"ordinal {ordinal} is used twice")
             used.add(ordinal)
             next_ordinal = ordinal + 1
+            if node.name.startswith("mojo_"):
+                self.fail(node.line, "names beginning with mojo_ are reserved for generated code")
             kind = self.resolve_type(node.type, scope)
             if union and (kind.is_scalar or kind.tag == "enum") and kind.nullable:
                 self.fail(node.line, "union fields cannot be nullable scalars")
             default = None
             if getattr(node, "default", None) is not None:
                 default = self.resolve_value(node.default, kind, scope)
-            fields.append(Field(node.name, kind, ordinal, default, node.attributes, node.line))
+            fields.append(Field(cpp_identifier(node.name), kind, ordinal, default, node.attributes,
+                                node.line))
         if sorted(used) != list(range(len(used))):
             self.fail(nodes[0].line if nodes else 0, "ordinals must run from 0 without gaps")
         if len(fields) > MAX_STRUCT_FIELDS:
@@ -486,7 +506,7 @@ class _Resolver:
             if not -2**31 <= value < 2**31:
                 self.fail(v.line, "enum value out of 32-bit range")
             by_name[v.name] = value
-            values.append((v.name, value, v.attributes))
+            values.append((cpp_identifier(v.name), value, v.attributes))
             next_value = value + 1
         d.values = values
         if d.extensible and not any(a.get("Default") for _, _, a in values):
@@ -538,7 +558,7 @@ class _Resolver:
         if node.kind == "name":
             if kind.tag == "enum":
                 enum = kind.ref
-                short = node.name.split(".")[-1]
+                short = cpp_identifier(node.name.split(".")[-1])
                 for name, _, _ in enum.values:
                     if name == short:
                         return ("enum", f"{enum.cpp_name}::{name}")

@@ -548,6 +548,46 @@ TEST_F(EndpointsTest, UnbindKeepsTheConnectionAndItsUnreadCalls) {
   EXPECT_EQ(second.fired, (std::vector<std::string>{"two", "three"}));
 }
 
+TEST_F(EndpointsTest, ParameterNamesDoNotClashWithGeneratedCode) {
+  class ClashingImpl : public Clashing {
+   public:
+    void Send(const std::string& message, int32_t params, bool result,
+              SendCallback callback) override {
+      std::move(callback).Run(message + std::to_string(params), result);
+    }
+    void Check(const std::string& self, CheckCallback callback) override {
+      std::move(callback).Run(self == "me");
+    }
+  } impl;
+  ProcessThread process;
+  std::unique_ptr<Receiver<Clashing>> receiver;
+  Remote<Clashing> remote;
+  PendingReceiver<Clashing> pending = remote.BindNewPipeAndPassReceiver();
+  process.RunAndWait(base::BindOnce(
+      [](std::unique_ptr<Receiver<Clashing>>* out, Clashing* impl, PendingReceiver<Clashing> p) {
+        *out = std::make_unique<Receiver<Clashing>>(impl, std::move(p));
+      },
+      &receiver, &impl, std::move(pending)));
+  bool result = false;
+  ASSERT_TRUE(remote->Check("me", &result));
+  EXPECT_TRUE(result);
+  base::RunLoop run_loop;
+  std::string echoed;
+  remote->Send("m", 7, true, base::BindOnce(
+                                 [](std::string* out, base::OnceClosure quit,
+                                    const std::string& message, bool ok) {
+                                   *out = message + (ok ? "+" : "-");
+                                   std::move(quit).Run();
+                                 },
+                                 &echoed, run_loop.QuitClosure()));
+  run_loop.Run();
+  EXPECT_EQ(echoed, "m7+");
+  KeywordsPtr keywords = Keywords::New();
+  EXPECT_EQ(keywords->clash, Clash::delete_);
+  process.RunAndWait(
+      base::BindOnce([](std::unique_ptr<Receiver<Clashing>>* r) { r->reset(); }, &receiver));
+}
+
 TEST_F(EndpointsTest, PendingEndpointsTravelInMessages) {
   PingerImpl impl;
   Remote<Pinger> remote;
