@@ -9,6 +9,7 @@
 #include "base/logging.h"
 #include "content/browser/browser_main.h"
 #include "content/public/app/content_main_delegate.h"
+#include "content/public/common/content_client.h"
 #include "content/public/common/content_paths.h"
 #include "content/public/common/content_switches.h"
 #include "content/public/common/result_codes.h"
@@ -55,6 +56,37 @@ int RunProcessMain(const std::string& process_type,
 
 }  // namespace
 
+// Sets the process's content client and the embedder's client of the
+// process's type, as the delegate makes them.
+class ContentClientInitializer {
+ public:
+  static void Set(const std::string& process_type,
+                  ContentMainDelegate& delegate,
+                  ContentClient& default_client) {
+    ContentClient* client = delegate.CreateContentClient();
+    if (!client) {
+      client = &default_client;
+    }
+    SetContentClient(client);
+    if (process_type.empty()) {
+      client->browser_ = delegate.CreateContentBrowserClient();
+    } else if (process_type == switches::kRendererProcess) {
+      client->renderer_ = delegate.CreateContentRendererClient();
+    } else if (process_type == switches::kUtilityProcess) {
+      client->utility_ = delegate.CreateContentUtilityClient();
+    }
+  }
+
+  static void Clear() {
+    if (ContentClient* client = GetContentClient()) {
+      client->browser_ = nullptr;
+      client->renderer_ = nullptr;
+      client->utility_ = nullptr;
+    }
+    SetContentClient(nullptr);
+  }
+};
+
 int ContentMain(ContentMainParams params) {
   CHECK(params.delegate);
   if (!base::CommandLine::InitializedForCurrentProcess()) {
@@ -73,12 +105,15 @@ int ContentMain(ContentMainParams params) {
   // The delegate's start-up may have changed the line; read the type after.
   const std::string process_type =
       command_line.GetSwitchValueASCII(switches::kProcessType);
+  ContentClient default_client;
+  ContentClientInitializer::Set(process_type, delegate, default_client);
   delegate.PreSandboxStartup();
   delegate.SandboxInitialized(process_type);
 
   if (std::optional<int> exit_code = delegate.PostEarlyInitialization(
           process_type.empty() ? InvokedIn::kBrowserProcess
                                : InvokedIn::kChildProcess)) {
+    ContentClientInitializer::Clear();
     return *exit_code;
   }
 
@@ -89,6 +124,7 @@ int ContentMain(ContentMainParams params) {
                       : RunProcessMain(process_type,
                                        std::get<MainFunctionParams>(run));
   delegate.ProcessExiting(process_type);
+  ContentClientInitializer::Clear();
   return exit_code;
 }
 

@@ -1,6 +1,7 @@
 #include "content/browser/browser_main.h"
 
 #include <charconv>
+#include <memory>
 #include <string>
 
 #include "base/apple/bundle_locations.h"
@@ -8,8 +9,10 @@
 #include "base/files/file_path.h"
 #include "base/logging.h"
 #include "base/path_service.h"
-#include "base/run_loop.h"
-#include "base/task/single_thread_task_executor.h"
+#include "content/browser/browser_main_loop.h"
+#include "content/public/browser/browser_main_parts.h"
+#include "content/public/browser/content_browser_client.h"
+#include "content/public/common/content_client.h"
 #include "content/public/common/content_paths.h"
 #include "content/public/common/content_switches.h"
 #include "content/public/common/result_codes.h"
@@ -40,12 +43,17 @@ int BrowserMain(MainFunctionParams parameters) {
                << switches::kBrowserExitCodeForTesting << "=" << text
                << ": not a number";
   }
-  // The browser's main thread runs its tasks until none is left. Start-up
-  // posts nothing yet: the browser layer brings its own steps.
-  base::SingleThreadTaskExecutor main_thread_executor(base::MessagePumpType::UI);
-  base::RunLoop().RunUntilIdle();
-  VLOG(1) << "BrowserMain: nothing left to run";
-  return RESULT_CODE_NORMAL_EXIT;
+  // The embedder's main parts drive start-up, the main loop and shutdown.
+  ContentBrowserClient* browser_client =
+      GetContentClient() ? GetContentClient()->browser() : nullptr;
+  std::unique_ptr<BrowserMainParts> parts =
+      browser_client ? browser_client->CreateBrowserMainParts(
+                           /*is_integration_test=*/false)
+                     : nullptr;
+  BrowserMainLoop main_loop(parameters, std::move(parts));
+  int result = main_loop.Run();
+  VLOG(1) << "BrowserMain: nothing left to run; exiting with " << result;
+  return result;
 }
 
 }  // namespace content

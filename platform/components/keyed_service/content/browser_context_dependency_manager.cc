@@ -1,5 +1,6 @@
 #include "components/keyed_service/content/browser_context_dependency_manager.h"
 
+#include "components/keyed_service/content/browser_context_keyed_service_factory.h"
 #include "content/public/browser/browser_context.h"
 
 BrowserContextDependencyManager* BrowserContextDependencyManager::GetInstance() {
@@ -26,4 +27,13 @@ void BrowserContextDependencyManager::CreateBrowserContextServicesForTest(
 void BrowserContextDependencyManager::DestroyBrowserContextServices(
     content::BrowserContext* context) {
   DestroyContextServices(context);
+}
+
+void BrowserContextDependencyManager::RegisterProfilePrefsForServices(
+    user_prefs::PrefRegistrySyncable* registry) {
+  for (KeyedServiceBaseFactory* factory : GetConstructionOrder()) {
+    // Every factory of this manager is a browser-context factory.
+    static_cast<BrowserContextKeyedServiceFactory*>(factory)
+        ->RegisterProfilePrefs(registry);
+  }
 }

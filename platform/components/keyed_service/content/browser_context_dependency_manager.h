@@ -9,6 +9,10 @@ namespace content {
 class BrowserContext;
 }
 
+namespace user_prefs {
+class PrefRegistrySyncable;
+}
+
 class BrowserContextDependencyManager : public DependencyManager {
  public:
   static BrowserContextDependencyManager* GetInstance();
@@ -17,6 +21,11 @@ class BrowserContextDependencyManager : public DependencyManager {
   // order. Called once by the context's owner when the context is ready.
   void CreateBrowserContextServices(content::BrowserContext* context);
   void CreateBrowserContextServicesForTest(content::BrowserContext* context);
+
+  // Lets every registered factory declare its profile preferences, in
+  // construction order.
+  void RegisterProfilePrefsForServices(
+      user_prefs::PrefRegistrySyncable* registry);
 
   // Shuts down, then destroys, every service of `context`, in reverse
   // dependency order.

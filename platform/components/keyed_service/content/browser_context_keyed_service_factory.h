@@ -17,6 +17,10 @@
 
 class BrowserContextDependencyManager;
 
+namespace user_prefs {
+class PrefRegistrySyncable;
+}
+
 namespace content {
 class BrowserContext;
 }
@@ -32,6 +36,10 @@ class BrowserContextKeyedServiceFactory : public KeyedServiceBaseFactory {
                          TestingFactory testing_factory);
   KeyedService* SetTestingFactoryAndUse(content::BrowserContext* context,
                                         TestingFactory testing_factory);
+
+  // Declares the profile preferences of the service (none by default). Run
+  // for every profile's registry before its preference file is read.
+  virtual void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {}
 
   // KeyedServiceBaseFactory:
   bool ServiceIsCreatedWithContext() const final;

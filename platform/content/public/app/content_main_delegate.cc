@@ -25,3 +25,23 @@ std::variant<int, MainFunctionParams> ContentMainDelegate::RunProcess(
 void ContentMainDelegate::ProcessExiting(const std::string& process_type) {}
 
 }  // namespace content
+
+namespace content {
+
+ContentClient* ContentMainDelegate::CreateContentClient() {
+  return nullptr;
+}
+
+ContentBrowserClient* ContentMainDelegate::CreateContentBrowserClient() {
+  return nullptr;
+}
+
+ContentRendererClient* ContentMainDelegate::CreateContentRendererClient() {
+  return nullptr;
+}
+
+ContentUtilityClient* ContentMainDelegate::CreateContentUtilityClient() {
+  return nullptr;
+}
+
+}  // namespace content

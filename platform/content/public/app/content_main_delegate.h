@@ -16,6 +16,11 @@
 
 namespace content {
 
+class ContentBrowserClient;
+class ContentClient;
+class ContentRendererClient;
+class ContentUtilityClient;
+
 // Where PostEarlyInitialization is called from.
 enum class InvokedIn { kBrowserProcess, kChildProcess };
 
@@ -48,6 +53,15 @@ class ContentMainDelegate {
 
   // The process's main has returned.
   virtual void ProcessExiting(const std::string& process_type);
+
+  // The embedder's clients. The delegate keeps ownership; the content main
+  // loop asks for the content client in every process, for the browser
+  // client in the browser process, and for the renderer or utility client in
+  // processes of those types. Null means the content layer's defaults.
+  virtual ContentClient* CreateContentClient();
+  virtual ContentBrowserClient* CreateContentBrowserClient();
+  virtual ContentRendererClient* CreateContentRendererClient();
+  virtual ContentUtilityClient* CreateContentUtilityClient();
 };
 
 }  // namespace content

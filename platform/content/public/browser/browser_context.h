@@ -6,9 +6,15 @@
 #ifndef CONTENT_PUBLIC_BROWSER_BROWSER_CONTEXT_H_
 #define CONTENT_PUBLIC_BROWSER_BROWSER_CONTEXT_H_
 
+#include <memory>
+
 #include "base/files/file_path.h"
 
 namespace content {
+
+class BrowsingDataRemover;
+class BrowsingDataRemoverDelegate;
+class BrowsingDataRemoverImpl;
 
 class BrowserContext {
  public:
@@ -23,6 +29,16 @@ class BrowserContext {
   // Runs the keyed services' shutdown and destruction for this context; the
   // owner calls it before the context's own state goes away.
   void ShutdownStoragePartitions() {}
+
+  // The context's remover of browsing data, made on first use.
+  BrowsingDataRemover* GetBrowsingDataRemover();
+
+  // The embedder's part of browsing-data removal; null when it has none.
+  // Asked once, when the remover is made.
+  virtual BrowsingDataRemoverDelegate* GetBrowsingDataRemoverDelegate();
+
+ private:
+  std::unique_ptr<BrowsingDataRemoverImpl> browsing_data_remover_;
 };
 
 }  // namespace content

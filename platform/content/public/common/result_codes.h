@@ -16,6 +16,9 @@ enum ResultCode {
   // The "type" switch named no process type this build knows.
   RESULT_CODE_BAD_PROCESS_TYPE = 4,
 
+  // A file or directory that start-up needs is missing or unusable.
+  RESULT_CODE_MISSING_DATA = 7,
+
   // The embedder's codes.
   // A command-line parameter is not supported (for instance several targets
   // in headless mode).

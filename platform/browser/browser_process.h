@@ -1,0 +1,32 @@
+// The browser process's holder of browser-wide state: local state, the
+// profile manager, the application locale. Exactly one exists while the
+// browser runs; code reaches it through g_browser_process.
+//
+// Lives on the UI thread.
+#ifndef BROWSER_BROWSER_PROCESS_H_
+#define BROWSER_BROWSER_PROCESS_H_
+
+#include <string>
+
+class PrefService;
+class ProfileManager;
+
+class BrowserProcess {
+ public:
+  BrowserProcess();
+  BrowserProcess(const BrowserProcess&) = delete;
+  BrowserProcess& operator=(const BrowserProcess&) = delete;
+  virtual ~BrowserProcess();
+
+  virtual PrefService* local_state() = 0;
+  virtual ProfileManager* profile_manager() = 0;
+  virtual const std::string& GetApplicationLocale() = 0;
+  virtual void SetApplicationLocale(const std::string& locale) = 0;
+  // True once the browser has begun tearing down.
+  virtual bool IsShuttingDown() = 0;
+};
+
+// The process's browser process, or null outside a running browser.
+extern BrowserProcess* g_browser_process;
+
+#endif  // BROWSER_BROWSER_PROCESS_H_

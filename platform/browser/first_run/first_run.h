@@ -1,0 +1,17 @@
+// Whether this is the first run of the installation: true until the sentinel
+// file "First Run" exists in the user-data directory. Decided once per
+// process, the first time it is asked.
+#ifndef BROWSER_FIRST_RUN_FIRST_RUN_H_
+#define BROWSER_FIRST_RUN_FIRST_RUN_H_
+
+namespace first_run {
+
+bool IsFirstRun();
+// Writes the sentinel when it is missing; the answer of IsFirstRun() stays
+// what it was for the rest of this run.
+void CreateSentinelIfNeeded();
+void ResetCachedSentinelDataForTesting();
+
+}  // namespace first_run
+
+#endif  // BROWSER_FIRST_RUN_FIRST_RUN_H_

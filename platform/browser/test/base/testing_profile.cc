@@ -1,0 +1,134 @@
+#include "browser/test/base/testing_profile.h"
+
+#include "base/logging.h"
+#include "browser/prefs/browser_prefs.h"
+#include "browser/profiles/off_the_record_profile_impl.h"
+#include "components/keyed_service/content/browser_context_dependency_manager.h"
+#include "components/pref_registry/pref_registry_syncable.h"
+#include "components/prefs/testing_pref_service.h"
+
+TestingProfile::Builder::Builder() = default;
+
+TestingProfile::Builder& TestingProfile::Builder::SetPath(
+    const base::FilePath& path) {
+  path_ = path;
+  return *this;
+}
+
+TestingProfile::Builder& TestingProfile::Builder::SetKind(Kind kind) {
+  kind_ = kind;
+  return *this;
+}
+
+TestingProfile::Builder& TestingProfile::Builder::SetRunMigrations(bool run) {
+  run_migrations_ = run;
+  return *this;
+}
+
+std::unique_ptr<TestingProfile> TestingProfile::Builder::Build() {
+  return std::unique_ptr<TestingProfile>(
+      new TestingProfile(path_, kind_, run_migrations_));
+}
+
+TestingProfile::TestingProfile()
+    : TestingProfile(base::FilePath(), Kind::kRegular, false) {}
+
+TestingProfile::TestingProfile(const base::FilePath& path, Kind kind,
+                               bool run_migrations)
+    : path_(path), kind_(kind) {
+  if (path_.empty()) {
+    CHECK(temp_dir_.CreateUniqueTempDir());
+    path_ = temp_dir_.GetPath();
+  }
+  auto registry = base::MakeRefCounted<user_prefs::PrefRegistrySyncable>();
+  RegisterUserProfilePrefs(registry.get());
+  prefs_ = std::make_unique<TestingPrefServiceSimple>(registry);
+  if (run_migrations) {
+    MigrateObsoleteProfilePrefs(prefs_.get(), path_);
+  }
+  BrowserContextDependencyManager::GetInstance()
+      ->CreateBrowserContextServicesForTest(this);
+}
+
+TestingProfile::~TestingProfile() {
+  NotifyProfileWillBeDestroyed();
+  otr_profiles_.clear();
+  BrowserContextDependencyManager::GetInstance()->DestroyBrowserContextServices(
+      this);
+}
+
+TestingPrefServiceSimple* TestingProfile::GetTestingPrefService() {
+  return prefs_.get();
+}
+
+base::FilePath TestingProfile::GetPath() const {
+  return path_;
+}
+
+bool TestingProfile::IsOffTheRecord() const {
+  return false;
+}
+
+PrefService* TestingProfile::GetPrefs() {
+  return prefs_.get();
+}
+
+const PrefService* TestingProfile::GetPrefs() const {
+  return prefs_.get();
+}
+
+Profile* TestingProfile::GetOriginalProfile() {
+  return this;
+}
+
+const Profile* TestingProfile::GetOriginalProfile() const {
+  return this;
+}
+
+Profile* TestingProfile::GetOffTheRecordProfile(
+    const OTRProfileID& otr_profile_id, bool create_if_needed) {
+  auto it = otr_profiles_.find(otr_profile_id);
+  if (it != otr_profiles_.end()) {
+    return it->second.get();
+  }
+  if (!create_if_needed) {
+    return nullptr;
+  }
+  std::unique_ptr<Profile> otr =
+      OffTheRecordProfileImpl::Create(this, otr_profile_id);
+  Profile* raw = otr.get();
+  otr_profiles_.emplace(otr_profile_id, std::move(otr));
+  NotifyOffTheRecordProfileCreated(raw);
+  return raw;
+}
+
+bool TestingProfile::HasOffTheRecordProfile(const OTRProfileID& otr_profile_id) {
+  return otr_profiles_.count(otr_profile_id) != 0;
+}
+
+std::vector<Profile*> TestingProfile::GetAllOffTheRecordProfiles() {
+  std::vector<Profile*> result;
+  for (const auto& [id, profile] : otr_profiles_) {
+    result.push_back(profile.get());
+  }
+  return result;
+}
+
+void TestingProfile::DestroyOffTheRecordProfile(Profile* otr_profile) {
+  if (otr_profile && otr_profile->IsOffTheRecord()) {
+    otr_profiles_.erase(otr_profile->GetOTRProfileID());
+  }
+}
+
+const Profile::OTRProfileID& TestingProfile::GetOTRProfileID() const {
+  CHECK(false) << "a regular profile has no off-the-record profile id";
+  return OTRProfileID::PrimaryID();
+}
+
+Profile::Kind TestingProfile::GetKind() const {
+  return kind_;
+}
+
+bool TestingProfile::IsNewProfile() const {
+  return true;
+}

@@ -1,0 +1,73 @@
+// Build tool: writes a resource pack from a text listing.
+//
+//   make_pak <output.pak> <listing.txt>
+//
+// Each non-empty line of the listing that does not start with '#' is
+// "<id> <text>": a decimal resource id from 1 to 65535, one space, and the
+// resource's text to the end of the line ("\n" and "\\" are unescaped).
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "base/files/file_path.h"
+#include "ui/base/resource/data_pack.h"
+
+namespace {
+
+std::string Unescape(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size()) {
+      char next = text[++i];
+      out.push_back(next == 'n' ? '\n' : next);
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: make_pak <output.pak> <listing.txt>\n";
+    return 2;
+  }
+  std::ifstream listing(argv[2]);
+  if (!listing) {
+    std::cerr << "make_pak: cannot read " << argv[2] << "\n";
+    return 1;
+  }
+  std::map<uint16_t, std::string> resources;
+  std::string line;
+  int line_number = 0;
+  while (std::getline(listing, line)) {
+    ++line_number;
+    if (line.empty() || line[0] == '#') {
+      continue;
+    }
+    size_t space = line.find(' ');
+    unsigned long id = 0;
+    const char* begin = line.data();
+    const char* end = begin + (space == std::string::npos ? line.size() : space);
+    auto [parsed_end, error] = std::from_chars(begin, end, id);
+    if (error != std::errc() || parsed_end != end) {
+      id = 0;
+    }
+    if (space == std::string::npos || id == 0 || id > 65535 ||
+        resources.count(static_cast<uint16_t>(id))) {
+      std::cerr << argv[2] << ":" << line_number << ": bad or repeated id\n";
+      return 1;
+    }
+    resources[static_cast<uint16_t>(id)] = Unescape(line.substr(space + 1));
+  }
+  if (!ui::DataPack::WritePack(base::FilePath(argv[1]), resources)) {
+    std::cerr << "make_pak: cannot write " << argv[1] << "\n";
+    return 1;
+  }
+  return 0;
+}
