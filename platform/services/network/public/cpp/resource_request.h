@@ -68,6 +68,9 @@ struct ResourceRequest {
   mojom::CredentialsMode credentials_mode = mojom::CredentialsMode::kInclude;
   mojom::RedirectMode redirect_mode = mojom::RedirectMode::kFollow;
   scoped_refptr<ResourceRequestBody> request_body;
+  // The platform's resource type number: 0 main frame, 1 sub frame, other
+  // numbers for subresources.
+  int resource_type = 0;
 };
 
 }  // namespace network

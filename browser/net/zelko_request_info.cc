@@ -1,0 +1,68 @@
+#include "browser/net/zelko_request_info.h"
+
+#include <utility>
+
+#include "services/network/public/cpp/resource_request.h"
+#include "url/origin.h"
+
+namespace zelko {
+namespace {
+
+// The URL form of an origin: "scheme://host[:port]/", empty when opaque.
+GURL OriginUrl(const url::Origin& origin) {
+  if (origin.opaque()) {
+    return GURL();
+  }
+  return origin.GetURL();
+}
+
+}  // namespace
+
+ZelkoRequestInfo::ZelkoRequestInfo() = default;
+ZelkoRequestInfo::~ZelkoRequestInfo() = default;
+
+// static
+std::shared_ptr<ZelkoRequestInfo> ZelkoRequestInfo::FromRequest(
+    const network::ResourceRequest& request, int frame_tree_node_id,
+    uint64_t request_identifier, content::BrowserContext* browser_context,
+    std::shared_ptr<ZelkoRequestInfo> previous,
+    const RequestContextSources& sources) {
+  auto ctx = std::make_shared<ZelkoRequestInfo>();
+  ctx->method = request.method;
+  ctx->request_url = request.url;
+  ctx->referrer = request.referrer;
+  if (request.request_initiator) {
+    ctx->initiator_url = OriginUrl(*request.request_initiator);
+  }
+  ctx->resource_type = request.resource_type;
+
+  // Without isolation information the tab is found from the frame.
+  if (ctx->tab_origin.is_empty() && sources.tab_url_for_frame) {
+    GURL tab_url = sources.tab_url_for_frame.Run(frame_tree_node_id);
+    if (tab_url.is_valid()) {
+      ctx->tab_origin = OriginUrl(url::Origin::Create(tab_url));
+    }
+  }
+
+  if (previous) {
+    ctx->internal_redirect = previous->internal_redirect;
+    ctx->redirect_source = previous->redirect_source;
+  }
+
+  ctx->ipfs_gateway_url = sources.ipfs_gateway_url;
+
+  if (const ShieldsSiteSettingsReader* settings = sources.shields_settings) {
+    ctx->shields_up = settings->GetShieldsEnabled(ctx->tab_origin);
+    ctx->allow_ads = settings->AreAdsAllowed(ctx->tab_origin);
+    ctx->aggressive_blocking = settings->IsCosmeticFilteringBlocking(ctx->tab_origin);
+    ctx->allow_referrers = settings->AreReferrersAllowed(
+        ctx->redirect_source.is_empty() ? ctx->tab_origin : ctx->redirect_source);
+  }
+
+  ctx->frame_tree_node_id = frame_tree_node_id;
+  ctx->request_identifier = request_identifier;
+  ctx->browser_context = browser_context;
+  return ctx;
+}
+
+}  // namespace zelko
