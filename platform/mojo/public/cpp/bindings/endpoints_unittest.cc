@@ -11,6 +11,7 @@
 #include "base/threading/thread.h"
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
+#include "mojo/public/cpp/test_support/bad_message_observer.h"
 #include "mojo/public/cpp/bindings/associated_receiver.h"
 #include "mojo/public/cpp/bindings/associated_remote.h"
 #include "mojo/public/cpp/bindings/bad_message.h"
@@ -84,25 +85,6 @@ TextsPtr Named(const std::string& name) {
   return texts;
 }
 
-class ReportCollector {
- public:
-  ReportCollector() {
-    previous_ = ::mojo::internal::SwapBadMessageHandler([this](const std::string& text) {
-      std::lock_guard<std::mutex> hold(lock_);
-      reports_.push_back(text);
-    });
-  }
-  ~ReportCollector() { ::mojo::internal::SwapBadMessageHandler(std::move(previous_)); }
-  std::vector<std::string> reports() {
-    std::lock_guard<std::mutex> hold(lock_);
-    return reports_;
-  }
-
- private:
-  std::mutex lock_;
-  std::vector<std::string> reports_;
-  ::mojo::internal::BadMessageHandler previous_;
-};
 
 // A "process": a thread with its own task loop.
 class ProcessThread {
@@ -190,7 +172,7 @@ TEST_F(EndpointsTest, DisconnectHandlerRunsOnce) {
 }
 
 TEST_F(EndpointsTest, MalformedMessageIsReportedAndClosesThePipe) {
-  ReportCollector collector;
+  mojo::test::BadMessageObserver collector;
   PingerImpl impl;
   MessagePipe pipe;
   Receiver<Pinger> receiver(&impl, PendingReceiver<Pinger>(std::move(pipe.handle1)));
@@ -444,7 +426,7 @@ TEST_F(EndpointsTest, ImplementationReportsItsCallerAsBad) {
         fired.push_back(texts->name);
     }
   } impl;
-  ReportCollector collector;
+  mojo::test::BadMessageObserver collector;
   Remote<Pinger> remote;
   Receiver<Pinger> receiver(&impl, remote.BindNewPipeAndPassReceiver());
   base::RunLoop closed;
@@ -505,7 +487,7 @@ TEST_F(EndpointsTest, AssociatedIdsFromThePeerAreChecked) {
       {"one id used twice", {0x80000002, 0x80000002}, false},
   };
   for (const Case& c : cases) {
-    ReportCollector collector;
+    mojo::test::BadMessageObserver collector;
     std::vector<std::string> log;
     HostImpl host_impl(&log);
     MessagePipe pipe;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "mojo/public/cpp/test_support/bad_message_observer.h"
 #include "mojo/public/cpp/bindings/lib/validation_errors.h"
 #include "mojo/public/cpp/bindings/message.h"
 #include "mojo/public/interfaces/bindings/tests/test_records.mojom.h"
@@ -14,20 +15,6 @@ namespace {
 
 using ::mojo::internal::ValidationError;
 
-// Captures the bad-message reports raised while it is alive.
-class ReportCollector {
- public:
-  ReportCollector() {
-    previous_ = ::mojo::internal::SwapBadMessageHandler(
-        [this](const std::string& text) { reports_.push_back(text); });
-  }
-  ~ReportCollector() { ::mojo::internal::SwapBadMessageHandler(std::move(previous_)); }
-  const std::vector<std::string>& reports() const { return reports_; }
-
- private:
-  std::vector<std::string> reports_;
-  ::mojo::internal::BadMessageHandler previous_;
-};
 
 void PutU32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
   std::memcpy(bytes.data() + offset, &value, 4);
@@ -54,7 +41,7 @@ struct Outcome {
 };
 
 Outcome Check(std::vector<uint8_t> bytes, bool response = false, size_t num_handles = 0) {
-  ReportCollector collector;
+  mojo::test::BadMessageObserver collector;
   std::vector<ScopedMessagePipeHandle> handles;
   for (size_t i = 0; i < num_handles; ++i)
     handles.push_back(std::move(MessagePipe().handle0));
@@ -370,7 +357,7 @@ TEST(InterfaceValidationTest, TruncationAtEveryLengthIsRefusedSafely) {
   const std::vector<uint8_t> full = FireRequest();
   for (size_t length = 0; length < full.size(); ++length) {
     std::vector<uint8_t> bytes(full.begin(), full.begin() + length);
-    ReportCollector collector;
+    mojo::test::BadMessageObserver collector;
     Message message = Message::FromRaw(RawMessage(std::move(bytes), {}));
     bool ok = message.ValidateHeader() && PingerRequestValidator::Accept(&message);
     EXPECT_FALSE(ok) << length;

@@ -145,6 +145,7 @@ bool InterfaceEndpointClient::WriteNow(Message message) {
 }
 
 bool InterfaceEndpointClient::SendMessage(Message message) {
+  DCHECK(runner_->RunsTasksInCurrentSequence()) << interface_name_ << " used off its sequence";
   if (encountered_error_)
     return false;
   NoteActivity();
@@ -157,6 +158,7 @@ bool InterfaceEndpointClient::SendMessage(Message message) {
 
 bool InterfaceEndpointClient::SendMessageWithResponder(Message message,
                                                        std::unique_ptr<MessageReceiver> responder) {
+  DCHECK(runner_->RunsTasksInCurrentSequence()) << interface_name_ << " used off its sequence";
   if (encountered_error_)
     return false;
   uint64_t request_id = next_request_id_++;
