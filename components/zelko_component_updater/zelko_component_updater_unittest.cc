@@ -85,6 +85,9 @@ class UpdateServer {
     std::string hash;     // Announced SHA-256 (hex).
   };
 
+  // The server threads stop before the offers they read go away.
+  ~UpdateServer() { server_.ShutdownAndWaitUntilComplete(); }
+
   bool Start() {
     server_.RegisterRequestHandler(
         base::BindRepeating(&UpdateServer::Handle, base::Unretained(this)));
@@ -699,6 +702,65 @@ TEST(ZelkoConfiguratorTest, Answers) {
   EXPECT_EQ((std::map<std::string, std::string>{{"testrequest", "1"}, {"testsource", "dev"}}),
             fast_config->ExtraRequestParams());
   EXPECT_FALSE(fast_config->GetCrxCachePath().has_value());
+}
+
+// Records update requests; answers each at once.
+class CountingUpdateClient : public update_client::UpdateClient {
+ public:
+  void AddObserver(Observer*) override {}
+  void RemoveObserver(Observer*) override {}
+  void Update(const std::vector<std::string>& ids, CrxDataCallback crx_data_callback,
+              CrxStateChangeCallback, bool is_foreground, update_client::Callback callback) override {
+    updates.push_back({ids, is_foreground});
+    std::move(callback).Run(update_client::Error::NONE);
+  }
+  bool IsUpdating(const std::string&) const override { return false; }
+  bool GetCrxUpdateState(const std::string&, update_client::CrxUpdateItem*) const override {
+    return false;
+  }
+  void Stop() override {}
+  std::vector<std::pair<std::vector<std::string>, bool>> updates;
+
+ private:
+  ~CountingUpdateClient() override = default;
+};
+
+TEST(ZelkoComponentSchedulerTest, ChecksAtTheConfiguredInterval) {
+  struct Case {
+    const char* interval;
+    base::TimeDelta expected;
+  } cases[] = {{"60", base::Minutes(1)}, {"word", base::Hours(5)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.interval);
+    base::test::TaskEnvironment task_environment{
+        base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+    TestingPrefServiceSimple local_state;
+    update_client::PersistedData::RegisterPrefs(local_state.registry());
+    base::CommandLine cmdline(base::CommandLine::NO_PROGRAM);
+    cmdline.AppendSwitchASCII(kComponentUpdateIntervalSwitch, c.interval);
+    auto config = base::MakeRefCounted<ZelkoConfigurator>(&cmdline, &local_state, nullptr);
+    auto client = base::MakeRefCounted<CountingUpdateClient>();
+    auto cus = component_updater::ComponentUpdateServiceFactory(config, client);
+    update_client::CrxComponent component;
+    component.pk_hash = Sha256("scheduled");
+    component.version = base::Version("1.0");
+    component.installer = base::MakeRefCounted<component_updater::ComponentInstaller>(
+        std::make_unique<PlatformPolicy>(component.pk_hash));
+    ASSERT_TRUE(cus->RegisterComponent(component));
+
+    // The first check comes after the initial delay, in the background.
+    task_environment.FastForwardBy(base::Seconds(59));
+    EXPECT_TRUE(client->updates.empty());
+    task_environment.FastForwardBy(base::Seconds(1));
+    ASSERT_EQ(1u, client->updates.size());
+    EXPECT_FALSE(client->updates[0].second);
+    task_environment.FastForwardBy(c.expected - base::Seconds(1));
+    EXPECT_EQ(1u, client->updates.size());
+    task_environment.FastForwardBy(base::Seconds(1));
+    EXPECT_EQ(2u, client->updates.size());
+    task_environment.FastForwardBy(c.expected);
+    EXPECT_EQ(3u, client->updates.size());
+  }
 }
 
 TEST(DATFileUtilTest, ReadsWholeFilesOnly) {
