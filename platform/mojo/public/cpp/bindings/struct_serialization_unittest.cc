@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/test/metrics/histogram_tester.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/lib/utf8.h"
 #include "mojo/public/interfaces/bindings/tests/test_records.mojom.h"
@@ -179,12 +180,12 @@ TEST(StructSerializationTest, InvalidUtf8IsDeliveredAndCounted) {
   texts->name = std::string("a\xff" "b", 3);
   texts->counts[std::string("\xc0\x80", 2)] = 5;  // overlong form in a map key
   std::vector<uint8_t> bytes = Texts::Serialize(&texts);
-  size_t before = ::mojo::internal::InvalidUTF8StringCountForTesting();
+  base::HistogramTester histograms;
   TextsPtr back;
   ASSERT_TRUE(Texts::Deserialize(bytes.data(), bytes.size(), &back));
   EXPECT_EQ(back->name, std::string("a\xff" "b", 3));
   EXPECT_EQ(back->counts.at(std::string("\xc0\x80", 2)), 5);
-  EXPECT_EQ(::mojo::internal::InvalidUTF8StringCountForTesting() - before, 2u);
+  histograms.ExpectUniqueSample("Mojo.InvalidUTF8String", false, 2);
 }
 
 TEST(StructSerializationTest, EnumNamesAndKnownValues) {

@@ -1,14 +1,9 @@
 #include "mojo/public/cpp/bindings/lib/utf8.h"
 
-#include <atomic>
+#include "base/metrics/histogram_functions.h"
 
 namespace mojo {
 namespace internal {
-namespace {
-
-std::atomic<size_t> g_invalid_utf8_samples{0};
-
-}  // namespace
 
 bool IsValidUTF8(std::string_view text) {
   const auto* p = reinterpret_cast<const uint8_t*>(text.data());
@@ -52,11 +47,7 @@ bool IsValidUTF8(std::string_view text) {
 }
 
 void RecordInvalidUTF8String() {
-  g_invalid_utf8_samples.fetch_add(1, std::memory_order_relaxed);
-}
-
-size_t InvalidUTF8StringCountForTesting() {
-  return g_invalid_utf8_samples.load(std::memory_order_relaxed);
+  base::UmaHistogramBoolean("Mojo.InvalidUTF8String", false);
 }
 
 }  // namespace internal

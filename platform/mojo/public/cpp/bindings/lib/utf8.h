@@ -16,10 +16,6 @@ bool IsValidUTF8(std::string_view text);
 // Adds one sample "false" to "Mojo.InvalidUTF8String".
 void RecordInvalidUTF8String();
 
-// Samples recorded so far by this process (for tests of the counting, until
-// the platform histograms take the samples).
-size_t InvalidUTF8StringCountForTesting();
-
 }  // namespace internal
 }  // namespace mojo
 

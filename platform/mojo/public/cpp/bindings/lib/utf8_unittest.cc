@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/test/metrics/histogram_tester.h"
 #include "gtest/gtest.h"
 
 namespace mojo::internal {
@@ -32,11 +33,11 @@ TEST(Utf8Test, AcceptsWellFormedAndRefusesMalformedText) {
     EXPECT_EQ(IsValidUTF8(c.text), c.valid) << testing::PrintToString(c.text);
 }
 
-TEST(Utf8Test, RecordingCountsOneSamplePerCall) {
-  size_t before = InvalidUTF8StringCountForTesting();
+TEST(Utf8Test, RecordingAddsOneFalseSamplePerCall) {
+  base::HistogramTester histograms;
   RecordInvalidUTF8String();
   RecordInvalidUTF8String();
-  EXPECT_EQ(InvalidUTF8StringCountForTesting() - before, 2u);
+  histograms.ExpectUniqueSample("Mojo.InvalidUTF8String", false, 2);
 }
 
 }  // namespace
