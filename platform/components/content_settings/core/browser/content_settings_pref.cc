@@ -89,7 +89,7 @@ ContentSettingsPref::ContentSettingsPref(
       value_map_(clock),
       off_the_record_value_map_(clock),
       notify_callback_(std::move(notify_callback)) {
-  ReadContentSettingsFromPref();
+  ReadContentSettingsFromPref(/*at_start=*/true);
   registrar->Add(pref_name_,
                  base::BindRepeating(&ContentSettingsPref::OnPrefChanged,
                                      base::Unretained(this)));
@@ -164,7 +164,7 @@ void ContentSettingsPref::Shutdown() {
   prefs_ = nullptr;
 }
 
-void ContentSettingsPref::ReadContentSettingsFromPref() {
+void ContentSettingsPref::ReadContentSettingsFromPref(bool at_start) {
   value_map_.clear();
   if (!prefs_) {
     return;
@@ -200,9 +200,10 @@ void ContentSettingsPref::ReadContentSettingsFromPref() {
         SessionModelFromInt(entry->FindInt(kSessionModelKey).value_or(0))
             .value_or(SessionModel::DURABLE);
     // Session rules end with the session that made them.
-    if (metadata.session_model == SessionModel::NON_RESTORABLE_USER_SESSION ||
-        (metadata.session_model == SessionModel::USER_SESSION &&
-         !restore_session_)) {
+    if (at_start &&
+        (metadata.session_model == SessionModel::NON_RESTORABLE_USER_SESSION ||
+         (metadata.session_model == SessionModel::USER_SESSION &&
+          !restore_session_))) {
       session_entries.push_back(key);
       continue;
     }
@@ -228,7 +229,7 @@ void ContentSettingsPref::OnPrefChanged() {
   if (updating_preferences_ || !prefs_) {
     return;
   }
-  ReadContentSettingsFromPref();
+  ReadContentSettingsFromPref(/*at_start=*/false);
   notify_callback_.Run(ContentSettingsPattern::Wildcard(),
                        ContentSettingsPattern::Wildcard(), content_type_);
 }

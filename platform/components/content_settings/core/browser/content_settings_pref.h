@@ -82,7 +82,8 @@ class ContentSettingsPref {
   void Shutdown();
 
  private:
-  void ReadContentSettingsFromPref();
+  // `at_start`: the first read, which drops the rules of ended sessions.
+  void ReadContentSettingsFromPref(bool at_start);
   void OnPrefChanged();
   void UpdatePref(const ContentSettingsPattern& primary_pattern,
                   const ContentSettingsPattern& secondary_pattern,

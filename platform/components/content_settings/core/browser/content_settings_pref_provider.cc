@@ -60,19 +60,6 @@ std::unique_ptr<RuleIterator> PrefProvider::GetRuleIterator(
   return pref->GetRuleIterator(off_the_record);
 }
 
-std::optional<Rule> PrefProvider::GetRule(
-    const GURL& primary_url,
-    const GURL& secondary_url,
-    ContentSettingsType content_type,
-    bool off_the_record,
-    const PartitionKey& partition_key) const {
-  ContentSettingsPref* pref = GetPref(content_type);
-  if (!pref) {
-    return std::nullopt;
-  }
-  return pref->GetRule(primary_url, secondary_url, off_the_record);
-}
-
 RuleMetaData PrefProvider::MakeMetadata(
     const ContentSettingConstraints& constraints) const {
   base::Time now = clock_->Now();

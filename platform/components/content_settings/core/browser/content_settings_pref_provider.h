@@ -39,18 +39,13 @@ class PrefProvider : public UserModifiableProvider {
   PrefProvider& operator=(const PrefProvider&) = delete;
   ~PrefProvider() override;
 
-  // ProviderInterface:
+  // ProviderInterface (GetRule() goes through GetRuleIterator(), so that a
+  // provider that serves a type from elsewhere answers both alike):
   std::unique_ptr<RuleIterator> GetRuleIterator(
       ContentSettingsType content_type,
       bool off_the_record,
       const PartitionKey& partition_key =
           PartitionKey::GetDefault()) const override;
-  std::optional<Rule> GetRule(const GURL& primary_url,
-                              const GURL& secondary_url,
-                              ContentSettingsType content_type,
-                              bool off_the_record,
-                              const PartitionKey& partition_key =
-                                  PartitionKey::GetDefault()) const override;
   bool SetWebsiteSetting(const ContentSettingsPattern& primary_pattern,
                          const ContentSettingsPattern& secondary_pattern,
                          ContentSettingsType content_type,

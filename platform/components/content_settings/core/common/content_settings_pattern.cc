@@ -27,6 +27,33 @@ bool IsValidSchemeText(std::string_view scheme) {
   });
 }
 
+// A path of a pattern: printable ASCII from "/", no query, fragment, comma
+// (rules join their patterns with one) or space, and "*" only at the end.
+bool IsValidPathText(std::string_view path) {
+  if (path.empty() || path[0] != '/') {
+    return false;
+  }
+  for (size_t i = 0; i < path.size(); ++i) {
+    char c = path[i];
+    if (c <= ' ' || c > '~' || c == '?' || c == '#' || c == ',' || c == '\\') {
+      return false;
+    }
+    if (c == '*' && i + 1 != path.size()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether a URL's path is one a non-file pattern's path names.
+bool PathMatches(const std::string& pattern_path, std::string_view url_path) {
+  if (!pattern_path.empty() && pattern_path.back() == '*') {
+    std::string_view prefix(pattern_path.data(), pattern_path.size() - 1);
+    return url_path.substr(0, prefix.size()) == prefix;
+  }
+  return url_path == pattern_path;
+}
+
 // Canonicalises a host through the URL parser (lower case, IDNA, IP forms).
 // Empty when the host is not valid. A comma is refused too: stored rules
 // join their two patterns with one.
@@ -219,17 +246,22 @@ ContentSettingsPattern ContentSettingsPattern::FromString(
     return ContentSettingsPattern(std::move(parts), true);
   }
 
-  // Path: only the wildcard "/*" (or nothing) is allowed for other schemes.
+  // Path: the wildcard "/*", nothing (also the wildcard), or a path that
+  // matches exactly or, ending in "*", as a prefix.
   size_t slash = rest.find('/');
   std::string_view authority = rest.substr(0, slash);
+  parts.is_path_wildcard = true;
   if (slash != std::string_view::npos) {
     std::string_view path = rest.substr(slash);
-    if (path != "/*") {
-      return ContentSettingsPattern();
-    }
     parts.has_explicit_path = true;
+    if (path != "/*") {
+      if (!IsValidPathText(path)) {
+        return ContentSettingsPattern();
+      }
+      parts.is_path_wildcard = false;
+      parts.path = std::string(path);
+    }
   }
-  parts.is_path_wildcard = true;
 
   // Port (after the last ':' outside an IPv6 literal).
   std::string_view host = authority;
@@ -364,7 +396,10 @@ bool ContentSettingsPattern::Matches(const GURL& url) const {
   if (!HostMatches(parts_, url.host())) {
     return false;
   }
-  return parts_.is_port_wildcard || EffectivePort(url) == parts_.port;
+  if (!parts_.is_port_wildcard && EffectivePort(url) != parts_.port) {
+    return false;
+  }
+  return parts_.is_path_wildcard || PathMatches(parts_.path, url.path_piece());
 }
 
 bool ContentSettingsPattern::MatchesAllHosts() const {
@@ -382,7 +417,7 @@ std::string ContentSettingsPattern::ToString() const {
   }
   if (parts_.is_scheme_wildcard && parts_.has_domain_wildcard &&
       parts_.host.empty() && parts_.is_port_wildcard &&
-      !parts_.has_explicit_path) {
+      parts_.is_path_wildcard && !parts_.has_explicit_path) {
     return std::string(kWildcard);
   }
   std::string text;
@@ -401,7 +436,9 @@ std::string ContentSettingsPattern::ToString() const {
   if (!parts_.is_port_wildcard) {
     text += ":" + parts_.port;
   }
-  if (parts_.has_explicit_path) {
+  if (!parts_.is_path_wildcard) {
+    text += parts_.path;
+  } else if (parts_.has_explicit_path) {
     text += "/*";
   }
   return text;

@@ -20,6 +20,9 @@ TEST(ContentSettingsPatternTest, ParsesAndRoundTrips) {
       "file:///home/user/page.html",
       "http://192.168.0.1",
       "https://[::1]:443",
+      "https://example.com/o/oauth2/auth/*",
+      "https://[*.]example.com/__/auth/*",
+      "*://example.com/exact",
   };
   for (const char* text : kCanonical) {
     SCOPED_TRACE(text);
@@ -41,7 +44,10 @@ TEST(ContentSettingsPatternTest, MalformedInputIsInvalidAndMatchesNothing) {
   const std::string kMalformed[] = {
       "",
       "https://",
-      "https://example.com/path",
+      "https://example.com/pa*th",
+      "https://example.com/a,b",
+      "https://example.com/a?b",
+      "https://example.com/a b",
       "https://example.com:99999",
       "https://example.com:-1",
       "https://example.com:8o",
@@ -82,6 +88,10 @@ TEST(ContentSettingsPatternTest, MatchesUrls) {
       {"file:///a.html", "file:///a.html", true},
       {"file:///a.html", "file:///b.html", false},
       {"[*.]example.com", "file:///a.html", false},
+      {"https://example.com/o/*", "https://example.com/o/auth?x", true},
+      {"https://example.com/o/*", "https://example.com/p/o/", false},
+      {"*://example.com/exact", "http://example.com/exact", true},
+      {"*://example.com/exact", "http://example.com/exact/more", false},
       {"*", "", true},
       {"*", "not a url", true},
       {"[*.]example.com", "", false},
