@@ -30,6 +30,7 @@
 #include "components/zelko_component_updater/zelko_component.h"
 #include "components/zelko_component_updater/zelko_component_installer.h"
 #include "components/zelko_component_updater/zelko_component_updater_delegate.h"
+#include "components/zelko_component_updater/zelko_component_updater_service_factory.h"
 #include "components/zelko_component_updater/zelko_configurator.h"
 #include "components/zelko_component_updater/zelko_on_demand_updater.h"
 #include "components/zelko_component_updater/zelko_services_key.h"
@@ -271,7 +272,7 @@ class ZelkoComponentUpdaterTest : public testing::Test {
     components_root_ = temp_.GetPath().AppendASCII("components");
     ASSERT_TRUE(base::PathService::Override(component_updater::DIR_COMPONENT_USER,
                                             components_root_));
-    update_client::PersistedData::RegisterPrefs(local_state_.registry());
+    RegisterComponentUpdaterLocalStatePrefs(local_state_.registry());
     ASSERT_TRUE(server_.Start());
     network_ = network::NetworkURLLoaderFactory::Create();
     CreateService();
@@ -288,10 +289,7 @@ class ZelkoComponentUpdaterTest : public testing::Test {
     // No periodic check during a test.
     cmdline.AppendSwitchASCII(kComponentUpdaterSwitch,
                               "url-source=" + server_.update_url().spec() + ",initial-delay=86400");
-    config_ = base::MakeRefCounted<ZelkoConfigurator>(&cmdline, &local_state_, network_,
-                                                      temp_.GetPath());
-    cus_ = component_updater::ComponentUpdateServiceFactory(
-        config_, zelko_component_updater::UpdateClientFactory(config_));
+    cus_ = CreateComponentUpdateService(&cmdline, &local_state_, network_, temp_.GetPath());
     SetGlobalComponentUpdateService(&cus_->GetOnDemandUpdater());
     delegate_ = std::make_unique<ZelkoComponentUpdaterDelegate>(cus_.get(), &local_state_, "en-US");
     cus_->AddObserver(&events_);
@@ -304,7 +302,6 @@ class ZelkoComponentUpdaterTest : public testing::Test {
     SetGlobalComponentUpdateService(nullptr);
     delegate_.reset();
     cus_.reset();
-    config_ = nullptr;
   }
 
   update_client::Error UpdateNow(const std::vector<std::string>& ids) {
@@ -328,7 +325,6 @@ class ZelkoComponentUpdaterTest : public testing::Test {
   TestingPrefServiceSimple local_state_;
   UpdateServer server_;
   scoped_refptr<network::NetworkURLLoaderFactory> network_;
-  scoped_refptr<ZelkoConfigurator> config_;
   std::unique_ptr<ComponentUpdateService> cus_;
   std::unique_ptr<ZelkoComponentUpdaterDelegate> delegate_;
   EventRecorder events_;
