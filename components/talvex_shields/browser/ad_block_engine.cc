@@ -1,0 +1,259 @@
+#include "components/talvex_shields/browser/ad_block_engine.h"
+
+#include <chrono>
+#include <span>
+
+#include "base/json/json_reader.h"
+#include "base/logging.h"
+#include "components/talvex_shields/engine/cosmetic/cosmetic_bridge.h"
+#include "components/talvex_shields/engine/cosmetic/cosmetic_module.h"
+#include "components/talvex_shields/engine/domain_resolver.h"
+#include "components/talvex_shields/engine/filter_engine.h"
+#include "components/talvex_shields/engine/regex_manager.h"
+#include "components/talvex_shields/engine/serialization/engine_deserialize.h"
+#include "net/base/registry_controlled_domains/registry_controlled_domain.h"
+#include "url/gurl.h"
+#include "url/origin.h"
+
+namespace talvex_shields {
+namespace {
+
+namespace rcd = net::registry_controlled_domains;
+
+class BrowserDomainResolver : public adblock::DomainResolver {
+ public:
+  adblock::DomainRange GetHostDomain(std::string_view host) const override {
+    auto [start, end] = ResolveRegistrableDomainRange(host);
+    return adblock::DomainRange{start, end};
+  }
+};
+
+// The tab host is taken up to its first NUL.
+std::string_view TabHostText(std::string_view tab_host) {
+  return tab_host.substr(0, tab_host.find('\0'));
+}
+
+bool IsThirdParty(const GURL& url, std::string_view tab_host) {
+  url::Origin tab = url::Origin::CreateFromNormalizedTuple(
+      "https", std::string(TabHostText(tab_host)), 80);
+  return !rcd::SameDomainOrHost(url, tab, rcd::INCLUDE_PRIVATE_REGISTRIES);
+}
+
+}  // namespace
+
+std::string_view RequestTypeForResourceType(int resource_type) {
+  switch (resource_type) {
+    case 0:
+      return "main_frame";
+    case 1:
+      return "sub_frame";
+    case 2:
+      return "stylesheet";
+    case 3:
+      return "script";
+    case 4:
+    case 12:
+      return "image";
+    case 5:
+      return "font";
+    case 6:
+      return "other";
+    case 7:
+      return "object";
+    case 8:
+      return "media";
+    case 13:
+      return "xhr";
+    case 14:
+      return "ping";
+    default:
+      return "";
+  }
+}
+
+std::pair<uint32_t, uint32_t> ResolveRegistrableDomainRange(std::string_view host) {
+  const uint32_t length = static_cast<uint32_t>(host.size());
+  const std::string domain =
+      rcd::GetDomainAndRegistry(host, rcd::INCLUDE_PRIVATE_REGISTRIES);
+  if (domain.empty()) {
+    return {length, length};
+  }
+  const size_t found = host.rfind(domain);
+  if (found == std::string_view::npos) {
+    return {0, length};
+  }
+  return {static_cast<uint32_t>(found), static_cast<uint32_t>(found + domain.size())};
+}
+
+void InstallEngineModuleHooks() {
+  // A second installation hands its resolver back; it is simply dropped.
+  std::unique_ptr<adblock::DomainResolver> unused =
+      adblock::InstallDomainResolver(std::make_unique<BrowserDomainResolver>());
+  adblock::install_talvex_cosmetic_module();
+}
+
+AdBlockEngine::AdBlockEngine(bool is_default_engine)
+    : engine_(adblock::engine_new(true)), is_default_engine_(is_default_engine) {}
+
+AdBlockEngine::~AdBlockEngine() {
+  tags_.clear();
+  adblock::ffi_engine_drop(std::move(engine_));
+}
+
+adblock::AdBlockMatchResult AdBlockEngine::ShouldStartRequest(
+    const GURL& url, int resource_type, std::string_view tab_host,
+    bool previously_matched_rule, bool previously_matched_exception,
+    bool /*previously_matched_important*/) {
+  const std::string_view host = TabHostText(tab_host);
+  return adblock::ffi_engine_matches(
+      engine_.get(), url.possibly_invalid_spec(), url.host(), host,
+      RequestTypeForResourceType(resource_type), IsThirdParty(url, host),
+      previously_matched_rule || previously_matched_exception,
+      !previously_matched_exception);
+}
+
+std::optional<std::string> AdBlockEngine::GetCspDirectives(const GURL& url,
+                                                           int resource_type,
+                                                           std::string_view tab_host) {
+  const std::string_view host = TabHostText(tab_host);
+  std::string directives = adblock::ffi_engine_get_csp_directives(
+      engine_.get(), url.possibly_invalid_spec(), url.host(), host,
+      RequestTypeForResourceType(resource_type), IsThirdParty(url, host));
+  if (directives.empty()) {
+    return std::nullopt;
+  }
+  return directives;
+}
+
+base::Value::Dict AdBlockEngine::UrlCosmeticResources(std::string_view url) {
+  const std::string json = adblock::ffi_engine_url_cosmetic_resources(engine_.get(), url);
+  std::optional<base::Value::Dict> dict = base::JSONReader::ReadDict(json);
+  return dict ? std::move(*dict) : base::Value::Dict();
+}
+
+base::Value::List AdBlockEngine::HiddenClassIdSelectors(
+    const std::vector<std::string>& classes, const std::vector<std::string>& ids,
+    const std::vector<std::string>& exceptions) {
+  adblock::TextListResult result =
+      adblock::ffi_engine_hidden_class_id_selectors(engine_.get(), classes, ids, exceptions);
+  base::Value::List list;
+  if (result.result_kind != adblock::BridgeStatus::kSuccess) {
+    LOG(ERROR) << "AdBlockEngine::HiddenClassIdSelectors failed: " << result.error_message;
+    return list;
+  }
+  for (std::string& selector : result.value) {
+    list.Append(std::move(selector));
+  }
+  return list;
+}
+
+void AdBlockEngine::EnableTag(const std::string& tag, bool enabled) {
+  if (enabled) {
+    if (tags_.contains(tag)) {
+      return;
+    }
+    adblock::engine_enable_tag(engine_.get(), tag);
+    tags_.insert(tag);
+  } else {
+    adblock::engine_disable_tag(engine_.get(), tag);
+    tags_.erase(tag);
+  }
+}
+
+void AdBlockEngine::UseResources(std::string_view resources_json) {
+  if (!adblock::ffi_engine_use_resources(engine_.get(), resources_json)) {
+    LOG(ERROR) << "AdBlockEngine::UseResources failed";
+  }
+}
+
+void AdBlockEngine::LoadFromSource(bool is_serialized, std::vector<uint8_t> bytes,
+                                   const std::string& resources_json) {
+  if (is_serialized) {
+    OnDATLoaded(bytes, resources_json);
+  } else {
+    OnListSourceLoaded(bytes, resources_json);
+  }
+}
+
+void AdBlockEngine::OnDATLoaded(const std::vector<uint8_t>& dat_bytes,
+                                const std::string& resources_json) {
+  if (dat_bytes.empty()) {
+    return;
+  }
+  std::unique_ptr<adblock::FilterEngine> engine = adblock::engine_new(true);
+  if (!adblock::ffi_engine_deserialize(engine.get(), std::span<const uint8_t>(dat_bytes))) {
+    LOG(ERROR) << "AdBlockEngine::OnDATLoaded deserialize failed";
+    adblock::ffi_engine_drop(std::move(engine));
+    return;
+  }
+  InstallEngine(std::move(engine), resources_json);
+}
+
+void AdBlockEngine::OnListSourceLoaded(const std::vector<uint8_t>& list_bytes,
+                                       const std::string& resources_json) {
+  OnEngineBuilt(installed_generation_,
+                adblock::ffi_engine_from_filter_list(std::string_view(
+                    reinterpret_cast<const char*>(list_bytes.data()), list_bytes.size())),
+                resources_json);
+}
+
+void AdBlockEngine::OnEngineBuilt(uint64_t generation, adblock::EngineResult result,
+                                  const std::string& resources_json) {
+  if (generation < installed_generation_) {
+    adblock::ffi_engine_drop(std::move(result.engine));
+    return;
+  }
+  installed_generation_ = generation;
+  if (result.result_kind != adblock::BridgeStatus::kSuccess) {
+    LOG(ERROR) << "AdBlockEngine::OnListSourceLoaded failed: " << result.error_message;
+    adblock::ffi_engine_drop(std::move(result.engine));
+    return;
+  }
+  InstallEngine(std::move(result.engine), resources_json);
+}
+
+void AdBlockEngine::InstallEngine(std::unique_ptr<adblock::FilterEngine> engine,
+                                  const std::string& resources_json) {
+  adblock::ffi_engine_drop(std::move(engine_));
+  engine_ = std::move(engine);
+  if (discard_policy_) {
+    SetupDiscardPolicy(discard_policy_->first, discard_policy_->second);
+  }
+  UseResources(resources_json);
+  for (const std::string& tag : tags_) {
+    adblock::engine_enable_tag(engine_.get(), tag);
+  }
+}
+
+void AdBlockEngine::SetupDiscardPolicy(int64_t cleanup_interval_sec,
+                                       int64_t discard_unused_sec) {
+  discard_policy_ = std::make_pair(cleanup_interval_sec, discard_unused_sec);
+  adblock::RegexDiscardPolicy policy;
+  policy.cleanup_interval = std::chrono::seconds(cleanup_interval_sec);
+  policy.discard_unused_time = std::chrono::seconds(discard_unused_sec);
+  adblock::engine_set_regex_discard_policy(engine_.get(), policy);
+}
+
+void AdBlockEngine::DiscardRegex(uint64_t regex_id) {
+  adblock::engine_discard_regex(engine_.get(), regex_id);
+}
+
+base::Value::Dict AdBlockEngine::GetRegexDebugInfo() {
+  adblock::CompiledRegexReport report = adblock::ffi_engine_get_regex_debug_info(engine_.get());
+  base::Value::Dict info;
+  info.Set("compiled_regex_count", static_cast<int>(report.compiled_regex_count));
+  base::Value::List data;
+  for (const adblock::CompiledRegexRecord& record : report.regex_data) {
+    base::Value::Dict entry;
+    entry.Set("id", std::to_string(record.id));
+    entry.Set("regex", record.regex.value);
+    entry.Set("unused_sec", static_cast<int>(record.unused_sec));
+    entry.Set("usage_count", static_cast<int>(record.usage_count));
+    data.Append(std::move(entry));
+  }
+  info.Set("regex_data", std::move(data));
+  adblock::ffi_regex_debug_info_drop(std::move(report));
+  return info;
+}
+
+}  // namespace talvex_shields

@@ -1,0 +1,99 @@
+// The browser-side owner of one filter engine. It turns browser types into
+// the engine bridge's arguments, keeps what must survive a rebuild (enabled
+// tags, the compiled-expression discard policy) and replaces its engine
+// whole when new list text or a serialized engine arrives.
+//
+// Constructed anywhere; used and destroyed only on the ad-block service's
+// sequence.
+#ifndef COMPONENTS_TALVEX_SHIELDS_BROWSER_AD_BLOCK_ENGINE_H_
+#define COMPONENTS_TALVEX_SHIELDS_BROWSER_AD_BLOCK_ENGINE_H_
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/memory/weak_ptr.h"
+#include "base/values.h"
+#include "components/talvex_shields/engine/bridge.h"
+
+class GURL;
+
+namespace adblock {
+class FilterEngine;
+}
+
+namespace talvex_shields {
+
+// The request-type word the engine knows for a platform resource type.
+std::string_view RequestTypeForResourceType(int resource_type);
+
+// Byte offsets of the registrable domain inside `host` (private registries
+// included): empty at the end for hosts without one, the whole host when the
+// domain text is not found in it.
+std::pair<uint32_t, uint32_t> ResolveRegistrableDomainRange(std::string_view host);
+
+// Hands the engine module the browser's registrable domains and cosmetic
+// module, once per process; later calls change nothing.
+void InstallEngineModuleHooks();
+
+class AdBlockEngine {
+ public:
+  explicit AdBlockEngine(bool is_default_engine);
+  AdBlockEngine(const AdBlockEngine&) = delete;
+  AdBlockEngine& operator=(const AdBlockEngine&) = delete;
+  ~AdBlockEngine();
+
+  bool is_default_engine() const { return is_default_engine_; }
+
+  adblock::AdBlockMatchResult ShouldStartRequest(const GURL& url, int resource_type,
+                                                 std::string_view tab_host,
+                                                 bool previously_matched_rule,
+                                                 bool previously_matched_exception,
+                                                 bool previously_matched_important);
+  std::optional<std::string> GetCspDirectives(const GURL& url, int resource_type,
+                                              std::string_view tab_host);
+  base::Value::Dict UrlCosmeticResources(std::string_view url);
+  base::Value::List HiddenClassIdSelectors(const std::vector<std::string>& classes,
+                                           const std::vector<std::string>& ids,
+                                           const std::vector<std::string>& exceptions);
+
+  void EnableTag(const std::string& tag, bool enabled);
+  void UseResources(std::string_view resources_json);
+  void LoadFromSource(bool is_serialized, std::vector<uint8_t> bytes,
+                      const std::string& resources_json);
+  void OnDATLoaded(const std::vector<uint8_t>& dat_bytes, const std::string& resources_json);
+  void OnListSourceLoaded(const std::vector<uint8_t>& list_bytes,
+                          const std::string& resources_json);
+  // Installs an engine built elsewhere from list text, unless one built for
+  // a later `generation` is already installed. A failed build keeps the
+  // current engine.
+  void OnEngineBuilt(uint64_t generation, adblock::EngineResult result,
+                     const std::string& resources_json);
+  void SetupDiscardPolicy(int64_t cleanup_interval_sec, int64_t discard_unused_sec);
+  void DiscardRegex(uint64_t regex_id);
+  base::Value::Dict GetRegexDebugInfo();
+
+  const std::set<std::string>& tags() const { return tags_; }
+
+  base::WeakPtr<AdBlockEngine> AsWeakPtr() { return weak_factory_.GetWeakPtr(); }
+
+ private:
+  void InstallEngine(std::unique_ptr<adblock::FilterEngine> engine,
+                     const std::string& resources_json);
+
+  std::unique_ptr<adblock::FilterEngine> engine_;
+  std::set<std::string> tags_;
+  std::optional<std::pair<int64_t, int64_t>> discard_policy_;
+  uint64_t installed_generation_ = 0;
+  const bool is_default_engine_;
+  base::WeakPtrFactory<AdBlockEngine> weak_factory_{this};
+};
+
+}  // namespace talvex_shields
+
+#endif  // COMPONENTS_TALVEX_SHIELDS_BROWSER_AD_BLOCK_ENGINE_H_

@@ -1,0 +1,115 @@
+#include "components/talvex_shields/browser/ad_block_engine.h"
+
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "url/gurl.h"
+
+namespace talvex_shields {
+namespace {
+
+std::vector<uint8_t> Bytes(std::string_view text) {
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+class AdBlockEngineTest : public testing::Test {
+ protected:
+  void SetUp() override { InstallEngineModuleHooks(); }
+
+  bool Blocks(const char* url, int resource_type = 3, const char* tab_host = "site.test") {
+    return engine_.ShouldStartRequest(GURL(url), resource_type, tab_host, false, false, false)
+        .matched;
+  }
+
+  AdBlockEngine engine_{/*is_default_engine=*/true};
+};
+
+TEST(AdBlockEngineTypesTest, RequestTypeWords) {
+  struct {
+    int type;
+    std::string_view word;
+  } cases[] = {{0, "main_frame"}, {1, "sub_frame"}, {2, "stylesheet"}, {3, "script"},
+               {4, "image"},      {5, "font"},      {6, "other"},      {7, "object"},
+               {8, "media"},      {9, ""},          {10, ""},          {11, ""},
+               {12, "image"},     {13, "xhr"},      {14, "ping"},      {15, ""},
+               {16, ""},          {17, ""},         {-1, ""},          {99, ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(RequestTypeForResourceType(c.type), c.word) << c.type;
+  }
+}
+
+TEST(AdBlockEngineTypesTest, RegistrableDomainRange) {
+  struct {
+    std::string_view host;
+    uint32_t start, end;
+  } cases[] = {
+      {"a.b.example.co.uk", 4, 17},
+      {"example.com", 0, 11},
+      {"127.0.0.1", 9, 9},
+      {"co.uk", 5, 5},
+      {"", 0, 0},
+  };
+  for (const auto& c : cases) {
+    auto [start, end] = ResolveRegistrableDomainRange(c.host);
+    EXPECT_EQ(start, c.start) << c.host;
+    EXPECT_EQ(end, c.end) << c.host;
+  }
+}
+
+TEST_F(AdBlockEngineTest, ListRebuildKeepsTagsAndFailedBuildKeepsOldEngine) {
+  engine_.EnableTag("demo", true);
+  engine_.EnableTag("demo", true);
+  engine_.OnListSourceLoaded(Bytes("||ads.test^\n||tagged.test^$tag=demo\n"), "[]");
+  EXPECT_TRUE(Blocks("https://ads.test/a.js"));
+  EXPECT_TRUE(Blocks("https://tagged.test/a.js"));
+
+  engine_.EnableTag("demo", false);
+  EXPECT_FALSE(Blocks("https://tagged.test/a.js"));
+  EXPECT_TRUE(engine_.tags().empty());
+
+  // Text that is not UTF-8 is refused; the previous lists keep answering.
+  engine_.OnListSourceLoaded(Bytes("||other.test^\n\xff\xfe\n"), "[]");
+  EXPECT_TRUE(Blocks("https://ads.test/a.js"));
+  EXPECT_FALSE(Blocks("https://other.test/a.js"));
+
+  // Empty serialized buffers and unreadable ones change nothing.
+  engine_.OnDATLoaded({}, "[]");
+  engine_.OnDATLoaded(Bytes("not an engine"), "[]");
+  EXPECT_TRUE(Blocks("https://ads.test/a.js"));
+}
+
+TEST_F(AdBlockEngineTest, FaviconIsAnImageAndImportantFlagIsNotPassedOn) {
+  engine_.OnListSourceLoaded(Bytes("||img.test^$image\n"), "[]");
+  EXPECT_TRUE(Blocks("https://img.test/f.ico", 12));
+  EXPECT_FALSE(Blocks("https://img.test/w.js", 9));
+  EXPECT_EQ(engine_.ShouldStartRequest(GURL("https://img.test/f.ico"), 12, "site.test", false,
+                                       false, true).matched,
+            true);
+}
+
+TEST_F(AdBlockEngineTest, CosmeticRulesSurviveTextBuiltEngines) {
+  engine_.OnListSourceLoaded(Bytes("site.test##.banner\n"), "[]");
+  base::Value::Dict resources = engine_.UrlCosmeticResources("https://site.test/page");
+  const base::Value::List* hide = resources.FindList("hide_selectors");
+  ASSERT_NE(hide, nullptr);
+  ASSERT_EQ(hide->size(), 1u);
+  EXPECT_EQ((*hide)[0].GetString(), ".banner");
+}
+
+TEST_F(AdBlockEngineTest, CspDirectivesAbsentWhenNone) {
+  engine_.OnListSourceLoaded(Bytes("||site.test^$csp=script-src 'none'\n"), "[]");
+  EXPECT_EQ(engine_.GetCspDirectives(GURL("https://site.test/"), 0, "site.test"),
+            "script-src 'none'");
+  EXPECT_EQ(engine_.GetCspDirectives(GURL("https://other.test/"), 0, "other.test"),
+            std::nullopt);
+}
+
+TEST_F(AdBlockEngineTest, RegexDebugInfoShape) {
+  base::Value::Dict info = engine_.GetRegexDebugInfo();
+  EXPECT_EQ(info.FindInt("compiled_regex_count"), 0);
+  ASSERT_NE(info.FindList("regex_data"), nullptr);
+}
+
+}  // namespace
+}  // namespace talvex_shields

@@ -1,0 +1,270 @@
+#include "components/talvex_shields/browser/ad_block_service.h"
+
+#include <utility>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/location.h"
+#include "base/metrics/field_trial_params.h"
+#include "base/task/thread_pool.h"
+#include "components/talvex_shields/browser/ad_block_engine.h"
+#include "components/talvex_shields/engine/filter_engine.h"
+#include "net/base/registry_controlled_domains/registry_controlled_domain.h"
+#include "url/gurl.h"
+#include "url/origin.h"
+
+namespace talvex_shields {
+
+BASE_FEATURE(kAdblockOverrideRegexDiscardPolicy, "AdblockOverrideRegexDiscardPolicy",
+             base::FEATURE_DISABLED_BY_DEFAULT);
+BASE_FEATURE(kZelkoAdblockDefault1pBlocking, "ZelkoAdblockDefault1pBlocking",
+             base::FEATURE_DISABLED_BY_DEFAULT);
+
+namespace {
+
+namespace rcd = net::registry_controlled_domains;
+
+bool IsFirstParty(const GURL& url, std::string_view tab_host) {
+  url::Origin tab = url::Origin::CreateFromNormalizedTuple(
+      "https", std::string(tab_host.substr(0, tab_host.find('\0'))), 80);
+  return rcd::SameDomainOrHost(url, tab, rcd::INCLUDE_PRIVATE_REGISTRIES);
+}
+
+// Builds an engine from list text; runs on the thread pool so that the
+// engine sequence keeps answering from the current engine meanwhile.
+adblock::EngineResult BuildEngine(const std::string& list_text) {
+  return adblock::ffi_engine_from_filter_list(list_text);
+}
+
+}  // namespace
+
+void MergeCspDirectives(std::optional<std::string> from, std::optional<std::string>* into) {
+  if (!from) {
+    return;
+  }
+  if (!*into) {
+    *into = std::move(from);
+    return;
+  }
+  *into = *from + ", " + **into;
+}
+
+void MergeCosmeticResources(base::Value::Dict& from, base::Value::Dict& into,
+                            bool force_hide) {
+  base::Value::List* target = nullptr;
+  if (force_hide) {
+    target = into.FindList("force_hide_selectors");
+    if (!target) {
+      target = into.Set("force_hide_selectors", base::Value::List())->GetIfList();
+    }
+  } else {
+    target = into.FindList("hide_selectors");
+  }
+  if (const base::Value::List* hide = from.FindList("hide_selectors"); hide && target) {
+    for (const base::Value& selector : *hide) {
+      target->Append(selector.Clone());
+    }
+  }
+
+  base::Value::Dict* from_styles = from.FindDict("style_selectors");
+  base::Value::Dict* into_styles = into.FindDict("style_selectors");
+  if (from_styles && into_styles) {
+    for (auto [selector, styles] : *from_styles) {
+      base::Value::List* existing = into_styles->FindList(selector);
+      if (existing && styles.is_list()) {
+        for (const base::Value& style : styles.GetList()) {
+          existing->Append(style.Clone());
+        }
+      } else if (!existing) {
+        into_styles->Set(selector, styles.Clone());
+      }
+    }
+  }
+
+  const base::Value::List* from_exceptions = from.FindList("exceptions");
+  base::Value::List* into_exceptions = into.FindList("exceptions");
+  if (from_exceptions && into_exceptions) {
+    for (const base::Value& exception : *from_exceptions) {
+      into_exceptions->Append(exception.Clone());
+    }
+  }
+
+  const std::string* from_script = from.FindString("injected_script");
+  std::string* into_script = into.FindString("injected_script");
+  if (from_script && into_script) {
+    *into_script = *into_script + "\n" + *from_script;
+  }
+
+  if (from.FindBool("generichide").value_or(false)) {
+    into.Set("generichide", true);
+  }
+}
+
+AdBlockService::AdBlockService(scoped_refptr<base::SequencedTaskRunner> task_runner)
+    : task_runner_(std::move(task_runner)),
+      default_engine_(new AdBlockEngine(/*is_default_engine=*/true),
+                      base::OnTaskRunnerDeleter(task_runner_)),
+      additional_engine_(new AdBlockEngine(/*is_default_engine=*/false),
+                         base::OnTaskRunnerDeleter(task_runner_)) {
+  InstallEngineModuleHooks();
+  if (base::FeatureList::IsEnabled(kAdblockOverrideRegexDiscardPolicy)) {
+    const int cleanup = base::GetFieldTrialParamByFeatureAsInt(
+        kAdblockOverrideRegexDiscardPolicy, "cleanup_interval_sec", 0);
+    const int discard = base::GetFieldTrialParamByFeatureAsInt(
+        kAdblockOverrideRegexDiscardPolicy, "discard_unused_sec", 180);
+    for (AdBlockEngine* engine : {default_engine_.get(), additional_engine_.get()}) {
+      task_runner_->PostTask(FROM_HERE, base::BindOnce(&AdBlockEngine::SetupDiscardPolicy,
+                                                       engine->AsWeakPtr(), cleanup, discard));
+    }
+  }
+}
+
+AdBlockService::~AdBlockService() {
+  weak_factory_.InvalidateWeakPtrs();
+  additional_engine_.reset();
+  default_engine_.reset();
+}
+
+adblock::AdBlockMatchResult AdBlockService::ShouldStartRequest(
+    const GURL& url, int resource_type, std::string_view tab_host, bool aggressive,
+    bool previously_matched_rule, bool previously_matched_exception,
+    bool previously_matched_important) {
+  adblock::AdBlockMatchResult default_result;
+  GURL next_url = url;
+  const bool ask_default = aggressive ||
+                           base::FeatureList::IsEnabled(kZelkoAdblockDefault1pBlocking) ||
+                           !IsFirstParty(url, tab_host);
+  if (ask_default) {
+    default_result = default_engine_->ShouldStartRequest(
+        url, resource_type, tab_host, previously_matched_rule, previously_matched_exception,
+        previously_matched_important);
+    if (default_result.important) {
+      return default_result;
+    }
+    if (default_result.rewritten_url.has_value) {
+      next_url = GURL(default_result.rewritten_url.value);
+    }
+  }
+  adblock::AdBlockMatchResult result = additional_engine_->ShouldStartRequest(
+      next_url, resource_type, tab_host, previously_matched_rule,
+      previously_matched_exception, previously_matched_important);
+  result.matched = result.matched || default_result.matched;
+  result.has_exception = result.has_exception || default_result.has_exception;
+  if (!result.redirect.has_value) {
+    result.redirect = std::move(default_result.redirect);
+  }
+  if (!result.rewritten_url.has_value) {
+    result.rewritten_url = std::move(default_result.rewritten_url);
+  }
+  return result;
+}
+
+std::optional<std::string> AdBlockService::GetCspDirectives(const GURL& url, int resource_type,
+                                                            std::string_view tab_host) {
+  std::optional<std::string> directives =
+      default_engine_->GetCspDirectives(url, resource_type, tab_host);
+  MergeCspDirectives(additional_engine_->GetCspDirectives(url, resource_type, tab_host),
+                     &directives);
+  return directives;
+}
+
+base::Value::Dict AdBlockService::UrlCosmeticResources(std::string_view url,
+                                                       bool aggressive) {
+  base::Value::Dict resources = default_engine_->UrlCosmeticResources(url);
+  if (!aggressive) {
+    if (base::Value::List* hide = resources.FindList("hide_selectors")) {
+      hide->EraseIf([](const base::Value& selector) {
+        return selector.is_string() &&
+               selector.GetString().find(":has(") != std::string::npos;
+      });
+    }
+  }
+  base::Value::Dict additional = additional_engine_->UrlCosmeticResources(url);
+  MergeCosmeticResources(additional, resources, /*force_hide=*/true);
+  return resources;
+}
+
+void AdBlockService::SetFilterListText(bool for_default_engine, std::string list_text) {
+  (for_default_engine ? default_list_text_ : additional_list_text_) = std::move(list_text);
+  RebuildEngines();
+}
+
+void AdBlockService::SetResourcesJson(std::string resources_json) {
+  resources_json_ = std::move(resources_json);
+  for (AdBlockEngine* engine : {default_engine_.get(), additional_engine_.get()}) {
+    task_runner_->PostTask(FROM_HERE,
+                           base::BindOnce(
+                               [](base::WeakPtr<AdBlockEngine> engine, std::string json) {
+                                 if (engine) {
+                                   engine->UseResources(json);
+                                 }
+                               },
+                               engine->AsWeakPtr(), resources_json_));
+  }
+}
+
+void AdBlockService::RebuildEngines() {
+  ++rebuild_generation_;
+  struct Target {
+    AdBlockEngine* engine;
+    const std::string* text;
+  };
+  for (Target target : {Target{default_engine_.get(), &default_list_text_},
+                        Target{additional_engine_.get(), &additional_list_text_}}) {
+    // The build runs on the pool; only the install waits on the engine
+    // sequence, so checks keep going to the current engine meanwhile.
+    base::ThreadPool::PostTaskAndReplyWithResult(
+        FROM_HERE, {base::MayBlock(), base::TaskPriority::USER_BLOCKING},
+        base::BindOnce(&BuildEngine, *target.text),
+        base::BindOnce(
+            [](scoped_refptr<base::SequencedTaskRunner> task_runner,
+               base::WeakPtr<AdBlockEngine> engine, uint64_t generation,
+               std::string resources, adblock::EngineResult result) {
+              task_runner->PostTask(
+                  FROM_HERE, base::BindOnce(&AdBlockEngine::OnEngineBuilt, engine, generation,
+                                            std::move(result), std::move(resources)));
+            },
+            task_runner_, target.engine->AsWeakPtr(), rebuild_generation_, resources_json_));
+  }
+}
+
+void AdBlockService::EnableTag(const std::string& tag, bool enabled) {
+  // The engine's deletion is posted to the same sequence after this task.
+  task_runner_->PostTask(FROM_HERE, base::BindOnce(&AdBlockEngine::EnableTag,
+                                                   base::Unretained(default_engine_.get()),
+                                                   tag, enabled));
+}
+
+void AdBlockService::DiscardRegex(uint64_t regex_id) {
+  for (AdBlockEngine* engine : {default_engine_.get(), additional_engine_.get()}) {
+    task_runner_->PostTask(FROM_HERE, base::BindOnce(&AdBlockEngine::DiscardRegex,
+                                                     base::Unretained(engine), regex_id));
+  }
+}
+
+void AdBlockService::GetDebugInfoAsync(
+    base::OnceCallback<void(base::Value::Dict, base::Value::Dict)> callback) {
+  task_runner_->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&AdBlockEngine::GetRegexDebugInfo,
+                     base::Unretained(default_engine_.get())),
+      base::BindOnce(&AdBlockService::OnGetDebugInfoFromDefaultEngine,
+                     weak_factory_.GetWeakPtr(), std::move(callback)));
+}
+
+void AdBlockService::OnGetDebugInfoFromDefaultEngine(
+    base::OnceCallback<void(base::Value::Dict, base::Value::Dict)> callback,
+    base::Value::Dict default_info) {
+  task_runner_->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&AdBlockEngine::GetRegexDebugInfo,
+                     base::Unretained(additional_engine_.get())),
+      base::BindOnce(
+          [](base::OnceCallback<void(base::Value::Dict, base::Value::Dict)> callback,
+             base::Value::Dict default_info, base::Value::Dict additional_info) {
+            std::move(callback).Run(std::move(default_info), std::move(additional_info));
+          },
+          std::move(callback), std::move(default_info)));
+}
+
+}  // namespace talvex_shields

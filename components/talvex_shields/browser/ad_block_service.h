@@ -1,0 +1,98 @@
+// The process-wide ad-block service: the one place the browser asks whether
+// a request is blocked, excepted, redirected or rewritten, which CSP
+// directives apply to it and which cosmetic resources apply to a page. It
+// owns two engines: the default one (the product's default lists) and the
+// additional one (everything the user or the catalogue adds), and merges
+// their answers.
+//
+// Engines are touched only on the service's own sequence (task_runner());
+// list and resource changes arrive on the main thread and rebuild both
+// engines there without blocking the caller. A request checked while a
+// rebuild runs is answered by the engine it replaces.
+#ifndef COMPONENTS_TALVEX_SHIELDS_BROWSER_AD_BLOCK_SERVICE_H_
+#define COMPONENTS_TALVEX_SHIELDS_BROWSER_AD_BLOCK_SERVICE_H_
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/feature_list.h"
+#include "base/functional/callback.h"
+#include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
+#include "base/task/sequenced_task_runner.h"
+#include "base/values.h"
+#include "components/talvex_shields/engine/bridge.h"
+
+class GURL;
+
+namespace talvex_shields {
+
+class AdBlockEngine;
+
+BASE_DECLARE_FEATURE(kAdblockOverrideRegexDiscardPolicy);
+BASE_DECLARE_FEATURE(kZelkoAdblockDefault1pBlocking);
+
+// `from`'s directives first, then `into`'s; either may be absent.
+void MergeCspDirectives(std::optional<std::string> from, std::optional<std::string>* into);
+void MergeCosmeticResources(base::Value::Dict& from, base::Value::Dict& into,
+                            bool force_hide);
+
+class AdBlockService {
+ public:
+  // `task_runner` is the engines' sequence: it may block and never runs on
+  // the main thread.
+  explicit AdBlockService(scoped_refptr<base::SequencedTaskRunner> task_runner);
+  AdBlockService(const AdBlockService&) = delete;
+  AdBlockService& operator=(const AdBlockService&) = delete;
+  ~AdBlockService();
+
+  const scoped_refptr<base::SequencedTaskRunner>& task_runner() const {
+    return task_runner_;
+  }
+
+  // Engine queries: on task_runner() only.
+  adblock::AdBlockMatchResult ShouldStartRequest(const GURL& url, int resource_type,
+                                                 std::string_view tab_host, bool aggressive,
+                                                 bool previously_matched_rule,
+                                                 bool previously_matched_exception,
+                                                 bool previously_matched_important);
+  std::optional<std::string> GetCspDirectives(const GURL& url, int resource_type,
+                                              std::string_view tab_host);
+  base::Value::Dict UrlCosmeticResources(std::string_view url, bool aggressive);
+
+  // Main thread. A change of any list source rebuilds both engines, in
+  // posting order on task_runner().
+  void SetFilterListText(bool for_default_engine, std::string list_text);
+  void SetResourcesJson(std::string resources_json);
+  // Tags go to the default engine only.
+  void EnableTag(const std::string& tag, bool enabled);
+  void DiscardRegex(uint64_t regex_id);
+  // Receives the default engine's and then the additional engine's regex
+  // debug information.
+  void GetDebugInfoAsync(
+      base::OnceCallback<void(base::Value::Dict, base::Value::Dict)> callback);
+
+ private:
+  using EnginePtr = std::unique_ptr<AdBlockEngine, base::OnTaskRunnerDeleter>;
+
+  void RebuildEngines();
+  void OnGetDebugInfoFromDefaultEngine(
+      base::OnceCallback<void(base::Value::Dict, base::Value::Dict)> callback,
+      base::Value::Dict default_info);
+
+  scoped_refptr<base::SequencedTaskRunner> task_runner_;
+  EnginePtr default_engine_;
+  EnginePtr additional_engine_;
+  std::string default_list_text_;
+  std::string additional_list_text_;
+  std::string resources_json_ = "[]";
+  uint64_t rebuild_generation_ = 0;
+  base::WeakPtrFactory<AdBlockService> weak_factory_{this};
+};
+
+}  // namespace talvex_shields
+
+#endif  // COMPONENTS_TALVEX_SHIELDS_BROWSER_AD_BLOCK_SERVICE_H_

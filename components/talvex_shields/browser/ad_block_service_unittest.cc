@@ -1,0 +1,212 @@
+#include "components/talvex_shields/browser/ad_block_service.h"
+
+#include <memory>
+
+#include "base/functional/bind.h"
+#include "base/run_loop.h"
+#include "base/task/thread_pool.h"
+#include "base/test/scoped_feature_list.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "gtest/gtest.h"
+#include "url/gurl.h"
+
+namespace talvex_shields {
+namespace {
+
+class AdBlockServiceTest : public testing::Test {
+ protected:
+  AdBlockServiceTest()
+      : service_(std::make_unique<AdBlockService>(
+            base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()}))) {}
+
+  void SetLists(const char* default_list, const char* additional_list) {
+    service_->SetFilterListText(true, default_list);
+    service_->SetFilterListText(false, additional_list);
+    env_.RunUntilIdle();
+  }
+
+  // Runs the check on the service's sequence, as the request hook does.
+  adblock::AdBlockMatchResult Check(const char* url, const char* tab_host,
+                                    bool aggressive = false) {
+    base::test::TestFuture<adblock::AdBlockMatchResult> future;
+    service_->task_runner()->PostTaskAndReplyWithResult(
+        FROM_HERE,
+        base::BindOnce(&AdBlockService::ShouldStartRequest, base::Unretained(service_.get()),
+                       GURL(url), 3, std::string(tab_host), aggressive, false, false, false),
+        future.GetCallback());
+    return future.Take();
+  }
+
+  std::optional<std::string> Csp(const char* url, const char* tab_host) {
+    base::test::TestFuture<std::optional<std::string>> future;
+    service_->task_runner()->PostTaskAndReplyWithResult(
+        FROM_HERE,
+        base::BindOnce(&AdBlockService::GetCspDirectives, base::Unretained(service_.get()),
+                       GURL(url), 0, std::string(tab_host)),
+        future.GetCallback());
+    return future.Take();
+  }
+
+  base::test::TaskEnvironment env_;
+  std::unique_ptr<AdBlockService> service_;
+};
+
+TEST_F(AdBlockServiceTest, MergesTheTwoEnginesAnswers) {
+  SetLists(
+      "||tracker.test^\n||both.test^\n@@||excepted.test^\n||imp.test^$important\n"
+      "||site.test/own-ad.js\n",
+      "@@||both.test^\n||excepted.test^\n@@||imp.test^\n");
+  struct {
+    const char* url;
+    const char* tab_host;
+    bool aggressive;
+    bool matched, important, exception;
+  } cases[] = {
+      {"https://tracker.test/t.js", "site.test", false, true, false, false},
+      {"https://both.test/t.js", "site.test", false, true, false, true},
+      // Exception in the default engine, match in the additional one.
+      {"https://excepted.test/t.js", "site.test", false, true, false, true},
+      // An important default match wins over an additional exception.
+      {"https://imp.test/t.js", "site.test", false, true, true, false},
+      // Same-site in standard mode: the default engine is not asked.
+      {"https://site.test/own-ad.js", "site.test", false, false, false, false},
+      {"https://site.test/own-ad.js", "site.test", true, true, false, false},
+      {"https://clean.test/a.js", "site.test", false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    adblock::AdBlockMatchResult result = Check(c.url, c.tab_host, c.aggressive);
+    EXPECT_EQ(result.matched, c.matched) << c.url;
+    EXPECT_EQ(result.important, c.important) << c.url;
+    EXPECT_EQ(result.has_exception, c.exception) << c.url;
+  }
+}
+
+TEST_F(AdBlockServiceTest, FirstPartyBlockingFeatureAsksTheDefaultEngine) {
+  base::test::ScopedFeatureList features;
+  features.InitAndEnableFeature(kZelkoAdblockDefault1pBlocking);
+  SetLists("||site.test/own-ad.js\n", "");
+  EXPECT_TRUE(Check("https://site.test/own-ad.js", "site.test").matched);
+}
+
+TEST_F(AdBlockServiceTest, DefaultRewriteIsWhatTheAdditionalEngineSees) {
+  SetLists("||rw.test^$removeparam=utm\n", "||rw.test/page?keep=1$removeparam=keep\n");
+  adblock::AdBlockMatchResult result = Check("https://rw.test/page?keep=1&utm=2", "site.test");
+  ASSERT_TRUE(result.rewritten_url.has_value);
+  EXPECT_EQ(result.rewritten_url.value, "https://rw.test/page");
+}
+
+TEST_F(AdBlockServiceTest, CspMergePutsAdditionalFirst) {
+  SetLists("||d.test^$csp=img-src 'none'\n||both.test^$csp=img-src 'none'\n",
+           "||a.test^$csp=font-src 'none'\n||both.test^$csp=font-src 'none'\n");
+  EXPECT_EQ(Csp("https://d.test/", "d.test"), "img-src 'none'");
+  EXPECT_EQ(Csp("https://a.test/", "a.test"), "font-src 'none'");
+  EXPECT_EQ(Csp("https://both.test/", "both.test"), "font-src 'none', img-src 'none'");
+  EXPECT_EQ(Csp("https://none.test/", "none.test"), std::nullopt);
+}
+
+TEST_F(AdBlockServiceTest, CosmeticMergeDropsHasSelectorsInStandardMode) {
+  SetLists("site.test##.ad\nsite.test##div:has(.ad)\n", "site.test##.extra\n");
+  base::test::TestFuture<base::Value::Dict> future;
+  service_->task_runner()->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&AdBlockService::UrlCosmeticResources, base::Unretained(service_.get()),
+                     std::string("https://site.test/"), false),
+      future.GetCallback());
+  base::Value::Dict resources = future.Take();
+  const base::Value::List* hide = resources.FindList("hide_selectors");
+  const base::Value::List* force = resources.FindList("force_hide_selectors");
+  ASSERT_TRUE(hide && force);
+  ASSERT_EQ(hide->size(), 1u);
+  EXPECT_EQ((*hide)[0].GetString(), ".ad");
+  ASSERT_EQ(force->size(), 1u);
+  EXPECT_EQ((*force)[0].GetString(), ".extra");
+}
+
+TEST(MergeCosmeticResourcesTest, MergesTheNamedKeysOnly) {
+  base::Value::Dict from;
+  from.Set("hide_selectors", base::Value::List().Append("a"));
+  base::Value::Dict from_styles;
+  from_styles.Set(".x", base::Value::List().Append("color: red"));
+  from_styles.Set(".y", base::Value::List().Append("top: 0"));
+  from.Set("style_selectors", std::move(from_styles));
+  from.Set("exceptions", base::Value::List().Append("e2"));
+  from.Set("injected_script", "two()");
+  from.Set("generichide", true);
+  from.Set("remove_selectors", base::Value::List().Append("r"));
+
+  base::Value::Dict into;
+  into.Set("hide_selectors", base::Value::List().Append("b"));
+  base::Value::Dict into_styles;
+  into_styles.Set(".x", base::Value::List().Append("margin: 0"));
+  into.Set("style_selectors", std::move(into_styles));
+  into.Set("exceptions", base::Value::List().Append("e1"));
+  into.Set("injected_script", "one()");
+  into.Set("generichide", false);
+
+  MergeCosmeticResources(from, into, /*force_hide=*/false);
+  EXPECT_EQ(into.FindList("hide_selectors")->size(), 2u);
+  EXPECT_EQ(into.FindDict("style_selectors")->FindList(".x")->size(), 2u);
+  EXPECT_NE(into.FindDict("style_selectors")->FindList(".y"), nullptr);
+  EXPECT_EQ(into.FindList("exceptions")->size(), 2u);
+  EXPECT_EQ(*into.FindString("injected_script"), "one()\ntwo()");
+  EXPECT_EQ(into.FindBool("generichide"), true);
+  EXPECT_EQ(into.FindList("remove_selectors"), nullptr);
+}
+
+TEST(AdBlockServiceRebuildTest, ChecksDuringARebuildAreAnsweredByThePreviousEngine) {
+  // Pool tasks (the engine builds) wait for the test; the engines' sequence
+  // is the main thread here, so checks run while a build is outstanding.
+  base::test::TaskEnvironment env(base::test::TaskEnvironment::ThreadPoolExecutionMode::QUEUED);
+  AdBlockService service(env.GetMainThreadTaskRunner());
+  service.SetFilterListText(true, "||old.test^\n");
+  env.RunUntilIdle();
+
+  auto check = [&](const char* url) {
+    bool matched = false;
+    service.task_runner()->PostTask(FROM_HERE, base::BindOnce(
+                                                   [](AdBlockService* service, GURL url,
+                                                      bool* matched) {
+                                                     *matched = service->ShouldStartRequest(
+                                                         url, 3, "site.test", false, false,
+                                                         false, false).matched;
+                                                   },
+                                                   &service, GURL(url), &matched));
+    base::RunLoop().RunUntilIdle();
+    return matched;
+  };
+
+  service.SetFilterListText(true, "||new.test^\n");
+  EXPECT_TRUE(check("https://old.test/a.js"));
+  EXPECT_FALSE(check("https://new.test/a.js"));
+  env.RunUntilIdle();
+  EXPECT_FALSE(check("https://old.test/a.js"));
+  EXPECT_TRUE(check("https://new.test/a.js"));
+
+  // Two quick changes: the later list wins whichever build finishes last.
+  service.SetFilterListText(true, "||first.test^\n");
+  service.SetFilterListText(true, "||second.test^\n");
+  env.RunUntilIdle();
+  EXPECT_FALSE(check("https://first.test/a.js"));
+  EXPECT_TRUE(check("https://second.test/a.js"));
+}
+
+TEST_F(AdBlockServiceTest, TagsGoToTheDefaultEngineAndDebugInfoHasBoth) {
+  SetLists("||tagged.test^$tag=embeds\n", "");
+  EXPECT_FALSE(Check("https://tagged.test/a.js", "site.test").matched);
+  service_->EnableTag("embeds", true);
+  EXPECT_TRUE(Check("https://tagged.test/a.js", "site.test").matched);
+  // Survives a rebuild.
+  service_->SetFilterListText(false, "||x.test^\n");
+  env_.RunUntilIdle();
+  EXPECT_TRUE(Check("https://tagged.test/a.js", "site.test").matched);
+
+  base::test::TestFuture<base::Value::Dict, base::Value::Dict> info;
+  service_->GetDebugInfoAsync(info.GetCallback());
+  auto [default_info, additional_info] = info.Take();
+  EXPECT_TRUE(default_info.FindInt("compiled_regex_count"));
+  EXPECT_TRUE(additional_info.FindInt("compiled_regex_count"));
+}
+
+}  // namespace
+}  // namespace talvex_shields
