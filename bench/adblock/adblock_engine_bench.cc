@@ -16,7 +16,9 @@
 #include "bench/adblock/real_lists.h"
 #include "bench/adblock/request_corpus.h"
 #include "components/talvex_shields/engine/bridge.h"
+#include "components/talvex_shields/engine/cosmetic/cosmetic_module.h"
 #include "components/talvex_shields/engine/filter_engine.h"
+#include "components/talvex_shields/engine/filter_list_parser.h"
 
 namespace {
 
@@ -64,6 +66,39 @@ void BM_BuildEngine(benchmark::State& state) {
       static_cast<double>(fixture->list_text.size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_BuildEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same build with the cosmetic module parsing the cosmetic lines and
+// building its rule store, as the browser side's engines are built.
+void BM_BuildEngineWithCosmetic(benchmark::State& state) {
+  const Fixture* fixture = GetFixture();
+  if (!fixture) {
+    state.SkipWithError("filter lists not installed");
+    return;
+  }
+  adblock::TalvexCosmeticModule module;
+  size_t heap = 0;
+  adblock::ParseStats stats;
+  for (auto _ : state) {
+    const size_t before = HeapInUse();
+    adblock::FilterCollection collection;
+    collection.cosmetic = module.NewSink();
+    stats = adblock::ParseStats();
+    (void)adblock::parse_filters(&collection, fixture->list_text, {}, &stats);
+    std::unique_ptr<adblock::FilterEngine> engine = adblock::engine_from_filter_set(
+        std::move(collection), adblock::ListOptimization::kOn, &module);
+    state.PauseTiming();
+    heap = HeapInUse() - before;
+    benchmark::DoNotOptimize(engine.get());
+    engine.reset();
+    state.ResumeTiming();
+  }
+  state.counters["engine_heap_MB"] = static_cast<double>(heap) / (1024.0 * 1024.0);
+  state.counters["network_filters"] = static_cast<double>(stats.network_filters);
+  state.counters["network_refused"] = static_cast<double>(stats.network_refused_total());
+  state.counters["cosmetic_filters"] = static_cast<double>(stats.cosmetic_filters);
+  state.counters["cosmetic_refused"] = static_cast<double>(stats.cosmetic_refused);
+}
+BENCHMARK(BM_BuildEngineWithCosmetic)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_CheckRequests(benchmark::State& state) {
   const Fixture* fixture = GetFixture();

@@ -90,11 +90,17 @@ const results = {};
 }
 
 // Our figures from the Google Benchmark JSON output.
+// (The network engine alone, and the same build with the cosmetic module,
+// which only the first peer row also does.)
 const talvex = {};
+const talvexCosmetic = {};
 for (const run of JSON.parse(readFileSync(talvexPath, 'utf8')).benchmarks) {
-  if (run.run_name.startsWith('BM_BuildEngine')) {
+  if (run.run_name.startsWith('BM_BuildEngine/')) {
     talvex.build_ms = run.real_time;
     talvex.heap_MB = run.engine_heap_MB;
+  } else if (run.run_name.startsWith('BM_BuildEngineWithCosmetic/')) {
+    talvexCosmetic.build_ms = run.real_time;
+    talvexCosmetic.heap_MB = run.engine_heap_MB;
   } else if (run.run_name.startsWith('BM_CheckRequests/')) {
     talvex.median_ns = run.median_ns;
     talvex.p99_ns = run.p99_ns;
@@ -102,6 +108,9 @@ for (const run of JSON.parse(readFileSync(talvexPath, 'utf8')).benchmarks) {
   }
 }
 results.talvex = talvex;
+if (talvexCosmetic.build_ms) {
+  results['talvex+cosmetic'] = { ...talvex, ...talvexCosmetic };
+}
 
 const round = (x) => (typeof x === 'number' ? Math.round(x * 100) / 100 : x);
 console.log(`requests: ${corpus.length}`);
@@ -113,7 +122,9 @@ for (const [name, r] of Object.entries(results)) {
 }
 console.log('ratios (peer / talvex; above 1 means talvex is faster or smaller):');
 for (const [name, r] of Object.entries(results)) {
-  if (name === 'talvex') continue;
+  if (name.startsWith('talvex')) continue;
+  // Cosmetic filters are built by the first peer row only.
+  const ours = name === 'ghostery' && results['talvex+cosmetic'] ? results['talvex+cosmetic'] : talvex;
   console.log(
     `  ${name.padEnd(22)} build x${round(r.build_ms / talvex.build_ms)}  median x${round(r.median_ns / talvex.median_ns)}` +
       `  p99 x${round(r.p99_ns / talvex.p99_ns)}  heap x${round(r.heap_MB / talvex.heap_MB)}`);
