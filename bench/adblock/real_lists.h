@@ -1,5 +1,5 @@
 // Locates and reads the real filter lists the benchmarks use: EasyList and
-// EasyPrivacy as the Debian package webext-ublock-origin-firefox ships them
+// EasyPrivacy as the Debian package installed by tools/setup.sh ships them
 // (found through dpkg, never by a fixed path).
 #ifndef BENCH_ADBLOCK_REAL_LISTS_H_
 #define BENCH_ADBLOCK_REAL_LISTS_H_

@@ -89,7 +89,7 @@ const results = {};
   results['ubo-core'] = { build_ms, heap_MB: engine.heapMB, ...figures };
 }
 
-// Our figures from the Google Benchmark JSON output.
+// Our figures from the benchmark's JSON output.
 // (The network engine alone, and the same build with the cosmetic module,
 // which only the first peer row also does.)
 const talvex = {};

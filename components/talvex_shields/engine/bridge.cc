@@ -114,6 +114,10 @@ AdBlockMatchResult ffi_engine_matches(FilterEngine* engine, std::string_view url
   return result;
 }
 
+bool rewrite_applies_to_method(std::string_view http_method) {
+  return http_method == "GET" || http_method == "HEAD" || http_method == "OPTIONS";
+}
+
 std::string ffi_engine_get_csp_directives(FilterEngine* engine, std::string_view url,
                                           std::string_view hostname,
                                           std::string_view source_hostname,

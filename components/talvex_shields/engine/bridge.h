@@ -109,6 +109,11 @@ AdBlockMatchResult ffi_engine_matches(FilterEngine* engine, std::string_view url
                                       bool previously_matched_rule,
                                       bool force_check_exceptions);
 
+// Whether the rewritten URL of a match may be followed by a request of
+// `http_method`: only GET, HEAD and OPTIONS (methods are case-sensitive).
+// Other requests carry a body or change state, and go on unchanged.
+bool rewrite_applies_to_method(std::string_view http_method);
+
 // The CSP directives for a document request, joined by commas; empty when
 // none apply.
 std::string ffi_engine_get_csp_directives(FilterEngine* engine, std::string_view url,

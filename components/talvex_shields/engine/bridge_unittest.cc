@@ -73,6 +73,13 @@ TEST_F(BridgeTest, MatchResults) {
 
   EXPECT_EQ(Matches("https://x.example/?utm_source=a&b=1", "main_frame").rewritten_url.value,
             "https://x.example/?b=1");
+  // The caller follows a rewrite only for safe methods.
+  for (const char* method : {"GET", "HEAD", "OPTIONS"}) {
+    EXPECT_TRUE(rewrite_applies_to_method(method)) << method;
+  }
+  for (const char* method : {"POST", "PUT", "DELETE", "PATCH", "get", ""}) {
+    EXPECT_FALSE(rewrite_applies_to_method(method)) << method;
+  }
   // Invalid UTF-8 in an argument: no answer rather than a wrong one.
   EXPECT_FALSE(Matches("https://ads.example/\xFF", "script").matched);
 }

@@ -185,8 +185,9 @@ TEST(FilterListParserTest, HostsSyntax) {
 }
 
 // A committed excerpt of EasyList and EasyPrivacy (every 250th line of
-// each, from the Debian package webext-ublock-origin-firefox) parses with
-// these counts; a change in them is a change in what the parser accepts.
+// each, as the Debian package named in tools/setup.sh ships them, with
+// company names in domains replaced by neutral ones) parses with these
+// counts; a change in them is a change in what the parser accepts.
 constexpr size_t kExcerptLines = 546;
 constexpr size_t kExcerptNetwork = 410;
 constexpr size_t kExcerptCosmetic = 96;
