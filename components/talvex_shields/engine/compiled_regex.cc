@@ -374,6 +374,149 @@ std::string CompiledRegex::Describe() const {
   return "ERROR";
 }
 
+std::optional<std::string> required_literal(std::string_view pattern, bool full_regex) {
+  std::string best;
+  std::string run;
+  auto end_run = [&] {
+    if (run.size() > best.size()) best = run;
+    run.clear();
+  };
+  if (!full_regex) {
+    // Every piece between "*" and "^" is in every match.
+    for (char c : pattern) {
+      if (c == '*' || c == '^') {
+        end_run();
+      } else {
+        run.push_back(c);
+      }
+    }
+    end_run();
+  } else {
+    if (pattern.size() < 2) return std::nullopt;
+    const std::string_view body = pattern.substr(1, pattern.size() - 2);
+    // A top-level alternation leaves no literal certain.
+    {
+      int depth = 0;
+      bool in_class = false;
+      for (size_t i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        if (c == '\\') {
+          ++i;
+        } else if (in_class) {
+          if (c == ']') in_class = false;
+        } else if (c == '[') {
+          in_class = true;
+          if (i + 1 < body.size() && body[i + 1] == '^') ++i;
+          if (i + 1 < body.size() && body[i + 1] == ']') ++i;
+        } else if (c == '(') {
+          ++depth;
+        } else if (c == ')') {
+          if (depth > 0) --depth;
+        } else if (c == '|' && depth == 0) {
+          return std::nullopt;
+        }
+      }
+    }
+    auto is_quantifier = [](char c) { return c == '?' || c == '*' || c == '{'; };
+    for (size_t i = 0; i < body.size();) {
+      const char c = body[i];
+      char literal = 0;
+      size_t next = i + 1;
+      if (c == '\\') {
+        if (i + 1 >= body.size()) return std::nullopt;
+        const char e = body[i + 1];
+        next = i + 2;
+        const bool alphanumeric = (e >= 'a' && e <= 'z') || (e >= 'A' && e <= 'Z') ||
+                                  (e >= '0' && e <= '9');
+        if (alphanumeric) {
+          // A class, an anchor or a character code: skip its argument too.
+          end_run();
+          if (e == 'Q') return std::nullopt;  // quoted text: not worth reading
+          if ((e == 'x' || e == 'p' || e == 'P') && next < body.size() && body[next] == '{') {
+            const size_t close = body.find('}', next);
+            if (close == std::string_view::npos) return std::nullopt;
+            next = close + 1;
+          } else if (e == 'x') {
+            next = std::min(body.size(), next + 2);
+          } else if (e == 'p' || e == 'P') {
+            next = std::min(body.size(), next + 1);
+          } else if (e >= '0' && e <= '7') {
+            while (next < body.size() && next < i + 4 && body[next] >= '0' && body[next] <= '7') {
+              ++next;
+            }
+          }
+          // A quantifier on it applies to it alone.
+          i = next;
+          continue;
+        }
+        literal = e;
+      } else if (c == '[') {
+        // Skip the class.
+        size_t j = i + 1;
+        if (j < body.size() && body[j] == '^') ++j;
+        if (j < body.size() && body[j] == ']') ++j;
+        while (j < body.size() && body[j] != ']') j += body[j] == '\\' ? 2 : 1;
+        end_run();
+        i = j + 1;
+        continue;
+      } else if (c == '(') {
+        // Skip the group.
+        int depth = 1;
+        size_t j = i + 1;
+        bool in_class = false;
+        while (j < body.size() && depth > 0) {
+          const char d = body[j];
+          if (d == '\\') {
+            j += 2;
+            continue;
+          }
+          if (in_class) {
+            if (d == ']') in_class = false;
+          } else if (d == '[') {
+            in_class = true;
+          } else if (d == '(') {
+            ++depth;
+          } else if (d == ')') {
+            --depth;
+          }
+          ++j;
+        }
+        end_run();
+        i = j;
+        continue;
+      } else if (c == '{') {
+        // A counted repetition: its digits are no literal.
+        const size_t close = body.find('}', i);
+        if (close == std::string_view::npos) return std::nullopt;
+        end_run();
+        i = close + 1;
+        continue;
+      } else if (c == '.' || c == '^' || c == '$' || c == ')' || c == '|' || c == '+' ||
+                 is_quantifier(c)) {
+        end_run();
+        i = next;
+        continue;
+      } else {
+        literal = c;
+      }
+      // A quantifier that allows zero makes the character optional; "+" keeps
+      // one, but what follows may repeat it.
+      if (next < body.size() && is_quantifier(body[next])) {
+        end_run();
+      } else if (next < body.size() && body[next] == '+') {
+        run.push_back(literal);
+        end_run();
+      } else {
+        run.push_back(literal);
+      }
+      i = next;
+    }
+    end_run();
+  }
+  if (best.size() < 2) return std::nullopt;
+  return best;
+}
+
 CompiledRegex CompiledRegex::Invalid(CompiledRegex compiled) {
   compiled.kind_ = Kind::kInvalid;
   compiled.alternatives_.clear();

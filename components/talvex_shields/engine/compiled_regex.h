@@ -5,6 +5,7 @@
 #define COMPONENTS_TALVEX_SHIELDS_ENGINE_COMPILED_REGEX_H_
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,6 +118,13 @@ class CompiledRegex {
 CompiledRegex compile_filter_regex(const FilterPattern& pattern,
                                    bool right_anchored, bool left_anchored,
                                    bool full_regex);
+
+// The longest run of bytes that every match of a filter pattern holds, for
+// a cheap test before the expression runs: for a "*"/"^" pattern one of its
+// literal pieces, for a complete expression a literal run outside groups
+// and classes (none when the expression has a top-level alternation).
+// Nothing when no run of two or more bytes is certain.
+std::optional<std::string> required_literal(std::string_view pattern, bool full_regex);
 
 // Memory budgets of the regex library for filter expressions.
 inline constexpr int64_t kRegexMaxMemory = 10 << 20;

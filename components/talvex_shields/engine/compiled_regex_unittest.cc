@@ -117,6 +117,60 @@ TEST(CompiledRegexTest, WildcardProgramAgreesWithExpression) {
   }
 }
 
+TEST(CompiledRegexTest, RequiredLiterals) {
+  const struct {
+    const char* pattern;
+    bool full_regex;
+    const char* literal;  // nullptr: none
+  } cases[] = {
+      {"/banner/*/img^", false, "/banner/"},
+      {"=awq9r1rnl*apikey=", false, "=awq9r1rnl"},
+      {"a*b", false, nullptr},
+      {"/(https?:\\/\\/)217\\.182\\.11\\..{100,}/", true, "217.182.11."},
+      {"/^https?:\\/\\/s3\\.*\\.amazonaws\\.com\\/[a-f0-9]{45,}/", true, ".amazonaws.com/"},
+      {"/ads?x/", true, "ad"},
+      {"/abc+d/", true, "abc"},
+      {"/a|bcdef/", true, nullptr},
+      {"/(a|b)cdef/", true, "cdef"},
+      {"/\\x41bcd/", true, "bcd"},
+      {"/\\x{41}bcd/", true, "bcd"},
+      {"/\\p{L}xyz/", true, "xyz"},
+      {"/\\d{3}xy/", true, "xy"},
+      {"/[a-z]+zz/", true, "zz"},
+      {"/\\Qab.cd\\E/", true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    std::optional<std::string> literal = required_literal(c.pattern, c.full_regex);
+    if (c.literal) {
+      EXPECT_EQ(literal, std::string(c.literal));
+    } else {
+      EXPECT_FALSE(literal);
+    }
+  }
+}
+
+// A literal said to be required is in every text the expression matches.
+TEST(CompiledRegexTest, RequiredLiteralsHoldForMatches) {
+  std::mt19937 random(11);
+  const std::string alphabet = "ab.-/";
+  const char* patterns[] = {"/a.b/", "/ab?a/", "/(ab)+b./", "/a[b.]-b/", "/ab*-/",
+                            "/a{2}b/", "/^ab$/", "/a+b/"};
+  for (const char* pattern : patterns) {
+    std::optional<std::string> literal = required_literal(pattern, true);
+    CompiledRegex regex =
+        compile_filter_regex(FilterPattern::Simple(pattern), false, false, true);
+    for (int round = 0; round < 400; ++round) {
+      std::string text;
+      const int length = random() % 7;
+      for (int i = 0; i < length; ++i) text.push_back(alphabet[random() % alphabet.size()]);
+      if (literal && regex.Matches(text)) {
+        EXPECT_NE(text.find(*literal), std::string::npos) << pattern << " " << text;
+      }
+    }
+  }
+}
+
 TEST(RegexManagerTest, CleanupAndDiscardPolicy) {
   struct FakeClock {
     MonotonicTime now;

@@ -5,6 +5,7 @@
 #include <random>
 #include <unordered_map>
 
+#include "components/talvex_shields/engine/compiled_regex.h"
 #include "components/talvex_shields/engine/network_filter_matcher.h"
 #include "components/talvex_shields/engine/network_filter_parser.h"
 #include "components/talvex_shields/engine/request.h"
@@ -424,6 +425,23 @@ NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filte
         !(m & mask::kHostnameWildcard)) {
       entry.prefilter = Entry::Prefilter::kHostLabels;
       entry.prefilter_word = seahash(host);
+    }
+  } else if ((m & (mask::kPatternWildcard | mask::kFullRegex)) && !(m & mask::kMatchCase) &&
+             filter->filter.kind != FilterPattern::Kind::kEmpty) {
+    // An expression: the literal every match holds must be in the URL.
+    std::vector<uint64_t> all_pairs;
+    for (const std::string& text : filter->filter.texts) {
+      std::optional<std::string> literal = required_literal(text, m & mask::kFullRegex);
+      if (!literal) return entry;
+      all_pairs.push_back(*pack_byte_pairs(*literal));
+    }
+    if (all_pairs.size() == 1) {
+      entry.prefilter = Entry::Prefilter::kBytePairs;
+      entry.prefilter_word = all_pairs.front();
+    } else {
+      entry.prefilter = Entry::Prefilter::kAnyBytePairs;
+      entry.prefilter_word = (static_cast<uint64_t>(any_of_pairs_.size()) << 32) | all_pairs.size();
+      any_of_pairs_.insert(any_of_pairs_.end(), all_pairs.begin(), all_pairs.end());
     }
   } else if (!(m & (mask::kPatternWildcard | mask::kFullRegex | mask::kLeftAnchor |
                     mask::kRightAnchor))) {
