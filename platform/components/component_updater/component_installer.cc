@@ -204,6 +204,11 @@ update_client::CrxInstaller::Result ComponentInstaller::InstallHelper(
 
 void ComponentInstaller::Install(const base::FilePath& unpack_path, const std::string& public_key,
                                  Callback callback) {
+  if (!main_runner_) {
+    // Only registered components are installed.
+    std::move(callback).Run(Result(update_client::InstallError::MISSING_INSTALL_PARAMS));
+    return;
+  }
   Installed installed;
   Result result = InstallHelper(unpack_path, &installed);
   if (result.error) {
