@@ -466,6 +466,16 @@ TEST_F(ZelkoComponentInstallTest, RefusedPackagesLeaveTheInstalledVersionAlone) 
   ASSERT_EQ(2u, component.ready().size());
   EXPECT_EQ(root.AppendASCII("2.0.0"), component.ready()[1].dir);
   EXPECT_EQ("v2\n", Read(root.AppendASCII("2.0.0").AppendASCII("1").AppendASCII("list.txt")));
+  // Version 1 stays until the next start, which hands over version 2 and
+  // drops version 1.
+  EXPECT_TRUE(base::PathExists(v1));
+  DestroyService();
+  CreateService();
+  TestComponent again(delegate_.get(), &server_);
+  again.Register("Test Component", id_a_, key);
+  again.WaitForReady(1);
+  EXPECT_EQ(root.AppendASCII("2.0.0"), again.ready()[0].dir);
+  EXPECT_FALSE(base::PathExists(v1));
 }
 
 TEST_F(ZelkoComponentInstallTest, ComponentGoneBeforeReadyHearsNothing) {

@@ -97,10 +97,15 @@ std::optional<ComponentInstaller::Installed> ComponentInstaller::FindInstalledVe
     return std::nullopt;
   }
   std::optional<Installed> best;
+  std::vector<base::FilePath> older;
   base::FileEnumerator enumerator(*root, false, base::FileEnumerator::DIRECTORIES);
   for (base::FilePath dir = enumerator.Next(); !dir.empty(); dir = enumerator.Next()) {
     const base::Version version(dir.BaseName().value());
-    if (!version.IsValid() || (best && version.CompareTo(best->version) <= 0)) {
+    if (!version.IsValid()) {
+      continue;
+    }
+    if (best && version.CompareTo(best->version) <= 0) {
+      older.push_back(dir);
       continue;
     }
     std::optional<base::Value::Dict> manifest = ReadManifest(dir);
@@ -112,7 +117,20 @@ std::optional<ComponentInstaller::Installed> ComponentInstaller::FindInstalledVe
         !installer_policy_->VerifyInstallation(*manifest, dir)) {
       continue;
     }
+    if (best) {
+      older.push_back(best->dir);
+    }
     best = Installed{version, dir, std::move(*manifest)};
+  }
+  // Versions older than the one in use are left from earlier runs; nobody
+  // reads them any more.
+  if (best) {
+    for (const base::FilePath& dir : older) {
+      const base::Version version(dir.BaseName().value());
+      if (version.CompareTo(best->version) < 0) {
+        (void)base::DeletePathRecursively(dir);
+      }
+    }
   }
   return best;
 }
