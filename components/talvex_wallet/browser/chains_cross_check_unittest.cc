@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "base/test/test_data_util.h"
+#include "components/talvex_wallet/browser/bitcoin_keyring.h"
+#include "components/talvex_wallet/browser/internal/hd_key.h"
 #include "components/talvex_wallet/browser/internal/hd_key_ed25519.h"
 #include "components/talvex_wallet/browser/solana_keyring.h"
 #include "components/talvex_wallet/common/base58.h"
@@ -71,7 +73,7 @@ json RunNode(const json& request) {
 
 std::vector<uint8_t> RandomBytes(size_t size) {
   std::vector<uint8_t> bytes(size);
-  randombytes_buf(bytes.data(), bytes.size());
+  if (size > 0) randombytes_buf(bytes.data(), bytes.size());
   return bytes;
 }
 
@@ -157,6 +159,34 @@ TEST_F(ChainsCrossCheckTest, Ed25519KeysAndSignatures) {
   for (size_t i = 0; i < ours.size(); ++i) {
     EXPECT_EQ(reply["ed25519"][i]["public_key"], ours[i].first);
     EXPECT_EQ(reply["ed25519"][i]["signature"], ours[i].second);
+  }
+}
+
+TEST_F(ChainsCrossCheckTest, BitcoinSegwitAddressesAndSignatures) {
+  json request;
+  std::vector<std::string> addresses;
+  for (int i = 0; i < 20; ++i) {
+    const bool testnet = i % 2;
+    BitcoinKeyring keyring(RandomBytes(64), testnet);
+    auto key = keyring.DeriveKey(i % 3, i % 2, i);
+    ASSERT_TRUE(key);
+    addresses.push_back(*keyring.GetAddress(i % 3, i % 2, i));
+    request["p2wpkh"].push_back(
+        {{"public_key", HexEncodeLower(key->GetPublicKeyBytes())},
+         {"testnet", testnet}});
+    const std::vector<uint8_t> digest = RandomBytes(32);
+    auto der = key->SignDer(digest);
+    ASSERT_TRUE(der);
+    request["der_verify"].push_back(
+        {{"public_key", HexEncodeLower(key->GetPublicKeyBytes())},
+         {"digest", HexEncodeLower(digest)},
+         {"der", HexEncodeLower(*der)}});
+  }
+  const json reply = RunNode(request);
+  ASSERT_TRUE(reply.is_object());
+  for (size_t i = 0; i < addresses.size(); ++i) {
+    EXPECT_EQ(reply["p2wpkh"][i], addresses[i]);
+    EXPECT_EQ(reply["der_verify"][i], true);
   }
 }
 

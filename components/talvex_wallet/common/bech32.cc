@@ -66,6 +66,10 @@ std::string Bech32Encode(Bech32Encoding encoding, std::string_view hrp,
 }
 
 Bech32DecodeResult Bech32Decode(std::string_view text) {
+  return Bech32Decode(text, kMaxLength);
+}
+
+Bech32DecodeResult Bech32Decode(std::string_view text, size_t max_length) {
   // 1. Printable ASCII only, and one letter case.
   bool lower = false;
   bool upper = false;
@@ -78,7 +82,7 @@ Bech32DecodeResult Bech32Decode(std::string_view text) {
   }
   // 2. The separator is the last '1'.
   const size_t separator = text.rfind('1');
-  if (text.size() > kMaxLength || separator == std::string_view::npos ||
+  if (text.size() > max_length || separator == std::string_view::npos ||
       separator == 0 || separator + kChecksumLength + 1 > text.size()) {
     return {};
   }

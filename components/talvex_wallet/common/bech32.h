@@ -33,6 +33,9 @@ std::string Bech32Encode(Bech32Encoding encoding, std::string_view hrp,
 // Checks a text of at most 90 characters; kInvalid with an empty part and
 // data on any failure.
 Bech32DecodeResult Bech32Decode(std::string_view text);
+// The same for texts up to `max_length` characters (unified addresses are
+// longer than 90).
+Bech32DecodeResult Bech32Decode(std::string_view text, size_t max_length);
 
 // Regroups bits between widths (8 to 5 with padding for encoding; 5 to 8
 // without, refusing leftover bits, for decoding).

@@ -4,6 +4,7 @@
 import { readFileSync } from 'node:fs';
 import { PublicKey } from '@solana/web3.js';
 import { ed25519 } from '@noble/curves/ed25519';
+import { secp256k1 } from '@noble/curves/secp256k1';
 import * as bitcoin from 'bitcoinjs-lib';
 
 const request = JSON.parse(readFileSync(process.argv[2], 'utf8'));
@@ -43,6 +44,13 @@ if (request.p2wpkh) {
       pubkey: fromHex(public_key),
       network: testnet ? bitcoin.networks.testnet : bitcoin.networks.bitcoin,
     }).address);
+}
+
+// [{public_key, digest, der}] -> [bool]: strict (low-S) DER verification.
+if (request.der_verify) {
+  reply.der_verify = request.der_verify.map(({ public_key, digest, der }) =>
+    secp256k1.verify(fromHex(der), fromHex(digest), fromHex(public_key),
+      { format: 'der', lowS: true, prehash: false }));
 }
 
 process.stdout.write(JSON.stringify(reply));

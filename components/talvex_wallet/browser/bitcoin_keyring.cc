@@ -1,0 +1,94 @@
+#include "components/talvex_wallet/browser/bitcoin_keyring.h"
+
+#include "components/talvex_wallet/browser/internal/hd_key.h"
+#include "components/talvex_wallet/common/bitcoin_utils.h"
+#include "components/talvex_wallet/common/zcash_utils.h"
+
+namespace talvex_wallet {
+
+std::unique_ptr<HDKey> DeriveAddressKey(const HDKey* root, uint32_t account,
+                                        uint32_t change, uint32_t index) {
+  if (!root || account >= HDKey::kHardenedOffset ||
+      change >= HDKey::kHardenedOffset || index >= HDKey::kHardenedOffset) {
+    return nullptr;
+  }
+  std::unique_ptr<HDKey> account_key =
+      root->DeriveChild(account + HDKey::kHardenedOffset);
+  if (!account_key) return nullptr;
+  std::unique_ptr<HDKey> change_key = account_key->DeriveChild(change);
+  if (!change_key) return nullptr;
+  return change_key->DeriveChild(index);
+}
+
+namespace {
+
+std::unique_ptr<HDKey> HardenedAccount(const HDKey* root, uint32_t index) {
+  if (!root || index >= HDKey::kHardenedOffset) return nullptr;
+  return root->DeriveChild(index + HDKey::kHardenedOffset);
+}
+
+}  // namespace
+
+BitcoinKeyring::BitcoinKeyring(std::span<const uint8_t> seed, bool testnet)
+    : Secp256k1HDKeyring(seed, testnet ? "m/84'/1'" : "m/84'/0'"),
+      testnet_(testnet) {}
+BitcoinKeyring::~BitcoinKeyring() = default;
+
+std::unique_ptr<HDKey> BitcoinKeyring::DeriveKey(uint32_t account,
+                                                 uint32_t change,
+                                                 uint32_t index) const {
+  return DeriveAddressKey(root(), account, change, index);
+}
+
+std::optional<std::string> BitcoinKeyring::GetAddress(uint32_t account,
+                                                      uint32_t change,
+                                                      uint32_t index) const {
+  std::unique_ptr<HDKey> key = DeriveKey(account, change, index);
+  if (!key) return std::nullopt;
+  return PubkeyToSegwitAddress(key->GetPublicKeyBytes(), testnet_);
+}
+
+SecureString BitcoinKeyring::EncodePrivateKeyForExport(std::string_view) {
+  return SecureString();
+}
+
+std::string BitcoinKeyring::GetAddressInternal(const HDKey& key) const {
+  return PubkeyToSegwitAddress(key.GetPublicKeyBytes(), testnet_);
+}
+
+std::unique_ptr<HDKey> BitcoinKeyring::DeriveAccount(uint32_t index) const {
+  return HardenedAccount(root(), index);
+}
+
+ZCashKeyring::ZCashKeyring(std::span<const uint8_t> seed, bool testnet)
+    : Secp256k1HDKeyring(seed, testnet ? "m/44'/1'" : "m/44'/133'"),
+      testnet_(testnet) {}
+ZCashKeyring::~ZCashKeyring() = default;
+
+std::unique_ptr<HDKey> ZCashKeyring::DeriveKey(uint32_t account,
+                                               uint32_t change,
+                                               uint32_t index) const {
+  return DeriveAddressKey(root(), account, change, index);
+}
+
+std::optional<std::string> ZCashKeyring::GetAddress(uint32_t account,
+                                                    uint32_t change,
+                                                    uint32_t index) const {
+  std::unique_ptr<HDKey> key = DeriveKey(account, change, index);
+  if (!key) return std::nullopt;
+  return PubkeyToTransparentAddress(key->GetPublicKeyBytes(), testnet_);
+}
+
+SecureString ZCashKeyring::EncodePrivateKeyForExport(std::string_view) {
+  return SecureString();
+}
+
+std::string ZCashKeyring::GetAddressInternal(const HDKey& key) const {
+  return PubkeyToTransparentAddress(key.GetPublicKeyBytes(), testnet_);
+}
+
+std::unique_ptr<HDKey> ZCashKeyring::DeriveAccount(uint32_t index) const {
+  return HardenedAccount(root(), index);
+}
+
+}  // namespace talvex_wallet
