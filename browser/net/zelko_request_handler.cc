@@ -6,6 +6,7 @@
 #include "base/location.h"
 #include "base/memory/ref_counted.h"
 #include "base/task/single_thread_task_runner.h"
+#include "browser/net/talvex_ad_block_tp_network_delegate_helper.h"
 #include "net/base/net_errors.h"
 #include "net/base/registry_controlled_domains/registry_controlled_domain.h"
 #include "net/http/http_response_headers.h"
@@ -55,7 +56,8 @@ ZelkoRequestHandler::ZelkoRequestHandler()
 ZelkoRequestHandler::~ZelkoRequestHandler() = default;
 
 void ZelkoRequestHandler::BuildHookChains() {
-  // The product's hooks join here as they are built, in their running order.
+  // The product's hooks, in their running order.
+  AppendBeforeURLRequestHook(base::BindRepeating(&OnBeforeURLRequest_AdBlockPreCheck));
 }
 
 void ZelkoRequestHandler::AppendBeforeURLRequestHook(OnBeforeURLRequestHook hook) {

@@ -161,9 +161,12 @@ void AdBlockEngine::EnableTag(const std::string& tag, bool enabled) {
 }
 
 void AdBlockEngine::UseResources(std::string_view resources_json) {
-  if (!adblock::ffi_engine_use_resources(engine_.get(), resources_json)) {
+  // `resources_json` may view resources_json_ itself: copy before storing.
+  std::string json(resources_json);
+  if (!adblock::ffi_engine_use_resources(engine_.get(), json)) {
     LOG(ERROR) << "AdBlockEngine::UseResources failed";
   }
+  resources_json_ = std::move(json);
 }
 
 void AdBlockEngine::LoadFromSource(bool is_serialized, std::vector<uint8_t> bytes,
@@ -191,14 +194,13 @@ void AdBlockEngine::OnDATLoaded(const std::vector<uint8_t>& dat_bytes,
 
 void AdBlockEngine::OnListSourceLoaded(const std::vector<uint8_t>& list_bytes,
                                        const std::string& resources_json) {
+  resources_json_ = resources_json;
   OnEngineBuilt(installed_generation_,
                 adblock::ffi_engine_from_filter_list(std::string_view(
-                    reinterpret_cast<const char*>(list_bytes.data()), list_bytes.size())),
-                resources_json);
+                    reinterpret_cast<const char*>(list_bytes.data()), list_bytes.size())));
 }
 
-void AdBlockEngine::OnEngineBuilt(uint64_t generation, adblock::EngineResult result,
-                                  const std::string& resources_json) {
+void AdBlockEngine::OnEngineBuilt(uint64_t generation, adblock::EngineResult result) {
   if (generation < installed_generation_) {
     adblock::ffi_engine_drop(std::move(result.engine));
     return;
@@ -209,7 +211,7 @@ void AdBlockEngine::OnEngineBuilt(uint64_t generation, adblock::EngineResult res
     adblock::ffi_engine_drop(std::move(result.engine));
     return;
   }
-  InstallEngine(std::move(result.engine), resources_json);
+  InstallEngine(std::move(result.engine), resources_json_);
 }
 
 void AdBlockEngine::InstallEngine(std::unique_ptr<adblock::FilterEngine> engine,

@@ -69,11 +69,10 @@ class AdBlockEngine {
   void OnDATLoaded(const std::vector<uint8_t>& dat_bytes, const std::string& resources_json);
   void OnListSourceLoaded(const std::vector<uint8_t>& list_bytes,
                           const std::string& resources_json);
-  // Installs an engine built elsewhere from list text, unless one built for
-  // a later `generation` is already installed. A failed build keeps the
-  // current engine.
-  void OnEngineBuilt(uint64_t generation, adblock::EngineResult result,
-                     const std::string& resources_json);
+  // Installs an engine built elsewhere from list text, with the resources
+  // last used, unless one built for a later `generation` is already
+  // installed. A failed build keeps the current engine.
+  void OnEngineBuilt(uint64_t generation, adblock::EngineResult result);
   void SetupDiscardPolicy(int64_t cleanup_interval_sec, int64_t discard_unused_sec);
   void DiscardRegex(uint64_t regex_id);
   base::Value::Dict GetRegexDebugInfo();
@@ -90,6 +89,7 @@ class AdBlockEngine {
   std::set<std::string> tags_;
   std::optional<std::pair<int64_t, int64_t>> discard_policy_;
   uint64_t installed_generation_ = 0;
+  std::string resources_json_ = "[]";
   const bool is_default_engine_;
   base::WeakPtrFactory<AdBlockEngine> weak_factory_{this};
 };

@@ -219,12 +219,12 @@ void AdBlockService::RebuildEngines() {
         base::BindOnce(
             [](scoped_refptr<base::SequencedTaskRunner> task_runner,
                base::WeakPtr<AdBlockEngine> engine, uint64_t generation,
-               std::string resources, adblock::EngineResult result) {
-              task_runner->PostTask(
-                  FROM_HERE, base::BindOnce(&AdBlockEngine::OnEngineBuilt, engine, generation,
-                                            std::move(result), std::move(resources)));
+               adblock::EngineResult result) {
+              task_runner->PostTask(FROM_HERE,
+                                    base::BindOnce(&AdBlockEngine::OnEngineBuilt, engine,
+                                                   generation, std::move(result)));
             },
-            task_runner_, target.engine->AsWeakPtr(), rebuild_generation_, resources_json_));
+            task_runner_, target.engine->AsWeakPtr(), rebuild_generation_));
   }
 }
 

@@ -1,0 +1,211 @@
+#include "browser/net/talvex_ad_block_tp_network_delegate_helper.h"
+
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "base/location.h"
+#include "base/memory/weak_ptr.h"
+#include "base/metrics/histogram_functions.h"
+#include "base/task/sequenced_task_runner.h"
+#include "base/timer/timer.h"
+#include "components/talvex_shields/browser/ad_block_service.h"
+#include "components/talvex_shields/browser/features.h"
+#include "net/base/net_errors.h"
+#include "net/base/registry_controlled_domains/registry_controlled_domain.h"
+#include "url/origin.h"
+
+namespace zelko {
+
+BASE_FEATURE(kZelkoAdblockCnameUncloaking, "ZelkoAdblockCnameUncloaking",
+             base::FEATURE_ENABLED_BY_DEFAULT);
+
+namespace {
+
+namespace rcd = net::registry_controlled_domains;
+
+AdBlockHookDelegate* g_delegate = nullptr;
+
+bool SameSiteAsHttpsHost(const GURL& url, const std::string& host, uint16_t port) {
+  url::Origin origin = url::Origin::CreateFromNormalizedTuple("https", host, port);
+  return rcd::SameDomainOrHost(url, origin, rcd::INCLUDE_PRIVATE_REGISTRIES);
+}
+
+// Waits for one canonical-name answer, at most kCnameResolutionTimeout.
+// Owns itself; gone after its callback has run.
+class CnameResolveClient {
+ public:
+  using Callback = base::OnceCallback<void(std::optional<std::string>)>;
+
+  static void Start(CnameResolver* resolver, const GURL& url, Callback callback) {
+    auto* client = new CnameResolveClient(std::move(callback));
+    if (!resolver) {
+      client->Complete(std::nullopt);
+      return;
+    }
+    client->timer_.Start(FROM_HERE, kCnameResolutionTimeout,
+                         base::BindOnce(&CnameResolveClient::Complete,
+                                        client->weak_factory_.GetWeakPtr(), std::nullopt));
+    resolver->ResolveCanonicalName(
+        url, base::BindOnce(&CnameResolveClient::Complete, client->weak_factory_.GetWeakPtr()));
+  }
+
+ private:
+  explicit CnameResolveClient(Callback callback)
+      : callback_(std::move(callback)), start_time_(base::TimeTicks::Now()) {}
+  ~CnameResolveClient() = default;
+
+  void Complete(std::optional<std::string> canonical_name) {
+    base::UmaHistogramTimes("Zelko.ShieldsCNAMEBlocking.TotalResolutionTime",
+                            base::TimeTicks::Now() - start_time_);
+    timer_.Stop();
+    weak_factory_.InvalidateWeakPtrs();
+    Callback callback = std::move(callback_);
+    delete this;
+    std::move(callback).Run(std::move(canonical_name));
+  }
+
+  Callback callback_;
+  const base::TimeTicks start_time_;
+  base::OneShotTimer timer_;
+  base::WeakPtrFactory<CnameResolveClient> weak_factory_{this};
+};
+
+void OnAdBlockCheckDone(bool should_uncloak, talvex_shields::AdBlockService* service,
+                        const HookContinuation& next, std::shared_ptr<ZelkoRequestInfo> ctx,
+                        MatchFlags flags);
+
+void UseCnameResult(talvex_shields::AdBlockService* service, const HookContinuation& next,
+                    std::shared_ptr<ZelkoRequestInfo> ctx, MatchFlags flags,
+                    std::optional<std::string> canonical_name) {
+  if (!canonical_name || canonical_name->empty() ||
+      *canonical_name == ctx->request_url.host()) {
+    next.Run();
+    return;
+  }
+  GURL::Replacements replacements;
+  replacements.SetHostStr(*canonical_name);
+  GURL canonical_url = ctx->request_url.ReplaceComponents(replacements);
+  if (!canonical_url.is_valid()) {
+    next.Run();
+    return;
+  }
+  service->task_runner()->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&CheckRequestOnAdBlockSequence, base::Unretained(service), ctx, flags,
+                     std::optional<GURL>(canonical_url)),
+      base::BindOnce(&OnAdBlockCheckDone, false, base::Unretained(service), next, ctx));
+}
+
+void OnAdBlockCheckDone(bool should_uncloak, talvex_shields::AdBlockService* service,
+                        const HookContinuation& next, std::shared_ptr<ZelkoRequestInfo> ctx,
+                        MatchFlags flags) {
+  if (ctx->blocked_by == BlockedBy::kAdBlocked) {
+    if (g_delegate) {
+      g_delegate->ReportBlockedResource(ctx->request_url, ctx->frame_tree_node_id);
+    }
+    next.Run();
+    return;
+  }
+  if (should_uncloak && g_delegate) {
+    CnameResolveClient::Start(
+        g_delegate->GetCnameResolver(*ctx), ctx->request_url,
+        base::BindOnce(&UseCnameResult, base::Unretained(service), next, ctx, flags));
+    return;
+  }
+  next.Run();
+}
+
+void OnBeforeURLRequestAdBlockTP(talvex_shields::AdBlockService* service,
+                                 const HookContinuation& next,
+                                 std::shared_ptr<ZelkoRequestInfo> ctx) {
+  bool should_uncloak = base::FeatureList::IsEnabled(kZelkoAdblockCnameUncloaking) &&
+                        g_delegate && g_delegate->MayUncloak(*ctx);
+  if (should_uncloak &&
+      !base::FeatureList::IsEnabled(talvex_shields::kZelkoAdblockDefault1pBlocking) &&
+      !ctx->aggressive_blocking &&
+      SameSiteAsHttpsHost(ctx->request_url, ctx->initiator_url.host(), 443)) {
+    should_uncloak = false;
+  }
+  service->task_runner()->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&CheckRequestOnAdBlockSequence, base::Unretained(service), ctx,
+                     MatchFlags(), std::optional<GURL>()),
+      base::BindOnce(&OnAdBlockCheckDone, should_uncloak, base::Unretained(service), next,
+                     ctx));
+}
+
+}  // namespace
+
+void SetAdBlockHookDelegate(AdBlockHookDelegate* delegate) {
+  g_delegate = delegate;
+}
+
+int OnBeforeURLRequest_AdBlockPreCheck(const HookContinuation& next,
+                                       std::shared_ptr<ZelkoRequestInfo> ctx) {
+  if (ctx->request_url.is_empty() || ctx->initiator_url.is_empty() ||
+      ctx->initiator_url.host().empty() || !ctx->shields_up || ctx->allow_ads ||
+      ctx->resource_type == -1) {
+    return net::OK;
+  }
+  const GURL& url = ctx->request_url;
+  const bool is_websocket = url.SchemeIs("ws") || url.SchemeIs("wss");
+  if (!url.SchemeIs("http") && !url.SchemeIs("https") && !is_websocket) {
+    return net::OK;
+  }
+  if (ctx->initiator_url.SchemeIs("redoze-extension") &&
+      !base::FeatureList::IsEnabled(zelko_shields::features::kZelkoExtensionNetworkBlocking)) {
+    return net::OK;
+  }
+  if (ctx->resource_type == 0 && !is_websocket) {
+    return net::OK;
+  }
+  talvex_shields::AdBlockService* service =
+      g_delegate ? g_delegate->GetAdBlockService() : nullptr;
+  if (!service) {
+    return net::OK;
+  }
+  OnBeforeURLRequestAdBlockTP(service, next, std::move(ctx));
+  return net::ERR_IO_PENDING;
+}
+
+MatchFlags CheckRequestOnAdBlockSequence(talvex_shields::AdBlockService* service,
+                                         std::shared_ptr<ZelkoRequestInfo> ctx,
+                                         MatchFlags previous,
+                                         std::optional<GURL> canonical_url) {
+  if (!ctx->initiator_url.is_valid()) {
+    return previous;
+  }
+  const GURL& url = canonical_url ? *canonical_url : ctx->request_url;
+  const std::string tab_host = ctx->initiator_url.host();
+  bool aggressive = ctx->aggressive_blocking;
+  if (g_delegate) {
+    const std::string domain = g_delegate->AggressiveInitiatorDomain();
+    if (!domain.empty() && SameSiteAsHttpsHost(ctx->initiator_url, domain, 443)) {
+      aggressive = true;
+    }
+  }
+
+  const base::TimeTicks start = base::TimeTicks::Now();
+  adblock::AdBlockMatchResult result = service->ShouldStartRequest(
+      url, ctx->resource_type, tab_host, aggressive, previous.did_match_rule,
+      previous.did_match_exception, previous.did_match_important);
+
+  if (result.rewritten_url.has_value && ctx->aggressive_blocking &&
+      (ctx->method == "GET" || ctx->method == "HEAD" || ctx->method == "OPTIONS") &&
+      GURL(result.rewritten_url.value).is_valid()) {
+    ctx->new_url_spec = result.rewritten_url.value;
+  }
+  ctx->mock_data_url = result.redirect.has_value ? result.redirect.value : std::string();
+
+  MatchFlags flags;
+  flags.did_match_rule = previous.did_match_rule || result.matched;
+  flags.did_match_exception = previous.did_match_exception || result.has_exception;
+  flags.did_match_important = previous.did_match_important || result.important;
+  if (flags.did_match_important || (flags.did_match_rule && !flags.did_match_exception)) {
+    ctx->blocked_by = BlockedBy::kAdBlocked;
+  }
+  base::UmaHistogramTimes("Zelko.Adblock.ShouldBlockRequest", base::TimeTicks::Now() - start);
+  return flags;
+}
+
+}  // namespace zelko
