@@ -424,7 +424,7 @@ NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filte
     if (!host.empty() && host.front() != '.' && host.back() != '.' &&
         !(m & mask::kHostnameWildcard)) {
       entry.prefilter = Entry::Prefilter::kHostLabels;
-      entry.prefilter_word = seahash(host);
+      entry.prefilter_word = label_run_hash(host);
     }
   } else if ((m & (mask::kPatternWildcard | mask::kFullRegex)) && !(m & mask::kMatchCase) &&
              filter->filter.kind != FilterPattern::Kind::kEmpty) {
@@ -488,62 +488,67 @@ const NetworkFilterList::Slot* NetworkFilterList::Probe(uint64_t key, uint64_t m
 }
 
 template <typename Visitor>
-bool NetworkFilterList::Visit(const Request& request,
-                              std::span<const uint64_t> tokens,
+bool NetworkFilterList::VisitBucket(const Slot& slot, const Request& request,
+                                    const TagSet& tags, RegexManager* regexes,
+                                    Visitor& visitor) const {
+  const Entry* it = entries_.data() + slot.begin;
+  const Entry* end = it + slot.count;
+  for (; it != end; ++it) {
+    if (!mask_admits_request(it->mask, request)) continue;
+    switch (it->prefilter) {
+      case Entry::Prefilter::kNone:
+        break;
+      case Entry::Prefilter::kHostLabels:
+        if (!request.HostMayHold(it->prefilter_word)) continue;
+        break;
+      case Entry::Prefilter::kBytePairs:
+        if (!request.MayContainPairs(it->prefilter_word)) continue;
+        break;
+      case Entry::Prefilter::kAnyBytePairs: {
+        const uint64_t* pairs = any_of_pairs_.data() + (it->prefilter_word >> 32);
+        const uint64_t* pairs_end = pairs + (it->prefilter_word & 0xFFFFFFFFu);
+        bool any = false;
+        for (; pairs != pairs_end && !any; ++pairs) any = request.MayContainPairs(*pairs);
+        if (!any) continue;
+        break;
+      }
+    }
+    const NetworkFilter& filter = *it->filter;
+    if (it->has_tag && !filter_tag_enabled(filter, tags)) continue;
+    if (!network_filter_matches_admitted(filter, request, regexes)) continue;
+    if (visitor(filter)) return true;
+  }
+  return false;
+}
+
+template <typename Visitor>
+bool NetworkFilterList::Visit(const Request& request, std::span<const uint64_t> tokens,
                               const TagSet& tags, RegexManager* regexes,
                               Visitor&& visitor) const {
   if (bucket_count_ == 0) return false;
+  // Source host hashes first, then the URL's tokens (the last one is the
+  // fallback key 0). Most keys are absent: the presence bit answers them.
+  const std::span<const uint64_t> sources =
+      request.has_source_host_hashes ? std::span<const uint64_t>(request.source_host_hashes)
+                                     : std::span<const uint64_t>();
+  const uint64_t* presence = presence_.data();
   const bool keyed = !slots_.empty();
-  auto visit_key = [&](uint64_t key) {
-    const Slot* slot;
-    if (key == 0) {
-      if (!has_fallback_) return false;
-      slot = &fallback_;
-    } else {
-      if (!keyed) return false;
-      // Most keys are absent: the presence bit answers without a probe.
-      const uint64_t mixed = Mix(key, seed_);
-      const uint64_t bit = (mixed >> 32) & presence_mask_;
-      if (!(presence_[bit >> 6] & (1ull << (bit & 63)))) return false;
-      slot = Probe(key, mixed);
-      if (!slot) return false;
-    }
-    const Entry* it = entries_.data() + slot->begin;
-    const Entry* end = it + slot->count;
-    for (; it != end; ++it) {
-      if (!mask_admits_request(it->mask, request)) continue;
-      switch (it->prefilter) {
-        case Entry::Prefilter::kNone:
-          break;
-        case Entry::Prefilter::kHostLabels:
-          if (!request.HostMayHold(it->prefilter_word)) continue;
-          break;
-        case Entry::Prefilter::kBytePairs:
-          if (!request.MayContainPairs(it->prefilter_word)) continue;
-          break;
-        case Entry::Prefilter::kAnyBytePairs: {
-          const uint64_t* pairs = any_of_pairs_.data() + (it->prefilter_word >> 32);
-          const uint64_t* pairs_end = pairs + (it->prefilter_word & 0xFFFFFFFFu);
-          bool any = false;
-          for (; pairs != pairs_end && !any; ++pairs) any = request.MayContainPairs(*pairs);
-          if (!any) continue;
-          break;
-        }
+  for (const std::span<const uint64_t>& keys : {sources, tokens}) {
+    for (const uint64_t key : keys) {
+      const Slot* slot;
+      if (key == 0) {
+        if (!has_fallback_) continue;
+        slot = &fallback_;
+      } else {
+        if (!keyed) continue;
+        const uint64_t mixed = Mix(key, seed_);
+        const uint64_t bit = (mixed >> 32) & presence_mask_;
+        if (!(presence[bit >> 6] & (1ull << (bit & 63)))) continue;
+        slot = Probe(key, mixed);
+        if (!slot) continue;
       }
-      const NetworkFilter& filter = *it->filter;
-      if (it->has_tag && !filter_tag_enabled(filter, tags)) continue;
-      if (!network_filter_matches_admitted(filter, request, regexes)) continue;
-      if (visitor(filter)) return true;
+      if (VisitBucket(*slot, request, tags, regexes, visitor)) return true;
     }
-    return false;
-  };
-  if (request.has_source_host_hashes) {
-    for (uint64_t hash : request.source_host_hashes) {
-      if (visit_key(hash)) return true;
-    }
-  }
-  for (uint64_t token : tokens) {
-    if (visit_key(token)) return true;
   }
   return false;
 }

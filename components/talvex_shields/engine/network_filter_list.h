@@ -97,6 +97,9 @@ class NetworkFilterList {
   const Slot* Probe(uint64_t key, uint64_t mixed) const;
 
   template <typename Visitor>
+  bool VisitBucket(const Slot& slot, const Request& request, const TagSet& tags,
+                   RegexManager* regexes, Visitor& visitor) const;
+  template <typename Visitor>
   bool Visit(const Request& request, std::span<const uint64_t> tokens,
              const TagSet& tags, RegexManager* regexes, Visitor&& visitor) const;
 

@@ -153,7 +153,8 @@ void Request::MakeLabelRuns() const {
     for (size_t b = a; b < count; ++b) {
       const size_t end = b + 1 < count ? starts[b + 1] - 1 : host.size();
       if (end < starts[a]) continue;
-      const uint64_t hash = seahash(std::string_view(host).substr(starts[a], end - starts[a]));
+      const uint64_t hash =
+          label_run_hash(std::string_view(host).substr(starts[a], end - starts[a]));
       label_runs_.push_back(hash);
       label_run_bits_ |= 1ull << (hash & 63);
     }

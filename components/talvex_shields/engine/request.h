@@ -64,9 +64,9 @@ struct Request {
   // The same for three pair positions packed by pack_byte_pairs().
   bool MayContainPairs(uint64_t packed) const;
 
-  // Whether `label_run_hash` (the SeaHash of one or more whole labels, such
-  // as "ads.example") can name a run of whole labels of `host`; made on
-  // first use. A filter host that matches at label boundaries always
+  // Whether `label_run_hash` (label_run_hash() of one or more whole labels,
+  // such as "ads.example") can name a run of whole labels of `host`; made
+  // on first use. A filter host that matches at label boundaries always
   // passes.
   bool HostMayHold(uint64_t label_run_hash) const;
 
@@ -88,6 +88,13 @@ struct Request {
 void request_init(Request* request, std::string_view url, std::string_view host,
                   std::string_view source_host, std::string_view type_text,
                   Party party);
+
+// The hash HostMayHold() compares: cheap, as it only guards exact tests.
+inline uint64_t label_run_hash(std::string_view text) {
+  uint64_t h = 0xcbf29ce484222325ULL;  // 64-bit FNV-1a
+  for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ULL;
+  return h ^ (h >> 29);
+}
 
 // The byte-pair positions a text is tested by, packed (nothing for texts
 // shorter than two bytes).

@@ -21,8 +21,44 @@ inline constexpr uint64_t kSeaHashSeedD = 0x14f994a4c5259381ULL;
 uint64_t seahash_seeded(const void* data, size_t size, uint64_t a, uint64_t b,
                         uint64_t c, uint64_t d);
 
-// The standard hash (default seeds) of the bytes of `text`.
+namespace seahash_internal {
+
+inline uint64_t Diffuse(uint64_t x) {
+  x *= 0x6eed0e9da4d94a4fULL;
+  x ^= (x >> 32) >> (x >> 60);
+  x *= 0x6eed0e9da4d94a4fULL;
+  return x;
+}
+
+// 1..8 bytes as a little-endian word padded with zeros.
+inline uint64_t ReadShort(const unsigned char* p, size_t n) {
+  if (n >= 4) {
+    uint32_t low, high;
+    __builtin_memcpy(&low, p, 4);
+    __builtin_memcpy(&high, p + n - 4, 4);
+    return static_cast<uint64_t>(low) | (static_cast<uint64_t>(high) << (8 * (n - 4)));
+  }
+  uint64_t v = p[0];
+  if (n > 1) v |= static_cast<uint64_t>(p[1]) << 8;
+  if (n > 2) v |= static_cast<uint64_t>(p[2]) << 16;
+  return v;
+}
+
+}  // namespace seahash_internal
+
+// The standard hash (default seeds) of the bytes of `text`. Tokens are
+// mostly short, so texts of up to eight bytes are hashed inline: one word
+// into lane a, then the finish.
 inline uint64_t seahash(std::string_view text) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  const size_t n = text.size();
+  if (n >= 1 && n <= 8) {
+    using namespace seahash_internal;
+    const uint64_t a = Diffuse(kSeaHashSeedA ^
+                               ReadShort(reinterpret_cast<const unsigned char*>(text.data()), n));
+    return Diffuse(a ^ kSeaHashSeedB ^ kSeaHashSeedC ^ kSeaHashSeedD ^ n);
+  }
+#endif
   return seahash_seeded(text.data(), text.size(), kSeaHashSeedA, kSeaHashSeedB,
                         kSeaHashSeedC, kSeaHashSeedD);
 }
