@@ -1,0 +1,226 @@
+#include "browser/net/zelko_proxying_url_loader_factory.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/run_loop.h"
+#include "base/task/thread_pool.h"
+#include "base/test/task_environment.h"
+#include "browser/net/talvex_ad_block_tp_network_delegate_helper.h"
+#include "browser/net/zelko_request_handler.h"
+#include "components/talvex_shields/browser/ad_block_service.h"
+#include "gtest/gtest.h"
+#include "net/base/net_errors.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "net/traffic_annotation/network_traffic_annotation.h"
+#include "services/network/network_url_loader_factory.h"
+#include "services/network/public/cpp/resource_request.h"
+#include "services/network/public/cpp/simple_url_loader.h"
+#include "url/origin.h"
+
+namespace zelko {
+namespace {
+
+class Delegate : public AdBlockHookDelegate {
+ public:
+  explicit Delegate(talvex_shields::AdBlockService* service) : service_(service) {}
+  talvex_shields::AdBlockService* GetAdBlockService() override { return service_; }
+  CnameResolver* GetCnameResolver(const ZelkoRequestInfo&) override { return nullptr; }
+  bool MayUncloak(const ZelkoRequestInfo&) override { return false; }
+  void ReportBlockedResource(const GURL&, int) override {}
+
+ private:
+  talvex_shields::AdBlockService* service_;
+};
+
+// Shields state of the test's one tab.
+class Settings : public ShieldsSiteSettingsReader {
+ public:
+  bool GetShieldsEnabled(const GURL&) const override { return shields_up; }
+  bool AreAdsAllowed(const GURL&) const override { return false; }
+  bool IsCosmeticFilteringBlocking(const GURL&) const override { return aggressive; }
+  bool AreReferrersAllowed(const GURL&) const override { return false; }
+  bool shields_up = true;
+  bool aggressive = false;
+};
+
+class ProxyingFactoryTest : public testing::Test {
+ protected:
+  ProxyingFactoryTest()
+      : service_(base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()})),
+        delegate_(&service_) {
+    SetAdBlockHookDelegate(&delegate_);
+    service_.SetFilterListText(
+        true,
+        "||ads.test^\n||stub.test^$redirect=noop.js\n||rw.test^$removeparam=utm\n"
+        "@@/allowed.js\n");
+    service_.SetResourcesJson(
+        R"([{"name":"noop.js","aliases":[],"kind":{"mime":"application/javascript"},)"
+        R"("content":"KGZ1bmN0aW9uKCl7fSkoKTs="}])");
+    task_environment_.RunUntilIdle();
+
+    server_.RegisterRequestHandler(base::BindRepeating(
+        [](std::mutex* lock, std::vector<GURL>* seen,
+           const net::test_server::HttpRequest& request)
+            -> std::unique_ptr<net::test_server::HttpResponse> {
+          {
+            std::lock_guard<std::mutex> hold(*lock);
+            seen->push_back(request.GetURL());
+          }
+          auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+          if (request.relative_url == "/hop") {
+            response->set_code(302);
+            response->AddCustomHeader("Location", "http://ads.test:" +
+                                                      std::to_string(request.base_url.IntPort()) +
+                                                      "/after-hop.js");
+            return response;
+          }
+          response->set_content_type("text/plain");
+          response->set_content("served " + request.relative_url);
+          return response;
+        },
+        &seen_lock_, &seen_));
+    EXPECT_TRUE(server_.Start());
+
+    network::NetworkURLLoaderFactory::Options options;
+    for (const char* host : {"site.test", "ads.test", "stub.test", "rw.test", "clean.test"}) {
+      options.host_resolver_rules[host] = "127.0.0.1";
+    }
+    network_ = network::NetworkURLLoaderFactory::Create(options);
+    handler_.BuildHookChains();
+    RequestContextSources sources;
+    sources.shields_settings = &settings_;
+    sources.tab_url_for_frame = base::BindRepeating(
+        [](GURL tab, int) { return tab; }, server_.GetURL("site.test", "/page.html"));
+    proxy_ = base::MakeRefCounted<ZelkoProxyingURLLoaderFactory>(
+        &handler_, nullptr, 1, network_, base::MakeRefCounted<RequestNumberCounter>(),
+        sources);
+  }
+
+  ~ProxyingFactoryTest() override { SetAdBlockHookDelegate(nullptr); }
+
+  struct Outcome {
+    int net_error = 0;
+    std::optional<std::string> body;
+    int response_code = 0;
+    std::string mime_type;
+    std::vector<int> redirect_codes;
+    GURL final_url;
+  };
+
+  Outcome Load(const std::string& host, const std::string& path, const char* method = "GET",
+               const char* accept = nullptr) {
+    auto request = std::make_unique<network::ResourceRequest>();
+    request->url = server_.GetURL(host, path);
+    request->method = method;
+    request->resource_type = 3;
+    request->request_initiator = url::Origin::Create(server_.GetURL("site.test", "/"));
+    if (accept) {
+      request->headers.SetHeader("Accept", accept);
+    }
+    auto loader = network::SimpleURLLoader::Create(std::move(request), TRAFFIC_ANNOTATION_FOR_TESTS);
+    Outcome outcome;
+    loader->SetOnRedirectCallback(base::BindRepeating(
+        [](Outcome* outcome, const GURL&, const net::RedirectInfo& info,
+           const network::mojom::URLResponseHead& head) {
+          outcome->redirect_codes.push_back(head.headers ? head.headers->response_code()
+                                                         : info.status_code);
+        },
+        &outcome));
+    base::RunLoop run_loop;
+    loader->DownloadToString(proxy_.get(),
+                             base::BindOnce(
+                                 [](Outcome* outcome, base::OnceClosure quit,
+                                    std::optional<std::string> body) {
+                                   outcome->body = std::move(body);
+                                   std::move(quit).Run();
+                                 },
+                                 &outcome, run_loop.QuitClosure()),
+                             1 << 20);
+    run_loop.Run();
+    outcome.net_error = loader->NetError();
+    if (loader->ResponseInfo() && loader->ResponseInfo()->headers) {
+      outcome.response_code = loader->ResponseInfo()->headers->response_code();
+      outcome.mime_type = loader->ResponseInfo()->mime_type;
+    }
+    outcome.final_url = loader->GetFinalURL();
+    return outcome;
+  }
+
+  size_t SeenCount() {
+    std::lock_guard<std::mutex> hold(seen_lock_);
+    return seen_.size();
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  talvex_shields::AdBlockService service_;
+  Delegate delegate_;
+  Settings settings_;
+  std::mutex seen_lock_;
+  std::vector<GURL> seen_;
+  net::test_server::EmbeddedTestServer server_;
+  scoped_refptr<network::NetworkURLLoaderFactory> network_;
+  ZelkoRequestHandler handler_;
+  scoped_refptr<ZelkoProxyingURLLoaderFactory> proxy_;
+};
+
+TEST_F(ProxyingFactoryTest, AllowedRequestReachesTheServer) {
+  Outcome outcome = Load("clean.test", "/lib.js");
+  EXPECT_EQ(outcome.net_error, net::OK);
+  EXPECT_EQ(outcome.body, "served /lib.js");
+  EXPECT_EQ(SeenCount(), 1u);
+}
+
+TEST_F(ProxyingFactoryTest, BlockedRequestFailsWithoutReachingTheServer) {
+  Outcome outcome = Load("ads.test", "/banner.js");
+  EXPECT_EQ(outcome.net_error, net::ERR_BLOCKED_BY_CLIENT);
+  EXPECT_EQ(outcome.body, std::nullopt);
+  EXPECT_EQ(SeenCount(), 0u);
+
+  // An exception lets it through.
+  EXPECT_EQ(Load("ads.test", "/allowed.js").body, "served /allowed.js");
+}
+
+TEST_F(ProxyingFactoryTest, ShieldsDownBlocksNothing) {
+  settings_.shields_up = false;
+  EXPECT_EQ(Load("ads.test", "/banner.js").body, "served /banner.js");
+}
+
+TEST_F(ProxyingFactoryTest, RedirectResourceIsAStub) {
+  Outcome outcome = Load("stub.test", "/tracker.js", "GET", "*/*");
+  EXPECT_EQ(outcome.net_error, net::OK);
+  EXPECT_EQ(outcome.response_code, 200);
+  EXPECT_EQ(outcome.mime_type, "application/javascript");
+  EXPECT_EQ(outcome.body, "(function(){})();");
+  EXPECT_EQ(SeenCount(), 0u);
+}
+
+TEST_F(ProxyingFactoryTest, RewrittenUrlIsAnOwnRedirectInAggressiveMode) {
+  settings_.aggressive = true;
+  Outcome outcome = Load("rw.test", "/page?utm=1&x=2");
+  EXPECT_EQ(outcome.net_error, net::OK);
+  EXPECT_EQ(outcome.redirect_codes, std::vector<int>{307});
+  EXPECT_EQ(outcome.final_url, server_.GetURL("rw.test", "/page?x=2"));
+  EXPECT_EQ(outcome.body, "served /page?x=2");
+
+  // Not for POST.
+  Outcome post = Load("rw.test", "/page?utm=1", "POST");
+  EXPECT_TRUE(post.redirect_codes.empty());
+  EXPECT_EQ(post.body, "served /page?utm=1");
+}
+
+TEST_F(ProxyingFactoryTest, NetworkRedirectTargetsRunTheChainsToo) {
+  Outcome outcome = Load("clean.test", "/hop");
+  EXPECT_EQ(outcome.redirect_codes, std::vector<int>{302});
+  EXPECT_EQ(outcome.net_error, net::ERR_BLOCKED_BY_CLIENT);
+  EXPECT_EQ(SeenCount(), 1u);  // the hop only; the blocked target never left
+}
+
+}  // namespace
+}  // namespace zelko
