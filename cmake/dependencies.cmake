@@ -9,6 +9,8 @@ find_package(LibXml2 REQUIRED)
 find_package(Protobuf REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
+# Pinned: the farbling generator's stream is Abseil's Randen of this version.
+find_package(absl 20220623 EXACT REQUIRED CONFIG)
 find_package(benchmark QUIET)
 pkg_check_modules(RE2 REQUIRED IMPORTED_TARGET re2)
 pkg_check_modules(PSL REQUIRED IMPORTED_TARGET libpsl)

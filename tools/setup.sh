@@ -11,6 +11,8 @@ PACKAGES=(
   libpsl-dev psl publicsuffix libcurl4-openssl-dev libcpp-httplib-dev
   libprotobuf-dev protobuf-compiler libxml2-dev libsqlite3-dev
   nlohmann-json3-dev libmsgpack-cxx-dev libzip-dev zip unzip
+  # Randen, the farbling generator (pinned version, see cmake/dependencies.cmake).
+  libabsl-dev
   # Tests and benchmarks.
   libgtest-dev libgmock-dev libbenchmark-dev
   # Data: the BIP-39 English word list (only its data file is used).

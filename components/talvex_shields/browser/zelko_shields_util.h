@@ -33,7 +33,7 @@ namespace zelko_shields {
 
 // The level of one shield, in every interface that crosses subsystems.
 // The numbers and string forms are shared; never change them.
-enum ControlType {
+enum ControlType : int {
   ALLOW = 0,
   BLOCK = 1,
   BLOCK_THIRD_PARTY = 2,
