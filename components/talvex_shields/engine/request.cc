@@ -148,13 +148,17 @@ void Request::MakeLabelRuns() const {
     }
     starts[count++] = i + 1;
   }
-  // Every run of whole labels: from label a to label b.
+  // Every run of whole labels: from label a to label b, each run's hash
+  // extended from the one before.
+  const std::string_view text(host);
   for (size_t a = 0; a < count; ++a) {
+    uint64_t state = kLabelRunHashStart;
+    size_t done = starts[a];
     for (size_t b = a; b < count; ++b) {
       const size_t end = b + 1 < count ? starts[b + 1] - 1 : host.size();
-      if (end < starts[a]) continue;
-      const uint64_t hash =
-          label_run_hash(std::string_view(host).substr(starts[a], end - starts[a]));
+      state = label_run_hash_extend(state, text.substr(done, end - done));
+      done = end;
+      const uint64_t hash = label_run_hash_finish(state);
       label_runs_.push_back(hash);
       label_run_bits_ |= 1ull << (hash & 63);
     }

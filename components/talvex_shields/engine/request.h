@@ -90,10 +90,15 @@ void request_init(Request* request, std::string_view url, std::string_view host,
                   Party party);
 
 // The hash HostMayHold() compares: cheap, as it only guards exact tests.
+// (64-bit FNV-1a, then a final fold; the running state extends a run.)
+inline constexpr uint64_t kLabelRunHashStart = 0xcbf29ce484222325ULL;
+inline uint64_t label_run_hash_extend(uint64_t state, std::string_view bytes) {
+  for (unsigned char c : bytes) state = (state ^ c) * 0x100000001b3ULL;
+  return state;
+}
+inline uint64_t label_run_hash_finish(uint64_t state) { return state ^ (state >> 29); }
 inline uint64_t label_run_hash(std::string_view text) {
-  uint64_t h = 0xcbf29ce484222325ULL;  // 64-bit FNV-1a
-  for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ULL;
-  return h ^ (h >> 29);
+  return label_run_hash_finish(label_run_hash_extend(kLabelRunHashStart, text));
 }
 
 // The byte-pair positions a text is tested by, packed (nothing for texts
