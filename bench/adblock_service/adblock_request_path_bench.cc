@@ -1,0 +1,164 @@
+// Cost of the request path on EasyList + EasyPrivacy, over the engine
+// benchmark's request corpus, one request per benchmark iteration:
+//   BM_EngineCheck    the default engine alone (the engine's own time);
+//   BM_ServiceCheck   the ad-block service's answer (both engines, merged);
+//   BM_HookChain      a request record built, the before-URL-request chain
+//                     run with the ad-block hook, the check posted to the
+//                     service's sequence and the completion delivered.
+// The difference to BM_EngineCheck is the cost the request path adds.
+// Not a test: the test command builds it and never runs it.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/run_loop.h"
+#include "base/test/task_environment.h"
+#include "bench/adblock/real_lists.h"
+#include "bench/adblock/request_corpus.h"
+#include "browser/net/talvex_ad_block_tp_network_delegate_helper.h"
+#include "browser/net/zelko_request_handler.h"
+#include "browser/net/zelko_request_info.h"
+#include "components/talvex_shields/browser/ad_block_engine.h"
+#include "components/talvex_shields/browser/ad_block_service.h"
+#include "services/network/public/cpp/resource_request.h"
+#include "url/gurl.h"
+#include "url/origin.h"
+
+namespace {
+
+struct Request {
+  GURL url;
+  GURL source;
+  std::string source_host;
+  int resource_type;
+};
+
+int ResourceTypeFor(const std::string& type) {
+  if (type == "script") return 3;
+  if (type == "image") return 4;
+  if (type == "stylesheet") return 2;
+  if (type == "xhr") return 13;
+  if (type == "sub_frame") return 1;
+  if (type == "font") return 5;
+  if (type == "media") return 8;
+  if (type == "ping") return 14;
+  if (type == "main_frame") return 0;
+  return 6;
+}
+
+struct Fixture {
+  std::string list_text;
+  std::vector<Request> requests;
+};
+
+const Fixture* GetFixture() {
+  static const Fixture* fixture = []() -> const Fixture* {
+    auto lists = adblock_bench::LoadRealLists();
+    if (!lists) return nullptr;
+    auto* f = new Fixture;
+    f->list_text = adblock_bench::JoinLists(*lists);
+    for (const auto& r : adblock_bench::GenerateCorpus(f->list_text)) {
+      f->requests.push_back(
+          Request{GURL(r.url), GURL(r.source_url), r.source_host, ResourceTypeFor(r.type)});
+    }
+    return f;
+  }();
+  return fixture;
+}
+
+class Delegate : public zelko::AdBlockHookDelegate {
+ public:
+  explicit Delegate(talvex_shields::AdBlockService* service) : service_(service) {}
+  talvex_shields::AdBlockService* GetAdBlockService() override { return service_; }
+  zelko::CnameResolver* GetCnameResolver(const zelko::ZelkoRequestInfo&) override {
+    return nullptr;
+  }
+  bool MayUncloak(const zelko::ZelkoRequestInfo&) override { return false; }
+  void ReportBlockedResource(const GURL&, int) override {}
+
+ private:
+  talvex_shields::AdBlockService* service_;
+};
+
+void BM_EngineCheck(benchmark::State& state) {
+  const Fixture* fixture = GetFixture();
+  if (!fixture) {
+    state.SkipWithError("filter lists not installed");
+    return;
+  }
+  talvex_shields::InstallEngineModuleHooks();
+  talvex_shields::AdBlockEngine engine(true);
+  engine.OnListSourceLoaded(
+      std::vector<uint8_t>(fixture->list_text.begin(), fixture->list_text.end()), "[]");
+  size_t i = 0;
+  for (auto _ : state) {
+    const Request& r = fixture->requests[i++ % fixture->requests.size()];
+    benchmark::DoNotOptimize(
+        engine.ShouldStartRequest(r.url, r.resource_type, r.source_host, false, false, false));
+  }
+}
+BENCHMARK(BM_EngineCheck);
+
+// The service on the main thread, with the lists in the default engine.
+struct ServiceSetup {
+  ServiceSetup() : service(env.GetMainThreadTaskRunner()), delegate(&service) {
+    service.SetFilterListText(true, GetFixture()->list_text);
+    env.RunUntilIdle();
+  }
+  base::test::TaskEnvironment env;
+  talvex_shields::AdBlockService service;
+  Delegate delegate;
+};
+
+void BM_ServiceCheck(benchmark::State& state) {
+  const Fixture* fixture = GetFixture();
+  if (!fixture) {
+    state.SkipWithError("filter lists not installed");
+    return;
+  }
+  ServiceSetup setup;
+  size_t i = 0;
+  for (auto _ : state) {
+    const Request& r = fixture->requests[i++ % fixture->requests.size()];
+    benchmark::DoNotOptimize(setup.service.ShouldStartRequest(
+        r.url, r.resource_type, r.source_host, false, false, false, false));
+  }
+}
+BENCHMARK(BM_ServiceCheck);
+
+void BM_HookChain(benchmark::State& state) {
+  const Fixture* fixture = GetFixture();
+  if (!fixture) {
+    state.SkipWithError("filter lists not installed");
+    return;
+  }
+  ServiceSetup setup;
+  zelko::SetAdBlockHookDelegate(&setup.delegate);
+  zelko::ZelkoRequestHandler handler;
+  handler.BuildHookChains();
+  size_t i = 0;
+  uint64_t id = 0;
+  for (auto _ : state) {
+    const Request& r = fixture->requests[i++ % fixture->requests.size()];
+    network::ResourceRequest request;
+    request.url = r.url;
+    request.resource_type = r.resource_type;
+    request.request_initiator = url::Origin::Create(r.source);
+    auto ctx = zelko::ZelkoRequestInfo::FromRequest(request, 1, ++id, nullptr, nullptr);
+    GURL new_url;
+    int result = 0;
+    handler.OnBeforeURLRequest(ctx, base::BindOnce([](int* out, int r) { *out = r; }, &result),
+                               &new_url);
+    base::RunLoop().RunUntilIdle();
+    handler.OnURLRequestDestroyed(ctx);
+    benchmark::DoNotOptimize(result);
+  }
+  zelko::SetAdBlockHookDelegate(nullptr);
+}
+BENCHMARK(BM_HookChain);
+
+}  // namespace
+
+BENCHMARK_MAIN();
