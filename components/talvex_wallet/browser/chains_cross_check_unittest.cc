@@ -190,5 +190,24 @@ TEST_F(ChainsCrossCheckTest, BitcoinSegwitAddressesAndSignatures) {
   }
 }
 
+TEST_F(ChainsCrossCheckTest, KeyFilesWrittenElsewhereImport) {
+  json request;
+  std::vector<std::string> keys;
+  for (int i = 0; i < 4; ++i) {
+    keys.push_back(HexEncodeLower(RandomBytes(32)));
+    request["keystores"].push_back(
+        {{"private_key", keys.back()}, {"password", "pass word " + std::to_string(i)}});
+  }
+  const json reply = RunNode(request);
+  ASSERT_TRUE(reply.is_object());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const std::string file = reply["keystores"][i].get<std::string>();
+    auto key = HDKey::GenerateFromV3UTC("pass word " + std::to_string(i), file);
+    ASSERT_TRUE(key) << file;
+    EXPECT_EQ(HexEncodeLower(key->GetPrivateKeyBytes()), keys[i]);
+    EXPECT_FALSE(HDKey::GenerateFromV3UTC("pass word", file));
+  }
+}
+
 }  // namespace
 }  // namespace talvex_wallet

@@ -59,6 +59,27 @@ class HDKey {
   static std::unique_ptr<HDKey> GenerateFromPrivateKey(
       std::span<const uint8_t> private_key);
 
+  // The key inside an encrypted version-3 key file (pbkdf2 with
+  // HMAC-SHA256 or scrypt, AES-128-CTR, Keccak-256 MAC), with an empty
+  // path. None for an empty password, a malformed file, a cost above the
+  // import's bounds, a wrong password or a key that is not 32 bytes. The
+  // key derivation can take seconds: call it off the UI thread (see
+  // hd_key_v3_utc.h). Defined in hd_key_v3_utc.cc.
+  static std::unique_ptr<HDKey> GenerateFromV3UTC(std::string_view password,
+                                                  std::string_view json);
+  // Keccak-256 of the MAC half of `derived_key` and `ciphertext`, compared
+  // in constant time with the 64 lower-case hex digits of `mac`.
+  [[nodiscard]] static bool UTCPasswordVerification(
+      std::span<const uint8_t> derived_key,
+      std::span<const uint8_t> ciphertext, std::string_view mac,
+      int32_t dklen);
+  // AES-CTR with the first dklen / 2 bytes of `derived_key` and the 16-byte
+  // `iv` as the first counter block.
+  [[nodiscard]] static bool UTCDecryptPrivateKey(
+      std::span<const uint8_t> derived_key,
+      std::span<const uint8_t> ciphertext, std::span<const uint8_t> iv,
+      SecureByteVector* private_key, int32_t dklen);
+
   // Replaces the private key and recomputes the public key and identifier.
   // Refuses (and changes nothing) unless the bytes are a valid scalar.
   [[nodiscard]] bool SetPrivateKey(std::span<const uint8_t> private_key);

@@ -6,6 +6,7 @@ import { PublicKey } from '@solana/web3.js';
 import { ed25519 } from '@noble/curves/ed25519';
 import { secp256k1 } from '@noble/curves/secp256k1';
 import * as bitcoin from 'bitcoinjs-lib';
+import { encryptKeystoreJsonSync } from 'ethers';
 
 const request = JSON.parse(readFileSync(process.argv[2], 'utf8'));
 const reply = {};
@@ -51,6 +52,14 @@ if (request.der_verify) {
   reply.der_verify = request.der_verify.map(({ public_key, digest, der }) =>
     secp256k1.verify(fromHex(der), fromHex(digest), fromHex(public_key),
       { format: 'der', lowS: true, prehash: false }));
+}
+
+// [{private_key, password}] -> [key file text] written with scrypt N 1024.
+if (request.keystores) {
+  reply.keystores = request.keystores.map(({ private_key, password }) =>
+    encryptKeystoreJsonSync(
+      { address: '0x' + '00'.repeat(20), privateKey: '0x' + private_key },
+      password, { scrypt: { N: 1024 } }));
 }
 
 process.stdout.write(JSON.stringify(reply));
