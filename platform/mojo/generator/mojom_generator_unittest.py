@@ -116,6 +116,17 @@ class ErrorTest(unittest.TestCase):
     def test_stated_body_size_must_match(self):
         self.assertFails("module t; [BodySize=24] struct S { int32 a; };", "packs to 16 bytes")
 
+    def test_stated_parameter_sizes_must_match(self):
+        m = load("""module t; interface I {
+            [RequestBodySize=24, ResponseBodySize=16] A(string a, int32 b) => (bool ok); };""")
+        method = m.interfaces[0].methods[0]
+        self.assertEqual((method.params.wire_size, method.response.wire_size), (24, 16))
+        self.assertIn("must be 24 bytes", cpp_generator.generate(m)[1])
+        self.assertFails("module t; interface I { [RequestBodySize=16] A(string a, int32 b); };",
+                         "packs to 24 bytes")
+        self.assertFails("module t; interface I { [ResponseBodySize=8] A() => (bool ok); };",
+                         "packs to 16 bytes")
+
     def test_bad_definitions_are_reported_with_their_line(self):
         cases = [
             ("module t; struct S { Missing m; };", "unknown name Missing"),

@@ -589,10 +589,16 @@ class _Resolver:
         d.methods.sort(key=lambda meth: meth.ordinal)
 
     def param_struct(self, iface, method, params, suffix):
-        s = Struct(f"{iface.name}_{method.name}_{suffix}", self.module, {}, line=method.line)
+        # [RequestBodySize=N] and [ResponseBodySize=N] on a method check its
+        # parameter records as [BodySize=N] checks a struct.
+        stated = method.attributes.get(
+            "RequestBodySize" if suffix == "Params" else "ResponseBodySize")
+        attrs = {"BodySize": stated} if stated is not None else {}
+        s = Struct(f"{iface.name}_{method.name}_{suffix}", self.module, attrs, line=method.line)
         s.internal = True
         s.fields = self.resolve_fields(params, iface)
         s.slots, s.payload_size = pack_fields(s.fields)
+        self.check_body_size(s)
         return s
 
 
