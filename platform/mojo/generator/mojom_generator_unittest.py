@@ -83,6 +83,14 @@ class ResolutionTest(unittest.TestCase):
         self.assertEqual(s.fields[0].kind.ref.full_name, "other.mojom.P")
         self.assertEqual(s.fields[1].default, ("enum", "::other::mojom::Q_Kind::kTwo"))
 
+    def test_files_of_one_module_see_each_other_unqualified(self):
+        m = load("""module t.mojom;
+            import "test/types.mojom";
+            struct S { Point p; Color c; };""",
+                 {"test/types.mojom": "module t.mojom; struct Point { int32 x; }; enum Color { kRed };"})
+        s = m.structs[0]
+        self.assertEqual([f.kind.ref.name for f in s.fields], ["Point", "Color"])
+
     def test_methods_take_ordinals_in_order(self):
         m = load("""module t;
             interface I { A(); [Sync] B(int32 x) => (bool ok); C@5(); };""")

@@ -411,6 +411,9 @@ class _Resolver:
             candidates.append((m, f"{scope.mojom_name}.{name}"))
         candidates.append((m, name))
         for imp in m.imports:
+            if imp.name == m.name:
+                # A module split over several files sees its other files' names.
+                candidates.append((imp, name))
             if name.startswith(imp.name + "."):
                 candidates.append((imp, name[len(imp.name) + 1:]))
         if name.startswith(m.name + "."):

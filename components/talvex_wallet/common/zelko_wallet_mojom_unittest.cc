@@ -1,0 +1,1186 @@
+// Wire layouts, accepted values and refusals of the wallet's interface
+// module, and calls across threads.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/run_loop.h"
+#include "base/test/task_environment.h"
+#include "base/threading/thread.h"
+#include "components/talvex_wallet/common/zelko_wallet.mojom.h"
+#include "components/talvex_wallet/common/zelko_wallet_mojom_test_records.h"
+#include "components/talvex_wallet/common/zelko_wallet_types.mojom.h"
+#include "components/talvex_wallet/common/zelko_wallet_utils.mojom.h"
+#include "gtest/gtest.h"
+#include "mojo/public/cpp/bindings/receiver.h"
+#include "mojo/public/cpp/bindings/remote.h"
+#include "mojo/public/cpp/system/message_pipe.h"
+#include "mojo/public/cpp/test_support/bad_message_observer.h"
+#include "mojo/public/cpp/test_support/message_test_util.h"
+
+namespace zelko_wallet::mojom {
+namespace {
+
+using mojo::Message;
+using mojo::test::BuildMessageBytes;
+using mojo::test::GetU32;
+using mojo::test::GetU64;
+using mojo::test::PutU32;
+using mojo::test::PutU64;
+using mojo::test::ValidationOutcome;
+using namespace zelko_wallet::mojom::test;  // NOLINT(build/namespaces)
+
+constexpr size_t kPayload = Message::kHeaderV2Size;
+
+// Where the pointer at `at` points to.
+size_t Follow(const std::vector<uint8_t>& bytes, size_t at) {
+  return at + static_cast<size_t>(GetU64(bytes, at));
+}
+
+// Serializes `record`, sends the bytes through a message pipe, reads them on
+// the other end and reads the record back; it must compare equal.
+template <typename Record>
+::testing::AssertionResult RoundTripsThroughPipe(const mojo::StructPtr<Record>& record) {
+  using Ptr = mojo::StructPtr<Record>;
+  Ptr copy = record.Clone();
+  std::vector<uint8_t> bytes = Record::Serialize(&copy);
+  mojo::MessagePipe pipe;
+  if (!pipe.handle0.WriteMessage(mojo::RawMessage(std::move(bytes), {})))
+    return ::testing::AssertionFailure() << "write failed";
+  std::optional<mojo::RawMessage> received = pipe.handle1.ReadMessage();
+  if (!received)
+    return ::testing::AssertionFailure() << "nothing arrived";
+  Ptr back;
+  if (!Record::Deserialize(received->bytes.data(), received->bytes.size(), &back))
+    return ::testing::AssertionFailure() << "refused on receipt";
+  if (!back.Equals(record))
+    return ::testing::AssertionFailure() << "arrived different";
+  return ::testing::AssertionSuccess();
+}
+
+TEST(ZelkoWalletMojomTest, EveryRecordCrossesAPipeUnchanged) {
+  std::vector<std::pair<const char*, std::function<::testing::AssertionResult()>>> cases = {
+#define CASE(Make) {#Make, [] { return RoundTripsThroughPipe(Make()); }}
+      CASE(MakeNftAttribute), CASE(MakeNftMetadata), CASE(MakeNftIdentifier),
+      CASE(MakeSolanaSignature), CASE(MakeSolanaSignTransactionParam), CASE(MakePinError),
+      CASE(MakeTokenPinStatus), CASE(MakeTokenPinOverview), CASE(MakeAssetTimePrice),
+      CASE(MakeAssetPrice), CASE(MakeCoinMarket), CASE(MakeDapp), CASE(MakeHardwareInfo),
+      CASE(MakeAccountId), CASE(MakeBitcoinAccountId), CASE(MakeAccountInfo),
+      CASE(MakeAllAccountsInfo), CASE(MakeHardwareWalletAccount), CASE(MakeBitcoinKeyId),
+      CASE(MakeBitcoinAddress), CASE(MakeBitcoinAccountInfo), CASE(MakeZCashKeyId),
+      CASE(MakeZCashAddress), CASE(MakeZCashAccountInfo), CASE(MakeWalletAddressEntry),
+      CASE(MakeBlockchainToken), CASE(MakeSplToken), CASE(MakeNetworkInfo),
+      CASE(MakeAllowanceInfo), CASE(MakeERC20BalanceResult), CASE(MakeSPLTokenAmount),
+      CASE(MakeAnkrAssetBalance), CASE(MakeSolanaMessageHeader), CASE(MakeSolanaAccountMeta),
+      CASE(MakeSolanaInstructionParam), CASE(MakeDecodedSolanaInstructionData),
+      CASE(MakeSolanaInstruction), CASE(MakeSolanaMessageAddressTableLookup),
+      CASE(MakeSolanaSendTransactionOptions), CASE(MakeSolanaTxData), CASE(MakeTxData),
+      CASE(MakeGasEstimation1559), CASE(MakeTxData1559), CASE(MakeFilTxData),
+      CASE(MakeBtcTxData), CASE(MakeZecTxData), CASE(MakeOriginInfo), CASE(MakeTransactionInfo),
+      CASE(MakeAddChainRequest), CASE(MakeSwitchChainRequest),
+      CASE(MakeGetEncryptionPublicKeyRequest), CASE(MakeDecryptRequest),
+      CASE(MakeEthStandardSignData), CASE(MakeCowSwapOrder), CASE(MakeEthSignTypedData),
+      CASE(MakeSiweMessage), CASE(MakeSolanaSignData), CASE(MakeSignMessageRequest),
+      CASE(MakeSignMessageError), CASE(MakeSignTransactionRequest),
+      CASE(MakeSignAllTransactionsRequest), CASE(MakeAddSuggestTokenRequest),
+      CASE(MakeSwapQuoteParams), CASE(MakeSwapFees), CASE(MakeZeroExQuote),
+      CASE(MakeZeroExError), CASE(MakeJupiterQuote), CASE(MakeJupiterTransactionParams),
+      CASE(MakeJupiterError), CASE(MakeLiFiStep), CASE(MakeLiFiRoute), CASE(MakeLiFiQuote),
+      CASE(MakeLiFiEvmTransaction), CASE(MakeLiFiError), CASE(MakeOnRampCurrency),
+      CASE(MakeBlowfishPrice), CASE(MakeBlowfishWarning), CASE(MakeBlowfishEVMAsset),
+      CASE(MakeBlowfishEVMContract), CASE(MakeBlowfishEVMAmount), CASE(MakeBlowfishEVMMetadata),
+      CASE(MakeBlowfishEVMSimulationResults), CASE(MakeBlowfishSolanaAsset),
+      CASE(MakeBlowfishSolanaDiff), CASE(MakeBlowfishSolanaSimulationResults),
+      CASE(MakeAuthInfoStatus), CASE(MakeWalletInfo), CASE(MakeBitcoinBalance),
+      CASE(MakeZCashBalance),
+#undef CASE
+      // Records reached only through unions, and every union variant.
+      {"ZeroExFee", [] { return RoundTripsThroughPipe(ZeroExFee::New("a", "b", "c", "d")); }},
+      {"OptionalUint8", [] { return RoundTripsThroughPipe(OptionalUint8::New(255)); }},
+      {"utils records",
+       [] {
+         std::vector<ZCashUtxoPtr> utxos;
+         utxos.push_back(ZCashUtxo::New("t1a", Bytes({1, 2}), 3, Bytes({0x76, 0xa9}), 5u, 6u));
+         if (auto r = RoundTripsThroughPipe(GetAddressUtxosResponse::New(std::move(utxos))); !r)
+           return r;
+         if (auto r = RoundTripsThroughPipe(BlockID::New(2000000u, Bytes({0xab}))); !r)
+           return r;
+         if (auto r = RoundTripsThroughPipe(SendResponse::New(-26, "bad-txns")); !r)
+           return r;
+         return RoundTripsThroughPipe(RawTransaction::New(Bytes({5, 4}), 2000001u));
+       }},
+      {"every TxDataUnion variant",
+       [] {
+         std::vector<TxDataUnionPtr> all;
+         all.push_back(TxDataUnion::NewEthTxData(MakeTxData()));
+         all.push_back(TxDataUnion::NewEthTxData1559(MakeTxData1559()));
+         all.push_back(TxDataUnion::NewSolanaTxData(MakeSolanaTxData()));
+         all.push_back(TxDataUnion::NewFilTxData(MakeFilTxData()));
+         all.push_back(TxDataUnion::NewBtcTxData(MakeBtcTxData()));
+         all.push_back(TxDataUnion::NewZecTxData(MakeZecTxData()));
+         for (auto& data : all) {
+           if (auto r = RoundTripsThroughPipe(MakeTransactionInfo(std::move(data))); !r)
+             return r;
+         }
+         return ::testing::AssertionSuccess();
+       }},
+      {"every SignDataUnion variant",
+       [] {
+         std::vector<SignDataUnionPtr> all;
+         all.push_back(SignDataUnion::NewEthStandardSignData(MakeEthStandardSignData()));
+         all.push_back(SignDataUnion::NewEthSignTypedData(MakeEthSignTypedData()));
+         all.push_back(SignDataUnion::NewEthSiweData(MakeSiweMessage()));
+         all.push_back(SignDataUnion::NewSolanaSignData(MakeSolanaSignData()));
+         for (auto& data : all) {
+           if (auto r = RoundTripsThroughPipe(MakeSignMessageRequest(std::move(data))); !r)
+             return r;
+         }
+         return ::testing::AssertionSuccess();
+       }},
+  };
+  for (auto& [name, run] : cases)
+    EXPECT_TRUE(run()) << name;
+}
+
+// Unions travel inside parameter records; each variant of the swap, scan,
+// error and request unions comes back as it went.
+TEST(ZelkoWalletMojomTest, UnionVariantsKeepTheirTagsInMessages) {
+  std::vector<SwapQuoteUnionPtr> quotes;
+  quotes.push_back(SwapQuoteUnion::NewJupiterQuote(MakeJupiterQuote()));
+  quotes.push_back(SwapQuoteUnion::NewZeroExQuote(MakeZeroExQuote()));
+  quotes.push_back(SwapQuoteUnion::NewLifiQuote(MakeLiFiQuote()));
+  std::vector<SwapErrorUnionPtr> errors;
+  errors.push_back(SwapErrorUnion::NewJupiterError(MakeJupiterError()));
+  errors.push_back(SwapErrorUnion::NewZeroExError(MakeZeroExError()));
+  errors.push_back(SwapErrorUnion::NewLifiError(MakeLiFiError()));
+  for (size_t i = 0; i < 3; ++i) {
+    auto params = internal::SwapService_GetQuote_ResponseParams::New(
+        quotes[i].Clone(), MakeSwapFees(), errors[i].Clone(), "");
+    auto expected = params.Clone();
+    std::vector<uint8_t> bytes = internal::SwapService_GetQuote_ResponseParams::Serialize(&params);
+    EXPECT_EQ(GetU32(bytes, 8 + 4), i);   // response tag
+    EXPECT_EQ(GetU32(bytes, 32 + 4), i);  // error tag
+    internal::SwapService_GetQuote_ResponseParamsPtr back;
+    ASSERT_TRUE(internal::SwapService_GetQuote_ResponseParams::Deserialize(bytes.data(),
+                                                                             bytes.size(), &back));
+    EXPECT_TRUE(back.Equals(expected)) << i;
+  }
+  std::vector<SwapTransactionParamsUnionPtr> requests;
+  requests.push_back(SwapTransactionParamsUnion::NewJupiterTransactionParams(
+      MakeJupiterTransactionParams()));
+  requests.push_back(SwapTransactionParamsUnion::NewZeroExTransactionParams(MakeSwapQuoteParams()));
+  requests.push_back(SwapTransactionParamsUnion::NewLifiTransactionParams(MakeLiFiStep()));
+  std::vector<SwapTransactionUnionPtr> transactions;
+  transactions.push_back(SwapTransactionUnion::NewJupiterTransaction("AQAB"));
+  transactions.push_back(SwapTransactionUnion::NewZeroExTransaction(MakeZeroExQuote()));
+  transactions.push_back(SwapTransactionUnion::NewLifiTransaction(
+      LiFiTransactionUnion::NewEvmTransaction(MakeLiFiEvmTransaction())));
+  transactions.push_back(SwapTransactionUnion::NewLifiTransaction(
+      LiFiTransactionUnion::NewSolanaTransaction("AQAB")));
+  for (size_t i = 0; i < requests.size(); ++i) {
+    auto params = internal::SwapService_GetTransaction_Params::New(requests[i].Clone());
+    auto expected = params.Clone();
+    std::vector<uint8_t> bytes = internal::SwapService_GetTransaction_Params::Serialize(&params);
+    EXPECT_EQ(GetU32(bytes, 8 + 4), i);
+    internal::SwapService_GetTransaction_ParamsPtr back;
+    ASSERT_TRUE(internal::SwapService_GetTransaction_Params::Deserialize(bytes.data(),
+                                                                          bytes.size(), &back));
+    EXPECT_TRUE(back.Equals(expected)) << i;
+  }
+  for (auto& transaction : transactions) {
+    auto params = internal::SwapService_GetTransaction_ResponseParams::New(
+        transaction.Clone(), nullptr, "");
+    auto expected = params.Clone();
+    std::vector<uint8_t> bytes =
+        internal::SwapService_GetTransaction_ResponseParams::Serialize(&params);
+    internal::SwapService_GetTransaction_ResponseParamsPtr back;
+    ASSERT_TRUE(internal::SwapService_GetTransaction_ResponseParams::Deserialize(
+        bytes.data(), bytes.size(), &back));
+    EXPECT_TRUE(back.Equals(expected));
+  }
+  std::vector<SolanaTransactionRequestUnionPtr> scans;
+  scans.push_back(
+      SolanaTransactionRequestUnion::NewSignTransactionRequest(MakeSignTransactionRequest()));
+  scans.push_back(SolanaTransactionRequestUnion::NewSignAllTransactionsRequest(
+      MakeSignAllTransactionsRequest()));
+  scans.push_back(SolanaTransactionRequestUnion::NewTransactionInfo(
+      MakeTransactionInfo(TxDataUnion::NewSolanaTxData(MakeSolanaTxData()))));
+  for (size_t i = 0; i < scans.size(); ++i) {
+    auto params = internal::SimulationService_ScanSolanaTransaction_Params::New(scans[i].Clone(),
+                                                                                "en");
+    auto expected = params.Clone();
+    std::vector<uint8_t> bytes =
+        internal::SimulationService_ScanSolanaTransaction_Params::Serialize(&params);
+    EXPECT_EQ(GetU32(bytes, 8), 16u);  // inline union: size, then tag
+    EXPECT_EQ(GetU32(bytes, 12), i);
+    internal::SimulationService_ScanSolanaTransaction_ParamsPtr back;
+    ASSERT_TRUE(internal::SimulationService_ScanSolanaTransaction_Params::Deserialize(
+        bytes.data(), bytes.size(), &back));
+    EXPECT_TRUE(back.Equals(expected)) << i;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Byte layouts. Standalone records start with their 8-byte header, so a body
+// offset N is at N + 8.
+
+TEST(ZelkoWalletMojomTest, AccountIdPlacesItsEnumsFirst) {
+  AccountIdPtr id = AccountId::New(CoinType::kSol, KeyringId::kSolana, AccountKind::kImported,
+                                   "addr", 9u, "501_1_1_addr");
+  std::vector<uint8_t> bytes = AccountId::Serialize(&id);
+  ASSERT_EQ(bytes.size() >= 40u, true);
+  EXPECT_EQ(GetU32(bytes, 0), 40u);
+  EXPECT_EQ(GetU32(bytes, 8), 501u);
+  EXPECT_EQ(GetU32(bytes, 12), 1u);
+  EXPECT_EQ(GetU32(bytes, 16), 1u);
+  EXPECT_EQ(GetU32(bytes, 20), 9u);  // account_index fills the hole before address
+  EXPECT_NE(GetU64(bytes, 24), 0u);  // address
+  EXPECT_NE(GetU64(bytes, 32), 0u);  // unique_key
+}
+
+TEST(ZelkoWalletMojomTest, BlockchainTokenFlagsShareOneByte) {
+  BlockchainTokenPtr token = BlockchainToken::New();
+  EXPECT_TRUE(token->visible);
+  EXPECT_EQ(token->spl_token_program, SPLTokenProgram::kUnknown);
+  token->coin = CoinType::kEth;
+  token->decimals = 18;
+  std::vector<uint8_t> bytes = BlockchainToken::Serialize(&token);
+  EXPECT_EQ(GetU32(bytes, 0), 80u);
+  EXPECT_EQ(bytes[8 + 24], 0x20);  // visible alone
+  EXPECT_EQ(GetU32(bytes, 8 + 28), 18u);
+  EXPECT_NE(GetU64(bytes, 8 + 32), 0u);  // symbol
+  token = BlockchainToken::New();
+  token->is_erc20 = token->is_erc721 = token->is_erc1155 = token->is_nft = token->is_spam =
+      token->is_compressed = true;
+  bytes = BlockchainToken::Serialize(&token);
+  EXPECT_EQ(bytes[8 + 24], 0x7F);
+}
+
+TEST(ZelkoWalletMojomTest, TransactionInfoKeepsItsUnionAndTimesInPlace) {
+  TransactionInfoPtr info = MakeTransactionInfo(TxDataUnion::NewZecTxData(MakeZecTxData()));
+  std::vector<uint8_t> bytes = TransactionInfo::Serialize(&info);
+  EXPECT_EQ(GetU32(bytes, 0), 136u);
+  EXPECT_EQ(GetU32(bytes, 8 + 32), 16u);  // union size
+  EXPECT_EQ(GetU32(bytes, 8 + 36), 5u);   // zec_tx_data
+  EXPECT_EQ(GetU32(bytes, 8 + 48), static_cast<uint32_t>(TransactionStatus::kSubmitted));
+  EXPECT_EQ(GetU32(bytes, 8 + 52), static_cast<uint32_t>(TransactionType::kErc20Transfer));
+  EXPECT_EQ(bytes[8 + 120], 1);  // is_retriable
+  // created_time: the 999 milliseconds survive as microseconds.
+  size_t created = Follow(bytes, 8 + 72);
+  EXPECT_EQ(GetU64(bytes, created + 8), 1700000000999000u);
+  // from_address (ordinal 1) and effective_recipient (14) may be absent.
+  info->from_address.reset();
+  info->effective_recipient.reset();
+  TransactionInfoPtr copy = info.Clone();
+  bytes = TransactionInfo::Serialize(&info);
+  TransactionInfoPtr back;
+  ASSERT_TRUE(TransactionInfo::Deserialize(bytes.data(), bytes.size(), &back));
+  EXPECT_TRUE(back.Equals(copy));
+}
+
+TEST(ZelkoWalletMojomTest, RequestRecordsPackSmallFieldsIntoHoles) {
+  SignMessageRequestPtr sign = MakeSignMessageRequest();
+  std::vector<uint8_t> bytes = SignMessageRequest::Serialize(&sign);
+  EXPECT_EQ(GetU32(bytes, 0), 56u);
+  EXPECT_EQ(GetU32(bytes, 8 + 8), 3u);    // id
+  EXPECT_EQ(GetU32(bytes, 8 + 12), 60u);  // coin
+  EXPECT_EQ(GetU32(bytes, 8 + 28), 2u);   // sign_data tag: eth_siwe_data
+
+  SignTransactionRequestPtr tx = MakeSignTransactionRequest();
+  bytes = SignTransactionRequest::Serialize(&tx);
+  EXPECT_EQ(GetU32(bytes, 0), 80u);
+  EXPECT_EQ(GetU32(bytes, 8 + 8), 0xFFFFFFFFu);  // id -1
+  EXPECT_EQ(GetU32(bytes, 8 + 12), 501u);
+  EXPECT_EQ(GetU32(bytes, 8 + 36), 2u);  // tx_data: solana_tx_data
+  EXPECT_EQ(GetU32(bytes, 8 + 52), 0u);  // raw_message: bytes
+  EXPECT_NE(GetU64(bytes, 8 + 64), 0u);  // chain_id
+
+  SignAllTransactionsRequestPtr all = MakeSignAllTransactionsRequest();
+  bytes = SignAllTransactionsRequest::Serialize(&all);
+  EXPECT_EQ(GetU32(bytes, 0), 64u);
+  EXPECT_EQ(GetU32(bytes, 8 + 12), 501u);
+
+  SignMessageErrorPtr error = MakeSignMessageError();
+  bytes = SignMessageError::Serialize(&error);
+  EXPECT_EQ(GetU32(bytes, 0), 48u);
+  EXPECT_EQ(GetU32(bytes, 8 + 16), 0u);  // type kChainIdMismatch
+
+  SiweMessagePtr siwe = MakeSiweMessage();
+  bytes = SiweMessage::Serialize(&siwe);
+  EXPECT_EQ(GetU32(bytes, 0), 104u);
+  EXPECT_EQ(GetU32(bytes, 8 + 32), 1u);
+  EXPECT_EQ(GetU64(bytes, 8 + 40), 137u);
+}
+
+TEST(ZelkoWalletMojomTest, SolanaRecordsMatchTheirPlacement) {
+  SolanaTxDataPtr data = MakeSolanaTxData();
+  std::vector<uint8_t> bytes = SolanaTxData::Serialize(&data);
+  EXPECT_EQ(GetU32(bytes, 0), 120u);
+  EXPECT_EQ(GetU64(bytes, 8 + 8), 3090u);
+  EXPECT_EQ(GetU64(bytes, 8 + 40), 10000000u);
+  EXPECT_EQ(GetU64(bytes, 8 + 48), 25u);
+  EXPECT_EQ(GetU32(bytes, 8 + 56), 7u);  // tx_type
+  EXPECT_EQ(GetU32(bytes, 8 + 60), 1u);  // version kV0
+  size_t header = Follow(bytes, 8 + 72);
+  EXPECT_EQ(GetU32(bytes, header), 16u);
+  EXPECT_EQ(bytes[header + 8], 2);
+  EXPECT_EQ(bytes[header + 9], 1);
+  EXPECT_EQ(bytes[header + 10], 3);
+
+  SolanaAccountMetaPtr meta = MakeSolanaAccountMeta();
+  meta->is_signer = false;
+  bytes = SolanaAccountMeta::Serialize(&meta);
+  EXPECT_EQ(GetU32(bytes, 0), 32u);
+  EXPECT_EQ(bytes[8 + 16], 0x02);  // is_writable alone
+
+  LiFiStepPtr step = MakeLiFiStep();
+  bytes = LiFiStep::Serialize(&step);
+  EXPECT_EQ(GetU32(bytes, 0), 72u);
+  EXPECT_EQ(GetU32(bytes, 8 + 8), 1u);  // type kCross
+}
+
+TEST(ZelkoWalletMojomTest, ScanAndMarketRecordsMatchTheirPlacement) {
+  BlowfishEVMAssetPtr evm = MakeBlowfishEVMAsset();
+  std::vector<uint8_t> bytes = BlowfishEVMAsset::Serialize(&evm);
+  EXPECT_EQ(GetU32(bytes, 0), 80u);
+  EXPECT_EQ(GetU32(bytes, 8 + 24), 6u);
+  EXPECT_EQ(bytes[8 + 28], 1);  // verified
+  EXPECT_NE(GetU64(bytes, 8 + 64), 0u);
+
+  BlowfishSolanaAssetPtr sol = MakeBlowfishSolanaAsset();
+  bytes = BlowfishSolanaAsset::Serialize(&sol);
+  EXPECT_EQ(GetU32(bytes, 0), 56u);
+  EXPECT_EQ(GetU32(bytes, 8 + 24), 9u);
+  EXPECT_EQ(GetU32(bytes, 8 + 28), 2u);  // kFungible
+  EXPECT_NE(GetU64(bytes, 8 + 40), 0u);  // price
+
+  DappPtr dapp = MakeDapp();
+  bytes = Dapp::Serialize(&dapp);
+  EXPECT_EQ(GetU32(bytes, 0), 96u);
+  EXPECT_EQ(GetU32(bytes, 8), 7u);
+  EXPECT_EQ(GetU32(bytes, 8 + 4), 123456u);  // transactions beside id
+
+  BtcTxDataPtr btc = MakeBtcTxData();
+  bytes = BtcTxData::Serialize(&btc);
+  EXPECT_EQ(GetU64(bytes, 8 + 8), 40000u);
+  EXPECT_EQ(bytes[8 + 16], 1);
+  EXPECT_EQ(GetU64(bytes, 8 + 24), 1000u);
+
+  AuthInfoStatusPtr status = AuthInfoStatus::New(true, false, "key", true);
+  bytes = AuthInfoStatus::Serialize(&status);
+  EXPECT_EQ(GetU32(bytes, 0), 24u);
+  EXPECT_EQ(bytes[8], 0x05);  // bits 0 and 2
+  EXPECT_NE(GetU64(bytes, 16), 0u);
+
+  WalletInfoPtr wallet = WalletInfo::New(true, false, false, false, false, false, false, true);
+  bytes = WalletInfo::Serialize(&wallet);
+  EXPECT_EQ(GetU32(bytes, 0), 16u);
+  EXPECT_EQ(bytes[8], 0x81);
+}
+
+// Placements of parameter records that a reader of the tables might not
+// expect. Payload offsets count from the record start, header included.
+TEST(ZelkoWalletMojomTest, ParameterRecordsMatchTheirPlacement) {
+  internal::TxService_SpeedupOrCancelTransaction_Params speedup(CoinType::kEth, "0x1", "id",
+                                                                true);
+  std::vector<uint8_t> bytes =
+      BuildMessageBytes(TxService::kSpeedupOrCancelTransaction_Ordinal, Message::kFlagExpectsResponse,
+                        speedup);
+  EXPECT_EQ(GetU32(bytes, kPayload), 32u);
+  EXPECT_EQ(GetU32(bytes, kPayload + 8), 60u);
+  EXPECT_EQ(bytes[kPayload + 12], 1);  // cancel, the fourth field, after coin
+
+  internal::EthereumProvider_Request_ResponseParams reply(base::Value(7), base::Value("ok"), true,
+                                                          "0xabc");
+  bytes = BuildMessageBytes(EthereumProvider::kRequest_Ordinal, Message::kFlagIsResponse, reply);
+  EXPECT_EQ(GetU32(bytes, kPayload), 56u);
+  EXPECT_EQ(bytes[kPayload + 40], 1);  // reject
+  EXPECT_NE(GetU64(bytes, kPayload + 48), 0u);
+
+  internal::ZelkoWalletService_NotifySignMessageRequestProcessed_Params processed(
+      true, 5, ByteArrayStringUnion::NewStr("0xsig"), "error");
+  bytes = BuildMessageBytes(ZelkoWalletService::kNotifySignMessageRequestProcessed_Ordinal, 0,
+                            processed);
+  EXPECT_EQ(GetU32(bytes, kPayload), 40u);
+  EXPECT_EQ(bytes[kPayload + 8], 1);
+  EXPECT_EQ(GetU32(bytes, kPayload + 12), 5u);
+  EXPECT_EQ(GetU32(bytes, kPayload + 20), 1u);  // signature tag: str
+  EXPECT_NE(GetU64(bytes, kPayload + 32), 0u);
+
+  internal::JsonRpcService_Request_Params relay("0x1", "{}", true, base::Value(1),
+                                                CoinType::kFil);
+  bytes = BuildMessageBytes(JsonRpcService::kRequest_Ordinal, Message::kFlagExpectsResponse, relay);
+  EXPECT_EQ(GetU32(bytes, kPayload), 48u);
+  EXPECT_EQ(bytes[kPayload + 24], 1);
+  EXPECT_EQ(GetU32(bytes, kPayload + 28), 461u);
+
+  internal::SolanaTxManagerProxy_MakeTokenProgramTransferCheckedTxData_Params checked(
+      "0x65", "mint", "from", "to", 77u, 6);
+  bytes = BuildMessageBytes(SolanaTxManagerProxy::kMakeTokenProgramTransferCheckedTxData_Ordinal,
+                            Message::kFlagExpectsResponse, checked);
+  EXPECT_EQ(GetU32(bytes, kPayload), 56u);
+  EXPECT_EQ(GetU64(bytes, kPayload + 40), 77u);
+  EXPECT_EQ(bytes[kPayload + 48], 6);
+
+  internal::ZelkoWalletP3A_ReportJSProvider_Params report(JSProviderType::kNative,
+                                                          CoinType::kSol, true);
+  bytes = BuildMessageBytes(ZelkoWalletP3A::kReportJSProvider_Ordinal, 0, report);
+  EXPECT_EQ(GetU32(bytes, kPayload + 8), 2u);
+  EXPECT_EQ(GetU32(bytes, kPayload + 12), 501u);
+  EXPECT_EQ(bytes[kPayload + 16], 1);
+}
+
+// The page factories carry the page remote at 8 and one receiver every four
+// bytes from 16; the panel's record is eight bytes longer.
+TEST(ZelkoWalletMojomTest, FactoriesCarryEveryEndpointInOrder) {
+  internal::PanelHandlerFactory_CreatePanelHandler_Params panel;
+  mojo::PendingReceiver<Page> page_receiver = panel.page.InitWithNewPipeAndPassReceiver();
+  mojo::PendingRemote<PanelHandler> a;
+  panel.panel_handler = a.InitWithNewPipeAndPassReceiver();
+#define BIND(field, Interface)              \
+  mojo::PendingRemote<Interface> r_##field; \
+  panel.field = r_##field.InitWithNewPipeAndPassReceiver();
+  BIND(wallet_handler, WalletHandler)
+  BIND(json_rpc_service, JsonRpcService)
+  BIND(bitcoin_wallet_service, BitcoinWalletService)
+  BIND(zcash_wallet_service, ZCashWalletService)
+  BIND(swap_service, SwapService)
+  BIND(simulation_service, SimulationService)
+  BIND(asset_ratio_service, AssetRatioService)
+  BIND(keyring_service, KeyringService)
+  BIND(blockchain_registry, BlockchainRegistry)
+  BIND(tx_service, TxService)
+  BIND(eth_tx_manager_proxy, EthTxManagerProxy)
+  BIND(solana_tx_manager_proxy, SolanaTxManagerProxy)
+  BIND(fil_tx_manager_proxy, FilTxManagerProxy)
+  BIND(zelko_wallet_service, ZelkoWalletService)
+  BIND(zelko_wallet_p3a, ZelkoWalletP3A)
+  BIND(wallet_pin_service, WalletPinService)
+  BIND(wallet_auto_pin_service, WalletAutoPinService)
+  BIND(ipfs_service, IpfsService)
+#undef BIND
+  std::vector<mojo::ScopedMessagePipeHandle> handles;
+  std::vector<uint8_t> bytes = BuildMessageBytes(0, 0, panel, &handles);
+  ASSERT_EQ(handles.size(), 20u);
+  EXPECT_EQ(GetU32(bytes, kPayload), 96u);
+  EXPECT_EQ(GetU32(bytes, kPayload + 8), 0u);  // page: handle 0
+  for (uint32_t i = 0; i < 19; ++i)
+    EXPECT_EQ(GetU32(bytes, kPayload + 16 + 4 * i), i + 1) << i;
+  EXPECT_TRUE(mojo::test::ValidateRequest<PanelHandlerFactory>(bytes, 20).accepted);
+
+  // A record of the page factory's size is refused by the panel's validator.
+  std::vector<uint8_t> short_record = bytes;
+  PutU32(short_record, kPayload, 88);
+  short_record.resize(kPayload + 88);
+  ValidationOutcome outcome = mojo::test::ValidateRequest<PanelHandlerFactory>(short_record, 20);
+  EXPECT_FALSE(outcome.accepted);
+  EXPECT_EQ(outcome.report,
+            "Validation failed for zelko_wallet.mojom.PanelHandlerFactory "
+            "[VALIDATION_ERROR_UNEXPECTED_STRUCT_HEADER]");
+  // A receiver without a handle names its place.
+  std::vector<uint8_t> invalid = bytes;
+  PutU32(invalid, kPayload + 16 + 4 * 7, 0xFFFFFFFF);  // simulation_service
+  EXPECT_EQ(mojo::test::ValidateRequest<PanelHandlerFactory>(invalid, 20).report,
+            "Validation failed for zelko_wallet.mojom.PanelHandlerFactory "
+            "[VALIDATION_ERROR_UNEXPECTED_INVALID_HANDLE (invalid field 9)]");
+}
+
+// ---------------------------------------------------------------------------
+// Accepted values: each enumeration takes exactly its listed values.
+
+template <typename Enum>
+void ExpectAcceptsExactly(const char* name, std::set<int32_t> accepted) {
+  int32_t low = *accepted.begin() - 3;
+  int32_t high = *accepted.rbegin() + 3;
+  for (int64_t v = low; v <= high; ++v) {
+    if (high - low > 2000 && v > low + 20 && v < high - 20 && !accepted.count(v) &&
+        !accepted.count(v - 1) && !accepted.count(v + 1))
+      continue;  // long gaps: their edges are enough
+    bool known = IsKnownEnumValue(static_cast<Enum>(v));
+    EXPECT_EQ(known, accepted.count(static_cast<int32_t>(v)) == 1) << name << " " << v;
+  }
+}
+
+std::set<int32_t> Range(int32_t from, int32_t to, std::set<int32_t> more = {}) {
+  for (int32_t v = from; v <= to; ++v)
+    more.insert(v);
+  return more;
+}
+
+TEST(ZelkoWalletMojomTest, EnumerationsAcceptExactlyTheirValues) {
+  ExpectAcceptsExactly<ProviderError>(
+      "ProviderError",
+      Range(-32006, -32000, Range(-32603, -32600, {-32700, -1, 0, 4001, 4100, 4200, 4900, 4901, 4902})));
+  ExpectAcceptsExactly<SolanaProviderError>(
+      "SolanaProviderError",
+      Range(-32014, -32001, Range(-32603, -32600, {-32700, -1, 0, 4001, 4100})));
+  ExpectAcceptsExactly<FilecoinProviderError>("FilecoinProviderError",
+                                              Range(-32603, -32600, {-32700, -1, 0, 1}));
+  ExpectAcceptsExactly<BitcoinProviderError>("BitcoinProviderError", {-32603, -1, 0});
+  ExpectAcceptsExactly<ZCashProviderError>("ZCashProviderError", {-32603, -32602, -1, 0});
+  ExpectAcceptsExactly<CoinType>("CoinType", {0, 60, 133, 461, 501});
+  ExpectAcceptsExactly<KeyringId>("KeyringId", Range(0, 7));
+  ExpectAcceptsExactly<AccountKind>("AccountKind", Range(0, 2));
+  ExpectAcceptsExactly<SPLTokenProgram>("SPLTokenProgram", Range(0, 3));
+  ExpectAcceptsExactly<TransactionStatus>("TransactionStatus", Range(0, 7));
+  ExpectAcceptsExactly<TransactionType>("TransactionType", Range(0, 15));
+  ExpectAcceptsExactly<WalletPinServiceErrorCode>("WalletPinServiceErrorCode", Range(1, 8));
+  ExpectAcceptsExactly<TokenPinStatusCode>("TokenPinStatusCode", Range(1, 8));
+  ExpectAcceptsExactly<SolanaMessageVersion>("SolanaMessageVersion", Range(0, 1));
+  ExpectAcceptsExactly<SolanaInstructionParamType>("SolanaInstructionParamType", Range(-1, 6));
+  ExpectAcceptsExactly<SignMessageErrorType>("SignMessageErrorType", Range(0, 2));
+  ExpectAcceptsExactly<SwapQuoteOption>("SwapQuoteOption", Range(0, 3));
+  ExpectAcceptsExactly<SwapDiscountCode>("SwapDiscountCode", Range(0, 1));
+  ExpectAcceptsExactly<LiFiStepType>("LiFiStepType", Range(0, 3));
+  ExpectAcceptsExactly<LiFiErrorCode>("LiFiErrorCode", Range(1000, 1011, {0}));
+  ExpectAcceptsExactly<OnRampProvider>("OnRampProvider", Range(0, 4));
+  ExpectAcceptsExactly<OffRampProvider>("OffRampProvider", {1});
+  ExpectAcceptsExactly<BlowfishSuggestedAction>("BlowfishSuggestedAction", Range(0, 2));
+  ExpectAcceptsExactly<BlowfishWarningSeverity>("BlowfishWarningSeverity", Range(0, 1));
+  ExpectAcceptsExactly<BlowfishWarningKind>("BlowfishWarningKind", Range(-1, 25));
+  ExpectAcceptsExactly<BlowfishAssetPriceSource>("BlowfishAssetPriceSource", Range(-1, 2));
+  ExpectAcceptsExactly<BlowfishEVMErrorKind>("BlowfishEVMErrorKind", Range(0, 3));
+  ExpectAcceptsExactly<BlowfishEVMAddressKind>("BlowfishEVMAddressKind", Range(-1, 0));
+  ExpectAcceptsExactly<BlowfishEVMRawInfoKind>("BlowfishEVMRawInfoKind", Range(-1, 8));
+  ExpectAcceptsExactly<BlowfishSolanaErrorKind>("BlowfishSolanaErrorKind", Range(-1, 63));
+  ExpectAcceptsExactly<BlowfishMetaplexTokenStandard>("BlowfishMetaplexTokenStandard",
+                                                      Range(-1, 3));
+  ExpectAcceptsExactly<BlowfishDiffSign>("BlowfishDiffSign", Range(0, 1));
+  ExpectAcceptsExactly<BlowfishSuggestedColor>("BlowfishSuggestedColor", Range(0, 1));
+  ExpectAcceptsExactly<BlowfishSolanaRawInfoKind>("BlowfishSolanaRawInfoKind", Range(-1, 4));
+  ExpectAcceptsExactly<PinValidationResult>("PinValidationResult", Range(0, 4));
+  ExpectAcceptsExactly<PermissionLifetimeOption>("PermissionLifetimeOption", Range(0, 3));
+  ExpectAcceptsExactly<AssetPriceTimeframe>("AssetPriceTimeframe", Range(0, 6));
+  ExpectAcceptsExactly<ResolveMethod>("ResolveMethod", Range(0, 2));
+  ExpectAcceptsExactly<ZCashAddressValidationResult>("ZCashAddressValidationResult",
+                                                     Range(0, 4));
+  ExpectAcceptsExactly<ExternalWalletType>("ExternalWalletType", Range(0, 1));
+  ExpectAcceptsExactly<DefaultWallet>("DefaultWallet", Range(0, 4));
+  ExpectAcceptsExactly<TransactionSimulationOptInStatus>("TransactionSimulationOptInStatus",
+                                                         Range(1, 3));
+  ExpectAcceptsExactly<JSProviderType>("JSProviderType", Range(0, 2));
+  ExpectAcceptsExactly<OnboardingAction>("OnboardingAction", Range(0, 5));
+}
+
+// ---------------------------------------------------------------------------
+// Refusals of messages as they arrive at a receiver.
+
+std::string Report(const std::string& interface, const std::string& error) {
+  return "Validation failed for zelko_wallet.mojom." + interface + " [" + error + "]";
+}
+
+// An approval reply carries the error of the coin's family; each family has
+// its own accepted set, and the union its five tags.
+TEST(ZelkoWalletMojomTest, ProviderErrorUnionChecksTheActiveVariantsSet) {
+  internal::TxService_ApproveTransaction_ResponseParams reply(
+      false, ProviderErrorUnion::NewProviderError(ProviderError::kInternalError), "failed");
+  std::vector<uint8_t> base = BuildMessageBytes(TxService::kApproveTransaction_Ordinal,
+                                                Message::kFlagIsResponse, reply);
+  const size_t tag = kPayload + 16 + 4, value = kPayload + 16 + 8;
+  struct Case {
+    uint32_t tag;
+    int32_t value;
+    bool accepted;
+  } cases[] = {
+      {0, -32603, true},  {0, 1, false},      {0, -32007, false}, {1, -32007, true},
+      {1, 4200, false},   {2, 1, true},       {2, -32604, false}, {3, -32602, false},
+      {3, -32603, true},  {4, -32602, true},  {4, 4001, false},   {0, 4902, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = base;
+    PutU32(bytes, tag, c.tag);
+    PutU32(bytes, value, static_cast<uint32_t>(c.value));
+    ValidationOutcome outcome = mojo::test::ValidateResponse<TxService>(bytes);
+    EXPECT_EQ(outcome.accepted, c.accepted) << c.tag << " " << c.value;
+    if (!c.accepted) {
+      EXPECT_EQ(outcome.report,
+                "Validation failed for zelko_wallet.mojom.TxService response "
+                "[VALIDATION_ERROR_UNKNOWN_ENUM_VALUE]");
+    }
+  }
+  std::vector<uint8_t> bytes = base;
+  PutU32(bytes, tag, 5);
+  EXPECT_EQ(mojo::test::ValidateResponse<TxService>(bytes).report,
+            "Validation failed for zelko_wallet.mojom.TxService response "
+            "[VALIDATION_ERROR_UNKNOWN_UNION_TAG (unknown tag in ProviderErrorUnion)]");
+  bytes = base;
+  PutU32(bytes, kPayload + 16, 0);  // an empty union slot
+  EXPECT_EQ(mojo::test::ValidateResponse<TxService>(bytes).report,
+            "Validation failed for zelko_wallet.mojom.TxService response "
+            "[VALIDATION_ERROR_UNEXPECTED_NULL_POINTER (null field 2)]");
+}
+
+TEST(ZelkoWalletMojomTest, AccountIdsWithUnknownCoinKeyringOrKindAreRefused) {
+  internal::KeyringService_SetSelectedAccount_Params select(MakeAccountId());
+  std::vector<uint8_t> base = BuildMessageBytes(KeyringService::kSetSelectedAccount_Ordinal,
+                                                Message::kFlagExpectsResponse, select);
+  const size_t id = Follow(base, kPayload + 8);
+  struct Case {
+    uint32_t coin, keyring, kind;
+    bool accepted;
+  } cases[] = {{60, 0, 0, true},  {1, 0, 0, false}, {501, 1, 1, true}, {133, 7, 2, true},
+               {60, 8, 0, false}, {60, 0, 3, false}, {0xFFFFFFFF, 0, 0, false}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = base;
+    PutU32(bytes, id + 8, c.coin);
+    PutU32(bytes, id + 12, c.keyring);
+    PutU32(bytes, id + 16, c.kind);
+    ValidationOutcome outcome = mojo::test::ValidateRequest<KeyringService>(bytes);
+    EXPECT_EQ(outcome.accepted, c.accepted) << c.coin << " " << c.keyring << " " << c.kind;
+  }
+  // The empty address of an index-named account is fine; a missing one is not.
+  std::vector<uint8_t> bytes = base;
+  PutU64(bytes, id + 24, 0);
+  EXPECT_EQ(mojo::test::ValidateRequest<KeyringService>(bytes).report,
+            Report("KeyringService", "VALIDATION_ERROR_UNEXPECTED_NULL_POINTER (null field 4)"));
+
+  // A keyring id out of range in AddAccount never reaches the service.
+  internal::KeyringService_AddAccount_Params add(CoinType::kEth, KeyringId::kDefault, "Acc");
+  bytes = BuildMessageBytes(KeyringService::kAddAccount_Ordinal, Message::kFlagExpectsResponse, add);
+  EXPECT_TRUE(mojo::test::ValidateRequest<KeyringService>(bytes).accepted);
+  PutU32(bytes, kPayload + 12, 8);
+  EXPECT_EQ(mojo::test::ValidateRequest<KeyringService>(bytes).report,
+            Report("KeyringService", "VALIDATION_ERROR_UNKNOWN_ENUM_VALUE"));
+}
+
+TEST(ZelkoWalletMojomTest, TransactionRecordsRefuseUnknownTagsAndMissingFields) {
+  internal::TxServiceObserver_OnNewUnapprovedTx_Params event(
+      MakeTransactionInfo(TxDataUnion::NewZecTxData(MakeZecTxData())));
+  std::vector<uint8_t> base =
+      BuildMessageBytes(TxServiceObserver::kOnNewUnapprovedTx_Ordinal, 0, event);
+  ASSERT_TRUE(mojo::test::ValidateRequest<TxServiceObserver>(base).accepted);
+  const size_t info = Follow(base, kPayload + 8);
+
+  std::vector<uint8_t> bytes = base;
+  PutU32(bytes, info + 8 + 36, 6);
+  EXPECT_EQ(mojo::test::ValidateRequest<TxServiceObserver>(bytes).report,
+            Report("TxServiceObserver",
+                   "VALIDATION_ERROR_UNKNOWN_UNION_TAG (unknown tag in TxDataUnion)"));
+  bytes = base;
+  PutU64(bytes, info + 8 + 40, 0);  // the zec_tx_data pointer
+  EXPECT_EQ(mojo::test::ValidateRequest<TxServiceObserver>(bytes).report,
+            Report("TxServiceObserver", "VALIDATION_ERROR_UNEXPECTED_NULL_POINTER (null field 6)"));
+  bytes = base;
+  PutU64(bytes, info + 8 + 24, 0);  // tx_hash
+  EXPECT_EQ(mojo::test::ValidateRequest<TxServiceObserver>(bytes).report,
+            Report("TxServiceObserver", "VALIDATION_ERROR_UNEXPECTED_NULL_POINTER (null field 4)"));
+  bytes = base;
+  PutU32(bytes, info + 8 + 32, 0);  // an empty union slot for tx_data_union
+  EXPECT_EQ(mojo::test::ValidateRequest<TxServiceObserver>(bytes).report,
+            Report("TxServiceObserver", "VALIDATION_ERROR_UNEXPECTED_NULL_POINTER (null field 5)"));
+  for (auto [offset, value, accepted] :
+       {std::tuple{48, 7u, true}, {48, 8u, false}, {52, 15u, true}, {52, 16u, false}}) {
+    bytes = base;
+    PutU32(bytes, info + 8 + offset, value);
+    EXPECT_EQ(mojo::test::ValidateRequest<TxServiceObserver>(bytes).accepted, accepted)
+        << offset << " " << value;
+  }
+  // The two optional strings may be absent.
+  bytes = base;
+  PutU64(bytes, info + 8 + 8, 0);
+  PutU64(bytes, info + 8 + 112, 0);
+  EXPECT_TRUE(mojo::test::ValidateRequest<TxServiceObserver>(bytes).accepted);
+}
+
+TEST(ZelkoWalletMojomTest, NestedRecordsNameTheirOwnMissingField) {
+  // A null message inside the standard sign data is field 1 of that record.
+  internal::ZelkoWalletService_GetPendingSignMessageRequests_ResponseParams pending;
+  pending.requests.push_back(
+      MakeSignMessageRequest(SignDataUnion::NewEthStandardSignData(MakeEthStandardSignData())));
+  std::vector<uint8_t> bytes =
+      BuildMessageBytes(ZelkoWalletService::kGetPendingSignMessageRequests_Ordinal,
+                        Message::kFlagIsResponse, pending);
+  ASSERT_TRUE(mojo::test::ValidateResponse<ZelkoWalletService>(bytes).accepted);
+  size_t array = Follow(bytes, kPayload + 8);
+  size_t request = Follow(bytes, array + 8);
+  size_t standard = Follow(bytes, request + 8 + 24 + 8);
+  EXPECT_EQ(GetU32(bytes, standard), 16u);
+  PutU64(bytes, standard + 8, 0);
+  EXPECT_EQ(mojo::test::ValidateResponse<ZelkoWalletService>(bytes).report,
+            "Validation failed for zelko_wallet.mojom.ZelkoWalletService response "
+            "[VALIDATION_ERROR_UNEXPECTED_NULL_POINTER (null field 1)]");
+
+  // A null element of a record array.
+  bytes = BuildMessageBytes(ZelkoWalletService::kGetPendingSignMessageRequests_Ordinal,
+                            Message::kFlagIsResponse, pending);
+  PutU64(bytes, array + 8, 0);
+  EXPECT_EQ(mojo::test::ValidateResponse<ZelkoWalletService>(bytes).report,
+            "Validation failed for zelko_wallet.mojom.ZelkoWalletService response "
+            "[VALIDATION_ERROR_UNEXPECTED_NULL_POINTER (null in array expecting valid pointers)]");
+
+  // A LiFi transaction union inside the swap transaction union.
+  internal::SwapService_GetTransaction_ResponseParams swap(
+      SwapTransactionUnion::NewLifiTransaction(LiFiTransactionUnion::NewSolanaTransaction("AQ")),
+      nullptr, "");
+  bytes = BuildMessageBytes(SwapService::kGetTransaction_Ordinal, Message::kFlagIsResponse, swap);
+  ASSERT_TRUE(mojo::test::ValidateResponse<SwapService>(bytes).accepted);
+  size_t inner = Follow(bytes, kPayload + 8 + 8);
+  PutU32(bytes, inner + 4, 2);
+  EXPECT_EQ(mojo::test::ValidateResponse<SwapService>(bytes).report,
+            "Validation failed for zelko_wallet.mojom.SwapService response "
+            "[VALIDATION_ERROR_UNKNOWN_UNION_TAG (unknown tag in LiFiTransactionUnion)]");
+  // All optional results absent with an empty text: a valid reply.
+  internal::SwapService_GetQuote_ResponseParams empty(nullptr, nullptr, nullptr, "");
+  EXPECT_TRUE(mojo::test::ValidateResponse<SwapService>(
+                  BuildMessageBytes(SwapService::kGetQuote_Ordinal, Message::kFlagIsResponse, empty))
+                  .accepted);
+}
+
+TEST(ZelkoWalletMojomTest, SignAllTransactionsRefusesEmptyUnionElements) {
+  internal::ZelkoWalletService_GetPendingSignAllTransactionsRequests_ResponseParams pending;
+  pending.requests.push_back(MakeSignAllTransactionsRequest());
+  std::vector<uint8_t> bytes =
+      BuildMessageBytes(ZelkoWalletService::kGetPendingSignAllTransactionsRequests_Ordinal,
+                        Message::kFlagIsResponse, pending);
+  ASSERT_TRUE(mojo::test::ValidateResponse<ZelkoWalletService>(bytes).accepted);
+  size_t request = Follow(bytes, Follow(bytes, kPayload + 8) + 8);
+  size_t messages = Follow(bytes, request + 8 + 40);
+  PutU32(bytes, messages + 8 + 16, 0);  // the second inline union
+  EXPECT_EQ(mojo::test::ValidateResponse<ZelkoWalletService>(bytes).report,
+            "Validation failed for zelko_wallet.mojom.ZelkoWalletService response "
+            "[VALIDATION_ERROR_UNEXPECTED_NULL_POINTER (null in array expecting valid unions)]");
+}
+
+TEST(ZelkoWalletMojomTest, InterfaceEnumsAndNullablesAreCheckedOnArrival) {
+  struct Case {
+    const char* name;
+    std::function<ValidationOutcome()> run;
+    bool accepted;
+  };
+  auto registry_sell = [](uint32_t provider) {
+    internal::BlockchainRegistry_GetSellTokens_Params params(OffRampProvider::kRamp, "0x1");
+    auto bytes = BuildMessageBytes(BlockchainRegistry::kGetSellTokens_Ordinal,
+                                   Message::kFlagExpectsResponse, params);
+    PutU32(bytes, kPayload + 8, provider);
+    return mojo::test::ValidateRequest<BlockchainRegistry>(bytes);
+  };
+  auto default_wallet = [](uint32_t value) {
+    internal::ZelkoWalletService_SetDefaultEthereumWallet_Params params(DefaultWallet::kNative);
+    auto bytes = BuildMessageBytes(ZelkoWalletService::kSetDefaultEthereumWallet_Ordinal, 0, params);
+    PutU32(bytes, kPayload + 8, value);
+    return mojo::test::ValidateRequest<ZelkoWalletService>(bytes);
+  };
+  auto opt_in = [](uint32_t value) {
+    internal::ZelkoWalletService_SetTransactionSimulationOptInStatus_Params params(
+        TransactionSimulationOptInStatus::kUnset);
+    auto bytes = BuildMessageBytes(
+        ZelkoWalletService::kSetTransactionSimulationOptInStatus_Ordinal, 0, params);
+    PutU32(bytes, kPayload + 8, value);
+    return mojo::test::ValidateRequest<ZelkoWalletService>(bytes);
+  };
+  auto js_provider = [](uint32_t value) {
+    internal::ZelkoWalletP3A_ReportJSProvider_Params params(JSProviderType::kNone,
+                                                            CoinType::kEth, false);
+    auto bytes = BuildMessageBytes(ZelkoWalletP3A::kReportJSProvider_Ordinal, 0, params);
+    PutU32(bytes, kPayload + 8, value);
+    return mojo::test::ValidateRequest<ZelkoWalletP3A>(bytes);
+  };
+  auto timeframe = [](uint32_t value) {
+    internal::AssetRatioService_GetPrice_Params params({"eth"}, {"usd"}, AssetPriceTimeframe::kAll);
+    auto bytes = BuildMessageBytes(AssetRatioService::kGetPrice_Ordinal,
+                                   Message::kFlagExpectsResponse, params);
+    PutU32(bytes, kPayload + 24, value);
+    return mojo::test::ValidateRequest<AssetRatioService>(bytes);
+  };
+  auto solana_reply = [](uint32_t error) {
+    internal::SolanaProvider_Connect_ResponseParams params(SolanaProviderError::kSuccess, "", "pk");
+    auto bytes = BuildMessageBytes(SolanaProvider::kConnect_Ordinal, Message::kFlagIsResponse, params);
+    PutU32(bytes, kPayload + 8, error);
+    return mojo::test::ValidateResponse<SolanaProvider>(bytes);
+  };
+  auto pin_status = [](uint32_t code) {
+    internal::ZelkoWalletPinServiceObserver_OnTokenPinStateChanged_Params params(
+        std::nullopt, MakeBlockchainToken(), MakeTokenPinStatus());
+    auto bytes = BuildMessageBytes(ZelkoWalletPinServiceObserver::kOnTokenPinStateChanged_Ordinal,
+                                   0, params);
+    PutU32(bytes, Follow(bytes, kPayload + 24) + 8, code);
+    return mojo::test::ValidateRequest<ZelkoWalletPinServiceObserver>(bytes);
+  };
+  auto lifi_code = [](uint32_t code) {
+    internal::SwapService_GetQuote_ResponseParams params(
+        nullptr, nullptr, SwapErrorUnion::NewLifiError(MakeLiFiError()), "");
+    auto bytes = BuildMessageBytes(SwapService::kGetQuote_Ordinal, Message::kFlagIsResponse, params);
+    PutU32(bytes, Follow(bytes, kPayload + 32 + 8) + 16, code);
+    return mojo::test::ValidateResponse<SwapService>(bytes);
+  };
+  const Case cases[] = {
+      {"off-ramp 1", [&] { return registry_sell(1); }, true},
+      {"off-ramp 0", [&] { return registry_sell(0); }, false},
+      {"default wallet 0", [&] { return default_wallet(0); }, true},
+      {"default wallet 5", [&] { return default_wallet(5); }, false},
+      {"opt-in 0", [&] { return opt_in(0); }, false},
+      {"opt-in 1", [&] { return opt_in(1); }, true},
+      {"opt-in 4", [&] { return opt_in(4); }, false},
+      {"provider type 3", [&] { return js_provider(3); }, false},
+      {"timeframe 7", [&] { return timeframe(7); }, false},
+      {"solana error 4001", [&] { return solana_reply(4001); }, true},
+      {"solana error 2", [&] { return solana_reply(2); }, false},
+      {"pin code 8", [&] { return pin_status(8); }, true},
+      {"pin code 0", [&] { return pin_status(0); }, false},
+      {"pin code 9", [&] { return pin_status(9); }, false},
+      {"lifi code 1011", [&] { return lifi_code(1011); }, true},
+      {"lifi code 999", [&] { return lifi_code(999); }, false},
+      {"lifi code 1012", [&] { return lifi_code(1012); }, false},
+      {"solana connect without options",
+       [] {
+         internal::SolanaProvider_Connect_Params params;
+         return mojo::test::ValidateRequest<SolanaProvider>(BuildMessageBytes(
+             SolanaProvider::kConnect_Ordinal, Message::kFlagExpectsResponse, params));
+       },
+       true},
+      {"pin event without status",
+       [] {
+         internal::ZelkoWalletPinServiceObserver_OnTokenPinStateChanged_Params params(
+             "remote", MakeBlockchainToken(), nullptr);
+         return mojo::test::ValidateRequest<ZelkoWalletPinServiceObserver>(BuildMessageBytes(
+             ZelkoWalletPinServiceObserver::kOnTokenPinStateChanged_Ordinal, 0, params));
+       },
+       true},
+      {"blockhash check without commitment",
+       [] {
+         internal::JsonRpcService_IsSolanaBlockhashValid_Params params("0x65", "hash",
+                                                                       std::nullopt);
+         return mojo::test::ValidateRequest<JsonRpcService>(BuildMessageBytes(
+             JsonRpcService::kIsSolanaBlockhashValid_Ordinal, Message::kFlagExpectsResponse,
+             params));
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    ValidationOutcome outcome = c.run();
+    EXPECT_EQ(outcome.accepted, c.accepted) << c.name << ": " << outcome.report;
+  }
+  // The Solana provider's request without its dictionary names field 1.
+  internal::SolanaProvider_Request_Params request;
+  std::vector<uint8_t> bytes = BuildMessageBytes(SolanaProvider::kRequest_Ordinal,
+                                                 Message::kFlagExpectsResponse, request);
+  EXPECT_TRUE(mojo::test::ValidateRequest<SolanaProvider>(bytes).accepted);
+  PutU64(bytes, kPayload + 8, 0);
+  EXPECT_EQ(mojo::test::ValidateRequest<SolanaProvider>(bytes).report,
+            Report("SolanaProvider", "VALIDATION_ERROR_UNEXPECTED_NULL_POINTER (null field 1)"));
+}
+
+TEST(ZelkoWalletMojomTest, MapsNeedKeyAndValueArraysOfOneLength) {
+  internal::ZelkoWalletService_ConvertFEVMToFVMAddress_ResponseParams reply;
+  reply.result = {{"0xa", "f410fa"}, {"0xb", "f410fb"}, {"0xc", "f410fc"}};
+  std::vector<uint8_t> bytes = BuildMessageBytes(
+      ZelkoWalletService::kConvertFEVMToFVMAddress_Ordinal, Message::kFlagIsResponse, reply);
+  ASSERT_TRUE(mojo::test::ValidateResponse<ZelkoWalletService>(bytes).accepted);
+  size_t map = Follow(bytes, kPayload + 8);
+  size_t values = Follow(bytes, map + 16);
+  PutU32(bytes, values + 4, 2);  // three keys, two values
+  EXPECT_EQ(mojo::test::ValidateResponse<ZelkoWalletService>(bytes).report,
+            "Validation failed for zelko_wallet.mojom.ZelkoWalletService response "
+            "[VALIDATION_ERROR_DIFFERENT_SIZED_ARRAYS_IN_MAP]");
+}
+
+TEST(ZelkoWalletMojomTest, MethodsAndFlagsMustMatchTheInterface) {
+  internal::TxService_Reset_Params reset;
+  EXPECT_TRUE(mojo::test::ValidateRequest<TxService>(
+                  BuildMessageBytes(TxService::kReset_Ordinal, 0, reset))
+                  .accepted);
+  EXPECT_EQ(mojo::test::ValidateRequest<TxService>(
+                BuildMessageBytes(TxService::kReset_Ordinal, Message::kFlagExpectsResponse, reset))
+                .report,
+            Report("TxService", "VALIDATION_ERROR_MESSAGE_HEADER_INVALID_FLAGS"));
+  EXPECT_EQ(mojo::test::ValidateRequest<TxService>(BuildMessageBytes(11, 0, reset)).report,
+            Report("TxService", "VALIDATION_ERROR_MESSAGE_HEADER_UNKNOWN_METHOD"));
+  internal::ZelkoWalletService_ResetAndUnlinkAccount_Params last;
+  EXPECT_TRUE(mojo::test::ValidateRequest<ZelkoWalletService>(BuildMessageBytes(59, 0, last)).accepted);
+  EXPECT_FALSE(mojo::test::ValidateRequest<ZelkoWalletService>(BuildMessageBytes(60, 0, last)).accepted);
+  EXPECT_FALSE(mojo::test::ValidateRequest<JsonRpcService>(BuildMessageBytes(52, 0, last)).accepted);
+  EXPECT_FALSE(mojo::test::ValidateRequest<KeyringService>(BuildMessageBytes(42, 0, last)).accepted);
+}
+
+// ---------------------------------------------------------------------------
+// Calls across threads: the transaction service and the Solana provider live
+// on a browser thread; the test thread plays the page.
+
+class FakeTxService : public TxService {
+ public:
+  void AddUnapprovedTransaction(TxDataUnionPtr tx_data_union, const std::string& chain_id,
+                                AccountIdPtr from,
+                                AddUnapprovedTransactionCallback callback) override {
+    received = MakeTransactionInfo(std::move(tx_data_union));
+    received->chain_id = chain_id;
+    received->from_account_id = std::move(from);
+    for (auto& observer : observers)
+      observer->OnNewUnapprovedTx(received.Clone());
+    std::move(callback).Run(true, "tx-1", "");
+  }
+  void ApproveTransaction(CoinType coin, const std::string& chain_id, const std::string& id,
+                          ApproveTransactionCallback callback) override {
+    std::move(callback).Run(
+        false, ProviderErrorUnion::NewZcashProviderError(ZCashProviderError::kInvalidParams),
+        "bad");
+  }
+  void RejectTransaction(CoinType, const std::string&, const std::string&,
+                         RejectTransactionCallback callback) override {
+    std::move(callback).Run(false);
+  }
+  void GetTransactionInfo(CoinType, const std::string&, const std::string&,
+                          GetTransactionInfoCallback callback) override {
+    std::move(callback).Run(received.Clone());
+  }
+  void GetAllTransactionInfo(CoinType, const std::optional<std::string>&, AccountIdPtr,
+                             GetAllTransactionInfoCallback callback) override {
+    std::move(callback).Run({});
+  }
+  void SpeedupOrCancelTransaction(CoinType, const std::string&, const std::string&, bool,
+                                  SpeedupOrCancelTransactionCallback callback) override {
+    std::move(callback).Run(false, "", "");
+  }
+  void RetryTransaction(CoinType, const std::string&, const std::string&,
+                        RetryTransactionCallback callback) override {
+    std::move(callback).Run(false, "", "");
+  }
+  void GetTransactionMessageToSign(CoinType, const std::string&, const std::string&,
+                                   GetTransactionMessageToSignCallback callback) override {
+    std::move(callback).Run(MessageToSignUnion::NewMessageBytes(Bytes({0xde, 0xad})));
+  }
+  void AddObserver(mojo::PendingRemote<TxServiceObserver> observer) override {
+    observers.push_back(mojo::Remote<TxServiceObserver>(std::move(observer)));
+  }
+  void GetPendingTransactionsCount(GetPendingTransactionsCountCallback callback) override {
+    std::move(callback).Run(1u);
+  }
+  void Reset() override {
+    for (auto& observer : observers)
+      observer->OnTxServiceReset();
+  }
+
+  TransactionInfoPtr received;
+  std::vector<mojo::Remote<TxServiceObserver>> observers;
+};
+
+class FakeSolanaProvider : public SolanaProvider {
+ public:
+  void BindEventsListener(mojo::PendingRemote<SolanaEventsListener> listener) override {
+    if (!this->listener)
+      this->listener.Bind(std::move(listener));
+  }
+  void Connect(std::optional<base::Value::Dict> arg, ConnectCallback callback) override {
+    connected = true;
+    listener->OnAccountChanged("3Bxs4Bc3");
+    std::move(callback).Run(SolanaProviderError::kSuccess, "", "3Bxs4Bc3");
+  }
+  void Disconnect() override {
+    connected = false;
+    listener->OnDisconnect();
+  }
+  void IsConnected(IsConnectedCallback callback) override { std::move(callback).Run(connected); }
+  void GetPublicKey(GetPublicKeyCallback callback) override {
+    std::move(callback).Run(connected ? "3Bxs4Bc3" : "");
+  }
+  void SignTransaction(SolanaSignTransactionParamPtr param,
+                       SignTransactionCallback callback) override {
+    std::move(callback).Run(SolanaProviderError::kUnauthorized, "not connected", {},
+                            SolanaMessageVersion::kLegacy);
+  }
+  void SignAllTransactions(std::vector<SolanaSignTransactionParamPtr> params,
+                           SignAllTransactionsCallback callback) override {
+    std::vector<std::vector<uint8_t>> txs;
+    std::vector<SolanaMessageVersion> versions;
+    for (auto& param : params) {
+      txs.emplace_back(param->encoded_serialized_msg.begin(), param->encoded_serialized_msg.end());
+      versions.push_back(param->signatures.empty() ? SolanaMessageVersion::kLegacy
+                                                   : SolanaMessageVersion::kV0);
+    }
+    std::move(callback).Run(SolanaProviderError::kSuccess, "", std::move(txs), std::move(versions));
+  }
+  void SignAndSendTransaction(SolanaSignTransactionParamPtr, std::optional<base::Value::Dict>,
+                              SignAndSendTransactionCallback callback) override {
+    std::move(callback).Run(SolanaProviderError::kUserRejectedRequest, "rejected", {});
+  }
+  void SignMessage(const std::vector<uint8_t>&, const std::optional<std::string>&,
+                   SignMessageCallback callback) override {
+    std::move(callback).Run(SolanaProviderError::kInternalError, "", {});
+  }
+  void Request(base::Value::Dict arg, RequestCallback callback) override {
+    std::move(callback).Run(SolanaProviderError::kMethodNotFound, "", {});
+  }
+
+  bool connected = false;
+  mojo::Remote<SolanaEventsListener> listener;
+};
+
+class PageListener : public TxServiceObserver, public SolanaEventsListener {
+ public:
+  void OnNewUnapprovedTx(TransactionInfoPtr tx_info) override {
+    new_txs.push_back(std::move(tx_info));
+  }
+  void OnUnapprovedTxUpdated(TransactionInfoPtr) override {}
+  void OnTransactionStatusChanged(TransactionInfoPtr) override {}
+  void OnTxServiceReset() override { ++resets; }
+  void OnAccountChanged(const std::optional<std::string>& account) override {
+    accounts.push_back(account);
+  }
+  void OnDisconnect() override { ++disconnects; }
+
+  std::vector<TransactionInfoPtr> new_txs;
+  int resets = 0;
+  std::vector<std::optional<std::string>> accounts;
+  int disconnects = 0;
+};
+
+class ZelkoWalletCallsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(browser_thread_.Start());
+    auto tx = tx_service_.BindNewPipeAndPassReceiver();
+    auto solana = solana_.BindNewPipeAndPassReceiver();
+    RunOnBrowser(base::BindOnce(
+        [](ZelkoWalletCallsTest* self, mojo::PendingReceiver<TxService> tx,
+           mojo::PendingReceiver<SolanaProvider> solana) {
+          self->tx_impl_ = std::make_unique<FakeTxService>();
+          self->solana_impl_ = std::make_unique<FakeSolanaProvider>();
+          self->tx_receiver_ =
+              std::make_unique<mojo::Receiver<TxService>>(self->tx_impl_.get(), std::move(tx));
+          self->solana_receiver_ = std::make_unique<mojo::Receiver<SolanaProvider>>(
+              self->solana_impl_.get(), std::move(solana));
+        },
+        this, std::move(tx), std::move(solana)));
+  }
+  void TearDown() override {
+    RunOnBrowser(base::BindOnce(
+        [](ZelkoWalletCallsTest* self) {
+          self->tx_receiver_.reset();
+          self->solana_receiver_.reset();
+          self->tx_impl_.reset();
+          self->solana_impl_.reset();
+        },
+        this));
+    browser_thread_.Stop();
+  }
+  void RunOnBrowser(base::OnceClosure task) {
+    base::RunLoop run_loop;
+    browser_thread_.task_runner()->PostTaskAndReply(FROM_HERE, std::move(task),
+                                                    run_loop.QuitClosure());
+    run_loop.Run();
+  }
+  // A reply callback of the given parameter types that stores its arguments.
+  template <typename... Args>
+  static auto Capture(base::OnceClosure quit, std::tuple<std::decay_t<Args>...>* out) {
+    return base::BindOnce(
+        [](base::OnceClosure quit, std::tuple<std::decay_t<Args>...>* out, Args... args) {
+          *out = std::tuple<std::decay_t<Args>...>(std::move(args)...);
+          std::move(quit).Run();
+        },
+        std::move(quit), out);
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  base::Thread browser_thread_{"browser"};
+  std::unique_ptr<FakeTxService> tx_impl_;
+  std::unique_ptr<FakeSolanaProvider> solana_impl_;
+  std::unique_ptr<mojo::Receiver<TxService>> tx_receiver_;
+  std::unique_ptr<mojo::Receiver<SolanaProvider>> solana_receiver_;
+  mojo::Remote<TxService> tx_service_;
+  mojo::Remote<SolanaProvider> solana_;
+  PageListener page_;
+};
+
+TEST_F(ZelkoWalletCallsTest, TransactionsAndTheirEventsCrossThreads) {
+  mojo::Receiver<TxServiceObserver> observer(&page_);
+  tx_service_->AddObserver(observer.BindNewPipeAndPassRemote());
+  {
+    base::RunLoop run_loop;
+    std::tuple<bool, std::string, std::string> reply;
+    tx_service_->AddUnapprovedTransaction(TxDataUnion::NewBtcTxData(MakeBtcTxData()), "bitcoin_mainnet",
+                                          MakeBitcoinAccountId(),
+                                          Capture<bool, const std::string&, const std::string&>(run_loop.QuitClosure(), &reply));
+    run_loop.Run();
+    EXPECT_EQ(reply, std::make_tuple(true, std::string("tx-1"), std::string()));
+  }
+  observer.FlushForTesting();
+  ASSERT_EQ(page_.new_txs.size(), 1u);
+  const TransactionInfoPtr& info = page_.new_txs[0];
+  ASSERT_TRUE(info->tx_data_union->is_btc_tx_data());
+  EXPECT_TRUE(info->tx_data_union->get_btc_tx_data().Equals(MakeBtcTxData()));
+  EXPECT_EQ(info->chain_id, "bitcoin_mainnet");
+  EXPECT_TRUE(info->from_account_id.Equals(MakeBitcoinAccountId()));
+
+  {
+    base::RunLoop run_loop;
+    std::tuple<bool, ProviderErrorUnionPtr, std::string> reply;
+    tx_service_->ApproveTransaction(
+        CoinType::kZec, "zcash_mainnet", "tx-1",
+        Capture<bool, ProviderErrorUnionPtr, const std::string&>(run_loop.QuitClosure(), &reply));
+    run_loop.Run();
+    const ProviderErrorUnionPtr& error = std::get<1>(reply);
+    ASSERT_TRUE(error);
+    ASSERT_EQ(error->which(), ProviderErrorUnion::Tag::kZcashProviderError);
+    EXPECT_EQ(error->get_zcash_provider_error(), ZCashProviderError::kInvalidParams);
+    EXPECT_EQ(std::get<2>(reply), "bad");
+  }
+  {
+    base::RunLoop run_loop;
+    std::tuple<MessageToSignUnionPtr> reply;
+    tx_service_->GetTransactionMessageToSign(
+        CoinType::kEth, "0x1", "tx-1",
+        Capture<MessageToSignUnionPtr>(run_loop.QuitClosure(), &reply));
+    run_loop.Run();
+    ASSERT_TRUE(std::get<0>(reply));
+    EXPECT_EQ(std::get<0>(reply)->get_message_bytes(), Bytes({0xde, 0xad}));
+  }
+  tx_service_->Reset();
+  tx_service_.FlushForTesting();
+  observer.FlushForTesting();
+  EXPECT_EQ(page_.resets, 1);
+}
+
+TEST_F(ZelkoWalletCallsTest, SolanaProviderAnswersSyncCallsAndSendsEvents) {
+  mojo::Receiver<SolanaEventsListener> listener(&page_);
+  solana_->BindEventsListener(listener.BindNewPipeAndPassRemote());
+  bool connected = true;
+  std::string key = "unset";
+  ASSERT_TRUE(solana_->IsConnected(&connected));
+  EXPECT_FALSE(connected);
+  ASSERT_TRUE(solana_->GetPublicKey(&key));
+  EXPECT_EQ(key, "");
+  {
+    base::RunLoop run_loop;
+    std::tuple<SolanaProviderError, std::string, std::string> reply;
+    solana_->Connect(std::nullopt,
+                     Capture<SolanaProviderError, const std::string&, const std::string&>(
+                         run_loop.QuitClosure(), &reply));
+    run_loop.Run();
+    EXPECT_EQ(std::get<0>(reply), SolanaProviderError::kSuccess);
+    EXPECT_EQ(std::get<2>(reply), "3Bxs4Bc3");
+  }
+  ASSERT_TRUE(solana_->IsConnected(&connected));
+  EXPECT_TRUE(connected);
+  ASSERT_TRUE(solana_->GetPublicKey(&key));
+  EXPECT_EQ(key, "3Bxs4Bc3");
+  {
+    base::RunLoop run_loop;
+    std::tuple<SolanaProviderError, std::string, std::vector<std::vector<uint8_t>>,
+               std::vector<SolanaMessageVersion>>
+        reply;
+    std::vector<SolanaSignTransactionParamPtr> params;
+    params.push_back(MakeSolanaSignTransactionParam());
+    params.push_back(SolanaSignTransactionParam::New("ab", std::vector<SolanaSignaturePtr>{}));
+    solana_->SignAllTransactions(
+        std::move(params),
+        Capture<SolanaProviderError, const std::string&, const std::vector<std::vector<uint8_t>>&,
+                const std::vector<SolanaMessageVersion>&>(run_loop.QuitClosure(), &reply));
+    run_loop.Run();
+    ASSERT_EQ(std::get<2>(reply).size(), 2u);
+    EXPECT_EQ(std::get<2>(reply)[1], Bytes({'a', 'b'}));
+    EXPECT_EQ(std::get<3>(reply), (std::vector<SolanaMessageVersion>{
+                                      SolanaMessageVersion::kV0, SolanaMessageVersion::kLegacy}));
+  }
+  solana_->Disconnect();
+  solana_.FlushForTesting();
+  listener.FlushForTesting();
+  EXPECT_EQ(page_.accounts, (std::vector<std::optional<std::string>>{"3Bxs4Bc3"}));
+  EXPECT_EQ(page_.disconnects, 1);
+}
+
+}  // namespace
+}  // namespace zelko_wallet::mojom
