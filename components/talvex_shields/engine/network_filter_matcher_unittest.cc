@@ -55,6 +55,8 @@ TEST_F(NetworkFilterMatcherTest, PatternKinds) {
       {"/ad[0-9]+\\.js/", "https://x.com/ad12.js", true},
       {"/ad[0-9]+\\.js/", "https://x.com/adx.js", false},
       {"/(((/", "https://x.com/(((", false},  // does not compile: never matches
+      {"/ad\\D/", "https://x.com/adx", true},  // \D keeps its meaning
+      {"/ad\\D/", "https://x.com/ad1", false},
       {"/AD/$match-case", "https://x.com/AD", true},
       {"/AD/$match-case", "https://x.com/ad", false},
       {"|http://", "http://x.com/", true},

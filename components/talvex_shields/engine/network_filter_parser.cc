@@ -90,6 +90,27 @@ struct OptionState {
   bool no_positive_type = false;
 };
 
+// Lowercases the ASCII letters of a complete expression except those that
+// are escape names or property names ("\D", "\W", "\P{Lu}"): lowercasing
+// them would turn a class into its complement or into an unknown name.
+std::string LowercaseExpression(std::string_view text) {
+  std::string out(text);
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '\\' && i + 1 < out.size()) {
+      const char e = out[i + 1];
+      i += 1;  // the escape's letter stays as written
+      if ((e == 'p' || e == 'P') && i + 1 < out.size() && out[i + 1] == '{') {
+        const size_t close = out.find('}', i + 1);
+        if (close == std::string::npos) break;
+        i = close;
+      }
+      continue;
+    }
+    out[i] = ascii_lower(out[i]);
+  }
+  return out;
+}
+
 bool HoldsWildcardChars(std::string_view text) {
   return text.find_first_of("*^") != std::string_view::npos;
 }
@@ -463,9 +484,9 @@ NetworkFilterResult parse_network_filter(std::string_view line,
 
   // 13. Pattern text.
   if (!pattern.empty()) {
-    std::string text = (filter.mask & mask::kMatchCase)
-                           ? std::string(pattern)
-                           : ascii_lowercase(pattern);
+    std::string text = (filter.mask & mask::kMatchCase) ? std::string(pattern)
+                       : (filter.mask & mask::kFullRegex) ? LowercaseExpression(pattern)
+                                                          : ascii_lowercase(pattern);
     if (HoldsWildcardChars(text)) {
       filter.mask |= mask::kPatternWildcard;
     } else {

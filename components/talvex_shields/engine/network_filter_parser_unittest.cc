@@ -214,6 +214,15 @@ TEST(NetworkFilterParserTest, OptionValuesAndDomains) {
   EXPECT_EQ(Parse("a$b$script").filter.texts[0], "a$b");
 }
 
+// Lowercasing keeps the meaning of an expression: escape and property
+// names stay as written, literals and ranges are lowercased.
+TEST(NetworkFilterParserTest, ExpressionsKeepTheirEscapes) {
+  EXPECT_EQ(Parse("/AD\\D+\\W\\S\\B\\P{Lu}[A-Z]X/").filter.texts[0],
+            "/ad\\D+\\W\\S\\B\\P{Lu}[a-z]x/");
+  EXPECT_EQ(Parse("/A\\\\D/").filter.texts[0], "/a\\\\d/");  // an escaped backslash
+  EXPECT_EQ(Parse("AD\\D").filter.texts[0], "ad\\d");  // not an expression
+}
+
 TEST(NetworkFilterParserTest, LineRetentionAndIdentity) {
   NetworkFilterResult kept = parse_network_filter("@@||a.com^$script", LineRetention::kKeep);
   ASSERT_TRUE(kept.ok());
