@@ -8,6 +8,8 @@
 #include "base/metrics/field_trial_params.h"
 #include "base/task/thread_pool.h"
 #include "components/talvex_shields/browser/ad_block_engine.h"
+#include "components/talvex_shields/browser/ad_block_filters_provider.h"
+#include "components/talvex_shields/browser/ad_block_resource_provider.h"
 #include "components/talvex_shields/engine/filter_engine.h"
 #include "net/base/registry_controlled_domains/registry_controlled_domain.h"
 #include "url/gurl.h"
@@ -32,7 +34,7 @@ bool IsFirstParty(const GURL& url, std::string_view tab_host) {
 
 // Builds an engine from list text; runs on the thread pool so that the
 // engine sequence keeps answering from the current engine meanwhile.
-adblock::EngineResult BuildEngine(const std::string& list_text) {
+adblock::EngineResult BuildEngineFromText(const std::string& list_text) {
   return adblock::ffi_engine_from_filter_list(list_text);
 }
 
@@ -100,6 +102,53 @@ void MergeCosmeticResources(base::Value::Dict& from, base::Value::Dict& into,
   }
 }
 
+// Keeps one engine current: any provider change asks the manager for the
+// engine's combined list, then the resources, then rebuilds.
+class AdBlockService::EngineLoader : public AdBlockFiltersProviderObserver,
+                                     public AdBlockResourceProviderObserver {
+ public:
+  EngineLoader(AdBlockService* service, AdBlockEngine* engine,
+               AdBlockResourceProvider* resource_provider)
+      : service_(service), engine_(engine), resource_provider_(resource_provider) {
+    AdBlockFiltersProviderManager::GetInstance()->AddObserver(this);
+    OnFiltersChanged();
+  }
+
+  ~EngineLoader() override {
+    AdBlockFiltersProviderManager::GetInstance()->RemoveObserver(this);
+    resource_provider_->RemoveObserver(this);
+  }
+
+  void OnFiltersChanged() override {
+    AdBlockFiltersProviderManager::GetInstance()->LoadDATBufferForEngine(
+        engine_->is_default_engine(),
+        base::BindOnce(&EngineLoader::OnListTextReady, weak_factory_.GetWeakPtr()));
+  }
+
+  void OnResourcesLoaded(const std::string& resources_json) override {
+    service_->UseResourcesOn(engine_, resources_json);
+    if (pending_list_) {
+      std::vector<uint8_t> list = std::move(*pending_list_);
+      pending_list_.reset();
+      service_->BuildEngine(engine_, std::string(list.begin(), list.end()));
+    }
+  }
+
+ private:
+  void OnListTextReady(bool /*is_serialized*/, const std::vector<uint8_t>& bytes) {
+    pending_list_ = bytes;
+    resource_provider_->AddObserver(this);
+    resource_provider_->LoadResources(
+        base::BindOnce(&EngineLoader::OnResourcesLoaded, weak_factory_.GetWeakPtr()));
+  }
+
+  AdBlockService* const service_;
+  AdBlockEngine* const engine_;
+  AdBlockResourceProvider* const resource_provider_;
+  std::optional<std::vector<uint8_t>> pending_list_;
+  base::WeakPtrFactory<EngineLoader> weak_factory_{this};
+};
+
 AdBlockService::AdBlockService(scoped_refptr<base::SequencedTaskRunner> task_runner)
     : task_runner_(std::move(task_runner)),
       default_engine_(new AdBlockEngine(/*is_default_engine=*/true),
@@ -121,6 +170,8 @@ AdBlockService::AdBlockService(scoped_refptr<base::SequencedTaskRunner> task_run
 
 AdBlockService::~AdBlockService() {
   weak_factory_.InvalidateWeakPtrs();
+  additional_engine_loader_.reset();
+  default_engine_loader_.reset();
   additional_engine_.reset();
   default_engine_.reset();
 }
@@ -189,43 +240,50 @@ void AdBlockService::SetFilterListText(bool for_default_engine, std::string list
   RebuildEngines();
 }
 
+void AdBlockService::StartEngineLoaders(AdBlockResourceProvider* resource_provider) {
+  default_engine_loader_ =
+      std::make_unique<EngineLoader>(this, default_engine_.get(), resource_provider);
+  additional_engine_loader_ =
+      std::make_unique<EngineLoader>(this, additional_engine_.get(), resource_provider);
+}
+
 void AdBlockService::SetResourcesJson(std::string resources_json) {
   resources_json_ = std::move(resources_json);
-  for (AdBlockEngine* engine : {default_engine_.get(), additional_engine_.get()}) {
-    task_runner_->PostTask(FROM_HERE,
-                           base::BindOnce(
-                               [](base::WeakPtr<AdBlockEngine> engine, std::string json) {
-                                 if (engine) {
-                                   engine->UseResources(json);
-                                 }
-                               },
-                               engine->AsWeakPtr(), resources_json_));
-  }
+  UseResourcesOn(default_engine_.get(), resources_json_);
+  UseResourcesOn(additional_engine_.get(), resources_json_);
+}
+
+void AdBlockService::UseResourcesOn(AdBlockEngine* engine, std::string resources_json) {
+  task_runner_->PostTask(FROM_HERE, base::BindOnce(
+                                        [](base::WeakPtr<AdBlockEngine> engine,
+                                           std::string json) {
+                                          if (engine) {
+                                            engine->UseResources(json);
+                                          }
+                                        },
+                                        engine->AsWeakPtr(), std::move(resources_json)));
 }
 
 void AdBlockService::RebuildEngines() {
-  ++rebuild_generation_;
-  struct Target {
-    AdBlockEngine* engine;
-    const std::string* text;
-  };
-  for (Target target : {Target{default_engine_.get(), &default_list_text_},
-                        Target{additional_engine_.get(), &additional_list_text_}}) {
-    // The build runs on the pool; only the install waits on the engine
-    // sequence, so checks keep going to the current engine meanwhile.
-    base::ThreadPool::PostTaskAndReplyWithResult(
-        FROM_HERE, {base::MayBlock(), base::TaskPriority::USER_BLOCKING},
-        base::BindOnce(&BuildEngine, *target.text),
-        base::BindOnce(
-            [](scoped_refptr<base::SequencedTaskRunner> task_runner,
-               base::WeakPtr<AdBlockEngine> engine, uint64_t generation,
-               adblock::EngineResult result) {
-              task_runner->PostTask(FROM_HERE,
-                                    base::BindOnce(&AdBlockEngine::OnEngineBuilt, engine,
-                                                   generation, std::move(result)));
-            },
-            task_runner_, target.engine->AsWeakPtr(), rebuild_generation_));
-  }
+  BuildEngine(default_engine_.get(), default_list_text_);
+  BuildEngine(additional_engine_.get(), additional_list_text_);
+}
+
+void AdBlockService::BuildEngine(AdBlockEngine* engine, std::string list_text) {
+  // The build runs on the pool; only the install waits on the engine
+  // sequence, so checks keep going to the current engine meanwhile.
+  base::ThreadPool::PostTaskAndReplyWithResult(
+      FROM_HERE, {base::MayBlock(), base::TaskPriority::USER_BLOCKING},
+      base::BindOnce(&BuildEngineFromText, std::move(list_text)),
+      base::BindOnce(
+          [](scoped_refptr<base::SequencedTaskRunner> task_runner,
+             base::WeakPtr<AdBlockEngine> engine, uint64_t generation,
+             adblock::EngineResult result) {
+            task_runner->PostTask(FROM_HERE,
+                                  base::BindOnce(&AdBlockEngine::OnEngineBuilt, engine,
+                                                 generation, std::move(result)));
+          },
+          task_runner_, engine->AsWeakPtr(), ++rebuild_generation_));
 }
 
 void AdBlockService::EnableTag(const std::string& tag, bool enabled) {

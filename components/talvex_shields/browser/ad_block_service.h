@@ -31,6 +31,7 @@ class GURL;
 namespace talvex_shields {
 
 class AdBlockEngine;
+class AdBlockResourceProvider;
 
 BASE_DECLARE_FEATURE(kAdblockOverrideRegexDiscardPolicy);
 BASE_DECLARE_FEATURE(kZelkoAdblockDefault1pBlocking);
@@ -63,8 +64,13 @@ class AdBlockService {
                                               std::string_view tab_host);
   base::Value::Dict UrlCosmeticResources(std::string_view url, bool aggressive);
 
-  // Main thread. A change of any list source rebuilds both engines, in
-  // posting order on task_runner().
+  // Main thread. From now on both engines follow the process-wide filter
+  // providers and `resource_provider` (which must outlive the service): a
+  // change of any list source rebuilds both engines.
+  void StartEngineLoaders(AdBlockResourceProvider* resource_provider);
+
+  // Main thread. Replaces one engine's list text directly (no providers);
+  // both engines are rebuilt.
   void SetFilterListText(bool for_default_engine, std::string list_text);
   void SetResourcesJson(std::string resources_json);
   // Tags go to the default engine only.
@@ -78,7 +84,13 @@ class AdBlockService {
  private:
   using EnginePtr = std::unique_ptr<AdBlockEngine, base::OnTaskRunnerDeleter>;
 
+  class EngineLoader;
+
   void RebuildEngines();
+  // Builds `engine` from `list_text` on the thread pool and installs it on
+  // task_runner(); checks meanwhile keep the current engine.
+  void BuildEngine(AdBlockEngine* engine, std::string list_text);
+  void UseResourcesOn(AdBlockEngine* engine, std::string resources_json);
   void OnGetDebugInfoFromDefaultEngine(
       base::OnceCallback<void(base::Value::Dict, base::Value::Dict)> callback,
       base::Value::Dict default_info);
@@ -90,6 +102,8 @@ class AdBlockService {
   std::string additional_list_text_;
   std::string resources_json_ = "[]";
   uint64_t rebuild_generation_ = 0;
+  std::unique_ptr<EngineLoader> default_engine_loader_;
+  std::unique_ptr<EngineLoader> additional_engine_loader_;
   base::WeakPtrFactory<AdBlockService> weak_factory_{this};
 };
 

@@ -1,0 +1,276 @@
+#include "components/talvex_shields/browser/ad_block_filters_provider.h"
+
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "base/files/file_util.h"
+#include "base/functional/bind.h"
+#include "base/location.h"
+#include "base/logging.h"
+#include "base/task/sequenced_task_runner.h"
+#include "base/task/thread_pool.h"
+#include "components/prefs/pref_registry_simple.h"
+#include "components/prefs/pref_service.h"
+
+namespace talvex_shields {
+namespace {
+
+std::vector<uint8_t> ToBytes(std::string_view text) {
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+void PostReply(AdBlockFiltersProvider::DATCallback callback, std::vector<uint8_t> bytes) {
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(
+                     [](AdBlockFiltersProvider::DATCallback callback,
+                        std::vector<uint8_t> bytes) { std::move(callback).Run(false, bytes); },
+                     std::move(callback), std::move(bytes)));
+}
+
+// Gathers the lists of one combined request; the last arrival combines.
+class ListCollector {
+ public:
+  using Done = base::OnceCallback<void(std::vector<std::vector<uint8_t>>)>;
+  ListCollector(size_t expected, Done done) : expected_(expected), done_(std::move(done)) {}
+
+  void Add(std::vector<uint8_t> bytes) {
+    std::vector<std::vector<uint8_t>> lists;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      lists_.push_back(std::move(bytes));
+      if (lists_.size() != expected_) {
+        return;
+      }
+      lists = std::move(lists_);
+    }
+    std::move(done_).Run(std::move(lists));
+  }
+
+ private:
+  std::mutex lock_;
+  const size_t expected_;
+  std::vector<std::vector<uint8_t>> lists_;
+  Done done_;
+};
+
+void CombineListTexts(AdBlockFiltersProvider::DATCallback callback,
+                      std::vector<std::vector<uint8_t>> lists) {
+  std::vector<uint8_t> combined;
+  for (const std::vector<uint8_t>& list : lists) {
+    combined.push_back('\n');
+    combined.insert(combined.end(), list.begin(), list.end());
+  }
+  if (combined.empty()) {
+    combined.push_back('\n');
+  }
+  std::move(callback).Run(false, combined);
+}
+
+}  // namespace
+
+// --- AdBlockFiltersProvider ---
+
+AdBlockFiltersProvider::AdBlockFiltersProvider(bool is_default_engine,
+                                               bool register_with_manager)
+    : is_default_engine_(is_default_engine), registered_(register_with_manager) {
+  if (registered_) {
+    AdBlockFiltersProviderManager::GetInstance()->RegisterProvider(this, is_default_engine_);
+  }
+}
+
+AdBlockFiltersProvider::~AdBlockFiltersProvider() {
+  if (registered_) {
+    AdBlockFiltersProviderManager::GetInstance()->UnregisterProvider(this, is_default_engine_);
+  }
+}
+
+void AdBlockFiltersProvider::AddObserver(AdBlockFiltersProviderObserver* observer) {
+  if (!observers_.HasObserver(observer)) {
+    observers_.AddObserver(observer);
+  }
+}
+
+void AdBlockFiltersProvider::RemoveObserver(AdBlockFiltersProviderObserver* observer) {
+  observers_.RemoveObserver(observer);
+}
+
+bool AdBlockFiltersProvider::HasObserver(const AdBlockFiltersProviderObserver* observer) const {
+  return observers_.HasObserver(observer);
+}
+
+void AdBlockFiltersProvider::NotifyObservers() {
+  for (AdBlockFiltersProviderObserver& observer : observers_) {
+    observer.OnFiltersChanged();
+  }
+}
+
+// --- AdBlockFiltersProviderManager ---
+
+// static
+AdBlockFiltersProviderManager* AdBlockFiltersProviderManager::GetInstance() {
+  static AdBlockFiltersProviderManager* const instance = new AdBlockFiltersProviderManager();
+  return instance;
+}
+
+AdBlockFiltersProviderManager::AdBlockFiltersProviderManager()
+    : AdBlockFiltersProvider(/*is_default_engine=*/false, /*register_with_manager=*/false) {}
+
+AdBlockFiltersProviderManager::~AdBlockFiltersProviderManager() = default;
+
+void AdBlockFiltersProviderManager::RegisterProvider(AdBlockFiltersProvider* provider,
+                                                     bool is_default_engine) {
+  (is_default_engine ? default_providers_ : additional_providers_).insert(provider);
+  provider->AddObserver(this);
+}
+
+void AdBlockFiltersProviderManager::UnregisterProvider(AdBlockFiltersProvider* provider,
+                                                       bool is_default_engine) {
+  (is_default_engine ? default_providers_ : additional_providers_).erase(provider);
+  NotifyObservers();
+}
+
+void AdBlockFiltersProviderManager::LoadDATBufferForEngine(bool is_default_engine,
+                                                           DATCallback callback) {
+  const std::set<AdBlockFiltersProvider*>& providers =
+      is_default_engine ? default_providers_ : additional_providers_;
+  auto combine = base::BindOnce(&CombineListTexts, std::move(callback));
+  if (providers.empty()) {
+    std::move(combine).Run({});
+    return;
+  }
+  auto collector = std::make_shared<ListCollector>(providers.size(), std::move(combine));
+  for (AdBlockFiltersProvider* provider : providers) {
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE,
+        base::BindOnce(&AdBlockFiltersProvider::LoadDATBuffer, provider->AsWeakPtr(),
+                       base::BindOnce(
+                           [](std::shared_ptr<ListCollector> collector, bool serialized,
+                              const std::vector<uint8_t>& bytes) {
+                             // Providers of the manager hand over list text.
+                             collector->Add(serialized ? std::vector<uint8_t>() : bytes);
+                           },
+                           collector)));
+  }
+}
+
+std::string AdBlockFiltersProviderManager::GetNameForDebugging() {
+  return "AdBlockFiltersProviderManager";
+}
+
+void AdBlockFiltersProviderManager::LoadDATBuffer(DATCallback callback) {
+  std::move(callback).Run(false, {});
+}
+
+void AdBlockFiltersProviderManager::OnFiltersChanged() {
+  NotifyObservers();
+}
+
+// --- AdBlockCustomFiltersProvider ---
+
+// static
+void AdBlockCustomFiltersProvider::RegisterLocalStatePrefs(PrefRegistrySimple* registry) {
+  registry->RegisterStringPref(kCustomFiltersPref, std::string());
+}
+
+AdBlockCustomFiltersProvider::AdBlockCustomFiltersProvider(PrefService* local_state)
+    : AdBlockFiltersProvider(/*is_default_engine=*/false), local_state_(local_state) {}
+
+AdBlockCustomFiltersProvider::~AdBlockCustomFiltersProvider() = default;
+
+std::string AdBlockCustomFiltersProvider::GetCustomFilters() const {
+  return local_state_ ? local_state_->GetString(kCustomFiltersPref) : std::string();
+}
+
+bool AdBlockCustomFiltersProvider::UpdateCustomFilters(const std::string& custom_filters) {
+  if (!local_state_) {
+    return false;
+  }
+  local_state_->SetString(kCustomFiltersPref, custom_filters);
+  NotifyObservers();
+  return true;
+}
+
+bool AdBlockCustomFiltersProvider::HideElementOnHost(const std::string& css_selector,
+                                                     const std::string& host) {
+  return UpdateCustomFilters(GetCustomFilters() + "\n" + host + "##" + css_selector + "\n");
+}
+
+bool AdBlockCustomFiltersProvider::CreateSiteExemption(const std::string& host) {
+  return UpdateCustomFilters(GetCustomFilters() + "\n@@||" + host + "^$first-party\n");
+}
+
+std::string AdBlockCustomFiltersProvider::GetNameForDebugging() {
+  return "AdBlockCustomFiltersProvider";
+}
+
+void AdBlockCustomFiltersProvider::LoadDATBuffer(DATCallback callback) {
+  PostReply(std::move(callback), ToBytes(GetCustomFilters()));
+}
+
+// --- AdBlockLocalhostFiltersProvider ---
+
+const char AdBlockLocalhostFiltersProvider::kRules[] =
+    "\n"
+    "   ||0.0.0.0^$third-party,domain=~[::]|~[::ffff:0:0],badfilter\n"
+    "   ||[::]^$third-party,domain=~0.0.0.0|~[::ffff:0:0],badfilter\n"
+    "   ||[::ffff:0:0]^$third-party,domain=~0.0.0.0|~[::],badfilter\n"
+    "   ||localhost^$third-party,domain=~127.0.0.1|~[::1]|~[::ffff:7f00:1],badfilter\n"
+    "   ||127.0.0.1^$third-party,domain=~localhost|~[::1]|~[::ffff:7f00:1],badfilter\n"
+    "   ||[::1]^$third-party,domain=~localhost|~127.0.0.1|~[::ffff:7f00:1],badfilter\n"
+    "   ||[::ffff:7f00:1]^$third-party,domain=~localhost|~127.0.0.1|~[::1],badfilter\n"
+    "  ";
+
+AdBlockLocalhostFiltersProvider::AdBlockLocalhostFiltersProvider()
+    : AdBlockFiltersProvider(/*is_default_engine=*/true) {}
+
+AdBlockLocalhostFiltersProvider::~AdBlockLocalhostFiltersProvider() = default;
+
+std::string AdBlockLocalhostFiltersProvider::GetNameForDebugging() {
+  return "AdBlockLocalhostFiltersProvider";
+}
+
+void AdBlockLocalhostFiltersProvider::LoadDATBuffer(DATCallback callback) {
+  PostReply(std::move(callback), ToBytes(kRules));
+}
+
+// --- AdBlockComponentFiltersProvider ---
+
+AdBlockComponentFiltersProvider::AdBlockComponentFiltersProvider(bool is_default_engine)
+    : AdBlockFiltersProvider(is_default_engine) {}
+
+AdBlockComponentFiltersProvider::~AdBlockComponentFiltersProvider() = default;
+
+void AdBlockComponentFiltersProvider::OnComponentReady(const base::FilePath& install_dir) {
+  install_dir_ = install_dir;
+  NotifyObservers();
+}
+
+std::string AdBlockComponentFiltersProvider::GetNameForDebugging() {
+  return "AdBlockComponentFiltersProvider";
+}
+
+void AdBlockComponentFiltersProvider::LoadDATBuffer(DATCallback callback) {
+  if (install_dir_.empty()) {
+    std::move(callback).Run(false, {});
+    return;
+  }
+  base::ThreadPool::PostTaskAndReplyWithResult(
+      FROM_HERE, {base::MayBlock()},
+      base::BindOnce(
+          [](base::FilePath path) {
+            std::optional<std::vector<uint8_t>> bytes = base::ReadFileToBytes(path);
+            if (!bytes) {
+              LOG(ERROR) << "Cannot read filter list " << path.value();
+            }
+            return bytes.value_or(std::vector<uint8_t>());
+          },
+          install_dir_.Append("list.txt")),
+      base::BindOnce(
+          [](DATCallback callback, std::vector<uint8_t> bytes) {
+            std::move(callback).Run(false, bytes);
+          },
+          std::move(callback)));
+}
+
+}  // namespace talvex_shields

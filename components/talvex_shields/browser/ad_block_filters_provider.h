@@ -1,0 +1,144 @@
+// Sources of filter-list text. Each provider feeds either the default
+// engine or the additional one, hands over its current list on request and
+// tells its observers when the list changed. The process-wide manager
+// collects every provider, observes them all and combines one engine's
+// lists into one text for the engine loaders of the ad-block service.
+//
+// Main thread.
+#ifndef COMPONENTS_TALVEX_SHIELDS_BROWSER_AD_BLOCK_FILTERS_PROVIDER_H_
+#define COMPONENTS_TALVEX_SHIELDS_BROWSER_AD_BLOCK_FILTERS_PROVIDER_H_
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/files/file_path.h"
+#include "base/functional/callback.h"
+#include "base/memory/weak_ptr.h"
+#include "base/observer_list.h"
+
+class PrefRegistrySimple;
+class PrefService;
+
+namespace talvex_shields {
+
+class AdBlockFiltersProviderObserver {
+ public:
+  virtual ~AdBlockFiltersProviderObserver() = default;
+  virtual void OnFiltersChanged() = 0;
+};
+
+class AdBlockFiltersProvider {
+ public:
+  // (serialized flag, bytes): list text when the flag is false.
+  using DATCallback = base::OnceCallback<void(bool, const std::vector<uint8_t>&)>;
+
+  AdBlockFiltersProvider(const AdBlockFiltersProvider&) = delete;
+  AdBlockFiltersProvider& operator=(const AdBlockFiltersProvider&) = delete;
+  virtual ~AdBlockFiltersProvider();
+
+  virtual std::string GetNameForDebugging() = 0;
+  virtual void LoadDATBuffer(DATCallback callback) = 0;
+
+  void AddObserver(AdBlockFiltersProviderObserver* observer);
+  void RemoveObserver(AdBlockFiltersProviderObserver* observer);
+  bool HasObserver(const AdBlockFiltersProviderObserver* observer) const;
+  void NotifyObservers();
+
+  bool is_default_engine() const { return is_default_engine_; }
+  base::WeakPtr<AdBlockFiltersProvider> AsWeakPtr() { return weak_factory_.GetWeakPtr(); }
+
+ protected:
+  // `register_with_manager` is false only for the manager itself.
+  AdBlockFiltersProvider(bool is_default_engine, bool register_with_manager = true);
+
+ private:
+  const bool is_default_engine_;
+  const bool registered_;
+  base::ObserverList<AdBlockFiltersProviderObserver> observers_;
+  base::WeakPtrFactory<AdBlockFiltersProvider> weak_factory_{this};
+};
+
+class AdBlockFiltersProviderManager : public AdBlockFiltersProvider,
+                                      public AdBlockFiltersProviderObserver {
+ public:
+  static AdBlockFiltersProviderManager* GetInstance();
+
+  AdBlockFiltersProviderManager();
+  ~AdBlockFiltersProviderManager() override;
+
+  void RegisterProvider(AdBlockFiltersProvider* provider, bool is_default_engine);
+  void UnregisterProvider(AdBlockFiltersProvider* provider, bool is_default_engine);
+
+  // Replies with (false, a newline before each provider's list, in arrival
+  // order; one newline when the engine has no provider).
+  void LoadDATBufferForEngine(bool is_default_engine, DATCallback callback);
+
+  // AdBlockFiltersProvider: the manager is asked per engine instead.
+  std::string GetNameForDebugging() override;
+  void LoadDATBuffer(DATCallback callback) override;
+  // AdBlockFiltersProviderObserver:
+  void OnFiltersChanged() override;
+
+ private:
+  std::set<AdBlockFiltersProvider*> default_providers_;
+  std::set<AdBlockFiltersProvider*> additional_providers_;
+  base::WeakPtrFactory<AdBlockFiltersProviderManager> weak_factory_{this};
+};
+
+// The user's own filters, in local state (additional engine).
+class AdBlockCustomFiltersProvider : public AdBlockFiltersProvider {
+ public:
+  static constexpr char kCustomFiltersPref[] = "zelko.ad_block.custom_filters";
+  static void RegisterLocalStatePrefs(PrefRegistrySimple* registry);
+
+  explicit AdBlockCustomFiltersProvider(PrefService* local_state);
+  ~AdBlockCustomFiltersProvider() override;
+
+  std::string GetCustomFilters() const;
+  [[nodiscard]] bool UpdateCustomFilters(const std::string& custom_filters);
+  [[nodiscard]] bool HideElementOnHost(const std::string& css_selector,
+                                       const std::string& host);
+  [[nodiscard]] bool CreateSiteExemption(const std::string& host);
+
+  std::string GetNameForDebugging() override;
+  void LoadDATBuffer(DATCallback callback) override;
+
+ private:
+  PrefService* const local_state_;
+};
+
+// Lifts the default lists' blocking of local addresses from other sites, so
+// that the localhost-access permission decides them (default engine).
+class AdBlockLocalhostFiltersProvider : public AdBlockFiltersProvider {
+ public:
+  static const char kRules[];
+
+  AdBlockLocalhostFiltersProvider();
+  ~AdBlockLocalhostFiltersProvider() override;
+
+  std::string GetNameForDebugging() override;
+  void LoadDATBuffer(DATCallback callback) override;
+};
+
+// The "list.txt" of an installed list component; empty until it is ready.
+class AdBlockComponentFiltersProvider : public AdBlockFiltersProvider {
+ public:
+  explicit AdBlockComponentFiltersProvider(bool is_default_engine);
+  ~AdBlockComponentFiltersProvider() override;
+
+  // A new version of the component is installed in `install_dir`.
+  void OnComponentReady(const base::FilePath& install_dir);
+
+  std::string GetNameForDebugging() override;
+  void LoadDATBuffer(DATCallback callback) override;
+
+ private:
+  base::FilePath install_dir_;
+  base::WeakPtrFactory<AdBlockComponentFiltersProvider> weak_factory_{this};
+};
+
+}  // namespace talvex_shields
+
+#endif  // COMPONENTS_TALVEX_SHIELDS_BROWSER_AD_BLOCK_FILTERS_PROVIDER_H_
