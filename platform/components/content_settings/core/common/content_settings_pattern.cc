@@ -62,8 +62,16 @@ std::string CanonicalizeHost(std::string_view host) {
       host.find_first_of("/?#@\\ %,") != std::string_view::npos) {
     return std::string();
   }
+  // The URL parser drops tabs and line breaks silently; a pattern with
+  // them (or any control character) is refused instead.
+  if (std::any_of(host.begin(), host.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+      })) {
+    return std::string();
+  }
   GURL url("http://" + std::string(host) + "/");
-  if (!url.is_valid()) {
+  // A host of "*" would read back as the wildcard.
+  if (!url.is_valid() || url.host() == "*") {
     return std::string();
   }
   return url.host();
