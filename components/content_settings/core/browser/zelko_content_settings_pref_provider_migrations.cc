@@ -107,7 +107,13 @@ ZelkoContentSettingsPrefProvider::ToSchemeAndPortWildcardPattern(
 }
 
 void ZelkoContentSettingsPrefProvider::MigrateShieldsSettings() {
-  // 1. Where the profile started.
+  // 1. Where the profile started. A version below the first one (a
+  // damaged file) counts as the first, so that the steps run once and end
+  // at the current version instead of redoing the cookie copy below at
+  // every start.
+  if (prefs()->GetInteger(kShieldsSettingsVersion) < 1) {
+    prefs()->SetInteger(kShieldsSettingsVersion, 1);
+  }
   const int start_version = prefs()->GetInteger(kShieldsSettingsVersion);
 
   // 2. Before version 4 the cookie rules are rebuilt from the obsolete

@@ -22,6 +22,7 @@
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/json_pref_store.h"
 #include "components/prefs/pref_service.h"
+#include "components/prefs/testing_pref_service.h"
 #include "gtest/gtest.h"
 #include "url/gurl.h"
 
@@ -192,6 +193,37 @@ TEST(ShieldsSettingsMigrationReadTest, MigratedSettingsReadAsBefore) {
                                   ContentSettingsType::ZELKO_COOKIES),
             CONTENT_SETTING_BLOCK);
   map.ShutdownOnUIThread();
+}
+
+TEST(ShieldsSettingsMigrationReadTest, DamagedVersionMigratesOnceAndKeepsNewRules) {
+  base::test::TaskEnvironment task_environment;
+  std::unique_ptr<TestingPrefServiceSimple> prefs = CreateProfilePrefsForTesting();
+  prefs->SetInteger(kShieldsSettingsVersion, -7);
+  prefs->SetUserPref(kObsoleteShieldsCookiesExceptions,
+                     base::Value(base::Value::Dict().Set(
+                         "*://old.example/*,*",
+                         base::Value::Dict().Set("setting", 2))));
+  auto start = [&] {
+    auto map = std::make_unique<HostContentSettingsMap>(prefs.get(), false,
+                                                        true, false);
+    map->ShutdownOnUIThread();
+  };
+  start();
+  EXPECT_EQ(prefs->GetInteger(kShieldsSettingsVersion), 4);
+  EXPECT_TRUE(prefs->GetDict(kShieldsCookiesV3Exceptions)
+                  .contains("*,*://old.example/*"));
+  // A rule made since is not replaced by the old copy at the next start.
+  {
+    HostContentSettingsMap map(prefs.get(), false, true, false);
+    map.SetContentSettingCustomScope(
+        ContentSettingsPattern::Wildcard(),
+        ContentSettingsPattern::FromString("*://new.example/*"),
+        ContentSettingsType::ZELKO_COOKIES, CONTENT_SETTING_BLOCK);
+    map.ShutdownOnUIThread();
+  }
+  start();
+  EXPECT_TRUE(prefs->GetDict(kShieldsCookiesV3Exceptions)
+                  .contains("*,*://new.example/*"));
 }
 
 }  // namespace
