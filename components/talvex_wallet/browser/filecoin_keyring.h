@@ -1,0 +1,43 @@
+// The keyring of the Filecoin secp256k1 accounts of one network: root
+// m/44'/461'/0'/0 with f1 addresses on mainnet, m/44'/1'/0'/0 with t1
+// addresses on testnet. Reads and writes the key-export text: lower-case hex
+// of {"Type":"secp256k1","PrivateKey":"<base64>"}. Lives on the keyring
+// service's sequence; no locks.
+#ifndef COMPONENTS_TALVEX_WALLET_BROWSER_FILECOIN_KEYRING_H_
+#define COMPONENTS_TALVEX_WALLET_BROWSER_FILECOIN_KEYRING_H_
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "components/talvex_wallet/browser/secp256k1_hd_keyring.h"
+
+namespace talvex_wallet {
+
+class FilecoinKeyring : public Secp256k1HDKeyring {
+ public:
+  // `network` is "f" (mainnet) or anything else (testnet, "t").
+  FilecoinKeyring(std::span<const uint8_t> seed, std::string_view network);
+  ~FilecoinKeyring() override;
+
+  // Decodes an export text into the key bytes and the protocol it names (1
+  // secp256k1, 3 BLS). The key length is not tested here.
+  [[nodiscard]] static bool DecodeImportPayload(std::string_view payload_hex,
+                                                SecureByteVector* private_key,
+                                                int32_t* protocol);
+
+  // HDKeyring: the export text of an HD or imported secp256k1 account.
+  SecureString EncodePrivateKeyForExport(std::string_view address) override;
+  // Secp256k1HDKeyring:
+  std::string GetAddressInternal(const HDKey& key) const override;
+  std::unique_ptr<HDKey> DeriveAccount(uint32_t index) const override;
+
+  const std::string& network() const { return network_; }
+
+ private:
+  const std::string network_;
+};
+
+}  // namespace talvex_wallet
+
+#endif  // COMPONENTS_TALVEX_WALLET_BROWSER_FILECOIN_KEYRING_H_
