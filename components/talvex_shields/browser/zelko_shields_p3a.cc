@@ -95,6 +95,11 @@ int CountDomainsRelativeToGlobal(PrefService* profile_prefs,
   return std::max(sum, 0);
 }
 
+// Preferences that were not registered count as "nowhere to record".
+bool HasCounterPrefs(PrefService* profile_prefs) {
+  return profile_prefs && profile_prefs->FindPreference(kFirstReportedPrefName);
+}
+
 }  // namespace
 
 void RegisterShieldsP3ALocalStatePrefs(PrefRegistrySimple* registry) {
@@ -126,7 +131,7 @@ void RecordShieldsUsageStatus(int value,
                               std::string_view pref_name,
                               PrefService* local_state) {
   // 1. Nowhere to keep the state.
-  if (!local_state) {
+  if (!local_state || !local_state->FindPreference(pref_name)) {
     return;
   }
   // 2. Only upwards, each value once.
@@ -147,7 +152,7 @@ void RecordShieldsUsageStatus(ShieldsUsageStatus status,
 void RecordDomainSettingCounts(PrefService* profile_prefs,
                                bool is_fingerprinting,
                                ControlType global_level) {
-  if (!profile_prefs) {
+  if (!HasCounterPrefs(profile_prefs)) {
     return;
   }
   int above = CountDomainsRelativeToGlobal(profile_prefs, is_fingerprinting,
@@ -171,7 +176,7 @@ void RecordShieldsDomainSettingChange(PrefService* profile_prefs,
                                       ControlType global_level,
                                       std::optional<ControlType> previous,
                                       ControlType new_level) {
-  if (!profile_prefs) {
+  if (!HasCounterPrefs(profile_prefs)) {
     return;
   }
   if (previous) {
@@ -194,7 +199,7 @@ void RecordShieldsDomainSettingChange(PrefService* profile_prefs,
 void RecordInitialShieldsSettings(PrefService* profile_prefs,
                                   HostContentSettingsMap* map) {
   // 1. Once per profile.
-  if (!profile_prefs || !map ||
+  if (!HasCounterPrefs(profile_prefs) || !map ||
       profile_prefs->GetBoolean(kFirstReportedPrefName)) {
     return;
   }

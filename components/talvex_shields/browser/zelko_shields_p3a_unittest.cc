@@ -64,8 +64,13 @@ TEST_F(ZelkoShieldsP3ATest, UsageStatusGoesOnlyUpwardsOnce) {
   histograms.ExpectTotalCount(kUsageStatusHistogramName, 3);
   EXPECT_EQ(local_state_.GetInteger(kUsageStatusPrefName), 3);
 
-  // Without local state nothing is recorded and nothing fails.
+  // Without local state (or its preference) nothing is recorded and
+  // nothing fails.
   RecordShieldsUsageStatus(ShieldsUsageStatus::kSettingChanged, nullptr);
+  TestingPrefServiceSimple unregistered;
+  RecordShieldsUsageStatus(ShieldsUsageStatus::kSettingChanged, &unregistered);
+  RecordInitialShieldsSettings(&unregistered, map_.get());
+  RecordShieldsDomainSettingChange(&unregistered, false, BLOCK, ALLOW, BLOCK);
   SetNoScriptControlType(map_.get(), BLOCK, GURL("https://example.com/"), nullptr);
   histograms.ExpectTotalCount(kUsageStatusHistogramName, 3);
 }

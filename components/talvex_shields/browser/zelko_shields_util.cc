@@ -86,6 +86,15 @@ int AdBlockSettingSample(ControlType type) {
   return 1;
 }
 
+void SetCookieControlsMode(PrefService* profile_state,
+                           content_settings::CookieControlsMode mode) {
+  if (profile_state &&
+      profile_state->FindPreference(content_settings::kCookieControlsMode)) {
+    profile_state->SetInteger(content_settings::kCookieControlsMode,
+                              static_cast<int>(mode));
+  }
+}
+
 bool IsHttpOrHttpsOrEmpty(const GURL& url) {
   return url.SchemeIsHTTPOrHTTPS() || url.is_empty();
 }
@@ -350,20 +359,13 @@ void SetCookieControlType(HostContentSettingsMap* map,
     switch (type) {
       case ALLOW:
         map->SetDefaultContentSetting(Type::COOKIES, CONTENT_SETTING_ALLOW);
-        if (profile_state) {
-          profile_state->SetInteger(
-              content_settings::kCookieControlsMode,
-              static_cast<int>(content_settings::CookieControlsMode::kOff));
-        }
+        SetCookieControlsMode(profile_state,
+                              content_settings::CookieControlsMode::kOff);
         return;
       case BLOCK_THIRD_PARTY:
         map->SetDefaultContentSetting(Type::COOKIES, CONTENT_SETTING_ALLOW);
-        if (profile_state) {
-          profile_state->SetInteger(
-              content_settings::kCookieControlsMode,
-              static_cast<int>(
-                  content_settings::CookieControlsMode::kBlockThirdParty));
-        }
+        SetCookieControlsMode(
+            profile_state, content_settings::CookieControlsMode::kBlockThirdParty);
         return;
       case BLOCK:
         map->SetDefaultContentSetting(Type::COOKIES, CONTENT_SETTING_BLOCK);
