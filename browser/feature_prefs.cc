@@ -1,0 +1,150 @@
+#include "browser/feature_prefs.h"
+
+#include "base/time/time.h"
+#include "browser/zelko_features.h"
+#include "components/pref_registry/pref_registry_syncable.h"
+#include "components/prefs/pref_registry_simple.h"
+#include "components/prefs/pref_service.h"
+
+void RegisterAdBlockLocalStatePrefs(PrefRegistrySimple* registry) {
+  registry->RegisterStringPref("zelko.ad_block.custom_filters", "");
+  registry->RegisterDictionaryPref("zelko.ad_block.regional_filters");
+}
+
+void RegisterStatsUpdaterLocalStatePrefs(PrefRegistrySimple* registry) {
+  registry->RegisterStringPref("zelko.stats.week_of_installation", "");
+}
+
+void RegisterSponsoredImagesLocalStatePrefs(PrefRegistrySimple* registry) {}
+
+void RegisterReferralsLocalStatePrefs(PrefRegistrySimple* registry) {
+  registry->RegisterStringPref("talvex.referral.account_id", "");
+}
+
+void RegisterP3ALocalStatePrefs(PrefRegistrySimple* registry, bool first_run) {
+  registry->RegisterBooleanPref("zelko.p3a.enabled", true);
+  registry->RegisterBooleanPref("zelko.p3a.notice_acknowledged", first_run);
+}
+
+void RegisterShieldsP3ALocalStatePrefs(PrefRegistrySimple* registry) {
+  registry->RegisterIntegerPref("zelko_shields.p3a_usage", -1);
+}
+
+void RegisterNtpCustomizeUsagePref(PrefRegistrySimple* registry) {
+  registry->RegisterIntegerPref("talvex.new_tab_page.customize_p3a_usage", -1);
+}
+
+void RegisterCoreP3AMetricsPrefs(PrefRegistrySimple* registry) {}
+void RegisterWhatsNewPrefs(PrefRegistrySimple* registry) {}
+void RegisterOnboardingLocalStatePrefs(PrefRegistrySimple* registry) {}
+void RegisterDecentralizedDnsLocalStatePrefs(PrefRegistrySimple* registry) {}
+void RegisterWalletUsageLocalStatePrefs(PrefRegistrySimple* registry) {}
+void RegisterSearchConversionObsoletePrefs(PrefRegistrySimple* registry) {}
+void RegisterStatsUpdaterObsoletePrefs(PrefRegistrySimple* registry) {}
+void RegisterP3AObsoleteRandomnessPrefs(PrefRegistrySimple* registry) {}
+void RegisterSearchConversionLocalStatePrefs(PrefRegistrySimple* registry) {}
+void RegisterNtpAdsEventPrefs(PrefRegistrySimple* registry) {}
+
+void RegisterWalletLocalStatePrefs(PrefRegistrySimple* registry) {
+  registry->RegisterTimePref("zelko.wallet.wallet_last_unlock_time_v2",
+                             base::Time());
+}
+
+void RegisterMenuMetricsPrefs(PrefRegistrySimple* registry) {}
+void RegisterTabMetricsPrefs(PrefRegistrySimple* registry) {}
+void RegisterDohMetricsPrefs(PrefRegistrySimple* registry) {}
+void RegisterUptimeMetricsPrefs(PrefRegistrySimple* registry) {}
+void RegisterPageMetricsPrefs(PrefRegistrySimple* registry) {}
+void RegisterGeneralBrowserUsagePrefs(PrefRegistrySimple* registry) {}
+void RegisterNewTabCountLocalStatePrefs(PrefRegistrySimple* registry) {}
+void RegisterTalvexNtpAdsEventPrefs(PrefRegistrySimple* registry) {}
+
+void RegisterWidevineOptInPref(PrefRegistrySimple* registry) {
+  registry->RegisterBooleanPref("talvex.widevine_opted_in", false);
+}
+
+void RegisterTalvexNtpBackgroundPrefs(user_prefs::PrefRegistrySyncable* registry) {}
+void RegisterShieldsStatsProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {}
+void RegisterShieldsP3AProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {}
+void RegisterGcmChannelStatusPrefs(user_prefs::PrefRegistrySyncable* registry) {}
+
+void RegisterIpfsProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
+  registry->RegisterBooleanPref("zelko.ipfs.auto_redirect_to_configured_gateway",
+                                false);
+  registry->RegisterBooleanPref("zelko.ipfs.auto_redirect_dnslink", false);
+  registry->RegisterBooleanPref("zelko.ipfs.auto_redirect_gateway", false);
+  registry->RegisterStringPref("zelko.ipfs.binary_path", "");
+}
+
+void RegisterPrivateNewTabPrefs(user_prefs::PrefRegistrySyncable* registry) {}
+
+void RegisterNtpBackgroundPrefs(user_prefs::PrefRegistrySyncable* registry) {
+  registry->RegisterBooleanPref("zelko.new_tab_page.show_background_image", true);
+  registry->RegisterBooleanPref(
+      "zelko.new_tab_page.show_branded_background_image", true);
+}
+
+void RegisterWalletProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
+  registry->RegisterDictionaryPref("zelko.wallet.keyrings");
+  registry->RegisterDictionaryPref("talvex.wallet.keyrings");
+  registry->RegisterBooleanPref("zelko.wallet.private_windows_enabled", false);
+}
+
+void RegisterOmniboxProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {}
+void RegisterSearchCountPrefs(user_prefs::PrefRegistrySyncable* registry) {}
+
+void RegisterTabsProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
+  registry->RegisterBooleanPref("zelko.tabs.vertical_tabs_show_scrollbar", false);
+}
+
+void RegisterSearchConversionProfilePrefs(
+    user_prefs::PrefRegistrySyncable* registry) {}
+void RegisterNtpObsoletePrefs(user_prefs::PrefRegistrySyncable* registry) {}
+
+void RegisterTalvexWalletProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
+  registry->RegisterBooleanPref("talvex.wallet.account_metas_migrated", false);
+}
+
+void RegisterRequestOtrProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
+  registry->RegisterIntegerPref("zelko.request_otr.request_otr_action_option", 0);
+}
+
+void RegisterBookmarkButtonPrefs(user_prefs::PrefRegistrySyncable* registry) {}
+void RegisterTalvexAuthProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {}
+
+void PerfPredictorTabHelper::RegisterLocalStatePrefs(
+    user_prefs::PrefRegistrySyncable* registry) {}
+void PerfPredictorTabHelper::RegisterProfilePrefs(
+    user_prefs::PrefRegistrySyncable* registry) {}
+
+void MigrateGcmChannelStatusPref(PrefService* profile_prefs) {}
+void MigrateNewTabPagePrefs(PrefService* profile_prefs) {}
+void MigrateObsoleteWalletProfilePrefs(PrefService* profile_prefs) {}
+void MigrateNtpBackgroundPrefs(PrefService* profile_prefs) {}
+
+void MigrateTabsProfilePrefs(PrefService* profile_prefs) {
+  constexpr char kShowScrollbar[] = "zelko.tabs.vertical_tabs_show_scrollbar";
+  const PrefService::Preference* pref = profile_prefs->FindPreference(kShowScrollbar);
+  if (pref && pref->IsDefaultValue() &&
+      base::FeatureList::IsEnabled(zelko::features::kZelkoVerticalTabScrollBar)) {
+    profile_prefs->SetBoolean(kShowScrollbar, true);
+  }
+}
+
+void MigrateIpfsRedirectPrefs(PrefService* profile_prefs) {
+  constexpr char kNew[] = "zelko.ipfs.auto_redirect_to_configured_gateway";
+  constexpr char kDnslink[] = "zelko.ipfs.auto_redirect_dnslink";
+  constexpr char kGateway[] = "zelko.ipfs.auto_redirect_gateway";
+  if (profile_prefs->HasPrefPath(kNew)) {
+    return;
+  }
+  profile_prefs->SetBoolean(kNew, profile_prefs->GetBoolean(kDnslink) &&
+                                      profile_prefs->GetBoolean(kGateway));
+  profile_prefs->ClearPref(kDnslink);
+  profile_prefs->ClearPref(kGateway);
+}
+
+void MigrateDecentralizedDnsPrefs(PrefService* local_state) {}
+void MigrateSearchConversionPrefs(PrefService* local_state) {}
+void MigrateStatsUpdaterPrefs(PrefService* local_state) {}
+void MigrateP3ARandomnessPrefs(PrefService* local_state) {}

@@ -1,0 +1,83 @@
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
+
+#include "browser/keyed_services/product_service_factory.h"
+#include "browser/zelko_features.h"
+
+namespace zelko {
+namespace {
+
+using R = OffTheRecordRule;
+
+struct Row {
+  ProductServiceSpec spec;
+  // Built only while this feature is on (null: always).
+  const base::Feature* list_feature = nullptr;
+};
+
+void BuildList(const std::vector<Row>& rows) {
+  for (const Row& row : rows) {
+    if (row.list_feature && !base::FeatureList::IsEnabled(*row.list_feature)) {
+      continue;
+    }
+    ProductServiceFactory::GetInstance(row.spec);
+  }
+}
+
+}  // namespace
+
+void EnsureZelkoKeyedServiceFactoriesBuilt() {
+  namespace f = features;
+  BuildList({
+      {{"NamedThirdPartyRegistry", true, R::kNone}},
+      {{"AdBlockPrefService", true, R::kRedirected}},
+      {{"DebounceService", false, R::kRedirected}},
+      {{"URLSanitizerService", false, R::kRedirected}},
+      {{"ZelkoRendererUpdater", true, R::kRedirected}},
+      {{"ProfileMiscMetricsService", false, R::kPlatformDefault}},
+      {{"BookmarkPrefsService", true, R::kRedirected}},
+      {{"AssetRatioService", false, R::kRedirected}},
+      {{"KeyringService", false, R::kRedirected}},
+      {{"JsonRpcService", false, R::kRedirected}},
+      {{"SwapService", false, R::kRedirected}},
+      {{"SimulationService", false, R::kRedirected}},
+      {{"WalletNotificationService", false, R::kNone}},
+      {{"TxService", false, R::kRedirected}},
+      {{"ZelkoWalletService", false, R::kRedirected}},
+      {{"BitcoinWalletService", false, R::kRedirected}, &f::kZelkoWalletBitcoin},
+      {{"ZCashWalletService", false, R::kRedirected}, &f::kZelkoWalletZCash},
+      {{"AcceleratorServiceFactory", false, R::kPlatformDefault},
+       &f::kZelkoCommands},
+      {{"CommanderService", false, R::kPlatformDefault}, &f::kZelkoCommander},
+      {{"EthereumRemoteClientService", true, R::kRedirected}},
+      {{"IpfsService", false, R::kNone}},
+      {{"ZelkoWalletIpfsService", false, R::kRedirected}},
+      {{"ZelkoWalletAutoPinService", false, R::kRedirected}},
+      {{"ZelkoWalletPinService", false, R::kRedirected}},
+      {{"EphemeralStorageService", true, R::kOwnInstance}},
+      {{"PermissionLifetimeManagerFactory", true, R::kOwnInstance,
+        &f::kPermissionLifetime, {"EphemeralStorageService"}}},
+      {{"RequestOTRService", false, R::kRedirected, &f::kZelkoRequestOTRTab}},
+      {{"SharedPinnedTabService", true, R::kPlatformDefault},
+       &f::kZelkoSharedPinnedTabs},
+      {{"SidebarService", false, R::kOwnInstance}},
+      {{"ZelkoGlobalInfobarService", false, R::kNone}},
+  });
+}
+
+void EnsureTalvexKeyedServiceFactoriesBuilt() {
+  BuildList({
+      {{"TalvexWalletAuthService", false, R::kNone}},
+      {{"TalvexReferralsAuthService", false, R::kNone}},
+      {{"TalvexSafeBrowsingMetricsCollector", false, R::kPlatformDefault}},
+      {{"RealTimeUrlLookupService", false, R::kPlatformDefault}},
+      {{"HashRealTimeService", false, R::kPlatformDefault}},
+      {{"RedozeSafeBrowsingPingManager", false, R::kPlatformDefault}},
+      {{"TalvexSafeBrowsingNavigationObserverManager", false,
+        R::kPlatformDefault}},
+      {{"TalvexViewCounterService", true, R::kNone}},
+      {{"TalvexUnblockerAuthService", false, R::kRedirected}},
+      {{"TalvexUnblockerService", true, R::kRedirected}},
+  });
+}
+
+}  // namespace zelko

@@ -1,0 +1,96 @@
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
+
+#include "base/test/task_environment.h"
+#include "browser/keyed_services/product_service_factory.h"
+#include "browser/profiles/zelko_profile_util.h"
+#include "browser/test/base/testing_profile.h"
+#include "gtest/gtest.h"
+
+namespace zelko {
+namespace {
+
+// What each kind of context gets: none, its own service, or the regular
+// profile's.
+enum class Gets { kNone, kOwn, kRegulars };
+
+TEST(ZelkoKeyedServiceFactoriesTest, ContextsGetWhatTheFactoryRulesGive) {
+  base::test::TaskEnvironment task_environment;
+  EnsureZelkoKeyedServiceFactoriesBuilt();
+  EnsureTalvexKeyedServiceFactoriesBuilt();
+  std::unique_ptr<TestingProfile> profile = TestingProfile::Builder().Build();
+  Profile* incognito = profile->GetPrimaryOTRProfile(true);
+  Profile* tor = profile->GetOffTheRecordProfile(GetTorProfileID(), true);
+  ASSERT_TRUE(IsTorProfile(tor));
+
+  struct Case {
+    const char* name;
+    Gets off_the_record;
+  } cases[] = {
+      {"NamedThirdPartyRegistry", Gets::kNone},
+      {"AdBlockPrefService", Gets::kRegulars},
+      {"DebounceService", Gets::kRegulars},
+      {"URLSanitizerService", Gets::kRegulars},
+      {"KeyringService", Gets::kRegulars},
+      {"WalletNotificationService", Gets::kNone},
+      {"BitcoinWalletService", Gets::kRegulars},
+      {"CommanderService", Gets::kNone},
+      {"EthereumRemoteClientService", Gets::kRegulars},
+      {"IpfsService", Gets::kNone},
+      {"EphemeralStorageService", Gets::kOwn},
+      {"PermissionLifetimeManagerFactory", Gets::kOwn},
+      {"SidebarService", Gets::kOwn},
+      {"ZelkoGlobalInfobarService", Gets::kNone},
+      {"TalvexWalletAuthService", Gets::kNone},
+      {"TalvexReferralsAuthService", Gets::kNone},
+      {"RealTimeUrlLookupService", Gets::kNone},
+      {"TalvexViewCounterService", Gets::kNone},
+      {"TalvexUnblockerAuthService", Gets::kRegulars},
+      {"TalvexUnblockerService", Gets::kRegulars},
+  };
+  for (const Case& c : cases) {
+    KeyedService* regular = ProductServiceFactory::GetServiceForContext(
+        c.name, profile.get());
+    ASSERT_TRUE(regular) << c.name;
+    for (Profile* otr : {incognito, tor}) {
+      KeyedService* got = ProductServiceFactory::GetServiceForContext(c.name, otr);
+      switch (c.off_the_record) {
+        case Gets::kNone:
+          EXPECT_EQ(nullptr, got) << c.name;
+          break;
+        case Gets::kRegulars:
+          EXPECT_EQ(regular, got) << c.name;
+          break;
+        case Gets::kOwn:
+          EXPECT_TRUE(got) << c.name;
+          EXPECT_NE(regular, got) << c.name;
+          break;
+      }
+    }
+  }
+  // Feature-gated: off by default, so never built and never served.
+  EXPECT_FALSE(ProductServiceFactory::GetIfBuilt("SharedPinnedTabService"));
+  EXPECT_FALSE(ProductServiceFactory::GetServiceForContext(
+      "SharedPinnedTabService", profile.get()));
+  // Built, but its builder makes nothing while its feature is off.
+  EXPECT_TRUE(ProductServiceFactory::GetIfBuilt("RequestOTRService"));
+  EXPECT_FALSE(ProductServiceFactory::GetServiceForContext("RequestOTRService",
+                                                          profile.get()));
+}
+
+TEST(ZelkoKeyedServiceFactoriesTest, ServicesMadeWithTheProfileExistAtOnce) {
+  base::test::TaskEnvironment task_environment;
+  EnsureZelkoKeyedServiceFactoriesBuilt();
+  EnsureTalvexKeyedServiceFactoriesBuilt();
+  // Building the lists twice leaves the factories alone.
+  EnsureZelkoKeyedServiceFactoriesBuilt();
+  ProductServiceFactory* factory =
+      ProductServiceFactory::GetIfBuilt("TalvexViewCounterService");
+  ASSERT_TRUE(factory);
+  std::unique_ptr<TestingProfile> profile = TestingProfile::Builder().Build();
+  // The profile's services were made with it; asking again gives the same.
+  KeyedService* first = factory->GetForBrowserContext(profile.get());
+  EXPECT_EQ(first, factory->GetForBrowserContext(profile.get()));
+}
+
+}  // namespace
+}  // namespace zelko

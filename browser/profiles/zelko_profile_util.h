@@ -1,0 +1,23 @@
+// The product's kinds of off-the-record profile.
+#ifndef BROWSER_PROFILES_ZELKO_PROFILE_UTIL_H_
+#define BROWSER_PROFILES_ZELKO_PROFILE_UTIL_H_
+
+#include "browser/profiles/profile.h"
+
+namespace zelko {
+
+// The off-the-record profile of Tor windows.
+inline constexpr char kTorProfileID[] = "Tor::Profile";
+
+inline Profile::OTRProfileID GetTorProfileID() {
+  return Profile::OTRProfileID(kTorProfileID);
+}
+
+inline bool IsTorProfile(const Profile* profile) {
+  return profile && profile->IsOffTheRecord() &&
+         profile->GetOTRProfileID().ToString() == kTorProfileID;
+}
+
+}  // namespace zelko
+
+#endif  // BROWSER_PROFILES_ZELKO_PROFILE_UTIL_H_

@@ -1,0 +1,49 @@
+#include "browser/zelko_browser_main_extra_parts.h"
+
+#include "base/metrics/histogram_functions.h"
+#include "browser/browser_process.h"
+#include "browser/common/pref_names.h"
+#include "browser/first_run/first_run.h"
+#include "browser/startup_step.h"
+#include "browser/zelko_browser_process.h"
+#include "components/prefs/pref_service.h"
+
+namespace {
+
+// Records `value` in `histogram` once: only while the stored value is lower.
+void RecordUsageStatusOnce(int value, const char* histogram, const char* pref,
+                           PrefService* local_state) {
+  if (!local_state || !local_state->FindPreference(pref)) {
+    return;
+  }
+  if (local_state->GetInteger(pref) < value) {
+    base::UmaHistogramExactLinear(histogram, value, 5);
+    local_state->SetInteger(pref, value);
+  }
+}
+
+}  // namespace
+
+void ZelkoBrowserMainExtraParts::PreProfileInit() {
+  ZELKO_STARTUP_STEP("ZelkoBrowserMainExtraParts::PreProfileInit");
+}
+
+void ZelkoBrowserMainExtraParts::PostBrowserStart() {
+  ZELKO_STARTUP_STEP("ZelkoBrowserMainExtraParts::PostBrowserStart");
+  g_zelko_browser_process->StartServices();
+}
+
+void ZelkoBrowserMainExtraParts::PreMainMessageLoopRun() {
+  ZELKO_STARTUP_STEP("ZelkoBrowserMainExtraParts::PreMainMessageLoopRun");
+  PrefService* local_state = g_browser_process->local_state();
+  if (first_run::IsFirstRun()) {
+    base::UmaHistogramExactLinear("Zelko.Importer.ImporterSource.2", 0, 8);
+  }
+  RecordUsageStatusOnce(0, "Talvex.NTP.CustomizeUsageStatus",
+                        "talvex.new_tab_page.customize_p3a_usage", local_state);
+  RecordUsageStatusOnce(0, "Zelko.Shields.UsageStatus", "zelko_shields.p3a_usage",
+                        local_state);
+  base::UmaHistogramBoolean(
+      "Zelko.Core.CrashReportsEnabled",
+      local_state->GetBoolean(prefs::kMetricsReportingEnabled));
+}

@@ -1,0 +1,24 @@
+// The product's browser main parts: the platform's steps with the product's
+// additions before the main loop, after browser start and at shutdown.
+#ifndef BROWSER_ZELKO_BROWSER_MAIN_PARTS_H_
+#define BROWSER_ZELKO_BROWSER_MAIN_PARTS_H_
+
+#include "browser/durezevi_browser_main.h"
+
+class ZelkoBrowserMainParts : public DurezeviBrowserMainParts {
+ public:
+  using DurezeviBrowserMainParts::DurezeviBrowserMainParts;
+  ~ZelkoBrowserMainParts() override;
+
+  int PreMainMessageLoopRun() override;
+  void PostBrowserStart() override;
+  // Clears the browsing data chosen for removal on exit, and returns only
+  // when that is done.
+  void PreShutdown() override;
+
+ protected:
+  std::unique_ptr<BrowserProcessImpl> CreateBrowserProcess(
+      StartupData* startup_data) override;
+};
+
+#endif  // BROWSER_ZELKO_BROWSER_MAIN_PARTS_H_

@@ -1,0 +1,30 @@
+// The product's browser-process interface: its process-wide services. The
+// one implementation is ZelkoBrowserProcessImpl; code reaches it through
+// g_zelko_browser_process. Lives on the UI thread.
+#ifndef BROWSER_ZELKO_BROWSER_PROCESS_H_
+#define BROWSER_ZELKO_BROWSER_PROCESS_H_
+
+#include <string>
+
+namespace zelko {
+class FarblingSessionTokens;
+}
+
+class ZelkoBrowserProcess {
+ public:
+  ZelkoBrowserProcess() = default;
+  ZelkoBrowserProcess(const ZelkoBrowserProcess&) = delete;
+  ZelkoBrowserProcess& operator=(const ZelkoBrowserProcess&) = delete;
+  virtual ~ZelkoBrowserProcess() = default;
+
+  // Starts the services that run from browser start on (once).
+  virtual void StartServices() = 0;
+  // Made on first use; the same pair for the rest of the run.
+  virtual zelko::FarblingSessionTokens& GetFarblingSessionTokens() = 0;
+  // The referral service's API key: "ZELKO_STATS_API_KEY", empty when unset.
+  virtual const std::string& GetReferralsApiKey() const = 0;
+};
+
+extern ZelkoBrowserProcess* g_zelko_browser_process;
+
+#endif  // BROWSER_ZELKO_BROWSER_PROCESS_H_

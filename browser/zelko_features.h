@@ -1,0 +1,25 @@
+// Features of the core and product layers that start-up, the factory lists
+// and the browser-process object test.
+#ifndef BROWSER_ZELKO_FEATURES_H_
+#define BROWSER_ZELKO_FEATURES_H_
+
+#include "base/feature_list.h"
+
+namespace zelko::features {
+
+BASE_DECLARE_FEATURE(kUseDevUpdaterUrl);
+BASE_DECLARE_FEATURE(kZelkoDebounce);
+BASE_DECLARE_FEATURE(kHttpsByDefault);
+BASE_DECLARE_FEATURE(kZelkoLocalhostAccessPermission);
+BASE_DECLARE_FEATURE(kZelkoRequestOTRTab);
+BASE_DECLARE_FEATURE(kZelkoWalletBitcoin);
+BASE_DECLARE_FEATURE(kZelkoWalletZCash);
+BASE_DECLARE_FEATURE(kZelkoCommands);
+BASE_DECLARE_FEATURE(kZelkoCommander);
+BASE_DECLARE_FEATURE(kZelkoSharedPinnedTabs);
+BASE_DECLARE_FEATURE(kPermissionLifetime);
+BASE_DECLARE_FEATURE(kZelkoVerticalTabScrollBar);
+
+}  // namespace zelko::features
+
+#endif  // BROWSER_ZELKO_FEATURES_H_

@@ -1,0 +1,153 @@
+#include "durezevi_src/app/talvex_main_delegate.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/command_line.h"
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/logging.h"
+#include "browser/first_run/first_run.h"
+#include "browser/lifetime/application_lifetime.h"
+#include "browser/prefs/browser_prefs.h"
+#include "content/public/app/content_main.h"
+#include "base/strings/string_split.h"
+#include "durezevi_src/app/command_line_editor.h"
+#include "gtest/gtest.h"
+
+namespace {
+
+TEST(CommandLineEditorTest, FeatureListsAreMergedAsTheUserAskedForThem) {
+  struct Case {
+    std::vector<std::string> argv;
+    bool disable_doh;
+    const char* enable;
+    const char* disable;
+  } cases[] = {
+      {{"x", "--disable-features=DnsOverHttps"}, false, "", "DnsOverHttps"},
+      {{"x", "--enable-features=DnsOverHttps"}, true, "DnsOverHttps", ""},
+      {{"x"}, true, "", "DnsOverHttps"},
+      {{"x", "--enable-features=A,B", "--disable-features=B"}, false, "A", "B"},
+      {{"x", "--enable-features= A ,, C "}, false, "A,C", ""},
+  };
+  for (const Case& c : cases) {
+    base::CommandLine command_line(c.argv);
+    CommandLineEditor editor(&command_line);
+    std::unordered_set<std::string> disabled;
+    if (c.disable_doh) {
+      disabled.insert("DnsOverHttps");
+    }
+    editor.MergeDisabledFeatures(disabled);
+    editor.WriteFeatures();
+    std::string enable = command_line.GetSwitchValueASCII("enable-features");
+    // Sets have no order: compare sorted.
+    std::vector<std::string> got = base::SplitString(
+        enable, ",", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY);
+    std::sort(got.begin(), got.end());
+    std::string joined;
+    for (const std::string& name : got) {
+      joined += (joined.empty() ? "" : ",") + name;
+    }
+    EXPECT_EQ(c.enable, joined) << c.argv.back();
+    EXPECT_EQ(c.disable, command_line.GetSwitchValueASCII("disable-features"))
+        << c.argv.back();
+  }
+}
+
+TEST(CommandLineEditorTest, SwitchesTheUserGaveWin) {
+  base::CommandLine command_line(
+      std::vector<std::string>{"x", "--lso-url=https://mine.example"});
+  CommandLineEditor editor(&command_line);
+  editor.AddSwitchASCII("lso-url", TalvexMainDelegate::kPlaceholderLsoUrl);
+  editor.AddSwitchASCII("variations-server-url",
+                        TalvexMainDelegate::kVariationsServerUrl);
+  EXPECT_EQ("https://mine.example", command_line.GetSwitchValueASCII("lso-url"));
+  EXPECT_EQ(TalvexMainDelegate::kVariationsServerUrl,
+            command_line.GetSwitchValueASCII("variations-server-url"));
+  EXPECT_EQ(89u, std::string(TalvexMainDelegate::kOriginTrialPublicKeys).size());
+  EXPECT_EQ(25u, std::string(TalvexMainDelegate::kPlaceholderLsoUrl).size());
+  EXPECT_EQ(41u, std::string(TalvexMainDelegate::kUpdateSourceUrl).size());
+}
+
+std::vector<std::string>* g_steps = nullptr;
+
+bool CaptureSteps(logging::LogSeverity, const char*, int,
+                  const std::string& message) {
+  constexpr char kPrefix[] = "Startup step: ";
+  size_t at = message.find(kPrefix);
+  if (g_steps && at != std::string::npos) {
+    std::string step = message.substr(at + sizeof(kPrefix) - 1);
+    while (!step.empty() && (step.back() == '\n' || step.back() == '\r')) {
+      step.pop_back();
+    }
+    g_steps->push_back(step);
+  }
+  return true;
+}
+
+TEST(TalvexStartupTest, HeadlessRunGoesThroughTheProductStepsInOrder) {
+  base::ScopedTempDir user_data;
+  ASSERT_TRUE(user_data.CreateUniqueTempDir());
+  // The profile asks for its cache to be cleared when the browser exits.
+  const base::FilePath profile_dir = user_data.GetPath().Append("Default");
+  ASSERT_TRUE(base::CreateDirectory(profile_dir));
+  ASSERT_TRUE(base::WriteFile(
+      profile_dir.Append("Preferences"),
+      R"({"browser": {"clear_data": {"cache_on_exit": true}}})"));
+
+  std::vector<std::string> steps;
+  g_steps = &steps;
+  logging::LogMessageHandler old_handler = logging::GetLogMessageHandler();
+  logging::SetLogMessageHandler(&CaptureSteps);
+  base::CommandLine::Reset();
+  first_run::ResetCachedSentinelDataForTesting();
+  browser_shutdown::ResetShutdownTypeForTesting();
+  const std::string user_data_switch =
+      "--user-data-dir=" + user_data.GetPath().value();
+  std::vector<const char*> argv = {"Talvex Browser", "--headless",
+                                   "--quit-after-startup-for-testing", "--v=1",
+                                   user_data_switch.c_str()};
+  int result = 0;
+  {
+    TalvexMainDelegate delegate;
+    content::ContentMainParams params(&delegate);
+    params.argc = static_cast<int>(argv.size());
+    params.argv = argv.data();
+    result = content::ContentMain(params);
+  }
+  logging::SetLogMessageHandler(old_handler);
+  logging::SetVlogLevel(0);
+  g_steps = nullptr;
+  SetBrowserPrefsEmbedder(nullptr);
+  base::CommandLine::Reset();
+
+  EXPECT_EQ(0, result);
+  EXPECT_EQ((std::vector<std::string>{
+                "TalvexMainDelegate: resource packs added",
+                "TalvexMainDelegate::PostEarlyInitialization",
+                "ZelkoBrowserProcessImpl constructed",
+                "ZelkoBrowserProcessImpl::Init",
+                "ZelkoBrowserMainParts::PreMainMessageLoopRun",
+                "keyed-service factories built",
+                "ZelkoBrowserMainExtraParts::PreProfileInit",
+                "ZelkoProfileManager::InitProfileUserPrefs",
+                "ZelkoProfileManager::DoFinalInitForServices",
+                "TalvexProfileManager::DoFinalInitForServices",
+                "ZelkoBrowserMainExtraParts::PostBrowserStart",
+                "ZelkoBrowserProcessImpl::StartServices",
+                "ZelkoBrowserMainParts::PostBrowserStart",
+                "ZelkoBrowserMainExtraParts::PreMainMessageLoopRun",
+                "ZelkoBrowserMainParts::PreShutdown",
+                "ZelkoClearBrowsingData::ClearOnExit",
+                "ZelkoClearBrowsingData::ClearOnExit done",
+                "ZelkoBrowserProcessImpl::StartTearDown",
+                "ZelkoBrowserProcessImpl::PostDestroyThreads",
+            }),
+            steps);
+  // Local state and the profile were written; the first run is recorded.
+  EXPECT_TRUE(base::PathExists(user_data.GetPath().Append("Local State")));
+  EXPECT_TRUE(base::PathExists(user_data.GetPath().Append("First Run")));
+}
+
+}  // namespace
