@@ -190,7 +190,9 @@ TEST_F(LauncherTest, InItsBundleExitsWithTheEntryPointsStatus) {
       {{"--browser-exit-code-for-testing=36"}, 0},
       {{"--type=renderer"}, 0},
       {{"--type=no-such-type"}, 4},
-      {{"--headless", "https://one.test/"}, 0},
+      // Headless runs stay up until told to quit; the test switch tells them.
+      {{"--headless", "--quit-after-startup-for-testing", "https://one.test/"},
+       0},
       {{"--headless=old"}, 13},
   };
   for (const Case& c : cases) {

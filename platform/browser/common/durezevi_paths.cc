@@ -36,12 +36,18 @@ bool ProvidePath(int key, base::FilePath* result) {
           return true;
         }
       }
+#if defined(TALVEX_DEFAULT_USER_DATA_DIR)
+      // This build keeps its data beside itself unless told otherwise.
+      *result = base::FilePath(TALVEX_DEFAULT_USER_DATA_DIR);
+      return true;
+#else
       base::FilePath app_support;
       if (!GetAppSupportDirectory(&app_support)) {
         return false;
       }
       *result = app_support.Append("Talvex").Append("Talvex-Browser");
       return true;
+#endif
     }
     case DIR_USER_NATIVE_MESSAGING: {
       base::FilePath user_data;

@@ -8,7 +8,7 @@ enum {
   PATH_START = 1000,
 
   // The user-data directory: the "user-data-dir" switch when given, else the
-  // per-user application-data directory's "Talvex/Talvex-Browser".
+  // build's own "user_data" directory beside its binaries.
   DIR_USER_DATA = PATH_START,
   // The per-user application-data directory ("Application Support").
   DIR_APP_SUPPORT,
