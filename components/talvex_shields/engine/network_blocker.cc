@@ -1,6 +1,7 @@
 #include "components/talvex_shields/engine/network_blocker.h"
 
 #include <charconv>
+#include <random>
 #include <unordered_set>
 
 #include "base/logging.h"
@@ -124,6 +125,7 @@ NetworkBlocker::NetworkBlocker(std::vector<NetworkFilter> filters,
   tagged_filters_all_.shrink_to_fit();
   // 6. One token buffer to start with.
   token_buffer_pool_.emplace_back().reserve(kTokenBufferCapacity);
+  UpdateSmallListKeys();
 }
 
 NetworkBlocker::NetworkBlocker(Lists lists, ListOptimization optimization)
@@ -137,9 +139,59 @@ NetworkBlocker::NetworkBlocker(Lists lists, ListOptimization optimization)
       generic_hide_(std::move(lists.generic_hide)),
       optimization_(optimization) {
   token_buffer_pool_.emplace_back().reserve(kTokenBufferCapacity);
+  UpdateSmallListKeys();
 }
 
 NetworkBlocker::~NetworkBlocker() = default;
+
+namespace {
+
+constexpr size_t kSmallListBits = 1 << 14;
+
+inline uint64_t SmallListBit(uint64_t key, uint64_t seed) {
+  uint64_t x = key ^ seed;
+  x ^= x >> 31;
+  x *= 0x9E3779B97F4A7C15ULL;
+  return (x >> 40) & (kSmallListBits - 1);
+}
+
+}  // namespace
+
+void NetworkBlocker::UpdateSmallListKeys() {
+  if (!small_list_seed_) small_list_seed_ = std::random_device{}() | 1;
+  small_list_bits_.assign(kSmallListBits / 64, 0);
+  small_lists_have_fallback_ = false;
+  for (const NetworkFilterList* list :
+       {&importants_, &filters_tagged_, &redirects_, &param_removals_}) {
+    for (uint64_t key : list->Keys()) {
+      if (key == 0) {
+        small_lists_have_fallback_ = true;
+        continue;
+      }
+      const uint64_t bit = SmallListBit(key, small_list_seed_);
+      small_list_bits_[bit >> 6] |= 1ull << (bit & 63);
+    }
+  }
+}
+
+bool NetworkBlocker::SmallListsMayHold(const Request& request,
+                                       std::span<const uint64_t> tokens) const {
+  if (small_lists_have_fallback_) return true;
+  auto holds = [&](uint64_t key) {
+    if (key == 0) return false;
+    const uint64_t bit = SmallListBit(key, small_list_seed_);
+    return (small_list_bits_[bit >> 6] & (1ull << (bit & 63))) != 0;
+  };
+  if (request.has_source_host_hashes) {
+    for (uint64_t hash : request.source_host_hashes) {
+      if (holds(hash)) return true;
+    }
+  }
+  for (uint64_t token : tokens) {
+    if (holds(token)) return true;
+  }
+  return false;
+}
 
 MatchOutcome NetworkBlocker::CheckNetworkRequest(
     const Request& request, const ResourceStorage& resources,
@@ -152,12 +204,15 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
   // 3. The request's tokens.
   const std::vector<uint64_t>& tokens = scope.Tokens(request);
 
+  // Whether any key of the request is in the small lists at all.
+  const bool small_lists = SmallListsMayHold(request, tokens);
   // 4. Important filters first.
-  const NetworkFilter* blocking = importants_.Check(request, tokens, NoTags(), &regexes_);
+  const NetworkFilter* blocking =
+      small_lists ? importants_.Check(request, tokens, NoTags(), &regexes_) : nullptr;
   const bool previously_matched = matched_rule == MatchedRule::kYes;
   // 5. Tagged, then plain filters.
   if (!blocking && !previously_matched) {
-    blocking = filters_tagged_.Check(request, tokens, enabled_tags_, &regexes_);
+    if (small_lists) blocking = filters_tagged_.Check(request, tokens, enabled_tags_, &regexes_);
     if (!blocking) blocking = filters_.Check(request, tokens, NoTags(), &regexes_);
   }
   // 6. Exceptions, when they can change the answer.
@@ -171,7 +226,7 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
 
   // 7. Redirects: the highest priority among those no exception cancels.
   collected_.clear();
-  redirects_.CheckAll(request, tokens, NoTags(), &regexes_, &collected_);
+  if (small_lists) redirects_.CheckAll(request, tokens, NoTags(), &regexes_, &collected_);
   if (!collected_.empty()) {
     std::vector<std::string_view> cancelled;
     for (const NetworkFilter* filter : collected_) {
@@ -218,7 +273,7 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
   if (!important) {
     const std::string& url = request.url;
     const size_t question = url.find('?');
-    if (question != std::string::npos) {
+    if (question != std::string::npos && small_lists) {
       collected_.clear();
       param_removals_.CheckAll(request, tokens, NoTags(), &regexes_, &collected_);
       if (!collected_.empty()) {
@@ -349,6 +404,7 @@ void NetworkBlocker::SetEnabledTags(TagSet tags) {
       },
       &regexes_);
   filters_tagged_ = NetworkFilterList(std::move(enabled), optimization_);
+  UpdateSmallListKeys();
 }
 
 size_t NetworkBlocker::EstimateMemoryUsage() const {

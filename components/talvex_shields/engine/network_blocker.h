@@ -9,6 +9,7 @@
 #define COMPONENTS_TALVEX_SHIELDS_ENGINE_NETWORK_BLOCKER_H_
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,14 @@ class NetworkBlocker {
   RegexManager regexes_;
   ListOptimization optimization_;
   bool in_check_ = false;
+  // The keys of the lists that every check searches besides `filters_`
+  // (importants, tagged, redirects, parameter removals): when none of a
+  // request's keys is among them, those searches are skipped.
+  void UpdateSmallListKeys();
+  bool SmallListsMayHold(const Request& request, std::span<const uint64_t> tokens) const;
+  std::vector<uint64_t> small_list_bits_;
+  uint64_t small_list_seed_ = 0;
+  bool small_lists_have_fallback_ = false;
   // Scratch lists for the collecting searches, reused between checks.
   std::vector<const NetworkFilter*> collected_;
 };

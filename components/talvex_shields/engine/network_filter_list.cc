@@ -585,6 +585,15 @@ std::vector<const NetworkFilter*> NetworkFilterList::BucketForTesting(uint64_t k
   return filters;
 }
 
+std::vector<uint64_t> NetworkFilterList::Keys() const {
+  std::vector<uint64_t> keys;
+  if (has_fallback_) keys.push_back(0);
+  for (const Slot& slot : slots_) {
+    if (slot.key != 0) keys.push_back(slot.key);
+  }
+  return keys;
+}
+
 std::vector<NetworkFilterList::Bucket> NetworkFilterList::Buckets() const {
   std::unordered_map<const NetworkFilter*, SharedFilter> owner_of;
   for (const SharedFilter& owner : owners_) owner_of[owner.get()] = owner;

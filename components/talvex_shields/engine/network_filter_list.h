@@ -64,6 +64,8 @@ class NetworkFilterList {
   std::vector<const NetworkFilter*> BucketForTesting(uint64_t key) const;
   // Every bucket (stored order of keys is unspecified).
   std::vector<Bucket> Buckets() const;
+  // Every key that has a bucket (0 included when there is a fallback).
+  std::vector<uint64_t> Keys() const;
   // Every distinct filter of the list.
   void ForEachFilter(void (*visit)(const NetworkFilter&, void*), void* context) const;
 
