@@ -9,7 +9,11 @@
 #include "components/talvex_shields/engine/cosmetic/cosmetic_module.h"
 #include "components/talvex_shields/engine/domain_resolver.h"
 #include "components/talvex_shields/engine/filter_engine.h"
+#include "components/talvex_shields/engine/filter_list_parser.h"
+#include "components/talvex_shields/engine/unicode_text.h"
+#include "components/talvex_shields/engine/network_blocker.h"
 #include "components/talvex_shields/engine/regex_manager.h"
+#include "components/talvex_shields/engine/request.h"
 #include "components/talvex_shields/engine/serialization/engine_deserialize.h"
 #include "net/base/registry_controlled_domains/registry_controlled_domain.h"
 #include "url/gurl.h"
@@ -85,6 +89,24 @@ std::pair<uint32_t, uint32_t> ResolveRegistrableDomainRange(std::string_view hos
   return {static_cast<uint32_t>(found), static_cast<uint32_t>(found + domain.size())};
 }
 
+adblock::EngineResult BuildEngineFromListText(std::string_view list_text,
+                                              bool keep_filter_texts) {
+  if (!keep_filter_texts || adblock::validate_utf8(list_text)) {
+    return adblock::ffi_engine_from_filter_list(list_text);
+  }
+  const adblock::CosmeticModule* module = adblock::installed_cosmetic_module();
+  adblock::FilterCollection collection;
+  collection.debug = true;
+  if (module) {
+    collection.cosmetic = module->NewSink();
+  }
+  (void)adblock::parse_filters(&collection, list_text, adblock::LineParseOptions{});
+  adblock::EngineResult result;
+  result.engine = adblock::engine_from_filter_set(std::move(collection),
+                                                  adblock::ListOptimization::kOn, module);
+  return result;
+}
+
 void InstallEngineModuleHooks() {
   // A second installation hands its resolver back; it is simply dropped.
   std::unique_ptr<adblock::DomainResolver> unused =
@@ -123,6 +145,32 @@ std::optional<std::string> AdBlockEngine::GetCspDirectives(const GURL& url,
     return std::nullopt;
   }
   return directives;
+}
+
+std::optional<std::string> AdBlockEngine::DecidingRuleForDebugging(
+    const GURL& url, int resource_type, std::string_view tab_host) {
+  const std::string_view host = TabHostText(tab_host);
+  const std::string& spec = url.possibly_invalid_spec();
+  const std::string url_host = url.host();
+  for (std::string_view text : {std::string_view(spec), std::string_view(url_host), host}) {
+    for (unsigned char c : text) {
+      if (c >= 0x80) {
+        return std::nullopt;  // only ASCII texts are explained
+      }
+    }
+  }
+  adblock::Request& request = engine_->scratch_request();
+  adblock::request_init(&request, spec, url_host, host, RequestTypeForResourceType(resource_type),
+                        IsThirdParty(url, host) ? adblock::Party::kThird
+                                                : adblock::Party::kFirst);
+  adblock::MatchOutcome outcome = engine_->blocker().CheckNetworkRequest(
+      request, engine_->resources(), adblock::MatchedRule::kNo,
+      adblock::ForceCheckExceptions::kYes);
+  if (outcome.exception_text) {
+    return "@@" == outcome.exception_text->substr(0, 2) ? *outcome.exception_text
+                                                        : "@@" + *outcome.exception_text;
+  }
+  return outcome.filter_text;
 }
 
 base::Value::Dict AdBlockEngine::UrlCosmeticResources(std::string_view url) {

@@ -37,6 +37,12 @@ std::string_view RequestTypeForResourceType(int resource_type);
 // domain text is not found in it.
 std::pair<uint32_t, uint32_t> ResolveRegistrableDomainRange(std::string_view host);
 
+// An engine from filter-list text, as the bridge builds it; with
+// `keep_filter_texts` every network filter also keeps its line, so that
+// diagnostics can name the deciding filter (more memory).
+adblock::EngineResult BuildEngineFromListText(std::string_view list_text,
+                                              bool keep_filter_texts);
+
 // Hands the engine module the browser's registrable domains and cosmetic
 // module, once per process; later calls change nothing.
 void InstallEngineModuleHooks();
@@ -57,6 +63,10 @@ class AdBlockEngine {
                                                  bool previously_matched_important);
   std::optional<std::string> GetCspDirectives(const GURL& url, int resource_type,
                                               std::string_view tab_host);
+  // The text of the filter that decides the request (the exception when one
+  // applies), for diagnostics; nothing when no filter matches.
+  std::optional<std::string> DecidingRuleForDebugging(const GURL& url, int resource_type,
+                                                      std::string_view tab_host);
   base::Value::Dict UrlCosmeticResources(std::string_view url);
   base::Value::List HiddenClassIdSelectors(const std::vector<std::string>& classes,
                                            const std::vector<std::string>& ids,

@@ -34,8 +34,8 @@ bool IsFirstParty(const GURL& url, std::string_view tab_host) {
 
 // Builds an engine from list text; runs on the thread pool so that the
 // engine sequence keeps answering from the current engine meanwhile.
-adblock::EngineResult BuildEngineFromText(const std::string& list_text) {
-  return adblock::ffi_engine_from_filter_list(list_text);
+adblock::EngineResult BuildEngineFromText(const std::string& list_text, bool keep_texts) {
+  return BuildEngineFromListText(list_text, keep_texts);
 }
 
 }  // namespace
@@ -219,6 +219,14 @@ std::optional<std::string> AdBlockService::GetCspDirectives(const GURL& url, int
   return directives;
 }
 
+std::optional<std::string> AdBlockService::DecidingRuleForDebugging(
+    const GURL& url, int resource_type, std::string_view tab_host) {
+  std::optional<std::string> rule =
+      default_engine_->DecidingRuleForDebugging(url, resource_type, tab_host);
+  return rule ? rule
+              : additional_engine_->DecidingRuleForDebugging(url, resource_type, tab_host);
+}
+
 base::Value::Dict AdBlockService::UrlCosmeticResources(std::string_view url,
                                                        bool aggressive) {
   base::Value::Dict resources = default_engine_->UrlCosmeticResources(url);
@@ -274,7 +282,7 @@ void AdBlockService::BuildEngine(AdBlockEngine* engine, std::string list_text) {
   // sequence, so checks keep going to the current engine meanwhile.
   base::ThreadPool::PostTaskAndReplyWithResult(
       FROM_HERE, {base::MayBlock(), base::TaskPriority::USER_BLOCKING},
-      base::BindOnce(&BuildEngineFromText, std::move(list_text)),
+      base::BindOnce(&BuildEngineFromText, std::move(list_text), keep_filter_texts_),
       base::BindOnce(
           [](scoped_refptr<base::SequencedTaskRunner> task_runner,
              base::WeakPtr<AdBlockEngine> engine, uint64_t generation,

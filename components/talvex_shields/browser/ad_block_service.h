@@ -63,6 +63,10 @@ class AdBlockService {
   std::optional<std::string> GetCspDirectives(const GURL& url, int resource_type,
                                               std::string_view tab_host);
   base::Value::Dict UrlCosmeticResources(std::string_view url, bool aggressive);
+  // The deciding filter's text from the default, else the additional
+  // engine; for diagnostics.
+  std::optional<std::string> DecidingRuleForDebugging(const GURL& url, int resource_type,
+                                                      std::string_view tab_host);
 
   // Main thread. From now on both engines follow the process-wide filter
   // providers and `resource_provider` (which must outlive the service): a
@@ -73,6 +77,9 @@ class AdBlockService {
   // both engines are rebuilt.
   void SetFilterListText(bool for_default_engine, std::string list_text);
   void SetResourcesJson(std::string resources_json);
+  // Engines built from now on keep their filters' lines for
+  // DecidingRuleForDebugging().
+  void set_keep_filter_texts_for_debugging(bool keep) { keep_filter_texts_ = keep; }
   // Tags go to the default engine only.
   void EnableTag(const std::string& tag, bool enabled);
   void DiscardRegex(uint64_t regex_id);
@@ -102,6 +109,7 @@ class AdBlockService {
   std::string additional_list_text_;
   std::string resources_json_ = "[]";
   uint64_t rebuild_generation_ = 0;
+  bool keep_filter_texts_ = false;
   std::unique_ptr<EngineLoader> default_engine_loader_;
   std::unique_ptr<EngineLoader> additional_engine_loader_;
   base::WeakPtrFactory<AdBlockService> weak_factory_{this};
