@@ -4,6 +4,7 @@
 #include "base/json/json_reader.h"
 #include "base/logging.h"
 #include "base/values.h"
+#include "components/talvex_wallet/browser/fil_transaction.h"
 #include "components/talvex_wallet/browser/internal/hd_key.h"
 #include "components/talvex_wallet/common/fil_address.h"
 #include "components/talvex_wallet/common/hex_utils.h"
@@ -76,6 +77,16 @@ bool FilecoinKeyring::DecodeImportPayload(std::string_view payload_hex,
   SecureZero(decoded->data(), decoded->size());
   *protocol = *type == "secp256k1" ? 1 : 3;
   return true;
+}
+
+std::optional<std::string> FilecoinKeyring::SignTransaction(
+    std::string_view address, const FilTransaction* tx) {
+  if (!tx) return std::nullopt;
+  const FilAddress from = FilAddress::FromAddress(address);
+  if (from.IsEmpty()) return std::nullopt;
+  HDKey* key = GetHDKeyFromAddress(address);
+  if (!key) return std::nullopt;
+  return tx->GetSignedTransaction(from, key->GetPrivateKeyBytes());
 }
 
 SecureString FilecoinKeyring::EncodePrivateKeyForExport(

@@ -14,6 +14,8 @@
 
 namespace talvex_wallet {
 
+class FilTransaction;
+
 class FilecoinKeyring : public Secp256k1HDKeyring {
  public:
   // `network` is "f" (mainnet) or anything else (testnet, "t").
@@ -25,6 +27,11 @@ class FilecoinKeyring : public Secp256k1HDKeyring {
   [[nodiscard]] static bool DecodeImportPayload(std::string_view payload_hex,
                                                 SecureByteVector* private_key,
                                                 int32_t* protocol);
+
+  // The signed message text of `tx` from `address`; none for no
+  // transaction, an address that is no Filecoin address or no key of it.
+  std::optional<std::string> SignTransaction(std::string_view address,
+                                             const FilTransaction* tx);
 
   // HDKeyring: the export text of an HD or imported secp256k1 account.
   SecureString EncodePrivateKeyForExport(std::string_view address) override;

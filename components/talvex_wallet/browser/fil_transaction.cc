@@ -1,0 +1,148 @@
+#include "components/talvex_wallet/browser/fil_transaction.h"
+
+#include <charconv>
+
+#include "base/json/json_reader.h"
+#include "base/json/json_writer.h"
+#include "components/talvex_wallet/browser/filecoin_message_signer.h"
+#include "components/talvex_wallet/engine/json_converters.h"
+
+namespace talvex_wallet {
+
+namespace {
+
+template <typename T>
+std::optional<T> ParseDecimal(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  T value{};
+  auto [ptr, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || ptr != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
+FilTransaction::FilTransaction() = default;
+FilTransaction::FilTransaction(std::optional<uint64_t> nonce,
+                               std::string gas_premium,
+                               std::string gas_fee_cap, int64_t gas_limit,
+                               std::string max_fee, FilAddress to,
+                               std::string value)
+    : nonce_(nonce),
+      gas_premium_(std::move(gas_premium)),
+      gas_fee_cap_(std::move(gas_fee_cap)),
+      gas_limit_(gas_limit),
+      max_fee_(std::move(max_fee)),
+      to_(std::move(to)),
+      value_(std::move(value)) {}
+FilTransaction::FilTransaction(const FilTransaction&) = default;
+FilTransaction& FilTransaction::operator=(const FilTransaction&) = default;
+FilTransaction::~FilTransaction() = default;
+
+base::Value::Dict FilTransaction::ToValue() const {
+  base::Value::Dict dict;
+  dict.Set("Nonce", nonce_ ? std::to_string(*nonce_) : std::string());
+  dict.Set("GasPremium", gas_premium_);
+  dict.Set("GasFeeCap", gas_fee_cap_);
+  dict.Set("MaxFee", max_fee_);
+  dict.Set("GasLimit", std::to_string(gas_limit_));
+  dict.Set("To", to_.EncodeAsString());
+  dict.Set("Value", value_);
+  return dict;
+}
+
+std::optional<FilTransaction> FilTransaction::FromValue(
+    const base::Value::Dict& value) {
+  const std::string* nonce = value.FindString("Nonce");
+  const std::string* gas_premium = value.FindString("GasPremium");
+  const std::string* gas_fee_cap = value.FindString("GasFeeCap");
+  const std::string* max_fee = value.FindString("MaxFee");
+  const std::string* gas_limit = value.FindString("GasLimit");
+  const std::string* to = value.FindString("To");
+  const std::string* amount = value.FindString("Value");
+  if (!nonce || !gas_premium || !gas_fee_cap || !max_fee || !gas_limit ||
+      !to || !amount) {
+    return std::nullopt;
+  }
+  std::optional<uint64_t> nonce_value;
+  if (!nonce->empty()) {
+    nonce_value = ParseDecimal<uint64_t>(*nonce);
+    if (!nonce_value) return std::nullopt;
+  }
+  const std::optional<int64_t> limit = ParseDecimal<int64_t>(*gas_limit);
+  if (!limit) return std::nullopt;
+  return FilTransaction(nonce_value, *gas_premium, *gas_fee_cap, *limit,
+                        *max_fee, FilAddress::FromAddress(*to), *amount);
+}
+
+base::Value::Dict FilTransaction::GetMessageToSignValue(
+    const FilAddress& from) const {
+  base::Value::Dict dict = ToValue();
+  dict.Remove("MaxFee");
+  dict.Set("Method", to_.protocol() == FilAddressProtocol::kDelegated
+                         ? kInvokeEvmMethod
+                         : "0");
+  dict.Set("From", from.EncodeAsString());
+  dict.Set("Version", 0);
+  dict.Set("Params", "");
+  if (!nonce_) dict.Set("Nonce", "0");
+  return dict;
+}
+
+std::optional<std::string> FilTransaction::GetMessageToSign(
+    const FilAddress& from) const {
+  std::string json;
+  if (!base::JSONWriter::Write(GetMessageToSignValue(from), &json)) {
+    return std::nullopt;
+  }
+  return ConvertMessageFieldsToNumbers("", json);
+}
+
+std::optional<std::string> FilTransaction::GetSignedTransaction(
+    const FilAddress& from, std::span<const uint8_t> private_key) const {
+  const std::optional<std::string> message = GetMessageToSign(from);
+  if (!message) return std::nullopt;
+  const std::string signature =
+      SignFilecoinMessage(from.network() == "f", *message, private_key);
+  if (signature.empty()) return std::nullopt;
+  base::Value::Dict signature_dict;
+  signature_dict.Set(
+      "Type", from.protocol() == FilAddressProtocol::kSecp256k1 ? 1 : 2);
+  signature_dict.Set("Data", signature);
+  base::Value::Dict signed_dict;
+  signed_dict.Set("Message", GetMessageToSignValue(from));
+  signed_dict.Set("Signature", std::move(signature_dict));
+  std::string json;
+  if (!base::JSONWriter::Write(signed_dict, &json)) return std::nullopt;
+  return ConvertMessageFieldsToNumbers("/Message", json);
+}
+
+std::optional<std::string> FilTransaction::ConvertMessageFieldsToNumbers(
+    std::string_view prefix, std::string_view json) {
+  const std::string base(prefix);
+  auto step = ConvertStringToInt64(base + "/GasLimit", json,
+                                   MissingValue::kKeepDocument);
+  if (!step) return std::nullopt;
+  step = ConvertStringToUint64(base + "/Nonce", *step,
+                               MissingValue::kKeepDocument);
+  if (!step) return std::nullopt;
+  step = ConvertStringToUint64(base + "/Method", *step,
+                               MissingValue::kKeepDocument);
+  if (!step || step->empty()) return std::nullopt;
+  return step;
+}
+
+std::optional<base::Value> FilTransaction::SignedTxToValue(
+    std::string_view json) {
+  std::optional<std::string> step = std::string(json);
+  for (const char* path :
+       {"/Message/GasLimit", "/Message/Nonce", "/Message/Method"}) {
+    step = ConvertInt64ValueToString(path, *step, MissingValue::kKeepDocument);
+    if (!step) return std::nullopt;
+  }
+  return base::JSONReader::Read(*step);
+}
+
+}  // namespace talvex_wallet
