@@ -3,6 +3,8 @@
 #include "browser/browsing_data/zelko_clear_browsing_data.h"
 #include "browser/startup_step.h"
 #include "browser/zelko_browser_process_impl.h"
+#include "components/component_updater/component_updater_service.h"
+#include "components/zelko_component_updater/zelko_on_demand_updater.h"
 
 ZelkoBrowserMainParts::~ZelkoBrowserMainParts() = default;
 
@@ -12,9 +14,10 @@ std::unique_ptr<BrowserProcessImpl> ZelkoBrowserMainParts::CreateBrowserProcess(
 }
 
 int ZelkoBrowserMainParts::PreMainMessageLoopRun() {
-  // 1. The product components' on-demand updater comes with the component
-  // updater subsystem.
+  // 1. The product components' on-demand updater.
   ZELKO_STARTUP_STEP("ZelkoBrowserMainParts::PreMainMessageLoopRun");
+  zelko_component_updater::SetGlobalComponentUpdateService(
+      &g_zelko_browser_process->component_updater()->GetOnDemandUpdater());
   // 2.
   return DurezeviBrowserMainParts::PreMainMessageLoopRun();
 }

@@ -6,6 +6,15 @@
 
 #include <string>
 
+namespace component_updater {
+class ComponentUpdateService;
+}
+
+namespace https_upgrade_exceptions {
+class HttpsUpgradeExceptionsService;
+class LocalDataUpdaterService;
+}
+
 namespace zelko {
 class FarblingSessionTokens;
 }
@@ -23,6 +32,14 @@ class ZelkoBrowserProcess {
   virtual zelko::FarblingSessionTokens& GetFarblingSessionTokens() = 0;
   // The referral service's API key: "ZELKO_STATS_API_KEY", empty when unset.
   virtual const std::string& GetReferralsApiKey() const = 0;
+  // The component update service, made on first use.
+  virtual component_updater::ComponentUpdateService* component_updater() = 0;
+  // The shared local-data component, made on first use (with the
+  // component-updater delegate).
+  virtual https_upgrade_exceptions::LocalDataUpdaterService* GetLocalDataUpdater() = 0;
+  // Made on first use, observing the local-data component.
+  virtual https_upgrade_exceptions::HttpsUpgradeExceptionsService*
+  GetHttpsUpgradeExceptionsService() = 0;
 };
 
 extern ZelkoBrowserProcess* g_zelko_browser_process;

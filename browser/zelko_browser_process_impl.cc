@@ -2,12 +2,22 @@
 
 #include <cstdlib>
 
+#include "base/command_line.h"
+#include "base/feature_list.h"
 #include "base/functional/bind.h"
 #include "browser/farbling_session_tokens.h"
 #include "browser/profiles/talvex_profile_manager.h"
 #include "browser/startup_step.h"
 #include "browser/zelko_local_state_prefs.h"
+#include "browser/zelko_features.h"
+#include "components/component_updater/component_updater_service.h"
+#include "components/https_upgrade_exceptions/https_upgrade_exceptions_service.h"
+#include "components/https_upgrade_exceptions/local_data_updater_service.h"
 #include "components/prefs/pref_service.h"
+#include "components/zelko_component_updater/zelko_component_updater_delegate.h"
+#include "components/zelko_component_updater/zelko_component_updater_service_factory.h"
+#include "components/zelko_component_updater/zelko_on_demand_updater.h"
+#include "services/network/network_url_loader_factory.h"
 
 ZelkoBrowserProcess* g_zelko_browser_process = nullptr;
 
@@ -26,6 +36,14 @@ ZelkoBrowserProcessImpl::ZelkoBrowserProcessImpl(StartupData* startup_data)
 
 ZelkoBrowserProcessImpl::~ZelkoBrowserProcessImpl() {
   local_state_change_registrar_.RemoveAll();
+  if (component_update_service_) {
+    // The process-wide on-demand updater must not outlive the service.
+    component_updater::OnDemandUpdater* previous =
+        zelko_component_updater::SetGlobalComponentUpdateService(nullptr);
+    if (previous != &component_update_service_->GetOnDemandUpdater()) {
+      zelko_component_updater::SetGlobalComponentUpdateService(previous);
+    }
+  }
   g_zelko_browser_process = nullptr;
 }
 
@@ -52,6 +70,13 @@ void ZelkoBrowserProcessImpl::StartServices() {
   }
   services_started_ = true;
   ZELKO_STARTUP_STEP("ZelkoBrowserProcessImpl::StartServices");
+  CreateComponentUpdaterDelegateIfNeeded();
+  // Consumers of the local-data component first, so that each hears the
+  // first ready version.
+  if (base::FeatureList::IsEnabled(zelko::features::kHttpsByDefault)) {
+    GetHttpsUpgradeExceptionsService();
+  }
+  GetLocalDataUpdater()->Start();
 }
 
 void ZelkoBrowserProcessImpl::StartTearDown() {
@@ -82,4 +107,42 @@ zelko::FarblingSessionTokens& ZelkoBrowserProcessImpl::GetFarblingSessionTokens(
 
 const std::string& ZelkoBrowserProcessImpl::GetReferralsApiKey() const {
   return referrals_api_key_;
+}
+
+component_updater::ComponentUpdateService* ZelkoBrowserProcessImpl::component_updater() {
+  if (!component_update_service_) {
+    // The stand-in network reaches only the loopback interface until the
+    // browser's own network context is wired here.
+    component_update_service_ = zelko_component_updater::CreateComponentUpdateService(
+        base::CommandLine::ForCurrentProcess(), local_state(),
+        network::NetworkURLLoaderFactory::Create(), user_data_dir());
+  }
+  return component_update_service_.get();
+}
+
+void ZelkoBrowserProcessImpl::CreateComponentUpdaterDelegateIfNeeded() {
+  if (!component_updater_delegate_) {
+    component_updater_delegate_ =
+        std::make_unique<zelko_component_updater::ZelkoComponentUpdaterDelegate>(
+            component_updater(), local_state(), GetApplicationLocale());
+  }
+}
+
+https_upgrade_exceptions::LocalDataUpdaterService* ZelkoBrowserProcessImpl::GetLocalDataUpdater() {
+  if (!local_data_updater_) {
+    CreateComponentUpdaterDelegateIfNeeded();
+    local_data_updater_ = std::make_unique<https_upgrade_exceptions::LocalDataUpdaterService>(
+        component_updater_delegate_.get());
+  }
+  return local_data_updater_.get();
+}
+
+https_upgrade_exceptions::HttpsUpgradeExceptionsService*
+ZelkoBrowserProcessImpl::GetHttpsUpgradeExceptionsService() {
+  if (!https_upgrade_exceptions_service_) {
+    https_upgrade_exceptions_service_ =
+        std::make_unique<https_upgrade_exceptions::HttpsUpgradeExceptionsService>(
+            GetLocalDataUpdater());
+  }
+  return https_upgrade_exceptions_service_.get();
 }

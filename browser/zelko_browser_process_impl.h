@@ -16,6 +16,10 @@ namespace zelko {
 class FarblingSessionTokens;
 }
 
+namespace zelko_component_updater {
+class ZelkoComponentUpdaterDelegate;
+}
+
 class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
                                 public BrowserProcessImpl {
  public:
@@ -32,16 +36,29 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
   void StartServices() override;
   zelko::FarblingSessionTokens& GetFarblingSessionTokens() override;
   const std::string& GetReferralsApiKey() const override;
+  component_updater::ComponentUpdateService* component_updater() override;
+  https_upgrade_exceptions::LocalDataUpdaterService* GetLocalDataUpdater() override;
+  https_upgrade_exceptions::HttpsUpgradeExceptionsService* GetHttpsUpgradeExceptionsService()
+      override;
 
   bool services_started() const { return services_started_; }
 
  private:
   void OnThemeTypeChanged();
+  void CreateComponentUpdaterDelegateIfNeeded();
 
   std::string referrals_api_key_;
   bool services_started_ = false;
   PrefChangeRegistrar local_state_change_registrar_;
   std::unique_ptr<zelko::FarblingSessionTokens> farbling_session_tokens_;
+  // Declared in the order of their dependencies: each is destroyed before
+  // what it uses.
+  std::unique_ptr<component_updater::ComponentUpdateService> component_update_service_;
+  std::unique_ptr<zelko_component_updater::ZelkoComponentUpdaterDelegate>
+      component_updater_delegate_;
+  std::unique_ptr<https_upgrade_exceptions::LocalDataUpdaterService> local_data_updater_;
+  std::unique_ptr<https_upgrade_exceptions::HttpsUpgradeExceptionsService>
+      https_upgrade_exceptions_service_;
 };
 
 #endif  // BROWSER_ZELKO_BROWSER_PROCESS_IMPL_H_

@@ -7,11 +7,13 @@
 #include "browser/first_run/first_run.h"
 #include "components/l10n/common/locale_util.h"
 #include "components/prefs/pref_registry_simple.h"
+#include "components/zelko_component_updater/zelko_component_updater_service_factory.h"
 
 namespace zelko {
 
 void RegisterZelkoLocalStatePrefs(PrefRegistrySimple* registry) {
   RegisterAdBlockLocalStatePrefs(registry);
+  zelko_component_updater::RegisterComponentUpdaterLocalStatePrefs(registry);
   RegisterStatsUpdaterLocalStatePrefs(registry);
   RegisterSponsoredImagesLocalStatePrefs(registry);
   RegisterReferralsLocalStatePrefs(registry);
