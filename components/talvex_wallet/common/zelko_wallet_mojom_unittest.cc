@@ -4,12 +4,14 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <type_traits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
+#include "base/test/metrics/histogram_tester.h"
 #include "base/test/task_environment.h"
 #include "base/threading/thread.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom.h"
@@ -863,6 +865,174 @@ TEST(ZelkoWalletMojomTest, InterfaceEnumsAndNullablesAreCheckedOnArrival) {
   PutU64(bytes, kPayload + 8, 0);
   EXPECT_EQ(mojo::test::ValidateRequest<SolanaProvider>(bytes).report,
             Report("SolanaProvider", "VALIDATION_ERROR_UNEXPECTED_NULL_POINTER (null field 1)"));
+}
+
+// A missing field deep inside a reply is reported by its place in its own
+// record. `locate` finds that record in the message bytes.
+TEST(ZelkoWalletMojomTest, MissingNestedFieldsAreNamedByTheirPlace) {
+  auto element = [](const std::vector<uint8_t>& bytes, size_t array, size_t index) {
+    return Follow(bytes, array + 8 + 8 * index);
+  };
+  struct Case {
+    const char* name;
+    std::function<std::vector<uint8_t>()> build;
+    std::function<size_t(const std::vector<uint8_t>&)> locate;
+    size_t body_offset;
+    int field;
+    std::function<ValidationOutcome(std::vector<uint8_t>)> validate;
+  };
+  auto response = [](auto interface_tag) {
+    using Interface = typename decltype(interface_tag)::type;
+    return [](std::vector<uint8_t> bytes) {
+      return mojo::test::ValidateResponse<Interface>(std::move(bytes));
+    };
+  };
+  auto request = [](auto interface_tag) {
+    using Interface = typename decltype(interface_tag)::type;
+    return [](std::vector<uint8_t> bytes) {
+      return mojo::test::ValidateRequest<Interface>(std::move(bytes));
+    };
+  };
+  const Case cases[] = {
+      {"NftMetadata.attributes",
+       [] {
+         internal::JsonRpcService_GetNftMetadatas_ResponseParams reply;
+         reply.metadatas.push_back(MakeNftMetadata());
+         return BuildMessageBytes(JsonRpcService::kGetNftMetadatas_Ordinal,
+                                  Message::kFlagIsResponse, reply);
+       },
+       [&](const auto& b) { return element(b, Follow(b, kPayload + 8), 0); }, 40, 6,
+       response(std::type_identity<JsonRpcService>())},
+      {"Dapp.range",
+       [] {
+         internal::BlockchainRegistry_GetTopDapps_ResponseParams reply;
+         reply.dapps.push_back(MakeDapp());
+         return BuildMessageBytes(BlockchainRegistry::kGetTopDapps_Ordinal,
+                                  Message::kFlagIsResponse, reply);
+       },
+       [&](const auto& b) { return element(b, Follow(b, kPayload + 8), 0); }, 80, 12,
+       response(std::type_identity<BlockchainRegistry>())},
+      {"BitcoinBalance.balances",
+       [] {
+         internal::BitcoinWalletService_GetBalance_ResponseParams reply(MakeBitcoinBalance(),
+                                                                        std::nullopt);
+         return BuildMessageBytes(BitcoinWalletService::kGetBalance_Ordinal,
+                                  Message::kFlagIsResponse, reply);
+       },
+       [](const auto& b) { return Follow(b, kPayload + 8); }, 24, 4,
+       response(std::type_identity<BitcoinWalletService>())},
+      {"TokenPinStatus.validate_time",
+       [] {
+         internal::ZelkoWalletPinServiceObserver_OnTokenPinStateChanged_Params event(
+             "local", MakeBlockchainToken(), MakeTokenPinStatus());
+         return BuildMessageBytes(ZelkoWalletPinServiceObserver::kOnTokenPinStateChanged_Ordinal,
+                                  0, event);
+       },
+       [](const auto& b) { return Follow(b, kPayload + 24); }, 16, 3,
+       request(std::type_identity<ZelkoWalletPinServiceObserver>())},
+      {"SiweMessage.nonce",
+       [] {
+         internal::ZelkoWalletService_GetPendingSignMessageRequests_ResponseParams reply;
+         reply.requests.push_back(MakeSignMessageRequest());
+         return BuildMessageBytes(ZelkoWalletService::kGetPendingSignMessageRequests_Ordinal,
+                                  Message::kFlagIsResponse, reply);
+       },
+       [&](const auto& b) {
+         size_t request = element(b, Follow(b, kPayload + 8), 0);
+         return Follow(b, request + 8 + 32);
+       },
+       48, 7, response(std::type_identity<ZelkoWalletService>())},
+      {"LiFiStep.tool_details",
+       [] {
+         internal::SwapService_GetTransaction_Params params(
+             SwapTransactionParamsUnion::NewLifiTransactionParams(MakeLiFiStep()));
+         return BuildMessageBytes(SwapService::kGetTransaction_Ordinal,
+                                  Message::kFlagExpectsResponse, params);
+       },
+       [](const auto& b) { return Follow(b, kPayload + 16); }, 24, 4,
+       request(std::type_identity<SwapService>())},
+      {"LiFiStepEstimate.gas_costs",
+       [] {
+         internal::SwapService_GetTransaction_Params params(
+             SwapTransactionParamsUnion::NewLifiTransactionParams(MakeLiFiStep()));
+         return BuildMessageBytes(SwapService::kGetTransaction_Ordinal,
+                                  Message::kFlagExpectsResponse, params);
+       },
+       [](const auto& b) { return Follow(b, Follow(b, kPayload + 16) + 8 + 40); }, 56, 8,
+       request(std::type_identity<SwapService>())},
+      {"BlowfishERC20TransferData.amount",
+       [] {
+         internal::SimulationService_ScanEVMTransaction_ResponseParams reply(
+             MakeBlowfishEVMSimulationResults(), "", "");
+         return BuildMessageBytes(SimulationService::kScanEVMTransaction_Ordinal,
+                                  Message::kFlagIsResponse, reply);
+       },
+       [&](const auto& b) {
+         size_t changes = Follow(b, Follow(b, kPayload + 8) + 8 + 24);
+         size_t raw_info = Follow(b, element(b, changes, 0) + 8 + 8);
+         return Follow(b, raw_info + 8 + 8 + 8);
+       },
+       0, 1, response(std::type_identity<SimulationService>())},
+      {"BlowfishERC20ApprovalData.amount",
+       [] {
+         internal::SimulationService_ScanEVMTransaction_ResponseParams reply(
+             MakeBlowfishEVMSimulationResults(), "", "");
+         return BuildMessageBytes(SimulationService::kScanEVMTransaction_Ordinal,
+                                  Message::kFlagIsResponse, reply);
+       },
+       [&](const auto& b) {
+         size_t changes = Follow(b, Follow(b, kPayload + 8) + 8 + 24);
+         size_t raw_info = Follow(b, element(b, changes, 1) + 8 + 8);
+         return Follow(b, raw_info + 8 + 8 + 8);
+       },
+       16, 3, response(std::type_identity<SimulationService>())},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = c.build();
+    ASSERT_TRUE(c.validate(bytes).accepted) << c.name;
+    PutU64(bytes, c.locate(bytes) + 8 + c.body_offset, 0);
+    ValidationOutcome outcome = c.validate(bytes);
+    EXPECT_FALSE(outcome.accepted) << c.name;
+    EXPECT_NE(outcome.report.find("[VALIDATION_ERROR_UNEXPECTED_NULL_POINTER (null field " +
+                                  std::to_string(c.field) + ")]"),
+              std::string::npos)
+        << c.name << ": " << outcome.report;
+  }
+}
+
+// LiFi steps hold steps; a tree deeper than the platform's nesting limit is
+// refused as a whole.
+TEST(ZelkoWalletMojomTest, StepTreesDeeperThanTheLimitAreRefused) {
+  auto nested = [](int depth) {
+    LiFiStepPtr step = MakeLiFiStep(false);
+    for (int i = 1; i < depth; ++i) {
+      LiFiStepPtr outer = MakeLiFiStep(false);
+      outer->included_steps.emplace();
+      outer->included_steps->push_back(std::move(step));
+      step = std::move(outer);
+    }
+    internal::SwapService_GetTransaction_Params params(
+        SwapTransactionParamsUnion::NewLifiTransactionParams(std::move(step)));
+    return BuildMessageBytes(SwapService::kGetTransaction_Ordinal, Message::kFlagExpectsResponse,
+                             params);
+  };
+  EXPECT_TRUE(mojo::test::ValidateRequest<SwapService>(nested(40)).accepted);
+  EXPECT_EQ(mojo::test::ValidateRequest<SwapService>(nested(150)).report,
+            Report("SwapService", "VALIDATION_ERROR_MAX_RECURSION_DEPTH"));
+}
+
+// Light-wallet replies are bytes in a string; they arrive unchanged and are
+// only counted.
+TEST(ZelkoWalletMojomTest, DecoderInputThatIsNotUtf8ArrivesUnchanged) {
+  const std::string body("\x00\x00\x00\x00\x02\x08\xff", 7);
+  auto params = internal::ZCashDecoder_ParseBlockID_Params::New(body);
+  std::vector<uint8_t> bytes = internal::ZCashDecoder_ParseBlockID_Params::Serialize(&params);
+  base::HistogramTester histograms;
+  internal::ZCashDecoder_ParseBlockID_ParamsPtr back;
+  ASSERT_TRUE(internal::ZCashDecoder_ParseBlockID_Params::Deserialize(bytes.data(), bytes.size(),
+                                                                       &back));
+  EXPECT_EQ(back->data, body);
+  histograms.ExpectUniqueSample("Mojo.InvalidUTF8String", false, 1);
 }
 
 TEST(ZelkoWalletMojomTest, MapsNeedKeyAndValueArraysOfOneLength) {
