@@ -45,6 +45,10 @@ bool IsThirdParty(const GURL& url, std::string_view tab_host) {
 
 }  // namespace
 
+bool IsThirdPartyRequest(const GURL& url, std::string_view tab_host) {
+  return IsThirdParty(url, TabHostText(tab_host));
+}
+
 std::string_view RequestTypeForResourceType(int resource_type) {
   switch (resource_type) {
     case 0:
@@ -126,10 +130,17 @@ adblock::AdBlockMatchResult AdBlockEngine::ShouldStartRequest(
     const GURL& url, int resource_type, std::string_view tab_host,
     bool previously_matched_rule, bool previously_matched_exception,
     bool /*previously_matched_important*/) {
-  const std::string_view host = TabHostText(tab_host);
+  return ShouldStartRequestForParty(url, resource_type, tab_host,
+                                    IsThirdParty(url, TabHostText(tab_host)),
+                                    previously_matched_rule, previously_matched_exception);
+}
+
+adblock::AdBlockMatchResult AdBlockEngine::ShouldStartRequestForParty(
+    const GURL& url, int resource_type, std::string_view tab_host, bool third_party,
+    bool previously_matched_rule, bool previously_matched_exception) {
   return adblock::ffi_engine_matches(
-      engine_.get(), url.possibly_invalid_spec(), url.host(), host,
-      RequestTypeForResourceType(resource_type), IsThirdParty(url, host),
+      engine_.get(), url.possibly_invalid_spec(), url.host_piece(), TabHostText(tab_host),
+      RequestTypeForResourceType(resource_type), third_party,
       previously_matched_rule || previously_matched_exception,
       !previously_matched_exception);
 }

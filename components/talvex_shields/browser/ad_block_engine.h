@@ -29,6 +29,10 @@ class FilterEngine;
 
 namespace talvex_shields {
 
+// False when `url` and an https origin of `tab_host` (up to its first NUL)
+// share the registrable domain or, failing that, the host.
+bool IsThirdPartyRequest(const GURL& url, std::string_view tab_host);
+
 // The request-type word the engine knows for a platform resource type.
 std::string_view RequestTypeForResourceType(int resource_type);
 
@@ -61,6 +65,10 @@ class AdBlockEngine {
                                                  bool previously_matched_rule,
                                                  bool previously_matched_exception,
                                                  bool previously_matched_important);
+  // As above, with the cross-site flag already known to the caller.
+  adblock::AdBlockMatchResult ShouldStartRequestForParty(
+      const GURL& url, int resource_type, std::string_view tab_host, bool third_party,
+      bool previously_matched_rule, bool previously_matched_exception);
   std::optional<std::string> GetCspDirectives(const GURL& url, int resource_type,
                                               std::string_view tab_host);
   // The text of the filter that decides the request (the exception when one

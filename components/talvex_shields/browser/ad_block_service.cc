@@ -26,12 +26,6 @@ namespace {
 
 namespace rcd = net::registry_controlled_domains;
 
-bool IsFirstParty(const GURL& url, std::string_view tab_host) {
-  url::Origin tab = url::Origin::CreateFromNormalizedTuple(
-      "https", std::string(tab_host.substr(0, tab_host.find('\0'))), 80);
-  return rcd::SameDomainOrHost(url, tab, rcd::INCLUDE_PRIVATE_REGISTRIES);
-}
-
 // Builds an engine from list text; runs on the thread pool so that the
 // engine sequence keeps answering from the current engine meanwhile.
 adblock::EngineResult BuildEngineFromText(const std::string& list_text, bool keep_texts) {
@@ -179,16 +173,17 @@ AdBlockService::~AdBlockService() {
 adblock::AdBlockMatchResult AdBlockService::ShouldStartRequest(
     const GURL& url, int resource_type, std::string_view tab_host, bool aggressive,
     bool previously_matched_rule, bool previously_matched_exception,
-    bool previously_matched_important) {
+    bool /*previously_matched_important*/) {
+  // Worked out once for both engines; a list rewrite keeps the host.
+  const bool third_party = IsThirdPartyRequest(url, tab_host);
   adblock::AdBlockMatchResult default_result;
   GURL next_url = url;
-  const bool ask_default = aggressive ||
-                           base::FeatureList::IsEnabled(kZelkoAdblockDefault1pBlocking) ||
-                           !IsFirstParty(url, tab_host);
+  const bool ask_default = aggressive || third_party ||
+                           base::FeatureList::IsEnabled(kZelkoAdblockDefault1pBlocking);
   if (ask_default) {
-    default_result = default_engine_->ShouldStartRequest(
-        url, resource_type, tab_host, previously_matched_rule, previously_matched_exception,
-        previously_matched_important);
+    default_result = default_engine_->ShouldStartRequestForParty(
+        url, resource_type, tab_host, third_party, previously_matched_rule,
+        previously_matched_exception);
     if (default_result.important) {
       return default_result;
     }
@@ -196,9 +191,11 @@ adblock::AdBlockMatchResult AdBlockService::ShouldStartRequest(
       next_url = GURL(default_result.rewritten_url.value);
     }
   }
-  adblock::AdBlockMatchResult result = additional_engine_->ShouldStartRequest(
-      next_url, resource_type, tab_host, previously_matched_rule,
-      previously_matched_exception, previously_matched_important);
+  adblock::AdBlockMatchResult result = additional_engine_->ShouldStartRequestForParty(
+      next_url, resource_type, tab_host,
+      next_url.host_piece() == url.host_piece() ? third_party
+                                                : IsThirdPartyRequest(next_url, tab_host),
+      previously_matched_rule, previously_matched_exception);
   result.matched = result.matched || default_result.matched;
   result.has_exception = result.has_exception || default_result.has_exception;
   if (!result.redirect.has_value) {
