@@ -140,6 +140,10 @@ void SetAdBlockHookDelegate(AdBlockHookDelegate* delegate) {
   g_delegate = delegate;
 }
 
+AdBlockHookDelegate* GetAdBlockHookDelegate() {
+  return g_delegate;
+}
+
 int OnBeforeURLRequest_AdBlockPreCheck(const HookContinuation& next,
                                        std::shared_ptr<ZelkoRequestInfo> ctx) {
   if (ctx->request_url.is_empty() || ctx->initiator_url.is_empty() ||

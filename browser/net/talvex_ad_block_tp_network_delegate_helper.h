@@ -61,6 +61,7 @@ class AdBlockHookDelegate {
 // Installs the delegate the hook uses (null removes it). The caller keeps
 // it alive while requests can run.
 void SetAdBlockHookDelegate(AdBlockHookDelegate* delegate);
+AdBlockHookDelegate* GetAdBlockHookDelegate();
 
 // How long a canonical-name resolution may take before the chain goes on
 // without it.

@@ -6,6 +6,8 @@
 #include "base/location.h"
 #include "base/memory/ref_counted.h"
 #include "base/task/single_thread_task_runner.h"
+#include "base/feature_list.h"
+#include "browser/net/talvex_ad_block_csp_network_delegate_helper.h"
 #include "browser/net/talvex_ad_block_tp_network_delegate_helper.h"
 #include "net/base/net_errors.h"
 #include "net/base/registry_controlled_domains/registry_controlled_domain.h"
@@ -58,6 +60,9 @@ ZelkoRequestHandler::~ZelkoRequestHandler() = default;
 void ZelkoRequestHandler::BuildHookChains() {
   // The product's hooks, in their running order.
   AppendBeforeURLRequestHook(base::BindRepeating(&OnBeforeURLRequest_AdBlockPreCheck));
+  if (base::FeatureList::IsEnabled(kZelkoAdblockCspRules)) {
+    AppendHeadersReceivedHook(base::BindRepeating(&OnHeadersReceived_AdBlockCspWork));
+  }
 }
 
 void ZelkoRequestHandler::AppendBeforeURLRequestHook(OnBeforeURLRequestHook hook) {
