@@ -9,6 +9,7 @@
 #include "base/feature_list.h"
 #include "browser/net/talvex_ad_block_csp_network_delegate_helper.h"
 #include "browser/net/talvex_ad_block_tp_network_delegate_helper.h"
+#include "browser/net/zelko_referrals_network_delegate_helper.h"
 #include "net/base/net_errors.h"
 #include "net/base/registry_controlled_domains/registry_controlled_domain.h"
 #include "net/http/http_response_headers.h"
@@ -59,7 +60,10 @@ ZelkoRequestHandler::~ZelkoRequestHandler() = default;
 
 void ZelkoRequestHandler::BuildHookChains() {
   // The product's hooks, in their running order.
+  AppendBeforeURLRequestHook(
+      base::BindRepeating(&OnBeforeURLRequest_ReferrerAndQueryFilter));
   AppendBeforeURLRequestHook(base::BindRepeating(&OnBeforeURLRequest_AdBlockPreCheck));
+  AppendBeforeStartTransactionHook(base::BindRepeating(&OnBeforeStartTransaction_CapReferrer));
   if (base::FeatureList::IsEnabled(kZelkoAdblockCspRules)) {
     AppendHeadersReceivedHook(base::BindRepeating(&OnHeadersReceived_AdBlockCspWork));
   }
