@@ -1,0 +1,49 @@
+// Origins of per-account wallet permissions. Each (site, account) pair has
+// an origin of its own, the site's origin with the account text appended to
+// its host, so the permission system keeps one grant per account; a pending
+// request for several accounts carries the list form "host{addr=A&addr=B}".
+// Also the address of the panel page that connects accounts to a site.
+#ifndef COMPONENTS_TALVEX_WALLET_BROWSER_PERMISSION_UTILS_H_
+#define COMPONENTS_TALVEX_WALLET_BROWSER_PERMISSION_UTILS_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class GURL;
+namespace url {
+class Origin;
+}
+
+namespace talvex_wallet {
+
+// The permission request types of wallet account access.
+inline constexpr int32_t kEthereumAccountsRequestType = 23;
+inline constexpr int32_t kSolanaAccountsRequestType = 24;
+
+// The origin whose host is `origin`'s host followed by `suffix`; false for
+// an empty suffix, an opaque origin or a host the suffix makes invalid.
+[[nodiscard]] bool AppendToOriginHost(const url::Origin& origin,
+                                      std::string_view suffix,
+                                      url::Origin* out);
+
+[[nodiscard]] bool GetConcatOriginFromWalletAddresses(
+    int32_t request_type, const url::Origin& origin, std::string_view account,
+    url::Origin* out);
+
+// Splits a sub-request origin of the one-account form (`single` set) or the
+// list form into the site's origin and its account(s). Accounts are
+// appended to `accounts`, which is not cleared. Outputs may be null.
+[[nodiscard]] bool ParseWalletPermissionRequestingOrigin(
+    int32_t request_type, const url::Origin& origin, bool single,
+    url::Origin* site_origin, std::string* account,
+    std::vector<std::string>* accounts);
+
+GURL BuildConnectWithSiteURL(const GURL& base,
+                             const std::vector<std::string>& accounts,
+                             const url::Origin& origin);
+
+}  // namespace talvex_wallet
+
+#endif  // COMPONENTS_TALVEX_WALLET_BROWSER_PERMISSION_UTILS_H_

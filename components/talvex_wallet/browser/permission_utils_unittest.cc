@@ -1,0 +1,87 @@
+#include "components/talvex_wallet/browser/permission_utils.h"
+
+#include "url/gurl.h"
+#include "url/origin.h"
+#include "gtest/gtest.h"
+
+namespace talvex_wallet {
+namespace {
+
+constexpr char kEthAccount[] = "0x5aaeb6053f3e94c9b9a09f33669435e7ef1beaed";
+constexpr char kEthAccount2[] = "0x1111111111111111111111111111111111111111";
+
+url::Origin OriginOf(const std::string& spec) {
+  return url::Origin::Create(GURL(spec));
+}
+
+TEST(WalletPermissionOriginTest, OneAccountRoundTrip) {
+  const url::Origin site = OriginOf("https://app.example:8443");
+  url::Origin sub;
+  ASSERT_TRUE(GetConcatOriginFromWalletAddresses(kEthereumAccountsRequestType,
+                                                 site, kEthAccount, &sub));
+  EXPECT_EQ(sub.Serialize(), std::string("https://app.example") + kEthAccount + ":8443");
+  url::Origin parsed_site;
+  std::string account;
+  ASSERT_TRUE(ParseWalletPermissionRequestingOrigin(
+      kEthereumAccountsRequestType, sub, true, &parsed_site, &account, nullptr));
+  EXPECT_EQ(parsed_site, site);
+  EXPECT_EQ(account, kEthAccount);
+  EXPECT_FALSE(ParseWalletPermissionRequestingOrigin(
+      kSolanaAccountsRequestType, sub, true, &parsed_site, &account, nullptr));
+  std::vector<std::string> list;
+  EXPECT_FALSE(ParseWalletPermissionRequestingOrigin(
+      kEthereumAccountsRequestType, sub, false, nullptr, nullptr, &list));
+
+  // Solana accounts come back lower-cased: they sit in a host.
+  ASSERT_TRUE(GetConcatOriginFromWalletAddresses(
+      kSolanaAccountsRequestType, OriginOf("https://app.example"),
+      "HAgk14JpMQLgt6rVgv7cBQFJWFto5Dqxi472uT3DKpqk", &sub));
+  EXPECT_EQ(sub.host(), "app.example__hagk14jpmqlgt6rvgv7cbqfjwfto5dqxi472ut3dkpqk");
+  ASSERT_TRUE(ParseWalletPermissionRequestingOrigin(
+      kSolanaAccountsRequestType, sub, true, &parsed_site, &account, nullptr));
+  EXPECT_EQ(account, "hagk14jpmqlgt6rvgv7cbqfjwfto5dqxi472ut3dkpqk");
+  EXPECT_EQ(parsed_site, OriginOf("https://app.example"));
+}
+
+TEST(WalletPermissionOriginTest, Refusals) {
+  url::Origin out;
+  const url::Origin site = OriginOf("https://app.example");
+  EXPECT_FALSE(GetConcatOriginFromWalletAddresses(kEthereumAccountsRequestType, site, "", &out));
+  EXPECT_FALSE(GetConcatOriginFromWalletAddresses(kSolanaAccountsRequestType, site, "", &out));
+  EXPECT_FALSE(GetConcatOriginFromWalletAddresses(22, site, kEthAccount, &out));
+  EXPECT_FALSE(GetConcatOriginFromWalletAddresses(kEthereumAccountsRequestType,
+                                                  url::Origin(), kEthAccount, &out));
+  EXPECT_FALSE(ParseWalletPermissionRequestingOrigin(22, site, true, &out, nullptr, nullptr));
+  EXPECT_FALSE(ParseWalletPermissionRequestingOrigin(kEthereumAccountsRequestType,
+                                                     url::Origin(), true, &out, nullptr, nullptr));
+}
+
+TEST(WalletPermissionOriginTest, AccountListForm) {
+  url::Origin list_origin;
+  ASSERT_TRUE(AppendToOriginHost(
+      OriginOf("https://app.example"),
+      std::string("{addr=") + kEthAccount + "&addr=" + kEthAccount2 + "}", &list_origin));
+  std::vector<std::string> accounts = {"X"};
+  url::Origin site;
+  ASSERT_TRUE(ParseWalletPermissionRequestingOrigin(
+      kEthereumAccountsRequestType, list_origin, false, &site, nullptr, &accounts));
+  EXPECT_EQ(accounts, (std::vector<std::string>{"X", kEthAccount, kEthAccount2}));
+  EXPECT_EQ(site, OriginOf("https://app.example"));
+  std::string account;
+  EXPECT_FALSE(ParseWalletPermissionRequestingOrigin(
+      kEthereumAccountsRequestType, list_origin, true, &site, &account, nullptr));
+}
+
+TEST(WalletPermissionOriginTest, ConnectWithSiteUrl) {
+  const GURL base("zelko://wallet-panel.top/");
+  const GURL url = BuildConnectWithSiteURL(base, {"A", "B"},
+                                           OriginOf("https://sub.app.example.com"));
+  EXPECT_EQ(url.query(),
+            "addr=A&addr=B&origin-spec=https://sub.app.example.com&etld-plus-one=example.com");
+  EXPECT_EQ(url.ref(), "connectWithSite");
+  EXPECT_EQ(BuildConnectWithSiteURL(base, {}, OriginOf("http://127.0.0.1:8080")).query(),
+            "origin-spec=http://127.0.0.1:8080&etld-plus-one=");
+}
+
+}  // namespace
+}  // namespace talvex_wallet
