@@ -13,6 +13,7 @@
 #include "components/talvex_wallet/browser/internal/hd_key.h"
 #include "components/talvex_wallet/common/bip39.h"
 #include "components/talvex_wallet/common/keccak.h"
+#include "components/talvex_wallet/common/zelko_wallet_types.mojom.h"
 
 namespace talvex_wallet {
 namespace {
@@ -56,7 +57,7 @@ BENCHMARK(BM_MasterKeyFromSeed);
 
 void BM_DeriveNonHardenedChild(benchmark::State& state) {
   auto root = HDKey::GenerateFromSeed(Seed())->DeriveChildFromPath(
-      EthereumKeyring::kRootPath);
+      GetRootPath(zelko_wallet::mojom::KeyringId::kDefault));
   uint32_t index = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(root->DeriveChild(index++ & 0x7fffffff));

@@ -3,6 +3,7 @@
 #include "components/talvex_wallet/browser/internal/hd_key.h"
 #include "components/talvex_wallet/common/bitcoin_utils.h"
 #include "components/talvex_wallet/common/zcash_utils.h"
+#include "components/talvex_wallet/common/zelko_wallet_types.mojom.h"
 
 namespace talvex_wallet {
 
@@ -30,7 +31,10 @@ std::unique_ptr<HDKey> HardenedAccount(const HDKey* root, uint32_t index) {
 }  // namespace
 
 BitcoinKeyring::BitcoinKeyring(std::span<const uint8_t> seed, bool testnet)
-    : Secp256k1HDKeyring(seed, testnet ? "m/84'/1'" : "m/84'/0'"),
+    : Secp256k1HDKeyring(seed,
+                         testnet
+                             ? zelko_wallet::mojom::KeyringId::kBitcoin84Testnet
+                             : zelko_wallet::mojom::KeyringId::kBitcoin84),
       testnet_(testnet) {}
 BitcoinKeyring::~BitcoinKeyring() = default;
 
@@ -61,7 +65,9 @@ std::unique_ptr<HDKey> BitcoinKeyring::DeriveAccount(uint32_t index) const {
 }
 
 ZCashKeyring::ZCashKeyring(std::span<const uint8_t> seed, bool testnet)
-    : Secp256k1HDKeyring(seed, testnet ? "m/44'/1'" : "m/44'/133'"),
+    : Secp256k1HDKeyring(seed,
+                         testnet ? zelko_wallet::mojom::KeyringId::kZCashTestnet
+                                 : zelko_wallet::mojom::KeyringId::kZCashMainnet),
       testnet_(testnet) {}
 ZCashKeyring::~ZCashKeyring() = default;
 

@@ -6,6 +6,7 @@
 #include "base/base64.h"
 #include "components/talvex_wallet/common/eth_address.h"
 #include "components/talvex_wallet/common/keccak.h"
+#include "components/talvex_wallet/common/zelko_wallet_types.mojom.h"
 
 namespace talvex_wallet {
 namespace {
@@ -18,7 +19,7 @@ std::string AddressOfUncompressedKey(std::span<const uint8_t> key) {
 }  // namespace
 
 EthereumKeyring::EthereumKeyring(std::span<const uint8_t> seed)
-    : Secp256k1HDKeyring(seed, kRootPath) {}
+    : Secp256k1HDKeyring(seed, zelko_wallet::mojom::KeyringId::kDefault) {}
 
 EthereumKeyring::~EthereumKeyring() = default;
 

@@ -23,8 +23,6 @@ enum class EthMessageKind {
 
 class EthereumKeyring : public Secp256k1HDKeyring {
  public:
-  static constexpr char kRootPath[] = "m/44'/60'/0'/0";
-
   explicit EthereumKeyring(std::span<const uint8_t> seed);
   ~EthereumKeyring() override;
 

@@ -8,6 +8,7 @@
 #include "components/talvex_wallet/browser/internal/hd_key.h"
 #include "components/talvex_wallet/common/fil_address.h"
 #include "components/talvex_wallet/common/hex_utils.h"
+#include "components/talvex_wallet/common/zelko_wallet_types.mojom.h"
 
 namespace talvex_wallet {
 
@@ -32,7 +33,9 @@ SecureString HexOf(const SecureString& text) {
 FilecoinKeyring::FilecoinKeyring(std::span<const uint8_t> seed,
                                  std::string_view network)
     : Secp256k1HDKeyring(seed,
-                         network == "f" ? "m/44'/461'/0'/0" : "m/44'/1'/0'/0"),
+                         network == "f"
+                             ? zelko_wallet::mojom::KeyringId::kFilecoin
+                             : zelko_wallet::mojom::KeyringId::kFilecoinTestnet),
       network_(network) {}
 
 FilecoinKeyring::~FilecoinKeyring() = default;

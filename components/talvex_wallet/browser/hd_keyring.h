@@ -14,7 +14,20 @@
 
 #include "components/talvex_wallet/common/secure_byte_vector.h"
 
+namespace zelko_wallet::mojom {
+enum class KeyringId : int32_t;
+}  // namespace zelko_wallet::mojom
+
 namespace talvex_wallet {
+
+// The derivation path below the seed's master key at which a keyring's HD
+// accounts start (a trailing apostrophe marks a hardened step):
+//   default (Ethereum)  m/44'/60'/0'/0      Solana            m/44'/501'
+//   Filecoin            m/44'/461'/0'/0     Filecoin testnet  m/44'/1'/0'/0
+//   Bitcoin (BIP-84)    m/84'/0'            Bitcoin testnet   m/84'/1'
+//   Zcash               m/44'/133'          Zcash testnet     m/44'/1'
+// The empty text, with an error report, for a value outside the enumeration.
+std::string GetRootPath(zelko_wallet::mojom::KeyringId keyring_id);
 
 struct AddedAccountInfo {
   uint32_t account_index = 0;

@@ -18,8 +18,9 @@ auto FindImported(
 }  // namespace
 
 Secp256k1HDKeyring::Secp256k1HDKeyring(std::span<const uint8_t> seed,
-                                       std::string_view root_path) {
-  if (seed.empty()) {
+                                       zelko_wallet::mojom::KeyringId keyring_id) {
+  const std::string root_path = GetRootPath(keyring_id);
+  if (seed.empty() || root_path.empty()) {
     return;
   }
   auto master = HDKey::GenerateFromSeed(seed);

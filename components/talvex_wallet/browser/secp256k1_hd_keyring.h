@@ -16,9 +16,11 @@ class HDKey;
 
 class Secp256k1HDKeyring : public HDKeyring {
  public:
-  // The root is the key at `root_path` below the seed's master key; an
-  // empty or unusable seed gives a keyring without HD accounts.
-  Secp256k1HDKeyring(std::span<const uint8_t> seed, std::string_view root_path);
+  // The root is the key at the keyring's root path (GetRootPath) below the
+  // seed's master key; an empty or unusable seed gives a keyring without HD
+  // accounts.
+  Secp256k1HDKeyring(std::span<const uint8_t> seed,
+                     zelko_wallet::mojom::KeyringId keyring_id);
   Secp256k1HDKeyring(const Secp256k1HDKeyring&) = delete;
   Secp256k1HDKeyring& operator=(const Secp256k1HDKeyring&) = delete;
   ~Secp256k1HDKeyring() override;

@@ -5,6 +5,7 @@
 #include "components/talvex_wallet/browser/internal/hd_key_ed25519.h"
 #include "components/talvex_wallet/common/base58.h"
 #include "components/talvex_wallet/common/hash_utils.h"
+#include "components/talvex_wallet/common/zelko_wallet_types.mojom.h"
 
 namespace talvex_wallet {
 
@@ -54,7 +55,8 @@ SolanaKeyring::SolanaKeyring(std::span<const uint8_t> seed) {
   }
   std::unique_ptr<HDKeyEd25519> master = HDKeyEd25519::GenerateFromSeed(seed);
   if (master) {
-    root_ = master->DeriveChildFromPath(kSolanaRootPath);
+    root_ = master->DeriveChildFromPath(
+        GetRootPath(zelko_wallet::mojom::KeyringId::kSolana));
   }
 }
 

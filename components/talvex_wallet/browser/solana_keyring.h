@@ -19,7 +19,6 @@ namespace talvex_wallet {
 
 class HDKeyEd25519;
 
-inline constexpr char kSolanaRootPath[] = "m/44'/501'";
 inline constexpr char kSplTokenProgramId[] =
     "TokenkegQfeZyiNwAJbNbGKPFXCWuBvf9Ss623VQ5DA";
 inline constexpr char kSplToken2022ProgramId[] =
