@@ -17,4 +17,16 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 # Configure every time (a second or two): new component directories and
 # newly added source lists are only seen by a fresh configure.
 cmake -S . -B "out/$lane" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${args[@]}" >/dev/null
-cmake --build "out/$lane" -- "$@"
+targets=()
+if [ "$lane" = fuzz ] && [ -f "out/fuzz/fuzzers.txt" ]; then
+  # The fuzz lane needs only its fuzzers (and what they link), not every
+  # library of the tree; ninja options given by the caller still apply.
+  has_target=0
+  for a in "$@"; do case "$a" in -*) ;; *) has_target=1 ;; esac; done
+  if [ "$has_target" = 0 ]; then
+    while IFS='|' read -r name _; do
+      [ -n "$name" ] && targets+=("$name")
+    done < out/fuzz/fuzzers.txt
+  fi
+fi
+cmake --build "out/$lane" -- "$@" "${targets[@]}"
