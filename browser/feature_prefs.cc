@@ -26,10 +26,6 @@ void RegisterP3ALocalStatePrefs(PrefRegistrySimple* registry, bool first_run) {
   registry->RegisterBooleanPref("zelko.p3a.notice_acknowledged", first_run);
 }
 
-void RegisterShieldsP3ALocalStatePrefs(PrefRegistrySimple* registry) {
-  registry->RegisterIntegerPref("zelko_shields.p3a_usage", -1);
-}
-
 void RegisterNtpCustomizeUsagePref(PrefRegistrySimple* registry) {
   registry->RegisterIntegerPref("talvex.new_tab_page.customize_p3a_usage", -1);
 }
@@ -65,7 +61,6 @@ void RegisterWidevineOptInPref(PrefRegistrySimple* registry) {
 
 void RegisterTalvexNtpBackgroundPrefs(user_prefs::PrefRegistrySyncable* registry) {}
 void RegisterShieldsStatsProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {}
-void RegisterShieldsP3AProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {}
 void RegisterGcmChannelStatusPrefs(user_prefs::PrefRegistrySyncable* registry) {}
 
 void RegisterIpfsProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {

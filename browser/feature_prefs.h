@@ -18,7 +18,6 @@ void RegisterStatsUpdaterLocalStatePrefs(PrefRegistrySimple* registry);
 void RegisterSponsoredImagesLocalStatePrefs(PrefRegistrySimple* registry);
 void RegisterReferralsLocalStatePrefs(PrefRegistrySimple* registry);
 void RegisterP3ALocalStatePrefs(PrefRegistrySimple* registry, bool first_run);
-void RegisterShieldsP3ALocalStatePrefs(PrefRegistrySimple* registry);
 void RegisterNtpCustomizeUsagePref(PrefRegistrySimple* registry);
 void RegisterCoreP3AMetricsPrefs(PrefRegistrySimple* registry);
 void RegisterWhatsNewPrefs(PrefRegistrySimple* registry);
@@ -45,7 +44,6 @@ void RegisterWidevineOptInPref(PrefRegistrySimple* registry);
 // Profiles.
 void RegisterTalvexNtpBackgroundPrefs(user_prefs::PrefRegistrySyncable* registry);
 void RegisterShieldsStatsProfilePrefs(user_prefs::PrefRegistrySyncable* registry);
-void RegisterShieldsP3AProfilePrefs(user_prefs::PrefRegistrySyncable* registry);
 void RegisterGcmChannelStatusPrefs(user_prefs::PrefRegistrySyncable* registry);
 void RegisterIpfsProfilePrefs(user_prefs::PrefRegistrySyncable* registry);
 void RegisterPrivateNewTabPrefs(user_prefs::PrefRegistrySyncable* registry);

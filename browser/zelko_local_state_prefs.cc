@@ -7,6 +7,7 @@
 #include "browser/first_run/first_run.h"
 #include "components/l10n/common/locale_util.h"
 #include "components/prefs/pref_registry_simple.h"
+#include "components/talvex_shields/browser/zelko_shields_p3a.h"
 #include "components/zelko_component_updater/zelko_component_updater_service_factory.h"
 
 namespace zelko {
@@ -32,7 +33,7 @@ void RegisterZelkoLocalStatePrefs(PrefRegistrySimple* registry) {
                                 base::Value(pre_release));
 
   RegisterP3ALocalStatePrefs(registry, first_run::IsFirstRun());
-  RegisterShieldsP3ALocalStatePrefs(registry);
+  zelko_shields::RegisterShieldsP3ALocalStatePrefs(registry);
   RegisterNtpCustomizeUsagePref(registry);
   RegisterCoreP3AMetricsPrefs(registry);
   registry->RegisterIntegerPref(kDarkMode, 0);

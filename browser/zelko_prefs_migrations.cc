@@ -3,12 +3,17 @@
 #include "base/metrics/histogram_functions.h"
 #include "base/values.h"
 #include "browser/common/pref_names.h"
+#include "browser/content_settings/host_content_settings_map_factory.h"
 #include "browser/feature_prefs.h"
 #include "browser/profiles/profile.h"
 #include "browser/zelko_local_state_prefs.h"
+#include "browser/zelko_features.h"
 #include "browser/zelko_profile_prefs.h"
 #include "components/prefs/pref_registry.h"
 #include "components/prefs/pref_service.h"
+#include "components/talvex_shields/browser/zelko_shields_p3a.h"
+#include "components/talvex_shields/browser/zelko_shields_util.h"
+#include "url/gurl.h"
 
 namespace zelko {
 namespace {
@@ -66,8 +71,10 @@ void RecordProfileStartMetrics(Profile* profile) {
     enabled = prefs->GetBoolean(kShowBranded);
   }
   base::UmaHistogramBoolean("Zelko.NTP.SponsoredImagesEnabled", enabled);
-  // The initial shields report needs the profile's content settings, which
-  // this build does not have yet.
+  if (profile->IsRegularProfile()) {
+    zelko_shields::RecordInitialShieldsSettings(
+        prefs, HostContentSettingsMapFactory::GetForProfile(profile));
+  }
 }
 
 void ApplyCookieControlsDefault(Profile* profile) {
@@ -76,8 +83,31 @@ void ApplyCookieControlsDefault(Profile* profile) {
 }
 
 void ReconcileHttpsOnlyMode(Profile* profile) {
-  // Both directions need the profile's content-settings map; without one
-  // there is nothing to reconcile.
+  PrefService* prefs = profile->GetPrefs();
+  HostContentSettingsMap* map =
+      HostContentSettingsMapFactory::GetForProfile(profile);
+  if (!map) {
+    return;
+  }
+  // The empty URL stands for the default of all sites.
+  const GURL all_sites;
+  if (base::FeatureList::IsEnabled(features::kHttpsByDefault)) {
+    // The shields' strict upgrading takes over the platform's HTTPS-only
+    // mode.
+    if (prefs->GetBoolean(prefs::kHttpsOnlyModeEnabled)) {
+      zelko_shields::SetHttpsUpgradeControlType(map, zelko_shields::BLOCK,
+                                                all_sites);
+      prefs->SetBoolean(prefs::kHttpsOnlyModeEnabled, false);
+    }
+    return;
+  }
+  // Without HTTPS by default the platform's mode carries the strict choice.
+  if (zelko_shields::GetHttpsUpgradeControlType(map, all_sites) ==
+      zelko_shields::BLOCK) {
+    prefs->SetBoolean(prefs::kHttpsOnlyModeEnabled, true);
+    zelko_shields::SetHttpsUpgradeControlType(
+        map, zelko_shields::BLOCK_THIRD_PARTY, all_sites);
+  }
 }
 
 }  // namespace zelko

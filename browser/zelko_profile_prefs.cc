@@ -4,6 +4,7 @@
 #include "browser/common/pref_names.h"
 #include "browser/feature_prefs.h"
 #include "components/pref_registry/pref_registry_syncable.h"
+#include "components/talvex_shields/browser/zelko_shields_p3a.h"
 
 namespace zelko {
 namespace {
@@ -37,7 +38,7 @@ void RegisterZelkoProfilePrefs(user_prefs::PrefRegistrySyncable* r) {
   Bool(r, "zelko.mru_cycling_enabled", false);                       // 10
   Bool(r, "zelko.tabs_search_show", true);                           // 11
   Bool(r, "zelko.tabs.mute_indicator_not_clickable", false);         // 12
-  RegisterShieldsP3AProfilePrefs(r);                                 // 13
+  zelko_shields::RegisterShieldsP3AProfilePrefs(r);                  // 13
   Bool(r, "zelko.ask_widevine_install", true);                       // 14
   Bool(r, "zelko.no_script_default", false);                         // 15
   Bool(r, "zelko.ad_default", true);                                 // 16

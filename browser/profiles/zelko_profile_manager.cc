@@ -10,6 +10,7 @@
 #include "browser/startup_step.h"
 #include "browser/zelko_prefs_migrations.h"
 #include "browser/zelko_profile_prefs.h"
+#include "components/content_settings/core/browser/zelko_content_settings_pref_provider.h"
 #include "components/prefs/pref_service.h"
 
 ZelkoProfileManager::ZelkoProfileManager(const base::FilePath& user_data_dir)
@@ -45,8 +46,10 @@ void ZelkoProfileManager::LoadProfileByPath(
 
 void ZelkoProfileManager::InitProfileUserPrefs(Profile* profile) {
   PrefService* prefs = profile->GetPrefs();
-  // 1. The plugin exceptions' copy needs the shields' content settings, which
-  // this build does not have yet.
+  // 1. Before the content-settings provider can drop them, the obsolete
+  // plugin exceptions go where the shields migration reads them.
+  content_settings::ZelkoContentSettingsPrefProvider::
+      CopyObsoletePluginExceptions(prefs);
   // 2. The media-router choice reaches the platform's key at the next start.
   const PrefService::Preference* on_restart =
       prefs->FindPreference(zelko::kEnableMediaRouterOnRestart);

@@ -3,8 +3,12 @@
 #include "browser/zelko_local_state_prefs.h"
 #include "browser/zelko_prefs_migrations.h"
 #include "browser/zelko_profile_prefs.h"
+#include "components/content_settings/core/browser/zelko_content_settings_embedder.h"
 
 TalvexBrowserPrefs* TalvexBrowserPrefs::GetInstance() {
+  // The product's content-settings types and provider must be in place
+  // before the content-settings keys are registered.
+  content_settings::InstallZelkoContentSettings();
   static TalvexBrowserPrefs* instance = new TalvexBrowserPrefs();
   return instance;
 }

@@ -2,6 +2,8 @@
 
 #include "base/files/file_path.h"
 #include "browser/common/pref_names.h"
+#include "components/content_settings/core/browser/cookie_settings.h"
+#include "components/content_settings/core/browser/host_content_settings_map.h"
 #include "components/keyed_service/content/browser_context_dependency_manager.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_registry_simple.h"
@@ -11,8 +13,8 @@ namespace {
 
 BrowserPrefsEmbedder* g_embedder = nullptr;
 
-// Values of the platform's cookie-controls and restore-on-start-up settings.
-constexpr int kCookieControlsIncognitoOnly = 2;
+// Values of the platform's restore-on-start-up and network-prediction
+// settings.
 constexpr int kRestoreOnStartupNewTab = 5;
 constexpr int kNetworkPredictionWifiOnly = 1;
 
@@ -91,8 +93,6 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
                                 true);
   registry->RegisterBooleanPref(prefs::kSearchSuggestEnabled, true,
                                 PrefRegistrySyncable::SYNCABLE_PREF);
-  registry->RegisterIntegerPref(prefs::kCookieControlsMode,
-                                kCookieControlsIncognitoOnly);
   registry->RegisterBooleanPref(prefs::kHttpsOnlyModeEnabled, false);
   registry->RegisterBooleanPref(prefs::kSidePanelHorizontalAlignment, false);
   registry->RegisterBooleanPref(prefs::kSigninAllowed, true);
@@ -103,6 +103,10 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   registry->RegisterBooleanPref(prefs::kAllowDeletingBrowserHistory, true);
   registry->RegisterDictionaryPref(prefs::kContentSettingsPluginsExceptions);
   browsing_data::prefs::RegisterBrowserUserPrefs(registry);
+  // Content settings (with the embedder's provider keys when it installed
+  // one) and the cookie controls.
+  HostContentSettingsMap::RegisterProfilePrefs(registry);
+  content_settings::CookieSettings::RegisterProfilePrefs(registry);
 
   // The embedder's keys come last, after every platform key.
   if (g_embedder) {
