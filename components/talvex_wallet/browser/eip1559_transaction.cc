@@ -3,29 +3,36 @@
 #include <algorithm>
 
 #include "components/talvex_wallet/common/hex_utils.h"
+#include "components/talvex_wallet/common/zelko_wallet_types.mojom.h"
 
 namespace talvex_wallet {
 namespace {
 
-// Keys of the estimation dictionary, with their fields.
+using zelko_wallet::mojom::GasEstimation1559;
+using Estimation = Eip1559Transaction::GasEstimation;
+
+// Keys of the estimation dictionary, with their fields here and in the
+// interface record (matched by name).
 struct EstimationField {
   const char* key;
-  Uint256 Eip1559Transaction::GasEstimation::*field;
+  Uint256 Estimation::*field;
+  std::string GasEstimation1559::*record_field;
 };
 constexpr EstimationField kEstimationFields[] = {
-    {"slow_max_priority_fee_per_gas",
-     &Eip1559Transaction::GasEstimation::slow_max_priority_fee_per_gas},
-    {"avg_max_priority_fee_per_gas",
-     &Eip1559Transaction::GasEstimation::avg_max_priority_fee_per_gas},
-    {"fast_max_priority_fee_per_gas",
-     &Eip1559Transaction::GasEstimation::fast_max_priority_fee_per_gas},
-    {"slow_max_fee_per_gas",
-     &Eip1559Transaction::GasEstimation::slow_max_fee_per_gas},
-    {"avg_max_fee_per_gas",
-     &Eip1559Transaction::GasEstimation::avg_max_fee_per_gas},
-    {"fast_max_fee_per_gas",
-     &Eip1559Transaction::GasEstimation::fast_max_fee_per_gas},
-    {"base_fee_per_gas", &Eip1559Transaction::GasEstimation::base_fee_per_gas},
+    {"slow_max_priority_fee_per_gas", &Estimation::slow_max_priority_fee_per_gas,
+     &GasEstimation1559::slow_max_priority_fee_per_gas},
+    {"avg_max_priority_fee_per_gas", &Estimation::avg_max_priority_fee_per_gas,
+     &GasEstimation1559::avg_max_priority_fee_per_gas},
+    {"fast_max_priority_fee_per_gas", &Estimation::fast_max_priority_fee_per_gas,
+     &GasEstimation1559::fast_max_priority_fee_per_gas},
+    {"slow_max_fee_per_gas", &Estimation::slow_max_fee_per_gas,
+     &GasEstimation1559::slow_max_fee_per_gas},
+    {"avg_max_fee_per_gas", &Estimation::avg_max_fee_per_gas,
+     &GasEstimation1559::avg_max_fee_per_gas},
+    {"fast_max_fee_per_gas", &Estimation::fast_max_fee_per_gas,
+     &GasEstimation1559::fast_max_fee_per_gas},
+    {"base_fee_per_gas", &Estimation::base_fee_per_gas,
+     &GasEstimation1559::base_fee_per_gas},
 };
 
 }  // namespace
@@ -70,6 +77,55 @@ Eip1559Transaction::GasEstimationFromValue(const base::Value::Dict& value) {
     estimation.*f.field = *parsed;
   }
   return estimation;
+}
+
+std::optional<Estimation> GasEstimationFromMojom(
+    const zelko_wallet::mojom::GasEstimation1559Ptr& estimation) {
+  if (!estimation) return std::nullopt;
+  Estimation result;
+  for (const auto& f : kEstimationFields) {
+    std::optional<Uint256> parsed = HexValueToUint256((*estimation).*f.record_field);
+    if (!parsed) return std::nullopt;
+    result.*f.field = *parsed;
+  }
+  return result;
+}
+
+zelko_wallet::mojom::GasEstimation1559Ptr GasEstimationToMojom(
+    const Estimation& estimation) {
+  auto record = GasEstimation1559::New();
+  for (const auto& f : kEstimationFields) {
+    (*record).*f.record_field = Uint256ValueToHex(estimation.*f.field);
+  }
+  return record;
+}
+
+// static
+std::optional<Eip1559Transaction> Eip1559Transaction::FromTxData(
+    zelko_wallet::mojom::TxData1559& tx_data, bool strict) {
+  // Taken out first, so that the caller's record never keeps it, whatever
+  // the outcome.
+  zelko_wallet::mojom::GasEstimation1559Ptr estimation =
+      std::move(tx_data.gas_estimation);
+  tx_data.gas_estimation.reset();
+  if (!tx_data.base_data) return std::nullopt;
+
+  std::optional<Uint256> chain_id = HexValueToUint256(tx_data.chain_id);
+  if (!chain_id && strict) return std::nullopt;
+
+  Eip1559Transaction tx;
+  if (!ReadTxData(*tx_data.base_data, strict, &tx)) return std::nullopt;
+  tx.chain_id_ = chain_id.value_or(Uint256());
+
+  std::optional<Uint256> max_priority =
+      HexValueToUint256(tx_data.max_priority_fee_per_gas);
+  std::optional<Uint256> max_fee = HexValueToUint256(tx_data.max_fee_per_gas);
+  if ((!max_priority || !max_fee) && strict) return std::nullopt;
+  tx.max_priority_fee_per_gas_ = max_priority.value_or(Uint256());
+  tx.max_fee_per_gas_ = max_fee.value_or(Uint256());
+
+  tx.gas_estimation_ = GasEstimationFromMojom(estimation).value_or(Estimation());
+  return tx;
 }
 
 // static

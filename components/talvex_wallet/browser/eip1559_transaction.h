@@ -4,6 +4,13 @@
 #define COMPONENTS_TALVEX_WALLET_BROWSER_EIP1559_TRANSACTION_H_
 
 #include "components/talvex_wallet/browser/eip2930_transaction.h"
+#include "mojo/public/cpp/bindings/struct_ptr.h"
+
+namespace zelko_wallet::mojom {
+class GasEstimation1559;
+using GasEstimation1559Ptr = ::mojo::StructPtr<GasEstimation1559>;
+class TxData1559;
+}  // namespace zelko_wallet::mojom
 
 namespace talvex_wallet {
 
@@ -31,6 +38,13 @@ class Eip1559Transaction : public Eip2930Transaction {
   Eip1559Transaction& operator=(const Eip1559Transaction&);
   ~Eip1559Transaction() override;
 
+  // Reads the interface record: the chain id, the base record (legacy rules
+  // and the same `strict` flag), the two fee caps. The record's estimation is
+  // taken out of it (it has none afterwards); a missing or malformed one
+  // reads as all zero in both modes. None when the base record is missing.
+  static std::optional<Eip1559Transaction> FromTxData(
+      zelko_wallet::mojom::TxData1559& tx_data,
+      bool strict = true);
   static std::optional<Eip1559Transaction> FromValue(
       const base::Value::Dict& value);
   static base::Value::Dict GasEstimationToValue(const GasEstimation& estimation);
@@ -57,6 +71,14 @@ class Eip1559Transaction : public Eip2930Transaction {
   Uint256 max_fee_per_gas_;
   GasEstimation gas_estimation_;
 };
+
+// The fee suggestions of an interface record; none without a record or when
+// one of its seven texts is not a "0x" hex number below 2^256.
+std::optional<Eip1559Transaction::GasEstimation> GasEstimationFromMojom(
+    const zelko_wallet::mojom::GasEstimation1559Ptr& estimation);
+// The interface record of fee suggestions, as "0x" hex texts.
+zelko_wallet::mojom::GasEstimation1559Ptr GasEstimationToMojom(
+    const Eip1559Transaction::GasEstimation& estimation);
 
 }  // namespace talvex_wallet
 

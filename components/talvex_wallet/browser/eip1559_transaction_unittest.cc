@@ -1,6 +1,7 @@
 #include "components/talvex_wallet/browser/eip1559_transaction.h"
 
 #include "components/talvex_wallet/common/hex_utils.h"
+#include "components/talvex_wallet/common/zelko_wallet_types.mojom.h"
 #include "gtest/gtest.h"
 
 namespace talvex_wallet {
@@ -80,5 +81,148 @@ TEST(Eip1559TransactionTest, LenientChainIdZeroEncodesAsEmptyString) {
   EXPECT_EQ(ToHex(*message), "0x02c98080808080808080c0");
 }
 
+
+namespace mojom = zelko_wallet::mojom;
+
+mojom::GasEstimation1559Ptr EstimationRecord() {
+  return mojom::GasEstimation1559::New("0x1", "0x2", "0x3", "0x4", "0x5", "0x6",
+                                       "0x7");
+}
+
+mojom::TxData1559Ptr Record() {
+  return mojom::TxData1559::New(
+      mojom::TxData::New("0x3", "0x0", "0x5208",
+                         "0x3535353535353535353535353535353535353535", "0x0",
+                         std::vector<uint8_t>{}, false, std::nullopt),
+      "0x1", "0x2", "0x64", EstimationRecord());
+}
+
+TEST(Eip1559TransactionTest, FromTxDataReadsTheRecord) {
+  auto record = Record();
+  auto tx = Eip1559Transaction::FromTxData(*record, /*strict=*/true);
+  ASSERT_TRUE(tx);
+  EXPECT_EQ(tx->type(), 2);
+  EXPECT_EQ(tx->chain_id(), Uint256(1));
+  EXPECT_EQ(tx->max_priority_fee_per_gas(), Uint256(2));
+  EXPECT_EQ(tx->max_fee_per_gas(), Uint256(100));
+  EXPECT_TRUE(tx->access_list().empty());
+  EXPECT_FALSE(tx->IsSigned());
+  EXPECT_EQ(tx->gas_estimation().slow_max_priority_fee_per_gas, Uint256(1));
+  EXPECT_EQ(tx->gas_estimation().base_fee_per_gas, Uint256(7));
+  // The estimation was taken out of the caller's record.
+  EXPECT_FALSE(record->gas_estimation);
+  // Same message as the transaction built field by field (whose estimation
+  // the message does not carry).
+  EXPECT_EQ(tx->GetMessageToSign(), Example().GetMessageToSign());
+}
+
+TEST(Eip1559TransactionTest, FromTxDataMalformedEstimationReadsAsZero) {
+  for (bool strict : {true, false}) {
+    auto record = Record();
+    record->gas_estimation->avg_max_fee_per_gas = "0xnothex";
+    auto tx = Eip1559Transaction::FromTxData(*record, strict);
+    ASSERT_TRUE(tx);
+    EXPECT_EQ(tx->gas_estimation(), Eip1559Transaction::GasEstimation());
+    EXPECT_FALSE(record->gas_estimation);
+
+    record = Record();
+    record->gas_estimation.reset();
+    tx = Eip1559Transaction::FromTxData(*record, strict);
+    ASSERT_TRUE(tx);
+    EXPECT_EQ(tx->gas_estimation(), Eip1559Transaction::GasEstimation());
+  }
+}
+
+TEST(Eip1559TransactionTest, FromTxDataMalformedFields) {
+  const std::string overflow = "0x1" + std::string(64, '0');
+  using Field = std::string mojom::TxData1559::*;
+  const Field fields[] = {&mojom::TxData1559::chain_id,
+                          &mojom::TxData1559::max_priority_fee_per_gas,
+                          &mojom::TxData1559::max_fee_per_gas};
+  for (Field field : fields) {
+    for (const std::string& text : {std::string(), std::string("0xq"),
+                                    std::string("64"), overflow}) {
+      SCOPED_TRACE(text);
+      auto record = Record();
+      (*record).*field = text;
+      EXPECT_FALSE(Eip1559Transaction::FromTxData(*record, /*strict=*/true));
+      // Even a refused record gives up its estimation.
+      EXPECT_FALSE(record->gas_estimation);
+      record = Record();
+      (*record).*field = text;
+      auto tx = Eip1559Transaction::FromTxData(*record, /*strict=*/false);
+      ASSERT_TRUE(tx);
+      const Uint256 expected_chain_id =
+          field == &mojom::TxData1559::chain_id ? Uint256() : Uint256(1);
+      EXPECT_EQ(tx->chain_id(), expected_chain_id);
+      EXPECT_EQ(tx->max_priority_fee_per_gas(),
+                field == &mojom::TxData1559::max_priority_fee_per_gas
+                    ? Uint256()
+                    : Uint256(2));
+      EXPECT_EQ(tx->max_fee_per_gas(), field == &mojom::TxData1559::max_fee_per_gas
+                                           ? Uint256()
+                                           : Uint256(100));
+    }
+  }
+
+  // A bad base record refuses strictly; a missing one always.
+  auto record = Record();
+  record->base_data->gas_limit = "0xg";
+  EXPECT_FALSE(Eip1559Transaction::FromTxData(*record, /*strict=*/true));
+  record = Record();
+  record->base_data->gas_limit = "0xg";
+  auto lenient = Eip1559Transaction::FromTxData(*record, /*strict=*/false);
+  ASSERT_TRUE(lenient);
+  EXPECT_EQ(lenient->gas_limit(), Uint256());
+  for (bool strict : {true, false}) {
+    record = Record();
+    record->base_data.reset();
+    EXPECT_FALSE(Eip1559Transaction::FromTxData(*record, strict));
+  }
+}
+
+TEST(Eip1559TransactionTest, GasEstimationRecordConversions) {
+  EXPECT_FALSE(GasEstimationFromMojom(mojom::GasEstimation1559Ptr()));
+
+  auto parsed = GasEstimationFromMojom(EstimationRecord());
+  ASSERT_TRUE(parsed);
+  // Each text lands in the field of its own name.
+  EXPECT_EQ(parsed->slow_max_priority_fee_per_gas, Uint256(1));
+  EXPECT_EQ(parsed->avg_max_priority_fee_per_gas, Uint256(2));
+  EXPECT_EQ(parsed->fast_max_priority_fee_per_gas, Uint256(3));
+  EXPECT_EQ(parsed->slow_max_fee_per_gas, Uint256(4));
+  EXPECT_EQ(parsed->avg_max_fee_per_gas, Uint256(5));
+  EXPECT_EQ(parsed->fast_max_fee_per_gas, Uint256(6));
+  EXPECT_EQ(parsed->base_fee_per_gas, Uint256(7));
+  EXPECT_TRUE(GasEstimationToMojom(*parsed).Equals(EstimationRecord()));
+
+  auto zero = GasEstimationToMojom(Eip1559Transaction::GasEstimation());
+  EXPECT_EQ(zero->slow_max_priority_fee_per_gas, "0x0");
+  EXPECT_EQ(zero->base_fee_per_gas, "0x0");
+
+  Eip1559Transaction::GasEstimation max;
+  max.fast_max_fee_per_gas = Uint256::Max();
+  auto round_trip = GasEstimationFromMojom(GasEstimationToMojom(max));
+  ASSERT_TRUE(round_trip);
+  EXPECT_EQ(*round_trip, max);
+
+  // One text that is not a "0x" number below 2^256 refuses the record.
+  using Field = std::string mojom::GasEstimation1559::*;
+  for (Field field : {&mojom::GasEstimation1559::slow_max_priority_fee_per_gas,
+                      &mojom::GasEstimation1559::avg_max_priority_fee_per_gas,
+                      &mojom::GasEstimation1559::fast_max_priority_fee_per_gas,
+                      &mojom::GasEstimation1559::slow_max_fee_per_gas,
+                      &mojom::GasEstimation1559::avg_max_fee_per_gas,
+                      &mojom::GasEstimation1559::fast_max_fee_per_gas,
+                      &mojom::GasEstimation1559::base_fee_per_gas}) {
+    for (const std::string& text :
+         {std::string(), std::string("7"), std::string("0x-1"),
+          "0x1" + std::string(64, '0')}) {
+      auto record = EstimationRecord();
+      (*record).*field = text;
+      EXPECT_FALSE(GasEstimationFromMojom(record)) << text;
+    }
+  }
+}
 }  // namespace
 }  // namespace talvex_wallet

@@ -84,6 +84,16 @@ bool Eip2930Transaction::ReadAccessListValue(const base::Value::Dict& value,
 }
 
 // static
+std::optional<Eip2930Transaction> Eip2930Transaction::FromTxData(
+    const zelko_wallet::mojom::TxData& tx_data, bool strict,
+    const Uint256& chain_id) {
+  Eip2930Transaction tx;
+  if (!ReadTxData(tx_data, strict, &tx)) return std::nullopt;
+  tx.chain_id_ = chain_id;
+  return tx;
+}
+
+// static
 std::optional<Eip2930Transaction> Eip2930Transaction::FromValue(
     const base::Value::Dict& value) {
   Eip2930Transaction tx;

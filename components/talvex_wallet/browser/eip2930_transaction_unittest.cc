@@ -3,6 +3,7 @@
 #include "components/talvex_wallet/common/hash_utils.h"
 #include "components/talvex_wallet/common/hex_utils.h"
 #include "gtest/gtest.h"
+#include "components/talvex_wallet/common/zelko_wallet_types.mojom.h"
 
 namespace talvex_wallet {
 namespace {
@@ -110,5 +111,34 @@ TEST(Eip2930TransactionTest, ValueFormRoundTripAndStrictness) {
   }
 }
 
+
+TEST(Eip2930TransactionTest, FromTxDataBindsTheChainId) {
+  auto record = zelko_wallet::mojom::TxData::New(
+      "0x3", "0x2", "0x5208", "0x3535353535353535353535353535353535353535",
+      "0x0", std::vector<uint8_t>{0xab}, false, std::nullopt);
+  auto tx = Eip2930Transaction::FromTxData(*record, /*strict=*/true, Uint256(5));
+  ASSERT_TRUE(tx);
+  EXPECT_EQ(tx->type(), 1);
+  EXPECT_EQ(tx->chain_id(), Uint256(5));
+  EXPECT_TRUE(tx->access_list().empty());
+  EXPECT_EQ(tx->nonce(), Uint256(3));
+  EXPECT_EQ(tx->gas_price(), Uint256(2));
+  EXPECT_EQ(tx->data(), std::vector<uint8_t>{0xab});
+  EXPECT_FALSE(tx->IsSigned());
+  // The record's chain id goes first into the message, after the type byte.
+  auto message = tx->GetMessageToSign(Uint256(1), MessageForm::kUnhashed);
+  ASSERT_TRUE(message);
+  ASSERT_GE(message->size(), 3u);
+  EXPECT_EQ((*message)[0], 0x01);
+  EXPECT_EQ((*message)[2], 0x05);
+
+  // The legacy rules decide, in both modes.
+  record->gas_limit = "0x1" + std::string(64, '0');
+  EXPECT_FALSE(Eip2930Transaction::FromTxData(*record, true, Uint256(5)));
+  auto lenient = Eip2930Transaction::FromTxData(*record, false, Uint256(5));
+  ASSERT_TRUE(lenient);
+  EXPECT_EQ(lenient->gas_limit(), Uint256());
+  EXPECT_EQ(lenient->chain_id(), Uint256(5));
+}
 }  // namespace
 }  // namespace talvex_wallet

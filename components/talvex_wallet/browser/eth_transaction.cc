@@ -5,6 +5,7 @@
 #include "base/base64.h"
 #include "components/talvex_wallet/common/hash_utils.h"
 #include "components/talvex_wallet/common/hex_utils.h"
+#include "components/talvex_wallet/common/zelko_wallet_types.mojom.h"
 
 namespace talvex_wallet {
 
@@ -44,6 +45,41 @@ EthTransaction::EthTransaction(std::optional<Uint256> nonce, Uint256 gas_price,
 EthTransaction::EthTransaction(const EthTransaction&) = default;
 EthTransaction& EthTransaction::operator=(const EthTransaction&) = default;
 EthTransaction::~EthTransaction() = default;
+
+// static
+bool EthTransaction::ReadTxData(const zelko_wallet::mojom::TxData& tx_data,
+                                bool strict, EthTransaction* tx) {
+  if (!tx_data.nonce.empty()) {
+    std::optional<Uint256> nonce = HexValueToUint256(tx_data.nonce);
+    if (!nonce && strict) return false;
+    tx->nonce_ = nonce;
+  }
+  // A lenient read gives zero for any number it cannot take, never the part
+  // of an overlong text that happened to fit.
+  struct NumberField {
+    const std::string* text;
+    Uint256* out;
+  };
+  for (const NumberField& field :
+       {NumberField{&tx_data.gas_price, &tx->gas_price_},
+        NumberField{&tx_data.gas_limit, &tx->gas_limit_},
+        NumberField{&tx_data.value, &tx->value_}}) {
+    std::optional<Uint256> number = HexValueToUint256(*field.text);
+    if (!number && strict) return false;
+    *field.out = number.value_or(Uint256());
+  }
+  tx->to_ = EthAddress::FromHex(tx_data.to);
+  tx->data_ = tx_data.data;
+  return true;
+}
+
+// static
+std::optional<EthTransaction> EthTransaction::FromTxData(
+    const zelko_wallet::mojom::TxData& tx_data, bool strict) {
+  EthTransaction tx;
+  if (!ReadTxData(tx_data, strict, &tx)) return std::nullopt;
+  return tx;
+}
 
 // static
 bool EthTransaction::ReadBaseValue(const base::Value::Dict& value,

@@ -16,6 +16,10 @@
 #include "components/talvex_wallet/common/eth_address.h"
 #include "components/talvex_wallet/common/uint256.h"
 
+namespace zelko_wallet::mojom {
+class TxData;
+}  // namespace zelko_wallet::mojom
+
 namespace talvex_wallet {
 
 enum class MessageForm { kKeccakHashed, kUnhashed };
@@ -30,6 +34,14 @@ class EthTransaction {
   EthTransaction& operator=(const EthTransaction&);
   virtual ~EthTransaction();
 
+  // Reads the interface record; its numbers are "0x" hex texts. An empty
+  // nonce means none yet. With `strict` any number that does not parse
+  // (overflow included) refuses the record; otherwise such a number reads as
+  // zero (a bad nonce as none). A recipient that is not an address means
+  // contract creation in both modes.
+  static std::optional<EthTransaction> FromTxData(
+      const zelko_wallet::mojom::TxData& tx_data,
+      bool strict = true);
   // Reads the stored value form strictly; none for a missing key, another
   // kind or a text that does not parse.
   static std::optional<EthTransaction> FromValue(const base::Value::Dict& value);
@@ -79,6 +91,9 @@ class EthTransaction {
   void set_data(std::vector<uint8_t> data) { data_ = std::move(data); }
 
  protected:
+  // Reads the fields of the interface record every kind shares into `tx`.
+  static bool ReadTxData(const zelko_wallet::mojom::TxData& tx_data,
+                         bool strict, EthTransaction* tx);
   // Reads the keys every kind shares into `tx`.
   static bool ReadBaseValue(const base::Value::Dict& value, EthTransaction* tx);
   // The signed fields as an RLP list.

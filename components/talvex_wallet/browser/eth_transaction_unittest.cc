@@ -3,6 +3,7 @@
 #include "components/talvex_wallet/browser/ethereum_keyring.h"
 #include "base/logging.h"
 #include "components/talvex_wallet/common/hex_utils.h"
+#include "components/talvex_wallet/common/zelko_wallet_types.mojom.h"
 #include "gtest/gtest.h"
 
 namespace talvex_wallet {
@@ -209,5 +210,107 @@ TEST(EthTransactionTest, Costs) {
   EXPECT_EQ(huge.GetUpfrontCost(), Uint256(1));
 }
 
+
+// The EIP-155 example as the interface record carries it.
+zelko_wallet::mojom::TxDataPtr Eip155ExampleRecord() {
+  return zelko_wallet::mojom::TxData::New(
+      "0x9", "0x4a817c800", "0x5208",
+      "0x3535353535353535353535353535353535353535", "0xde0b6b3a7640000",
+      std::vector<uint8_t>{}, /*sign_only=*/false, std::nullopt);
+}
+
+TEST(EthTransactionTest, FromTxDataReadsTheRecord) {
+  auto record = Eip155ExampleRecord();
+  record->data = {0x00, 0x01};
+  for (bool strict : {true, false}) {
+    auto tx = EthTransaction::FromTxData(*record, strict);
+    ASSERT_TRUE(tx);
+    EXPECT_EQ(tx->type(), 0);
+    EXPECT_EQ(tx->nonce(), Uint256(9));
+    EXPECT_EQ(tx->gas_price(), Uint256(20000000000ull));
+    EXPECT_EQ(tx->gas_limit(), Uint256(21000));
+    EXPECT_EQ(tx->to(), Eip155Example().to());
+    EXPECT_EQ(tx->value(), Uint256(1000000000000000000ull));
+    EXPECT_EQ(tx->data(), (std::vector<uint8_t>{0x00, 0x01}));
+    EXPECT_FALSE(tx->IsSigned());
+  }
+  // Without data the record gives the worked example's message exactly.
+  auto tx = EthTransaction::FromTxData(*Eip155ExampleRecord());
+  ASSERT_TRUE(tx);
+  EXPECT_EQ(tx->GetMessageToSign(Uint256(1)),
+            Eip155Example().GetMessageToSign(Uint256(1)));
+}
+
+TEST(EthTransactionTest, FromTxDataEmptyNonceAndRecipient) {
+  auto record = Eip155ExampleRecord();
+  record->nonce = "";
+  record->to = "";
+  auto tx = EthTransaction::FromTxData(*record, /*strict=*/true);
+  ASSERT_TRUE(tx);
+  EXPECT_FALSE(tx->nonce());
+  EXPECT_TRUE(tx->to().IsEmpty());
+  // A recipient that is no address is contract creation in both modes.
+  for (const char* to : {"0x1234", "3535353535353535353535353535353535353535",
+                         "0x35353535353535353535353535353535353535zz"}) {
+    record->to = to;
+    for (bool strict : {true, false}) {
+      auto read = EthTransaction::FromTxData(*record, strict);
+      ASSERT_TRUE(read) << to;
+      EXPECT_TRUE(read->to().IsEmpty()) << to;
+    }
+  }
+}
+
+// Every number of the record against texts that are not "0x" hex numbers
+// below 2^256: the strict reading refuses, the lenient one reads zero (a
+// nonce: none), never a truncated part of the text.
+TEST(EthTransactionTest, FromTxDataMalformedNumbers) {
+  const std::string overflow = "0x1" + std::string(64, '0');
+  const std::string max = "0x" + std::string(64, 'f');
+  const std::vector<std::string> bad = {"", "9", "0xzz", "0X9", " 0x9",
+                                        "0x9 ", "-0x9", overflow};
+  using Field = std::string zelko_wallet::mojom::TxData::*;
+  struct Case {
+    const char* name;
+    Field field;
+    std::optional<Uint256> (*read)(const EthTransaction&);
+  } const cases[] = {
+      {"nonce", &zelko_wallet::mojom::TxData::nonce,
+       [](const EthTransaction& tx) { return tx.nonce(); }},
+      {"gas_price", &zelko_wallet::mojom::TxData::gas_price,
+       [](const EthTransaction& tx) {
+         return std::optional<Uint256>(tx.gas_price());
+       }},
+      {"gas_limit", &zelko_wallet::mojom::TxData::gas_limit,
+       [](const EthTransaction& tx) {
+         return std::optional<Uint256>(tx.gas_limit());
+       }},
+      {"value", &zelko_wallet::mojom::TxData::value,
+       [](const EthTransaction& tx) {
+         return std::optional<Uint256>(tx.value());
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& text : bad) {
+      SCOPED_TRACE(testing::Message() << c.name << " '" << text << "'");
+      auto record = Eip155ExampleRecord();
+      (*record).*c.field = text;
+      const bool is_nonce = c.field == &zelko_wallet::mojom::TxData::nonce;
+      auto strict = EthTransaction::FromTxData(*record, /*strict=*/true);
+      // An empty nonce is the one empty text with a meaning: none yet.
+      EXPECT_EQ(strict.has_value(), is_nonce && text.empty());
+      auto lenient = EthTransaction::FromTxData(*record, /*strict=*/false);
+      ASSERT_TRUE(lenient);
+      EXPECT_EQ(c.read(*lenient), is_nonce ? std::nullopt
+                                           : std::optional<Uint256>(Uint256()));
+    }
+    // The largest number still reads.
+    auto record = Eip155ExampleRecord();
+    (*record).*c.field = max;
+    auto tx = EthTransaction::FromTxData(*record, /*strict=*/true);
+    ASSERT_TRUE(tx) << c.name;
+    EXPECT_EQ(c.read(*tx), Uint256::Max()) << c.name;
+  }
+}
 }  // namespace
 }  // namespace talvex_wallet
