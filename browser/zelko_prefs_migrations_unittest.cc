@@ -17,6 +17,7 @@
 #include "browser/zelko_features.h"
 #include "components/content_settings/core/browser/host_content_settings_map.h"
 #include "components/content_settings/core/browser/zelko_content_settings_pref_provider.h"
+#include "components/content_settings/core/browser/zelko_content_settings_utils.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_shields/browser/zelko_shields_p3a.h"
 #include "components/talvex_shields/browser/zelko_shields_util.h"
@@ -144,15 +145,28 @@ TEST_F(ZelkoProfileStartStepsTest, ProfileLoadKeepsObsoletePluginExceptions) {
   ASSERT_TRUE(base::CreateDirectory(dir));
   ASSERT_TRUE(base::WriteFile(dir.Append(ProfileImpl::kPreferencesFilename),
                               R"({"profile": {"content_settings": {"exceptions":
-      {"plugins": {"https://[*.]example.test,*": {"setting": 2}}}}}})"));
-  TalvexProfileManager manager(user_data.GetPath());
-  Profile* profile = manager.GetLastUsedProfile();
-  ASSERT_TRUE(profile);
-  PrefService* prefs = profile->GetPrefs();
-  // Moved away before the content-settings provider could drop it, then the
-  // shields report ran on the profile's map.
-  EXPECT_FALSE(prefs->HasPrefPath(content_settings::kObsoletePluginExceptions));
-  EXPECT_TRUE(prefs->GetBoolean(zelko_shields::kFirstReportedPrefName));
+      {"plugins": {"https://[*.]example.test,*":
+          {"per_resource": {"zelkoShields": 2}}}}}}})"));
+  {
+    TalvexProfileManager manager(user_data.GetPath());
+    Profile* profile = manager.GetLastUsedProfile();
+    ASSERT_TRUE(profile);
+    PrefService* prefs = profile->GetPrefs();
+    // Moved away before the content-settings provider could drop it, then
+    // migrated into the shields settings when the profile's map was made
+    // for the shields report.
+    EXPECT_FALSE(
+        prefs->HasPrefPath(content_settings::kObsoletePluginExceptions));
+    EXPECT_FALSE(prefs->HasPrefPath(content_settings::kMigratePluginExceptions));
+    const base::Value::Dict& shields = prefs->GetDict(
+        content_settings::ShieldsSettingExceptionsPrefPath("zelkoShields"));
+    ASSERT_EQ(1u, shields.size()) << shields.DebugString();
+    EXPECT_NE(std::string::npos, shields.begin()->first.find("example.test"));
+    EXPECT_TRUE(prefs->GetBoolean(zelko_shields::kFirstReportedPrefName));
+    prefs->CommitPendingWrite();
+  }
+  // The profile's file is written before its directory goes.
+  task_environment_.RunUntilIdle();
 }
 
 }  // namespace
