@@ -9,10 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
 #include "base/test/metrics/histogram_tester.h"
 #include "base/test/task_environment.h"
+#include "base/test/test_data_util.h"
 #include "base/threading/thread.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom.h"
 #include "components/talvex_wallet/common/zelko_wallet_mojom_test_records.h"
@@ -1350,6 +1353,30 @@ TEST_F(ZelkoWalletCallsTest, SolanaProviderAnswersSyncCallsAndSendsEvents) {
   listener.FlushForTesting();
   EXPECT_EQ(page_.accounts, (std::vector<std::optional<std::string>>{"3Bxs4Bc3"}));
   EXPECT_EQ(page_.disconnects, 1);
+}
+
+
+// The fuzzer's seeds are messages the validators accept.
+std::vector<uint8_t> Seed(const char* name) {
+  std::string bytes;
+  EXPECT_TRUE(base::ReadFileToString(
+      base::FilePath(base::test::SourceRoot())
+          .Append("components/talvex_wallet/common/zelko_wallet_mojom_fuzzer_corpus")
+          .Append(name),
+      &bytes))
+      << name;
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+TEST(ZelkoWalletFuzzSeedTest, SeedsAreWellFormed) {
+  EXPECT_TRUE(mojo::test::ValidateRequest<TxService>(Seed("add_unapproved_solana_tx")).accepted);
+  EXPECT_TRUE(mojo::test::ValidateRequest<SolanaProvider>(Seed("solana_sign_all")).accepted);
+  EXPECT_TRUE(mojo::test::ValidateRequest<EthereumProvider>(Seed("ethereum_request")).accepted);
+  EXPECT_TRUE(mojo::test::ValidateResponse<SimulationService>(Seed("scan_evm_reply")).accepted);
+  EXPECT_TRUE(mojo::test::ValidateResponse<SwapService>(Seed("lifi_quote_reply")).accepted);
+  EXPECT_TRUE(mojo::test::ValidateResponse<KeyringService>(Seed("all_accounts_reply")).accepted);
+  EXPECT_TRUE(
+      mojo::test::ValidateResponse<ZelkoWalletService>(Seed("pending_sign_all_reply")).accepted);
 }
 
 }  // namespace
