@@ -10,6 +10,7 @@
 #include "browser/startup_step.h"
 #include "browser/zelko_local_state_prefs.h"
 #include "browser/zelko_features.h"
+#include "components/talvex_shields/browser/features.h"
 #include "components/component_updater/component_updater_service.h"
 #include "components/https_upgrade_exceptions/https_upgrade_exceptions_service.h"
 #include "components/https_upgrade_exceptions/local_data_updater_service.h"
@@ -73,7 +74,7 @@ void ZelkoBrowserProcessImpl::StartServices() {
   CreateComponentUpdaterDelegateIfNeeded();
   // Consumers of the local-data component first, so that each hears the
   // first ready version.
-  if (base::FeatureList::IsEnabled(zelko::features::kHttpsByDefault)) {
+  if (base::FeatureList::IsEnabled(zelko_shields::features::kHttpsByDefault)) {
     GetHttpsUpgradeExceptionsService();
   }
   GetLocalDataUpdater()->Start();

@@ -9,11 +9,8 @@ namespace zelko::features {
 
 BASE_DECLARE_FEATURE(kUseDevUpdaterUrl);
 BASE_DECLARE_FEATURE(kZelkoDebounce);
-BASE_DECLARE_FEATURE(kHttpsByDefault);
 BASE_DECLARE_FEATURE(kZelkoLocalhostAccessPermission);
 BASE_DECLARE_FEATURE(kZelkoRequestOTRTab);
-BASE_DECLARE_FEATURE(kZelkoWalletBitcoin);
-BASE_DECLARE_FEATURE(kZelkoWalletZCash);
 BASE_DECLARE_FEATURE(kZelkoCommands);
 BASE_DECLARE_FEATURE(kZelkoCommander);
 BASE_DECLARE_FEATURE(kZelkoSharedPinnedTabs);

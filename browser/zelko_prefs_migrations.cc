@@ -8,6 +8,7 @@
 #include "browser/profiles/profile.h"
 #include "browser/zelko_local_state_prefs.h"
 #include "browser/zelko_features.h"
+#include "components/talvex_shields/browser/features.h"
 #include "browser/zelko_profile_prefs.h"
 #include "components/prefs/pref_registry.h"
 #include "components/prefs/pref_service.h"
@@ -91,7 +92,7 @@ void ReconcileHttpsOnlyMode(Profile* profile) {
   }
   // The empty URL stands for the default of all sites.
   const GURL all_sites;
-  if (base::FeatureList::IsEnabled(features::kHttpsByDefault)) {
+  if (base::FeatureList::IsEnabled(zelko_shields::features::kHttpsByDefault)) {
     // The shields' strict upgrading takes over the platform's HTTPS-only
     // mode.
     if (prefs->GetBoolean(prefs::kHttpsOnlyModeEnabled)) {

@@ -15,6 +15,7 @@
 #include "browser/profiles/talvex_profile_manager.h"
 #include "browser/test/base/testing_profile.h"
 #include "browser/zelko_features.h"
+#include "components/talvex_shields/browser/features.h"
 #include "components/content_settings/core/browser/host_content_settings_map.h"
 #include "components/content_settings/core/browser/zelko_content_settings_pref_provider.h"
 #include "components/content_settings/core/browser/zelko_content_settings_utils.h"
@@ -92,7 +93,7 @@ TEST_F(ZelkoProfileStartStepsTest, HttpsByDefaultTakesOverHttpsOnlyMode) {
 
 TEST_F(ZelkoProfileStartStepsTest, WithoutHttpsByDefaultStrictMovesToPlatform) {
   base::test::ScopedFeatureList features;
-  features.InitAndDisableFeature(features::kHttpsByDefault);
+  features.InitAndDisableFeature(zelko_shields::features::kHttpsByDefault);
   struct Case {
     zelko_shields::ControlType stored;
     bool expected_https_only;

@@ -2,6 +2,7 @@
 
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/zelko_features.h"
+#include "components/talvex_wallet/common/features.h"
 
 namespace zelko {
 namespace {
@@ -43,8 +44,8 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {{"WalletNotificationService", false, R::kNone}},
       {{"TxService", false, R::kRedirected}},
       {{"ZelkoWalletService", false, R::kRedirected}},
-      {{"BitcoinWalletService", false, R::kRedirected}, &f::kZelkoWalletBitcoin},
-      {{"ZCashWalletService", false, R::kRedirected}, &f::kZelkoWalletZCash},
+      {{"BitcoinWalletService", false, R::kRedirected}, &talvex_wallet::features::kZelkoWalletBitcoinFeature},
+      {{"ZCashWalletService", false, R::kRedirected}, &talvex_wallet::features::kZelkoWalletZCashFeature},
       {{"AcceleratorServiceFactory", false, R::kPlatformDefault},
        &f::kZelkoCommands},
       {{"CommanderService", false, R::kPlatformDefault}, &f::kZelkoCommander},
