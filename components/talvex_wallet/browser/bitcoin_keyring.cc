@@ -52,6 +52,16 @@ std::optional<std::string> BitcoinKeyring::GetAddress(uint32_t account,
   return PubkeyToSegwitAddress(key->GetPublicKeyBytes(), testnet_);
 }
 
+std::unique_ptr<HDKey> BitcoinKeyring::DeriveKey(
+    uint32_t account, const zelko_wallet::mojom::BitcoinKeyId& key_id) const {
+  return DeriveKey(account, key_id.change, key_id.index);
+}
+
+std::optional<std::string> BitcoinKeyring::GetAddress(
+    uint32_t account, const zelko_wallet::mojom::BitcoinKeyId& key_id) const {
+  return GetAddress(account, key_id.change, key_id.index);
+}
+
 SecureString BitcoinKeyring::EncodePrivateKeyForExport(std::string_view) {
   return SecureString();
 }
@@ -83,6 +93,19 @@ std::optional<std::string> ZCashKeyring::GetAddress(uint32_t account,
   std::unique_ptr<HDKey> key = DeriveKey(account, change, index);
   if (!key) return std::nullopt;
   return PubkeyToTransparentAddress(key->GetPublicKeyBytes(), testnet_);
+}
+
+std::unique_ptr<HDKey> ZCashKeyring::DeriveKey(
+    const zelko_wallet::mojom::ZCashKeyId& key_id) const {
+  return DeriveKey(key_id.account, key_id.change, key_id.index);
+}
+
+zelko_wallet::mojom::ZCashAddressPtr ZCashKeyring::GetAddress(
+    const zelko_wallet::mojom::ZCashKeyId& key_id) const {
+  std::optional<std::string> address =
+      GetAddress(key_id.account, key_id.change, key_id.index);
+  if (!address) return nullptr;
+  return zelko_wallet::mojom::ZCashAddress::New(*address, key_id.Clone());
 }
 
 SecureString ZCashKeyring::EncodePrivateKeyForExport(std::string_view) {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "components/talvex_wallet/browser/secp256k1_hd_keyring.h"
+#include "components/talvex_wallet/common/zelko_wallet_types.mojom.h"
 
 namespace talvex_wallet {
 
@@ -27,6 +28,11 @@ class BitcoinKeyring : public Secp256k1HDKeyring {
                                    uint32_t index) const;
   std::optional<std::string> GetAddress(uint32_t account, uint32_t change,
                                         uint32_t index) const;
+  // The same, named by the key-id record.
+  std::unique_ptr<HDKey> DeriveKey(
+      uint32_t account, const zelko_wallet::mojom::BitcoinKeyId& key_id) const;
+  std::optional<std::string> GetAddress(
+      uint32_t account, const zelko_wallet::mojom::BitcoinKeyId& key_id) const;
 
   // HDKeyring: never exports.
   SecureString EncodePrivateKeyForExport(std::string_view address) override;
@@ -50,6 +56,11 @@ class ZCashKeyring : public Secp256k1HDKeyring {
   // The transparent address of account'/change/index.
   std::optional<std::string> GetAddress(uint32_t account, uint32_t change,
                                         uint32_t index) const;
+  // The same, named by the key-id record; the address carries a copy of it.
+  std::unique_ptr<HDKey> DeriveKey(
+      const zelko_wallet::mojom::ZCashKeyId& key_id) const;
+  zelko_wallet::mojom::ZCashAddressPtr GetAddress(
+      const zelko_wallet::mojom::ZCashKeyId& key_id) const;
 
   // HDKeyring: never exports.
   SecureString EncodePrivateKeyForExport(std::string_view address) override;

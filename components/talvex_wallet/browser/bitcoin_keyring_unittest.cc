@@ -77,5 +77,20 @@ TEST(ZCashKeyringTest, TransparentAddresses) {
   EXPECT_EQ(keyring.EncodePrivateKeyForExport(account->address).view(), "");
 }
 
+TEST(ZCashKeyringTest, KeyIdRecords) {
+  namespace mojom = zelko_wallet::mojom;
+  ZCashKeyring keyring(Seed(), false);
+  auto address = keyring.GetAddress(mojom::ZCashKeyId(1, 1, 0));
+  ASSERT_TRUE(address);
+  EXPECT_EQ(address->address_string, *keyring.GetAddress(1, 1, 0));
+  EXPECT_EQ(*address->key_id, mojom::ZCashKeyId(1, 1, 0));
+  EXPECT_FALSE(keyring.GetAddress(mojom::ZCashKeyId(0, 0x80000000u, 0)));
+
+  BitcoinKeyring bitcoin(Seed(), false);
+  EXPECT_EQ(bitcoin.GetAddress(0, mojom::BitcoinKeyId(1, 0)),
+            "bc1q8c6fshw2dlwun7ekn9qwf37cu2rn755upcp6el");
+  EXPECT_TRUE(bitcoin.DeriveKey(0, mojom::BitcoinKeyId(0, 5)));
+}
+
 }  // namespace
 }  // namespace talvex_wallet
