@@ -102,7 +102,8 @@ zelko_wallet::mojom::GasEstimation1559Ptr GasEstimationToMojom(
 
 // static
 std::optional<Eip1559Transaction> Eip1559Transaction::FromTxData(
-    zelko_wallet::mojom::TxData1559& tx_data, bool strict) {
+    zelko_wallet::mojom::TxData1559& tx_data, TxDataParsing parsing) {
+  const bool strict = parsing == TxDataParsing::kStrict;
   // Taken out first, so that the caller's record never keeps it, whatever
   // the outcome.
   zelko_wallet::mojom::GasEstimation1559Ptr estimation =
@@ -114,7 +115,7 @@ std::optional<Eip1559Transaction> Eip1559Transaction::FromTxData(
   if (!chain_id && strict) return std::nullopt;
 
   Eip1559Transaction tx;
-  if (!ReadTxData(*tx_data.base_data, strict, &tx)) return std::nullopt;
+  if (!ReadTxData(*tx_data.base_data, parsing, &tx)) return std::nullopt;
   tx.chain_id_ = chain_id.value_or(Uint256());
 
   std::optional<Uint256> max_priority =

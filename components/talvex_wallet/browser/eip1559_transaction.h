@@ -38,13 +38,13 @@ class Eip1559Transaction : public Eip2930Transaction {
   Eip1559Transaction& operator=(const Eip1559Transaction&);
   ~Eip1559Transaction() override;
 
-  // Reads the interface record: the chain id, the base record (legacy rules
-  // and the same `strict` flag), the two fee caps. The record's estimation is
+  // Reads the interface record: the chain id, the base record (legacy rules,
+  // same parsing), the two fee caps. The record's estimation is
   // taken out of it (it has none afterwards); a missing or malformed one
   // reads as all zero in both modes. None when the base record is missing.
   static std::optional<Eip1559Transaction> FromTxData(
       zelko_wallet::mojom::TxData1559& tx_data,
-      bool strict = true);
+      TxDataParsing parsing);
   static std::optional<Eip1559Transaction> FromValue(
       const base::Value::Dict& value);
   static base::Value::Dict GasEstimationToValue(const GasEstimation& estimation);

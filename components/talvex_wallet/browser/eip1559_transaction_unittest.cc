@@ -99,7 +99,7 @@ mojom::TxData1559Ptr Record() {
 
 TEST(Eip1559TransactionTest, FromTxDataReadsTheRecord) {
   auto record = Record();
-  auto tx = Eip1559Transaction::FromTxData(*record, /*strict=*/true);
+  auto tx = Eip1559Transaction::FromTxData(*record, TxDataParsing::kStrict);
   ASSERT_TRUE(tx);
   EXPECT_EQ(tx->type(), 2);
   EXPECT_EQ(tx->chain_id(), Uint256(1));
@@ -117,17 +117,17 @@ TEST(Eip1559TransactionTest, FromTxDataReadsTheRecord) {
 }
 
 TEST(Eip1559TransactionTest, FromTxDataMalformedEstimationReadsAsZero) {
-  for (bool strict : {true, false}) {
+  for (TxDataParsing parsing : {TxDataParsing::kStrict, TxDataParsing::kLenient}) {
     auto record = Record();
     record->gas_estimation->avg_max_fee_per_gas = "0xnothex";
-    auto tx = Eip1559Transaction::FromTxData(*record, strict);
+    auto tx = Eip1559Transaction::FromTxData(*record, parsing);
     ASSERT_TRUE(tx);
     EXPECT_EQ(tx->gas_estimation(), Eip1559Transaction::GasEstimation());
     EXPECT_FALSE(record->gas_estimation);
 
     record = Record();
     record->gas_estimation.reset();
-    tx = Eip1559Transaction::FromTxData(*record, strict);
+    tx = Eip1559Transaction::FromTxData(*record, parsing);
     ASSERT_TRUE(tx);
     EXPECT_EQ(tx->gas_estimation(), Eip1559Transaction::GasEstimation());
   }
@@ -145,12 +145,12 @@ TEST(Eip1559TransactionTest, FromTxDataMalformedFields) {
       SCOPED_TRACE(text);
       auto record = Record();
       (*record).*field = text;
-      EXPECT_FALSE(Eip1559Transaction::FromTxData(*record, /*strict=*/true));
+      EXPECT_FALSE(Eip1559Transaction::FromTxData(*record, TxDataParsing::kStrict));
       // Even a refused record gives up its estimation.
       EXPECT_FALSE(record->gas_estimation);
       record = Record();
       (*record).*field = text;
-      auto tx = Eip1559Transaction::FromTxData(*record, /*strict=*/false);
+      auto tx = Eip1559Transaction::FromTxData(*record, TxDataParsing::kLenient);
       ASSERT_TRUE(tx);
       const Uint256 expected_chain_id =
           field == &mojom::TxData1559::chain_id ? Uint256() : Uint256(1);
@@ -168,16 +168,16 @@ TEST(Eip1559TransactionTest, FromTxDataMalformedFields) {
   // A bad base record refuses strictly; a missing one always.
   auto record = Record();
   record->base_data->gas_limit = "0xg";
-  EXPECT_FALSE(Eip1559Transaction::FromTxData(*record, /*strict=*/true));
+  EXPECT_FALSE(Eip1559Transaction::FromTxData(*record, TxDataParsing::kStrict));
   record = Record();
   record->base_data->gas_limit = "0xg";
-  auto lenient = Eip1559Transaction::FromTxData(*record, /*strict=*/false);
+  auto lenient = Eip1559Transaction::FromTxData(*record, TxDataParsing::kLenient);
   ASSERT_TRUE(lenient);
   EXPECT_EQ(lenient->gas_limit(), Uint256());
-  for (bool strict : {true, false}) {
+  for (TxDataParsing parsing : {TxDataParsing::kStrict, TxDataParsing::kLenient}) {
     record = Record();
     record->base_data.reset();
-    EXPECT_FALSE(Eip1559Transaction::FromTxData(*record, strict));
+    EXPECT_FALSE(Eip1559Transaction::FromTxData(*record, parsing));
   }
 }
 

@@ -85,10 +85,10 @@ bool Eip2930Transaction::ReadAccessListValue(const base::Value::Dict& value,
 
 // static
 std::optional<Eip2930Transaction> Eip2930Transaction::FromTxData(
-    const zelko_wallet::mojom::TxData& tx_data, bool strict,
+    const zelko_wallet::mojom::TxData& tx_data, TxDataParsing parsing,
     const Uint256& chain_id) {
   Eip2930Transaction tx;
-  if (!ReadTxData(tx_data, strict, &tx)) return std::nullopt;
+  if (!ReadTxData(tx_data, parsing, &tx)) return std::nullopt;
   tx.chain_id_ = chain_id;
   return tx;
 }

@@ -29,11 +29,11 @@ class Eip2930Transaction : public EthTransaction {
   Eip2930Transaction& operator=(const Eip2930Transaction&);
   ~Eip2930Transaction() override;
 
-  // The legacy reading of the interface record (same `strict` rules), bound
+  // The legacy reading of the interface record (same parsing rules), bound
   // to `chain_id`, with an empty access list.
   static std::optional<Eip2930Transaction> FromTxData(
       const zelko_wallet::mojom::TxData& tx_data,
-      bool strict,
+      TxDataParsing parsing,
       const Uint256& chain_id);
   static std::optional<Eip2930Transaction> FromValue(
       const base::Value::Dict& value);

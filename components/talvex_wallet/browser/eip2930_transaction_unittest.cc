@@ -116,7 +116,7 @@ TEST(Eip2930TransactionTest, FromTxDataBindsTheChainId) {
   auto record = zelko_wallet::mojom::TxData::New(
       "0x3", "0x2", "0x5208", "0x3535353535353535353535353535353535353535",
       "0x0", std::vector<uint8_t>{0xab}, false, std::nullopt);
-  auto tx = Eip2930Transaction::FromTxData(*record, /*strict=*/true, Uint256(5));
+  auto tx = Eip2930Transaction::FromTxData(*record, TxDataParsing::kStrict, Uint256(5));
   ASSERT_TRUE(tx);
   EXPECT_EQ(tx->type(), 1);
   EXPECT_EQ(tx->chain_id(), Uint256(5));
@@ -134,8 +134,8 @@ TEST(Eip2930TransactionTest, FromTxDataBindsTheChainId) {
 
   // The legacy rules decide, in both modes.
   record->gas_limit = "0x1" + std::string(64, '0');
-  EXPECT_FALSE(Eip2930Transaction::FromTxData(*record, true, Uint256(5)));
-  auto lenient = Eip2930Transaction::FromTxData(*record, false, Uint256(5));
+  EXPECT_FALSE(Eip2930Transaction::FromTxData(*record, TxDataParsing::kStrict, Uint256(5)));
+  auto lenient = Eip2930Transaction::FromTxData(*record, TxDataParsing::kLenient, Uint256(5));
   ASSERT_TRUE(lenient);
   EXPECT_EQ(lenient->gas_limit(), Uint256());
   EXPECT_EQ(lenient->chain_id(), Uint256(5));

@@ -48,7 +48,8 @@ EthTransaction::~EthTransaction() = default;
 
 // static
 bool EthTransaction::ReadTxData(const zelko_wallet::mojom::TxData& tx_data,
-                                bool strict, EthTransaction* tx) {
+                                TxDataParsing parsing, EthTransaction* tx) {
+  const bool strict = parsing == TxDataParsing::kStrict;
   if (!tx_data.nonce.empty()) {
     std::optional<Uint256> nonce = HexValueToUint256(tx_data.nonce);
     if (!nonce && strict) return false;
@@ -75,9 +76,9 @@ bool EthTransaction::ReadTxData(const zelko_wallet::mojom::TxData& tx_data,
 
 // static
 std::optional<EthTransaction> EthTransaction::FromTxData(
-    const zelko_wallet::mojom::TxData& tx_data, bool strict) {
+    const zelko_wallet::mojom::TxData& tx_data, TxDataParsing parsing) {
   EthTransaction tx;
-  if (!ReadTxData(tx_data, strict, &tx)) return std::nullopt;
+  if (!ReadTxData(tx_data, parsing, &tx)) return std::nullopt;
   return tx;
 }
 

@@ -24,6 +24,10 @@ namespace talvex_wallet {
 
 enum class MessageForm { kKeccakHashed, kUnhashed };
 
+// How an interface record's numbers are read: kStrict refuses the record for
+// any number that does not parse; kLenient reads such a number as zero.
+enum class TxDataParsing { kStrict, kLenient };
+
 class EthTransaction {
  public:
   EthTransaction();
@@ -35,13 +39,13 @@ class EthTransaction {
   virtual ~EthTransaction();
 
   // Reads the interface record; its numbers are "0x" hex texts. An empty
-  // nonce means none yet. With `strict` any number that does not parse
-  // (overflow included) refuses the record; otherwise such a number reads as
-  // zero (a bad nonce as none). A recipient that is not an address means
+  // nonce means none yet. kStrict refuses the record for any number that
+  // does not parse (overflow included); kLenient reads such a number as zero
+  // (a bad nonce as none). A recipient that is not an address means
   // contract creation in both modes.
   static std::optional<EthTransaction> FromTxData(
       const zelko_wallet::mojom::TxData& tx_data,
-      bool strict = true);
+      TxDataParsing parsing);
   // Reads the stored value form strictly; none for a missing key, another
   // kind or a text that does not parse.
   static std::optional<EthTransaction> FromValue(const base::Value::Dict& value);
@@ -93,7 +97,7 @@ class EthTransaction {
  protected:
   // Reads the fields of the interface record every kind shares into `tx`.
   static bool ReadTxData(const zelko_wallet::mojom::TxData& tx_data,
-                         bool strict, EthTransaction* tx);
+                         TxDataParsing parsing, EthTransaction* tx);
   // Reads the keys every kind shares into `tx`.
   static bool ReadBaseValue(const base::Value::Dict& value, EthTransaction* tx);
   // The signed fields as an RLP list.

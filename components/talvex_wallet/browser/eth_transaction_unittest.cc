@@ -222,8 +222,8 @@ zelko_wallet::mojom::TxDataPtr Eip155ExampleRecord() {
 TEST(EthTransactionTest, FromTxDataReadsTheRecord) {
   auto record = Eip155ExampleRecord();
   record->data = {0x00, 0x01};
-  for (bool strict : {true, false}) {
-    auto tx = EthTransaction::FromTxData(*record, strict);
+  for (TxDataParsing parsing : {TxDataParsing::kStrict, TxDataParsing::kLenient}) {
+    auto tx = EthTransaction::FromTxData(*record, parsing);
     ASSERT_TRUE(tx);
     EXPECT_EQ(tx->type(), 0);
     EXPECT_EQ(tx->nonce(), Uint256(9));
@@ -235,7 +235,7 @@ TEST(EthTransactionTest, FromTxDataReadsTheRecord) {
     EXPECT_FALSE(tx->IsSigned());
   }
   // Without data the record gives the worked example's message exactly.
-  auto tx = EthTransaction::FromTxData(*Eip155ExampleRecord());
+  auto tx = EthTransaction::FromTxData(*Eip155ExampleRecord(), TxDataParsing::kStrict);
   ASSERT_TRUE(tx);
   EXPECT_EQ(tx->GetMessageToSign(Uint256(1)),
             Eip155Example().GetMessageToSign(Uint256(1)));
@@ -245,7 +245,7 @@ TEST(EthTransactionTest, FromTxDataEmptyNonceAndRecipient) {
   auto record = Eip155ExampleRecord();
   record->nonce = "";
   record->to = "";
-  auto tx = EthTransaction::FromTxData(*record, /*strict=*/true);
+  auto tx = EthTransaction::FromTxData(*record, TxDataParsing::kStrict);
   ASSERT_TRUE(tx);
   EXPECT_FALSE(tx->nonce());
   EXPECT_TRUE(tx->to().IsEmpty());
@@ -253,8 +253,8 @@ TEST(EthTransactionTest, FromTxDataEmptyNonceAndRecipient) {
   for (const char* to : {"0x1234", "3535353535353535353535353535353535353535",
                          "0x35353535353535353535353535353535353535zz"}) {
     record->to = to;
-    for (bool strict : {true, false}) {
-      auto read = EthTransaction::FromTxData(*record, strict);
+    for (TxDataParsing parsing : {TxDataParsing::kStrict, TxDataParsing::kLenient}) {
+      auto read = EthTransaction::FromTxData(*record, parsing);
       ASSERT_TRUE(read) << to;
       EXPECT_TRUE(read->to().IsEmpty()) << to;
     }
@@ -296,10 +296,10 @@ TEST(EthTransactionTest, FromTxDataMalformedNumbers) {
       auto record = Eip155ExampleRecord();
       (*record).*c.field = text;
       const bool is_nonce = c.field == &zelko_wallet::mojom::TxData::nonce;
-      auto strict = EthTransaction::FromTxData(*record, /*strict=*/true);
+      auto strict = EthTransaction::FromTxData(*record, TxDataParsing::kStrict);
       // An empty nonce is the one empty text with a meaning: none yet.
       EXPECT_EQ(strict.has_value(), is_nonce && text.empty());
-      auto lenient = EthTransaction::FromTxData(*record, /*strict=*/false);
+      auto lenient = EthTransaction::FromTxData(*record, TxDataParsing::kLenient);
       ASSERT_TRUE(lenient);
       EXPECT_EQ(c.read(*lenient), is_nonce ? std::nullopt
                                            : std::optional<Uint256>(Uint256()));
@@ -307,7 +307,7 @@ TEST(EthTransactionTest, FromTxDataMalformedNumbers) {
     // The largest number still reads.
     auto record = Eip155ExampleRecord();
     (*record).*c.field = max;
-    auto tx = EthTransaction::FromTxData(*record, /*strict=*/true);
+    auto tx = EthTransaction::FromTxData(*record, TxDataParsing::kStrict);
     ASSERT_TRUE(tx) << c.name;
     EXPECT_EQ(c.read(*tx), Uint256::Max()) << c.name;
   }
