@@ -127,7 +127,7 @@ class UpdateServer {
         return response;
       }
       response->set_content(it->second.package);
-      response->set_content_type("application/x-chrome-extension");
+      response->set_content_type("application/octet-stream");
       return response;
     }
     if (path != "/update") {
