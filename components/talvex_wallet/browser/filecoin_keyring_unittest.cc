@@ -95,7 +95,9 @@ TEST(FilecoinKeyringTest, DecodeImportPayloadRefusals) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.payload);
     EXPECT_EQ(FilecoinKeyring::DecodeImportPayload(c.payload, &key, &protocol), c.ok);
-    if (c.ok) EXPECT_EQ(protocol, c.protocol);
+    if (c.ok) {
+      EXPECT_EQ(protocol, c.protocol);
+    }
   }
   EXPECT_EQ(key.size(), 31u);
   FilecoinKeyring keyring(Seed(), "f");
