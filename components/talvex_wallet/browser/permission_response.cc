@@ -29,7 +29,8 @@ std::string NewVersion4Uuid() {
                 static_cast<unsigned>(high >> 32),
                 static_cast<unsigned>((high >> 16) & 0xffff),
                 static_cast<unsigned>(high & 0xffff),
-                static_cast<unsigned>(low >> 48), low & 0xffffffffffffull);
+                static_cast<unsigned>(low >> 48),
+                static_cast<uint64_t>(low & 0xffffffffffffull));
   return text;
 }
 

@@ -68,7 +68,7 @@ class V3KeyFileTest : public testing::Test {
     auto dict = base::JSONReader::ReadDict(file);
     edit(*dict);
     std::string out;
-    base::JSONWriter::Write(base::Value(std::move(*dict)), &out);
+    EXPECT_TRUE(base::JSONWriter::Write(base::Value(std::move(*dict)), &out));
     return out;
   }
   // Expects no key and the log line `reason`.
@@ -100,7 +100,7 @@ TEST_F(V3KeyFileTest, CapitalisedCryptoSectionImports) {
   auto dict = base::JSONReader::ReadDict(kPbkdf2File);
   dict->Set("Crypto", dict->Extract("crypto").value());
   std::string file;
-  base::JSONWriter::Write(base::Value(std::move(*dict)), &file);
+  ASSERT_TRUE(base::JSONWriter::Write(base::Value(std::move(*dict)), &file));
   auto key = HDKey::GenerateFromV3UTC("testpassword", file);
   ASSERT_TRUE(key);
   EXPECT_EQ(HexEncodeLower(key->GetPrivateKeyBytes()), kPrivateKey);
