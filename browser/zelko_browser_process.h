@@ -15,6 +15,10 @@ class HttpsUpgradeExceptionsService;
 class LocalDataUpdaterService;
 }
 
+namespace talvex_shields {
+class AdBlockService;
+}
+
 namespace zelko {
 class FarblingSessionTokens;
 }
@@ -40,6 +44,9 @@ class ZelkoBrowserProcess {
   // Made on first use, observing the local-data component.
   virtual https_upgrade_exceptions::HttpsUpgradeExceptionsService*
   GetHttpsUpgradeExceptionsService() = 0;
+  // Made on first use, on a sequence of its own; the same service until the
+  // threads are gone.
+  virtual talvex_shields::AdBlockService* GetAdBlockService() = 0;
 };
 
 extern ZelkoBrowserProcess* g_zelko_browser_process;

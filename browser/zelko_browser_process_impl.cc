@@ -5,11 +5,14 @@
 #include "base/command_line.h"
 #include "base/feature_list.h"
 #include "base/functional/bind.h"
+#include "base/task/task_traits.h"
+#include "base/task/thread_pool.h"
 #include "browser/farbling_session_tokens.h"
 #include "browser/profiles/talvex_profile_manager.h"
 #include "browser/startup_step.h"
 #include "browser/zelko_local_state_prefs.h"
 #include "browser/zelko_features.h"
+#include "components/talvex_shields/browser/ad_block_service.h"
 #include "components/talvex_shields/browser/features.h"
 #include "components/component_updater/component_updater_service.h"
 #include "components/https_upgrade_exceptions/https_upgrade_exceptions_service.h"
@@ -89,6 +92,8 @@ void ZelkoBrowserProcessImpl::StartTearDown() {
 void ZelkoBrowserProcessImpl::PostDestroyThreads() {
   BrowserProcessImpl::PostDestroyThreads();
   ZELKO_STARTUP_STEP("ZelkoBrowserProcessImpl::PostDestroyThreads");
+  // Its sequence no longer runs anything: the engines go with it now.
+  ad_block_service_.reset();
 }
 
 ProfileManager* ZelkoBrowserProcessImpl::profile_manager() {
@@ -146,4 +151,16 @@ ZelkoBrowserProcessImpl::GetHttpsUpgradeExceptionsService() {
             GetLocalDataUpdater());
   }
   return https_upgrade_exceptions_service_.get();
+}
+
+talvex_shields::AdBlockService* ZelkoBrowserProcessImpl::GetAdBlockService() {
+  if (!ad_block_service_) {
+    // The engines load lists from disk and answer every request check, so
+    // they get a blocking-capable, user-blocking sequence of their own.
+    ad_block_service_ = std::make_unique<talvex_shields::AdBlockService>(
+        base::ThreadPool::CreateSequencedTaskRunner(
+            {base::MayBlock(), base::TaskPriority::USER_BLOCKING,
+             base::TaskShutdownBehavior::SKIP_ON_SHUTDOWN}));
+  }
+  return ad_block_service_.get();
 }

@@ -40,6 +40,7 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
   https_upgrade_exceptions::LocalDataUpdaterService* GetLocalDataUpdater() override;
   https_upgrade_exceptions::HttpsUpgradeExceptionsService* GetHttpsUpgradeExceptionsService()
       override;
+  talvex_shields::AdBlockService* GetAdBlockService() override;
 
   bool services_started() const { return services_started_; }
 
@@ -59,6 +60,7 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
   std::unique_ptr<https_upgrade_exceptions::LocalDataUpdaterService> local_data_updater_;
   std::unique_ptr<https_upgrade_exceptions::HttpsUpgradeExceptionsService>
       https_upgrade_exceptions_service_;
+  std::unique_ptr<talvex_shields::AdBlockService> ad_block_service_;
 };
 
 #endif  // BROWSER_ZELKO_BROWSER_PROCESS_IMPL_H_
