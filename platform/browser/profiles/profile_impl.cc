@@ -37,7 +37,7 @@ ProfileImpl::ProfileImpl(const base::FilePath& path, Kind kind)
 ProfileImpl::~ProfileImpl() {
   NotifyProfileWillBeDestroyed();
   // Off-the-record profiles read this profile's preferences: they go first.
-  otr_profiles_.clear();
+  otr_profiles_.Clear();
   BrowserContextDependencyManager::GetInstance()->DestroyBrowserContextServices(
       this);
   if (prefs_) {
@@ -98,38 +98,24 @@ const Profile* ProfileImpl::GetOriginalProfile() const {
 
 Profile* ProfileImpl::GetOffTheRecordProfile(const OTRProfileID& otr_profile_id,
                                              bool create_if_needed) {
-  auto it = otr_profiles_.find(otr_profile_id);
-  if (it != otr_profiles_.end()) {
-    return it->second.get();
+  OffTheRecordProfileMap::Lookup lookup =
+      otr_profiles_.Get(this, otr_profile_id, create_if_needed);
+  if (lookup.created) {
+    NotifyOffTheRecordProfileCreated(lookup.profile);
   }
-  if (!create_if_needed) {
-    return nullptr;
-  }
-  std::unique_ptr<Profile> otr =
-      OffTheRecordProfileImpl::Create(this, otr_profile_id);
-  Profile* raw = otr.get();
-  otr_profiles_.emplace(otr_profile_id, std::move(otr));
-  NotifyOffTheRecordProfileCreated(raw);
-  return raw;
+  return lookup.profile;
 }
 
 bool ProfileImpl::HasOffTheRecordProfile(const OTRProfileID& otr_profile_id) {
-  return otr_profiles_.count(otr_profile_id) != 0;
+  return otr_profiles_.Has(otr_profile_id);
 }
 
 std::vector<Profile*> ProfileImpl::GetAllOffTheRecordProfiles() {
-  std::vector<Profile*> result;
-  for (const auto& [id, profile] : otr_profiles_) {
-    result.push_back(profile.get());
-  }
-  return result;
+  return otr_profiles_.GetAll();
 }
 
 void ProfileImpl::DestroyOffTheRecordProfile(Profile* otr_profile) {
-  if (!otr_profile || !otr_profile->IsOffTheRecord()) {
-    return;
-  }
-  otr_profiles_.erase(otr_profile->GetOTRProfileID());
+  otr_profiles_.Destroy(otr_profile);
 }
 
 const Profile::OTRProfileID& ProfileImpl::GetOTRProfileID() const {

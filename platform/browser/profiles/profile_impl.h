@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "base/files/file_path.h"
+#include "browser/profiles/off_the_record_profile_map.h"
 #include "browser/profiles/profile.h"
 
 class PrefService;
@@ -54,7 +55,7 @@ class ProfileImpl : public Profile {
   const Kind kind_;
   bool is_new_profile_ = false;
   std::unique_ptr<PrefService> prefs_;
-  std::map<OTRProfileID, std::unique_ptr<Profile>> otr_profiles_;
+  OffTheRecordProfileMap otr_profiles_;
 };
 
 #endif  // BROWSER_PROFILES_PROFILE_IMPL_H_

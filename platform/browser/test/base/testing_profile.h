@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "base/files/scoped_temp_dir.h"
+#include "browser/profiles/off_the_record_profile_map.h"
 #include "browser/profiles/profile.h"
 
 class TestingPrefServiceSimple;
@@ -62,7 +63,7 @@ class TestingProfile : public Profile {
   base::FilePath path_;
   Kind kind_;
   std::unique_ptr<TestingPrefServiceSimple> prefs_;
-  std::map<OTRProfileID, std::unique_ptr<Profile>> otr_profiles_;
+  OffTheRecordProfileMap otr_profiles_;
 };
 
 #endif  // BROWSER_TEST_BASE_TESTING_PROFILE_H_
