@@ -5,6 +5,7 @@
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
 #include "components/talvex_wallet/browser/filecoin_message_signer.h"
+#include "components/talvex_wallet/common/zelko_wallet_types.mojom.h"
 #include "components/talvex_wallet/engine/json_converters.h"
 
 namespace talvex_wallet {
@@ -20,6 +21,14 @@ std::optional<T> ParseDecimal(std::string_view text) {
     return std::nullopt;
   }
   return value;
+}
+
+// Amounts of the interface record: ASCII digits only; the empty text passes.
+bool IsDigitsOnly(std::string_view text) {
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -40,6 +49,42 @@ FilTransaction::FilTransaction(std::optional<uint64_t> nonce,
 FilTransaction::FilTransaction(const FilTransaction&) = default;
 FilTransaction& FilTransaction::operator=(const FilTransaction&) = default;
 FilTransaction::~FilTransaction() = default;
+
+std::optional<FilTransaction> FilTransaction::FromTxData(
+    FilNetwork network, const zelko_wallet::mojom::FilTxData& tx_data) {
+  // 1. A nonce that is no number is not an error: the nonce stays unset.
+  const std::optional<uint64_t> nonce = ParseDecimal<uint64_t>(tx_data.nonce);
+  // 2. A Filecoin address, else the delegated form of an Ethereum address.
+  FilAddress to = FilAddress::FromAddress(tx_data.to);
+  if (to.IsEmpty()) {
+    to = FilAddress::FromFEVMAddress(network == FilNetwork::kMainnet,
+                                     tx_data.to);
+  }
+  if (to.IsEmpty()) return std::nullopt;
+  // 3. Amounts are whole, non-negative decimal numbers.
+  for (const std::string* amount : {&tx_data.value, &tx_data.gas_fee_cap,
+                                    &tx_data.gas_premium, &tx_data.max_fee}) {
+    if (!IsDigitsOnly(*amount)) return std::nullopt;
+  }
+  // 4. The gas limit is signed; empty means zero.
+  int64_t gas_limit = 0;
+  if (!tx_data.gas_limit.empty()) {
+    const std::optional<int64_t> parsed =
+        ParseDecimal<int64_t>(tx_data.gas_limit);
+    if (!parsed) return std::nullopt;
+    gas_limit = *parsed;
+  }
+  return FilTransaction(nonce, tx_data.gas_premium, tx_data.gas_fee_cap,
+                        gas_limit, tx_data.max_fee, std::move(to),
+                        tx_data.value);
+}
+
+zelko_wallet::mojom::FilTxDataPtr FilTransaction::ToFilTxData() const {
+  return zelko_wallet::mojom::FilTxData::New(
+      nonce_ ? std::to_string(*nonce_) : std::string(), gas_premium_,
+      gas_fee_cap_, std::to_string(gas_limit_), max_fee_, to_.EncodeAsString(),
+      value_);
+}
 
 base::Value::Dict FilTransaction::ToValue() const {
   base::Value::Dict dict;

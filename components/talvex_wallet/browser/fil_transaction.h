@@ -13,8 +13,17 @@
 
 #include "base/values.h"
 #include "components/talvex_wallet/common/fil_address.h"
+#include "mojo/public/cpp/bindings/struct_ptr.h"
+
+namespace zelko_wallet::mojom {
+class FilTxData;
+using FilTxDataPtr = ::mojo::StructPtr<FilTxData>;
+}  // namespace zelko_wallet::mojom
 
 namespace talvex_wallet {
+
+// Which Filecoin network an Ethereum-form recipient is read for.
+enum class FilNetwork { kMainnet, kTestnet };
 
 class FilTransaction {
  public:
@@ -29,6 +38,17 @@ class FilTransaction {
   FilTransaction(const FilTransaction&);
   FilTransaction& operator=(const FilTransaction&);
   virtual ~FilTransaction();
+
+  // Reads the interface record, whose numbers are decimal texts. A nonce
+  // that is empty or no number leaves the nonce unset; a recipient that is
+  // no Filecoin address is read as a 0x Ethereum address and becomes the
+  // delegated address on `network`. None when the recipient is neither, when
+  // an amount holds anything but the digits 0-9 (empty passes) or when the
+  // gas limit is neither empty (zero) nor a signed 64-bit number.
+  static std::optional<FilTransaction> FromTxData(
+      FilNetwork network, const zelko_wallet::mojom::FilTxData& tx_data);
+  // The interface record: decimal texts, an empty nonce when unset.
+  zelko_wallet::mojom::FilTxDataPtr ToFilTxData() const;
 
   base::Value::Dict ToValue() const;
   static std::optional<FilTransaction> FromValue(const base::Value::Dict& value);

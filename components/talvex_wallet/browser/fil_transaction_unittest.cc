@@ -7,6 +7,7 @@
 #include "components/talvex_wallet/browser/internal/hd_key.h"
 #include "components/talvex_wallet/common/blake2b.h"
 #include "components/talvex_wallet/common/hex_utils.h"
+#include "components/talvex_wallet/common/zelko_wallet_types.mojom.h"
 #include "gtest/gtest.h"
 
 namespace talvex_wallet {
@@ -92,6 +93,103 @@ TEST_F(FilTransactionTest, ValueFormRoundTrip) {
   bad = tx.ToValue();
   bad.Remove("Value");
   EXPECT_FALSE(FilTransaction::FromValue(bad));
+}
+
+TEST_F(FilTransactionTest, InterfaceRecordRoundTrip) {
+  auto record = zelko_wallet::mojom::FilTxData::New(
+      "7", "100", "200", "-3", "999", kZeroF1, "12345");
+  auto tx = FilTransaction::FromTxData(FilNetwork::kMainnet, *record);
+  ASSERT_TRUE(tx);
+  EXPECT_EQ(tx->nonce(), 7u);
+  EXPECT_EQ(tx->gas_limit(), -3);  // The gas limit is signed.
+  EXPECT_EQ(tx->to().EncodeAsString(), kZeroF1);
+  EXPECT_EQ(tx->max_fee(), "999");
+  EXPECT_EQ(*tx->ToFilTxData(), *record);
+
+  // Empty texts: no nonce, zero gas limit, empty amounts.
+  auto sparse =
+      zelko_wallet::mojom::FilTxData::New("", "", "", "", "", kZeroF1, "");
+  tx = FilTransaction::FromTxData(FilNetwork::kMainnet, *sparse);
+  ASSERT_TRUE(tx);
+  EXPECT_FALSE(tx->nonce());
+  EXPECT_EQ(tx->gas_limit(), 0);
+  EXPECT_EQ(tx->ToFilTxData()->gas_limit, "0");
+  EXPECT_EQ(tx->ToFilTxData()->nonce, "");
+  // The message to sign of a transaction without nonce carries nonce 0.
+  EXPECT_NE(tx->GetMessageToSign(to_)->find(R"("Nonce":0,)"),
+            std::string::npos);
+}
+
+TEST_F(FilTransactionTest, InterfaceRecordNonceThatIsNoNumberLeavesNoNonce) {
+  for (const char* nonce : {"x", "-1", "1.0", "18446744073709551616", " 1"}) {
+    SCOPED_TRACE(nonce);
+    auto record = zelko_wallet::mojom::FilTxData::New(
+        nonce, "1", "1", "1", "1", kZeroF1, "1");
+    auto tx = FilTransaction::FromTxData(FilNetwork::kTestnet, *record);
+    ASSERT_TRUE(tx);
+    EXPECT_FALSE(tx->nonce());
+  }
+}
+
+TEST_F(FilTransactionTest, InterfaceRecordRefusesBadNumbersAndRecipients) {
+  struct Case {
+    const char* field;
+    const char* text;
+  } const kCases[] = {
+      {"value", "1.5"},         {"value", "-1"},
+      {"value", "1e3"},         {"value", "+1"},
+      {"value", " 1"},          {"gas_fee_cap", "0x10"},
+      {"gas_premium", "1,0"},   {"max_fee", "-0"},
+      {"gas_limit", "x"},       {"gas_limit", "9223372036854775808"},
+      {"gas_limit", "1.0"},     {"to", "not an address"},
+      {"to", "0x52963ef50e27e06d72d59fcb4f3c2a687be3cf"},  // 19 bytes.
+      {"to", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.field << "=" << c.text);
+    auto record = zelko_wallet::mojom::FilTxData::New(
+        "1", "1", "1", "1", "1", kZeroF1, "1");
+    const std::string_view field = c.field;
+    std::string* target = field == "value"         ? &record->value
+                          : field == "gas_fee_cap" ? &record->gas_fee_cap
+                          : field == "gas_premium" ? &record->gas_premium
+                          : field == "max_fee"     ? &record->max_fee
+                          : field == "gas_limit"   ? &record->gas_limit
+                                                   : &record->to;
+    *target = c.text;
+    EXPECT_FALSE(FilTransaction::FromTxData(FilNetwork::kMainnet, *record));
+  }
+  // The value form does not insist on an address.
+  base::Value::Dict stored = MakeTx(to_).ToValue();
+  stored.Set("To", "not an address");
+  EXPECT_TRUE(FilTransaction::FromValue(stored));
+}
+
+TEST_F(FilTransactionTest, InterfaceRecordEthereumRecipientBecomesDelegated) {
+  constexpr char kEth[] = "0x52963ef50e27e06d72d59fcb4f3c2a687be3cfef";
+  struct Case {
+    FilNetwork network;
+    const char* prefix;
+  } const kCases[] = {{FilNetwork::kMainnet, "f410f"},
+                      {FilNetwork::kTestnet, "t410f"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.prefix);
+    auto record =
+        zelko_wallet::mojom::FilTxData::New("", "1", "1", "1", "1", kEth, "1");
+    auto tx = FilTransaction::FromTxData(c.network, *record);
+    ASSERT_TRUE(tx);
+    EXPECT_EQ(tx->to().protocol(), FilAddressProtocol::kDelegated);
+    const std::string to = tx->ToFilTxData()->to;
+    EXPECT_EQ(to.rfind(c.prefix, 0), 0u) << to;
+    EXPECT_EQ(tx->to(), FilAddress::FromFEVMAddress(
+                            c.network == FilNetwork::kMainnet, kEth));
+    EXPECT_NE(tx->GetMessageToSign(to_)->find(R"("Method":3844450837)"),
+              std::string::npos);
+    // The recipient text reads back as the same address.
+    auto again = FilTransaction::FromTxData(c.network, *tx->ToFilTxData());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->to(), tx->to());
+  }
 }
 
 TEST_F(FilTransactionTest, MessageToSign) {
