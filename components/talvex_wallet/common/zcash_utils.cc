@@ -5,11 +5,12 @@
 #include <cstring>
 
 #include "base/logging.h"
+#include "base/strings/string_util.h"
 #include "components/talvex_wallet/common/base58.h"
-#include "components/talvex_wallet/common/bech32.h"
 #include "components/talvex_wallet/common/bitcoin_serializer_stream.h"
 #include "components/talvex_wallet/common/blake2b.h"
 #include "components/talvex_wallet/common/hash_utils.h"
+#include "components/talvex_wallet/engine/key_bridge/bech32_bridge.h"
 
 namespace talvex_wallet {
 
@@ -123,22 +124,30 @@ bool IsUnifiedAddress(std::string_view address) {
 
 std::optional<std::string> ExtractTransparentPart(
     std::string_view unified_address, bool testnet) {
-  // The longest text that can carry a payload F4Jumble accepts.
+  // The longest text that can carry a payload F4Jumble accepts; a longer one
+  // cannot be an address, so it is not decoded at all.
   constexpr size_t kMaxText = 16 + (kF4JumbleMaxLength * 8 + 4) / 5;
-  const Bech32DecodeResult decoded = Bech32Decode(unified_address, kMaxText);
-  if (decoded.encoding == Bech32Encoding::kInvalid) {
-    VLOG(0) << "ExtractTransparentPart: not a bech32 text";
+  // 1. Decode through the key bridge; its result releases itself on every
+  // path below.
+  if (unified_address.size() > kMaxText ||
+      !base::IsStringUTF8(unified_address)) {
     return std::nullopt;
   }
-  if (decoded.encoding != Bech32Encoding::kBech32m) return std::nullopt;
+  const key_bridge::Bech32TextResultPtr decoded =
+      key_bridge::DecodeBech32Text(unified_address);
+  if (!decoded->ok()) {
+    VLOG(0) << "ExtractTransparentPart: " << decoded->error_message();
+    return std::nullopt;
+  }
+  // 2.-3. A bech32m text of the asked network.
+  if (decoded->variant() != key_bridge::Bech32Variant::kBech32m) {
+    return std::nullopt;
+  }
   const std::string_view hrp = testnet ? "utest" : "u";
-  if (decoded.hrp != hrp) return std::nullopt;
-  auto jumbled = ConvertBits(decoded.data, 5, 8, false);
-  if (!jumbled) {
-    VLOG(0) << "ExtractTransparentPart: invalid padding";
-    return std::nullopt;
-  }
-  auto data = F4JumbleInverse(*jumbled);
+  if (decoded->hrp() != hrp) return std::nullopt;
+  // 4. Unjumble.
+  const std::vector<uint8_t> jumbled = decoded->data();
+  auto data = F4JumbleInverse(jumbled);
   if (!data || data->size() < kTrailerLength) return std::nullopt;
   std::array<uint8_t, kTrailerLength> trailer{};
   std::memcpy(trailer.data(), hrp.data(), hrp.size());

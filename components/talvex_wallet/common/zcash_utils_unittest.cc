@@ -1,5 +1,6 @@
 #include "components/talvex_wallet/common/zcash_utils.h"
 
+#include "base/logging.h"
 #include "components/talvex_wallet/common/base58.h"
 #include "components/talvex_wallet/common/bech32.h"
 #include "components/talvex_wallet/common/bitcoin_serializer_stream.h"
@@ -131,6 +132,31 @@ TEST(ZCashUtilsTest, TransparentPartOfUnifiedAddresses) {
   EXPECT_FALSE(IsUnifiedAddress("U1abc"));
   EXPECT_FALSE(IsUnifiedAddress("t1abc"));
   EXPECT_TRUE(IsUnifiedAddress("utest1abc"));
+}
+
+std::vector<std::string>* g_log = nullptr;
+bool CaptureLog(logging::LogSeverity, const char*, int,
+                const std::string& message) {
+  if (g_log) g_log->push_back(message);
+  return true;
+}
+
+// Decoding failures are logged with the key bridge's error text; texts that
+// cannot be addresses before decoding are refused quietly.
+TEST(ZCashUtilsTest, BridgeDecodingErrorsAreLogged) {
+  std::vector<std::string> log;
+  g_log = &log;
+  logging::SetLogMessageHandler(&CaptureLog);
+  std::string tampered = MakeUnifiedAddress({{0, kHash}, {3, kOrchard}}, "u");
+  tampered.back() = tampered.back() == 'q' ? 'p' : 'q';
+  EXPECT_FALSE(ExtractTransparentPart(tampered, false));
+  EXPECT_FALSE(ExtractTransparentPart("u1\xff\xfe", false));
+  logging::SetLogMessageHandler(nullptr);
+  g_log = nullptr;
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("ExtractTransparentPart: Error: invalid checksum"),
+            std::string::npos)
+      << log[0];
 }
 
 TEST(ZCashUtilsTest, ReceiverLists) {

@@ -4,9 +4,11 @@
 // 32-byte secret, signs messages (pure, deterministic Ed25519) and gives the
 // public key and the key pair in raw and base58 form.
 //
-// The secret and chain code sit in wiping storage. Failures are logged at
-// verbose level 0 as a reason, never with key material, and returned as an
-// empty result. Not copyable, for the same reason as HDKey.
+// The arithmetic is the key bridge's (engine/key_bridge): this class holds
+// the bridge's key result, which wipes the secret and chain code, and keeps
+// the path text. Failures are logged at verbose level 0 with the bridge's
+// error text, never with key material, and returned as an empty result. Not
+// copyable, for the same reason as HDKey.
 #ifndef COMPONENTS_TALVEX_WALLET_BROWSER_INTERNAL_HD_KEY_ED25519_H_
 #define COMPONENTS_TALVEX_WALLET_BROWSER_INTERNAL_HD_KEY_ED25519_H_
 
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "components/talvex_wallet/common/secure_byte_vector.h"
+#include "components/talvex_wallet/engine/key_bridge/ed25519_bridge.h"
 
 namespace talvex_wallet {
 
@@ -54,35 +57,32 @@ class HDKeyEd25519 {
                      std::span<const uint8_t> message,
                      std::span<const uint8_t> signature);
 
-  SecureByteVector GetPrivateKeyBytes() const { return secret_; }
+  SecureByteVector GetPrivateKeyBytes() const;
   // For key-tree checks in tests only.
-  SecureByteVector GetChainCode() const { return chain_code_; }
+  SecureByteVector GetChainCode() const;
   std::vector<uint8_t> GetPublicKeyBytes() const;
   std::string GetPublicKeyBase58() const;
   // Secret then public key, base58: the export form of a Solana key.
   SecureString GetKeypairBase58() const;
 
   const std::string& path() const { return path_; }
-  uint8_t depth() const { return depth_; }
+  uint8_t depth() const;
 
  private:
-  HDKeyEd25519();
-  static std::unique_ptr<HDKeyEd25519> FromParts(std::span<const uint8_t> i,
-                                                 std::string path,
-                                                 uint8_t depth);
-  std::unique_ptr<HDKeyEd25519> DeriveStep(uint32_t index,
-                                           std::string path) const;
+  // `result` must hold a key.
+  HDKeyEd25519(key_bridge::Ed25519KeyResultPtr result, std::string path);
+  // The key of a successful result; none, logged, for a failed one.
+  static std::unique_ptr<HDKeyEd25519> FromResult(
+      std::string_view operation, key_bridge::Ed25519KeyResultPtr result,
+      std::string path);
+  const key_bridge::ExtendedEd25519Key& key() const { return result_->key(); }
 
   std::string path_;
-  uint8_t depth_ = 0;
-  SecureByteVector secret_;
-  SecureByteVector chain_code_;
+  key_bridge::Ed25519KeyResultPtr result_;
 };
 
-// True when 32 bytes decompress to a point of the ed25519 curve: the low 255
-// bits, taken modulo 2^255 - 19, are a y for which (y^2 - 1) / (d y^2 + 1)
-// is a square (zero included). Small-order and non-canonical encodings count
-// as points; program-derived addresses depend on exactly this test.
+// True when 32 bytes decompress to a point of the ed25519 curve; see
+// key_bridge::BytesAreOnEd25519Curve for which encodings count.
 [[nodiscard]] bool IsEd25519CurvePoint(std::span<const uint8_t, 32> bytes);
 
 }  // namespace talvex_wallet
