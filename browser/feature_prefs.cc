@@ -60,7 +60,16 @@ void RegisterWidevineOptInPref(PrefRegistrySimple* registry) {
 }
 
 void RegisterTalvexNtpBackgroundPrefs(user_prefs::PrefRegistrySyncable* registry) {}
-void RegisterShieldsStatsProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {}
+void RegisterShieldsStatsProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
+  // Running totals of what the shields blocked; unsigned 64-bit counts kept
+  // as decimal text.
+  for (const char* key :
+       {"zelko.stats.ads_blocked", "zelko.stats.trackers_blocked",
+        "zelko.stats.javascript_blocked", "zelko.stats.https_upgrades",
+        "zelko.stats.fingerprinting_blocked"}) {
+    registry->RegisterUint64Pref(key, 0);
+  }
+}
 void RegisterGcmChannelStatusPrefs(user_prefs::PrefRegistrySyncable* registry) {}
 
 void RegisterIpfsProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
