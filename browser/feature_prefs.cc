@@ -12,6 +12,11 @@ void RegisterAdBlockLocalStatePrefs(PrefRegistrySimple* registry) {
 }
 
 void RegisterStatsUpdaterLocalStatePrefs(PrefRegistrySimple* registry) {
+  registry->RegisterBooleanPref("zelko.stats.first_check_made", false);
+  registry->RegisterBooleanPref("zelko.stats.reporting_enabled", true);
+  registry->RegisterIntegerPref("zelko.stats.last_check_woy", 0);
+  registry->RegisterIntegerPref("zelko.stats.last_check_month", 0);
+  registry->RegisterStringPref("zelko.stats.last_check_ymd", "");
   registry->RegisterStringPref("zelko.stats.week_of_installation", "");
 }
 
@@ -30,7 +35,11 @@ void RegisterNtpCustomizeUsagePref(PrefRegistrySimple* registry) {
   registry->RegisterIntegerPref("talvex.new_tab_page.customize_p3a_usage", -1);
 }
 
-void RegisterCoreP3AMetricsPrefs(PrefRegistrySimple* registry) {}
+void RegisterCoreP3AMetricsPrefs(PrefRegistrySimple* registry) {
+  registry->RegisterTimePref("core_p3a_metrics.incognito_used_timestamp",
+                             base::Time());
+  registry->RegisterBooleanPref("core_p3a_metrics.tor_used", false);
+}
 void RegisterWhatsNewPrefs(PrefRegistrySimple* registry) {}
 void RegisterOnboardingLocalStatePrefs(PrefRegistrySimple* registry) {}
 void RegisterDecentralizedDnsLocalStatePrefs(PrefRegistrySimple* registry) {}

@@ -5,7 +5,12 @@
 #include "browser/common/pref_names.h"
 #include "browser/first_run/first_run.h"
 #include "browser/startup_step.h"
+#include "browser/metrics/zelko_window_tracker.h"
 #include "browser/zelko_browser_process.h"
+#include "components/misc_metrics/process_misc_metrics.h"
+#include "components/misc_metrics/uptime_monitor.h"
+#include "components/p3a/p3a_service.h"
+#include "services/network/public/cpp/shared_url_loader_factory.h"
 #include "components/prefs/pref_service.h"
 
 namespace {
@@ -36,6 +41,10 @@ void ZelkoBrowserMainExtraParts::PostBrowserStart() {
 void ZelkoBrowserMainExtraParts::PreMainMessageLoopRun() {
   ZELKO_STARTUP_STEP("ZelkoBrowserMainExtraParts::PreMainMessageLoopRun");
   PrefService* local_state = g_browser_process->local_state();
+  if (p3a::P3AService* p3a_service = g_zelko_browser_process->GetP3AService()) {
+    p3a_service->Init(g_browser_process->system_shared_url_loader_factory());
+    ZELKO_STARTUP_STEP("usage statistics started");
+  }
   if (first_run::IsFirstRun()) {
     base::UmaHistogramExactLinear("Zelko.Importer.ImporterSource.2", 0, 8);
   }
@@ -46,4 +55,9 @@ void ZelkoBrowserMainExtraParts::PreMainMessageLoopRun() {
   base::UmaHistogramBoolean(
       "Zelko.Core.CrashReportsEnabled",
       local_state->GetBoolean(prefs::kMetricsReportingEnabled));
+  // Kept for the rest of the process: windows come and go until the end.
+  zelko_metrics::ZelkoWindowTracker::Set(
+      new zelko_metrics::ZelkoWindowTracker(local_state));
+  g_zelko_browser_process->GetProcessMiscMetrics()->uptime_monitor()->Init();
+  ZELKO_STARTUP_STEP("window tracker made, uptime counted");
 }

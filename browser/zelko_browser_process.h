@@ -10,6 +10,26 @@ namespace component_updater {
 class ComponentUpdateService;
 }
 
+namespace misc_metrics {
+class ProcessMiscMetrics;
+}
+
+namespace p3a {
+class P3AService;
+}
+
+namespace safe_browsing {
+class SafeBrowsingService;
+}
+
+namespace zelko_referrals {
+class ZelkoReferralsService;
+}
+
+namespace zelko_stats {
+class ZelkoStatsUpdater;
+}
+
 namespace https_upgrade_exceptions {
 class HttpsUpgradeExceptionsService;
 class LocalDataUpdaterService;
@@ -30,6 +50,8 @@ class ZelkoBrowserProcess {
   ZelkoBrowserProcess& operator=(const ZelkoBrowserProcess&) = delete;
   virtual ~ZelkoBrowserProcess() = default;
 
+  // Made on the first call only; null when it could not be made.
+  virtual safe_browsing::SafeBrowsingService* GetSafeBrowsingService() = 0;
   // Starts the services that run from browser start on (once).
   virtual void StartServices() = 0;
   // Made on first use; the same pair for the rest of the run.
@@ -47,6 +69,12 @@ class ZelkoBrowserProcess {
   // Made on first use, on a sequence of its own; the same service until the
   // threads are gone.
   virtual talvex_shields::AdBlockService* GetAdBlockService() = 0;
+  // The usage-statistics service, the referral service, the usage ping and
+  // the browser-wide miscellaneous metrics: made by the constructor.
+  virtual p3a::P3AService* GetP3AService() = 0;
+  virtual zelko_referrals::ZelkoReferralsService* GetReferralsService() = 0;
+  virtual zelko_stats::ZelkoStatsUpdater* GetStatsUpdater() = 0;
+  virtual misc_metrics::ProcessMiscMetrics* GetProcessMiscMetrics() = 0;
 };
 
 extern ZelkoBrowserProcess* g_zelko_browser_process;

@@ -7,7 +7,17 @@
 #include "base/functional/bind.h"
 #include "base/task/task_traits.h"
 #include "base/task/thread_pool.h"
+#include "browser/common/channel_info.h"
 #include "browser/farbling_session_tokens.h"
+#include "browser/referrals/talvex_referrals_service_delegate.h"
+#include "browser/safe_browsing/talvex_safe_browsing_service_factory.h"
+#include "browser/zelko_stats/zelko_stats_updater.h"
+#include "components/misc_metrics/process_misc_metrics.h"
+#include "components/p3a/histogram_re_emitter.h"
+#include "components/p3a/p3a_config.h"
+#include "components/p3a/p3a_service.h"
+#include "components/zelko_referrals/zelko_referrals_service.h"
+#include "content/public/browser/child_process_security_policy.h"
 #include "browser/profiles/talvex_profile_manager.h"
 #include "browser/startup_step.h"
 #include "browser/zelko_local_state_prefs.h"
@@ -30,16 +40,32 @@ ZelkoBrowserProcessImpl::ZelkoBrowserProcessImpl(StartupData* startup_data)
   // 2. Both pointers before any service exists (the base set the platform's).
   g_zelko_browser_process = this;
   ZELKO_STARTUP_STEP("ZelkoBrowserProcessImpl constructed");
-  // 3. The referral service's key.
+  // 3. The referral service, with its key from the environment.
   if (const char* key = std::getenv("ZELKO_STATS_API_KEY")) {
     referrals_api_key_ = key;
   }
+  GetReferralsService();
+  // 4.-5. Usage statistics watch their metrics from now on.
+  GetP3AService();
+  histogram_re_emitter_ = base::MakeRefCounted<p3a::HistogramReEmitter>();
+  histogram_re_emitter_->InitCallbacks();
+  ZELKO_STARTUP_STEP("usage statistics created");
   // 6. The usage ping is built with the profile manager: it exists from now.
-  profile_manager();
+  stats_updater_ =
+      std::make_unique<zelko_stats::ZelkoStatsUpdater>(local_state(), profile_manager());
+  ZELKO_STARTUP_STEP("usage ping created");
+  // 7.
+  GetProcessMiscMetrics();
 }
 
 ZelkoBrowserProcessImpl::~ZelkoBrowserProcessImpl() {
   local_state_change_registrar_.RemoveAll();
+  process_misc_metrics_.reset();
+  histogram_re_emitter_.reset();
+  p3a_service_.reset();
+  referrals_service_.reset();
+  stats_updater_.reset();
+  safe_browsing_service_.reset();
   if (component_update_service_) {
     // The process-wide on-demand updater must not outlive the service.
     component_updater::OnDemandUpdater* previous =
@@ -54,6 +80,11 @@ ZelkoBrowserProcessImpl::~ZelkoBrowserProcessImpl() {
 void ZelkoBrowserProcessImpl::Init() {
   BrowserProcessImpl::Init();
   ZELKO_STARTUP_STEP("ZelkoBrowserProcessImpl::Init");
+  // Every renderer may request and commit IPFS addresses.
+  for (const char* scheme : {"ipfs", "ipns"}) {
+    content::ChildProcessSecurityPolicy::GetInstance()->RegisterWebSafeScheme(scheme);
+  }
+  ZELKO_STARTUP_STEP("web-safe schemes ipfs, ipns");
   // Apply the theme type now and on every change of it.
   local_state_change_registrar_.Init(local_state());
   local_state_change_registrar_.Add(
@@ -81,11 +112,75 @@ void ZelkoBrowserProcessImpl::StartServices() {
     GetHttpsUpgradeExceptionsService();
   }
   GetLocalDataUpdater()->Start();
+  network_time_tracker();
+  ZELKO_STARTUP_STEP("network-time tracker ready");
+}
+
+safe_browsing::SafeBrowsingService* ZelkoBrowserProcessImpl::GetSafeBrowsingService() {
+  if (created_safe_browsing_service_) {
+    return safe_browsing_service_.get();
+  }
+  // Set first: a creation that fails is not tried again.
+  created_safe_browsing_service_ = true;
+  if (!safe_browsing::SafeBrowsingService::GetRegisteredFactory()) {
+    safe_browsing::SafeBrowsingService::RegisterFactory(
+        safe_browsing::TalvexSafeBrowsingServiceFactory::GetInstance());
+  }
+  safe_browsing_service_ =
+      safe_browsing::SafeBrowsingService::GetRegisteredFactory()->CreateSafeBrowsingService();
+  if (safe_browsing_service_) {
+    safe_browsing_service_->Initialize();
+  }
+  return safe_browsing_service_.get();
+}
+
+p3a::P3AService* ZelkoBrowserProcessImpl::GetP3AService() {
+  if (!p3a_service_) {
+    std::string channel = durezevi::GetChannelName();
+    if (channel.empty()) {
+      channel = "release";
+    }
+    p3a_service_ = base::MakeRefCounted<p3a::P3AService>(
+        *local_state(), std::move(channel),
+        local_state()->GetString(zelko_stats::kWeekOfInstallation),
+        p3a::P3AConfig::LoadFromCommandLine());
+    p3a_service_->InitCallbacks();
+  }
+  return p3a_service_.get();
+}
+
+zelko_referrals::ZelkoReferralsService* ZelkoBrowserProcessImpl::GetReferralsService() {
+  if (!referrals_service_) {
+    referrals_service_ = std::make_unique<zelko_referrals::ZelkoReferralsService>(
+        *local_state(), referrals_api_key_, "osx-kv");
+    referrals_service_->SetDelegate(
+        std::make_unique<TalvexReferralsServiceDelegate>(referrals_service_.get()));
+    ZELKO_STARTUP_STEP("referral service created");
+  }
+  return referrals_service_.get();
+}
+
+zelko_stats::ZelkoStatsUpdater* ZelkoBrowserProcessImpl::GetStatsUpdater() {
+  return stats_updater_.get();
+}
+
+misc_metrics::ProcessMiscMetrics* ZelkoBrowserProcessImpl::GetProcessMiscMetrics() {
+  if (!process_misc_metrics_) {
+    process_misc_metrics_ = std::make_unique<misc_metrics::ProcessMiscMetrics>(local_state());
+    ZELKO_STARTUP_STEP("process metrics created");
+  }
+  return process_misc_metrics_.get();
 }
 
 void ZelkoBrowserProcessImpl::StartTearDown() {
   ZELKO_STARTUP_STEP("ZelkoBrowserProcessImpl::StartTearDown");
   local_state_change_registrar_.RemoveAll();
+  stats_updater_.reset();
+  referrals_service_.reset();
+  ZELKO_STARTUP_STEP("usage ping and referral service destroyed");
+  if (safe_browsing_service_) {
+    safe_browsing::ShutDownSafeBrowsingService(safe_browsing_service_.get());
+  }
   BrowserProcessImpl::StartTearDown();
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/memory/scoped_refptr.h"
 #include "browser/browser_process_impl.h"
 #include "browser/zelko_browser_process.h"
 #include "components/prefs/pref_change_registrar.h"
@@ -18,6 +19,10 @@ class FarblingSessionTokens;
 
 namespace zelko_component_updater {
 class ZelkoComponentUpdaterDelegate;
+}
+
+namespace p3a {
+class HistogramReEmitter;
 }
 
 class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
@@ -33,6 +38,7 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
   ProfileManager* profile_manager() override;
 
   // ZelkoBrowserProcess:
+  safe_browsing::SafeBrowsingService* GetSafeBrowsingService() override;
   void StartServices() override;
   zelko::FarblingSessionTokens& GetFarblingSessionTokens() override;
   const std::string& GetReferralsApiKey() const override;
@@ -41,6 +47,10 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
   https_upgrade_exceptions::HttpsUpgradeExceptionsService* GetHttpsUpgradeExceptionsService()
       override;
   talvex_shields::AdBlockService* GetAdBlockService() override;
+  p3a::P3AService* GetP3AService() override;
+  zelko_referrals::ZelkoReferralsService* GetReferralsService() override;
+  zelko_stats::ZelkoStatsUpdater* GetStatsUpdater() override;
+  misc_metrics::ProcessMiscMetrics* GetProcessMiscMetrics() override;
 
   bool services_started() const { return services_started_; }
 
@@ -61,6 +71,15 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
   std::unique_ptr<https_upgrade_exceptions::HttpsUpgradeExceptionsService>
       https_upgrade_exceptions_service_;
   std::unique_ptr<talvex_shields::AdBlockService> ad_block_service_;
+  // Made by the constructor in this order; destroyed in the reverse one
+  // (the usage ping and the referral service already at teardown).
+  bool created_safe_browsing_service_ = false;
+  scoped_refptr<safe_browsing::SafeBrowsingService> safe_browsing_service_;
+  std::unique_ptr<zelko_stats::ZelkoStatsUpdater> stats_updater_;
+  std::unique_ptr<zelko_referrals::ZelkoReferralsService> referrals_service_;
+  scoped_refptr<p3a::P3AService> p3a_service_;
+  scoped_refptr<p3a::HistogramReEmitter> histogram_re_emitter_;
+  std::unique_ptr<misc_metrics::ProcessMiscMetrics> process_misc_metrics_;
 };
 
 #endif  // BROWSER_ZELKO_BROWSER_PROCESS_IMPL_H_

@@ -1,15 +1,39 @@
 #include "browser/zelko_browser_process_impl.h"
 
+#include <cstdlib>
+#include <optional>
+#include <thread>
+
+#include "base/command_line.h"
 #include "base/files/scoped_temp_dir.h"
+#include "base/functional/bind.h"
+#include "base/run_loop.h"
+#include "base/task/single_thread_task_runner.h"
+#include "base/task/thread_pool.h"
 #include "base/test/task_environment.h"
 #include "browser/browser_process.h"
+#include "browser/prefs/browser_prefs.h"
+#include "browser/profiles/profile_manager.h"
+#include "browser/safe_browsing/safe_browsing_service.h"
+#include "browser/safe_browsing/talvex_safe_browsing_service_factory.h"
+#include "browser/zelko_stats/zelko_stats_updater.h"
+#include "components/component_updater/component_updater_service.h"
+#include "components/misc_metrics/process_misc_metrics.h"
+#include "components/network_time/network_time_tracker.h"
+#include "components/p3a/p3a_service.h"
+#include "components/prefs/pref_service.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
+#include "components/zelko_component_updater/zelko_on_demand_updater.h"
+#include "components/zelko_referrals/zelko_referrals_service.h"
+#include "content/public/browser/browser_thread.h"
+#include "durezevi_src/browser/prefs/talvex_browser_prefs.h"
 #include "gtest/gtest.h"
 
 namespace {
 
 TEST(ZelkoBrowserProcessImplTest, AdBlockServiceIsMadeOnceOnASequenceOfItsOwn) {
   base::test::TaskEnvironment env;
+  ScopedBrowserPrefsEmbedder embedder(TalvexBrowserPrefs::GetInstance());
   base::ScopedTempDir user_data;
   ASSERT_TRUE(user_data.CreateUniqueTempDir());
   StartupData startup_data = StartupData::CreateForUserDataDir(user_data.GetPath());
@@ -26,6 +50,160 @@ TEST(ZelkoBrowserProcessImplTest, AdBlockServiceIsMadeOnceOnASequenceOfItsOwn) {
   }
   EXPECT_EQ(nullptr, g_zelko_browser_process);
   EXPECT_EQ(nullptr, g_browser_process);
+}
+
+class ZelkoBrowserProcessServicesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(user_data_.CreateUniqueTempDir());
+    startup_data_.emplace(StartupData::CreateForUserDataDir(user_data_.GetPath()));
+  }
+
+  StartupData* startup_data() { return &*startup_data_; }
+
+  base::test::TaskEnvironment env_;
+  ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
+  base::ScopedTempDir user_data_;
+  std::optional<StartupData> startup_data_;
+};
+
+TEST_F(ZelkoBrowserProcessServicesTest, ConstructionMakesTheProcessWideServices) {
+  struct Case {
+    const char* api_key;  // null: unset
+    std::string expected_key_source;
+  } cases[] = {{"key-from-environment", "key-from-environment"}, {nullptr, ""}};
+  for (const Case& c : cases) {
+    if (c.api_key) {
+      setenv("ZELKO_STATS_API_KEY", c.api_key, 1);
+    } else {
+      unsetenv("ZELKO_STATS_API_KEY");
+    }
+    startup_data_.emplace(StartupData::CreateForUserDataDir(user_data_.GetPath()));
+    startup_data()->local_state->SetString(zelko_stats::kWeekOfInstallation,
+                                         "2026-12-14");
+    {
+      ZelkoBrowserProcessImpl process(startup_data());
+      EXPECT_EQ(c.expected_key_source, process.GetReferralsApiKey());
+      zelko_referrals::ZelkoReferralsService* referrals = process.GetReferralsService();
+      ASSERT_TRUE(referrals);
+      if (c.api_key) {
+        EXPECT_EQ(c.api_key, referrals->api_key());
+      } else {
+        // Unset: the service applies its own key.
+        EXPECT_FALSE(referrals->api_key().empty());
+      }
+      EXPECT_EQ("osx-kv", referrals->platform());
+      ASSERT_TRUE(referrals->delegate());
+      EXPECT_EQ(user_data_.GetPath(), referrals->delegate()->GetUserDataDirectory());
+      EXPECT_FALSE(referrals->delegate()->IsAuthenticated());
+
+      p3a::P3AService* p3a_service = process.GetP3AService();
+      ASSERT_TRUE(p3a_service);
+      // A build without a channel is the release channel.
+      EXPECT_EQ("release", p3a_service->channel());
+      EXPECT_EQ("2026-12-14", p3a_service->week_of_installation());
+      EXPECT_FALSE(p3a_service->started());
+
+      // The usage ping was built with the profile manager, which exists now.
+      zelko_stats::ZelkoStatsUpdater* ping = process.GetStatsUpdater();
+      ASSERT_TRUE(ping);
+      EXPECT_EQ(process.profile_manager(), ping->profile_manager());
+      EXPECT_TRUE(ping->profile_manager());
+      EXPECT_EQ("https://usage-ping.talvex.com/", ping->ping_url().spec());
+      EXPECT_TRUE(process.GetProcessMiscMetrics());
+      EXPECT_EQ(process.GetProcessMiscMetrics(), process.GetProcessMiscMetrics());
+      EXPECT_FALSE(process.has_network_time_tracker());
+    }
+    // Local state is written before the next round reads it.
+    env_.RunUntilIdle();
+  }
+  unsetenv("ZELKO_STATS_API_KEY");
+}
+
+TEST_F(ZelkoBrowserProcessServicesTest, TeardownEndsThePingAndReferralsAndStopsSafeBrowsing) {
+  ZelkoBrowserProcessImpl process(startup_data());
+  safe_browsing::SafeBrowsingService* safe_browsing = process.GetSafeBrowsingService();
+  ASSERT_TRUE(safe_browsing);
+  EXPECT_TRUE(safe_browsing->initialized());
+  // Made once: later calls return the same service.
+  EXPECT_EQ(safe_browsing, process.GetSafeBrowsingService());
+  EXPECT_EQ(safe_browsing::TalvexSafeBrowsingServiceFactory::GetInstance(),
+            safe_browsing::SafeBrowsingService::GetRegisteredFactory());
+  scoped_refptr<safe_browsing::SafeBrowsingService> kept(safe_browsing);
+  process.StartTearDown();
+  EXPECT_FALSE(process.GetStatsUpdater());
+  EXPECT_TRUE(kept->stopped());
+  EXPECT_FALSE(kept->HasOneRef());
+}
+
+// A factory registered before the browser process asks is the one used.
+class CountingFactory : public safe_browsing::SafeBrowsingServiceFactory {
+ public:
+  class Service : public safe_browsing::SafeBrowsingService {
+   public:
+    explicit Service(bool* deleted_on_ui) : deleted_on_ui_(deleted_on_ui) {}
+
+   private:
+    ~Service() override {
+      *deleted_on_ui_ = content::BrowserThread::CurrentlyOn(content::BrowserThread::UI);
+    }
+    bool* deleted_on_ui_;
+  };
+
+  safe_browsing::SafeBrowsingService* CreateSafeBrowsingService() override {
+    ++created;
+    return new Service(&deleted_on_ui);
+  }
+
+  int created = 0;
+  bool deleted_on_ui = false;
+};
+
+TEST_F(ZelkoBrowserProcessServicesTest, SafeBrowsingComesFromTheRegisteredFactoryAndDiesOnUI) {
+  // As in the browser: the UI thread is this test's thread.
+  content::BrowserThread::SetTaskRunner(
+      content::BrowserThread::UI, base::SingleThreadTaskRunner::GetCurrentDefault());
+  CountingFactory factory;
+  safe_browsing::SafeBrowsingService::RegisterFactory(&factory);
+  scoped_refptr<safe_browsing::SafeBrowsingService> held_elsewhere;
+  {
+    ZelkoBrowserProcessImpl process(startup_data());
+    held_elsewhere = process.GetSafeBrowsingService();
+    process.GetSafeBrowsingService();
+    EXPECT_EQ(1, factory.created);
+  }
+  // The last reference goes on a pool thread; the deletion comes to the UI
+  // thread.
+  base::RunLoop run_loop;
+  base::ThreadPool::PostTaskAndReply(
+      FROM_HERE,
+      base::BindOnce([](scoped_refptr<safe_browsing::SafeBrowsingService> last) {},
+                     std::move(held_elsewhere)),
+      run_loop.QuitClosure());
+  run_loop.Run();
+  env_.RunUntilIdle();
+  EXPECT_TRUE(factory.deleted_on_ui);
+  safe_browsing::SafeBrowsingService::RegisterFactory(nullptr);
+  content::BrowserThread::SetTaskRunner(content::BrowserThread::UI, nullptr);
+}
+
+TEST_F(ZelkoBrowserProcessServicesTest, StartServicesMakesTheNetworkTimeTracker) {
+  // The component updater reads the process's switches.
+  if (!base::CommandLine::InitializedForCurrentProcess()) {
+    base::CommandLine::Init(0, nullptr);
+  }
+  ZelkoBrowserProcessImpl process(startup_data());
+  // As the main parts do before the browser starts.
+  zelko_component_updater::SetGlobalComponentUpdateService(
+      &process.component_updater()->GetOnDemandUpdater());
+  EXPECT_FALSE(process.has_network_time_tracker());
+  process.StartServices();
+  EXPECT_TRUE(process.has_network_time_tracker());
+  network_time::NetworkTimeTracker* tracker = process.network_time_tracker();
+  base::Time now;
+  EXPECT_EQ(network_time::NetworkTimeTracker::NETWORK_TIME_NO_SYNC_ATTEMPT,
+            tracker->GetNetworkTime(&now));
+  env_.RunUntilIdle();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "browser/lifetime/application_lifetime.h"
 #include "browser/prefs/browser_prefs.h"
 #include "content/public/app/content_main.h"
+#include "content/public/browser/child_process_security_policy.h"
 #include "base/strings/string_split.h"
 #include "durezevi_src/app/command_line_editor.h"
 #include "gtest/gtest.h"
@@ -127,7 +128,12 @@ TEST(TalvexStartupTest, HeadlessRunGoesThroughTheProductStepsInOrder) {
                 "TalvexMainDelegate: resource packs added",
                 "TalvexMainDelegate::PostEarlyInitialization",
                 "ZelkoBrowserProcessImpl constructed",
+                "referral service created",
+                "usage statistics created",
+                "usage ping created",
+                "process metrics created",
                 "ZelkoBrowserProcessImpl::Init",
+                "web-safe schemes ipfs, ipns",
                 "ZelkoBrowserMainParts::PreMainMessageLoopRun",
                 "keyed-service factories built",
                 "ZelkoBrowserMainExtraParts::PreProfileInit",
@@ -136,18 +142,25 @@ TEST(TalvexStartupTest, HeadlessRunGoesThroughTheProductStepsInOrder) {
                 "TalvexProfileManager::DoFinalInitForServices",
                 "ZelkoBrowserMainExtraParts::PostBrowserStart",
                 "ZelkoBrowserProcessImpl::StartServices",
+                "network-time tracker ready",
                 "ZelkoBrowserMainParts::PostBrowserStart",
                 "ZelkoBrowserMainExtraParts::PreMainMessageLoopRun",
+                "usage statistics started",
+                "window tracker made, uptime counted",
                 "ZelkoBrowserMainParts::PreShutdown",
                 "ZelkoClearBrowsingData::ClearOnExit",
                 "ZelkoClearBrowsingData::ClearOnExit done",
                 "ZelkoBrowserProcessImpl::StartTearDown",
+                "usage ping and referral service destroyed",
                 "ZelkoBrowserProcessImpl::PostDestroyThreads",
             }),
             steps);
   // Local state and the profile were written; the first run is recorded.
   EXPECT_TRUE(base::PathExists(user_data.GetPath().Append("Local State")));
   EXPECT_TRUE(base::PathExists(user_data.GetPath().Append("First Run")));
+  // Renderers may load IPFS addresses.
+  EXPECT_TRUE(content::ChildProcessSecurityPolicy::GetInstance()->IsWebSafeScheme("ipfs"));
+  EXPECT_TRUE(content::ChildProcessSecurityPolicy::GetInstance()->IsWebSafeScheme("ipns"));
 }
 
 }  // namespace

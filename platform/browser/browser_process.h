@@ -8,8 +8,18 @@
 
 #include <string>
 
+#include "base/memory/scoped_refptr.h"
+
 class PrefService;
 class ProfileManager;
+
+namespace network {
+class SharedURLLoaderFactory;
+}
+
+namespace network_time {
+class NetworkTimeTracker;
+}
 
 class BrowserProcess {
  public:
@@ -22,6 +32,12 @@ class BrowserProcess {
   virtual ProfileManager* profile_manager() = 0;
   virtual const std::string& GetApplicationLocale() = 0;
   virtual void SetApplicationLocale(const std::string& locale) = 0;
+  // The browser-wide estimate of the network's time, made on first use.
+  virtual network_time::NetworkTimeTracker* network_time_tracker() = 0;
+  // The system network context's loader factory (not bound to a profile),
+  // made on first use.
+  virtual scoped_refptr<network::SharedURLLoaderFactory>
+  system_shared_url_loader_factory() = 0;
   // True once the browser has begun tearing down.
   virtual bool IsShuttingDown() = 0;
 };

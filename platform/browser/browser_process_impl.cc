@@ -5,9 +5,12 @@
 #include "base/task/sequenced_task_runner.h"
 #include "browser/prefs/browser_prefs.h"
 #include "browser/profiles/profile_manager.h"
+#include "base/time/default_clock.h"
+#include "components/network_time/network_time_tracker.h"
 #include "components/prefs/json_pref_store.h"
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
+#include "services/network/network_url_loader_factory.h"
 
 StartupData::StartupData() = default;
 StartupData::StartupData(StartupData&&) = default;
@@ -49,6 +52,7 @@ BrowserProcessImpl::BrowserProcessImpl(StartupData* startup_data)
 
 BrowserProcessImpl::~BrowserProcessImpl() {
   profile_manager_.reset();
+  network_time_tracker_.reset();
   if (local_state_) {
     local_state_->CommitPendingWrite();
   }
@@ -67,6 +71,22 @@ void BrowserProcessImpl::StartTearDown() {
 }
 
 void BrowserProcessImpl::PostDestroyThreads() {}
+
+network_time::NetworkTimeTracker* BrowserProcessImpl::network_time_tracker() {
+  if (!network_time_tracker_) {
+    network_time_tracker_ = std::make_unique<network_time::NetworkTimeTracker>(
+        base::DefaultClock::GetInstance(), local_state_.get());
+  }
+  return network_time_tracker_.get();
+}
+
+scoped_refptr<network::SharedURLLoaderFactory>
+BrowserProcessImpl::system_shared_url_loader_factory() {
+  if (!system_url_loader_factory_) {
+    system_url_loader_factory_ = network::NetworkURLLoaderFactory::Create();
+  }
+  return system_url_loader_factory_;
+}
 
 PrefService* BrowserProcessImpl::local_state() {
   return local_state_.get();

@@ -45,6 +45,11 @@ class BrowserProcessImpl : public BrowserProcess {
   ProfileManager* profile_manager() override;
   const std::string& GetApplicationLocale() override;
   void SetApplicationLocale(const std::string& locale) override;
+  network_time::NetworkTimeTracker* network_time_tracker() override;
+  scoped_refptr<network::SharedURLLoaderFactory> system_shared_url_loader_factory()
+      override;
+  // Whether network_time_tracker() has made the tracker yet.
+  bool has_network_time_tracker() const { return !!network_time_tracker_; }
   bool IsShuttingDown() override;
 
   const base::FilePath& user_data_dir() const { return user_data_dir_; }
@@ -56,6 +61,8 @@ class BrowserProcessImpl : public BrowserProcess {
  private:
   base::FilePath user_data_dir_;
   std::unique_ptr<PrefService> local_state_;
+  scoped_refptr<network::SharedURLLoaderFactory> system_url_loader_factory_;
+  std::unique_ptr<network_time::NetworkTimeTracker> network_time_tracker_;
   std::string locale_;
   bool tearing_down_ = false;
 };

@@ -1,5 +1,7 @@
 #include "browser/first_run/first_run.h"
 
+#include <sys/stat.h>
+
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
 #include "base/logging.h"
@@ -31,6 +33,16 @@ bool IsFirstRun() {
                   : State::kFirstRun;
   }
   return g_state == State::kFirstRun;
+}
+
+base::Time GetFirstRunSentinelCreationTime() {
+  base::FilePath sentinel;
+  struct stat info;
+  if (!GetSentinelPath(&sentinel) || stat(sentinel.value().c_str(), &info) != 0) {
+    return base::Time();
+  }
+  return base::Time::FromSecondsSinceUnixEpoch(
+      static_cast<double>(info.st_mtim.tv_sec) + info.st_mtim.tv_nsec / 1e9);
 }
 
 void CreateSentinelIfNeeded() {

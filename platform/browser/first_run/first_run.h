@@ -4,6 +4,8 @@
 #ifndef BROWSER_FIRST_RUN_FIRST_RUN_H_
 #define BROWSER_FIRST_RUN_FIRST_RUN_H_
 
+#include "base/time/time.h"
+
 namespace first_run {
 
 bool IsFirstRun();
@@ -11,6 +13,9 @@ bool IsFirstRun();
 // what it was for the rest of this run.
 void CreateSentinelIfNeeded();
 void ResetCachedSentinelDataForTesting();
+// When the sentinel was written (its last modification: the file is never
+// rewritten); null when it does not exist.
+base::Time GetFirstRunSentinelCreationTime();
 
 }  // namespace first_run
 

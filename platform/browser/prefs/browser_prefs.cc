@@ -5,6 +5,7 @@
 #include "components/content_settings/core/browser/cookie_settings.h"
 #include "components/content_settings/core/browser/host_content_settings_map.h"
 #include "components/keyed_service/content/browser_context_dependency_manager.h"
+#include "components/network_time/network_time_tracker.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
@@ -33,6 +34,7 @@ void RegisterLocalState(PrefRegistrySimple* registry) {
   registry->RegisterDictionaryPref(prefs::kProfileInfoCache);
   registry->RegisterStringPref(prefs::kProfileLastUsed, "");
   registry->RegisterStringPref(prefs::kApplicationLocale, "");
+  network_time::NetworkTimeTracker::RegisterPrefs(registry);
   // Browser cloud management.
   registry->RegisterBooleanPref(prefs::kCloudManagementEnrollmentMandatory,
                                 false);
