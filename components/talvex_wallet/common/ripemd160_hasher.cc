@@ -1,7 +1,5 @@
 #include "components/talvex_wallet/common/ripemd160_hasher.h"
 
-#include <cstring>
-
 namespace talvex_wallet {
 namespace {
 
@@ -99,53 +97,29 @@ void Transform(uint32_t* state, const uint8_t* block) {
 
 }  // namespace
 
-Ripemd160Hasher::Ripemd160Hasher() : state_(kInitialState) {}
+Ripemd160Hasher::Ripemd160Hasher()
+    : BlockHasherBase(ByteOrder::kLittleEndian), state_(kInitialState) {}
 
 Ripemd160Hasher& Ripemd160Hasher::Reset() {
   state_ = kInitialState;
-  buffer_.fill(0);
-  bytes_ = 0;
+  ClearBuffer();
   return *this;
 }
 
 Ripemd160Hasher& Ripemd160Hasher::Write(const uint8_t* data, size_t length) {
-  const uint8_t* end = data + length;
-  size_t buffered = bytes_ % 64;
-  if (buffered && buffered + length >= 64) {
-    const size_t take = 64 - buffered;
-    std::memcpy(buffer_.data() + buffered, data, take);
-    bytes_ += take;
-    data += take;
-    Transform(state_.data(), buffer_.data());
-    buffered = 0;
-  }
-  while (end - data >= 64) {
-    Transform(state_.data(), data);
-    data += 64;
-    bytes_ += 64;
-  }
-  if (end > data) {
-    std::memcpy(buffer_.data() + buffered, data, static_cast<size_t>(end - data));
-    bytes_ += static_cast<size_t>(end - data);
-  }
+  WriteBytes(data, length);
   return *this;
 }
 
+void Ripemd160Hasher::Compress(const uint8_t* blocks, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    Transform(state_.data(), blocks + i * kBlockSize);
+  }
+}
+
 void Ripemd160Hasher::Finalize(uint8_t out[kOutputSize]) {
-  static constexpr uint8_t kPadding[64] = {0x80};
-  const uint64_t bit_length = bytes_ << 3;
-  uint8_t length_bytes[8];
-  for (int i = 0; i < 8; ++i) {
-    length_bytes[i] = static_cast<uint8_t>(bit_length >> (8 * i));
-  }
-  Write(kPadding, 1 + ((119 - (bytes_ % 64)) % 64));
-  Write(length_bytes, 8);
-  for (int i = 0; i < 5; ++i) {
-    out[4 * i] = static_cast<uint8_t>(state_[i]);
-    out[4 * i + 1] = static_cast<uint8_t>(state_[i] >> 8);
-    out[4 * i + 2] = static_cast<uint8_t>(state_[i] >> 16);
-    out[4 * i + 3] = static_cast<uint8_t>(state_[i] >> 24);
-  }
+  WritePadding();
+  StoreWords(state_.data(), state_.size(), out);
 }
 
 }  // namespace talvex_wallet

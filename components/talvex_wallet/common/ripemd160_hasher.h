@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "components/talvex_wallet/common/block_hasher_base.h"
+
 namespace talvex_wallet {
 
-class Ripemd160Hasher {
+class Ripemd160Hasher final : public BlockHasherBase {
  public:
   static constexpr size_t kOutputSize = 20;
 
@@ -23,9 +25,9 @@ class Ripemd160Hasher {
   Ripemd160Hasher& Reset();
 
  private:
+  void Compress(const uint8_t* blocks, size_t count) override;
+
   std::array<uint32_t, 5> state_;
-  std::array<uint8_t, 64> buffer_{};
-  uint64_t bytes_ = 0;  // Bytes written; bytes_ % 64 are in buffer_.
 };
 
 }  // namespace talvex_wallet

@@ -1,7 +1,5 @@
 #include "components/talvex_wallet/common/sha256_hasher.h"
 
-#include <cstring>
-
 namespace talvex_wallet {
 namespace {
 
@@ -79,55 +77,27 @@ void Transform(uint32_t* state, const uint8_t* data, size_t blocks) {
 
 }  // namespace
 
-Sha256Hasher::Sha256Hasher() : state_(kInitialState) {}
+Sha256Hasher::Sha256Hasher()
+    : BlockHasherBase(ByteOrder::kBigEndian), state_(kInitialState) {}
 
 Sha256Hasher& Sha256Hasher::Reset() {
   state_ = kInitialState;
-  buffer_.fill(0);
-  bytes_ = 0;
+  ClearBuffer();
   return *this;
 }
 
 Sha256Hasher& Sha256Hasher::Write(const uint8_t* data, size_t length) {
-  const uint8_t* end = data + length;
-  size_t buffered = bytes_ % 64;
-  if (buffered && buffered + length >= 64) {
-    // Complete the buffered block first.
-    const size_t take = 64 - buffered;
-    std::memcpy(buffer_.data() + buffered, data, take);
-    bytes_ += take;
-    data += take;
-    Transform(state_.data(), buffer_.data(), 1);
-    buffered = 0;
-  }
-  if (end - data >= 64) {
-    const size_t blocks = static_cast<size_t>(end - data) / 64;
-    Transform(state_.data(), data, blocks);
-    data += 64 * blocks;
-    bytes_ += 64 * blocks;
-  }
-  if (end > data) {
-    std::memcpy(buffer_.data() + buffered, data, static_cast<size_t>(end - data));
-    bytes_ += static_cast<size_t>(end - data);
-  }
+  WriteBytes(data, length);
   return *this;
 }
 
+void Sha256Hasher::Compress(const uint8_t* blocks, size_t count) {
+  Transform(state_.data(), blocks, count);
+}
+
 void Sha256Hasher::Finalize(uint8_t out[kOutputSize]) {
-  static constexpr uint8_t kPadding[64] = {0x80};
-  const uint64_t bit_length = bytes_ << 3;
-  uint8_t length_bytes[8];
-  for (int i = 0; i < 8; ++i) {
-    length_bytes[i] = static_cast<uint8_t>(bit_length >> (56 - 8 * i));
-  }
-  Write(kPadding, 1 + ((119 - (bytes_ % 64)) % 64));
-  Write(length_bytes, 8);
-  for (int i = 0; i < 8; ++i) {
-    out[4 * i] = static_cast<uint8_t>(state_[i] >> 24);
-    out[4 * i + 1] = static_cast<uint8_t>(state_[i] >> 16);
-    out[4 * i + 2] = static_cast<uint8_t>(state_[i] >> 8);
-    out[4 * i + 3] = static_cast<uint8_t>(state_[i]);
-  }
+  WritePadding();
+  StoreWords(state_.data(), state_.size(), out);
 }
 
 }  // namespace talvex_wallet

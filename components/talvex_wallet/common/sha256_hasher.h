@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "components/talvex_wallet/common/block_hasher_base.h"
+
 namespace talvex_wallet {
 
-class Sha256Hasher {
+class Sha256Hasher final : public BlockHasherBase {
  public:
   static constexpr size_t kOutputSize = 32;
 
@@ -23,9 +25,9 @@ class Sha256Hasher {
   Sha256Hasher& Reset();
 
  private:
+  void Compress(const uint8_t* blocks, size_t count) override;
+
   std::array<uint32_t, 8> state_;
-  std::array<uint8_t, 64> buffer_{};
-  uint64_t bytes_ = 0;  // Bytes written; bytes_ % 64 are in buffer_.
 };
 
 }  // namespace talvex_wallet
