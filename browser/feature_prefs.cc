@@ -5,10 +5,10 @@
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
+#include "components/talvex_shields/browser/ad_block_pref_service.h"
 
 void RegisterAdBlockLocalStatePrefs(PrefRegistrySimple* registry) {
-  registry->RegisterStringPref("zelko.ad_block.custom_filters", "");
-  registry->RegisterDictionaryPref("zelko.ad_block.regional_filters");
+  talvex_shields::RegisterAdBlockLocalStatePrefs(registry);
 }
 
 void RegisterStatsUpdaterLocalStatePrefs(PrefRegistrySimple* registry) {

@@ -34,6 +34,11 @@ namespace {
 TEST(ZelkoBrowserProcessImplTest, AdBlockServiceIsMadeOnceOnASequenceOfItsOwn) {
   base::test::TaskEnvironment env;
   ScopedBrowserPrefsEmbedder embedder(TalvexBrowserPrefs::GetInstance());
+  // The service registers its components with the component updater, which
+  // reads the command line.
+  if (!base::CommandLine::InitializedForCurrentProcess()) {
+    ASSERT_TRUE(base::CommandLine::Init(0, nullptr));
+  }
   base::ScopedTempDir user_data;
   ASSERT_TRUE(user_data.CreateUniqueTempDir());
   StartupData startup_data = StartupData::CreateForUserDataDir(user_data.GetPath());

@@ -4,12 +4,14 @@
 #define BROWSER_ZELKO_FEATURES_H_
 
 #include "base/feature_list.h"
+#include "components/talvex_shields/browser/features.h"
 
 namespace zelko::features {
 
 BASE_DECLARE_FEATURE(kUseDevUpdaterUrl);
 BASE_DECLARE_FEATURE(kZelkoDebounce);
-BASE_DECLARE_FEATURE(kZelkoLocalhostAccessPermission);
+// Declared with the ad-block lists, which read it too.
+using zelko_shields::features::kZelkoLocalhostAccessPermission;
 BASE_DECLARE_FEATURE(kZelkoRequestOTRTab);
 BASE_DECLARE_FEATURE(kZelkoCommands);
 BASE_DECLARE_FEATURE(kZelkoCommander);

@@ -10,8 +10,11 @@
 #include "base/logging.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/task/thread_pool.h"
-#include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
+#include "components/talvex_shields/browser/ad_block_component_installer.h"
+#include "components/talvex_shields/browser/filter_list_catalog_entry.h"
+#include "components/talvex_shields/common/pref_names.h"
+#include "components/zelko_component_updater/dat_file_util.h"
 
 namespace talvex_shields {
 namespace {
@@ -168,25 +171,20 @@ void AdBlockFiltersProviderManager::OnFiltersChanged() {
 
 // --- AdBlockCustomFiltersProvider ---
 
-// static
-void AdBlockCustomFiltersProvider::RegisterLocalStatePrefs(PrefRegistrySimple* registry) {
-  registry->RegisterStringPref(kCustomFiltersPref, std::string());
-}
-
 AdBlockCustomFiltersProvider::AdBlockCustomFiltersProvider(PrefService* local_state)
     : AdBlockFiltersProvider(/*is_default_engine=*/false), local_state_(local_state) {}
 
 AdBlockCustomFiltersProvider::~AdBlockCustomFiltersProvider() = default;
 
 std::string AdBlockCustomFiltersProvider::GetCustomFilters() const {
-  return local_state_ ? local_state_->GetString(kCustomFiltersPref) : std::string();
+  return local_state_ ? local_state_->GetString(prefs::kAdBlockCustomFilters) : std::string();
 }
 
 bool AdBlockCustomFiltersProvider::UpdateCustomFilters(const std::string& custom_filters) {
   if (!local_state_) {
     return false;
   }
-  local_state_->SetString(kCustomFiltersPref, custom_filters);
+  local_state_->SetString(prefs::kAdBlockCustomFilters, custom_filters);
   NotifyObservers();
   return true;
 }
@@ -236,8 +234,24 @@ void AdBlockLocalhostFiltersProvider::LoadDATBuffer(DATCallback callback) {
 
 // --- AdBlockComponentFiltersProvider ---
 
-AdBlockComponentFiltersProvider::AdBlockComponentFiltersProvider(bool is_default_engine)
-    : AdBlockFiltersProvider(is_default_engine) {}
+AdBlockComponentFiltersProvider::AdBlockComponentFiltersProvider(
+    component_updater::ComponentUpdateService* cus, const std::string& component_id,
+    const std::string& base64_public_key, const std::string& title, bool is_default_engine)
+    : AdBlockFiltersProvider(is_default_engine), component_id_(component_id) {
+  if (cus) {
+    RegisterFilterListComponent(
+        cus, base64_public_key, component_id, title,
+        base::BindRepeating(&AdBlockComponentFiltersProvider::OnComponentReady,
+                            weak_factory_.GetWeakPtr()));
+  }
+}
+
+AdBlockComponentFiltersProvider::AdBlockComponentFiltersProvider(
+    component_updater::ComponentUpdateService* cus, const FilterListCatalogEntry& catalog_entry,
+    bool is_default_engine)
+    : AdBlockComponentFiltersProvider(cus, catalog_entry.component_id,
+                                      catalog_entry.base64_public_key, catalog_entry.title,
+                                      is_default_engine) {}
 
 AdBlockComponentFiltersProvider::~AdBlockComponentFiltersProvider() = default;
 
@@ -259,11 +273,9 @@ void AdBlockComponentFiltersProvider::LoadDATBuffer(DATCallback callback) {
       FROM_HERE, {base::MayBlock()},
       base::BindOnce(
           [](base::FilePath path) {
-            std::optional<std::vector<uint8_t>> bytes = base::ReadFileToBytes(path);
-            if (!bytes) {
-              LOG(ERROR) << "Cannot read filter list " << path.value();
-            }
-            return bytes.value_or(std::vector<uint8_t>());
+            zelko_component_updater::DATFileDataBuffer bytes =
+                zelko_component_updater::GetDATFileData(path);
+            return std::vector<uint8_t>(bytes.begin(), bytes.end());
           },
           install_dir_.Append("list.txt")),
       base::BindOnce(

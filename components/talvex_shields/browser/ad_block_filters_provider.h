@@ -18,10 +18,15 @@
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
 
-class PrefRegistrySimple;
 class PrefService;
 
+namespace component_updater {
+class ComponentUpdateService;
+}
+
 namespace talvex_shields {
+
+struct FilterListCatalogEntry;
 
 class AdBlockFiltersProviderObserver {
  public:
@@ -90,9 +95,6 @@ class AdBlockFiltersProviderManager : public AdBlockFiltersProvider,
 // The user's own filters, in local state (additional engine).
 class AdBlockCustomFiltersProvider : public AdBlockFiltersProvider {
  public:
-  static constexpr char kCustomFiltersPref[] = "zelko.ad_block.custom_filters";
-  static void RegisterLocalStatePrefs(PrefRegistrySimple* registry);
-
   explicit AdBlockCustomFiltersProvider(PrefService* local_state);
   ~AdBlockCustomFiltersProvider() override;
 
@@ -123,19 +125,29 @@ class AdBlockLocalhostFiltersProvider : public AdBlockFiltersProvider {
 };
 
 // The "list.txt" of an installed list component; empty until it is ready.
+// Registers its component when a component update service is given.
 class AdBlockComponentFiltersProvider : public AdBlockFiltersProvider {
  public:
-  explicit AdBlockComponentFiltersProvider(bool is_default_engine);
+  AdBlockComponentFiltersProvider(component_updater::ComponentUpdateService* cus,
+                                  const std::string& component_id,
+                                  const std::string& base64_public_key,
+                                  const std::string& title, bool is_default_engine);
+  AdBlockComponentFiltersProvider(component_updater::ComponentUpdateService* cus,
+                                  const FilterListCatalogEntry& catalog_entry,
+                                  bool is_default_engine);
   ~AdBlockComponentFiltersProvider() override;
 
   // A new version of the component is installed in `install_dir`.
   void OnComponentReady(const base::FilePath& install_dir);
+
+  const std::string& component_id() const { return component_id_; }
 
   std::string GetNameForDebugging() override;
   void LoadDATBuffer(DATCallback callback) override;
 
  private:
   base::FilePath install_dir_;
+  const std::string component_id_;
   base::WeakPtrFactory<AdBlockComponentFiltersProvider> weak_factory_{this};
 };
 

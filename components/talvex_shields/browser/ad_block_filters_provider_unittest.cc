@@ -11,6 +11,7 @@
 #include "base/test/test_future.h"
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/testing_pref_service.h"
+#include "components/talvex_shields/browser/ad_block_pref_service.h"
 #include "components/talvex_shields/browser/ad_block_resource_provider.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "gtest/gtest.h"
@@ -46,7 +47,7 @@ class CountingObserver : public AdBlockFiltersProviderObserver {
 class AdBlockFiltersProviderTest : public testing::Test {
  protected:
   AdBlockFiltersProviderTest() {
-    AdBlockCustomFiltersProvider::RegisterLocalStatePrefs(local_state_.registry());
+    RegisterAdBlockLocalStatePrefs(local_state_.registry());
   }
 
   std::string Combined(bool is_default_engine) {
@@ -112,7 +113,7 @@ TEST_F(AdBlockFiltersProviderTest, ComponentListIsEmptyUntilReady) {
   base::ScopedTempDir dir;
   ASSERT_TRUE(dir.CreateUniqueTempDir());
   ASSERT_TRUE(base::WriteFile(dir.GetPath().Append("list.txt"), "||comp.test^\n"));
-  AdBlockComponentFiltersProvider component(true);
+  AdBlockComponentFiltersProvider component(nullptr, "", "", "list", true);
   EXPECT_EQ(Combined(true), "\n");
   component.OnComponentReady(dir.GetPath());
   EXPECT_EQ(Combined(true), "\n||comp.test^\n");

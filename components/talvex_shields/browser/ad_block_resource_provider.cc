@@ -7,6 +7,8 @@
 #include "base/location.h"
 #include "base/logging.h"
 #include "base/task/thread_pool.h"
+#include "components/talvex_shields/browser/ad_block_component_installer.h"
+#include "components/zelko_component_updater/dat_file_util.h"
 
 namespace talvex_shields {
 namespace {
@@ -16,14 +18,7 @@ void ReadResources(const base::FilePath& install_dir,
   base::ThreadPool::PostTaskAndReplyWithResult(
       FROM_HERE, {base::MayBlock()},
       base::BindOnce(
-          [](base::FilePath path) {
-            std::string text;
-            if (!base::ReadFileToString(path, &text)) {
-              LOG(ERROR) << "Cannot read ad-block resources " << path.value();
-              text.clear();
-            }
-            return text;
-          },
+          [](base::FilePath path) { return zelko_component_updater::GetDATFileAsString(path); },
           install_dir.Append(AdBlockDefaultResourceProvider::kResourcesFile)),
       base::BindOnce(
           [](base::OnceCallback<void(const std::string&)> callback, std::string text) {
@@ -58,7 +53,14 @@ void AdBlockResourceProvider::NotifyResourcesLoaded(const std::string& resources
   }
 }
 
-AdBlockDefaultResourceProvider::AdBlockDefaultResourceProvider() = default;
+AdBlockDefaultResourceProvider::AdBlockDefaultResourceProvider(
+    component_updater::ComponentUpdateService* cus) {
+  if (cus) {
+    RegisterResourcesComponent(
+        cus, base::BindRepeating(&AdBlockDefaultResourceProvider::OnComponentReady,
+                                 weak_factory_.GetWeakPtr()));
+  }
+}
 AdBlockDefaultResourceProvider::~AdBlockDefaultResourceProvider() = default;
 
 void AdBlockDefaultResourceProvider::LoadResources(

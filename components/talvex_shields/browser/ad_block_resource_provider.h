@@ -12,6 +12,10 @@
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
 
+namespace component_updater {
+class ComponentUpdateService;
+}
+
 namespace talvex_shields {
 
 class AdBlockResourceProviderObserver {
@@ -44,7 +48,9 @@ class AdBlockDefaultResourceProvider : public AdBlockResourceProvider {
  public:
   static constexpr char kResourcesFile[] = "resources.json";
 
-  AdBlockDefaultResourceProvider();
+  // Registers the resources component when `cus` is given.
+  explicit AdBlockDefaultResourceProvider(
+      component_updater::ComponentUpdateService* cus = nullptr);
   ~AdBlockDefaultResourceProvider() override;
 
   // "[]" until the component is ready; then the file's text (empty when it

@@ -7,9 +7,14 @@
 #include "base/location.h"
 #include "base/metrics/field_trial_params.h"
 #include "base/task/thread_pool.h"
+#include "components/talvex_shields/browser/ad_block_component_installer.h"
+#include "components/talvex_shields/browser/ad_block_component_service_manager.h"
 #include "components/talvex_shields/browser/ad_block_engine.h"
+#include "components/talvex_shields/browser/ad_block_filter_list_catalog_provider.h"
 #include "components/talvex_shields/browser/ad_block_filters_provider.h"
 #include "components/talvex_shields/browser/ad_block_resource_provider.h"
+#include "components/talvex_shields/browser/ad_block_subscription_service_manager.h"
+#include "components/talvex_shields/browser/features.h"
 #include "components/talvex_shields/engine/filter_engine.h"
 #include "net/base/registry_controlled_domains/registry_controlled_domain.h"
 #include "url/gurl.h"
@@ -143,8 +148,44 @@ class AdBlockService::EngineLoader : public AdBlockFiltersProviderObserver,
   base::WeakPtrFactory<EngineLoader> weak_factory_{this};
 };
 
+AdBlockService::AdBlockService(
+    PrefService* local_state, std::string locale, component_updater::ComponentUpdateService* cus,
+    scoped_refptr<base::SequencedTaskRunner> task_runner,
+    SubscriptionDownloadManagerGetter subscription_download_manager_getter,
+    const base::FilePath& profile_dir)
+    : AdBlockService(local_state, std::move(locale), profile_dir, cus, std::move(task_runner)) {
+  resource_provider_ = std::make_unique<AdBlockDefaultResourceProvider>(cus_);
+  catalog_provider_ = std::make_unique<AdBlockFilterListCatalogProvider>(cus_);
+  default_filters_provider_ = std::make_unique<AdBlockComponentFiltersProvider>(
+      cus_, kAdBlockDefaultComponentId, kAdBlockDefaultComponentBase64PublicKey,
+      kAdBlockDefaultComponentName, /*is_default_engine=*/true);
+  first_party_filters_provider_ = std::make_unique<AdBlockComponentFiltersProvider>(
+      cus_, kAdBlockFirstPartyFiltersComponentId,
+      kAdBlockFirstPartyFiltersComponentBase64PublicKey, kAdBlockFirstPartyFiltersComponentName,
+      /*is_default_engine=*/true);
+  component_service_manager_ = std::make_unique<AdBlockComponentServiceManager>(
+      local_state_, locale_, cus_, catalog_provider_.get());
+  subscription_service_manager_ = std::make_unique<AdBlockSubscriptionServiceManager>(
+      local_state_, std::move(subscription_download_manager_getter), profile_dir_);
+  custom_filters_provider_ = std::make_unique<AdBlockCustomFiltersProvider>(local_state_);
+  if (base::FeatureList::IsEnabled(zelko_shields::features::kZelkoLocalhostAccessPermission)) {
+    localhost_filters_provider_ = std::make_unique<AdBlockLocalhostFiltersProvider>();
+  }
+  StartEngineLoaders(resource_provider_.get());
+}
+
 AdBlockService::AdBlockService(scoped_refptr<base::SequencedTaskRunner> task_runner)
-    : task_runner_(std::move(task_runner)),
+    : AdBlockService(nullptr, std::string(), base::FilePath(), nullptr, std::move(task_runner)) {}
+
+AdBlockService::AdBlockService(PrefService* local_state, std::string locale,
+                               const base::FilePath& profile_dir,
+                               component_updater::ComponentUpdateService* cus,
+                               scoped_refptr<base::SequencedTaskRunner> task_runner)
+    : local_state_(local_state),
+      locale_(std::move(locale)),
+      profile_dir_(profile_dir),
+      cus_(cus),
+      task_runner_(std::move(task_runner)),
       default_engine_(new AdBlockEngine(/*is_default_engine=*/true),
                       base::OnTaskRunnerDeleter(task_runner_)),
       additional_engine_(new AdBlockEngine(/*is_default_engine=*/false),
@@ -168,6 +209,14 @@ AdBlockService::~AdBlockService() {
   default_engine_loader_.reset();
   additional_engine_.reset();
   default_engine_.reset();
+  component_service_manager_.reset();
+  subscription_service_manager_.reset();
+  catalog_provider_.reset();
+  first_party_filters_provider_.reset();
+  default_filters_provider_.reset();
+  localhost_filters_provider_.reset();
+  custom_filters_provider_.reset();
+  resource_provider_.reset();
 }
 
 adblock::AdBlockMatchResult AdBlockService::ShouldStartRequest(

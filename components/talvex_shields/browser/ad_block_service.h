@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "base/feature_list.h"
+#include "base/files/file_path.h"
 #include "base/functional/callback.h"
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
@@ -27,11 +28,24 @@
 #include "components/talvex_shields/engine/bridge.h"
 
 class GURL;
+class PrefService;
+
+namespace component_updater {
+class ComponentUpdateService;
+}
 
 namespace talvex_shields {
 
+class AdBlockComponentFiltersProvider;
+class AdBlockComponentServiceManager;
+class AdBlockCustomFiltersProvider;
+class AdBlockDefaultResourceProvider;
 class AdBlockEngine;
+class AdBlockFilterListCatalogProvider;
+class AdBlockLocalhostFiltersProvider;
 class AdBlockResourceProvider;
+class AdBlockSubscriptionDownloadManager;
+class AdBlockSubscriptionServiceManager;
 
 BASE_DECLARE_FEATURE(kAdblockOverrideRegexDiscardPolicy);
 BASE_DECLARE_FEATURE(kZelkoAdblockDefault1pBlocking);
@@ -43,8 +57,24 @@ void MergeCosmeticResources(base::Value::Dict& from, base::Value::Dict& into,
 
 class AdBlockService {
  public:
-  // `task_runner` is the engines' sequence: it may block and never runs on
-  // the main thread.
+  // Runs its callback once the list-subscription download manager exists.
+  using SubscriptionDownloadManagerGetter = base::RepeatingCallback<void(
+      base::OnceCallback<void(base::WeakPtr<AdBlockSubscriptionDownloadManager>)>)>;
+
+  // The browser's service: registers the ad-block components with `cus`
+  // (may be null), and feeds both engines from every list source (default
+  // and first-party list components, the catalogue lists, custom filters,
+  // subscriptions stored below `profile_dir`, localhost rules). The first
+  // loads start at once. `local_state` outlives the service; `locale`
+  // chooses the regional lists on first start.
+  AdBlockService(PrefService* local_state, std::string locale,
+                 component_updater::ComponentUpdateService* cus,
+                 scoped_refptr<base::SequencedTaskRunner> task_runner,
+                 SubscriptionDownloadManagerGetter subscription_download_manager_getter,
+                 const base::FilePath& profile_dir);
+  // A service without list sources, whose lists are set by hand
+  // (SetFilterListText) or through StartEngineLoaders. `task_runner` is the
+  // engines' sequence: it may block and never runs on the main thread.
   explicit AdBlockService(scoped_refptr<base::SequencedTaskRunner> task_runner);
   AdBlockService(const AdBlockService&) = delete;
   AdBlockService& operator=(const AdBlockService&) = delete;
@@ -67,6 +97,32 @@ class AdBlockService {
   // engine; for diagnostics.
   std::optional<std::string> DecidingRuleForDebugging(const GURL& url, int resource_type,
                                                       std::string_view tab_host);
+
+  // Main thread; null for a service without list sources.
+  AdBlockCustomFiltersProvider* custom_filters_provider() {
+    return custom_filters_provider_.get();
+  }
+  AdBlockComponentServiceManager* component_service_manager() {
+    return component_service_manager_.get();
+  }
+  AdBlockSubscriptionServiceManager* subscription_service_manager() {
+    return subscription_service_manager_.get();
+  }
+  AdBlockDefaultResourceProvider* resource_provider() { return resource_provider_.get(); }
+  AdBlockFilterListCatalogProvider* catalog_provider() { return catalog_provider_.get(); }
+  AdBlockComponentFiltersProvider* default_filters_provider() {
+    return default_filters_provider_.get();
+  }
+  AdBlockComponentFiltersProvider* first_party_filters_provider() {
+    return first_party_filters_provider_.get();
+  }
+  bool has_localhost_filters_provider() const { return !!localhost_filters_provider_; }
+  base::WeakPtr<AdBlockService> AsWeakPtr() { return weak_factory_.GetWeakPtr(); }
+
+  // On task_runner() only: the engines themselves, for the queries that go
+  // to each engine on its own.
+  AdBlockEngine* default_engine() { return default_engine_.get(); }
+  AdBlockEngine* additional_engine() { return additional_engine_.get(); }
 
   // Main thread. From now on both engines follow the process-wide filter
   // providers and `resource_provider` (which must outlive the service): a
@@ -93,6 +149,10 @@ class AdBlockService {
 
   class EngineLoader;
 
+  AdBlockService(PrefService* local_state, std::string locale, const base::FilePath& profile_dir,
+                 component_updater::ComponentUpdateService* cus,
+                 scoped_refptr<base::SequencedTaskRunner> task_runner);
+
   void RebuildEngines();
   // Builds `engine` from `list_text` on the thread pool and installs it on
   // task_runner(); checks meanwhile keep the current engine.
@@ -102,6 +162,10 @@ class AdBlockService {
       base::OnceCallback<void(base::Value::Dict, base::Value::Dict)> callback,
       base::Value::Dict default_info);
 
+  PrefService* const local_state_ = nullptr;
+  const std::string locale_;
+  const base::FilePath profile_dir_;
+  component_updater::ComponentUpdateService* const cus_ = nullptr;
   scoped_refptr<base::SequencedTaskRunner> task_runner_;
   EnginePtr default_engine_;
   EnginePtr additional_engine_;
@@ -110,6 +174,15 @@ class AdBlockService {
   std::string resources_json_ = "[]";
   uint64_t rebuild_generation_ = 0;
   bool keep_filter_texts_ = false;
+  // The list sources (services made with them only).
+  std::unique_ptr<AdBlockDefaultResourceProvider> resource_provider_;
+  std::unique_ptr<AdBlockCustomFiltersProvider> custom_filters_provider_;
+  std::unique_ptr<AdBlockLocalhostFiltersProvider> localhost_filters_provider_;
+  std::unique_ptr<AdBlockComponentFiltersProvider> default_filters_provider_;
+  std::unique_ptr<AdBlockComponentFiltersProvider> first_party_filters_provider_;
+  std::unique_ptr<AdBlockFilterListCatalogProvider> catalog_provider_;
+  std::unique_ptr<AdBlockSubscriptionServiceManager> subscription_service_manager_;
+  std::unique_ptr<AdBlockComponentServiceManager> component_service_manager_;
   std::unique_ptr<EngineLoader> default_engine_loader_;
   std::unique_ptr<EngineLoader> additional_engine_loader_;
   base::WeakPtrFactory<AdBlockService> weak_factory_{this};

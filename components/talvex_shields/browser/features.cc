@@ -2,6 +2,15 @@
 
 namespace zelko_shields::features {
 
+BASE_FEATURE(kZelkoAdblockCookieListDefault, "ZelkoAdblockCookieListDefault",
+             base::FEATURE_ENABLED_BY_DEFAULT);
+// The name is the one the field trials use.
+BASE_FEATURE(kZelkoAdblockTalvexList, "kZelkoAdblockTalvexList",
+             base::FEATURE_ENABLED_BY_DEFAULT);
+BASE_FEATURE(kZelkoAdblockMobileNotificationsListDefault,
+             "ZelkoAdblockMobileNotificationsListDefault", base::FEATURE_DISABLED_BY_DEFAULT);
+BASE_FEATURE(kZelkoLocalhostAccessPermission, "ZelkoLocalhostAccessPermission",
+             base::FEATURE_DISABLED_BY_DEFAULT);
 BASE_FEATURE(kZelkoExtensionNetworkBlocking,
              "ZelkoExtensionNetworkBlocking",
              base::FEATURE_DISABLED_BY_DEFAULT);

@@ -11,6 +11,13 @@ namespace zelko_shields::features {
 // cosmetic filtering blocked, so extensions' requests go through the
 // ad-block engine. Off by default.
 BASE_DECLARE_FEATURE(kZelkoExtensionNetworkBlocking);
+// Catalogue lists that are on until the user switches them.
+BASE_DECLARE_FEATURE(kZelkoAdblockCookieListDefault);
+BASE_DECLARE_FEATURE(kZelkoAdblockTalvexList);
+BASE_DECLARE_FEATURE(kZelkoAdblockMobileNotificationsListDefault);
+// Sites may ask to reach local addresses; the ad-block lists then leave
+// such requests to that permission.
+BASE_DECLARE_FEATURE(kZelkoLocalhostAccessPermission);
 // Navigations to domains the ad-block lists name are held behind a warning.
 BASE_DECLARE_FEATURE(kZelkoDomainBlock);
 // A blocked domain let through in standard mode gets ephemeral first-party

@@ -1,0 +1,48 @@
+#include "components/talvex_shields/browser/ad_block_subscription_filters_provider.h"
+
+#include <string_view>
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "base/location.h"
+#include "base/task/thread_pool.h"
+#include "components/zelko_component_updater/dat_file_util.h"
+
+namespace talvex_shields {
+
+AdBlockSubscriptionFiltersProvider::AdBlockSubscriptionFiltersProvider(
+    base::FilePath list_file, MetadataCallback on_metadata)
+    : AdBlockFiltersProvider(/*is_default_engine=*/false),
+      list_file_(std::move(list_file)),
+      on_metadata_(std::move(on_metadata)) {}
+
+AdBlockSubscriptionFiltersProvider::~AdBlockSubscriptionFiltersProvider() = default;
+
+std::string AdBlockSubscriptionFiltersProvider::GetNameForDebugging() {
+  return "AdBlockSubscriptionFiltersProvider";
+}
+
+void AdBlockSubscriptionFiltersProvider::LoadDATBuffer(DATCallback callback) {
+  base::ThreadPool::PostTaskAndReplyWithResult(
+      FROM_HERE, {base::MayBlock()},
+      base::BindOnce(
+          [](base::FilePath path) {
+            zelko_component_updater::DATFileDataBuffer bytes =
+                zelko_component_updater::GetDATFileData(path);
+            return std::vector<uint8_t>(bytes.begin(), bytes.end());
+          },
+          list_file_),
+      base::BindOnce(&AdBlockSubscriptionFiltersProvider::OnListRead,
+                     weak_factory_.GetWeakPtr(), std::move(callback)));
+}
+
+void AdBlockSubscriptionFiltersProvider::OnListRead(DATCallback callback,
+                                                    std::vector<uint8_t> bytes) {
+  if (on_metadata_) {
+    on_metadata_.Run(adblock::ffi_read_list_metadata(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+  }
+  std::move(callback).Run(false, bytes);
+}
+
+}  // namespace talvex_shields
