@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "base/memory/scoped_refptr.h"
 #include "base/functional/callback.h"
+#include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
 #include "browser/browser_process_impl.h"
 #include "browser/zelko_browser_process.h"
