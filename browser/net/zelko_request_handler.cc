@@ -9,7 +9,15 @@
 #include "base/feature_list.h"
 #include "browser/net/talvex_ad_block_csp_network_delegate_helper.h"
 #include "browser/net/talvex_ad_block_tp_network_delegate_helper.h"
+#include "browser/net/decentralized_dns_network_delegate_helper.h"
+#include "browser/net/global_privacy_control_network_delegate_helper.h"
+#include "browser/net/ipfs_redirect_network_delegate_helper.h"
+#include "browser/net/zelko_localhost_permission_network_delegate_helper.h"
+#include "browser/net/zelko_network_features.h"
+#include "browser/net/zelko_reduce_language_network_delegate_helper.h"
 #include "browser/net/zelko_referrals_network_delegate_helper.h"
+#include "browser/net/zelko_service_key_network_delegate_helper.h"
+#include "browser/net/zelko_static_redirect_network_delegate_helper.h"
 #include "net/base/net_errors.h"
 #include "net/base/registry_controlled_domains/registry_controlled_domain.h"
 #include "net/http/http_response_headers.h"
@@ -60,26 +68,66 @@ ZelkoRequestHandler::~ZelkoRequestHandler() = default;
 
 void ZelkoRequestHandler::BuildHookChains() {
   // The product's hooks, in their running order.
-  AppendBeforeURLRequestHook(
-      base::BindRepeating(&OnBeforeURLRequest_ReferrerAndQueryFilter));
-  AppendBeforeURLRequestHook(base::BindRepeating(&OnBeforeURLRequest_AdBlockPreCheck));
-  AppendBeforeStartTransactionHook(base::BindRepeating(&OnBeforeStartTransaction_CapReferrer));
+  AppendBeforeURLRequestHook(base::BindRepeating(&OnBeforeURLRequest_ReferrerAndQueryFilter),
+                             "ReferrerAndQueryFilter");
+  AppendBeforeURLRequestHook(base::BindRepeating(&OnBeforeURLRequest_AdBlockPreCheck),
+                             "AdBlockPreCheck");
+  AppendBeforeURLRequestHook(base::BindRepeating(&OnBeforeURLRequest_StaticRedirect),
+                             "StaticRedirect");
+  AppendBeforeURLRequestHook(base::BindRepeating(&OnBeforeURLRequest_DecentralizedName),
+                             "DecentralizedName");
+  if (base::FeatureList::IsEnabled(kZelkoLocalhostAccessPermission)) {
+    AppendBeforeURLRequestHook(base::BindRepeating(&OnBeforeURLRequest_LocalhostAccess),
+                               "LocalhostAccess");
+  }
+  if (base::FeatureList::IsEnabled(kIpfs)) {
+    AppendBeforeURLRequestHook(base::BindRepeating(&OnBeforeURLRequest_Ipfs), "Ipfs");
+  }
+
+  AppendBeforeStartTransactionHook(base::BindRepeating(&OnBeforeStartTransaction_CapReferrer),
+                                   "CapReferrer");
+  if (base::FeatureList::IsEnabled(kZelkoGlobalPrivacyControl)) {
+    AppendBeforeStartTransactionHook(
+        base::BindRepeating(&OnBeforeStartTransaction_GlobalPrivacyControl),
+        "GlobalPrivacyControl");
+  }
+  AppendBeforeStartTransactionHook(base::BindRepeating(&OnBeforeStartTransaction_ServicesKey),
+                                   "ServicesKey");
+  if (base::FeatureList::IsEnabled(kZelkoReduceLanguage)) {
+    AppendBeforeStartTransactionHook(
+        base::BindRepeating(&OnBeforeStartTransaction_ReduceLanguage), "ReduceLanguage");
+  }
+
   if (base::FeatureList::IsEnabled(kZelkoAdblockCspRules)) {
-    AppendHeadersReceivedHook(base::BindRepeating(&OnHeadersReceived_AdBlockCspWork));
+    AppendHeadersReceivedHook(base::BindRepeating(&OnHeadersReceived_AdBlockCspWork),
+                              "AdBlockCspWork");
   }
 }
 
-void ZelkoRequestHandler::AppendBeforeURLRequestHook(OnBeforeURLRequestHook hook) {
+void ZelkoRequestHandler::AppendBeforeURLRequestHook(OnBeforeURLRequestHook hook,
+                                                     std::string name) {
   before_url_request_hooks_.push_back(std::move(hook));
+  hook_names_[static_cast<size_t>(RequestStage::kBeforeURLRequest)].push_back(std::move(name));
 }
 
-void ZelkoRequestHandler::AppendBeforeStartTransactionHook(
-    OnBeforeStartTransactionHook hook) {
+void ZelkoRequestHandler::AppendBeforeStartTransactionHook(OnBeforeStartTransactionHook hook,
+                                                           std::string name) {
   before_start_transaction_hooks_.push_back(std::move(hook));
+  hook_names_[static_cast<size_t>(RequestStage::kBeforeStartTransaction)].push_back(
+      std::move(name));
 }
 
-void ZelkoRequestHandler::AppendHeadersReceivedHook(OnHeadersReceivedHook hook) {
+void ZelkoRequestHandler::AppendHeadersReceivedHook(OnHeadersReceivedHook hook,
+                                                    std::string name) {
   headers_received_hooks_.push_back(std::move(hook));
+  hook_names_[static_cast<size_t>(RequestStage::kHeadersReceived)].push_back(std::move(name));
+}
+
+const std::vector<std::string>& ZelkoRequestHandler::HookNamesForTesting(
+    RequestStage stage) const {
+  static const std::vector<std::string>* const kNone = new std::vector<std::string>();
+  const size_t index = static_cast<size_t>(stage);
+  return index < std::size(hook_names_) ? hook_names_[index] : *kNone;
 }
 
 int ZelkoRequestHandler::OnBeforeURLRequest(std::shared_ptr<ZelkoRequestInfo> ctx,

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/memory/scoped_refptr.h"
@@ -37,10 +38,15 @@ class ZelkoRequestHandler {
   // after construction.
   void BuildHookChains();
 
-  // Appends one hook to a chain (BuildHookChains and tests).
-  void AppendBeforeURLRequestHook(OnBeforeURLRequestHook hook);
-  void AppendBeforeStartTransactionHook(OnBeforeStartTransactionHook hook);
-  void AppendHeadersReceivedHook(OnHeadersReceivedHook hook);
+  // Appends one hook to a chain (BuildHookChains and tests); `name` only
+  // tells the chains apart in tests.
+  void AppendBeforeURLRequestHook(OnBeforeURLRequestHook hook, std::string name = {});
+  void AppendBeforeStartTransactionHook(OnBeforeStartTransactionHook hook,
+                                        std::string name = {});
+  void AppendHeadersReceivedHook(OnHeadersReceivedHook hook, std::string name = {});
+
+  // The names of a chain's hooks, in running order.
+  const std::vector<std::string>& HookNamesForTesting(RequestStage stage) const;
 
   // Each entry point returns net::OK when the chain is skipped (`callback`
   // is dropped unrun) or net::ERR_IO_PENDING when it runs (`callback` is
@@ -73,6 +79,8 @@ class ZelkoRequestHandler {
   std::vector<OnBeforeURLRequestHook> before_url_request_hooks_;
   std::vector<OnBeforeStartTransactionHook> before_start_transaction_hooks_;
   std::vector<OnHeadersReceivedHook> headers_received_hooks_;
+  // Indexed by RequestStage of the three chains.
+  std::vector<std::string> hook_names_[3];
   // Completion of the chain each request is in; an entry stays (its callback
   // possibly taken) until the request is destroyed.
   std::map<uint64_t, net::CompletionOnceCallback> callbacks_;

@@ -6,7 +6,10 @@
 
 #include "base/functional/bind.h"
 #include "base/memory/ref_counted.h"
+#include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
+#include "browser/net/talvex_ad_block_csp_network_delegate_helper.h"
+#include "browser/net/zelko_network_features.h"
 #include "gtest/gtest.h"
 #include "net/base/net_errors.h"
 #include "net/http/http_request_headers.h"
@@ -311,6 +314,59 @@ TEST_F(ZelkoRequestHandlerTest, CrossSiteResponsesLoseTrackableSecurityHeaders) 
       }
       EXPECT_TRUE(override_headers->HasHeader("X-Keep"));
     }
+  }
+}
+
+}  // namespace
+}  // namespace zelko
+
+namespace zelko {
+namespace {
+
+TEST(ZelkoRequestHandlerChainsTest, ChainOrderAndGates) {
+  using Names = std::vector<std::string>;
+  struct {
+    const char* what;
+    std::vector<base::FeatureRef> enabled;
+    std::vector<base::FeatureRef> disabled;
+    Names before_url_request;
+    Names before_start_transaction;
+    Names headers_received;
+  } cases[] = {
+      {"defaults",
+       {},
+       {},
+       {"ReferrerAndQueryFilter", "AdBlockPreCheck", "StaticRedirect", "DecentralizedName",
+        "Ipfs"},
+       {"CapReferrer", "GlobalPrivacyControl", "ServicesKey", "ReduceLanguage"},
+       {"AdBlockCspWork"}},
+      {"every gate on",
+       {kZelkoLocalhostAccessPermission},
+       {},
+       {"ReferrerAndQueryFilter", "AdBlockPreCheck", "StaticRedirect", "DecentralizedName",
+        "LocalhostAccess", "Ipfs"},
+       {"CapReferrer", "GlobalPrivacyControl", "ServicesKey", "ReduceLanguage"},
+       {"AdBlockCspWork"}},
+      {"every gate off",
+       {},
+       {kIpfs, kZelkoGlobalPrivacyControl, kZelkoReduceLanguage, kZelkoAdblockCspRules},
+       {"ReferrerAndQueryFilter", "AdBlockPreCheck", "StaticRedirect", "DecentralizedName"},
+       {"CapReferrer", "ServicesKey"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    base::test::TaskEnvironment env;
+    base::test::ScopedFeatureList features;
+    features.InitWithFeatures(c.enabled, c.disabled);
+    ZelkoRequestHandler handler;
+    handler.BuildHookChains();
+    EXPECT_EQ(handler.HookNamesForTesting(RequestStage::kBeforeURLRequest), c.before_url_request)
+        << c.what;
+    EXPECT_EQ(handler.HookNamesForTesting(RequestStage::kBeforeStartTransaction),
+              c.before_start_transaction)
+        << c.what;
+    EXPECT_EQ(handler.HookNamesForTesting(RequestStage::kHeadersReceived), c.headers_received)
+        << c.what;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "browser/net/ipfs_request_support.h"
+#include "browser/net/zelko_request_prefs.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "url/origin.h"
 
@@ -17,6 +19,12 @@ GURL OriginUrl(const url::Origin& origin) {
 }
 
 }  // namespace
+
+// static
+const RequestContextSources& ZelkoRequestInfo::EmptySources() {
+  static const RequestContextSources* const kEmpty = new RequestContextSources();
+  return *kEmpty;
+}
 
 ZelkoRequestInfo::ZelkoRequestInfo() = default;
 ZelkoRequestInfo::~ZelkoRequestInfo() = default;
@@ -51,6 +59,15 @@ std::shared_ptr<ZelkoRequestInfo> ZelkoRequestInfo::FromRequest(
 
   ctx->ipfs_gateway_url = sources.ipfs_gateway_url;
 
+  // A page served by the local IPFS node stands for the tab it is in.
+  if (ctx->tab_origin.is_empty() && sources.prefs &&
+      ReadIntegerPref(sources.prefs, kIpfsResolveMethodPref, 0) ==
+          static_cast<int>(IpfsResolveMethod::kLocal) &&
+      (sources.ipfs ? *sources.ipfs : IpfsRequestSupport::Default())
+          .IsLocalGatewayURL(ctx->initiator_url)) {
+    ctx->tab_origin = OriginUrl(url::Origin::Create(ctx->initiator_url));
+  }
+
   if (const ShieldsSiteSettingsReader* settings = sources.shields_settings) {
     ctx->shields_up = settings->GetShieldsEnabled(ctx->tab_origin);
     ctx->allow_ads = settings->AreAdsAllowed(ctx->tab_origin);
@@ -62,6 +79,7 @@ std::shared_ptr<ZelkoRequestInfo> ZelkoRequestInfo::FromRequest(
   ctx->frame_tree_node_id = frame_tree_node_id;
   ctx->request_identifier = request_identifier;
   ctx->browser_context = browser_context;
+  ctx->sources = &sources;
   return ctx;
 }
 

@@ -16,6 +16,8 @@
 #include "base/memory/scoped_refptr.h"
 #include "url/gurl.h"
 
+class PrefService;
+
 namespace content {
 class BrowserContext;
 }
@@ -53,6 +55,20 @@ class ShieldsSiteSettingsReader {
   virtual bool AreAdsAllowed(const GURL& url) const = 0;
   virtual bool IsCosmeticFilteringBlocking(const GURL& url) const = 0;
   virtual bool AreReferrersAllowed(const GURL& url) const = 0;
+  // The fingerprinting protection of the site: 0 allow, 1 block (strict),
+  // 3 default (standard).
+  virtual int GetFingerprintingControlType(const GURL& url) const { return 3; }
+};
+
+class DecentralizedNameResolver;
+class IpfsRequestSupport;
+class LocalhostAccessDelegate;
+
+// The pair of per-run random values the browser process keeps: the first
+// for regular profiles, the second for off-the-record ones.
+struct SessionTokenPair {
+  uint64_t first = 0;
+  uint64_t second = 0;
 };
 
 // The profile-side sources a record is built from. Everything is optional: a
@@ -64,6 +80,22 @@ struct RequestContextSources {
   const ShieldsSiteSettingsReader* shields_settings = nullptr;
   // The profile's IPFS gateway.
   GURL ipfs_gateway_url;
+  // The profile's preferences and the browser's local state; null when the
+  // context has none (hooks that read them then do nothing).
+  PrefService* prefs = nullptr;
+  PrefService* local_state = nullptr;
+  bool off_the_record = false;
+  // A Tor window's profile.
+  bool is_tor = false;
+  // The profile-kind record of the context: 0 for a regular profile.
+  int profile_kind = 0;
+  // The browser process's session tokens; a process-wide pair of our own is
+  // drawn when the embedder gives none.
+  std::optional<SessionTokenPair> session_tokens;
+  // Services of neighbouring subsystems; null when the profile has none.
+  DecentralizedNameResolver* name_resolver = nullptr;
+  IpfsRequestSupport* ipfs = nullptr;
+  LocalhostAccessDelegate* localhost_access = nullptr;
 };
 
 struct ZelkoRequestInfo {
@@ -73,12 +105,17 @@ struct ZelkoRequestInfo {
   ~ZelkoRequestInfo();
 
   // Builds the record of the stage the proxy is entering. `previous` is the
-  // record of the same request's previous stage, or null. Never fails.
+  // record of the same request's previous stage, or null. `sources` must
+  // outlive the record's hooks (the proxy that owns the request keeps it);
+  // the default is an empty set that lives for the process. Never fails.
   static std::shared_ptr<ZelkoRequestInfo> FromRequest(
       const network::ResourceRequest& request, int frame_tree_node_id,
       uint64_t request_identifier, content::BrowserContext* browser_context,
       std::shared_ptr<ZelkoRequestInfo> previous,
-      const RequestContextSources& sources = RequestContextSources());
+      const RequestContextSources& sources = EmptySources());
+
+  // The sources of a context that has none.
+  static const RequestContextSources& EmptySources();
 
   std::string method;
   GURL request_url;
@@ -110,6 +147,9 @@ struct ZelkoRequestInfo {
   GURL ipfs_gateway_url;
   int32_t resource_type = 0;
   GURL* new_url = nullptr;
+  // Where the hooks find the profile's preferences and services; never null.
+  // Only read while the request's chain runs, never from a late answer.
+  const RequestContextSources* sources = &EmptySources();
 };
 
 // Resumes the chain of a record after a hook answered net::ERR_IO_PENDING.

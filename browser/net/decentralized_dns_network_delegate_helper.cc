@@ -1,0 +1,101 @@
+#include "browser/net/decentralized_dns_network_delegate_helper.h"
+
+#include <string_view>
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "base/strings/string_util.h"
+#include "browser/net/ipfs_request_support.h"
+#include "browser/net/zelko_net_errors.h"
+#include "browser/net/zelko_request_prefs.h"
+#include "net/base/net_errors.h"
+
+namespace zelko {
+namespace {
+
+// Top-level suffixes the Unstoppable Domains resolver answers for.
+constexpr std::string_view kUnstoppableDomainsSuffixes[] = {
+    ".crypto", ".x",       ".nft",    ".dao",   ".wallet",  ".blockchain",  ".bitcoin", ".zil",
+    ".altimist", ".anime", ".klever", ".manga", ".polygon", ".unstoppable", ".pudgy"};
+
+bool IsUnstoppableDomainsHost(std::string_view host) {
+  for (std::string_view suffix : kUnstoppableDomainsSuffixes) {
+    if (base::EndsWith(host, suffix)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void OnNameUrl(const HookContinuation& next, std::shared_ptr<ZelkoRequestInfo> ctx,
+               const std::optional<GURL>& url, int error, const std::string& /*message*/) {
+  OnDecentralizedNameResolved(next, std::move(ctx), url, error);
+}
+
+void OnContentHash(const HookContinuation& next, std::shared_ptr<ZelkoRequestInfo> ctx,
+                   const std::vector<uint8_t>& content_hash, bool offchain_consent_required,
+                   int error, const std::string& /*message*/) {
+  OnEnsContentHash(next, std::move(ctx), content_hash, offchain_consent_required, error);
+}
+
+}  // namespace
+
+int OnBeforeURLRequest_DecentralizedName(const HookContinuation& next,
+                                         std::shared_ptr<ZelkoRequestInfo> ctx) {
+  const RequestContextSources& sources = *ctx->sources;
+  DecentralizedNameResolver* resolver = sources.name_resolver;
+  if (!ctx->browser_context || sources.off_the_record || !sources.local_state || !resolver ||
+      !resolver->IsWalletAllowed()) {
+    return net::OK;
+  }
+  const std::string host = ctx->request_url.host();
+  if (IsUnstoppableDomainsHost(host) &&
+      ReadIntegerPref(sources.local_state, kUnstoppableDomainsResolveMethodPref, 0) ==
+          kResolveMethodEnabled) {
+    resolver->ResolveUnstoppableDomain(host, base::BindOnce(&OnNameUrl, next, ctx));
+    return net::ERR_IO_PENDING;
+  }
+  if (base::EndsWith(host, ".eth") &&
+      ReadIntegerPref(sources.local_state, kEnsResolveMethodPref, 0) == kResolveMethodEnabled) {
+    resolver->GetEnsContentHash(host, base::BindOnce(&OnContentHash, next, ctx));
+    return net::ERR_IO_PENDING;
+  }
+  if (base::EndsWith(host, ".sol") &&
+      ReadIntegerPref(sources.local_state, kSnsResolveMethodPref, 0) == kResolveMethodEnabled) {
+    resolver->ResolveSnsHost(host, base::BindOnce(&OnNameUrl, next, ctx));
+    return net::ERR_IO_PENDING;
+  }
+  return net::OK;
+}
+
+void OnDecentralizedNameResolved(const HookContinuation& next,
+                                 std::shared_ptr<ZelkoRequestInfo> ctx,
+                                 const std::optional<GURL>& url, int error) {
+  if (error == 0 && url && url->is_valid()) {
+    ctx->new_url_spec = url->spec();
+  }
+  next.Run();
+}
+
+void OnEnsContentHash(const HookContinuation& next, std::shared_ptr<ZelkoRequestInfo> ctx,
+                      const std::vector<uint8_t>& content_hash, bool offchain_consent_required,
+                      int error) {
+  if (error != 0) {
+    next.Run();
+    return;
+  }
+  if (offchain_consent_required) {
+    ctx->pending_error = kErrEnsOffchainLookupNotSelected;
+    next.Run();
+    return;
+  }
+  // The request may be gone by now, and the profile's sources with it: the
+  // conversion needs nothing of the profile.
+  const GURL url = IpfsRequestSupport::Default().ContentHashToIpfsUrl(content_hash);
+  if (url.is_valid()) {
+    ctx->new_url_spec = url.spec();
+  }
+  next.Run();
+}
+
+}  // namespace zelko

@@ -1,0 +1,21 @@
+// Features that decide which hooks the request handler installs. They are
+// read once per browser context, when its handler builds its chains.
+#ifndef BROWSER_NET_ZELKO_NETWORK_FEATURES_H_
+#define BROWSER_NET_ZELKO_NETWORK_FEATURES_H_
+
+#include "base/feature_list.h"
+
+namespace zelko {
+
+// IPFS support: ipfs:// and ipns:// requests go to a gateway (on).
+BASE_DECLARE_FEATURE(kIpfs);
+// The "Sec-GPC" request header on every page request (on).
+BASE_DECLARE_FEATURE(kZelkoGlobalPrivacyControl);
+// A reduced "Accept-Language" header (on).
+BASE_DECLARE_FEATURE(kZelkoReduceLanguage);
+// Public pages need a permission to reach the user's own machine (off).
+BASE_DECLARE_FEATURE(kZelkoLocalhostAccessPermission);
+
+}  // namespace zelko
+
+#endif  // BROWSER_NET_ZELKO_NETWORK_FEATURES_H_
