@@ -244,7 +244,7 @@ TEST_F(FilTransactionTest, SignedBySecp256k1Key) {
   EXPECT_FALSE(keyring.SignTransaction(address, nullptr));
   EXPECT_FALSE(keyring.SignTransaction("t1bad", &good));
   EXPECT_FALSE(keyring.SignTransaction(kZeroF1, &good));
-  // BLS senders are not signed here.
+  // A BLS sender whose address does not parse.
   EXPECT_EQ(SignFilecoinMessage(false, R"({"From":"t3abc"})",
                                 std::vector<uint8_t>(32, 1)),
             "");

@@ -9,6 +9,7 @@
 #include "components/talvex_wallet/common/fil_address.h"
 #include "components/talvex_wallet/common/hex_utils.h"
 #include "components/talvex_wallet/common/zelko_wallet_types.mojom.h"
+#include "components/talvex_wallet/engine/bls/bls_signature.h"
 
 namespace talvex_wallet {
 
@@ -82,11 +83,54 @@ bool FilecoinKeyring::DecodeImportPayload(std::string_view payload_hex,
   return true;
 }
 
+std::string FilecoinKeyring::ImportFilecoinBLSAccount(
+    std::span<const uint8_t> private_key) {
+  if (private_key.size() != kBlsPrivateKeySize) return std::string();
+  const std::array<uint8_t, kBlsPublicKeySize> public_key =
+      BlsPrivateKeyToPublicKey(private_key);
+  // All zero is the refusal: a real encoding always has the top bit set.
+  // The zero key is refused too: its public key is the point at infinity,
+  // for which every message has the same, publicly known signature.
+  std::array<uint8_t, kBlsPublicKeySize> infinity{};
+  infinity[0] = 0xc0;
+  if (public_key == std::array<uint8_t, kBlsPublicKeySize>{} ||
+      public_key == infinity) {
+    return std::string();
+  }
+  const std::string address =
+      FilAddress(public_key, FilAddressProtocol::kBls, network_)
+          .EncodeAsString();
+  if (address.empty() || bls_accounts_.contains(address)) {
+    return std::string();
+  }
+  bls_accounts_.emplace(address, SecureByteVector(private_key.begin(),
+                                                  private_key.end()));
+  return address;
+}
+
+bool FilecoinKeyring::RemoveImportedAccount(std::string_view address) {
+  if (Secp256k1HDKeyring::RemoveImportedAccount(address)) return true;
+  auto it = bls_accounts_.find(address);
+  if (it == bls_accounts_.end()) return false;
+  bls_accounts_.erase(it);
+  return true;
+}
+
+std::vector<std::string> FilecoinKeyring::GetImportedAccounts() const {
+  std::vector<std::string> accounts =
+      Secp256k1HDKeyring::GetImportedAccounts();
+  for (const auto& [address, key] : bls_accounts_) accounts.push_back(address);
+  return accounts;
+}
+
 std::optional<std::string> FilecoinKeyring::SignTransaction(
     std::string_view address, const FilTransaction* tx) {
   if (!tx) return std::nullopt;
   const FilAddress from = FilAddress::FromAddress(address);
   if (from.IsEmpty()) return std::nullopt;
+  if (auto it = bls_accounts_.find(address); it != bls_accounts_.end()) {
+    return tx->GetSignedTransaction(from, it->second);
+  }
   HDKey* key = GetHDKeyFromAddress(address);
   if (!key) return std::nullopt;
   return tx->GetSignedTransaction(from, key->GetPrivateKeyBytes());
@@ -94,12 +138,23 @@ std::optional<std::string> FilecoinKeyring::SignTransaction(
 
 SecureString FilecoinKeyring::EncodePrivateKeyForExport(
     std::string_view address) {
-  if (address.size() < 2 || address[1] != '1') return SecureString();
-  HDKey* key = GetHDKeyFromAddress(address);
-  if (!key) return SecureString();
-  const SecureByteVector private_key = key->GetPrivateKeyBytes();
+  SecureByteVector private_key;
+  if (auto it = bls_accounts_.find(address); it != bls_accounts_.end()) {
+    private_key = it->second;
+  } else if (HDKey* key = GetHDKeyFromAddress(address)) {
+    private_key = key->GetPrivateKeyBytes();
+  } else {
+    return SecureString();
+  }
+  // The type follows the address's protocol digit.
+  const char* type = nullptr;
+  if (address.size() >= 2 && address[1] == '1') type = "secp256k1";
+  if (address.size() >= 2 && address[1] == '3') type = "bls";
+  if (!type) return SecureString();
   std::string base64 = base::Base64Encode(private_key);
-  SecureString json("{\"Type\":\"secp256k1\",\"PrivateKey\":\"");
+  SecureString json("{\"Type\":\"");
+  json.Append(type);
+  json.Append("\",\"PrivateKey\":\"");
   json.Append(base64);
   json.Append("\"}");
   SecureZero(base64.data(), base64.size());

@@ -1,11 +1,14 @@
-// The keyring of the Filecoin secp256k1 accounts of one network: root
-// m/44'/461'/0'/0 with f1 addresses on mainnet, m/44'/1'/0'/0 with t1
-// addresses on testnet. Reads and writes the key-export text: lower-case hex
-// of {"Type":"secp256k1","PrivateKey":"<base64>"}. Lives on the keyring
-// service's sequence; no locks.
+// The keyring of the Filecoin accounts of one network: HD and imported
+// secp256k1 accounts (root m/44'/461'/0'/0 with f1 addresses on mainnet,
+// m/44'/1'/0'/0 with t1 addresses on testnet) and imported BLS accounts (f3
+// or t3 addresses whose payload is the BLS public key). Reads and writes the
+// key-export text: lower-case hex of {"Type":"secp256k1"|"bls",
+// "PrivateKey":"<base64>"}. Lives on the keyring service's sequence; no
+// locks.
 #ifndef COMPONENTS_TALVEX_WALLET_BROWSER_FILECOIN_KEYRING_H_
 #define COMPONENTS_TALVEX_WALLET_BROWSER_FILECOIN_KEYRING_H_
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,13 +31,22 @@ class FilecoinKeyring : public Secp256k1HDKeyring {
                                                 SecureByteVector* private_key,
                                                 int32_t* protocol);
 
+  // Imports a 32-byte BLS private key (little-endian, below the group
+  // order; zero is accepted) and returns its f3/t3 address; empty for a
+  // refused key or one already imported.
+  std::string ImportFilecoinBLSAccount(std::span<const uint8_t> private_key);
+
   // The signed message text of `tx` from `address`; none for no
   // transaction, an address that is no Filecoin address or no key of it.
   std::optional<std::string> SignTransaction(std::string_view address,
                                              const FilTransaction* tx);
 
-  // HDKeyring: the export text of an HD or imported secp256k1 account.
+  // HDKeyring: the export text of an HD, imported secp256k1 or BLS account.
   SecureString EncodePrivateKeyForExport(std::string_view address) override;
+  // HDKeyring: a secp256k1 import first, else a BLS one.
+  bool RemoveImportedAccount(std::string_view address) override;
+  // HDKeyring: imported secp256k1 addresses, then BLS ones (address order).
+  std::vector<std::string> GetImportedAccounts() const override;
   // Secp256k1HDKeyring:
   std::string GetAddressInternal(const HDKey& key) const override;
   std::unique_ptr<HDKey> DeriveAccount(uint32_t index) const override;
@@ -43,6 +55,8 @@ class FilecoinKeyring : public Secp256k1HDKeyring {
 
  private:
   const std::string network_;
+  // Address text -> BLS private key; the allocator wipes each key buffer.
+  std::map<std::string, SecureByteVector, std::less<>> bls_accounts_;
 };
 
 }  // namespace talvex_wallet

@@ -6,6 +6,7 @@
 #include "base/base64.h"
 #include "components/talvex_wallet/browser/internal/hd_key.h"
 #include "components/talvex_wallet/common/blake2b.h"
+#include "components/talvex_wallet/engine/bls/bls_signature.h"
 #include "components/talvex_wallet/engine/json_document.h"
 
 namespace talvex_wallet {
@@ -14,6 +15,113 @@ namespace {
 
 constexpr size_t kMaxAmountBytes = 128;  // Sign byte included.
 constexpr size_t kMaxSubAddressBytes = 54;
+constexpr uint8_t kSecp256k1Protocol = 1;
+constexpr uint8_t kBlsProtocol = 3;
+
+constexpr std::array<const char*, 9> kFields = {
+    "From", "To", "Nonce", "Value", "Method",
+    "Params", "GasLimit", "GasFeeCap", "GasPremium"};
+
+// Walks the members of the top-level object of an already validated JSON
+// text. Keys are compared after unescaping, so "Fr\u006fm" is "From".
+class TopLevelKeyReader {
+ public:
+  explicit TopLevelKeyReader(std::string_view text) : text_(text) {}
+
+  // The next key, unescaped; none after the last member. Non-ASCII escapes
+  // become 0xff bytes: they can never spell a field name.
+  std::optional<std::string> Next() {
+    SkipSpace();
+    if (pos_ < text_.size() && (text_[pos_] == '{' || text_[pos_] == ',')) {
+      ++pos_;
+      SkipSpace();
+    }
+    if (pos_ >= text_.size() || text_[pos_] != '"') return std::nullopt;
+    std::string key = ReadString();
+    SkipSpace();
+    ++pos_;  // ':'
+    SkipValue();
+    return key;
+  }
+
+ private:
+  void SkipSpace() {
+    while (pos_ < text_.size() &&
+           (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' ||
+            text_[pos_] == '\r')) {
+      ++pos_;
+    }
+  }
+
+  // Reads a string at pos_ (on its opening quote).
+  std::string ReadString() {
+    std::string out;
+    ++pos_;
+    while (pos_ < text_.size() && text_[pos_] != '"') {
+      char c = text_[pos_++];
+      if (c != '\\' || pos_ >= text_.size()) {
+        out.push_back(c);
+        continue;
+      }
+      const char escape = text_[pos_++];
+      switch (escape) {
+        case 'b': out.push_back('\b'); break;
+        case 'f': out.push_back('\f'); break;
+        case 'n': out.push_back('\n'); break;
+        case 'r': out.push_back('\r'); break;
+        case 't': out.push_back('\t'); break;
+        case 'u': {
+          unsigned value = 0;
+          for (int i = 0; i < 4 && pos_ < text_.size(); ++i) {
+            const char h = text_[pos_++];
+            value = value * 16 +
+                    static_cast<unsigned>(h <= '9'   ? h - '0'
+                                          : h <= 'F' ? h - 'A' + 10
+                                                     : h - 'a' + 10);
+          }
+          out.push_back(value < 0x80 ? static_cast<char>(value) : '\xff');
+          break;
+        }
+        default: out.push_back(escape); break;  // " \\ /
+      }
+    }
+    ++pos_;  // Closing quote.
+    return out;
+  }
+
+  void SkipValue() {
+    SkipSpace();
+    int depth = 0;
+    while (pos_ < text_.size()) {
+      const char c = text_[pos_];
+      if (c == '"') {
+        ReadString();
+        if (depth == 0) return;
+        continue;
+      }
+      if (depth == 0 && (c == ',' || c == '}')) return;
+      if (c == '{' || c == '[') ++depth;
+      if (c == '}' || c == ']') --depth;
+      ++pos_;
+    }
+  }
+
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+// Whether one of the nine message fields appears more than once among the
+// top-level keys. Other keys are skipped, repeated or not.
+bool RepeatsMessageField(std::string_view text) {
+  std::array<int, kFields.size()> seen{};
+  TopLevelKeyReader reader(text);
+  while (auto key = reader.Next()) {
+    for (size_t i = 0; i < kFields.size(); ++i) {
+      if (*key == kFields[i] && ++seen[i] > 1) return true;
+    }
+  }
+  return false;
+}
 
 void CborHead(uint8_t major, uint64_t value, std::vector<uint8_t>* out) {
   const uint8_t type = static_cast<uint8_t>(major << 5);
@@ -164,15 +272,19 @@ std::optional<std::vector<uint8_t>> AmountBytes(std::string_view text) {
   return out;
 }
 
-}  // namespace
-
-std::optional<std::vector<uint8_t>> EncodeFilecoinMessage(
-    bool is_mainnet, std::string_view message_json) {
+// Reads and encodes a message; `from_protocol` receives the sender's
+// protocol byte.
+std::optional<std::vector<uint8_t>> EncodeMessage(bool is_mainnet,
+                                                  std::string_view message_json,
+                                                  uint8_t* from_protocol) {
   const std::optional<json::Node> root = json::Parse(message_json);
   if (!root) return std::nullopt;
-  static constexpr std::array<const char*, 9> kFields = {
-      "From", "To", "Nonce", "Value", "Method",
-      "Params", "GasLimit", "GasFeeCap", "GasPremium"};
+  // The document model keeps the last of repeated keys; a message that
+  // names a field twice is ambiguous and refused.
+  if (root->kind == json::Node::Kind::kObject &&
+      RepeatsMessageField(message_json)) {
+    return std::nullopt;
+  }
   std::map<std::string, const json::Node*> fields;
   if (root->kind == json::Node::Kind::kObject) {
     for (const char* name : kFields) {
@@ -238,7 +350,16 @@ std::optional<std::vector<uint8_t>> EncodeFilecoinMessage(
   CborBytes(*premium_bytes, &out);
   CborHead(0, *method, &out);
   CborBytes(param_bytes, &out);
+  *from_protocol = (*from_bytes)[0];
   return out;
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> EncodeFilecoinMessage(
+    bool is_mainnet, std::string_view message_json) {
+  uint8_t from_protocol = 0;
+  return EncodeMessage(is_mainnet, message_json, &from_protocol);
 }
 
 std::vector<uint8_t> FilecoinMessageCid(std::span<const uint8_t> encoded) {
@@ -251,32 +372,29 @@ std::vector<uint8_t> FilecoinMessageCid(std::span<const uint8_t> encoded) {
 std::string SignFilecoinMessage(bool is_mainnet, std::string_view message_json,
                                 std::span<const uint8_t> private_key) {
   if (private_key.size() < HDKey::kPrivateKeySize) return std::string();
-  const std::optional<json::Node> root = json::Parse(message_json);
-  // Only secp256k1 senders: the "From" text's protocol digit is 1.
-  const json::Node* from = nullptr;
-  if (root && root->kind == json::Node::Kind::kObject) {
-    auto it = root->object.find("From");
-    if (it != root->object.end()) from = &it->second;
-  } else if (root && root->kind == json::Node::Kind::kArray &&
-             !root->array.empty()) {
-    from = &root->array[0];
-  }
-  if (!from || from->kind != json::Node::Kind::kString ||
-      from->string.size() < 2 || from->string[1] != '1') {
+  const std::span<const uint8_t> key = private_key.first(HDKey::kPrivateKeySize);
+  uint8_t from_protocol = 0;
+  const auto encoded =
+      EncodeMessage(is_mainnet, message_json, &from_protocol);
+  if (!encoded) return std::string();
+  const std::vector<uint8_t> cid = FilecoinMessageCid(*encoded);
+  std::vector<uint8_t> bytes;
+  if (from_protocol == kSecp256k1Protocol) {
+    auto hd_key = HDKey::GenerateFromPrivateKey(key);
+    if (!hd_key) return std::string();
+    const auto signature =
+        hd_key->SignCompactRecoverable(Blake2bHash(cid, 32));
+    if (!signature) return std::string();
+    bytes.assign(signature->compact.begin(), signature->compact.end());
+    bytes.push_back(static_cast<uint8_t>(signature->recovery_id));
+  } else if (from_protocol == kBlsProtocol) {
+    // The BLS scheme signs the identifier bytes themselves.
+    const auto signature = BlsSign(key, cid);
+    if (!signature) return std::string();
+    bytes.assign(signature->begin(), signature->end());
+  } else {
     return std::string();
   }
-  const auto encoded = EncodeFilecoinMessage(is_mainnet, message_json);
-  if (!encoded) return std::string();
-  const std::vector<uint8_t> digest =
-      Blake2bHash(FilecoinMessageCid(*encoded), 32);
-  auto key =
-      HDKey::GenerateFromPrivateKey(private_key.first(HDKey::kPrivateKeySize));
-  if (!key) return std::string();
-  const auto signature = key->SignCompactRecoverable(digest);
-  if (!signature) return std::string();
-  std::vector<uint8_t> bytes(signature->compact.begin(),
-                             signature->compact.end());
-  bytes.push_back(static_cast<uint8_t>(signature->recovery_id));
   return base::Base64Encode(bytes);
 }
 
