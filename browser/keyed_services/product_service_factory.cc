@@ -51,6 +51,9 @@ ProductServiceFactory::ProductServiceFactory(const ProductServiceSpec& spec)
                     << ", which must be built first";
     DependsOn(depended);
   }
+  for (KeyedServiceBaseFactory* (*get_factory)() : spec_.depends_on_factories) {
+    DependsOn(get_factory());
+  }
 }
 
 ProductServiceFactory::~ProductServiceFactory() = default;

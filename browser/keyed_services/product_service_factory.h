@@ -44,6 +44,10 @@ struct ProductServiceSpec {
   const base::Feature* build_feature = nullptr;
   // Factories this one depends on (by service name; built first).
   std::vector<const char*> depends_on;
+  // Further factories this one depends on, each obtained (and so made) when
+  // this one is constructed: the platform's, or product factories listed
+  // later.
+  std::vector<KeyedServiceBaseFactory* (*)()> depends_on_factories;
 };
 
 class ProductService : public KeyedService {

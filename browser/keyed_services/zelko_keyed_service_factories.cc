@@ -1,6 +1,9 @@
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 
+#include "browser/extensions/extension_registry_factory.h"
+#include "browser/extensions/extension_system_factory.h"
 #include "browser/keyed_services/product_service_factory.h"
+#include "browser/signin/identity_manager_factory.h"
 #include "browser/zelko_features.h"
 #include "components/talvex_wallet/common/features.h"
 
@@ -8,6 +11,22 @@ namespace zelko {
 namespace {
 
 using R = OffTheRecordRule;
+
+KeyedServiceBaseFactory* KeyringServiceFactory() {
+  return ProductServiceFactory::GetInstance({"KeyringService", false, R::kRedirected});
+}
+
+KeyedServiceBaseFactory* ExtensionRegistryFactory() {
+  return extensions::ExtensionRegistryFactory::GetInstance();
+}
+
+KeyedServiceBaseFactory* ExtensionSystemFactory() {
+  return extensions::ExtensionSystemFactory::GetInstance();
+}
+
+KeyedServiceBaseFactory* IdentityManagerFactory() {
+  return ::IdentityManagerFactory::GetInstance();
+}
 
 struct Row {
   ProductServiceSpec spec;
@@ -33,11 +52,13 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {{"AdBlockPrefService", true, R::kRedirected}},
       {{"DebounceService", false, R::kRedirected}},
       {{"URLSanitizerService", false, R::kRedirected}},
-      {{"ZelkoRendererUpdater", true, R::kRedirected}},
+      // Reads the wallet's keyrings for the renderers' configuration.
+      {{"ZelkoRendererUpdater", true, R::kRedirected, nullptr, {},
+        {&KeyringServiceFactory}}},
       {{"ProfileMiscMetricsService", false, R::kPlatformDefault}},
       {{"BookmarkPrefsService", true, R::kRedirected}},
       {{"AssetRatioService", false, R::kRedirected}},
-      {{"KeyringService", false, R::kRedirected}},
+      {{"KeyringService", false, R::kRedirected}},  // Made above already.
       {{"JsonRpcService", false, R::kRedirected}},
       {{"SwapService", false, R::kRedirected}},
       {{"SimulationService", false, R::kRedirected}},
@@ -49,7 +70,8 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {{"AcceleratorServiceFactory", false, R::kPlatformDefault},
        &f::kZelkoCommands},
       {{"CommanderService", false, R::kPlatformDefault}, &f::kZelkoCommander},
-      {{"EthereumRemoteClientService", true, R::kRedirected}},
+      {{"EthereumRemoteClientService", true, R::kRedirected, nullptr, {},
+        {&ExtensionRegistryFactory, &ExtensionSystemFactory}}},
       {{"IpfsService", false, R::kNone}},
       {{"ZelkoWalletIpfsService", false, R::kRedirected}},
       {{"ZelkoWalletAutoPinService", false, R::kRedirected}},
@@ -67,8 +89,10 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
 
 void EnsureTalvexKeyedServiceFactoriesBuilt() {
   BuildList({
-      {{"TalvexWalletAuthService", false, R::kNone}},
-      {{"TalvexReferralsAuthService", false, R::kNone}},
+      {{"TalvexWalletAuthService", false, R::kNone, nullptr, {},
+        {&IdentityManagerFactory}}},
+      {{"TalvexReferralsAuthService", false, R::kNone, nullptr, {},
+        {&IdentityManagerFactory}}},
       {{"TalvexSafeBrowsingMetricsCollector", false, R::kPlatformDefault}},
       {{"RealTimeUrlLookupService", false, R::kPlatformDefault}},
       {{"HashRealTimeService", false, R::kPlatformDefault}},
@@ -76,7 +100,8 @@ void EnsureTalvexKeyedServiceFactoriesBuilt() {
       {{"TalvexSafeBrowsingNavigationObserverManager", false,
         R::kPlatformDefault}},
       {{"TalvexViewCounterService", true, R::kNone}},
-      {{"TalvexUnblockerAuthService", false, R::kRedirected}},
+      {{"TalvexUnblockerAuthService", false, R::kRedirected, nullptr, {},
+        {&IdentityManagerFactory}}},
       {{"TalvexUnblockerService", true, R::kRedirected}},
   });
 }

@@ -1,8 +1,19 @@
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/functional/bind.h"
+
 #include "base/test/task_environment.h"
 #include "browser/keyed_services/product_service_factory.h"
+#include "browser/durezevi_browser_main_extra_parts_profiles.h"
+#include "browser/extensions/extension_registry_factory.h"
+#include "browser/extensions/extension_system_factory.h"
 #include "browser/profiles/zelko_profile_util.h"
+#include "browser/signin/identity_manager_factory.h"
+#include "components/keyed_service/content/browser_context_dependency_manager.h"
 #include "browser/test/base/testing_profile.h"
 #include "gtest/gtest.h"
 
@@ -90,6 +101,64 @@ TEST(ZelkoKeyedServiceFactoriesTest, ServicesMadeWithTheProfileExistAtOnce) {
   // The profile's services were made with it; asking again gives the same.
   KeyedService* first = factory->GetForBrowserContext(profile.get());
   EXPECT_EQ(first, factory->GetForBrowserContext(profile.get()));
+}
+
+std::vector<std::string> DependencyNames(const std::string& service_name) {
+  DependencyManager* manager = BrowserContextDependencyManager::GetInstance();
+  std::vector<std::string> names;
+  for (KeyedServiceBaseFactory* factory :
+       manager->GetDependencies(manager->FindFactory(service_name))) {
+    names.push_back(factory->name());
+  }
+  return names;
+}
+
+TEST(ZelkoKeyedServiceFactoriesTest, FactoriesDependOnWhatTheirServicesUse) {
+  base::test::TaskEnvironment task_environment;
+  // The platform's factories first, then the product's two lists.
+  DurezeviBrowserMainExtraPartsProfiles::EnsureBrowserContextKeyedServiceFactoriesBuilt(
+      base::BindRepeating([] {
+        EnsureZelkoKeyedServiceFactoriesBuilt();
+        EnsureTalvexKeyedServiceFactoriesBuilt();
+      }));
+  struct Case {
+    const char* service;
+    std::vector<std::string> depends_on;
+  } cases[] = {
+      {"EthereumRemoteClientService", {"ExtensionRegistry", "ExtensionSystem"}},
+      {"TalvexReferralsAuthService", {"IdentityManager"}},
+      {"TalvexWalletAuthService", {"IdentityManager"}},
+      {"TalvexUnblockerAuthService", {"IdentityManager"}},
+      {"PermissionLifetimeManagerFactory", {"EphemeralStorageService"}},
+      {"ZelkoRendererUpdater", {"KeyringService"}},
+      {"ExtensionSystem", {"ExtensionRegistry"}},
+      {"RequestOTRService", {}},
+      {"URLSanitizerService", {}},
+  };
+  DependencyManager* manager = BrowserContextDependencyManager::GetInstance();
+  const std::vector<KeyedServiceBaseFactory*> order = manager->GetConstructionOrder();
+  auto position = [&order, manager](const std::string& name) {
+    return std::find(order.begin(), order.end(), manager->FindFactory(name)) -
+           order.begin();
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(manager->FindFactory(c.service)) << c.service;
+    EXPECT_EQ(c.depends_on, DependencyNames(c.service)) << c.service;
+    // Each service is made after, and destroyed before, what it uses.
+    for (const std::string& dependency : c.depends_on) {
+      EXPECT_LT(position(dependency), position(c.service)) << c.service;
+    }
+  }
+
+  // What the platform's factories give each kind of profile.
+  std::unique_ptr<TestingProfile> profile = TestingProfile::Builder().Build();
+  Profile* incognito = profile->GetPrimaryOTRProfile(true);
+  EXPECT_TRUE(IdentityManagerFactory::GetForBrowserContext(profile.get()));
+  EXPECT_FALSE(IdentityManagerFactory::GetForBrowserContext(incognito));
+  EXPECT_EQ(extensions::ExtensionRegistryFactory::GetForBrowserContext(profile.get()),
+            extensions::ExtensionRegistryFactory::GetForBrowserContext(incognito));
+  EXPECT_EQ(extensions::ExtensionSystemFactory::GetForBrowserContext(profile.get()),
+            extensions::ExtensionSystemFactory::GetForBrowserContext(incognito));
 }
 
 }  // namespace

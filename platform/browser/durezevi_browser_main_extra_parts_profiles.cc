@@ -1,6 +1,9 @@
 #include "browser/durezevi_browser_main_extra_parts_profiles.h"
 
 #include "base/logging.h"
+#include "browser/extensions/extension_registry_factory.h"
+#include "browser/extensions/extension_system_factory.h"
+#include "browser/signin/identity_manager_factory.h"
 #include "components/keyed_service/content/browser_context_dependency_manager.h"
 
 DurezeviBrowserMainExtraPartsProfiles::DurezeviBrowserMainExtraPartsProfiles(
@@ -13,7 +16,10 @@ DurezeviBrowserMainExtraPartsProfiles::~DurezeviBrowserMainExtraPartsProfiles() 
 void DurezeviBrowserMainExtraPartsProfiles::
     EnsureBrowserContextKeyedServiceFactoriesBuilt(
         const base::RepeatingClosure& embedder_factories) {
-  // The platform has no factories of its own in this build yet.
+  // The platform's own factories first: the embedder's depend on them.
+  extensions::ExtensionRegistryFactory::GetInstance();
+  extensions::ExtensionSystemFactory::GetInstance();
+  IdentityManagerFactory::GetInstance();
   if (embedder_factories) {
     embedder_factories.Run();
   }

@@ -99,3 +99,14 @@ void DependencyManager::DestroyContextServices(void* context) {
     factory->ContextDestroyed(context);
   }
 }
+
+std::vector<KeyedServiceBaseFactory*> DependencyManager::GetDependencies(
+    const KeyedServiceBaseFactory* dependee) const {
+  std::vector<KeyedServiceBaseFactory*> dependencies;
+  for (const auto& [depended, edge_dependee] : edges_) {
+    if (edge_dependee == dependee) {
+      dependencies.push_back(depended);
+    }
+  }
+  return dependencies;
+}

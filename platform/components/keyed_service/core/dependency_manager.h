@@ -25,6 +25,10 @@ class DependencyManager {
   // on; ties keep registration order.
   std::vector<KeyedServiceBaseFactory*> GetConstructionOrder() const;
 
+  // The factories `dependee` declared it depends on, in declaration order.
+  std::vector<KeyedServiceBaseFactory*> GetDependencies(
+      const KeyedServiceBaseFactory* dependee) const;
+
   bool IsRegistered(const std::string& service_name) const;
   KeyedServiceBaseFactory* FindFactory(const std::string& service_name) const;
 
