@@ -93,9 +93,13 @@ TEST(TalvexStartupTest, HeadlessRunGoesThroughTheProductStepsInOrder) {
   // The profile asks for its cache to be cleared when the browser exits.
   const base::FilePath profile_dir = user_data.GetPath().Append("Default");
   ASSERT_TRUE(base::CreateDirectory(profile_dir));
+  // It also asks for its site settings to go, and has one.
   ASSERT_TRUE(base::WriteFile(
       profile_dir.Append("Preferences"),
-      R"({"browser": {"clear_data": {"cache_on_exit": true}}})"));
+      R"({"browser": {"clear_data": {"cache_on_exit": true,
+                                     "site_settings_on_exit": true}},
+          "profile": {"content_settings": {"exceptions": {"javascript": {
+              "https://blocked.example:443,*": {"setting": 2}}}}}})"));
 
   std::vector<std::string> steps;
   g_steps = &steps;
@@ -158,6 +162,11 @@ TEST(TalvexStartupTest, HeadlessRunGoesThroughTheProductStepsInOrder) {
   // Local state and the profile were written; the first run is recorded.
   EXPECT_TRUE(base::PathExists(user_data.GetPath().Append("Local State")));
   EXPECT_TRUE(base::PathExists(user_data.GetPath().Append("First Run")));
+  // The site setting was removed before the profile was written.
+  std::string preferences;
+  ASSERT_TRUE(base::ReadFileToString(profile_dir.Append("Preferences"), &preferences));
+  EXPECT_EQ(std::string::npos, preferences.find("blocked.example")) << preferences;
+  EXPECT_NE(std::string::npos, preferences.find("site_settings_on_exit"));
   // Renderers may load IPFS addresses.
   EXPECT_TRUE(content::ChildProcessSecurityPolicy::GetInstance()->IsWebSafeScheme("ipfs"));
   EXPECT_TRUE(content::ChildProcessSecurityPolicy::GetInstance()->IsWebSafeScheme("ipns"));

@@ -1,5 +1,7 @@
 #include "browser/profiles/profile.h"
 
+#include "browser/browsing_data/durezevi_browsing_data_remover_delegate.h"
+
 #include <atomic>
 
 #include "base/files/file_path.h"
@@ -82,6 +84,14 @@ void Profile::NotifyProfileWillBeDestroyed() {
   for (ProfileObserver& observer : observers_) {
     observer.OnProfileWillBeDestroyed(this);
   }
+}
+
+content::BrowsingDataRemoverDelegate* Profile::GetBrowsingDataRemoverDelegate() {
+  if (!browsing_data_remover_delegate_) {
+    browsing_data_remover_delegate_ =
+        std::make_unique<DurezeviBrowsingDataRemoverDelegate>(this);
+  }
+  return browsing_data_remover_delegate_.get();
 }
 
 namespace profile_metrics {

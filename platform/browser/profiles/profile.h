@@ -96,6 +96,9 @@ class Profile : public content::BrowserContext {
   void AddObserver(ProfileObserver* observer);
   void RemoveObserver(ProfileObserver* observer);
 
+  // content::BrowserContext: the browser layer's part of data removal.
+  content::BrowsingDataRemoverDelegate* GetBrowsingDataRemoverDelegate() override;
+
  protected:
   // Tells observers that an off-the-record profile was made or is going.
   void NotifyOffTheRecordProfileCreated(Profile* off_the_record);
@@ -103,6 +106,7 @@ class Profile : public content::BrowserContext {
 
  private:
   base::ObserverList<ProfileObserver>::Unchecked observers_;
+  std::unique_ptr<content::BrowsingDataRemoverDelegate> browsing_data_remover_delegate_;
 };
 
 namespace profile_metrics {
