@@ -8,7 +8,9 @@
 #include "base/base64.h"
 #include "base/functional/bind.h"
 #include "base/memory/scoped_refptr.h"
+#include "base/logging.h"
 #include "components/component_updater/component_updater_service.h"
+#include "components/crx_file/id_util.h"
 
 namespace talvex_shields {
 namespace {
@@ -30,9 +32,20 @@ void RegisterComponent(component_updater::ComponentUpdateService* cus,
   if (!cus) {
     return;
   }
-  auto installer = base::MakeRefCounted<component_updater::ComponentInstaller>(
-      std::make_unique<AdBlockComponentPolicy>(component_id, component_name, base64_public_key,
-                                               std::move(callback)));
+  auto policy = std::make_unique<AdBlockComponentPolicy>(component_id, component_name,
+                                                         base64_public_key, std::move(callback));
+  // Catalogue entries come from a downloaded file: a key that does not
+  // decode, or that is not the key of the named component, registers
+  // nothing.
+  std::vector<uint8_t> hash;
+  policy->GetHash(&hash);
+  if (hash.empty() || crx_file::id_util::GenerateIdFromHash(hash) != component_id) {
+    LOG(ERROR) << "Ad-block component " << component_name
+               << " not registered: its key does not match its identifier";
+    return;
+  }
+  auto installer =
+      base::MakeRefCounted<component_updater::ComponentInstaller>(std::move(policy));
   installer->Register(cus, base::BindOnce(&OnRegistered, cus, component_id));
 }
 

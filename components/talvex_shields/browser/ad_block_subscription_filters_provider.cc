@@ -38,7 +38,9 @@ void AdBlockSubscriptionFiltersProvider::LoadDATBuffer(DATCallback callback) {
 
 void AdBlockSubscriptionFiltersProvider::OnListRead(DATCallback callback,
                                                     std::vector<uint8_t> bytes) {
-  if (on_metadata_) {
+  // A list that is not there (yet) has no header: what is stored of the
+  // last one stays.
+  if (on_metadata_ && !bytes.empty()) {
     on_metadata_.Run(adblock::ffi_read_list_metadata(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
   }
