@@ -40,6 +40,7 @@ class AdBlockService;
 }
 
 namespace zelko {
+class AdBlockCatalogLists;
 class FarblingSessionTokens;
 }
 
@@ -75,6 +76,9 @@ class ZelkoBrowserProcess {
   virtual zelko_referrals::ZelkoReferralsService* GetReferralsService() = 0;
   virtual zelko_stats::ZelkoStatsUpdater* GetStatsUpdater() = 0;
   virtual misc_metrics::ProcessMiscMetrics* GetProcessMiscMetrics() = 0;
+  // The ad-block service's switch of its catalogue lists; null while the
+  // service offers none.
+  virtual zelko::AdBlockCatalogLists* GetAdBlockCatalogLists() = 0;
 };
 
 extern ZelkoBrowserProcess* g_zelko_browser_process;

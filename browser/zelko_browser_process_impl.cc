@@ -161,6 +161,11 @@ zelko_referrals::ZelkoReferralsService* ZelkoBrowserProcessImpl::GetReferralsSer
   return referrals_service_.get();
 }
 
+zelko::AdBlockCatalogLists* ZelkoBrowserProcessImpl::GetAdBlockCatalogLists() {
+  // The ad-block service has no manager of catalogue lists yet.
+  return nullptr;
+}
+
 zelko_stats::ZelkoStatsUpdater* ZelkoBrowserProcessImpl::GetStatsUpdater() {
   return stats_updater_.get();
 }

@@ -57,6 +57,7 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
   zelko_referrals::ZelkoReferralsService* GetReferralsService() override;
   zelko_stats::ZelkoStatsUpdater* GetStatsUpdater() override;
   misc_metrics::ProcessMiscMetrics* GetProcessMiscMetrics() override;
+  zelko::AdBlockCatalogLists* GetAdBlockCatalogLists() override;
 
   bool services_started() const { return services_started_; }
 
