@@ -14,6 +14,8 @@
 #include "components/talvex_wallet/common/bip39.h"
 #include "components/talvex_wallet/common/keccak.h"
 #include "components/talvex_wallet/common/zelko_wallet_types.mojom.h"
+#include "components/talvex_wallet/engine/bls/bls_signature.h"
+#include "components/talvex_wallet/engine/bls/hash_to_curve.h"
 
 namespace talvex_wallet {
 namespace {
@@ -228,6 +230,49 @@ void BM_Keccak256(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Keccak256)->Arg(32)->Arg(1024);
+
+// --- BLS12-381 (Filecoin f3 accounts) -----------------------------------
+
+std::array<uint8_t, 32> BlsKey(uint64_t i) {
+  std::array<uint8_t, 32> key{};
+  for (int b = 0; b < 8; ++b) key[b] = static_cast<uint8_t>(i >> (8 * b));
+  key[30] = 0x5a;  // Little-endian: a full-size scalar below the order.
+  return key;
+}
+
+void BM_BlsPublicKey(benchmark::State& state) {
+  uint64_t i = 1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(BlsPrivateKeyToPublicKey(BlsKey(i++)));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BlsPublicKey);
+
+// A message the size of a Filecoin message's content identifier.
+void BM_BlsSign38Bytes(benchmark::State& state) {
+  const auto key = BlsKey(7);
+  std::array<uint8_t, 38> message{};
+  uint64_t i = 0;
+  for (auto _ : state) {
+    message[0] = static_cast<uint8_t>(i++);
+    benchmark::DoNotOptimize(BlsSign(key, message));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BlsSign38Bytes);
+
+// The hashing part of a signature alone.
+void BM_BlsHashToG2(benchmark::State& state) {
+  std::array<uint8_t, 38> message{};
+  uint64_t i = 0;
+  for (auto _ : state) {
+    message[0] = static_cast<uint8_t>(i++);
+    benchmark::DoNotOptimize(bls::HashToG2(message, kBlsSignatureDst));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BlsHashToG2);
 
 }  // namespace
 }  // namespace talvex_wallet
