@@ -24,7 +24,9 @@ int ZelkoBrowserMainParts::PreMainMessageLoopRun() {
 
 void ZelkoBrowserMainParts::PostBrowserStart() {
   DurezeviBrowserMainParts::PostBrowserStart();
-  // Without a browser window there is nowhere to offer the statistics notice.
+  // The statistics notice goes above the active tab of the last active
+  // browser window (zelko_metrics::MaybeShowP3ANoticeInfoBar); the platform
+  // has no browser windows yet, so a start offers it nowhere.
   ZELKO_STARTUP_STEP("ZelkoBrowserMainParts::PostBrowserStart");
 }
 

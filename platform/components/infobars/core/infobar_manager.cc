@@ -1,0 +1,57 @@
+#include "components/infobars/core/infobar_manager.h"
+
+#include <algorithm>
+
+namespace infobars {
+
+InfoBarManager::InfoBarManager() = default;
+
+bool InfoBarManager::Shows(const ConfirmInfoBarDelegate* infobar) const {
+  return std::any_of(infobars_.begin(), infobars_.end(),
+                     [infobar](const auto& shown) { return shown.get() == infobar; });
+}
+InfoBarManager::~InfoBarManager() = default;
+
+ConfirmInfoBarDelegate* InfoBarManager::AddInfoBar(
+    std::unique_ptr<ConfirmInfoBarDelegate> infobar) {
+  if (!infobar) {
+    return nullptr;
+  }
+  for (const auto& shown : infobars_) {
+    if (shown->GetIdentifier() == infobar->GetIdentifier()) {
+      return nullptr;
+    }
+  }
+  infobars_.push_back(std::move(infobar));
+  return infobars_.back().get();
+}
+
+void InfoBarManager::RemoveInfoBar(ConfirmInfoBarDelegate* infobar) {
+  auto it = std::find_if(infobars_.begin(), infobars_.end(),
+                         [infobar](const auto& shown) { return shown.get() == infobar; });
+  if (it != infobars_.end()) {
+    infobars_.erase(it);
+  }
+}
+
+void InfoBarManager::PressButton(ConfirmInfoBarDelegate* infobar,
+                                 ConfirmInfoBarDelegate::InfoBarButton button) {
+  if (!Shows(infobar) || !(infobar->GetButtons() & button)) {
+    return;
+  }
+  const bool close = button == ConfirmInfoBarDelegate::BUTTON_OK ? infobar->Accept()
+                                                                 : infobar->Cancel();
+  if (close) {
+    RemoveInfoBar(infobar);
+  }
+}
+
+void InfoBarManager::Dismiss(ConfirmInfoBarDelegate* infobar) {
+  if (!Shows(infobar)) {
+    return;
+  }
+  infobar->InfoBarDismissed();
+  RemoveInfoBar(infobar);
+}
+
+}  // namespace infobars
