@@ -171,7 +171,7 @@ std::optional<SubscriptionUrlError> AdBlockSubscriptionServiceManager::CreateSub
   if (std::optional<SubscriptionUrlError> error = CheckSubscriptionUrl(list_url)) {
     return error;
   }
-  if (providers_.contains(list_url) || ReadRecord(list_url)) {
+  if (providers_.contains(list_url)) {
     return std::nullopt;
   }
   SubscriptionInfo info;

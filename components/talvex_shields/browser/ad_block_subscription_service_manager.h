@@ -85,7 +85,7 @@ class AdBlockSubscriptionServiceManager {
   ~AdBlockSubscriptionServiceManager();
 
   // Adds the list and downloads it when the download manager is ready. A
-  // URL that is already subscribed is left as it is.
+  // URL with a running list is left as it is; a disabled one starts anew.
   [[nodiscard]] std::optional<SubscriptionUrlError> CreateSubscription(const GURL& list_url);
   void EnableSubscription(const GURL& list_url, bool enabled);
   void DeleteSubscription(const GURL& list_url);

@@ -282,6 +282,15 @@ TEST_F(AdBlockSubscriptionServiceManagerTest, NewSubscriptionDownloadsAtOnceAndR
   EXPECT_EQ(Info(url).title, "Server list");
   EXPECT_EQ(Info(url).homepage, std::nullopt);
   EXPECT_EQ(Info(url).expires, 168);
+
+  // Adding a disabled list starts it anew.
+  manager_->EnableSubscription(url, false);
+  EXPECT_FALSE(Info(url).enabled);
+  ASSERT_EQ(manager_->CreateSubscription(url), std::nullopt);
+  EXPECT_TRUE(Info(url).enabled);
+  EXPECT_EQ(Info(url).title, std::nullopt);
+  WaitForDownloads();
+  EXPECT_EQ(server_.Requests("/list.txt"), 3);
 }
 
 TEST_F(AdBlockSubscriptionServiceManagerTest, HostileDownloadsFailAndKeepThePreviousList) {
