@@ -1,0 +1,45 @@
+#include "browser/net/zelko_proxy_registry.h"
+
+#include <utility>
+
+#include "browser/net/zelko_proxying_url_loader_factory.h"
+#include "browser/net/zelko_request_handler.h"
+#include "browser/net/zelko_websocket_proxy.h"
+
+namespace zelko {
+
+ZelkoProxyRegistry::ZelkoProxyRegistry()
+    : request_id_generator_(base::MakeRefCounted<RequestNumberCounter>()) {}
+
+ZelkoProxyRegistry::~ZelkoProxyRegistry() {
+  weak_factory_.InvalidateWeakPtrs();
+  // A proxy's destruction may not reach back into the map.
+  auto proxies = std::move(websocket_proxies_);
+  proxies.clear();
+}
+
+ZelkoRequestHandler* ZelkoProxyRegistry::GetRequestHandler() {
+  if (!request_handler_) {
+    request_handler_ = std::make_unique<ZelkoRequestHandler>();
+    request_handler_->BuildHookChains();
+  }
+  return request_handler_.get();
+}
+
+ZelkoWebSocketProxy* ZelkoProxyRegistry::AddWebSocketProxy(
+    std::unique_ptr<ZelkoWebSocketProxy> proxy) {
+  ZelkoWebSocketProxy* raw = proxy.get();
+  websocket_proxies_.emplace(raw, std::move(proxy));
+  return raw;
+}
+
+void ZelkoProxyRegistry::RemoveWebSocketProxy(ZelkoWebSocketProxy* proxy) {
+  auto it = websocket_proxies_.find(proxy);
+  if (it == websocket_proxies_.end()) {
+    return;
+  }
+  std::unique_ptr<ZelkoWebSocketProxy> owned = std::move(it->second);
+  websocket_proxies_.erase(it);
+}
+
+}  // namespace zelko
