@@ -10,6 +10,22 @@ namespace component_updater {
 class ComponentUpdateService;
 }
 
+namespace debounce {
+class DebounceComponent;
+}
+
+namespace localhost_permission {
+class LocalhostPermissionComponent;
+}
+
+namespace request_otr {
+class RequestOTRComponent;
+}
+
+namespace url_sanitizer {
+class URLSanitizerComponent;
+}
+
 namespace misc_metrics {
 class ProcessMiscMetrics;
 }
@@ -76,6 +92,14 @@ class ZelkoBrowserProcess {
   virtual zelko_referrals::ZelkoReferralsService* GetReferralsService() = 0;
   virtual zelko_stats::ZelkoStatsUpdater* GetStatsUpdater() = 0;
   virtual misc_metrics::ProcessMiscMetrics* GetProcessMiscMetrics() = 0;
+  // The rule-list consumers of the local-data component, made on first use
+  // (and by StartServices, in this order); the first three are null while
+  // their features are off.
+  virtual localhost_permission::LocalhostPermissionComponent*
+  GetLocalhostPermissionComponent() = 0;
+  virtual debounce::DebounceComponent* GetDebounceComponent() = 0;
+  virtual request_otr::RequestOTRComponent* GetRequestOTRComponent() = 0;
+  virtual url_sanitizer::URLSanitizerComponent* GetURLSanitizerComponent() = 0;
   // The ad-block service's switch of its catalogue lists; null while the
   // service offers none.
   virtual zelko::AdBlockCatalogLists* GetAdBlockCatalogLists() = 0;

@@ -12,6 +12,7 @@
 #include "browser/referrals/talvex_referrals_service_delegate.h"
 #include "browser/safe_browsing/talvex_safe_browsing_service_factory.h"
 #include "browser/zelko_stats/zelko_stats_updater.h"
+#include "components/local_data_rules/local_data_file_consumer.h"
 #include "components/misc_metrics/process_misc_metrics.h"
 #include "components/p3a/histogram_re_emitter.h"
 #include "components/p3a/p3a_config.h"
@@ -61,6 +62,10 @@ ZelkoBrowserProcessImpl::ZelkoBrowserProcessImpl(StartupData* startup_data)
 
 ZelkoBrowserProcessImpl::~ZelkoBrowserProcessImpl() {
   local_state_change_registrar_.RemoveAll();
+  url_sanitizer_component_.reset();
+  request_otr_component_.reset();
+  debounce_component_.reset();
+  localhost_permission_component_.reset();
   process_misc_metrics_.reset();
   histogram_re_emitter_.reset();
   p3a_service_.reset();
@@ -112,6 +117,10 @@ void ZelkoBrowserProcessImpl::StartServices() {
   if (base::FeatureList::IsEnabled(zelko_shields::features::kHttpsByDefault)) {
     GetHttpsUpgradeExceptionsService();
   }
+  GetLocalhostPermissionComponent();
+  GetDebounceComponent();
+  GetRequestOTRComponent();
+  GetURLSanitizerComponent();
   GetLocalDataUpdater()->Start();
   network_time_tracker();
   ZELKO_STARTUP_STEP("network-time tracker ready");
@@ -164,6 +173,48 @@ zelko_referrals::ZelkoReferralsService* ZelkoBrowserProcessImpl::GetReferralsSer
 zelko::AdBlockCatalogLists* ZelkoBrowserProcessImpl::GetAdBlockCatalogLists() {
   // The ad-block service has no manager of catalogue lists yet.
   return nullptr;
+}
+
+localhost_permission::LocalhostPermissionComponent*
+ZelkoBrowserProcessImpl::GetLocalhostPermissionComponent() {
+  if (!base::FeatureList::IsEnabled(zelko::features::kZelkoLocalhostAccessPermission)) {
+    return nullptr;
+  }
+  if (!localhost_permission_component_) {
+    localhost_permission_component_ =
+        std::make_unique<localhost_permission::LocalhostPermissionComponent>(
+            GetLocalDataUpdater());
+  }
+  return localhost_permission_component_.get();
+}
+
+debounce::DebounceComponent* ZelkoBrowserProcessImpl::GetDebounceComponent() {
+  if (!base::FeatureList::IsEnabled(zelko::features::kZelkoDebounce)) {
+    return nullptr;
+  }
+  if (!debounce_component_) {
+    debounce_component_ = std::make_unique<debounce::DebounceComponent>(GetLocalDataUpdater());
+  }
+  return debounce_component_.get();
+}
+
+request_otr::RequestOTRComponent* ZelkoBrowserProcessImpl::GetRequestOTRComponent() {
+  if (!base::FeatureList::IsEnabled(zelko::features::kZelkoRequestOTRTab)) {
+    return nullptr;
+  }
+  if (!request_otr_component_) {
+    request_otr_component_ =
+        std::make_unique<request_otr::RequestOTRComponent>(GetLocalDataUpdater());
+  }
+  return request_otr_component_.get();
+}
+
+url_sanitizer::URLSanitizerComponent* ZelkoBrowserProcessImpl::GetURLSanitizerComponent() {
+  if (!url_sanitizer_component_) {
+    url_sanitizer_component_ =
+        std::make_unique<url_sanitizer::URLSanitizerComponent>(GetLocalDataUpdater());
+  }
+  return url_sanitizer_component_.get();
 }
 
 zelko_stats::ZelkoStatsUpdater* ZelkoBrowserProcessImpl::GetStatsUpdater() {

@@ -58,6 +58,11 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
   zelko_stats::ZelkoStatsUpdater* GetStatsUpdater() override;
   misc_metrics::ProcessMiscMetrics* GetProcessMiscMetrics() override;
   zelko::AdBlockCatalogLists* GetAdBlockCatalogLists() override;
+  localhost_permission::LocalhostPermissionComponent* GetLocalhostPermissionComponent()
+      override;
+  debounce::DebounceComponent* GetDebounceComponent() override;
+  request_otr::RequestOTRComponent* GetRequestOTRComponent() override;
+  url_sanitizer::URLSanitizerComponent* GetURLSanitizerComponent() override;
 
   bool services_started() const { return services_started_; }
 
@@ -93,6 +98,12 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
   scoped_refptr<p3a::P3AService> p3a_service_;
   scoped_refptr<p3a::HistogramReEmitter> histogram_re_emitter_;
   std::unique_ptr<misc_metrics::ProcessMiscMetrics> process_misc_metrics_;
+  // Observers of the local-data updater: destroyed before it.
+  std::unique_ptr<localhost_permission::LocalhostPermissionComponent>
+      localhost_permission_component_;
+  std::unique_ptr<debounce::DebounceComponent> debounce_component_;
+  std::unique_ptr<request_otr::RequestOTRComponent> request_otr_component_;
+  std::unique_ptr<url_sanitizer::URLSanitizerComponent> url_sanitizer_component_;
 };
 
 #endif  // BROWSER_ZELKO_BROWSER_PROCESS_IMPL_H_

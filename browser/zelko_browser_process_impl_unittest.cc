@@ -25,6 +25,16 @@
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "components/zelko_component_updater/zelko_on_demand_updater.h"
 #include "components/zelko_referrals/zelko_referrals_service.h"
+#include "base/files/file_util.h"
+#include "base/test/scoped_feature_list.h"
+#include "browser/keyed_services/product_service_factory.h"
+#include "browser/keyed_services/rule_list_service.h"
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/test/base/testing_profile.h"
+#include "browser/zelko_features.h"
+#include "components/https_upgrade_exceptions/https_upgrade_exceptions_service.h"
+#include "components/https_upgrade_exceptions/local_data_updater_service.h"
+#include "components/local_data_rules/local_data_file_consumer.h"
 #include "content/public/browser/browser_thread.h"
 #include "durezevi_src/browser/prefs/talvex_browser_prefs.h"
 #include "gtest/gtest.h"
@@ -208,6 +218,92 @@ TEST_F(ZelkoBrowserProcessServicesTest, StartServicesMakesTheNetworkTimeTracker)
   base::Time now;
   EXPECT_EQ(network_time::NetworkTimeTracker::NETWORK_TIME_NO_SYNC_ATTEMPT,
             tracker->GetNetworkTime(&now));
+  env_.RunUntilIdle();
+}
+
+class ZelkoBrowserProcessConsumersTest : public ZelkoBrowserProcessServicesTest {
+ protected:
+  void SetUp() override {
+    ZelkoBrowserProcessServicesTest::SetUp();
+    if (!base::CommandLine::InitializedForCurrentProcess()) {
+      base::CommandLine::Init(0, nullptr);
+    }
+  }
+
+  // Starts the services as the browser does.
+  void StartServices(ZelkoBrowserProcessImpl& process) {
+    zelko_component_updater::SetGlobalComponentUpdateService(
+        &process.component_updater()->GetOnDemandUpdater());
+    process.StartServices();
+  }
+};
+
+TEST_F(ZelkoBrowserProcessConsumersTest, StartServicesMakesTheConsumersWhoseFeaturesAreOn) {
+  struct Case {
+    bool debounce;
+    bool request_otr;
+    bool localhost;
+  } cases[] = {{true, false, false}, {false, true, true}};
+  for (const Case& c : cases) {
+    base::test::ScopedFeatureList features;
+    std::vector<base::FeatureRef> enabled;
+    std::vector<base::FeatureRef> disabled;
+    (c.debounce ? enabled : disabled).push_back(zelko::features::kZelkoDebounce);
+    (c.request_otr ? enabled : disabled).push_back(zelko::features::kZelkoRequestOTRTab);
+    (c.localhost ? enabled : disabled)
+        .push_back(zelko::features::kZelkoLocalhostAccessPermission);
+    features.InitWithFeatures(enabled, disabled);
+    startup_data_.emplace(StartupData::CreateForUserDataDir(user_data_.GetPath()));
+    {
+      ZelkoBrowserProcessImpl process(startup_data());
+      StartServices(process);
+      https_upgrade_exceptions::LocalDataUpdaterService* updater = process.GetLocalDataUpdater();
+      EXPECT_EQ(c.debounce, !!process.GetDebounceComponent());
+      EXPECT_EQ(c.request_otr, !!process.GetRequestOTRComponent());
+      EXPECT_EQ(c.localhost, !!process.GetLocalhostPermissionComponent());
+      ASSERT_TRUE(process.GetURLSanitizerComponent());
+      // Made once, each observing the one local-data updater.
+      EXPECT_EQ(process.GetURLSanitizerComponent(), process.GetURLSanitizerComponent());
+      EXPECT_TRUE(updater->HasObserver(process.GetURLSanitizerComponent()));
+      if (c.debounce) {
+        EXPECT_TRUE(updater->HasObserver(process.GetDebounceComponent()));
+      }
+      EXPECT_TRUE(updater->HasObserver(process.GetHttpsUpgradeExceptionsService()));
+      // Registrations finish while their update service exists.
+      env_.RunUntilIdle();
+    }
+  }
+}
+
+TEST_F(ZelkoBrowserProcessConsumersTest, EveryProfilesURLSanitizerFollowsTheOneRuleList) {
+  ZelkoBrowserProcessImpl process(startup_data());
+  StartServices(process);
+  zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
+  std::unique_ptr<TestingProfile> first = TestingProfile::Builder().Build();
+  auto* first_service = static_cast<zelko::RuleListService*>(
+      zelko::ProductServiceFactory::GetServiceForContext("URLSanitizerService", first.get()));
+  ASSERT_TRUE(first_service);
+
+  // A version of the local-data component arrives.
+  base::ScopedTempDir install;
+  ASSERT_TRUE(install.CreateUniqueTempDir());
+  ASSERT_TRUE(base::CreateDirectory(install.GetPath().Append("1")));
+  ASSERT_TRUE(base::WriteFile(install.GetPath().Append("1").Append("clean-urls.json"),
+                              R"([{"include": ["*://*/*"], "params": ["utm_source"]}])"));
+  process.GetURLSanitizerComponent()->OnComponentReady("id", install.GetPath(), "{}");
+  env_.RunUntilIdle();
+  ASSERT_TRUE(first_service->rules());
+
+  // A profile made later holds the same list; its private window shares it.
+  std::unique_ptr<TestingProfile> second = TestingProfile::Builder().Build();
+  auto* second_service = static_cast<zelko::RuleListService*>(
+      zelko::ProductServiceFactory::GetServiceForContext("URLSanitizerService", second.get()));
+  ASSERT_TRUE(second_service);
+  EXPECT_EQ(first_service->rules(), second_service->rules());
+  EXPECT_EQ(second_service, zelko::ProductServiceFactory::GetServiceForContext(
+                                "URLSanitizerService", second->GetPrimaryOTRProfile(true)));
+  second.reset();
+  first.reset();
   env_.RunUntilIdle();
 }
 

@@ -69,6 +69,9 @@ ProductServiceFactory::BuildServiceInstanceForBrowserContext(
   if (spec_.build_feature && !base::FeatureList::IsEnabled(*spec_.build_feature)) {
     return nullptr;
   }
+  if (spec_.build) {
+    return spec_.build(context);
+  }
   return std::make_unique<ProductService>(spec_.name);
 }
 

@@ -48,6 +48,9 @@ struct ProductServiceSpec {
   // this one is constructed: the platform's, or product factories listed
   // later.
   std::vector<KeyedServiceBaseFactory* (*)()> depends_on_factories;
+  // Builds the service in place of a plain ProductService (after the
+  // feature check above).
+  std::unique_ptr<KeyedService> (*build)(content::BrowserContext* context) = nullptr;
 };
 
 class ProductService : public KeyedService {

@@ -3,6 +3,9 @@
 #include "browser/extensions/extension_registry_factory.h"
 #include "browser/extensions/extension_system_factory.h"
 #include "browser/keyed_services/product_service_factory.h"
+#include "browser/keyed_services/rule_list_service.h"
+#include "browser/zelko_browser_process.h"
+#include "components/local_data_rules/local_data_file_consumer.h"
 #include "browser/signin/identity_manager_factory.h"
 #include "browser/zelko_features.h"
 #include "components/talvex_wallet/common/features.h"
@@ -11,6 +14,21 @@ namespace zelko {
 namespace {
 
 using R = OffTheRecordRule;
+
+// Every profile's URL sanitizer follows the one browser-wide rule list.
+std::unique_ptr<KeyedService> BuildURLSanitizerService(content::BrowserContext*) {
+  return std::make_unique<RuleListService>(
+      "URLSanitizerService",
+      g_zelko_browser_process ? g_zelko_browser_process->GetURLSanitizerComponent()
+                              : nullptr);
+}
+
+std::unique_ptr<KeyedService> BuildRequestOTRService(content::BrowserContext*) {
+  return std::make_unique<RuleListService>(
+      "RequestOTRService",
+      g_zelko_browser_process ? g_zelko_browser_process->GetRequestOTRComponent()
+                              : nullptr);
+}
 
 KeyedServiceBaseFactory* KeyringServiceFactory() {
   return ProductServiceFactory::GetInstance({"KeyringService", false, R::kRedirected});
@@ -51,7 +69,8 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {{"NamedThirdPartyRegistry", true, R::kNone}},
       {{"AdBlockPrefService", true, R::kRedirected}},
       {{"DebounceService", false, R::kRedirected}},
-      {{"URLSanitizerService", false, R::kRedirected}},
+      {{"URLSanitizerService", false, R::kRedirected, nullptr, {}, {},
+        &BuildURLSanitizerService}},
       // Reads the wallet's keyrings for the renderers' configuration.
       {{"ZelkoRendererUpdater", true, R::kRedirected, nullptr, {},
         {&KeyringServiceFactory}}},
@@ -79,7 +98,8 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {{"EphemeralStorageService", true, R::kOwnInstance}},
       {{"PermissionLifetimeManagerFactory", true, R::kOwnInstance,
         &f::kPermissionLifetime, {"EphemeralStorageService"}}},
-      {{"RequestOTRService", false, R::kRedirected, &f::kZelkoRequestOTRTab}},
+      {{"RequestOTRService", false, R::kRedirected, &f::kZelkoRequestOTRTab, {}, {},
+        &BuildRequestOTRService}},
       {{"SharedPinnedTabService", true, R::kPlatformDefault},
        &f::kZelkoSharedPinnedTabs},
       {{"SidebarService", false, R::kOwnInstance}},
