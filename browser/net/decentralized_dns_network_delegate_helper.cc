@@ -48,21 +48,21 @@ int OnBeforeURLRequest_DecentralizedName(const HookContinuation& next,
       !resolver->IsWalletAllowed()) {
     return net::OK;
   }
-  const std::string host = ctx->request_url.host();
+  const std::string_view host = ctx->request_url.host_piece();
   if (IsUnstoppableDomainsHost(host) &&
       ReadIntegerPref(sources.local_state, kUnstoppableDomainsResolveMethodPref, 0) ==
           kResolveMethodEnabled) {
-    resolver->ResolveUnstoppableDomain(host, base::BindOnce(&OnNameUrl, next, ctx));
+    resolver->ResolveUnstoppableDomain(std::string(host), base::BindOnce(&OnNameUrl, next, ctx));
     return net::ERR_IO_PENDING;
   }
   if (base::EndsWith(host, ".eth") &&
       ReadIntegerPref(sources.local_state, kEnsResolveMethodPref, 0) == kResolveMethodEnabled) {
-    resolver->GetEnsContentHash(host, base::BindOnce(&OnContentHash, next, ctx));
+    resolver->GetEnsContentHash(std::string(host), base::BindOnce(&OnContentHash, next, ctx));
     return net::ERR_IO_PENDING;
   }
   if (base::EndsWith(host, ".sol") &&
       ReadIntegerPref(sources.local_state, kSnsResolveMethodPref, 0) == kResolveMethodEnabled) {
-    resolver->ResolveSnsHost(host, base::BindOnce(&OnNameUrl, next, ctx));
+    resolver->ResolveSnsHost(std::string(host), base::BindOnce(&OnNameUrl, next, ctx));
     return net::ERR_IO_PENDING;
   }
   return net::OK;

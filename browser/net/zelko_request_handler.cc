@@ -198,10 +198,8 @@ size_t ZelkoRequestHandler::ChainLength(RequestStage stage) const {
   return 0;
 }
 
-int ZelkoRequestHandler::RunHook(size_t index, std::shared_ptr<ZelkoRequestInfo> ctx) {
-  HookContinuation next =
-      base::BindRepeating(&ZelkoRequestHandler::RunNextHook,
-                          weak_factory_.GetWeakPtr(), ctx);
+int ZelkoRequestHandler::RunHook(size_t index, const HookContinuation& next,
+                                 const std::shared_ptr<ZelkoRequestInfo>& ctx) {
   switch (ctx->stage) {
     case RequestStage::kBeforeURLRequest:
       return before_url_request_hooks_[index].Run(next, ctx);
@@ -228,9 +226,16 @@ void ZelkoRequestHandler::RunNextHook(std::shared_ptr<ZelkoRequestInfo> ctx) {
   }
 
   const size_t length = ChainLength(ctx->stage);
+  // One continuation serves every hook of this run: each resumes the same
+  // chain, and the record's index says where.
+  HookContinuation next;
   while (ctx->next_callback_index < length) {
     const size_t index = ctx->next_callback_index++;
-    const int result = RunHook(index, ctx);
+    if (!next) {
+      next = base::BindRepeating(&ZelkoRequestHandler::RunNextHook, weak_factory_.GetWeakPtr(),
+                                 ctx);
+    }
+    const int result = RunHook(index, next, ctx);
     if (result == net::ERR_IO_PENDING) {
       return;
     }

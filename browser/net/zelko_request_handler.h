@@ -73,7 +73,8 @@ class ZelkoRequestHandler {
   void RunNextHook(std::shared_ptr<ZelkoRequestInfo> ctx);
   void RunCallbackForRequestIdentifier(uint64_t request_identifier, int result);
   // Runs the hook at `index` of the record's chain.
-  int RunHook(size_t index, std::shared_ptr<ZelkoRequestInfo> ctx);
+  int RunHook(size_t index, const HookContinuation& next,
+              const std::shared_ptr<ZelkoRequestInfo>& ctx);
   size_t ChainLength(RequestStage stage) const;
 
   std::vector<OnBeforeURLRequestHook> before_url_request_hooks_;

@@ -145,6 +145,12 @@ GURL StaticRedirectTarget(const GURL& url) {
   if (!url.is_valid()) {
     return GURL();
   }
+  // Every page request comes here: hosts no rule names leave at once.
+  const std::string_view host = url.host_piece();
+  if (host != hosts::kRozidoClientServices && host != hosts::kDurezeviIssueTracker &&
+      !url.DomainIs(hosts::kRozidoExtensionDownloadDomain)) {
+    return GURL();
+  }
   if (Common().webstore_download.MatchesURL(url)) {
     return ReplaceHost(url, hosts::kRedirector);
   }
