@@ -34,6 +34,7 @@ target_sources(base PRIVATE
   strings/stringprintf.cc
   strings/utf_string_conversion_utils.cc
   strings/utf_string_conversions.cc
+  supports_user_data.cc
   unguessable_token.cc
   values.cc
   version.cc

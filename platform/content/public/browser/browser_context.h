@@ -9,19 +9,21 @@
 #include <memory>
 
 #include "base/files/file_path.h"
+#include "base/supports_user_data.h"
 
 namespace content {
 
 class BrowsingDataRemover;
 class BrowsingDataRemoverDelegate;
 class BrowsingDataRemoverImpl;
+class StoragePartition;
 
-class BrowserContext {
+class BrowserContext : public base::SupportsUserData {
  public:
   BrowserContext();
   BrowserContext(const BrowserContext&) = delete;
   BrowserContext& operator=(const BrowserContext&) = delete;
-  virtual ~BrowserContext();
+  ~BrowserContext() override;
 
   virtual base::FilePath GetPath() const = 0;
   virtual bool IsOffTheRecord() const = 0;
@@ -37,7 +39,11 @@ class BrowserContext {
   // Asked once, when the remover is made.
   virtual BrowsingDataRemoverDelegate* GetBrowsingDataRemoverDelegate();
 
+  // The context's network share, made on first use.
+  StoragePartition* GetDefaultStoragePartition();
+
  private:
+  std::unique_ptr<StoragePartition> storage_partition_;
   std::unique_ptr<BrowsingDataRemoverImpl> browsing_data_remover_;
 };
 

@@ -7,11 +7,29 @@
 #ifndef CONTENT_PUBLIC_BROWSER_CONTENT_BROWSER_CLIENT_H_
 #define CONTENT_PUBLIC_BROWSER_CONTENT_BROWSER_CLIENT_H_
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+
+#include "base/memory/scoped_refptr.h"
+
+namespace base {
+class SequencedTaskRunner;
+}
+
+namespace network {
+class URLLoaderFactoryBuilder;
+}
+
+namespace url {
+class Origin;
+}
 
 namespace content {
 
+class BrowserContext;
 class BrowserMainParts;
+class RenderFrameHost;
 
 class ContentBrowserClient {
  public:
@@ -24,6 +42,25 @@ class ContentBrowserClient {
   // empty parts. `is_integration_test` is true for in-process browser tests.
   virtual std::unique_ptr<BrowserMainParts> CreateBrowserMainParts(
       bool is_integration_test);
+
+  // What a URL loader factory that is being created serves.
+  enum class URLLoaderFactoryType {
+    // A frame's document loads (navigations).
+    kNavigation,
+    // The sub-resources of a frame's document.
+    kDocumentSubResource,
+  };
+
+  // The embedder's chance to put proxies in front of a URL loader factory
+  // for pages: steps appended to `factory_builder` see every load of the
+  // factory before the network does. `frame` is null for factories without
+  // a frame; `render_process_id` is -1 for navigation factories.
+  // `navigation_id` is set for navigation factories. UI thread.
+  virtual void WillCreateURLLoaderFactory(
+      BrowserContext* browser_context, RenderFrameHost* frame, int render_process_id,
+      URLLoaderFactoryType type, const url::Origin& request_initiator,
+      std::optional<int64_t> navigation_id, network::URLLoaderFactoryBuilder& factory_builder,
+      scoped_refptr<base::SequencedTaskRunner> navigation_response_task_runner) {}
 };
 
 }  // namespace content

@@ -9,5 +9,6 @@ const char kRendererProcess[] = "renderer";
 const char kUtilityProcess[] = "utility";
 const char kV[] = "v";
 const char kBrowserExitCodeForTesting[] = "browser-exit-code-for-testing";
+const char kHostResolverRules[] = "host-resolver-rules";
 
 }  // namespace switches

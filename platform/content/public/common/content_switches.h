@@ -19,6 +19,10 @@ extern const char kV[];
 // running. Lets tests follow an exit code through the whole start-up path.
 extern const char kBrowserExitCodeForTesting[];
 
+// Host names mapped to IP literals instead of being resolved:
+// "MAP <host> <ip>", comma-separated.
+extern const char kHostResolverRules[];
+
 }  // namespace switches
 
 #endif  // CONTENT_PUBLIC_COMMON_CONTENT_SWITCHES_H_

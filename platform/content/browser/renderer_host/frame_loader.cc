@@ -1,0 +1,208 @@
+#include "content/browser/renderer_host/frame_loader.h"
+
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "base/task/sequenced_task_runner.h"
+#include "content/browser/loader/subresource_scanner.h"
+#include "content/public/browser/browser_context.h"
+#include "content/public/browser/content_browser_client.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/navigation_entry.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/common/content_client.h"
+#include "net/base/net_errors.h"
+#include "net/traffic_annotation/network_traffic_annotation.h"
+#include "net/url_request/redirect_info.h"
+#include "services/network/public/cpp/resource_request.h"
+#include "services/network/public/cpp/shared_url_loader_factory.h"
+#include "services/network/public/cpp/simple_url_loader.h"
+#include "services/network/public/cpp/url_loader_factory_builder.h"
+#include "services/network/public/cpp/url_response_head.h"
+
+namespace content {
+namespace {
+
+constexpr net::NetworkTrafficAnnotationTag kPageLoadAnnotation =
+    net::DefineNetworkTrafficAnnotation("frame_loader", R"(
+      semantics { sender: "Content layer" description: "Loads a page and what it references." }
+      policy { cookies_allowed: YES })");
+
+int64_t g_next_navigation_id = 1;
+
+// A factory over the context's network share, with whatever proxies the
+// embedder puts in front of it.
+scoped_refptr<network::SharedURLLoaderFactory> CreateFactory(
+    RenderFrameHost* frame, ContentBrowserClient::URLLoaderFactoryType type,
+    const url::Origin& initiator, std::optional<int64_t> navigation_id) {
+  BrowserContext* context = frame->GetBrowserContext();
+  network::URLLoaderFactoryBuilder builder;
+  ContentClient* client = GetContentClient();
+  if (client && client->browser()) {
+    const bool navigation = type == ContentBrowserClient::URLLoaderFactoryType::kNavigation;
+    client->browser()->WillCreateURLLoaderFactory(
+        context, frame, navigation ? -1 : frame->GetProcessId(), type, initiator,
+        navigation_id, builder, /*navigation_response_task_runner=*/nullptr);
+  }
+  return std::move(builder).Finish(
+      context->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess());
+}
+
+}  // namespace
+
+struct FrameLoader::Load {
+  std::unique_ptr<network::SimpleURLLoader> loader;
+  ResourceLoadInfo info;
+};
+
+FrameLoader::FrameLoader(WebContents* web_contents, RenderFrameHost* frame, const GURL& url,
+                         std::optional<url::Origin> initiator, int depth)
+    : web_contents_(web_contents),
+      frame_(frame),
+      url_(url),
+      initiator_(std::move(initiator)),
+      depth_(depth) {}
+
+FrameLoader::~FrameLoader() = default;
+
+std::unique_ptr<FrameLoader::Load> FrameLoader::MakeLoad(
+    const GURL& url, ResourceType type, const std::optional<url::Origin>& initiator,
+    const GURL& referrer) {
+  auto request = std::make_unique<network::ResourceRequest>();
+  request->url = url;
+  request->resource_type = static_cast<int>(type);
+  request->request_initiator = initiator;
+  request->referrer = referrer;
+  auto load = std::make_unique<Load>();
+  load->info.original_url = url;
+  load->info.final_url = url;
+  load->info.resource_type = type;
+  load->info.method = request->method;
+  load->loader = network::SimpleURLLoader::Create(std::move(request), kPageLoadAnnotation);
+  load->loader->SetAllowHttpErrorResults(true);
+  load->loader->SetOnRedirectCallback(base::BindRepeating(
+      &FrameLoader::OnRedirect, weak_factory_.GetWeakPtr(), load.get()));
+  return load;
+}
+
+void FrameLoader::Start() {
+  const ResourceType type =
+      frame_->IsInPrimaryMainFrame() ? ResourceType::kMainFrame : ResourceType::kSubFrame;
+  scoped_refptr<network::SharedURLLoaderFactory> factory =
+      CreateFactory(frame_, ContentBrowserClient::URLLoaderFactoryType::kNavigation,
+                    initiator_.value_or(url::Origin()), g_next_navigation_id++);
+  GURL referrer;
+  if (RenderFrameHost* parent = frame_->GetParent()) {
+    referrer = parent->GetLastCommittedURL();
+  }
+  document_ = MakeLoad(url_, type, initiator_, referrer);
+  ++pending_;
+  document_->loader->DownloadToString(
+      factory.get(),
+      base::BindOnce(&FrameLoader::OnDocumentLoaded, weak_factory_.GetWeakPtr()),
+      kMaxBodySize);
+}
+
+void FrameLoader::OnRedirect(Load* load, const GURL& url_before,
+                             const net::RedirectInfo& redirect_info,
+                             const network::mojom::URLResponseHead& head) {
+  ResourceLoadInfo::Redirect redirect;
+  redirect.url = redirect_info.new_url;
+  redirect.status_code = redirect_info.status_code;
+  // A proxy's own redirects say that they are not the server's.
+  redirect.by_embedder =
+      head.headers && head.headers->HasHeader("Non-Authoritative-Reason");
+  load->info.redirects.push_back(redirect);
+  load->info.final_url = redirect_info.new_url;
+}
+
+void FrameLoader::Finish(Load* load, const std::optional<std::string>& body) {
+  load->info.net_error = load->loader->NetError();
+  if (const network::mojom::URLResponseHead* head = load->loader->ResponseInfo()) {
+    load->info.mime_type = head->mime_type;
+    if (head->headers) {
+      load->info.http_status_code = head->headers->response_code();
+    }
+  }
+  load->info.body_length = body ? static_cast<int64_t>(body->size()) : 0;
+  web_contents_->OnResourceLoadComplete(frame_, load->info);
+}
+
+void FrameLoader::OnDocumentLoaded(std::optional<std::string> body) {
+  --pending_;
+  auto weak = weak_factory_.GetWeakPtr();
+  Finish(document_.get(), body);
+  if (!weak) {
+    return;
+  }
+  const int net_error = document_->info.net_error;
+  if (net_error == net::OK && body) {
+    // Commit.
+    frame_->DidCommitNavigation(document_->info.final_url);
+    if (frame_->IsInPrimaryMainFrame()) {
+      web_contents_->GetController().SetLastCommittedEntry(std::make_unique<NavigationEntry>(
+          document_->info.final_url, document_->info.final_url,
+          document_->info.http_status_code));
+    }
+  }
+  if (frame_->IsInPrimaryMainFrame()) {
+    web_contents_->OnMainFrameNavigationFinished(document_->info.final_url,
+                                                 body ? net_error : net::ERR_FAILED);
+    if (!weak) {
+      return;
+    }
+  }
+  const std::string& mime = document_->info.mime_type;
+  if (net_error == net::OK && body && (mime.empty() || mime == "text/html")) {
+    LoadSubresources(*body);
+    if (!weak) {
+      return;
+    }
+  }
+  MaybeDone();
+}
+
+void FrameLoader::LoadSubresources(const std::string& document) {
+  const GURL& document_url = frame_->GetLastCommittedURL();
+  const url::Origin& origin = frame_->GetLastCommittedOrigin();
+  for (const SubresourceReference& reference : FindSubresourceReferences(document, document_url)) {
+    if (reference.type == ResourceType::kSubFrame) {
+      web_contents_->NavigateChildFrame(frame_, reference.url, depth_ + 1);
+      continue;
+    }
+    if (!subresource_factory_) {
+      subresource_factory_ = CreateFactory(
+          frame_, ContentBrowserClient::URLLoaderFactoryType::kDocumentSubResource, origin,
+          std::nullopt);
+    }
+    subresources_.push_back(MakeLoad(reference.url, reference.type, origin, document_url));
+    Load* load = subresources_.back().get();
+    ++pending_;
+    load->loader->DownloadToString(
+        subresource_factory_.get(),
+        base::BindOnce(&FrameLoader::OnSubresourceLoaded, weak_factory_.GetWeakPtr(), load),
+        kMaxBodySize);
+  }
+}
+
+void FrameLoader::OnSubresourceLoaded(Load* load, std::optional<std::string> body) {
+  --pending_;
+  auto weak = weak_factory_.GetWeakPtr();
+  Finish(load, body);
+  if (!weak) {
+    return;
+  }
+  MaybeDone();
+}
+
+void FrameLoader::MaybeDone() {
+  if (pending_ > 0 || done_) {
+    return;
+  }
+  done_ = true;
+  web_contents_->OnFrameLoaderDone(this);
+}
+
+}  // namespace content

@@ -1,0 +1,62 @@
+#include "content/public/browser/storage_partition.h"
+
+#include <utility>
+#include <vector>
+
+#include "base/command_line.h"
+#include "base/logging.h"
+#include "base/strings/string_split.h"
+#include "content/public/common/content_switches.h"
+#include "services/network/network_url_loader_factory.h"
+#include "url/gurl.h"
+
+namespace content {
+
+std::map<std::string, std::string> ParseHostResolverRules(std::string_view rules) {
+  std::map<std::string, std::string> parsed;
+  for (const std::string& rule :
+       base::SplitString(rules, ",", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
+    std::vector<std::string> words =
+        base::SplitString(rule, " ", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY);
+    // Only names are mapped, and only to IP literals: a rule cannot send a
+    // host to another name.
+    if (words.size() != 3 || words[0] != "MAP" ||
+        !GURL("http://" + words[2] + "/").HostIsIPAddress()) {
+      LOG(WARNING) << "StoragePartition: ignored host-resolver rule \"" << rule << "\"";
+      continue;
+    }
+    parsed[words[1]] = words[2];
+  }
+  return parsed;
+}
+
+StoragePartition::StoragePartition() {
+  if (!base::CommandLine::InitializedForCurrentProcess()) {
+    return;
+  }
+  const base::CommandLine* command_line = base::CommandLine::ForCurrentProcess();
+  if (command_line->HasSwitch(switches::kHostResolverRules)) {
+    host_resolver_rules_ = ParseHostResolverRules(
+        command_line->GetSwitchValueASCII(switches::kHostResolverRules));
+  }
+}
+
+StoragePartition::~StoragePartition() = default;
+
+scoped_refptr<network::SharedURLLoaderFactory>
+StoragePartition::GetURLLoaderFactoryForBrowserProcess() {
+  if (!factory_) {
+    network::NetworkURLLoaderFactory::Options options;
+    options.host_resolver_rules = host_resolver_rules_;
+    factory_ = network::NetworkURLLoaderFactory::Create(options);
+  }
+  return factory_;
+}
+
+void StoragePartition::AddHostResolverRule(const std::string& host,
+                                           const std::string& ip_literal) {
+  host_resolver_rules_[host] = ip_literal;
+  factory_ = nullptr;
+}
+
+}  // namespace content

@@ -1,0 +1,51 @@
+// A browsing context's share of the network: the network service's URL
+// loader factory its loads go through. Page loads never use it directly:
+// each frame gets a factory made over it, which the embedder may proxy
+// (ContentBrowserClient::WillCreateURLLoaderFactory).
+//
+// The stand-in network reaches only the loopback interface; other names are
+// mapped there by host-resolver rules, from the switch "host-resolver-rules"
+// ("MAP <host> <ip>", comma-separated) or from AddHostResolverRule().
+//
+// Lives on the UI thread, owned by its BrowserContext.
+#ifndef CONTENT_PUBLIC_BROWSER_STORAGE_PARTITION_H_
+#define CONTENT_PUBLIC_BROWSER_STORAGE_PARTITION_H_
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "base/memory/scoped_refptr.h"
+#include "services/network/public/cpp/shared_url_loader_factory.h"
+
+namespace content {
+
+class StoragePartition {
+ public:
+  StoragePartition();
+  StoragePartition(const StoragePartition&) = delete;
+  StoragePartition& operator=(const StoragePartition&) = delete;
+  ~StoragePartition();
+
+  // The network service's factory, made on first use.
+  scoped_refptr<network::SharedURLLoaderFactory> GetURLLoaderFactoryForBrowserProcess();
+
+  // From now on `host` resolves to `ip_literal`. Factories handed out earlier
+  // keep the rules they had.
+  void AddHostResolverRule(const std::string& host, const std::string& ip_literal);
+  const std::map<std::string, std::string>& host_resolver_rules() const {
+    return host_resolver_rules_;
+  }
+
+ private:
+  std::map<std::string, std::string> host_resolver_rules_;
+  scoped_refptr<network::SharedURLLoaderFactory> factory_;
+};
+
+// The rules of a "host-resolver-rules" value; entries that are not
+// "MAP <host> <ip>" are skipped.
+std::map<std::string, std::string> ParseHostResolverRules(std::string_view rules);
+
+}  // namespace content
+
+#endif  // CONTENT_PUBLIC_BROWSER_STORAGE_PARTITION_H_

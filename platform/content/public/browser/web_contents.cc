@@ -1,0 +1,208 @@
+#include "content/public/browser/web_contents.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "base/logging.h"
+#include "base/functional/bind.h"
+#include "base/location.h"
+#include "base/task/sequenced_task_runner.h"
+#include "content/browser/renderer_host/frame_loader.h"
+#include "content/public/browser/navigation_entry.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/web_contents_observer.h"
+
+namespace content {
+namespace {
+
+// Frame tree node ids and renderer "process" ids are unique in the process.
+int g_next_frame_tree_node_id = 1;
+int g_next_process_id = 1;
+
+// Every live frame's tab, by frame tree node id (UI thread only).
+std::map<int, WebContents*>& FrameTabs() {
+  static auto* tabs = new std::map<int, WebContents*>();
+  return *tabs;
+}
+
+}  // namespace
+
+// RenderFrameHost
+
+RenderFrameHost::RenderFrameHost(WebContents* web_contents, RenderFrameHost* parent,
+                                 int frame_tree_node_id, int process_id)
+    : web_contents_(web_contents),
+      parent_(parent),
+      frame_tree_node_id_(frame_tree_node_id),
+      process_id_(process_id) {
+  FrameTabs()[frame_tree_node_id_] = web_contents_;
+}
+
+RenderFrameHost::~RenderFrameHost() {
+  FrameTabs().erase(frame_tree_node_id_);
+}
+
+BrowserContext* RenderFrameHost::GetBrowserContext() const {
+  return web_contents_->GetBrowserContext();
+}
+
+void RenderFrameHost::DidCommitNavigation(const GURL& url) {
+  last_committed_url_ = url;
+  last_committed_origin_ = url::Origin::Create(url);
+}
+
+// NavigationController
+
+NavigationController::NavigationController(WebContents* web_contents)
+    : web_contents_(web_contents) {}
+
+NavigationController::~NavigationController() = default;
+
+void NavigationController::LoadURL(const GURL& url) {
+  web_contents_->StartMainFrameNavigation(url);
+}
+
+void NavigationController::SetLastCommittedEntry(std::unique_ptr<NavigationEntry> entry) {
+  last_committed_entry_ = std::move(entry);
+}
+
+// WebContentsObserver
+
+ResourceLoadInfo::ResourceLoadInfo() = default;
+ResourceLoadInfo::ResourceLoadInfo(const ResourceLoadInfo&) = default;
+ResourceLoadInfo& ResourceLoadInfo::operator=(const ResourceLoadInfo&) = default;
+ResourceLoadInfo::~ResourceLoadInfo() = default;
+
+WebContentsObserver::WebContentsObserver(WebContents* web_contents) {
+  Observe(web_contents);
+}
+
+WebContentsObserver::~WebContentsObserver() {
+  Observe(nullptr);
+}
+
+void WebContentsObserver::Observe(WebContents* web_contents) {
+  if (web_contents_) {
+    web_contents_->RemoveObserver(this);
+  }
+  web_contents_ = web_contents;
+  if (web_contents_) {
+    web_contents_->AddObserver(this);
+  }
+}
+
+// WebContents
+
+// static
+std::unique_ptr<WebContents> WebContents::Create(const CreateParams& params) {
+  CHECK(params.browser_context);
+  return std::unique_ptr<WebContents>(new WebContents(params.browser_context));
+}
+
+// static
+WebContents* WebContents::FromFrameTreeNodeId(int frame_tree_node_id) {
+  auto it = FrameTabs().find(frame_tree_node_id);
+  return it == FrameTabs().end() ? nullptr : it->second;
+}
+
+// static
+WebContents* WebContents::FromRenderFrameHost(RenderFrameHost* frame) {
+  return frame ? frame->GetWebContents() : nullptr;
+}
+
+WebContents::WebContents(BrowserContext* browser_context)
+    : browser_context_(browser_context), process_id_(g_next_process_id++), controller_(this) {
+  main_frame_ = CreateFrame(nullptr);
+}
+
+WebContents::~WebContents() {
+  for (WebContentsObserver& observer : observers_) {
+    observer.WebContentsDestroyed();
+  }
+  for (WebContentsObserver& observer : observers_) {
+    observer.web_contents_ = nullptr;
+  }
+  // Loads first: they refer to the frames.
+  loaders_.clear();
+  ClearAllUserData();
+  frames_.clear();
+}
+
+const GURL& WebContents::GetLastCommittedURL() const {
+  return main_frame_->GetLastCommittedURL();
+}
+
+void WebContents::AddObserver(WebContentsObserver* observer) {
+  observers_.AddObserver(observer);
+}
+
+void WebContents::RemoveObserver(WebContentsObserver* observer) {
+  observers_.RemoveObserver(observer);
+}
+
+RenderFrameHost* WebContents::CreateFrame(RenderFrameHost* parent) {
+  frames_.push_back(std::make_unique<RenderFrameHost>(this, parent, g_next_frame_tree_node_id++,
+                                                      process_id_));
+  return frames_.back().get();
+}
+
+void WebContents::StartMainFrameNavigation(const GURL& url) {
+  // A new navigation ends the loads of the previous page and its sub-frames.
+  loaders_.clear();
+  done_loaders_.clear();
+  std::erase_if(frames_, [this](const std::unique_ptr<RenderFrameHost>& frame) {
+    return frame.get() != main_frame_;
+  });
+  loaders_.push_back(std::make_unique<FrameLoader>(this, main_frame_, url, std::nullopt, 0));
+  loaders_.back()->Start();
+}
+
+void WebContents::NavigateChildFrame(RenderFrameHost* parent, const GURL& url, int depth) {
+  if (depth > kMaxFrameDepth) {
+    return;
+  }
+  RenderFrameHost* child = CreateFrame(parent);
+  loaders_.push_back(std::make_unique<FrameLoader>(this, child, url,
+                                                   parent->GetLastCommittedOrigin(), depth));
+  loaders_.back()->Start();
+}
+
+void WebContents::OnResourceLoadComplete(RenderFrameHost* frame, const ResourceLoadInfo& info) {
+  for (WebContentsObserver& observer : observers_) {
+    observer.ResourceLoadComplete(frame, info);
+  }
+}
+
+void WebContents::OnMainFrameNavigationFinished(const GURL& url, int net_error) {
+  for (WebContentsObserver& observer : observers_) {
+    observer.DidFinishNavigation(main_frame_, url, net_error);
+  }
+}
+
+void WebContents::OnFrameLoaderDone(FrameLoader* loader) {
+  // Destroyed from a task: the loader is still on the stack.
+  if (!stop_loading_posted_) {
+    stop_loading_posted_ = true;
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(&WebContents::MaybeStopLoading, weak_factory_.GetWeakPtr()));
+  }
+  done_loaders_.push_back(loader);
+}
+
+void WebContents::MaybeStopLoading() {
+  stop_loading_posted_ = false;
+  std::vector<FrameLoader*> done = std::move(done_loaders_);
+  done_loaders_.clear();
+  const bool was_loading = !loaders_.empty();
+  std::erase_if(loaders_, [&done](const std::unique_ptr<FrameLoader>& loader) {
+    return std::find(done.begin(), done.end(), loader.get()) != done.end();
+  });
+  if (was_loading && loaders_.empty()) {
+    for (WebContentsObserver& observer : observers_) {
+      observer.DidStopLoading();
+    }
+  }
+}
+
+}  // namespace content

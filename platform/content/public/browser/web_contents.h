@@ -1,0 +1,93 @@
+// A tab without a window: its frames, its navigation controller and the
+// loads of its documents. A navigation loads the main frame's document
+// through a factory the content browser client may proxy, commits it, then
+// loads what the document references (sub-resources through the frame's
+// sub-resource factory, sub-frames as navigations of child frames), and
+// tells the observers of every load and of the end of loading. Nothing is
+// rendered and no script runs.
+//
+// Lives on the UI thread; owned by whoever created it. It must go before its
+// browser context.
+#ifndef CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_H_
+#define CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_H_
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "base/memory/weak_ptr.h"
+#include "base/observer_list.h"
+#include "base/supports_user_data.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/web_contents_observer.h"
+#include "url/gurl.h"
+
+namespace url {
+class Origin;
+}
+
+namespace content {
+
+class BrowserContext;
+class FrameLoader;
+class RenderFrameHost;
+
+class WebContents : public base::SupportsUserData {
+ public:
+  struct CreateParams {
+    explicit CreateParams(BrowserContext* context) : browser_context(context) {}
+    BrowserContext* browser_context;
+  };
+
+  // Sub-frames nested deeper than this are not loaded.
+  static constexpr int kMaxFrameDepth = 3;
+
+  static std::unique_ptr<WebContents> Create(const CreateParams& params);
+  // The tab a frame belongs to; null when no live tab has that frame.
+  static WebContents* FromFrameTreeNodeId(int frame_tree_node_id);
+  static WebContents* FromRenderFrameHost(RenderFrameHost* frame);
+
+  WebContents(const WebContents&) = delete;
+  WebContents& operator=(const WebContents&) = delete;
+  ~WebContents() override;
+
+  BrowserContext* GetBrowserContext() const { return browser_context_; }
+  RenderFrameHost* GetPrimaryMainFrame() const { return main_frame_; }
+  NavigationController& GetController() { return controller_; }
+  // The main frame's committed URL; empty before the first commit.
+  const GURL& GetLastCommittedURL() const;
+  // True from a navigation's start until its last load has ended.
+  bool IsLoading() const { return !loaders_.empty(); }
+
+  void AddObserver(WebContentsObserver* observer);
+  void RemoveObserver(WebContentsObserver* observer);
+
+  // The content layer's loads report here (not for embedders).
+  void StartMainFrameNavigation(const GURL& url);
+  void NavigateChildFrame(RenderFrameHost* parent, const GURL& url, int depth);
+  void OnResourceLoadComplete(RenderFrameHost* frame, const ResourceLoadInfo& info);
+  void OnMainFrameNavigationFinished(const GURL& url, int net_error);
+  void OnFrameLoaderDone(FrameLoader* loader);
+
+ private:
+  explicit WebContents(BrowserContext* browser_context);
+
+  RenderFrameHost* CreateFrame(RenderFrameHost* parent);
+  void MaybeStopLoading();
+
+  BrowserContext* const browser_context_;
+  const int process_id_;
+  NavigationController controller_;
+  std::vector<std::unique_ptr<RenderFrameHost>> frames_;
+  RenderFrameHost* main_frame_ = nullptr;
+  std::vector<std::unique_ptr<FrameLoader>> loaders_;
+  // Loaders that have ended, destroyed by the next MaybeStopLoading().
+  std::vector<FrameLoader*> done_loaders_;
+  bool stop_loading_posted_ = false;
+  base::ObserverList<WebContentsObserver> observers_;
+  base::WeakPtrFactory<WebContents> weak_factory_{this};
+};
+
+}  // namespace content
+
+#endif  // CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_H_

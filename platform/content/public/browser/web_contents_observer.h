@@ -1,0 +1,73 @@
+// Hears what happens in one tab: the loads of its frames and the end of
+// loading. Observes from construction (or Observe()) until destroyed.
+#ifndef CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_OBSERVER_H_
+#define CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_OBSERVER_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "content/public/common/resource_type.h"
+#include "url/gurl.h"
+
+namespace content {
+
+class RenderFrameHost;
+class WebContents;
+
+// The outcome of one load of a frame: its document or a sub-resource.
+struct ResourceLoadInfo {
+  ResourceLoadInfo();
+  ResourceLoadInfo(const ResourceLoadInfo&);
+  ResourceLoadInfo& operator=(const ResourceLoadInfo&);
+  ~ResourceLoadInfo();
+
+  struct Redirect {
+    GURL url;  // Where the redirect pointed.
+    int status_code = 0;
+    // Made by a proxy in front of the network (not by the server).
+    bool by_embedder = false;
+  };
+
+  GURL original_url;
+  GURL final_url;
+  ResourceType resource_type = ResourceType::kSubResource;
+  std::string method = "GET";
+  int net_error = 0;
+  int http_status_code = 0;
+  std::string mime_type;
+  std::vector<Redirect> redirects;
+  int64_t body_length = 0;
+};
+
+class WebContentsObserver {
+ public:
+  WebContentsObserver(const WebContentsObserver&) = delete;
+  WebContentsObserver& operator=(const WebContentsObserver&) = delete;
+
+  // A load of `frame` ended (successfully or not). Documents of frames are
+  // reported as well as their sub-resources.
+  virtual void ResourceLoadComplete(RenderFrameHost* frame, const ResourceLoadInfo& info) {}
+  // The main frame's navigation ended: committed, or failed with `net_error`.
+  virtual void DidFinishNavigation(RenderFrameHost* frame, const GURL& url, int net_error) {}
+  // Every load the last navigation started has ended.
+  virtual void DidStopLoading() {}
+  // The tab is going away; observe nothing of it afterwards.
+  virtual void WebContentsDestroyed() {}
+
+  WebContents* web_contents() const { return web_contents_; }
+
+ protected:
+  explicit WebContentsObserver(WebContents* web_contents = nullptr);
+  virtual ~WebContentsObserver();
+  // Starts observing `web_contents` instead (null: nothing).
+  void Observe(WebContents* web_contents);
+
+ private:
+  friend class WebContents;
+  WebContents* web_contents_ = nullptr;
+};
+
+}  // namespace content
+
+#endif  // CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_OBSERVER_H_

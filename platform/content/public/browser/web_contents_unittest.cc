@@ -1,0 +1,263 @@
+#include "content/public/browser/web_contents.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/files/file_path.h"
+#include "base/functional/bind.h"
+#include "base/task/sequenced_task_runner.h"
+#include "base/run_loop.h"
+#include "base/test/task_environment.h"
+#include "content/public/browser/browser_context.h"
+#include "content/public/browser/content_browser_client.h"
+#include "content/public/browser/navigation_entry.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_contents_observer.h"
+#include "content/public/common/content_client.h"
+#include "gtest/gtest.h"
+#include "net/base/net_errors.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "services/network/public/cpp/resource_request.h"
+#include "services/network/public/cpp/url_loader_factory_builder.h"
+
+namespace content {
+namespace {
+
+class TestBrowserContext : public BrowserContext {
+ public:
+  base::FilePath GetPath() const override { return base::FilePath(); }
+  bool IsOffTheRecord() const override { return false; }
+};
+
+// Passes every load on, noting its URL under the factory's description.
+class RecordingFactory : public network::SharedURLLoaderFactory {
+ public:
+  RecordingFactory(std::vector<GURL>* seen, scoped_refptr<SharedURLLoaderFactory> next)
+      : seen_(seen), next_(std::move(next)) {}
+  std::unique_ptr<network::URLLoader> CreateLoaderAndStart(
+      const network::ResourceRequest& request,
+      const net::MutableNetworkTrafficAnnotationTag& annotation,
+      network::URLLoaderClient* client) override {
+    seen_->push_back(request.url);
+    return next_->CreateLoaderAndStart(request, annotation, client);
+  }
+
+ private:
+  ~RecordingFactory() override = default;
+  std::vector<GURL>* seen_;
+  scoped_refptr<SharedURLLoaderFactory> next_;
+};
+
+// Interposes on every factory and remembers what it was told about it.
+class InterposingClient : public ContentBrowserClient {
+ public:
+  struct Factory {
+    URLLoaderFactoryType type;
+    int render_process_id;
+    int frame_tree_node_id;
+    url::Origin initiator;
+    std::vector<GURL> seen;
+  };
+
+  void WillCreateURLLoaderFactory(
+      BrowserContext* browser_context, RenderFrameHost* frame, int render_process_id,
+      URLLoaderFactoryType type, const url::Origin& request_initiator,
+      std::optional<int64_t> navigation_id, network::URLLoaderFactoryBuilder& factory_builder,
+      scoped_refptr<base::SequencedTaskRunner>) override {
+    EXPECT_EQ(type == URLLoaderFactoryType::kNavigation, navigation_id.has_value());
+    factories.push_back(std::make_unique<Factory>(
+        Factory{type, render_process_id, frame ? frame->GetFrameTreeNodeId() : 0,
+                request_initiator, {}}));
+    factory_builder.Append(base::BindOnce(
+        [](std::vector<GURL>* seen, scoped_refptr<network::SharedURLLoaderFactory> next)
+            -> scoped_refptr<network::SharedURLLoaderFactory> {
+          return base::MakeRefCounted<RecordingFactory>(seen, std::move(next));
+        },
+        &factories.back()->seen));
+  }
+
+  std::vector<std::unique_ptr<Factory>> factories;
+};
+
+class LoadObserver : public WebContentsObserver {
+ public:
+  explicit LoadObserver(WebContents* web_contents) : WebContentsObserver(web_contents) {}
+
+  void ResourceLoadComplete(RenderFrameHost* frame, const ResourceLoadInfo& info) override {
+    loads[info.original_url] = info;
+    frames[info.original_url] = frame->GetFrameTreeNodeId();
+  }
+  void DidFinishNavigation(RenderFrameHost*, const GURL& url, int net_error) override {
+    navigation_error = net_error;
+  }
+  void DidStopLoading() override {
+    ++stops;
+    run_loop.Quit();
+  }
+
+  std::map<GURL, ResourceLoadInfo> loads;
+  std::map<GURL, int> frames;
+  std::optional<int> navigation_error;
+  int stops = 0;
+  base::RunLoop run_loop;
+};
+
+class WebContentsTest : public testing::Test {
+ protected:
+  WebContentsTest() {
+    SetContentClient(&content_client_);
+    SetBrowserClientForTesting(&client_);
+    server_.RegisterRequestHandler(base::BindRepeating(&WebContentsTest::Serve));
+    EXPECT_TRUE(server_.Start());
+    for (const char* host : {"site.test", "cdn.test"}) {
+      context_.GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
+    }
+  }
+  ~WebContentsTest() override {
+    SetBrowserClientForTesting(nullptr);
+    SetContentClient(nullptr);
+  }
+
+  static std::unique_ptr<net::test_server::HttpResponse> Serve(
+      const net::test_server::HttpRequest& request) {
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    const std::string port = std::to_string(request.base_url.IntPort());
+    if (request.relative_url == "/") {
+      response->set_content_type("text/html");
+      response->set_content(
+          "<link rel=stylesheet href=/s.css><script src=\"http://cdn.test:" + port +
+          "/lib.js\"></script><img src=/moved.png><iframe src=/frame.html></iframe>"
+          "<img src=\"http://nowhere.test:" + port + "/x.png\">"
+          "<script>fetch('/api');</script>");
+    } else if (request.relative_url == "/frame.html") {
+      response->set_content_type("text/html");
+      response->set_content("<img src=/inner.png>");
+    } else if (request.relative_url == "/moved.png") {
+      response->set_code(302);
+      response->AddCustomHeader("Location", "/photo.png");
+    } else {
+      response->set_content_type("text/plain");
+      response->set_content("body of " + request.relative_url);
+    }
+    return response;
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  ContentClient content_client_;
+  InterposingClient client_;
+  TestBrowserContext context_;
+  net::test_server::EmbeddedTestServer server_;
+};
+
+TEST_F(WebContentsTest, PageLoadsThroughTheClientsFactoriesAndReportsEveryLoad) {
+  std::unique_ptr<WebContents> tab = WebContents::Create(WebContents::CreateParams(&context_));
+  LoadObserver observer(tab.get());
+  const GURL page = server_.GetURL("site.test", "/");
+  tab->GetController().LoadURL(page);
+  EXPECT_TRUE(tab->IsLoading());
+  observer.run_loop.Run();
+  EXPECT_FALSE(tab->IsLoading());
+  EXPECT_EQ(1, observer.stops);
+  EXPECT_EQ(net::OK, observer.navigation_error);
+
+  RenderFrameHost* main_frame = tab->GetPrimaryMainFrame();
+  const int main_id = main_frame->GetFrameTreeNodeId();
+  ASSERT_TRUE(tab->GetController().GetLastCommittedEntry());
+  EXPECT_EQ(page, tab->GetController().GetLastCommittedEntry()->GetVirtualURL());
+  EXPECT_EQ(page, tab->GetLastCommittedURL());
+  EXPECT_EQ(tab.get(), WebContents::FromFrameTreeNodeId(main_id));
+
+  // Main-frame navigation, the main frame's sub-resources, the sub-frame's
+  // navigation and the sub-frame's sub-resources: four factories.
+  ASSERT_EQ(4u, client_.factories.size());
+  const auto& nav = *client_.factories[0];
+  const auto& subresources = *client_.factories[1];
+  const auto& frame_nav = *client_.factories[2];
+  const auto& frame_subresources = *client_.factories[3];
+  using Type = ContentBrowserClient::URLLoaderFactoryType;
+  EXPECT_EQ(Type::kNavigation, nav.type);
+  EXPECT_EQ(-1, nav.render_process_id);
+  EXPECT_EQ(main_id, nav.frame_tree_node_id);
+  EXPECT_EQ((std::vector<GURL>{page}), nav.seen);
+
+  EXPECT_EQ(Type::kDocumentSubResource, subresources.type);
+  EXPECT_EQ(main_frame->GetProcessId(), subresources.render_process_id);
+  EXPECT_EQ(url::Origin::Create(page), subresources.initiator);
+  const std::string port = std::to_string(server_.port());
+  // Redirect targets go through the factory too (it follows them itself).
+  EXPECT_EQ((std::vector<GURL>{server_.GetURL("site.test", "/s.css"),
+                               GURL("http://cdn.test:" + port + "/lib.js"),
+                               server_.GetURL("site.test", "/moved.png"),
+                               GURL("http://nowhere.test:" + port + "/x.png"),
+                               server_.GetURL("site.test", "/api")}),
+            subresources.seen);
+
+  EXPECT_EQ(Type::kNavigation, frame_nav.type);
+  EXPECT_EQ(-1, frame_nav.render_process_id);
+  EXPECT_NE(main_id, frame_nav.frame_tree_node_id);
+  EXPECT_EQ(tab.get(), WebContents::FromFrameTreeNodeId(frame_nav.frame_tree_node_id));
+  EXPECT_EQ(url::Origin::Create(page), frame_nav.initiator);
+  EXPECT_EQ(frame_nav.frame_tree_node_id, frame_subresources.frame_tree_node_id);
+
+  // What the observer heard, load by load.
+  const ResourceLoadInfo& document = observer.loads[page];
+  EXPECT_EQ(ResourceType::kMainFrame, document.resource_type);
+  EXPECT_EQ(200, document.http_status_code);
+  EXPECT_EQ("text/html", document.mime_type);
+  const ResourceLoadInfo& moved = observer.loads[server_.GetURL("site.test", "/moved.png")];
+  EXPECT_EQ(ResourceType::kImage, moved.resource_type);
+  EXPECT_EQ(net::OK, moved.net_error);
+  ASSERT_EQ(1u, moved.redirects.size());
+  EXPECT_EQ(302, moved.redirects[0].status_code);
+  EXPECT_FALSE(moved.redirects[0].by_embedder);
+  EXPECT_EQ(server_.GetURL("site.test", "/photo.png"), moved.final_url);
+  EXPECT_EQ(ResourceType::kXhr, observer.loads[server_.GetURL("site.test", "/api")].resource_type);
+  EXPECT_EQ(ResourceType::kSubFrame,
+            observer.loads[server_.GetURL("site.test", "/frame.html")].resource_type);
+  EXPECT_EQ(frame_nav.frame_tree_node_id,
+            observer.frames[server_.GetURL("site.test", "/inner.png")]);
+  // A host nobody maps does not resolve: that load fails, the page goes on.
+  EXPECT_NE(net::OK, observer.loads[GURL("http://nowhere.test:" + port + "/x.png")].net_error);
+  EXPECT_EQ(8u, observer.loads.size());
+
+  const int child_id = frame_nav.frame_tree_node_id;
+  tab.reset();
+  EXPECT_EQ(nullptr, WebContents::FromFrameTreeNodeId(main_id));
+  EXPECT_EQ(nullptr, WebContents::FromFrameTreeNodeId(child_id));
+}
+
+TEST_F(WebContentsTest, FailedNavigationCommitsNothingAndStopsLoading) {
+  std::unique_ptr<WebContents> tab = WebContents::Create(WebContents::CreateParams(&context_));
+  LoadObserver observer(tab.get());
+  tab->GetController().LoadURL(server_.GetURL("unmapped.test", "/"));
+  observer.run_loop.Run();
+  ASSERT_TRUE(observer.navigation_error);
+  EXPECT_NE(net::OK, *observer.navigation_error);
+  EXPECT_EQ(nullptr, tab->GetController().GetLastCommittedEntry());
+  EXPECT_TRUE(tab->GetLastCommittedURL().is_empty());
+  EXPECT_EQ(1u, observer.loads.size());
+  // Only the navigation factory was asked for.
+  EXPECT_EQ(1u, client_.factories.size());
+}
+
+TEST_F(WebContentsTest, ANewNavigationReplacesTheLoadsOfTheLastOne) {
+  std::unique_ptr<WebContents> tab = WebContents::Create(WebContents::CreateParams(&context_));
+  LoadObserver observer(tab.get());
+  tab->GetController().LoadURL(server_.GetURL("site.test", "/"));
+  tab->GetController().LoadURL(server_.GetURL("site.test", "/frame.html"));
+  observer.run_loop.Run();
+  EXPECT_EQ(1, observer.stops);
+  EXPECT_EQ(server_.GetURL("site.test", "/frame.html"), tab->GetLastCommittedURL());
+  EXPECT_FALSE(observer.loads.count(server_.GetURL("site.test", "/s.css")));
+  EXPECT_TRUE(observer.loads.count(server_.GetURL("site.test", "/inner.png")));
+}
+
+}  // namespace
+}  // namespace content
