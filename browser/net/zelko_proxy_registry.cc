@@ -5,8 +5,28 @@
 #include "browser/net/zelko_proxying_url_loader_factory.h"
 #include "browser/net/zelko_request_handler.h"
 #include "browser/net/zelko_websocket_proxy.h"
+#include "content/public/browser/browser_context.h"
 
 namespace zelko {
+namespace {
+const char kZelkoProxyRegistryKey = 0;
+}  // namespace
+
+// static
+ZelkoProxyRegistry* ZelkoProxyRegistry::Get(content::BrowserContext* browser_context) {
+  return static_cast<ZelkoProxyRegistry*>(browser_context->GetUserData(&kZelkoProxyRegistryKey));
+}
+
+// static
+ZelkoProxyRegistry* ZelkoProxyRegistry::GetOrCreate(content::BrowserContext* browser_context) {
+  if (ZelkoProxyRegistry* registry = Get(browser_context)) {
+    return registry;
+  }
+  auto registry = std::make_unique<ZelkoProxyRegistry>();
+  ZelkoProxyRegistry* raw = registry.get();
+  browser_context->SetUserData(&kZelkoProxyRegistryKey, std::move(registry));
+  return raw;
+}
 
 ZelkoProxyRegistry::ZelkoProxyRegistry()
     : request_id_generator_(base::MakeRefCounted<RequestNumberCounter>()) {}

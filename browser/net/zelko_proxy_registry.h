@@ -1,16 +1,23 @@
 // The request proxies of one browser context: the request handler they share
 // (made on first use, with its chains built then), the numbering of their
 // requests, and the WebSocket proxies, which it owns until they finish.
+// Attached to its browser context as user data and destroyed with it; the
+// URL loader factory proxies it serves must not outlive the context.
 //
 // Lives on the UI thread, as long as its browser context.
 #ifndef BROWSER_NET_ZELKO_PROXY_REGISTRY_H_
 #define BROWSER_NET_ZELKO_PROXY_REGISTRY_H_
 
-#include <memory>
 #include <map>
+#include <memory>
 
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
+#include "base/supports_user_data.h"
+
+namespace content {
+class BrowserContext;
+}
 
 namespace zelko {
 
@@ -18,13 +25,18 @@ class RequestNumberCounter;
 class ZelkoRequestHandler;
 class ZelkoWebSocketProxy;
 
-class ZelkoProxyRegistry {
+class ZelkoProxyRegistry : public base::SupportsUserData::Data {
  public:
+  // The context's registry, made (and attached) on first use.
+  static ZelkoProxyRegistry* GetOrCreate(content::BrowserContext* browser_context);
+  // Null when the context has had no proxy yet.
+  static ZelkoProxyRegistry* Get(content::BrowserContext* browser_context);
+
   ZelkoProxyRegistry();
   ZelkoProxyRegistry(const ZelkoProxyRegistry&) = delete;
   ZelkoProxyRegistry& operator=(const ZelkoProxyRegistry&) = delete;
   // Destroys the WebSocket proxies first, then the handler.
-  ~ZelkoProxyRegistry();
+  ~ZelkoProxyRegistry() override;
 
   ZelkoRequestHandler* GetRequestHandler();
   const scoped_refptr<RequestNumberCounter>& request_id_generator() const {

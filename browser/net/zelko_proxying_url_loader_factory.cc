@@ -12,6 +12,7 @@
 #include "base/memory/weak_ptr.h"
 #include "base/metrics/histogram_functions.h"
 #include "base/time/time.h"
+#include "browser/net/zelko_proxy_registry.h"
 #include "browser/net/zelko_request_handler.h"
 #include "components/talvex_shields/browser/adblock_stub_response.h"
 #include "net/base/net_errors.h"
@@ -19,6 +20,7 @@
 #include "net/http/http_response_headers.h"
 #include "net/url_request/redirect_info.h"
 #include "services/network/public/cpp/resource_request.h"
+#include "services/network/public/cpp/url_loader_factory_builder.h"
 #include "url/origin.h"
 
 namespace zelko {
@@ -365,6 +367,26 @@ std::unique_ptr<network::URLLoader> ZelkoProxyingURLLoaderFactory::CreateLoaderA
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
       FROM_HERE, base::BindOnce(&InProgressRequest::Start, loader->AsWeakPtr()));
   return loader;
+}
+
+// static
+void ZelkoProxyingURLLoaderFactory::InterposeProxy(
+    content::BrowserContext* browser_context, int render_process_id, int frame_tree_node_id,
+    network::URLLoaderFactoryBuilder& factory_builder,
+    scoped_refptr<base::SequencedTaskRunner> navigation_response_task_runner,
+    RequestContextSources sources) {
+  ZelkoProxyRegistry* registry = ZelkoProxyRegistry::GetOrCreate(browser_context);
+  factory_builder.Append(base::BindOnce(
+      [](ZelkoRequestHandler* handler, content::BrowserContext* browser_context,
+         int frame_tree_node_id, scoped_refptr<RequestNumberCounter> request_id_generator,
+         RequestContextSources sources, scoped_refptr<network::SharedURLLoaderFactory> target)
+          -> scoped_refptr<network::SharedURLLoaderFactory> {
+        return base::MakeRefCounted<ZelkoProxyingURLLoaderFactory>(
+            handler, browser_context, frame_tree_node_id, std::move(target),
+            std::move(request_id_generator), std::move(sources));
+      },
+      registry->GetRequestHandler(), browser_context, frame_tree_node_id,
+      registry->request_id_generator(), std::move(sources)));
 }
 
 }  // namespace zelko

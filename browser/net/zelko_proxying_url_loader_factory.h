@@ -18,8 +18,16 @@
 #include "browser/net/zelko_request_info.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 
+namespace base {
+class SequencedTaskRunner;
+}
+
 namespace content {
 class BrowserContext;
+}
+
+namespace network {
+class URLLoaderFactoryBuilder;
 }
 
 namespace zelko {
@@ -39,6 +47,19 @@ class RequestNumberCounter : public base::RefCountedThreadSafe<RequestNumberCoun
 
 class ZelkoProxyingURLLoaderFactory : public network::SharedURLLoaderFactory {
  public:
+  // Puts a proxy in front of the factory `factory_builder` is building for
+  // `browser_context`: every load of that factory then runs the context's
+  // request handler (one per context, with its chains and numbering, kept by
+  // the context's ZelkoProxyRegistry). `render_process_id` is -1 for
+  // navigation factories and is not used; `frame_tree_node_id` is 0 when the
+  // factory has no frame. `sources` tell the records about the tab and the
+  // profile's shields settings. UI thread; cannot fail.
+  static void InterposeProxy(content::BrowserContext* browser_context, int render_process_id,
+                             int frame_tree_node_id,
+                             network::URLLoaderFactoryBuilder& factory_builder,
+                             scoped_refptr<base::SequencedTaskRunner> navigation_response_task_runner,
+                             RequestContextSources sources);
+
   // Redirects followed for one load before it fails.
   static constexpr int kMaxRedirects = 20;
 

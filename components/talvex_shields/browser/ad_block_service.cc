@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
 #include "base/location.h"
 #include "base/metrics/field_trial_params.h"
 #include "base/task/thread_pool.h"
@@ -332,12 +333,46 @@ void AdBlockService::BuildEngine(AdBlockEngine* engine, std::string list_text) {
       base::BindOnce(
           [](scoped_refptr<base::SequencedTaskRunner> task_runner,
              base::WeakPtr<AdBlockEngine> engine, uint64_t generation,
-             adblock::EngineResult result) {
+             base::WeakPtr<AdBlockService> service, adblock::EngineResult result) {
             task_runner->PostTask(FROM_HERE,
                                   base::BindOnce(&AdBlockEngine::OnEngineBuilt, engine,
                                                  generation, std::move(result)));
+            if (service) {
+              service->OnEngineInstallPosted();
+            }
           },
-          task_runner_, engine->AsWeakPtr(), ++rebuild_generation_));
+          task_runner_, engine->AsWeakPtr(), ++rebuild_generation_,
+          weak_factory_.GetWeakPtr()));
+  ++builds_in_flight_;
+}
+
+void AdBlockService::RunWhenEnginesBuilt(base::OnceClosure callback) {
+  engines_built_callbacks_.push_back(std::move(callback));
+  MaybeRunEnginesBuiltCallbacks();
+}
+
+void AdBlockService::OnEngineInstallPosted() {
+  --builds_in_flight_;
+  MaybeRunEnginesBuiltCallbacks();
+}
+
+void AdBlockService::MaybeRunEnginesBuiltCallbacks() {
+  if (builds_in_flight_ > 0 || engines_built_callbacks_.empty()) {
+    return;
+  }
+  // The installs are queued on the engines' sequence: a task behind them
+  // replies once they have run.
+  task_runner_->PostTaskAndReply(
+      FROM_HERE, base::DoNothing(),
+      base::BindOnce(&AdBlockService::RunEnginesBuiltCallbacks, weak_factory_.GetWeakPtr(),
+                     std::move(engines_built_callbacks_)));
+  engines_built_callbacks_.clear();
+}
+
+void AdBlockService::RunEnginesBuiltCallbacks(std::vector<base::OnceClosure> callbacks) {
+  for (base::OnceClosure& callback : callbacks) {
+    std::move(callback).Run();
+  }
 }
 
 void AdBlockService::EnableTag(const std::string& tag, bool enabled) {

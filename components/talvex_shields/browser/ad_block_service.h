@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/feature_list.h"
 #include "base/files/file_path.h"
@@ -133,6 +134,10 @@ class AdBlockService {
   // both engines are rebuilt.
   void SetFilterListText(bool for_default_engine, std::string list_text);
   void SetResourcesJson(std::string resources_json);
+  // Main thread. Runs `callback` on the main thread once every engine build
+  // started so far has been installed on task_runner() (or has failed and
+  // left the previous engine in place).
+  void RunWhenEnginesBuilt(base::OnceClosure callback);
   // Engines built from now on keep their filters' lines for
   // DecidingRuleForDebugging().
   void set_keep_filter_texts_for_debugging(bool keep) { keep_filter_texts_ = keep; }
@@ -158,6 +163,10 @@ class AdBlockService {
   // task_runner(); checks meanwhile keep the current engine.
   void BuildEngine(AdBlockEngine* engine, std::string list_text);
   void UseResourcesOn(AdBlockEngine* engine, std::string resources_json);
+  // A build's install has been posted to task_runner().
+  void OnEngineInstallPosted();
+  void MaybeRunEnginesBuiltCallbacks();
+  void RunEnginesBuiltCallbacks(std::vector<base::OnceClosure> callbacks);
   void OnGetDebugInfoFromDefaultEngine(
       base::OnceCallback<void(base::Value::Dict, base::Value::Dict)> callback,
       base::Value::Dict default_info);
@@ -173,6 +182,8 @@ class AdBlockService {
   std::string additional_list_text_;
   std::string resources_json_ = "[]";
   uint64_t rebuild_generation_ = 0;
+  int builds_in_flight_ = 0;
+  std::vector<base::OnceClosure> engines_built_callbacks_;
   bool keep_filter_texts_ = false;
   // The list sources (services made with them only).
   std::unique_ptr<AdBlockDefaultResourceProvider> resource_provider_;

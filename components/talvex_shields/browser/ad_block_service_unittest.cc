@@ -210,3 +210,36 @@ TEST_F(AdBlockServiceTest, TagsGoToTheDefaultEngineAndDebugInfoHasBoth) {
 
 }  // namespace
 }  // namespace talvex_shields
+
+namespace talvex_shields {
+namespace {
+
+TEST_F(AdBlockServiceTest, EnginesBuiltCallbackRunsOnceTheNewListsAnswer) {
+  // Nothing is being built: the callback still runs, later.
+  base::test::TestFuture<void> idle;
+  service_->RunWhenEnginesBuilt(idle.GetCallback());
+  EXPECT_FALSE(idle.IsReady());
+  EXPECT_TRUE(idle.Wait());
+
+  // Two changes in a row and a callback after each: both run, after the
+  // last list is in use, without the test draining the pool.
+  service_->SetFilterListText(true, "||first.test^\n");
+  base::test::TestFuture<void> first;
+  service_->RunWhenEnginesBuilt(first.GetCallback());
+  service_->SetFilterListText(false, "||second.test^\n");
+  base::test::TestFuture<void> second;
+  service_->RunWhenEnginesBuilt(second.GetCallback());
+  EXPECT_TRUE(second.Wait());
+  EXPECT_TRUE(first.IsReady());
+  EXPECT_TRUE(Check("https://first.test/a.js", "site.test").matched);
+  EXPECT_TRUE(Check("https://second.test/a.js", "site.test").matched);
+
+  // A list that fails to build still ends the wait.
+  service_->SetFilterListText(true, std::string(1, '\0') + "\xff\xfe");
+  base::test::TestFuture<void> after_bad;
+  service_->RunWhenEnginesBuilt(after_bad.GetCallback());
+  EXPECT_TRUE(after_bad.Wait());
+}
+
+}  // namespace
+}  // namespace talvex_shields
