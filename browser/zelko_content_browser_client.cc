@@ -1,21 +1,145 @@
 #include "browser/zelko_content_browser_client.h"
 
+#include <string>
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "base/supports_user_data.h"
+#include "base/task/sequenced_task_runner.h"
+#include "browser/content_settings/host_content_settings_map_factory.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/net/talvex_ad_block_tp_network_delegate_helper.h"
+#include "browser/net/zelko_proxying_url_loader_factory.h"
+#include "browser/net/zelko_request_info.h"
+#include "browser/profiles/profile.h"
 #include "browser/startup_step.h"
 #include "browser/zelko_browser_main_extra_parts.h"
 #include "browser/zelko_browser_main_parts.h"
+#include "browser/zelko_browser_process.h"
+#include "browser/zelko_tab_shields_data.h"
+#include "components/talvex_shields/browser/zelko_shields_util.h"
+#include "content/public/browser/browser_context.h"
+#include "content/public/browser/navigation_entry.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/web_contents.h"
 
-ZelkoContentBrowserClient::ZelkoContentBrowserClient() = default;
-ZelkoContentBrowserClient::~ZelkoContentBrowserClient() = default;
+namespace {
+
+// The shields settings of a profile's sites, read from its content-settings
+// map each time (the map is looked up when a request asks). A context
+// without a map reads as shields up with nothing allowed.
+class ShieldsSettingsOfContext : public base::SupportsUserData::Data,
+                                 public zelko::ShieldsSiteSettingsReader {
+ public:
+  static const ShieldsSettingsOfContext* GetOrCreate(content::BrowserContext* context) {
+    static const char kKey = 0;
+    if (auto* settings = static_cast<ShieldsSettingsOfContext*>(context->GetUserData(&kKey))) {
+      return settings;
+    }
+    auto settings = std::make_unique<ShieldsSettingsOfContext>(context);
+    const ShieldsSettingsOfContext* raw = settings.get();
+    context->SetUserData(&kKey, std::move(settings));
+    return raw;
+  }
+
+  explicit ShieldsSettingsOfContext(content::BrowserContext* context) : context_(context) {}
+
+  bool GetShieldsEnabled(const GURL& url) const override {
+    HostContentSettingsMap* map = Map();
+    return !map || zelko_shields::GetZelkoShieldsEnabled(map, url);
+  }
+  bool AreAdsAllowed(const GURL& url) const override {
+    HostContentSettingsMap* map = Map();
+    return map && zelko_shields::GetAdControlType(map, url) == zelko_shields::ALLOW;
+  }
+  bool IsCosmeticFilteringBlocking(const GURL& url) const override {
+    HostContentSettingsMap* map = Map();
+    return map &&
+           zelko_shields::GetCosmeticFilteringControlType(map, url) == zelko_shields::BLOCK;
+  }
+  bool AreReferrersAllowed(const GURL& url) const override {
+    HostContentSettingsMap* map = Map();
+    return map && zelko_shields::AreReferrersAllowed(map, url);
+  }
+
+ private:
+  HostContentSettingsMap* Map() const {
+    Profile* profile = Profile::FromBrowserContext(context_);
+    return profile ? HostContentSettingsMapFactory::GetForProfile(profile) : nullptr;
+  }
+
+  content::BrowserContext* const context_;
+};
+
+// The URL committed in the tab of a frame: the virtual URL of the tab's last
+// committed entry; empty when the frame has no tab or nothing committed.
+GURL TabURLOfFrame(int frame_tree_node_id) {
+  content::WebContents* web_contents =
+      content::WebContents::FromFrameTreeNodeId(frame_tree_node_id);
+  if (!web_contents) {
+    return GURL();
+  }
+  content::NavigationEntry* entry = web_contents->GetController().GetLastCommittedEntry();
+  return entry ? entry->GetVirtualURL() : GURL();
+}
+
+// The ad-block hook's view of the browser: the process-wide service, and the
+// tab's shields data for what it blocked. Canonical names are not looked up:
+// the stand-in network has no resolver that reports them.
+class ZelkoAdBlockHookDelegate : public zelko::AdBlockHookDelegate {
+ public:
+  talvex_shields::AdBlockService* GetAdBlockService() override {
+    return g_zelko_browser_process ? g_zelko_browser_process->GetAdBlockService() : nullptr;
+  }
+  zelko::CnameResolver* GetCnameResolver(const zelko::ZelkoRequestInfo&) override {
+    return nullptr;
+  }
+  bool MayUncloak(const zelko::ZelkoRequestInfo&) override { return false; }
+  void ReportBlockedResource(const GURL& url, int frame_tree_node_id) override {
+    ZelkoTabShieldsData::ReportBlockedResource(url, frame_tree_node_id, "shieldsAds");
+  }
+};
+
+}  // namespace
+
+ZelkoContentBrowserClient::ZelkoContentBrowserClient()
+    : ad_block_hook_delegate_(std::make_unique<ZelkoAdBlockHookDelegate>()) {
+  zelko::SetAdBlockHookDelegate(ad_block_hook_delegate_.get());
+}
+
+ZelkoContentBrowserClient::~ZelkoContentBrowserClient() {
+  if (zelko::GetAdBlockHookDelegate() == ad_block_hook_delegate_.get()) {
+    zelko::SetAdBlockHookDelegate(nullptr);
+  }
+}
 
 std::unique_ptr<content::BrowserMainParts>
 ZelkoContentBrowserClient::CreateBrowserMainParts(bool is_integration_test) {
   std::unique_ptr<content::BrowserMainParts> main_parts =
       DurezeviContentBrowserClient::CreateBrowserMainParts(is_integration_test);
   // After the platform's extra parts.
-  static_cast<DurezeviBrowserMainParts*>(main_parts.get())
-      ->AddParts(std::make_unique<ZelkoBrowserMainExtraParts>());
+  auto* durezevi_parts = static_cast<DurezeviBrowserMainParts*>(main_parts.get());
+  durezevi_parts->AddParts(std::make_unique<ZelkoBrowserMainExtraParts>());
   return main_parts;
+}
+
+void ZelkoContentBrowserClient::WillCreateURLLoaderFactory(
+    content::BrowserContext* browser_context, content::RenderFrameHost* frame,
+    int render_process_id, URLLoaderFactoryType type, const url::Origin& request_initiator,
+    std::optional<int64_t> navigation_id, network::URLLoaderFactoryBuilder& factory_builder,
+    scoped_refptr<base::SequencedTaskRunner> navigation_response_task_runner) {
+  // 1. The product's proxy, in front of everything the platform adds.
+  zelko::RequestContextSources sources;
+  sources.tab_url_for_frame = base::BindRepeating(&TabURLOfFrame);
+  sources.shields_settings = ShieldsSettingsOfContext::GetOrCreate(browser_context);
+  zelko::ZelkoProxyingURLLoaderFactory::InterposeProxy(
+      browser_context, type == URLLoaderFactoryType::kNavigation ? -1 : render_process_id,
+      frame ? frame->GetFrameTreeNodeId() : 0, factory_builder,
+      navigation_response_task_runner, std::move(sources));
+  // 2. The platform's step.
+  DurezeviContentBrowserClient::WillCreateURLLoaderFactory(
+      browser_context, frame, render_process_id, type, request_initiator, navigation_id,
+      factory_builder, std::move(navigation_response_task_runner));
 }
 
 std::unique_ptr<DurezeviBrowserMainParts>

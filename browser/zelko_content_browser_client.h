@@ -1,9 +1,16 @@
 // The core layer of the product's content browser client: the product's main
-// parts and extra part, and the product's keyed-service factory lists.
+// parts and extra parts, the product's keyed-service factory lists, and the
+// request proxy in front of every page's URL loader factory.
 #ifndef BROWSER_ZELKO_CONTENT_BROWSER_CLIENT_H_
 #define BROWSER_ZELKO_CONTENT_BROWSER_CLIENT_H_
 
+#include <memory>
+
 #include "browser/durezevi_content_browser_client.h"
+
+namespace zelko {
+class AdBlockHookDelegate;
+}
 
 class ZelkoContentBrowserClient : public DurezeviContentBrowserClient {
  public:
@@ -13,10 +20,24 @@ class ZelkoContentBrowserClient : public DurezeviContentBrowserClient {
   std::unique_ptr<content::BrowserMainParts> CreateBrowserMainParts(
       bool is_integration_test) override;
 
+  // Puts the product's proxying factory in front of the factory, before the
+  // platform's own proxies: every page, frame and sub-resource load then
+  // runs the request hooks with the shields settings of its tab's site.
+  void WillCreateURLLoaderFactory(
+      content::BrowserContext* browser_context, content::RenderFrameHost* frame,
+      int render_process_id, URLLoaderFactoryType type, const url::Origin& request_initiator,
+      std::optional<int64_t> navigation_id, network::URLLoaderFactoryBuilder& factory_builder,
+      scoped_refptr<base::SequencedTaskRunner> navigation_response_task_runner) override;
+
  protected:
   std::unique_ptr<DurezeviBrowserMainParts> CreateDurezeviBrowserMainParts(
       bool is_integration_test) override;
   void EnsureEmbedderKeyedServiceFactoriesBuilt() override;
+
+ private:
+  // What the ad-block hook asks of the browser; installed while the client
+  // lives.
+  std::unique_ptr<zelko::AdBlockHookDelegate> ad_block_hook_delegate_;
 };
 
 // The product layer, over the core layer.

@@ -1,0 +1,221 @@
+#include "browser/zelko_content_browser_client.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/files/scoped_temp_dir.h"
+#include "base/functional/bind.h"
+#include "base/run_loop.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "browser/browser_process.h"
+#include "browser/content_settings/host_content_settings_map_factory.h"
+#include "browser/prefs/browser_prefs.h"
+#include "browser/test/base/testing_profile.h"
+#include "browser/zelko_browser_process_impl.h"
+#include "browser/zelko_tab_shields_data.h"
+#include "components/talvex_shields/browser/ad_block_service.h"
+#include "components/talvex_shields/browser/zelko_shields_util.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/browser/web_contents_observer.h"
+#include "content/public/common/content_client.h"
+#include "durezevi_src/browser/prefs/talvex_browser_prefs.h"
+#include "gtest/gtest.h"
+#include "net/base/net_errors.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+
+namespace {
+
+constexpr char kLists[] =
+    "||ads.test^\n"
+    "||stub.test^$redirect=noop.js\n";
+constexpr char kResources[] =
+    R"([{"name":"noop.js","aliases":[],"kind":{"mime":"application/javascript"},)"
+    R"("content":"KGZ1bmN0aW9uKCl7fSkoKTs="}])";
+
+class StopWaiter : public content::WebContentsObserver {
+ public:
+  explicit StopWaiter(content::WebContents* web_contents)
+      : content::WebContentsObserver(web_contents) {}
+  void ResourceLoadComplete(content::RenderFrameHost*,
+                            const content::ResourceLoadInfo& info) override {
+    errors[info.original_url.path()] = info.net_error;
+  }
+  void DidStopLoading() override { run_loop.Quit(); }
+  std::map<std::string, int> errors;
+  base::RunLoop run_loop;
+};
+
+// A page of site.test with third-party ads, a stubbed script and a
+// sub-frame of another site that loads an ad itself, loaded through the
+// real client against a loopback server (every host mapped to it).
+class ZelkoContentBrowserClientTest : public testing::Test {
+ protected:
+  ZelkoContentBrowserClientTest() {
+    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
+    startup_data_ = std::make_unique<StartupData>(
+        StartupData::CreateForUserDataDir(user_data_.GetPath()));
+    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
+    talvex_shields::AdBlockService* service = process_->GetAdBlockService();
+    service->SetFilterListText(true, kLists);
+    service->SetResourcesJson(kResources);
+    base::test::TestFuture<void> built;
+    service->RunWhenEnginesBuilt(built.GetCallback());
+    EXPECT_TRUE(built.Wait());
+
+    content::SetContentClient(&content_client_);
+    content::SetBrowserClientForTesting(&client_);
+    profile_ = TestingProfile::Builder().Build();
+
+    server_.RegisterRequestHandler(base::BindRepeating(
+        [](std::mutex* lock, std::set<std::string>* seen,
+           const net::test_server::HttpRequest& request)
+            -> std::unique_ptr<net::test_server::HttpResponse> {
+          {
+            std::lock_guard<std::mutex> hold(*lock);
+            // The server listens for every host: the Host header names it.
+            auto host = request.headers.find("Host");
+            std::string name = host == request.headers.end() ? "" : host->second;
+            seen->insert(name.substr(0, name.find(':')) + request.relative_url);
+          }
+          const std::string port = std::to_string(request.base_url.IntPort());
+          auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+          response->set_content_type("text/html");
+          if (request.relative_url == "/") {
+            response->set_content(
+                "<script src=\"http://ads.test:" + port + "/ad.js\"></script>"
+                "<script src=\"http://stub.test:" + port + "/tracker.js\"></script>"
+                "<img src=/own.png>"
+                "<iframe src=\"http://other.test:" + port + "/frame.html\"></iframe>");
+          } else if (request.relative_url == "/frame.html") {
+            response->set_content("<img src=\"http://ads.test:" + port + "/in-frame.gif\">");
+          } else {
+            response->set_content_type("text/plain");
+            response->set_content("served");
+          }
+          return response;
+        },
+        &seen_lock_, &seen_));
+    EXPECT_TRUE(server_.Start());
+    for (const char* host : {"site.test", "ads.test", "stub.test", "other.test"}) {
+      profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
+    }
+  }
+
+  ~ZelkoContentBrowserClientTest() override {
+    profile_.reset();
+    content::SetBrowserClientForTesting(nullptr);
+    content::SetContentClient(nullptr);
+    process_.reset();
+    task_environment_.RunUntilIdle();
+  }
+
+  HostContentSettingsMap* map() { return HostContentSettingsMapFactory::GetForProfile(profile_.get()); }
+
+  bool Reached(const std::string& host_and_path) {
+    std::lock_guard<std::mutex> hold(seen_lock_);
+    return seen_.count(host_and_path) > 0;
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
+  base::ScopedTempDir user_data_;
+  std::unique_ptr<StartupData> startup_data_;
+  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
+  content::ContentClient content_client_;
+  TalvexContentBrowserClient client_;
+  std::unique_ptr<TestingProfile> profile_;
+  net::test_server::EmbeddedTestServer server_;
+  std::mutex seen_lock_;
+  std::set<std::string> seen_;
+};
+
+TEST_F(ZelkoContentBrowserClientTest, EveryPageLoadGoesThroughTheShieldsOfTheTabsSite) {
+  const GURL page = server_.GetURL("site.test", "/");
+  enum Verdict { kAllowed, kBlocked, kStubbed };
+  struct Case {
+    const char* name;
+    // Applied to a fresh profile before the page loads.
+    void (*settings)(HostContentSettingsMap* map, const GURL& page);
+    Verdict ad, stub, in_frame;
+  } cases[] = {
+      {"shields up", [](HostContentSettingsMap*, const GURL&) {}, kBlocked, kStubbed, kBlocked},
+      {"shields down for the page's site",
+       [](HostContentSettingsMap* map, const GURL& page) {
+         zelko_shields::SetZelkoShieldsEnabled(map, false, page);
+       },
+       kAllowed, kAllowed, kAllowed},
+      {"shields down only for the sub-frame's site: the tab's site decides",
+       [](HostContentSettingsMap* map, const GURL& page) {
+         zelko_shields::SetZelkoShieldsEnabled(
+             map, false, GURL("http://other.test:" + page.port() + "/"));
+       },
+       kBlocked, kStubbed, kBlocked},
+      {"ads allowed on the page's site",
+       [](HostContentSettingsMap* map, const GURL& page) {
+         zelko_shields::SetAdControlType(map, zelko_shields::ALLOW, page);
+       },
+       kAllowed, kAllowed, kAllowed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    profile_ = TestingProfile::Builder().Build();
+    for (const char* host : {"site.test", "ads.test", "stub.test", "other.test"}) {
+      profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
+    }
+    {
+      std::lock_guard<std::mutex> hold(seen_lock_);
+      seen_.clear();
+    }
+    c.settings(map(), page);
+
+    std::unique_ptr<content::WebContents> tab =
+        content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+    StopWaiter waiter(tab.get());
+    tab->GetController().LoadURL(page);
+    waiter.run_loop.Run();
+
+    EXPECT_EQ(net::OK, waiter.errors["/"]);
+    EXPECT_EQ(net::OK, waiter.errors["/own.png"]);
+    EXPECT_TRUE(Reached("site.test/own.png"));
+    EXPECT_EQ(net::OK, waiter.errors["/frame.html"]);
+    const ZelkoTabShieldsData* data = ZelkoTabShieldsData::FromWebContents(tab.get());
+    auto expect = [&](Verdict verdict, const std::string& host, const std::string& path) {
+      const GURL url("http://" + host + ":" + page.port() + path);
+      SCOPED_TRACE(url.spec());
+      switch (verdict) {
+        case kAllowed:
+          EXPECT_EQ(net::OK, waiter.errors[path]);
+          EXPECT_TRUE(Reached(host + path));
+          EXPECT_FALSE(data && data->WasBlocked(url));
+          break;
+        case kBlocked:
+          EXPECT_EQ(net::ERR_BLOCKED_BY_CLIENT, waiter.errors[path]);
+          EXPECT_FALSE(Reached(host + path));
+          ASSERT_TRUE(data);
+          EXPECT_TRUE(data->WasBlocked(url));
+          break;
+        case kStubbed:
+          // Answered by the built-in resource: a success the server never saw.
+          EXPECT_EQ(net::OK, waiter.errors[path]);
+          EXPECT_FALSE(Reached(host + path));
+          ASSERT_TRUE(data);
+          EXPECT_TRUE(data->WasBlocked(url));
+          break;
+      }
+    };
+    expect(c.ad, "ads.test", "/ad.js");
+    expect(c.stub, "stub.test", "/tracker.js");
+    expect(c.in_frame, "ads.test", "/in-frame.gif");
+    tab.reset();
+  }
+}
+
+}  // namespace

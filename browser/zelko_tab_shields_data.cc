@@ -1,0 +1,45 @@
+#include "browser/zelko_tab_shields_data.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "content/public/browser/web_contents.h"
+
+namespace {
+const char kZelkoTabShieldsDataKey = 0;
+}  // namespace
+
+// static
+ZelkoTabShieldsData* ZelkoTabShieldsData::FromWebContents(content::WebContents* web_contents) {
+  return static_cast<ZelkoTabShieldsData*>(web_contents->GetUserData(&kZelkoTabShieldsDataKey));
+}
+
+// static
+ZelkoTabShieldsData* ZelkoTabShieldsData::GetOrCreate(content::WebContents* web_contents) {
+  if (ZelkoTabShieldsData* data = FromWebContents(web_contents)) {
+    return data;
+  }
+  auto data = std::make_unique<ZelkoTabShieldsData>();
+  ZelkoTabShieldsData* raw = data.get();
+  web_contents->SetUserData(&kZelkoTabShieldsDataKey, std::move(data));
+  return raw;
+}
+
+// static
+void ZelkoTabShieldsData::ReportBlockedResource(const GURL& url, int frame_tree_node_id,
+                                                const std::string& kind) {
+  content::WebContents* web_contents =
+      content::WebContents::FromFrameTreeNodeId(frame_tree_node_id);
+  if (!web_contents) {
+    return;
+  }
+  GetOrCreate(web_contents)->blocked_resources_.push_back(BlockedResource{url, kind});
+}
+
+ZelkoTabShieldsData::ZelkoTabShieldsData() = default;
+ZelkoTabShieldsData::~ZelkoTabShieldsData() = default;
+
+bool ZelkoTabShieldsData::WasBlocked(const GURL& url) const {
+  return std::any_of(blocked_resources_.begin(), blocked_resources_.end(),
+                     [&url](const BlockedResource& blocked) { return blocked.url == url; });
+}
