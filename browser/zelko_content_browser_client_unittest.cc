@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/command_line.h"
+#include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
@@ -18,6 +20,8 @@
 #include "browser/test/base/testing_profile.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/zelko_tab_shields_data.h"
+#include "components/talvex_shields/browser/ad_block_filters_provider.h"
+#include "components/talvex_shields/browser/ad_block_resource_provider.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "components/talvex_shields/browser/zelko_shields_util.h"
 #include "content/public/browser/storage_partition.h"
@@ -59,13 +63,21 @@ class StopWaiter : public content::WebContentsObserver {
 class ZelkoContentBrowserClientTest : public testing::Test {
  protected:
   ZelkoContentBrowserClientTest() {
+    if (!base::CommandLine::InitializedForCurrentProcess()) {
+      base::CommandLine::Init(0, nullptr);
+    }
     EXPECT_TRUE(user_data_.CreateUniqueTempDir());
     startup_data_ = std::make_unique<StartupData>(
         StartupData::CreateForUserDataDir(user_data_.GetPath()));
     process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
+    // The lists arrive as the user's custom filters, the stub's resource as
+    // the resources component: the service's own list sources.
     talvex_shields::AdBlockService* service = process_->GetAdBlockService();
-    service->SetFilterListText(true, kLists);
-    service->SetResourcesJson(kResources);
+    const base::FilePath resources_dir = user_data_.GetPath().Append("resources_component");
+    EXPECT_TRUE(base::CreateDirectory(resources_dir));
+    EXPECT_TRUE(base::WriteFile(resources_dir.Append("resources.json"), kResources));
+    service->resource_provider()->OnComponentReady(resources_dir);
+    EXPECT_TRUE(service->custom_filters_provider()->UpdateCustomFilters(kLists));
     base::test::TestFuture<void> built;
     service->RunWhenEnginesBuilt(built.GetCallback());
     EXPECT_TRUE(built.Wait());

@@ -188,3 +188,29 @@ TEST_F(AdBlockServiceLoadersTest, ResourcesArriveWithoutARebuild) {
 
 }  // namespace
 }  // namespace talvex_shields
+
+namespace talvex_shields {
+namespace {
+
+TEST_F(AdBlockServiceLoadersTest, EnginesBuiltCallbackWaitsForAListSourcesChange) {
+  FakeProvider list(true, "||first.test^\n");
+  service_.StartEngineLoaders(&resources_);
+  base::test::TestFuture<void> started;
+  service_.RunWhenEnginesBuilt(started.GetCallback());
+  // The callback runs only once the source's list answers, without the
+  // test draining the pool first.
+  EXPECT_TRUE(started.Wait());
+  EXPECT_TRUE(Blocks("https://first.test/a.js"));
+
+  // Two changes before the loads end: the wait covers the newer one.
+  list.Change("||second.test^\n");
+  list.Change("||third.test^\n");
+  base::test::TestFuture<void> changed;
+  service_.RunWhenEnginesBuilt(changed.GetCallback());
+  EXPECT_TRUE(changed.Wait());
+  EXPECT_FALSE(Blocks("https://first.test/a.js"));
+  EXPECT_TRUE(Blocks("https://third.test/a.js"));
+}
+
+}  // namespace
+}  // namespace talvex_shields

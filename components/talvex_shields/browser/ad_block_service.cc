@@ -120,6 +120,8 @@ class AdBlockService::EngineLoader : public AdBlockFiltersProviderObserver,
   }
 
   void OnFiltersChanged() override {
+    // Counted until its build starts, so that RunWhenEnginesBuilt waits for it.
+    service_->AddPendingListLoad();
     AdBlockFiltersProviderManager::GetInstance()->LoadDATBufferForEngine(
         engine_->is_default_engine(),
         base::BindOnce(&EngineLoader::OnListTextReady, weak_factory_.GetWeakPtr()));
@@ -131,11 +133,16 @@ class AdBlockService::EngineLoader : public AdBlockFiltersProviderObserver,
       std::vector<uint8_t> list = std::move(*pending_list_);
       pending_list_.reset();
       service_->BuildEngine(engine_, std::string(list.begin(), list.end()));
+      service_->RemovePendingListLoad();
     }
   }
 
  private:
   void OnListTextReady(bool /*is_serialized*/, const std::vector<uint8_t>& bytes) {
+    if (pending_list_) {
+      // A newer list replaces one that was never built.
+      service_->RemovePendingListLoad();
+    }
     pending_list_ = bytes;
     resource_provider_->AddObserver(this);
     resource_provider_->LoadResources(
@@ -351,13 +358,22 @@ void AdBlockService::RunWhenEnginesBuilt(base::OnceClosure callback) {
   MaybeRunEnginesBuiltCallbacks();
 }
 
+void AdBlockService::AddPendingListLoad() {
+  ++list_loads_in_flight_;
+}
+
+void AdBlockService::RemovePendingListLoad() {
+  --list_loads_in_flight_;
+  MaybeRunEnginesBuiltCallbacks();
+}
+
 void AdBlockService::OnEngineInstallPosted() {
   --builds_in_flight_;
   MaybeRunEnginesBuiltCallbacks();
 }
 
 void AdBlockService::MaybeRunEnginesBuiltCallbacks() {
-  if (builds_in_flight_ > 0 || engines_built_callbacks_.empty()) {
+  if (builds_in_flight_ > 0 || list_loads_in_flight_ > 0 || engines_built_callbacks_.empty()) {
     return;
   }
   // The installs are queued on the engines' sequence: a task behind them

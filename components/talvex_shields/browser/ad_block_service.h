@@ -134,9 +134,9 @@ class AdBlockService {
   // both engines are rebuilt.
   void SetFilterListText(bool for_default_engine, std::string list_text);
   void SetResourcesJson(std::string resources_json);
-  // Main thread. Runs `callback` on the main thread once every engine build
-  // started so far has been installed on task_runner() (or has failed and
-  // left the previous engine in place).
+  // Main thread. Runs `callback` on the main thread once every list change
+  // seen so far (by hand or from a list source) has been built and installed
+  // on task_runner(), or has failed and left the previous engine in place.
   void RunWhenEnginesBuilt(base::OnceClosure callback);
   // Engines built from now on keep their filters' lines for
   // DecidingRuleForDebugging().
@@ -165,6 +165,10 @@ class AdBlockService {
   void UseResourcesOn(AdBlockEngine* engine, std::string resources_json);
   // A build's install has been posted to task_runner().
   void OnEngineInstallPosted();
+  // An engine loader asked for its lists; the load ends when its build
+  // starts or a newer list replaces it.
+  void AddPendingListLoad();
+  void RemovePendingListLoad();
   void MaybeRunEnginesBuiltCallbacks();
   void RunEnginesBuiltCallbacks(std::vector<base::OnceClosure> callbacks);
   void OnGetDebugInfoFromDefaultEngine(
@@ -183,6 +187,7 @@ class AdBlockService {
   std::string resources_json_ = "[]";
   uint64_t rebuild_generation_ = 0;
   int builds_in_flight_ = 0;
+  int list_loads_in_flight_ = 0;
   std::vector<base::OnceClosure> engines_built_callbacks_;
   bool keep_filter_texts_ = false;
   // The list sources (services made with them only).
