@@ -1,10 +1,13 @@
 #include "components/talvex_shields/engine/network_filter_list.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <random>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "base/logging.h"
 #include "components/talvex_shields/engine/compiled_regex.h"
 #include "components/talvex_shields/engine/network_filter_matcher.h"
 #include "components/talvex_shields/engine/network_filter_parser.h"
@@ -345,29 +348,151 @@ NetworkFilterList::NetworkFilterList(std::vector<NetworkFilter> filters,
     }
   }
   for (const NetworkFilter& filter : *merged_arena) owners.emplace_back(merged_arena, &filter);
-  Freeze(std::move(buckets), std::move(owners));
+  Freeze(buckets);
+  owners_ = std::move(owners);
+  owners_.shrink_to_fit();
+}
+
+StoredBuckets::StoredBuckets() = default;
+StoredBuckets::StoredBuckets(StoredBuckets&&) noexcept = default;
+StoredBuckets& StoredBuckets::operator=(StoredBuckets&&) noexcept = default;
+StoredBuckets::~StoredBuckets() = default;
+
+void StoredBuckets::ReserveBuckets(size_t buckets) { runs_.reserve(buckets); }
+
+void StoredBuckets::StartBucket(uint64_t key) {
+  const uint32_t block = blocks_.empty() ? 0 : static_cast<uint32_t>(blocks_.size() - 1);
+  const uint32_t begin = blocks_.empty() ? 0 : static_cast<uint32_t>(blocks_.back().size());
+  runs_.push_back({key, block, begin, 0});
+}
+
+NetworkFilter& StoredBuckets::AppendFilter() {
+  CHECK(!runs_.empty());
+  Run& run = runs_.back();
+  if (blocks_.empty() || blocks_.back().size() == blocks_.back().capacity()) {
+    // A new block; the open bucket's filters so far move along so that the
+    // bucket stays one run.
+    std::vector<NetworkFilter> block;
+    block.reserve(std::max<size_t>(kBlockFilters, 2 * size_t{run.count}));
+    if (run.count > 0) {
+      std::vector<NetworkFilter>& old = blocks_.back();
+      std::move(old.end() - run.count, old.end(), std::back_inserter(block));
+      old.erase(old.end() - run.count, old.end());
+    }
+    CHECK_LT(blocks_.size(), size_t{UINT32_MAX});
+    blocks_.push_back(std::move(block));
+    run.block = static_cast<uint32_t>(blocks_.size() - 1);
+    run.begin = 0;
+  }
+  ++run.count;
+  return blocks_.back().emplace_back();
+}
+
+void StoredBuckets::Add(uint64_t key, std::span<const NetworkFilter> filters) {
+  StartBucket(key);
+  for (const NetworkFilter& filter : filters) AppendFilter() = network_filter_copy(filter);
+}
+
+void StoredBuckets::DropRepeatedKeys() {
+  // Keys are unique in every buffer a writer makes, so this is one pass
+  // over an open-addressing table of bucket positions.
+  if (runs_.size() < 2) return;
+  size_t capacity = 16;
+  while (capacity < runs_.size() * 2) capacity <<= 1;
+  constexpr uint32_t kEmpty = UINT32_MAX;
+  std::vector<uint32_t> table(capacity, kEmpty);
+  std::vector<bool> replaced;
+  for (uint32_t i = 0; i < runs_.size(); ++i) {
+    const uint64_t key = runs_[i].key;
+    size_t slot = (key * 0x9E3779B97F4A7C15ull) >> 20 & (capacity - 1);
+    while (table[slot] != kEmpty && runs_[table[slot]].key != key)
+      slot = (slot + 1) & (capacity - 1);
+    if (table[slot] != kEmpty) {
+      if (replaced.empty()) replaced.assign(runs_.size(), false);
+      replaced[table[slot]] = true;
+    }
+    table[slot] = i;
+  }
+  if (replaced.empty()) return;
+  // The replaced runs' filters stay in the block, owned by no bucket.
+  size_t kept = 0;
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    if (replaced[i]) continue;
+    runs_[kept++] = runs_[i];
+  }
+  runs_.resize(kept);
 }
 
 NetworkFilterList NetworkFilterList::FromBuckets(std::vector<Bucket> buckets) {
   NetworkFilterList list;
-  std::vector<std::pair<uint64_t, std::vector<const NetworkFilter*>>> flat;
-  std::vector<SharedFilter> owners;
-  std::unordered_map<const NetworkFilter*, bool> seen;
+  list.Freeze(buckets);
+  // Each filter once among the owners. A filter nobody else holds can stand
+  // in this one place only, so only filters held more than once (a filter
+  // shared between buckets, or aliasing an arena) are looked up.
+  size_t total = 0;
+  for (const auto& [key, bucket] : buckets) total += bucket.size();
+  list.owners_.reserve(total);
+  std::unordered_set<const NetworkFilter*> held_elsewhere;
   for (auto& [key, bucket] : buckets) {
-    std::vector<const NetworkFilter*> filters;
     for (SharedFilter& filter : bucket) {
-      filters.push_back(filter.get());
-      if (seen.emplace(filter.get(), true).second) owners.push_back(std::move(filter));
+      if (filter.use_count() == 1 || held_elsewhere.insert(filter.get()).second) {
+        list.owners_.push_back(std::move(filter));
+      }
     }
-    flat.emplace_back(key, std::move(filters));
   }
-  list.Freeze(std::move(flat), std::move(owners));
+  list.owners_.shrink_to_fit();
   return list;
 }
 
-void NetworkFilterList::Freeze(
-    std::vector<std::pair<uint64_t, std::vector<const NetworkFilter*>>> buckets,
-    std::vector<SharedFilter> owners) {
+NetworkFilterList NetworkFilterList::FromStoredBuckets(StoredBuckets stored) {
+  NetworkFilterList list;
+  // The blocks keep every filter alive, at the address it was read to; each
+  // owner aliases them.
+  auto blocks = std::make_shared<std::vector<std::vector<NetworkFilter>>>(
+      std::move(stored.blocks_));
+  std::vector<std::pair<uint64_t, std::span<const NetworkFilter>>> buckets;
+  buckets.reserve(stored.runs_.size());
+  size_t total = 0;
+  for (const StoredBuckets::Run& run : stored.runs_) {
+    buckets.emplace_back(run.key, std::span<const NetworkFilter>((*blocks)[run.block])
+                                      .subspan(run.begin, run.count));
+    total += run.count;
+  }
+  list.Freeze(buckets);
+  // Runs do not overlap, so each filter a bucket holds is one owner; the
+  // filters of replaced buckets have none.
+  list.owners_.reserve(total);
+  for (const auto& [key, filters] : buckets) {
+    for (const NetworkFilter& filter : filters) list.owners_.emplace_back(blocks, &filter);
+  }
+  return list;
+}
+
+StoredBuckets NetworkFilterList::ToStoredBuckets() const {
+  StoredBuckets stored;
+  auto add = [&](const Slot& slot) {
+    stored.StartBucket(slot.key);
+    for (uint32_t i = 0; i < slot.count; ++i) {
+      stored.AppendFilter() = network_filter_copy(*entries_[slot.begin + i].filter);
+    }
+  };
+  if (has_fallback_) add(fallback_);
+  for (const Slot& slot : slots_) {
+    if (slot.key != 0) add(slot);
+  }
+  return stored;
+}
+
+namespace {
+
+inline const NetworkFilter* FilterPointer(const NetworkFilter* filter) { return filter; }
+inline const NetworkFilter* FilterPointer(const SharedFilter& filter) { return filter.get(); }
+inline const NetworkFilter* FilterPointer(const NetworkFilter& filter) { return &filter; }
+
+}  // namespace
+
+template <typename BucketRange>
+void NetworkFilterList::Freeze(const BucketRange& buckets) {
   size_t total = 0;
   size_t keyed = 0;
   for (const auto& [key, bucket] : buckets) {
@@ -384,16 +509,14 @@ void NetworkFilterList::Freeze(
   entries_.clear();
   entries_.reserve(total);
   any_of_pairs_.clear();
-  owners_ = std::move(owners);
-  owners_.shrink_to_fit();
   bucket_count_ = 0;
-  for (auto& [key, bucket] : buckets) {
+  for (const auto& [key, bucket] : buckets) {
     Slot slot;
     slot.key = key;
     slot.begin = static_cast<uint32_t>(entries_.size());
     slot.count = static_cast<uint32_t>(bucket.size());
-    for (const NetworkFilter* filter : bucket) {
-      entries_.push_back(MakeEntry(filter));
+    for (const auto& filter : bucket) {
+      entries_.push_back(MakeEntry(FilterPointer(filter)));
     }
     ++bucket_count_;
     if (key == 0) {

@@ -28,6 +28,52 @@ using SharedFilter = std::shared_ptr<const NetworkFilter>;
 
 enum class ListOptimization : bool { kOff = false, kOn = true };
 
+// Buckets as a stored engine holds them: every filter once, in blocks of
+// filters that never move once written, and each bucket a key and a run of
+// filters inside one block. A reader fills it with no allocation per filter
+// or per bucket and no moving of filters; runs never overlap.
+class StoredBuckets {
+ public:
+  StoredBuckets();
+  StoredBuckets(StoredBuckets&&) noexcept;
+  StoredBuckets& operator=(StoredBuckets&&) noexcept;
+  ~StoredBuckets();
+
+  void ReserveBuckets(size_t buckets);
+  // Opens a bucket under `key`; the filters appended until the next one
+  // belong to it.
+  void StartBucket(uint64_t key);
+  // A new, empty filter at the end of the open bucket.
+  NetworkFilter& AppendFilter();
+  // A whole bucket of copies of `filters`.
+  void Add(uint64_t key, std::span<const NetworkFilter> filters);
+  // Where a key repeats, the later bucket replaces the earlier one.
+  void DropRepeatedKeys();
+
+  size_t size() const { return runs_.size(); }
+  bool empty() const { return runs_.empty(); }
+  uint64_t key(size_t bucket) const { return runs_[bucket].key; }
+  std::span<const NetworkFilter> filters(size_t bucket) const {
+    const Run& run = runs_[bucket];
+    return std::span<const NetworkFilter>(blocks_[run.block]).subspan(run.begin, run.count);
+  }
+
+ private:
+  friend class NetworkFilterList;
+  // Filters per block; a bucket larger than this gets a block of its own.
+  static constexpr size_t kBlockFilters = 1024;
+  struct Run {
+    uint64_t key = 0;
+    uint32_t block = 0;
+    uint32_t begin = 0;
+    uint32_t count = 0;
+  };
+  // Each block is reserved once and filled up to its capacity, never past
+  // it, so its filters keep their addresses.
+  std::vector<std::vector<NetworkFilter>> blocks_;
+  std::vector<Run> runs_;
+};
+
 class NetworkFilterList {
  public:
   // One bucket as stored (key and filters in bucket order).
@@ -45,6 +91,9 @@ class NetworkFilterList {
   // A list whose keys and buckets are taken as given (a stored engine keeps
   // its bucket order).
   static NetworkFilterList FromBuckets(std::vector<Bucket> buckets);
+  // The same from stored buckets, whose filters the list takes over in one
+  // block.
+  static NetworkFilterList FromStoredBuckets(StoredBuckets stored);
 
   // The first filter, in lookup order, that matches `request` and whose tag
   // (if any) is in `tags`.
@@ -64,6 +113,8 @@ class NetworkFilterList {
   std::vector<const NetworkFilter*> BucketForTesting(uint64_t key) const;
   // Every bucket (stored order of keys is unspecified).
   std::vector<Bucket> Buckets() const;
+  // The same as copies, the form a stored engine holds.
+  StoredBuckets ToStoredBuckets() const;
   // Every key that has a bucket (0 included when there is a fallback).
   std::vector<uint64_t> Keys() const;
   // Every distinct filter of the list.
@@ -92,8 +143,11 @@ class NetworkFilterList {
   };
   Entry MakeEntry(const NetworkFilter* filter);
 
-  void Freeze(std::vector<std::pair<uint64_t, std::vector<const NetworkFilter*>>> buckets,
-              std::vector<SharedFilter> owners);
+  // Builds the key table and the entries of `buckets`, a range of (key,
+  // filters) pairs whose filters are raw or shared pointers. The caller
+  // keeps the filters alive through `owners_`.
+  template <typename BucketRange>
+  void Freeze(const BucketRange& buckets);
   const Slot* Find(uint64_t key) const;
   // The table probe itself, for a key whose presence bit is set.
   const Slot* Probe(uint64_t key, uint64_t mixed) const;

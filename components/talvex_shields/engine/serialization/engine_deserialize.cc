@@ -13,35 +13,26 @@ namespace adblock {
 namespace {
 
 NetworkFilterList TakeList(DeserializeFormat& format, SerializedList list) {
-  return NetworkFilterList::FromBuckets(
+  return NetworkFilterList::FromStoredBuckets(
       std::move(format.lists[static_cast<size_t>(list)]));
 }
 
-// Moves the selectors of `from` that stay inside a rule into `to`.
+// Moves the selectors of `from` that stay inside a rule into `to`. The
+// refused ones are erased in place and the set is moved whole, so no kept
+// entry is hashed or inserted again.
 void TakeSelectors(CosmeticRuleStore::StringSet& from,
                    CosmeticRuleStore::StringSet& to, size_t& dropped) {
-  to.reserve(from.size());
-  while (!from.empty()) {
-    auto node = from.extract(from.begin());
-    if (css::selector_text_stays_in_rule(node.value())) {
-      to.insert(std::move(node));
-    } else {
-      ++dropped;
-    }
-  }
+  dropped += std::erase_if(from, [](const std::string& selector) {
+    return !css::selector_text_stays_in_rule(selector);
+  });
+  to = std::move(from);
 }
 
 void TakeNames(CosmeticRuleStore::StringSet& from,
                CosmeticRuleStore::StringSet& to, size_t& dropped) {
-  to.reserve(from.size());
-  while (!from.empty()) {
-    auto node = from.extract(from.begin());
-    if (css::is_plain_name(node.value())) {
-      to.insert(std::move(node));
-    } else {
-      ++dropped;
-    }
-  }
+  dropped += std::erase_if(
+      from, [](const std::string& name) { return !css::is_plain_name(name); });
+  to = std::move(from);
 }
 
 void TakeKeyedSelectors(CosmeticRuleStore::StringListMap& from,

@@ -292,65 +292,26 @@ std::optional<std::vector<NetworkFilter>> ReadFilterArray(MsgpackReader& r) {
   });
 }
 
-// The filters of one bucket, each into its own shared record.
-bool ReadSharedFilterArray(MsgpackReader& r, std::vector<SharedFilter>& out) {
-  std::optional<uint32_t> count = r.ReadArrayHeader("a sequence");
-  if (!count || !r.Enter()) return false;
-  out.reserve(r.ReservationFor(*count, sizeof(SharedFilter)));
-  for (uint32_t i = 0; i < *count; ++i) {
-    auto filter = std::make_shared<NetworkFilter>();
-    if (!ReadNetworkFilter(r, *filter)) return false;
-    out.push_back(std::move(filter));
-  }
-  r.Leave();
-  return true;
-}
-
-// A repeated key: the later bucket replaces the earlier one. Keys are
-// unique in every buffer a writer makes, so this is one pass over an
-// open-addressing table of bucket positions.
-void DropReplacedBuckets(std::vector<NetworkFilterList::Bucket>& buckets) {
-  if (buckets.size() < 2) return;
-  size_t capacity = 16;
-  while (capacity < buckets.size() * 2) capacity <<= 1;
-  constexpr uint32_t kEmpty = UINT32_MAX;
-  std::vector<uint32_t> table(capacity, kEmpty);
-  std::vector<bool> replaced;
-  for (uint32_t i = 0; i < buckets.size(); ++i) {
-    const uint64_t key = buckets[i].first;
-    size_t slot = (key * 0x9E3779B97F4A7C15ull) >> 20 & (capacity - 1);
-    while (table[slot] != kEmpty && buckets[table[slot]].first != key)
-      slot = (slot + 1) & (capacity - 1);
-    if (table[slot] != kEmpty) {
-      if (replaced.empty()) replaced.assign(buckets.size(), false);
-      replaced[table[slot]] = true;
-    }
-    table[slot] = i;
-  }
-  if (replaced.empty()) return;
-  size_t kept = 0;
-  for (size_t i = 0; i < buckets.size(); ++i) {
-    if (replaced[i]) continue;
-    if (kept != i) buckets[kept] = std::move(buckets[i]);
-    ++kept;
-  }
-  buckets.resize(kept);
-}
-
-bool ReadFilterMap(MsgpackReader& r,
-                   std::vector<NetworkFilterList::Bucket>& buckets) {
+// Buckets go straight into the list's block of filters: no allocation per
+// bucket or per filter beyond the filter's own texts.
+bool ReadFilterMap(MsgpackReader& r, StoredBuckets& stored) {
   std::optional<uint32_t> count = r.ReadMapHeader("a map");
   if (!count || !r.Enter()) return false;
-  buckets.reserve(r.ReservationFor(*count, sizeof(NetworkFilterList::Bucket)));
+  stored.ReserveBuckets(r.ReservationFor(*count, sizeof(uint64_t) * 3));
   for (uint32_t i = 0; i < *count; ++i) {
     std::optional<uint64_t> key = r.ReadUnsigned(kU64Max, "u64");
     if (!key) return false;
-    NetworkFilterList::Bucket& bucket = buckets.emplace_back();
-    bucket.first = *key;
-    if (!ReadSharedFilterArray(r, bucket.second)) return false;
+    std::optional<uint32_t> filters = r.ReadArrayHeader("a sequence");
+    if (!filters || !r.Enter()) return false;
+    stored.StartBucket(*key);
+    for (uint32_t f = 0; f < *filters; ++f) {
+      if (!ReadNetworkFilter(r, stored.AppendFilter())) return false;
+    }
+    r.Leave();
   }
   r.Leave();
-  DropReplacedBuckets(buckets);
+  // A repeated key: the later bucket replaces the earlier one.
+  stored.DropRepeatedKeys();
   return true;
 }
 
@@ -360,10 +321,9 @@ constexpr RecordSpec kListSpec = {
     "struct NetworkFilterListV0DeserializeFmt with 1 element", kListFields,
     0b1};
 
-bool ReadNetworkFilterList(MsgpackReader& r,
-                           std::vector<NetworkFilterList::Bucket>& buckets) {
+bool ReadNetworkFilterList(MsgpackReader& r, StoredBuckets& buckets) {
   return ReadRecord(r, kListSpec, [&](size_t) {
-    buckets.clear();
+    buckets = StoredBuckets();
     return ReadFilterMap(r, buckets);
   });
 }

@@ -67,8 +67,7 @@ using StringListMap = std::unordered_map<std::string, std::vector<std::string>>;
 // (they must be well formed) and dropped: nothing uses them.
 struct DeserializeFormat {
   // Buckets as stored: key, then the filters in bucket order.
-  std::array<std::vector<NetworkFilterList::Bucket>, kSerializedListCount>
-      lists;
+  std::array<StoredBuckets, kSerializedListCount> lists;
   std::vector<NetworkFilter> tagged_filters_all;
   bool enable_optimizations = false;
   StringSet simple_class_rules;

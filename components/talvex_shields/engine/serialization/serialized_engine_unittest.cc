@@ -327,9 +327,9 @@ TEST(SerializedEngineTest, NetworkFilterExamples) {
     ASSERT_TRUE(format);
     const auto& buckets = format->lists[static_cast<size_t>(SerializedList::kFilters)];
     ASSERT_EQ(buckets.size(), 1u);
-    EXPECT_EQ(buckets[0].first, 7u);
-    ASSERT_EQ(buckets[0].second.size(), 1u);
-    EXPECT_EQ(*buckets[0].second[0], ExampleFilter());
+    EXPECT_EQ(buckets.key(0), 7u);
+    ASSERT_EQ(buckets.filters(0).size(), 1u);
+    EXPECT_EQ(buckets.filters(0)[0], ExampleFilter());
   }
 }
 
@@ -428,7 +428,7 @@ TEST(SerializedEngineTest, FilterMapKeysAndForms) {
   const DeserializeFormat* format = Read(TopArray({{0, list}}), slot);
   ASSERT_TRUE(format);
   ASSERT_EQ(format->lists[0].size(), 1u);
-  EXPECT_EQ(format->lists[0][0].second[0]->id, 43u);
+  EXPECT_EQ(format->lists[0].filters(0)[0].id, 43u);
 
   EXPECT_EQ(DecodeError(TopArray({{0, {0x91, 0x81, 0x07, 0x80}}})),
             "invalid type: map, expected a sequence");
@@ -585,11 +585,10 @@ DeserializeFormat SampleFormat() {
   b.id = 0xFFFFFFFFFFFFull;
   b.tag = "fb-embeds";
   b.raw_line = "||x^$redirect=noop.js";
-  format.lists[5].emplace_back(7, std::vector<SharedFilter>{
-                                      std::make_shared<NetworkFilter>(a)});
-  format.lists[3].emplace_back(0, std::vector<SharedFilter>{
-                                      std::make_shared<NetworkFilter>(b),
-                                      std::make_shared<NetworkFilter>(a)});
+  const NetworkFilter just_a[] = {network_filter_copy(a)};
+  format.lists[5].Add(7, just_a);
+  const NetworkFilter b_then_a[] = {network_filter_copy(b), network_filter_copy(a)};
+  format.lists[3].Add(0, b_then_a);
   format.tagged_filters_all = {b};
   format.enable_optimizations = true;
   format.simple_class_rules = {"ad", "banner"};
@@ -609,10 +608,10 @@ void ExpectSameFormat(const DeserializeFormat& a, const DeserializeFormat& b) {
   for (size_t i = 0; i < kSerializedListCount; ++i) {
     ASSERT_EQ(a.lists[i].size(), b.lists[i].size()) << i;
     for (size_t k = 0; k < a.lists[i].size(); ++k) {
-      EXPECT_EQ(a.lists[i][k].first, b.lists[i][k].first);
-      ASSERT_EQ(a.lists[i][k].second.size(), b.lists[i][k].second.size());
-      for (size_t f = 0; f < a.lists[i][k].second.size(); ++f)
-        EXPECT_EQ(*a.lists[i][k].second[f], *b.lists[i][k].second[f]);
+      EXPECT_EQ(a.lists[i].key(k), b.lists[i].key(k));
+      ASSERT_EQ(a.lists[i].filters(k).size(), b.lists[i].filters(k).size());
+      for (size_t f = 0; f < a.lists[i].filters(k).size(); ++f)
+        EXPECT_EQ(a.lists[i].filters(k)[f], b.lists[i].filters(k)[f]);
     }
   }
   EXPECT_EQ(a.tagged_filters_all, b.tagged_filters_all);

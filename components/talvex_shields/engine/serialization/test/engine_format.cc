@@ -11,13 +11,13 @@ DeserializeFormat format_from_engine(const FilterEngine& engine) {
   auto list = [&](SerializedList which) -> auto& {
     return format.lists[static_cast<size_t>(which)];
   };
-  list(SerializedList::kCsp) = blocker.csp().Buckets();
-  list(SerializedList::kExceptions) = blocker.exceptions().Buckets();
-  list(SerializedList::kImportants) = blocker.importants().Buckets();
-  list(SerializedList::kRedirects) = blocker.redirects().Buckets();
-  list(SerializedList::kFiltersTagged) = blocker.filters_tagged().Buckets();
-  list(SerializedList::kFilters) = blocker.filters().Buckets();
-  list(SerializedList::kGenericHide) = blocker.generic_hide().Buckets();
+  list(SerializedList::kCsp) = blocker.csp().ToStoredBuckets();
+  list(SerializedList::kExceptions) = blocker.exceptions().ToStoredBuckets();
+  list(SerializedList::kImportants) = blocker.importants().ToStoredBuckets();
+  list(SerializedList::kRedirects) = blocker.redirects().ToStoredBuckets();
+  list(SerializedList::kFiltersTagged) = blocker.filters_tagged().ToStoredBuckets();
+  list(SerializedList::kFilters) = blocker.filters().ToStoredBuckets();
+  list(SerializedList::kGenericHide) = blocker.generic_hide().ToStoredBuckets();
   format.tagged_filters_all = blocker.tagged_filters_all();
   format.enable_optimizations = blocker.optimizations_enabled();
 

@@ -163,14 +163,14 @@ class Writer {
     for (const NetworkFilter& f : filters) Filter(f);
   }
 
-  void List(const std::vector<NetworkFilterList::Bucket>& buckets) {
+  void List(const StoredBuckets& buckets) {
     BeginRecord({"filter_map"}, 1);
     Field(0);
     p_.pack_map(static_cast<uint32_t>(buckets.size()));
-    for (const auto& [key, filters] : buckets) {
-      p_.pack_uint64(key);
-      p_.pack_array(static_cast<uint32_t>(filters.size()));
-      for (const SharedFilter& f : filters) Filter(*f);
+    for (size_t b = 0; b < buckets.size(); ++b) {
+      p_.pack_uint64(buckets.key(b));
+      p_.pack_array(static_cast<uint32_t>(buckets.filters(b).size()));
+      for (const NetworkFilter& f : buckets.filters(b)) Filter(f);
     }
   }
 

@@ -1,0 +1,119 @@
+#include "components/talvex_shields/engine/network_filter_list.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace adblock {
+namespace {
+
+NetworkFilter FilterWithId(uint64_t id) {
+  NetworkFilter filter;
+  filter.id = id;
+  filter.filter = FilterPattern::Empty();
+  return filter;
+}
+
+std::vector<uint64_t> IdsOf(std::span<const NetworkFilter> filters) {
+  std::vector<uint64_t> ids;
+  for (const NetworkFilter& filter : filters) ids.push_back(filter.id);
+  return ids;
+}
+
+std::vector<uint64_t> IdsOf(const std::vector<const NetworkFilter*>& filters) {
+  std::vector<uint64_t> ids;
+  for (const NetworkFilter* filter : filters) ids.push_back(filter->id);
+  return ids;
+}
+
+std::vector<uint64_t> VisitedIds(const NetworkFilterList& list) {
+  std::vector<uint64_t> ids;
+  list.ForEachFilter(
+      [](const NetworkFilter& filter, void* out) {
+        static_cast<std::vector<uint64_t>*>(out)->push_back(filter.id);
+      },
+      &ids);
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+// Buckets that cross the end of a block, and one larger than a block, keep
+// their filters in order and every filter written earlier keeps its address.
+TEST(StoredBucketsTest, FiltersStayPutAcrossBlocks) {
+  StoredBuckets stored;
+  uint64_t id = 1;
+  stored.StartBucket(100);
+  stored.AppendFilter() = FilterWithId(id++);
+  const NetworkFilter* first = &stored.filters(0)[0];
+  // Single-filter buckets up to just short of a block, then a bucket that
+  // has to move to the next block, then one of 3000 filters.
+  for (uint64_t key = 101; key < 101 + 1020; ++key) {
+    stored.StartBucket(key);
+    stored.AppendFilter() = FilterWithId(id++);
+  }
+  stored.StartBucket(5000);
+  for (int i = 0; i < 10; ++i) stored.AppendFilter() = FilterWithId(id++);
+  stored.StartBucket(6000);
+  for (int i = 0; i < 3000; ++i) stored.AppendFilter() = FilterWithId(id++);
+
+  ASSERT_EQ(stored.size(), 1023u);
+  EXPECT_EQ(&stored.filters(0)[0], first);
+  EXPECT_EQ(stored.filters(0)[0].id, 1u);
+  EXPECT_EQ(stored.filters(1020)[0].id, 1021u);
+  std::vector<uint64_t> expected;
+  for (uint64_t i = 1022; i < 1032; ++i) expected.push_back(i);
+  EXPECT_EQ(IdsOf(stored.filters(1021)), expected);
+  ASSERT_EQ(stored.filters(1022).size(), 3000u);
+  EXPECT_EQ(stored.filters(1022).front().id, 1032u);
+  EXPECT_EQ(stored.filters(1022).back().id, 4031u);
+
+  // The list takes every filter over, each once.
+  const NetworkFilterList list = NetworkFilterList::FromStoredBuckets(std::move(stored));
+  EXPECT_EQ(list.bucket_count(), 1023u);
+  EXPECT_EQ(VisitedIds(list).size(), 4031u);
+  EXPECT_EQ(IdsOf(list.BucketForTesting(5000)), expected);
+  EXPECT_EQ(list.BucketForTesting(6000).size(), 3000u);
+}
+
+TEST(StoredBucketsTest, LaterBucketReplacesARepeatedKey) {
+  StoredBuckets stored;
+  const NetworkFilter a[] = {FilterWithId(1), FilterWithId(2)};
+  const NetworkFilter b[] = {FilterWithId(3)};
+  const NetworkFilter c[] = {FilterWithId(4)};
+  stored.Add(7, a);
+  stored.Add(0, b);  // The fallback bucket.
+  stored.Add(7, c);
+  stored.DropRepeatedKeys();
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored.key(0), 0u);
+  EXPECT_EQ(stored.key(1), 7u);
+  EXPECT_EQ(IdsOf(stored.filters(1)), std::vector<uint64_t>{4});
+
+  const NetworkFilterList list = NetworkFilterList::FromStoredBuckets(std::move(stored));
+  // The replaced bucket's filters belong to no bucket and are not visited.
+  EXPECT_EQ(VisitedIds(list), (std::vector<uint64_t>{3, 4}));
+  EXPECT_EQ(IdsOf(list.BucketForTesting(7)), std::vector<uint64_t>{4});
+  EXPECT_EQ(IdsOf(list.BucketForTesting(0)), std::vector<uint64_t>{3});
+  // And back to stored buckets, as copies.
+  const StoredBuckets again = list.ToStoredBuckets();
+  EXPECT_EQ(again.size(), 2u);
+}
+
+// A filter held by two buckets is one filter of the list.
+TEST(NetworkFilterListTest, SharedFilterIsOwnedOnce) {
+  auto shared = std::make_shared<NetworkFilter>(FilterWithId(1));
+  std::vector<NetworkFilterList::Bucket> buckets;
+  buckets.emplace_back(5, std::vector<SharedFilter>{
+                              shared, std::make_shared<NetworkFilter>(FilterWithId(2))});
+  buckets.emplace_back(6, std::vector<SharedFilter>{shared});
+  shared.reset();
+  const NetworkFilterList list = NetworkFilterList::FromBuckets(std::move(buckets));
+  EXPECT_EQ(VisitedIds(list), (std::vector<uint64_t>{1, 2}));
+  EXPECT_EQ(IdsOf(list.BucketForTesting(5)), (std::vector<uint64_t>{1, 2}));
+  EXPECT_EQ(IdsOf(list.BucketForTesting(6)), std::vector<uint64_t>{1});
+}
+
+}  // namespace
+}  // namespace adblock
