@@ -9,6 +9,9 @@
 #include "base/task/thread_pool.h"
 #include "browser/common/channel_info.h"
 #include "browser/farbling_session_tokens.h"
+#include "browser/net/extra_request_callback.h"
+#include "browser/net/zelko_static_redirect_network_delegate_helper.h"
+#include "services/network/public/cpp/resource_request.h"
 #include "browser/referrals/talvex_referrals_service_delegate.h"
 #include "browser/safe_browsing/talvex_safe_browsing_service_factory.h"
 #include "browser/zelko_stats/zelko_stats_updater.h"
@@ -80,6 +83,7 @@ ZelkoBrowserProcessImpl::~ZelkoBrowserProcessImpl() {
       zelko_component_updater::SetGlobalComponentUpdateService(previous);
     }
   }
+  durezevi::SetExtraRequestCallback(durezevi::ExtraRequestCallback());
   g_zelko_browser_process = nullptr;
 }
 
@@ -91,6 +95,9 @@ void ZelkoBrowserProcessImpl::Init() {
     content::ChildProcessSecurityPolicy::GetInstance()->RegisterWebSafeScheme(scheme);
   }
   ZELKO_STARTUP_STEP("web-safe schemes ipfs, ipns");
+  // The browser's own requests get the product's static redirects and the
+  // services key.
+  durezevi::SetExtraRequestCallback(base::BindRepeating(&zelko::RewriteBrowserRequest));
   // Apply the theme type now and on every change of it.
   local_state_change_registrar_.Init(local_state());
   local_state_change_registrar_.Add(

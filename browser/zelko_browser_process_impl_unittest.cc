@@ -35,7 +35,10 @@
 #include "components/https_upgrade_exceptions/https_upgrade_exceptions_service.h"
 #include "components/https_upgrade_exceptions/local_data_updater_service.h"
 #include "components/local_data_rules/local_data_file_consumer.h"
+#include "browser/net/extra_request_callback.h"
 #include "content/public/browser/browser_thread.h"
+#include "content/public/browser/child_process_security_policy.h"
+#include "services/network/public/cpp/resource_request.h"
 #include "durezevi_src/browser/prefs/talvex_browser_prefs.h"
 #include "gtest/gtest.h"
 
@@ -200,6 +203,26 @@ TEST_F(ZelkoBrowserProcessServicesTest, SafeBrowsingComesFromTheRegisteredFactor
   EXPECT_TRUE(factory.deleted_on_ui);
   safe_browsing::SafeBrowsingService::RegisterFactory(nullptr);
   content::BrowserThread::SetTaskRunner(content::BrowserThread::UI, nullptr);
+}
+
+TEST_F(ZelkoBrowserProcessServicesTest, InitRegistersIpfsAndRewritesTheBrowsersOwnRequests) {
+  network::ResourceRequest download;
+  download.url = GURL("https://r1.rozidocdn.net/edgedl/release2/redoze_component/x.crx3");
+  {
+    ZelkoBrowserProcessImpl process(startup_data());
+    EXPECT_FALSE(durezevi::HasExtraRequestCallback());
+    process.Init();
+    EXPECT_TRUE(content::ChildProcessSecurityPolicy::GetInstance()->IsWebSafeScheme("ipns"));
+    // The component download goes to the product's redirector, with the key.
+    network::ResourceRequest sent = durezevi::ApplyExtraRequestCallback(download);
+    EXPECT_EQ("redirector.talvex.com", sent.url.host());
+    EXPECT_TRUE(sent.headers.HasHeader("ZelkoServiceKey"));
+    process.StartTearDown();
+    env_.RunUntilIdle();
+  }
+  // Gone with the browser process.
+  EXPECT_FALSE(durezevi::HasExtraRequestCallback());
+  EXPECT_EQ(download.url, durezevi::ApplyExtraRequestCallback(download).url);
 }
 
 TEST_F(ZelkoBrowserProcessServicesTest, StartServicesMakesTheNetworkTimeTracker) {

@@ -3,6 +3,7 @@
 #include "base/files/file_util.h"
 #include "base/logging.h"
 #include "base/task/sequenced_task_runner.h"
+#include "browser/net/extra_request_callback.h"
 #include "browser/prefs/browser_prefs.h"
 #include "browser/profiles/profile_manager.h"
 #include "base/time/default_clock.h"
@@ -83,7 +84,9 @@ network_time::NetworkTimeTracker* BrowserProcessImpl::network_time_tracker() {
 scoped_refptr<network::SharedURLLoaderFactory>
 BrowserProcessImpl::system_shared_url_loader_factory() {
   if (!system_url_loader_factory_) {
-    system_url_loader_factory_ = network::NetworkURLLoaderFactory::Create();
+    // The browser's own requests pass the embedder's rewriting first.
+    system_url_loader_factory_ =
+        durezevi::WrapWithExtraRequestCallback(network::NetworkURLLoaderFactory::Create());
   }
   return system_url_loader_factory_;
 }
