@@ -52,6 +52,11 @@ TEST(FilecoinMessageSignerTest, SignaturesOfBothSchemes) {
   ASSERT_TRUE(direct);
   EXPECT_EQ(base::Base64Decode(bls), std::vector<uint8_t>(direct->begin(), direct->end()));
 
+  // The nine values as an array, From first, sign the same.
+  const std::string array = std::string("[\"") + kBlsFrom + "\",\"" + kSecpFrom +
+                            R"(",1,"1000",0,"",1000,"10","20"])";
+  EXPECT_EQ(SignFilecoinMessage(true, array, BlsKey()), bls);
+
   // Only the first 32 bytes of the key count.
   std::vector<uint8_t> longer = BlsKey();
   longer.push_back(0xff);

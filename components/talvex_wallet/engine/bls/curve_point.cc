@@ -48,6 +48,22 @@ CurvePoint<Fp2> CurvePoint<Fp2>::Generator() {
   return generator;
 }
 
+template <>
+CurvePoint<Fp2> CurvePoint<Fp2>::Psi() const {
+  // (conj(x)·(1 + u)^-((p-1)/3), conj(y)·(1 + u)^-((p-1)/2)); Z is
+  // conjugated alongside so that the projective ratios carry over.
+  static const Fp2 kX(
+      Fp::Zero(),
+      Fp::FromHex("1a0111ea397fe699ec02408663d4de85aa0d857d89759ad4897d29650f"
+                  "b85f9b409427eb4f49fffd8bfd00000000aaad"));
+  static const Fp2 kY(
+      Fp::FromHex("135203e60180a68ee2e9c448d77a2cd91c3dedd930b1cf60ef396489f6"
+                  "1eb45e304466cf3e67fa0af1ee7b04121bdea2"),
+      Fp::FromHex("06af0e0437ff400b6831e36d6bd17ffe48395dabc2d3435e77f76e1700"
+                  "9241c5ee67992f72ec05f4c81084fbede3cc09"));
+  return CurvePoint(x_.Conjugate() * kX, y_.Conjugate() * kY, z_.Conjugate());
+}
+
 template <typename Field>
 std::optional<CurvePoint<Field>> CurvePoint<Field>::FromAffine(const Field& x,
                                                                const Field& y) {

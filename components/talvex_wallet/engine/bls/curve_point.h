@@ -50,6 +50,10 @@ class CurvePoint {
   // k·P for a public k given as big-endian bytes (any length).
   CurvePoint MultiplyPublic(std::span<const uint8_t> k) const;
 
+  // G2 only: the endomorphism psi (untwist, Frobenius, twist), which acts on
+  // G2 as multiplication by p.
+  CurvePoint Psi() const;
+
   // Affine (x, y); none for the identity.
   std::optional<std::pair<Field, Field>> ToAffine() const;
 

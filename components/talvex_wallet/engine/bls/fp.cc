@@ -21,6 +21,7 @@ constexpr uint64_t kInverse = ComputeInverse();
 // a - b with the final borrow (0 or 1).
 constexpr uint64_t SubBorrow(const Limbs& a, const Limbs& b, Limbs& out) {
   uint64_t borrow = 0;
+#pragma GCC unroll 6
   for (size_t i = 0; i < 6; ++i) {
     const u128 d = static_cast<u128>(a[i]) - b[i] - borrow;
     out[i] = static_cast<uint64_t>(d);
@@ -31,6 +32,7 @@ constexpr uint64_t SubBorrow(const Limbs& a, const Limbs& b, Limbs& out) {
 
 constexpr uint64_t AddCarry(const Limbs& a, const Limbs& b, Limbs& out) {
   uint64_t carry = 0;
+#pragma GCC unroll 6
   for (size_t i = 0; i < 6; ++i) {
     const u128 s = static_cast<u128>(a[i]) + b[i] + carry;
     out[i] = static_cast<uint64_t>(s);
@@ -42,6 +44,7 @@ constexpr uint64_t AddCarry(const Limbs& a, const Limbs& b, Limbs& out) {
 // `b` where the mask is all ones, `a` where it is zero.
 constexpr Limbs SelectLimbs(const Limbs& a, const Limbs& b, uint64_t mask) {
   Limbs out{};
+#pragma GCC unroll 6
   for (size_t i = 0; i < 6; ++i) out[i] = a[i] ^ (mask & (a[i] ^ b[i]));
   return out;
 }
@@ -72,8 +75,10 @@ constexpr Limbs SubMod(const Limbs& a, const Limbs& b) {
 // a·b·2^-384 mod p (coarsely integrated operand scanning).
 constexpr Limbs MontgomeryMultiply(const Limbs& a, const Limbs& b) {
   uint64_t t[8] = {};
+#pragma GCC unroll 6
   for (size_t i = 0; i < 6; ++i) {
     uint64_t carry = 0;
+#pragma GCC unroll 6
     for (size_t j = 0; j < 6; ++j) {
       const u128 v = static_cast<u128>(a[j]) * b[i] + t[j] + carry;
       t[j] = static_cast<uint64_t>(v);
@@ -86,6 +91,7 @@ constexpr Limbs MontgomeryMultiply(const Limbs& a, const Limbs& b) {
     const uint64_t m = t[0] * kInverse;
     v = static_cast<u128>(m) * kModulus[0] + t[0];
     carry = static_cast<uint64_t>(v >> 64);
+#pragma GCC unroll 5
     for (size_t j = 1; j < 6; ++j) {
       v = static_cast<u128>(m) * kModulus[j] + t[j] + carry;
       t[j - 1] = static_cast<uint64_t>(v);

@@ -28,6 +28,8 @@ class Fp2 {
   Fp2& operator-=(const Fp2& other) { return *this = *this - other; }
   Fp2& operator*=(const Fp2& other) { return *this = *this * other; }
   Fp2 Square() const;
+  // c0 - c1·u: the Frobenius map x -> x^p.
+  Fp2 Conjugate() const { return Fp2(c0_, -c1_); }
   Fp2 Double() const { return *this + *this; }
 
   // The inverse through the norm; zero for zero.

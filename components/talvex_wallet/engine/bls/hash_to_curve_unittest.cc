@@ -142,6 +142,25 @@ TEST(BlsHashToCurveTest, G2Vectors) {
   }
 }
 
+TEST(BlsHashToCurveTest, CofactorClearingIsMultiplicationByHeff) {
+  // h_eff of the suite, big-endian.
+  const std::vector<uint8_t> h_eff = test::Bytes(
+      "0bc69f08f2ee75b3584c6a0ea91b352888e2a8e9145ad7689986ff031508ffe1329c2f17"
+      "8731db956d82bf015d1212b02ec0ec69d7477c1ae954cbc06689f6a359894c0adebbf6b4"
+      "e8020005aaa95551");
+  for (const G2Point& point :
+       {MapToCurveG2(Fp2::One()), MapToCurveG2(Fp2(Fp::FromUint(5), Fp::FromUint(9))),
+        G2Point::Generator(), G2Point::Identity()}) {
+    EXPECT_EQ(ClearCofactorG2(point), point.MultiplyPublic(h_eff));
+  }
+  // On G2, psi is multiplication by p.
+  const G2Point g = G2Point::Generator();
+  const std::vector<uint8_t> p = test::Bytes(
+      "1a0111ea397fe69a4b1ba7b6434bacd764774b84f38512bf6730d2a0f6b0f6241eabfffe"
+      "b153ffffb9feffffffffaaab");
+  EXPECT_EQ(g.Psi(), g.MultiplyPublic(p));
+}
+
 TEST(BlsHashToCurveTest, MapHandlesExceptionalInputs) {
   // u = 0 takes the branch where the SWU denominator vanishes; the mapped
   // point still lies on E'.
