@@ -5,6 +5,7 @@
 #include "browser/common/pref_names.h"
 #include "browser/first_run/first_run.h"
 #include "browser/startup_step.h"
+#include "browser/extensions/manifest_v2_deprecation.h"
 #include "browser/metrics/zelko_window_tracker.h"
 #include "browser/zelko_browser_process.h"
 #include "components/misc_metrics/process_misc_metrics.h"
@@ -31,6 +32,9 @@ void RecordUsageStatusOnce(int value, const char* histogram, const char* pref,
 
 void ZelkoBrowserMainExtraParts::PreProfileInit() {
   ZELKO_STARTUP_STEP("ZelkoBrowserMainExtraParts::PreProfileInit");
+  // Manifest-version-2 extensions stay supported here: no deprecation
+  // warning when they are loaded.
+  extensions::SetManifestV2DeprecationWarningSilenced(true);
 }
 
 void ZelkoBrowserMainExtraParts::PostBrowserStart() {

@@ -8,6 +8,7 @@
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/logging.h"
+#include "browser/extensions/manifest_v2_deprecation.h"
 #include "browser/first_run/first_run.h"
 #include "browser/lifetime/application_lifetime.h"
 #include "browser/prefs/browser_prefs.h"
@@ -108,6 +109,7 @@ TEST(TalvexStartupTest, HeadlessRunGoesThroughTheProductStepsInOrder) {
   base::CommandLine::Reset();
   first_run::ResetCachedSentinelDataForTesting();
   browser_shutdown::ResetShutdownTypeForTesting();
+  extensions::SetManifestV2DeprecationWarningSilenced(false);
   const std::string user_data_switch =
       "--user-data-dir=" + user_data.GetPath().value();
   std::vector<const char*> argv = {"Talvex Browser", "--headless",
@@ -167,6 +169,11 @@ TEST(TalvexStartupTest, HeadlessRunGoesThroughTheProductStepsInOrder) {
   ASSERT_TRUE(base::ReadFileToString(profile_dir.Append("Preferences"), &preferences));
   EXPECT_EQ(std::string::npos, preferences.find("blocked.example")) << preferences;
   EXPECT_NE(std::string::npos, preferences.find("site_settings_on_exit"));
+  // An unpacked manifest-version-2 extension gets no deprecation warning.
+  EXPECT_TRUE(extensions::GetManifestVersionInstallWarnings(2).empty());
+  extensions::SetManifestV2DeprecationWarningSilenced(false);
+  EXPECT_EQ(1u, extensions::GetManifestVersionInstallWarnings(2).size());
+  EXPECT_TRUE(extensions::GetManifestVersionInstallWarnings(3).empty());
   // Renderers may load IPFS addresses.
   EXPECT_TRUE(content::ChildProcessSecurityPolicy::GetInstance()->IsWebSafeScheme("ipfs"));
   EXPECT_TRUE(content::ChildProcessSecurityPolicy::GetInstance()->IsWebSafeScheme("ipns"));
