@@ -77,6 +77,9 @@ TEST(FilecoinMessageSignerTest, Refusals) {
   const std::vector<uint8_t> n = *HexStringToBytes(
       "fffffffffffffffffffffffffffffffebaaedce6af48a03bbfd25e8cd0364141");
   EXPECT_EQ(SignFilecoinMessage(true, Message(kSecpFrom), n), "");
+  std::vector<uint8_t> n_minus_1 = n;
+  n_minus_1.back() -= 1;
+  EXPECT_EQ(SignFilecoinMessage(true, Message(kSecpFrom), n_minus_1).size(), 88u);
   EXPECT_EQ(SignFilecoinMessage(true, Message(kSecpFrom), std::vector<uint8_t>(32, 0)), "");
   const struct {
     const char* what;
