@@ -1,6 +1,7 @@
 #include "browser/feature_prefs.h"
 
 #include "base/time/time.h"
+#include "browser/profiles/zelko_profile_util.h"
 #include "browser/zelko_features.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_registry_simple.h"
@@ -100,7 +101,7 @@ void RegisterNtpBackgroundPrefs(user_prefs::PrefRegistrySyncable* registry) {
 void RegisterWalletProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   registry->RegisterDictionaryPref("zelko.wallet.keyrings");
   registry->RegisterDictionaryPref("talvex.wallet.keyrings");
-  registry->RegisterBooleanPref("zelko.wallet.private_windows_enabled", false);
+  registry->RegisterBooleanPref(zelko::kWalletPrivateWindowsEnabled, false);
 }
 
 void RegisterOmniboxProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {}

@@ -63,6 +63,10 @@ KeyedService* ProductServiceFactory::GetForBrowserContext(
   return GetServiceForBrowserContext(context, /*create=*/true);
 }
 
+KeyedService* ProductServiceFactory::GetIfExists(content::BrowserContext* context) {
+  return GetServiceForBrowserContext(context, /*create=*/false);
+}
+
 std::unique_ptr<KeyedService>
 ProductServiceFactory::BuildServiceInstanceForBrowserContext(
     content::BrowserContext* context) const {

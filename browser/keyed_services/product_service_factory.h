@@ -76,6 +76,8 @@ class ProductServiceFactory : public BrowserContextKeyedServiceFactory {
                                             content::BrowserContext* context);
 
   KeyedService* GetForBrowserContext(content::BrowserContext* context);
+  // The context's service when it exists already; never makes one.
+  KeyedService* GetIfExists(content::BrowserContext* context);
 
  private:
   explicit ProductServiceFactory(const ProductServiceSpec& spec);

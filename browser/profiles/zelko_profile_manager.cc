@@ -5,6 +5,7 @@
 #include "browser/perf/zelko_perf_features_processor.h"
 #include "browser/profiles/profile.h"
 #include "browser/profiles/profile_attributes_storage.h"
+#include "browser/profiles/zelko_profile_util.h"
 #include "browser/profiles/talvex_profile_manager.h"
 #include "browser/feature_prefs.h"
 #include "browser/startup_step.h"
@@ -12,6 +13,29 @@
 #include "browser/zelko_profile_prefs.h"
 #include "components/content_settings/core/browser/zelko_content_settings_pref_provider.h"
 #include "components/prefs/pref_service.h"
+#include "components/talvex_wallet/common/wallet_identifiers.h"
+
+namespace zelko {
+
+bool IsWalletAllowedForProfile(const Profile* profile) {
+  if (!profile || profile->IsSystemProfile() || profile->IsGuestSession()) {
+    return false;
+  }
+  const PrefService* prefs = profile->GetPrefs();
+  if (!talvex_wallet::IsZelkoWalletAllowedByPolicy(prefs)) {
+    return false;
+  }
+  if (!profile->IsOffTheRecord()) {
+    return true;
+  }
+  // Private and Tor windows only when the user lets the wallet in.
+  const PrefService::Preference* private_windows =
+      prefs->FindPreference(kWalletPrivateWindowsEnabled);
+  return private_windows && private_windows->GetValue()->is_bool() &&
+         private_windows->GetValue()->GetBool();
+}
+
+}  // namespace zelko
 
 ZelkoProfileManager::ZelkoProfileManager(const base::FilePath& user_data_dir)
     : ProfileManager(user_data_dir) {
@@ -89,10 +113,21 @@ void ZelkoProfileManager::DoFinalInitForServices(Profile* profile,
   if (!do_final_services_init_) {
     return;
   }
-  // The wallet, IPFS and GCM steps start with their subsystems; the services
-  // every profile starts now:
-  for (const char* name : {"IpfsService", "URLSanitizerService",
-                           "ProfileMiscMetricsService", "RequestOTRService"}) {
+  const bool wallet_allowed = zelko::IsWalletAllowedForProfile(profile);
+  // 3.-5. The wallet's NFT auto-pinning, IPFS where the profile has it, and
+  // the wallet itself.
+  if (wallet_allowed) {
+    zelko::ProductServiceFactory::GetServiceForContext("ZelkoWalletAutoPinService",
+                                                       profile);
+  }
+  zelko::ProductServiceFactory::GetServiceForContext("IpfsService", profile);
+  if (wallet_allowed) {
+    zelko::ProductServiceFactory::GetServiceForContext("ZelkoWalletService", profile);
+  }
+  // 6. The GCM channel status reaches the GCM driver once the GCM service
+  // exists. 7.
+  for (const char* name :
+       {"URLSanitizerService", "ProfileMiscMetricsService", "RequestOTRService"}) {
     zelko::ProductServiceFactory::GetServiceForContext(name, profile);
   }
   ZELKO_STARTUP_STEP("ZelkoProfileManager::DoFinalInitForServices");

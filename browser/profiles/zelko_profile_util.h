@@ -13,6 +13,14 @@ inline Profile::OTRProfileID GetTorProfileID() {
   return Profile::OTRProfileID(kTorProfileID);
 }
 
+inline constexpr char kWalletPrivateWindowsEnabled[] =
+    "zelko.wallet.private_windows_enabled";
+
+// Whether the wallet serves `profile`: not for missing, guest or system
+// profiles, nor when policy turns it off; regular profiles always; private
+// and Tor windows only while "zelko.wallet.private_windows_enabled" is on.
+bool IsWalletAllowedForProfile(const Profile* profile);
+
 inline bool IsTorProfile(const Profile* profile) {
   return profile && profile->IsOffTheRecord() &&
          profile->GetOTRProfileID().ToString() == kTorProfileID;
