@@ -56,7 +56,6 @@ class AdBlockService;
 }
 
 namespace zelko {
-class AdBlockCatalogLists;
 class FarblingSessionTokens;
 }
 
@@ -100,9 +99,6 @@ class ZelkoBrowserProcess {
   virtual debounce::DebounceComponent* GetDebounceComponent() = 0;
   virtual request_otr::RequestOTRComponent* GetRequestOTRComponent() = 0;
   virtual url_sanitizer::URLSanitizerComponent* GetURLSanitizerComponent() = 0;
-  // The ad-block service's switch of its catalogue lists; null while the
-  // service offers none.
-  virtual zelko::AdBlockCatalogLists* GetAdBlockCatalogLists() = 0;
 };
 
 extern ZelkoBrowserProcess* g_zelko_browser_process;

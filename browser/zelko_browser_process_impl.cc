@@ -177,11 +177,6 @@ zelko_referrals::ZelkoReferralsService* ZelkoBrowserProcessImpl::GetReferralsSer
   return referrals_service_.get();
 }
 
-zelko::AdBlockCatalogLists* ZelkoBrowserProcessImpl::GetAdBlockCatalogLists() {
-  // The ad-block service has no manager of catalogue lists yet.
-  return nullptr;
-}
-
 localhost_permission::LocalhostPermissionComponent*
 ZelkoBrowserProcessImpl::GetLocalhostPermissionComponent() {
   if (!base::FeatureList::IsEnabled(zelko::features::kZelkoLocalhostAccessPermission)) {

@@ -57,7 +57,6 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
   zelko_referrals::ZelkoReferralsService* GetReferralsService() override;
   zelko_stats::ZelkoStatsUpdater* GetStatsUpdater() override;
   misc_metrics::ProcessMiscMetrics* GetProcessMiscMetrics() override;
-  zelko::AdBlockCatalogLists* GetAdBlockCatalogLists() override;
   localhost_permission::LocalhostPermissionComponent* GetLocalhostPermissionComponent()
       override;
   debounce::DebounceComponent* GetDebounceComponent() override;

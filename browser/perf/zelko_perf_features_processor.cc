@@ -3,12 +3,13 @@
 #include "base/command_line.h"
 #include "base/functional/bind.h"
 #include "base/location.h"
-#include "base/logging.h"
 #include "base/task/single_thread_task_runner.h"
 #include "base/time/time.h"
 #include "browser/common/durezevi_switches.h"
-#include "browser/perf/ad_block_catalog_lists.h"
 #include "browser/zelko_browser_process.h"
+#include "components/talvex_shields/browser/ad_block_component_service_manager.h"
+#include "components/talvex_shields/browser/ad_block_service.h"
+#include "components/talvex_shields/browser/filter_list_catalog_entry.h"
 #include "content/public/browser/browser_thread.h"
 
 namespace zelko {
@@ -23,31 +24,28 @@ bool IsPerfTestingRun() {
 }
 
 void MaybeEnableZelkoFeaturesForPerfTesting(Profile* profile) {
-  if (!IsPerfTestingRun()) {
+  if (!IsPerfTestingRun() || !g_zelko_browser_process) {
     return;
   }
-  AdBlockCatalogLists* lists =
-      g_zelko_browser_process ? g_zelko_browser_process->GetAdBlockCatalogLists()
-                              : nullptr;
-  if (!lists) {
-    LOG(WARNING) << "Perf testing run: the ad-block service offers no catalogue "
-                    "lists; the cookie list stays as it is";
-    return;
-  }
-  EnableAdblockCookieList(lists->AsWeakPtr());
+  EnableAdblockCookieList(g_zelko_browser_process->GetAdBlockService()->AsWeakPtr());
 }
 
-void EnableAdblockCookieList(base::WeakPtr<AdBlockCatalogLists> lists) {
-  if (!lists) {
+void EnableAdblockCookieList(base::WeakPtr<talvex_shields::AdBlockService> service) {
+  if (!service) {
     return;
   }
-  if (lists->HasComponentServiceManager() && lists->HasFilterList(kCookieListUuid)) {
-    lists->EnableFilterList(kCookieListUuid, true);
-    return;
+  if (talvex_shields::AdBlockComponentServiceManager* manager =
+          service->component_service_manager()) {
+    const talvex_shields::FilterListCatalog& catalog = manager->GetFilterListCatalog();
+    if (talvex_shields::FindAdBlockFilterListByUUID(catalog, talvex_shields::kCookieListUuid) !=
+        catalog.end()) {
+      manager->EnableFilterList(talvex_shields::kCookieListUuid, true);
+      return;
+    }
   }
   // The catalogue has not arrived yet.
   content::GetUIThreadTaskRunner()->PostDelayedTask(
-      FROM_HERE, base::BindOnce(&EnableAdblockCookieList, std::move(lists)),
+      FROM_HERE, base::BindOnce(&EnableAdblockCookieList, std::move(service)),
       base::Seconds(kCookieListRetrySeconds));
 }
 

@@ -9,15 +9,14 @@
 
 class Profile;
 
-namespace zelko {
+namespace talvex_shields {
+class AdBlockService;
+}
 
-class AdBlockCatalogLists;
+namespace zelko {
 
 inline constexpr char kEnableZelkoFeaturesForPerfTesting[] =
     "enable-zelko-features-for-perf-testing";
-// The cookie list's uuid in the ad-block catalogue, exactly as the
-// catalogue writes it (one character longer than a standard uuid).
-inline constexpr char kCookieListUuid[] = "AC023D22-AE88-4060-A978-4FEEEC4221693";
 // How long to wait before looking at the catalogue again.
 inline constexpr int kCookieListRetrySeconds = 1;
 
@@ -27,9 +26,9 @@ bool IsPerfTestingRun();
 // Run for every profile while its preferences are initialised.
 void MaybeEnableZelkoFeaturesForPerfTesting(Profile* profile);
 
-// Switches the cookie list on once the catalogue holds it, looking again
-// every second on the UI thread until it does or `lists` is gone.
-void EnableAdblockCookieList(base::WeakPtr<AdBlockCatalogLists> lists);
+// Switches the cookie list on once the service's catalogue holds it, looking
+// again every second on the UI thread until it does or the service is gone.
+void EnableAdblockCookieList(base::WeakPtr<talvex_shields::AdBlockService> service);
 
 }  // namespace zelko
 

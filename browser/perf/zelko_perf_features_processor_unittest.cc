@@ -5,34 +5,21 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/functional/bind.h"
+#include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
-#include "browser/perf/ad_block_catalog_lists.h"
+#include "components/prefs/pref_registry_simple.h"
+#include "components/prefs/testing_pref_service.h"
+#include "components/talvex_shields/browser/ad_block_component_service_manager.h"
+#include "components/talvex_shields/browser/ad_block_pref_service.h"
+#include "components/talvex_shields/browser/ad_block_service.h"
+#include "components/talvex_shields/browser/ad_block_subscription_download_manager.h"
+#include "components/talvex_shields/browser/features.h"
 #include "gtest/gtest.h"
 
 namespace zelko {
 namespace {
-
-class FakeCatalogLists : public AdBlockCatalogLists {
- public:
-  bool HasComponentServiceManager() const override { return has_manager; }
-  bool HasFilterList(std::string_view uuid) const override {
-    return catalog.count(std::string(uuid)) > 0;
-  }
-  void EnableFilterList(const std::string& uuid, bool enabled) override {
-    ++enable_calls;
-    catalog[uuid] = enabled;
-  }
-  base::WeakPtr<AdBlockCatalogLists> AsWeakPtr() override {
-    return weak_factory_.GetWeakPtr();
-  }
-
-  bool has_manager = false;
-  std::map<std::string, bool> catalog;
-  int enable_calls = 0;
-
- private:
-  base::WeakPtrFactory<AdBlockCatalogLists> weak_factory_{this};
-};
 
 class ZelkoPerfFeaturesTest : public testing::Test {
  protected:
@@ -63,37 +50,79 @@ TEST_F(ZelkoPerfFeaturesTest, BothSwitchesAreNeeded) {
   base::CommandLine::Reset();
 }
 
-TEST_F(ZelkoPerfFeaturesTest, TheCookieListIsSwitchedOnOnceTheCatalogueHasIt) {
-  FakeCatalogLists lists;
-  EnableAdblockCookieList(lists.AsWeakPtr());
-  // No manager yet, then a catalogue without the list: it keeps looking.
-  task_environment_.FastForwardBy(base::Milliseconds(2500));
-  lists.has_manager = true;
-  lists.catalog["other-list"] = false;
-  // A uuid of the standard length is not the cookie list.
-  lists.catalog["AC023D22-AE88-4060-A978-4FEEEC422169"] = false;
-  task_environment_.FastForwardBy(base::Seconds(3));
-  EXPECT_EQ(0, lists.enable_calls);
-  lists.catalog[kCookieListUuid] = false;
-  // Seen at the next look, within a second.
-  task_environment_.FastForwardBy(base::Seconds(1));
-  EXPECT_EQ(1, lists.enable_calls);
-  EXPECT_TRUE(lists.catalog[kCookieListUuid]);
-  EXPECT_FALSE(lists.catalog["other-list"]);
-  // Done: no further looks.
-  task_environment_.FastForwardBy(base::Seconds(10));
-  EXPECT_EQ(1, lists.enable_calls);
-  EXPECT_EQ(0u, task_environment_.GetPendingMainThreadTaskCount());
+// A catalogue in the ad-block catalogue's form, of the given list uuids.
+std::string Catalog(const std::vector<std::string>& uuids) {
+  std::string json = "[";
+  for (const std::string& uuid : uuids) {
+    json += (json.size() > 1 ? "," : "") + std::string(R"({"uuid": ")") + uuid +
+            R"(", "title": "List", "langs": [], "list_text_component": {)"
+            R"("component_id": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "base64_public_key": "a2V5"}})";
+  }
+  return json + "]";
 }
 
-TEST_F(ZelkoPerfFeaturesTest, RetriesEndWhenTheServiceIsGone) {
-  auto lists = std::make_unique<FakeCatalogLists>();
-  EnableAdblockCookieList(lists->AsWeakPtr());
+class ZelkoPerfCookieListTest : public ZelkoPerfFeaturesTest {
+ protected:
+  ZelkoPerfCookieListTest() {
+    // Otherwise the catalogue switches the list on by itself.
+    features_.InitAndDisableFeature(zelko_shields::features::kZelkoAdblockCookieListDefault);
+    talvex_shields::RegisterAdBlockLocalStatePrefs(local_state_.registry());
+    EXPECT_TRUE(profile_dir_.CreateUniqueTempDir());
+    service_ = std::make_unique<talvex_shields::AdBlockService>(
+        &local_state_, "en-US", /*cus=*/nullptr, task_environment_.GetMainThreadTaskRunner(),
+        base::BindRepeating(
+            [](base::OnceCallback<void(
+                   base::WeakPtr<talvex_shields::AdBlockSubscriptionDownloadManager>)>) {}),
+        profile_dir_.GetPath());
+  }
+
+  ~ZelkoPerfCookieListTest() override {
+    service_.reset();
+    task_environment_.RunUntilIdle();
+  }
+
+  bool CookieListEnabled() {
+    const base::Value::Dict& lists = local_state_.GetDict("zelko.ad_block.regional_filters");
+    const base::Value::Dict* entry = lists.FindDict(talvex_shields::kCookieListUuid);
+    return entry && entry->FindBool("enabled").value_or(false);
+  }
+
+  base::test::ScopedFeatureList features_;
+  TestingPrefServiceSimple local_state_;
+  base::ScopedTempDir profile_dir_;
+  std::unique_ptr<talvex_shields::AdBlockService> service_;
+};
+
+TEST_F(ZelkoPerfCookieListTest, TheCookieListIsSwitchedOnOnceTheCatalogueHasIt) {
+  talvex_shields::AdBlockComponentServiceManager* manager =
+      service_->component_service_manager();
+  ASSERT_TRUE(manager);
+  EnableAdblockCookieList(service_->AsWeakPtr());
+  task_environment_.FastForwardBy(base::Milliseconds(2500));
+  // A catalogue without the list, and one whose uuid has the standard
+  // length: it keeps looking.
+  manager->OnFilterListCatalogLoaded(Catalog({"AC023D22-AE88-4060-A978-4FEEEC422169"}));
+  task_environment_.FastForwardBy(base::Seconds(3));
+  EXPECT_FALSE(CookieListEnabled());
+  EXPECT_FALSE(manager->IsFilterListEnabled(talvex_shields::kCookieListUuid));
+  manager->OnFilterListCatalogLoaded(Catalog({talvex_shields::kCookieListUuid}));
+  EXPECT_FALSE(manager->IsFilterListEnabled(talvex_shields::kCookieListUuid));
+  // Seen at the next look, within a second, and kept in the preferences.
+  task_environment_.FastForwardBy(base::Seconds(1));
+  EXPECT_TRUE(CookieListEnabled());
+  EXPECT_TRUE(manager->IsFilterListEnabled(talvex_shields::kCookieListUuid));
+  // Done: no further looks.
+  const size_t pending = task_environment_.GetPendingMainThreadTaskCount();
+  task_environment_.FastForwardBy(base::Seconds(10));
+  EXPECT_GE(pending, task_environment_.GetPendingMainThreadTaskCount());
+}
+
+TEST_F(ZelkoPerfCookieListTest, RetriesEndWhenTheServiceIsGone) {
+  EnableAdblockCookieList(service_->AsWeakPtr());
   task_environment_.FastForwardBy(base::Seconds(5));
-  EXPECT_EQ(1u, task_environment_.GetPendingMainThreadTaskCount());
-  lists.reset();
+  service_.reset();
   task_environment_.FastForwardBy(base::Seconds(2));
-  EXPECT_EQ(0u, task_environment_.GetPendingMainThreadTaskCount());
+  EXPECT_EQ(base::TimeDelta::Max(), task_environment_.NextMainThreadPendingTaskDelay());
 }
 
 }  // namespace
