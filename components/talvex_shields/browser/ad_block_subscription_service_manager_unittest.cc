@@ -98,7 +98,8 @@ class ListServer {
   };
 
   ListServer() {
-    server_.RegisterRequestHandler(base::BindRepeating(&ListServer::Handle, base::Unretained(this)));
+    server_.RegisterRequestHandler(
+        base::BindRepeating(&ListServer::Handle, base::Unretained(this)));
     EXPECT_TRUE(server_.Start());
   }
 

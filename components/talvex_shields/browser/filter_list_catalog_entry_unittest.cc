@@ -71,7 +71,8 @@ TEST(FilterListCatalogTest, LookupsByUuidAndLanguage) {
   };
   for (const auto& c : cases) {
     std::vector<std::string> found;
-    for (const FilterListCatalogEntry& entry : FindAdBlockFilterListsForLanguage(catalog, c.locale)) {
+    for (const FilterListCatalogEntry& entry :
+         FindAdBlockFilterListsForLanguage(catalog, c.locale)) {
       found.push_back(entry.uuid);
     }
     EXPECT_EQ(found, c.uuids) << c.locale;
