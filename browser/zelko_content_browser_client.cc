@@ -1,11 +1,13 @@
 #include "browser/zelko_content_browser_client.h"
 
+#include <iostream>
 #include <string>
 #include <utility>
 
 #include "base/functional/bind.h"
 #include "base/supports_user_data.h"
 #include "base/task/sequenced_task_runner.h"
+#include "browser/adblock_demo/main_job_page_load.h"
 #include "browser/content_settings/host_content_settings_map_factory.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/net/talvex_ad_block_tp_network_delegate_helper.h"
@@ -120,6 +122,8 @@ ZelkoContentBrowserClient::CreateBrowserMainParts(bool is_integration_test) {
   // After the platform's extra parts.
   auto* durezevi_parts = static_cast<DurezeviBrowserMainParts*>(main_parts.get());
   durezevi_parts->AddParts(std::make_unique<ZelkoBrowserMainExtraParts>());
+  // Last: the page the command line asks for loads once everything is up.
+  durezevi_parts->AddParts(std::make_unique<talvex_demo::MainJobPageLoad>(std::cout));
   return main_parts;
 }
 

@@ -33,7 +33,11 @@ void ZelkoTabShieldsData::ReportBlockedResource(const GURL& url, int frame_tree_
   if (!web_contents) {
     return;
   }
-  GetOrCreate(web_contents)->blocked_resources_.push_back(BlockedResource{url, kind});
+  GetOrCreate(web_contents)->AddBlockedResource(url, kind);
+}
+
+void ZelkoTabShieldsData::AddBlockedResource(const GURL& url, const std::string& kind) {
+  blocked_resources_.push_back(BlockedResource{url, kind});
 }
 
 ZelkoTabShieldsData::ZelkoTabShieldsData() = default;

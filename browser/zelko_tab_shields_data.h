@@ -34,6 +34,7 @@ class ZelkoTabShieldsData : public base::SupportsUserData::Data {
   ZelkoTabShieldsData();
   ~ZelkoTabShieldsData() override;
 
+  void AddBlockedResource(const GURL& url, const std::string& kind);
   const std::vector<BlockedResource>& blocked_resources() const { return blocked_resources_; }
   bool WasBlocked(const GURL& url) const;
   void Clear() { blocked_resources_.clear(); }

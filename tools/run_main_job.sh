@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the browser and runs its main job through
-# the launcher in the bundle tree: start-up, the default profile, and a clean
-# shutdown once the main loop has nothing to run (with --headless it stays up
-# until SIGTERM or SIGINT). Without --user-data-dir the run uses the build's
+# the launcher in the bundle tree: start-up, the default profile, then a page
+# loaded headless through the shields (the bundled page, or the URL given)
+# with EasyList and EasyPrivacy (or --filter-list=<path>, repeatable) as the
+# default engine's lists, a line per request and the blocked count, and a
+# clean shutdown. --headless without a URL or list loads nothing and stays up
+# until SIGTERM or SIGINT. Without --user-data-dir the run uses the build's
 # own user-data directory (out/default/user_data), started fresh. Extra
 # arguments go to the browser; --v=1 prints what it did.
 set -euo pipefail

@@ -13,6 +13,7 @@
 #include "browser/durezevi_browser_main_extra_parts.h"
 #include "browser/first_run/first_run.h"
 #include "browser/lifetime/application_lifetime.h"
+#include "browser/lifetime/keep_alive_registry.h"
 #include "browser/profiles/profile.h"
 #include "browser/profiles/profile_manager.h"
 #include "browser/shutdown_signal_handlers_posix.h"
@@ -163,8 +164,9 @@ void DurezeviBrowserMainParts::WillRunMainMessageLoop(
   const bool headless = command_line.HasSwitch(switches::kHeadless);
   if (!headless ||
       command_line.HasSwitch(switches::kQuitAfterStartupForTesting)) {
-    // Nothing keeps a windowless browser alive: it ends once idle.
-    run_loop->QuitWhenIdle();
+    // Only keep-alives hold a windowless browser: it ends once idle after
+    // the last of them.
+    KeepAliveRegistry::GetInstance()->RunWhenNotKeepingAlive(run_loop->QuitWhenIdleClosure());
     VLOG(1) << "DurezeviBrowserMainParts: the main loop ends when idle";
   } else {
     VLOG(1) << "DurezeviBrowserMainParts: headless; running until told to quit";

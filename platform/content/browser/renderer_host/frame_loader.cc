@@ -31,6 +31,7 @@ constexpr net::NetworkTrafficAnnotationTag kPageLoadAnnotation =
       policy { cookies_allowed: YES })");
 
 int64_t g_next_navigation_id = 1;
+int64_t g_next_request_id = 1;
 
 // A factory over the context's network share, with whatever proxies the
 // embedder puts in front of it.
@@ -76,6 +77,7 @@ std::unique_ptr<FrameLoader::Load> FrameLoader::MakeLoad(
   request->request_initiator = initiator;
   request->referrer = referrer;
   auto load = std::make_unique<Load>();
+  load->info.request_id = g_next_request_id++;
   load->info.original_url = url;
   load->info.final_url = url;
   load->info.resource_type = type;

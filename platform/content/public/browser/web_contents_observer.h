@@ -29,6 +29,8 @@ struct ResourceLoadInfo {
     bool by_embedder = false;
   };
 
+  // Unique in the process; a later load has a larger id.
+  int64_t request_id = 0;
   GURL original_url;
   GURL final_url;
   ResourceType resource_type = ResourceType::kSubResource;

@@ -1,0 +1,73 @@
+#include "browser/adblock_demo/demo_page_server.h"
+
+#include <string>
+
+#include "base/functional/bind.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+
+namespace talvex_demo {
+
+const char kDemoPage[] = R"(<!doctype html>
+<html><head><title>Talvex ad-block demo</title>
+<link rel="stylesheet" href="http://www.talvex-demo.test:{PORT}/style.css">
+<script src="http://www.talvex-demo.test:{PORT}/app.js"></script>
+<script src="http://cdn.ad-network.test:{PORT}/ads/custom_ads.js"></script>
+<script src="http://stats.visitor-metrics.test:{PORT}/analytics-collector?visit=1"></script>
+</head><body>
+<h1>News of the day</h1>
+<img src="http://www.talvex-demo.test:{PORT}/photo.png">
+<img src="http://ads.banner-exchange.test:{PORT}/ads/banners/leaderboard.gif">
+<img src="http://pixel.audience-count.test:{PORT}/pixel.gif?event=pageview">
+<iframe src="http://frames.ad-network.test:{PORT}/ads/300.html"></iframe>
+<script src="http://widgets.comments.test:{PORT}/embed.js"></script>
+<script>fetch("http://www.talvex-demo.test:{PORT}/api/latest.json");</script>
+</body></html>
+)";
+
+const char* const kDemoPageHosts[] = {
+    "www.talvex-demo.test",     "cdn.ad-network.test",    "stats.visitor-metrics.test",
+    "ads.banner-exchange.test", "pixel.audience-count.test", "frames.ad-network.test",
+    "widgets.comments.test",
+};
+const size_t kDemoPageHostCount = std::size(kDemoPageHosts);
+
+namespace {
+
+std::unique_ptr<net::test_server::HttpResponse> Serve(
+    const net::test_server::HttpRequest& request) {
+  auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+  if (request.relative_url == "/") {
+    std::string page = kDemoPage;
+    const std::string port = std::to_string(request.base_url.IntPort());
+    for (size_t at; (at = page.find("{PORT}")) != std::string::npos;) {
+      page.replace(at, 6, port);
+    }
+    response->set_content_type("text/html");
+    response->set_content(page);
+  } else {
+    response->set_content_type("text/plain");
+    response->set_content("content of " + request.relative_url);
+  }
+  return response;
+}
+
+}  // namespace
+
+DemoPageServer::DemoPageServer()
+    : server_(std::make_unique<net::test_server::EmbeddedTestServer>()) {
+  server_->RegisterRequestHandler(base::BindRepeating(&Serve));
+}
+
+DemoPageServer::~DemoPageServer() = default;
+
+bool DemoPageServer::Start() {
+  return server_->Start();
+}
+
+GURL DemoPageServer::page_url() const {
+  return server_->GetURL(kDemoPageHosts[0], "/");
+}
+
+}  // namespace talvex_demo

@@ -1,0 +1,171 @@
+#include "browser/adblock_demo/main_job_page_load.h"
+
+#include <string_view>
+#include <utility>
+
+#include "base/command_line.h"
+#include "base/functional/bind.h"
+#include "base/logging.h"
+#include "base/task/sequenced_task_runner.h"
+#include "browser/adblock_demo/demo_page_server.h"
+#include "browser/adblock_demo/filter_list_files_provider.h"
+#include "browser/common/durezevi_switches.h"
+#include "browser/lifetime/application_lifetime.h"
+#include "browser/lifetime/keep_alive_registry.h"
+#include "browser/profiles/profile.h"
+#include "browser/zelko_browser_process.h"
+#include "components/talvex_shields/browser/ad_block_service.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_contents.h"
+
+namespace talvex_demo {
+namespace {
+
+constexpr std::string_view kFilterListSwitch = "--filter-list=";
+constexpr char kPackage[] = "webext-ublock-origin-firefox";
+
+}  // namespace
+
+MainJobPageOptions::MainJobPageOptions() = default;
+MainJobPageOptions::MainJobPageOptions(const MainJobPageOptions&) = default;
+MainJobPageOptions::~MainJobPageOptions() = default;
+
+std::optional<MainJobPageOptions> MainJobPageOptionsFromCommandLine(
+    const base::CommandLine& command_line) {
+  MainJobPageOptions options;
+  // The switch may be given more than once: read every occurrence.
+  for (const std::string& arg : command_line.argv()) {
+    if (arg.starts_with(kFilterListSwitch) && arg.size() > kFilterListSwitch.size()) {
+      options.filter_lists.emplace_back(arg.substr(kFilterListSwitch.size()));
+    }
+  }
+  for (const std::string& arg : command_line.GetArgs()) {
+    GURL url(arg);
+    if (!options.url && url.is_valid() && url.has_host()) {
+      options.url = url;
+    } else {
+      options.ignored_arguments.push_back(arg);
+    }
+  }
+  if (command_line.HasSwitch(switches::kHeadless) && !options.url &&
+      options.filter_lists.empty()) {
+    return std::nullopt;
+  }
+  return options;
+}
+
+MainJobPageLoad::MainJobPageLoad(std::ostream& out) : out_(out) {}
+
+MainJobPageLoad::~MainJobPageLoad() = default;
+
+void MainJobPageLoad::PostProfileInit(Profile* profile, bool is_initial_profile) {
+  if (is_initial_profile) {
+    profile_ = profile;
+  }
+}
+
+void MainJobPageLoad::PreMainMessageLoopRun() {
+  options_ = MainJobPageOptionsFromCommandLine(*base::CommandLine::ForCurrentProcess());
+  if (!options_ || !profile_ || !g_zelko_browser_process) {
+    return;
+  }
+  keep_alive_ = std::make_unique<ScopedKeepAlive>(KeepAliveOrigin::kCommandLinePage);
+  for (const std::string& ignored : options_->ignored_arguments) {
+    LOG(WARNING) << "MainJobPageLoad: \"" << ignored << "\" is not a URL; ignored";
+  }
+  std::vector<base::FilePath> lists = options_->filter_lists;
+  if (lists.empty()) {
+    lists = PackagedFilterLists();
+    if (lists.empty()) {
+      LOG(ERROR) << "MainJobPageLoad: EasyList and EasyPrivacy not found: install " << kPackage
+                 << " or pass --filter-list=<path>";
+      FinishOnceEnginesAreBuilt();
+      return;
+    }
+  }
+  for (const base::FilePath& path : lists) {
+    out_ << "filter list: " << path.value() << "\n";
+  }
+  // The report names the filter behind each decision.
+  g_zelko_browser_process->GetAdBlockService()->set_keep_filter_texts_for_debugging(true);
+  lists_ = std::make_unique<FilterListFilesProvider>(std::move(lists),
+                                                     /*is_default_engine=*/true);
+  lists_->Load(base::BindOnce(&MainJobPageLoad::OnListsRead, weak_factory_.GetWeakPtr()));
+}
+
+void MainJobPageLoad::OnListsRead(std::vector<std::string> errors) {
+  for (const std::string& error : errors) {
+    LOG(ERROR) << "MainJobPageLoad: filter list " << error;
+  }
+  if (!errors.empty()) {
+    FinishOnceEnginesAreBuilt();
+    return;
+  }
+  g_zelko_browser_process->GetAdBlockService()->RunWhenEnginesBuilt(
+      base::BindOnce(&MainJobPageLoad::OnEnginesBuilt, weak_factory_.GetWeakPtr()));
+}
+
+void MainJobPageLoad::OnEnginesBuilt() {
+  GURL url;
+  if (options_->url) {
+    url = *options_->url;
+  } else {
+    server_ = std::make_unique<DemoPageServer>();
+    if (!server_->Start()) {
+      LOG(ERROR) << "MainJobPageLoad: the demo page's server cannot start";
+      FinishOnceEnginesAreBuilt();
+      return;
+    }
+    // Every host of the bundled page is the loopback server.
+    for (size_t i = 0; i < kDemoPageHostCount; ++i) {
+      profile_->GetDefaultStoragePartition()->AddHostResolverRule(kDemoPageHosts[i],
+                                                                  "127.0.0.1");
+    }
+    url = server_->page_url();
+  }
+  web_contents_ = content::WebContents::Create(content::WebContents::CreateParams(profile_));
+  report_ = std::make_unique<PageLoadReport>(
+      web_contents_.get(), g_zelko_browser_process->GetAdBlockService(), out_,
+      base::BindOnce(&MainJobPageLoad::OnReportWritten, weak_factory_.GetWeakPtr()));
+  VLOG(1) << "MainJobPageLoad: loading " << url.spec();
+  web_contents_->GetController().LoadURL(url);
+}
+
+void MainJobPageLoad::OnReportWritten(PageLoadReport::Counts counts) {
+  VLOG(1) << "MainJobPageLoad: " << counts.blocked << " of " << counts.requests
+          << " requests blocked";
+  // Called from inside the tab's observers: the tab goes from a task.
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(&MainJobPageLoad::Finish, weak_factory_.GetWeakPtr()));
+}
+
+void MainJobPageLoad::FinishOnceEnginesAreBuilt() {
+  // Start-up's own list loads may still be building: the browser does not
+  // quit in the middle of them.
+  g_zelko_browser_process->GetAdBlockService()->RunWhenEnginesBuilt(
+      base::BindOnce(&MainJobPageLoad::Finish, weak_factory_.GetWeakPtr()));
+}
+
+void MainJobPageLoad::Finish() {
+  report_.reset();
+  web_contents_.reset();
+  server_.reset();
+  out_.flush();
+  // Headless runs stay up until told to quit: this is the telling. Posted,
+  // since the main loop may not be running yet.
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(FROM_HERE,
+                                                           base::BindOnce(&durezevi::AttemptExit));
+  keep_alive_.reset();
+}
+
+void MainJobPageLoad::PostMainMessageLoopRun() {
+  // Told to quit while the page was loading: the tab goes before the
+  // profile does.
+  weak_factory_.InvalidateWeakPtrs();
+  report_.reset();
+  web_contents_.reset();
+  server_.reset();
+  keep_alive_.reset();
+}
+
+}  // namespace talvex_demo

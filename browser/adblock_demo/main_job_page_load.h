@@ -1,0 +1,92 @@
+// The page part of the browser's main job. Once start-up is done and the
+// default profile is loaded, it gives the default engine its filter lists
+// (EasyList and EasyPrivacy from the Debian package, or the lists named by
+// "--filter-list=<path>"), loads a page headless in a tab of the profile
+// (the URL given on the command line, or the bundled page served by the
+// browser's own loopback server), prints what became of each request the
+// page made, and asks the browser to quit. The browser is kept alive until
+// then.
+//
+// Without a URL or a list, a "--headless" run loads nothing (and stays up
+// until it is told to quit).
+//
+// UI thread; an extra part of the browser main parts.
+#ifndef BROWSER_ADBLOCK_DEMO_MAIN_JOB_PAGE_LOAD_H_
+#define BROWSER_ADBLOCK_DEMO_MAIN_JOB_PAGE_LOAD_H_
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "base/files/file_path.h"
+#include "base/memory/weak_ptr.h"
+#include "browser/adblock_demo/page_load_report.h"
+#include "browser/durezevi_browser_main_extra_parts.h"
+
+class ScopedKeepAlive;
+
+namespace base {
+class CommandLine;
+}
+
+namespace content {
+class WebContents;
+}
+
+namespace talvex_demo {
+
+class DemoPageServer;
+class FilterListFilesProvider;
+
+struct MainJobPageOptions {
+  MainJobPageOptions();
+  MainJobPageOptions(const MainJobPageOptions&);
+  ~MainJobPageOptions();
+
+  // Empty: the packaged EasyList and EasyPrivacy.
+  std::vector<base::FilePath> filter_lists;
+  // Unset: the bundled page.
+  std::optional<GURL> url;
+  // Arguments that are neither switches nor URLs.
+  std::vector<std::string> ignored_arguments;
+};
+
+// What the command line asks the main job to load; nothing for a headless
+// run without a URL or a list.
+std::optional<MainJobPageOptions> MainJobPageOptionsFromCommandLine(
+    const base::CommandLine& command_line);
+
+class MainJobPageLoad : public DurezeviBrowserMainExtraParts {
+ public:
+  // The report goes to `out` (standard output in the browser).
+  explicit MainJobPageLoad(std::ostream& out);
+  ~MainJobPageLoad() override;
+
+  // DurezeviBrowserMainExtraParts:
+  void PostProfileInit(Profile* profile, bool is_initial_profile) override;
+  void PreMainMessageLoopRun() override;
+  void PostMainMessageLoopRun() override;
+
+ private:
+  void OnListsRead(std::vector<std::string> errors);
+  void OnEnginesBuilt();
+  void OnReportWritten(PageLoadReport::Counts counts);
+  void FinishOnceEnginesAreBuilt();
+  void Finish();
+
+  std::ostream& out_;
+  Profile* profile_ = nullptr;
+  std::optional<MainJobPageOptions> options_;
+  std::unique_ptr<ScopedKeepAlive> keep_alive_;
+  std::unique_ptr<FilterListFilesProvider> lists_;
+  std::unique_ptr<DemoPageServer> server_;
+  std::unique_ptr<content::WebContents> web_contents_;
+  std::unique_ptr<PageLoadReport> report_;
+  base::WeakPtrFactory<MainJobPageLoad> weak_factory_{this};
+};
+
+}  // namespace talvex_demo
+
+#endif  // BROWSER_ADBLOCK_DEMO_MAIN_JOB_PAGE_LOAD_H_

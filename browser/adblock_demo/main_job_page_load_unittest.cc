@@ -1,0 +1,205 @@
+#include "browser/adblock_demo/main_job_page_load.h"
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/command_line.h"
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/run_loop.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "browser/adblock_demo/filter_list_files_provider.h"
+#include "browser/adblock_demo/page_load_report.h"
+#include "browser/browser_process.h"
+#include "browser/lifetime/application_lifetime.h"
+#include "browser/lifetime/keep_alive_registry.h"
+#include "browser/prefs/browser_prefs.h"
+#include "browser/test/base/testing_profile.h"
+#include "browser/zelko_browser_process_impl.h"
+#include "browser/zelko_content_browser_client.h"
+#include "browser/zelko_tab_shields_data.h"
+#include "content/public/common/content_client.h"
+#include "durezevi_src/browser/prefs/talvex_browser_prefs.h"
+#include "gtest/gtest.h"
+#include "net/base/net_errors.h"
+
+namespace talvex_demo {
+namespace {
+
+base::CommandLine CommandLineOf(std::vector<std::string> args) {
+  args.insert(args.begin(), "Talvex Browser");
+  return base::CommandLine(args);
+}
+
+TEST(MainJobPageOptionsTest, WhatTheCommandLineAsksToLoad) {
+  struct Case {
+    std::vector<std::string> args;
+    bool loads;
+    std::vector<std::string> lists;
+    std::string url;  // Empty: the bundled page.
+  } cases[] = {
+      {{}, true, {}, ""},
+      {{"--v=1", "--user-data-dir=/tmp/x"}, true, {}, ""},
+      {{"--filter-list=/a.txt", "--filter-list=/b.txt"}, true, {"/a.txt", "/b.txt"}, ""},
+      {{"http://site.test/page", "http://second.test/"}, true, {}, "http://site.test/page"},
+      // Headless runs load only what they are given.
+      {{"--headless"}, false, {}, ""},
+      {{"--headless", "http://site.test/"}, true, {}, "http://site.test/"},
+      {{"--headless", "--filter-list=/a.txt"}, true, {"/a.txt"}, ""},
+      // An empty list switch names nothing; a word is not a page.
+      {{"--headless", "--filter-list=", "not-a-url"}, false, {}, ""},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& arg : c.args) line += arg + " ";
+    std::optional<MainJobPageOptions> options =
+        MainJobPageOptionsFromCommandLine(CommandLineOf(c.args));
+    ASSERT_EQ(c.loads, options.has_value()) << line;
+    if (!options) continue;
+    std::vector<std::string> lists;
+    for (const base::FilePath& path : options->filter_lists) lists.push_back(path.value());
+    EXPECT_EQ(c.lists, lists) << line;
+    EXPECT_EQ(c.url, options->url ? options->url->spec() : "") << line;
+  }
+  std::optional<MainJobPageOptions> options =
+      MainJobPageOptionsFromCommandLine(CommandLineOf({"word", "http://site.test/"}));
+  ASSERT_TRUE(options);
+  EXPECT_EQ(std::vector<std::string>{"word"}, options->ignored_arguments);
+}
+
+TEST(PageLoadReportTest, VerdictOfALoad) {
+  ZelkoTabShieldsData shields;
+  const GURL stubbed("http://stub.test/a.js");
+  // The shields' record of a block is all that tells a stub from a success.
+  shields.AddBlockedResource(stubbed, "shieldsAds");
+  struct Case {
+    const char* name;
+    int net_error;
+    GURL url;
+    bool embedder_redirect;
+    LoadVerdict verdict;
+  } cases[] = {
+      {"blocked by the lists", net::ERR_BLOCKED_BY_CLIENT, GURL("http://ad.test/"), false,
+       LoadVerdict::kBlocked},
+      {"answered by a built-in resource", net::OK, stubbed, false, LoadVerdict::kRedirected},
+      {"sent elsewhere by the lists", net::OK, GURL("http://rw.test/?utm=1"), true,
+       LoadVerdict::kRedirected},
+      {"plain success", net::OK, GURL("http://site.test/"), false, LoadVerdict::kAllowed},
+      {"network failure", net::ERR_CONNECTION_REFUSED, GURL("http://down.test/"), false,
+       LoadVerdict::kFailed},
+  };
+  for (const Case& c : cases) {
+    content::ResourceLoadInfo info;
+    info.net_error = c.net_error;
+    info.original_url = info.final_url = c.url;
+    if (c.embedder_redirect) {
+      info.redirects.push_back({GURL("http://rw.test/"), 307, true});
+      info.final_url = GURL("http://rw.test/");
+    }
+    EXPECT_EQ(c.verdict, VerdictOf(info, &shields)) << c.name;
+  }
+  content::ResourceLoadInfo server_redirect;
+  server_redirect.original_url = GURL("http://site.test/old");
+  server_redirect.redirects.push_back({GURL("http://site.test/new"), 301, false});
+  EXPECT_EQ(LoadVerdict::kAllowed, VerdictOf(server_redirect, nullptr));
+}
+
+TEST(FilterListFilesProviderTest, ReadsEveryFileAndNamesTheOnesLeftOut) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const base::FilePath one = dir.GetPath().Append("one.txt");
+  const base::FilePath two = dir.GetPath().Append("two.txt");
+  ASSERT_TRUE(base::WriteFile(one, "||one.test^"));
+  ASSERT_TRUE(base::WriteFile(two, "||two.test^\n"));
+  FilterListFilesProvider::ReadResult result = FilterListFilesProvider::ReadLists(
+      {one, dir.GetPath().Append("missing.txt"), two, dir.GetPath()});
+  EXPECT_EQ("||one.test^\n||two.test^\n\n", result.text);
+  ASSERT_EQ(2u, result.errors.size());
+  EXPECT_NE(std::string::npos, result.errors[0].find("missing.txt: no such file"));
+  EXPECT_NE(std::string::npos, result.errors[1].find("cannot be read"));
+}
+
+// The whole page part in process: the browser process's service, a
+// profile, the real client, and the bundled page on loopback.
+class MainJobPageLoadTest : public testing::Test {
+ protected:
+  MainJobPageLoadTest() {
+    EXPECT_TRUE(dir_.CreateUniqueTempDir());
+    list_ = dir_.GetPath().Append("list.txt");
+    EXPECT_TRUE(base::WriteFile(
+        list_, "||ad-network.test^\n||banner-exchange.test^$image\n/analytics-collector\n"
+               "@@||widgets.comments.test^\n"));
+    base::CommandLine::Reset();
+    const std::string list_switch = "--filter-list=" + list_.value();
+    const char* argv[] = {"Talvex Browser", list_switch.c_str()};
+    base::CommandLine::Init(2, argv);
+    startup_data_ = std::make_unique<StartupData>(
+        StartupData::CreateForUserDataDir(dir_.GetPath().Append("user_data")));
+    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
+    content::SetContentClient(&content_client_);
+    content::SetBrowserClientForTesting(&client_);
+    profile_ = TestingProfile::Builder().Build();
+  }
+
+  ~MainJobPageLoadTest() override {
+    profile_.reset();
+    content::SetBrowserClientForTesting(nullptr);
+    content::SetContentClient(nullptr);
+    process_.reset();
+    task_environment_.RunUntilIdle();
+    base::CommandLine::Reset();
+    browser_shutdown::ResetShutdownTypeForTesting();
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
+  base::ScopedTempDir dir_;
+  base::FilePath list_;
+  std::unique_ptr<StartupData> startup_data_;
+  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
+  content::ContentClient content_client_;
+  TalvexContentBrowserClient client_;
+  std::unique_ptr<TestingProfile> profile_;
+};
+
+TEST_F(MainJobPageLoadTest, LoadsTheBundledPageAndReportsEveryRequest) {
+  std::ostringstream out;
+  MainJobPageLoad part(out);
+  part.PostProfileInit(profile_.get(), true);
+  base::RunLoop run_loop;
+  durezevi::SetMainLoopQuitClosure(run_loop.QuitClosure());
+  part.PreMainMessageLoopRun();
+  EXPECT_TRUE(KeepAliveRegistry::GetInstance()->IsKeepingAlive());
+  run_loop.Run();  // Until the part asks the browser to quit.
+  durezevi::SetMainLoopQuitClosure(base::RepeatingClosure());
+  EXPECT_FALSE(KeepAliveRegistry::GetInstance()->IsKeepingAlive());
+  part.PostMainMessageLoopRun();
+
+  const std::string report = out.str();
+  SCOPED_TRACE(report);
+  auto has = [&report](const std::string& text) {
+    return report.find(text) != std::string::npos;
+  };
+  EXPECT_TRUE(has("filter list: " + list_.value() + "\n"));
+  EXPECT_TRUE(has("page: http://www.talvex-demo.test:"));
+  EXPECT_TRUE(has("(HTTP 200)\n"));
+  EXPECT_TRUE(has("allowed\tstylesheet\thttp://www.talvex-demo.test:"));
+  EXPECT_TRUE(has("/ads/custom_ads.js\trule: ||ad-network.test^\n"));
+  EXPECT_TRUE(has("blocked\tscript\thttp://cdn.ad-network.test:"));
+  EXPECT_TRUE(has("blocked\timage\thttp://ads.banner-exchange.test:"));
+  EXPECT_TRUE(has("blocked\tsub_frame\thttp://frames.ad-network.test:"));
+  EXPECT_TRUE(has("/analytics-collector?visit=1\trule: /analytics-collector\n"));
+  EXPECT_TRUE(has("allowed\timage\thttp://pixel.audience-count.test:"));
+  EXPECT_TRUE(has("allowed\txhr\thttp://www.talvex-demo.test:"));
+  // An exception is named as the deciding rule of what it let through.
+  EXPECT_TRUE(has("/embed.js\trule: @@||widgets.comments.test^\n"));
+  EXPECT_TRUE(has("blocked 4 of 10 requests (0 redirected)\n"));
+  // The stylesheet comes first, as in the page.
+  EXPECT_LT(report.find("style.css"), report.find("custom_ads.js"));
+}
+
+}  // namespace
+}  // namespace talvex_demo

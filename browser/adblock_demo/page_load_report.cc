@@ -1,0 +1,164 @@
+#include "browser/adblock_demo/page_load_report.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "base/task/sequenced_task_runner.h"
+#include "browser/zelko_tab_shields_data.h"
+#include "components/talvex_shields/browser/ad_block_service.h"
+#include "content/public/browser/web_contents.h"
+#include "net/base/net_errors.h"
+
+namespace talvex_demo {
+
+LoadVerdict VerdictOf(const content::ResourceLoadInfo& info, const ZelkoTabShieldsData* shields) {
+  if (info.net_error == net::ERR_BLOCKED_BY_CLIENT) {
+    return LoadVerdict::kBlocked;
+  }
+  if (info.net_error != net::OK) {
+    return LoadVerdict::kFailed;
+  }
+  // A success the shields blocked was answered by a built-in resource.
+  if (shields && (shields->WasBlocked(info.original_url) || shields->WasBlocked(info.final_url))) {
+    return LoadVerdict::kRedirected;
+  }
+  for (const content::ResourceLoadInfo::Redirect& redirect : info.redirects) {
+    if (redirect.by_embedder) {
+      return LoadVerdict::kRedirected;
+    }
+  }
+  return LoadVerdict::kAllowed;
+}
+
+std::string ResourceTypeName(content::ResourceType type) {
+  using content::ResourceType;
+  switch (type) {
+    case ResourceType::kMainFrame: return "main_frame";
+    case ResourceType::kSubFrame: return "sub_frame";
+    case ResourceType::kStylesheet: return "stylesheet";
+    case ResourceType::kScript: return "script";
+    case ResourceType::kImage: return "image";
+    case ResourceType::kFontResource: return "font";
+    case ResourceType::kObject: return "object";
+    case ResourceType::kMedia: return "media";
+    case ResourceType::kFavicon: return "image";
+    case ResourceType::kXhr: return "xhr";
+    case ResourceType::kPing: return "ping";
+    case ResourceType::kSubResource:
+    case ResourceType::kPrefetch:
+      return "other";
+  }
+  return "other";
+}
+
+PageLoadReport::PageLoadReport(content::WebContents* web_contents,
+                               talvex_shields::AdBlockService* service, std::ostream& out,
+                               base::OnceCallback<void(Counts)> done)
+    : content::WebContentsObserver(web_contents),
+      service_(service),
+      out_(out),
+      done_(std::move(done)) {}
+
+PageLoadReport::~PageLoadReport() = default;
+
+void PageLoadReport::ResourceLoadComplete(content::RenderFrameHost*,
+                                          const content::ResourceLoadInfo& info) {
+  if (stopped_) {
+    return;
+  }
+  Entry entry;
+  entry.info = info;
+  entry.verdict = VerdictOf(info, ZelkoTabShieldsData::FromWebContents(web_contents()));
+  entries_.push_back(std::move(entry));
+}
+
+void PageLoadReport::DidStopLoading() {
+  if (stopped_) {
+    return;
+  }
+  stopped_ = true;
+  // In the order the page asked for them.
+  std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    return a.info.request_id < b.info.request_id;
+  });
+  tab_host_ = web_contents()->GetLastCommittedURL().host();
+  AskNextRule();
+}
+
+void PageLoadReport::AskNextRule() {
+  // The page's own document is not matched against the lists.
+  while (next_rule_ < entries_.size() &&
+         entries_[next_rule_].info.resource_type == content::ResourceType::kMainFrame) {
+    ++next_rule_;
+  }
+  if (next_rule_ == entries_.size() || !service_) {
+    Write();
+    return;
+  }
+  const Entry& entry = entries_[next_rule_];
+  // The engines answer on their own sequence.
+  service_->task_runner()->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&talvex_shields::AdBlockService::DecidingRuleForDebugging,
+                     base::Unretained(service_), entry.info.final_url,
+                     static_cast<int>(entry.info.resource_type), tab_host_),
+      base::BindOnce(&PageLoadReport::OnRule, weak_factory_.GetWeakPtr()));
+}
+
+void PageLoadReport::OnRule(std::optional<std::string> rule) {
+  entries_[next_rule_].rule = std::move(rule);
+  ++next_rule_;
+  AskNextRule();
+}
+
+void PageLoadReport::Write() {
+  Counts counts;
+  for (const Entry& entry : entries_) {
+    const content::ResourceLoadInfo& info = entry.info;
+    if (info.resource_type == content::ResourceType::kMainFrame) {
+      out_ << "page: " << info.original_url.spec();
+      if (info.net_error != net::OK) {
+        out_ << " failed (" << net::ErrorToString(info.net_error) << ")";
+      } else {
+        out_ << " (HTTP " << info.http_status_code << ")";
+      }
+      out_ << "\n";
+      continue;
+    }
+    ++counts.requests;
+    switch (entry.verdict) {
+      case LoadVerdict::kAllowed:
+        out_ << "allowed";
+        break;
+      case LoadVerdict::kBlocked:
+        out_ << "blocked";
+        ++counts.blocked;
+        break;
+      case LoadVerdict::kRedirected:
+        out_ << "redirected";
+        ++counts.blocked;
+        ++counts.redirected;
+        break;
+      case LoadVerdict::kFailed:
+        out_ << "failed (" << net::ErrorToString(info.net_error) << ")";
+        break;
+    }
+    out_ << "\t" << ResourceTypeName(info.resource_type) << "\t" << info.original_url.spec();
+    if (info.final_url != info.original_url) {
+      out_ << " -> " << info.final_url.spec();
+    }
+    if (entry.rule) {
+      out_ << "\trule: " << *entry.rule;
+    }
+    out_ << "\n";
+  }
+  out_ << "blocked " << counts.blocked << " of " << counts.requests << " requests ("
+       << counts.redirected << " redirected)\n";
+  out_.flush();
+  if (done_) {
+    std::move(done_).Run(counts);
+  }
+}
+
+}  // namespace talvex_demo

@@ -1,0 +1,76 @@
+// Watches one tab's page load and tells, once loading stops, what became of
+// each request the page made: allowed, blocked, redirected (answered by a
+// built-in resource or sent elsewhere by the lists) or failed, with the
+// filter that decided it, then how many were blocked.
+//
+// UI thread. The ad-block service must outlive the report.
+#ifndef BROWSER_ADBLOCK_DEMO_PAGE_LOAD_REPORT_H_
+#define BROWSER_ADBLOCK_DEMO_PAGE_LOAD_REPORT_H_
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "base/functional/callback.h"
+#include "base/memory/weak_ptr.h"
+#include "content/public/browser/web_contents_observer.h"
+
+class ZelkoTabShieldsData;
+
+namespace talvex_shields {
+class AdBlockService;
+}
+
+namespace talvex_demo {
+
+enum class LoadVerdict { kAllowed, kBlocked, kRedirected, kFailed };
+
+// What became of one load, from its outcome and what the shields recorded
+// for the tab (null when they recorded nothing).
+LoadVerdict VerdictOf(const content::ResourceLoadInfo& info, const ZelkoTabShieldsData* shields);
+// "main_frame", "script", ...: the names the filter lists use.
+std::string ResourceTypeName(content::ResourceType type);
+
+class PageLoadReport : public content::WebContentsObserver {
+ public:
+  struct Counts {
+    int requests = 0;
+    int blocked = 0;     // Including the redirected ones.
+    int redirected = 0;
+  };
+
+  // `done` runs once the report is written to `out`.
+  PageLoadReport(content::WebContents* web_contents, talvex_shields::AdBlockService* service,
+                 std::ostream& out, base::OnceCallback<void(Counts)> done);
+  ~PageLoadReport() override;
+
+  // content::WebContentsObserver:
+  void ResourceLoadComplete(content::RenderFrameHost* frame,
+                            const content::ResourceLoadInfo& info) override;
+  void DidStopLoading() override;
+
+ private:
+  struct Entry {
+    content::ResourceLoadInfo info;
+    LoadVerdict verdict = LoadVerdict::kAllowed;
+    std::optional<std::string> rule;
+  };
+
+  void AskNextRule();
+  void OnRule(std::optional<std::string> rule);
+  void Write();
+
+  talvex_shields::AdBlockService* const service_;
+  std::ostream& out_;
+  base::OnceCallback<void(Counts)> done_;
+  std::vector<Entry> entries_;
+  std::string tab_host_;
+  size_t next_rule_ = 0;
+  bool stopped_ = false;
+  base::WeakPtrFactory<PageLoadReport> weak_factory_{this};
+};
+
+}  // namespace talvex_demo
+
+#endif  // BROWSER_ADBLOCK_DEMO_PAGE_LOAD_REPORT_H_

@@ -1,0 +1,184 @@
+// The browser's main job through the real launcher: start-up, the default
+// profile, a page loaded headless through the shields, a report on standard
+// output, and a clean exit.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/test/test_data_util.h"
+#include "gtest/gtest.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  return contents.str();
+}
+
+class MainJobTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    launcher_ = fs::canonical(base::test::BuildRoot()) /
+                "Talvex Browser.app/Contents/MacOS/Talvex Browser";
+    ASSERT_TRUE(fs::exists(launcher_)) << launcher_;
+    char pattern[] = "/tmp/talvex_main_job_test_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    scratch_ = fs::canonical(pattern);
+    list_ = scratch_ / "list.txt";
+    std::ofstream(list_) << "||ad-network.test^\n||banner-exchange.test^$image\n"
+                            "/analytics-collector\n";
+  }
+
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(scratch_, ignored);
+  }
+
+  // Starts the launcher with `args`; output goes to files in the scratch
+  // directory.
+  pid_t Spawn(const std::vector<std::string>& args) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (scratch_ / "stdout.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (scratch_ / "stderr.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> all = {launcher_.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : all) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, launcher_.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(0, spawned);
+    return spawned == 0 ? pid : -1;
+  }
+
+  // The exit code, or -1 when it did not exit normally.
+  static int Wait(pid_t pid) {
+    int status = 0;
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  int Run(const std::vector<std::string>& args) { return Wait(Spawn(args)); }
+  std::string Stdout() const { return ReadFile(scratch_ / "stdout.txt"); }
+  std::string Stderr() const { return ReadFile(scratch_ / "stderr.txt"); }
+  std::string UserDataSwitch() const { return "--user-data-dir=" + (scratch_ / "ud").string(); }
+
+  fs::path launcher_;
+  fs::path scratch_;
+  fs::path list_;
+};
+
+TEST_F(MainJobTest, LoadsTheBundledPageThroughTheShieldsAndExits) {
+  ASSERT_EQ(0, Run({UserDataSwitch(), "--filter-list=" + list_.string()}))
+      << Stdout() << Stderr();
+  const std::string out = Stdout();
+  SCOPED_TRACE(out);
+  EXPECT_NE(std::string::npos, out.find("filter list: " + list_.string() + "\n"));
+  EXPECT_NE(std::string::npos, out.find("page: http://www.talvex-demo.test:"));
+  EXPECT_NE(std::string::npos, out.find("allowed\tstylesheet\thttp://www.talvex-demo.test:"));
+  EXPECT_NE(std::string::npos, out.find("/ads/custom_ads.js\trule: ||ad-network.test^\n"));
+  EXPECT_NE(std::string::npos, out.find("blocked\tsub_frame\thttp://frames.ad-network.test:"));
+  EXPECT_NE(std::string::npos, out.find("blocked 4 of 10 requests (0 redirected)\n"));
+  // Start-up ran in the given user-data directory.
+  EXPECT_TRUE(fs::exists(scratch_ / "ud/Local State"));
+}
+
+TEST_F(MainJobTest, PackagedListsAreTheDefaultEnginesLists) {
+  if (!fs::exists("/var/lib/dpkg/info/webext-ublock-origin-firefox.list")) {
+    GTEST_SKIP() << "webext-ublock-origin-firefox is not installed";
+  }
+  ASSERT_EQ(0, Run({UserDataSwitch()})) << Stderr();
+  const std::string out = Stdout();
+  SCOPED_TRACE(out);
+  EXPECT_NE(std::string::npos, out.find("/easylist.txt\n"));
+  EXPECT_NE(std::string::npos, out.find("/easyprivacy.txt\n"));
+  EXPECT_NE(std::string::npos, out.find("blocked\tscript\thttp://cdn.ad-network.test:"));
+  EXPECT_NE(std::string::npos, out.find("allowed\timage\thttp://www.talvex-demo.test:"));
+  EXPECT_NE(std::string::npos, out.find(" of 10 requests"));
+}
+
+TEST_F(MainJobTest, AGivenURLLoadsHeadlessWithHostsMappedToLoopback) {
+  std::mutex lock;
+  std::set<std::string> seen;
+  net::test_server::EmbeddedTestServer server;
+  server.RegisterRequestHandler(base::BindRepeating(
+      [](std::mutex* lock, std::set<std::string>* seen,
+         const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        {
+          std::lock_guard<std::mutex> hold(*lock);
+          seen->insert(request.relative_url);
+        }
+        const std::string port = std::to_string(request.base_url.IntPort());
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content_type(request.relative_url == "/" ? "text/html" : "text/plain");
+        response->set_content("<img src=\"http://ads.banner-exchange.test:" + port +
+                              "/ads/top.gif\"><img src=/own.png>");
+        return response;
+      },
+      &lock, &seen));
+  ASSERT_TRUE(server.Start());
+  const std::string page = server.GetURL("site.test", "/").spec();
+  ASSERT_EQ(0, Run({UserDataSwitch(), "--headless", "--filter-list=" + list_.string(),
+                    "--host-resolver-rules=MAP site.test 127.0.0.1, MAP ads.banner-exchange.test "
+                    "127.0.0.1",
+                    page}))
+      << Stderr();
+  const std::string out = Stdout();
+  SCOPED_TRACE(out);
+  EXPECT_NE(std::string::npos, out.find("page: " + page + " (HTTP 200)\n"));
+  EXPECT_NE(std::string::npos, out.find("blocked\timage\thttp://ads.banner-exchange.test:"));
+  EXPECT_NE(std::string::npos, out.find("allowed\timage\thttp://site.test:"));
+  EXPECT_NE(std::string::npos, out.find("blocked 1 of 2 requests (0 redirected)\n"));
+  std::lock_guard<std::mutex> hold(lock);
+  EXPECT_EQ((std::set<std::string>{"/", "/own.png"}), seen);
+}
+
+TEST_F(MainJobTest, HeadlessWithoutAPageStaysUpUntilSigterm) {
+  const pid_t pid = Spawn({UserDataSwitch(), "--headless"});
+  ASSERT_GT(pid, 0);
+  // Well past start-up: still running.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  int status = 0;
+  EXPECT_EQ(0, waitpid(pid, &status, WNOHANG)) << Stderr();
+  kill(pid, SIGTERM);
+  EXPECT_EQ(0, Wait(pid)) << Stderr();
+  EXPECT_EQ("", Stdout());
+  EXPECT_TRUE(fs::exists(scratch_ / "ud/Local State"));
+}
+
+TEST_F(MainJobTest, AListThatCannotBeReadLoadsNothing) {
+  EXPECT_EQ(0, Run({UserDataSwitch(), "--headless",
+                    "--filter-list=" + (scratch_ / "missing.txt").string()}));
+  EXPECT_EQ(std::string::npos, Stdout().find("page:"));
+  EXPECT_NE(std::string::npos, Stderr().find("missing.txt: no such file"));
+}
+
+}  // namespace
