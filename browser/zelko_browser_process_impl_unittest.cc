@@ -291,6 +291,14 @@ TEST_F(ZelkoBrowserProcessConsumersTest, StartServicesMakesTheConsumersWhoseFeat
       if (c.debounce) {
         EXPECT_TRUE(updater->HasObserver(process.GetDebounceComponent()));
       }
+      // A profile's debounce service follows the consumer, or nothing
+      // without the feature.
+      zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
+      std::unique_ptr<TestingProfile> profile = TestingProfile::Builder().Build();
+      auto* debounce_service = static_cast<zelko::RuleListService*>(
+          zelko::ProductServiceFactory::GetServiceForContext("DebounceService", profile.get()));
+      ASSERT_TRUE(debounce_service);
+      EXPECT_EQ(c.debounce, debounce_service->follows_a_list());
       EXPECT_TRUE(updater->HasObserver(process.GetHttpsUpgradeExceptionsService()));
       // Registrations finish while their update service exists.
       env_.RunUntilIdle();

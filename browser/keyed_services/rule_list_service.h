@@ -1,5 +1,6 @@
 // A per-profile service that follows one of the browser-wide rule lists of
-// the local-data component (URL sanitizing, request-off-the-record): it
+// the local-data component (debouncing, URL sanitizing,
+// request-off-the-record): it
 // observes the list's consumer from its creation and keeps the latest list.
 // The feature's own service takes this one's place when it lands.
 //
@@ -24,6 +25,8 @@ class RuleListService : public ProductService,
   ~RuleListService() override;
 
   const std::optional<std::string>& rules() const { return rules_; }
+  // Whether a consumer hands it lists (it was made with one still alive).
+  bool follows_a_list() const { return !!consumer_; }
 
   // local_data_rules::LocalDataFileConsumer::Observer:
   void OnRulesReady(const std::string& rules) override;

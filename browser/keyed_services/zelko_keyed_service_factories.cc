@@ -23,6 +23,13 @@ std::unique_ptr<KeyedService> BuildURLSanitizerService(content::BrowserContext*)
                               : nullptr);
 }
 
+// Without the debounce feature there is no consumer: no rule updates.
+std::unique_ptr<KeyedService> BuildDebounceService(content::BrowserContext*) {
+  return std::make_unique<RuleListService>(
+      "DebounceService",
+      g_zelko_browser_process ? g_zelko_browser_process->GetDebounceComponent() : nullptr);
+}
+
 std::unique_ptr<KeyedService> BuildRequestOTRService(content::BrowserContext*) {
   return std::make_unique<RuleListService>(
       "RequestOTRService",
@@ -68,7 +75,7 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
   BuildList({
       {{"NamedThirdPartyRegistry", true, R::kNone}},
       {{"AdBlockPrefService", true, R::kRedirected}},
-      {{"DebounceService", false, R::kRedirected}},
+      {{"DebounceService", false, R::kRedirected, nullptr, {}, {}, &BuildDebounceService}},
       {{"URLSanitizerService", false, R::kRedirected, nullptr, {}, {},
         &BuildURLSanitizerService}},
       // Reads the wallet's keyrings for the renderers' configuration.
