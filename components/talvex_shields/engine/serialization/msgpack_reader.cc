@@ -209,9 +209,11 @@ std::optional<MsgpackReader::RecordHeader> MsgpackReader::ReadRecordHeader(
     std::string_view expected) {
   std::optional<uint8_t> m = TakeMarker();
   if (!m) return std::nullopt;
+  // The fix forms, the common case, without a second look at the marker.
+  if (IsFixArray(*m)) return RecordHeader{RecordForm::kArray, *m & 0x0fu};
+  if (IsFixMap(*m)) return RecordHeader{RecordForm::kMap, *m & 0x0fu};
   PutBack(*m);
-  if (IsFixArray(*m) || *m == msgpack_marker::kArray16 ||
-      *m == msgpack_marker::kArray32) {
+  if (*m == msgpack_marker::kArray16 || *m == msgpack_marker::kArray32) {
     std::optional<uint32_t> n = ReadArrayHeader(expected);
     if (!n) return std::nullopt;
     return RecordHeader{RecordForm::kArray, *n};

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -129,9 +130,26 @@ class MsgpackReader {
   [[nodiscard]] std::optional<uint64_t> TakeBigEndian(size_t size) {
     const uint8_t* bytes = nullptr;
     if (!Take(size, &bytes)) return std::nullopt;
-    uint64_t value = 0;
-    for (size_t i = 0; i < size; ++i) value = (value << 8) | bytes[i];
-    return value;
+    // The widths MessagePack uses, without a byte loop.
+    switch (size) {
+      case 1:
+        return bytes[0];
+      case 2:
+        return (uint64_t{bytes[0]} << 8) | bytes[1];
+      case 4:
+        return (uint64_t{bytes[0]} << 24) | (uint64_t{bytes[1]} << 16) |
+               (uint64_t{bytes[2]} << 8) | bytes[3];
+      case 8: {
+        uint64_t value = 0;
+        std::memcpy(&value, bytes, 8);
+        return __builtin_bswap64(value);
+      }
+      default: {
+        uint64_t value = 0;
+        for (size_t i = 0; i < size; ++i) value = (value << 8) | bytes[i];
+        return value;
+      }
+    }
   }
   std::nullopt_t FailAtMarker();
   bool FailAtData();
