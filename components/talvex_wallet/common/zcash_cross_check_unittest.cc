@@ -3,21 +3,15 @@
 // from @noble/hashes, bech32m and Base58Check from @scure/base, pinned in
 // test/js). Skipped, with the reason, when node or the packages are missing.
 #include <sodium.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "base/test/test_data_util.h"
 #include "components/talvex_wallet/common/bech32.h"
 #include "components/talvex_wallet/common/bitcoin_serializer_stream.h"
 #include "components/talvex_wallet/common/hex_utils.h"
 #include "components/talvex_wallet/common/zcash_utils.h"
+#include "components/talvex_wallet/test/node_reference.h"
 #include "gtest/gtest.h"
 #include "nlohmann/json.hpp"
 
@@ -26,46 +20,8 @@ namespace {
 
 using nlohmann::json;
 
-std::filesystem::path ScriptDir() {
-  return std::filesystem::path(base::test::SourceRoot()) /
-         "components/talvex_wallet/test/js";
-}
-
-// Why the reference cannot run; empty when it can.
-std::string ReferenceMissing() {
-  if (system("node --version >/dev/null 2>&1") != 0) {
-    return "node is not installed";
-  }
-  for (const char* package : {"@noble/hashes", "@scure/base"}) {
-    if (!std::filesystem::exists(ScriptDir() / "node_modules" / package)) {
-      return std::string("npm package ") + package +
-             " is missing: run `npm ci` in " + ScriptDir().string();
-    }
-  }
-  return std::string();
-}
-
-// Hands `request` to the reference script; null on any failure.
 json AskReference(const json& request) {
-  char path[] = "/tmp/talvex_zcash_check_XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) return json();
-  close(fd);
-  std::ofstream(path) << request.dump();
-  const std::string command = "node '" +
-                              (ScriptDir() / "zcash_cross_check.mjs").string() +
-                              "' '" + path + "'";
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-      output.append(buffer.data(), n);
-    }
-    if (pclose(pipe) != 0) output.clear();
-  }
-  std::filesystem::remove(path);
-  return json::parse(output, nullptr, /*allow_exceptions=*/false);
+  return test::RunNodeReference("zcash_cross_check.mjs", request);
 }
 
 std::vector<uint8_t> RandomBytes(size_t size) {
@@ -78,7 +34,8 @@ class ZCashCrossCheckTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_GE(sodium_init(), 0);
-    const std::string reason = ReferenceMissing();
+    const std::string reason =
+        test::NodeReferenceMissing({"@noble/hashes", "@scure/base"});
     if (!reason.empty()) {
       GTEST_SKIP() << "outside implementations unavailable: " << reason;
     }
