@@ -34,7 +34,10 @@ int OnBeforeURLRequest_ReferrerAndQueryFilter(const HookContinuation& /*next*/,
       ctx->new_referrer = *capped;
     }
   }
-  if (ctx->shields_up) {
+  // Most queries hold no tracking parameter: finding that out is cheaper
+  // than the same-site test, and the answer is the same.
+  if (ctx->shields_up && ctx->request_url.has_query() &&
+      query_filter::ApplyQueryFilter(ctx->request_url)) {
     if (std::optional<GURL> filtered = query_filter::MaybeApplyQueryFilter(
             ctx->initiator_url, ctx->redirect_source, ctx->request_url, ctx->method,
             ctx->internal_redirect)) {

@@ -1,5 +1,7 @@
 #include "browser/net/zelko_request_info.h"
 
+#include <array>
+#include <optional>
 #include <utility>
 
 #include "browser/net/ipfs_request_support.h"
@@ -11,11 +13,29 @@ namespace zelko {
 namespace {
 
 // The URL form of an origin: "scheme://host[:port]/", empty when opaque.
-GURL OriginUrl(const url::Origin& origin) {
+// Every stage of every request asks for the initiator's and the tab's, and
+// a frame's requests share them: the last few answers are kept, so that the
+// URL is not parsed again each time. UI thread only, like the records.
+const GURL& OriginUrl(const url::Origin& origin) {
   if (origin.opaque()) {
-    return GURL();
+    return GURL::EmptyGURL();
   }
-  return origin.GetURL();
+  struct Entry {
+    url::Origin origin;
+    GURL url;
+  };
+  constexpr size_t kEntries = 8;
+  thread_local std::array<std::optional<Entry>, kEntries> cache;
+  thread_local size_t next_slot = 0;
+  for (const std::optional<Entry>& entry : cache) {
+    if (entry && entry->origin == origin) {
+      return entry->url;
+    }
+  }
+  std::optional<Entry>& slot = cache[next_slot];
+  next_slot = (next_slot + 1) % kEntries;
+  slot = Entry{origin, origin.GetURL()};
+  return slot->url;
 }
 
 }  // namespace
