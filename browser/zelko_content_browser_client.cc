@@ -11,8 +11,10 @@
 #include "browser/content_settings/host_content_settings_map_factory.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/net/talvex_ad_block_tp_network_delegate_helper.h"
+#include "browser/net/zelko_proxy_registry.h"
 #include "browser/net/zelko_proxying_url_loader_factory.h"
 #include "browser/net/zelko_request_info.h"
+#include "browser/net/zelko_websocket_proxy.h"
 #include "browser/profiles/profile.h"
 #include "browser/startup_step.h"
 #include "browser/zelko_browser_main_extra_parts.h"
@@ -27,24 +29,41 @@
 
 namespace {
 
-// The shields settings of a profile's sites, read from its content-settings
-// map each time (the map is looked up when a request asks). A context
-// without a map reads as shields up with nothing allowed.
-class ShieldsSettingsOfContext : public base::SupportsUserData::Data,
-                                 public zelko::ShieldsSiteSettingsReader {
+// The URL committed in the tab of a frame: the virtual URL of the tab's last
+// committed entry; empty when the frame has no tab or nothing committed.
+GURL TabURLOfFrame(int frame_tree_node_id) {
+  content::WebContents* web_contents =
+      content::WebContents::FromFrameTreeNodeId(frame_tree_node_id);
+  if (!web_contents) {
+    return GURL();
+  }
+  content::NavigationEntry* entry = web_contents->GetController().GetLastCommittedEntry();
+  return entry ? entry->GetVirtualURL() : GURL();
+}
+
+// What the request records of a browser context are built from: the tab of
+// the request's frame, and the shields settings of the profile's sites, read
+// from its content-settings map each time (the map is looked up when a
+// request asks). A context without a map reads as shields up with nothing
+// allowed. Attached to the context, so it lives as long as its proxies.
+class RequestSourcesOfContext : public base::SupportsUserData::Data,
+                                public zelko::ShieldsSiteSettingsReader {
  public:
-  static const ShieldsSettingsOfContext* GetOrCreate(content::BrowserContext* context) {
+  static const zelko::RequestContextSources& Get(content::BrowserContext* context) {
     static const char kKey = 0;
-    if (auto* settings = static_cast<ShieldsSettingsOfContext*>(context->GetUserData(&kKey))) {
-      return settings;
+    auto* sources = static_cast<RequestSourcesOfContext*>(context->GetUserData(&kKey));
+    if (!sources) {
+      auto made = std::make_unique<RequestSourcesOfContext>(context);
+      sources = made.get();
+      context->SetUserData(&kKey, std::move(made));
     }
-    auto settings = std::make_unique<ShieldsSettingsOfContext>(context);
-    const ShieldsSettingsOfContext* raw = settings.get();
-    context->SetUserData(&kKey, std::move(settings));
-    return raw;
+    return sources->sources_;
   }
 
-  explicit ShieldsSettingsOfContext(content::BrowserContext* context) : context_(context) {}
+  explicit RequestSourcesOfContext(content::BrowserContext* context) : context_(context) {
+    sources_.tab_url_for_frame = base::BindRepeating(&TabURLOfFrame);
+    sources_.shields_settings = this;
+  }
 
   bool GetShieldsEnabled(const GURL& url) const override {
     HostContentSettingsMap* map = Map();
@@ -71,19 +90,8 @@ class ShieldsSettingsOfContext : public base::SupportsUserData::Data,
   }
 
   content::BrowserContext* const context_;
+  zelko::RequestContextSources sources_;
 };
-
-// The URL committed in the tab of a frame: the virtual URL of the tab's last
-// committed entry; empty when the frame has no tab or nothing committed.
-GURL TabURLOfFrame(int frame_tree_node_id) {
-  content::WebContents* web_contents =
-      content::WebContents::FromFrameTreeNodeId(frame_tree_node_id);
-  if (!web_contents) {
-    return GURL();
-  }
-  content::NavigationEntry* entry = web_contents->GetController().GetLastCommittedEntry();
-  return entry ? entry->GetVirtualURL() : GURL();
-}
 
 // The ad-block hook's view of the browser: the process-wide service, and the
 // tab's shields data for what it blocked. Canonical names are not looked up:
@@ -133,17 +141,40 @@ void ZelkoContentBrowserClient::WillCreateURLLoaderFactory(
     std::optional<int64_t> navigation_id, network::URLLoaderFactoryBuilder& factory_builder,
     scoped_refptr<base::SequencedTaskRunner> navigation_response_task_runner) {
   // 1. The product's proxy, in front of everything the platform adds.
-  zelko::RequestContextSources sources;
-  sources.tab_url_for_frame = base::BindRepeating(&TabURLOfFrame);
-  sources.shields_settings = ShieldsSettingsOfContext::GetOrCreate(browser_context);
   zelko::ZelkoProxyingURLLoaderFactory::InterposeProxy(
       browser_context, type == URLLoaderFactoryType::kNavigation ? -1 : render_process_id,
       frame ? frame->GetFrameTreeNodeId() : 0, factory_builder,
-      navigation_response_task_runner, std::move(sources));
+      navigation_response_task_runner, RequestSourcesOfContext::Get(browser_context));
   // 2. The platform's step.
   DurezeviContentBrowserClient::WillCreateURLLoaderFactory(
       browser_context, frame, render_process_id, type, request_initiator, navigation_id,
       factory_builder, std::move(navigation_response_task_runner));
+}
+
+bool ZelkoContentBrowserClient::WillInterceptWebSocket(content::RenderFrameHost* frame) {
+  // Every frame's WebSockets go through the product's proxy.
+  return frame != nullptr;
+}
+
+void ZelkoContentBrowserClient::CreateWebSocket(
+    content::RenderFrameHost* frame, network::WebSocketFactory factory, const GURL& url,
+    const GURL& site_for_cookies, const std::optional<std::string>& user_agent,
+    network::mojom::WebSocketHandshakeClient* handshake_client) {
+  content::BrowserContext* context = frame->GetBrowserContext();
+  // 1. The product's proxy takes over the network's factory.
+  zelko::ZelkoWebSocketProxy* proxy = zelko::ZelkoWebSocketProxy::StartWebSocketProxy(
+      zelko::ZelkoProxyRegistry::GetOrCreate(context), context, frame->GetFrameTreeNodeId(),
+      frame->GetLastCommittedOrigin(), std::move(factory), url, site_for_cookies, user_agent,
+      handshake_client, RequestSourcesOfContext::Get(context));
+  // 2. A platform interceptor runs first and hands the connection on to the
+  // product's proxy.
+  if (DurezeviContentBrowserClient::WillInterceptWebSocket(frame)) {
+    DurezeviContentBrowserClient::CreateWebSocket(frame, proxy->TakeWebSocketFactory(), url,
+                                                  site_for_cookies, user_agent, proxy);
+    return;
+  }
+  // 3. Otherwise the product's proxy alone.
+  proxy->Start();
 }
 
 std::unique_ptr<DurezeviBrowserMainParts>

@@ -28,6 +28,13 @@ class ZelkoContentBrowserClient : public DurezeviContentBrowserClient {
       int render_process_id, URLLoaderFactoryType type, const url::Origin& request_initiator,
       std::optional<int64_t> navigation_id, network::URLLoaderFactoryBuilder& factory_builder,
       scoped_refptr<base::SequencedTaskRunner> navigation_response_task_runner) override;
+  // Every frame's WebSockets go through the product's proxy, after any
+  // interceptor of the platform's own.
+  bool WillInterceptWebSocket(content::RenderFrameHost* frame) override;
+  void CreateWebSocket(content::RenderFrameHost* frame, network::WebSocketFactory factory,
+                       const GURL& url, const GURL& site_for_cookies,
+                       const std::optional<std::string>& user_agent,
+                       network::mojom::WebSocketHandshakeClient* handshake_client) override;
 
  protected:
   std::unique_ptr<DurezeviBrowserMainParts> CreateDurezeviBrowserMainParts(

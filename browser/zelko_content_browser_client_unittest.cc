@@ -24,6 +24,7 @@
 #include "components/talvex_shields/browser/ad_block_resource_provider.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "components/talvex_shields/browser/zelko_shields_util.h"
+#include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_contents_observer.h"
@@ -34,12 +35,14 @@
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
+#include "services/network/test/loopback_websocket_server.h"
 
 namespace {
 
 constexpr char kLists[] =
     "||ads.test^\n"
-    "||stub.test^$redirect=noop.js\n";
+    "||stub.test^$redirect=noop.js\n"
+    "/ad-socket$websocket\n";
 constexpr char kResources[] =
     R"([{"name":"noop.js","aliases":[],"kind":{"mime":"application/javascript"},)"
     R"("content":"KGZ1bmN0aW9uKCl7fSkoKTs="}])";
@@ -226,6 +229,66 @@ TEST_F(ZelkoContentBrowserClientTest, EveryPageLoadGoesThroughTheShieldsOfTheTab
     expect(c.ad, "ads.test", "/ad.js");
     expect(c.stub, "stub.test", "/tracker.js");
     expect(c.in_frame, "ads.test", "/in-frame.gif");
+    tab.reset();
+  }
+}
+
+// Hears how a frame's WebSocket handshake ended.
+class Requester : public network::mojom::WebSocketHandshakeClient {
+ public:
+  void OnOpeningHandshakeStarted(const network::mojom::WebSocketHandshakeRequest&) override {}
+  void OnFailure(const std::string&, int net_error, int) override {
+    error = net_error;
+    run_loop.Quit();
+  }
+  void OnConnectionEstablished(std::unique_ptr<network::WebSocketConnection> socket,
+                               const network::mojom::WebSocketHandshakeResponse&) override {
+    connection = std::move(socket);
+    run_loop.Quit();
+  }
+  std::optional<int> error;
+  std::unique_ptr<network::WebSocketConnection> connection;
+  base::RunLoop run_loop;
+};
+
+TEST_F(ZelkoContentBrowserClientTest, FrameWebSocketsGoThroughTheShieldsOfTheTabsSite) {
+  network::test::LoopbackWebSocketServer websockets;
+  ASSERT_TRUE(websockets.Start());
+  const GURL page = server_.GetURL("site.test", "/");
+  struct Case {
+    const char* name;
+    bool shields_up;
+    const char* path;
+    bool opens;
+  } cases[] = {
+      {"a listed socket is refused", true, "/ad-socket", false},
+      {"another socket opens", true, "/chat", true},
+      {"with shields down for the site the listed socket opens", false, "/ad-socket", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zelko_shields::SetZelkoShieldsEnabled(map(), c.shields_up, page);
+    std::unique_ptr<content::WebContents> tab =
+        content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+    StopWaiter waiter(tab.get());
+    tab->GetController().LoadURL(page);
+    waiter.run_loop.Run();
+
+    const size_t handshakes_before = websockets.handshakes().size();
+    Requester requester;
+    tab->GetPrimaryMainFrame()->CreateWebSocket(websockets.GetURL(c.path), "Tester/1",
+                                                &requester);
+    requester.run_loop.Run();
+    if (c.opens) {
+      EXPECT_FALSE(requester.error);
+      EXPECT_TRUE(requester.connection);
+      ASSERT_EQ(handshakes_before + 1, websockets.handshakes().size());
+      EXPECT_EQ("Tester/1", websockets.handshakes().back().at("user-agent"));
+    } else {
+      EXPECT_EQ(net::ERR_BLOCKED_BY_CLIENT, requester.error);
+      EXPECT_EQ(handshakes_before, websockets.handshakes().size());
+    }
+    requester.connection.reset();
     tab.reset();
   }
 }

@@ -11,7 +11,10 @@
 #include <memory>
 #include <optional>
 
+#include <string>
+
 #include "base/memory/scoped_refptr.h"
+#include "services/network/public/cpp/websocket.h"
 
 namespace base {
 class SequencedTaskRunner;
@@ -61,6 +64,18 @@ class ContentBrowserClient {
       URLLoaderFactoryType type, const url::Origin& request_initiator,
       std::optional<int64_t> navigation_id, network::URLLoaderFactoryBuilder& factory_builder,
       scoped_refptr<base::SequencedTaskRunner> navigation_response_task_runner) {}
+
+  // True when the embedder wants to see the WebSockets `frame` opens: they
+  // then go through CreateWebSocket() instead of straight to the network.
+  virtual bool WillInterceptWebSocket(RenderFrameHost* frame) { return false; }
+  // Opens the WebSocket a frame asked for, through `factory` (the network's)
+  // when the embedder is done with it; `handshake_client` is the frame's and
+  // outlives the handshake. Called only after WillInterceptWebSocket() said
+  // yes.
+  virtual void CreateWebSocket(RenderFrameHost* frame, network::WebSocketFactory factory,
+                               const GURL& url, const GURL& site_for_cookies,
+                               const std::optional<std::string>& user_agent,
+                               network::mojom::WebSocketHandshakeClient* handshake_client) {}
 };
 
 }  // namespace content

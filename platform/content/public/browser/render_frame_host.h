@@ -3,6 +3,12 @@
 #ifndef CONTENT_PUBLIC_BROWSER_RENDER_FRAME_HOST_H_
 #define CONTENT_PUBLIC_BROWSER_RENDER_FRAME_HOST_H_
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/network/public/cpp/websocket.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
@@ -36,6 +42,13 @@ class RenderFrameHost {
   // The content layer's navigation commits a document.
   void DidCommitNavigation(const GURL& url);
 
+  // Opens a WebSocket for the frame's document, through the content
+  // browser client when it intercepts the frame's WebSockets, else straight
+  // through the network (the handshake then lives as long as the frame).
+  // `handshake_client` must outlive the frame.
+  void CreateWebSocket(const GURL& url, const std::optional<std::string>& user_agent,
+                       network::mojom::WebSocketHandshakeClient* handshake_client);
+
  private:
   WebContents* const web_contents_;
   RenderFrameHost* const parent_;
@@ -43,6 +56,7 @@ class RenderFrameHost {
   const int process_id_;
   GURL last_committed_url_;
   url::Origin last_committed_origin_;
+  std::vector<std::unique_ptr<network::WebSocketHandshake>> websocket_handshakes_;
 };
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include "base/logging.h"
 #include "base/strings/string_split.h"
 #include "content/public/common/content_switches.h"
+#include "services/network/loopback_websocket.h"
 #include "services/network/network_url_loader_factory.h"
 #include "url/gurl.h"
 
@@ -51,6 +52,10 @@ StoragePartition::GetURLLoaderFactoryForBrowserProcess() {
     factory_ = network::NetworkURLLoaderFactory::Create(options);
   }
   return factory_;
+}
+
+network::WebSocketFactory StoragePartition::CreateWebSocketFactory() {
+  return network::LoopbackWebSocketFactory();
 }
 
 void StoragePartition::AddHostResolverRule(const std::string& host,

@@ -17,6 +17,7 @@
 
 #include "base/memory/scoped_refptr.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
+#include "services/network/public/cpp/websocket.h"
 
 namespace content {
 
@@ -29,6 +30,9 @@ class StoragePartition {
 
   // The network service's factory, made on first use.
   scoped_refptr<network::SharedURLLoaderFactory> GetURLLoaderFactoryForBrowserProcess();
+
+  // Opens a WebSocket to the loopback interface (ws:// only).
+  network::WebSocketFactory CreateWebSocketFactory();
 
   // From now on `host` resolves to `ip_literal`. Factories handed out earlier
   // keep the rules they had.

@@ -9,6 +9,10 @@
 #include "base/location.h"
 #include "base/task/sequenced_task_runner.h"
 #include "content/browser/renderer_host/frame_loader.h"
+#include "content/public/browser/browser_context.h"
+#include "content/public/browser/content_browser_client.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/common/content_client.h"
 #include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents_observer.h"
@@ -50,6 +54,31 @@ BrowserContext* RenderFrameHost::GetBrowserContext() const {
 void RenderFrameHost::DidCommitNavigation(const GURL& url) {
   last_committed_url_ = url;
   last_committed_origin_ = url::Origin::Create(url);
+}
+
+void RenderFrameHost::CreateWebSocket(
+    const GURL& url, const std::optional<std::string>& user_agent,
+    network::mojom::WebSocketHandshakeClient* handshake_client) {
+  network::WebSocketFactory factory =
+      GetBrowserContext()->GetDefaultStoragePartition()->CreateWebSocketFactory();
+  // The page's top-level site.
+  RenderFrameHost* top = this;
+  while (top->GetParent()) {
+    top = top->GetParent();
+  }
+  ContentClient* content_client = GetContentClient();
+  ContentBrowserClient* client = content_client ? content_client->browser() : nullptr;
+  if (client && client->WillInterceptWebSocket(this)) {
+    client->CreateWebSocket(this, std::move(factory), url, top->GetLastCommittedURL(),
+                            user_agent, handshake_client);
+    return;
+  }
+  std::vector<network::mojom::HttpHeader> headers;
+  if (user_agent) {
+    headers.push_back({"User-Agent", *user_agent});
+  }
+  websocket_handshakes_.push_back(
+      std::move(factory).Run(url, std::move(headers), handshake_client, nullptr, nullptr));
 }
 
 // NavigationController

@@ -26,6 +26,7 @@
 #include "net/test/embedded_test_server/http_response.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/url_loader_factory_builder.h"
+#include "services/network/test/loopback_websocket_server.h"
 
 namespace content {
 namespace {
@@ -257,6 +258,66 @@ TEST_F(WebContentsTest, ANewNavigationReplacesTheLoadsOfTheLastOne) {
   EXPECT_EQ(server_.GetURL("site.test", "/frame.html"), tab->GetLastCommittedURL());
   EXPECT_FALSE(observer.loads.count(server_.GetURL("site.test", "/s.css")));
   EXPECT_TRUE(observer.loads.count(server_.GetURL("site.test", "/inner.png")));
+}
+
+// Sees every WebSocket of a frame and opens it itself.
+class WebSocketClient : public InterposingClient {
+ public:
+  bool WillInterceptWebSocket(RenderFrameHost* frame) override { return intercept; }
+  void CreateWebSocket(RenderFrameHost* frame, network::WebSocketFactory factory, const GURL& url,
+                       const GURL& site_for_cookies, const std::optional<std::string>& user_agent,
+                       network::mojom::WebSocketHandshakeClient* handshake_client) override {
+    seen.push_back(url.path() + " from " + site_for_cookies.host() + " as " +
+                   user_agent.value_or(""));
+    handshakes.push_back(
+        std::move(factory).Run(url, {}, handshake_client, nullptr, nullptr));
+  }
+  bool intercept = false;
+  std::vector<std::string> seen;
+  std::vector<std::unique_ptr<network::WebSocketHandshake>> handshakes;
+};
+
+class Requester : public network::mojom::WebSocketHandshakeClient {
+ public:
+  void OnOpeningHandshakeStarted(const network::mojom::WebSocketHandshakeRequest&) override {}
+  void OnFailure(const std::string&, int net_error, int) override {
+    error = net_error;
+    run_loop.Quit();
+  }
+  void OnConnectionEstablished(std::unique_ptr<network::WebSocketConnection> socket,
+                               const network::mojom::WebSocketHandshakeResponse&) override {
+    connection = std::move(socket);
+    run_loop.Quit();
+  }
+  std::optional<int> error;
+  std::unique_ptr<network::WebSocketConnection> connection;
+  base::RunLoop run_loop;
+};
+
+TEST_F(WebContentsTest, FrameWebSocketsGoThroughTheClientOnlyWhenItIntercepts) {
+  WebSocketClient websocket_client;
+  SetBrowserClientForTesting(&websocket_client);
+  network::test::LoopbackWebSocketServer websockets;
+  ASSERT_TRUE(websockets.Start());
+  std::unique_ptr<WebContents> tab = WebContents::Create(WebContents::CreateParams(&context_));
+  LoadObserver observer(tab.get());
+  tab->GetController().LoadURL(server_.GetURL("site.test", "/frame.html"));
+  observer.run_loop.Run();
+
+  for (bool intercept : {false, true}) {
+    websocket_client.intercept = intercept;
+    Requester requester;
+    tab->GetPrimaryMainFrame()->CreateWebSocket(websockets.GetURL("/chat"), "Tester/3",
+                                                &requester);
+    requester.run_loop.Run();
+    EXPECT_TRUE(requester.connection) << intercept;
+    EXPECT_EQ(intercept ? 1u : 0u, websocket_client.seen.size());
+  }
+  EXPECT_EQ("/chat from site.test as Tester/3", websocket_client.seen[0]);
+  // Without the client the frame sent the user agent itself.
+  EXPECT_EQ("Tester/3", websockets.handshakes().at(0).at("user-agent"));
+  tab.reset();
+  SetBrowserClientForTesting(&client_);
 }
 
 }  // namespace
