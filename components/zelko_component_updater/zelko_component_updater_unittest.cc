@@ -639,6 +639,18 @@ TEST_F(ZelkoComponentUpdaterTest, RefusedPlatformComponentsAreNeverRegistered) {
   EXPECT_TRUE(base::IsDirectoryEmpty(components_root_));
 }
 
+// The installed-version scan runs on the pool; a service destroyed before its
+// answer comes back must not be touched by it.
+TEST_F(ZelkoComponentUpdaterTest, ServiceGoneBeforeRegistrationFinishesIsLeftAlone) {
+  bool ran = false;
+  base::MakeRefCounted<component_updater::ComponentInstaller>(
+      std::make_unique<PlatformPolicy>(Sha256("a platform component")))
+      ->Register(cus_.get(), base::BindLambdaForTesting([&] { ran = true; }));
+  DestroyService();
+  task_environment_.RunUntilIdle();
+  EXPECT_FALSE(ran);
+}
+
 TEST_F(ZelkoComponentUpdaterTest, OnDemandUpdateWithAnUnknownIdUpdatesNothing) {
   auto product = ProductKeys(1);
   RegisterComponent(cus_.get(), "product", product[0].second, base::DoNothing(),

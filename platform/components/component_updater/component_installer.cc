@@ -80,7 +80,7 @@ void ComponentInstaller::Register(ComponentUpdateService* cus, base::OnceClosure
   main_runner_ = base::SequencedTaskRunner::GetCurrentDefault();
   blocking_runner_->PostTaskAndReplyWithResult(
       FROM_HERE, base::BindOnce(&ComponentInstaller::FindInstalledVersion, base::WrapRefCounted(this)),
-      base::BindOnce(&ComponentInstaller::FinishRegistration, base::WrapRefCounted(this), cus, std::move(callback)));
+      base::BindOnce(&ComponentInstaller::FinishRegistration, base::WrapRefCounted(this), cus->AsWeakPtr(), std::move(callback)));
 }
 
 std::optional<base::FilePath> ComponentInstaller::GetInstallRoot() const {
@@ -135,9 +135,13 @@ std::optional<ComponentInstaller::Installed> ComponentInstaller::FindInstalledVe
   return best;
 }
 
-void ComponentInstaller::FinishRegistration(ComponentUpdateService* cus,
+void ComponentInstaller::FinishRegistration(base::WeakPtr<ComponentUpdateService> cus,
                                             base::OnceClosure callback,
                                             std::optional<Installed> installed) {
+  if (!cus) {
+    VLOG(1) << "component update service gone before registration finished";
+    return;
+  }
   if (installed) {
     ComponentReady(installed->version, installed->dir, std::move(installed->manifest));
   }

@@ -14,6 +14,7 @@
 #include "base/files/file_path.h"
 #include "base/functional/callback.h"
 #include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/values.h"
 #include "base/version.h"
@@ -83,7 +84,7 @@ class ComponentInstaller : public update_client::CrxInstaller {
   ~ComponentInstaller() override;
 
   std::optional<Installed> FindInstalledVersion();
-  void FinishRegistration(ComponentUpdateService* cus, base::OnceClosure callback,
+  void FinishRegistration(base::WeakPtr<ComponentUpdateService> cus, base::OnceClosure callback,
                           std::optional<Installed> installed);
   void ComponentReady(base::Version version, base::FilePath dir, base::Value::Dict manifest);
   update_client::CrxInstaller::Result InstallHelper(const base::FilePath& unpack_path,

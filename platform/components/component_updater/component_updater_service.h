@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
 #include "components/update_client/update_client.h"
 
 namespace update_client {
@@ -48,6 +49,13 @@ class ComponentUpdateService {
   virtual bool GetComponentDetails(const std::string& id,
                                    update_client::CrxUpdateItem* item) const = 0;
   virtual OnDemandUpdater& GetOnDemandUpdater() = 0;
+
+  // Registration finishes on a later turn; it holds the service only weakly
+  // so that a service destroyed in between is not touched.
+  base::WeakPtr<ComponentUpdateService> AsWeakPtr() { return weak_factory_.GetWeakPtr(); }
+
+ private:
+  base::WeakPtrFactory<ComponentUpdateService> weak_factory_{this};
 };
 
 // Checks InitialDelay() after construction, then every NextCheckDelay().
