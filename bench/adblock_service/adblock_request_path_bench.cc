@@ -5,6 +5,11 @@
 //   BM_HookChain      a request record built, the before-URL-request chain
 //                     run with the ad-block hook, the check posted to the
 //                     service's sequence and the completion delivered.
+//   BM_StartTransactionChain
+//                     a record built and the before-start-transaction chain
+//                     run on the request's headers (referrer cap, privacy
+//                     signal, services key, reduced languages in standard
+//                     mode), the completion delivered.
 // The difference to BM_EngineCheck is the cost the request path adds.
 // Not a test: the test command builds it and never runs it.
 #include <benchmark/benchmark.h>
@@ -19,7 +24,10 @@
 #include "bench/adblock/request_corpus.h"
 #include "browser/net/talvex_ad_block_tp_network_delegate_helper.h"
 #include "browser/net/zelko_request_handler.h"
+#include "browser/net/zelko_reduce_language_network_delegate_helper.h"
 #include "browser/net/zelko_request_info.h"
+#include "components/prefs/testing_pref_service.h"
+#include "net/http/http_request_headers.h"
 #include "components/talvex_shields/browser/ad_block_engine.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "services/network/public/cpp/resource_request.h"
@@ -158,6 +166,52 @@ void BM_HookChain(benchmark::State& state) {
   zelko::SetAdBlockHookDelegate(nullptr);
 }
 BENCHMARK(BM_HookChain);
+
+// Shields up with standard fingerprinting protection everywhere.
+class StandardShields : public zelko::ShieldsSiteSettingsReader {
+ public:
+  bool GetShieldsEnabled(const GURL&) const override { return true; }
+  bool AreAdsAllowed(const GURL&) const override { return false; }
+  bool IsCosmeticFilteringBlocking(const GURL&) const override { return false; }
+  bool AreReferrersAllowed(const GURL&) const override { return false; }
+  int GetFingerprintingControlType(const GURL&) const override { return 3; }
+};
+
+void BM_StartTransactionChain(benchmark::State& state) {
+  const Fixture* fixture = GetFixture();
+  if (!fixture) {
+    state.SkipWithError("filter lists not installed");
+    return;
+  }
+  base::test::TaskEnvironment env;
+  TestingPrefServiceSimple prefs;
+  prefs.registry()->RegisterBooleanPref(zelko::kReduceLanguagePref, true);
+  prefs.registry()->RegisterStringPref(zelko::kAcceptLanguagesPref, "de-DE,en-US,en");
+  StandardShields shields;
+  zelko::RequestContextSources sources;
+  sources.prefs = &prefs;
+  sources.shields_settings = &shields;
+  sources.session_tokens = zelko::SessionTokenPair{1, 2};
+  zelko::ZelkoRequestHandler handler;
+  handler.BuildHookChains();
+  size_t i = 0;
+  uint64_t id = 0;
+  for (auto _ : state) {
+    const Request& r = fixture->requests[i++ % fixture->requests.size()];
+    network::ResourceRequest request;
+    request.url = r.url;
+    request.resource_type = r.resource_type;
+    request.request_initiator = url::Origin::Create(r.source);
+    auto ctx = zelko::ZelkoRequestInfo::FromRequest(request, 1, ++id, nullptr, nullptr, sources);
+    int result = 0;
+    handler.OnBeforeStartTransaction(
+        ctx, base::BindOnce([](int* out, int r) { *out = r; }, &result), &request.headers);
+    base::RunLoop().RunUntilIdle();
+    handler.OnURLRequestDestroyed(ctx);
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(BM_StartTransactionChain);
 
 }  // namespace
 

@@ -1,6 +1,9 @@
 #include "browser/net/zelko_reduce_language_network_delegate_helper.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 #include "base/feature_list.h"
@@ -32,6 +35,42 @@ const SessionTokenPair& ProcessSessionTokens() {
   static const SessionTokenPair* const kTokens =
       new SessionTokenPair{base::RandUint64(), base::RandUint64()};
   return *kTokens;
+}
+
+// The suffix index of a site: the first output of its seeded generator
+// modulo the number of suffixes, nothing when the site has no registrable
+// domain. Seeding costs a keyed digest, and the answer is the same for
+// every request of the site during the run: recent answers are kept. UI
+// thread only.
+std::optional<size_t> SuffixIndexForSite(const SessionTokenPair& tokens, const GURL& site,
+                                         bool off_the_record) {
+  struct Key {
+    uint64_t first;
+    uint64_t second;
+    bool off_the_record;
+    std::string host;
+    bool operator<(const Key& other) const {
+      return std::tie(first, second, off_the_record, host) <
+             std::tie(other.first, other.second, other.off_the_record, other.host);
+    }
+  };
+  constexpr size_t kMaxEntries = 256;
+  thread_local std::map<Key, std::optional<size_t>> cache;
+  Key key{tokens.first, tokens.second, off_the_record, std::string(site.host_piece())};
+  if (auto it = cache.find(key); it != cache.end()) {
+    return it->second;
+  }
+  std::optional<size_t> index;
+  zelko_shields::FarblingPRNG generator;
+  if (zelko_shields::SeedFarblingGeneratorForUrl(tokens.first, tokens.second, site,
+                                                 off_the_record, &generator)) {
+    index = static_cast<size_t>(generator() % std::size(kQualitySuffixes));
+  }
+  if (cache.size() >= kMaxEntries) {
+    cache.clear();
+  }
+  cache.emplace(std::move(key), index);
+  return index;
 }
 
 }  // namespace
@@ -82,10 +121,9 @@ int OnBeforeStartTransaction_ReduceLanguage(net::HttpRequestHeaders* headers,
     value = FirstLanguageWithBase(ReadStringPref(sources.prefs, kAcceptLanguagesPref));
     const SessionTokenPair& tokens =
         sources.session_tokens ? *sources.session_tokens : ProcessSessionTokens();
-    zelko_shields::FarblingPRNG generator;
-    if (zelko_shields::SeedFarblingGeneratorForUrl(tokens.first, tokens.second, site,
-                                                   sources.off_the_record, &generator)) {
-      value += kQualitySuffixes[generator() % std::size(kQualitySuffixes)];
+    if (std::optional<size_t> index =
+            SuffixIndexForSite(tokens, site, sources.off_the_record)) {
+      value += kQualitySuffixes[*index];
     }
   }
   headers->SetHeader(kAcceptLanguageHeader, value);

@@ -7,6 +7,7 @@
 #include "base/test/scoped_feature_list.h"
 #include "browser/net/global_privacy_control_network_delegate_helper.h"
 #include "browser/net/zelko_network_features.h"
+#include "components/talvex_shields/browser/farbling_generator.h"
 #include "components/prefs/testing_pref_service.h"
 #include "gtest/gtest.h"
 #include "net/base/net_errors.h"
@@ -71,6 +72,19 @@ TEST_F(ZelkoReduceLanguageTest, StandardSendsTheFirstLanguageWithAStableSuffixPe
   ASSERT_GT(first->size(), 8u);
   EXPECT_EQ(first->substr(0, 8), "de-DE,de");
   EXPECT_TRUE(suffixes.count(first->substr(8))) << *first;
+  // The suffix is the site generator's first output, regular token first.
+  for (bool off_the_record : {false, true}) {
+    sources_.off_the_record = off_the_record;
+    zelko_shields::FarblingPRNG generator;
+    ASSERT_TRUE(zelko_shields::SeedFarblingGeneratorForUrl(0x1234, 0x5678, GURL("https://site.test/"),
+                                                           off_the_record, &generator));
+    const std::string expected =
+        std::vector<std::string>(suffixes.begin(), suffixes.end())[generator() % 5];
+    for (int repeat = 0; repeat < 2; ++repeat) {
+      EXPECT_EQ(Run("https://site.test/"), "de-DE,de" + expected) << off_the_record;
+    }
+  }
+  sources_.off_the_record = false;
   // The same site (any page of it) gets the same suffix.
   EXPECT_EQ(Run("https://www.site.test/"), first);
   EXPECT_EQ(Run("https://site.test/"), first);
