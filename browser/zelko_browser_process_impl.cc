@@ -4,10 +4,14 @@
 
 #include "base/command_line.h"
 #include "base/feature_list.h"
+#include "base/debug/dump_without_crashing.h"
+#include "base/logging.h"
 #include "base/functional/bind.h"
+#include "base/mac/mac_util.h"
 #include "base/task/task_traits.h"
 #include "base/task/thread_pool.h"
 #include "browser/common/channel_info.h"
+#include "browser/common/pref_names.h"
 #include "browser/farbling_session_tokens.h"
 #include "browser/net/extra_request_callback.h"
 #include "browser/net/zelko_static_redirect_network_delegate_helper.h"
@@ -105,6 +109,17 @@ void ZelkoBrowserProcessImpl::Init() {
       base::BindRepeating(&ZelkoBrowserProcessImpl::OnThemeTypeChanged,
                           base::Unretained(this)));
   OnThemeTypeChanged();
+  // The unsupported-system warning only concerns releases before macOS 11; a
+  // choice to silence it made there must not hide a later warning.
+  if (base::mac::MacOSVersion() >= 110000) {
+    if (local_state()->FindPreference(prefs::kSuppressUnsupportedOSWarning)) {
+      local_state()->ClearPref(prefs::kSuppressUnsupportedOSWarning);
+    } else {
+      // Not reached with the platform's registrations; report it, go on.
+      LOG(ERROR) << prefs::kSuppressUnsupportedOSWarning << " is not registered";
+      base::debug::DumpWithoutCrashing();
+    }
+  }
 }
 
 void ZelkoBrowserProcessImpl::OnThemeTypeChanged() {

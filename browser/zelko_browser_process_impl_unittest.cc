@@ -40,6 +40,8 @@
 #include "content/public/browser/child_process_security_policy.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "durezevi_src/browser/prefs/talvex_browser_prefs.h"
+#include "base/mac/mac_util.h"
+#include "browser/common/pref_names.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -223,6 +225,27 @@ TEST_F(ZelkoBrowserProcessServicesTest, InitRegistersIpfsAndRewritesTheBrowsersO
   // Gone with the browser process.
   EXPECT_FALSE(durezevi::HasExtraRequestCallback());
   EXPECT_EQ(download.url, durezevi::ApplyExtraRequestCallback(download).url);
+}
+
+TEST_F(ZelkoBrowserProcessServicesTest, InitClearsTheUnsupportedSystemWarningFromMacOS11) {
+  struct Case {
+    int version;
+    bool cleared;
+  } cases[] = {{101507, false}, {110000, true}, {140201, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    base::mac::ScopedMacOSVersionForTesting version(c.version);
+    startup_data_.emplace(StartupData::CreateForUserDataDir(user_data_.GetPath()));
+    startup_data()->local_state->SetBoolean(prefs::kSuppressUnsupportedOSWarning, true);
+    {
+      ZelkoBrowserProcessImpl process(startup_data());
+      process.Init();
+      EXPECT_EQ(c.cleared,
+                !process.local_state()->HasPrefPath(prefs::kSuppressUnsupportedOSWarning));
+      process.StartTearDown();
+      env_.RunUntilIdle();
+    }
+  }
 }
 
 TEST_F(ZelkoBrowserProcessServicesTest, StartServicesMakesTheNetworkTimeTracker) {
