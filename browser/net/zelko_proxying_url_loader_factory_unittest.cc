@@ -66,12 +66,14 @@ class ProxyingFactoryTest : public testing::Test {
     task_environment_.RunUntilIdle();
 
     server_.RegisterRequestHandler(base::BindRepeating(
-        [](std::mutex* lock, std::vector<GURL>* seen,
+        [](std::mutex* lock, std::vector<GURL>* seen, std::vector<std::string>* gpc,
            const net::test_server::HttpRequest& request)
             -> std::unique_ptr<net::test_server::HttpResponse> {
           {
             std::lock_guard<std::mutex> hold(*lock);
             seen->push_back(request.GetURL());
+            auto it = request.headers.find("Sec-GPC");
+            gpc->push_back(it == request.headers.end() ? "" : it->second);
           }
           auto response = std::make_unique<net::test_server::BasicHttpResponse>();
           if (request.relative_url == "/hop") {
@@ -85,7 +87,7 @@ class ProxyingFactoryTest : public testing::Test {
           response->set_content("served " + request.relative_url);
           return response;
         },
-        &seen_lock_, &seen_));
+        &seen_lock_, &seen_, &gpc_));
     EXPECT_TRUE(server_.Start());
 
     network::NetworkURLLoaderFactory::Options options;
@@ -164,6 +166,8 @@ class ProxyingFactoryTest : public testing::Test {
   Settings settings_;
   std::mutex seen_lock_;
   std::vector<GURL> seen_;
+  // The "Sec-GPC" value of each request the server saw.
+  std::vector<std::string> gpc_;
   net::test_server::EmbeddedTestServer server_;
   scoped_refptr<network::NetworkURLLoaderFactory> network_;
   ZelkoRequestHandler handler_;
@@ -175,6 +179,23 @@ TEST_F(ProxyingFactoryTest, AllowedRequestReachesTheServer) {
   EXPECT_EQ(outcome.net_error, net::OK);
   EXPECT_EQ(outcome.body, "served /lib.js");
   EXPECT_EQ(SeenCount(), 1u);
+}
+
+TEST_F(ProxyingFactoryTest, RequestsCarryThePrivacySignal) {
+  EXPECT_EQ(Load("clean.test", "/lib.js").body, "served /lib.js");
+  std::lock_guard<std::mutex> hold(seen_lock_);
+  EXPECT_EQ(gpc_, std::vector<std::string>{"1"});
+}
+
+TEST_F(ProxyingFactoryTest, StaticRedirectsLeaveThePlatformVendorsHosts) {
+  // Redirected by our own 307 before the network is asked; the upstream's
+  // host is not on loopback, so the load ends there.
+  Outcome outcome = Load("clients4.rozido.com", "/check?x=1");
+  EXPECT_EQ(outcome.redirect_codes, std::vector<int>{307});
+  EXPECT_EQ(outcome.final_url.host(), "clients.talvex.com");
+  EXPECT_EQ(outcome.final_url.scheme(), "https");
+  EXPECT_NE(outcome.net_error, net::OK);
+  EXPECT_EQ(SeenCount(), 0u);
 }
 
 TEST_F(ProxyingFactoryTest, BlockedRequestFailsWithoutReachingTheServer) {

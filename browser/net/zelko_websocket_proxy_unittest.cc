@@ -7,6 +7,9 @@
 
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
+#include "base/task/thread_pool.h"
+#include "browser/net/talvex_ad_block_tp_network_delegate_helper.h"
+#include "components/talvex_shields/browser/ad_block_service.h"
 #include "base/test/task_environment.h"
 #include "browser/net/zelko_proxy_registry.h"
 #include "browser/net/zelko_request_handler.h"
@@ -263,6 +266,75 @@ TEST_F(ZelkoWebSocketProxyTest, ContextGoneWhileTheNetworkWaitsAnswersAborted) {
   handle.reset();  // The interceptor's handle outlives nothing here.
   registry_.reset();
   EXPECT_EQ(network_answer, net::ERR_ABORTED);
+}
+
+class ServiceDelegate : public AdBlockHookDelegate {
+ public:
+  explicit ServiceDelegate(talvex_shields::AdBlockService* service) : service_(service) {}
+  talvex_shields::AdBlockService* GetAdBlockService() override { return service_; }
+  CnameResolver* GetCnameResolver(const ZelkoRequestInfo&) override { return nullptr; }
+  bool MayUncloak(const ZelkoRequestInfo&) override { return false; }
+  void ReportBlockedResource(const GURL& url, int) override { blocked.push_back(url); }
+
+  std::vector<GURL> blocked;
+
+ private:
+  talvex_shields::AdBlockService* service_;
+};
+
+class Shields : public ShieldsSiteSettingsReader {
+ public:
+  bool GetShieldsEnabled(const GURL&) const override { return shields_up; }
+  bool AreAdsAllowed(const GURL&) const override { return false; }
+  bool IsCosmeticFilteringBlocking(const GURL&) const override { return false; }
+  bool AreReferrersAllowed(const GURL&) const override { return false; }
+  bool shields_up = true;
+};
+
+// The product's own chains with the lists of the ad-block service.
+TEST_F(ZelkoWebSocketProxyTest, TheListsDecideWhichWebSocketsOpen) {
+  talvex_shields::AdBlockService service(
+      base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()}));
+  service.SetFilterListText(true, "||tracker.localhost^$websocket\n");
+  env_.RunUntilIdle();
+  ServiceDelegate delegate(&service);
+  SetAdBlockHookDelegate(&delegate);
+  Shields shields;
+  sources_.shields_settings = &shields;
+  const std::string port = server_.GetURL("/").port();
+  const GURL tracker("ws://tracker.localhost:" + port + "/feed");
+  const GURL chat("ws://chat.localhost:" + port + "/chat");
+
+  auto open = [&](const GURL& url, Requester* requester) {
+    ZelkoWebSocketProxy::StartWebSocketProxy(
+        registry_.get(), nullptr, 3, url::Origin::Create(GURL("https://page.test/")),
+        CountingFactory(), url, GURL("https://page.test/"), std::nullopt, requester, sources_)
+        ->Start();
+    requester->Wait();
+  };
+
+  Requester blocked;
+  open(tracker, &blocked);
+  EXPECT_EQ(blocked.failure, net::ERR_BLOCKED_BY_CLIENT);
+  EXPECT_EQ(factory_runs_, 0);
+  EXPECT_EQ(delegate.blocked, std::vector<GURL>{tracker});
+
+  Requester allowed;
+  open(chat, &allowed);
+  ASSERT_TRUE(allowed.connection) << allowed.failure.value_or(0);
+  allowed.connection->SendMessage(network::mojom::WebSocketMessageType::kText, "hi");
+  allowed.Wait();
+  EXPECT_EQ(allowed.messages, std::vector<std::string>{"hi"});
+
+  // With shields down the same WebSocket opens.
+  shields.shields_up = false;
+  Requester shields_down;
+  open(tracker, &shields_down);
+  EXPECT_TRUE(shields_down.connection) << shields_down.failure.value_or(0);
+  EXPECT_EQ(server_.handshakes().size(), 2u);
+
+  SetAdBlockHookDelegate(nullptr);
+  env_.RunUntilIdle();
 }
 
 }  // namespace
