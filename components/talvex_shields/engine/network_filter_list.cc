@@ -361,15 +361,16 @@ StoredBuckets::~StoredBuckets() = default;
 void StoredBuckets::ReserveBuckets(size_t buckets) { runs_.reserve(buckets); }
 
 void StoredBuckets::StartBucket(uint64_t key) {
-  const uint32_t block = blocks_.empty() ? 0 : static_cast<uint32_t>(blocks_.size() - 1);
-  const uint32_t begin = blocks_.empty() ? 0 : static_cast<uint32_t>(blocks_.back().size());
-  runs_.push_back({key, block, begin, 0});
+  // Every run names an existing block, an empty bucket included.
+  if (blocks_.empty()) blocks_.emplace_back().reserve(kBlockFilters);
+  runs_.push_back({key, static_cast<uint32_t>(blocks_.size() - 1),
+                   static_cast<uint32_t>(blocks_.back().size()), 0});
 }
 
 NetworkFilter& StoredBuckets::AppendFilter() {
   CHECK(!runs_.empty());
   Run& run = runs_.back();
-  if (blocks_.empty() || blocks_.back().size() == blocks_.back().capacity()) {
+  if (blocks_.back().size() == blocks_.back().capacity()) {
     // A new block; the open bucket's filters so far move along so that the
     // bucket stays one run.
     std::vector<NetworkFilter> block;

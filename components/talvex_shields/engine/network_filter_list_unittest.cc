@@ -101,6 +101,26 @@ TEST(StoredBucketsTest, LaterBucketReplacesARepeatedKey) {
   EXPECT_EQ(again.size(), 2u);
 }
 
+// A bucket with no filters, first or after a full block, is a valid run.
+TEST(StoredBucketsTest, EmptyBuckets) {
+  StoredBuckets stored;
+  stored.StartBucket(1);
+  for (uint64_t key = 2; key < 2 + 1024; ++key) {
+    stored.StartBucket(key);
+    stored.AppendFilter() = FilterWithId(key);
+  }
+  stored.StartBucket(9999);  // The block is full here.
+  stored.StartBucket(10000);
+  stored.AppendFilter() = FilterWithId(10000);
+  EXPECT_TRUE(stored.filters(0).empty());
+  EXPECT_TRUE(stored.filters(1025).empty());
+  EXPECT_EQ(IdsOf(stored.filters(1026)), std::vector<uint64_t>{10000});
+  const NetworkFilterList list = NetworkFilterList::FromStoredBuckets(std::move(stored));
+  EXPECT_EQ(list.bucket_count(), 1027u);
+  EXPECT_TRUE(list.BucketForTesting(1).empty());
+  EXPECT_EQ(VisitedIds(list).size(), 1025u);
+}
+
 // A filter held by two buckets is one filter of the list.
 TEST(NetworkFilterListTest, SharedFilterIsOwnedOnce) {
   auto shared = std::make_shared<NetworkFilter>(FilterWithId(1));

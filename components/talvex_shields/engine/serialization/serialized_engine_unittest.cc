@@ -419,6 +419,22 @@ TEST(SerializedEngineTest, NetworkFilterValues) {
   EXPECT_EQ(std::get<NetworkFilter>(extra_result), ExampleFilter());
 }
 
+// A key with an empty sequence of filters is a bucket with none, and the
+// list built from it answers for that key with nothing.
+TEST(SerializedEngineTest, EmptyBucketIsReadAndListed) {
+  SerializedEngineReadResult result =
+      read_serialized_engine(TopArray({{0, {0x91, 0x81, 0x07, 0x90}}}));
+  DeserializeFormat* format = std::get_if<DeserializeFormat>(&result);
+  ASSERT_TRUE(format);
+  ASSERT_EQ(format->lists[0].size(), 1u);
+  EXPECT_EQ(format->lists[0].key(0), 7u);
+  EXPECT_TRUE(format->lists[0].filters(0).empty());
+  const NetworkFilterList list =
+      NetworkFilterList::FromStoredBuckets(std::move(format->lists[0]));
+  EXPECT_EQ(list.bucket_count(), 1u);
+  EXPECT_TRUE(list.BucketForTesting(7).empty());
+}
+
 TEST(SerializedEngineTest, FilterMapKeysAndForms) {
   // Two entries with the key 7: the later bucket is kept.
   Bytes second = kFilterArray;
