@@ -18,6 +18,9 @@
 #include "browser/content_settings/host_content_settings_map_factory.h"
 #include "browser/prefs/browser_prefs.h"
 #include "browser/test/base/testing_profile.h"
+#include "browser/net/zelko_proxy_registry.h"
+#include "browser/net/zelko_request_handler.h"
+#include "browser/net/zelko_request_info.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/zelko_tab_shields_data.h"
 #include "components/talvex_shields/browser/ad_block_filters_provider.h"
@@ -32,9 +35,13 @@
 #include "durezevi_src/browser/prefs/talvex_browser_prefs.h"
 #include "gtest/gtest.h"
 #include "net/base/net_errors.h"
+#include "net/traffic_annotation/network_traffic_annotation.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
+#include "services/network/public/cpp/resource_request.h"
+#include "services/network/public/cpp/simple_url_loader.h"
+#include "services/network/public/cpp/url_loader_factory_builder.h"
 #include "services/network/test/loopback_websocket_server.h"
 
 namespace {
@@ -230,6 +237,50 @@ TEST_F(ZelkoContentBrowserClientTest, EveryPageLoadGoesThroughTheShieldsOfTheTab
     expect(c.stub, "stub.test", "/tracker.js");
     expect(c.in_frame, "ads.test", "/in-frame.gif");
     tab.reset();
+  }
+}
+
+TEST_F(ZelkoContentBrowserClientTest, FactoriesWithoutAFrameAreProxiedUnderFrameZero) {
+  // A factory the platform makes for no frame (a worker's, say).
+  network::URLLoaderFactoryBuilder builder;
+  client_.WillCreateURLLoaderFactory(
+      profile_.get(), nullptr, 7,
+      content::ContentBrowserClient::URLLoaderFactoryType::kDocumentSubResource,
+      url::Origin::Create(GURL("http://site.test/")), std::nullopt, builder, nullptr);
+  EXPECT_FALSE(builder.empty());
+  scoped_refptr<network::SharedURLLoaderFactory> factory = std::move(builder).Finish(
+      profile_->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess());
+
+  std::vector<std::pair<int, GURL>> seen;
+  zelko::ZelkoProxyRegistry::Get(profile_.get())
+      ->GetRequestHandler()
+      ->AppendBeforeURLRequestHook(base::BindRepeating(
+          [](std::vector<std::pair<int, GURL>>* seen, const zelko::HookContinuation&,
+             std::shared_ptr<zelko::ZelkoRequestInfo> ctx) {
+            seen->emplace_back(ctx->frame_tree_node_id, ctx->tab_origin);
+            return static_cast<int>(net::OK);
+          },
+          &seen));
+  for (const char* path : {"/ad.js", "/own.png"}) {
+    auto request = std::make_unique<network::ResourceRequest>();
+    request->url = server_.GetURL(std::string(path) == "/ad.js" ? "ads.test" : "site.test", path);
+    request->resource_type = 3;
+    request->request_initiator = url::Origin::Create(server_.GetURL("site.test", "/"));
+    auto loader =
+        network::SimpleURLLoader::Create(std::move(request), TRAFFIC_ANNOTATION_FOR_TESTS);
+    base::test::TestFuture<std::optional<std::string>> body;
+    loader->DownloadToString(factory.get(), body.GetCallback(), 1024);
+    ASSERT_TRUE(body.Wait());
+    // No tab: the lists still apply (shields up by default for an unknown
+    // site), and the record names frame 0 and no tab.
+    EXPECT_EQ(std::string(path) == "/ad.js" ? net::ERR_BLOCKED_BY_CLIENT : net::OK,
+              loader->NetError())
+        << path;
+  }
+  ASSERT_EQ(2u, seen.size());
+  for (const auto& [frame, tab_origin] : seen) {
+    EXPECT_EQ(0, frame);
+    EXPECT_TRUE(tab_origin.is_empty());
   }
 }
 
