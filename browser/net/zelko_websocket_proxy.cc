@@ -42,11 +42,21 @@ class ZelkoWebSocketProxy::StackedHandle : public network::WebSocketHandshake {
 
 // static
 ZelkoWebSocketProxy* ZelkoWebSocketProxy::StartWebSocketProxy(
+    content::BrowserContext* browser_context, int frame_tree_node_id,
+    const url::Origin& frame_origin, network::WebSocketFactory factory, const GURL& url,
+    const GURL& site_for_cookies, const std::optional<std::string>& user_agent,
+    network::mojom::WebSocketHandshakeClient* handshake_client, RequestContextSources sources) {
+  return StartWebSocketProxy(ZelkoProxyRegistry::GetOrCreate(browser_context), browser_context,
+                             frame_tree_node_id, frame_origin, std::move(factory), url,
+                             site_for_cookies, user_agent, handshake_client, std::move(sources));
+}
+
+// static
+ZelkoWebSocketProxy* ZelkoWebSocketProxy::StartWebSocketProxy(
     ZelkoProxyRegistry* registry, content::BrowserContext* browser_context,
     int frame_tree_node_id, const url::Origin& frame_origin, network::WebSocketFactory factory,
     const GURL& url, const GURL& /*site_for_cookies*/, const std::optional<std::string>& user_agent,
-    network::mojom::WebSocketHandshakeClient* handshake_client,
-    const RequestContextSources& sources) {
+    network::mojom::WebSocketHandshakeClient* handshake_client, RequestContextSources sources) {
   network::ResourceRequest request;
   request.url = url;
   if (user_agent) {
@@ -55,7 +65,7 @@ ZelkoWebSocketProxy* ZelkoWebSocketProxy::StartWebSocketProxy(
   request.request_initiator = frame_origin;
   auto proxy = std::make_unique<ZelkoWebSocketProxy>(
       registry->GetRequestHandler(), browser_context, frame_tree_node_id, std::move(factory),
-      std::move(request), registry->request_id_generator(), handshake_client, sources,
+      std::move(request), registry->request_id_generator(), handshake_client, std::move(sources),
       base::OnceClosure());
   ZelkoWebSocketProxy* raw = proxy.get();
   raw->disconnect_ = base::BindOnce(&RemoveFromRegistry, registry->GetWeakPtr(), raw);
@@ -66,8 +76,8 @@ ZelkoWebSocketProxy::ZelkoWebSocketProxy(
     ZelkoRequestHandler* handler, content::BrowserContext* browser_context,
     int frame_tree_node_id, network::WebSocketFactory factory, network::ResourceRequest request,
     scoped_refptr<RequestNumberCounter> request_id_generator,
-    network::mojom::WebSocketHandshakeClient* handshake_client,
-    const RequestContextSources& sources, base::OnceClosure disconnect)
+    network::mojom::WebSocketHandshakeClient* handshake_client, RequestContextSources sources,
+    base::OnceClosure disconnect)
     : handler_(handler),
       browser_context_(browser_context),
       frame_tree_node_id_(frame_tree_node_id),
@@ -75,7 +85,7 @@ ZelkoWebSocketProxy::ZelkoWebSocketProxy(
       request_(std::move(request)),
       request_id_generator_(std::move(request_id_generator)),
       forwarding_handshake_client_(handshake_client),
-      sources_(&sources),
+      sources_(std::move(sources)),
       disconnect_(std::move(disconnect)) {}
 
 ZelkoWebSocketProxy::~ZelkoWebSocketProxy() {
@@ -129,7 +139,7 @@ std::unique_ptr<network::WebSocketHandshake> ZelkoWebSocketProxy::RunAsStacked(
 
 std::shared_ptr<ZelkoRequestInfo> ZelkoWebSocketProxy::NewRecord() {
   ctx_ = ZelkoRequestInfo::FromRequest(request_, frame_tree_node_id_, request_identifier_,
-                                       browser_context_, ctx_, *sources_);
+                                       browser_context_, ctx_, sources_);
   return ctx_;
 }
 

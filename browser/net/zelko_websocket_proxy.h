@@ -33,25 +33,32 @@ class ZelkoWebSocketProxy : public network::mojom::WebSocketHandshakeClient,
                             public network::mojom::WebSocketAuthenticationHandler,
                             public network::mojom::TrustedHeaderClient {
  public:
-  // Creates the proxy for a frame's WebSocket and hands it to `registry`.
-  // The caller then calls Start() (no other interceptor) or hands
-  // TakeWebSocketFactory() to the interceptor, which runs it when ready.
-  // `handshake_client` (the requester's) and `sources` must outlive the
-  // proxy.
+  // Creates the proxy for a frame's WebSocket and hands it to the browser
+  // context's registry (made on first use). The caller then calls Start()
+  // (no other interceptor) or hands TakeWebSocketFactory() to the
+  // interceptor, which runs it when ready. `handshake_client` (the
+  // requester's) must outlive the proxy; `sources` tell the records about
+  // the tab and the profile, as for the URL loads of the frame.
+  static ZelkoWebSocketProxy* StartWebSocketProxy(
+      content::BrowserContext* browser_context, int frame_tree_node_id,
+      const url::Origin& frame_origin, network::WebSocketFactory factory, const GURL& url,
+      const GURL& site_for_cookies, const std::optional<std::string>& user_agent,
+      network::mojom::WebSocketHandshakeClient* handshake_client, RequestContextSources sources);
+  // The same with a registry of the caller's (tests, contexts without user
+  // data).
   static ZelkoWebSocketProxy* StartWebSocketProxy(
       ZelkoProxyRegistry* registry, content::BrowserContext* browser_context,
       int frame_tree_node_id, const url::Origin& frame_origin,
       network::WebSocketFactory factory, const GURL& url, const GURL& site_for_cookies,
       const std::optional<std::string>& user_agent,
-      network::mojom::WebSocketHandshakeClient* handshake_client,
-      const RequestContextSources& sources);
+      network::mojom::WebSocketHandshakeClient* handshake_client, RequestContextSources sources);
 
   ZelkoWebSocketProxy(ZelkoRequestHandler* handler, content::BrowserContext* browser_context,
                       int frame_tree_node_id, network::WebSocketFactory factory,
                       network::ResourceRequest request,
                       scoped_refptr<RequestNumberCounter> request_id_generator,
                       network::mojom::WebSocketHandshakeClient* handshake_client,
-                      const RequestContextSources& sources, base::OnceClosure disconnect);
+                      RequestContextSources sources, base::OnceClosure disconnect);
   ZelkoWebSocketProxy(const ZelkoWebSocketProxy&) = delete;
   ZelkoWebSocketProxy& operator=(const ZelkoWebSocketProxy&) = delete;
   ~ZelkoWebSocketProxy() override;
@@ -116,7 +123,8 @@ class ZelkoWebSocketProxy : public network::mojom::WebSocketHandshakeClient,
   network::mojom::WebSocketHandshakeClient* forwarding_handshake_client_;
   network::mojom::WebSocketAuthenticationHandler* forwarding_auth_handler_ = nullptr;
   network::mojom::TrustedHeaderClient* forwarding_header_client_ = nullptr;
-  const RequestContextSources* const sources_;
+  // The records point here; hooks read it only while their chain runs.
+  const RequestContextSources sources_;
   base::OnceClosure disconnect_;
 
   std::shared_ptr<ZelkoRequestInfo> ctx_;

@@ -13,6 +13,7 @@
 #include "base/test/task_environment.h"
 #include "browser/net/zelko_proxy_registry.h"
 #include "browser/net/zelko_request_handler.h"
+#include "content/public/browser/browser_context.h"
 #include "gtest/gtest.h"
 #include "net/base/net_errors.h"
 #include "services/network/loopback_websocket.h"
@@ -266,6 +267,48 @@ TEST_F(ZelkoWebSocketProxyTest, ContextGoneWhileTheNetworkWaitsAnswersAborted) {
   handle.reset();  // The interceptor's handle outlives nothing here.
   registry_.reset();
   EXPECT_EQ(network_answer, net::ERR_ABORTED);
+}
+
+class TestContext : public content::BrowserContext {
+ public:
+  base::FilePath GetPath() const override { return base::FilePath(); }
+  bool IsOffTheRecord() const override { return false; }
+};
+
+TEST_F(ZelkoWebSocketProxyTest, TheContextsRegistryOwnsAndNumbersItsWebSockets) {
+  auto context = std::make_unique<TestContext>();
+  std::vector<uint64_t> ids;
+  ZelkoProxyRegistry::GetOrCreate(context.get())
+      ->GetRequestHandler()
+      ->AppendBeforeURLRequestHook(base::BindRepeating(
+          [](std::vector<uint64_t>* ids, const HookContinuation&,
+             std::shared_ptr<ZelkoRequestInfo> ctx) {
+            ids->push_back(ctx->request_identifier);
+            return static_cast<int>(net::OK);
+          },
+          &ids));
+  Requester first;
+  Requester second;
+  for (Requester* requester : {&first, &second}) {
+    ZelkoWebSocketProxy::StartWebSocketProxy(
+        context.get(), 3, url::Origin::Create(GURL("https://page.test/")), CountingFactory(),
+        server_.GetURL("/chat"), GURL("https://page.test/"), std::nullopt, requester,
+        RequestContextSources())
+        ->Start();
+  }
+  EXPECT_EQ(ZelkoProxyRegistry::Get(context.get())->websocket_proxy_count(), 2u);
+  first.Wait();
+  second.Wait();
+  EXPECT_TRUE(first.connection);
+  EXPECT_TRUE(second.connection);
+  EXPECT_EQ(ids, (std::vector<uint64_t>{1, 2}));
+  env_.RunUntilIdle();
+  EXPECT_EQ(ZelkoProxyRegistry::Get(context.get())->websocket_proxy_count(), 0u);
+  // The requesters' connections outlive the context's proxies.
+  context.reset();
+  first.connection->SendMessage(network::mojom::WebSocketMessageType::kText, "still here");
+  first.Wait();
+  EXPECT_EQ(first.messages, std::vector<std::string>{"still here"});
 }
 
 class ServiceDelegate : public AdBlockHookDelegate {
