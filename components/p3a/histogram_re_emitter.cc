@@ -7,7 +7,7 @@
 
 namespace p3a {
 
-HistogramReEmitter::HistogramReEmitter() = default;
+HistogramReEmitter::HistogramReEmitter() : HistogramReEmitter(std::vector<Rule>()) {}
 
 HistogramReEmitter::HistogramReEmitter(std::vector<Rule> rules)
     : rules_(std::move(rules)) {}
