@@ -39,6 +39,8 @@ class FakeDelegate : public ZelkoReferralsService::Delegate {
 TEST(ZelkoReferralsServiceTest, StartsOnceAndOnlyWithADelegate) {
   TestingPrefServiceSimple local_state;
   local_state.registry()->RegisterStringPref(kReferralAccountId, "");
+  // Outlives the service, whose delegate counts into it when it goes.
+  int destroyed = 0;
   ZelkoReferralsService service(local_state, "", "osx-kv");
   // An empty key falls back to the built-in one.
   EXPECT_FALSE(service.api_key().empty());
@@ -46,7 +48,6 @@ TEST(ZelkoReferralsServiceTest, StartsOnceAndOnlyWithADelegate) {
   service.Start();
   EXPECT_FALSE(service.started());
 
-  int destroyed = 0;
   service.SetDelegate(std::make_unique<FakeDelegate>(&destroyed));
   // Replacing the delegate destroys the previous one.
   service.SetDelegate(std::make_unique<FakeDelegate>(&destroyed));
