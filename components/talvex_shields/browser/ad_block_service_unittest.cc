@@ -191,6 +191,34 @@ TEST(AdBlockServiceRebuildTest, ChecksDuringARebuildAreAnsweredByThePreviousEngi
   EXPECT_TRUE(check("https://second.test/a.js"));
 }
 
+// Quitting while a build is on its way: the built engine, the install task
+// and the engines themselves all go without touching a destroyed object or
+// the wrong sequence.
+TEST(AdBlockServiceRebuildTest, ServiceGoneWhileABuildIsOutstanding) {
+  struct Case {
+    const char* name;
+    bool run_builds_first;  // The build finished, its install is queued.
+  } cases[] = {{"build pending", false}, {"install pending", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::test::TaskEnvironment env(
+        base::test::TaskEnvironment::ThreadPoolExecutionMode::QUEUED);
+    auto service = std::make_unique<AdBlockService>(
+        base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()}));
+    service->SetFilterListText(true, "||old.test^\n");
+    service->SetFilterListText(false, "||other.test^\n");
+    if (c.run_builds_first) {
+      env.RunUntilIdle();
+      service->SetFilterListText(true, "||new.test^\n");
+      // Let the pool build and post the install, but destroy the service
+      // before the engine sequence gets to it.
+      base::RunLoop().RunUntilIdle();
+    }
+    service.reset();
+    env.RunUntilIdle();
+  }
+}
+
 TEST_F(AdBlockServiceTest, TagsGoToTheDefaultEngineAndDebugInfoHasBoth) {
   SetLists("||tagged.test^$tag=embeds\n", "");
   EXPECT_FALSE(Check("https://tagged.test/a.js", "site.test").matched);
