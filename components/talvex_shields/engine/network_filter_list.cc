@@ -538,6 +538,19 @@ void NetworkFilterList::Freeze(const BucketRange& buckets) {
   }
 }
 
+void NetworkFilterList::SetPairsPrefilter(Entry& entry, size_t start) {
+  const size_t count = any_of_pairs_.size() - start;
+  if (count == 1) {
+    // One alternative: its pairs sit in the entry, not in the pool.
+    entry.prefilter = Entry::Prefilter::kBytePairs;
+    entry.prefilter_word = any_of_pairs_.back();
+    any_of_pairs_.pop_back();
+  } else {
+    entry.prefilter = Entry::Prefilter::kAnyBytePairs;
+    entry.prefilter_word = (static_cast<uint64_t>(start) << 32) | count;
+  }
+}
+
 NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filter) {
   Entry entry{filter, filter->mask, filter->tag.has_value()};
   const uint32_t m = filter->mask;
@@ -552,21 +565,18 @@ NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filte
     }
   } else if ((m & (mask::kPatternWildcard | mask::kFullRegex)) && !(m & mask::kMatchCase) &&
              filter->filter.kind != FilterPattern::Kind::kEmpty) {
-    // An expression: the literal every match holds must be in the URL.
-    std::vector<uint64_t> all_pairs;
+    // An expression: the literal every match holds must be in the URL. The
+    // pairs go straight to the shared pool and are taken back on failure.
+    const size_t start = any_of_pairs_.size();
     for (const std::string& text : filter->filter.texts) {
       std::optional<std::string> literal = required_literal(text, m & mask::kFullRegex);
-      if (!literal) return entry;
-      all_pairs.push_back(*pack_byte_pairs(*literal));
+      if (!literal) {
+        any_of_pairs_.resize(start);
+        return entry;
+      }
+      any_of_pairs_.push_back(*pack_byte_pairs(*literal));
     }
-    if (all_pairs.size() == 1) {
-      entry.prefilter = Entry::Prefilter::kBytePairs;
-      entry.prefilter_word = all_pairs.front();
-    } else {
-      entry.prefilter = Entry::Prefilter::kAnyBytePairs;
-      entry.prefilter_word = (static_cast<uint64_t>(any_of_pairs_.size()) << 32) | all_pairs.size();
-      any_of_pairs_.insert(any_of_pairs_.end(), all_pairs.begin(), all_pairs.end());
-    }
+    SetPairsPrefilter(entry, start);
   } else if (!(m & (mask::kPatternWildcard | mask::kFullRegex | mask::kLeftAnchor |
                     mask::kRightAnchor))) {
     // A plain containment test: the text's sampled byte pairs must all be
@@ -577,15 +587,18 @@ NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filte
         entry.prefilter_word = *pairs;
       }
     } else if (filter->filter.kind == FilterPattern::Kind::kAnyOf) {
-      std::vector<uint64_t> all_pairs;
+      const size_t start = any_of_pairs_.size();
       for (const std::string& text : filter->filter.texts) {
         std::optional<uint64_t> pairs = pack_byte_pairs(text);
-        if (!pairs) return entry;  // a short text: no prefilter
-        all_pairs.push_back(*pairs);
+        if (!pairs) {  // a short text: no prefilter
+          any_of_pairs_.resize(start);
+          return entry;
+        }
+        any_of_pairs_.push_back(*pairs);
       }
       entry.prefilter = Entry::Prefilter::kAnyBytePairs;
-      entry.prefilter_word = (static_cast<uint64_t>(any_of_pairs_.size()) << 32) | all_pairs.size();
-      any_of_pairs_.insert(any_of_pairs_.end(), all_pairs.begin(), all_pairs.end());
+      entry.prefilter_word =
+          (static_cast<uint64_t>(start) << 32) | (any_of_pairs_.size() - start);
     }
   }
   return entry;

@@ -142,6 +142,9 @@ class NetworkFilterList {
     uint64_t prefilter_word = 0;
   };
   Entry MakeEntry(const NetworkFilter* filter);
+  // Points `entry` at the pairs pooled from `start` on (one set is kept in
+  // the entry itself).
+  void SetPairsPrefilter(Entry& entry, size_t start);
 
   // Builds the key table and the entries of `buckets`, a range of (key,
   // filters) pairs whose filters are raw or shared pointers. The caller
