@@ -177,8 +177,9 @@ TEST_F(MainJobTest, HeadlessWithoutAPageStaysUpUntilSigterm) {
   EXPECT_TRUE(fs::exists(scratch_ / "ud/Local State"));
 }
 
-TEST_F(MainJobTest, AListThatCannotBeReadLoadsNothing) {
-  EXPECT_EQ(0, Run({UserDataSwitch(), "--headless",
+TEST_F(MainJobTest, AListThatCannotBeReadLoadsNothingAndFails) {
+  // RESULT_CODE_MISSING_DATA: the run did not do what it was asked.
+  EXPECT_EQ(7, Run({UserDataSwitch(), "--headless",
                     "--filter-list=" + (scratch_ / "missing.txt").string()}));
   EXPECT_EQ(std::string::npos, Stdout().find("page:"));
   EXPECT_NE(std::string::npos, Stderr().find("missing.txt: no such file"));

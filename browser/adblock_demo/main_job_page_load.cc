@@ -17,6 +17,7 @@
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
+#include "content/public/common/result_codes.h"
 
 namespace talvex_demo {
 namespace {
@@ -79,6 +80,7 @@ void MainJobPageLoad::PreMainMessageLoopRun() {
     if (lists.empty()) {
       LOG(ERROR) << "MainJobPageLoad: EasyList and EasyPrivacy not found: install " << kPackage
                  << " or pass --filter-list=<path>";
+      result_code_ = content::RESULT_CODE_MISSING_DATA;
       FinishOnceEnginesAreBuilt();
       return;
     }
@@ -98,6 +100,7 @@ void MainJobPageLoad::OnListsRead(std::vector<std::string> errors) {
     LOG(ERROR) << "MainJobPageLoad: filter list " << error;
   }
   if (!errors.empty()) {
+    result_code_ = content::RESULT_CODE_MISSING_DATA;
     FinishOnceEnginesAreBuilt();
     return;
   }
@@ -113,6 +116,7 @@ void MainJobPageLoad::OnEnginesBuilt() {
     server_ = std::make_unique<DemoPageServer>();
     if (!server_->Start()) {
       LOG(ERROR) << "MainJobPageLoad: the demo page's server cannot start";
+      result_code_ = content::RESULT_CODE_KILLED;
       FinishOnceEnginesAreBuilt();
       return;
     }
@@ -153,8 +157,11 @@ void MainJobPageLoad::Finish() {
   out_.flush();
   // Headless runs stay up until told to quit: this is the telling. Posted,
   // since the main loop may not be running yet.
-  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(FROM_HERE,
-                                                           base::BindOnce(&durezevi::AttemptExit));
+  // A page that could not be loaded is a failed run, not a normal exit.
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, result_code_ == content::RESULT_CODE_NORMAL_EXIT
+                     ? base::BindOnce(&durezevi::AttemptExit)
+                     : base::BindOnce(&durezevi::AttemptExitWithResultCode, result_code_));
   keep_alive_.reset();
 }
 

@@ -84,6 +84,9 @@ class MainJobPageLoad : public DurezeviBrowserMainExtraParts {
   std::unique_ptr<DemoPageServer> server_;
   std::unique_ptr<content::WebContents> web_contents_;
   std::unique_ptr<PageLoadReport> report_;
+  // The process's exit code: a run whose lists or page server failed is not
+  // a normal exit.
+  int result_code_ = 0;
   base::WeakPtrFactory<MainJobPageLoad> weak_factory_{this};
 };
 

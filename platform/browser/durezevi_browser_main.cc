@@ -185,6 +185,10 @@ void DurezeviBrowserMainParts::PostMainMessageLoopRun() {
   }
 }
 
+int DurezeviBrowserMainParts::GetResultCodeAfterRun() {
+  return durezevi::ExitResultCode();
+}
+
 void DurezeviBrowserMainParts::PostDestroyThreads() {
   for (auto& parts : extra_parts_) {
     parts->PostDestroyThreads();

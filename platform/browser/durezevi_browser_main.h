@@ -46,6 +46,7 @@ class DurezeviBrowserMainParts : public content::BrowserMainParts {
   void WillRunMainMessageLoop(std::unique_ptr<base::RunLoop>& run_loop) override;
   void PostMainMessageLoopRun() override;
   void PostDestroyThreads() override;
+  int GetResultCodeAfterRun() override;
 
   // Steps of profile initialisation and browser start, inside
   // PreMainMessageLoopRun.

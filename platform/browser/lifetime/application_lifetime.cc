@@ -35,6 +35,7 @@ base::RepeatingClosure& QuitClosure() {
 }
 
 bool g_attempting_shutdown = false;
+int g_exit_result_code = 0;
 
 }  // namespace
 
@@ -54,6 +55,21 @@ void AttemptExit() {
   }
   VLOG(1) << "AttemptExit: quitting the main loop";
   content::GetUIThreadTaskRunner()->PostTask(FROM_HERE, QuitClosure());
+}
+
+void AttemptExitWithResultCode(int result_code) {
+  if (g_exit_result_code == 0) {
+    g_exit_result_code = result_code;
+  }
+  AttemptExit();
+}
+
+int ExitResultCode() {
+  return g_exit_result_code;
+}
+
+void ResetExitResultCodeForTesting() {
+  g_exit_result_code = 0;
 }
 
 bool IsAttemptingShutdown() {

@@ -34,6 +34,14 @@ void SetMainLoopQuitClosure(base::RepeatingClosure quit_closure);
 // browser exit unless a shutdown type is already set.
 void AttemptExit();
 
+// AttemptExit, and the process exits with `result_code` (a content result
+// code) instead of a normal exit. The first failure code wins.
+void AttemptExitWithResultCode(int result_code);
+
+// The code AttemptExitWithResultCode asked for; 0 when none did.
+int ExitResultCode();
+void ResetExitResultCodeForTesting();
+
 // True once AttemptExit has been called in this run.
 bool IsAttemptingShutdown();
 

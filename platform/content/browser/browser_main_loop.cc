@@ -38,7 +38,7 @@ int BrowserMainLoop::Run() {
     RunMainMessageLoop();
   }
   ShutDown();
-  return result;
+  return result == RESULT_CODE_NORMAL_EXIT ? result_code_after_run_ : result;
 }
 
 int BrowserMainLoop::StartUp() {
@@ -106,6 +106,7 @@ void BrowserMainLoop::ShutDown() {
   // The parts' pre-shutdown hook runs first, while everything still exists.
   parts_->PreShutdown();
   parts_->PostMainMessageLoopRun();
+  result_code_after_run_ = parts_->GetResultCodeAfterRun();
   if (owns_thread_pool_) {
     base::ThreadPoolInstance* pool = base::ThreadPoolInstance::Get();
     if (!threads_created_) {

@@ -42,6 +42,7 @@ class BrowserMainLoop {
   // Whether this loop made (and so shuts down) the process's thread pool.
   bool owns_thread_pool_ = false;
   bool threads_created_ = false;
+  int result_code_after_run_ = 0;
 };
 
 }  // namespace content

@@ -53,6 +53,10 @@ class BrowserMainParts {
   virtual void PreShutdown() {}
   virtual void PostMainMessageLoopRun() {}
   virtual void PostDestroyThreads() {}
+
+  // The process's exit code once start-up went through: work the main loop
+  // ran may have failed. Asked after PostMainMessageLoopRun.
+  virtual int GetResultCodeAfterRun() { return RESULT_CODE_NORMAL_EXIT; }
 };
 
 }  // namespace content
