@@ -13,7 +13,6 @@
 #include <string>
 
 #include "base/logging.h"
-#include "base/test/test_data_util.h"
 #include "components/talvex_wallet/browser/eip1559_transaction.h"
 #include "components/talvex_wallet/browser/ethereum_keyring.h"
 #include "components/talvex_wallet/browser/internal/hd_key.h"
@@ -21,6 +20,7 @@
 #include "components/talvex_wallet/common/base58.h"
 #include "components/talvex_wallet/common/hash_utils.h"
 #include "components/talvex_wallet/common/hex_utils.h"
+#include "components/talvex_wallet/test/node_reference.h"
 #include "gtest/gtest.h"
 #include "nlohmann/json.hpp"
 
@@ -29,48 +29,12 @@ namespace {
 
 using nlohmann::json;
 
-std::filesystem::path ScriptDir() {
-  return std::filesystem::path(base::test::SourceRoot()) /
-         "components/talvex_wallet/test/js";
-}
-
-// Why the outside implementations cannot run here, or empty when they can.
 std::string MissingReason() {
-  if (system("node --version >/dev/null 2>&1") != 0) {
-    return "node is not installed";
-  }
-  if (!std::filesystem::exists(ScriptDir() / "node_modules/ethers") ||
-      !std::filesystem::exists(ScriptDir() / "node_modules/@ethereumjs/tx")) {
-    return "npm packages are missing: run `npm ci` in " + ScriptDir().string() +
-           " (tools/run_all_tests.sh does)";
-  }
-  return std::string();
+  return test::NodeReferenceMissing({"ethers", "@ethereumjs/tx"});
 }
 
-// Runs the script over one request; null JSON on failure.
 json RunNode(const json& request) {
-  char path[] = "/tmp/talvex_wallet_cross_check_XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) return json();
-  close(fd);
-  {
-    std::ofstream out(path);
-    out << request.dump();
-  }
-  const std::string command = "node '" +
-                              (ScriptDir() / "cross_check.mjs").string() +
-                              "' '" + path + "'";
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-      output.append(buffer.data(), n);
-    }
-    if (pclose(pipe) != 0) output.clear();
-  }
-  std::filesystem::remove(path);
-  return json::parse(output, nullptr, /*allow_exceptions=*/false);
+  return test::RunNodeReference("cross_check.mjs", request);
 }
 
 std::vector<uint8_t> RandomBytes(size_t size) {

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "base/base64.h"
-#include "base/test/test_data_util.h"
 #include "components/talvex_wallet/browser/fil_transaction.h"
 #include "components/talvex_wallet/browser/filecoin_keyring.h"
 #include "components/talvex_wallet/browser/filecoin_message_signer.h"
@@ -24,6 +23,7 @@
 #include "components/talvex_wallet/engine/bls/bls_signature.h"
 #include "components/talvex_wallet/engine/bls/hash_to_curve.h"
 #include "components/talvex_wallet/engine/bls/point_encoding.h"
+#include "components/talvex_wallet/test/node_reference.h"
 #include "gtest/gtest.h"
 #include "nlohmann/json.hpp"
 
@@ -32,47 +32,12 @@ namespace {
 
 using nlohmann::json;
 
-std::filesystem::path ScriptDir() {
-  return std::filesystem::path(base::test::SourceRoot()) /
-         "components/talvex_wallet/test/js";
-}
-
 std::string MissingReason() {
-  if (system("node --version >/dev/null 2>&1") != 0) {
-    return "node is not installed";
-  }
-  for (const char* package :
-       {"@noble/curves", "@zondax/filecoin-signing-tools"}) {
-    if (!std::filesystem::exists(ScriptDir() / "node_modules" / package)) {
-      return std::string("npm package ") + package + " is missing: run `npm ci` in " +
-             ScriptDir().string() + " (tools/run_all_tests.sh does)";
-    }
-  }
-  return std::string();
+  return test::NodeReferenceMissing({"@noble/curves", "@zondax/filecoin-signing-tools"});
 }
 
 json RunNode(const json& request) {
-  char path[] = "/tmp/talvex_wallet_bls_check_XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) return json();
-  close(fd);
-  {
-    std::ofstream out(path);
-    out << request.dump();
-  }
-  const std::string command =
-      "node '" + (ScriptDir() / "bls_cross_check.mjs").string() + "' '" + path + "'";
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-      output.append(buffer.data(), n);
-    }
-    if (pclose(pipe) != 0) output.clear();
-  }
-  std::filesystem::remove(path);
-  return json::parse(output, nullptr, /*allow_exceptions=*/false);
+  return test::RunNodeReference("bls_cross_check.mjs", request);
 }
 
 std::vector<uint8_t> RandomBytes(size_t size) {
