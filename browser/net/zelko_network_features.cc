@@ -6,7 +6,5 @@ BASE_FEATURE(kIpfs, "Ipfs", base::FEATURE_ENABLED_BY_DEFAULT);
 BASE_FEATURE(kZelkoGlobalPrivacyControl, "ZelkoGlobalPrivacyControl",
              base::FEATURE_ENABLED_BY_DEFAULT);
 BASE_FEATURE(kZelkoReduceLanguage, "ZelkoReduceLanguage", base::FEATURE_ENABLED_BY_DEFAULT);
-BASE_FEATURE(kZelkoLocalhostAccessPermission, "ZelkoLocalhostAccessPermission",
-             base::FEATURE_DISABLED_BY_DEFAULT);
 
 }  // namespace zelko

@@ -4,6 +4,7 @@
 #define BROWSER_NET_ZELKO_NETWORK_FEATURES_H_
 
 #include "base/feature_list.h"
+#include "components/talvex_shields/browser/features.h"
 
 namespace zelko {
 
@@ -13,8 +14,9 @@ BASE_DECLARE_FEATURE(kIpfs);
 BASE_DECLARE_FEATURE(kZelkoGlobalPrivacyControl);
 // A reduced "Accept-Language" header (on).
 BASE_DECLARE_FEATURE(kZelkoReduceLanguage);
-// Public pages need a permission to reach the user's own machine (off).
-BASE_DECLARE_FEATURE(kZelkoLocalhostAccessPermission);
+// Public pages need a permission to reach the user's own machine (off); one
+// feature with the shields' localhost rules.
+using zelko_shields::features::kZelkoLocalhostAccessPermission;
 
 }  // namespace zelko
 
