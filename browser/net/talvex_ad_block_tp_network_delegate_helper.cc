@@ -136,6 +136,23 @@ void OnBeforeURLRequestAdBlockTP(talvex_shields::AdBlockService* service,
 
 }  // namespace
 
+bool ProxyConfigAllowsCnameLookup(net::ProxyConfigService::ConfigAvailability availability,
+                                  const net::ProxyConfig& config) {
+  if (availability != net::ProxyConfigService::CONFIG_VALID) {
+    return true;
+  }
+  const net::ProxyConfig::ProxyRules& rules = config.proxy_rules();
+  switch (rules.type) {
+    case net::ProxyConfig::ProxyRules::Type::EMPTY:
+      return true;
+    case net::ProxyConfig::ProxyRules::Type::PROXY_LIST:
+      return false;
+    case net::ProxyConfig::ProxyRules::Type::PROXY_LIST_PER_SCHEME:
+      return rules.proxies_for_https.IsEmpty() && rules.fallback_proxies.IsEmpty();
+  }
+  return true;
+}
+
 void SetAdBlockHookDelegate(AdBlockHookDelegate* delegate) {
   g_delegate = delegate;
 }

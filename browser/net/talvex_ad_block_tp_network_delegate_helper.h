@@ -17,6 +17,7 @@
 #include "base/memory/scoped_refptr.h"
 #include "base/time/time.h"
 #include "browser/net/zelko_request_info.h"
+#include "net/proxy_resolution/proxy_config_service.h"
 #include "url/gurl.h"
 
 namespace base {
@@ -57,6 +58,13 @@ class AdBlockHookDelegate {
   // aggressively; empty for none.
   virtual std::string AggressiveInitiatorDomain() { return std::string(); }
 };
+
+// Whether a canonical-name lookup may run under the profile's latest proxy
+// state: not when one proxy list carries every scheme, nor when a proxy
+// applies to https requests. A pending or unset state, and a configuration
+// without fixed servers, allow it.
+bool ProxyConfigAllowsCnameLookup(net::ProxyConfigService::ConfigAvailability availability,
+                                  const net::ProxyConfig& config);
 
 // Installs the delegate the hook uses (null removes it). The caller keeps
 // it alive while requests can run.

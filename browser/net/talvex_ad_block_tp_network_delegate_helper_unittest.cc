@@ -228,3 +228,37 @@ TEST_F(AdBlockHookTest, AggressiveInitiatorDomainUsesTheDefaultEngineForItsOwnRe
 
 }  // namespace
 }  // namespace zelko
+
+namespace zelko {
+namespace {
+
+TEST(AdBlockHookProxyTest, CanonicalNamesAreLookedUpOnlyWhenNoProxyCarriesHttps) {
+  using Availability = net::ProxyConfigService::ConfigAvailability;
+  struct Case {
+    Availability availability;
+    const char* rules;
+    bool allowed;
+  } cases[] = {
+      {Availability::CONFIG_VALID, "", true},
+      {Availability::CONFIG_VALID, "proxy:80", false},
+      {Availability::CONFIG_VALID, "https=s:1", false},
+      {Availability::CONFIG_VALID, "http=h:1", true},
+      {Availability::CONFIG_VALID, "http=h:1;ftp=f:1", true},
+      {Availability::CONFIG_VALID, "http=h:1;socks=k:1", false},
+      {Availability::CONFIG_PENDING, "proxy:80", true},
+      {Availability::CONFIG_UNSET, "proxy:80", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.rules) + " availability " +
+                 std::to_string(static_cast<int>(c.availability)));
+    net::ProxyConfig config;
+    config.proxy_rules().ParseFromString(c.rules);
+    EXPECT_EQ(ProxyConfigAllowsCnameLookup(c.availability, config), c.allowed);
+  }
+  // Auto-detection and PAC scripts set no fixed servers.
+  EXPECT_TRUE(ProxyConfigAllowsCnameLookup(Availability::CONFIG_VALID,
+                                           net::ProxyConfig::CreateAutoDetect()));
+}
+
+}  // namespace
+}  // namespace zelko

@@ -7,6 +7,7 @@
 #include "components/prefs/pref_service.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "components/talvex_shields/common/pref_names.h"
+#include "net/proxy_resolution/pref_proxy_config_tracker_impl.h"
 
 namespace talvex_shields {
 namespace {
@@ -50,10 +51,52 @@ AdBlockPrefService::AdBlockPrefService(AdBlockService* ad_block_service,
   }
 }
 
-AdBlockPrefService::~AdBlockPrefService() = default;
+AdBlockPrefService::~AdBlockPrefService() {
+  ReleaseProxyTracking();
+}
+
+void AdBlockPrefService::AttachProxyTracking(
+    std::unique_ptr<PrefProxyConfigTrackerImpl> tracker,
+    std::unique_ptr<net::ProxyConfigService> service) {
+  ReleaseProxyTracking();
+  proxy_config_tracker_ = std::move(tracker);
+  proxy_config_service_ = std::move(service);
+  if (!proxy_config_service_) {
+    return;
+  }
+  net::ProxyConfigWithAnnotation config;
+  latest_proxy_availability_ = proxy_config_service_->GetLatestProxyConfig(&config);
+  latest_proxy_config_ = config;
+  proxy_config_service_->AddObserver(this);
+}
+
+net::ProxyConfigService::ConfigAvailability AdBlockPrefService::LatestProxyConfig(
+    net::ProxyConfigWithAnnotation* config) const {
+  *config = latest_proxy_config_;
+  return latest_proxy_availability_;
+}
+
+void AdBlockPrefService::OnProxyConfigChanged(
+    const net::ProxyConfigWithAnnotation& config,
+    net::ProxyConfigService::ConfigAvailability availability) {
+  latest_proxy_config_ = config;
+  latest_proxy_availability_ = availability;
+}
 
 void AdBlockPrefService::Shutdown() {
   pref_change_registrar_.RemoveAll();
+  ReleaseProxyTracking();
+}
+
+void AdBlockPrefService::ReleaseProxyTracking() {
+  if (proxy_config_service_) {
+    proxy_config_service_->RemoveObserver(this);
+    proxy_config_service_.reset();
+  }
+  if (proxy_config_tracker_) {
+    proxy_config_tracker_->DetachFromPrefService();
+    proxy_config_tracker_.reset();
+  }
 }
 
 void AdBlockPrefService::OnEmbedPrefChanged(const std::string& pref_name) {
