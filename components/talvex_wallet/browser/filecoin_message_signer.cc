@@ -22,102 +22,12 @@ constexpr std::array<const char*, 9> kFields = {
     "From", "To", "Nonce", "Value", "Method",
     "Params", "GasLimit", "GasFeeCap", "GasPremium"};
 
-// Walks the members of the top-level object of an already validated JSON
-// text. Keys are compared after unescaping, so "Fr\u006fm" is "From".
-class TopLevelKeyReader {
- public:
-  explicit TopLevelKeyReader(std::string_view text) : text_(text) {}
-
-  // The next key, unescaped; none after the last member. Non-ASCII escapes
-  // become 0xff bytes: they can never spell a field name.
-  std::optional<std::string> Next() {
-    SkipSpace();
-    if (pos_ < text_.size() && (text_[pos_] == '{' || text_[pos_] == ',')) {
-      ++pos_;
-      SkipSpace();
-    }
-    if (pos_ >= text_.size() || text_[pos_] != '"') return std::nullopt;
-    std::string key = ReadString();
-    SkipSpace();
-    ++pos_;  // ':'
-    SkipValue();
-    return key;
-  }
-
- private:
-  void SkipSpace() {
-    while (pos_ < text_.size() &&
-           (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' ||
-            text_[pos_] == '\r')) {
-      ++pos_;
-    }
-  }
-
-  // Reads a string at pos_ (on its opening quote).
-  std::string ReadString() {
-    std::string out;
-    ++pos_;
-    while (pos_ < text_.size() && text_[pos_] != '"') {
-      char c = text_[pos_++];
-      if (c != '\\' || pos_ >= text_.size()) {
-        out.push_back(c);
-        continue;
-      }
-      const char escape = text_[pos_++];
-      switch (escape) {
-        case 'b': out.push_back('\b'); break;
-        case 'f': out.push_back('\f'); break;
-        case 'n': out.push_back('\n'); break;
-        case 'r': out.push_back('\r'); break;
-        case 't': out.push_back('\t'); break;
-        case 'u': {
-          unsigned value = 0;
-          for (int i = 0; i < 4 && pos_ < text_.size(); ++i) {
-            const char h = text_[pos_++];
-            value = value * 16 +
-                    static_cast<unsigned>(h <= '9'   ? h - '0'
-                                          : h <= 'F' ? h - 'A' + 10
-                                                     : h - 'a' + 10);
-          }
-          out.push_back(value < 0x80 ? static_cast<char>(value) : '\xff');
-          break;
-        }
-        default: out.push_back(escape); break;  // " \\ /
-      }
-    }
-    ++pos_;  // Closing quote.
-    return out;
-  }
-
-  void SkipValue() {
-    SkipSpace();
-    int depth = 0;
-    while (pos_ < text_.size()) {
-      const char c = text_[pos_];
-      if (c == '"') {
-        ReadString();
-        if (depth == 0) return;
-        continue;
-      }
-      if (depth == 0 && (c == ',' || c == '}')) return;
-      if (c == '{' || c == '[') ++depth;
-      if (c == '}' || c == ']') --depth;
-      ++pos_;
-    }
-  }
-
-  std::string_view text_;
-  size_t pos_ = 0;
-};
-
-// Whether one of the nine message fields appears more than once among the
+// Whether one of the nine message fields stands more than once among the
 // top-level keys. Other keys are skipped, repeated or not.
-bool RepeatsMessageField(std::string_view text) {
-  std::array<int, kFields.size()> seen{};
-  TopLevelKeyReader reader(text);
-  while (auto key = reader.Next()) {
-    for (size_t i = 0; i < kFields.size(); ++i) {
-      if (*key == kFields[i] && ++seen[i] > 1) return true;
+bool RepeatsMessageField(const std::vector<std::string>& repeated_keys) {
+  for (const std::string& key : repeated_keys) {
+    for (const char* field : kFields) {
+      if (key == field) return true;
     }
   }
   return false;
@@ -277,12 +187,12 @@ std::optional<std::vector<uint8_t>> AmountBytes(std::string_view text) {
 std::optional<std::vector<uint8_t>> EncodeMessage(bool is_mainnet,
                                                   std::string_view message_json,
                                                   uint8_t* from_protocol) {
-  const std::optional<json::Node> root = json::Parse(message_json);
+  std::vector<std::string> repeated_keys;
+  const std::optional<json::Node> root = json::Parse(message_json, &repeated_keys);
   if (!root) return std::nullopt;
   // The document model keeps the last of repeated keys; a message that
   // names a field twice is ambiguous and refused.
-  if (root->kind == json::Node::Kind::kObject &&
-      RepeatsMessageField(message_json)) {
+  if (RepeatsMessageField(repeated_keys)) {
     return std::nullopt;
   }
   std::map<std::string, const json::Node*> fields;

@@ -182,3 +182,33 @@ TEST(JsonConvertersTest, StringEscapes) {
 
 }  // namespace
 }  // namespace talvex_wallet
+
+namespace talvex_wallet::json {
+namespace {
+
+TEST(JsonDocumentTest, ReportsRepeatedTopLevelKeysOnly) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> repeated;
+  } cases[] = {
+      {R"({"a":1,"b":2})", {}},
+      {R"({"a":1,"a":2})", {"a"}},
+      // Escapes are undone before keys are compared.
+      {R"({"Value":"1","Val\u0075e":"2"})", {"Value"}},
+      // Repeats inside nested objects are not the caller's top level.
+      {R"({"p":{"x":1,"x":2},"q":[{"y":1,"y":2}]})", {}},
+      {R"({"a":1,"a":2,"a":3})", {"a", "a"}},
+      {R"([{"a":1,"a":2}])", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> repeated;
+    ASSERT_TRUE(Parse(c.text, &repeated));
+    EXPECT_EQ(c.repeated, repeated);
+  }
+  // The last of repeated keys is kept, as before.
+  EXPECT_EQ(2u, Parse(R"({"a":1,"a":2})")->object.at("a").uint_value);
+}
+
+}  // namespace
+}  // namespace talvex_wallet::json

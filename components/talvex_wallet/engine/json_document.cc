@@ -10,7 +10,8 @@ namespace {
 
 class Parser {
  public:
-  explicit Parser(std::string_view text) : text_(text) {}
+  Parser(std::string_view text, std::vector<std::string>* repeated_top_level_keys)
+      : text_(text), repeated_top_level_keys_(repeated_top_level_keys) {}
 
   std::optional<Node> ParseDocument() {
     SkipSpace();
@@ -107,6 +108,9 @@ class Parser {
       SkipSpace();
       Node value;
       if (!ParseValue(&value, depth)) return false;
+      if (depth == 1 && repeated_top_level_keys_ && node->object.contains(key)) {
+        repeated_top_level_keys_->push_back(key);
+      }
       node->object.insert_or_assign(std::move(key), std::move(value));
       SkipSpace();
       if (pos_ >= text_.size()) return false;
@@ -273,6 +277,7 @@ class Parser {
   }
 
   std::string_view text_;
+  std::vector<std::string>* const repeated_top_level_keys_;
   size_t pos_ = 0;
 };
 
@@ -351,8 +356,9 @@ void WriteNode(const Node& node, std::string* out) {
 
 }  // namespace
 
-std::optional<Node> Parse(std::string_view text) {
-  return Parser(text).ParseDocument();
+std::optional<Node> Parse(std::string_view text,
+                          std::vector<std::string>* repeated_top_level_keys) {
+  return Parser(text, repeated_top_level_keys).ParseDocument();
 }
 
 std::string Write(const Node& node) {

@@ -38,7 +38,10 @@ struct Node {
 inline constexpr int kMaxDepth = 127;
 
 // One value with optional surrounding whitespace; none for anything else.
-std::optional<Node> Parse(std::string_view text);
+// When the value is an object and `repeated_top_level_keys` is given, it
+// receives each of its keys that stands more than once (unescaped).
+std::optional<Node> Parse(std::string_view text,
+                          std::vector<std::string>* repeated_top_level_keys = nullptr);
 // Compact text with sorted keys and shortest round-trip doubles.
 std::string Write(const Node& node);
 // The shortest text of a double as the writer puts it.
