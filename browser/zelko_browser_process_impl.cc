@@ -13,6 +13,7 @@
 #include "browser/common/channel_info.h"
 #include "browser/common/pref_names.h"
 #include "browser/farbling_session_tokens.h"
+#include "browser/keyed_services/ad_block_service_factories.h"
 #include "browser/net/extra_request_callback.h"
 #include "browser/net/zelko_static_redirect_network_delegate_helper.h"
 #include "services/network/public/cpp/resource_request.h"
@@ -31,7 +32,6 @@
 #include "browser/zelko_local_state_prefs.h"
 #include "browser/zelko_features.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
-#include "components/talvex_shields/browser/ad_block_subscription_download_manager.h"
 #include "components/talvex_shields/browser/features.h"
 #include "components/component_updater/component_updater_service.h"
 #include "components/https_upgrade_exceptions/https_upgrade_exceptions_service.h"
@@ -263,7 +263,6 @@ void ZelkoBrowserProcessImpl::PostDestroyThreads() {
   ZELKO_STARTUP_STEP("ZelkoBrowserProcessImpl::PostDestroyThreads");
   // Its sequence no longer runs anything: the engines go with it now.
   ad_block_service_.reset();
-  ad_block_subscription_download_manager_.reset();
 }
 
 ProfileManager* ZelkoBrowserProcessImpl::profile_manager() {
@@ -332,25 +331,10 @@ talvex_shields::AdBlockService* ZelkoBrowserProcessImpl::GetAdBlockService() {
         base::ThreadPool::CreateSequencedTaskRunner(
             {base::MayBlock(), base::TaskPriority::USER_BLOCKING,
              base::TaskShutdownBehavior::SKIP_ON_SHUTDOWN}),
-        base::BindRepeating(&ZelkoBrowserProcessImpl::GetAdBlockSubscriptionDownloadManager,
-                            base::Unretained(this)),
+        // The "Default" profile's download manager, once that profile loads.
+        base::BindRepeating(&zelko::GetDefaultProfileSubscriptionDownloadManager),
         user_data_dir().Append("Default"));
   }
   return ad_block_service_.get();
 }
 
-void ZelkoBrowserProcessImpl::GetAdBlockSubscriptionDownloadManager(
-    base::OnceCallback<void(base::WeakPtr<talvex_shields::AdBlockSubscriptionDownloadManager>)>
-        callback) {
-  if (!ad_block_subscription_download_manager_) {
-    // Subscriptions are fetched like the components: over the stand-in
-    // network, with file moves on a sequence of their own.
-    ad_block_subscription_download_manager_ =
-        std::make_unique<talvex_shields::AdBlockSubscriptionDownloadManager>(
-            network::NetworkURLLoaderFactory::Create(),
-            base::ThreadPool::CreateSequencedTaskRunner(
-                {base::MayBlock(), base::TaskPriority::BEST_EFFORT,
-                 base::TaskShutdownBehavior::BLOCK_SHUTDOWN}));
-  }
-  std::move(callback).Run(ad_block_subscription_download_manager_->AsWeakPtr());
-}

@@ -16,7 +16,6 @@
 #include "components/prefs/pref_change_registrar.h"
 
 namespace talvex_shields {
-class AdBlockSubscriptionDownloadManager;
 }
 
 namespace zelko {
@@ -68,10 +67,6 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
  private:
   void OnThemeTypeChanged();
   void CreateComponentUpdaterDelegateIfNeeded();
-  // Hands the ad-block list-subscription download manager to `callback`.
-  void GetAdBlockSubscriptionDownloadManager(
-      base::OnceCallback<void(base::WeakPtr<talvex_shields::AdBlockSubscriptionDownloadManager>)>
-          callback);
 
   std::string referrals_api_key_;
   bool services_started_ = false;
@@ -85,8 +80,6 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
   std::unique_ptr<https_upgrade_exceptions::LocalDataUpdaterService> local_data_updater_;
   std::unique_ptr<https_upgrade_exceptions::HttpsUpgradeExceptionsService>
       https_upgrade_exceptions_service_;
-  std::unique_ptr<talvex_shields::AdBlockSubscriptionDownloadManager>
-      ad_block_subscription_download_manager_;
   std::unique_ptr<talvex_shields::AdBlockService> ad_block_service_;
   // Made by the constructor in this order; destroyed in the reverse one
   // (the usage ping and the referral service already at teardown).

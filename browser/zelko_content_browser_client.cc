@@ -9,6 +9,7 @@
 #include "base/task/sequenced_task_runner.h"
 #include "browser/adblock_demo/main_job_page_load.h"
 #include "browser/content_settings/host_content_settings_map_factory.h"
+#include "browser/keyed_services/ad_block_service_factories.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/net/talvex_ad_block_tp_network_delegate_helper.h"
 #include "browser/net/zelko_proxy_registry.h"
@@ -16,11 +17,13 @@
 #include "browser/net/zelko_request_info.h"
 #include "browser/net/zelko_websocket_proxy.h"
 #include "browser/profiles/profile.h"
+#include "browser/profiles/zelko_profile_util.h"
 #include "browser/startup_step.h"
 #include "browser/zelko_browser_main_extra_parts.h"
 #include "browser/zelko_browser_main_parts.h"
 #include "browser/zelko_browser_process.h"
 #include "browser/zelko_tab_shields_data.h"
+#include "components/talvex_shields/browser/ad_block_pref_service.h"
 #include "components/talvex_shields/browser/zelko_shields_util.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/navigation_entry.h"
@@ -93,9 +96,10 @@ class RequestSourcesOfContext : public base::SupportsUserData::Data,
   zelko::RequestContextSources sources_;
 };
 
-// The ad-block hook's view of the browser: the process-wide service, and the
-// tab's shields data for what it blocked. Canonical names are not looked up:
-// the stand-in network has no resolver that reports them.
+// The ad-block hook's view of the browser: the process-wide service, the
+// profile's proxy state, and the tab's shields data for what it blocked. No
+// resolver is handed out: the stand-in network reports no canonical names,
+// so a permitted lookup ends at once without a second check.
 class ZelkoAdBlockHookDelegate : public zelko::AdBlockHookDelegate {
  public:
   talvex_shields::AdBlockService* GetAdBlockService() override {
@@ -104,7 +108,23 @@ class ZelkoAdBlockHookDelegate : public zelko::AdBlockHookDelegate {
   zelko::CnameResolver* GetCnameResolver(const zelko::ZelkoRequestInfo&) override {
     return nullptr;
   }
-  bool MayUncloak(const zelko::ZelkoRequestInfo&) override { return false; }
+  bool MayUncloak(const zelko::ZelkoRequestInfo& ctx) override {
+    if (!ctx.browser_context) {
+      return false;
+    }
+    Profile* profile = Profile::FromBrowserContext(ctx.browser_context);
+    if (!profile || zelko::IsTorProfile(profile)) {
+      return false;
+    }
+    talvex_shields::AdBlockPrefService* prefs =
+        zelko::AdBlockPrefServiceFactory::GetForBrowserContext(profile);
+    if (!prefs) {
+      return true;
+    }
+    net::ProxyConfigWithAnnotation config;
+    net::ProxyConfigService::ConfigAvailability availability = prefs->LatestProxyConfig(&config);
+    return zelko::ProxyConfigAllowsCnameLookup(availability, config.value());
+  }
   void ReportBlockedResource(const GURL& url, int frame_tree_node_id) override {
     ZelkoTabShieldsData::ReportBlockedResource(url, frame_tree_node_id, "shieldsAds");
   }

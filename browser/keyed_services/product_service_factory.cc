@@ -101,6 +101,9 @@ bool ProductServiceFactory::ServiceIsCreatedWithBrowserContext() const {
 
 void ProductServiceFactory::RegisterProfilePrefs(
     user_prefs::PrefRegistrySyncable* registry) {
+  if (spec_.register_profile_prefs) {
+    spec_.register_profile_prefs(registry);
+  }
   // The permission-lifetime manager keeps its pending expirations here.
   if (std::string_view(spec_.name) == "PermissionLifetimeManagerFactory") {
     registry->RegisterDictionaryPref("permission_lifetime");

@@ -51,6 +51,8 @@ struct ProductServiceSpec {
   // Builds the service in place of a plain ProductService (after the
   // feature check above).
   std::unique_ptr<KeyedService> (*build)(content::BrowserContext* context) = nullptr;
+  // Registers the profile preferences the service reads.
+  void (*register_profile_prefs)(user_prefs::PrefRegistrySyncable* registry) = nullptr;
 };
 
 class ProductService : public KeyedService {

@@ -2,6 +2,7 @@
 
 #include "browser/extensions/extension_registry_factory.h"
 #include "browser/extensions/extension_system_factory.h"
+#include "browser/keyed_services/ad_block_service_factories.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/keyed_services/rule_list_service.h"
 #include "browser/zelko_browser_process.h"
@@ -74,7 +75,9 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
   namespace f = features;
   BuildList({
       {{"NamedThirdPartyRegistry", true, R::kNone}},
-      {{"AdBlockPrefService", true, R::kRedirected}},
+      {{AdBlockPrefServiceFactory::kServiceName, true, R::kRedirected, nullptr, {}, {},
+        &AdBlockPrefServiceFactory::BuildServiceInstance,
+        &AdBlockPrefServiceFactory::RegisterProfilePrefs}},
       {{"DebounceService", false, R::kRedirected, nullptr, {}, {}, &BuildDebounceService}},
       {{"URLSanitizerService", false, R::kRedirected, nullptr, {}, {},
         &BuildURLSanitizerService}},

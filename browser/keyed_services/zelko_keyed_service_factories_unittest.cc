@@ -7,6 +7,7 @@
 #include "base/functional/bind.h"
 
 #include "base/test/task_environment.h"
+#include "browser/keyed_services/ad_block_service_factories.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/durezevi_browser_main_extra_parts_profiles.h"
 #include "browser/extensions/extension_registry_factory.h"
@@ -28,6 +29,8 @@ TEST(ZelkoKeyedServiceFactoriesTest, ContextsGetWhatTheFactoryRulesGive) {
   base::test::TaskEnvironment task_environment;
   EnsureZelkoKeyedServiceFactoriesBuilt();
   EnsureTalvexKeyedServiceFactoriesBuilt();
+  // Not in the start-up lists: made by the ad-block service's getter.
+  AdBlockSubscriptionDownloadManagerFactory::GetInstance();
   std::unique_ptr<TestingProfile> profile = TestingProfile::Builder().Build();
   Profile* incognito = profile->GetPrimaryOTRProfile(true);
   Profile* tor = profile->GetOffTheRecordProfile(GetTorProfileID(), true);
@@ -39,6 +42,7 @@ TEST(ZelkoKeyedServiceFactoriesTest, ContextsGetWhatTheFactoryRulesGive) {
   } cases[] = {
       {"NamedThirdPartyRegistry", Gets::kNone},
       {"AdBlockPrefService", Gets::kRegulars},
+      {"AdBlockSubscriptionDownloadManagerFactory", Gets::kOwn},
       {"DebounceService", Gets::kRegulars},
       {"URLSanitizerService", Gets::kRegulars},
       {"KeyringService", Gets::kRegulars},
@@ -101,6 +105,9 @@ TEST(ZelkoKeyedServiceFactoriesTest, ServicesMadeWithTheProfileExistAtOnce) {
   // The profile's services were made with it; asking again gives the same.
   KeyedService* first = factory->GetForBrowserContext(profile.get());
   EXPECT_EQ(first, factory->GetForBrowserContext(profile.get()));
+  ProductServiceFactory* ad_block_prefs = ProductServiceFactory::GetIfBuilt("AdBlockPrefService");
+  ASSERT_TRUE(ad_block_prefs);
+  EXPECT_TRUE(ad_block_prefs->GetIfExists(profile.get()));
 }
 
 std::vector<std::string> DependencyNames(const std::string& service_name) {

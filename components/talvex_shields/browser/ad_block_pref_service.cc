@@ -102,7 +102,9 @@ void AdBlockPrefService::ReleaseProxyTracking() {
 void AdBlockPrefService::OnEmbedPrefChanged(const std::string& pref_name) {
   for (const EmbedTag& embed : kEmbedTags) {
     if (pref_name == embed.pref) {
-      ad_block_service_->EnableTag(embed.tag, prefs_->GetBoolean(embed.pref));
+      if (ad_block_service_) {
+        ad_block_service_->EnableTag(embed.tag, prefs_->GetBoolean(embed.pref));
+      }
       return;
     }
   }

@@ -30,7 +30,8 @@ class AdBlockPrefService : public KeyedService,
                            public net::ProxyConfigService::Observer {
  public:
   // Applies the three embed preferences once and follows their changes.
-  // Both outlive the service.
+  // Both outlive the service; without an ad-block service (a browser
+  // without one) no tag is set, and only the proxy state is kept.
   AdBlockPrefService(AdBlockService* ad_block_service, PrefService* profile_prefs);
   AdBlockPrefService(const AdBlockPrefService&) = delete;
   AdBlockPrefService& operator=(const AdBlockPrefService&) = delete;
