@@ -344,4 +344,36 @@ TEST_F(ZelkoContentBrowserClientTest, FrameWebSocketsGoThroughTheShieldsOfTheTab
   }
 }
 
+TEST_F(ZelkoContentBrowserClientTest, BlockedResourcesStartEmptyWithEachCommittedPage) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  auto load = [&tab](const GURL& url) {
+    StopWaiter waiter(tab.get());
+    tab->GetController().LoadURL(url);
+    waiter.run_loop.Run();
+    return waiter.errors[url.path()];
+  };
+  auto blocked = [&tab] {
+    const ZelkoTabShieldsData* data = ZelkoTabShieldsData::FromWebContents(tab.get());
+    return data ? data->blocked_resources().size() : 0u;
+  };
+  const GURL page = server_.GetURL("site.test", "/");
+  ASSERT_EQ(net::OK, load(page));
+  // The ad, the stubbed script and the sub-frame's ad.
+  EXPECT_EQ(3u, blocked());
+
+  // A navigation that commits nothing leaves the page, and its record, alone.
+  EXPECT_NE(net::OK, load(GURL("http://unmapped.invalid/")));
+  EXPECT_EQ(3u, blocked());
+
+  // A new page without ads: nothing blocked in it.
+  ASSERT_EQ(net::OK, load(server_.GetURL("site.test", "/plain.txt")));
+  EXPECT_EQ(0u, blocked());
+
+  // Loading the first page again records only what it blocks this time.
+  ASSERT_EQ(net::OK, load(page));
+  EXPECT_EQ(3u, blocked());
+  tab.reset();
+}
+
 }  // namespace

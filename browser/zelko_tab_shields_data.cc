@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/public/browser/web_contents.h"
+#include "net/base/net_errors.h"
 
 namespace {
 const char kZelkoTabShieldsDataKey = 0;
@@ -19,7 +20,7 @@ ZelkoTabShieldsData* ZelkoTabShieldsData::GetOrCreate(content::WebContents* web_
   if (ZelkoTabShieldsData* data = FromWebContents(web_contents)) {
     return data;
   }
-  auto data = std::make_unique<ZelkoTabShieldsData>();
+  auto data = std::make_unique<ZelkoTabShieldsData>(web_contents);
   ZelkoTabShieldsData* raw = data.get();
   web_contents->SetUserData(&kZelkoTabShieldsDataKey, std::move(data));
   return raw;
@@ -40,8 +41,19 @@ void ZelkoTabShieldsData::AddBlockedResource(const GURL& url, const std::string&
   blocked_resources_.push_back(BlockedResource{url, kind});
 }
 
-ZelkoTabShieldsData::ZelkoTabShieldsData() = default;
+ZelkoTabShieldsData::ZelkoTabShieldsData(content::WebContents* web_contents)
+    : content::WebContentsObserver(web_contents) {}
+
 ZelkoTabShieldsData::~ZelkoTabShieldsData() = default;
+
+void ZelkoTabShieldsData::DidFinishNavigation(content::RenderFrameHost*, const GURL&,
+                                              int net_error) {
+  // Only the main frame's navigations are reported; one that did not commit
+  // leaves the page, and what was blocked in it, in place.
+  if (net_error == net::OK) {
+    Clear();
+  }
+}
 
 bool ZelkoTabShieldsData::WasBlocked(const GURL& url) const {
   return std::any_of(blocked_resources_.begin(), blocked_resources_.end(),

@@ -1,6 +1,7 @@
-// What the shields did in one tab: the resources the request hooks blocked,
-// in order, each with the kind of block ("shieldsAds" for the ad-block
-// lists). Attached to the tab on first use.
+// What the shields did in the page a tab shows: the resources the request
+// hooks blocked, in order, each with the kind of block ("shieldsAds" for the
+// ad-block lists). Attached to the tab on first use; starts empty again with
+// every page the tab's main frame commits.
 //
 // Lives on the UI thread.
 #ifndef BROWSER_ZELKO_TAB_SHIELDS_DATA_H_
@@ -10,13 +11,15 @@
 #include <vector>
 
 #include "base/supports_user_data.h"
+#include "content/public/browser/web_contents_observer.h"
 #include "url/gurl.h"
 
 namespace content {
 class WebContents;
 }
 
-class ZelkoTabShieldsData : public base::SupportsUserData::Data {
+class ZelkoTabShieldsData : public base::SupportsUserData::Data,
+                            public content::WebContentsObserver {
  public:
   struct BlockedResource {
     GURL url;
@@ -31,7 +34,8 @@ class ZelkoTabShieldsData : public base::SupportsUserData::Data {
   static void ReportBlockedResource(const GURL& url, int frame_tree_node_id,
                                     const std::string& kind);
 
-  ZelkoTabShieldsData();
+  // Follows `web_contents`'s navigations (none when null).
+  explicit ZelkoTabShieldsData(content::WebContents* web_contents = nullptr);
   ~ZelkoTabShieldsData() override;
 
   void AddBlockedResource(const GURL& url, const std::string& kind);
@@ -40,6 +44,10 @@ class ZelkoTabShieldsData : public base::SupportsUserData::Data {
   void Clear() { blocked_resources_.clear(); }
 
  private:
+  // content::WebContentsObserver:
+  void DidFinishNavigation(content::RenderFrameHost* frame, const GURL& url,
+                           int net_error) override;
+
   std::vector<BlockedResource> blocked_resources_;
 };
 

@@ -3,7 +3,11 @@
 #include <optional>
 #include <utility>
 
+#include "base/functional/bind.h"
 #include "base/json/json_reader.h"
+#include "base/location.h"
+#include "base/task/sequenced_task_runner.h"
+#include "mojo/public/cpp/bindings/self_owned_receiver.h"
 #include "components/talvex_shields/browser/ad_block_engine.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
 
@@ -23,6 +27,21 @@ std::vector<std::string> StringsOf(const base::Value::Dict& input, std::string_v
 }
 
 }  // namespace
+
+// static
+void CosmeticFiltersResources::Bind(
+    AdBlockService* ad_block_service,
+    mojo::PendingReceiver<cosmetic_filters::mojom::CosmeticFiltersResources> receiver) {
+  ad_block_service->task_runner()->PostTask(
+      FROM_HERE,
+      base::BindOnce(
+          [](AdBlockService* service,
+             mojo::PendingReceiver<cosmetic_filters::mojom::CosmeticFiltersResources> receiver) {
+            mojo::MakeSelfOwnedReceiver(std::make_unique<CosmeticFiltersResources>(service),
+                                        std::move(receiver));
+          },
+          base::Unretained(ad_block_service), std::move(receiver)));
+}
 
 CosmeticFiltersResources::CosmeticFiltersResources(AdBlockService* ad_block_service)
     : ad_block_service_(ad_block_service) {}

@@ -1,7 +1,7 @@
-// The browser side of the renderer's cosmetic-filter questions: which
-// selectors hide the elements with the page's classes and ids, and which
-// cosmetic resources apply to a page. One object per binding; it keeps no
-// state between calls.
+// The browser side of the renderer's cosmetic-filter questions
+// (cosmetic_filters.mojom.CosmeticFiltersResources): which selectors hide the
+// elements with the page's classes and ids, and which cosmetic resources
+// apply to a page. One object per binding; it keeps no state between calls.
 //
 // Lives on the ad-block service's sequence (AdBlockService::task_runner()),
 // where the engines are used.
@@ -13,29 +13,42 @@
 
 #include "base/functional/callback.h"
 #include "base/values.h"
+#include "components/talvex_shields/core/common/cosmetic_filters.mojom.h"
+#include "mojo/public/cpp/bindings/pending_receiver.h"
 
 namespace talvex_shields {
 
 class AdBlockService;
 
-class CosmeticFiltersResources {
+class CosmeticFiltersResources : public cosmetic_filters::mojom::CosmeticFiltersResources {
  public:
   using ReplyCallback = base::OnceCallback<void(base::Value)>;
+
+  // Binds a new object for `receiver` on the service's sequence; it lives
+  // until the pipe closes. Any sequence; `ad_block_service` outlives every
+  // binding.
+  static void Bind(
+      AdBlockService* ad_block_service,
+      mojo::PendingReceiver<cosmetic_filters::mojom::CosmeticFiltersResources> receiver);
 
   // `ad_block_service` outlives the object.
   explicit CosmeticFiltersResources(AdBlockService* ad_block_service);
   CosmeticFiltersResources(const CosmeticFiltersResources&) = delete;
   CosmeticFiltersResources& operator=(const CosmeticFiltersResources&) = delete;
-  ~CosmeticFiltersResources();
+  ~CosmeticFiltersResources() override;
 
   // `input` is a JSON object with the arrays "classes" and "ids". Replies
   // with "hide_selectors" (default engine) and "force_hide_selectors"
   // (additional engine); an empty dictionary for input that is no object.
+  // cosmetic_filters::mojom::CosmeticFiltersResources:
   void HiddenClassIdSelectors(const std::string& input,
                               const std::vector<std::string>& exceptions,
-                              ReplyCallback callback);
+                              ReplyCallback callback) override;
   void UrlCosmeticResources(const std::string& url, bool aggressive_blocking,
-                            ReplyCallback callback);
+                            ReplyCallback callback) override;
+  // The blocking overload is not served here: renderers block on the reply
+  // of the call above.
+  using cosmetic_filters::mojom::CosmeticFiltersResources::UrlCosmeticResources;
 
  private:
   AdBlockService* const ad_block_service_;

@@ -5,10 +5,16 @@
 
 #include "base/functional/bind.h"
 #include "base/task/thread_pool.h"
+#include "base/test/bind.h"
+#include "base/threading/thread.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "gtest/gtest.h"
+#include "mojo/public/cpp/bindings/message.h"
+#include "mojo/public/cpp/bindings/remote.h"
+#include "mojo/public/cpp/system/message_pipe.h"
+#include "mojo/public/cpp/test_support/bad_message_observer.h"
 
 namespace talvex_shields {
 namespace {
@@ -77,7 +83,9 @@ TEST_F(CosmeticFiltersResourcesTest, InputThatIsNoObjectGetsAnEmptyDictionary) {
 TEST_F(CosmeticFiltersResourcesTest, UrlResourcesAreTheServiceAnswer) {
   base::test::TestFuture<base::Value> future;
   service_.task_runner()->PostTask(
-      FROM_HERE, base::BindOnce(&CosmeticFiltersResources::UrlCosmeticResources,
+      FROM_HERE, base::BindOnce(static_cast<void (CosmeticFiltersResources::*)(
+                                    const std::string&, bool, CosmeticFiltersResources::ReplyCallback)>(
+                                    &CosmeticFiltersResources::UrlCosmeticResources),
                                 base::Unretained(&resources_), std::string("https://site.test/"),
                                 false, future.GetSequenceBoundCallback()));
   base::Value answer = future.Take();
@@ -85,6 +93,66 @@ TEST_F(CosmeticFiltersResourcesTest, UrlResourcesAreTheServiceAnswer) {
   EXPECT_EQ(Texts(answer.GetDict().FindList("hide_selectors")),
             std::vector<std::string>{".local"});
   EXPECT_NE(answer.GetDict().FindList("force_hide_selectors"), nullptr);
+}
+
+TEST_F(CosmeticFiltersResourcesTest, RendererAsksOverAMessagePipe) {
+  using cosmetic_filters::mojom::CosmeticFiltersResources;
+  base::Thread renderer("renderer");
+  ASSERT_TRUE(renderer.Start());
+  base::test::TestFuture<base::Value> hidden;
+  base::test::TestFuture<bool, base::Value> url_resources;
+  base::test::TestFuture<void> closed;
+  // The renderer's end lives on the renderer's thread; the answers come
+  // from the ad-block sequence.
+  auto remote = std::make_unique<mojo::Remote<CosmeticFiltersResources>>();
+  renderer.task_runner()->PostTask(
+      FROM_HERE,
+      base::BindLambdaForTesting([this, &remote, hidden_reply = hidden.GetSequenceBoundCallback(),
+                                  url_reply = url_resources.GetSequenceBoundCallback()]() mutable {
+        talvex_shields::CosmeticFiltersResources::Bind(&service_,
+                                                       remote->BindNewPipeAndPassReceiver());
+        (*remote)->HiddenClassIdSelectors(R"({"classes": ["ad", "extra"], "ids": ["banner"]})",
+                                          {}, std::move(hidden_reply));
+        // The blocking form waits for the same answer.
+        base::Value resources;
+        bool answered =
+            (*remote)->UrlCosmeticResources("https://site.test/", false, &resources);
+        std::move(url_reply).Run(answered, std::move(resources));
+      }));
+  base::Value answer = hidden.Take();
+  ASSERT_TRUE(answer.is_dict());
+  EXPECT_EQ(Texts(answer.GetDict().FindList("force_hide_selectors")),
+            std::vector<std::string>{".extra"});
+  std::vector<std::string> hide = Texts(answer.GetDict().FindList("hide_selectors"));
+  std::sort(hide.begin(), hide.end());
+  EXPECT_EQ(hide, (std::vector<std::string>{"#banner", ".ad"}));
+  auto [answered, resources] = url_resources.Take();
+  ASSERT_TRUE(answered);
+  ASSERT_TRUE(resources.is_dict());
+  EXPECT_EQ(Texts(resources.GetDict().FindList("hide_selectors")),
+            std::vector<std::string>{".local"});
+  renderer.task_runner()->PostTask(FROM_HERE,
+                                   base::BindLambdaForTesting([&remote] { remote.reset(); }));
+  renderer.Stop();
+}
+
+TEST_F(CosmeticFiltersResourcesTest, AMalformedQuestionClosesThePipe) {
+  mojo::test::BadMessageObserver bad_messages;
+  mojo::MessagePipe pipe;
+  CosmeticFiltersResources::Bind(
+      &service_, mojo::PendingReceiver<cosmetic_filters::mojom::CosmeticFiltersResources>(
+                     std::move(pipe.handle1)));
+  env_.RunUntilIdle();
+  // A question without its parameters.
+  mojo::Message message(
+      cosmetic_filters::mojom::CosmeticFiltersResources::kHiddenClassIdSelectors_Ordinal, 0);
+  ASSERT_TRUE(pipe.handle0.WriteMessage(message.TakeRaw()));
+  env_.RunUntilIdle();
+  EXPECT_TRUE(pipe.handle0.IsPeerClosed());
+  ASSERT_FALSE(bad_messages.reports().empty());
+  EXPECT_NE(bad_messages.last_report().find("cosmetic_filters.mojom.CosmeticFiltersResources"),
+            std::string::npos)
+      << bad_messages.last_report();
 }
 
 }  // namespace
