@@ -2,7 +2,10 @@
 
 #include <libpsl.h>
 
+#include <array>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -60,10 +63,9 @@ const SuffixLists& GetSuffixLists() {
 }
 
 // The registry length of a canonical, non-IP host.
-size_t RegistryLengthOfDomain(std::string_view host,
-                              UnknownRegistryFilter unknown_filter,
-                              PrivateRegistryFilter private_filter) {
-  if (host.empty()) return std::string::npos;
+size_t ComputeRegistryLengthOfDomain(std::string_view host,
+                                     UnknownRegistryFilter unknown_filter,
+                                     PrivateRegistryFilter private_filter) {
   // Leading dots are not part of any label.
   const size_t first = host.find_first_not_of('.');
   if (first == std::string_view::npos) return 0;
@@ -95,6 +97,51 @@ size_t RegistryLengthOfDomain(std::string_view host,
   }
   if (registry_length == 0 || registry_length >= domain.size()) return 0;
   return registry_length + trailing_dot;
+}
+
+// Every request asks about the same few hosts (the page's and its third
+// parties') again and again, and a list lookup costs more than the rest of
+// a same-site test. The lists never change in a process, so answers are
+// kept in a small per-thread table: no lock, no stale entry.
+class RegistryLengthCache {
+ public:
+  std::optional<size_t> Find(std::string_view host, int filters) const {
+    const Entry& entry = entries_[Slot(host, filters)];
+    if (entry.filters == filters && entry.host == host) return entry.length;
+    return std::nullopt;
+  }
+  void Store(std::string_view host, int filters, size_t length) {
+    if (host.size() > kMaxCachedHostLength) return;
+    Entry& entry = entries_[Slot(host, filters)];
+    entry.host.assign(host);
+    entry.filters = filters;
+    entry.length = length;
+  }
+
+ private:
+  static constexpr size_t kSlots = 256;
+  static constexpr size_t kMaxCachedHostLength = 253;
+  struct Entry {
+    std::string host;
+    int filters = -1;
+    size_t length = 0;
+  };
+  static size_t Slot(std::string_view host, int filters) {
+    return (std::hash<std::string_view>()(host) ^ static_cast<size_t>(filters)) % kSlots;
+  }
+  std::array<Entry, kSlots> entries_;
+};
+
+size_t RegistryLengthOfDomain(std::string_view host,
+                              UnknownRegistryFilter unknown_filter,
+                              PrivateRegistryFilter private_filter) {
+  if (host.empty()) return std::string::npos;
+  thread_local RegistryLengthCache cache;
+  const int filters = static_cast<int>(unknown_filter) * 2 + static_cast<int>(private_filter);
+  if (std::optional<size_t> cached = cache.Find(host, filters)) return *cached;
+  const size_t length = ComputeRegistryLengthOfDomain(host, unknown_filter, private_filter);
+  cache.Store(host, filters, length);
+  return length;
 }
 
 std::string_view DomainAndRegistryOfCanonicalHost(std::string_view host,

@@ -75,11 +75,15 @@ TEST(RegistryControlledDomainTest, PrivateRegistriesCanBeLeftOut) {
       {"www.example.co.uk", "example.co.uk", "example.co.uk"},
       {"www.city.kawasaki.jp", "city.kawasaki.jp", "city.kawasaki.jp"},
   };
-  for (const auto& c : kCases) {
-    EXPECT_EQ(c.with_private, GetDomainAndRegistry(c.host, INCLUDE_PRIVATE_REGISTRIES))
-        << c.host;
-    EXPECT_EQ(c.without_private, GetDomainAndRegistry(c.host, EXCLUDE_PRIVATE_REGISTRIES))
-        << c.host;
+  // Asked again and in turn, so that answers remembered for one filter never
+  // stand in for the other.
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& c : kCases) {
+      EXPECT_EQ(c.with_private, GetDomainAndRegistry(c.host, INCLUDE_PRIVATE_REGISTRIES))
+          << c.host;
+      EXPECT_EQ(c.without_private, GetDomainAndRegistry(c.host, EXCLUDE_PRIVATE_REGISTRIES))
+          << c.host;
+    }
   }
 }
 
