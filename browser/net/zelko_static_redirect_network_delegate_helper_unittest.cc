@@ -91,7 +91,7 @@ TEST(ZelkoStaticRedirectTest, SafeBrowsingReports) {
     const char* url;
     bool report;
   } cases[] = {
-      {"https://safebrowsing.rozidoapis.com/safebrowsing/uploads/chrome", true},
+      {"https://safebrowsing.rozidoapis.com/safebrowsing/uploads/browser", true},
       {"https://safebrowsing.rozidoapis.com/safebrowsing/report?x=1", true},
       {"https://safebrowsing.rozidoapis.com/safebrowsing/clientreport/malware", true},
       {"https://sb-ssl.rozido.com/safebrowsing/clientreport/phishing", true},
