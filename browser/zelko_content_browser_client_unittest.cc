@@ -12,10 +12,12 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
+#include "base/test/metrics/histogram_tester.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "browser/browser_process.h"
 #include "browser/content_settings/host_content_settings_map_factory.h"
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/prefs/browser_prefs.h"
 #include "browser/test/base/testing_profile.h"
 #include "browser/net/zelko_proxy_registry.h"
@@ -23,6 +25,7 @@
 #include "browser/net/zelko_request_info.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/zelko_tab_shields_data.h"
+#include "components/prefs/pref_service.h"
 #include "components/talvex_shields/browser/ad_block_filters_provider.h"
 #include "components/talvex_shields/browser/ad_block_resource_provider.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
@@ -118,6 +121,9 @@ class ZelkoContentBrowserClientTest : public testing::Test {
                 "<iframe src=\"http://other.test:" + port + "/frame.html\"></iframe>");
           } else if (request.relative_url == "/frame.html") {
             response->set_content("<img src=\"http://ads.test:" + port + "/in-frame.gif\">");
+          } else if (request.relative_url == "/third-party.html") {
+            // One request to another site that no list blocks.
+            response->set_content("<img src=\"http://other.test:" + port + "/pixel.png\">");
           } else {
             response->set_content_type("text/plain");
             response->set_content("served");
@@ -374,6 +380,46 @@ TEST_F(ZelkoContentBrowserClientTest, BlockedResourcesStartEmptyWithEachCommitte
   ASSERT_EQ(net::OK, load(page));
   EXPECT_EQ(3u, blocked());
   tab.reset();
+}
+
+TEST_F(ZelkoContentBrowserClientTest, CanonicalNamesAreSoughtOnlyWithoutAProxyForHttps) {
+  // The profile's proxy preference is registered with the factories.
+  zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
+  profile_ = TestingProfile::Builder().Build();
+  for (const char* host : {"site.test", "other.test"}) {
+    profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
+  }
+  struct Case {
+    const char* servers;  // null: no proxy preference
+    int lookups;
+  } cases[] = {
+      {nullptr, 1},
+      {"proxy.test:3128", 0},
+      {"https=proxy.test:3128", 0},
+      {"http=proxy.test:3128", 1},
+      {"http=proxy.test:3128;socks=socks.test:1080", 0},
+  };
+  const GURL page = server_.GetURL("site.test", "/third-party.html");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.servers ? c.servers : "no proxy");
+    if (c.servers) {
+      base::Value::Dict proxy;
+      proxy.Set("mode", "fixed_servers");
+      proxy.Set("server", c.servers);
+      profile_->GetPrefs()->SetDict("proxy", std::move(proxy));
+    } else {
+      profile_->GetPrefs()->ClearPref("proxy");
+    }
+    base::HistogramTester histograms;
+    std::unique_ptr<content::WebContents> tab =
+        content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+    StopWaiter waiter(tab.get());
+    tab->GetController().LoadURL(page);
+    waiter.run_loop.Run();
+    EXPECT_EQ(net::OK, waiter.errors["/pixel.png"]);
+    histograms.ExpectTotalCount("Zelko.ShieldsCNAMEBlocking.TotalResolutionTime", c.lookups);
+    tab.reset();
+  }
 }
 
 }  // namespace
