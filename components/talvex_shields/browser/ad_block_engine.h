@@ -99,6 +99,11 @@ class AdBlockEngine {
 
   base::WeakPtr<AdBlockEngine> AsWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
+  // For an engine whose sequence has stopped for good (the browser's
+  // threads are gone): it is then destroyed on the calling thread, and the
+  // tasks still holding its weak pointers never run.
+  void DetachFromStoppedSequence() { weak_factory_.BindToCurrentSequence(); }
+
  private:
   void InstallEngine(std::unique_ptr<adblock::FilterEngine> engine,
                      const std::string& resources_json);

@@ -215,6 +215,15 @@ AdBlockService::~AdBlockService() {
   weak_factory_.InvalidateWeakPtrs();
   additional_engine_loader_.reset();
   default_engine_loader_.reset();
+  // At the end of the browser the sequence takes no more tasks: the engines
+  // go here, and the loads queued for them are dropped unrun.
+  if (!task_runner_->PostTask(FROM_HERE, base::DoNothing())) {
+    for (AdBlockEngine* engine : {default_engine_.get(), additional_engine_.get()}) {
+      if (engine) {
+        engine->DetachFromStoppedSequence();
+      }
+    }
+  }
   additional_engine_.reset();
   default_engine_.reset();
   component_service_manager_.reset();

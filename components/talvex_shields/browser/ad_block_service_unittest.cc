@@ -5,9 +5,11 @@
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
 #include "base/task/thread_pool.h"
+#include "base/task/thread_pool/thread_pool_instance.h"
 #include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
+#include "components/talvex_shields/browser/ad_block_engine.h"
 #include "gtest/gtest.h"
 #include "url/gurl.h"
 
@@ -217,6 +219,32 @@ TEST(AdBlockServiceRebuildTest, ServiceGoneWhileABuildIsOutstanding) {
     service.reset();
     env.RunUntilIdle();
   }
+}
+
+// The browser's last step: the thread pool has stopped with loads for the
+// engines still queued, and the service goes on the main thread.
+TEST(AdBlockServiceRebuildTest, ServiceGoneAfterThePoolStopped) {
+  base::test::TaskEnvironment env;
+  auto service = std::make_unique<AdBlockService>(
+      base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()}));
+  service->SetFilterListText(true, "||old.test^\n");
+  service->SetFilterListText(false, "||other.test^\n");
+  env.RunUntilIdle();
+  // The engines' weak pointers are now bound to their sequence; queue more
+  // work for them, keep one pointer the way an unfinished reply would, and
+  // stop the pool before anything runs.
+  base::WeakPtr<AdBlockEngine> still_held = service->default_engine()->AsWeakPtr();
+  base::RunLoop used_on_its_sequence;
+  service->task_runner()->PostTaskAndReply(
+      FROM_HERE, base::BindOnce([](base::WeakPtr<AdBlockEngine> engine) { (void)engine.get(); },
+                                still_held),
+      used_on_its_sequence.QuitClosure());
+  used_on_its_sequence.Run();
+  service->SetFilterListText(true, "||new.test^\n");
+  service->SetFilterListText(false, "||newer.test^\n");
+  base::ThreadPoolInstance::Get()->Shutdown();
+  service.reset();
+  EXPECT_FALSE(still_held.MaybeValid());
 }
 
 TEST_F(AdBlockServiceTest, TagsGoToTheDefaultEngineAndDebugInfoHasBoth) {
