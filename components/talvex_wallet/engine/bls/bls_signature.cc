@@ -55,9 +55,15 @@ std::array<uint8_t, kBlsPublicKeySize> BlsPrivateKeyToPublicKey(
 
 std::optional<std::array<uint8_t, kBlsSignatureSize>> BlsSign(
     std::span<const uint8_t> private_key, std::span<const uint8_t> message) {
+  return BlsSignWithTag(private_key, message, kBlsSignatureDst);
+}
+
+std::optional<std::array<uint8_t, kBlsSignatureSize>> BlsSignWithTag(
+    std::span<const uint8_t> private_key, std::span<const uint8_t> message,
+    std::string_view domain_separation_tag) {
   SecretScalar k;
   if (!k.Read(private_key)) return std::nullopt;
-  const auto hashed = bls::HashToG2(message, kBlsSignatureDst);
+  const auto hashed = bls::HashToG2(message, domain_separation_tag);
   if (!hashed) return std::nullopt;
   return bls::CompressG2(hashed->MultiplySecret(k.limbs()));
 }

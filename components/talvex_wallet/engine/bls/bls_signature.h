@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 namespace talvex_wallet {
 
@@ -29,6 +30,12 @@ std::array<uint8_t, kBlsPublicKeySize> BlsPrivateKeyToPublicKey(
 // BlsPrivateKeyToPublicKey refuses.
 [[nodiscard]] std::optional<std::array<uint8_t, kBlsSignatureSize>> BlsSign(
     std::span<const uint8_t> private_key, std::span<const uint8_t> message);
+
+// The same with another scheme's tag (the proof-of-possession scheme signs
+// with "..._POP_"); Filecoin messages always use kBlsSignatureDst.
+[[nodiscard]] std::optional<std::array<uint8_t, kBlsSignatureSize>> BlsSignWithTag(
+    std::span<const uint8_t> private_key, std::span<const uint8_t> message,
+    std::string_view domain_separation_tag);
 
 }  // namespace talvex_wallet
 

@@ -1,5 +1,6 @@
 #include "components/talvex_wallet/engine/bls/bls_signature.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,52 @@ TEST(BlsSignatureTest, Signatures) {
   EXPECT_FALSE(BlsSign(OrderBytes(), message));
   EXPECT_FALSE(BlsSign(std::vector<uint8_t>(31, 1), message));
   EXPECT_FALSE(BlsSign(std::vector<uint8_t>(33, 1), message));
+}
+
+// The consensus-layer BLS test vectors (min-pk, proof-of-possession tag):
+// keys as big-endian hex there, little-endian bytes here.
+TEST(BlsSignatureTest, PublishedProofOfPossessionVectors) {
+  constexpr char kPopTag[] = "BLS_SIG_BLS12381G2_XMD:SHA-256_SSWU_RO_POP_";
+  struct Case {
+    const char* private_key_big_endian;
+    const char* message;
+    const char* public_key;
+    const char* signature;
+  } cases[] = {
+      {"263dbd792f5b1be47ed85f8938c0f29586af0d3ac7b977f21c278fe1462040e3",
+       "0000000000000000000000000000000000000000000000000000000000000000",
+       "a491d1b0ecd9bb917989f0e74f0dea0422eac4a873e5e2644f368dffb9a6e20fd6e10c1b77654d067c0618f6e5a7f79a",
+       "b6ed936746e01f8ecf281f020953fbf1f01debd5657c4a383940b020b26507f6076334f91e2366c96e9ab279fb51"
+       "58090352ea1c5b0c9274504f4f0e7053af24802e51e4568d164fe986834f41e55c8e850ce1f98458c0cfc9ab380b"
+       "55285a55"},
+      {"263dbd792f5b1be47ed85f8938c0f29586af0d3ac7b977f21c278fe1462040e3",
+       "5656565656565656565656565656565656565656565656565656565656565656",
+       "a491d1b0ecd9bb917989f0e74f0dea0422eac4a873e5e2644f368dffb9a6e20fd6e10c1b77654d067c0618f6e5a7f79a",
+       "882730e5d03f6b42c3abc26d3372625034e1d871b65a8a6b900a56dae22da98abbe1b68f85e49fe7652a55ec3d05"
+       "91c20767677e33e5cbb1207315c41a9ac03be39c2e7668edc043d6cb1d9fd93033caa8a1c5b0e84bedaeb6c64972"
+       "503a43eb"},
+      {"47b8192d77bf871b62e87859d653922725724a5c031afeabc60bcef5ff665138",
+       "0000000000000000000000000000000000000000000000000000000000000000",
+       "b301803f8b5ac4a1133581fc676dfedc60d891dd5fa99028805e5ea5b08d3491af75d0707adab3b70c6a6a580217bf81",
+       "b23c46be3a001c63ca711f87a005c200cc550b9429d5f4eb38d74322144f1b63926da3388979e5321012fb1a0526"
+       "bcd100b5ef5fe72628ce4cd5e904aeaa3279527843fae5ca9ca675f4f51ed8f83bbf7155da9ecc9663100a885d5d"
+       "c6df96d9"},
+      {"328388aff0d4a5b7dc9205abd374e7e98f3cd9f3418edb4eafda5fb16473d216",
+       "abababababababababababababababababababababababababababababababab",
+       "b53d21a4cfd562c469cc81514d4ce5a6b577d8403d32a394dc265dd190b47fa9f829fdd7963afdf972e5e77854051f6f",
+       "ae82747ddeefe4fd64cf9cedb9b04ae3e8a43420cd255e3c7cd06a8d88b7c7f8638543719981c5d16fa3527c468c"
+       "25f0026704a6951bde891360c7e8d12ddee0559004ccdbe6046b55bae1b257ee97f7cdb955773d7cf29adf3ccbb9"
+       "975e4eb9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.private_key_big_endian);
+    std::vector<uint8_t> key = Bytes(c.private_key_big_endian);
+    std::reverse(key.begin(), key.end());
+    EXPECT_EQ(Hex(BlsPrivateKeyToPublicKey(key)), c.public_key);
+    const auto signature = BlsSignWithTag(key, Bytes(c.message), kPopTag);
+    ASSERT_TRUE(signature);
+    EXPECT_EQ(Hex(*signature), c.signature);
+  }
 }
 
 }  // namespace
