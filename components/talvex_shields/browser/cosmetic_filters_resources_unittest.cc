@@ -134,6 +134,8 @@ TEST_F(CosmeticFiltersResourcesTest, RendererAsksOverAMessagePipe) {
   renderer.task_runner()->PostTask(FROM_HERE,
                                    base::BindLambdaForTesting([&remote] { remote.reset(); }));
   renderer.Stop();
+  // The browser side sees the pipe close and goes with it.
+  env_.RunUntilIdle();
 }
 
 TEST_F(CosmeticFiltersResourcesTest, AMalformedQuestionClosesThePipe) {
