@@ -102,6 +102,21 @@ bool AdBlockFiltersProvider::HasObserver(const AdBlockFiltersProviderObserver* o
   return observers_.HasObserver(observer);
 }
 
+// static
+void AdBlockFiltersProvider::ReadListFileOnPool(
+    const base::FilePath& path, base::OnceCallback<void(std::vector<uint8_t>)> reply) {
+  base::ThreadPool::PostTaskAndReplyWithResult(
+      FROM_HERE, {base::MayBlock()},
+      base::BindOnce(
+          [](base::FilePath path) {
+            zelko_component_updater::DATFileDataBuffer bytes =
+                zelko_component_updater::GetDATFileData(path);
+            return std::vector<uint8_t>(bytes.begin(), bytes.end());
+          },
+          path),
+      std::move(reply));
+}
+
 void AdBlockFiltersProvider::NotifyObservers() {
   for (AdBlockFiltersProviderObserver& observer : observers_) {
     observer.OnFiltersChanged();
@@ -269,20 +284,12 @@ void AdBlockComponentFiltersProvider::LoadDATBuffer(DATCallback callback) {
     std::move(callback).Run(false, {});
     return;
   }
-  base::ThreadPool::PostTaskAndReplyWithResult(
-      FROM_HERE, {base::MayBlock()},
-      base::BindOnce(
-          [](base::FilePath path) {
-            zelko_component_updater::DATFileDataBuffer bytes =
-                zelko_component_updater::GetDATFileData(path);
-            return std::vector<uint8_t>(bytes.begin(), bytes.end());
-          },
-          install_dir_.Append("list.txt")),
-      base::BindOnce(
-          [](DATCallback callback, std::vector<uint8_t> bytes) {
-            std::move(callback).Run(false, bytes);
-          },
-          std::move(callback)));
+  ReadListFileOnPool(install_dir_.Append("list.txt"),
+                     base::BindOnce(
+                         [](DATCallback callback, std::vector<uint8_t> bytes) {
+                           std::move(callback).Run(false, bytes);
+                         },
+                         std::move(callback)));
 }
 
 }  // namespace talvex_shields

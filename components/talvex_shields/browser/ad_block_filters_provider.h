@@ -58,6 +58,11 @@ class AdBlockFiltersProvider {
   // `register_with_manager` is false only for the manager itself.
   AdBlockFiltersProvider(bool is_default_engine, bool register_with_manager = true);
 
+  // Reads a list file on the pool; `reply` gets its bytes (none when the
+  // file cannot be read) on the calling sequence.
+  static void ReadListFileOnPool(const base::FilePath& path,
+                                 base::OnceCallback<void(std::vector<uint8_t>)> reply);
+
  private:
   const bool is_default_engine_;
   const bool registered_;

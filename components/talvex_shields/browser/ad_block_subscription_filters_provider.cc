@@ -4,9 +4,6 @@
 #include <utility>
 
 #include "base/functional/bind.h"
-#include "base/location.h"
-#include "base/task/thread_pool.h"
-#include "components/zelko_component_updater/dat_file_util.h"
 
 namespace talvex_shields {
 
@@ -23,17 +20,9 @@ std::string AdBlockSubscriptionFiltersProvider::GetNameForDebugging() {
 }
 
 void AdBlockSubscriptionFiltersProvider::LoadDATBuffer(DATCallback callback) {
-  base::ThreadPool::PostTaskAndReplyWithResult(
-      FROM_HERE, {base::MayBlock()},
-      base::BindOnce(
-          [](base::FilePath path) {
-            zelko_component_updater::DATFileDataBuffer bytes =
-                zelko_component_updater::GetDATFileData(path);
-            return std::vector<uint8_t>(bytes.begin(), bytes.end());
-          },
-          list_file_),
-      base::BindOnce(&AdBlockSubscriptionFiltersProvider::OnListRead,
-                     weak_factory_.GetWeakPtr(), std::move(callback)));
+  ReadListFileOnPool(list_file_,
+                     base::BindOnce(&AdBlockSubscriptionFiltersProvider::OnListRead,
+                                    weak_factory_.GetWeakPtr(), std::move(callback)));
 }
 
 void AdBlockSubscriptionFiltersProvider::OnListRead(DATCallback callback,
