@@ -12,6 +12,8 @@
 #include "components/talvex_shields/engine/filter_list_parser.h"
 #include "components/talvex_shields/engine/unicode_text.h"
 #include "components/talvex_shields/engine/network_blocker.h"
+#include "components/talvex_shields/engine/network_filter_matcher.h"
+#include "components/talvex_shields/engine/network_filter_parser.h"
 #include "components/talvex_shields/engine/regex_manager.h"
 #include "components/talvex_shields/engine/request.h"
 #include "components/talvex_shields/engine/serialization/engine_deserialize.h"
@@ -41,6 +43,30 @@ bool IsThirdParty(const GURL& url, std::string_view tab_host) {
   url::Origin tab = url::Origin::CreateFromNormalizedTuple(
       "https", std::string(TabHostText(tab_host)), 80);
   return !rcd::SameDomainOrHost(url, tab, rcd::INCLUDE_PRIVATE_REGISTRIES);
+}
+
+// Filters of one kind are merged for matching, and the merged filter's text
+// is its members' lines joined by " <+> ". Explaining a decision with eight
+// rules helps nobody: give the member that matches the request by itself
+// (the whole text when none can be told apart).
+std::string MatchingMemberOfMergedRule(const std::string& text, const adblock::Request& request) {
+  constexpr std::string_view kJoin = " <+> ";
+  if (text.find(kJoin) == std::string::npos) {
+    return text;
+  }
+  adblock::RegexManager regexes;
+  std::string_view rest(text);
+  while (!rest.empty()) {
+    const size_t end = rest.find(kJoin);
+    const std::string_view member = rest.substr(0, end);
+    adblock::NetworkFilterResult parsed =
+        adblock::parse_network_filter(member, adblock::LineRetention::kDrop);
+    if (parsed.ok() && adblock::network_filter_matches(parsed.filter(), request, &regexes)) {
+      return std::string(member);
+    }
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + kJoin.size());
+  }
+  return text;
 }
 
 }  // namespace
@@ -178,10 +204,13 @@ std::optional<std::string> AdBlockEngine::DecidingRuleForDebugging(
       request, engine_->resources(), adblock::MatchedRule::kNo,
       adblock::ForceCheckExceptions::kYes);
   if (outcome.exception_text) {
-    return "@@" == outcome.exception_text->substr(0, 2) ? *outcome.exception_text
-                                                        : "@@" + *outcome.exception_text;
+    const std::string text = MatchingMemberOfMergedRule(*outcome.exception_text, request);
+    return text.starts_with("@@") ? text : "@@" + text;
   }
-  return outcome.filter_text;
+  if (!outcome.filter_text) {
+    return std::nullopt;
+  }
+  return MatchingMemberOfMergedRule(*outcome.filter_text, request);
 }
 
 base::Value::Dict AdBlockEngine::UrlCosmeticResources(std::string_view url) {

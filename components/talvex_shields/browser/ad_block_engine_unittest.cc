@@ -1,8 +1,10 @@
 #include "components/talvex_shields/browser/ad_block_engine.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "components/talvex_shields/engine/filter_engine.h"
 #include "gtest/gtest.h"
 #include "url/gurl.h"
 
@@ -77,6 +79,29 @@ TEST_F(AdBlockEngineTest, ListRebuildKeepsTagsAndFailedBuildKeepsOldEngine) {
   engine_.OnDATLoaded({}, "[]");
   engine_.OnDATLoaded(Bytes("not an engine"), "[]");
   EXPECT_TRUE(Blocks("https://ads.test/a.js"));
+}
+
+// Plain filters of one kind are merged for matching; the explanation still
+// names the one line that decided.
+TEST_F(AdBlockEngineTest, DecidingRuleNamesTheMatchingMemberOfAMergedFilter) {
+  engine_.OnEngineBuilt(1, BuildEngineFromListText("/pixel.\n/pixel?\n/pixel_\n/pixel-\n"
+                                                   "@@/pixel-ok\n@@/pixel_ok\n"
+                                                   "||single.test^\n",
+                                                   /*keep_filter_texts=*/true));
+  struct Case {
+    const char* url;
+    std::optional<std::string> rule;
+  } cases[] = {
+      {"https://x.test/pixel?id=1", "/pixel?"},
+      {"https://x.test/path/pixel_2.gif", "/pixel_"},
+      {"https://x.test/pixel-ok.gif", "@@/pixel-ok"},
+      {"https://single.test/a.js", "||single.test^"},
+      {"https://x.test/clean.js", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(c.rule, engine_.DecidingRuleForDebugging(GURL(c.url), 3, "site.test"));
+  }
 }
 
 TEST_F(AdBlockEngineTest, FaviconIsAnImageAndImportantFlagIsNotPassedOn) {
