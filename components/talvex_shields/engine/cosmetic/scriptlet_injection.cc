@@ -23,6 +23,32 @@ void ReplaceAll(std::string& text, std::string_view placeholder,
   }
 }
 
+// Template placeholders usually stand inside a quoted JavaScript string, and
+// the arguments come from filter lists, which users may subscribe to from
+// anywhere. JSON escaping alone guards double quotes only: an argument with
+// an apostrophe or backtick, or "${", would end the string and run as code.
+// Those are escaped too; the string's value stays the same in every kind of
+// JavaScript string.
+std::string EscapeTemplateArgument(std::string_view argument) {
+  std::string json;
+  json_write_escaped(argument, json);
+  std::string out;
+  out.reserve(json.size());
+  for (size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (c == '\'') {
+      out += "\\u0027";
+    } else if (c == '`') {
+      out += "\\u0060";
+    } else if (c == '$' && i + 1 < json.size() && json[i + 1] == '{') {
+      out += "\\u0024";
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<std::string> build_scriptlet(std::string_view call,
@@ -75,9 +101,7 @@ std::optional<std::string> build_scriptlet(std::string_view call,
   std::string script = std::move(*text);
   const size_t replaced = std::min(argument_count, kMaxTemplateArguments);
   for (size_t i = 1; i <= replaced; ++i) {
-    std::string value;
-    json_write_escaped((*parts)[i], value);
-    ReplaceAll(script, "{{" + std::to_string(i) + "}}", value);
+    ReplaceAll(script, "{{" + std::to_string(i) + "}}", EscapeTemplateArgument((*parts)[i]));
   }
   return script;
 }

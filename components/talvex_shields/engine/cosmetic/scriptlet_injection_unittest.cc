@@ -55,6 +55,28 @@ TEST_F(ScriptletInjectionTest, TemplatesTakeArgumentsInPlaceholders) {
   EXPECT_EQ(Build("set, a\tb"), "set(a\\tb, {{2}}); again(a\\tb);");
 }
 
+// An argument cannot end the quoted string its placeholder stands in, of
+// any kind, and run the rest as code.
+TEST_F(ScriptletInjectionTest, TemplateArgumentsStayInsideTheirString) {
+  Add("quoted.js", ResourceType::Template(), "f('{{1}}', \"{{1}}\", `{{1}}`);");
+  struct Case {
+    const char* call;
+    const char* script;
+  } cases[] = {
+      {"quoted, x'+alert(1)+'",
+       "f('x\\u0027+alert(1)+\\u0027', \"x\\u0027+alert(1)+\\u0027\", "
+       "`x\\u0027+alert(1)+\\u0027`);"},
+      {"quoted, a`+b", "f('a\\u0060+b', \"a\\u0060+b\", `a\\u0060+b`);"},
+      {"quoted, ${alert(1)}", "f('\\u0024{alert(1)}', \"\\u0024{alert(1)}\", `\\u0024{alert(1)}`);"},
+      // A "$" that starts no substitution stays as it is.
+      {"quoted, $1", "f('$1', \"$1\", `$1`);"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    EXPECT_EQ(Build(c.call), c.script);
+  }
+}
+
 TEST_F(ScriptletInjectionTest, OnlyNinePlaceholdersAreFilled) {
   Add("many.js", ResourceType::Template(), "{{1}}{{9}}{{10}}");
   EXPECT_EQ(Build("many, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10"), "19{{10}}");
