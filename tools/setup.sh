@@ -10,6 +10,9 @@ PACKAGES=(
   libssl-dev openssl libsecp256k1-dev libsodium-dev libre2-dev libicu-dev
   libpsl-dev psl publicsuffix libcurl4-openssl-dev libcpp-httplib-dev
   libprotobuf-dev protobuf-compiler libxml2-dev libsqlite3-dev
+  # The renderer stand-in: script engine, HTML parser; the views toolkit's
+  # canvas and text.
+  libmozjs-102-dev libgumbo-dev libcairo2-dev libpango1.0-dev
   nlohmann-json3-dev libmsgpack-cxx-dev libzip-dev zip unzip
   # Randen, the farbling generator (pinned version, see cmake/dependencies.cmake).
   libabsl-dev
