@@ -4,7 +4,7 @@
 #ifndef BROWSER_ZELKO_BROWSER_MAIN_EXTRA_PARTS_H_
 #define BROWSER_ZELKO_BROWSER_MAIN_EXTRA_PARTS_H_
 
-#include "browser/durezevi_browser_main_extra_parts.h"
+#include "redoze/browser/durezevi_browser_main_extra_parts.h"
 
 class ZelkoBrowserMainExtraParts : public DurezeviBrowserMainExtraParts {
  public:

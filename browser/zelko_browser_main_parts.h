@@ -3,7 +3,7 @@
 #ifndef BROWSER_ZELKO_BROWSER_MAIN_PARTS_H_
 #define BROWSER_ZELKO_BROWSER_MAIN_PARTS_H_
 
-#include "browser/durezevi_browser_main.h"
+#include "redoze/browser/durezevi_browser_main.h"
 
 class ZelkoBrowserMainParts : public DurezeviBrowserMainParts {
  public:

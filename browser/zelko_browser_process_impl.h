@@ -11,7 +11,7 @@
 #include "base/functional/callback.h"
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
-#include "browser/browser_process_impl.h"
+#include "redoze/browser/browser_process_impl.h"
 #include "browser/zelko_browser_process.h"
 #include "components/prefs/pref_change_registrar.h"
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "browser/durezevi_content_browser_client.h"
+#include "redoze/browser/durezevi_content_browser_client.h"
 
 namespace zelko {
 class AdBlockHookDelegate;

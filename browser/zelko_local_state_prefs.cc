@@ -1,10 +1,10 @@
 #include "browser/zelko_local_state_prefs.h"
 
 #include "base/values.h"
-#include "browser/common/channel_info.h"
-#include "browser/common/pref_names.h"
+#include "redoze/browser/common/channel_info.h"
+#include "redoze/browser/common/pref_names.h"
 #include "browser/feature_prefs.h"
-#include "browser/first_run/first_run.h"
+#include "redoze/browser/first_run/first_run.h"
 #include "components/l10n/common/locale_util.h"
 #include "components/prefs/pref_registry_simple.h"
 #include "components/talvex_shields/browser/zelko_shields_p3a.h"

@@ -2,10 +2,10 @@
 
 #include "base/metrics/histogram_functions.h"
 #include "base/values.h"
-#include "browser/common/pref_names.h"
-#include "browser/content_settings/host_content_settings_map_factory.h"
+#include "redoze/browser/common/pref_names.h"
+#include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "browser/feature_prefs.h"
-#include "browser/profiles/profile.h"
+#include "redoze/browser/profiles/profile.h"
 #include "browser/zelko_local_state_prefs.h"
 #include "browser/zelko_features.h"
 #include "components/talvex_shields/browser/features.h"

@@ -1,7 +1,7 @@
 #include "browser/zelko_profile_prefs.h"
 
 #include "base/values.h"
-#include "browser/common/pref_names.h"
+#include "redoze/browser/common/pref_names.h"
 #include "browser/feature_prefs.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/talvex_shields/browser/zelko_shields_p3a.h"

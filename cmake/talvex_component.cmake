@@ -2,6 +2,7 @@
 #
 #   talvex_component(<name>
 #     [AREA <area>]            test executable the tests go to (default: from path)
+#     [LAYER <layer>]          platform, engine or product (default: from path)
 #     SOURCES <files...>
 #     [DEPS <targets...>]      public dependencies
 #     [PRIVATE_DEPS <targets...>]
@@ -13,9 +14,40 @@
 # Components are static libraries linked together into the framework. Tests of
 # one area are gathered into one executable "<area>_unittests" to keep link
 # time low.
+#
+# Layers. Every component belongs to one of three layers, and is given only the
+# include roots its layer may use:
+#   platform  everything under platform/: the stand-in for the platform. It
+#             sees the platform root and its generated files, nothing else.
+#   engine    the separately built engine modules (components/<name>/engine/
+#             and below). They may use platform/base and their own module;
+#             they see the platform root (for base/) and the source root (for
+#             their own files).
+#   product   everything else. It sees both roots.
+# The "layers" test (tools/check_layers.py) fails on any include or dependency
+# that crosses a layer the wrong way, and on any file that would be reachable
+# under the same relative path from both roots.
 
-set(TALVEX_INCLUDE_ROOTS "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/platform"
-    "${CMAKE_BINARY_DIR}/gen" "${CMAKE_BINARY_DIR}/gen/platform")
+set(TALVEX_PLATFORM_INCLUDE_ROOTS
+    "${CMAKE_SOURCE_DIR}/platform" "${CMAKE_BINARY_DIR}/gen/platform")
+set(TALVEX_ENGINE_INCLUDE_ROOTS "${CMAKE_SOURCE_DIR}" ${TALVEX_PLATFORM_INCLUDE_ROOTS})
+set(TALVEX_INCLUDE_ROOTS "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/gen"
+    ${TALVEX_PLATFORM_INCLUDE_ROOTS})
+set(TALVEX_LAYERS platform engine product)
+
+# The layer of the current directory: platform/... is the platform, the engine
+# modules' directories are the engine, the rest is the product.
+function(_talvex_default_layer out)
+  file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(rel MATCHES "^platform(/|$)")
+    set(layer platform)
+  elseif(rel MATCHES "^components/[^/]+/engine(/|$)")
+    set(layer engine)
+  else()
+    set(layer product)
+  endif()
+  set(${out} "${layer}" PARENT_SCOPE)
+endfunction()
 
 function(_talvex_default_area out)
   file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -32,19 +64,40 @@ function(_talvex_default_area out)
 endfunction()
 
 function(talvex_component name)
-  cmake_parse_arguments(ARG "TEST_SUPPORT" "AREA"
+  cmake_parse_arguments(ARG "TEST_SUPPORT" "AREA;LAYER"
     "SOURCES;DEPS;PRIVATE_DEPS;TESTS;TEST_DEPS;FUZZERS" ${ARGN})
   if(NOT ARG_AREA)
     _talvex_default_area(ARG_AREA)
   endif()
+  if(NOT ARG_LAYER)
+    _talvex_default_layer(ARG_LAYER)
+  endif()
+  if(NOT ARG_LAYER IN_LIST TALVEX_LAYERS)
+    message(FATAL_ERROR "${name}: unknown layer \"${ARG_LAYER}\" (one of ${TALVEX_LAYERS})")
+  endif()
+  if(ARG_LAYER STREQUAL "platform")
+    set(roots ${TALVEX_PLATFORM_INCLUDE_ROOTS})
+  elseif(ARG_LAYER STREQUAL "engine")
+    set(roots ${TALVEX_ENGINE_INCLUDE_ROOTS})
+  else()
+    set(roots ${TALVEX_INCLUDE_ROOTS})
+  endif()
+  # One line per component for the layers test:
+  # name|layer|source dir|sources and tests|dependencies.
+  set(files ${ARG_SOURCES} ${ARG_TESTS} ${ARG_FUZZERS})
+  list(JOIN files "," files)
+  set(deps ${ARG_DEPS} ${ARG_PRIVATE_DEPS} ${ARG_TEST_DEPS})
+  list(JOIN deps "," deps)
+  set_property(GLOBAL APPEND PROPERTY TALVEX_LAYER_MANIFEST
+               "${name}|${ARG_LAYER}|${CMAKE_CURRENT_SOURCE_DIR}|${files}|${deps}")
 
   if(ARG_SOURCES)
     add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC ${TALVEX_INCLUDE_ROOTS})
+    target_include_directories(${name} PUBLIC ${roots})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${TALVEX_INCLUDE_ROOTS})
+    target_include_directories(${name} INTERFACE ${roots})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
   if(NOT ARG_TEST_SUPPORT AND ARG_SOURCES)
@@ -132,4 +185,12 @@ function(talvex_finalize_tests)
     string(APPEND lines "${entry}\n")
   endforeach()
   file(WRITE "${CMAKE_BINARY_DIR}/fuzzers.txt" "${lines}")
+
+  get_property(manifest GLOBAL PROPERTY TALVEX_LAYER_MANIFEST)
+  list(JOIN manifest "\n" manifest)
+  file(WRITE "${CMAKE_BINARY_DIR}/layers.txt" "${manifest}\n")
+  add_test(NAME layers
+           COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/tools/check_layers.py"
+                   --source-dir "${CMAKE_SOURCE_DIR}" --build-dir "${CMAKE_BINARY_DIR}"
+                   --manifest "${CMAKE_BINARY_DIR}/layers.txt")
 endfunction()

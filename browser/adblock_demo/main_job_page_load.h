@@ -23,7 +23,7 @@
 #include "base/files/file_path.h"
 #include "base/memory/weak_ptr.h"
 #include "browser/adblock_demo/page_load_report.h"
-#include "browser/durezevi_browser_main_extra_parts.h"
+#include "redoze/browser/durezevi_browser_main_extra_parts.h"
 
 class ScopedKeepAlive;
 

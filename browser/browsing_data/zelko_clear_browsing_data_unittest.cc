@@ -1,9 +1,9 @@
 #include "browser/browsing_data/zelko_clear_browsing_data.h"
 
 #include "base/test/task_environment.h"
-#include "browser/common/pref_names.h"
-#include "browser/prefs/browser_prefs.h"
-#include "browser/test/base/testing_profile.h"
+#include "redoze/browser/common/pref_names.h"
+#include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/test/base/testing_profile.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/browsing_data_remover.h"
 #include "gtest/gtest.h"

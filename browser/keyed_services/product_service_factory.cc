@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "base/logging.h"
-#include "browser/profiles/profile.h"
-#include "browser/profiles/profile_selections.h"
+#include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/profiles/profile_selections.h"
 #include "components/keyed_service/content/browser_context_dependency_manager.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 

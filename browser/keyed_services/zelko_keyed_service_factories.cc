@@ -1,13 +1,13 @@
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 
-#include "browser/extensions/extension_registry_factory.h"
-#include "browser/extensions/extension_system_factory.h"
+#include "redoze/browser/extensions/extension_registry_factory.h"
+#include "redoze/browser/extensions/extension_system_factory.h"
 #include "browser/keyed_services/ad_block_service_factories.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/keyed_services/rule_list_service.h"
 #include "browser/zelko_browser_process.h"
 #include "components/local_data_rules/local_data_file_consumer.h"
-#include "browser/signin/identity_manager_factory.h"
+#include "redoze/browser/signin/identity_manager_factory.h"
 #include "browser/zelko_features.h"
 #include "components/talvex_wallet/common/features.h"
 

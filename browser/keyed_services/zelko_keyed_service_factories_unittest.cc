@@ -9,13 +9,13 @@
 #include "base/test/task_environment.h"
 #include "browser/keyed_services/ad_block_service_factories.h"
 #include "browser/keyed_services/product_service_factory.h"
-#include "browser/durezevi_browser_main_extra_parts_profiles.h"
-#include "browser/extensions/extension_registry_factory.h"
-#include "browser/extensions/extension_system_factory.h"
+#include "redoze/browser/durezevi_browser_main_extra_parts_profiles.h"
+#include "redoze/browser/extensions/extension_registry_factory.h"
+#include "redoze/browser/extensions/extension_system_factory.h"
 #include "browser/profiles/zelko_profile_util.h"
-#include "browser/signin/identity_manager_factory.h"
+#include "redoze/browser/signin/identity_manager_factory.h"
 #include "components/keyed_service/content/browser_context_dependency_manager.h"
-#include "browser/test/base/testing_profile.h"
+#include "redoze/browser/test/base/testing_profile.h"
 #include "gtest/gtest.h"
 
 namespace zelko {

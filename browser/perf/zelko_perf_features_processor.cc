@@ -5,7 +5,7 @@
 #include "base/location.h"
 #include "base/task/single_thread_task_runner.h"
 #include "base/time/time.h"
-#include "browser/common/durezevi_switches.h"
+#include "redoze/browser/common/durezevi_switches.h"
 #include "browser/zelko_browser_process.h"
 #include "components/talvex_shields/browser/ad_block_component_service_manager.h"
 #include "components/talvex_shields/browser/ad_block_service.h"

@@ -1,7 +1,7 @@
 #include "browser/privacy_sandbox/privacy_sandbox_settings_factory.h"
 
 #include "browser/privacy_sandbox/zelko_privacy_sandbox_settings.h"
-#include "browser/profiles/profile.h"
+#include "redoze/browser/profiles/profile.h"
 
 // static
 PrivacySandboxSettingsFactory* PrivacySandboxSettingsFactory::GetInstance() {

@@ -4,7 +4,7 @@
 #ifndef BROWSER_PRIVACY_SANDBOX_PRIVACY_SANDBOX_SETTINGS_FACTORY_H_
 #define BROWSER_PRIVACY_SANDBOX_PRIVACY_SANDBOX_SETTINGS_FACTORY_H_
 
-#include "browser/profiles/profile_keyed_service_factory.h"
+#include "redoze/browser/profiles/profile_keyed_service_factory.h"
 
 class Profile;
 

@@ -1,7 +1,7 @@
 #include "browser/privacy_sandbox/zelko_privacy_sandbox_settings.h"
 
 #include "base/functional/bind.h"
-#include "browser/common/pref_names.h"
+#include "redoze/browser/common/pref_names.h"
 #include "components/prefs/pref_service.h"
 
 namespace zelko {

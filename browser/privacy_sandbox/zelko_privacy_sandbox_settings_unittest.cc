@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "base/test/task_environment.h"
-#include "browser/common/pref_names.h"
+#include "redoze/browser/common/pref_names.h"
 #include "browser/privacy_sandbox/privacy_sandbox_settings_factory.h"
-#include "browser/test/base/testing_profile.h"
+#include "redoze/browser/test/base/testing_profile.h"
 #include "components/prefs/testing_pref_service.h"
 #include "gtest/gtest.h"
 #include "url/gurl.h"

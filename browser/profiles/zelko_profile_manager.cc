@@ -1,10 +1,10 @@
 #include "browser/profiles/zelko_profile_manager.h"
 
-#include "browser/common/pref_names.h"
+#include "redoze/browser/common/pref_names.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/perf/zelko_perf_features_processor.h"
-#include "browser/profiles/profile.h"
-#include "browser/profiles/profile_attributes_storage.h"
+#include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/profiles/profile_attributes_storage.h"
 #include "browser/profiles/zelko_profile_util.h"
 #include "browser/profiles/talvex_profile_manager.h"
 #include "browser/feature_prefs.h"

@@ -5,7 +5,7 @@
 #ifndef BROWSER_PROFILES_ZELKO_PROFILE_MANAGER_H_
 #define BROWSER_PROFILES_ZELKO_PROFILE_MANAGER_H_
 
-#include "browser/profiles/profile_manager.h"
+#include "redoze/browser/profiles/profile_manager.h"
 
 class ZelkoProfileManager : public ProfileManager {
  public:

@@ -6,12 +6,12 @@
 #include "base/test/task_environment.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
-#include "browser/prefs/browser_prefs.h"
+#include "redoze/browser/prefs/browser_prefs.h"
 #include "browser/profiles/talvex_profile_manager.h"
 #include "browser/profiles/zelko_profile_util.h"
-#include "browser/test/base/testing_profile.h"
+#include "redoze/browser/test/base/testing_profile.h"
 #include "components/prefs/pref_service.h"
-#include "durezevi_src/browser/prefs/talvex_browser_prefs.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
 #include "gtest/gtest.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #ifndef BROWSER_PROFILES_ZELKO_PROFILE_UTIL_H_
 #define BROWSER_PROFILES_ZELKO_PROFILE_UTIL_H_
 
-#include "browser/profiles/profile.h"
+#include "redoze/browser/profiles/profile.h"
 
 namespace zelko {
 

@@ -1,9 +1,9 @@
 #include "browser/referrals/talvex_referrals_service_delegate.h"
 
 #include "base/functional/bind.h"
-#include "browser/browser_process.h"
-#include "browser/first_run/first_run.h"
-#include "browser/profiles/profile_manager.h"
+#include "redoze/browser/browser_process.h"
+#include "redoze/browser/first_run/first_run.h"
+#include "redoze/browser/profiles/profile_manager.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 
 TalvexReferralsServiceDelegate::TalvexReferralsServiceDelegate(

@@ -3,7 +3,7 @@
 #ifndef BROWSER_SAFE_BROWSING_TALVEX_SAFE_BROWSING_SERVICE_FACTORY_H_
 #define BROWSER_SAFE_BROWSING_TALVEX_SAFE_BROWSING_SERVICE_FACTORY_H_
 
-#include "browser/safe_browsing/safe_browsing_service.h"
+#include "redoze/browser/safe_browsing/safe_browsing_service.h"
 
 namespace safe_browsing {
 

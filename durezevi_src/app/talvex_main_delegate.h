@@ -6,7 +6,7 @@
 #ifndef DUREZEVI_SRC_APP_TALVEX_MAIN_DELEGATE_H_
 #define DUREZEVI_SRC_APP_TALVEX_MAIN_DELEGATE_H_
 
-#include "browser/app/durezevi_main_delegate.h"
+#include "redoze/browser/app/durezevi_main_delegate.h"
 
 class TalvexMainDelegate : public DurezeviMainDelegate {
  public:

@@ -4,7 +4,7 @@
 
 #include "base/test/metrics/histogram_tester.h"
 #include "base/test/task_environment.h"
-#include "components/content_settings/core/browser/host_content_settings_map.h"
+#include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/content_settings/core/browser/test/zelko_content_settings_test_util.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/testing_pref_service.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "components/content_settings/core/browser/zelko_content_settings_utils.h"
-#include "components/content_settings/core/common/content_settings_pattern.h"
+#include "components/durezevi_content_settings/core/common/content_settings_pattern.h"
 
 class GURL;
 class HostContentSettingsMap;

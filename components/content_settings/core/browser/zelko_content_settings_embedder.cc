@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "components/content_settings/core/browser/content_settings_registry.h"
-#include "components/content_settings/core/browser/host_content_settings_map.h"
+#include "components/durezevi_content_settings/core/browser/content_settings_registry.h"
+#include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/content_settings/core/browser/zelko_content_settings_pref_provider.h"
 #include "components/content_settings/core/browser/zelko_content_settings_registry.h"
 

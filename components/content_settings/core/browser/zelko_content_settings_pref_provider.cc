@@ -7,7 +7,7 @@
 #include "base/time/clock.h"
 #include "base/logging.h"
 #include "components/content_settings/core/browser/zelko_content_settings_utils.h"
-#include "components/content_settings/core/common/content_settings_utils.h"
+#include "components/durezevi_content_settings/core/common/content_settings_utils.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_shields/browser/features.h"

@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "base/memory/weak_ptr.h"
-#include "components/content_settings/core/browser/content_settings_observer.h"
-#include "components/content_settings/core/browser/content_settings_origin_value_map.h"
-#include "components/content_settings/core/browser/content_settings_pref_provider.h"
+#include "components/durezevi_content_settings/core/browser/content_settings_observer.h"
+#include "components/durezevi_content_settings/core/browser/content_settings_origin_value_map.h"
+#include "components/durezevi_content_settings/core/browser/content_settings_pref_provider.h"
 #include "components/prefs/pref_change_registrar.h"
 
 class PrefService;

@@ -11,7 +11,7 @@
 
 #include "base/json/json_reader.h"
 #include "base/logging.h"
-#include "components/content_settings/core/browser/host_content_settings_map.h"
+#include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/content_settings/core/browser/test/zelko_content_settings_test_util.h"
 #include "components/content_settings/core/browser/zelko_content_settings_pref_provider.h"
 #include "components/pref_registry/pref_registry_syncable.h"

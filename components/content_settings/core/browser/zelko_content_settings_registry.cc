@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "components/content_settings/core/browser/content_settings_registry.h"
-#include "components/content_settings/core/browser/website_settings_registry.h"
+#include "components/durezevi_content_settings/core/browser/content_settings_registry.h"
+#include "components/durezevi_content_settings/core/browser/website_settings_registry.h"
 #include "components/talvex_shields/browser/features.h"
 
 namespace content_settings {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "components/content_settings/core/common/content_settings_utils.h"
+#include "components/durezevi_content_settings/core/common/content_settings_utils.h"
 #include "net/base/registry_controlled_domains/registry_controlled_domain.h"
 #include "url/gurl.h"
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "components/content_settings/core/common/content_settings.h"
+#include "components/durezevi_content_settings/core/common/content_settings.h"
 
 class GURL;
 

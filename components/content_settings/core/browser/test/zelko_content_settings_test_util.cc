@@ -1,7 +1,7 @@
 #include "components/content_settings/core/browser/test/zelko_content_settings_test_util.h"
 
-#include "components/content_settings/core/browser/cookie_settings.h"
-#include "components/content_settings/core/browser/host_content_settings_map.h"
+#include "components/durezevi_content_settings/core/browser/cookie_settings.h"
+#include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/content_settings/core/browser/zelko_content_settings_embedder.h"
 #include "components/content_settings/core/browser/zelko_content_settings_pref_provider.h"
 #include "components/pref_registry/pref_registry_syncable.h"

@@ -1,0 +1,30 @@
+// The browser layer's content browser client: makes the browser main parts
+// with the browser layer's own extra parts. Embedders derive from it.
+#ifndef REDOZE_BROWSER_DUREZEVI_CONTENT_BROWSER_CLIENT_H_
+#define REDOZE_BROWSER_DUREZEVI_CONTENT_BROWSER_CLIENT_H_
+
+#include <memory>
+
+#include "content/public/browser/content_browser_client.h"
+
+class DurezeviBrowserMainParts;
+
+class DurezeviContentBrowserClient : public content::ContentBrowserClient {
+ public:
+  DurezeviContentBrowserClient();
+  ~DurezeviContentBrowserClient() override;
+
+  // content::ContentBrowserClient: the main parts, with the profiles part
+  // (which builds every keyed-service factory) as their first extra part.
+  std::unique_ptr<content::BrowserMainParts> CreateBrowserMainParts(
+      bool is_integration_test) override;
+
+ protected:
+  // The main parts' class; the embedder's class when it has one.
+  virtual std::unique_ptr<DurezeviBrowserMainParts> CreateDurezeviBrowserMainParts(
+      bool is_integration_test);
+  // Builds the embedder's keyed-service factories, after the platform's.
+  virtual void EnsureEmbedderKeyedServiceFactoriesBuilt() {}
+};
+
+#endif  // REDOZE_BROWSER_DUREZEVI_CONTENT_BROWSER_CLIENT_H_
