@@ -193,4 +193,6 @@ function(talvex_finalize_tests)
            COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/tools/check_layers.py"
                    --source-dir "${CMAKE_SOURCE_DIR}" --build-dir "${CMAKE_BINARY_DIR}"
                    --manifest "${CMAKE_BINARY_DIR}/layers.txt")
+  add_test(NAME layers_check_tests
+           COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/tools/check_layers_unittest.py")
 endfunction()
