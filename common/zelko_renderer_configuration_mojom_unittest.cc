@@ -8,6 +8,7 @@
 #include "base/test/task_environment.h"
 #include "base/threading/thread.h"
 #include "common/zelko_renderer_configuration.mojom.h"
+#include "common/zelko_renderer_configuration.mojom-zelko_renderer_configuration-params.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"

@@ -5,6 +5,7 @@
 #include "base/run_loop.h"
 #include "base/test/task_environment.h"
 #include "components/talvex_drm/talvex_drm.mojom.h"
+#include "components/talvex_drm/talvex_drm.mojom-talvex_drm-params.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/associated_receiver.h"
 #include "mojo/public/cpp/bindings/associated_remote.h"

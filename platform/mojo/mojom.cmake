@@ -10,7 +10,13 @@
 # Each x.mojom becomes ${CMAKE_BINARY_DIR}/gen/<its path>.mojom.h/.cc (files
 # under platform/ go to gen/platform/, matching the include roots), so that
 # `#include "components/foo/x.mojom.h"` works. Imports name files by the same
-# paths. The generator is Python 3 and runs at build time.
+# paths. Each interface also gets a translation unit of its own,
+# <its path>.mojom-<interface>.cc, with the header of its wire records,
+# <...>-params.h (tests of the wire format include it), so that a module of
+# many interfaces compiles in parallel and its users do not compile every
+# interface's records. The generator is Python 3 and runs at build time; the
+# list of interfaces is read when the build is configured, and a change to
+# the file configures again.
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
@@ -41,8 +47,23 @@ function(talvex_mojom target)
       set(out_dir "${CMAKE_BINARY_DIR}/gen")
     endif()
     set(out "${out_dir}/${import_path}")
+    execute_process(
+      COMMAND "${Python3_EXECUTABLE}" "${TALVEX_MOJOM_GENERATOR}"
+              --import-root "${CMAKE_SOURCE_DIR}" --import-root "${CMAKE_SOURCE_DIR}/platform"
+              --input "${abs}" --import-path "${import_path}" --list-units
+      OUTPUT_VARIABLE units RESULT_VARIABLE listed ERROR_VARIABLE list_error
+      OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT listed EQUAL 0)
+      message(FATAL_ERROR "talvex_mojom: ${import_path}: ${list_error}")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${abs}")
+    string(REPLACE "\n" ";" units "${units}")
+    set(unit_outputs "")
+    foreach(unit ${units})
+      list(APPEND unit_outputs "${out_dir}/${unit}.cc" "${out_dir}/${unit}-params.h")
+    endforeach()
     add_custom_command(
-      OUTPUT "${out}.h" "${out}.cc"
+      OUTPUT "${out}.h" "${out}.cc" ${unit_outputs}
       COMMAND Python3::Interpreter "${TALVEX_MOJOM_GENERATOR}"
               --import-root "${CMAKE_SOURCE_DIR}" --import-root "${CMAKE_SOURCE_DIR}/platform"
               --input "${abs}" --import-path "${import_path}" --output-dir "${out_dir}"
@@ -50,6 +71,9 @@ function(talvex_mojom target)
       COMMENT "Generating bindings for ${import_path}"
       VERBATIM)
     list(APPEND generated "${out}.cc")
+    foreach(unit ${units})
+      list(APPEND generated "${out_dir}/${unit}.cc")
+    endforeach()
     list(APPEND own_files "${abs}")
   endforeach()
 

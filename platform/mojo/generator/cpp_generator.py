@@ -274,23 +274,6 @@ class Generator:
             self.emit_union_decl(u)
         for s in self.ordered_structs():
             self.emit_struct_decl(s)
-        if m.interfaces:
-            h.append("namespace internal {")
-            h.append("")
-            for i in m.interfaces:
-                for meth in i.methods:
-                    for p in (meth.params, meth.response):
-                        if p is not None:
-                            h.append(f"class {p.name};")
-                            h.append(f"using {p.name}Ptr = ::mojo::StructPtr<{p.name}>;")
-            h.append("")
-            for i in m.interfaces:
-                for meth in i.methods:
-                    self.emit_struct_decl(meth.params)
-                    if meth.response is not None:
-                        self.emit_struct_decl(meth.response)
-            h.append("}  // namespace internal")
-            h.append("")
         h.append(f"}}  // namespace {m.namespace}")
         h.append("")
         h.append("namespace mojo {")
@@ -300,7 +283,7 @@ class Generator:
             self.emit_enum_codec(e)
         for u in m.unions:
             self.emit_union_codec_decl(u)
-        for s in self.all_records():
+        for s in m.structs:
             self.emit_struct_codec_decl(s)
         h.append("}  // namespace internal")
         h.append("}  // namespace mojo")
@@ -550,6 +533,82 @@ class Generator:
         h.append("};")
         h.append("")
 
+    # -- one interface's parameter records --------------------------------------
+    # The records that carry an interface's calls and replies are needed only
+    # by that interface's own translation unit (and by tests of the wire
+    # format), so they live in a header of their own instead of in the
+    # module header every user of the module compiles.
+    def emit_params_header(self, i):
+        m = self.m
+        h = self.h = []
+        path = params_header_path(m.path, i)
+        g = guard_of(path)
+        h += [f"// Generated from {m.path} by the mojom bindings generator. Do not edit.",
+              f"// The wire records of {i.name}'s calls and replies.",
+              f"#ifndef {g}", f"#define {g}", "",
+              f'#include "{m.path}.h"', ""]
+        h.append(f"namespace {m.namespace} {{")
+        h.append("namespace internal {")
+        h.append("")
+        for meth in i.methods:
+            for p in (meth.params, meth.response):
+                if p is not None:
+                    h.append(f"class {p.name};")
+                    h.append(f"using {p.name}Ptr = ::mojo::StructPtr<{p.name}>;")
+        h.append("")
+        for meth in i.methods:
+            self.emit_struct_decl(meth.params)
+            if meth.response is not None:
+                self.emit_struct_decl(meth.response)
+        h.append("}  // namespace internal")
+        h.append(f"}}  // namespace {m.namespace}")
+        h.append("")
+        h.append("namespace mojo {")
+        h.append("namespace internal {")
+        h.append("")
+        for s in interface_records(i):
+            self.emit_struct_codec_decl(s)
+        h.append("}  // namespace internal")
+        h.append("}  // namespace mojo")
+        h.append("")
+        h.append(f"#endif  // {g}")
+        h.append("")
+        return h
+
+    # -- one interface's translation unit ----------------------------------------
+    def emit_interface_source(self, i):
+        m = self.m
+        cc = self.cc = []
+        cc += [f"// Generated from {m.path} by the mojom bindings generator. Do not edit.",
+               f'#include "{params_header_path(m.path, i)}"', "",
+               "#include <utility>", "",
+               '#include "base/functional/bind.h"',
+               '#include "base/logging.h"',
+               '#include "mojo/public/cpp/bindings/lib/validation_errors.h"', ""]
+        cc.append(f"namespace {m.namespace} {{")
+        cc.append("")
+        cc.append("namespace internal {")
+        cc.append("")
+        for meth in i.methods:
+            self.emit_struct_def(meth.params)
+            if meth.response is not None:
+                self.emit_struct_def(meth.response)
+        cc.append("}  // namespace internal")
+        cc.append("")
+        self.emit_validators(i)
+        self.emit_interface_def(i)
+        cc.append(f"}}  // namespace {m.namespace}")
+        cc.append("")
+        cc.append("namespace mojo {")
+        cc.append("namespace internal {")
+        cc.append("")
+        for s in interface_records(i):
+            self.emit_struct_codec_def(s)
+        cc.append("}  // namespace internal")
+        cc.append("}  // namespace mojo")
+        cc.append("")
+        return cc
+
     # -- source ------------------------------------------------------------------
     def emit_source(self):
         m, cc = self.m, self.cc
@@ -567,19 +626,6 @@ class Generator:
             self.emit_union_def(u)
         for s in m.structs:
             self.emit_struct_def(s)
-        if m.interfaces:
-            cc.append("namespace internal {")
-            cc.append("")
-            for i in m.interfaces:
-                for meth in i.methods:
-                    self.emit_struct_def(meth.params)
-                    if meth.response is not None:
-                        self.emit_struct_def(meth.response)
-            cc.append("}  // namespace internal")
-            cc.append("")
-            for i in m.interfaces:
-                self.emit_validators(i)
-                self.emit_interface_def(i)
         cc.append(f"}}  // namespace {m.namespace}")
         cc.append("")
         cc.append("namespace mojo {")
@@ -587,7 +633,7 @@ class Generator:
         cc.append("")
         for u in m.unions:
             self.emit_union_codec_def(u)
-        for s in self.all_records():
+        for s in m.structs:
             self.emit_struct_codec_def(s)
         cc.append("}  // namespace internal")
         cc.append("}  // namespace mojo")
@@ -1043,8 +1089,67 @@ class Generator:
         cc.append("")
 
 
+def snake(name):
+    out = []
+    for k, c in enumerate(name):
+        if c.isupper() and k and (name[k - 1].islower() or
+                                  (name[k - 1].isupper() and k + 1 < len(name) and
+                                   name[k + 1].islower())):
+            out.append("_")
+        out.append(c.lower())
+    return "".join(out)
+
+
+def interface_unit_name(module_path, iface):
+    """The path, without extension, of one interface's generated files."""
+    return f"{module_path}-{snake(iface.name)}"
+
+
+def params_header_path(module_path, iface):
+    return interface_unit_name(module_path, iface) + "-params.h"
+
+
+def interface_records(iface):
+    out = []
+    for meth in iface.methods:
+        out.append(meth.params)
+        if meth.response is not None:
+            out.append(meth.response)
+    return out
+
+
+class Output:
+    """What one module generates: the module header and source, and per
+    interface a header of its wire records and a translation unit of its
+    own, so that a module of many interfaces compiles in parallel."""
+
+    def __init__(self, header, source, units):
+        self.header = header
+        self.source = source
+        # [(unit name without extension, params header text, source text)]
+        self.units = units
+
+    def files(self, module_path):
+        """(path relative to the output directory, text) of every file."""
+        out = [(module_path + ".h", self.header), (module_path + ".cc", self.source)]
+        for unit, params, source in self.units:
+            out.append((unit + "-params.h", params))
+            out.append((unit + ".cc", source))
+        return out
+
+
+def unit_names(module):
+    return [interface_unit_name(module.path, i) for i in module.interfaces]
+
+
 def generate(module):
     g = Generator(module)
     g.emit_header()
     g.emit_source()
-    return "\n".join(g.h), "\n".join(g.cc)
+    header, source = "\n".join(g.h), "\n".join(g.cc)
+    units = []
+    for i in module.interfaces:
+        params = "\n".join(g.emit_params_header(i))
+        unit_source = "\n".join(g.emit_interface_source(i))
+        units.append((interface_unit_name(module.path, i), params, unit_source))
+    return Output(header, source, units)

@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
 """Generates C++ bindings for one .mojom file.
 
-  mojom_generator.py --source-root DIR --import-root DIR [--import-root DIR...]
+  mojom_generator.py --import-root DIR [--import-root DIR...]
                      --input FILE --import-path PATH --output-dir DIR
+  mojom_generator.py --import-root DIR... --input FILE --import-path PATH
+                     --list-units
 
 `--import-path` is the file's path relative to its import root (the path
 other modules import it by and the path its generated header is included
-by); outputs are OUTPUT_DIR/<import path>.h and .cc.
+by); outputs are OUTPUT_DIR/<import path>.h and .cc, and for each interface
+OUTPUT_DIR/<import path>-<interface in snake case>.cc with the header of its
+wire records, <...>-params.h. `--list-units` prints, one a line, the
+per-interface names (without extension) the build should expect.
 """
 
 import argparse
@@ -33,18 +38,24 @@ def main(argv):
     parser.add_argument("--import-root", action="append", default=[])
     parser.add_argument("--input", required=True)
     parser.add_argument("--import-path", required=True)
-    parser.add_argument("--output-dir", required=True)
+    parser.add_argument("--output-dir")
+    parser.add_argument("--list-units", action="store_true")
     args = parser.parse_args(argv)
+    if not args.list_units and not args.output_dir:
+        parser.error("--output-dir is required")
     loader = mojom_model.Loader(args.import_root)
     try:
         module = loader.load(args.import_path, args.input)
-        header, source = cpp_generator.generate(module)
+        if args.list_units:
+            for unit in cpp_generator.unit_names(module):
+                print(unit)
+            return 0
+        output = cpp_generator.generate(module)
     except (mojom_parser.ParseError, mojom_model.ModelError) as e:
         print(f"mojom: {e}", file=sys.stderr)
         return 1
-    out = os.path.join(args.output_dir, args.import_path)
-    write_output(out + ".h", header)
-    write_output(out + ".cc", source)
+    for path, text in output.files(args.import_path):
+        write_output(os.path.join(args.output_dir, path), text)
     return 0
 
 

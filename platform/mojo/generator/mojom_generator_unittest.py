@@ -101,10 +101,38 @@ class ResolutionTest(unittest.TestCase):
 
     def test_generated_code_names_the_interface(self):
         m = load("module a.mojom; interface I { Ping(string s) => (string s); };")
-        header, source = cpp_generator.generate(m)
-        self.assertIn('static constexpr char Name_[] = "a.mojom.I";', header)
-        self.assertIn("using PingCallback = base::OnceCallback<void(const std::string&)>;", header)
+        out = cpp_generator.generate(m)
+        self.assertIn('static constexpr char Name_[] = "a.mojom.I";', out.header)
+        self.assertIn("using PingCallback = base::OnceCallback<void(const std::string&)>;",
+                      out.header)
+        [(unit, params, source)] = out.units
+        self.assertEqual(unit, "test/x.mojom-i")
         self.assertIn("IRequestValidator::Accept", source)
+        self.assertNotIn("IRequestValidator::Accept", out.source)
+
+    def test_each_interface_has_its_own_unit_and_wire_records(self):
+        m = load("""module t; struct Shared { int32 a; };
+            interface KeyringService { Lock(); Unlock(string p) => (bool ok); };
+            interface URLLoader { Start(Shared s); };""")
+        out = cpp_generator.generate(m)
+        self.assertEqual(cpp_generator.unit_names(m),
+                         ["test/x.mojom-keyring_service", "test/x.mojom-url_loader"])
+        self.assertEqual([u for u, _, _ in out.units], cpp_generator.unit_names(m))
+        # The module header declares no interface's wire records; each
+        # interface's params header declares only its own.
+        self.assertNotIn("KeyringService_Unlock_Params", out.header)
+        keyring_params, loader_params = out.units[0][1], out.units[1][1]
+        self.assertIn("class KeyringService_Unlock_ResponseParams", keyring_params)
+        self.assertNotIn("URLLoader_Start_Params", keyring_params)
+        self.assertIn('#include "test/x.mojom.h"', loader_params)
+        self.assertIn('#include "test/x.mojom-url_loader-params.h"', out.units[1][2])
+        # Module records are coded once, in the module's own source.
+        self.assertIn("StructCodec<::t::Shared>::Write", out.source)
+        self.assertNotIn("StructCodec<::t::Shared>::Write", out.units[1][2])
+        self.assertEqual([p for p, _ in out.files("test/x.mojom")],
+                         ["test/x.mojom.h", "test/x.mojom.cc",
+                          "test/x.mojom-keyring_service-params.h", "test/x.mojom-keyring_service.cc",
+                          "test/x.mojom-url_loader-params.h", "test/x.mojom-url_loader.cc"])
 
 
 class NamingTest(unittest.TestCase):
@@ -129,7 +157,7 @@ class ErrorTest(unittest.TestCase):
             [RequestBodySize=24, ResponseBodySize=16] A(string a, int32 b) => (bool ok); };""")
         method = m.interfaces[0].methods[0]
         self.assertEqual((method.params.wire_size, method.response.wire_size), (24, 16))
-        self.assertIn("must be 24 bytes", cpp_generator.generate(m)[1])
+        self.assertIn("must be 24 bytes", cpp_generator.generate(m).units[0][2])
         self.assertFails("module t; interface I { [RequestBodySize=16] A(string a, int32 b); };",
                          "packs to 24 bytes")
         self.assertFails("module t; interface I { [ResponseBodySize=8] A() => (bool ok); };",

@@ -6,6 +6,7 @@
 #include "base/test/test_data_util.h"
 #include "base/values.h"
 #include "components/talvex_shields/core/common/cosmetic_filters.mojom.h"
+#include "components/talvex_shields/core/common/cosmetic_filters.mojom-cosmetic_filters_resources-params.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/test_support/message_test_util.h"
 

@@ -13,6 +13,7 @@
 #include "base/test/task_environment.h"
 #include "base/threading/thread.h"
 #include "components/services/ipfs/public/mojom/ipfs_service.mojom.h"
+#include "components/services/ipfs/public/mojom/ipfs_service.mojom-ipfs_service-params.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"

@@ -22,6 +22,8 @@
 #include "mojo/public/cpp/bindings/remote_set.h"
 #include "mojo/public/cpp/bindings/self_owned_receiver.h"
 #include "mojo/public/interfaces/bindings/tests/test_records.mojom.h"
+#include "mojo/public/interfaces/bindings/tests/test_records.mojom-host-params.h"
+#include "mojo/public/interfaces/bindings/tests/test_records.mojom-pinger-params.h"
 
 namespace mojo::test {
 namespace {
