@@ -21,3 +21,6 @@ find_path(MSGPACK_INCLUDE_DIR msgpack.hpp REQUIRED)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 # The embedded test server's HTTP library, built with the flags Debian used.
 pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The renderer's script engine (SpiderMonkey) and HTML parser.
+pkg_check_modules(MOZJS REQUIRED IMPORTED_TARGET mozjs-102)
+pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET gumbo)

@@ -1,0 +1,547 @@
+#include "renderer/bindings/script_context.h"
+
+#include <jsapi.h>
+#include <jsfriendapi.h>
+#include <js/Array.h>
+#include <js/CompilationAndEvaluation.h>
+#include <js/ContextOptions.h>
+#include <js/ErrorReport.h>
+#include <js/Exception.h>
+#include <js/Promise.h>
+#include <js/SourceText.h>
+#include <js/String.h>
+#include <js/Conversions.h>
+#include <js/Warnings.h>
+
+#include <cmath>
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "base/logging.h"
+
+namespace script {
+
+struct ScriptContext::FunctionData {
+  ScriptContext* context;
+  NativeFunction function;
+};
+
+namespace {
+
+constexpr JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps};
+
+// Nesting depth up to which script values convert to base::Value.
+constexpr int kMaxConversionDepth = 100;
+
+std::string_view kOutOfMemoryText = "out of memory";
+
+base::Value ToBaseValueAtDepth(JSContext* cx, JS::HandleValue value, int depth) {
+  if (value.isBoolean()) {
+    return base::Value(value.toBoolean());
+  }
+  if (value.isInt32()) {
+    return base::Value(value.toInt32());
+  }
+  if (value.isDouble()) {
+    double number = value.toDouble();
+    if (std::isfinite(number) && number == std::trunc(number) && number >= INT32_MIN &&
+        number <= INT32_MAX) {
+      return base::Value(static_cast<int>(number));
+    }
+    return std::isfinite(number) ? base::Value(number) : base::Value();
+  }
+  if (value.isString()) {
+    return base::Value(ToUtf8(cx, value.toString()));
+  }
+  if (!value.isObject() || depth >= kMaxConversionDepth) {
+    return base::Value();
+  }
+  JS::RootedObject object(cx, &value.toObject());
+  if (JS::IsCallable(object)) {
+    return base::Value();
+  }
+  bool is_array = false;
+  if (!JS::IsArrayObject(cx, object, &is_array)) {
+    JS_ClearPendingException(cx);
+    return base::Value();
+  }
+  if (is_array) {
+    uint32_t length = 0;
+    if (!JS::GetArrayLength(cx, object, &length)) {
+      JS_ClearPendingException(cx);
+      return base::Value();
+    }
+    base::Value::List list;
+    JS::RootedValue element(cx);
+    for (uint32_t i = 0; i < length; ++i) {
+      if (!JS_GetElement(cx, object, i, &element)) {
+        JS_ClearPendingException(cx);
+        return base::Value();
+      }
+      list.Append(ToBaseValueAtDepth(cx, element, depth + 1));
+    }
+    return base::Value(std::move(list));
+  }
+  JS::Rooted<JS::IdVector> ids(cx, JS::IdVector(cx));
+  if (!JS_Enumerate(cx, object, &ids)) {
+    JS_ClearPendingException(cx);
+    return base::Value();
+  }
+  base::Value::Dict dict;
+  JS::RootedValue property(cx);
+  JS::RootedId id(cx);
+  for (size_t i = 0; i < ids.length(); ++i) {
+    id = ids[i];
+    if (!id.isString()) {
+      continue;
+    }
+    if (!JS_GetPropertyById(cx, object, id, &property)) {
+      JS_ClearPendingException(cx);
+      return base::Value();
+    }
+    base::Value converted = ToBaseValueAtDepth(cx, property, depth + 1);
+    if (!converted.is_none()) {
+      dict.Set(ToUtf8(cx, id.toString()), std::move(converted));
+    }
+  }
+  return base::Value(std::move(dict));
+}
+
+}  // namespace
+
+bool ThrowError(JSContext* cx, JSExnType type, std::string_view message) {
+  JS::RootedString text(cx, NewString(cx, message));
+  JS::RootedString file(cx, JS_GetEmptyString(cx));
+  if (!text || !file) {
+    return false;
+  }
+  JS::RootedValue error(cx);
+  JS::Rooted<mozilla::Maybe<JS::Value>> no_cause(cx, mozilla::Nothing());
+  if (!JS::CreateError(cx, type, nullptr, file, 0, 0, nullptr, text, no_cause, &error)) {
+    return false;
+  }
+  JS_SetPendingException(cx, error);
+  return false;
+}
+
+std::string ToUtf8(JSContext* cx, JSString* string) {
+  if (!string) {
+    return std::string();
+  }
+  JS::RootedString rooted(cx, string);
+  JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, rooted);
+  if (!chars) {
+    JS_ClearPendingException(cx);
+    return std::string();
+  }
+  return std::string(chars.get());
+}
+
+JSString* NewString(JSContext* cx, std::string_view utf8) {
+  return JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(utf8.data(), utf8.size()));
+}
+
+base::Value ToBaseValue(JSContext* cx, JS::HandleValue value) {
+  return ToBaseValueAtDepth(cx, value, 0);
+}
+
+bool FromBaseValue(JSContext* cx, const base::Value& value, JS::MutableHandleValue out) {
+  switch (value.type()) {
+    case base::Value::Type::NONE:
+      out.setNull();
+      return true;
+    case base::Value::Type::BOOLEAN:
+      out.setBoolean(value.GetBool());
+      return true;
+    case base::Value::Type::INTEGER:
+      out.setInt32(value.GetInt());
+      return true;
+    case base::Value::Type::DOUBLE:
+      out.setDouble(value.GetDouble());
+      return true;
+    case base::Value::Type::STRING: {
+      JSString* string = NewString(cx, value.GetString());
+      if (!string) {
+        return false;
+      }
+      out.setString(string);
+      return true;
+    }
+    case base::Value::Type::BINARY:
+      out.setUndefined();
+      return true;
+    case base::Value::Type::DICT: {
+      JS::RootedObject object(cx, JS_NewPlainObject(cx));
+      if (!object) {
+        return false;
+      }
+      JS::RootedValue item(cx);
+      for (const auto [key, child] : value.GetDict()) {
+        if (!FromBaseValue(cx, child, &item) ||
+            !JS_DefineProperty(cx, object, key.c_str(), item, JSPROP_ENUMERATE)) {
+          return false;
+        }
+      }
+      out.setObject(*object);
+      return true;
+    }
+    case base::Value::Type::LIST: {
+      const base::Value::List& list = value.GetList();
+      JS::RootedObject array(cx, JS::NewArrayObject(cx, list.size()));
+      if (!array) {
+        return false;
+      }
+      JS::RootedValue item(cx);
+      for (size_t i = 0; i < list.size(); ++i) {
+        if (!FromBaseValue(cx, list[i], &item) ||
+            !JS_SetElement(cx, array, static_cast<uint32_t>(i), item)) {
+          return false;
+        }
+      }
+      out.setObject(*array);
+      return true;
+    }
+  }
+  return false;
+}
+
+ScriptArguments::ScriptArguments(ScriptContext* context, JSContext* cx, JS::CallArgs& args)
+    : context_(context), cx_(cx), args_(args) {}
+
+std::optional<std::string> ScriptArguments::StringAt(size_t index) const {
+  if (index >= args_.length() || !args_[index].isString()) {
+    return std::nullopt;
+  }
+  return ToUtf8(cx_, args_[index].toString());
+}
+
+std::optional<double> ScriptArguments::NumberAt(size_t index) const {
+  if (index >= args_.length() || !args_[index].isNumber()) {
+    return std::nullopt;
+  }
+  return args_[index].toNumber();
+}
+
+JSObject* ScriptArguments::Receiver() const {
+  return args_.thisv().isObject() ? &args_.thisv().toObject() : nullptr;
+}
+
+void ScriptArguments::Return(std::string_view value) {
+  JSString* string = NewString(cx_, value);
+  if (string) {
+    args_.rval().setString(string);
+  } else {
+    args_.rval().setUndefined();
+  }
+}
+
+bool ScriptArguments::ThrowTypeError(std::string_view message) {
+  ThrowError(cx_, JSEXN_TYPEERR, message);
+  return false;
+}
+
+ContextScope::ContextScope(ScriptContext* context) : realm_(context->cx(), context->global()) {}
+
+ContextScope::~ContextScope() = default;
+
+// static
+std::unique_ptr<ScriptContext> ScriptContext::Create(ScriptIsolate* isolate, int32_t world_id,
+                                                     std::string security_origin) {
+  std::unique_ptr<ScriptContext> context(
+      new ScriptContext(isolate, world_id, std::move(security_origin)));
+  if (!context->Init()) {
+    return nullptr;
+  }
+  return context;
+}
+
+// static
+ScriptContext* ScriptContext::FromCurrentRealm(JSContext* cx) {
+  JS::Realm* realm = JS::GetCurrentRealmOrNull(cx);
+  return realm ? static_cast<ScriptContext*>(JS::GetRealmPrivate(realm)) : nullptr;
+}
+
+ScriptContext::ScriptContext(ScriptIsolate* isolate, int32_t world_id,
+                             std::string security_origin)
+    : isolate_(isolate), world_id_(world_id), security_origin_(std::move(security_origin)) {}
+
+bool ScriptContext::Init() {
+  JSContext* cx = isolate_->cx();
+  JS::RealmOptions options;
+  // A compartment per world: objects of two worlds never meet.
+  options.creationOptions().setNewCompartmentAndZone();
+  JS::RootedObject global(cx, JS_NewGlobalObject(cx, &kGlobalClass, nullptr,
+                                                 JS::FireOnNewGlobalHook, options));
+  if (!global) {
+    JS_ClearPendingException(cx);
+    LOG(ERROR) << "ScriptContext::Init no global object";
+    return false;
+  }
+  global_ = global;
+  JS_AddExtraGCRootsTracer(cx, &ScriptContext::TraceRoots, this);
+  JSAutoRealm realm(cx, global);
+  JS::SetRealmPrivate(JS::GetObjectRealmOrNull(global), this);
+  JS::RootedObject holder(cx, JS_NewPlainObject(cx));
+  if (!holder || !JS::InitRealmStandardClasses(cx) || !InstallConsole()) {
+    JS_ClearPendingException(cx);
+    LOG(ERROR) << "ScriptContext::Init builtins failed";
+    return false;
+  }
+  private_holder_ = holder;
+  // `window` and `self` name the global, as pages expect.
+  JS::RootedValue global_value(cx, JS::ObjectValue(*global));
+  return JS_DefineProperty(cx, global, "window", global_value, JSPROP_READONLY) &&
+         JS_DefineProperty(cx, global, "self", global_value, 0) &&
+         JS_DefineProperty(cx, global, "globalThis", global_value, 0);
+}
+
+ScriptContext::~ScriptContext() {
+  JSContext* cx = isolate_->cx();
+  embedder_data_.reset();
+  if (global_) {
+    JS::SetRealmPrivate(JS::GetObjectRealmOrNull(global_), nullptr);
+  }
+  JS_RemoveExtraGCRootsTracer(cx, &ScriptContext::TraceRoots, this);
+}
+
+// static
+void ScriptContext::TraceRoots(JSTracer* tracer, void* data) {
+  auto* self = static_cast<ScriptContext*>(data);
+  JS::TraceEdge(tracer, &self->global_, "ScriptContext global");
+  JS::TraceEdge(tracer, &self->private_holder_, "ScriptContext private holder");
+  if (self->embedder_data_) {
+    self->embedder_data_->Trace(tracer);
+  }
+}
+
+ScriptResult ScriptContext::Execute(std::string_view source, std::string_view resource_name) {
+  ScriptResult result;
+  JSContext* cx = isolate_->cx();
+  result.error = ExecuteWithValue(source, resource_name,
+                                  base::BindOnce(
+                                      [](JSContext* cx, base::Value* out, JS::HandleValue value) {
+                                        *out = ToBaseValue(cx, value);
+                                      },
+                                      cx, &result.value));
+  return result;
+}
+
+std::optional<ScriptError> ScriptContext::ExecuteWithValue(std::string_view source,
+                                                           std::string_view resource_name,
+                                                           ValueUser with_value) {
+  JSContext* cx = isolate_->cx();
+  JSAutoRealm realm(cx, global_);
+  std::string name(resource_name);
+  JS::CompileOptions options(cx);
+  options.setFileAndLine(name.c_str(), 1);
+  JS::SourceText<mozilla::Utf8Unit> text;
+  if (!text.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed)) {
+    return TakeError();
+  }
+  JS::RootedValue value(cx);
+  bool ok = false;
+  {
+    ScriptIsolate::RunScope run(isolate_);
+    ok = JS::Evaluate(cx, options, text, &value);
+    if (ok && with_value) {
+      std::move(with_value).Run(value);
+    }
+  }
+  if (!ok) {
+    return TakeError();
+  }
+  isolate_->PerformMicrotaskCheckpoint();
+  return std::nullopt;
+}
+
+std::optional<ScriptError> ScriptContext::Call(JS::HandleValue function, JS::HandleValue receiver,
+                                               const JS::HandleValueArray& args,
+                                               JS::MutableHandleValue result) {
+  JSContext* cx = isolate_->cx();
+  JSAutoRealm realm(cx, global_);
+  bool ok = false;
+  {
+    ScriptIsolate::RunScope run(isolate_);
+    ok = JS_CallFunctionValue(cx, receiver.isObject() ? JS::RootedObject(cx, &receiver.toObject())
+                                                      : JS::RootedObject(cx, global_),
+                              function, args, result);
+  }
+  if (!ok) {
+    return TakeError();
+  }
+  return std::nullopt;
+}
+
+ScriptError ScriptContext::TakeError() {
+  JSContext* cx = isolate_->cx();
+  ScriptError error;
+  if (!JS_IsExceptionPending(cx)) {
+    // No exception: the engine ended the run (a budget), or it ran out of
+    // memory without room for one.
+    error.termination = isolate_->last_termination() != Termination::kNone
+                            ? isolate_->last_termination()
+                            : Termination::kMemoryBudget;
+    error.message = error.termination == Termination::kTimeBudget
+                        ? "Script stopped: it ran past its time budget"
+                        : "Script stopped: it ran out of memory";
+    if (error.termination == Termination::kMemoryBudget) {
+      isolate_->NoteOutOfMemory();
+      isolate_->CollectGarbage();
+    }
+    isolate_->AddConsoleMessage({ConsoleLevel::kError, error.message, "", 0});
+    return error;
+  }
+  JS::ExceptionStack stack(cx);
+  if (!JS::StealPendingExceptionStack(cx, &stack)) {
+    JS_ClearPendingException(cx);
+    error.message = "<no error message>";
+    isolate_->AddConsoleMessage({ConsoleLevel::kError, error.message, "", 0});
+    return error;
+  }
+  if (stack.exception().isString() &&
+      ToUtf8(cx, stack.exception().toString()) == kOutOfMemoryText) {
+    error.termination = Termination::kMemoryBudget;
+    isolate_->NoteOutOfMemory();
+  }
+  JS::ErrorReportBuilder report(cx);
+  if (report.init(cx, stack, JS::ErrorReportBuilder::NoSideEffects) && report.report()) {
+    JSErrorReport* details = report.report();
+    error.message = details->message() ? details->message().c_str() : "";
+    error.source = details->filename ? details->filename : "";
+    error.line = static_cast<int>(details->lineno);
+    if (error.message.empty() && report.toStringResult()) {
+      error.message = report.toStringResult().c_str();
+    }
+  }
+  JS_ClearPendingException(cx);
+  if (error.termination == Termination::kMemoryBudget) {
+    // What the stopped run built is garbage now.
+    isolate_->CollectGarbage();
+  }
+  if (error.message.empty()) {
+    error.message = "<no error message>";
+  }
+  isolate_->AddConsoleMessage({ConsoleLevel::kError, error.message, error.source, error.line});
+  return error;
+}
+
+JSFunction* ScriptContext::NewFunction(const char* name, unsigned nargs,
+                                       NativeFunction function) {
+  JSContext* cx = isolate_->cx();
+  JSFunction* fun = js::NewFunctionWithReserved(cx, &ScriptContext::CallNative, nargs, 0, name);
+  if (!fun) {
+    return nullptr;
+  }
+  auto data = std::make_unique<FunctionData>(FunctionData{this, std::move(function)});
+  js::SetFunctionNativeReserved(JS_GetFunctionObject(fun), 0, JS::PrivateValue(data.get()));
+  functions_.push_back(std::move(data));
+  return fun;
+}
+
+bool ScriptContext::DefineFunction(JS::HandleObject target, const char* name, unsigned nargs,
+                                   NativeFunction function) {
+  JSContext* cx = isolate_->cx();
+  JSFunction* fun = NewFunction(name, nargs, std::move(function));
+  if (!fun) {
+    return false;
+  }
+  JS::RootedValue value(cx, JS::ObjectValue(*JS_GetFunctionObject(fun)));
+  return JS_DefineProperty(cx, target, name, value, JSPROP_ENUMERATE);
+}
+
+// static
+bool ScriptContext::CallNative(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  const JS::Value& slot = js::GetFunctionNativeReserved(&args.callee(), 0);
+  auto* data = static_cast<FunctionData*>(slot.toPrivate());
+  args.rval().setUndefined();
+  ScriptArguments arguments(data->context, cx, args);
+  return data->function.Run(arguments);
+}
+
+bool ScriptContext::SetPrivate(std::string_view key, JS::HandleValue value) {
+  JSContext* cx = isolate_->cx();
+  JSAutoRealm realm(cx, global_);
+  JS::RootedObject holder(cx, private_holder_);
+  std::string name(key);
+  return JS_SetProperty(cx, holder, name.c_str(), value);
+}
+
+bool ScriptContext::GetPrivate(std::string_view key, JS::MutableHandleValue value) {
+  JSContext* cx = isolate_->cx();
+  JSAutoRealm realm(cx, global_);
+  JS::RootedObject holder(cx, private_holder_);
+  std::string name(key);
+  bool found = false;
+  if (!JS_HasOwnProperty(cx, holder, name.c_str(), &found)) {
+    return false;
+  }
+  if (!found) {
+    value.setUndefined();
+    return true;
+  }
+  return JS_GetProperty(cx, holder, name.c_str(), value);
+}
+
+JSObject* ScriptContext::NewPromise() {
+  return JS::NewPromiseObject(isolate_->cx(), nullptr);
+}
+
+// static
+bool ScriptContext::ResolvePromise(JSContext* cx, JS::HandleObject promise,
+                                   JS::HandleValue value) {
+  return JS::ResolvePromise(cx, promise, value);
+}
+
+// static
+bool ScriptContext::ConsoleMethod(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  ScriptContext* context = FromCurrentRealm(cx);
+  const auto level = static_cast<ConsoleLevel>(
+      js::GetFunctionNativeReserved(&args.callee(), 0).toInt32());
+  std::string text;
+  for (unsigned i = 0; i < args.length(); ++i) {
+    JS::RootedString string(cx, JS::ToString(cx, args[i]));
+    if (!string) {
+      return false;
+    }
+    if (i > 0) {
+      text += ' ';
+    }
+    text += ToUtf8(cx, string);
+  }
+  if (context) {
+    context->isolate_->AddConsoleMessage({level, std::move(text), "", 0});
+  }
+  args.rval().setUndefined();
+  return true;
+}
+
+bool ScriptContext::InstallConsole() {
+  JSContext* cx = isolate_->cx();
+  JS::RootedObject global(cx, global_);
+  JS::RootedObject console(cx, JS_NewPlainObject(cx));
+  if (!console) {
+    return false;
+  }
+  static constexpr struct {
+    const char* name;
+    ConsoleLevel level;
+  } kMethods[] = {{"log", ConsoleLevel::kLog},       {"debug", ConsoleLevel::kLog},
+                  {"info", ConsoleLevel::kInfo},     {"warn", ConsoleLevel::kWarning},
+                  {"error", ConsoleLevel::kError}};
+  for (const auto& method : kMethods) {
+    JSFunction* fun =
+        js::DefineFunctionWithReserved(cx, console, method.name, &ScriptContext::ConsoleMethod,
+                                       0, JSPROP_ENUMERATE);
+    if (!fun) {
+      return false;
+    }
+    js::SetFunctionNativeReserved(JS_GetFunctionObject(fun), 0,
+                                  JS::Int32Value(static_cast<int32_t>(method.level)));
+  }
+  JS::RootedValue value(cx, JS::ObjectValue(*console));
+  return JS_DefineProperty(cx, global, "console", value, 0);
+}
+
+}  // namespace script

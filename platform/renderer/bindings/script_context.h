@@ -1,0 +1,213 @@
+// A script context: one world of one frame's document, with its own global
+// object, its own builtins and its own security origin. The page's main
+// world is world 0; isolated worlds (the product's content scripts) have
+// other ids and never share an object with the main world or with each
+// other: each context is a compartment of its own, so no reference can
+// cross unless the embedder hands one over.
+//
+// What the embedder exposes lives here too: native functions on any object
+// of the context (`DefineFunction`), values under private keys on the
+// global (`SetPrivate`/`GetPrivate`, out of every script's reach), promises
+// resolved from C++.
+//
+// Lives on its isolate's thread; the isolate outlives it. Not copyable: it
+// roots its global.
+#ifndef RENDERER_BINDINGS_SCRIPT_CONTEXT_H_
+#define RENDERER_BINDINGS_SCRIPT_CONTEXT_H_
+
+#include <jsapi.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/functional/callback.h"
+#include "base/values.h"
+#include "renderer/bindings/script_isolate.h"
+
+namespace script {
+
+class ScriptContext;
+
+// A script error as the console reports it.
+struct ScriptError {
+  std::string message;
+  std::string source;
+  int line = 0;
+  // Set when the run was ended by a budget instead of by the script.
+  Termination termination = Termination::kNone;
+};
+
+// The outcome of running a script: its completion value converted to a
+// base::Value (none when it has no such form), or the error.
+struct ScriptResult {
+  bool ok() const { return !error.has_value(); }
+  base::Value value;
+  std::optional<ScriptError> error;
+};
+
+// The arguments of a call into a native function, and its result.
+class ScriptArguments {
+ public:
+  ScriptArguments(ScriptContext* context, JSContext* cx, JS::CallArgs& args);
+
+  ScriptContext* context() const { return context_; }
+  JSContext* cx() const { return cx_; }
+  JS::CallArgs& args() { return args_; }
+  size_t size() const { return args_.length(); }
+
+  // The argument converted to a string (the engine's ToString), or nothing
+  // when it is missing or not a string.
+  std::optional<std::string> StringAt(size_t index) const;
+  std::optional<double> NumberAt(size_t index) const;
+  // The object `this` refers to, or null.
+  JSObject* Receiver() const;
+
+  void Return(bool value) { args_.rval().setBoolean(value); }
+  void Return(int32_t value) { args_.rval().setInt32(value); }
+  void Return(double value) { args_.rval().setNumber(value); }
+  void Return(std::string_view value);
+  void Return(JS::HandleValue value) { args_.rval().set(value); }
+  void ReturnObject(JSObject* object) { args_.rval().setObjectOrNull(object); }
+
+  // Makes the call throw a TypeError with `message`; the native returns
+  // false after this.
+  bool ThrowTypeError(std::string_view message);
+
+ private:
+  ScriptContext* const context_;
+  JSContext* const cx_;
+  JS::CallArgs& args_;
+};
+
+// Returns false when it threw (through ScriptArguments::ThrowTypeError or
+// a failing engine call), true otherwise.
+using NativeFunction = base::RepeatingCallback<bool(ScriptArguments&)>;
+
+// Enters a context's realm for engine calls, rooted on the stack: the
+// "handle scope" and "context scope" of a native step.
+class ContextScope {
+ public:
+  explicit ContextScope(ScriptContext* context);
+  ContextScope(const ContextScope&) = delete;
+  ContextScope& operator=(const ContextScope&) = delete;
+  ~ContextScope();
+
+ private:
+  JSAutoRealm realm_;
+};
+
+class ScriptContext {
+ public:
+  // `security_origin` is the origin scripts of the world act as (the
+  // document's, or the isolated world's own).
+  static std::unique_ptr<ScriptContext> Create(ScriptIsolate* isolate, int32_t world_id,
+                                               std::string security_origin);
+
+  // The context whose realm the engine is in now (inside a native), or null.
+  static ScriptContext* FromCurrentRealm(JSContext* cx);
+
+  ScriptContext(const ScriptContext&) = delete;
+  ScriptContext& operator=(const ScriptContext&) = delete;
+  ~ScriptContext();
+
+  ScriptIsolate* isolate() const { return isolate_; }
+  JSContext* cx() const { return isolate_->cx(); }
+  JSObject* global() const { return global_; }
+  int32_t world_id() const { return world_id_; }
+  bool is_main_world() const { return world_id_ == 0; }
+  const std::string& security_origin() const { return security_origin_; }
+  void set_security_origin(std::string origin) { security_origin_ = std::move(origin); }
+
+  // Runs `source` as a classic script under the isolate's budget. An
+  // exception (or a budget's termination) is reported to the console and
+  // returned as the error; the context stays usable.
+  ScriptResult Execute(std::string_view source, std::string_view resource_name);
+
+  // Like Execute, but hands the raw completion value to `with_value`
+  // (inside the context) instead of converting it.
+  using ValueUser = base::OnceCallback<void(JS::HandleValue)>;
+  std::optional<ScriptError> ExecuteWithValue(std::string_view source,
+                                              std::string_view resource_name,
+                                              ValueUser with_value);
+
+  // Calls `function` with `receiver` and `args` under the budget; an
+  // exception is reported and returned.
+  std::optional<ScriptError> Call(JS::HandleValue function, JS::HandleValue receiver,
+                                  const JS::HandleValueArray& args,
+                                  JS::MutableHandleValue result);
+
+  // Defines `name` on `target` (an object of this context) as a function
+  // that runs `function`. Enumerable like a web API's operations; the
+  // callback lives as long as the context.
+  bool DefineFunction(JS::HandleObject target, const char* name, unsigned nargs,
+                      NativeFunction function);
+  // A new function object that runs `function`.
+  JSFunction* NewFunction(const char* name, unsigned nargs, NativeFunction function);
+
+  // A value kept under `key` where no script can see or change it: a
+  // holder object that only C++ reaches.
+  bool SetPrivate(std::string_view key, JS::HandleValue value);
+  // Undefined when nothing is kept under `key`.
+  bool GetPrivate(std::string_view key, JS::MutableHandleValue value);
+
+  // A new pending promise, and its settling.
+  JSObject* NewPromise();
+  static bool ResolvePromise(JSContext* cx, JS::HandleObject promise, JS::HandleValue value);
+
+  // Reports the pending exception (if any) to the console, clears it and
+  // returns it as an error; also reports a budget's termination.
+  ScriptError TakeError();
+
+  // Per-embedder data kept with the context (for example the frame's DOM
+  // wrappers); owned by the context, destroyed before the global goes.
+  class Data {
+   public:
+    virtual ~Data() = default;
+    virtual void Trace(JSTracer* tracer) {}
+  };
+  void set_embedder_data(std::unique_ptr<Data> data) { embedder_data_ = std::move(data); }
+  Data* embedder_data() const { return embedder_data_.get(); }
+
+ private:
+  struct FunctionData;
+
+  ScriptContext(ScriptIsolate* isolate, int32_t world_id, std::string security_origin);
+  bool Init();
+  static void TraceRoots(JSTracer* tracer, void* data);
+  static bool CallNative(JSContext* cx, unsigned argc, JS::Value* vp);
+  static bool ConsoleMethod(JSContext* cx, unsigned argc, JS::Value* vp);
+  bool InstallConsole();
+
+  ScriptIsolate* const isolate_;
+  const int32_t world_id_;
+  std::string security_origin_;
+  JS::Heap<JSObject*> global_;
+  JS::Heap<JSObject*> private_holder_;
+  std::vector<std::unique_ptr<FunctionData>> functions_;
+  std::unique_ptr<Data> embedder_data_;
+};
+
+// base::Value from a script value: JSON-like data converts (objects as
+// dictionaries of their own enumerable properties, arrays as lists, up to
+// a nesting depth of 100); undefined, functions, symbols and cycles give a
+// none value. Inside the value's realm.
+base::Value ToBaseValue(JSContext* cx, JS::HandleValue value);
+// A script value from a base::Value; false when the engine is out of memory.
+bool FromBaseValue(JSContext* cx, const base::Value& value, JS::MutableHandleValue out);
+
+// Makes the engine throw a new error of `type` (JSEXN_TYPEERR, ...) with
+// `message`; always returns false, for natives to return.
+bool ThrowError(JSContext* cx, JSExnType type, std::string_view message);
+
+// UTF-8 text of a script string; empty on failure.
+std::string ToUtf8(JSContext* cx, JSString* string);
+// A script string from UTF-8 text; null on failure.
+JSString* NewString(JSContext* cx, std::string_view utf8);
+
+}  // namespace script
+
+#endif  // RENDERER_BINDINGS_SCRIPT_CONTEXT_H_

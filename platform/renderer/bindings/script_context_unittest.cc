@@ -1,0 +1,214 @@
+#include "renderer/bindings/script_context.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/test/bind.h"
+#include "gtest/gtest.h"
+
+namespace script {
+namespace {
+
+class ScriptContextTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ScriptBudget budget;
+    budget.run_time_limit = std::chrono::milliseconds(300);
+    budget.heap_limit_bytes = 16u << 20;
+    isolate_ = ScriptIsolate::Create(budget);
+    ASSERT_TRUE(isolate_);
+    isolate_->set_console_sink(base::BindLambdaForTesting(
+        [this](const ConsoleMessage& message) { console_.push_back(message); }));
+    main_ = ScriptContext::Create(isolate_.get(), 0, "https://site.test");
+    ASSERT_TRUE(main_);
+  }
+
+  std::unique_ptr<ScriptIsolate> isolate_;
+  std::unique_ptr<ScriptContext> main_;
+  std::vector<ConsoleMessage> console_;
+};
+
+TEST_F(ScriptContextTest, CompletionValuesConvertToBaseValues) {
+  struct Case {
+    const char* script;
+    const char* json;  // base::Value written as JSON
+  } cases[] = {
+      {"1 + 2", "3"},
+      {"0.5", "0.5"},
+      {"'t' + 'ext'", "\"text\""},
+      {"[true, null, 'a']", "[true,null,\"a\"]"},
+      {"({b: 1, a: {c: [2]}})", "{\"a\":{\"c\":[2]},\"b\":1}"},
+      {"undefined", "null"},
+      {"(function() {})", "null"},
+      {"NaN", "null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    ScriptResult result = main_->Execute(c.script, "case.js");
+    ASSERT_TRUE(result.ok());
+    std::string json = result.value.is_none() ? "null" : result.value.DebugString();
+    // DebugString pretty-prints; compare without white space.
+    std::erase_if(json, [](char ch) { return ch == ' ' || ch == '\n'; });
+    EXPECT_EQ(json, c.json);
+  }
+}
+
+TEST_F(ScriptContextTest, ThrowingLoopingAndAllocatingScriptsAreStoppedAndTheContextGoesOn) {
+  struct Case {
+    const char* script;
+    Termination termination;
+    const char* message_part;
+  } cases[] = {
+      {"\n\nthrow new Error('boom')", Termination::kNone, "boom"},
+      {"null.property", Termination::kNone, "null"},
+      {"function f() { return f(); } f()", Termination::kNone, "recursion"},
+      {"for (;;) {}", Termination::kTimeBudget, "time budget"},
+      {"try { for (;;) {} } catch (e) {} 'caught'", Termination::kTimeBudget, "time budget"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    console_.clear();
+    const auto start = std::chrono::steady_clock::now();
+    ScriptResult result = main_->Execute(c.script, "page.js");
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error->termination, c.termination);
+    EXPECT_NE(result.error->message.find(c.message_part), std::string::npos)
+        << result.error->message;
+    // Stopped within its budget (with room for a slow machine), and
+    // reported to the console.
+    EXPECT_LT(elapsed, std::chrono::seconds(5));
+    ASSERT_EQ(console_.size(), 1u);
+    EXPECT_EQ(console_[0].level, ConsoleLevel::kError);
+    // The page keeps working.
+    ScriptResult next = main_->Execute("[1, 2, 3].length", "next.js");
+    ASSERT_TRUE(next.ok()) << next.error->message;
+    EXPECT_EQ(next.value.GetInt(), 3);
+  }
+  ScriptResult thrown = main_->Execute("\n\nthrow new Error('boom')", "page.js");
+  EXPECT_EQ(thrown.error->source, "page.js");
+  EXPECT_EQ(thrown.error->line, 3);
+}
+
+TEST(ScriptIsolateTest, ScriptsAllocatingWithoutBoundAreStoppedAtTheMemoryBudget) {
+  ScriptBudget budget;
+  budget.run_time_limit = std::chrono::seconds(20);
+  budget.heap_limit_bytes = 8u << 20;
+  std::unique_ptr<ScriptIsolate> isolate = ScriptIsolate::Create(budget);
+  ASSERT_TRUE(isolate);
+  std::unique_ptr<ScriptContext> context = ScriptContext::Create(isolate.get(), 0, "");
+  ASSERT_TRUE(context);
+  // What a stopped run built is garbage afterwards, so the page's next
+  // script has the heap the page had before. (A page that keeps what it
+  // built in its globals keeps its budget used up.)
+  const char* scripts[] = {
+      // Objects in the engine's own heap.
+      "(() => { const objects = []; for (;;) objects.push({index: objects.length}) })()",
+      // Array elements and strings allocated outside it.
+      "(() => { const arrays = []; for (;;) arrays.push(new Array(1e5).fill(0)) })()",
+      "(() => { const texts = []; for (;;) texts.push('x'.repeat(1 << 20) + texts.length) })()",
+  };
+  for (const char* script : scripts) {
+    SCOPED_TRACE(script);
+    ScriptResult result = context->Execute(script, "hog.js");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error->termination, Termination::kMemoryBudget);
+    EXPECT_EQ(isolate->last_termination(), Termination::kMemoryBudget);
+    ScriptResult next = context->Execute("'still' + ' here'", "next.js");
+    ASSERT_TRUE(next.ok()) << next.error->message;
+    EXPECT_EQ(next.value.GetString(), "still here");
+  }
+}
+
+TEST_F(ScriptContextTest, WorldsHaveTheirOwnGlobalsAndBuiltins) {
+  std::unique_ptr<ScriptContext> isolated =
+      ScriptContext::Create(isolate_.get(), 4, "redoze://cosmetic_filters");
+  ASSERT_TRUE(isolated);
+  ASSERT_TRUE(main_->Execute("var pageSecret = 1; Array.prototype.forEach = null;", "a").ok());
+  ScriptResult seen = isolated->Execute(
+      "[typeof pageSecret, typeof Array.prototype.forEach, window === globalThis]", "b");
+  ASSERT_TRUE(seen.ok());
+  EXPECT_EQ(seen.value.GetList()[0].GetString(), "undefined");
+  EXPECT_EQ(seen.value.GetList()[1].GetString(), "function");
+  EXPECT_TRUE(seen.value.GetList()[2].GetBool());
+  EXPECT_EQ(isolated->world_id(), 4);
+  EXPECT_FALSE(isolated->is_main_world());
+}
+
+TEST_F(ScriptContextTest, PrivateValuesAreOutOfEveryScriptsReach) {
+  JSContext* cx = isolate_->cx();
+  {
+    ContextScope scope(main_.get());
+    JS::RootedValue saved(cx, JS::Int32Value(42));
+    ASSERT_TRUE(main_->SetPrivate("zelko::SafeBuiltins::Array", saved));
+  }
+  ScriptResult probe = main_->Execute(
+      "Object.getOwnPropertyNames(globalThis).concat("
+      "Object.getOwnPropertySymbols(globalThis).map(String))"
+      ".filter(n => n.includes('SafeBuiltins')).length",
+      "probe.js");
+  ASSERT_TRUE(probe.ok());
+  EXPECT_EQ(probe.value.GetInt(), 0);
+  ContextScope scope(main_.get());
+  JS::RootedValue read(cx);
+  ASSERT_TRUE(main_->GetPrivate("zelko::SafeBuiltins::Array", &read));
+  EXPECT_EQ(read.toInt32(), 42);
+  ASSERT_TRUE(main_->GetPrivate("zelko::SafeBuiltins::Object", &read));
+  EXPECT_TRUE(read.isUndefined());
+}
+
+TEST_F(ScriptContextTest, ExposedFunctionsAndPromisesResolvedFromNativeCode) {
+  JSContext* cx = isolate_->cx();
+  JS::PersistentRootedObject pending(cx);
+  {
+    ContextScope scope(main_.get());
+    JS::RootedObject global(cx, main_->global());
+    ASSERT_TRUE(main_->DefineFunction(
+        global, "twice", 1, base::BindRepeating([](ScriptArguments& args) {
+          std::optional<std::string> text = args.StringAt(0);
+          if (!text) {
+            return args.ThrowTypeError("twice: a string is needed");
+          }
+          args.Return(*text + *text);
+          return true;
+        })));
+    ASSERT_TRUE(main_->DefineFunction(
+        global, "later", 0, base::BindLambdaForTesting([&](ScriptArguments& args) {
+          pending = args.context()->NewPromise();
+          args.ReturnObject(pending);
+          return true;
+        })));
+  }
+  ScriptResult twice = main_->Execute("twice('ab')", "t.js");
+  ASSERT_TRUE(twice.ok());
+  EXPECT_EQ(twice.value.GetString(), "abab");
+  ScriptResult refused = main_->Execute("twice(5)", "t.js");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error->message.find("a string is needed"), std::string::npos);
+
+  ASSERT_TRUE(main_->Execute("var got; later().then(v => got = v); 0", "p.js").ok());
+  EXPECT_TRUE(main_->Execute("got", "p.js").value.is_none());
+  {
+    ContextScope scope(main_.get());
+    JS::RootedValue seven(cx, JS::Int32Value(7));
+    ASSERT_TRUE(ScriptContext::ResolvePromise(cx, pending, seven));
+  }
+  isolate_->PerformMicrotaskCheckpoint();
+  EXPECT_EQ(main_->Execute("got", "p.js").value.GetInt(), 7);
+}
+
+TEST_F(ScriptContextTest, ConsoleMethodsReachTheSinkWithTheirLevel) {
+  ASSERT_TRUE(main_->Execute("console.log('a', 1); console.warn('w'); console.error({})", "c").ok());
+  ASSERT_EQ(console_.size(), 3u);
+  EXPECT_EQ(console_[0].text, "a 1");
+  EXPECT_EQ(console_[0].level, ConsoleLevel::kLog);
+  EXPECT_EQ(console_[1].level, ConsoleLevel::kWarning);
+  EXPECT_EQ(console_[2].text, "[object Object]");
+  EXPECT_EQ(console_[2].level, ConsoleLevel::kError);
+}
+
+}  // namespace
+}  // namespace script

@@ -1,0 +1,236 @@
+#include "renderer/bindings/script_isolate.h"
+
+#include <jsapi.h>
+#include <jsfriendapi.h>
+#include <js/ContextOptions.h>
+#include <js/Initialization.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+
+#include "base/logging.h"
+
+namespace script {
+namespace {
+
+// The engine is set up once per process, before the first context, and
+// shut down at exit, after every renderer has ended (its helper threads
+// would otherwise still hold their locks while the process's statics go).
+bool InitializeEngineOnce() {
+  static const bool initialized = [] {
+    if (!JS_Init()) {
+      return false;
+    }
+    std::atexit(&JS_ShutDown);
+    return true;
+  }();
+  return initialized;
+}
+
+// Native stack the engine may use on a renderer thread before it reports
+// "too much recursion": well inside the thread's stack.
+constexpr size_t kNativeStackQuota = 1u << 20;
+
+// How often the watchdog looks at the heap while script runs.
+constexpr auto kHeapPollInterval = std::chrono::milliseconds(10);
+
+// The process's allocated bytes (under the address sanitizer, its count).
+// The engine's malloc'ed memory (array elements, buffers, string
+// characters) is outside its own heap limit; a run whose allocations grow
+// this by more than the page's budget is ended too.
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
+size_t ProcessAllocatedBytes() {
+  if (__sanitizer_get_current_allocated_bytes) {
+    return __sanitizer_get_current_allocated_bytes();
+  }
+  struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+const char* LevelName(ConsoleLevel level) {
+  switch (level) {
+    case ConsoleLevel::kLog:
+      return "log";
+    case ConsoleLevel::kInfo:
+      return "info";
+    case ConsoleLevel::kWarning:
+      return "warning";
+    case ConsoleLevel::kError:
+      return "error";
+  }
+  return "log";
+}
+
+}  // namespace
+
+// static
+std::unique_ptr<ScriptIsolate> ScriptIsolate::Create(const ScriptBudget& budget) {
+  if (!InitializeEngineOnce()) {
+    LOG(ERROR) << "ScriptIsolate::Create the script engine did not initialise";
+    return nullptr;
+  }
+  std::unique_ptr<ScriptIsolate> isolate(new ScriptIsolate(budget));
+  if (!isolate->Init()) {
+    return nullptr;
+  }
+  return isolate;
+}
+
+ScriptIsolate::ScriptIsolate(const ScriptBudget& budget) : budget_(budget) {}
+
+bool ScriptIsolate::Init() {
+  cx_ = JS_NewContext(JS::DefaultHeapMaxBytes);
+  if (!cx_) {
+    LOG(ERROR) << "ScriptIsolate::Init no engine context";
+    return false;
+  }
+  JS_SetContextPrivate(cx_, this);
+  JS_SetNativeStackQuota(cx_, kNativeStackQuota);
+  JS_SetGCParameter(cx_, JSGC_MAX_BYTES, static_cast<uint32_t>(budget_.heap_limit_bytes));
+  // Pages get no WebAssembly: it is not part of what this renderer offers,
+  // and it keeps the engine's signal handlers out of the process.
+  JS::ContextOptionsRef(cx_).setWasm(false).setAsmJS(false);
+  // The job queue comes before the self-hosted code, as the engine needs.
+  if (!js::UseInternalJobQueues(cx_) || !JS::InitSelfHostedCode(cx_)) {
+    LOG(ERROR) << "ScriptIsolate::Init self-hosted code failed";
+    JS_DestroyContext(cx_);
+    cx_ = nullptr;
+    return false;
+  }
+  JS_AddInterruptCallback(cx_, &ScriptIsolate::InterruptCallback);
+  watchdog_ = std::thread(&ScriptIsolate::WatchdogMain, this);
+  return true;
+}
+
+ScriptIsolate::~ScriptIsolate() {
+  DCHECK_CALLED_ON_VALID_THREAD(thread_checker_);
+  if (watchdog_.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      shutting_down_ = true;
+    }
+    watchdog_wakeup_.notify_all();
+    watchdog_.join();
+  }
+  if (cx_) {
+    JS_DestroyContext(cx_);
+  }
+}
+
+void ScriptIsolate::AddConsoleMessage(const ConsoleMessage& message) {
+  if (console_sink_) {
+    console_sink_.Run(message);
+    return;
+  }
+  VLOG(1) << "console." << LevelName(message.level) << ": " << message.text
+          << (message.source.empty() ? "" : " (" + message.source + ":" +
+                                                std::to_string(message.line) + ")");
+}
+
+void ScriptIsolate::PerformMicrotaskCheckpoint() {
+  DCHECK_CALLED_ON_VALID_THREAD(thread_checker_);
+  RunScope run(this);
+  js::RunJobs(cx_);
+  // A job that threw or was stopped leaves nothing pending for the next.
+  JS_ClearPendingException(cx_);
+}
+
+void ScriptIsolate::CollectGarbage() {
+  DCHECK_CALLED_ON_VALID_THREAD(thread_checker_);
+  JS_GC(cx_);
+}
+
+ScriptIsolate::RunScope::RunScope(ScriptIsolate* isolate) : isolate_(isolate) {
+  isolate_->StartRun();
+}
+
+ScriptIsolate::RunScope::~RunScope() {
+  isolate_->EndRun();
+}
+
+void ScriptIsolate::StartRun() {
+  DCHECK_CALLED_ON_VALID_THREAD(thread_checker_);
+  if (run_depth_++ > 0) {
+    return;
+  }
+  last_termination_ = Termination::kNone;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    running_ = true;
+    deadline_passed_ = false;
+    heap_exceeded_ = false;
+    deadline_ = std::chrono::steady_clock::now() + budget_.run_time_limit;
+    allocated_at_run_start_ = ProcessAllocatedBytes();
+  }
+  watchdog_wakeup_.notify_all();
+}
+
+void ScriptIsolate::EndRun() {
+  DCHECK_CALLED_ON_VALID_THREAD(thread_checker_);
+  if (--run_depth_ > 0) {
+    return;
+  }
+  bool out_of_memory = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    running_ = false;
+    deadline_passed_ = false;
+    heap_exceeded_ = false;
+    out_of_memory = last_termination_ == Termination::kMemoryBudget;
+  }
+  watchdog_wakeup_.notify_all();
+  if (out_of_memory) {
+    // What the stopped run built is garbage now: give it back at once, so
+    // that the next run starts with the heap the page had before.
+    JS_GC(cx_);
+  }
+}
+
+// static
+bool ScriptIsolate::InterruptCallback(JSContext* cx) {
+  auto* isolate = static_cast<ScriptIsolate*>(JS_GetContextPrivate(cx));
+  std::lock_guard<std::mutex> lock(isolate->mutex_);
+  if (isolate->running_ && isolate->deadline_passed_) {
+    // Returning false ends the run with an uncatchable termination.
+    isolate->last_termination_ = Termination::kTimeBudget;
+    return false;
+  }
+  if (isolate->running_ && isolate->heap_exceeded_) {
+    isolate->last_termination_ = Termination::kMemoryBudget;
+    return false;
+  }
+  return true;
+}
+
+void ScriptIsolate::WatchdogMain() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!shutting_down_) {
+    if (!running_ || deadline_passed_ || heap_exceeded_) {
+      watchdog_wakeup_.wait(lock);
+      continue;
+    }
+    const auto deadline = deadline_;
+    const auto wake_at = std::min(deadline, std::chrono::steady_clock::now() + kHeapPollInterval);
+    watchdog_wakeup_.wait_until(lock, wake_at);
+    if (!running_ || deadline_ != deadline || shutting_down_) {
+      continue;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      deadline_passed_ = true;
+    } else if (ProcessAllocatedBytes() >
+               allocated_at_run_start_ + budget_.heap_limit_bytes) {
+      heap_exceeded_ = true;
+    } else {
+      continue;
+    }
+    // Safe from any thread: the engine calls InterruptCallback on the
+    // script's own thread at its next check.
+    JS_RequestInterruptCallback(cx_);
+  }
+}
+
+}  // namespace script

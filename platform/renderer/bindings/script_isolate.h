@@ -1,0 +1,133 @@
+// One script engine instance: a SpiderMonkey context with its heap, bound
+// to the thread that created it. Each renderer has one; every frame's
+// worlds (the page's main world and the isolated worlds) are contexts
+// (ScriptContext) inside it.
+//
+// The isolate enforces the page's budgets: a run of script (a task's
+// script, a microtask checkpoint) that takes longer than `run_time_limit`
+// is ended by an uncatchable termination, and the heap never grows past
+// `heap_limit_bytes` (allocation fails with the engine's out-of-memory
+// error). Either way the run fails with an error value and the isolate
+// stays usable.
+//
+// Lives on the thread that created it (a renderer's main thread): the
+// engine allows no other. Not copyable: it owns the engine's context.
+#ifndef RENDERER_BINDINGS_SCRIPT_ISOLATE_H_
+#define RENDERER_BINDINGS_SCRIPT_ISOLATE_H_
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "base/functional/callback.h"
+#include "base/threading/thread_checker.h"
+
+struct JSContext;
+
+namespace script {
+
+// Why a run of script ended early.
+enum class Termination {
+  kNone,
+  kTimeBudget,    // ran past its time budget
+  kMemoryBudget,  // the heap reached its limit
+};
+
+struct ScriptBudget {
+  std::chrono::milliseconds run_time_limit{2000};
+  size_t heap_limit_bytes = 128u << 20;
+};
+
+enum class ConsoleLevel { kLog, kInfo, kWarning, kError };
+
+struct ConsoleMessage {
+  ConsoleLevel level = ConsoleLevel::kLog;
+  std::string text;
+  // Where the message comes from: a script's resource name and line, when
+  // known.
+  std::string source;
+  int line = 0;
+};
+
+using ConsoleSink = base::RepeatingCallback<void(const ConsoleMessage&)>;
+
+class ScriptIsolate {
+ public:
+  // Nothing when the engine cannot make a context (out of memory).
+  static std::unique_ptr<ScriptIsolate> Create(const ScriptBudget& budget);
+
+  ScriptIsolate(const ScriptIsolate&) = delete;
+  ScriptIsolate& operator=(const ScriptIsolate&) = delete;
+  ~ScriptIsolate();
+
+  JSContext* cx() const { return cx_; }
+  const ScriptBudget& budget() const { return budget_; }
+
+  // Where console messages of every context go (default: the log).
+  void set_console_sink(ConsoleSink sink) { console_sink_ = std::move(sink); }
+  void AddConsoleMessage(const ConsoleMessage& message);
+
+  // Runs the pending promise jobs (the microtask checkpoint), under the
+  // same time budget as a script run.
+  void PerformMicrotaskCheckpoint();
+
+  // Collects garbage now (after a run that hit the memory budget).
+  void CollectGarbage();
+
+  // Brackets one run of script: starts its time budget. Runs nest; the
+  // budget belongs to the outermost.
+  class RunScope {
+   public:
+    explicit RunScope(ScriptIsolate* isolate);
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+    ~RunScope();
+
+   private:
+    ScriptIsolate* const isolate_;
+  };
+
+  // Why the last outermost run ended early (kNone when it did not); reset
+  // when the next run starts.
+  Termination last_termination() const { return last_termination_; }
+  // Called by the contexts when a run fails without a pending exception
+  // after the heap limit was met.
+  void NoteOutOfMemory() { last_termination_ = Termination::kMemoryBudget; }
+
+ private:
+  explicit ScriptIsolate(const ScriptBudget& budget);
+  bool Init();
+
+  static bool InterruptCallback(JSContext* cx);
+  void WatchdogMain();
+  void StartRun();
+  void EndRun();
+
+  const ScriptBudget budget_;
+  JSContext* cx_ = nullptr;
+  ConsoleSink console_sink_;
+  int run_depth_ = 0;
+  Termination last_termination_ = Termination::kNone;
+
+  // The watchdog thread asks the engine to interrupt a run past its
+  // deadline; the interrupt callback then ends it.
+  std::mutex mutex_;
+  std::condition_variable watchdog_wakeup_;
+  bool running_ = false;           // guarded by mutex_
+  bool deadline_passed_ = false;   // guarded by mutex_
+  bool heap_exceeded_ = false;     // guarded by mutex_
+  size_t allocated_at_run_start_ = 0;  // guarded by mutex_
+  bool shutting_down_ = false;     // guarded by mutex_
+  std::chrono::steady_clock::time_point deadline_;  // guarded by mutex_
+  std::thread watchdog_;
+
+  THREAD_CHECKER(thread_checker_);
+};
+
+}  // namespace script
+
+#endif  // RENDERER_BINDINGS_SCRIPT_ISOLATE_H_
