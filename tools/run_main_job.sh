@@ -11,7 +11,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
-tools/build.sh default
+# Only what the run loads: the launcher and the framework (with its packs);
+# the tests and benchmarks are the test command's.
+tools/build.sh default talvex_launcher talvex_framework
 app="out/default/Talvex Browser.app/Contents/MacOS/Talvex Browser"
 has_user_data_dir=0
 for arg in "$@"; do
