@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/web_contents.h"
 #include "net/base/net_errors.h"
 
@@ -46,11 +47,11 @@ ZelkoTabShieldsData::ZelkoTabShieldsData(content::WebContents* web_contents)
 
 ZelkoTabShieldsData::~ZelkoTabShieldsData() = default;
 
-void ZelkoTabShieldsData::DidFinishNavigation(content::RenderFrameHost*, const GURL&,
-                                              int net_error) {
-  // Only the main frame's navigations are reported; one that did not commit
-  // leaves the page, and what was blocked in it, in place.
-  if (net_error == net::OK) {
+void ZelkoTabShieldsData::DidFinishNavigation(content::NavigationHandle* navigation_handle) {
+  // A main-frame navigation that did not commit a document leaves the page,
+  // and what was blocked in it, in place.
+  if (navigation_handle->IsInPrimaryMainFrame() && navigation_handle->HasCommitted() &&
+      !navigation_handle->IsErrorPage()) {
     Clear();
   }
 }

@@ -45,8 +45,7 @@ class ZelkoTabShieldsData : public base::SupportsUserData::Data,
 
  private:
   // content::WebContentsObserver:
-  void DidFinishNavigation(content::RenderFrameHost* frame, const GURL& url,
-                           int net_error) override;
+  void DidFinishNavigation(content::NavigationHandle* navigation_handle) override;
 
   std::vector<BlockedResource> blocked_resources_;
 };

@@ -5,6 +5,7 @@
 #include "base/functional/bind.h"
 #include "base/task/sequenced_task_runner.h"
 #include "content/browser/loader/subresource_scanner.h"
+#include "content/browser/renderer_host/navigation_request.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/browser/navigation_controller.h"
@@ -33,9 +34,17 @@ constexpr net::NetworkTrafficAnnotationTag kPageLoadAnnotation =
 int64_t g_next_navigation_id = 1;
 int64_t g_next_request_id = 1;
 
-// A factory over the context's network share, with whatever proxies the
-// embedder puts in front of it.
-scoped_refptr<network::SharedURLLoaderFactory> CreateFactory(
+}  // namespace
+
+int64_t NextNavigationId() {
+  return g_next_navigation_id++;
+}
+
+int64_t NextResourceRequestId() {
+  return g_next_request_id++;
+}
+
+scoped_refptr<network::SharedURLLoaderFactory> CreateFrameURLLoaderFactory(
     RenderFrameHost* frame, ContentBrowserClient::URLLoaderFactoryType type,
     const url::Origin& initiator, std::optional<int64_t> navigation_id) {
   BrowserContext* context = frame->GetBrowserContext();
@@ -51,20 +60,14 @@ scoped_refptr<network::SharedURLLoaderFactory> CreateFactory(
       context->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess());
 }
 
-}  // namespace
-
 struct FrameLoader::Load {
   std::unique_ptr<network::SimpleURLLoader> loader;
   ResourceLoadInfo info;
 };
 
-FrameLoader::FrameLoader(WebContents* web_contents, RenderFrameHost* frame, const GURL& url,
-                         std::optional<url::Origin> initiator, int depth)
-    : web_contents_(web_contents),
-      frame_(frame),
-      url_(url),
-      initiator_(std::move(initiator)),
-      depth_(depth) {}
+FrameLoader::FrameLoader(WebContents* web_contents, RenderFrameHost* frame,
+                         const NavigationController::LoadURLParams& params, int depth)
+    : web_contents_(web_contents), frame_(frame), params_(params), depth_(depth) {}
 
 FrameLoader::~FrameLoader() = default;
 
@@ -77,7 +80,7 @@ std::unique_ptr<FrameLoader::Load> FrameLoader::MakeLoad(
   request->request_initiator = initiator;
   request->referrer = referrer;
   auto load = std::make_unique<Load>();
-  load->info.request_id = g_next_request_id++;
+  load->info.request_id = NextResourceRequestId();
   load->info.original_url = url;
   load->info.final_url = url;
   load->info.resource_type = type;
@@ -90,21 +93,11 @@ std::unique_ptr<FrameLoader::Load> FrameLoader::MakeLoad(
 }
 
 void FrameLoader::Start() {
-  const ResourceType type =
-      frame_->IsInPrimaryMainFrame() ? ResourceType::kMainFrame : ResourceType::kSubFrame;
-  scoped_refptr<network::SharedURLLoaderFactory> factory =
-      CreateFactory(frame_, ContentBrowserClient::URLLoaderFactoryType::kNavigation,
-                    initiator_.value_or(url::Origin()), g_next_navigation_id++);
-  GURL referrer;
-  if (RenderFrameHost* parent = frame_->GetParent()) {
-    referrer = parent->GetLastCommittedURL();
-  }
-  document_ = MakeLoad(url_, type, initiator_, referrer);
+  navigation_ = std::make_unique<NavigationRequest>(
+      web_contents_, frame_, params_,
+      base::BindOnce(&FrameLoader::OnNavigationDone, weak_factory_.GetWeakPtr()));
   ++pending_;
-  document_->loader->DownloadToString(
-      factory.get(),
-      base::BindOnce(&FrameLoader::OnDocumentLoaded, weak_factory_.GetWeakPtr()),
-      kMaxBodySize);
+  navigation_->Start();
 }
 
 void FrameLoader::OnRedirect(Load* load, const GURL& url_before,
@@ -132,33 +125,12 @@ void FrameLoader::Finish(Load* load, const std::optional<std::string>& body) {
   web_contents_->OnResourceLoadComplete(frame_, load->info);
 }
 
-void FrameLoader::OnDocumentLoaded(std::optional<std::string> body) {
+void FrameLoader::OnNavigationDone(std::optional<std::string> document) {
   --pending_;
-  auto weak = weak_factory_.GetWeakPtr();
-  Finish(document_.get(), body);
-  if (!weak) {
-    return;
-  }
-  const int net_error = document_->info.net_error;
-  if (net_error == net::OK && body) {
-    // Commit.
-    frame_->DidCommitNavigation(document_->info.final_url);
-    if (frame_->IsInPrimaryMainFrame()) {
-      web_contents_->GetController().SetLastCommittedEntry(std::make_unique<NavigationEntry>(
-          document_->info.final_url, document_->info.final_url,
-          document_->info.http_status_code));
-    }
-  }
-  if (frame_->IsInPrimaryMainFrame()) {
-    web_contents_->OnMainFrameNavigationFinished(document_->info.final_url,
-                                                 body ? net_error : net::ERR_FAILED);
-    if (!weak) {
-      return;
-    }
-  }
-  const std::string& mime = document_->info.mime_type;
-  if (net_error == net::OK && body && (mime.empty() || mime == "text/html")) {
-    LoadSubresources(*body);
+  const std::string& mime = navigation_->load_info().mime_type;
+  if (document && (mime.empty() || mime == "text/html")) {
+    auto weak = weak_factory_.GetWeakPtr();
+    LoadSubresources(*document);
     if (!weak) {
       return;
     }
@@ -175,7 +147,7 @@ void FrameLoader::LoadSubresources(const std::string& document) {
       continue;
     }
     if (!subresource_factory_) {
-      subresource_factory_ = CreateFactory(
+      subresource_factory_ = CreateFrameURLLoaderFactory(
           frame_, ContentBrowserClient::URLLoaderFactoryType::kDocumentSubResource, origin,
           std::nullopt);
     }

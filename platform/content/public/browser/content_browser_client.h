@@ -12,6 +12,7 @@
 #include <optional>
 
 #include <string>
+#include <vector>
 
 #include "base/memory/scoped_refptr.h"
 #include "services/network/public/cpp/websocket.h"
@@ -32,6 +33,8 @@ namespace content {
 
 class BrowserContext;
 class BrowserMainParts;
+class NavigationHandle;
+class NavigationThrottle;
 class RenderFrameHost;
 
 class ContentBrowserClient {
@@ -64,6 +67,11 @@ class ContentBrowserClient {
       URLLoaderFactoryType type, const url::Origin& request_initiator,
       std::optional<int64_t> navigation_id, network::URLLoaderFactoryBuilder& factory_builder,
       scoped_refptr<base::SequencedTaskRunner> navigation_response_task_runner) {}
+
+  // The throttles of one navigation, in the order they are asked at each
+  // step. Called once per navigation, before its request starts. UI thread.
+  virtual std::vector<std::unique_ptr<NavigationThrottle>> CreateThrottlesForNavigation(
+      NavigationHandle* navigation_handle);
 
   // True when the embedder wants to see the WebSockets `frame` opens: they
   // then go through CreateWebSocket() instead of straight to the network.

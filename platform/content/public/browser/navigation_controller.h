@@ -1,11 +1,20 @@
-// A tab's navigations: starting one, and the entry of the last one that
-// committed. Owned by its WebContents; UI thread.
+// A tab's navigations and history: starting one, going back and forward,
+// reloading, and the entries of the navigations that committed. Owned by
+// its WebContents; UI thread.
 #ifndef CONTENT_PUBLIC_BROWSER_NAVIGATION_CONTROLLER_H_
 #define CONTENT_PUBLIC_BROWSER_NAVIGATION_CONTROLLER_H_
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "base/sequence_checker.h"
+#include "content/public/browser/navigation_handle.h"
+#include "content/public/browser/referrer.h"
+#include "ui/base/page_transition_types.h"
 #include "url/gurl.h"
+#include "url/origin.h"
 
 namespace content {
 
@@ -14,24 +23,72 @@ class WebContents;
 
 class NavigationController {
  public:
+  struct LoadURLParams {
+    explicit LoadURLParams(const GURL& url);
+    LoadURLParams(const LoadURLParams&);
+    LoadURLParams& operator=(const LoadURLParams&);
+    ~LoadURLParams();
+
+    GURL url;
+    ui::PageTransition transition_type = ui::PAGE_TRANSITION_LINK;
+    Referrer referrer;
+    // "Name: value" lines, each ended by "\r\n", sent with every request
+    // of the navigation.
+    std::string extra_headers;
+    std::optional<url::Origin> initiator_origin;
+    bool is_renderer_initiated = false;
+    bool has_user_gesture = false;
+    // URLs that led here before this navigation (kept by re-navigations).
+    std::vector<GURL> redirect_chain;
+    ReloadType reload_type = ReloadType::NONE;
+    RestoreType restore_type = RestoreType::kNotRestored;
+  };
+
   explicit NavigationController(WebContents* web_contents);
   NavigationController(const NavigationController&) = delete;
   NavigationController& operator=(const NavigationController&) = delete;
   ~NavigationController();
 
-  // Navigates the main frame to `url`, replacing any load in progress. The
-  // tab's observers hear of each load and of the end of loading.
+  // Navigates the main frame to `url` as if typed, replacing any load in
+  // progress. The tab's observers hear of each step.
   void LoadURL(const GURL& url);
+  void LoadURLWithParams(const LoadURLParams& params);
+
+  void Reload(ReloadType reload_type, bool check_for_repost);
+  bool CanGoBack() const;
+  bool CanGoForward() const;
+  void GoBack();
+  void GoForward();
+  void GoToIndex(int index);
 
   // Null until a main-frame navigation commits.
-  NavigationEntry* GetLastCommittedEntry() const { return last_committed_entry_.get(); }
+  NavigationEntry* GetLastCommittedEntry() const;
+  int GetLastCommittedEntryIndex() const { return last_committed_index_; }
+  int GetEntryCount() const { return static_cast<int>(entries_.size()); }
+  NavigationEntry* GetEntryAtIndex(int index) const;
+  // The entry of the main-frame navigation in progress; null when none.
+  NavigationEntry* GetPendingEntry() const;
+  // What the tab shows: a browser-initiated pending entry, else the last
+  // committed one.
+  NavigationEntry* GetVisibleEntry() const;
 
-  // The main frame committed a document.
-  void SetLastCommittedEntry(std::unique_ptr<NavigationEntry> entry);
+  // The content layer's main-frame navigations report here.
+  void DidCommitMainFrameNavigation(const GURL& url, int http_status_code, bool is_error_page);
+  void DidEndMainFrameNavigationWithoutCommit();
 
  private:
+  void Navigate(const LoadURLParams& params, std::optional<int> pending_index);
+
   WebContents* const web_contents_;
-  std::unique_ptr<NavigationEntry> last_committed_entry_;
+  std::vector<std::unique_ptr<NavigationEntry>> entries_;
+  int last_committed_index_ = -1;
+  // A new navigation's entry, or the index of the entry a history
+  // navigation goes to.
+  std::unique_ptr<NavigationEntry> pending_entry_;
+  std::optional<int> pending_index_;
+  bool pending_is_reload_ = false;
+  bool pending_is_renderer_initiated_ = false;
+  SEQUENCE_CHECKER(sequence_checker_);
 };
 
 }  // namespace content

@@ -2,9 +2,13 @@
 #ifndef CONTENT_PUBLIC_BROWSER_NAVIGATION_ENTRY_H_
 #define CONTENT_PUBLIC_BROWSER_NAVIGATION_ENTRY_H_
 
+#include "content/public/browser/referrer.h"
+#include "ui/base/page_transition_types.h"
 #include "url/gurl.h"
 
 namespace content {
+
+enum class PageType { PAGE_TYPE_NORMAL, PAGE_TYPE_ERROR };
 
 class NavigationEntry {
  public:
@@ -17,10 +21,24 @@ class NavigationEntry {
   const GURL& GetVirtualURL() const { return virtual_url_; }
   int GetHttpStatusCode() const { return http_status_code_; }
 
+  ui::PageTransition GetTransitionType() const { return transition_; }
+  void SetTransitionType(ui::PageTransition transition) { transition_ = transition; }
+  const Referrer& GetReferrer() const { return referrer_; }
+  void SetReferrer(const Referrer& referrer) { referrer_ = referrer; }
+  PageType GetPageType() const { return page_type_; }
+  void SetPageType(PageType page_type) { page_type_ = page_type; }
+
+  void SetURL(const GURL& url) { url_ = url; }
+  void SetVirtualURL(const GURL& url) { virtual_url_ = url; }
+  void SetHttpStatusCode(int code) { http_status_code_ = code; }
+
  private:
   GURL url_;
   GURL virtual_url_;
   int http_status_code_;
+  ui::PageTransition transition_ = ui::PAGE_TRANSITION_LINK;
+  Referrer referrer_;
+  PageType page_type_ = PageType::PAGE_TYPE_NORMAL;
 };
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #ifndef CONTENT_PUBLIC_BROWSER_RENDER_FRAME_HOST_H_
 #define CONTENT_PUBLIC_BROWSER_RENDER_FRAME_HOST_H_
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,8 +40,13 @@ class RenderFrameHost {
   const GURL& GetLastCommittedURL() const { return last_committed_url_; }
   const url::Origin& GetLastCommittedOrigin() const { return last_committed_origin_; }
 
-  // The content layer's navigation commits a document.
+  // The content layer's navigation commits a document (or, with
+  // `is_error_page`, an error page in its place).
   void DidCommitNavigation(const GURL& url);
+  void DidCommitNavigation(const GURL& url, int64_t navigation_id, bool is_error_page);
+  // The id of the navigation whose document the frame shows; 0 before one.
+  int64_t GetLastCommittedNavigationId() const { return last_committed_navigation_id_; }
+  bool IsErrorDocument() const { return is_error_document_; }
 
   // Opens a WebSocket for the frame's document, through the content
   // browser client when it intercepts the frame's WebSockets, else straight
@@ -56,6 +62,8 @@ class RenderFrameHost {
   const int process_id_;
   GURL last_committed_url_;
   url::Origin last_committed_origin_;
+  int64_t last_committed_navigation_id_ = 0;
+  bool is_error_document_ = false;
   std::vector<std::unique_ptr<network::WebSocketHandshake>> websocket_handshakes_;
 };
 

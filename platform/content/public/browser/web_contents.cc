@@ -14,6 +14,7 @@
 #include "content/public/browser/storage_partition.h"
 #include "content/public/common/content_client.h"
 #include "content/public/browser/navigation_entry.h"
+#include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents_observer.h"
 
@@ -52,8 +53,16 @@ BrowserContext* RenderFrameHost::GetBrowserContext() const {
 }
 
 void RenderFrameHost::DidCommitNavigation(const GURL& url) {
+  DidCommitNavigation(url, 0, /*is_error_page=*/false);
+}
+
+void RenderFrameHost::DidCommitNavigation(const GURL& url, int64_t navigation_id,
+                                          bool is_error_page) {
   last_committed_url_ = url;
-  last_committed_origin_ = url::Origin::Create(url);
+  // An error page has an opaque origin: it is not the site's document.
+  last_committed_origin_ = is_error_page ? url::Origin() : url::Origin::Create(url);
+  last_committed_navigation_id_ = navigation_id;
+  is_error_document_ = is_error_page;
 }
 
 void RenderFrameHost::CreateWebSocket(
@@ -79,21 +88,6 @@ void RenderFrameHost::CreateWebSocket(
   }
   websocket_handshakes_.push_back(
       std::move(factory).Run(url, std::move(headers), handshake_client, nullptr, nullptr));
-}
-
-// NavigationController
-
-NavigationController::NavigationController(WebContents* web_contents)
-    : web_contents_(web_contents) {}
-
-NavigationController::~NavigationController() = default;
-
-void NavigationController::LoadURL(const GURL& url) {
-  web_contents_->StartMainFrameNavigation(url);
-}
-
-void NavigationController::SetLastCommittedEntry(std::unique_ptr<NavigationEntry> entry) {
-  last_committed_entry_ = std::move(entry);
 }
 
 // WebContentsObserver
@@ -176,14 +170,60 @@ RenderFrameHost* WebContents::CreateFrame(RenderFrameHost* parent) {
   return frames_.back().get();
 }
 
-void WebContents::StartMainFrameNavigation(const GURL& url) {
+WebContents* WebContents::OpenURL(const OpenURLParams& params) {
+  if (params.disposition != WindowOpenDisposition::CURRENT_TAB ||
+      (params.frame_tree_node_id != 0 &&
+       params.frame_tree_node_id != main_frame_->GetFrameTreeNodeId())) {
+    return nullptr;
+  }
+  NavigationController::LoadURLParams load(params.url);
+  load.transition_type = params.transition;
+  load.referrer = params.referrer;
+  load.extra_headers = params.extra_headers;
+  load.initiator_origin = params.initiator_origin;
+  load.is_renderer_initiated = params.is_renderer_initiated;
+  load.has_user_gesture = params.user_gesture;
+  load.redirect_chain = params.redirect_chain;
+  controller_.LoadURLWithParams(load);
+  return this;
+}
+
+void WebContents::NotifyDidStartNavigation(NavigationHandle* handle) {
+  for (WebContentsObserver& observer : observers_) {
+    observer.DidStartNavigation(handle);
+  }
+}
+
+void WebContents::NotifyDidRedirectNavigation(NavigationHandle* handle) {
+  for (WebContentsObserver& observer : observers_) {
+    observer.DidRedirectNavigation(handle);
+  }
+}
+
+void WebContents::NotifyReadyToCommitNavigation(NavigationHandle* handle) {
+  for (WebContentsObserver& observer : observers_) {
+    observer.ReadyToCommitNavigation(handle);
+  }
+}
+
+void WebContents::NotifyDidFinishNavigation(NavigationHandle* handle) {
+  if (handle->IsInPrimaryMainFrame() && handle->HasCommitted() && !handle->IsErrorPage()) {
+    main_document_committed_ = true;
+  }
+  for (WebContentsObserver& observer : observers_) {
+    observer.DidFinishNavigation(handle);
+  }
+}
+
+void WebContents::StartMainFrameNavigation(const NavigationController::LoadURLParams& params) {
   // A new navigation ends the loads of the previous page and its sub-frames.
   loaders_.clear();
   done_loaders_.clear();
   std::erase_if(frames_, [this](const std::unique_ptr<RenderFrameHost>& frame) {
     return frame.get() != main_frame_;
   });
-  loaders_.push_back(std::make_unique<FrameLoader>(this, main_frame_, url, std::nullopt, 0));
+  main_document_committed_ = false;
+  loaders_.push_back(std::make_unique<FrameLoader>(this, main_frame_, params, 0));
   loaders_.back()->Start();
 }
 
@@ -192,20 +232,19 @@ void WebContents::NavigateChildFrame(RenderFrameHost* parent, const GURL& url, i
     return;
   }
   RenderFrameHost* child = CreateFrame(parent);
-  loaders_.push_back(std::make_unique<FrameLoader>(this, child, url,
-                                                   parent->GetLastCommittedOrigin(), depth));
+  NavigationController::LoadURLParams params(url);
+  params.transition_type = ui::PAGE_TRANSITION_AUTO_SUBFRAME;
+  params.initiator_origin = parent->GetLastCommittedOrigin();
+  params.is_renderer_initiated = true;
+  params.referrer = Referrer(parent->GetLastCommittedURL(),
+                             network::mojom::ReferrerPolicy::kDefault);
+  loaders_.push_back(std::make_unique<FrameLoader>(this, child, params, depth));
   loaders_.back()->Start();
 }
 
 void WebContents::OnResourceLoadComplete(RenderFrameHost* frame, const ResourceLoadInfo& info) {
   for (WebContentsObserver& observer : observers_) {
     observer.ResourceLoadComplete(frame, info);
-  }
-}
-
-void WebContents::OnMainFrameNavigationFinished(const GURL& url, int net_error) {
-  for (WebContentsObserver& observer : observers_) {
-    observer.DidFinishNavigation(main_frame_, url, net_error);
   }
 }
 
@@ -228,6 +267,16 @@ void WebContents::MaybeStopLoading() {
     return std::find(done.begin(), done.end(), loader.get()) != done.end();
   });
   if (was_loading && loaders_.empty()) {
+    auto weak = weak_factory_.GetWeakPtr();
+    if (main_document_committed_) {
+      main_document_committed_ = false;
+      for (WebContentsObserver& observer : observers_) {
+        observer.DocumentOnLoadCompletedInPrimaryMainFrame();
+      }
+      if (!weak || !loaders_.empty()) {
+        return;
+      }
+    }
     for (WebContentsObserver& observer : observers_) {
       observer.DidStopLoading();
     }

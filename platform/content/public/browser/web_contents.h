@@ -19,6 +19,7 @@
 #include "base/observer_list.h"
 #include "base/supports_user_data.h"
 #include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/open_url_params.h"
 #include "content/public/browser/web_contents_observer.h"
 #include "url/gurl.h"
 
@@ -30,6 +31,7 @@ namespace content {
 
 class BrowserContext;
 class FrameLoader;
+class NavigationHandle;
 class RenderFrameHost;
 
 class WebContents : public base::SupportsUserData {
@@ -62,12 +64,22 @@ class WebContents : public base::SupportsUserData {
   void AddObserver(WebContentsObserver* observer);
   void RemoveObserver(WebContentsObserver* observer);
 
+  // Opens `params` in this tab (the current-tab disposition, main frame);
+  // answers this tab, or null when it cannot (another disposition or
+  // frame). Never call it from inside a navigation throttle's hook: post.
+  WebContents* OpenURL(const OpenURLParams& params);
+
+  base::WeakPtr<WebContents> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
+
   // The content layer's loads report here (not for embedders).
-  void StartMainFrameNavigation(const GURL& url);
+  void StartMainFrameNavigation(const NavigationController::LoadURLParams& params);
   void NavigateChildFrame(RenderFrameHost* parent, const GURL& url, int depth);
   void OnResourceLoadComplete(RenderFrameHost* frame, const ResourceLoadInfo& info);
-  void OnMainFrameNavigationFinished(const GURL& url, int net_error);
   void OnFrameLoaderDone(FrameLoader* loader);
+  void NotifyDidStartNavigation(NavigationHandle* handle);
+  void NotifyDidRedirectNavigation(NavigationHandle* handle);
+  void NotifyReadyToCommitNavigation(NavigationHandle* handle);
+  void NotifyDidFinishNavigation(NavigationHandle* handle);
 
  private:
   explicit WebContents(BrowserContext* browser_context);
@@ -84,6 +96,8 @@ class WebContents : public base::SupportsUserData {
   // Loaders that have ended, destroyed by the next MaybeStopLoading().
   std::vector<FrameLoader*> done_loaders_;
   bool stop_loading_posted_ = false;
+  // The main frame's document committed since the last end of loading.
+  bool main_document_committed_ = false;
   base::ObserverList<WebContentsObserver> observers_;
   base::WeakPtrFactory<WebContents> weak_factory_{this};
 };

@@ -1,5 +1,6 @@
-// Hears what happens in one tab: the loads of its frames and the end of
-// loading. Observes from construction (or Observe()) until destroyed.
+// Hears what happens in one tab: its navigations step by step, the loads of
+// its frames and the end of loading. Observes from construction (or
+// Observe()) until destroyed.
 #ifndef CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_OBSERVER_H_
 #define CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_OBSERVER_H_
 
@@ -12,6 +13,7 @@
 
 namespace content {
 
+class NavigationHandle;
 class RenderFrameHost;
 class WebContents;
 
@@ -50,8 +52,15 @@ class WebContentsObserver {
   // A load of `frame` ended (successfully or not). Documents of frames are
   // reported as well as their sub-resources.
   virtual void ResourceLoadComplete(RenderFrameHost* frame, const ResourceLoadInfo& info) {}
-  // The main frame's navigation ended: committed, or failed with `net_error`.
-  virtual void DidFinishNavigation(RenderFrameHost* frame, const GURL& url, int net_error) {}
+  // A navigation of one of the tab's frames started, was redirected, is
+  // about to commit (its document or an error page), and ended: committed,
+  // failed or cancelled (HasCommitted() and GetNetErrorCode() tell).
+  virtual void DidStartNavigation(NavigationHandle* navigation_handle) {}
+  virtual void DidRedirectNavigation(NavigationHandle* navigation_handle) {}
+  virtual void ReadyToCommitNavigation(NavigationHandle* navigation_handle) {}
+  virtual void DidFinishNavigation(NavigationHandle* navigation_handle) {}
+  // The primary main frame's document and what it references have loaded.
+  virtual void DocumentOnLoadCompletedInPrimaryMainFrame() {}
   // Every load the last navigation started has ended.
   virtual void DidStopLoading() {}
   // The tab is going away; observe nothing of it afterwards.

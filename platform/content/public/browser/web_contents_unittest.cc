@@ -15,6 +15,7 @@
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/browser/navigation_entry.h"
+#include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents_observer.h"
@@ -95,8 +96,10 @@ class LoadObserver : public WebContentsObserver {
     loads[info.original_url] = info;
     frames[info.original_url] = frame->GetFrameTreeNodeId();
   }
-  void DidFinishNavigation(RenderFrameHost*, const GURL& url, int net_error) override {
-    navigation_error = net_error;
+  void DidFinishNavigation(NavigationHandle* handle) override {
+    if (handle->IsInPrimaryMainFrame()) {
+      navigation_error = handle->GetNetErrorCode();
+    }
   }
   void DidStopLoading() override {
     ++stops;

@@ -1,0 +1,451 @@
+#include "content/browser/renderer_host/navigation_request.h"
+
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "base/logging.h"
+#include "base/strings/string_split.h"
+#include "base/strings/string_util.h"
+#include "content/browser/renderer_host/frame_loader.h"
+#include "content/public/browser/content_browser_client.h"
+#include "content/public/browser/navigation_entry.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/common/content_client.h"
+#include "net/http/http_response_headers.h"
+#include "net/traffic_annotation/network_traffic_annotation.h"
+#include "net/url_request/redirect_info.h"
+#include "services/network/public/cpp/resource_request.h"
+#include "services/network/public/cpp/shared_url_loader_factory.h"
+#include "services/network/public/cpp/simple_url_loader.h"
+#include "services/network/public/cpp/url_response_head.h"
+
+namespace content {
+namespace {
+
+constexpr net::NetworkTrafficAnnotationTag kNavigationAnnotation =
+    net::DefineNetworkTrafficAnnotation("navigation_request", R"(
+      semantics { sender: "Content layer" description: "Loads a frame's document." }
+      policy { cookies_allowed: YES })");
+
+const char* StepName(int step) {
+  static constexpr const char* kNames[] = {"start", "redirect", "fail", "response"};
+  return kNames[step];
+}
+
+// "Name: value\r\n" lines; malformed lines are skipped.
+net::HttpRequestHeaders ParseExtraHeaders(const std::string& lines) {
+  net::HttpRequestHeaders headers;
+  for (const std::string& line :
+       base::SplitStringUsingSubstr(lines, "\r\n", base::TRIM_WHITESPACE,
+                                    base::SPLIT_WANT_NONEMPTY)) {
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos || colon == 0) {
+      continue;
+    }
+    headers.SetHeader(base::TrimWhitespaceASCII(line.substr(0, colon), base::TRIM_ALL),
+                      base::TrimWhitespaceASCII(line.substr(colon + 1), base::TRIM_ALL));
+  }
+  return headers;
+}
+
+}  // namespace
+
+NavigationRequest::NavigationRequest(WebContents* web_contents, RenderFrameHost* frame,
+                                     const NavigationController::LoadURLParams& params,
+                                     DoneCallback done)
+    : web_contents_(web_contents),
+      frame_(frame),
+      params_(params),
+      done_(std::move(done)),
+      navigation_id_(NextNavigationId()),
+      transition_(params.transition_type),
+      request_headers_(ParseExtraHeaders(params.extra_headers)) {
+  redirect_chain_ = params.redirect_chain;
+  redirect_chain_.push_back(params.url);
+  load_info_.request_id = NextResourceRequestId();
+  load_info_.original_url = params.url;
+  load_info_.final_url = params.url;
+  load_info_.resource_type =
+      frame_->IsInPrimaryMainFrame() ? ResourceType::kMainFrame : ResourceType::kSubFrame;
+}
+
+NavigationRequest::~NavigationRequest() {
+  // Throttles go first: they may refer to the handle.
+  throttles_.clear();
+}
+
+int NavigationRequest::GetFrameTreeNodeId() const {
+  return frame_->GetFrameTreeNodeId();
+}
+
+RenderFrameHost* NavigationRequest::GetRenderFrameHost() const {
+  return has_committed_ ? frame_ : nullptr;
+}
+
+bool NavigationRequest::IsInMainFrame() const {
+  return frame_->GetParent() == nullptr;
+}
+
+bool NavigationRequest::IsInPrimaryMainFrame() const {
+  return frame_->IsInPrimaryMainFrame();
+}
+
+void NavigationRequest::Start() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  auto weak = weak_factory_.GetWeakPtr();
+  web_contents_->NotifyDidStartNavigation(this);
+  if (!weak) {
+    return;
+  }
+  ContentClient* client = GetContentClient();
+  if (client && client->browser()) {
+    throttles_ = client->browser()->CreateThrottlesForNavigation(this);
+  }
+  RunThrottles(Step::kStart);
+}
+
+// Throttles.
+
+void NavigationRequest::RunThrottles(Step step) {
+  step_ = step;
+  next_throttle_ = 0;
+  ProcessNextThrottle();
+}
+
+void NavigationRequest::ProcessNextThrottle() {
+  auto weak = weak_factory_.GetWeakPtr();
+  while (next_throttle_ < throttles_.size()) {
+    NavigationThrottle* throttle = throttles_[next_throttle_].get();
+    in_throttle_call_ = true;
+    resume_while_in_call_ = false;
+    deferring_throttle_ = throttle;
+    NavigationThrottle::ThrottleCheckResult result = NavigationThrottle::PROCEED;
+    switch (step_) {
+      case Step::kStart:
+        result = throttle->WillStartRequest();
+        break;
+      case Step::kRedirect:
+        result = throttle->WillRedirectRequest();
+        break;
+      case Step::kFail:
+        result = throttle->WillFailRequest();
+        break;
+      case Step::kResponse:
+        result = throttle->WillProcessResponse();
+        break;
+    }
+    if (!weak) {
+      return;
+    }
+    in_throttle_call_ = false;
+    if (result.action() == NavigationThrottle::DEFER) {
+      if (!resume_while_in_call_) {
+        return;  // Resume() or CancelDeferredNavigation() follows.
+      }
+      result = NavigationThrottle::PROCEED;
+    }
+    deferring_throttle_ = nullptr;
+    Record(throttle, result);
+    if (result.action() != NavigationThrottle::PROCEED) {
+      OnThrottleChecksDone(result);
+      return;
+    }
+    ++next_throttle_;
+  }
+  OnThrottleChecksDone(NavigationThrottle::PROCEED);
+}
+
+void NavigationRequest::Record(NavigationThrottle* throttle,
+                               const NavigationThrottle::ThrottleCheckResult& result) {
+  ThrottleDecision decision;
+  decision.throttle = throttle->GetNameForLogging();
+  decision.step = StepName(static_cast<int>(step_));
+  decision.action = result.action();
+  decision.net_error = result.net_error_code();
+  decision.url = GetURL();
+  VLOG(1) << "Navigation " << navigation_id_ << " " << decision.step << " "
+          << decision.url.spec() << ": " << decision.throttle << " -> "
+          << ThrottleActionName(decision.action);
+  decisions_.push_back(std::move(decision));
+}
+
+void NavigationRequest::ResumeFromThrottle(NavigationThrottle* throttle) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (throttle != deferring_throttle_ || finished_) {
+    LOG(ERROR) << "NavigationRequest: Resume() from a throttle that did not defer";
+    return;
+  }
+  if (in_throttle_call_) {
+    resume_while_in_call_ = true;
+    return;
+  }
+  deferring_throttle_ = nullptr;
+  Record(throttle, NavigationThrottle::PROCEED);
+  ++next_throttle_;
+  ProcessNextThrottle();
+}
+
+void NavigationRequest::CancelDeferredFromThrottle(
+    NavigationThrottle* throttle, NavigationThrottle::ThrottleCheckResult result) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (throttle != deferring_throttle_ || finished_ || in_throttle_call_ ||
+      result.action() == NavigationThrottle::PROCEED ||
+      result.action() == NavigationThrottle::DEFER) {
+    LOG(ERROR) << "NavigationRequest: CancelDeferredNavigation() out of turn";
+    return;
+  }
+  deferring_throttle_ = nullptr;
+  Record(throttle, result);
+  OnThrottleChecksDone(std::move(result));
+}
+
+void NavigationRequest::OnThrottleChecksDone(NavigationThrottle::ThrottleCheckResult result) {
+  const NavigationThrottle::ThrottleAction action = result.action();
+  if (action == NavigationThrottle::PROCEED) {
+    switch (step_) {
+      case Step::kStart:
+        StartRequest();
+        return;
+      case Step::kRedirect:
+        // A redirect that was held is requested now; one that passed at
+        // once is already on its way.
+        if (!loader_) {
+          StartRequest();
+        }
+        return;
+      case Step::kResponse:
+        response_checked_ = true;
+        if (body_) {
+          ProcessBody();
+        }
+        return;
+      case Step::kFail:
+        EndWithoutCommit(net_error_);
+        return;
+    }
+  }
+  loader_.reset();
+  const net::Error error =
+      result.net_error_code() == net::OK ? net::ERR_ABORTED : result.net_error_code();
+  const bool commits_error_page =
+      action == NavigationThrottle::BLOCK_REQUEST ||
+      action == NavigationThrottle::BLOCK_RESPONSE ||
+      (action == NavigationThrottle::CANCEL && result.error_page_content().has_value()) ||
+      (step_ == Step::kFail && result.error_page_content().has_value());
+  if (commits_error_page) {
+    CommitErrorPage(error, result.error_page_content());
+  } else {
+    EndWithoutCommit(error);
+  }
+}
+
+// The request.
+
+void NavigationRequest::StartRequest() {
+  if (!factory_) {
+    factory_ = CreateFrameURLLoaderFactory(
+        frame_, ContentBrowserClient::URLLoaderFactoryType::kNavigation,
+        params_.initiator_origin.value_or(url::Origin()), navigation_id_);
+  }
+  auto request = std::make_unique<network::ResourceRequest>();
+  request->url = GetURL();
+  request->resource_type = static_cast<int>(load_info_.resource_type);
+  request->request_initiator = params_.initiator_origin;
+  request->referrer = Referrer::SanitizeForRequest(GetURL(), params_.referrer).url;
+  request->headers = request_headers_;
+  // Every hop comes back here, so that the throttles see it before it is
+  // requested.
+  request->redirect_mode = network::mojom::RedirectMode::kManual;
+  request_started_ = true;
+  response_checked_ = false;
+  body_.reset();
+  loader_ = network::SimpleURLLoader::Create(std::move(request), kNavigationAnnotation);
+  loader_->SetAllowHttpErrorResults(true);
+  loader_->SetOnRedirectCallback(
+      base::BindRepeating(&NavigationRequest::OnRedirect, weak_factory_.GetWeakPtr()));
+  loader_->SetOnResponseStartedCallback(
+      base::BindOnce(&NavigationRequest::OnResponseStarted, weak_factory_.GetWeakPtr()));
+  loader_->DownloadToString(factory_.get(),
+                            base::BindOnce(&NavigationRequest::OnBody, weak_factory_.GetWeakPtr()),
+                            kMaxBodySize);
+}
+
+void NavigationRequest::OnRedirect(const GURL& url_before, const net::RedirectInfo& redirect_info,
+                                   const network::mojom::URLResponseHead& head) {
+  // A redirect a proxy in front of the network made and follows itself.
+  auto weak = weak_factory_.GetWeakPtr();
+  NoteRedirect(redirect_info, head.headers);
+  if (!weak) {
+    return;
+  }
+  RunThrottles(Step::kRedirect);
+  if (!weak) {
+    return;
+  }
+  if (deferring_throttle_ && step_ == Step::kRedirect) {
+    // Held: the hop is requested again once the throttle resumes.
+    loader_.reset();
+  }
+}
+
+void NavigationRequest::NoteRedirect(const net::RedirectInfo& redirect_info,
+                                     scoped_refptr<const net::HttpResponseHeaders> headers) {
+  ResourceLoadInfo::Redirect redirect;
+  redirect.url = redirect_info.new_url;
+  redirect.status_code = redirect_info.status_code;
+  // A proxy's own redirects say that they are not the server's.
+  redirect.by_embedder = headers && headers->HasHeader("Non-Authoritative-Reason");
+  load_info_.redirects.push_back(redirect);
+  load_info_.final_url = redirect_info.new_url;
+  redirect_chain_.push_back(redirect_info.new_url);
+  response_headers_ = std::move(headers);
+  transition_ = ui::PageTransitionFromInt(transition_ | ui::PAGE_TRANSITION_SERVER_REDIRECT);
+  web_contents_->NotifyDidRedirectNavigation(this);
+}
+
+void NavigationRequest::OnResponseStarted(const GURL& final_url,
+                                          const network::mojom::URLResponseHead& head) {
+  std::string location;
+  if (head.headers && head.headers->IsRedirect(&location)) {
+    // The server's redirect: this hop ends here; the next is requested once
+    // every throttle has let it pass. (`head` goes with the loader.)
+    scoped_refptr<const net::HttpResponseHeaders> headers = head.headers;
+    const net::RedirectInfo info = net::RedirectInfo::ComputeRedirectInfo(
+        "GET", GetURL(), headers->response_code(), location);
+    loader_.reset();
+    if (!info.new_url.is_valid() || !info.new_url.SchemeIsHTTPOrHTTPS()) {
+      EndWithoutCommit(net::ERR_UNSAFE_REDIRECT);
+      return;
+    }
+    if (++redirect_count_ > kMaxRedirects) {
+      EndWithoutCommit(net::ERR_TOO_MANY_REDIRECTS);
+      return;
+    }
+    auto weak = weak_factory_.GetWeakPtr();
+    NoteRedirect(info, std::move(headers));
+    if (!weak) {
+      return;
+    }
+    RunThrottles(Step::kRedirect);
+    return;
+  }
+  response_headers_ = head.headers;
+  load_info_.mime_type = head.mime_type;
+  if (head.headers) {
+    load_info_.http_status_code = head.headers->response_code();
+  }
+  RunThrottles(Step::kResponse);
+}
+
+void NavigationRequest::OnBody(std::optional<std::string> body) {
+  net_error_ = static_cast<net::Error>(loader_->NetError());
+  if (net_error_ == net::OK && !body) {
+    net_error_ = net::ERR_FAILED;
+  }
+  load_info_.net_error = net_error_;
+  load_info_.body_length = body ? static_cast<int64_t>(body->size()) : 0;
+  body_ = std::move(body);
+  if (net_error_ != net::OK) {
+    // A failure ends any wait at the response step.
+    deferring_throttle_ = nullptr;
+    loader_.reset();
+    RunThrottles(Step::kFail);
+    return;
+  }
+  if (response_checked_) {
+    ProcessBody();
+  }
+  // Otherwise the response's throttles are still deciding.
+}
+
+void NavigationRequest::ProcessBody() {
+  Commit();
+}
+
+// Endings.
+
+void NavigationRequest::ReportLoad() {
+  if (!request_started_) {
+    return;  // Nothing reached the network.
+  }
+  load_info_.net_error = net_error_;
+  web_contents_->OnResourceLoadComplete(frame_, load_info_);
+}
+
+void NavigationRequest::Commit() {
+  auto weak = weak_factory_.GetWeakPtr();
+  web_contents_->NotifyReadyToCommitNavigation(this);
+  if (!weak) {
+    return;
+  }
+  has_committed_ = true;
+  frame_->DidCommitNavigation(GetURL(), navigation_id_, /*is_error_page=*/false);
+  if (IsInPrimaryMainFrame()) {
+    web_contents_->GetController().DidCommitMainFrameNavigation(
+        GetURL(), load_info_.http_status_code, /*is_error_page=*/false);
+  }
+  ReportLoad();
+  if (!weak) {
+    return;
+  }
+  std::optional<std::string> document = body_ ? std::move(*body_) : std::nullopt;
+  web_contents_->NotifyDidFinishNavigation(this);
+  if (!weak) {
+    return;
+  }
+  Finish(std::move(document));
+}
+
+void NavigationRequest::CommitErrorPage(net::Error net_error,
+                                        std::optional<std::string> content) {
+  net_error_ = net_error;
+  is_error_page_ = true;
+  error_page_content_ = content ? std::move(content) : std::string();
+  auto weak = weak_factory_.GetWeakPtr();
+  web_contents_->NotifyReadyToCommitNavigation(this);
+  if (!weak) {
+    return;
+  }
+  has_committed_ = true;
+  frame_->DidCommitNavigation(GetURL(), navigation_id_, /*is_error_page=*/true);
+  if (IsInPrimaryMainFrame()) {
+    web_contents_->GetController().DidCommitMainFrameNavigation(GetURL(), 0,
+                                                                /*is_error_page=*/true);
+  }
+  ReportLoad();
+  if (!weak) {
+    return;
+  }
+  web_contents_->NotifyDidFinishNavigation(this);
+  if (!weak) {
+    return;
+  }
+  Finish(std::nullopt);
+}
+
+void NavigationRequest::EndWithoutCommit(net::Error net_error) {
+  net_error_ = net_error;
+  if (IsInPrimaryMainFrame()) {
+    web_contents_->GetController().DidEndMainFrameNavigationWithoutCommit();
+  }
+  auto weak = weak_factory_.GetWeakPtr();
+  ReportLoad();
+  if (!weak) {
+    return;
+  }
+  web_contents_->NotifyDidFinishNavigation(this);
+  if (!weak) {
+    return;
+  }
+  Finish(std::nullopt);
+}
+
+void NavigationRequest::Finish(std::optional<std::string> document) {
+  finished_ = true;
+  if (done_) {
+    std::move(done_).Run(std::move(document));
+  }
+}
+
+}  // namespace content

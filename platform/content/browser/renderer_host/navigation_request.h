@@ -1,0 +1,168 @@
+// One navigation of one frame: asks the content browser client for its
+// throttles, runs them before the request starts, at every redirect (hop by
+// hop: a redirect a throttle defers is not requested until it resumes),
+// when the request fails and when the response arrives, loads the document,
+// and commits it, or an error page a throttle gave, or ends without a
+// commit. The tab's observers hear of each step.
+//
+// Owned by the FrameLoader of the navigation; lives on the UI thread. The
+// owner hears once, through `done`, that the navigation ended.
+#ifndef CONTENT_BROWSER_RENDERER_HOST_NAVIGATION_REQUEST_H_
+#define CONTENT_BROWSER_RENDERER_HOST_NAVIGATION_REQUEST_H_
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/functional/callback.h"
+#include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
+#include "base/sequence_checker.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/navigation_handle.h"
+#include "content/public/browser/navigation_throttle.h"
+#include "content/public/browser/web_contents_observer.h"
+
+namespace net {
+class HttpResponseHeaders;
+struct RedirectInfo;
+}  // namespace net
+
+namespace network {
+class SharedURLLoaderFactory;
+class SimpleURLLoader;
+namespace mojom {
+struct URLResponseHead;
+}
+}  // namespace network
+
+namespace content {
+
+class RenderFrameHost;
+class WebContents;
+
+class NavigationRequest : public NavigationHandle {
+ public:
+  // Documents larger than this fail to load.
+  static constexpr size_t kMaxBodySize = 16 << 20;
+  // Server redirects followed before the navigation fails.
+  static constexpr int kMaxRedirects = 20;
+
+  // The committed document's body; none when nothing (or an error page)
+  // committed.
+  using DoneCallback = base::OnceCallback<void(std::optional<std::string> document)>;
+
+  NavigationRequest(WebContents* web_contents, RenderFrameHost* frame,
+                    const NavigationController::LoadURLParams& params, DoneCallback done);
+  NavigationRequest(const NavigationRequest&) = delete;
+  NavigationRequest& operator=(const NavigationRequest&) = delete;
+  ~NavigationRequest() override;
+
+  void Start();
+
+  // The document load as the tab's observers hear of it.
+  const ResourceLoadInfo& load_info() const { return load_info_; }
+
+  // NavigationHandle:
+  int64_t GetNavigationId() const override { return navigation_id_; }
+  const GURL& GetURL() const override { return redirect_chain_.back(); }
+  const std::vector<GURL>& GetRedirectChain() const override { return redirect_chain_; }
+  WebContents* GetWebContents() const override { return web_contents_; }
+  int GetFrameTreeNodeId() const override;
+  RenderFrameHost* GetRenderFrameHost() const override;
+  bool IsInMainFrame() const override;
+  bool IsInPrimaryMainFrame() const override;
+  bool IsSameDocument() const override { return false; }
+  bool IsRendererInitiated() const override { return params_.is_renderer_initiated; }
+  bool HasUserGesture() const override { return params_.has_user_gesture; }
+  ui::PageTransition GetPageTransition() const override { return transition_; }
+  const Referrer& GetReferrer() const override { return params_.referrer; }
+  const std::optional<url::Origin>& GetInitiatorOrigin() const override {
+    return params_.initiator_origin;
+  }
+  RestoreType GetRestoreType() const override { return params_.restore_type; }
+  ReloadType GetReloadType() const override { return params_.reload_type; }
+  const net::HttpRequestHeaders& GetRequestHeaders() const override { return request_headers_; }
+  const net::HttpResponseHeaders* GetResponseHeaders() const override {
+    return response_headers_.get();
+  }
+  bool HasCommitted() const override { return has_committed_; }
+  bool IsErrorPage() const override { return is_error_page_; }
+  net::Error GetNetErrorCode() const override { return net_error_; }
+  const std::optional<std::string>& GetErrorPageContent() const override {
+    return error_page_content_;
+  }
+  const std::vector<ThrottleDecision>& GetThrottleDecisions() const override {
+    return decisions_;
+  }
+
+ private:
+  enum class Step { kStart, kRedirect, kFail, kResponse };
+
+  // NavigationHandle:
+  void ResumeFromThrottle(NavigationThrottle* throttle) override;
+  void CancelDeferredFromThrottle(NavigationThrottle* throttle,
+                                  NavigationThrottle::ThrottleCheckResult result) override;
+
+  // The throttles, one step.
+  void RunThrottles(Step step);
+  void ProcessNextThrottle();
+  void Record(NavigationThrottle* throttle, const NavigationThrottle::ThrottleCheckResult& r);
+  void OnThrottleChecksDone(NavigationThrottle::ThrottleCheckResult result);
+
+  void StartRequest();
+  void OnRedirect(const GURL& url_before, const net::RedirectInfo& redirect_info,
+                  const network::mojom::URLResponseHead& head);
+  void NoteRedirect(const net::RedirectInfo& redirect_info,
+                    scoped_refptr<const net::HttpResponseHeaders> headers);
+  void OnResponseStarted(const GURL& final_url, const network::mojom::URLResponseHead& head);
+  void OnBody(std::optional<std::string> body);
+  void ProcessBody();
+
+  void Commit();
+  void CommitErrorPage(net::Error net_error, std::optional<std::string> content);
+  void EndWithoutCommit(net::Error net_error);
+  void ReportLoad();
+  void Finish(std::optional<std::string> document);
+
+  WebContents* const web_contents_;
+  RenderFrameHost* const frame_;
+  NavigationController::LoadURLParams params_;
+  DoneCallback done_;
+  const int64_t navigation_id_;
+  ui::PageTransition transition_;
+  std::vector<GURL> redirect_chain_;
+  net::HttpRequestHeaders request_headers_;
+  scoped_refptr<const net::HttpResponseHeaders> response_headers_;
+
+  std::vector<std::unique_ptr<NavigationThrottle>> throttles_;
+  Step step_ = Step::kStart;
+  size_t next_throttle_ = 0;
+  NavigationThrottle* deferring_throttle_ = nullptr;
+  bool in_throttle_call_ = false;
+  // A Resume() that came while its throttle's hook was still running.
+  bool resume_while_in_call_ = false;
+  std::vector<ThrottleDecision> decisions_;
+
+  scoped_refptr<network::SharedURLLoaderFactory> factory_;
+  std::unique_ptr<network::SimpleURLLoader> loader_;
+  bool request_started_ = false;
+  int redirect_count_ = 0;
+  bool response_checked_ = false;
+  std::optional<std::optional<std::string>> body_;
+  ResourceLoadInfo load_info_;
+
+  bool has_committed_ = false;
+  bool is_error_page_ = false;
+  bool finished_ = false;
+  net::Error net_error_ = net::OK;
+  std::optional<std::string> error_page_content_;
+  SEQUENCE_CHECKER(sequence_checker_);
+  base::WeakPtrFactory<NavigationRequest> weak_factory_{this};
+};
+
+}  // namespace content
+
+#endif  // CONTENT_BROWSER_RENDERER_HOST_NAVIGATION_REQUEST_H_

@@ -1,0 +1,154 @@
+#include "content/public/browser/navigation_controller.h"
+
+#include <utility>
+
+#include "content/public/browser/navigation_entry.h"
+#include "content/public/browser/web_contents.h"
+
+namespace content {
+
+NavigationController::LoadURLParams::LoadURLParams(const GURL& url) : url(url) {}
+NavigationController::LoadURLParams::LoadURLParams(const LoadURLParams&) = default;
+NavigationController::LoadURLParams& NavigationController::LoadURLParams::operator=(
+    const LoadURLParams&) = default;
+NavigationController::LoadURLParams::~LoadURLParams() = default;
+
+NavigationController::NavigationController(WebContents* web_contents)
+    : web_contents_(web_contents) {}
+
+NavigationController::~NavigationController() = default;
+
+void NavigationController::LoadURL(const GURL& url) {
+  LoadURLParams params(url);
+  params.transition_type =
+      ui::PageTransitionFromInt(ui::PAGE_TRANSITION_TYPED | ui::PAGE_TRANSITION_FROM_ADDRESS_BAR);
+  LoadURLWithParams(params);
+}
+
+void NavigationController::LoadURLWithParams(const LoadURLParams& params) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  Navigate(params, std::nullopt);
+}
+
+void NavigationController::Reload(ReloadType reload_type, bool check_for_repost) {
+  // There are no form posts to repeat: `check_for_repost` has nothing to ask.
+  (void)check_for_repost;
+  NavigationEntry* entry = GetLastCommittedEntry();
+  if (!entry) {
+    return;
+  }
+  LoadURLParams params(entry->GetVirtualURL());
+  params.transition_type = ui::PAGE_TRANSITION_RELOAD;
+  params.referrer = entry->GetReferrer();
+  params.reload_type = reload_type == ReloadType::NONE ? ReloadType::NORMAL : reload_type;
+  Navigate(params, last_committed_index_);
+}
+
+bool NavigationController::CanGoBack() const {
+  return last_committed_index_ > 0;
+}
+
+bool NavigationController::CanGoForward() const {
+  return last_committed_index_ >= 0 && last_committed_index_ + 1 < GetEntryCount();
+}
+
+void NavigationController::GoBack() {
+  if (CanGoBack()) {
+    GoToIndex(last_committed_index_ - 1);
+  }
+}
+
+void NavigationController::GoForward() {
+  if (CanGoForward()) {
+    GoToIndex(last_committed_index_ + 1);
+  }
+}
+
+void NavigationController::GoToIndex(int index) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (index < 0 || index >= GetEntryCount()) {
+    return;
+  }
+  const NavigationEntry& entry = *entries_[static_cast<size_t>(index)];
+  LoadURLParams params(entry.GetVirtualURL());
+  params.transition_type = ui::PageTransitionFromInt(
+      ui::PageTransitionStripQualifier(entry.GetTransitionType()) |
+      ui::PAGE_TRANSITION_FORWARD_BACK);
+  params.referrer = entry.GetReferrer();
+  Navigate(params, index);
+}
+
+NavigationEntry* NavigationController::GetLastCommittedEntry() const {
+  return last_committed_index_ < 0 ? nullptr : GetEntryAtIndex(last_committed_index_);
+}
+
+NavigationEntry* NavigationController::GetEntryAtIndex(int index) const {
+  if (index < 0 || index >= GetEntryCount()) {
+    return nullptr;
+  }
+  return entries_[static_cast<size_t>(index)].get();
+}
+
+NavigationEntry* NavigationController::GetPendingEntry() const {
+  if (pending_entry_) {
+    return pending_entry_.get();
+  }
+  return pending_index_ ? GetEntryAtIndex(*pending_index_) : nullptr;
+}
+
+NavigationEntry* NavigationController::GetVisibleEntry() const {
+  NavigationEntry* pending = GetPendingEntry();
+  if (pending && !pending_is_renderer_initiated_) {
+    return pending;
+  }
+  return GetLastCommittedEntry();
+}
+
+void NavigationController::Navigate(const LoadURLParams& params,
+                                    std::optional<int> pending_index) {
+  pending_index_ = pending_index;
+  pending_is_reload_ = params.reload_type != ReloadType::NONE;
+  pending_is_renderer_initiated_ = params.is_renderer_initiated;
+  pending_entry_.reset();
+  if (!pending_index) {
+    pending_entry_ = std::make_unique<NavigationEntry>(params.url, params.url, 0);
+    pending_entry_->SetTransitionType(params.transition_type);
+    pending_entry_->SetReferrer(params.referrer);
+  }
+  web_contents_->StartMainFrameNavigation(params);
+}
+
+void NavigationController::DidCommitMainFrameNavigation(const GURL& url, int http_status_code,
+                                                        bool is_error_page) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::unique_ptr<NavigationEntry> entry;
+  if (pending_index_ && GetEntryAtIndex(*pending_index_)) {
+    // A history navigation or reload: its entry takes the new document.
+    last_committed_index_ = *pending_index_;
+    NavigationEntry* existing = GetEntryAtIndex(last_committed_index_);
+    existing->SetURL(url);
+    existing->SetHttpStatusCode(http_status_code);
+    existing->SetPageType(is_error_page ? PageType::PAGE_TYPE_ERROR : PageType::PAGE_TYPE_NORMAL);
+  } else {
+    entry = pending_entry_ ? std::move(pending_entry_)
+                           : std::make_unique<NavigationEntry>(url, url, http_status_code);
+    entry->SetURL(url);
+    entry->SetHttpStatusCode(http_status_code);
+    entry->SetPageType(is_error_page ? PageType::PAGE_TYPE_ERROR : PageType::PAGE_TYPE_NORMAL);
+    // A new entry drops the forward history.
+    entries_.resize(static_cast<size_t>(last_committed_index_ + 1));
+    entries_.push_back(std::move(entry));
+    last_committed_index_ = GetEntryCount() - 1;
+  }
+  pending_entry_.reset();
+  pending_index_.reset();
+  pending_is_reload_ = false;
+}
+
+void NavigationController::DidEndMainFrameNavigationWithoutCommit() {
+  pending_entry_.reset();
+  pending_index_.reset();
+  pending_is_reload_ = false;
+}
+
+}  // namespace content
