@@ -1,0 +1,127 @@
+// Writes the ad-block decision of every request of the benchmark corpus, one
+// line per request, at each layer of the request path: the engine bridge
+// (with and without the exception check forced), the ad-block service (in
+// standard and aggressive mode) and the whole before-URL-request chain. Two
+// builds of the tree decide alike when their outputs are identical.
+//
+//   adblock_decisions > decisions.txt
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/run_loop.h"
+#include "base/test/task_environment.h"
+#include "bench/adblock/real_lists.h"
+#include "bench/adblock/request_corpus.h"
+#include "browser/net/talvex_ad_block_tp_network_delegate_helper.h"
+#include "browser/net/zelko_request_handler.h"
+#include "browser/net/zelko_request_info.h"
+#include "components/talvex_shields/browser/ad_block_engine.h"
+#include "components/talvex_shields/browser/ad_block_service.h"
+#include "components/talvex_shields/engine/bridge.h"
+#include "components/talvex_shields/engine/filter_engine.h"
+#include "services/network/public/cpp/resource_request.h"
+#include "url/gurl.h"
+#include "url/origin.h"
+
+namespace {
+
+int ResourceTypeFor(const std::string& type) {
+  if (type == "script") return 3;
+  if (type == "image") return 4;
+  if (type == "stylesheet") return 2;
+  if (type == "xhr") return 13;
+  if (type == "sub_frame") return 1;
+  if (type == "font") return 5;
+  if (type == "media") return 8;
+  if (type == "ping") return 14;
+  if (type == "main_frame") return 0;
+  return 6;
+}
+
+std::string Describe(const adblock::AdBlockMatchResult& r) {
+  std::string out = r.matched ? "B" : "-";
+  out += r.important ? "I" : "-";
+  out += r.has_exception ? "E" : "-";
+  if (r.redirect.has_value) out += " redirect=" + r.redirect.value.substr(0, 40);
+  if (r.rewritten_url.has_value) out += " rewrite=" + r.rewritten_url.value;
+  return out;
+}
+
+class Delegate : public zelko::AdBlockHookDelegate {
+ public:
+  explicit Delegate(talvex_shields::AdBlockService* service) : service_(service) {}
+  talvex_shields::AdBlockService* GetAdBlockService() override { return service_; }
+  zelko::CnameResolver* GetCnameResolver(const zelko::ZelkoRequestInfo&) override {
+    return nullptr;
+  }
+  bool MayUncloak(const zelko::ZelkoRequestInfo&) override { return false; }
+  void ReportBlockedResource(const GURL&, int) override {}
+
+ private:
+  talvex_shields::AdBlockService* service_;
+};
+
+}  // namespace
+
+int main() {
+  auto lists = adblock_bench::LoadRealLists();
+  if (!lists) {
+    std::fprintf(stderr, "filter lists not installed\n");
+    return 1;
+  }
+  const std::string list_text = adblock_bench::JoinLists(*lists);
+  const std::vector<adblock_bench::BenchRequest> corpus =
+      adblock_bench::GenerateCorpus(list_text);
+
+  adblock::EngineResult engine = adblock::ffi_engine_from_filter_list(list_text);
+
+  base::test::TaskEnvironment env;
+  talvex_shields::AdBlockService service(env.GetMainThreadTaskRunner());
+  service.SetFilterListText(true, list_text);
+  env.RunUntilIdle();
+  Delegate delegate(&service);
+  zelko::SetAdBlockHookDelegate(&delegate);
+  zelko::ZelkoRequestHandler handler;
+  handler.BuildHookChains();
+
+  uint64_t id = 0;
+  for (const adblock_bench::BenchRequest& r : corpus) {
+    const GURL url(r.url);
+    const int resource_type = ResourceTypeFor(r.type);
+    std::string line = r.type + " " + r.url + " from " + r.source_host;
+    line += " | bridge " + Describe(adblock::ffi_engine_matches(
+                               engine.engine.get(), r.url, r.host, r.source_host, r.type,
+                               r.third_party, false, false));
+    line += " | bridge+exceptions " +
+            Describe(adblock::ffi_engine_matches(engine.engine.get(), r.url, r.host,
+                                                 r.source_host, r.type, r.third_party, false,
+                                                 true));
+    line += " | service " + Describe(service.ShouldStartRequest(
+                                url, resource_type, r.source_host, false, false, false, false));
+    line += " | aggressive " + Describe(service.ShouldStartRequest(
+                                   url, resource_type, r.source_host, true, false, false, false));
+    for (bool aggressive : {false, true}) {
+      network::ResourceRequest request;
+      request.url = url;
+      request.resource_type = resource_type;
+      request.request_initiator = url::Origin::Create(GURL(r.source_url));
+      auto ctx = zelko::ZelkoRequestInfo::FromRequest(request, 1, ++id, nullptr, nullptr);
+      ctx->aggressive_blocking = aggressive;
+      GURL new_url;
+      int result = 1;
+      handler.OnBeforeURLRequest(
+          ctx, base::BindOnce([](int* out, int code) { *out = code; }, &result), &new_url);
+      base::RunLoop().RunUntilIdle();
+      handler.OnURLRequestDestroyed(ctx);
+      line += std::string(aggressive ? " | chain+aggressive " : " | chain ") +
+              std::to_string(result) + (new_url.is_empty() ? "" : " " + new_url.spec());
+    }
+    std::puts(line.c_str());
+  }
+  zelko::SetAdBlockHookDelegate(nullptr);
+  adblock::ffi_engine_drop(std::move(engine.engine));
+  return 0;
+}
