@@ -64,9 +64,12 @@ void RemoveTrackableSecurityHeaders(
 ZelkoRequestHandler::ZelkoRequestHandler()
     : ui_task_runner_(base::SingleThreadTaskRunner::GetCurrentDefault()) {}
 
-ZelkoRequestHandler::~ZelkoRequestHandler() = default;
+ZelkoRequestHandler::~ZelkoRequestHandler() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+}
 
 void ZelkoRequestHandler::BuildHookChains() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // The product's hooks, in their running order.
   AppendBeforeURLRequestHook(base::BindRepeating(&OnBeforeURLRequest_ReferrerAndQueryFilter),
                              "ReferrerAndQueryFilter");
@@ -106,12 +109,14 @@ void ZelkoRequestHandler::BuildHookChains() {
 
 void ZelkoRequestHandler::AppendBeforeURLRequestHook(OnBeforeURLRequestHook hook,
                                                      std::string name) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   before_url_request_hooks_.push_back(std::move(hook));
   hook_names_[static_cast<size_t>(RequestStage::kBeforeURLRequest)].push_back(std::move(name));
 }
 
 void ZelkoRequestHandler::AppendBeforeStartTransactionHook(OnBeforeStartTransactionHook hook,
                                                            std::string name) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   before_start_transaction_hooks_.push_back(std::move(hook));
   hook_names_[static_cast<size_t>(RequestStage::kBeforeStartTransaction)].push_back(
       std::move(name));
@@ -119,6 +124,7 @@ void ZelkoRequestHandler::AppendBeforeStartTransactionHook(OnBeforeStartTransact
 
 void ZelkoRequestHandler::AppendHeadersReceivedHook(OnHeadersReceivedHook hook,
                                                     std::string name) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   headers_received_hooks_.push_back(std::move(hook));
   hook_names_[static_cast<size_t>(RequestStage::kHeadersReceived)].push_back(std::move(name));
 }
@@ -133,6 +139,7 @@ const std::vector<std::string>& ZelkoRequestHandler::HookNamesForTesting(
 int ZelkoRequestHandler::OnBeforeURLRequest(std::shared_ptr<ZelkoRequestInfo> ctx,
                                             net::CompletionOnceCallback callback,
                                             GURL* new_url) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (before_url_request_hooks_.empty() || IsInternalScheme(ctx->request_url)) {
     return net::OK;
   }
@@ -146,6 +153,7 @@ int ZelkoRequestHandler::OnBeforeURLRequest(std::shared_ptr<ZelkoRequestInfo> ct
 int ZelkoRequestHandler::OnBeforeStartTransaction(
     std::shared_ptr<ZelkoRequestInfo> ctx, net::CompletionOnceCallback callback,
     net::HttpRequestHeaders* headers) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (before_start_transaction_hooks_.empty() || IsInternalScheme(ctx->request_url)) {
     return net::OK;
   }
@@ -161,6 +169,7 @@ int ZelkoRequestHandler::OnHeadersReceived(
     const net::HttpResponseHeaders* original_response_headers,
     scoped_refptr<net::HttpResponseHeaders>* override_response_headers,
     GURL* allowed_unsafe_redirect_url) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   RemoveTrackableSecurityHeaders(*ctx, original_response_headers,
                                  override_response_headers);
   if (headers_received_hooks_.empty() && !ctx->request_url.SchemeIs("redoze")) {
@@ -176,10 +185,16 @@ int ZelkoRequestHandler::OnHeadersReceived(
 }
 
 void ZelkoRequestHandler::OnURLRequestDestroyed(std::shared_ptr<ZelkoRequestInfo> ctx) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   callbacks_.erase(ctx->request_identifier);
 }
 
 bool ZelkoRequestHandler::IsRequestPendingForTesting(uint64_t request_identifier) const {
+  return IsRequestPending(request_identifier);
+}
+
+bool ZelkoRequestHandler::IsRequestPending(uint64_t request_identifier) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto it = callbacks_.find(request_identifier);
   return it != callbacks_.end() && !it->second.is_null();
 }
@@ -216,6 +231,7 @@ int ZelkoRequestHandler::RunHook(size_t index, const HookContinuation& next,
 }
 
 void ZelkoRequestHandler::RunNextHook(std::shared_ptr<ZelkoRequestInfo> ctx) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto pending = callbacks_.find(ctx->request_identifier);
   if (pending == callbacks_.end()) {
     return;  // The request is gone.
@@ -248,7 +264,7 @@ void ZelkoRequestHandler::RunNextHook(std::shared_ptr<ZelkoRequestInfo> ctx) {
   int result = net::OK;
   if (ctx->stage == RequestStage::kBeforeURLRequest) {
     if (!ctx->new_url_spec.empty() && ctx->new_url_spec != ctx->request_url.spec() &&
-        ctx->new_url && IsRequestPendingForTesting(ctx->request_identifier)) {
+        ctx->new_url && IsRequestPending(ctx->request_identifier)) {
       *ctx->new_url = GURL(ctx->new_url_spec);
     }
     if (ctx->blocked_by == BlockedBy::kOtherBlocked ||
@@ -261,6 +277,7 @@ void ZelkoRequestHandler::RunNextHook(std::shared_ptr<ZelkoRequestInfo> ctx) {
 
 void ZelkoRequestHandler::RunCallbackForRequestIdentifier(uint64_t request_identifier,
                                                           int result) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto it = callbacks_.find(request_identifier);
   if (it == callbacks_.end() || it->second.is_null()) {
     return;

@@ -17,6 +17,7 @@
 
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
+#include "base/sequence_checker.h"
 #include "browser/net/zelko_request_info.h"
 #include "net/base/completion_once_callback.h"
 
@@ -70,6 +71,8 @@ class ZelkoRequestHandler {
   bool IsRequestPendingForTesting(uint64_t request_identifier) const;
 
  private:
+  // Whether the request's chain still waits for its result.
+  bool IsRequestPending(uint64_t request_identifier) const;
   void RunNextHook(std::shared_ptr<ZelkoRequestInfo> ctx);
   void RunCallbackForRequestIdentifier(uint64_t request_identifier, int result);
   // Runs the hook at `index` of the record's chain.
@@ -86,6 +89,7 @@ class ZelkoRequestHandler {
   // possibly taken) until the request is destroyed.
   std::map<uint64_t, net::CompletionOnceCallback> callbacks_;
   scoped_refptr<base::SingleThreadTaskRunner> ui_task_runner_;
+  SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<ZelkoRequestHandler> weak_factory_{this};
 };
 

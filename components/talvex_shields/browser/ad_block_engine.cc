@@ -145,9 +145,12 @@ void InstallEngineModuleHooks() {
 }
 
 AdBlockEngine::AdBlockEngine(bool is_default_engine)
-    : engine_(adblock::engine_new(true)), is_default_engine_(is_default_engine) {}
+    : engine_(adblock::engine_new(true)), is_default_engine_(is_default_engine) {
+  DETACH_FROM_SEQUENCE(sequence_checker_);
+}
 
 AdBlockEngine::~AdBlockEngine() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   tags_.clear();
   adblock::ffi_engine_drop(std::move(engine_));
 }
@@ -156,6 +159,7 @@ adblock::AdBlockMatchResult AdBlockEngine::ShouldStartRequest(
     const GURL& url, int resource_type, std::string_view tab_host,
     bool previously_matched_rule, bool previously_matched_exception,
     bool /*previously_matched_important*/) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return ShouldStartRequestForParty(url, resource_type, tab_host,
                                     IsThirdParty(url, TabHostText(tab_host)),
                                     previously_matched_rule, previously_matched_exception);
@@ -164,6 +168,7 @@ adblock::AdBlockMatchResult AdBlockEngine::ShouldStartRequest(
 adblock::AdBlockMatchResult AdBlockEngine::ShouldStartRequestForParty(
     const GURL& url, int resource_type, std::string_view tab_host, bool third_party,
     bool previously_matched_rule, bool previously_matched_exception) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return adblock::ffi_engine_matches(
       engine_.get(), url.possibly_invalid_spec(), url.host_piece(), TabHostText(tab_host),
       RequestTypeForResourceType(resource_type), third_party,
@@ -174,6 +179,7 @@ adblock::AdBlockMatchResult AdBlockEngine::ShouldStartRequestForParty(
 std::optional<std::string> AdBlockEngine::GetCspDirectives(const GURL& url,
                                                            int resource_type,
                                                            std::string_view tab_host) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const std::string_view host = TabHostText(tab_host);
   std::string directives = adblock::ffi_engine_get_csp_directives(
       engine_.get(), url.possibly_invalid_spec(), url.host(), host,
@@ -186,6 +192,7 @@ std::optional<std::string> AdBlockEngine::GetCspDirectives(const GURL& url,
 
 std::optional<std::string> AdBlockEngine::DecidingRuleForDebugging(
     const GURL& url, int resource_type, std::string_view tab_host) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const std::string_view host = TabHostText(tab_host);
   const std::string& spec = url.possibly_invalid_spec();
   const std::string url_host = url.host();
@@ -214,6 +221,7 @@ std::optional<std::string> AdBlockEngine::DecidingRuleForDebugging(
 }
 
 base::Value::Dict AdBlockEngine::UrlCosmeticResources(std::string_view url) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const std::string json = adblock::ffi_engine_url_cosmetic_resources(engine_.get(), url);
   std::optional<base::Value::Dict> dict = base::JSONReader::ReadDict(json);
   return dict ? std::move(*dict) : base::Value::Dict();
@@ -222,6 +230,7 @@ base::Value::Dict AdBlockEngine::UrlCosmeticResources(std::string_view url) {
 base::Value::List AdBlockEngine::HiddenClassIdSelectors(
     const std::vector<std::string>& classes, const std::vector<std::string>& ids,
     const std::vector<std::string>& exceptions) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   adblock::TextListResult result =
       adblock::ffi_engine_hidden_class_id_selectors(engine_.get(), classes, ids, exceptions);
   base::Value::List list;
@@ -236,6 +245,7 @@ base::Value::List AdBlockEngine::HiddenClassIdSelectors(
 }
 
 void AdBlockEngine::EnableTag(const std::string& tag, bool enabled) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (enabled) {
     if (tags_.contains(tag)) {
       return;
@@ -249,6 +259,7 @@ void AdBlockEngine::EnableTag(const std::string& tag, bool enabled) {
 }
 
 void AdBlockEngine::UseResources(std::string_view resources_json) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // `resources_json` may view resources_json_ itself: copy before storing.
   std::string json(resources_json);
   if (!adblock::ffi_engine_use_resources(engine_.get(), json)) {
@@ -259,6 +270,7 @@ void AdBlockEngine::UseResources(std::string_view resources_json) {
 
 void AdBlockEngine::LoadFromSource(bool is_serialized, std::vector<uint8_t> bytes,
                                    const std::string& resources_json) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (is_serialized) {
     OnDATLoaded(bytes, resources_json);
   } else {
@@ -268,6 +280,7 @@ void AdBlockEngine::LoadFromSource(bool is_serialized, std::vector<uint8_t> byte
 
 void AdBlockEngine::OnDATLoaded(const std::vector<uint8_t>& dat_bytes,
                                 const std::string& resources_json) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (dat_bytes.empty()) {
     return;
   }
@@ -282,6 +295,7 @@ void AdBlockEngine::OnDATLoaded(const std::vector<uint8_t>& dat_bytes,
 
 void AdBlockEngine::OnListSourceLoaded(const std::vector<uint8_t>& list_bytes,
                                        const std::string& resources_json) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   resources_json_ = resources_json;
   OnEngineBuilt(installed_generation_,
                 adblock::ffi_engine_from_filter_list(std::string_view(
@@ -289,6 +303,7 @@ void AdBlockEngine::OnListSourceLoaded(const std::vector<uint8_t>& list_bytes,
 }
 
 void AdBlockEngine::OnEngineBuilt(uint64_t generation, adblock::EngineResult result) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (generation < installed_generation_) {
     adblock::ffi_engine_drop(std::move(result.engine));
     return;
@@ -302,8 +317,14 @@ void AdBlockEngine::OnEngineBuilt(uint64_t generation, adblock::EngineResult res
   InstallEngine(std::move(result.engine), resources_json_);
 }
 
+void AdBlockEngine::DetachFromStoppedSequence() {
+  DETACH_FROM_SEQUENCE(sequence_checker_);
+  weak_factory_.BindToCurrentSequence();
+}
+
 void AdBlockEngine::InstallEngine(std::unique_ptr<adblock::FilterEngine> engine,
                                   const std::string& resources_json) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   adblock::ffi_engine_drop(std::move(engine_));
   engine_ = std::move(engine);
   if (discard_policy_) {
@@ -317,6 +338,7 @@ void AdBlockEngine::InstallEngine(std::unique_ptr<adblock::FilterEngine> engine,
 
 void AdBlockEngine::SetupDiscardPolicy(int64_t cleanup_interval_sec,
                                        int64_t discard_unused_sec) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   discard_policy_ = std::make_pair(cleanup_interval_sec, discard_unused_sec);
   adblock::RegexDiscardPolicy policy;
   policy.cleanup_interval = std::chrono::seconds(cleanup_interval_sec);
@@ -325,10 +347,12 @@ void AdBlockEngine::SetupDiscardPolicy(int64_t cleanup_interval_sec,
 }
 
 void AdBlockEngine::DiscardRegex(uint64_t regex_id) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   adblock::engine_discard_regex(engine_.get(), regex_id);
 }
 
 base::Value::Dict AdBlockEngine::GetRegexDebugInfo() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   adblock::CompiledRegexReport report = adblock::ffi_engine_get_regex_debug_info(engine_.get());
   base::Value::Dict info;
   info.Set("compiled_regex_count", static_cast<int>(report.compiled_regex_count));

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/memory/weak_ptr.h"
+#include "base/sequence_checker.h"
 #include "base/values.h"
 #include "components/talvex_shields/engine/bridge.h"
 
@@ -95,14 +96,17 @@ class AdBlockEngine {
   void DiscardRegex(uint64_t regex_id);
   base::Value::Dict GetRegexDebugInfo();
 
-  const std::set<std::string>& tags() const { return tags_; }
+  const std::set<std::string>& tags() const {
+    DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+    return tags_;
+  }
 
   base::WeakPtr<AdBlockEngine> AsWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
   // For an engine whose sequence has stopped for good (the browser's
   // threads are gone): it is then destroyed on the calling thread, and the
   // tasks still holding its weak pointers never run.
-  void DetachFromStoppedSequence() { weak_factory_.BindToCurrentSequence(); }
+  void DetachFromStoppedSequence();
 
  private:
   void InstallEngine(std::unique_ptr<adblock::FilterEngine> engine,
@@ -114,6 +118,8 @@ class AdBlockEngine {
   uint64_t installed_generation_ = 0;
   std::string resources_json_ = "[]";
   const bool is_default_engine_;
+  // Bound on first use: the engine may be made on another sequence.
+  SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<AdBlockEngine> weak_factory_{this};
 };
 

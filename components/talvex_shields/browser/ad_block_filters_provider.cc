@@ -83,22 +83,26 @@ AdBlockFiltersProvider::AdBlockFiltersProvider(bool is_default_engine,
 }
 
 AdBlockFiltersProvider::~AdBlockFiltersProvider() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (registered_) {
     AdBlockFiltersProviderManager::GetInstance()->UnregisterProvider(this, is_default_engine_);
   }
 }
 
 void AdBlockFiltersProvider::AddObserver(AdBlockFiltersProviderObserver* observer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!observers_.HasObserver(observer)) {
     observers_.AddObserver(observer);
   }
 }
 
 void AdBlockFiltersProvider::RemoveObserver(AdBlockFiltersProviderObserver* observer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   observers_.RemoveObserver(observer);
 }
 
 bool AdBlockFiltersProvider::HasObserver(const AdBlockFiltersProviderObserver* observer) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return observers_.HasObserver(observer);
 }
 
@@ -118,6 +122,7 @@ void AdBlockFiltersProvider::ReadListFileOnPool(
 }
 
 void AdBlockFiltersProvider::NotifyObservers() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   for (AdBlockFiltersProviderObserver& observer : observers_) {
     observer.OnFiltersChanged();
   }

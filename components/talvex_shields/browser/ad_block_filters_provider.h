@@ -17,6 +17,7 @@
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
+#include "base/sequence_checker.h"
 
 class PrefService;
 
@@ -67,6 +68,7 @@ class AdBlockFiltersProvider {
   const bool is_default_engine_;
   const bool registered_;
   base::ObserverList<AdBlockFiltersProviderObserver> observers_;
+  SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<AdBlockFiltersProvider> weak_factory_{this};
 };
 

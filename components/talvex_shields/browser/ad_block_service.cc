@@ -7,6 +7,7 @@
 #include "base/functional/callback_helpers.h"
 #include "base/location.h"
 #include "base/metrics/field_trial_params.h"
+#include "base/sequence_checker.h"
 #include "base/task/thread_pool.h"
 #include "components/talvex_shields/browser/ad_block_component_installer.h"
 #include "components/talvex_shields/browser/ad_block_component_service_manager.h"
@@ -115,11 +116,13 @@ class AdBlockService::EngineLoader : public AdBlockFiltersProviderObserver,
   }
 
   ~EngineLoader() override {
+    DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
     AdBlockFiltersProviderManager::GetInstance()->RemoveObserver(this);
     resource_provider_->RemoveObserver(this);
   }
 
   void OnFiltersChanged() override {
+    DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
     // Counted until its build starts, so that RunWhenEnginesBuilt waits for it.
     service_->AddPendingListLoad();
     AdBlockFiltersProviderManager::GetInstance()->LoadDATBufferForEngine(
@@ -128,6 +131,7 @@ class AdBlockService::EngineLoader : public AdBlockFiltersProviderObserver,
   }
 
   void OnResourcesLoaded(const std::string& resources_json) override {
+    DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
     service_->UseResourcesOn(engine_, resources_json);
     if (pending_list_) {
       std::vector<uint8_t> list = std::move(*pending_list_);
@@ -139,6 +143,7 @@ class AdBlockService::EngineLoader : public AdBlockFiltersProviderObserver,
 
  private:
   void OnListTextReady(bool /*is_serialized*/, const std::vector<uint8_t>& bytes) {
+    DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
     if (pending_list_) {
       // A newer list replaces one that was never built.
       service_->RemovePendingListLoad();
@@ -153,6 +158,7 @@ class AdBlockService::EngineLoader : public AdBlockFiltersProviderObserver,
   AdBlockEngine* const engine_;
   AdBlockResourceProvider* const resource_provider_;
   std::optional<std::vector<uint8_t>> pending_list_;
+  SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<EngineLoader> weak_factory_{this};
 };
 
@@ -212,6 +218,7 @@ AdBlockService::AdBlockService(PrefService* local_state, std::string locale,
 }
 
 AdBlockService::~AdBlockService() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   weak_factory_.InvalidateWeakPtrs();
   additional_engine_loader_.reset();
   default_engine_loader_.reset();
@@ -240,6 +247,7 @@ adblock::AdBlockMatchResult AdBlockService::ShouldStartRequest(
     const GURL& url, int resource_type, std::string_view tab_host, bool aggressive,
     bool previously_matched_rule, bool previously_matched_exception,
     bool /*previously_matched_important*/) {
+  DCHECK(task_runner_->RunsTasksInCurrentSequence());
   // Worked out once for both engines; a list rewrite keeps the host.
   const bool third_party = IsThirdPartyRequest(url, tab_host);
   adblock::AdBlockMatchResult default_result;
@@ -275,6 +283,7 @@ adblock::AdBlockMatchResult AdBlockService::ShouldStartRequest(
 
 std::optional<std::string> AdBlockService::GetCspDirectives(const GURL& url, int resource_type,
                                                             std::string_view tab_host) {
+  DCHECK(task_runner_->RunsTasksInCurrentSequence());
   std::optional<std::string> directives =
       default_engine_->GetCspDirectives(url, resource_type, tab_host);
   MergeCspDirectives(additional_engine_->GetCspDirectives(url, resource_type, tab_host),
@@ -284,6 +293,7 @@ std::optional<std::string> AdBlockService::GetCspDirectives(const GURL& url, int
 
 std::optional<std::string> AdBlockService::DecidingRuleForDebugging(
     const GURL& url, int resource_type, std::string_view tab_host) {
+  DCHECK(task_runner_->RunsTasksInCurrentSequence());
   std::optional<std::string> rule =
       default_engine_->DecidingRuleForDebugging(url, resource_type, tab_host);
   return rule ? rule
@@ -292,6 +302,7 @@ std::optional<std::string> AdBlockService::DecidingRuleForDebugging(
 
 base::Value::Dict AdBlockService::UrlCosmeticResources(std::string_view url,
                                                        bool aggressive) {
+  DCHECK(task_runner_->RunsTasksInCurrentSequence());
   base::Value::Dict resources = default_engine_->UrlCosmeticResources(url);
   if (!aggressive) {
     if (base::Value::List* hide = resources.FindList("hide_selectors")) {
@@ -307,11 +318,13 @@ base::Value::Dict AdBlockService::UrlCosmeticResources(std::string_view url,
 }
 
 void AdBlockService::SetFilterListText(bool for_default_engine, std::string list_text) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   (for_default_engine ? default_list_text_ : additional_list_text_) = std::move(list_text);
   RebuildEngines();
 }
 
 void AdBlockService::StartEngineLoaders(AdBlockResourceProvider* resource_provider) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   default_engine_loader_ =
       std::make_unique<EngineLoader>(this, default_engine_.get(), resource_provider);
   additional_engine_loader_ =
@@ -319,12 +332,14 @@ void AdBlockService::StartEngineLoaders(AdBlockResourceProvider* resource_provid
 }
 
 void AdBlockService::SetResourcesJson(std::string resources_json) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   resources_json_ = std::move(resources_json);
   UseResourcesOn(default_engine_.get(), resources_json_);
   UseResourcesOn(additional_engine_.get(), resources_json_);
 }
 
 void AdBlockService::UseResourcesOn(AdBlockEngine* engine, std::string resources_json) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   task_runner_->PostTask(FROM_HERE, base::BindOnce(
                                         [](base::WeakPtr<AdBlockEngine> engine,
                                            std::string json) {
@@ -336,11 +351,13 @@ void AdBlockService::UseResourcesOn(AdBlockEngine* engine, std::string resources
 }
 
 void AdBlockService::RebuildEngines() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   BuildEngine(default_engine_.get(), default_list_text_);
   BuildEngine(additional_engine_.get(), additional_list_text_);
 }
 
 void AdBlockService::BuildEngine(AdBlockEngine* engine, std::string list_text) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // The build runs on the pool; only the install waits on the engine
   // sequence, so checks keep going to the current engine meanwhile.
   base::ThreadPool::PostTaskAndReplyWithResult(
@@ -363,25 +380,30 @@ void AdBlockService::BuildEngine(AdBlockEngine* engine, std::string list_text) {
 }
 
 void AdBlockService::RunWhenEnginesBuilt(base::OnceClosure callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   engines_built_callbacks_.push_back(std::move(callback));
   MaybeRunEnginesBuiltCallbacks();
 }
 
 void AdBlockService::AddPendingListLoad() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   ++list_loads_in_flight_;
 }
 
 void AdBlockService::RemovePendingListLoad() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   --list_loads_in_flight_;
   MaybeRunEnginesBuiltCallbacks();
 }
 
 void AdBlockService::OnEngineInstallPosted() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   --builds_in_flight_;
   MaybeRunEnginesBuiltCallbacks();
 }
 
 void AdBlockService::MaybeRunEnginesBuiltCallbacks() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (builds_in_flight_ > 0 || list_loads_in_flight_ > 0 || engines_built_callbacks_.empty()) {
     return;
   }
@@ -395,12 +417,14 @@ void AdBlockService::MaybeRunEnginesBuiltCallbacks() {
 }
 
 void AdBlockService::RunEnginesBuiltCallbacks(std::vector<base::OnceClosure> callbacks) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   for (base::OnceClosure& callback : callbacks) {
     std::move(callback).Run();
   }
 }
 
 void AdBlockService::EnableTag(const std::string& tag, bool enabled) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // The engine's deletion is posted to the same sequence after this task.
   task_runner_->PostTask(FROM_HERE, base::BindOnce(&AdBlockEngine::EnableTag,
                                                    base::Unretained(default_engine_.get()),
@@ -408,6 +432,7 @@ void AdBlockService::EnableTag(const std::string& tag, bool enabled) {
 }
 
 void AdBlockService::DiscardRegex(uint64_t regex_id) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   for (AdBlockEngine* engine : {default_engine_.get(), additional_engine_.get()}) {
     task_runner_->PostTask(FROM_HERE, base::BindOnce(&AdBlockEngine::DiscardRegex,
                                                      base::Unretained(engine), regex_id));
@@ -416,6 +441,7 @@ void AdBlockService::DiscardRegex(uint64_t regex_id) {
 
 void AdBlockService::GetDebugInfoAsync(
     base::OnceCallback<void(base::Value::Dict, base::Value::Dict)> callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   task_runner_->PostTaskAndReplyWithResult(
       FROM_HERE,
       base::BindOnce(&AdBlockEngine::GetRegexDebugInfo,
@@ -427,6 +453,7 @@ void AdBlockService::GetDebugInfoAsync(
 void AdBlockService::OnGetDebugInfoFromDefaultEngine(
     base::OnceCallback<void(base::Value::Dict, base::Value::Dict)> callback,
     base::Value::Dict default_info) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   task_runner_->PostTaskAndReplyWithResult(
       FROM_HERE,
       base::BindOnce(&AdBlockEngine::GetRegexDebugInfo,

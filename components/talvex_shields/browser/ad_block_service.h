@@ -24,6 +24,7 @@
 #include "base/functional/callback.h"
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
+#include "base/sequence_checker.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/values.h"
 #include "components/talvex_shields/engine/bridge.h"
@@ -201,6 +202,8 @@ class AdBlockService {
   std::unique_ptr<AdBlockComponentServiceManager> component_service_manager_;
   std::unique_ptr<EngineLoader> default_engine_loader_;
   std::unique_ptr<EngineLoader> additional_engine_loader_;
+  // The main thread; the engine queries check task_runner() instead.
+  SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<AdBlockService> weak_factory_{this};
 };
 
