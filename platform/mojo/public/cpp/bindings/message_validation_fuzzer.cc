@@ -9,6 +9,7 @@
 #include "mojo/public/cpp/bindings/lib/validation_errors.h"
 #include "mojo/public/cpp/bindings/message.h"
 #include "mojo/public/interfaces/bindings/tests/test_records.mojom.h"
+#include "mojo/public/interfaces/bindings/tests/test_records.mojom-pinger-params.h"
 #include "mojo/public/interfaces/bindings/tests/typemap_test.mojom.h"
 
 namespace {
