@@ -52,20 +52,23 @@ GURL TabURLOfFrame(int frame_tree_node_id) {
 class RequestSourcesOfContext : public base::SupportsUserData::Data,
                                 public zelko::ShieldsSiteSettingsReader {
  public:
-  static const zelko::RequestContextSources& Get(content::BrowserContext* context) {
+  static const zelko::RequestContextSources& Get(content::BrowserContext* context,
+                                                 zelko::AdBlockHookDelegate* ad_block) {
     static const char kKey = 0;
     auto* sources = static_cast<RequestSourcesOfContext*>(context->GetUserData(&kKey));
     if (!sources) {
-      auto made = std::make_unique<RequestSourcesOfContext>(context);
+      auto made = std::make_unique<RequestSourcesOfContext>(context, ad_block);
       sources = made.get();
       context->SetUserData(&kKey, std::move(made));
     }
     return sources->sources_;
   }
 
-  explicit RequestSourcesOfContext(content::BrowserContext* context) : context_(context) {
+  RequestSourcesOfContext(content::BrowserContext* context, zelko::AdBlockHookDelegate* ad_block)
+      : context_(context) {
     sources_.tab_url_for_frame = base::BindRepeating(&TabURLOfFrame);
     sources_.shields_settings = this;
+    sources_.ad_block = ad_block;
   }
 
   bool GetShieldsEnabled(const GURL& url) const override {
@@ -133,15 +136,9 @@ class ZelkoAdBlockHookDelegate : public zelko::AdBlockHookDelegate {
 }  // namespace
 
 ZelkoContentBrowserClient::ZelkoContentBrowserClient()
-    : ad_block_hook_delegate_(std::make_unique<ZelkoAdBlockHookDelegate>()) {
-  zelko::SetAdBlockHookDelegate(ad_block_hook_delegate_.get());
-}
+    : ad_block_hook_delegate_(std::make_unique<ZelkoAdBlockHookDelegate>()) {}
 
-ZelkoContentBrowserClient::~ZelkoContentBrowserClient() {
-  if (zelko::GetAdBlockHookDelegate() == ad_block_hook_delegate_.get()) {
-    zelko::SetAdBlockHookDelegate(nullptr);
-  }
-}
+ZelkoContentBrowserClient::~ZelkoContentBrowserClient() = default;
 
 std::unique_ptr<content::BrowserMainParts>
 ZelkoContentBrowserClient::CreateBrowserMainParts(bool is_integration_test) {
@@ -164,7 +161,8 @@ void ZelkoContentBrowserClient::WillCreateURLLoaderFactory(
   zelko::ZelkoProxyingURLLoaderFactory::InterposeProxy(
       browser_context, type == URLLoaderFactoryType::kNavigation ? -1 : render_process_id,
       frame ? frame->GetFrameTreeNodeId() : 0, factory_builder,
-      navigation_response_task_runner, RequestSourcesOfContext::Get(browser_context));
+      navigation_response_task_runner,
+      RequestSourcesOfContext::Get(browser_context, ad_block_hook_delegate_.get()));
   // 2. The platform's step.
   DurezeviContentBrowserClient::WillCreateURLLoaderFactory(
       browser_context, frame, render_process_id, type, request_initiator, navigation_id,
@@ -185,7 +183,8 @@ void ZelkoContentBrowserClient::CreateWebSocket(
   zelko::ZelkoWebSocketProxy* proxy = zelko::ZelkoWebSocketProxy::StartWebSocketProxy(
       zelko::ZelkoProxyRegistry::GetOrCreate(context), context, frame->GetFrameTreeNodeId(),
       frame->GetLastCommittedOrigin(), std::move(factory), url, site_for_cookies, user_agent,
-      handshake_client, RequestSourcesOfContext::Get(context));
+      handshake_client,
+      RequestSourcesOfContext::Get(context, ad_block_hook_delegate_.get()));
   // 2. A platform interceptor runs first and hands the connection on to the
   // product's proxy.
   if (DurezeviContentBrowserClient::WillInterceptWebSocket(frame)) {

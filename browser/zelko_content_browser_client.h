@@ -42,8 +42,9 @@ class ZelkoContentBrowserClient : public DurezeviContentBrowserClient {
   void EnsureEmbedderKeyedServiceFactoriesBuilt() override;
 
  private:
-  // What the ad-block hook asks of the browser; installed while the client
-  // lives.
+  // What the ad-block hooks ask of the browser; handed to them in the
+  // request sources of every context, and outlives them (the client lives as
+  // long as the browser).
   std::unique_ptr<zelko::AdBlockHookDelegate> ad_block_hook_delegate_;
 };
 

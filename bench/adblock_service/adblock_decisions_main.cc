@@ -83,7 +83,8 @@ int main() {
   service.SetFilterListText(true, list_text);
   env.RunUntilIdle();
   Delegate delegate(&service);
-  zelko::SetAdBlockHookDelegate(&delegate);
+  zelko::RequestContextSources sources;
+  sources.ad_block = &delegate;
   zelko::ZelkoRequestHandler handler;
   handler.BuildHookChains();
 
@@ -108,7 +109,7 @@ int main() {
       request.url = url;
       request.resource_type = resource_type;
       request.request_initiator = url::Origin::Create(GURL(r.source_url));
-      auto ctx = zelko::ZelkoRequestInfo::FromRequest(request, 1, ++id, nullptr, nullptr);
+      auto ctx = zelko::ZelkoRequestInfo::FromRequest(request, 1, ++id, nullptr, nullptr, sources);
       ctx->aggressive_blocking = aggressive;
       GURL new_url;
       int result = 1;
@@ -121,7 +122,6 @@ int main() {
     }
     std::puts(line.c_str());
   }
-  zelko::SetAdBlockHookDelegate(nullptr);
   adblock::ffi_engine_drop(std::move(engine.engine));
   return 0;
 }

@@ -143,7 +143,8 @@ void BM_HookChain(benchmark::State& state) {
     return;
   }
   ServiceSetup setup;
-  zelko::SetAdBlockHookDelegate(&setup.delegate);
+  zelko::RequestContextSources sources;
+  sources.ad_block = &setup.delegate;
   zelko::ZelkoRequestHandler handler;
   handler.BuildHookChains();
   size_t i = 0;
@@ -154,7 +155,7 @@ void BM_HookChain(benchmark::State& state) {
     request.url = r.url;
     request.resource_type = r.resource_type;
     request.request_initiator = url::Origin::Create(r.source);
-    auto ctx = zelko::ZelkoRequestInfo::FromRequest(request, 1, ++id, nullptr, nullptr);
+    auto ctx = zelko::ZelkoRequestInfo::FromRequest(request, 1, ++id, nullptr, nullptr, sources);
     GURL new_url;
     int result = 0;
     handler.OnBeforeURLRequest(ctx, base::BindOnce([](int* out, int r) { *out = r; }, &result),
@@ -163,7 +164,6 @@ void BM_HookChain(benchmark::State& state) {
     handler.OnURLRequestDestroyed(ctx);
     benchmark::DoNotOptimize(result);
   }
-  zelko::SetAdBlockHookDelegate(nullptr);
 }
 BENCHMARK(BM_HookChain);
 

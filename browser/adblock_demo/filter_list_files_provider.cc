@@ -22,9 +22,10 @@ FilterListFilesProvider::ReadResult& FilterListFilesProvider::ReadResult::operat
     ReadResult&&) = default;
 FilterListFilesProvider::ReadResult::~ReadResult() = default;
 
-FilterListFilesProvider::FilterListFilesProvider(std::vector<base::FilePath> paths,
-                                                 bool is_default_engine)
-    : AdBlockFiltersProvider(is_default_engine), paths_(std::move(paths)) {}
+FilterListFilesProvider::FilterListFilesProvider(
+    talvex_shields::AdBlockFiltersProviderManager* manager, std::vector<base::FilePath> paths,
+    bool is_default_engine)
+    : AdBlockFiltersProvider(manager, is_default_engine), paths_(std::move(paths)) {}
 
 FilterListFilesProvider::~FilterListFilesProvider() = default;
 

@@ -33,7 +33,9 @@ class FilterListFilesProvider : public talvex_shields::AdBlockFiltersProvider {
     std::vector<std::string> errors;
   };
 
-  FilterListFilesProvider(std::vector<base::FilePath> paths, bool is_default_engine);
+  // Registers with `manager` (the ad-block service's), which outlives it.
+  FilterListFilesProvider(talvex_shields::AdBlockFiltersProviderManager* manager,
+                          std::vector<base::FilePath> paths, bool is_default_engine);
   ~FilterListFilesProvider() override;
 
   // Reads the files; once their text is the provider's list (and the

@@ -89,8 +89,10 @@ void MainJobPageLoad::PreMainMessageLoopRun() {
     out_ << "filter list: " << path.value() << "\n";
   }
   // The report names the filter behind each decision.
-  g_zelko_browser_process->GetAdBlockService()->set_keep_filter_texts_for_debugging(true);
-  lists_ = std::make_unique<FilterListFilesProvider>(std::move(lists),
+  talvex_shields::AdBlockService* service = g_zelko_browser_process->GetAdBlockService();
+  service->set_keep_filter_texts_for_debugging(true);
+  lists_ = std::make_unique<FilterListFilesProvider>(service->filters_provider_manager(),
+                                                     std::move(lists),
                                                      /*is_default_engine=*/true);
   lists_->Load(base::BindOnce(&MainJobPageLoad::OnListsRead, weak_factory_.GetWeakPtr()));
 }
@@ -172,6 +174,9 @@ void MainJobPageLoad::PostMainMessageLoopRun() {
   report_.reset();
   web_contents_.reset();
   server_.reset();
+  // The provider is registered with the ad-block service, which goes
+  // before the extra parts do.
+  lists_.reset();
   keep_alive_.reset();
 }
 

@@ -53,7 +53,7 @@ int OnHeadersReceived_AdBlockCspWork(
       (ctx->resource_type != 0 && ctx->resource_type != 1) || !override_response_headers) {
     return net::OK;
   }
-  AdBlockHookDelegate* delegate = GetAdBlockHookDelegate();
+  AdBlockHookDelegate* delegate = ctx->sources->ad_block;
   talvex_shields::AdBlockService* service = delegate ? delegate->GetAdBlockService() : nullptr;
   if (!service) {
     return net::OK;

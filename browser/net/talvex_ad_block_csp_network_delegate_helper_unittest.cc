@@ -32,11 +32,10 @@ class AdBlockCspHookTest : public testing::Test {
   AdBlockCspHookTest()
       : service_(base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()})),
         delegate_(&service_) {
-    SetAdBlockHookDelegate(&delegate_);
+    sources_.ad_block = &delegate_;
     service_.SetFilterListText(true, "||csp.test^$csp=script-src 'none'\n");
     env_.RunUntilIdle();
   }
-  ~AdBlockCspHookTest() override { SetAdBlockHookDelegate(nullptr); }
 
   // Runs the hook; returns the replacement headers (null when none).
   scoped_refptr<net::HttpResponseHeaders> Run(const char* url, const char* raw,
@@ -46,6 +45,7 @@ class AdBlockCspHookTest : public testing::Test {
     ctx->request_url = GURL(url);
     ctx->resource_type = resource_type;
     ctx->shields_up = shields_up;
+    ctx->sources = &sources_;
     auto network = base::MakeRefCounted<net::HttpResponseHeaders>(raw);
     scoped_refptr<net::HttpResponseHeaders> replacement;
     GURL redirect;
@@ -63,6 +63,7 @@ class AdBlockCspHookTest : public testing::Test {
   base::test::TaskEnvironment env_;
   talvex_shields::AdBlockService service_;
   Delegate delegate_;
+  RequestContextSources sources_;
 };
 
 TEST_F(AdBlockCspHookTest, PagePolicyAndListDirectivesBecomeOneHeader) {

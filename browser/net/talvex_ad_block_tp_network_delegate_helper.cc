@@ -23,8 +23,6 @@ namespace {
 
 namespace rcd = net::registry_controlled_domains;
 
-AdBlockHookDelegate* g_delegate = nullptr;
-
 bool SameSiteAsHttpsHost(const GURL& url, const std::string& host, uint16_t port) {
   url::Origin origin = url::Origin::CreateFromNormalizedTuple("https", host, port);
   return rcd::SameDomainOrHost(url, origin, rcd::INCLUDE_PRIVATE_REGISTRIES);
@@ -70,13 +68,15 @@ class CnameResolveClient {
   base::WeakPtrFactory<CnameResolveClient> weak_factory_{this};
 };
 
-void OnAdBlockCheckDone(bool should_uncloak, talvex_shields::AdBlockService* service,
-                        const HookContinuation& next, std::shared_ptr<ZelkoRequestInfo> ctx,
-                        MatchFlags flags);
+// The delegate is the browser's (it outlives every request), so the steps
+// below carry it instead of reading the record's sources after a reply.
+void OnAdBlockCheckDone(AdBlockHookDelegate* delegate, bool should_uncloak,
+                        bool aggressive, const HookContinuation& next,
+                        std::shared_ptr<ZelkoRequestInfo> ctx, MatchFlags flags);
 
-void UseCnameResult(talvex_shields::AdBlockService* service, const HookContinuation& next,
-                    std::shared_ptr<ZelkoRequestInfo> ctx, MatchFlags flags,
-                    std::optional<std::string> canonical_name) {
+void UseCnameResult(AdBlockHookDelegate* delegate, bool aggressive,
+                    const HookContinuation& next, std::shared_ptr<ZelkoRequestInfo> ctx,
+                    MatchFlags flags, std::optional<std::string> canonical_name) {
   if (!canonical_name || canonical_name->empty() ||
       *canonical_name == ctx->request_url.host()) {
     next.Run();
@@ -89,49 +89,63 @@ void UseCnameResult(talvex_shields::AdBlockService* service, const HookContinuat
     next.Run();
     return;
   }
-  service->task_runner()->PostTaskAndReplyWithResult(
-      FROM_HERE,
-      base::BindOnce(&CheckRequestOnAdBlockSequence, base::Unretained(service), ctx, flags,
-                     std::optional<GURL>(canonical_url)),
-      base::BindOnce(&OnAdBlockCheckDone, false, base::Unretained(service), next, ctx));
-}
-
-void OnAdBlockCheckDone(bool should_uncloak, talvex_shields::AdBlockService* service,
-                        const HookContinuation& next, std::shared_ptr<ZelkoRequestInfo> ctx,
-                        MatchFlags flags) {
-  if (ctx->blocked_by == BlockedBy::kAdBlocked) {
-    if (g_delegate) {
-      g_delegate->ReportBlockedResource(ctx->request_url, ctx->frame_tree_node_id);
-    }
+  talvex_shields::AdBlockService* service = delegate->GetAdBlockService();
+  if (!service) {
     next.Run();
     return;
   }
-  if (should_uncloak && g_delegate) {
+  service->task_runner()->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&CheckRequestOnAdBlockSequence, base::Unretained(service), ctx, flags,
+                     std::optional<GURL>(canonical_url), aggressive),
+      base::BindOnce(&OnAdBlockCheckDone, delegate, false, aggressive, next, ctx));
+}
+
+void OnAdBlockCheckDone(AdBlockHookDelegate* delegate, bool should_uncloak,
+                        bool aggressive, const HookContinuation& next,
+                        std::shared_ptr<ZelkoRequestInfo> ctx, MatchFlags flags) {
+  if (ctx->blocked_by == BlockedBy::kAdBlocked) {
+    delegate->ReportBlockedResource(ctx->request_url, ctx->frame_tree_node_id);
+    next.Run();
+    return;
+  }
+  if (should_uncloak) {
     CnameResolveClient::Start(
-        g_delegate->GetCnameResolver(*ctx), ctx->request_url,
-        base::BindOnce(&UseCnameResult, base::Unretained(service), next, ctx, flags));
+        delegate->GetCnameResolver(*ctx), ctx->request_url,
+        base::BindOnce(&UseCnameResult, delegate, aggressive, next, ctx, flags));
     return;
   }
   next.Run();
 }
 
-void OnBeforeURLRequestAdBlockTP(talvex_shields::AdBlockService* service,
+// Initiators under the delegate's aggressive domain are always checked
+// aggressively.
+bool IsAggressive(AdBlockHookDelegate* delegate, const ZelkoRequestInfo& ctx) {
+  if (ctx.aggressive_blocking) {
+    return true;
+  }
+  const std::string domain = delegate->AggressiveInitiatorDomain();
+  return !domain.empty() && SameSiteAsHttpsHost(ctx.initiator_url, domain, 443);
+}
+
+void OnBeforeURLRequestAdBlockTP(AdBlockHookDelegate* delegate,
+                                 talvex_shields::AdBlockService* service,
                                  const HookContinuation& next,
                                  std::shared_ptr<ZelkoRequestInfo> ctx) {
   bool should_uncloak = base::FeatureList::IsEnabled(kZelkoAdblockCnameUncloaking) &&
-                        g_delegate && g_delegate->MayUncloak(*ctx);
+                        delegate->MayUncloak(*ctx);
   if (should_uncloak &&
       !base::FeatureList::IsEnabled(talvex_shields::kZelkoAdblockDefault1pBlocking) &&
       !ctx->aggressive_blocking &&
       SameSiteAsHttpsHost(ctx->request_url, ctx->initiator_url.host(), 443)) {
     should_uncloak = false;
   }
+  const bool aggressive = IsAggressive(delegate, *ctx);
   service->task_runner()->PostTaskAndReplyWithResult(
       FROM_HERE,
       base::BindOnce(&CheckRequestOnAdBlockSequence, base::Unretained(service), ctx,
-                     MatchFlags(), std::optional<GURL>()),
-      base::BindOnce(&OnAdBlockCheckDone, should_uncloak, base::Unretained(service), next,
-                     ctx));
+                     MatchFlags(), std::optional<GURL>(), aggressive),
+      base::BindOnce(&OnAdBlockCheckDone, delegate, should_uncloak, aggressive, next, ctx));
 }
 
 }  // namespace
@@ -153,14 +167,6 @@ bool ProxyConfigAllowsCnameLookup(net::ProxyConfigService::ConfigAvailability av
   return true;
 }
 
-void SetAdBlockHookDelegate(AdBlockHookDelegate* delegate) {
-  g_delegate = delegate;
-}
-
-AdBlockHookDelegate* GetAdBlockHookDelegate() {
-  return g_delegate;
-}
-
 int OnBeforeURLRequest_AdBlockPreCheck(const HookContinuation& next,
                                        std::shared_ptr<ZelkoRequestInfo> ctx) {
   if (ctx->request_url.is_empty() || ctx->initiator_url.is_empty() ||
@@ -180,31 +186,25 @@ int OnBeforeURLRequest_AdBlockPreCheck(const HookContinuation& next,
   if (ctx->resource_type == 0 && !is_websocket) {
     return net::OK;
   }
-  talvex_shields::AdBlockService* service =
-      g_delegate ? g_delegate->GetAdBlockService() : nullptr;
+  AdBlockHookDelegate* delegate = ctx->sources->ad_block;
+  talvex_shields::AdBlockService* service = delegate ? delegate->GetAdBlockService() : nullptr;
   if (!service) {
     return net::OK;
   }
-  OnBeforeURLRequestAdBlockTP(service, next, std::move(ctx));
+  OnBeforeURLRequestAdBlockTP(delegate, service, next, std::move(ctx));
   return net::ERR_IO_PENDING;
 }
 
 MatchFlags CheckRequestOnAdBlockSequence(talvex_shields::AdBlockService* service,
                                          std::shared_ptr<ZelkoRequestInfo> ctx,
                                          MatchFlags previous,
-                                         std::optional<GURL> canonical_url) {
+                                         std::optional<GURL> canonical_url,
+                                         bool aggressive) {
   if (!ctx->initiator_url.is_valid()) {
     return previous;
   }
   const GURL& url = canonical_url ? *canonical_url : ctx->request_url;
   const std::string tab_host = ctx->initiator_url.host();
-  bool aggressive = ctx->aggressive_blocking;
-  if (g_delegate) {
-    const std::string domain = g_delegate->AggressiveInitiatorDomain();
-    if (!domain.empty() && SameSiteAsHttpsHost(ctx->initiator_url, domain, 443)) {
-      aggressive = true;
-    }
-  }
 
   const base::TimeTicks start = base::TimeTicks::Now();
   adblock::AdBlockMatchResult result = service->ShouldStartRequest(

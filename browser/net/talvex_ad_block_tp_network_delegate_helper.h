@@ -41,11 +41,14 @@ class CnameResolver {
       const GURL& url, base::OnceCallback<void(std::optional<std::string>)> callback) = 0;
 };
 
-// What the hook needs of the browser around it.
+// What the hook needs of the browser around it. The browser's delegate
+// reaches the hooks through the record's sources (`RequestContextSources::
+// ad_block`) and outlives every request; its methods are called on the UI
+// thread.
 class AdBlockHookDelegate {
  public:
   virtual ~AdBlockHookDelegate() = default;
-  // The process-wide service; null when there is none (nothing is checked).
+  // The browser's service; null when there is none (nothing is checked).
   virtual talvex_shields::AdBlockService* GetAdBlockService() = 0;
   // The resolver for the frame's tab; null when the frame has no tab.
   virtual CnameResolver* GetCnameResolver(const ZelkoRequestInfo& ctx) = 0;
@@ -66,11 +69,6 @@ class AdBlockHookDelegate {
 bool ProxyConfigAllowsCnameLookup(net::ProxyConfigService::ConfigAvailability availability,
                                   const net::ProxyConfig& config);
 
-// Installs the delegate the hook uses (null removes it). The caller keeps
-// it alive while requests can run.
-void SetAdBlockHookDelegate(AdBlockHookDelegate* delegate);
-AdBlockHookDelegate* GetAdBlockHookDelegate();
-
 // How long a canonical-name resolution may take before the chain goes on
 // without it.
 inline constexpr base::TimeDelta kCnameResolutionTimeout = base::Seconds(5);
@@ -87,11 +85,13 @@ struct MatchFlags {
 int OnBeforeURLRequest_AdBlockPreCheck(const HookContinuation& next,
                                        std::shared_ptr<ZelkoRequestInfo> ctx);
 
-// Runs on the service's sequence; writes `ctx`.
+// Runs on the service's sequence; writes `ctx`. `aggressive` is the
+// blocking mode the hook worked out on the UI thread.
 MatchFlags CheckRequestOnAdBlockSequence(talvex_shields::AdBlockService* service,
                                          std::shared_ptr<ZelkoRequestInfo> ctx,
                                          MatchFlags previous,
-                                         std::optional<GURL> canonical_url);
+                                         std::optional<GURL> canonical_url,
+                                         bool aggressive);
 
 }  // namespace zelko
 

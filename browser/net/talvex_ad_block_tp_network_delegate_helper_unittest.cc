@@ -53,7 +53,7 @@ class AdBlockHookTest : public testing::Test {
   AdBlockHookTest()
       : service_(base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()})) {
     delegate_.service = &service_;
-    SetAdBlockHookDelegate(&delegate_);
+    sources_.ad_block = &delegate_;
     service_.SetFilterListText(
         true,
         "||ads.test^\n||both.test^\n@@||both.test^\n||imp.test^$important\n@@||imp.test^\n"
@@ -64,7 +64,6 @@ class AdBlockHookTest : public testing::Test {
         R"("content":"KGZ1bmN0aW9uKCl7fSkoKTs="}])");
     env_.RunUntilIdle();
   }
-  ~AdBlockHookTest() override { SetAdBlockHookDelegate(nullptr); }
 
   std::shared_ptr<ZelkoRequestInfo> Record(const std::string& url,
                                            const std::string& method = "GET") {
@@ -73,6 +72,7 @@ class AdBlockHookTest : public testing::Test {
     ctx->initiator_url = GURL("https://site.test/");
     ctx->method = method;
     ctx->resource_type = 3;
+    ctx->sources = &sources_;
     return ctx;
   }
 
@@ -88,6 +88,7 @@ class AdBlockHookTest : public testing::Test {
   base::test::TaskEnvironment env_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
   talvex_shields::AdBlockService service_;
   FakeDelegate delegate_;
+  RequestContextSources sources_;
 };
 
 TEST_F(AdBlockHookTest, CheckTable) {

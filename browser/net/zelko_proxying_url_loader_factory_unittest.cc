@@ -55,7 +55,6 @@ class ProxyingFactoryTest : public testing::Test {
   ProxyingFactoryTest()
       : service_(base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()})),
         delegate_(&service_) {
-    SetAdBlockHookDelegate(&delegate_);
     service_.SetFilterListText(
         true,
         "||ads.test^\n||stub.test^$redirect=noop.js\n||rw.test^$removeparam=utm\n"
@@ -98,14 +97,13 @@ class ProxyingFactoryTest : public testing::Test {
     handler_.BuildHookChains();
     RequestContextSources sources;
     sources.shields_settings = &settings_;
+    sources.ad_block = &delegate_;
     sources.tab_url_for_frame = base::BindRepeating(
         [](GURL tab, int) { return tab; }, server_.GetURL("site.test", "/page.html"));
     proxy_ = base::MakeRefCounted<ZelkoProxyingURLLoaderFactory>(
         &handler_, nullptr, 1, network_, base::MakeRefCounted<RequestNumberCounter>(),
         sources);
   }
-
-  ~ProxyingFactoryTest() override { SetAdBlockHookDelegate(nullptr); }
 
   struct Outcome {
     int net_error = 0;

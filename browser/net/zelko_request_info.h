@@ -62,6 +62,7 @@ class ShieldsSiteSettingsReader {
 
 class DecentralizedNameResolver;
 class IpfsRequestSupport;
+class AdBlockHookDelegate;
 class LocalhostAccessDelegate;
 
 // The pair of per-run random values the browser process keeps: the first
@@ -96,6 +97,8 @@ struct RequestContextSources {
   DecentralizedNameResolver* name_resolver = nullptr;
   IpfsRequestSupport* ipfs = nullptr;
   LocalhostAccessDelegate* localhost_access = nullptr;
+  // What the ad-block hooks ask of the browser; null: nothing is checked.
+  AdBlockHookDelegate* ad_block = nullptr;
 };
 
 struct ZelkoRequestInfo {

@@ -341,9 +341,9 @@ TEST_F(ZelkoWebSocketProxyTest, TheListsDecideWhichWebSocketsOpen) {
   service.SetFilterListText(true, "||tracker.localhost^$websocket\n");
   env_.RunUntilIdle();
   ServiceDelegate delegate(&service);
-  SetAdBlockHookDelegate(&delegate);
   Shields shields;
   sources_.shields_settings = &shields;
+  sources_.ad_block = &delegate;
   const std::string port = server_.GetURL("/").port();
   const GURL tracker("ws://tracker.localhost:" + port + "/feed");
   const GURL chat("ws://chat.localhost:" + port + "/chat");
@@ -376,7 +376,7 @@ TEST_F(ZelkoWebSocketProxyTest, TheListsDecideWhichWebSocketsOpen) {
   EXPECT_TRUE(shields_down.connection) << shields_down.failure.value_or(0);
   EXPECT_EQ(server_.handshakes().size(), 2u);
 
-  SetAdBlockHookDelegate(nullptr);
+  sources_.ad_block = nullptr;
   env_.RunUntilIdle();
 }
 

@@ -44,11 +44,13 @@ FilterListCatalogEntry AdBlockComponentServiceManager::BuiltInListEntry() {
 
 AdBlockComponentServiceManager::AdBlockComponentServiceManager(
     PrefService* local_state, std::string locale, component_updater::ComponentUpdateService* cus,
-    AdBlockFilterListCatalogProvider* catalog_provider)
+    AdBlockFilterListCatalogProvider* catalog_provider,
+    AdBlockFiltersProviderManager* filters_provider_manager)
     : local_state_(local_state),
       locale_(std::move(locale)),
       cus_(cus),
-      catalog_provider_(catalog_provider) {
+      catalog_provider_(catalog_provider),
+      filters_provider_manager_(filters_provider_manager) {
   catalog_provider_->LoadFilterListCatalog(
       base::BindOnce(&AdBlockComponentServiceManager::OnFilterListCatalogLoaded,
                      weak_factory_.GetWeakPtr()));
@@ -108,7 +110,8 @@ void AdBlockComponentServiceManager::ApplyCatalog(FilterListCatalog catalog) {
 
 void AdBlockComponentServiceManager::StartList(const FilterListCatalogEntry& entry) {
   providers_.emplace(entry.uuid, std::make_unique<AdBlockComponentFiltersProvider>(
-                                     cus_, entry, /*is_default_engine=*/false));
+                                     filters_provider_manager_, cus_, entry,
+                                     /*is_default_engine=*/false));
 }
 
 bool AdBlockComponentServiceManager::IsFilterListEnabled(std::string_view uuid) const {

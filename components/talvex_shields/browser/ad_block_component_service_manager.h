@@ -27,6 +27,7 @@ class ComponentUpdateService;
 namespace talvex_shields {
 
 class AdBlockComponentFiltersProvider;
+class AdBlockFiltersProviderManager;
 
 inline constexpr char kCookieListUuid[] = "AC023D22-AE88-4060-A978-4FEEEC4221693";
 inline constexpr char kTalvexListUuid[] = "BB2755FE-785B-11EE-B962-0242AC120002";
@@ -45,11 +46,13 @@ class AdBlockComponentServiceManager : public AdBlockFilterListCatalogObserver {
   // The product's own list, in front of every catalogue.
   static FilterListCatalogEntry BuiltInListEntry();
 
-  // `local_state` and `catalog_provider` outlive the manager; `cus` may be
+  // `local_state`, `catalog_provider` and `filters_provider_manager` (which
+  // the lists' providers register with) outlive the manager; `cus` may be
   // null.
   AdBlockComponentServiceManager(PrefService* local_state, std::string locale,
                                  component_updater::ComponentUpdateService* cus,
-                                 AdBlockFilterListCatalogProvider* catalog_provider);
+                                 AdBlockFilterListCatalogProvider* catalog_provider,
+                                 AdBlockFiltersProviderManager* filters_provider_manager);
   AdBlockComponentServiceManager(const AdBlockComponentServiceManager&) = delete;
   AdBlockComponentServiceManager& operator=(const AdBlockComponentServiceManager&) = delete;
   ~AdBlockComponentServiceManager() override;
@@ -79,6 +82,7 @@ class AdBlockComponentServiceManager : public AdBlockFilterListCatalogObserver {
   FilterListCatalog catalog_;
   component_updater::ComponentUpdateService* const cus_;
   AdBlockFilterListCatalogProvider* const catalog_provider_;
+  AdBlockFiltersProviderManager* const filters_provider_manager_;
   base::WeakPtrFactory<AdBlockComponentServiceManager> weak_factory_{this};
 };
 

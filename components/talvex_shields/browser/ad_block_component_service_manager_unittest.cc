@@ -12,6 +12,7 @@
 #include "components/prefs/scoped_user_pref_update.h"
 #include "components/prefs/testing_pref_service.h"
 #include "components/talvex_shields/browser/ad_block_filter_list_catalog_provider.h"
+#include "components/talvex_shields/browser/ad_block_filters_provider.h"
 #include "components/talvex_shields/browser/ad_block_pref_service.h"
 #include "components/talvex_shields/browser/features.h"
 #include "components/talvex_shields/common/pref_names.h"
@@ -50,8 +51,8 @@ class AdBlockComponentServiceManagerTest : public testing::Test {
   // A manager for `locale`, after the catalogue component delivered `catalog`.
   std::unique_ptr<AdBlockComponentServiceManager> Start(const char* locale,
                                                         const std::string& catalog) {
-    auto manager = std::make_unique<AdBlockComponentServiceManager>(&local_state_, locale,
-                                                                    nullptr, &provider_);
+    auto manager = std::make_unique<AdBlockComponentServiceManager>(
+        &local_state_, locale, nullptr, &provider_, &filters_provider_manager_);
     Deliver(catalog);
     return manager;
   }
@@ -73,6 +74,7 @@ class AdBlockComponentServiceManagerTest : public testing::Test {
   TestingPrefServiceSimple local_state_;
   base::ScopedTempDir dir_;
   AdBlockFilterListCatalogProvider provider_{nullptr};
+  AdBlockFiltersProviderManager filters_provider_manager_;
 };
 
 TEST_F(AdBlockComponentServiceManagerTest, FreshProfileGetsEveryListOfItsLanguageOnce) {

@@ -74,18 +74,18 @@ void CombineListTexts(AdBlockFiltersProvider::DATCallback callback,
 
 // --- AdBlockFiltersProvider ---
 
-AdBlockFiltersProvider::AdBlockFiltersProvider(bool is_default_engine,
-                                               bool register_with_manager)
-    : is_default_engine_(is_default_engine), registered_(register_with_manager) {
-  if (registered_) {
-    AdBlockFiltersProviderManager::GetInstance()->RegisterProvider(this, is_default_engine_);
+AdBlockFiltersProvider::AdBlockFiltersProvider(AdBlockFiltersProviderManager* manager,
+                                               bool is_default_engine)
+    : is_default_engine_(is_default_engine), manager_(manager) {
+  if (manager_) {
+    manager_->RegisterProvider(this, is_default_engine_);
   }
 }
 
 AdBlockFiltersProvider::~AdBlockFiltersProvider() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (registered_) {
-    AdBlockFiltersProviderManager::GetInstance()->UnregisterProvider(this, is_default_engine_);
+  if (manager_) {
+    manager_->UnregisterProvider(this, is_default_engine_);
   }
 }
 
@@ -130,26 +130,21 @@ void AdBlockFiltersProvider::NotifyObservers() {
 
 // --- AdBlockFiltersProviderManager ---
 
-// static
-AdBlockFiltersProviderManager* AdBlockFiltersProviderManager::GetInstance() {
-  static AdBlockFiltersProviderManager* const instance = new AdBlockFiltersProviderManager();
-  return instance;
-}
-
 AdBlockFiltersProviderManager::AdBlockFiltersProviderManager()
-    : AdBlockFiltersProvider(/*is_default_engine=*/false, /*register_with_manager=*/false) {}
+    : AdBlockFiltersProvider(/*manager=*/nullptr, /*is_default_engine=*/false) {}
 
 AdBlockFiltersProviderManager::~AdBlockFiltersProviderManager() = default;
 
 void AdBlockFiltersProviderManager::RegisterProvider(AdBlockFiltersProvider* provider,
                                                      bool is_default_engine) {
   (is_default_engine ? default_providers_ : additional_providers_).insert(provider);
-  provider->AddObserver(this);
+  provider_observations_.AddObservation(provider);
 }
 
 void AdBlockFiltersProviderManager::UnregisterProvider(AdBlockFiltersProvider* provider,
                                                        bool is_default_engine) {
   (is_default_engine ? default_providers_ : additional_providers_).erase(provider);
+  provider_observations_.RemoveObservation(provider);
   NotifyObservers();
 }
 
@@ -191,8 +186,9 @@ void AdBlockFiltersProviderManager::OnFiltersChanged() {
 
 // --- AdBlockCustomFiltersProvider ---
 
-AdBlockCustomFiltersProvider::AdBlockCustomFiltersProvider(PrefService* local_state)
-    : AdBlockFiltersProvider(/*is_default_engine=*/false), local_state_(local_state) {}
+AdBlockCustomFiltersProvider::AdBlockCustomFiltersProvider(
+    AdBlockFiltersProviderManager* manager, PrefService* local_state)
+    : AdBlockFiltersProvider(manager, /*is_default_engine=*/false), local_state_(local_state) {}
 
 AdBlockCustomFiltersProvider::~AdBlockCustomFiltersProvider() = default;
 
@@ -239,8 +235,9 @@ const char AdBlockLocalhostFiltersProvider::kRules[] =
     "   ||[::ffff:7f00:1]^$third-party,domain=~localhost|~127.0.0.1|~[::1],badfilter\n"
     "  ";
 
-AdBlockLocalhostFiltersProvider::AdBlockLocalhostFiltersProvider()
-    : AdBlockFiltersProvider(/*is_default_engine=*/true) {}
+AdBlockLocalhostFiltersProvider::AdBlockLocalhostFiltersProvider(
+    AdBlockFiltersProviderManager* manager)
+    : AdBlockFiltersProvider(manager, /*is_default_engine=*/true) {}
 
 AdBlockLocalhostFiltersProvider::~AdBlockLocalhostFiltersProvider() = default;
 
@@ -255,9 +252,10 @@ void AdBlockLocalhostFiltersProvider::LoadDATBuffer(DATCallback callback) {
 // --- AdBlockComponentFiltersProvider ---
 
 AdBlockComponentFiltersProvider::AdBlockComponentFiltersProvider(
-    component_updater::ComponentUpdateService* cus, const std::string& component_id,
-    const std::string& base64_public_key, const std::string& title, bool is_default_engine)
-    : AdBlockFiltersProvider(is_default_engine), component_id_(component_id) {
+    AdBlockFiltersProviderManager* manager, component_updater::ComponentUpdateService* cus,
+    const std::string& component_id, const std::string& base64_public_key,
+    const std::string& title, bool is_default_engine)
+    : AdBlockFiltersProvider(manager, is_default_engine), component_id_(component_id) {
   if (cus) {
     RegisterFilterListComponent(
         cus, base64_public_key, component_id, title,
@@ -267,9 +265,9 @@ AdBlockComponentFiltersProvider::AdBlockComponentFiltersProvider(
 }
 
 AdBlockComponentFiltersProvider::AdBlockComponentFiltersProvider(
-    component_updater::ComponentUpdateService* cus, const FilterListCatalogEntry& catalog_entry,
-    bool is_default_engine)
-    : AdBlockComponentFiltersProvider(cus, catalog_entry.component_id,
+    AdBlockFiltersProviderManager* manager, component_updater::ComponentUpdateService* cus,
+    const FilterListCatalogEntry& catalog_entry, bool is_default_engine)
+    : AdBlockComponentFiltersProvider(manager, cus, catalog_entry.component_id,
                                       catalog_entry.base64_public_key, catalog_entry.title,
                                       is_default_engine) {}
 

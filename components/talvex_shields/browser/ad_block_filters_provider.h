@@ -1,8 +1,9 @@
 // Sources of filter-list text. Each provider feeds either the default
 // engine or the additional one, hands over its current list on request and
-// tells its observers when the list changed. The process-wide manager
-// collects every provider, observes them all and combines one engine's
-// lists into one text for the engine loaders of the ad-block service.
+// tells its observers when the list changed. The ad-block service owns one
+// manager, hands it to every provider it makes (providers register with it
+// for their lifetime), and its engine loaders ask the manager for one
+// engine's lists combined into one text.
 //
 // Main thread.
 #ifndef COMPONENTS_TALVEX_SHIELDS_BROWSER_AD_BLOCK_FILTERS_PROVIDER_H_
@@ -17,6 +18,7 @@
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
+#include "base/scoped_observation.h"
 #include "base/sequence_checker.h"
 
 class PrefService;
@@ -27,6 +29,7 @@ class ComponentUpdateService;
 
 namespace talvex_shields {
 
+class AdBlockFiltersProviderManager;
 struct FilterListCatalogEntry;
 
 class AdBlockFiltersProviderObserver {
@@ -56,8 +59,10 @@ class AdBlockFiltersProvider {
   base::WeakPtr<AdBlockFiltersProvider> AsWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
  protected:
-  // `register_with_manager` is false only for the manager itself.
-  AdBlockFiltersProvider(bool is_default_engine, bool register_with_manager = true);
+  // Registers with `manager` until destroyed; a null manager (the manager
+  // itself, or a provider used on its own) registers nowhere. `manager`
+  // outlives the provider.
+  AdBlockFiltersProvider(AdBlockFiltersProviderManager* manager, bool is_default_engine);
 
   // Reads a list file on the pool; `reply` gets its bytes (none when the
   // file cannot be read) on the calling sequence.
@@ -66,17 +71,16 @@ class AdBlockFiltersProvider {
 
  private:
   const bool is_default_engine_;
-  const bool registered_;
+  AdBlockFiltersProviderManager* const manager_;
   base::ObserverList<AdBlockFiltersProviderObserver> observers_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<AdBlockFiltersProvider> weak_factory_{this};
 };
 
+// Owned by the ad-block service; outlives every provider registered with it.
 class AdBlockFiltersProviderManager : public AdBlockFiltersProvider,
                                       public AdBlockFiltersProviderObserver {
  public:
-  static AdBlockFiltersProviderManager* GetInstance();
-
   AdBlockFiltersProviderManager();
   ~AdBlockFiltersProviderManager() override;
 
@@ -96,13 +100,16 @@ class AdBlockFiltersProviderManager : public AdBlockFiltersProvider,
  private:
   std::set<AdBlockFiltersProvider*> default_providers_;
   std::set<AdBlockFiltersProvider*> additional_providers_;
+  base::ScopedMultiSourceObservation<AdBlockFiltersProvider, AdBlockFiltersProviderObserver>
+      provider_observations_{this};
   base::WeakPtrFactory<AdBlockFiltersProviderManager> weak_factory_{this};
 };
 
 // The user's own filters, in local state (additional engine).
 class AdBlockCustomFiltersProvider : public AdBlockFiltersProvider {
  public:
-  explicit AdBlockCustomFiltersProvider(PrefService* local_state);
+  AdBlockCustomFiltersProvider(AdBlockFiltersProviderManager* manager,
+                               PrefService* local_state);
   ~AdBlockCustomFiltersProvider() override;
 
   std::string GetCustomFilters() const;
@@ -124,7 +131,7 @@ class AdBlockLocalhostFiltersProvider : public AdBlockFiltersProvider {
  public:
   static const char kRules[];
 
-  AdBlockLocalhostFiltersProvider();
+  explicit AdBlockLocalhostFiltersProvider(AdBlockFiltersProviderManager* manager);
   ~AdBlockLocalhostFiltersProvider() override;
 
   std::string GetNameForDebugging() override;
@@ -135,11 +142,13 @@ class AdBlockLocalhostFiltersProvider : public AdBlockFiltersProvider {
 // Registers its component when a component update service is given.
 class AdBlockComponentFiltersProvider : public AdBlockFiltersProvider {
  public:
-  AdBlockComponentFiltersProvider(component_updater::ComponentUpdateService* cus,
+  AdBlockComponentFiltersProvider(AdBlockFiltersProviderManager* manager,
+                                  component_updater::ComponentUpdateService* cus,
                                   const std::string& component_id,
                                   const std::string& base64_public_key,
                                   const std::string& title, bool is_default_engine);
-  AdBlockComponentFiltersProvider(component_updater::ComponentUpdateService* cus,
+  AdBlockComponentFiltersProvider(AdBlockFiltersProviderManager* manager,
+                                  component_updater::ComponentUpdateService* cus,
                                   const FilterListCatalogEntry& catalog_entry,
                                   bool is_default_engine);
   ~AdBlockComponentFiltersProvider() override;

@@ -23,8 +23,8 @@ namespace {
 // A provider with a fixed list, changed by the test.
 class FakeProvider : public AdBlockFiltersProvider {
  public:
-  FakeProvider(bool is_default_engine, std::string list)
-      : AdBlockFiltersProvider(is_default_engine), list_(std::move(list)) {}
+  FakeProvider(AdBlockFiltersProviderManager* manager, bool is_default_engine, std::string list)
+      : AdBlockFiltersProvider(manager, is_default_engine), list_(std::move(list)) {}
   std::string GetNameForDebugging() override { return "FakeProvider"; }
   void LoadDATBuffer(DATCallback callback) override {
     std::move(callback).Run(false, std::vector<uint8_t>(list_.begin(), list_.end()));
@@ -52,8 +52,7 @@ class AdBlockFiltersProviderTest : public testing::Test {
 
   std::string Combined(bool is_default_engine) {
     base::test::TestFuture<bool, const std::vector<uint8_t>&> future;
-    AdBlockFiltersProviderManager::GetInstance()->LoadDATBufferForEngine(is_default_engine,
-                                                                        future.GetCallback());
+    manager_->LoadDATBufferForEngine(is_default_engine, future.GetCallback());
     auto [serialized, bytes] = future.Take();
     EXPECT_FALSE(serialized);
     return std::string(bytes.begin(), bytes.end());
@@ -61,14 +60,17 @@ class AdBlockFiltersProviderTest : public testing::Test {
 
   base::test::TaskEnvironment env_;
   TestingPrefServiceSimple local_state_;
+  AdBlockFiltersProviderManager own_manager_;
+  // The manager the test's providers register with.
+  AdBlockFiltersProviderManager* manager_ = &own_manager_;
 };
 
 TEST_F(AdBlockFiltersProviderTest, CombinedListsPerEngine) {
   EXPECT_EQ(Combined(true), "\n");
-  FakeProvider one(true, "||a.test^");
+  FakeProvider one(manager_, true, "||a.test^");
   EXPECT_EQ(Combined(true), "\n||a.test^");
   {
-    FakeProvider two(true, "||b.test^");
+    FakeProvider two(manager_, true, "||b.test^");
     std::string combined = Combined(true);
     EXPECT_TRUE(combined == "\n||a.test^\n||b.test^" || combined == "\n||b.test^\n||a.test^");
   }
@@ -78,18 +80,18 @@ TEST_F(AdBlockFiltersProviderTest, CombinedListsPerEngine) {
 
 TEST_F(AdBlockFiltersProviderTest, RegisteringIsSilentAndRemovingNotifies) {
   CountingObserver observer;
-  AdBlockFiltersProviderManager::GetInstance()->AddObserver(&observer);
-  auto provider = std::make_unique<FakeProvider>(false, "");
+  manager_->AddObserver(&observer);
+  auto provider = std::make_unique<FakeProvider>(manager_, false, "");
   EXPECT_EQ(observer.changes, 0);
   provider->Change("x");
   EXPECT_EQ(observer.changes, 1);
   provider.reset();
   EXPECT_EQ(observer.changes, 2);
-  AdBlockFiltersProviderManager::GetInstance()->RemoveObserver(&observer);
+  manager_->RemoveObserver(&observer);
 }
 
 TEST_F(AdBlockFiltersProviderTest, CustomFiltersEdits) {
-  AdBlockCustomFiltersProvider custom(&local_state_);
+  AdBlockCustomFiltersProvider custom(manager_, &local_state_);
   EXPECT_TRUE(custom.HideElementOnHost(".ad", "site.test"));
   EXPECT_EQ(custom.GetCustomFilters(), "\nsite.test##.ad\n");
   EXPECT_TRUE(custom.CreateSiteExemption("site.test"));
@@ -98,14 +100,14 @@ TEST_F(AdBlockFiltersProviderTest, CustomFiltersEdits) {
             "\nsite.test##.ad\n\n@@||site.test^$first-party\n\n@@||site.test^$first-party\n");
   EXPECT_EQ(Combined(false), "\n" + custom.GetCustomFilters());
 
-  AdBlockCustomFiltersProvider without_state(nullptr);
+  AdBlockCustomFiltersProvider without_state(manager_, nullptr);
   EXPECT_FALSE(without_state.UpdateCustomFilters("||x.test^"));
   EXPECT_EQ(without_state.GetCustomFilters(), "");
 }
 
 TEST_F(AdBlockFiltersProviderTest, LocalhostRulesFeedTheDefaultEngine) {
   EXPECT_EQ(std::string(AdBlockLocalhostFiltersProvider::kRules).size(), 512u);
-  AdBlockLocalhostFiltersProvider localhost;
+  AdBlockLocalhostFiltersProvider localhost(manager_);
   EXPECT_EQ(Combined(true), std::string("\n") + AdBlockLocalhostFiltersProvider::kRules);
 }
 
@@ -113,7 +115,7 @@ TEST_F(AdBlockFiltersProviderTest, ComponentListIsEmptyUntilReady) {
   base::ScopedTempDir dir;
   ASSERT_TRUE(dir.CreateUniqueTempDir());
   ASSERT_TRUE(base::WriteFile(dir.GetPath().Append("list.txt"), "||comp.test^\n"));
-  AdBlockComponentFiltersProvider component(nullptr, "", "", "list", true);
+  AdBlockComponentFiltersProvider component(manager_, nullptr, "", "", "list", true);
   EXPECT_EQ(Combined(true), "\n");
   component.OnComponentReady(dir.GetPath());
   EXPECT_EQ(Combined(true), "\n||comp.test^\n");
@@ -123,7 +125,9 @@ TEST_F(AdBlockFiltersProviderTest, ComponentListIsEmptyUntilReady) {
 class AdBlockServiceLoadersTest : public AdBlockFiltersProviderTest {
  protected:
   AdBlockServiceLoadersTest()
-      : service_(base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()})) {}
+      : service_(base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()})) {
+    manager_ = service_.filters_provider_manager();
+  }
 
   bool Blocks(const char* url) {
     base::test::TestFuture<adblock::AdBlockMatchResult> future;
@@ -140,8 +144,8 @@ class AdBlockServiceLoadersTest : public AdBlockFiltersProviderTest {
 };
 
 TEST_F(AdBlockServiceLoadersTest, AnySourceChangeRebuildsBothEngines) {
-  FakeProvider default_list(true, "||default.test^\n");
-  AdBlockCustomFiltersProvider custom(&local_state_);
+  FakeProvider default_list(manager_, true, "||default.test^\n");
+  AdBlockCustomFiltersProvider custom(manager_, &local_state_);
   service_.StartEngineLoaders(&resources_);
   env_.RunUntilIdle();
   EXPECT_TRUE(Blocks("https://default.test/a.js"));
@@ -166,7 +170,7 @@ TEST_F(AdBlockServiceLoadersTest, ResourcesArriveWithoutARebuild) {
       dir.GetPath().Append("resources.json"),
       R"([{"name":"noop.js","aliases":[],"kind":{"mime":"application/javascript"},)"
       R"("content":"KGZ1bmN0aW9uKCl7fSkoKTs="}])"));
-  FakeProvider list(true, "||stub.test^$redirect=noop.js\n");
+  FakeProvider list(manager_, true, "||stub.test^$redirect=noop.js\n");
   service_.StartEngineLoaders(&resources_);
   env_.RunUntilIdle();
 
@@ -193,7 +197,7 @@ namespace talvex_shields {
 namespace {
 
 TEST_F(AdBlockServiceLoadersTest, EnginesBuiltCallbackWaitsForAListSourcesChange) {
-  FakeProvider list(true, "||first.test^\n");
+  FakeProvider list(manager_, true, "||first.test^\n");
   service_.StartEngineLoaders(&resources_);
   base::test::TestFuture<void> started;
   service_.RunWhenEnginesBuilt(started.GetCallback());

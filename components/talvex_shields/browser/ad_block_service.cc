@@ -7,6 +7,7 @@
 #include "base/functional/callback_helpers.h"
 #include "base/location.h"
 #include "base/metrics/field_trial_params.h"
+#include "base/scoped_observation.h"
 #include "base/sequence_checker.h"
 #include "base/task/thread_pool.h"
 #include "components/talvex_shields/browser/ad_block_component_installer.h"
@@ -111,21 +112,17 @@ class AdBlockService::EngineLoader : public AdBlockFiltersProviderObserver,
   EngineLoader(AdBlockService* service, AdBlockEngine* engine,
                AdBlockResourceProvider* resource_provider)
       : service_(service), engine_(engine), resource_provider_(resource_provider) {
-    AdBlockFiltersProviderManager::GetInstance()->AddObserver(this);
+    filters_observation_.Observe(service_->filters_provider_manager());
     OnFiltersChanged();
   }
 
-  ~EngineLoader() override {
-    DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-    AdBlockFiltersProviderManager::GetInstance()->RemoveObserver(this);
-    resource_provider_->RemoveObserver(this);
-  }
+  ~EngineLoader() override { DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_); }
 
   void OnFiltersChanged() override {
     DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
     // Counted until its build starts, so that RunWhenEnginesBuilt waits for it.
     service_->AddPendingListLoad();
-    AdBlockFiltersProviderManager::GetInstance()->LoadDATBufferForEngine(
+    service_->filters_provider_manager()->LoadDATBufferForEngine(
         engine_->is_default_engine(),
         base::BindOnce(&EngineLoader::OnListTextReady, weak_factory_.GetWeakPtr()));
   }
@@ -149,7 +146,9 @@ class AdBlockService::EngineLoader : public AdBlockFiltersProviderObserver,
       service_->RemovePendingListLoad();
     }
     pending_list_ = bytes;
-    resource_provider_->AddObserver(this);
+    if (!resources_observation_.IsObserving()) {
+      resources_observation_.Observe(resource_provider_);
+    }
     resource_provider_->LoadResources(
         base::BindOnce(&EngineLoader::OnResourcesLoaded, weak_factory_.GetWeakPtr()));
   }
@@ -158,6 +157,10 @@ class AdBlockService::EngineLoader : public AdBlockFiltersProviderObserver,
   AdBlockEngine* const engine_;
   AdBlockResourceProvider* const resource_provider_;
   std::optional<std::vector<uint8_t>> pending_list_;
+  base::ScopedObservation<AdBlockFiltersProvider, AdBlockFiltersProviderObserver>
+      filters_observation_{this};
+  base::ScopedObservation<AdBlockResourceProvider, AdBlockResourceProviderObserver>
+      resources_observation_{this};
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<EngineLoader> weak_factory_{this};
 };
@@ -170,20 +173,21 @@ AdBlockService::AdBlockService(
     : AdBlockService(local_state, std::move(locale), profile_dir, cus, std::move(task_runner)) {
   resource_provider_ = std::make_unique<AdBlockDefaultResourceProvider>(cus_);
   catalog_provider_ = std::make_unique<AdBlockFilterListCatalogProvider>(cus_);
+  AdBlockFiltersProviderManager* manager = filters_provider_manager_.get();
   default_filters_provider_ = std::make_unique<AdBlockComponentFiltersProvider>(
-      cus_, kAdBlockDefaultComponentId, kAdBlockDefaultComponentBase64PublicKey,
+      manager, cus_, kAdBlockDefaultComponentId, kAdBlockDefaultComponentBase64PublicKey,
       kAdBlockDefaultComponentName, /*is_default_engine=*/true);
   first_party_filters_provider_ = std::make_unique<AdBlockComponentFiltersProvider>(
-      cus_, kAdBlockFirstPartyFiltersComponentId,
+      manager, cus_, kAdBlockFirstPartyFiltersComponentId,
       kAdBlockFirstPartyFiltersComponentBase64PublicKey, kAdBlockFirstPartyFiltersComponentName,
       /*is_default_engine=*/true);
   component_service_manager_ = std::make_unique<AdBlockComponentServiceManager>(
-      local_state_, locale_, cus_, catalog_provider_.get());
+      local_state_, locale_, cus_, catalog_provider_.get(), manager);
   subscription_service_manager_ = std::make_unique<AdBlockSubscriptionServiceManager>(
-      local_state_, std::move(subscription_download_manager_getter), profile_dir_);
-  custom_filters_provider_ = std::make_unique<AdBlockCustomFiltersProvider>(local_state_);
+      local_state_, std::move(subscription_download_manager_getter), profile_dir_, manager);
+  custom_filters_provider_ = std::make_unique<AdBlockCustomFiltersProvider>(manager, local_state_);
   if (base::FeatureList::IsEnabled(zelko_shields::features::kZelkoLocalhostAccessPermission)) {
-    localhost_filters_provider_ = std::make_unique<AdBlockLocalhostFiltersProvider>();
+    localhost_filters_provider_ = std::make_unique<AdBlockLocalhostFiltersProvider>(manager);
   }
   StartEngineLoaders(resource_provider_.get());
 }
@@ -203,7 +207,8 @@ AdBlockService::AdBlockService(PrefService* local_state, std::string locale,
       default_engine_(new AdBlockEngine(/*is_default_engine=*/true),
                       base::OnTaskRunnerDeleter(task_runner_)),
       additional_engine_(new AdBlockEngine(/*is_default_engine=*/false),
-                         base::OnTaskRunnerDeleter(task_runner_)) {
+                         base::OnTaskRunnerDeleter(task_runner_)),
+      filters_provider_manager_(std::make_unique<AdBlockFiltersProviderManager>()) {
   InstallEngineModuleHooks();
   if (base::FeatureList::IsEnabled(kAdblockOverrideRegexDiscardPolicy)) {
     const int cleanup = base::GetFieldTrialParamByFeatureAsInt(

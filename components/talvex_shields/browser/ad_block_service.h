@@ -44,6 +44,7 @@ class AdBlockCustomFiltersProvider;
 class AdBlockDefaultResourceProvider;
 class AdBlockEngine;
 class AdBlockFilterListCatalogProvider;
+class AdBlockFiltersProviderManager;
 class AdBlockLocalhostFiltersProvider;
 class AdBlockResourceProvider;
 class AdBlockSubscriptionDownloadManager;
@@ -100,6 +101,12 @@ class AdBlockService {
   std::optional<std::string> DecidingRuleForDebugging(const GURL& url, int resource_type,
                                                       std::string_view tab_host);
 
+  // Main thread. The manager every list source registers with; providers
+  // made elsewhere register with it too, and must not outlive the service.
+  AdBlockFiltersProviderManager* filters_provider_manager() {
+    return filters_provider_manager_.get();
+  }
+
   // Main thread; null for a service without list sources.
   AdBlockCustomFiltersProvider* custom_filters_provider() {
     return custom_filters_provider_.get();
@@ -126,9 +133,9 @@ class AdBlockService {
   AdBlockEngine* default_engine() { return default_engine_.get(); }
   AdBlockEngine* additional_engine() { return additional_engine_.get(); }
 
-  // Main thread. From now on both engines follow the process-wide filter
-  // providers and `resource_provider` (which must outlive the service): a
-  // change of any list source rebuilds both engines.
+  // Main thread. From now on both engines follow the providers registered
+  // with filters_provider_manager() and `resource_provider` (which must
+  // outlive the service): a change of any list source rebuilds both engines.
   void StartEngineLoaders(AdBlockResourceProvider* resource_provider);
 
   // Main thread. Replaces one engine's list text directly (no providers);
@@ -191,6 +198,8 @@ class AdBlockService {
   int list_loads_in_flight_ = 0;
   std::vector<base::OnceClosure> engines_built_callbacks_;
   bool keep_filter_texts_ = false;
+  // Destroyed after every list source registered with it.
+  std::unique_ptr<AdBlockFiltersProviderManager> filters_provider_manager_;
   // The list sources (services made with them only).
   std::unique_ptr<AdBlockDefaultResourceProvider> resource_provider_;
   std::unique_ptr<AdBlockCustomFiltersProvider> custom_filters_provider_;

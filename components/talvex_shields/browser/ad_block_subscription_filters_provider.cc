@@ -8,8 +8,9 @@
 namespace talvex_shields {
 
 AdBlockSubscriptionFiltersProvider::AdBlockSubscriptionFiltersProvider(
-    base::FilePath list_file, MetadataCallback on_metadata)
-    : AdBlockFiltersProvider(/*is_default_engine=*/false),
+    AdBlockFiltersProviderManager* manager, base::FilePath list_file,
+    MetadataCallback on_metadata)
+    : AdBlockFiltersProvider(manager, /*is_default_engine=*/false),
       list_file_(std::move(list_file)),
       on_metadata_(std::move(on_metadata)) {}
 

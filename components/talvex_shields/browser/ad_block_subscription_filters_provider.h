@@ -19,7 +19,8 @@ class AdBlockSubscriptionFiltersProvider : public AdBlockFiltersProvider {
  public:
   using MetadataCallback = base::RepeatingCallback<void(const adblock::ListHeader&)>;
 
-  AdBlockSubscriptionFiltersProvider(base::FilePath list_file, MetadataCallback on_metadata);
+  AdBlockSubscriptionFiltersProvider(AdBlockFiltersProviderManager* manager,
+                                     base::FilePath list_file, MetadataCallback on_metadata);
   ~AdBlockSubscriptionFiltersProvider() override;
 
   std::string GetNameForDebugging() override;

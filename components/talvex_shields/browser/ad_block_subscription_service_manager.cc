@@ -88,8 +88,11 @@ std::optional<SubscriptionUrlError> CheckSubscriptionUrl(const GURL& url) {
 }
 
 AdBlockSubscriptionServiceManager::AdBlockSubscriptionServiceManager(
-    PrefService* local_state, DownloadManagerGetter getter, const base::FilePath& profile_dir)
-    : local_state_(local_state), cache_dir_(profile_dir.Append(kCacheDirName)) {
+    PrefService* local_state, DownloadManagerGetter getter, const base::FilePath& profile_dir,
+    AdBlockFiltersProviderManager* filters_provider_manager)
+    : local_state_(local_state),
+      cache_dir_(profile_dir.Append(kCacheDirName)),
+      filters_provider_manager_(filters_provider_manager) {
   RefreshCachedSubscriptions();
   if (getter) {
     getter.Run(base::BindOnce(&AdBlockSubscriptionServiceManager::AttachDownloadManager,
@@ -259,7 +262,7 @@ void AdBlockSubscriptionServiceManager::StartProvider(const GURL& list_url, bool
     return;
   }
   auto provider = std::make_unique<AdBlockSubscriptionFiltersProvider>(
-      SubscriptionDirectory(list_url).Append(AdBlockSubscriptionDownloadManager::kListFile),
+      filters_provider_manager_, SubscriptionDirectory(list_url).Append(AdBlockSubscriptionDownloadManager::kListFile),
       base::BindRepeating(&AdBlockSubscriptionServiceManager::HandleListMetadata,
                           weak_factory_.GetWeakPtr(), list_url));
   AdBlockSubscriptionFiltersProvider* raw = provider.get();

@@ -30,6 +30,7 @@ class PrefService;
 
 namespace talvex_shields {
 
+class AdBlockFiltersProviderManager;
 class AdBlockSubscriptionFiltersProvider;
 
 struct SubscriptionInfo {
@@ -76,9 +77,11 @@ class AdBlockSubscriptionServiceManager {
   static constexpr base::TimeDelta kInitialUpdateCheckDelay = base::Seconds(60);
   static constexpr base::TimeDelta kUpdateCheckInterval = base::Hours(1);
 
-  // `local_state` outlives the manager.
+  // `local_state` and `filters_provider_manager` (which the lists'
+  // providers register with) outlive the manager.
   AdBlockSubscriptionServiceManager(PrefService* local_state, DownloadManagerGetter getter,
-                                    const base::FilePath& profile_dir);
+                                    const base::FilePath& profile_dir,
+                                    AdBlockFiltersProviderManager* filters_provider_manager);
   AdBlockSubscriptionServiceManager(const AdBlockSubscriptionServiceManager&) = delete;
   AdBlockSubscriptionServiceManager& operator=(const AdBlockSubscriptionServiceManager&) =
       delete;
@@ -116,6 +119,7 @@ class AdBlockSubscriptionServiceManager {
 
   PrefService* const local_state_;
   const base::FilePath cache_dir_;
+  AdBlockFiltersProviderManager* const filters_provider_manager_;
   base::Value::Dict cached_subscriptions_;
   // Download errors of this run, by URL text.
   std::map<std::string, SubscriptionDownloadError> download_errors_;

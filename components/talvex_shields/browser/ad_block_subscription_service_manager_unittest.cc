@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "base/scoped_observation.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
@@ -138,12 +139,18 @@ class ListServer {
 // loaders of the service do (that is when the list files are read).
 class ListReader : public AdBlockFiltersProviderObserver {
  public:
-  ListReader() { AdBlockFiltersProviderManager::GetInstance()->AddObserver(this); }
-  ~ListReader() override { AdBlockFiltersProviderManager::GetInstance()->RemoveObserver(this); }
-  void OnFiltersChanged() override {
-    AdBlockFiltersProviderManager::GetInstance()->LoadDATBufferForEngine(
-        false, base::BindOnce([](bool, const std::vector<uint8_t>&) {}));
+  explicit ListReader(AdBlockFiltersProviderManager* manager) : manager_(manager) {
+    observation_.Observe(manager_);
   }
+  void OnFiltersChanged() override {
+    manager_->LoadDATBufferForEngine(false,
+                                     base::BindOnce([](bool, const std::vector<uint8_t>&) {}));
+  }
+
+ private:
+  AdBlockFiltersProviderManager* const manager_;
+  base::ScopedObservation<AdBlockFiltersProvider, AdBlockFiltersProviderObserver> observation_{
+      this};
 };
 
 class CountingObserver : public SubscriptionServiceObserver {
@@ -180,8 +187,8 @@ class AdBlockSubscriptionServiceManagerTest : public testing::Test {
                  callback) { std::move(callback).Run(download_manager); },
           download_manager_->AsWeakPtr());
     }
-    manager_ = std::make_unique<AdBlockSubscriptionServiceManager>(&local_state_, getter,
-                                                                   profile_dir_.GetPath());
+    manager_ = std::make_unique<AdBlockSubscriptionServiceManager>(
+        &local_state_, getter, profile_dir_.GetPath(), &filters_provider_manager_);
     manager_->AddObserver(&observer_);
   }
 
@@ -233,7 +240,8 @@ class AdBlockSubscriptionServiceManagerTest : public testing::Test {
   TestingPrefServiceSimple local_state_;
   base::ScopedTempDir profile_dir_;
   ListServer server_;
-  ListReader list_reader_;
+  AdBlockFiltersProviderManager filters_provider_manager_;
+  ListReader list_reader_{&filters_provider_manager_};
   CountingObserver observer_;
   std::unique_ptr<AdBlockSubscriptionDownloadManager> download_manager_;
   std::unique_ptr<AdBlockSubscriptionServiceManager> manager_;
