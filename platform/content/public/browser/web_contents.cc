@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/logging.h"
+#include "base/strings/utf_string_conversions.h"
 #include "base/functional/bind.h"
 #include "base/location.h"
 #include "base/task/sequenced_task_runner.h"
@@ -150,6 +151,18 @@ WebContents::~WebContents() {
   loaders_.clear();
   ClearAllUserData();
   frames_.clear();
+}
+
+const GURL& WebContents::GetVisibleURL() const {
+  NavigationEntry* entry = controller_.GetVisibleEntry();
+  return entry ? entry->GetVirtualURL() : GURL::EmptyGURL();
+}
+
+std::u16string WebContents::GetTitle() const {
+  if (!title_.empty()) {
+    return title_;
+  }
+  return base::UTF8ToUTF16(GetVisibleURL().possibly_invalid_spec());
 }
 
 const GURL& WebContents::GetLastCommittedURL() const {

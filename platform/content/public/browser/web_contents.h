@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/memory/weak_ptr.h"
@@ -64,6 +65,19 @@ class WebContents : public base::SupportsUserData {
   void AddObserver(WebContentsObserver* observer);
   void RemoveObserver(WebContentsObserver* observer);
 
+  // The URL the tab shows (its visible entry's virtual URL); empty for a
+  // tab that shows nothing yet.
+  const GURL& GetVisibleURL() const;
+  // The page's title; the visible URL while the page has none.
+  std::u16string GetTitle() const;
+  void SetTitle(const std::u16string& title) { title_ = title; }
+  // Sound: whether the page is playing any, and whether the tab is muted.
+  // Nothing plays headless; the audible state is what the page reported.
+  bool IsCurrentlyAudible() const { return currently_audible_; }
+  void SetCurrentlyAudible(bool audible) { currently_audible_ = audible; }
+  bool IsAudioMuted() const { return audio_muted_; }
+  void SetAudioMuted(bool muted) { audio_muted_ = muted; }
+
   // Opens `params` in this tab (the current-tab disposition, main frame);
   // answers this tab, or null when it cannot (another disposition or
   // frame). Never call it from inside a navigation throttle's hook: post.
@@ -99,6 +113,9 @@ class WebContents : public base::SupportsUserData {
   // The main frame's document committed since the last end of loading.
   bool main_document_committed_ = false;
   base::ObserverList<WebContentsObserver> observers_;
+  std::u16string title_;
+  bool currently_audible_ = false;
+  bool audio_muted_ = false;
   base::WeakPtrFactory<WebContents> weak_factory_{this};
 };
 

@@ -1,0 +1,180 @@
+#include "redoze/browser/ui/browser.h"
+
+#include <algorithm>
+
+#include "base/metrics/user_metrics.h"
+#include "base/metrics/user_metrics_action.h"
+#include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/ui/browser_command_controller.h"
+#include "redoze/browser/ui/browser_embedder.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/browser_tab_strip_model_delegate.h"
+#include "redoze/browser/ui/browser_window.h"
+#include "redoze/browser/ui/headless_browser_window.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "content/public/browser/web_contents.h"
+
+namespace {
+int g_next_session_id = 1;
+constexpr char kNewTabURL[] = "redoze://newtab/";
+}  // namespace
+
+Browser::CreateParams::CreateParams(Profile* profile, bool user_gesture)
+    : CreateParams(TYPE_NORMAL, profile, user_gesture) {}
+Browser::CreateParams::CreateParams(Type type, Profile* profile, bool user_gesture)
+    : type(type), profile(profile), user_gesture(user_gesture) {}
+Browser::CreateParams::CreateParams(const CreateParams&) = default;
+Browser::CreateParams::~CreateParams() = default;
+
+// static
+Browser* Browser::Create(const CreateParams& params) {
+  CHECK(params.profile);
+  BrowserEmbedder* embedder = GetBrowserEmbedder();
+  std::unique_ptr<Browser> browser =
+      embedder ? embedder->CreateBrowser(params) : std::unique_ptr<Browser>(new Browser(params));
+  return BrowserList::GetInstance()->AddBrowser(std::move(browser));
+}
+
+Browser::Browser(const CreateParams& params)
+    : type_(params.type),
+      profile_(params.profile),
+      app_name_(params.app_name),
+      app_new_tab_url_(params.app_new_tab_url),
+      session_id_(g_next_session_id++) {
+  BrowserEmbedder* embedder = GetBrowserEmbedder();
+  tab_strip_model_delegate_ = embedder ? embedder->CreateTabStripModelDelegate(this)
+                                       : std::make_unique<BrowserTabStripModelDelegate>(this);
+  tab_strip_model_ =
+      std::make_unique<TabStripModel>(tab_strip_model_delegate_.get(), profile_);
+  tab_strip_model_->AddObserver(this);
+  command_controller_ = embedder ? embedder->CreateCommandController(this)
+                                 : std::make_unique<BrowserCommandController>(this);
+  if (embedder) {
+    window_ = embedder->CreateBrowserWindow(this);
+  }
+  if (!window_) {
+    window_ = std::make_unique<HeadlessBrowserWindow>(this);
+  }
+}
+
+Browser::~Browser() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  tab_strip_model_->RemoveObserver(this);
+  // The controller observes the tab strip: it goes first, the tabs next.
+  command_controller_.reset();
+  tab_strip_model_->CloseAllTabs();
+  window_.reset();
+}
+
+CommandUpdater* Browser::command_updater() const {
+  return command_controller_.get();
+}
+
+TabStripModelDelegate* Browser::tab_strip_model_delegate() const {
+  return tab_strip_model_delegate_.get();
+}
+
+content::WebContents* Browser::AddTabAt(const GURL& url, int index, bool foreground,
+                                        std::optional<tab_groups::TabGroupId> group) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::unique_ptr<content::WebContents> contents =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_));
+  content::WebContents* raw = contents.get();
+  raw->GetController().LoadURL(url.is_empty() ? GetNewTabURL() : url);
+  int add_types = TabStripModel::ADD_INHERIT_OPENER;
+  if (foreground) {
+    add_types |= TabStripModel::ADD_ACTIVE;
+  }
+  tab_strip_model_->InsertWebContentsAt(index, std::move(contents), add_types, group);
+  return raw;
+}
+
+GURL Browser::GetNewTabURL() const {
+  if (is_type_app() && app_new_tab_url_.is_valid()) {
+    return app_new_tab_url_;
+  }
+  return GURL(kNewTabURL);
+}
+
+std::u16string Browser::GetWindowTitleForMaxWidth(int max_width) const {
+  content::WebContents* contents = tab_strip_model_->GetActiveWebContents();
+  std::u16string title = contents ? contents->GetTitle() : std::u16string(u"New Tab");
+  if (max_width >= 0 && title.size() > static_cast<size_t>(max_width)) {
+    title.resize(max_width);
+  }
+  return title;
+}
+
+void Browser::CloseWindow() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (is_closing_ || !TryToCloseWindow()) {
+    return;
+  }
+  is_closing_ = true;
+  BrowserList::GetInstance()->NotifyBrowserClosing(this);
+  tab_strip_model_->CloseAllTabs();
+  window_->Close();
+}
+
+bool Browser::TryToCloseWindow() {
+  is_attempting_to_close_ = true;
+  return true;
+}
+
+void Browser::ResetTryToCloseWindow() {
+  is_attempting_to_close_ = false;
+}
+
+void Browser::OnWindowClosing() {
+  if (!is_closing_) {
+    is_closing_ = true;
+    is_attempting_to_close_ = true;
+    BrowserList::GetInstance()->NotifyBrowserClosing(this);
+    tab_strip_model_->CloseAllTabs();
+  }
+  BrowserList::GetInstance()->RemoveBrowser(this);
+}
+
+void Browser::BeforeUnloadFired(content::WebContents* source, bool proceed,
+                                bool* proceed_to_fire_unload) {
+  if (!proceed) {
+    ResetTryToCloseWindow();
+  }
+  *proceed_to_fire_unload = proceed && is_attempting_to_close_;
+}
+
+void Browser::OnWarnBeforeClosingResponse(int result) {
+  switch (result) {
+    case 0:
+      base::RecordAction(base::UserMetricsAction("CloseWindow"));
+      CloseWindow();
+      break;
+    case 1:
+      ResetTryToCloseWindow();
+      break;
+    default:
+      break;
+  }
+}
+
+void Browser::UpdateTargetURL(content::WebContents* source, const GURL& url) {
+  status_bubble_url_ = url;
+}
+
+void Browser::ScheduleUIUpdate(content::WebContents* source, unsigned changed_flags) {
+  const int index = tab_strip_model_->GetIndexOfWebContents(source);
+  if (index != TabStripModel::kNoTab && changed_flags) {
+    tab_strip_model_->UpdateWebContentsStateAt(index, TabChangeType::kAll);
+  }
+}
+
+void Browser::OnTabStripModelChanged(TabStripModel* tab_strip_model,
+                                     const TabStripModelChange& change,
+                                     const TabStripSelectionChange& selection) {}
+
+void Browser::TabStripEmpty() {
+  // The window goes with its last tab; during a close it is going already.
+  if (!is_closing_) {
+    CloseWindow();
+  }
+}

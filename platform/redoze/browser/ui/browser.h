@@ -1,0 +1,143 @@
+// A browser window's model: its type and profile, its tabs, its command
+// controller and the window that shows it. Made through Browser::Create,
+// which asks the installed BrowserEmbedder for the class (so the product's
+// window class stands in for this one) and hands the new window to the
+// BrowserList, which owns it.
+//
+// Closing: CloseWindow starts a close attempt (TryToCloseWindow), closes the
+// tabs and the window; the list destroys the Browser from a posted task.
+// Headless pages have no unload handlers, so an attempt is never held up by
+// a page; BeforeUnloadFired is how a page's answer would arrive.
+//
+// Lives on the UI thread.
+#ifndef REDOZE_BROWSER_UI_BROWSER_H_
+#define REDOZE_BROWSER_UI_BROWSER_H_
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/memory/weak_ptr.h"
+#include "base/sequence_checker.h"
+#include "base/supports_user_data.h"
+#include "redoze/browser/ui/tab_strip_model_observer.h"
+#include "url/gurl.h"
+
+class BrowserCommandController;
+class BrowserTabStripModelDelegate;
+class BrowserWindow;
+class CommandUpdater;
+class Profile;
+class TabStripModel;
+class TabStripModelDelegate;
+
+namespace content {
+class WebContents;
+}
+
+class Browser : public TabStripModelObserver, public base::SupportsUserData {
+ public:
+  enum Type {
+    TYPE_NORMAL = 0,
+    TYPE_POPUP = 1,
+    TYPE_APP = 2,
+    TYPE_DEVTOOLS = 3,
+    TYPE_APP_POPUP = 4,
+  };
+
+  struct CreateParams {
+    CreateParams(Profile* profile, bool user_gesture);
+    CreateParams(Type type, Profile* profile, bool user_gesture);
+    CreateParams(const CreateParams&);
+    ~CreateParams();
+
+    Type type = TYPE_NORMAL;
+    Profile* profile = nullptr;
+    bool user_gesture = false;
+    // For app windows: the app's name and the address its new tabs open.
+    std::string app_name;
+    GURL app_new_tab_url;
+  };
+
+  // Bits of ScheduleUIUpdate's changed flags.
+  enum InvalidateTypes { INVALIDATE_URL = 1 << 0, INVALIDATE_TAB = 1 << 1, INVALIDATE_TITLE = 1 << 3 };
+
+  // Makes the window (through the embedder) and adds it to the BrowserList.
+  static Browser* Create(const CreateParams& params);
+
+  Browser(const Browser&) = delete;
+  Browser& operator=(const Browser&) = delete;
+  ~Browser() override;
+
+  Type type() const { return type_; }
+  bool is_type_normal() const { return type_ == TYPE_NORMAL; }
+  bool is_type_devtools() const { return type_ == TYPE_DEVTOOLS; }
+  bool is_type_app() const { return type_ == TYPE_APP || type_ == TYPE_APP_POPUP; }
+  Profile* profile() const { return profile_; }
+  const std::string& app_name() const { return app_name_; }
+  // A number naming the window for the life of the process.
+  int session_id() const { return session_id_; }
+  TabStripModel* tab_strip_model() const { return tab_strip_model_.get(); }
+  BrowserWindow* window() const { return window_.get(); }
+  BrowserCommandController* command_controller() const { return command_controller_.get(); }
+  CommandUpdater* command_updater() const;
+  TabStripModelDelegate* tab_strip_model_delegate() const;
+  base::WeakPtr<Browser> AsWeakPtr() { return weak_factory_.GetWeakPtr(); }
+
+  // Opens a tab loading `url` (empty: the new tab page) at `index` (-1: the
+  // end). Returns its contents.
+  content::WebContents* AddTabAt(const GURL& url, int index, bool foreground,
+                                 std::optional<tab_groups::TabGroupId> group = std::nullopt);
+  // The address new tabs of this window open.
+  GURL GetNewTabURL() const;
+  // The window's title: the active tab's, cut to `max_width` characters.
+  std::u16string GetWindowTitleForMaxWidth(int max_width) const;
+
+  // Closing.
+  void CloseWindow();
+  bool IsAttemptingToCloseBrowser() const { return is_attempting_to_close_; }
+  bool is_closing() const { return is_closing_; }
+  // Starts a close attempt; true when nothing holds the close up.
+  virtual bool TryToCloseWindow();
+  // A started close is given up.
+  virtual void ResetTryToCloseWindow();
+  // The window's native window went away (BrowserWindow::Close).
+  void OnWindowClosing();
+  // A page answered its before-unload prompt.
+  virtual void BeforeUnloadFired(content::WebContents* source, bool proceed,
+                                 bool* proceed_to_fire_unload);
+  // The warn-before-closing prompt (downloads in progress) was answered:
+  // 0 closes the window, 1 keeps it.
+  virtual void OnWarnBeforeClosingResponse(int result);
+
+  // The web-contents delegate's operations.
+  virtual void UpdateTargetURL(content::WebContents* source, const GURL& url);
+  const GURL& status_bubble_url() const { return status_bubble_url_; }
+  virtual void ScheduleUIUpdate(content::WebContents* source, unsigned changed_flags);
+
+  // TabStripModelObserver:
+  void OnTabStripModelChanged(TabStripModel* tab_strip_model, const TabStripModelChange& change,
+                              const TabStripSelectionChange& selection) override;
+  void TabStripEmpty() override;
+
+ protected:
+  explicit Browser(const CreateParams& params);
+
+ private:
+  SEQUENCE_CHECKER(sequence_checker_);
+  const Type type_;
+  Profile* const profile_;
+  const std::string app_name_;
+  const GURL app_new_tab_url_;
+  const int session_id_;
+  std::unique_ptr<BrowserTabStripModelDelegate> tab_strip_model_delegate_;
+  std::unique_ptr<TabStripModel> tab_strip_model_;
+  std::unique_ptr<BrowserCommandController> command_controller_;
+  std::unique_ptr<BrowserWindow> window_;
+  GURL status_bubble_url_;
+  bool is_attempting_to_close_ = false;
+  bool is_closing_ = false;
+  base::WeakPtrFactory<Browser> weak_factory_{this};
+};
+
+#endif  // REDOZE_BROWSER_UI_BROWSER_H_

@@ -1,0 +1,308 @@
+#include "redoze/browser/ui/browser_command_controller.h"
+
+#include "base/metrics/user_metrics.h"
+#include "base/metrics/user_metrics_action.h"
+#include "redoze/browser/app/durezevi_command_ids.h"
+#include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/browser_window.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "content/public/browser/web_contents.h"
+
+namespace {
+
+bool IsNewTabPage(const GURL& url) {
+  return url.is_empty() || url.possibly_invalid_spec() == "redoze://newtab/" ||
+         url.IsAboutBlank();
+}
+
+}  // namespace
+
+BrowserCommandController::BrowserCommandController(Browser* browser) : browser_(browser) {
+  browser_->tab_strip_model()->AddObserver(this);
+  InitCommandState();
+}
+
+BrowserCommandController::~BrowserCommandController() {
+  browser_->tab_strip_model()->RemoveObserver(this);
+}
+
+bool BrowserCommandController::SupportsCommand(int id) const {
+  return command_updater_.SupportsCommand(id);
+}
+
+bool BrowserCommandController::IsCommandEnabled(int id) const {
+  return command_updater_.IsCommandEnabled(id);
+}
+
+bool BrowserCommandController::ExecuteCommand(int id, base::TimeTicks time_stamp) {
+  return ExecuteCommandWithDisposition(id, WindowOpenDisposition::CURRENT_TAB, time_stamp);
+}
+
+bool BrowserCommandController::ExecuteCommandWithDisposition(int id,
+                                                             WindowOpenDisposition disposition,
+                                                             base::TimeTicks time_stamp) {
+  return command_updater_.ExecuteCommandWithDisposition(id, disposition, time_stamp);
+}
+
+void BrowserCommandController::AddCommandObserver(int id, CommandObserver* observer) {
+  command_updater_.AddCommandObserver(id, observer);
+}
+
+void BrowserCommandController::RemoveCommandObserver(int id, CommandObserver* observer) {
+  command_updater_.RemoveCommandObserver(id, observer);
+}
+
+void BrowserCommandController::RemoveCommandObserver(CommandObserver* observer) {
+  command_updater_.RemoveCommandObserver(observer);
+}
+
+bool BrowserCommandController::UpdateCommandEnabled(int id, bool enabled) {
+  if (locked_for_updates_) {
+    return false;
+  }
+  return command_updater_.UpdateCommandEnabled(id, enabled);
+}
+
+void BrowserCommandController::OnTabStripModelChanged(TabStripModel* tab_strip_model,
+                                                      const TabStripModelChange& change,
+                                                      const TabStripSelectionChange& selection) {
+  UpdateTabCommandStates();
+}
+
+void BrowserCommandController::ExecuteCommandWithDisposition(int id,
+                                                             WindowOpenDisposition disposition) {
+  ExecutePlatformCommand(id, disposition);
+}
+
+void BrowserCommandController::ExecutePlatformCommand(int id, WindowOpenDisposition disposition) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (id >= IDC_SELECT_TAB_0 && id <= IDC_SELECT_TAB_7) {
+    chrome::SelectNumberedTab(browser_, id - IDC_SELECT_TAB_0);
+    return;
+  }
+  switch (id) {
+    case IDC_NEW_TAB:
+      chrome::NewTab(browser_);
+      break;
+    case IDC_CLOSE_TAB:
+      chrome::CloseTab(browser_);
+      break;
+    case IDC_SELECT_NEXT_TAB:
+      chrome::SelectNextTab(browser_);
+      break;
+    case IDC_SELECT_PREVIOUS_TAB:
+      chrome::SelectPreviousTab(browser_);
+      break;
+    case IDC_SELECT_LAST_TAB:
+      chrome::SelectLastTab(browser_);
+      break;
+    case IDC_DUPLICATE_TAB:
+      chrome::DuplicateTab(browser_);
+      break;
+    case IDC_MOVE_TAB_NEXT:
+      chrome::MoveTabNext(browser_);
+      break;
+    case IDC_MOVE_TAB_PREVIOUS:
+      chrome::MoveTabPrevious(browser_);
+      break;
+    case IDC_WINDOW_PIN_TAB:
+      chrome::TogglePinSelectedTabs(browser_);
+      break;
+    case IDC_NEW_WINDOW:
+      chrome::NewWindow(browser_);
+      break;
+    case IDC_NEW_INCOGNITO_WINDOW:
+      chrome::NewIncognitoWindow(browser_->profile());
+      break;
+    case IDC_CLOSE_WINDOW:
+      chrome::CloseWindow(browser_);
+      break;
+    case IDC_EXIT:
+      chrome::CloseAllBrowsers();
+      break;
+    case IDC_OPTIONS:
+      chrome::ShowSingletonTab(browser_, GURL("redoze://settings/"));
+      break;
+    case IDC_ABOUT:
+      chrome::ShowSingletonTab(browser_, GURL("redoze://settings/help"));
+      break;
+    case IDC_SHOW_HISTORY:
+      chrome::ShowSingletonTab(browser_, GURL("redoze://history/"));
+      break;
+    case IDC_SHOW_DOWNLOADS:
+      chrome::ShowSingletonTab(browser_, GURL("redoze://downloads/"));
+      break;
+    case IDC_SHOW_BOOKMARK_MANAGER:
+      chrome::ShowSingletonTab(browser_, GURL("redoze://bookmarks/"));
+      break;
+    case IDC_MANAGE_EXTENSIONS:
+    case IDC_EXTENSIONS_SUBMENU_MANAGE_EXTENSIONS:
+      chrome::ShowSingletonTab(browser_, GURL("redoze://extensions/"));
+      break;
+    case IDC_CLEAR_BROWSING_DATA:
+      chrome::ShowSingletonTab(browser_, GURL("redoze://settings/clearBrowserData"));
+      break;
+    case IDC_SHOW_PASSWORD_MANAGER:
+      chrome::ShowSingletonTab(browser_, GURL("redoze://password-manager/"));
+      break;
+    case IDC_HELP_PAGE_VIA_MENU:
+      chrome::ShowSingletonTab(browser_, GURL("redoze://settings/help"));
+      break;
+    default:
+      LOG(WARNING) << "Command " << id << " has no action in this window";
+      break;
+  }
+}
+
+void BrowserCommandController::InitCommandState() {
+  Profile* profile = browser_->profile();
+  const bool guest = profile->IsGuestSession();
+  const bool normal = browser_->is_type_normal();
+  for (int id : {IDC_NEW_WINDOW, IDC_CLOSE_WINDOW, IDC_NEW_TAB, IDC_CLOSE_TAB, IDC_EXIT,
+                 IDC_OPTIONS, IDC_ABOUT, IDC_SHOW_HISTORY, IDC_SHOW_DOWNLOADS,
+                 IDC_HELP_PAGE_VIA_MENU, IDC_CLEAR_BROWSING_DATA, IDC_SHOW_PASSWORD_MANAGER,
+                 IDC_SHOW_BOOKMARK_MANAGER, IDC_MANAGE_EXTENSIONS, IDC_NAME_WINDOW,
+                 IDC_SELECT_LAST_TAB}) {
+    command_updater_.UpdateCommandEnabled(id, true);
+  }
+  // A guest session opens no private windows.
+  command_updater_.UpdateCommandEnabled(IDC_NEW_INCOGNITO_WINDOW, !guest);
+  for (int id = IDC_SELECT_TAB_0; id <= IDC_SELECT_TAB_7; ++id) {
+    command_updater_.UpdateCommandEnabled(id, normal);
+  }
+  UpdateTabCommandStates();
+}
+
+void BrowserCommandController::UpdateTabCommandStates() {
+  TabStripModel* model = browser_->tab_strip_model();
+  const bool several = model->count() > 1;
+  command_updater_.UpdateCommandEnabled(IDC_SELECT_NEXT_TAB, several);
+  command_updater_.UpdateCommandEnabled(IDC_SELECT_PREVIOUS_TAB, several);
+  command_updater_.UpdateCommandEnabled(IDC_MOVE_TAB_NEXT, several);
+  command_updater_.UpdateCommandEnabled(IDC_MOVE_TAB_PREVIOUS, several);
+  command_updater_.UpdateCommandEnabled(IDC_DUPLICATE_TAB, !model->empty());
+  command_updater_.UpdateCommandEnabled(IDC_WINDOW_PIN_TAB,
+                                        !model->empty() && browser_->is_type_normal());
+}
+
+namespace chrome {
+
+void NewTab(Browser* browser) {
+  base::RecordAction(base::UserMetricsAction("NewTab"));
+  browser->AddTabAt(GURL(), -1, /*foreground=*/true);
+}
+
+void CloseTab(Browser* browser) {
+  TabStripModel* model = browser->tab_strip_model();
+  const std::vector<int> selected = model->selection_model().selected_indices();
+  for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+    model->CloseWebContentsAt(*it, TabStripModel::CLOSE_USER_GESTURE |
+                                       TabStripModel::CLOSE_CREATE_HISTORICAL_TAB);
+  }
+}
+
+void SelectNextTab(Browser* browser) {
+  TabStripModel* model = browser->tab_strip_model();
+  if (model->count() > 0) {
+    model->ActivateTabAt((model->active_index() + 1) % model->count());
+  }
+}
+
+void SelectPreviousTab(Browser* browser) {
+  TabStripModel* model = browser->tab_strip_model();
+  if (model->count() > 0) {
+    model->ActivateTabAt((model->active_index() + model->count() - 1) % model->count());
+  }
+}
+
+void SelectNumberedTab(Browser* browser, int index) {
+  browser->tab_strip_model()->ActivateTabAt(index);
+}
+
+void SelectLastTab(Browser* browser) {
+  browser->tab_strip_model()->ActivateTabAt(browser->tab_strip_model()->count() - 1);
+}
+
+void DuplicateTab(Browser* browser) {
+  TabStripModel* model = browser->tab_strip_model();
+  content::WebContents* contents = model->GetActiveWebContents();
+  if (!contents) {
+    return;
+  }
+  browser->AddTabAt(contents->GetVisibleURL(), model->active_index() + 1, /*foreground=*/true,
+                    model->GetTabGroupForTab(model->active_index()));
+}
+
+void MoveTabNext(Browser* browser) {
+  TabStripModel* model = browser->tab_strip_model();
+  model->MoveWebContentsAt(model->active_index(), model->active_index() + 1, true);
+}
+
+void MoveTabPrevious(Browser* browser) {
+  TabStripModel* model = browser->tab_strip_model();
+  model->MoveWebContentsAt(model->active_index(), std::max(0, model->active_index() - 1), true);
+}
+
+void TogglePinSelectedTabs(Browser* browser) {
+  TabStripModel* model = browser->tab_strip_model();
+  const bool pin = !model->IsTabPinned(model->active_index());
+  std::vector<int> handles;
+  for (int index : model->selection_model().selected_indices()) {
+    handles.push_back(model->GetTabHandleAt(index));
+  }
+  for (int handle : handles) {
+    model->SetTabPinned(model->GetIndexOfTab(handle), pin);
+  }
+}
+
+Browser* OpenEmptyWindow(Profile* profile) {
+  Browser* browser = Browser::Create(Browser::CreateParams(profile, /*user_gesture=*/true));
+  if (browser->tab_strip_model()->empty()) {
+    browser->AddTabAt(GURL(), -1, /*foreground=*/true);
+  }
+  browser->window()->Show();
+  return browser;
+}
+
+void NewWindow(Browser* browser) {
+  base::RecordAction(base::UserMetricsAction("NewWindow"));
+  OpenEmptyWindow(browser->profile()->GetOriginalProfile());
+}
+
+void NewIncognitoWindow(Profile* profile) {
+  base::RecordAction(base::UserMetricsAction("NewIncognitoWindow2"));
+  OpenEmptyWindow(profile->GetOriginalProfile()->GetPrimaryOTRProfile(/*create_if_needed=*/true));
+}
+
+void CloseWindow(Browser* browser) {
+  base::RecordAction(base::UserMetricsAction("CloseWindowByKey"));
+  browser->CloseWindow();
+}
+
+void CloseAllBrowsers() {
+  std::vector<Browser*> browsers = BrowserList::GetInstance()->browsers();
+  for (Browser* browser : browsers) {
+    browser->CloseWindow();
+  }
+}
+
+void ShowSingletonTab(Browser* browser, const GURL& url) {
+  TabStripModel* model = browser->tab_strip_model();
+  for (int i = 0; i < model->count(); ++i) {
+    if (model->GetWebContentsAt(i)->GetVisibleURL() == url) {
+      model->ActivateTabAt(i);
+      return;
+    }
+  }
+  content::WebContents* active = model->GetActiveWebContents();
+  if (active && IsNewTabPage(active->GetVisibleURL())) {
+    active->GetController().LoadURL(url);
+    model->UpdateWebContentsStateAt(model->active_index(), TabChangeType::kAll);
+    return;
+  }
+  browser->AddTabAt(url, -1, /*foreground=*/true);
+}
+
+}  // namespace chrome

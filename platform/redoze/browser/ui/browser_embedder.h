@@ -1,0 +1,44 @@
+// How the product replaces the platform's window classes: wherever the
+// platform makes a Browser, or the per-window objects its constructor makes,
+// it asks the installed embedder. Without one the platform's own classes are
+// made. Installed for the life of the browser (or a test).
+#ifndef REDOZE_BROWSER_UI_BROWSER_EMBEDDER_H_
+#define REDOZE_BROWSER_UI_BROWSER_EMBEDDER_H_
+
+#include <memory>
+
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_window.h"
+
+class BrowserCommandController;
+class BrowserTabStripModelDelegate;
+
+class BrowserEmbedder {
+ public:
+  virtual ~BrowserEmbedder() = default;
+
+  virtual std::unique_ptr<Browser> CreateBrowser(const Browser::CreateParams& params) = 0;
+  virtual std::unique_ptr<BrowserCommandController> CreateCommandController(Browser* browser) = 0;
+  virtual std::unique_ptr<BrowserTabStripModelDelegate> CreateTabStripModelDelegate(
+      Browser* browser) = 0;
+  // The window a new browser shows in; null: the platform's headless window.
+  virtual std::unique_ptr<BrowserWindow> CreateBrowserWindow(Browser* browser) { return nullptr; }
+};
+
+// Installs `embedder` (not owned; null removes it). Returns the previous one.
+BrowserEmbedder* SetBrowserEmbedder(BrowserEmbedder* embedder);
+BrowserEmbedder* GetBrowserEmbedder();
+
+class ScopedBrowserEmbedder {
+ public:
+  explicit ScopedBrowserEmbedder(BrowserEmbedder* embedder)
+      : previous_(SetBrowserEmbedder(embedder)) {}
+  ScopedBrowserEmbedder(const ScopedBrowserEmbedder&) = delete;
+  ScopedBrowserEmbedder& operator=(const ScopedBrowserEmbedder&) = delete;
+  ~ScopedBrowserEmbedder() { SetBrowserEmbedder(previous_); }
+
+ private:
+  BrowserEmbedder* previous_;
+};
+
+#endif  // REDOZE_BROWSER_UI_BROWSER_EMBEDDER_H_

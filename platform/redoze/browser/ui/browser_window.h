@@ -1,0 +1,47 @@
+// A browser window as the browser layer sees it: showing, activating and
+// closing it, its location bar, its title, its shortcuts. The product's views
+// add a few operations below; other window kinds keep the empty defaults.
+#ifndef REDOZE_BROWSER_UI_BROWSER_WINDOW_H_
+#define REDOZE_BROWSER_UI_BROWSER_WINDOW_H_
+
+#include <optional>
+#include <string>
+
+#include "ui/base/accelerators/accelerator.h"
+
+class LocationBar;
+
+namespace views {
+class FocusManager;
+class Widget;
+}
+
+class BrowserWindow {
+ public:
+  virtual ~BrowserWindow() = default;
+
+  virtual void Show() = 0;
+  virtual void Activate() = 0;
+  virtual bool IsActive() const = 0;
+  virtual bool IsVisible() const = 0;
+  // Closes the native window; the browser is told through OnWindowClosing.
+  virtual void Close() = 0;
+  virtual LocationBar* GetLocationBar() = 0;
+  // The widget the window draws into, with its focus manager; null headless
+  // windows without views.
+  virtual views::Widget* GetWidget() { return nullptr; }
+  // The shortcut that runs `command_id`, if the window has one.
+  virtual std::optional<ui::Accelerator> GetAcceleratorForCommandId(int command_id) const {
+    return std::nullopt;
+  }
+  // Whether the toolbar shows the wallet button.
+  virtual bool IsToolbarShowingWalletButton() const { return false; }
+
+  // The product's additions (its browser view implements them).
+  virtual void ToggleSidePanel() {}
+  virtual bool HasSelectedURL() const { return false; }
+  virtual void CleanAndCopySelectedURL() {}
+  virtual void StartTabCycling() {}
+};
+
+#endif  // REDOZE_BROWSER_UI_BROWSER_WINDOW_H_

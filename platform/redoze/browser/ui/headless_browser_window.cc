@@ -1,0 +1,64 @@
+#include "redoze/browser/ui/headless_browser_window.h"
+
+#include "base/strings/utf_string_conversions.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "content/public/browser/web_contents.h"
+
+HeadlessLocationBar::HeadlessLocationBar(Browser* browser) : browser_(browser) {}
+HeadlessLocationBar::~HeadlessLocationBar() = default;
+
+void HeadlessLocationBar::FocusLocation(bool is_user_initiated) {
+  has_focus_ = true;
+}
+
+std::u16string HeadlessLocationBar::GetText() const {
+  if (user_text_) {
+    return *user_text_;
+  }
+  content::WebContents* contents = browser_->tab_strip_model()->GetActiveWebContents();
+  return contents ? base::UTF8ToUTF16(contents->GetVisibleURL().possibly_invalid_spec())
+                  : std::u16string();
+}
+
+void HeadlessLocationBar::SetUserText(const std::u16string& text) {
+  user_text_ = text;
+  caret_ = text.size();
+}
+
+void HeadlessLocationBar::SetCaretPosition(size_t position) {
+  caret_ = std::min(position, GetText().size());
+}
+
+void HeadlessLocationBar::Revert() {
+  user_text_.reset();
+  caret_ = 0;
+}
+
+HeadlessBrowserWindow::HeadlessBrowserWindow(Browser* browser)
+    : browser_(browser), location_bar_(browser) {}
+
+HeadlessBrowserWindow::~HeadlessBrowserWindow() = default;
+
+void HeadlessBrowserWindow::Show() {
+  visible_ = true;
+  Activate();
+}
+
+void HeadlessBrowserWindow::Activate() {
+  BrowserList::GetInstance()->SetLastActive(browser_);
+}
+
+bool HeadlessBrowserWindow::IsActive() const {
+  return BrowserList::GetInstance()->GetLastActive() == browser_;
+}
+
+void HeadlessBrowserWindow::Close() {
+  if (closed_) {
+    return;
+  }
+  closed_ = true;
+  visible_ = false;
+  browser_->OnWindowClosing();
+}

@@ -1,0 +1,60 @@
+// The platform's window when no views window is made: it keeps whether it
+// is shown and active and a location bar that holds its text, so that the
+// browser layer and its commands run the same as in a drawn window.
+#ifndef REDOZE_BROWSER_UI_HEADLESS_BROWSER_WINDOW_H_
+#define REDOZE_BROWSER_UI_HEADLESS_BROWSER_WINDOW_H_
+
+#include <memory>
+
+#include "redoze/browser/ui/browser_window.h"
+#include "redoze/browser/ui/location_bar.h"
+
+class Browser;
+
+class HeadlessLocationBar : public LocationBar {
+ public:
+  explicit HeadlessLocationBar(Browser* browser);
+  ~HeadlessLocationBar() override;
+
+  // LocationBar:
+  void FocusLocation(bool is_user_initiated) override;
+  std::u16string GetText() const override;
+  void SetUserText(const std::u16string& text) override;
+  void SetCaretPosition(size_t position) override;
+  size_t GetCaretPosition() const override { return caret_; }
+  void UpdateSuggestions() override {}
+  void Revert() override;
+
+  bool has_focus() const { return has_focus_; }
+
+ private:
+  Browser* const browser_;
+  // Set while the user's text stands in place of the page's address.
+  std::optional<std::u16string> user_text_;
+  size_t caret_ = 0;
+  bool has_focus_ = false;
+};
+
+class HeadlessBrowserWindow : public BrowserWindow {
+ public:
+  explicit HeadlessBrowserWindow(Browser* browser);
+  HeadlessBrowserWindow(const HeadlessBrowserWindow&) = delete;
+  HeadlessBrowserWindow& operator=(const HeadlessBrowserWindow&) = delete;
+  ~HeadlessBrowserWindow() override;
+
+  // BrowserWindow:
+  void Show() override;
+  void Activate() override;
+  bool IsActive() const override;
+  bool IsVisible() const override { return visible_; }
+  void Close() override;
+  LocationBar* GetLocationBar() override { return &location_bar_; }
+
+ private:
+  Browser* const browser_;
+  HeadlessLocationBar location_bar_;
+  bool visible_ = false;
+  bool closed_ = false;
+};
+
+#endif  // REDOZE_BROWSER_UI_HEADLESS_BROWSER_WINDOW_H_

@@ -1,0 +1,25 @@
+// The window's location bar as the browser layer drives it: its text field
+// (focus, user text, caret), its suggestions, and going back to the page's
+// address.
+#ifndef REDOZE_BROWSER_UI_LOCATION_BAR_H_
+#define REDOZE_BROWSER_UI_LOCATION_BAR_H_
+
+#include <string>
+
+class LocationBar {
+ public:
+  virtual ~LocationBar() = default;
+
+  virtual void FocusLocation(bool is_user_initiated) = 0;
+  virtual std::u16string GetText() const = 0;
+  // Sets text as if the user typed it; the suggestion popup follows.
+  virtual void SetUserText(const std::u16string& text) = 0;
+  // An empty selection at `position` (UTF-16 units).
+  virtual void SetCaretPosition(size_t position) = 0;
+  virtual size_t GetCaretPosition() const = 0;
+  virtual void UpdateSuggestions() = 0;
+  // Shows the page's address again and drops the user's text.
+  virtual void Revert() = 0;
+};
+
+#endif  // REDOZE_BROWSER_UI_LOCATION_BAR_H_
