@@ -9,7 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <new>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -32,14 +32,12 @@ class WipingAllocator {
   template <typename U>
   WipingAllocator(const WipingAllocator<U>&) noexcept {}
 
-  T* allocate(size_t n) {
-    return static_cast<T*>(::operator new(n * sizeof(T)));
-  }
+  T* allocate(size_t n) { return std::allocator<T>().allocate(n); }
   void deallocate(T* p, size_t n) noexcept {
     if (p) {
       WipeBytes(p, n * sizeof(T));
     }
-    ::operator delete(p);
+    std::allocator<T>().deallocate(p, n);
   }
 
   template <typename U>

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "components/p3a/threshold_aggregation/constellation_message.h"
 #include "components/p3a/threshold_aggregation/measurement_data.h"
+#include "components/p3a/threshold_aggregation/ppoprf_client.h"
 
 namespace threshold_aggregation {
 
@@ -27,7 +29,13 @@ MeasurementState::~MeasurementState() = default;
 
 VerificationKeyResult load_verification_key(
     std::span<const uint8_t> key_bytes) {
-  return {VerificationKey(), "Threshold aggregation is not available yet"};
+  base::expected<PublicKeyData, std::string> key =
+      read_verification_key(key_bytes);
+  if (!key.has_value()) {
+    return {VerificationKey(), key.error()};
+  }
+  return {VerificationKey(std::make_unique<PublicKeyData>(std::move(key).value())),
+          std::string()};
 }
 
 VerificationKey absent_verification_key() {
@@ -36,7 +44,17 @@ VerificationKey absent_verification_key() {
 
 MeasurementStateResult begin_measurement(const std::vector<std::string>& layers,
                                          uint8_t epoch) {
-  return {MeasurementState(), "Threshold aggregation is not available yet"};
+  auto data = std::make_unique<MeasurementData>();
+  // 1.-2. Copy and blind every layer.
+  for (const std::string& layer : layers) {
+    data->layers.emplace_back(layer.begin(), layer.end());
+    BlindedLayer blinded = blind_layer(data->layers.back());
+    data->blinded_points.push_back(blinded.blinded_point);
+    data->blinding_scalars.push_back(blinded.blinding_scalar);
+  }
+  // 3. The epoch.
+  data->epoch = epoch;
+  return {MeasurementState(std::move(data)), std::string()};
 }
 
 std::vector<std::vector<uint8_t>> randomness_request_points(
@@ -57,10 +75,31 @@ ConstellationMessageResult finish_measurement(
     const VerificationKey& key,
     std::span<const uint8_t> auxiliary,
     uint32_t threshold) {
+  // 1. A state to finish.
   if (!state.is_present()) {
     return {{}, "Randomness request state not present"};
   }
-  return {{}, "Threshold aggregation is not available yet"};
+  const MeasurementData& data = *state.data();
+  // 2. An empty list of proofs is no proofs.
+  std::optional<std::span<const std::vector<uint8_t>>> proofs;
+  if (!answer.proofs.empty()) {
+    proofs = answer.proofs;
+  }
+  // 3. The randomness of every layer, checked against the proofs.
+  base::expected<std::vector<SecretArray<kRandomnessSize>>, std::string>
+      randomness = derive_layer_randomness(answer.points, proofs, data,
+                                           key.data());
+  if (!randomness.has_value()) {
+    return {{}, randomness.error()};
+  }
+  // A measurement without layers has no message (and was never sent).
+  if (data.layers.empty()) {
+    return {{}, "Measurement has no layers"};
+  }
+  // 4.-5. The message.
+  return {build_constellation_message(data.layers, randomness.value(),
+                                      data.epoch, threshold, auxiliary),
+          std::string()};
 }
 
 void release_verification_key(VerificationKey key) {}
