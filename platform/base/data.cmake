@@ -7,6 +7,7 @@ target_sources(base PRIVATE
   debug/crash_logging.cc
   debug/dump_without_crashing.cc
   feature_list.cc
+  hash/keccak_f1600.cc
   files/file_enumerator.cc
   files/file_path.cc
   files/file_util.cc
@@ -55,6 +56,7 @@ if(TARGET base_tests)
     files/file_path_unittest.cc
     files/file_util_unittest.cc
     files/important_file_writer_unittest.cc
+    hash/keccak_f1600_unittest.cc
     json/json_reader_unittest.cc
     json/json_value_serializer_unittest.cc
     json/json_writer_unittest.cc

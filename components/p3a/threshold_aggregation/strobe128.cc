@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/logging.h"
-#include "components/keccak/keccak_f1600.h"
+#include "base/hash/keccak_f1600.h"
 #include "components/p3a/threshold_aggregation/secret_bytes.h"
 
 namespace threshold_aggregation {
@@ -60,7 +60,7 @@ Strobe128::Strobe128(std::span<const uint8_t> protocol_label) {
   const uint8_t domain[6] = {1, kRate + 2, 1, 0, 1, 12 * 8};
   std::memcpy(st, domain, sizeof(domain));
   std::memcpy(st + sizeof(domain), kVersion, sizeof(kVersion) - 1);
-  keccak::KeccakF1600(lanes_);
+  base::KeccakF1600(lanes_);
   MetaAd(protocol_label);
 }
 
@@ -88,7 +88,7 @@ void Strobe128::RunF() {
   st[position_] ^= static_cast<uint8_t>(position_begin_);
   st[position_ + 1] ^= 0x04;
   st[kRate + 1] ^= 0x80;
-  keccak::KeccakF1600(lanes_);
+  base::KeccakF1600(lanes_);
   position_ = 0;
   position_begin_ = 0;
 }

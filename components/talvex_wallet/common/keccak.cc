@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "components/keccak/keccak_f1600.h"
+#include "base/hash/keccak_f1600.h"
 
 namespace talvex_wallet {
 
@@ -15,7 +15,7 @@ void Keccak256::AbsorbBlock(const uint8_t* block) {
     }
     state_[i] ^= lane;
   }
-  keccak::KeccakF1600(state_);
+  base::KeccakF1600(state_);
 }
 
 Keccak256& Keccak256::Update(std::span<const uint8_t> data) {

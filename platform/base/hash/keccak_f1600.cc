@@ -1,6 +1,6 @@
-#include "components/keccak/keccak_f1600.h"
+#include "base/hash/keccak_f1600.h"
 
-namespace keccak {
+namespace base {
 namespace {
 
 constexpr uint64_t kRoundConstants[24] = {
@@ -69,4 +69,4 @@ void KeccakF1600(std::array<uint64_t, 25>& state) {
   }
 }
 
-}  // namespace keccak
+}  // namespace base
