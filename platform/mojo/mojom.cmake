@@ -12,9 +12,10 @@
 # `#include "components/foo/x.mojom.h"` works. Imports name files by the same
 # paths. Each interface also gets a translation unit of its own,
 # <its path>.mojom-<interface>.cc, with the header of its wire records,
-# <...>-params.h (tests of the wire format include it), so that a module of
-# many interfaces compiles in parallel and its users do not compile every
-# interface's records. The generator is Python 3 and runs at build time; the
+# <...>-params.h (tests of the wire format include it), and a module of many
+# structs spreads them over <its path>.mojom-records<k>.cc, so that a large
+# module compiles in parallel and its users do not compile every interface's
+# records. The generator is Python 3 and runs at build time; the
 # list of interfaces is read when the build is configured, and a change to
 # the file configures again.
 
@@ -59,8 +60,12 @@ function(talvex_mojom target)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${abs}")
     string(REPLACE "\n" ";" units "${units}")
     set(unit_outputs "")
+    set(unit_sources "")
     foreach(unit ${units})
-      list(APPEND unit_outputs "${out_dir}/${unit}.cc" "${out_dir}/${unit}-params.h")
+      list(APPEND unit_outputs "${out_dir}/${unit}")
+      if(unit MATCHES "\\.cc$")
+        list(APPEND unit_sources "${out_dir}/${unit}")
+      endif()
     endforeach()
     add_custom_command(
       OUTPUT "${out}.h" "${out}.cc" ${unit_outputs}
@@ -71,9 +76,7 @@ function(talvex_mojom target)
       COMMENT "Generating bindings for ${import_path}"
       VERBATIM)
     list(APPEND generated "${out}.cc")
-    foreach(unit ${units})
-      list(APPEND generated "${out_dir}/${unit}.cc")
-    endforeach()
+    list(APPEND generated ${unit_sources})
     list(APPEND own_files "${abs}")
   endforeach()
 

@@ -610,34 +610,41 @@ class Generator:
         return cc
 
     # -- source ------------------------------------------------------------------
-    def emit_source(self):
-        m, cc = self.m, self.cc
+    def emit_source(self, structs, with_enums_and_unions=True):
+        """The module's own translation unit (enums, unions and the first
+        group of structs), or, without enums and unions, one of the units
+        that hold the rest of a module with many structs."""
+        m = self.m
+        cc = self.cc = []
         cc += [f"// Generated from {m.path} by the mojom bindings generator. Do not edit.",
                f'#include "{m.path}.h"', "",
                "#include <utility>", "",
                '#include "base/functional/bind.h"',
                '#include "base/logging.h"',
                '#include "mojo/public/cpp/bindings/lib/validation_errors.h"', ""]
+        unions = m.unions if with_enums_and_unions else []
         cc.append(f"namespace {m.namespace} {{")
         cc.append("")
-        for e in m.all_enums():
-            self.emit_enum_def(e)
-        for u in m.unions:
+        if with_enums_and_unions:
+            for e in m.all_enums():
+                self.emit_enum_def(e)
+        for u in unions:
             self.emit_union_def(u)
-        for s in m.structs:
+        for s in structs:
             self.emit_struct_def(s)
         cc.append(f"}}  // namespace {m.namespace}")
         cc.append("")
         cc.append("namespace mojo {")
         cc.append("namespace internal {")
         cc.append("")
-        for u in m.unions:
+        for u in unions:
             self.emit_union_codec_def(u)
-        for s in m.structs:
+        for s in structs:
             self.emit_struct_codec_def(s)
         cc.append("}  // namespace internal")
         cc.append("}  // namespace mojo")
         cc.append("")
+        return cc
 
     def emit_enum_def(self, e):
         cc = self.cc
@@ -1118,38 +1125,63 @@ def interface_records(iface):
     return out
 
 
-class Output:
-    """What one module generates: the module header and source, and per
-    interface a header of its wire records and a translation unit of its
-    own, so that a module of many interfaces compiles in parallel."""
+# Structs per translation unit: a module of many structs (the wallet's
+# shared records) compiles in parallel instead of as one long unit.
+STRUCTS_PER_UNIT = 24
 
-    def __init__(self, header, source, units):
+
+def struct_groups(module):
+    structs = module.structs
+    return [structs[k:k + STRUCTS_PER_UNIT]
+            for k in range(0, max(len(structs), 1), STRUCTS_PER_UNIT)]
+
+
+def records_unit_name(module_path, k):
+    return f"{module_path}-records{k}"
+
+
+def unit_files(module):
+    """Every generated file besides <path>.h and <path>.cc, relative to the
+    output directory: the build reads this list when it is configured."""
+    out = []
+    for k in range(1, len(struct_groups(module))):
+        out.append(records_unit_name(module.path, k) + ".cc")
+    for i in module.interfaces:
+        out.append(params_header_path(module.path, i))
+        out.append(interface_unit_name(module.path, i) + ".cc")
+    return out
+
+
+class Output:
+    """What one module generates: the module header and source, and the
+    extra translation units (groups of structs; per interface, a header of
+    its wire records and a unit of its own), so that a large module
+    compiles in parallel."""
+
+    def __init__(self, module_path, header, source, extra_files):
+        self.module_path = module_path
         self.header = header
         self.source = source
-        # [(unit name without extension, params header text, source text)]
-        self.units = units
+        # [(path relative to the output directory, text)], in unit_files order.
+        self.extra_files = extra_files
 
-    def files(self, module_path):
-        """(path relative to the output directory, text) of every file."""
-        out = [(module_path + ".h", self.header), (module_path + ".cc", self.source)]
-        for unit, params, source in self.units:
-            out.append((unit + "-params.h", params))
-            out.append((unit + ".cc", source))
-        return out
-
-
-def unit_names(module):
-    return [interface_unit_name(module.path, i) for i in module.interfaces]
+    def files(self):
+        return [(self.module_path + ".h", self.header),
+                (self.module_path + ".cc", self.source)] + self.extra_files
 
 
 def generate(module):
     g = Generator(module)
     g.emit_header()
-    g.emit_source()
-    header, source = "\n".join(g.h), "\n".join(g.cc)
-    units = []
+    header = "\n".join(g.h)
+    groups = struct_groups(module)
+    source = "\n".join(g.emit_source(groups[0]))
+    extra = []
+    for k in range(1, len(groups)):
+        extra.append((records_unit_name(module.path, k) + ".cc",
+                      "\n".join(g.emit_source(groups[k], with_enums_and_unions=False))))
     for i in module.interfaces:
-        params = "\n".join(g.emit_params_header(i))
-        unit_source = "\n".join(g.emit_interface_source(i))
-        units.append((interface_unit_name(module.path, i), params, unit_source))
-    return Output(header, source, units)
+        extra.append((params_header_path(module.path, i), "\n".join(g.emit_params_header(i))))
+        extra.append((interface_unit_name(module.path, i) + ".cc",
+                      "\n".join(g.emit_interface_source(i))))
+    return Output(module.path, header, source, extra)

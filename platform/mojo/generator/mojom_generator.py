@@ -8,10 +8,11 @@
 
 `--import-path` is the file's path relative to its import root (the path
 other modules import it by and the path its generated header is included
-by); outputs are OUTPUT_DIR/<import path>.h and .cc, and for each interface
-OUTPUT_DIR/<import path>-<interface in snake case>.cc with the header of its
-wire records, <...>-params.h. `--list-units` prints, one a line, the
-per-interface names (without extension) the build should expect.
+by); outputs are OUTPUT_DIR/<import path>.h and .cc, for a module of many
+structs <import path>-records<k>.cc with the rest of them, and for each
+interface <import path>-<interface in snake case>.cc with the header of its
+wire records, <...>-params.h. `--list-units` prints, one a line, those extra
+files (relative to the output directory) that the build should expect.
 """
 
 import argparse
@@ -47,14 +48,14 @@ def main(argv):
     try:
         module = loader.load(args.import_path, args.input)
         if args.list_units:
-            for unit in cpp_generator.unit_names(module):
-                print(unit)
+            for path in cpp_generator.unit_files(module):
+                print(path)
             return 0
         output = cpp_generator.generate(module)
     except (mojom_parser.ParseError, mojom_model.ModelError) as e:
         print(f"mojom: {e}", file=sys.stderr)
         return 1
-    for path, text in output.files(args.import_path):
+    for path, text in output.files():
         write_output(os.path.join(args.output_dir, path), text)
     return 0
 

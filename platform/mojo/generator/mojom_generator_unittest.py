@@ -105,34 +105,52 @@ class ResolutionTest(unittest.TestCase):
         self.assertIn('static constexpr char Name_[] = "a.mojom.I";', out.header)
         self.assertIn("using PingCallback = base::OnceCallback<void(const std::string&)>;",
                       out.header)
-        [(unit, params, source)] = out.units
-        self.assertEqual(unit, "test/x.mojom-i")
-        self.assertIn("IRequestValidator::Accept", source)
+        files = dict(out.files())
+        self.assertIn("IRequestValidator::Accept", files["test/x.mojom-i.cc"])
         self.assertNotIn("IRequestValidator::Accept", out.source)
 
     def test_each_interface_has_its_own_unit_and_wire_records(self):
         m = load("""module t; struct Shared { int32 a; };
             interface KeyringService { Lock(); Unlock(string p) => (bool ok); };
-            interface URLLoader { Start(Shared s); };""")
+            interface URLLoader { Start(Shared s); };
+            interface ZelkoWalletP3A { Report(); };""")
         out = cpp_generator.generate(m)
-        self.assertEqual(cpp_generator.unit_names(m),
-                         ["test/x.mojom-keyring_service", "test/x.mojom-url_loader"])
-        self.assertEqual([u for u, _, _ in out.units], cpp_generator.unit_names(m))
+        expected = ["test/x.mojom-keyring_service-params.h", "test/x.mojom-keyring_service.cc",
+                    "test/x.mojom-url_loader-params.h", "test/x.mojom-url_loader.cc",
+                    "test/x.mojom-zelko_wallet_p3a-params.h", "test/x.mojom-zelko_wallet_p3a.cc"]
+        self.assertEqual(cpp_generator.unit_files(m), expected)
+        self.assertEqual([p for p, _ in out.files()],
+                         ["test/x.mojom.h", "test/x.mojom.cc"] + expected)
+        files = dict(out.files())
         # The module header declares no interface's wire records; each
         # interface's params header declares only its own.
         self.assertNotIn("KeyringService_Unlock_Params", out.header)
-        keyring_params, loader_params = out.units[0][1], out.units[1][1]
+        keyring_params = files["test/x.mojom-keyring_service-params.h"]
         self.assertIn("class KeyringService_Unlock_ResponseParams", keyring_params)
         self.assertNotIn("URLLoader_Start_Params", keyring_params)
-        self.assertIn('#include "test/x.mojom.h"', loader_params)
-        self.assertIn('#include "test/x.mojom-url_loader-params.h"', out.units[1][2])
+        self.assertIn('#include "test/x.mojom.h"', files["test/x.mojom-url_loader-params.h"])
+        loader_unit = files["test/x.mojom-url_loader.cc"]
+        self.assertIn('#include "test/x.mojom-url_loader-params.h"', loader_unit)
         # Module records are coded once, in the module's own source.
         self.assertIn("StructCodec<::t::Shared>::Write", out.source)
-        self.assertNotIn("StructCodec<::t::Shared>::Write", out.units[1][2])
-        self.assertEqual([p for p, _ in out.files("test/x.mojom")],
-                         ["test/x.mojom.h", "test/x.mojom.cc",
-                          "test/x.mojom-keyring_service-params.h", "test/x.mojom-keyring_service.cc",
-                          "test/x.mojom-url_loader-params.h", "test/x.mojom-url_loader.cc"])
+        self.assertNotIn("StructCodec<::t::Shared>::Write", loader_unit)
+
+    def test_many_structs_are_spread_over_units_and_each_is_defined_once(self):
+        n = 2 * cpp_generator.STRUCTS_PER_UNIT + 1
+        body = " ".join(f"struct S{k} {{ int32 a; }};" for k in range(n))
+        m = load("module t; enum E { kA }; union U { int32 a; }; " + body)
+        out = cpp_generator.generate(m)
+        self.assertEqual(cpp_generator.unit_files(m),
+                         ["test/x.mojom-records1.cc", "test/x.mojom-records2.cc"])
+        sources = [text for path, text in out.files() if path.endswith(".cc")]
+        for k in range(n):
+            defined = [src for src in sources if f"StructCodec<::t::S{k}>::Write(" in src]
+            self.assertEqual(len(defined), 1, f"S{k}")
+        # Enums and unions stay in the module's own unit.
+        self.assertIn("UnionCodec<::t::U>", out.source)
+        self.assertTrue(all("UnionCodec<::t::U>" not in src for src in sources[1:]))
+        self.assertTrue(all("operator<<(std::ostream& os, E value)" not in src
+                            for src in sources[1:]))
 
 
 class NamingTest(unittest.TestCase):
@@ -157,7 +175,7 @@ class ErrorTest(unittest.TestCase):
             [RequestBodySize=24, ResponseBodySize=16] A(string a, int32 b) => (bool ok); };""")
         method = m.interfaces[0].methods[0]
         self.assertEqual((method.params.wire_size, method.response.wire_size), (24, 16))
-        self.assertIn("must be 24 bytes", cpp_generator.generate(m).units[0][2])
+        self.assertIn("must be 24 bytes", dict(cpp_generator.generate(m).files())["test/x.mojom-i.cc"])
         self.assertFails("module t; interface I { [RequestBodySize=16] A(string a, int32 b); };",
                          "packs to 24 bytes")
         self.assertFails("module t; interface I { [ResponseBodySize=8] A() => (bool ok); };",
