@@ -1,0 +1,1748 @@
+#include "components/talvex_wallet/browser/keyring_service.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "base/base64.h"
+#include "base/functional/bind.h"
+#include "base/logging.h"
+#include "base/metrics/histogram_functions.h"
+#include "base/rand_util.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/string_split.h"
+#include "base/time/time.h"
+#include "base/values.h"
+#include "components/prefs/pref_registry_simple.h"
+#include "components/prefs/pref_service.h"
+#include "components/prefs/scoped_user_pref_update.h"
+#include "components/talvex_wallet/browser/bitcoin_keyring.h"
+#include "components/talvex_wallet/browser/ethereum_keyring.h"
+#include "components/talvex_wallet/browser/filecoin_keyring.h"
+#include "components/talvex_wallet/browser/internal/hd_key.h"
+#include "components/talvex_wallet/browser/internal/hd_key_v3_utc.h"
+#include "components/talvex_wallet/browser/mnemonic_utils.h"
+#include "components/talvex_wallet/browser/solana_keyring.h"
+#include "components/talvex_wallet/common/aes_gcm_siv.h"
+#include "components/talvex_wallet/common/base58.h"
+#include "components/talvex_wallet/common/eth_address.h"
+#include "components/talvex_wallet/common/features.h"
+#include "components/talvex_wallet/common/hex_utils.h"
+#include "components/talvex_wallet/common/pref_names.h"
+#include "components/talvex_wallet/common/uint256.h"
+#include "components/talvex_wallet/common/wallet_identifiers.h"
+
+namespace talvex_wallet {
+
+namespace mojom = zelko_wallet::mojom;
+using mojom::AccountKind;
+using mojom::CoinType;
+using mojom::KeyringId;
+
+namespace {
+
+// Keys of a keyring's entry in "zelko.wallet.keyrings".
+constexpr char kEncryptedMnemonic[] = "encrypted_mnemonic";
+constexpr char kPasswordEncryptorSalt[] = "password_encryptor_salt";
+// The one nonce that older profiles sealed every value of a keyring with;
+// read for those values only, never written.
+constexpr char kPasswordEncryptorNonce[] = "password_encryptor_nonce";
+constexpr char kLegacyZelkoWallet[] = "legacy_zelko_wallet";
+constexpr char kBackupComplete[] = "backup_complete";
+constexpr char kAccountMetas[] = "account_metas";
+constexpr char kImportedAccounts[] = "imported_accounts";
+constexpr char kHardware[] = "hardware";
+constexpr char kAccountIndex[] = "account_index";
+constexpr char kAccountName[] = "account_name";
+constexpr char kAccountAddress[] = "account_address";
+constexpr char kEncryptedPrivateKey[] = "encrypted_private_key";
+constexpr char kHardwareVendor[] = "hardware_vendor";
+constexpr char kDerivationPath[] = "derivation_path";
+constexpr char kCoinType[] = "coin_type";
+
+constexpr size_t kSaltSize = 32;
+constexpr size_t kMnemonicEntropySize = 16;
+constexpr int kDefaultAutoLockMinutes = 30;
+// Numbered account names until the wallet's localized names arrive.
+constexpr char kAccountNamePrefix[] = "Account ";
+
+std::string NumberedAccountName(size_t n) {
+  return kAccountNamePrefix + base::NumberToString(n);
+}
+
+std::string DefaultAccountName(CoinType coin, size_t n) {
+  const char* prefix = coin == CoinType::kSol   ? "Solana "
+                       : coin == CoinType::kFil ? "Filecoin "
+                                                : "";
+  return prefix + NumberedAccountName(n);
+}
+
+// The order in which keyrings are listed, created and unlocked.
+std::vector<KeyringId> KeyringsInOrder() {
+  std::vector<KeyringId> ids = {KeyringId::kDefault, KeyringId::kFilecoin,
+                                KeyringId::kFilecoinTestnet, KeyringId::kSolana};
+  if (base::FeatureList::IsEnabled(features::kZelkoWalletBitcoinFeature)) {
+    ids.push_back(KeyringId::kBitcoin84);
+    ids.push_back(KeyringId::kBitcoin84Testnet);
+  }
+  if (base::FeatureList::IsEnabled(features::kZelkoWalletZCashFeature)) {
+    ids.push_back(KeyringId::kZCashMainnet);
+    ids.push_back(KeyringId::kZCashTestnet);
+  }
+  return ids;
+}
+
+bool IsZCashKeyring(KeyringId id) {
+  return id == KeyringId::kZCashMainnet || id == KeyringId::kZCashTestnet;
+}
+
+bool IsBitcoinKeyring(KeyringId id) {
+  return id == KeyringId::kBitcoin84 || id == KeyringId::kBitcoin84Testnet;
+}
+
+bool IsIndexBasedKeyring(KeyringId id) {
+  return IsBitcoinKeyring(id) || IsZCashKeyring(id);
+}
+
+bool IsKeyringEnabled(KeyringId id) {
+  if (IsBitcoinKeyring(id)) {
+    return base::FeatureList::IsEnabled(features::kZelkoWalletBitcoinFeature);
+  }
+  if (IsZCashKeyring(id)) {
+    return base::FeatureList::IsEnabled(features::kZelkoWalletZCashFeature);
+  }
+  return true;
+}
+
+std::unique_ptr<HDKeyring> BuildKeyring(KeyringId id, std::span<const uint8_t> seed) {
+  switch (id) {
+    case KeyringId::kDefault:
+      return std::make_unique<EthereumKeyring>(seed);
+    case KeyringId::kSolana:
+      return std::make_unique<SolanaKeyring>(seed);
+    case KeyringId::kFilecoin:
+      return std::make_unique<FilecoinKeyring>(seed, "f");
+    case KeyringId::kFilecoinTestnet:
+      return std::make_unique<FilecoinKeyring>(seed, "t");
+    case KeyringId::kBitcoin84:
+      return std::make_unique<BitcoinKeyring>(seed, false);
+    case KeyringId::kBitcoin84Testnet:
+      return std::make_unique<BitcoinKeyring>(seed, true);
+    case KeyringId::kZCashMainnet:
+      return std::make_unique<ZCashKeyring>(seed, false);
+    case KeyringId::kZCashTestnet:
+      return std::make_unique<ZCashKeyring>(seed, true);
+  }
+  return nullptr;
+}
+
+base::Value::Dict& EnsureDict(base::Value::Dict& parent, std::string_view key) {
+  base::Value::Dict* dict = parent.FindDict(key);
+  if (!dict) {
+    dict = &parent.Set(key, base::Value::Dict())->GetDict();
+  }
+  return *dict;
+}
+
+base::Value::List& EnsureList(base::Value::Dict& parent, std::string_view key) {
+  base::Value::List* list = parent.FindList(key);
+  if (!list) {
+    list = &parent.Set(key, base::Value::List())->GetList();
+  }
+  return *list;
+}
+
+// A stored derived (HD) account.
+struct DerivedAccount {
+  uint32_t index = 0;
+  std::string name;
+  std::string address;
+};
+
+std::optional<DerivedAccount> ReadDerivedAccount(const base::Value& item) {
+  if (!item.is_dict()) {
+    return std::nullopt;
+  }
+  const auto& dict = item.GetDict();
+  const std::string* index = dict.FindString(kAccountIndex);
+  const std::string* name = dict.FindString(kAccountName);
+  const std::string* address = dict.FindString(kAccountAddress);
+  unsigned parsed = 0;
+  if (!index || !name || !address || !base::StringToUint(*index, &parsed)) {
+    return std::nullopt;
+  }
+  return DerivedAccount{parsed, *name, *address};
+}
+
+// A stored imported account; the key stays sealed.
+struct ImportedAccount {
+  std::string name;
+  std::string address;
+  std::string sealed_key_base64;
+};
+
+std::optional<ImportedAccount> ReadImportedAccount(const base::Value& item) {
+  if (!item.is_dict()) {
+    return std::nullopt;
+  }
+  const auto& dict = item.GetDict();
+  const std::string* name = dict.FindString(kAccountName);
+  const std::string* address = dict.FindString(kAccountAddress);
+  const std::string* key = dict.FindString(kEncryptedPrivateKey);
+  if (!name || !address || !key || !base::Base64Decode(*key)) {
+    return std::nullopt;
+  }
+  return ImportedAccount{*name, *address, *key};
+}
+
+mojom::AccountIdPtr MakeDerivedAccountId(KeyringId id, const DerivedAccount& account) {
+  const CoinType coin = CoinForKeyring(id);
+  return IsIndexBasedKeyring(id)
+             ? MakeIndexBasedAccountId(coin, id, AccountKind::kDerived, account.index)
+             : MakeAccountId(coin, id, AccountKind::kDerived, account.address);
+}
+
+mojom::AccountInfoPtr MakeAccountInfo(mojom::AccountIdPtr account_id,
+                                      std::string address,
+                                      std::string name) {
+  auto info = mojom::AccountInfo::New();
+  info->account_id = std::move(account_id);
+  info->address = std::move(address);
+  info->name = std::move(name);
+  return info;
+}
+
+// Trims spaces, line feeds and tabs from both ends.
+std::string_view TrimKeyText(std::string_view text) {
+  constexpr std::string_view kBlanks = " \n\t";
+  const size_t begin = text.find_first_not_of(kBlanks);
+  if (begin == std::string_view::npos) {
+    return {};
+  }
+  return text.substr(begin, text.find_last_not_of(kBlanks) - begin + 1);
+}
+
+// "[1,2,...]" with exactly `size` decimal byte values.
+std::optional<SecureByteVector> DecodeBracketedBytes(std::string_view text, size_t size) {
+  if (text.size() < 2 || text.front() != '[' || text.back() != ']') {
+    return std::nullopt;
+  }
+  SecureByteVector bytes;
+  for (std::string_view piece : base::SplitStringPiece(
+           text.substr(1, text.size() - 2), ",", base::TRIM_WHITESPACE,
+           base::SPLIT_WANT_ALL)) {
+    unsigned value = 0;
+    if (!base::StringToUint(piece, &value) || value > 255) {
+      return std::nullopt;
+    }
+    bytes.push_back(static_cast<uint8_t>(value));
+  }
+  if (bytes.size() != size) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::string KeyringIdToString(KeyringId keyring_id) {
+  switch (keyring_id) {
+    case KeyringId::kDefault:
+      return "default";
+    case KeyringId::kSolana:
+      return "solana";
+    case KeyringId::kFilecoin:
+      return "filecoin";
+    case KeyringId::kFilecoinTestnet:
+      return "filecoin_testnet";
+    case KeyringId::kBitcoin84:
+      return "bitcoin_84";
+    case KeyringId::kBitcoin84Testnet:
+      return "bitcoin_84_test";
+    case KeyringId::kZCashMainnet:
+      return "zcash_mainnet";
+    case KeyringId::kZCashTestnet:
+      return "zcash_testnet";
+  }
+  return "";
+}
+
+CoinType CoinForKeyring(KeyringId keyring_id) {
+  switch (keyring_id) {
+    case KeyringId::kFilecoin:
+    case KeyringId::kFilecoinTestnet:
+      return CoinType::kFil;
+    case KeyringId::kSolana:
+      return CoinType::kSol;
+    case KeyringId::kBitcoin84:
+    case KeyringId::kBitcoin84Testnet:
+      return CoinType::kBtc;
+    case KeyringId::kZCashMainnet:
+    case KeyringId::kZCashTestnet:
+      return CoinType::kZec;
+    case KeyringId::kDefault:
+      break;
+  }
+  return CoinType::kEth;
+}
+
+void RegisterKeyringServiceProfilePrefs(PrefRegistrySimple* registry) {
+  registry->RegisterDictionaryPref(prefs::kZelkoWalletKeyrings);
+  registry->RegisterDictionaryPref(prefs::kTalvexWalletKeyrings);
+  registry->RegisterIntegerPref(prefs::kZelkoWalletAutoLockMinutes, kDefaultAutoLockMinutes);
+  registry->RegisterIntegerPref(prefs::kZelkoWalletUnusedAutoLockMinutes, 0);
+  registry->RegisterBooleanPref(prefs::kZelkoWalletKeyringEncryptionKeysMigrated, false);
+  registry->RegisterStringPref(prefs::kZelkoWalletSelectedWalletAccount, "");
+  registry->RegisterStringPref(prefs::kZelkoWalletSelectedEthDappAccount, "");
+  registry->RegisterStringPref(prefs::kZelkoWalletSelectedSolDappAccount, "");
+}
+
+void RegisterKeyringServiceLocalStatePrefs(PrefRegistrySimple* registry) {
+  registry->RegisterTimePref(prefs::kZelkoWalletLastUnlockTime, base::Time());
+}
+
+// What one unlock derives: per keyring in unlock order, the index of its
+// current key in the derived list and, while the stored values still use
+// the former round count, the index of that former key.
+struct KeyringService::UnlockPlan {
+  struct Entry {
+    KeyringId id;
+    size_t key_index = 0;
+    std::optional<size_t> legacy_key_index;
+    std::vector<uint8_t> salt;  // the salt of the current key
+    bool salt_is_new = false;
+  };
+  SecureString password;
+  std::vector<Entry> entries;
+};
+
+KeyringService::KeyringService(PrefService* profile_prefs, PrefService* local_state)
+    : profile_prefs_(profile_prefs), local_state_(local_state) {
+  pref_change_registrar_.Init(profile_prefs_);
+  pref_change_registrar_.Add(
+      prefs::kZelkoWalletAutoLockMinutes,
+      base::BindRepeating(&KeyringService::OnAutoLockPreferenceChanged,
+                          weak_factory_.GetWeakPtr()));
+}
+
+KeyringService::~KeyringService() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DropKeysAndKeyrings();
+}
+
+void KeyringService::Bind(mojo::PendingReceiver<mojom::KeyringService> receiver) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  receivers_.Add(this, std::move(receiver));
+}
+
+void KeyringService::Shutdown() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  receivers_.Clear();
+  observers_.Clear();
+  auto_lock_timer_.Stop();
+  pref_change_registrar_.RemoveAll();
+  DropKeysAndKeyrings();
+}
+
+template <typename Method, typename... Args>
+void KeyringService::NotifyObservers(Method method, const Args&... args) {
+  for (auto& observer : observers_) {
+    (observer.get()->*method)(mojo::Clone(args)...);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Password operations run one after another: each reads and writes the
+// stored keyrings between posting its key derivation and its reply.
+
+void KeyringService::EnqueuePasswordOperation(base::OnceClosure operation) {
+  password_operations_.push_back(std::move(operation));
+  if (!password_operation_running_) {
+    OnPasswordOperationDone();
+  }
+}
+
+void KeyringService::OnPasswordOperationDone() {
+  password_operation_running_ = false;
+  if (password_operations_.empty()) {
+    return;
+  }
+  password_operation_running_ = true;
+  base::OnceClosure next = std::move(password_operations_.front());
+  password_operations_.pop_front();
+  std::move(next).Run();
+}
+
+// ---------------------------------------------------------------------------
+// Sealing.
+
+std::optional<std::string> KeyringService::SealForKeyring(
+    const PasswordEncryptor& key,
+    std::span<const uint8_t> plaintext) const {
+  // A fresh nonce for every value, stored in front of it.
+  std::vector<uint8_t> nonce = base::RandBytesAsVector(kAesGcmSivNonceSize);
+  auto sealed = key.Encrypt(plaintext, nonce);
+  if (!sealed) {
+    return std::nullopt;
+  }
+  nonce.insert(nonce.end(), sealed->begin(), sealed->end());
+  return base::Base64Encode(nonce);
+}
+
+std::optional<SecureByteVector> KeyringService::OpenForKeyring(
+    KeyringId id,
+    const PasswordEncryptor& key,
+    std::string_view sealed_base64) const {
+  auto sealed = base::Base64Decode(sealed_base64);
+  if (!sealed || sealed->empty()) {
+    return std::nullopt;
+  }
+  if (sealed->size() >= kAesGcmSivNonceSize + kAesGcmSivTagSize) {
+    auto opened = key.Decrypt(std::span(*sealed).subspan(kAesGcmSivNonceSize),
+                              std::span(*sealed).first(kAesGcmSivNonceSize));
+    if (opened) {
+      return opened;
+    }
+  }
+  // An older value, sealed under the keyring's shared nonce.
+  const base::Value::Dict* entry =
+      profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict(KeyringIdToString(id));
+  const std::string* nonce_base64 = entry ? entry->FindString(kPasswordEncryptorNonce) : nullptr;
+  auto nonce = nonce_base64 ? base::Base64Decode(*nonce_base64) : std::nullopt;
+  if (!nonce) {
+    return std::nullopt;
+  }
+  return key.Decrypt(*sealed, *nonce);
+}
+
+std::optional<SecureString> KeyringService::OpenStoredMnemonic(
+    KeyringId id,
+    const PasswordEncryptor& key) const {
+  const base::Value::Dict* entry =
+      profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict(KeyringIdToString(id));
+  const std::string* sealed = entry ? entry->FindString(kEncryptedMnemonic) : nullptr;
+  if (!sealed) {
+    return std::nullopt;
+  }
+  auto opened = OpenForKeyring(id, key, *sealed);
+  if (!opened || opened->empty()) {
+    return std::nullopt;
+  }
+  return SecureString(std::string_view(reinterpret_cast<const char*>(opened->data()),
+                                       opened->size()));
+}
+
+// ---------------------------------------------------------------------------
+// Keyrings in memory.
+
+HDKeyring* KeyringService::GetHDKeyring(KeyringId id) const {
+  auto it = keyrings_.find(id);
+  return it == keyrings_.end() ? nullptr : it->second.get();
+}
+
+bool KeyringService::IsLockedForKeyring(KeyringId id) const {
+  const base::Value::Dict* entry =
+      profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict(KeyringIdToString(id));
+  return entry && entry->FindString(kEncryptedMnemonic) && !encryptors_.count(id);
+}
+
+void KeyringService::DropKeysAndKeyrings() {
+  keyrings_.clear();
+  encryptors_.clear();  // Each key wipes itself.
+}
+
+HDKeyring* KeyringService::CreateKeyringInternal(KeyringId id,
+                                                 std::string_view mnemonic,
+                                                 bool is_legacy,
+                                                 std::span<const uint8_t> salt,
+                                                 std::unique_ptr<PasswordEncryptor> key) {
+  if (!key) {
+    return nullptr;
+  }
+  std::optional<SecureByteVector> seed;
+  if (is_legacy) {
+    seed = MnemonicToEntropy(mnemonic);
+    if (seed && seed->size() != 32) {
+      VLOG(1) << "CreateKeyringInternal: mnemonic for legacy zelko wallet must be 24 "
+                 "words which will produce 32 bytes seed";
+      seed.reset();
+    }
+  } else {
+    seed = MnemonicToSeed(mnemonic, "");
+  }
+  if (!seed) {
+    return nullptr;
+  }
+  auto keyring = BuildKeyring(id, *seed);
+  auto sealed = SealForKeyring(
+      *key, std::span(reinterpret_cast<const uint8_t*>(mnemonic.data()), mnemonic.size()));
+  if (!keyring || !sealed) {
+    return nullptr;
+  }
+  {
+    ScopedDictPrefUpdate update(profile_prefs_, prefs::kZelkoWalletKeyrings);
+    base::Value::Dict& entry = EnsureDict(*update, KeyringIdToString(id));
+    entry.Set(kEncryptedMnemonic, std::move(*sealed));
+    entry.Set(kPasswordEncryptorSalt, base::Base64Encode(salt));
+    // Every value is now sealed under its own nonce.
+    entry.Remove(kPasswordEncryptorNonce);
+    entry.Set(kLegacyZelkoWallet, is_legacy);
+  }
+  encryptors_[id] = std::move(key);
+  HDKeyring* held = keyring.get();
+  keyrings_[id] = std::move(keyring);
+  local_state_->SetTime(prefs::kZelkoWalletLastUnlockTime, base::Time::Now());
+  return held;
+}
+
+HDKeyring* KeyringService::ResumeKeyring(KeyringId id,
+                                         std::unique_ptr<PasswordEncryptor> key,
+                                         std::span<const uint8_t> new_salt,
+                                         const SecureString& default_mnemonic) {
+  if (!key) {
+    return nullptr;
+  }
+  const base::Value::Dict* stored =
+      profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict(KeyringIdToString(id));
+  if (!stored || !stored->FindString(kEncryptedMnemonic)) {
+    // Never stored (a keyring added since the wallet was made): made from
+    // the default keyring's phrase and stored on this first unlock.
+    if (default_mnemonic.empty()) {
+      return nullptr;
+    }
+    return CreateKeyringInternal(id, default_mnemonic.view(), false, new_salt, std::move(key));
+  }
+  auto mnemonic = OpenStoredMnemonic(id, *key);
+  if (!mnemonic) {
+    return nullptr;
+  }
+  const bool is_legacy = stored->FindBool(kLegacyZelkoWallet).value_or(false);
+  std::optional<SecureByteVector> seed =
+      is_legacy ? MnemonicToEntropy(mnemonic->view()) : MnemonicToSeed(mnemonic->view(), "");
+  if (!seed || (is_legacy && seed->size() != 32)) {
+    return nullptr;
+  }
+  auto keyring = BuildKeyring(id, *seed);
+  if (!keyring) {
+    return nullptr;
+  }
+  // The stored derived accounts, then the imported keys that open.
+  if (const base::Value::List* metas = stored->FindList(kAccountMetas)) {
+    for (const base::Value& item : *metas) {
+      if (ReadDerivedAccount(item)) {
+        keyring->AddNewHDAccount();
+      }
+    }
+  }
+  if (const base::Value::List* imported = stored->FindList(kImportedAccounts)) {
+    for (const base::Value& item : *imported) {
+      auto account = ReadImportedAccount(item);
+      if (!account) {
+        continue;
+      }
+      auto private_key = OpenForKeyring(id, *key, account->sealed_key_base64);
+      if (!private_key) {
+        continue;
+      }
+      if (id == KeyringId::kFilecoin || id == KeyringId::kFilecoinTestnet) {
+        if (account->address.size() < 2) {
+          continue;
+        }
+        if (account->address[1] == '3') {
+          static_cast<FilecoinKeyring*>(keyring.get())->ImportFilecoinBLSAccount(*private_key);
+        } else if (account->address[1] == '1') {
+          keyring->ImportAccount(*private_key);
+        }
+        continue;
+      }
+      keyring->ImportAccount(*private_key);
+    }
+  }
+  encryptors_[id] = std::move(key);
+  HDKeyring* held = keyring.get();
+  keyrings_[id] = std::move(keyring);
+  return held;
+}
+
+bool KeyringService::MigrateKeyring(KeyringId id,
+                                    const PasswordEncryptor& old_key,
+                                    const PasswordEncryptor& new_key,
+                                    std::span<const uint8_t> new_salt) {
+  auto mnemonic = OpenStoredMnemonic(id, old_key);
+  if (!mnemonic) {
+    return false;
+  }
+  auto sealed = SealForKeyring(new_key, mnemonic->AsBytes());
+  if (!sealed) {
+    return false;
+  }
+  const base::Value::Dict* stored =
+      profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict(KeyringIdToString(id));
+  base::Value::List imported =
+      stored && stored->FindList(kImportedAccounts) ? stored->FindList(kImportedAccounts)->Clone()
+                                                    : base::Value::List();
+  for (base::Value& item : imported) {
+    std::string* key_text = item.is_dict() ? item.GetDict().FindString(kEncryptedPrivateKey)
+                                           : nullptr;
+    if (!key_text) {
+      continue;
+    }
+    auto private_key = OpenForKeyring(id, old_key, *key_text);
+    if (!private_key) {
+      continue;
+    }
+    if (auto resealed = SealForKeyring(new_key, *private_key)) {
+      *key_text = std::move(*resealed);
+    }
+  }
+  ScopedDictPrefUpdate update(profile_prefs_, prefs::kZelkoWalletKeyrings);
+  base::Value::Dict& entry = EnsureDict(*update, KeyringIdToString(id));
+  entry.Set(kEncryptedMnemonic, std::move(*sealed));
+  entry.Set(kPasswordEncryptorSalt, base::Base64Encode(new_salt));
+  entry.Remove(kPasswordEncryptorNonce);
+  if (stored && stored->FindList(kImportedAccounts)) {
+    entry.Set(kImportedAccounts, std::move(imported));
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Creation.
+
+void KeyringService::CreateWallet(const std::string& password, CreateWalletCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  EnqueuePasswordOperation(base::BindOnce(&KeyringService::CreateWalletOnQueue,
+                                          weak_factory_.GetWeakPtr(), SecureString(password),
+                                          std::move(callback)));
+}
+
+void KeyringService::CreateWalletOnQueue(SecureString password, CreateWalletCallback callback) {
+  // 1. An empty password creates nothing. A wallet that exists, locked or
+  //    not, is never replaced by a new phrase here.
+  if (password.empty() || !keyrings_.empty() || !encryptors_.empty() ||
+      profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict("default")) {
+    std::move(callback).Run("");
+    OnPasswordOperationDone();
+    return;
+  }
+  SecureString mnemonic = GenerateMnemonic(kMnemonicEntropySize);
+  std::vector<std::vector<uint8_t>> salts;
+  std::vector<KeyDerivationRequest> requests;
+  for (KeyringId id : KeyringsInOrder()) {
+    (void)id;
+    salts.push_back(base::RandBytesAsVector(kSaltSize));
+    requests.push_back({salts.back(), kPbkdf2Iterations});
+  }
+  DeriveKeysOnThreadPool(
+      std::move(password), std::move(requests),
+      base::BindOnce(&KeyringService::OnCreateKeysDerived, weak_factory_.GetWeakPtr(),
+                     std::move(mnemonic), std::move(salts), std::move(callback)));
+}
+
+void KeyringService::OnCreateKeysDerived(SecureString mnemonic,
+                                         std::vector<std::vector<uint8_t>> salts,
+                                         CreateWalletCallback callback,
+                                         std::vector<std::unique_ptr<PasswordEncryptor>> keys) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  profile_prefs_->SetBoolean(prefs::kZelkoWalletKeyringEncryptionKeysMigrated, true);
+  const std::vector<KeyringId> ids = KeyringsInOrder();
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (CreateKeyringInternal(ids[i], mnemonic.view(), false, salts[i], std::move(keys[i]))) {
+      ResetAutoLockTimer();
+    }
+  }
+  if (!GetHDKeyring(KeyringId::kDefault)) {
+    // Nothing usable was made: leave no half wallet behind.
+    Reset(false);
+    std::move(callback).Run("");
+    OnPasswordOperationDone();
+    return;
+  }
+  AddFirstAccounts();
+  NotifyObservers(&mojom::KeyringServiceObserver::WalletCreated);
+  account_cache_.reset();
+  std::move(callback).Run(std::string(mnemonic.view()));
+  OnPasswordOperationDone();
+}
+
+void KeyringService::AddFirstAccounts() {
+  if (auto account = AddAccountForKeyring(KeyringId::kDefault, NumberedAccountName(1))) {
+    SetSelectedAccountInternal(*account);
+    std::vector<mojom::AccountInfoPtr> added;
+    added.push_back(std::move(account));
+    NotifyAccountsAdded(std::move(added));
+  }
+  if (auto account = AddAccountForKeyring(KeyringId::kSolana,
+                                          DefaultAccountName(CoinType::kSol, 1))) {
+    SetSelectedAccountInternal(*account);
+    std::vector<mojom::AccountInfoPtr> added;
+    added.push_back(std::move(account));
+    NotifyAccountsAdded(std::move(added));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Restore.
+
+void KeyringService::RestoreWallet(const std::string& mnemonic,
+                                   const std::string& password,
+                                   bool is_legacy_seed,
+                                   RestoreWalletCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  EnqueuePasswordOperation(base::BindOnce(
+      &KeyringService::RestoreWalletOnQueue, weak_factory_.GetWeakPtr(), SecureString(mnemonic),
+      SecureString(password), is_legacy_seed, std::move(callback)));
+}
+
+void KeyringService::RestoreWalletOnQueue(SecureString mnemonic,
+                                          SecureString password,
+                                          bool is_legacy,
+                                          RestoreWalletCallback callback) {
+  // The new phrase is known to be good before anything stored changes: a
+  // legacy phrase must give 32 bytes of entropy (24 words).
+  bool usable = !password.empty() && IsValidMnemonic(mnemonic.view());
+  if (usable && is_legacy) {
+    auto entropy = MnemonicToEntropy(mnemonic.view());
+    usable = entropy && entropy->size() == 32;
+    if (!usable) {
+      VLOG(1) << "CreateKeyringInternal: mnemonic for legacy zelko wallet must be 24 "
+                 "words which will produce 32 bytes seed";
+    }
+  }
+  if (!usable) {
+    std::move(callback).Run(false);
+    OnPasswordOperationDone();
+    return;
+  }
+  // Fresh salts for a wallet made anew, and (first) the key that opens the
+  // stored default phrase, to tell whether this phrase is the one stored.
+  std::vector<std::vector<uint8_t>> salts;
+  std::vector<KeyDerivationRequest> requests;
+  const base::Value::Dict* stored =
+      profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict("default");
+  const std::string* stored_salt = stored ? stored->FindString(kPasswordEncryptorSalt) : nullptr;
+  auto salt = stored_salt ? base::Base64Decode(*stored_salt) : std::nullopt;
+  requests.push_back(
+      {salt.value_or(std::vector<uint8_t>()),
+       profile_prefs_->GetBoolean(prefs::kZelkoWalletKeyringEncryptionKeysMigrated)
+           ? kPbkdf2Iterations
+           : kPbkdf2LegacyIterations});
+  for (KeyringId id : KeyringsInOrder()) {
+    (void)id;
+    salts.push_back(base::RandBytesAsVector(kSaltSize));
+    requests.push_back({salts.back(), kPbkdf2Iterations});
+  }
+  SecureString password_copy = password;
+  DeriveKeysOnThreadPool(
+      std::move(password_copy), std::move(requests),
+      base::BindOnce(&KeyringService::OnRestoreKeysDerived, weak_factory_.GetWeakPtr(),
+                     std::move(mnemonic), std::move(password), is_legacy, std::move(salts),
+                     std::move(callback)));
+}
+
+void KeyringService::OnRestoreKeysDerived(SecureString mnemonic,
+                                          SecureString password,
+                                          bool is_legacy,
+                                          std::vector<std::vector<uint8_t>> salts,
+                                          RestoreWalletCallback callback,
+                                          std::vector<std::unique_ptr<PasswordEncryptor>> keys) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // The same phrase with the same legacy flag and password resumes the
+  // stored wallet with its accounts.
+  if (keys[0]) {
+    const base::Value::Dict* stored =
+        profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict("default");
+    auto current = OpenStoredMnemonic(KeyringId::kDefault, *keys[0]);
+    if (current && ConstantTimeEquals(*current, mnemonic) && stored &&
+        stored->FindBool(kLegacyZelkoWallet) == is_legacy) {
+      UnlockOnQueue(std::move(password), std::move(callback));
+      return;
+    }
+  }
+  // Otherwise the whole wallet is replaced by the restored phrase.
+  Reset(false);
+  profile_prefs_->SetBoolean(prefs::kZelkoWalletKeyringEncryptionKeysMigrated, true);
+  const std::vector<KeyringId> ids = KeyringsInOrder();
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const bool legacy = ids[i] == KeyringId::kDefault && is_legacy;
+    if (CreateKeyringInternal(ids[i], mnemonic.view(), legacy, salts[i],
+                              std::move(keys[i + 1]))) {
+      ResetAutoLockTimer();
+    }
+  }
+  const bool restored = GetHDKeyring(KeyringId::kDefault) != nullptr;
+  if (!restored) {
+    Reset(false);
+    std::move(callback).Run(false);
+    OnPasswordOperationDone();
+    return;
+  }
+  AddFirstAccounts();
+  account_cache_.reset();
+  NotifyObservers(&mojom::KeyringServiceObserver::WalletRestored);
+  std::move(callback).Run(true);
+  OnPasswordOperationDone();
+}
+
+// ---------------------------------------------------------------------------
+// Unlock and lock.
+
+void KeyringService::Unlock(const std::string& password, UnlockCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  EnqueuePasswordOperation(base::BindOnce(&KeyringService::UnlockOnQueue,
+                                          weak_factory_.GetWeakPtr(), SecureString(password),
+                                          std::move(callback)));
+}
+
+void KeyringService::UnlockOnQueue(SecureString password, UnlockCallback callback) {
+  const base::Value::Dict& all = profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings);
+  const base::Value::Dict* default_entry = all.FindDict("default");
+  if (password.empty() || !default_entry || !default_entry->FindString(kEncryptedMnemonic)) {
+    OnUnlockFailed(std::move(callback));
+    return;
+  }
+  const bool migrated =
+      profile_prefs_->GetBoolean(prefs::kZelkoWalletKeyringEncryptionKeysMigrated);
+  auto plan = std::make_unique<UnlockPlan>();
+  std::vector<KeyDerivationRequest> requests;
+  for (KeyringId id : KeyringsInOrder()) {
+    UnlockPlan::Entry entry{id};
+    const base::Value::Dict* stored = all.FindDict(KeyringIdToString(id));
+    const std::string* salt_text = stored ? stored->FindString(kPasswordEncryptorSalt) : nullptr;
+    auto salt = salt_text ? base::Base64Decode(*salt_text) : std::nullopt;
+    const bool has_phrase = stored && stored->FindString(kEncryptedMnemonic);
+    if (has_phrase && salt && !migrated) {
+      // Values sealed under the former round count: open them with that key
+      // and seal them again under a current key with a new salt.
+      entry.legacy_key_index = requests.size();
+      requests.push_back({*salt, kPbkdf2LegacyIterations});
+      salt.reset();
+    }
+    if (has_phrase && salt) {
+      entry.salt = std::move(*salt);
+    } else {
+      entry.salt = base::RandBytesAsVector(kSaltSize);
+      entry.salt_is_new = true;
+    }
+    entry.key_index = requests.size();
+    requests.push_back({entry.salt, kPbkdf2Iterations});
+    plan->entries.push_back(std::move(entry));
+  }
+  SecureString password_copy = password;
+  plan->password = std::move(password);
+  DeriveKeysOnThreadPool(std::move(password_copy), std::move(requests),
+                         base::BindOnce(&KeyringService::OnUnlockKeysDerived,
+                                        weak_factory_.GetWeakPtr(), std::move(plan),
+                                        std::move(callback)));
+}
+
+void KeyringService::OnUnlockKeysDerived(std::unique_ptr<UnlockPlan> plan,
+                                         UnlockCallback callback,
+                                         std::vector<std::unique_ptr<PasswordEncryptor>> keys) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // 1. Former round count: re-seal what opens under the former key. A wrong
+  //    password opens nothing and changes nothing.
+  for (const auto& entry : plan->entries) {
+    if (!entry.legacy_key_index || !keys[*entry.legacy_key_index] || !keys[entry.key_index]) {
+      continue;
+    }
+    if (MigrateKeyring(entry.id, *keys[*entry.legacy_key_index], *keys[entry.key_index],
+                       entry.salt)) {
+      profile_prefs_->SetBoolean(prefs::kZelkoWalletKeyringEncryptionKeysMigrated, true);
+    }
+  }
+  // 2. The default keyring first: its phrase also makes keyrings that were
+  //    never stored.
+  SecureString default_mnemonic;
+  const UnlockPlan::Entry& first = plan->entries.front();
+  if (keys[first.key_index]) {
+    if (auto opened = OpenStoredMnemonic(KeyringId::kDefault, *keys[first.key_index])) {
+      default_mnemonic = std::move(*opened);
+    }
+  }
+  // 3. Every keyring; any failure but Zcash's leaves the whole wallet
+  //    locked: nothing stays unlocked after a false reply.
+  for (const auto& entry : plan->entries) {
+    HDKeyring* keyring = ResumeKeyring(entry.id, std::move(keys[entry.key_index]),
+                                       entry.salt, default_mnemonic);
+    if (keyring || IsZCashKeyring(entry.id)) {
+      continue;
+    }
+    VLOG(1) << "Unlock: Unable to unlock " << KeyringIdToString(entry.id) << " keyring";
+    DropKeysAndKeyrings();
+    OnUnlockFailed(std::move(callback));
+    return;
+  }
+  // 4. Done.
+  failed_unlock_attempts_ = 0;
+  base::UmaHistogramBoolean("Zelko.Wallet.UnlockSucceeded", true);
+  local_state_->SetTime(prefs::kZelkoWalletLastUnlockTime, base::Time::Now());
+  pending_unlock_request_ = false;
+  NotifyObservers(&mojom::KeyringServiceObserver::Unlocked);
+  ResetAutoLockTimer();
+  std::move(callback).Run(true);
+  OnPasswordOperationDone();
+}
+
+void KeyringService::OnUnlockFailed(UnlockCallback callback) {
+  ++failed_unlock_attempts_;
+  base::UmaHistogramBoolean("Zelko.Wallet.UnlockSucceeded", false);
+  std::move(callback).Run(false);
+  OnPasswordOperationDone();
+}
+
+void KeyringService::Lock() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // Every key and keyring goes, in every state; nothing held, nothing sent.
+  const bool held = !keyrings_.empty() || !encryptors_.empty();
+  DropKeysAndKeyrings();
+  auto_lock_timer_.Stop();
+  if (held) {
+    NotifyObservers(&mojom::KeyringServiceObserver::Locked);
+  }
+}
+
+void KeyringService::IsLocked(IsLockedCallback callback) {
+  std::move(callback).Run(IsLockedSync());
+}
+
+bool KeyringService::IsLockedSync() const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  for (KeyringId id : {KeyringId::kDefault, KeyringId::kSolana, KeyringId::kFilecoin,
+                       KeyringId::kFilecoinTestnet}) {
+    if (IsLockedForKeyring(id)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void KeyringService::MarkUnlockRequested() {
+  pending_unlock_request_ = true;
+}
+
+void KeyringService::HasPendingUnlockRequest(HasPendingUnlockRequestCallback callback) {
+  std::move(callback).Run(pending_unlock_request_);
+}
+
+// ---------------------------------------------------------------------------
+// Passwords.
+
+void KeyringService::ValidatePasswordOnQueue(SecureString password,
+                                             base::OnceCallback<void(bool)> next) {
+  const base::Value::Dict* stored =
+      profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict("default");
+  const std::string* salt_text = stored ? stored->FindString(kPasswordEncryptorSalt) : nullptr;
+  auto salt = salt_text ? base::Base64Decode(*salt_text) : std::nullopt;
+  if (password.empty() || !salt || !stored->FindString(kEncryptedMnemonic)) {
+    std::move(next).Run(false);
+    return;
+  }
+  std::vector<KeyDerivationRequest> requests;
+  requests.push_back(
+      {*salt, profile_prefs_->GetBoolean(prefs::kZelkoWalletKeyringEncryptionKeysMigrated)
+                  ? kPbkdf2Iterations
+                  : kPbkdf2LegacyIterations});
+  DeriveKeysOnThreadPool(std::move(password), std::move(requests),
+                         base::BindOnce(&KeyringService::OnValidationKeyDerived,
+                                        weak_factory_.GetWeakPtr(), std::move(next)));
+}
+
+void KeyringService::OnValidationKeyDerived(
+    base::OnceCallback<void(bool)> next,
+    std::vector<std::unique_ptr<PasswordEncryptor>> keys) {
+  const bool valid = keys[0] && OpenStoredMnemonic(KeyringId::kDefault, *keys[0]).has_value();
+  std::move(next).Run(valid);
+}
+
+void KeyringService::ValidatePassword(const std::string& password,
+                                      ValidatePasswordCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  EnqueuePasswordOperation(base::BindOnce(
+      &KeyringService::ValidatePasswordOnQueue, weak_factory_.GetWeakPtr(),
+      SecureString(password),
+      base::BindOnce(
+          [](base::WeakPtr<KeyringService> service, ValidatePasswordCallback callback,
+             bool valid) {
+            std::move(callback).Run(valid);
+            if (service) {
+              service->OnPasswordOperationDone();
+            }
+          },
+          weak_factory_.GetWeakPtr(), std::move(callback))));
+}
+
+void KeyringService::GetWalletMnemonic(const std::string& password,
+                                       GetWalletMnemonicCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  EnqueuePasswordOperation(base::BindOnce(
+      &KeyringService::ValidatePasswordOnQueue, weak_factory_.GetWeakPtr(),
+      SecureString(password),
+      base::BindOnce(
+          [](base::WeakPtr<KeyringService> service, GetWalletMnemonicCallback callback,
+             bool valid) {
+            if (!service) {
+              return;
+            }
+            // The phrase opens only under the held key: never while locked.
+            std::string mnemonic;
+            auto it = service->encryptors_.find(KeyringId::kDefault);
+            if (valid && it != service->encryptors_.end()) {
+              if (auto opened = service->OpenStoredMnemonic(KeyringId::kDefault, *it->second)) {
+                mnemonic = std::string(opened->view());
+              }
+            }
+            std::move(callback).Run(mnemonic);
+            service->OnPasswordOperationDone();
+          },
+          weak_factory_.GetWeakPtr(), std::move(callback))));
+}
+
+void KeyringService::IsStrongPassword(const std::string& password,
+                                      IsStrongPasswordCallback callback) {
+  std::move(callback).Run(password.size() > 7);
+}
+
+void KeyringService::GetChecksumEthAddress(const std::string& address,
+                                           GetChecksumEthAddressCallback callback) {
+  std::move(callback).Run(EthAddress::FromHex(address).ToChecksumAddress());
+}
+
+// ---------------------------------------------------------------------------
+// Reset and backup.
+
+void KeyringService::Reset(bool notify) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  account_cache_.reset();
+  auto_lock_timer_.Stop();
+  DropKeysAndKeyrings();
+  for (const char* pref :
+       {prefs::kZelkoWalletKeyrings, prefs::kZelkoWalletUnusedAutoLockMinutes,
+        prefs::kZelkoWalletSelectedWalletAccount, prefs::kZelkoWalletSelectedEthDappAccount,
+        prefs::kZelkoWalletSelectedSolDappAccount, prefs::kZelkoWalletAutoLockMinutes}) {
+    profile_prefs_->ClearPref(pref);
+  }
+  if (notify) {
+    NotifyObservers(&mojom::KeyringServiceObserver::WalletReset);
+  }
+}
+
+void KeyringService::IsWalletBackedUp(IsWalletBackedUpCallback callback) {
+  const base::Value::Dict* entry =
+      profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict("default");
+  std::move(callback).Run(entry && entry->FindBool(kBackupComplete).value_or(false));
+}
+
+void KeyringService::NotifyWalletBackupComplete() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  {
+    ScopedDictPrefUpdate update(profile_prefs_, prefs::kZelkoWalletKeyrings);
+    EnsureDict(*update, "default").Set(kBackupComplete, true);
+  }
+  NotifyObservers(&mojom::KeyringServiceObserver::BackedUp);
+}
+
+void KeyringService::IsWalletCreated(IsWalletCreatedCallback callback) {
+  std::move(callback).Run(IsWalletCreatedSync());
+}
+
+bool KeyringService::IsWalletCreatedSync() const {
+  return const_cast<KeyringService*>(this)->GetAllAccountInfos().size() > 0;
+}
+
+void KeyringService::AddObserver(
+    mojo::PendingRemote<mojom::KeyringServiceObserver> observer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  observers_.Add(std::move(observer));
+}
+
+// ---------------------------------------------------------------------------
+// Auto-lock.
+
+void KeyringService::ResetAutoLockTimer() {
+  if (auto_lock_timer_.IsRunning()) {
+    auto_lock_timer_.Reset();
+    return;
+  }
+  const int64_t minutes = profile_prefs_->GetInteger(prefs::kZelkoWalletAutoLockMinutes);
+  const base::TimeDelta delay =
+      minutes < 0 ? base::TimeDelta::Max() : base::Minutes(minutes);
+  auto_lock_timer_.Start(FROM_HERE, delay,
+                         base::BindOnce(&KeyringService::Lock, weak_factory_.GetWeakPtr()));
+}
+
+void KeyringService::OnAutoLockPreferenceChanged() {
+  auto_lock_timer_.Stop();
+  ResetAutoLockTimer();
+  NotifyObservers(&mojom::KeyringServiceObserver::AutoLockMinutesChanged);
+}
+
+void KeyringService::NotifyUserInteraction() {
+  if (auto_lock_timer_.IsRunning()) {
+    auto_lock_timer_.Reset();
+  }
+}
+
+void KeyringService::GetAutoLockMinutes(GetAutoLockMinutesCallback callback) {
+  std::move(callback).Run(profile_prefs_->GetInteger(prefs::kZelkoWalletAutoLockMinutes));
+}
+
+void KeyringService::SetAutoLockMinutes(int32_t minutes, SetAutoLockMinutesCallback callback) {
+  if (minutes < kAutoLockMinutesMin || minutes > kAutoLockMinutesMax) {
+    std::move(callback).Run(false);
+    return;
+  }
+  if (profile_prefs_->GetInteger(prefs::kZelkoWalletAutoLockMinutes) != minutes) {
+    profile_prefs_->SetInteger(prefs::kZelkoWalletAutoLockMinutes, minutes);
+  }
+  std::move(callback).Run(true);
+}
+
+// ---------------------------------------------------------------------------
+// Accounts.
+
+std::vector<mojom::AccountInfoPtr> KeyringService::GetAccountInfosForKeyring(
+    KeyringId id) const {
+  std::vector<mojom::AccountInfoPtr> accounts;
+  const base::Value::Dict* entry =
+      profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict(KeyringIdToString(id));
+  if (!entry) {
+    return accounts;
+  }
+  if (const base::Value::List* metas = entry->FindList(kAccountMetas)) {
+    for (const base::Value& item : *metas) {
+      if (auto account = ReadDerivedAccount(item)) {
+        accounts.push_back(MakeAccountInfo(MakeDerivedAccountId(id, *account),
+                                           IsIndexBasedKeyring(id) ? "" : account->address,
+                                           account->name));
+      }
+    }
+  }
+  if (const base::Value::List* imported = entry->FindList(kImportedAccounts)) {
+    for (const base::Value& item : *imported) {
+      if (auto account = ReadImportedAccount(item)) {
+        accounts.push_back(MakeAccountInfo(
+            MakeAccountId(CoinForKeyring(id), id, AccountKind::kImported, account->address),
+            account->address, account->name));
+      }
+    }
+  }
+  if (const base::Value::Dict* hardware = entry->FindDict(kHardware)) {
+    for (const auto [device_id, device] : *hardware) {
+      const base::Value::Dict* metas =
+          device.is_dict() ? device.GetDict().FindDict(kAccountMetas) : nullptr;
+      if (!metas) {
+        continue;
+      }
+      for (const auto [address, meta] : *metas) {
+        if (!meta.is_dict()) {
+          continue;
+        }
+        const std::string* name = meta.GetDict().FindString(kAccountName);
+        const std::string* vendor = meta.GetDict().FindString(kHardwareVendor);
+        const std::string* path = meta.GetDict().FindString(kDerivationPath);
+        auto info = MakeAccountInfo(
+            MakeAccountId(CoinForKeyring(id), id, AccountKind::kHardware, address), address,
+            name ? *name : "");
+        info->hardware = mojom::HardwareInfo::New(path ? *path : "", vendor ? *vendor : "",
+                                                  device_id);
+        accounts.push_back(std::move(info));
+      }
+    }
+  }
+  return accounts;
+}
+
+const std::vector<mojom::AccountInfoPtr>& KeyringService::GetAllAccountInfos() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!account_cache_ || account_cache_->empty()) {
+    std::vector<mojom::AccountInfoPtr> all;
+    for (KeyringId id : KeyringsInOrder()) {
+      for (auto& account : GetAccountInfosForKeyring(id)) {
+        all.push_back(std::move(account));
+      }
+    }
+    account_cache_ = std::move(all);
+  }
+  return *account_cache_;
+}
+
+void KeyringService::NotifyAccountsChanged() {
+  account_cache_.reset();
+  NotifyObservers(&mojom::KeyringServiceObserver::AccountsChanged);
+}
+
+void KeyringService::NotifyAccountsAdded(std::vector<mojom::AccountInfoPtr> accounts) {
+  NotifyObservers(&mojom::KeyringServiceObserver::AccountsAdded, accounts);
+}
+
+mojom::AccountInfoPtr KeyringService::AddAccountForKeyring(KeyringId id, std::string_view name) {
+  HDKeyring* keyring = GetHDKeyring(id);
+  if (!keyring) {
+    return nullptr;
+  }
+  auto added = keyring->AddNewHDAccount();
+  if (!added) {
+    return nullptr;
+  }
+  {
+    ScopedDictPrefUpdate update(profile_prefs_, prefs::kZelkoWalletKeyrings);
+    base::Value::Dict item;
+    item.Set(kAccountIndex, base::NumberToString(added->account_index));
+    item.Set(kAccountName, name);
+    item.Set(kAccountAddress, IsIndexBasedKeyring(id) ? "" : added->address);
+    EnsureList(EnsureDict(*update, KeyringIdToString(id)), kAccountMetas)
+        .Append(std::move(item));
+  }
+  account_cache_.reset();
+  DerivedAccount account{added->account_index, std::string(name),
+                         IsIndexBasedKeyring(id) ? "" : added->address};
+  return MakeAccountInfo(MakeDerivedAccountId(id, account), account.address, account.name);
+}
+
+void KeyringService::AddAccount(CoinType coin,
+                                KeyringId keyring_id,
+                                const std::string& account_name,
+                                AddAccountCallback callback) {
+  std::move(callback).Run(AddAccountSync(keyring_id, account_name));
+}
+
+mojom::AccountInfoPtr KeyringService::AddAccountSync(KeyringId keyring_id,
+                                                     std::string_view account_name) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!IsKeyringEnabled(keyring_id)) {
+    return nullptr;
+  }
+  auto account = AddAccountForKeyring(keyring_id, account_name);
+  if (!account) {
+    return nullptr;
+  }
+  NotifyAccountsChanged();
+  SetSelectedAccountInternal(*account);
+  std::vector<mojom::AccountInfoPtr> added;
+  added.push_back(account.Clone());
+  NotifyAccountsAdded(std::move(added));
+  return account;
+}
+
+mojom::AccountInfoPtr KeyringService::ImportAccountForKeyring(
+    KeyringId id,
+    std::string_view name,
+    std::span<const uint8_t> private_key,
+    bool filecoin_bls) {
+  HDKeyring* keyring = GetHDKeyring(id);
+  auto key = encryptors_.find(id);
+  if (!keyring || key == encryptors_.end() || name.empty()) {
+    return nullptr;
+  }
+  const std::string address =
+      filecoin_bls ? static_cast<FilecoinKeyring*>(keyring)->ImportFilecoinBLSAccount(private_key)
+                   : keyring->ImportAccount(private_key);
+  if (address.empty()) {
+    return nullptr;
+  }
+  auto sealed = SealForKeyring(*key->second, private_key);
+  if (!sealed) {
+    keyring->RemoveImportedAccount(address);
+    return nullptr;
+  }
+  {
+    ScopedDictPrefUpdate update(profile_prefs_, prefs::kZelkoWalletKeyrings);
+    base::Value::Dict item;
+    item.Set(kAccountName, name);
+    item.Set(kAccountAddress, address);
+    item.Set(kEncryptedPrivateKey, std::move(*sealed));
+    EnsureList(EnsureDict(*update, KeyringIdToString(id)), kImportedAccounts)
+        .Append(std::move(item));
+  }
+  NotifyAccountsChanged();
+  auto account = MakeAccountInfo(
+      MakeAccountId(CoinForKeyring(id), id, AccountKind::kImported, address), address,
+      std::string(name));
+  SetSelectedAccountInternal(*account);
+  std::vector<mojom::AccountInfoPtr> added;
+  added.push_back(account.Clone());
+  NotifyAccountsAdded(std::move(added));
+  return account;
+}
+
+void KeyringService::ImportAccount(const std::string& account_name,
+                                   const std::string& private_key,
+                                   CoinType coin,
+                                   ImportAccountCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  const std::string_view key_text = TrimKeyText(private_key);
+  if (account_name.empty() || key_text.empty() ||
+      (coin != CoinType::kEth && coin != CoinType::kSol)) {
+    std::move(callback).Run(nullptr);
+    return;
+  }
+  SecureByteVector key_bytes;
+  if (coin == CoinType::kEth) {
+    auto bytes = HexStringToBytes(key_text);
+    if (!bytes) {
+      bytes = PrefixedHexStringToBytesOpt(key_text);
+    }
+    if (bytes) {
+      key_bytes.assign(bytes->begin(), bytes->end());
+      SecureZero(bytes->data(), bytes->size());
+    }
+  } else {
+    std::vector<uint8_t> bytes;
+    if (DecodeBase58ToBytes(key_text, &bytes, 64) && bytes.size() == 64) {
+      key_bytes.assign(bytes.begin(), bytes.end());
+    } else if (auto listed = DecodeBracketedBytes(key_text, 64)) {
+      key_bytes = std::move(*listed);
+    }
+    SecureZero(bytes.data(), bytes.size());
+  }
+  if (key_bytes.empty()) {
+    std::move(callback).Run(nullptr);
+    return;
+  }
+  std::move(callback).Run(ImportAccountForKeyring(
+      coin == CoinType::kEth ? KeyringId::kDefault : KeyringId::kSolana, account_name,
+      key_bytes, false));
+}
+
+void KeyringService::ImportFilecoinAccount(const std::string& account_name,
+                                           const std::string& private_key,
+                                           const std::string& network,
+                                           ImportFilecoinAccountCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  const KeyringId id = GetFilecoinKeyringId(network);
+  SecureByteVector key_bytes;
+  int32_t protocol = 0;
+  if (account_name.empty() || private_key.empty() ||
+      !FilecoinKeyring::DecodeImportPayload(private_key, &key_bytes, &protocol) ||
+      (protocol != 1 && protocol != 3)) {
+    std::move(callback).Run(nullptr);
+    return;
+  }
+  std::move(callback).Run(ImportAccountForKeyring(id, account_name, key_bytes, protocol == 3));
+}
+
+void KeyringService::ImportAccountFromJson(const std::string& account_name,
+                                           const std::string& password,
+                                           const std::string& json,
+                                           ImportAccountFromJsonCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (account_name.empty() || password.empty() || json.empty() ||
+      !encryptors_.count(KeyringId::kDefault)) {
+    std::move(callback).Run(nullptr);
+    return;
+  }
+  // The key file's own derivation can take seconds: on the thread pool.
+  ImportV3KeyFile(SecureString(password), json,
+                  base::BindOnce(&KeyringService::OnV3KeyFileImported,
+                                 weak_factory_.GetWeakPtr(), account_name, std::move(callback)));
+}
+
+void KeyringService::OnV3KeyFileImported(std::string account_name,
+                                         ImportAccountFromJsonCallback callback,
+                                         std::unique_ptr<HDKey> key) {
+  if (!key || !key->has_private_key()) {
+    std::move(callback).Run(nullptr);
+    return;
+  }
+  const SecureByteVector private_key = key->GetPrivateKeyBytes();
+  std::move(callback).Run(
+      ImportAccountForKeyring(KeyringId::kDefault, account_name, private_key, false));
+}
+
+void KeyringService::AddHardwareAccounts(
+    std::vector<mojom::HardwareWalletAccountPtr> info,
+    AddHardwareAccountsCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::vector<mojom::AccountInfoPtr> added;
+  if (info.empty()) {
+    std::move(callback).Run(std::move(added));
+    return;
+  }
+  {
+    ScopedDictPrefUpdate update(profile_prefs_, prefs::kZelkoWalletKeyrings);
+    for (const auto& input : info) {
+      base::Value::Dict meta;
+      meta.Set(kAccountName, input->name);
+      meta.Set(kHardwareVendor, input->hardware_vendor);
+      meta.Set(kDerivationPath, input->derivation_path);
+      meta.Set(kCoinType, static_cast<int>(input->coin));
+      base::Value::Dict& device = EnsureDict(
+          EnsureDict(EnsureDict(*update, KeyringIdToString(input->keyring_id)), kHardware),
+          input->device_id);
+      EnsureDict(device, kAccountMetas).Set(input->address, std::move(meta));
+      auto account = MakeAccountInfo(MakeAccountId(CoinForKeyring(input->keyring_id),
+                                                   input->keyring_id, AccountKind::kHardware,
+                                                   input->address),
+                                     input->address, input->name);
+      account->hardware = mojom::HardwareInfo::New(input->derivation_path,
+                                                   input->hardware_vendor, input->device_id);
+      added.push_back(std::move(account));
+    }
+  }
+  NotifyAccountsChanged();
+  SetSelectedAccountInternal(*added.front());
+  NotifyAccountsAdded(mojo::Clone(added));
+  std::move(callback).Run(std::move(added));
+}
+
+void KeyringService::SetAccountName(mojom::AccountIdPtr account_id,
+                                    const std::string& name,
+                                    SetAccountNameCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!account_id || name.empty()) {
+    std::move(callback).Run(false);
+    return;
+  }
+  const KeyringId id = account_id->keyring_id;
+  bool found = false;
+  {
+    ScopedDictPrefUpdate update(profile_prefs_, prefs::kZelkoWalletKeyrings);
+    base::Value::Dict* entry = update->FindDict(KeyringIdToString(id));
+    if (entry && account_id->kind == AccountKind::kHardware) {
+      if (base::Value::Dict* hardware = entry->FindDict(kHardware)) {
+        for (auto [device_id, device] : *hardware) {
+          base::Value::Dict* metas =
+              device.is_dict() ? device.GetDict().FindDict(kAccountMetas) : nullptr;
+          base::Value::Dict* meta = metas ? metas->FindDict(account_id->address) : nullptr;
+          if (meta) {
+            meta->Set(kAccountName, name);
+            found = true;
+            break;
+          }
+        }
+      }
+    } else if (entry && account_id->kind == AccountKind::kImported && GetHDKeyring(id)) {
+      if (base::Value::List* imported = entry->FindList(kImportedAccounts)) {
+        for (base::Value& item : *imported) {
+          const std::string* address =
+              item.is_dict() ? item.GetDict().FindString(kAccountAddress) : nullptr;
+          if (address && *address == account_id->address) {
+            item.GetDict().Set(kAccountName, name);
+            found = true;
+            break;
+          }
+        }
+      }
+    } else if (entry && account_id->kind == AccountKind::kDerived) {
+      if (base::Value::List* metas = entry->FindList(kAccountMetas)) {
+        for (base::Value& item : *metas) {
+          auto account = ReadDerivedAccount(item);
+          if (account && MakeDerivedAccountId(id, *account)->unique_key ==
+                             account_id->unique_key) {
+            item.GetDict().Set(kAccountName, name);
+            found = true;
+            break;
+          }
+        }
+      }
+    }
+  }
+  if (found) {
+    NotifyAccountsChanged();
+  }
+  std::move(callback).Run(found);
+}
+
+void KeyringService::RemoveAccount(mojom::AccountIdPtr account_id,
+                                   const std::string& password,
+                                   RemoveAccountCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!account_id || account_id->kind == AccountKind::kDerived) {
+    std::move(callback).Run(false);
+    return;
+  }
+  if (account_id->kind == AccountKind::kHardware) {
+    bool found = false;
+    {
+      ScopedDictPrefUpdate update(profile_prefs_, prefs::kZelkoWalletKeyrings);
+      base::Value::Dict* entry = update->FindDict(KeyringIdToString(account_id->keyring_id));
+      base::Value::Dict* hardware = entry ? entry->FindDict(kHardware) : nullptr;
+      if (hardware) {
+        for (auto [device_id, device] : *hardware) {
+          base::Value::Dict* metas =
+              device.is_dict() ? device.GetDict().FindDict(kAccountMetas) : nullptr;
+          if (metas && metas->Remove(account_id->address)) {
+            found = true;
+            if (metas->empty()) {
+              hardware->Remove(std::string(device_id));
+            }
+            break;
+          }
+        }
+      }
+    }
+    if (found) {
+      NotifyAccountsChanged();
+      MaybeFixSelectedAccounts();
+    }
+    std::move(callback).Run(found);
+    return;
+  }
+  // An imported key goes only with the wallet password.
+  EnqueuePasswordOperation(base::BindOnce(
+      &KeyringService::ValidatePasswordOnQueue, weak_factory_.GetWeakPtr(),
+      SecureString(password),
+      base::BindOnce(
+          [](base::WeakPtr<KeyringService> service, mojom::AccountIdPtr account_id,
+             RemoveAccountCallback callback, bool valid) {
+            if (!service) {
+              return;
+            }
+            HDKeyring* keyring = service->GetHDKeyring(account_id->keyring_id);
+            const bool removed =
+                valid && keyring && keyring->RemoveImportedAccount(account_id->address);
+            if (removed) {
+              ScopedDictPrefUpdate update(service->profile_prefs_, prefs::kZelkoWalletKeyrings);
+              base::Value::Dict* entry =
+                  update->FindDict(KeyringIdToString(account_id->keyring_id));
+              if (base::Value::List* imported =
+                      entry ? entry->FindList(kImportedAccounts) : nullptr) {
+                imported->EraseIf([&](const base::Value& item) {
+                  const std::string* address =
+                      item.is_dict() ? item.GetDict().FindString(kAccountAddress) : nullptr;
+                  return address && *address == account_id->address;
+                });
+              }
+            }
+            if (removed) {
+              service->NotifyAccountsChanged();
+              service->MaybeFixSelectedAccounts();
+            }
+            std::move(callback).Run(removed);
+            service->OnPasswordOperationDone();
+          },
+          weak_factory_.GetWeakPtr(), std::move(account_id), std::move(callback))));
+}
+
+void KeyringService::EncodePrivateKeyForExport(mojom::AccountIdPtr account_id,
+                                               const std::string& password,
+                                               EncodePrivateKeyForExportCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!account_id) {
+    std::move(callback).Run("");
+    return;
+  }
+  EnqueuePasswordOperation(base::BindOnce(
+      &KeyringService::ValidatePasswordOnQueue, weak_factory_.GetWeakPtr(),
+      SecureString(password),
+      base::BindOnce(
+          [](base::WeakPtr<KeyringService> service, mojom::AccountIdPtr account_id,
+             EncodePrivateKeyForExportCallback callback, bool valid) {
+            if (!service) {
+              return;
+            }
+            HDKeyring* keyring = service->GetHDKeyring(account_id->keyring_id);
+            std::string exported;
+            if (valid && keyring) {
+              exported = std::string(keyring->EncodePrivateKeyForExport(account_id->address).view());
+            }
+            std::move(callback).Run(exported);
+            service->OnPasswordOperationDone();
+          },
+          weak_factory_.GetWeakPtr(), std::move(account_id), std::move(callback))));
+}
+
+void KeyringService::GetAllAccounts(GetAllAccountsCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  auto all = mojom::AllAccountsInfo::New();
+  all->accounts = mojo::Clone(GetAllAccountInfos());
+  all->selected_account = GetSelectedWalletAccount().value_or(nullptr);
+  all->eth_dapp_selected_account = GetSelectedDappAccount(CoinType::kEth).value_or(nullptr);
+  all->sol_dapp_selected_account = GetSelectedDappAccount(CoinType::kSol).value_or(nullptr);
+  std::move(callback).Run(std::move(all));
+}
+
+// ---------------------------------------------------------------------------
+// Selection.
+
+std::optional<mojom::AccountInfoPtr> KeyringService::GetSelectedWalletAccount() {
+  const auto& all = GetAllAccountInfos();
+  if (all.empty()) {
+    return std::nullopt;
+  }
+  const std::string& key = profile_prefs_->GetString(prefs::kZelkoWalletSelectedWalletAccount);
+  for (const auto& account : all) {
+    if (account->account_id->unique_key == key) {
+      return account.Clone();
+    }
+  }
+  return all.front().Clone();
+}
+
+std::optional<mojom::AccountInfoPtr> KeyringService::GetSelectedDappAccount(CoinType coin) {
+  if (coin != CoinType::kEth && coin != CoinType::kSol) {
+    return std::nullopt;
+  }
+  const std::string& key = profile_prefs_->GetString(
+      coin == CoinType::kEth ? prefs::kZelkoWalletSelectedEthDappAccount
+                             : prefs::kZelkoWalletSelectedSolDappAccount);
+  for (auto& account : GetAccountInfosForKeyring(
+           coin == CoinType::kEth ? KeyringId::kDefault : KeyringId::kSolana)) {
+    if (account->account_id->unique_key == key) {
+      return std::move(account);
+    }
+  }
+  return std::nullopt;
+}
+
+void KeyringService::SetSelectedAccountInternal(const mojom::AccountInfo& account) {
+  if (profile_prefs_->GetString(prefs::kZelkoWalletSelectedWalletAccount) !=
+      account.account_id->unique_key) {
+    profile_prefs_->SetString(prefs::kZelkoWalletSelectedWalletAccount,
+                              account.account_id->unique_key);
+    NotifyObservers(&mojom::KeyringServiceObserver::SelectedWalletAccountChanged,
+                    account.Clone());
+  }
+  const CoinType coin = account.account_id->coin;
+  if (coin == CoinType::kEth || coin == CoinType::kSol) {
+    SetSelectedDappAccountInternal(coin, &account);
+  }
+}
+
+void KeyringService::SetSelectedDappAccountInternal(CoinType coin,
+                                                    const mojom::AccountInfo* account) {
+  const char* pref = coin == CoinType::kEth ? prefs::kZelkoWalletSelectedEthDappAccount
+                                            : prefs::kZelkoWalletSelectedSolDappAccount;
+  const std::string key = account ? account->account_id->unique_key : "";
+  if (profile_prefs_->GetString(pref) == key) {
+    return;
+  }
+  profile_prefs_->SetString(pref, key);
+  std::optional<mojom::AccountInfoPtr> selected;
+  if (account) {
+    selected = account->Clone();
+  }
+  for (auto& observer : observers_) {
+    observer->SelectedDappAccountChanged(
+        coin, selected ? selected->Clone() : mojom::AccountInfoPtr());
+  }
+}
+
+bool KeyringService::SetSelectedAccountSync(const mojom::AccountId& account_id) {
+  for (const auto& account : GetAccountInfosForKeyring(account_id.keyring_id)) {
+    if (account->account_id->Equals(account_id)) {
+      SetSelectedAccountInternal(*account);
+      return true;
+    }
+  }
+  return false;
+}
+
+void KeyringService::SetSelectedAccount(mojom::AccountIdPtr account_id,
+                                        SetSelectedAccountCallback callback) {
+  std::move(callback).Run(account_id && SetSelectedAccountSync(*account_id));
+}
+
+void KeyringService::MaybeFixSelectedAccounts() {
+  const auto& all = GetAllAccountInfos();
+  if (all.empty()) {
+    return;
+  }
+  auto known = [&](const std::string& key) {
+    return std::any_of(all.begin(), all.end(), [&](const mojom::AccountInfoPtr& account) {
+      return account->account_id->unique_key == key;
+    });
+  };
+  if (!known(profile_prefs_->GetString(prefs::kZelkoWalletSelectedWalletAccount))) {
+    SetSelectedAccountInternal(*all.front().Clone());
+  }
+  if (!known(profile_prefs_->GetString(prefs::kZelkoWalletSelectedEthDappAccount))) {
+    SetSelectedDappAccountInternal(CoinType::kEth, nullptr);
+  }
+  if (!known(profile_prefs_->GetString(prefs::kZelkoWalletSelectedSolDappAccount))) {
+    SetSelectedDappAccountInternal(CoinType::kSol, nullptr);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Signing.
+
+std::optional<std::vector<uint8_t>> KeyringService::SignMessageByDefaultKeyring(
+    const mojom::AccountId& account_id,
+    std::span<const uint8_t> message,
+    bool is_eip712) {
+  auto* keyring = static_cast<EthereumKeyring*>(GetHDKeyring(KeyringId::kDefault));
+  if (!keyring || account_id.keyring_id != KeyringId::kDefault) {
+    return std::nullopt;
+  }
+  return keyring->SignMessage(account_id.address, message, Uint256(),
+                              is_eip712 ? EthMessageKind::kEip712Digest
+                                        : EthMessageKind::kPersonal);
+}
+
+std::optional<std::string> KeyringService::GetDiscoveryAddress(KeyringId keyring_id,
+                                                               uint32_t index) {
+  HDKeyring* keyring = GetHDKeyring(keyring_id);
+  if (!keyring) {
+    return std::nullopt;
+  }
+  std::string address = keyring->GetDiscoveryAddress(index);
+  if (address.empty()) {
+    return std::nullopt;
+  }
+  return address;
+}
+
+// ---------------------------------------------------------------------------
+// The account-bound wallet: no product account service in this build, so
+// nobody is signed in and each operation gives its failure value.
+
+void KeyringService::OpenSignIn() {}
+void KeyringService::UnlockAuthInfo(const std::string&, UnlockAuthInfoCallback callback) {
+  std::move(callback).Run("");
+}
+void KeyringService::GetDeviceShare(const std::string&, GetDeviceShareCallback callback) {
+  std::move(callback).Run("");
+}
+void KeyringService::GetEmailShare(const std::string&, GetEmailShareCallback callback) {
+  std::move(callback).Run("");
+}
+void KeyringService::GetAccountAccessToken(GetAccountAccessTokenCallback callback) {
+  std::move(callback).Run("");
+}
+void KeyringService::SaveAuthShares(const std::string&,
+                                    const std::string&,
+                                    const std::string&,
+                                    SaveAuthSharesCallback callback) {
+  std::move(callback).Run(false);
+}
+void KeyringService::GetLocalSeedPhrases(const std::string&,
+                                         GetLocalSeedPhrasesCallback callback) {
+  std::move(callback).Run({});
+}
+void KeyringService::SaveSeedPhrases(const std::vector<std::string>&,
+                                     const std::string&,
+                                     SaveSeedPhrasesCallback callback) {
+  std::move(callback).Run("");
+}
+void KeyringService::IsAuthInfoSynced(IsAuthInfoSyncedCallback callback) {
+  std::move(callback).Run(false);
+}
+void KeyringService::GetAuthInfoStatus(GetAuthInfoStatusCallback callback) {
+  // No account service: not signed in, and the session counts as invalid.
+  std::move(callback).Run(mojom::AuthInfoStatus::New(false, false, "", false));
+}
+void KeyringService::ResetAccountWallet(const std::string& user_key,
+                                        ResetAccountWalletCallback callback) {
+  // Only the signed-in account's wallet may be reset, and nobody is signed
+  // in: nothing changes.
+  std::move(callback).Run(false);
+}
+void KeyringService::RegisterWalletAddresses(std::vector<mojom::WalletAddressEntryPtr>,
+                                             RegisterWalletAddressesCallback callback) {
+  std::move(callback).Run(false);
+}
+void KeyringService::SendEmailShare(const std::string&,
+                                    const std::string&,
+                                    SendEmailShareCallback callback) {
+  std::move(callback).Run(false);
+}
+void KeyringService::RequestEmailShare(bool,
+                                       const std::string&,
+                                       RequestEmailShareCallback callback) {
+  std::move(callback).Run(false);
+}
+void KeyringService::UnlinkAccount() {}
+
+}  // namespace talvex_wallet

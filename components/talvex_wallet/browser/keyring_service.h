@@ -1,0 +1,318 @@
+// The owner of one profile's wallet secrets. Creates the wallet from a new
+// recovery phrase or restores it from a typed one, keeps one HD keyring per
+// coin and network in memory while unlocked, and stores each keyring's
+// phrase and imported keys only sealed (AES-256-GCM-SIV under a key derived
+// from the wallet password, a fresh nonce per sealing) in the profile's
+// "zelko.wallet.keyrings" preference. Locks on request and after a period
+// without user interaction.
+//
+// A keyed service of each regular profile (off-the-record profiles share
+// it). Lives on the UI sequence, where pages reach it through the
+// zelko_wallet.mojom.KeyringService interface and in-process wallet
+// services call it directly; password keys are derived on the thread pool
+// (310,000 rounds of PBKDF2) and never on the UI sequence. Operations that
+// need a password run one after another in arrival order.
+//
+// Not copyable or movable: pipes, observers and timers point at it.
+#ifndef COMPONENTS_TALVEX_WALLET_BROWSER_KEYRING_SERVICE_H_
+#define COMPONENTS_TALVEX_WALLET_BROWSER_KEYRING_SERVICE_H_
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/functional/callback.h"
+#include "base/memory/raw_ptr.h"
+#include "base/memory/weak_ptr.h"
+#include "base/sequence_checker.h"
+#include "base/timer/timer.h"
+#include "components/keyed_service/core/keyed_service.h"
+#include "components/prefs/pref_change_registrar.h"
+#include "components/talvex_wallet/browser/password_encryptor.h"
+#include "components/talvex_wallet/common/secure_byte_vector.h"
+#include "components/talvex_wallet/common/zelko_wallet.mojom.h"
+#include "mojo/public/cpp/bindings/receiver_set.h"
+#include "mojo/public/cpp/bindings/remote_set.h"
+
+class PrefService;
+class PrefRegistrySimple;
+
+namespace talvex_wallet {
+
+class HDKeyring;
+
+// The current and the former PBKDF2 round counts of the keyring keys.
+inline constexpr uint32_t kPbkdf2Iterations = 310000;
+inline constexpr uint32_t kPbkdf2LegacyIterations = 100000;
+// Bounds of "zelko.wallet.auto_lock_minutes" written through the interface.
+inline constexpr int kAutoLockMinutesMin = 1;
+inline constexpr int kAutoLockMinutesMax = 10080;
+
+// "default", "solana", ...: the key of a keyring's entry; empty for a value
+// outside the enumeration.
+std::string KeyringIdToString(zelko_wallet::mojom::KeyringId keyring_id);
+zelko_wallet::mojom::CoinType CoinForKeyring(zelko_wallet::mojom::KeyringId keyring_id);
+
+// Registers the keyring service's profile and local-state preferences.
+void RegisterKeyringServiceProfilePrefs(PrefRegistrySimple* registry);
+void RegisterKeyringServiceLocalStatePrefs(PrefRegistrySimple* registry);
+
+class KeyringService : public KeyedService,
+                       public zelko_wallet::mojom::KeyringService {
+ public:
+  // `profile_prefs` and `local_state` outlive the service.
+  KeyringService(PrefService* profile_prefs, PrefService* local_state);
+  KeyringService(const KeyringService&) = delete;
+  KeyringService& operator=(const KeyringService&) = delete;
+  ~KeyringService() override;
+
+  // Adds a page's (or panel's) end of the interface; any number at once.
+  void Bind(mojo::PendingReceiver<zelko_wallet::mojom::KeyringService> receiver);
+
+  // KeyedService:
+  void Shutdown() override;
+
+  // zelko_wallet.mojom.KeyringService:
+  void IsWalletCreated(IsWalletCreatedCallback callback) override;
+  void CreateWallet(const std::string& password, CreateWalletCallback callback) override;
+  void GetWalletMnemonic(const std::string& password,
+                         GetWalletMnemonicCallback callback) override;
+  void RestoreWallet(const std::string& mnemonic,
+                     const std::string& password,
+                     bool is_legacy_seed,
+                     RestoreWalletCallback callback) override;
+  void Lock() override;
+  void Unlock(const std::string& password, UnlockCallback callback) override;
+  void IsLocked(IsLockedCallback callback) override;
+  void AddAccount(zelko_wallet::mojom::CoinType coin,
+                  zelko_wallet::mojom::KeyringId keyring_id,
+                  const std::string& account_name,
+                  AddAccountCallback callback) override;
+  void EncodePrivateKeyForExport(zelko_wallet::mojom::AccountIdPtr account_id,
+                                 const std::string& password,
+                                 EncodePrivateKeyForExportCallback callback) override;
+  void ImportAccount(const std::string& account_name,
+                     const std::string& private_key,
+                     zelko_wallet::mojom::CoinType coin,
+                     ImportAccountCallback callback) override;
+  void ImportFilecoinAccount(const std::string& account_name,
+                             const std::string& private_key,
+                             const std::string& network,
+                             ImportFilecoinAccountCallback callback) override;
+  void ImportAccountFromJson(const std::string& account_name,
+                             const std::string& password,
+                             const std::string& json,
+                             ImportAccountFromJsonCallback callback) override;
+  void IsWalletBackedUp(IsWalletBackedUpCallback callback) override;
+  void NotifyWalletBackupComplete() override;
+  void AddObserver(
+      mojo::PendingRemote<zelko_wallet::mojom::KeyringServiceObserver> observer) override;
+  void SetAccountName(zelko_wallet::mojom::AccountIdPtr account_id,
+                      const std::string& name,
+                      SetAccountNameCallback callback) override;
+  void AddHardwareAccounts(std::vector<zelko_wallet::mojom::HardwareWalletAccountPtr> info,
+                           AddHardwareAccountsCallback callback) override;
+  void RemoveAccount(zelko_wallet::mojom::AccountIdPtr account_id,
+                     const std::string& password,
+                     RemoveAccountCallback callback) override;
+  void NotifyUserInteraction() override;
+  void GetAllAccounts(GetAllAccountsCallback callback) override;
+  void SetSelectedAccount(zelko_wallet::mojom::AccountIdPtr account_id,
+                          SetSelectedAccountCallback callback) override;
+  void GetAutoLockMinutes(GetAutoLockMinutesCallback callback) override;
+  void SetAutoLockMinutes(int32_t minutes, SetAutoLockMinutesCallback callback) override;
+  void IsStrongPassword(const std::string& password,
+                        IsStrongPasswordCallback callback) override;
+  void ValidatePassword(const std::string& password,
+                        ValidatePasswordCallback callback) override;
+  void GetChecksumEthAddress(const std::string& address,
+                             GetChecksumEthAddressCallback callback) override;
+  void HasPendingUnlockRequest(HasPendingUnlockRequestCallback callback) override;
+  // The account-bound wallet of a signed-in product account. This build has
+  // no product account service, so nobody is ever signed in: each answers
+  // with its failure value and stores nothing.
+  void OpenSignIn() override;
+  void UnlockAuthInfo(const std::string& password, UnlockAuthInfoCallback callback) override;
+  void GetDeviceShare(const std::string& password, GetDeviceShareCallback callback) override;
+  void GetEmailShare(const std::string& password, GetEmailShareCallback callback) override;
+  void GetAccountAccessToken(GetAccountAccessTokenCallback callback) override;
+  void SaveAuthShares(const std::string& device_share,
+                      const std::string& email_share,
+                      const std::string& password,
+                      SaveAuthSharesCallback callback) override;
+  void GetLocalSeedPhrases(const std::string& password,
+                           GetLocalSeedPhrasesCallback callback) override;
+  void SaveSeedPhrases(const std::vector<std::string>& seed_phrases,
+                       const std::string& password,
+                       SaveSeedPhrasesCallback callback) override;
+  void IsAuthInfoSynced(IsAuthInfoSyncedCallback callback) override;
+  void GetAuthInfoStatus(GetAuthInfoStatusCallback callback) override;
+  void ResetAccountWallet(const std::string& user_key,
+                          ResetAccountWalletCallback callback) override;
+  void RegisterWalletAddresses(
+      std::vector<zelko_wallet::mojom::WalletAddressEntryPtr> addresses,
+      RegisterWalletAddressesCallback callback) override;
+  void SendEmailShare(const std::string& meta_id,
+                      const std::string& share,
+                      SendEmailShareCallback callback) override;
+  void RequestEmailShare(bool reset,
+                         const std::string& meta_id,
+                         RequestEmailShareCallback callback) override;
+  void UnlinkAccount() override;
+
+  // Direct calls of the other wallet services.
+  bool IsLockedSync() const;
+  bool IsWalletCreatedSync() const;
+  // Set by the page providers when a page's request found the wallet
+  // locked; a successful unlock clears it.
+  void MarkUnlockRequested();
+  // Every account of every keyring (order 0, 2, 3, 1, 4, 5, 6, 7), from the
+  // stored records; the same while locked.
+  const std::vector<zelko_wallet::mojom::AccountInfoPtr>& GetAllAccountInfos();
+  std::optional<zelko_wallet::mojom::AccountInfoPtr> GetSelectedWalletAccount();
+  std::optional<zelko_wallet::mojom::AccountInfoPtr> GetSelectedDappAccount(
+      zelko_wallet::mojom::CoinType coin);
+  zelko_wallet::mojom::AccountInfoPtr AddAccountSync(
+      zelko_wallet::mojom::KeyringId keyring_id,
+      std::string_view account_name);
+  bool SetSelectedAccountSync(const zelko_wallet::mojom::AccountId& account_id);
+  // Ethereum personal (or EIP-712 digest) signature by an account of the
+  // default keyring; none while locked or for another keyring's account.
+  std::optional<std::vector<uint8_t>> SignMessageByDefaultKeyring(
+      const zelko_wallet::mojom::AccountId& account_id,
+      std::span<const uint8_t> message,
+      bool is_eip712);
+  // The address HD account `index` of a keyring would have; none while
+  // locked.
+  std::optional<std::string> GetDiscoveryAddress(zelko_wallet::mojom::KeyringId keyring_id,
+                                                 uint32_t index);
+  // Back to no wallet: keys and keyrings dropped, every keyring preference
+  // cleared (sealed secrets included). `notify` sends WalletReset.
+  void Reset(bool notify = true);
+
+  // How many unlock attempts failed since the last success.
+  int failed_unlock_attempts() const { return failed_unlock_attempts_; }
+
+ private:
+  struct UnlockPlan;
+  using KeyringMap = std::map<zelko_wallet::mojom::KeyringId, std::unique_ptr<HDKeyring>>;
+  using EncryptorMap =
+      std::map<zelko_wallet::mojom::KeyringId, std::unique_ptr<PasswordEncryptor>>;
+
+  // Password operations one after another.
+  void EnqueuePasswordOperation(base::OnceClosure operation);
+  void OnPasswordOperationDone();
+
+  void CreateWalletOnQueue(SecureString password, CreateWalletCallback callback);
+  void OnCreateKeysDerived(SecureString mnemonic,
+                           std::vector<std::vector<uint8_t>> salts,
+                           CreateWalletCallback callback,
+                           std::vector<std::unique_ptr<PasswordEncryptor>> keys);
+  void RestoreWalletOnQueue(SecureString mnemonic,
+                            SecureString password,
+                            bool is_legacy,
+                            RestoreWalletCallback callback);
+  void OnRestoreKeysDerived(SecureString mnemonic,
+                            SecureString password,
+                            bool is_legacy,
+                            std::vector<std::vector<uint8_t>> salts,
+                            RestoreWalletCallback callback,
+                            std::vector<std::unique_ptr<PasswordEncryptor>> keys);
+  void UnlockOnQueue(SecureString password, UnlockCallback callback);
+  void OnUnlockKeysDerived(std::unique_ptr<UnlockPlan> plan,
+                           UnlockCallback callback,
+                           std::vector<std::unique_ptr<PasswordEncryptor>> keys);
+  // Checks `password` against the stored default keyring off the UI
+  // sequence, then runs `next` with the answer on the queue.
+  void ValidatePasswordOnQueue(SecureString password, base::OnceCallback<void(bool)> next);
+  void OnValidationKeyDerived(base::OnceCallback<void(bool)> next,
+                              std::vector<std::unique_ptr<PasswordEncryptor>> keys);
+  void OnV3KeyFileImported(std::string account_name,
+                           ImportAccountFromJsonCallback callback,
+                           std::unique_ptr<class HDKey> key);
+
+  // Builds keyring `id` from `mnemonic`, stores its sealed phrase and
+  // `salt`, and holds it with `key`. Null when the phrase gives no seed.
+  HDKeyring* CreateKeyringInternal(zelko_wallet::mojom::KeyringId id,
+                                   std::string_view mnemonic,
+                                   bool is_legacy,
+                                   std::span<const uint8_t> salt,
+                                   std::unique_ptr<PasswordEncryptor> key);
+  // Rebuilds keyring `id` from its stored phrase (or the default one when
+  // it has none yet) with `key`, with its derived and imported accounts.
+  HDKeyring* ResumeKeyring(zelko_wallet::mojom::KeyringId id,
+                           std::unique_ptr<PasswordEncryptor> key,
+                           std::span<const uint8_t> new_salt,
+                           const SecureString& default_mnemonic);
+  std::optional<SecureString> OpenStoredMnemonic(zelko_wallet::mojom::KeyringId id,
+                                                 const PasswordEncryptor& key) const;
+  // Re-seals what keyring `id` holds under `old_key` with `new_key` and a
+  // new salt; false when the stored phrase does not open.
+  bool MigrateKeyring(zelko_wallet::mojom::KeyringId id,
+                      const PasswordEncryptor& old_key,
+                      const PasswordEncryptor& new_key,
+                      std::span<const uint8_t> new_salt);
+  void DropKeysAndKeyrings();
+  bool IsLockedForKeyring(zelko_wallet::mojom::KeyringId id) const;
+  HDKeyring* GetHDKeyring(zelko_wallet::mojom::KeyringId id) const;
+
+  // Accounts.
+  zelko_wallet::mojom::AccountInfoPtr AddAccountForKeyring(zelko_wallet::mojom::KeyringId id,
+                                                           std::string_view name);
+  zelko_wallet::mojom::AccountInfoPtr ImportAccountForKeyring(
+      zelko_wallet::mojom::KeyringId id,
+      std::string_view name,
+      std::span<const uint8_t> private_key,
+      bool filecoin_bls);
+  std::vector<zelko_wallet::mojom::AccountInfoPtr> GetAccountInfosForKeyring(
+      zelko_wallet::mojom::KeyringId id) const;
+  void AddFirstAccounts();
+  void SetSelectedAccountInternal(const zelko_wallet::mojom::AccountInfo& account);
+  void SetSelectedDappAccountInternal(zelko_wallet::mojom::CoinType coin,
+                                      const zelko_wallet::mojom::AccountInfo* account);
+  void MaybeFixSelectedAccounts();
+  void NotifyAccountsChanged();
+  void NotifyAccountsAdded(std::vector<zelko_wallet::mojom::AccountInfoPtr> accounts);
+
+  // Sealing with a fresh nonce per value; opening also reads values sealed
+  // under the keyring's one stored nonce, as older profiles hold them.
+  std::optional<std::string> SealForKeyring(const PasswordEncryptor& key,
+                                            std::span<const uint8_t> plaintext) const;
+  std::optional<SecureByteVector> OpenForKeyring(zelko_wallet::mojom::KeyringId id,
+                                                 const PasswordEncryptor& key,
+                                                 std::string_view sealed_base64) const;
+
+  // Auto-lock.
+  void ResetAutoLockTimer();
+  void OnAutoLockPreferenceChanged();
+  void OnUnlockFailed(UnlockCallback callback);
+
+  template <typename Method, typename... Args>
+  void NotifyObservers(Method method, const Args&... args);
+
+  SEQUENCE_CHECKER(sequence_checker_);
+
+  const raw_ptr<PrefService> profile_prefs_;
+  const raw_ptr<PrefService> local_state_;
+  KeyringMap keyrings_;
+  EncryptorMap encryptors_;
+  std::optional<std::vector<zelko_wallet::mojom::AccountInfoPtr>> account_cache_;
+  base::OneShotTimer auto_lock_timer_;
+  bool pending_unlock_request_ = false;
+  int failed_unlock_attempts_ = 0;
+  std::deque<base::OnceClosure> password_operations_;
+  bool password_operation_running_ = false;
+  PrefChangeRegistrar pref_change_registrar_;
+  mojo::ReceiverSet<zelko_wallet::mojom::KeyringService> receivers_;
+  mojo::RemoteSet<zelko_wallet::mojom::KeyringServiceObserver> observers_;
+  base::WeakPtrFactory<KeyringService> weak_factory_{this};
+};
+
+}  // namespace talvex_wallet
+
+#endif  // COMPONENTS_TALVEX_WALLET_BROWSER_KEYRING_SERVICE_H_

@@ -1,0 +1,488 @@
+#include "components/talvex_wallet/browser/keyring_service.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/base64.h"
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/run_loop.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/string_split.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "base/values.h"
+#include "components/prefs/json_pref_store.h"
+#include "components/prefs/pref_registry_simple.h"
+#include "components/prefs/pref_service.h"
+#include "components/prefs/scoped_user_pref_update.h"
+#include "components/talvex_wallet/browser/password_encryptor.h"
+#include "components/talvex_wallet/common/base58.h"
+#include "components/talvex_wallet/common/hex_utils.h"
+#include "sodium.h"
+#include "components/talvex_wallet/common/pref_names.h"
+#include "components/talvex_wallet/common/zelko_wallet.mojom.h"
+#include "gtest/gtest.h"
+#include "mojo/public/cpp/bindings/receiver.h"
+
+namespace talvex_wallet {
+namespace {
+
+namespace mojom = zelko_wallet::mojom;
+using base::test::TestFuture;
+
+constexpr char kPassword[] = "brave new password";
+// BIP-39's all-zero entropy phrase, and a second one.
+constexpr char kMnemonic[] =
+    "abandon abandon abandon abandon abandon abandon abandon abandon abandon "
+    "abandon abandon about";
+constexpr char kOtherMnemonic[] =
+    "legal winner thank year wave sausage worth useful legal winner thank yellow";
+constexpr char kMnemonic24[] =
+    "abandon abandon abandon abandon abandon abandon abandon abandon abandon "
+    "abandon abandon abandon abandon abandon abandon abandon abandon abandon "
+    "abandon abandon abandon abandon abandon art";
+// The published first account of kMnemonic at m/44'/60'/0'/0/0.
+constexpr char kFirstEthAddress[] = "0x9858EfFD232B4033E47d90003D41EC34EcaEda94";
+
+// Counts the events a page would see.
+class RecordingObserver : public mojom::KeyringServiceObserver {
+ public:
+  mojo::PendingRemote<mojom::KeyringServiceObserver> Remote() {
+    return receiver_.BindNewPipeAndPassRemote();
+  }
+
+  void WalletCreated() override { ++created; }
+  void WalletRestored() override { ++restored; }
+  void WalletReset() override { ++reset; }
+  void Locked() override { ++locked; }
+  void Unlocked() override { ++unlocked; }
+  void BackedUp() override { ++backed_up; }
+  void AccountsChanged() override { ++accounts_changed; }
+  void AccountsAdded(std::vector<mojom::AccountInfoPtr> accounts) override {
+    accounts_added += accounts.size();
+  }
+  void AutoLockMinutesChanged() override { ++auto_lock_changed; }
+  void SelectedWalletAccountChanged(mojom::AccountInfoPtr account) override {
+    selected = account->name;
+  }
+  void SelectedDappAccountChanged(mojom::CoinType coin, mojom::AccountInfoPtr account) override {
+    ++dapp_changes;
+  }
+
+  int created = 0, restored = 0, reset = 0, locked = 0, unlocked = 0, backed_up = 0;
+  int accounts_changed = 0, auto_lock_changed = 0, dapp_changes = 0;
+  size_t accounts_added = 0;
+  std::string selected;
+
+ private:
+  mojo::Receiver<mojom::KeyringServiceObserver> receiver_{this};
+};
+
+// A profile whose preferences live in a JSON file, as in the browser, so a
+// test can restart the browser and read what was written.
+class KeyringServiceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(temp_dir_.CreateUniqueTempDir());
+    StartBrowser();
+  }
+  void TearDown() override { StopBrowser(); }
+
+  base::FilePath ProfileFile() const { return temp_dir_.GetPath().Append("Preferences"); }
+  base::FilePath LocalStateFile() const { return temp_dir_.GetPath().Append("Local State"); }
+
+  std::unique_ptr<PrefService> OpenPrefs(const base::FilePath& path, bool profile) {
+    auto registry = base::MakeRefCounted<PrefRegistrySimple>();
+    if (profile) {
+      RegisterKeyringServiceProfilePrefs(registry.get());
+    } else {
+      RegisterKeyringServiceLocalStatePrefs(registry.get());
+    }
+    auto store = std::make_unique<JsonPrefStore>(path);
+    store->ReadPrefs();
+    return std::make_unique<PrefService>(std::move(registry), std::move(store));
+  }
+
+  void StartBrowser() {
+    profile_prefs_ = OpenPrefs(ProfileFile(), true);
+    local_state_ = OpenPrefs(LocalStateFile(), false);
+    service_ = std::make_unique<KeyringService>(profile_prefs_.get(), local_state_.get());
+    observer_ = std::make_unique<RecordingObserver>();
+    service_->AddObserver(observer_->Remote());
+    task_environment_.RunUntilIdle();
+  }
+
+  void StopBrowser() {
+    if (!service_) {
+      return;
+    }
+    service_->Shutdown();
+    service_.reset();
+    observer_.reset();
+    // Destroying the stores writes their files.
+    profile_prefs_.reset();
+    local_state_.reset();
+    task_environment_.RunUntilIdle();
+  }
+
+  void RestartBrowser() {
+    StopBrowser();
+    StartBrowser();
+  }
+
+  // Writes both preference files now and gives their text.
+  std::string WrittenPrefs() {
+    for (PrefService* prefs : {profile_prefs_.get(), local_state_.get()}) {
+      base::RunLoop loop;
+      prefs->CommitPendingWrite(loop.QuitClosure());
+      loop.Run();
+    }
+    std::string profile, local;
+    EXPECT_TRUE(base::ReadFileToString(ProfileFile(), &profile));
+    base::ReadFileToString(LocalStateFile(), &local);
+    return profile + local;
+  }
+
+  std::string CreateWallet(const std::string& password = kPassword) {
+    TestFuture<const std::string&> mnemonic;
+    service_->CreateWallet(password, mnemonic.GetCallback());
+    std::string result = mnemonic.Get();
+    task_environment_.RunUntilIdle();
+    return result;
+  }
+  bool Restore(const std::string& mnemonic,
+               const std::string& password = kPassword,
+               bool legacy = false) {
+    TestFuture<bool> done;
+    service_->RestoreWallet(mnemonic, password, legacy, done.GetCallback());
+    bool result = done.Get();
+    task_environment_.RunUntilIdle();
+    return result;
+  }
+  bool Unlock(const std::string& password = kPassword) {
+    TestFuture<bool> done;
+    service_->Unlock(password, done.GetCallback());
+    bool result = done.Get();
+    task_environment_.RunUntilIdle();
+    return result;
+  }
+  std::string Mnemonic(const std::string& password = kPassword) {
+    TestFuture<const std::string&> mnemonic;
+    service_->GetWalletMnemonic(password, mnemonic.GetCallback());
+    return mnemonic.Get();
+  }
+  std::vector<std::string> Addresses() {
+    std::vector<std::string> addresses;
+    for (const auto& account : service_->GetAllAccountInfos()) {
+      addresses.push_back(account->address);
+    }
+    return addresses;
+  }
+  mojom::AccountInfoPtr Import(const std::string& name,
+                               const std::string& key,
+                               mojom::CoinType coin) {
+    TestFuture<mojom::AccountInfoPtr> account;
+    service_->ImportAccount(name, key, coin, account.GetCallback());
+    auto result = account.Take();
+    task_environment_.RunUntilIdle();
+    return result;
+  }
+
+  base::test::TaskEnvironment task_environment_{
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  base::ScopedTempDir temp_dir_;
+  std::unique_ptr<PrefService> profile_prefs_;
+  std::unique_ptr<PrefService> local_state_;
+  std::unique_ptr<KeyringService> service_;
+  std::unique_ptr<RecordingObserver> observer_;
+};
+
+TEST_F(KeyringServiceTest, WalletSurvivesARestartAndUnlocksOnlyWithItsPassword) {
+  const std::string mnemonic = CreateWallet();
+  ASSERT_EQ(base::SplitStringPiece(mnemonic, " ", base::TRIM_WHITESPACE,
+                                   base::SPLIT_WANT_NONEMPTY).size(), 12u);
+  EXPECT_EQ(observer_->created, 1);
+  EXPECT_FALSE(service_->IsLockedSync());
+  const std::vector<std::string> addresses = Addresses();
+  ASSERT_EQ(addresses.size(), 2u);  // Account 1 and its Solana twin.
+  EXPECT_EQ(observer_->selected, "Solana Account 1");
+
+  RestartBrowser();
+  EXPECT_TRUE(service_->IsLockedSync());
+  EXPECT_TRUE(service_->IsWalletCreatedSync());
+  EXPECT_EQ(Addresses(), addresses);  // Listed from the stored records.
+
+  EXPECT_FALSE(Unlock("wrong password"));
+  EXPECT_FALSE(Unlock(""));
+  EXPECT_EQ(service_->failed_unlock_attempts(), 2);
+  EXPECT_TRUE(service_->IsLockedSync());
+  EXPECT_EQ(observer_->unlocked, 0);
+
+  EXPECT_TRUE(Unlock());
+  EXPECT_EQ(service_->failed_unlock_attempts(), 0);
+  EXPECT_FALSE(service_->IsLockedSync());
+  EXPECT_EQ(observer_->unlocked, 1);
+  EXPECT_EQ(Mnemonic(), mnemonic);
+  EXPECT_EQ(Mnemonic("wrong password"), "");
+  EXPECT_FALSE(local_state_->GetTime(prefs::kZelkoWalletLastUnlockTime).is_null());
+}
+
+TEST_F(KeyringServiceTest, LocksOneMinuteAfterTheLastInteraction) {
+  ASSERT_TRUE(Restore(kMnemonic));
+  TestFuture<bool> set;
+  service_->SetAutoLockMinutes(1, set.GetCallback());
+  ASSERT_TRUE(set.Get());
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(observer_->auto_lock_changed, 1);
+
+  task_environment_.FastForwardBy(base::Seconds(40));
+  service_->NotifyUserInteraction();
+  task_environment_.FastForwardBy(base::Seconds(59));
+  EXPECT_FALSE(service_->IsLockedSync());
+  task_environment_.FastForwardBy(base::Seconds(2));
+  EXPECT_TRUE(service_->IsLockedSync());
+  EXPECT_EQ(observer_->locked, 1);
+  task_environment_.FastForwardBy(base::Minutes(5));
+  EXPECT_EQ(observer_->locked, 1);
+
+  struct Case {
+    int minutes;
+    bool accepted;
+  } cases[] = {{0, false}, {10081, false}, {-3, false}, {10080, true}, {1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.minutes);
+    TestFuture<bool> answer;
+    service_->SetAutoLockMinutes(c.minutes, answer.GetCallback());
+    EXPECT_EQ(answer.Get(), c.accepted);
+  }
+}
+
+TEST_F(KeyringServiceTest, CreateRefusesAnEmptyPasswordAndAnExistingWallet) {
+  EXPECT_EQ(CreateWallet(""), "");
+  EXPECT_EQ(observer_->created, 0);
+  EXPECT_TRUE(profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).empty());
+  EXPECT_FALSE(service_->IsWalletCreatedSync());
+
+  const std::string mnemonic = CreateWallet();
+  ASSERT_FALSE(mnemonic.empty());
+  EXPECT_EQ(CreateWallet(), "");  // unlocked
+  service_->Lock();
+  EXPECT_EQ(CreateWallet("another password"), "");  // locked: never replaced
+  EXPECT_EQ(observer_->created, 1);
+  EXPECT_TRUE(Unlock());
+  EXPECT_EQ(Mnemonic(), mnemonic);
+}
+
+TEST_F(KeyringServiceTest, RestoreKeepsTheWalletUnlessThePhraseIsGoodAndNew) {
+  ASSERT_TRUE(Restore(kMnemonic));
+  EXPECT_EQ(observer_->restored, 1);
+  EXPECT_EQ(service_->GetAllAccountInfos()[0]->address, kFirstEthAddress);
+  TestFuture<mojom::AccountInfoPtr> second;
+  service_->AddAccount(mojom::CoinType::kEth, mojom::KeyringId::kDefault, "Second",
+                       second.GetCallback());
+  ASSERT_TRUE(second.Take());
+
+  struct Case {
+    const char* name;
+    const char* mnemonic;
+    bool legacy;
+  } refused[] = {
+      {"not a phrase", "abandon abandon abandon", false},
+      {"bad checksum", "abandon abandon abandon abandon abandon abandon abandon abandon "
+                       "abandon abandon abandon abandon", false},
+      {"legacy phrase of 12 words", kOtherMnemonic, true},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(Restore(c.mnemonic, kPassword, c.legacy));
+    EXPECT_EQ(Addresses().size(), 3u);
+    EXPECT_EQ(Mnemonic(), kMnemonic);
+  }
+  EXPECT_EQ(observer_->reset, 0);
+
+  // The same phrase, flag and password resume the wallet, accounts kept.
+  service_->Lock();
+  EXPECT_TRUE(Restore(kMnemonic));
+  EXPECT_EQ(Addresses().size(), 3u);
+  EXPECT_FALSE(service_->IsLockedSync());
+
+  // Another phrase replaces the wallet.
+  EXPECT_TRUE(Restore(kOtherMnemonic));
+  EXPECT_EQ(Addresses().size(), 2u);
+  EXPECT_NE(service_->GetAllAccountInfos()[0]->address, kFirstEthAddress);
+
+  // A 24-word legacy phrase is its own seed: other accounts than without
+  // the flag.
+  ASSERT_TRUE(Restore(kMnemonic24, kPassword, true));
+  const std::string legacy_address = service_->GetAllAccountInfos()[0]->address;
+  ASSERT_TRUE(Restore(kMnemonic24, kPassword, false));
+  EXPECT_NE(service_->GetAllAccountInfos()[0]->address, legacy_address);
+}
+
+TEST_F(KeyringServiceTest, LockDropsEveryKeyAndAFailedUnlockKeepsNothing) {
+  ASSERT_TRUE(Restore(kMnemonic));
+  service_->Lock();
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(service_->IsLockedSync());
+  EXPECT_FALSE(service_->GetDiscoveryAddress(mojom::KeyringId::kDefault, 0));
+  EXPECT_EQ(observer_->locked, 1);
+  service_->Lock();  // Nothing held: nothing sent.
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(observer_->locked, 1);
+
+  // Damage the Bitcoin keyring's sealed phrase: every other keyring opens.
+  {
+    ScopedDictPrefUpdate update(profile_prefs_.get(), prefs::kZelkoWalletKeyrings);
+    update->FindDict("bitcoin_84")->Set("encrypted_mnemonic",
+                                        base::Base64Encode(std::string(60, 'x')));
+  }
+  EXPECT_FALSE(Unlock());
+  EXPECT_TRUE(service_->IsLockedSync());
+  EXPECT_FALSE(service_->GetDiscoveryAddress(mojom::KeyringId::kDefault, 0));
+  EXPECT_FALSE(service_->GetDiscoveryAddress(mojom::KeyringId::kSolana, 0));
+  EXPECT_EQ(observer_->unlocked, 0);
+}
+
+// A profile written before every value had its own nonce: one shared
+// nonce per keyring and keys of 100,000 rounds.
+TEST_F(KeyringServiceTest, OlderProfilesOpenAndAreSealedAgainWithFreshNonces) {
+  const std::vector<uint8_t> salt(32, 0x11);
+  const std::vector<uint8_t> nonce(12, 0x22);
+  auto old_key =
+      PasswordEncryptor::DeriveKeyFromPasswordUsingPbkdf2(kPassword, salt, 100000, 256);
+  const std::string phrase = kMnemonic;
+  auto sealed = old_key->Encrypt(
+      std::span(reinterpret_cast<const uint8_t*>(phrase.data()), phrase.size()), nonce);
+  {
+    ScopedDictPrefUpdate update(profile_prefs_.get(), prefs::kZelkoWalletKeyrings);
+    base::Value::Dict entry;
+    entry.Set("encrypted_mnemonic", base::Base64Encode(*sealed));
+    entry.Set("password_encryptor_salt", base::Base64Encode(salt));
+    entry.Set("password_encryptor_nonce", base::Base64Encode(nonce));
+    entry.Set("legacy_zelko_wallet", false);
+    base::Value::List metas;
+    metas.Append(base::Value::Dict()
+                     .Set("account_index", "0")
+                     .Set("account_name", "Old account")
+                     .Set("account_address", kFirstEthAddress));
+    entry.Set("account_metas", std::move(metas));
+    update->Set("default", std::move(entry));
+  }
+  RestartBrowser();
+  EXPECT_TRUE(service_->IsLockedSync());
+  EXPECT_FALSE(Unlock("wrong password"));
+  EXPECT_FALSE(profile_prefs_->GetBoolean(prefs::kZelkoWalletKeyringEncryptionKeysMigrated));
+
+  ASSERT_TRUE(Unlock());
+  EXPECT_TRUE(profile_prefs_->GetBoolean(prefs::kZelkoWalletKeyringEncryptionKeysMigrated));
+  EXPECT_EQ(Mnemonic(), kMnemonic);
+  EXPECT_EQ(service_->GetDiscoveryAddress(mojom::KeyringId::kDefault, 0), kFirstEthAddress);
+  const base::Value::Dict& keyrings = profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings);
+  const base::Value::Dict* entry = keyrings.FindDict("default");
+  EXPECT_FALSE(entry->Find("password_encryptor_nonce"));
+  EXPECT_NE(*entry->FindString("password_encryptor_salt"), base::Base64Encode(salt));
+  // Keyrings the old profile never stored were made from its phrase, each
+  // sealing under its own nonce: no two sealed phrases are alike.
+  std::set<std::string> sealings;
+  for (const auto [id, keyring] : keyrings) {
+    const std::string* sealed_phrase = keyring.GetDict().FindString("encrypted_mnemonic");
+    ASSERT_TRUE(sealed_phrase) << id;
+    sealings.insert(*sealed_phrase);
+  }
+  EXPECT_EQ(sealings.size(), keyrings.size());
+  EXPECT_GE(keyrings.size(), 4u);
+
+  RestartBrowser();
+  EXPECT_TRUE(Unlock());
+}
+
+TEST_F(KeyringServiceTest, AccountsAreAddedImportedRenamedAndRemoved) {
+  ASSERT_TRUE(Restore(kMnemonic));
+  // Ethereum key in hex, blanks around it; the same key again is refused.
+  const std::string eth_key =
+      "0x" + std::string("8da4ef21b864d2cc526dbdb2a120bd2874c36c9d0a1fb7f8c63d7f7a8b41de8f");
+  auto imported = Import("Imported", "  " + eth_key + "\n", mojom::CoinType::kEth);
+  ASSERT_TRUE(imported);
+  EXPECT_EQ(imported->address, "0x63FaC9201494f0bd17B9892B9fae4d52fe3BD377");
+  EXPECT_FALSE(Import("Again", eth_key, mojom::CoinType::kEth));
+  EXPECT_FALSE(Import("Filecoin", eth_key, mojom::CoinType::kFil));
+  EXPECT_FALSE(Import("", eth_key, mojom::CoinType::kEth));
+  EXPECT_EQ(observer_->selected, "Imported");
+
+  // A Solana key pair as a list of 64 numbers and as base58 is one key.
+  ASSERT_GE(sodium_init(), 0);
+  std::vector<uint8_t> seed(32, 7), public_key(32), keypair(64);
+  crypto_sign_seed_keypair(public_key.data(), keypair.data(), seed.data());
+  std::string listed = "[";
+  for (size_t i = 0; i < keypair.size(); ++i) {
+    listed += (i ? "," : "") + base::NumberToString(keypair[i]);
+  }
+  listed += "]";
+  auto solana = Import("Listed", listed, mojom::CoinType::kSol);
+  ASSERT_TRUE(solana);
+  EXPECT_EQ(solana->address, EncodeBase58(public_key));
+  EXPECT_FALSE(Import("Base58", EncodeBase58(keypair), mojom::CoinType::kSol));
+  EXPECT_FALSE(Import("Short list", "[1,2,3]", mojom::CoinType::kSol));
+
+  // Hardware accounts need no key and no password.
+  std::vector<mojom::HardwareWalletAccountPtr> hardware;
+  hardware.push_back(mojom::HardwareWalletAccount::New(
+      "0x1111111111111111111111111111111111111111", "m/44'/60'/0'/0/0", "Ledger 1",
+      "Ledger", "device.1", mojom::CoinType::kEth, mojom::KeyringId::kDefault));
+  TestFuture<std::optional<std::vector<mojom::AccountInfoPtr>>> added;
+  service_->AddHardwareAccounts(std::move(hardware), added.GetCallback());
+  ASSERT_EQ(added.Take()->size(), 1u);
+  EXPECT_EQ(Addresses().size(), 5u);
+
+  // Renaming works for every kind.
+  for (const auto& account : mojo::Clone(service_->GetAllAccountInfos())) {
+    TestFuture<bool> renamed;
+    service_->SetAccountName(account->account_id.Clone(), "Renamed " + account->name,
+                             renamed.GetCallback());
+    EXPECT_TRUE(renamed.Get()) << account->name;
+  }
+  TestFuture<bool> empty_name;
+  service_->SetAccountName(imported->account_id.Clone(), "", empty_name.GetCallback());
+  EXPECT_FALSE(empty_name.Get());
+
+  // Removing an imported key takes the password; the hardware account goes
+  // with any, and its device entry with its last address.
+  TestFuture<bool> wrong;
+  service_->RemoveAccount(imported->account_id.Clone(), "wrong password", wrong.GetCallback());
+  EXPECT_FALSE(wrong.Get());
+  TestFuture<bool> removed;
+  service_->RemoveAccount(imported->account_id.Clone(), kPassword, removed.GetCallback());
+  EXPECT_TRUE(removed.Get());
+  task_environment_.RunUntilIdle();
+  mojom::AccountInfoPtr hardware_account;
+  for (const auto& account : service_->GetAllAccountInfos()) {
+    if (account->account_id->kind == mojom::AccountKind::kHardware) {
+      hardware_account = account.Clone();
+    }
+  }
+  ASSERT_TRUE(hardware_account);
+  EXPECT_EQ(hardware_account->name, "Renamed Ledger 1");
+  TestFuture<bool> unplugged;
+  service_->RemoveAccount(hardware_account->account_id.Clone(), "", unplugged.GetCallback());
+  EXPECT_TRUE(unplugged.Get());
+  EXPECT_FALSE(profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings)
+                   .FindDict("default")
+                   ->FindDict("hardware")
+                   ->FindDict("device.1"));
+  EXPECT_EQ(Addresses().size(), 3u);
+  // The selection moved off the removed account.
+  auto selected = service_->GetSelectedWalletAccount();
+  ASSERT_TRUE(selected);
+  EXPECT_NE((*selected)->account_id->kind, mojom::AccountKind::kHardware);
+
+  // Everything but a key needs the wallet unlocked.
+  service_->Lock();
+  EXPECT_FALSE(Import("Locked", eth_key, mojom::CoinType::kEth));
+  EXPECT_FALSE(service_->AddAccountSync(mojom::KeyringId::kDefault, "Locked"));
+}
+
+}  // namespace
+}  // namespace talvex_wallet
