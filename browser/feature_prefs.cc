@@ -7,6 +7,7 @@
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_shields/browser/ad_block_pref_service.h"
+#include "components/talvex_wallet/browser/keyring_service.h"
 
 void RegisterAdBlockLocalStatePrefs(PrefRegistrySimple* registry) {
   talvex_shields::RegisterAdBlockLocalStatePrefs(registry);
@@ -52,8 +53,7 @@ void RegisterSearchConversionLocalStatePrefs(PrefRegistrySimple* registry) {}
 void RegisterNtpAdsEventPrefs(PrefRegistrySimple* registry) {}
 
 void RegisterWalletLocalStatePrefs(PrefRegistrySimple* registry) {
-  registry->RegisterTimePref("zelko.wallet.wallet_last_unlock_time_v2",
-                             base::Time());
+  talvex_wallet::RegisterKeyringServiceLocalStatePrefs(registry);
 }
 
 void RegisterMenuMetricsPrefs(PrefRegistrySimple* registry) {}
@@ -99,8 +99,7 @@ void RegisterNtpBackgroundPrefs(user_prefs::PrefRegistrySyncable* registry) {
 }
 
 void RegisterWalletProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
-  registry->RegisterDictionaryPref("zelko.wallet.keyrings");
-  registry->RegisterDictionaryPref("talvex.wallet.keyrings");
+  // The keyring service's own preferences come with its factory.
   registry->RegisterBooleanPref(zelko::kWalletPrivateWindowsEnabled, false);
 }
 

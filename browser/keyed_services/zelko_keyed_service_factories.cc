@@ -3,6 +3,7 @@
 #include "redoze/browser/extensions/extension_registry_factory.h"
 #include "redoze/browser/extensions/extension_system_factory.h"
 #include "browser/keyed_services/ad_block_service_factories.h"
+#include "browser/keyed_services/keyring_service_factory.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/keyed_services/rule_list_service.h"
 #include "browser/zelko_browser_process.h"
@@ -39,7 +40,7 @@ std::unique_ptr<KeyedService> BuildRequestOTRService(content::BrowserContext*) {
 }
 
 KeyedServiceBaseFactory* KeyringServiceFactory() {
-  return ProductServiceFactory::GetInstance({"KeyringService", false, R::kRedirected});
+  return ProductServiceFactory::GetInstance(KeyringServiceSpec());
 }
 
 KeyedServiceBaseFactory* ExtensionRegistryFactory() {
@@ -87,7 +88,7 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {{"ProfileMiscMetricsService", false, R::kPlatformDefault}},
       {{"BookmarkPrefsService", true, R::kRedirected}},
       {{"AssetRatioService", false, R::kRedirected}},
-      {{"KeyringService", false, R::kRedirected}},  // Made above already.
+      {KeyringServiceSpec()},  // Made above already.
       {{"JsonRpcService", false, R::kRedirected}},
       {{"SwapService", false, R::kRedirected}},
       {{"SimulationService", false, R::kRedirected}},

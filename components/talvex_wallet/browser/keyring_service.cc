@@ -491,7 +491,7 @@ HDKeyring* KeyringService::CreateKeyringInternal(KeyringId id,
   encryptors_[id] = std::move(key);
   HDKeyring* held = keyring.get();
   keyrings_[id] = std::move(keyring);
-  local_state_->SetTime(prefs::kZelkoWalletLastUnlockTime, base::Time::Now());
+  UpdateLastUnlockPref();
   return held;
 }
 
@@ -784,6 +784,12 @@ void KeyringService::OnRestoreKeysDerived(SecureString mnemonic,
   OnPasswordOperationDone();
 }
 
+void KeyringService::UpdateLastUnlockPref() {
+  if (local_state_) {
+    local_state_->SetTime(prefs::kZelkoWalletLastUnlockTime, base::Time::Now());
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Unlock and lock.
 
@@ -876,7 +882,7 @@ void KeyringService::OnUnlockKeysDerived(std::unique_ptr<UnlockPlan> plan,
   // 4. Done.
   failed_unlock_attempts_ = 0;
   base::UmaHistogramBoolean("Zelko.Wallet.UnlockSucceeded", true);
-  local_state_->SetTime(prefs::kZelkoWalletLastUnlockTime, base::Time::Now());
+  UpdateLastUnlockPref();
   pending_unlock_request_ = false;
   NotifyObservers(&mojom::KeyringServiceObserver::Unlocked);
   ResetAutoLockTimer();
@@ -893,6 +899,23 @@ void KeyringService::OnUnlockFailed(UnlockCallback callback) {
 
 void KeyringService::Lock() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // A lock asked for while a password operation runs comes after it, so an
+  // unlock or creation in flight cannot leave the wallet open behind it.
+  if (password_operation_running_) {
+    EnqueuePasswordOperation(base::BindOnce(
+        [](base::WeakPtr<KeyringService> service) {
+          if (service) {
+            service->LockNow();
+            service->OnPasswordOperationDone();
+          }
+        },
+        weak_factory_.GetWeakPtr()));
+    return;
+  }
+  LockNow();
+}
+
+void KeyringService::LockNow() {
   // Every key and keyring goes, in every state; nothing held, nothing sent.
   const bool held = !keyrings_.empty() || !encryptors_.empty();
   DropKeysAndKeyrings();
@@ -903,6 +926,18 @@ void KeyringService::Lock() {
 }
 
 void KeyringService::IsLocked(IsLockedCallback callback) {
+  // Asked behind a running password operation: answered after it.
+  if (password_operation_running_) {
+    EnqueuePasswordOperation(base::BindOnce(
+        [](base::WeakPtr<KeyringService> service, IsLockedCallback callback) {
+          if (service) {
+            std::move(callback).Run(service->IsLockedSync());
+            service->OnPasswordOperationDone();
+          }
+        },
+        weak_factory_.GetWeakPtr(), std::move(callback)));
+    return;
+  }
   std::move(callback).Run(IsLockedSync());
 }
 

@@ -65,7 +65,8 @@ void RegisterKeyringServiceLocalStatePrefs(PrefRegistrySimple* registry);
 class KeyringService : public KeyedService,
                        public zelko_wallet::mojom::KeyringService {
  public:
-  // `profile_prefs` and `local_state` outlive the service.
+  // `profile_prefs` and `local_state` outlive the service. Without local
+  // state (no browser process) the last unlock time is not recorded.
   KeyringService(PrefService* profile_prefs, PrefService* local_state);
   KeyringService(const KeyringService&) = delete;
   KeyringService& operator=(const KeyringService&) = delete;
@@ -258,6 +259,7 @@ class KeyringService : public KeyedService,
                       const PasswordEncryptor& new_key,
                       std::span<const uint8_t> new_salt);
   void DropKeysAndKeyrings();
+  void LockNow();
   bool IsLockedForKeyring(zelko_wallet::mojom::KeyringId id) const;
   HDKeyring* GetHDKeyring(zelko_wallet::mojom::KeyringId id) const;
 
@@ -286,6 +288,8 @@ class KeyringService : public KeyedService,
   std::optional<SecureByteVector> OpenForKeyring(zelko_wallet::mojom::KeyringId id,
                                                  const PasswordEncryptor& key,
                                                  std::string_view sealed_base64) const;
+
+  void UpdateLastUnlockPref();
 
   // Auto-lock.
   void ResetAutoLockTimer();

@@ -1,0 +1,57 @@
+#include "browser/keyed_services/keyring_service_factory.h"
+
+#include <memory>
+#include <utility>
+
+#include "browser/browser_process.h"
+#include "browser/profiles/profile.h"
+#include "components/pref_registry/pref_registry_syncable.h"
+#include "components/talvex_wallet/browser/keyring_service.h"
+#include "components/talvex_wallet/common/wallet_identifiers.h"
+
+namespace zelko {
+namespace {
+
+constexpr char kKeyringServiceName[] = "KeyringService";
+
+std::unique_ptr<KeyedService> BuildKeyringService(content::BrowserContext* context) {
+  Profile* profile = Profile::FromBrowserContext(context);
+  PrefService* prefs = profile->GetPrefs();
+  if (!talvex_wallet::IsZelkoWalletAllowedByPolicy(prefs)) {
+    return nullptr;
+  }
+  return std::make_unique<talvex_wallet::KeyringService>(
+      prefs, g_browser_process ? g_browser_process->local_state() : nullptr);
+}
+
+void RegisterKeyringProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
+  talvex_wallet::RegisterKeyringServiceProfilePrefs(registry);
+}
+
+}  // namespace
+
+const ProductServiceSpec& KeyringServiceSpec() {
+  static const ProductServiceSpec spec{
+      kKeyringServiceName, false, OffTheRecordRule::kRedirected, nullptr, {}, {},
+      &BuildKeyringService, &RegisterKeyringProfilePrefs};
+  return spec;
+}
+
+talvex_wallet::KeyringService* GetKeyringServiceForContext(
+    content::BrowserContext* context) {
+  ProductServiceFactory::GetInstance(KeyringServiceSpec());
+  // Every service this factory makes is a KeyringService (the builder above
+  // is its only maker).
+  return static_cast<talvex_wallet::KeyringService*>(
+      ProductServiceFactory::GetServiceForContext(kKeyringServiceName, context));
+}
+
+void BindKeyringServiceForContext(
+    content::BrowserContext* context,
+    mojo::PendingReceiver<zelko_wallet::mojom::KeyringService> receiver) {
+  if (talvex_wallet::KeyringService* service = GetKeyringServiceForContext(context)) {
+    service->Bind(std::move(receiver));
+  }
+}
+
+}  // namespace zelko

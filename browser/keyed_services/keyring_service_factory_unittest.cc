@@ -1,0 +1,115 @@
+#include "browser/keyed_services/keyring_service_factory.h"
+
+#include <memory>
+#include <string>
+
+#include "base/functional/bind.h"
+#include "base/test/bind.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "base/threading/thread.h"
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/profiles/profile.h"
+#include "browser/test/base/testing_profile.h"
+#include "components/prefs/pref_service.h"
+#include "components/talvex_wallet/browser/keyring_service.h"
+#include "components/talvex_wallet/common/pref_names.h"
+#include "components/talvex_wallet/common/zelko_wallet.mojom.h"
+#include "gtest/gtest.h"
+#include "mojo/public/cpp/bindings/message.h"
+#include "mojo/public/cpp/bindings/remote.h"
+#include "mojo/public/cpp/system/message_pipe.h"
+#include "mojo/public/cpp/test_support/bad_message_observer.h"
+
+namespace zelko {
+namespace {
+
+using zelko_wallet::mojom::KeyringService;
+
+class KeyringServiceFactoryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureZelkoKeyedServiceFactoriesBuilt();
+    EnsureTalvexKeyedServiceFactoriesBuilt();
+    profile_ = TestingProfile::Builder().Build();
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  std::unique_ptr<TestingProfile> profile_;
+};
+
+TEST_F(KeyringServiceFactoryTest, RegularAndPrivateWindowsShareOneService) {
+  talvex_wallet::KeyringService* regular = GetKeyringServiceForContext(profile_.get());
+  ASSERT_TRUE(regular);
+  EXPECT_EQ(GetKeyringServiceForContext(profile_->GetPrimaryOTRProfile(true)), regular);
+}
+
+// A page handler's end lives on another sequence; the service answers on
+// the UI sequence and its events come back over the observer pipe.
+TEST_F(KeyringServiceFactoryTest, APageOnAnotherSequenceCreatesAndLocksTheWallet) {
+  base::Thread page("page");
+  ASSERT_TRUE(page.Start());
+  base::test::TestFuture<std::string> mnemonic;
+  base::test::TestFuture<bool> locked_after;
+  // The browser binds the service's end on the UI sequence; the page's end
+  // moves to the page's sequence and is used only there.
+  mojo::PendingRemote<KeyringService> pending;
+  BindKeyringServiceForContext(profile_.get(), pending.InitWithNewPipeAndPassReceiver());
+  auto page_remote = std::make_unique<mojo::Remote<KeyringService>>();
+  page.task_runner()->PostTask(
+      FROM_HERE,
+      base::BindLambdaForTesting([&, pending = std::move(pending),
+                                  reply = mnemonic.GetSequenceBoundCallback(),
+                                  locked_reply = locked_after.GetSequenceBoundCallback()]() mutable {
+        page_remote->Bind(std::move(pending));
+        (*page_remote)->CreateWallet(
+            "a page's password",
+            base::BindOnce([](decltype(reply) reply,
+                              const std::string& m) { std::move(reply).Run(m); },
+                           std::move(reply)));
+        (*page_remote)->Lock();
+        (*page_remote)->IsLocked(std::move(locked_reply));
+      }));
+  EXPECT_FALSE(mnemonic.Get().empty());
+  EXPECT_TRUE(locked_after.Get());
+  // The wallet the page made is the profile's.
+  EXPECT_TRUE(profile_->GetPrefs()
+                  ->GetDict(talvex_wallet::prefs::kZelkoWalletKeyrings)
+                  .FindDict("default"));
+  page.task_runner()->PostTask(FROM_HERE,
+                               base::BindLambdaForTesting([&] { page_remote.reset(); }));
+  page.Stop();
+  task_environment_.RunUntilIdle();
+}
+
+TEST_F(KeyringServiceFactoryTest, AMalformedMessageClosesThePipe) {
+  struct Case {
+    const char* name;
+    uint32_t ordinal;
+  } cases[] = {
+      {"unlock without its password", KeyringService::kUnlock_Ordinal},
+      {"restore without its phrase", KeyringService::kRestoreWallet_Ordinal},
+      {"an ordinal the interface does not have", 4242},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mojo::test::BadMessageObserver bad_messages;
+    mojo::MessagePipe pipe;
+    BindKeyringServiceForContext(
+        profile_.get(), mojo::PendingReceiver<KeyringService>(std::move(pipe.handle1)));
+    task_environment_.RunUntilIdle();
+    mojo::Message message(c.ordinal, 0);
+    ASSERT_TRUE(pipe.handle0.WriteMessage(message.TakeRaw()));
+    task_environment_.RunUntilIdle();
+    EXPECT_TRUE(pipe.handle0.IsPeerClosed());
+    ASSERT_FALSE(bad_messages.reports().empty());
+    EXPECT_NE(bad_messages.last_report().find("zelko_wallet.mojom.KeyringService"),
+              std::string::npos)
+        << bad_messages.last_report();
+  }
+  // Nothing reached the service.
+  EXPECT_TRUE(profile_->GetPrefs()->GetDict(talvex_wallet::prefs::kZelkoWalletKeyrings).empty());
+}
+
+}  // namespace
+}  // namespace zelko
