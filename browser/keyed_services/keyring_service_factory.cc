@@ -3,8 +3,8 @@
 #include <memory>
 #include <utility>
 
-#include "browser/browser_process.h"
-#include "browser/profiles/profile.h"
+#include "redoze/browser/browser_process.h"
+#include "redoze/browser/profiles/profile.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/common/wallet_identifiers.h"
