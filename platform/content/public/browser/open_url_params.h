@@ -8,6 +8,7 @@
 
 #include "content/public/browser/referrer.h"
 #include "ui/base/page_transition_types.h"
+#include "ui/base/window_open_disposition.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
@@ -15,7 +16,8 @@ namespace content {
 
 class NavigationHandle;
 
-enum class WindowOpenDisposition { CURRENT_TAB, NEW_FOREGROUND_TAB, NEW_BACKGROUND_TAB };
+// The one disposition type of the layers above, under content's name.
+using ::WindowOpenDisposition;
 
 struct OpenURLParams {
   OpenURLParams(const GURL& url, const Referrer& referrer, WindowOpenDisposition disposition,

@@ -1,0 +1,162 @@
+#include "ui/gfx/canvas.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+
+#include "base/strings/utf_string_conversions.h"
+
+namespace gfx {
+namespace {
+
+void RoundRectPath(cairo_t* cr, double x, double y, double w, double h, double r) {
+  r = std::min({r, w / 2, h / 2});
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+}
+
+}  // namespace
+
+Canvas::Canvas(const Size& size)
+    : size_(size.IsEmpty() ? Size(1, 1) : size),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size_.width(), size_.height())),
+      cr_(cairo_create(surface_)) {
+  cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
+}
+
+Canvas::~Canvas() {
+  cairo_destroy(cr_);
+  cairo_surface_destroy(surface_);
+}
+
+void Canvas::Save() {
+  cairo_save(cr_);
+}
+
+void Canvas::Restore() {
+  cairo_restore(cr_);
+}
+
+void Canvas::Translate(const Vector2d& offset) {
+  cairo_translate(cr_, offset.x, offset.y);
+}
+
+void Canvas::ClipRect(const Rect& rect) {
+  cairo_rectangle(cr_, rect.x(), rect.y(), rect.width(), rect.height());
+  cairo_clip(cr_);
+}
+
+void Canvas::SetSourceColor(SkColor color) {
+  cairo_set_source_rgba(cr_, SkColorGetR(color) / 255.0, SkColorGetG(color) / 255.0,
+                        SkColorGetB(color) / 255.0, SkColorGetA(color) / 255.0);
+}
+
+void Canvas::DrawColor(SkColor color) {
+  cairo_save(cr_);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+  SetSourceColor(color);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+}
+
+void Canvas::FillRect(const Rect& rect, SkColor color) {
+  SetSourceColor(color);
+  cairo_rectangle(cr_, rect.x(), rect.y(), rect.width(), rect.height());
+  cairo_fill(cr_);
+}
+
+void Canvas::FillRoundRect(const Rect& rect, int radius, SkColor color) {
+  SetSourceColor(color);
+  RoundRectPath(cr_, rect.x(), rect.y(), rect.width(), rect.height(), radius);
+  cairo_fill(cr_);
+}
+
+void Canvas::DrawRect(const Rect& rect, SkColor color) {
+  SetSourceColor(color);
+  cairo_set_line_width(cr_, 1);
+  cairo_rectangle(cr_, rect.x() + 0.5, rect.y() + 0.5, rect.width() - 1, rect.height() - 1);
+  cairo_stroke(cr_);
+}
+
+void Canvas::DrawRoundRect(const Rect& rect, int radius, int thickness, SkColor color) {
+  SetSourceColor(color);
+  cairo_set_line_width(cr_, thickness);
+  const double half = thickness / 2.0;
+  RoundRectPath(cr_, rect.x() + half, rect.y() + half, rect.width() - thickness,
+                rect.height() - thickness, radius);
+  cairo_stroke(cr_);
+}
+
+void Canvas::DrawLine(const Point& from, const Point& to, SkColor color) {
+  SetSourceColor(color);
+  cairo_set_line_width(cr_, 1);
+  cairo_move_to(cr_, from.x + 0.5, from.y + 0.5);
+  cairo_line_to(cr_, to.x + 0.5, to.y + 0.5);
+  cairo_stroke(cr_);
+}
+
+void Canvas::FillCircle(const Point& center, int radius, SkColor color) {
+  SetSourceColor(color);
+  cairo_arc(cr_, center.x, center.y, radius, 0, 2 * M_PI);
+  cairo_fill(cr_);
+}
+
+void Canvas::DrawStringRect(const std::u16string& text, const FontList& font, SkColor color,
+                            const Rect& rect, TextAlign align) {
+  if (text.empty() || rect.IsEmpty()) {
+    return;
+  }
+  const std::string utf8 = base::UTF16ToUTF8(text);
+  PangoLayout* layout = pango_cairo_create_layout(cr_);
+  PangoFontDescription* description =
+      pango_font_description_from_string(font.ToPangoDescription().c_str());
+  pango_layout_set_font_description(layout, description);
+  pango_font_description_free(description);
+  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+  pango_layout_set_width(layout, rect.width() * PANGO_SCALE);
+  pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+  pango_layout_set_alignment(layout, align == TEXT_ALIGN_CENTER  ? PANGO_ALIGN_CENTER
+                                     : align == TEXT_ALIGN_RIGHT ? PANGO_ALIGN_RIGHT
+                                                                 : PANGO_ALIGN_LEFT);
+  int width = 0;
+  int height = 0;
+  pango_layout_get_pixel_size(layout, &width, &height);
+  cairo_save(cr_);
+  cairo_rectangle(cr_, rect.x(), rect.y(), rect.width(), rect.height());
+  cairo_clip(cr_);
+  SetSourceColor(color);
+  cairo_move_to(cr_, rect.x(), rect.y() + (rect.height() - height) / 2);
+  pango_cairo_show_layout(cr_, layout);
+  cairo_restore(cr_);
+  g_object_unref(layout);
+}
+
+SkColor Canvas::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= size_.width() || y >= size_.height()) {
+    return SK_ColorTRANSPARENT;
+  }
+  cairo_surface_flush(surface_);
+  const unsigned char* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  const uint32_t premultiplied = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+  const unsigned a = premultiplied >> 24;
+  if (a == 0) {
+    return SK_ColorTRANSPARENT;
+  }
+  const auto unpremultiply = [a](unsigned c) { return std::min(255u, (c * 255 + a / 2) / a); };
+  return SkColorSetARGB(a, unpremultiply((premultiplied >> 16) & 0xFF),
+                        unpremultiply((premultiplied >> 8) & 0xFF),
+                        unpremultiply(premultiplied & 0xFF));
+}
+
+bool Canvas::WriteToPng(const base::FilePath& path) const {
+  cairo_surface_flush(surface_);
+  return cairo_surface_write_to_png(surface_, path.value().c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace gfx

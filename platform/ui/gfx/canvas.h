@@ -1,0 +1,69 @@
+// A drawing surface backed by a cairo image surface (32-bit ARGB), with
+// text laid out by pango. Views paint into it; it can be read pixel by pixel
+// and written to a PNG file. Drawing calls take coordinates in the current
+// transform (Translate, Save/Restore) and are clipped to the current clip.
+//
+// Not thread-safe; one painter at a time.
+#ifndef UI_GFX_CANVAS_H_
+#define UI_GFX_CANVAS_H_
+
+#include <string>
+
+#include "base/files/file_path.h"
+#include "ui/gfx/color.h"
+#include "ui/gfx/font_list.h"
+#include "ui/gfx/geometry/rect.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace gfx {
+
+class Canvas {
+ public:
+  // Text placement inside its rectangle.
+  enum TextAlign { TEXT_ALIGN_LEFT, TEXT_ALIGN_CENTER, TEXT_ALIGN_RIGHT };
+
+  // A transparent canvas of `size` (an empty size gives a 1x1 canvas).
+  explicit Canvas(const Size& size);
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  ~Canvas();
+
+  const Size& size() const { return size_; }
+
+  void Save();
+  void Restore();
+  void Translate(const Vector2d& offset);
+  // Narrows the clip to `rect` (until the matching Restore).
+  void ClipRect(const Rect& rect);
+
+  void DrawColor(SkColor color);
+  void FillRect(const Rect& rect, SkColor color);
+  void FillRoundRect(const Rect& rect, int radius, SkColor color);
+  // A one-pixel outline just inside `rect`.
+  void DrawRect(const Rect& rect, SkColor color);
+  void DrawRoundRect(const Rect& rect, int radius, int thickness, SkColor color);
+  void DrawLine(const Point& from, const Point& to, SkColor color);
+  void FillCircle(const Point& center, int radius, SkColor color);
+  // One line of text, vertically centred in `rect`, cut at its right edge.
+  void DrawStringRect(const std::u16string& text, const FontList& font, SkColor color,
+                      const Rect& rect, TextAlign align = TEXT_ALIGN_LEFT);
+
+  // The pixel at (x, y) in canvas coordinates, unpremultiplied ARGB;
+  // transparent outside the canvas.
+  SkColor GetPixel(int x, int y) const;
+  // Writes the canvas as a PNG file; false when the file cannot be written.
+  [[nodiscard]] bool WriteToPng(const base::FilePath& path) const;
+
+ private:
+  void SetSourceColor(SkColor color);
+
+  Size size_;
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+};
+
+}  // namespace gfx
+
+#endif  // UI_GFX_CANVAS_H_

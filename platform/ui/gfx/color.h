@@ -1,0 +1,36 @@
+// Colours as 32-bit ARGB values (alpha in the top byte).
+#ifndef UI_GFX_COLOR_H_
+#define UI_GFX_COLOR_H_
+
+#include <cstdint>
+
+using SkColor = uint32_t;
+using SkAlpha = uint8_t;
+
+constexpr SkColor SkColorSetARGB(unsigned a, unsigned r, unsigned g, unsigned b) {
+  return (a << 24) | (r << 16) | (g << 8) | b;
+}
+constexpr SkColor SkColorSetRGB(unsigned r, unsigned g, unsigned b) {
+  return SkColorSetARGB(0xFF, r, g, b);
+}
+constexpr unsigned SkColorGetA(SkColor c) { return (c >> 24) & 0xFF; }
+constexpr unsigned SkColorGetR(SkColor c) { return (c >> 16) & 0xFF; }
+constexpr unsigned SkColorGetG(SkColor c) { return (c >> 8) & 0xFF; }
+constexpr unsigned SkColorGetB(SkColor c) { return c & 0xFF; }
+constexpr SkColor SkColorSetA(SkColor c, unsigned a) { return (c & 0x00FFFFFF) | (a << 24); }
+
+constexpr SkColor SK_ColorTRANSPARENT = 0x00000000;
+constexpr SkColor SK_ColorBLACK = 0xFF000000;
+constexpr SkColor SK_ColorWHITE = 0xFFFFFFFF;
+
+namespace gfx {
+// What a colour lookup gives when nothing set the colour: loud on purpose.
+inline constexpr SkColor kPlaceholder = 0xFFFF00FF;
+}  // namespace gfx
+
+namespace color_utils {
+// `foreground` over `background` with `alpha` (0: background, 255: foreground).
+SkColor AlphaBlend(SkColor foreground, SkColor background, SkAlpha alpha);
+}  // namespace color_utils
+
+#endif  // UI_GFX_COLOR_H_

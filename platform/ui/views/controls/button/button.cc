@@ -1,0 +1,69 @@
+#include "ui/views/controls/button/button.h"
+
+namespace views {
+
+Button::Button(PressedCallback callback) : callback_(std::move(callback)) {
+  SetFocusBehavior(true);
+}
+
+Button::~Button() = default;
+
+Button::ButtonState Button::GetState() const {
+  if (!GetEnabled()) {
+    return ButtonState::kDisabled;
+  }
+  if (pressed_) {
+    return ButtonState::kPressed;
+  }
+  return hovered_ ? ButtonState::kHovered : ButtonState::kNormal;
+}
+
+bool Button::OnMousePressed(const ui::MouseEvent& event) {
+  if (!GetEnabled()) {
+    return false;
+  }
+  pressed_ = true;
+  return true;
+}
+
+void Button::OnMouseReleased(const ui::MouseEvent& event) {
+  const bool was_pressed = pressed_;
+  pressed_ = false;
+  // A release outside the button is a press given up.
+  if (was_pressed && GetEnabled() && GetLocalBounds().Contains(event.location())) {
+    NotifyClick();
+  }
+}
+
+void Button::OnMouseEntered(const ui::MouseEvent& event) {
+  hovered_ = true;
+}
+
+void Button::OnMouseExited(const ui::MouseEvent& event) {
+  hovered_ = false;
+}
+
+bool Button::OnKeyPressed(const ui::KeyEvent& event) {
+  if (!GetEnabled() || (event.key_code() != ui::VKEY_SPACE && event.key_code() != ui::VKEY_RETURN)) {
+    return false;
+  }
+  NotifyClick();
+  return true;
+}
+
+void Button::OnGestureEvent(ui::GestureEvent* event) {
+  if (event->type() == ui::EventType::kGestureTap && GetEnabled()) {
+    NotifyClick();
+    event->SetHandled();
+  }
+}
+
+void Button::NotifyClick() {
+  if (callback_) {
+    callback_.Run();
+  }
+}
+
+BEGIN_METADATA(Button, "ui/views/controls/button/button")
+
+}  // namespace views

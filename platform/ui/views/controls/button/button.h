@@ -1,0 +1,44 @@
+// Something the user presses: by a click (press and release inside it), a
+// tap, or Space or Enter while it has the focus. A disabled button ignores
+// all of them. It runs its callback once per press.
+#ifndef UI_VIEWS_CONTROLS_BUTTON_BUTTON_H_
+#define UI_VIEWS_CONTROLS_BUTTON_BUTTON_H_
+
+#include "base/functional/callback.h"
+#include "ui/views/view.h"
+
+namespace views {
+
+class Button : public View {
+  METADATA_HEADER(Button, View)
+
+ public:
+  enum class ButtonState { kNormal, kHovered, kPressed, kDisabled };
+  using PressedCallback = base::RepeatingClosure;
+
+  explicit Button(PressedCallback callback = PressedCallback());
+  ~Button() override;
+
+  void SetCallback(PressedCallback callback) { callback_ = std::move(callback); }
+  ButtonState GetState() const;
+
+  // View:
+  bool OnMousePressed(const ui::MouseEvent& event) override;
+  void OnMouseReleased(const ui::MouseEvent& event) override;
+  void OnMouseEntered(const ui::MouseEvent& event) override;
+  void OnMouseExited(const ui::MouseEvent& event) override;
+  bool OnKeyPressed(const ui::KeyEvent& event) override;
+  void OnGestureEvent(ui::GestureEvent* event) override;
+
+ protected:
+  void NotifyClick();
+
+ private:
+  PressedCallback callback_;
+  bool pressed_ = false;
+  bool hovered_ = false;
+};
+
+}  // namespace views
+
+#endif  // UI_VIEWS_CONTROLS_BUTTON_BUTTON_H_

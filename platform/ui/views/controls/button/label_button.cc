@@ -1,0 +1,68 @@
+#include "ui/views/controls/button/label_button.h"
+
+#include "ui/views/controls/image_view.h"
+#include "ui/views/controls/label.h"
+#include "ui/views/layout/box_layout.h"
+
+namespace views {
+
+LabelButton::LabelButton(PressedCallback callback, const std::u16string& text)
+    : Button(std::move(callback)) {
+  auto* layout = SetLayoutManager(std::make_unique<BoxLayout>(
+      BoxLayout::Orientation::kHorizontal, gfx::Insets(), kImageLabelSpacing));
+  layout->set_cross_axis_alignment(LayoutAlignment::kCenter);
+  layout->set_main_axis_alignment(LayoutAlignment::kCenter);
+  image_ = AddChildView(std::make_unique<ImageView>());
+  image_->SetVisible(false);
+  label_ = AddChildView(std::make_unique<Label>(text));
+  SetBorder(CreateEmptyBorder(gfx::Insets::VH(6, 12)));
+}
+
+LabelButton::~LabelButton() = default;
+
+void LabelButton::SetText(const std::u16string& text) {
+  label_->SetText(text);
+}
+
+const std::u16string& LabelButton::GetText() const {
+  return label_->GetText();
+}
+
+void LabelButton::SetImageModel(const ui::ImageModel& image) {
+  image_->SetImage(image);
+  image_->SetVisible(!image.IsEmpty());
+}
+
+BEGIN_METADATA(LabelButton, "ui/views/controls/button/label_button")
+
+MdTextButton::MdTextButton(PressedCallback callback, const std::u16string& text)
+    : LabelButton(std::move(callback), text) {
+  label()->SetEnabledColorId(ui::kColorButtonForeground);
+  label()->SetFontList(gfx::FontList().Derive(0, gfx::FontList::Weight::kSemibold));
+}
+
+MdTextButton::~MdTextButton() = default;
+
+void MdTextButton::SetStyle(Style style) {
+  style_ = style;
+  label()->SetEnabledColorId(style == Style::kProminent ? ui::kColorButtonForegroundProminent
+                                                        : ui::kColorButtonForeground);
+}
+
+void MdTextButton::OnPaint(gfx::Canvas* canvas) {
+  constexpr int kRadius = 8;
+  const gfx::Rect bounds = GetLocalBounds();
+  if (style_ == Style::kProminent) {
+    canvas->FillRoundRect(bounds, kRadius, GetColor(ui::kColorButtonBackgroundProminent));
+  } else {
+    canvas->FillRoundRect(bounds, kRadius, GetColor(ui::kColorButtonBackground));
+    canvas->DrawRoundRect(bounds, kRadius, 1, GetColor(ui::kColorButtonBorder));
+  }
+  if (HasFocus()) {
+    canvas->DrawRoundRect(bounds, kRadius, 2, GetColor(ui::kColorFocusableBorderFocused));
+  }
+}
+
+BEGIN_METADATA(MdTextButton, "ui/views/controls/button/md_text_button")
+
+}  // namespace views

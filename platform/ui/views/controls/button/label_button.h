@@ -1,0 +1,58 @@
+// A button with an optional image and a text label side by side, inside
+// padding.
+#ifndef UI_VIEWS_CONTROLS_BUTTON_LABEL_BUTTON_H_
+#define UI_VIEWS_CONTROLS_BUTTON_LABEL_BUTTON_H_
+
+#include "ui/base/models/image_model.h"
+#include "ui/views/controls/button/button.h"
+
+namespace views {
+
+class ImageView;
+class Label;
+
+class LabelButton : public Button {
+  METADATA_HEADER(LabelButton, Button)
+
+ public:
+  LabelButton(PressedCallback callback, const std::u16string& text);
+  ~LabelButton() override;
+
+  void SetText(const std::u16string& text);
+  const std::u16string& GetText() const;
+  void SetImageModel(const ui::ImageModel& image);
+  Label* label() const { return label_; }
+  ImageView* image() const { return image_; }
+
+ protected:
+  static constexpr int kImageLabelSpacing = 6;
+
+ private:
+  ImageView* image_;
+  Label* label_;
+};
+
+// A text button in the toolkit's material look: rounded, outlined, or
+// filled with the accent colour when prominent.
+class MdTextButton : public LabelButton {
+  METADATA_HEADER(MdTextButton, LabelButton)
+
+ public:
+  enum class Style { kDefault, kProminent };
+
+  MdTextButton(PressedCallback callback, const std::u16string& text);
+  ~MdTextButton() override;
+
+  void SetStyle(Style style);
+  Style GetStyle() const { return style_; }
+
+ protected:
+  void OnPaint(gfx::Canvas* canvas) override;
+
+ private:
+  Style style_ = Style::kDefault;
+};
+
+}  // namespace views
+
+#endif  // UI_VIEWS_CONTROLS_BUTTON_LABEL_BUTTON_H_

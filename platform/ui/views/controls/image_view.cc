@@ -1,0 +1,33 @@
+#include "ui/views/controls/image_view.h"
+
+namespace views {
+
+ImageView::ImageView() = default;
+ImageView::ImageView(const ui::ImageModel& image) : image_(image) {}
+ImageView::~ImageView() = default;
+
+void ImageView::SetImage(const ui::ImageModel& image) {
+  image_ = image;
+  PreferredSizeChanged();
+}
+
+gfx::Size ImageView::CalculatePreferredSize() const {
+  gfx::Size size(image_.size(), image_.size());
+  size.Enlarge(GetInsets().width(), GetInsets().height());
+  return size;
+}
+
+void ImageView::OnPaint(gfx::Canvas* canvas) {
+  if (image_.IsEmpty()) {
+    return;
+  }
+  const gfx::Rect contents = GetContentsBounds();
+  gfx::PaintVectorIcon(canvas, *image_.vector_icon(),
+                       {contents.x() + (contents.width() - image_.size()) / 2,
+                        contents.y() + (contents.height() - image_.size()) / 2},
+                       image_.size(), GetColor(image_.color_id(), SK_ColorBLACK));
+}
+
+BEGIN_METADATA(ImageView, "ui/views/controls/image_view")
+
+}  // namespace views

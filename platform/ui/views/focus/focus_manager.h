@@ -1,0 +1,70 @@
+// Keyboard focus and shortcuts of one widget. Key events reach it first:
+// Tab and Shift+Tab move the focus through the focusable views in tree
+// order; a registered shortcut runs its targets (high-priority ones first,
+// then the most recently registered, until one takes it); anything else
+// goes to the focused view.
+//
+// Lives on the UI thread; owned by its widget.
+#ifndef UI_VIEWS_FOCUS_FOCUS_MANAGER_H_
+#define UI_VIEWS_FOCUS_FOCUS_MANAGER_H_
+
+#include <map>
+#include <vector>
+
+#include "base/sequence_checker.h"
+#include "ui/base/accelerators/accelerator.h"
+#include "ui/base/accelerators/accelerator_target.h"
+#include "ui/events/event.h"
+
+namespace views {
+
+class View;
+class Widget;
+
+class FocusManager {
+ public:
+  enum class AcceleratorPriority { kNormal, kHigh };
+
+  explicit FocusManager(Widget* widget);
+  FocusManager(const FocusManager&) = delete;
+  FocusManager& operator=(const FocusManager&) = delete;
+  ~FocusManager();
+
+  // False when the event was used up (focus traversal or a shortcut) or
+  // taken by the focused view; true when it is left for others.
+  bool OnKeyEvent(const ui::KeyEvent& event);
+
+  View* GetFocusedView() const { return focused_view_; }
+  void SetFocusedView(View* view);
+  void ClearFocus() { SetFocusedView(nullptr); }
+  // Moves to the next (or previous) focusable view, wrapping around.
+  void AdvanceFocus(bool reverse);
+  // A view is leaving the tree or being hidden.
+  void ViewRemoved(View* view);
+
+  void RegisterAccelerator(const ui::Accelerator& accelerator, AcceleratorPriority priority,
+                           ui::AcceleratorTarget* target);
+  void UnregisterAccelerator(const ui::Accelerator& accelerator, ui::AcceleratorTarget* target);
+  void UnregisterAccelerators(ui::AcceleratorTarget* target);
+  // Runs the shortcut's targets; true when one took it.
+  bool ProcessAccelerator(const ui::Accelerator& accelerator);
+  bool IsAcceleratorRegistered(const ui::Accelerator& accelerator) const;
+
+ private:
+  struct Registration {
+    ui::AcceleratorTarget* target;
+    AcceleratorPriority priority;
+  };
+
+  std::vector<View*> FocusableViews() const;
+
+  SEQUENCE_CHECKER(sequence_checker_);
+  Widget* const widget_;
+  View* focused_view_ = nullptr;
+  // Per shortcut, its targets in the order they are asked.
+  std::map<ui::Accelerator, std::vector<Registration>> accelerators_;
+};
+
+}  // namespace views
+
+#endif  // UI_VIEWS_FOCUS_FOCUS_MANAGER_H_

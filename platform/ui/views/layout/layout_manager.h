@@ -1,0 +1,22 @@
+// Places a host view's children and says how big the host wants to be.
+#ifndef UI_VIEWS_LAYOUT_LAYOUT_MANAGER_H_
+#define UI_VIEWS_LAYOUT_LAYOUT_MANAGER_H_
+
+#include "ui/gfx/geometry/rect.h"
+
+namespace views {
+
+class View;
+
+class LayoutManager {
+ public:
+  virtual ~LayoutManager() = default;
+
+  virtual void Installed(View* host) {}
+  virtual void Layout(View* host) = 0;
+  virtual gfx::Size GetPreferredSize(const View* host) const = 0;
+};
+
+}  // namespace views
+
+#endif  // UI_VIEWS_LAYOUT_LAYOUT_MANAGER_H_
