@@ -39,6 +39,14 @@ const Fixture* GetFixture() {
   return fixture;
 }
 
+adblock::BridgeRequest BridgeRequestOf(const adblock_bench::BenchRequest& request) {
+  return {.url = request.url,
+          .hostname = request.host,
+          .source_hostname = request.source_host,
+          .request_type = request.type,
+          .party = request.third_party ? adblock::Party::kThird : adblock::Party::kFirst};
+}
+
 size_t HeapInUse() {
   malloc_trim(0);
   const struct mallinfo2 info = mallinfo2();
@@ -118,8 +126,8 @@ void BM_CheckRequests(benchmark::State& state) {
       const adblock_bench::BenchRequest& request = corpus[i];
       const auto start = std::chrono::steady_clock::now();
       adblock::AdBlockMatchResult match = adblock::ffi_engine_matches(
-          engine, request.url, request.host, request.source_host, request.type,
-          request.third_party, false, false);
+          engine, BridgeRequestOf(request), adblock::MatchedRule::kNo,
+          adblock::ForceCheckExceptions::kNo);
       const auto end = std::chrono::steady_clock::now();
       benchmark::DoNotOptimize(match);
       blocked += match.matched;
@@ -162,8 +170,8 @@ void BM_CheckRequestsColdEngine(benchmark::State& state) {
       const adblock_bench::BenchRequest& request = corpus[i];
       const auto start = std::chrono::steady_clock::now();
       benchmark::DoNotOptimize(adblock::ffi_engine_matches(
-          result.engine.get(), request.url, request.host, request.source_host, request.type,
-          request.third_party, false, false));
+          result.engine.get(), BridgeRequestOf(request), adblock::MatchedRule::kNo,
+          adblock::ForceCheckExceptions::kNo));
       nanoseconds[i] = std::chrono::duration<double, std::nano>(
                            std::chrono::steady_clock::now() - start)
                            .count();

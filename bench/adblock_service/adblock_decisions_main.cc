@@ -80,7 +80,7 @@ int main() {
 
   base::test::TaskEnvironment env;
   talvex_shields::AdBlockService service(env.GetMainThreadTaskRunner());
-  service.SetFilterListText(true, list_text);
+  service.SetFilterListText(talvex_shields::EngineRole::kDefault, list_text);
   env.RunUntilIdle();
   Delegate delegate(&service);
   zelko::RequestContextSources sources;
@@ -93,17 +93,28 @@ int main() {
     const GURL url(r.url);
     const int resource_type = ResourceTypeFor(r.type);
     std::string line = r.type + " " + r.url + " from " + r.source_host;
+    const adblock::BridgeRequest bridge_request{
+        .url = r.url,
+        .hostname = r.host,
+        .source_hostname = r.source_host,
+        .request_type = r.type,
+        .party = r.third_party ? adblock::Party::kThird : adblock::Party::kFirst};
     line += " | bridge " + Describe(adblock::ffi_engine_matches(
-                               engine.engine.get(), r.url, r.host, r.source_host, r.type,
-                               r.third_party, false, false));
+                               engine.engine.get(), bridge_request, adblock::MatchedRule::kNo,
+                               adblock::ForceCheckExceptions::kNo));
     line += " | bridge+exceptions " +
-            Describe(adblock::ffi_engine_matches(engine.engine.get(), r.url, r.host,
-                                                 r.source_host, r.type, r.third_party, false,
-                                                 true));
+            Describe(adblock::ffi_engine_matches(engine.engine.get(), bridge_request,
+                                                 adblock::MatchedRule::kNo,
+                                                 adblock::ForceCheckExceptions::kYes));
+    const auto type = static_cast<content::ResourceType>(resource_type);
     line += " | service " + Describe(service.ShouldStartRequest(
-                                url, resource_type, r.source_host, false, false, false, false));
-    line += " | aggressive " + Describe(service.ShouldStartRequest(
-                                   url, resource_type, r.source_host, true, false, false, false));
+                                {.url = url, .resource_type = type, .tab_host = r.source_host}));
+    line += " | aggressive " +
+            Describe(service.ShouldStartRequest(
+                {.url = url,
+                 .resource_type = type,
+                 .tab_host = r.source_host,
+                 .mode = talvex_shields::BlockingMode::kAggressive}));
     for (bool aggressive : {false, true}) {
       network::ResourceRequest request;
       request.url = url;

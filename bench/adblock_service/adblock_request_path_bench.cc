@@ -97,14 +97,17 @@ void BM_EngineCheck(benchmark::State& state) {
     return;
   }
   talvex_shields::InstallEngineModuleHooks();
-  talvex_shields::AdBlockEngine engine(true);
+  talvex_shields::AdBlockEngine engine(talvex_shields::EngineRole::kDefault);
   engine.OnListSourceLoaded(
       std::vector<uint8_t>(fixture->list_text.begin(), fixture->list_text.end()), "[]");
   size_t i = 0;
   for (auto _ : state) {
     const Request& r = fixture->requests[i++ % fixture->requests.size()];
     benchmark::DoNotOptimize(
-        engine.ShouldStartRequest(r.url, r.resource_type, r.source_host, false, false, false));
+        engine.ShouldStartRequest(
+            {.url = r.url,
+             .resource_type = static_cast<content::ResourceType>(r.resource_type),
+             .tab_host = r.source_host}));
   }
 }
 BENCHMARK(BM_EngineCheck);
@@ -112,7 +115,7 @@ BENCHMARK(BM_EngineCheck);
 // The service on the main thread, with the lists in the default engine.
 struct ServiceSetup {
   ServiceSetup() : service(env.GetMainThreadTaskRunner()), delegate(&service) {
-    service.SetFilterListText(true, GetFixture()->list_text);
+    service.SetFilterListText(talvex_shields::EngineRole::kDefault, GetFixture()->list_text);
     env.RunUntilIdle();
   }
   base::test::TaskEnvironment env;
@@ -131,7 +134,9 @@ void BM_ServiceCheck(benchmark::State& state) {
   for (auto _ : state) {
     const Request& r = fixture->requests[i++ % fixture->requests.size()];
     benchmark::DoNotOptimize(setup.service.ShouldStartRequest(
-        r.url, r.resource_type, r.source_host, false, false, false, false));
+        {.url = r.url,
+         .resource_type = static_cast<content::ResourceType>(r.resource_type),
+         .tab_host = r.source_host}));
   }
 }
 BENCHMARK(BM_ServiceCheck);

@@ -24,8 +24,8 @@ FilterListFilesProvider::ReadResult::~ReadResult() = default;
 
 FilterListFilesProvider::FilterListFilesProvider(
     talvex_shields::AdBlockFiltersProviderManager* manager, std::vector<base::FilePath> paths,
-    bool is_default_engine)
-    : AdBlockFiltersProvider(manager, is_default_engine), paths_(std::move(paths)) {}
+    talvex_shields::EngineRole engine)
+    : AdBlockFiltersProvider(manager, engine), paths_(std::move(paths)) {}
 
 FilterListFilesProvider::~FilterListFilesProvider() = default;
 

@@ -35,7 +35,8 @@ class FilterListFilesProvider : public talvex_shields::AdBlockFiltersProvider {
 
   // Registers with `manager` (the ad-block service's), which outlives it.
   FilterListFilesProvider(talvex_shields::AdBlockFiltersProviderManager* manager,
-                          std::vector<base::FilePath> paths, bool is_default_engine);
+                          std::vector<base::FilePath> paths,
+                          talvex_shields::EngineRole engine);
   ~FilterListFilesProvider() override;
 
   // Reads the files; once their text is the provider's list (and the

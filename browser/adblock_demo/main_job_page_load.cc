@@ -93,7 +93,7 @@ void MainJobPageLoad::PreMainMessageLoopRun() {
   service->set_keep_filter_texts_for_debugging(true);
   lists_ = std::make_unique<FilterListFilesProvider>(service->filters_provider_manager(),
                                                      std::move(lists),
-                                                     /*is_default_engine=*/true);
+                                                     talvex_shields::EngineRole::kDefault);
   lists_->Load(base::BindOnce(&MainJobPageLoad::OnListsRead, weak_factory_.GetWeakPtr()));
 }
 

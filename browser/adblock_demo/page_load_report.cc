@@ -11,6 +11,18 @@
 #include "net/base/net_errors.h"
 
 namespace talvex_demo {
+namespace {
+
+// On the service's sequence.
+std::optional<std::string> DecidingRuleOnAdBlockSequence(talvex_shields::AdBlockService* service,
+                                                         GURL url,
+                                                         content::ResourceType resource_type,
+                                                         std::string tab_host) {
+  return service->DecidingRuleForDebugging(
+      {.url = url, .resource_type = resource_type, .tab_host = tab_host});
+}
+
+}  // namespace
 
 LoadVerdict VerdictOf(const content::ResourceLoadInfo& info, const ZelkoTabShieldsData* shields) {
   if (info.net_error == net::ERR_BLOCKED_BY_CLIENT) {
@@ -100,9 +112,8 @@ void PageLoadReport::AskNextRule() {
   // The engines answer on their own sequence.
   service_->task_runner()->PostTaskAndReplyWithResult(
       FROM_HERE,
-      base::BindOnce(&talvex_shields::AdBlockService::DecidingRuleForDebugging,
-                     base::Unretained(service_), entry.info.final_url,
-                     static_cast<int>(entry.info.resource_type), tab_host_),
+      base::BindOnce(&DecidingRuleOnAdBlockSequence, base::Unretained(service_),
+                     entry.info.final_url, entry.info.resource_type, tab_host_),
       base::BindOnce(&PageLoadReport::OnRule, weak_factory_.GetWeakPtr()));
 }
 

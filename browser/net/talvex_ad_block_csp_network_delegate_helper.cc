@@ -39,7 +39,10 @@ std::optional<std::string> CollectCspDirectives(talvex_shields::AdBlockService* 
           ? ctx->initiator_url.host()
           : ctx->request_url.host();
   std::optional<std::string> directives =
-      service->GetCspDirectives(ctx->request_url, ctx->resource_type, tab_host);
+      service->GetCspDirectives(
+          {.url = ctx->request_url,
+           .resource_type = static_cast<content::ResourceType>(ctx->resource_type),
+           .tab_host = tab_host});
   talvex_shields::MergeCspDirectives(std::move(page_directives), &directives);
   return directives;
 }

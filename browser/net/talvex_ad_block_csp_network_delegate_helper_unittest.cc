@@ -33,7 +33,8 @@ class AdBlockCspHookTest : public testing::Test {
       : service_(base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()})),
         delegate_(&service_) {
     sources_.ad_block = &delegate_;
-    service_.SetFilterListText(true, "||csp.test^$csp=script-src 'none'\n");
+    service_.SetFilterListText(talvex_shields::EngineRole::kDefault,
+                               "||csp.test^$csp=script-src 'none'\n");
     env_.RunUntilIdle();
   }
 

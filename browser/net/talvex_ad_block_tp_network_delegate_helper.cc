@@ -71,10 +71,10 @@ class CnameResolveClient {
 // The delegate is the browser's (it outlives every request), so the steps
 // below carry it instead of reading the record's sources after a reply.
 void OnAdBlockCheckDone(AdBlockHookDelegate* delegate, bool should_uncloak,
-                        bool aggressive, const HookContinuation& next,
+                        talvex_shields::BlockingMode mode, const HookContinuation& next,
                         std::shared_ptr<ZelkoRequestInfo> ctx, MatchFlags flags);
 
-void UseCnameResult(AdBlockHookDelegate* delegate, bool aggressive,
+void UseCnameResult(AdBlockHookDelegate* delegate, talvex_shields::BlockingMode mode,
                     const HookContinuation& next, std::shared_ptr<ZelkoRequestInfo> ctx,
                     MatchFlags flags, std::optional<std::string> canonical_name) {
   if (!canonical_name || canonical_name->empty() ||
@@ -97,12 +97,12 @@ void UseCnameResult(AdBlockHookDelegate* delegate, bool aggressive,
   service->task_runner()->PostTaskAndReplyWithResult(
       FROM_HERE,
       base::BindOnce(&CheckRequestOnAdBlockSequence, base::Unretained(service), ctx, flags,
-                     std::optional<GURL>(canonical_url), aggressive),
-      base::BindOnce(&OnAdBlockCheckDone, delegate, false, aggressive, next, ctx));
+                     std::optional<GURL>(canonical_url), mode),
+      base::BindOnce(&OnAdBlockCheckDone, delegate, false, mode, next, ctx));
 }
 
 void OnAdBlockCheckDone(AdBlockHookDelegate* delegate, bool should_uncloak,
-                        bool aggressive, const HookContinuation& next,
+                        talvex_shields::BlockingMode mode, const HookContinuation& next,
                         std::shared_ptr<ZelkoRequestInfo> ctx, MatchFlags flags) {
   if (ctx->blocked_by == BlockedBy::kAdBlocked) {
     delegate->ReportBlockedResource(ctx->request_url, ctx->frame_tree_node_id);
@@ -112,7 +112,7 @@ void OnAdBlockCheckDone(AdBlockHookDelegate* delegate, bool should_uncloak,
   if (should_uncloak) {
     CnameResolveClient::Start(
         delegate->GetCnameResolver(*ctx), ctx->request_url,
-        base::BindOnce(&UseCnameResult, delegate, aggressive, next, ctx, flags));
+        base::BindOnce(&UseCnameResult, delegate, mode, next, ctx, flags));
     return;
   }
   next.Run();
@@ -120,12 +120,24 @@ void OnAdBlockCheckDone(AdBlockHookDelegate* delegate, bool should_uncloak,
 
 // Initiators under the delegate's aggressive domain are always checked
 // aggressively.
-bool IsAggressive(AdBlockHookDelegate* delegate, const ZelkoRequestInfo& ctx) {
+talvex_shields::BlockingMode BlockingModeOf(AdBlockHookDelegate* delegate,
+                                            const ZelkoRequestInfo& ctx) {
   if (ctx.aggressive_blocking) {
-    return true;
+    return talvex_shields::BlockingMode::kAggressive;
   }
   const std::string domain = delegate->AggressiveInitiatorDomain();
-  return !domain.empty() && SameSiteAsHttpsHost(ctx.initiator_url, domain, 443);
+  return !domain.empty() && SameSiteAsHttpsHost(ctx.initiator_url, domain, 443)
+             ? talvex_shields::BlockingMode::kAggressive
+             : talvex_shields::BlockingMode::kStandard;
+}
+
+// What the flags of earlier checks tell the next one.
+talvex_shields::PreviousMatch PreviousMatchOf(const MatchFlags& flags) {
+  if (flags.did_match_exception) {
+    return talvex_shields::PreviousMatch::kException;
+  }
+  return flags.did_match_rule ? talvex_shields::PreviousMatch::kRule
+                              : talvex_shields::PreviousMatch::kNone;
 }
 
 void OnBeforeURLRequestAdBlockTP(AdBlockHookDelegate* delegate,
@@ -140,12 +152,12 @@ void OnBeforeURLRequestAdBlockTP(AdBlockHookDelegate* delegate,
       SameSiteAsHttpsHost(ctx->request_url, ctx->initiator_url.host(), 443)) {
     should_uncloak = false;
   }
-  const bool aggressive = IsAggressive(delegate, *ctx);
+  const talvex_shields::BlockingMode mode = BlockingModeOf(delegate, *ctx);
   service->task_runner()->PostTaskAndReplyWithResult(
       FROM_HERE,
       base::BindOnce(&CheckRequestOnAdBlockSequence, base::Unretained(service), ctx,
-                     MatchFlags(), std::optional<GURL>(), aggressive),
-      base::BindOnce(&OnAdBlockCheckDone, delegate, should_uncloak, aggressive, next, ctx));
+                     MatchFlags(), std::optional<GURL>(), mode),
+      base::BindOnce(&OnAdBlockCheckDone, delegate, should_uncloak, mode, next, ctx));
 }
 
 }  // namespace
@@ -199,7 +211,7 @@ MatchFlags CheckRequestOnAdBlockSequence(talvex_shields::AdBlockService* service
                                          std::shared_ptr<ZelkoRequestInfo> ctx,
                                          MatchFlags previous,
                                          std::optional<GURL> canonical_url,
-                                         bool aggressive) {
+                                         talvex_shields::BlockingMode mode) {
   if (!ctx->initiator_url.is_valid()) {
     return previous;
   }
@@ -208,11 +220,14 @@ MatchFlags CheckRequestOnAdBlockSequence(talvex_shields::AdBlockService* service
 
   const base::TimeTicks start = base::TimeTicks::Now();
   adblock::AdBlockMatchResult result = service->ShouldStartRequest(
-      url, ctx->resource_type, tab_host, aggressive, previous.did_match_rule,
-      previous.did_match_exception, previous.did_match_important);
+      {.url = url,
+       .resource_type = static_cast<content::ResourceType>(ctx->resource_type),
+       .tab_host = tab_host,
+       .mode = mode,
+       .previous = PreviousMatchOf(previous)});
 
   if (result.rewritten_url.has_value && ctx->aggressive_blocking &&
-      (ctx->method == "GET" || ctx->method == "HEAD" || ctx->method == "OPTIONS") &&
+      adblock::rewrite_applies_to_method(ctx->method) &&
       GURL(result.rewritten_url.value).is_valid()) {
     ctx->new_url_spec = result.rewritten_url.value;
   }

@@ -17,6 +17,7 @@
 #include "base/memory/scoped_refptr.h"
 #include "base/time/time.h"
 #include "browser/net/zelko_request_info.h"
+#include "components/talvex_shields/browser/ad_block_request.h"
 #include "net/proxy_resolution/proxy_config_service.h"
 #include "url/gurl.h"
 
@@ -85,13 +86,13 @@ struct MatchFlags {
 int OnBeforeURLRequest_AdBlockPreCheck(const HookContinuation& next,
                                        std::shared_ptr<ZelkoRequestInfo> ctx);
 
-// Runs on the service's sequence; writes `ctx`. `aggressive` is the
-// blocking mode the hook worked out on the UI thread.
+// Runs on the service's sequence; writes `ctx`. `mode` is the blocking
+// mode the hook worked out on the UI thread.
 MatchFlags CheckRequestOnAdBlockSequence(talvex_shields::AdBlockService* service,
                                          std::shared_ptr<ZelkoRequestInfo> ctx,
                                          MatchFlags previous,
                                          std::optional<GURL> canonical_url,
-                                         bool aggressive);
+                                         talvex_shields::BlockingMode mode);
 
 }  // namespace zelko
 

@@ -54,8 +54,7 @@ class AdBlockHookTest : public testing::Test {
       : service_(base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()})) {
     delegate_.service = &service_;
     sources_.ad_block = &delegate_;
-    service_.SetFilterListText(
-        true,
+    service_.SetFilterListText(talvex_shields::EngineRole::kDefault,
         "||ads.test^\n||both.test^\n@@||both.test^\n||imp.test^$important\n@@||imp.test^\n"
         "||stub.test^$redirect=noop.js\n||rw.test^$removeparam=utm\n||tracker.test^\n"
         "||onlystub.test^$redirect-rule=noop.js\n||video.test/own-ad.js\n");
@@ -143,7 +142,10 @@ TEST_F(AdBlockHookTest, RequestsThatPassUnchecked) {
   auto ftp = Record("ftp://ads.test/a.js");
   auto extension = Record("https://ads.test/a.js");
   extension->initiator_url = GURL("redoze-extension://abcdef/page.html");
-  for (auto& ctx : {navigation, allowed, shields_down, no_initiator, ftp, extension}) {
+  // A context whose sources carry no ad-block delegate checks nothing.
+  auto no_delegate = Record("https://ads.test/a.js");
+  no_delegate->sources = &ZelkoRequestInfo::EmptySources();
+  for (auto& ctx : {navigation, allowed, shields_down, no_initiator, ftp, extension, no_delegate}) {
     int continuations = 0;
     EXPECT_EQ(Run(ctx, &continuations), net::OK) << ctx->request_url.possibly_invalid_spec();
     EXPECT_EQ(continuations, 0);

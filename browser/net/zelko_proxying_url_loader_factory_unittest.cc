@@ -55,8 +55,7 @@ class ProxyingFactoryTest : public testing::Test {
   ProxyingFactoryTest()
       : service_(base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()})),
         delegate_(&service_) {
-    service_.SetFilterListText(
-        true,
+    service_.SetFilterListText(talvex_shields::EngineRole::kDefault,
         "||ads.test^\n||stub.test^$redirect=noop.js\n||rw.test^$removeparam=utm\n"
         "@@/allowed.js\n");
     service_.SetResourcesJson(

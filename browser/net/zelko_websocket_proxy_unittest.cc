@@ -338,7 +338,8 @@ class Shields : public ShieldsSiteSettingsReader {
 TEST_F(ZelkoWebSocketProxyTest, TheListsDecideWhichWebSocketsOpen) {
   talvex_shields::AdBlockService service(
       base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()}));
-  service.SetFilterListText(true, "||tracker.localhost^$websocket\n");
+  service.SetFilterListText(talvex_shields::EngineRole::kDefault,
+                            "||tracker.localhost^$websocket\n");
   env_.RunUntilIdle();
   ServiceDelegate delegate(&service);
   Shields shields;

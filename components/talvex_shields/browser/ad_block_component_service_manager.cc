@@ -111,7 +111,7 @@ void AdBlockComponentServiceManager::ApplyCatalog(FilterListCatalog catalog) {
 void AdBlockComponentServiceManager::StartList(const FilterListCatalogEntry& entry) {
   providers_.emplace(entry.uuid, std::make_unique<AdBlockComponentFiltersProvider>(
                                      filters_provider_manager_, cus_, entry,
-                                     /*is_default_engine=*/false));
+                                     EngineRole::kAdditional));
 }
 
 bool AdBlockComponentServiceManager::IsFilterListEnabled(std::string_view uuid) const {

@@ -75,34 +75,37 @@ bool IsThirdPartyRequest(const GURL& url, std::string_view tab_host) {
   return IsThirdParty(url, TabHostText(tab_host));
 }
 
-std::string_view RequestTypeForResourceType(int resource_type) {
+std::string_view RequestTypeForResourceType(content::ResourceType resource_type) {
+  using content::ResourceType;
   switch (resource_type) {
-    case 0:
+    case ResourceType::kMainFrame:
       return "main_frame";
-    case 1:
+    case ResourceType::kSubFrame:
       return "sub_frame";
-    case 2:
+    case ResourceType::kStylesheet:
       return "stylesheet";
-    case 3:
+    case ResourceType::kScript:
       return "script";
-    case 4:
-    case 12:
+    case ResourceType::kImage:
+    case ResourceType::kFavicon:
       return "image";
-    case 5:
+    case ResourceType::kFontResource:
       return "font";
-    case 6:
+    case ResourceType::kSubResource:
       return "other";
-    case 7:
+    case ResourceType::kObject:
       return "object";
-    case 8:
+    case ResourceType::kMedia:
       return "media";
-    case 13:
+    case ResourceType::kXhr:
       return "xhr";
-    case 14:
+    case ResourceType::kPing:
       return "ping";
-    default:
-      return "";
+    case ResourceType::kPrefetch:
+      break;
   }
+  // Prefetches, and numbers the platform has no name for.
+  return "";
 }
 
 std::pair<uint32_t, uint32_t> ResolveRegistrableDomainRange(std::string_view host) {
@@ -144,8 +147,8 @@ void InstallEngineModuleHooks() {
   adblock::install_talvex_cosmetic_module();
 }
 
-AdBlockEngine::AdBlockEngine(bool is_default_engine)
-    : engine_(adblock::engine_new(true)), is_default_engine_(is_default_engine) {
+AdBlockEngine::AdBlockEngine(EngineRole role)
+    : engine_(adblock::engine_new(adblock::ListOptimization::kOn)), role_(role) {
   DETACH_FROM_SEQUENCE(sequence_checker_);
 }
 
@@ -155,35 +158,42 @@ AdBlockEngine::~AdBlockEngine() {
   adblock::ffi_engine_drop(std::move(engine_));
 }
 
-adblock::AdBlockMatchResult AdBlockEngine::ShouldStartRequest(
-    const GURL& url, int resource_type, std::string_view tab_host,
-    bool previously_matched_rule, bool previously_matched_exception,
-    bool /*previously_matched_important*/) {
+adblock::AdBlockMatchResult AdBlockEngine::ShouldStartRequest(const AdBlockRequest& request) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  return ShouldStartRequestForParty(url, resource_type, tab_host,
-                                    IsThirdParty(url, TabHostText(tab_host)),
-                                    previously_matched_rule, previously_matched_exception);
+  return ShouldStartRequestForParty(
+      request, IsThirdParty(request.url, TabHostText(request.tab_host)) ? adblock::Party::kThird
+                                                                        : adblock::Party::kFirst);
 }
 
 adblock::AdBlockMatchResult AdBlockEngine::ShouldStartRequestForParty(
-    const GURL& url, int resource_type, std::string_view tab_host, bool third_party,
-    bool previously_matched_rule, bool previously_matched_exception) {
+    const AdBlockRequest& request, adblock::Party party) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // After a blocking filter alone, exceptions are still looked up; after an
+  // exception there is nothing more to learn from them.
   return adblock::ffi_engine_matches(
-      engine_.get(), url.possibly_invalid_spec(), url.host_piece(), TabHostText(tab_host),
-      RequestTypeForResourceType(resource_type), third_party,
-      previously_matched_rule || previously_matched_exception,
-      !previously_matched_exception);
+      engine_.get(),
+      {.url = request.url.possibly_invalid_spec(),
+       .hostname = request.url.host_piece(),
+       .source_hostname = TabHostText(request.tab_host),
+       .request_type = RequestTypeForResourceType(request.resource_type),
+       .party = party},
+      request.previous == PreviousMatch::kNone ? adblock::MatchedRule::kNo
+                                               : adblock::MatchedRule::kYes,
+      request.previous == PreviousMatch::kException ? adblock::ForceCheckExceptions::kNo
+                                                    : adblock::ForceCheckExceptions::kYes);
 }
 
-std::optional<std::string> AdBlockEngine::GetCspDirectives(const GURL& url,
-                                                           int resource_type,
-                                                           std::string_view tab_host) {
+std::optional<std::string> AdBlockEngine::GetCspDirectives(const AdBlockRequest& request) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  const std::string_view host = TabHostText(tab_host);
+  const std::string_view host = TabHostText(request.tab_host);
+  const std::string url_host = request.url.host();
   std::string directives = adblock::ffi_engine_get_csp_directives(
-      engine_.get(), url.possibly_invalid_spec(), url.host(), host,
-      RequestTypeForResourceType(resource_type), IsThirdParty(url, host));
+      engine_.get(),
+      {.url = request.url.possibly_invalid_spec(),
+       .hostname = url_host,
+       .source_hostname = host,
+       .request_type = RequestTypeForResourceType(request.resource_type),
+       .party = IsThirdParty(request.url, host) ? adblock::Party::kThird : adblock::Party::kFirst});
   if (directives.empty()) {
     return std::nullopt;
   }
@@ -191,9 +201,10 @@ std::optional<std::string> AdBlockEngine::GetCspDirectives(const GURL& url,
 }
 
 std::optional<std::string> AdBlockEngine::DecidingRuleForDebugging(
-    const GURL& url, int resource_type, std::string_view tab_host) {
+    const AdBlockRequest& request_to_explain) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  const std::string_view host = TabHostText(tab_host);
+  const GURL& url = request_to_explain.url;
+  const std::string_view host = TabHostText(request_to_explain.tab_host);
   const std::string& spec = url.possibly_invalid_spec();
   const std::string url_host = url.host();
   for (std::string_view text : {std::string_view(spec), std::string_view(url_host), host}) {
@@ -204,7 +215,8 @@ std::optional<std::string> AdBlockEngine::DecidingRuleForDebugging(
     }
   }
   adblock::Request& request = engine_->scratch_request();
-  adblock::request_init(&request, spec, url_host, host, RequestTypeForResourceType(resource_type),
+  adblock::request_init(&request, spec, url_host, host,
+                        RequestTypeForResourceType(request_to_explain.resource_type),
                         IsThirdParty(url, host) ? adblock::Party::kThird
                                                 : adblock::Party::kFirst);
   adblock::MatchOutcome outcome = engine_->blocker().CheckNetworkRequest(
@@ -284,7 +296,8 @@ void AdBlockEngine::OnDATLoaded(const std::vector<uint8_t>& dat_bytes,
   if (dat_bytes.empty()) {
     return;
   }
-  std::unique_ptr<adblock::FilterEngine> engine = adblock::engine_new(true);
+  std::unique_ptr<adblock::FilterEngine> engine =
+      adblock::engine_new(adblock::ListOptimization::kOn);
   if (!adblock::ffi_engine_deserialize(engine.get(), std::span<const uint8_t>(dat_bytes))) {
     LOG(ERROR) << "AdBlockEngine::OnDATLoaded deserialize failed";
     adblock::ffi_engine_drop(std::move(engine));

@@ -20,6 +20,7 @@
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
 #include "base/values.h"
+#include "components/talvex_shields/browser/ad_block_request.h"
 #include "components/talvex_shields/engine/bridge.h"
 
 class GURL;
@@ -34,8 +35,10 @@ namespace talvex_shields {
 // share the registrable domain or, failing that, the host.
 bool IsThirdPartyRequest(const GURL& url, std::string_view tab_host);
 
-// The request-type word the engine knows for a platform resource type.
-std::string_view RequestTypeForResourceType(int resource_type);
+// The request-type word the engine knows for a platform resource type; the
+// empty word (the engine's "other") for a number the platform has no name
+// for.
+std::string_view RequestTypeForResourceType(content::ResourceType resource_type);
 
 // Byte offsets of the registrable domain inside `host` (private registries
 // included): empty at the end for hosts without one, the whole host when the
@@ -54,28 +57,24 @@ void InstallEngineModuleHooks();
 
 class AdBlockEngine {
  public:
-  explicit AdBlockEngine(bool is_default_engine);
+  explicit AdBlockEngine(EngineRole role);
   AdBlockEngine(const AdBlockEngine&) = delete;
   AdBlockEngine& operator=(const AdBlockEngine&) = delete;
   ~AdBlockEngine();
 
-  bool is_default_engine() const { return is_default_engine_; }
+  // Any sequence: fixed at construction.
+  EngineRole role() const { return role_; }
 
-  adblock::AdBlockMatchResult ShouldStartRequest(const GURL& url, int resource_type,
-                                                 std::string_view tab_host,
-                                                 bool previously_matched_rule,
-                                                 bool previously_matched_exception,
-                                                 bool previously_matched_important);
-  // As above, with the cross-site flag already known to the caller.
-  adblock::AdBlockMatchResult ShouldStartRequestForParty(
-      const GURL& url, int resource_type, std::string_view tab_host, bool third_party,
-      bool previously_matched_rule, bool previously_matched_exception);
-  std::optional<std::string> GetCspDirectives(const GURL& url, int resource_type,
-                                              std::string_view tab_host);
+  // The request's blocking mode is the service's business, not the
+  // engine's: an engine answers whatever it is asked.
+  adblock::AdBlockMatchResult ShouldStartRequest(const AdBlockRequest& request);
+  // As above, with the request's party already known to the caller.
+  adblock::AdBlockMatchResult ShouldStartRequestForParty(const AdBlockRequest& request,
+                                                         adblock::Party party);
+  std::optional<std::string> GetCspDirectives(const AdBlockRequest& request);
   // The text of the filter that decides the request (the exception when one
   // applies), for diagnostics; nothing when no filter matches.
-  std::optional<std::string> DecidingRuleForDebugging(const GURL& url, int resource_type,
-                                                      std::string_view tab_host);
+  std::optional<std::string> DecidingRuleForDebugging(const AdBlockRequest& request);
   base::Value::Dict UrlCosmeticResources(std::string_view url);
   base::Value::List HiddenClassIdSelectors(const std::vector<std::string>& classes,
                                            const std::vector<std::string>& ids,
@@ -117,7 +116,7 @@ class AdBlockEngine {
   std::optional<std::pair<int64_t, int64_t>> discard_policy_;
   uint64_t installed_generation_ = 0;
   std::string resources_json_ = "[]";
-  const bool is_default_engine_;
+  const EngineRole role_;
   // Bound on first use: the engine may be made on another sequence.
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<AdBlockEngine> weak_factory_{this};

@@ -19,12 +19,16 @@ class AdBlockEngineTest : public testing::Test {
  protected:
   void SetUp() override { InstallEngineModuleHooks(); }
 
-  bool Blocks(const char* url, int resource_type = 3, const char* tab_host = "site.test") {
-    return engine_.ShouldStartRequest(GURL(url), resource_type, tab_host, false, false, false)
+  bool Blocks(const char* url,
+              content::ResourceType resource_type = content::ResourceType::kScript,
+              const char* tab_host = "site.test") {
+    const GURL gurl(url);
+    return engine_
+        .ShouldStartRequest({.url = gurl, .resource_type = resource_type, .tab_host = tab_host})
         .matched;
   }
 
-  AdBlockEngine engine_{/*is_default_engine=*/true};
+  AdBlockEngine engine_{EngineRole::kDefault};
 };
 
 TEST(AdBlockEngineTypesTest, RequestTypeWords) {
@@ -37,7 +41,8 @@ TEST(AdBlockEngineTypesTest, RequestTypeWords) {
                {12, "image"},     {13, "xhr"},      {14, "ping"},      {15, ""},
                {16, ""},          {17, ""},         {-1, ""},          {99, ""}};
   for (const auto& c : cases) {
-    EXPECT_EQ(RequestTypeForResourceType(c.type), c.word) << c.type;
+    EXPECT_EQ(RequestTypeForResourceType(static_cast<content::ResourceType>(c.type)), c.word)
+        << c.type;
   }
 }
 
@@ -100,16 +105,24 @@ TEST_F(AdBlockEngineTest, DecidingRuleNamesTheMatchingMemberOfAMergedFilter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
-    EXPECT_EQ(c.rule, engine_.DecidingRuleForDebugging(GURL(c.url), 3, "site.test"));
+    const GURL url(c.url);
+    EXPECT_EQ(c.rule,
+              engine_.DecidingRuleForDebugging(
+                  {.url = url, .resource_type = content::ResourceType::kScript,
+                   .tab_host = "site.test"}));
   }
 }
 
 TEST_F(AdBlockEngineTest, FaviconIsAnImageAndImportantFlagIsNotPassedOn) {
   engine_.OnListSourceLoaded(Bytes("||img.test^$image\n"), "[]");
-  EXPECT_TRUE(Blocks("https://img.test/f.ico", 12));
-  EXPECT_FALSE(Blocks("https://img.test/w.js", 9));
-  EXPECT_EQ(engine_.ShouldStartRequest(GURL("https://img.test/f.ico"), 12, "site.test", false,
-                                       false, true).matched,
+  EXPECT_TRUE(Blocks("https://img.test/f.ico", content::ResourceType::kFavicon));
+  EXPECT_FALSE(Blocks("https://img.test/w.js", static_cast<content::ResourceType>(9)));
+  const GURL favicon("https://img.test/f.ico");
+  EXPECT_EQ(engine_
+                .ShouldStartRequest({.url = favicon,
+                                     .resource_type = content::ResourceType::kFavicon,
+                                     .tab_host = "site.test"})
+                .matched,
             true);
 }
 
@@ -124,9 +137,15 @@ TEST_F(AdBlockEngineTest, CosmeticRulesSurviveTextBuiltEngines) {
 
 TEST_F(AdBlockEngineTest, CspDirectivesAbsentWhenNone) {
   engine_.OnListSourceLoaded(Bytes("||site.test^$csp=script-src 'none'\n"), "[]");
-  EXPECT_EQ(engine_.GetCspDirectives(GURL("https://site.test/"), 0, "site.test"),
+  const GURL site("https://site.test/");
+  const GURL other("https://other.test/");
+  EXPECT_EQ(engine_.GetCspDirectives({.url = site,
+                                      .resource_type = content::ResourceType::kMainFrame,
+                                      .tab_host = "site.test"}),
             "script-src 'none'");
-  EXPECT_EQ(engine_.GetCspDirectives(GURL("https://other.test/"), 0, "other.test"),
+  EXPECT_EQ(engine_.GetCspDirectives({.url = other,
+                                      .resource_type = content::ResourceType::kMainFrame,
+                                      .tab_host = "other.test"}),
             std::nullopt);
 }
 

@@ -75,17 +75,17 @@ void CombineListTexts(AdBlockFiltersProvider::DATCallback callback,
 // --- AdBlockFiltersProvider ---
 
 AdBlockFiltersProvider::AdBlockFiltersProvider(AdBlockFiltersProviderManager* manager,
-                                               bool is_default_engine)
-    : is_default_engine_(is_default_engine), manager_(manager) {
+                                               EngineRole engine)
+    : engine_(engine), manager_(manager) {
   if (manager_) {
-    manager_->RegisterProvider(this, is_default_engine_);
+    manager_->RegisterProvider(this);
   }
 }
 
 AdBlockFiltersProvider::~AdBlockFiltersProvider() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (manager_) {
-    manager_->UnregisterProvider(this, is_default_engine_);
+    manager_->UnregisterProvider(this);
   }
 }
 
@@ -131,27 +131,27 @@ void AdBlockFiltersProvider::NotifyObservers() {
 // --- AdBlockFiltersProviderManager ---
 
 AdBlockFiltersProviderManager::AdBlockFiltersProviderManager()
-    : AdBlockFiltersProvider(/*manager=*/nullptr, /*is_default_engine=*/false) {}
+    : AdBlockFiltersProvider(/*manager=*/nullptr, EngineRole::kAdditional) {}
 
 AdBlockFiltersProviderManager::~AdBlockFiltersProviderManager() = default;
 
-void AdBlockFiltersProviderManager::RegisterProvider(AdBlockFiltersProvider* provider,
-                                                     bool is_default_engine) {
-  (is_default_engine ? default_providers_ : additional_providers_).insert(provider);
+void AdBlockFiltersProviderManager::RegisterProvider(AdBlockFiltersProvider* provider) {
+  (provider->engine() == EngineRole::kDefault ? default_providers_ : additional_providers_)
+      .insert(provider);
   provider_observations_.AddObservation(provider);
 }
 
-void AdBlockFiltersProviderManager::UnregisterProvider(AdBlockFiltersProvider* provider,
-                                                       bool is_default_engine) {
-  (is_default_engine ? default_providers_ : additional_providers_).erase(provider);
+void AdBlockFiltersProviderManager::UnregisterProvider(AdBlockFiltersProvider* provider) {
+  (provider->engine() == EngineRole::kDefault ? default_providers_ : additional_providers_)
+      .erase(provider);
   provider_observations_.RemoveObservation(provider);
   NotifyObservers();
 }
 
-void AdBlockFiltersProviderManager::LoadDATBufferForEngine(bool is_default_engine,
+void AdBlockFiltersProviderManager::LoadDATBufferForEngine(EngineRole engine,
                                                            DATCallback callback) {
   const std::set<AdBlockFiltersProvider*>& providers =
-      is_default_engine ? default_providers_ : additional_providers_;
+      engine == EngineRole::kDefault ? default_providers_ : additional_providers_;
   auto combine = base::BindOnce(&CombineListTexts, std::move(callback));
   if (providers.empty()) {
     std::move(combine).Run({});
@@ -188,7 +188,7 @@ void AdBlockFiltersProviderManager::OnFiltersChanged() {
 
 AdBlockCustomFiltersProvider::AdBlockCustomFiltersProvider(
     AdBlockFiltersProviderManager* manager, PrefService* local_state)
-    : AdBlockFiltersProvider(manager, /*is_default_engine=*/false), local_state_(local_state) {}
+    : AdBlockFiltersProvider(manager, EngineRole::kAdditional), local_state_(local_state) {}
 
 AdBlockCustomFiltersProvider::~AdBlockCustomFiltersProvider() = default;
 
@@ -237,7 +237,7 @@ const char AdBlockLocalhostFiltersProvider::kRules[] =
 
 AdBlockLocalhostFiltersProvider::AdBlockLocalhostFiltersProvider(
     AdBlockFiltersProviderManager* manager)
-    : AdBlockFiltersProvider(manager, /*is_default_engine=*/true) {}
+    : AdBlockFiltersProvider(manager, EngineRole::kDefault) {}
 
 AdBlockLocalhostFiltersProvider::~AdBlockLocalhostFiltersProvider() = default;
 
@@ -254,8 +254,8 @@ void AdBlockLocalhostFiltersProvider::LoadDATBuffer(DATCallback callback) {
 AdBlockComponentFiltersProvider::AdBlockComponentFiltersProvider(
     AdBlockFiltersProviderManager* manager, component_updater::ComponentUpdateService* cus,
     const std::string& component_id, const std::string& base64_public_key,
-    const std::string& title, bool is_default_engine)
-    : AdBlockFiltersProvider(manager, is_default_engine), component_id_(component_id) {
+    const std::string& title, EngineRole engine)
+    : AdBlockFiltersProvider(manager, engine), component_id_(component_id) {
   if (cus) {
     RegisterFilterListComponent(
         cus, base64_public_key, component_id, title,
@@ -266,10 +266,10 @@ AdBlockComponentFiltersProvider::AdBlockComponentFiltersProvider(
 
 AdBlockComponentFiltersProvider::AdBlockComponentFiltersProvider(
     AdBlockFiltersProviderManager* manager, component_updater::ComponentUpdateService* cus,
-    const FilterListCatalogEntry& catalog_entry, bool is_default_engine)
+    const FilterListCatalogEntry& catalog_entry, EngineRole engine)
     : AdBlockComponentFiltersProvider(manager, cus, catalog_entry.component_id,
                                       catalog_entry.base64_public_key, catalog_entry.title,
-                                      is_default_engine) {}
+                                      engine) {}
 
 AdBlockComponentFiltersProvider::~AdBlockComponentFiltersProvider() = default;
 

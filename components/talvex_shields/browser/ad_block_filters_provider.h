@@ -20,6 +20,7 @@
 #include "base/observer_list.h"
 #include "base/scoped_observation.h"
 #include "base/sequence_checker.h"
+#include "components/talvex_shields/browser/ad_block_request.h"
 
 class PrefService;
 
@@ -55,14 +56,14 @@ class AdBlockFiltersProvider {
   bool HasObserver(const AdBlockFiltersProviderObserver* observer) const;
   void NotifyObservers();
 
-  bool is_default_engine() const { return is_default_engine_; }
+  EngineRole engine() const { return engine_; }
   base::WeakPtr<AdBlockFiltersProvider> AsWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
  protected:
   // Registers with `manager` until destroyed; a null manager (the manager
   // itself, or a provider used on its own) registers nowhere. `manager`
   // outlives the provider.
-  AdBlockFiltersProvider(AdBlockFiltersProviderManager* manager, bool is_default_engine);
+  AdBlockFiltersProvider(AdBlockFiltersProviderManager* manager, EngineRole engine);
 
   // Reads a list file on the pool; `reply` gets its bytes (none when the
   // file cannot be read) on the calling sequence.
@@ -70,7 +71,7 @@ class AdBlockFiltersProvider {
                                  base::OnceCallback<void(std::vector<uint8_t>)> reply);
 
  private:
-  const bool is_default_engine_;
+  const EngineRole engine_;
   AdBlockFiltersProviderManager* const manager_;
   base::ObserverList<AdBlockFiltersProviderObserver> observers_;
   SEQUENCE_CHECKER(sequence_checker_);
@@ -84,12 +85,12 @@ class AdBlockFiltersProviderManager : public AdBlockFiltersProvider,
   AdBlockFiltersProviderManager();
   ~AdBlockFiltersProviderManager() override;
 
-  void RegisterProvider(AdBlockFiltersProvider* provider, bool is_default_engine);
-  void UnregisterProvider(AdBlockFiltersProvider* provider, bool is_default_engine);
+  void RegisterProvider(AdBlockFiltersProvider* provider);
+  void UnregisterProvider(AdBlockFiltersProvider* provider);
 
   // Replies with (false, a newline before each provider's list, in arrival
   // order; one newline when the engine has no provider).
-  void LoadDATBufferForEngine(bool is_default_engine, DATCallback callback);
+  void LoadDATBufferForEngine(EngineRole engine, DATCallback callback);
 
   // AdBlockFiltersProvider: the manager is asked per engine instead.
   std::string GetNameForDebugging() override;
@@ -146,11 +147,11 @@ class AdBlockComponentFiltersProvider : public AdBlockFiltersProvider {
                                   component_updater::ComponentUpdateService* cus,
                                   const std::string& component_id,
                                   const std::string& base64_public_key,
-                                  const std::string& title, bool is_default_engine);
+                                  const std::string& title, EngineRole engine);
   AdBlockComponentFiltersProvider(AdBlockFiltersProviderManager* manager,
                                   component_updater::ComponentUpdateService* cus,
                                   const FilterListCatalogEntry& catalog_entry,
-                                  bool is_default_engine);
+                                  EngineRole engine);
   ~AdBlockComponentFiltersProvider() override;
 
   // A new version of the component is installed in `install_dir`.

@@ -23,8 +23,8 @@ namespace {
 // A provider with a fixed list, changed by the test.
 class FakeProvider : public AdBlockFiltersProvider {
  public:
-  FakeProvider(AdBlockFiltersProviderManager* manager, bool is_default_engine, std::string list)
-      : AdBlockFiltersProvider(manager, is_default_engine), list_(std::move(list)) {}
+  FakeProvider(AdBlockFiltersProviderManager* manager, EngineRole engine, std::string list)
+      : AdBlockFiltersProvider(manager, engine), list_(std::move(list)) {}
   std::string GetNameForDebugging() override { return "FakeProvider"; }
   void LoadDATBuffer(DATCallback callback) override {
     std::move(callback).Run(false, std::vector<uint8_t>(list_.begin(), list_.end()));
@@ -38,6 +38,12 @@ class FakeProvider : public AdBlockFiltersProvider {
   std::string list_;
 };
 
+// A script request of "site.test", checked on the service's sequence.
+adblock::AdBlockMatchResult CheckScript(AdBlockService* service, GURL url) {
+  return service->ShouldStartRequest(
+      {.url = url, .resource_type = content::ResourceType::kScript, .tab_host = "site.test"});
+}
+
 class CountingObserver : public AdBlockFiltersProviderObserver {
  public:
   void OnFiltersChanged() override { ++changes; }
@@ -50,9 +56,9 @@ class AdBlockFiltersProviderTest : public testing::Test {
     RegisterAdBlockLocalStatePrefs(local_state_.registry());
   }
 
-  std::string Combined(bool is_default_engine) {
+  std::string Combined(EngineRole engine) {
     base::test::TestFuture<bool, const std::vector<uint8_t>&> future;
-    manager_->LoadDATBufferForEngine(is_default_engine, future.GetCallback());
+    manager_->LoadDATBufferForEngine(engine, future.GetCallback());
     auto [serialized, bytes] = future.Take();
     EXPECT_FALSE(serialized);
     return std::string(bytes.begin(), bytes.end());
@@ -66,22 +72,22 @@ class AdBlockFiltersProviderTest : public testing::Test {
 };
 
 TEST_F(AdBlockFiltersProviderTest, CombinedListsPerEngine) {
-  EXPECT_EQ(Combined(true), "\n");
-  FakeProvider one(manager_, true, "||a.test^");
-  EXPECT_EQ(Combined(true), "\n||a.test^");
+  EXPECT_EQ(Combined(EngineRole::kDefault), "\n");
+  FakeProvider one(manager_, EngineRole::kDefault, "||a.test^");
+  EXPECT_EQ(Combined(EngineRole::kDefault), "\n||a.test^");
   {
-    FakeProvider two(manager_, true, "||b.test^");
-    std::string combined = Combined(true);
+    FakeProvider two(manager_, EngineRole::kDefault, "||b.test^");
+    std::string combined = Combined(EngineRole::kDefault);
     EXPECT_TRUE(combined == "\n||a.test^\n||b.test^" || combined == "\n||b.test^\n||a.test^");
   }
-  EXPECT_EQ(Combined(true), "\n||a.test^");
-  EXPECT_EQ(Combined(false), "\n");
+  EXPECT_EQ(Combined(EngineRole::kDefault), "\n||a.test^");
+  EXPECT_EQ(Combined(EngineRole::kAdditional), "\n");
 }
 
 TEST_F(AdBlockFiltersProviderTest, RegisteringIsSilentAndRemovingNotifies) {
   CountingObserver observer;
   manager_->AddObserver(&observer);
-  auto provider = std::make_unique<FakeProvider>(manager_, false, "");
+  auto provider = std::make_unique<FakeProvider>(manager_, EngineRole::kAdditional, "");
   EXPECT_EQ(observer.changes, 0);
   provider->Change("x");
   EXPECT_EQ(observer.changes, 1);
@@ -98,7 +104,7 @@ TEST_F(AdBlockFiltersProviderTest, CustomFiltersEdits) {
   EXPECT_TRUE(custom.CreateSiteExemption("site.test"));
   EXPECT_EQ(custom.GetCustomFilters(),
             "\nsite.test##.ad\n\n@@||site.test^$first-party\n\n@@||site.test^$first-party\n");
-  EXPECT_EQ(Combined(false), "\n" + custom.GetCustomFilters());
+  EXPECT_EQ(Combined(EngineRole::kAdditional), "\n" + custom.GetCustomFilters());
 
   AdBlockCustomFiltersProvider without_state(manager_, nullptr);
   EXPECT_FALSE(without_state.UpdateCustomFilters("||x.test^"));
@@ -108,17 +114,19 @@ TEST_F(AdBlockFiltersProviderTest, CustomFiltersEdits) {
 TEST_F(AdBlockFiltersProviderTest, LocalhostRulesFeedTheDefaultEngine) {
   EXPECT_EQ(std::string(AdBlockLocalhostFiltersProvider::kRules).size(), 512u);
   AdBlockLocalhostFiltersProvider localhost(manager_);
-  EXPECT_EQ(Combined(true), std::string("\n") + AdBlockLocalhostFiltersProvider::kRules);
+  EXPECT_EQ(Combined(EngineRole::kDefault),
+            std::string("\n") + AdBlockLocalhostFiltersProvider::kRules);
 }
 
 TEST_F(AdBlockFiltersProviderTest, ComponentListIsEmptyUntilReady) {
   base::ScopedTempDir dir;
   ASSERT_TRUE(dir.CreateUniqueTempDir());
   ASSERT_TRUE(base::WriteFile(dir.GetPath().Append("list.txt"), "||comp.test^\n"));
-  AdBlockComponentFiltersProvider component(manager_, nullptr, "", "", "list", true);
-  EXPECT_EQ(Combined(true), "\n");
+  AdBlockComponentFiltersProvider component(manager_, nullptr, "", "", "list",
+                                            EngineRole::kDefault);
+  EXPECT_EQ(Combined(EngineRole::kDefault), "\n");
   component.OnComponentReady(dir.GetPath());
-  EXPECT_EQ(Combined(true), "\n||comp.test^\n");
+  EXPECT_EQ(Combined(EngineRole::kDefault), "\n||comp.test^\n");
 }
 
 // The service's engine loaders follow every source.
@@ -133,8 +141,7 @@ class AdBlockServiceLoadersTest : public AdBlockFiltersProviderTest {
     base::test::TestFuture<adblock::AdBlockMatchResult> future;
     service_.task_runner()->PostTaskAndReplyWithResult(
         FROM_HERE,
-        base::BindOnce(&AdBlockService::ShouldStartRequest, base::Unretained(&service_),
-                       GURL(url), 3, std::string("site.test"), false, false, false, false),
+        base::BindOnce(&CheckScript, base::Unretained(&service_), GURL(url)),
         future.GetCallback());
     return future.Take().matched;
   }
@@ -144,7 +151,7 @@ class AdBlockServiceLoadersTest : public AdBlockFiltersProviderTest {
 };
 
 TEST_F(AdBlockServiceLoadersTest, AnySourceChangeRebuildsBothEngines) {
-  FakeProvider default_list(manager_, true, "||default.test^\n");
+  FakeProvider default_list(manager_, EngineRole::kDefault, "||default.test^\n");
   AdBlockCustomFiltersProvider custom(manager_, &local_state_);
   service_.StartEngineLoaders(&resources_);
   env_.RunUntilIdle();
@@ -170,7 +177,7 @@ TEST_F(AdBlockServiceLoadersTest, ResourcesArriveWithoutARebuild) {
       dir.GetPath().Append("resources.json"),
       R"([{"name":"noop.js","aliases":[],"kind":{"mime":"application/javascript"},)"
       R"("content":"KGZ1bmN0aW9uKCl7fSkoKTs="}])"));
-  FakeProvider list(manager_, true, "||stub.test^$redirect=noop.js\n");
+  FakeProvider list(manager_, EngineRole::kDefault, "||stub.test^$redirect=noop.js\n");
   service_.StartEngineLoaders(&resources_);
   env_.RunUntilIdle();
 
@@ -178,9 +185,8 @@ TEST_F(AdBlockServiceLoadersTest, ResourcesArriveWithoutARebuild) {
     base::test::TestFuture<adblock::AdBlockMatchResult> future;
     service_.task_runner()->PostTaskAndReplyWithResult(
         FROM_HERE,
-        base::BindOnce(&AdBlockService::ShouldStartRequest, base::Unretained(&service_),
-                       GURL("https://stub.test/a.js"), 3, std::string("site.test"), false,
-                       false, false, false),
+        base::BindOnce(&CheckScript, base::Unretained(&service_),
+                       GURL("https://stub.test/a.js")),
         future.GetCallback());
     return future.Take().redirect.has_value;
   };
@@ -197,7 +203,7 @@ namespace talvex_shields {
 namespace {
 
 TEST_F(AdBlockServiceLoadersTest, EnginesBuiltCallbackWaitsForAListSourcesChange) {
-  FakeProvider list(manager_, true, "||first.test^\n");
+  FakeProvider list(manager_, EngineRole::kDefault, "||first.test^\n");
   service_.StartEngineLoaders(&resources_);
   base::test::TestFuture<void> started;
   service_.RunWhenEnginesBuilt(started.GetCallback());
@@ -214,6 +220,35 @@ TEST_F(AdBlockServiceLoadersTest, EnginesBuiltCallbackWaitsForAListSourcesChange
   EXPECT_TRUE(changed.Wait());
   EXPECT_FALSE(Blocks("https://first.test/a.js"));
   EXPECT_TRUE(Blocks("https://third.test/a.js"));
+}
+
+// Each service has its own manager: a provider feeds only the engines of
+// the service it registered with, and its changes rebuild nothing else.
+TEST_F(AdBlockServiceLoadersTest, ProvidersFeedOnlyTheServiceTheyRegisterWith) {
+  AdBlockService other(base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()}));
+  FakeProvider mine(manager_, EngineRole::kDefault, "||mine.test^\n");
+  FakeProvider theirs(other.filters_provider_manager(), EngineRole::kDefault,
+                      "||theirs.test^\n");
+  service_.StartEngineLoaders(&resources_);
+  other.StartEngineLoaders(&resources_);
+  env_.RunUntilIdle();
+  auto other_blocks = [&](const char* url) {
+    base::test::TestFuture<adblock::AdBlockMatchResult> future;
+    other.task_runner()->PostTaskAndReplyWithResult(
+        FROM_HERE, base::BindOnce(&CheckScript, base::Unretained(&other), GURL(url)),
+        future.GetCallback());
+    return future.Take().matched;
+  };
+  EXPECT_TRUE(Blocks("https://mine.test/a.js"));
+  EXPECT_FALSE(Blocks("https://theirs.test/a.js"));
+  EXPECT_TRUE(other_blocks("https://theirs.test/a.js"));
+  EXPECT_FALSE(other_blocks("https://mine.test/a.js"));
+
+  mine.Change("||changed.test^\n");
+  env_.RunUntilIdle();
+  EXPECT_TRUE(Blocks("https://changed.test/a.js"));
+  EXPECT_FALSE(other_blocks("https://changed.test/a.js"));
+  EXPECT_TRUE(other_blocks("https://theirs.test/a.js"));
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ class AdBlockService::EngineLoader : public AdBlockFiltersProviderObserver,
     // Counted until its build starts, so that RunWhenEnginesBuilt waits for it.
     service_->AddPendingListLoad();
     service_->filters_provider_manager()->LoadDATBufferForEngine(
-        engine_->is_default_engine(),
+        engine_->role(),
         base::BindOnce(&EngineLoader::OnListTextReady, weak_factory_.GetWeakPtr()));
   }
 
@@ -176,11 +176,11 @@ AdBlockService::AdBlockService(
   AdBlockFiltersProviderManager* manager = filters_provider_manager_.get();
   default_filters_provider_ = std::make_unique<AdBlockComponentFiltersProvider>(
       manager, cus_, kAdBlockDefaultComponentId, kAdBlockDefaultComponentBase64PublicKey,
-      kAdBlockDefaultComponentName, /*is_default_engine=*/true);
+      kAdBlockDefaultComponentName, EngineRole::kDefault);
   first_party_filters_provider_ = std::make_unique<AdBlockComponentFiltersProvider>(
       manager, cus_, kAdBlockFirstPartyFiltersComponentId,
       kAdBlockFirstPartyFiltersComponentBase64PublicKey, kAdBlockFirstPartyFiltersComponentName,
-      /*is_default_engine=*/true);
+      EngineRole::kDefault);
   component_service_manager_ = std::make_unique<AdBlockComponentServiceManager>(
       local_state_, locale_, cus_, catalog_provider_.get(), manager);
   subscription_service_manager_ = std::make_unique<AdBlockSubscriptionServiceManager>(
@@ -204,9 +204,9 @@ AdBlockService::AdBlockService(PrefService* local_state, std::string locale,
       profile_dir_(profile_dir),
       cus_(cus),
       task_runner_(std::move(task_runner)),
-      default_engine_(new AdBlockEngine(/*is_default_engine=*/true),
+      default_engine_(new AdBlockEngine(EngineRole::kDefault),
                       base::OnTaskRunnerDeleter(task_runner_)),
-      additional_engine_(new AdBlockEngine(/*is_default_engine=*/false),
+      additional_engine_(new AdBlockEngine(EngineRole::kAdditional),
                          base::OnTaskRunnerDeleter(task_runner_)),
       filters_provider_manager_(std::make_unique<AdBlockFiltersProviderManager>()) {
   InstallEngineModuleHooks();
@@ -248,21 +248,19 @@ AdBlockService::~AdBlockService() {
   resource_provider_.reset();
 }
 
-adblock::AdBlockMatchResult AdBlockService::ShouldStartRequest(
-    const GURL& url, int resource_type, std::string_view tab_host, bool aggressive,
-    bool previously_matched_rule, bool previously_matched_exception,
-    bool /*previously_matched_important*/) {
+adblock::AdBlockMatchResult AdBlockService::ShouldStartRequest(const AdBlockRequest& request) {
   DCHECK(task_runner_->RunsTasksInCurrentSequence());
+  const GURL& url = request.url;
   // Worked out once for both engines; a list rewrite keeps the host.
-  const bool third_party = IsThirdPartyRequest(url, tab_host);
+  const adblock::Party party =
+      IsThirdPartyRequest(url, request.tab_host) ? adblock::Party::kThird : adblock::Party::kFirst;
   adblock::AdBlockMatchResult default_result;
   GURL next_url = url;
-  const bool ask_default = aggressive || third_party ||
+  const bool ask_default = request.mode == BlockingMode::kAggressive ||
+                           party == adblock::Party::kThird ||
                            base::FeatureList::IsEnabled(kZelkoAdblockDefault1pBlocking);
   if (ask_default) {
-    default_result = default_engine_->ShouldStartRequestForParty(
-        url, resource_type, tab_host, third_party, previously_matched_rule,
-        previously_matched_exception);
+    default_result = default_engine_->ShouldStartRequestForParty(request, party);
     if (default_result.important) {
       return default_result;
     }
@@ -270,11 +268,17 @@ adblock::AdBlockMatchResult AdBlockService::ShouldStartRequest(
       next_url = GURL(default_result.rewritten_url.value);
     }
   }
-  adblock::AdBlockMatchResult result = additional_engine_->ShouldStartRequestForParty(
-      next_url, resource_type, tab_host,
-      next_url.host_piece() == url.host_piece() ? third_party
-                                                : IsThirdPartyRequest(next_url, tab_host),
-      previously_matched_rule, previously_matched_exception);
+  AdBlockRequest next_request = {.url = next_url,
+                                 .resource_type = request.resource_type,
+                                 .tab_host = request.tab_host,
+                                 .mode = request.mode,
+                                 .previous = request.previous};
+  const adblock::Party next_party =
+      next_url.host_piece() == url.host_piece() ? party
+      : IsThirdPartyRequest(next_url, request.tab_host) ? adblock::Party::kThird
+                                                        : adblock::Party::kFirst;
+  adblock::AdBlockMatchResult result =
+      additional_engine_->ShouldStartRequestForParty(next_request, next_party);
   result.matched = result.matched || default_result.matched;
   result.has_exception = result.has_exception || default_result.has_exception;
   if (!result.redirect.has_value) {
@@ -286,30 +290,25 @@ adblock::AdBlockMatchResult AdBlockService::ShouldStartRequest(
   return result;
 }
 
-std::optional<std::string> AdBlockService::GetCspDirectives(const GURL& url, int resource_type,
-                                                            std::string_view tab_host) {
+std::optional<std::string> AdBlockService::GetCspDirectives(const AdBlockRequest& request) {
   DCHECK(task_runner_->RunsTasksInCurrentSequence());
-  std::optional<std::string> directives =
-      default_engine_->GetCspDirectives(url, resource_type, tab_host);
-  MergeCspDirectives(additional_engine_->GetCspDirectives(url, resource_type, tab_host),
-                     &directives);
+  std::optional<std::string> directives = default_engine_->GetCspDirectives(request);
+  MergeCspDirectives(additional_engine_->GetCspDirectives(request), &directives);
   return directives;
 }
 
 std::optional<std::string> AdBlockService::DecidingRuleForDebugging(
-    const GURL& url, int resource_type, std::string_view tab_host) {
+    const AdBlockRequest& request) {
   DCHECK(task_runner_->RunsTasksInCurrentSequence());
-  std::optional<std::string> rule =
-      default_engine_->DecidingRuleForDebugging(url, resource_type, tab_host);
-  return rule ? rule
-              : additional_engine_->DecidingRuleForDebugging(url, resource_type, tab_host);
+  std::optional<std::string> rule = default_engine_->DecidingRuleForDebugging(request);
+  return rule ? rule : additional_engine_->DecidingRuleForDebugging(request);
 }
 
 base::Value::Dict AdBlockService::UrlCosmeticResources(std::string_view url,
-                                                       bool aggressive) {
+                                                       BlockingMode mode) {
   DCHECK(task_runner_->RunsTasksInCurrentSequence());
   base::Value::Dict resources = default_engine_->UrlCosmeticResources(url);
-  if (!aggressive) {
+  if (mode == BlockingMode::kStandard) {
     if (base::Value::List* hide = resources.FindList("hide_selectors")) {
       hide->EraseIf([](const base::Value& selector) {
         return selector.is_string() &&
@@ -322,9 +321,10 @@ base::Value::Dict AdBlockService::UrlCosmeticResources(std::string_view url,
   return resources;
 }
 
-void AdBlockService::SetFilterListText(bool for_default_engine, std::string list_text) {
+void AdBlockService::SetFilterListText(EngineRole engine, std::string list_text) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  (for_default_engine ? default_list_text_ : additional_list_text_) = std::move(list_text);
+  (engine == EngineRole::kDefault ? default_list_text_ : additional_list_text_) =
+      std::move(list_text);
   RebuildEngines();
 }
 

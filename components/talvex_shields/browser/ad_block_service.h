@@ -27,6 +27,7 @@
 #include "base/sequence_checker.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/values.h"
+#include "components/talvex_shields/browser/ad_block_request.h"
 #include "components/talvex_shields/engine/bridge.h"
 
 class GURL;
@@ -88,18 +89,23 @@ class AdBlockService {
   }
 
   // Engine queries: on task_runner() only.
-  adblock::AdBlockMatchResult ShouldStartRequest(const GURL& url, int resource_type,
-                                                 std::string_view tab_host, bool aggressive,
-                                                 bool previously_matched_rule,
-                                                 bool previously_matched_exception,
-                                                 bool previously_matched_important);
-  std::optional<std::string> GetCspDirectives(const GURL& url, int resource_type,
-                                              std::string_view tab_host);
-  base::Value::Dict UrlCosmeticResources(std::string_view url, bool aggressive);
+  //
+  // The default engine is asked about third-party requests, and about every
+  // request in aggressive mode (or with default first-party blocking on);
+  // an important match there decides. Otherwise the additional engine is
+  // asked (about the default engine's rewritten URL, when it gave one), and
+  // the answers are merged: blocked or excepted by either, the additional
+  // engine's redirect and rewrite before the default engine's.
+  adblock::AdBlockMatchResult ShouldStartRequest(const AdBlockRequest& request);
+  // Both engines' directives, the additional engine's first; the request's
+  // mode and previous match do not matter.
+  std::optional<std::string> GetCspDirectives(const AdBlockRequest& request);
+  // Standard mode leaves out the default engine's procedural (":has(")
+  // hiding rules.
+  base::Value::Dict UrlCosmeticResources(std::string_view url, BlockingMode mode);
   // The deciding filter's text from the default, else the additional
   // engine; for diagnostics.
-  std::optional<std::string> DecidingRuleForDebugging(const GURL& url, int resource_type,
-                                                      std::string_view tab_host);
+  std::optional<std::string> DecidingRuleForDebugging(const AdBlockRequest& request);
 
   // Main thread. The manager every list source registers with; providers
   // made elsewhere register with it too, and must not outlive the service.
@@ -140,7 +146,7 @@ class AdBlockService {
 
   // Main thread. Replaces one engine's list text directly (no providers);
   // both engines are rebuilt.
-  void SetFilterListText(bool for_default_engine, std::string list_text);
+  void SetFilterListText(EngineRole engine, std::string list_text);
   void SetResourcesJson(std::string resources_json);
   // Main thread. Runs `callback` on the main thread once every list change
   // seen so far (by hand or from a list source) has been built and installed

@@ -136,8 +136,11 @@ class AdBlockServiceSourcesTest : public testing::Test {
     service_->task_runner()->PostTask(
         FROM_HERE, base::BindOnce(
                        [](AdBlockService* service, GURL url, bool* matched) {
-                         *matched = service->ShouldStartRequest(url, 3, "site.test", false,
-                                                                false, false, false)
+                         *matched = service
+                                        ->ShouldStartRequest(
+                                            {.url = url,
+                                             .resource_type = content::ResourceType::kScript,
+                                             .tab_host = "site.test"})
                                         .matched;
                        },
                        service_.get(), GURL(url), &matched));

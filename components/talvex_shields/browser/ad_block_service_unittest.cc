@@ -23,8 +23,8 @@ class AdBlockServiceTest : public testing::Test {
             base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()}))) {}
 
   void SetLists(const char* default_list, const char* additional_list) {
-    service_->SetFilterListText(true, default_list);
-    service_->SetFilterListText(false, additional_list);
+    service_->SetFilterListText(EngineRole::kDefault, default_list);
+    service_->SetFilterListText(EngineRole::kAdditional, additional_list);
     env_.RunUntilIdle();
   }
 
@@ -34,8 +34,15 @@ class AdBlockServiceTest : public testing::Test {
     base::test::TestFuture<adblock::AdBlockMatchResult> future;
     service_->task_runner()->PostTaskAndReplyWithResult(
         FROM_HERE,
-        base::BindOnce(&AdBlockService::ShouldStartRequest, base::Unretained(service_.get()),
-                       GURL(url), 3, std::string(tab_host), aggressive, false, false, false),
+        base::BindOnce(
+            [](AdBlockService* service, GURL url, std::string tab_host, BlockingMode mode) {
+              return service->ShouldStartRequest({.url = url,
+                                                  .resource_type = content::ResourceType::kScript,
+                                                  .tab_host = tab_host,
+                                                  .mode = mode});
+            },
+            service_.get(), GURL(url), std::string(tab_host),
+            aggressive ? BlockingMode::kAggressive : BlockingMode::kStandard),
         future.GetCallback());
     return future.Take();
   }
@@ -44,8 +51,13 @@ class AdBlockServiceTest : public testing::Test {
     base::test::TestFuture<std::optional<std::string>> future;
     service_->task_runner()->PostTaskAndReplyWithResult(
         FROM_HERE,
-        base::BindOnce(&AdBlockService::GetCspDirectives, base::Unretained(service_.get()),
-                       GURL(url), 0, std::string(tab_host)),
+        base::BindOnce(
+            [](AdBlockService* service, GURL url, std::string tab_host) {
+              return service->GetCspDirectives({.url = url,
+                                                .resource_type = content::ResourceType::kMainFrame,
+                                                .tab_host = tab_host});
+            },
+            service_.get(), GURL(url), std::string(tab_host)),
         future.GetCallback());
     return future.Take();
   }
@@ -113,7 +125,7 @@ TEST_F(AdBlockServiceTest, CosmeticMergeDropsHasSelectorsInStandardMode) {
   service_->task_runner()->PostTaskAndReplyWithResult(
       FROM_HERE,
       base::BindOnce(&AdBlockService::UrlCosmeticResources, base::Unretained(service_.get()),
-                     std::string("https://site.test/"), false),
+                     std::string("https://site.test/"), BlockingMode::kStandard),
       future.GetCallback());
   base::Value::Dict resources = future.Take();
   const base::Value::List* hide = resources.FindList("hide_selectors");
@@ -161,7 +173,7 @@ TEST(AdBlockServiceRebuildTest, ChecksDuringARebuildAreAnsweredByThePreviousEngi
   // is the main thread here, so checks run while a build is outstanding.
   base::test::TaskEnvironment env(base::test::TaskEnvironment::ThreadPoolExecutionMode::QUEUED);
   AdBlockService service(env.GetMainThreadTaskRunner());
-  service.SetFilterListText(true, "||old.test^\n");
+  service.SetFilterListText(EngineRole::kDefault, "||old.test^\n");
   env.RunUntilIdle();
 
   auto check = [&](const char* url) {
@@ -169,16 +181,21 @@ TEST(AdBlockServiceRebuildTest, ChecksDuringARebuildAreAnsweredByThePreviousEngi
     service.task_runner()->PostTask(FROM_HERE, base::BindOnce(
                                                    [](AdBlockService* service, GURL url,
                                                       bool* matched) {
-                                                     *matched = service->ShouldStartRequest(
-                                                         url, 3, "site.test", false, false,
-                                                         false, false).matched;
+                                                     *matched =
+                                                         service
+                                                             ->ShouldStartRequest(
+                                                                 {.url = url,
+                                                                  .resource_type = content::
+                                                                      ResourceType::kScript,
+                                                                  .tab_host = "site.test"})
+                                                             .matched;
                                                    },
                                                    &service, GURL(url), &matched));
     base::RunLoop().RunUntilIdle();
     return matched;
   };
 
-  service.SetFilterListText(true, "||new.test^\n");
+  service.SetFilterListText(EngineRole::kDefault, "||new.test^\n");
   EXPECT_TRUE(check("https://old.test/a.js"));
   EXPECT_FALSE(check("https://new.test/a.js"));
   env.RunUntilIdle();
@@ -186,8 +203,8 @@ TEST(AdBlockServiceRebuildTest, ChecksDuringARebuildAreAnsweredByThePreviousEngi
   EXPECT_TRUE(check("https://new.test/a.js"));
 
   // Two quick changes: the later list wins whichever build finishes last.
-  service.SetFilterListText(true, "||first.test^\n");
-  service.SetFilterListText(true, "||second.test^\n");
+  service.SetFilterListText(EngineRole::kDefault, "||first.test^\n");
+  service.SetFilterListText(EngineRole::kDefault, "||second.test^\n");
   env.RunUntilIdle();
   EXPECT_FALSE(check("https://first.test/a.js"));
   EXPECT_TRUE(check("https://second.test/a.js"));
@@ -207,11 +224,11 @@ TEST(AdBlockServiceRebuildTest, ServiceGoneWhileABuildIsOutstanding) {
         base::test::TaskEnvironment::ThreadPoolExecutionMode::QUEUED);
     auto service = std::make_unique<AdBlockService>(
         base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()}));
-    service->SetFilterListText(true, "||old.test^\n");
-    service->SetFilterListText(false, "||other.test^\n");
+    service->SetFilterListText(EngineRole::kDefault, "||old.test^\n");
+    service->SetFilterListText(EngineRole::kAdditional, "||other.test^\n");
     if (c.run_builds_first) {
       env.RunUntilIdle();
-      service->SetFilterListText(true, "||new.test^\n");
+      service->SetFilterListText(EngineRole::kDefault, "||new.test^\n");
       // Let the pool build and post the install, but destroy the service
       // before the engine sequence gets to it.
       base::RunLoop().RunUntilIdle();
@@ -227,8 +244,8 @@ TEST(AdBlockServiceRebuildTest, ServiceGoneAfterThePoolStopped) {
   base::test::TaskEnvironment env;
   auto service = std::make_unique<AdBlockService>(
       base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()}));
-  service->SetFilterListText(true, "||old.test^\n");
-  service->SetFilterListText(false, "||other.test^\n");
+  service->SetFilterListText(EngineRole::kDefault, "||old.test^\n");
+  service->SetFilterListText(EngineRole::kAdditional, "||other.test^\n");
   env.RunUntilIdle();
   // The engines' weak pointers are now bound to their sequence; queue more
   // work for them, keep one pointer the way an unfinished reply would, and
@@ -240,8 +257,8 @@ TEST(AdBlockServiceRebuildTest, ServiceGoneAfterThePoolStopped) {
                                 still_held),
       used_on_its_sequence.QuitClosure());
   used_on_its_sequence.Run();
-  service->SetFilterListText(true, "||new.test^\n");
-  service->SetFilterListText(false, "||newer.test^\n");
+  service->SetFilterListText(EngineRole::kDefault, "||new.test^\n");
+  service->SetFilterListText(EngineRole::kAdditional, "||newer.test^\n");
   base::ThreadPoolInstance::Get()->Shutdown();
   service.reset();
   EXPECT_FALSE(still_held.MaybeValid());
@@ -253,7 +270,7 @@ TEST_F(AdBlockServiceTest, TagsGoToTheDefaultEngineAndDebugInfoHasBoth) {
   service_->EnableTag("embeds", true);
   EXPECT_TRUE(Check("https://tagged.test/a.js", "site.test").matched);
   // Survives a rebuild.
-  service_->SetFilterListText(false, "||x.test^\n");
+  service_->SetFilterListText(EngineRole::kAdditional, "||x.test^\n");
   env_.RunUntilIdle();
   EXPECT_TRUE(Check("https://tagged.test/a.js", "site.test").matched);
 
@@ -279,10 +296,10 @@ TEST_F(AdBlockServiceTest, EnginesBuiltCallbackRunsOnceTheNewListsAnswer) {
 
   // Two changes in a row and a callback after each: both run, after the
   // last list is in use, without the test draining the pool.
-  service_->SetFilterListText(true, "||first.test^\n");
+  service_->SetFilterListText(EngineRole::kDefault, "||first.test^\n");
   base::test::TestFuture<void> first;
   service_->RunWhenEnginesBuilt(first.GetCallback());
-  service_->SetFilterListText(false, "||second.test^\n");
+  service_->SetFilterListText(EngineRole::kAdditional, "||second.test^\n");
   base::test::TestFuture<void> second;
   service_->RunWhenEnginesBuilt(second.GetCallback());
   EXPECT_TRUE(second.Wait());
@@ -291,7 +308,7 @@ TEST_F(AdBlockServiceTest, EnginesBuiltCallbackRunsOnceTheNewListsAnswer) {
   EXPECT_TRUE(Check("https://second.test/a.js", "site.test").matched);
 
   // A list that fails to build still ends the wait.
-  service_->SetFilterListText(true, std::string(1, '\0') + "\xff\xfe");
+  service_->SetFilterListText(EngineRole::kDefault, std::string(1, '\0') + "\xff\xfe");
   base::test::TestFuture<void> after_bad;
   service_->RunWhenEnginesBuilt(after_bad.GetCallback());
   EXPECT_TRUE(after_bad.Wait());

@@ -10,7 +10,7 @@ namespace talvex_shields {
 AdBlockSubscriptionFiltersProvider::AdBlockSubscriptionFiltersProvider(
     AdBlockFiltersProviderManager* manager, base::FilePath list_file,
     MetadataCallback on_metadata)
-    : AdBlockFiltersProvider(manager, /*is_default_engine=*/false),
+    : AdBlockFiltersProvider(manager, EngineRole::kAdditional),
       list_file_(std::move(list_file)),
       on_metadata_(std::move(on_metadata)) {}
 

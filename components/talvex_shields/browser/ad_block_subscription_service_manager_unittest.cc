@@ -143,7 +143,7 @@ class ListReader : public AdBlockFiltersProviderObserver {
     observation_.Observe(manager_);
   }
   void OnFiltersChanged() override {
-    manager_->LoadDATBufferForEngine(false,
+    manager_->LoadDATBufferForEngine(EngineRole::kAdditional,
                                      base::BindOnce([](bool, const std::vector<uint8_t>&) {}));
   }
 

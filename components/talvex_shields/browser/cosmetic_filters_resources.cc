@@ -72,7 +72,8 @@ void CosmeticFiltersResources::UrlCosmeticResources(const std::string& url,
                                                     ReplyCallback callback) {
   DCHECK(ad_block_service_->task_runner()->RunsTasksInCurrentSequence());
   std::move(callback).Run(
-      base::Value(ad_block_service_->UrlCosmeticResources(url, aggressive_blocking)));
+      base::Value(ad_block_service_->UrlCosmeticResources(
+          url, aggressive_blocking ? BlockingMode::kAggressive : BlockingMode::kStandard)));
 }
 
 }  // namespace talvex_shields

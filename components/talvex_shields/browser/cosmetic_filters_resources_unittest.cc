@@ -24,8 +24,8 @@ class CosmeticFiltersResourcesTest : public testing::Test {
   CosmeticFiltersResourcesTest()
       : service_(base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()})),
         resources_(&service_) {
-    service_.SetFilterListText(true, "##.ad\n###banner\nsite.test##.local\n");
-    service_.SetFilterListText(false, "##.extra\n###extra-id\n");
+    service_.SetFilterListText(EngineRole::kDefault, "##.ad\n###banner\nsite.test##.local\n");
+    service_.SetFilterListText(EngineRole::kAdditional, "##.extra\n###extra-id\n");
     env_.RunUntilIdle();
   }
 

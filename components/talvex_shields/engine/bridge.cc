@@ -31,8 +31,16 @@ bool AllUtf8(std::initializer_list<std::string_view> texts) {
   return true;
 }
 
-ListOptimization Optimization(bool optimize) {
-  return optimize ? ListOptimization::kOn : ListOptimization::kOff;
+// The engine's scratch request filled from `request`; null when a text is
+// not UTF-8.
+Request* PrepareRequest(FilterEngine* engine, const BridgeRequest& request) {
+  if (!AllUtf8({request.url, request.hostname, request.source_hostname, request.request_type})) {
+    return nullptr;
+  }
+  Request& prepared = engine->scratch_request();
+  request_init(&prepared, request.url, request.hostname, request.source_hostname,
+               request.request_type, request.party);
+  return &prepared;
 }
 
 }  // namespace
@@ -53,10 +61,6 @@ std::string bridge_json_error(std::string_view description) {
 
 std::string bridge_utf8_error(std::string_view description) {
   return "utf-8 encoding error: " + std::string(description);
-}
-
-std::unique_ptr<FilterEngine> engine_new(bool optimize) {
-  return engine_new(Optimization(optimize));
 }
 
 void ffi_engine_drop(std::unique_ptr<FilterEngine> engine) {}
@@ -91,21 +95,14 @@ bool ffi_engine_use_resources(FilterEngine* engine, std::string_view json) {
   return true;
 }
 
-AdBlockMatchResult ffi_engine_matches(FilterEngine* engine, std::string_view url,
-                                      std::string_view hostname,
-                                      std::string_view source_hostname,
-                                      std::string_view request_type, bool third_party,
-                                      bool previously_matched_rule,
-                                      bool force_check_exceptions) {
+AdBlockMatchResult ffi_engine_matches(FilterEngine* engine, const BridgeRequest& request,
+                                      MatchedRule previously_matched_rule,
+                                      ForceCheckExceptions force_check_exceptions) {
   AdBlockMatchResult result;
-  if (!AllUtf8({url, hostname, source_hostname, request_type})) return result;
-  Request& request = engine->scratch_request();
-  request_init(&request, url, hostname, source_hostname, request_type,
-               third_party ? Party::kThird : Party::kFirst);
+  Request* prepared = PrepareRequest(engine, request);
+  if (!prepared) return result;
   MatchOutcome outcome = engine->blocker().CheckNetworkRequest(
-      request, engine->resources(),
-      previously_matched_rule ? MatchedRule::kYes : MatchedRule::kNo,
-      force_check_exceptions ? ForceCheckExceptions::kYes : ForceCheckExceptions::kNo);
+      *prepared, engine->resources(), previously_matched_rule, force_check_exceptions);
   result.matched = outcome.hit;
   result.important = outcome.important_hit;
   result.has_exception = outcome.exception_text.has_value();
@@ -118,16 +115,10 @@ bool rewrite_applies_to_method(std::string_view http_method) {
   return http_method == "GET" || http_method == "HEAD" || http_method == "OPTIONS";
 }
 
-std::string ffi_engine_get_csp_directives(FilterEngine* engine, std::string_view url,
-                                          std::string_view hostname,
-                                          std::string_view source_hostname,
-                                          std::string_view request_type,
-                                          bool third_party) {
-  if (!AllUtf8({url, hostname, source_hostname, request_type})) return std::string();
-  Request& request = engine->scratch_request();
-  request_init(&request, url, hostname, source_hostname, request_type,
-               third_party ? Party::kThird : Party::kFirst);
-  std::optional<std::string> directives = engine->blocker().CollectCspDirectives(request);
+std::string ffi_engine_get_csp_directives(FilterEngine* engine, const BridgeRequest& request) {
+  Request* prepared = PrepareRequest(engine, request);
+  if (!prepared) return std::string();
+  std::optional<std::string> directives = engine->blocker().CollectCspDirectives(*prepared);
   return directives ? std::move(*directives) : std::string();
 }
 

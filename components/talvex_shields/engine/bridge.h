@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "components/talvex_shields/engine/domain_resolver.h"
+#include "components/talvex_shields/engine/network_blocker.h"
 #include "components/talvex_shields/engine/regex_manager.h"
+#include "components/talvex_shields/engine/request.h"
 
 namespace adblock {
 
@@ -28,6 +30,16 @@ struct OptionalText {
 struct OptionalShort {
   bool has_value = false;
   uint16_t value = 0;
+};
+
+// A request as the checks take it; the texts are borrowed for the call.
+struct BridgeRequest {
+  std::string_view url;
+  std::string_view hostname;
+  std::string_view source_hostname;  // the host of the page that made it
+  // A request-type word; unknown words (the empty one too) count as "other".
+  std::string_view request_type;
+  Party party = Party::kFirst;
 };
 
 // The answer of a request check.
@@ -84,8 +96,7 @@ std::string_view filter_rejection_text(FilterRejection rejection);
 std::string bridge_json_error(std::string_view description);
 std::string bridge_utf8_error(std::string_view description);
 
-// A new, empty engine (the browser side passes optimize = true).
-std::unique_ptr<FilterEngine> engine_new(bool optimize);
+// engine_new() (a new, empty engine) is declared in filter_engine.h.
 
 // Releases an engine and everything it holds.
 void ffi_engine_drop(std::unique_ptr<FilterEngine> engine);
@@ -100,14 +111,14 @@ EngineResult ffi_engine_from_filter_list(std::string_view list_bytes);
 // is not UTF-8 or no valid resources JSON.
 [[nodiscard]] bool ffi_engine_use_resources(FilterEngine* engine, std::string_view json);
 
-// The request check. `request_type` is a request-type word; unknown words
-// (the empty one too) count as "other".
-AdBlockMatchResult ffi_engine_matches(FilterEngine* engine, std::string_view url,
-                                      std::string_view hostname,
-                                      std::string_view source_hostname,
-                                      std::string_view request_type, bool third_party,
-                                      bool previously_matched_rule,
-                                      bool force_check_exceptions);
+// The request check. `previously_matched_rule` says an earlier check of the
+// same request (under another name) already matched a blocking or exception
+// filter; exceptions are looked up only for a blocked request unless
+// `force_check_exceptions` says always. A request whose texts are not UTF-8
+// matches nothing.
+AdBlockMatchResult ffi_engine_matches(FilterEngine* engine, const BridgeRequest& request,
+                                      MatchedRule previously_matched_rule,
+                                      ForceCheckExceptions force_check_exceptions);
 
 // Whether the rewritten URL of a match may be followed by a request of
 // `http_method`: only GET, HEAD and OPTIONS (methods are case-sensitive).
@@ -115,12 +126,8 @@ AdBlockMatchResult ffi_engine_matches(FilterEngine* engine, std::string_view url
 bool rewrite_applies_to_method(std::string_view http_method);
 
 // The CSP directives for a document request, joined by commas; empty when
-// none apply.
-std::string ffi_engine_get_csp_directives(FilterEngine* engine, std::string_view url,
-                                          std::string_view hostname,
-                                          std::string_view source_hostname,
-                                          std::string_view request_type,
-                                          bool third_party);
+// none apply (and for texts that are not UTF-8).
+std::string ffi_engine_get_csp_directives(FilterEngine* engine, const BridgeRequest& request);
 
 void engine_enable_tag(FilterEngine* engine, std::string_view tag);
 void engine_disable_tag(FilterEngine* engine, std::string_view tag);

@@ -36,11 +36,16 @@ class BridgeTest : public testing::Test {
   }
 
   AdBlockMatchResult Matches(std::string_view url, std::string_view type = "script",
-                             bool previously_matched = false) {
+                             MatchedRule previously_matched = MatchedRule::kNo) {
     std::string_view host = url.substr(url.find("://") + 3);
     host = host.substr(0, host.find('/'));
-    return ffi_engine_matches(engine_.get(), url, host, "site.example", type, true,
-                              previously_matched, false);
+    return ffi_engine_matches(engine_.get(),
+                              {.url = url,
+                               .hostname = host,
+                               .source_hostname = "site.example",
+                               .request_type = type,
+                               .party = Party::kThird},
+                              previously_matched, ForceCheckExceptions::kNo);
   }
 
   std::unique_ptr<FilterEngine> engine_;
@@ -101,12 +106,15 @@ TEST_F(BridgeTest, ResourcesAndRedirects) {
 }
 
 TEST_F(BridgeTest, CspDirectives) {
-  EXPECT_EQ(ffi_engine_get_csp_directives(engine_.get(), "https://page.example/",
-                                          "page.example", "page.example", "main_frame", false),
+  EXPECT_EQ(ffi_engine_get_csp_directives(engine_.get(), {.url = "https://page.example/",
+                                                          .hostname = "page.example",
+                                                          .source_hostname = "page.example",
+                                                          .request_type = "main_frame"}),
             "script-src 'none'");
-  EXPECT_EQ(ffi_engine_get_csp_directives(engine_.get(), "https://other.example/",
-                                          "other.example", "other.example", "main_frame",
-                                          false),
+  EXPECT_EQ(ffi_engine_get_csp_directives(engine_.get(), {.url = "https://other.example/",
+                                                          .hostname = "other.example",
+                                                          .source_hostname = "other.example",
+                                                          .request_type = "main_frame"}),
             "");
 }
 

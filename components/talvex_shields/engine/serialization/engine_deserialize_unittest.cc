@@ -148,20 +148,25 @@ std::vector<std::string> SortedScripts(const std::string& script) {
 void ExpectSameAnswers(FilterEngine& a, FilterEngine& b, const std::string& text) {
   for (const Probe& p : Probes(text)) {
     SCOPED_TRACE(p.url + " " + p.type + " from " + p.source);
-    AdBlockMatchResult ra = ffi_engine_matches(&a, p.url, p.host, p.source, p.type,
-                                               p.third_party, false, false);
-    AdBlockMatchResult rb = ffi_engine_matches(&b, p.url, p.host, p.source, p.type,
-                                               p.third_party, false, false);
+    const BridgeRequest request{.url = p.url,
+                                .hostname = p.host,
+                                .source_hostname = p.source,
+                                .request_type = p.type,
+                                .party = p.third_party ? Party::kThird : Party::kFirst};
+    AdBlockMatchResult ra =
+        ffi_engine_matches(&a, request, MatchedRule::kNo, ForceCheckExceptions::kNo);
+    AdBlockMatchResult rb =
+        ffi_engine_matches(&b, request, MatchedRule::kNo, ForceCheckExceptions::kNo);
     EXPECT_EQ(ra.matched, rb.matched);
     EXPECT_EQ(ra.important, rb.important);
     EXPECT_EQ(ra.has_exception, rb.has_exception);
     EXPECT_EQ(ra.redirect.has_value, rb.redirect.has_value);
     EXPECT_EQ(ra.redirect.value, rb.redirect.value);
     EXPECT_EQ(ra.rewritten_url.value, rb.rewritten_url.value);
-    EXPECT_EQ(ffi_engine_get_csp_directives(&a, p.url, p.host, p.source, "main_frame",
-                                            p.third_party),
-              ffi_engine_get_csp_directives(&b, p.url, p.host, p.source, "main_frame",
-                                            p.third_party));
+    BridgeRequest document = request;
+    document.request_type = "main_frame";
+    EXPECT_EQ(ffi_engine_get_csp_directives(&a, document),
+              ffi_engine_get_csp_directives(&b, document));
   }
   LastTwoLabels resolver;
   const auto& sa = *dynamic_cast<const CosmeticRuleStore*>(a.cosmetic_rules());
@@ -254,8 +259,13 @@ TEST(EngineDeserializeTest, TagsAreRebuiltFromAllTaggedFilters) {
   ASSERT_TRUE(ffi_engine_deserialize(untagged.get(), buffer));
   EXPECT_TRUE(untagged->blocker().filters_tagged().empty());
   auto blocked = [](FilterEngine* e) {
-    return ffi_engine_matches(e, "https://social.example/x", "social.example",
-                              "news.example", "script", true, false, false)
+    return ffi_engine_matches(e,
+                              {.url = "https://social.example/x",
+                               .hostname = "social.example",
+                               .source_hostname = "news.example",
+                               .request_type = "script",
+                               .party = Party::kThird},
+                              MatchedRule::kNo, ForceCheckExceptions::kNo)
         .matched;
   };
   EXPECT_FALSE(blocked(untagged.get()));
@@ -272,8 +282,12 @@ TEST(EngineDeserializeTest, TagsAreRebuiltFromAllTaggedFilters) {
 TEST(EngineDeserializeTest, QueryParameterRemovalsDoNotSurviveALoad) {
   std::unique_ptr<FilterEngine> source = EngineFromText("||a.com^$removeparam=utm\n");
   auto rewritten = [](FilterEngine* e) {
-    return ffi_engine_matches(e, "https://a.com/?utm=1&x=2", "a.com", "a.com",
-                              "main_frame", false, false, false)
+    return ffi_engine_matches(e,
+                              {.url = "https://a.com/?utm=1&x=2",
+                               .hostname = "a.com",
+                               .source_hostname = "a.com",
+                               .request_type = "main_frame"},
+                              MatchedRule::kNo, ForceCheckExceptions::kNo)
         .rewritten_url.has_value;
   };
   ASSERT_TRUE(rewritten(source.get()));

@@ -22,9 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::unique_ptr<adblock::FilterEngine> engine =
       adblock::engine_new(adblock::ListOptimization::kOn);
   if (!adblock::ffi_engine_deserialize(engine.get(), buffer)) return 0;
-  (void)adblock::ffi_engine_matches(engine.get(), "https://a.example/ad.js",
-                                    "a.example", "b.example", "script", true,
-                                    false, false);
+  (void)adblock::ffi_engine_matches(engine.get(),
+                                    {.url = "https://a.example/ad.js",
+                                     .hostname = "a.example",
+                                     .source_hostname = "b.example",
+                                     .request_type = "script",
+                                     .party = adblock::Party::kThird},
+                                    adblock::MatchedRule::kNo,
+                                    adblock::ForceCheckExceptions::kNo);
   (void)adblock::ffi_engine_url_cosmetic_resources(engine.get(),
                                                    "https://www.a.example/");
   (void)adblock::ffi_engine_hidden_class_id_selectors(engine.get(), {"ad"},
