@@ -1,0 +1,124 @@
+#include "components/talvex_safe_browsing/core/browser/db/hash_prefix_map.h"
+
+#include <string>
+
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "gtest/gtest.h"
+
+namespace talvex_safe_browsing {
+namespace {
+
+std::string FullHashStartingWith(std::string_view start) {
+  std::string hash(start);
+  hash.resize(32, '\x7f');
+  return hash;
+}
+
+TEST(InMemoryHashPrefixMapTest, FindsThePrefixOfAFullHashInAnyGroup) {
+  InMemoryHashPrefixMap map;
+  map.Append(4, std::string("\x00\x00\x00\x01" "abcd" "zzzz", 12));
+  map.Append(5, "bcdef" "bcdeg");
+  map.Append(32, FullHashStartingWith("full"));
+  map.Append(8, "");  // an empty group is listed, never matched
+  struct Case {
+    std::string full_hash;
+    std::string prefix;
+  } kCases[] = {
+      {FullHashStartingWith(std::string("\x00\x00\x00\x01", 4)), std::string("\x00\x00\x00\x01", 4)},
+      {FullHashStartingWith("abcd"), "abcd"},
+      {FullHashStartingWith("zzzz"), "zzzz"},
+      {FullHashStartingWith("bcdeg"), "bcdeg"},
+      {FullHashStartingWith("full"), FullHashStartingWith("full")},
+      {FullHashStartingWith("abce"), ""},
+      {FullHashStartingWith("bcdeh"), ""},
+      {FullHashStartingWith(""), ""},
+      {"ab", ""},  // shorter than every prefix
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(map.FindPrefix(c.full_hash), c.prefix);
+  }
+  EXPECT_EQ(map.GetView().size(), 4u);
+  EXPECT_EQ(map.GetView().at(8).size(), 0u);
+
+  std::vector<PrefixSet> sets;
+  map.FillPrefixSets(&sets);
+  int64_t total = 0;
+  for (const PrefixSet& set : sets) total += set.count();
+  EXPECT_EQ(sets.size(), 4u);
+  EXPECT_EQ(total, 3 + 2 + 1 + 0);
+}
+
+TEST(InMemoryHashPrefixMapTest, SavingLendsTheBytesAndTakesThemBack) {
+  InMemoryHashPrefixMap map;
+  map.Append(4, "aaaabbbb");
+  map.Append(6, "cccccc");
+  V4StoreFileFormat record;
+  {
+    std::unique_ptr<HashPrefixMap::SaveGuard> guard = map.WriteToDisk(&record);
+    ASSERT_TRUE(guard);
+    const auto& additions = record.list_update_response().additions();
+    ASSERT_EQ(additions.size(), 2);
+    std::string serialised = record.SerializeAsString();
+    V4StoreFileFormat parsed;
+    ASSERT_TRUE(parsed.ParseFromString(serialised));
+    size_t bytes = 0;
+    for (const ThreatEntrySet& addition : parsed.list_update_response().additions()) {
+      EXPECT_EQ(addition.compression_type(), RAW);
+      bytes += addition.raw_hashes().raw_hashes().size();
+    }
+    EXPECT_EQ(bytes, 14u);
+    EXPECT_TRUE(map.GetPrefixes(4).empty());  // lent out
+  }
+  EXPECT_EQ(map.GetPrefixes(4), "aaaabbbb");
+  EXPECT_EQ(map.GetPrefixes(6), "cccccc");
+  // A record that already carries additions cannot take the map's as well.
+  V4StoreFileFormat full;
+  full.mutable_list_update_response()->add_additions();
+  EXPECT_FALSE(map.WriteToDisk(&full));
+}
+
+TEST(InMemoryHashPrefixMapTest, MigrationReadsOnlySideFilesNamedLikeSideFiles) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const base::FilePath store = dir.GetPath().Append("TalvexUrlMalware.store");
+  ASSERT_TRUE(base::WriteFile(base::FilePath(store.value() + ".4_13351234567890123"), "aaaabbbb"));
+  ASSERT_TRUE(base::WriteFile(dir.GetPath().Append("secret"), "ssssssss"));
+
+  V4StoreFileFormat record;
+  HashFile* side = record.add_hash_files();
+  side->set_prefix_size(4);
+  side->set_extension("4_13351234567890123");
+  side->set_file_size(8);
+  InMemoryHashPrefixMap map;
+  ASSERT_EQ(map.MigrateRecord(store, &record), MigrateResult::kSuccess);
+  EXPECT_EQ(record.hash_files_size(), 0);
+  ASSERT_EQ(record.list_update_response().additions_size(), 1);
+  EXPECT_EQ(record.list_update_response().additions(0).raw_hashes().raw_hashes(), "aaaabbbb");
+
+  V4StoreFileFormat nothing_to_do;
+  EXPECT_EQ(map.MigrateRecord(store, &nothing_to_do), MigrateResult::kNotNeeded);
+
+  for (const char* extension : {"/../secret", "4_1/../../secret", "x_1", "4_", "_1", "4-1", "",
+                                "4_13351234567890124"}) {
+    V4StoreFileFormat hostile;
+    HashFile* entry = hostile.add_hash_files();
+    entry->set_prefix_size(4);
+    entry->set_extension(extension);
+    EXPECT_EQ(map.MigrateRecord(store, &hostile), MigrateResult::kFailure) << extension;
+  }
+}
+
+TEST(HashPrefixMapTest, SideFileExtensionsAndSortOrder) {
+  EXPECT_TRUE(IsValidSideFileExtension("4_1"));
+  EXPECT_TRUE(IsValidSideFileExtension("32_13351234567890123"));
+  EXPECT_FALSE(IsValidSideFileExtension("4_1_2"));
+  EXPECT_FALSE(IsValidSideFileExtension("4_1.tmp"));
+  EXPECT_TRUE(IsGroupSorted("aaaaaaaabbbb", 4));  // equal neighbours pass
+  EXPECT_FALSE(IsGroupSorted("bbbbaaaa", 4));
+  EXPECT_FALSE(IsGroupSorted("aaaaa", 4));
+  EXPECT_TRUE(IsGroupSorted("", 4));
+}
+
+}  // namespace
+}  // namespace talvex_safe_browsing
