@@ -112,6 +112,9 @@ struct ThreatMetadata {
   std::set<std::string> api_permissions;
   std::map<SubresourceFilterType, SubresourceFilterLevel> subresource_filter_match;
   std::string population_id;
+  // A local prefix match that the server could not be asked about (back-off,
+  // its minimum wait, a failed or malformed answer): not known to be safe.
+  bool unconfirmed_local_match = false;
 };
 
 struct FullHashInfo {

@@ -102,12 +102,15 @@ class V4Store {
                                              const std::string& metric,
                                              std::unique_ptr<ListUpdateResponse> response);
 
- private:
+ // Fills `new_store` from `old_map` and `response` (the update fuzzer drives
+  // it directly).
   static ApplyUpdateResult ProcessUpdate(V4Store* new_store,
                                          const std::string& metric,
                                          const HashPrefixMap& old_map,
                                          std::unique_ptr<ListUpdateResponse> response,
                                          bool delay_checksum_check);
+
+ private:
   ApplyUpdateResult MergeUpdate(const HashPrefixMapView& old_view,
                                 const HashPrefixMapView& additions_view,
                                 const std::vector<int32_t>* removals,

@@ -1,0 +1,119 @@
+// What the rest of safe browsing asks of a threat database: blocklist checks
+// answered through a client, and API-permission checks run through the
+// full-hash manager. Reference-counted; the last release deletes it on its
+// owning sequence.
+#ifndef COMPONENTS_TALVEX_SAFE_BROWSING_CORE_BROWSER_DB_DATABASE_MANAGER_H_
+#define COMPONENTS_TALVEX_SAFE_BROWSING_CORE_BROWSER_DB_DATABASE_MANAGER_H_
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/functional/callback.h"
+#include "base/memory/ref_counted.h"
+#include "base/memory/weak_ptr.h"
+#include "base/task/sequenced_task_runner.h"
+#include "components/talvex_safe_browsing/core/browser/db/v4_database.h"
+#include "components/talvex_safe_browsing/core/browser/db/v4_get_hash_protocol_manager.h"
+#include "components/talvex_safe_browsing/core/browser/db/v4_protocol_manager_util.h"
+#include "url/gurl.h"
+
+namespace network {
+class SharedURLLoaderFactory;
+}
+
+namespace talvex_safe_browsing {
+
+class SafeBrowsingDatabaseManager;
+
+struct SafeBrowsingDatabaseManagerTraits {
+  static void Destruct(const SafeBrowsingDatabaseManager* manager);
+  static void DeleteNow(const SafeBrowsingDatabaseManager* manager);
+};
+
+enum class ThreatSource { UNKNOWN = 0, LOCAL_PVER4 = 1 };
+
+class SafeBrowsingDatabaseManager
+    : public base::RefCountedThreadSafe<SafeBrowsingDatabaseManager,
+                                        SafeBrowsingDatabaseManagerTraits> {
+ public:
+  // Answers of the checks; every handler does nothing unless overridden.
+  class Client {
+   public:
+    virtual ~Client() = default;
+    virtual void OnCheckApiBlocklistUrlResult(const GURL& url, const ThreatMetadata& metadata) {}
+    virtual void OnCheckBrowseUrlResult(const GURL& url,
+                                        SBThreatType threat_type,
+                                        const ThreatMetadata& metadata) {}
+    virtual void OnCheckDownloadUrlResult(const std::vector<GURL>& url_chain,
+                                          SBThreatType threat_type) {}
+    virtual void OnCheckExtensionsResult(const std::set<FullHashStr>& threats) {}
+    virtual void OnCheckResourceUrlResult(const GURL& url,
+                                          SBThreatType threat_type,
+                                          const std::string& threat_hash) {}
+    virtual void OnCheckAllowlistUrlResult(bool did_match_allowlist) {}
+  };
+
+  // Kept while an API check waits for its full-hash answer.
+  struct SafeBrowsingApiCheck {
+    SafeBrowsingApiCheck(const GURL& url, Client* client) : url(url), client(client) {}
+    GURL url;
+    Client* client;
+  };
+
+  SafeBrowsingDatabaseManager(const SafeBrowsingDatabaseManager&) = delete;
+  SafeBrowsingDatabaseManager& operator=(const SafeBrowsingDatabaseManager&) = delete;
+
+  virtual bool CancelApiCheck(Client* client);
+  virtual void CancelCheck(Client* client) = 0;
+  virtual bool CanCheckUrl(const GURL& url) const = 0;
+  // True: safe at once; false: the client's API-result handler will be called.
+  virtual bool CheckApiBlocklistUrl(const GURL& url, Client* client);
+  virtual bool CheckBrowseUrl(const GURL& url,
+                              const std::vector<SBThreatType>& threat_types,
+                              Client* client,
+                              int browse_check_type) = 0;
+  virtual StoreSet GetStoresForFullHashRequests() = 0;
+  virtual std::unique_ptr<StoreStateMap> GetStoreStateMap() = 0;
+  virtual ThreatSource GetBrowseUrlThreatSource() const { return ThreatSource::LOCAL_PVER4; }
+  virtual ThreatSource GetNonBrowseUrlThreatSource() const { return ThreatSource::LOCAL_PVER4; }
+  virtual void EnableLookupMechanismExperiment();
+  virtual void Start(scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
+                               const V4ProtocolConfig& config);
+  virtual void Stop(bool shutdown);
+  virtual bool IsDatabaseReady() const = 0;
+
+  // Runs on the UI task runner after each update.
+  void NotifyDatabaseUpdateFinished();
+  void RegisterDatabaseUpdatedCallback(base::RepeatingClosure callback);
+
+  const scoped_refptr<base::SequencedTaskRunner>& owning_task_runner() const {
+    return owning_task_runner_;
+  }
+
+ protected:
+  friend struct SafeBrowsingDatabaseManagerTraits;
+  friend class base::RefCountedThreadSafe<SafeBrowsingDatabaseManager,
+                                          SafeBrowsingDatabaseManagerTraits>;
+
+  SafeBrowsingDatabaseManager(scoped_refptr<base::SequencedTaskRunner> ui_task_runner,
+                              scoped_refptr<base::SequencedTaskRunner> io_task_runner);
+  virtual ~SafeBrowsingDatabaseManager();
+
+  void OnApiCheckResponse(std::unique_ptr<SafeBrowsingApiCheck> check,
+                          const ThreatMetadata& metadata);
+
+  const scoped_refptr<base::SequencedTaskRunner> owning_task_runner_;
+  const scoped_refptr<base::SequencedTaskRunner> ui_task_runner_;
+  std::set<SafeBrowsingApiCheck*> api_checks_;
+  std::unique_ptr<V4GetHashProtocolManager> v4_get_hash_protocol_manager_;
+  std::vector<base::RepeatingClosure> update_callbacks_;
+
+ private:
+  base::WeakPtrFactory<SafeBrowsingDatabaseManager> base_weak_factory_{this};
+};
+
+}  // namespace talvex_safe_browsing
+
+#endif  // COMPONENTS_TALVEX_SAFE_BROWSING_CORE_BROWSER_DB_DATABASE_MANAGER_H_

@@ -1,0 +1,515 @@
+#include "components/talvex_safe_browsing/core/browser/db/v4_get_hash_protocol_manager.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "base/debug/dump_without_crashing.h"
+#include "base/functional/bind.h"
+#include "base/location.h"
+#include "base/logging.h"
+#include "base/metrics/histogram_functions.h"
+#include "base/time/default_clock.h"
+#include "net/base/load_flags.h"
+#include "net/base/net_errors.h"
+#include "net/http/http_response_headers.h"
+#include "net/traffic_annotation/network_traffic_annotation.h"
+#include "services/network/public/cpp/resource_request.h"
+#include "services/network/public/cpp/shared_url_loader_factory.h"
+#include "services/network/public/cpp/simple_url_loader.h"
+#include "services/network/public/cpp/url_response_head.h"
+#include "components/talvex_safe_browsing/core/browser/db/v4_update_protocol_manager.h"
+
+namespace talvex_safe_browsing {
+
+namespace {
+
+enum V4OperationResult {
+  STATUS_200 = 0,
+  PARSE_ERROR = 1,
+  NETWORK_ERROR = 2,
+  HTTP_ERROR = 3,
+  BACKOFF_ERROR = 4,
+  MIN_WAIT_DURATION_ERROR = 5,
+  NETWORK_CHANGED_OR_DISCONNECTED = 7,
+  OPERATION_RESULT_MAX = 9,
+};
+
+enum ParseResultType {
+  PARSE_FROM_STRING_ERROR = 0,
+  UNEXPECTED_THREAT_ENTRY_TYPE_ERROR = 1,
+  UNEXPECTED_THREAT_TYPE_ERROR = 2,
+  UNEXPECTED_PLATFORM_TYPE_ERROR = 3,
+  NO_METADATA_ERROR = 4,
+  INCONSISTENT_METADATA_ERROR = 6,
+  NO_THREAT_ERROR = 7,
+  PARSE_RESULT_TYPE_MAX = 8,
+};
+
+void RecordGetHashResult(V4OperationResult result) {
+  base::UmaHistogramExactLinear("SafeBrowsing.V4GetHash.Result", result, OPERATION_RESULT_MAX);
+}
+
+void RecordParseGetHashResult(ParseResultType result) {
+  base::UmaHistogramExactLinear("SafeBrowsing.V4GetHash.Parse.Result", result,
+                                PARSE_RESULT_TYPE_MAX);
+}
+
+// A duration the server sent, held within [0, 24 h].
+base::TimeDelta BoundedServerDuration(const Duration& duration) {
+  return std::clamp(base::Seconds(duration.seconds()), base::TimeDelta(),
+                    V4GetHashProtocolManager::kMaxServerDuration);
+}
+
+template <typename T>
+bool Contains(const std::vector<T>& values, T value) {
+  return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+constexpr net::NetworkTrafficAnnotationTag kGetHashAnnotation =
+    net::DefineNetworkTrafficAnnotation("safe_browsing_v4_get_hash", R"(
+        semantics {
+          sender: "Safe Browsing"
+          description: "Confirms a match of the local hash-prefix database."
+          trigger: "A URL matched the local hash-prefix database and its full-hash result is not cached."
+          data: "The 32-bit hash prefixes, never the URLs."
+          destination: GOOGLE_OWNED_SERVICE
+        }
+        policy {
+          cookies_allowed: YES
+          cookies_store: "Safe Browsing cookie store"
+          setting: "Safe browsing can be turned off in settings."
+          policy_exception_justification: "Controlled by the SafeBrowsingEnabled policy."
+        })");
+
+}  // namespace
+
+CachedHashPrefixInfo::CachedHashPrefixInfo() = default;
+CachedHashPrefixInfo::CachedHashPrefixInfo(const CachedHashPrefixInfo&) = default;
+CachedHashPrefixInfo::~CachedHashPrefixInfo() = default;
+
+struct V4GetHashProtocolManager::FullHashRequestInfo {
+  std::vector<FullHashInfo> cached_full_hash_infos;
+  FullHashCallback callback;
+  std::unique_ptr<network::SimpleURLLoader> loader;
+  FullHashMatchMap full_hash_to_store_and_hash_prefixes;
+  base::Time network_start_time;
+  std::vector<HashPrefixStr> prefixes_requested;
+  int browse_check_type = 0;
+};
+
+// static
+std::unique_ptr<V4GetHashProtocolManager> V4GetHashProtocolManager::Create(
+    scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
+    const StoreSet& stores_to_check,
+    const V4ProtocolConfig& config) {
+  return std::unique_ptr<V4GetHashProtocolManager>(
+      new V4GetHashProtocolManager(std::move(url_loader_factory), stores_to_check, config));
+}
+
+V4GetHashProtocolManager::V4GetHashProtocolManager(
+    scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
+    const StoreSet& stores_to_check,
+    const V4ProtocolConfig& config)
+    : config_(config),
+      url_loader_factory_(std::move(url_loader_factory)),
+      clock_(base::DefaultClock::GetInstance()) {
+  std::set<PlatformType> platforms;
+  std::set<ThreatEntryType> entry_types;
+  std::set<ThreatType> threat_types;
+  for (const ListIdentifier& store : stores_to_check) {
+    platforms.insert(store.platform_type());
+    entry_types.insert(store.threat_entry_type());
+    threat_types.insert(store.threat_type());
+  }
+  platform_types_.assign(platforms.begin(), platforms.end());
+  threat_entry_types_.assign(entry_types.begin(), entry_types.end());
+  threat_types_.assign(threat_types.begin(), threat_types.end());
+}
+
+V4GetHashProtocolManager::~V4GetHashProtocolManager() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+}
+
+void V4GetHashProtocolManager::GetFullHashes(
+    const FullHashMatchMap& full_hash_to_store_and_hash_prefixes,
+    const std::vector<std::string>& list_client_states,
+    FullHashCallback callback,
+    int browse_check_type) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  const base::Time now = clock_->Now();
+  switch (browse_check_type) {
+    case 0:
+    case 1:
+      break;
+    case 2:
+      full_hash_cache_ = second_full_hash_cache_;
+      break;
+    case 3:
+      full_hash_cache_ = third_full_hash_cache_;
+      break;
+    default:
+      LOG(ERROR) << "Unknown browse-check type " << browse_check_type;
+      base::debug::DumpWithoutCrashing();
+  }
+
+  std::vector<FullHashInfo> cached_full_hash_infos;
+  std::set<HashPrefixStr> prefixes_to_request;
+  for (const auto& [full_hash, store_and_prefixes] : full_hash_to_store_and_hash_prefixes) {
+    for (const StoreAndHashPrefix& entry : store_and_prefixes) {
+      int sample = 0;
+      auto it = full_hash_cache_.find(entry.hash_prefix);
+      if (it == full_hash_cache_.end()) {
+        prefixes_to_request.insert(entry.hash_prefix);
+      } else {
+        const CachedHashPrefixInfo& cached = it->second;
+        const FullHashInfo* info = nullptr;
+        for (const FullHashInfo& candidate : cached.full_hash_infos) {
+          if (candidate.full_hash == full_hash && candidate.list_id == entry.list_id) {
+            info = &candidate;
+            break;
+          }
+        }
+        if (info) {
+          if (info->positive_expiry > now) {
+            cached_full_hash_infos.push_back(*info);
+            sample = 1;
+          } else {
+            prefixes_to_request.insert(entry.hash_prefix);
+          }
+        } else if (cached.negative_expiry > now) {
+          sample = 2;
+        } else {
+          prefixes_to_request.insert(entry.hash_prefix);
+        }
+      }
+      base::UmaHistogramExactLinear("SafeBrowsing.V4GetHash.CacheHit.Result", sample, 3);
+    }
+  }
+  base::UmaHistogramBoolean("SafeBrowsing.V4GetHash.CacheFullyHit", prefixes_to_request.empty());
+  if (prefixes_to_request.empty()) {
+    std::move(callback).Run(cached_full_hash_infos, FullHashLookupStatus::kComplete);
+    return;
+  }
+  if (now <= next_gethash_time_) {
+    if (gethash_error_count_) {
+      RecordGetHashResult(BACKOFF_ERROR);
+      ++gethash_back_off_error_count_;
+    } else {
+      RecordGetHashResult(MIN_WAIT_DURATION_ERROR);
+    }
+    // The unanswered prefixes are not known to be safe, and the reply says so.
+    std::move(callback).Run(cached_full_hash_infos, FullHashLookupStatus::kIncomplete);
+    return;
+  }
+
+  const std::vector<HashPrefixStr> prefixes(prefixes_to_request.begin(), prefixes_to_request.end());
+  const std::string request_text = GetHashRequest(prefixes, list_client_states);
+  VLOG(1) << "#TSB: GetHashUrlAndHeaders";
+  auto resource_request = std::make_unique<network::ResourceRequest>();
+  GetRequestUrlAndHeaders(request_text, "fullHashes:find", &resource_request->url,
+                          &resource_request->headers);
+  resource_request->load_flags = net::LOAD_DISABLE_CACHE;
+  resource_request->credentials_mode = network::mojom::CredentialsMode::kOmit;
+  auto info = std::make_unique<FullHashRequestInfo>();
+  info->loader = network::SimpleURLLoader::Create(std::move(resource_request), kGetHashAnnotation);
+  info->loader->SetTimeoutDuration(kRequestTimeout);
+  network::SimpleURLLoader* loader = info->loader.get();
+  info->cached_full_hash_infos = std::move(cached_full_hash_infos);
+  info->callback = std::move(callback);
+  info->full_hash_to_store_and_hash_prefixes = full_hash_to_store_and_hash_prefixes;
+  info->network_start_time = now;
+  info->prefixes_requested = prefixes;
+  info->browse_check_type = browse_check_type;
+  pending_hash_requests_[loader] = std::move(info);
+  loader->DownloadToString(url_loader_factory_.get(),
+                           base::BindOnce(&V4GetHashProtocolManager::OnURLLoaderComplete,
+                                          weak_factory_.GetWeakPtr(), loader),
+                           kMaxFullHashResponseSize);
+  base::UmaHistogramCustomCounts("SafeBrowsing.V4GetHash.CountOfPrefixes",
+                                 static_cast<int>(prefixes.size()), 1, 100, 50);
+}
+
+std::string V4GetHashProtocolManager::GetHashRequest(
+    const std::vector<HashPrefixStr>& prefixes_to_request,
+    const std::vector<std::string>& list_client_states) {
+  FindFullHashesRequest request;
+  SetClientInfoFromConfig(request.mutable_client(), config_);
+  for (const std::string& state : list_client_states) request.add_client_states(state);
+  ThreatInfo* info = request.mutable_threat_info();
+  for (ThreatType type : threat_types_) info->add_threat_types(type);
+  for (PlatformType type : platform_types_) info->add_platform_types(type);
+  for (ThreatEntryType type : threat_entry_types_) info->add_threat_entry_types(type);
+  for (const HashPrefixStr& prefix : prefixes_to_request) {
+    info->add_threat_entries()->set_hash(prefix);
+  }
+  return Base64UrlEncodeWithPadding(request.SerializeAsString());
+}
+
+void V4GetHashProtocolManager::GetApiMetadata(const GURL& url,
+                                              const std::vector<std::string>& list_client_states,
+                                              ThreatMetadataForApiCallback api_callback) {
+  std::vector<FullHashStr> full_hashes;
+  UrlToFullHashes(url.DeprecatedGetOriginAsURL(), &full_hashes);
+  FullHashMatchMap matches;
+  const ListIdentifier api_list(OSX, URL, API_BLOCKLIST);
+  for (const FullHashStr& full_hash : full_hashes) {
+    matches[full_hash].emplace_back(api_list, full_hash.substr(0, kMinHashPrefixLength));
+  }
+  GetFullHashes(
+      matches, list_client_states,
+      base::BindOnce(
+          [](ThreatMetadataForApiCallback api_callback, const std::vector<FullHashInfo>& infos,
+             FullHashLookupStatus) {
+            ThreatMetadata metadata;
+            for (const FullHashInfo& info : infos) {
+              metadata.api_permissions.insert(info.metadata.api_permissions.begin(),
+                                              info.metadata.api_permissions.end());
+            }
+            std::move(api_callback).Run(metadata);
+          },
+          std::move(api_callback)),
+      0);
+}
+
+void V4GetHashProtocolManager::OnURLLoaderComplete(network::SimpleURLLoader* loader,
+                                                   std::optional<std::string> body) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  auto it = pending_hash_requests_.find(loader);
+  if (it == pending_hash_requests_.end()) return;
+  std::unique_ptr<FullHashRequestInfo> info = std::move(it->second);
+  pending_hash_requests_.erase(it);
+
+  int response_code = 0;
+  if (loader->ResponseInfo() && loader->ResponseInfo()->headers) {
+    response_code = loader->ResponseInfo()->headers->response_code();
+  }
+  const int net_error = loader->NetError();
+  base::UmaHistogramSparse(
+      "SafeBrowsing.V4GetHash.Network.Result",
+      net_error == net::OK || net_error == net::ERR_HTTP_RESPONSE_CODE_FAILURE ? response_code
+                                                                              : net_error);
+  const base::Time now = clock_->Now();
+  std::vector<FullHashInfo> full_hash_infos;
+  base::Time negative_cache_expire;
+  FullHashLookupStatus status = FullHashLookupStatus::kIncomplete;
+  bool parsed = false;
+  if (net_error == net::OK && response_code == 200) {
+    RecordGetHashResult(STATUS_200);
+    if (gethash_error_count_) {
+      base::UmaHistogramCustomCounts("SafeBrowsing.V4GetHash.Result.BackoffErrorCount",
+                                     static_cast<int>(gethash_back_off_error_count_), 1, 100, 50);
+    }
+    gethash_error_count_ = 0;
+    gethash_back_off_error_count_ = 0;
+    gethash_back_off_mult_ = 1;
+    next_gethash_time_ = base::Time();
+    parsed = ParseHashResponse(body.value_or(std::string()), &full_hash_infos,
+                               &negative_cache_expire);
+    if (parsed) {
+      status = FullHashLookupStatus::kComplete;
+    } else {
+      full_hash_infos.clear();
+      RecordGetHashResult(PARSE_ERROR);
+    }
+  } else if ((net_error == net::ERR_NETWORK_CHANGED ||
+              net_error == net::ERR_INTERNET_DISCONNECTED) &&
+             (response_code == 200 || response_code == 0)) {
+    RecordGetHashResult(NETWORK_CHANGED_OR_DISCONNECTED);
+  } else {
+    HandleGetHashError(now);
+    RecordGetHashResult(net_error != net::OK && net_error != net::ERR_HTTP_RESPONSE_CODE_FAILURE
+                            ? NETWORK_ERROR
+                            : HTTP_ERROR);
+  }
+  base::UmaHistogramCustomTimes("SafeBrowsing.V4GetHash.Network.Time",
+                                now - info->network_start_time, base::Milliseconds(1),
+                                base::Hours(1), 50);
+  // Only a well-formed answer is cached: a malformed one says nothing about
+  // the prefixes, so they must not turn into negative entries.
+  if (parsed) {
+    UpdateCache(info->prefixes_requested, full_hash_infos, negative_cache_expire,
+                info->browse_check_type);
+  }
+  bool appended = false;
+  for (const FullHashInfo& result : full_hash_infos) {
+    auto match = info->full_hash_to_store_and_hash_prefixes.find(result.full_hash);
+    if (match == info->full_hash_to_store_and_hash_prefixes.end()) continue;
+    for (const StoreAndHashPrefix& entry : match->second) {
+      if (entry.list_id == result.list_id) {
+        info->cached_full_hash_infos.push_back(result);
+        appended = true;
+        break;
+      }
+    }
+  }
+  base::UmaHistogramExactLinear("SafeBrowsing.V4GetHash.Check.Result",
+                                full_hash_infos.empty() ? 0 : (appended ? 1 : 2), 3);
+  std::move(info->callback).Run(info->cached_full_hash_infos, status);
+}
+
+void V4GetHashProtocolManager::HandleGetHashError(const base::Time& now) {
+  const base::TimeDelta wait = GetNextBackOffInterval(&gethash_error_count_,
+                                                      &gethash_back_off_mult_);
+  next_gethash_time_ = now + wait;
+}
+
+bool V4GetHashProtocolManager::ParseHashResponse(const std::string& data,
+                                                 std::vector<FullHashInfo>* full_hash_infos,
+                                                 base::Time* negative_cache_expire) {
+  FindFullHashesResponse response;
+  if (!response.ParseFromString(data)) {
+    RecordParseGetHashResult(PARSE_FROM_STRING_ERROR);
+    return false;
+  }
+  const base::Time now = clock_->Now();
+  *negative_cache_expire = now + BoundedServerDuration(response.negative_cache_duration());
+  if (response.has_minimum_wait_duration()) {
+    next_gethash_time_ = now + BoundedServerDuration(response.minimum_wait_duration());
+  }
+  for (const ThreatMatch& match : response.matches()) {
+    if (!match.has_platform_type()) {
+      RecordParseGetHashResult(UNEXPECTED_PLATFORM_TYPE_ERROR);
+      return false;
+    }
+    if (!match.has_threat_entry_type()) {
+      RecordParseGetHashResult(UNEXPECTED_THREAT_ENTRY_TYPE_ERROR);
+      return false;
+    }
+    if (!match.has_threat_type()) {
+      RecordParseGetHashResult(UNEXPECTED_THREAT_TYPE_ERROR);
+      return false;
+    }
+    if (!match.has_threat()) {
+      RecordParseGetHashResult(NO_THREAT_ERROR);
+      return false;
+    }
+    const ListIdentifier list_id(match.platform_type(), match.threat_entry_type(),
+                                 match.threat_type());
+    if (!Contains(platform_types_, list_id.platform_type()) ||
+        !Contains(threat_entry_types_, list_id.threat_entry_type()) ||
+        !Contains(threat_types_, list_id.threat_type())) {
+      continue;
+    }
+    const base::Time positive_expiry = match.has_cache_duration()
+                                           ? now + BoundedServerDuration(match.cache_duration())
+                                           : now - base::Seconds(1);
+    FullHashInfo info(match.threat().hash(), list_id, positive_expiry);
+    ParseMetadata(match, &info.metadata);
+    full_hash_infos->push_back(std::move(info));
+  }
+  return true;
+}
+
+void V4GetHashProtocolManager::ParseMetadata(const ThreatMatch& match, ThreatMetadata* metadata) {
+  const auto& entries = match.threat_entry_metadata().entries();
+  switch (match.threat_type()) {
+    case MALWARE:
+    case POTENTIALLY_HARMFUL_APPLICATION:
+      for (const auto& entry : entries) {
+        if (entry.key() != "pha_pattern_type" && entry.key() != "malware_threat_type") continue;
+        if (entry.value() == "LANDING") {
+          metadata->threat_pattern_type = ThreatPatternType::MALWARE_LANDING;
+        } else if (entry.value() == "DISTRIBUTION") {
+          metadata->threat_pattern_type = ThreatPatternType::MALWARE_DISTRIBUTION;
+        } else {
+          RecordParseGetHashResult(INCONSISTENT_METADATA_ERROR);
+        }
+        break;
+      }
+      break;
+    case SOCIAL_ENGINEERING_URLS:
+      for (const auto& entry : entries) {
+        if (entry.key() != "se_pattern_type") continue;
+        if (entry.value() == "SOCIAL_ENGINEERING_ADS") {
+          metadata->threat_pattern_type = ThreatPatternType::SOCIAL_ENGINEERING_ADS;
+        } else if (entry.value() == "SOCIAL_ENGINEERING_LANDING") {
+          metadata->threat_pattern_type = ThreatPatternType::SOCIAL_ENGINEERING_LANDING;
+        } else if (entry.value() == "PHISHING") {
+          metadata->threat_pattern_type = ThreatPatternType::PHISHING;
+        } else {
+          RecordParseGetHashResult(INCONSISTENT_METADATA_ERROR);
+        }
+        break;
+      }
+      break;
+    case API_BLOCKLIST:
+      if (!match.has_threat_entry_metadata()) {
+        RecordParseGetHashResult(NO_METADATA_ERROR);
+        break;
+      }
+      for (const auto& entry : entries) {
+        if (entry.key() != "permission") {
+          RecordParseGetHashResult(INCONSISTENT_METADATA_ERROR);
+          break;
+        }
+        metadata->api_permissions.insert(entry.value());
+      }
+      break;
+    case SUBRESOURCE_FILTER:
+      for (const auto& entry : entries) {
+        const SubresourceFilterLevel level = entry.value() == "warn"
+                                                 ? SubresourceFilterLevel::WARN
+                                                 : SubresourceFilterLevel::ENFORCE;
+        if (entry.key() == "sf_absv") {
+          metadata->subresource_filter_match[SubresourceFilterType::ABUSIVE] = level;
+        } else if (entry.key() == "sf_bas") {
+          metadata->subresource_filter_match[SubresourceFilterType::BETTER_ADS] = level;
+        }
+      }
+      break;
+    default:
+      if (entries.size() >= 2) RecordParseGetHashResult(UNEXPECTED_THREAT_TYPE_ERROR);
+      break;
+  }
+}
+
+void V4GetHashProtocolManager::UpdateCache(const std::vector<HashPrefixStr>& prefixes_requested,
+                                           const std::vector<FullHashInfo>& full_hash_infos,
+                                           const base::Time& negative_cache_expire,
+                                           int browse_check_type) {
+  if (!lookup_mechanism_experiment_enabled_) {
+    UpdateOneCache(&full_hash_cache_, prefixes_requested, full_hash_infos, negative_cache_expire);
+    return;
+  }
+  switch (browse_check_type) {
+    case 0:
+      UpdateOneCache(&full_hash_cache_, prefixes_requested, full_hash_infos, negative_cache_expire);
+      UpdateOneCache(&second_full_hash_cache_, prefixes_requested, full_hash_infos,
+                     negative_cache_expire);
+      UpdateOneCache(&third_full_hash_cache_, prefixes_requested, full_hash_infos,
+                     negative_cache_expire);
+      break;
+    case 1:
+      UpdateOneCache(&full_hash_cache_, prefixes_requested, full_hash_infos, negative_cache_expire);
+      break;
+    case 2:
+      UpdateOneCache(&second_full_hash_cache_, prefixes_requested, full_hash_infos,
+                     negative_cache_expire);
+      break;
+    case 3:
+      UpdateOneCache(&third_full_hash_cache_, prefixes_requested, full_hash_infos,
+                     negative_cache_expire);
+      break;
+    default:
+      base::debug::DumpWithoutCrashing();
+  }
+}
+
+void V4GetHashProtocolManager::UpdateOneCache(FullHashCache* cache,
+                                              const std::vector<HashPrefixStr>& prefixes_requested,
+                                              const std::vector<FullHashInfo>& full_hash_infos,
+                                              const base::Time& negative_cache_expire) {
+  for (const HashPrefixStr& prefix : prefixes_requested) {
+    CachedHashPrefixInfo& cached = (*cache)[prefix];
+    cached.full_hash_infos.clear();
+    cached.negative_expiry = negative_cache_expire;
+    for (const FullHashInfo& info : full_hash_infos) {
+      if (info.full_hash.compare(0, prefix.size(), prefix) == 0) {
+        cached.full_hash_infos.push_back(info);
+      }
+    }
+  }
+}
+
+}  // namespace talvex_safe_browsing

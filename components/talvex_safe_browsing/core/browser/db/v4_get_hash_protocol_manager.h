@@ -1,0 +1,132 @@
+// Turns local prefix matches into confirmed full-hash matches: answers from
+// its cache where it can, otherwise asks the product's safe-browsing server,
+// and caches the answer positively per full hash and negatively per prefix.
+// Backs off after server errors and honours the server's minimum wait.
+// Lives on the local database manager's sequence.
+#ifndef COMPONENTS_TALVEX_SAFE_BROWSING_CORE_BROWSER_DB_V4_GET_HASH_PROTOCOL_MANAGER_H_
+#define COMPONENTS_TALVEX_SAFE_BROWSING_CORE_BROWSER_DB_V4_GET_HASH_PROTOCOL_MANAGER_H_
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/functional/callback.h"
+#include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
+#include "base/sequence_checker.h"
+#include "base/time/clock.h"
+#include "base/time/time.h"
+#include "components/talvex_safe_browsing/core/browser/db/v4_database.h"
+#include "components/talvex_safe_browsing/core/browser/db/v4_protocol_manager_util.h"
+
+namespace network {
+class SharedURLLoaderFactory;
+class SimpleURLLoader;
+}  // namespace network
+
+namespace talvex_safe_browsing {
+
+struct CachedHashPrefixInfo {
+  CachedHashPrefixInfo();
+  CachedHashPrefixInfo(const CachedHashPrefixInfo&);
+  ~CachedHashPrefixInfo();
+
+  base::Time negative_expiry;
+  std::vector<FullHashInfo> full_hash_infos;
+};
+using FullHashCache = std::unordered_map<HashPrefixStr, CachedHashPrefixInfo>;
+
+// Whether every prefix asked about was answered, by the cache or the server.
+// When not (back-off, the server's minimum wait, a failed or malformed
+// answer), the results hold only what was known and the caller must not read
+// the absence of a match as safe.
+enum class FullHashLookupStatus { kComplete, kIncomplete };
+
+using FullHashCallback =
+    base::OnceCallback<void(const std::vector<FullHashInfo>&, FullHashLookupStatus)>;
+using ThreatMetadataForApiCallback = base::OnceCallback<void(const ThreatMetadata&)>;
+
+class V4GetHashProtocolManager {
+ public:
+  static constexpr size_t kMaxFullHashResponseSize = 1024 * 1024;
+  static constexpr base::TimeDelta kRequestTimeout = base::Seconds(60);
+  // The server's minimum wait and cache durations are held below this.
+  static constexpr base::TimeDelta kMaxServerDuration = base::Hours(24);
+
+  static std::unique_ptr<V4GetHashProtocolManager> Create(
+      scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
+      const StoreSet& stores_to_check,
+      const V4ProtocolConfig& config);
+
+  V4GetHashProtocolManager(const V4GetHashProtocolManager&) = delete;
+  V4GetHashProtocolManager& operator=(const V4GetHashProtocolManager&) = delete;
+  virtual ~V4GetHashProtocolManager();
+
+  virtual void GetFullHashes(const FullHashMatchMap& full_hash_to_store_and_hash_prefixes,
+                             const std::vector<std::string>& list_client_states,
+                             FullHashCallback callback,
+                             int browse_check_type = 0);
+  virtual void GetApiMetadata(const GURL& url,
+                              const std::vector<std::string>& list_client_states,
+                              ThreatMetadataForApiCallback api_callback);
+
+  void SetLookupMechanismExperimentIsEnabled() { lookup_mechanism_experiment_enabled_ = true; }
+  void SetClockForTests(base::Clock* clock) { clock_ = clock; }
+  const FullHashCache& full_hash_cache_for_tests() const { return full_hash_cache_; }
+  base::Time next_gethash_time_for_tests() const { return next_gethash_time_; }
+  size_t pending_requests_for_tests() const { return pending_hash_requests_.size(); }
+
+  // Parses a full-hash answer into `full_hash_infos`; false when the body
+  // does not parse or a match lacks one of its list fields or its threat.
+  bool ParseHashResponse(const std::string& data,
+                         std::vector<FullHashInfo>* full_hash_infos,
+                         base::Time* negative_cache_expire);
+
+ protected:
+  V4GetHashProtocolManager(scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
+                           const StoreSet& stores_to_check,
+                           const V4ProtocolConfig& config);
+
+ private:
+  struct FullHashRequestInfo;
+
+  std::string GetHashRequest(const std::vector<HashPrefixStr>& prefixes_to_request,
+                             const std::vector<std::string>& list_client_states);
+  void OnURLLoaderComplete(network::SimpleURLLoader* loader, std::optional<std::string> body);
+  void HandleGetHashError(const base::Time& now);
+  void UpdateCache(const std::vector<HashPrefixStr>& prefixes_requested,
+                   const std::vector<FullHashInfo>& full_hash_infos,
+                   const base::Time& negative_cache_expire,
+                   int browse_check_type);
+  void UpdateOneCache(FullHashCache* cache,
+                      const std::vector<HashPrefixStr>& prefixes_requested,
+                      const std::vector<FullHashInfo>& full_hash_infos,
+                      const base::Time& negative_cache_expire);
+  void ParseMetadata(const ThreatMatch& match, ThreatMetadata* metadata);
+
+  FullHashCache full_hash_cache_;
+  FullHashCache second_full_hash_cache_;
+  FullHashCache third_full_hash_cache_;
+  uint64_t gethash_error_count_ = 0;
+  uint64_t gethash_back_off_error_count_ = 0;
+  uint64_t gethash_back_off_mult_ = 1;
+  std::unordered_map<network::SimpleURLLoader*, std::unique_ptr<FullHashRequestInfo>>
+      pending_hash_requests_;
+  base::Time next_gethash_time_;
+  const V4ProtocolConfig config_;
+  const scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory_;
+  base::Clock* clock_;
+  std::vector<PlatformType> platform_types_;
+  std::vector<ThreatEntryType> threat_entry_types_;
+  std::vector<ThreatType> threat_types_;
+  bool lookup_mechanism_experiment_enabled_ = false;
+  SEQUENCE_CHECKER(sequence_checker_);
+  base::WeakPtrFactory<V4GetHashProtocolManager> weak_factory_{this};
+};
+
+}  // namespace talvex_safe_browsing
+
+#endif  // COMPONENTS_TALVEX_SAFE_BROWSING_CORE_BROWSER_DB_V4_GET_HASH_PROTOCOL_MANAGER_H_

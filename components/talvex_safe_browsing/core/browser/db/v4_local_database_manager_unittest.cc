@@ -1,0 +1,337 @@
+#include "components/talvex_safe_browsing/core/browser/db/v4_local_database_manager.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/command_line.h"
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/run_loop.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/string_util.h"
+#include "base/task/sequenced_task_runner.h"
+#include "base/test/task_environment.h"
+#include "base/threading/platform_thread.h"
+#include "components/talvex_safe_browsing/core/browser/db/test/v4_test_server.h"
+#include "gtest/gtest.h"
+#include "services/network/network_url_loader_factory.h"
+
+namespace talvex_safe_browsing {
+namespace {
+
+class RecordingClient : public SafeBrowsingDatabaseManager::Client {
+ public:
+  void OnCheckBrowseUrlResult(const GURL& url,
+                              SBThreatType threat_type,
+                              const ThreatMetadata& metadata) override {
+    results.push_back({url, threat_type, metadata});
+  }
+  struct Result {
+    GURL url;
+    SBThreatType threat_type;
+    ThreatMetadata metadata;
+  };
+  std::vector<Result> results;
+};
+
+std::string HexPrefixes(const HashPrefixMap& map) {
+  // Every prefix of every size, hex, sorted: the order of the expected files.
+  std::vector<std::string> all;
+  for (const auto& [size, group] : map.GetView()) {
+    for (size_t i = 0; i < group.size(); i += size) {
+      all.push_back(base::ToLowerASCII(base::HexEncode(group.substr(i, size))));
+    }
+  }
+  std::sort(all.begin(), all.end());
+  return base::JoinString(all, ",");
+}
+
+// The whole local database against the loopback V4 server: real store
+// files under a temporary user-data directory, the thread pool for the
+// database, the network stack for requests.
+class V4LocalDatabaseManagerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.Start());
+    ASSERT_TRUE(dir_.CreateUniqueTempDir());
+    base_path_ = dir_.GetPath().Append(V4LocalDatabaseManager::kStoreDirectoryName);
+    if (!base::CommandLine::InitializedForCurrentProcess()) base::CommandLine::Init(0, nullptr);
+    base::CommandLine::ForCurrentProcess()->AppendSwitchASCII(kSafeBrowsingV4ServerUrlSwitch,
+                                                              server_.v4_base_url());
+    factory_ = network::NetworkURLLoaderFactory::Create();
+  }
+
+  void TearDown() override {
+    StopManager();
+    base::CommandLine::ForCurrentProcess()->RemoveSwitch(kSafeBrowsingV4ServerUrlSwitch);
+  }
+
+  void StartManager() {
+    const scoped_refptr<base::SequencedTaskRunner> runner =
+        base::SequencedTaskRunner::GetCurrentDefault();
+    manager_ = base::MakeRefCounted<V4LocalDatabaseManager>(
+        base_path_, base::BindRepeating([] { return 0; }), MigrateResultCallback(), runner,
+        runner);
+    manager_->RegisterDatabaseUpdatedCallback(
+        base::BindRepeating([](int* count) { ++*count; }, &updates_finished_));
+    manager_->Start(factory_, GetV4ProtocolConfig("durezevi", false));
+    WaitUntil([&] { return manager_->IsDatabaseReady(); });
+    // The checksums are verified before the first update is scheduled.
+    WaitUntil([&] { return manager_->update_manager_for_tests()->IsUpdateScheduled(); });
+  }
+
+  void StopManager() {
+    if (!manager_) return;
+    manager_->Stop(/*shutdown=*/true);
+    manager_.reset();
+    task_environment_.RunUntilIdle();
+  }
+
+  void RunUpdate() {
+    const int before = updates_finished_;
+    manager_->update_manager_for_tests()->ScheduleUpdateNowForTests();
+    WaitUntil([&] { return updates_finished_ > before; });
+  }
+
+  void WaitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 2000 && !done(); ++i) {
+      base::RunLoop().RunUntilIdle();
+      if (!done()) base::PlatformThread::Sleep(base::Milliseconds(5));
+    }
+    ASSERT_TRUE(done());
+  }
+
+  V4Store* Store(const std::string& name) {
+    for (const auto& [id, store] : manager_->database_for_tests()->store_map()) {
+      if (store->store_path().BaseName().value() == name + ".store") return store.get();
+    }
+    return nullptr;
+  }
+
+  std::map<std::string, std::string> RequestedStates(const FetchThreatListUpdatesRequest& request) {
+    std::map<std::string, std::string> states;
+    for (const auto& list : request.list_update_requests()) {
+      for (const auto& [id, store] : manager_->database_for_tests()->store_map()) {
+        if (id == ListIdentifier(list.platform_type(), list.threat_entry_type(),
+                                 list.threat_type())) {
+          states[store->store_path().BaseName().RemoveExtension().value()] = list.state();
+        }
+      }
+    }
+    return states;
+  }
+
+  void ExpectAllListsAtFixtureState() {
+    for (const std::string& name : V4TestServer::StoreNames()) {
+      const V4TestServer::ExpectedList expected = V4TestServer::ExpectedAfterPartial(name);
+      V4Store* store = Store(name);
+      ASSERT_TRUE(store) << name;
+      EXPECT_TRUE(store->has_valid_data()) << name;
+      EXPECT_EQ(store->state(), expected.state) << name;
+      EXPECT_EQ(HexPrefixes(store->hash_prefix_map()),
+                base::JoinString(expected.hex_prefixes, ","))
+          << name;
+    }
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  V4TestServer server_;
+  base::ScopedTempDir dir_;
+  base::FilePath base_path_;
+  scoped_refptr<network::SharedURLLoaderFactory> factory_;
+  scoped_refptr<V4LocalDatabaseManager> manager_;
+  int updates_finished_ = 0;
+};
+
+TEST_F(V4LocalDatabaseManagerTest, EightStoresUpdateFullThenPartialAndReloadFromDisk) {
+  StartManager();
+  ASSERT_EQ(manager_->database_for_tests()->store_map().size(), 8u);
+
+  RunUpdate();
+  ASSERT_EQ(server_.update_requests().size(), 1u);
+  // The first request names every list, none with a state yet.
+  std::map<std::string, std::string> states = RequestedStates(server_.update_requests()[0]);
+  ASSERT_EQ(states.size(), 8u);
+  for (const auto& [name, state] : states) EXPECT_EQ(state, "") << name;
+  for (const std::string& name : V4TestServer::StoreNames()) {
+    EXPECT_EQ(Store(name)->state(), name + "-1");
+  }
+  // The server's minimum wait is taken.
+  EXPECT_EQ(manager_->update_manager_for_tests()->next_update_interval(), base::Seconds(1800));
+
+  RunUpdate();
+  ASSERT_EQ(server_.update_requests().size(), 2u);
+  states = RequestedStates(server_.update_requests()[1]);
+  for (const auto& [name, state] : states) EXPECT_EQ(state, name + "-1");
+  ExpectAllListsAtFixtureState();
+  EXPECT_EQ(manager_->list_client_states().size(), 8u);
+
+  // A restart reads every store back from its file, with no request.
+  StopManager();
+  StartManager();
+  ExpectAllListsAtFixtureState();
+  EXPECT_EQ(server_.update_requests().size(), 2u);
+  // What goes on the wire: the method override is a header; the query holds
+  // the request, the content type, the key and the product's tag.
+  const std::string query = server_.request_queries().back();
+  EXPECT_TRUE(base::StartsWith(query, "$req=")) << query;
+  EXPECT_NE(query.find("&$ct=application/x-protobuf&key="), std::string::npos) << query;
+  EXPECT_TRUE(base::EndsWith(query, "&own=tvx")) << query;
+}
+
+TEST_F(V4LocalDatabaseManagerTest, ChecksumMismatchResetsAndRefetchesThatStoreOnly) {
+  StartManager();
+  RunUpdate();
+  RunUpdate();
+  StopManager();
+
+  // One prefix byte of one store changes on disk; the file still parses.
+  const base::FilePath malware = base_path_.Append("TalvexUrlMalware.store");
+  std::string bytes;
+  ASSERT_TRUE(base::ReadFileToString(malware, &bytes));
+  const std::string first_prefix =
+      V4TestServer::ExpectedAfterPartial("TalvexUrlMalware").hex_prefixes[1];
+  std::string raw;
+  ASSERT_TRUE(base::HexStringToString(first_prefix, &raw));
+  const size_t at = bytes.find(raw);
+  ASSERT_NE(at, std::string::npos);
+  bytes[at] ^= 0x01;
+  ASSERT_TRUE(base::WriteFile(malware, bytes));
+  std::string uws_before;
+  ASSERT_TRUE(base::ReadFileToString(base_path_.Append("TalvexUrlUws.store"), &uws_before));
+
+  StartManager();
+  EXPECT_EQ(Store("TalvexUrlMalware")->state(), "");
+  EXPECT_TRUE(Store("TalvexUrlMalware")->hash_prefix_map().GetView().empty());
+  RunUpdate();
+  const std::map<std::string, std::string> states = RequestedStates(server_.update_requests().back());
+  for (const auto& [name, state] : states) {
+    EXPECT_EQ(state, name == "TalvexUrlMalware" ? "" : name + "-2") << name;
+  }
+  EXPECT_EQ(Store("TalvexUrlMalware")->state(), "TalvexUrlMalware-1");
+  RunUpdate();
+  ExpectAllListsAtFixtureState();
+  std::string uws_after;
+  ASSERT_TRUE(base::ReadFileToString(base_path_.Append("TalvexUrlUws.store"), &uws_after));
+  EXPECT_EQ(uws_after, uws_before);
+}
+
+TEST_F(V4LocalDatabaseManagerTest, CorruptedOrTruncatedStoreFilesAreRefusedAndRebuilt) {
+  StartManager();
+  RunUpdate();
+  RunUpdate();
+  StopManager();
+
+  std::string bytes;
+  const base::FilePath uws = base_path_.Append("TalvexUrlUws.store");
+  ASSERT_TRUE(base::ReadFileToString(uws, &bytes));
+  ASSERT_TRUE(base::WriteFile(uws, bytes.substr(0, bytes.size() / 2)));
+  ASSERT_TRUE(base::WriteFile(base_path_.Append("TalvexUrlSoceng.store"), "\xff\xff\xff\xff"));
+  std::map<std::string, std::string> untouched;
+  for (const std::string& name : V4TestServer::StoreNames()) {
+    if (name == "TalvexUrlUws" || name == "TalvexUrlSoceng") continue;
+    ASSERT_TRUE(base::ReadFileToString(base_path_.Append(name + ".store"), &untouched[name]));
+  }
+
+  StartManager();
+  for (const std::string& name : V4TestServer::StoreNames()) {
+    const bool damaged = name == "TalvexUrlUws" || name == "TalvexUrlSoceng";
+    EXPECT_EQ(Store(name)->has_valid_data(), !damaged) << name;
+  }
+  RunUpdate();
+  const std::map<std::string, std::string> states = RequestedStates(server_.update_requests().back());
+  EXPECT_EQ(states.at("TalvexUrlUws"), "");
+  EXPECT_EQ(states.at("TalvexUrlSoceng"), "");
+  EXPECT_EQ(states.at("TalvexUrlMalware"), "TalvexUrlMalware-2");
+  RunUpdate();
+  ExpectAllListsAtFixtureState();
+  for (const auto& [name, before] : untouched) {
+    std::string after;
+    ASSERT_TRUE(base::ReadFileToString(base_path_.Append(name + ".store"), &after));
+    EXPECT_EQ(after, before) << name;
+  }
+}
+
+TEST_F(V4LocalDatabaseManagerTest, PrefixHitsAreConfirmedByTheServerAndCached) {
+  StartManager();
+  RunUpdate();
+  RecordingClient client;
+
+  // No local prefix: safe at once, nothing asked.
+  EXPECT_TRUE(manager_->CheckBrowseUrl(GURL("http://clean.test/"), {SB_THREAT_TYPE_URL_MALWARE},
+                                       &client, 0));
+  // A prefix of one of the URL's expressions ("malware.test/") matches.
+  const GURL bad("http://www.malware.test/a/b.html?x=1");
+  EXPECT_FALSE(manager_->CheckBrowseUrl(
+      bad, {SB_THREAT_TYPE_URL_MALWARE, SB_THREAT_TYPE_URL_PHISHING}, &client, 0));
+  WaitUntil([&] { return client.results.size() == 1; });
+  EXPECT_EQ(client.results[0].threat_type, SB_THREAT_TYPE_URL_MALWARE);
+  EXPECT_EQ(client.results[0].metadata.threat_pattern_type, ThreatPatternType::MALWARE_LANDING);
+  ASSERT_EQ(server_.full_hash_requests().size(), 1u);
+  const FindFullHashesRequest asked = server_.full_hash_requests()[0];
+  ASSERT_EQ(asked.threat_info().threat_entries_size(), 1);
+  EXPECT_EQ(asked.threat_info().threat_entries(0).hash(), Sha256("malware.test/").substr(0, 4));
+  EXPECT_EQ(asked.client().client_id(), "durezevi");
+  EXPECT_EQ(asked.client_states_size(), 8);
+
+  // Within the cache duration the same URL is answered without the server.
+  EXPECT_FALSE(manager_->CheckBrowseUrl(bad, {SB_THREAT_TYPE_URL_MALWARE}, &client, 0));
+  WaitUntil([&] { return client.results.size() == 2; });
+  EXPECT_EQ(client.results[1].threat_type, SB_THREAT_TYPE_URL_MALWARE);
+  EXPECT_EQ(server_.full_hash_requests().size(), 1u);
+
+  // The product's scam list answers too.
+  EXPECT_FALSE(manager_->CheckBrowseUrl(GURL("https://scam.test/wallet/connect"),
+                                        {SB_THREAT_TYPE_URL_SCAM_WEB3}, &client, 0));
+  WaitUntil([&] { return client.results.size() == 3; });
+  EXPECT_EQ(client.results[2].threat_type, SB_THREAT_TYPE_URL_SCAM_WEB3);
+}
+
+TEST_F(V4LocalDatabaseManagerTest, AnUnansweredPrefixMatchIsReportedAsUnconfirmed) {
+  StartManager();
+  RunUpdate();
+  RecordingClient client;
+  server_.SetFailureStatus(503);
+  const GURL bad("http://malware.test/");
+  EXPECT_FALSE(manager_->CheckBrowseUrl(bad, {SB_THREAT_TYPE_URL_MALWARE}, &client, 0));
+  WaitUntil([&] { return client.results.size() == 1; });
+  EXPECT_EQ(client.results[0].threat_type, SB_THREAT_TYPE_SAFE);
+  EXPECT_TRUE(client.results[0].metadata.unconfirmed_local_match);
+  // During the back-off nothing is asked, and the answer still says so.
+  server_.SetFailureStatus(std::nullopt);
+  const size_t asked = server_.full_hash_requests().size();
+  EXPECT_FALSE(manager_->CheckBrowseUrl(bad, {SB_THREAT_TYPE_URL_MALWARE}, &client, 0));
+  WaitUntil([&] { return client.results.size() == 2; });
+  EXPECT_TRUE(client.results[1].metadata.unconfirmed_local_match);
+  EXPECT_EQ(server_.full_hash_requests().size(), asked);
+}
+
+TEST_F(V4LocalDatabaseManagerTest, ChecksBeforeTheStoresAreLoadedWaitForThem) {
+  const scoped_refptr<base::SequencedTaskRunner> runner =
+      base::SequencedTaskRunner::GetCurrentDefault();
+  manager_ = base::MakeRefCounted<V4LocalDatabaseManager>(
+      base_path_, base::BindRepeating([] { return 0; }), MigrateResultCallback(), runner, runner);
+  RecordingClient client;
+  // Not started: everything is safe.
+  EXPECT_TRUE(manager_->CheckBrowseUrl(GURL("http://malware.test/"), {SB_THREAT_TYPE_URL_MALWARE},
+                                       &client, 0));
+  manager_->Start(factory_, GetV4ProtocolConfig("durezevi", false));
+  EXPECT_FALSE(manager_->CheckBrowseUrl(GURL("http://malware.test/"),
+                                        {SB_THREAT_TYPE_URL_MALWARE}, &client, 0));
+  EXPECT_TRUE(manager_->CheckBrowseUrl(GURL("file:///etc/hosts"), {SB_THREAT_TYPE_URL_MALWARE},
+                                       &client, 0));
+  EXPECT_EQ(manager_->queued_checks_for_tests(), 1u);
+  // The stores are still empty when they arrive: the queued check is safe.
+  WaitUntil([&] { return client.results.size() == 1; });
+  EXPECT_EQ(client.results[0].threat_type, SB_THREAT_TYPE_SAFE);
+  manager_->Stop(/*shutdown=*/false);
+  EXPECT_TRUE(manager_->CheckBrowseUrl(GURL("http://malware.test/"), {SB_THREAT_TYPE_URL_MALWARE},
+                                       &client, 0));
+}
+
+}  // namespace
+}  // namespace talvex_safe_browsing
