@@ -144,6 +144,8 @@ void ZelkoBrowserProcessImpl::StartServices() {
   GetRequestOTRComponent();
   GetURLSanitizerComponent();
   GetLocalDataUpdater()->Start();
+  // The local threat database loads from the user-data directory.
+  GetSafeBrowsingService();
   network_time_tracker();
   ZELKO_STARTUP_STEP("network-time tracker ready");
 }
@@ -158,6 +160,9 @@ safe_browsing::SafeBrowsingService* ZelkoBrowserProcessImpl::GetSafeBrowsingServ
     safe_browsing::SafeBrowsingService::RegisterFactory(
         safe_browsing::TalvexSafeBrowsingServiceFactory::GetInstance());
   }
+  safe_browsing::TalvexSafeBrowsingServiceFactory::GetInstance()->SetUserDataDir(user_data_dir());
+  safe_browsing::TalvexSafeBrowsingServiceFactory::GetInstance()->SetURLLoaderFactory(
+      system_shared_url_loader_factory());
   safe_browsing_service_ =
       safe_browsing::SafeBrowsingService::GetRegisteredFactory()->CreateSafeBrowsingService();
   if (safe_browsing_service_) {

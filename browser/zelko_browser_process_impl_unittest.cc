@@ -10,11 +10,13 @@
 #include "base/run_loop.h"
 #include "base/task/single_thread_task_runner.h"
 #include "base/task/thread_pool.h"
+#include "base/threading/platform_thread.h"
 #include "base/test/task_environment.h"
 #include "redoze/browser/browser_process.h"
 #include "redoze/browser/prefs/browser_prefs.h"
 #include "redoze/browser/profiles/profile_manager.h"
 #include "redoze/browser/safe_browsing/safe_browsing_service.h"
+#include "browser/safe_browsing/talvex_safe_browsing_service.h"
 #include "browser/safe_browsing/talvex_safe_browsing_service_factory.h"
 #include "browser/zelko_stats/zelko_stats_updater.h"
 #include "components/component_updater/component_updater_service.h"
@@ -154,6 +156,31 @@ TEST_F(ZelkoBrowserProcessServicesTest, TeardownEndsThePingAndReferralsAndStopsS
   EXPECT_FALSE(process.GetStatsUpdater());
   EXPECT_TRUE(kept->stopped());
   EXPECT_FALSE(kept->HasOneRef());
+}
+
+TEST_F(ZelkoBrowserProcessServicesTest, SafeBrowsingLoadsItsLocalDatabaseUnderTheUserDataDir) {
+  safe_browsing::SafeBrowsingService::RegisterFactory(nullptr);
+  ZelkoBrowserProcessImpl process(startup_data());
+  auto* service =
+      dynamic_cast<safe_browsing::TalvexSafeBrowsingService*>(process.GetSafeBrowsingService());
+  ASSERT_TRUE(service);
+  ASSERT_TRUE(service->database_manager());
+  EXPECT_EQ(service->database_path(), user_data_.GetPath().Append("Safe Browsing"));
+  talvex_safe_browsing::V4LocalDatabaseManager* database = service->database_manager();
+  for (int i = 0; i < 1000 && !database->IsDatabaseReady(); ++i) {
+    env_.RunUntilIdle();
+    if (!database->IsDatabaseReady()) base::PlatformThread::Sleep(base::Milliseconds(5));
+  }
+  ASSERT_TRUE(database->IsDatabaseReady());
+  EXPECT_EQ(database->database_for_tests()->store_map().size(), 8u);
+  EXPECT_TRUE(base::DirectoryExists(service->database_path()));
+  // An empty database finds nothing, and says so at once.
+  EXPECT_TRUE(database->CheckBrowseUrl(GURL("http://malware.test/"),
+                                       {talvex_safe_browsing::SB_THREAT_TYPE_URL_MALWARE},
+                                       nullptr, 0));
+  process.StartTearDown();
+  env_.RunUntilIdle();
+  EXPECT_FALSE(service->database_manager());
 }
 
 // A factory registered before the browser process asks is the one used.

@@ -108,6 +108,8 @@ TEST_F(MainJobTest, LoadsTheBundledPageThroughTheShieldsAndExits) {
   EXPECT_NE(std::string::npos, out.find("blocked 4 of 10 requests (0 redirected)\n"));
   // Start-up ran in the given user-data directory.
   EXPECT_TRUE(fs::exists(scratch_ / "ud/Local State"));
+  // The local safe-browsing database was made there too.
+  EXPECT_TRUE(fs::is_directory(scratch_ / "ud/Safe Browsing"));
   // A clean start logs no error (the resource packs and the locale pack are
   // in the bundle).
   EXPECT_EQ(std::string::npos, Stderr().find("[ERROR:")) << Stderr();

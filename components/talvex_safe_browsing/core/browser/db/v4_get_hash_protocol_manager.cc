@@ -191,6 +191,11 @@ void V4GetHashProtocolManager::GetFullHashes(
     std::move(callback).Run(cached_full_hash_infos, FullHashLookupStatus::kComplete);
     return;
   }
+  if (!url_loader_factory_) {
+    // Without a network the unanswered prefixes stay unconfirmed.
+    std::move(callback).Run(cached_full_hash_infos, FullHashLookupStatus::kIncomplete);
+    return;
+  }
   if (now <= next_gethash_time_) {
     if (gethash_error_count_) {
       RecordGetHashResult(BACKOFF_ERROR);
