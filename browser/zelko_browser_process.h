@@ -11,7 +11,7 @@ class ComponentUpdateService;
 }
 
 namespace debounce {
-class DebounceComponent;
+class DebounceComponentInstaller;
 }
 
 namespace localhost_permission {
@@ -96,7 +96,7 @@ class ZelkoBrowserProcess {
   // their features are off.
   virtual localhost_permission::LocalhostPermissionComponent*
   GetLocalhostPermissionComponent() = 0;
-  virtual debounce::DebounceComponent* GetDebounceComponent() = 0;
+  virtual debounce::DebounceComponentInstaller* GetDebounceComponent() = 0;
   virtual request_otr::RequestOTRComponent* GetRequestOTRComponent() = 0;
   virtual url_sanitizer::URLSanitizerComponent* GetURLSanitizerComponent() = 0;
 };

@@ -20,6 +20,7 @@
 #include "browser/referrals/talvex_referrals_service_delegate.h"
 #include "browser/safe_browsing/talvex_safe_browsing_service_factory.h"
 #include "browser/zelko_stats/zelko_stats_updater.h"
+#include "components/debounce/core/browser/debounce_component_installer.h"
 #include "components/local_data_rules/local_data_file_consumer.h"
 #include "components/misc_metrics/process_misc_metrics.h"
 #include "components/p3a/histogram_re_emitter.h"
@@ -210,12 +211,13 @@ ZelkoBrowserProcessImpl::GetLocalhostPermissionComponent() {
   return localhost_permission_component_.get();
 }
 
-debounce::DebounceComponent* ZelkoBrowserProcessImpl::GetDebounceComponent() {
+debounce::DebounceComponentInstaller* ZelkoBrowserProcessImpl::GetDebounceComponent() {
   if (!base::FeatureList::IsEnabled(zelko::features::kZelkoDebounce)) {
     return nullptr;
   }
   if (!debounce_component_) {
-    debounce_component_ = std::make_unique<debounce::DebounceComponent>(GetLocalDataUpdater());
+    debounce_component_ =
+        std::make_unique<debounce::DebounceComponentInstaller>(GetLocalDataUpdater());
   }
   return debounce_component_.get();
 }

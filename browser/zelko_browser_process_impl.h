@@ -58,7 +58,7 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
   misc_metrics::ProcessMiscMetrics* GetProcessMiscMetrics() override;
   localhost_permission::LocalhostPermissionComponent* GetLocalhostPermissionComponent()
       override;
-  debounce::DebounceComponent* GetDebounceComponent() override;
+  debounce::DebounceComponentInstaller* GetDebounceComponent() override;
   request_otr::RequestOTRComponent* GetRequestOTRComponent() override;
   url_sanitizer::URLSanitizerComponent* GetURLSanitizerComponent() override;
 
@@ -93,7 +93,7 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
   // Observers of the local-data updater: destroyed before it.
   std::unique_ptr<localhost_permission::LocalhostPermissionComponent>
       localhost_permission_component_;
-  std::unique_ptr<debounce::DebounceComponent> debounce_component_;
+  std::unique_ptr<debounce::DebounceComponentInstaller> debounce_component_;
   std::unique_ptr<request_otr::RequestOTRComponent> request_otr_component_;
   std::unique_ptr<url_sanitizer::URLSanitizerComponent> url_sanitizer_component_;
 };

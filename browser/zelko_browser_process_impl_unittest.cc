@@ -20,6 +20,9 @@
 #include "browser/safe_browsing/talvex_safe_browsing_service_factory.h"
 #include "browser/zelko_stats/zelko_stats_updater.h"
 #include "components/component_updater/component_updater_service.h"
+#include "components/debounce/core/browser/debounce_component_installer.h"
+#include "components/debounce/core/browser/debounce_service.h"
+#include "components/url_sanitizer/browser/url_sanitizer_service.h"
 #include "components/misc_metrics/process_misc_metrics.h"
 #include "components/network_time/network_time_tracker.h"
 #include "components/p3a/p3a_service.h"
@@ -341,14 +344,13 @@ TEST_F(ZelkoBrowserProcessConsumersTest, StartServicesMakesTheConsumersWhoseFeat
       if (c.debounce) {
         EXPECT_TRUE(updater->HasObserver(process.GetDebounceComponent()));
       }
-      // A profile's debounce service follows the consumer, or nothing
-      // without the feature.
+      // A profile debounces with the rule holder; without the feature it
+      // has no debounce service at all.
       zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
       std::unique_ptr<TestingProfile> profile = TestingProfile::Builder().Build();
-      auto* debounce_service = static_cast<zelko::RuleListService*>(
+      auto* debounce_service = static_cast<debounce::DebounceService*>(
           zelko::ProductServiceFactory::GetServiceForContext("DebounceService", profile.get()));
-      ASSERT_TRUE(debounce_service);
-      EXPECT_EQ(c.debounce, debounce_service->follows_a_list());
+      EXPECT_EQ(c.debounce, !!debounce_service);
       EXPECT_TRUE(updater->HasObserver(process.GetHttpsUpgradeExceptionsService()));
       // Registrations finish while their update service exists.
       env_.RunUntilIdle();
@@ -361,7 +363,7 @@ TEST_F(ZelkoBrowserProcessConsumersTest, EveryProfilesURLSanitizerFollowsTheOneR
   StartServices(process);
   zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
   std::unique_ptr<TestingProfile> first = TestingProfile::Builder().Build();
-  auto* first_service = static_cast<zelko::RuleListService*>(
+  auto* first_service = static_cast<url_sanitizer::URLSanitizerService*>(
       zelko::ProductServiceFactory::GetServiceForContext("URLSanitizerService", first.get()));
   ASSERT_TRUE(first_service);
 
@@ -373,14 +375,16 @@ TEST_F(ZelkoBrowserProcessConsumersTest, EveryProfilesURLSanitizerFollowsTheOneR
                               R"([{"include": ["*://*/*"], "params": ["utm_source"]}])"));
   process.GetURLSanitizerComponent()->OnComponentReady("id", install.GetPath(), "{}");
   env_.RunUntilIdle();
-  ASSERT_TRUE(first_service->rules());
+  const GURL dirty("https://a.example/?utm_source=x&k=1");
+  EXPECT_EQ(GURL("https://a.example/?k=1"), first_service->SanitizeURL(dirty));
 
   // A profile made later holds the same list; its private window shares it.
   std::unique_ptr<TestingProfile> second = TestingProfile::Builder().Build();
-  auto* second_service = static_cast<zelko::RuleListService*>(
+  auto* second_service = static_cast<url_sanitizer::URLSanitizerService*>(
       zelko::ProductServiceFactory::GetServiceForContext("URLSanitizerService", second.get()));
   ASSERT_TRUE(second_service);
-  EXPECT_EQ(first_service->rules(), second_service->rules());
+  env_.RunUntilIdle();
+  EXPECT_EQ(GURL("https://a.example/?k=1"), second_service->SanitizeURL(dirty));
   EXPECT_EQ(second_service, zelko::ProductServiceFactory::GetServiceForContext(
                                 "URLSanitizerService", second->GetPrimaryOTRProfile(true)));
   second.reset();

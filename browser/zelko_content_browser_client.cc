@@ -10,6 +10,11 @@
 #include "browser/adblock_demo/main_job_page_load.h"
 #include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "browser/keyed_services/ad_block_service_factories.h"
+#include "browser/keyed_services/product_service_factory.h"
+#include "components/debounce/content/browser/debounce_navigation_throttle.h"
+#include "components/debounce/core/browser/debounce_service.h"
+#include "content/public/browser/navigation_handle.h"
+#include "content/public/browser/navigation_throttle.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/net/talvex_ad_block_tp_network_delegate_helper.h"
 #include "browser/net/zelko_proxy_registry.h"
@@ -167,6 +172,25 @@ void ZelkoContentBrowserClient::WillCreateURLLoaderFactory(
   DurezeviContentBrowserClient::WillCreateURLLoaderFactory(
       browser_context, frame, render_process_id, type, request_initiator, navigation_id,
       factory_builder, std::move(navigation_response_task_runner));
+}
+
+std::vector<std::unique_ptr<content::NavigationThrottle>>
+ZelkoContentBrowserClient::CreateThrottlesForNavigation(content::NavigationHandle* handle) {
+  // 1. The platform's own.
+  std::vector<std::unique_ptr<content::NavigationThrottle>> throttles =
+      DurezeviContentBrowserClient::CreateThrottlesForNavigation(handle);
+  content::WebContents* web_contents = handle->GetWebContents();
+  content::BrowserContext* context = web_contents ? web_contents->GetBrowserContext() : nullptr;
+  if (!context) {
+    return throttles;
+  }
+  // 2. Debouncing.
+  auto* debounce_service = static_cast<debounce::DebounceService*>(
+      zelko::ProductServiceFactory::GetServiceForContext("DebounceService", context));
+  if (auto throttle = debounce::DebounceNavigationThrottle::MaybeCreate(handle, debounce_service)) {
+    throttles.push_back(std::move(throttle));
+  }
+  return throttles;
 }
 
 bool ZelkoContentBrowserClient::WillInterceptWebSocket(content::RenderFrameHost* frame) {

@@ -28,6 +28,10 @@ class ZelkoContentBrowserClient : public DurezeviContentBrowserClient {
       int render_process_id, URLLoaderFactoryType type, const url::Origin& request_initiator,
       std::optional<int64_t> navigation_id, network::URLLoaderFactoryBuilder& factory_builder,
       scoped_refptr<base::SequencedTaskRunner> navigation_response_task_runner) override;
+  // After the platform's throttles: the debounce throttle, then the
+  // product's other navigation throttles.
+  std::vector<std::unique_ptr<content::NavigationThrottle>> CreateThrottlesForNavigation(
+      content::NavigationHandle* navigation_handle) override;
   // Every frame's WebSockets go through the product's proxy, after any
   // interceptor of the platform's own.
   bool WillInterceptWebSocket(content::RenderFrameHost* frame) override;

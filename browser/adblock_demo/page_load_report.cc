@@ -85,6 +85,54 @@ void PageLoadReport::ResourceLoadComplete(content::RenderFrameHost*,
   entries_.push_back(std::move(entry));
 }
 
+std::string DescribeThrottleDecisions(const std::vector<NavigationDecisions>& navigations) {
+  std::string out;
+  for (size_t i = 0; i < navigations.size(); ++i) {
+    const NavigationDecisions& navigation = navigations[i];
+    out += "navigation: " + navigation.url.spec() + "\n";
+    // One line per throttle, in the order they were asked: its one
+    // answer that was not proceed, else proceed.
+    std::vector<const content::ThrottleDecision*> lines;
+    for (const content::ThrottleDecision& decision : navigation.decisions) {
+      auto same = std::find_if(lines.begin(), lines.end(),
+                               [&decision](const content::ThrottleDecision* line) {
+                                 return line->throttle == decision.throttle;
+                               });
+      if (same == lines.end()) {
+        lines.push_back(&decision);
+      } else if (decision.action != content::NavigationThrottle::PROCEED) {
+        *same = &decision;
+      }
+    }
+    for (const content::ThrottleDecision* decision : lines) {
+      out += "  " + decision->throttle + ": ";
+      if (decision->action == content::NavigationThrottle::PROCEED) {
+        out += "proceed";
+      } else if (!navigation.committed && i + 1 < navigations.size()) {
+        out += "skipped to " + navigations[i + 1].url.spec();
+      } else {
+        out += "blocked by " + decision->throttle + " (" +
+               net::ErrorToString(decision->net_error) + ")";
+      }
+      out += "\n";
+    }
+  }
+  return out;
+}
+
+void PageLoadReport::DidFinishNavigation(content::NavigationHandle* handle) {
+  if (!handle->IsInPrimaryMainFrame()) {
+    return;
+  }
+  NavigationDecisions navigation;
+  navigation.url = handle->GetRedirectChain().front();
+  navigation.decisions = handle->GetThrottleDecisions();
+  navigation.committed = handle->HasCommitted();
+  navigation.error_page = handle->IsErrorPage();
+  navigation.net_error = handle->GetNetErrorCode();
+  navigations_.push_back(std::move(navigation));
+}
+
 void PageLoadReport::DidStopLoading() {
   if (stopped_) {
     return;
@@ -166,6 +214,7 @@ void PageLoadReport::Write() {
   }
   out_ << "blocked " << counts.blocked << " of " << counts.requests << " requests ("
        << counts.redirected << " redirected)\n";
+  out_ << DescribeThrottleDecisions(navigations_);
   out_.flush();
   if (done_) {
     std::move(done_).Run(counts);

@@ -1,7 +1,9 @@
 // Watches one tab's page load and tells, once loading stops, what became of
 // each request the page made: allowed, blocked, redirected (answered by a
 // built-in resource or sent elsewhere by the lists) or failed, with the
-// filter that decided it, then how many were blocked.
+// filter that decided it, then how many were blocked; then, per main-frame
+// navigation, what each navigation throttle decided: proceed, skipped to
+// (the navigation that replaced it) or blocked by.
 //
 // UI thread. The ad-block service must outlive the report.
 #ifndef BROWSER_ADBLOCK_DEMO_PAGE_LOAD_REPORT_H_
@@ -14,6 +16,7 @@
 
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
+#include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/web_contents_observer.h"
 
 class ZelkoTabShieldsData;
@@ -32,6 +35,20 @@ LoadVerdict VerdictOf(const content::ResourceLoadInfo& info, const ZelkoTabShiel
 // "main_frame", "script", ...: the names the filter lists use.
 std::string ResourceTypeName(content::ResourceType type);
 
+// What one main-frame navigation's throttles decided.
+struct NavigationDecisions {
+  GURL url;
+  std::vector<content::ThrottleDecision> decisions;
+  bool committed = false;
+  bool error_page = false;
+  net::Error net_error = net::OK;
+};
+
+// "  <throttle>: proceed" (or "skipped to <url>", or "blocked by <throttle>
+// (<error>)") per throttle of each navigation, after a "navigation: <url>"
+// line. A navigation a throttle cancelled is skipped to the next one.
+std::string DescribeThrottleDecisions(const std::vector<NavigationDecisions>& navigations);
+
 class PageLoadReport : public content::WebContentsObserver {
  public:
   struct Counts {
@@ -49,6 +66,7 @@ class PageLoadReport : public content::WebContentsObserver {
   void ResourceLoadComplete(content::RenderFrameHost* frame,
                             const content::ResourceLoadInfo& info) override;
   void DidStopLoading() override;
+  void DidFinishNavigation(content::NavigationHandle* navigation_handle) override;
 
  private:
   struct Entry {
@@ -65,6 +83,7 @@ class PageLoadReport : public content::WebContentsObserver {
   std::ostream& out_;
   base::OnceCallback<void(Counts)> done_;
   std::vector<Entry> entries_;
+  std::vector<NavigationDecisions> navigations_;
   std::string tab_host_;
   size_t next_rule_ = 0;
   bool stopped_ = false;

@@ -7,6 +7,10 @@
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/keyed_services/rule_list_service.h"
 #include "browser/zelko_browser_process.h"
+#include "components/debounce/core/browser/debounce_component_installer.h"
+#include "components/debounce/core/browser/debounce_service.h"
+#include "components/url_sanitizer/browser/url_sanitizer_service.h"
+#include "redoze/browser/profiles/profile.h"
 #include "components/local_data_rules/local_data_file_consumer.h"
 #include "redoze/browser/signin/identity_manager_factory.h"
 #include "browser/zelko_features.h"
@@ -19,17 +23,17 @@ using R = OffTheRecordRule;
 
 // Every profile's URL sanitizer follows the one browser-wide rule list.
 std::unique_ptr<KeyedService> BuildURLSanitizerService(content::BrowserContext*) {
-  return std::make_unique<RuleListService>(
-      "URLSanitizerService",
+  return std::make_unique<url_sanitizer::URLSanitizerService>(
       g_zelko_browser_process ? g_zelko_browser_process->GetURLSanitizerComponent()
                               : nullptr);
 }
 
-// Without the debounce feature there is no consumer: no rule updates.
-std::unique_ptr<KeyedService> BuildDebounceService(content::BrowserContext*) {
-  return std::make_unique<RuleListService>(
-      "DebounceService",
-      g_zelko_browser_process ? g_zelko_browser_process->GetDebounceComponent() : nullptr);
+// Every profile debounces with the one browser-wide rule holder.
+std::unique_ptr<KeyedService> BuildDebounceService(content::BrowserContext* context) {
+  Profile* profile = Profile::FromBrowserContext(context);
+  return std::make_unique<debounce::DebounceService>(
+      g_zelko_browser_process ? g_zelko_browser_process->GetDebounceComponent() : nullptr,
+      profile ? profile->GetPrefs() : nullptr);
 }
 
 std::unique_ptr<KeyedService> BuildRequestOTRService(content::BrowserContext*) {
@@ -79,7 +83,8 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {{AdBlockPrefServiceFactory::kServiceName, true, R::kRedirected, nullptr, {}, {},
         &AdBlockPrefServiceFactory::BuildServiceInstance,
         &AdBlockPrefServiceFactory::RegisterProfilePrefs}},
-      {{"DebounceService", false, R::kRedirected, nullptr, {}, {}, &BuildDebounceService}},
+      {{"DebounceService", false, R::kRedirected, &f::kZelkoDebounce, {}, {},
+        &BuildDebounceService}},
       {{"URLSanitizerService", false, R::kRedirected, nullptr, {}, {},
         &BuildURLSanitizerService}},
       // Reads the wallet's keyrings for the renderers' configuration.

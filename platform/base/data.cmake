@@ -29,6 +29,7 @@ target_sources(base PRIVATE
   metrics/statistics_recorder.cc
   metrics/user_metrics.cc
   rand_util.cc
+  strings/escape.cc
   strings/string_number_conversions.cc
   strings/string_split.cc
   strings/string_util.cc
@@ -64,6 +65,7 @@ if(TARGET base_tests)
     metrics/histogram_unittest.cc
     metrics/user_metrics_unittest.cc
     rand_util_unittest.cc
+    strings/escape_unittest.cc
     strings/string_number_conversions_unittest.cc
     strings/string_split_unittest.cc
     strings/string_util_unittest.cc

@@ -229,9 +229,12 @@ void WebContents::NotifyDidFinishNavigation(NavigationHandle* handle) {
 }
 
 void WebContents::StartMainFrameNavigation(const NavigationController::LoadURLParams& params) {
-  // A new navigation ends the loads of the previous page and its sub-frames.
+  // A new navigation ends the loads of the previous page and its sub-frames;
+  // an end of loading not yet told is not told (what follows has begun).
   loaders_.clear();
   done_loaders_.clear();
+  stop_loading_weak_factory_.InvalidateWeakPtrs();
+  stop_loading_posted_ = false;
   std::erase_if(frames_, [this](const std::unique_ptr<RenderFrameHost>& frame) {
     return frame.get() != main_frame_;
   });
@@ -266,7 +269,8 @@ void WebContents::OnFrameLoaderDone(FrameLoader* loader) {
   if (!stop_loading_posted_) {
     stop_loading_posted_ = true;
     base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-        FROM_HERE, base::BindOnce(&WebContents::MaybeStopLoading, weak_factory_.GetWeakPtr()));
+        FROM_HERE, base::BindOnce(&WebContents::MaybeStopLoading,
+                                  stop_loading_weak_factory_.GetWeakPtr()));
   }
   done_loaders_.push_back(loader);
 }

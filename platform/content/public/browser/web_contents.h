@@ -116,6 +116,8 @@ class WebContents : public base::SupportsUserData {
   std::u16string title_;
   bool currently_audible_ = false;
   bool audio_muted_ = false;
+  // For the posted end-of-loading check, which a new navigation cancels.
+  base::WeakPtrFactory<WebContents> stop_loading_weak_factory_{this};
   base::WeakPtrFactory<WebContents> weak_factory_{this};
 };
 

@@ -1,0 +1,185 @@
+// The navigation privacy features end to end: the real browser-process
+// object, content browser client, profile and keyed services, rule files
+// delivered through the local-data component, and pages on the loopback
+// server under several host names.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/command_line.h"
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/functional/bind.h"
+#include "base/run_loop.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "browser/adblock_demo/page_load_report.h"
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/zelko_browser_process_impl.h"
+#include "browser/zelko_content_browser_client.h"
+#include "components/debounce/core/browser/debounce_component_installer.h"
+#include "components/https_upgrade_exceptions/local_data_updater_service.h"
+#include "components/talvex_shields/browser/ad_block_service.h"
+#include "content/public/browser/navigation_handle.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/browser/web_contents_observer.h"
+#include "content/public/common/content_client.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
+#include "gtest/gtest.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/test/base/testing_profile.h"
+
+namespace {
+
+constexpr const char* kHosts[] = {"site.example.org", "bounce.example.com", "dest.example.net",
+                                  "cdn.example.net"};
+
+class Recorder : public content::WebContentsObserver {
+ public:
+  explicit Recorder(content::WebContents* tab) : content::WebContentsObserver(tab) {}
+  void DidFinishNavigation(content::NavigationHandle* handle) override {
+    if (!handle->IsInPrimaryMainFrame()) return;
+    talvex_demo::NavigationDecisions navigation;
+    navigation.url = handle->GetRedirectChain().front();
+    navigation.decisions = handle->GetThrottleDecisions();
+    navigation.committed = handle->HasCommitted();
+    navigations.push_back(std::move(navigation));
+  }
+  void DidStopLoading() override { loop->Quit(); }
+  std::vector<talvex_demo::NavigationDecisions> navigations;
+  base::RunLoop* loop = nullptr;
+};
+
+class NavigationPrivacyTest : public testing::Test {
+ protected:
+  NavigationPrivacyTest() {
+    if (!base::CommandLine::InitializedForCurrentProcess()) {
+      base::CommandLine::Init(0, nullptr);
+    }
+    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
+    startup_data_ = std::make_unique<StartupData>(
+        StartupData::CreateForUserDataDir(user_data_.GetPath()));
+    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
+    base::test::TestFuture<void> built;
+    process_->GetAdBlockService()->RunWhenEnginesBuilt(built.GetCallback());
+    EXPECT_TRUE(built.Wait());
+    content::SetContentClient(&content_client_);
+    content::SetBrowserClientForTesting(&client_);
+    zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
+    zelko::EnsureTalvexKeyedServiceFactoriesBuilt();
+    profile_ = TestingProfile::Builder().Build();
+
+    server_.RegisterRequestMonitor(
+        base::BindRepeating(&NavigationPrivacyTest::Monitor, base::Unretained(this)));
+    server_.RegisterRequestHandler(base::BindRepeating(&NavigationPrivacyTest::Serve));
+    EXPECT_TRUE(server_.Start());
+    for (const char* host : kHosts) {
+      profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
+    }
+  }
+
+  ~NavigationPrivacyTest() override {
+    profile_.reset();
+    content::SetBrowserClientForTesting(nullptr);
+    content::SetContentClient(nullptr);
+    process_.reset();
+    task_environment_.RunUntilIdle();
+  }
+
+  void Monitor(const net::test_server::HttpRequest& request) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto host = request.headers.find("Host");
+    const std::string name = host == request.headers.end() ? "" : host->second;
+    requested_.push_back(name.substr(0, name.find(':')) + request.relative_url);
+  }
+  std::vector<std::string> Requested() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requested_;
+  }
+
+  static std::unique_ptr<net::test_server::HttpResponse> Serve(
+      const net::test_server::HttpRequest& request) {
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    response->set_content_type("text/html");
+    response->set_content("<p>" + request.relative_url + "</p>");
+    return response;
+  }
+
+  // Delivers a version of the local-data component holding `files`.
+  void DeliverRules(const std::vector<std::pair<std::string, std::string>>& files) {
+    const base::FilePath install = user_data_.GetPath().Append("local_data").Append(
+        std::to_string(++versions_));
+    ASSERT_TRUE(base::CreateDirectory(install.Append("1")));
+    for (const auto& [name, contents] : files) {
+      ASSERT_TRUE(base::WriteFile(install.Append("1").Append(name), contents));
+    }
+    process_->GetDebounceComponent()->OnComponentReady("local-data", install, "{}");
+    task_environment_.RunUntilIdle();
+  }
+
+  std::unique_ptr<Recorder> Load(content::WebContents* tab, const GURL& url) {
+    auto recorder = std::make_unique<Recorder>(tab);
+    base::RunLoop loop;
+    recorder->loop = &loop;
+    tab->GetController().LoadURL(url);
+    loop.Run();
+    recorder->loop = nullptr;
+    return recorder;
+  }
+
+  std::string At(const std::string& host, const std::string& path) {
+    return server_.GetURL(host, path).spec();
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
+  base::ScopedTempDir user_data_;
+  std::unique_ptr<StartupData> startup_data_;
+  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
+  content::ContentClient content_client_;
+  TalvexContentBrowserClient client_;
+  std::unique_ptr<TestingProfile> profile_;
+  net::test_server::EmbeddedTestServer server_;
+  std::mutex mutex_;
+  std::vector<std::string> requested_;
+  int versions_ = 0;
+};
+
+TEST_F(NavigationPrivacyTest, ADebouncedTrackerURLNeverReachesTheBouncer) {
+  DeliverRules({{"debounce.json",
+                 R"([{"include": ["*://bounce.example.com/*"], "action": "redirect",
+                      "param": "url"}])"}});
+  auto tab = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  const std::string target = At("dest.example.net", "/article");
+  std::string escaped;
+  for (char c : target) {
+    escaped += c == ':' ? std::string("%3A") : c == '/' ? std::string("%2F") : std::string(1, c);
+  }
+  std::unique_ptr<Recorder> recorder =
+      Load(tab.get(), GURL(At("bounce.example.com", "/click?url=" + escaped)));
+  EXPECT_EQ((std::vector<std::string>{"dest.example.net/article"}), Requested());
+  EXPECT_EQ(GURL(target), tab->GetLastCommittedURL());
+  // The main job's report of it.
+  const std::string report = talvex_demo::DescribeThrottleDecisions(recorder->navigations);
+  EXPECT_NE(std::string::npos,
+            report.find("  DebounceNavigationThrottle: skipped to " + target + "\n"))
+      << report;
+  EXPECT_NE(std::string::npos, report.find("navigation: " + target + "\n  "
+                                           "DebounceNavigationThrottle: proceed\n"))
+      << report;
+}
+
+TEST_F(NavigationPrivacyTest, TrackingParametersAreRemovedFromNavigatedURLs) {
+  auto tab = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  Load(tab.get(), GURL(At("site.example.org", "/page?fbclid=abc&id=7&gclid=mail")));
+  ASSERT_FALSE(Requested().empty());
+  EXPECT_EQ("site.example.org/page?id=7", Requested().back());
+  EXPECT_EQ(GURL(At("site.example.org", "/page?id=7")), tab->GetLastCommittedURL());
+}
+
+}  // namespace
