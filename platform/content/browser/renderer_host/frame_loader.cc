@@ -84,6 +84,7 @@ std::unique_ptr<FrameLoader::Load> FrameLoader::MakeLoad(
   load->info.original_url = url;
   load->info.final_url = url;
   load->info.resource_type = type;
+  load->info.request_destination = RequestDestinationForResourceType(type);
   load->info.method = request->method;
   load->loader = network::SimpleURLLoader::Create(std::move(request), kPageLoadAnnotation);
   load->loader->SetAllowHttpErrorResults(true);
@@ -122,6 +123,12 @@ void FrameLoader::Finish(Load* load, const std::optional<std::string>& body) {
     }
   }
   load->info.body_length = body ? static_cast<int64_t>(body->size()) : 0;
+  load->info.raw_body_bytes = load->info.body_length;
+  load->info.total_received_bytes = load->info.body_length;
+  if (const network::mojom::URLResponseHead* head = load->loader->ResponseInfo();
+      head && head->headers) {
+    load->info.total_received_bytes += static_cast<int64_t>(head->headers->ToString().size());
+  }
   web_contents_->OnResourceLoadComplete(frame_, load->info);
 }
 

@@ -68,6 +68,7 @@ NavigationRequest::NavigationRequest(WebContents* web_contents, RenderFrameHost*
   load_info_.final_url = params.url;
   load_info_.resource_type =
       frame_->IsInPrimaryMainFrame() ? ResourceType::kMainFrame : ResourceType::kSubFrame;
+  load_info_.request_destination = RequestDestinationForResourceType(load_info_.resource_type);
 }
 
 NavigationRequest::~NavigationRequest() {
@@ -345,6 +346,10 @@ void NavigationRequest::OnBody(std::optional<std::string> body) {
   }
   load_info_.net_error = net_error_;
   load_info_.body_length = body ? static_cast<int64_t>(body->size()) : 0;
+  load_info_.raw_body_bytes = load_info_.body_length;
+  load_info_.total_received_bytes =
+      load_info_.body_length +
+      (response_headers_ ? static_cast<int64_t>(response_headers_->ToString().size()) : 0);
   body_ = std::move(body);
   if (net_error_ != net::OK) {
     // A failure ends any wait at the response step.

@@ -36,6 +36,7 @@ class BrowserMainParts;
 class NavigationHandle;
 class NavigationThrottle;
 class RenderFrameHost;
+class WebContents;
 
 class ContentBrowserClient {
  public:
@@ -72,6 +73,11 @@ class ContentBrowserClient {
   // step. Called once per navigation, before its request starts. UI thread.
   virtual std::vector<std::unique_ptr<NavigationThrottle>> CreateThrottlesForNavigation(
       NavigationHandle* navigation_handle);
+
+  // The embedder's helpers of a tab whose web contents was just set up;
+  // called once per tab, after the platform's own, before its first
+  // navigation. UI thread.
+  virtual void AttachTabHelpers(WebContents* web_contents) {}
 
   // True when the embedder wants to see the WebSockets `frame` opens: they
   // then go through CreateWebSocket() instead of straight to the network.

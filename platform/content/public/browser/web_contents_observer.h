@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/public/common/resource_type.h"
+#include "services/network/public/mojom/request_destination.h"
 #include "url/gurl.h"
 
 namespace content {
@@ -42,6 +43,13 @@ struct ResourceLoadInfo {
   std::string mime_type;
   std::vector<Redirect> redirects;
   int64_t body_length = 0;
+  // What the load was for (its Fetch destination).
+  network::mojom::RequestDestination request_destination =
+      network::mojom::RequestDestination::kEmpty;
+  // The body's bytes as they came off the wire, and everything received
+  // for the load: the response head of every hop and the body.
+  int64_t raw_body_bytes = 0;
+  int64_t total_received_bytes = 0;
 };
 
 class WebContentsObserver {

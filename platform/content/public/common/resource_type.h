@@ -3,6 +3,8 @@
 #ifndef CONTENT_PUBLIC_COMMON_RESOURCE_TYPE_H_
 #define CONTENT_PUBLIC_COMMON_RESOURCE_TYPE_H_
 
+#include "services/network/public/mojom/request_destination.h"
+
 namespace content {
 
 enum class ResourceType {
@@ -20,6 +22,38 @@ enum class ResourceType {
   kXhr = 13,
   kPing = 14,
 };
+
+// The Fetch destination of a load of `type`. Media loads are reported as
+// video (audio and video count alike everywhere they are read).
+constexpr network::mojom::RequestDestination RequestDestinationForResourceType(
+    ResourceType type) {
+  using network::mojom::RequestDestination;
+  switch (type) {
+    case ResourceType::kMainFrame:
+      return RequestDestination::kDocument;
+    case ResourceType::kSubFrame:
+      return RequestDestination::kIframe;
+    case ResourceType::kStylesheet:
+      return RequestDestination::kStyle;
+    case ResourceType::kScript:
+      return RequestDestination::kScript;
+    case ResourceType::kImage:
+    case ResourceType::kFavicon:
+      return RequestDestination::kImage;
+    case ResourceType::kFontResource:
+      return RequestDestination::kFont;
+    case ResourceType::kObject:
+      return RequestDestination::kObject;
+    case ResourceType::kMedia:
+      return RequestDestination::kVideo;
+    case ResourceType::kSubResource:
+    case ResourceType::kPrefetch:
+    case ResourceType::kXhr:
+    case ResourceType::kPing:
+      return RequestDestination::kEmpty;
+  }
+  return RequestDestination::kEmpty;
+}
 
 }  // namespace content
 

@@ -8,6 +8,7 @@
 #include "redoze/browser/ui/browser_command_controller.h"
 #include "redoze/browser/ui/browser_embedder.h"
 #include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/tab_helpers.h"
 #include "redoze/browser/ui/browser_tab_strip_model_delegate.h"
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/headless_browser_window.h"
@@ -80,6 +81,7 @@ content::WebContents* Browser::AddTabAt(const GURL& url, int index, bool foregro
   std::unique_ptr<content::WebContents> contents =
       content::WebContents::Create(content::WebContents::CreateParams(profile_));
   content::WebContents* raw = contents.get();
+  TabHelpers::AttachTabHelpers(raw);
   raw->GetController().LoadURL(url.is_empty() ? GetNewTabURL() : url);
   int add_types = TabStripModel::ADD_INHERIT_OPENER;
   if (foreground) {
