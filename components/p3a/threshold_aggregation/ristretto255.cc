@@ -56,16 +56,19 @@ std::optional<Encoding> Add(std::span<const uint8_t, kEncodingSize> a,
 std::optional<Encoding> Multiply(std::span<const uint8_t, kScalarSize> scalar,
                                  std::span<const uint8_t, kEncodingSize> element) {
   DCHECK(IsCanonicalScalar(scalar));
+  EnsureSodium();
+  Encoding out;
+  if (crypto_scalarmult_ristretto255(out.data(), scalar.data(),
+                                     element.data()) == 0) {
+    return out;
+  }
+  // libsodium refuses both an element that does not decode and a product
+  // that is the identity; only the first is an error. (Decoding only on
+  // this rare path keeps the common one at a single decode.)
   if (!IsValidEncoding(element)) {
     return std::nullopt;
   }
-  Encoding out;
-  // libsodium refuses a product that is the identity; the element decoded,
-  // so that is the only reason left, and the identity is a fine answer.
-  if (crypto_scalarmult_ristretto255(out.data(), scalar.data(),
-                                     element.data()) != 0) {
-    out.fill(0);
-  }
+  out.fill(0);
   return out;
 }
 
