@@ -27,6 +27,7 @@ target_sources(base PRIVATE
   metrics/histogram_functions.cc
   metrics/histogram_samples.cc
   metrics/statistics_recorder.cc
+  memory/wiping_allocator.cc
   metrics/user_metrics.cc
   rand_util.cc
   strings/escape.cc
@@ -60,6 +61,7 @@ if(TARGET base_tests)
     hash/keccak_f1600_unittest.cc
     json/json_reader_unittest.cc
     json/json_value_serializer_unittest.cc
+    memory/wiping_allocator_unittest.cc
     json/json_writer_unittest.cc
     json/values_util_unittest.cc
     metrics/histogram_unittest.cc

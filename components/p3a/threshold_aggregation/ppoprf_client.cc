@@ -60,18 +60,6 @@ std::string ReadError(std::string_view detail) {
   return std::string(kReadErrorPrefix) + std::string(detail);
 }
 
-std::optional<Encoding> AsEncoding(std::span<const uint8_t> bytes) {
-  if (bytes.size() != ristretto255::kEncodingSize) {
-    return std::nullopt;
-  }
-  Encoding encoding;
-  std::copy(bytes.begin(), bytes.end(), encoding.begin());
-  if (!ristretto255::IsValidEncoding(encoding)) {
-    return std::nullopt;
-  }
-  return encoding;
-}
-
 }  // namespace
 
 namespace dleq {
@@ -180,8 +168,8 @@ bool verify_evaluation_proof(const PublicKeyData& key,
                              uint8_t epoch) {
   // 1.-2. B = base point + table[e].
   std::optional<Encoding> key_point = dleq::EpochKeyPoint(key, epoch);
-  std::optional<Encoding> d_point = AsEncoding(blinded);
-  std::optional<Encoding> e_point = AsEncoding(evaluated);
+  std::optional<Encoding> d_point = ristretto255::EncodingFromBytes(blinded);
+  std::optional<Encoding> e_point = ristretto255::EncodingFromBytes(evaluated);
   if (!key_point || !d_point || !e_point) {
     return false;
   }
@@ -252,7 +240,7 @@ derive_layer_randomness(
   std::vector<SecretArray<kRandomnessSize>> randomness;
   SecretBytes prefix;
   for (size_t i = 0; i < layer_count; ++i) {
-    std::optional<Encoding> evaluated = AsEncoding(points[i]);
+    std::optional<Encoding> evaluated = ristretto255::EncodingFromBytes(points[i]);
     if (!evaluated) {
       return base::unexpected(std::string(kSamplingError) +
                               "Server point is not a valid group element");

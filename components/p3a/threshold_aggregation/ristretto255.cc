@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+
 #include "base/logging.h"
 
 namespace threshold_aggregation::ristretto255 {
@@ -34,6 +36,18 @@ bool IsZero(std::span<const uint8_t> bytes) {
 bool IsValidEncoding(std::span<const uint8_t, kEncodingSize> encoding) {
   EnsureSodium();
   return crypto_core_ristretto255_is_valid_point(encoding.data()) == 1;
+}
+
+std::optional<Encoding> EncodingFromBytes(std::span<const uint8_t> bytes) {
+  if (bytes.size() != kEncodingSize) {
+    return std::nullopt;
+  }
+  Encoding encoding;
+  std::copy(bytes.begin(), bytes.end(), encoding.begin());
+  if (!IsValidEncoding(encoding)) {
+    return std::nullopt;
+  }
+  return encoding;
 }
 
 Encoding FromUniformBytes(std::span<const uint8_t, kUniformBytesSize> bytes) {

@@ -27,6 +27,9 @@ using Scalar = std::array<uint8_t, kScalarSize>;
 
 // True when `encoding` decodes to an element.
 [[nodiscard]] bool IsValidEncoding(std::span<const uint8_t, kEncodingSize> encoding);
+// The encoding in `bytes`; none unless they are 32 bytes that decode.
+[[nodiscard]] std::optional<Encoding> EncodingFromBytes(
+    std::span<const uint8_t> bytes);
 
 // The element derived from 64 uniform bytes (the one-way map: each half
 // through the Elligator map, the two results added).

@@ -16,41 +16,22 @@
 #include <string_view>
 #include <vector>
 
+#include "base/memory/wiping_allocator.h"
+
 namespace talvex_wallet {
 
 // Overwrites `size` bytes at `data` with zeros in a way the compiler may not
 // drop as a dead store.
-void SecureZero(void* data, size_t size);
+inline void SecureZero(void* data, size_t size) {
+  base::WipeMemory(data, size);
+}
 
 // True when both spans have the same length and the same bytes. The time
 // taken depends on the lengths only, never on the contents.
-[[nodiscard]] bool ConstantTimeEquals(std::span<const uint8_t> a,
-                                      std::span<const uint8_t> b);
+using base::ConstantTimeEquals;
 
 template <typename T>
-class SecureAllocator {
- public:
-  using value_type = T;
-
-  SecureAllocator() noexcept = default;
-  template <typename U>
-  SecureAllocator(const SecureAllocator<U>&) noexcept {}
-
-  T* allocate(size_t n) {
-    return static_cast<T*>(::operator new(n * sizeof(T)));
-  }
-  void deallocate(T* p, size_t n) noexcept {
-    if (p) {
-      SecureZero(p, n * sizeof(T));
-    }
-    ::operator delete(p);
-  }
-
-  template <typename U>
-  bool operator==(const SecureAllocator<U>&) const noexcept {
-    return true;
-  }
-};
+using SecureAllocator = base::WipingAllocator<T>;
 
 // A growable byte vector that wipes every buffer it gives back.
 using SecureByteVector = std::vector<uint8_t, SecureAllocator<uint8_t>>;

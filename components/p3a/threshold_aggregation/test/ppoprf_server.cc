@@ -7,24 +7,9 @@
 #include "components/p3a/threshold_aggregation/ppoprf_client.h"
 
 namespace threshold_aggregation::test {
-namespace {
 
 using ristretto255::Encoding;
 using ristretto255::Scalar;
-
-std::optional<Encoding> AsElement(std::span<const uint8_t> bytes) {
-  if (bytes.size() != ristretto255::kEncodingSize) {
-    return std::nullopt;
-  }
-  Encoding encoding;
-  std::copy(bytes.begin(), bytes.end(), encoding.begin());
-  if (!ristretto255::IsValidEncoding(encoding)) {
-    return std::nullopt;
-  }
-  return encoding;
-}
-
-}  // namespace
 
 PpoprfServer::PpoprfServer(uint8_t first_epoch, uint8_t last_epoch)
     : base_key_(ristretto255::RandomScalar()) {
@@ -59,7 +44,7 @@ std::optional<Encoding> PpoprfServer::EvaluatePoint(
     std::span<const uint8_t> blinded,
     uint8_t epoch) const {
   std::optional<Scalar> key = EpochKey(epoch);
-  std::optional<Encoding> point = AsElement(blinded);
+  std::optional<Encoding> point = ristretto255::EncodingFromBytes(blinded);
   if (!key || !point) {
     return std::nullopt;
   }
@@ -78,8 +63,8 @@ std::optional<std::vector<uint8_t>> PpoprfServer::Prove(
   // folded by the composite scalar: t2 = r·G, t3 = r·M, c the challenge,
   // s = r − c·k.
   std::optional<Scalar> key = EpochKey(epoch);
-  std::optional<Encoding> d_point = AsElement(blinded);
-  std::optional<Encoding> e_point = AsElement(evaluated);
+  std::optional<Encoding> d_point = ristretto255::EncodingFromBytes(blinded);
+  std::optional<Encoding> e_point = ristretto255::EncodingFromBytes(evaluated);
   if (!key || !d_point || !e_point) {
     return std::nullopt;
   }
