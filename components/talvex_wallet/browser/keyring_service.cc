@@ -1719,6 +1719,17 @@ std::optional<std::string> KeyringService::GetDiscoveryAddress(KeyringId keyring
   return address;
 }
 
+std::optional<std::string> KeyringService::GetBitcoinDiscoveryAddress(
+    KeyringId keyring_id,
+    uint32_t account_index,
+    const mojom::BitcoinKeyId& key_id) {
+  HDKeyring* keyring = GetHDKeyring(keyring_id);
+  if (!keyring || !IsBitcoinKeyring(keyring_id)) {
+    return std::nullopt;
+  }
+  return static_cast<BitcoinKeyring*>(keyring)->GetAddress(account_index, key_id);
+}
+
 // ---------------------------------------------------------------------------
 // The account-bound wallet: no product account service in this build, so
 // nobody is signed in and each operation gives its failure value.

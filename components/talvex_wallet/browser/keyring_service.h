@@ -192,6 +192,12 @@ class KeyringService : public KeyedService,
   // locked.
   std::optional<std::string> GetDiscoveryAddress(zelko_wallet::mojom::KeyringId keyring_id,
                                                  uint32_t index);
+  // The P2WPKH address at account'/change/index of Bitcoin keyring 4 or 5
+  // without a stored account; none while locked or for another keyring.
+  std::optional<std::string> GetBitcoinDiscoveryAddress(
+      zelko_wallet::mojom::KeyringId keyring_id,
+      uint32_t account_index,
+      const zelko_wallet::mojom::BitcoinKeyId& key_id);
   // Back to no wallet: keys and keyrings dropped, every keyring preference
   // cleared (sealed secrets included). `notify` sends WalletReset.
   void Reset(bool notify = true);

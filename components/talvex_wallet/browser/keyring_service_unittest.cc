@@ -18,6 +18,7 @@
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
 #include "components/prefs/scoped_user_pref_update.h"
+#include "components/talvex_wallet/browser/mnemonic_utils.h"
 #include "components/talvex_wallet/browser/password_encryptor.h"
 #include "components/talvex_wallet/common/base58.h"
 #include "components/talvex_wallet/common/hex_utils.h"
@@ -482,6 +483,87 @@ TEST_F(KeyringServiceTest, AccountsAreAddedImportedRenamedAndRemoved) {
   service_->Lock();
   EXPECT_FALSE(Import("Locked", eth_key, mojom::CoinType::kEth));
   EXPECT_FALSE(service_->AddAccountSync(mojom::KeyringId::kDefault, "Locked"));
+}
+
+
+// Every preference file written along a wallet's life is searched for its
+// secrets in every form they could leak in.
+TEST_F(KeyringServiceTest, NoSecretReachesThePreferenceFiles) {
+  const std::string eth_key =
+      "8da4ef21b864d2cc526dbdb2a120bd2874c36c9d0a1fb7f8c63d7f7a8b41de8f";
+  ASSERT_GE(sodium_init(), 0);
+  std::vector<uint8_t> sol_seed(32, 9), sol_public(32), sol_keypair(64);
+  crypto_sign_seed_keypair(sol_public.data(), sol_keypair.data(), sol_seed.data());
+
+  std::vector<std::string> secrets;
+  auto add_secret = [&](std::span<const uint8_t> bytes) {
+    const std::string text(bytes.begin(), bytes.end());
+    secrets.push_back(text);
+    secrets.push_back(HexEncodeLower(bytes));
+    secrets.push_back(base::HexEncode(bytes));
+    secrets.push_back(EncodeBase58(bytes));
+    // Base64 at each of the three alignments a stored text could start at;
+    // the last group may carry padding, so it is left out.
+    for (size_t skip = 0; skip < 3 && skip < bytes.size(); ++skip) {
+      std::string encoded = base::Base64Encode(bytes.subspan(skip));
+      encoded.resize(encoded.size() >= 4 ? encoded.size() - 4 : 0);
+      if (encoded.size() >= 8) {
+        secrets.push_back(encoded);
+      }
+    }
+  };
+  auto add_text = [&](std::string_view text) {
+    add_secret(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  };
+  auto scan = [&](const char* step) {
+    SCOPED_TRACE(step);
+    const std::string written = WrittenPrefs();
+    ASSERT_FALSE(written.empty());
+    for (const std::string& secret : secrets) {
+      EXPECT_EQ(written.find(secret), std::string::npos) << secret;
+    }
+  };
+
+  const std::string created = CreateWallet();
+  ASSERT_FALSE(created.empty());
+  add_text(created);
+  add_text(kPassword);
+  auto seed = MnemonicToSeed(created, "");
+  add_secret(*seed);
+  add_secret(*HexStringToBytes(eth_key));
+  add_secret(sol_keypair);
+  add_secret(std::span(sol_keypair).first(32));
+  scan("create");
+
+  service_->Lock();
+  ASSERT_TRUE(Unlock());
+  scan("unlock");
+  ASSERT_TRUE(service_->AddAccountSync(mojom::KeyringId::kDefault, "Second"));
+  scan("add account");
+  ASSERT_TRUE(Import("Imported", eth_key, mojom::CoinType::kEth));
+  ASSERT_TRUE(Import("Solana key", EncodeBase58(sol_keypair), mojom::CoinType::kSol));
+  scan("import");
+  service_->Lock();
+  task_environment_.RunUntilIdle();
+  scan("lock");
+
+  // Restoring a known phrase over it replaces everything: the earlier
+  // wallet's sealed values are gone too.
+  ASSERT_TRUE(Unlock());
+  ASSERT_TRUE(Restore(kMnemonic));
+  add_text(kMnemonic);
+  add_secret(*MnemonicToSeed(kMnemonic, ""));
+  scan("restore");
+
+  service_->Reset();
+  task_environment_.RunUntilIdle();
+  scan("reset");
+  EXPECT_EQ(observer_->reset, 1);
+  const std::string after_reset = WrittenPrefs();
+  EXPECT_EQ(after_reset.find("encrypted_"), std::string::npos);
+  EXPECT_EQ(after_reset.find("password_encryptor"), std::string::npos);
+  EXPECT_TRUE(profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).empty());
+  EXPECT_FALSE(service_->IsWalletCreatedSync());
 }
 
 }  // namespace

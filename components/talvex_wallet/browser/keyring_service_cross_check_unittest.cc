@@ -1,0 +1,97 @@
+// The keyring service's first accounts against outside implementations
+// (ethers, @solana/web3.js, bitcoinjs-lib, @zondax/filecoin-signing-tools)
+// for the same recovery phrase.
+#include <string>
+
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "components/prefs/testing_pref_service.h"
+#include "components/talvex_wallet/browser/keyring_service.h"
+#include "components/talvex_wallet/common/zelko_wallet.mojom.h"
+#include "components/talvex_wallet/test/node_reference.h"
+#include "gtest/gtest.h"
+#include "nlohmann/json.hpp"
+
+namespace talvex_wallet {
+namespace {
+
+namespace mojom = zelko_wallet::mojom;
+
+class KeyringServiceCrossCheckTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string missing = test::NodeReferenceMissing(
+        {"ethers", "@solana/web3.js", "bitcoinjs-lib", "@zondax/filecoin-signing-tools",
+         "@scure/bip32", "@noble/hashes"});
+    if (!missing.empty()) {
+      GTEST_SKIP() << "outside implementations unavailable: " << missing;
+    }
+    RegisterKeyringServiceProfilePrefs(profile_prefs_.registry());
+    RegisterKeyringServiceLocalStatePrefs(local_state_.registry());
+    service_ = std::make_unique<KeyringService>(&profile_prefs_, &local_state_);
+  }
+
+  // Our first address of each coin, by the reference's names.
+  nlohmann::json OurAddresses() {
+    nlohmann::json ours;
+    for (const auto& account : service_->GetAllAccountInfos()) {
+      if (account->account_id->keyring_id == mojom::KeyringId::kDefault) {
+        ours["ethereum"] = account->address;
+      } else if (account->account_id->keyring_id == mojom::KeyringId::kSolana) {
+        ours["solana"] = account->address;
+      }
+    }
+    const struct {
+      const char* name;
+      mojom::KeyringId id;
+    } others[] = {{"bitcoin", mojom::KeyringId::kBitcoin84},
+                  {"bitcoin_testnet", mojom::KeyringId::kBitcoin84Testnet},
+                  {"filecoin", mojom::KeyringId::kFilecoin},
+                  {"filecoin_testnet", mojom::KeyringId::kFilecoinTestnet}};
+    for (const auto& other : others) {
+      // Filecoin accounts are added as a user would; Bitcoin accounts are
+      // named by index, so their first receive address is asked for.
+      if (other.id == mojom::KeyringId::kFilecoin ||
+          other.id == mojom::KeyringId::kFilecoinTestnet) {
+        auto account = service_->AddAccountSync(other.id, "Filecoin Account 1");
+        ours[other.name] = account ? account->address : "";
+      } else {
+        ours[other.name] =
+            service_->GetBitcoinDiscoveryAddress(other.id, 0, mojom::BitcoinKeyId(0, 0))
+                .value_or("");
+      }
+    }
+    return ours;
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  TestingPrefServiceSimple profile_prefs_;
+  TestingPrefServiceSimple local_state_;
+  std::unique_ptr<KeyringService> service_;
+};
+
+TEST_F(KeyringServiceCrossCheckTest, ANewWalletHasTheReferenceAddressesOfItsPhrase) {
+  base::test::TestFuture<const std::string&> created;
+  service_->CreateWallet("cross-check password", created.GetCallback());
+  const std::string mnemonic = created.Get();
+  ASSERT_FALSE(mnemonic.empty());
+  const nlohmann::json reference =
+      test::RunNodeReference("keyring_cross_check.mjs", {{"mnemonic", mnemonic}});
+  ASSERT_TRUE(reference.is_object());
+  EXPECT_EQ(OurAddresses(), reference) << mnemonic;
+}
+
+TEST_F(KeyringServiceCrossCheckTest, ARestoredWalletHasTheReferenceAddressesOfItsPhrase) {
+  const std::string mnemonic =
+      "legal winner thank year wave sausage worth useful legal winner thank yellow";
+  base::test::TestFuture<bool> restored;
+  service_->RestoreWallet(mnemonic, "cross-check password", false, restored.GetCallback());
+  ASSERT_TRUE(restored.Get());
+  const nlohmann::json reference =
+      test::RunNodeReference("keyring_cross_check.mjs", {{"mnemonic", mnemonic}});
+  ASSERT_TRUE(reference.is_object());
+  EXPECT_EQ(OurAddresses(), reference);
+}
+
+}  // namespace
+}  // namespace talvex_wallet
