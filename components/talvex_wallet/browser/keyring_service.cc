@@ -21,6 +21,7 @@
 #include "components/talvex_wallet/browser/filecoin_keyring.h"
 #include "components/talvex_wallet/browser/internal/hd_key.h"
 #include "components/talvex_wallet/browser/internal/hd_key_v3_utc.h"
+#include "components/talvex_wallet/browser/keyring_loader.h"
 #include "components/talvex_wallet/browser/mnemonic_utils.h"
 #include "components/talvex_wallet/browser/solana_keyring.h"
 #include "components/talvex_wallet/common/aes_gcm_siv.h"
@@ -112,28 +113,6 @@ bool IsKeyringEnabled(KeyringId id) {
     return base::FeatureList::IsEnabled(features::kZelkoWalletZCashFeature);
   }
   return true;
-}
-
-std::unique_ptr<HDKeyring> BuildKeyring(KeyringId id, std::span<const uint8_t> seed) {
-  switch (id) {
-    case KeyringId::kDefault:
-      return std::make_unique<EthereumKeyring>(seed);
-    case KeyringId::kSolana:
-      return std::make_unique<SolanaKeyring>(seed);
-    case KeyringId::kFilecoin:
-      return std::make_unique<FilecoinKeyring>(seed, "f");
-    case KeyringId::kFilecoinTestnet:
-      return std::make_unique<FilecoinKeyring>(seed, "t");
-    case KeyringId::kBitcoin84:
-      return std::make_unique<BitcoinKeyring>(seed, false);
-    case KeyringId::kBitcoin84Testnet:
-      return std::make_unique<BitcoinKeyring>(seed, true);
-    case KeyringId::kZCashMainnet:
-      return std::make_unique<ZCashKeyring>(seed, false);
-    case KeyringId::kZCashTestnet:
-      return std::make_unique<ZCashKeyring>(seed, true);
-  }
-  return nullptr;
 }
 
 base::Value::Dict& EnsureDict(base::Value::Dict& parent, std::string_view key) {
@@ -301,21 +280,6 @@ void RegisterKeyringServiceLocalStatePrefs(PrefRegistrySimple* registry) {
   registry->RegisterTimePref(prefs::kZelkoWalletLastUnlockTime, base::Time());
 }
 
-// What one unlock derives: per keyring in unlock order, the index of its
-// current key in the derived list and, while the stored values still use
-// the former round count, the index of that former key.
-struct KeyringService::UnlockPlan {
-  struct Entry {
-    KeyringId id;
-    size_t key_index = 0;
-    std::optional<size_t> legacy_key_index;
-    std::vector<uint8_t> salt;  // the salt of the current key
-    bool salt_is_new = false;
-  };
-  SecureString password;
-  std::vector<Entry> entries;
-};
-
 KeyringService::KeyringService(PrefService* profile_prefs, PrefService* local_state)
     : profile_prefs_(profile_prefs), local_state_(local_state) {
   pref_change_registrar_.Init(profile_prefs_);
@@ -374,65 +338,6 @@ void KeyringService::OnPasswordOperationDone() {
 }
 
 // ---------------------------------------------------------------------------
-// Sealing.
-
-std::optional<std::string> KeyringService::SealForKeyring(
-    const PasswordEncryptor& key,
-    std::span<const uint8_t> plaintext) const {
-  // A fresh nonce for every value, stored in front of it.
-  std::vector<uint8_t> nonce = base::RandBytesAsVector(kAesGcmSivNonceSize);
-  auto sealed = key.Encrypt(plaintext, nonce);
-  if (!sealed) {
-    return std::nullopt;
-  }
-  nonce.insert(nonce.end(), sealed->begin(), sealed->end());
-  return base::Base64Encode(nonce);
-}
-
-std::optional<SecureByteVector> KeyringService::OpenForKeyring(
-    KeyringId id,
-    const PasswordEncryptor& key,
-    std::string_view sealed_base64) const {
-  auto sealed = base::Base64Decode(sealed_base64);
-  if (!sealed || sealed->empty()) {
-    return std::nullopt;
-  }
-  if (sealed->size() >= kAesGcmSivNonceSize + kAesGcmSivTagSize) {
-    auto opened = key.Decrypt(std::span(*sealed).subspan(kAesGcmSivNonceSize),
-                              std::span(*sealed).first(kAesGcmSivNonceSize));
-    if (opened) {
-      return opened;
-    }
-  }
-  // An older value, sealed under the keyring's shared nonce.
-  const base::Value::Dict* entry =
-      profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict(KeyringIdToString(id));
-  const std::string* nonce_base64 = entry ? entry->FindString(kPasswordEncryptorNonce) : nullptr;
-  auto nonce = nonce_base64 ? base::Base64Decode(*nonce_base64) : std::nullopt;
-  if (!nonce) {
-    return std::nullopt;
-  }
-  return key.Decrypt(*sealed, *nonce);
-}
-
-std::optional<SecureString> KeyringService::OpenStoredMnemonic(
-    KeyringId id,
-    const PasswordEncryptor& key) const {
-  const base::Value::Dict* entry =
-      profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict(KeyringIdToString(id));
-  const std::string* sealed = entry ? entry->FindString(kEncryptedMnemonic) : nullptr;
-  if (!sealed) {
-    return std::nullopt;
-  }
-  auto opened = OpenForKeyring(id, key, *sealed);
-  if (!opened || opened->empty()) {
-    return std::nullopt;
-  }
-  return SecureString(std::string_view(reinterpret_cast<const char*>(opened->data()),
-                                       opened->size()));
-}
-
-// ---------------------------------------------------------------------------
 // Keyrings in memory.
 
 HDKeyring* KeyringService::GetHDKeyring(KeyringId id) const {
@@ -441,8 +346,7 @@ HDKeyring* KeyringService::GetHDKeyring(KeyringId id) const {
 }
 
 bool KeyringService::IsLockedForKeyring(KeyringId id) const {
-  const base::Value::Dict* entry =
-      profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict(KeyringIdToString(id));
+  const base::Value::Dict* entry = StoredKeyring(id);
   return entry && entry->FindString(kEncryptedMnemonic) && !encryptors_.count(id);
 }
 
@@ -451,159 +355,123 @@ void KeyringService::DropKeysAndKeyrings() {
   encryptors_.clear();  // Each key wipes itself.
 }
 
-HDKeyring* KeyringService::CreateKeyringInternal(KeyringId id,
-                                                 std::string_view mnemonic,
-                                                 bool is_legacy,
-                                                 std::span<const uint8_t> salt,
-                                                 std::unique_ptr<PasswordEncryptor> key) {
-  if (!key) {
-    return nullptr;
-  }
-  std::optional<SecureByteVector> seed;
-  if (is_legacy) {
-    seed = MnemonicToEntropy(mnemonic);
-    if (seed && seed->size() != 32) {
-      VLOG(1) << "CreateKeyringInternal: mnemonic for legacy zelko wallet must be 24 "
-                 "words which will produce 32 bytes seed";
-      seed.reset();
-    }
-  } else {
-    seed = MnemonicToSeed(mnemonic, "");
-  }
-  if (!seed) {
-    return nullptr;
-  }
-  auto keyring = BuildKeyring(id, *seed);
-  auto sealed = SealForKeyring(
-      *key, std::span(reinterpret_cast<const uint8_t*>(mnemonic.data()), mnemonic.size()));
-  if (!keyring || !sealed) {
-    return nullptr;
-  }
-  {
-    ScopedDictPrefUpdate update(profile_prefs_, prefs::kZelkoWalletKeyrings);
-    base::Value::Dict& entry = EnsureDict(*update, KeyringIdToString(id));
-    entry.Set(kEncryptedMnemonic, std::move(*sealed));
-    entry.Set(kPasswordEncryptorSalt, base::Base64Encode(salt));
-    // Every value is now sealed under its own nonce.
-    entry.Remove(kPasswordEncryptorNonce);
-    entry.Set(kLegacyZelkoWallet, is_legacy);
-  }
-  encryptors_[id] = std::move(key);
-  HDKeyring* held = keyring.get();
-  keyrings_[id] = std::move(keyring);
-  UpdateLastUnlockPref();
-  return held;
+// ---------------------------------------------------------------------------
+// Stored keyrings.
+
+const base::Value::Dict* KeyringService::StoredKeyring(KeyringId id) const {
+  return profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict(KeyringIdToString(id));
 }
 
-HDKeyring* KeyringService::ResumeKeyring(KeyringId id,
-                                         std::unique_ptr<PasswordEncryptor> key,
-                                         std::span<const uint8_t> new_salt,
-                                         const SecureString& default_mnemonic) {
-  if (!key) {
-    return nullptr;
+std::vector<uint8_t> KeyringService::SharedNonceOf(KeyringId id) const {
+  const base::Value::Dict* entry = StoredKeyring(id);
+  const std::string* text = entry ? entry->FindString(kPasswordEncryptorNonce) : nullptr;
+  auto nonce = text ? base::Base64Decode(*text) : std::nullopt;
+  return nonce.value_or(std::vector<uint8_t>());
+}
+
+std::optional<SecureString> KeyringService::OpenStoredMnemonic(
+    KeyringId id,
+    const PasswordEncryptor& key) const {
+  const base::Value::Dict* entry = StoredKeyring(id);
+  const std::string* sealed = entry ? entry->FindString(kEncryptedMnemonic) : nullptr;
+  if (!sealed) {
+    return std::nullopt;
   }
-  const base::Value::Dict* stored =
-      profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict(KeyringIdToString(id));
-  if (!stored || !stored->FindString(kEncryptedMnemonic)) {
+  auto opened = OpenSealed(key, *sealed, SharedNonceOf(id));
+  if (!opened || opened->empty()) {
+    return std::nullopt;
+  }
+  return SecureString(std::string_view(reinterpret_cast<const char*>(opened->data()),
+                                       opened->size()));
+}
+
+KeyringJob KeyringService::MakeJobForStoredKeyring(KeyringId id) const {
+  KeyringJob job;
+  job.id = id;
+  const base::Value::Dict* entry = StoredKeyring(id);
+  const std::string* sealed = entry ? entry->FindString(kEncryptedMnemonic) : nullptr;
+  const std::string* salt_text = entry ? entry->FindString(kPasswordEncryptorSalt) : nullptr;
+  auto salt = salt_text ? base::Base64Decode(*salt_text) : std::nullopt;
+  if (!sealed || !salt) {
     // Never stored (a keyring added since the wallet was made): made from
     // the default keyring's phrase and stored on this first unlock.
-    if (default_mnemonic.empty()) {
-      return nullptr;
-    }
-    return CreateKeyringInternal(id, default_mnemonic.view(), false, new_salt, std::move(key));
+    job.salt = base::RandBytesAsVector(kSaltSize);
+    return job;
   }
-  auto mnemonic = OpenStoredMnemonic(id, *key);
-  if (!mnemonic) {
-    return nullptr;
+  job.sealed_mnemonic = *sealed;
+  job.shared_nonce = SharedNonceOf(id);
+  job.is_legacy = entry->FindBool(kLegacyZelkoWallet).value_or(false);
+  if (profile_prefs_->GetBoolean(prefs::kZelkoWalletKeyringEncryptionKeysMigrated)) {
+    job.salt = std::move(*salt);
+  } else {
+    // Sealed under 100,000 rounds: opened with that key, sealed again
+    // under a current one with a new salt.
+    job.former_salt = std::move(*salt);
+    job.salt = base::RandBytesAsVector(kSaltSize);
   }
-  const bool is_legacy = stored->FindBool(kLegacyZelkoWallet).value_or(false);
-  std::optional<SecureByteVector> seed =
-      is_legacy ? MnemonicToEntropy(mnemonic->view()) : MnemonicToSeed(mnemonic->view(), "");
-  if (!seed || (is_legacy && seed->size() != 32)) {
-    return nullptr;
-  }
-  auto keyring = BuildKeyring(id, *seed);
-  if (!keyring) {
-    return nullptr;
-  }
-  // The stored derived accounts, then the imported keys that open.
-  if (const base::Value::List* metas = stored->FindList(kAccountMetas)) {
+  if (const base::Value::List* metas = entry->FindList(kAccountMetas)) {
     for (const base::Value& item : *metas) {
-      if (ReadDerivedAccount(item)) {
-        keyring->AddNewHDAccount();
+      job.derived_accounts += ReadDerivedAccount(item).has_value();
+    }
+  }
+  if (const base::Value::List* imported = entry->FindList(kImportedAccounts)) {
+    for (size_t i = 0; i < imported->size(); ++i) {
+      if (auto account = ReadImportedAccount((*imported)[i])) {
+        job.imported.push_back({i, account->address, account->sealed_key_base64});
       }
     }
   }
-  if (const base::Value::List* imported = stored->FindList(kImportedAccounts)) {
-    for (const base::Value& item : *imported) {
-      auto account = ReadImportedAccount(item);
-      if (!account) {
-        continue;
-      }
-      auto private_key = OpenForKeyring(id, *key, account->sealed_key_base64);
-      if (!private_key) {
-        continue;
-      }
-      if (id == KeyringId::kFilecoin || id == KeyringId::kFilecoinTestnet) {
-        if (account->address.size() < 2) {
-          continue;
-        }
-        if (account->address[1] == '3') {
-          static_cast<FilecoinKeyring*>(keyring.get())->ImportFilecoinBLSAccount(*private_key);
-        } else if (account->address[1] == '1') {
-          keyring->ImportAccount(*private_key);
-        }
-        continue;
-      }
-      keyring->ImportAccount(*private_key);
-    }
-  }
-  encryptors_[id] = std::move(key);
-  HDKeyring* held = keyring.get();
-  keyrings_[id] = std::move(keyring);
-  return held;
+  return job;
 }
 
-bool KeyringService::MigrateKeyring(KeyringId id,
-                                    const PasswordEncryptor& old_key,
-                                    const PasswordEncryptor& new_key,
-                                    std::span<const uint8_t> new_salt) {
-  auto mnemonic = OpenStoredMnemonic(id, old_key);
-  if (!mnemonic) {
-    return false;
-  }
-  auto sealed = SealForKeyring(new_key, mnemonic->AsBytes());
-  if (!sealed) {
-    return false;
-  }
-  const base::Value::Dict* stored =
-      profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict(KeyringIdToString(id));
-  base::Value::List imported =
-      stored && stored->FindList(kImportedAccounts) ? stored->FindList(kImportedAccounts)->Clone()
-                                                    : base::Value::List();
-  for (base::Value& item : imported) {
-    std::string* key_text = item.is_dict() ? item.GetDict().FindString(kEncryptedPrivateKey)
-                                           : nullptr;
-    if (!key_text) {
+KeyringJob KeyringService::MakeJobForNewKeyring(KeyringId id, bool is_legacy) const {
+  KeyringJob job;
+  job.id = id;
+  job.salt = base::RandBytesAsVector(kSaltSize);
+  job.is_legacy = is_legacy;
+  return job;
+}
+
+void KeyringService::HoldLoadedKeyrings(const std::vector<KeyringJob>& jobs,
+                                        std::vector<LoadedKeyring>& loaded) {
+  for (size_t i = 0; i < loaded.size(); ++i) {
+    LoadedKeyring& result = loaded[i];
+    const KeyringJob& job = jobs[i];
+    if (!result.keyring || !result.key) {
       continue;
     }
-    auto private_key = OpenForKeyring(id, old_key, *key_text);
-    if (!private_key) {
-      continue;
+    if (result.sealed_mnemonic) {
+      ScopedDictPrefUpdate update(profile_prefs_, prefs::kZelkoWalletKeyrings);
+      base::Value::Dict& entry = EnsureDict(*update, KeyringIdToString(job.id));
+      entry.Set(kEncryptedMnemonic, std::move(*result.sealed_mnemonic));
+      entry.Set(kPasswordEncryptorSalt, base::Base64Encode(job.salt));
+      entry.Set(kLegacyZelkoWallet, job.is_legacy);
+      if (base::Value::List* imported = entry.FindList(kImportedAccounts)) {
+        for (size_t k = 0; k < job.imported.size() && k < result.resealed_imports.size(); ++k) {
+          const size_t index = job.imported[k].stored_index;
+          if (result.resealed_imports[k] && index < imported->size() &&
+              (*imported)[index].is_dict()) {
+            (*imported)[index].GetDict().Set(kEncryptedPrivateKey,
+                                             std::move(*result.resealed_imports[k]));
+          }
+        }
+      }
+      // Every value written from here on carries its own nonce; the shared
+      // one goes once no stored value needs it (an imported key that did not
+      // open keeps it).
+      const bool every_key_resealed =
+          std::all_of(result.resealed_imports.begin(), result.resealed_imports.end(),
+                      [](const auto& resealed) { return resealed.has_value(); });
+      if (!result.migrated || every_key_resealed) {
+        entry.Remove(kPasswordEncryptorNonce);
+      }
     }
-    if (auto resealed = SealForKeyring(new_key, *private_key)) {
-      *key_text = std::move(*resealed);
+    if (result.migrated) {
+      profile_prefs_->SetBoolean(prefs::kZelkoWalletKeyringEncryptionKeysMigrated, true);
     }
+    encryptors_[job.id] = std::move(result.key);
+    keyrings_[job.id] = std::move(result.keyring);
   }
-  ScopedDictPrefUpdate update(profile_prefs_, prefs::kZelkoWalletKeyrings);
-  base::Value::Dict& entry = EnsureDict(*update, KeyringIdToString(id));
-  entry.Set(kEncryptedMnemonic, std::move(*sealed));
-  entry.Set(kPasswordEncryptorSalt, base::Base64Encode(new_salt));
-  entry.Remove(kPasswordEncryptorNonce);
-  if (stored && stored->FindList(kImportedAccounts)) {
-    entry.Set(kImportedAccounts, std::move(imported));
-  }
-  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -620,48 +488,48 @@ void KeyringService::CreateWalletOnQueue(SecureString password, CreateWalletCall
   // 1. An empty password creates nothing. A wallet that exists, locked or
   //    not, is never replaced by a new phrase here.
   if (password.empty() || !keyrings_.empty() || !encryptors_.empty() ||
-      profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict("default")) {
+      StoredKeyring(KeyringId::kDefault)) {
     std::move(callback).Run("");
     OnPasswordOperationDone();
     return;
   }
-  SecureString mnemonic = GenerateMnemonic(kMnemonicEntropySize);
-  std::vector<std::vector<uint8_t>> salts;
-  std::vector<KeyDerivationRequest> requests;
+  KeyringLoadRequest request;
+  request.password = std::move(password);
+  request.mnemonic = GenerateMnemonic(kMnemonicEntropySize);
+  std::vector<KeyringJob> jobs;
   for (KeyringId id : KeyringsInOrder()) {
-    (void)id;
-    salts.push_back(base::RandBytesAsVector(kSaltSize));
-    requests.push_back({salts.back(), kPbkdf2Iterations});
+    jobs.push_back(MakeJobForNewKeyring(id, false));
   }
-  DeriveKeysOnThreadPool(
-      std::move(password), std::move(requests),
-      base::BindOnce(&KeyringService::OnCreateKeysDerived, weak_factory_.GetWeakPtr(),
-                     std::move(mnemonic), std::move(salts), std::move(callback)));
+  request.jobs = jobs;
+  LoadKeyringsOnThreadPool(
+      std::move(request),
+      base::BindOnce(&KeyringService::OnCreateKeyringsLoaded, weak_factory_.GetWeakPtr(),
+                     std::move(jobs), std::move(callback)));
 }
 
-void KeyringService::OnCreateKeysDerived(SecureString mnemonic,
-                                         std::vector<std::vector<uint8_t>> salts,
-                                         CreateWalletCallback callback,
-                                         std::vector<std::unique_ptr<PasswordEncryptor>> keys) {
+void KeyringService::OnCreateKeyringsLoaded(std::vector<KeyringJob> jobs,
+                                            CreateWalletCallback callback,
+                                            std::vector<LoadedKeyring> loaded) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  profile_prefs_->SetBoolean(prefs::kZelkoWalletKeyringEncryptionKeysMigrated, true);
-  const std::vector<KeyringId> ids = KeyringsInOrder();
-  for (size_t i = 0; i < ids.size(); ++i) {
-    if (CreateKeyringInternal(ids[i], mnemonic.view(), false, salts[i], std::move(keys[i]))) {
-      ResetAutoLockTimer();
-    }
-  }
-  if (!GetHDKeyring(KeyringId::kDefault)) {
-    // Nothing usable was made: leave no half wallet behind.
-    Reset(false);
+  if (!loaded.front().keyring) {
+    // Nothing usable was made: nothing is stored and nobody is told.
     std::move(callback).Run("");
     OnPasswordOperationDone();
     return;
   }
+  profile_prefs_->SetBoolean(prefs::kZelkoWalletKeyringEncryptionKeysMigrated, true);
+  HoldLoadedKeyrings(jobs, loaded);
+  UpdateLastUnlockPref();
+  ResetAutoLockTimer();
   AddFirstAccounts();
   NotifyObservers(&mojom::KeyringServiceObserver::WalletCreated);
   account_cache_.reset();
-  std::move(callback).Run(std::string(mnemonic.view()));
+  // The phrase is shown once, from the key just held.
+  std::string mnemonic;
+  if (auto opened = OpenStoredMnemonic(KeyringId::kDefault, *encryptors_[KeyringId::kDefault])) {
+    mnemonic = std::string(opened->view());
+  }
+  std::move(callback).Run(mnemonic);
   OnPasswordOperationDone();
 }
 
@@ -714,69 +582,62 @@ void KeyringService::RestoreWalletOnQueue(SecureString mnemonic,
     OnPasswordOperationDone();
     return;
   }
-  // Fresh salts for a wallet made anew, and (first) the key that opens the
-  // stored default phrase, to tell whether this phrase is the one stored.
-  std::vector<std::vector<uint8_t>> salts;
-  std::vector<KeyDerivationRequest> requests;
-  const base::Value::Dict* stored =
-      profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict("default");
-  const std::string* stored_salt = stored ? stored->FindString(kPasswordEncryptorSalt) : nullptr;
-  auto salt = stored_salt ? base::Base64Decode(*stored_salt) : std::nullopt;
-  requests.push_back(
-      {salt.value_or(std::vector<uint8_t>()),
-       profile_prefs_->GetBoolean(prefs::kZelkoWalletKeyringEncryptionKeysMigrated)
-           ? kPbkdf2Iterations
-           : kPbkdf2LegacyIterations});
-  for (KeyringId id : KeyringsInOrder()) {
-    (void)id;
-    salts.push_back(base::RandBytesAsVector(kSaltSize));
-    requests.push_back({salts.back(), kPbkdf2Iterations});
+  // Every keyring made from the phrase and, first, the stored default
+  // keyring opened under the password, to tell whether it is this phrase.
+  std::vector<KeyringJob> jobs;
+  const bool has_stored = StoredKeyring(KeyringId::kDefault) != nullptr;
+  if (has_stored) {
+    jobs.push_back(MakeJobForStoredKeyring(KeyringId::kDefault));
   }
-  SecureString password_copy = password;
-  DeriveKeysOnThreadPool(
-      std::move(password_copy), std::move(requests),
-      base::BindOnce(&KeyringService::OnRestoreKeysDerived, weak_factory_.GetWeakPtr(),
-                     std::move(mnemonic), std::move(password), is_legacy, std::move(salts),
-                     std::move(callback)));
+  for (KeyringId id : KeyringsInOrder()) {
+    jobs.push_back(MakeJobForNewKeyring(id, id == KeyringId::kDefault && is_legacy));
+  }
+  KeyringLoadRequest request;
+  request.password = password;
+  request.mnemonic = mnemonic;
+  request.jobs = jobs;
+  LoadKeyringsOnThreadPool(
+      std::move(request),
+      base::BindOnce(&KeyringService::OnRestoreKeyringsLoaded, weak_factory_.GetWeakPtr(),
+                     std::move(mnemonic), std::move(password), is_legacy, has_stored,
+                     std::move(jobs), std::move(callback)));
 }
 
-void KeyringService::OnRestoreKeysDerived(SecureString mnemonic,
-                                          SecureString password,
-                                          bool is_legacy,
-                                          std::vector<std::vector<uint8_t>> salts,
-                                          RestoreWalletCallback callback,
-                                          std::vector<std::unique_ptr<PasswordEncryptor>> keys) {
+void KeyringService::OnRestoreKeyringsLoaded(SecureString mnemonic,
+                                             SecureString password,
+                                             bool is_legacy,
+                                             bool has_stored,
+                                             std::vector<KeyringJob> jobs,
+                                             RestoreWalletCallback callback,
+                                             std::vector<LoadedKeyring> loaded) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // The same phrase with the same legacy flag and password resumes the
   // stored wallet with its accounts.
-  if (keys[0]) {
-    const base::Value::Dict* stored =
-        profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict("default");
-    auto current = OpenStoredMnemonic(KeyringId::kDefault, *keys[0]);
-    if (current && ConstantTimeEquals(*current, mnemonic) && stored &&
-        stored->FindBool(kLegacyZelkoWallet) == is_legacy) {
+  if (has_stored) {
+    // Both default keyrings exist when the password opened the stored one:
+    // the same first account means the same seed (phrase and legacy flag).
+    const HDKeyring* stored = loaded[0].keyring.get();
+    const HDKeyring* restored = loaded[1].keyring.get();
+    const bool same = stored && restored &&
+                      stored->GetDiscoveryAddress(0) == restored->GetDiscoveryAddress(0);
+    if (same) {
       UnlockOnQueue(std::move(password), std::move(callback));
       return;
     }
+    jobs.erase(jobs.begin());
+    loaded.erase(loaded.begin());
   }
-  // Otherwise the whole wallet is replaced by the restored phrase.
-  Reset(false);
-  profile_prefs_->SetBoolean(prefs::kZelkoWalletKeyringEncryptionKeysMigrated, true);
-  const std::vector<KeyringId> ids = KeyringsInOrder();
-  for (size_t i = 0; i < ids.size(); ++i) {
-    const bool legacy = ids[i] == KeyringId::kDefault && is_legacy;
-    if (CreateKeyringInternal(ids[i], mnemonic.view(), legacy, salts[i],
-                              std::move(keys[i + 1]))) {
-      ResetAutoLockTimer();
-    }
-  }
-  const bool restored = GetHDKeyring(KeyringId::kDefault) != nullptr;
-  if (!restored) {
-    Reset(false);
+  if (!loaded.front().keyring) {
     std::move(callback).Run(false);
     OnPasswordOperationDone();
     return;
   }
+  // Otherwise the whole wallet is replaced by the restored phrase.
+  Reset(false);
+  profile_prefs_->SetBoolean(prefs::kZelkoWalletKeyringEncryptionKeysMigrated, true);
+  HoldLoadedKeyrings(jobs, loaded);
+  UpdateLastUnlockPref();
+  ResetAutoLockTimer();
   AddFirstAccounts();
   account_cache_.reset();
   NotifyObservers(&mojom::KeyringServiceObserver::WalletRestored);
@@ -801,85 +662,40 @@ void KeyringService::Unlock(const std::string& password, UnlockCallback callback
 }
 
 void KeyringService::UnlockOnQueue(SecureString password, UnlockCallback callback) {
-  const base::Value::Dict& all = profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings);
-  const base::Value::Dict* default_entry = all.FindDict("default");
-  if (password.empty() || !default_entry || !default_entry->FindString(kEncryptedMnemonic)) {
+  const base::Value::Dict* stored = StoredKeyring(KeyringId::kDefault);
+  if (password.empty() || !stored || !stored->FindString(kEncryptedMnemonic)) {
     OnUnlockFailed(std::move(callback));
     return;
   }
-  const bool migrated =
-      profile_prefs_->GetBoolean(prefs::kZelkoWalletKeyringEncryptionKeysMigrated);
-  auto plan = std::make_unique<UnlockPlan>();
-  std::vector<KeyDerivationRequest> requests;
+  std::vector<KeyringJob> jobs;
   for (KeyringId id : KeyringsInOrder()) {
-    UnlockPlan::Entry entry{id};
-    const base::Value::Dict* stored = all.FindDict(KeyringIdToString(id));
-    const std::string* salt_text = stored ? stored->FindString(kPasswordEncryptorSalt) : nullptr;
-    auto salt = salt_text ? base::Base64Decode(*salt_text) : std::nullopt;
-    const bool has_phrase = stored && stored->FindString(kEncryptedMnemonic);
-    if (has_phrase && salt && !migrated) {
-      // Values sealed under the former round count: open them with that key
-      // and seal them again under a current key with a new salt.
-      entry.legacy_key_index = requests.size();
-      requests.push_back({*salt, kPbkdf2LegacyIterations});
-      salt.reset();
-    }
-    if (has_phrase && salt) {
-      entry.salt = std::move(*salt);
-    } else {
-      entry.salt = base::RandBytesAsVector(kSaltSize);
-      entry.salt_is_new = true;
-    }
-    entry.key_index = requests.size();
-    requests.push_back({entry.salt, kPbkdf2Iterations});
-    plan->entries.push_back(std::move(entry));
+    jobs.push_back(MakeJobForStoredKeyring(id));
   }
-  SecureString password_copy = password;
-  plan->password = std::move(password);
-  DeriveKeysOnThreadPool(std::move(password_copy), std::move(requests),
-                         base::BindOnce(&KeyringService::OnUnlockKeysDerived,
-                                        weak_factory_.GetWeakPtr(), std::move(plan),
-                                        std::move(callback)));
+  KeyringLoadRequest request;
+  request.password = std::move(password);
+  request.jobs = jobs;
+  LoadKeyringsOnThreadPool(
+      std::move(request),
+      base::BindOnce(&KeyringService::OnUnlockKeyringsLoaded, weak_factory_.GetWeakPtr(),
+                     std::move(jobs), std::move(callback)));
 }
 
-void KeyringService::OnUnlockKeysDerived(std::unique_ptr<UnlockPlan> plan,
-                                         UnlockCallback callback,
-                                         std::vector<std::unique_ptr<PasswordEncryptor>> keys) {
+void KeyringService::OnUnlockKeyringsLoaded(std::vector<KeyringJob> jobs,
+                                            UnlockCallback callback,
+                                            std::vector<LoadedKeyring> loaded) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 1. Former round count: re-seal what opens under the former key. A wrong
-  //    password opens nothing and changes nothing.
-  for (const auto& entry : plan->entries) {
-    if (!entry.legacy_key_index || !keys[*entry.legacy_key_index] || !keys[entry.key_index]) {
-      continue;
-    }
-    if (MigrateKeyring(entry.id, *keys[*entry.legacy_key_index], *keys[entry.key_index],
-                       entry.salt)) {
-      profile_prefs_->SetBoolean(prefs::kZelkoWalletKeyringEncryptionKeysMigrated, true);
-    }
-  }
-  // 2. The default keyring first: its phrase also makes keyrings that were
-  //    never stored.
-  SecureString default_mnemonic;
-  const UnlockPlan::Entry& first = plan->entries.front();
-  if (keys[first.key_index]) {
-    if (auto opened = OpenStoredMnemonic(KeyringId::kDefault, *keys[first.key_index])) {
-      default_mnemonic = std::move(*opened);
+  // Any keyring but Zcash's that did not open leaves the whole wallet
+  // locked and nothing stored changed: nothing stays unlocked after a false
+  // reply.
+  for (const auto& result : loaded) {
+    if (!result.keyring && !IsZCashKeyring(result.id)) {
+      VLOG(1) << "Unlock: Unable to unlock " << KeyringIdToString(result.id) << " keyring";
+      OnUnlockFailed(std::move(callback));
+      return;
     }
   }
-  // 3. Every keyring; any failure but Zcash's leaves the whole wallet
-  //    locked: nothing stays unlocked after a false reply.
-  for (const auto& entry : plan->entries) {
-    HDKeyring* keyring = ResumeKeyring(entry.id, std::move(keys[entry.key_index]),
-                                       entry.salt, default_mnemonic);
-    if (keyring || IsZCashKeyring(entry.id)) {
-      continue;
-    }
-    VLOG(1) << "Unlock: Unable to unlock " << KeyringIdToString(entry.id) << " keyring";
-    DropKeysAndKeyrings();
-    OnUnlockFailed(std::move(callback));
-    return;
-  }
-  // 4. Done.
+  DropKeysAndKeyrings();
+  HoldLoadedKeyrings(jobs, loaded);
   failed_unlock_attempts_ = 0;
   base::UmaHistogramBoolean("Zelko.Wallet.UnlockSucceeded", true);
   UpdateLastUnlockPref();
@@ -1276,7 +1092,7 @@ mojom::AccountInfoPtr KeyringService::ImportAccountForKeyring(
   if (address.empty()) {
     return nullptr;
   }
-  auto sealed = SealForKeyring(*key->second, private_key);
+  auto sealed = SealWithFreshNonce(*key->second, private_key);
   if (!sealed) {
     keyring->RemoveImportedAccount(address);
     return nullptr;

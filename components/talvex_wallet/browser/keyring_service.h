@@ -31,8 +31,10 @@
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
 #include "base/timer/timer.h"
+#include "base/values.h"
 #include "components/keyed_service/core/keyed_service.h"
 #include "components/prefs/pref_change_registrar.h"
+#include "components/talvex_wallet/browser/keyring_loader.h"
 #include "components/talvex_wallet/browser/password_encryptor.h"
 #include "components/talvex_wallet/common/secure_byte_vector.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom.h"
@@ -206,7 +208,6 @@ class KeyringService : public KeyedService,
   int failed_unlock_attempts() const { return failed_unlock_attempts_; }
 
  private:
-  struct UnlockPlan;
   using KeyringMap = std::map<zelko_wallet::mojom::KeyringId, std::unique_ptr<HDKeyring>>;
   using EncryptorMap =
       std::map<zelko_wallet::mojom::KeyringId, std::unique_ptr<PasswordEncryptor>>;
@@ -216,24 +217,24 @@ class KeyringService : public KeyedService,
   void OnPasswordOperationDone();
 
   void CreateWalletOnQueue(SecureString password, CreateWalletCallback callback);
-  void OnCreateKeysDerived(SecureString mnemonic,
-                           std::vector<std::vector<uint8_t>> salts,
-                           CreateWalletCallback callback,
-                           std::vector<std::unique_ptr<PasswordEncryptor>> keys);
+  void OnCreateKeyringsLoaded(std::vector<KeyringJob> jobs,
+                              CreateWalletCallback callback,
+                              std::vector<LoadedKeyring> loaded);
   void RestoreWalletOnQueue(SecureString mnemonic,
                             SecureString password,
                             bool is_legacy,
                             RestoreWalletCallback callback);
-  void OnRestoreKeysDerived(SecureString mnemonic,
-                            SecureString password,
-                            bool is_legacy,
-                            std::vector<std::vector<uint8_t>> salts,
-                            RestoreWalletCallback callback,
-                            std::vector<std::unique_ptr<PasswordEncryptor>> keys);
+  void OnRestoreKeyringsLoaded(SecureString mnemonic,
+                               SecureString password,
+                               bool is_legacy,
+                               bool has_stored,
+                               std::vector<KeyringJob> jobs,
+                               RestoreWalletCallback callback,
+                               std::vector<LoadedKeyring> loaded);
   void UnlockOnQueue(SecureString password, UnlockCallback callback);
-  void OnUnlockKeysDerived(std::unique_ptr<UnlockPlan> plan,
-                           UnlockCallback callback,
-                           std::vector<std::unique_ptr<PasswordEncryptor>> keys);
+  void OnUnlockKeyringsLoaded(std::vector<KeyringJob> jobs,
+                              UnlockCallback callback,
+                              std::vector<LoadedKeyring> loaded);
   // Checks `password` against the stored default keyring off the UI
   // sequence, then runs `next` with the answer on the queue.
   void ValidatePasswordOnQueue(SecureString password, base::OnceCallback<void(bool)> next);
@@ -243,27 +244,19 @@ class KeyringService : public KeyedService,
                            ImportAccountFromJsonCallback callback,
                            std::unique_ptr<class HDKey> key);
 
-  // Builds keyring `id` from `mnemonic`, stores its sealed phrase and
-  // `salt`, and holds it with `key`. Null when the phrase gives no seed.
-  HDKeyring* CreateKeyringInternal(zelko_wallet::mojom::KeyringId id,
-                                   std::string_view mnemonic,
-                                   bool is_legacy,
-                                   std::span<const uint8_t> salt,
-                                   std::unique_ptr<PasswordEncryptor> key);
-  // Rebuilds keyring `id` from its stored phrase (or the default one when
-  // it has none yet) with `key`, with its derived and imported accounts.
-  HDKeyring* ResumeKeyring(zelko_wallet::mojom::KeyringId id,
-                           std::unique_ptr<PasswordEncryptor> key,
-                           std::span<const uint8_t> new_salt,
-                           const SecureString& default_mnemonic);
+  // The stored entry of a keyring; null when it has none.
+  const base::Value::Dict* StoredKeyring(zelko_wallet::mojom::KeyringId id) const;
+  // The one nonce older profiles sealed a keyring's values under; empty
+  // when none is stored.
+  std::vector<uint8_t> SharedNonceOf(zelko_wallet::mojom::KeyringId id) const;
   std::optional<SecureString> OpenStoredMnemonic(zelko_wallet::mojom::KeyringId id,
                                                  const PasswordEncryptor& key) const;
-  // Re-seals what keyring `id` holds under `old_key` with `new_key` and a
-  // new salt; false when the stored phrase does not open.
-  bool MigrateKeyring(zelko_wallet::mojom::KeyringId id,
-                      const PasswordEncryptor& old_key,
-                      const PasswordEncryptor& new_key,
-                      std::span<const uint8_t> new_salt);
+  KeyringJob MakeJobForStoredKeyring(zelko_wallet::mojom::KeyringId id) const;
+  KeyringJob MakeJobForNewKeyring(zelko_wallet::mojom::KeyringId id, bool is_legacy) const;
+  // Stores what the loads changed (made or re-sealed phrases, new salts)
+  // and holds each loaded key and keyring.
+  void HoldLoadedKeyrings(const std::vector<KeyringJob>& jobs,
+                          std::vector<LoadedKeyring>& loaded);
   void DropKeysAndKeyrings();
   void LockNow();
   bool IsLockedForKeyring(zelko_wallet::mojom::KeyringId id) const;
@@ -286,14 +279,6 @@ class KeyringService : public KeyedService,
   void MaybeFixSelectedAccounts();
   void NotifyAccountsChanged();
   void NotifyAccountsAdded(std::vector<zelko_wallet::mojom::AccountInfoPtr> accounts);
-
-  // Sealing with a fresh nonce per value; opening also reads values sealed
-  // under the keyring's one stored nonce, as older profiles hold them.
-  std::optional<std::string> SealForKeyring(const PasswordEncryptor& key,
-                                            std::span<const uint8_t> plaintext) const;
-  std::optional<SecureByteVector> OpenForKeyring(zelko_wallet::mojom::KeyringId id,
-                                                 const PasswordEncryptor& key,
-                                                 std::string_view sealed_base64) const;
 
   void UpdateLastUnlockPref();
 
