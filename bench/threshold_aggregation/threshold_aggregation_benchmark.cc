@@ -1,6 +1,10 @@
 // One usage-statistics measurement through the client: the eight layers of a
-// typical report at the product's threshold of 50.
+// typical report at the product's threshold of 50. BM_BuildConstellationMessage
+// is the message itself (shares, layer encryption, nesting) from the layers'
+// randomness; BM_ClientMessage adds the randomness side (blinding, proof
+// checks, unblinding), with the server's own work outside the timing.
 #include <benchmark/benchmark.h>
+#include <sodium.h>
 
 #include <string>
 #include <vector>
@@ -73,6 +77,26 @@ BENCHMARK(BM_BuildConstellationMessage)
     ->Arg(50)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond);
+
+// The operation that bounds the randomness side: libsodium's variable-base
+// Ristretto255 multiplication, of which each layer needs seven (one to
+// blind, five to check the proof, one to unblind).
+void BM_LibsodiumScalarMultiplication(benchmark::State& state) {
+  if (sodium_init() < 0) {
+    state.SkipWithError("sodium_init failed");
+    return;
+  }
+  unsigned char point[crypto_core_ristretto255_BYTES];
+  unsigned char scalar[crypto_core_ristretto255_SCALARBYTES];
+  unsigned char product[crypto_core_ristretto255_BYTES];
+  crypto_core_ristretto255_random(point);
+  crypto_core_ristretto255_scalar_random(scalar);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        crypto_scalarmult_ristretto255(product, scalar, point));
+  }
+}
+BENCHMARK(BM_LibsodiumScalarMultiplication)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace threshold_aggregation

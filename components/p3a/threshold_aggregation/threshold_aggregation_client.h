@@ -134,7 +134,9 @@ struct RandomnessAnswer {
 //  - "An error occurred during the sampling of randomness: " and either
 //    "Server returned <n> results, but expected <m>.", "Client ZK proof
 //    verification failed" (a proof that does not hold, or a key without an
-//    entry for the epoch) or "Server point is not a valid group element".
+//    entry for the epoch) or "Server point is not a valid group element";
+//  - "Measurement has no layers": a state begun without layers (there is
+//    nothing to answer for it, so callers never get here).
 [[nodiscard]] ConstellationMessageResult finish_measurement(
     const RandomnessAnswer& answer,
     const MeasurementState& state,
