@@ -22,9 +22,10 @@ constexpr uint8_t kGroupOrder[kScalarSize] = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10};
 
 void EnsureSodium() {
-  // sodium_init() is idempotent and thread-safe; it picks the fastest code
-  // paths and opens the random source.
-  CHECK_GE(sodium_init(), 0);
+  // sodium_init() picks the fastest code paths and opens the random source.
+  // It is idempotent but takes a lock, so it runs once per process.
+  static const bool initialized = sodium_init() >= 0;
+  CHECK(initialized);
 }
 
 bool IsZero(std::span<const uint8_t> bytes) {
