@@ -43,7 +43,7 @@ void P3AService::Init(
   DCHECK(!url_loader_factory_);
   url_loader_factory_ = std::move(url_loader_factory);
   VLOG(1) << "P3A: started; uploads "
-          << (IsEnabled() ? "to " + config_.p3a_json_upload_url.spec() : "off");
+          << (IsEnabled() ? "to " + config_.p3a_json_upload_url_.spec() : "off");
 }
 
 std::optional<int> P3AService::GetLatestSample(std::string_view metric) const {
