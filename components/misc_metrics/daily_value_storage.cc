@@ -46,18 +46,6 @@ uint64_t ValueFromDouble(double value) {
 
 }  // namespace
 
-base::Time LocalMidnightOf(base::Time time) {
-  base::Time::Exploded exploded;
-  time.LocalExplode(&exploded);
-  exploded.hour = exploded.minute = exploded.second = exploded.millisecond = 0;
-  base::Time midnight;
-  if (base::Time::FromLocalExploded(exploded, &midnight)) {
-    return midnight;
-  }
-  exploded.hour = 1;
-  return base::Time::FromLocalExploded(exploded, &midnight) ? midnight : base::Time();
-}
-
 DailyValueStorage::DailyValueStorage(PrefService* prefs, std::string pref_name,
                                      size_t period, const base::Clock* clock)
     : prefs_(prefs),
@@ -75,7 +63,7 @@ base::Time DailyValueStorage::Now() const {
 }
 
 base::Time DailyValueStorage::Today() const {
-  return LocalMidnightOf(Now());
+  return Now().LocalMidnight();
 }
 
 std::vector<DailyValue> DailyValueStorage::Load() const {
@@ -183,7 +171,7 @@ void DailyValueStorage::RaiseTodayTo(uint64_t value) {
 uint64_t DailyValueStorage::GetPeriodSum() const {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const base::Time now = Now();
-  const base::Time start = LocalMidnightOf(now) - kDay * static_cast<int64_t>(period_ - 1);
+  const base::Time start = now.LocalMidnight() - kDay * static_cast<int64_t>(period_ - 1);
   uint64_t sum = 0;
   for (const DailyValue& record : Load()) {
     if (record.day >= start - kSlack && record.day <= now + kSlack) {

@@ -80,9 +80,6 @@ class DailyValueStorage {
   SEQUENCE_CHECKER(sequence_checker_);
 };
 
-// Local midnight of `time`: 01:00 on a day whose 00:00 does not exist.
-base::Time LocalMidnightOf(base::Time time);
-
 }  // namespace misc_metrics
 
 #endif  // COMPONENTS_MISC_METRICS_DAILY_VALUE_STORAGE_H_

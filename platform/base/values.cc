@@ -322,6 +322,13 @@ const Value::Dict* Value::Dict::FindDict(std::string_view key) const {
   return value ? value->GetIfDict() : nullptr;
 }
 
+Value::Dict* Value::Dict::EnsureDict(std::string_view key) {
+  if (Dict* existing = FindDict(key)) {
+    return existing;
+  }
+  return &Set(key, Dict())->GetDict();
+}
+
 Value::Dict* Value::Dict::FindDict(std::string_view key) {
   Value* value = Find(key);
   return value ? value->GetIfDict() : nullptr;

@@ -179,6 +179,9 @@ class Value {
     Dict* FindDict(std::string_view key);
     const Value::List* FindList(std::string_view key) const;
     Value::List* FindList(std::string_view key);
+    // The dictionary under |key|, made (replacing any other value) when
+    // there is none.
+    Dict* EnsureDict(std::string_view key);
 
     // Makes |key| hold |value| (replacing any old entry) and returns a
     // pointer to the stored value.

@@ -83,6 +83,15 @@ TEST(ValuesTest, DictFindersReturnOnlyTheRightType) {
   EXPECT_FALSE(dict.contains("missing"));
 }
 
+TEST(ValuesTest, EnsureDictKeepsADictionaryAndReplacesAnythingElse) {
+  Value::Dict dict;
+  dict.EnsureDict("a")->Set("x", 1);
+  EXPECT_EQ(1, dict.EnsureDict("a")->FindInt("x"));
+  dict.Set("b", "text");
+  EXPECT_TRUE(dict.EnsureDict("b")->empty());
+  EXPECT_TRUE(dict.FindDict("b"));
+}
+
 TEST(ValuesTest, DictSetReplacesAndPointersStayValid) {
   Value::Dict dict;
   Value* first = dict.Set("a", 1);

@@ -27,7 +27,8 @@ HistogramBase::HistogramBase(std::string name, Type type, Sample minimum,
       minimum_(minimum),
       maximum_(maximum),
       ranges_(ranges),
-      samples_(std::move(ranges)) {}
+      samples_(ranges),
+      logged_samples_(std::move(ranges)) {}
 
 HistogramBase::~HistogramBase() = default;
 
@@ -54,6 +55,14 @@ void HistogramBase::AddTimeMillisecondsGranularity(TimeDelta sample) {
 
 void HistogramBase::AddTimeMicrosecondsGranularity(TimeDelta sample) {
   Add(SaturatedSample(sample.InMicroseconds()));
+}
+
+std::unique_ptr<HistogramSamples> HistogramBase::SnapshotDelta() {
+  std::lock_guard<std::mutex> hold(lock_);
+  auto delta = std::make_unique<HistogramSamples>(samples_);
+  delta->Subtract(logged_samples_);
+  logged_samples_ = samples_;
+  return delta;
 }
 
 std::unique_ptr<HistogramSamples> HistogramBase::SnapshotSamples() const {

@@ -50,6 +50,9 @@ class HistogramBase {
 
   // Everything recorded so far.
   std::unique_ptr<HistogramSamples> SnapshotSamples() const;
+  // What was recorded since the previous delta snapshot; taking it marks
+  // those samples as seen.
+  std::unique_ptr<HistogramSamples> SnapshotDelta();
 
   // True when the histogram was made with these arguments (the same name
   // with another layout is a caller bug).
@@ -73,6 +76,8 @@ class HistogramBase {
 
   mutable std::mutex lock_;
   HistogramSamples samples_;
+  // What the last SnapshotDelta() had seen.
+  HistogramSamples logged_samples_;
 };
 
 }  // namespace base

@@ -41,6 +41,12 @@ HistogramSamples::Count HistogramSamples::GetCount(Sample value) const {
   return it == counts_.end() ? 0 : it->second;
 }
 
+std::optional<size_t> HistogramSamples::FirstNonEmptyBucketIndex() const {
+  if (ranges_.empty() || counts_.empty()) return std::nullopt;
+  auto it = std::lower_bound(ranges_.begin(), ranges_.end(), counts_.begin()->first);
+  return static_cast<size_t>(it - ranges_.begin());
+}
+
 HistogramSamples::Count HistogramSamples::TotalCount() const {
   Count total = 0;
   for (const auto& [bucket, count] : counts_) total += count;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace base {
@@ -36,6 +37,11 @@ class HistogramSamples {
 
   // Buckets with a non-zero count, by lower bound.
   const std::map<Sample, Count>& counts() const { return counts_; }
+
+  // The index (into the bucket layout) of the lowest bucket with a count;
+  // none when nothing is counted or the samples keep values rather than
+  // buckets (sparse histograms).
+  std::optional<size_t> FirstNonEmptyBucketIndex() const;
 
  private:
   std::vector<Sample> ranges_;

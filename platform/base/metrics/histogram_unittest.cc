@@ -146,6 +146,28 @@ TEST(HistogramTest, RecorderFindsHistogramsAndKeepsTheFirstLayout) {
   EXPECT_EQ(samples->GetCount(3), 1);
 }
 
+TEST(HistogramTest, DeltaSnapshotsTakeEachSampleOnceAndNameItsBucket) {
+  auto recorder = StatisticsRecorder::CreateTemporaryForTesting();
+  HistogramBase* linear = LinearHistogram::FactoryGet("Test.Delta", 1, 5, 6);
+  linear->Add(3);
+  linear->Add(1);
+  std::unique_ptr<HistogramSamples> first = linear->SnapshotDelta();
+  EXPECT_EQ(first->TotalCount(), 2);
+  // Buckets 0, 1, 2, ...: the lowest counted one is the answer's index.
+  EXPECT_EQ(first->FirstNonEmptyBucketIndex(), 1u);
+  EXPECT_EQ(linear->SnapshotDelta()->TotalCount(), 0);
+  EXPECT_FALSE(linear->SnapshotDelta()->FirstNonEmptyBucketIndex());
+  linear->Add(100);  // Overflow: the last bucket.
+  EXPECT_EQ(linear->SnapshotDelta()->FirstNonEmptyBucketIndex(), 5u);
+  // Everything recorded stays in the full snapshot.
+  EXPECT_EQ(linear->SnapshotSamples()->TotalCount(), 3);
+  HistogramBase* sparse = SparseHistogram::FactoryGet("Test.DeltaSparse");
+  sparse->Add(7);
+  std::unique_ptr<HistogramSamples> values = sparse->SnapshotDelta();
+  EXPECT_EQ(values->TotalCount(), 1);
+  EXPECT_FALSE(values->FirstNonEmptyBucketIndex());
+}
+
 TEST(HistogramTest, TemporaryRecorderIsolatesAndRestores) {
   UmaHistogramBoolean("Test.Outer", true);
   {

@@ -271,6 +271,12 @@ Time Time::LocalMidnight() const {
   LocalExplode(&exploded);
   exploded.hour = exploded.minute = exploded.second = exploded.millisecond = 0;
   Time result;
+  if (FromLocalExploded(exploded, &result)) {
+    return result;
+  }
+  // The clocks jumped over midnight (a daylight-saving change there): the
+  // day starts at 01:00.
+  exploded.hour = 1;
   return FromLocalExploded(exploded, &result) ? result : Time();
 }
 

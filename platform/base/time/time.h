@@ -458,6 +458,7 @@ class Time : public time_internal::TimeBase<Time> {
   [[nodiscard]] static bool FromLocalExploded(const Exploded& exploded, Time* time);
 
   Time UTCMidnight() const;
+  // The start of the local day: 01:00 on a day whose 00:00 does not exist.
   Time LocalMidnight() const;
 
  private:
