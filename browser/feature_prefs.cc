@@ -5,6 +5,8 @@
 #include "browser/zelko_features.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_registry_simple.h"
+#include "components/p3a/p3a_service.h"
+#include "components/p3a/star_randomness_meta.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_shields/browser/ad_block_pref_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
@@ -29,8 +31,7 @@ void RegisterReferralsLocalStatePrefs(PrefRegistrySimple* registry) {
 }
 
 void RegisterP3ALocalStatePrefs(PrefRegistrySimple* registry, bool first_run) {
-  registry->RegisterBooleanPref("zelko.p3a.enabled", true);
-  registry->RegisterBooleanPref("zelko.p3a.notice_acknowledged", first_run);
+  p3a::P3AService::RegisterLocalStatePrefs(registry, first_run);
 }
 
 void RegisterNtpCustomizeUsagePref(PrefRegistrySimple* registry) {
@@ -48,7 +49,9 @@ void RegisterDecentralizedDnsLocalStatePrefs(PrefRegistrySimple* registry) {}
 void RegisterWalletUsageLocalStatePrefs(PrefRegistrySimple* registry) {}
 void RegisterSearchConversionObsoletePrefs(PrefRegistrySimple* registry) {}
 void RegisterStatsUpdaterObsoletePrefs(PrefRegistrySimple* registry) {}
-void RegisterP3AObsoleteRandomnessPrefs(PrefRegistrySimple* registry) {}
+void RegisterP3AObsoleteRandomnessPrefs(PrefRegistrySimple* registry) {
+  p3a::StarRandomnessMeta::RegisterLegacyServerInfoPrefs(registry);
+}
 void RegisterSearchConversionLocalStatePrefs(PrefRegistrySimple* registry) {}
 void RegisterNtpAdsEventPrefs(PrefRegistrySimple* registry) {}
 
@@ -160,4 +163,6 @@ void MigrateIpfsRedirectPrefs(PrefService* profile_prefs) {
 void MigrateDecentralizedDnsPrefs(PrefService* local_state) {}
 void MigrateSearchConversionPrefs(PrefService* local_state) {}
 void MigrateStatsUpdaterPrefs(PrefService* local_state) {}
-void MigrateP3ARandomnessPrefs(PrefService* local_state) {}
+void MigrateP3ARandomnessPrefs(PrefService* local_state) {
+  p3a::StarRandomnessMeta::MigrateLegacyServerInfoPrefs(*local_state);
+}

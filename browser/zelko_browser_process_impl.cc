@@ -182,7 +182,7 @@ p3a::P3AService* ZelkoBrowserProcessImpl::GetP3AService() {
         *local_state(), std::move(channel),
         local_state()->GetString(zelko_stats::kWeekOfInstallation),
         p3a::P3AConfig::LoadFromCommandLine());
-    p3a_service_->InitCallbacks();
+    p3a_service_->ObserveCollectedHistograms();
   }
   return p3a_service_.get();
 }

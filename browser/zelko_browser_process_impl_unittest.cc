@@ -26,6 +26,7 @@
 #include "components/misc_metrics/process_misc_metrics.h"
 #include "components/network_time/network_time_tracker.h"
 #include "components/p3a/p3a_service.h"
+#include "components/p3a/report_dates.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "components/zelko_component_updater/zelko_on_demand_updater.h"
@@ -125,9 +126,10 @@ TEST_F(ZelkoBrowserProcessServicesTest, ConstructionMakesTheProcessWideServices)
       p3a::P3AService* p3a_service = process.GetP3AService();
       ASSERT_TRUE(p3a_service);
       // A build without a channel is the release channel.
-      EXPECT_EQ("release", p3a_service->channel());
-      EXPECT_EQ("2026-12-14", p3a_service->week_of_installation());
-      EXPECT_FALSE(p3a_service->started());
+      const p3a::ReportMeta& meta = p3a_service->message_manager()->message_meta();
+      EXPECT_EQ("release", meta.channel);
+      EXPECT_EQ(p3a::DateFromYmd("2026-12-14"), meta.install_date);
+      EXPECT_FALSE(p3a_service->initialized());
 
       // The usage ping was built with the profile manager, which exists now.
       zelko_stats::ZelkoStatsUpdater* ping = process.GetStatsUpdater();

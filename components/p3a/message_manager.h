@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "base/memory/scoped_refptr.h"
+#include "base/feature_list.h"
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
 #include "components/p3a/metric_cadence.h"
@@ -82,6 +83,8 @@ class MessageManager : public MetricLogStoreDelegate {
   bool IsTransientMetric(std::string_view histogram_name) const override;
 
   // For tests and the browser's diagnostics.
+  const ReportMeta& message_meta() const { return message_meta_; }
+  P3AUploader* uploader() { return uploader_.get(); }
   MetricLogStore* json_store(MetricCadence cadence);
   MetricLogStore* constellation_prep_store(MetricCadence cadence);
   ConstellationLogStore* constellation_send_store(MetricCadence cadence);

@@ -52,6 +52,8 @@ class P3AUploader {
   void UploadLog(const std::string& compressed_log_data, std::string_view upload_type,
                  bool is_constellation, MetricCadence cadence);
 
+  size_t uploads_in_flight() const { return json_loaders_.size() + constellation_loaders_.size(); }
+
  private:
   void OnUploadComplete(bool is_constellation, MetricCadence cadence,
                         scoped_refptr<net::HttpResponseHeaders> headers);

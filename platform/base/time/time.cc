@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 
 #include "base/logging.h"
@@ -313,6 +314,146 @@ TimeTicks TimeTicks::SnappedToNextTick(TimeTicks tick_phase, TimeDelta tick_inte
 
 std::ostream& operator<<(std::ostream& os, TimeTicks time_ticks) {
   return os << time_ticks.since_origin().InMicroseconds() << " bogo-microseconds";
+}
+
+}  // namespace base
+
+namespace base {
+namespace {
+
+// A cursor over a date text.
+class DateScanner {
+ public:
+  explicit DateScanner(std::string_view text) : text_(text) {}
+
+  bool done() const { return pos_ == text_.size(); }
+  char peek() const { return done() ? '\0' : text_[pos_]; }
+  bool Take(char c) {
+    if (peek() != c) return false;
+    ++pos_;
+    return true;
+  }
+  // Exactly `digits` decimal digits.
+  bool Number(size_t digits, int* value) {
+    if (text_.size() - pos_ < digits) return false;
+    int result = 0;
+    for (size_t i = 0; i < digits; ++i) {
+      const char c = text_[pos_ + i];
+      if (c < '0' || c > '9') return false;
+      result = result * 10 + (c - '0');
+    }
+    pos_ += digits;
+    *value = result;
+    return true;
+  }
+  // One or more digits; the first three count as milliseconds.
+  bool Fraction(int* milliseconds) {
+    size_t count = 0;
+    int result = 0;
+    while (peek() >= '0' && peek() <= '9') {
+      if (count < 3) result = result * 10 + (peek() - '0');
+      ++count;
+      ++pos_;
+    }
+    if (count == 0) return false;
+    for (size_t i = count; i < 3; ++i) result *= 10;
+    *milliseconds = result;
+    return true;
+  }
+  bool Word(std::string_view word) {
+    if (text_.substr(pos_, word.size()) != word) return false;
+    pos_ += word.size();
+    return true;
+  }
+  void SkipSpaces() {
+    while (peek() == ' ') ++pos_;
+  }
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+// Applies `offset_minutes` east of UTC (none: local time) to `exploded`.
+bool FinishDate(const Time::Exploded& exploded, std::optional<int> offset_minutes, Time* time) {
+  if (!offset_minutes) return Time::FromLocalExploded(exploded, time);
+  if (!Time::FromUTCExploded(exploded, time)) return false;
+  *time = *time - Minutes(*offset_minutes);
+  return true;
+}
+
+bool ParseIsoDate(std::string_view text, Time* time) {
+  DateScanner in(text);
+  Time::Exploded exploded = {};
+  if (!in.Number(4, &exploded.year) || !in.Take('-') || !in.Number(2, &exploded.month) ||
+      !in.Take('-') || !in.Number(2, &exploded.day_of_month)) {
+    return false;
+  }
+  std::optional<int> offset;
+  if (!in.done()) {
+    if (!in.Take('T') && !in.Take(' ')) return false;
+    if (!in.Number(2, &exploded.hour) || !in.Take(':') || !in.Number(2, &exploded.minute)) {
+      return false;
+    }
+    if (in.Take(':') && !in.Number(2, &exploded.second)) return false;
+    if (in.Take('.') && !in.Fraction(&exploded.millisecond)) return false;
+    if (in.Take('Z')) {
+      offset = 0;
+    } else if (in.peek() == '+' || in.peek() == '-') {
+      const int sign = in.Take('+') ? 1 : (in.Take('-'), -1);
+      int hours = 0;
+      int minutes = 0;
+      if (!in.Number(2, &hours)) return false;
+      in.Take(':');
+      if (!in.Number(2, &minutes)) return false;
+      offset = sign * (hours * 60 + minutes);
+    }
+  }
+  return in.done() && FinishDate(exploded, offset, time);
+}
+
+bool ParseHttpDate(std::string_view text, Time* time) {
+  static constexpr std::string_view kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  DateScanner in(text);
+  bool day_found = false;
+  for (std::string_view day : kDays) {
+    if (in.Word(day)) {
+      day_found = true;
+      break;
+    }
+  }
+  if (!day_found || !in.Take(',')) return false;
+  in.SkipSpaces();
+  Time::Exploded exploded = {};
+  if (!in.Number(2, &exploded.day_of_month)) return false;
+  in.SkipSpaces();
+  for (size_t i = 0; i < 12 && exploded.month == 0; ++i) {
+    if (in.Word(kMonths[i])) exploded.month = static_cast<int>(i) + 1;
+  }
+  if (exploded.month == 0) return false;
+  in.SkipSpaces();
+  if (!in.Number(4, &exploded.year)) return false;
+  in.SkipSpaces();
+  if (!in.Number(2, &exploded.hour) || !in.Take(':') || !in.Number(2, &exploded.minute) ||
+      !in.Take(':') || !in.Number(2, &exploded.second)) {
+    return false;
+  }
+  in.SkipSpaces();
+  std::optional<int> offset;
+  if (in.Word("GMT") || in.Word("UTC")) offset = 0;
+  return in.done() && FinishDate(exploded, offset, time);
+}
+
+}  // namespace
+
+// static
+bool Time::FromString(std::string_view text, Time* time) {
+  *time = Time();
+  if (ParseIsoDate(text, time) || ParseHttpDate(text, time)) return true;
+  *time = Time();
+  return false;
 }
 
 }  // namespace base

@@ -16,6 +16,7 @@
 #include <ctime>
 #include <iosfwd>
 #include <limits>
+#include <string_view>
 
 namespace base {
 
@@ -456,6 +457,13 @@ class Time : public time_internal::TimeBase<Time> {
   void LocalExplode(Exploded* exploded) const;
   [[nodiscard]] static bool FromUTCExploded(const Exploded& exploded, Time* time);
   [[nodiscard]] static bool FromLocalExploded(const Exploded& exploded, Time* time);
+
+  // Reads a date text: ISO 8601 ("2024-03-04T05:06:07Z", with an optional
+  // fraction of a second and a "Z" or "+hh:mm" zone; a space may stand for
+  // the "T"; a date alone is midnight) or the HTTP form ("Mon, 04 Mar 2024
+  // 05:06:07 GMT"). A text without a zone is local time. False (and the
+  // null time) for anything else.
+  [[nodiscard]] static bool FromString(std::string_view text, Time* time);
 
   Time UTCMidnight() const;
   // The start of the local day: 01:00 on a day whose 00:00 does not exist.

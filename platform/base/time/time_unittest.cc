@@ -99,3 +99,43 @@ TEST(TimeTicksTest, NowIsMonotonic) {
 
 }  // namespace
 }  // namespace base
+
+namespace base {
+namespace {
+
+TEST(TimeTest, FromStringReadsIsoAndHttpDates) {
+  Time epoch_plus;
+  ASSERT_TRUE(Time::FromString("1970-01-02T00:00:00Z", &epoch_plus));
+  EXPECT_EQ(Time::UnixEpoch() + Days(1), epoch_plus);
+  struct Case {
+    const char* text;
+    bool ok;
+    TimeDelta since_epoch;
+  } cases[] = {
+      {"2024-03-04T05:06:07Z", true, Seconds(1709528767)},
+      {"2024-03-04T05:06:07.250Z", true, Seconds(1709528767) + Milliseconds(250)},
+      {"2024-03-04T07:06:07+02:00", true, Seconds(1709528767)},
+      {"2024-03-04T00:06:07-0500", true, Seconds(1709528767)},
+      {"Mon, 04 Mar 2024 05:06:07 GMT", true, Seconds(1709528767)},
+      {"2024-02-30T00:00:00Z", false, TimeDelta()},
+      {"2024-03-04T05:06:07Zjunk", false, TimeDelta()},
+      {"tomorrow", false, TimeDelta()},
+      {"", false, TimeDelta()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Time time;
+    EXPECT_EQ(c.ok, Time::FromString(c.text, &time));
+    EXPECT_EQ(c.ok ? Time::UnixEpoch() + c.since_epoch : Time(), time);
+  }
+  // No zone: local time.
+  Time local;
+  ASSERT_TRUE(Time::FromString("2024-03-04 05:06", &local));
+  Time::Exploded exploded;
+  local.LocalExplode(&exploded);
+  EXPECT_EQ(5, exploded.hour);
+  EXPECT_EQ(6, exploded.minute);
+}
+
+}  // namespace
+}  // namespace base

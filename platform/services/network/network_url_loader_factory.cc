@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -238,8 +240,31 @@ class CurlURLLoader : public URLLoader {
   base::WeakPtrFactory<CurlURLLoader> weak_factory_{this};
 };
 
-mojom::URLResponseHeadPtr MakeHead(const scoped_refptr<net::HttpResponseHeaders>& headers) {
+// The leaf certificate of `easy`'s TLS connection, DER; empty when there is
+// none (plain http, or a backend other than OpenSSL).
+std::string PeerCertificateDer(CURL* easy) {
+  curl_tlssessioninfo* info = nullptr;
+  if (curl_easy_getinfo(easy, CURLINFO_TLS_SSL_PTR, &info) != CURLE_OK || !info ||
+      info->backend != CURLSSLBACKEND_OPENSSL || !info->internals) {
+    return "";
+  }
+  X509* cert = SSL_get1_peer_certificate(static_cast<SSL*>(info->internals));
+  if (!cert) return "";
+  unsigned char* der = nullptr;
+  const int length = i2d_X509(cert, &der);
+  std::string result;
+  if (length > 0) result.assign(reinterpret_cast<const char*>(der), static_cast<size_t>(length));
+  OPENSSL_free(der);
+  X509_free(cert);
+  return result;
+}
+
+mojom::URLResponseHeadPtr MakeHead(const scoped_refptr<net::HttpResponseHeaders>& headers,
+                                   Transfer& transfer) {
   auto head = std::make_unique<mojom::URLResponseHead>();
+  if (transfer.request.send_ssl_info && transfer.url.SchemeIs("https")) {
+    head->ssl_info = net::SSLInfo{PeerCertificateDer(transfer.easy)};
+  }
   head->headers = headers;
   headers->GetMimeTypeAndCharset(&head->mime_type, &head->charset);
   head->content_length = headers->GetContentLength();
@@ -384,6 +409,11 @@ bool CurlWorker::Configure(Transfer& t) {
   curl_easy_setopt(easy, CURLOPT_URL, t.url.spec().c_str());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  if (!options_.root_certificates_pem.empty()) {
+    curl_blob roots{const_cast<char*>(options_.root_certificates_pem.data()),
+                    options_.root_certificates_pem.size(), CURL_BLOB_NOCOPY};
+    curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &roots);
+  }
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   // No proxy from the environment: requests go where their URL says.
   curl_easy_setopt(easy, CURLOPT_PROXY, "");
@@ -472,7 +502,7 @@ size_t CurlWorker::OnHeaderLine(char* buffer, size_t size, size_t count, void* d
       t->follow_redirect = true;
     } else {
       t->runner->PostTask(FROM_HERE, base::BindOnce(&CurlURLLoader::OnResponse, t->loader,
-                                                    MakeHead(t->headers)));
+                                                    MakeHead(t->headers, *t)));
     }
     return size * count;
   }
@@ -528,7 +558,7 @@ void CurlWorker::OnTransferDone(Transfer& t, CURLcode result) {
   if (t.resolve_list) curl_slist_free_all(t.resolve_list);
   t.resolve_list = resolve_list;
   t.runner->PostTask(FROM_HERE, base::BindOnce(&CurlURLLoader::OnRedirect, t.loader, info,
-                                               MakeHead(t.headers)));
+                                               MakeHead(t.headers, t)));
   if (info.new_method != t.method && info.new_method == "GET") {
     t.upload.clear();
     t.request.headers.RemoveHeader("Content-Type");

@@ -43,6 +43,9 @@ class NetworkURLLoaderFactory : public SharedURLLoaderFactory {
     std::string user_agent;
     // Redirects followed before a load fails with ERR_TOO_MANY_REDIRECTS.
     int max_redirects = 20;
+    // PEM certificates that https servers must chain to, in place of the
+    // system's roots (tests' own roots); empty for the system's.
+    std::string root_certificates_pem;
   };
 
   static scoped_refptr<NetworkURLLoaderFactory> Create(const Options& options = Options());

@@ -1,5 +1,8 @@
 #include "net/test/embedded_test_server/embedded_test_server.h"
 
+// Only this file includes the library, so enabling its TLS server here
+// changes no other translation unit.
+#define CPPHTTPLIB_OPENSSL_SUPPORT
 #include <httplib.h>
 
 #include <chrono>
@@ -30,37 +33,55 @@ Method MethodFromString(const std::string& method) {
 
 class EmbeddedTestServer::Impl {
  public:
-  Impl() = default;
+  explicit Impl(Type type) : type_(type) {}
   ~Impl() { Shutdown(); }
+
+  void SetCertificateFiles(std::string cert_path, std::string key_path) {
+    cert_path_ = std::move(cert_path);
+    key_path_ = std::move(key_path);
+  }
+
+  bool https() const { return type_ == TYPE_HTTPS; }
 
   bool Start(int port) {
     CHECK(!thread_.joinable()) << "the server is started once";
-    server_.set_keep_alive_timeout(1);
+    if (https()) {
+      auto tls = std::make_unique<httplib::SSLServer>(cert_path_.c_str(), key_path_.c_str());
+      if (!tls->is_valid()) {
+        LOG(ERROR) << "EmbeddedTestServer: unusable certificate or key";
+        return false;
+      }
+      server_ = std::move(tls);
+    } else {
+      server_ = std::make_unique<httplib::Server>();
+    }
+    httplib::Server& server = *server_;
+    server.set_keep_alive_timeout(1);
     // Routes (not a pre-routing handler) so that request bodies are read
     // before the handler runs.
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
       Handle(request, response);
     };
-    server_.Get(".*", handler);
-    server_.Post(".*", handler);
-    server_.Put(".*", handler);
-    server_.Patch(".*", handler);
-    server_.Delete(".*", handler);
-    server_.Options(".*", handler);
+    server.Get(".*", handler);
+    server.Post(".*", handler);
+    server.Put(".*", handler);
+    server.Patch(".*", handler);
+    server.Delete(".*", handler);
+    server.Options(".*", handler);
     if (port == 0) {
-      const int bound = server_.bind_to_any_port(kLoopbackAddress);
+      const int bound = server.bind_to_any_port(kLoopbackAddress);
       if (bound <= 0) return false;
       port_ = static_cast<uint16_t>(bound);
     } else {
-      if (!server_.bind_to_port(kLoopbackAddress, port)) return false;
+      if (!server.bind_to_port(kLoopbackAddress, port)) return false;
       port_ = static_cast<uint16_t>(port);
     }
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
     // Serving starts once the listen loop runs.
-    for (int i = 0; i < 2000 && !server_.is_running(); ++i) {
+    for (int i = 0; i < 2000 && !server.is_running(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return server_.is_running();
+    return server.is_running();
   }
 
   bool Shutdown() {
@@ -70,7 +91,7 @@ class EmbeddedTestServer::Impl {
       stopping_ = true;
     }
     stop_signal_.notify_all();
-    server_.stop();
+    server_->stop();
     thread_.join();
     return true;
   }
@@ -131,7 +152,7 @@ class EmbeddedTestServer::Impl {
 
   void Handle(const httplib::Request& raw, httplib::Response& response) {
     HttpRequest request;
-    request.base_url = GURL("http://" + std::string(kLoopbackAddress) + ":" +
+    request.base_url = GURL(std::string(https() ? "https://" : "http://") + kLoopbackAddress + ":" +
                             std::to_string(port_) + "/");
     request.relative_url = raw.target.empty() ? raw.path : raw.target;
     request.method_string = raw.method;
@@ -155,7 +176,10 @@ class EmbeddedTestServer::Impl {
     response.set_content("Not Found", "text/plain");
   }
 
-  httplib::Server server_;
+  const Type type_;
+  std::string cert_path_;
+  std::string key_path_;
+  std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   uint16_t port_ = 0;
   std::mutex lock_;
@@ -163,7 +187,13 @@ class EmbeddedTestServer::Impl {
   bool stopping_ = false;  // guarded by lock_
 };
 
-EmbeddedTestServer::EmbeddedTestServer() : impl_(std::make_unique<Impl>()) {}
+EmbeddedTestServer::EmbeddedTestServer(Type type) : impl_(std::make_unique<Impl>(type)) {}
+
+void EmbeddedTestServer::SetCertificateFiles(const std::string& certificate_chain_pem_path,
+                                             const std::string& private_key_pem_path) {
+  DCHECK(!Started()) << "certificates are set before Start()";
+  impl_->SetCertificateFiles(certificate_chain_pem_path, private_key_pem_path);
+}
 EmbeddedTestServer::~EmbeddedTestServer() = default;
 
 bool EmbeddedTestServer::Start(int port) { return impl_->Start(port); }
@@ -171,7 +201,8 @@ bool EmbeddedTestServer::ShutdownAndWaitUntilComplete() { return impl_->Shutdown
 bool EmbeddedTestServer::Started() const { return impl_->Started(); }
 
 GURL EmbeddedTestServer::base_url() const {
-  return GURL("http://" + std::string(kLoopbackAddress) + ":" + std::to_string(port()) + "/");
+  return GURL(std::string(impl_->https() ? "https://" : "http://") + kLoopbackAddress + ":" +
+              std::to_string(port()) + "/");
 }
 
 GURL EmbeddedTestServer::GetURL(std::string_view relative_url) const {
@@ -179,7 +210,8 @@ GURL EmbeddedTestServer::GetURL(std::string_view relative_url) const {
 }
 
 GURL EmbeddedTestServer::GetURL(std::string_view hostname, std::string_view relative_url) const {
-  return GURL("http://" + std::string(hostname) + ":" + std::to_string(port()) + "/")
+  return GURL(std::string(impl_->https() ? "https://" : "http://") + std::string(hostname) +
+              ":" + std::to_string(port()) + "/")
       .Resolve(relative_url);
 }
 

@@ -5,6 +5,9 @@
 //   ASSERT_TRUE(server.Start());
 //   GURL url = server.GetURL("/api?x=1");
 //
+// An https server (TYPE_HTTPS) serves the certificate and key of the PEM
+// files given to SetCertificateFiles(); the loader must trust its root.
+//
 // Handlers and monitors are registered before Start() and run on the
 // server's own threads, several at once: they must be thread-safe and must
 // not touch objects of the test's sequence. Handlers are asked in order;
@@ -15,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,24 +31,32 @@ namespace net::test_server {
 
 class EmbeddedTestServer {
  public:
+  enum Type { TYPE_HTTP, TYPE_HTTPS };
+
   using HandleRequestCallback =
       base::RepeatingCallback<std::unique_ptr<HttpResponse>(const HttpRequest& request)>;
   using MonitorRequestCallback = base::RepeatingCallback<void(const HttpRequest& request)>;
 
-  EmbeddedTestServer();
+  explicit EmbeddedTestServer(Type type = TYPE_HTTP);
   EmbeddedTestServer(const EmbeddedTestServer&) = delete;
   EmbeddedTestServer& operator=(const EmbeddedTestServer&) = delete;
   // Shuts the server down if it runs.
   ~EmbeddedTestServer();
 
+  // For TYPE_HTTPS, before Start(): the server's certificate chain (leaf
+  // first) and its private key, both PEM files.
+  void SetCertificateFiles(const std::string& certificate_chain_pem_path,
+                           const std::string& private_key_pem_path);
+
   // Listens on 127.0.0.1 at `port` (0: any free port) and starts serving.
+  // An https server without usable certificate files does not start.
   [[nodiscard]] bool Start(int port = 0);
   // Stops listening, wakes hung responses and waits for every server
   // thread to end.
   bool ShutdownAndWaitUntilComplete();
   bool Started() const;
 
-  // "http://127.0.0.1:<port>/".
+  // "http://127.0.0.1:<port>/" (https for TYPE_HTTPS).
   GURL base_url() const;
   GURL GetURL(std::string_view relative_url) const;
   // The same server under another host name (the loader must map it to

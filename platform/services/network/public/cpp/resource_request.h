@@ -71,6 +71,9 @@ struct ResourceRequest {
   // The platform's resource type number: 0 main frame, 1 sub frame, other
   // numbers for subresources.
   int resource_type = 0;
+  // Ask for the TLS connection's details (URLResponseHead::ssl_info) with
+  // an https response.
+  bool send_ssl_info = false;
 };
 
 }  // namespace network

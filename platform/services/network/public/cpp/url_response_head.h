@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/memory/scoped_refptr.h"
 #include "base/time/time.h"
 #include "net/http/http_response_headers.h"
+#include "net/ssl/ssl_info.h"
 
 namespace network::mojom {
 
@@ -27,6 +29,8 @@ struct URLResponseHead {
   base::Time request_time;
   base::Time response_time;
   bool was_fetched_via_cache = false;
+  // Set for an https response when the request asked for it.
+  std::optional<net::SSLInfo> ssl_info;
 };
 
 using URLResponseHeadPtr = std::unique_ptr<URLResponseHead>;
