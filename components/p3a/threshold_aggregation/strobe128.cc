@@ -68,9 +68,13 @@ Strobe128::Strobe128(std::string_view protocol_label)
     : Strobe128(AsBytes(protocol_label)) {}
 
 Strobe128::~Strobe128() {
+  // Plain stores to a dying object may be dropped by the compiler; the wipe
+  // may not.
   WipeBytes(lanes_.data(), sizeof(lanes_));
-  position_ = position_begin_ = 0;
-  current_flags_ = 0;
+  WipeBytes(&position_, sizeof(position_));
+  WipeBytes(&position_begin_, sizeof(position_begin_));
+  WipeBytes(&current_flags_, sizeof(current_flags_));
+  initiator_flag_.reset();
 }
 
 uint8_t* Strobe128::state() {
