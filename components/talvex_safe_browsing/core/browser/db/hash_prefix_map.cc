@@ -11,10 +11,13 @@ namespace talvex_safe_browsing {
 
 namespace {
 
-// Binary search for `prefix` among the `size`-byte prefixes of `group`.
-bool GroupContains(std::string_view group, PrefixSize size, const char* prefix) {
-  size_t low = 0;
-  size_t high = group.size() / size;
+// Binary search for `prefix` among the `size`-byte prefixes of `group`
+// numbered `low` to `high` - 1.
+bool GroupContains(std::string_view group,
+                   PrefixSize size,
+                   const char* prefix,
+                   size_t low,
+                   size_t high) {
   const char* data = group.data();
   if (size == 4) {
     // The common size: compare as big-endian words.
@@ -116,6 +119,7 @@ InMemoryHashPrefixMap::~InMemoryHashPrefixMap() = default;
 
 void InMemoryHashPrefixMap::Clear() {
   groups_.clear();
+  indexes_.clear();
 }
 
 HashPrefixMapView InMemoryHashPrefixMap::GetView() const {
@@ -131,6 +135,24 @@ std::string_view InMemoryHashPrefixMap::GetPrefixes(PrefixSize size) const {
 
 void InMemoryHashPrefixMap::Append(PrefixSize size, std::string_view prefixes) {
   groups_[size].append(prefixes);
+  indexes_.erase(size);
+}
+
+void InMemoryHashPrefixMap::PrepareForLookups() {
+  indexes_.clear();
+  for (const auto& [size, group] : groups_) {
+    const size_t count = size ? group.size() / size : 0;
+    if (size < 2 || count < kMinIndexedPrefixes || count > UINT32_MAX) continue;
+    BucketIndex& index = indexes_[size];
+    index.assign(65537, 0);
+    size_t next_bucket = 0;
+    for (size_t i = 0; i < count; ++i) {
+      const size_t bucket = (size_t{static_cast<uint8_t>(group[i * size])} << 8) |
+                            static_cast<uint8_t>(group[i * size + 1]);
+      while (next_bucket <= bucket) index[next_bucket++] = static_cast<uint32_t>(i);
+    }
+    while (next_bucket <= 65536) index[next_bucket++] = static_cast<uint32_t>(count);
+  }
 }
 
 void InMemoryHashPrefixMap::Reserve(PrefixSize size, size_t capacity) {
@@ -169,7 +191,17 @@ ApplyUpdateResult InMemoryHashPrefixMap::CheckUsable() const {
 HashPrefixStr InMemoryHashPrefixMap::FindPrefix(std::string_view full_hash) const {
   for (const auto& [size, group] : groups_) {
     if (size == 0 || size > full_hash.size() || group.empty()) continue;
-    if (GroupContains(group, size, full_hash.data())) {
+    size_t low = 0;
+    size_t high = group.size() / size;
+    auto index = indexes_.find(size);
+    if (index != indexes_.end()) {
+      const size_t bucket = (size_t{static_cast<uint8_t>(full_hash[0])} << 8) |
+                            static_cast<uint8_t>(full_hash[1]);
+      // Clamped: a lent-out group (while its store is saved) is empty.
+      high = std::min<size_t>(index->second[bucket + 1], high);
+      low = std::min<size_t>(index->second[bucket], high);
+    }
+    if (GroupContains(group, size, full_hash.data(), low, high)) {
       return std::string(full_hash.substr(0, size));
     }
   }

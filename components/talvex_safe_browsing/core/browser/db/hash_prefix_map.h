@@ -86,6 +86,9 @@ class HashPrefixMap {
   virtual MigrateResult MigrateRecord(const base::FilePath& store_path,
                                       V4StoreFileFormat* record) = 0;
   virtual void FillPrefixSets(std::vector<PrefixSet>* prefix_sets) const = 0;
+  // Called once the prefixes are complete (after an update or a read), on
+  // the map's sequence, before the first lookup.
+  virtual void PrepareForLookups() {}
 };
 
 // Keeps every group in an owned byte string. Its prefixes travel in the
@@ -113,11 +116,20 @@ class InMemoryHashPrefixMap : public HashPrefixMap {
   MigrateResult MigrateRecord(const base::FilePath& store_path,
                               V4StoreFileFormat* record) override;
   void FillPrefixSets(std::vector<PrefixSet>* prefix_sets) const override;
+  // Indexes large groups by their first two bytes, so that a lookup
+  // searches only the prefixes that share them.
+  void PrepareForLookups() override;
 
  private:
   class InMemorySaveGuard;
+  // Groups smaller than this are searched whole.
+  static constexpr size_t kMinIndexedPrefixes = 4096;
+  // For each value of the first two bytes, the index of the first prefix
+  // that starts with it or a greater value; one more entry holds the count.
+  using BucketIndex = std::vector<uint32_t>;
 
   std::unordered_map<PrefixSize, std::string> groups_;
+  std::unordered_map<PrefixSize, BucketIndex> indexes_;
 };
 
 // Whether every prefix of `group` is at least its predecessor (byte order).

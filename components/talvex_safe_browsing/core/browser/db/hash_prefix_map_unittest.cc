@@ -1,5 +1,6 @@
 #include "components/talvex_safe_browsing/core/browser/db/hash_prefix_map.h"
 
+#include <set>
 #include <string>
 
 #include "base/files/file_util.h"
@@ -47,6 +48,38 @@ TEST(InMemoryHashPrefixMapTest, FindsThePrefixOfAFullHashInAnyGroup) {
   for (const PrefixSet& set : sets) total += set.count();
   EXPECT_EQ(sets.size(), 4u);
   EXPECT_EQ(total, 3 + 2 + 1 + 0);
+}
+
+// A large group is indexed by its first two bytes; lookups must agree with a
+// plain search everywhere, the first and last buckets included.
+TEST(InMemoryHashPrefixMapTest, IndexedLookupsAgreeWithASearchOfTheWholeGroup) {
+  std::set<std::string> prefixes = {std::string("\x00\x00\x00\x00", 4), "\xff\xff\xff\xff",
+                                    std::string("\x00\x00\x00\x07", 4), std::string("\xff\xff\x00\x01", 4)};
+  uint32_t x = 12345;
+  while (prefixes.size() < 6000) {
+    x = x * 1103515245u + 12345u;
+    prefixes.insert(std::string(reinterpret_cast<const char*>(&x), 4));
+  }
+  std::string bytes;
+  for (const std::string& p : prefixes) bytes += p;
+  InMemoryHashPrefixMap map;
+  map.Append(4, bytes);
+  map.PrepareForLookups();
+  std::vector<std::string> probes(prefixes.begin(), prefixes.end());
+  for (uint32_t i = 0; i < 3000; ++i) {
+    x = x * 1103515245u + 12345u;
+    probes.push_back(std::string(reinterpret_cast<const char*>(&x), 4));
+  }
+  probes.push_back(std::string("\x00\x00\x00\x01", 4));
+  probes.push_back("\xff\xff\xff\xfe");
+  for (const std::string& probe : probes) {
+    const bool listed = prefixes.count(probe) > 0;
+    EXPECT_EQ(map.FindPrefix(FullHashStartingWith(probe)), listed ? probe : "");
+  }
+  // Appending drops the index; the lookups stay right.
+  map.Append(4, "\xff\xff\xff\xff");
+  EXPECT_EQ(map.FindPrefix(FullHashStartingWith(std::string("\x00\x00\x00\x07", 4))),
+            std::string("\x00\x00\x00\x07", 4));
 }
 
 TEST(InMemoryHashPrefixMapTest, SavingLendsTheBytesAndTakesThemBack) {

@@ -456,6 +456,7 @@ ApplyUpdateResult V4Store::ProcessUpdate(V4Store* new_store,
     if (merged != APPLY_UPDATE_SUCCESS) return merged;
   }
   new_store->state_ = response->new_client_state();
+  new_store->hash_prefix_map_->PrepareForLookups();
   return APPLY_UPDATE_SUCCESS;
 }
 
