@@ -1,0 +1,219 @@
+#include "components/talvex_safe_browsing/core/browser/db/v4_get_hash_protocol_manager.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/base64.h"
+#include "base/test/simple_test_clock.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "components/talvex_safe_browsing/core/browser/db/test/v4_test_server.h"
+#include "gtest/gtest.h"
+#include "services/network/public/cpp/url_loader_completion_status.h"
+#include "services/network/test/test_url_loader_factory.h"
+
+namespace talvex_safe_browsing {
+namespace {
+
+const ListIdentifier kMalware(OSX, URL, MALWARE);
+const ListIdentifier kScam(ALL_PLATFORMS, URL, SCAM_WEB3);
+
+class V4GetHashProtocolManagerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    manager_ = V4GetHashProtocolManager::Create(factory_.GetSafeWeakWrapper(),
+                                                StoreSet{kMalware, kScam},
+                                                GetV4ProtocolConfig("durezevi", false));
+    clock_.SetNow(base::Time::Now());
+    manager_->SetClockForTests(&clock_);
+  }
+
+  // Asks about `full_hash` matched on `list` by its 4-byte prefix.
+  void Ask(const FullHashStr& full_hash, const ListIdentifier& list) {
+    FullHashMatchMap matches;
+    matches[full_hash].emplace_back(list, full_hash.substr(0, 4));
+    future_.Clear();
+    manager_->GetFullHashes(matches, {"state"}, future_.GetCallback(), 0);
+  }
+
+  // Answers the pending request, if any; false when none was sent.
+  bool Answer(const std::string& body, int status = 200, int net_error = 0) {
+    if (factory_.NumPending() == 0) return false;
+    network::URLLoaderCompletionStatus completion(net_error);
+    auto head = network::CreateURLResponseHead(static_cast<net::HttpStatusCode>(status));
+    const GURL url = (*factory_.pending_requests())[0].request.url;
+    EXPECT_TRUE(factory_.SimulateResponseForPendingRequest(url, completion, std::move(head), body));
+    return true;
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  network::TestURLLoaderFactory factory_;
+  base::SimpleTestClock clock_;
+  std::unique_ptr<V4GetHashProtocolManager> manager_;
+  base::test::TestFuture<const std::vector<FullHashInfo>&, FullHashLookupStatus> future_;
+};
+
+TEST_F(V4GetHashProtocolManagerTest, AnswersAreCachedForTheirDurations) {
+  const FullHashStr bad = Sha256("malware.test/");
+  Ask(bad, kMalware);
+  ASSERT_EQ(factory_.NumPending(), 1);
+  EXPECT_EQ((*factory_.pending_requests())[0].request.headers.GetHeader("X-HTTP-Method-Override"),
+            "POST");
+  ASSERT_TRUE(Answer(V4TestServer::FixtureBody("full_hashes")));
+  ASSERT_TRUE(future_.Wait());
+  ASSERT_EQ(future_.Get<0>().size(), 1u);
+  EXPECT_EQ(future_.Get<0>()[0].full_hash, bad);
+  EXPECT_EQ(future_.Get<0>()[0].metadata.threat_pattern_type, ThreatPatternType::MALWARE_LANDING);
+  EXPECT_EQ(future_.Get<1>(), FullHashLookupStatus::kComplete);
+
+  // Within the 300 s cache duration: from the cache.
+  clock_.Advance(base::Seconds(299));
+  Ask(bad, kMalware);
+  EXPECT_EQ(factory_.NumPending(), 0);
+  ASSERT_TRUE(future_.Wait());
+  EXPECT_EQ(future_.Get<0>().size(), 1u);
+  // Past it: asked again.
+  clock_.Advance(base::Seconds(2));
+  Ask(bad, kMalware);
+  EXPECT_EQ(factory_.NumPending(), 1);
+  ASSERT_TRUE(Answer(V4TestServer::FixtureBody("full_hashes")));
+  ASSERT_TRUE(future_.Wait());
+
+  // A prefix the answer has nothing for is safe for the negative duration.
+  const FullHashStr clean = Sha256("clean.test/");
+  Ask(clean, kMalware);
+  ASSERT_TRUE(Answer(V4TestServer::FixtureBody("full_hashes")));
+  ASSERT_TRUE(future_.Wait());
+  EXPECT_TRUE(future_.Get<0>().empty());
+  EXPECT_EQ(future_.Get<1>(), FullHashLookupStatus::kComplete);
+  clock_.Advance(base::Seconds(100));
+  Ask(clean, kMalware);
+  EXPECT_EQ(factory_.NumPending(), 0);
+  ASSERT_TRUE(future_.Wait());
+  EXPECT_EQ(future_.Get<1>(), FullHashLookupStatus::kComplete);
+}
+
+TEST_F(V4GetHashProtocolManagerTest, FailuresBackOffAndTheRefusalsSaySo) {
+  const FullHashStr bad = Sha256("malware.test/");
+  Ask(bad, kMalware);
+  ASSERT_TRUE(Answer("", 503));
+  ASSERT_TRUE(future_.Wait());
+  EXPECT_EQ(future_.Get<1>(), FullHashLookupStatus::kIncomplete);
+  const base::TimeDelta wait = manager_->next_gethash_time_for_tests() - clock_.Now();
+  EXPECT_GE(wait, base::Minutes(15));
+  EXPECT_LE(wait, base::Minutes(30));
+  // During the back-off nothing is sent, and the answer is not "safe".
+  clock_.Advance(base::Minutes(14));
+  Ask(bad, kMalware);
+  EXPECT_EQ(factory_.NumPending(), 0);
+  ASSERT_TRUE(future_.Wait());
+  EXPECT_TRUE(future_.Get<0>().empty());
+  EXPECT_EQ(future_.Get<1>(), FullHashLookupStatus::kIncomplete);
+  clock_.Advance(base::Minutes(17));
+  Ask(bad, kMalware);
+  EXPECT_EQ(factory_.NumPending(), 1);
+  ASSERT_TRUE(Answer(V4TestServer::FixtureBody("full_hashes")));
+  ASSERT_TRUE(future_.Wait());
+  EXPECT_EQ(future_.Get<0>().size(), 1u);
+  EXPECT_TRUE(manager_->next_gethash_time_for_tests().is_null());
+}
+
+TEST_F(V4GetHashProtocolManagerTest, AMalformedAnswerIsNotCachedAsSafe) {
+  const FullHashStr bad = Sha256("malware.test/");
+  FindFullHashesResponse response;
+  ThreatMatch* match = response.add_matches();
+  match->set_threat_type(MALWARE);
+  match->set_platform_type(OSX);
+  match->set_threat_entry_type(URL);  // no threat
+  response.mutable_negative_cache_duration()->set_seconds(3600);
+  for (const std::string& body : {response.SerializeAsString(), std::string("\xff\xff", 2)}) {
+    Ask(bad, kMalware);
+    ASSERT_TRUE(Answer(body));
+    ASSERT_TRUE(future_.Wait());
+    EXPECT_EQ(future_.Get<1>(), FullHashLookupStatus::kIncomplete);
+    EXPECT_TRUE(manager_->full_hash_cache_for_tests().empty());
+  }
+  // So the next check asks again.
+  Ask(bad, kMalware);
+  EXPECT_EQ(factory_.NumPending(), 1);
+}
+
+TEST_F(V4GetHashProtocolManagerTest, ServerDurationsAreBounded) {
+  struct Case {
+    int64_t minimum_wait_seconds;
+    base::TimeDelta expected;
+  } kCases[] = {
+      {10 * 24 * 3600, base::Hours(24)},
+      {-50, base::TimeDelta()},
+      {30, base::Seconds(30)},
+  };
+  for (const Case& c : kCases) {
+    FindFullHashesResponse response;
+    response.mutable_minimum_wait_duration()->set_seconds(c.minimum_wait_seconds);
+    ThreatMatch* match = response.add_matches();
+    match->set_threat_type(MALWARE);
+    match->set_platform_type(OSX);
+    match->set_threat_entry_type(URL);
+    match->mutable_threat()->set_hash(Sha256("x"));
+    match->mutable_cache_duration()->set_seconds(INT64_MAX / 2);
+    std::vector<FullHashInfo> infos;
+    base::Time negative;
+    ASSERT_TRUE(manager_->ParseHashResponse(response.SerializeAsString(), &infos, &negative));
+    EXPECT_EQ(manager_->next_gethash_time_for_tests() - clock_.Now(), c.expected);
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos[0].positive_expiry - clock_.Now(), base::Hours(24));
+    EXPECT_EQ(negative, clock_.Now());
+  }
+}
+
+TEST_F(V4GetHashProtocolManagerTest, OversizedAnswersAreRefused) {
+  Ask(Sha256("malware.test/"), kMalware);
+  ASSERT_TRUE(Answer(std::string(V4GetHashProtocolManager::kMaxFullHashResponseSize + 1, 'x')));
+  ASSERT_TRUE(future_.Wait());
+  EXPECT_EQ(future_.Get<1>(), FullHashLookupStatus::kIncomplete);
+  EXPECT_TRUE(manager_->full_hash_cache_for_tests().empty());
+}
+
+TEST_F(V4GetHashProtocolManagerTest, MatchMetadataByThreatType) {
+  auto manager = V4GetHashProtocolManager::Create(
+      factory_.GetSafeWeakWrapper(),
+      StoreSet{ListIdentifier(OSX, URL, SUBRESOURCE_FILTER), ListIdentifier(OSX, URL, API_BLOCKLIST),
+               ListIdentifier(OSX, URL, SOCIAL_ENGINEERING_URLS)},
+      GetV4ProtocolConfig("durezevi", false));
+  FindFullHashesResponse response;
+  auto add = [&](ThreatType type, std::vector<std::pair<std::string, std::string>> entries) {
+    ThreatMatch* match = response.add_matches();
+    match->set_threat_type(type);
+    match->set_platform_type(OSX);
+    match->set_threat_entry_type(URL);
+    match->mutable_threat()->set_hash(Sha256(std::to_string(type)));
+    for (const auto& [key, value] : entries) {
+      auto* entry = match->mutable_threat_entry_metadata()->add_entries();
+      entry->set_key(key);
+      entry->set_value(value);
+    }
+  };
+  add(SUBRESOURCE_FILTER, {{"sf_absv", "warn"}, {"sf_bas", "enforce"}, {"other", "x"}});
+  add(API_BLOCKLIST, {{"permission", "GEOLOCATION"}, {"permission", "NOTIFICATIONS"},
+                      {"bogus", "y"}, {"permission", "LATE"}});
+  add(SOCIAL_ENGINEERING_URLS, {{"ignored", "1"}, {"se_pattern_type", "PHISHING"}});
+  // A list this manager never asks about is dropped without harm.
+  add(BILLING, {});
+  std::vector<FullHashInfo> infos;
+  base::Time negative;
+  ASSERT_TRUE(manager->ParseHashResponse(response.SerializeAsString(), &infos, &negative));
+  ASSERT_EQ(infos.size(), 3u);
+  const std::map<SubresourceFilterType, SubresourceFilterLevel> expected_filter = {
+      {SubresourceFilterType::ABUSIVE, SubresourceFilterLevel::WARN},
+      {SubresourceFilterType::BETTER_ADS, SubresourceFilterLevel::ENFORCE}};
+  EXPECT_EQ(infos[0].metadata.subresource_filter_match, expected_filter);
+  EXPECT_EQ(infos[1].metadata.api_permissions,
+            (std::set<std::string>{"GEOLOCATION", "NOTIFICATIONS"}));
+  EXPECT_EQ(infos[2].metadata.threat_pattern_type, ThreatPatternType::PHISHING);
+  // A match without cache duration is already expired.
+  EXPECT_LT(infos[0].positive_expiry, base::Time::Now() + base::Seconds(1));
+}
+
+}  // namespace
+}  // namespace talvex_safe_browsing
