@@ -128,11 +128,6 @@ void RegisterRequestOtrProfilePrefs(user_prefs::PrefRegistrySyncable* registry) 
 void RegisterBookmarkButtonPrefs(user_prefs::PrefRegistrySyncable* registry) {}
 void RegisterTalvexAuthProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {}
 
-void PerfPredictorTabHelper::RegisterLocalStatePrefs(
-    user_prefs::PrefRegistrySyncable* registry) {}
-void PerfPredictorTabHelper::RegisterProfilePrefs(
-    user_prefs::PrefRegistrySyncable* registry) {}
-
 void MigrateGcmChannelStatusPref(PrefService* profile_prefs) {}
 void MigrateNewTabPagePrefs(PrefService* profile_prefs) {}
 void MigrateObsoleteWalletProfilePrefs(PrefService* profile_prefs) {}

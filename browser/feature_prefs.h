@@ -60,13 +60,6 @@ void RegisterRequestOtrProfilePrefs(user_prefs::PrefRegistrySyncable* registry);
 void RegisterBookmarkButtonPrefs(user_prefs::PrefRegistrySyncable* registry);
 void RegisterTalvexAuthProfilePrefs(user_prefs::PrefRegistrySyncable* registry);
 
-class PerfPredictorTabHelper {
- public:
-  // Declares a profile key although the name says local state.
-  static void RegisterLocalStatePrefs(user_prefs::PrefRegistrySyncable* registry);
-  static void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry);
-};
-
 // Migrations.
 void MigrateGcmChannelStatusPref(PrefService* profile_prefs);
 void MigrateNewTabPagePrefs(PrefService* profile_prefs);

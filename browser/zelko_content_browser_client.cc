@@ -21,6 +21,9 @@
 #include "browser/net/zelko_proxying_url_loader_factory.h"
 #include "browser/net/zelko_request_info.h"
 #include "browser/net/zelko_websocket_proxy.h"
+#include "browser/page_load_metrics/zelko_page_load_metrics_embedder.h"
+#include "components/page_load_metrics/browser/metrics_web_contents_observer.h"
+#include "components/zelko_perf_predictor/browser/perf_predictor_tab_helper.h"
 #include "redoze/browser/profiles/profile.h"
 #include "browser/profiles/zelko_profile_util.h"
 #include "browser/startup_step.h"
@@ -172,6 +175,13 @@ void ZelkoContentBrowserClient::WillCreateURLLoaderFactory(
   DurezeviContentBrowserClient::WillCreateURLLoaderFactory(
       browser_context, frame, render_process_id, type, request_initiator, navigation_id,
       factory_builder, std::move(navigation_response_task_runner));
+}
+
+void ZelkoContentBrowserClient::AttachTabHelpers(content::WebContents* web_contents) {
+  DurezeviContentBrowserClient::AttachTabHelpers(web_contents);
+  zelko_perf_predictor::PerfPredictorTabHelper::CreateForWebContents(web_contents);
+  page_load_metrics::MetricsWebContentsObserver::CreateForWebContents(
+      web_contents, std::make_unique<ZelkoPageLoadMetricsEmbedder>(web_contents));
 }
 
 std::vector<std::unique_ptr<content::NavigationThrottle>>

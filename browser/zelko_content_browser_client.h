@@ -28,6 +28,9 @@ class ZelkoContentBrowserClient : public DurezeviContentBrowserClient {
       int render_process_id, URLLoaderFactoryType type, const url::Origin& request_initiator,
       std::optional<int64_t> navigation_id, network::URLLoaderFactoryBuilder& factory_builder,
       scoped_refptr<base::SequencedTaskRunner> navigation_response_task_runner) override;
+  // Every tab's product helpers: the savings predictor and the page-load
+  // metrics that feed it.
+  void AttachTabHelpers(content::WebContents* web_contents) override;
   // After the platform's throttles: the debounce throttle, then the
   // product's other navigation throttles.
   std::vector<std::unique_ptr<content::NavigationThrottle>> CreateThrottlesForNavigation(

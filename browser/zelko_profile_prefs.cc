@@ -4,6 +4,8 @@
 #include "redoze/browser/common/pref_names.h"
 #include "browser/feature_prefs.h"
 #include "components/pref_registry/pref_registry_syncable.h"
+#include "components/zelko_perf_predictor/browser/bandwidth_savings_statistics.h"
+#include "components/zelko_perf_predictor/browser/perf_predictor_tab_helper.h"
 #include "components/talvex_shields/browser/zelko_shields_p3a.h"
 
 namespace zelko {
@@ -29,8 +31,9 @@ void RegisterZelkoProfilePrefs(user_prefs::PrefRegistrySyncable* r) {
   Bool(r, "zelko.webtorrent_enabled", false);                        // 1
   RegisterTalvexNtpBackgroundPrefs(r);                               // 2
   RegisterShieldsStatsProfilePrefs(r);                               // 3
-  PerfPredictorTabHelper::RegisterLocalStatePrefs(r);                // 4
-  PerfPredictorTabHelper::RegisterProfilePrefs(r);                   // 5
+  zelko_perf_predictor::PerfPredictorTabHelper::RegisterLocalStatePrefs(r);  // 4
+  zelko_perf_predictor::PerfPredictorTabHelper::RegisterProfilePrefs(r);  // 5
+  zelko_perf_predictor::BandwidthSavingsStatistics::RegisterProfilePrefs(r);
   Bool(r, "zelko.autofill_private_windows", true);                   // 6
   Bool(r, "zelko.show_bookmarks_button", true);                      // 7
   Bool(r, "zelko.show_side_panel_button", true);                     // 8

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "components/zelko_perf_predictor/browser/perf_predictor_tab_helper.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/web_contents.h"
 #include "net/base/net_errors.h"
@@ -36,6 +37,11 @@ void ZelkoTabShieldsData::ReportBlockedResource(const GURL& url, int frame_tree_
     return;
   }
   GetOrCreate(web_contents)->AddBlockedResource(url, kind);
+  // Every blocked request counts towards the page's predicted saving.
+  if (auto* predictor_helper =
+          zelko_perf_predictor::PerfPredictorTabHelper::FromWebContents(web_contents)) {
+    predictor_helper->OnSubresourceBlocked(url.spec());
+  }
 }
 
 void ZelkoTabShieldsData::AddBlockedResource(const GURL& url, const std::string& kind) {

@@ -13,8 +13,11 @@
 #include "redoze/browser/lifetime/application_lifetime.h"
 #include "redoze/browser/lifetime/keep_alive_registry.h"
 #include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/ui/tab_helpers.h"
 #include "browser/zelko_browser_process.h"
+#include "components/prefs/pref_service.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
+#include "components/zelko_perf_predictor/browser/perf_predictor_tab_helper.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/common/result_codes.h"
@@ -130,6 +133,7 @@ void MainJobPageLoad::OnEnginesBuilt() {
     url = server_->page_url();
   }
   web_contents_ = content::WebContents::Create(content::WebContents::CreateParams(profile_));
+  TabHelpers::AttachTabHelpers(web_contents_.get());
   report_ = std::make_unique<PageLoadReport>(
       web_contents_.get(), g_zelko_browser_process->GetAdBlockService(), out_,
       base::BindOnce(&MainJobPageLoad::OnReportWritten, weak_factory_.GetWeakPtr()));
@@ -154,7 +158,17 @@ void MainJobPageLoad::FinishOnceEnginesAreBuilt() {
 
 void MainJobPageLoad::Finish() {
   report_.reset();
+  // Closing the tab records the page's predicted saving.
+  const bool had_tab = web_contents_ != nullptr;
+  const uint64_t saved_before = profile_->GetPrefs()->GetUint64(
+      zelko_perf_predictor::kBandwidthSavedBytesPref);
   web_contents_.reset();
+  if (had_tab) {
+    const uint64_t saved = profile_->GetPrefs()->GetUint64(
+        zelko_perf_predictor::kBandwidthSavedBytesPref);
+    out_ << "bandwidth saved (predicted): " << saved - saved_before << " bytes on this page, "
+         << saved << " in all\n";
+  }
   server_.reset();
   out_.flush();
   // Headless runs stay up until told to quit: this is the telling. Posted,

@@ -23,6 +23,8 @@
 #include "browser/zelko_tab_shields_data.h"
 #include "content/public/common/content_client.h"
 #include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
+#include "components/prefs/pref_service.h"
+#include "components/zelko_perf_predictor/browser/perf_predictor_tab_helper.h"
 #include "gtest/gtest.h"
 #include "net/base/net_errors.h"
 
@@ -199,6 +201,12 @@ TEST_F(MainJobPageLoadTest, LoadsTheBundledPageAndReportsEveryRequest) {
   EXPECT_TRUE(has("blocked 4 of 10 requests (0 redirected)\n"));
   // The stylesheet comes first, as in the page.
   EXPECT_LT(report.find("style.css"), report.find("custom_ads.js"));
+  // Closing the tab added the page's predicted saving to the profile.
+  const uint64_t saved =
+      profile_->GetPrefs()->GetUint64(zelko_perf_predictor::kBandwidthSavedBytesPref);
+  EXPECT_GT(saved, 0u);
+  EXPECT_TRUE(has("bandwidth saved (predicted): " + std::to_string(saved) +
+                  " bytes on this page, " + std::to_string(saved) + " in all\n"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "components/url_sanitizer/browser/url_sanitizer_service.h"
 #include "redoze/browser/profiles/profile.h"
 #include "components/local_data_rules/local_data_file_consumer.h"
+#include "components/zelko_perf_predictor/browser/named_third_party_registry_factory.h"
 #include "redoze/browser/signin/identity_manager_factory.h"
 #include "browser/zelko_features.h"
 #include "components/talvex_wallet/common/features.h"
@@ -78,8 +79,8 @@ void BuildList(const std::vector<Row>& rows) {
 
 void EnsureZelkoKeyedServiceFactoriesBuilt() {
   namespace f = features;
+  zelko_perf_predictor::NamedThirdPartyRegistryFactory::GetInstance();
   BuildList({
-      {{"NamedThirdPartyRegistry", true, R::kNone}},
       {{AdBlockPrefServiceFactory::kServiceName, true, R::kRedirected, nullptr, {}, {},
         &AdBlockPrefServiceFactory::BuildServiceInstance,
         &AdBlockPrefServiceFactory::RegisterProfilePrefs}},

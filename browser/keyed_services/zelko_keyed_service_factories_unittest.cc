@@ -15,6 +15,7 @@
 #include "browser/profiles/zelko_profile_util.h"
 #include "redoze/browser/signin/identity_manager_factory.h"
 #include "components/keyed_service/content/browser_context_dependency_manager.h"
+#include "components/zelko_perf_predictor/browser/named_third_party_registry_factory.h"
 #include "redoze/browser/test/base/testing_profile.h"
 #include "gtest/gtest.h"
 
@@ -40,7 +41,6 @@ TEST(ZelkoKeyedServiceFactoriesTest, ContextsGetWhatTheFactoryRulesGive) {
     const char* name;
     Gets off_the_record;
   } cases[] = {
-      {"NamedThirdPartyRegistry", Gets::kNone},
       {"AdBlockPrefService", Gets::kRegulars},
       {"AdBlockSubscriptionDownloadManagerFactory", Gets::kOwn},
       {"DebounceService", Gets::kRegulars},
@@ -81,6 +81,13 @@ TEST(ZelkoKeyedServiceFactoriesTest, ContextsGetWhatTheFactoryRulesGive) {
           break;
       }
     }
+  }
+  // The third-party registry has a factory of its own, built first.
+  ASSERT_TRUE(zelko_perf_predictor::NamedThirdPartyRegistryFactory::GetForBrowserContext(
+      profile.get()));
+  for (Profile* otr : {incognito, tor}) {
+    EXPECT_EQ(nullptr,
+              zelko_perf_predictor::NamedThirdPartyRegistryFactory::GetForBrowserContext(otr));
   }
   // Feature-gated: off by default, so never built and never served.
   EXPECT_FALSE(ProductServiceFactory::GetIfBuilt("SharedPinnedTabService"));
