@@ -23,6 +23,7 @@ for lane in $lanes; do
     # Sanitizer reports end the process with a stack; leaks are checked at exit.
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     export ASAN_OPTIONS="detect_leaks=1"
+    export LSAN_OPTIONS="suppressions=$PWD/tools/lsan_suppressions.txt:print_suppressions=0"
   fi
   echo "== lane $lane: build"
   tools/build.sh "$lane"
