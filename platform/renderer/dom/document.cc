@@ -1,0 +1,277 @@
+#include "renderer/dom/document.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace dom {
+namespace {
+
+// The default display of the elements a page may show, as the default
+// style sheet of HTML gives it; other tags are inline.
+std::string_view DefaultDisplay(const Element& element) {
+  static constexpr struct {
+    const char* tag;
+    const char* display;
+  } kDefaults[] = {
+      {"address", "block"},   {"article", "block"},  {"aside", "block"},
+      {"blockquote", "block"}, {"body", "block"},    {"center", "block"},
+      {"dd", "block"},        {"details", "block"},  {"dialog", "block"},
+      {"div", "block"},       {"dl", "block"},       {"dt", "block"},
+      {"fieldset", "block"},  {"figcaption", "block"}, {"figure", "block"},
+      {"footer", "block"},    {"form", "block"},     {"h1", "block"},
+      {"h2", "block"},        {"h3", "block"},       {"h4", "block"},
+      {"h5", "block"},        {"h6", "block"},       {"header", "block"},
+      {"hgroup", "block"},    {"hr", "block"},       {"html", "block"},
+      {"legend", "block"},    {"li", "list-item"},   {"main", "block"},
+      {"menu", "block"},      {"nav", "block"},      {"ol", "block"},
+      {"p", "block"},         {"pre", "block"},      {"section", "block"},
+      {"summary", "block"},   {"ul", "block"},       {"table", "table"},
+      {"tr", "table-row"},    {"td", "table-cell"},  {"th", "table-cell"},
+      {"thead", "table-header-group"}, {"tbody", "table-row-group"},
+      {"tfoot", "table-footer-group"}, {"caption", "table-caption"},
+      {"head", "none"},       {"script", "none"},    {"style", "none"},
+      {"link", "none"},       {"meta", "none"},      {"title", "none"},
+      {"template", "none"},   {"noscript", "none"},  {"base", "none"},
+      {"iframe", "inline"},   {"img", "inline"},
+  };
+  if (element.HasAttribute("hidden")) {
+    return "none";
+  }
+  for (const auto& entry : kDefaults) {
+    if (element.tag_name() == entry.tag) {
+      return entry.display;
+    }
+  }
+  return "inline";
+}
+
+// Cascade tiers, lowest first.
+enum Tier { kUserNormal, kAuthorNormal, kInlineNormal, kAuthorImportant, kInlineImportant,
+            kUserImportant };
+
+}  // namespace
+
+// static
+scoped_refptr<Document> Document::Create(std::string url) {
+  return scoped_refptr<Document>(new Document(std::move(url)));
+}
+
+Document::Document(std::string url) : Node(Type::kDocument, nullptr), url_(std::move(url)) {}
+
+Document::~Document() = default;
+
+Element* Document::DocumentElement() const {
+  for (Node* child = FirstChild(); child; child = child->NextSibling()) {
+    if (child->IsElement()) {
+      return child->AsElement();
+    }
+  }
+  return nullptr;
+}
+
+Element* Document::Head() const {
+  Element* root = DocumentElement();
+  for (Element* child = root ? root->FirstElementChild() : nullptr; child;
+       child = child->NextElementSibling()) {
+    if (child->HasTag("head")) {
+      return child;
+    }
+  }
+  return nullptr;
+}
+
+Element* Document::Body() const {
+  Element* root = DocumentElement();
+  for (Element* child = root ? root->FirstElementChild() : nullptr; child;
+       child = child->NextElementSibling()) {
+    if (child->HasTag("body")) {
+      return child;
+    }
+  }
+  return nullptr;
+}
+
+scoped_refptr<Element> Document::CreateElement(std::string_view tag_name) {
+  return base::MakeRefCounted<Element>(this, tag_name);
+}
+
+scoped_refptr<Node> Document::CreateTextNode(std::string_view text) {
+  return CreateCharacterData(this, Type::kText, std::string(text));
+}
+
+scoped_refptr<Node> Document::CreateComment(std::string_view text) {
+  return CreateCharacterData(this, Type::kComment, std::string(text));
+}
+
+Element* Document::GetElementById(std::string_view id) const {
+  for (Node* node = FirstChild(); node; node = node->NextInTree(this)) {
+    if (Element* element = node->AsElement(); element && element->id() == id) {
+      return element;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<Element*> Document::QuerySelectorAll(const Node& root, const SelectorList& selectors,
+                                                 size_t limit) const {
+  std::vector<Element*> found;
+  for (Node* node = root.FirstChild(); node && found.size() < limit;
+       node = node->NextInTree(&root)) {
+    if (Element* element = node->AsElement(); element && selectors.Matches(*element)) {
+      found.push_back(element);
+    }
+  }
+  return found;
+}
+
+void Document::AddUserStyleSheet(scoped_refptr<StyleSheet> sheet) {
+  user_sheets_.push_back(std::move(sheet));
+}
+
+void Document::SetAdoptedStyleSheets(std::vector<scoped_refptr<StyleSheet>> sheets) {
+  adopted_sheets_ = std::move(sheets);
+}
+
+void Document::AuthorSheets(std::vector<const StyleSheet*>& out) const {
+  if (style_elements_dirty_) {
+    style_element_sheets_.clear();
+    for (Node* node = FirstChild(); node; node = node->NextInTree(this)) {
+      Element* element = node->AsElement();
+      if (element && element->HasTag("style")) {
+        style_element_sheets_.push_back(
+            StyleSheet::Parse(element->TextContent(), StyleSheet::Origin::kAuthor));
+      }
+    }
+    style_elements_dirty_ = false;
+  }
+  for (const scoped_refptr<StyleSheet>& sheet : style_element_sheets_) {
+    out.push_back(sheet.get());
+  }
+  for (const scoped_refptr<StyleSheet>& sheet : adopted_sheets_) {
+    out.push_back(sheet.get());
+  }
+}
+
+Document::ComputedValue Document::Compute(const Element& element,
+                                          std::string_view property) const {
+  ComputedValue result;
+  if (property == "display") {
+    result.value = std::string(DefaultDisplay(element));
+  }
+  // The best declaration so far: (tier, specificity, order).
+  int best_tier = -1;
+  Specificity best_specificity;
+  auto consider = [&](const StyleDeclaration& declaration, int tier, Specificity specificity,
+                      const StyleSheet* sheet, bool inline_style) {
+    if (tier < best_tier || (tier == best_tier && specificity < best_specificity)) {
+      return;
+    }
+    best_tier = tier;
+    best_specificity = specificity;
+    result.value = declaration.value;
+    result.sheet = sheet;
+    result.from_inline_style = inline_style;
+  };
+  std::vector<const StyleSheet*> sheets;
+  for (const scoped_refptr<StyleSheet>& sheet : user_sheets_) {
+    sheets.push_back(sheet.get());
+  }
+  AuthorSheets(sheets);
+  std::vector<uint32_t> candidates;
+  for (const StyleSheet* sheet : sheets) {
+    const bool user = sheet->origin() == StyleSheet::Origin::kUser;
+    candidates.clear();
+    sheet->CollectCandidateRules(element, candidates);
+    for (uint32_t index : candidates) {
+      const StyleRule& rule = sheet->rules()[index];
+      const StyleDeclaration* declaration = rule.declarations.Find(property);
+      if (!declaration) {
+        continue;
+      }
+      std::optional<Specificity> specificity = rule.selectors.MatchingSpecificity(element);
+      if (!specificity) {
+        continue;
+      }
+      int tier = declaration->important ? (user ? kUserImportant : kAuthorImportant)
+                                        : (user ? kUserNormal : kAuthorNormal);
+      consider(*declaration, tier, *specificity, sheet, false);
+    }
+  }
+  if (const StyleDeclaration* declaration = element.inline_style().Find(property)) {
+    // Inline style outranks every selector of its tier.
+    consider(*declaration, declaration->important ? kInlineImportant : kInlineNormal,
+             Specificity{UINT32_MAX, UINT32_MAX, UINT32_MAX}, nullptr, true);
+  }
+  return result;
+}
+
+void Document::DidInsertNode(Node* parent, Node* child) {
+  style_elements_dirty_ = true;
+  if (!child->IsConnected()) {
+    return;
+  }
+  MutationRecord record;
+  record.type = MutationRecord::Type::kChildList;
+  record.target = parent;
+  record.added = child;
+  for (DocumentObserver& observer : observers_) {
+    observer.OnMutation(record);
+  }
+  if (parsing_) {
+    return;
+  }
+  // Script elements that entered the document run now, in tree order.
+  std::vector<scoped_refptr<Element>> scripts;
+  for (Node* node = child; node; node = node->NextInTree(child)) {
+    if (Element* element = node->AsElement(); element && element->HasTag("script")) {
+      scripts.push_back(element);
+    }
+  }
+  for (const scoped_refptr<Element>& script : scripts) {
+    for (DocumentObserver& observer : observers_) {
+      observer.OnScriptElementConnected(script.get());
+    }
+  }
+}
+
+void Document::DidRemoveNode(Node* parent, Node* child) {
+  style_elements_dirty_ = true;
+  if (!parent->IsConnected()) {
+    return;
+  }
+  MutationRecord record;
+  record.type = MutationRecord::Type::kChildList;
+  record.target = parent;
+  record.removed = child;
+  for (DocumentObserver& observer : observers_) {
+    observer.OnMutation(record);
+  }
+}
+
+void Document::DidChangeAttribute(Element* element, std::string_view name) {
+  if (!element->IsConnected()) {
+    return;
+  }
+  MutationRecord record;
+  record.type = MutationRecord::Type::kAttributes;
+  record.target = element;
+  record.attribute_name = std::string(name);
+  for (DocumentObserver& observer : observers_) {
+    observer.OnMutation(record);
+  }
+}
+
+void Document::DidChangeCharacterData(Node* node) {
+  style_elements_dirty_ = true;
+  if (!node->IsConnected()) {
+    return;
+  }
+  MutationRecord record;
+  record.type = MutationRecord::Type::kCharacterData;
+  record.target = node;
+  for (DocumentObserver& observer : observers_) {
+    observer.OnMutation(record);
+  }
+}
+
+}  // namespace dom

@@ -1,0 +1,125 @@
+// The renderer's document: the root of the node tree of one frame's page,
+// its ready state, its style sheets (user sheets, the page's <style>
+// elements, adopted sheets) and the computed style that the cascade gives
+// each element, and the observers of its changes.
+//
+// Lives on its renderer's main thread.
+#ifndef RENDERER_DOM_DOCUMENT_H_
+#define RENDERER_DOM_DOCUMENT_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/observer_list.h"
+#include "base/observer_list_types.h"
+#include "renderer/dom/element.h"
+#include "renderer/dom/node.h"
+#include "renderer/dom/style_sheet.h"
+
+namespace dom {
+
+// One change of the tree, as mutation observers see it.
+struct MutationRecord {
+  enum class Type { kChildList, kAttributes, kCharacterData };
+  Type type = Type::kChildList;
+  Node* target = nullptr;
+  Node* added = nullptr;
+  Node* removed = nullptr;
+  std::string attribute_name;
+};
+
+class DocumentObserver : public base::CheckedObserver {
+ public:
+  virtual void OnMutation(const MutationRecord& record) {}
+  // A script element entered the document outside of parsing: it runs
+  // now, in the page's own world.
+  virtual void OnScriptElementConnected(Element* script) {}
+};
+
+class Document : public Node {
+ public:
+  enum class ReadyState { kLoading, kInteractive, kComplete };
+
+  // Where a computed value came from.
+  struct ComputedValue {
+    std::string value;
+    // The sheet whose rule decided, or null (inline style, the default).
+    const StyleSheet* sheet = nullptr;
+    bool from_inline_style = false;
+  };
+
+  static scoped_refptr<Document> Create(std::string url);
+
+  const std::string& url() const { return url_; }
+  ReadyState ready_state() const { return ready_state_; }
+  void set_ready_state(ReadyState state) { ready_state_ = state; }
+
+  Element* DocumentElement() const;
+  Element* Head() const;
+  Element* Body() const;
+
+  scoped_refptr<Element> CreateElement(std::string_view tag_name);
+  scoped_refptr<Node> CreateTextNode(std::string_view text);
+  scoped_refptr<Node> CreateComment(std::string_view text);
+
+  // The first element in tree order with that id.
+  Element* GetElementById(std::string_view id) const;
+  // Elements below `root` matching `selectors`, in tree order.
+  std::vector<Element*> QuerySelectorAll(const Node& root, const SelectorList& selectors,
+                                         size_t limit = SIZE_MAX) const;
+
+  // Style. User sheets are never removed; adopted sheets are replaced as a
+  // list.
+  void AddUserStyleSheet(scoped_refptr<StyleSheet> sheet);
+  const std::vector<scoped_refptr<StyleSheet>>& user_style_sheets() const {
+    return user_sheets_;
+  }
+  const std::vector<scoped_refptr<StyleSheet>>& adopted_style_sheets() const {
+    return adopted_sheets_;
+  }
+  void SetAdoptedStyleSheets(std::vector<scoped_refptr<StyleSheet>> sheets);
+
+  // The cascaded value of `property` for `element`: user, author and
+  // inline declarations ranked by importance, origin, specificity and
+  // order ("!important" in a user sheet beats everything), over the
+  // element's default. Only "display" has defaults (by tag).
+  ComputedValue Compute(const Element& element, std::string_view property) const;
+  std::string ComputedDisplay(const Element& element) const {
+    return Compute(element, "display").value;
+  }
+
+  // While set, tree changes come from the parser: script elements do not
+  // run on insertion.
+  void set_parsing(bool parsing) { parsing_ = parsing; }
+
+  void AddObserver(DocumentObserver* observer) { observers_.AddObserver(observer); }
+  void RemoveObserver(DocumentObserver* observer) { observers_.RemoveObserver(observer); }
+
+  // From the nodes.
+  void DidInsertNode(Node* parent, Node* child);
+  void DidRemoveNode(Node* parent, Node* child);
+  void DidChangeAttribute(Element* element, std::string_view name);
+  void DidChangeCharacterData(Node* node);
+
+ private:
+  explicit Document(std::string url);
+  ~Document() override;
+
+  void AuthorSheets(std::vector<const StyleSheet*>& out) const;
+
+  const std::string url_;
+  ReadyState ready_state_ = ReadyState::kLoading;
+  bool parsing_ = false;
+  std::vector<scoped_refptr<StyleSheet>> user_sheets_;
+  std::vector<scoped_refptr<StyleSheet>> adopted_sheets_;
+  // The page's <style> sheets, rebuilt after a change of the tree.
+  mutable bool style_elements_dirty_ = true;
+  mutable std::vector<scoped_refptr<StyleSheet>> style_element_sheets_;
+  base::ObserverList<DocumentObserver> observers_;
+};
+
+}  // namespace dom
+
+#endif  // RENDERER_DOM_DOCUMENT_H_

@@ -1,0 +1,172 @@
+#include "renderer/dom/document.h"
+
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "renderer/dom/html_parser.h"
+
+namespace dom {
+namespace {
+
+TEST(DocumentTest, ComputedDisplayFollowsTheCascadeAndUserImportantWins) {
+  constexpr char kPage[] = R"(<html><head><style>
+      .page-hides { display: none }
+      #shown { display: block !important }
+      div.flex { display: flex }
+    </style></head><body>
+    <div id="plain"></div>
+    <span id="span"></span>
+    <div id="hidden-attr" hidden></div>
+    <div id="page-hides" class="page-hides"></div>
+    <div id="inline" style="display: inline-block"></div>
+    <div id="shown" class="ad"></div>
+    <div id="inline-important" class="ad" style="display: grid !important"></div>
+    <div id="flex" class="flex ad"></div>
+    <div id="user-normal" class="weak"></div>
+  </body></html>)";
+  scoped_refptr<Document> document = ParseHtmlDocument(kPage, "https://site.test/");
+  document->AddUserStyleSheet(StyleSheet::Parse(
+      ".ad{display:none !important}.weak{display:none}", StyleSheet::Origin::kUser));
+  struct Case {
+    const char* id;
+    const char* display;
+    bool decided_by_user_sheet;
+  } cases[] = {
+      {"plain", "block", false},
+      {"span", "inline", false},
+      {"hidden-attr", "none", false},
+      {"page-hides", "none", false},
+      {"inline", "inline-block", false},
+      // A user sheet's !important beats the page's, inline !important too.
+      {"shown", "none", true},
+      {"inline-important", "none", true},
+      {"flex", "none", true},
+      // A user sheet's normal declaration loses to the page's default-free
+      // author rules only when they set the property; here none does.
+      {"user-normal", "none", true},
+  };
+  for (const Case& c : cases) {
+    Element* element = document->GetElementById(c.id);
+    ASSERT_TRUE(element) << c.id;
+    Document::ComputedValue value = document->Compute(*element, "display");
+    EXPECT_EQ(value.value, c.display) << c.id;
+    EXPECT_EQ(value.sheet && value.sheet->origin() == StyleSheet::Origin::kUser,
+              c.decided_by_user_sheet)
+        << c.id;
+  }
+  // The page's normal rule beats a user sheet's normal one.
+  document->GetElementById("user-normal")->SetAttribute("class", "weak flex");
+  EXPECT_EQ(document->ComputedDisplay(*document->GetElementById("user-normal")), "flex");
+  document->GetElementById("user-normal")->SetAttribute("class", "weak");
+  document->SetAdoptedStyleSheets(
+      {StyleSheet::Parse("div.weak { display: table }", StyleSheet::Origin::kAuthor)});
+  EXPECT_EQ(document->ComputedDisplay(*document->GetElementById("user-normal")), "table");
+}
+
+TEST(DocumentTest, OneRuleIsInsertedAndTextThatEndsItAndStartsAnotherIsRefused) {
+  scoped_refptr<StyleSheet> sheet = StyleSheet::Parse("", StyleSheet::Origin::kAuthor);
+  EXPECT_EQ(sheet->InsertRule(".ad{display:none !important;}", 0), 0u);
+  const char* refused[] = {
+      ".ad{display:none} body{display:none}",
+      ".ad}body{display:none !important;}",
+      ".ad{display:none !important;}}",
+      "body{} .x",
+      "@import url(x); .a{}",
+      "@media all { body { display: none } }",
+      ".a",
+      "",
+      "div::after{content:'x'}",
+  };
+  for (const char* text : refused) {
+    EXPECT_FALSE(sheet->InsertRule(text, 0)) << text;
+  }
+  EXPECT_FALSE(sheet->InsertRule(".b{}", 5));
+  ASSERT_EQ(sheet->rules().size(), 1u);
+  EXPECT_EQ(sheet->rules()[0].selector_text, ".ad");
+  EXPECT_EQ(sheet->rules()[0].CssText(), ".ad { display: none !important; }");
+
+  // Declarations cannot carry a rule's end either.
+  StyleDeclarations declarations;
+  EXPECT_TRUE(declarations.Set("color", "red", false));
+  EXPECT_TRUE(declarations.Set("background", "url(\"a;b\")", false));
+  EXPECT_FALSE(declarations.Set("color", "red} body{display:none", false));
+  EXPECT_FALSE(declarations.Set("color", "red; display: none", false));
+  EXPECT_FALSE(declarations.Set("color", "\"open", false));
+  EXPECT_FALSE(declarations.Set("col or", "red", false));
+}
+
+TEST(DocumentTest, ParserBoundsDepthAndKeepsTheDocumentShape) {
+  std::string deep;
+  for (int i = 0; i < 3000; ++i) {
+    deep += "<div>";
+  }
+  deep += "<b id=bottom>x</b>";
+  scoped_refptr<Document> document = ParseHtmlDocument(deep, "https://site.test/");
+  ASSERT_TRUE(document->DocumentElement());
+  EXPECT_TRUE(document->Head());
+  EXPECT_TRUE(document->Body());
+  Element* bottom = document->GetElementById("bottom");
+  ASSERT_TRUE(bottom);
+  int depth = 0;
+  for (Node* node = bottom; node; node = node->parent()) {
+    ++depth;
+  }
+  EXPECT_LE(depth, kMaxTreeDepth + 1);
+  EXPECT_EQ(bottom->TextContent(), "x");
+
+  // No input makes no document without its elements.
+  for (const char* html : {"", "\xff\xfe<", "<html><html><body><head>", "</p></p>"}) {
+    scoped_refptr<Document> odd = ParseHtmlDocument(html, "https://site.test/");
+    EXPECT_TRUE(odd->Head() && odd->Body()) << html;
+  }
+}
+
+class RecordingObserver : public DocumentObserver {
+ public:
+  void OnMutation(const MutationRecord& record) override { records.push_back(record.type); }
+  void OnScriptElementConnected(Element* script) override {
+    scripts.push_back(script->TextContent());
+  }
+  std::vector<MutationRecord::Type> records;
+  std::vector<std::string> scripts;
+};
+
+TEST(DocumentTest, ScriptsInsertedAfterParsingAreAnnouncedAndParsedOnesAreNot) {
+  RecordingObserver observer;
+  scoped_refptr<Document> document =
+      ParseHtmlDocument("<script>parsed()</script><p id=p>x</p>", "https://site.test/");
+  document->AddObserver(&observer);
+  scoped_refptr<Element> script = document->CreateElement("script");
+  script->AppendChild(document->CreateTextNode("inserted()"));
+  EXPECT_TRUE(observer.scripts.empty());  // not in the document yet
+  document->Head()->AppendChild(script);
+  EXPECT_EQ(observer.scripts, std::vector<std::string>{"inserted()"});
+  document->GetElementById("p")->SetAttribute("class", "ad");
+  script->Remove();
+  EXPECT_EQ(observer.records,
+            (std::vector<MutationRecord::Type>{MutationRecord::Type::kChildList,
+                                               MutationRecord::Type::kAttributes,
+                                               MutationRecord::Type::kChildList}));
+  // A cycle is refused.
+  Element* body = document->Body();
+  EXPECT_FALSE(body->AppendChild(document->DocumentElement()));
+  document->RemoveObserver(&observer);
+}
+
+TEST(DocumentTest, DeepTreesBuiltByScriptGoWithoutRecursion) {
+  scoped_refptr<Document> document = Document::Create("https://site.test/");
+  // Built from the leaf up, as a script can.
+  scoped_refptr<Element> root = document->CreateElement("div");
+  root->AppendChild(document->CreateTextNode("end"));
+  for (int i = 0; i < 300000; ++i) {
+    scoped_refptr<Element> parent = document->CreateElement("div");
+    parent->AppendChild(std::move(root));
+    root = std::move(parent);
+  }
+  EXPECT_EQ(root->TextContent(), "end");
+  root = nullptr;  // must not overflow the stack
+}
+
+}  // namespace
+}  // namespace dom

@@ -1,0 +1,140 @@
+#include "renderer/dom/element.h"
+
+#include <algorithm>
+
+#include "base/strings/string_util.h"
+#include "renderer/dom/document.h"
+
+namespace dom {
+
+Element::Element(Document* document, std::string_view tag_name)
+    : Node(Type::kElement, document), tag_name_(base::ToLowerASCII(tag_name)) {}
+
+Element::~Element() = default;
+
+const std::string* Element::GetAttribute(std::string_view name) const {
+  for (const Attribute& attribute : attributes_) {
+    if (attribute.first.size() == name.size() &&
+        base::EqualsCaseInsensitiveASCII(attribute.first, name)) {
+      return &attribute.second;
+    }
+  }
+  return nullptr;
+}
+
+void Element::SetAttribute(std::string_view name, std::string_view value) {
+  std::string lower = base::ToLowerASCII(name);
+  auto it = std::find_if(attributes_.begin(), attributes_.end(),
+                         [&](const Attribute& attribute) { return attribute.first == lower; });
+  if (it != attributes_.end()) {
+    it->second = std::string(value);
+  } else {
+    attributes_.emplace_back(lower, std::string(value));
+  }
+  OnAttributeChanged(lower);
+}
+
+bool Element::RemoveAttribute(std::string_view name) {
+  std::string lower = base::ToLowerASCII(name);
+  auto it = std::find_if(attributes_.begin(), attributes_.end(),
+                         [&](const Attribute& attribute) { return attribute.first == lower; });
+  if (it == attributes_.end()) {
+    return false;
+  }
+  attributes_.erase(it);
+  OnAttributeChanged(lower);
+  return true;
+}
+
+const std::string& Element::id() const {
+  static const std::string kEmpty;
+  const std::string* value = GetAttribute("id");
+  return value ? *value : kEmpty;
+}
+
+bool Element::HasClass(std::string_view name) const {
+  return std::find(classes_.begin(), classes_.end(), name) != classes_.end();
+}
+
+void Element::SetInlineStyleProperty(std::string_view property, std::string_view value,
+                                     bool important) {
+  if (inline_style_.Set(property, value, important)) {
+    WriteStyleAttribute();
+  }
+}
+
+void Element::RemoveInlineStyleProperty(std::string_view property) {
+  inline_style_.Remove(property);
+  WriteStyleAttribute();
+}
+
+void Element::WriteStyleAttribute() {
+  std::string text = inline_style_.ToText();
+  auto it = std::find_if(attributes_.begin(), attributes_.end(),
+                         [](const Attribute& attribute) { return attribute.first == "style"; });
+  if (it != attributes_.end()) {
+    it->second = text;
+  } else {
+    attributes_.emplace_back("style", text);
+  }
+  if (document()) {
+    document()->DidChangeAttribute(this, "style");
+  }
+}
+
+void Element::OnAttributeChanged(std::string_view name) {
+  if (name == "class") {
+    classes_.clear();
+    const std::string* value = GetAttribute("class");
+    std::string_view text = value ? std::string_view(*value) : std::string_view();
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find_first_of(" \t\n\r\f", start);
+      if (end == std::string_view::npos) {
+        end = text.size();
+      }
+      if (end > start) {
+        std::string name_text(text.substr(start, end - start));
+        if (!HasClass(name_text)) {
+          classes_.push_back(std::move(name_text));
+        }
+      }
+      start = end + 1;
+    }
+  } else if (name == "style") {
+    const std::string* value = GetAttribute("style");
+    inline_style_ = StyleDeclarations::Parse(value ? std::string_view(*value) : "");
+  }
+  if (document()) {
+    document()->DidChangeAttribute(this, name);
+  }
+}
+
+Element* Element::FirstElementChild() const {
+  for (Node* child = FirstChild(); child; child = child->NextSibling()) {
+    if (child->IsElement()) {
+      return child->AsElement();
+    }
+  }
+  return nullptr;
+}
+
+Element* Element::NextElementSibling() const {
+  for (Node* sibling = NextSibling(); sibling; sibling = sibling->NextSibling()) {
+    if (sibling->IsElement()) {
+      return sibling->AsElement();
+    }
+  }
+  return nullptr;
+}
+
+Element* Element::PreviousElementSibling() const {
+  for (Node* sibling = PreviousSibling(); sibling; sibling = sibling->PreviousSibling()) {
+    if (sibling->IsElement()) {
+      return sibling->AsElement();
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace dom

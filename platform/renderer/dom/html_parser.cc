@@ -1,0 +1,103 @@
+#include "renderer/dom/html_parser.h"
+
+#include <gumbo.h>
+
+#include <utility>
+#include <vector>
+
+namespace dom {
+namespace {
+
+// Cuts `html` so that gumbo sees at most kMaxHtmlBytes and kMaxHtmlTags
+// tag openings: its tree (and the recursion that frees it) stays bounded.
+std::string_view BoundedInput(std::string_view html) {
+  html = html.substr(0, std::min(html.size(), kMaxHtmlBytes));
+  size_t tags = 0;
+  for (size_t i = 0; i < html.size(); ++i) {
+    if (html[i] == '<' && ++tags > kMaxHtmlTags) {
+      return html.substr(0, i);
+    }
+  }
+  return html;
+}
+
+std::string TagName(const GumboElement& element) {
+  if (element.tag != GUMBO_TAG_UNKNOWN) {
+    return gumbo_normalized_tagname(element.tag);
+  }
+  GumboStringPiece original = element.original_tag;
+  gumbo_tag_from_original_text(&original);
+  return std::string(original.data ? original.data : "", original.data ? original.length : 0);
+}
+
+}  // namespace
+
+scoped_refptr<Document> ParseHtmlDocument(std::string_view html, std::string url) {
+  scoped_refptr<Document> document = Document::Create(std::move(url));
+  document->set_parsing(true);
+  std::string_view input = BoundedInput(html);
+  GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, input.data(),
+                                                 input.size());
+  if (!output) {
+    document->set_parsing(false);
+    return document;
+  }
+  struct Pending {
+    const GumboNode* source;
+    Node* parent;
+    int depth;
+  };
+  std::vector<Pending> stack;
+  const GumboVector& roots = output->document->v.document.children;
+  for (unsigned i = roots.length; i > 0; --i) {
+    stack.push_back({static_cast<const GumboNode*>(roots.data[i - 1]), document.get(), 1});
+  }
+  while (!stack.empty()) {
+    Pending item = stack.back();
+    stack.pop_back();
+    const GumboNode* source = item.source;
+    switch (source->type) {
+      case GUMBO_NODE_ELEMENT:
+      case GUMBO_NODE_TEMPLATE: {
+        const GumboElement& gumbo_element = source->v.element;
+        scoped_refptr<Element> element = document->CreateElement(TagName(gumbo_element));
+        for (unsigned a = 0; a < gumbo_element.attributes.length; ++a) {
+          auto* attribute = static_cast<const GumboAttribute*>(gumbo_element.attributes.data[a]);
+          element->SetAttribute(attribute->name, attribute->value);
+        }
+        Element* raw = element.get();
+        item.parent->AppendChild(std::move(element));
+        // At the depth limit, child elements go where this element is;
+        // its text stays in it.
+        const bool at_limit = item.depth >= kMaxTreeDepth;
+        const GumboVector& children = gumbo_element.children;
+        for (unsigned c = children.length; c > 0; --c) {
+          auto* child = static_cast<const GumboNode*>(children.data[c - 1]);
+          const bool is_element =
+              child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE;
+          if (at_limit && is_element) {
+            stack.push_back({child, item.parent, item.depth});
+          } else {
+            stack.push_back({child, raw, item.depth + 1});
+          }
+        }
+        break;
+      }
+      case GUMBO_NODE_TEXT:
+      case GUMBO_NODE_WHITESPACE:
+      case GUMBO_NODE_CDATA:
+        item.parent->AppendChild(document->CreateTextNode(source->v.text.text));
+        break;
+      case GUMBO_NODE_COMMENT:
+        item.parent->AppendChild(document->CreateComment(source->v.text.text));
+        break;
+      case GUMBO_NODE_DOCUMENT:
+        break;
+    }
+  }
+  gumbo_destroy_output(&kGumboDefaultOptions, output);
+  document->set_parsing(false);
+  return document;
+}
+
+}  // namespace dom

@@ -1,0 +1,209 @@
+#include "renderer/dom/node.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "renderer/dom/document.h"
+#include "renderer/dom/element.h"
+
+namespace dom {
+
+Node::Node(Type type, Document* document) : type_(type), document_(document) {}
+
+Node::~Node() {
+  // Iterative, so that a deep tree (scripts can build any depth) does not
+  // recurse once per level: children whose last owner is this node hand
+  // their own children to the work list before they go.
+  std::vector<scoped_refptr<Node>> work = std::move(children_);
+  while (!work.empty()) {
+    scoped_refptr<Node> child = std::move(work.back());
+    work.pop_back();
+    child->parent_ = nullptr;
+    child->next_sibling_ = nullptr;
+    child->previous_sibling_ = nullptr;
+    if (child->HasOneRef()) {
+      for (scoped_refptr<Node>& grandchild : child->children_) {
+        work.push_back(std::move(grandchild));
+      }
+      child->children_.clear();
+    }
+  }
+}
+
+Element* Node::AsElement() {
+  return IsElement() ? static_cast<Element*>(this) : nullptr;
+}
+
+const Element* Node::AsElement() const {
+  return IsElement() ? static_cast<const Element*>(this) : nullptr;
+}
+
+Element* Node::ParentElement() const {
+  return parent_ ? parent_->AsElement() : nullptr;
+}
+
+bool Node::IsConnected() const {
+  const Node* node = this;
+  while (node->parent_) {
+    node = node->parent_;
+  }
+  return node->IsDocument();
+}
+
+bool Node::Contains(const Node* other) const {
+  for (const Node* node = other; node; node = node->parent_) {
+    if (node == this) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Node::CanTakeChild(const Node* child) const {
+  if (!child || child->IsDocument() || child->Contains(this)) {
+    return false;
+  }
+  return type_ == Type::kElement || type_ == Type::kDocument;
+}
+
+bool Node::AppendChild(scoped_refptr<Node> child) {
+  return InsertBefore(std::move(child), nullptr);
+}
+
+bool Node::InsertBefore(scoped_refptr<Node> child, Node* reference) {
+  if (!CanTakeChild(child.get()) || (reference && reference->parent_ != this)) {
+    return false;
+  }
+  if (child.get() == reference) {
+    return true;
+  }
+  if (child->parent_) {
+    child->parent_->RemoveChild(child.get());
+  }
+  auto where = reference ? std::find_if(children_.begin(), children_.end(),
+                                        [reference](const scoped_refptr<Node>& node) {
+                                          return node.get() == reference;
+                                        })
+                         : children_.end();
+  Node* inserted = child.get();
+  inserted->parent_ = this;
+  inserted->next_sibling_ = where == children_.end() ? nullptr : where->get();
+  inserted->previous_sibling_ = where == children_.begin() ? nullptr : (where - 1)->get();
+  if (inserted->next_sibling_) {
+    inserted->next_sibling_->previous_sibling_ = inserted;
+  }
+  if (inserted->previous_sibling_) {
+    inserted->previous_sibling_->next_sibling_ = inserted;
+  }
+  children_.insert(where, std::move(child));
+  if (Document* doc = IsDocument() ? static_cast<Document*>(this) : document_) {
+    doc->DidInsertNode(this, inserted);
+  }
+  return true;
+}
+
+bool Node::RemoveChild(Node* child) {
+  auto it = std::find_if(children_.begin(), children_.end(),
+                         [child](const scoped_refptr<Node>& node) { return node.get() == child; });
+  if (it == children_.end()) {
+    return false;
+  }
+  // Keeps the child alive through the notification.
+  scoped_refptr<Node> removed = *it;
+  children_.erase(it);
+  if (removed->previous_sibling_) {
+    removed->previous_sibling_->next_sibling_ = removed->next_sibling_;
+  }
+  if (removed->next_sibling_) {
+    removed->next_sibling_->previous_sibling_ = removed->previous_sibling_;
+  }
+  removed->parent_ = nullptr;
+  removed->next_sibling_ = nullptr;
+  removed->previous_sibling_ = nullptr;
+  if (Document* doc = IsDocument() ? static_cast<Document*>(this) : document_) {
+    doc->DidRemoveNode(this, removed.get());
+  }
+  return true;
+}
+
+void Node::Remove() {
+  if (parent_) {
+    parent_->RemoveChild(this);
+  }
+}
+
+void Node::AppendTextTo(std::string& out) const {
+  if (type_ == Type::kText) {
+    out += data_;
+    return;
+  }
+  for (const Node* node = FirstChild(); node; node = node->NextInTree(this)) {
+    if (node->type_ == Type::kText) {
+      out += node->data_;
+    }
+  }
+}
+
+std::string Node::TextContent() const {
+  if (type_ == Type::kComment) {
+    return data_;
+  }
+  std::string out;
+  AppendTextTo(out);
+  return out;
+}
+
+void Node::SetTextContent(std::string_view text) {
+  if (type_ == Type::kText || type_ == Type::kComment) {
+    set_data(std::string(text));
+    return;
+  }
+  while (!children_.empty()) {
+    RemoveChild(children_.back().get());
+  }
+  if (!text.empty()) {
+    AppendChild(CreateCharacterData(IsDocument() ? static_cast<Document*>(this) : document_,
+                                    Type::kText, std::string(text)));
+  }
+}
+
+void Node::set_data(std::string data) {
+  data_ = std::move(data);
+  if (document_ && parent_) {
+    document_->DidChangeCharacterData(this);
+  }
+}
+
+Node* Node::NextInTree(const Node* stay_within) const {
+  if (!children_.empty()) {
+    return children_.front().get();
+  }
+  const Node* node = this;
+  while (node && node != stay_within) {
+    if (Node* next = node->NextSibling()) {
+      return next;
+    }
+    node = node->parent_;
+  }
+  return nullptr;
+}
+
+namespace {
+
+class CharacterData : public Node {
+ public:
+  CharacterData(Document* document, Type type) : Node(type, document) {}
+
+ private:
+  ~CharacterData() override = default;
+};
+
+}  // namespace
+
+scoped_refptr<Node> CreateCharacterData(Document* document, Node::Type type, std::string data) {
+  auto node = base::MakeRefCounted<CharacterData>(document, type);
+  node->set_data(std::move(data));
+  return node;
+}
+
+}  // namespace dom

@@ -1,0 +1,94 @@
+// The renderer's document tree: a node and its children. Elements,
+// character data (text, comments) and the document derive from it. Nodes
+// are reference counted: the tree holds its children, and script wrappers
+// of every world hold the nodes they stand for, so a node removed from the
+// tree lives on while a script still refers to it.
+//
+// Lives on its renderer's main thread.
+#ifndef RENDERER_DOM_NODE_H_
+#define RENDERER_DOM_NODE_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/memory/ref_counted.h"
+#include "base/memory/scoped_refptr.h"
+
+namespace dom {
+
+class Document;
+class Element;
+
+class Node : public base::RefCounted<Node> {
+ public:
+  enum class Type { kElement = 1, kText = 3, kComment = 8, kDocument = 9 };
+
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  Type type() const { return type_; }
+  bool IsElement() const { return type_ == Type::kElement; }
+  bool IsDocument() const { return type_ == Type::kDocument; }
+  Element* AsElement();
+  const Element* AsElement() const;
+
+  // The document the node belongs to (its owner even while detached).
+  Document* document() const { return document_; }
+  Node* parent() const { return parent_; }
+  Element* ParentElement() const;
+  const std::vector<scoped_refptr<Node>>& children() const { return children_; }
+  Node* FirstChild() const { return children_.empty() ? nullptr : children_.front().get(); }
+  Node* NextSibling() const { return next_sibling_; }
+  Node* PreviousSibling() const { return previous_sibling_; }
+  // In the document's tree (reachable from the document).
+  bool IsConnected() const;
+  bool Contains(const Node* other) const;
+
+  // Tree changes. Each refuses (returns false) what would make a cycle or
+  // a child of character data; a child that has a parent is moved.
+  bool AppendChild(scoped_refptr<Node> child);
+  bool InsertBefore(scoped_refptr<Node> child, Node* reference);
+  bool RemoveChild(Node* child);
+  void Remove();
+
+  // The text of the node and its descendants; setting it replaces the
+  // children by one text node (or none for an empty text).
+  std::string TextContent() const;
+  void SetTextContent(std::string_view text);
+
+  // Text and comments: their data.
+  const std::string& data() const { return data_; }
+  void set_data(std::string data);
+
+  // Pre-order walk: the next node after this one below `stay_within`.
+  Node* NextInTree(const Node* stay_within) const;
+
+ protected:
+  friend class base::RefCounted<Node>;
+  Node(Type type, Document* document);
+  virtual ~Node();
+
+  void set_document(Document* document) { document_ = document; }
+
+ private:
+  bool CanTakeChild(const Node* child) const;
+  void AppendTextTo(std::string& out) const;
+
+  const Type type_;
+  Document* document_;  // not owned; null only for the document itself
+  Node* parent_ = nullptr;
+  Node* next_sibling_ = nullptr;
+  Node* previous_sibling_ = nullptr;
+  std::vector<scoped_refptr<Node>> children_;
+  std::string data_;  // text and comments
+};
+
+// A text or comment node.
+scoped_refptr<Node> CreateCharacterData(Document* document, Node::Type type,
+                                        std::string data);
+
+}  // namespace dom
+
+#endif  // RENDERER_DOM_NODE_H_

@@ -1,0 +1,919 @@
+#include "renderer/dom/selector.h"
+
+#include <utility>
+
+#include "base/strings/string_util.h"
+#include "renderer/dom/element.h"
+
+namespace dom {
+
+Specificity& Specificity::operator+=(const Specificity& other) {
+  a += other.a;
+  b += other.b;
+  c += other.c;
+  return *this;
+}
+
+SimpleSelector::SimpleSelector() = default;
+SimpleSelector::SimpleSelector(SimpleSelector&&) noexcept = default;
+SimpleSelector& SimpleSelector::operator=(SimpleSelector&&) noexcept = default;
+SimpleSelector::~SimpleSelector() = default;
+
+namespace {
+
+// Arguments nest (":not(:is(:has(...)))"); deeper text is refused.
+constexpr int kMaxNesting = 16;
+
+bool IsWhitespace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool IsNameStart(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool IsNameChar(char c) {
+  return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-';
+}
+
+void AppendUtf8(uint32_t code_point, std::string& out) {
+  if (code_point == 0 || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) {
+    code_point = 0xFFFD;
+  }
+  if (code_point < 0x80) {
+    out += static_cast<char>(code_point);
+  } else if (code_point < 0x800) {
+    out += static_cast<char>(0xC0 | (code_point >> 6));
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+  } else if (code_point < 0x10000) {
+    out += static_cast<char>(0xE0 | (code_point >> 12));
+    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code_point >> 18));
+    out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+  }
+}
+
+class Parser {
+ public:
+  explicit Parser(std::string_view text) : text_(text) {}
+
+  std::optional<std::vector<ComplexSelector>> ParseList(bool relative, int depth) {
+    if (depth > kMaxNesting) {
+      return std::nullopt;
+    }
+    std::vector<ComplexSelector> list;
+    while (true) {
+      SkipWhitespace();
+      std::optional<ComplexSelector> complex = ParseComplex(relative, depth);
+      if (!complex) {
+        return std::nullopt;
+      }
+      list.push_back(std::move(*complex));
+      SkipWhitespace();
+      if (!Consume(',')) {
+        break;
+      }
+    }
+    return list;
+  }
+
+  bool AtEnd() const { return pos_ >= text_.size(); }
+  bool Peek(char c) const { return pos_ < text_.size() && text_[pos_] == c; }
+
+ private:
+  bool Consume(char c) {
+    if (Peek(c)) {
+      ++pos_;
+      return true;
+    }
+    return false;
+  }
+
+  void SkipWhitespace() {
+    while (pos_ < text_.size()) {
+      if (IsWhitespace(text_[pos_])) {
+        ++pos_;
+      } else if (text_.substr(pos_, 2) == "/*") {
+        size_t end = text_.find("*/", pos_ + 2);
+        if (end == std::string_view::npos) {
+          // An unterminated comment: leave it for the caller to refuse.
+          return;
+        }
+        pos_ = end + 2;
+      } else {
+        return;
+      }
+    }
+  }
+
+  std::optional<Combinator> ParseCombinator() {
+    size_t start = pos_;
+    SkipWhitespace();
+    if (Consume('>')) {
+      return Combinator::kChild;
+    }
+    if (Consume('+')) {
+      return Combinator::kNextSibling;
+    }
+    if (Consume('~')) {
+      return Combinator::kSubsequentSibling;
+    }
+    if (pos_ > start && !AtEnd() && !Peek(',') && !Peek(')')) {
+      return Combinator::kDescendant;
+    }
+    return std::nullopt;
+  }
+
+  std::optional<ComplexSelector> ParseComplex(bool relative, int depth) {
+    ComplexSelector complex;
+    if (relative) {
+      SkipWhitespace();
+      if (Consume('>')) {
+        complex.leading = Combinator::kChild;
+      } else if (Consume('+')) {
+        complex.leading = Combinator::kNextSibling;
+      } else if (Consume('~')) {
+        complex.leading = Combinator::kSubsequentSibling;
+      }
+      SkipWhitespace();
+    }
+    while (true) {
+      std::optional<Compound> compound = ParseCompound(depth, complex.specificity);
+      if (!compound) {
+        return std::nullopt;
+      }
+      complex.compounds.push_back(std::move(*compound));
+      std::optional<Combinator> combinator = ParseCombinator();
+      if (!combinator) {
+        break;
+      }
+      SkipWhitespace();
+      complex.combinators.push_back(*combinator);
+    }
+    return complex;
+  }
+
+  std::optional<std::string> ParseEscape() {
+    // After the backslash.
+    if (AtEnd() || text_[pos_] == '\n' || text_[pos_] == '\r' || text_[pos_] == '\f') {
+      return std::nullopt;
+    }
+    std::string out;
+    if (IsHexDigit(text_[pos_])) {
+      uint32_t code_point = 0;
+      int digits = 0;
+      while (digits < 6 && !AtEnd() && IsHexDigit(text_[pos_])) {
+        char c = text_[pos_++];
+        code_point = code_point * 16 +
+                     (c <= '9' ? c - '0' : (base::ToLowerASCII(c) - 'a' + 10));
+        ++digits;
+      }
+      if (!AtEnd() && IsWhitespace(text_[pos_])) {
+        ++pos_;
+      }
+      AppendUtf8(code_point, out);
+      return out;
+    }
+    out += text_[pos_++];
+    return out;
+  }
+
+  // An identifier (with escapes resolved), or nothing.
+  std::optional<std::string> ParseIdentifier() {
+    std::string out;
+    size_t start = pos_;
+    if (Peek('-')) {
+      out += '-';
+      ++pos_;
+      if (Peek('-')) {
+        out += '-';
+        ++pos_;
+      }
+    }
+    bool first = true;
+    while (!AtEnd()) {
+      char c = text_[pos_];
+      if (c == '\\') {
+        ++pos_;
+        std::optional<std::string> escaped = ParseEscape();
+        if (!escaped) {
+          return std::nullopt;
+        }
+        out += *escaped;
+      } else if (first && out.size() < 2 ? IsNameStart(c) : IsNameChar(c)) {
+        out += c;
+        ++pos_;
+      } else {
+        break;
+      }
+      first = false;
+    }
+    if (first && out != "--") {
+      pos_ = start;
+      return std::nullopt;
+    }
+    return out;
+  }
+
+  // A name made of name characters (after # a name may start with a digit).
+  std::optional<std::string> ParseName() {
+    std::string out;
+    while (!AtEnd()) {
+      char c = text_[pos_];
+      if (c == '\\') {
+        ++pos_;
+        std::optional<std::string> escaped = ParseEscape();
+        if (!escaped) {
+          return std::nullopt;
+        }
+        out += *escaped;
+      } else if (IsNameChar(c)) {
+        out += c;
+        ++pos_;
+      } else {
+        break;
+      }
+    }
+    if (out.empty()) {
+      return std::nullopt;
+    }
+    return out;
+  }
+
+  std::optional<std::string> ParseString() {
+    char quote = text_[pos_++];
+    std::string out;
+    while (!AtEnd()) {
+      char c = text_[pos_++];
+      if (c == quote) {
+        return out;
+      }
+      if (c == '\n' || c == '\r' || c == '\f') {
+        return std::nullopt;
+      }
+      if (c == '\\') {
+        if (AtEnd()) {
+          return std::nullopt;
+        }
+        if (text_[pos_] == '\n') {
+          ++pos_;
+          continue;
+        }
+        std::optional<std::string> escaped = ParseEscape();
+        if (!escaped) {
+          return std::nullopt;
+        }
+        out += *escaped;
+        continue;
+      }
+      out += c;
+    }
+    return std::nullopt;
+  }
+
+  std::optional<SimpleSelector> ParseAttribute() {
+    // After '['.
+    SkipWhitespace();
+    SimpleSelector simple;
+    simple.kind = SimpleSelector::Kind::kAttribute;
+    std::optional<std::string> name = ParseIdentifier();
+    if (!name) {
+      return std::nullopt;
+    }
+    simple.name = base::ToLowerASCII(*name);
+    SkipWhitespace();
+    if (Consume(']')) {
+      return simple;
+    }
+    using Match = SimpleSelector::AttributeMatch;
+    static constexpr struct {
+      char first;
+      Match match;
+    } kOperators[] = {{'~', Match::kIncludes}, {'|', Match::kDashMatch}, {'^', Match::kPrefix},
+                      {'$', Match::kSuffix},   {'*', Match::kSubstring}};
+    bool found = false;
+    if (Consume('=')) {
+      simple.match = Match::kEquals;
+      found = true;
+    } else {
+      for (const auto& op : kOperators) {
+        if (Peek(op.first) && text_.substr(pos_ + 1, 1) == "=") {
+          pos_ += 2;
+          simple.match = op.match;
+          found = true;
+          break;
+        }
+      }
+    }
+    if (!found) {
+      return std::nullopt;
+    }
+    SkipWhitespace();
+    std::optional<std::string> value;
+    if (Peek('"') || Peek('\'')) {
+      value = ParseString();
+    } else {
+      value = ParseIdentifier();
+    }
+    if (!value) {
+      return std::nullopt;
+    }
+    simple.value = std::move(*value);
+    SkipWhitespace();
+    if (Peek('i') || Peek('I') || Peek('s') || Peek('S')) {
+      simple.case_insensitive = base::ToLowerASCII(text_[pos_]) == 'i';
+      ++pos_;
+      SkipWhitespace();
+    }
+    if (!Consume(']')) {
+      return std::nullopt;
+    }
+    return simple;
+  }
+
+  // An+B, up to the closing parenthesis or " of ".
+  bool ParseNth(SimpleSelector& simple) {
+    SkipWhitespace();
+    size_t end = pos_;
+    while (end < text_.size() && text_[end] != ')' &&
+           !(IsWhitespace(text_[end]) && end + 3 < text_.size() &&
+             base::ToLowerASCII(std::string(text_.substr(end + 1, 3))) == "of ")) {
+      ++end;
+    }
+    std::string expression;
+    for (char c : text_.substr(pos_, end - pos_)) {
+      if (!IsWhitespace(c)) {
+        expression += base::ToLowerASCII(c);
+      }
+    }
+    pos_ = end;
+    if (expression == "odd") {
+      simple.step = 2;
+      simple.offset = 1;
+      return true;
+    }
+    if (expression == "even") {
+      simple.step = 2;
+      simple.offset = 0;
+      return true;
+    }
+    size_t n = expression.find('n');
+    auto parse_int = [](std::string_view digits, int32_t& out) {
+      if (digits.empty() || digits.size() > 6) {
+        return false;
+      }
+      int32_t value = 0;
+      for (char c : digits) {
+        if (c < '0' || c > '9') {
+          return false;
+        }
+        value = value * 10 + (c - '0');
+      }
+      out = value;
+      return true;
+    };
+    if (n == std::string::npos) {
+      std::string_view b = expression;
+      int sign = 1;
+      if (!b.empty() && (b[0] == '+' || b[0] == '-')) {
+        sign = b[0] == '-' ? -1 : 1;
+        b.remove_prefix(1);
+      }
+      int32_t value = 0;
+      if (!parse_int(b, value)) {
+        return false;
+      }
+      simple.step = 0;
+      simple.offset = sign * value;
+      return true;
+    }
+    std::string_view a = std::string_view(expression).substr(0, n);
+    std::string_view b = std::string_view(expression).substr(n + 1);
+    if (a.empty() || a == "+") {
+      simple.step = 1;
+    } else if (a == "-") {
+      simple.step = -1;
+    } else {
+      int sign = 1;
+      if (a[0] == '+' || a[0] == '-') {
+        sign = a[0] == '-' ? -1 : 1;
+        a.remove_prefix(1);
+      }
+      int32_t value = 0;
+      if (!parse_int(a, value)) {
+        return false;
+      }
+      simple.step = sign * value;
+    }
+    if (b.empty()) {
+      simple.offset = 0;
+      return true;
+    }
+    if (b[0] != '+' && b[0] != '-') {
+      return false;
+    }
+    int sign = b[0] == '-' ? -1 : 1;
+    b.remove_prefix(1);
+    int32_t value = 0;
+    if (!parse_int(b, value)) {
+      return false;
+    }
+    simple.offset = sign * value;
+    return true;
+  }
+
+  std::optional<SimpleSelector> ParsePseudo(int depth, Specificity& specificity) {
+    // After ':'.
+    if (Peek(':')) {
+      // Pseudo-elements never match an element.
+      return std::nullopt;
+    }
+    std::optional<std::string> name_text = ParseIdentifier();
+    if (!name_text) {
+      return std::nullopt;
+    }
+    std::string name = base::ToLowerASCII(*name_text);
+    SimpleSelector simple;
+    simple.kind = SimpleSelector::Kind::kPseudoClass;
+    using Pseudo = SimpleSelector::Pseudo;
+    if (!Consume('(')) {
+      static constexpr struct {
+        const char* name;
+        Pseudo pseudo;
+      } kPlain[] = {{"root", Pseudo::kRoot},
+                    {"scope", Pseudo::kRoot},
+                    {"empty", Pseudo::kEmpty},
+                    {"first-child", Pseudo::kFirstChild},
+                    {"last-child", Pseudo::kLastChild},
+                    {"only-child", Pseudo::kOnlyChild},
+                    {"first-of-type", Pseudo::kFirstOfType},
+                    {"last-of-type", Pseudo::kLastOfType},
+                    {"only-of-type", Pseudo::kOnlyOfType}};
+      for (const auto& plain : kPlain) {
+        if (name == plain.name) {
+          simple.pseudo = plain.pseudo;
+          specificity.b += 1;
+          return simple;
+        }
+      }
+      return std::nullopt;
+    }
+    static constexpr struct {
+      const char* name;
+      Pseudo pseudo;
+    } kNth[] = {{"nth-child", Pseudo::kNthChild},
+                {"nth-last-child", Pseudo::kNthLastChild},
+                {"nth-of-type", Pseudo::kNthOfType},
+                {"nth-last-of-type", Pseudo::kNthLastOfType}};
+    for (const auto& nth : kNth) {
+      if (name != nth.name) {
+        continue;
+      }
+      simple.pseudo = nth.pseudo;
+      if (!ParseNth(simple)) {
+        return std::nullopt;
+      }
+      specificity.b += 1;
+      SkipWhitespace();
+      if (!Peek(')')) {
+        // "of S" (only for the -child forms).
+        std::optional<std::string> of = ParseIdentifier();
+        if (!of || base::ToLowerASCII(*of) != "of" ||
+            (nth.pseudo != Pseudo::kNthChild && nth.pseudo != Pseudo::kNthLastChild)) {
+          return std::nullopt;
+        }
+        std::optional<std::vector<ComplexSelector>> list = ParseList(false, depth + 1);
+        if (!list) {
+          return std::nullopt;
+        }
+        specificity += MaxSpecificity(*list);
+        simple.arguments = std::move(*list);
+        SkipWhitespace();
+      }
+      if (!Consume(')')) {
+        return std::nullopt;
+      }
+      return simple;
+    }
+    static constexpr struct {
+      const char* name;
+      Pseudo pseudo;
+    } kLogical[] = {{"not", Pseudo::kNot},
+                    {"is", Pseudo::kIs},
+                    {"matches", Pseudo::kIs},
+                    {"-webkit-any", Pseudo::kIs},
+                    {"where", Pseudo::kWhere},
+                    {"has", Pseudo::kHas}};
+    for (const auto& logical : kLogical) {
+      if (name != logical.name) {
+        continue;
+      }
+      simple.pseudo = logical.pseudo;
+      std::optional<std::vector<ComplexSelector>> list =
+          ParseList(logical.pseudo == Pseudo::kHas, depth + 1);
+      SkipWhitespace();
+      if (!list || !Consume(')')) {
+        return std::nullopt;
+      }
+      if (logical.pseudo != Pseudo::kWhere) {
+        specificity += MaxSpecificity(*list);
+      }
+      simple.arguments = std::move(*list);
+      return simple;
+    }
+    return std::nullopt;
+  }
+
+  static Specificity MaxSpecificity(const std::vector<ComplexSelector>& list) {
+    Specificity max;
+    for (const ComplexSelector& complex : list) {
+      max = std::max(max, complex.specificity);
+    }
+    return max;
+  }
+
+  std::optional<Compound> ParseCompound(int depth, Specificity& specificity) {
+    Compound compound;
+    if (Consume('*')) {
+      compound.simples.emplace_back();
+    } else if (!AtEnd() && (IsNameStart(text_[pos_]) || text_[pos_] == '-' ||
+                            text_[pos_] == '\\')) {
+      std::optional<std::string> name = ParseIdentifier();
+      if (!name) {
+        return std::nullopt;
+      }
+      SimpleSelector simple;
+      simple.kind = SimpleSelector::Kind::kType;
+      simple.name = base::ToLowerASCII(*name);
+      compound.simples.push_back(std::move(simple));
+      specificity.c += 1;
+    }
+    if (Peek('|')) {
+      // Namespaces are not declared in pages' sheets here.
+      return std::nullopt;
+    }
+    while (!AtEnd()) {
+      char c = text_[pos_];
+      if (c == '#') {
+        ++pos_;
+        std::optional<std::string> name = ParseName();
+        if (!name) {
+          return std::nullopt;
+        }
+        SimpleSelector simple;
+        simple.kind = SimpleSelector::Kind::kId;
+        simple.name = std::move(*name);
+        compound.simples.push_back(std::move(simple));
+        specificity.a += 1;
+      } else if (c == '.') {
+        ++pos_;
+        std::optional<std::string> name = ParseIdentifier();
+        if (!name) {
+          return std::nullopt;
+        }
+        SimpleSelector simple;
+        simple.kind = SimpleSelector::Kind::kClass;
+        simple.name = std::move(*name);
+        compound.simples.push_back(std::move(simple));
+        specificity.b += 1;
+      } else if (c == '[') {
+        ++pos_;
+        std::optional<SimpleSelector> simple = ParseAttribute();
+        if (!simple) {
+          return std::nullopt;
+        }
+        compound.simples.push_back(std::move(*simple));
+        specificity.b += 1;
+      } else if (c == ':') {
+        ++pos_;
+        std::optional<SimpleSelector> simple = ParsePseudo(depth, specificity);
+        if (!simple) {
+          return std::nullopt;
+        }
+        compound.simples.push_back(std::move(*simple));
+      } else {
+        break;
+      }
+    }
+    if (compound.simples.empty()) {
+      return std::nullopt;
+    }
+    return compound;
+  }
+
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+bool MatchesAttribute(const SimpleSelector& simple, const Element& element) {
+  const std::string* actual = element.GetAttribute(simple.name);
+  if (!actual) {
+    return false;
+  }
+  using Match = SimpleSelector::AttributeMatch;
+  if (simple.match == Match::kExists) {
+    return true;
+  }
+  std::string value_storage;
+  std::string actual_storage;
+  std::string_view value = simple.value;
+  std::string_view text = *actual;
+  if (simple.case_insensitive) {
+    value_storage = base::ToLowerASCII(value);
+    actual_storage = base::ToLowerASCII(text);
+    value = value_storage;
+    text = actual_storage;
+  }
+  switch (simple.match) {
+    case Match::kExists:
+      return true;
+    case Match::kEquals:
+      return text == value;
+    case Match::kIncludes: {
+      if (value.empty() || value.find_first_of(" \t\n\r\f") != std::string_view::npos) {
+        return false;
+      }
+      size_t start = 0;
+      while (start <= text.size()) {
+        size_t end = text.find_first_of(" \t\n\r\f", start);
+        if (end == std::string_view::npos) {
+          end = text.size();
+        }
+        if (text.substr(start, end - start) == value) {
+          return true;
+        }
+        start = end + 1;
+      }
+      return false;
+    }
+    case Match::kDashMatch:
+      return text == value || (text.starts_with(value) && text.size() > value.size() &&
+                               text[value.size()] == '-');
+    case Match::kPrefix:
+      return !value.empty() && text.starts_with(value);
+    case Match::kSuffix:
+      return !value.empty() && text.ends_with(value);
+    case Match::kSubstring:
+      return !value.empty() && text.find(value) != std::string_view::npos;
+  }
+  return false;
+}
+
+bool MatchesAny(const std::vector<ComplexSelector>& list, const Element& element) {
+  for (const ComplexSelector& complex : list) {
+    if (MatchesComplex(complex, element)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Position (1-based) of `element` among its element siblings, counted from
+// the start or the end, among those of the same type or matching `of`.
+int32_t NthPosition(const Element& element, bool from_end, bool same_type,
+                    const std::vector<ComplexSelector>* of) {
+  int32_t position = 1;
+  for (const Element* sibling = from_end ? element.NextElementSibling()
+                                         : element.PreviousElementSibling();
+       sibling;
+       sibling = from_end ? sibling->NextElementSibling() : sibling->PreviousElementSibling()) {
+    if (same_type && sibling->tag_name() != element.tag_name()) {
+      continue;
+    }
+    if (of && !of->empty() && !MatchesAny(*of, *sibling)) {
+      continue;
+    }
+    ++position;
+  }
+  return position;
+}
+
+bool MatchesNth(int32_t step, int32_t offset, int32_t position) {
+  if (step == 0) {
+    return position == offset;
+  }
+  int32_t difference = position - offset;
+  return difference % step == 0 && difference / step >= 0;
+}
+
+bool MatchesRelative(const ComplexSelector& relative, const Element& anchor);
+
+bool MatchesPseudo(const SimpleSelector& simple, const Element& element) {
+  using Pseudo = SimpleSelector::Pseudo;
+  switch (simple.pseudo) {
+    case Pseudo::kNone:
+      return false;
+    case Pseudo::kRoot:
+      return element.parent() && element.parent()->IsDocument();
+    case Pseudo::kEmpty:
+      for (const scoped_refptr<Node>& child : element.children()) {
+        if (child->IsElement() || (child->type() == Node::Type::kText && !child->data().empty())) {
+          return false;
+        }
+      }
+      return true;
+    case Pseudo::kFirstChild:
+      return !element.PreviousElementSibling();
+    case Pseudo::kLastChild:
+      return !element.NextElementSibling();
+    case Pseudo::kOnlyChild:
+      return !element.PreviousElementSibling() && !element.NextElementSibling();
+    case Pseudo::kFirstOfType:
+      return NthPosition(element, false, true, nullptr) == 1;
+    case Pseudo::kLastOfType:
+      return NthPosition(element, true, true, nullptr) == 1;
+    case Pseudo::kOnlyOfType:
+      return NthPosition(element, false, true, nullptr) == 1 &&
+             NthPosition(element, true, true, nullptr) == 1;
+    case Pseudo::kNthChild:
+    case Pseudo::kNthLastChild:
+      if (!simple.arguments.empty() && !MatchesAny(simple.arguments, element)) {
+        return false;
+      }
+      return MatchesNth(simple.step, simple.offset,
+                        NthPosition(element, simple.pseudo == Pseudo::kNthLastChild, false,
+                                    &simple.arguments));
+    case Pseudo::kNthOfType:
+    case Pseudo::kNthLastOfType:
+      return MatchesNth(simple.step, simple.offset,
+                        NthPosition(element, simple.pseudo == Pseudo::kNthLastOfType, true,
+                                    nullptr));
+    case Pseudo::kNot:
+      return !MatchesAny(simple.arguments, element);
+    case Pseudo::kIs:
+    case Pseudo::kWhere:
+      return MatchesAny(simple.arguments, element);
+    case Pseudo::kHas:
+      for (const ComplexSelector& relative : simple.arguments) {
+        if (MatchesRelative(relative, element)) {
+          return true;
+        }
+      }
+      return false;
+  }
+  return false;
+}
+
+bool MatchesCompound(const Compound& compound, const Element& element) {
+  for (const SimpleSelector& simple : compound.simples) {
+    switch (simple.kind) {
+      case SimpleSelector::Kind::kUniversal:
+        break;
+      case SimpleSelector::Kind::kType:
+        if (element.tag_name() != simple.name) {
+          return false;
+        }
+        break;
+      case SimpleSelector::Kind::kId:
+        if (element.id() != simple.name) {
+          return false;
+        }
+        break;
+      case SimpleSelector::Kind::kClass:
+        if (!element.HasClass(simple.name)) {
+          return false;
+        }
+        break;
+      case SimpleSelector::Kind::kAttribute:
+        if (!MatchesAttribute(simple, element)) {
+          return false;
+        }
+        break;
+      case SimpleSelector::Kind::kPseudoClass:
+        if (!MatchesPseudo(simple, element)) {
+          return false;
+        }
+        break;
+    }
+  }
+  return true;
+}
+
+// Whether compounds [0, index] of `complex` match with compound `index` on
+// `element`; for relative selectors, compound 0 must also stand in the
+// leading relation to `anchor`.
+bool MatchesFrom(const ComplexSelector& complex, size_t index, const Element& element,
+                 const Element* anchor) {
+  if (!MatchesCompound(complex.compounds[index], element)) {
+    return false;
+  }
+  if (index == 0) {
+    if (!anchor) {
+      return true;
+    }
+    switch (complex.leading) {
+      case Combinator::kDescendant:
+        for (const Element* up = element.ParentElement(); up; up = up->ParentElement()) {
+          if (up == anchor) {
+            return true;
+          }
+        }
+        return false;
+      case Combinator::kChild:
+        return element.ParentElement() == anchor;
+      case Combinator::kNextSibling:
+        return element.PreviousElementSibling() == anchor;
+      case Combinator::kSubsequentSibling:
+        for (const Element* before = element.PreviousElementSibling(); before;
+             before = before->PreviousElementSibling()) {
+          if (before == anchor) {
+            return true;
+          }
+        }
+        return false;
+    }
+    return false;
+  }
+  switch (complex.combinators[index - 1]) {
+    case Combinator::kDescendant:
+      for (const Element* up = element.ParentElement(); up; up = up->ParentElement()) {
+        if (MatchesFrom(complex, index - 1, *up, anchor)) {
+          return true;
+        }
+      }
+      return false;
+    case Combinator::kChild: {
+      const Element* parent = element.ParentElement();
+      return parent && MatchesFrom(complex, index - 1, *parent, anchor);
+    }
+    case Combinator::kNextSibling: {
+      const Element* before = element.PreviousElementSibling();
+      return before && MatchesFrom(complex, index - 1, *before, anchor);
+    }
+    case Combinator::kSubsequentSibling:
+      for (const Element* before = element.PreviousElementSibling(); before;
+           before = before->PreviousElementSibling()) {
+        if (MatchesFrom(complex, index - 1, *before, anchor)) {
+          return true;
+        }
+      }
+      return false;
+  }
+  return false;
+}
+
+bool MatchesRelative(const ComplexSelector& relative, const Element& anchor) {
+  const size_t last = relative.compounds.size() - 1;
+  // Where the subject of the relative selector can be: below the anchor,
+  // or (sibling combinators anywhere) below the anchor's parent.
+  const bool below_anchor_only = relative.leading == Combinator::kDescendant ||
+                                 relative.leading == Combinator::kChild;
+  const Node* root = below_anchor_only ? static_cast<const Node*>(&anchor) : anchor.parent();
+  if (!root) {
+    return false;
+  }
+  for (Node* node = root->FirstChild(); node; node = node->NextInTree(root)) {
+    const Element* candidate = node->AsElement();
+    if (candidate && candidate != &anchor && MatchesFrom(relative, last, *candidate, &anchor)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool MatchesComplex(const ComplexSelector& complex, const Element& element) {
+  return MatchesFrom(complex, complex.compounds.size() - 1, element, nullptr);
+}
+
+// static
+std::optional<SelectorList> SelectorList::Parse(std::string_view text) {
+  Parser parser(text);
+  std::optional<std::vector<ComplexSelector>> list = parser.ParseList(false, 0);
+  if (!list || !parser.AtEnd()) {
+    return std::nullopt;
+  }
+  return SelectorList(std::move(*list));
+}
+
+SelectorList::SelectorList(std::vector<ComplexSelector> selectors)
+    : selectors_(std::move(selectors)) {}
+SelectorList::SelectorList(SelectorList&&) noexcept = default;
+SelectorList& SelectorList::operator=(SelectorList&&) noexcept = default;
+SelectorList::~SelectorList() = default;
+
+bool SelectorList::Matches(const Element& element) const {
+  return MatchesAny(selectors_, element);
+}
+
+std::optional<Specificity> SelectorList::MatchingSpecificity(const Element& element) const {
+  std::optional<Specificity> best;
+  for (const ComplexSelector& complex : selectors_) {
+    if ((!best || complex.specificity > *best) && MatchesComplex(complex, element)) {
+      best = complex.specificity;
+    }
+  }
+  return best;
+}
+
+}  // namespace dom

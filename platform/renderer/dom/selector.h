@@ -1,0 +1,110 @@
+// CSS selectors as filter lists and pages write them (Selectors Level 4):
+// type, universal, id, class and attribute selectors (=, ~=, |=, ^=, $=,
+// *=, with the i and s flags), the four combinators, the structural
+// pseudo-classes (:root, :empty, :first-/last-/only-child and -of-type,
+// :nth-child(An+B [of S]), :nth-last-child, :nth-of-type,
+// :nth-last-of-type) and the logical ones (:not, :is, :where, :has).
+//
+// Parse() refuses, with no partial result, any text that is not a whole
+// selector list of that grammar: a pseudo-element, an unknown
+// pseudo-class, a brace, a semicolon or an unterminated string or bracket
+// all make it fail. So a selector that parses can be written into a style
+// rule without ending it.
+//
+// A parsed list is immutable; Matches() is const and may be called from
+// any thread that owns the tree it looks at.
+#ifndef RENDERER_DOM_SELECTOR_H_
+#define RENDERER_DOM_SELECTOR_H_
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dom {
+
+class Element;
+
+// (ids, classes/attributes/pseudo-classes, types), compared in that order.
+struct Specificity {
+  uint32_t a = 0, b = 0, c = 0;
+  auto operator<=>(const Specificity&) const = default;
+  Specificity& operator+=(const Specificity& other);
+};
+
+struct ComplexSelector;
+
+enum class Combinator : uint8_t { kDescendant, kChild, kNextSibling, kSubsequentSibling };
+
+struct SimpleSelector {
+  enum class Kind : uint8_t { kUniversal, kType, kId, kClass, kAttribute, kPseudoClass };
+  enum class AttributeMatch : uint8_t {
+    kExists, kEquals, kIncludes, kDashMatch, kPrefix, kSuffix, kSubstring
+  };
+  enum class Pseudo : uint8_t {
+    kNone, kRoot, kEmpty, kFirstChild, kLastChild, kOnlyChild, kFirstOfType, kLastOfType,
+    kOnlyOfType, kNthChild, kNthLastChild, kNthOfType, kNthLastOfType, kNot, kIs, kWhere, kHas
+  };
+
+  SimpleSelector();
+  SimpleSelector(SimpleSelector&&) noexcept;
+  SimpleSelector& operator=(SimpleSelector&&) noexcept;
+  ~SimpleSelector();
+
+  Kind kind = Kind::kUniversal;
+  // Type (lower case), id, class, attribute name (lower case).
+  std::string name;
+  // Attribute selectors.
+  AttributeMatch match = AttributeMatch::kExists;
+  std::string value;
+  bool case_insensitive = false;
+  // Pseudo-classes.
+  Pseudo pseudo = Pseudo::kNone;
+  int32_t step = 0, offset = 0;  // An+B
+  // The argument list of :not, :is, :where, :has and nth-child's "of S".
+  std::vector<ComplexSelector> arguments;
+};
+
+struct Compound {
+  std::vector<SimpleSelector> simples;
+};
+
+struct ComplexSelector {
+  // compounds[i] and compounds[i + 1] are joined by combinators[i].
+  std::vector<Compound> compounds;
+  std::vector<Combinator> combinators;
+  // Relative selectors (inside :has) start with a combinator relating the
+  // first compound to the element :has is tested on.
+  Combinator leading = Combinator::kDescendant;
+  Specificity specificity;
+};
+
+class SelectorList {
+ public:
+  // Nothing when `text` is not a selector list (see the file comment).
+  static std::optional<SelectorList> Parse(std::string_view text);
+
+  SelectorList(SelectorList&&) noexcept;
+  SelectorList& operator=(SelectorList&&) noexcept;
+  ~SelectorList();
+
+  bool Matches(const Element& element) const;
+  // The highest specificity among the selectors that match, or nothing.
+  std::optional<Specificity> MatchingSpecificity(const Element& element) const;
+
+  const std::vector<ComplexSelector>& selectors() const { return selectors_; }
+
+ private:
+  explicit SelectorList(std::vector<ComplexSelector> selectors);
+
+  std::vector<ComplexSelector> selectors_;
+};
+
+// Whether `complex` matches `element`.
+bool MatchesComplex(const ComplexSelector& complex, const Element& element);
+
+}  // namespace dom
+
+#endif  // RENDERER_DOM_SELECTOR_H_

@@ -1,0 +1,162 @@
+#include "renderer/dom/selector.h"
+
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "renderer/dom/document.h"
+#include "renderer/dom/html_parser.h"
+
+namespace dom {
+namespace {
+
+constexpr char kPage[] = R"(<!doctype html>
+<html><head><title>t</title></head><body>
+<div id="top" class="ad banner" data-kind="sponsored-post" lang="en-US">
+  <p id="p1" class="text">one</p>
+  <p id="p2">two</p>
+  <span id="s1" class="Ad"></span>
+  <p id="p3" class="text last"><a id="link" href="https://ads.example/x?id=1">x</a></p>
+</div>
+<ul id="list"><li id="l1"></li><li id="l2" class="x"></li><li id="l3"></li><li id="l4" class="x"></li><li id="l5"></li></ul>
+<section id="empty"></section><section id="full"> </section>
+</body></html>)";
+
+std::string MatchingIds(const Document& document, const std::string& selector) {
+  std::optional<SelectorList> list = SelectorList::Parse(selector);
+  if (!list) {
+    return "<refused>";
+  }
+  std::string ids;
+  for (Element* element : document.QuerySelectorAll(document, *list)) {
+    if (!ids.empty()) {
+      ids += ' ';
+    }
+    ids += element->id().empty() ? element->tag_name() : element->id();
+  }
+  return ids;
+}
+
+TEST(SelectorTest, SelectorsOfFilterListsMatchWhatBrowsersMatch) {
+  scoped_refptr<Document> document = ParseHtmlDocument(kPage, "https://site.test/");
+  struct Case {
+    const char* selector;
+    const char* ids;
+  } cases[] = {
+      {"#top", "top"},
+      {".ad.banner", "top"},
+      {".ad", "top"},  // classes are case-sensitive
+      {"div > p.text", "p1 p3"},
+      {"#top p", "p1 p2 p3"},
+      {"#p1 + p", "p2"},
+      {"#p1 ~ p", "p2 p3"},
+      {"[data-kind]", "top"},
+      {"[data-kind=sponsored-post]", "top"},
+      {"[data-kind^=sponsored]", "top"},
+      {"[data-kind$=post]", "top"},
+      {"[data-kind*=\"red-p\"]", "top"},
+      {"[class~=last]", "p3"},
+      {"[lang|=en]", "top"},
+      {"[lang|=EN i]", "top"},
+      {"[lang|=EN]", ""},
+      {"a[href*=\"ads.example\"]", "link"},
+      {"p:not(.text)", "p2"},
+      {"p:not(.text, #p2)", ""},
+      {":is(#p1, #s1)", "p1 s1"},
+      {":where(span)", "s1"},
+      {"div:has(> a)", ""},
+      {"div:has(a)", "top"},
+      {"p:has(> a[href])", "p3"},
+      {"#p1:has(+ p)", "p1"},
+      {"#p2:has(~ span)", "p2"},
+      {"div:has(.nothing)", ""},
+      {"li:nth-child(2n)", "l2 l4"},
+      {"li:nth-child(odd)", "l1 l3 l5"},
+      {"li:nth-child(-n + 2)", "l1 l2"},
+      {"li:nth-child(3)", "l3"},
+      {"li:nth-last-child(1)", "l5"},
+      {"li:nth-child(2 of .x)", "l4"},
+      {"#top p:nth-of-type(2)", "p2"},
+      {"#top :first-child", "p1 link"},
+      {"#top :last-child", "p3 link"},
+      {"#top :only-child", "link"},
+      {"#top p:last-of-type", "p3"},
+      {"section:empty", "empty"},
+      {":root", "html"},
+      {"ul li:is(:first-child, :last-child)", "l1 l5"},
+      {"*", "html head title body top p1 p2 s1 p3 link list l1 l2 l3 l4 l5 empty full"},
+      {"#\\74 op", "top"},  // an escaped "t"
+      {"#p1, #p2", "p1 p2"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MatchingIds(*document, c.selector), c.ids) << c.selector;
+  }
+}
+
+TEST(SelectorTest, TextThatIsNoWholeSelectorListIsRefused) {
+  const char* refused[] = {
+      "",
+      " ",
+      "div {",
+      "div} body {display:none",
+      "a; b",
+      "a,",
+      ",a",
+      "a >",
+      "[href",
+      "[href='x]",
+      "[href=\"x\" q]",
+      "div::before",
+      "p:unknown-pseudo",
+      ":has-text(ad)",
+      ":-abp-contains(ad)",
+      "div:not(",
+      "div:nth-child(2n+)",
+      "div:nth-child(foo)",
+      "#",
+      ".",
+      "ns|div",
+      "a\\",
+      "div /* unterminated",
+      "div:xpath(//div)",
+      "p:nth-of-type(2 of .x)",
+  };
+  for (const char* text : refused) {
+    EXPECT_FALSE(SelectorList::Parse(text)) << text;
+  }
+  // Deep nesting is refused rather than recursed into.
+  std::string deep;
+  for (int i = 0; i < 40; ++i) {
+    deep += ":not(";
+  }
+  deep += "a";
+  for (int i = 0; i < 40; ++i) {
+    deep += ")";
+  }
+  EXPECT_FALSE(SelectorList::Parse(deep));
+}
+
+TEST(SelectorTest, SpecificityRanksIdsThenClassesThenTypes) {
+  struct Case {
+    const char* selector;
+    Specificity specificity;
+  } cases[] = {
+      {"*", {0, 0, 0}},
+      {"div", {0, 0, 1}},
+      {"div.a", {0, 1, 1}},
+      {"#x .a > p", {1, 1, 1}},
+      {":not(#x, .a)", {1, 0, 0}},
+      {":is(p, .a)", {0, 1, 0}},
+      {":where(#x) p", {0, 0, 1}},
+      {"li:nth-child(2 of .x)", {0, 2, 1}},
+      {"div:has(> #x)", {1, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    std::optional<SelectorList> list = SelectorList::Parse(c.selector);
+    ASSERT_TRUE(list) << c.selector;
+    EXPECT_EQ(list->selectors()[0].specificity, c.specificity) << c.selector;
+  }
+}
+
+}  // namespace
+}  // namespace dom

@@ -1,0 +1,274 @@
+#include "renderer/dom/style_sheet.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/strings/string_util.h"
+#include "renderer/dom/element.h"
+
+namespace dom {
+namespace {
+
+// Finds the end of a block starting at `open` (a '{'): the index of its
+// '}', skipping strings, comments and nested blocks; npos when the text
+// ends first.
+size_t FindBlockEnd(std::string_view text, size_t open) {
+  int depth = 0;
+  for (size_t i = open; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\\') {
+      ++i;
+    } else if (c == '"' || c == '\'') {
+      size_t j = i + 1;
+      while (j < text.size() && text[j] != c && text[j] != '\n') {
+        j += text[j] == '\\' ? 2 : 1;
+      }
+      i = j;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      size_t end = text.find("*/", i + 2);
+      if (end == std::string_view::npos) {
+        return std::string_view::npos;
+      }
+      i = end + 1;
+    } else if (c == '{') {
+      ++depth;
+    } else if (c == '}') {
+      if (--depth == 0) {
+        return i;
+      }
+    }
+  }
+  return std::string_view::npos;
+}
+
+// The next '{' or ';' at the top level from `pos`, skipping strings,
+// comments and brackets; npos when none.
+size_t FindPreludeEnd(std::string_view text, size_t pos) {
+  int brackets = 0;
+  for (size_t i = pos; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\\') {
+      ++i;
+    } else if (c == '"' || c == '\'') {
+      size_t j = i + 1;
+      while (j < text.size() && text[j] != c && text[j] != '\n') {
+        j += text[j] == '\\' ? 2 : 1;
+      }
+      i = j;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      size_t end = text.find("*/", i + 2);
+      if (end == std::string_view::npos) {
+        return std::string_view::npos;
+      }
+      i = end + 1;
+    } else if (c == '(' || c == '[') {
+      ++brackets;
+    } else if ((c == ')' || c == ']') && brackets > 0) {
+      --brackets;
+    } else if ((c == '{' || c == ';') && brackets == 0) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+size_t SkipWhitespaceAndComments(std::string_view text, size_t pos) {
+  while (pos < text.size()) {
+    if (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\n' || text[pos] == '\r' ||
+        text[pos] == '\f') {
+      ++pos;
+    } else if (text.substr(pos, 2) == "/*") {
+      size_t end = text.find("*/", pos + 2);
+      pos = end == std::string_view::npos ? text.size() : end + 2;
+    } else if (text.substr(pos, 4) == "<!--" || text.substr(pos, 3) == "-->") {
+      pos += text[pos] == '<' ? 4 : 3;
+    } else {
+      break;
+    }
+  }
+  return pos;
+}
+
+// Parses rules from `text`; `count` is set to the number of rules and
+// at-rules seen (kept or dropped), `clean` to whether the text was only
+// complete rules.
+std::vector<StyleRule> ParseRules(std::string_view text, size_t& count, bool& clean) {
+  std::vector<StyleRule> rules;
+  count = 0;
+  clean = true;
+  size_t pos = 0;
+  while ((pos = SkipWhitespaceAndComments(text, pos)) < text.size()) {
+    ++count;
+    size_t prelude_end = FindPreludeEnd(text, pos);
+    if (prelude_end == std::string_view::npos) {
+      clean = false;
+      break;
+    }
+    if (text[pos] == '@') {
+      // At-rules (media, imports, keyframes): skipped whole.
+      if (text[prelude_end] == ';') {
+        pos = prelude_end + 1;
+        continue;
+      }
+      size_t end = FindBlockEnd(text, prelude_end);
+      if (end == std::string_view::npos) {
+        clean = false;
+        break;
+      }
+      pos = end + 1;
+      continue;
+    }
+    if (text[prelude_end] == ';') {
+      // Not a rule; CSS drops it up to the end of the next block.
+      clean = false;
+      pos = prelude_end + 1;
+      continue;
+    }
+    size_t end = FindBlockEnd(text, prelude_end);
+    std::string_view prelude =
+        base::TrimWhitespaceASCII(text.substr(pos, prelude_end - pos), base::TRIM_ALL);
+    std::string_view block = text.substr(
+        prelude_end + 1,
+        (end == std::string_view::npos ? text.size() : end) - prelude_end - 1);
+    std::optional<SelectorList> selectors = SelectorList::Parse(prelude);
+    if (selectors) {
+      rules.push_back(
+          {std::string(prelude), std::move(*selectors), StyleDeclarations::Parse(block)});
+    } else {
+      clean = false;
+    }
+    if (end == std::string_view::npos) {
+      // An unclosed block ends with the sheet.
+      clean = false;
+      break;
+    }
+    pos = end + 1;
+  }
+  return rules;
+}
+
+void IndexRule(const ComplexSelector& complex, uint32_t index,
+               std::unordered_map<std::string, std::vector<uint32_t>>& by_id,
+               std::unordered_map<std::string, std::vector<uint32_t>>& by_class,
+               std::unordered_map<std::string, std::vector<uint32_t>>& by_tag,
+               std::vector<uint32_t>& unindexed) {
+  const Compound& subject = complex.compounds.back();
+  const SimpleSelector* best = nullptr;
+  for (const SimpleSelector& simple : subject.simples) {
+    if (simple.kind == SimpleSelector::Kind::kId) {
+      best = &simple;
+      break;
+    }
+    if (simple.kind == SimpleSelector::Kind::kClass &&
+        (!best || best->kind == SimpleSelector::Kind::kType)) {
+      best = &simple;
+    } else if (simple.kind == SimpleSelector::Kind::kType && !best) {
+      best = &simple;
+    }
+  }
+  if (!best) {
+    unindexed.push_back(index);
+  } else if (best->kind == SimpleSelector::Kind::kId) {
+    by_id[best->name].push_back(index);
+  } else if (best->kind == SimpleSelector::Kind::kClass) {
+    by_class[best->name].push_back(index);
+  } else {
+    by_tag[best->name].push_back(index);
+  }
+}
+
+}  // namespace
+
+std::string StyleRule::CssText() const {
+  return selector_text + " { " + declarations.ToText() + " }";
+}
+
+std::vector<StyleRule> ParseStyleRules(std::string_view text) {
+  size_t count = 0;
+  bool clean = true;
+  return ParseRules(text, count, clean);
+}
+
+// static
+scoped_refptr<StyleSheet> StyleSheet::Parse(std::string_view text, Origin origin) {
+  scoped_refptr<StyleSheet> sheet(new StyleSheet(origin));
+  sheet->rules_ = ParseStyleRules(text);
+  return sheet;
+}
+
+StyleSheet::StyleSheet(Origin origin) : origin_(origin) {}
+StyleSheet::~StyleSheet() = default;
+
+std::optional<size_t> StyleSheet::InsertRule(std::string_view rule_text, size_t index) {
+  if (index > rules_.size()) {
+    return std::nullopt;
+  }
+  size_t count = 0;
+  bool clean = true;
+  std::vector<StyleRule> parsed = ParseRules(rule_text, count, clean);
+  if (count != 1 || !clean || parsed.size() != 1) {
+    return std::nullopt;
+  }
+  rules_.insert(rules_.begin() + index, std::move(parsed.front()));
+  Changed();
+  return index;
+}
+
+bool StyleSheet::DeleteRule(size_t index) {
+  if (index >= rules_.size()) {
+    return false;
+  }
+  rules_.erase(rules_.begin() + index);
+  Changed();
+  return true;
+}
+
+void StyleSheet::ReplaceSync(std::string_view text) {
+  rules_ = ParseStyleRules(text);
+  Changed();
+}
+
+void StyleSheet::Changed() {
+  ++version_;
+  index_valid_ = false;
+}
+
+void StyleSheet::BuildIndex() const {
+  by_id_.clear();
+  by_class_.clear();
+  by_tag_.clear();
+  unindexed_.clear();
+  for (uint32_t i = 0; i < rules_.size(); ++i) {
+    for (const ComplexSelector& complex : rules_[i].selectors.selectors()) {
+      IndexRule(complex, i, by_id_, by_class_, by_tag_, unindexed_);
+    }
+  }
+  index_valid_ = true;
+}
+
+void StyleSheet::CollectCandidateRules(const Element& element,
+                                       std::vector<uint32_t>& out) const {
+  if (!index_valid_) {
+    BuildIndex();
+  }
+  const size_t start = out.size();
+  auto add = [&](const std::unordered_map<std::string, std::vector<uint32_t>>& map,
+                 const std::string& key) {
+    auto it = map.find(key);
+    if (it != map.end()) {
+      out.insert(out.end(), it->second.begin(), it->second.end());
+    }
+  };
+  if (!element.id().empty()) {
+    add(by_id_, element.id());
+  }
+  for (const std::string& name : element.classes()) {
+    add(by_class_, name);
+  }
+  add(by_tag_, element.tag_name());
+  out.insert(out.end(), unindexed_.begin(), unindexed_.end());
+  std::sort(out.begin() + start, out.end());
+  out.erase(std::unique(out.begin() + start, out.end()), out.end());
+}
+
+}  // namespace dom
