@@ -133,10 +133,20 @@ void ScriptIsolate::AddConsoleMessage(const ConsoleMessage& message) {
 
 void ScriptIsolate::PerformMicrotaskCheckpoint() {
   DCHECK_CALLED_ON_VALID_THREAD(thread_checker_);
+  if (in_checkpoint_) {
+    return;
+  }
+  in_checkpoint_ = true;
   RunScope run(this);
   js::RunJobs(cx_);
   // A job that threw or was stopped leaves nothing pending for the next.
   JS_ClearPendingException(cx_);
+  for (MicrotaskObserver& observer : microtask_observers_) {
+    observer.OnMicrotaskCheckpoint();
+  }
+  js::RunJobs(cx_);
+  JS_ClearPendingException(cx_);
+  in_checkpoint_ = false;
 }
 
 void ScriptIsolate::CollectGarbage() {

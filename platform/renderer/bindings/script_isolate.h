@@ -24,6 +24,8 @@
 #include <thread>
 
 #include "base/functional/callback.h"
+#include "base/observer_list.h"
+#include "base/observer_list_types.h"
 #include "base/threading/thread_checker.h"
 
 struct JSContext;
@@ -72,8 +74,21 @@ class ScriptIsolate {
   void AddConsoleMessage(const ConsoleMessage& message);
 
   // Runs the pending promise jobs (the microtask checkpoint), under the
-  // same time budget as a script run.
+  // same time budget as a script run, then lets the observers deliver
+  // what they queued (mutation records). A checkpoint reached from inside
+  // one does nothing.
   void PerformMicrotaskCheckpoint();
+
+  class MicrotaskObserver : public base::CheckedObserver {
+   public:
+    virtual void OnMicrotaskCheckpoint() = 0;
+  };
+  void AddMicrotaskObserver(MicrotaskObserver* observer) {
+    microtask_observers_.AddObserver(observer);
+  }
+  void RemoveMicrotaskObserver(MicrotaskObserver* observer) {
+    microtask_observers_.RemoveObserver(observer);
+  }
 
   // Collects garbage now (after a run that hit the memory budget).
   void CollectGarbage();
@@ -111,6 +126,8 @@ class ScriptIsolate {
   JSContext* cx_ = nullptr;
   ConsoleSink console_sink_;
   int run_depth_ = 0;
+  bool in_checkpoint_ = false;
+  base::ObserverList<MicrotaskObserver> microtask_observers_;
   Termination last_termination_ = Termination::kNone;
 
   // The watchdog thread asks the engine to interrupt a run past its

@@ -1,0 +1,1972 @@
+#include "renderer/bindings/dom_world.h"
+
+#include <jsapi.h>
+#include <jsfriendapi.h>
+#include <js/Array.h>
+#include <js/Conversions.h>
+#include <js/Object.h>
+#include <js/PropertySpec.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "base/logging.h"
+#include "base/strings/string_util.h"
+#include "renderer/dom/element.h"
+#include "renderer/dom/selector.h"
+#include "url/gurl.h"
+#include "url/origin.h"
+
+namespace script {
+namespace {
+
+template <typename T>
+void ReleaseSlot(JSObject* object) {
+  if (T* pointer = JS::GetMaybePtrFromReservedSlot<T>(object, 0)) {
+    pointer->Release();
+  }
+}
+
+void FinalizeNode(JS::GCContext*, JSObject* object) {
+  ReleaseSlot<dom::Node>(object);
+}
+void FinalizeSheet(JS::GCContext*, JSObject* object) {
+  ReleaseSlot<dom::StyleSheet>(object);
+}
+void FinalizeElementPart(JS::GCContext*, JSObject* object) {
+  ReleaseSlot<dom::Node>(object);
+}
+
+constexpr JSClassOps kNodeOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 nullptr, FinalizeNode};
+constexpr JSClassOps kSheetOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, FinalizeSheet};
+constexpr JSClassOps kElementPartOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, FinalizeElementPart};
+
+constexpr JSClass kNodeClass = {
+    "Node", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE, &kNodeOps};
+constexpr JSClass kSheetClass = {
+    "CSSStyleSheet", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE, &kSheetOps};
+// style, classList and computed style objects: slot 0 holds their element.
+constexpr JSClass kStyleClass = {
+    "CSSStyleDeclaration", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
+    &kElementPartOps};
+constexpr JSClass kComputedStyleClass = {
+    "CSSStyleDeclaration", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
+    &kElementPartOps};
+constexpr JSClass kClassListClass = {
+    "DOMTokenList", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
+    &kElementPartOps};
+// Slot 0: the observer's index + 1 in its world (0 once disconnected
+// for good).
+constexpr JSClass kMutationObserverClass = {"MutationObserver", JSCLASS_HAS_RESERVED_SLOTS(1)};
+
+DomWorld* World(JSContext* cx) {
+  return DomWorld::FromCurrentRealm(cx);
+}
+
+bool IllegalInvocation(JSContext* cx) {
+  return ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
+}
+
+template <typename T>
+T* ThisPart(JSContext* cx, const JS::CallArgs& args, const JSClass* cls) {
+  if (!args.thisv().isObject() || JS::GetClass(&args.thisv().toObject()) != cls) {
+    IllegalInvocation(cx);
+    return nullptr;
+  }
+  return JS::GetMaybePtrFromReservedSlot<T>(&args.thisv().toObject(), 0);
+}
+
+dom::Node* ThisNode(JSContext* cx, const JS::CallArgs& args) {
+  return ThisPart<dom::Node>(cx, args, &kNodeClass);
+}
+
+dom::Element* ThisElement(JSContext* cx, const JS::CallArgs& args) {
+  dom::Node* node = ThisNode(cx, args);
+  if (node && !node->IsElement()) {
+    IllegalInvocation(cx);
+    return nullptr;
+  }
+  return node ? node->AsElement() : nullptr;
+}
+
+// WebIDL's DOMString conversion of argument `index` (missing: "undefined").
+std::optional<std::string> StringArg(JSContext* cx, const JS::CallArgs& args, unsigned index) {
+  JS::RootedValue value(cx, index < args.length() ? args[index] : JS::UndefinedValue());
+  JS::RootedString string(cx, JS::ToString(cx, value));
+  if (!string) {
+    return std::nullopt;
+  }
+  return ToUtf8(cx, string);
+}
+
+bool NeedArguments(JSContext* cx, const JS::CallArgs& args, unsigned count, const char* name) {
+  if (args.length() >= count) {
+    return true;
+  }
+  return ThrowError(cx, JSEXN_TYPEERR, std::string(name) + ": not enough arguments");
+}
+
+bool ReturnString(JSContext* cx, JS::CallArgs& args, std::string_view text) {
+  JSString* string = NewString(cx, text);
+  if (!string) {
+    return false;
+  }
+  args.rval().setString(string);
+  return true;
+}
+
+bool ReturnNode(JSContext* cx, JS::CallArgs& args, dom::Node* node) {
+  if (!node) {
+    args.rval().setNull();
+    return true;
+  }
+  JSObject* wrapper = World(cx)->Wrap(node);
+  if (!wrapper) {
+    return false;
+  }
+  args.rval().setObject(*wrapper);
+  return true;
+}
+
+template <typename Nodes>
+bool ReturnNodeArray(JSContext* cx, JS::CallArgs& args, const Nodes& nodes) {
+  JS::RootedObject array(cx, JS::NewArrayObject(cx, nodes.size()));
+  if (!array) {
+    return false;
+  }
+  uint32_t index = 0;
+  JS::RootedValue item(cx);
+  for (auto* node : nodes) {
+    JSObject* wrapper = World(cx)->Wrap(node);
+    if (!wrapper) {
+      return false;
+    }
+    item.setObject(*wrapper);
+    if (!JS_SetElement(cx, array, index++, item)) {
+      return false;
+    }
+  }
+  args.rval().setObject(*array);
+  return true;
+}
+
+dom::Node* NodeArg(JSContext* cx, const JS::CallArgs& args, unsigned index) {
+  if (index >= args.length() || !args[index].isObject()) {
+    ThrowError(cx, JSEXN_TYPEERR, "parameter is not of type 'Node'");
+    return nullptr;
+  }
+  dom::Node* node = DomWorld::UnwrapNode(&args[index].toObject());
+  if (!node) {
+    ThrowError(cx, JSEXN_TYPEERR, "parameter is not of type 'Node'");
+  }
+  return node;
+}
+
+std::optional<dom::SelectorList> SelectorArg(JSContext* cx, const JS::CallArgs& args) {
+  std::optional<std::string> text = StringArg(cx, args, 0);
+  if (!text) {
+    return std::nullopt;
+  }
+  std::optional<dom::SelectorList> list = dom::SelectorList::Parse(*text);
+  if (!list) {
+    ThrowError(cx, JSEXN_SYNTAXERR, "'" + *text + "' is not a valid selector");
+  }
+  return list;
+}
+
+// Prototype objects of the per-element parts, one per world, kept on the
+// context's private holder.
+constexpr char kStylePrototypeKey[] = "dom::StylePrototype";
+constexpr char kComputedPrototypeKey[] = "dom::ComputedStylePrototype";
+constexpr char kClassListPrototypeKey[] = "dom::ClassListPrototype";
+constexpr char kObserverPrototypeKey[] = "dom::MutationObserverPrototype";
+
+JSObject* NewElementPart(JSContext* cx, const JSClass* cls, dom::Element* element) {
+  const char* key = cls == &kStyleClass           ? kStylePrototypeKey
+                    : cls == &kComputedStyleClass ? kComputedPrototypeKey
+                                                  : kClassListPrototypeKey;
+  JS::RootedValue proto_value(cx);
+  if (!World(cx)->context()->GetPrivate(key, &proto_value) || !proto_value.isObject()) {
+    return nullptr;
+  }
+  JS::RootedObject proto(cx, &proto_value.toObject());
+  JSObject* object = JS_NewObjectWithGivenProto(cx, cls, proto);
+  if (!object) {
+    return nullptr;
+  }
+  element->AddRef();
+  JS::SetReservedSlot(object, 0, JS::PrivateValue(static_cast<dom::Node*>(element)));
+  return object;
+}
+
+// --- Node and Element -------------------------------------------------------
+
+bool NodeType(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  if (!node) {
+    return false;
+  }
+  args.rval().setInt32(static_cast<int32_t>(node->type()));
+  return true;
+}
+
+bool NodeName(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  if (!node) {
+    return false;
+  }
+  switch (node->type()) {
+    case dom::Node::Type::kElement:
+      return ReturnString(cx, args, base::ToUpperASCII(node->AsElement()->tag_name()));
+    case dom::Node::Type::kText:
+      return ReturnString(cx, args, "#text");
+    case dom::Node::Type::kComment:
+      return ReturnString(cx, args, "#comment");
+    case dom::Node::Type::kDocument:
+      return ReturnString(cx, args, "#document");
+  }
+  return false;
+}
+
+bool ParentNode(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  return node && ReturnNode(cx, args, node->parent());
+}
+
+bool ParentElement(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  return node && ReturnNode(cx, args, node->ParentElement());
+}
+
+bool FirstChild(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  return node && ReturnNode(cx, args, node->FirstChild());
+}
+
+bool LastChild(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  return node && ReturnNode(cx, args,
+                            node->children().empty() ? nullptr : node->children().back().get());
+}
+
+bool NextSibling(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  return node && ReturnNode(cx, args, node->NextSibling());
+}
+
+bool PreviousSibling(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  return node && ReturnNode(cx, args, node->PreviousSibling());
+}
+
+bool ChildNodes(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  if (!node) {
+    return false;
+  }
+  std::vector<dom::Node*> children;
+  for (const scoped_refptr<dom::Node>& child : node->children()) {
+    children.push_back(child.get());
+  }
+  return ReturnNodeArray(cx, args, children);
+}
+
+bool Children(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  if (!node) {
+    return false;
+  }
+  std::vector<dom::Node*> children;
+  for (const scoped_refptr<dom::Node>& child : node->children()) {
+    if (child->IsElement()) {
+      children.push_back(child.get());
+    }
+  }
+  return ReturnNodeArray(cx, args, children);
+}
+
+bool FirstElementChild(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  if (!node) {
+    return false;
+  }
+  for (dom::Node* child = node->FirstChild(); child; child = child->NextSibling()) {
+    if (child->IsElement()) {
+      return ReturnNode(cx, args, child);
+    }
+  }
+  args.rval().setNull();
+  return true;
+}
+
+bool NextElementSibling(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  return element && ReturnNode(cx, args, element->NextElementSibling());
+}
+
+bool PreviousElementSibling(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  return element && ReturnNode(cx, args, element->PreviousElementSibling());
+}
+
+bool IsConnected(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  if (!node) {
+    return false;
+  }
+  args.rval().setBoolean(node->IsConnected());
+  return true;
+}
+
+bool OwnerDocument(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  return node && ReturnNode(cx, args, node->IsDocument() ? nullptr : node->document());
+}
+
+bool GetTextContent(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  if (!node) {
+    return false;
+  }
+  if (node->IsDocument()) {
+    args.rval().setNull();
+    return true;
+  }
+  return ReturnString(cx, args, node->TextContent());
+}
+
+bool SetTextContent(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  if (!node) {
+    return false;
+  }
+  std::string text;
+  if (args.length() > 0 && !args[0].isNullOrUndefined()) {
+    std::optional<std::string> value = StringArg(cx, args, 0);
+    if (!value) {
+      return false;
+    }
+    text = std::move(*value);
+  }
+  if (!node->IsDocument()) {
+    node->SetTextContent(text);
+  }
+  args.rval().setUndefined();
+  return true;
+}
+
+bool TagName(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  return element && ReturnString(cx, args, base::ToUpperASCII(element->tag_name()));
+}
+
+bool AttributeGetter(JSContext* cx, JS::CallArgs& args, const char* name) {
+  dom::Element* element = ThisElement(cx, args);
+  if (!element) {
+    return false;
+  }
+  const std::string* value = element->GetAttribute(name);
+  return ReturnString(cx, args, value ? *value : "");
+}
+
+bool AttributeSetter(JSContext* cx, JS::CallArgs& args, const char* name) {
+  dom::Element* element = ThisElement(cx, args);
+  if (!element) {
+    return false;
+  }
+  std::optional<std::string> value = StringArg(cx, args, 0);
+  if (!value) {
+    return false;
+  }
+  element->SetAttribute(name, *value);
+  args.rval().setUndefined();
+  return true;
+}
+
+bool GetId(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  return AttributeGetter(cx, args, "id");
+}
+bool SetId(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  return AttributeSetter(cx, args, "id");
+}
+bool GetClassName(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  return AttributeGetter(cx, args, "class");
+}
+bool SetClassName(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  return AttributeSetter(cx, args, "class");
+}
+bool GetSrc(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  return AttributeGetter(cx, args, "src");
+}
+bool SetSrc(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  return AttributeSetter(cx, args, "src");
+}
+bool GetHref(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  return AttributeGetter(cx, args, "href");
+}
+
+bool GetAttribute(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  if (!element || !NeedArguments(cx, args, 1, "getAttribute")) {
+    return false;
+  }
+  std::optional<std::string> name = StringArg(cx, args, 0);
+  if (!name) {
+    return false;
+  }
+  const std::string* value = element->GetAttribute(*name);
+  if (!value) {
+    args.rval().setNull();
+    return true;
+  }
+  return ReturnString(cx, args, *value);
+}
+
+bool HasAttribute(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  if (!element || !NeedArguments(cx, args, 1, "hasAttribute")) {
+    return false;
+  }
+  std::optional<std::string> name = StringArg(cx, args, 0);
+  if (!name) {
+    return false;
+  }
+  args.rval().setBoolean(element->HasAttribute(*name));
+  return true;
+}
+
+bool SetAttribute(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  if (!element || !NeedArguments(cx, args, 2, "setAttribute")) {
+    return false;
+  }
+  std::optional<std::string> name = StringArg(cx, args, 0);
+  std::optional<std::string> value = StringArg(cx, args, 1);
+  if (!name || !value) {
+    return false;
+  }
+  element->SetAttribute(*name, *value);
+  args.rval().setUndefined();
+  return true;
+}
+
+bool RemoveAttribute(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  if (!element || !NeedArguments(cx, args, 1, "removeAttribute")) {
+    return false;
+  }
+  std::optional<std::string> name = StringArg(cx, args, 0);
+  if (!name) {
+    return false;
+  }
+  element->RemoveAttribute(*name);
+  args.rval().setUndefined();
+  return true;
+}
+
+bool AppendChild(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  dom::Node* child = node ? NodeArg(cx, args, 0) : nullptr;
+  if (!child) {
+    return false;
+  }
+  if (!node->AppendChild(child)) {
+    return ThrowError(cx, JSEXN_TYPEERR, "appendChild: the new child cannot go here");
+  }
+  args.rval().set(args[0]);
+  return true;
+}
+
+bool InsertBefore(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  dom::Node* child = node ? NodeArg(cx, args, 0) : nullptr;
+  if (!child) {
+    return false;
+  }
+  dom::Node* reference = nullptr;
+  if (args.length() > 1 && !args[1].isNull()) {
+    reference = NodeArg(cx, args, 1);
+    if (!reference) {
+      return false;
+    }
+  }
+  if (!node->InsertBefore(child, reference)) {
+    return ThrowError(cx, JSEXN_TYPEERR, "insertBefore: the new child cannot go here");
+  }
+  args.rval().set(args[0]);
+  return true;
+}
+
+bool RemoveChild(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  dom::Node* child = node ? NodeArg(cx, args, 0) : nullptr;
+  if (!child) {
+    return false;
+  }
+  if (!node->RemoveChild(child)) {
+    return ThrowError(cx, JSEXN_TYPEERR, "removeChild: the node is not a child of this node");
+  }
+  args.rval().set(args[0]);
+  return true;
+}
+
+bool Remove(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  if (!node) {
+    return false;
+  }
+  node->Remove();
+  args.rval().setUndefined();
+  return true;
+}
+
+bool Contains(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  if (!node) {
+    return false;
+  }
+  dom::Node* other = args.length() > 0 && args[0].isObject()
+                         ? DomWorld::UnwrapNode(&args[0].toObject())
+                         : nullptr;
+  args.rval().setBoolean(other && node->Contains(other));
+  return true;
+}
+
+bool QuerySelector(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  if (!node || !NeedArguments(cx, args, 1, "querySelector")) {
+    return false;
+  }
+  std::optional<dom::SelectorList> list = SelectorArg(cx, args);
+  if (!list) {
+    return false;
+  }
+  std::vector<dom::Element*> found = World(cx)->document()->QuerySelectorAll(*node, *list, 1);
+  return ReturnNode(cx, args, found.empty() ? nullptr : found.front());
+}
+
+bool QuerySelectorAll(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  if (!node || !NeedArguments(cx, args, 1, "querySelectorAll")) {
+    return false;
+  }
+  std::optional<dom::SelectorList> list = SelectorArg(cx, args);
+  if (!list) {
+    return false;
+  }
+  return ReturnNodeArray(cx, args, World(cx)->document()->QuerySelectorAll(*node, *list));
+}
+
+bool Matches(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  if (!element || !NeedArguments(cx, args, 1, "matches")) {
+    return false;
+  }
+  std::optional<dom::SelectorList> list = SelectorArg(cx, args);
+  if (!list) {
+    return false;
+  }
+  args.rval().setBoolean(list->Matches(*element));
+  return true;
+}
+
+bool Closest(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  if (!element || !NeedArguments(cx, args, 1, "closest")) {
+    return false;
+  }
+  std::optional<dom::SelectorList> list = SelectorArg(cx, args);
+  if (!list) {
+    return false;
+  }
+  for (dom::Element* up = element; up; up = up->ParentElement()) {
+    if (list->Matches(*up)) {
+      return ReturnNode(cx, args, up);
+    }
+  }
+  args.rval().setNull();
+  return true;
+}
+
+bool ElementsBy(JSContext* cx, unsigned argc, JS::Value* vp, bool by_class) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  if (!node || !NeedArguments(cx, args, 1, by_class ? "getElementsByClassName"
+                                                    : "getElementsByTagName")) {
+    return false;
+  }
+  std::optional<std::string> text = StringArg(cx, args, 0);
+  if (!text) {
+    return false;
+  }
+  std::vector<std::string> names;
+  if (by_class) {
+    size_t start = 0;
+    while (start < text->size()) {
+      size_t end = text->find_first_of(" \t\n\r\f", start);
+      if (end == std::string::npos) {
+        end = text->size();
+      }
+      if (end > start) {
+        names.push_back(text->substr(start, end - start));
+      }
+      start = end + 1;
+    }
+  }
+  std::string tag = base::ToLowerASCII(*text);
+  std::vector<dom::Element*> found;
+  for (dom::Node* next = node->FirstChild(); next; next = next->NextInTree(node)) {
+    dom::Element* element = next->AsElement();
+    if (!element) {
+      continue;
+    }
+    if (by_class ? (!names.empty() &&
+                    std::all_of(names.begin(), names.end(),
+                                [&](const std::string& name) { return element->HasClass(name); }))
+                 : (tag == "*" || element->tag_name() == tag)) {
+      found.push_back(element);
+    }
+  }
+  return ReturnNodeArray(cx, args, found);
+}
+
+bool GetElementsByClassName(JSContext* cx, unsigned argc, JS::Value* vp) {
+  return ElementsBy(cx, argc, vp, true);
+}
+bool GetElementsByTagName(JSContext* cx, unsigned argc, JS::Value* vp) {
+  return ElementsBy(cx, argc, vp, false);
+}
+
+bool GetStyle(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  if (!element) {
+    return false;
+  }
+  JSObject* style = NewElementPart(cx, &kStyleClass, element);
+  if (!style) {
+    return false;
+  }
+  args.rval().setObject(*style);
+  return true;
+}
+
+bool GetClassList(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  if (!element) {
+    return false;
+  }
+  JSObject* list = NewElementPart(cx, &kClassListClass, element);
+  if (!list) {
+    return false;
+  }
+  args.rval().setObject(*list);
+  return true;
+}
+
+// --- Event listeners (window, document and elements) --------------------------
+
+// The node `this` stands for: null for the window; false when `this` is
+// neither.
+bool EventTarget(JSContext* cx, const JS::CallArgs& args, dom::Node** target) {
+  DomWorld* world = World(cx);
+  if (args.thisv().isObject() && &args.thisv().toObject() == world->context()->global()) {
+    *target = nullptr;
+    return true;
+  }
+  if (args.thisv().isUndefined()) {
+    *target = nullptr;
+    return true;
+  }
+  *target = ThisNode(cx, args);
+  return *target != nullptr;
+}
+
+bool AddEventListener(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* target = nullptr;
+  if (!EventTarget(cx, args, &target) || !NeedArguments(cx, args, 2, "addEventListener")) {
+    return false;
+  }
+  std::optional<std::string> type = StringArg(cx, args, 0);
+  if (!type) {
+    return false;
+  }
+  args.rval().setUndefined();
+  if (!args[1].isObject() || !JS::IsCallable(&args[1].toObject())) {
+    return true;
+  }
+  bool once = false;
+  if (args.length() > 2 && args[2].isObject()) {
+    JS::RootedObject options(cx, &args[2].toObject());
+    JS::RootedValue value(cx);
+    if (!JS_GetProperty(cx, options, "once", &value)) {
+      return false;
+    }
+    once = JS::ToBoolean(value);
+  }
+  for (const DomWorld::Listener& listener : World(cx)->listeners()) {
+    if (listener.target == target && listener.type == *type &&
+        listener.callback == &args[1].toObject()) {
+      return true;
+    }
+  }
+  DomWorld::Listener listener;
+  listener.target = target;
+  listener.type = *type;
+  listener.callback = &args[1].toObject();
+  listener.once = once;
+  World(cx)->listeners().push_back(std::move(listener));
+  return true;
+}
+
+bool RemoveEventListener(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* target = nullptr;
+  if (!EventTarget(cx, args, &target) || !NeedArguments(cx, args, 2, "removeEventListener")) {
+    return false;
+  }
+  std::optional<std::string> type = StringArg(cx, args, 0);
+  if (!type) {
+    return false;
+  }
+  JSObject* callback = args[1].isObject() ? &args[1].toObject() : nullptr;
+  std::erase_if(World(cx)->listeners(), [&](const DomWorld::Listener& listener) {
+    return listener.target == target && listener.type == *type &&
+           listener.callback == callback;
+  });
+  args.rval().setUndefined();
+  return true;
+}
+
+// --- Document ---------------------------------------------------------------
+
+dom::Document* ThisDocument(JSContext* cx, const JS::CallArgs& args) {
+  dom::Node* node = ThisNode(cx, args);
+  if (node && !node->IsDocument()) {
+    IllegalInvocation(cx);
+    return nullptr;
+  }
+  return static_cast<dom::Document*>(node);
+}
+
+bool DocumentElement(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Document* document = ThisDocument(cx, args);
+  return document && ReturnNode(cx, args, document->DocumentElement());
+}
+bool Head(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Document* document = ThisDocument(cx, args);
+  return document && ReturnNode(cx, args, document->Head());
+}
+bool Body(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Document* document = ThisDocument(cx, args);
+  return document && ReturnNode(cx, args, document->Body());
+}
+
+bool ReadyState(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Document* document = ThisDocument(cx, args);
+  if (!document) {
+    return false;
+  }
+  switch (document->ready_state()) {
+    case dom::Document::ReadyState::kLoading:
+      return ReturnString(cx, args, "loading");
+    case dom::Document::ReadyState::kInteractive:
+      return ReturnString(cx, args, "interactive");
+    case dom::Document::ReadyState::kComplete:
+      return ReturnString(cx, args, "complete");
+  }
+  return false;
+}
+
+bool DocumentUrl(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Document* document = ThisDocument(cx, args);
+  return document && ReturnString(cx, args, document->url());
+}
+
+bool CreateElement(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Document* document = ThisDocument(cx, args);
+  if (!document || !NeedArguments(cx, args, 1, "createElement")) {
+    return false;
+  }
+  std::optional<std::string> tag = StringArg(cx, args, 0);
+  if (!tag) {
+    return false;
+  }
+  if (tag->empty() || tag->find_first_of(" <>/\"'=\t\n") != std::string::npos) {
+    return ThrowError(cx, JSEXN_SYNTAXERR, "createElement: '" + *tag + "' is not a valid name");
+  }
+  return ReturnNode(cx, args, document->CreateElement(*tag).get());
+}
+
+bool CreateTextNode(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Document* document = ThisDocument(cx, args);
+  if (!document || !NeedArguments(cx, args, 1, "createTextNode")) {
+    return false;
+  }
+  std::optional<std::string> text = StringArg(cx, args, 0);
+  if (!text) {
+    return false;
+  }
+  return ReturnNode(cx, args, document->CreateTextNode(*text).get());
+}
+
+bool GetElementById(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Document* document = ThisDocument(cx, args);
+  if (!document || !NeedArguments(cx, args, 1, "getElementById")) {
+    return false;
+  }
+  std::optional<std::string> id = StringArg(cx, args, 0);
+  if (!id) {
+    return false;
+  }
+  return ReturnNode(cx, args, id->empty() ? nullptr : document->GetElementById(*id));
+}
+
+bool GetAdoptedStyleSheets(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Document* document = ThisDocument(cx, args);
+  if (!document) {
+    return false;
+  }
+  const auto& sheets = document->adopted_style_sheets();
+  JS::RootedObject array(cx, JS::NewArrayObject(cx, sheets.size()));
+  if (!array) {
+    return false;
+  }
+  JS::RootedValue item(cx);
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    JSObject* wrapper = World(cx)->WrapSheet(sheets[i].get());
+    if (!wrapper) {
+      return false;
+    }
+    item.setObject(*wrapper);
+    if (!JS_SetElement(cx, array, static_cast<uint32_t>(i), item)) {
+      return false;
+    }
+  }
+  args.rval().setObject(*array);
+  return true;
+}
+
+bool SetAdoptedStyleSheets(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Document* document = ThisDocument(cx, args);
+  if (!document) {
+    return false;
+  }
+  bool is_array = false;
+  if (args.length() < 1 || !args[0].isObject()) {
+    return ThrowError(cx, JSEXN_TYPEERR, "adoptedStyleSheets: not a sequence");
+  }
+  JS::RootedObject array(cx, &args[0].toObject());
+  if (!JS::IsArrayObject(cx, array, &is_array)) {
+    return false;
+  }
+  if (!is_array) {
+    return ThrowError(cx, JSEXN_TYPEERR, "adoptedStyleSheets: not a sequence");
+  }
+  uint32_t length = 0;
+  if (!JS::GetArrayLength(cx, array, &length)) {
+    return false;
+  }
+  std::vector<scoped_refptr<dom::StyleSheet>> sheets;
+  JS::RootedValue item(cx);
+  for (uint32_t i = 0; i < length; ++i) {
+    if (!JS_GetElement(cx, array, i, &item)) {
+      return false;
+    }
+    dom::StyleSheet* sheet =
+        item.isObject() ? DomWorld::UnwrapSheet(&item.toObject()) : nullptr;
+    if (!sheet) {
+      return ThrowError(cx, JSEXN_TYPEERR, "adoptedStyleSheets: not a CSSStyleSheet");
+    }
+    sheets.push_back(sheet);
+  }
+  document->SetAdoptedStyleSheets(std::move(sheets));
+  args.rval().setUndefined();
+  return true;
+}
+
+bool DefaultView(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  if (!ThisDocument(cx, args)) {
+    return false;
+  }
+  args.rval().setObject(*World(cx)->context()->global());
+  return true;
+}
+
+// --- style, classList, computed style -------------------------------------
+
+dom::Element* PartElement(JSContext* cx, const JS::CallArgs& args, const JSClass* cls) {
+  dom::Node* node = ThisPart<dom::Node>(cx, args, cls);
+  return node ? node->AsElement() : nullptr;
+}
+
+std::string CssPropertyName(std::string_view name) {
+  // camelCase to the CSS name: "backgroundColor" is "background-color".
+  std::string out;
+  for (char c : name) {
+    if (c >= 'A' && c <= 'Z') {
+      out += '-';
+      out += static_cast<char>(c - 'A' + 'a');
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool StyleSetProperty(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = PartElement(cx, args, &kStyleClass);
+  if (!element || !NeedArguments(cx, args, 2, "setProperty")) {
+    return false;
+  }
+  std::optional<std::string> property = StringArg(cx, args, 0);
+  std::optional<std::string> value = StringArg(cx, args, 1);
+  std::optional<std::string> priority =
+      args.length() > 2 ? StringArg(cx, args, 2) : std::optional<std::string>("");
+  if (!property || !value || !priority) {
+    return false;
+  }
+  if (value->empty()) {
+    element->RemoveInlineStyleProperty(base::ToLowerASCII(*property));
+  } else {
+    // A value that could end the declaration block is dropped, as CSSOM
+    // drops what does not parse.
+    element->SetInlineStyleProperty(*property, *value, *priority == "important");
+  }
+  args.rval().setUndefined();
+  return true;
+}
+
+bool StyleGetPropertyValue(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = PartElement(cx, args, &kStyleClass);
+  if (!element || !NeedArguments(cx, args, 1, "getPropertyValue")) {
+    return false;
+  }
+  std::optional<std::string> property = StringArg(cx, args, 0);
+  if (!property) {
+    return false;
+  }
+  const dom::StyleDeclaration* declaration =
+      element->inline_style().Find(base::ToLowerASCII(*property));
+  return ReturnString(cx, args, declaration ? declaration->value : "");
+}
+
+bool StyleRemoveProperty(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = PartElement(cx, args, &kStyleClass);
+  if (!element || !NeedArguments(cx, args, 1, "removeProperty")) {
+    return false;
+  }
+  std::optional<std::string> property = StringArg(cx, args, 0);
+  if (!property) {
+    return false;
+  }
+  element->RemoveInlineStyleProperty(base::ToLowerASCII(*property));
+  args.rval().setUndefined();
+  return true;
+}
+
+bool StyleGetCssText(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = PartElement(cx, args, &kStyleClass);
+  return element && ReturnString(cx, args, element->inline_style().ToText());
+}
+
+bool StyleSetCssText(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = PartElement(cx, args, &kStyleClass);
+  std::optional<std::string> text = element ? StringArg(cx, args, 0) : std::nullopt;
+  if (!text) {
+    return false;
+  }
+  element->SetAttribute("style", dom::StyleDeclarations::Parse(*text).ToText());
+  args.rval().setUndefined();
+  return true;
+}
+
+// Named properties of `style` (el.style.display, el.style.backgroundColor):
+// the accessors of the properties listed below.
+template <const char* kName>
+bool StylePropertyGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = PartElement(cx, args, &kStyleClass);
+  if (!element) {
+    return false;
+  }
+  const dom::StyleDeclaration* declaration =
+      element->inline_style().Find(CssPropertyName(kName));
+  return ReturnString(cx, args, declaration ? declaration->value : "");
+}
+
+template <const char* kName>
+bool StylePropertySetter(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = PartElement(cx, args, &kStyleClass);
+  std::optional<std::string> value = element ? StringArg(cx, args, 0) : std::nullopt;
+  if (!value) {
+    return false;
+  }
+  if (value->empty()) {
+    element->RemoveInlineStyleProperty(CssPropertyName(kName));
+  } else {
+    element->SetInlineStyleProperty(CssPropertyName(kName), *value, false);
+  }
+  args.rval().setUndefined();
+  return true;
+}
+
+constexpr char kDisplay[] = "display";
+constexpr char kVisibility[] = "visibility";
+constexpr char kColor[] = "color";
+constexpr char kBackground[] = "background";
+constexpr char kBackgroundColor[] = "backgroundColor";
+constexpr char kWidth[] = "width";
+constexpr char kHeight[] = "height";
+constexpr char kOpacity[] = "opacity";
+constexpr char kPosition[] = "position";
+
+bool ComputedGetPropertyValue(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = PartElement(cx, args, &kComputedStyleClass);
+  std::optional<std::string> property = element ? StringArg(cx, args, 0) : std::nullopt;
+  if (!property) {
+    return false;
+  }
+  return ReturnString(
+      cx, args, World(cx)->document()->Compute(*element, base::ToLowerASCII(*property)).value);
+}
+
+template <const char* kName>
+bool ComputedPropertyGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = PartElement(cx, args, &kComputedStyleClass);
+  if (!element) {
+    return false;
+  }
+  return ReturnString(cx, args,
+                      World(cx)->document()->Compute(*element, CssPropertyName(kName)).value);
+}
+
+bool GetComputedStyle(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = args.length() > 0 && args[0].isObject()
+                        ? DomWorld::UnwrapNode(&args[0].toObject())
+                        : nullptr;
+  if (!node || !node->IsElement()) {
+    return ThrowError(cx, JSEXN_TYPEERR, "getComputedStyle: parameter 1 is not of type 'Element'");
+  }
+  JSObject* computed = NewElementPart(cx, &kComputedStyleClass, node->AsElement());
+  if (!computed) {
+    return false;
+  }
+  args.rval().setObject(*computed);
+  return true;
+}
+
+bool ClassListChange(JSContext* cx, unsigned argc, JS::Value* vp, int mode) {
+  // mode: 0 add, 1 remove, 2 toggle, 3 contains
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = PartElement(cx, args, &kClassListClass);
+  if (!element) {
+    return false;
+  }
+  std::vector<std::string> classes = element->classes();
+  bool result = false;
+  for (unsigned i = 0; i < args.length(); ++i) {
+    std::optional<std::string> name = StringArg(cx, args, i);
+    if (!name) {
+      return false;
+    }
+    if (name->empty() || name->find_first_of(" \t\n\r\f") != std::string::npos) {
+      return ThrowError(cx, JSEXN_SYNTAXERR, "classList: '" + *name + "' is not a token");
+    }
+    auto it = std::find(classes.begin(), classes.end(), *name);
+    const bool present = it != classes.end();
+    if (mode == 3) {
+      args.rval().setBoolean(present);
+      return true;
+    }
+    if (mode == 0 || (mode == 2 && !present)) {
+      if (!present) {
+        classes.push_back(*name);
+      }
+      result = true;
+    } else if (present) {
+      classes.erase(it);
+      result = false;
+    }
+    if (mode == 2) {
+      break;
+    }
+  }
+  if (mode == 3) {
+    args.rval().setBoolean(false);
+    return true;
+  }
+  std::string value;
+  for (const std::string& name : classes) {
+    value += (value.empty() ? "" : " ") + name;
+  }
+  element->SetAttribute("class", value);
+  if (mode == 2) {
+    args.rval().setBoolean(result);
+  } else {
+    args.rval().setUndefined();
+  }
+  return true;
+}
+
+bool ClassListAdd(JSContext* cx, unsigned argc, JS::Value* vp) {
+  return ClassListChange(cx, argc, vp, 0);
+}
+bool ClassListRemove(JSContext* cx, unsigned argc, JS::Value* vp) {
+  return ClassListChange(cx, argc, vp, 1);
+}
+bool ClassListToggle(JSContext* cx, unsigned argc, JS::Value* vp) {
+  return ClassListChange(cx, argc, vp, 2);
+}
+bool ClassListContains(JSContext* cx, unsigned argc, JS::Value* vp) {
+  return ClassListChange(cx, argc, vp, 3);
+}
+bool ClassListLength(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = PartElement(cx, args, &kClassListClass);
+  if (!element) {
+    return false;
+  }
+  args.rval().setInt32(static_cast<int32_t>(element->classes().size()));
+  return true;
+}
+bool ClassListItem(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = PartElement(cx, args, &kClassListClass);
+  if (!element) {
+    return false;
+  }
+  double index = args.length() > 0 && args[0].isNumber() ? args[0].toNumber() : -1;
+  if (index < 0 || index >= element->classes().size()) {
+    args.rval().setNull();
+    return true;
+  }
+  return ReturnString(cx, args, element->classes()[static_cast<size_t>(index)]);
+}
+
+// --- CSSStyleSheet ----------------------------------------------------------
+
+dom::StyleSheet* ThisSheet(JSContext* cx, const JS::CallArgs& args) {
+  return ThisPart<dom::StyleSheet>(cx, args, &kSheetClass);
+}
+
+bool ConstructSheet(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  if (!args.isConstructing()) {
+    return ThrowError(cx, JSEXN_TYPEERR, "CSSStyleSheet: use new");
+  }
+  scoped_refptr<dom::StyleSheet> sheet =
+      dom::StyleSheet::Parse("", dom::StyleSheet::Origin::kAuthor);
+  DomWorld* world = World(cx);
+  if (!world->context()->is_main_world()) {
+    sheet->set_made_by_isolated_world();
+  }
+  JSObject* wrapper = world->WrapSheet(sheet.get());
+  if (!wrapper) {
+    return false;
+  }
+  args.rval().setObject(*wrapper);
+  return true;
+}
+
+bool SheetInsertRule(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::StyleSheet* sheet = ThisSheet(cx, args);
+  if (!sheet || !NeedArguments(cx, args, 1, "insertRule")) {
+    return false;
+  }
+  std::optional<std::string> text = StringArg(cx, args, 0);
+  if (!text) {
+    return false;
+  }
+  double index = args.length() > 1 && args[1].isNumber() ? args[1].toNumber() : 0;
+  if (index < 0 || index > sheet->rules().size()) {
+    return ThrowError(cx, JSEXN_RANGEERR, "insertRule: the index is out of range");
+  }
+  std::optional<size_t> inserted = sheet->InsertRule(*text, static_cast<size_t>(index));
+  if (!inserted) {
+    return ThrowError(cx, JSEXN_SYNTAXERR, "insertRule: failed to parse the rule '" + *text + "'");
+  }
+  args.rval().setInt32(static_cast<int32_t>(*inserted));
+  return true;
+}
+
+bool SheetDeleteRule(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::StyleSheet* sheet = ThisSheet(cx, args);
+  if (!sheet) {
+    return false;
+  }
+  double index = args.length() > 0 && args[0].isNumber() ? args[0].toNumber() : -1;
+  if (index < 0 || !sheet->DeleteRule(static_cast<size_t>(index))) {
+    return ThrowError(cx, JSEXN_RANGEERR, "deleteRule: the index is out of range");
+  }
+  args.rval().setUndefined();
+  return true;
+}
+
+bool SheetReplaceSync(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::StyleSheet* sheet = ThisSheet(cx, args);
+  std::optional<std::string> text = sheet ? StringArg(cx, args, 0) : std::nullopt;
+  if (!text) {
+    return false;
+  }
+  sheet->ReplaceSync(*text);
+  args.rval().setUndefined();
+  return true;
+}
+
+bool SheetRules(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::StyleSheet* sheet = ThisSheet(cx, args);
+  if (!sheet) {
+    return false;
+  }
+  JS::RootedObject array(cx, JS::NewArrayObject(cx, sheet->rules().size()));
+  if (!array) {
+    return false;
+  }
+  JS::RootedValue item(cx);
+  for (size_t i = 0; i < sheet->rules().size(); ++i) {
+    JS::RootedObject rule(cx, JS_NewPlainObject(cx));
+    JSString* text = rule ? NewString(cx, sheet->rules()[i].CssText()) : nullptr;
+    JSString* selector = rule ? NewString(cx, sheet->rules()[i].selector_text) : nullptr;
+    if (!text || !selector) {
+      return false;
+    }
+    JS::RootedValue text_value(cx, JS::StringValue(text));
+    JS::RootedValue selector_value(cx, JS::StringValue(selector));
+    if (!JS_DefineProperty(cx, rule, "cssText", text_value, JSPROP_ENUMERATE) ||
+        !JS_DefineProperty(cx, rule, "selectorText", selector_value, JSPROP_ENUMERATE)) {
+      return false;
+    }
+    item.setObject(*rule);
+    if (!JS_SetElement(cx, array, static_cast<uint32_t>(i), item)) {
+      return false;
+    }
+  }
+  args.rval().setObject(*array);
+  return true;
+}
+
+// --- MutationObserver -------------------------------------------------------
+
+DomWorld::Observer* ThisObserver(JSContext* cx, const JS::CallArgs& args) {
+  if (!args.thisv().isObject() ||
+      JS::GetClass(&args.thisv().toObject()) != &kMutationObserverClass) {
+    IllegalInvocation(cx);
+    return nullptr;
+  }
+  const JS::Value& slot = JS::GetReservedSlot(&args.thisv().toObject(), 0);
+  auto& observers = World(cx)->observers();
+  size_t index = slot.isInt32() ? static_cast<size_t>(slot.toInt32()) : 0;
+  if (index == 0 || index > observers.size()) {
+    IllegalInvocation(cx);
+    return nullptr;
+  }
+  return observers[index - 1].get();
+}
+
+bool ConstructMutationObserver(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  if (!args.isConstructing()) {
+    return ThrowError(cx, JSEXN_TYPEERR, "MutationObserver: use new");
+  }
+  if (args.length() < 1 || !args[0].isObject() || !JS::IsCallable(&args[0].toObject())) {
+    return ThrowError(cx, JSEXN_TYPEERR, "MutationObserver: the callback is not a function");
+  }
+  DomWorld* world = World(cx);
+  JS::RootedObject object(cx, world->NewMutationObserverObject());
+  if (!object) {
+    return false;
+  }
+  auto observer = std::make_unique<DomWorld::Observer>();
+  observer->object = object;
+  observer->callback = &args[0].toObject();
+  world->observers().push_back(std::move(observer));
+  JS::SetReservedSlot(object, 0, JS::Int32Value(static_cast<int32_t>(world->observers().size())));
+  args.rval().setObject(*object);
+  return true;
+}
+
+bool ObserverObserve(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  DomWorld::Observer* observer = ThisObserver(cx, args);
+  dom::Node* node = observer ? NodeArg(cx, args, 0) : nullptr;
+  if (!node) {
+    return false;
+  }
+  DomWorld::Observer::Target target;
+  target.node = node;
+  if (args.length() > 1 && args[1].isObject()) {
+    JS::RootedObject options(cx, &args[1].toObject());
+    JS::RootedValue value(cx);
+    struct {
+      const char* name;
+      bool* field;
+    } flags[] = {{"childList", &target.child_list},
+                 {"attributes", &target.attributes},
+                 {"characterData", &target.character_data},
+                 {"subtree", &target.subtree}};
+    for (auto& flag : flags) {
+      if (!JS_GetProperty(cx, options, flag.name, &value)) {
+        return false;
+      }
+      *flag.field = JS::ToBoolean(value);
+    }
+  }
+  if (!target.child_list && !target.attributes && !target.character_data) {
+    return ThrowError(cx, JSEXN_TYPEERR,
+                      "observe: one of childList, attributes or characterData must be true");
+  }
+  std::erase_if(observer->targets, [&](const DomWorld::Observer::Target& existing) {
+    return existing.node.get() == node;
+  });
+  observer->targets.push_back(std::move(target));
+  args.rval().setUndefined();
+  return true;
+}
+
+bool ObserverDisconnect(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  DomWorld::Observer* observer = ThisObserver(cx, args);
+  if (!observer) {
+    return false;
+  }
+  observer->targets.clear();
+  observer->queued.clear();
+  observer->queued_nodes.clear();
+  args.rval().setUndefined();
+  return true;
+}
+
+bool ObserverTakeRecords(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  DomWorld::Observer* observer = ThisObserver(cx, args);
+  if (!observer) {
+    return false;
+  }
+  observer->queued.clear();
+  observer->queued_nodes.clear();
+  JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
+  if (!array) {
+    return false;
+  }
+  args.rval().setObject(*array);
+  return true;
+}
+
+bool SetTimeout(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  if (args.length() < 1 || !args[0].isObject() || !JS::IsCallable(&args[0].toObject())) {
+    // String handlers are not evaluated.
+    args.rval().setInt32(0);
+    return true;
+  }
+  double delay = args.length() > 1 && args[1].isNumber() ? args[1].toNumber() : 0;
+  delay = std::clamp(delay, 0.0, 2147483647.0);
+  JS::RootedObject callback(cx, &args[0].toObject());
+  args.rval().setInt32(
+      World(cx)->AddTimer(callback, std::chrono::milliseconds(static_cast<int64_t>(delay))));
+  return true;
+}
+
+bool RequestAnimationFrame(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  if (args.length() < 1 || !args[0].isObject() || !JS::IsCallable(&args[0].toObject())) {
+    return ThrowError(cx, JSEXN_TYPEERR, "requestAnimationFrame: not a function");
+  }
+  JS::RootedObject callback(cx, &args[0].toObject());
+  args.rval().setInt32(World(cx)->AddTimer(callback, std::chrono::milliseconds(16)));
+  return true;
+}
+
+bool ClearTimeout(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  if (args.length() > 0 && args[0].isInt32()) {
+    World(cx)->RemoveTimer(args[0].toInt32());
+  }
+  args.rval().setUndefined();
+  return true;
+}
+
+const JSPropertySpec kNodeProperties[] = {
+    JS_PSG("nodeType", NodeType, JSPROP_ENUMERATE),
+    JS_PSG("nodeName", NodeName, JSPROP_ENUMERATE),
+    JS_PSG("parentNode", ParentNode, JSPROP_ENUMERATE),
+    JS_PSG("parentElement", ParentElement, JSPROP_ENUMERATE),
+    JS_PSG("firstChild", FirstChild, JSPROP_ENUMERATE),
+    JS_PSG("lastChild", LastChild, JSPROP_ENUMERATE),
+    JS_PSG("nextSibling", NextSibling, JSPROP_ENUMERATE),
+    JS_PSG("previousSibling", PreviousSibling, JSPROP_ENUMERATE),
+    JS_PSG("childNodes", ChildNodes, JSPROP_ENUMERATE),
+    JS_PSG("children", Children, JSPROP_ENUMERATE),
+    JS_PSG("firstElementChild", FirstElementChild, JSPROP_ENUMERATE),
+    JS_PSG("nextElementSibling", NextElementSibling, JSPROP_ENUMERATE),
+    JS_PSG("previousElementSibling", PreviousElementSibling, JSPROP_ENUMERATE),
+    JS_PSG("isConnected", IsConnected, JSPROP_ENUMERATE),
+    JS_PSG("ownerDocument", OwnerDocument, JSPROP_ENUMERATE),
+    JS_PSGS("textContent", GetTextContent, SetTextContent, JSPROP_ENUMERATE),
+    JS_PSG("tagName", TagName, JSPROP_ENUMERATE),
+    JS_PSGS("id", GetId, SetId, JSPROP_ENUMERATE),
+    JS_PSGS("className", GetClassName, SetClassName, JSPROP_ENUMERATE),
+    JS_PSGS("src", GetSrc, SetSrc, JSPROP_ENUMERATE),
+    JS_PSG("href", GetHref, JSPROP_ENUMERATE),
+    JS_PSG("style", GetStyle, JSPROP_ENUMERATE),
+    JS_PSG("classList", GetClassList, JSPROP_ENUMERATE),
+    JS_PSG("documentElement", DocumentElement, JSPROP_ENUMERATE),
+    JS_PSG("head", Head, JSPROP_ENUMERATE),
+    JS_PSG("body", Body, JSPROP_ENUMERATE),
+    JS_PSG("readyState", ReadyState, JSPROP_ENUMERATE),
+    JS_PSG("URL", DocumentUrl, JSPROP_ENUMERATE),
+    JS_PSG("defaultView", DefaultView, JSPROP_ENUMERATE),
+    JS_PSGS("adoptedStyleSheets", GetAdoptedStyleSheets, SetAdoptedStyleSheets,
+            JSPROP_ENUMERATE),
+    JS_PS_END};
+
+const JSFunctionSpec kNodeMethods[] = {
+    JS_FN("getAttribute", GetAttribute, 1, JSPROP_ENUMERATE),
+    JS_FN("hasAttribute", HasAttribute, 1, JSPROP_ENUMERATE),
+    JS_FN("setAttribute", SetAttribute, 2, JSPROP_ENUMERATE),
+    JS_FN("removeAttribute", RemoveAttribute, 1, JSPROP_ENUMERATE),
+    JS_FN("appendChild", AppendChild, 1, JSPROP_ENUMERATE),
+    JS_FN("insertBefore", InsertBefore, 2, JSPROP_ENUMERATE),
+    JS_FN("removeChild", RemoveChild, 1, JSPROP_ENUMERATE),
+    JS_FN("remove", Remove, 0, JSPROP_ENUMERATE),
+    JS_FN("contains", Contains, 1, JSPROP_ENUMERATE),
+    JS_FN("querySelector", QuerySelector, 1, JSPROP_ENUMERATE),
+    JS_FN("querySelectorAll", QuerySelectorAll, 1, JSPROP_ENUMERATE),
+    JS_FN("matches", Matches, 1, JSPROP_ENUMERATE),
+    JS_FN("closest", Closest, 1, JSPROP_ENUMERATE),
+    JS_FN("getElementsByClassName", GetElementsByClassName, 1, JSPROP_ENUMERATE),
+    JS_FN("getElementsByTagName", GetElementsByTagName, 1, JSPROP_ENUMERATE),
+    JS_FN("getElementById", GetElementById, 1, JSPROP_ENUMERATE),
+    JS_FN("createElement", CreateElement, 1, JSPROP_ENUMERATE),
+    JS_FN("createTextNode", CreateTextNode, 1, JSPROP_ENUMERATE),
+    JS_FN("addEventListener", AddEventListener, 2, JSPROP_ENUMERATE),
+    JS_FN("removeEventListener", RemoveEventListener, 2, JSPROP_ENUMERATE),
+    JS_FS_END};
+
+const JSPropertySpec kStyleProperties[] = {
+    JS_PSGS("cssText", StyleGetCssText, StyleSetCssText, JSPROP_ENUMERATE),
+    JS_PSGS("display", StylePropertyGetter<kDisplay>, StylePropertySetter<kDisplay>,
+            JSPROP_ENUMERATE),
+    JS_PSGS("visibility", StylePropertyGetter<kVisibility>, StylePropertySetter<kVisibility>,
+            JSPROP_ENUMERATE),
+    JS_PSGS("color", StylePropertyGetter<kColor>, StylePropertySetter<kColor>, JSPROP_ENUMERATE),
+    JS_PSGS("background", StylePropertyGetter<kBackground>, StylePropertySetter<kBackground>,
+            JSPROP_ENUMERATE),
+    JS_PSGS("backgroundColor", StylePropertyGetter<kBackgroundColor>,
+            StylePropertySetter<kBackgroundColor>, JSPROP_ENUMERATE),
+    JS_PSGS("width", StylePropertyGetter<kWidth>, StylePropertySetter<kWidth>, JSPROP_ENUMERATE),
+    JS_PSGS("height", StylePropertyGetter<kHeight>, StylePropertySetter<kHeight>,
+            JSPROP_ENUMERATE),
+    JS_PSGS("opacity", StylePropertyGetter<kOpacity>, StylePropertySetter<kOpacity>,
+            JSPROP_ENUMERATE),
+    JS_PSGS("position", StylePropertyGetter<kPosition>, StylePropertySetter<kPosition>,
+            JSPROP_ENUMERATE),
+    JS_PS_END};
+
+const JSFunctionSpec kStyleMethods[] = {
+    JS_FN("setProperty", StyleSetProperty, 2, JSPROP_ENUMERATE),
+    JS_FN("getPropertyValue", StyleGetPropertyValue, 1, JSPROP_ENUMERATE),
+    JS_FN("removeProperty", StyleRemoveProperty, 1, JSPROP_ENUMERATE), JS_FS_END};
+
+const JSPropertySpec kComputedProperties[] = {
+    JS_PSG("display", ComputedPropertyGetter<kDisplay>, JSPROP_ENUMERATE),
+    JS_PSG("visibility", ComputedPropertyGetter<kVisibility>, JSPROP_ENUMERATE),
+    JS_PSG("color", ComputedPropertyGetter<kColor>, JSPROP_ENUMERATE), JS_PS_END};
+
+const JSFunctionSpec kComputedMethods[] = {
+    JS_FN("getPropertyValue", ComputedGetPropertyValue, 1, JSPROP_ENUMERATE), JS_FS_END};
+
+const JSPropertySpec kClassListProperties[] = {
+    JS_PSG("length", ClassListLength, JSPROP_ENUMERATE), JS_PS_END};
+
+const JSFunctionSpec kClassListMethods[] = {
+    JS_FN("add", ClassListAdd, 1, JSPROP_ENUMERATE),
+    JS_FN("remove", ClassListRemove, 1, JSPROP_ENUMERATE),
+    JS_FN("toggle", ClassListToggle, 1, JSPROP_ENUMERATE),
+    JS_FN("contains", ClassListContains, 1, JSPROP_ENUMERATE),
+    JS_FN("item", ClassListItem, 1, JSPROP_ENUMERATE), JS_FS_END};
+
+const JSPropertySpec kSheetProperties[] = {
+    JS_PSG("cssRules", SheetRules, JSPROP_ENUMERATE),
+    JS_PSG("rules", SheetRules, JSPROP_ENUMERATE), JS_PS_END};
+
+const JSFunctionSpec kSheetMethods[] = {
+    JS_FN("insertRule", SheetInsertRule, 1, JSPROP_ENUMERATE),
+    JS_FN("deleteRule", SheetDeleteRule, 1, JSPROP_ENUMERATE),
+    JS_FN("replaceSync", SheetReplaceSync, 1, JSPROP_ENUMERATE), JS_FS_END};
+
+const JSFunctionSpec kObserverMethods[] = {
+    JS_FN("observe", ObserverObserve, 2, JSPROP_ENUMERATE),
+    JS_FN("disconnect", ObserverDisconnect, 0, JSPROP_ENUMERATE),
+    JS_FN("takeRecords", ObserverTakeRecords, 0, JSPROP_ENUMERATE), JS_FS_END};
+
+const JSFunctionSpec kWindowFunctions[] = {
+    JS_FN("getComputedStyle", GetComputedStyle, 1, JSPROP_ENUMERATE),
+    JS_FN("setTimeout", SetTimeout, 2, JSPROP_ENUMERATE),
+    JS_FN("clearTimeout", ClearTimeout, 1, JSPROP_ENUMERATE),
+    JS_FN("requestAnimationFrame", RequestAnimationFrame, 1, JSPROP_ENUMERATE),
+    JS_FN("cancelAnimationFrame", ClearTimeout, 1, JSPROP_ENUMERATE),
+    JS_FN("addEventListener", AddEventListener, 2, JSPROP_ENUMERATE),
+    JS_FN("removeEventListener", RemoveEventListener, 2, JSPROP_ENUMERATE), JS_FS_END};
+
+}  // namespace
+
+// static
+DomWorld* DomWorld::Install(ScriptContext* context, dom::Document* document,
+                            scoped_refptr<base::SingleThreadTaskRunner> task_runner) {
+  auto owned = std::unique_ptr<DomWorld>(new DomWorld(context, document, std::move(task_runner)));
+  DomWorld* world = owned.get();
+  context->set_embedder_data(std::move(owned));
+  ContextScope scope(context);
+  if (!world->InstallGlobals()) {
+    JS_ClearPendingException(context->cx());
+    LOG(ERROR) << "DomWorld::Install out of memory";
+    return nullptr;
+  }
+  return world;
+}
+
+// static
+DomWorld* DomWorld::FromContext(ScriptContext* context) {
+  return context ? static_cast<DomWorld*>(context->embedder_data()) : nullptr;
+}
+
+// static
+DomWorld* DomWorld::FromCurrentRealm(JSContext* cx) {
+  return FromContext(ScriptContext::FromCurrentRealm(cx));
+}
+
+DomWorld::DomWorld(ScriptContext* context, dom::Document* document,
+                   scoped_refptr<base::SingleThreadTaskRunner> task_runner)
+    : context_(context), document_(document), task_runner_(std::move(task_runner)) {
+  document_->AddObserver(this);
+  context_->isolate()->AddMicrotaskObserver(this);
+}
+
+DomWorld::~DomWorld() {
+  context_->isolate()->RemoveMicrotaskObserver(this);
+  document_->RemoveObserver(this);
+}
+
+bool DomWorld::InstallGlobals() {
+  JSContext* cx = context_->cx();
+  JS::RootedObject global(cx, context_->global());
+  JS::RootedObject node_proto(cx, JS_NewPlainObject(cx));
+  JS::RootedObject sheet_proto(cx, JS_NewPlainObject(cx));
+  if (!node_proto || !sheet_proto ||
+      !JS_DefineProperties(cx, node_proto, kNodeProperties) ||
+      !JS_DefineFunctions(cx, node_proto, kNodeMethods) ||
+      !JS_DefineProperties(cx, sheet_proto, kSheetProperties) ||
+      !JS_DefineFunctions(cx, sheet_proto, kSheetMethods)) {
+    return false;
+  }
+  node_prototype_ = node_proto;
+  sheet_prototype_ = sheet_proto;
+  struct Part {
+    const char* key;
+    const JSPropertySpec* properties;
+    const JSFunctionSpec* methods;
+  } parts[] = {{kStylePrototypeKey, kStyleProperties, kStyleMethods},
+               {kComputedPrototypeKey, kComputedProperties, kComputedMethods},
+               {kClassListPrototypeKey, kClassListProperties, kClassListMethods},
+               {kObserverPrototypeKey, nullptr, kObserverMethods}};
+  for (const Part& part : parts) {
+    JS::RootedObject proto(cx, JS_NewPlainObject(cx));
+    if (!proto || (part.properties && !JS_DefineProperties(cx, proto, part.properties)) ||
+        !JS_DefineFunctions(cx, proto, part.methods)) {
+      return false;
+    }
+    JS::RootedValue value(cx, JS::ObjectValue(*proto));
+    if (!context_->SetPrivate(part.key, value)) {
+      return false;
+    }
+  }
+  if (!JS_DefineFunctions(cx, global, kWindowFunctions)) {
+    return false;
+  }
+  JSFunction* sheet_constructor =
+      JS_DefineFunction(cx, global, "CSSStyleSheet", ConstructSheet, 0, JSFUN_CONSTRUCTOR);
+  JSFunction* observer_constructor = JS_DefineFunction(
+      cx, global, "MutationObserver", ConstructMutationObserver, 1, JSFUN_CONSTRUCTOR);
+  if (!sheet_constructor || !observer_constructor) {
+    return false;
+  }
+  JSObject* document_wrapper = Wrap(document_.get());
+  if (!document_wrapper) {
+    return false;
+  }
+  JS::RootedValue document_value(cx, JS::ObjectValue(*document_wrapper));
+  if (!JS_DefineProperty(cx, global, "document", document_value,
+                         JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT)) {
+    return false;
+  }
+  // location: what the document's URL says.
+  GURL url(document_->url());
+  JS::RootedObject location(cx, JS_NewPlainObject(cx));
+  if (!location) {
+    return false;
+  }
+  const std::pair<const char*, std::string> location_fields[] = {
+      {"href", url.is_valid() ? url.spec() : document_->url()},
+      {"protocol", url.is_valid() ? url.scheme() + ":" : ""},
+      {"host", url.is_valid() ? url.host() + (url.has_port() ? ":" + url.port() : "") : ""},
+      {"hostname", url.is_valid() ? url.host() : ""},
+      {"port", url.is_valid() ? url.port() : ""},
+      {"pathname", url.is_valid() ? url.path() : ""},
+      {"search", url.is_valid() && url.has_query() ? "?" + url.query() : ""},
+      {"hash", url.is_valid() && url.has_ref() ? "#" + url.ref() : ""},
+      {"origin", url.is_valid() ? url::Origin::Create(url).Serialize() : "null"},
+  };
+  for (const auto& [name, text] : location_fields) {
+    JSString* string = NewString(cx, text);
+    if (!string) {
+      return false;
+    }
+    JS::RootedValue value(cx, JS::StringValue(string));
+    if (!JS_DefineProperty(cx, location, name, value, JSPROP_ENUMERATE | JSPROP_READONLY)) {
+      return false;
+    }
+  }
+  JS::RootedValue location_value(cx, JS::ObjectValue(*location));
+  return JS_DefineProperty(cx, global, "location", location_value, JSPROP_ENUMERATE);
+}
+
+JSObject* DomWorld::Wrap(dom::Node* node) {
+  if (!node) {
+    return nullptr;
+  }
+  auto it = node_wrappers_.find(node);
+  if (it != node_wrappers_.end()) {
+    return it->second;
+  }
+  JSContext* cx = context_->cx();
+  JS::RootedObject proto(cx, node_prototype_);
+  JS::RootedObject wrapper(cx, JS_NewObjectWithGivenProto(cx, &kNodeClass, proto));
+  if (!wrapper) {
+    return nullptr;
+  }
+  node->AddRef();
+  JS::SetReservedSlot(wrapper, 0, JS::PrivateValue(node));
+  node_wrappers_[node] = wrapper;
+  return wrapper;
+}
+
+JSObject* DomWorld::WrapSheet(dom::StyleSheet* sheet) {
+  auto it = sheet_wrappers_.find(sheet);
+  if (it != sheet_wrappers_.end()) {
+    return it->second;
+  }
+  JSContext* cx = context_->cx();
+  JS::RootedObject proto(cx, sheet_prototype_);
+  JS::RootedObject wrapper(cx, JS_NewObjectWithGivenProto(cx, &kSheetClass, proto));
+  if (!wrapper) {
+    return nullptr;
+  }
+  sheet->AddRef();
+  JS::SetReservedSlot(wrapper, 0, JS::PrivateValue(sheet));
+  sheet_wrappers_[sheet] = wrapper;
+  return wrapper;
+}
+
+// static
+dom::Node* DomWorld::UnwrapNode(JSObject* object) {
+  if (!object || JS::GetClass(object) != &kNodeClass) {
+    return nullptr;
+  }
+  return JS::GetMaybePtrFromReservedSlot<dom::Node>(object, 0);
+}
+
+// static
+dom::StyleSheet* DomWorld::UnwrapSheet(JSObject* object) {
+  if (!object || JS::GetClass(object) != &kSheetClass) {
+    return nullptr;
+  }
+  return JS::GetMaybePtrFromReservedSlot<dom::StyleSheet>(object, 0);
+}
+
+JSObject* DomWorld::NewMutationObserverObject() {
+  JSContext* cx = context_->cx();
+  JS::RootedValue proto_value(cx);
+  if (!context_->GetPrivate(kObserverPrototypeKey, &proto_value) || !proto_value.isObject()) {
+    return nullptr;
+  }
+  JS::RootedObject proto(cx, &proto_value.toObject());
+  return JS_NewObjectWithGivenProto(cx, &kMutationObserverClass, proto);
+}
+
+void DomWorld::Trace(JSTracer* tracer) {
+  JS::TraceEdge(tracer, &node_prototype_, "DomWorld node prototype");
+  JS::TraceEdge(tracer, &sheet_prototype_, "DomWorld sheet prototype");
+  for (auto& [node, wrapper] : node_wrappers_) {
+    JS::TraceEdge(tracer, &wrapper, "DomWorld node wrapper");
+  }
+  for (auto& [sheet, wrapper] : sheet_wrappers_) {
+    JS::TraceEdge(tracer, &wrapper, "DomWorld sheet wrapper");
+  }
+  for (Listener& listener : listeners_) {
+    JS::TraceEdge(tracer, &listener.callback, "DomWorld listener");
+  }
+  for (auto& observer : observers_) {
+    JS::TraceEdge(tracer, &observer->object, "DomWorld observer");
+    JS::TraceEdge(tracer, &observer->callback, "DomWorld observer callback");
+  }
+  for (auto& [id, callback] : timers_) {
+    JS::TraceEdge(tracer, &callback, "DomWorld timer");
+  }
+}
+
+void DomWorld::DispatchEvent(dom::Node* target, const std::string& type) {
+  JSContext* cx = context_->cx();
+  ContextScope scope(context_);
+  std::vector<JS::Heap<JSObject*>> callbacks;
+  for (Listener& listener : listeners_) {
+    if (listener.target == target && listener.type == type) {
+      callbacks.push_back(listener.callback);
+    }
+  }
+  std::erase_if(listeners_, [&](const Listener& listener) {
+    return listener.once && listener.target == target && listener.type == type;
+  });
+  if (callbacks.empty()) {
+    return;
+  }
+  JS::RootedObject event(cx, JS_NewPlainObject(cx));
+  JSString* type_string = event ? NewString(cx, type) : nullptr;
+  if (!type_string) {
+    JS_ClearPendingException(cx);
+    return;
+  }
+  JS::RootedValue type_value(cx, JS::StringValue(type_string));
+  JS::RootedValue target_value(cx);
+  if (JSObject* wrapper = target ? Wrap(target) : context_->global()) {
+    target_value.setObject(*wrapper);
+  }
+  if (!JS_DefineProperty(cx, event, "type", type_value, JSPROP_ENUMERATE) ||
+      !JS_DefineProperty(cx, event, "target", target_value, JSPROP_ENUMERATE)) {
+    JS_ClearPendingException(cx);
+    return;
+  }
+  JS::RootedValueArray<1> call_args(cx);
+  call_args[0].setObject(*event);
+  for (JS::Heap<JSObject*>& callback : callbacks) {
+    JS::RootedValue function(cx, JS::ObjectValue(*callback));
+    JS::RootedValue receiver(cx, target_value);
+    JS::RootedValue result(cx);
+    context_->Call(function, receiver, call_args, &result);
+  }
+  context_->isolate()->PerformMicrotaskCheckpoint();
+}
+
+void DomWorld::OnMutation(const dom::MutationRecord& record) {
+  for (auto& observer : observers_) {
+    for (const Observer::Target& target : observer->targets) {
+      const bool covers = target.node.get() == record.target ||
+                          (target.subtree && target.node->Contains(record.target));
+      const bool wanted =
+          (record.type == dom::MutationRecord::Type::kChildList && target.child_list) ||
+          (record.type == dom::MutationRecord::Type::kAttributes && target.attributes) ||
+          (record.type == dom::MutationRecord::Type::kCharacterData && target.character_data);
+      if (covers && wanted) {
+        observer->queued.push_back(record);
+        for (dom::Node* node : {record.target, record.added, record.removed}) {
+          if (node) {
+            observer->queued_nodes.push_back(node);
+          }
+        }
+        ScheduleMutationDelivery();
+        break;
+      }
+    }
+  }
+}
+
+void DomWorld::ScheduleMutationDelivery() {
+  if (mutation_delivery_scheduled_ || !task_runner_) {
+    return;
+  }
+  mutation_delivery_scheduled_ = true;
+  task_runner_->PostTask(FROM_HERE, base::BindOnce(&DomWorld::DeliverMutations,
+                                                   weak_factory_.GetWeakPtr()));
+}
+
+void DomWorld::DeliverMutations() {
+  mutation_delivery_scheduled_ = false;
+  if (std::none_of(observers_.begin(), observers_.end(),
+                   [](const auto& observer) { return !observer->queued.empty(); })) {
+    return;
+  }
+  JSContext* cx = context_->cx();
+  ContextScope scope(context_);
+  for (size_t i = 0; i < observers_.size(); ++i) {
+    Observer* observer = observers_[i].get();
+    if (observer->queued.empty()) {
+      continue;
+    }
+    std::vector<dom::MutationRecord> records = std::move(observer->queued);
+    std::vector<scoped_refptr<dom::Node>> keep_alive = std::move(observer->queued_nodes);
+    observer->queued.clear();
+    observer->queued_nodes.clear();
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, records.size()));
+    if (!array) {
+      JS_ClearPendingException(cx);
+      return;
+    }
+    bool ok = true;
+    for (size_t r = 0; r < records.size() && ok; ++r) {
+      const dom::MutationRecord& record = records[r];
+      JS::RootedObject item(cx, JS_NewPlainObject(cx));
+      const char* type = record.type == dom::MutationRecord::Type::kChildList ? "childList"
+                         : record.type == dom::MutationRecord::Type::kAttributes
+                             ? "attributes"
+                             : "characterData";
+      JSString* type_string = item ? NewString(cx, type) : nullptr;
+      JSObject* target = Wrap(record.target);
+      JS::RootedObject added(cx, JS::NewArrayObject(cx, record.added ? 1 : 0));
+      JS::RootedObject removed(cx, JS::NewArrayObject(cx, record.removed ? 1 : 0));
+      ok = type_string && target && added && removed;
+      if (!ok) {
+        break;
+      }
+      JS::RootedValue value(cx);
+      if (record.added) {
+        value.setObject(*Wrap(record.added));
+        ok = ok && JS_SetElement(cx, added, 0, value);
+      }
+      if (record.removed) {
+        value.setObject(*Wrap(record.removed));
+        ok = ok && JS_SetElement(cx, removed, 0, value);
+      }
+      JS::RootedValue type_value(cx, JS::StringValue(type_string));
+      JS::RootedValue target_value(cx, JS::ObjectValue(*target));
+      JS::RootedValue added_value(cx, JS::ObjectValue(*added));
+      JS::RootedValue removed_value(cx, JS::ObjectValue(*removed));
+      ok = ok && JS_DefineProperty(cx, item, "type", type_value, JSPROP_ENUMERATE) &&
+           JS_DefineProperty(cx, item, "target", target_value, JSPROP_ENUMERATE) &&
+           JS_DefineProperty(cx, item, "addedNodes", added_value, JSPROP_ENUMERATE) &&
+           JS_DefineProperty(cx, item, "removedNodes", removed_value, JSPROP_ENUMERATE);
+      if (ok && !record.attribute_name.empty()) {
+        JSString* name = NewString(cx, record.attribute_name);
+        ok = name != nullptr;
+        if (ok) {
+          JS::RootedValue name_value(cx, JS::StringValue(name));
+          ok = JS_DefineProperty(cx, item, "attributeName", name_value, JSPROP_ENUMERATE);
+        }
+      }
+      value.setObject(*item);
+      ok = ok && JS_SetElement(cx, array, static_cast<uint32_t>(r), value);
+    }
+    if (!ok) {
+      JS_ClearPendingException(cx);
+      return;
+    }
+    JS::RootedValueArray<2> call_args(cx);
+    call_args[0].setObject(*array);
+    call_args[1].setObject(*observer->object);
+    JS::RootedValue function(cx, JS::ObjectValue(*observer->callback));
+    JS::RootedValue receiver(cx, JS::ObjectValue(*observer->object));
+    JS::RootedValue result(cx);
+    context_->Call(function, receiver, call_args, &result);
+  }
+  context_->isolate()->PerformMicrotaskCheckpoint();
+}
+
+int32_t DomWorld::AddTimer(JS::HandleObject callback, std::chrono::milliseconds delay) {
+  const int32_t id = next_timer_id_++;
+  timers_[id] = callback;
+  if (task_runner_) {
+    task_runner_->PostDelayedTask(
+        FROM_HERE, base::BindOnce(&DomWorld::OnTimer, weak_factory_.GetWeakPtr(), id),
+        base::TimeDelta::FromMicroseconds(delay.count() * 1000));
+  }
+  return id;
+}
+
+void DomWorld::RemoveTimer(int32_t id) {
+  timers_.erase(id);
+}
+
+void DomWorld::OnTimer(int32_t id) {
+  auto it = timers_.find(id);
+  if (it == timers_.end()) {
+    return;
+  }
+  JSContext* cx = context_->cx();
+  ContextScope scope(context_);
+  JS::RootedValue function(cx, JS::ObjectValue(*it->second));
+  timers_.erase(it);
+  JS::RootedValue receiver(cx, JS::ObjectValue(*context_->global()));
+  JS::RootedValue result(cx);
+  context_->Call(function, receiver, JS::HandleValueArray::empty(), &result);
+  context_->isolate()->PerformMicrotaskCheckpoint();
+}
+
+}  // namespace script

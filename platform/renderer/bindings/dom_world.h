@@ -1,0 +1,122 @@
+// The document as one world's scripts see it: wrappers for its nodes (one
+// per node and world, so identity holds within a world), `document`,
+// `window` additions (getComputedStyle, timers, location, events),
+// `CSSStyleSheet` with adoptedStyleSheets, and `MutationObserver`. Each
+// world of a frame has its own DomWorld over the same document: a change
+// made by an isolated world is seen by the page, but no object crosses.
+//
+// Owned by its ScriptContext (as its embedder data); lives on the
+// renderer's main thread. The document outlives it.
+#ifndef RENDERER_BINDINGS_DOM_WORLD_H_
+#define RENDERER_BINDINGS_DOM_WORLD_H_
+
+#include <jsapi.h>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
+#include "base/task/single_thread_task_runner.h"
+#include "renderer/bindings/script_context.h"
+#include "renderer/dom/document.h"
+
+namespace script {
+
+class DomWorld : public ScriptContext::Data,
+                 public dom::DocumentObserver,
+                 public ScriptIsolate::MicrotaskObserver {
+ public:
+  // Installs the document's bindings on `context`'s global and makes the
+  // world the context's embedder data. Timers and mutation deliveries are
+  // posted to `task_runner` (the renderer's main thread). Returns the
+  // world, owned by the context; null when the engine ran out of memory.
+  static DomWorld* Install(ScriptContext* context, dom::Document* document,
+                           scoped_refptr<base::SingleThreadTaskRunner> task_runner);
+  // The world of the realm the engine is in now, or null.
+  static DomWorld* FromCurrentRealm(JSContext* cx);
+  static DomWorld* FromContext(ScriptContext* context);
+
+  ~DomWorld() override;
+
+  ScriptContext* context() const { return context_; }
+  dom::Document* document() const { return document_.get(); }
+
+  // The wrapper of `node` in this world (created on first use); null for
+  // null.
+  JSObject* Wrap(dom::Node* node);
+  JSObject* WrapSheet(dom::StyleSheet* sheet);
+  // The node a wrapper of this or any world stands for, or null.
+  static dom::Node* UnwrapNode(JSObject* object);
+  static dom::StyleSheet* UnwrapSheet(JSObject* object);
+
+  // Runs the listeners of `type` registered on `target` (null: window).
+  void DispatchEvent(dom::Node* target, const std::string& type);
+  // Delivers the queued mutation records to their observers.
+  void DeliverMutations();
+
+  // ScriptContext::Data:
+  void Trace(JSTracer* tracer) override;
+  // dom::DocumentObserver:
+  void OnMutation(const dom::MutationRecord& record) override;
+  // ScriptIsolate::MicrotaskObserver:
+  void OnMicrotaskCheckpoint() override { DeliverMutations(); }
+
+  // Used by the natives.
+  struct Listener {
+    dom::Node* target;  // null: window
+    std::string type;
+    JS::Heap<JSObject*> callback;
+    bool once = false;
+  };
+  struct Observer {
+    JS::Heap<JSObject*> object;    // the MutationObserver
+    JS::Heap<JSObject*> callback;
+    struct Target {
+      scoped_refptr<dom::Node> node;
+      bool child_list = false;
+      bool attributes = false;
+      bool character_data = false;
+      bool subtree = false;
+    };
+    std::vector<Target> targets;
+    std::vector<dom::MutationRecord> queued;
+    // Keeps the nodes of queued records alive.
+    std::vector<scoped_refptr<dom::Node>> queued_nodes;
+  };
+  std::vector<Listener>& listeners() { return listeners_; }
+  std::vector<std::unique_ptr<Observer>>& observers() { return observers_; }
+  int32_t AddTimer(JS::HandleObject callback, std::chrono::milliseconds delay);
+  void RemoveTimer(int32_t id);
+  JSObject* NewMutationObserverObject();
+
+ private:
+  DomWorld(ScriptContext* context, dom::Document* document,
+           scoped_refptr<base::SingleThreadTaskRunner> task_runner);
+  bool InstallGlobals();
+  void OnTimer(int32_t id);
+  void ScheduleMutationDelivery();
+
+  ScriptContext* const context_;
+  const scoped_refptr<dom::Document> document_;
+  const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
+  JS::Heap<JSObject*> node_prototype_;
+  JS::Heap<JSObject*> sheet_prototype_;
+  std::unordered_map<dom::Node*, JS::Heap<JSObject*>> node_wrappers_;
+  std::unordered_map<dom::StyleSheet*, JS::Heap<JSObject*>> sheet_wrappers_;
+  std::vector<Listener> listeners_;
+  std::vector<std::unique_ptr<Observer>> observers_;
+  std::map<int32_t, JS::Heap<JSObject*>> timers_;
+  int32_t next_timer_id_ = 1;
+  bool mutation_delivery_scheduled_ = false;
+  base::WeakPtrFactory<DomWorld> weak_factory_{this};
+};
+
+}  // namespace script
+
+#endif  // RENDERER_BINDINGS_DOM_WORLD_H_

@@ -1,0 +1,135 @@
+#include "renderer/bindings/dom_world.h"
+
+#include <memory>
+#include <string>
+
+#include "base/run_loop.h"
+#include "base/task/single_thread_task_runner.h"
+#include "base/test/task_environment.h"
+#include "gtest/gtest.h"
+#include "renderer/dom/html_parser.h"
+
+namespace script {
+namespace {
+
+constexpr char kPage[] = R"(<html><head></head><body>
+  <div id="ad" class="ad box">ad</div>
+  <p id="text">hello <b>world</b></p>
+</body></html>)";
+
+class DomWorldTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    isolate_ = ScriptIsolate::Create(ScriptBudget());
+    ASSERT_TRUE(isolate_);
+    document_ = dom::ParseHtmlDocument(kPage, "https://site.test/page?q=1");
+    main_ = ScriptContext::Create(isolate_.get(), 0, "https://site.test");
+    isolated_ = ScriptContext::Create(isolate_.get(), 4, "redoze://cosmetic_filters");
+    ASSERT_TRUE(main_ && isolated_);
+    ASSERT_TRUE(DomWorld::Install(main_.get(), document_.get(),
+                                  base::SingleThreadTaskRunner::GetCurrentDefault()));
+    ASSERT_TRUE(DomWorld::Install(isolated_.get(), document_.get(),
+                                  base::SingleThreadTaskRunner::GetCurrentDefault()));
+  }
+
+  base::Value Run(ScriptContext* context, const char* script) {
+    ScriptResult result = context->Execute(script, "test.js");
+    EXPECT_TRUE(result.ok()) << script << ": " << (result.ok() ? "" : result.error->message);
+    return std::move(result.value);
+  }
+
+  base::test::TaskEnvironment env_;
+  std::unique_ptr<ScriptIsolate> isolate_;
+  scoped_refptr<dom::Document> document_;
+  std::unique_ptr<ScriptContext> main_;
+  std::unique_ptr<ScriptContext> isolated_;
+};
+
+TEST_F(DomWorldTest, PageScriptsReadAndChangeTheDocument) {
+  EXPECT_EQ(Run(main_.get(), "document.querySelector('#text b').textContent").GetString(),
+            "world");
+  EXPECT_EQ(Run(main_.get(), "document.getElementsByClassName('box').length").GetInt(), 1);
+  EXPECT_EQ(Run(main_.get(), R"(
+      const ad = document.getElementById('ad');
+      ad.classList.add('seen');
+      ad.classList.remove('box');
+      [ad.className, ad.classList.contains('ad'), ad.getAttribute('class'),
+       ad.tagName, document.readyState, location.hostname, location.search].join('|'))")
+                .GetString(),
+            "ad seen|true|ad seen|DIV|loading|site.test|?q=1");
+  EXPECT_EQ(Run(main_.get(), R"(
+      const made = document.createElement('section');
+      made.appendChild(document.createTextNode('new'));
+      made.style.display = 'flex';
+      document.body.appendChild(made);
+      [getComputedStyle(made).display, made.style.cssText, document.body.children.length,
+       made.parentNode === document.body, made.isConnected].join('|'))")
+                .GetString(),
+            "flex|display: flex;|3|true|true");
+  EXPECT_EQ(Run(main_.get(), "document.querySelector('#ad') === document.getElementById('ad')")
+                .GetBool(),
+            true);
+  // Bad selectors and bad receivers throw, as pages expect.
+  ScriptResult bad = main_->Execute("document.querySelector('div{')", "bad.js");
+  ASSERT_FALSE(bad.ok());
+  EXPECT_NE(bad.error->message.find("not a valid selector"), std::string::npos);
+  ScriptResult illegal =
+      main_->Execute("document.querySelector.call({}, 'div')", "illegal.js");
+  ASSERT_FALSE(illegal.ok());
+  EXPECT_NE(illegal.error->message.find("Illegal invocation"), std::string::npos);
+}
+
+TEST_F(DomWorldTest, AnIsolatedWorldSharesTheDocumentButNoObject) {
+  Run(main_.get(), "var pageOnly = 1; document.getElementById('ad').marker = 'page';");
+  EXPECT_EQ(Run(isolated_.get(), R"(
+      const ad = document.getElementById('ad');
+      [typeof pageOnly, typeof ad.marker, ad.textContent].join('|'))")
+                .GetString(),
+            "undefined|undefined|ad");
+  Run(isolated_.get(), "document.getElementById('ad').setAttribute('data-seen', 'yes')");
+  EXPECT_EQ(Run(main_.get(), "document.getElementById('ad').dataset === undefined && "
+                             "document.getElementById('ad').getAttribute('data-seen')")
+                .GetString(),
+            "yes");
+}
+
+TEST_F(DomWorldTest, ConstructedSheetsHideThroughAdoptedStyleSheetsAndTakeOneRuleAtATime) {
+  EXPECT_EQ(Run(isolated_.get(), R"(
+      const sheet = new CSSStyleSheet();
+      sheet.insertRule('.ad{display:none !important;}', 0);
+      document.adoptedStyleSheets = [sheet, ...document.adoptedStyleSheets];
+      let refused = 0;
+      for (const text of ['.a{} body{display:none}', '.a}body{display:none', 'x']) {
+        try { sheet.insertRule(text, 0); } catch (e) { refused++; }
+      }
+      [refused, sheet.rules.length, document.adoptedStyleSheets.includes(sheet)].join('|'))")
+                .GetString(),
+            "3|1|true");
+  EXPECT_EQ(Run(main_.get(), "getComputedStyle(document.getElementById('ad')).display")
+                .GetString(),
+            "none");
+  EXPECT_EQ(Run(main_.get(), "getComputedStyle(document.body).display").GetString(), "block");
+  ASSERT_EQ(document_->adopted_style_sheets().size(), 1u);
+  EXPECT_TRUE(document_->adopted_style_sheets()[0]->made_by_isolated_world());
+}
+
+TEST_F(DomWorldTest, ObserversTimersAndEventsRunFromTheTaskQueue) {
+  Run(main_.get(), R"(
+      var log = [];
+      new MutationObserver(records => {
+        for (const r of records) log.push(r.type + ':' + (r.addedNodes[0] || {}).nodeName);
+      }).observe(document.body, {childList: true, subtree: true});
+      setTimeout(() => log.push('timer'), 0);
+      document.addEventListener('DOMContentLoaded', e => log.push(e.type));
+      document.body.appendChild(document.createElement('span'));)");
+  // Mutation records come at the end of the script (its microtask
+  // checkpoint); timers and events from the task queue.
+  EXPECT_EQ(Run(main_.get(), "log.join(',')").GetString(), "childList:SPAN");
+  base::RunLoop().RunUntilIdle();
+  DomWorld::FromContext(main_.get())->DispatchEvent(document_.get(), "DOMContentLoaded");
+  EXPECT_EQ(Run(main_.get(), "log.join(',')").GetString(),
+            "childList:SPAN,timer,DOMContentLoaded");
+}
+
+}  // namespace
+}  // namespace script
