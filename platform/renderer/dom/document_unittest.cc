@@ -82,6 +82,10 @@ TEST(DocumentTest, OneRuleIsInsertedAndTextThatEndsItAndStartsAnotherIsRefused) 
     EXPECT_FALSE(sheet->InsertRule(text, 0)) << text;
   }
   EXPECT_FALSE(sheet->InsertRule(".b{}", 5));
+  // An escaped white space ends a selector, and is kept (found by the
+  // fuzzer: trimming it left a lone backslash).
+  EXPECT_EQ(StyleSheet::Parse("a \\\t{display:none}", StyleSheet::Origin::kUser)->rules().size(),
+            1u);
   ASSERT_EQ(sheet->rules().size(), 1u);
   EXPECT_EQ(sheet->rules()[0].selector_text, ".ad");
   EXPECT_EQ(sheet->rules()[0].CssText(), ".ad { display: none !important; }");

@@ -89,6 +89,26 @@ size_t SkipWhitespaceAndComments(std::string_view text, size_t pos) {
   return pos;
 }
 
+// White space around a selector, but not an escaped one at its end
+// ("a\\\t" keeps its tab).
+std::string_view TrimPrelude(std::string_view prelude) {
+  std::string_view trimmed = base::TrimWhitespaceASCII(prelude, base::TRIM_LEADING);
+  size_t end = trimmed.size();
+  while (end > 0 && (trimmed[end - 1] == ' ' || trimmed[end - 1] == '\t' ||
+                     trimmed[end - 1] == '\n' || trimmed[end - 1] == '\r' ||
+                     trimmed[end - 1] == '\f')) {
+    size_t backslashes = 0;
+    while (backslashes < end - 1 && trimmed[end - 2 - backslashes] == '\\') {
+      ++backslashes;
+    }
+    if (backslashes % 2 == 1) {
+      break;
+    }
+    --end;
+  }
+  return trimmed.substr(0, end);
+}
+
 // Parses rules from `text`; `count` is set to the number of rules and
 // at-rules seen (kept or dropped), `clean` to whether the text was only
 // complete rules.
@@ -125,8 +145,7 @@ std::vector<StyleRule> ParseRules(std::string_view text, size_t& count, bool& cl
       continue;
     }
     size_t end = FindBlockEnd(text, prelude_end);
-    std::string_view prelude =
-        base::TrimWhitespaceASCII(text.substr(pos, prelude_end - pos), base::TRIM_ALL);
+    std::string_view prelude = TrimPrelude(text.substr(pos, prelude_end - pos));
     std::string_view block = text.substr(
         prelude_end + 1,
         (end == std::string_view::npos ? text.size() : end) - prelude_end - 1);

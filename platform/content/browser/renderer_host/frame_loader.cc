@@ -137,6 +137,7 @@ void FrameLoader::OnNavigationDone(std::optional<std::string> document) {
   const std::string& mime = navigation_->load_info().mime_type;
   if (document && (mime.empty() || mime == "text/html")) {
     auto weak = weak_factory_.GetWeakPtr();
+    html_ = *document;
     LoadSubresources(*document);
     if (!weak) {
       return;
@@ -170,6 +171,11 @@ void FrameLoader::LoadSubresources(const std::string& document) {
 
 void FrameLoader::OnSubresourceLoaded(Load* load, std::optional<std::string> body) {
   --pending_;
+  if (load->info.resource_type == ResourceType::kScript) {
+    const bool loaded = body && load->loader->NetError() == net::OK;
+    scripts_.push_back(mojom::ScriptResource::New(load->info.original_url.spec(), loaded,
+                                                  loaded ? *body : std::string()));
+  }
   auto weak = weak_factory_.GetWeakPtr();
   Finish(load, body);
   if (!weak) {
@@ -183,6 +189,52 @@ void FrameLoader::MaybeDone() {
     return;
   }
   done_ = true;
+  if (html_ && frame_->HasRenderer()) {
+    CommitInRenderer();
+    return;
+  }
+  Done();
+}
+
+void FrameLoader::CommitInRenderer() {
+  auto params = mojom::CommitNavigationParams::New();
+  params->url = frame_->GetLastCommittedURL().spec();
+  params->origin = frame_->GetLastCommittedOrigin().Serialize();
+  params->html = std::move(*html_);
+  html_.reset();
+  params->scripts = std::move(scripts_);
+  params->is_main_frame = frame_->IsInPrimaryMainFrame();
+  RenderFrameHost* top = frame_;
+  while (top->GetParent()) {
+    top = top->GetParent();
+  }
+  params->top_origin = top->GetLastCommittedOrigin().Serialize();
+  frame_->CommitInRenderer(std::move(params), base::BindOnce(&FrameLoader::OnRendererDone,
+                                                             weak_factory_.GetWeakPtr()));
+}
+
+void FrameLoader::OnRendererDone(mojom::FrameLoadReportPtr report) {
+  if (report) {
+    DocumentLoadReport load_report;
+    load_report.url = frame_->GetLastCommittedURL();
+    load_report.scripts_run = report->scripts_run;
+    load_report.scripts_blocked = report->scripts_blocked;
+    load_report.scripts_failed = report->scripts_failed;
+    load_report.elements_hidden = report->elements_hidden;
+    for (const auto& [name, count] : report->counters) {
+      load_report.counters[name] = count;
+    }
+    load_report.console_errors = report->console_errors;
+    auto weak = weak_factory_.GetWeakPtr();
+    web_contents_->OnDocumentLoadedInFrame(frame_, load_report);
+    if (!weak) {
+      return;
+    }
+  }
+  Done();
+}
+
+void FrameLoader::Done() {
   web_contents_->OnFrameLoaderDone(this);
 }
 

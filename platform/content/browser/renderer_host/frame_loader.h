@@ -20,6 +20,7 @@
 #include "base/memory/weak_ptr.h"
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/browser/navigation_controller.h"
+#include "content/common/renderer.mojom.h"
 #include "content/public/browser/web_contents_observer.h"
 #include "url/gurl.h"
 #include "url/origin.h"
@@ -80,6 +81,9 @@ class FrameLoader {
   void OnSubresourceLoaded(Load* load, std::optional<std::string> body);
   void Finish(Load* load, const std::optional<std::string>& body);
   void MaybeDone();
+  void CommitInRenderer();
+  void OnRendererDone(mojom::FrameLoadReportPtr report);
+  void Done();
 
   WebContents* const web_contents_;
   RenderFrameHost* const frame_;
@@ -90,6 +94,10 @@ class FrameLoader {
   scoped_refptr<network::SharedURLLoaderFactory> subresource_factory_;
   size_t pending_ = 0;
   bool done_ = false;
+  // The committed HTML document, kept for the renderer.
+  std::optional<std::string> html_;
+  // The document's scripts as loaded (a blocked one has no body).
+  std::vector<mojom::ScriptResourcePtr> scripts_;
   base::WeakPtrFactory<FrameLoader> weak_factory_{this};
 };
 

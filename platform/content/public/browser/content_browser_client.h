@@ -37,6 +37,8 @@ class NavigationHandle;
 class NavigationThrottle;
 class RenderFrameHost;
 class WebContents;
+class InterfaceRegistry;
+class RenderProcessHost;
 
 class ContentBrowserClient {
  public:
@@ -78,6 +80,17 @@ class ContentBrowserClient {
   // called once per tab, after the platform's own, before its first
   // navigation. UI thread.
   virtual void AttachTabHelpers(WebContents* web_contents) {}
+  // A renderer is about to start; its channel exists, so messages sent on
+  // it now reach the renderer before anything else it is told.
+  virtual void RenderProcessWillLaunch(RenderProcessHost* host) {}
+
+  // The interfaces a frame's renderer may ask the browser for, by name
+  // (its interface broker), and the frame's associated ones. Called once
+  // per frame, when it is made.
+  virtual void RegisterBrowserInterfaceBindersForFrame(RenderFrameHost* frame,
+                                                       InterfaceRegistry* map) {}
+  virtual void RegisterAssociatedInterfaceBindersForRenderFrameHost(
+      RenderFrameHost& frame, InterfaceRegistry& associated_registry) {}
 
   // True when the embedder wants to see the WebSockets `frame` opens: they
   // then go through CreateWebSocket() instead of straight to the network.

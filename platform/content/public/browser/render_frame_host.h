@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "base/functional/callback.h"
+#include "base/memory/weak_ptr.h"
+#include "content/common/renderer.mojom.h"
+#include "content/public/common/interface_registry.h"
+#include "mojo/public/cpp/bindings/receiver.h"
+#include "mojo/public/cpp/bindings/remote.h"
 #include "services/network/public/cpp/websocket.h"
 #include "url/gurl.h"
 #include "url/origin.h"
@@ -18,13 +24,13 @@ namespace content {
 class BrowserContext;
 class WebContents;
 
-class RenderFrameHost {
+class RenderFrameHost : public mojom::FrameHost {
  public:
   RenderFrameHost(WebContents* web_contents, RenderFrameHost* parent, int frame_tree_node_id,
                   int process_id);
   RenderFrameHost(const RenderFrameHost&) = delete;
   RenderFrameHost& operator=(const RenderFrameHost&) = delete;
-  ~RenderFrameHost();
+  ~RenderFrameHost() override;
 
   // Unique in the process, never 0, never reused.
   int GetFrameTreeNodeId() const { return frame_tree_node_id_; }
@@ -48,6 +54,23 @@ class RenderFrameHost {
   int64_t GetLastCommittedNavigationId() const { return last_committed_navigation_id_; }
   bool IsErrorDocument() const { return is_error_document_; }
 
+  // The frame's document in its renderer: made there on first use. False
+  // when the tab has no renderer.
+  bool HasRenderer() const;
+  // Commits the loaded document in the renderer and runs it; `done` gets
+  // the renderer's report (nothing when the renderer went away).
+  using CommitCallback = base::OnceCallback<void(mojom::FrameLoadReportPtr)>;
+  void CommitInRenderer(mojom::CommitNavigationParamsPtr params, CommitCallback done);
+  // Binds one of the frame's interfaces in the renderer (its registry).
+  void GetRemoteAssociatedInterface(const std::string& name, mojo::ScopedMessagePipeHandle pipe);
+  template <typename Interface>
+  void GetRemoteAssociatedInterface(mojo::PendingReceiver<Interface> receiver) {
+    GetRemoteAssociatedInterface(Interface::Name_, receiver.PassPipe());
+  }
+
+  // mojom::FrameHost: the renderer asks for a browser interface.
+  void GetInterface(const std::string& name, mojo::ScopedMessagePipeHandle pipe) override;
+
   // Opens a WebSocket for the frame's document, through the content
   // browser client when it intercepts the frame's WebSockets, else straight
   // through the network (the handshake then lives as long as the frame).
@@ -65,6 +88,18 @@ class RenderFrameHost {
   int64_t last_committed_navigation_id_ = 0;
   bool is_error_document_ = false;
   std::vector<std::unique_ptr<network::WebSocketHandshake>> websocket_handshakes_;
+
+  bool EnsureRendererFrame();
+  void OnCommitted(CommitCallback done, mojom::FrameLoadReportPtr report);
+
+  // Filled by the content browser client when the first interface is asked
+  // for.
+  bool binders_registered_ = false;
+  InterfaceRegistry broker_;
+  InterfaceRegistry associated_registry_;
+  mojo::Remote<mojom::Frame> renderer_frame_;
+  mojo::Receiver<mojom::FrameHost> host_receiver_{this};
+  base::WeakPtrFactory<RenderFrameHost> weak_factory_{this};
 };
 
 }  // namespace content

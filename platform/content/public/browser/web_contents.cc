@@ -17,6 +17,7 @@
 #include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/render_process_host.h"
 #include "content/public/browser/web_contents_observer.h"
 
 namespace content {
@@ -47,6 +48,62 @@ RenderFrameHost::RenderFrameHost(WebContents* web_contents, RenderFrameHost* par
 
 RenderFrameHost::~RenderFrameHost() {
   FrameTabs().erase(frame_tree_node_id_);
+}
+
+bool RenderFrameHost::HasRenderer() const {
+  return web_contents_->GetRenderProcessHost() != nullptr;
+}
+
+bool RenderFrameHost::EnsureRendererFrame() {
+  if (renderer_frame_) {
+    return true;
+  }
+  RenderProcessHost* process = web_contents_->GetRenderProcessHost();
+  if (!process || !process->Init() || !process->GetRendererInterface()) {
+    return false;
+  }
+  process->GetRendererInterface()->CreateFrame(
+      frame_tree_node_id_, parent_ ? parent_->frame_tree_node_id_ : -1,
+      renderer_frame_.BindNewPipeAndPassReceiver(), host_receiver_.BindNewPipeAndPassRemote());
+  return true;
+}
+
+void RenderFrameHost::CommitInRenderer(mojom::CommitNavigationParamsPtr params,
+                                       CommitCallback done) {
+  if (!EnsureRendererFrame()) {
+    std::move(done).Run(nullptr);
+    return;
+  }
+  // A renderer that goes away drops the reply: `done` then gets nothing.
+  renderer_frame_->CommitNavigation(
+      std::move(params),
+      base::BindOnce(&RenderFrameHost::OnCommitted, weak_factory_.GetWeakPtr(), std::move(done)));
+}
+
+void RenderFrameHost::OnCommitted(CommitCallback done, mojom::FrameLoadReportPtr report) {
+  std::move(done).Run(std::move(report));
+}
+
+void RenderFrameHost::GetRemoteAssociatedInterface(const std::string& name,
+                                                   mojo::ScopedMessagePipeHandle pipe) {
+  if (EnsureRendererFrame()) {
+    renderer_frame_->GetAssociatedInterface(name, std::move(pipe));
+  }
+}
+
+void RenderFrameHost::GetInterface(const std::string& name, mojo::ScopedMessagePipeHandle pipe) {
+  if (!binders_registered_) {
+    binders_registered_ = true;
+    ContentClient* content_client = GetContentClient();
+    if (ContentBrowserClient* client = content_client ? content_client->browser() : nullptr) {
+      client->RegisterBrowserInterfaceBindersForFrame(this, &broker_);
+      client->RegisterAssociatedInterfaceBindersForRenderFrameHost(*this, associated_registry_);
+    }
+  }
+  InterfaceRegistry& registry = broker_.HasInterface(name) ? broker_ : associated_registry_;
+  if (!registry.TryBindInterface(name, std::move(pipe))) {
+    VLOG(1) << "RenderFrameHost::GetInterface no binder for " << name;
+  }
 }
 
 BrowserContext* RenderFrameHost::GetBrowserContext() const {
@@ -98,6 +155,11 @@ ResourceLoadInfo::ResourceLoadInfo(const ResourceLoadInfo&) = default;
 ResourceLoadInfo& ResourceLoadInfo::operator=(const ResourceLoadInfo&) = default;
 ResourceLoadInfo::~ResourceLoadInfo() = default;
 
+DocumentLoadReport::DocumentLoadReport() = default;
+DocumentLoadReport::DocumentLoadReport(const DocumentLoadReport&) = default;
+DocumentLoadReport& DocumentLoadReport::operator=(const DocumentLoadReport&) = default;
+DocumentLoadReport::~DocumentLoadReport() = default;
+
 WebContentsObserver::WebContentsObserver(WebContents* web_contents) {
   Observe(web_contents);
 }
@@ -136,7 +198,10 @@ WebContents* WebContents::FromRenderFrameHost(RenderFrameHost* frame) {
 }
 
 WebContents::WebContents(BrowserContext* browser_context)
-    : browser_context_(browser_context), process_id_(g_next_process_id++), controller_(this) {
+    : browser_context_(browser_context),
+      process_id_(g_next_process_id++),
+      process_(RenderProcessHost::Create(browser_context, process_id_)),
+      controller_(this) {
   main_frame_ = CreateFrame(nullptr);
 }
 
@@ -151,6 +216,8 @@ WebContents::~WebContents() {
   loaders_.clear();
   ClearAllUserData();
   frames_.clear();
+  // Last: joins the renderer's thread.
+  process_.reset();
 }
 
 const GURL& WebContents::GetVisibleURL() const {
@@ -273,6 +340,13 @@ void WebContents::OnFrameLoaderDone(FrameLoader* loader) {
                                   stop_loading_weak_factory_.GetWeakPtr()));
   }
   done_loaders_.push_back(loader);
+}
+
+void WebContents::OnDocumentLoadedInFrame(RenderFrameHost* frame,
+                                          const DocumentLoadReport& report) {
+  for (WebContentsObserver& observer : observers_) {
+    observer.DocumentLoadedInFrame(frame, report);
+  }
 }
 
 void WebContents::MaybeStopLoading() {

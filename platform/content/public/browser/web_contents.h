@@ -3,8 +3,10 @@
 // through a factory the content browser client may proxy, commits it, then
 // loads what the document references (sub-resources through the frame's
 // sub-resource factory, sub-frames as navigations of child frames), and
-// tells the observers of every load and of the end of loading. Nothing is
-// rendered and no script runs.
+// tells the observers of every load and of the end of loading. When a
+// renderer factory is registered, each committed document then runs in the
+// tab's renderer (its scripts, the embedder's content scripts) before the
+// frame's loading counts as done; nothing is painted.
 //
 // Lives on the UI thread; owned by whoever created it. It must go before its
 // browser context.
@@ -34,6 +36,8 @@ class BrowserContext;
 class FrameLoader;
 class NavigationHandle;
 class RenderFrameHost;
+class RenderProcessHost;
+struct DocumentLoadReport;
 
 class WebContents : public base::SupportsUserData {
  public:
@@ -59,6 +63,8 @@ class WebContents : public base::SupportsUserData {
   NavigationController& GetController() { return controller_; }
   // The main frame's committed URL; empty before the first commit.
   const GURL& GetLastCommittedURL() const;
+  // The tab's renderer; null when renderers are off (no factory).
+  RenderProcessHost* GetRenderProcessHost() const { return process_.get(); }
   // True from a navigation's start until its last load has ended.
   bool IsLoading() const { return !loaders_.empty(); }
 
@@ -94,6 +100,7 @@ class WebContents : public base::SupportsUserData {
   void NotifyDidRedirectNavigation(NavigationHandle* handle);
   void NotifyReadyToCommitNavigation(NavigationHandle* handle);
   void NotifyDidFinishNavigation(NavigationHandle* handle);
+  void OnDocumentLoadedInFrame(RenderFrameHost* frame, const DocumentLoadReport& report);
 
  private:
   explicit WebContents(BrowserContext* browser_context);
@@ -103,6 +110,7 @@ class WebContents : public base::SupportsUserData {
 
   BrowserContext* const browser_context_;
   const int process_id_;
+  std::unique_ptr<RenderProcessHost> process_;
   NavigationController controller_;
   std::vector<std::unique_ptr<RenderFrameHost>> frames_;
   RenderFrameHost* main_frame_ = nullptr;

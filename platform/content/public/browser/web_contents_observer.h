@@ -5,6 +5,7 @@
 #define CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_OBSERVER_H_
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,26 @@ struct ResourceLoadInfo {
   int64_t total_received_bytes = 0;
 };
 
+// What a frame's document did in the renderer, once it has loaded.
+struct DocumentLoadReport {
+  DocumentLoadReport();
+  DocumentLoadReport(const DocumentLoadReport&);
+  DocumentLoadReport& operator=(const DocumentLoadReport&);
+  ~DocumentLoadReport();
+
+  GURL url;
+  int scripts_run = 0;
+  // Not run because the browser did not load them (blocked or failed).
+  int scripts_blocked = 0;
+  // Ran and threw (or were stopped by their budget).
+  int scripts_failed = 0;
+  // Elements a user style sheet or a content script's sheet hides.
+  int elements_hidden = 0;
+  // Counts of the embedder's renderer parts, by name.
+  std::map<std::string, int> counters;
+  std::vector<std::string> console_errors;
+};
+
 class WebContentsObserver {
  public:
   WebContentsObserver(const WebContentsObserver&) = delete;
@@ -69,6 +90,8 @@ class WebContentsObserver {
   virtual void DidFinishNavigation(NavigationHandle* navigation_handle) {}
   // The primary main frame's document and what it references have loaded.
   virtual void DocumentOnLoadCompletedInPrimaryMainFrame() {}
+  // `frame`'s document ran in the renderer up to its load event.
+  virtual void DocumentLoadedInFrame(RenderFrameHost* frame, const DocumentLoadReport& report) {}
   // Every load the last navigation started has ended.
   virtual void DidStopLoading() {}
   // The tab is going away; observe nothing of it afterwards.

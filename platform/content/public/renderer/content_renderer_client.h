@@ -1,9 +1,12 @@
-// The embedder's renderer-process client. Created once per renderer context by
-// the main delegate; lives until the context ends.
+// The embedder's renderer client. Made by the main delegate; every renderer
+// (an in-process context with its own thread) calls it from its own main
+// thread, so per-renderer state belongs on the RenderThread, not here.
 #ifndef CONTENT_PUBLIC_RENDERER_CONTENT_RENDERER_CLIENT_H_
 #define CONTENT_PUBLIC_RENDERER_CONTENT_RENDERER_CLIENT_H_
 
 namespace content {
+
+class RenderFrame;
 
 class ContentRendererClient {
  public:
@@ -12,10 +15,15 @@ class ContentRendererClient {
   ContentRendererClient& operator=(const ContentRendererClient&) = delete;
   virtual ~ContentRendererClient() = default;
 
-  // The render thread has started; interfaces may be registered now.
+  // The render thread has started (RenderThread::Get() is it); interfaces
+  // may be registered now.
   virtual void RenderThreadStarted() {}
   // Before the rendering engine starts: web features may be switched here.
   virtual void SetRuntimeFeaturesDefaultsBeforeBlinkInitialization() {}
+  // A frame was made; observers attached here live as long as it.
+  virtual void RenderFrameCreated(RenderFrame* render_frame) {}
+  // A document of `render_frame` starts: before any of its scripts.
+  virtual void RunScriptsAtDocumentStart(RenderFrame* render_frame) {}
 };
 
 }  // namespace content

@@ -1,0 +1,103 @@
+#include "content/public/browser/render_process_host.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/logging.h"
+#include "content/public/browser/content_browser_client.h"
+#include "content/public/common/content_client.h"
+
+namespace content {
+namespace {
+
+RenderProcessHost::RendererFactory& Factory() {
+  static auto* factory = new RenderProcessHost::RendererFactory();
+  return *factory;
+}
+
+// Live hosts in creation order (UI thread only).
+std::vector<RenderProcessHost*>& Hosts() {
+  static auto* hosts = new std::vector<RenderProcessHost*>();
+  return *hosts;
+}
+
+}  // namespace
+
+// static
+void RenderProcessHost::RegisterRendererFactory(RendererFactory factory) {
+  Factory() = std::move(factory);
+}
+
+// static
+bool RenderProcessHost::HasRendererFactory() {
+  return !Factory().is_null();
+}
+
+// static
+std::unique_ptr<RenderProcessHost> RenderProcessHost::Create(BrowserContext* browser_context,
+                                                             int process_id) {
+  if (!HasRendererFactory()) {
+    return nullptr;
+  }
+  return std::unique_ptr<RenderProcessHost>(new RenderProcessHost(browser_context, process_id));
+}
+
+// static
+RenderProcessHost* RenderProcessHost::FromID(int process_id) {
+  for (RenderProcessHost* host : Hosts()) {
+    if (host->GetID() == process_id) {
+      return host;
+    }
+  }
+  return nullptr;
+}
+
+// static
+std::vector<RenderProcessHost*> RenderProcessHost::AllHosts() {
+  return Hosts();
+}
+
+RenderProcessHost::RenderProcessHost(BrowserContext* browser_context, int process_id)
+    : browser_context_(browser_context), id_(process_id) {
+  // The channel exists before the launch, so that the launch hooks can
+  // queue messages on it.
+  pending_renderer_receiver_ = renderer_remote_.BindNewPipeAndPassReceiver();
+  Hosts().push_back(this);
+}
+
+RenderProcessHost::~RenderProcessHost() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::erase(Hosts(), this);
+  renderer_remote_.reset();
+  // Joins the renderer's thread.
+  renderer_.reset();
+}
+
+bool RenderProcessHost::Init() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (renderer_) {
+    return true;
+  }
+  if (!pending_renderer_receiver_ || !HasRendererFactory()) {
+    return false;
+  }
+  ContentClient* content_client = GetContentClient();
+  if (content_client && content_client->browser()) {
+    content_client->browser()->RenderProcessWillLaunch(this);
+  }
+  renderer_ = Factory().Run(id_, std::move(pending_renderer_receiver_));
+  if (!renderer_) {
+    LOG(ERROR) << "RenderProcessHost::Init renderer " << id_ << " did not start";
+    return false;
+  }
+  return true;
+}
+
+void RenderProcessHost::GetRemoteAssociatedInterface(const std::string& name,
+                                                     mojo::ScopedMessagePipeHandle pipe) {
+  if (renderer_remote_) {
+    renderer_remote_->GetAssociatedInterface(name, std::move(pipe));
+  }
+}
+
+}  // namespace content

@@ -1,0 +1,303 @@
+#include "renderer/frame/render_frame.h"
+
+#include <utility>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/logging.h"
+#include "base/strings/string_util.h"
+#include "content/public/renderer/content_renderer_client.h"
+#include "renderer/bindings/dom_world.h"
+#include "renderer/dom/html_parser.h"
+#include "renderer/frame/render_thread.h"
+
+namespace content {
+namespace {
+
+// Whether a script element's type is a classic script's.
+bool IsClassicScript(const dom::Element& script) {
+  const std::string* type = script.GetAttribute("type");
+  if (!type) {
+    return true;
+  }
+  std::string lower = base::ToLowerASCII(base::TrimWhitespaceASCII(*type, base::TRIM_ALL));
+  return lower.empty() || lower == "text/javascript" || lower == "application/javascript" ||
+         lower == "text/ecmascript" || lower == "application/x-javascript";
+}
+
+}  // namespace
+
+RenderFrame::RenderFrame(RenderThread* render_thread, int32_t routing_id, RenderFrame* parent,
+                         mojo::PendingRemote<mojom::FrameHost> host)
+    : render_thread_(render_thread),
+      routing_id_(routing_id),
+      parent_(parent),
+      host_(std::move(host)) {}
+
+RenderFrame::~RenderFrame() {
+  for (RenderFrameObserver& observer : observers_) {
+    observer.RenderFrameGone();
+    observer.OnDestruct();
+  }
+  ResetDocument();
+}
+
+void RenderFrame::Bind(mojo::PendingReceiver<mojom::Frame> receiver) {
+  receiver_.Bind(std::move(receiver));
+}
+
+void RenderFrame::ResetDocument() {
+  weak_factory_.InvalidateWeakPtrs();
+  isolated_worlds_.clear();
+  main_world_.reset();
+  started_scripts_.clear();
+  if (document_) {
+    document_->RemoveObserver(this);
+  }
+  document_ = nullptr;
+}
+
+void RenderFrame::GetBrowserInterface(const std::string& name,
+                                      mojo::ScopedMessagePipeHandle pipe) {
+  if (host_) {
+    host_->GetInterface(name, std::move(pipe));
+  }
+}
+
+void RenderFrame::GetAssociatedInterface(const std::string& name,
+                                         mojo::ScopedMessagePipeHandle pipe) {
+  if (!associated_interfaces_.TryBindInterface(name, std::move(pipe))) {
+    VLOG(1) << "RenderFrame::GetAssociatedInterface no binder for " << name;
+  }
+}
+
+void RenderFrame::AddToLoadCounter(const std::string& name, int32_t by) {
+  report_.counters[name] += by;
+}
+
+void RenderFrame::SetIsolatedWorldInfo(int32_t world_id, std::string security_origin,
+                                       std::string content_security_policy) {
+  // Scripts of isolated worlds run under no page policy here; the policy
+  // text is kept with the origin for when one is enforced.
+  render_thread_->SetIsolatedWorldOrigin(world_id, std::move(security_origin));
+}
+
+void RenderFrame::CreateMainWorld() {
+  main_world_ = script::ScriptContext::Create(render_thread_->isolate(), 0,
+                                              security_origin_.Serialize());
+  if (!main_world_ || !script::DomWorld::Install(main_world_.get(), document_.get(),
+                                                 render_thread_->task_runner())) {
+    LOG(ERROR) << "RenderFrame::CreateMainWorld no script context for "
+               << document_url_.spec();
+    main_world_.reset();
+    return;
+  }
+  for (RenderFrameObserver& observer : observers_) {
+    observer.DidCreateScriptContext(main_world_.get(), 0);
+  }
+}
+
+script::ScriptContext* RenderFrame::IsolatedWorldContext(int32_t world_id) {
+  if (!document_ || world_id == 0) {
+    return world_id == 0 ? main_world_.get() : nullptr;
+  }
+  auto it = isolated_worlds_.find(world_id);
+  if (it != isolated_worlds_.end()) {
+    return it->second.get();
+  }
+  std::unique_ptr<script::ScriptContext> context = script::ScriptContext::Create(
+      render_thread_->isolate(), world_id, render_thread_->IsolatedWorldOrigin(world_id));
+  if (!context || !script::DomWorld::Install(context.get(), document_.get(),
+                                             render_thread_->task_runner())) {
+    LOG(ERROR) << "RenderFrame::IsolatedWorldContext no context for world " << world_id;
+    return nullptr;
+  }
+  script::ScriptContext* raw = context.get();
+  isolated_worlds_[world_id] = std::move(context);
+  for (RenderFrameObserver& observer : observers_) {
+    observer.DidCreateScriptContext(raw, world_id);
+  }
+  return raw;
+}
+
+script::ScriptResult RenderFrame::ExecuteScriptInMainWorld(std::string_view source,
+                                                           std::string_view resource_name) {
+  if (!main_world_) {
+    script::ScriptResult result;
+    result.error = script::ScriptError{"The frame has no document", "", 0};
+    return result;
+  }
+  return main_world_->Execute(source, resource_name);
+}
+
+script::ScriptResult RenderFrame::ExecuteScriptInIsolatedWorld(int32_t world_id,
+                                                               std::string_view source,
+                                                               std::string_view resource_name) {
+  script::ScriptContext* context = IsolatedWorldContext(world_id);
+  if (!context) {
+    script::ScriptResult result;
+    result.error = script::ScriptError{"The frame has no document", "", 0};
+    return result;
+  }
+  return context->Execute(source, resource_name);
+}
+
+void RenderFrame::InsertUserStyleSheet(std::string_view css) {
+  if (document_) {
+    document_->AddUserStyleSheet(dom::StyleSheet::Parse(css, dom::StyleSheet::Origin::kUser));
+  }
+}
+
+void RenderFrame::CommitNavigation(mojom::CommitNavigationParamsPtr params,
+                                   CommitNavigationCallback callback) {
+  ResetDocument();
+  report_ = mojom::FrameLoadReport();
+  (void)render_thread_->TakeConsoleErrors();
+  const GURL url(params->url);
+  // 1. The navigation is ready to commit: observers fetch what they need.
+  for (RenderFrameObserver& observer : observers_) {
+    observer.DidStartNavigation(url);
+  }
+  document_url_ = url;
+  security_origin_ = url::Origin::Create(url);
+  top_origin_ = IsMainFrame() ? security_origin_ : url::Origin::Create(GURL(params->top_origin));
+  for (RenderFrameObserver& observer : observers_) {
+    observer.ReadyToCommitNavigation();
+  }
+  // 2. The document, parsed whole; its scripts run after the document-start
+  // step, in document order.
+  document_ = dom::ParseHtmlDocument(params->html, params->url);
+  document_->AddObserver(this);
+  for (RenderFrameObserver& observer : observers_) {
+    observer.DidCommitNavigation();
+  }
+  for (RenderFrameObserver& observer : observers_) {
+    observer.DidCreateNewDocument();
+  }
+  CreateMainWorld();
+  // 3. Document start.
+  if (ContentRendererClient* client = render_thread_->client()) {
+    client->RunScriptsAtDocumentStart(this);
+  }
+  // 4. The page's scripts.
+  RunParsedScripts(*params);
+  document_->set_ready_state(dom::Document::ReadyState::kInteractive);
+  DispatchToAllWorlds(document_.get(), "DOMContentLoaded");
+  // 5. Tasks the page queued so far run before the load event.
+  render_thread_->task_runner()->PostTask(
+      FROM_HERE, base::BindOnce(&RenderFrame::FinishLoad, weak_factory_.GetWeakPtr(),
+                                std::move(callback)));
+}
+
+void RenderFrame::RunParsedScripts(const mojom::CommitNavigationParams& params) {
+  std::vector<scoped_refptr<dom::Element>> scripts;
+  for (dom::Node* node = document_->FirstChild(); node; node = node->NextInTree(document_.get())) {
+    if (dom::Element* element = node->AsElement(); element && element->HasTag("script")) {
+      scripts.push_back(element);
+    }
+  }
+  for (const scoped_refptr<dom::Element>& script : scripts) {
+    if (!document_ || started_scripts_.count(script.get())) {
+      continue;
+    }
+    started_scripts_.insert(script.get());
+    if (!IsClassicScript(*script)) {
+      continue;
+    }
+    const std::string* src = script->GetAttribute("src");
+    if (!src) {
+      RunScriptElement(script.get(), script->TextContent(), document_url_.spec());
+      continue;
+    }
+    GURL script_url = document_url_.Resolve(*src);
+    const mojom::ScriptResource* resource = nullptr;
+    for (const mojom::ScriptResourcePtr& candidate : params.scripts) {
+      if (GURL(candidate->url) == script_url) {
+        resource = candidate.get();
+        break;
+      }
+    }
+    if (!resource || !resource->loaded) {
+      // Refused by the browser (or never loaded): the script never runs.
+      ++report_.scripts_blocked;
+      VLOG(1) << "RenderFrame: script not run (not loaded): " << script_url.spec();
+      continue;
+    }
+    RunScriptElement(script.get(), resource->body, script_url.spec());
+  }
+}
+
+void RenderFrame::RunScriptElement(dom::Element* script, const std::string& source,
+                                   const std::string& resource_name) {
+  if (!main_world_) {
+    return;
+  }
+  script::ScriptResult result = main_world_->Execute(source, resource_name);
+  if (result.ok()) {
+    ++report_.scripts_run;
+  } else {
+    ++report_.scripts_failed;
+  }
+}
+
+void RenderFrame::OnScriptElementConnected(dom::Element* script) {
+  // A script element a script inserted: it runs at once, in the page's
+  // world, whoever inserted it (the scriptlets of the embedder's content
+  // scripts reach the page this way).
+  if (started_scripts_.count(script) || !IsClassicScript(*script)) {
+    return;
+  }
+  if (script->HasAttribute("src")) {
+    // Inserted external scripts are not fetched by this renderer.
+    started_scripts_.insert(script);
+    return;
+  }
+  std::string text = script->TextContent();
+  if (text.empty()) {
+    // Runs once it gets text (the HTML rule): not marked started.
+    return;
+  }
+  started_scripts_.insert(script);
+  if (main_world_) {
+    main_world_->Execute(text, document_url_.spec());
+  }
+}
+
+void RenderFrame::DispatchToAllWorlds(dom::Node* target, const std::string& type) {
+  if (main_world_) {
+    script::DomWorld::FromContext(main_world_.get())->DispatchEvent(target, type);
+  }
+  for (auto& [world_id, context] : isolated_worlds_) {
+    script::DomWorld::FromContext(context.get())->DispatchEvent(target, type);
+  }
+}
+
+void RenderFrame::FinishLoad(CommitNavigationCallback callback) {
+  document_->set_ready_state(dom::Document::ReadyState::kComplete);
+  DispatchToAllWorlds(nullptr, "load");
+  for (RenderFrameObserver& observer : observers_) {
+    observer.DidFinishLoad();
+  }
+  report_.elements_hidden = CountHiddenElements();
+  report_.console_errors = render_thread_->TakeConsoleErrors();
+  std::move(callback).Run(report_.Clone());
+}
+
+int32_t RenderFrame::CountHiddenElements() const {
+  int32_t hidden = 0;
+  for (dom::Node* node = document_->FirstChild(); node; node = node->NextInTree(document_.get())) {
+    dom::Element* element = node->AsElement();
+    if (!element) {
+      continue;
+    }
+    dom::Document::ComputedValue display = document_->Compute(*element, "display");
+    if (display.value == "none" && display.sheet &&
+        (display.sheet->origin() == dom::StyleSheet::Origin::kUser ||
+         display.sheet->made_by_isolated_world())) {
+      ++hidden;
+    }
+  }
+  return hidden;
+}
+
+}  // namespace content

@@ -1,0 +1,140 @@
+// One frame in a renderer: the document the browser committed in it, the
+// script worlds of that document (the page's main world and the isolated
+// worlds of the embedder's content scripts), its observers, the registry
+// of interfaces the browser binds on it and its broker to the browser.
+//
+// Committing a navigation runs the document: the observers are told the
+// navigation is ready to commit, the HTML is parsed, the client's
+// document-start step runs (before any page script), the page's scripts run
+// in document order (those the browser did not load never run), then
+// DOMContentLoaded and load fire and the frame answers with its report.
+//
+// Owned by its RenderThread; lives on the renderer's main thread.
+#ifndef RENDERER_FRAME_RENDER_FRAME_H_
+#define RENDERER_FRAME_RENDER_FRAME_H_
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "base/memory/weak_ptr.h"
+#include "base/observer_list.h"
+#include "content/common/renderer.mojom.h"
+#include "content/public/common/interface_registry.h"
+#include "mojo/public/cpp/bindings/pending_receiver.h"
+#include "mojo/public/cpp/bindings/receiver.h"
+#include "mojo/public/cpp/bindings/remote.h"
+#include "renderer/bindings/script_context.h"
+#include "renderer/dom/document.h"
+#include "renderer/frame/render_frame_observer.h"
+#include "url/gurl.h"
+#include "url/origin.h"
+
+namespace content {
+
+class RenderThread;
+
+class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
+ public:
+  RenderFrame(RenderThread* render_thread, int32_t routing_id, RenderFrame* parent,
+              mojo::PendingRemote<mojom::FrameHost> host);
+  RenderFrame(const RenderFrame&) = delete;
+  RenderFrame& operator=(const RenderFrame&) = delete;
+  ~RenderFrame() override;
+
+  void Bind(mojo::PendingReceiver<mojom::Frame> receiver);
+
+  RenderThread* render_thread() const { return render_thread_; }
+  int32_t routing_id() const { return routing_id_; }
+  RenderFrame* parent() const { return parent_; }
+  bool IsMainFrame() const { return parent_ == nullptr; }
+  // Provisional: made for a navigation and not yet committed.
+  bool IsProvisional() const { return !document_; }
+
+  // The committed document and its origins (empty and opaque before).
+  dom::Document* document() const { return document_.get(); }
+  const GURL& document_url() const { return document_url_; }
+  const url::Origin& security_origin() const { return security_origin_; }
+  const url::Origin& top_origin() const { return top_origin_; }
+
+  // The page's script context, or null before a commit.
+  script::ScriptContext* MainWorldContext() const { return main_world_.get(); }
+  // The isolated world's context for the current document, made on first
+  // use (observers then see DidCreateScriptContext); null before a commit.
+  script::ScriptContext* IsolatedWorldContext(int32_t world_id);
+  // The security origin (and content security policy) scripts of an
+  // isolated world act under, in every document of this renderer.
+  void SetIsolatedWorldInfo(int32_t world_id, std::string security_origin,
+                            std::string content_security_policy);
+
+  script::ScriptResult ExecuteScriptInMainWorld(std::string_view source,
+                                                std::string_view resource_name);
+  script::ScriptResult ExecuteScriptInIsolatedWorld(int32_t world_id, std::string_view source,
+                                                    std::string_view resource_name);
+
+  // Adds a style sheet of user origin to the current document; it stays
+  // until the document goes.
+  void InsertUserStyleSheet(std::string_view css);
+
+  // Interfaces the browser binds on this frame, and the frame's broker to
+  // the browser's.
+  InterfaceRegistry* associated_interfaces() { return &associated_interfaces_; }
+  void GetBrowserInterface(const std::string& name, mojo::ScopedMessagePipeHandle pipe);
+  template <typename Interface>
+  void GetBrowserInterface(mojo::PendingReceiver<Interface> receiver) {
+    GetBrowserInterface(Interface::Name_, receiver.PassPipe());
+  }
+
+  // A count for the load report (embedder parts add theirs).
+  void AddToLoadCounter(const std::string& name, int32_t by);
+
+  void AddObserver(RenderFrameObserver* observer) { observers_.AddObserver(observer); }
+  void RemoveObserver(RenderFrameObserver* observer) { observers_.RemoveObserver(observer); }
+
+  // mojom::Frame:
+  void CommitNavigation(mojom::CommitNavigationParamsPtr params,
+                        CommitNavigationCallback callback) override;
+  void GetAssociatedInterface(const std::string& name,
+                              mojo::ScopedMessagePipeHandle pipe) override;
+
+  // dom::DocumentObserver:
+  void OnScriptElementConnected(dom::Element* script) override;
+
+ private:
+  void ResetDocument();
+  void CreateMainWorld();
+  void RunParsedScripts(const mojom::CommitNavigationParams& params);
+  void RunScriptElement(dom::Element* script, const std::string& source,
+                        const std::string& resource_name);
+  void DispatchToAllWorlds(dom::Node* target, const std::string& type);
+  void FinishLoad(CommitNavigationCallback callback);
+  int32_t CountHiddenElements() const;
+
+  RenderThread* const render_thread_;
+  const int32_t routing_id_;
+  RenderFrame* const parent_;
+  mojo::Remote<mojom::FrameHost> host_;
+  mojo::Receiver<mojom::Frame> receiver_{this};
+  InterfaceRegistry associated_interfaces_;
+  base::ObserverList<RenderFrameObserver> observers_;
+
+  scoped_refptr<dom::Document> document_;
+  GURL document_url_;
+  url::Origin security_origin_;
+  url::Origin top_origin_;
+  std::unique_ptr<script::ScriptContext> main_world_;
+  std::map<int32_t, std::unique_ptr<script::ScriptContext>> isolated_worlds_;
+  // Script elements that have run (or were refused): each runs once.
+  std::set<dom::Element*> started_scripts_;
+  bool parsing_ = false;
+
+  mojom::FrameLoadReport report_;
+  base::WeakPtrFactory<RenderFrame> weak_factory_{this};
+};
+
+}  // namespace content
+
+#endif  // RENDERER_FRAME_RENDER_FRAME_H_

@@ -1,0 +1,179 @@
+#include "renderer/frame/render_thread.h"
+
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "base/logging.h"
+#include "content/public/renderer/content_renderer_client.h"
+#include "renderer/frame/render_frame.h"
+
+namespace content {
+namespace {
+
+thread_local RenderThread* g_current_render_thread = nullptr;
+
+// Console errors kept per load report.
+constexpr size_t kMaxConsoleErrors = 50;
+
+}  // namespace
+
+// static
+RenderThread* RenderThread::Get() {
+  return g_current_render_thread;
+}
+
+// static
+std::unique_ptr<RenderThread> RenderThread::Create(ContentRendererClient* client,
+                                                   int process_id,
+                                                   const script::ScriptBudget& budget) {
+  std::unique_ptr<script::ScriptIsolate> isolate = script::ScriptIsolate::Create(budget);
+  if (!isolate) {
+    return nullptr;
+  }
+  return std::unique_ptr<RenderThread>(new RenderThread(client, process_id, std::move(isolate)));
+}
+
+RenderThread::RenderThread(ContentRendererClient* client, int process_id,
+                           std::unique_ptr<script::ScriptIsolate> isolate)
+    : client_(client),
+      process_id_(process_id),
+      task_runner_(base::SingleThreadTaskRunner::GetCurrentDefault()),
+      isolate_(std::move(isolate)) {
+  DCHECK(!g_current_render_thread);
+  g_current_render_thread = this;
+  isolate_->set_console_sink(
+      base::BindRepeating(&RenderThread::OnConsoleMessage, base::Unretained(this)));
+}
+
+RenderThread::~RenderThread() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  for (RenderThreadObserver& observer : observers_) {
+    observer.OnRenderProcessShutdown();
+  }
+  frames_.clear();
+  // Embedder state may hold script values: it goes before the isolate.
+  ClearAllUserData();
+  g_current_render_thread = nullptr;
+}
+
+void RenderThread::Bind(mojo::PendingReceiver<mojom::Renderer> receiver) {
+  receiver_.Bind(std::move(receiver));
+}
+
+RenderFrame* RenderThread::FindFrame(int32_t routing_id) const {
+  auto it = frames_.find(routing_id);
+  return it == frames_.end() ? nullptr : it->second.get();
+}
+
+void RenderThread::AddObserver(RenderThreadObserver* observer) {
+  observers_.AddObserver(observer);
+  observer->RegisterMojoInterfaces(&associated_interfaces_);
+}
+
+void RenderThread::RemoveObserver(RenderThreadObserver* observer) {
+  observer->UnregisterMojoInterfaces(&associated_interfaces_);
+  observers_.RemoveObserver(observer);
+}
+
+std::vector<std::string> RenderThread::TakeConsoleErrors() {
+  return std::move(console_errors_);
+}
+
+void RenderThread::OnConsoleMessage(const script::ConsoleMessage& message) {
+  if (message.level == script::ConsoleLevel::kError) {
+    std::string text = message.text;
+    if (!message.source.empty()) {
+      text += " (" + message.source + ":" + std::to_string(message.line) + ")";
+    }
+    VLOG(1) << "Renderer " << process_id_ << " console error: " << text;
+    if (console_errors_.size() < kMaxConsoleErrors) {
+      console_errors_.push_back(std::move(text));
+    }
+  } else {
+    VLOG(2) << "Renderer " << process_id_ << " console: " << message.text;
+  }
+}
+
+void RenderThread::CreateFrame(int32_t routing_id, int32_t parent_routing_id,
+                               mojo::PendingReceiver<mojom::Frame> frame,
+                               mojo::PendingRemote<mojom::FrameHost> host) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (frames_.count(routing_id)) {
+    receiver_.ReportBadMessage("CreateFrame: the routing id is taken");
+    return;
+  }
+  RenderFrame* parent = parent_routing_id >= 0 ? FindFrame(parent_routing_id) : nullptr;
+  auto render_frame =
+      std::make_unique<RenderFrame>(this, routing_id, parent, std::move(host));
+  RenderFrame* raw = render_frame.get();
+  frames_[routing_id] = std::move(render_frame);
+  raw->Bind(std::move(frame));
+  if (client_) {
+    client_->RenderFrameCreated(raw);
+  }
+}
+
+void RenderThread::GetAssociatedInterface(const std::string& name,
+                                          mojo::ScopedMessagePipeHandle pipe) {
+  if (!associated_interfaces_.TryBindInterface(name, std::move(pipe))) {
+    VLOG(1) << "RenderThread::GetAssociatedInterface no binder for " << name;
+  }
+}
+
+InProcessRendererThread::InProcessRendererThread(ContentRendererClient* client, int process_id,
+                                                 mojo::PendingReceiver<mojom::Renderer> receiver,
+                                                 const script::ScriptBudget& budget)
+    : base::Thread("Renderer " + std::to_string(process_id)),
+      client_(client),
+      process_id_(process_id),
+      receiver_(std::move(receiver)),
+      budget_(budget) {}
+
+InProcessRendererThread::~InProcessRendererThread() {
+  Stop();
+}
+
+void InProcessRendererThread::Init() {
+  if (client_) {
+    client_->SetRuntimeFeaturesDefaultsBeforeBlinkInitialization();
+  }
+  render_thread_ = RenderThread::Create(client_, process_id_, budget_);
+  if (!render_thread_) {
+    LOG(ERROR) << "InProcessRendererThread::Init renderer " << process_id_
+               << " has no script engine";
+    return;
+  }
+  render_thread_->Bind(std::move(receiver_));
+  if (client_) {
+    client_->RenderThreadStarted();
+  }
+}
+
+void InProcessRendererThread::CleanUp() {
+  render_thread_.reset();
+}
+
+namespace {
+
+std::unique_ptr<RenderProcessHost::InProcessRenderer> StartRenderer(
+    ContentRendererClient* client, const script::ScriptBudget& budget, int process_id,
+    mojo::PendingReceiver<mojom::Renderer> receiver) {
+  auto renderer = std::make_unique<InProcessRendererThread>(client, process_id,
+                                                            std::move(receiver), budget);
+  base::Thread::Options options;
+  // Room for the script engine's own stack quota and deep documents.
+  options.stack_size = 8u << 20;
+  if (!renderer->StartWithOptions(std::move(options))) {
+    return nullptr;
+  }
+  return renderer;
+}
+
+}  // namespace
+
+void RegisterInProcessRenderers(ContentRendererClient* client,
+                                const script::ScriptBudget& budget) {
+  RenderProcessHost::RegisterRendererFactory(base::BindRepeating(&StartRenderer, client, budget));
+}
+
+}  // namespace content

@@ -1,0 +1,125 @@
+// One renderer: its main thread's state. Each renderer is an in-process
+// context with a thread of its own (InProcessRendererThread makes it); the
+// browser reaches it only through the `content.mojom.Renderer` pipe, and
+// its frames through their own pipes. It owns the renderer's script
+// isolate (so the page's budgets are this renderer's), its frames, the
+// registry of interfaces the browser binds on it, and whatever per-renderer
+// state the embedder keeps (as user data).
+//
+// Lives on the renderer's main thread; RenderThread::Get() answers there.
+#ifndef RENDERER_FRAME_RENDER_THREAD_H_
+#define RENDERER_FRAME_RENDER_THREAD_H_
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/observer_list.h"
+#include "base/supports_user_data.h"
+#include "base/task/single_thread_task_runner.h"
+#include "base/threading/thread.h"
+#include "content/common/renderer.mojom.h"
+#include "content/public/browser/render_process_host.h"
+#include "content/public/common/interface_registry.h"
+#include "mojo/public/cpp/bindings/receiver.h"
+#include "renderer/bindings/script_isolate.h"
+#include "renderer/frame/render_thread_observer.h"
+
+namespace content {
+
+class ContentRendererClient;
+class RenderFrame;
+
+class RenderThread : public mojom::Renderer, public base::SupportsUserData {
+ public:
+  // The render thread of the calling thread, or null off renderer threads.
+  static RenderThread* Get();
+
+  // Null when the script engine cannot start.
+  static std::unique_ptr<RenderThread> Create(ContentRendererClient* client, int process_id,
+                                              const script::ScriptBudget& budget);
+  RenderThread(const RenderThread&) = delete;
+  RenderThread& operator=(const RenderThread&) = delete;
+  ~RenderThread() override;
+
+  void Bind(mojo::PendingReceiver<mojom::Renderer> receiver);
+
+  int process_id() const { return process_id_; }
+  ContentRendererClient* client() const { return client_; }
+  script::ScriptIsolate* isolate() const { return isolate_.get(); }
+  scoped_refptr<base::SingleThreadTaskRunner> task_runner() const { return task_runner_; }
+  InterfaceRegistry* associated_interfaces() { return &associated_interfaces_; }
+  RenderFrame* FindFrame(int32_t routing_id) const;
+
+  void AddObserver(RenderThreadObserver* observer);
+  void RemoveObserver(RenderThreadObserver* observer);
+
+  // The security origin scripts of an isolated world act under in every
+  // frame of this renderer ("" until set).
+  void SetIsolatedWorldOrigin(int32_t world_id, std::string origin) {
+    isolated_world_origins_[world_id] = std::move(origin);
+  }
+  std::string IsolatedWorldOrigin(int32_t world_id) const {
+    auto it = isolated_world_origins_.find(world_id);
+    return it == isolated_world_origins_.end() ? std::string() : it->second;
+  }
+
+  // Error-level console messages since the last take (for load reports).
+  std::vector<std::string> TakeConsoleErrors();
+
+  // mojom::Renderer:
+  void CreateFrame(int32_t routing_id, int32_t parent_routing_id,
+                   mojo::PendingReceiver<mojom::Frame> frame,
+                   mojo::PendingRemote<mojom::FrameHost> host) override;
+  void GetAssociatedInterface(const std::string& name,
+                              mojo::ScopedMessagePipeHandle pipe) override;
+
+ private:
+  RenderThread(ContentRendererClient* client, int process_id,
+               std::unique_ptr<script::ScriptIsolate> isolate);
+  void OnConsoleMessage(const script::ConsoleMessage& message);
+
+  ContentRendererClient* const client_;
+  const int process_id_;
+  const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
+  std::unique_ptr<script::ScriptIsolate> isolate_;
+  InterfaceRegistry associated_interfaces_;
+  base::ObserverList<RenderThreadObserver> observers_;
+  std::map<int32_t, std::unique_ptr<RenderFrame>> frames_;
+  std::vector<std::string> console_errors_;
+  std::map<int32_t, std::string> isolated_world_origins_;
+  mojo::Receiver<mojom::Renderer> receiver_{this};
+  SEQUENCE_CHECKER(sequence_checker_);
+};
+
+// Owns a renderer's thread: starts it, makes the RenderThread on it (and
+// tells the client), and ends both when destroyed.
+class InProcessRendererThread : public base::Thread,
+                                public RenderProcessHost::InProcessRenderer {
+ public:
+  InProcessRendererThread(ContentRendererClient* client, int process_id,
+                          mojo::PendingReceiver<mojom::Renderer> receiver,
+                          const script::ScriptBudget& budget);
+  ~InProcessRendererThread() override;
+
+ protected:
+  void Init() override;
+  void CleanUp() override;
+
+ private:
+  ContentRendererClient* const client_;
+  const int process_id_;
+  mojo::PendingReceiver<mojom::Renderer> receiver_;
+  const script::ScriptBudget budget_;
+  std::unique_ptr<RenderThread> render_thread_;  // on the thread
+};
+
+// Makes every tab's renderer an InProcessRendererThread with `client` and
+// `budget`. The browser process calls it once at start-up.
+void RegisterInProcessRenderers(ContentRendererClient* client,
+                                const script::ScriptBudget& budget);
+
+}  // namespace content
+
+#endif  // RENDERER_FRAME_RENDER_THREAD_H_
