@@ -17,6 +17,8 @@ const char kDemoPage[] = R"(<!doctype html>
 <script src="http://stats.visitor-metrics.test:{PORT}/analytics-collector?visit=1"></script>
 </head><body>
 <h1>News of the day</h1>
+<div class="ad-banner-300x250">Sponsored: buy now</div>
+<div id="ad-banner-1">Advertisement</div>
 <img src="http://www.talvex-demo.test:{PORT}/photo.png">
 <img src="http://ads.banner-exchange.test:{PORT}/ads/banners/leaderboard.gif">
 <img src="http://pixel.audience-count.test:{PORT}/pixel.gif?event=pageview">
@@ -46,6 +48,19 @@ std::unique_ptr<net::test_server::HttpResponse> Serve(
     }
     response->set_content_type("text/html");
     response->set_content(page);
+  } else if (request.relative_url == "/app.js") {
+    // The page's own script: it runs in the renderer and leaves a mark.
+    response->set_content_type("text/javascript");
+    response->set_content(
+        "document.documentElement.setAttribute('data-app', 'ran');\n"
+        "document.addEventListener('DOMContentLoaded', () => {\n"
+        "  document.title = document.querySelectorAll('div').length + ' boxes';\n"
+        "});\n");
+  } else if (request.relative_url.ends_with(".js")) {
+    response->set_content_type("text/javascript");
+    response->set_content("window.loaded = (window.loaded || []).concat(['" +
+                          request.relative_url.substr(1, request.relative_url.size() - 4) +
+                          "']);\n");
   } else {
     response->set_content_type("text/plain");
     response->set_content("content of " + request.relative_url);

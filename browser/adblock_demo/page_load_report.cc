@@ -7,6 +7,7 @@
 #include "base/task/sequenced_task_runner.h"
 #include "browser/zelko_tab_shields_data.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
+#include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
 #include "net/base/net_errors.h"
 
@@ -171,6 +172,15 @@ void PageLoadReport::OnRule(std::optional<std::string> rule) {
   AskNextRule();
 }
 
+void PageLoadReport::DocumentLoadedInFrame(content::RenderFrameHost* frame,
+                                           const content::DocumentLoadReport& report) {
+  if (frame->IsInPrimaryMainFrame()) {
+    documents_.insert(documents_.begin(), report);
+  } else {
+    documents_.push_back(report);
+  }
+}
+
 void PageLoadReport::Write() {
   Counts counts;
   for (const Entry& entry : entries_) {
@@ -215,6 +225,18 @@ void PageLoadReport::Write() {
   out_ << "blocked " << counts.blocked << " of " << counts.requests << " requests ("
        << counts.redirected << " redirected)\n";
   out_ << DescribeThrottleDecisions(navigations_);
+  // What each document did in the renderer, main frame first.
+  for (const content::DocumentLoadReport& document : documents_) {
+    auto counter = [&document](const char* name) {
+      auto it = document.counters.find(name);
+      return it == document.counters.end() ? 0 : it->second;
+    };
+    out_ << "document: " << document.url.spec() << "\tscripts run " << document.scripts_run
+         << ", scripts blocked " << document.scripts_blocked << ", scripts failed "
+         << document.scripts_failed << ", elements hidden by cosmetic rules "
+         << document.elements_hidden << ", scriptlets injected "
+         << counter("scriptlets_injected") << "\n";
+  }
   out_.flush();
   if (done_) {
     std::move(done_).Run(counts);

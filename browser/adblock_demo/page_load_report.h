@@ -3,7 +3,9 @@
 // built-in resource or sent elsewhere by the lists) or failed, with the
 // filter that decided it, then how many were blocked; then, per main-frame
 // navigation, what each navigation throttle decided: proceed, skipped to
-// (the navigation that replaced it) or blocked by.
+// (the navigation that replaced it) or blocked by; then what each document
+// did in the renderer (scripts run and blocked, elements the cosmetic rules
+// hid, scriptlets injected).
 //
 // UI thread. The ad-block service must outlive the report.
 #ifndef BROWSER_ADBLOCK_DEMO_PAGE_LOAD_REPORT_H_
@@ -65,6 +67,8 @@ class PageLoadReport : public content::WebContentsObserver {
   // content::WebContentsObserver:
   void ResourceLoadComplete(content::RenderFrameHost* frame,
                             const content::ResourceLoadInfo& info) override;
+  void DocumentLoadedInFrame(content::RenderFrameHost* frame,
+                             const content::DocumentLoadReport& report) override;
   void DidStopLoading() override;
   void DidFinishNavigation(content::NavigationHandle* navigation_handle) override;
 
@@ -84,6 +88,7 @@ class PageLoadReport : public content::WebContentsObserver {
   base::OnceCallback<void(Counts)> done_;
   std::vector<Entry> entries_;
   std::vector<NavigationDecisions> navigations_;
+  std::vector<content::DocumentLoadReport> documents_;
   std::string tab_host_;
   size_t next_rule_ = 0;
   bool stopped_ = false;

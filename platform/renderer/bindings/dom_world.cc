@@ -5,6 +5,7 @@
 #include <js/Array.h>
 #include <js/Conversions.h>
 #include <js/Object.h>
+#include <js/Promise.h>
 #include <js/PropertySpec.h>
 
 #include <algorithm>
@@ -1446,6 +1447,27 @@ bool RequestAnimationFrame(JSContext* cx, unsigned argc, JS::Value* vp) {
   return true;
 }
 
+// Pages' own requests go through the browser's loader, which found them
+// in the document; scripts here get no network: fetch() rejects.
+bool Fetch(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  JS::RootedObject promise(cx, JS::NewPromiseObject(cx, nullptr));
+  if (!promise) {
+    return false;
+  }
+  ThrowError(cx, JSEXN_TYPEERR, "Failed to fetch");
+  JS::RootedValue error(cx);
+  if (!JS_GetPendingException(cx, &error)) {
+    return false;
+  }
+  JS_ClearPendingException(cx);
+  if (!JS::RejectPromise(cx, promise, error)) {
+    return false;
+  }
+  args.rval().setObject(*promise);
+  return true;
+}
+
 bool ClearTimeout(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
   if (args.length() > 0 && args[0].isInt32()) {
@@ -1572,6 +1594,7 @@ const JSFunctionSpec kObserverMethods[] = {
 const JSFunctionSpec kWindowFunctions[] = {
     JS_FN("getComputedStyle", GetComputedStyle, 1, JSPROP_ENUMERATE),
     JS_FN("setTimeout", SetTimeout, 2, JSPROP_ENUMERATE),
+    JS_FN("fetch", Fetch, 1, JSPROP_ENUMERATE),
     JS_FN("clearTimeout", ClearTimeout, 1, JSPROP_ENUMERATE),
     JS_FN("requestAnimationFrame", RequestAnimationFrame, 1, JSPROP_ENUMERATE),
     JS_FN("cancelAnimationFrame", ClearTimeout, 1, JSPROP_ENUMERATE),

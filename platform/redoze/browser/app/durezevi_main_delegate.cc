@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "base/command_line.h"
+#include "content/public/browser/render_process_host.h"
+#include "renderer/frame/render_thread.h"
 #include "base/feature_list.h"
 #include "base/logging.h"
 #include "redoze/browser/common/channel_info.h"
@@ -59,6 +61,10 @@ std::optional<int> DurezeviMainDelegate::PostEarlyInitialization(
   if (invoked_in != content::InvokedIn::kBrowserProcess) {
     return std::nullopt;
   }
+  // Renderers run in this process, each on a thread of its own, with the
+  // embedder's renderer client and the default page budgets.
+  content::RegisterInProcessRenderers(CreateContentRendererClient(), script::ScriptBudget());
+  registered_renderers_ = true;
   // 2. The shared resource bundle with the user-interface locale.
   if (!ui::ResourceBundle::HasSharedInstance()) {
     std::string wanted = command_line.GetSwitchValueASCII(switches::kLang);
@@ -84,6 +90,10 @@ void DurezeviMainDelegate::ProcessExiting(const std::string& process_type) {
   if (created_resource_bundle_) {
     ui::ResourceBundle::CleanupSharedInstance();
     created_resource_bundle_ = false;
+  }
+  if (registered_renderers_) {
+    content::RenderProcessHost::RegisterRendererFactory({});
+    registered_renderers_ = false;
   }
   if (installed_feature_list_) {
     base::FeatureList::ClearInstanceForTesting();

@@ -54,6 +54,7 @@ class DurezeviMainDelegate : public content::ContentMainDelegate {
  private:
   bool installed_feature_list_ = false;
   bool created_resource_bundle_ = false;
+  bool registered_renderers_ = false;
 };
 
 #endif  // REDOZE_BROWSER_APP_DUREZEVI_MAIN_DELEGATE_H_
