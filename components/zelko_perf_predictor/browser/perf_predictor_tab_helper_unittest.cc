@@ -11,6 +11,9 @@
 #include "components/prefs/testing_pref_service.h"
 #include "components/zelko_perf_predictor/browser/bandwidth_savings_predictor.h"
 #include "components/zelko_perf_predictor/browser/bandwidth_savings_statistics.h"
+#include "components/zelko_perf_predictor/browser/perf_predictor_page_metrics_observer.h"
+#include "components/page_load_metrics/browser/metrics_web_contents_observer.h"
+#include "components/page_load_metrics/browser/page_load_tracker.h"
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
@@ -35,6 +38,16 @@ class StopWaiter : public content::WebContentsObserver {
 
  private:
   std::unique_ptr<base::RunLoop> run_loop_ = std::make_unique<base::RunLoop>();
+};
+
+// Registers the predictor's page metrics observer on every page load.
+class PredictorEmbedder : public page_load_metrics::PageLoadMetricsEmbedderBase {
+ public:
+  using PageLoadMetricsEmbedderBase::PageLoadMetricsEmbedderBase;
+  void RegisterObservers(page_load_metrics::PageLoadTracker* tracker,
+                         content::NavigationHandle* handle) override {
+    tracker->AddObserver(std::make_unique<PerfPredictorPageMetricsObserver>());
+  }
 };
 
 class PerfPredictorTabHelperTest : public testing::Test {
@@ -62,9 +75,13 @@ class PerfPredictorTabHelperTest : public testing::Test {
     content::SetContentClient(nullptr);
   }
 
-  std::unique_ptr<content::WebContents> MakeTab(Profile* profile) {
+  std::unique_ptr<content::WebContents> MakeTab(Profile* profile, bool with_helper = true) {
     auto tab = content::WebContents::Create(content::WebContents::CreateParams(profile));
-    PerfPredictorTabHelper::CreateForWebContents(tab.get());
+    if (with_helper) {
+      PerfPredictorTabHelper::CreateForWebContents(tab.get());
+    }
+    page_load_metrics::MetricsWebContentsObserver::CreateForWebContents(
+        tab.get(), std::make_unique<PredictorEmbedder>(tab.get()));
     return tab;
   }
 
@@ -141,6 +158,29 @@ TEST_F(PerfPredictorTabHelperTest, PrivateTabsAddToTheirOwnProfileButKeepNoStati
   tab.reset();
   EXPECT_GT(SavedBytes(otr_), 0u);
   EXPECT_TRUE(profile_->GetPrefs()->GetList(kDailySavingPredictionsPref).empty());
+}
+
+TEST_F(PerfPredictorTabHelperTest, PageTimingsReachThePredictorOfRegularTabsOnly) {
+  std::unique_ptr<content::WebContents> tab = MakeTab(profile_.get());
+  Load(tab.get(), "/timed");
+  const FeatureMap& features =
+      PerfPredictorTabHelper::FromWebContents(tab.get())->predictor().features();
+  ASSERT_TRUE(features.Find("metrics.observedLoad"));
+  EXPECT_LE(*features.Find("metrics.observedDomContentLoaded"),
+            *features.Find("metrics.observedLoad"));
+  // Headless tabs paint nothing.
+  EXPECT_FALSE(features.Find("metrics.observedFirstVisualChange"));
+
+  std::unique_ptr<content::WebContents> private_tab = MakeTab(otr_);
+  Load(private_tab.get(), "/timed");
+  EXPECT_FALSE(PerfPredictorTabHelper::FromWebContents(private_tab.get())
+                   ->predictor()
+                   .features()
+                   .Find("metrics.observedLoad"));
+  // A tab without the helper loads as usual; its observer stops at commit.
+  std::unique_ptr<content::WebContents> bare_tab = MakeTab(profile_.get(), false);
+  Load(bare_tab.get(), "/timed");
+  EXPECT_FALSE(PerfPredictorTabHelper::FromWebContents(bare_tab.get()));
 }
 
 }  // namespace
