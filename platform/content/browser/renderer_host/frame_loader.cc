@@ -4,6 +4,7 @@
 
 #include "base/functional/bind.h"
 #include "base/task/sequenced_task_runner.h"
+#include "content/browser/loader/cookie_url_loader_factory.h"
 #include "content/browser/loader/subresource_scanner.h"
 #include "content/browser/renderer_host/navigation_request.h"
 #include "content/public/browser/browser_context.h"
@@ -15,6 +16,8 @@
 #include "content/public/browser/web_contents.h"
 #include "content/public/common/content_client.h"
 #include "net/base/net_errors.h"
+#include "net/base/registry_controlled_domains/registry_controlled_domain.h"
+#include "net/cookies/canonical_cookie.h"
 #include "net/traffic_annotation/network_traffic_annotation.h"
 #include "net/url_request/redirect_info.h"
 #include "services/network/public/cpp/resource_request.h"
@@ -44,6 +47,44 @@ int64_t NextResourceRequestId() {
   return g_next_request_id++;
 }
 
+namespace {
+
+// The jar and SameSite standing of one request of the frame `frame_tree_node_id`:
+// its top-level site is the request's own URL for a main-frame navigation,
+// else the URL the tab's main frame shows.
+std::optional<CookieAccess> CookieAccessForFrameRequest(int frame_tree_node_id,
+                                                        const network::ResourceRequest& request) {
+  WebContents* web_contents = WebContents::FromFrameTreeNodeId(frame_tree_node_id);
+  const bool top_level = request.resource_type == static_cast<int>(ResourceType::kMainFrame);
+  GURL top = top_level || !web_contents ? request.url : web_contents->GetLastCommittedURL();
+  if (!top.is_valid()) {
+    top = request.url;
+  }
+  CookieAccess access;
+  access.options.same_site = net::registry_controlled_domains::SameDomainOrHost(
+      request.url, top, net::registry_controlled_domains::INCLUDE_PRIVATE_REGISTRIES);
+  access.options.top_level_safe_navigation = top_level && request.method == "GET";
+  access.partition_key = net::CookiePartitionKeyForURL(top);
+  ContentBrowserClient* client = GetContentClient() ? GetContentClient()->browser() : nullptr;
+  if (!client || !web_contents) {
+    return access;
+  }
+  if (!access.options.same_site) {
+    if (client->IsEphemeralStorageEnabledForThirdParty(web_contents->GetBrowserContext(), top,
+                                                       request.url)) {
+      access.jar = CookieJarKey::EphemeralThirdParty(GetEphemeralStorageDomain(top));
+    }
+    return access;
+  }
+  if (std::optional<base::UnguessableToken> token = client->GetEphemeralStorageToken(
+          web_contents->GetPrimaryMainFrame(), url::Origin::Create(top))) {
+    access.jar = CookieJarKey::FirstPartyEphemeral(*token);
+  }
+  return access;
+}
+
+}  // namespace
+
 scoped_refptr<network::SharedURLLoaderFactory> CreateFrameURLLoaderFactory(
     RenderFrameHost* frame, ContentBrowserClient::URLLoaderFactoryType type,
     const url::Origin& initiator, std::optional<int64_t> navigation_id) {
@@ -56,8 +97,13 @@ scoped_refptr<network::SharedURLLoaderFactory> CreateFrameURLLoaderFactory(
         context, frame, navigation ? -1 : frame->GetProcessId(), type, initiator,
         navigation_id, builder, /*navigation_response_task_runner=*/nullptr);
   }
-  return std::move(builder).Finish(
-      context->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess());
+  // Innermost: the partition's cookies go on each hop the proxies send.
+  StoragePartition* partition = context->GetDefaultStoragePartition();
+  auto with_cookies = base::MakeRefCounted<CookieURLLoaderFactory>(
+      partition->GetCookieManager()->GetWeakPtr(),
+      base::BindRepeating(&CookieAccessForFrameRequest, frame->GetFrameTreeNodeId()),
+      partition->GetURLLoaderFactoryForBrowserProcess());
+  return std::move(builder).Finish(std::move(with_cookies));
 }
 
 struct FrameLoader::Load {

@@ -19,6 +19,25 @@ StoragePartition* BrowserContext::GetDefaultStoragePartition() {
   return storage_partition_.get();
 }
 
+StoragePartition* BrowserContext::GetStoragePartition(const StoragePartitionConfig& config,
+                                                      bool can_create) {
+  if (config.is_default()) {
+    return GetDefaultStoragePartition();
+  }
+  auto it = other_partitions_.find(config);
+  if (it != other_partitions_.end()) {
+    return it->second.get();
+  }
+  if (!can_create) {
+    return nullptr;
+  }
+  auto partition = std::make_unique<StoragePartition>(config);
+  for (const auto& [host, ip] : GetDefaultStoragePartition()->host_resolver_rules()) {
+    partition->AddHostResolverRule(host, ip);
+  }
+  return other_partitions_.emplace(config, std::move(partition)).first->second.get();
+}
+
 BrowsingDataRemover* BrowserContext::GetBrowsingDataRemover() {
   if (!browsing_data_remover_) {
     browsing_data_remover_ = std::make_unique<BrowsingDataRemoverImpl>(this);

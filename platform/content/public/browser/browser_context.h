@@ -6,10 +6,12 @@
 #ifndef CONTENT_PUBLIC_BROWSER_BROWSER_CONTEXT_H_
 #define CONTENT_PUBLIC_BROWSER_BROWSER_CONTEXT_H_
 
+#include <map>
 #include <memory>
 
 #include "base/files/file_path.h"
 #include "base/supports_user_data.h"
+#include "content/public/browser/storage_partition_config.h"
 
 namespace content {
 
@@ -41,9 +43,15 @@ class BrowserContext : public base::SupportsUserData {
 
   // The context's network share, made on first use.
   StoragePartition* GetDefaultStoragePartition();
+  // The partition of `config` (the default one for the default config),
+  // made when missing and `can_create`; else null when missing. Its host
+  // resolver rules are the default partition's.
+  StoragePartition* GetStoragePartition(const StoragePartitionConfig& config,
+                                        bool can_create = true);
 
  private:
   std::unique_ptr<StoragePartition> storage_partition_;
+  std::map<StoragePartitionConfig, std::unique_ptr<StoragePartition>> other_partitions_;
   std::unique_ptr<BrowsingDataRemoverImpl> browsing_data_remover_;
 };
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/memory/scoped_refptr.h"
+#include "base/unguessable_token.h"
 #include "services/network/public/cpp/websocket.h"
 
 namespace base {
@@ -91,6 +92,16 @@ class ContentBrowserClient {
                                                        InterfaceRegistry* map) {}
   virtual void RegisterAssociatedInterfaceBindersForRenderFrameHost(
       RenderFrameHost& frame, InterfaceRegistry& associated_registry) {}
+
+  // A token under which the site of `origin` keeps its own storage apart,
+  // in memory, while the embedder wants it ephemeral (first-party
+  // ephemeral storage) in `frame`'s tab; none: its usual storage.
+  virtual std::optional<base::UnguessableToken> GetEphemeralStorageToken(
+      RenderFrameHost* frame, const url::Origin& origin);
+  // Whether `url`'s storage in a cross-site frame under `top_frame_url` is
+  // ephemeral: kept per top-level site, apart from `url`'s own storage.
+  virtual bool IsEphemeralStorageEnabledForThirdParty(BrowserContext* context,
+                                                      const GURL& top_frame_url, const GURL& url);
 
   // True when the embedder wants to see the WebSockets `frame` opens: they
   // then go through CreateWebSocket() instead of straight to the network.

@@ -5,6 +5,8 @@
 
 #include "base/command_line.h"
 #include "base/logging.h"
+#include "content/public/browser/cookie_manager.h"
+#include "content/public/browser/local_storage_control.h"
 #include "base/strings/string_split.h"
 #include "content/public/common/content_switches.h"
 #include "services/network/loopback_websocket.h"
@@ -31,7 +33,8 @@ std::map<std::string, std::string> ParseHostResolverRules(std::string_view rules
   return parsed;
 }
 
-StoragePartition::StoragePartition() {
+StoragePartition::StoragePartition(StoragePartitionConfig config)
+    : config_(std::move(config)) {
   if (!base::CommandLine::InitializedForCurrentProcess()) {
     return;
   }
@@ -43,6 +46,20 @@ StoragePartition::StoragePartition() {
 }
 
 StoragePartition::~StoragePartition() = default;
+
+CookieManager* StoragePartition::GetCookieManager() {
+  if (!cookie_manager_) {
+    cookie_manager_ = std::make_unique<CookieManager>();
+  }
+  return cookie_manager_.get();
+}
+
+LocalStorageControl* StoragePartition::GetLocalStorageControl() {
+  if (!local_storage_control_) {
+    local_storage_control_ = std::make_unique<LocalStorageControl>();
+  }
+  return local_storage_control_.get();
+}
 
 scoped_refptr<network::SharedURLLoaderFactory>
 StoragePartition::GetURLLoaderFactoryForBrowserProcess() {

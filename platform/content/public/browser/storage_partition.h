@@ -15,20 +15,35 @@
 #include <string>
 #include <string_view>
 
+#include <memory>
+
 #include "base/memory/scoped_refptr.h"
+#include "content/public/browser/storage_partition_config.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 #include "services/network/public/cpp/websocket.h"
 
 namespace content {
 
+class CookieManager;
+class LocalStorageControl;
+
 class StoragePartition {
  public:
-  StoragePartition();
+  explicit StoragePartition(StoragePartitionConfig config = StoragePartitionConfig());
   StoragePartition(const StoragePartition&) = delete;
   StoragePartition& operator=(const StoragePartition&) = delete;
   ~StoragePartition();
 
-  // The network service's factory, made on first use.
+  const StoragePartitionConfig& GetConfig() const { return config_; }
+
+  // The partition's cookie jars (its own, and the ephemeral ones), which
+  // frames' loads use.
+  CookieManager* GetCookieManager();
+  // The partition's local storage.
+  LocalStorageControl* GetLocalStorageControl();
+
+  // The network service's factory, made on first use. It carries no
+  // cookies: frames' factories put the partition's cookies over it.
   scoped_refptr<network::SharedURLLoaderFactory> GetURLLoaderFactoryForBrowserProcess();
 
   // Opens a WebSocket to the loopback interface (ws:// only).
@@ -42,8 +57,11 @@ class StoragePartition {
   }
 
  private:
+  const StoragePartitionConfig config_;
   std::map<std::string, std::string> host_resolver_rules_;
   scoped_refptr<network::SharedURLLoaderFactory> factory_;
+  std::unique_ptr<CookieManager> cookie_manager_;
+  std::unique_ptr<LocalStorageControl> local_storage_control_;
 };
 
 // The rules of a "host-resolver-rules" value; entries that are not

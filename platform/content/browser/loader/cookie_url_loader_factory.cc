@@ -1,0 +1,153 @@
+#include "content/browser/loader/cookie_url_loader_factory.h"
+
+#include <string>
+#include <utility>
+
+#include "base/memory/weak_ptr.h"
+#include "net/base/net_errors.h"
+#include "net/http/http_response_headers.h"
+#include "net/url_request/redirect_info.h"
+#include "services/network/public/cpp/resource_request.h"
+
+namespace content {
+
+class CookieURLLoaderFactory::CookieLoader : public network::URLLoader,
+                                              public network::URLLoaderClient {
+ public:
+  CookieLoader(scoped_refptr<CookieURLLoaderFactory> factory,
+               const network::ResourceRequest& request,
+               const net::MutableNetworkTrafficAnnotationTag& annotation,
+               network::URLLoaderClient* client)
+      : factory_(std::move(factory)),
+        request_(request),
+        annotation_(annotation),
+        client_(client),
+        caller_follows_redirects_(request.redirect_mode ==
+                                  network::mojom::RedirectMode::kFollow) {}
+
+  void Start() {
+    access_.reset();
+    network::ResourceRequest network_request = request_;
+    if (request_.credentials_mode != network::mojom::CredentialsMode::kOmit &&
+        factory_->cookie_manager_) {
+      access_ = factory_->access_.Run(request_);
+    }
+    if (access_) {
+      const std::string header =
+          factory_->cookie_manager_->GetJar(access_->jar)
+              ->GetCookieHeaderForURL(request_.url, access_->options, access_->partition_key);
+      if (!header.empty()) {
+        network_request.headers.SetHeader("Cookie", header);
+      }
+    }
+    if (caller_follows_redirects_) {
+      // Each hop comes back here, for its own cookies.
+      network_request.redirect_mode = network::mojom::RedirectMode::kManual;
+    }
+    network_loader_ = factory_->network_->CreateLoaderAndStart(network_request, annotation_, this);
+  }
+
+  // network::URLLoader:
+  void PauseReadingBodyFromNet() override {
+    if (network_loader_) network_loader_->PauseReadingBodyFromNet();
+  }
+  void ResumeReadingBodyFromNet() override {
+    if (network_loader_) network_loader_->ResumeReadingBodyFromNet();
+  }
+
+  // network::URLLoaderClient:
+  void OnReceiveRedirect(const net::RedirectInfo& redirect_info,
+                         network::mojom::URLResponseHeadPtr head) override {
+    StoreCookies(*head);
+    client_->OnReceiveRedirect(redirect_info, std::move(head));
+  }
+
+  void OnReceiveResponse(network::mojom::URLResponseHeadPtr head) override {
+    StoreCookies(*head);
+    std::string location;
+    if (caller_follows_redirects_ && head->headers && head->headers->IsRedirect(&location)) {
+      FollowRedirect(location, std::move(head));
+      return;
+    }
+    client_->OnReceiveResponse(std::move(head));
+  }
+
+  void OnReceiveData(std::string_view data) override {
+    if (!following_redirect_) client_->OnReceiveData(data);
+  }
+
+  void OnComplete(const network::URLLoaderCompletionStatus& status) override {
+    if (!following_redirect_) client_->OnComplete(status);
+  }
+
+ private:
+  void StoreCookies(const network::mojom::URLResponseHead& head) {
+    if (!access_ || !head.headers || !factory_->cookie_manager_) {
+      return;
+    }
+    net::CookieStore* jar = factory_->cookie_manager_->GetJar(access_->jar);
+    size_t iter = 0;
+    while (std::optional<std::string_view> line = head.headers->EnumerateHeader(&iter, "Set-Cookie")) {
+      // A refused line changes nothing.
+      (void)jar->SetCookieFromLine(request_.url, *line, access_->options, access_->partition_key);
+    }
+  }
+
+  void FollowRedirect(const std::string& location, network::mojom::URLResponseHeadPtr head) {
+    const net::RedirectInfo info = net::RedirectInfo::ComputeRedirectInfo(
+        request_.method, request_.url, head->headers->response_code(), location);
+    following_redirect_ = true;
+    network_loader_.reset();
+    if (++redirects_ > kMaxRedirects || !info.new_url.is_valid() ||
+        !info.new_url.SchemeIsHTTPOrHTTPS()) {
+      following_redirect_ = false;
+      client_->OnComplete(network::URLLoaderCompletionStatus(
+          redirects_ > kMaxRedirects ? net::ERR_TOO_MANY_REDIRECTS : net::ERR_UNSAFE_REDIRECT));
+      return;
+    }
+    auto weak = weak_factory_.GetWeakPtr();
+    client_->OnReceiveRedirect(info, std::move(head));
+    if (!weak) {
+      return;  // The caller let go.
+    }
+    following_redirect_ = false;
+    request_.url = info.new_url;
+    if (request_.method != info.new_method) {
+      request_.method = info.new_method;
+      if (request_.method == "GET") request_.request_body = nullptr;
+    }
+    Start();
+  }
+
+  scoped_refptr<CookieURLLoaderFactory> factory_;
+  network::ResourceRequest request_;
+  const net::MutableNetworkTrafficAnnotationTag annotation_;
+  network::URLLoaderClient* const client_;
+  const bool caller_follows_redirects_;
+  std::optional<CookieAccess> access_;
+  std::unique_ptr<network::URLLoader> network_loader_;
+  bool following_redirect_ = false;
+  int redirects_ = 0;
+  base::WeakPtrFactory<CookieLoader> weak_factory_{this};
+};
+
+CookieURLLoaderFactory::CookieURLLoaderFactory(
+    base::WeakPtr<CookieManager> cookie_manager, CookieAccessForRequest access,
+    scoped_refptr<network::SharedURLLoaderFactory> network)
+    : cookie_manager_(std::move(cookie_manager)),
+      access_(std::move(access)),
+      network_(std::move(network)) {}
+
+CookieURLLoaderFactory::~CookieURLLoaderFactory() = default;
+
+std::unique_ptr<network::URLLoader> CookieURLLoaderFactory::CreateLoaderAndStart(
+    const network::ResourceRequest& request,
+    const net::MutableNetworkTrafficAnnotationTag& traffic_annotation,
+    network::URLLoaderClient* client) {
+  auto loader = std::make_unique<CookieLoader>(base::WrapRefCounted(this), request,
+                                               traffic_annotation, client);
+  loader->Start();
+  return loader;
+}
+
+}  // namespace content

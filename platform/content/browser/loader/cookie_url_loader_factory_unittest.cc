@@ -1,0 +1,208 @@
+#include "content/browser/loader/cookie_url_loader_factory.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "base/files/file_path.h"
+#include "base/functional/bind.h"
+#include "base/run_loop.h"
+#include "base/strings/escape.h"
+#include "base/test/task_environment.h"
+#include "content/public/browser/browser_context.h"
+#include "content/public/browser/content_browser_client.h"
+#include "content/public/browser/cookie_manager.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/browser/web_contents_observer.h"
+#include "content/public/common/content_client.h"
+#include "gtest/gtest.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+
+namespace content {
+namespace {
+
+class TestBrowserContext : public BrowserContext {
+ public:
+  base::FilePath GetPath() const override { return base::FilePath(); }
+  bool IsOffTheRecord() const override { return false; }
+};
+
+class EphemeralClient : public ContentBrowserClient {
+ public:
+  std::optional<base::UnguessableToken> GetEphemeralStorageToken(
+      RenderFrameHost*, const url::Origin& origin) override {
+    if (token && origin.host() == token_host) return token;
+    return std::nullopt;
+  }
+  bool IsEphemeralStorageEnabledForThirdParty(BrowserContext*, const GURL&, const GURL&) override {
+    return third_party_ephemeral;
+  }
+  bool third_party_ephemeral = false;
+  std::optional<base::UnguessableToken> token;
+  std::string token_host;
+};
+
+class StopWaiter : public WebContentsObserver {
+ public:
+  explicit StopWaiter(WebContents* tab) : WebContentsObserver(tab) {}
+  void DidStopLoading() override { loop.Quit(); }
+  base::RunLoop loop;
+};
+
+// "/set?<Set-Cookie line>" sets it; "/hop" sets "hop=1" and redirects to
+// "/echo"; "/frame?<url>" embeds <url>; every request's Cookie header is
+// kept by host and path.
+class CookieURLLoaderFactoryTest : public testing::Test {
+ protected:
+  CookieURLLoaderFactoryTest() {
+    SetContentClient(&content_client_);
+    SetBrowserClientForTesting(&client_);
+    server_.RegisterRequestHandler(
+        base::BindRepeating(&CookieURLLoaderFactoryTest::Serve, base::Unretained(this)));
+    EXPECT_TRUE(server_.Start());
+    for (const char* host : {"a.test", "www.a.test", "b.test", "tracker.test"}) {
+      context_.GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
+    }
+    tab_ = WebContents::Create(WebContents::CreateParams(&context_));
+  }
+  ~CookieURLLoaderFactoryTest() override {
+    tab_.reset();
+    SetBrowserClientForTesting(nullptr);
+    SetContentClient(nullptr);
+  }
+
+  std::unique_ptr<net::test_server::HttpResponse> Serve(
+      const net::test_server::HttpRequest& request) {
+    auto host = request.headers.find("Host");
+    const std::string name = host->second.substr(0, host->second.find(':'));
+    auto cookie = request.headers.find("Cookie");
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      seen_[name + request.GetURL().path()] =
+          cookie == request.headers.end() ? "" : cookie->second;
+    }
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    response->set_content_type("text/html");
+    const std::string path = request.GetURL().path();
+    const std::string query = request.GetURL().query();
+    if (path == "/set") {
+      response->AddCustomHeader("Set-Cookie", base::UnescapeURLComponent(
+                                                  query, base::UnescapeRule::SPACES |
+                                                             base::UnescapeRule::PATH_SEPARATORS |
+                                                             base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS));
+    } else if (path == "/hop") {
+      response->set_code(302);
+      response->AddCustomHeader("Set-Cookie", "hop=1; Path=/");
+      response->AddCustomHeader("Location", "/echo");
+    } else if (path == "/frame") {
+      response->set_content("<iframe src=\"" + base::UnescapeURLComponent(
+                                                    query, base::UnescapeRule::PATH_SEPARATORS |
+                                                               base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS) +
+                            "\"></iframe>");
+    }
+    return response;
+  }
+
+  std::string CookieSeenAt(const std::string& host_and_path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = seen_.find(host_and_path);
+    return it == seen_.end() ? "(not requested)" : it->second;
+  }
+
+  void Load(const std::string& host, const std::string& path) {
+    StopWaiter waiter(tab_.get());
+    tab_->GetController().LoadURL(server_.GetURL(host, path));
+    waiter.loop.Run();
+  }
+  // `path` on `host`, escaped to sit in another URL's query.
+  std::string Url(const std::string& host, const std::string& path) {
+    std::string escaped;
+    const std::string spec = server_.GetURL(host, path).spec();
+    for (char c : spec) {
+      if (std::string_view(":/?=; %&").find(c) != std::string_view::npos) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        escaped += '%';
+        escaped += kHex[static_cast<unsigned char>(c) >> 4];
+        escaped += kHex[c & 0xF];
+      } else {
+        escaped += c;
+      }
+    }
+    return escaped;
+  }
+
+  CookieManager* cookies() { return context_.GetDefaultStoragePartition()->GetCookieManager(); }
+
+  base::test::TaskEnvironment task_environment_;
+  ContentClient content_client_;
+  EphemeralClient client_;
+  TestBrowserContext context_;
+  net::test_server::EmbeddedTestServer server_;
+  std::unique_ptr<WebContents> tab_;
+  std::mutex mutex_;
+  std::map<std::string, std::string> seen_;
+};
+
+TEST_F(CookieURLLoaderFactoryTest, ResponsesSetCookiesThatLaterRequestsAndRedirectHopsCarry) {
+  Load("a.test", "/set?id=7; Path=/");
+  Load("a.test", "/echo");
+  EXPECT_EQ("id=7", CookieSeenAt("a.test/echo"));
+  // Another site gets none.
+  Load("b.test", "/echo");
+  EXPECT_EQ("", CookieSeenAt("b.test/echo"));
+  // A cookie the redirect sets goes with the next hop.
+  Load("a.test", "/hop");
+  EXPECT_EQ("id=7; hop=1", CookieSeenAt("a.test/echo"));
+  // A hostile line from a server stores nothing.
+  Load("a.test", "/set?evil=1; Domain=test; Path=/");
+  Load("a.test", "/echo");
+  EXPECT_EQ("id=7; hop=1", CookieSeenAt("a.test/echo"));
+}
+
+TEST_F(CookieURLLoaderFactoryTest, CrossSiteFramesKeepEphemeralCookiesPerTopLevelSite) {
+  client_.third_party_ephemeral = true;
+  const std::string tracker_set = Url("tracker.test", "/set?tp=1; Path=/");
+  Load("a.test", "/frame?" + tracker_set);
+  // Under a.test the tracker sees its cookie again; under b.test it does not,
+  // nor when it is the top-level site itself.
+  Load("a.test", "/frame?" + Url("tracker.test", "/echo"));
+  EXPECT_EQ("tp=1", CookieSeenAt("tracker.test/echo"));
+  Load("b.test", "/frame?" + Url("tracker.test", "/echo"));
+  EXPECT_EQ("", CookieSeenAt("tracker.test/echo"));
+  Load("tracker.test", "/echo");
+  EXPECT_EQ("", CookieSeenAt("tracker.test/echo"));
+
+  // Deleting a.test's ephemeral area takes the tracker's cookie there and
+  // nothing else.
+  Load("b.test", "/frame?" + Url("tracker.test", "/set?other=1; Path=/"));
+  CookieDeletionFilter filter;
+  filter.ephemeral_storage_domain = "a.test";
+  EXPECT_EQ(1u, cookies()->DeleteCookies(filter));
+  Load("a.test", "/frame?" + Url("tracker.test", "/echo"));
+  EXPECT_EQ("", CookieSeenAt("tracker.test/echo"));
+  Load("b.test", "/frame?" + Url("tracker.test", "/echo"));
+  EXPECT_EQ("other=1", CookieSeenAt("tracker.test/echo"));
+}
+
+TEST_F(CookieURLLoaderFactoryTest, AFirstPartyEphemeralTokenGivesTheSiteAnEmptySeparateJar) {
+  Load("a.test", "/set?kept=1; Path=/");
+  client_.token = base::UnguessableToken::Create();
+  client_.token_host = "a.test";
+  Load("a.test", "/echo");
+  EXPECT_EQ("", CookieSeenAt("a.test/echo"));
+  Load("a.test", "/set?temp=1; Path=/");
+  Load("a.test", "/echo");
+  EXPECT_EQ("temp=1", CookieSeenAt("a.test/echo"));
+  // Without the token the site's own jar is back, untouched.
+  client_.token.reset();
+  Load("a.test", "/echo");
+  EXPECT_EQ("kept=1", CookieSeenAt("a.test/echo"));
+}
+
+}  // namespace
+}  // namespace content
