@@ -4,6 +4,7 @@
 
 #include "base/rand_util.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/strings/string_util.h"
 
 namespace base {
 
@@ -33,8 +34,7 @@ std::optional<UnguessableToken> UnguessableToken::DeserializeFromString(
   uint64_t high, low;
   // The halves must be plain hex digits (no sign, no "0x").
   for (char c : string_representation) {
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') ||
-          (c >= 'A' && c <= 'F'))) {
+    if (!IsHexDigit(c)) {
       return std::nullopt;
     }
   }

@@ -1,16 +1,11 @@
 #include "url/percent_encoding.h"
 
+#include "base/strings/string_util.h"
+
 namespace url::internal {
 namespace {
 
 constexpr char kHexUpper[] = "0123456789ABCDEF";
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Length of the well-formed UTF-8 sequence at `text[i]`, or 0.
 size_t WellFormedSequenceLength(std::string_view text, size_t i) {
@@ -84,10 +79,9 @@ std::string PercentDecode(std::string_view text) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '%' && i + 2 < text.size()) {
-      const int hi = HexValue(text[i + 1]);
-      const int lo = HexValue(text[i + 2]);
-      if (hi >= 0 && lo >= 0) {
-        out.push_back(static_cast<char>(hi * 16 + lo));
+      if (base::IsHexDigit(text[i + 1]) && base::IsHexDigit(text[i + 2])) {
+        out.push_back(static_cast<char>(base::HexDigitToInt(text[i + 1]) * 16 +
+                                        base::HexDigitToInt(text[i + 2])));
         i += 2;
         continue;
       }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "base/strings/string_util.h"
 #include "url/percent_encoding.h"
 
 namespace url::internal {
@@ -54,32 +55,14 @@ std::optional<uint64_t> ParseIPv4Number(std::string_view input) {
   constexpr uint64_t kSaturated = uint64_t{1} << 40;
   uint64_t value = 0;
   for (char c : input) {
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (radix == 16 && c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else if (radix == 16 && c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else {
-      return std::nullopt;
-    }
+    // Letters are digits in hexadecimal only.
+    if (radix == 16 ? !base::IsHexDigit(c) : !base::IsAsciiDigit(c)) return std::nullopt;
+    const int digit = base::HexDigitToInt(c);
     if (digit >= radix) return std::nullopt;
     value = value * static_cast<uint64_t>(radix) + static_cast<uint64_t>(digit);
     if (value > kSaturated) value = kSaturated;
   }
   return value;
-}
-
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') ||
-         (c >= 'A' && c <= 'F');
-}
-
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return c - 'A' + 10;
 }
 
 const UIDNA* GetUTS46() {
@@ -233,8 +216,8 @@ std::optional<IPv6Address> ParseIPv6(std::string_view input) {
     }
     uint32_t value = 0;
     size_t length = 0;
-    while (length < 4 && at(p) != -1 && IsHexDigit(static_cast<char>(at(p)))) {
-      value = value * 16 + static_cast<uint32_t>(HexDigitValue(static_cast<char>(at(p))));
+    while (length < 4 && at(p) != -1 && base::IsHexDigit(static_cast<char>(at(p)))) {
+      value = value * 16 + static_cast<uint32_t>(base::HexDigitToInt(static_cast<char>(at(p))));
       ++p;
       ++length;
     }

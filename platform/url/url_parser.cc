@@ -1,5 +1,6 @@
 #include "url/url_parser.h"
 
+#include "base/strings/string_util.h"
 #include "url/percent_encoding.h"
 #include "url/url_constants.h"
 #include "url/url_host_parser.h"
@@ -33,10 +34,10 @@ enum class State {
   kFragment,
 };
 
-bool IsAsciiAlpha(int c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool IsAsciiDigit(int c) { return c >= '0' && c <= '9'; }
+// The input's end (-1) is neither.
+using base::IsAsciiAlpha;
+using base::IsAsciiDigit;
+
 char ToLowerAscii(int c) {
   return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
 }

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <set>
 
+#include "base/strings/string_util.h"
 #include "url/url_constants.h"
 #include "url/url_host_parser.h"
 
@@ -38,10 +39,10 @@ bool IsStandardScheme(std::string_view scheme) {
 }
 
 bool AddStandardScheme(std::string_view scheme) {
-  if (scheme.empty() || !(scheme[0] >= 'a' && scheme[0] <= 'z')) return false;
+  if (scheme.empty() || !base::IsAsciiLower(scheme[0])) return false;
   for (char c : scheme) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                    c == '+' || c == '-' || c == '.';
+    const bool ok = base::IsAsciiLower(c) || base::IsAsciiDigit(c) || c == '+' || c == '-' ||
+                    c == '.';
     if (!ok) return false;
   }
   SchemeRegistry& registry = GetSchemeRegistry();

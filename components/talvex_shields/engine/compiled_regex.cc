@@ -2,6 +2,7 @@
 
 #include <re2/re2.h>
 
+#include "base/strings/string_util.h"
 #include "components/talvex_shields/engine/fixed_expressions.h"
 #include "components/talvex_shields/engine/request.h"
 #include "components/talvex_shields/engine/unicode_text.h"
@@ -20,9 +21,8 @@ constexpr int kMaxNestingDepth = 250;
 size_t SeparatorLength(std::string_view text, size_t pos) {
   const unsigned char c = static_cast<unsigned char>(text[pos]);
   if (c < 0x80) {
-    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                      (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-                      c == '%' || c == '-';
+    const bool word = base::IsAsciiAlphaNumeric(c) || c == '_' || c == '.' || c == '%' ||
+                      c == '-';
     return word ? 0 : 1;
   }
   size_t next = pos;
@@ -426,9 +426,7 @@ std::optional<std::string> required_literal(std::string_view pattern, bool full_
         if (i + 1 >= body.size()) return std::nullopt;
         const char e = body[i + 1];
         next = i + 2;
-        const bool alphanumeric = (e >= 'a' && e <= 'z') || (e >= 'A' && e <= 'Z') ||
-                                  (e >= '0' && e <= '9');
-        if (alphanumeric) {
+        if (base::IsAsciiAlphaNumeric(e)) {
           // A class, an anchor or a character code: skip its argument too.
           end_run();
           if (e == 'Q') return std::nullopt;  // quoted text: not worth reading

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "base/strings/string_util.h"
 #include "components/talvex_shields/engine/unicode_text.h"
 
 namespace adblock {
@@ -17,20 +18,14 @@ bool IsSpecialScheme(std::string_view scheme) {
          scheme == "ftp" || scheme == "gopher";
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::string PercentDecode(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '%' && i + 2 < text.size() &&
-        HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
+        base::IsHexDigit(text[i + 1]) && base::IsHexDigit(text[i + 2])) {
+      out.push_back(static_cast<char>(base::HexDigitToInt(text[i + 1]) * 16 +
+                                      base::HexDigitToInt(text[i + 2])));
       i += 2;
     } else {
       out.push_back(text[i]);
@@ -42,19 +37,20 @@ std::string PercentDecode(std::string_view text) {
 // One IPv4 part in decimal, "0x" hexadecimal or leading-zero octal.
 std::optional<uint64_t> ParseIpv4Number(std::string_view part) {
   if (part.empty()) return std::nullopt;
-  int base = 10;
+  int radix = 10;
   if (part.size() >= 2 && part[0] == '0' && (part[1] == 'x' || part[1] == 'X')) {
-    base = 16;
+    radix = 16;
     part.remove_prefix(2);
   } else if (part.size() >= 2 && part[0] == '0') {
-    base = 8;
+    radix = 8;
     part.remove_prefix(1);
   }
   uint64_t value = 0;
   for (char c : part) {
-    const int digit = HexValue(c);
-    if (digit < 0 || digit >= base) return std::nullopt;
-    value = value * base + digit;
+    if (!base::IsHexDigit(c)) return std::nullopt;
+    const int digit = base::HexDigitToInt(c);
+    if (digit >= radix) return std::nullopt;
+    value = value * radix + digit;
     if (value > 0xFFFFFFFFull) return std::nullopt;
   }
   return value;
@@ -76,7 +72,7 @@ std::optional<std::string> CanonicalIpv4(std::string_view host, bool* invalid) {
   if (parts.size() > 1 && parts.back().empty()) parts.pop_back();
   const std::string_view last = parts.back();
   bool last_numeric = !last.empty();
-  for (char c : last) last_numeric &= (c >= '0' && c <= '9');
+  for (char c : last) last_numeric &= base::IsAsciiDigit(c);
   if (!last_numeric && !(last.size() >= 2 && last[0] == '0' &&
                          (last[1] == 'x' || last[1] == 'X') && ParseIpv4Number(last))) {
     return std::nullopt;
@@ -108,7 +104,7 @@ std::optional<std::string> ProcessSpecialHost(std::string_view raw) {
   if (raw.front() == '[') {
     if (raw.back() != ']') return std::nullopt;
     for (char c : raw.substr(1, raw.size() - 2)) {
-      if (!(HexValue(c) >= 0 || c == ':' || c == '.')) return std::nullopt;
+      if (!(base::IsHexDigit(c) || c == ':' || c == '.')) return std::nullopt;
     }
     return ascii_lowercase(raw);
   }
@@ -156,10 +152,9 @@ std::optional<ParsedPageUrl> parse_page_url(std::string_view input,
   }
   // 2. The scheme.
   size_t i = 0;
-  auto is_alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-  if (text.empty() || !is_alpha(text[0])) return std::nullopt;
-  while (i < text.size() && (is_alpha(text[i]) || (text[i] >= '0' && text[i] <= '9') ||
-                             text[i] == '+' || text[i] == '-' || text[i] == '.')) {
+  if (text.empty() || !base::IsAsciiAlpha(text[0])) return std::nullopt;
+  while (i < text.size() && (base::IsAsciiAlphaNumeric(text[i]) || text[i] == '+' ||
+                             text[i] == '-' || text[i] == '.')) {
     ++i;
   }
   if (i >= text.size() || text[i] != ':') return std::nullopt;

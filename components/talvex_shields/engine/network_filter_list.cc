@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
-#include <random>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "base/logging.h"
 #include "components/talvex_shields/engine/compiled_regex.h"
+#include "components/talvex_shields/engine/key_table.h"
 #include "components/talvex_shields/engine/network_filter_matcher.h"
 #include "components/talvex_shields/engine/network_filter_parser.h"
 #include "components/talvex_shields/engine/request.h"
@@ -18,19 +19,6 @@
 
 namespace adblock {
 namespace {
-
-uint64_t NewSeed() {
-  static thread_local std::mt19937_64 generator{std::random_device{}()};
-  return generator() | 1;
-}
-
-inline uint64_t Mix(uint64_t key, uint64_t seed) {
-  uint64_t x = key ^ seed;
-  x ^= x >> 33;
-  x *= 0xff51afd7ed558ccdULL;
-  x ^= x >> 33;
-  return x;
-}
 
 // Token groups of one filter: usually one group; a filter with several
 // included domains and no other token gets one group per domain.
@@ -116,49 +104,6 @@ NetworkFilter Merge(const std::vector<const NetworkFilter*>& group) {
   return merged;
 }
 
-// An open-addressing count per token key, for the histogram of a build.
-class TokenCounts {
- public:
-  explicit TokenCounts(size_t expected) {
-    size_t capacity = 16;
-    while (capacity < expected * 2) capacity <<= 1;
-    keys_.assign(capacity, 0);
-    counts_.assign(capacity, 0);
-    seed_ = NewSeed();
-  }
-  uint32_t& operator[](uint64_t key) {
-    if (key == 0) return zero_count_;
-    if (used_ * 2 >= keys_.size()) Grow();
-    size_t index = Mix(key, seed_) & (keys_.size() - 1);
-    while (keys_[index] != 0 && keys_[index] != key) index = (index + 1) & (keys_.size() - 1);
-    if (keys_[index] == 0) {
-      keys_[index] = key;
-      ++used_;
-    }
-    return counts_[index];
-  }
-
- private:
-  void Grow() {
-    std::vector<uint64_t> keys(keys_.size() * 2, 0);
-    std::vector<uint32_t> counts(keys_.size() * 2, 0);
-    for (size_t i = 0; i < keys_.size(); ++i) {
-      if (keys_[i] == 0) continue;
-      size_t index = Mix(keys_[i], seed_) & (keys.size() - 1);
-      while (keys[index] != 0) index = (index + 1) & (keys.size() - 1);
-      keys[index] = keys_[i];
-      counts[index] = counts_[i];
-    }
-    keys_.swap(keys);
-    counts_.swap(counts);
-  }
-
-  std::vector<uint64_t> keys_;
-  std::vector<uint32_t> counts_;
-  uint32_t zero_count_ = 0;
-  size_t used_ = 0;
-  uint64_t seed_ = 0;
-};
 
 }  // namespace
 
@@ -167,14 +112,13 @@ bool filter_tag_enabled(const NetworkFilter& filter, const TagSet& tags) {
   return !tags.empty() && tags.count(*filter.tag) > 0;
 }
 
-NetworkFilterList::NetworkFilterList() : seed_(NewSeed()) {}
+NetworkFilterList::NetworkFilterList() = default;
 NetworkFilterList::NetworkFilterList(NetworkFilterList&&) noexcept = default;
 NetworkFilterList& NetworkFilterList::operator=(NetworkFilterList&&) noexcept = default;
 NetworkFilterList::~NetworkFilterList() = default;
 
 NetworkFilterList::NetworkFilterList(std::vector<NetworkFilter> filters,
-                                     ListOptimization optimization)
-    : seed_(NewSeed()) {
+                                     ListOptimization optimization) {
   // The filters live in one arena, in input order.
   auto arena = std::make_shared<std::vector<NetworkFilter>>(std::move(filters));
   const std::vector<NetworkFilter>& all = *arena;
@@ -201,14 +145,18 @@ NetworkFilterList::NetworkFilterList(std::vector<NetworkFilter> filters,
   group_begin.push_back(static_cast<uint32_t>(tokens.size()));
 
   // 2. Token histogram; the over-common tokens count as often as all.
-  TokenCounts counts(tokens.size() / 2 + 16);
+  KeyTable<uint32_t> counts(tokens.size() / 2 + 16);
+  uint32_t zero_count = 0;  // the table keeps no key 0
+  auto count_of = [&](uint64_t token) -> uint32_t& {
+    return token == 0 ? zero_count : *counts.FindOrInsert(token).first;
+  };
   uint32_t total = 0;
   for (uint64_t token : tokens) {
-    ++counts[token];
+    ++count_of(token);
     ++total;
   }
   for (std::string_view common : {"http", "https", "www", "com"}) {
-    counts[seahash(common)] = total;
+    count_of(seahash(common)) = total;
   }
 
   // 3. The rarest token of each group is its bucket key.
@@ -224,7 +172,7 @@ NetworkFilterList::NetworkFilterList(std::vector<NetworkFilter> filters,
     uint64_t key = 0;
     uint64_t best = static_cast<uint64_t>(total) + 1;
     for (uint32_t t = group_begin[g]; t < group_begin[g + 1]; ++t) {
-      const uint64_t count = counts[tokens[t]];
+      const uint64_t count = count_of(tokens[t]);
       if (count < best) {
         best = count;
         key = tokens[t];
@@ -396,23 +344,25 @@ void StoredBuckets::Add(uint64_t key, std::span<const NetworkFilter> filters) {
 
 void StoredBuckets::DropRepeatedKeys() {
   // Keys are unique in every buffer a writer makes, so this is one pass
-  // over an open-addressing table of bucket positions.
+  // over a table of the latest run of each key (key 0 kept apart).
   if (runs_.size() < 2) return;
-  size_t capacity = 16;
-  while (capacity < runs_.size() * 2) capacity <<= 1;
-  constexpr uint32_t kEmpty = UINT32_MAX;
-  std::vector<uint32_t> table(capacity, kEmpty);
+  KeyTable<uint32_t> latest_run(runs_.size());
+  std::optional<uint32_t> latest_zero_run;  // the table keeps no key 0
   std::vector<bool> replaced;
   for (uint32_t i = 0; i < runs_.size(); ++i) {
     const uint64_t key = runs_[i].key;
-    size_t slot = (key * 0x9E3779B97F4A7C15ull) >> 20 & (capacity - 1);
-    while (table[slot] != kEmpty && runs_[table[slot]].key != key)
-      slot = (slot + 1) & (capacity - 1);
-    if (table[slot] != kEmpty) {
-      if (replaced.empty()) replaced.assign(runs_.size(), false);
-      replaced[table[slot]] = true;
+    std::optional<uint32_t> earlier;
+    if (key == 0) {
+      earlier = std::exchange(latest_zero_run, i);
+    } else {
+      auto [latest, inserted] = latest_run.FindOrInsert(key);
+      if (!inserted) earlier = *latest;
+      *latest = i;
     }
-    table[slot] = i;
+    if (earlier) {
+      if (replaced.empty()) replaced.assign(runs_.size(), false);
+      replaced[*earlier] = true;
+    }
   }
   if (replaced.empty()) return;
   // The replaced runs' filters stay in the block, owned by no bucket.
@@ -473,14 +423,12 @@ StoredBuckets NetworkFilterList::ToStoredBuckets() const {
   StoredBuckets stored;
   auto add = [&](const Slot& slot) {
     stored.StartBucket(slot.key);
-    for (uint32_t i = 0; i < slot.count; ++i) {
-      stored.AppendFilter() = network_filter_copy(*entries_[slot.begin + i].filter);
+    for (uint32_t i = 0; i < slot.value.count; ++i) {
+      stored.AppendFilter() = network_filter_copy(*entries_[slot.value.begin + i].filter);
     }
   };
   if (has_fallback_) add(fallback_);
-  for (const Slot& slot : slots_) {
-    if (slot.key != 0) add(slot);
-  }
+  slots_.ForEach(add);
   return stored;
 }
 
@@ -500,9 +448,7 @@ void NetworkFilterList::Freeze(const BucketRange& buckets) {
     total += bucket.size();
     keyed += key != 0;
   }
-  size_t capacity = 8;
-  while (capacity < keyed * 2) capacity <<= 1;
-  slots_.assign(keyed ? capacity : 0, Slot{});
+  slots_ = KeyTable<EntryRange>(keyed);
   size_t presence_bits = 64;
   while (presence_bits < keyed * 16) presence_bits <<= 1;
   presence_.assign(keyed ? presence_bits / 64 : 0, 0);
@@ -512,29 +458,21 @@ void NetworkFilterList::Freeze(const BucketRange& buckets) {
   any_of_pairs_.clear();
   bucket_count_ = 0;
   for (const auto& [key, bucket] : buckets) {
-    Slot slot;
-    slot.key = key;
-    slot.begin = static_cast<uint32_t>(entries_.size());
-    slot.count = static_cast<uint32_t>(bucket.size());
+    const EntryRange range{static_cast<uint32_t>(entries_.size()),
+                           static_cast<uint32_t>(bucket.size())};
     for (const auto& filter : bucket) {
       entries_.push_back(MakeEntry(FilterPointer(filter)));
     }
     ++bucket_count_;
     if (key == 0) {
-      fallback_ = slot;
+      fallback_ = Slot{0, range};
       has_fallback_ = true;
       continue;
     }
-    const size_t mask_bits = slots_.size() - 1;
-    const uint64_t mixed = Mix(key, seed_);
-    const uint64_t bit = (mixed >> 32) & presence_mask_;
+    const uint64_t bit = (slots_.Mix(key) >> 32) & presence_mask_;
     presence_[bit >> 6] |= 1ull << (bit & 63);
-    size_t index = mixed & mask_bits;
-    while (slots_[index].key != 0) {
-      if (slots_[index].key == key) break;  // duplicate key: the first wins
-      index = (index + 1) & mask_bits;
-    }
-    if (slots_[index].key == 0) slots_[index] = slot;
+    // A duplicate key: the first bucket wins.
+    if (auto [value, inserted] = slots_.FindOrInsert(key); inserted) *value = range;
   }
 }
 
@@ -607,29 +545,18 @@ NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filte
 const NetworkFilterList::Slot* NetworkFilterList::Find(uint64_t key) const {
   if (key == 0) return has_fallback_ ? &fallback_ : nullptr;
   if (slots_.empty()) return nullptr;
-  const uint64_t mixed = Mix(key, seed_);
+  const uint64_t mixed = slots_.Mix(key);
   const uint64_t bit = (mixed >> 32) & presence_mask_;
   if (!(presence_[bit >> 6] & (1ull << (bit & 63)))) return nullptr;
-  return Probe(key, mixed);
-}
-
-const NetworkFilterList::Slot* NetworkFilterList::Probe(uint64_t key, uint64_t mixed) const {
-  const size_t mask_bits = slots_.size() - 1;
-  size_t index = mixed & mask_bits;
-  while (true) {
-    const Slot& slot = slots_[index];
-    if (slot.key == key) return &slot;
-    if (slot.key == 0) return nullptr;
-    index = (index + 1) & mask_bits;
-  }
+  return slots_.FindSlot(key, mixed);
 }
 
 template <typename Visitor>
 bool NetworkFilterList::VisitBucket(const Slot& slot, const Request& request,
                                     const TagSet& tags, RegexManager* regexes,
                                     Visitor& visitor) const {
-  const Entry* it = entries_.data() + slot.begin;
-  const Entry* end = it + slot.count;
+  const Entry* it = entries_.data() + slot.value.begin;
+  const Entry* end = it + slot.value.count;
   for (; it != end; ++it) {
     if (!mask_admits_request(it->mask, request)) continue;
     switch (it->prefilter) {
@@ -678,10 +605,10 @@ bool NetworkFilterList::Visit(const Request& request, std::span<const uint64_t> 
         slot = &fallback_;
       } else {
         if (!keyed) continue;
-        const uint64_t mixed = Mix(key, seed_);
+        const uint64_t mixed = slots_.Mix(key);
         const uint64_t bit = (mixed >> 32) & presence_mask_;
         if (!(presence[bit >> 6] & (1ull << (bit & 63)))) continue;
-        slot = Probe(key, mixed);
+        slot = slots_.FindSlot(key, mixed);
         if (!slot) continue;
       }
       if (VisitBucket(*slot, request, tags, regexes, visitor)) return true;
@@ -715,8 +642,8 @@ void NetworkFilterList::CheckAll(const Request& request,
 std::vector<const NetworkFilter*> NetworkFilterList::BucketForTesting(uint64_t key) const {
   std::vector<const NetworkFilter*> filters;
   if (const Slot* slot = Find(key)) {
-    for (uint32_t i = 0; i < slot->count; ++i) {
-      filters.push_back(entries_[slot->begin + i].filter);
+    for (uint32_t i = 0; i < slot->value.count; ++i) {
+      filters.push_back(entries_[slot->value.begin + i].filter);
     }
   }
   return filters;
@@ -725,9 +652,7 @@ std::vector<const NetworkFilter*> NetworkFilterList::BucketForTesting(uint64_t k
 std::vector<uint64_t> NetworkFilterList::Keys() const {
   std::vector<uint64_t> keys;
   if (has_fallback_) keys.push_back(0);
-  for (const Slot& slot : slots_) {
-    if (slot.key != 0) keys.push_back(slot.key);
-  }
+  slots_.ForEach([&](const Slot& slot) { keys.push_back(slot.key); });
   return keys;
 }
 
@@ -738,15 +663,13 @@ std::vector<NetworkFilterList::Bucket> NetworkFilterList::Buckets() const {
   auto add = [&](const Slot& slot) {
     Bucket bucket;
     bucket.first = slot.key;
-    for (uint32_t i = 0; i < slot.count; ++i) {
-      bucket.second.push_back(owner_of[entries_[slot.begin + i].filter]);
+    for (uint32_t i = 0; i < slot.value.count; ++i) {
+      bucket.second.push_back(owner_of[entries_[slot.value.begin + i].filter]);
     }
     buckets.push_back(std::move(bucket));
   };
   if (has_fallback_) add(fallback_);
-  for (const Slot& slot : slots_) {
-    if (slot.key != 0) add(slot);
-  }
+  slots_.ForEach(add);
   return buckets;
 }
 
@@ -756,7 +679,7 @@ void NetworkFilterList::ForEachFilter(void (*visit)(const NetworkFilter&, void*)
 }
 
 size_t NetworkFilterList::EstimateMemoryUsage() const {
-  return slots_.capacity() * sizeof(Slot) +
+  return slots_.EstimateMemoryUsage() +
          entries_.capacity() * sizeof(Entry) + presence_.capacity() * sizeof(uint64_t) +
          any_of_pairs_.capacity() * sizeof(uint64_t) +
          owners_.capacity() * sizeof(SharedFilter);

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "components/talvex_shields/engine/key_table.h"
 #include "components/talvex_shields/engine/network_filter.h"
 
 namespace adblock {
@@ -123,11 +124,12 @@ class NetworkFilterList {
   size_t EstimateMemoryUsage() const;
 
  private:
-  struct Slot {
-    uint64_t key = 0;
+  // A bucket's entries: entries_[begin .. begin + count).
+  struct EntryRange {
     uint32_t begin = 0;
     uint32_t count = 0;
   };
+  using Slot = KeyTable<EntryRange>::Slot;
   // A bucket entry: the mask beside the pointer lets most filters be
   // rejected without touching the filter itself.
   struct Entry {
@@ -152,8 +154,6 @@ class NetworkFilterList {
   template <typename BucketRange>
   void Freeze(const BucketRange& buckets);
   const Slot* Find(uint64_t key) const;
-  // The table probe itself, for a key whose presence bit is set.
-  const Slot* Probe(uint64_t key, uint64_t mixed) const;
 
   template <typename Visitor>
   bool VisitBucket(const Slot& slot, const Request& request, const TagSet& tags,
@@ -162,15 +162,14 @@ class NetworkFilterList {
   bool Visit(const Request& request, std::span<const uint64_t> tokens,
              const TagSet& tags, RegexManager* regexes, Visitor&& visitor) const;
 
-  // Open addressing over non-zero keys; key 0 (the fallback) is kept apart.
-  // A one-bit-per-position presence set (small enough to stay in cache)
+  // The buckets of non-zero keys; key 0 (the fallback) is kept apart. A
+  // one-bit-per-position presence set (small enough to stay in cache)
   // answers most absent keys before the table is probed.
   std::vector<uint64_t> presence_;
   uint64_t presence_mask_ = 0;
-  std::vector<Slot> slots_;
+  KeyTable<EntryRange> slots_;
   Slot fallback_;
   bool has_fallback_ = false;
-  uint64_t seed_ = 0;
   size_t bucket_count_ = 0;
   // Bucket contents, back to back; `owners_` keeps the filters alive.
   std::vector<Entry> entries_;

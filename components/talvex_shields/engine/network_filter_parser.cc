@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/strings/string_util.h"
 #include "components/talvex_shields/engine/fixed_expressions.h"
 #include "components/talvex_shields/engine/seahash.h"
 #include "components/talvex_shields/engine/unicode_text.h"
@@ -316,8 +317,7 @@ std::optional<NetworkLineError> ApplyOptions(
 bool is_valid_option_value(std::string_view value) {
   if (value.empty()) return false;
   for (char c : value) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                    (c >= '0' && c <= '9') || c == '_' || c == '-';
+    const bool ok = base::IsAsciiAlphaNumeric(c) || c == '_' || c == '-';
     if (!ok) return false;
   }
   return true;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/strings/string_util.h"
 #include "components/talvex_shields/engine/seahash.h"
 #include "components/talvex_shields/engine/unicode_text.h"
 
@@ -10,10 +11,9 @@ namespace {
 
 constexpr std::array<bool, 128> MakeAsciiTokenTable() {
   std::array<bool, 128> table{};
-  for (int c = '0'; c <= '9'; ++c) table[c] = true;
-  for (int c = 'a'; c <= 'z'; ++c) table[c] = true;
-  for (int c = 'A'; c <= 'Z'; ++c) table[c] = true;
-  table['%'] = true;
+  for (char32_t c = 0; c < table.size(); ++c) {
+    table[c] = base::IsAsciiAlphaNumeric(c) || c == '%';
+  }
   return table;
 }
 constexpr std::array<bool, 128> kAsciiTokenChar = MakeAsciiTokenTable();

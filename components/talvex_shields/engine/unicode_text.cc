@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "base/strings/string_util.h"
+
 namespace adblock {
 
 std::string Utf8Error::Describe() const {
@@ -150,8 +152,7 @@ bool contains_white_space(std::string_view text) {
 
 bool is_unicode_word_char(char32_t c) {
   if (c < 0x80) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-           (c >= '0' && c <= '9') || c == '_';
+    return base::IsAsciiAlphaNumeric(c) || c == '_';
   }
   if (c == 0x200C || c == 0x200D) return true;
   if (u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC)) return true;
@@ -163,8 +164,7 @@ bool is_unicode_word_char(char32_t c) {
 
 bool is_unicode_alphanumeric(char32_t c) {
   if (c < 0x80) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-           (c >= '0' && c <= '9');
+    return base::IsAsciiAlphaNumeric(c);
   }
   if (u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC)) return true;
   const int8_t type = u_charType(static_cast<UChar32>(c));

@@ -2,17 +2,13 @@
 
 #include <vector>
 
+#include "base/strings/string_util.h"
 #include "components/talvex_shields/engine/css/css_tokenizer.h"
 #include "components/talvex_shields/engine/unicode_text.h"
 
 namespace adblock {
 
 namespace {
-
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') ||
-         (c >= 'A' && c <= 'F');
-}
 
 // Whether declarations, placed between a rule's braces, stay inside them:
 // no brace, every block closed, no string or url left open or broken.
@@ -109,16 +105,13 @@ std::optional<std::string> key_from_selector(std::string_view selector) {
   while (pos < selector.size()) {
     if (selector[pos] == '\\') {
       size_t digits_end = pos + 1;
-      while (digits_end < selector.size() && IsHexDigit(selector[digits_end]))
+      while (digits_end < selector.size() && base::IsHexDigit(selector[digits_end]))
         ++digits_end;
       if (digits_end > pos + 1 && digits_end < selector.size() &&
           selector[digits_end] == ' ') {
         uint32_t value = 0;
         for (size_t i = pos + 1; i < digits_end; ++i) {
-          char c = selector[i];
-          uint32_t digit = c <= '9'   ? static_cast<uint32_t>(c - '0')
-                           : c <= 'F' ? static_cast<uint32_t>(c - 'A' + 10)
-                                      : static_cast<uint32_t>(c - 'a' + 10);
+          const uint32_t digit = static_cast<uint32_t>(base::HexDigitToInt(selector[i]));
           value = value > 0x10FFFF ? value : value * 16 + digit;
         }
         if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/strings/string_util.h"
 #include "components/talvex_shields/engine/unicode_text.h"
 #include "components/talvex_shields/engine/css/css_rule_list.h"
 #include "components/talvex_shields/engine/css/css_serializer.h"
@@ -34,8 +35,7 @@ bool IsSimpleSelector(std::string_view selector) {
   if (i < selector.size() && (selector[i] == '#' || selector[i] == '.')) ++i;
   if (i >= selector.size()) return false;
   char first = selector[i];
-  if (!((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') ||
-        first == '_')) {
+  if (!(base::IsAsciiAlpha(first) || first == '_')) {
     return false;
   }
   ++i;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/strings/string_util.h"
+
 namespace adblock::css {
 
 namespace {
@@ -10,11 +12,6 @@ void EscapeCodePoint(char32_t c, std::string& out) {
   char buffer[16];
   std::snprintf(buffer, sizeof(buffer), "\\%x ", static_cast<unsigned>(c));
   out += buffer;
-}
-
-bool IsAsciiAlnum(char32_t c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
-         (c >= 'A' && c <= 'Z');
 }
 
 // `name_only` writes a name (the value of an unrestricted hash), which has no
@@ -31,10 +28,10 @@ void SerializeName(std::string_view utf8, bool name_only, std::string& out) {
       append_utf8(0xFFFD, out);
     } else if ((c >= 0x01 && c <= 0x1F) || c == 0x7F) {
       EscapeCodePoint(c, out);
-    } else if (!name_only && c >= '0' && c <= '9' &&
+    } else if (!name_only && base::IsAsciiDigit(c) &&
                (i == 0 || (i == 1 && cps[0] == '-'))) {
       EscapeCodePoint(c, out);
-    } else if (c >= 0x80 || c == '-' || c == '_' || IsAsciiAlnum(c)) {
+    } else if (c >= 0x80 || c == '-' || c == '_' || base::IsAsciiAlphaNumeric(c)) {
       append_utf8(c, out);
     } else {
       out.push_back('\\');

@@ -1,5 +1,7 @@
 #include "components/talvex_shields/engine/css/css_text_check.h"
 
+#include "base/strings/string_util.h"
+
 namespace adblock::css {
 
 namespace {
@@ -78,9 +80,7 @@ bool is_plain_name(std::string_view name) {
   if (name.empty()) return false;
   for (char c : name) {
     const unsigned char u = static_cast<unsigned char>(c);
-    const bool ok = u >= 0x80 || (c >= 'a' && c <= 'z') ||
-                    (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '-' || c == '_';
+    const bool ok = u >= 0x80 || base::IsAsciiAlphaNumeric(u) || c == '-' || c == '_';
     if (!ok) return false;
   }
   return true;

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "base/strings/string_util.h"
+
 namespace adblock::css {
 
 namespace {
@@ -9,26 +11,18 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kEof = 0xFFFFFFFF;
 
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char32_t c) {
-  return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-bool IsLetter(char32_t c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+using base::HexDigitToInt;
+using base::IsAsciiDigit;
+using base::IsHexDigit;
+
 bool IsNameStart(char32_t c) {
-  return c != kEof && (IsLetter(c) || c == '_' || c >= 0x80);
+  return c != kEof && (base::IsAsciiAlpha(c) || c == '_' || c >= 0x80);
 }
-bool IsNameChar(char32_t c) { return IsNameStart(c) || IsDigit(c) || c == '-'; }
+bool IsNameChar(char32_t c) { return IsNameStart(c) || IsAsciiDigit(c) || c == '-'; }
 bool IsNewline(char32_t c) { return c == '\n'; }
 bool IsWhitespace(char32_t c) { return c == '\n' || c == '\t' || c == ' '; }
 bool IsNonPrintable(char32_t c) {
   return c <= 0x08 || c == 0x0B || (c >= 0x0E && c <= 0x1F) || c == 0x7F;
-}
-int HexValue(char32_t c) {
-  if (IsDigit(c)) return static_cast<int>(c - '0');
-  if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
-  return static_cast<int>(c - 'A' + 10);
 }
 
 // Input preprocessing: newlines normalised, NUL and surrogates replaced.
@@ -82,9 +76,9 @@ class Tokenizer {
     return false;
   }
   static bool StartsNumber(char32_t a, char32_t b, char32_t c) {
-    if (a == '+' || a == '-') return IsDigit(b) || (b == '.' && IsDigit(c));
-    if (a == '.') return IsDigit(b);
-    return IsDigit(a);
+    if (a == '+' || a == '-') return IsAsciiDigit(b) || (b == '.' && IsAsciiDigit(c));
+    if (a == '.') return IsAsciiDigit(b);
+    return IsAsciiDigit(a);
   }
 
   void ConsumeComments() {
@@ -188,7 +182,7 @@ class Tokenizer {
       default:
         break;
     }
-    if (IsDigit(c)) {
+    if (IsAsciiDigit(c)) {
       --pos_;
       return ConsumeNumeric();
     }
@@ -204,9 +198,9 @@ class Tokenizer {
     char32_t c = Next();
     if (c == kEof) return kReplacement;
     if (!IsHexDigit(c)) return c;
-    uint32_t value = static_cast<uint32_t>(HexValue(c));
+    uint32_t value = static_cast<uint32_t>(HexDigitToInt(c));
     for (int digits = 1; digits < 6 && IsHexDigit(Peek()); ++digits) {
-      value = value * 16 + static_cast<uint32_t>(HexValue(Next()));
+      value = value * 16 + static_cast<uint32_t>(HexDigitToInt(Next()));
     }
     if (IsWhitespace(Peek())) ++pos_;
     if (value == 0 || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
@@ -239,19 +233,19 @@ class Tokenizer {
       token.has_sign = true;
       text.push_back(static_cast<char>(Next()));
     }
-    while (IsDigit(Peek())) text.push_back(static_cast<char>(Next()));
-    if (Peek() == '.' && IsDigit(Peek(1))) {
+    while (IsAsciiDigit(Peek())) text.push_back(static_cast<char>(Next()));
+    if (Peek() == '.' && IsAsciiDigit(Peek(1))) {
       token.is_integer = false;
       text.push_back(static_cast<char>(Next()));
-      while (IsDigit(Peek())) text.push_back(static_cast<char>(Next()));
+      while (IsAsciiDigit(Peek())) text.push_back(static_cast<char>(Next()));
     }
     if ((Peek() == 'e' || Peek() == 'E') &&
-        (IsDigit(Peek(1)) ||
-         ((Peek(1) == '+' || Peek(1) == '-') && IsDigit(Peek(2))))) {
+        (IsAsciiDigit(Peek(1)) ||
+         ((Peek(1) == '+' || Peek(1) == '-') && IsAsciiDigit(Peek(2))))) {
       token.is_integer = false;
       text.push_back(static_cast<char>(Next()));
-      if (!IsDigit(Peek())) text.push_back(static_cast<char>(Next()));
-      while (IsDigit(Peek())) text.push_back(static_cast<char>(Next()));
+      if (!IsAsciiDigit(Peek())) text.push_back(static_cast<char>(Next()));
+      while (IsAsciiDigit(Peek())) text.push_back(static_cast<char>(Next()));
     }
     token.number = std::strtod(text.c_str(), nullptr);
     if (StartsIdentifier(Peek(), Peek(1), Peek(2))) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/strings/string_util.h"
 #include "base/test/test_data_util.h"
 
 namespace crx_file::test {
@@ -66,7 +67,7 @@ std::optional<std::string> IdFromOpenssl(const base::FilePath& pem) {
   }
   std::string id;
   for (char c : hex->substr(0, 32)) {
-    const int nibble = c >= 'a' ? c - 'a' + 10 : c - '0';
+    const int nibble = base::HexDigitToInt(c);
     id.push_back(static_cast<char>('a' + nibble));
   }
   return id;

@@ -1,0 +1,126 @@
+// A table from non-zero 64-bit keys (token and host hashes) to small values:
+// open addressing with linear probing over a power-of-two number of slots,
+// kept at most half full. Keys are mixed with a seed drawn per table, so a
+// filter list cannot pick keys that pile up in one run of slots. Key 0
+// marks an empty slot and is never stored: callers that need it keep its
+// value apart.
+//
+// Not thread-safe; const lookups may run concurrently. Copyable and movable.
+#ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_KEY_TABLE_H_
+#define COMPONENTS_TALVEX_SHIELDS_ENGINE_KEY_TABLE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "base/logging.h"
+
+namespace adblock {
+
+// A fresh odd seed for a table (random per process and thread).
+uint64_t NewKeyTableSeed();
+
+template <typename Value>
+class KeyTable {
+ public:
+  struct Slot {
+    uint64_t key = 0;  // 0: empty
+    Value value{};
+  };
+
+  // An empty table; it allocates on the first insertion.
+  KeyTable() : seed_(NewKeyTableSeed()) {}
+  // Room for `expected` keys without growing.
+  explicit KeyTable(size_t expected) : seed_(NewKeyTableSeed()) {
+    if (expected > 0) slots_.assign(CapacityFor(expected), Slot{});
+  }
+
+  // The key's hash under this table's seed. Callers that keep a filter of
+  // their own in front of the table (a presence set) mix once and probe
+  // with FindMixed().
+  uint64_t Mix(uint64_t key) const {
+    uint64_t x = key ^ seed_;
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    return x;
+  }
+
+  // The value of `key` (non-zero), or null when it is absent.
+  const Value* Find(uint64_t key) const { return FindMixed(key, Mix(key)); }
+  // As Find(), with `mixed` == Mix(key).
+  const Value* FindMixed(uint64_t key, uint64_t mixed) const {
+    const Slot* slot = FindSlot(key, mixed);
+    return slot ? &slot->value : nullptr;
+  }
+  // The whole slot (key and value) of `key`, or null; `mixed` == Mix(key).
+  const Slot* FindSlot(uint64_t key, uint64_t mixed) const {
+    if (slots_.empty()) return nullptr;
+    const size_t mask = slots_.size() - 1;
+    size_t index = mixed & mask;
+    while (true) {
+      const Slot& slot = slots_[index];
+      if (slot.key == key) return &slot;
+      if (slot.key == 0) return nullptr;
+      index = (index + 1) & mask;
+    }
+  }
+
+  // The value of `key` (non-zero) and true when it was inserted just now
+  // (with a default value), false when it was there already. The table
+  // grows when half full; the pointer is valid until the next insertion.
+  std::pair<Value*, bool> FindOrInsert(uint64_t key) {
+    DCHECK_NE(key, 0u) << "key 0 marks an empty slot";
+    if ((size_ + 1) * 2 > slots_.size()) Grow();
+    const size_t mask = slots_.size() - 1;
+    size_t index = Mix(key) & mask;
+    while (slots_[index].key != 0 && slots_[index].key != key) index = (index + 1) & mask;
+    Slot& slot = slots_[index];
+    if (slot.key == key) return {&slot.value, false};
+    slot.key = key;
+    ++size_;
+    return {&slot.value, true};
+  }
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+  // Every occupied slot, in table order (which depends on the seed).
+  template <typename Visit>
+  void ForEach(Visit&& visit) const {
+    for (const Slot& slot : slots_) {
+      if (slot.key != 0) visit(slot);
+    }
+  }
+
+  size_t EstimateMemoryUsage() const { return slots_.capacity() * sizeof(Slot); }
+
+ private:
+  // The smallest power of two (at least 8) that holds `keys` at half load.
+  static size_t CapacityFor(size_t keys) {
+    size_t capacity = 8;
+    while (capacity < keys * 2) capacity <<= 1;
+    return capacity;
+  }
+
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? CapacityFor(1) : old.size() * 2, Slot{});
+    const size_t mask = slots_.size() - 1;
+    for (Slot& slot : old) {
+      if (slot.key == 0) continue;
+      size_t index = Mix(slot.key) & mask;
+      while (slots_[index].key != 0) index = (index + 1) & mask;
+      slots_[index] = std::move(slot);
+    }
+  }
+
+  std::vector<Slot> slots_;
+  size_t size_ = 0;
+  uint64_t seed_;
+};
+
+}  // namespace adblock
+
+#endif  // COMPONENTS_TALVEX_SHIELDS_ENGINE_KEY_TABLE_H_
