@@ -15,6 +15,7 @@
 #include "base/test/task_environment.h"
 #include "bench/adblock/real_lists.h"
 #include "bench/adblock/request_corpus.h"
+#include "bench/adblock_service/request_path_support.h"
 #include "browser/net/talvex_ad_block_tp_network_delegate_helper.h"
 #include "browser/net/zelko_request_handler.h"
 #include "browser/net/zelko_request_info.h"
@@ -28,19 +29,6 @@
 
 namespace {
 
-int ResourceTypeFor(const std::string& type) {
-  if (type == "script") return 3;
-  if (type == "image") return 4;
-  if (type == "stylesheet") return 2;
-  if (type == "xhr") return 13;
-  if (type == "sub_frame") return 1;
-  if (type == "font") return 5;
-  if (type == "media") return 8;
-  if (type == "ping") return 14;
-  if (type == "main_frame") return 0;
-  return 6;
-}
-
 std::string Describe(const adblock::AdBlockMatchResult& r) {
   std::string out = r.matched ? "B" : "-";
   out += r.important ? "I" : "-";
@@ -49,20 +37,6 @@ std::string Describe(const adblock::AdBlockMatchResult& r) {
   if (r.rewritten_url.has_value) out += " rewrite=" + r.rewritten_url.value;
   return out;
 }
-
-class Delegate : public zelko::AdBlockHookDelegate {
- public:
-  explicit Delegate(talvex_shields::AdBlockService* service) : service_(service) {}
-  talvex_shields::AdBlockService* GetAdBlockService() override { return service_; }
-  zelko::CnameResolver* GetCnameResolver(const zelko::ZelkoRequestInfo&) override {
-    return nullptr;
-  }
-  bool MayUncloak(const zelko::ZelkoRequestInfo&) override { return false; }
-  void ReportBlockedResource(const GURL&, int) override {}
-
- private:
-  talvex_shields::AdBlockService* service_;
-};
 
 }  // namespace
 
@@ -82,7 +56,7 @@ int main() {
   talvex_shields::AdBlockService service(env.GetMainThreadTaskRunner());
   service.SetFilterListText(talvex_shields::EngineRole::kDefault, list_text);
   env.RunUntilIdle();
-  Delegate delegate(&service);
+  adblock_bench::ServiceHookDelegate delegate(&service);
   zelko::RequestContextSources sources;
   sources.ad_block = &delegate;
   zelko::ZelkoRequestHandler handler;
@@ -91,7 +65,7 @@ int main() {
   uint64_t id = 0;
   for (const adblock_bench::BenchRequest& r : corpus) {
     const GURL url(r.url);
-    const int resource_type = ResourceTypeFor(r.type);
+    const content::ResourceType type = adblock_bench::ResourceTypeForWord(r.type);
     std::string line = r.type + " " + r.url + " from " + r.source_host;
     const adblock::BridgeRequest bridge_request{
         .url = r.url,
@@ -106,7 +80,6 @@ int main() {
             Describe(adblock::ffi_engine_matches(engine.engine.get(), bridge_request,
                                                  adblock::MatchedRule::kNo,
                                                  adblock::ForceCheckExceptions::kYes));
-    const auto type = static_cast<content::ResourceType>(resource_type);
     line += " | service " + Describe(service.ShouldStartRequest(
                                 {.url = url, .resource_type = type, .tab_host = r.source_host}));
     line += " | aggressive " +
@@ -118,7 +91,7 @@ int main() {
     for (bool aggressive : {false, true}) {
       network::ResourceRequest request;
       request.url = url;
-      request.resource_type = resource_type;
+      request.resource_type = static_cast<int>(type);
       request.request_initiator = url::Origin::Create(GURL(r.source_url));
       auto ctx = zelko::ZelkoRequestInfo::FromRequest(request, 1, ++id, nullptr, nullptr, sources);
       ctx->aggressive_blocking = aggressive;

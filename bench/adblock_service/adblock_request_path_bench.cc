@@ -22,6 +22,7 @@
 #include "base/test/task_environment.h"
 #include "bench/adblock/real_lists.h"
 #include "bench/adblock/request_corpus.h"
+#include "bench/adblock_service/request_path_support.h"
 #include "browser/net/talvex_ad_block_tp_network_delegate_helper.h"
 #include "browser/net/zelko_request_handler.h"
 #include "browser/net/zelko_reduce_language_network_delegate_helper.h"
@@ -40,21 +41,8 @@ struct Request {
   GURL url;
   GURL source;
   std::string source_host;
-  int resource_type;
+  content::ResourceType resource_type;
 };
-
-int ResourceTypeFor(const std::string& type) {
-  if (type == "script") return 3;
-  if (type == "image") return 4;
-  if (type == "stylesheet") return 2;
-  if (type == "xhr") return 13;
-  if (type == "sub_frame") return 1;
-  if (type == "font") return 5;
-  if (type == "media") return 8;
-  if (type == "ping") return 14;
-  if (type == "main_frame") return 0;
-  return 6;
-}
 
 struct Fixture {
   std::string list_text;
@@ -69,26 +57,12 @@ const Fixture* GetFixture() {
     f->list_text = adblock_bench::JoinLists(*lists);
     for (const auto& r : adblock_bench::GenerateCorpus(f->list_text)) {
       f->requests.push_back(
-          Request{GURL(r.url), GURL(r.source_url), r.source_host, ResourceTypeFor(r.type)});
+          Request{GURL(r.url), GURL(r.source_url), r.source_host, adblock_bench::ResourceTypeForWord(r.type)});
     }
     return f;
   }();
   return fixture;
 }
-
-class Delegate : public zelko::AdBlockHookDelegate {
- public:
-  explicit Delegate(talvex_shields::AdBlockService* service) : service_(service) {}
-  talvex_shields::AdBlockService* GetAdBlockService() override { return service_; }
-  zelko::CnameResolver* GetCnameResolver(const zelko::ZelkoRequestInfo&) override {
-    return nullptr;
-  }
-  bool MayUncloak(const zelko::ZelkoRequestInfo&) override { return false; }
-  void ReportBlockedResource(const GURL&, int) override {}
-
- private:
-  talvex_shields::AdBlockService* service_;
-};
 
 void BM_EngineCheck(benchmark::State& state) {
   const Fixture* fixture = GetFixture();
@@ -106,7 +80,7 @@ void BM_EngineCheck(benchmark::State& state) {
     benchmark::DoNotOptimize(
         engine.ShouldStartRequest(
             {.url = r.url,
-             .resource_type = static_cast<content::ResourceType>(r.resource_type),
+             .resource_type = r.resource_type,
              .tab_host = r.source_host}));
   }
 }
@@ -120,7 +94,7 @@ struct ServiceSetup {
   }
   base::test::TaskEnvironment env;
   talvex_shields::AdBlockService service;
-  Delegate delegate;
+  adblock_bench::ServiceHookDelegate delegate;
 };
 
 void BM_ServiceCheck(benchmark::State& state) {
@@ -135,7 +109,7 @@ void BM_ServiceCheck(benchmark::State& state) {
     const Request& r = fixture->requests[i++ % fixture->requests.size()];
     benchmark::DoNotOptimize(setup.service.ShouldStartRequest(
         {.url = r.url,
-         .resource_type = static_cast<content::ResourceType>(r.resource_type),
+         .resource_type = r.resource_type,
          .tab_host = r.source_host}));
   }
 }
@@ -158,7 +132,7 @@ void BM_HookChain(benchmark::State& state) {
     const Request& r = fixture->requests[i++ % fixture->requests.size()];
     network::ResourceRequest request;
     request.url = r.url;
-    request.resource_type = r.resource_type;
+    request.resource_type = static_cast<int>(r.resource_type);
     request.request_initiator = url::Origin::Create(r.source);
     auto ctx = zelko::ZelkoRequestInfo::FromRequest(request, 1, ++id, nullptr, nullptr, sources);
     GURL new_url;
@@ -205,7 +179,7 @@ void BM_StartTransactionChain(benchmark::State& state) {
     const Request& r = fixture->requests[i++ % fixture->requests.size()];
     network::ResourceRequest request;
     request.url = r.url;
-    request.resource_type = r.resource_type;
+    request.resource_type = static_cast<int>(r.resource_type);
     request.request_initiator = url::Origin::Create(r.source);
     auto ctx = zelko::ZelkoRequestInfo::FromRequest(request, 1, ++id, nullptr, nullptr, sources);
     int result = 0;

@@ -137,14 +137,15 @@ class AdBlockServiceLoadersTest : public AdBlockFiltersProviderTest {
     manager_ = service_.filters_provider_manager();
   }
 
-  bool Blocks(const char* url) {
+  // A script request of "site.test", checked on `service`'s sequence.
+  static adblock::AdBlockMatchResult CheckOn(AdBlockService& service, const char* url) {
     base::test::TestFuture<adblock::AdBlockMatchResult> future;
-    service_.task_runner()->PostTaskAndReplyWithResult(
-        FROM_HERE,
-        base::BindOnce(&CheckScript, base::Unretained(&service_), GURL(url)),
+    service.task_runner()->PostTaskAndReplyWithResult(
+        FROM_HERE, base::BindOnce(&CheckScript, base::Unretained(&service), GURL(url)),
         future.GetCallback());
-    return future.Take().matched;
+    return future.Take();
   }
+  bool Blocks(const char* url) { return CheckOn(service_, url).matched; }
 
   AdBlockDefaultResourceProvider resources_;
   AdBlockService service_;
@@ -181,15 +182,7 @@ TEST_F(AdBlockServiceLoadersTest, ResourcesArriveWithoutARebuild) {
   service_.StartEngineLoaders(&resources_);
   env_.RunUntilIdle();
 
-  auto redirect = [&] {
-    base::test::TestFuture<adblock::AdBlockMatchResult> future;
-    service_.task_runner()->PostTaskAndReplyWithResult(
-        FROM_HERE,
-        base::BindOnce(&CheckScript, base::Unretained(&service_),
-                       GURL("https://stub.test/a.js")),
-        future.GetCallback());
-    return future.Take().redirect.has_value;
-  };
+  auto redirect = [&] { return CheckOn(service_, "https://stub.test/a.js").redirect.has_value; };
   EXPECT_FALSE(redirect());
   resources_.OnComponentReady(dir.GetPath());
   env_.RunUntilIdle();
@@ -232,13 +225,7 @@ TEST_F(AdBlockServiceLoadersTest, ProvidersFeedOnlyTheServiceTheyRegisterWith) {
   service_.StartEngineLoaders(&resources_);
   other.StartEngineLoaders(&resources_);
   env_.RunUntilIdle();
-  auto other_blocks = [&](const char* url) {
-    base::test::TestFuture<adblock::AdBlockMatchResult> future;
-    other.task_runner()->PostTaskAndReplyWithResult(
-        FROM_HERE, base::BindOnce(&CheckScript, base::Unretained(&other), GURL(url)),
-        future.GetCallback());
-    return future.Take().matched;
-  };
+  auto other_blocks = [&](const char* url) { return CheckOn(other, url).matched; };
   EXPECT_TRUE(Blocks("https://mine.test/a.js"));
   EXPECT_FALSE(Blocks("https://theirs.test/a.js"));
   EXPECT_TRUE(other_blocks("https://theirs.test/a.js"));
