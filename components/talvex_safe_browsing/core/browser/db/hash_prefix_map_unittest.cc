@@ -142,6 +142,95 @@ TEST(InMemoryHashPrefixMapTest, MigrationReadsOnlySideFilesNamedLikeSideFiles) {
   }
 }
 
+TEST(InMemoryHashPrefixMapTest, SavingEdges) {
+  // An empty map writes nothing, still gives a guard, and also saves into a
+  // record that already holds additions.
+  InMemoryHashPrefixMap empty;
+  V4StoreFileFormat record;
+  EXPECT_TRUE(empty.WriteToDisk(&record));
+  EXPECT_EQ(record.list_update_response().additions_size(), 0);
+  V4StoreFileFormat holding;
+  holding.mutable_list_update_response()->add_additions();
+  EXPECT_TRUE(empty.WriteToDisk(&holding));
+  EXPECT_EQ(holding.list_update_response().additions_size(), 1);
+  EXPECT_EQ(empty.FindPrefix(std::string(32, 'a')), "");
+
+  // While the guard lives the groups are empty; afterwards they are back
+  // and the record's additions keep their sizes but not the bytes.
+  InMemoryHashPrefixMap map;
+  const std::string four = "abcd";
+  const std::string long_prefix(32, 'z');
+  map.Append(4, four);
+  map.Append(32, long_prefix);
+  V4StoreFileFormat saved;
+  {
+    auto guard = map.WriteToDisk(&saved);
+    ASSERT_TRUE(guard);
+    ASSERT_EQ(saved.list_update_response().additions_size(), 2);
+    for (const auto& [size, group] : map.GetView()) EXPECT_TRUE(group.empty()) << size;
+  }
+  EXPECT_EQ(map.GetPrefixes(4), four);
+  EXPECT_EQ(map.GetPrefixes(32), long_prefix);
+  std::set<int32_t> sizes;
+  for (const ThreatEntrySet& addition : saved.list_update_response().additions()) {
+    sizes.insert(addition.raw_hashes().prefix_size());
+    EXPECT_TRUE(addition.raw_hashes().raw_hashes().empty());
+  }
+  EXPECT_EQ(sizes, (std::set<int32_t>{4, 32}));
+  // A full hash shorter than a prefix size never matches that size.
+  EXPECT_EQ(map.FindPrefix(std::string(31, 'z')), "");
+  EXPECT_EQ(map.FindPrefix("abcd"), "abcd");
+
+  InMemoryHashPrefixMap forty;
+  forty.Append(4, std::string(40, 'q'));
+  std::vector<PrefixSet> sets;
+  forty.FillPrefixSets(&sets);
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(sets[0].size(), 4);
+  EXPECT_EQ(sets[0].count(), 10);
+}
+
+TEST(InMemoryHashPrefixMapTest, MigrationFromSideFilesEdges) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const base::FilePath store = dir.GetPath().Append("TalvexUrlUws.store");
+  InMemoryHashPrefixMap map;
+
+  // Nothing to convert: nothing changes, not even an added response.
+  V4StoreFileFormat plain;
+  EXPECT_EQ(map.MigrateRecord(store, &plain), MigrateResult::kNotNeeded);
+  EXPECT_FALSE(plain.has_list_update_response());
+
+  // The second side file is missing: failure, the first addition stays and
+  // both side-file records stay.
+  ASSERT_TRUE(base::WriteFile(base::FilePath(store.value() + ".4_1"), "aaaa"));
+  V4StoreFileFormat half;
+  for (const char* extension : {"4_1", "5_1"}) {
+    HashFile* entry = half.add_hash_files();
+    entry->set_prefix_size(extension[0] - '0');
+    entry->set_extension(extension);
+  }
+  EXPECT_EQ(map.MigrateRecord(store, &half), MigrateResult::kFailure);
+  EXPECT_EQ(half.list_update_response().additions_size(), 1);
+  EXPECT_EQ(half.hash_files_size(), 2);
+
+  // A side file of exactly the limit is read; one byte more is refused.
+  struct Case {
+    int64_t size;
+    MigrateResult result;
+  } kCases[] = {{InMemoryHashPrefixMap::kMaxSideFileSize, MigrateResult::kSuccess},
+                {InMemoryHashPrefixMap::kMaxSideFileSize + 1, MigrateResult::kFailure}};
+  for (const Case& c : kCases) {
+    ASSERT_TRUE(base::WriteFile(base::FilePath(store.value() + ".4_2"),
+                                std::string(static_cast<size_t>(c.size), 'x')));
+    V4StoreFileFormat big;
+    HashFile* entry = big.add_hash_files();
+    entry->set_prefix_size(4);
+    entry->set_extension("4_2");
+    EXPECT_EQ(map.MigrateRecord(store, &big), c.result) << c.size;
+  }
+}
+
 TEST(HashPrefixMapTest, SideFileExtensionsAndSortOrder) {
   EXPECT_TRUE(IsValidSideFileExtension("4_1"));
   EXPECT_TRUE(IsValidSideFileExtension("32_13351234567890123"));
