@@ -12,6 +12,7 @@ target_sources(base PRIVATE
   files/file_path.cc
   files/file_util.cc
   files/important_file_writer.cc
+  files/memory_mapped_file.cc
   files/scoped_temp_dir.cc
   json/json_file_value_serializer.cc
   json/json_parser.cc

@@ -8,15 +8,18 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/run_loop.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
 #include "base/task/sequenced_task_runner.h"
+#include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "base/threading/platform_thread.h"
 #include "components/talvex_safe_browsing/core/browser/db/test/v4_test_server.h"
+#include "components/talvex_safe_browsing/core/browser/db/v4_features.h"
 #include "gtest/gtest.h"
 #include "services/network/network_url_loader_factory.h"
 
@@ -138,6 +141,8 @@ class V4LocalDatabaseManagerTest : public testing::Test {
     }
   }
 
+  void UpdateTwiceAndReload();
+
   base::test::TaskEnvironment task_environment_;
   V4TestServer server_;
   base::ScopedTempDir dir_;
@@ -148,6 +153,23 @@ class V4LocalDatabaseManagerTest : public testing::Test {
 };
 
 TEST_F(V4LocalDatabaseManagerTest, EightStoresUpdateFullThenPartialAndReloadFromDisk) {
+  UpdateTwiceAndReload();
+}
+
+// The same through memory-mapped side files.
+TEST_F(V4LocalDatabaseManagerTest, MemoryMappedStoresUpdateAndReloadAlike) {
+  base::test::ScopedFeatureList features;
+  features.InitAndEnableFeature(kTalvexMmapSafeBrowsingDatabase);
+  UpdateTwiceAndReload();
+  bool side_files = false;
+  base::FileEnumerator files(base_path_, false, base::FileEnumerator::FILES);
+  for (base::FilePath path = files.Next(); !path.empty(); path = files.Next()) {
+    side_files |= path.BaseName().value().find(".store.4_") != std::string::npos;
+  }
+  EXPECT_TRUE(side_files);
+}
+
+void V4LocalDatabaseManagerTest::UpdateTwiceAndReload() {
   StartManager();
   ASSERT_EQ(manager_->database_for_tests()->store_map().size(), 8u);
 

@@ -20,6 +20,8 @@
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
 #include "base/time/time.h"
+#include "components/talvex_safe_browsing/core/browser/db/mmap_hash_prefix_map.h"
+#include "components/talvex_safe_browsing/core/browser/db/v4_features.h"
 #include "components/talvex_safe_browsing/core/browser/db/v4_rice.h"
 
 namespace talvex_safe_browsing {
@@ -88,6 +90,17 @@ class MergedCursor {
   size_t head_ = kNone;
 };
 
+// The memory-mapped map keeps the prefixes in side files, out of the heap.
+std::unique_ptr<HashPrefixMap> CreateHashPrefixMap(
+    const base::FilePath& store_path,
+    const scoped_refptr<base::SequencedTaskRunner>& task_runner) {
+  if (base::FeatureList::IsEnabled(kTalvexMmapSafeBrowsingDatabase)) {
+    return std::make_unique<MmapHashPrefixMap>(store_path, task_runner,
+                                               MmapHashPrefixMap::kDefaultBufferSize);
+  }
+  return std::make_unique<InMemoryHashPrefixMap>();
+}
+
 }  // namespace
 
 // static
@@ -103,7 +116,7 @@ V4StorePtr V4Store::Create(const scoped_refptr<base::SequencedTaskRunner>& task_
 V4Store::V4Store(const scoped_refptr<base::SequencedTaskRunner>& task_runner,
                  const base::FilePath& store_path,
                  int64_t old_file_size)
-    : hash_prefix_map_(std::make_unique<InMemoryHashPrefixMap>()),
+    : hash_prefix_map_(CreateHashPrefixMap(store_path, task_runner)),
       file_size_(old_file_size),
       store_path_(store_path),
       task_runner_(task_runner) {}
@@ -221,9 +234,16 @@ StoreWriteResult V4Store::WriteToDisk(const Checksum& checksum) {
 StoreWriteResult V4Store::WriteRecordToDisk(V4StoreFileFormat* record) {
   const base::FilePath temp_path = TempPath(store_path_);
   bool done = false;
+  // Unless the write succeeds, the temporary file and the side files this
+  // record names go.
   auto clean_up = [&] {
     if (done) return;
     (void)base::DeleteFile(temp_path);
+    for (const HashFile& hash_file : record->hash_files()) {
+      if (IsValidSideFileExtension(hash_file.extension())) {
+        (void)base::DeleteFile(base::FilePath(store_path_.value() + "." + hash_file.extension()));
+      }
+    }
   };
   std::unique_ptr<HashPrefixMap::SaveGuard> guard = hash_prefix_map_->WriteToDisk(record);
   if (!guard) {
