@@ -99,7 +99,7 @@ void V4Database::CreateOnTaskRunner(
     store_map->emplace(list_info.list_id(), std::move(store));
   }
   V4DatabasePtr database(new V4Database(db_task_runner, std::move(store_map)),
-                         base::OnTaskRunnerDeleter(db_task_runner));
+                         V4DatabaseDeleter(db_task_runner));
   callback_runner->PostTask(FROM_HERE, base::BindOnce(std::move(callback), std::move(database)));
 }
 
@@ -111,9 +111,26 @@ V4Database::V4Database(const scoped_refptr<base::SequencedTaskRunner>& db_task_r
 }
 
 V4Database::~V4Database() {
-  weak_factory_.InvalidateWeakPtrs();
   db_updated_callback_.Reset();
   store_map_->clear();
+}
+
+V4DatabaseDeleter::V4DatabaseDeleter() = default;
+V4DatabaseDeleter::V4DatabaseDeleter(scoped_refptr<base::SequencedTaskRunner> task_runner)
+    : task_runner(std::move(task_runner)) {}
+V4DatabaseDeleter::V4DatabaseDeleter(V4DatabaseDeleter&&) = default;
+V4DatabaseDeleter& V4DatabaseDeleter::operator=(V4DatabaseDeleter&&) = default;
+V4DatabaseDeleter::~V4DatabaseDeleter() = default;
+
+void V4DatabaseDeleter::operator()(V4Database* database) const {
+  if (!database) return;
+  database->InvalidateWeakPtrs();
+  if (!task_runner || task_runner->RunsTasksInCurrentSequence()) {
+    delete database;
+    return;
+  }
+  task_runner->PostTask(FROM_HERE,
+                        base::BindOnce([](V4Database* doomed) { delete doomed; }, database));
 }
 
 void V4Database::ApplyUpdate(ListUpdateResponses responses, DatabaseUpdatedCallback callback) {

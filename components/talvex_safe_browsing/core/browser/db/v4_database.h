@@ -75,7 +75,21 @@ struct StoreAndHashPrefix {
 using FullHashMatchMap = std::unordered_map<FullHashStr, std::vector<StoreAndHashPrefix>>;
 
 class V4Database;
-using V4DatabasePtr = std::unique_ptr<V4Database, base::OnTaskRunnerDeleter>;
+
+// Deletes a database on its task runner. Its weak pointers are invalidated
+// first, on the sequence that lets it go (the manager's), where the replies
+// bound to them are checked.
+struct V4DatabaseDeleter {
+  V4DatabaseDeleter();
+  explicit V4DatabaseDeleter(scoped_refptr<base::SequencedTaskRunner> task_runner);
+  V4DatabaseDeleter(V4DatabaseDeleter&&);
+  V4DatabaseDeleter& operator=(V4DatabaseDeleter&&);
+  ~V4DatabaseDeleter();
+  void operator()(V4Database* database) const;
+
+  scoped_refptr<base::SequencedTaskRunner> task_runner;
+};
+using V4DatabasePtr = std::unique_ptr<V4Database, V4DatabaseDeleter>;
 using StoreMap = std::unordered_map<ListIdentifier, V4StorePtr, ListIdentifierHash>;
 using NewDatabaseReadyCallback = base::OnceCallback<void(V4DatabasePtr)>;
 using DatabaseUpdatedCallback = base::OnceClosure;

@@ -164,7 +164,7 @@ class V4LocalDatabaseManager : public SafeBrowsingDatabaseManager {
   std::unordered_set<PendingCheck*> pending_checks_;
   std::vector<std::unique_ptr<PendingCheck>> queued_checks_;
   scoped_refptr<base::SequencedTaskRunner> task_runner_;
-  V4DatabasePtr v4_database_{nullptr, base::OnTaskRunnerDeleter(nullptr)};
+  V4DatabasePtr v4_database_;
   std::unique_ptr<V4UpdateProtocolManager> v4_update_protocol_manager_;
   bool enabled_ = false;
   base::WeakPtrFactory<V4LocalDatabaseManager> weak_factory_{this};
