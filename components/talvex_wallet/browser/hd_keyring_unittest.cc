@@ -27,22 +27,56 @@ bool DropLog(logging::LogSeverity, const char*, int, const std::string&) {
   return true;
 }
 
-TEST(HDKeyringTest, RootPathOfEveryKeyring) {
+// The first account of every keyring for BIP-39's all-zero phrase, as the
+// outside references give it: Ethereum, Solana and Bitcoin mainnet as
+// published with that phrase's test vectors; the rest computed with
+// ethers, @solana/web3.js, bitcoinjs-lib, @zondax/filecoin-signing-tools and
+// @scure/bip32 with @scure/base (Zcash transparent prefixes 1cb8 and 1d25).
+TEST(HDKeyringTest, EveryKeyringDerivesThePublishedFirstAddress) {
+  const SecureByteVector seed = *bip39::MnemonicToSeed(kMnemonic, "");
   struct Case {
     KeyringId id;
-    const char* path;
+    const char* address;
   } const cases[] = {
-      {KeyringId::kDefault, "m/44'/60'/0'/0"},
-      {KeyringId::kSolana, "m/44'/501'"},
-      {KeyringId::kFilecoin, "m/44'/461'/0'/0"},
-      {KeyringId::kFilecoinTestnet, "m/44'/1'/0'/0"},
-      {KeyringId::kBitcoin84, "m/84'/0'"},
-      {KeyringId::kBitcoin84Testnet, "m/84'/1'"},
-      {KeyringId::kZCashMainnet, "m/44'/133'"},
-      {KeyringId::kZCashTestnet, "m/44'/1'"},
+      {KeyringId::kDefault, "0x9858EfFD232B4033E47d90003D41EC34EcaEda94"},
+      {KeyringId::kSolana, "HAgk14JpMQLgt6rVgv7cBQFJWFto5Dqxi472uT3DKpqk"},
+      {KeyringId::kFilecoin, "f1qode47ievxlxzk6z2viuovedabmn3tq6t57uqhq"},
+      {KeyringId::kFilecoinTestnet, "t1nplex3wgsdyunrpcrsbt5kgavusj6iwf5l2fh2a"},
+      {KeyringId::kBitcoin84, "bc1qcr8te4kr609gcawutmrza0j4xv80jy8z306fyu"},
+      {KeyringId::kBitcoin84Testnet, "tb1q6rz28mcfaxtmd6v789l9rrlrusdprr9pqcpvkl"},
+      {KeyringId::kZCashMainnet, "t1XVXWCvpMgBvUaed4XDqWtgQgJSu1Ghz7F"},
+      {KeyringId::kZCashTestnet, "tmF1xjfhsSzhy55dmhorzTnKjtHhZmPKzts"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(GetRootPath(c.id), c.path) << c.id;
+    SCOPED_TRACE(testing::Message() << c.id);
+    std::string address;
+    switch (c.id) {
+      case KeyringId::kDefault:
+        address = EthereumKeyring(seed).AddNewHDAccount()->address;
+        break;
+      case KeyringId::kSolana:
+        address = SolanaKeyring(seed).AddNewHDAccount()->address;
+        break;
+      case KeyringId::kFilecoin:
+      case KeyringId::kFilecoinTestnet:
+        address = FilecoinKeyring(seed, c.id == KeyringId::kFilecoin ? "f" : "t")
+                      .AddNewHDAccount()
+                      ->address;
+        break;
+      case KeyringId::kBitcoin84:
+      case KeyringId::kBitcoin84Testnet:
+        address = BitcoinKeyring(seed, c.id == KeyringId::kBitcoin84Testnet)
+                      .GetAddress(0, 0, 0)
+                      .value_or("");
+        break;
+      case KeyringId::kZCashMainnet:
+      case KeyringId::kZCashTestnet:
+        address = ZCashKeyring(seed, c.id == KeyringId::kZCashTestnet)
+                      .GetAddress(0, 0, 0)
+                      .value_or("");
+        break;
+    }
+    EXPECT_EQ(address, c.address);
   }
 }
 
