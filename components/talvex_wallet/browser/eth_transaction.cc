@@ -214,25 +214,25 @@ bool EthTransaction::SetSignatureFromHex(std::string_view v,
     if (text.size() < 2 || text[0] != '0' || text[1] != 'x') return false;
   }
   // 2.-4.
-  Uint256 v_value;
-  if (!HexValueToUint256(v, &v_value)) {
+  std::optional<Uint256> v_value = HexValueToUint256(v);
+  if (!v_value) {
     LOG(ERROR) << "Unable to decode v param";
     return false;
   }
-  std::vector<uint8_t> r_bytes;
-  if (!PrefixedHexStringToBytes(r, &r_bytes)) {
+  std::optional<std::vector<uint8_t>> r_bytes = PrefixedHexStringToBytesOpt(r);
+  if (!r_bytes) {
     LOG(ERROR) << "Unable to decode r param";
     return false;
   }
-  std::vector<uint8_t> s_bytes;
-  if (!PrefixedHexStringToBytes(s, &s_bytes)) {
+  std::optional<std::vector<uint8_t>> s_bytes = PrefixedHexStringToBytesOpt(s);
+  if (!s_bytes) {
     LOG(ERROR) << "Unable to decode s param";
     return false;
   }
   // 5.
-  v_ = v_value;
-  r_ = std::move(r_bytes);
-  s_ = std::move(s_bytes);
+  v_ = *v_value;
+  r_ = std::move(*r_bytes);
+  s_ = std::move(*s_bytes);
   return true;
 }
 

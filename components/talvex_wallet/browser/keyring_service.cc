@@ -1139,13 +1139,15 @@ void KeyringService::ImportAccount(const std::string& account_name,
       SecureZero(bytes->data(), bytes->size());
     }
   } else {
-    std::vector<uint8_t> bytes;
-    if (DecodeBase58ToBytes(key_text, &bytes, 64) && bytes.size() == 64) {
-      key_bytes.assign(bytes.begin(), bytes.end());
+    std::optional<std::vector<uint8_t>> bytes = DecodeBase58(key_text, 64);
+    if (bytes && bytes->size() == 64) {
+      key_bytes.assign(bytes->begin(), bytes->end());
     } else if (auto listed = DecodeBracketedBytes(key_text, 64)) {
       key_bytes = std::move(*listed);
     }
-    SecureZero(bytes.data(), bytes.size());
+    if (bytes) {
+      SecureZero(bytes->data(), bytes->size());
+    }
   }
   if (key_bytes.empty()) {
     std::move(callback).Run(nullptr);

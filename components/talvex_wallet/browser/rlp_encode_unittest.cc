@@ -14,9 +14,9 @@ base::Value Num(uint64_t n) {
   return base::Value(Uint256ToRlpBytes(Uint256(n)));
 }
 base::Value Big(std::string_view hex) {
-  Uint256 v;
-  CHECK(HexValueToUint256(hex, &v));
-  return base::Value(Uint256ToRlpBytes(v));
+  std::optional<Uint256> v = HexValueToUint256(hex);
+  CHECK(v);
+  return base::Value(Uint256ToRlpBytes(*v));
 }
 base::Value List(std::vector<base::Value> items) {
   base::Value::List list;

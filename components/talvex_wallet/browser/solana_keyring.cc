@@ -16,8 +16,8 @@ constexpr size_t kMaxSeeds = 16;  // The bump seed included.
 constexpr size_t kMaxSeedLength = 32;
 
 std::optional<std::vector<uint8_t>> Decode32(std::string_view text) {
-  std::vector<uint8_t> bytes;
-  if (!DecodeBase58ToBytes(text, &bytes, 32) || bytes.size() != 32) {
+  std::optional<std::vector<uint8_t>> bytes = DecodeBase58(text, 32);
+  if (!bytes || bytes->size() != 32) {
     return std::nullopt;
   }
   return bytes;

@@ -17,9 +17,9 @@ std::vector<uint8_t> Bytes(std::string_view hex) {
 }
 
 std::vector<uint8_t> Decode(std::string_view text) {
-  std::vector<uint8_t> out;
-  EXPECT_TRUE(DecodeBase58ToBytes(text, &out, 128));
-  return out;
+  std::optional<std::vector<uint8_t>> out = DecodeBase58(text, 128);
+  EXPECT_TRUE(out);
+  return out.value_or(std::vector<uint8_t>());
 }
 
 // The BIP-39 seed of "abandon abandon ... about" with an empty passphrase.

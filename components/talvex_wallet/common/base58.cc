@@ -109,26 +109,16 @@ std::string EncodeBase58(std::span<const uint8_t> bytes) {
   return text;
 }
 
-bool DecodeBase58ToBytes(std::string_view text, std::vector<uint8_t>* out,
-                         int32_t max_length) {
+std::optional<std::vector<uint8_t>> DecodeBase58(std::string_view text,
+                                                 int32_t max_length) {
   if (text.find('\0') != std::string_view::npos) {
-    return false;
+    return std::nullopt;
   }
   std::vector<uint8_t> decoded;
   if (!DecodeSteps(text, &decoded, max_length)) {
-    return false;
-  }
-  *out = std::move(decoded);
-  return true;
-}
-
-std::optional<std::vector<uint8_t>> DecodeBase58(std::string_view text,
-                                                 int32_t max_length) {
-  std::vector<uint8_t> bytes;
-  if (!DecodeBase58ToBytes(text, &bytes, max_length)) {
     return std::nullopt;
   }
-  return bytes;
+  return decoded;
 }
 
 bool DecodeBase58Check(std::string_view text, std::vector<uint8_t>* out,

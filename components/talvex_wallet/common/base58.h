@@ -16,17 +16,12 @@ namespace talvex_wallet {
 // Never fails; each leading zero byte becomes one "1".
 std::string EncodeBase58(std::span<const uint8_t> bytes);
 
-// Decodes a base58 text with optional surrounding whitespace. On success
-// `out` holds exactly the decoded bytes; on failure it is left as it was.
-// Fails for a NUL byte, a character outside the alphabet, whitespace inside
-// the text, or more than `max_length` bytes (tested after every character).
-[[nodiscard]] bool DecodeBase58ToBytes(std::string_view text,
-                                       std::vector<uint8_t>* out,
-                                       int32_t max_length);
-
-// The same for callers that want the value back.
-std::optional<std::vector<uint8_t>> DecodeBase58(std::string_view text,
-                                                 int32_t max_length);
+// Decodes a base58 text with optional surrounding whitespace into exactly
+// its bytes. None for a NUL byte, a character outside the alphabet,
+// whitespace inside the text, or more than `max_length` bytes (tested after
+// every character).
+[[nodiscard]] std::optional<std::vector<uint8_t>> DecodeBase58(std::string_view text,
+                                                               int32_t max_length);
 
 // Decodes base58check: on success `out` holds the payload without its four
 // checksum bytes (double SHA-256); on failure it is emptied, except for a

@@ -25,9 +25,7 @@ TEST(Base58Test, EncodeKnownAnswers) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EncodeBase58(c.bytes), c.text);
-    std::vector<uint8_t> decoded = {0xee};
-    ASSERT_TRUE(DecodeBase58ToBytes(c.text, &decoded, 100)) << c.text;
-    EXPECT_EQ(decoded, c.bytes) << c.text;
+    EXPECT_EQ(DecodeBase58(c.text, 100), c.bytes) << c.text;
   }
 }
 
@@ -67,9 +65,8 @@ TEST(Base58Test, MaximumLength) {
 
 TEST(Base58Test, NulByteFailsAndLeavesTheOutput) {
   const std::string text("2g\0" "2g", 5);
+  EXPECT_FALSE(DecodeBase58(text, 10));
   std::vector<uint8_t> out = {7};
-  EXPECT_FALSE(DecodeBase58ToBytes(text, &out, 10));
-  EXPECT_EQ(out, std::vector<uint8_t>{7});
   EXPECT_FALSE(DecodeBase58Check(text, &out, 10));
   EXPECT_EQ(out, std::vector<uint8_t>{7});
 }

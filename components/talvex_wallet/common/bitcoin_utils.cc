@@ -101,7 +101,9 @@ std::string Base58EncodeWithCheck(std::span<const uint8_t> bytes) {
 bool Base58Decode(std::string_view text, std::vector<uint8_t>* out,
                   int32_t length, bool strict) {
   out->clear();
-  if (!DecodeBase58ToBytes(text, out, length)) return false;
+  std::optional<std::vector<uint8_t>> decoded = DecodeBase58(text, length);
+  if (!decoded) return false;
+  *out = std::move(*decoded);
   return !strict || out->size() == static_cast<size_t>(length);
 }
 

@@ -31,12 +31,12 @@ EthAddress EthAddress::FromHex(std::string_view text) {
   if (!IsValidAddress(text)) {
     return EthAddress();
   }
-  std::vector<uint8_t> bytes;
-  if (!PrefixedHexStringToBytes(text, &bytes)) {
+  std::optional<std::vector<uint8_t>> bytes = PrefixedHexStringToBytesOpt(text);
+  if (!bytes) {
     VLOG(1) << "FromHex: PrefixedHexStringToBytes failed";
     return EthAddress();
   }
-  return EthAddress(std::move(bytes));
+  return EthAddress(std::move(*bytes));
 }
 
 EthAddress EthAddress::FromBytes(std::span<const uint8_t> bytes) {
@@ -81,11 +81,11 @@ std::optional<std::string> GetChecksumAddress(std::string_view address,
   if (parsed.IsEmpty()) {
     return std::nullopt;
   }
-  Uint256 chain;
-  if (!HexValueToUint256(chain_id, &chain)) {
+  std::optional<Uint256> chain = HexValueToUint256(chain_id);
+  if (!chain) {
     return std::nullopt;
   }
-  return parsed.ToChecksumAddress(chain);
+  return parsed.ToChecksumAddress(*chain);
 }
 
 }  // namespace talvex_wallet

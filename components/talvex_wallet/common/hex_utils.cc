@@ -91,27 +91,17 @@ bool ConcatHexStrings(const std::vector<std::string>& texts, std::string* out) {
   return true;
 }
 
-bool HexValueToUint256(std::string_view text, Uint256* out) {
-  if (!out || !IsValidHexString(text)) {
-    return false;
+std::optional<Uint256> HexValueToUint256(std::string_view text) {
+  if (!IsValidHexString(text)) {
+    return std::nullopt;
   }
   Uint256 value;
   for (char c : text.substr(2)) {
     // Another digit would push bits out of the top nibble.
     if (value.BitLength() > 252) {
-      *out = value;
-      return false;
+      return std::nullopt;
     }
     value = (value << 4) + Uint256(static_cast<uint64_t>(HexDigitValue(c)));
-  }
-  *out = value;
-  return true;
-}
-
-std::optional<Uint256> HexValueToUint256(std::string_view text) {
-  Uint256 value;
-  if (!HexValueToUint256(text, &value)) {
-    return std::nullopt;
   }
   return value;
 }
@@ -128,39 +118,26 @@ std::string Uint256ValueToHex(const Uint256& value) {
   return "0x" + digits;
 }
 
-bool PrefixedHexStringToBytes(std::string_view text,
-                              std::vector<uint8_t>* out) {
-  CHECK(out);
+std::optional<std::vector<uint8_t>> PrefixedHexStringToBytesOpt(
+    std::string_view text) {
   // 1.-3.
-  out->clear();
   if (!IsValidHexString(text)) {
-    return false;
+    return std::nullopt;
   }
+  std::vector<uint8_t> out;
   std::string_view digits = text.substr(2);
-  if (digits.empty()) {
-    return true;
-  }
   // 4.-5. An odd count reads as if led by a zero digit.
-  out->reserve((digits.size() + 1) / 2);
+  out.reserve((digits.size() + 1) / 2);
   size_t i = 0;
   if (digits.size() % 2) {
-    out->push_back(static_cast<uint8_t>(HexDigitValue(digits[0])));
+    out.push_back(static_cast<uint8_t>(HexDigitValue(digits[0])));
     i = 1;
   }
   for (; i < digits.size(); i += 2) {
-    out->push_back(static_cast<uint8_t>((HexDigitValue(digits[i]) << 4) |
-                                        HexDigitValue(digits[i + 1])));
+    out.push_back(static_cast<uint8_t>((HexDigitValue(digits[i]) << 4) |
+                                       HexDigitValue(digits[i + 1])));
   }
-  return true;
-}
-
-std::optional<std::vector<uint8_t>> PrefixedHexStringToBytesOpt(
-    std::string_view text) {
-  std::vector<uint8_t> bytes;
-  if (!PrefixedHexStringToBytes(text, &bytes)) {
-    return std::nullopt;
-  }
-  return bytes;
+  return out;
 }
 
 std::optional<std::vector<uint8_t>> HexStringToBytes(std::string_view text) {

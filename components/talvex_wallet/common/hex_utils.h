@@ -39,19 +39,17 @@ std::string HexEncodeLower(std::span<const uint8_t> bytes);
 [[nodiscard]] bool ConcatHexStrings(const std::vector<std::string>& texts,
                                     std::string* out);
 
-// Parses "0x" hex digits into a 256-bit number; false for an invalid text
-// (output untouched) or a value of 2^256 or more.
-[[nodiscard]] bool HexValueToUint256(std::string_view text, Uint256* out);
-std::optional<Uint256> HexValueToUint256(std::string_view text);
+// Parses "0x" hex digits (leading zeros allowed) into a 256-bit number;
+// none for an invalid text or a value of 2^256 or more.
+[[nodiscard]] std::optional<Uint256> HexValueToUint256(std::string_view text);
 
 // "0x" and lower-case digits without leading zeros; "0x0" for zero.
 std::string Uint256ValueToHex(const Uint256& value);
 
-// Decodes a prefixed hex text; an odd digit count reads as if led by a zero.
-// `out` (required) is cleared first.
-[[nodiscard]] bool PrefixedHexStringToBytes(std::string_view text,
-                                            std::vector<uint8_t>* out);
-std::optional<std::vector<uint8_t>> PrefixedHexStringToBytesOpt(
+// Decodes a prefixed hex text; an odd digit count reads as if led by a zero
+// and "0x" alone gives no bytes. None unless the text is "0x" followed by
+// hex digits.
+[[nodiscard]] std::optional<std::vector<uint8_t>> PrefixedHexStringToBytesOpt(
     std::string_view text);
 
 // Plain hex (no prefix, even digit count, either case) to bytes.

@@ -78,16 +78,13 @@ TEST(HexUtilsTest, HexValueToUint256) {
       {"ff", false, Uint256()},
   };
   for (const auto& c : cases) {
-    Uint256 value;
-    EXPECT_EQ(HexValueToUint256(c.text, &value), c.ok) << c.text;
-    if (c.ok) {
-      EXPECT_EQ(value, c.value) << c.text;
+    std::optional<Uint256> value = HexValueToUint256(c.text);
+    EXPECT_EQ(value.has_value(), c.ok) << c.text;
+    if (c.ok && value) {
+      EXPECT_EQ(*value, c.value) << c.text;
     }
   }
-  Uint256 untouched(7);
-  EXPECT_FALSE(HexValueToUint256("zz", &untouched));
-  EXPECT_EQ(untouched, Uint256(7));
-  EXPECT_FALSE(HexValueToUint256("0x1", nullptr));
+  EXPECT_FALSE(HexValueToUint256("zz"));
 }
 
 TEST(HexUtilsTest, Uint256ValueToHex) {
@@ -99,16 +96,10 @@ TEST(HexUtilsTest, Uint256ValueToHex) {
 }
 
 TEST(HexUtilsTest, PrefixedHexStringToBytes) {
-  std::vector<uint8_t> out = {1, 2, 3};
-  ASSERT_TRUE(PrefixedHexStringToBytes("0x", &out));
-  EXPECT_TRUE(out.empty());
-  ASSERT_TRUE(PrefixedHexStringToBytes("0x1", &out));
-  EXPECT_EQ(out, std::vector<uint8_t>({0x01}));
-  ASSERT_TRUE(PrefixedHexStringToBytes("0xABC", &out));
-  EXPECT_EQ(out, std::vector<uint8_t>({0x0a, 0xbc}));
-  out = {9, 9};
-  EXPECT_FALSE(PrefixedHexStringToBytes("abc", &out));
-  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(PrefixedHexStringToBytesOpt("0x"), std::vector<uint8_t>());
+  EXPECT_EQ(PrefixedHexStringToBytesOpt("0x1"), std::vector<uint8_t>({0x01}));
+  EXPECT_EQ(PrefixedHexStringToBytesOpt("0xABC"), std::vector<uint8_t>({0x0a, 0xbc}));
+  EXPECT_FALSE(PrefixedHexStringToBytesOpt("abc"));
   EXPECT_FALSE(PrefixedHexStringToBytesOpt("0xq"));
   EXPECT_EQ(*PrefixedHexStringToBytesOpt("0x00ff"),
             std::vector<uint8_t>({0x00, 0xff}));

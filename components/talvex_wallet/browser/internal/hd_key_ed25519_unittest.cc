@@ -130,9 +130,9 @@ TEST_F(HDKeyEd25519Test, EncodingsAndPaths) {
   ASSERT_TRUE(key);
   EXPECT_EQ(key->GetPublicKeyBase58(),
             EncodeBase58(Bytes(kRfc8032[0].public_key)));
-  std::vector<uint8_t> pair;
-  ASSERT_TRUE(DecodeBase58ToBytes(key->GetKeypairBase58().view(), &pair, 64));
-  EXPECT_EQ(Hex(pair), std::string(kRfc8032[0].secret) + kRfc8032[0].public_key);
+  auto pair = DecodeBase58(key->GetKeypairBase58().view(), 64);
+  ASSERT_TRUE(pair);
+  EXPECT_EQ(Hex(*pair), std::string(kRfc8032[0].secret) + kRfc8032[0].public_key);
 
   auto child = key->DeriveHardenedChild(5);
   ASSERT_TRUE(child);
