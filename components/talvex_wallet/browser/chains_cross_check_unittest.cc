@@ -168,8 +168,10 @@ TEST_F(ChainsCrossCheckTest, KeyFilesWrittenElsewhereImport) {
     const std::string file = reply["keystores"][i].get<std::string>();
     auto key = HDKey::GenerateFromV3UTC("pass word " + std::to_string(i), file);
     ASSERT_TRUE(key) << file;
-    EXPECT_EQ(HexEncodeLower(key->GetPrivateKeyBytes()), keys[i]);
-    EXPECT_FALSE(HDKey::GenerateFromV3UTC("pass word", file));
+    EXPECT_EQ(HexEncodeLower((*key)->GetPrivateKeyBytes()), keys[i]);
+    auto wrong = HDKey::GenerateFromV3UTC("pass word", file);
+    ASSERT_FALSE(wrong.has_value());
+    EXPECT_EQ(wrong.error(), KeyFileError::kWrongPassword);
   }
 }
 

@@ -35,7 +35,7 @@ TEST(EthTransactionTest, Eip155WorkedExample) {
 
   EthereumKeyring keyring({});
   const std::string address = keyring.ImportAccount(FromHex(
-      "4646464646464646464646464646464646464646464646464646464646464646"));
+      "4646464646464646464646464646464646464646464646464646464646464646")).value_or("");
   ASSERT_FALSE(address.empty());
   ASSERT_TRUE(keyring.SignTransaction(address, &tx, Uint256(1)));
   EXPECT_EQ(tx.v(), Uint256(37));
@@ -124,7 +124,7 @@ TEST(EthTransactionTest, NoNonceNoMessage) {
   EXPECT_EQ(tx.GetTransactionHash(), "");
   EthereumKeyring keyring({});
   const std::string address = keyring.ImportAccount(FromHex(
-      "4646464646464646464646464646464646464646464646464646464646464646"));
+      "4646464646464646464646464646464646464646464646464646464646464646")).value_or("");
   EXPECT_FALSE(keyring.SignTransaction(address, &tx, Uint256(1)));
   EXPECT_FALSE(tx.IsSigned());
 }

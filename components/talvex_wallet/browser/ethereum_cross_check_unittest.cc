@@ -207,7 +207,7 @@ TEST_F(EthereumCrossCheckTest, PersonalAndTypedSignaturesRecoverInEthers) {
   EthereumKeyring keyring(*seed);
   std::vector<std::string> addresses;
   for (int i = 0; i < 3; ++i) addresses.push_back(keyring.AddNewHDAccount()->address);
-  addresses.push_back(keyring.ImportAccount(RandomBytes(32)));
+  addresses.push_back(keyring.ImportAccount(RandomBytes(32)).value_or(""));
   ASSERT_FALSE(addresses.back().empty());
 
   json digests_request;
@@ -288,7 +288,7 @@ TEST_F(EthereumCrossCheckTest, SignedTransactionsAreByteIdentical) {
     std::string address;
     while (address.empty()) {
       private_key = RandomBytes(32);
-      address = keyring.ImportAccount(private_key);
+      address = keyring.ImportAccount(private_key).value_or("");
     }
     const Uint256 nonce = RandomUint256(round % 4 == 0 ? 1 : 8);
     const Uint256 gas_price = RandomUint256(9);

@@ -82,29 +82,29 @@ TEST_F(EthereumKeyringTest, EmptySeedHasNoHDAccountsButImports) {
   EXPECT_EQ(keyring.GetDiscoveryAddress(0), "");
   const auto key = HexStringToBytes(
       "4646464646464646464646464646464646464646464646464646464646464646");
-  EXPECT_EQ(keyring.ImportAccount(*key),
+  EXPECT_EQ(keyring.ImportAccount(*key).value_or(""),
             "0x9d8A62f656a8d1615C1294fd71e9CFb3E4855A4F");
 }
 
 TEST_F(EthereumKeyringTest, ImportRules) {
   EthereumKeyring keyring(seed_);
   ASSERT_TRUE(keyring.AddNewHDAccount());
-  EXPECT_EQ(keyring.ImportAccount(std::vector<uint8_t>(31, 1)), "");
-  EXPECT_EQ(keyring.ImportAccount(std::vector<uint8_t>(33, 1)), "");
+  EXPECT_EQ(keyring.ImportAccount(std::vector<uint8_t>(31, 1)).error(), ImportAccountError::kInvalidKey);
+  EXPECT_EQ(keyring.ImportAccount(std::vector<uint8_t>(33, 1)).error(), ImportAccountError::kInvalidKey);
   // Invalid scalars are refused at import.
-  EXPECT_EQ(keyring.ImportAccount(std::vector<uint8_t>(32, 0)), "");
-  EXPECT_EQ(keyring.ImportAccount(std::vector<uint8_t>(32, 0xff)), "");
+  EXPECT_EQ(keyring.ImportAccount(std::vector<uint8_t>(32, 0)).error(), ImportAccountError::kInvalidKey);
+  EXPECT_EQ(keyring.ImportAccount(std::vector<uint8_t>(32, 0xff)).error(), ImportAccountError::kInvalidKey);
   // The key of an HD account is not imported again.
   auto hd_key = keyring.GetHDKeyFromAddress(keyring.GetHDAccounts()[0]);
   ASSERT_TRUE(hd_key);
-  EXPECT_EQ(keyring.ImportAccount(hd_key->GetPrivateKeyBytes()), "");
+  EXPECT_EQ(keyring.ImportAccount(hd_key->GetPrivateKeyBytes()).error(), ImportAccountError::kDuplicate);
   // The same key twice: once.
   const std::vector<uint8_t> a(32, 0x11);
   const std::vector<uint8_t> b(32, 0x22);
-  const std::string address_a = keyring.ImportAccount(a);
+  const std::string address_a = keyring.ImportAccount(a).value_or("");
   ASSERT_FALSE(address_a.empty());
-  EXPECT_EQ(keyring.ImportAccount(a), "");
-  const std::string address_b = keyring.ImportAccount(b);
+  EXPECT_EQ(keyring.ImportAccount(a).error(), ImportAccountError::kDuplicate);
+  const std::string address_b = keyring.ImportAccount(b).value_or("");
   ASSERT_FALSE(address_b.empty());
   // Listed in byte order of the address text, not in import order.
   auto imported = keyring.GetImportedAccounts();
@@ -248,7 +248,7 @@ TEST_F(EthereumKeyringTest, Export) {
   EXPECT_TRUE(keyring.EncodePrivateKeyForExport("0xnobody").empty());
   // An imported account exports to the key it was imported with.
   const std::vector<uint8_t> raw(32, 0x42);
-  const std::string imported = keyring.ImportAccount(raw);
+  const std::string imported = keyring.ImportAccount(raw).value_or("");
   EXPECT_EQ(keyring.EncodePrivateKeyForExport(imported).view(),
             HexEncodeLower(raw));
 }

@@ -184,10 +184,10 @@ TEST_F(FilecoinCrossCheckTest, SignedMessagesOfBothSchemes) {
     FilecoinKeyring keyring(RandomBytes(64), network);
     if (c.bls) {
       c.key = RandomBlsKey();
-      c.address = keyring.ImportFilecoinBLSAccount(c.key);
+      c.address = keyring.ImportFilecoinBLSAccount(c.key).value_or("");
     } else {
       c.key = RandomBytes(32);
-      c.address = keyring.ImportAccount(c.key);
+      c.address = keyring.ImportAccount(c.key).value_or("");
     }
     ASSERT_FALSE(c.address.empty());
     // Recipients of both key kinds; amounts and gas of many sizes.

@@ -83,9 +83,11 @@ bool FilecoinKeyring::DecodeImportPayload(std::string_view payload_hex,
   return true;
 }
 
-std::string FilecoinKeyring::ImportFilecoinBLSAccount(
+ImportAccountResult FilecoinKeyring::ImportFilecoinBLSAccount(
     std::span<const uint8_t> private_key) {
-  if (private_key.size() != kBlsPrivateKeySize) return std::string();
+  if (private_key.size() != kBlsPrivateKeySize) {
+    return base::unexpected(ImportAccountError::kInvalidKey);
+  }
   const std::array<uint8_t, kBlsPublicKeySize> public_key =
       BlsPrivateKeyToPublicKey(private_key);
   // All zero is the refusal: a real encoding always has the top bit set.
@@ -95,13 +97,16 @@ std::string FilecoinKeyring::ImportFilecoinBLSAccount(
   infinity[0] = 0xc0;
   if (public_key == std::array<uint8_t, kBlsPublicKeySize>{} ||
       public_key == infinity) {
-    return std::string();
+    return base::unexpected(ImportAccountError::kInvalidKey);
   }
   const std::string address =
       FilAddress(public_key, FilAddressProtocol::kBls, network_)
           .EncodeAsString();
-  if (address.empty() || bls_accounts_.contains(address)) {
-    return std::string();
+  if (address.empty()) {
+    return base::unexpected(ImportAccountError::kInvalidKey);
+  }
+  if (bls_accounts_.contains(address)) {
+    return base::unexpected(ImportAccountError::kDuplicate);
   }
   bls_accounts_.emplace(address, SecureByteVector(private_key.begin(),
                                                   private_key.end()));

@@ -32,9 +32,9 @@ class FilecoinKeyring : public Secp256k1HDKeyring {
                                                 int32_t* protocol);
 
   // Imports a 32-byte BLS private key (little-endian, below the group
-  // order; zero is accepted) and returns its f3/t3 address; empty for a
-  // refused key or one already imported.
-  std::string ImportFilecoinBLSAccount(std::span<const uint8_t> private_key);
+  // order; the zero key, whose public key is the point at infinity, is
+  // refused) and returns its f3/t3 address, or why it was refused.
+  ImportAccountResult ImportFilecoinBLSAccount(std::span<const uint8_t> private_key);
 
   // The signed message text of `tx` from `address`; none for no
   // transaction, an address that is no Filecoin address or no key of it.

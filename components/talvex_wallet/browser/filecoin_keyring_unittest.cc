@@ -51,7 +51,7 @@ TEST(FilecoinKeyringTest, ExportImportRoundTrip) {
   EXPECT_EQ(key, keyring.GetHDKeyFromAddress(hd->address)->GetPrivateKeyBytes());
 
   std::vector<uint8_t> imported(32, 0x21);
-  const std::string address = keyring.ImportAccount(imported);
+  const std::string address = keyring.ImportAccount(imported).value_or("");
   ASSERT_FALSE(address.empty());
   EXPECT_EQ(address.substr(0, 2), "t1");
   const std::string exported(keyring.EncodePrivateKeyForExport(address).view());
@@ -104,7 +104,7 @@ TEST(FilecoinKeyringTest, DecodeImportPayloadRefusals) {
   }
   EXPECT_EQ(key.size(), 31u);
   FilecoinKeyring keyring(Seed(), "f");
-  EXPECT_EQ(keyring.ImportAccount(key), "");
+  EXPECT_EQ(keyring.ImportAccount(key).error(), ImportAccountError::kInvalidKey);
   bool diagnosed = false;
   for (const auto& line : log) {
     EXPECT_EQ(line.find("secretsecret"), std::string::npos);
@@ -125,16 +125,16 @@ std::vector<uint8_t> BlsKey() {
 
 TEST(FilecoinKeyringTest, BlsImportExportAndRemoval) {
   FilecoinKeyring main(Seed(), "f");
-  const std::string address = main.ImportFilecoinBLSAccount(BlsKey());
+  const std::string address = main.ImportFilecoinBLSAccount(BlsKey()).value_or("");
   EXPECT_EQ(address,
             "f3xdz2nqpdohj33oq2atts6p5lt3qe7hsxeom4643depowai2fsys6wrh6waw53cvitp2k"
             "lg67tbm575idqxaa");
   EXPECT_EQ(address.size(), 86u);
   EXPECT_TRUE(FilAddress::IsValidAddress(address));
   // The same key again is refused; the testnet keyring gives a t3 address.
-  EXPECT_EQ(main.ImportFilecoinBLSAccount(BlsKey()), "");
+  EXPECT_EQ(main.ImportFilecoinBLSAccount(BlsKey()).error(), ImportAccountError::kDuplicate);
   FilecoinKeyring test(Seed(), "t");
-  EXPECT_EQ(test.ImportFilecoinBLSAccount(BlsKey()).substr(0, 3), "t3x");
+  EXPECT_EQ(test.ImportFilecoinBLSAccount(BlsKey()).value_or("").substr(0, 3), "t3x");
 
   // Export gives the "bls" type and the key back, protocol 3.
   const SecureString exported = main.EncodePrivateKeyForExport(address);
@@ -147,10 +147,10 @@ TEST(FilecoinKeyringTest, BlsImportExportAndRemoval) {
   EXPECT_EQ(std::vector<uint8_t>(key.begin(), key.end()), BlsKey());
 
   // Imported secp256k1 accounts come first, then BLS ones in address order.
-  const std::string secp = main.ImportAccount(std::vector<uint8_t>(32, 7));
+  const std::string secp = main.ImportAccount(std::vector<uint8_t>(32, 7)).value_or("");
   std::vector<uint8_t> other = BlsKey();
   other[0] = 2;
-  const std::string second = main.ImportFilecoinBLSAccount(other);
+  const std::string second = main.ImportFilecoinBLSAccount(other).value_or("");
   ASSERT_FALSE(second.empty());
   std::vector<std::string> expected = {secp, std::min(address, second),
                                        std::max(address, second)};
@@ -162,7 +162,7 @@ TEST(FilecoinKeyringTest, BlsImportExportAndRemoval) {
   EXPECT_EQ(main.EncodePrivateKeyForExport(address).view(), "");
   EXPECT_EQ(main.GetImportedAccounts(), (std::vector<std::string>{secp, second}));
   // The key can come back after its removal.
-  EXPECT_EQ(main.ImportFilecoinBLSAccount(BlsKey()), address);
+  EXPECT_EQ(main.ImportFilecoinBLSAccount(BlsKey()).value_or(""), address);
 }
 
 TEST(FilecoinKeyringTest, BlsImportRefusals) {
@@ -183,16 +183,16 @@ TEST(FilecoinKeyringTest, BlsImportRefusals) {
   };
   for (const auto& c : kRefused) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(keyring.ImportFilecoinBLSAccount(c.key), "");
+    EXPECT_EQ(keyring.ImportFilecoinBLSAccount(c.key).error(), ImportAccountError::kInvalidKey);
   }
   EXPECT_TRUE(keyring.GetImportedAccounts().empty());
   order[0] = 0;
-  EXPECT_EQ(keyring.ImportFilecoinBLSAccount(order).substr(0, 2), "f3");
+  EXPECT_EQ(keyring.ImportFilecoinBLSAccount(order).value_or("").substr(0, 2), "f3");
 }
 
 TEST(FilecoinKeyringTest, SignsWithBlsAccounts) {
   FilecoinKeyring keyring(Seed(), "t");
-  const std::string address = keyring.ImportFilecoinBLSAccount(BlsKey());
+  const std::string address = keyring.ImportFilecoinBLSAccount(BlsKey()).value_or("");
   const FilTransaction tx(3, "100", "200", 1000, "999",
                           FilAddress::FromAddress(address), "12345");
   auto signed_json = keyring.SignTransaction(address, &tx);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/types/expected.h"
 #include "components/talvex_wallet/common/secure_byte_vector.h"
 
 namespace zelko_wallet::mojom {
@@ -29,6 +30,14 @@ namespace talvex_wallet {
 // The empty text, with an error report, for a value outside the enumeration.
 std::string GetRootPath(zelko_wallet::mojom::KeyringId keyring_id);
 
+// Why a private key was not imported.
+enum class ImportAccountError {
+  kInvalidKey,  // wrong size, or not a valid key of the keyring's curve
+  kDuplicate,   // already imported, or one of the keyring's HD accounts
+};
+// The imported account's address, or why the key was refused.
+using ImportAccountResult = base::expected<std::string, ImportAccountError>;
+
 struct AddedAccountInfo {
   uint32_t account_index = 0;
   std::string address;
@@ -41,9 +50,8 @@ class HDKeyring {
   // Derives and keeps the next HD account; none when it cannot be derived.
   virtual std::optional<AddedAccountInfo> AddNewHDAccount() = 0;
   virtual void RemoveLastHDAccount() = 0;
-  // The imported account's address; empty when refused (wrong size, invalid
-  // scalar, already present as an imported or HD account).
-  virtual std::string ImportAccount(std::span<const uint8_t> private_key) = 0;
+  // The imported account's address, or why the key was refused.
+  virtual ImportAccountResult ImportAccount(std::span<const uint8_t> private_key) = 0;
   virtual bool RemoveImportedAccount(std::string_view address) = 0;
   // The address HD account `index` would have, without keeping it.
   virtual std::string GetDiscoveryAddress(uint32_t index) const = 0;

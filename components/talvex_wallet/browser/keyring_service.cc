@@ -1086,12 +1086,16 @@ mojom::AccountInfoPtr KeyringService::ImportAccountForKeyring(
   if (!keyring || key == encryptors_.end() || name.empty()) {
     return nullptr;
   }
-  const std::string address =
+  ImportAccountResult imported =
       filecoin_bls ? static_cast<FilecoinKeyring*>(keyring)->ImportFilecoinBLSAccount(private_key)
                    : keyring->ImportAccount(private_key);
-  if (address.empty()) {
+  if (!imported.has_value()) {
+    VLOG(1) << "ImportAccountForKeyring: "
+            << (imported.error() == ImportAccountError::kDuplicate ? "already imported"
+                                                                  : "invalid key");
     return nullptr;
   }
+  const std::string address = *imported;
   auto sealed = SealWithFreshNonce(*key->second, private_key);
   if (!sealed) {
     keyring->RemoveImportedAccount(address);
@@ -1193,12 +1197,13 @@ void KeyringService::ImportAccountFromJson(const std::string& account_name,
 
 void KeyringService::OnV3KeyFileImported(std::string account_name,
                                          ImportAccountFromJsonCallback callback,
-                                         std::unique_ptr<HDKey> key) {
-  if (!key || !key->has_private_key()) {
+                                         KeyFileResult key) {
+  // The refusal itself was logged where it was found.
+  if (!key.has_value() || !(*key)->has_private_key()) {
     std::move(callback).Run(nullptr);
     return;
   }
-  const SecureByteVector private_key = key->GetPrivateKeyBytes();
+  const SecureByteVector private_key = (*key)->GetPrivateKeyBytes();
   std::move(callback).Run(
       ImportAccountForKeyring(KeyringId::kDefault, account_name, private_key, false));
 }

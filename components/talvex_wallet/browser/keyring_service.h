@@ -34,6 +34,7 @@
 #include "base/values.h"
 #include "components/keyed_service/core/keyed_service.h"
 #include "components/prefs/pref_change_registrar.h"
+#include "components/talvex_wallet/browser/internal/hd_key.h"
 #include "components/talvex_wallet/browser/keyring_loader.h"
 #include "components/talvex_wallet/browser/password_encryptor.h"
 #include "components/talvex_wallet/common/secure_byte_vector.h"
@@ -242,7 +243,7 @@ class KeyringService : public KeyedService,
                               std::vector<std::unique_ptr<PasswordEncryptor>> keys);
   void OnV3KeyFileImported(std::string account_name,
                            ImportAccountFromJsonCallback callback,
-                           std::unique_ptr<class HDKey> key);
+                           KeyFileResult key);
 
   // The stored entry of a keyring; null when it has none.
   const base::Value::Dict* StoredKeyring(zelko_wallet::mojom::KeyringId id) const;

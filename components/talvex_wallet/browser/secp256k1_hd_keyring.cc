@@ -51,25 +51,25 @@ void Secp256k1HDKeyring::RemoveLastHDAccount() {
   }
 }
 
-std::string Secp256k1HDKeyring::ImportAccount(
+ImportAccountResult Secp256k1HDKeyring::ImportAccount(
     std::span<const uint8_t> private_key) {
   // An invalid scalar is refused here rather than kept under the address of
   // a key that has no public key.
   auto key = HDKey::GenerateFromPrivateKey(private_key);
   if (!key) {
-    return std::string();
+    return base::unexpected(ImportAccountError::kInvalidKey);
   }
   std::string address = GetAddressInternal(*key);
   if (address.empty()) {
-    return std::string();
+    return base::unexpected(ImportAccountError::kInvalidKey);
   }
   auto it = FindImported(imported_, address);
   if (it != imported_.end() && it->first == address) {
-    return std::string();
+    return base::unexpected(ImportAccountError::kDuplicate);
   }
   for (const auto& hd_key : hd_accounts_) {
     if (GetAddressInternal(*hd_key) == address) {
-      return std::string();
+      return base::unexpected(ImportAccountError::kDuplicate);
     }
   }
   imported_.emplace(it, address, std::move(key));

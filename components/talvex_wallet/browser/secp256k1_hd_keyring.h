@@ -28,7 +28,7 @@ class Secp256k1HDKeyring : public HDKeyring {
   // HDKeyring:
   std::optional<AddedAccountInfo> AddNewHDAccount() override;
   void RemoveLastHDAccount() override;
-  std::string ImportAccount(std::span<const uint8_t> private_key) override;
+  ImportAccountResult ImportAccount(std::span<const uint8_t> private_key) override;
   bool RemoveImportedAccount(std::string_view address) override;
   std::string GetDiscoveryAddress(uint32_t index) const override;
   std::vector<std::string> GetHDAccounts() const override;

@@ -91,28 +91,28 @@ void SolanaKeyring::RemoveLastHDAccount() {
   }
 }
 
-std::string SolanaKeyring::ImportAccount(std::span<const uint8_t> keypair) {
+ImportAccountResult SolanaKeyring::ImportAccount(std::span<const uint8_t> keypair) {
   if (keypair.size() < HDKeyEd25519::kSecretSize) {
-    return {};
+    return base::unexpected(ImportAccountError::kInvalidKey);
   }
   std::unique_ptr<HDKeyEd25519> key = HDKeyEd25519::GenerateFromPrivateKey(
       keypair.first(HDKeyEd25519::kSecretSize));
   if (!key) {
-    return {};
+    return base::unexpected(ImportAccountError::kInvalidKey);
   }
   std::string address = key->GetPublicKeyBase58();
   if (address.empty()) {
-    return {};
+    return base::unexpected(ImportAccountError::kInvalidKey);
   }
   auto it = std::lower_bound(
       imported_.begin(), imported_.end(), address,
       [](const auto& entry, const std::string& a) { return entry.first < a; });
   if (it != imported_.end() && it->first == address) {
-    return {};
+    return base::unexpected(ImportAccountError::kDuplicate);
   }
   for (const auto& hd : hd_accounts_) {
     if (hd->GetPublicKeyBase58() == address) {
-      return {};
+      return base::unexpected(ImportAccountError::kDuplicate);
     }
   }
   imported_.emplace(it, address, std::move(key));

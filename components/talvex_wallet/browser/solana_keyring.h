@@ -48,7 +48,7 @@ class SolanaKeyring : public HDKeyring {
   std::optional<AddedAccountInfo> AddNewHDAccount() override;
   void RemoveLastHDAccount() override;
   // Reads the secret half (first 32 bytes) of a key pair only.
-  std::string ImportAccount(std::span<const uint8_t> keypair) override;
+  ImportAccountResult ImportAccount(std::span<const uint8_t> keypair) override;
   bool RemoveImportedAccount(std::string_view address) override;
   std::string GetDiscoveryAddress(uint32_t index) const override;
   SecureString EncodePrivateKeyForExport(std::string_view address) override;

@@ -64,14 +64,14 @@ TEST_F(SolanaKeyringTest, ImportExportRoundTrip) {
   std::vector<uint8_t> hd_pair =
       Decode(keyring_.EncodePrivateKeyForExport(hd->address).view());
   ASSERT_EQ(hd_pair.size(), 64u);
-  EXPECT_EQ(keyring_.ImportAccount(hd_pair), "");
+  EXPECT_EQ(keyring_.ImportAccount(hd_pair).error(), ImportAccountError::kDuplicate);
 
   auto key = HDKeyEd25519::GenerateFromPrivateKey(
       Bytes("9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60"));
   std::vector<uint8_t> pair = Decode(key->GetKeypairBase58().view());
-  const std::string address = keyring_.ImportAccount(pair);
+  const std::string address = keyring_.ImportAccount(pair).value_or("");
   EXPECT_EQ(address, key->GetPublicKeyBase58());
-  EXPECT_EQ(keyring_.ImportAccount(pair), "");
+  EXPECT_EQ(keyring_.ImportAccount(pair).error(), ImportAccountError::kDuplicate);
   EXPECT_EQ(Decode(keyring_.EncodePrivateKeyForExport(address).view()), pair);
   EXPECT_EQ(keyring_.GetImportedAccounts(), std::vector<std::string>{address});
   EXPECT_EQ(keyring_.GetHDKeyFromAddress(address)->GetPublicKeyBase58(),
@@ -89,8 +89,8 @@ TEST_F(SolanaKeyringTest, ImportExportRoundTrip) {
   // A pair whose halves disagree imports under the secret's address.
   std::vector<uint8_t> mixed = pair;
   for (size_t i = 32; i < 64; ++i) mixed[i] ^= 0x55;
-  EXPECT_EQ(keyring_.ImportAccount(mixed), address);
-  EXPECT_EQ(keyring_.ImportAccount(std::vector<uint8_t>(31, 1)), "");
+  EXPECT_EQ(keyring_.ImportAccount(mixed).value_or(""), address);
+  EXPECT_EQ(keyring_.ImportAccount(std::vector<uint8_t>(31, 1)).error(), ImportAccountError::kInvalidKey);
 }
 
 TEST(SolanaAddressTest, ProgramDerivedAddressSearch) {

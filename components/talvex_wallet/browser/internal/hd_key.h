@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/types/expected.h"
 #include "components/talvex_wallet/common/secure_byte_vector.h"
 
 namespace talvex_wallet {
@@ -35,6 +36,20 @@ struct RecoverableSignature {
 };
 
 enum class PublicKeyForm { kCompressed, kUncompressed };
+
+class HDKey;
+
+// Why a version-3 key file was refused.
+enum class KeyFileError {
+  kEmptyPassword,
+  kMalformed,          // not a version-3 file, or a field missing or malformed
+  kUnsupportedKdf,     // neither pbkdf2 with HMAC-SHA256 nor scrypt
+  kCostTooHigh,        // derivation cost beyond the import's bounds
+  kUnsupportedCipher,  // not aes-128-ctr
+  kWrongPassword,      // the MAC does not match
+  kInvalidKey,         // the opened key is no valid 32-byte secp256k1 key
+};
+using KeyFileResult = base::expected<std::unique_ptr<HDKey>, KeyFileError>;
 
 class HDKey {
  public:
@@ -61,12 +76,12 @@ class HDKey {
 
   // The key inside an encrypted version-3 key file (pbkdf2 with
   // HMAC-SHA256 or scrypt, AES-128-CTR, Keccak-256 MAC), with an empty
-  // path. None for an empty password, a malformed file, a cost above the
-  // import's bounds, a wrong password or a key that is not 32 bytes. The
-  // key derivation can take seconds: call it off the UI thread (see
-  // hd_key_v3_utc.h). Defined in hd_key_v3_utc.cc.
-  static std::unique_ptr<HDKey> GenerateFromV3UTC(std::string_view password,
-                                                  std::string_view json);
+  // path, or why the file was refused (each refusal also logged at error
+  // level, never with the password or key). The key derivation can take
+  // seconds: call it off the UI thread (see hd_key_v3_utc.h). Defined in
+  // hd_key_v3_utc.cc.
+  static KeyFileResult GenerateFromV3UTC(std::string_view password,
+                                         std::string_view json);
   // Keccak-256 of the MAC half of `derived_key` and `ciphertext`, compared
   // in constant time with the 64 lower-case hex digits of `mac`.
   [[nodiscard]] static bool UTCPasswordVerification(

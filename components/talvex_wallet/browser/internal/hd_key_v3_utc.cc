@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "base/functional/bind.h"
+#include "base/types/expected.h"
 #include "base/json/json_reader.h"
 #include "base/logging.h"
 #include "base/task/thread_pool.h"
@@ -53,62 +54,64 @@ bool ScryptParametersAllowed(int32_t n, int32_t r, int32_t p) {
 }  // namespace
 
 // static
-std::unique_ptr<HDKey> HDKey::GenerateFromV3UTC(std::string_view password,
-                                                std::string_view json) {
+KeyFileResult HDKey::GenerateFromV3UTC(std::string_view password, std::string_view json) {
   if (password.empty()) {
-    VLOG(0) << kLogPrefix << "empty password";
-    return nullptr;
+    LOG(ERROR) << kLogPrefix << "empty password";
+    return base::unexpected(KeyFileError::kEmptyPassword);
   }
   auto parsed = base::JSONReader::ReadAndReturnValueWithError(json);
   if (!parsed.has_value()) {
-    VLOG(0) << kLogPrefix << "UTC v3 json parsed failed because "
-            << parsed.error().message;
-    return nullptr;
+    LOG(ERROR) << kLogPrefix << "UTC v3 json parsed failed because "
+               << parsed.error().message;
+    return base::unexpected(KeyFileError::kMalformed);
   }
   const base::Value::Dict* root = parsed->GetIfDict();
-  if (!root) return nullptr;
+  if (!root) {
+    LOG(ERROR) << kLogPrefix << "not a JSON object";
+    return base::unexpected(KeyFileError::kMalformed);
+  }
 
   const base::Value* version = root->Find("version");
   if (!version || !version->is_int() || version->GetInt() != 3) {
-    VLOG(0) << kLogPrefix << "missing version or version is not 3";
-    return nullptr;
+    LOG(ERROR) << kLogPrefix << "missing version or version is not 3";
+    return base::unexpected(KeyFileError::kMalformed);
   }
   // Some wallets write the section as "Crypto"; the lower-case key wins
   // when both are present.
   const base::Value::Dict* crypto = root->FindDict("crypto");
   if (!crypto) crypto = root->FindDict("Crypto");
   if (!crypto) {
-    VLOG(0) << kLogPrefix << "missing crypto";
-    return nullptr;
+    LOG(ERROR) << kLogPrefix << "missing crypto";
+    return base::unexpected(KeyFileError::kMalformed);
   }
   const std::string* kdf = crypto->FindString("kdf");
   if (!kdf) {
-    VLOG(0) << kLogPrefix << "missing kdf";
-    return nullptr;
+    LOG(ERROR) << kLogPrefix << "missing kdf";
+    return base::unexpected(KeyFileError::kMalformed);
   }
   const base::Value::Dict* params = crypto->FindDict("kdfparams");
   if (!params) {
-    VLOG(0) << kLogPrefix << "missing kdfparams";
-    return nullptr;
+    LOG(ERROR) << kLogPrefix << "missing kdfparams";
+    return base::unexpected(KeyFileError::kMalformed);
   }
   const std::optional<int> dklen = params->FindInt("dklen");
   if (!dklen) {
-    VLOG(0) << kLogPrefix << "missing dklen";
-    return nullptr;
+    LOG(ERROR) << kLogPrefix << "missing dklen";
+    return base::unexpected(KeyFileError::kMalformed);
   }
   if (*dklen < 32) {
-    VLOG(0) << kLogPrefix << "dklen must be >=32";
-    return nullptr;
+    LOG(ERROR) << kLogPrefix << "dklen must be >=32";
+    return base::unexpected(KeyFileError::kMalformed);
   }
   const std::string* salt_text = params->FindString("salt");
   if (!salt_text) {
-    VLOG(0) << kLogPrefix << "missing salt";
-    return nullptr;
+    LOG(ERROR) << kLogPrefix << "missing salt";
+    return base::unexpected(KeyFileError::kMalformed);
   }
   const std::optional<std::vector<uint8_t>> salt = StrictHex(salt_text);
   if (!salt) {
-    VLOG(1) << kLogPrefix << "invalid salt";
-    return nullptr;
+    LOG(ERROR) << kLogPrefix << "invalid salt";
+    return base::unexpected(KeyFileError::kMalformed);
   }
 
   // Only AES key sizes can come out: with dklen at least 32 that is 32.
@@ -117,54 +120,54 @@ std::unique_ptr<HDKey> HDKey::GenerateFromV3UTC(std::string_view password,
   if (*kdf == "pbkdf2") {
     const std::optional<int> c = params->FindInt("c");
     if (!c) {
-      VLOG(0) << kLogPrefix << "missing c";
-      return nullptr;
+      LOG(ERROR) << kLogPrefix << "missing c";
+      return base::unexpected(KeyFileError::kMalformed);
     }
     const std::string* prf = params->FindString("prf");
     if (!prf) {
-      VLOG(0) << kLogPrefix << "missing prf";
-      return nullptr;
+      LOG(ERROR) << kLogPrefix << "missing prf";
+      return base::unexpected(KeyFileError::kMalformed);
     }
     if (*prf != "hmac-sha256") {
-      VLOG(0) << kLogPrefix << "prf must be hmac-sha256 when using pbkdf2";
-      return nullptr;
+      LOG(ERROR) << kLogPrefix << "prf must be hmac-sha256 when using pbkdf2";
+      return base::unexpected(KeyFileError::kUnsupportedKdf);
     }
     if (*c <= 0 || *c > kMaxV3Pbkdf2Iterations) {
-      VLOG(0) << kLogPrefix << "pbkdf2 iteration count must be 1 to "
-              << kMaxV3Pbkdf2Iterations;
-      return nullptr;
+      LOG(ERROR) << kLogPrefix << "pbkdf2 iteration count must be 1 to "
+                 << kMaxV3Pbkdf2Iterations;
+      return base::unexpected(KeyFileError::kCostTooHigh);
     }
     if (!key_size_allowed ||
         PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
                           salt->data(), static_cast<int>(salt->size()), *c,
                           EVP_sha256(), static_cast<int>(derived_key.size()),
                           derived_key.data()) != 1) {
-      VLOG(1) << kLogPrefix << "pbkdf2 derivation failed";
-      return nullptr;
+      LOG(ERROR) << kLogPrefix << "pbkdf2 derivation failed";
+      return base::unexpected(KeyFileError::kMalformed);
     }
   } else if (*kdf == "scrypt") {
     const std::optional<int> n = params->FindInt("n");
     if (!n) {
-      VLOG(0) << kLogPrefix << "missing n";
-      return nullptr;
+      LOG(ERROR) << kLogPrefix << "missing n";
+      return base::unexpected(KeyFileError::kMalformed);
     }
     const std::optional<int> r = params->FindInt("r");
     if (!r) {
-      VLOG(0) << kLogPrefix << "missing r";
-      return nullptr;
+      LOG(ERROR) << kLogPrefix << "missing r";
+      return base::unexpected(KeyFileError::kMalformed);
     }
     const std::optional<int> p = params->FindInt("p");
     if (!p) {
-      VLOG(0) << kLogPrefix << "missing p";
-      return nullptr;
+      LOG(ERROR) << kLogPrefix << "missing p";
+      return base::unexpected(KeyFileError::kMalformed);
     }
     if (!ScryptParametersAllowed(*n, *r, *p)) {
-      VLOG(0) << kLogPrefix
-              << "scrypt parameters must be a power of two N and positive r "
-                 "and p with N*r*p at most "
-              << kMaxV3ScryptWork << " and 128*N*r bytes at most "
-              << kMaxV3ScryptMemory;
-      return nullptr;
+      LOG(ERROR) << kLogPrefix
+                 << "scrypt parameters must be a power of two N and positive r "
+                    "and p with N*r*p at most "
+                 << kMaxV3ScryptWork << " and 128*N*r bytes at most "
+                 << kMaxV3ScryptMemory;
+      return base::unexpected(KeyFileError::kCostTooHigh);
     }
     if (!key_size_allowed ||
         sodium_init() < 0 ||
@@ -174,61 +177,68 @@ std::unique_ptr<HDKey> HDKey::GenerateFromV3UTC(std::string_view password,
             static_cast<uint64_t>(*n), static_cast<uint32_t>(*r),
             static_cast<uint32_t>(*p), derived_key.data(),
             derived_key.size()) != 0) {
-      VLOG(1) << kLogPrefix << "scrypt derivation failed";
-      return nullptr;
+      LOG(ERROR) << kLogPrefix << "scrypt derivation failed";
+      return base::unexpected(KeyFileError::kMalformed);
     }
   } else {
-    VLOG(0) << kLogPrefix
-            << "kdf is not supported. (Only support pbkdf2 and scrypt)";
-    return nullptr;
+    LOG(ERROR) << kLogPrefix
+               << "kdf is not supported. (Only support pbkdf2 and scrypt)";
+    return base::unexpected(KeyFileError::kUnsupportedKdf);
   }
 
   const std::string* mac = crypto->FindString("mac");
   if (!mac) {
-    VLOG(0) << kLogPrefix << "missing mac";
-    return nullptr;
+    LOG(ERROR) << kLogPrefix << "missing mac";
+    return base::unexpected(KeyFileError::kMalformed);
   }
   const std::string* ciphertext_text = crypto->FindString("ciphertext");
   if (!ciphertext_text) {
-    VLOG(0) << kLogPrefix << "missing ciphertext";
-    return nullptr;
+    LOG(ERROR) << kLogPrefix << "missing ciphertext";
+    return base::unexpected(KeyFileError::kMalformed);
   }
   const std::optional<std::vector<uint8_t>> ciphertext =
       StrictHex(ciphertext_text);
   if (!ciphertext) {
-    VLOG(1) << kLogPrefix << "invalid ciphertext";
-    return nullptr;
+    LOG(ERROR) << kLogPrefix << "invalid ciphertext";
+    return base::unexpected(KeyFileError::kMalformed);
   }
   if (!UTCPasswordVerification(derived_key, *ciphertext, *mac, *dklen)) {
-    return nullptr;
+    return base::unexpected(KeyFileError::kWrongPassword);
   }
   const std::string* cipher = crypto->FindString("cipher");
   if (!cipher) {
-    VLOG(0) << kLogPrefix << "missing cipher";
-    return nullptr;
+    LOG(ERROR) << kLogPrefix << "missing cipher";
+    return base::unexpected(KeyFileError::kMalformed);
   }
   if (*cipher != "aes-128-ctr") {
-    VLOG(0) << kLogPrefix
-            << "AES-128-CTR is the minimal requirement of version 3";
-    return nullptr;
+    LOG(ERROR) << kLogPrefix
+               << "AES-128-CTR is the minimal requirement of version 3";
+    return base::unexpected(KeyFileError::kUnsupportedCipher);
   }
   const std::string* iv_text = crypto->FindStringByDottedPath("cipherparams.iv");
   if (!iv_text) {
-    VLOG(0) << kLogPrefix << "missing cipherparams.iv";
-    return nullptr;
+    LOG(ERROR) << kLogPrefix << "missing cipherparams.iv";
+    return base::unexpected(KeyFileError::kMalformed);
   }
   const std::optional<std::vector<uint8_t>> iv = StrictHex(iv_text);
   if (!iv) {
-    VLOG(1) << kLogPrefix << "invalid iv";
-    return nullptr;
+    LOG(ERROR) << kLogPrefix << "invalid iv";
+    return base::unexpected(KeyFileError::kMalformed);
   }
   SecureByteVector private_key;
   if (!UTCDecryptPrivateKey(derived_key, *ciphertext, *iv, &private_key,
                             *dklen)) {
-    return nullptr;
+    LOG(ERROR) << kLogPrefix << "the private key does not decrypt";
+    return base::unexpected(KeyFileError::kMalformed);
   }
-  if (private_key.size() != kPrivateKeySize) return nullptr;
-  return GenerateFromPrivateKey(private_key);
+  std::unique_ptr<HDKey> key = private_key.size() == kPrivateKeySize
+                                   ? GenerateFromPrivateKey(private_key)
+                                   : nullptr;
+  if (!key) {
+    LOG(ERROR) << kLogPrefix << "the file holds no valid 32-byte secp256k1 key";
+    return base::unexpected(KeyFileError::kInvalidKey);
+  }
+  return key;
 }
 
 // static
@@ -247,7 +257,7 @@ bool HDKey::UTCPasswordVerification(std::span<const uint8_t> derived_key,
   const std::span<const uint8_t> expected_bytes(
       reinterpret_cast<const uint8_t*>(expected.data()), expected.size());
   if (!ConstantTimeEquals(mac_bytes, expected_bytes)) {
-    VLOG(0) << "UTCPasswordVerification: password does not match";
+    LOG(ERROR) << "UTCPasswordVerification: password does not match";
     return false;
   }
   return true;
@@ -266,12 +276,12 @@ bool HDKey::UTCDecryptPrivateKey(std::span<const uint8_t> derived_key,
                              : key_size == 32 ? EVP_aes_256_ctr()
                                               : nullptr;
   if (!cipher) {
-    VLOG(1) << "UTCDecryptPrivateKey: raw key has to be 16 or 32 bytes for "
-               "AES import";
+    LOG(ERROR) << "UTCDecryptPrivateKey: raw key has to be 16 or 32 bytes for "
+                  "AES import";
     return false;
   }
   if (iv.size() != kIvSize) {
-    VLOG(0) << "UTCDecryptPrivateKey: encryptor set counter failed";
+    LOG(ERROR) << "UTCDecryptPrivateKey: encryptor set counter failed";
     return false;
   }
   EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
@@ -279,7 +289,7 @@ bool HDKey::UTCDecryptPrivateKey(std::span<const uint8_t> derived_key,
       EVP_DecryptInit_ex(context, cipher, nullptr, derived_key.data(),
                          iv.data()) != 1) {
     EVP_CIPHER_CTX_free(context);
-    VLOG(0) << "UTCDecryptPrivateKey: encryptor init failed";
+    LOG(ERROR) << "UTCDecryptPrivateKey: encryptor init failed";
     return false;
   }
   SecureByteVector plain(ciphertext.size() + 16, 0);
@@ -292,7 +302,7 @@ bool HDKey::UTCDecryptPrivateKey(std::span<const uint8_t> derived_key,
           1;
   EVP_CIPHER_CTX_free(context);  // Wipes the expanded key.
   if (!ok) {
-    VLOG(0) << "UTCDecryptPrivateKey: encryptor decrypt failed";
+    LOG(ERROR) << "UTCDecryptPrivateKey: encryptor decrypt failed";
     return false;
   }
   plain.resize(static_cast<size_t>(written + final_written));

@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 4096) return 0;
   const std::string_view json(reinterpret_cast<const char*>(data), size);
   auto key = talvex_wallet::HDKey::GenerateFromV3UTC("password", json);
-  if (key) CHECK_EQ(key->GetPrivateKeyBytes().size(), 32u);
+  if (key.has_value()) CHECK_EQ((*key)->GetPrivateKeyBytes().size(), 32u);
   return 0;
 }

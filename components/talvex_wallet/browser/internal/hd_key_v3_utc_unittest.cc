@@ -17,9 +17,12 @@ namespace talvex_wallet {
 namespace {
 
 std::vector<std::string>* g_log = nullptr;
-bool CaptureLog(logging::LogSeverity, const char*, int,
+std::vector<logging::LogSeverity>* g_severities = nullptr;
+
+bool CaptureLog(logging::LogSeverity severity, const char*, int,
                 const std::string& message) {
   if (g_log) g_log->push_back(message);
+  if (g_severities) g_severities->push_back(severity);
   return true;
 }
 
@@ -86,9 +89,9 @@ TEST_F(V3KeyFileTest, PublishedExamplesImport) {
   for (const char* file : {kPbkdf2File, kScryptFile}) {
     auto key = HDKey::GenerateFromV3UTC("testpassword", file);
     ASSERT_TRUE(key);
-    EXPECT_EQ(HexEncodeLower(key->GetPrivateKeyBytes()), kPrivateKey);
-    EXPECT_EQ(key->path(), "");
-    EXPECT_FALSE(key->DeriveChildFromPath("m/0"));
+    EXPECT_EQ(HexEncodeLower((*key)->GetPrivateKeyBytes()), kPrivateKey);
+    EXPECT_EQ((*key)->path(), "");
+    EXPECT_FALSE((*key)->DeriveChildFromPath("m/0"));
   }
   for (const auto& line : log_) {
     EXPECT_EQ(line.find("testpassword"), std::string::npos);
@@ -103,7 +106,7 @@ TEST_F(V3KeyFileTest, CapitalisedCryptoSectionImports) {
   ASSERT_TRUE(base::JSONWriter::Write(base::Value(std::move(*dict)), &file));
   auto key = HDKey::GenerateFromV3UTC("testpassword", file);
   ASSERT_TRUE(key);
-  EXPECT_EQ(HexEncodeLower(key->GetPrivateKeyBytes()), kPrivateKey);
+  EXPECT_EQ(HexEncodeLower((*key)->GetPrivateKeyBytes()), kPrivateKey);
 }
 
 TEST_F(V3KeyFileTest, MalformedFiles) {
@@ -185,6 +188,49 @@ TEST_F(V3KeyFileTest, MalformedFiles) {
   }
 }
 
+// Callers learn why a file was refused, and the log says it at error level.
+TEST_F(V3KeyFileTest, RefusalsNameTheirReasonAtErrorLevel) {
+  using Dict = base::Value::Dict;
+  const struct {
+    const char* name;
+    std::string file;
+    const char* password;
+    KeyFileError error;
+  } kCases[] = {
+      {"empty password", kPbkdf2File, "", KeyFileError::kEmptyPassword},
+      {"wrong password", kPbkdf2File, "testpassworD", KeyFileError::kWrongPassword},
+      {"not JSON", "{\"version\": 3,", "testpassword", KeyFileError::kMalformed},
+      {"a list", "[1, 2]", "testpassword", KeyFileError::kMalformed},
+      {"no mac", Edited([](Dict& d) { d.FindDict("crypto")->Remove("mac"); }), "testpassword",
+       KeyFileError::kMalformed},
+      {"cbc cipher",
+       Edited([](Dict& d) { d.FindDict("crypto")->Set("cipher", "aes-128-cbc"); }),
+       "testpassword", KeyFileError::kUnsupportedCipher},
+      {"argon2 kdf", Edited([](Dict& d) { d.FindDict("crypto")->Set("kdf", "argon2"); }),
+       "testpassword", KeyFileError::kUnsupportedKdf},
+      {"sha512 prf",
+       Edited([](Dict& d) {
+         d.FindDictByDottedPath("crypto.kdfparams")->Set("prf", "hmac-sha512");
+       }),
+       "testpassword", KeyFileError::kUnsupportedKdf},
+      {"too many rounds",
+       Edited([](Dict& d) { d.FindDictByDottedPath("crypto.kdfparams")->Set("c", 2000000000); }),
+       "testpassword", KeyFileError::kCostTooHigh},
+  };
+  std::vector<logging::LogSeverity> severities;
+  g_severities = &severities;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    severities.clear();
+    auto result = HDKey::GenerateFromV3UTC(c.password, c.file);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error(), c.error);
+    ASSERT_FALSE(severities.empty());
+    EXPECT_EQ(severities.back(), logging::LOGGING_ERROR);
+  }
+  g_severities = nullptr;
+}
+
 TEST_F(V3KeyFileTest, HostileScryptCostsFailFast) {
   using Dict = base::Value::Dict;
   auto with = [](int n, int r, int p) {
@@ -239,7 +285,7 @@ TEST_F(V3KeyFileTest, WrongPasswordIsReportedBeforeCipherFields) {
   });
   auto key = HDKey::GenerateFromV3UTC("testpassword", upper);
   ASSERT_TRUE(key);
-  EXPECT_EQ(HexEncodeLower(key->GetPrivateKeyBytes()), kPrivateKey);
+  EXPECT_EQ(HexEncodeLower((*key)->GetPrivateKeyBytes()), kPrivateKey);
 }
 
 TEST_F(V3KeyFileTest, StepsAlone) {
@@ -263,8 +309,10 @@ TEST_F(V3KeyFileTest, ImportRunsOnTheThreadPool) {
   ImportV3KeyFile(SecureString("testpassword"), kScryptFile,
                   base::BindOnce(
                       [](std::unique_ptr<HDKey>* out, base::OnceClosure quit,
-                         std::unique_ptr<HDKey> key) {
-                        *out = std::move(key);
+                         KeyFileResult key) {
+                        if (key.has_value()) {
+                          *out = std::move(*key);
+                        }
                         std::move(quit).Run();
                       },
                       &result, run_loop.QuitClosure()));
