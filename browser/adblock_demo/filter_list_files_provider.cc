@@ -52,6 +52,7 @@ FilterListFilesProvider::ReadResult FilterListFilesProvider::ReadLists(
 
 void FilterListFilesProvider::Load(
     base::OnceCallback<void(std::vector<std::string> errors)> done) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   base::ThreadPool::PostTaskAndReplyWithResult(
       FROM_HERE, {base::MayBlock(), base::TaskPriority::USER_BLOCKING},
       base::BindOnce(&FilterListFilesProvider::ReadLists, paths_),
@@ -61,6 +62,7 @@ void FilterListFilesProvider::Load(
 
 void FilterListFilesProvider::OnRead(base::OnceCallback<void(std::vector<std::string>)> done,
                                      ReadResult result) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // Lists that are only partly there are not used: the engines keep what
   // they have.
   if (result.errors.empty()) {
@@ -71,10 +73,12 @@ void FilterListFilesProvider::OnRead(base::OnceCallback<void(std::vector<std::st
 }
 
 std::string FilterListFilesProvider::GetNameForDebugging() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return "FilterListFilesProvider";
 }
 
 void FilterListFilesProvider::LoadDATBuffer(DATCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   std::move(callback).Run(false, std::vector<uint8_t>(text_.begin(), text_.end()));
 }
 

@@ -14,6 +14,7 @@
 #include "base/files/file_path.h"
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
+#include "base/sequence_checker.h"
 #include "components/talvex_shields/browser/ad_block_filters_provider.h"
 
 namespace talvex_demo {
@@ -56,6 +57,7 @@ class FilterListFilesProvider : public talvex_shields::AdBlockFiltersProvider {
 
   const std::vector<base::FilePath> paths_;
   std::string text_;
+  SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<FilterListFilesProvider> weak_factory_{this};
 };
 

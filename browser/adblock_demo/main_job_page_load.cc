@@ -63,12 +63,14 @@ MainJobPageLoad::MainJobPageLoad(std::ostream& out) : out_(out) {}
 MainJobPageLoad::~MainJobPageLoad() = default;
 
 void MainJobPageLoad::PostProfileInit(Profile* profile, bool is_initial_profile) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (is_initial_profile) {
     profile_ = profile;
   }
 }
 
 void MainJobPageLoad::PreMainMessageLoopRun() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   options_ = MainJobPageOptionsFromCommandLine(*base::CommandLine::ForCurrentProcess());
   if (!options_ || !profile_ || !g_zelko_browser_process) {
     return;
@@ -101,6 +103,7 @@ void MainJobPageLoad::PreMainMessageLoopRun() {
 }
 
 void MainJobPageLoad::OnListsRead(std::vector<std::string> errors) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   for (const std::string& error : errors) {
     LOG(ERROR) << "MainJobPageLoad: filter list " << error;
   }
@@ -114,6 +117,7 @@ void MainJobPageLoad::OnListsRead(std::vector<std::string> errors) {
 }
 
 void MainJobPageLoad::OnEnginesBuilt() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   GURL url;
   if (options_->url) {
     url = *options_->url;
@@ -142,6 +146,7 @@ void MainJobPageLoad::OnEnginesBuilt() {
 }
 
 void MainJobPageLoad::OnReportWritten(PageLoadReport::Counts counts) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   VLOG(1) << "MainJobPageLoad: " << counts.blocked << " of " << counts.requests
           << " requests blocked";
   // Called from inside the tab's observers: the tab goes from a task.
@@ -150,6 +155,7 @@ void MainJobPageLoad::OnReportWritten(PageLoadReport::Counts counts) {
 }
 
 void MainJobPageLoad::FinishOnceEnginesAreBuilt() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // Start-up's own list loads may still be building: the browser does not
   // quit in the middle of them.
   g_zelko_browser_process->GetAdBlockService()->RunWhenEnginesBuilt(
@@ -157,6 +163,7 @@ void MainJobPageLoad::FinishOnceEnginesAreBuilt() {
 }
 
 void MainJobPageLoad::Finish() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   report_.reset();
   // Closing the tab records the page's predicted saving.
   const bool had_tab = web_contents_ != nullptr;
@@ -182,6 +189,7 @@ void MainJobPageLoad::Finish() {
 }
 
 void MainJobPageLoad::PostMainMessageLoopRun() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // Told to quit while the page was loading: the tab goes before the
   // profile does.
   weak_factory_.InvalidateWeakPtrs();

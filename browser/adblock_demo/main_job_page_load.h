@@ -22,6 +22,7 @@
 
 #include "base/files/file_path.h"
 #include "base/memory/weak_ptr.h"
+#include "base/sequence_checker.h"
 #include "browser/adblock_demo/page_load_report.h"
 #include "redoze/browser/durezevi_browser_main_extra_parts.h"
 
@@ -87,6 +88,7 @@ class MainJobPageLoad : public DurezeviBrowserMainExtraParts {
   // The process's exit code: a run whose lists or page server failed is not
   // a normal exit.
   int result_code_ = 0;
+  SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<MainJobPageLoad> weak_factory_{this};
 };
 

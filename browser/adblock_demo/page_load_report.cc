@@ -77,6 +77,7 @@ PageLoadReport::~PageLoadReport() = default;
 
 void PageLoadReport::ResourceLoadComplete(content::RenderFrameHost*,
                                           const content::ResourceLoadInfo& info) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (stopped_) {
     return;
   }
@@ -122,6 +123,7 @@ std::string DescribeThrottleDecisions(const std::vector<NavigationDecisions>& na
 }
 
 void PageLoadReport::DidFinishNavigation(content::NavigationHandle* handle) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!handle->IsInPrimaryMainFrame()) {
     return;
   }
@@ -135,6 +137,7 @@ void PageLoadReport::DidFinishNavigation(content::NavigationHandle* handle) {
 }
 
 void PageLoadReport::DidStopLoading() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (stopped_) {
     return;
   }
@@ -148,6 +151,7 @@ void PageLoadReport::DidStopLoading() {
 }
 
 void PageLoadReport::AskNextRule() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // The page's own document is not matched against the lists.
   while (next_rule_ < entries_.size() &&
          entries_[next_rule_].info.resource_type == content::ResourceType::kMainFrame) {
@@ -167,6 +171,7 @@ void PageLoadReport::AskNextRule() {
 }
 
 void PageLoadReport::OnRule(std::optional<std::string> rule) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   entries_[next_rule_].rule = std::move(rule);
   ++next_rule_;
   AskNextRule();
@@ -174,6 +179,7 @@ void PageLoadReport::OnRule(std::optional<std::string> rule) {
 
 void PageLoadReport::DocumentLoadedInFrame(content::RenderFrameHost* frame,
                                            const content::DocumentLoadReport& report) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (frame->IsInPrimaryMainFrame()) {
     documents_.insert(documents_.begin(), report);
   } else {
@@ -182,6 +188,7 @@ void PageLoadReport::DocumentLoadedInFrame(content::RenderFrameHost* frame,
 }
 
 void PageLoadReport::Write() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   Counts counts;
   for (const Entry& entry : entries_) {
     const content::ResourceLoadInfo& info = entry.info;

@@ -18,6 +18,7 @@
 
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
+#include "base/sequence_checker.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/web_contents_observer.h"
 
@@ -92,6 +93,7 @@ class PageLoadReport : public content::WebContentsObserver {
   std::string tab_host_;
   size_t next_rule_ = 0;
   bool stopped_ = false;
+  SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<PageLoadReport> weak_factory_{this};
 };
 

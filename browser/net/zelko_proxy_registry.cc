@@ -39,6 +39,7 @@ ZelkoProxyRegistry::~ZelkoProxyRegistry() {
 }
 
 ZelkoRequestHandler* ZelkoProxyRegistry::GetRequestHandler() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!request_handler_) {
     request_handler_ = std::make_unique<ZelkoRequestHandler>();
     request_handler_->BuildHookChains();
@@ -48,12 +49,14 @@ ZelkoRequestHandler* ZelkoProxyRegistry::GetRequestHandler() {
 
 ZelkoWebSocketProxy* ZelkoProxyRegistry::AddWebSocketProxy(
     std::unique_ptr<ZelkoWebSocketProxy> proxy) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   ZelkoWebSocketProxy* raw = proxy.get();
   websocket_proxies_.emplace(raw, std::move(proxy));
   return raw;
 }
 
 void ZelkoProxyRegistry::RemoveWebSocketProxy(ZelkoWebSocketProxy* proxy) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto it = websocket_proxies_.find(proxy);
   if (it == websocket_proxies_.end()) {
     return;

@@ -13,6 +13,7 @@
 
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
+#include "base/sequence_checker.h"
 #include "base/supports_user_data.h"
 
 namespace content {
@@ -53,6 +54,7 @@ class ZelkoProxyRegistry : public base::SupportsUserData::Data {
   std::unique_ptr<ZelkoRequestHandler> request_handler_;
   scoped_refptr<RequestNumberCounter> request_id_generator_;
   std::map<ZelkoWebSocketProxy*, std::unique_ptr<ZelkoWebSocketProxy>> websocket_proxies_;
+  SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<ZelkoProxyRegistry> weak_factory_{this};
 };
 

@@ -360,6 +360,7 @@ std::unique_ptr<network::URLLoader> ZelkoProxyingURLLoaderFactory::CreateLoaderA
     const network::ResourceRequest& request,
     const net::MutableNetworkTrafficAnnotationTag& traffic_annotation,
     network::URLLoaderClient* client) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto loader = std::make_unique<InProgressRequest>(
       scoped_refptr<ZelkoProxyingURLLoaderFactory>(this), request_id_generator_->Next(),
       request, traffic_annotation, client);

@@ -15,6 +15,7 @@
 
 #include "base/memory/ref_counted.h"
 #include "base/memory/scoped_refptr.h"
+#include "base/sequence_checker.h"
 #include "browser/net/zelko_request_info.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 
@@ -87,6 +88,7 @@ class ZelkoProxyingURLLoaderFactory : public network::SharedURLLoaderFactory {
   scoped_refptr<network::SharedURLLoaderFactory> target_factory_;
   scoped_refptr<RequestNumberCounter> request_id_generator_;
   RequestContextSources sources_;
+  SEQUENCE_CHECKER(sequence_checker_);
 };
 
 }  // namespace zelko

@@ -58,14 +58,17 @@ AdBlockComponentServiceManager::AdBlockComponentServiceManager(
 }
 
 AdBlockComponentServiceManager::~AdBlockComponentServiceManager() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   catalog_provider_->RemoveObserver(this);
 }
 
 void AdBlockComponentServiceManager::OnFilterListCatalogLoaded(const std::string& catalog_json) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   ApplyCatalog(ParseFilterListCatalog(catalog_json));
 }
 
 void AdBlockComponentServiceManager::ApplyCatalog(FilterListCatalog catalog) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   catalog_ = std::move(catalog);
   catalog_.insert(catalog_.begin(), BuiltInListEntry());
 
@@ -109,12 +112,14 @@ void AdBlockComponentServiceManager::ApplyCatalog(FilterListCatalog catalog) {
 }
 
 void AdBlockComponentServiceManager::StartList(const FilterListCatalogEntry& entry) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   providers_.emplace(entry.uuid, std::make_unique<AdBlockComponentFiltersProvider>(
                                      filters_provider_manager_, cus_, entry,
                                      EngineRole::kAdditional));
 }
 
 bool AdBlockComponentServiceManager::IsFilterListEnabled(std::string_view uuid) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   for (const DefaultEnabledList& list : kDefaultEnabledLists) {
     if (uuid == list.uuid && base::FeatureList::IsEnabled(*list.feature) &&
         !local_state_->GetBoolean(list.setting_touched_pref)) {
@@ -125,6 +130,7 @@ bool AdBlockComponentServiceManager::IsFilterListEnabled(std::string_view uuid) 
 }
 
 void AdBlockComponentServiceManager::EnableFilterList(std::string_view uuid, bool enabled) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto entry = FindAdBlockFilterListByUUID(catalog_, uuid);
   if (entry == catalog_.end()) {
     return;
@@ -157,6 +163,7 @@ void AdBlockComponentServiceManager::EnableFilterList(std::string_view uuid, boo
 }
 
 base::Value::List AdBlockComponentServiceManager::GetRegionalLists() const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   base::Value::List lists;
   for (const FilterListCatalogEntry& entry : catalog_) {
     lists.Append(base::Value::Dict()
@@ -173,11 +180,13 @@ base::Value::List AdBlockComponentServiceManager::GetRegionalLists() const {
 }
 
 void AdBlockComponentServiceManager::RecordCookieListPrefMetric() const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   base::UmaHistogramBoolean("Zelko.Shields.CookieListEnabled",
                             IsFilterListEnabled(kCookieListUuid));
 }
 
 bool AdBlockComponentServiceManager::HasProviderForTesting(std::string_view uuid) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return providers_.find(uuid) != providers_.end();
 }
 

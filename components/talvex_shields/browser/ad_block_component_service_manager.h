@@ -14,6 +14,7 @@
 
 #include "base/feature_list.h"
 #include "base/memory/weak_ptr.h"
+#include "base/sequence_checker.h"
 #include "base/values.h"
 #include "components/talvex_shields/browser/ad_block_filter_list_catalog_provider.h"
 #include "components/talvex_shields/browser/filter_list_catalog_entry.h"
@@ -83,6 +84,7 @@ class AdBlockComponentServiceManager : public AdBlockFilterListCatalogObserver {
   component_updater::ComponentUpdateService* const cus_;
   AdBlockFilterListCatalogProvider* const catalog_provider_;
   AdBlockFiltersProviderManager* const filters_provider_manager_;
+  SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<AdBlockComponentServiceManager> weak_factory_{this};
 };
 

@@ -36,6 +36,7 @@ AdBlockFilterListCatalogProvider::AdBlockFilterListCatalogProvider(
 AdBlockFilterListCatalogProvider::~AdBlockFilterListCatalogProvider() = default;
 
 void AdBlockFilterListCatalogProvider::AddObserver(AdBlockFilterListCatalogObserver* observer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!observers_.HasObserver(observer)) {
     observers_.AddObserver(observer);
   }
@@ -43,11 +44,13 @@ void AdBlockFilterListCatalogProvider::AddObserver(AdBlockFilterListCatalogObser
 
 void AdBlockFilterListCatalogProvider::RemoveObserver(
     AdBlockFilterListCatalogObserver* observer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   observers_.RemoveObserver(observer);
 }
 
 void AdBlockFilterListCatalogProvider::LoadFilterListCatalog(
     base::OnceCallback<void(const std::string&)> callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (install_dir_.empty()) {
     return;
   }
@@ -55,12 +58,14 @@ void AdBlockFilterListCatalogProvider::LoadFilterListCatalog(
 }
 
 void AdBlockFilterListCatalogProvider::OnComponentReady(const base::FilePath& install_dir) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   install_dir_ = install_dir;
   ReadCatalog(install_dir_, base::BindOnce(&AdBlockFilterListCatalogProvider::NotifyObservers,
                                            weak_factory_.GetWeakPtr()));
 }
 
 void AdBlockFilterListCatalogProvider::NotifyObservers(const std::string& catalog_json) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   for (AdBlockFilterListCatalogObserver& observer : observers_) {
     observer.OnFilterListCatalogLoaded(catalog_json);
   }

@@ -12,6 +12,7 @@
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
+#include "base/sequence_checker.h"
 
 namespace component_updater {
 class ComponentUpdateService;
@@ -50,6 +51,7 @@ class AdBlockFilterListCatalogProvider {
 
   base::FilePath install_dir_;
   base::ObserverList<AdBlockFilterListCatalogObserver> observers_;
+  SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<AdBlockFilterListCatalogProvider> weak_factory_{this};
 };
 

@@ -52,12 +52,14 @@ AdBlockPrefService::AdBlockPrefService(AdBlockService* ad_block_service,
 }
 
 AdBlockPrefService::~AdBlockPrefService() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   ReleaseProxyTracking();
 }
 
 void AdBlockPrefService::AttachProxyTracking(
     std::unique_ptr<PrefProxyConfigTrackerImpl> tracker,
     std::unique_ptr<net::ProxyConfigService> service) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   ReleaseProxyTracking();
   proxy_config_tracker_ = std::move(tracker);
   proxy_config_service_ = std::move(service);
@@ -72,6 +74,7 @@ void AdBlockPrefService::AttachProxyTracking(
 
 net::ProxyConfigService::ConfigAvailability AdBlockPrefService::LatestProxyConfig(
     net::ProxyConfigWithAnnotation* config) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   *config = latest_proxy_config_;
   return latest_proxy_availability_;
 }
@@ -79,16 +82,19 @@ net::ProxyConfigService::ConfigAvailability AdBlockPrefService::LatestProxyConfi
 void AdBlockPrefService::OnProxyConfigChanged(
     const net::ProxyConfigWithAnnotation& config,
     net::ProxyConfigService::ConfigAvailability availability) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   latest_proxy_config_ = config;
   latest_proxy_availability_ = availability;
 }
 
 void AdBlockPrefService::Shutdown() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   pref_change_registrar_.RemoveAll();
   ReleaseProxyTracking();
 }
 
 void AdBlockPrefService::ReleaseProxyTracking() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (proxy_config_service_) {
     proxy_config_service_->RemoveObserver(this);
     proxy_config_service_.reset();
@@ -100,6 +106,7 @@ void AdBlockPrefService::ReleaseProxyTracking() {
 }
 
 void AdBlockPrefService::OnEmbedPrefChanged(const std::string& pref_name) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   for (const EmbedTag& embed : kEmbedTags) {
     if (pref_name == embed.pref) {
       if (ad_block_service_) {

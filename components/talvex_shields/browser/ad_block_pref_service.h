@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "base/sequence_checker.h"
 #include "components/keyed_service/core/keyed_service.h"
 #include "components/prefs/pref_change_registrar.h"
 #include "net/proxy_resolution/proxy_config_service.h"
@@ -66,6 +67,7 @@ class AdBlockPrefService : public KeyedService,
   net::ProxyConfigService::ConfigAvailability latest_proxy_availability_ =
       net::ProxyConfigService::CONFIG_PENDING;
   net::ProxyConfigWithAnnotation latest_proxy_config_;
+  SEQUENCE_CHECKER(sequence_checker_);
 };
 
 }  // namespace talvex_shields

@@ -33,21 +33,25 @@ AdBlockResourceProvider::AdBlockResourceProvider() = default;
 AdBlockResourceProvider::~AdBlockResourceProvider() = default;
 
 void AdBlockResourceProvider::AddObserver(AdBlockResourceProviderObserver* observer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!observers_.HasObserver(observer)) {
     observers_.AddObserver(observer);
   }
 }
 
 void AdBlockResourceProvider::RemoveObserver(AdBlockResourceProviderObserver* observer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   observers_.RemoveObserver(observer);
 }
 
 bool AdBlockResourceProvider::HasObserver(
     const AdBlockResourceProviderObserver* observer) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return observers_.HasObserver(observer);
 }
 
 void AdBlockResourceProvider::NotifyResourcesLoaded(const std::string& resources_json) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   for (AdBlockResourceProviderObserver& observer : observers_) {
     observer.OnResourcesLoaded(resources_json);
   }

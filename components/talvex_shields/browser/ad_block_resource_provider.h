@@ -11,6 +11,7 @@
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
+#include "base/sequence_checker.h"
 
 namespace component_updater {
 class ComponentUpdateService;
@@ -42,6 +43,7 @@ class AdBlockResourceProvider {
 
  private:
   base::ObserverList<AdBlockResourceProviderObserver> observers_;
+  SEQUENCE_CHECKER(sequence_checker_);
 };
 
 class AdBlockDefaultResourceProvider : public AdBlockResourceProvider {

@@ -115,6 +115,7 @@ std::string AdBlockSubscriptionDownloadManager::MakeDownloadGuid() {
 }
 
 void AdBlockSubscriptionDownloadManager::StartDownload(const GURL& list_url, bool from_ui) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!available_for_downloads_ || !list_url.is_valid() || !list_url.SchemeIsHTTPOrHTTPS()) {
     return;
   }
@@ -142,6 +143,7 @@ void AdBlockSubscriptionDownloadManager::StartDownload(const GURL& list_url, boo
 }
 
 void AdBlockSubscriptionDownloadManager::CancelAllPendingDownloads() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   std::map<std::string, PendingDownload> cancelled = std::move(pending_);
   pending_.clear();
   for (auto& [guid, pending] : cancelled) {
@@ -150,12 +152,14 @@ void AdBlockSubscriptionDownloadManager::CancelAllPendingDownloads() {
 }
 
 void AdBlockSubscriptionDownloadManager::Shutdown() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   available_for_downloads_ = false;
   CancelAllPendingDownloads();
 }
 
 void AdBlockSubscriptionDownloadManager::OnBodyDownloaded(const std::string& guid,
                                                           std::optional<std::string> body) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto it = pending_.find(guid);
   if (it == pending_.end()) {
     return;
@@ -200,6 +204,7 @@ void AdBlockSubscriptionDownloadManager::OnBodyDownloaded(const std::string& gui
 
 void AdBlockSubscriptionDownloadManager::OnListStored(
     const GURL& list_url, std::optional<SubscriptionDownloadError> error) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (error) {
     ReportFailure(list_url, *error);
     return;
@@ -212,6 +217,7 @@ void AdBlockSubscriptionDownloadManager::OnListStored(
 
 void AdBlockSubscriptionDownloadManager::ReportFailure(const GURL& list_url,
                                                        SubscriptionDownloadError error) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   LOG(WARNING) << "Filter list subscription download failed: "
                << SubscriptionDownloadErrorToString(error);
   base::UmaHistogramBoolean(kHistogramName, false);

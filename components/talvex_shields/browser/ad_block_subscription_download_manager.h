@@ -17,6 +17,7 @@
 #include "base/functional/callback.h"
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
+#include "base/sequence_checker.h"
 #include "url/gurl.h"
 
 namespace base {
@@ -112,6 +113,7 @@ class AdBlockSubscriptionDownloadManager {
   DirectoryCallback directory_callback_;
   SuccessCallback success_callback_;
   FailureCallback failure_callback_;
+  SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<AdBlockSubscriptionDownloadManager> weak_factory_{this};
 };
 

@@ -17,10 +17,12 @@ AdBlockSubscriptionFiltersProvider::AdBlockSubscriptionFiltersProvider(
 AdBlockSubscriptionFiltersProvider::~AdBlockSubscriptionFiltersProvider() = default;
 
 std::string AdBlockSubscriptionFiltersProvider::GetNameForDebugging() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return "AdBlockSubscriptionFiltersProvider";
 }
 
 void AdBlockSubscriptionFiltersProvider::LoadDATBuffer(DATCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   ReadListFileOnPool(list_file_,
                      base::BindOnce(&AdBlockSubscriptionFiltersProvider::OnListRead,
                                     weak_factory_.GetWeakPtr(), std::move(callback)));
@@ -28,6 +30,7 @@ void AdBlockSubscriptionFiltersProvider::LoadDATBuffer(DATCallback callback) {
 
 void AdBlockSubscriptionFiltersProvider::OnListRead(DATCallback callback,
                                                     std::vector<uint8_t> bytes) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // A list that is not there (yet) has no header: what is stored of the
   // last one stays.
   if (on_metadata_ && !bytes.empty()) {

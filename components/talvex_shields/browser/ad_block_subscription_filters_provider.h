@@ -10,6 +10,7 @@
 #include "base/files/file_path.h"
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
+#include "base/sequence_checker.h"
 #include "components/talvex_shields/browser/ad_block_filters_provider.h"
 #include "components/talvex_shields/engine/bridge.h"
 
@@ -32,6 +33,7 @@ class AdBlockSubscriptionFiltersProvider : public AdBlockFiltersProvider {
 
   const base::FilePath list_file_;
   MetadataCallback on_metadata_;
+  SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<AdBlockSubscriptionFiltersProvider> weak_factory_{this};
 };
 

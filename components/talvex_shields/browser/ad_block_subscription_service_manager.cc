@@ -101,6 +101,7 @@ AdBlockSubscriptionServiceManager::AdBlockSubscriptionServiceManager(
 }
 
 AdBlockSubscriptionServiceManager::~AdBlockSubscriptionServiceManager() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   weak_factory_.InvalidateWeakPtrs();
   first_update_timer_.Stop();
   update_timer_.Stop();
@@ -109,6 +110,7 @@ AdBlockSubscriptionServiceManager::~AdBlockSubscriptionServiceManager() {
 
 base::FilePath AdBlockSubscriptionServiceManager::SubscriptionDirectory(
     const GURL& list_url) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const std::string& spec = list_url.spec();
   uint8_t digest[SHA256_DIGEST_LENGTH];
   SHA256(reinterpret_cast<const uint8_t*>(spec.data()), spec.size(), digest);
@@ -117,6 +119,7 @@ base::FilePath AdBlockSubscriptionServiceManager::SubscriptionDirectory(
 
 void AdBlockSubscriptionServiceManager::AttachDownloadManager(
     base::WeakPtr<AdBlockSubscriptionDownloadManager> download_manager) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   download_manager_ = download_manager;
   if (!download_manager_) {
     return;
@@ -153,10 +156,12 @@ void AdBlockSubscriptionServiceManager::AttachDownloadManager(
 }
 
 bool AdBlockSubscriptionServiceManager::CanDownload() const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return download_manager_ && download_manager_->available_for_downloads();
 }
 
 void AdBlockSubscriptionServiceManager::CheckSubscriptionsForUpdate() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   RefreshCachedSubscriptions();
   const base::Time now = base::Time::Now();
   for (const SubscriptionInfo& info : GetSubscriptions()) {
@@ -171,6 +176,7 @@ void AdBlockSubscriptionServiceManager::CheckSubscriptionsForUpdate() {
 
 std::optional<SubscriptionUrlError> AdBlockSubscriptionServiceManager::CreateSubscription(
     const GURL& list_url) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (std::optional<SubscriptionUrlError> error = CheckSubscriptionUrl(list_url)) {
     return error;
   }
@@ -189,6 +195,7 @@ std::optional<SubscriptionUrlError> AdBlockSubscriptionServiceManager::CreateSub
 }
 
 void AdBlockSubscriptionServiceManager::EnableSubscription(const GURL& list_url, bool enabled) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   std::optional<SubscriptionInfo> info = ReadRecord(list_url);
   if (!info) {
     return;
@@ -204,6 +211,7 @@ void AdBlockSubscriptionServiceManager::EnableSubscription(const GURL& list_url,
 }
 
 void AdBlockSubscriptionServiceManager::DeleteSubscription(const GURL& list_url) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   providers_.erase(list_url);
   {
     ScopedDictPrefUpdate update(local_state_, prefs::kAdBlockListSubscriptions);
@@ -218,12 +226,14 @@ void AdBlockSubscriptionServiceManager::DeleteSubscription(const GURL& list_url)
 }
 
 void AdBlockSubscriptionServiceManager::RefreshSubscription(const GURL& list_url) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (CanDownload() && ReadRecord(list_url)) {
     download_manager_->StartDownload(list_url, /*from_ui=*/true);
   }
 }
 
 std::vector<SubscriptionInfo> AdBlockSubscriptionServiceManager::GetSubscriptions() const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   std::vector<SubscriptionInfo> subscriptions;
   for (const auto [key, value] : cached_subscriptions_) {
     const GURL url(key);
@@ -241,11 +251,13 @@ std::vector<SubscriptionInfo> AdBlockSubscriptionServiceManager::GetSubscription
 
 std::optional<SubscriptionInfo> AdBlockSubscriptionServiceManager::GetSubscription(
     const GURL& list_url) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return ReadRecord(list_url);
 }
 
 std::optional<SubscriptionInfo> AdBlockSubscriptionServiceManager::ReadRecord(
     const GURL& list_url) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const base::Value::Dict* record = cached_subscriptions_.FindDict(list_url.spec());
   if (!record || CheckSubscriptionUrl(list_url)) {
     return std::nullopt;
@@ -258,6 +270,7 @@ std::optional<SubscriptionInfo> AdBlockSubscriptionServiceManager::ReadRecord(
 }
 
 void AdBlockSubscriptionServiceManager::StartProvider(const GURL& list_url, bool notify) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (providers_.contains(list_url)) {
     return;
   }
@@ -273,6 +286,7 @@ void AdBlockSubscriptionServiceManager::StartProvider(const GURL& list_url, bool
 }
 
 void AdBlockSubscriptionServiceManager::HandleListDownloaded(const GURL& list_url) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (std::optional<SubscriptionInfo> info = ReadRecord(list_url)) {
     const base::Time now = base::Time::Now();
     info->last_update_attempt = now;
@@ -288,6 +302,7 @@ void AdBlockSubscriptionServiceManager::HandleListDownloaded(const GURL& list_ur
 
 void AdBlockSubscriptionServiceManager::HandleListDownloadFailed(
     const GURL& list_url, SubscriptionDownloadError error) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (std::optional<SubscriptionInfo> info = ReadRecord(list_url)) {
     info->last_update_attempt = base::Time::Now();
     download_errors_[list_url.spec()] = error;
@@ -298,6 +313,7 @@ void AdBlockSubscriptionServiceManager::HandleListDownloadFailed(
 
 void AdBlockSubscriptionServiceManager::HandleListMetadata(const GURL& list_url,
                                                            const adblock::ListHeader& metadata) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   std::optional<SubscriptionInfo> info = ReadRecord(list_url);
   if (!info) {
     return;
@@ -315,6 +331,7 @@ void AdBlockSubscriptionServiceManager::HandleListMetadata(const GURL& list_url,
 }
 
 void AdBlockSubscriptionServiceManager::WriteSubscriptionRecord(const SubscriptionInfo& info) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   {
     ScopedDictPrefUpdate update(local_state_, prefs::kAdBlockListSubscriptions);
     update->Set(info.subscription_url.spec(), RecordFor(info));
@@ -323,18 +340,22 @@ void AdBlockSubscriptionServiceManager::WriteSubscriptionRecord(const Subscripti
 }
 
 void AdBlockSubscriptionServiceManager::RefreshCachedSubscriptions() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   cached_subscriptions_ = local_state_->GetDict(prefs::kAdBlockListSubscriptions).Clone();
 }
 
 void AdBlockSubscriptionServiceManager::AddObserver(SubscriptionServiceObserver* observer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   observers_.AddObserver(observer);
 }
 
 void AdBlockSubscriptionServiceManager::RemoveObserver(SubscriptionServiceObserver* observer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   observers_.RemoveObserver(observer);
 }
 
 void AdBlockSubscriptionServiceManager::NotifyObservers() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   for (SubscriptionServiceObserver& observer : observers_) {
     observer.OnSubscriptionsChanged();
   }

@@ -19,6 +19,7 @@
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
+#include "base/sequence_checker.h"
 #include "base/time/time.h"
 #include "base/timer/timer.h"
 #include "base/values.h"
@@ -128,6 +129,7 @@ class AdBlockSubscriptionServiceManager {
   base::OneShotTimer first_update_timer_;
   base::RepeatingTimer update_timer_;
   base::ObserverList<SubscriptionServiceObserver> observers_;
+  SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<AdBlockSubscriptionServiceManager> weak_factory_{this};
 };
 
