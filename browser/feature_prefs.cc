@@ -106,11 +106,15 @@ void RegisterWalletProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   registry->RegisterBooleanPref(zelko::kWalletPrivateWindowsEnabled, false);
 }
 
-void RegisterOmniboxProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {}
+void RegisterOmniboxProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
+  registry->RegisterBooleanPref("zelko.omnibox.commander_suggestions_enabled", true);
+}
 void RegisterSearchCountPrefs(user_prefs::PrefRegistrySyncable* registry) {}
 
 void RegisterTabsProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   registry->RegisterBooleanPref("zelko.tabs.vertical_tabs_show_scrollbar", false);
+  registry->RegisterBooleanPref("zelko.tabs.vertical_tabs_show_title_on_window", true);
+  registry->RegisterBooleanPref("zelko.tabs.vertical_tabs_collapsed", false);
 }
 
 void RegisterSearchConversionProfilePrefs(
@@ -125,7 +129,9 @@ void RegisterRequestOtrProfilePrefs(user_prefs::PrefRegistrySyncable* registry) 
   registry->RegisterIntegerPref("zelko.request_otr.request_otr_action_option", 0);
 }
 
-void RegisterBookmarkButtonPrefs(user_prefs::PrefRegistrySyncable* registry) {}
+void RegisterBookmarkButtonPrefs(user_prefs::PrefRegistrySyncable* registry) {
+  registry->RegisterBooleanPref("zelko.bookmarks.show_all_bookmarks_button", true);
+}
 void RegisterTalvexAuthProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {}
 
 void MigrateGcmChannelStatusPref(PrefService* profile_prefs) {}

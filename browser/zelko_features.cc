@@ -12,6 +12,7 @@ BASE_FEATURE(kZelkoCommander, "ZelkoCommander",
              base::FEATURE_ENABLED_BY_DEFAULT);
 BASE_FEATURE(kZelkoSharedPinnedTabs, "ZelkoSharedPinnedTabs",
              base::FEATURE_DISABLED_BY_DEFAULT);
+BASE_FEATURE(kZelkoSplitView, "ZelkoSplitView", base::FEATURE_DISABLED_BY_DEFAULT);
 BASE_FEATURE(kPermissionLifetime, "PermissionLifetime",
              base::FEATURE_ENABLED_BY_DEFAULT);
 BASE_FEATURE(kZelkoVerticalTabScrollBar, "ZelkoVerticalTabScrollBar",

@@ -16,6 +16,7 @@ BASE_DECLARE_FEATURE(kZelkoRequestOTRTab);
 BASE_DECLARE_FEATURE(kZelkoCommands);
 BASE_DECLARE_FEATURE(kZelkoCommander);
 BASE_DECLARE_FEATURE(kZelkoSharedPinnedTabs);
+BASE_DECLARE_FEATURE(kZelkoSplitView);
 BASE_DECLARE_FEATURE(kPermissionLifetime);
 BASE_DECLARE_FEATURE(kZelkoVerticalTabScrollBar);
 

@@ -6,6 +6,9 @@
 #include "browser/keyed_services/keyring_service_factory.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/keyed_services/rule_list_service.h"
+#include "browser/ui/bookmark/bookmark_prefs.h"
+#include "browser/ui/commander/commander_service.h"
+#include "browser/ui/keyboard_shortcuts/accelerator_service.h"
 #include "browser/zelko_browser_process.h"
 #include "components/debounce/core/browser/debounce_component_installer.h"
 #include "components/debounce/core/browser/debounce_service.h"
@@ -92,7 +95,8 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {{"ZelkoRendererUpdater", true, R::kRedirected, nullptr, {},
         {&KeyringServiceFactory}}},
       {{"ProfileMiscMetricsService", false, R::kPlatformDefault}},
-      {{"BookmarkPrefsService", true, R::kRedirected}},
+      {{"BookmarkPrefsService", true, R::kRedirected, nullptr, {}, {}, nullptr,
+        &RegisterBookmarkPrefsServicePrefs}},
       {{"AssetRatioService", false, R::kRedirected}},
       {KeyringServiceSpec()},  // Made above already.
       {{"JsonRpcService", false, R::kRedirected}},
@@ -103,9 +107,12 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {{"ZelkoWalletService", false, R::kRedirected}},
       {{"BitcoinWalletService", false, R::kRedirected}, &talvex_wallet::features::kZelkoWalletBitcoinFeature},
       {{"ZCashWalletService", false, R::kRedirected}, &talvex_wallet::features::kZelkoWalletZCashFeature},
-      {{"AcceleratorServiceFactory", false, R::kPlatformDefault},
+      {{"AcceleratorServiceFactory", false, R::kRedirected, nullptr, {}, {},
+        &commands::BuildAcceleratorService, &commands::RegisterAcceleratorPrefs},
        &f::kZelkoCommands},
-      {{"CommanderService", false, R::kPlatformDefault}, &f::kZelkoCommander},
+      {{"CommanderService", false, R::kOwnInstance, nullptr, {}, {},
+        &commander::BuildCommanderService, &commander::CommanderService::RegisterProfilePrefs},
+       &f::kZelkoCommander},
       {{"EthereumRemoteClientService", true, R::kRedirected, nullptr, {},
         {&ExtensionRegistryFactory, &ExtensionSystemFactory}}},
       {{"IpfsService", false, R::kNone}},

@@ -48,7 +48,7 @@ TEST(ZelkoKeyedServiceFactoriesTest, ContextsGetWhatTheFactoryRulesGive) {
       {"KeyringService", Gets::kRegulars},
       {"WalletNotificationService", Gets::kNone},
       {"BitcoinWalletService", Gets::kRegulars},
-      {"CommanderService", Gets::kNone},
+      {"CommanderService", Gets::kOwn},
       {"EthereumRemoteClientService", Gets::kRegulars},
       {"IpfsService", Gets::kNone},
       {"EphemeralStorageService", Gets::kOwn},

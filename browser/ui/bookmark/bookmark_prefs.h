@@ -1,0 +1,26 @@
+// The bookmark bar's three modes (always, never, only on the new tab page),
+// stored in "bookmark_bar.show_on_all_tabs" and
+// "zelko.always_show_bookmark_bar_on_ntp".
+#ifndef BROWSER_UI_BOOKMARK_BOOKMARK_PREFS_H_
+#define BROWSER_UI_BOOKMARK_BOOKMARK_PREFS_H_
+
+class PrefService;
+namespace user_prefs {
+class PrefRegistrySyncable;
+}
+
+inline constexpr char kAlwaysShowBookmarkBarOnNTP[] = "zelko.always_show_bookmark_bar_on_ntp";
+inline constexpr char kShowAllBookmarksButton[] = "zelko.bookmarks.show_all_bookmarks_button";
+inline constexpr char kShowBookmarkBarOnAllTabs[] = "bookmark_bar.show_on_all_tabs";
+
+enum class BookmarkBarState : int { kAlways = 0, kNever = 1, kNtp = 2 };
+
+// Writes both preferences; any value other than always and the new tab page
+// hides the bar.
+void SetBookmarkBarState(BookmarkBarState state, PrefService* prefs);
+BookmarkBarState GetBookmarkBarState(const PrefService* prefs);
+
+// The bookmark preferences service's own key.
+void RegisterBookmarkPrefsServicePrefs(user_prefs::PrefRegistrySyncable* registry);
+
+#endif  // BROWSER_UI_BOOKMARK_BOOKMARK_PREFS_H_

@@ -1,0 +1,71 @@
+#include "browser/ui/tabs/split_view_browser_data.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "base/logging.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+
+namespace {
+const char kSplitViewBrowserDataKey[] = "SplitViewBrowserData";
+}  // namespace
+
+SplitViewBrowserData::SplitViewBrowserData(Browser* browser) : browser_(browser) {}
+SplitViewBrowserData::~SplitViewBrowserData() = default;
+
+SplitViewBrowserData* SplitViewBrowserData::FromBrowser(Browser* browser) {
+  return browser ? static_cast<SplitViewBrowserData*>(browser->GetUserData(kSplitViewBrowserDataKey))
+                 : nullptr;
+}
+
+SplitViewBrowserData* SplitViewBrowserData::CreateForBrowser(Browser* browser) {
+  if (SplitViewBrowserData* existing = FromBrowser(browser)) {
+    return existing;
+  }
+  auto data = std::make_unique<SplitViewBrowserData>(browser);
+  SplitViewBrowserData* raw = data.get();
+  browser->SetUserData(kSplitViewBrowserDataKey, std::move(data));
+  return raw;
+}
+
+void SplitViewBrowserData::TileTabs(const TabTile& tile) {
+  TabStripModel* model = browser_->tab_strip_model();
+  TabTile ordered = tile;
+  if (model->GetIndexOfTab(ordered.first) > model->GetIndexOfTab(ordered.second)) {
+    std::swap(ordered.first, ordered.second);
+  }
+  tiles_.push_back(ordered);
+  for (SplitViewBrowserDataObserver& observer : observers_) {
+    observer.OnTileTabs(ordered);
+  }
+}
+
+std::optional<TabTile> SplitViewBrowserData::FindTile(int tab_handle) const {
+  for (const TabTile& tile : tiles_) {
+    if (tile.first == tab_handle || tile.second == tab_handle) {
+      return tile;
+    }
+  }
+  return std::nullopt;
+}
+
+void SplitViewBrowserData::BreakTile(int tab_handle) {
+  std::optional<TabTile> tile = FindTile(tab_handle);
+  if (!tile) {
+    LOG(ERROR) << "No tile holds tab " << tab_handle;
+    return;
+  }
+  for (SplitViewBrowserDataObserver& observer : observers_) {
+    observer.OnWillBreakTile(*tile);
+  }
+  std::erase(tiles_, *tile);
+}
+
+void SplitViewBrowserData::AddObserver(SplitViewBrowserDataObserver* observer) {
+  observers_.AddObserver(observer);
+}
+
+void SplitViewBrowserData::RemoveObserver(SplitViewBrowserDataObserver* observer) {
+  observers_.RemoveObserver(observer);
+}

@@ -1,0 +1,86 @@
+#include "browser/ui/views/zelko_headless_browser_window.h"
+
+#include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_command_controller.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "ui/views/focus/focus_manager.h"
+#include "ui/views/view.h"
+
+ZelkoHeadlessBrowserWindow::ZelkoHeadlessBrowserWindow(Browser* browser)
+    : browser_(browser), location_bar_(browser), widget_(std::make_unique<views::Widget>()) {
+  views::Widget::InitParams params;
+  params.bounds = gfx::Rect(0, 0, kWidth, kHeight);
+  params.name = "BrowserWindow";
+  widget_->Init(std::move(params));
+  widget_->SetContentsView(std::make_unique<views::View>());
+  widget_->SetNativeWindowProperty("__PROFILE__", browser_->profile());
+  if (commands::AcceleratorService* service =
+          commands::AcceleratorService::GetForProfile(browser_->profile())) {
+    shortcuts_observation_.Observe(service);
+    OnShortcutsChanged(service->current());
+  }
+}
+
+ZelkoHeadlessBrowserWindow::~ZelkoHeadlessBrowserWindow() {
+  widget_->GetFocusManager()->UnregisterAccelerators(this);
+}
+
+void ZelkoHeadlessBrowserWindow::Show() {
+  widget_->Show();
+  Activate();
+}
+
+void ZelkoHeadlessBrowserWindow::Activate() {
+  BrowserList::GetInstance()->SetLastActive(browser_);
+}
+
+bool ZelkoHeadlessBrowserWindow::IsActive() const {
+  return BrowserList::GetInstance()->GetLastActive() == browser_;
+}
+
+void ZelkoHeadlessBrowserWindow::Close() {
+  if (closed_) {
+    return;
+  }
+  closed_ = true;
+  widget_->Close();
+  browser_->OnWindowClosing();
+}
+
+std::optional<ui::Accelerator> ZelkoHeadlessBrowserWindow::GetAcceleratorForCommandId(
+    int command_id) const {
+  auto it = accelerators_.find(command_id);
+  if (it == accelerators_.end() || it->second.empty()) {
+    return std::nullopt;
+  }
+  return it->second.front();
+}
+
+bool ZelkoHeadlessBrowserWindow::AcceleratorPressed(const ui::Accelerator& accelerator) {
+  auto it = commands_by_accelerator_.find(accelerator);
+  if (it == commands_by_accelerator_.end() || !browser_->command_controller()) {
+    return false;
+  }
+  return browser_->command_controller()->ExecuteCommand(it->second);
+}
+
+void ZelkoHeadlessBrowserWindow::OnShortcutsChanged(const commands::Accelerators& changed) {
+  views::FocusManager* focus_manager = widget_->GetFocusManager();
+  // The changed commands' old shortcuts all go before any new one comes: a
+  // shortcut may have moved from one of them to another.
+  for (const auto& [command_id, accelerators] : changed) {
+    for (const ui::Accelerator& old : accelerators_[command_id]) {
+      focus_manager->UnregisterAccelerator(old, this);
+      commands_by_accelerator_.erase(old);
+    }
+  }
+  for (const auto& [command_id, accelerators] : changed) {
+    accelerators_[command_id] = accelerators;
+    for (const ui::Accelerator& accelerator : accelerators) {
+      focus_manager->RegisterAccelerator(accelerator,
+                                         views::FocusManager::AcceleratorPriority::kNormal, this);
+      commands_by_accelerator_[accelerator] = command_id;
+    }
+  }
+}

@@ -1,0 +1,64 @@
+// The product's window when no native frame is made: a widget holding the
+// window's views (where its focus manager lives), the platform's headless
+// location bar, and the keyboard shortcuts of the profile's shortcut
+// service installed in the focus manager, so that a key event reaching the
+// widget runs its command through the window's command controller.
+//
+// Lives on the UI thread; owned by its Browser.
+#ifndef BROWSER_UI_VIEWS_ZELKO_HEADLESS_BROWSER_WINDOW_H_
+#define BROWSER_UI_VIEWS_ZELKO_HEADLESS_BROWSER_WINDOW_H_
+
+#include <map>
+#include <memory>
+
+#include "base/scoped_observation.h"
+#include "browser/ui/keyboard_shortcuts/accelerator_service.h"
+#include "redoze/browser/ui/browser_window.h"
+#include "redoze/browser/ui/headless_browser_window.h"
+#include "ui/base/accelerators/accelerator_target.h"
+#include "ui/views/widget/widget.h"
+
+class Browser;
+
+class ZelkoHeadlessBrowserWindow : public BrowserWindow,
+                                   public ui::AcceleratorTarget,
+                                   public commands::AcceleratorObserver {
+ public:
+  static constexpr int kWidth = 1024;
+  static constexpr int kHeight = 768;
+
+  explicit ZelkoHeadlessBrowserWindow(Browser* browser);
+  ZelkoHeadlessBrowserWindow(const ZelkoHeadlessBrowserWindow&) = delete;
+  ZelkoHeadlessBrowserWindow& operator=(const ZelkoHeadlessBrowserWindow&) = delete;
+  ~ZelkoHeadlessBrowserWindow() override;
+
+  // BrowserWindow:
+  void Show() override;
+  void Activate() override;
+  bool IsActive() const override;
+  bool IsVisible() const override { return widget_->IsVisible(); }
+  void Close() override;
+  LocationBar* GetLocationBar() override { return &location_bar_; }
+  views::Widget* GetWidget() override { return widget_.get(); }
+  std::optional<ui::Accelerator> GetAcceleratorForCommandId(int command_id) const override;
+
+  // ui::AcceleratorTarget:
+  bool AcceleratorPressed(const ui::Accelerator& accelerator) override;
+  bool CanHandleAccelerators() const override { return true; }
+
+  // commands::AcceleratorObserver:
+  void OnShortcutsChanged(const commands::Accelerators& changed) override;
+
+ private:
+  Browser* const browser_;
+  HeadlessLocationBar location_bar_;
+  std::unique_ptr<views::Widget> widget_;
+  // The installed shortcuts, by command.
+  commands::Accelerators accelerators_;
+  std::map<ui::Accelerator, int> commands_by_accelerator_;
+  base::ScopedObservation<commands::AcceleratorService, commands::AcceleratorObserver>
+      shortcuts_observation_{this};
+  bool closed_ = false;
+};
+
+#endif  // BROWSER_UI_VIEWS_ZELKO_HEADLESS_BROWSER_WINDOW_H_

@@ -1,0 +1,108 @@
+#include "browser/ui/zelko_browser.h"
+
+#include "base/feature_list.h"
+#include "base/functional/bind.h"
+#include "base/location.h"
+#include "base/task/sequenced_task_runner.h"
+#include "browser/ui/sidebar/sidebar_controller.h"
+#include "browser/zelko_features.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+
+ZelkoBrowser::ZelkoBrowser(const CreateParams& params) : Browser(params) {
+  if (is_type_normal()) {
+    sidebar_controller_ = std::make_unique<sidebar::SidebarController>(this, profile());
+    // The window view's sidebar comes with the product's views; a headless
+    // window has none.
+  }
+}
+
+ZelkoBrowser::~ZelkoBrowser() {
+  sidebar_controller_.reset();
+}
+
+void ZelkoBrowser::UpdateSidebarState() {
+  ++sidebar_refresh_count_;
+}
+
+void ZelkoBrowser::OnTabStripModelChanged(TabStripModel* tab_strip_model,
+                                          const TabStripModelChange& change,
+                                          const TabStripSelectionChange& selection) {
+  Browser::OnTabStripModelChanged(tab_strip_model, change, selection);
+  if (!sidebar_controller_) {
+    return;
+  }
+  if (change.type() == TabStripModelChange::kInserted ||
+      change.type() == TabStripModelChange::kRemoved || selection.active_tab_changed()) {
+    UpdateSidebarState();
+  }
+}
+
+void ZelkoBrowser::TabStripEmpty() {
+  if (IsAttemptingToCloseBrowser() || !is_type_normal()) {
+    Browser::TabStripEmpty();
+    return;
+  }
+  // After the tab strip's notification is done.
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE,
+      base::BindOnce(&ZelkoBrowser::AddNewTabAfterLastClosed, weak_factory_.GetWeakPtr()));
+}
+
+void ZelkoBrowser::AddNewTabAfterLastClosed() {
+  AddTabAt(GetNewTabURL(), -1, /*foreground=*/true);
+}
+
+bool ZelkoBrowser::TryToCloseWindow() {
+  confirmed_to_close_ = true;
+  return Browser::TryToCloseWindow();
+}
+
+void ZelkoBrowser::ResetTryToCloseWindow() {
+  confirmed_to_close_ = false;
+  Browser::ResetTryToCloseWindow();
+}
+
+void ZelkoBrowser::UpdateTargetURL(content::WebContents* source, const GURL& url) {
+  if (url.scheme_piece() == "redoze") {
+    GURL::Replacements replacements;
+    replacements.SetSchemeStr("talvex");
+    Browser::UpdateTargetURL(source, url.ReplaceComponents(replacements));
+    return;
+  }
+  Browser::UpdateTargetURL(source, url);
+}
+
+void ZelkoBrowser::BeforeUnloadFired(content::WebContents* source, bool proceed,
+                                     bool* proceed_to_fire_unload) {
+  if (!proceed) {
+    confirmed_to_close_ = false;
+  }
+  Browser::BeforeUnloadFired(source, proceed, proceed_to_fire_unload);
+}
+
+void ZelkoBrowser::ScheduleUIUpdate(content::WebContents* source, unsigned changed_flags) {
+  Browser::ScheduleUIUpdate(source, changed_flags);
+  if ((changed_flags & INVALIDATE_URL) && sidebar_controller_ &&
+      tab_strip_model()->GetActiveWebContents() == source) {
+    UpdateSidebarState();
+  }
+}
+
+void ZelkoBrowser::OnWarnBeforeClosingResponse(int result) {
+  if (result == 1) {
+    confirmed_to_close_ = false;
+  }
+  Browser::OnWarnBeforeClosingResponse(result);
+}
+
+bool ZelkoTabStripWindowDelegate::CanMoveTabsToWindow(const std::vector<int>& indices) {
+  if (!base::FeatureList::IsEnabled(zelko::features::kZelkoSharedPinnedTabs)) {
+    return BrowserTabStripModelDelegate::CanMoveTabsToWindow(indices);
+  }
+  for (int index : indices) {
+    if (browser()->tab_strip_model()->IsTabPinned(index)) {
+      return false;
+    }
+  }
+  return true;
+}

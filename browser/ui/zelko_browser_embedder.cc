@@ -1,0 +1,28 @@
+#include "browser/ui/zelko_browser_embedder.h"
+
+#include "browser/ui/views/zelko_headless_browser_window.h"
+#include "browser/ui/zelko_browser.h"
+#include "browser/ui/zelko_browser_command_controller.h"
+
+ZelkoBrowserEmbedder* ZelkoBrowserEmbedder::GetInstance() {
+  static ZelkoBrowserEmbedder* instance = new ZelkoBrowserEmbedder();
+  return instance;
+}
+
+std::unique_ptr<Browser> ZelkoBrowserEmbedder::CreateBrowser(const Browser::CreateParams& params) {
+  return std::make_unique<ZelkoBrowser>(params);
+}
+
+std::unique_ptr<BrowserCommandController> ZelkoBrowserEmbedder::CreateCommandController(
+    Browser* browser) {
+  return std::make_unique<ZelkoBrowserCommandController>(browser);
+}
+
+std::unique_ptr<BrowserTabStripModelDelegate> ZelkoBrowserEmbedder::CreateTabStripModelDelegate(
+    Browser* browser) {
+  return std::make_unique<ZelkoTabStripWindowDelegate>(browser);
+}
+
+std::unique_ptr<BrowserWindow> ZelkoBrowserEmbedder::CreateBrowserWindow(Browser* browser) {
+  return std::make_unique<ZelkoHeadlessBrowserWindow>(browser);
+}

@@ -1,0 +1,20 @@
+// Makes the product's window classes wherever the platform makes a window:
+// ZelkoBrowser, its command controller and its tab-strip delegate.
+#ifndef BROWSER_UI_ZELKO_BROWSER_EMBEDDER_H_
+#define BROWSER_UI_ZELKO_BROWSER_EMBEDDER_H_
+
+#include "redoze/browser/ui/browser_embedder.h"
+
+class ZelkoBrowserEmbedder : public BrowserEmbedder {
+ public:
+  // The process's one embedder (it keeps no state).
+  static ZelkoBrowserEmbedder* GetInstance();
+
+  std::unique_ptr<Browser> CreateBrowser(const Browser::CreateParams& params) override;
+  std::unique_ptr<BrowserCommandController> CreateCommandController(Browser* browser) override;
+  std::unique_ptr<BrowserTabStripModelDelegate> CreateTabStripModelDelegate(
+      Browser* browser) override;
+  std::unique_ptr<BrowserWindow> CreateBrowserWindow(Browser* browser) override;
+};
+
+#endif  // BROWSER_UI_ZELKO_BROWSER_EMBEDDER_H_

@@ -1,0 +1,233 @@
+#include "browser/ui/zelko_browser.h"
+
+#include <string>
+
+#include "base/strings/utf_string_conversions.h"
+#include "base/test/scoped_feature_list.h"
+#include "browser/ui/browser_commands.h"
+#include "browser/ui/keyboard_shortcuts/accelerator_service.h"
+#include "browser/ui/test/zelko_browser_test_base.h"
+#include "browser/ui/zelko_command_ids.h"
+#include "browser/zelko_features.h"
+#include "components/prefs/pref_service.h"
+#include "redoze/browser/ui/command_updater.h"
+#include "content/public/browser/web_contents.h"
+#include "redoze/browser/app/durezevi_command_ids.h"
+#include "ui/views/widget/widget.h"
+
+namespace {
+
+class ZelkoBrowserTest : public ZelkoBrowserTestBase {
+ protected:
+  // The tabs' paths, joined (pinned tabs marked with '*').
+  static std::string Order(Browser* browser) {
+    std::string order;
+    TabStripModel* tabs = browser->tab_strip_model();
+    for (int i = 0; i < tabs->count(); ++i) {
+      std::string path = tabs->GetWebContentsAt(i)->GetVisibleURL().path();
+      order += path.substr(1) + (tabs->IsTabPinned(i) ? "*" : "");
+    }
+    return order;
+  }
+  static bool Run(Browser* browser, int id) {
+    return browser->command_updater()->ExecuteCommand(id);
+  }
+};
+
+// Notes the address each inserted tab was opened for.
+class InsertedTabs : public TabStripModelObserver {
+ public:
+  void OnTabStripModelChanged(TabStripModel*, const TabStripModelChange& change,
+                              const TabStripSelectionChange&) override {
+    if (const TabStripModelChange::Insert* insert = change.GetInsert()) {
+      urls.push_back(insert->contents[0].contents->GetVisibleURL());
+    }
+  }
+  std::vector<GURL> urls;
+};
+
+TEST_F(ZelkoBrowserTest, LastTabOfANormalWindowLeavesANewTabPage) {
+  ZelkoBrowser* normal = Open(profile());
+  InsertedTabs inserted;
+  normal->tab_strip_model()->AddObserver(&inserted);
+  ASSERT_TRUE(Run(normal, IDC_CLOSE_TAB));
+  // The new tab comes once the tab strip's notification is over.
+  EXPECT_EQ(0, normal->tab_strip_model()->count());
+  base::RunLoop().RunUntilIdle();
+  ASSERT_EQ(1, normal->tab_strip_model()->count());
+  EXPECT_EQ(std::vector<GURL>{GURL("redoze://newtab/")}, inserted.urls);
+  normal->tab_strip_model()->RemoveObserver(&inserted);
+  EXPECT_EQ(1u, BrowserList::GetInstance()->size());
+
+  // A pop-up goes with its last tab; so does a normal window being closed.
+  ZelkoBrowser* popup = Open(profile(), {}, Browser::TYPE_POPUP);
+  ASSERT_TRUE(Run(popup, IDC_CLOSE_TAB));
+  EXPECT_EQ(1u, BrowserList::GetInstance()->size());
+  normal->CloseWindow();
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(BrowserList::GetInstance()->empty());
+}
+
+TEST_F(ZelkoBrowserTest, StatusBubbleShowsTheProductSchemeForPlatformPages) {
+  ZelkoBrowser* browser = Open(profile());
+  struct Case {
+    const char* hovered;
+    const char* shown;
+  } cases[] = {
+      {"redoze://settings/", "talvex://settings/"},
+      {"redozex://settings/", "redozex://settings/"},
+      {"redoz://settings/", "redoz://settings/"},
+      {"https://redoze.test/", "https://redoze.test/"},
+  };
+  content::WebContents* contents = browser->tab_strip_model()->GetActiveWebContents();
+  for (const Case& c : cases) {
+    browser->UpdateTargetURL(contents, GURL(c.hovered));
+    EXPECT_EQ(c.shown, browser->status_bubble_url().possibly_invalid_spec()) << c.hovered;
+  }
+}
+
+TEST_F(ZelkoBrowserTest, CloseConfirmedFlagFollowsTheCloseProtocol) {
+  ZelkoBrowser* browser = Open(profile());
+  EXPECT_FALSE(browser->confirmed_to_close());
+  EXPECT_TRUE(browser->TryToCloseWindow());
+  EXPECT_TRUE(browser->confirmed_to_close());
+  // A page that cancels its before-unload prompt makes the next close ask.
+  bool proceed_to_unload = true;
+  browser->BeforeUnloadFired(browser->tab_strip_model()->GetActiveWebContents(), false,
+                             &proceed_to_unload);
+  EXPECT_FALSE(browser->confirmed_to_close());
+  EXPECT_FALSE(proceed_to_unload);
+  browser->TryToCloseWindow();
+  browser->OnWarnBeforeClosingResponse(1);
+  EXPECT_FALSE(browser->confirmed_to_close());
+  EXPECT_FALSE(browser->IsAttemptingToCloseBrowser());
+  browser->ResetTryToCloseWindow();
+  EXPECT_FALSE(browser->confirmed_to_close());
+}
+
+TEST_F(ZelkoBrowserTest, SidebarControllerOnlyForNormalWindowsAndRefreshedOnActiveTabChanges) {
+  ZelkoBrowser* normal = Open(profile(), {"http://127.0.0.1:9/a", "http://127.0.0.1:9/b"});
+  EXPECT_TRUE(normal->sidebar_controller());
+  EXPECT_FALSE(Open(profile(), {}, Browser::TYPE_DEVTOOLS)->sidebar_controller());
+  const int before = normal->sidebar_refresh_count_for_testing();
+  normal->tab_strip_model()->MoveWebContentsAt(0, 1, /*select_after_move=*/false);
+  EXPECT_EQ(before, normal->sidebar_refresh_count_for_testing());
+  normal->tab_strip_model()->ActivateTabAt(1);
+  EXPECT_EQ(before + 1, normal->sidebar_refresh_count_for_testing());
+}
+
+TEST_F(ZelkoBrowserTest, TabsAreAddedMovedPinnedAndClosedThroughCommands) {
+  ZelkoBrowser* browser = Open(profile(), {"http://127.0.0.1:9/a", "http://127.0.0.1:9/b",
+                                           "http://127.0.0.1:9/a", "http://127.0.0.1:9/a"});
+  TabStripModel* tabs = browser->tab_strip_model();
+  // Duplicates of the active tab (index 2) close; it and b stay.
+  tabs->ActivateTabAt(2);
+  ASSERT_TRUE(Run(browser, IDC_CLOSE_DUPLICATE_TABS));
+  EXPECT_EQ("ba", Order(browser));
+  ASSERT_TRUE(Run(browser, IDC_NEW_TAB));
+  ASSERT_TRUE(Run(browser, IDC_MOVE_TAB_PREVIOUS));
+  EXPECT_EQ("bnewtab/a", Order(browser).substr(0, 1) + tabs->GetWebContentsAt(1)->GetVisibleURL().host() + "/" + Order(browser).substr(Order(browser).size() - 1));
+  ASSERT_TRUE(Run(browser, IDC_WINDOW_PIN_TAB));
+  EXPECT_TRUE(tabs->IsTabPinned(0));
+  // Tabs left of the selection close; then the unpinned ones.
+  tabs->ActivateTabAt(2);
+  ASSERT_TRUE(Run(browser, IDC_WINDOW_CLOSE_TABS_TO_LEFT));
+  EXPECT_EQ(1, tabs->count());
+  EXPECT_EQ("a", Order(browser));
+}
+
+TEST_F(ZelkoBrowserTest, CloseUnpinnedTabsClosesTheActiveTabToo) {
+  ZelkoBrowser* browser = Open(profile(), {"http://127.0.0.1:9/p", "http://127.0.0.1:9/q",
+                                           "http://127.0.0.1:9/r", "http://127.0.0.1:9/s",
+                                           "http://127.0.0.1:9/t"});
+  TabStripModel* tabs = browser->tab_strip_model();
+  tabs->SetTabPinned(0, true);
+  tabs->SetTabPinned(1, true);
+  tabs->ActivateTabAt(3);
+  ASSERT_TRUE(Run(browser, IDC_WINDOW_CLOSE_UNPINNED_TABS));
+  EXPECT_EQ("p*q*", Order(browser));
+}
+
+TEST_F(ZelkoBrowserTest, BringAllTabsGathersTheProfilesOtherWindows) {
+  ZelkoBrowser* w0 = Open(profile(), {"http://127.0.0.1:9/x"});
+  ZelkoBrowser* w1 = Open(profile(), {"http://127.0.0.1:9/p", "http://127.0.0.1:9/q"});
+  Open(profile(), {"http://127.0.0.1:9/r", "http://127.0.0.1:9/s"});
+  Open(incognito(), {"http://127.0.0.1:9/private"});
+  w1->tab_strip_model()->SetTabPinned(1, true);  // q* p
+  // The command's state follows this window's tabs.
+  w0->tab_strip_model()->UpdateWebContentsStateAt(0, TabChangeType::kAll);
+  ASSERT_TRUE(Run(w0, IDC_WINDOW_BRING_ALL_TABS));
+  // The pinned tab keeps its pin; the last window's tabs come first.
+  EXPECT_EQ("q*xrsp", Order(w0));
+  EXPECT_EQ(1, BrowserList::GetInstance()->GetLastActive()->tab_strip_model()->count());
+}
+
+TEST_F(ZelkoBrowserTest, GroupTabsOnActiveOriginNamesTheGroupAfterTheHost) {
+  ZelkoBrowser* browser = Open(profile(), {"http://127.0.0.1:9/a", "http://127.0.0.2:9/b",
+                                           "http://127.0.0.1:9/c"});
+  ASSERT_TRUE(Run(browser, IDC_GROUP_TABS_ON_CURRENT_ORIGIN));
+  TabStripModel* tabs = browser->tab_strip_model();
+  EXPECT_EQ("acb", Order(browser));
+  const tab_groups::TabGroupId group = *tabs->GetTabGroupForTab(0);
+  EXPECT_EQ((std::vector<int>{0, 1}), tabs->ListTabsInGroup(group));
+  EXPECT_EQ(u"127.0.0.1", tabs->group_model()->GetTabGroup(group)->visual_data()->title);
+  // The group's commands now apply.
+  ASSERT_TRUE(Run(browser, IDC_WINDOW_TOGGLE_GROUP_EXPANDED));
+  EXPECT_TRUE(tabs->group_model()->GetTabGroup(group)->visual_data()->is_collapsed);
+  ASSERT_TRUE(Run(browser, IDC_WINDOW_CLOSE_TABS_NOT_IN_CURRENT_GROUP));
+  EXPECT_EQ("ac", Order(browser));
+}
+
+TEST_F(ZelkoBrowserTest, PreferenceTogglesOfAPrivateWindowChangeTheRegularProfile) {
+  ZelkoBrowser* browser = Open(incognito());
+  PrefService* regular = profile()->GetPrefs();
+  const bool vertical = regular->GetBoolean("zelko.tabs.vertical_tabs_enabled");
+  ASSERT_TRUE(Run(browser, IDC_TOGGLE_VERTICAL_TABS));
+  EXPECT_EQ(!vertical, regular->GetBoolean("zelko.tabs.vertical_tabs_enabled"));
+  ASSERT_TRUE(Run(browser, IDC_TOGGLE_ALL_BOOKMARKS_BUTTON_VISIBILITY));
+  EXPECT_FALSE(incognito()->GetPrefs()->GetBoolean("zelko.bookmarks.show_all_bookmarks_button"));
+}
+
+TEST_F(ZelkoBrowserTest, SharedPinnedTabsKeepPinnedTabsFromMoving) {
+  base::test::ScopedFeatureList features;
+  features.InitAndEnableFeature(zelko::features::kZelkoSharedPinnedTabs);
+  ZelkoBrowser* browser = Open(profile(), {"http://127.0.0.1:9/a", "http://127.0.0.1:9/b"});
+  browser->tab_strip_model()->SetTabPinned(0, true);
+  TabStripModelDelegate* delegate = browser->tab_strip_model()->delegate();
+  EXPECT_FALSE(delegate->CanMoveTabsToWindow({0, 1}));
+  EXPECT_TRUE(delegate->CanMoveTabsToWindow({1}));
+}
+
+// Shortcuts from the profile's shortcut service reach their commands through
+// the window's focus manager.
+TEST_F(ZelkoBrowserTest, ShortcutsRunTheirCommandsThroughTheFocusManager) {
+  ZelkoBrowser* browser = Open(profile(), {"http://127.0.0.1:9/a"});
+  views::Widget* widget = browser->window()->GetWidget();
+  ASSERT_TRUE(widget);
+  const auto press = [widget](ui::KeyboardCode key, int flags) {
+    ui::KeyEvent event(ui::EventType::kKeyPressed, key, flags);
+    widget->OnKeyEvent(&event);
+    return event.handled();
+  };
+  // A default of the platform's table: Command+T opens a tab.
+  EXPECT_TRUE(press(ui::VKEY_T, ui::EF_COMMAND_DOWN));
+  EXPECT_EQ(2, browser->tab_strip_model()->count());
+  // A shortcut the settings page gives to another command moves there.
+  commands::AcceleratorService* service = commands::AcceleratorService::GetForProfile(profile());
+  ASSERT_TRUE(service);
+  service->AddAccelerator(IDC_CLOSE_TAB, "Command+KeyT");
+  EXPECT_TRUE(press(ui::VKEY_T, ui::EF_COMMAND_DOWN));
+  EXPECT_EQ(1, browser->tab_strip_model()->count());
+  const ui::Accelerator command_t(ui::VKEY_T, ui::EF_COMMAND_DOWN);
+  EXPECT_EQ(command_t, service->current().at(IDC_CLOSE_TAB).back());
+  EXPECT_FALSE(browser->window()->GetAcceleratorForCommandId(IDC_NEW_TAB));
+  // The product's own default: Control+M mutes a playing tab.
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  tab->SetCurrentlyAudible(true);
+  EXPECT_TRUE(press(ui::VKEY_M, ui::EF_CONTROL_DOWN));
+  EXPECT_TRUE(tab->IsAudioMuted());
+  // A key without a shortcut is left alone.
+  EXPECT_FALSE(press(ui::VKEY_K, ui::EF_COMMAND_DOWN));
+}
+
+}  // namespace
