@@ -3,6 +3,12 @@
 #include "browser/browsing_data/zelko_clear_browsing_data.h"
 #include "browser/startup_step.h"
 #include "browser/zelko_browser_process_impl.h"
+#include "browser/ui/zelko_browser_embedder.h"
+#include "redoze/browser/browser_process.h"
+#include "redoze/browser/profiles/profile_manager.h"
+#include "redoze/browser/ui/browser_command_controller.h"
+#include "redoze/browser/ui/browser_embedder.h"
+#include "redoze/browser/ui/browser_list.h"
 #include "components/component_updater/component_updater_service.h"
 #include "components/zelko_component_updater/zelko_on_demand_updater.h"
 
@@ -24,6 +30,15 @@ int ZelkoBrowserMainParts::PreMainMessageLoopRun() {
 
 void ZelkoBrowserMainParts::PostBrowserStart() {
   DurezeviBrowserMainParts::PostBrowserStart();
+  // Every window from here on is the product's; the first opens on the last
+  // used profile, headless, with a new tab page.
+  SetBrowserEmbedder(ZelkoBrowserEmbedder::GetInstance());
+  if (ProfileManager* profiles = g_browser_process->profile_manager()) {
+    if (Profile* profile = profiles->GetLastUsedProfile()) {
+      chrome::OpenEmptyWindow(profile);
+      ZELKO_STARTUP_STEP("browser window opened");
+    }
+  }
   // The statistics notice goes above the active tab of the last active
   // browser window (zelko_metrics::MaybeShowP3ANoticeInfoBar); the platform
   // has no browser windows yet, so a start offers it nowhere.
@@ -32,5 +47,7 @@ void ZelkoBrowserMainParts::PostBrowserStart() {
 
 void ZelkoBrowserMainParts::PreShutdown() {
   ZELKO_STARTUP_STEP("ZelkoBrowserMainParts::PreShutdown");
+  // The windows' tabs go before their profiles.
+  BrowserList::GetInstance()->CloseAllBrowsersNow();
   ZelkoClearBrowsingData::ClearOnExit();
 }

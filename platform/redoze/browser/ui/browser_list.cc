@@ -79,18 +79,28 @@ void BrowserList::RemoveBrowser(Browser* browser) {
   for (BrowserListObserver& observer : observers_) {
     observer.OnBrowserRemoved(browser);
   }
+  if (closing_all_now_) {
+    closed_now_.push_back(std::move(owned));
+    return;
+  }
   // The caller may still be inside the window's own code.
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
       FROM_HERE, base::BindOnce([](std::unique_ptr<Browser>) {}, std::move(owned)));
 }
 
 void BrowserList::CloseAllBrowsersNow() {
+  closing_all_now_ = true;
   while (!browsers_.empty()) {
     Browser* browser = browsers_.back();
     browser->CloseWindow();
     // A window that refused to close is taken out anyway.
     RemoveBrowser(browser);
   }
+  closing_all_now_ = false;
+  // Gone before the caller goes on (at shutdown, before the profiles).
+  std::vector<std::unique_ptr<Browser>> closed = std::move(closed_now_);
+  closed_now_.clear();
+  closed.clear();
 }
 
 std::vector<Browser*> FindAllTabbedBrowsersWithProfile(Profile* profile) {

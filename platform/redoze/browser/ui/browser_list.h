@@ -45,7 +45,7 @@ class BrowserList {
   // Takes the window out and destroys it from a posted task.
   void RemoveBrowser(Browser* browser);
 
-  // Closes every window now and runs nothing else (tests, shutdown).
+  // Closes and destroys every window before it returns (tests, shutdown).
   void CloseAllBrowsersNow();
 
  private:
@@ -58,6 +58,9 @@ class BrowserList {
   // Least recently activated first.
   std::vector<Browser*> activation_order_;
   std::set<Browser*> closing_;
+  // While CloseAllBrowsersNow runs, the windows it closed.
+  bool closing_all_now_ = false;
+  std::vector<std::unique_ptr<Browser>> closed_now_;
   base::ObserverList<BrowserListObserver> observers_;
 };
 
