@@ -1,0 +1,154 @@
+#include "browser/ui/commander/commander_service.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/run_loop.h"
+#include "base/strings/utf_string_conversions.h"
+#include "browser/ui/test/zelko_browser_test_base.h"
+#include "components/prefs/pref_service.h"
+#include "content/public/browser/web_contents.h"
+#include "redoze/browser/ui/location_bar.h"
+
+namespace commander {
+namespace {
+
+class CountingObserver : public CommanderObserver {
+ public:
+  void OnPaletteChanged() override { ++count; }
+  int count = 0;
+};
+
+class CommanderServiceTest : public ZelkoBrowserTestBase {
+ protected:
+  CommanderService* service() { return CommanderService::GetForProfile(profile()); }
+  std::vector<std::string> Titles() {
+    std::vector<std::string> titles;
+    for (const CommandItem& item : service()->GetItems()) {
+      titles.push_back(base::UTF16ToUTF8(item.title));
+    }
+    return titles;
+  }
+};
+
+// Queries against the palette commands of a new normal window with one tab,
+// and the results the matcher and the ranking give them (at most 8; equal
+// scores in title order).
+TEST_F(CommanderServiceTest, CommittedQueriesRankAsTheMatcherAndRankingSay) {
+  Open(profile());
+  ASSERT_TRUE(service());
+  struct Case {
+    const char16_t* text;
+    std::vector<std::string> leading;
+  } cases[] = {
+      // Exact after folding beats every prefix match.
+      {u":> new tab", {"New tab"}},
+      // Leading spaces after the prefix go; the command and the nested pin
+      // entry share the title and the score.
+      {u":>   pin", {"Pin tab", "Pin tab"}},
+      // Prefix matches all score 0.99 and go in title order.
+      {u":> close",
+       {"Close tab", "Close ungrouped tabs", "Close unpinned tabs", "Close wallet panel",
+        "Close window"}},
+      // Without the prefix, text is a query while the preference is on.
+      {u"settings", {"Settings"}},
+      // The prefix alone: every enabled command at 0.99; the first 8 titles.
+      {u":>",
+       {"About Talvex", "Add all tabs to a new group", "Add new profile", "Add tabs to group",
+        "Bookmark manager", "Clear browsing data", "Close tab", "Close ungrouped tabs"}},
+      {u":> xyzzy", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(base::UTF16ToUTF8(c.text));
+    service()->UpdateText(c.text);
+    const std::vector<std::string> titles = Titles();
+    EXPECT_LE(titles.size(), CommanderService::kMaxResults);
+    ASSERT_GE(titles.size(), c.leading.size());
+    EXPECT_EQ(c.leading, std::vector<std::string>(titles.begin(), titles.begin() + c.leading.size()));
+    if (c.leading.empty()) {
+      EXPECT_TRUE(titles.empty());
+    }
+  }
+  service()->UpdateText(u":>");
+  EXPECT_EQ(CommanderService::kMaxResults, service()->GetItems().size());
+  // The shortcut is the command's annotation.
+  service()->UpdateText(u":> new tab");
+  EXPECT_EQ(u"Cmd+T", service()->GetItems()[0].annotation);
+  EXPECT_EQ((std::vector<MatchRange>{{0, 7}}), service()->GetItems()[0].matched_ranges);
+}
+
+TEST_F(CommanderServiceTest, AChosenCommandRunsOnceAndRanksFirstAfterwards) {
+  Browser* browser = Open(profile(), {"http://127.0.0.1:9/a", "http://127.0.0.1:9/b"});
+  CountingObserver observer;
+  service()->AddObserver(&observer);
+  EXPECT_EQ(1, observer.count);
+  service()->UpdateText(u":> close");
+  EXPECT_EQ(2, observer.count);
+  // The same query for the same window tells nobody again.
+  service()->UpdateText(u":> close");
+  EXPECT_EQ(2, observer.count);
+  const std::vector<std::string> titles = Titles();
+  const auto found = std::find(titles.begin(), titles.end(), "Close ungrouped tabs");
+  ASSERT_NE(titles.end(), found);
+  const uint32_t index = static_cast<uint32_t>(found - titles.begin());
+  EXPECT_LT(0u, index);
+  const int32_t id = service()->GetResultSetId();
+  service()->SelectCommand(index, id);
+  base::RunLoop().RunUntilIdle();
+  // Both tabs closed; the window opened its new tab page.
+  EXPECT_EQ(1, browser->tab_strip_model()->count());
+  // The same set again is stale.
+  service()->SelectCommand(index, id);
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(1, browser->tab_strip_model()->count());
+  // Used just now: ahead of the other prefix matches.
+  service()->UpdateText(u":> close");
+  EXPECT_EQ("Close ungrouped tabs", Titles()[0]);
+  // Out of range.
+  service()->SelectCommand(99, service()->GetResultSetId());
+  service()->RemoveObserver(&observer);
+}
+
+TEST_F(CommanderServiceTest, NestedCommandsOpenTheirProviderAndTheLocationBarFollows) {
+  Browser* browser = Open(profile(), {"http://127.0.0.1:9/a", "http://127.0.0.1:9/b"});
+  LocationBar* location_bar = browser->window()->GetLocationBar();
+  service()->Toggle();
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(u":> ", location_bar->GetText());
+  EXPECT_EQ(3u, location_bar->GetCaretPosition());
+  TabStripModel* tabs = browser->tab_strip_model();
+  tabs->SetTabPinned(0, true);
+  tabs->SetTabPinned(1, true);
+  // Only the nested command is called so.
+  service()->UpdateText(u":> unpin");
+  ASSERT_EQ(std::vector<std::string>{"Unpin tab"}, Titles());
+  service()->SelectCommand(0, service()->GetResultSetId());
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(u"Unpin tab", service()->GetPrompt());
+  EXPECT_EQ(u":> ", location_bar->GetText());
+  // The provider's pinned tabs for the empty query, in order.
+  ASSERT_EQ(2u, service()->GetItems().size());
+  service()->SelectCommand(1, service()->GetResultSetId());
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(tabs->IsTabPinned(1));
+  EXPECT_TRUE(tabs->IsTabPinned(0));
+  // Closed: no prompt, and the location bar shows the page again.
+  EXPECT_TRUE(service()->GetPrompt().empty());
+  EXPECT_TRUE(service()->GetItems().empty());
+  EXPECT_NE(u':', location_bar->GetText().empty() ? u'x' : location_bar->GetText()[0]);
+}
+
+TEST_F(CommanderServiceTest, TextWithoutThePrefixIsIgnoredWhileSuggestionsAreOff) {
+  Open(profile());
+  profile()->GetPrefs()->SetBoolean(kCommanderSuggestionsEnabledPref, false);
+  service()->UpdateText(u"settings");
+  EXPECT_TRUE(service()->GetItems().empty());
+  service()->UpdateText(u":> settings");
+  EXPECT_EQ(std::vector<std::string>{"Settings"}, Titles());
+  // Private windows have a palette of their own.
+  EXPECT_NE(service(), CommanderService::GetForProfile(incognito()));
+}
+
+}  // namespace
+}  // namespace commander
