@@ -149,6 +149,8 @@ TEST(TalvexStartupTest, HeadlessRunGoesThroughTheProductStepsInOrder) {
                 "ZelkoBrowserMainExtraParts::PostBrowserStart",
                 "ZelkoBrowserProcessImpl::StartServices",
                 "network-time tracker ready",
+                // The first window, headless, on the last used profile.
+                "browser window opened",
                 "ZelkoBrowserMainParts::PostBrowserStart",
                 "ZelkoBrowserMainExtraParts::PreMainMessageLoopRun",
                 "usage statistics started",
