@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/scoped_observation.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/task/thread_pool.h"
 #include "redoze/browser/browser_process.h"
@@ -78,7 +79,7 @@ class SubscriptionDownloadManagerWaiter : public ProfileManagerObserver {
   SubscriptionDownloadManagerWaiter(ProfileManager* profile_manager,
                                     SubscriptionDownloadManagerCallback callback)
       : callback_(std::move(callback)), profile_manager_(profile_manager) {
-    profile_manager_->AddObserver(this);
+    observation_.Observe(profile_manager_);
   }
 
   // ProfileManagerObserver:
@@ -96,10 +97,11 @@ class SubscriptionDownloadManagerWaiter : public ProfileManagerObserver {
   void OnProfileManagerDestroying() override { delete this; }
 
  private:
-  ~SubscriptionDownloadManagerWaiter() override { profile_manager_->RemoveObserver(this); }
+  ~SubscriptionDownloadManagerWaiter() override = default;
 
   SubscriptionDownloadManagerCallback callback_;
   ProfileManager* const profile_manager_;
+  base::ScopedObservation<ProfileManager, ProfileManagerObserver> observation_{this};
 };
 
 }  // namespace

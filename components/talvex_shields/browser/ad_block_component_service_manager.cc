@@ -54,12 +54,11 @@ AdBlockComponentServiceManager::AdBlockComponentServiceManager(
   catalog_provider_->LoadFilterListCatalog(
       base::BindOnce(&AdBlockComponentServiceManager::OnFilterListCatalogLoaded,
                      weak_factory_.GetWeakPtr()));
-  catalog_provider_->AddObserver(this);
+  catalog_observation_.Observe(catalog_provider_);
 }
 
 AdBlockComponentServiceManager::~AdBlockComponentServiceManager() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  catalog_provider_->RemoveObserver(this);
 }
 
 void AdBlockComponentServiceManager::OnFilterListCatalogLoaded(const std::string& catalog_json) {

@@ -14,6 +14,7 @@
 
 #include "base/feature_list.h"
 #include "base/memory/weak_ptr.h"
+#include "base/scoped_observation.h"
 #include "base/sequence_checker.h"
 #include "base/values.h"
 #include "components/talvex_shields/browser/ad_block_filter_list_catalog_provider.h"
@@ -83,6 +84,8 @@ class AdBlockComponentServiceManager : public AdBlockFilterListCatalogObserver {
   FilterListCatalog catalog_;
   component_updater::ComponentUpdateService* const cus_;
   AdBlockFilterListCatalogProvider* const catalog_provider_;
+  base::ScopedObservation<AdBlockFilterListCatalogProvider, AdBlockFilterListCatalogObserver>
+      catalog_observation_{this};
   AdBlockFiltersProviderManager* const filters_provider_manager_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<AdBlockComponentServiceManager> weak_factory_{this};

@@ -69,7 +69,7 @@ void AdBlockPrefService::AttachProxyTracking(
   net::ProxyConfigWithAnnotation config;
   latest_proxy_availability_ = proxy_config_service_->GetLatestProxyConfig(&config);
   latest_proxy_config_ = config;
-  proxy_config_service_->AddObserver(this);
+  proxy_config_observation_.Observe(proxy_config_service_.get());
 }
 
 net::ProxyConfigService::ConfigAvailability AdBlockPrefService::LatestProxyConfig(
@@ -95,10 +95,8 @@ void AdBlockPrefService::Shutdown() {
 
 void AdBlockPrefService::ReleaseProxyTracking() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (proxy_config_service_) {
-    proxy_config_service_->RemoveObserver(this);
-    proxy_config_service_.reset();
-  }
+  proxy_config_observation_.Reset();
+  proxy_config_service_.reset();
   if (proxy_config_tracker_) {
     proxy_config_tracker_->DetachFromPrefService();
     proxy_config_tracker_.reset();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "base/scoped_observation.h"
 #include "base/sequence_checker.h"
 #include "components/keyed_service/core/keyed_service.h"
 #include "components/prefs/pref_change_registrar.h"
@@ -64,6 +65,8 @@ class AdBlockPrefService : public KeyedService,
   PrefChangeRegistrar pref_change_registrar_;
   std::unique_ptr<PrefProxyConfigTrackerImpl> proxy_config_tracker_;
   std::unique_ptr<net::ProxyConfigService> proxy_config_service_;
+  base::ScopedObservation<net::ProxyConfigService, net::ProxyConfigService::Observer>
+      proxy_config_observation_{this};
   net::ProxyConfigService::ConfigAvailability latest_proxy_availability_ =
       net::ProxyConfigService::CONFIG_PENDING;
   net::ProxyConfigWithAnnotation latest_proxy_config_;
