@@ -24,17 +24,6 @@ namespace talvex_safe_browsing {
 
 namespace {
 
-enum V4OperationResult {
-  STATUS_200 = 0,
-  PARSE_ERROR = 1,
-  NETWORK_ERROR = 2,
-  HTTP_ERROR = 3,
-  BACKOFF_ERROR = 4,
-  MIN_WAIT_DURATION_ERROR = 5,
-  NETWORK_CHANGED_OR_DISCONNECTED = 7,
-  OPERATION_RESULT_MAX = 9,
-};
-
 enum ParseResultType {
   PARSE_FROM_STRING_ERROR = 0,
   UNEXPECTED_THREAT_ENTRY_TYPE_ERROR = 1,

@@ -277,6 +277,17 @@ bool V4LocalDatabaseManager::CheckUrlForSubresourceFilter(const GURL& url, Clien
                                                     std::vector<GURL>{url}, 0));
 }
 
+void V4LocalDatabaseManager::AddToPending(PendingCheck* check) {
+  check->is_in_pending_checks = true;
+  pending_checks_.insert(check);
+}
+
+bool V4LocalDatabaseManager::RemoveFromPending(PendingCheck* check) {
+  if (!pending_checks_.erase(check)) return false;
+  check->is_in_pending_checks = false;
+  return true;
+}
+
 bool V4LocalDatabaseManager::HandleCheck(std::unique_ptr<PendingCheck> check) {
   if (!v4_database_) {
     queued_checks_.push_back(std::move(check));
@@ -287,10 +298,7 @@ bool V4LocalDatabaseManager::HandleCheck(std::unique_ptr<PendingCheck> check) {
   PendingCheck* raw = check.get();
   const std::vector<FullHashStr> full_hashes = raw->full_hashes;
   const StoreSet stores = raw->stores_to_check;
-  if (async) {
-    raw->is_in_pending_checks = true;
-    pending_checks_.insert(raw);
-  }
+  if (async) AddToPending(raw);
   v4_database_->GetStoresMatchingFullHash(
       full_hashes, stores,
       base::BindOnce(&V4LocalDatabaseManager::HandleCheckContinuation, weak_factory_.GetWeakPtr(),
@@ -304,9 +312,7 @@ void V4LocalDatabaseManager::HandleCheckContinuation(std::unique_ptr<PendingChec
                                                      FullHashMatchMap matches) {
   const bool async = result == nullptr;
   if (async) {
-    if (!enabled_ || !v4_database_ || !pending_checks_.count(check.get())) return;
-    pending_checks_.erase(check.get());
-    check->is_in_pending_checks = false;
+    if (!enabled_ || !v4_database_ || !RemoveFromPending(check.get())) return;
   }
   check->full_hash_to_store_and_hash_prefixes = std::move(matches);
   GetArtificialPrefixMatches(check.get());
@@ -321,8 +327,7 @@ void V4LocalDatabaseManager::HandleCheckContinuation(std::unique_ptr<PendingChec
 }
 
 void V4LocalDatabaseManager::ScheduleFullHashCheck(std::unique_ptr<PendingCheck> check) {
-  check->is_in_pending_checks = true;
-  pending_checks_.insert(check.get());
+  AddToPending(check.get());
   if (!check->artificial_full_hash_to_store_and_hash_prefixes.empty()) {
     std::vector<FullHashInfo> infos;
     for (const auto& [full_hash, entries] : check->artificial_full_hash_to_store_and_hash_prefixes) {
@@ -386,8 +391,7 @@ void V4LocalDatabaseManager::OnFullHashResponse(std::unique_ptr<PendingCheck> ch
     // A local match that could not be confirmed either way: the answer says so.
     check->url_metadata.unconfirmed_local_match = true;
   }
-  pending_checks_.erase(check.get());
-  check->is_in_pending_checks = false;
+  RemoveFromPending(check.get());
   RespondToClient(std::move(check));
 }
 
@@ -522,10 +526,7 @@ MatchResult V4LocalDatabaseManager::HandleAllowlistCheck(std::unique_ptr<Pending
   PendingCheck* raw = check.get();
   const std::vector<FullHashStr> full_hashes = raw->full_hashes;
   const StoreSet stores = raw->stores_to_check;
-  if (async) {
-    raw->is_in_pending_checks = true;
-    pending_checks_.insert(raw);
-  }
+  if (async) AddToPending(raw);
   v4_database_->GetStoresMatchingFullHash(
       full_hashes, stores,
       base::BindOnce(&V4LocalDatabaseManager::HandleAllowlistCheckContinuation,
@@ -542,12 +543,10 @@ void V4LocalDatabaseManager::HandleAllowlistCheckContinuation(
     FullHashMatchMap matches) {
   const bool async = result_slot == nullptr;
   if (async) {
-    if (!enabled_ || !v4_database_ || !pending_checks_.count(check.get())) {
+    if (!enabled_ || !v4_database_ || !RemoveFromPending(check.get())) {
       if (callback) std::move(callback).Run(true);
       return;
     }
-    pending_checks_.erase(check.get());
-    check->is_in_pending_checks = false;
   }
   check->full_hash_to_store_and_hash_prefixes = std::move(matches);
   GetArtificialPrefixMatches(check.get());
@@ -676,10 +675,7 @@ void V4LocalDatabaseManager::ProcessQueuedChecks() {
   checks.swap(queued_checks_);
   const bool async = IsAsyncLookupEnabled();
   for (std::unique_ptr<PendingCheck>& check : checks) {
-    if (async) {
-      check->is_in_pending_checks = true;
-      pending_checks_.insert(check.get());
-    }
+    if (async) AddToPending(check.get());
     const std::vector<FullHashStr> full_hashes = check->full_hashes;
     const StoreSet stores = check->stores_to_check;
     v4_database_->GetStoresMatchingFullHash(
@@ -691,18 +687,13 @@ void V4LocalDatabaseManager::ProcessQueuedChecks() {
 
 void V4LocalDatabaseManager::ProcessQueuedCheckContinuation(std::unique_ptr<PendingCheck> check,
                                                             FullHashMatchMap matches) {
-  if (IsAsyncLookupEnabled()) {
-    if (!pending_checks_.count(check.get())) return;
-    pending_checks_.erase(check.get());
-    check->is_in_pending_checks = false;
-  }
+  if (IsAsyncLookupEnabled() && !RemoveFromPending(check.get())) return;
   if (matches.empty()) {
     RespondToClient(std::move(check));
     return;
   }
   check->full_hash_to_store_and_hash_prefixes = std::move(matches);
-  check->is_in_pending_checks = true;
-  pending_checks_.insert(check.get());
+  AddToPending(check.get());
   PerformFullHashCheck(std::move(check));
 }
 

@@ -124,6 +124,11 @@ class V4LocalDatabaseManager : public SafeBrowsingDatabaseManager {
  private:
   static ListInfos BuildListInfos();
 
+  // The pending set holds checks awaiting a reply; a reply whose check has
+  // left it (cancelled, or the manager stopped) drops the check.
+  void AddToPending(PendingCheck* check);
+  bool RemoveFromPending(PendingCheck* check);
+
   bool HandleCheck(std::unique_ptr<PendingCheck> check);
   void HandleCheckContinuation(std::unique_ptr<PendingCheck> check,
                                MatchResult* result,

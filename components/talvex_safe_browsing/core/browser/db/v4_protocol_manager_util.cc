@@ -70,21 +70,34 @@ std::string RepeatedUnescape(std::string text) {
   return decoded;
 }
 
-std::string EscapeForHashing(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
+constexpr char kUpperHex[] = "0123456789ABCDEF";
+
+void AppendHexByte(unsigned char c, std::string* out) {
+  out->push_back(kUpperHex[c >> 4]);
+  out->push_back(kUpperHex[c & 0xF]);
+}
+
+// `text` with every byte for which `escape` holds written as %XX.
+template <typename Predicate>
+std::string PercentEscape(std::string_view text, Predicate escape) {
   std::string out;
   out.reserve(text.size() * 2);
   for (char ch : text) {
     const unsigned char c = static_cast<unsigned char>(ch);
-    if (c <= 0x20 || c >= 0x7F || c == '#' || c == '%') {
+    if (escape(c)) {
       out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 0xF]);
+      AppendHexByte(c, &out);
     } else {
       out.push_back(ch);
     }
   }
   return out;
+}
+
+std::string EscapeForHashing(std::string_view text) {
+  return PercentEscape(text, [](unsigned char c) {
+    return c <= 0x20 || c >= 0x7F || c == '#' || c == '%';
+  });
 }
 
 // The components of a standard URL, split without canonicalising anything.
@@ -126,20 +139,7 @@ SplitUrl SplitStandardUrl(std::string_view spec) {
 // Bytes above ASCII go to the URL library escaped: it would otherwise read
 // them as UTF-8 and put U+FFFD in place of a stray byte.
 std::string EscapeHighBytes(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (char ch : text) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c >= 0x80) {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 0xF]);
-    } else {
-      out.push_back(ch);
-    }
-  }
-  return out;
+  return PercentEscape(text, [](unsigned char c) { return c >= 0x80; });
 }
 
 std::string CollapseRuns(std::string_view text, char c) {
@@ -272,22 +272,13 @@ V4ProtocolConfig GetV4ProtocolConfig(const std::string& client_name, bool disabl
 }
 
 std::string EscapeQueryValue(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size() * 3);
-  for (char ch : text) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (base::IsAsciiAlpha(ch) || base::IsAsciiDigit(ch) ||
-        std::string_view("!'()*-._~").find(ch) != std::string_view::npos) {
-      out.push_back(ch);
-    } else if (ch == ' ') {
-      out.push_back('+');
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 0xF]);
-    }
-  }
+  std::string out = PercentEscape(text, [](unsigned char c) {
+    return !base::IsAsciiAlpha(c) && !base::IsAsciiDigit(c) &&
+           std::string_view("!'()*-._~").find(static_cast<char>(c)) == std::string_view::npos;
+  });
+  // A space is written as '+'.
+  size_t at = 0;
+  while ((at = out.find("%20", at)) != std::string::npos) out.replace(at, 3, "+");
   return out;
 }
 
@@ -481,11 +472,7 @@ std::string ShortUrlForReporting(const GURL& url) {
     if (comma != std::string::npos && comma != spec.size() - 1) {
       const std::string digest = Sha256(spec);
       spec.resize(comma + 1);
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      for (unsigned char c : digest) {
-        spec.push_back(kHex[c >> 4]);
-        spec.push_back(kHex[c & 0xF]);
-      }
+      for (unsigned char c : digest) AppendHexByte(c, &spec);
     }
   }
   return spec;

@@ -39,6 +39,20 @@ using FullHashStr = std::string;
 using HashPrefixStr = std::string;
 
 inline constexpr size_t kMinHashPrefixLength = 4;
+
+// The outcome of one request of either protocol manager, as recorded in
+// their result histograms.
+enum V4OperationResult : int32_t {
+  STATUS_200 = 0,
+  PARSE_ERROR = 1,
+  NETWORK_ERROR = 2,
+  HTTP_ERROR = 3,
+  BACKOFF_ERROR = 4,
+  MIN_WAIT_DURATION_ERROR = 5,
+  ALREADY_PENDING_ERROR = 6,
+  NETWORK_CHANGED_OR_DISCONNECTED = 7,
+  OPERATION_RESULT_MAX = 9,
+};
 inline constexpr size_t kMaxHashPrefixLength = 32;
 
 // The product's version, sent as the client version.

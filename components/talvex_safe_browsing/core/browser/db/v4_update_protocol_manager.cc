@@ -22,15 +22,6 @@ namespace talvex_safe_browsing {
 
 namespace {
 
-enum V4OperationResult {
-  STATUS_200 = 0,
-  PARSE_ERROR = 1,
-  NETWORK_ERROR = 2,
-  HTTP_ERROR = 3,
-  ALREADY_PENDING_ERROR = 6,
-  OPERATION_RESULT_MAX = 9,
-};
-
 enum ParseResultType {
   PARSE_FROM_STRING_ERROR = 0,
   NO_PLATFORM_TYPE_ERROR = 1,
