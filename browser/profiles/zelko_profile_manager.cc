@@ -95,6 +95,11 @@ void ZelkoProfileManager::InitProfileUserPrefs(Profile* profile) {
 }
 
 bool ZelkoProfileManager::IsAllowedProfilePath(const base::FilePath& path) const {
+  // "<user data>/../elsewhere" names a directory outside the user data
+  // directory although its text starts inside it.
+  if (path.ReferencesParent()) {
+    return false;
+  }
   for (base::FilePath parent = path.DirName(); !parent.empty();
        parent = parent.DirName()) {
     if (parent == user_data_dir()) {

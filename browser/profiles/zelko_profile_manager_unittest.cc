@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/test/task_environment.h"
 #include "browser/keyed_services/product_service_factory.h"
@@ -66,6 +67,40 @@ TEST_F(ZelkoProfileManagerTest, AnInitialisedProfileHasItsStartServicesAtOnce) {
     profile->GetPrefs()->CommitPendingWrite();
   }
   task_environment_.RunUntilIdle();
+}
+
+TEST_F(ZelkoProfileManagerTest, ProfilesOpenOnlyInsideTheUserDataDirectory) {
+  zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
+  zelko::EnsureTalvexKeyedServiceFactoriesBuilt();
+  base::ScopedTempDir user_data;
+  ASSERT_TRUE(user_data.CreateUniqueTempDir());
+  const base::FilePath root = user_data.GetPath();
+  {
+    TalvexProfileManager manager(root);
+    struct Case {
+      base::FilePath path;
+      bool allowed;
+    } cases[] = {
+        {root.Append("Profile 2"), true},
+        {root.Append("Profiles").Append("Work"), true},
+        // Text that starts inside but names a directory outside.
+        {root.Append("..").Append("elsewhere"), false},
+        {root.Append("Default").Append("..").Append("..").Append("x"), false},
+        {root.Append(".."), false},
+        {root.DirName().Append("elsewhere"), false},
+        {root, false},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.path.value());
+      Profile* profile = manager.GetProfile(c.path);
+      EXPECT_EQ(c.allowed, profile != nullptr);
+      if (profile) {
+        profile->GetPrefs()->CommitPendingWrite();
+      }
+    }
+  }
+  task_environment_.RunUntilIdle();
+  EXPECT_FALSE(base::PathExists(root.DirName().Append("elsewhere")));
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ void ProfileManager::InitProfileUserPrefs(Profile* profile) {
 }
 
 bool ProfileManager::IsAllowedProfilePath(const base::FilePath& path) const {
-  return path.DirName() == user_data_dir_;
+  return !path.ReferencesParent() && path.DirName() == user_data_dir_;
 }
 
 void ProfileManager::DoFinalInitForServices(Profile* profile,
