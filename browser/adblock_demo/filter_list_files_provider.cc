@@ -6,6 +6,7 @@
 #include "base/files/file_util.h"
 #include "base/functional/bind.h"
 #include "base/strings/string_split.h"
+#include "base/strings/string_util.h"
 #include "base/task/thread_pool.h"
 
 namespace talvex_demo {
@@ -42,6 +43,13 @@ FilterListFilesProvider::ReadResult FilterListFilesProvider::ReadLists(
     if (!base::ReadFileToStringWithMaxSize(path, &text, kMaxListSize)) {
       result.errors.push_back(path.value() + ": cannot be read or is larger than " +
                               std::to_string(kMaxListSize) + " bytes");
+      continue;
+    }
+    // The engine reads lists as UTF-8 text and would drop the whole of a
+    // list that is not: refuse it here, like a missing one, so the run
+    // does not report success with none of the user's filters.
+    if (!base::IsStringUTF8(text)) {
+      result.errors.push_back(path.value() + ": is not UTF-8 text");
       continue;
     }
     result.text += text;

@@ -116,12 +116,16 @@ TEST(FilterListFilesProviderTest, ReadsEveryFileAndNamesTheOnesLeftOut) {
   const base::FilePath two = dir.GetPath().Append("two.txt");
   ASSERT_TRUE(base::WriteFile(one, "||one.test^"));
   ASSERT_TRUE(base::WriteFile(two, "||two.test^\n"));
+  // A list in another encoding: "||caf\xe9.test^" in Latin-1.
+  const base::FilePath latin1 = dir.GetPath().Append("latin1.txt");
+  ASSERT_TRUE(base::WriteFile(latin1, "||caf\xe9.test^\n"));
   FilterListFilesProvider::ReadResult result = FilterListFilesProvider::ReadLists(
-      {one, dir.GetPath().Append("missing.txt"), two, dir.GetPath()});
+      {one, dir.GetPath().Append("missing.txt"), two, dir.GetPath(), latin1});
   EXPECT_EQ("||one.test^\n||two.test^\n\n", result.text);
-  ASSERT_EQ(2u, result.errors.size());
+  ASSERT_EQ(3u, result.errors.size());
   EXPECT_NE(std::string::npos, result.errors[0].find("missing.txt: no such file"));
   EXPECT_NE(std::string::npos, result.errors[1].find("cannot be read"));
+  EXPECT_NE(std::string::npos, result.errors[2].find("latin1.txt: is not UTF-8 text"));
 }
 
 // The whole page part in process: the browser process's service, a
