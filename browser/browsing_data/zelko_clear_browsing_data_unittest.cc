@@ -1,16 +1,12 @@
 #include "browser/browsing_data/zelko_clear_browsing_data.h"
 
 #include "base/test/task_environment.h"
-#include "redoze/browser/common/pref_names.h"
 #include "redoze/browser/prefs/browser_prefs.h"
 #include "redoze/browser/test/base/testing_profile.h"
 #include "components/prefs/pref_service.h"
-#include "content/public/browser/browsing_data_remover.h"
 #include "gtest/gtest.h"
 
 namespace {
-
-using Remover = content::BrowsingDataRemover;
 
 TEST(ZelkoClearBrowsingDataTest, EachChoiceSelectsItsData) {
   base::test::TaskEnvironment task_environment;
@@ -20,36 +16,31 @@ TEST(ZelkoClearBrowsingDataTest, EachChoiceSelectsItsData) {
     uint64_t remove_mask;
     uint64_t origin_mask;
   } cases[] = {
-      {prefs::kClearCacheOnExit, true, Remover::DATA_TYPE_CACHE, 0},
-      {prefs::kClearBrowsingHistoryOnExit, true,
-       ZelkoClearBrowsingData::kDataTypeHistory, 0},
-      {prefs::kClearBrowsingHistoryOnExit, false, 0, 0},
-      {prefs::kClearDownloadHistoryOnExit, true, Remover::DATA_TYPE_DOWNLOADS, 0},
-      {prefs::kClearDownloadHistoryOnExit, false, 0, 0},
-      {prefs::kClearCookiesOnExit, true, ZelkoClearBrowsingData::kDataTypeSiteData,
-       Remover::ORIGIN_TYPE_UNPROTECTED_WEB},
-      {prefs::kClearHostedAppsDataOnExit, true,
-       ZelkoClearBrowsingData::kDataTypeSiteData,
-       Remover::ORIGIN_TYPE_PROTECTED_WEB},
-      {prefs::kClearPasswordsOnExit, true,
-       ZelkoClearBrowsingData::kDataTypePasswords, 0},
-      {prefs::kClearFormDataOnExit, true, ZelkoClearBrowsingData::kDataTypeFormData,
-       0},
-      {prefs::kClearSiteSettingsOnExit, true,
-       ZelkoClearBrowsingData::kDataTypeContentSettings, 0},
+      // The platform's own values, written out: history 1<<24, downloads
+      // 1<<11, cache 1<<10, the site-data set 0x2470ff51fe, passwords 1<<26,
+      // form data 1<<25, site settings 1<<32; origins: unprotected web 1,
+      // protected web 2.
+      {"browser.clear_data.cache_on_exit", true, 1ull << 10, 0},
+      {"browser.clear_data.browsing_history_on_exit", true, 1ull << 24, 0},
+      {"browser.clear_data.browsing_history_on_exit", false, 0, 0},
+      {"browser.clear_data.download_history_on_exit", true, 1ull << 11, 0},
+      {"browser.clear_data.download_history_on_exit", false, 0, 0},
+      {"browser.clear_data.cookies_on_exit", true, 0x2470ff51feull, 1},
+      {"browser.clear_data.hosted_apps_data_on_exit", true, 0x2470ff51feull, 2},
+      {"browser.clear_data.passwords_on_exit", true, 1ull << 26, 0},
+      {"browser.clear_data.form_data_on_exit", true, 1ull << 25, 0},
+      {"browser.clear_data.site_settings_on_exit", true, 1ull << 32, 0},
   };
   for (const Case& c : cases) {
     std::unique_ptr<TestingProfile> profile = TestingProfile::Builder().Build();
     profile->GetPrefs()->SetBoolean(c.pref, true);
-    profile->GetPrefs()->SetBoolean(prefs::kAllowDeletingBrowserHistory,
+    profile->GetPrefs()->SetBoolean("history.deleting_enabled",
                                     c.deleting_allowed);
     ZelkoClearBrowsingData::Masks masks =
         ZelkoClearBrowsingData::GetRemovalMasks(profile.get());
     EXPECT_EQ(c.remove_mask, masks.remove_mask) << c.pref;
     EXPECT_EQ(c.origin_mask, masks.origin_mask) << c.pref;
   }
-  EXPECT_EQ(1ull << 10, Remover::DATA_TYPE_CACHE);
-  EXPECT_EQ(1ull << 11, Remover::DATA_TYPE_DOWNLOADS);
 }
 
 }  // namespace
