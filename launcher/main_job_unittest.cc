@@ -19,6 +19,7 @@
 
 #include "base/functional/bind.h"
 #include "base/test/test_data_util.h"
+#include "base/test/required_tool.h"
 #include "gtest/gtest.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
@@ -117,7 +118,7 @@ TEST_F(MainJobTest, LoadsTheBundledPageThroughTheShieldsAndExits) {
 
 TEST_F(MainJobTest, PackagedListsAreTheDefaultEnginesLists) {
   if (!fs::exists("/var/lib/dpkg/info/webext-ublock-origin-firefox.list")) {
-    GTEST_SKIP() << "webext-ublock-origin-firefox is not installed";
+    SKIP_OR_FAIL_WITHOUT_TOOL("webext-ublock-origin-firefox is not installed");
   }
   ASSERT_EQ(0, Run({UserDataSwitch()})) << Stderr();
   const std::string out = Stdout();

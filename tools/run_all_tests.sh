@@ -14,6 +14,9 @@ if command -v npm >/dev/null 2>&1 && [ -f "$wallet_js/package-lock.json" ]; then
   (cd "$wallet_js" && npm ci --no-audit --no-fund --silent) ||
     echo "setup: npm ci failed in $wallet_js; wallet cross-checks will skip"
 fi
+# Every outside program a test needs is installed above: a test that finds
+# one missing fails here instead of skipping.
+export TALVEX_REQUIRE_TEST_TOOLS=1
 jobs="$(nproc)"
 lanes="${TALVEX_LANES:-default sanitize fuzz}"
 passed=0; failed=0

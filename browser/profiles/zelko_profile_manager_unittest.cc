@@ -72,9 +72,12 @@ TEST_F(ZelkoProfileManagerTest, AnInitialisedProfileHasItsStartServicesAtOnce) {
 TEST_F(ZelkoProfileManagerTest, ProfilesOpenOnlyInsideTheUserDataDirectory) {
   zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
   zelko::EnsureTalvexKeyedServiceFactoriesBuilt();
-  base::ScopedTempDir user_data;
-  ASSERT_TRUE(user_data.CreateUniqueTempDir());
-  const base::FilePath root = user_data.GetPath();
+  // The user-data directory sits inside a directory of the test's own, so
+  // that what a wrong answer makes "elsewhere" is still the test's.
+  base::ScopedTempDir temp;
+  ASSERT_TRUE(temp.CreateUniqueTempDir());
+  const base::FilePath root = temp.GetPath().Append("user_data");
+  ASSERT_TRUE(base::CreateDirectory(root));
   {
     TalvexProfileManager manager(root);
     struct Case {

@@ -34,6 +34,7 @@
 #include "components/zelko_component_updater/zelko_configurator.h"
 #include "components/zelko_component_updater/zelko_on_demand_updater.h"
 #include "components/zelko_component_updater/zelko_services_key.h"
+#include "base/test/required_tool.h"
 #include "gtest/gtest.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
@@ -335,7 +336,7 @@ class ZelkoComponentInstallTest : public ZelkoComponentUpdaterTest {
  protected:
   void SetUp() override {
     if (!crx_file::test::HaveCrxTools()) {
-      GTEST_SKIP() << "openssl, protoc or python3 is missing: CRX packages cannot be made";
+      SKIP_OR_FAIL_WITHOUT_TOOL("openssl, protoc or python3 is missing: CRX packages cannot be made");
     }
     ZelkoComponentUpdaterTest::SetUp();
     keys_ = temp_.GetPath().AppendASCII("keys");
@@ -492,7 +493,7 @@ TEST_F(ZelkoComponentInstallTest, ComponentGoneBeforeReadyHearsNothing) {
 
 TEST_F(ZelkoComponentUpdaterTest, ComponentIdsComeFromTheKey) {
   if (!crx_file::test::HaveCrxTools()) {
-    GTEST_SKIP() << "openssl is missing";
+    SKIP_OR_FAIL_WITHOUT_TOOL("openssl is missing");
   }
   const base::FilePath pem = temp_.GetPath().AppendASCII("k.pem");
   ASSERT_TRUE(crx_file::test::GenerateRsaKey(pem));

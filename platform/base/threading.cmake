@@ -42,5 +42,6 @@ target_sources(base_tests PRIVATE
   timer/timer_unittest.cc
   test/task_environment_unittest.cc
   test/test_future_unittest.cc
+  test/required_tool_unittest.cc
   time/time_unittest.cc
 )

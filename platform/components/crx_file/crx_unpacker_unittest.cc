@@ -9,6 +9,7 @@
 #include "components/crx_file/crx_verifier.h"
 #include "components/crx_file/id_util.h"
 #include "components/crx_file/test/crx_test_util.h"
+#include "base/test/required_tool.h"
 #include "gtest/gtest.h"
 
 namespace crx_file {
@@ -40,7 +41,7 @@ class CrxTest : public testing::Test {
 
   void SetUp() override {
     if (!test::HaveCrxTools()) {
-      GTEST_SKIP() << "openssl, protoc or python3 is missing: CRX packages cannot be made";
+      SKIP_OR_FAIL_WITHOUT_TOOL("openssl, protoc or python3 is missing: CRX packages cannot be made");
     }
     ASSERT_TRUE(temp_.CreateUniqueTempDir());
     content_ = temp_.GetPath().AppendASCII("content");

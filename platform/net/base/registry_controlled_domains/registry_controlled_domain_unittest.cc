@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/test/required_tool.h"
 #include "gtest/gtest.h"
 #include "url/gurl.h"
 #include "url/origin.h"
@@ -47,7 +48,7 @@ std::vector<std::string> RunPslTool(const std::vector<std::string>& hosts) {
 
 TEST(RegistryControlledDomainTest, MatchesTheLibpslTool) {
   if (std::system("psl --version >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "the psl tool is not installed";
+    SKIP_OR_FAIL_WITHOUT_TOOL("the psl tool is not installed");
   }
   const std::vector<std::string> hosts(std::begin(kHostsForTool),
                                        std::end(kHostsForTool));
