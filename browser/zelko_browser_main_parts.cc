@@ -3,6 +3,8 @@
 #include "browser/browsing_data/zelko_clear_browsing_data.h"
 #include "browser/startup_step.h"
 #include "browser/zelko_browser_process_impl.h"
+#include "browser/ui/actions/browser_action_id_names.h"
+#include "browser/ui/whats_new/whats_new_util.h"
 #include "browser/ui/zelko_browser_embedder.h"
 #include "redoze/browser/browser_process.h"
 #include "redoze/browser/profiles/profile_manager.h"
@@ -32,11 +34,15 @@ void ZelkoBrowserMainParts::PostBrowserStart() {
   DurezeviBrowserMainParts::PostBrowserStart();
   // Every window from here on is the product's; the first opens on the last
   // used profile, headless, with a new tab page.
+  RegisterBrowserActionIdNames();
   SetBrowserEmbedder(ZelkoBrowserEmbedder::GetInstance());
   if (ProfileManager* profiles = g_browser_process->profile_manager()) {
     if (Profile* profile = profiles->GetLastUsedProfile()) {
-      chrome::OpenEmptyWindow(profile);
+      Browser* browser = chrome::OpenEmptyWindow(profile);
       ZELKO_STARTUP_STEP("browser window opened");
+      if (whats_new::ShouldShowZelkoWhatsNewForState(g_browser_process->local_state())) {
+        whats_new::ShowWhatsNewPage(browser);
+      }
     }
   }
   // The statistics notice goes above the active tab of the last active

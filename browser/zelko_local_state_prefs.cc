@@ -1,5 +1,7 @@
 #include "browser/zelko_local_state_prefs.h"
 
+#include "browser/ui/whats_new/whats_new_util.h"
+
 #include "base/values.h"
 #include "redoze/browser/common/channel_info.h"
 #include "redoze/browser/common/pref_names.h"
@@ -19,6 +21,7 @@ void RegisterZelkoLocalStatePrefs(PrefRegistrySimple* registry) {
   RegisterSponsoredImagesLocalStatePrefs(registry);
   RegisterReferralsLocalStatePrefs(registry);
   zelko_l10n::RegisterCountryCodePref(registry);
+  whats_new::RegisterWhatsNewLocalStatePrefs(registry);
 
   // Quitting with the keyboard asks for nothing.
   registry->SetDefaultPrefValue(prefs::kConfirmToQuitEnabled, base::Value(false));
