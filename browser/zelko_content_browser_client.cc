@@ -12,6 +12,9 @@
 #include "browser/keyed_services/ad_block_service_factories.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "components/debounce/content/browser/debounce_navigation_throttle.h"
+#include "components/ephemeral_storage/ephemeral_storage_features.h"
+#include "components/ephemeral_storage/ephemeral_storage_service.h"
+#include "components/ephemeral_storage/ephemeral_storage_tab_helper.h"
 #include "components/debounce/core/browser/debounce_service.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/navigation_throttle.h"
@@ -177,8 +180,51 @@ void ZelkoContentBrowserClient::WillCreateURLLoaderFactory(
       factory_builder, std::move(navigation_response_task_runner));
 }
 
+namespace {
+
+ephemeral_storage::EphemeralStorageService* EphemeralStorageServiceOf(
+    content::BrowserContext* context) {
+  return context ? static_cast<ephemeral_storage::EphemeralStorageService*>(
+                       zelko::ProductServiceFactory::GetServiceForContext(
+                           "EphemeralStorageService", context))
+                 : nullptr;
+}
+
+}  // namespace
+
+std::optional<base::UnguessableToken> ZelkoContentBrowserClient::GetEphemeralStorageToken(
+    content::RenderFrameHost* frame, const url::Origin& origin) {
+  content::WebContents* web_contents = content::WebContents::FromRenderFrameHost(frame);
+  if (!web_contents ||
+      !ephemeral_storage::EphemeralStorageTabHelper::FromWebContents(web_contents)) {
+    return std::nullopt;
+  }
+  ephemeral_storage::EphemeralStorageService* service =
+      EphemeralStorageServiceOf(web_contents->GetBrowserContext());
+  return service ? service->Get1PESToken(origin) : std::nullopt;
+}
+
+bool ZelkoContentBrowserClient::IsEphemeralStorageEnabledForThirdParty(
+    content::BrowserContext* context, const GURL& top_frame_url, const GURL& url) {
+  if (!base::FeatureList::IsEnabled(ephemeral_storage::features::kEphemeralStorage)) {
+    return false;
+  }
+  Profile* profile = Profile::FromBrowserContext(context);
+  HostContentSettingsMap* map =
+      profile ? HostContentSettingsMapFactory::GetForProfile(profile) : nullptr;
+  return !map || zelko_shields::GetZelkoShieldsEnabled(map, top_frame_url);
+}
+
 void ZelkoContentBrowserClient::AttachTabHelpers(content::WebContents* web_contents) {
   DurezeviContentBrowserClient::AttachTabHelpers(web_contents);
+  if (base::FeatureList::IsEnabled(ephemeral_storage::features::kEphemeralStorage) &&
+      !ephemeral_storage::EphemeralStorageTabHelper::FromWebContents(web_contents)) {
+    if (ephemeral_storage::EphemeralStorageService* service =
+            EphemeralStorageServiceOf(web_contents->GetBrowserContext())) {
+      ephemeral_storage::EphemeralStorageTabHelper::CreateForWebContents(
+          web_contents, service, service->content_settings_map(), service->cookie_settings());
+    }
+  }
   zelko_perf_predictor::PerfPredictorTabHelper::CreateForWebContents(web_contents);
   page_load_metrics::MetricsWebContentsObserver::CreateForWebContents(
       web_contents, std::make_unique<ZelkoPageLoadMetricsEmbedder>(web_contents));

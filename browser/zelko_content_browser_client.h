@@ -31,6 +31,15 @@ class ZelkoContentBrowserClient : public DurezeviContentBrowserClient {
   // Every tab's product helpers: the savings predictor and the page-load
   // metrics that feed it.
   void AttachTabHelpers(content::WebContents* web_contents) override;
+  // The first-party ephemeral storage token of the tab's site, for tabs
+  // with the ephemeral-storage helper.
+  std::optional<base::UnguessableToken> GetEphemeralStorageToken(
+      content::RenderFrameHost* frame, const url::Origin& origin) override;
+  // Cross-site frames keep ephemeral storage under sites whose shields are
+  // up, while the feature is on.
+  bool IsEphemeralStorageEnabledForThirdParty(content::BrowserContext* context,
+                                              const GURL& top_frame_url,
+                                              const GURL& url) override;
   // After the platform's throttles: the debounce throttle, then the
   // product's other navigation throttles.
   std::vector<std::unique_ptr<content::NavigationThrottle>> CreateThrottlesForNavigation(

@@ -13,6 +13,11 @@
 #include "components/debounce/core/browser/debounce_component_installer.h"
 #include "components/debounce/core/browser/debounce_service.h"
 #include "components/url_sanitizer/browser/url_sanitizer_service.h"
+#include "components/durezevi_content_settings/core/browser/cookie_settings.h"
+#include "components/ephemeral_storage/ephemeral_storage_features.h"
+#include "components/ephemeral_storage/ephemeral_storage_service.h"
+#include "components/talvex_shields/browser/features.h"
+#include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "redoze/browser/profiles/profile.h"
 #include "components/local_data_rules/local_data_file_consumer.h"
 #include "components/zelko_perf_predictor/browser/named_third_party_registry_factory.h"
@@ -45,6 +50,31 @@ std::unique_ptr<KeyedService> BuildRequestOTRService(content::BrowserContext*) {
       "RequestOTRService",
       g_zelko_browser_process ? g_zelko_browser_process->GetRequestOTRComponent()
                               : nullptr);
+}
+
+// One of the three features and a content-settings map are needed.
+std::unique_ptr<KeyedService> BuildEphemeralStorageService(content::BrowserContext* context) {
+  if (!base::FeatureList::IsEnabled(ephemeral_storage::features::kEphemeralStorage) &&
+      !base::FeatureList::IsEnabled(zelko_shields::features::kZelkoFirstPartyEphemeralStorage) &&
+      !base::FeatureList::IsEnabled(zelko_shields::features::kZelkoForgetFirstPartyStorage)) {
+    return nullptr;
+  }
+  Profile* profile = Profile::FromBrowserContext(context);
+  HostContentSettingsMap* map =
+      profile ? HostContentSettingsMapFactory::GetForProfile(profile) : nullptr;
+  if (!map) {
+    return nullptr;
+  }
+  auto cookie_settings = std::make_unique<content_settings::CookieSettings>(
+      map, profile->GetPrefs(), profile->IsOffTheRecord());
+  return std::make_unique<ephemeral_storage::EphemeralStorageService>(
+      context, map, profile->GetPrefs(),
+      std::make_unique<ephemeral_storage::EphemeralStorageServiceDelegate>(
+          context, map, nullptr, std::move(cookie_settings)));
+}
+
+KeyedServiceBaseFactory* ContentSettingsMapFactory() {
+  return HostContentSettingsMapFactory::GetInstance();
 }
 
 KeyedServiceBaseFactory* KeyringServiceFactory() {
@@ -119,7 +149,12 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {{"ZelkoWalletIpfsService", false, R::kRedirected}},
       {{"ZelkoWalletAutoPinService", false, R::kRedirected}},
       {{"ZelkoWalletPinService", false, R::kRedirected}},
-      {{"EphemeralStorageService", true, R::kOwnInstance}},
+      // Made with the profile's first tab (the tab helper asks for it):
+      // making it with the profile would make the profile's content
+      // settings before the profile start-up steps have run.
+      {{"EphemeralStorageService", false, R::kOwnInstance, nullptr, {},
+        {&ContentSettingsMapFactory}, &BuildEphemeralStorageService,
+        &ephemeral_storage::EphemeralStorageService::RegisterProfilePrefs}},
       {{"PermissionLifetimeManagerFactory", true, R::kOwnInstance,
         &f::kPermissionLifetime, {"EphemeralStorageService"}}},
       {{"RequestOTRService", false, R::kRedirected, &f::kZelkoRequestOTRTab, {}, {},
