@@ -28,6 +28,14 @@ namespace {
 
 class RecordingClient : public SafeBrowsingDatabaseManager::Client {
  public:
+  void OnCheckApiBlocklistUrlResult(const GURL& url, const ThreatMetadata& metadata) override {
+    api_results.push_back(metadata);
+  }
+  void OnCheckAllowlistUrlResult(bool did_match_allowlist) override {
+    allowlist_results.push_back(did_match_allowlist);
+  }
+  std::vector<ThreatMetadata> api_results;
+  std::vector<bool> allowlist_results;
   void OnCheckBrowseUrlResult(const GURL& url,
                               SBThreatType threat_type,
                               const ThreatMetadata& metadata) override {
@@ -330,6 +338,84 @@ TEST_F(V4LocalDatabaseManagerTest, AnUnansweredPrefixMatchIsReportedAsUnconfirme
   WaitUntil([&] { return client.results.size() == 2; });
   EXPECT_TRUE(client.results[1].metadata.unconfirmed_local_match);
   EXPECT_EQ(server_.full_hash_requests().size(), asked);
+}
+
+TEST_F(V4LocalDatabaseManagerTest, AllowlistsAnswerFromTheirStoresOrTheirFallbacks) {
+  // A retired list's files go when a manager is made.
+  ASSERT_TRUE(base::CreateDirectory(base_path_));
+  ASSERT_TRUE(base::WriteFile(base_path_.Append("IpMalware.store"), "x"));
+  ASSERT_TRUE(base::WriteFile(base_path_.Append("IpMalware.store.4_1"), "x"));
+  ASSERT_TRUE(base::WriteFile(base_path_.Append("Unrelated.store"), "x"));
+  StartManager();
+  WaitUntil([&] { return !base::PathExists(base_path_.Append("IpMalware.store.4_1")); });
+  EXPECT_FALSE(base::PathExists(base_path_.Append("IpMalware.store")));
+  EXPECT_TRUE(base::PathExists(base_path_.Append("Unrelated.store")));
+  RunUpdate();
+
+  // The download allowlist has a store: a prefix hit is enough, no server.
+  const size_t asked = server_.full_hash_requests().size();
+  std::vector<bool> downloads;
+  manager_->MatchDownloadAllowlistUrl(GURL("https://allowed.test/setup.exe"),
+                                      base::BindOnce([](std::vector<bool>* out, bool matched) {
+                                        out->push_back(matched);
+                                      }, &downloads));
+  manager_->MatchDownloadAllowlistUrl(GURL("https://other.test/setup.exe"),
+                                      base::BindOnce([](std::vector<bool>* out, bool matched) {
+                                        out->push_back(matched);
+                                      }, &downloads));
+  WaitUntil([&] { return downloads.size() == 2; });
+  EXPECT_EQ(downloads, (std::vector<bool>{true, false}));
+  EXPECT_EQ(server_.full_hash_requests().size(), asked);
+
+  // The client-side-detection and high-confidence allowlists have no store:
+  // their fallbacks answer, every URL counting as allowlisted.
+  RecordingClient client;
+  EXPECT_EQ(manager_->CheckCsdAllowlistUrl(GURL("https://any.test/"), &client),
+            MatchResult::kMatch);
+  std::vector<bool> high;
+  manager_->CheckUrlForHighConfidenceAllowlist(
+      GURL("https://any.test/"), "HPRT",
+      base::BindOnce([](std::vector<bool>* out, bool on) { out->push_back(on); }, &high));
+  WaitUntil([&] { return high.size() == 1; });
+  EXPECT_TRUE(high[0]);
+  base::CommandLine::ForCurrentProcess()->AppendSwitch(
+      "safe-browsing-skip-high-confidence-allowlist");
+  manager_->CheckUrlForHighConfidenceAllowlist(
+      GURL("https://any.test/"), "RT",
+      base::BindOnce([](std::vector<bool>* out, bool on) { out->push_back(on); }, &high));
+  WaitUntil([&] { return high.size() == 2; });
+  EXPECT_FALSE(high[1]);
+  base::CommandLine::ForCurrentProcess()->RemoveSwitch(
+      "safe-browsing-skip-high-confidence-allowlist");
+
+  // API checks go to the server for the origin's expressions.
+  EXPECT_TRUE(manager_->CheckApiBlocklistUrl(GURL("data:text/html,x"), &client));
+  EXPECT_FALSE(manager_->CheckApiBlocklistUrl(GURL("https://api.test/path?q"), &client));
+  WaitUntil([&] { return client.api_results.size() == 1; });
+  EXPECT_TRUE(client.api_results[0].api_permissions.empty());
+}
+
+TEST_F(V4LocalDatabaseManagerTest, TestMarksMakeUrlsMatchWithoutTheServer) {
+  base::CommandLine::ForCurrentProcess()->AppendSwitchASCII(
+      "mark_as_phishing", "https://marked.test/login, http://other-marked.test/");
+  base::CommandLine::ForCurrentProcess()->AppendSwitchASCII(
+      "mark_as_allowlisted_for_phish_guard", "https://guarded.test/");
+  StartManager();
+  RecordingClient client;
+  EXPECT_FALSE(manager_->CheckBrowseUrl(GURL("https://marked.test/login"),
+                                        {SB_THREAT_TYPE_URL_PHISHING}, &client, 0));
+  WaitUntil([&] { return client.results.size() == 1; });
+  EXPECT_EQ(client.results[0].threat_type, SB_THREAT_TYPE_URL_PHISHING);
+  // A marked URL checked for another list is clean.
+  EXPECT_TRUE(manager_->CheckBrowseUrl(GURL("https://marked.test/login"),
+                                       {SB_THREAT_TYPE_URL_MALWARE}, &client, 0));
+  EXPECT_EQ(manager_->CheckCsdAllowlistUrl(GURL("https://guarded.test/"), &client),
+            MatchResult::kAsync);
+  WaitUntil([&] { return client.allowlist_results.size() == 1; });
+  EXPECT_TRUE(client.allowlist_results[0]);
+  EXPECT_TRUE(server_.full_hash_requests().empty());
+  base::CommandLine::ForCurrentProcess()->RemoveSwitch("mark_as_phishing");
+  base::CommandLine::ForCurrentProcess()->RemoveSwitch("mark_as_allowlisted_for_phish_guard");
 }
 
 TEST_F(V4LocalDatabaseManagerTest, ChecksBeforeTheStoresAreLoadedWaitForThem) {

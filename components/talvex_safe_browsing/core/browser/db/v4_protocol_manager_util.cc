@@ -227,6 +227,29 @@ ThreatMetadata::ThreatMetadata(const ThreatMetadata&) = default;
 ThreatMetadata& ThreatMetadata::operator=(const ThreatMetadata&) = default;
 ThreatMetadata::~ThreatMetadata() = default;
 
+base::Value::Dict ThreatMetadata::ToTracedValue() const {
+  base::Value::Dict value;
+  value.Set("threat_pattern_type", static_cast<int>(threat_pattern_type));
+  base::Value::List permissions;
+  for (const std::string& permission : api_permissions) permissions.Append(permission);
+  value.Set("api_permissions", std::move(permissions));
+  // One [filter type, level] pair per entry, in key order; a dictionary
+  // cannot repeat the "match_metadata" key, so the pairs share one list.
+  base::Value::List pairs;
+  for (const auto& [type, level] : subresource_filter_match) {
+    base::Value::List pair;
+    pair.Append(static_cast<int>(type));
+    pair.Append(static_cast<int>(level));
+    pairs.Append(std::move(pair));
+  }
+  base::Value::Dict filter;
+  filter.Set("match_metadata", std::move(pairs));
+  value.Set("subresource_filter_match", std::move(filter));
+  // The key is spelled so by the readers of these traces.
+  value.Set("popuplation_id", population_id);
+  return value;
+}
+
 FullHashInfo::FullHashInfo(const FullHashStr& full_hash,
                            const ListIdentifier& list_id,
                            const base::Time& positive_expiry)

@@ -19,6 +19,7 @@
 #include "base/feature_list.h"
 #include "base/files/file_path.h"
 #include "base/time/time.h"
+#include "base/values.h"
 #include "components/talvex_safe_browsing/core/common/proto/safebrowsing.pb.h"
 #include "url/gurl.h"
 
@@ -121,6 +122,9 @@ struct ThreatMetadata {
   ThreatMetadata& operator=(const ThreatMetadata&);
   ~ThreatMetadata();
   bool operator==(const ThreatMetadata& other) const = default;
+
+  // The form trace events carry.
+  base::Value::Dict ToTracedValue() const;
 
   ThreatPatternType threat_pattern_type = ThreatPatternType::NONE;
   std::set<std::string> api_permissions;

@@ -296,5 +296,26 @@ TEST(V4ProtocolManagerUtilTest, ReputationAndReportShortening) {
   }
 }
 
+TEST(V4ProtocolManagerUtilTest, ThreatMetadataTraceForm) {
+  ThreatMetadata metadata;
+  metadata.threat_pattern_type = ThreatPatternType::PHISHING;
+  metadata.api_permissions = {"GEOLOCATION", "NOTIFICATIONS"};
+  metadata.subresource_filter_match = {
+      {SubresourceFilterType::ABUSIVE, SubresourceFilterLevel::WARN},
+      {SubresourceFilterType::BETTER_ADS, SubresourceFilterLevel::ENFORCE}};
+  metadata.population_id = "p";
+  const base::Value::Dict traced = metadata.ToTracedValue();
+  EXPECT_EQ(traced.FindInt("threat_pattern_type"), 5);
+  ASSERT_TRUE(traced.FindList("api_permissions"));
+  EXPECT_EQ(traced.FindList("api_permissions")->size(), 2u);
+  const base::Value::List* pairs =
+      traced.FindDict("subresource_filter_match")->FindList("match_metadata");
+  ASSERT_TRUE(pairs);
+  ASSERT_EQ(pairs->size(), 2u);
+  EXPECT_EQ((*pairs)[1].GetList()[0].GetInt(), 1);
+  EXPECT_EQ((*pairs)[1].GetList()[1].GetInt(), 1);
+  EXPECT_EQ(*traced.FindString("popuplation_id"), "p");
+}
+
 }  // namespace
 }  // namespace talvex_safe_browsing
