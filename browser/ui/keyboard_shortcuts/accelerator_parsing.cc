@@ -34,13 +34,24 @@ std::string WithModifiers(const ui::Accelerator& accelerator, const std::string&
   return text + key;
 }
 
-std::string CodeName(ui::KeyboardCode key_code) {
+// The names both text forms give the Alt keys.
+std::optional<std::string> AltKeyName(ui::KeyboardCode key_code) {
   switch (key_code) {
     case ui::VKEY_MENU:
     case ui::VKEY_LMENU:
       return "Alt";
     case ui::VKEY_ALTGR:
       return "AltGr";
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string CodeName(ui::KeyboardCode key_code) {
+  if (std::optional<std::string> alt = AltKeyName(key_code)) {
+    return *alt;
+  }
+  switch (key_code) {
     case ui::VKEY_NEW:
       return "AppNew";
     case ui::VKEY_CLOSE:
@@ -72,12 +83,10 @@ std::string AcceleratorToKeyString(const ui::Accelerator& accelerator) {
 }
 
 std::string KeyNameForKeyCode(ui::KeyboardCode key_code) {
+  if (std::optional<std::string> alt = AltKeyName(key_code)) {
+    return *alt;
+  }
   switch (key_code) {
-    case ui::VKEY_MENU:
-    case ui::VKEY_LMENU:
-      return "Alt";
-    case ui::VKEY_ALTGR:
-      return "AltGr";
     case ui::VKEY_MULTIPLY:
       return "NumMultiply";
     case ui::VKEY_ADD:

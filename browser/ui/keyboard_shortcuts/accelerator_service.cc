@@ -198,27 +198,29 @@ void AcceleratorService::NotifyChanged(const std::vector<int>& command_ids) {
   }
 }
 
-void AcceleratorService::AddAccelerator(int command_id, const std::string& text) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+std::optional<ui::Accelerator> AcceleratorService::ParsePageAccelerator(
+    int command_id, const std::string& text) const {
   if (text.empty() || !known_.contains(command_id)) {
-    return;
+    return std::nullopt;
   }
   std::optional<ui::Accelerator> accelerator = AcceleratorFromCodeString(text);
   if (!accelerator) {
     LOG(WARNING) << "Shortcut text for command " << command_id << " is not UTF-8; ignored";
-    return;
   }
-  NotifyChanged(Assign(command_id, *accelerator));
+  return accelerator;
+}
+
+void AcceleratorService::AddAccelerator(int command_id, const std::string& text) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (std::optional<ui::Accelerator> accelerator = ParsePageAccelerator(command_id, text)) {
+    NotifyChanged(Assign(command_id, *accelerator));
+  }
 }
 
 void AcceleratorService::RemoveAccelerator(int command_id, const std::string& text) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (text.empty() || !known_.contains(command_id)) {
-    return;
-  }
-  std::optional<ui::Accelerator> accelerator = AcceleratorFromCodeString(text);
+  std::optional<ui::Accelerator> accelerator = ParsePageAccelerator(command_id, text);
   if (!accelerator) {
-    LOG(WARNING) << "Shortcut text for command " << command_id << " is not UTF-8; ignored";
     return;
   }
   std::erase(current_[command_id], *accelerator);

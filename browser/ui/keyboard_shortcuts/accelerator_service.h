@@ -12,6 +12,7 @@
 #define BROWSER_UI_KEYBOARD_SHORTCUTS_ACCELERATOR_SERVICE_H_
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -110,6 +111,10 @@ class AcceleratorService : public KeyedService {
   void Shutdown() override;
 
  private:
+  // The settings page's text as a shortcut of a known command; none for
+  // empty or non-UTF-8 text and unknown commands.
+  std::optional<ui::Accelerator> ParsePageAccelerator(int command_id,
+                                                      const std::string& text) const;
   std::vector<int> Assign(int command_id, const ui::Accelerator& accelerator);
   void NotifyChanged(const std::vector<int>& command_ids);
   CommandInfo MakeCommandInfo(int command_id) const;

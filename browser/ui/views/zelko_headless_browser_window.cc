@@ -3,20 +3,19 @@
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_command_controller.h"
-#include "redoze/browser/ui/browser_list.h"
 #include "ui/views/focus/focus_manager.h"
 #include "ui/views/view.h"
 
 ZelkoHeadlessBrowserWindow::ZelkoHeadlessBrowserWindow(Browser* browser)
-    : browser_(browser), location_bar_(browser), widget_(std::make_unique<views::Widget>()) {
+    : HeadlessBrowserWindow(browser), widget_(std::make_unique<views::Widget>()) {
   views::Widget::InitParams params;
   params.bounds = gfx::Rect(0, 0, kWidth, kHeight);
   params.name = "BrowserWindow";
   widget_->Init(std::move(params));
   widget_->SetContentsView(std::make_unique<views::View>());
-  widget_->SetNativeWindowProperty("__PROFILE__", browser_->profile());
+  widget_->SetNativeWindowProperty("__PROFILE__", browser->profile());
   if (commands::AcceleratorService* service =
-          commands::AcceleratorService::GetForProfile(browser_->profile())) {
+          commands::AcceleratorService::GetForProfile(browser->profile())) {
     shortcuts_observation_.Observe(service);
     OnShortcutsChanged(service->current());
   }
@@ -28,24 +27,12 @@ ZelkoHeadlessBrowserWindow::~ZelkoHeadlessBrowserWindow() {
 
 void ZelkoHeadlessBrowserWindow::Show() {
   widget_->Show();
-  Activate();
-}
-
-void ZelkoHeadlessBrowserWindow::Activate() {
-  BrowserList::GetInstance()->SetLastActive(browser_);
-}
-
-bool ZelkoHeadlessBrowserWindow::IsActive() const {
-  return BrowserList::GetInstance()->GetLastActive() == browser_;
+  HeadlessBrowserWindow::Show();
 }
 
 void ZelkoHeadlessBrowserWindow::Close() {
-  if (closed_) {
-    return;
-  }
-  closed_ = true;
   widget_->Close();
-  browser_->OnWindowClosing();
+  HeadlessBrowserWindow::Close();
 }
 
 std::optional<ui::Accelerator> ZelkoHeadlessBrowserWindow::GetAcceleratorForCommandId(
@@ -59,10 +46,10 @@ std::optional<ui::Accelerator> ZelkoHeadlessBrowserWindow::GetAcceleratorForComm
 
 bool ZelkoHeadlessBrowserWindow::AcceleratorPressed(const ui::Accelerator& accelerator) {
   auto it = commands_by_accelerator_.find(accelerator);
-  if (it == commands_by_accelerator_.end() || !browser_->command_controller()) {
+  if (it == commands_by_accelerator_.end() || !browser()->command_controller()) {
     return false;
   }
-  return browser_->command_controller()->ExecuteCommand(it->second);
+  return browser()->command_controller()->ExecuteCommand(it->second);
 }
 
 void ZelkoHeadlessBrowserWindow::OnShortcutsChanged(const commands::Accelerators& changed) {

@@ -13,14 +13,13 @@
 
 #include "base/scoped_observation.h"
 #include "browser/ui/keyboard_shortcuts/accelerator_service.h"
-#include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/headless_browser_window.h"
 #include "ui/base/accelerators/accelerator_target.h"
 #include "ui/views/widget/widget.h"
 
 class Browser;
 
-class ZelkoHeadlessBrowserWindow : public BrowserWindow,
+class ZelkoHeadlessBrowserWindow : public HeadlessBrowserWindow,
                                    public ui::AcceleratorTarget,
                                    public commands::AcceleratorObserver {
  public:
@@ -34,11 +33,7 @@ class ZelkoHeadlessBrowserWindow : public BrowserWindow,
 
   // BrowserWindow:
   void Show() override;
-  void Activate() override;
-  bool IsActive() const override;
-  bool IsVisible() const override { return widget_->IsVisible(); }
   void Close() override;
-  LocationBar* GetLocationBar() override { return &location_bar_; }
   views::Widget* GetWidget() override { return widget_.get(); }
   std::optional<ui::Accelerator> GetAcceleratorForCommandId(int command_id) const override;
 
@@ -50,15 +45,12 @@ class ZelkoHeadlessBrowserWindow : public BrowserWindow,
   void OnShortcutsChanged(const commands::Accelerators& changed) override;
 
  private:
-  Browser* const browser_;
-  HeadlessLocationBar location_bar_;
   std::unique_ptr<views::Widget> widget_;
   // The installed shortcuts, by command.
   commands::Accelerators accelerators_;
   std::map<ui::Accelerator, int> commands_by_accelerator_;
   base::ScopedObservation<commands::AcceleratorService, commands::AcceleratorObserver>
       shortcuts_observation_{this};
-  bool closed_ = false;
 };
 
 #endif  // BROWSER_UI_VIEWS_ZELKO_HEADLESS_BROWSER_WINDOW_H_

@@ -12,6 +12,31 @@
 
 namespace {
 
+// The commands that open one of the browser's own pages.
+const char* BrowserPageForCommand(int id) {
+  static constexpr struct {
+    int id;
+    const char* page;
+  } kPages[] = {
+      {IDC_OPTIONS, "redoze://settings/"},
+      {IDC_ABOUT, "redoze://settings/help"},
+      {IDC_HELP_PAGE_VIA_MENU, "redoze://settings/help"},
+      {IDC_SHOW_HISTORY, "redoze://history/"},
+      {IDC_SHOW_DOWNLOADS, "redoze://downloads/"},
+      {IDC_SHOW_BOOKMARK_MANAGER, "redoze://bookmarks/"},
+      {IDC_MANAGE_EXTENSIONS, "redoze://extensions/"},
+      {IDC_EXTENSIONS_SUBMENU_MANAGE_EXTENSIONS, "redoze://extensions/"},
+      {IDC_CLEAR_BROWSING_DATA, "redoze://settings/clearBrowserData"},
+      {IDC_SHOW_PASSWORD_MANAGER, "redoze://password-manager/"},
+  };
+  for (const auto& row : kPages) {
+    if (row.id == id) {
+      return row.page;
+    }
+  }
+  return nullptr;
+}
+
 bool IsNewTabPage(const GURL& url) {
   return url.is_empty() || url.possibly_invalid_spec() == "redoze://newtab/" ||
          url.IsAboutBlank();
@@ -78,6 +103,10 @@ void BrowserCommandController::ExecuteCommandWithDisposition(int id,
 
 void BrowserCommandController::ExecutePlatformCommand(int id, WindowOpenDisposition disposition) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (const char* page = BrowserPageForCommand(id)) {
+    chrome::ShowSingletonTab(browser_, GURL(page));
+    return;
+  }
   if (id >= IDC_SELECT_TAB_0 && id <= IDC_SELECT_TAB_7) {
     chrome::SelectNumberedTab(browser_, id - IDC_SELECT_TAB_0);
     return;
@@ -121,34 +150,6 @@ void BrowserCommandController::ExecutePlatformCommand(int id, WindowOpenDisposit
       break;
     case IDC_EXIT:
       chrome::CloseAllBrowsers();
-      break;
-    case IDC_OPTIONS:
-      chrome::ShowSingletonTab(browser_, GURL("redoze://settings/"));
-      break;
-    case IDC_ABOUT:
-      chrome::ShowSingletonTab(browser_, GURL("redoze://settings/help"));
-      break;
-    case IDC_SHOW_HISTORY:
-      chrome::ShowSingletonTab(browser_, GURL("redoze://history/"));
-      break;
-    case IDC_SHOW_DOWNLOADS:
-      chrome::ShowSingletonTab(browser_, GURL("redoze://downloads/"));
-      break;
-    case IDC_SHOW_BOOKMARK_MANAGER:
-      chrome::ShowSingletonTab(browser_, GURL("redoze://bookmarks/"));
-      break;
-    case IDC_MANAGE_EXTENSIONS:
-    case IDC_EXTENSIONS_SUBMENU_MANAGE_EXTENSIONS:
-      chrome::ShowSingletonTab(browser_, GURL("redoze://extensions/"));
-      break;
-    case IDC_CLEAR_BROWSING_DATA:
-      chrome::ShowSingletonTab(browser_, GURL("redoze://settings/clearBrowserData"));
-      break;
-    case IDC_SHOW_PASSWORD_MANAGER:
-      chrome::ShowSingletonTab(browser_, GURL("redoze://password-manager/"));
-      break;
-    case IDC_HELP_PAGE_VIA_MENU:
-      chrome::ShowSingletonTab(browser_, GURL("redoze://settings/help"));
       break;
     default:
       LOG(WARNING) << "Command " << id << " has no action in this window";

@@ -50,6 +50,9 @@ class HeadlessBrowserWindow : public BrowserWindow {
   void Close() override;
   LocationBar* GetLocationBar() override { return &location_bar_; }
 
+ protected:
+  Browser* browser() const { return browser_; }
+
  private:
   Browser* const browser_;
   HeadlessLocationBar location_bar_;
