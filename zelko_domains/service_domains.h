@@ -16,6 +16,11 @@ namespace zelko_domains {
 
 enum class ServicesEnvironment { kDevelopment, kStaging, kProduction };
 
+// The product's extension and component update service: the update source
+// the main delegate gives the component updater, and the host that the
+// services-key header goes to. Production and development are the same URL.
+inline constexpr char kExtensionUpdateServiceUrl[] = "https://go-updater.talvex.info/extensions";
+
 // Switch moving every service to another environment.
 inline constexpr char kServicesEnvironmentSwitch[] = "zelko-services-env";
 // Prefix of the per-service switch: "env-" followed by the service prefix.

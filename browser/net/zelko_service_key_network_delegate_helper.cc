@@ -6,6 +6,7 @@
 #include "components/zelko_component_updater/zelko_services_key.h"
 #include "net/base/net_errors.h"
 #include "net/http/http_request_headers.h"
+#include "zelko_domains/service_domains.h"
 
 namespace zelko {
 namespace {
@@ -14,7 +15,7 @@ const std::vector<std::string>& ServiceKeyHosts() {
   // The product's production and development endpoints of the service are
   // one URL, so its host is listed for both.
   static const std::vector<std::string>* const kHosts = [] {
-    const std::string service_host = GURL(kExtensionUpdateServiceUrl).host();
+    const std::string service_host = GURL(zelko_domains::kExtensionUpdateServiceUrl).host();
     return new std::vector<std::string>{kUpstreamExtensionUpdateHost, service_host,
                                         service_host};
   }();

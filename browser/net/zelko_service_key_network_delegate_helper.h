@@ -11,7 +11,6 @@ namespace zelko {
 // The upstream's extension-update host and the product's extension-update
 // service.
 inline constexpr char kUpstreamExtensionUpdateHost[] = "go-updater.talvex.com";
-inline constexpr char kExtensionUpdateServiceUrl[] = "https://extensionupdater.talvex.com/extensions";
 
 // Sets "ZelkoServiceKey" on https requests to those hosts and their
 // sub-domains (replacing a page's value). The key is the build's setting;

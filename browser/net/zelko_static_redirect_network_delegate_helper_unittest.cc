@@ -164,7 +164,10 @@ TEST(ZelkoServicesKeyTest, OnlyHttpsToTheExtensionUpdateHosts) {
   } cases[] = {
       {"https://go-updater.talvex.com/extensions?x=1", true},
       {"https://a.go-updater.talvex.com/", true},
-      {"https://EXTENSIONUPDATER.talvex.com/extensions", true},
+      // The product's own update service: the component updater's source.
+      {"https://GO-UPDATER.talvex.info/extensions", true},
+      {"https://go-updater.talvex.info/extensions/x.crx", true},
+      {"http://go-updater.talvex.info/extensions", false},
       {"http://go-updater.talvex.com/extensions", false},
       {"https://notgo-updater.talvex.com/", false},
       {"https://talvex.com/", false},

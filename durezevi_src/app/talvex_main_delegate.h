@@ -7,6 +7,7 @@
 #define DUREZEVI_SRC_APP_TALVEX_MAIN_DELEGATE_H_
 
 #include "redoze/browser/app/durezevi_main_delegate.h"
+#include "zelko_domains/service_domains.h"
 
 class TalvexMainDelegate : public DurezeviMainDelegate {
  public:
@@ -16,8 +17,7 @@ class TalvexMainDelegate : public DurezeviMainDelegate {
       "Y2Fz0WNlTWVkaXVtS2V5VHdvRm9yT3JpZ2luVHJpYWw=";
   static constexpr char kPlaceholderLsoUrl[] = "https://no-thanks.invalid";
   static constexpr char kVariationsServerUrl[] = "https://talvexbrowser.com";
-  static constexpr char kUpdateSourceUrl[] =
-      "https://go-updater.talvex.info/extensions";
+  static constexpr const char* kUpdateSourceUrl = zelko_domains::kExtensionUpdateServiceUrl;
 
   TalvexMainDelegate();
   TalvexMainDelegate(const TalvexMainDelegate&) = delete;
