@@ -38,8 +38,15 @@
 #include "components/talvex_shields/browser/zelko_shields_util.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/navigation_entry.h"
+#include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
+#include "components/talvex_shields/browser/ad_block_service.h"
+#include "components/talvex_shields/browser/cosmetic_filters_resources.h"
+#include "components/talvex_shields/core/common/shield_settings_rules.mojom.h"
 #include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/render_process_host.h"
 #include "content/public/browser/web_contents.h"
+#include "content/public/common/interface_registry.h"
+#include "mojo/public/cpp/bindings/remote.h"
 
 namespace {
 
@@ -290,3 +297,62 @@ void ZelkoContentBrowserClient::EnsureEmbedderKeyedServiceFactoriesBuilt() {
 
 TalvexContentBrowserClient::TalvexContentBrowserClient() = default;
 TalvexContentBrowserClient::~TalvexContentBrowserClient() = default;
+
+namespace {
+
+// The rules of one content-settings type, for the renderer.
+std::vector<zelko_shields::mojom::ContentSettingRulePtr> RulesOf(HostContentSettingsMap* map,
+                                                                 ContentSettingsType type) {
+  std::vector<zelko_shields::mojom::ContentSettingRulePtr> rules;
+  for (const ContentSettingPatternSource& source : map->GetSettingsForOneType(type)) {
+    if (!source.setting_value.is_int()) {
+      continue;
+    }
+    rules.push_back(zelko_shields::mojom::ContentSettingRule::New(
+        source.primary_pattern.ToString(), source.secondary_pattern.ToString(),
+        source.setting_value.GetInt()));
+  }
+  return rules;
+}
+
+// Serves the renderer's cosmetic-filter questions for a frame, on the
+// ad-block service's sequence.
+void BindCosmeticFiltersResources(
+    content::RenderFrameHost* frame,
+    mojo::PendingReceiver<cosmetic_filters::mojom::CosmeticFiltersResources> receiver) {
+  if (!g_zelko_browser_process) {
+    return;
+  }
+  talvex_shields::AdBlockService* service = g_zelko_browser_process->GetAdBlockService();
+  service->task_runner()->PostTask(
+      FROM_HERE, base::BindOnce(&talvex_shields::CosmeticFiltersResources::Bind,
+                                base::Unretained(service), std::move(receiver)));
+}
+
+}  // namespace
+
+void ZelkoContentBrowserClient::RenderProcessWillLaunch(content::RenderProcessHost* host) {
+  DurezeviContentBrowserClient::RenderProcessWillLaunch(host);
+  Profile* profile = Profile::FromBrowserContext(host->GetBrowserContext());
+  HostContentSettingsMap* map =
+      profile ? HostContentSettingsMapFactory::GetForProfile(profile) : nullptr;
+  if (!map) {
+    return;
+  }
+  auto rules = zelko_shields::mojom::ShieldSettingsRules::New();
+  rules->shields = RulesOf(map, ContentSettingsType::ZELKO_SHIELDS);
+  rules->cosmetic_filtering = RulesOf(map, ContentSettingsType::ZELKO_COSMETIC_FILTERING);
+  rules->fingerprinting = RulesOf(map, ContentSettingsType::ZELKO_FINGERPRINTING_V2);
+  rules->autoplay = RulesOf(map, ContentSettingsType::AUTOPLAY);
+  mojo::Remote<zelko_shields::mojom::ShieldSettingsRulesReceiver> receiver;
+  host->GetRemoteAssociatedInterface(receiver.BindNewPipeAndPassReceiver());
+  // Queued on the pipe; dropping the remote still delivers it.
+  receiver->SetRules(std::move(rules));
+}
+
+void ZelkoContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(
+    content::RenderFrameHost* frame, content::InterfaceRegistry* map) {
+  DurezeviContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(frame, map);
+  map->AddInterface<cosmetic_filters::mojom::CosmeticFiltersResources>(
+      base::BindRepeating(&BindCosmeticFiltersResources, base::Unretained(frame)));
+}

@@ -46,6 +46,10 @@ class ZelkoContentBrowserClient : public DurezeviContentBrowserClient {
       content::NavigationHandle* navigation_handle) override;
   // Every frame's WebSockets go through the product's proxy, after any
   // interceptor of the platform's own.
+  // Each renderer gets the shield rules of its profile at launch.
+  void RenderProcessWillLaunch(content::RenderProcessHost* host) override;
+  void RegisterBrowserInterfaceBindersForFrame(content::RenderFrameHost* frame,
+                                               content::InterfaceRegistry* map) override;
   bool WillInterceptWebSocket(content::RenderFrameHost* frame) override;
   void CreateWebSocket(content::RenderFrameHost* frame, network::WebSocketFactory factory,
                        const GURL& url, const GURL& site_for_cookies,

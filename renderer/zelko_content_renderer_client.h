@@ -1,15 +1,30 @@
-// The product's renderer-process client. Its hooks (the renderer
-// configuration, frame observers, web feature defaults) come with the
-// renderer-side shields.
+// The product's renderer-process client. For every frame it adds the
+// shield-settings agent, the cosmetic-filtering observer (world 4, behind
+// its feature) and the product's navigator attributes; at document start
+// the cosmetic-filtering step runs before anything else of the page.
+//
+// One client serves every renderer of the process; each renderer calls it
+// from its own main thread, so per-renderer state lives on the renderer's
+// RenderThread.
 #ifndef RENDERER_ZELKO_CONTENT_RENDERER_CLIENT_H_
 #define RENDERER_ZELKO_CONTENT_RENDERER_CLIENT_H_
+
+#include <cstdint>
 
 #include "content/public/renderer/content_renderer_client.h"
 
 class ZelkoContentRendererClient : public content::ContentRendererClient {
  public:
+  // The isolated world in which cosmetic filtering runs its scripts.
+  static constexpr int32_t kCosmeticFiltersWorldId = 4;
+
   ZelkoContentRendererClient() = default;
   ~ZelkoContentRendererClient() override = default;
+
+  // content::ContentRendererClient:
+  void RenderThreadStarted() override;
+  void RenderFrameCreated(content::RenderFrame* render_frame) override;
+  void RunScriptsAtDocumentStart(content::RenderFrame* render_frame) override;
 };
 
 #endif  // RENDERER_ZELKO_CONTENT_RENDERER_CLIENT_H_

@@ -46,8 +46,39 @@ void RenderFrame::Bind(mojo::PendingReceiver<mojom::Frame> receiver) {
   receiver_.Bind(std::move(receiver));
 }
 
+RenderFrame::LoadDelay::LoadDelay(base::WeakPtr<RenderFrame> frame) : frame_(std::move(frame)) {
+  if (frame_) {
+    ++frame_->load_delays_;
+  }
+}
+
+RenderFrame::LoadDelay::~LoadDelay() {
+  if (frame_) {
+    frame_->OnLoadDelayEnded();
+  }
+}
+
+std::unique_ptr<RenderFrame::LoadDelay> RenderFrame::DelayLoad() {
+  return std::make_unique<LoadDelay>(weak_factory_.GetWeakPtr());
+}
+
+void RenderFrame::OnLoadDelayEnded() {
+  if (--load_delays_ == 0 && pending_finish_) {
+    render_thread_->task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(&RenderFrame::MaybeFinishLoad, weak_factory_.GetWeakPtr()));
+  }
+}
+
+void RenderFrame::MaybeFinishLoad() {
+  if (load_delays_ == 0 && pending_finish_) {
+    FinishLoad(std::move(pending_finish_));
+  }
+}
+
 void RenderFrame::ResetDocument() {
   weak_factory_.InvalidateWeakPtrs();
+  load_delays_ = 0;
+  pending_finish_.Reset();
   isolated_worlds_.clear();
   main_world_.reset();
   started_scripts_.clear();
@@ -183,10 +214,11 @@ void RenderFrame::CommitNavigation(mojom::CommitNavigationParamsPtr params,
   RunParsedScripts(*params);
   document_->set_ready_state(dom::Document::ReadyState::kInteractive);
   DispatchToAllWorlds(document_.get(), "DOMContentLoaded");
-  // 5. Tasks the page queued so far run before the load event.
+  // 5. Tasks the page queued so far run before the load event, and
+  // whatever holds the load back.
+  pending_finish_ = std::move(callback);
   render_thread_->task_runner()->PostTask(
-      FROM_HERE, base::BindOnce(&RenderFrame::FinishLoad, weak_factory_.GetWeakPtr(),
-                                std::move(callback)));
+      FROM_HERE, base::BindOnce(&RenderFrame::MaybeFinishLoad, weak_factory_.GetWeakPtr()));
 }
 
 void RenderFrame::RunParsedScripts(const mojom::CommitNavigationParams& params) {

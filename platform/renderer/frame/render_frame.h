@@ -88,6 +88,21 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
     GetBrowserInterface(Interface::Name_, receiver.PassPipe());
   }
 
+  // Holds the current document's load event (and its report) back while
+  // alive: embedder parts waiting for an answer that belongs to the
+  // document's first state. Dropped with the document.
+  class LoadDelay {
+   public:
+    explicit LoadDelay(base::WeakPtr<RenderFrame> frame);
+    LoadDelay(const LoadDelay&) = delete;
+    LoadDelay& operator=(const LoadDelay&) = delete;
+    ~LoadDelay();
+
+   private:
+    base::WeakPtr<RenderFrame> frame_;
+  };
+  std::unique_ptr<LoadDelay> DelayLoad();
+
   // A count for the load report (embedder parts add theirs).
   void AddToLoadCounter(const std::string& name, int32_t by);
 
@@ -111,6 +126,8 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
                         const std::string& resource_name);
   void DispatchToAllWorlds(dom::Node* target, const std::string& type);
   void FinishLoad(CommitNavigationCallback callback);
+  void MaybeFinishLoad();
+  void OnLoadDelayEnded();
   int32_t CountHiddenElements() const;
 
   RenderThread* const render_thread_;
@@ -132,6 +149,9 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
   bool parsing_ = false;
 
   mojom::FrameLoadReport report_;
+  int load_delays_ = 0;
+  // The commit's reply, once the document is waiting only for its delays.
+  CommitNavigationCallback pending_finish_;
   base::WeakPtrFactory<RenderFrame> weak_factory_{this};
 };
 

@@ -1,0 +1,100 @@
+#include "components/cosmetic_filters/renderer/content_script_bundle.h"
+
+namespace cosmetic_filters {
+namespace {
+
+constexpr char kBundle[] = R"((function() {
+  const CC = window.content_cosmetic;
+  if (!CC.cosmeticStyleSheet) {
+    CC.cosmeticStyleSheet = new CSSStyleSheet();
+    CC.allSelectorsToRules = new Map();
+    CC.firstRunQueue = new Set();
+  }
+  const seenClasses = new Set();
+  const seenIds = new Set();
+  let pending = {classes: [], ids: []};
+  let reportScheduled = false;
+
+  // Names of classes and ids not reported yet, below `root`.
+  const collect = (root) => {
+    const elements = [];
+    if (root.nodeType === 1) elements.push(root);
+    for (const element of root.querySelectorAll('[class],[id]')) elements.push(element);
+    for (const element of elements) {
+      for (const name of (element.className || '').split(/\s+/)) {
+        if (name && !seenClasses.has(name)) { seenClasses.add(name); pending.classes.push(name); }
+      }
+      const id = element.id;
+      if (id && !seenIds.has(id)) { seenIds.add(id); pending.ids.push(id); }
+    }
+  };
+  const report = () => {
+    reportScheduled = false;
+    if (CC.generichide || (!pending.classes.length && !pending.ids.length)) return;
+    const message = JSON.stringify(pending);
+    pending = {classes: [], ids: []};
+    cf_worker.hiddenClassIdSelectors(message);
+  };
+  const scheduleReport = () => {
+    if (reportScheduled) return;
+    reportScheduled = true;
+    setTimeout(report, CC.fetchNewClassIdRulesThrottlingMs || 0);
+  };
+
+  // Whether every link and source inside `element` is first-party (and
+  // there is at least one).
+  const showsOnlyFirstPartyContent = (element) => {
+    const urls = [];
+    for (const node of [element, ...element.querySelectorAll('[href],[src]')]) {
+      const url = node.getAttribute && (node.getAttribute('href') || node.getAttribute('src'));
+      if (url) urls.push(url);
+    }
+    return urls.length > 0 && urls.every(url => cf_worker.isFirstPartyUrl(url));
+  };
+  // Generic rules stay only where they hide something that is not the
+  // site's own content.
+  const pumpQueue = () => {
+    if (CC.hide1pContent) { CC.firstRunQueue.clear(); return; }
+    for (const selector of CC.firstRunQueue) {
+      CC.firstRunQueue.delete(selector);
+      let elements;
+      try { elements = document.querySelectorAll(selector); } catch (e) { continue; }
+      if (elements.length && elements.every(showsOnlyFirstPartyContent)) {
+        const index = CC.allSelectorsToRules.get(selector);
+        const rules = CC.cosmeticStyleSheet.rules;
+        if (index !== undefined && index < rules.length &&
+            rules[index].selectorText === selector) {
+          CC.cosmeticStyleSheet.replaceSync(rules.filter((rule, i) => i !== index)
+              .map(rule => rule.cssText).join('\n'));
+          CC.allSelectorsToRules.clear();
+          CC.cosmeticStyleSheet.rules.forEach((rule, i) =>
+              CC.allSelectorsToRules.set(rule.selectorText, i));
+        }
+      }
+    }
+  };
+  CC.tryScheduleQueuePump = () => { pumpQueue(); };
+
+  // The names already in the document go at once; later ones in batches.
+  collect(document);
+  report();
+  new MutationObserver(records => {
+    for (const record of records) {
+      for (const node of record.addedNodes) {
+        if (node.nodeType === 1) collect(node);
+      }
+      if (record.type === 'attributes' && record.target.nodeType === 1) collect(record.target);
+    }
+    scheduleReport();
+  }).observe(document, {childList: true, subtree: true, attributes: true});
+})();
+)";
+
+}  // namespace
+
+const std::string& ContentScriptBundle() {
+  static const std::string* const bundle = new std::string(kBundle);
+  return *bundle;
+}
+
+}  // namespace cosmetic_filters

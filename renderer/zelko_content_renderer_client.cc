@@ -1,0 +1,44 @@
+#include "renderer/zelko_content_renderer_client.h"
+
+#include "base/feature_list.h"
+#include "base/functional/bind.h"
+#include "components/cosmetic_filters/renderer/cosmetic_filters_features.h"
+#include "components/cosmetic_filters/renderer/cosmetic_filters_js_render_frame_observer.h"
+#include "components/talvex_shields/renderer/shield_settings_agent.h"
+#include "renderer/frame/render_frame.h"
+#include "renderer/frame/render_thread.h"
+#include "renderer/talvex_navigator.h"
+
+namespace {
+
+// The renderer configuration's AMP-bypass setting (on until the browser
+// says otherwise).
+bool DeAmpEnabled() {
+  return true;
+}
+
+}  // namespace
+
+void ZelkoContentRendererClient::RenderThreadStarted() {
+  // The shield rules can arrive before the first frame.
+  talvex_shields::ShieldSettingsRulesHolder::GetOrCreate(content::RenderThread::Get());
+}
+
+void ZelkoContentRendererClient::RenderFrameCreated(content::RenderFrame* render_frame) {
+  // 1. The frame's view of the shield settings.
+  new talvex_shields::ShieldSettingsAgent(render_frame);
+  // 2.
+  if (base::FeatureList::IsEnabled(
+          cosmetic_filters::features::kZelkoAdblockCosmeticFiltering)) {
+    new cosmetic_filters::CosmeticFiltersJsRenderFrameObserver(
+        render_frame, kCosmeticFiltersWorldId, base::BindRepeating(&DeAmpEnabled));
+  }
+  new TalvexNavigator(render_frame);
+}
+
+void ZelkoContentRendererClient::RunScriptsAtDocumentStart(content::RenderFrame* render_frame) {
+  if (auto* observer =
+          cosmetic_filters::CosmeticFiltersJsRenderFrameObserver::Get(render_frame)) {
+    observer->RunScriptsAtDocumentStart();
+  }
+}
