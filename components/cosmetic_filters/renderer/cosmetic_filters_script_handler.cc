@@ -282,7 +282,8 @@ void CosmeticFiltersScriptHandler::ApplyRules(bool de_amp_enabled) {
       RunInIsolatedWorld(Fill(kScriptletTemplate, {debug ? "[[\"canDebug\", true]]" : "",
                                                    de_amp_enabled ? "true" : "false", *json}),
                          "cosmetic_filters_scriptlets");
-      if (injected->is_string() && !injected->GetString().empty()) {
+      if (injected->is_string() &&
+          injected->GetString().find_first_not_of(" \t\r\n") != std::string::npos) {
         ++scriptlets_injected_;
         render_frame_->AddToLoadCounter("scriptlets_injected", 1);
       }

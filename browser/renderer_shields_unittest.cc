@@ -1,0 +1,267 @@
+// The renderer-side shields end to end: the real browser-process object
+// with its ad-block service, the content browser client, a profile with its
+// shield settings, renderers on their own threads with the product's
+// renderer client, and a page on the loopback server.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/base64.h"
+#include "base/command_line.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/functional/bind.h"
+#include "base/json/json_reader.h"
+#include "base/run_loop.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "base/files/file_util.h"
+#include "browser/adblock_demo/filter_list_files_provider.h"
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/zelko_browser_process_impl.h"
+#include "browser/zelko_content_browser_client.h"
+#include "components/talvex_shields/browser/ad_block_request.h"
+#include "components/talvex_shields/browser/ad_block_service.h"
+#include "components/talvex_shields/browser/zelko_shields_util.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/render_process_host.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/browser/web_contents_observer.h"
+#include "content/public/common/content_client.h"
+#include "gtest/gtest.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
+#include "redoze/browser/content_settings/host_content_settings_map_factory.h"
+#include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/test/base/testing_profile.h"
+#include "renderer/frame/render_thread.h"
+#include "renderer/zelko_content_renderer_client.h"
+
+namespace {
+
+constexpr char kFilters[] =
+    "||ads.test^\n"
+    "site.test##.banner\n"
+    "##.ad-box\n"
+    "site.test##+js(set-constant, adsEnabled, false)\n"
+    "site.test#?#div.card:-abp-has(> a.sponsored)\n";
+
+// A scriptlet that gives a global a constant value.
+constexpr char kSetConstant[] =
+    "(function() { window['{{1}}'] = '{{2}}' === 'false' ? false : '{{2}}'; })();";
+
+// The page's only own script reports what it saw, as a console error line
+// (the load report carries those).
+constexpr char kPage[] = R"(<html><head>
+<script src="http://ads.test/ad.js"></script>
+</head><body>
+<div class="banner" id="banner">banner</div>
+<div class="ad-box" id="box">ad</div>
+<div class="card" id="sponsored"><a class="sponsored" href="http://ads.test/x">x</a></div>
+<div class="card" id="story"><a href="/story">story</a></div>
+<script>
+  const display = id => getComputedStyle(document.getElementById(id)).display;
+  const seen = {
+    banner: display('banner'), story: display('story'),
+    adsEnabled: String(window.adsEnabled), adScript: typeof window.adScriptRan,
+    gpc: navigator.globalPrivacyControl, sameTalvex: navigator.talvex === navigator.talvex,
+  };
+  navigator.globalPrivacyControl = false;
+  seen.gpcAfterWrite = navigator.globalPrivacyControl;
+  navigator.talvex.isTalvex().then(answer => {
+    seen.isTalvex = answer;
+    try { navigator.talvex.isTalvex.call(navigator); } catch (e) {
+      seen.illegal = e instanceof TypeError && e.message.includes('Illegal invocation');
+    }
+    console.error('seen ' + JSON.stringify(seen));
+  });
+</script>
+</body></html>)";
+
+class DocumentRecorder : public content::WebContentsObserver {
+ public:
+  explicit DocumentRecorder(content::WebContents* tab) : content::WebContentsObserver(tab) {}
+  void DocumentLoadedInFrame(content::RenderFrameHost* frame,
+                             const content::DocumentLoadReport& report) override {
+    if (frame->IsInPrimaryMainFrame()) {
+      main_frame = report;
+    }
+  }
+  void DidStopLoading() override {
+    if (loop) {
+      loop->Quit();
+    }
+  }
+  content::DocumentLoadReport main_frame;
+  base::RunLoop* loop = nullptr;
+};
+
+class RendererShieldsTest : public testing::Test {
+ protected:
+  RendererShieldsTest() {
+    if (!base::CommandLine::InitializedForCurrentProcess()) {
+      base::CommandLine::Init(0, nullptr);
+    }
+    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
+    startup_data_ = std::make_unique<StartupData>(
+        StartupData::CreateForUserDataDir(user_data_.GetPath()));
+    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
+    talvex_shields::AdBlockService* service = process_->GetAdBlockService();
+    content::SetContentClient(&content_client_);
+    content::SetBrowserClientForTesting(&client_);
+    zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
+    zelko::EnsureTalvexKeyedServiceFactoriesBuilt();
+    profile_ = TestingProfile::Builder().Build();
+    // The list reaches the default engine as the main job's lists do.
+    const base::FilePath list = user_data_.GetPath().Append("list.txt");
+    EXPECT_TRUE(base::WriteFile(list, kFilters));
+    lists_ = std::make_unique<talvex_demo::FilterListFilesProvider>(
+        service->filters_provider_manager(), std::vector<base::FilePath>{list},
+        talvex_shields::EngineRole::kDefault);
+    base::test::TestFuture<std::vector<std::string>> read;
+    lists_->Load(read.GetCallback());
+    EXPECT_TRUE(read.Get().empty());
+    base::test::TestFuture<void> built;
+    service->RunWhenEnginesBuilt(built.GetCallback());
+    EXPECT_TRUE(built.Wait());
+    // The scriptlet templates, for the engines now installed.
+    service->SetResourcesJson(
+        R"([{"name": "set-constant.js", "aliases": ["set-constant"], "kind": {"template": null},
+             "content": ")" + base::Base64Encode(kSetConstant) + R"("}])");
+    content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
+
+    server_.RegisterRequestHandler(base::BindRepeating(&RendererShieldsTest::Serve));
+    EXPECT_TRUE(server_.Start());
+    for (const char* host : {"site.test", "ads.test"}) {
+      profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
+    }
+  }
+
+  ~RendererShieldsTest() override {
+    content::RenderProcessHost::RegisterRendererFactory({});
+    lists_.reset();
+    profile_.reset();
+    content::SetBrowserClientForTesting(nullptr);
+    content::SetContentClient(nullptr);
+    process_.reset();
+    task_environment_.RunUntilIdle();
+  }
+
+  static std::unique_ptr<net::test_server::HttpResponse> Serve(
+      const net::test_server::HttpRequest& request) {
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    if (request.relative_url == "/ad.js") {
+      response->set_content_type("text/javascript");
+      response->set_content("window.adScriptRan = true;");
+    } else {
+      response->set_content_type("text/html");
+      response->set_content(kPage);
+    }
+    return response;
+  }
+
+  GURL PageUrl() const { return server_.GetURL("site.test", "/page"); }
+  HostContentSettingsMap* map() { return HostContentSettingsMapFactory::GetForProfile(profile_.get()); }
+
+  // Loads the page in a new tab: its report, and what its script saw.
+  struct Outcome {
+    content::DocumentLoadReport report;
+    base::Value::Dict seen;
+  };
+  Outcome Load() {
+    std::unique_ptr<content::WebContents> tab =
+        content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+    DocumentRecorder recorder(tab.get());
+    base::RunLoop loop;
+    recorder.loop = &loop;
+    tab->GetController().LoadURL(PageUrl());
+    loop.Run();
+    Outcome outcome;
+    outcome.report = recorder.main_frame;
+    for (const std::string& line : outcome.report.console_errors) {
+      if (line.starts_with("seen ")) {
+        std::string json = line.substr(5, line.find(" (") - 5);
+        if (std::optional<base::Value> value = base::JSONReader::Read(json);
+            value && value->is_dict()) {
+          outcome.seen = std::move(value->GetDict());
+        }
+      }
+    }
+    return outcome;
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
+  base::ScopedTempDir user_data_;
+  std::unique_ptr<StartupData> startup_data_;
+  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
+  content::ContentClient content_client_;
+  TalvexContentBrowserClient client_;
+  ZelkoContentRendererClient renderer_client_;
+  std::unique_ptr<TestingProfile> profile_;
+  std::unique_ptr<talvex_demo::FilterListFilesProvider> lists_;
+  net::test_server::EmbeddedTestServer server_;
+};
+
+std::string Text(const base::Value::Dict& seen, const char* key) {
+  const base::Value* value = seen.Find(key);
+  if (!value) {
+    return "<missing>";
+  }
+  if (value->is_bool()) {
+    return value->GetBool() ? "true" : "false";
+  }
+  return value->is_string() ? value->GetString() : "<other>";
+}
+
+TEST_F(RendererShieldsTest, HideRulesScriptletsAndPageObjectsActBeforeThePagesScript) {
+  Outcome outcome = Load();
+  SCOPED_TRACE(testing::Message() << outcome.report.console_errors.size() << " console lines");
+  ASSERT_FALSE(outcome.seen.empty());
+  // The site's hide rule is in force before the page's first script.
+  EXPECT_EQ(Text(outcome.seen, "banner"), "none");
+  EXPECT_EQ(Text(outcome.seen, "story"), "block");
+  // The scriptlet's constant is what the page's script sees.
+  EXPECT_EQ(Text(outcome.seen, "adsEnabled"), "false");
+  // The ad script was blocked by the network rule and never ran.
+  EXPECT_EQ(Text(outcome.seen, "adScript"), "undefined");
+  EXPECT_EQ(outcome.report.scripts_blocked, 1);
+  EXPECT_EQ(outcome.report.scripts_run, 1);
+  // The page-visible objects.
+  EXPECT_EQ(Text(outcome.seen, "gpc"), "true");
+  EXPECT_EQ(Text(outcome.seen, "gpcAfterWrite"), "true");
+  EXPECT_EQ(Text(outcome.seen, "sameTalvex"), "true");
+  EXPECT_EQ(Text(outcome.seen, "isTalvex"), "true");
+  EXPECT_EQ(Text(outcome.seen, "illegal"), "true");
+  // The site's rule and the generic class rule (answered for the class the
+  // bundle reported); the procedural filter is not applied in standard mode.
+  EXPECT_EQ(outcome.report.elements_hidden, 2);
+  EXPECT_EQ(outcome.report.counters["scriptlets_injected"], 1);
+}
+
+TEST_F(RendererShieldsTest, AggressiveCosmeticFilteringAppliesProceduralFilters) {
+  zelko_shields::SetCosmeticFilteringControlType(map(), zelko_shields::ControlType::BLOCK,
+                                                  PageUrl());
+  Outcome outcome = Load();
+  ASSERT_FALSE(outcome.seen.empty());
+  EXPECT_EQ(Text(outcome.seen, "banner"), "none");
+  EXPECT_EQ(Text(outcome.seen, "story"), "block");
+  // banner, box and the sponsored card (div.card:has(> a.sponsored)).
+  EXPECT_EQ(outcome.report.elements_hidden, 3);
+}
+
+TEST_F(RendererShieldsTest, ShieldsDownHideNothingAndInjectNothing) {
+  zelko_shields::SetZelkoShieldsEnabled(map(), false, PageUrl());
+  Outcome outcome = Load();
+  ASSERT_FALSE(outcome.seen.empty());
+  EXPECT_EQ(Text(outcome.seen, "banner"), "block");
+  EXPECT_EQ(Text(outcome.seen, "adsEnabled"), "undefined");
+  EXPECT_EQ(outcome.report.elements_hidden, 0);
+  EXPECT_EQ(outcome.report.counters["scriptlets_injected"], 0);
+  // GPC is the browser's signal, not a shield.
+  EXPECT_EQ(Text(outcome.seen, "gpc"), "true");
+}
+
+}  // namespace
