@@ -154,10 +154,10 @@ std::vector<int> AcceleratorService::Assign(int command_id, const ui::Accelerato
   return changed;
 }
 
-CommandInfo AcceleratorService::MakeCommandInfo(int command_id) const {
-  CommandInfo info;
-  info.name = commander::GetCommandNameForId(command_id);
-  info.id = command_id;
+mojom::CommandInfoPtr AcceleratorService::MakeCommandInfo(int command_id) const {
+  mojom::CommandInfoPtr info = mojom::CommandInfo::New();
+  info->name = commander::GetCommandNameForId(command_id);
+  info->id = command_id;
   auto current = current_.find(command_id);
   auto defaults = defaults_.find(command_id);
   const std::vector<ui::Accelerator> empty;
@@ -169,18 +169,18 @@ CommandInfo AcceleratorService::MakeCommandInfo(int command_id) const {
     same = same && std::any_of(was.begin(), was.end(), [&](const ui::Accelerator& d) {
              return AcceleratorToCodeString(d) == text;
            });
-    info.accelerators.push_back(
-        {AcceleratorToCodeString(a), AcceleratorToKeyString(a), IsSystemManaged(a)});
+    info->accelerators.push_back(mojom::AcceleratorInfo::New(
+        AcceleratorToCodeString(a), AcceleratorToKeyString(a), IsSystemManaged(a)));
   }
-  info.modified = !same;
+  info->modified = !same;
   return info;
 }
 
 void AcceleratorService::NotifyChanged(const std::vector<int>& command_ids) {
-  CommandsChange change;
+  std::map<int32_t, mojom::CommandInfoPtr> updated;
   Accelerators observed;
   for (int id : command_ids) {
-    change.updated[id] = MakeCommandInfo(id);
+    updated[id] = MakeCommandInfo(id);
     std::vector<ui::Accelerator>& list = observed[id];
     list.clear();
     for (const ui::Accelerator& a : current_[id]) {
@@ -189,9 +189,12 @@ void AcceleratorService::NotifyChanged(const std::vector<int>& command_ids) {
       }
     }
   }
-  const std::vector<CommandsListener*> listeners = listeners_;
-  for (CommandsListener* listener : listeners) {
-    listener->OnCommandsChanged(change);
+  for (auto& listener : listeners_) {
+    std::map<int32_t, mojom::CommandInfoPtr> copy;
+    for (const auto& [id, info] : updated) {
+      copy[id] = info.Clone();
+    }
+    listener->OnCommandsChanged(mojom::CommandsChange::New(std::move(copy), std::vector<std::string>()));
   }
   for (AcceleratorObserver& observer : observers_) {
     observer.OnShortcutsChanged(observed);
@@ -210,14 +213,18 @@ std::optional<ui::Accelerator> AcceleratorService::ParsePageAccelerator(
   return accelerator;
 }
 
-void AcceleratorService::AddAccelerator(int command_id, const std::string& text) {
+void AcceleratorService::BindInterface(mojo::PendingReceiver<mojom::CommandsService> receiver) {
+  receivers_.Add(this, std::move(receiver));
+}
+
+void AcceleratorService::AddAccelerator(int32_t command_id, const std::string& text) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (std::optional<ui::Accelerator> accelerator = ParsePageAccelerator(command_id, text)) {
     NotifyChanged(Assign(command_id, *accelerator));
   }
 }
 
-void AcceleratorService::RemoveAccelerator(int command_id, const std::string& text) {
+void AcceleratorService::RemoveAccelerator(int32_t command_id, const std::string& text) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   std::optional<ui::Accelerator> accelerator = ParsePageAccelerator(command_id, text);
   if (!accelerator) {
@@ -228,7 +235,7 @@ void AcceleratorService::RemoveAccelerator(int command_id, const std::string& te
   NotifyChanged({command_id});
 }
 
-void AcceleratorService::ResetCommand(int command_id) {
+void AcceleratorService::ResetCommand(int32_t command_id) {
   if (!known_.contains(command_id)) {
     return;
   }
@@ -265,21 +272,18 @@ void AcceleratorService::ResetAll() {
   NotifyChanged(changed);
 }
 
-void AcceleratorService::AddListener(CommandsListener* listener) {
-  listeners_.push_back(listener);
-  CommandsChange change;
+void AcceleratorService::AddListener(mojo::PendingRemote<mojom::CommandsListener> listener) {
+  std::map<int32_t, mojom::CommandInfoPtr> updated;
   for (const auto& [id, list] : current_) {
-    change.updated[id] = MakeCommandInfo(id);
+    updated[id] = MakeCommandInfo(id);
   }
-  listener->OnCommandsChanged(change);
+  const mojo::RemoteSetElementId id = listeners_.Add(std::move(listener));
+  listeners_.Get(id)->OnCommandsChanged(
+      mojom::CommandsChange::New(std::move(updated), std::vector<std::string>()));
 }
 
-void AcceleratorService::RemoveListener(CommandsListener* listener) {
-  std::erase(listeners_, listener);
-}
-
-std::string AcceleratorService::KeyNameForCode(const std::string& code) const {
-  return KeyNameForKeyCode(KeyCodeFromCodeString(code));
+void AcceleratorService::KeyNameForCode(const std::string& code, KeyNameForCodeCallback callback) {
+  std::move(callback).Run(KeyNameForKeyCode(KeyCodeFromCodeString(code)));
 }
 
 void AcceleratorService::AddObserver(AcceleratorObserver* observer) {
@@ -291,7 +295,8 @@ void AcceleratorService::RemoveObserver(AcceleratorObserver* observer) {
 }
 
 void AcceleratorService::Shutdown() {
-  listeners_.clear();
+  listeners_.Clear();
+  receivers_.Clear();
 }
 
 std::unique_ptr<KeyedService> BuildAcceleratorService(content::BrowserContext* context) {

@@ -22,7 +22,11 @@
 #include "base/observer_list_types.h"
 #include "base/sequence_checker.h"
 #include "browser/ui/keyboard_shortcuts/accelerator_pref_manager.h"
+#include "browser/ui/keyboard_shortcuts/commands.mojom.h"
 #include "components/keyed_service/core/keyed_service.h"
+#include "mojo/public/cpp/bindings/pending_receiver.h"
+#include "mojo/public/cpp/bindings/receiver_set.h"
+#include "mojo/public/cpp/bindings/remote_set.h"
 
 class PrefService;
 class Profile;
@@ -32,33 +36,6 @@ class BrowserContext;
 }
 
 namespace commands {
-
-// The records the settings page is sent.
-struct AcceleratorInfo {
-  std::string codes;
-  std::string keys;
-  bool unmodifiable = false;
-  friend bool operator==(const AcceleratorInfo&, const AcceleratorInfo&) = default;
-};
-
-struct CommandInfo {
-  std::string name;
-  int32_t id = 0;
-  bool modified = false;
-  std::vector<AcceleratorInfo> accelerators;
-};
-
-struct CommandsChange {
-  std::map<int32_t, CommandInfo> updated;
-  std::vector<std::string> removed;
-};
-
-// The settings page's end.
-class CommandsListener {
- public:
-  virtual ~CommandsListener() = default;
-  virtual void OnCommandsChanged(const CommandsChange& change) = 0;
-};
 
 class AcceleratorObserver : public base::CheckedObserver {
  public:
@@ -78,7 +55,7 @@ struct DefaultAccelerators {
 // The platform's accelerator table with the product's three shortcuts.
 DefaultAccelerators GetDefaultAccelerators();
 
-class AcceleratorService : public KeyedService {
+class AcceleratorService : public KeyedService, public mojom::CommandsService {
  public:
   AcceleratorService(PrefService* prefs, Accelerators defaults,
                      std::set<ui::Accelerator> system_managed);
@@ -90,17 +67,18 @@ class AcceleratorService : public KeyedService {
   // profile's); null when the shortcut feature is off.
   static AcceleratorService* GetForProfile(Profile* profile);
 
-  // The settings page's operations. Empty texts, texts that are not valid
-  // UTF-8 and ids that are not palette commands are ignored.
-  void AddAccelerator(int command_id, const std::string& accelerator);
-  void RemoveAccelerator(int command_id, const std::string& accelerator);
-  void ResetCommand(int command_id);
-  void ResetAll();
-  // Registers the listener (not owned; it removes itself) and sends it a
-  // snapshot of every command.
-  void AddListener(CommandsListener* listener);
-  void RemoveListener(CommandsListener* listener);
-  std::string KeyNameForCode(const std::string& code) const;
+  // Binds a settings page's end; it leaves when its pipe closes.
+  void BindInterface(mojo::PendingReceiver<mojom::CommandsService> receiver);
+
+  // mojom::CommandsService. Empty texts, texts that are not valid UTF-8
+  // and ids that are not palette commands are ignored.
+  void AddAccelerator(int32_t command_id, const std::string& accelerator) override;
+  void RemoveAccelerator(int32_t command_id, const std::string& accelerator) override;
+  void ResetCommand(int32_t command_id) override;
+  void ResetAll() override;
+  // Sends the new listener a snapshot of every command.
+  void AddListener(mojo::PendingRemote<mojom::CommandsListener> listener) override;
+  void KeyNameForCode(const std::string& code, KeyNameForCodeCallback callback) override;
 
   void AddObserver(AcceleratorObserver* observer);
   void RemoveObserver(AcceleratorObserver* observer);
@@ -117,7 +95,7 @@ class AcceleratorService : public KeyedService {
                                                       const std::string& text) const;
   std::vector<int> Assign(int command_id, const ui::Accelerator& accelerator);
   void NotifyChanged(const std::vector<int>& command_ids);
-  CommandInfo MakeCommandInfo(int command_id) const;
+  mojom::CommandInfoPtr MakeCommandInfo(int command_id) const;
   bool IsSystemManaged(const ui::Accelerator& accelerator) const;
 
   SEQUENCE_CHECKER(sequence_checker_);
@@ -126,7 +104,8 @@ class AcceleratorService : public KeyedService {
   Accelerators current_;
   const Accelerators defaults_;
   const std::set<ui::Accelerator> system_managed_;
-  std::vector<CommandsListener*> listeners_;
+  mojo::ReceiverSet<mojom::CommandsService> receivers_;
+  mojo::RemoteSet<mojom::CommandsListener> listeners_;
   base::ObserverList<AcceleratorObserver> observers_;
 };
 

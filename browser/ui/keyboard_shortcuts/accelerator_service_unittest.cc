@@ -3,7 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "base/run_loop.h"
+#include "base/test/task_environment.h"
 #include "base/values.h"
+#include "browser/ui/keyboard_shortcuts/commands.mojom-commands_service-params.h"
+#include "mojo/public/cpp/bindings/receiver.h"
+#include "mojo/public/cpp/bindings/remote.h"
+#include "mojo/public/cpp/test_support/message_test_util.h"
 #include "browser/ui/keyboard_shortcuts/accelerator_parsing.h"
 #include "browser/ui/zelko_command_ids.h"
 #include "components/pref_registry/pref_registry_syncable.h"
@@ -18,14 +24,25 @@ ui::Accelerator Parse(const char* text) {
   return *AcceleratorFromCodeString(text);
 }
 
-class RecordingListener : public CommandsListener {
+// The settings page's listening end.
+class RecordingListener : public mojom::CommandsListener {
  public:
-  void OnCommandsChanged(const CommandsChange& change) override { changes.push_back(change); }
-  std::vector<CommandsChange> changes;
+  mojo::PendingRemote<mojom::CommandsListener> Bind() {
+    return receiver_.BindNewPipeAndPassRemote();
+  }
+  void OnCommandsChanged(mojom::CommandsChangePtr change) override {
+    changes.push_back(std::move(change));
+  }
+  std::vector<mojom::CommandsChangePtr> changes;
+
+ private:
+  mojo::Receiver<mojom::CommandsListener> receiver_{this};
 };
 
 class AcceleratorServiceTest : public testing::Test {
  protected:
+  void Flush() { base::RunLoop().RunUntilIdle(); }
+  base::test::TaskEnvironment task_environment_;
   AcceleratorServiceTest() {
     auto registry = base::MakeRefCounted<user_prefs::PrefRegistrySyncable>();
     RegisterAcceleratorPrefs(registry.get());
@@ -79,40 +96,65 @@ TEST_F(AcceleratorServiceTest, UserChangesSurviveAndDefaultChangesApply) {
 TEST_F(AcceleratorServiceTest, AssigningTakesTheShortcutFromItsHolderUnlessSystemManaged) {
   const ui::Accelerator quit = Parse("Command+KeyQ");
   auto service = Make({{IDC_NEW_TAB, {Parse("Command+KeyT")}}, {IDC_EXIT, {quit}}}, {quit});
+  // The page's ends: its calls and the listener it passes.
+  mojo::Remote<mojom::CommandsService> page;
+  service->BindInterface(page.BindNewPipeAndPassReceiver());
   RecordingListener listener;
-  service->AddListener(&listener);
+  page->AddListener(listener.Bind());
+  Flush();
   ASSERT_EQ(1u, listener.changes.size());
-  EXPECT_EQ(203u, listener.changes[0].updated.size());
+  EXPECT_EQ(203u, listener.changes[0]->updated.size());
+  EXPECT_TRUE(listener.changes[0]->removed.empty());
 
-  service->AddAccelerator(IDC_CLOSE_TAB, "Command+KeyT");
+  page->AddAccelerator(IDC_CLOSE_TAB, "Command+KeyT");
+  Flush();
   ASSERT_EQ(2u, listener.changes.size());
-  EXPECT_EQ(2u, listener.changes[1].updated.size());
-  EXPECT_TRUE(listener.changes[1].updated.at(IDC_NEW_TAB).accelerators.empty());
-  EXPECT_TRUE(listener.changes[1].updated.at(IDC_NEW_TAB).modified);
-  EXPECT_EQ("Command+t", listener.changes[1].updated.at(IDC_CLOSE_TAB).accelerators[0].keys);
+  EXPECT_EQ(2u, listener.changes[1]->updated.size());
+  EXPECT_TRUE(listener.changes[1]->updated.at(IDC_NEW_TAB)->accelerators.empty());
+  EXPECT_TRUE(listener.changes[1]->updated.at(IDC_NEW_TAB)->modified);
+  EXPECT_EQ("Command+t", listener.changes[1]->updated.at(IDC_CLOSE_TAB)->accelerators[0]->keys);
 
   // A system-managed default stays with its command and is unmodifiable.
-  service->AddAccelerator(IDC_CLOSE_WINDOW, "Command+KeyQ");
+  page->AddAccelerator(IDC_CLOSE_WINDOW, "Command+KeyQ");
+  Flush();
   EXPECT_EQ(std::vector<ui::Accelerator>{quit}, service->current().at(IDC_EXIT));
   EXPECT_EQ(std::vector<ui::Accelerator>{quit}, service->current().at(IDC_CLOSE_WINDOW));
-  EXPECT_TRUE(listener.changes.back().updated.at(IDC_CLOSE_WINDOW).accelerators[0].unmodifiable);
+  EXPECT_TRUE(listener.changes.back()->updated.at(IDC_CLOSE_WINDOW)->accelerators[0]->unmodifiable);
 
   // Reset gives the default back and reports who lost it.
-  service->ResetCommand(IDC_NEW_TAB);
-  EXPECT_TRUE(listener.changes.back().updated.contains(IDC_CLOSE_TAB));
+  page->ResetCommand(IDC_NEW_TAB);
+  Flush();
+  EXPECT_TRUE(listener.changes.back()->updated.contains(IDC_CLOSE_TAB));
   EXPECT_TRUE(service->current().at(IDC_CLOSE_TAB).empty());
-  EXPECT_FALSE(listener.changes.back().updated.at(IDC_NEW_TAB).modified);
-  service->ResetAll();
-  EXPECT_EQ(203u, listener.changes.back().updated.size());
-  service->RemoveListener(&listener);
+  EXPECT_FALSE(listener.changes.back()->updated.at(IDC_NEW_TAB)->modified);
+  page->ResetAll();
+  Flush();
+  EXPECT_EQ(203u, listener.changes.back()->updated.size());
+
+  std::string key;
+  page->KeyNameForCode("Numpad0", base::BindOnce([](std::string* out, const std::string& name) {
+                         *out = name;
+                       }, &key));
+  Flush();
+  EXPECT_EQ("Num0", key);
+}
+
+TEST_F(AcceleratorServiceTest, PageMessagesWithUnknownOrdinalsAreRefused) {
+  mojom::internal::CommandsService_ResetAll_Params params;
+  std::vector<uint8_t> good = mojo::test::BuildMessageBytes(3, 0, params);
+  EXPECT_TRUE(mojo::test::ValidateRequest<mojom::CommandsService>(good).accepted);
+  std::vector<uint8_t> unknown = good;
+  mojo::test::PutU32(unknown, 12, 6);
+  EXPECT_FALSE(mojo::test::ValidateRequest<mojom::CommandsService>(unknown).accepted);
 }
 
 TEST_F(AcceleratorServiceTest, ShortcutTextThatIsNotUtf8ChangesNothing) {
   auto service = Make({{IDC_NEW_TAB, {Parse("Command+KeyT")}}});
   RecordingListener listener;
-  service->AddListener(&listener);
+  service->AddListener(listener.Bind());
   service->AddAccelerator(IDC_NEW_TAB, "Command+\xFFKeyQ");
   service->RemoveAccelerator(IDC_NEW_TAB, "\xC3");
+  Flush();
   EXPECT_EQ(1u, listener.changes.size());
   EXPECT_EQ(std::vector<ui::Accelerator>{Parse("Command+KeyT")}, service->current().at(IDC_NEW_TAB));
   // Stored text that is not UTF-8 is skipped on reading.
@@ -141,7 +183,6 @@ TEST_F(AcceleratorServiceTest, PreferenceListsKeepEachTextOnceInAssignmentOrder)
   EXPECT_EQ((std::vector<std::string>{"Alt+KeyB", "Control+KeyA"}), Stored(IDC_NEW_TAB));
   RemoveCommandAcceleratorPref(prefs_.get(), IDC_CLOSE_TAB, Parse("Control+KeyA"));
   EXPECT_TRUE(prefs_->GetDict(kAcceleratorsPref).FindList("34015"));
-  EXPECT_EQ("Num0", AcceleratorService(prefs_.get(), {}, {}).KeyNameForCode("Numpad0"));
 }
 
 }  // namespace
