@@ -10,6 +10,7 @@
 #include "components/prefs/pref_service.h"
 #include "components/talvex_shields/browser/ad_block_pref_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
+#include "components/talvex_wallet/browser/network_utils.h"
 
 void RegisterAdBlockLocalStatePrefs(PrefRegistrySimple* registry) {
   talvex_shields::RegisterAdBlockLocalStatePrefs(registry);
@@ -103,6 +104,7 @@ void RegisterNtpBackgroundPrefs(user_prefs::PrefRegistrySyncable* registry) {
 
 void RegisterWalletProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   // The keyring service's own preferences come with its factory.
+  talvex_wallet::RegisterNetworkPrefs(registry);
   registry->RegisterBooleanPref(zelko::kWalletPrivateWindowsEnabled, false);
 }
 

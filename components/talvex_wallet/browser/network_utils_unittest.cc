@@ -1,0 +1,200 @@
+#include "components/talvex_wallet/browser/network_utils.h"
+
+#include <string>
+#include <vector>
+
+#include "base/command_line.h"
+#include "components/prefs/testing_pref_service.h"
+#include "components/talvex_wallet/common/value_conversion_utils.h"
+#include "gtest/gtest.h"
+#include "url/gurl.h"
+#include "url/origin.h"
+#include "url/url_util.h"
+
+namespace talvex_wallet {
+namespace {
+
+namespace mojom = zelko_wallet::mojom;
+using mojom::CoinType;
+
+std::vector<std::string> ChainIds(const std::vector<mojom::NetworkInfoPtr>& networks) {
+  std::vector<std::string> ids;
+  for (const auto& network : networks) {
+    ids.push_back(network->chain_id);
+  }
+  return ids;
+}
+
+class NetworkUtilsTest : public testing::Test {
+ protected:
+  void SetUp() override { RegisterNetworkPrefs(prefs_.registry()); }
+
+  mojom::NetworkInfoPtr Custom(const std::string& chain_id,
+                               const std::string& name,
+                               std::vector<GURL> endpoints,
+                               int active_index = 0) {
+    return mojom::NetworkInfo::New(chain_id, name,
+                                   std::vector<std::string>{"https://explorer.test"},
+                                   std::vector<std::string>(), active_index,
+                                   std::move(endpoints), "TST", "Test", 18, CoinType::kEth,
+                                   std::vector<mojom::KeyringId>{mojom::KeyringId::kDefault},
+                                   false);
+  }
+
+  TestingPrefServiceSimple prefs_;
+};
+
+TEST_F(NetworkUtilsTest, BuiltInNetworksOfEveryCoin) {
+  const auto& eth = GetKnownEthNetworks();
+  ASSERT_EQ(eth.size(), 16u);
+  EXPECT_EQ(eth.front()->chain_id, "0x1");
+  EXPECT_EQ(eth.back()->chain_id, "0x539");
+  EXPECT_EQ(ChainIds(GetKnownSolNetworks()),
+            (std::vector<std::string>{"0x65", "0x66", "0x67", "0x539"}));
+  std::vector<std::string> filecoin_names;
+  for (const auto& network : GetKnownFilNetworks()) {
+    filecoin_names.push_back(network->chain_name);
+  }
+  EXPECT_EQ(filecoin_names, (std::vector<std::string>{"Filecoin Mainnet", "Filecoin Testnet",
+                                                      "Filecoin Localhost"}));
+  EXPECT_EQ(ChainIds(GetKnownBitcoinNetworks()),
+            (std::vector<std::string>{"bitcoin_mainnet", "bitcoin_testnet"}));
+  for (const auto* list : {&GetKnownEthNetworks(), &GetKnownSolNetworks(), &GetKnownFilNetworks(),
+                           &GetKnownBitcoinNetworks(), &GetKnownZCashNetworks()}) {
+    for (const auto& network : *list) {
+      SCOPED_TRACE(network->chain_name);
+      EXPECT_TRUE(network->icon_urls.empty());
+      EXPECT_EQ(network->active_rpc_endpoint_index, 0);
+      ASSERT_EQ(network->rpc_endpoints.size(), 1u);
+      EXPECT_TRUE(network->rpc_endpoints[0].is_valid());
+      EXPECT_EQ(network->block_explorer_urls.size(), 1u);
+      EXPECT_EQ(network->supported_keyrings.size(), 1u);
+      // Every endpoint is HTTPS except the local nodes.
+      EXPECT_EQ(network->rpc_endpoints[0].SchemeIs("http"),
+                network->chain_id == "0x539");
+    }
+  }
+  // A wallet-proxy row uses the chain's label.
+  EXPECT_EQ(eth[0]->rpc_endpoints[0], *GetWalletProxyUrl("0x1"));
+}
+
+TEST_F(NetworkUtilsTest, WalletProxyAndNameServiceEndpoints) {
+  struct Case {
+    const char* chain_id;
+    const char* label;  // null: none
+  } cases[] = {{"0XAA36A7", "ethereum-sepolia"}, {"0x539", nullptr},
+               {"0x58", nullptr},               {"zcash_mainnet", nullptr},
+               {"0x4e454152", "aurora-mainnet"}, {"bitcoin_mainnet", "bitcoin-mainnet"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chain_id);
+    auto url = GetWalletProxyUrl(c.chain_id);
+    ASSERT_EQ(url.has_value(), c.label != nullptr);
+    if (url) {
+      EXPECT_TRUE(url->SchemeIs("https"));
+      EXPECT_TRUE(url->host().starts_with(std::string(c.label) + "."));
+      EXPECT_EQ(url->path(), "/");
+    }
+  }
+  EXPECT_EQ(GetUnstoppableDomainsRpcUrl("0X89"), *GetWalletProxyUrl("0x89"));
+  EXPECT_FALSE(GetUnstoppableDomainsRpcUrl("0x89 ").is_valid());
+  EXPECT_FALSE(GetUnstoppableDomainsRpcUrl("0x5").is_valid());
+  EXPECT_EQ(GetEnsRpcUrl(), *GetWalletProxyUrl("0x1"));
+}
+
+TEST_F(NetworkUtilsTest, ZCashEndpointSwitches) {
+  if (!base::CommandLine::InitializedForCurrentProcess()) {
+    base::CommandLine::Init(0, nullptr);
+  }
+  base::CommandLine* command_line = base::CommandLine::ForCurrentProcess();
+  command_line->AppendSwitchASCII(kZCashTestnetRpcUrlSwitch, "https://zcash.test:1234/");
+  EXPECT_EQ(GetZCashTestnetRpcUrl(), GURL("https://zcash.test:1234/"));
+  command_line->AppendSwitchASCII(kZCashTestnetRpcUrlSwitch, "not a url");
+  EXPECT_EQ(GetZCashTestnetRpcUrl().EffectiveIntPort(), 9067);
+  command_line->RemoveSwitch(kZCashTestnetRpcUrlSwitch);
+}
+
+TEST_F(NetworkUtilsTest, KnownAndCustomChainsAndTheEndpointInUse) {
+  prefs_.SetBoolean("zelko.wallet.support_eip1559_on_localhost_chain", true);
+  EXPECT_TRUE(GetKnownChain(&prefs_, "0X539", CoinType::kEth)->is_eip1559);
+  EXPECT_FALSE(GetKnownChain(nullptr, "0X539", CoinType::kEth)->is_eip1559);
+  EXPECT_TRUE(GetAllKnownChains(&prefs_, CoinType::kEth).back()->is_eip1559);
+  EXPECT_EQ(GetKnownChain(&prefs_, "0x14a33", CoinType::kEth)->chain_id, "0x14A33");
+  EXPECT_FALSE(GetKnownChain(&prefs_, "0x1", static_cast<CoinType>(2)));
+
+  AddCustomNetwork(&prefs_, *Custom("0X1", "My mainnet", {GURL("https://node.test/")}));
+  AddCustomNetwork(&prefs_, *Custom("0x1", "Second mainnet", {GURL("https://two.test/")}));
+  AddCustomNetwork(&prefs_, *Custom("0x99", "Broken index",
+                                    {GURL("https://a.test/"), GURL("https://b.test/")}, 3));
+  const auto all = GetAllChains(&prefs_, CoinType::kEth);
+  EXPECT_EQ(all.front()->chain_name, "My mainnet");
+  EXPECT_EQ(all.size(), 16u + 2u);
+  EXPECT_EQ(all.back()->chain_name, "Broken index");
+  EXPECT_EQ(GetCustomChain(&prefs_, "0x1", CoinType::kEth)->chain_name, "My mainnet");
+  EXPECT_EQ(GetNetworkURL(&prefs_, "0x1", CoinType::kEth), GURL("https://node.test/"));
+  // The stored form's reader repairs an index past the endpoints to the
+  // first one, so the out-of-range rule never leaves a stored network
+  // without an endpoint.
+  EXPECT_EQ(GetNetworkURL(&prefs_, "0x99", CoinType::kEth), GURL("https://a.test/"));
+  EXPECT_EQ(GetNetworkURL(&prefs_, "0x89", CoinType::kEth), *GetWalletProxyUrl("0x89"));
+  EXPECT_FALSE(GetNetworkURL(&prefs_, "0x12345", CoinType::kEth).is_valid());
+
+  RemoveCustomNetwork(&prefs_, "0x1", CoinType::kEth);
+  EXPECT_FALSE(CustomChainExists(&prefs_, "0x1", CoinType::kEth));
+  EXPECT_TRUE(CustomChainExists(&prefs_, "0x99", CoinType::kEth));
+  EXPECT_EQ(GetAllChains(&prefs_, CoinType::kEth).front()->chain_name, "Ethereum Mainnet");
+}
+
+TEST_F(NetworkUtilsTest, HiddenNetworks) {
+  EXPECT_EQ(GetHiddenNetworks(&prefs_, CoinType::kSol),
+            (std::vector<std::string>{"0x67", "0x66", "0x539"}));
+  const auto before = GetHiddenNetworks(&prefs_, CoinType::kEth);
+  AddHiddenNetwork(&prefs_, CoinType::kEth, "0xAA36A7");
+  EXPECT_EQ(GetHiddenNetworks(&prefs_, CoinType::kEth), before);
+  AddHiddenNetwork(&prefs_, CoinType::kEth, "0x89");
+  EXPECT_EQ(GetHiddenNetworks(&prefs_, CoinType::kEth).back(), "0x89");
+  RemoveHiddenNetwork(&prefs_, CoinType::kEth, "0XAA36A7");
+  const auto after = GetHiddenNetworks(&prefs_, CoinType::kEth);
+  EXPECT_EQ(std::count(after.begin(), after.end(), "0xaa36a7"), 0);
+}
+
+TEST_F(NetworkUtilsTest, SelectionsGlobalAndPerSite) {
+  EXPECT_EQ(GetCurrentChainId(&prefs_, CoinType::kEth, std::nullopt), "0x1");
+  EXPECT_TRUE(SetCurrentChainId(&prefs_, CoinType::kEth, std::nullopt, "0X89"));
+  EXPECT_EQ(*prefs_.GetDict("zelko.wallet.selected_networks").FindString("ethereum"), "0X89");
+  EXPECT_EQ(GetCurrentChainId(&prefs_, CoinType::kEth, std::nullopt), "0x89");
+
+  const auto site = url::Origin::Create(GURL("https://dapp.test"));
+  const auto other = url::Origin::Create(GURL("https://other.test"));
+  EXPECT_TRUE(SetCurrentChainId(&prefs_, CoinType::kEth, site, "0xa"));
+  EXPECT_EQ(GetCurrentChainId(&prefs_, CoinType::kEth, site), "0xa");
+  EXPECT_EQ(GetCurrentChainId(&prefs_, CoinType::kEth, other), "0x89");
+  // The wallet's own pages select for the whole wallet.
+  url::AddStandardScheme("talvex");
+  EXPECT_TRUE(SetCurrentChainId(&prefs_, CoinType::kEth,
+                                url::Origin::Create(GURL("talvex://wallet")), "0x38"));
+  EXPECT_EQ(GetCurrentChainId(&prefs_, CoinType::kEth, std::nullopt), "0x38");
+  // Unknown chains and opaque origins store nothing.
+  EXPECT_FALSE(SetCurrentChainId(&prefs_, CoinType::kEth, std::nullopt, "0x12345"));
+  EXPECT_FALSE(SetCurrentChainId(&prefs_, CoinType::kEth, url::Origin(), "0x1"));
+  EXPECT_EQ(GetCurrentChainId(&prefs_, CoinType::kEth, std::nullopt), "0x38");
+  EXPECT_FALSE(GetCoinTypeFromPrefKey("Ethereum"));
+  EXPECT_EQ(GetCoinTypeFromPrefKey("zcash"), CoinType::kZec);
+}
+
+// A page cannot grow the per-site selections without bound.
+TEST_F(NetworkUtilsTest, PerSiteSelectionsAreBounded) {
+  for (size_t i = 0; i < kMaxSelectedNetworkOrigins + 50; ++i) {
+    const auto site =
+        url::Origin::Create(GURL("https://site" + std::to_string(i) + ".test"));
+    ASSERT_TRUE(SetCurrentChainId(&prefs_, CoinType::kEth, site, "0x89"));
+  }
+  const base::Value::Dict* sites =
+      prefs_.GetDict("zelko.wallet.selected_networks_origin").FindDict("ethereum");
+  EXPECT_EQ(sites->size(), kMaxSelectedNetworkOrigins);
+  const auto newest = url::Origin::Create(
+      GURL("https://site" + std::to_string(kMaxSelectedNetworkOrigins + 49) + ".test"));
+  EXPECT_EQ(GetCurrentChainId(&prefs_, CoinType::kEth, newest), "0x89");
+}
+
+}  // namespace
+}  // namespace talvex_wallet
