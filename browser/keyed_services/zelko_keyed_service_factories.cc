@@ -125,8 +125,8 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {{"ZelkoRendererUpdater", true, R::kRedirected, nullptr, {},
         {&KeyringServiceFactory}}},
       {{"ProfileMiscMetricsService", false, R::kPlatformDefault}},
-      {{"BookmarkPrefsService", true, R::kRedirected, nullptr, {}, {}, nullptr,
-        &RegisterBookmarkPrefsServicePrefs}},
+      {{"BookmarkPrefsService", true, R::kRedirected, nullptr, {}, {},
+        &BuildBookmarkPrefsService, &RegisterBookmarkPrefsServicePrefs}},
       {{"AssetRatioService", false, R::kRedirected}},
       {KeyringServiceSpec()},  // Made above already.
       {{"JsonRpcService", false, R::kRedirected}},

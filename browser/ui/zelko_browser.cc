@@ -4,7 +4,10 @@
 #include "base/functional/bind.h"
 #include "base/location.h"
 #include "base/task/sequenced_task_runner.h"
+#include "browser/ui/bookmark/bookmark_prefs.h"
 #include "browser/ui/sidebar/sidebar_controller.h"
+#include "content/public/browser/web_contents.h"
+#include "redoze/browser/profiles/profile.h"
 #include "browser/zelko_features.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 
@@ -93,6 +96,17 @@ void ZelkoBrowser::OnWarnBeforeClosingResponse(int result) {
     confirmed_to_close_ = false;
   }
   Browser::OnWarnBeforeClosingResponse(result);
+}
+
+bool ZelkoBrowser::ShouldShowBookmarkBar() const {
+  if (profile()->IsGuestSession()) {
+    return false;
+  }
+  if (Browser::ShouldShowBookmarkBar()) {
+    return true;
+  }
+  content::WebContents* contents = tab_strip_model()->GetActiveWebContents();
+  return contents && ShouldShowBookmarkBarOnPage(profile()->GetPrefs(), contents->GetVisibleURL());
 }
 
 bool ZelkoTabStripWindowDelegate::CanMoveTabsToWindow(const std::vector<int>& indices) {

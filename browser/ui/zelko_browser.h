@@ -38,6 +38,12 @@ class ZelkoBrowser : public Browser {
   void ScheduleUIUpdate(content::WebContents* source, unsigned changed_flags) override;
   void OnWarnBeforeClosingResponse(int result) override;
 
+  // The bookmark bar's three modes: never for guests, on every page while
+  // shown on all tabs, else on new tab pages while
+  // "zelko.always_show_bookmark_bar_on_ntp" is on (unless policy forces the
+  // bar off).
+  bool ShouldShowBookmarkBar() const override;
+
   // How often the sidebar's item state was refreshed (tests).
   int sidebar_refresh_count_for_testing() const { return sidebar_refresh_count_; }
 

@@ -4,7 +4,9 @@
 
 #include "base/strings/utf_string_conversions.h"
 #include "base/test/scoped_feature_list.h"
+#include "browser/ui/bookmark/bookmark_prefs.h"
 #include "browser/ui/browser_commands.h"
+#include "components/prefs/testing_pref_service.h"
 #include "browser/ui/keyboard_shortcuts/accelerator_service.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/ui/zelko_command_ids.h"
@@ -196,6 +198,35 @@ TEST_F(ZelkoBrowserTest, SharedPinnedTabsKeepPinnedTabsFromMoving) {
   TabStripModelDelegate* delegate = browser->tab_strip_model()->delegate();
   EXPECT_FALSE(delegate->CanMoveTabsToWindow({0, 1}));
   EXPECT_TRUE(delegate->CanMoveTabsToWindow({1}));
+}
+
+TEST_F(ZelkoBrowserTest, BookmarkBarModesApplyToEveryWindowOfTheProfileAtOnce) {
+  ZelkoBrowser* normal = Open(profile(), {"http://127.0.0.1:9/page"});
+  normal->AddTabAt(GURL(), -1, /*foreground=*/true);  // a new tab page
+  ZelkoBrowser* private_window = Open(incognito());
+  ZelkoBrowser* guest_window = Open(guest());
+  PrefService* prefs = profile()->GetPrefs();
+  SetBookmarkBarState(BookmarkBarState::kNtp, prefs);
+  EXPECT_TRUE(normal->bookmark_bar_visible());
+  EXPECT_TRUE(private_window->bookmark_bar_visible());
+  EXPECT_FALSE(guest_window->bookmark_bar_visible());
+  // A web page: hidden.
+  normal->tab_strip_model()->ActivateTabAt(0);
+  EXPECT_FALSE(normal->bookmark_bar_visible());
+  SetBookmarkBarState(BookmarkBarState::kAlways, prefs);
+  normal->UpdateBookmarkBarState();
+  EXPECT_TRUE(normal->bookmark_bar_visible());
+  // Never: not even on the new tab page.
+  SetBookmarkBarState(BookmarkBarState::kNever, prefs);
+  normal->tab_strip_model()->ActivateTabAt(1);
+  EXPECT_FALSE(normal->bookmark_bar_visible());
+  // Policy forcing the bar off beats the new-tab-page preference.
+  SetBookmarkBarState(BookmarkBarState::kNtp, prefs);
+  EXPECT_TRUE(normal->bookmark_bar_visible());
+  static_cast<TestingProfile*>(profile())->GetTestingPrefService()->SetManagedPref(
+      "bookmark_bar.show_on_all_tabs", base::Value(false));
+  normal->UpdateBookmarkBarState();
+  EXPECT_FALSE(normal->bookmark_bar_visible());
 }
 
 // Shortcuts from the profile's shortcut service reach their commands through

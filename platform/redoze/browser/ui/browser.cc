@@ -13,6 +13,7 @@
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/headless_browser_window.h"
 #include "redoze/browser/ui/tab_strip_model.h"
+#include "components/prefs/pref_service.h"
 #include "content/public/browser/web_contents.h"
 
 namespace {
@@ -168,11 +169,28 @@ void Browser::ScheduleUIUpdate(content::WebContents* source, unsigned changed_fl
   if (index != TabStripModel::kNoTab && changed_flags) {
     tab_strip_model_->UpdateWebContentsStateAt(index, TabChangeType::kAll);
   }
+  if ((changed_flags & INVALIDATE_URL) && source == tab_strip_model_->GetActiveWebContents()) {
+    UpdateBookmarkBarState();
+  }
 }
 
 void Browser::OnTabStripModelChanged(TabStripModel* tab_strip_model,
                                      const TabStripModelChange& change,
-                                     const TabStripSelectionChange& selection) {}
+                                     const TabStripSelectionChange& selection) {
+  if (selection.active_tab_changed()) {
+    UpdateBookmarkBarState();
+  }
+}
+
+void Browser::UpdateBookmarkBarState() {
+  bookmark_bar_visible_ = ShouldShowBookmarkBar();
+}
+
+bool Browser::ShouldShowBookmarkBar() const {
+  const PrefService* prefs = profile_->GetPrefs();
+  return is_type_normal() && prefs->FindPreference("bookmark_bar.show_on_all_tabs") &&
+         prefs->GetBoolean("bookmark_bar.show_on_all_tabs");
+}
 
 void Browser::TabStripEmpty() {
   // The window goes with its last tab; during a close it is going already.

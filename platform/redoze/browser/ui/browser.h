@@ -110,6 +110,11 @@ class Browser : public TabStripModelObserver, public base::SupportsUserData {
   // 0 closes the window, 1 keeps it.
   virtual void OnWarnBeforeClosingResponse(int result);
 
+  // Whether the bookmarks bar shows; recomputed when the active tab
+  // changes and when asked (a preference changed).
+  bool bookmark_bar_visible() const { return bookmark_bar_visible_; }
+  void UpdateBookmarkBarState();
+
   // The web-contents delegate's operations.
   virtual void UpdateTargetURL(content::WebContents* source, const GURL& url);
   const GURL& status_bubble_url() const { return status_bubble_url_; }
@@ -122,6 +127,9 @@ class Browser : public TabStripModelObserver, public base::SupportsUserData {
 
  protected:
   explicit Browser(const CreateParams& params);
+  // The bar's visibility for the window's state: the platform shows it on
+  // every page while "bookmark_bar.show_on_all_tabs" is on.
+  virtual bool ShouldShowBookmarkBar() const;
 
  private:
   SEQUENCE_CHECKER(sequence_checker_);
@@ -135,6 +143,7 @@ class Browser : public TabStripModelObserver, public base::SupportsUserData {
   std::unique_ptr<BrowserCommandController> command_controller_;
   std::unique_ptr<BrowserWindow> window_;
   GURL status_bubble_url_;
+  bool bookmark_bar_visible_ = false;
   bool is_attempting_to_close_ = false;
   bool is_closing_ = false;
   base::WeakPtrFactory<Browser> weak_factory_{this};
