@@ -9,11 +9,13 @@
 
 #include "base/base64.h"
 #include "base/functional/bind.h"
+#include "base/location.h"
 #include "base/logging.h"
 #include "base/rand_util.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
+#include "base/task/sequenced_task_runner.h"
 #include "components/p3a/nitro_utils/cose.h"
 #include "net/traffic_annotation/network_traffic_annotation.h"
 #include "services/network/public/cpp/resource_request.h"
@@ -162,27 +164,52 @@ std::optional<std::vector<std::string>> BuildAttestationChain(const cbor::Value&
   return chain;
 }
 
-void OnAttestationDocument(std::unique_ptr<network::SimpleURLLoader> loader, std::string nonce,
-                           AttestationCallback callback, Sha256Digest root,
-                           std::optional<std::string> body) {
-  // 1.
-  if (!body || body->empty()) {
-    // An unreachable server is no attack: a warning, retried later.
-    LOG(WARNING) << "Nitro verification: no body received from server";
-    std::move(callback).Run(std::nullopt);
-    return;
+// One attestation request. It owns itself: it lives until its loader has
+// answered, so the check runs to its end even when the requester is gone,
+// and it is deleted by a task posted once the loader's callback returned.
+class AttestationRequest {
+ public:
+  AttestationRequest(std::unique_ptr<network::SimpleURLLoader> loader, std::string nonce,
+                     AttestationCallback callback, const Sha256Digest& root)
+      : loader_(std::move(loader)),
+        nonce_(std::move(nonce)),
+        callback_(std::move(callback)),
+        root_(root) {}
+
+  void Start(network::SharedURLLoaderFactory* factory) {
+    // Unretained: the request deletes itself only after this answer.
+    loader_->DownloadToString(
+        factory, base::BindOnce(&AttestationRequest::OnDocument, base::Unretained(this)),
+        kMaxAttestationDocumentSize);
   }
-  // The connection's certificate; its absence is named in its turn.
-  const network::mojom::URLResponseHead* head = loader->ResponseInfo();
-  const std::string cert_der =
-      head && head->ssl_info ? head->ssl_info->cert_der : std::string();
-  if (!VerifyAttestationDocument(*body, nonce, cert_der, root)) {
-    std::move(callback).Run(std::nullopt);
-    return;
+
+ private:
+  void OnDocument(std::optional<std::string> body) {
+    base::SequencedTaskRunner::GetCurrentDefault()->DeleteSoon(FROM_HERE, this);
+    // 1.
+    if (!body || body->empty()) {
+      // An unreachable server is no attack: a warning, retried later.
+      LOG(WARNING) << "Nitro verification: no body received from server";
+      std::move(callback_).Run(std::nullopt);
+      return;
+    }
+    // The connection's certificate; its absence is named in its turn.
+    const network::mojom::URLResponseHead* head = loader_->ResponseInfo();
+    const std::string cert_der =
+        head && head->ssl_info ? head->ssl_info->cert_der : std::string();
+    if (!VerifyAttestationDocument(*body, nonce_, cert_der, root_)) {
+      std::move(callback_).Run(std::nullopt);
+      return;
+    }
+    // 9.
+    std::move(callback_).Run(cert_der);
   }
-  // 9.
-  std::move(callback).Run(cert_der);
-}
+
+  std::unique_ptr<network::SimpleURLLoader> loader_;
+  const std::string nonce_;
+  AttestationCallback callback_;
+  const Sha256Digest root_;
+};
 
 }  // namespace
 
@@ -249,11 +276,8 @@ void RequestAndVerifyAttestationDocument(
   // 3.-4. The loader travels in its own reply, so it lives to its end.
   auto loader = network::SimpleURLLoader::Create(std::move(request), kAttestationAnnotation);
   loader->SetTimeoutDuration(kRequestTimeout);
-  network::SimpleURLLoader* raw = loader.get();
-  raw->DownloadToString(url_loader_factory.get(),
-                        base::BindOnce(&OnAttestationDocument, std::move(loader), nonce,
-                                       std::move(callback), root_fingerprint),
-                        kMaxAttestationDocumentSize);
+  (new AttestationRequest(std::move(loader), nonce, std::move(callback), root_fingerprint))
+      ->Start(url_loader_factory.get());
 }
 
 }  // namespace nitro_utils

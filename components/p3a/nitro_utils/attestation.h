@@ -5,7 +5,8 @@
 // it. On success the caller gets that TLS certificate, which it then pins.
 //
 // Lives on the caller's sequence; the request owns itself, so it runs to its
-// end even when the requester is gone (bind the callback weakly).
+// end even when the requester is gone (bind the callback weakly). It is
+// bounded by a timeout and a document size limit.
 #ifndef COMPONENTS_P3A_NITRO_UTILS_ATTESTATION_H_
 #define COMPONENTS_P3A_NITRO_UTILS_ATTESTATION_H_
 

@@ -1,0 +1,181 @@
+#include "components/p3a/nitro_utils/attestation.h"
+
+#include <mutex>
+#include <string>
+
+#include "base/files/scoped_temp_dir.h"
+#include "base/functional/bind.h"
+#include "base/run_loop.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/test/task_environment.h"
+#include "components/p3a/nitro_utils/test/test_enclave.h"
+#include "gtest/gtest.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "services/network/network_url_loader_factory.h"
+#include "url/gurl.h"
+
+namespace nitro_utils {
+namespace {
+
+using test::TestEnclave;
+
+constexpr char kNonce[] = "0123456789abcdefghij";
+
+// The nonce of an attestation request, from its query.
+std::string NonceOf(const GURL& url) {
+  const std::string query = url.query();
+  const size_t at = query.find("nonce=");
+  std::string nonce;
+  if (at == std::string::npos ||
+      !base::HexStringToString(query.substr(at + 6, 40), &nonce)) {
+    return "";
+  }
+  return nonce;
+}
+
+class AttestationTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.CreateUniqueTempDir());
+    std::optional<TestEnclave> enclave = TestEnclave::Create(dir_.GetPath());
+    ASSERT_TRUE(enclave) << "openssl could not make the test chain";
+    enclave_.emplace(*enclave);
+  }
+
+  base::ScopedTempDir dir_;
+  std::optional<TestEnclave> enclave_;
+};
+
+TEST_F(AttestationTest, TheEnclaveDocumentOfTheServingConnectionIsAccepted) {
+  base::test::TaskEnvironment task_environment;
+  // Declared before the server: its threads use them until it stops.
+  std::mutex lock;
+  std::string path_seen;
+  net::test_server::EmbeddedTestServer server(net::test_server::EmbeddedTestServer::TYPE_HTTPS);
+  server.SetCertificateFiles(enclave_->tls_cert_path(), enclave_->tls_key_path());
+  const TestEnclave* enclave = &*enclave_;
+  server.RegisterRequestHandler(base::BindRepeating(
+      [](const TestEnclave* enclave, std::mutex* lock, std::string* path_seen,
+         const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        {
+          std::lock_guard<std::mutex> hold(*lock);
+          *path_seen = request.GetURL().path() + "?" + request.GetURL().query();
+        }
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content(
+            enclave->MakeDocument({.nonce = NonceOf(request.GetURL())}).value_or(""));
+        return response;
+      },
+      enclave, &lock, &path_seen));
+  ASSERT_TRUE(server.Start());
+  network::NetworkURLLoaderFactory::Options options;
+  options.root_certificates_pem = enclave_->tls_cert_pem();
+  auto factory = network::NetworkURLLoaderFactory::Create(options);
+
+  std::optional<std::string> result;
+  base::RunLoop loop;
+  // An earlier nonce in the URL is replaced by the fresh one.
+  RequestAndVerifyAttestationDocument(
+      server.GetURL("/enclave/attestation?nonce=00&x=1"), factory,
+      base::BindOnce(
+          [](std::optional<std::string>* out, base::OnceClosure done,
+             std::optional<std::string> cert) {
+            *out = std::move(cert);
+            std::move(done).Run();
+          },
+          &result, loop.QuitClosure()),
+      enclave_->root_fingerprint());
+  loop.Run();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(enclave_->tls_cert_der(), *result);
+  std::lock_guard<std::mutex> hold(lock);
+  EXPECT_EQ(std::string::npos, path_seen.find("nonce=00&"));
+  EXPECT_NE(std::string::npos, path_seen.find("x=1"));
+  EXPECT_EQ(40u, path_seen.size() - path_seen.find("nonce=") - 6);
+
+}
+
+TEST_F(AttestationTest, DocumentsWithAnyFaultAreRefused) {
+  base::ScopedTempDir other_dir;
+  ASSERT_TRUE(other_dir.CreateUniqueTempDir());
+  std::optional<TestEnclave> other = TestEnclave::Create(other_dir.GetPath());
+  ASSERT_TRUE(other);
+  std::vector<uint8_t> short_user_data(33, 0x12);
+  std::vector<uint8_t> prefixed(79, 0);
+  std::copy_n("sha256:", 7, prefixed.begin());
+  const std::string fp = std::string(32, '\0');
+
+  struct Case {
+    const char* label;
+    TestEnclave::DocumentOptions options;
+    std::string expected_nonce = kNonce;
+    std::string server_cert;
+    bool accepted;
+  };
+  Case cases[] = {
+      {"valid", {.nonce = kNonce}, kNonce, enclave_->tls_cert_der(), true},
+      {"another nonce", {.nonce = "another nonce......."}, kNonce, enclave_->tls_cert_der(),
+       false},
+      {"served over another certificate", {.nonce = kNonce}, kNonce, other->tls_cert_der(),
+       false},
+      {"no certificate of the connection", {.nonce = kNonce}, kNonce, "", false},
+      {"wrong signature", {.nonce = kNonce, .corrupt_signature = true}, kNonce,
+       enclave_->tls_cert_der(), false},
+      {"64-byte signature", {.nonce = kNonce, .truncate_signature = true}, kNonce,
+       enclave_->tls_cert_der(), false},
+      {"ES256", {.nonce = kNonce, .algorithm = -7}, kNonce, enclave_->tls_cert_der(), false},
+      // Signed by another enclave's leaf, bundled with this chain.
+      {"wrong chain", {.nonce = kNonce, .signer = &*other}, kNonce, enclave_->tls_cert_der(),
+       false},
+      {"bundle listed leaf first", {.nonce = kNonce, .bundle_leaf_first = true}, kNonce,
+       enclave_->tls_cert_der(), false},
+      {"user data of 33 bytes", {.nonce = kNonce, .user_data = short_user_data}, kNonce,
+       enclave_->tls_cert_der(), false},
+      {"prefixed user data of another digest", {.nonce = kNonce, .user_data = prefixed},
+       kNonce, enclave_->tls_cert_der(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::optional<std::string> document = enclave_->MakeDocument(c.options);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(c.accepted, VerifyAttestationDocument(*document, c.expected_nonce, c.server_cert,
+                                                    enclave_->root_fingerprint()));
+  }
+  // The other chain verifies under its own root, not this one's.
+  std::optional<std::string> theirs = other->MakeDocument({.nonce = kNonce});
+  EXPECT_TRUE(VerifyAttestationDocument(*theirs, kNonce, other->tls_cert_der(),
+                                        other->root_fingerprint()));
+  EXPECT_FALSE(VerifyAttestationDocument(*theirs, kNonce, other->tls_cert_der(),
+                                         enclave_->root_fingerprint()));
+  // A valid document, but the chain of the test and not of the vendor.
+  std::optional<std::string> ours = enclave_->MakeDocument({.nonce = kNonce});
+  EXPECT_FALSE(VerifyAttestationDocument(*ours, kNonce, enclave_->tls_cert_der(),
+                                         kAwsNitroRootFingerprint));
+  // Not base64, not COSE.
+  EXPECT_FALSE(VerifyAttestationDocument("%%%", kNonce, enclave_->tls_cert_der(),
+                                         enclave_->root_fingerprint()));
+  EXPECT_FALSE(VerifyAttestationDocument("AAAA", kNonce, enclave_->tls_cert_der(),
+                                         enclave_->root_fingerprint()));
+}
+
+TEST_F(AttestationTest, AnExpiredSigningCertificateIsRefused) {
+  base::test::TaskEnvironment task_environment(
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME);
+  base::ScopedTempDir short_dir;
+  ASSERT_TRUE(short_dir.CreateUniqueTempDir());
+  std::optional<TestEnclave> short_lived = TestEnclave::Create(short_dir.GetPath(), 1);
+  ASSERT_TRUE(short_lived);
+  std::optional<std::string> document = short_lived->MakeDocument({.nonce = kNonce});
+  ASSERT_TRUE(document);
+  EXPECT_TRUE(VerifyAttestationDocument(*document, kNonce, short_lived->tls_cert_der(),
+                                        short_lived->root_fingerprint()));
+  task_environment.AdvanceClock(base::Days(2));
+  EXPECT_FALSE(VerifyAttestationDocument(*document, kNonce, short_lived->tls_cert_der(),
+                                         short_lived->root_fingerprint()));
+}
+
+}  // namespace
+}  // namespace nitro_utils

@@ -411,7 +411,7 @@ bool CurlWorker::Configure(Transfer& t) {
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   if (!options_.root_certificates_pem.empty()) {
     curl_blob roots{const_cast<char*>(options_.root_certificates_pem.data()),
-                    options_.root_certificates_pem.size(), CURL_BLOB_NOCOPY};
+                    options_.root_certificates_pem.size(), CURL_BLOB_COPY};
     curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &roots);
   }
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);

@@ -4,21 +4,14 @@
 #include <cstdlib>
 
 #include "base/strings/string_util.h"
+#include "base/test/run_command.h"
 #include "base/test/test_data_util.h"
 
 namespace crx_file::test {
 namespace {
 
 std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
+  return base::test::ShellQuote(text);
 }
 
 }  // namespace
@@ -31,20 +24,7 @@ bool HaveCrxTools() {
 }
 
 std::optional<std::string> RunCommand(const std::string& command) {
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    return std::nullopt;
-  }
-  std::string output;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
-    output.append(buffer, n);
-  }
-  if (pclose(pipe) != 0) {
-    return std::nullopt;
-  }
-  return output;
+  return base::test::RunShellCommand(command);
 }
 
 bool GenerateRsaKey(const base::FilePath& path) {

@@ -57,6 +57,11 @@ class EmbeddedTestServer::Impl {
     }
     httplib::Server& server = *server_;
     server.set_keep_alive_timeout(1);
+    if (https()) {
+      // One request per TLS connection: a kept-alive TLS connection can hold
+      // the next request back until the keep-alive runs out.
+      server.set_keep_alive_max_count(1);
+    }
     // Routes (not a pre-routing handler) so that request bodies are read
     // before the handler runs.
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
