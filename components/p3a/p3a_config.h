@@ -5,6 +5,7 @@
 #ifndef COMPONENTS_P3A_P3A_CONFIG_H_
 #define COMPONENTS_P3A_P3A_CONFIG_H_
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -66,6 +67,9 @@ struct P3AConfig {
 
   bool disable_star_attestation = false;
   bool ignore_server_errors_ = false;
+  // The enclave root attestation accepts in place of the vendor's; set only
+  // by tests (no switch reaches it).
+  std::optional<std::array<uint8_t, 32>> attestation_root_for_testing_;
 
  private:
   void Load(const base::CommandLine* command_line);

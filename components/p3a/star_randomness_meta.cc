@@ -133,6 +133,9 @@ StarRandomnessMeta::StarRandomnessMeta(
       local_state_(local_state),
       info_callback_(std::move(info_callback)),
       config_(config) {
+  if (config_->attestation_root_for_testing_) {
+    attestation_root_ = *config_->attestation_root_for_testing_;
+  }
   for (MetricCadence cadence : kAllMetricCadences) {
     states_[cadence] = std::make_unique<ServerInfoState>();
   }
@@ -152,10 +155,6 @@ bool StarRandomnessMeta::attestation_active() const {
 
 base::TimeDelta StarRandomnessMeta::retry_delay(MetricCadence cadence) const {
   return states_.at(cadence)->retry_delay;
-}
-
-void StarRandomnessMeta::SetAttestationRootForTesting(const nitro_utils::Sha256Digest& root) {
-  attestation_root_ = root;
 }
 
 const RandomnessServerInfo* StarRandomnessMeta::CurrentServerInfo(MetricCadence cadence) const {

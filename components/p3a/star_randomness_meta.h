@@ -88,9 +88,6 @@ class StarRandomnessMeta {
 
   bool attestation_active() const;
   base::TimeDelta retry_delay(MetricCadence cadence) const;
-  // The enclave root accepted by attestation (the vendor's unless a test
-  // names its own).
-  void SetAttestationRootForTesting(const nitro_utils::Sha256Digest& root);
 
  private:
   struct ServerInfoState {
