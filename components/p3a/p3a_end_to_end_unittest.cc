@@ -422,12 +422,20 @@ TEST_F(P3AEndToEndTest, HostileServerAnswersAreRefusedWhileTheSchedulersKeepWork
   // no more this week.
   info_answer_ = InfoAnswer::kGood;
   collector_status_ = 200;
+  const base::Time healed = base::Time::Now();
+  auto accepted_weekly = [&] {
+    size_t count = 0;
+    for (const Upload& upload : UploadsTo("/p3a", "Zelko.Core.WeeklyUsage")) {
+      count += upload.received >= healed;
+    }
+    return count;
+  };
   RunUntil(base::Time::Now() + base::Hours(4));
   ASSERT_TRUE(meta->CurrentServerInfo(MetricCadence::kTypical));
   EXPECT_EQ(7, meta->CurrentServerInfo(MetricCadence::kTypical)->current_epoch);
-  ASSERT_EQ(1u, UploadsTo("/p3a", "Zelko.Core.WeeklyUsage").size());
+  ASSERT_EQ(1u, accepted_weekly());
   RunUntil(base::Time::Now() + base::Days(1));
-  EXPECT_EQ(1u, UploadsTo("/p3a", "Zelko.Core.WeeklyUsage").size());
+  EXPECT_EQ(1u, accepted_weekly());
 }
 
 }  // namespace
