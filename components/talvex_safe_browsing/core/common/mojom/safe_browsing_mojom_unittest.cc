@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/files/file_util.h"
+#include "base/test/test_data_util.h"
 #include "base/unguessable_token.h"
 #include "components/talvex_safe_browsing/core/common/mojom/safe_browsing.mojom-extension_web_request_reporter-params.h"
 #include "components/talvex_safe_browsing/core/common/mojom/safe_browsing.mojom-safe_browsing-params.h"
@@ -126,6 +128,28 @@ TEST(SafeBrowsingMojomTest, ThreatDetailsAndExtensionReports) {
               initiator < 2)
         << initiator;
   }
+}
+
+std::vector<uint8_t> Seed(const char* name) {
+  std::string bytes;
+  EXPECT_TRUE(base::ReadFileToString(
+      base::FilePath(base::test::SourceRoot())
+          .Append("components/talvex_safe_browsing/core/common/mojom/"
+                  "safe_browsing_mojom_fuzzer_corpus")
+          .Append(name),
+      &bytes))
+      << name;
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// The fuzzer starts from messages the receivers accept.
+TEST(SafeBrowsingMojomTest, FuzzSeedsAreWellFormed) {
+  EXPECT_TRUE(
+      mojo::test::ValidateRequest<SafeBrowsing>(Seed("create_checker_and_check"), 1).accepted);
+  EXPECT_TRUE(mojo::test::ValidateRequest<SafeBrowsingUrlChecker>(Seed("check_url")).accepted);
+  EXPECT_TRUE(mojo::test::ValidateRequest<ExtensionWebRequestReporter>(
+                  Seed("send_web_request_data"))
+                  .accepted);
 }
 
 }  // namespace
