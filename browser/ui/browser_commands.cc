@@ -10,6 +10,7 @@
 #include "browser/profiles/zelko_profile_util.h"
 #include "browser/ui/commander/commander_service.h"
 #include "browser/ui/tabs/split_view_browser_data.h"
+#include "browser/ui/webcompat_reporter/webcompat_reporter_dialog.h"
 #include "browser/zelko_features.h"
 #include "components/prefs/pref_service.h"
 #include "components/query_filter/query_filter.h"
@@ -83,6 +84,28 @@ std::vector<int> SelectionOr(Browser* browser, const std::vector<int>& indices) 
   return indices.empty() ? Tabs(browser)->selection_model().selected_indices() : indices;
 }
 
+// The report dialogs of a window, alive as long as it.
+class WebcompatDialogs : public base::SupportsUserData::Data {
+ public:
+  static WebcompatDialogs* GetOrCreate(Browser* browser) {
+    static const char kKey[] = "WebcompatDialogs";
+    auto* dialogs = static_cast<WebcompatDialogs*>(browser->GetUserData(kKey));
+    if (!dialogs) {
+      auto owned = std::make_unique<WebcompatDialogs>();
+      dialogs = owned.get();
+      browser->SetUserData(kKey, std::move(owned));
+    }
+    return dialogs;
+  }
+  void Add(std::unique_ptr<views::Widget> widget) {
+    std::erase_if(widgets_, [](const auto& w) { return w->IsClosed(); });
+    widgets_.push_back(std::move(widget));
+  }
+
+ private:
+  std::vector<std::unique_ptr<views::Widget>> widgets_;
+};
+
 }  // namespace
 
 void OpenRewardsPage(Browser* browser) {
@@ -124,12 +147,13 @@ void ShowWalletAccountCreation(Browser* browser, int coin_type) {
 }
 
 void OpenWebcompatReportForActiveTab(Browser* browser) {
-  // The report dialog is a web page of its own ("redoze://webcompat/"); it
-  // opens beside the tab it reports on.
-  if (!Tabs(browser) || !Tabs(browser)->GetActiveWebContents()) {
+  content::WebContents* contents = Tabs(browser) ? Tabs(browser)->GetActiveWebContents() : nullptr;
+  if (!contents) {
     return;
   }
-  OpenProductPageSingleton(browser, GURL("redoze://webcompat/"));
+  // The dialog stays with its window, as a tab-modal dialog does.
+  WebcompatDialogs::GetOrCreate(browser)->Add(webcompat_reporter::OpenWebcompatReporterDialog(
+      contents, webcompat_reporter::UISource::kBrowserCommand));
 }
 
 void OpenAnotherTorWindow(Browser* browser) {
