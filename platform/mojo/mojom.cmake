@@ -5,6 +5,7 @@
 #     [DEPS <targets...>]           targets of imported modules, typemap libraries
 #     [EXTRA_SOURCES <files...>]    hand-written typemap code
 #     [TESTS <files...>] [TEST_DEPS <targets...>]
+#     [LAYER <layer>]               as talvex_component(); default from the path
 #     [TEST_SUPPORT])               test-only definitions
 #
 # Each x.mojom becomes ${CMAKE_BINARY_DIR}/gen/<its path>.mojom.h/.cc (files
@@ -25,7 +26,7 @@ set(TALVEX_MOJOM_GENERATOR "${CMAKE_CURRENT_LIST_DIR}/generator/mojom_generator.
 file(GLOB TALVEX_MOJOM_GENERATOR_FILES "${CMAKE_CURRENT_LIST_DIR}/generator/*.py")
 
 function(talvex_mojom target)
-  cmake_parse_arguments(ARG "TEST_SUPPORT" "AREA"
+  cmake_parse_arguments(ARG "TEST_SUPPORT" "AREA;LAYER"
     "SOURCES;DEPS;EXTRA_SOURCES;TESTS;TEST_DEPS;FUZZERS" ${ARGN})
   set(imported "")
   foreach(dep ${ARG_DEPS})
@@ -86,6 +87,9 @@ function(talvex_mojom target)
   endif()
   if(ARG_AREA)
     list(APPEND extra AREA ${ARG_AREA})
+  endif()
+  if(ARG_LAYER)
+    list(APPEND extra LAYER ${ARG_LAYER})
   endif()
   talvex_component(${target} ${extra}
     SOURCES ${generated} ${ARG_EXTRA_SOURCES}
