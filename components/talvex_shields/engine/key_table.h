@@ -70,14 +70,18 @@ class KeyTable {
   // The value of `key` (non-zero) and true when it was inserted just now
   // (with a default value), false when it was there already. The table
   // grows when half full; the pointer is valid until the next insertion.
-  std::pair<Value*, bool> FindOrInsert(uint64_t key) {
+  // Inlined: builds call it once per token of every filter.
+  [[gnu::always_inline]] std::pair<Value*, bool> FindOrInsert(uint64_t key) {
     DCHECK_NE(key, 0u) << "key 0 marks an empty slot";
-    if ((size_ + 1) * 2 > slots_.size()) Grow();
-    const size_t mask = slots_.size() - 1;
-    size_t index = Mix(key) & mask;
-    while (slots_[index].key != 0 && slots_[index].key != key) index = (index + 1) & mask;
+    if (slots_.empty()) Grow();
+    size_t index = Probe(key);
+    if (slots_[index].key == key) return {&slots_[index].value, false};
+    // A new key: grow first when it would fill more than half.
+    if ((size_ + 1) * 2 > slots_.size()) {
+      Grow();
+      index = Probe(key);
+    }
     Slot& slot = slots_[index];
-    if (slot.key == key) return {&slot.value, false};
     slot.key = key;
     ++size_;
     return {&slot.value, true};
@@ -102,6 +106,14 @@ class KeyTable {
     size_t capacity = 8;
     while (capacity < keys * 2) capacity <<= 1;
     return capacity;
+  }
+
+  // The slot of `key`, or the empty slot where it would go.
+  [[gnu::always_inline]] size_t Probe(uint64_t key) const {
+    const size_t mask = slots_.size() - 1;
+    size_t index = Mix(key) & mask;
+    while (slots_[index].key != 0 && slots_[index].key != key) index = (index + 1) & mask;
+    return index;
   }
 
   void Grow() {

@@ -105,6 +105,20 @@ NetworkFilter Merge(const std::vector<const NetworkFilter*>& group) {
 }
 
 
+// How often each token key occurs, for the histogram of a build. The table
+// keeps no key 0, so its count stands apart.
+class TokenCounts {
+ public:
+  explicit TokenCounts(size_t expected) : counts_(expected) {}
+  [[gnu::always_inline]] uint32_t& operator[](uint64_t key) {
+    return key == 0 ? zero_count_ : *counts_.FindOrInsert(key).first;
+  }
+
+ private:
+  KeyTable<uint32_t> counts_;
+  uint32_t zero_count_ = 0;
+};
+
 }  // namespace
 
 bool filter_tag_enabled(const NetworkFilter& filter, const TagSet& tags) {
@@ -145,18 +159,14 @@ NetworkFilterList::NetworkFilterList(std::vector<NetworkFilter> filters,
   group_begin.push_back(static_cast<uint32_t>(tokens.size()));
 
   // 2. Token histogram; the over-common tokens count as often as all.
-  KeyTable<uint32_t> counts(tokens.size() / 2 + 16);
-  uint32_t zero_count = 0;  // the table keeps no key 0
-  auto count_of = [&](uint64_t token) -> uint32_t& {
-    return token == 0 ? zero_count : *counts.FindOrInsert(token).first;
-  };
+  TokenCounts counts(tokens.size() / 2 + 16);
   uint32_t total = 0;
   for (uint64_t token : tokens) {
-    ++count_of(token);
+    ++counts[token];
     ++total;
   }
   for (std::string_view common : {"http", "https", "www", "com"}) {
-    count_of(seahash(common)) = total;
+    counts[seahash(common)] = total;
   }
 
   // 3. The rarest token of each group is its bucket key.
@@ -172,7 +182,7 @@ NetworkFilterList::NetworkFilterList(std::vector<NetworkFilter> filters,
     uint64_t key = 0;
     uint64_t best = static_cast<uint64_t>(total) + 1;
     for (uint32_t t = group_begin[g]; t < group_begin[g + 1]; ++t) {
-      const uint64_t count = count_of(tokens[t]);
+      const uint64_t count = counts[tokens[t]];
       if (count < best) {
         best = count;
         key = tokens[t];
