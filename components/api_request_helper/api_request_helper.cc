@@ -141,6 +141,7 @@ class APIRequestHelper::URLLoaderHandler : public network::SimpleURLLoaderStream
 
   void OnRetry(base::OnceClosure start_retry) override {
     pending_sse_line_.clear();
+    discarding_sse_line_ = false;
     std::move(start_retry).Run();
   }
 
@@ -209,27 +210,38 @@ class APIRequestHelper::URLLoaderHandler : public network::SimpleURLLoaderStream
   }
 
   // Splits event-stream text into lines, keeping an unfinished last line
-  // for the next chunk, and parses every "data: {" record.
+  // for the next chunk, and parses every "data: {" record. Each byte is
+  // looked at once: the unfinished line only grows. A line longer than the
+  // cap is dropped whole, up to its end in whatever later chunk it comes.
   void ParseSSELines(std::string_view chunk, bool end_of_stream) {
-    std::string text = std::move(pending_sse_line_);
-    pending_sse_line_.clear();
-    text.append(chunk);
     std::vector<std::string> records;
-    size_t start = 0;
-    while (start < text.size()) {
-      const size_t end = text.find_first_of("\r\n", start);
-      if (end == std::string::npos) {
-        if (end_of_stream) {
-          records.push_back(text.substr(start));
-        } else if (text.size() - start <= kMaxPendingSSELine) {
-          pending_sse_line_ = text.substr(start);
-        } else {
-          LOG(WARNING) << "Dropping an over-long event-stream line";
-        }
-        break;
+    while (!chunk.empty()) {
+      const size_t end = chunk.find_first_of("\r\n");
+      const std::string_view piece = chunk.substr(0, end);
+      if (!discarding_sse_line_ && pending_sse_line_.size() + piece.size() > kMaxPendingSSELine) {
+        LOG(WARNING) << "Dropping an over-long event-stream line";
+        pending_sse_line_.clear();
+        discarding_sse_line_ = true;
       }
-      if (end > start) records.push_back(text.substr(start, end - start));
-      start = end + 1;
+      if (!discarding_sse_line_) {
+        pending_sse_line_.append(piece);
+      }
+      if (end == std::string_view::npos) {
+        break;  // The line goes on in the next chunk.
+      }
+      if (!discarding_sse_line_ && !pending_sse_line_.empty()) {
+        records.push_back(std::move(pending_sse_line_));
+      }
+      pending_sse_line_.clear();
+      discarding_sse_line_ = false;
+      chunk.remove_prefix(end + 1);
+    }
+    if (end_of_stream) {
+      if (!discarding_sse_line_ && !pending_sse_line_.empty()) {
+        records.push_back(std::move(pending_sse_line_));
+      }
+      pending_sse_line_.clear();
+      discarding_sse_line_ = false;
     }
     std::erase_if(records, [](const std::string& line) {
       if (line.compare(0, kSSEDataPrefixLength, kSSEDataPrefix) == 0) return false;
@@ -274,6 +286,8 @@ class APIRequestHelper::URLLoaderHandler : public network::SimpleURLLoaderStream
   int decoding_operations_in_progress_ = 0;
   bool request_completed_ = false;
   std::string pending_sse_line_;
+  // Inside a line that was too long to keep: skip to its end.
+  bool discarding_sse_line_ = false;
   scoped_refptr<base::SequencedTaskRunner> task_runner_;
   base::WeakPtrFactory<URLLoaderHandler> weak_factory_{this};
 };

@@ -83,6 +83,22 @@ std::unique_ptr<HttpResponse> Serve(ServerLog* log, const HttpRequest& request) 
     chunked->AddChunk(":3}\r");
     chunked->AddChunk("\n\ndata: {\"i\":4}");
     return chunked;
+  } else if (path == "/over-long-line") {
+    // A line past the 32 MiB cap whose tail, in a later chunk, looks like
+    // a record of its own; then a real record.
+    auto chunked = std::make_unique<ChunkedHttpResponse>();
+    chunked->set_content_type("text/event-stream");
+    chunked->set_delay_between_chunks(base::Milliseconds(20));
+    const std::string head = "data: {\"pad\":\"";
+    chunked->AddChunk("data: {\"i\":1}\n" + head);
+    // The line passes the cap with its last padding byte, so that what
+    // comes next is the rest of the same line.
+    constexpr size_t kCap = 32 * 1024 * 1024;
+    chunked->AddChunk(std::string(kCap / 2, 'a'));
+    chunked->AddChunk(std::string(kCap - kCap / 2 - head.size() + 1, 'a'));
+    chunked->AddChunk("data: {\"i\":666}\n");
+    chunked->AddChunk("data: {\"i\":2}\n");
+    return chunked;
   } else if (path == "/plain-stream") {
     auto chunked = std::make_unique<ChunkedHttpResponse>();
     chunked->set_content_type("text/plain");
@@ -297,6 +313,18 @@ TEST_F(APIRequestHelperTest, EventStreamRecordsSplitAcrossChunksAreAllDelivered)
   EXPECT_EQ(net::OK, stream.completion->error_code());
   EXPECT_TRUE(stream.completion->value_body().is_none());
   histograms.ExpectTotalCount("Zelko.APIRequestHelper.ParseSSECallback", 4);
+}
+
+TEST_F(APIRequestHelperTest, AnOverLongEventStreamLineIsDroppedToItsEnd) {
+  StreamResult stream = Stream(server_.GetURL("/over-long-line"));
+  std::vector<int> seen;
+  for (const ValueOrError& record : stream.records) {
+    ASSERT_TRUE(record.has_value()) << record.error();
+    seen.push_back(record->GetDict().FindInt("i").value_or(-1));
+  }
+  // Nothing of the dropped line, its tail included, reads as a record.
+  EXPECT_EQ((std::vector<int>{1, 2}), seen);
+  ASSERT_TRUE(stream.completion);
 }
 
 TEST_F(APIRequestHelperTest, NonEventStreamIsDeliveredRaw) {
