@@ -11,6 +11,7 @@
 #include "components/talvex_shields/browser/ad_block_pref_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
+#include "components/talvex_wallet/browser/wallet_settings.h"
 
 void RegisterAdBlockLocalStatePrefs(PrefRegistrySimple* registry) {
   talvex_shields::RegisterAdBlockLocalStatePrefs(registry);
@@ -105,6 +106,7 @@ void RegisterNtpBackgroundPrefs(user_prefs::PrefRegistrySyncable* registry) {
 void RegisterWalletProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   // The keyring service's own preferences come with its factory.
   talvex_wallet::RegisterNetworkPrefs(registry);
+  talvex_wallet::RegisterWalletSettingsPrefs(registry);
   registry->RegisterBooleanPref(zelko::kWalletPrivateWindowsEnabled, false);
 }
 

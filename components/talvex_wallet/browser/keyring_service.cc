@@ -24,6 +24,7 @@
 #include "components/talvex_wallet/browser/keyring_loader.h"
 #include "components/talvex_wallet/browser/mnemonic_utils.h"
 #include "components/talvex_wallet/browser/solana_keyring.h"
+#include "components/talvex_wallet/browser/wallet_settings.h"
 #include "components/talvex_wallet/common/aes_gcm_siv.h"
 #include "components/talvex_wallet/common/base58.h"
 #include "components/talvex_wallet/common/eth_address.h"
@@ -647,7 +648,7 @@ void KeyringService::OnRestoreKeyringsLoaded(SecureString mnemonic,
 
 void KeyringService::UpdateLastUnlockPref() {
   if (local_state_) {
-    local_state_->SetTime(prefs::kZelkoWalletLastUnlockTime, base::Time::Now());
+    talvex_wallet::UpdateLastUnlockPref(local_state_);
   }
 }
 
