@@ -10,6 +10,7 @@
 #include "components/prefs/pref_service.h"
 #include "components/talvex_shields/browser/ad_block_pref_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
+#include "components/request_otr/browser/request_otr_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/wallet_settings.h"
 
@@ -130,7 +131,7 @@ void RegisterTalvexWalletProfilePrefs(user_prefs::PrefRegistrySyncable* registry
 }
 
 void RegisterRequestOtrProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
-  registry->RegisterIntegerPref("zelko.request_otr.request_otr_action_option", 0);
+  request_otr::RegisterRequestOTRProfilePrefs(registry);
 }
 
 void RegisterBookmarkButtonPrefs(user_prefs::PrefRegistrySyncable* registry) {

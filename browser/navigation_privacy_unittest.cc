@@ -2,6 +2,7 @@
 // object, content browser client, profile and keyed services, rule files
 // delivered through the local-data component, and pages on the loopback
 // server under several host names.
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,6 +13,7 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
+#include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "browser/adblock_demo/page_load_report.h"
@@ -20,6 +22,13 @@
 #include "browser/zelko_content_browser_client.h"
 #include "components/debounce/core/browser/debounce_component_installer.h"
 #include "components/https_upgrade_exceptions/local_data_updater_service.h"
+#include "components/local_data_rules/local_data_file_consumer.h"
+#include "components/request_otr/browser/request_otr_features.h"
+#include "components/request_otr/browser/request_otr_service.h"
+#include "components/request_otr/browser/request_otr_tab_storage.h"
+#include "components/security_interstitials/content/security_interstitial_tab_helper.h"
+#include "content/public/browser/cookie_manager.h"
+#include "redoze/browser/ui/tab_helpers.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/storage_partition.h"
@@ -37,7 +46,7 @@
 namespace {
 
 constexpr const char* kHosts[] = {"site.example.org", "bounce.example.com", "dest.example.net",
-                                  "cdn.example.net"};
+                                  "cdn.example.net", "otr.example.com"};
 
 class Recorder : public content::WebContentsObserver {
  public:
@@ -58,6 +67,7 @@ class Recorder : public content::WebContentsObserver {
 class NavigationPrivacyTest : public testing::Test {
  protected:
   NavigationPrivacyTest() {
+    features_.InitAndEnableFeature(request_otr::features::kZelkoRequestOTRTab);
     if (!base::CommandLine::InitializedForCurrentProcess()) {
       base::CommandLine::Init(0, nullptr);
     }
@@ -96,6 +106,14 @@ class NavigationPrivacyTest : public testing::Test {
     auto host = request.headers.find("Host");
     const std::string name = host == request.headers.end() ? "" : host->second;
     requested_.push_back(name.substr(0, name.find(':')) + request.relative_url);
+    auto cookie = request.headers.find("Cookie");
+    cookies_[name.substr(0, name.find(':')) + request.relative_url] =
+        cookie == request.headers.end() ? "" : cookie->second;
+  }
+  std::string CookieSentTo(const std::string& host_and_path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = cookies_.find(host_and_path);
+    return it == cookies_.end() ? "(not requested)" : it->second;
   }
   std::vector<std::string> Requested() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -106,6 +124,9 @@ class NavigationPrivacyTest : public testing::Test {
       const net::test_server::HttpRequest& request) {
     auto response = std::make_unique<net::test_server::BasicHttpResponse>();
     response->set_content_type("text/html");
+    if (request.relative_url == "/set-cookie") {
+      response->AddCustomHeader("Set-Cookie", "sid=otr; Path=/");
+    }
     response->set_content("<p>" + request.relative_url + "</p>");
     return response;
   }
@@ -119,6 +140,9 @@ class NavigationPrivacyTest : public testing::Test {
       ASSERT_TRUE(base::WriteFile(install.Append("1").Append(name), contents));
     }
     process_->GetDebounceComponent()->OnComponentReady("local-data", install, "{}");
+    if (request_otr::RequestOTRComponent* otr = process_->GetRequestOTRComponent()) {
+      otr->OnComponentReady("local-data", install, "{}");
+    }
     task_environment_.RunUntilIdle();
   }
 
@@ -136,6 +160,7 @@ class NavigationPrivacyTest : public testing::Test {
     return server_.GetURL(host, path).spec();
   }
 
+  base::test::ScopedFeatureList features_;
   base::test::TaskEnvironment task_environment_;
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
   base::ScopedTempDir user_data_;
@@ -147,6 +172,7 @@ class NavigationPrivacyTest : public testing::Test {
   net::test_server::EmbeddedTestServer server_;
   std::mutex mutex_;
   std::vector<std::string> requested_;
+  std::map<std::string, std::string> cookies_;
   int versions_ = 0;
 };
 
@@ -180,6 +206,41 @@ TEST_F(NavigationPrivacyTest, TrackingParametersAreRemovedFromNavigatedURLs) {
   ASSERT_FALSE(Requested().empty());
   EXPECT_EQ("site.example.org/page?id=7", Requested().back());
   EXPECT_EQ(GURL(At("site.example.org", "/page?id=7")), tab->GetLastCommittedURL());
+}
+
+TEST_F(NavigationPrivacyTest, ARequestOffTheRecordSiteOpensWithAnEmptySeparateCookieJar) {
+  DeliverRules({{"request-otr.json", R"([{"include": ["*://otr.example.com/*"]}])"}});
+  auto tab = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  TabHelpers::AttachTabHelpers(tab.get());
+  // Another site's cookie in the profile's own jar, which must stay put.
+  Load(tab.get(), GURL(At("site.example.org", "/set-cookie")));
+
+  // The site asks; the interstitial stands in its place.
+  Load(tab.get(), GURL(At("otr.example.com", "/set-cookie")));
+  auto* helper = security_interstitials::SecurityInterstitialTabHelper::FromWebContents(tab.get());
+  ASSERT_TRUE(helper && helper->IsDisplayingInterstitial());
+  EXPECT_EQ("(not requested)", CookieSentTo("otr.example.com/set-cookie"));
+
+  // Off the record: the reload waits for the site's ephemeral storage,
+  // then starts with an empty jar and keeps what the site sets apart.
+  {
+    Recorder recorder(tab.get());
+    base::RunLoop loop;
+    recorder.loop = &loop;
+    ASSERT_TRUE(helper->HandleCommand(tab->GetPrimaryMainFrame(), "1"));
+    loop.Run();
+  }
+  EXPECT_TRUE(request_otr::RequestOTRTabStorage::FromWebContents(tab.get())->requested_otr);
+  EXPECT_EQ("", CookieSentTo("otr.example.com/set-cookie"));
+  Load(tab.get(), GURL(At("otr.example.com", "/echo")));
+  EXPECT_EQ("sid=otr", CookieSentTo("otr.example.com/echo"));
+  content::CookieManager* cookies = profile_->GetDefaultStoragePartition()->GetCookieManager();
+  EXPECT_TRUE(cookies->GetCookieList(GURL(At("otr.example.com", "/")),
+                                     content::CookieJarKey::Default())
+                  .empty());
+  EXPECT_EQ(1u, cookies->GetCookieList(GURL(At("site.example.org", "/")),
+                                       content::CookieJarKey::Default())
+                    .size());
 }
 
 }  // namespace

@@ -15,6 +15,9 @@
 #include "components/ephemeral_storage/ephemeral_storage_features.h"
 #include "components/ephemeral_storage/ephemeral_storage_service.h"
 #include "components/ephemeral_storage/ephemeral_storage_tab_helper.h"
+#include "components/request_otr/browser/request_otr_navigation_throttle.h"
+#include "components/request_otr/browser/request_otr_service.h"
+#include "redoze/browser/browser_process.h"
 #include "components/debounce/core/browser/debounce_service.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/navigation_throttle.h"
@@ -153,6 +156,18 @@ class ZelkoAdBlockHookDelegate : public zelko::AdBlockHookDelegate {
 
 }  // namespace
 
+namespace {
+
+ephemeral_storage::EphemeralStorageService* EphemeralStorageServiceOf(
+    content::BrowserContext* context) {
+  return context ? static_cast<ephemeral_storage::EphemeralStorageService*>(
+                       zelko::ProductServiceFactory::GetServiceForContext(
+                           "EphemeralStorageService", context))
+                 : nullptr;
+}
+
+}  // namespace
+
 ZelkoContentBrowserClient::ZelkoContentBrowserClient()
     : ad_block_hook_delegate_(std::make_unique<ZelkoAdBlockHookDelegate>()) {}
 
@@ -186,18 +201,6 @@ void ZelkoContentBrowserClient::WillCreateURLLoaderFactory(
       browser_context, frame, render_process_id, type, request_initiator, navigation_id,
       factory_builder, std::move(navigation_response_task_runner));
 }
-
-namespace {
-
-ephemeral_storage::EphemeralStorageService* EphemeralStorageServiceOf(
-    content::BrowserContext* context) {
-  return context ? static_cast<ephemeral_storage::EphemeralStorageService*>(
-                       zelko::ProductServiceFactory::GetServiceForContext(
-                           "EphemeralStorageService", context))
-                 : nullptr;
-}
-
-}  // namespace
 
 std::optional<base::UnguessableToken> ZelkoContentBrowserClient::GetEphemeralStorageToken(
     content::RenderFrameHost* frame, const url::Origin& origin) {
@@ -251,6 +254,21 @@ ZelkoContentBrowserClient::CreateThrottlesForNavigation(content::NavigationHandl
   auto* debounce_service = static_cast<debounce::DebounceService*>(
       zelko::ProductServiceFactory::GetServiceForContext("DebounceService", context));
   if (auto throttle = debounce::DebounceNavigationThrottle::MaybeCreate(handle, debounce_service)) {
+    throttles.push_back(std::move(throttle));
+  }
+  // 3. The throttles that take first-party ephemeral storage tokens share
+  // the context's ephemeral-storage service.
+  ephemeral_storage::EphemeralStorageService* ephemeral_storage_service =
+      EphemeralStorageServiceOf(context);
+  Profile* profile = Profile::FromBrowserContext(context);
+  PrefService* prefs = profile ? profile->GetPrefs() : nullptr;
+  const std::string locale =
+      g_browser_process ? g_browser_process->GetApplicationLocale() : std::string("en-US");
+  // 4. Request-off-the-record.
+  auto* request_otr_service = static_cast<request_otr::RequestOTRService*>(
+      zelko::ProductServiceFactory::GetServiceForContext("RequestOTRService", context));
+  if (auto throttle = request_otr::RequestOTRNavigationThrottle::MaybeCreate(
+          handle, request_otr_service, ephemeral_storage_service, prefs, locale)) {
     throttles.push_back(std::move(throttle));
   }
   return throttles;

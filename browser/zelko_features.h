@@ -4,6 +4,7 @@
 #define BROWSER_ZELKO_FEATURES_H_
 
 #include "base/feature_list.h"
+#include "components/request_otr/browser/request_otr_features.h"
 #include "components/talvex_shields/browser/features.h"
 
 namespace zelko::features {
@@ -12,7 +13,8 @@ BASE_DECLARE_FEATURE(kUseDevUpdaterUrl);
 BASE_DECLARE_FEATURE(kZelkoDebounce);
 // Declared with the ad-block lists, which read it too.
 using zelko_shields::features::kZelkoLocalhostAccessPermission;
-BASE_DECLARE_FEATURE(kZelkoRequestOTRTab);
+// Declared with request-off-the-record, which reads it too.
+using request_otr::features::kZelkoRequestOTRTab;
 BASE_DECLARE_FEATURE(kZelkoCommands);
 BASE_DECLARE_FEATURE(kZelkoCommander);
 BASE_DECLARE_FEATURE(kZelkoSharedPinnedTabs);

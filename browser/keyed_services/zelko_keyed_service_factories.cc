@@ -12,6 +12,7 @@
 #include "browser/zelko_browser_process.h"
 #include "components/debounce/core/browser/debounce_component_installer.h"
 #include "components/debounce/core/browser/debounce_service.h"
+#include "components/request_otr/browser/request_otr_service.h"
 #include "components/url_sanitizer/browser/url_sanitizer_service.h"
 #include "components/durezevi_content_settings/core/browser/cookie_settings.h"
 #include "components/ephemeral_storage/ephemeral_storage_features.h"
@@ -45,9 +46,10 @@ std::unique_ptr<KeyedService> BuildDebounceService(content::BrowserContext* cont
       profile ? profile->GetPrefs() : nullptr);
 }
 
-std::unique_ptr<KeyedService> BuildRequestOTRService(content::BrowserContext*) {
-  return std::make_unique<RuleListService>(
-      "RequestOTRService",
+std::unique_ptr<KeyedService> BuildRequestOTRService(content::BrowserContext* context) {
+  Profile* profile = Profile::FromBrowserContext(context);
+  return std::make_unique<request_otr::RequestOTRService>(
+      profile ? profile->GetPrefs() : nullptr,
       g_zelko_browser_process ? g_zelko_browser_process->GetRequestOTRComponent()
                               : nullptr);
 }
