@@ -129,8 +129,11 @@ void V4DatabaseDeleter::operator()(V4Database* database) const {
     delete database;
     return;
   }
-  task_runner->PostTask(FROM_HERE,
-                        base::BindOnce([](V4Database* doomed) { delete doomed; }, database));
+  // The task owns the database: when the runner refuses it (it has shut
+  // down) or drops it unrun at exit, the database goes with the task
+  // instead of being leaked.
+  task_runner->PostTask(FROM_HERE, base::BindOnce([](std::unique_ptr<V4Database>) {},
+                                                  std::unique_ptr<V4Database>(database)));
 }
 
 void V4Database::ApplyUpdate(ListUpdateResponses responses, DatabaseUpdatedCallback callback) {
