@@ -486,6 +486,35 @@ TEST_F(KeyringServiceTest, AccountsAreAddedImportedRenamedAndRemoved) {
 }
 
 
+// Without a product account service nobody is signed in: the account-bound
+// operations answer with their failure values and never touch the wallet
+// or its stored secrets (a reset for another account wipes nothing).
+TEST_F(KeyringServiceTest, AccountBoundOperationsLeaveTheWalletAlone) {
+  ASSERT_TRUE(Restore(kMnemonic));
+  const std::string before = WrittenPrefs();
+  TestFuture<bool> reset;
+  service_->ResetAccountWallet("someone@example.com", reset.GetCallback());
+  EXPECT_FALSE(reset.Get());
+  TestFuture<bool> reset_empty;
+  service_->ResetAccountWallet("", reset_empty.GetCallback());
+  EXPECT_FALSE(reset_empty.Get());
+  TestFuture<const std::string&> secret;
+  service_->UnlockAuthInfo(kPassword, secret.GetCallback());
+  EXPECT_EQ(secret.Get(), "");
+  TestFuture<bool> shares;
+  service_->SaveAuthShares("device", "email", kPassword, shares.GetCallback());
+  EXPECT_FALSE(shares.Get());
+  TestFuture<bool> request;
+  service_->RequestEmailShare(true, "meta", request.GetCallback());
+  EXPECT_FALSE(request.Get());
+  service_->UnlinkAccount();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(WrittenPrefs(), before);
+  EXPECT_EQ(observer_->reset, 0);
+  EXPECT_FALSE(service_->IsLockedSync());
+  EXPECT_EQ(Mnemonic(), kMnemonic);
+}
+
 // Every preference file written along a wallet's life is searched for its
 // secrets in every form they could leak in.
 TEST_F(KeyringServiceTest, NoSecretReachesThePreferenceFiles) {
