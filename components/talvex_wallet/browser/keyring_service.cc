@@ -719,17 +719,21 @@ void KeyringService::Lock() {
   // A lock asked for while a password operation runs comes after it, so an
   // unlock or creation in flight cannot leave the wallet open behind it.
   if (password_operation_running_) {
-    EnqueuePasswordOperation(base::BindOnce(
-        [](base::WeakPtr<KeyringService> service) {
-          if (service) {
-            service->LockNow();
-            service->OnPasswordOperationDone();
-          }
-        },
-        weak_factory_.GetWeakPtr()));
+    EnqueuePasswordOperation(
+        base::BindOnce(&KeyringService::LockOnQueue, weak_factory_.GetWeakPtr()));
     return;
   }
   LockNow();
+}
+
+void KeyringService::LockOnQueue() {
+  LockNow();
+  OnPasswordOperationDone();
+}
+
+void KeyringService::IsLockedOnQueue(IsLockedCallback callback) {
+  std::move(callback).Run(IsLockedSync());
+  OnPasswordOperationDone();
 }
 
 void KeyringService::LockNow() {
@@ -745,14 +749,8 @@ void KeyringService::LockNow() {
 void KeyringService::IsLocked(IsLockedCallback callback) {
   // Asked behind a running password operation: answered after it.
   if (password_operation_running_) {
-    EnqueuePasswordOperation(base::BindOnce(
-        [](base::WeakPtr<KeyringService> service, IsLockedCallback callback) {
-          if (service) {
-            std::move(callback).Run(service->IsLockedSync());
-            service->OnPasswordOperationDone();
-          }
-        },
-        weak_factory_.GetWeakPtr(), std::move(callback)));
+    EnqueuePasswordOperation(base::BindOnce(&KeyringService::IsLockedOnQueue,
+                                            weak_factory_.GetWeakPtr(), std::move(callback)));
     return;
   }
   std::move(callback).Run(IsLockedSync());
@@ -807,47 +805,44 @@ void KeyringService::OnValidationKeyDerived(
   std::move(next).Run(valid);
 }
 
-void KeyringService::ValidatePassword(const std::string& password,
-                                      ValidatePasswordCallback callback) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+void KeyringService::RunWithPasswordChecked(const std::string& password,
+                                            base::OnceCallback<void(bool)> then) {
   EnqueuePasswordOperation(base::BindOnce(
       &KeyringService::ValidatePasswordOnQueue, weak_factory_.GetWeakPtr(),
       SecureString(password),
-      base::BindOnce(
-          [](base::WeakPtr<KeyringService> service, ValidatePasswordCallback callback,
-             bool valid) {
-            std::move(callback).Run(valid);
-            if (service) {
-              service->OnPasswordOperationDone();
-            }
-          },
-          weak_factory_.GetWeakPtr(), std::move(callback))));
+      base::BindOnce(&KeyringService::FinishPasswordOperation, weak_factory_.GetWeakPtr(),
+                     std::move(then))));
+}
+
+void KeyringService::FinishPasswordOperation(base::OnceCallback<void(bool)> then, bool valid) {
+  std::move(then).Run(valid);
+  OnPasswordOperationDone();
+}
+
+void KeyringService::ValidatePassword(const std::string& password,
+                                      ValidatePasswordCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  RunWithPasswordChecked(password, std::move(callback));
 }
 
 void KeyringService::GetWalletMnemonic(const std::string& password,
                                        GetWalletMnemonicCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  EnqueuePasswordOperation(base::BindOnce(
-      &KeyringService::ValidatePasswordOnQueue, weak_factory_.GetWeakPtr(),
-      SecureString(password),
-      base::BindOnce(
-          [](base::WeakPtr<KeyringService> service, GetWalletMnemonicCallback callback,
-             bool valid) {
-            if (!service) {
-              return;
-            }
-            // The phrase opens only under the held key: never while locked.
-            std::string mnemonic;
-            auto it = service->encryptors_.find(KeyringId::kDefault);
-            if (valid && it != service->encryptors_.end()) {
-              if (auto opened = service->OpenStoredMnemonic(KeyringId::kDefault, *it->second)) {
-                mnemonic = std::string(opened->view());
-              }
-            }
-            std::move(callback).Run(mnemonic);
-            service->OnPasswordOperationDone();
-          },
-          weak_factory_.GetWeakPtr(), std::move(callback))));
+  RunWithPasswordChecked(password,
+                         base::BindOnce(&KeyringService::ReplyMnemonicIfValid,
+                                        weak_factory_.GetWeakPtr(), std::move(callback)));
+}
+
+void KeyringService::ReplyMnemonicIfValid(GetWalletMnemonicCallback callback, bool valid) {
+  // The phrase opens only under the held key: never while locked.
+  std::string mnemonic;
+  auto it = encryptors_.find(KeyringId::kDefault);
+  if (valid && it != encryptors_.end()) {
+    if (auto opened = OpenStoredMnemonic(KeyringId::kDefault, *it->second)) {
+      mnemonic = std::string(opened->view());
+    }
+  }
+  std::move(callback).Run(mnemonic);
 }
 
 void KeyringService::IsStrongPassword(const std::string& password,
@@ -1339,39 +1334,32 @@ void KeyringService::RemoveAccount(mojom::AccountIdPtr account_id,
     return;
   }
   // An imported key goes only with the wallet password.
-  EnqueuePasswordOperation(base::BindOnce(
-      &KeyringService::ValidatePasswordOnQueue, weak_factory_.GetWeakPtr(),
-      SecureString(password),
-      base::BindOnce(
-          [](base::WeakPtr<KeyringService> service, mojom::AccountIdPtr account_id,
-             RemoveAccountCallback callback, bool valid) {
-            if (!service) {
-              return;
-            }
-            HDKeyring* keyring = service->GetHDKeyring(account_id->keyring_id);
-            const bool removed =
-                valid && keyring && keyring->RemoveImportedAccount(account_id->address);
-            if (removed) {
-              ScopedDictPrefUpdate update(service->profile_prefs_, prefs::kZelkoWalletKeyrings);
-              base::Value::Dict* entry =
-                  update->FindDict(KeyringIdToString(account_id->keyring_id));
-              if (base::Value::List* imported =
-                      entry ? entry->FindList(kImportedAccounts) : nullptr) {
-                imported->EraseIf([&](const base::Value& item) {
-                  const std::string* address =
-                      item.is_dict() ? item.GetDict().FindString(kAccountAddress) : nullptr;
-                  return address && *address == account_id->address;
-                });
-              }
-            }
-            if (removed) {
-              service->NotifyAccountsChanged();
-              service->MaybeFixSelectedAccounts();
-            }
-            std::move(callback).Run(removed);
-            service->OnPasswordOperationDone();
-          },
-          weak_factory_.GetWeakPtr(), std::move(account_id), std::move(callback))));
+  RunWithPasswordChecked(password, base::BindOnce(&KeyringService::RemoveImportedAccountIfValid,
+                                                  weak_factory_.GetWeakPtr(),
+                                                  std::move(account_id), std::move(callback)));
+}
+
+void KeyringService::RemoveImportedAccountIfValid(mojom::AccountIdPtr account_id,
+                                                  RemoveAccountCallback callback,
+                                                  bool valid) {
+  HDKeyring* keyring = GetHDKeyring(account_id->keyring_id);
+  const bool removed = valid && keyring && keyring->RemoveImportedAccount(account_id->address);
+  if (removed) {
+    {
+      ScopedDictPrefUpdate update(profile_prefs_, prefs::kZelkoWalletKeyrings);
+      base::Value::Dict* entry = update->FindDict(KeyringIdToString(account_id->keyring_id));
+      if (base::Value::List* imported = entry ? entry->FindList(kImportedAccounts) : nullptr) {
+        imported->EraseIf([&](const base::Value& item) {
+          const std::string* address =
+              item.is_dict() ? item.GetDict().FindString(kAccountAddress) : nullptr;
+          return address && *address == account_id->address;
+        });
+      }
+    }
+    NotifyAccountsChanged();
+    MaybeFixSelectedAccounts();
+  }
+  std::move(callback).Run(removed);
 }
 
 void KeyringService::EncodePrivateKeyForExport(mojom::AccountIdPtr account_id,
@@ -1382,24 +1370,20 @@ void KeyringService::EncodePrivateKeyForExport(mojom::AccountIdPtr account_id,
     std::move(callback).Run("");
     return;
   }
-  EnqueuePasswordOperation(base::BindOnce(
-      &KeyringService::ValidatePasswordOnQueue, weak_factory_.GetWeakPtr(),
-      SecureString(password),
-      base::BindOnce(
-          [](base::WeakPtr<KeyringService> service, mojom::AccountIdPtr account_id,
-             EncodePrivateKeyForExportCallback callback, bool valid) {
-            if (!service) {
-              return;
-            }
-            HDKeyring* keyring = service->GetHDKeyring(account_id->keyring_id);
-            std::string exported;
-            if (valid && keyring) {
-              exported = std::string(keyring->EncodePrivateKeyForExport(account_id->address).view());
-            }
-            std::move(callback).Run(exported);
-            service->OnPasswordOperationDone();
-          },
-          weak_factory_.GetWeakPtr(), std::move(account_id), std::move(callback))));
+  RunWithPasswordChecked(password, base::BindOnce(&KeyringService::ExportPrivateKeyIfValid,
+                                                  weak_factory_.GetWeakPtr(),
+                                                  std::move(account_id), std::move(callback)));
+}
+
+void KeyringService::ExportPrivateKeyIfValid(mojom::AccountIdPtr account_id,
+                                             EncodePrivateKeyForExportCallback callback,
+                                             bool valid) {
+  HDKeyring* keyring = GetHDKeyring(account_id->keyring_id);
+  std::string exported;
+  if (valid && keyring) {
+    exported = std::string(keyring->EncodePrivateKeyForExport(account_id->address).view());
+  }
+  std::move(callback).Run(exported);
 }
 
 void KeyringService::GetAllAccounts(GetAllAccountsCallback callback) {

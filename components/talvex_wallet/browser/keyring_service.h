@@ -236,6 +236,19 @@ class KeyringService : public KeyedService,
   void OnUnlockKeyringsLoaded(std::vector<KeyringJob> jobs,
                               UnlockCallback callback,
                               std::vector<LoadedKeyring> loaded);
+  // Queues a check of `password` against the stored default keyring (its
+  // key derived off the UI sequence) and runs `then` with the answer; the
+  // queue moves on after `then`. Dropped with the service.
+  void RunWithPasswordChecked(const std::string& password,
+                              base::OnceCallback<void(bool)> then);
+  void FinishPasswordOperation(base::OnceCallback<void(bool)> then, bool valid);
+  void ReplyMnemonicIfValid(GetWalletMnemonicCallback callback, bool valid);
+  void RemoveImportedAccountIfValid(zelko_wallet::mojom::AccountIdPtr account_id,
+                                    RemoveAccountCallback callback,
+                                    bool valid);
+  void ExportPrivateKeyIfValid(zelko_wallet::mojom::AccountIdPtr account_id,
+                               EncodePrivateKeyForExportCallback callback,
+                               bool valid);
   // Checks `password` against the stored default keyring off the UI
   // sequence, then runs `next` with the answer on the queue.
   void ValidatePasswordOnQueue(SecureString password, base::OnceCallback<void(bool)> next);
@@ -260,6 +273,8 @@ class KeyringService : public KeyedService,
                           std::vector<LoadedKeyring>& loaded);
   void DropKeysAndKeyrings();
   void LockNow();
+  void LockOnQueue();
+  void IsLockedOnQueue(IsLockedCallback callback);
   bool IsLockedForKeyring(zelko_wallet::mojom::KeyringId id) const;
   HDKeyring* GetHDKeyring(zelko_wallet::mojom::KeyringId id) const;
 
