@@ -103,6 +103,8 @@ class InMemoryHashPrefixMap::InMemorySaveGuard : public HashPrefixMap::SaveGuard
       map_->groups_[sizes_[i]] = std::move(*raw->mutable_raw_hashes());
       raw->clear_raw_hashes();
     }
+    // The bytes are back, perhaps in other buffers: lookups may resume.
+    if (map_->prepared_) map_->RefreshLookupGroups();
   }
 
  private:
@@ -120,6 +122,8 @@ InMemoryHashPrefixMap::~InMemoryHashPrefixMap() = default;
 void InMemoryHashPrefixMap::Clear() {
   groups_.clear();
   indexes_.clear();
+  lookup_groups_.clear();
+  prepared_ = false;
 }
 
 HashPrefixMapView InMemoryHashPrefixMap::GetView() const {
@@ -136,6 +140,18 @@ std::string_view InMemoryHashPrefixMap::GetPrefixes(PrefixSize size) const {
 void InMemoryHashPrefixMap::Append(PrefixSize size, std::string_view prefixes) {
   groups_[size].append(prefixes);
   indexes_.erase(size);
+  lookup_groups_.clear();
+  prepared_ = false;
+}
+
+void InMemoryHashPrefixMap::RefreshLookupGroups() {
+  lookup_groups_.clear();
+  for (const auto& [size, group] : groups_) {
+    if (size == 0 || group.size() < size) continue;
+    auto index = indexes_.find(size);
+    lookup_groups_.push_back({size, group.data(), group.size() / size,
+                              index == indexes_.end() ? nullptr : index->second.data()});
+  }
 }
 
 void InMemoryHashPrefixMap::PrepareForLookups() {
@@ -153,10 +169,14 @@ void InMemoryHashPrefixMap::PrepareForLookups() {
     }
     while (next_bucket <= 65536) index[next_bucket++] = static_cast<uint32_t>(count);
   }
+  RefreshLookupGroups();
+  prepared_ = true;
 }
 
 void InMemoryHashPrefixMap::Reserve(PrefixSize size, size_t capacity) {
   groups_[size].reserve(capacity);
+  lookup_groups_.clear();
+  prepared_ = false;
 }
 
 ApplyUpdateResult InMemoryHashPrefixMap::ReadFromDisk(const V4StoreFileFormat& record) {
@@ -170,6 +190,8 @@ std::unique_ptr<HashPrefixMap::SaveGuard> InMemoryHashPrefixMap::WriteToDisk(
   if (response->additions_size() != 0 && !groups_.empty()) {
     return nullptr;
   }
+  // The bytes leave the groups until the guard gives them back.
+  lookup_groups_.clear();
   std::vector<PrefixSize> sizes;
   sizes.reserve(groups_.size());
   for (auto& [size, group] : groups_) {
@@ -189,6 +211,24 @@ ApplyUpdateResult InMemoryHashPrefixMap::CheckUsable() const {
 }
 
 HashPrefixStr InMemoryHashPrefixMap::FindPrefix(std::string_view full_hash) const {
+  if (prepared_) {
+    for (const LookupGroup& group : lookup_groups_) {
+      if (group.size > full_hash.size()) continue;
+      size_t low = 0;
+      size_t high = group.count;
+      if (group.index) {
+        const size_t bucket = (size_t{static_cast<uint8_t>(full_hash[0])} << 8) |
+                              static_cast<uint8_t>(full_hash[1]);
+        low = group.index[bucket];
+        high = group.index[bucket + 1];
+      }
+      if (GroupContains(std::string_view(group.data, group.count * group.size), group.size,
+                        full_hash.data(), low, high)) {
+        return std::string(full_hash.substr(0, group.size));
+      }
+    }
+    return std::string();
+  }
   for (const auto& [size, group] : groups_) {
     if (size == 0 || size > full_hash.size() || group.empty()) continue;
     size_t low = 0;

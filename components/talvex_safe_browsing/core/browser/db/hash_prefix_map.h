@@ -128,8 +128,20 @@ class InMemoryHashPrefixMap : public HashPrefixMap {
   // that starts with it or a greater value; one more entry holds the count.
   using BucketIndex = std::vector<uint32_t>;
 
+  // What a lookup walks: each group's bytes and index, side by side. Valid
+  // from PrepareForLookups until the groups change.
+  struct LookupGroup {
+    PrefixSize size;
+    const char* data;
+    size_t count;
+    const uint32_t* index;  // null for a group searched whole
+  };
+  void RefreshLookupGroups();
+
   std::unordered_map<PrefixSize, std::string> groups_;
   std::unordered_map<PrefixSize, BucketIndex> indexes_;
+  std::vector<LookupGroup> lookup_groups_;
+  bool prepared_ = false;
 };
 
 // Whether every prefix of `group` is at least its predecessor (byte order).

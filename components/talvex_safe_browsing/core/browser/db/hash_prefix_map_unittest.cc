@@ -76,6 +76,16 @@ TEST(InMemoryHashPrefixMapTest, IndexedLookupsAgreeWithASearchOfTheWholeGroup) {
     const bool listed = prefixes.count(probe) > 0;
     EXPECT_EQ(map.FindPrefix(FullHashStartingWith(probe)), listed ? probe : "");
   }
+  // Saving lends the bytes out and back; the indexed lookups still hold.
+  {
+    V4StoreFileFormat record;
+    auto guard = map.WriteToDisk(&record);
+    ASSERT_TRUE(guard);
+  }
+  for (size_t i = 0; i < probes.size(); i += 97) {
+    EXPECT_EQ(map.FindPrefix(FullHashStartingWith(probes[i])),
+              prefixes.count(probes[i]) ? probes[i] : "");
+  }
   // Appending drops the index; the lookups stay right.
   map.Append(4, "\xff\xff\xff\xff");
   EXPECT_EQ(map.FindPrefix(FullHashStartingWith(std::string("\x00\x00\x00\x07", 4))),
