@@ -15,6 +15,7 @@
 #include "redoze/browser/ui/command_updater.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/app/durezevi_command_ids.h"
+#include "ui/base/clipboard/clipboard.h"
 #include "ui/views/widget/widget.h"
 
 namespace {
@@ -188,6 +189,29 @@ TEST_F(ZelkoBrowserTest, PreferenceTogglesOfAPrivateWindowChangeTheRegularProfil
   EXPECT_EQ(!vertical, regular->GetBoolean("zelko.tabs.vertical_tabs_enabled"));
   ASSERT_TRUE(Run(browser, IDC_TOGGLE_ALL_BOOKMARKS_BUTTON_VISIBILITY));
   EXPECT_FALSE(incognito()->GetPrefs()->GetBoolean("zelko.bookmarks.show_all_bookmarks_button"));
+}
+
+TEST_F(ZelkoBrowserTest, ProductPagesOpenOnceAndLinksAreCopiedClean) {
+  ZelkoBrowser* browser = Open(profile());
+  // The new tab page is reused, then the wallet tab is found again.
+  ASSERT_TRUE(Run(browser, IDC_SHOW_ZELKO_WALLET));
+  ASSERT_TRUE(Run(browser, IDC_NEW_TAB));
+  ASSERT_TRUE(Run(browser, IDC_SHOW_ZELKO_WALLET));
+  TabStripModel* tabs = browser->tab_strip_model();
+  EXPECT_EQ(2, tabs->count());
+  EXPECT_EQ(0, tabs->active_index());
+  EXPECT_EQ(GURL("redoze://wallet/"), tabs->GetActiveWebContents()->GetVisibleURL());
+
+  // The platform's copy-link path copies without tracking parameters.
+  zelko::CopyLinkStrictlyCleaned(browser, GURL("https://site.test/a?fbclid=1&q=2"));
+  EXPECT_EQ(u"https://site.test/a?q=2", ui::Clipboard::GetForCurrentThread()->ReadText());
+  zelko::CopyLinkStrictlyCleaned(browser, GURL("https://site.test/a?q=2"));
+  EXPECT_EQ(u"https://site.test/a?q=2", ui::Clipboard::GetForCurrentThread()->ReadText());
+  // Account creation from a page is offered for Solana only.
+  zelko::ShowWalletAccountCreation(browser, 60);
+  EXPECT_EQ(2, tabs->count());
+  zelko::ShowWalletAccountCreation(browser, 501);
+  EXPECT_EQ(3, tabs->count());
 }
 
 TEST_F(ZelkoBrowserTest, SharedPinnedTabsKeepPinnedTabsFromMoving) {
