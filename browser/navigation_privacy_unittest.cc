@@ -29,7 +29,11 @@
 #include "components/security_interstitials/content/security_interstitial_tab_helper.h"
 #include "content/public/browser/cookie_manager.h"
 #include "redoze/browser/ui/tab_helpers.h"
+#include "components/talvex_shields/browser/ad_block_filters_provider.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
+#include "components/talvex_shields/browser/zelko_shields_util.h"
+#include "components/talvex_shields/content/browser/domain_block_page.h"
+#include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
@@ -46,7 +50,7 @@
 namespace {
 
 constexpr const char* kHosts[] = {"site.example.org", "bounce.example.com", "dest.example.net",
-                                  "cdn.example.net", "otr.example.com"};
+                                  "cdn.example.net", "otr.example.com", "ads.example.net"};
 
 class Recorder : public content::WebContentsObserver {
  public:
@@ -59,7 +63,9 @@ class Recorder : public content::WebContentsObserver {
     navigation.committed = handle->HasCommitted();
     navigations.push_back(std::move(navigation));
   }
-  void DidStopLoading() override { loop->Quit(); }
+  void DidStopLoading() override {
+    if (loop) loop->Quit();
+  }
   std::vector<talvex_demo::NavigationDecisions> navigations;
   base::RunLoop* loop = nullptr;
 };
@@ -241,6 +247,45 @@ TEST_F(NavigationPrivacyTest, ARequestOffTheRecordSiteOpensWithAnEmptySeparateCo
   EXPECT_EQ(1u, cookies->GetCookieList(GURL(At("site.example.org", "/")),
                                        content::CookieJarKey::Default())
                     .size());
+}
+
+TEST_F(NavigationPrivacyTest, ABlockedDomainShowsTheWarningAndProceedsOnlyOnItsOwnCommand) {
+  talvex_shields::AdBlockService* service = process_->GetAdBlockService();
+  ASSERT_TRUE(service->custom_filters_provider()->UpdateCustomFilters("||ads.example.net^\n"));
+  base::test::TestFuture<void> built;
+  service->RunWhenEnginesBuilt(built.GetCallback());
+  ASSERT_TRUE(built.Wait());
+  const GURL blocked(At("ads.example.net", "/landing"));
+  // Aggressive blocking for the site: the warning page.
+  zelko_shields::SetCosmeticFilteringControlType(
+      HostContentSettingsMapFactory::GetForProfile(profile_.get()), zelko_shields::BLOCK, blocked);
+  auto tab = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  TabHelpers::AttachTabHelpers(tab.get());
+  std::unique_ptr<Recorder> recorder = Load(tab.get(), blocked);
+  EXPECT_TRUE(Requested().empty());
+  auto* helper = security_interstitials::SecurityInterstitialTabHelper::FromWebContents(tab.get());
+  ASSERT_TRUE(helper && helper->current_page());
+  EXPECT_EQ(talvex_shields::DomainBlockPage::kTypeForTesting,
+            helper->current_page()->GetTypeForTesting());
+  EXPECT_NE(std::string::npos,
+            talvex_demo::DescribeThrottleDecisions(recorder->navigations)
+                .find("DomainBlockNavigationThrottle: blocked by DomainBlockNavigationThrottle"));
+
+  // Another tab's frame cannot proceed for it.
+  auto other = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  EXPECT_FALSE(helper->HandleCommand(other->GetPrimaryMainFrame(), "1"));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(Requested().empty());
+
+  // Its own proceed reloads, and the reload passes.
+  Recorder reload(tab.get());
+  base::RunLoop loop;
+  reload.loop = &loop;
+  ASSERT_TRUE(helper->HandleCommand(tab->GetPrimaryMainFrame(), "1"));
+  loop.Run();
+  EXPECT_EQ((std::vector<std::string>{"ads.example.net/landing"}), Requested());
+  EXPECT_EQ(blocked, tab->GetLastCommittedURL());
+  EXPECT_FALSE(helper->IsDisplayingInterstitial());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "components/ephemeral_storage/ephemeral_storage_service.h"
 #include "components/ephemeral_storage/ephemeral_storage_tab_helper.h"
 #include "components/request_otr/browser/request_otr_navigation_throttle.h"
+#include "components/talvex_shields/content/browser/domain_block_navigation_throttle.h"
 #include "components/request_otr/browser/request_otr_service.h"
 #include "redoze/browser/browser_process.h"
 #include "components/debounce/core/browser/debounce_service.h"
@@ -264,7 +265,19 @@ ZelkoContentBrowserClient::CreateThrottlesForNavigation(content::NavigationHandl
   PrefService* prefs = profile ? profile->GetPrefs() : nullptr;
   const std::string locale =
       g_browser_process ? g_browser_process->GetApplicationLocale() : std::string("en-US");
-  // 4. Request-off-the-record.
+  // 4. Domain blocking.
+  talvex_shields::AdBlockService* ad_block_service =
+      g_zelko_browser_process ? g_zelko_browser_process->GetAdBlockService() : nullptr;
+  if (ad_block_service && ad_block_service->custom_filters_provider()) {
+    if (auto throttle = talvex_shields::DomainBlockNavigationThrottle::MaybeCreate(
+            handle, ad_block_service, ad_block_service->custom_filters_provider(),
+            ephemeral_storage_service,
+            profile ? HostContentSettingsMapFactory::GetForProfile(profile) : nullptr, prefs,
+            locale)) {
+      throttles.push_back(std::move(throttle));
+    }
+  }
+  // 5. Request-off-the-record.
   auto* request_otr_service = static_cast<request_otr::RequestOTRService*>(
       zelko::ProductServiceFactory::GetServiceForContext("RequestOTRService", context));
   if (auto throttle = request_otr::RequestOTRNavigationThrottle::MaybeCreate(
