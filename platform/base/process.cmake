@@ -13,3 +13,8 @@ if(TARGET base_tests)
   )
 endif()
 talvex_fuzzer(command_line_fuzzer.cc DEPS base)
+# Child processes: launching, bounded waits, termination and the process list.
+target_sources(base PRIVATE process/process.cc)
+if(TARGET base_tests)
+  target_sources(base_tests PRIVATE process/process_unittest.cc)
+endif()

@@ -1,0 +1,88 @@
+#include "components/ipfs/test/test_node_program.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "base/files/file_util.h"
+#include "base/test/test_data_util.h"
+
+namespace ipfs::test {
+namespace {
+
+int ConnectOrBind(int port, bool bind_only) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    return -1;
+  }
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const int result = bind_only ? bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address))
+                               : connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+  if (result != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+int PickFreeLoopbackPort() {
+  const int fd = ConnectOrBind(0, /*bind_only=*/true);
+  if (fd < 0) {
+    return 0;
+  }
+  sockaddr_in address = {};
+  socklen_t length = sizeof(address);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+bool IsLoopbackPortOpen(int port) {
+  const int fd = ConnectOrBind(port, /*bind_only=*/false);
+  if (fd < 0) {
+    return false;
+  }
+  close(fd);
+  return true;
+}
+
+bool WaitForLoopbackPort(int port, base::TimeDelta timeout) {
+  const base::TimeTicks deadline = base::TimeTicks::Now() + timeout;
+  while (base::TimeTicks::Now() < deadline) {
+    if (IsLoopbackPortOpen(port)) {
+      return true;
+    }
+    usleep(20 * 1000);
+  }
+  return false;
+}
+
+TestNodeProgram::TestNodeProgram(const std::string& file_name) {
+  if (!dir_.CreateUniqueTempDir()) {
+    return;
+  }
+  const base::FilePath source = base::FilePath(base::test::SourceRoot())
+                                    .Append("components/ipfs/test/ipfs_test_node.py");
+  const base::FilePath target = dir_.GetPath().Append(file_name);
+  if (base::CopyFile(source, target) && base::SetPosixFilePermissions(target, 0700)) {
+    path_ = target;
+  }
+}
+
+TestNodeProgram::~TestNodeProgram() = default;
+
+std::string ReadTextFile(const base::FilePath& path) {
+  std::string text;
+  if (!base::ReadFileToStringWithMaxSize(path, &text, 16 * 1024 * 1024)) {
+    return std::string();
+  }
+  return text;
+}
+
+}  // namespace ipfs::test

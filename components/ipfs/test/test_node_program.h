@@ -1,0 +1,47 @@
+// The test IPFS node program (ipfs_test_node.py) installed under a node
+// program's file name, with free loopback ports for it, for tests that run
+// the node as a real child process.
+#ifndef COMPONENTS_IPFS_TEST_TEST_NODE_PROGRAM_H_
+#define COMPONENTS_IPFS_TEST_TEST_NODE_PROGRAM_H_
+
+#include <optional>
+#include <string>
+
+#include "base/files/file_path.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/time/time.h"
+
+namespace ipfs::test {
+
+// A loopback TCP port nothing listens on at the moment of the call.
+int PickFreeLoopbackPort();
+
+// Whether something accepts TCP connections on 127.0.0.1:`port`.
+bool IsLoopbackPortOpen(int port);
+
+// Waits (polling, at most `timeout`) until the port accepts connections.
+bool WaitForLoopbackPort(int port, base::TimeDelta timeout);
+
+class TestNodeProgram {
+ public:
+  // `file_name` is the name the program is installed under; the version in
+  // it decides the daemon's flags.
+  explicit TestNodeProgram(const std::string& file_name = "go-ipfs_v0.20.0_linux-amd64");
+  ~TestNodeProgram();
+
+  bool IsValid() const { return !path_.empty(); }
+  const base::FilePath& path() const { return path_; }
+  // A directory to hold repositories (removed with this object).
+  const base::FilePath& root() const { return dir_.GetPath(); }
+
+ private:
+  base::ScopedTempDir dir_;
+  base::FilePath path_;
+};
+
+// The text of a file (empty when it cannot be read).
+std::string ReadTextFile(const base::FilePath& path);
+
+}  // namespace ipfs::test
+
+#endif  // COMPONENTS_IPFS_TEST_TEST_NODE_PROGRAM_H_
