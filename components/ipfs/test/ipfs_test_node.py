@@ -9,7 +9,8 @@ Commands (the repository is $IPFS_PATH):
                             from the config's addresses
   shutdown                  asks a running daemon of the repository to stop
   key rotate | key export <name> | pin ls [--type=..] [--quiet=..] |
-  pin rm [-r=..] <cid>      work on the store directly
+  pin rm [-r=..] <cid> |
+  add [--pin=..] <file>     work on the store directly
 
 Test knobs (environment): TEST_NODE_START_DELAY_MS (ports stay closed this
 long after the start, default 300), TEST_NODE_PEERS (peers reported),
@@ -159,6 +160,22 @@ def cmd_key(args):
                 f.write(base64.b64decode(store["key_material"][names[0]]))
             return
     fail("key: unknown subcommand " + args[0])
+
+
+def cmd_add(args):
+    files = [a for a in args if not a.startswith("-")]
+    pin = flag_value(args, "--pin", "true") == "true"
+    if not files:
+        fail("argument \"path\" is required")
+    with STORE_LOCK:
+        store = load_store()
+        for name in files:
+            with open(name, "rb") as f:
+                cid = put_block(store, RAW, f.read())
+            if pin:
+                store["pins"][cid] = "recursive"
+            print("added %s %s" % (cid, os.path.basename(name)))
+        save_store(store)
 
 
 def flag_value(args, name, default):
@@ -608,7 +625,7 @@ def main():
     if not argv:
         fail("missing command")
     commands = {"init": cmd_init, "daemon": cmd_daemon, "shutdown": cmd_shutdown,
-                "key": cmd_key, "pin": cmd_pin}
+                "key": cmd_key, "pin": cmd_pin, "add": cmd_add}
     if argv[0] not in commands:
         fail("unknown command " + argv[0])
     commands[argv[0]](argv[1:])

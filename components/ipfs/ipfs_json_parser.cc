@@ -1,0 +1,263 @@
+#include "components/ipfs/ipfs_json_parser.h"
+
+#include <cstdlib>
+
+#include "base/json/json_reader.h"
+#include "base/logging.h"
+
+namespace ipfs {
+namespace {
+
+constexpr char kNotADict[] = "Invalid response, could not parse JSON, JSON is not a dict";
+constexpr char kMissingKeys[] = "Invalid response, missing required keys in value dictionary.";
+constexpr char kWrongFormat[] = "Invalid response, wrong format.";
+
+// Reads a leading decimal integer ("  -12abc" -> -12); absent without one.
+std::optional<int64_t> LeadingInteger(const std::string& text) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const long long value = std::strtoll(begin, &end, 10);
+  if (end == begin || errno == ERANGE) {
+    return std::nullopt;
+  }
+  return static_cast<int64_t>(value);
+}
+
+std::optional<base::Value> ParseText(std::string_view text) {
+  base::JSONReader::Result result =
+      base::JSONReader::ReadAndReturnValueWithError(text);
+  if (!result.has_value()) {
+    VLOG(1) << "Invalid response, could not parse JSON, JSON is: " << text
+            << " error is:" << result.error().message;
+    return std::nullopt;
+  }
+  return std::move(*result);
+}
+
+}  // namespace
+
+// static
+std::optional<AddPinResult> IpfsJsonParser::ParseAddPinReply(const base::Value& value) {
+  if (!value.is_dict()) {
+    VLOG(1) << kWrongFormat;
+    return std::nullopt;
+  }
+  const base::Value::List* pins = value.GetDict().FindList("Pins");
+  if (!pins) {
+    VLOG(1) << "Invalid response, can not find Pins array.";
+    return std::nullopt;
+  }
+  AddPinResult result;
+  result.progress = value.GetDict().FindInt("Progress").value_or(-1);
+  for (const base::Value& pin : *pins) {
+    if (!pin.is_string()) {
+      VLOG(1) << kWrongFormat;
+      return std::nullopt;
+    }
+    result.pins.push_back(pin.GetString());
+  }
+  return result;
+}
+
+// static
+std::optional<RemovePinResult> IpfsJsonParser::ParseRemovePinReply(const base::Value& value) {
+  if (!value.is_dict()) {
+    VLOG(1) << kWrongFormat;
+    return std::nullopt;
+  }
+  const base::Value::List* pins = value.GetDict().FindList("Pins");
+  if (!pins) {
+    VLOG(1) << "Invalid response, can not find Pins array.";
+    return std::nullopt;
+  }
+  RemovePinResult result;
+  for (const base::Value& pin : *pins) {
+    if (!pin.is_string()) {
+      return std::nullopt;
+    }
+    result.push_back(pin.GetString());
+  }
+  return result;
+}
+
+// static
+std::optional<GetPinsResult> IpfsJsonParser::ParsePinListReply(const base::Value& value) {
+  if (!value.is_dict()) {
+    VLOG(1) << kWrongFormat;
+    return std::nullopt;
+  }
+  const base::Value::Dict* keys = value.GetDict().FindDict("Keys");
+  if (!keys) {
+    VLOG(1) << "Invalid response, can not find Keys in PinLsList dict.";
+    return std::nullopt;
+  }
+  GetPinsResult result;
+  for (const auto [cid, entry] : *keys) {
+    const std::string* type = entry.is_dict() ? entry.GetDict().FindString("Type") : nullptr;
+    if (!type) {
+      VLOG(1) << "Missing Type for " << cid;
+      return std::nullopt;
+    }
+    result[cid] = *type;
+  }
+  return result;
+}
+
+// static
+bool IpfsJsonParser::ParseSwarmPeersReply(const base::Value& value,
+                                          std::vector<std::string>* peers) {
+  if (!value.is_dict()) {
+    VLOG(1) << kNotADict;
+    return false;
+  }
+  const base::Value* list = value.GetDict().Find("Peers");
+  // A node without peers answers {"Peers": null}.
+  if (list && list->is_none()) {
+    return true;
+  }
+  if (!list || !list->is_list()) {
+    VLOG(1) << "Invalid response, can not find Peers array.";
+    return false;
+  }
+  for (const base::Value& peer : list->GetList()) {
+    if (!peer.is_dict()) {
+      continue;
+    }
+    const std::string* address = peer.GetDict().FindString("Addr");
+    const std::string* id = peer.GetDict().FindString("Peer");
+    if (address && id) {
+      peers->push_back(*address + "/p2p/" + *id);
+    }
+  }
+  return true;
+}
+
+// static
+bool IpfsJsonParser::ParseRepoStatReply(const base::Value& value, RepoStats* stats) {
+  if (!value.is_dict()) {
+    VLOG(1) << kNotADict;
+    return false;
+  }
+  const base::Value::Dict& dict = value.GetDict();
+  std::optional<double> objects = dict.FindDouble("NumObjects");
+  std::optional<double> size = dict.FindDouble("RepoSize");
+  std::optional<double> storage_max = dict.FindDouble("StorageMax");
+  const std::string* path = dict.FindString("RepoPath");
+  const std::string* version = dict.FindString("Version");
+  if (!objects || !size || !storage_max || !path || !version) {
+    VLOG(1) << kMissingKeys;
+    return false;
+  }
+  auto to_unsigned = [](double d) {
+    return d <= 0 ? 0 : d >= 1.8e19 ? UINT64_MAX : static_cast<uint64_t>(d);
+  };
+  stats->objects = to_unsigned(*objects);
+  stats->size = to_unsigned(*size);
+  stats->storage_max = to_unsigned(*storage_max);
+  stats->path = *path;
+  stats->version = *version;
+  return true;
+}
+
+// static
+bool IpfsJsonParser::ParseNodeIdReply(const base::Value& value, NodeInfo* info) {
+  if (!value.is_dict()) {
+    VLOG(1) << kNotADict;
+    return false;
+  }
+  const std::string* id = value.GetDict().FindString("ID");
+  const std::string* version = value.GetDict().FindString("AgentVersion");
+  if (!id || !version) {
+    VLOG(1) << kMissingKeys;
+    return false;
+  }
+  info->id = *id;
+  info->version = *version;
+  return true;
+}
+
+// static
+bool IpfsJsonParser::ParseRepoGcReply(const base::Value& value, std::string* error) {
+  if (!value.is_dict()) {
+    VLOG(1) << kNotADict;
+    return false;
+  }
+  if (const std::string* text = value.GetDict().FindString("Error")) {
+    *error = *text;
+  }
+  return true;
+}
+
+// static
+bool IpfsJsonParser::ParseAddReply(std::string_view text, ImportedData* data) {
+  std::optional<base::Value> value = ParseText(text);
+  if (!value) {
+    return false;
+  }
+  if (!value->is_dict()) {
+    VLOG(1) << "Invalid response, could not parse JSON, JSON is: " << text;
+    return false;
+  }
+  const base::Value::Dict& dict = value->GetDict();
+  if (const std::string* name = dict.FindString("Name")) {
+    data->filename = *name;
+  }
+  if (const std::string* hash = dict.FindString("Hash")) {
+    data->hash = *hash;
+  }
+  if (const std::string* size = dict.FindString("Size")) {
+    if (std::optional<int64_t> number = LeadingInteger(*size)) {
+      data->size = *number;
+    }
+  }
+  return true;
+}
+
+// static
+bool IpfsJsonParser::ParseKeyListReply(const base::Value& value,
+                                       std::unordered_map<std::string, std::string>* keys) {
+  if (!value.is_dict()) {
+    VLOG(1) << kNotADict;
+    return false;
+  }
+  const base::Value::List* list = value.GetDict().FindList("Keys");
+  if (!list) {
+    VLOG(1) << kMissingKeys;
+    return false;
+  }
+  for (const base::Value& entry : *list) {
+    std::string name;
+    std::string id;
+    if (entry.is_dict() && ParseKeyReply(entry, &name, &id)) {
+      (*keys)[name] = id;
+    }
+  }
+  return true;
+}
+
+// static
+bool IpfsJsonParser::ParseKeyReply(const base::Value& value, std::string* name,
+                                   std::string* id) {
+  if (!value.is_dict()) {
+    VLOG(1) << kNotADict;
+    return false;
+  }
+  const std::string* key_name = value.GetDict().FindString("Name");
+  const std::string* key_id = value.GetDict().FindString("Id");
+  if (!key_name || !key_id) {
+    return false;
+  }
+  *name = *key_name;
+  *id = *key_id;
+  return true;
+}
+
+// static
+bool IpfsJsonParser::ParseKeyReplyText(std::string_view text, std::string* name,
+                                       std::string* id) {
+  std::optional<base::Value> value = ParseText(text);
+  return value && ParseKeyReply(*value, name, id);
+}
+
+}  // namespace ipfs

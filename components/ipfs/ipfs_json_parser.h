@@ -1,0 +1,71 @@
+// Reads the JSON replies of the local IPFS node's HTTP interface into the
+// records the IPFS service and its users work with. Stateless; failures are
+// absent results or false.
+#ifndef COMPONENTS_IPFS_IPFS_JSON_PARSER_H_
+#define COMPONENTS_IPFS_IPFS_JSON_PARSER_H_
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "base/values.h"
+
+namespace ipfs {
+
+struct AddPinResult {
+  bool recursive = true;
+  std::vector<std::string> pins;
+  int32_t progress = -1;
+};
+using RemovePinResult = std::vector<std::string>;
+// Identifier -> pin type ("recursive", "direct", "indirect").
+using GetPinsResult = std::map<std::string, std::string>;
+
+struct RepoStats {
+  uint64_t objects = 0;
+  uint64_t size = 0;
+  uint64_t storage_max = 0;
+  std::string path;
+  std::string version;
+};
+
+struct NodeInfo {
+  std::string id;
+  std::string version;
+};
+
+struct ImportedData {
+  std::string hash;
+  std::string directory;
+  int64_t size = -1;
+  std::string published_key;
+  std::string filename;
+};
+
+class IpfsJsonParser {
+ public:
+  // The pins' `recursive` is always true here: the caller sets the
+  // request's flag.
+  static std::optional<AddPinResult> ParseAddPinReply(const base::Value& value);
+  static std::optional<RemovePinResult> ParseRemovePinReply(const base::Value& value);
+  static std::optional<GetPinsResult> ParsePinListReply(const base::Value& value);
+  // Appends "<address>/p2p/<peer>" per peer to `peers`.
+  static bool ParseSwarmPeersReply(const base::Value& value, std::vector<std::string>* peers);
+  static bool ParseRepoStatReply(const base::Value& value, RepoStats* stats);
+  static bool ParseNodeIdReply(const base::Value& value, NodeInfo* info);
+  static bool ParseRepoGcReply(const base::Value& value, std::string* error);
+  // One line of an "add" reply (the node answers one JSON object per line).
+  static bool ParseAddReply(std::string_view text, ImportedData* data);
+  static bool ParseKeyListReply(const base::Value& value,
+                                std::unordered_map<std::string, std::string>* keys);
+  static bool ParseKeyReply(const base::Value& value, std::string* name, std::string* id);
+  static bool ParseKeyReplyText(std::string_view text, std::string* name, std::string* id);
+};
+
+}  // namespace ipfs
+
+#endif  // COMPONENTS_IPFS_IPFS_JSON_PARSER_H_

@@ -1,0 +1,110 @@
+#include "components/ipfs/ipfs_json_parser.h"
+
+#include "base/json/json_reader.h"
+#include "gtest/gtest.h"
+
+namespace ipfs {
+namespace {
+
+base::Value Json(std::string_view text) {
+  std::optional<base::Value> value = base::JSONReader::Read(text);
+  EXPECT_TRUE(value) << text;
+  return value ? std::move(*value) : base::Value();
+}
+
+TEST(IpfsJsonParserTest, PinReplies) {
+  std::optional<AddPinResult> added =
+      IpfsJsonParser::ParseAddPinReply(Json(R"({"Pins": ["a", "b"], "Progress": 2})"));
+  ASSERT_TRUE(added);
+  EXPECT_EQ(added->pins, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(added->progress, 2);
+  added = IpfsJsonParser::ParseAddPinReply(Json(R"({"Pins": []})"));
+  ASSERT_TRUE(added);
+  EXPECT_TRUE(added->recursive);
+  EXPECT_TRUE(added->pins.empty());
+  EXPECT_EQ(added->progress, -1);
+
+  std::optional<GetPinsResult> pins = IpfsJsonParser::ParsePinListReply(
+      Json(R"({"Keys": {"b": {"Type": "direct"}, "a": {"Type": "recursive"}}})"));
+  ASSERT_TRUE(pins);
+  EXPECT_EQ(*pins, (GetPinsResult{{"a", "recursive"}, {"b", "direct"}}));
+
+  std::optional<RemovePinResult> removed =
+      IpfsJsonParser::ParseRemovePinReply(Json(R"({"Pins": ["a"]})"));
+  ASSERT_TRUE(removed);
+  EXPECT_EQ(*removed, (RemovePinResult{"a"}));
+
+  for (const char* bad : {R"([])", R"({"Pins": "a"})", R"({"Pins": ["a", 1]})"}) {
+    EXPECT_FALSE(IpfsJsonParser::ParseAddPinReply(Json(bad))) << bad;
+    EXPECT_FALSE(IpfsJsonParser::ParseRemovePinReply(Json(bad))) << bad;
+  }
+  for (const char* bad : {R"([])", R"({"Keys": []})", R"({"Keys": {"a": {}}})",
+                          R"({"Keys": {"a": {"Type": 1}}})"}) {
+    EXPECT_FALSE(IpfsJsonParser::ParsePinListReply(Json(bad))) << bad;
+  }
+}
+
+TEST(IpfsJsonParserTest, PeersStatsIdentityAndGarbageCollection) {
+  std::vector<std::string> peers = {"kept"};
+  EXPECT_TRUE(IpfsJsonParser::ParseSwarmPeersReply(
+      Json(R"({"Peers": [{"Addr": "/ip4/127.0.0.2/tcp/4001", "Peer": "12D3a"},
+                         {"Addr": "/ip4/127.0.0.3/tcp/4001"}, 7]})"),
+      &peers));
+  EXPECT_EQ(peers, (std::vector<std::string>{"kept", "/ip4/127.0.0.2/tcp/4001/p2p/12D3a"}));
+  EXPECT_TRUE(IpfsJsonParser::ParseSwarmPeersReply(Json(R"({"Peers": null})"), &peers));
+  EXPECT_FALSE(IpfsJsonParser::ParseSwarmPeersReply(Json(R"({"Peers": {}})"), &peers));
+  EXPECT_FALSE(IpfsJsonParser::ParseSwarmPeersReply(Json(R"([])"), &peers));
+
+  RepoStats stats;
+  ASSERT_TRUE(IpfsJsonParser::ParseRepoStatReply(
+      Json(R"({"NumObjects": 3, "RepoSize": 1500, "StorageMax": 1e10,
+               "RepoPath": "/r", "Version": "fs-repo@13"})"),
+      &stats));
+  EXPECT_EQ(stats.objects, 3u);
+  EXPECT_EQ(stats.storage_max, 10000000000u);
+  EXPECT_EQ(stats.version, "fs-repo@13");
+  EXPECT_FALSE(IpfsJsonParser::ParseRepoStatReply(Json(R"({"NumObjects": 3})"), &stats));
+
+  NodeInfo info;
+  ASSERT_TRUE(IpfsJsonParser::ParseNodeIdReply(
+      Json(R"({"ID": "12D3x", "AgentVersion": "go-ipfs/0.20.0/zelko"})"), &info));
+  EXPECT_EQ(info.version, "go-ipfs/0.20.0/zelko");
+  EXPECT_FALSE(IpfsJsonParser::ParseNodeIdReply(Json(R"({"ID": "12D3x"})"), &info));
+
+  std::string error;
+  EXPECT_TRUE(IpfsJsonParser::ParseRepoGcReply(Json(R"({"Error": "busy"})"), &error));
+  EXPECT_EQ(error, "busy");
+  EXPECT_FALSE(IpfsJsonParser::ParseRepoGcReply(Json("[]"), &error));
+}
+
+TEST(IpfsJsonParserTest, ImportAndKeyReplies) {
+  ImportedData data;
+  data.filename = "before";
+  ASSERT_TRUE(IpfsJsonParser::ParseAddReply(R"({"Hash": "bafy"})", &data));
+  EXPECT_EQ(data.hash, "bafy");
+  EXPECT_EQ(data.filename, "before");
+  EXPECT_EQ(data.size, -1);
+  ASSERT_TRUE(IpfsJsonParser::ParseAddReply(R"({"Name": "a.txt", "Size": " 42 bytes"})", &data));
+  EXPECT_EQ(data.filename, "a.txt");
+  EXPECT_EQ(data.size, 42);
+  EXPECT_FALSE(IpfsJsonParser::ParseAddReply("{", &data));
+  EXPECT_FALSE(IpfsJsonParser::ParseAddReply("[1]", &data));
+
+  std::unordered_map<std::string, std::string> keys = {{"old", "k0"}};
+  ASSERT_TRUE(IpfsJsonParser::ParseKeyListReply(
+      Json(R"({"Keys": [{"Name": "self", "Id": "k1"}, {"Name": 2}, {"Name": "self", "Id": "k2"}]})"),
+      &keys));
+  EXPECT_EQ(keys, (std::unordered_map<std::string, std::string>{{"old", "k0"}, {"self", "k2"}}));
+  EXPECT_FALSE(IpfsJsonParser::ParseKeyListReply(Json(R"({"Keys": {}})"), &keys));
+
+  std::string name = "untouched";
+  std::string id = "untouched";
+  EXPECT_FALSE(IpfsJsonParser::ParseKeyReplyText(R"({"Name": "a"})", &name, &id));
+  EXPECT_EQ(name, "untouched");
+  EXPECT_FALSE(IpfsJsonParser::ParseKeyReplyText("not json", &name, &id));
+  ASSERT_TRUE(IpfsJsonParser::ParseKeyReplyText(R"({"Name": "a", "Id": "k3"})", &name, &id));
+  EXPECT_EQ(id, "k3");
+}
+
+}  // namespace
+}  // namespace ipfs

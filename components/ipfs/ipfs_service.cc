@@ -1,0 +1,513 @@
+#include "components/ipfs/ipfs_service.h"
+
+#include <utility>
+
+#include "base/files/file_util.h"
+#include "base/functional/bind.h"
+#include "base/logging.h"
+#include "base/process/process.h"
+#include "base/rand_util.h"
+#include "base/strings/string_util.h"
+#include "base/strings/stringprintf.h"
+#include "base/task/sequenced_task_runner.h"
+#include "base/task/thread_pool.h"
+#include "components/api_request_helper/api_request_helper.h"
+#include "components/ipfs/ipfs_cid.h"
+#include "components/ipfs/ipfs_utility_host.h"
+#include "components/ipfs/ipfs_utils.h"
+#include "components/prefs/pref_service.h"
+#include "net/base/net_errors.h"
+#include "net/traffic_annotation/network_traffic_annotation.h"
+#include "services/network/public/cpp/shared_url_loader_factory.h"
+#include "url/origin.h"
+
+namespace ipfs {
+namespace {
+
+constexpr net::NetworkTrafficAnnotationTag kIpfsTrafficAnnotation =
+    net::DefineNetworkTrafficAnnotation("ipfs_service", R"(
+      semantics { sender: "IPFS service"
+        description: "Calls to the profile's own IPFS node on the loopback interface." }
+      policy { setting: "IPFS settings: the resolve method and the IPFS switch." })");
+
+// Percent-encodes all but the unreserved characters of RFC 3986.
+std::string EscapeQueryValue(std::string_view text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (base::IsAsciiAlpha(c) || base::IsAsciiDigit(c) || c == '-' || c == '.' || c == '_' ||
+        c == '~') {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out += base::StringPrintf("%%%02X", c);
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> RunNodeProgram(const base::FilePath& program,
+                                          const base::FilePath& data_root,
+                                          const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {program.value()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  base::LaunchOptions options;
+  options.environment["IPFS_PATH"] = data_root.value();
+  std::optional<base::AppOutput> result =
+      base::GetAppOutputWithTimeout(argv, options, kNodeCommandTimeout, kMaxNodeCommandOutput);
+  if (!result || result->exit_code != 0) {
+    return std::nullopt;
+  }
+  return result->output;
+}
+
+}  // namespace
+
+IpfsService::Options::Options() = default;
+IpfsService::Options::Options(const Options&) = default;
+IpfsService::Options::~Options() = default;
+
+IpfsService::IpfsService(PrefService* prefs,
+                         scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
+                         const Options& options)
+    : prefs_(prefs),
+      options_(options),
+      api_server_(LocalhostURLWithPort(options.api_port.empty() ? GetAPIPort(options.channel)
+                                                                : options.api_port)),
+      gateway_(LocalhostURLWithPort(options.gateway_port.empty()
+                                        ? GetGatewayPort(options.channel)
+                                        : options.gateway_port)),
+      api_request_helper_(std::make_unique<api_request_helper::APIRequestHelper>(
+          kIpfsTrafficAnnotation, std::move(url_loader_factory))) {}
+
+IpfsService::~IpfsService() {
+  Shutdown();
+}
+
+void IpfsService::Shutdown() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  utility_.reset();
+  utility_host_.reset();
+  const bool was_running = pid_ > 0;
+  pid_ = -1;
+  launching_ = false;
+  // Launches still waiting learn that none will come.
+  std::vector<BoolCallback> waiting = std::move(pending_launches_);
+  for (BoolCallback& callback : waiting) {
+    std::move(callback).Run(false);
+  }
+  if (was_running) {
+    for (IpfsServiceObserver& observer : observers_) {
+      observer.OnIpfsShutdown();
+    }
+  }
+}
+
+void IpfsService::AddObserver(IpfsServiceObserver* observer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DCHECK(!observers_.HasObserver(observer)) << "Observers can only be added once!";
+  observers_.AddObserver(observer);
+}
+
+void IpfsService::RemoveObserver(IpfsServiceObserver* observer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  observers_.RemoveObserver(observer);
+}
+
+bool IpfsService::IsDaemonLaunched() const {
+  return pid_ > 0;
+}
+
+base::FilePath IpfsService::GetNodeProgramPath() const {
+  if (!prefs_ || !prefs_->FindPreference(kIpfsBinaryPathPref)) {
+    return base::FilePath();
+  }
+  const base::FilePath path = prefs_->GetFilePath(kIpfsBinaryPathPref);
+  // A path written into the preferences by anyone else must not make the
+  // browser run an arbitrary program: only the installed component's.
+  const std::string dir = options_.component_dir.value();
+  if (path.empty() || dir.empty() || !path.IsAbsolute() || path.ReferencesParent() ||
+      !base::StartsWith(path.value(), dir + "/") || !base::PathExists(path)) {
+    if (!path.empty()) {
+      LOG(WARNING) << "IPFS node program outside its component directory refused";
+    }
+    return base::FilePath();
+  }
+  return path;
+}
+
+void IpfsService::LaunchDaemon(BoolCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (IsDaemonLaunched()) {
+    if (callback) {
+      std::move(callback).Run(true);
+    }
+    return;
+  }
+  if (callback) {
+    pending_launches_.push_back(std::move(callback));
+  }
+  if (launching_) {
+    return;
+  }
+  const base::FilePath program = GetNodeProgramPath();
+  if (program.empty()) {
+    // No node program installed (and no installer here to fetch one).
+    OnLaunched(false, -1);
+    return;
+  }
+  LaunchNode(program);
+}
+
+void IpfsService::LaunchNode(const base::FilePath& program) {
+  launching_ = true;
+  if (!utility_host_) {
+    utility_host_ = std::make_unique<IpfsUtilityHost>();
+  }
+  if (!utility_.is_bound()) {
+    utility_.Bind(utility_host_->Bind());
+    utility_.set_disconnect_handler(base::BindOnce(
+        [](base::WeakPtr<IpfsService> self) {
+          if (self) {
+            self->OnNodeCrashed(self->pid_);
+          }
+        },
+        weak_factory_.GetWeakPtr()));
+    utility_->SetCrashHandler(
+        base::BindOnce(&IpfsService::OnNodeCrashed, weak_factory_.GetWeakPtr()));
+  }
+  auto config = mojom::IpfsConfig::New();
+  config->binary_path = program;
+  config->data_root_path = options_.data_root;
+  config->config_path = options_.data_root.Append("config");
+  config->api_port = api_server_.port();
+  config->gateway_port = gateway_.port();
+  config->swarm_port =
+      options_.swarm_port.empty() ? GetSwarmPort(options_.channel) : options_.swarm_port;
+  const int storage_gb =
+      prefs_ && prefs_->FindPreference(kIpfsStorageMaxPref) ? prefs_->GetInteger(kIpfsStorageMaxPref) : 1;
+  config->storage_max = base::StringPrintf("%dGB", storage_gb);
+  config->dns_resolver_url = options_.dns_resolver_url;
+  if (!base::CreateDirectory(options_.data_root)) {
+    OnLaunched(false, -1);
+    return;
+  }
+  utility_->Launch(std::move(config),
+                   base::BindOnce(&IpfsService::OnLaunched, weak_factory_.GetWeakPtr()));
+}
+
+void IpfsService::OnLaunched(bool result, int64_t pid) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  launching_ = false;
+  const bool launched = result && pid > 0;
+  pid_ = launched ? pid : -1;
+  std::vector<BoolCallback> waiting = std::move(pending_launches_);
+  for (BoolCallback& callback : waiting) {
+    std::move(callback).Run(launched);
+  }
+  for (IpfsServiceObserver& observer : observers_) {
+    observer.OnIpfsLaunched(launched, pid);
+  }
+}
+
+void IpfsService::OnNodeCrashed(int64_t pid) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (pid_ <= 0 || pid != pid_) {
+    return;
+  }
+  LOG(INFO) << "IPFS node " << pid << " ended";
+  // A new crash handler for the next launch.
+  utility_.reset();
+  pid_ = -1;
+  for (IpfsServiceObserver& observer : observers_) {
+    observer.OnIpfsShutdown();
+  }
+}
+
+void IpfsService::ShutdownDaemon(BoolCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (utility_.is_bound()) {
+    utility_->Shutdown();
+  }
+  Shutdown();
+  if (callback) {
+    std::move(callback).Run(true);
+  }
+}
+
+void IpfsService::PostNodeCall(
+    const std::string& path, const std::vector<std::pair<std::string, std::string>>& params,
+    base::OnceCallback<void(api_request_helper::APIRequestResult)> callback) {
+  std::string query;
+  for (const auto& [name, value] : params) {
+    query += (query.empty() ? "" : "&") + name + "=" + EscapeQueryValue(value);
+  }
+  GURL::Replacements replacements;
+  replacements.SetPathStr(path);
+  if (!query.empty()) {
+    replacements.SetQueryStr(query);
+  }
+  const GURL url = api_server_.ReplaceComponents(replacements);
+  api_request_helper::APIRequestOptions request_options;
+  request_options.timeout = kNodeRequestTimeout;
+  request_options.max_body_size = kMaxNodeReplySize;
+  api_request_helper_->Request("POST", url, "", "", std::move(callback),
+                               {{"Origin", url::Origin::Create(url).Serialize()}},
+                               request_options);
+}
+
+void IpfsService::GetConnectedPeers(GetConnectedPeersCallback callback, int retries) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!IsDaemonLaunched()) {
+    if (callback) {
+      std::move(callback).Run(false, {});
+    }
+    return;
+  }
+  if (callback) {
+    pending_peers_.push_back(std::move(callback));
+  }
+  // However many pages wait, one query answers them all.
+  if (peers_in_flight_) {
+    return;
+  }
+  peers_in_flight_ = true;
+  RequestPeers(retries);
+}
+
+void IpfsService::RequestPeers(int retries) {
+  PostNodeCall("/api/v0/swarm/peers", {},
+               base::BindOnce(&IpfsService::OnPeers, weak_factory_.GetWeakPtr(), retries));
+}
+
+void IpfsService::OnPeers(int retries, api_request_helper::APIRequestResult result) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (result.error_code() == net::ERR_CONNECTION_REFUSED && retries > 0 && IsDaemonLaunched()) {
+    // The node is still starting.
+    base::SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(
+        FROM_HERE,
+        base::BindOnce(&IpfsService::RequestPeers, weak_factory_.GetWeakPtr(), retries - 1),
+        base::Milliseconds(base::RandInt(350, 1050)));
+    return;
+  }
+  std::vector<std::string> peers;
+  if (!result.Is2XXResponseCode()) {
+    VLOG(1) << "Fail to get connected peers, response_code = " << result.response_code();
+    AnswerPeers(false, peers);
+    return;
+  }
+  const bool success = IpfsJsonParser::ParseSwarmPeersReply(result.value_body(), &peers);
+  AnswerPeers(success, peers);
+}
+
+void IpfsService::AnswerPeers(bool success, const std::vector<std::string>& peers) {
+  peers_in_flight_ = false;
+  std::vector<GetConnectedPeersCallback> waiting = std::move(pending_peers_);
+  for (GetConnectedPeersCallback& callback : waiting) {
+    std::move(callback).Run(success, peers);
+  }
+  for (IpfsServiceObserver& observer : observers_) {
+    observer.OnGetConnectedPeers(success, peers);
+  }
+}
+
+void IpfsService::AddPin(const std::vector<std::string>& paths, bool recursive,
+                         AddPinCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!IsDaemonLaunched()) {
+    std::move(callback).Run(std::nullopt);
+    return;
+  }
+  if (paths.empty()) {
+    AddPinResult empty;
+    empty.recursive = recursive;
+    std::move(callback).Run(std::move(empty));
+    return;
+  }
+  std::vector<std::pair<std::string, std::string>> params;
+  for (const std::string& path : paths) {
+    params.emplace_back("arg", path);
+  }
+  params.emplace_back("recursive", recursive ? "true" : "false");
+  PostNodeCall(
+      "/api/v0/pin/add", params,
+      base::BindOnce(
+          [](size_t count, bool recursive, AddPinCallback callback,
+             api_request_helper::APIRequestResult result) {
+            if (!result.Is2XXResponseCode()) {
+              VLOG(1) << "Fail to add pin, response_code = " << result.response_code();
+              std::move(callback).Run(std::nullopt);
+              return;
+            }
+            std::optional<AddPinResult> parsed =
+                IpfsJsonParser::ParseAddPinReply(result.value_body());
+            if (!parsed) {
+              VLOG(1) << "Fail to add pin service, wrong format";
+              std::move(callback).Run(std::nullopt);
+              return;
+            }
+            if (parsed->pins.size() != count) {
+              VLOG(1) << "Not all CIDs were added";
+              std::move(callback).Run(std::nullopt);
+              return;
+            }
+            // The pins are what was asked for, not what the parser assumes.
+            parsed->recursive = recursive;
+            std::move(callback).Run(std::move(parsed));
+          },
+          paths.size(), recursive, std::move(callback)));
+}
+
+void IpfsService::RemovePin(const std::vector<std::string>& cids, RemovePinCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!IsDaemonLaunched()) {
+    std::move(callback).Run(std::nullopt);
+    return;
+  }
+  std::vector<std::pair<std::string, std::string>> params;
+  for (const std::string& cid : cids) {
+    params.emplace_back("arg", cid);
+  }
+  PostNodeCall("/api/v0/pin/rm", params,
+               base::BindOnce(
+                   [](RemovePinCallback callback, api_request_helper::APIRequestResult result) {
+                     if (!result.Is2XXResponseCode()) {
+                       VLOG(1) << "Fail to remove pin, response_code = " << result.response_code();
+                       std::move(callback).Run(std::nullopt);
+                       return;
+                     }
+                     std::optional<RemovePinResult> parsed =
+                         IpfsJsonParser::ParseRemovePinReply(result.value_body());
+                     if (!parsed) {
+                       VLOG(1) << "Fail to remove pin, wrong response format";
+                     }
+                     std::move(callback).Run(std::move(parsed));
+                   },
+                   std::move(callback)));
+}
+
+void IpfsService::GetPins(const std::optional<std::vector<std::string>>& paths,
+                          const std::string& type, bool quiet, GetPinsCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!IsDaemonLaunched()) {
+    std::move(callback).Run(std::nullopt);
+    return;
+  }
+  std::vector<std::pair<std::string, std::string>> params;
+  if (paths) {
+    for (const std::string& path : *paths) {
+      params.emplace_back("arg", path);
+    }
+  }
+  params.emplace_back("type", type);
+  params.emplace_back("quiet", quiet ? "true" : "false");
+  PostNodeCall("/api/v0/pin/ls", params,
+               base::BindOnce(
+                   [](GetPinsCallback callback, api_request_helper::APIRequestResult result) {
+                     if (!result.Is2XXResponseCode()) {
+                       VLOG(1) << "Fail to get pins, response_code = " << result.response_code();
+                       std::move(callback).Run(std::nullopt);
+                       return;
+                     }
+                     std::optional<GetPinsResult> parsed =
+                         IpfsJsonParser::ParsePinListReply(result.value_body());
+                     if (!parsed) {
+                       VLOG(1) << "Fail to get pins, wrong format";
+                     }
+                     std::move(callback).Run(std::move(parsed));
+                   },
+                   std::move(callback)));
+}
+
+void IpfsService::RunGarbageCollection(GarbageCollectionCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!IsDaemonLaunched()) {
+    std::move(callback).Run(false, "");
+    return;
+  }
+  PostNodeCall(
+      "/api/v0/repo/gc", {},
+      base::BindOnce(
+          [](GarbageCollectionCallback callback, api_request_helper::APIRequestResult result) {
+            if (!result.Is2XXResponseCode()) {
+              std::move(callback).Run(false, "");
+              return;
+            }
+            // The node answers one object per removed block; an empty reply
+            // (nothing to collect) is a success too.
+            std::string error;
+            const bool parsed = result.value_body().is_none() ||
+                                IpfsJsonParser::ParseRepoGcReply(result.value_body(), &error);
+            std::move(callback).Run(parsed && error.empty(), error);
+          },
+          std::move(callback)));
+}
+
+void IpfsService::GetNodeInfo(NodeInfoCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!IsDaemonLaunched()) {
+    std::move(callback).Run(std::nullopt);
+    return;
+  }
+  PostNodeCall("/api/v0/id", {},
+               base::BindOnce(
+                   [](NodeInfoCallback callback, api_request_helper::APIRequestResult result) {
+                     NodeInfo info;
+                     if (!result.Is2XXResponseCode() ||
+                         !IpfsJsonParser::ParseNodeIdReply(result.value_body(), &info)) {
+                       std::move(callback).Run(std::nullopt);
+                       return;
+                     }
+                     std::move(callback).Run(std::move(info));
+                   },
+                   std::move(callback)));
+}
+
+void IpfsService::ExecuteNodeCommand(const std::vector<std::string>& args,
+                                     NodeCommandCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  const base::FilePath program = GetNodeProgramPath();
+  if (program.empty()) {
+    std::move(callback).Run(std::nullopt);
+    return;
+  }
+  base::ThreadPool::PostTaskAndReplyWithResult(
+      FROM_HERE, {base::MayBlock()},
+      base::BindOnce(&RunNodeProgram, program, options_.data_root, args), std::move(callback));
+}
+
+void IpfsService::ListRecursivePinsByCommand(NodeCommandCallback callback) {
+  ExecuteNodeCommand({"pin", "ls", "--type=recursive", "--quiet=true"}, std::move(callback));
+}
+
+void IpfsService::RemovePinsByCommand(std::set<std::string> cids, BoolCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (cids.empty()) {
+    std::move(callback).Run(true);
+    return;
+  }
+  if (GetNodeProgramPath().empty()) {
+    std::move(callback).Run(false);
+    return;
+  }
+  const std::string cid = *cids.begin();
+  // The identifier becomes an argument of a command: only a real CID.
+  if (!IsValidCID(cid)) {
+    std::move(callback).Run(false);
+    return;
+  }
+  ExecuteNodeCommand({"pin", "rm", "-r=true", cid},
+                     base::BindOnce(&IpfsService::RemoveNextPinByCommand,
+                                    weak_factory_.GetWeakPtr(), std::move(cids),
+                                    std::move(callback)));
+}
+
+void IpfsService::RemoveNextPinByCommand(std::set<std::string> cids, BoolCallback callback,
+                                         std::optional<std::string> output) {
+  if (!output) {
+    std::move(callback).Run(false);
+    return;
+  }
+  cids.erase(cids.begin());
+  RemovePinsByCommand(std::move(cids), std::move(callback));
+}
+
+}  // namespace ipfs

@@ -1,0 +1,160 @@
+// The profile's IPFS service: launches the profile's node through the
+// utility-side service, talks to the running node over its local HTTP
+// interface and tells its observers what happens. Lives on the browser's
+// main thread.
+#ifndef COMPONENTS_IPFS_IPFS_SERVICE_H_
+#define COMPONENTS_IPFS_IPFS_SERVICE_H_
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/files/file_path.h"
+#include "base/functional/callback.h"
+#include "base/memory/raw_ptr.h"
+#include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
+#include "base/observer_list.h"
+#include "base/sequence_checker.h"
+#include "base/time/time.h"
+#include "components/ipfs/ipfs_json_parser.h"
+#include "components/ipfs/ipfs_service_observer.h"
+#include "components/keyed_service/core/keyed_service.h"
+#include "components/services/ipfs/public/mojom/ipfs_service.mojom.h"
+#include "mojo/public/cpp/bindings/remote.h"
+#include "url/gurl.h"
+
+class PrefService;
+
+namespace api_request_helper {
+class APIRequestHelper;
+class APIRequestResult;
+}  // namespace api_request_helper
+
+namespace network {
+class SharedURLLoaderFactory;
+}
+
+namespace ipfs {
+
+class IpfsUtilityHost;
+
+// Limits of every call to the node.
+inline constexpr base::TimeDelta kNodeRequestTimeout = base::Seconds(60);
+inline constexpr uint64_t kMaxNodeReplySize = 8 * 1024 * 1024;
+inline constexpr base::TimeDelta kNodeCommandTimeout = base::Seconds(60);
+inline constexpr size_t kMaxNodeCommandOutput = 8 * 1024 * 1024;
+inline constexpr int kDefaultPeersRetries = 5;
+
+class IpfsService : public KeyedService {
+ public:
+  using BoolCallback = base::OnceCallback<void(bool)>;
+  using GetConnectedPeersCallback =
+      base::OnceCallback<void(bool success, const std::vector<std::string>& peers)>;
+  using AddPinCallback = base::OnceCallback<void(std::optional<AddPinResult>)>;
+  using RemovePinCallback = base::OnceCallback<void(std::optional<RemovePinResult>)>;
+  using GetPinsCallback = base::OnceCallback<void(std::optional<GetPinsResult>)>;
+  using NodeCommandCallback = base::OnceCallback<void(std::optional<std::string>)>;
+  using GarbageCollectionCallback =
+      base::OnceCallback<void(bool success, const std::string& error)>;
+  using NodeInfoCallback = base::OnceCallback<void(std::optional<NodeInfo>)>;
+
+  struct Options {
+    Options();
+    Options(const Options&);
+    ~Options();
+    // The node's repository: "zelko_ipfs" inside the profile directory.
+    base::FilePath data_root;
+    // Where the node program component is installed; the program path read
+    // from the preferences runs only from inside it.
+    base::FilePath component_dir;
+    // Channel number (stable 4): decides the node's ports.
+    int channel = 4;
+    // Ports override for tests and side-by-side runs; empty: the channel's.
+    std::string api_port;
+    std::string gateway_port;
+    std::string swarm_port;
+    std::optional<std::string> dns_resolver_url;
+  };
+
+  IpfsService(PrefService* prefs,
+              scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
+              const Options& options);
+  IpfsService(const IpfsService&) = delete;
+  IpfsService& operator=(const IpfsService&) = delete;
+  ~IpfsService() override;
+
+  // KeyedService: ends the node.
+  void Shutdown() override;
+
+  void AddObserver(IpfsServiceObserver* observer);
+  void RemoveObserver(IpfsServiceObserver* observer);
+
+  bool IsDaemonLaunched() const;
+  int64_t daemon_pid() const { return pid_; }
+  GURL api_server() const { return api_server_; }
+  GURL gateway() const { return gateway_; }
+
+  // Answers true at once when the node runs; otherwise queues `callback`
+  // (answered with the launch's result, in order) and starts the node unless
+  // a launch is under way.
+  void LaunchDaemon(BoolCallback callback);
+  // Stops the node; answers true once it is down.
+  void ShutdownDaemon(BoolCallback callback);
+
+  // One query is in flight at a time: callers that come meanwhile share its
+  // answer. A node that refuses the connection (it is starting) is asked
+  // again after a pause, at most `retries` times.
+  void GetConnectedPeers(GetConnectedPeersCallback callback,
+                         int retries = kDefaultPeersRetries);
+  void AddPin(const std::vector<std::string>& paths, bool recursive, AddPinCallback callback);
+  void RemovePin(const std::vector<std::string>& cids, RemovePinCallback callback);
+  void GetPins(const std::optional<std::vector<std::string>>& paths, const std::string& type,
+               bool quiet, GetPinsCallback callback);
+  void RunGarbageCollection(GarbageCollectionCallback callback);
+  void GetNodeInfo(NodeInfoCallback callback);
+
+  // Runs the node program (with IPFS_PATH) off the main thread; its output,
+  // absent when it failed, ran too long or printed too much.
+  void ExecuteNodeCommand(const std::vector<std::string>& args, NodeCommandCallback callback);
+  void ListRecursivePinsByCommand(NodeCommandCallback callback);
+  void RemovePinsByCommand(std::set<std::string> cids, BoolCallback callback);
+
+  // The node program to run: the preference's path when it lies inside the
+  // component directory, else empty.
+  base::FilePath GetNodeProgramPath() const;
+
+ private:
+  void LaunchNode(const base::FilePath& program);
+  void OnLaunched(bool result, int64_t pid);
+  void OnNodeCrashed(int64_t pid);
+  void PostNodeCall(const std::string& path, const std::vector<std::pair<std::string, std::string>>& params,
+                    base::OnceCallback<void(api_request_helper::APIRequestResult)> callback);
+  void RequestPeers(int retries);
+  void OnPeers(int retries, api_request_helper::APIRequestResult result);
+  void AnswerPeers(bool success, const std::vector<std::string>& peers);
+  void RemoveNextPinByCommand(std::set<std::string> cids, BoolCallback callback,
+                              std::optional<std::string> output);
+
+  const raw_ptr<PrefService> prefs_;
+  const Options options_;
+  const GURL api_server_;
+  const GURL gateway_;
+  std::unique_ptr<api_request_helper::APIRequestHelper> api_request_helper_;
+  std::unique_ptr<IpfsUtilityHost> utility_host_;
+  mojo::Remote<mojom::IpfsService> utility_;
+  int64_t pid_ = -1;
+  bool launching_ = false;
+  std::vector<BoolCallback> pending_launches_;
+  bool peers_in_flight_ = false;
+  std::vector<GetConnectedPeersCallback> pending_peers_;
+  base::ObserverList<IpfsServiceObserver> observers_;
+  SEQUENCE_CHECKER(sequence_checker_);
+  base::WeakPtrFactory<IpfsService> weak_factory_{this};
+};
+
+}  // namespace ipfs
+
+#endif  // COMPONENTS_IPFS_IPFS_SERVICE_H_

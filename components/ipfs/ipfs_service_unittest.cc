@@ -1,0 +1,303 @@
+// The profile's IPFS service against the test node program, run as a real
+// child process through the utility-side service.
+#include "components/ipfs/ipfs_service.h"
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include "base/files/file_util.h"
+#include "base/functional/callback_helpers.h"
+#include "base/process/process.h"
+#include "base/run_loop.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/string_split.h"
+#include "base/strings/string_util.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "components/ipfs/ipfs_utils.h"
+#include "components/ipfs/test/test_node_program.h"
+#include "components/prefs/testing_pref_service.h"
+#include "gtest/gtest.h"
+#include "url/origin.h"
+#include "services/network/network_url_loader_factory.h"
+
+namespace ipfs {
+namespace {
+
+class RecordingObserver : public IpfsServiceObserver {
+ public:
+  void OnIpfsLaunched(bool launched, int64_t pid) override {
+    events.push_back(std::string("launched:") + (launched ? "true" : "false"));
+  }
+  void OnIpfsShutdown() override { events.push_back("shutdown"); }
+  void OnGetConnectedPeers(bool success, const std::vector<std::string>& peers) override {
+    events.push_back("peers:" + base::NumberToString(peers.size()));
+  }
+  std::vector<std::string> events;
+};
+
+// One profile: its preferences, repository and service.
+struct TestProfile {
+  TestingPrefServiceSimple prefs;
+  std::unique_ptr<IpfsService> service;
+  base::FilePath data_root;
+};
+
+class IpfsServiceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(program_.IsValid());
+    setenv("TEST_NODE_START_DELAY_MS", "600", 1);
+    setenv("TEST_NODE_PEERS", "2", 1);
+  }
+  void TearDown() override {
+    unsetenv("TEST_NODE_START_DELAY_MS");
+    unsetenv("TEST_NODE_PEERS");
+  }
+
+  std::unique_ptr<TestProfile> MakeProfile(const std::string& name) {
+    auto profile = std::make_unique<TestProfile>();
+    RegisterIpfsProfilePrefs(profile->prefs.registry());
+    profile->prefs.SetFilePath(kIpfsBinaryPathPref, program_.path());
+    profile->data_root = program_.root().Append(name).Append("zelko_ipfs");
+    IpfsService::Options options;
+    options.data_root = profile->data_root;
+    options.component_dir = program_.root();
+    options.api_port = base::NumberToString(test::PickFreeLoopbackPort());
+    options.gateway_port = base::NumberToString(test::PickFreeLoopbackPort());
+    options.swarm_port = base::NumberToString(test::PickFreeLoopbackPort());
+    profile->service = std::make_unique<IpfsService>(
+        &profile->prefs, network::NetworkURLLoaderFactory::Create(), options);
+    return profile;
+  }
+
+  static bool Launch(IpfsService& service) {
+    base::test::TestFuture<bool> launched;
+    service.LaunchDaemon(launched.GetCallback());
+    return launched.Get();
+  }
+
+  static std::pair<bool, std::vector<std::string>> Peers(IpfsService& service) {
+    base::test::TestFuture<bool, const std::vector<std::string>&> peers;
+    service.GetConnectedPeers(peers.GetCallback());
+    return {peers.Get<0>(), peers.Get<1>()};
+  }
+
+  // The node's own record of the API calls it served.
+  static size_t CountRequests(const base::FilePath& data_root, const std::string& path) {
+    size_t count = 0;
+    for (const std::string& line :
+         base::SplitString(test::ReadTextFile(data_root.Append("requests.log")), "\n",
+                           base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
+      count += line.find("POST " + path) == 0;
+    }
+    return count;
+  }
+
+  void RunFor(base::TimeDelta delay) {
+    base::RunLoop loop;
+    base::SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(FROM_HERE, loop.QuitClosure(),
+                                                                   delay);
+    loop.Run();
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  test::TestNodeProgram program_;
+};
+
+TEST_F(IpfsServiceTest, QueuedLaunchesAreAnsweredOnceEachInOrderAndPeersWaitForTheNode) {
+  std::unique_ptr<TestProfile> profile = MakeProfile("Default");
+  IpfsService& service = *profile->service;
+  RecordingObserver observer;
+  service.AddObserver(&observer);
+  std::vector<std::string> answers;
+  base::RunLoop all_answered;
+  for (int i = 0; i < 3; ++i) {
+    service.LaunchDaemon(base::BindOnce(
+        [](std::vector<std::string>* answers, int i, base::OnceClosure done, bool launched) {
+          answers->push_back(base::NumberToString(i) + (launched ? ":ok" : ":failed"));
+          if (answers->size() == 3) {
+            std::move(done).Run();
+          }
+        },
+        &answers, i, i == 2 ? all_answered.QuitClosure() : base::DoNothing()));
+  }
+  all_answered.Run();
+  EXPECT_EQ(answers, (std::vector<std::string>{"0:ok", "1:ok", "2:ok"}));
+  EXPECT_EQ(observer.events, (std::vector<std::string>{"launched:true"}));
+  ASSERT_TRUE(service.IsDaemonLaunched());
+  // Already running: answered at once, no second launch.
+  EXPECT_TRUE(Launch(service));
+  EXPECT_EQ(observer.events.size(), 1u);
+
+  // The node still refuses connections; three waiting pages share one
+  // query, retried until the node answers.
+  std::vector<size_t> counts;
+  base::RunLoop peers_answered;
+  for (int i = 0; i < 3; ++i) {
+    service.GetConnectedPeers(base::BindOnce(
+        [](std::vector<size_t>* counts, base::OnceClosure done, bool success,
+           const std::vector<std::string>& peers) {
+          counts->push_back(success ? peers.size() : 99);
+          if (counts->size() == 3) {
+            std::move(done).Run();
+          }
+        },
+        &counts, i == 2 ? peers_answered.QuitClosure() : base::DoNothing()));
+  }
+  peers_answered.Run();
+  EXPECT_EQ(counts, (std::vector<size_t>{2, 2, 2}));
+  EXPECT_EQ(CountRequests(profile->data_root, "/api/v0/swarm/peers"), 1u);
+  EXPECT_EQ(observer.events.back(), "peers:2");
+  // Every call carries the API's own origin.
+  EXPECT_NE(test::ReadTextFile(profile->data_root.Append("requests.log"))
+                .find("origin=" + url::Origin::Create(service.api_server()).Serialize()),
+            std::string::npos);
+  service.RemoveObserver(&observer);
+}
+
+TEST_F(IpfsServiceTest, PinsAddListRemoveAndGarbageCollection) {
+  std::unique_ptr<TestProfile> profile = MakeProfile("Default");
+  IpfsService& service = *profile->service;
+  ASSERT_TRUE(Launch(service));
+  ASSERT_TRUE(Peers(service).first);  // The node answers now.
+
+  // Content goes in through the node program's own command.
+  const base::FilePath file = program_.root().Append("page.html");
+  ASSERT_TRUE(base::WriteFile(file, "<html>pinned</html>"));
+  base::test::TestFuture<std::optional<std::string>> added;
+  service.ExecuteNodeCommand({"add", "--pin=false", file.value()}, added.GetCallback());
+  ASSERT_TRUE(added.Get().has_value());
+  std::vector<std::string> words = base::SplitString(*added.Get(), " ", base::TRIM_WHITESPACE,
+                                                     base::SPLIT_WANT_NONEMPTY);
+  ASSERT_EQ(words.size(), 3u);
+  const std::string cid = words[1];
+
+  struct Case {
+    bool recursive;
+    const char* type;
+  } cases[] = {{false, "direct"}, {true, "recursive"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    base::test::TestFuture<std::optional<AddPinResult>> pinned;
+    service.AddPin({cid}, c.recursive, pinned.GetCallback());
+    ASSERT_TRUE(pinned.Get().has_value());
+    EXPECT_EQ(pinned.Get()->recursive, c.recursive);
+    EXPECT_EQ(pinned.Get()->pins, std::vector<std::string>{cid});
+    base::test::TestFuture<std::optional<GetPinsResult>> pins;
+    service.GetPins(std::nullopt, "all", true, pins.GetCallback());
+    ASSERT_TRUE(pins.Get().has_value());
+    EXPECT_EQ(*pins.Get(), (GetPinsResult{{cid, c.type}}));
+  }
+  // A CID the node does not have: the node fails, the answer is absent.
+  base::test::TestFuture<std::optional<AddPinResult>> missing;
+  service.AddPin({"bafkreibm6jg3ux5qumhcn2b3flc3tyu6dmlb4xa7u5bf44yegnrjhc4yeq"}, true,
+                 missing.GetCallback());
+  EXPECT_FALSE(missing.Get().has_value());
+
+  // Pinned content survives garbage collection; unpinned content goes.
+  base::test::TestFuture<bool, const std::string&> collected;
+  service.RunGarbageCollection(collected.GetCallback());
+  ASSERT_TRUE(collected.Get<0>());
+  base::test::TestFuture<std::optional<RemovePinResult>> removed;
+  service.RemovePin({cid}, removed.GetCallback());
+  ASSERT_TRUE(removed.Get().has_value());
+  EXPECT_EQ(*removed.Get(), RemovePinResult{cid});
+  base::test::TestFuture<bool, const std::string&> collected_again;
+  service.RunGarbageCollection(collected_again.GetCallback());
+  ASSERT_TRUE(collected_again.Get<0>());
+  base::test::TestFuture<std::optional<AddPinResult>> gone;
+  service.AddPin({cid}, true, gone.GetCallback());
+  EXPECT_FALSE(gone.Get().has_value());
+}
+
+TEST_F(IpfsServiceTest, PinsRemovedByCommandOneAtATimeOnlyForRealCids) {
+  std::unique_ptr<TestProfile> profile = MakeProfile("Default");
+  IpfsService& service = *profile->service;
+  ASSERT_TRUE(Launch(service));
+  std::set<std::string> cids;
+  for (const char* text : {"one", "two"}) {
+    const base::FilePath file = program_.root().Append(text);
+    ASSERT_TRUE(base::WriteFile(file, text));
+    base::test::TestFuture<std::optional<std::string>> added;
+    service.ExecuteNodeCommand({"add", file.value()}, added.GetCallback());
+    ASSERT_TRUE(added.Get());
+    cids.insert(base::SplitString(*added.Get(), " ", base::TRIM_WHITESPACE,
+                                  base::SPLIT_WANT_NONEMPTY)[1]);
+  }
+  base::test::TestFuture<std::optional<std::string>> listed;
+  service.ListRecursivePinsByCommand(listed.GetCallback());
+  ASSERT_TRUE(listed.Get());
+  EXPECT_EQ(base::SplitString(*listed.Get(), "\n", base::TRIM_WHITESPACE,
+                              base::SPLIT_WANT_NONEMPTY),
+            std::vector<std::string>(cids.begin(), cids.end()));
+
+  // Text that is no CID never reaches the command line.
+  base::test::TestFuture<bool> refused;
+  service.RemovePinsByCommand({"--help"}, refused.GetCallback());
+  EXPECT_FALSE(refused.Get());
+  base::test::TestFuture<bool> removed;
+  service.RemovePinsByCommand(cids, removed.GetCallback());
+  EXPECT_TRUE(removed.Get());
+  base::test::TestFuture<std::optional<std::string>> after;
+  service.ListRecursivePinsByCommand(after.GetCallback());
+  ASSERT_TRUE(after.Get());
+  EXPECT_EQ(*after.Get(), "");
+}
+
+TEST_F(IpfsServiceTest, ACrashIsReportedOnceAndShutdownEndsOnlyThatProfilesNode) {
+  std::unique_ptr<TestProfile> first = MakeProfile("Default");
+  std::unique_ptr<TestProfile> second = MakeProfile("Profile 1");
+  RecordingObserver observer;
+  first->service->AddObserver(&observer);
+  ASSERT_TRUE(Launch(*first->service));
+  ASSERT_TRUE(Launch(*second->service));
+  const int64_t first_pid = first->service->daemon_pid();
+  const int64_t second_pid = second->service->daemon_pid();
+  ASSERT_NE(first_pid, second_pid);
+
+  ASSERT_EQ(kill(static_cast<pid_t>(first_pid), SIGKILL), 0);
+  for (int i = 0; i < 500 && first->service->IsDaemonLaunched(); ++i) {
+    RunFor(base::Milliseconds(10));
+  }
+  EXPECT_FALSE(first->service->IsDaemonLaunched());
+  RunFor(base::Milliseconds(200));
+  EXPECT_EQ(observer.events, (std::vector<std::string>{"launched:true", "shutdown"}));
+  EXPECT_TRUE(base::IsProcessAlive(static_cast<base::ProcessId>(second_pid)));
+
+  // Relaunch, then an orderly stop of the first profile's node only.
+  ASSERT_TRUE(Launch(*first->service));
+  const int64_t relaunched_pid = first->service->daemon_pid();
+  base::test::TestFuture<bool> stopped;
+  first->service->ShutdownDaemon(stopped.GetCallback());
+  EXPECT_TRUE(stopped.Get());
+  for (int i = 0; i < 500 && base::IsProcessAlive(static_cast<base::ProcessId>(relaunched_pid));
+       ++i) {
+    RunFor(base::Milliseconds(10));
+  }
+  EXPECT_FALSE(base::IsProcessAlive(static_cast<base::ProcessId>(relaunched_pid)));
+  EXPECT_EQ(observer.events.back(), "shutdown");
+  auto [ok, peers] = Peers(*second->service);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(peers.size(), 2u);
+  first->service->RemoveObserver(&observer);
+}
+
+TEST_F(IpfsServiceTest, TheNodeProgramRunsOnlyFromItsComponentDirectory) {
+  std::unique_ptr<TestProfile> profile = MakeProfile("Default");
+  for (const base::FilePath& path :
+       {base::FilePath("/bin/sh"), program_.root().Append("../bin/sh"),
+        program_.root().Append("missing"), base::FilePath()}) {
+    SCOPED_TRACE(path.value());
+    profile->prefs.SetFilePath(kIpfsBinaryPathPref, path);
+    EXPECT_TRUE(profile->service->GetNodeProgramPath().empty());
+    EXPECT_FALSE(Launch(*profile->service));
+    base::test::TestFuture<std::optional<std::string>> output;
+    profile->service->ExecuteNodeCommand({"--version"}, output.GetCallback());
+    EXPECT_FALSE(output.Get().has_value());
+  }
+  EXPECT_FALSE(base::PathExists(profile->data_root.Append("config")));
+}
+
+}  // namespace
+}  // namespace ipfs
