@@ -9,6 +9,7 @@
 #include "base/functional/callback_helpers.h"
 #include "base/process/process.h"
 #include "base/run_loop.h"
+#include "base/test/required_tool.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
@@ -46,6 +47,9 @@ struct TestProfile {
 class IpfsServiceTest : public testing::Test {
  protected:
   void SetUp() override {
+    if (!base::PathExists(base::FilePath("/usr/bin/python3"))) {
+      SKIP_OR_FAIL_WITHOUT_TOOL("python3 (the test node program) is missing");
+    }
     ASSERT_TRUE(program_.IsValid());
     setenv("TEST_NODE_START_DELAY_MS", "600", 1);
     setenv("TEST_NODE_PEERS", "2", 1);

@@ -8,6 +8,7 @@
 #include "base/files/file_util.h"
 #include "base/json/json_reader.h"
 #include "base/run_loop.h"
+#include "base/test/required_tool.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/test/task_environment.h"
@@ -34,6 +35,9 @@ struct Profile {
 class IpfsServiceImplTest : public testing::Test {
  protected:
   void SetUp() override {
+    if (!base::PathExists(base::FilePath("/usr/bin/python3"))) {
+      SKIP_OR_FAIL_WITHOUT_TOOL("python3 (the test node program) is missing");
+    }
     ASSERT_TRUE(program_.IsValid());
     setenv("TEST_NODE_START_DELAY_MS", "400", 1);
   }
