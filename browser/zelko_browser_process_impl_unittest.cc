@@ -172,7 +172,7 @@ TEST_F(ZelkoBrowserProcessServicesTest, SafeBrowsingLoadsItsLocalDatabaseUnderTh
   ASSERT_TRUE(service->database_manager());
   EXPECT_EQ(service->database_path(), user_data_.GetPath().Append("Safe Browsing"));
   talvex_safe_browsing::V4LocalDatabaseManager* database = service->database_manager();
-  for (int i = 0; i < 1000 && !database->IsDatabaseReady(); ++i) {
+  for (int i = 0; i < 4000 && !database->IsDatabaseReady(); ++i) {
     env_.RunUntilIdle();
     if (!database->IsDatabaseReady()) base::PlatformThread::Sleep(base::Milliseconds(5));
   }

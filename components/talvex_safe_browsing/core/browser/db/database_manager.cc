@@ -17,13 +17,18 @@ void SafeBrowsingDatabaseManagerTraits::Destruct(const SafeBrowsingDatabaseManag
   if (manager->owning_task_runner()->RunsTasksInCurrentSequence()) {
     delete manager;
   } else {
+    // The task owns the manager: dropped unrun at exit, it still frees it.
     manager->owning_task_runner()->PostTask(
-        FROM_HERE, base::BindOnce(&SafeBrowsingDatabaseManagerTraits::DeleteNow, manager));
+        FROM_HERE, base::BindOnce([](std::unique_ptr<const SafeBrowsingDatabaseManager,
+                                                     SafeBrowsingDatabaseManagerTraits::Deleter>) {},
+                                  std::unique_ptr<const SafeBrowsingDatabaseManager,
+                                                  SafeBrowsingDatabaseManagerTraits::Deleter>(
+                                      manager)));
   }
 }
 
-// static
-void SafeBrowsingDatabaseManagerTraits::DeleteNow(const SafeBrowsingDatabaseManager* manager) {
+void SafeBrowsingDatabaseManagerTraits::Deleter::operator()(
+    const SafeBrowsingDatabaseManager* manager) const {
   delete manager;
 }
 

@@ -29,7 +29,9 @@ class SafeBrowsingDatabaseManager;
 
 struct SafeBrowsingDatabaseManagerTraits {
   static void Destruct(const SafeBrowsingDatabaseManager* manager);
-  static void DeleteNow(const SafeBrowsingDatabaseManager* manager);
+  struct Deleter {
+    void operator()(const SafeBrowsingDatabaseManager* manager) const;
+  };
 };
 
 enum class ThreatSource { UNKNOWN = 0, LOCAL_PVER4 = 1 };
@@ -94,6 +96,7 @@ class SafeBrowsingDatabaseManager
 
  protected:
   friend struct SafeBrowsingDatabaseManagerTraits;
+  friend struct SafeBrowsingDatabaseManagerTraits::Deleter;
   friend class base::RefCountedThreadSafe<SafeBrowsingDatabaseManager,
                                           SafeBrowsingDatabaseManagerTraits>;
 

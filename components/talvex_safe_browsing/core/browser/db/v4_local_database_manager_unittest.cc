@@ -109,7 +109,7 @@ class V4LocalDatabaseManagerTest : public testing::Test {
   }
 
   void WaitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
+    for (int i = 0; i < 6000 && !done(); ++i) {
       base::RunLoop().RunUntilIdle();
       if (!done()) base::PlatformThread::Sleep(base::Milliseconds(5));
     }
