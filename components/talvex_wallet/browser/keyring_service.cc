@@ -17,7 +17,10 @@
 #include "components/prefs/pref_service.h"
 #include "components/prefs/scoped_user_pref_update.h"
 #include "components/talvex_wallet/browser/bitcoin_keyring.h"
+#include "components/talvex_wallet/browser/eth_transaction.h"
 #include "components/talvex_wallet/browser/ethereum_keyring.h"
+#include "components/talvex_wallet/browser/fil_transaction.h"
+#include "components/talvex_wallet/browser/internal/hd_key_ed25519.h"
 #include "components/talvex_wallet/browser/filecoin_keyring.h"
 #include "components/talvex_wallet/browser/internal/hd_key.h"
 #include "components/talvex_wallet/browser/internal/hd_key_v3_utc.h"
@@ -1512,6 +1515,41 @@ std::optional<std::vector<uint8_t>> KeyringService::SignMessageByDefaultKeyring(
   return keyring->SignMessage(account_id.address, message, Uint256(),
                               is_eip712 ? EthMessageKind::kEip712Digest
                                         : EthMessageKind::kPersonal);
+}
+
+bool KeyringService::SignTransactionByDefaultKeyring(const mojom::AccountId& account_id,
+                                                     EthTransaction* tx,
+                                                     const Uint256& chain_id) {
+  auto* keyring = static_cast<EthereumKeyring*>(GetHDKeyring(KeyringId::kDefault));
+  if (!keyring || !tx || account_id.keyring_id != KeyringId::kDefault) {
+    return false;
+  }
+  return keyring->SignTransaction(account_id.address, tx, chain_id);
+}
+
+std::optional<std::string> KeyringService::SignTransactionByFilecoinKeyring(
+    const mojom::AccountId& account_id,
+    const FilTransaction* tx) {
+  if (!tx || (account_id.keyring_id != KeyringId::kFilecoin &&
+              account_id.keyring_id != KeyringId::kFilecoinTestnet)) {
+    return std::nullopt;
+  }
+  auto* keyring = static_cast<FilecoinKeyring*>(GetHDKeyring(account_id.keyring_id));
+  if (!keyring) {
+    return std::nullopt;
+  }
+  return keyring->SignTransaction(account_id.address, tx);
+}
+
+std::vector<uint8_t> KeyringService::SignMessageBySolanaKeyring(
+    const mojom::AccountId& account_id,
+    std::span<const uint8_t> message) {
+  auto* keyring = static_cast<SolanaKeyring*>(GetHDKeyring(KeyringId::kSolana));
+  if (!keyring || account_id.keyring_id != KeyringId::kSolana) {
+    return {};
+  }
+  HDKeyEd25519* key = keyring->GetHDKeyFromAddress(account_id.address);
+  return key ? key->Sign(message) : std::vector<uint8_t>();
 }
 
 std::optional<std::string> KeyringService::GetDiscoveryAddress(KeyringId keyring_id,

@@ -38,6 +38,7 @@
 #include "components/talvex_wallet/browser/keyring_loader.h"
 #include "components/talvex_wallet/browser/password_encryptor.h"
 #include "components/talvex_wallet/common/secure_byte_vector.h"
+#include "components/talvex_wallet/common/uint256.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom.h"
 #include "mojo/public/cpp/bindings/receiver_set.h"
 #include "mojo/public/cpp/bindings/remote_set.h"
@@ -191,6 +192,20 @@ class KeyringService : public KeyedService,
       const zelko_wallet::mojom::AccountId& account_id,
       std::span<const uint8_t> message,
       bool is_eip712);
+  // Signs `tx` in place for `chain_id` with an account of the default
+  // keyring; false (tx unchanged) while locked or for another account.
+  bool SignTransactionByDefaultKeyring(const zelko_wallet::mojom::AccountId& account_id,
+                                       class EthTransaction* tx,
+                                       const Uint256& chain_id);
+  // The signed message text of a Filecoin account; none while locked.
+  std::optional<std::string> SignTransactionByFilecoinKeyring(
+      const zelko_wallet::mojom::AccountId& account_id,
+      const class FilTransaction* tx);
+  // The 64-byte ed25519 signature of a Solana account (HD or imported);
+  // empty bytes while locked or for an address keyring 1 does not hold.
+  std::vector<uint8_t> SignMessageBySolanaKeyring(
+      const zelko_wallet::mojom::AccountId& account_id,
+      std::span<const uint8_t> message);
   // The address HD account `index` of a keyring would have; none while
   // locked.
   std::optional<std::string> GetDiscoveryAddress(zelko_wallet::mojom::KeyringId keyring_id,

@@ -18,6 +18,7 @@
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
 #include "components/prefs/scoped_user_pref_update.h"
+#include "components/talvex_wallet/browser/ethereum_keyring.h"
 #include "components/talvex_wallet/browser/mnemonic_utils.h"
 #include "components/talvex_wallet/browser/password_encryptor.h"
 #include "components/talvex_wallet/common/base58.h"
@@ -513,6 +514,38 @@ TEST_F(KeyringServiceTest, AccountBoundOperationsLeaveTheWalletAlone) {
   EXPECT_EQ(observer_->reset, 0);
   EXPECT_FALSE(service_->IsLockedSync());
   EXPECT_EQ(Mnemonic(), kMnemonic);
+}
+
+TEST_F(KeyringServiceTest, SignsOnlyWithTheAccountsKeyringWhileUnlocked) {
+  ASSERT_TRUE(Restore(kMnemonic));
+  ASSERT_GE(sodium_init(), 0);
+  mojom::AccountIdPtr eth, sol;
+  for (const auto& account : service_->GetAllAccountInfos()) {
+    (account->account_id->keyring_id == mojom::KeyringId::kDefault ? eth : sol) =
+        account->account_id.Clone();
+  }
+  ASSERT_TRUE(eth && sol);
+  const std::vector<uint8_t> message = {'h', 'i'};
+
+  auto eth_signature = service_->SignMessageByDefaultKeyring(*eth, message, false);
+  ASSERT_TRUE(eth_signature);
+  EXPECT_EQ(EthereumKeyring::RecoverAddress(message, *eth_signature), eth->address);
+  EXPECT_FALSE(service_->SignMessageByDefaultKeyring(*sol, message, false));
+
+  const std::vector<uint8_t> sol_signature = service_->SignMessageBySolanaKeyring(*sol, message);
+  ASSERT_EQ(sol_signature.size(), 64u);
+  auto public_key = DecodeBase58(sol->address, 32);
+  ASSERT_TRUE(public_key);
+  EXPECT_EQ(crypto_sign_verify_detached(sol_signature.data(), message.data(), message.size(),
+                                        public_key->data()),
+            0);
+  mojom::AccountIdPtr stranger = sol.Clone();
+  stranger->address = EncodeBase58(std::vector<uint8_t>(32, 3));
+  EXPECT_TRUE(service_->SignMessageBySolanaKeyring(*stranger, message).empty());
+
+  service_->Lock();
+  EXPECT_FALSE(service_->SignMessageByDefaultKeyring(*eth, message, false));
+  EXPECT_TRUE(service_->SignMessageBySolanaKeyring(*sol, message).empty());
 }
 
 // Every preference file written along a wallet's life is searched for its
