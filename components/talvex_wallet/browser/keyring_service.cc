@@ -140,7 +140,13 @@ struct DerivedAccount {
   uint32_t index = 0;
   std::string name;
   std::string address;
+  // Bitcoin and Zcash accounts: the next unused receive and change index.
+  std::optional<uint32_t> next_receive;
+  std::optional<uint32_t> next_change;
 };
+
+constexpr char kBitcoinNextReceive[] = "bitcoin.next_receive";
+constexpr char kBitcoinNextChange[] = "bitcoin.next_change";
 
 std::optional<DerivedAccount> ReadDerivedAccount(const base::Value& item) {
   if (!item.is_dict()) {
@@ -154,7 +160,19 @@ std::optional<DerivedAccount> ReadDerivedAccount(const base::Value& item) {
   if (!index || !name || !address || !base::StringToUint(*index, &parsed)) {
     return std::nullopt;
   }
-  return DerivedAccount{parsed, *name, *address};
+  DerivedAccount account{parsed, *name, *address};
+  // A next index that is present must parse.
+  for (auto [path, out] : {std::pair{kBitcoinNextReceive, &account.next_receive},
+                           std::pair{kBitcoinNextChange, &account.next_change}}) {
+    if (const base::Value* next = dict.FindByDottedPath(path)) {
+      unsigned value = 0;
+      if (!next->is_string() || !base::StringToUint(next->GetString(), &value)) {
+        return std::nullopt;
+      }
+      *out = value;
+    }
+  }
+  return account;
 }
 
 // A stored imported account; the key stays sealed.
@@ -1563,6 +1581,90 @@ std::optional<std::string> KeyringService::GetDiscoveryAddress(KeyringId keyring
     return std::nullopt;
   }
   return address;
+}
+
+std::optional<mojom::BitcoinAccountInfoPtr> KeyringService::GetBitcoinAccountInfo(
+    const mojom::AccountId& account_id) {
+  auto* keyring = static_cast<BitcoinKeyring*>(GetHDKeyring(account_id.keyring_id));
+  const base::Value::Dict* entry = StoredKeyring(account_id.keyring_id);
+  const base::Value::List* metas = entry ? entry->FindList(kAccountMetas) : nullptr;
+  if (!keyring || !IsBitcoinKeyring(account_id.keyring_id) ||
+      account_id.kind != AccountKind::kDerived || !metas) {
+    return std::nullopt;
+  }
+  for (const base::Value& item : *metas) {
+    auto account = ReadDerivedAccount(item);
+    if (!account || account->index != account_id.account_index) {
+      continue;
+    }
+    auto receive_id = mojom::BitcoinKeyId::New(0, account->next_receive.value_or(0));
+    auto change_id = mojom::BitcoinKeyId::New(1, account->next_change.value_or(0));
+    auto receive = keyring->GetAddress(account->index, *receive_id);
+    auto change = keyring->GetAddress(account->index, *change_id);
+    if (!receive || !change) {
+      return std::nullopt;
+    }
+    return mojom::BitcoinAccountInfo::New(
+        mojom::BitcoinAddress::New(*receive, std::move(receive_id)),
+        mojom::BitcoinAddress::New(*change, std::move(change_id)));
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<mojom::BitcoinAddressPtr>> KeyringService::GetBitcoinAddresses(
+    const mojom::AccountId& account_id) {
+  auto info = GetBitcoinAccountInfo(account_id);
+  if (!info) {
+    return std::nullopt;
+  }
+  auto* keyring = static_cast<BitcoinKeyring*>(GetHDKeyring(account_id.keyring_id));
+  std::vector<mojom::BitcoinAddressPtr> addresses;
+  // Receive addresses up to and including the next one, then change ones.
+  for (const auto* next : {&(*info)->next_receive_address, &(*info)->next_change_address}) {
+    for (uint32_t index = 0; index <= (*next)->key_id->index; ++index) {
+      auto key_id = mojom::BitcoinKeyId::New((*next)->key_id->change, index);
+      auto address = keyring->GetAddress(account_id.account_index, *key_id);
+      if (!address) {
+        return std::nullopt;
+      }
+      addresses.push_back(mojom::BitcoinAddress::New(*address, std::move(key_id)));
+    }
+  }
+  return addresses;
+}
+
+void KeyringService::UpdateNextUnusedAddressForBitcoinAccount(
+    const mojom::AccountId& account_id,
+    std::optional<uint32_t> next_receive,
+    std::optional<uint32_t> next_change) {
+  if (!next_receive && !next_change) {
+    return;
+  }
+  bool updated = false;
+  {
+    ScopedDictPrefUpdate update(profile_prefs_, prefs::kZelkoWalletKeyrings);
+    base::Value::Dict* entry = update->FindDict(KeyringIdToString(account_id.keyring_id));
+    base::Value::List empty;
+    base::Value::List* metas = entry ? entry->FindList(kAccountMetas) : nullptr;
+    for (base::Value& item : metas ? *metas : empty) {
+      auto account = ReadDerivedAccount(item);
+      if (!account ||
+          !MakeDerivedAccountId(account_id.keyring_id, *account)->Equals(account_id)) {
+        continue;
+      }
+      if (next_receive) {
+        item.GetDict().SetByDottedPath(kBitcoinNextReceive, base::NumberToString(*next_receive));
+      }
+      if (next_change) {
+        item.GetDict().SetByDottedPath(kBitcoinNextChange, base::NumberToString(*next_change));
+      }
+      updated = true;
+      break;
+    }
+  }
+  if (updated) {
+    NotifyAccountsChanged();
+  }
 }
 
 std::optional<std::string> KeyringService::GetBitcoinDiscoveryAddress(

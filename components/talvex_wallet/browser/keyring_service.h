@@ -210,6 +210,18 @@ class KeyringService : public KeyedService,
   // locked.
   std::optional<std::string> GetDiscoveryAddress(zelko_wallet::mojom::KeyringId keyring_id,
                                                  uint32_t index);
+  // A derived Bitcoin account's next unused receive and change address
+  // (index 0 until recorded); none while locked or for another account.
+  std::optional<zelko_wallet::mojom::BitcoinAccountInfoPtr> GetBitcoinAccountInfo(
+      const zelko_wallet::mojom::AccountId& account_id);
+  // Its receive addresses up to the next unused one, then its change ones.
+  std::optional<std::vector<zelko_wallet::mojom::BitcoinAddressPtr>> GetBitcoinAddresses(
+      const zelko_wallet::mojom::AccountId& account_id);
+  // Records the next unused indexes (works while locked); one is enough.
+  void UpdateNextUnusedAddressForBitcoinAccount(
+      const zelko_wallet::mojom::AccountId& account_id,
+      std::optional<uint32_t> next_receive,
+      std::optional<uint32_t> next_change);
   // The P2WPKH address at account'/change/index of Bitcoin keyring 4 or 5
   // without a stored account; none while locked or for another keyring.
   std::optional<std::string> GetBitcoinDiscoveryAddress(

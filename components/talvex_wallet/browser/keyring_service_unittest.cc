@@ -548,6 +548,40 @@ TEST_F(KeyringServiceTest, SignsOnlyWithTheAccountsKeyringWhileUnlocked) {
   EXPECT_TRUE(service_->SignMessageBySolanaKeyring(*sol, message).empty());
 }
 
+TEST_F(KeyringServiceTest, BitcoinAccountsListAndRecordTheirAddresses) {
+  ASSERT_TRUE(Restore(kMnemonic));
+  auto account = service_->AddAccountSync(mojom::KeyringId::kBitcoin84, "Bitcoin 1");
+  ASSERT_TRUE(account);
+  EXPECT_EQ(account->address, "");
+  EXPECT_TRUE(account->account_id->unique_key.ends_with("_0"));
+  const mojom::AccountId& id = *account->account_id;
+
+  auto info = service_->GetBitcoinAccountInfo(id);
+  ASSERT_TRUE(info);
+  // BIP-84's published first receive address of the all-zero phrase.
+  EXPECT_EQ((*info)->next_receive_address->address_string,
+            "bc1qcr8te4kr609gcawutmrza0j4xv80jy8z306fyu");
+  EXPECT_EQ(service_->GetBitcoinAddresses(id)->size(), 2u);
+
+  service_->UpdateNextUnusedAddressForBitcoinAccount(id, 3, std::nullopt);
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(observer_->accounts_changed, 2);  // the add, then the update
+  auto addresses = service_->GetBitcoinAddresses(id);
+  ASSERT_TRUE(addresses);
+  ASSERT_EQ(addresses->size(), 5u);  // receive 0 to 3, change 0
+  EXPECT_EQ((*addresses)[3]->key_id->index, 3u);
+  EXPECT_EQ((*addresses)[4]->key_id->change, 1u);
+
+  // An Ethereum account is no Bitcoin account; nothing while locked, but
+  // the indexes are recorded all the same.
+  EXPECT_FALSE(service_->GetBitcoinAccountInfo(*service_->GetAllAccountInfos()[0]->account_id));
+  service_->Lock();
+  EXPECT_FALSE(service_->GetBitcoinAccountInfo(id));
+  service_->UpdateNextUnusedAddressForBitcoinAccount(id, std::nullopt, 2);
+  ASSERT_TRUE(Unlock());
+  EXPECT_EQ(service_->GetBitcoinAddresses(id)->size(), 7u);
+}
+
 // Every preference file written along a wallet's life is searched for its
 // secrets in every form they could leak in.
 TEST_F(KeyringServiceTest, NoSecretReachesThePreferenceFiles) {
