@@ -171,6 +171,16 @@ TEST_F(V4UpdateProtocolManagerTest, ARequestWithoutAnAnswerTimesOut) {
   EXPECT_TRUE(manager->IsUpdateScheduled());
 }
 
+TEST_F(V4UpdateProtocolManagerTest, AnOversizedAnswerIsAFailure) {
+  auto manager = Make();
+  manager->ScheduleNextUpdate(States());
+  task_environment_.FastForwardBy(base::Seconds(300));
+  Answer(std::string(V4UpdateProtocolManager::kMaxUpdateResponseSize + 1, 'x'));
+  EXPECT_TRUE(answers_.empty());
+  EXPECT_EQ(manager->update_error_count(), 1u);
+  EXPECT_TRUE(manager->IsUpdateScheduled());
+}
+
 TEST_F(V4UpdateProtocolManagerTest, WithAutoUpdateDisabledNothingIsSent) {
   auto manager = Make(/*disable_auto_update=*/true);
   manager->ScheduleNextUpdate(States());
