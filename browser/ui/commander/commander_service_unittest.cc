@@ -139,6 +139,82 @@ TEST_F(CommanderServiceTest, NestedCommandsOpenTheirProviderAndTheLocationBarFol
   EXPECT_NE(u':', location_bar->GetText().empty() ? u'x' : location_bar->GetText()[0]);
 }
 
+TEST_F(CommanderServiceTest, WindowAndTabSourcesOfferWhatTheWindowsAllow) {
+  Browser* first = Open(profile(), {"http://127.0.0.1:9/a", "http://127.0.0.1:9/b"});
+  // Forced: the same query for the same window would keep its old results.
+  const auto offered = [this](const char16_t* query, const char* title) {
+    service()->UpdateText(query, /*force=*/true);
+    const std::vector<std::string> titles = Titles();
+    return std::find(titles.begin(), titles.end(), title) != titles.end();
+  };
+  // One window: no window commands, no moving tabs.
+  EXPECT_FALSE(offered(u":> switch", "Switch to window"));
+  EXPECT_FALSE(offered(u":> move tabs", "Move tabs to window"));
+  // A private window: windows can be switched to, tabs not moved there.
+  Open(incognito());
+  first->window()->Activate();
+  EXPECT_TRUE(offered(u":> switch", "Switch to window"));
+  EXPECT_FALSE(offered(u":> move tabs", "Move tabs to window"));
+  Browser* second = Open(profile(), {"http://127.0.0.1:9/c"});
+  first->window()->Activate();
+  ASSERT_TRUE(offered(u":> move tabs", "Move tabs to window"));
+
+  // Moving the selected tab to the other window of the profile.
+  const std::vector<std::string> titles = Titles();
+  const uint32_t move = static_cast<uint32_t>(
+      std::find(titles.begin(), titles.end(), "Move tabs to window") - titles.begin());
+  first->tab_strip_model()->ActivateTabAt(0);
+  content::WebContents* moved = first->tab_strip_model()->GetWebContentsAt(0);
+  service()->SelectCommand(move, service()->GetResultSetId());
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(u"Move tabs to window", service()->GetPrompt());
+  // A new window first, then the profile's other window.
+  std::vector<CommandItem> items = service()->GetItems();
+  ASSERT_EQ(2u, items.size());
+  EXPECT_EQ(u"New window", items[0].title);
+  service()->SelectCommand(1, service()->GetResultSetId());
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(1, first->tab_strip_model()->count());
+  EXPECT_EQ(2, second->tab_strip_model()->count());
+  EXPECT_EQ(moved, second->tab_strip_model()->GetWebContentsAt(1));
+}
+
+TEST_F(CommanderServiceTest, GroupProviderLeavesOutTheGroupTheSelectionShares) {
+  Browser* browser = Open(profile(), {"http://127.0.0.1:9/a", "http://127.0.0.1:9/b",
+                                      "http://127.0.0.1:9/c"});
+  TabStripModel* tabs = browser->tab_strip_model();
+  const tab_groups::TabGroupId a = tabs->AddToNewGroup({0});
+  const tab_groups::TabGroupId b = tabs->AddToNewGroup({1});
+  tabs->SetTabGroupVisualData(a, {u"Alpha"});
+  tabs->SetTabGroupVisualData(b, {u"Beta"});
+  struct Case {
+    std::vector<int> selected;
+    std::vector<std::string> groups;
+  } cases[] = {
+      // All in Alpha, or in Alpha and ungrouped: Alpha is left out.
+      {{0}, {"New group", "Beta"}},
+      {{0, 2}, {"New group", "Beta"}},
+      // Alpha and Beta: nothing is left out.
+      {{0, 1}, {"New group", "Alpha", "Beta"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selected.size());
+    ui::ListSelectionModel selection;
+    for (int index : c.selected) {
+      selection.AddIndexToSelection(index);
+    }
+    selection.set_active(c.selected.front());
+    tabs->SetSelectionFromModel(selection);
+    service()->UpdateText(u":> add tabs to group", /*force=*/true);
+    ASSERT_EQ("Add tabs to group", Titles()[0]);
+    service()->SelectCommand(0, service()->GetResultSetId());
+    base::RunLoop().RunUntilIdle();
+    EXPECT_EQ(c.groups, Titles());
+    service()->Hide();
+    base::RunLoop().RunUntilIdle();
+  }
+}
+
 TEST_F(CommanderServiceTest, TextWithoutThePrefixIsIgnoredWhileSuggestionsAreOff) {
   Open(profile());
   profile()->GetPrefs()->SetBoolean(kCommanderSuggestionsEnabledPref, false);
