@@ -83,13 +83,20 @@ TEST_F(KeyringServiceFactoryTest, APageOnAnotherSequenceCreatesAndLocksTheWallet
 }
 
 TEST_F(KeyringServiceFactoryTest, AMalformedMessageClosesThePipe) {
+  const uint32_t kAsks = mojo::Message::kFlagExpectsResponse;
   struct Case {
     const char* name;
     uint32_t ordinal;
+    uint32_t flags;
+    const char* reason;
   } cases[] = {
-      {"unlock without its password", KeyringService::kUnlock_Ordinal},
-      {"restore without its phrase", KeyringService::kRestoreWallet_Ordinal},
-      {"an ordinal the interface does not have", 4242},
+      {"unlock without its password", KeyringService::kUnlock_Ordinal, kAsks,
+       "ILLEGAL_MEMORY_RANGE"},
+      {"restore without its phrase", KeyringService::kRestoreWallet_Ordinal, kAsks,
+       "ILLEGAL_MEMORY_RANGE"},
+      {"a question that wants no answer", KeyringService::kUnlock_Ordinal, 0,
+       "INVALID_FLAGS"},
+      {"an ordinal the interface does not have", 4242, 0, "UNKNOWN_METHOD"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,13 +105,18 @@ TEST_F(KeyringServiceFactoryTest, AMalformedMessageClosesThePipe) {
     BindKeyringServiceForContext(
         profile_.get(), mojo::PendingReceiver<KeyringService>(std::move(pipe.handle1)));
     task_environment_.RunUntilIdle();
-    mojo::Message message(c.ordinal, 0);
+    mojo::Message message(c.ordinal, c.flags);
+    if (c.flags & kAsks) {
+      message.set_request_id(1);
+    }
     ASSERT_TRUE(pipe.handle0.WriteMessage(message.TakeRaw()));
     task_environment_.RunUntilIdle();
     EXPECT_TRUE(pipe.handle0.IsPeerClosed());
     ASSERT_FALSE(bad_messages.reports().empty());
     EXPECT_NE(bad_messages.last_report().find("zelko_wallet.mojom.KeyringService"),
               std::string::npos)
+        << bad_messages.last_report();
+    EXPECT_NE(bad_messages.last_report().find(c.reason), std::string::npos)
         << bad_messages.last_report();
   }
   // Nothing reached the service.
