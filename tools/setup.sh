@@ -18,6 +18,8 @@ PACKAGES=(
   libabsl-dev
   # Tests and benchmarks.
   libgtest-dev libgmock-dev libbenchmark-dev
+  # localedef and its data: tests read numbers under a decimal-comma locale.
+  locales
   # Data: the BIP-39 English word list (only its data file is used).
   python3-mnemonic
   # Real filter lists (EasyList, EasyPrivacy) for the ad-block engine's

@@ -45,6 +45,7 @@ target_sources(base PRIVATE
 )
 
 target_sources(base_test_support PRIVATE
+  test/scoped_decimal_comma_locale.cc
   test/metrics/histogram_tester.cc
   test/metrics/user_action_tester.cc
   test/scoped_feature_list.cc

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/test/required_tool.h"
+#include "base/test/scoped_decimal_comma_locale.h"
 #include "components/talvex_wallet/engine/json_document.h"
 #include "gtest/gtest.h"
 
@@ -208,6 +210,18 @@ TEST(JsonDocumentTest, ReportsRepeatedTopLevelKeysOnly) {
   }
   // The last of repeated keys is kept, as before.
   EXPECT_EQ(2u, Parse(R"({"a":1,"a":2})")->object.at("a").uint_value);
+}
+
+TEST(JsonDocumentTest, NumbersReadTheSameWhereTheDecimalPointIsAComma) {
+  base::test::ScopedDecimalCommaLocale locale;
+  if (!locale.is_set()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL("no locale with a decimal comma, and localedef cannot make one");
+  }
+  std::optional<Node> document = Parse(R"({"gas":1.5,"tiny":2.5e-3})");
+  ASSERT_TRUE(document);
+  EXPECT_EQ(1.5, document->object.at("gas").double_value);
+  EXPECT_EQ(0.0025, document->object.at("tiny").double_value);
+  EXPECT_FALSE(Parse(R"({"huge":1.5e999})"));
 }
 
 }  // namespace

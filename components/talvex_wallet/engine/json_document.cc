@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+
+
+#include "base/strings/string_number_conversions.h"
 
 namespace talvex_wallet::json {
 namespace {
@@ -267,12 +271,12 @@ class Parser {
     }
     // Everything else is read as the nearest double; beyond the double range
     // is an error.
-    const std::string copy(literal);
-    char* end = nullptr;
-    const double value = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size() || std::isinf(value)) return false;
+    // Read the same in every locale (the C library's reader would stop at
+    // the '.' where the decimal point is a comma).
+    const std::optional<double> value = base::ParseDecimalDouble(literal);
+    if (!value || std::isinf(*value)) return false;
     node->kind = Node::Kind::kDouble;
-    node->double_value = value;
+    node->double_value = *value;
     return true;
   }
 

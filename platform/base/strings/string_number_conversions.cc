@@ -178,6 +178,58 @@ bool StringToInt64(std::u16string_view input, int64_t* output) {
   return StringToIntImpl(input, output);
 }
 
+std::optional<double> ParseDecimalDouble(std::string_view text) {
+  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+  const bool negative = !text.empty() && text[0] == '-';
+  std::string_view body = negative ? text.substr(1) : text;
+  // Digits, at most one point, then an optional exponent with its sign.
+  size_t pos = 0;
+  size_t digits = 0;
+  // The decimal exponent of the first significant digit, counted from the
+  // point: what decides overflow against underflow.
+  long long magnitude = 0;
+  bool seen_point = false;
+  bool seen_significant = false;
+  for (; pos < body.size(); ++pos) {
+    const char c = body[pos];
+    if (c == '.' && !seen_point) {
+      seen_point = true;
+      continue;
+    }
+    if (!IsAsciiDigit(c)) break;
+    ++digits;
+    if (c != '0' && !seen_significant) seen_significant = true;
+    if (seen_significant && !seen_point) ++magnitude;
+    if (!seen_significant && seen_point) --magnitude;
+  }
+  if (digits == 0) return std::nullopt;
+  long long exponent = 0;
+  if (pos < body.size() && (body[pos] == 'e' || body[pos] == 'E')) {
+    ++pos;
+    bool exponent_negative = false;
+    if (pos < body.size() && (body[pos] == '+' || body[pos] == '-')) {
+      exponent_negative = body[pos] == '-';
+      ++pos;
+    }
+    const size_t exponent_start = pos;
+    for (; pos < body.size() && IsAsciiDigit(body[pos]); ++pos) {
+      if (exponent < 1000000) exponent = exponent * 10 + (body[pos] - '0');
+    }
+    if (pos == exponent_start) return std::nullopt;
+    if (exponent_negative) exponent = -exponent;
+  }
+  if (pos != body.size()) return std::nullopt;
+  double value = 0;
+  const auto result = std::from_chars(body.data(), body.data() + body.size(), value,
+                                      std::chars_format::general);
+  if (result.ec == std::errc::result_out_of_range) {
+    value = magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  } else if (result.ec != std::errc() || result.ptr != body.data() + body.size()) {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
+}
+
 bool StringToDouble(std::string_view input, double* output) {
   *output = 0;
   std::string_view trimmed = TrimWhitespaceASCII(input, TRIM_ALL);
@@ -195,9 +247,9 @@ bool StringToDouble(std::string_view input, double* output) {
   auto result = std::from_chars(number.data(), number.data() + number.size(),
                                 *output, std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range) {
-    // from_chars leaves the output alone; give the clamped value.
-    std::string copy(number);
-    *output = std::strtod(copy.c_str(), nullptr);
+    // from_chars leaves the output alone; give the clamped value, read the
+    // same in every locale.
+    *output = ParseDecimalDouble(number).value_or(0);
     return false;
   }
   if (result.ec != std::errc()) return false;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,13 @@ std::u16string NumberToString16(double value);
 // Accepts decimal and exponent forms; rejects white space, hex, "inf" and
 // "nan". Out-of-range input gives +/-HUGE_VAL (or 0) and false.
 [[nodiscard]] bool StringToDouble(std::string_view input, double* output);
+
+// The value of a decimal literal written as programs and data formats write
+// it ("-12", "1.5", ".5", "3e-7"; the point is always '.'), whatever the
+// process's locale: the nearest double, +/-infinity past the largest one
+// and +/-0 below the smallest. None unless `text` is such a literal as a
+// whole (a leading '+' is allowed; no white space, hex, "inf" or "nan").
+[[nodiscard]] std::optional<double> ParseDecimalDouble(std::string_view text);
 
 // Upper-case hex of the bytes.
 std::string HexEncode(const void* bytes, size_t size);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "base/test/required_tool.h"
+#include "base/test/scoped_decimal_comma_locale.h"
 #include "gtest/gtest.h"
 
 namespace base {
@@ -74,6 +76,39 @@ TEST(StringNumberConversionsTest, StringToDouble) {
   EXPECT_FALSE(StringToDouble("nan", &d));
   EXPECT_FALSE(StringToDouble("0x10", &d));
   EXPECT_FALSE(StringToDouble("1e999", &d));
+  EXPECT_TRUE(std::isinf(d));
+}
+
+TEST(StringNumberConversionsTest, ParseDecimalDouble) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* text;
+    std::optional<double> value;
+  } cases[] = {
+      {"1.5", 1.5},       {"-2e3", -2000},   {"+.5", 0.5},      {"5.", 5},
+      {"0", 0},           {"1e999", inf},    {"-1.5e999", -inf}, {"123456e-400", 0},
+      {"0.0000e-999", 0}, {"", {}},          {".", {}},         {"1e", {}},
+      {"1.2.3", {}},      {" 1", {}},        {"1 ", {}},        {"inf", {}},
+      {"nan", {}},        {"0x10", {}},      {"--1", {}},       {"1,5", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.value, ParseDecimalDouble(c.text));
+  }
+  EXPECT_TRUE(std::signbit(*ParseDecimalDouble("-1e-999")));
+}
+
+TEST(StringNumberConversionsTest, NumbersReadTheSameWhereTheDecimalPointIsAComma) {
+  test::ScopedDecimalCommaLocale locale;
+  if (!locale.is_set()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL("no locale with a decimal comma, and localedef cannot make one");
+  }
+  EXPECT_EQ(1.5, ParseDecimalDouble("1.5"));
+  double d = 0;
+  EXPECT_TRUE(StringToDouble("0.25", &d));
+  EXPECT_EQ(0.25, d);
+  // Out of range: clamped, not cut at the point.
+  EXPECT_FALSE(StringToDouble("1.5e999", &d));
   EXPECT_TRUE(std::isinf(d));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
 
 namespace adblock::css {
@@ -247,7 +248,8 @@ class Tokenizer {
       if (!IsAsciiDigit(Peek())) text.push_back(static_cast<char>(Next()));
       while (IsAsciiDigit(Peek())) text.push_back(static_cast<char>(Next()));
     }
-    token.number = std::strtod(text.c_str(), nullptr);
+    // Read the same in every locale.
+    token.number = base::ParseDecimalDouble(text).value_or(0);
     if (StartsIdentifier(Peek(), Peek(1), Peek(2))) {
       token.type = TokenType::kDimension;
       token.value = ConsumeName();

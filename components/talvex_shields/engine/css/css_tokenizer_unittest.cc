@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/test/required_tool.h"
+#include "base/test/scoped_decimal_comma_locale.h"
 #include "gtest/gtest.h"
 
 namespace adblock::css {
@@ -106,6 +108,18 @@ TEST(CssTokenizerTest, TokenizesTable) {
   for (const Case& c : kCases) {
     EXPECT_EQ(Dump(c.input), c.tokens) << "input: " << c.input;
   }
+}
+
+TEST(CssTokenizerTest, NumbersReadTheSameWhereTheDecimalPointIsAComma) {
+  base::test::ScopedDecimalCommaLocale locale;
+  if (!locale.is_set()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL("no locale with a decimal comma, and localedef cannot make one");
+  }
+  const std::vector<Token> tokens = tokenize_css("1.5px 2.25");
+  ASSERT_EQ(3u, tokens.size());
+  EXPECT_EQ(TokenType::kDimension, tokens[0].type);
+  EXPECT_EQ(1.5, tokens[0].number);
+  EXPECT_EQ(2.25, tokens[2].number);
 }
 
 TEST(CssTokenizerTest, NulBecomesReplacementCharacter) {
