@@ -5,6 +5,11 @@
 #include "browser/zelko_features.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_registry_simple.h"
+#include "browser/misc_metrics/vertical_tab_metrics.h"
+#include "browser/p3a/zelko_window_tracker.h"
+#include "components/misc_metrics/general_browser_usage.h"
+#include "components/misc_metrics/menu_metrics.h"
+#include "components/misc_metrics/uptime_monitor.h"
 #include "components/p3a/p3a_service.h"
 #include "components/p3a/star_randomness_meta.h"
 #include "components/prefs/pref_service.h"
@@ -42,9 +47,7 @@ void RegisterNtpCustomizeUsagePref(PrefRegistrySimple* registry) {
 }
 
 void RegisterCoreP3AMetricsPrefs(PrefRegistrySimple* registry) {
-  registry->RegisterTimePref("core_p3a_metrics.incognito_used_timestamp",
-                             base::Time());
-  registry->RegisterBooleanPref("core_p3a_metrics.tor_used", false);
+  p3a::ZelkoWindowTracker::RegisterPrefs(registry);
 }
 void RegisterWhatsNewPrefs(PrefRegistrySimple* registry) {}
 void RegisterOnboardingLocalStatePrefs(PrefRegistrySimple* registry) {}
@@ -62,12 +65,20 @@ void RegisterWalletLocalStatePrefs(PrefRegistrySimple* registry) {
   talvex_wallet::RegisterKeyringServiceLocalStatePrefs(registry);
 }
 
-void RegisterMenuMetricsPrefs(PrefRegistrySimple* registry) {}
-void RegisterTabMetricsPrefs(PrefRegistrySimple* registry) {}
+void RegisterMenuMetricsPrefs(PrefRegistrySimple* registry) {
+  misc_metrics::MenuMetrics::RegisterPrefs(registry);
+}
+void RegisterTabMetricsPrefs(PrefRegistrySimple* registry) {
+  misc_metrics::VerticalTabMetrics::RegisterPrefs(registry);
+}
 void RegisterDohMetricsPrefs(PrefRegistrySimple* registry) {}
-void RegisterUptimeMetricsPrefs(PrefRegistrySimple* registry) {}
+void RegisterUptimeMetricsPrefs(PrefRegistrySimple* registry) {
+  misc_metrics::UptimeMonitor::RegisterPrefs(registry);
+}
 void RegisterPageMetricsPrefs(PrefRegistrySimple* registry) {}
-void RegisterGeneralBrowserUsagePrefs(PrefRegistrySimple* registry) {}
+void RegisterGeneralBrowserUsagePrefs(PrefRegistrySimple* registry) {
+  misc_metrics::GeneralBrowserUsage::RegisterPrefs(registry);
+}
 void RegisterNewTabCountLocalStatePrefs(PrefRegistrySimple* registry) {}
 void RegisterTalvexNtpAdsEventPrefs(PrefRegistrySimple* registry) {}
 

@@ -6,9 +6,9 @@
 #include "redoze/browser/first_run/first_run.h"
 #include "browser/startup_step.h"
 #include "redoze/browser/extensions/manifest_v2_deprecation.h"
-#include "browser/metrics/zelko_window_tracker.h"
+#include "browser/p3a/zelko_window_tracker.h"
 #include "browser/zelko_browser_process.h"
-#include "components/misc_metrics/process_misc_metrics.h"
+#include "browser/misc_metrics/process_misc_metrics.h"
 #include "components/misc_metrics/uptime_monitor.h"
 #include "components/p3a/p3a_service.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
@@ -29,6 +29,9 @@ void RecordUsageStatusOnce(int value, const char* histogram, const char* pref,
 }
 
 }  // namespace
+
+ZelkoBrowserMainExtraParts::ZelkoBrowserMainExtraParts() = default;
+ZelkoBrowserMainExtraParts::~ZelkoBrowserMainExtraParts() = default;
 
 void ZelkoBrowserMainExtraParts::PreProfileInit() {
   ZELKO_STARTUP_STEP("ZelkoBrowserMainExtraParts::PreProfileInit");
@@ -59,9 +62,7 @@ void ZelkoBrowserMainExtraParts::PreMainMessageLoopRun() {
   base::UmaHistogramBoolean(
       "Zelko.Core.CrashReportsEnabled",
       local_state->GetBoolean(prefs::kMetricsReportingEnabled));
-  // Kept for the rest of the process: windows come and go until the end.
-  zelko_metrics::ZelkoWindowTracker::Set(
-      new zelko_metrics::ZelkoWindowTracker(local_state));
+  window_tracker_ = std::make_unique<p3a::ZelkoWindowTracker>(local_state);
   g_zelko_browser_process->GetProcessMiscMetrics()->uptime_monitor()->Init();
   ZELKO_STARTUP_STEP("window tracker made, uptime counted");
 }

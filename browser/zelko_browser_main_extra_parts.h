@@ -4,16 +4,26 @@
 #ifndef BROWSER_ZELKO_BROWSER_MAIN_EXTRA_PARTS_H_
 #define BROWSER_ZELKO_BROWSER_MAIN_EXTRA_PARTS_H_
 
+#include <memory>
+
 #include "redoze/browser/durezevi_browser_main_extra_parts.h"
+
+namespace p3a {
+class ZelkoWindowTracker;
+}
 
 class ZelkoBrowserMainExtraParts : public DurezeviBrowserMainExtraParts {
  public:
-  ZelkoBrowserMainExtraParts() = default;
-  ~ZelkoBrowserMainExtraParts() override = default;
+  ZelkoBrowserMainExtraParts();
+  ~ZelkoBrowserMainExtraParts() override;
 
   void PreProfileInit() override;
   void PostBrowserStart() override;
   void PreMainMessageLoopRun() override;
+
+ private:
+  // Follows the windows for the rest of the browser's run.
+  std::unique_ptr<p3a::ZelkoWindowTracker> window_tracker_;
 };
 
 #endif  // BROWSER_ZELKO_BROWSER_MAIN_EXTRA_PARTS_H_

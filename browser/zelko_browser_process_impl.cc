@@ -22,7 +22,7 @@
 #include "browser/zelko_stats/zelko_stats_updater.h"
 #include "components/debounce/core/browser/debounce_component_installer.h"
 #include "components/local_data_rules/local_data_file_consumer.h"
-#include "components/misc_metrics/process_misc_metrics.h"
+#include "browser/misc_metrics/process_misc_metrics.h"
 #include "components/p3a/histogram_re_emitter.h"
 #include "components/p3a/p3a_config.h"
 #include "components/p3a/p3a_service.h"
@@ -57,8 +57,7 @@ ZelkoBrowserProcessImpl::ZelkoBrowserProcessImpl(StartupData* startup_data)
   GetReferralsService();
   // 4.-5. Usage statistics watch their metrics from now on.
   GetP3AService();
-  histogram_re_emitter_ = base::MakeRefCounted<p3a::HistogramReEmitter>();
-  histogram_re_emitter_->InitCallbacks();
+  histogram_re_emitter_ = p3a::HistogramReEmitter::Create();
   ZELKO_STARTUP_STEP("usage statistics created");
   // 6. The usage ping is built with the profile manager: it exists from now.
   stats_updater_ =

@@ -23,7 +23,7 @@
 #include "components/debounce/core/browser/debounce_component_installer.h"
 #include "components/debounce/core/browser/debounce_service.h"
 #include "components/url_sanitizer/browser/url_sanitizer_service.h"
-#include "components/misc_metrics/process_misc_metrics.h"
+#include "browser/misc_metrics/process_misc_metrics.h"
 #include "components/network_time/network_time_tracker.h"
 #include "components/p3a/p3a_service.h"
 #include "components/p3a/report_dates.h"

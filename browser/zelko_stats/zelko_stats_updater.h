@@ -8,12 +8,17 @@
 #ifndef BROWSER_ZELKO_STATS_ZELKO_STATS_UPDATER_H_
 #define BROWSER_ZELKO_STATS_ZELKO_STATS_UPDATER_H_
 
+#include <memory>
 #include <string>
 
 #include "url/gurl.h"
 
 class PrefService;
 class ProfileManager;
+
+namespace misc_metrics {
+class GeneralBrowserUsage;
+}
 
 namespace zelko_stats {
 
@@ -28,6 +33,10 @@ class ZelkoStatsUpdater {
   ZelkoStatsUpdater& operator=(const ZelkoStatsUpdater&) = delete;
   ~ZelkoStatsUpdater();
 
+  misc_metrics::GeneralBrowserUsage* general_browser_usage() {
+    return general_browser_usage_.get();
+  }
+
   // The server the ping goes to, on the services domain of the environment
   // in force.
   const GURL& ping_url() const { return ping_url_; }
@@ -38,6 +47,8 @@ class ZelkoStatsUpdater {
   PrefService* const local_state_;
   ProfileManager* const profile_manager_;
   const GURL ping_url_;
+  // Marks the days the browser runs; kept as long as the ping.
+  std::unique_ptr<misc_metrics::GeneralBrowserUsage> general_browser_usage_;
 };
 
 }  // namespace zelko_stats

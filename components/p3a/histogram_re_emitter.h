@@ -1,43 +1,41 @@
-// Re-records samples of platform histograms as product histograms, so that
-// the usage-statistics service, which only reads product metrics, sees them.
-// The statistics subsystem gives the table of pairs; each product histogram
-// is an exact-linear one with the given exclusive maximum.
+// Records coarse answers of six platform histograms (bookmark, default
+// browser, extension, tab and window counts) in the product's own
+// histograms, whose few buckets are the answers the statistics service
+// reports. Each platform sample records exactly one answer.
 //
-// Created on the UI thread; other threads may hold references.
+// Made once by the browser-process object; its observers hold references
+// to it, so it lives as long as they do. Sample callbacks arrive on the
+// sequence that made it.
 #ifndef COMPONENTS_P3A_HISTOGRAM_RE_EMITTER_H_
 #define COMPONENTS_P3A_HISTOGRAM_RE_EMITTER_H_
 
+#include <cstdint>
 #include <memory>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/memory/ref_counted.h"
+#include "base/metrics/histogram_base.h"
 #include "base/metrics/statistics_recorder.h"
 
 namespace p3a {
 
 class HistogramReEmitter : public base::RefCountedThreadSafe<HistogramReEmitter> {
  public:
-  struct Rule {
-    std::string platform_histogram;
-    std::string product_histogram;
-    int exclusive_max;
-  };
+  // Makes the re-emitter and its six observers.
+  static scoped_refptr<HistogramReEmitter> Create();
 
-  HistogramReEmitter();
-  explicit HistogramReEmitter(std::vector<Rule> rules);
   HistogramReEmitter(const HistogramReEmitter&) = delete;
   HistogramReEmitter& operator=(const HistogramReEmitter&) = delete;
 
-  // Watches every platform histogram of the table from now on; again changes
-  // nothing. A sample at or above a rule's maximum is not re-recorded.
-  void InitCallbacks();
+  void OnSourceSample(std::string_view histogram_name, uint64_t name_hash,
+                      base::HistogramBase::Sample sample);
 
  private:
   friend class base::RefCountedThreadSafe<HistogramReEmitter>;
+  HistogramReEmitter();
   ~HistogramReEmitter();
 
-  const std::vector<Rule> rules_;
   std::vector<std::unique_ptr<base::StatisticsRecorder::ScopedHistogramSampleObserver>>
       observers_;
 };

@@ -170,6 +170,8 @@ TEST_F(AttestationTest, AnExpiredSigningCertificateIsRefused) {
   ASSERT_TRUE(short_lived);
   std::optional<std::string> document = short_lived->MakeDocument({.nonce = kNonce});
   ASSERT_TRUE(document);
+  // The mock clock stood still while openssl made the certificate.
+  task_environment.AdvanceClock(base::Minutes(1));
   EXPECT_TRUE(VerifyAttestationDocument(*document, kNonce, short_lived->tls_cert_der(),
                                         short_lived->root_fingerprint()));
   task_environment.AdvanceClock(base::Days(2));

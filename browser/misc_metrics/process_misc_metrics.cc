@@ -1,0 +1,31 @@
+#include "browser/misc_metrics/process_misc_metrics.h"
+
+#include "base/logging.h"
+#include "browser/misc_metrics/vertical_tab_metrics.h"
+#include "components/misc_metrics/menu_metrics.h"
+#include "components/misc_metrics/uptime_monitor.h"
+
+namespace misc_metrics {
+
+// static
+void ProcessMiscMetrics::RegisterPrefs(PrefRegistrySimple* registry) {
+  MenuMetrics::RegisterPrefs(registry);
+  VerticalTabMetrics::RegisterPrefs(registry);
+  UptimeMonitor::RegisterPrefs(registry);
+}
+
+ProcessMiscMetrics::ProcessMiscMetrics(PrefService* local_state,
+                                       const base::TickClock* tick_clock) {
+  CHECK(local_state);
+  menu_metrics_ = std::make_unique<MenuMetrics>(local_state);
+  vertical_tab_metrics_ = std::make_unique<VerticalTabMetrics>(local_state);
+  uptime_monitor_ = std::make_unique<UptimeMonitor>(*local_state, tick_clock);
+}
+
+ProcessMiscMetrics::~ProcessMiscMetrics() {
+  uptime_monitor_.reset();
+  vertical_tab_metrics_.reset();
+  menu_metrics_.reset();
+}
+
+}  // namespace misc_metrics
