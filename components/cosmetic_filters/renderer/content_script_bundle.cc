@@ -73,11 +73,18 @@ constexpr char kBundle[] = R"((function() {
       }
     }
   };
-  CC.tryScheduleQueuePump = () => { pumpQueue(); };
+  // The queue is looked at from a task of its own, off the document's
+  // start.
+  let pumpScheduled = false;
+  CC.tryScheduleQueuePump = () => {
+    if (pumpScheduled) return;
+    pumpScheduled = true;
+    setTimeout(() => { pumpScheduled = false; pumpQueue(); }, 0);
+  };
 
-  // The names already in the document go at once; later ones in batches.
-  collect(document);
-  report();
+  // The names already in the document go in the first task after the
+  // document's start; later ones in batches.
+  setTimeout(() => { collect(document); report(); }, 0);
   new MutationObserver(records => {
     for (const record of records) {
       for (const node of record.addedNodes) {

@@ -47,6 +47,11 @@ CosmeticFiltersJsRenderFrameObserver::~CosmeticFiltersJsRenderFrameObserver() {
         break;
       }
     }
+    // The registry goes with the thread's last frame.
+    if (g_observers->empty()) {
+      delete g_observers;
+      g_observers = nullptr;
+    }
   }
 }
 

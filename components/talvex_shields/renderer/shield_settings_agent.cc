@@ -90,6 +90,11 @@ ShieldSettingsAgent::~ShieldSettingsAgent() {
         break;
       }
     }
+    // The registry goes with the thread's last frame.
+    if (g_agents->empty()) {
+      delete g_agents;
+      g_agents = nullptr;
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 #include "renderer/dom/document.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace dom {
@@ -37,12 +39,15 @@ std::string_view DefaultDisplay(const Element& element) {
   if (element.HasAttribute("hidden")) {
     return "none";
   }
-  for (const auto& entry : kDefaults) {
-    if (element.tag_name() == entry.tag) {
-      return entry.display;
+  static const auto* const kByTag = [] {
+    auto* map = new std::unordered_map<std::string_view, std::string_view>();
+    for (const auto& entry : kDefaults) {
+      map->emplace(entry.tag, entry.display);
     }
-  }
-  return "inline";
+    return map;
+  }();
+  auto it = kByTag->find(element.tag_name());
+  return it == kByTag->end() ? "inline" : it->second;
 }
 
 // Cascade tiers, lowest first.
@@ -172,12 +177,14 @@ Document::ComputedValue Document::Compute(const Element& element,
     result.sheet = sheet;
     result.from_inline_style = inline_style;
   };
-  std::vector<const StyleSheet*> sheets;
+  // Reused between calls: style resolution runs once per element.
+  thread_local std::vector<const StyleSheet*> sheets;
+  thread_local std::vector<uint32_t> candidates;
+  sheets.clear();
   for (const scoped_refptr<StyleSheet>& sheet : user_sheets_) {
     sheets.push_back(sheet.get());
   }
   AuthorSheets(sheets);
-  std::vector<uint32_t> candidates;
   for (const StyleSheet* sheet : sheets) {
     const bool user = sheet->origin() == StyleSheet::Origin::kUser;
     candidates.clear();
