@@ -235,41 +235,31 @@ bool NodeName(JSContext* cx, unsigned argc, JS::Value* vp) {
   return false;
 }
 
-bool ParentNode(JSContext* cx, unsigned argc, JS::Value* vp) {
+// Getters of a related node: `kRelated` picks it from `this` node.
+template <dom::Node* (*kRelated)(const dom::Node&)>
+bool RelatedNodeGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
   dom::Node* node = ThisNode(cx, args);
-  return node && ReturnNode(cx, args, node->parent());
+  return node && ReturnNode(cx, args, kRelated(*node));
 }
 
-bool ParentElement(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  return node && ReturnNode(cx, args, node->ParentElement());
+dom::Node* ParentOf(const dom::Node& node) {
+  return node.parent();
 }
-
-bool FirstChild(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  return node && ReturnNode(cx, args, node->FirstChild());
+dom::Node* ParentElementOf(const dom::Node& node) {
+  return node.ParentElement();
 }
-
-bool LastChild(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  return node && ReturnNode(cx, args,
-                            node->children().empty() ? nullptr : node->children().back().get());
+dom::Node* FirstChildOf(const dom::Node& node) {
+  return node.FirstChild();
 }
-
-bool NextSibling(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  return node && ReturnNode(cx, args, node->NextSibling());
+dom::Node* LastChildOf(const dom::Node& node) {
+  return node.children().empty() ? nullptr : node.children().back().get();
 }
-
-bool PreviousSibling(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  return node && ReturnNode(cx, args, node->PreviousSibling());
+dom::Node* NextSiblingOf(const dom::Node& node) {
+  return node.NextSibling();
+}
+dom::Node* PreviousSiblingOf(const dom::Node& node) {
+  return node.PreviousSibling();
 }
 
 bool ChildNodes(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -1480,12 +1470,12 @@ bool ClearTimeout(JSContext* cx, unsigned argc, JS::Value* vp) {
 const JSPropertySpec kNodeProperties[] = {
     JS_PSG("nodeType", NodeType, JSPROP_ENUMERATE),
     JS_PSG("nodeName", NodeName, JSPROP_ENUMERATE),
-    JS_PSG("parentNode", ParentNode, JSPROP_ENUMERATE),
-    JS_PSG("parentElement", ParentElement, JSPROP_ENUMERATE),
-    JS_PSG("firstChild", FirstChild, JSPROP_ENUMERATE),
-    JS_PSG("lastChild", LastChild, JSPROP_ENUMERATE),
-    JS_PSG("nextSibling", NextSibling, JSPROP_ENUMERATE),
-    JS_PSG("previousSibling", PreviousSibling, JSPROP_ENUMERATE),
+    JS_PSG("parentNode", RelatedNodeGetter<ParentOf>, JSPROP_ENUMERATE),
+    JS_PSG("parentElement", RelatedNodeGetter<ParentElementOf>, JSPROP_ENUMERATE),
+    JS_PSG("firstChild", RelatedNodeGetter<FirstChildOf>, JSPROP_ENUMERATE),
+    JS_PSG("lastChild", RelatedNodeGetter<LastChildOf>, JSPROP_ENUMERATE),
+    JS_PSG("nextSibling", RelatedNodeGetter<NextSiblingOf>, JSPROP_ENUMERATE),
+    JS_PSG("previousSibling", RelatedNodeGetter<PreviousSiblingOf>, JSPROP_ENUMERATE),
     JS_PSG("childNodes", ChildNodes, JSPROP_ENUMERATE),
     JS_PSG("children", Children, JSPROP_ENUMERATE),
     JS_PSG("firstElementChild", FirstElementChild, JSPROP_ENUMERATE),

@@ -9,33 +9,43 @@
 namespace dom {
 namespace {
 
+// If `text[i]` starts an escape, a string or a comment, the index of its
+// last character; otherwise `i`. npos for a comment that never ends.
+size_t SkipEscapeStringOrComment(std::string_view text, size_t i) {
+  const char c = text[i];
+  if (c == '\\') {
+    return i + 1;
+  }
+  if (c == '"' || c == '\'') {
+    size_t j = i + 1;
+    while (j < text.size() && text[j] != c && text[j] != '\n') {
+      j += text[j] == '\\' ? 2 : 1;
+    }
+    return j;
+  }
+  if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+    size_t end = text.find("*/", i + 2);
+    return end == std::string_view::npos ? std::string_view::npos : end + 1;
+  }
+  return i;
+}
+
 // Finds the end of a block starting at `open` (a '{'): the index of its
 // '}', skipping strings, comments and nested blocks; npos when the text
 // ends first.
 size_t FindBlockEnd(std::string_view text, size_t open) {
   int depth = 0;
   for (size_t i = open; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\\') {
-      ++i;
-    } else if (c == '"' || c == '\'') {
-      size_t j = i + 1;
-      while (j < text.size() && text[j] != c && text[j] != '\n') {
-        j += text[j] == '\\' ? 2 : 1;
-      }
-      i = j;
-    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
-      size_t end = text.find("*/", i + 2);
-      if (end == std::string_view::npos) {
-        return std::string_view::npos;
-      }
-      i = end + 1;
-    } else if (c == '{') {
+    const size_t skipped = SkipEscapeStringOrComment(text, i);
+    if (skipped == std::string_view::npos) {
+      return std::string_view::npos;
+    }
+    if (skipped != i) {
+      i = skipped;
+    } else if (text[i] == '{') {
       ++depth;
-    } else if (c == '}') {
-      if (--depth == 0) {
-        return i;
-      }
+    } else if (text[i] == '}' && --depth == 0) {
+      return i;
     }
   }
   return std::string_view::npos;
@@ -46,21 +56,13 @@ size_t FindBlockEnd(std::string_view text, size_t open) {
 size_t FindPreludeEnd(std::string_view text, size_t pos) {
   int brackets = 0;
   for (size_t i = pos; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\\') {
-      ++i;
-    } else if (c == '"' || c == '\'') {
-      size_t j = i + 1;
-      while (j < text.size() && text[j] != c && text[j] != '\n') {
-        j += text[j] == '\\' ? 2 : 1;
-      }
-      i = j;
-    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
-      size_t end = text.find("*/", i + 2);
-      if (end == std::string_view::npos) {
-        return std::string_view::npos;
-      }
-      i = end + 1;
+    const size_t skipped = SkipEscapeStringOrComment(text, i);
+    if (skipped == std::string_view::npos) {
+      return std::string_view::npos;
+    }
+    const char c = text[i];
+    if (skipped != i) {
+      i = skipped;
     } else if (c == '(' || c == '[') {
       ++brackets;
     } else if ((c == ')' || c == ']') && brackets > 0) {
