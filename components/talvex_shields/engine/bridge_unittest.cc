@@ -89,6 +89,25 @@ TEST_F(BridgeTest, MatchResults) {
   EXPECT_FALSE(Matches("https://ads.example/\xFF", "script").matched);
 }
 
+TEST(BridgeMatchCaseTest, UpperCaseExpressionsMatchThroughTheEngine) {
+  EngineResult result = ffi_engine_from_filter_list(
+      "/BannerAd[0-9]+/$match-case\n/TrackPixel/$match-case,image\n||cdn.example/Ad/*.js$match-case\n");
+  ASSERT_EQ(result.result_kind, BridgeStatus::kSuccess);
+  auto matches = [&](std::string_view url, std::string_view type) {
+    std::string_view host = url.substr(url.find("://") + 3);
+    host = host.substr(0, host.find('/'));
+    return ffi_engine_matches(result.engine.get(),
+                              {.url = url, .hostname = host, .source_hostname = "site.example",
+                               .request_type = type, .party = Party::kThird},
+                              MatchedRule::kNo, ForceCheckExceptions::kNo)
+        .matched;
+  };
+  EXPECT_TRUE(matches("https://cdn.example/BannerAd42.js", "script"));
+  EXPECT_FALSE(matches("https://cdn.example/bannerad42.js", "script"));
+  EXPECT_TRUE(matches("https://cdn.example/a/TrackPixel.gif", "image"));
+  EXPECT_FALSE(matches("https://cdn.example/a/trackpixel.gif", "image"));
+}
+
 TEST_F(BridgeTest, ResourcesAndRedirects) {
   EXPECT_FALSE(Matches("https://cdn.example/lib.js").redirect.has_value);
   ASSERT_TRUE(ffi_engine_use_resources(engine_.get(), kResources));

@@ -87,6 +87,33 @@ TEST_F(NetworkBlockerTest, BlockingExceptionAndImportant) {
   EXPECT_FALSE(Check("https://other.example/x.js").hit);
 }
 
+// Match-case expressions are checked against the URL as written: an
+// upper-case literal must not be ruled out by the lower-cased URL's quick
+// checks.
+TEST_F(NetworkBlockerTest, MatchCaseExpressionsMatchTheirCase) {
+  for (ListOptimization optimization : {ListOptimization::kOn, ListOptimization::kOff}) {
+    Build({"/BannerAd[0-9]+/$match-case", "/TrackPixel/$match-case,image",
+           "/Upper/Case/$match-case"},
+          optimization);
+    struct Case {
+      const char* url;
+      const char* type;
+      bool blocked;
+    } cases[] = {
+        {"https://cdn.example/BannerAd42.js", "script", true},
+        {"https://cdn.example/bannerad42.js", "script", false},
+        {"https://cdn.example/a/TrackPixel.gif", "image", true},
+        {"https://cdn.example/a/trackpixel.gif", "image", false},
+        {"https://site.example/x/Upper/Case/y", "script", true},
+        {"https://site.example/x/upper/case/y", "script", false},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.url);
+      EXPECT_EQ(c.blocked, Check(c.url, c.type).hit);
+    }
+  }
+}
+
 TEST_F(NetworkBlockerTest, PreviouslyMatchedAndForcedExceptions) {
   Build({"@@||cdn.example^"});
   // Only an earlier engine matched: blocked here too unless excepted.
