@@ -14,6 +14,7 @@
 #include "components/p3a/star_randomness_meta.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_shields/browser/ad_block_pref_service.h"
+#include "components/talvex_wallet/browser/asset_utils.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/request_otr/browser/request_otr_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
@@ -119,6 +120,7 @@ void RegisterWalletProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   // The keyring service's own preferences come with its factory.
   talvex_wallet::RegisterNetworkPrefs(registry);
   talvex_wallet::RegisterWalletSettingsPrefs(registry);
+  talvex_wallet::RegisterUserAssetPrefs(registry);
   registry->RegisterBooleanPref(zelko::kWalletPrivateWindowsEnabled, false);
 }
 

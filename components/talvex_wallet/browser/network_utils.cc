@@ -10,6 +10,7 @@
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
 #include "components/prefs/scoped_user_pref_update.h"
+#include "components/talvex_wallet/browser/asset_utils.h"
 #include "components/talvex_wallet/common/value_conversion_utils.h"
 #include "components/talvex_wallet/common/wallet_identifiers.h"
 #include "url/origin.h"
@@ -430,13 +431,21 @@ GURL GetNetworkURL(const PrefService* prefs, std::string_view chain_id, CoinType
 }
 
 void AddCustomNetwork(PrefService* prefs, const mojom::NetworkInfo& network) {
-  ScopedDictPrefUpdate update(prefs, kCustomNetworks);
-  const std::string key = GetPrefKeyForCoinType(network.coin);
-  base::Value::List* list = update->FindList(key);
-  if (!list) {
-    list = &update->Set(key, base::Value::List())->GetList();
+  {
+    ScopedDictPrefUpdate update(prefs, kCustomNetworks);
+    const std::string key = GetPrefKeyForCoinType(network.coin);
+    base::Value::List* list = update->FindList(key);
+    if (!list) {
+      list = &update->Set(key, base::Value::List())->GetList();
+    }
+    list->Append(NetworkInfoToValue(network));
   }
-  list->Append(NetworkInfoToValue(network));
+  // An Ethereum-compatible network brings exactly one, visible native asset.
+  if (network.coin == CoinType::kEth) {
+    auto native = GetNetworkNativeToken(network);
+    RemoveUserAsset(prefs, *native);
+    AddUserAsset(prefs, std::move(native));
+  }
 }
 
 void RemoveCustomNetwork(PrefService* prefs, std::string_view chain_id, CoinType coin) {

@@ -5,6 +5,7 @@
 
 #include "base/command_line.h"
 #include "components/prefs/testing_pref_service.h"
+#include "components/talvex_wallet/browser/asset_utils.h"
 #include "components/talvex_wallet/common/value_conversion_utils.h"
 #include "gtest/gtest.h"
 #include "url/gurl.h"
@@ -27,7 +28,10 @@ std::vector<std::string> ChainIds(const std::vector<mojom::NetworkInfoPtr>& netw
 
 class NetworkUtilsTest : public testing::Test {
  protected:
-  void SetUp() override { RegisterNetworkPrefs(prefs_.registry()); }
+  void SetUp() override {
+    RegisterNetworkPrefs(prefs_.registry());
+    RegisterUserAssetPrefs(prefs_.registry());
+  }
 
   mojom::NetworkInfoPtr Custom(const std::string& chain_id,
                                const std::string& name,
@@ -137,6 +141,18 @@ TEST_F(NetworkUtilsTest, KnownAndCustomChainsAndTheEndpointInUse) {
   EXPECT_EQ(GetNetworkURL(&prefs_, "0x99", CoinType::kEth), GURL("https://a.test/"));
   EXPECT_EQ(GetNetworkURL(&prefs_, "0x89", CoinType::kEth), *GetWalletProxyUrl("0x89"));
   EXPECT_FALSE(GetNetworkURL(&prefs_, "0x12345", CoinType::kEth).is_valid());
+
+  // Adding a network twice keeps both entries but one native asset.
+  AddCustomNetwork(&prefs_, *Custom("0x99", "Broken index", {GURL("https://a.test/")}));
+  size_t natives = 0;
+  for (const auto& asset : GetAllUserAssets(&prefs_)) {
+    natives += asset->chain_id == "0x99";
+  }
+  EXPECT_EQ(natives, 1u);
+  RemoveCustomNetwork(&prefs_, "0x99", CoinType::kEth);
+  EXPECT_FALSE(CustomChainExists(&prefs_, "0x99", CoinType::kEth));
+  AddCustomNetwork(&prefs_, *Custom("0x99", "Broken index",
+                                    {GURL("https://a.test/"), GURL("https://b.test/")}, 3));
 
   RemoveCustomNetwork(&prefs_, "0x1", CoinType::kEth);
   EXPECT_FALSE(CustomChainExists(&prefs_, "0x1", CoinType::kEth));
