@@ -18,7 +18,10 @@
 #include "browser/adblock_demo/filter_list_files_provider.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/zelko_browser_process_impl.h"
+#include "base/test/scoped_feature_list.h"
 #include "browser/zelko_content_browser_client.h"
+#include "browser/zelko_renderer_updater.h"
+#include "components/prefs/testing_pref_service.h"
 #include "components/talvex_shields/browser/ad_block_request.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "components/talvex_shields/browser/zelko_shields_util.h"
@@ -49,8 +52,11 @@ constexpr char kFilters[] =
     "site.test#?#div.card:-abp-has(> a.sponsored)\n";
 
 // A scriptlet that gives a global a constant value.
+// It also shows the renderer configuration's AMP-bypass setting, which the
+// scriptlet wrapper gives every scriptlet.
 constexpr char kSetConstant[] =
-    "(function() { window['{{1}}'] = '{{2}}' === 'false' ? false : '{{2}}'; })();";
+    "(function() { window['{{1}}'] = '{{2}}' === 'false' ? false : '{{2}}';"
+    " window.deAmpSeen = deAmpEnabled; })();";
 
 // The page's only own script reports what it saw, as a console error line
 // (the load report carries those).
@@ -66,6 +72,7 @@ constexpr char kPage[] = R"(<html><head>
   const seen = {
     banner: display('banner'), story: display('story'),
     adsEnabled: String(window.adsEnabled), adScript: typeof window.adScriptRan,
+    deAmp: String(window.deAmpSeen),
     gpc: navigator.globalPrivacyControl, sameTalvex: navigator.talvex === navigator.talvex,
   };
   navigator.globalPrivacyControl = false;
@@ -239,6 +246,54 @@ TEST_F(RendererShieldsTest, HideRulesScriptletsAndPageObjectsActBeforeThePagesSc
   // bundle reported); the procedural filter is not applied in standard mode.
   EXPECT_EQ(outcome.report.elements_hidden, 2);
   EXPECT_EQ(outcome.report.counters["scriptlets_injected"], 1);
+  EXPECT_EQ(Text(outcome.seen, "deAmp"), "true");
+}
+
+TEST_F(RendererShieldsTest, TheRendererConfigurationReachesTheScriptlets) {
+  // The browser's record says AMP bypass is off: the page's scriptlets see
+  // it so.
+  base::test::ScopedFeatureList features;
+  features.InitAndDisableFeature(kZelkoDeAMP);
+  Outcome outcome = Load();
+  ASSERT_FALSE(outcome.seen.empty());
+  EXPECT_EQ(Text(outcome.seen, "deAmp"), "false");
+  EXPECT_EQ(Text(outcome.seen, "adsEnabled"), "false");
+}
+
+TEST(ZelkoRendererUpdaterTest, RecordFieldsFollowThePreferences) {
+  TestingPrefServiceSimple profile_prefs;
+  TestingPrefServiceSimple local_state;
+  profile_prefs.registry()->RegisterIntegerPref("zelko.wallet.default_wallet2", 4);
+  profile_prefs.registry()->RegisterIntegerPref("zelko.wallet.default_solana_wallet", 4);
+  profile_prefs.registry()->RegisterBooleanPref("zelko.de_amp.enabled", true);
+  local_state.registry()->RegisterBooleanPref("talvex.widevine_opted_in", false);
+  struct Case {
+    int ethereum, solana;
+    bool de_amp, widevine;
+    bool ethereum_overwrite, solana_overwrite;
+  } cases[] = {
+      {1, 4, true, false, false, false},
+      {3, 3, false, true, true, true},
+      {4, 2, true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    profile_prefs.SetInteger("zelko.wallet.default_wallet2", c.ethereum);
+    profile_prefs.SetInteger("zelko.wallet.default_solana_wallet", c.solana);
+    profile_prefs.SetBoolean("zelko.de_amp.enabled", c.de_amp);
+    local_state.SetBoolean("talvex.widevine_opted_in", c.widevine);
+    zelko::mojom::RendererConfigurationFlagsPtr flags =
+        ZelkoRendererUpdater::ComputeFlags(&profile_prefs, &local_state);
+    SCOPED_TRACE(testing::Message() << c.ethereum << "/" << c.solana);
+    // No wallet is allowed yet: no providers are installed.
+    EXPECT_FALSE(flags->install_wallet_ethereum_provider);
+    EXPECT_FALSE(flags->install_window_ethereum);
+    EXPECT_FALSE(flags->install_wallet_solana_provider);
+    EXPECT_EQ(flags->allow_ethereum_overwrite, c.ethereum_overwrite);
+    EXPECT_EQ(flags->allow_solana_overwrite, c.solana_overwrite);
+    EXPECT_EQ(flags->de_amp_enabled, c.de_amp);
+    EXPECT_TRUE(flags->always_set_flag);
+    EXPECT_EQ(flags->widevine_opted_in, c.widevine);
+  }
 }
 
 TEST_F(RendererShieldsTest, AggressiveCosmeticFilteringAppliesProceduralFilters) {

@@ -37,6 +37,7 @@
 #include "browser/zelko_browser_main_extra_parts.h"
 #include "browser/zelko_browser_main_parts.h"
 #include "browser/zelko_browser_process.h"
+#include "browser/zelko_renderer_updater.h"
 #include "browser/zelko_tab_shields_data.h"
 #include "components/talvex_shields/browser/ad_block_pref_service.h"
 #include "components/talvex_shields/browser/zelko_shields_util.h"
@@ -365,6 +366,7 @@ void BindCosmeticFiltersResources(
 void ZelkoContentBrowserClient::RenderProcessWillLaunch(content::RenderProcessHost* host) {
   DurezeviContentBrowserClient::RenderProcessWillLaunch(host);
   Profile* profile = Profile::FromBrowserContext(host->GetBrowserContext());
+  ZelkoRendererUpdater::InitializeRenderer(host, profile);
   HostContentSettingsMap* map =
       profile ? HostContentSettingsMapFactory::GetForProfile(profile) : nullptr;
   if (!map) {

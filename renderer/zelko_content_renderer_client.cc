@@ -7,19 +7,20 @@
 #include "components/talvex_shields/renderer/shield_settings_agent.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
+#include "renderer/renderer_configuration_observer.h"
 #include "renderer/talvex_navigator.h"
 
 namespace {
 
-// The renderer configuration's AMP-bypass setting (on until the browser
-// says otherwise).
+// The renderer configuration's AMP-bypass setting, read at each call.
 bool DeAmpEnabled() {
-  return true;
+  return RendererConfigurationObserver::GetDynamicConfig().de_amp_enabled;
 }
 
 }  // namespace
 
 void ZelkoContentRendererClient::RenderThreadStarted() {
+  RendererConfigurationObserver::CreateForCurrentRenderThread();
   // The shield rules can arrive before the first frame.
   talvex_shields::ShieldSettingsRulesHolder::GetOrCreate(content::RenderThread::Get());
 }
