@@ -5,6 +5,7 @@
 //   int              an integer only; a double is refused, never converted
 //   double           a double, or an integer as the equal double
 //   base::Value      any kind ("any" members), JSON null included
+//   enum E           a text equal to one of E's declared values
 //   record T         a dictionary that T::Populate accepts
 //   std::vector<E>   a list whose every element reads as E (empty is fine)
 // An optional member may be absent; present with the wrong kind it fails
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "base/values.h"
@@ -30,8 +32,22 @@ namespace talvex_wallet::replies {
 [[nodiscard]] bool ReadAs(const base::Value& value, double& out);
 [[nodiscard]] bool ReadAs(const base::Value& value, base::Value& out);
 
+// An enumeration: a text equal (whole, case-sensitive) to one declared
+// value. Each enumeration E has `E ParseReplyEnum(std::string_view, E)`
+// found by argument-dependent lookup, giving E{} (none) for any other text.
+template <typename T>
+  requires std::is_enum_v<T>
+[[nodiscard]] bool ReadAs(const base::Value& value, T& out) {
+  if (!value.is_string()) {
+    return false;
+  }
+  out = ParseReplyEnum(value.GetString(), T{});
+  return out != T{};
+}
+
 // A nested record.
 template <typename T>
+  requires(!std::is_enum_v<T>)
 [[nodiscard]] bool ReadAs(const base::Value& value, T& out) {
   return value.is_dict() && T::Populate(value.GetDict(), out);
 }

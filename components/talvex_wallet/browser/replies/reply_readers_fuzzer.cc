@@ -8,6 +8,7 @@
 #include "components/talvex_wallet/browser/replies/ankr_replies.h"
 #include "components/talvex_wallet/browser/replies/bitcoin_replies.h"
 #include "components/talvex_wallet/browser/replies/dapp_replies.h"
+#include "components/talvex_wallet/browser/replies/evm_simulation_replies.h"
 #include "components/talvex_wallet/browser/replies/json_rpc_replies.h"
 #include "components/talvex_wallet/browser/replies/registry_lists.h"
 
@@ -27,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     json_rpc_replies::TransactionReceipt::FromValue(*dict);
     ankr_replies::AnkrBalances::FromValue(*dict);
     dapp_replies::DappListsByChain::FromValue(*dict);
+    evm_simulation_replies::EvmSimulationResponse::FromValue(*dict);
+    evm_simulation_replies::EvmStateChange::FromValue(*dict);
+    evm_simulation_replies::Erc721ApprovalData::FromValue(*dict);
     registry_lists::RampTokenLists::FromValue(*dict);
     registry_lists::RampCurrencyLists::FromValue(*dict);
     registry_lists::AddressList::FromValue(*dict);
