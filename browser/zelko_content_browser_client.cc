@@ -11,6 +11,7 @@
 #include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "browser/keyed_services/ad_block_service_factories.h"
 #include "browser/keyed_services/product_service_factory.h"
+#include "browser/new_tab/new_tab_shows_navigation_throttle.h"
 #include "components/debounce/content/browser/debounce_navigation_throttle.h"
 #include "components/ephemeral_storage/ephemeral_storage_features.h"
 #include "components/ephemeral_storage/ephemeral_storage_service.h"
@@ -252,13 +253,17 @@ ZelkoContentBrowserClient::CreateThrottlesForNavigation(content::NavigationHandl
   if (!context) {
     return throttles;
   }
-  // 2. Debouncing.
+  // 2. The new tab page's.
+  if (auto throttle = NewTabShowsNavigationThrottle::MaybeCreateThrottleFor(handle)) {
+    throttles.push_back(std::move(throttle));
+  }
+  // 3. Debouncing.
   auto* debounce_service = static_cast<debounce::DebounceService*>(
       zelko::ProductServiceFactory::GetServiceForContext("DebounceService", context));
   if (auto throttle = debounce::DebounceNavigationThrottle::MaybeCreate(handle, debounce_service)) {
     throttles.push_back(std::move(throttle));
   }
-  // 3. The throttles that take first-party ephemeral storage tokens share
+  // 4. The throttles that take first-party ephemeral storage tokens share
   // the context's ephemeral-storage service.
   ephemeral_storage::EphemeralStorageService* ephemeral_storage_service =
       EphemeralStorageServiceOf(context);
@@ -266,7 +271,7 @@ ZelkoContentBrowserClient::CreateThrottlesForNavigation(content::NavigationHandl
   PrefService* prefs = profile ? profile->GetPrefs() : nullptr;
   const std::string locale =
       g_browser_process ? g_browser_process->GetApplicationLocale() : std::string("en-US");
-  // 4. Domain blocking.
+  // 5. Domain blocking.
   talvex_shields::AdBlockService* ad_block_service =
       g_zelko_browser_process ? g_zelko_browser_process->GetAdBlockService() : nullptr;
   if (ad_block_service && ad_block_service->custom_filters_provider()) {
@@ -278,7 +283,7 @@ ZelkoContentBrowserClient::CreateThrottlesForNavigation(content::NavigationHandl
       throttles.push_back(std::move(throttle));
     }
   }
-  // 5. Request-off-the-record.
+  // 6. Request-off-the-record.
   auto* request_otr_service = static_cast<request_otr::RequestOTRService*>(
       zelko::ProductServiceFactory::GetServiceForContext("RequestOTRService", context));
   if (auto throttle = request_otr::RequestOTRNavigationThrottle::MaybeCreate(

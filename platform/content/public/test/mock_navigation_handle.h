@@ -1,0 +1,82 @@
+// A navigation handle whose answers tests set, for exercising throttles and
+// observers without a navigation: a main-frame navigation of `web_contents`
+// to `url` at its request start unless told otherwise. Resume and cancel
+// calls from throttles are counted.
+#ifndef CONTENT_PUBLIC_TEST_MOCK_NAVIGATION_HANDLE_H_
+#define CONTENT_PUBLIC_TEST_MOCK_NAVIGATION_HANDLE_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/memory/scoped_refptr.h"
+#include "content/public/browser/navigation_handle.h"
+#include "net/http/http_response_headers.h"
+
+namespace content {
+
+class MockNavigationHandle : public NavigationHandle {
+ public:
+  MockNavigationHandle(const GURL& url, WebContents* web_contents)
+      : web_contents_(web_contents), chain_{url} {}
+
+  void set_url(const GURL& url) { chain_ = {url}; }
+  void set_is_in_main_frame(bool value) { main_frame_ = value; }
+  void set_page_transition(ui::PageTransition transition) { transition_ = transition; }
+  void set_response_headers(scoped_refptr<net::HttpResponseHeaders> headers) {
+    headers_ = std::move(headers);
+  }
+  int resume_calls() const { return resume_calls_; }
+  int cancel_calls() const { return cancel_calls_; }
+
+  // NavigationHandle:
+  int64_t GetNavigationId() const override { return 1; }
+  const GURL& GetURL() const override { return chain_.back(); }
+  const std::vector<GURL>& GetRedirectChain() const override { return chain_; }
+  WebContents* GetWebContents() const override { return web_contents_; }
+  int GetFrameTreeNodeId() const override { return 1; }
+  RenderFrameHost* GetRenderFrameHost() const override { return nullptr; }
+  bool IsInMainFrame() const override { return main_frame_; }
+  bool IsInPrimaryMainFrame() const override { return main_frame_; }
+  bool IsSameDocument() const override { return false; }
+  bool IsRendererInitiated() const override { return false; }
+  bool HasUserGesture() const override { return true; }
+  ui::PageTransition GetPageTransition() const override { return transition_; }
+  const Referrer& GetReferrer() const override { return referrer_; }
+  const std::optional<url::Origin>& GetInitiatorOrigin() const override { return initiator_; }
+  RestoreType GetRestoreType() const override { return RestoreType::kNotRestored; }
+  ReloadType GetReloadType() const override { return ReloadType::NONE; }
+  const net::HttpRequestHeaders& GetRequestHeaders() const override { return request_headers_; }
+  const net::HttpResponseHeaders* GetResponseHeaders() const override { return headers_.get(); }
+  bool HasCommitted() const override { return false; }
+  bool IsErrorPage() const override { return false; }
+  net::Error GetNetErrorCode() const override { return net::OK; }
+  const std::optional<std::string>& GetErrorPageContent() const override { return no_page_; }
+  const std::vector<ThrottleDecision>& GetThrottleDecisions() const override {
+    return decisions_;
+  }
+
+ private:
+  void ResumeFromThrottle(NavigationThrottle*) override { ++resume_calls_; }
+  void CancelDeferredFromThrottle(NavigationThrottle*,
+                                  NavigationThrottle::ThrottleCheckResult) override {
+    ++cancel_calls_;
+  }
+
+  WebContents* web_contents_;
+  std::vector<GURL> chain_;
+  bool main_frame_ = true;
+  ui::PageTransition transition_ = ui::PAGE_TRANSITION_TYPED;
+  Referrer referrer_;
+  std::optional<url::Origin> initiator_;
+  net::HttpRequestHeaders request_headers_;
+  scoped_refptr<net::HttpResponseHeaders> headers_;
+  std::optional<std::string> no_page_;
+  std::vector<ThrottleDecision> decisions_;
+  int resume_calls_ = 0;
+  int cancel_calls_ = 0;
+};
+
+}  // namespace content
+
+#endif  // CONTENT_PUBLIC_TEST_MOCK_NAVIGATION_HANDLE_H_
