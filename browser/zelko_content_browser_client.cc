@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "browser/ipfs/zelko_ipfs_request_support.h"
 #include "base/functional/bind.h"
 #include "base/supports_user_data.h"
 #include "base/task/sequenced_task_runner.h"
@@ -93,6 +94,10 @@ class RequestSourcesOfContext : public base::SupportsUserData::Data,
     sources_.tab_url_for_frame = base::BindRepeating(&TabURLOfFrame);
     sources_.shields_settings = this;
     sources_.ad_block = ad_block;
+    // IPFS addresses go to the gateway the profile's resolve method picks.
+    Profile* profile = Profile::FromBrowserContext(context);
+    sources_.prefs = profile ? profile->GetPrefs() : nullptr;
+    sources_.ipfs = &ipfs::ZelkoIpfsRequestSupport::GetInstance();
   }
 
   bool GetShieldsEnabled(const GURL& url) const override {

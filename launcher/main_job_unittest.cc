@@ -17,9 +17,14 @@
 #include <thread>
 #include <vector>
 
+#include "base/files/file_path.h"
 #include "base/functional/bind.h"
+#include "base/json/json_reader.h"
+#include "base/json/json_writer.h"
+#include "base/process/process.h"
 #include "base/test/test_data_util.h"
 #include "base/test/required_tool.h"
+#include "components/ipfs/test/test_node_program.h"
 #include "gtest/gtest.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
@@ -186,6 +191,124 @@ TEST_F(MainJobTest, AListThatCannotBeReadLoadsNothingAndFails) {
                     "--filter-list=" + (scratch_ / "missing.txt").string()}));
   EXPECT_EQ(std::string::npos, Stdout().find("page:"));
   EXPECT_NE(std::string::npos, Stderr().find("missing.txt: no such file"));
+}
+
+// ipfs:// pages in the main job: with the local-node method through the
+// test node's gateway on the stable channel's port, with the gateway method
+// through a loopback stand-in of the public gateway.
+class MainJobIpfsTest : public MainJobTest {
+ protected:
+  void SetUp() override {
+    MainJobTest::SetUp();
+    if (!fs::exists("/usr/bin/python3")) {
+      SKIP_OR_FAIL_WITHOUT_TOOL("python3 (the test node program) is missing");
+    }
+    ASSERT_TRUE(program_.IsValid());
+    options_.environment["IPFS_PATH"] = (scratch_ / "node").string();
+    options_.environment["TEST_NODE_START_DELAY_MS"] = "0";
+    options_.silence_stdout = true;
+    ASSERT_TRUE(Node({"init"}));
+    std::ofstream(scratch_ / "index.html") << "<html><body>from ipfs</body></html>";
+    std::optional<base::AppOutput> added =
+        base::GetAppOutputWithTimeout({program_.path().value(), "add", (scratch_ / "index.html").string()},
+                                      options_, base::Seconds(30), 4096);
+    ASSERT_TRUE(added && added->exit_code == 0);
+    std::istringstream words(added->output);
+    std::string word;
+    words >> word >> cid_;
+    ASSERT_FALSE(cid_.empty());
+  }
+
+  void TearDown() override {
+    if (daemon_.IsValid()) {
+      daemon_.Terminate(base::Seconds(10));
+    }
+    MainJobTest::TearDown();
+  }
+
+  bool Node(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {program_.path().value()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::optional<base::AppOutput> result =
+        base::GetAppOutputWithTimeout(argv, options_, base::Seconds(30), 1 << 20);
+    return result && result->exit_code == 0;
+  }
+
+  // Serves the node's gateway on `gateway_port`.
+  bool StartDaemon(int gateway_port) {
+    const fs::path config_path = scratch_ / "node" / "config";
+    std::optional<base::Value::Dict> config = base::JSONReader::ReadDict(ReadFile(config_path));
+    if (!config) return false;
+    config->SetByDottedPath("Addresses.API", "/ip4/127.0.0.1/tcp/" +
+                                                 std::to_string(ipfs::test::PickFreeLoopbackPort()));
+    config->SetByDottedPath("Addresses.Gateway",
+                            "/ip4/127.0.0.1/tcp/" + std::to_string(gateway_port));
+    std::string text;
+    if (!base::JSONWriter::Write(*config, &text)) return false;
+    std::ofstream(config_path) << text;
+    daemon_ = base::LaunchProcess({program_.path().value(), "daemon"}, options_);
+    return daemon_.IsValid() && ipfs::test::WaitForLoopbackPort(gateway_port, base::Seconds(20));
+  }
+
+  void WritePreferences(const std::string& ipfs_prefs) {
+    fs::create_directories(scratch_ / "ud" / "Default");
+    std::ofstream(scratch_ / "ud" / "Default" / "Preferences")
+        << R"({"zelko": {"ipfs": )" << ipfs_prefs << "}}";
+  }
+
+  ipfs::test::TestNodeProgram program_;
+  base::LaunchOptions options_;
+  base::Process daemon_;
+  std::string cid_;
+};
+
+TEST_F(MainJobIpfsTest, WithTheLocalNodeAnIpfsPageLoadsThroughItsGateway) {
+  constexpr int kStableGatewayPort = 48084;
+  if (ipfs::test::IsLoopbackPortOpen(kStableGatewayPort)) {
+    GTEST_SKIP() << "the stable channel's gateway port is taken on this machine";
+  }
+  ASSERT_TRUE(StartDaemon(kStableGatewayPort));
+  WritePreferences(R"({"resolve_method": 2})");
+  const std::string page = "ipfs://" + cid_ + "/";
+  ASSERT_EQ(0, Run({UserDataSwitch(), "--headless", "--filter-list=" + list_.string(), page}))
+      << Stderr();
+  const std::string out = Stdout();
+  SCOPED_TRACE(out);
+  EXPECT_NE(std::string::npos, out.find("(HTTP 200)")) << Stderr();
+  const std::string served = ReadFile(scratch_ / "node" / "requests.log");
+  EXPECT_NE(std::string::npos, served.find("GET /ipfs/" + cid_ + "/ host=localhost:48084"))
+      << served;
+}
+
+TEST_F(MainJobIpfsTest, WithTheGatewayMethodAnIpfsPageLoadsFromThePublicGateway) {
+  std::mutex lock;
+  std::set<std::string> seen;
+  net::test_server::EmbeddedTestServer gateway;
+  gateway.RegisterRequestHandler(base::BindRepeating(
+      [](std::mutex* lock, std::set<std::string>* seen,
+         const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        {
+          std::lock_guard<std::mutex> hold(*lock);
+          seen->insert(request.relative_url);
+        }
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content_type("text/html");
+        response->set_content("<html><body>from the public gateway</body></html>");
+        return response;
+      },
+      &lock, &seen));
+  ASSERT_TRUE(gateway.Start());
+  WritePreferences(R"({"resolve_method": 1, "public_gateway_address": ")" +
+                   gateway.GetURL("/").spec() + R"("})");
+  const std::string page = "ipfs://" + cid_ + "/index.html";
+  ASSERT_EQ(0, Run({UserDataSwitch(), "--headless", "--filter-list=" + list_.string(), page}))
+      << Stderr();
+  const std::string out = Stdout();
+  SCOPED_TRACE(out);
+  EXPECT_NE(std::string::npos, out.find("(HTTP 200)")) << Stderr();
+  std::lock_guard<std::mutex> hold(lock);
+  EXPECT_EQ(seen.count("/ipfs/" + cid_ + "/index.html"), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "redoze/browser/extensions/extension_registry_factory.h"
 #include "redoze/browser/extensions/extension_system_factory.h"
+#include "browser/ipfs/ipfs_service_factory.h"
 #include "browser/keyed_services/ad_block_service_factories.h"
 #include "browser/keyed_services/keyring_service_factory.h"
 #include "browser/keyed_services/product_service_factory.h"
@@ -147,7 +148,9 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
        &f::kZelkoCommander},
       {{"EthereumRemoteClientService", true, R::kRedirected, nullptr, {},
         {&ExtensionRegistryFactory, &ExtensionSystemFactory}}},
-      {{"IpfsService", false, R::kNone}},
+      {{ipfs::kIpfsServiceName, false, R::kNone, nullptr, {}, {},
+        &ipfs::IpfsServiceFactory::BuildServiceInstance,
+        &ipfs::IpfsServiceFactory::RegisterProfilePrefs}},
       {{"ZelkoWalletIpfsService", false, R::kRedirected}},
       {{"ZelkoWalletAutoPinService", false, R::kRedirected}},
       {{"ZelkoWalletPinService", false, R::kRedirected}},

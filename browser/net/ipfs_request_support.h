@@ -52,6 +52,9 @@ class IpfsRequestSupport {
   // host>" when asked). False, `out` untouched, when the URL is not one.
   [[nodiscard]] virtual bool TranslateIPFSURI(const GURL& url, GURL* out, const GURL& gateway,
                                               bool use_subdomain) const;
+  // The gateway ipfs:// and ipns:// URLs go to for the profile; invalid when
+  // the context's own gateway URL is to be used.
+  virtual GURL GetGatewayURL(const PrefService* prefs) const { return GURL(); }
 };
 
 }  // namespace zelko

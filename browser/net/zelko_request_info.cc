@@ -78,6 +78,10 @@ std::shared_ptr<ZelkoRequestInfo> ZelkoRequestInfo::FromRequest(
   }
 
   ctx->ipfs_gateway_url = sources.ipfs_gateway_url;
+  if (!ctx->ipfs_gateway_url.is_valid() && sources.ipfs && sources.prefs) {
+    // The profile's resolve method picks the gateway at request time.
+    ctx->ipfs_gateway_url = sources.ipfs->GetGatewayURL(sources.prefs);
+  }
 
   // A page served by the local IPFS node stands for the tab it is in.
   if (ctx->tab_origin.is_empty() && sources.prefs &&

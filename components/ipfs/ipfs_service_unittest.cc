@@ -62,6 +62,7 @@ class IpfsServiceTest : public testing::Test {
   std::unique_ptr<TestProfile> MakeProfile(const std::string& name) {
     auto profile = std::make_unique<TestProfile>();
     RegisterIpfsProfilePrefs(profile->prefs.registry());
+    RegisterIpfsBinaryPathPref(profile->prefs.registry());
     profile->prefs.SetFilePath(kIpfsBinaryPathPref, program_.path());
     profile->data_root = program_.root().Append(name).Append("zelko_ipfs");
     IpfsService::Options options;

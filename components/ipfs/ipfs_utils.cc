@@ -110,10 +110,13 @@ void RegisterIpfsProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterBooleanPref(kIpfsEnabledPref, true);
   registry->RegisterStringPref(kIpfsPublicGatewayPref, kDefaultPublicGateway);
   registry->RegisterStringPref(kIpfsPublicNFTGatewayPref, kDefaultNFTGateway);
-  registry->RegisterFilePathPref(kIpfsBinaryPathPref, base::FilePath());
   registry->RegisterIntegerPref(kIpfsStorageMaxPref, 1);
   registry->RegisterBooleanPref(kIpfsAutoFallbackToGatewayPref, false);
   registry->RegisterDictionaryPref(kIpfsLocalPinnedCidsPref);
+}
+
+void RegisterIpfsBinaryPathPref(PrefRegistrySimple* registry) {
+  registry->RegisterFilePathPref(kIpfsBinaryPathPref, base::FilePath());
 }
 
 bool IsIpfsDisabledByPolicy(const PrefService* prefs) {

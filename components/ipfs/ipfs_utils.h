@@ -35,8 +35,10 @@ enum class IpfsResolveMethod { kAsk = 0, kGateway = 1, kLocal = 2, kDisabled = 3
 // Channel numbers: stable 4, beta 3, dev 2, nightly 1, unknown 0.
 inline constexpr int kStableChannel = 4;
 
-// The profile preferences above with their defaults.
+// The profile preferences above with their defaults, but for the node
+// program path, which the browser's older preference list registers.
 void RegisterIpfsProfilePrefs(PrefRegistrySimple* registry);
+void RegisterIpfsBinaryPathPref(PrefRegistrySimple* registry);
 
 bool IsIpfsDisabledByPolicy(const PrefService* prefs);
 bool IsIpfsResolutionDisabled(const PrefService* prefs);

@@ -1,0 +1,42 @@
+// Whether IPFS is available for a browser context, and the context's IPFS
+// service (none means IPFS is off for it).
+#ifndef BROWSER_IPFS_IPFS_SERVICE_FACTORY_H_
+#define BROWSER_IPFS_IPFS_SERVICE_FACTORY_H_
+
+#include <memory>
+
+class KeyedService;
+
+namespace content {
+class BrowserContext;
+}
+
+namespace user_prefs {
+class PrefRegistrySyncable;
+}
+
+namespace ipfs {
+
+class IpfsService;
+
+inline constexpr char kIpfsServiceName[] = "IpfsService";
+// The node program component's directory inside the user data directory.
+inline constexpr char kIpfsComponentDirName[] = "ipfs_node_component";
+
+// Not a Tor window, a regular profile, not switched off by policy, and the
+// feature on.
+bool IsIpfsEnabled(content::BrowserContext* context);
+
+class IpfsServiceFactory {
+ public:
+  // The context's service, made on first use; null when IPFS is off for it.
+  static IpfsService* GetForContext(content::BrowserContext* context);
+
+  // The factory list's build and preference hooks.
+  static std::unique_ptr<KeyedService> BuildServiceInstance(content::BrowserContext* context);
+  static void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry);
+};
+
+}  // namespace ipfs
+
+#endif  // BROWSER_IPFS_IPFS_SERVICE_FACTORY_H_
