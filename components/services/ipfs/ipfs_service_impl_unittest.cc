@@ -15,6 +15,7 @@
 #include "base/test/test_future.h"
 #include "base/values.h"
 #include "components/ipfs/test/test_node_program.h"
+#include "components/services/ipfs/ipfs_service_utils.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/remote.h"
 
@@ -185,6 +186,12 @@ TEST_F(IpfsServiceImplTest, AStaleLockEndsOnlyTheDaemonThisServiceRecorded) {
   other_options.silence_stdout = true;
   ASSERT_TRUE(base::GetAppOutputWithTimeout({program_.path().value(), "init"}, other_options,
                                             base::Seconds(30), 1 << 20));
+  // On ports of its own, as that profile's service would have set them.
+  const base::FilePath other_config = other.data_root.Append("config");
+  std::optional<std::string> patched =
+      PatchNodeConfig(ReadTextFile(other_config), *ConfigFor(other));
+  ASSERT_TRUE(patched);
+  ASSERT_TRUE(base::WriteFile(other_config, *patched));
   base::Process other_node =
       base::LaunchProcess({program_.path().value(), "daemon"}, other_options);
   ASSERT_TRUE(other_node.IsValid());
