@@ -8,6 +8,7 @@
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/renderer_configuration_observer.h"
+#include "renderer/safe_builtins.h"
 #include "renderer/talvex_navigator.h"
 
 namespace {
@@ -35,6 +36,7 @@ void ZelkoContentRendererClient::RenderFrameCreated(content::RenderFrame* render
         render_frame, kCosmeticFiltersWorldId, base::BindRepeating(&DeAmpEnabled));
   }
   new TalvexNavigator(render_frame);
+  new SafeBuiltinsInstaller(render_frame);
 }
 
 void ZelkoContentRendererClient::RunScriptsAtDocumentStart(content::RenderFrame* render_frame) {
