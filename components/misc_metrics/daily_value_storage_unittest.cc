@@ -12,19 +12,9 @@
 namespace misc_metrics {
 namespace {
 
-constexpr char kPref[] = "test.daily_values";
+using base::test::LocalTime;
 
-base::Time LocalTime(int year, int month, int day, int hour = 0, int minute = 0) {
-  base::Time::Exploded exploded = {};
-  exploded.year = year;
-  exploded.month = month;
-  exploded.day_of_month = day;
-  exploded.hour = hour;
-  exploded.minute = minute;
-  base::Time time;
-  EXPECT_TRUE(base::Time::FromLocalExploded(exploded, &time));
-  return time;
-}
+constexpr char kPref[] = "test.daily_values";
 
 class DailyValueStorageTest : public testing::Test {
  protected:

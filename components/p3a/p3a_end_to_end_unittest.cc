@@ -36,6 +36,8 @@
 namespace p3a {
 namespace {
 
+using base::test::LocalTime;
+
 // Counts the loads in flight, so that the test can wait for the network
 // without moving the mock clock (which would fire the loads' timeouts).
 class CountingFactory : public network::SharedURLLoaderFactory {
@@ -113,17 +115,6 @@ std::string IsoTime(base::Time time) {
   time.UTCExplode(&e);
   return base::StringPrintf("%04d-%02d-%02dT%02d:%02d:%02dZ", e.year, e.month, e.day_of_month,
                             e.hour, e.minute, e.second);
-}
-
-base::Time LocalTime(int year, int month, int day, int hour) {
-  base::Time::Exploded exploded = {};
-  exploded.year = year;
-  exploded.month = month;
-  exploded.day_of_month = day;
-  exploded.hour = hour;
-  base::Time time;
-  EXPECT_TRUE(base::Time::FromLocalExploded(exploded, &time));
-  return time;
 }
 
 class P3AEndToEndTest : public testing::Test {

@@ -12,16 +12,7 @@
 namespace p3a {
 namespace {
 
-base::Time LocalTime(int year, int month, int day, int hour = 0) {
-  base::Time::Exploded exploded = {};
-  exploded.year = year;
-  exploded.month = month;
-  exploded.day_of_month = day;
-  exploded.hour = hour;
-  base::Time time;
-  EXPECT_TRUE(base::Time::FromLocalExploded(exploded, &time));
-  return time;
-}
+using base::test::LocalTime;
 
 ReportMeta MakeMeta(base::Time install, base::Time survey) {
   ReportMeta meta;

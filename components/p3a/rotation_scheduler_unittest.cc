@@ -14,17 +14,7 @@
 namespace p3a {
 namespace {
 
-base::Time LocalTime(int year, int month, int day, int hour = 0, int minute = 0) {
-  base::Time::Exploded exploded = {};
-  exploded.year = year;
-  exploded.month = month;
-  exploded.day_of_month = day;
-  exploded.hour = hour;
-  exploded.minute = minute;
-  base::Time time;
-  EXPECT_TRUE(base::Time::FromLocalExploded(exploded, &time));
-  return time;
-}
+using base::test::LocalTime;
 
 TEST(RotationSchedulerTest, CalendarRotationsStartTheNextPeriodInLocalTime) {
   base::test::ScopedTimeZone zone("America/New_York");

@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "base/time/time.h"
+
 namespace base::test {
 
 class ScopedTimeZone {
@@ -39,6 +41,19 @@ class ScopedTimeZone {
  private:
   std::optional<std::string> previous_;
 };
+
+// The time of a local calendar date and clock time in the current zone; the
+// null time when that local time does not exist.
+inline Time LocalTime(int year, int month, int day, int hour = 0, int minute = 0) {
+  Time::Exploded exploded = {};
+  exploded.year = year;
+  exploded.month = month;
+  exploded.day_of_month = day;
+  exploded.hour = hour;
+  exploded.minute = minute;
+  Time time;
+  return Time::FromLocalExploded(exploded, &time) ? time : Time();
+}
 
 }  // namespace base::test
 
