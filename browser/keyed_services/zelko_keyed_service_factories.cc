@@ -1,5 +1,7 @@
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 
+#include "browser/misc_metrics/profile_misc_metrics_service.h"
+
 #include "redoze/browser/extensions/extension_registry_factory.h"
 #include "redoze/browser/extensions/extension_system_factory.h"
 #include "browser/ipfs/ipfs_service_factory.h"
@@ -127,7 +129,8 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       // Reads the wallet's keyrings for the renderers' configuration.
       {{"ZelkoRendererUpdater", true, R::kRedirected, nullptr, {},
         {&KeyringServiceFactory}}},
-      {{"ProfileMiscMetricsService", false, R::kPlatformDefault}},
+      {{"ProfileMiscMetricsService", false, R::kNone, nullptr, {}, {},
+        &misc_metrics::ProfileMiscMetricsService::Build}},
       {{"BookmarkPrefsService", true, R::kRedirected, nullptr, {}, {},
         &BuildBookmarkPrefsService, &RegisterBookmarkPrefsServicePrefs}},
       {{"AssetRatioService", false, R::kRedirected}},
