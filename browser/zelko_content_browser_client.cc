@@ -38,6 +38,7 @@
 #include "browser/startup_step.h"
 #include "browser/zelko_browser_main_extra_parts.h"
 #include "browser/zelko_browser_main_parts.h"
+#include "browser/zelko_ad_block_hook_delegate.h"
 #include "browser/zelko_browser_process.h"
 #include "browser/zelko_renderer_updater.h"
 #include "browser/zelko_tab_shields_data.h"
@@ -126,40 +127,6 @@ class RequestSourcesOfContext : public base::SupportsUserData::Data,
 
   content::BrowserContext* const context_;
   zelko::RequestContextSources sources_;
-};
-
-// The ad-block hook's view of the browser: the process-wide service, the
-// profile's proxy state, and the tab's shields data for what it blocked. No
-// resolver is handed out: the stand-in network reports no canonical names,
-// so a permitted lookup ends at once without a second check.
-class ZelkoAdBlockHookDelegate : public zelko::AdBlockHookDelegate {
- public:
-  talvex_shields::AdBlockService* GetAdBlockService() override {
-    return g_zelko_browser_process ? g_zelko_browser_process->GetAdBlockService() : nullptr;
-  }
-  zelko::CnameResolver* GetCnameResolver(const zelko::ZelkoRequestInfo&) override {
-    return nullptr;
-  }
-  bool MayUncloak(const zelko::ZelkoRequestInfo& ctx) override {
-    if (!ctx.browser_context) {
-      return false;
-    }
-    Profile* profile = Profile::FromBrowserContext(ctx.browser_context);
-    if (!profile || zelko::IsTorProfile(profile)) {
-      return false;
-    }
-    talvex_shields::AdBlockPrefService* prefs =
-        zelko::AdBlockPrefServiceFactory::GetForBrowserContext(profile);
-    if (!prefs) {
-      return true;
-    }
-    net::ProxyConfigWithAnnotation config;
-    net::ProxyConfigService::ConfigAvailability availability = prefs->LatestProxyConfig(&config);
-    return zelko::ProxyConfigAllowsCnameLookup(availability, config.value());
-  }
-  void ReportBlockedResource(const GURL& url, int frame_tree_node_id) override {
-    ZelkoTabShieldsData::ReportBlockedResource(url, frame_tree_node_id, "shieldsAds");
-  }
 };
 
 }  // namespace

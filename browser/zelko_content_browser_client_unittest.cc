@@ -21,6 +21,7 @@
 #include "redoze/browser/prefs/browser_prefs.h"
 #include "redoze/browser/test/base/testing_profile.h"
 #include "browser/net/zelko_proxy_registry.h"
+#include "browser/profiles/zelko_profile_util.h"
 #include "browser/net/zelko_request_handler.h"
 #include "browser/net/zelko_request_info.h"
 #include "browser/zelko_browser_process_impl.h"
@@ -121,6 +122,10 @@ class ZelkoContentBrowserClientTest : public testing::Test {
                 "<iframe src=\"http://other.test:" + port + "/frame.html\"></iframe>");
           } else if (request.relative_url == "/frame.html") {
             response->set_content("<img src=\"http://ads.test:" + port + "/in-frame.gif\">");
+          } else if (request.relative_url == "/cloaked.html") {
+            // A script of a partner whose name is an alias of a listed host.
+            response->set_content("<script src=\"http://partner.test:" + port +
+                                  "/partner.js\"></script>");
           } else if (request.relative_url == "/third-party.html") {
             // One request to another site that no list blocks.
             response->set_content("<img src=\"http://other.test:" + port + "/pixel.png\">");
@@ -418,6 +423,68 @@ TEST_F(ZelkoContentBrowserClientTest, CanonicalNamesAreSoughtOnlyWithoutAProxyFo
     waiter.run_loop.Run();
     EXPECT_EQ(net::OK, waiter.errors["/pixel.png"]);
     histograms.ExpectTotalCount("Zelko.ShieldsCNAMEBlocking.TotalResolutionTime", c.lookups);
+    tab.reset();
+  }
+}
+
+TEST_F(ZelkoContentBrowserClientTest, AnAliasOfAListedHostIsBlockedByItsCanonicalName) {
+  zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
+  profile_ = TestingProfile::Builder().Build();
+  enum class Kind { kRegular, kPrivate, kTor, kRegularBehindAProxy };
+  struct Case {
+    const char* name;
+    Kind kind;
+    bool blocked;
+  } cases[] = {
+      {"a regular window", Kind::kRegular, true},
+      {"a private window", Kind::kPrivate, true},
+      {"a Tor window looks up no canonical names", Kind::kTor, false},
+      {"nor does a profile whose proxy carries every request", Kind::kRegularBehindAProxy, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Profile* profile = profile_.get();
+    if (c.kind == Kind::kPrivate) {
+      profile = profile_->GetOffTheRecordProfile(Profile::OTRProfileID::CreateUniqueForTesting(),
+                                                 true);
+    } else if (c.kind == Kind::kTor) {
+      profile = profile_->GetOffTheRecordProfile(zelko::GetTorProfileID(), true);
+    }
+    if (c.kind == Kind::kRegularBehindAProxy) {
+      base::Value::Dict proxy;
+      proxy.Set("mode", "fixed_servers");
+      proxy.Set("server", "proxy.test:3128");
+      profile_->GetPrefs()->SetDict("proxy", std::move(proxy));
+    }
+    content::StoragePartition* partition = profile->GetDefaultStoragePartition();
+    for (const char* host : {"site.test", "ads.test"}) {
+      partition->AddHostResolverRule(host, "127.0.0.1");
+    }
+    partition->AddHostCanonicalNameRule("partner.test", "ads.test");
+    {
+      std::lock_guard<std::mutex> hold(seen_lock_);
+      seen_.clear();
+    }
+    std::unique_ptr<content::WebContents> tab =
+        content::WebContents::Create(content::WebContents::CreateParams(profile));
+    StopWaiter waiter(tab.get());
+    tab->GetController().LoadURL(server_.GetURL("site.test", "/cloaked.html"));
+    waiter.run_loop.Run();
+
+    const GURL script = server_.GetURL("partner.test", "/partner.js");
+    const ZelkoTabShieldsData* data = ZelkoTabShieldsData::FromWebContents(tab.get());
+    if (c.blocked) {
+      EXPECT_EQ(net::ERR_BLOCKED_BY_CLIENT, waiter.errors["/partner.js"]);
+      EXPECT_FALSE(Reached("partner.test/partner.js"));
+      // The report names the request's own URL, not the canonical one.
+      ASSERT_TRUE(data);
+      EXPECT_TRUE(data->WasBlocked(script));
+    } else {
+      // The alias still resolves, and connects where its canonical name does.
+      EXPECT_EQ(net::OK, waiter.errors["/partner.js"]);
+      EXPECT_TRUE(Reached("partner.test/partner.js"));
+      EXPECT_FALSE(data && data->WasBlocked(script));
+    }
     tab.reset();
   }
 }

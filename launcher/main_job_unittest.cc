@@ -53,7 +53,7 @@ class MainJobTest : public testing::Test {
     ASSERT_NE(nullptr, mkdtemp(pattern));
     scratch_ = fs::canonical(pattern);
     list_ = scratch_ / "list.txt";
-    std::ofstream(list_) << "||ad-network.test^\n||banner-exchange.test^$image\n"
+    std::ofstream(list_) << "||ad-network.test^\n||banner-exchange.test^$image\n||omtrdc.net^\n"
                             "/analytics-collector\n";
   }
 
@@ -111,7 +111,13 @@ TEST_F(MainJobTest, LoadsTheBundledPageThroughTheShieldsAndExits) {
   EXPECT_NE(std::string::npos, out.find("allowed\tstylesheet\thttp://www.talvex-demo.test:"));
   EXPECT_NE(std::string::npos, out.find("/ads/custom_ads.js\trule: ||ad-network.test^\n"));
   EXPECT_NE(std::string::npos, out.find("blocked\tsub_frame\thttp://frames.ad-network.test:"));
-  EXPECT_NE(std::string::npos, out.find("blocked 4 of 10 requests (0 redirected)\n"));
+  // The partner's host is an alias of a tracker's: blocked by the
+  // tracker's name.
+  EXPECT_NE(std::string::npos,
+            out.find("blocked\tscript\thttp://metrics.news-partner.test:"));
+  EXPECT_NE(std::string::npos, out.find("/partner/embed.js\tcanonical name: "
+                                        "talvexdemo.sc.omtrdc.net\trule: ||omtrdc.net^\n"));
+  EXPECT_NE(std::string::npos, out.find("blocked 5 of 11 requests (0 redirected)\n"));
   // Start-up ran in the given user-data directory.
   EXPECT_TRUE(fs::exists(scratch_ / "ud/Local State"));
   // The local safe-browsing database was made there too.
@@ -132,7 +138,7 @@ TEST_F(MainJobTest, PackagedListsAreTheDefaultEnginesLists) {
   EXPECT_NE(std::string::npos, out.find("/easyprivacy.txt\n"));
   EXPECT_NE(std::string::npos, out.find("blocked\tscript\thttp://cdn.ad-network.test:"));
   EXPECT_NE(std::string::npos, out.find("allowed\timage\thttp://www.talvex-demo.test:"));
-  EXPECT_NE(std::string::npos, out.find(" of 10 requests"));
+  EXPECT_NE(std::string::npos, out.find(" of 11 requests"));
 }
 
 TEST_F(MainJobTest, AGivenURLLoadsHeadlessWithHostsMappedToLoopback) {

@@ -24,6 +24,7 @@ const char kDemoPage[] = R"(<!doctype html>
 <img src="http://pixel.audience-count.test:{PORT}/pixel.gif?event=pageview">
 <iframe src="http://frames.ad-network.test:{PORT}/ads/300.html"></iframe>
 <script src="http://widgets.comments.test:{PORT}/embed.js"></script>
+<script src="http://metrics.news-partner.test:{PORT}/partner/embed.js"></script>
 <script>fetch("http://www.talvex-demo.test:{PORT}/api/latest.json");</script>
 </body></html>
 )";
@@ -34,6 +35,13 @@ const char* const kDemoPageHosts[] = {
     "widgets.comments.test",
 };
 const size_t kDemoPageHostCount = std::size(kDemoPageHosts);
+
+const DemoPageAlias kDemoPageAliases[] = {
+    // A partner's name for a tracker's collection host: no list names the
+    // partner, the lists name the tracker.
+    {"metrics.news-partner.test", "talvexdemo.sc.omtrdc.net"},
+};
+const size_t kDemoPageAliasCount = std::size(kDemoPageAliases);
 
 namespace {
 

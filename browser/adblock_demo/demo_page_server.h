@@ -26,6 +26,15 @@ extern const char kDemoPage[];
 // The host names the page uses; the first is the page's own.
 extern const char* const kDemoPageHosts[];
 extern const size_t kDemoPageHostCount;
+// Host names of the page that are aliases of another name (DNS CNAME
+// records), mapped so by host-resolver rules; the canonical names resolve
+// to the loopback server too.
+struct DemoPageAlias {
+  const char* host;
+  const char* canonical_name;
+};
+extern const DemoPageAlias kDemoPageAliases[];
+extern const size_t kDemoPageAliasCount;
 
 class DemoPageServer {
  public:

@@ -134,6 +134,12 @@ void MainJobPageLoad::OnEnginesBuilt() {
       profile_->GetDefaultStoragePartition()->AddHostResolverRule(kDemoPageHosts[i],
                                                                   "127.0.0.1");
     }
+    for (size_t i = 0; i < kDemoPageAliasCount; ++i) {
+      content::StoragePartition* partition = profile_->GetDefaultStoragePartition();
+      partition->AddHostCanonicalNameRule(kDemoPageAliases[i].host,
+                                          kDemoPageAliases[i].canonical_name);
+      partition->AddHostResolverRule(kDemoPageAliases[i].canonical_name, "127.0.0.1");
+    }
     url = server_->page_url();
   }
   web_contents_ = content::WebContents::Create(content::WebContents::CreateParams(profile_));

@@ -137,7 +137,7 @@ class MainJobPageLoadTest : public testing::Test {
     list_ = dir_.GetPath().Append("list.txt");
     EXPECT_TRUE(base::WriteFile(
         list_, "||ad-network.test^\n||banner-exchange.test^$image\n/analytics-collector\n"
-               "@@||widgets.comments.test^\n"));
+               "@@||widgets.comments.test^\n||omtrdc.net^\n"));
     base::CommandLine::Reset();
     const std::string list_switch = "--filter-list=" + list_.value();
     const char* argv[] = {"Talvex Browser", list_switch.c_str()};
@@ -202,7 +202,12 @@ TEST_F(MainJobPageLoadTest, LoadsTheBundledPageAndReportsEveryRequest) {
   EXPECT_TRUE(has("allowed\txhr\thttp://www.talvex-demo.test:"));
   // An exception is named as the deciding rule of what it let through.
   EXPECT_TRUE(has("/embed.js\trule: @@||widgets.comments.test^\n"));
-  EXPECT_TRUE(has("blocked 4 of 10 requests (0 redirected)\n"));
+  // Blocked by its host's canonical name, which only the host-resolver
+  // rules know.
+  EXPECT_TRUE(has("blocked\tscript\thttp://metrics.news-partner.test:"));
+  EXPECT_TRUE(has("/partner/embed.js\tcanonical name: talvexdemo.sc.omtrdc.net\trule: "
+                  "||omtrdc.net^\n"));
+  EXPECT_TRUE(has("blocked 5 of 11 requests (0 redirected)\n"));
   // The stylesheet comes first, as in the page.
   EXPECT_LT(report.find("style.css"), report.find("custom_ads.js"));
   // Closing the tab added the page's predicted saving to the profile.

@@ -7,7 +7,9 @@
 #include "base/task/sequenced_task_runner.h"
 #include "browser/zelko_tab_shields_data.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
+#include "content/public/browser/browser_context.h"
 #include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
 #include "net/base/net_errors.h"
 
@@ -18,9 +20,25 @@ namespace {
 std::optional<std::string> DecidingRuleOnAdBlockSequence(talvex_shields::AdBlockService* service,
                                                          GURL url,
                                                          content::ResourceType resource_type,
-                                                         std::string tab_host) {
-  return service->DecidingRuleForDebugging(
+                                                         std::string tab_host,
+                                                         GURL canonical_url) {
+  std::optional<std::string> rule = service->DecidingRuleForDebugging(
       {.url = url, .resource_type = resource_type, .tab_host = tab_host});
+  if (rule || canonical_url.is_empty()) {
+    return rule;
+  }
+  return service->DecidingRuleForDebugging(
+      {.url = canonical_url, .resource_type = resource_type, .tab_host = tab_host});
+}
+
+// `url` under its host's canonical name; empty when the host is no alias.
+GURL CanonicalURLOf(const GURL& url, const std::string& canonical_name) {
+  if (canonical_name.empty()) {
+    return GURL();
+  }
+  GURL::Replacements replacements;
+  replacements.SetHostStr(canonical_name);
+  return url.ReplaceComponents(replacements);
 }
 
 }  // namespace
@@ -84,6 +102,14 @@ void PageLoadReport::ResourceLoadComplete(content::RenderFrameHost*,
   Entry entry;
   entry.info = info;
   entry.verdict = VerdictOf(info, ZelkoTabShieldsData::FromWebContents(web_contents()));
+  const network::HostResolution resolution = web_contents()
+                                                 ->GetBrowserContext()
+                                                 ->GetDefaultStoragePartition()
+                                                 ->host_resolver()
+                                                 .Resolve(info.original_url.HostNoBrackets());
+  if (!resolution.dns_aliases.empty()) {
+    entry.canonical_name = resolution.dns_aliases.front();
+  }
   entries_.push_back(std::move(entry));
 }
 
@@ -166,7 +192,8 @@ void PageLoadReport::AskNextRule() {
   service_->task_runner()->PostTaskAndReplyWithResult(
       FROM_HERE,
       base::BindOnce(&DecidingRuleOnAdBlockSequence, base::Unretained(service_),
-                     entry.info.final_url, entry.info.resource_type, tab_host_),
+                     entry.info.final_url, entry.info.resource_type, tab_host_,
+                     CanonicalURLOf(entry.info.final_url, entry.canonical_name)),
       base::BindOnce(&PageLoadReport::OnRule, weak_factory_.GetWeakPtr()));
 }
 
@@ -223,6 +250,9 @@ void PageLoadReport::Write() {
     out_ << "\t" << ResourceTypeName(info.resource_type) << "\t" << info.original_url.spec();
     if (info.final_url != info.original_url) {
       out_ << " -> " << info.final_url.spec();
+    }
+    if (!entry.canonical_name.empty()) {
+      out_ << "\tcanonical name: " << entry.canonical_name;
     }
     if (entry.rule) {
       out_ << "\trule: " << *entry.rule;

@@ -1,7 +1,8 @@
 // Watches one tab's page load and tells, once loading stops, what became of
 // each request the page made: allowed, blocked, redirected (answered by a
 // built-in resource or sent elsewhere by the lists) or failed, with the
-// filter that decided it, then how many were blocked; then, per main-frame
+// filter that decided it (and the host's canonical name where the host is an
+// alias), then how many were blocked; then, per main-frame
 // navigation, what each navigation throttle decided: proceed, skipped to
 // (the navigation that replaced it) or blocked by; then what each document
 // did in the renderer (scripts run and blocked, elements the cosmetic rules
@@ -78,6 +79,9 @@ class PageLoadReport : public content::WebContentsObserver {
     content::ResourceLoadInfo info;
     LoadVerdict verdict = LoadVerdict::kAllowed;
     std::optional<std::string> rule;
+    // The host's canonical name when it is an alias of another name; the
+    // lists may decide by that name.
+    std::string canonical_name;
   };
 
   void AskNextRule();

@@ -35,6 +35,10 @@ StoragePartition* BrowserContext::GetStoragePartition(const StoragePartitionConf
   for (const auto& [host, ip] : GetDefaultStoragePartition()->host_resolver_rules()) {
     partition->AddHostResolverRule(host, ip);
   }
+  for (const auto& [host, canonical_name] :
+       GetDefaultStoragePartition()->host_resolver().canonical_name_rules()) {
+    partition->AddHostCanonicalNameRule(host, canonical_name);
+  }
   return other_partitions_.emplace(config, std::move(partition)).first->second.get();
 }
 

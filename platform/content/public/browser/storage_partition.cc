@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "base/functional/bind.h"
+#include "base/location.h"
 #include "base/logging.h"
+#include "base/task/sequenced_task_runner.h"
 #include "content/public/browser/cookie_manager.h"
 #include "content/public/browser/local_storage_control.h"
 #include "base/strings/string_split.h"
@@ -16,21 +19,9 @@
 namespace content {
 
 std::map<std::string, std::string> ParseHostResolverRules(std::string_view rules) {
-  std::map<std::string, std::string> parsed;
-  for (const std::string& rule :
-       base::SplitString(rules, ",", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
-    std::vector<std::string> words =
-        base::SplitString(rule, " ", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY);
-    // Only names are mapped, and only to IP literals: a rule cannot send a
-    // host to another name.
-    if (words.size() != 3 || words[0] != "MAP" ||
-        !GURL("http://" + words[2] + "/").HostIsIPAddress()) {
-      LOG(WARNING) << "StoragePartition: ignored host-resolver rule \"" << rule << "\"";
-      continue;
-    }
-    parsed[words[1]] = words[2];
-  }
-  return parsed;
+  network::HostResolverRules parsed;
+  parsed.AddFromText(rules);
+  return parsed.address_rules();
 }
 
 StoragePartition::StoragePartition(StoragePartitionConfig config)
@@ -40,7 +31,7 @@ StoragePartition::StoragePartition(StoragePartitionConfig config)
   }
   const base::CommandLine* command_line = base::CommandLine::ForCurrentProcess();
   if (command_line->HasSwitch(switches::kHostResolverRules)) {
-    host_resolver_rules_ = ParseHostResolverRules(
+    host_resolver_rules_.AddFromText(
         command_line->GetSwitchValueASCII(switches::kHostResolverRules));
   }
 }
@@ -65,7 +56,7 @@ scoped_refptr<network::SharedURLLoaderFactory>
 StoragePartition::GetURLLoaderFactoryForBrowserProcess() {
   if (!factory_) {
     network::NetworkURLLoaderFactory::Options options;
-    options.host_resolver_rules = host_resolver_rules_;
+    options.host_resolver_rules = host_resolver_rules_.ResolvedAddresses();
     factory_ = network::NetworkURLLoaderFactory::Create(options);
   }
   return factory_;
@@ -77,8 +68,20 @@ network::WebSocketFactory StoragePartition::CreateWebSocketFactory() {
 
 void StoragePartition::AddHostResolverRule(const std::string& host,
                                            const std::string& ip_literal) {
-  host_resolver_rules_[host] = ip_literal;
+  host_resolver_rules_.MapToAddress(host, ip_literal);
   factory_ = nullptr;
+}
+
+void StoragePartition::AddHostCanonicalNameRule(const std::string& host,
+                                                const std::string& canonical_name) {
+  host_resolver_rules_.MapToCanonicalName(host, canonical_name);
+  factory_ = nullptr;
+}
+
+void StoragePartition::ResolveHost(
+    const std::string& host, base::OnceCallback<void(network::HostResolution)> callback) {
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(std::move(callback), host_resolver_rules_.Resolve(host)));
 }
 
 }  // namespace content

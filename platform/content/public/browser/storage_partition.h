@@ -5,7 +5,8 @@
 //
 // The stand-in network reaches only the loopback interface; other names are
 // mapped there by host-resolver rules, from the switch "host-resolver-rules"
-// ("MAP <host> <ip>", comma-separated) or from AddHostResolverRule().
+// ("MAP <host> <ip>" and "MAP <host> CNAME <name>", comma-separated) or from
+// AddHostResolverRule() and AddHostCanonicalNameRule().
 //
 // Lives on the UI thread, owned by its BrowserContext.
 #ifndef CONTENT_PUBLIC_BROWSER_STORAGE_PARTITION_H_
@@ -17,8 +18,10 @@
 
 #include <memory>
 
+#include "base/functional/callback.h"
 #include "base/memory/scoped_refptr.h"
 #include "content/public/browser/storage_partition_config.h"
+#include "services/network/host_resolver_rules.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 #include "services/network/public/cpp/websocket.h"
 
@@ -53,18 +56,27 @@ class StoragePartition {
   // keep the rules they had.
   void AddHostResolverRule(const std::string& host, const std::string& ip_literal);
   const std::map<std::string, std::string>& host_resolver_rules() const {
-    return host_resolver_rules_;
+    return host_resolver_rules_.address_rules();
   }
+  // From now on `host` is an alias of `canonical_name`: it resolves as that
+  // name does, and resolving it reports the alias.
+  void AddHostCanonicalNameRule(const std::string& host, const std::string& canonical_name);
+  const network::HostResolverRules& host_resolver() const { return host_resolver_rules_; }
+
+  // Resolves `host` through the rules; answers later, on the calling
+  // sequence.
+  void ResolveHost(const std::string& host,
+                   base::OnceCallback<void(network::HostResolution)> callback);
 
  private:
   const StoragePartitionConfig config_;
-  std::map<std::string, std::string> host_resolver_rules_;
+  network::HostResolverRules host_resolver_rules_;
   scoped_refptr<network::SharedURLLoaderFactory> factory_;
   std::unique_ptr<CookieManager> cookie_manager_;
   std::unique_ptr<LocalStorageControl> local_storage_control_;
 };
 
-// The rules of a "host-resolver-rules" value; entries that are not
+// The address rules of a "host-resolver-rules" value; entries that are not
 // "MAP <host> <ip>" are skipped.
 std::map<std::string, std::string> ParseHostResolverRules(std::string_view rules);
 
