@@ -18,6 +18,7 @@
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/common/content_client.h"
+#include "content/public/test/load_stop_waiter.h"
 #include "gtest/gtest.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
@@ -26,19 +27,6 @@
 
 namespace zelko_perf_predictor {
 namespace {
-
-class StopWaiter : public content::WebContentsObserver {
- public:
-  explicit StopWaiter(content::WebContents* tab) : content::WebContentsObserver(tab) {}
-  void DidStopLoading() override { run_loop_->Quit(); }
-  void Wait() {
-    run_loop_->Run();
-    run_loop_ = std::make_unique<base::RunLoop>();
-  }
-
- private:
-  std::unique_ptr<base::RunLoop> run_loop_ = std::make_unique<base::RunLoop>();
-};
 
 // Registers the predictor's page metrics observer on every page load.
 class PredictorEmbedder : public page_load_metrics::PageLoadMetricsEmbedderBase {
@@ -87,7 +75,7 @@ class PerfPredictorTabHelperTest : public testing::Test {
 
   // Loads `path` and waits for the page and its references.
   void Load(content::WebContents* tab, const std::string& path) {
-    StopWaiter waiter(tab);
+    content::LoadStopWaiter waiter(tab);
     tab->GetController().LoadURL(server_.GetURL("site.test", path));
     waiter.Wait();
   }

@@ -13,6 +13,7 @@
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/common/content_client.h"
+#include "content/public/test/load_stop_waiter.h"
 #include "gtest/gtest.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
@@ -81,19 +82,6 @@ class TestEmbedder : public PageLoadMetricsEmbedderBase {
   PageLoadMetricsObserver::ObservePolicy at_commit_;
 };
 
-class StopWaiter : public content::WebContentsObserver {
- public:
-  explicit StopWaiter(content::WebContents* tab) : content::WebContentsObserver(tab) {}
-  void DidStopLoading() override { run_loop_->Quit(); }
-  void Wait() {
-    run_loop_->Run();
-    run_loop_ = std::make_unique<base::RunLoop>();
-  }
-
- private:
-  std::unique_ptr<base::RunLoop> run_loop_ = std::make_unique<base::RunLoop>();
-};
-
 class MetricsWebContentsObserverTest : public testing::Test {
  protected:
   MetricsWebContentsObserverTest() {
@@ -138,7 +126,7 @@ class MetricsWebContentsObserverTest : public testing::Test {
 TEST_F(MetricsWebContentsObserverTest, EachPageLoadIsStartedCommittedAndTimedOnce) {
   Journal journal;
   std::unique_ptr<content::WebContents> tab = MakeTab(&journal);
-  StopWaiter waiter(tab.get());
+  content::LoadStopWaiter waiter(tab.get());
   tab->GetController().LoadURL(server_.GetURL("site.test", "/a"));
   waiter.Wait();
   tab->GetController().LoadURL(server_.GetURL("site.test", "/b"));
@@ -163,7 +151,7 @@ TEST_F(MetricsWebContentsObserverTest, EachPageLoadIsStartedCommittedAndTimedOnc
 TEST_F(MetricsWebContentsObserverTest, ANavigationThatDoesNotCommitTracksNothing) {
   Journal journal;
   std::unique_ptr<content::WebContents> tab = MakeTab(&journal);
-  StopWaiter waiter(tab.get());
+  content::LoadStopWaiter waiter(tab.get());
   tab->GetController().LoadURL(server_.GetURL("unmapped.test", "/"));
   waiter.Wait();
   EXPECT_EQ((std::vector<std::string>{"start / from nothing", "gone"}), journal.events);
@@ -174,7 +162,7 @@ TEST_F(MetricsWebContentsObserverTest, AnObserverThatStopsAtCommitHearsNoTimings
   Journal journal;
   std::unique_ptr<content::WebContents> tab =
       MakeTab(&journal, PageLoadMetricsObserver::STOP_OBSERVING);
-  StopWaiter waiter(tab.get());
+  content::LoadStopWaiter waiter(tab.get());
   tab->GetController().LoadURL(server_.GetURL("site.test", "/a"));
   waiter.Wait();
   EXPECT_EQ((std::vector<std::string>{"start /a from nothing", "commit /a", "gone"}),
@@ -197,7 +185,7 @@ TEST_F(MetricsWebContentsObserverTest, LoadsReportTheirDestinationAndReceivedByt
   Journal journal;
   std::unique_ptr<content::WebContents> tab = MakeTab(&journal);
   LoadRecorder recorder(tab.get());
-  StopWaiter waiter(tab.get());
+  content::LoadStopWaiter waiter(tab.get());
   tab->GetController().LoadURL(server_.GetURL("site.test", "/a"));
   waiter.Wait();
   ASSERT_EQ(2u, recorder.loads.size());
