@@ -15,6 +15,7 @@
 #include "components/ipfs/ipfs_cid.h"
 #include "components/ipfs/ipfs_utility_host.h"
 #include "components/ipfs/ipfs_utils.h"
+#include "components/ipfs/keys/ipns_keys_manager.h"
 #include "components/prefs/pref_service.h"
 #include "net/base/net_errors.h"
 #include "net/traffic_annotation/network_traffic_annotation.h"
@@ -29,20 +30,6 @@ constexpr net::NetworkTrafficAnnotationTag kIpfsTrafficAnnotation =
       semantics { sender: "IPFS service"
         description: "Calls to the profile's own IPFS node on the loopback interface." }
       policy { setting: "IPFS settings: the resolve method and the IPFS switch." })");
-
-// Percent-encodes all but the unreserved characters of RFC 3986.
-std::string EscapeQueryValue(std::string_view text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (base::IsAsciiAlpha(c) || base::IsAsciiDigit(c) || c == '-' || c == '.' || c == '_' ||
-        c == '~') {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out += base::StringPrintf("%%%02X", c);
-    }
-  }
-  return out;
-}
 
 std::optional<std::string> RunNodeProgram(const base::FilePath& program,
                                           const base::FilePath& data_root,
@@ -76,10 +63,14 @@ IpfsService::IpfsService(PrefService* prefs,
                                         ? GetGatewayPort(options.channel)
                                         : options.gateway_port)),
       api_request_helper_(std::make_unique<api_request_helper::APIRequestHelper>(
-          kIpfsTrafficAnnotation, std::move(url_loader_factory))) {}
+          kIpfsTrafficAnnotation, url_loader_factory)),
+      keys_manager_(std::make_unique<IpnsKeysManager>(url_loader_factory, api_server_)) {
+  observers_.AddObserver(keys_manager_.get());
+}
 
 IpfsService::~IpfsService() {
   Shutdown();
+  observers_.RemoveObserver(keys_manager_.get());
 }
 
 void IpfsService::Shutdown() {
@@ -206,6 +197,9 @@ void IpfsService::OnLaunched(bool result, int64_t pid) {
   for (IpfsServiceObserver& observer : observers_) {
     observer.OnIpfsLaunched(launched, pid);
   }
+  if (launched) {
+    keys_manager_->LoadKeys(base::OnceCallback<void(bool)>());
+  }
 }
 
 void IpfsService::OnNodeCrashed(int64_t pid) {
@@ -236,16 +230,7 @@ void IpfsService::ShutdownDaemon(BoolCallback callback) {
 void IpfsService::PostNodeCall(
     const std::string& path, const std::vector<std::pair<std::string, std::string>>& params,
     base::OnceCallback<void(api_request_helper::APIRequestResult)> callback) {
-  std::string query;
-  for (const auto& [name, value] : params) {
-    query += (query.empty() ? "" : "&") + name + "=" + EscapeQueryValue(value);
-  }
-  GURL::Replacements replacements;
-  replacements.SetPathStr(path);
-  if (!query.empty()) {
-    replacements.SetQueryStr(query);
-  }
-  const GURL url = api_server_.ReplaceComponents(replacements);
+  const GURL url = NodeAPIURL(api_server_, path, params);
   api_request_helper::APIRequestOptions request_options;
   request_options.timeout = kNodeRequestTimeout;
   request_options.max_body_size = kMaxNodeReplySize;
@@ -472,6 +457,28 @@ void IpfsService::ExecuteNodeCommand(const std::vector<std::string>& args,
   base::ThreadPool::PostTaskAndReplyWithResult(
       FROM_HERE, {base::MayBlock()},
       base::BindOnce(&RunNodeProgram, program, options_.data_root, args), std::move(callback));
+}
+
+void IpfsService::RotateKey(BoolCallback callback) {
+  ExecuteNodeCommand({"key", "rotate"},
+                     base::BindOnce([](BoolCallback callback, std::optional<std::string> output) {
+                       std::move(callback).Run(output.has_value());
+                     },
+                                    std::move(callback)));
+}
+
+void IpfsService::ExportKey(const std::string& name, const base::FilePath& target,
+                            BoolCallback callback) {
+  // A name that looks like an option would change what the command does.
+  if (name.empty() || name[0] == '-') {
+    std::move(callback).Run(false);
+    return;
+  }
+  ExecuteNodeCommand({"key", "export", "-o=" + target.value(), name},
+                     base::BindOnce([](BoolCallback callback, std::optional<std::string> output) {
+                       std::move(callback).Run(output.has_value());
+                     },
+                                    std::move(callback)));
 }
 
 void IpfsService::ListRecursivePinsByCommand(NodeCommandCallback callback) {

@@ -40,6 +40,7 @@ class SharedURLLoaderFactory;
 namespace ipfs {
 
 class IpfsUtilityHost;
+class IpnsKeysManager;
 
 // Limits of every call to the node.
 inline constexpr base::TimeDelta kNodeRequestTimeout = base::Seconds(60);
@@ -122,6 +123,14 @@ class IpfsService : public KeyedService {
   void ListRecursivePinsByCommand(NodeCommandCallback callback);
   void RemovePinsByCommand(std::set<std::string> cids, BoolCallback callback);
 
+  // Node program commands on the repository (the node must not hold it):
+  // a new identity key, and a named key written to `target`.
+  void RotateKey(BoolCallback callback);
+  void ExportKey(const std::string& name, const base::FilePath& target, BoolCallback callback);
+
+  // The node's IPNS keys; loaded after each successful launch.
+  IpnsKeysManager* GetIpnsKeysManager() { return keys_manager_.get(); }
+
   // The node program to run: the preference's path when it lies inside the
   // component directory, else empty.
   base::FilePath GetNodeProgramPath() const;
@@ -143,6 +152,7 @@ class IpfsService : public KeyedService {
   const GURL api_server_;
   const GURL gateway_;
   std::unique_ptr<api_request_helper::APIRequestHelper> api_request_helper_;
+  std::unique_ptr<IpnsKeysManager> keys_manager_;
   std::unique_ptr<IpfsUtilityHost> utility_host_;
   mojo::Remote<mojom::IpfsService> utility_;
   int64_t pid_ = -1;

@@ -399,6 +399,29 @@ bool SplitPeerAddress(std::string_view value, std::string* id, std::string* addr
   return accepted;
 }
 
+GURL NodeAPIURL(const GURL& api_server, std::string_view path,
+                const std::vector<std::pair<std::string, std::string>>& params) {
+  std::string query;
+  for (const auto& [name, value] : params) {
+    query += (query.empty() ? "" : "&") + name + "=";
+    // All but the unreserved characters of RFC 3986.
+    for (unsigned char c : value) {
+      if (base::IsAsciiAlpha(c) || base::IsAsciiDigit(c) || c == '-' || c == '.' || c == '_' ||
+          c == '~') {
+        query.push_back(static_cast<char>(c));
+      } else {
+        query += base::StringPrintf("%%%02X", c);
+      }
+    }
+  }
+  GURL::Replacements replacements;
+  replacements.SetPathStr(path);
+  if (!query.empty()) {
+    replacements.SetQueryStr(query);
+  }
+  return api_server.ReplaceComponents(replacements);
+}
+
 std::string UnfoldSubdomainLabel(std::string_view label) {
   if (label.find('.') != std::string_view::npos) {
     return std::string(label);

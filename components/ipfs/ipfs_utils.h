@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "url/gurl.h"
 
@@ -82,6 +84,11 @@ bool IsLocalNodeAPIURL(const GURL& url, int channel);
 bool IsAnyLocalNodeAPIURL(const GURL& url);
 // "<multiaddress>/p2p/<peer id>" or a bare peer id.
 bool SplitPeerAddress(std::string_view value, std::string* id, std::string* address);
+// A call of the node's HTTP API: `path` on the API server with the
+// parameters percent-escaped into the query ("arg" may repeat).
+GURL NodeAPIURL(const GURL& api_server, std::string_view path,
+                const std::vector<std::pair<std::string, std::string>>& params);
+
 // "x-y--z-w" -> "x.y-z.w": a DNSLink name folded into one subdomain label.
 std::string UnfoldSubdomainLabel(std::string_view label);
 

@@ -1,0 +1,59 @@
+#include "components/ipfs/ipfs_multipart.h"
+
+#include "base/rand_util.h"
+#include "base/strings/stringprintf.h"
+
+namespace ipfs {
+namespace {
+
+std::string EscapeFileName(const std::string& name) {
+  std::string out;
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\' || c == '%') {
+      out += base::StringPrintf("%%%02X", c);
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string GenerateMultipartBoundary() {
+  static constexpr char kCharacters[] =
+      "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string boundary = "----MultipartBoundary--";
+  for (int i = 0; i < 32; ++i) {
+    boundary.push_back(kCharacters[base::RandInt(0, 61)]);
+  }
+  boundary += "----";
+  return boundary;
+}
+
+std::string MultipartContentType(const std::string& boundary) {
+  return "multipart/form-data; boundary=" + boundary;
+}
+
+std::optional<std::string> BuildMultipartBody(const std::string& boundary,
+                                              const std::vector<MultipartPart>& parts) {
+  std::string body;
+  for (const MultipartPart& part : parts) {
+    body += "--" + boundary + "\r\n";
+    if (part.absolute_path) {
+      if (part.absolute_path->find_first_of("\r\n") != std::string::npos) {
+        return std::nullopt;
+      }
+      body += "Abspath: " + *part.absolute_path + "\r\n";
+    }
+    body += "Content-Disposition: form-data; name=\"file\"; filename=\"" +
+            EscapeFileName(part.file_name) + "\"\r\n";
+    body += "Content-Type: " + part.media_type + "\r\n\r\n";
+    body += part.data;
+    body += "\r\n";
+  }
+  body += "--" + boundary + "--\r\n";
+  return body;
+}
+
+}  // namespace ipfs

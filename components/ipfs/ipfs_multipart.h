@@ -1,0 +1,36 @@
+// multipart/form-data bodies of uploads to the node (files, folders, texts
+// and key files).
+#ifndef COMPONENTS_IPFS_IPFS_MULTIPART_H_
+#define COMPONENTS_IPFS_IPFS_MULTIPART_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ipfs {
+
+struct MultipartPart {
+  // The part's file name: relative path of the entry inside the upload.
+  std::string file_name;
+  std::string media_type = "application/octet-stream";
+  // When set, an "Abspath" header line (folder uploads).
+  std::optional<std::string> absolute_path;
+  std::string data;
+};
+
+// A boundary that cannot occur in the parts' data by chance.
+std::string GenerateMultipartBoundary();
+
+// The Content-Type header value of a body with `boundary`.
+std::string MultipartContentType(const std::string& boundary);
+
+// The body: per part the boundary line, headers and data, then the final
+// delimiter. File names are percent-escaped where a quote, a backslash, a
+// percent sign or a control character would break the header line; absent
+// when an absolute path holds CR or LF (it cannot be written safely).
+std::optional<std::string> BuildMultipartBody(const std::string& boundary,
+                                              const std::vector<MultipartPart>& parts);
+
+}  // namespace ipfs
+
+#endif  // COMPONENTS_IPFS_IPFS_MULTIPART_H_
