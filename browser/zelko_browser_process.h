@@ -15,7 +15,7 @@ class DebounceComponentInstaller;
 }
 
 namespace localhost_permission {
-class LocalhostPermissionComponent;
+class LocalhostPermissionAllowlist;
 }
 
 namespace request_otr {
@@ -94,7 +94,7 @@ class ZelkoBrowserProcess {
   // The rule-list consumers of the local-data component, made on first use
   // (and by StartServices, in this order); the first three are null while
   // their features are off.
-  virtual localhost_permission::LocalhostPermissionComponent*
+  virtual localhost_permission::LocalhostPermissionAllowlist*
   GetLocalhostPermissionComponent() = 0;
   virtual debounce::DebounceComponentInstaller* GetDebounceComponent() = 0;
   virtual request_otr::RequestOTRComponent* GetRequestOTRComponent() = 0;

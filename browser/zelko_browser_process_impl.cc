@@ -21,6 +21,7 @@
 #include "browser/safe_browsing/talvex_safe_browsing_service_factory.h"
 #include "browser/zelko_stats/zelko_stats_updater.h"
 #include "components/debounce/core/browser/debounce_component_installer.h"
+#include "components/localhost_permission/localhost_permission_allowlist.h"
 #include "components/local_data_rules/local_data_file_consumer.h"
 #include "browser/misc_metrics/process_misc_metrics.h"
 #include "components/p3a/histogram_re_emitter.h"
@@ -197,14 +198,14 @@ zelko_referrals::ZelkoReferralsService* ZelkoBrowserProcessImpl::GetReferralsSer
   return referrals_service_.get();
 }
 
-localhost_permission::LocalhostPermissionComponent*
+localhost_permission::LocalhostPermissionAllowlist*
 ZelkoBrowserProcessImpl::GetLocalhostPermissionComponent() {
   if (!base::FeatureList::IsEnabled(zelko::features::kZelkoLocalhostAccessPermission)) {
     return nullptr;
   }
   if (!localhost_permission_component_) {
     localhost_permission_component_ =
-        std::make_unique<localhost_permission::LocalhostPermissionComponent>(
+        std::make_unique<localhost_permission::LocalhostPermissionAllowlist>(
             GetLocalDataUpdater());
   }
   return localhost_permission_component_.get();

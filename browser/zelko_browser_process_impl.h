@@ -56,7 +56,7 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
   zelko_referrals::ZelkoReferralsService* GetReferralsService() override;
   zelko_stats::ZelkoStatsUpdater* GetStatsUpdater() override;
   misc_metrics::ProcessMiscMetrics* GetProcessMiscMetrics() override;
-  localhost_permission::LocalhostPermissionComponent* GetLocalhostPermissionComponent()
+  localhost_permission::LocalhostPermissionAllowlist* GetLocalhostPermissionComponent()
       override;
   debounce::DebounceComponentInstaller* GetDebounceComponent() override;
   request_otr::RequestOTRComponent* GetRequestOTRComponent() override;
@@ -91,7 +91,7 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
   scoped_refptr<p3a::HistogramReEmitter> histogram_re_emitter_;
   std::unique_ptr<misc_metrics::ProcessMiscMetrics> process_misc_metrics_;
   // Observers of the local-data updater: destroyed before it.
-  std::unique_ptr<localhost_permission::LocalhostPermissionComponent>
+  std::unique_ptr<localhost_permission::LocalhostPermissionAllowlist>
       localhost_permission_component_;
   std::unique_ptr<debounce::DebounceComponentInstaller> debounce_component_;
   std::unique_ptr<request_otr::RequestOTRComponent> request_otr_component_;

@@ -21,6 +21,7 @@
 #include "browser/zelko_stats/zelko_stats_updater.h"
 #include "components/component_updater/component_updater_service.h"
 #include "components/debounce/core/browser/debounce_component_installer.h"
+#include "components/localhost_permission/localhost_permission_allowlist.h"
 #include "components/debounce/core/browser/debounce_service.h"
 #include "components/url_sanitizer/browser/url_sanitizer_service.h"
 #include "browser/misc_metrics/process_misc_metrics.h"
