@@ -3,6 +3,7 @@
 #include "base/feature_list.h"
 #include "base/functional/bind.h"
 #include "components/cosmetic_filters/renderer/cosmetic_filters_features.h"
+#include "components/script_injector/renderer/script_injector_frame_agent.h"
 #include "components/cosmetic_filters/renderer/cosmetic_filters_js_render_frame_observer.h"
 #include "components/talvex_shields/renderer/shield_settings_agent.h"
 #include "renderer/frame/render_frame.h"
@@ -37,6 +38,8 @@ void ZelkoContentRendererClient::RenderFrameCreated(content::RenderFrame* render
   }
   new TalvexNavigator(render_frame);
   new SafeBuiltinsInstaller(render_frame);
+  // Always: the browser's way to run a script in the frame's worlds.
+  new script_injector::ScriptInjectorFrameAgent(render_frame);
 }
 
 void ZelkoContentRendererClient::RunScriptsAtDocumentStart(content::RenderFrame* render_frame) {
