@@ -5,6 +5,7 @@
 #include "browser/zelko_features.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_registry_simple.h"
+#include "browser/misc_metrics/doh_metrics.h"
 #include "browser/misc_metrics/vertical_tab_metrics.h"
 #include "browser/p3a/zelko_window_tracker.h"
 #include "components/misc_metrics/general_browser_usage.h"
@@ -72,7 +73,9 @@ void RegisterMenuMetricsPrefs(PrefRegistrySimple* registry) {
 void RegisterTabMetricsPrefs(PrefRegistrySimple* registry) {
   misc_metrics::VerticalTabMetrics::RegisterPrefs(registry);
 }
-void RegisterDohMetricsPrefs(PrefRegistrySimple* registry) {}
+void RegisterDohMetricsPrefs(PrefRegistrySimple* registry) {
+  misc_metrics::DohMetrics::RegisterPrefs(registry);
+}
 void RegisterUptimeMetricsPrefs(PrefRegistrySimple* registry) {
   misc_metrics::UptimeMonitor::RegisterPrefs(registry);
 }

@@ -1,6 +1,7 @@
 #include "browser/misc_metrics/process_misc_metrics.h"
 
 #include "base/logging.h"
+#include "browser/misc_metrics/doh_metrics.h"
 #include "browser/misc_metrics/vertical_tab_metrics.h"
 #include "components/misc_metrics/menu_metrics.h"
 #include "components/misc_metrics/uptime_monitor.h"
@@ -11,6 +12,7 @@ namespace misc_metrics {
 void ProcessMiscMetrics::RegisterPrefs(PrefRegistrySimple* registry) {
   MenuMetrics::RegisterPrefs(registry);
   VerticalTabMetrics::RegisterPrefs(registry);
+  DohMetrics::RegisterPrefs(registry);
   UptimeMonitor::RegisterPrefs(registry);
 }
 
@@ -19,11 +21,14 @@ ProcessMiscMetrics::ProcessMiscMetrics(PrefService* local_state,
   CHECK(local_state);
   menu_metrics_ = std::make_unique<MenuMetrics>(local_state);
   vertical_tab_metrics_ = std::make_unique<VerticalTabMetrics>(local_state);
+  // The stand-in network service counts no DNS requests: the setting alone.
+  doh_metrics_ = std::make_unique<DohMetrics>(local_state, DnsRequestCountsQuery());
   uptime_monitor_ = std::make_unique<UptimeMonitor>(*local_state, tick_clock);
 }
 
 ProcessMiscMetrics::~ProcessMiscMetrics() {
   uptime_monitor_.reset();
+  doh_metrics_.reset();
   vertical_tab_metrics_.reset();
   menu_metrics_.reset();
 }

@@ -1,5 +1,5 @@
 // The browser-wide usage metrics that belong to no profile: the app menu's,
-// the vertical tab strip's and the uptime monitor. Made on first request by
+// the vertical tab strip's, the secure-DNS setting's and the uptime monitor. Made on first request by
 // the browser-process object; every metric works on local state.
 //
 // Lives on the UI thread.
@@ -17,6 +17,7 @@ class TickClock;
 
 namespace misc_metrics {
 
+class DohMetrics;
 class MenuMetrics;
 class UptimeMonitor;
 class VerticalTabMetrics;
@@ -39,6 +40,7 @@ class ProcessMiscMetrics {
  private:
   std::unique_ptr<MenuMetrics> menu_metrics_;
   std::unique_ptr<VerticalTabMetrics> vertical_tab_metrics_;
+  std::unique_ptr<DohMetrics> doh_metrics_;
   std::unique_ptr<UptimeMonitor> uptime_monitor_;
 };
 
