@@ -1,12 +1,15 @@
 // Writes the ad-block decision of every request of the benchmark corpus, one
 // line per request, at each layer of the request path: the engine bridge
 // (with and without the exception check forced), the ad-block service (in
-// standard and aggressive mode) and the whole before-URL-request chain. Two
-// builds of the tree decide alike when their outputs are identical.
+// standard and aggressive mode) and the whole before-URL-request chain; then
+// the cosmetic answers: each corpus page's resources and the generic class
+// and id selectors of a page's worth of names. Two builds of the tree decide
+// alike when their outputs are identical.
 //
 //   adblock_decisions > decisions.txt
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,9 @@
 #include "components/talvex_shields/browser/ad_block_engine.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "components/talvex_shields/engine/bridge.h"
+#include "components/talvex_shields/engine/cosmetic/cosmetic_bridge.h"
+#include "components/talvex_shields/engine/cosmetic/cosmetic_module.h"
+#include "components/talvex_shields/engine/cosmetic/cosmetic_rule_store.h"
 #include "components/talvex_shields/engine/filter_engine.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "url/gurl.h"
@@ -107,5 +113,46 @@ int main() {
     std::puts(line.c_str());
   }
   adblock::ffi_engine_drop(std::move(engine.engine));
+
+  // The cosmetic answers, from an engine built with the cosmetic module.
+  adblock::install_talvex_cosmetic_module();
+  adblock::EngineResult cosmetic = adblock::ffi_engine_from_filter_list(list_text);
+  std::set<std::string> pages;
+  for (const adblock_bench::BenchRequest& r : corpus) {
+    if (!r.source_url.empty()) pages.insert(r.source_url);
+  }
+  for (const std::string& page : pages) {
+    std::printf("cosmetic %s %s\n", page.c_str(),
+                adblock::ffi_engine_url_cosmetic_resources(cosmetic.engine.get(), page).c_str());
+  }
+  const auto* store =
+      dynamic_cast<const adblock::CosmeticRuleStore*>(cosmetic.engine->cosmetic_rules());
+  if (store) {
+    // Names that rules name (simple and keyed, classes and ids), names that
+    // none does, and one excepted selector.
+    std::set<std::string> classes;
+    std::set<std::string> ids;
+    for (const std::string& name : store->simple_class_rules) classes.insert(name);
+    for (const auto& [name, selectors] : store->complex_class_rules) classes.insert(name);
+    for (const std::string& name : store->simple_id_rules) ids.insert(name);
+    for (const auto& [name, selectors] : store->complex_id_rules) ids.insert(name);
+    std::vector<std::string> class_list(classes.begin(), classes.end());
+    std::vector<std::string> id_list(ids.begin(), ids.end());
+    for (int i = 0; i < 50; ++i) {
+      class_list.push_back("page-class-" + std::to_string(i));
+      id_list.push_back("page-id-" + std::to_string(i));
+    }
+    std::vector<std::string> exceptions;
+    if (!class_list.empty()) exceptions.push_back("." + class_list.front());
+    for (const std::vector<std::string>& excepted :
+         {std::vector<std::string>{}, exceptions}) {
+      adblock::TextListResult result = adblock::ffi_engine_hidden_class_id_selectors(
+          cosmetic.engine.get(), class_list, id_list, excepted);
+      std::printf("hidden-class-id exceptions=%zu status=%d count=%zu\n", excepted.size(),
+                  static_cast<int>(result.result_kind), result.value.size());
+      for (const std::string& selector : result.value) std::printf("  %s\n", selector.c_str());
+    }
+  }
+  adblock::ffi_engine_drop(std::move(cosmetic.engine));
   return 0;
 }
