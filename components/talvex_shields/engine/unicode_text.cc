@@ -19,6 +19,14 @@ std::optional<Utf8Error> validate_utf8(std::string_view bytes) {
   const size_t n = bytes.size();
   size_t i = 0;
   while (i < n) {
+    // Runs of ASCII are passed eight bytes at a time.
+    while (n - i >= 8) {
+      uint64_t word;
+      __builtin_memcpy(&word, s + i, 8);
+      if (word & 0x8080808080808080ULL) break;
+      i += 8;
+    }
+    if (i == n) break;
     unsigned char c = s[i];
     if (c < 0x80) {
       ++i;

@@ -32,6 +32,7 @@ std::unique_ptr<CosmeticRuleStore> cosmetic_rule_store_from(
     const std::vector<CosmeticFilter>& filters) {
   auto store = std::make_unique<CosmeticRuleStore>();
   for (const CosmeticFilter& filter : filters) store->add_filter(filter);
+  store->PrepareQueries();
   return store;
 }
 

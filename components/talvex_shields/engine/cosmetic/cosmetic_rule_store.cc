@@ -110,6 +110,7 @@ void CosmeticRuleStore::AddGeneric(const CosmeticFilter& filter) {
 }
 
 void CosmeticRuleStore::add_filter(const CosmeticFilter& filter) {
+  queries_prepared_ = false;
   // 1. No location at all: a generic rule.
   if (!filter.has_location()) {
     AddGeneric(filter);
@@ -164,6 +165,51 @@ void CosmeticRuleStore::add_filter(const CosmeticFilter& filter) {
     for (uint64_t key : **keys)
       specific_rules.store(key, negated, filter.selector, argument, permission);
   }
+}
+
+void CosmeticRuleStore::NamePresence::Build(const StringSet& simple,
+                                             const StringListMap& keyed) {
+  // About sixteen bits per name: a name known to none is let through about
+  // one time in sixteen, to the exact lookups.
+  size_t bits = 64;
+  while (bits < (simple.size() + keyed.size()) * 16) bits <<= 1;
+  bits_.assign(bits / 64, 0);
+  mask_ = bits - 1;
+  auto set = [&](std::string_view name) {
+    const uint64_t bit = std::hash<std::string_view>{}(name) & mask_;
+    bits_[bit >> 6] |= uint64_t{1} << (bit & 63);
+  };
+  for (const std::string& name : simple) set(name);
+  for (const auto& [name, list] : keyed) set(name);
+}
+
+bool CosmeticRuleStore::NamePresence::MayHold(std::string_view name) const {
+  const uint64_t bit = std::hash<std::string_view>{}(name) & mask_;
+  return (bits_[bit >> 6] >> (bit & 63)) & 1;
+}
+
+void CosmeticRuleStore::PrepareQueries() {
+  generic_selectors_json_.clear();
+  for (const std::string& selector : misc_generic_selectors) {
+    if (!generic_selectors_json_.empty()) generic_selectors_json_.push_back(',');
+    json_write_quoted(selector, generic_selectors_json_);
+  }
+  generic_selectors_json_.shrink_to_fit();
+  class_names_.Build(simple_class_rules, complex_class_rules);
+  id_names_.Build(simple_id_rules, complex_id_rules);
+  prepared_sizes_ = {simple_class_rules.size(), simple_id_rules.size(),
+                     complex_class_rules.size(), complex_id_rules.size(),
+                     misc_generic_selectors.size()};
+  queries_prepared_ = true;
+}
+
+bool CosmeticRuleStore::QueriesPrepared() const {
+  return queries_prepared_ &&
+         prepared_sizes_ == std::array<size_t, 5>{simple_class_rules.size(),
+                                                  simple_id_rules.size(),
+                                                  complex_class_rules.size(),
+                                                  complex_id_rules.size(),
+                                                  misc_generic_selectors.size()};
 }
 
 std::vector<uint64_t> page_keys(std::string_view host, size_t domain_start,
@@ -302,12 +348,15 @@ std::vector<std::string> CosmeticRuleStore::hidden_class_id_selectors(
     const std::vector<std::string>& classes, const std::vector<std::string>& ids,
     const StringSet& exceptions) const {
   std::vector<std::string> selectors;
+  const bool prepared = QueriesPrepared();
   auto excepted = [&](const std::string& selector) {
     return !exceptions.empty() && exceptions.count(selector);
   };
   auto add = [&](const std::vector<std::string>& names, char prefix,
-                 const StringSet& simple, const StringListMap& complex) {
+                 const StringSet& simple, const StringListMap& complex,
+                 const NamePresence& presence) {
     for (const std::string& name : names) {
+      if (prepared && !presence.MayHold(name)) continue;
       if (simple.count(name)) {
         std::string selector = prefix + name;
         if (!excepted(selector)) selectors.push_back(std::move(selector));
@@ -319,8 +368,8 @@ std::vector<std::string> CosmeticRuleStore::hidden_class_id_selectors(
       }
     }
   };
-  add(classes, '.', simple_class_rules, complex_class_rules);
-  add(ids, '#', simple_id_rules, complex_id_rules);
+  add(classes, '.', simple_class_rules, complex_class_rules, class_names_);
+  add(ids, '#', simple_id_rules, complex_id_rules, id_names_);
   return selectors;
 }
 
@@ -331,8 +380,18 @@ std::string CosmeticRuleStore::UrlCosmeticResources(
   PageCosmeticResources page =
       PageResources(*context.engine, url, nullptr, &with_generic);
   if (!with_generic) return page_cosmetic_resources_json(page);
-  if (page.exceptions.empty())
+  if (page.exceptions.empty()) {
+    // The generic selectors as written once, unless one of them is among
+    // the host's own (then each is written where the set puts it).
+    if (QueriesPrepared() &&
+        std::none_of(page.hide_selectors.begin(), page.hide_selectors.end(),
+                     [&](const std::string& selector) {
+                       return misc_generic_selectors.count(selector) > 0;
+                     })) {
+      return page_cosmetic_resources_json_with_written(page, generic_selectors_json_);
+    }
     return page_cosmetic_resources_json(page, &misc_generic_selectors);
+  }
   const StringSet generic = GenericSelectorsFor(page);
   return page_cosmetic_resources_json(page, &generic);
 }
@@ -384,6 +443,8 @@ size_t CosmeticRuleStore::EstimateMemoryUsage() const {
   pairs(db.unremove_attr);
   pairs(db.remove_class);
   pairs(db.unremove_class);
+  bytes += generic_selectors_json_.capacity() + class_names_.EstimateMemoryUsage() +
+           id_names_.EstimateMemoryUsage();
   return bytes;
 }
 

@@ -9,6 +9,7 @@
 #ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_COSMETIC_COSMETIC_RULE_STORE_H_
 #define COMPONENTS_TALVEX_SHIELDS_ENGINE_COSMETIC_COSMETIC_RULE_STORE_H_
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -89,6 +90,12 @@ class CosmeticRuleStore : public CosmeticRules {
   // Stores one parsed filter.
   void add_filter(const CosmeticFilter& filter);
 
+  // Builds what makes the queries fast once every rule is in: the generic
+  // selectors written as JSON, and one index over the class and id names.
+  // Queries give the same answers without it (or when the rules changed
+  // since), only slower.
+  void PrepareQueries();
+
   // The page's cosmetic resources (an invalid URL gives the empty answer).
   // Uses the engine's generic-hide list and its resource storage, and
   // `resolver` for the page's registrable domain (the installed one when
@@ -128,6 +135,31 @@ class CosmeticRuleStore : public CosmeticRules {
                                       bool* with_generic) const;
   // The generic selectors less the page's exceptions.
   StringSet GenericSelectorsFor(const PageCosmeticResources& page) const;
+
+  // Whether PrepareQueries() ran on the rules as they are now.
+  bool QueriesPrepared() const;
+
+  // One bit per hash of every name that the class (or id) rules know. Most
+  // names of a page are known to none: one hash and one bit pass them.
+  class NamePresence {
+   public:
+    void Build(const StringSet& simple, const StringListMap& keyed);
+    bool MayHold(std::string_view name) const;
+    size_t EstimateMemoryUsage() const { return bits_.capacity() * sizeof(uint64_t); }
+
+   private:
+    std::vector<uint64_t> bits_;
+    uint64_t mask_ = 0;  // bit count - 1
+  };
+
+  bool queries_prepared_ = false;
+  // The sizes the prepared parts were built from.
+  std::array<size_t, 5> prepared_sizes_{};
+  // Every generic selector as a JSON string literal, comma-separated, in
+  // the set's order.
+  std::string generic_selectors_json_;
+  NamePresence class_names_;
+  NamePresence id_names_;
 };
 
 // The keys under which a page host's rules are stored: entity keys, then

@@ -271,6 +271,60 @@ TEST_F(CosmeticRuleStoreTest, HiddenClassIdSelectors) {
   EXPECT_TRUE(store().hidden_class_id_selectors({}, {}, {}).empty());
 }
 
+// The prepared parts (generic selectors written once, the name presence
+// bits) must not change an answer: a store filled rule by rule and never
+// prepared answers the same, and a rule added after preparing is seen.
+TEST_F(CosmeticRuleStoreTest, PreparedQueriesAnswerAsTheRulesDo) {
+  const std::string list =
+      "##.banner\n"
+      "##div.promo\n"
+      "##a[href=\"x\"]\n"
+      "##.ad > p\n"
+      "###top\n"
+      "###top a\n"
+      "example.com##div.promo\n"   // a host selector that is generic too
+      "example.com##.host-only\n"
+      "other.org#@#a[href=\"x\"]\n"  // an exception: the copying path
+      "plain.net##.plain\n";
+  Build(list);
+  CosmeticRuleStore unprepared;
+  for (std::string_view line : {"##.banner", "##div.promo", "##a[href=\"x\"]", "##.ad > p",
+                                "###top", "###top a", "example.com##div.promo",
+                                "example.com##.host-only", "other.org#@#a[href=\"x\"]",
+                                "plain.net##.plain"}) {
+    std::optional<CosmeticFilter> filter = parse_cosmetic_filter(line, false, 0);
+    ASSERT_TRUE(filter) << line;
+    unprepared.add_filter(*filter);
+  }
+  const CosmeticQueryContext context{engine_.get()};
+  for (std::string_view url : {"https://example.com/", "https://other.org/a",
+                               "https://plain.net/", "https://none.test/"}) {
+    EXPECT_EQ(store().UrlCosmeticResources(context, url),
+              unprepared.UrlCosmeticResources(context, url))
+        << url;
+  }
+  const Strings classes = {"banner", "ad", "none", "ad", "page-1", "page-2"};
+  const Strings ids = {"top", "bottom"};
+  for (const Strings& exceptions : {Strings{}, Strings{".ad > p", "#top"}}) {
+    EXPECT_EQ(store().HiddenClassIdSelectors(classes, ids, exceptions),
+              unprepared.HiddenClassIdSelectors(classes, ids, exceptions));
+  }
+  EXPECT_EQ(store().HiddenClassIdSelectors(classes, ids, {}),
+            (Strings{".banner", ".ad > p", ".ad > p", "#top", "#top a"}));
+
+  // A rule added after preparing: the generic answer and the names see it.
+  unprepared.PrepareQueries();
+  std::optional<CosmeticFilter> late = parse_cosmetic_filter("##.late", false, 0);
+  ASSERT_TRUE(late);
+  unprepared.add_filter(*late);
+  EXPECT_EQ(unprepared.HiddenClassIdSelectors({"late"}, {}, {}), Strings{".late"});
+  std::optional<CosmeticFilter> late_generic = parse_cosmetic_filter("##p.late", false, 0);
+  ASSERT_TRUE(late_generic);
+  unprepared.add_filter(*late_generic);
+  EXPECT_NE(unprepared.UrlCosmeticResources(context, "https://plain.net/").find("\"p.late\""),
+            std::string::npos);
+}
+
 TEST_F(CosmeticRuleStoreTest, BridgeEntries) {
   Build("##.ad\n");
   TextListResult ok = ffi_engine_hidden_class_id_selectors(engine_.get(), {"ad"}, {}, {});

@@ -81,6 +81,29 @@ void json_write_quoted(std::string_view text, std::string& out) {
   out.push_back('"');
 }
 
+namespace {
+
+// Everything after the hide selectors, with the closing brace.
+void WriteRest(const PageCosmeticResources& r, std::string& out) {
+  out += ",\"style_selectors\":";
+  WriteMap(r.style_selectors, out);
+  out += ",\"remove_selectors\":";
+  WriteSet(r.remove_selectors, out);
+  out += ",\"remove_attrs\":";
+  WriteMap(r.remove_attrs, out);
+  out += ",\"remove_classes\":";
+  WriteMap(r.remove_classes, out);
+  out += ",\"exceptions\":";
+  WriteSet(r.exceptions, out);
+  out += ",\"injected_script\":";
+  json_write_quoted(r.injected_script, out);
+  out += ",\"generichide\":";
+  out += r.generichide ? "true" : "false";
+  out.push_back('}');
+}
+
+}  // namespace
+
 std::string page_cosmetic_resources_json(
     const PageCosmeticResources& r,
     const PageCosmeticResources::StringSet* extra_hide_selectors) {
@@ -103,21 +126,29 @@ std::string page_cosmetic_resources_json(
     }
     out.push_back(']');
   }
-  out += ",\"style_selectors\":";
-  WriteMap(r.style_selectors, out);
-  out += ",\"remove_selectors\":";
-  WriteSet(r.remove_selectors, out);
-  out += ",\"remove_attrs\":";
-  WriteMap(r.remove_attrs, out);
-  out += ",\"remove_classes\":";
-  WriteMap(r.remove_classes, out);
-  out += ",\"exceptions\":";
-  WriteSet(r.exceptions, out);
-  out += ",\"injected_script\":";
-  json_write_quoted(r.injected_script, out);
-  out += ",\"generichide\":";
-  out += r.generichide ? "true" : "false";
-  out.push_back('}');
+  WriteRest(r, out);
+  return out;
+}
+
+std::string page_cosmetic_resources_json_with_written(
+    const PageCosmeticResources& r, std::string_view written_hide_selectors) {
+  std::string out;
+  // The written selectors are most of the answer: one allocation.
+  out.reserve(written_hide_selectors.size() + 1024);
+  out += "{\"hide_selectors\":";
+  out.push_back('[');
+  bool first = true;
+  for (const std::string& text : r.hide_selectors) {
+    if (!first) out.push_back(',');
+    first = false;
+    json_write_quoted(text, out);
+  }
+  if (!written_hide_selectors.empty()) {
+    if (!first) out.push_back(',');
+    out += written_hide_selectors;
+  }
+  out.push_back(']');
+  WriteRest(r, out);
   return out;
 }
 

@@ -35,6 +35,13 @@ std::string page_cosmetic_resources_json(
     const PageCosmeticResources& resources,
     const PageCosmeticResources::StringSet* extra_hide_selectors = nullptr);
 
+// The same, with the generic hide selectors already written: `written` is
+// a comma-separated run of JSON string literals, none of them one of the
+// resources' own hide selectors. Writes what the form above writes for the
+// same selectors in the same order.
+std::string page_cosmetic_resources_json_with_written(
+    const PageCosmeticResources& resources, std::string_view written_hide_selectors);
+
 // Appends `text` with JSON escapes (backslash, double quote, controls) and
 // no surrounding quotes.
 void json_write_escaped(std::string_view text, std::string& out);

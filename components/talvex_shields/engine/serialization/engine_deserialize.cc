@@ -98,6 +98,7 @@ std::unique_ptr<CosmeticRuleStore> cosmetic_rule_store_from_format(
     }
   }
   if (dropped_count) *dropped_count = dropped;
+  store->PrepareQueries();
   return store;
 }
 

@@ -1,0 +1,43 @@
+#include "components/talvex_shields/engine/unicode_text.h"
+
+#include <optional>
+#include <string>
+
+#include "gtest/gtest.h"
+
+namespace adblock {
+namespace {
+
+// The validator passes ASCII eight bytes at a time: a fault is found at
+// its own index whether it starts, ends or sits inside such a run.
+TEST(ValidateUtf8Test, FaultsAreFoundWhereverTheyStand) {
+  struct Case {
+    std::string bytes;
+    std::optional<size_t> fault;
+  };
+  const std::string ascii15 = "abcdefghijklmno";
+  const Case cases[] = {
+      {"", std::nullopt},
+      {ascii15, std::nullopt},
+      {ascii15 + "\xc3\xa9" + ascii15, std::nullopt},       // é across a run's end
+      {"\xf0\x9f\x98\x80" + ascii15, std::nullopt},         // four bytes, then ASCII
+      {"\xff" + ascii15, 0},                                // first byte
+      {ascii15.substr(0, 8) + "\xff", 8},                   // right after a run
+      {ascii15.substr(0, 7) + "\x80" + ascii15, 7},         // inside the first run
+      {ascii15 + ascii15 + "\xc3", 30},                     // cut short at the end
+      {ascii15 + "\xe0\x80\x80", 15},                       // overlong
+      {ascii15.substr(0, 9) + "\xed\xa0\x80" "abc", 9},      // a surrogate
+      {ascii15 + "\xf4\x90\x80\x80", 15},                   // above U+10FFFF
+      {ascii15 + "\xc3\xa9" + ascii15 + "\xc3(", 32},       // bad continuation, later
+  };
+  for (const Case& c : cases) {
+    std::optional<Utf8Error> error = validate_utf8(c.bytes);
+    ASSERT_EQ(error.has_value(), c.fault.has_value()) << c.bytes;
+    if (error) {
+      EXPECT_EQ(error->valid_up_to, *c.fault) << c.bytes;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace adblock
