@@ -4,14 +4,21 @@ namespace adblock {
 
 namespace {
 
+// Writes the texts of `set` as comma-separated string literals, after a
+// comma unless `*first`; clears `*first` when it writes one.
+void WriteItems(const PageCosmeticResources::StringSet& set, std::string& out,
+                bool* first) {
+  for (const std::string& text : set) {
+    if (!*first) out.push_back(',');
+    *first = false;
+    json_write_quoted(text, out);
+  }
+}
+
 void WriteSet(const PageCosmeticResources::StringSet& set, std::string& out) {
   out.push_back('[');
   bool first = true;
-  for (const std::string& text : set) {
-    if (!first) out.push_back(',');
-    first = false;
-    json_write_quoted(text, out);
-  }
+  WriteItems(set, out, &first);
   out.push_back(']');
 }
 
@@ -115,14 +122,12 @@ std::string page_cosmetic_resources_json(
   } else {
     out.push_back('[');
     bool first = true;
-    auto write = [&](const std::string& text) {
+    WriteItems(r.hide_selectors, out, &first);
+    for (const std::string& text : *extra_hide_selectors) {
+      if (r.hide_selectors.count(text)) continue;
       if (!first) out.push_back(',');
       first = false;
       json_write_quoted(text, out);
-    };
-    for (const std::string& text : r.hide_selectors) write(text);
-    for (const std::string& text : *extra_hide_selectors) {
-      if (!r.hide_selectors.count(text)) write(text);
     }
     out.push_back(']');
   }
@@ -138,11 +143,7 @@ std::string page_cosmetic_resources_json_with_written(
   out += "{\"hide_selectors\":";
   out.push_back('[');
   bool first = true;
-  for (const std::string& text : r.hide_selectors) {
-    if (!first) out.push_back(',');
-    first = false;
-    json_write_quoted(text, out);
-  }
+  WriteItems(r.hide_selectors, out, &first);
   if (!written_hide_selectors.empty()) {
     if (!first) out.push_back(',');
     out += written_hide_selectors;
