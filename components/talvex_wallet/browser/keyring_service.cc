@@ -1585,11 +1585,13 @@ std::optional<std::string> KeyringService::GetDiscoveryAddress(KeyringId keyring
 
 std::optional<mojom::BitcoinAccountInfoPtr> KeyringService::GetBitcoinAccountInfo(
     const mojom::AccountId& account_id) {
+  if (!IsBitcoinKeyring(account_id.keyring_id) || account_id.kind != AccountKind::kDerived) {
+    return std::nullopt;
+  }
   auto* keyring = static_cast<BitcoinKeyring*>(GetHDKeyring(account_id.keyring_id));
   const base::Value::Dict* entry = StoredKeyring(account_id.keyring_id);
   const base::Value::List* metas = entry ? entry->FindList(kAccountMetas) : nullptr;
-  if (!keyring || !IsBitcoinKeyring(account_id.keyring_id) ||
-      account_id.kind != AccountKind::kDerived || !metas) {
+  if (!keyring || !metas) {
     return std::nullopt;
   }
   for (const base::Value& item : *metas) {

@@ -144,7 +144,10 @@ class KeyringServiceTest : public testing::Test {
     }
     std::string profile, local;
     EXPECT_TRUE(base::ReadFileToString(ProfileFile(), &profile));
-    base::ReadFileToString(LocalStateFile(), &local);
+    // Local state exists once something was written to it.
+    if (!base::ReadFileToString(LocalStateFile(), &local)) {
+      local.clear();
+    }
     return profile + local;
   }
 

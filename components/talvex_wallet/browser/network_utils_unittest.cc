@@ -185,7 +185,7 @@ TEST_F(NetworkUtilsTest, SelectionsGlobalAndPerSite) {
   EXPECT_EQ(GetCurrentChainId(&prefs_, CoinType::kEth, site), "0xa");
   EXPECT_EQ(GetCurrentChainId(&prefs_, CoinType::kEth, other), "0x89");
   // The wallet's own pages select for the whole wallet.
-  url::AddStandardScheme("talvex");
+  (void)url::AddStandardScheme("talvex");  // false when already added
   EXPECT_TRUE(SetCurrentChainId(&prefs_, CoinType::kEth,
                                 url::Origin::Create(GURL("talvex://wallet")), "0x38"));
   EXPECT_EQ(GetCurrentChainId(&prefs_, CoinType::kEth, std::nullopt), "0x38");
