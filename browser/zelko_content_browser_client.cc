@@ -39,6 +39,7 @@
 #include "browser/zelko_browser_main_extra_parts.h"
 #include "browser/zelko_browser_main_parts.h"
 #include "browser/zelko_ad_block_hook_delegate.h"
+#include "browser/zelko_localhost_access_delegate.h"
 #include "browser/zelko_browser_process.h"
 #include "browser/zelko_renderer_updater.h"
 #include "browser/zelko_tab_shields_data.h"
@@ -99,6 +100,17 @@ class RequestSourcesOfContext : public base::SupportsUserData::Data,
     Profile* profile = Profile::FromBrowserContext(context);
     sources_.prefs = profile ? profile->GetPrefs() : nullptr;
     sources_.ipfs = &ipfs::ZelkoIpfsRequestSupport::GetInstance();
+    sources_.local_state = g_browser_process ? g_browser_process->local_state() : nullptr;
+    sources_.off_the_record = context->IsOffTheRecord();
+    sources_.is_tor = zelko::IsTorProfile(profile);
+    // Anything but a regular profile gets no IPFS.
+    sources_.profile_kind = !profile || profile->IsRegularProfile() ? 0 : 1;
+    if (g_zelko_browser_process) {
+      if (auto* component = g_zelko_browser_process->GetLocalhostPermissionComponent()) {
+        localhost_access_ = std::make_unique<ZelkoLocalhostAccessDelegate>(context, component);
+        sources_.localhost_access = localhost_access_.get();
+      }
+    }
   }
 
   bool GetShieldsEnabled(const GURL& url) const override {
@@ -118,6 +130,15 @@ class RequestSourcesOfContext : public base::SupportsUserData::Data,
     HostContentSettingsMap* map = Map();
     return map && zelko_shields::AreReferrersAllowed(map, url);
   }
+  int GetFingerprintingControlType(const GURL& url) const override {
+    HostContentSettingsMap* map = Map();
+    if (!map) {
+      return zelko_shields::DEFAULT;
+    }
+    // Third-party blocking is standard protection too.
+    const zelko_shields::ControlType type = zelko_shields::GetFingerprintingControlType(map, url);
+    return type == zelko_shields::BLOCK_THIRD_PARTY ? zelko_shields::DEFAULT : type;
+  }
 
  private:
   HostContentSettingsMap* Map() const {
@@ -126,6 +147,7 @@ class RequestSourcesOfContext : public base::SupportsUserData::Data,
   }
 
   content::BrowserContext* const context_;
+  std::unique_ptr<ZelkoLocalhostAccessDelegate> localhost_access_;
   zelko::RequestContextSources sources_;
 };
 

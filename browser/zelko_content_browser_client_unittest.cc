@@ -110,6 +110,11 @@ class ZelkoContentBrowserClientTest : public testing::Test {
             auto host = request.headers.find("Host");
             std::string name = host == request.headers.end() ? "" : host->second;
             seen->insert(name.substr(0, name.find(':')) + request.relative_url);
+            if (auto language = request.headers.find("Accept-Language");
+                language != request.headers.end()) {
+              seen->insert("Accept-Language " + name.substr(0, name.find(':')) +
+                           request.relative_url + " " + language->second);
+            }
           }
           const std::string port = std::to_string(request.base_url.IntPort());
           auto response = std::make_unique<net::test_server::BasicHttpResponse>();
@@ -151,6 +156,19 @@ class ZelkoContentBrowserClientTest : public testing::Test {
   }
 
   HostContentSettingsMap* map() { return HostContentSettingsMapFactory::GetForProfile(profile_.get()); }
+
+  // The "Accept-Language" the server got with a request; nothing when the
+  // request carried none.
+  std::optional<std::string> AcceptLanguageOf(const std::string& host_and_path) {
+    std::lock_guard<std::mutex> hold(seen_lock_);
+    const std::string prefix = "Accept-Language " + host_and_path + " ";
+    for (const std::string& entry : seen_) {
+      if (entry.starts_with(prefix)) {
+        return entry.substr(prefix.size());
+      }
+    }
+    return std::nullopt;
+  }
 
   bool Reached(const std::string& host_and_path) {
     std::lock_guard<std::mutex> hold(seen_lock_);
@@ -484,6 +502,62 @@ TEST_F(ZelkoContentBrowserClientTest, AnAliasOfAListedHostIsBlockedByItsCanonica
       EXPECT_EQ(net::OK, waiter.errors["/partner.js"]);
       EXPECT_TRUE(Reached("partner.test/partner.js"));
       EXPECT_FALSE(data && data->WasBlocked(script));
+    }
+    tab.reset();
+  }
+}
+
+TEST_F(ZelkoContentBrowserClientTest, SubresourcesCarryAReducedAcceptLanguageByTheSitesProtection) {
+  const GURL page = server_.GetURL("site.test", "/");
+  struct Case {
+    const char* name;
+    bool reduce_language;
+    zelko_shields::ControlType fingerprinting;
+    // What the header starts with; null for no header at all.
+    const char* expected_prefix;
+  } cases[] = {
+      {"standard protection sends the first language and its base", true,
+       zelko_shields::DEFAULT, "de-DE,de;q=0."},
+      {"strict protection sends the fixed value", true, zelko_shields::BLOCK, "en-US,en;q=0.9"},
+      {"protection off for the site leaves the header out", true, zelko_shields::ALLOW, nullptr},
+      {"the preference off leaves the header out", false, zelko_shields::DEFAULT, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    profile_ = TestingProfile::Builder().Build();
+    for (const char* host : {"site.test", "ads.test", "stub.test", "other.test"}) {
+      profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
+    }
+    {
+      std::lock_guard<std::mutex> hold(seen_lock_);
+      seen_.clear();
+    }
+    profile_->GetPrefs()->SetString("intl.accept_languages", "de-DE,en-US,fr");
+    profile_->GetPrefs()->SetBoolean("zelko.reduce_language", c.reduce_language);
+    zelko_shields::SetFingerprintingControlType(map(), c.fingerprinting, page);
+
+    std::unique_ptr<content::WebContents> tab =
+        content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+    StopWaiter waiter(tab.get());
+    tab->GetController().LoadURL(page);
+    waiter.run_loop.Run();
+    ASSERT_TRUE(Reached("site.test/own.png"));
+    // The tab's site decides for the sub-frame's loads too.
+    for (const char* load : {"site.test/own.png", "other.test/frame.html"}) {
+      SCOPED_TRACE(load);
+      std::optional<std::string> sent = AcceptLanguageOf(load);
+      if (!c.expected_prefix) {
+        EXPECT_FALSE(sent) << *sent;
+      } else {
+        ASSERT_TRUE(sent);
+        EXPECT_TRUE(sent->starts_with(c.expected_prefix)) << *sent;
+        // Never the full list.
+        EXPECT_EQ(std::string::npos, sent->find("fr"));
+      }
+    }
+    // The quality suffix is the same for every load of the site in a run.
+    if (c.expected_prefix) {
+      EXPECT_EQ(AcceptLanguageOf("site.test/own.png"), AcceptLanguageOf("other.test/frame.html"));
     }
     tab.reset();
   }

@@ -118,6 +118,9 @@ TEST_F(MainJobTest, LoadsTheBundledPageThroughTheShieldsAndExits) {
   EXPECT_NE(std::string::npos, out.find("/partner/embed.js\tcanonical name: "
                                         "talvexdemo.sc.omtrdc.net\trule: ||omtrdc.net^\n"));
   EXPECT_NE(std::string::npos, out.find("blocked 5 of 11 requests (0 redirected)\n"));
+  // The page's loads carried only the first language of "en-US,en", with a
+  // per-site quality.
+  EXPECT_NE(std::string::npos, out.find("Accept-Language sent: en-US,en;q=0."));
   // Start-up ran in the given user-data directory.
   EXPECT_TRUE(fs::exists(scratch_ / "ud/Local State"));
   // The local safe-browsing database was made there too.

@@ -80,13 +80,27 @@ std::unique_ptr<net::test_server::HttpResponse> Serve(
 
 DemoPageServer::DemoPageServer()
     : server_(std::make_unique<net::test_server::EmbeddedTestServer>()) {
-  server_->RegisterRequestHandler(base::BindRepeating(&Serve));
+  // On the server's thread; the server stops before `this` goes.
+  server_->RegisterRequestHandler(base::BindRepeating(
+      [](DemoPageServer* self, const net::test_server::HttpRequest& request) {
+        auto header = request.headers.find("Accept-Language");
+        std::lock_guard<std::mutex> hold(self->lock_);
+        self->accept_languages_seen_.insert(header == request.headers.end() ? std::string()
+                                                                            : header->second);
+        return Serve(request);
+      },
+      base::Unretained(this)));
 }
 
 DemoPageServer::~DemoPageServer() = default;
 
 bool DemoPageServer::Start() {
   return server_->Start();
+}
+
+std::set<std::string> DemoPageServer::accept_languages_seen() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return accept_languages_seen_;
 }
 
 GURL DemoPageServer::page_url() const {

@@ -11,6 +11,9 @@
 #define BROWSER_ADBLOCK_DEMO_DEMO_PAGE_SERVER_H_
 
 #include <memory>
+#include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "url/gurl.h"
@@ -47,8 +50,13 @@ class DemoPageServer {
   [[nodiscard]] bool Start();
   // The page's URL (valid once started).
   GURL page_url() const;
+  // The "Accept-Language" values the requests so far carried ("" for a
+  // request without one).
+  std::set<std::string> accept_languages_seen() const;
 
  private:
+  mutable std::mutex lock_;
+  std::set<std::string> accept_languages_seen_;  // Guarded by `lock_`.
   std::unique_ptr<net::test_server::EmbeddedTestServer> server_;
 };
 

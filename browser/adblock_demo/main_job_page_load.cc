@@ -182,6 +182,11 @@ void MainJobPageLoad::Finish() {
     out_ << "bandwidth saved (predicted): " << saved - saved_before << " bytes on this page, "
          << saved << " in all\n";
   }
+  if (server_) {
+    for (const std::string& value : server_->accept_languages_seen()) {
+      out_ << "Accept-Language sent: " << (value.empty() ? "(none)" : value) << "\n";
+    }
+  }
   server_.reset();
   out_.flush();
   // Headless runs stay up until told to quit: this is the telling. Posted,

@@ -208,6 +208,7 @@ TEST_F(MainJobPageLoadTest, LoadsTheBundledPageAndReportsEveryRequest) {
   EXPECT_TRUE(has("/partner/embed.js\tcanonical name: talvexdemo.sc.omtrdc.net\trule: "
                   "||omtrdc.net^\n"));
   EXPECT_TRUE(has("blocked 5 of 11 requests (0 redirected)\n"));
+  EXPECT_TRUE(has("Accept-Language sent: en-US,en;q=0."));
   // The stylesheet comes first, as in the page.
   EXPECT_LT(report.find("style.css"), report.find("custom_ads.js"));
   // Closing the tab added the page's predicted saving to the profile.

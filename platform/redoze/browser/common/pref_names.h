@@ -55,6 +55,8 @@ inline constexpr char kHttpsOnlyModeEnabled[] = "https_only_mode_enabled";
 inline constexpr char kSidePanelHorizontalAlignment[] =
     "side_panel.is_right_aligned";
 inline constexpr char kSigninAllowed[] = "signin.allowed";
+// The user's languages, most preferred first, comma-separated.
+inline constexpr char kAcceptLanguages[] = "intl.accept_languages";
 inline constexpr char kEditBookmarksEnabled[] = "bookmarks.editing_enabled";
 inline constexpr char kShowBookmarkBar[] = "bookmark_bar.show_on_all_tabs";
 inline constexpr char kDefaultSearchProviderData[] =

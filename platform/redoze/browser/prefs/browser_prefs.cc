@@ -98,6 +98,8 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   registry->RegisterBooleanPref(prefs::kHttpsOnlyModeEnabled, false);
   registry->RegisterBooleanPref(prefs::kSidePanelHorizontalAlignment, false);
   registry->RegisterBooleanPref(prefs::kSigninAllowed, true);
+  registry->RegisterStringPref(prefs::kAcceptLanguages, "en-US,en",
+                               PrefRegistrySyncable::SYNCABLE_PREF);
   registry->RegisterBooleanPref(prefs::kEditBookmarksEnabled, true);
   registry->RegisterBooleanPref(prefs::kShowBookmarkBar, false,
                                 PrefRegistrySyncable::SYNCABLE_PREF);
