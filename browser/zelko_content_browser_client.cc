@@ -106,8 +106,8 @@ class RequestSourcesOfContext : public base::SupportsUserData::Data,
     // Anything but a regular profile gets no IPFS.
     sources_.profile_kind = !profile || profile->IsRegularProfile() ? 0 : 1;
     if (g_zelko_browser_process) {
-      if (auto* component = g_zelko_browser_process->GetLocalhostPermissionComponent()) {
-        localhost_access_ = std::make_unique<ZelkoLocalhostAccessDelegate>(context, component);
+      if (auto* allowlist = g_zelko_browser_process->GetLocalhostPermissionComponent()) {
+        localhost_access_ = std::make_unique<ZelkoLocalhostAccessDelegate>(context, allowlist);
         sources_.localhost_access = localhost_access_.get();
       }
     }

@@ -1,48 +1,24 @@
 #include "browser/zelko_localhost_access_delegate.h"
 
-#include <string>
-
 #include "base/logging.h"
-#include "base/strings/string_split.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
-#include "components/local_data_rules/local_data_file_consumer.h"
+#include "components/localhost_permission/localhost_permission_allowlist.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/web_contents.h"
-#include "net/base/registry_controlled_domains/registry_controlled_domain.h"
 #include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "redoze/browser/profiles/profile.h"
 
-bool IsSiteOnLocalhostAllowList(std::string_view allow_list, const GURL& site) {
-  if (!site.has_host()) {
-    return false;
-  }
-  const std::string host = site.host();
-  const std::string domain = net::registry_controlled_domains::GetDomainAndRegistry(
-      site, net::registry_controlled_domains::INCLUDE_PRIVATE_REGISTRIES);
-  for (const std::string& line :
-       base::SplitString(allow_list, "\n", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
-    if (line[0] == '#') {
-      continue;
-    }
-    if (line == host || (!domain.empty() && line == domain)) {
-      return true;
-    }
-  }
-  return false;
-}
-
 ZelkoLocalhostAccessDelegate::ZelkoLocalhostAccessDelegate(
     content::BrowserContext* context,
-    localhost_permission::LocalhostPermissionComponent* component)
-    : context_(context), component_(component) {}
+    localhost_permission::LocalhostPermissionAllowlist* allowlist)
+    : context_(context), allowlist_(allowlist) {}
 
 ZelkoLocalhostAccessDelegate::~ZelkoLocalhostAccessDelegate() = default;
 
 bool ZelkoLocalhostAccessDelegate::CanAskForPermission(const GURL& site) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  return component_ && component_->rules() &&
-         IsSiteOnLocalhostAllowList(*component_->rules(), site);
+  return allowlist_ && allowlist_->CanAskForPermission(site);
 }
 
 std::optional<zelko::LocalhostAccessDelegate::PermissionStatus>

@@ -1,5 +1,5 @@
-// The localhost-access hook's view of one profile: the component's list of
-// sites that may ask, and the profile's localhost-access content setting,
+// The localhost-access hook's view of one profile: the permission
+// component's allow-list of sites that may ask, and the profile's localhost-access content setting,
 // read for the site of the frame's tab.
 //
 // Lives on the UI thread, owned by the request sources of its context.
@@ -7,7 +7,6 @@
 #define BROWSER_ZELKO_LOCALHOST_ACCESS_DELEGATE_H_
 
 #include <optional>
-#include <string_view>
 
 #include "base/sequence_checker.h"
 #include "browser/net/zelko_localhost_permission_network_delegate_helper.h"
@@ -19,18 +18,14 @@ class BrowserContext;
 }
 
 namespace localhost_permission {
-class LocalhostPermissionComponent;
+class LocalhostPermissionAllowlist;
 }
-
-// Whether `site`'s host, or its registrable domain, is a line of the
-// allow-list text (blank lines and "#" comments skipped).
-bool IsSiteOnLocalhostAllowList(std::string_view allow_list, const GURL& site);
 
 class ZelkoLocalhostAccessDelegate : public zelko::LocalhostAccessDelegate {
  public:
   // Both outlive the delegate.
   ZelkoLocalhostAccessDelegate(content::BrowserContext* context,
-                               localhost_permission::LocalhostPermissionComponent* component);
+                               localhost_permission::LocalhostPermissionAllowlist* allowlist);
   ZelkoLocalhostAccessDelegate(const ZelkoLocalhostAccessDelegate&) = delete;
   ZelkoLocalhostAccessDelegate& operator=(const ZelkoLocalhostAccessDelegate&) = delete;
   ~ZelkoLocalhostAccessDelegate() override;
@@ -49,7 +44,7 @@ class ZelkoLocalhostAccessDelegate : public zelko::LocalhostAccessDelegate {
   HostContentSettingsMap* Map() const;
 
   content::BrowserContext* const context_;
-  localhost_permission::LocalhostPermissionComponent* const component_;
+  localhost_permission::LocalhostPermissionAllowlist* const allowlist_;
   SEQUENCE_CHECKER(sequence_checker_);
 };
 

@@ -12,31 +12,6 @@
 
 namespace {
 
-TEST(ZelkoLocalhostAccessDelegateTest, SitesOnTheAllowListMayAsk) {
-  constexpr char kList[] =
-      "# sites with a companion app\n\n  app.test \nexample.co.uk\nwww.shop.test\n";
-  struct Case {
-    const char* site;
-    bool listed;
-  } cases[] = {
-      {"https://app.test/", true},
-      // The registrable domain of a listed entry's sub-domain.
-      {"https://www.example.co.uk/page", true},
-      {"https://sub.app.test/", true},
-      // A listed host names only itself.
-      {"https://www.shop.test/", true},
-      {"https://shop.test/", false},
-      {"https://cart.shop.test/", false},
-      {"https://other.test/", false},
-      {"https://co.uk/", false},
-      {"file:///etc/hosts", false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.listed, IsSiteOnLocalhostAllowList(kList, GURL(c.site))) << c.site;
-  }
-  EXPECT_FALSE(IsSiteOnLocalhostAllowList("", GURL("https://app.test/")));
-}
-
 TEST(ZelkoLocalhostAccessDelegateTest, TheProfilesSettingDecides) {
   base::test::TaskEnvironment task_environment;
   ScopedBrowserPrefsEmbedder embedder(TalvexBrowserPrefs::GetInstance());
