@@ -9,30 +9,8 @@ namespace talvex_wallet::evm_simulation_replies {
 using replies::Optional;
 using replies::Required;
 
-namespace {
+using replies::ParseDeclared;
 
-// The declared texts of an enumeration, value 1 first; the whole text
-// must match, case included.
-template <typename E, size_t N>
-E ParseDeclared(std::string_view text, const std::array<std::string_view, N>& declared) {
-  for (size_t i = 0; i < N; ++i) {
-    if (declared[i] == text) {
-      return static_cast<E>(i + 1);
-    }
-  }
-  return E{};
-}
-
-template <typename T>
-std::optional<T> Read(const base::Value::Dict& dict, bool (*populate)(const base::Value::Dict&, T&)) {
-  T record{};
-  if (!populate(dict, record)) {
-    return std::nullopt;
-  }
-  return record;
-}
-
-}  // namespace
 
 WarningSeverity ParseReplyEnum(std::string_view text, WarningSeverity) {
   return ParseDeclared<WarningSeverity>(text, std::array<std::string_view, 2>{"CRITICAL", "WARNING"});
@@ -184,14 +162,14 @@ bool EvmAsset::Populate(const base::Value::Dict& dict, EvmAsset& out) {
 }
 
 std::optional<Erc20TransferData> Erc20TransferData::FromValue(const base::Value::Dict& dict) {
-  return Read<Erc20TransferData>(dict, [](const base::Value::Dict& d, Erc20TransferData& o) {
+  return replies::ReadWith<Erc20TransferData>(dict, [](const base::Value::Dict& d, Erc20TransferData& o) {
     return Required(d, "counterparty", o.counterparty) && Required(d, "amount", o.amount) &&
            Required(d, "asset", o.asset);
   });
 }
 
 std::optional<Erc20ApprovalData> Erc20ApprovalData::FromValue(const base::Value::Dict& dict) {
-  return Read<Erc20ApprovalData>(dict, [](const base::Value::Dict& d, Erc20ApprovalData& o) {
+  return replies::ReadWith<Erc20ApprovalData>(dict, [](const base::Value::Dict& d, Erc20ApprovalData& o) {
     return Required(d, "owner", o.owner) && Required(d, "spender", o.spender) &&
            Required(d, "amount", o.amount) && Required(d, "asset", o.asset);
   });
@@ -199,7 +177,7 @@ std::optional<Erc20ApprovalData> Erc20ApprovalData::FromValue(const base::Value:
 
 std::optional<NativeAssetTransferData> NativeAssetTransferData::FromValue(
     const base::Value::Dict& dict) {
-  return Read<NativeAssetTransferData>(
+  return replies::ReadWith<NativeAssetTransferData>(
       dict, [](const base::Value::Dict& d, NativeAssetTransferData& o) {
         return Required(d, "amount", o.amount) && Required(d, "asset", o.asset) &&
                Required(d, "counterparty", o.counterparty);
@@ -207,7 +185,7 @@ std::optional<NativeAssetTransferData> NativeAssetTransferData::FromValue(
 }
 
 std::optional<Erc721TransferData> Erc721TransferData::FromValue(const base::Value::Dict& dict) {
-  return Read<Erc721TransferData>(dict, [](const base::Value::Dict& d, Erc721TransferData& o) {
+  return replies::ReadWith<Erc721TransferData>(dict, [](const base::Value::Dict& d, Erc721TransferData& o) {
     return Required(d, "amount", o.amount) && Required(d, "counterparty", o.counterparty) &&
            Required(d, "metadata", o.metadata) && Required(d, "tokenId", o.token_id) &&
            Required(d, "asset", o.asset);
@@ -215,7 +193,7 @@ std::optional<Erc721TransferData> Erc721TransferData::FromValue(const base::Valu
 }
 
 std::optional<Erc721ApprovalData> Erc721ApprovalData::FromValue(const base::Value::Dict& dict) {
-  return Read<Erc721ApprovalData>(dict, [](const base::Value::Dict& d, Erc721ApprovalData& o) {
+  return replies::ReadWith<Erc721ApprovalData>(dict, [](const base::Value::Dict& d, Erc721ApprovalData& o) {
     return Required(d, "amount", o.amount) && Required(d, "metadata", o.metadata) &&
            Required(d, "owner", o.owner) && Required(d, "spender", o.spender) &&
            Required(d, "tokenId", o.token_id) && Required(d, "asset", o.asset);
@@ -224,7 +202,7 @@ std::optional<Erc721ApprovalData> Erc721ApprovalData::FromValue(const base::Valu
 
 std::optional<Erc721ApprovalForAllData> Erc721ApprovalForAllData::FromValue(
     const base::Value::Dict& dict) {
-  return Read<Erc721ApprovalForAllData>(
+  return replies::ReadWith<Erc721ApprovalForAllData>(
       dict, [](const base::Value::Dict& d, Erc721ApprovalForAllData& o) {
         return Required(d, "amount", o.amount) && Required(d, "owner", o.owner) &&
                Required(d, "spender", o.spender) && Required(d, "asset", o.asset);
@@ -233,7 +211,7 @@ std::optional<Erc721ApprovalForAllData> Erc721ApprovalForAllData::FromValue(
 
 std::optional<Erc1155TransferData> Erc1155TransferData::FromValue(
     const base::Value::Dict& dict) {
-  return Read<Erc1155TransferData>(dict, [](const base::Value::Dict& d, Erc1155TransferData& o) {
+  return replies::ReadWith<Erc1155TransferData>(dict, [](const base::Value::Dict& d, Erc1155TransferData& o) {
     return Required(d, "amount", o.amount) && Required(d, "metadata", o.metadata) &&
            Required(d, "tokenId", o.token_id) && Required(d, "counterparty", o.counterparty) &&
            Required(d, "asset", o.asset);
@@ -242,7 +220,7 @@ std::optional<Erc1155TransferData> Erc1155TransferData::FromValue(
 
 std::optional<Erc1155ApprovalForAllData> Erc1155ApprovalForAllData::FromValue(
     const base::Value::Dict& dict) {
-  return Read<Erc1155ApprovalForAllData>(
+  return replies::ReadWith<Erc1155ApprovalForAllData>(
       dict, [](const base::Value::Dict& d, Erc1155ApprovalForAllData& o) {
         return Required(d, "amount", o.amount) && Required(d, "owner", o.owner) &&
                Required(d, "spender", o.spender) && Required(d, "asset", o.asset);

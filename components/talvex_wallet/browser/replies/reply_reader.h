@@ -16,6 +16,8 @@
 #ifndef COMPONENTS_TALVEX_WALLET_BROWSER_REPLIES_REPLY_READER_H_
 #define COMPONENTS_TALVEX_WALLET_BROWSER_REPLIES_REPLY_READER_H_
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,6 +95,28 @@ template <typename T>
     return false;
   }
   return true;
+}
+
+// The value of `text` among an enumeration's declared texts (value 1
+// first), or E{} (none): whole and case-sensitive.
+template <typename E, size_t N>
+E ParseDeclared(std::string_view text, const std::array<std::string_view, N>& declared) {
+  for (size_t i = 0; i < N; ++i) {
+    if (declared[i] == text) {
+      return static_cast<E>(i + 1);
+    }
+  }
+  return E{};
+}
+
+// A record read by `populate` (for records without a Populate of their own).
+template <typename T, typename Populate>
+std::optional<T> ReadWith(const base::Value::Dict& dict, Populate populate) {
+  T record{};
+  if (!populate(dict, record)) {
+    return std::nullopt;
+  }
+  return record;
 }
 
 // The two FromValue forms of a record type with a Populate.

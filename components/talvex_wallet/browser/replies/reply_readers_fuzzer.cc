@@ -11,6 +11,7 @@
 #include "components/talvex_wallet/browser/replies/evm_simulation_replies.h"
 #include "components/talvex_wallet/browser/replies/json_rpc_replies.h"
 #include "components/talvex_wallet/browser/replies/registry_lists.h"
+#include "components/talvex_wallet/browser/replies/solana_simulation_replies.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 64 * 1024) return 0;
@@ -34,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     registry_lists::RampTokenLists::FromValue(*dict);
     registry_lists::RampCurrencyLists::FromValue(*dict);
     registry_lists::AddressList::FromValue(*dict);
+    solana_simulation_replies::SolanaSimulationResponse::FromValue(*dict);
+    solana_simulation_replies::SolanaStateChange::FromValue(*dict);
+    solana_simulation_replies::SolStakeAuthorityChangeData::FromValue(*dict);
   }
   return 0;
 }
