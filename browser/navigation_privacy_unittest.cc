@@ -112,6 +112,9 @@ class NavigationPrivacyTest : public testing::Test {
     auto host = request.headers.find("Host");
     const std::string name = host == request.headers.end() ? "" : host->second;
     requested_.push_back(name.substr(0, name.find(':')) + request.relative_url);
+    if (request.headers.count("X-Zelko-De-AMP")) {
+      requested_.push_back("(the AMP chain header reached the server)");
+    }
     auto cookie = request.headers.find("Cookie");
     cookies_[name.substr(0, name.find(':')) + request.relative_url] =
         cookie == request.headers.end() ? "" : cookie->second;
@@ -132,6 +135,14 @@ class NavigationPrivacyTest : public testing::Test {
     response->set_content_type("text/html");
     if (request.relative_url == "/set-cookie") {
       response->AddCustomHeader("Set-Cookie", "sid=otr; Path=/");
+    }
+    if (request.relative_url == "/amp-article") {
+      // An AMP page whose canonical page is on the same server.
+      const std::string port = std::to_string(request.base_url.IntPort());
+      response->set_content("<!doctype html><html amp lang=en><head><link rel=\"canonical\" "
+                            "href=\"http://site.example.org:" + port + "/article\"></head>"
+                            "<body>" + std::string(100000, 'x') + "</body></html>");
+      return response;
     }
     response->set_content("<p>" + request.relative_url + "</p>");
     return response;
@@ -286,6 +297,18 @@ TEST_F(NavigationPrivacyTest, ABlockedDomainShowsTheWarningAndProceedsOnlyOnItsO
   EXPECT_EQ((std::vector<std::string>{"ads.example.net/landing"}), Requested());
   EXPECT_EQ(blocked, tab->GetLastCommittedURL());
   EXPECT_FALSE(helper->IsDisplayingInterstitial());
+}
+
+TEST_F(NavigationPrivacyTest, AnAmpPageIsLeftForItsCanonicalPage) {
+  auto tab = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  std::unique_ptr<Recorder> recorder = Load(tab.get(), GURL(At("cdn.example.net", "/amp-article")));
+  EXPECT_EQ(GURL(At("site.example.org", "/article")), tab->GetLastCommittedURL());
+  EXPECT_EQ((std::vector<std::string>{"cdn.example.net/amp-article", "site.example.org/article"}),
+            Requested());
+  // The AMP load was cancelled for the canonical navigation, which carried
+  // the chain header only inside the browser.
+  ASSERT_EQ(2u, recorder->navigations.size());
+  EXPECT_FALSE(recorder->navigations[0].committed);
 }
 
 }  // namespace

@@ -13,6 +13,10 @@
 #include "browser/keyed_services/ad_block_service_factories.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/new_tab/new_tab_shows_navigation_throttle.h"
+#include "components/body_sniffer/body_sniffer_url_loader_factory.h"
+#include "services/network/public/cpp/resource_request.h"
+#include "services/network/public/cpp/url_loader_factory_builder.h"
+#include "components/de_amp/browser/de_amp_body_handler.h"
 #include "components/debounce/content/browser/debounce_navigation_throttle.h"
 #include "components/ephemeral_storage/ephemeral_storage_features.h"
 #include "components/ephemeral_storage/ephemeral_storage_service.h"
@@ -182,11 +186,45 @@ ZelkoContentBrowserClient::CreateBrowserMainParts(bool is_integration_test) {
   return main_parts;
 }
 
+namespace {
+
+content::WebContents* TabOfFrame(int frame_tree_node_id) {
+  return content::WebContents::FromFrameTreeNodeId(frame_tree_node_id);
+}
+
+// The main frame's document requests get the AMP-bypass handler.
+std::vector<std::unique_ptr<body_sniffer::BodyHandler>> BodyHandlersForRequest(
+    int frame_tree_node_id, PrefService* prefs, const network::ResourceRequest& request) {
+  std::vector<std::unique_ptr<body_sniffer::BodyHandler>> handlers;
+  if (request.resource_type == static_cast<int>(content::ResourceType::kMainFrame)) {
+    if (auto handler = de_amp::DeAmpBodyHandler::Create(
+            request, base::BindRepeating(&TabOfFrame, frame_tree_node_id), prefs)) {
+      handlers.push_back(std::move(handler));
+    }
+  }
+  return handlers;
+}
+
+scoped_refptr<network::SharedURLLoaderFactory> AddBodySniffer(
+    int frame_tree_node_id, PrefService* prefs,
+    scoped_refptr<network::SharedURLLoaderFactory> next) {
+  return base::MakeRefCounted<body_sniffer::BodySnifferURLLoaderFactory>(
+      base::BindRepeating(&BodyHandlersForRequest, frame_tree_node_id, prefs), std::move(next));
+}
+
+}  // namespace
+
 void ZelkoContentBrowserClient::WillCreateURLLoaderFactory(
     content::BrowserContext* browser_context, content::RenderFrameHost* frame,
     int render_process_id, URLLoaderFactoryType type, const url::Origin& request_initiator,
     std::optional<int64_t> navigation_id, network::URLLoaderFactoryBuilder& factory_builder,
     scoped_refptr<base::SequencedTaskRunner> navigation_response_task_runner) {
+  // 0. A main frame's documents pass the body handlers first (AMP bypass).
+  if (type == URLLoaderFactoryType::kNavigation && frame && frame->IsInPrimaryMainFrame()) {
+    Profile* profile = Profile::FromBrowserContext(browser_context);
+    factory_builder.Append(base::BindOnce(
+        &AddBodySniffer, frame->GetFrameTreeNodeId(), profile ? profile->GetPrefs() : nullptr));
+  }
   // 1. The product's proxy, in front of everything the platform adds.
   zelko::ZelkoProxyingURLLoaderFactory::InterposeProxy(
       browser_context, type == URLLoaderFactoryType::kNavigation ? -1 : render_process_id,
@@ -236,6 +274,7 @@ void ZelkoContentBrowserClient::AttachTabHelpers(content::WebContents* web_conte
   page_load_metrics::MetricsWebContentsObserver::CreateForWebContents(
       web_contents, std::make_unique<ZelkoPageLoadMetricsEmbedder>(web_contents));
 }
+
 
 std::vector<std::unique_ptr<content::NavigationThrottle>>
 ZelkoContentBrowserClient::CreateThrottlesForNavigation(content::NavigationHandle* handle) {
