@@ -189,7 +189,24 @@ std::string ascii_lowercase(std::string_view text) {
 void ascii_lowercase_into(std::string_view text, std::string* out) {
   out->resize(text.size());
   char* dst = out->data();
-  for (size_t i = 0; i < text.size(); ++i) dst[i] = ascii_lower(text[i]);
+  const char* src = text.data();
+  const size_t n = text.size();
+  size_t i = 0;
+  // Eight bytes at a time: a byte gets 0x20 when it is below 0x80 and
+  // within 'A'..'Z'. The sums stay inside each byte (0x7f + 0x3f < 0x100).
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHigh = 0x8080808080808080ULL;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    __builtin_memcpy(&word, src + i, 8);
+    const uint64_t low7 = word & ~kHigh;
+    const uint64_t at_least_a = low7 + (0x80 - 'A') * kOnes;
+    const uint64_t above_z = low7 + (0x80 - 'Z' - 1) * kOnes;
+    const uint64_t upper = at_least_a & ~above_z & ~word & kHigh;
+    word |= upper >> 2;
+    __builtin_memcpy(dst + i, &word, 8);
+  }
+  for (; i < n; ++i) dst[i] = ascii_lower(src[i]);
 }
 
 namespace {
