@@ -14,6 +14,7 @@
 #include "components/api_request_helper/api_request_helper.h"
 #include "components/ipfs/ipfs_cid.h"
 #include "components/ipfs/ipfs_utility_host.h"
+#include "components/ipfs/import/ipfs_import_worker.h"
 #include "components/ipfs/ipfs_utils.h"
 #include "components/ipfs/keys/ipns_keys_manager.h"
 #include "components/prefs/pref_service.h"
@@ -62,6 +63,7 @@ IpfsService::IpfsService(PrefService* prefs,
       gateway_(LocalhostURLWithPort(options.gateway_port.empty()
                                         ? GetGatewayPort(options.channel)
                                         : options.gateway_port)),
+      url_loader_factory_(url_loader_factory),
       api_request_helper_(std::make_unique<api_request_helper::APIRequestHelper>(
           kIpfsTrafficAnnotation, url_loader_factory)),
       keys_manager_(std::make_unique<IpnsKeysManager>(url_loader_factory, api_server_)) {
@@ -457,6 +459,84 @@ void IpfsService::ExecuteNodeCommand(const std::vector<std::string>& args,
   base::ThreadPool::PostTaskAndReplyWithResult(
       FROM_HERE, {base::MayBlock()},
       base::BindOnce(&RunNodeProgram, program, options_.data_root, args), std::move(callback));
+}
+
+void IpfsService::WhenNodeAnswers(base::OnceClosure next) {
+  // A node just started refuses connections for a while; the peer query
+  // retries (bounded) until it answers. The import then tells its own
+  // outcome.
+  GetConnectedPeers(base::BindOnce(
+      [](base::OnceClosure next, bool, const std::vector<std::string>&) { std::move(next).Run(); },
+      std::move(next)));
+}
+
+IpfsImportWorker* IpfsService::NewImportWorker(const std::string& key,
+                                               ImportCompletedCallback callback) {
+  const int id = next_import_id_++;
+  auto worker = std::make_unique<IpfsImportWorker>(
+      url_loader_factory_, api_server_,
+      base::BindOnce(&IpfsService::OnImportFinished, weak_factory_.GetWeakPtr(), id,
+                     std::move(callback)),
+      key);
+  IpfsImportWorker* raw = worker.get();
+  import_workers_[id] = std::move(worker);
+  return raw;
+}
+
+void IpfsService::OnImportFinished(int id, ImportCompletedCallback callback,
+                                   const ImportedData& data, ImportState state) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // The worker goes once its answer is out (`data` is its record).
+  ImportedData copy = data;
+  base::SequencedTaskRunner::GetCurrentDefault()->DeleteSoon(
+      FROM_HERE, std::move(import_workers_[id]));
+  import_workers_.erase(id);
+  std::move(callback).Run(copy, state);
+}
+
+void IpfsService::ImportFileToIpfs(const base::FilePath& path, const std::string& key,
+                                   ImportCompletedCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  LaunchDaemon(base::BindOnce(
+      [](base::WeakPtr<IpfsService> self, base::FilePath path, std::string key,
+         ImportCompletedCallback callback, bool launched) {
+        if (!self || !launched) {
+          std::move(callback).Run(ImportedData(), ImportState::kAddFailed);
+          return;
+        }
+        self->WhenNodeAnswers(base::BindOnce(
+            [](base::WeakPtr<IpfsService> self, base::FilePath path, std::string key,
+               ImportCompletedCallback callback) {
+              if (self) {
+                self->NewImportWorker(key, std::move(callback))
+                    ->ImportFile(path, "application/octet-stream", path.BaseName().value());
+              }
+            },
+            self, path, key, std::move(callback)));
+      },
+      weak_factory_.GetWeakPtr(), path, key, std::move(callback)));
+}
+
+void IpfsService::ImportTextToIpfs(const std::string& text, const std::string& host,
+                                   ImportCompletedCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  LaunchDaemon(base::BindOnce(
+      [](base::WeakPtr<IpfsService> self, std::string text, std::string host,
+         ImportCompletedCallback callback, bool launched) {
+        if (!self || !launched) {
+          std::move(callback).Run(ImportedData(), ImportState::kAddFailed);
+          return;
+        }
+        self->WhenNodeAnswers(base::BindOnce(
+            [](base::WeakPtr<IpfsService> self, std::string text, std::string host,
+               ImportCompletedCallback callback) {
+              if (self) {
+                self->NewImportWorker("", std::move(callback))->ImportText(text, host);
+              }
+            },
+            self, text, host, std::move(callback)));
+      },
+      weak_factory_.GetWeakPtr(), text, host, std::move(callback)));
 }
 
 void IpfsService::RotateKey(BoolCallback callback) {

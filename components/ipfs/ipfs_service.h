@@ -5,6 +5,7 @@
 #ifndef COMPONENTS_IPFS_IPFS_SERVICE_H_
 #define COMPONENTS_IPFS_IPFS_SERVICE_H_
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -39,8 +40,10 @@ class SharedURLLoaderFactory;
 
 namespace ipfs {
 
+class IpfsImportWorker;
 class IpfsUtilityHost;
 class IpnsKeysManager;
+enum class ImportState;
 
 // Limits of every call to the node.
 inline constexpr base::TimeDelta kNodeRequestTimeout = base::Seconds(60);
@@ -123,6 +126,15 @@ class IpfsService : public KeyedService {
   void ListRecursivePinsByCommand(NodeCommandCallback callback);
   void RemovePinsByCommand(std::set<std::string> cids, BoolCallback callback);
 
+  // Imports into the node (started first when it does not run), copied into
+  // a dated folder of its file space; a file is also published under
+  // `key` when one is given. Answered once per import.
+  using ImportCompletedCallback = base::OnceCallback<void(const ImportedData&, ImportState)>;
+  void ImportFileToIpfs(const base::FilePath& path, const std::string& key,
+                        ImportCompletedCallback callback);
+  void ImportTextToIpfs(const std::string& text, const std::string& host,
+                        ImportCompletedCallback callback);
+
   // Node program commands on the repository (the node must not hold it):
   // a new identity key, and a named key written to `target`.
   void RotateKey(BoolCallback callback);
@@ -144,6 +156,10 @@ class IpfsService : public KeyedService {
   void RequestPeers(int retries);
   void OnPeers(int retries, api_request_helper::APIRequestResult result);
   void AnswerPeers(bool success, const std::vector<std::string>& peers);
+  void WhenNodeAnswers(base::OnceClosure next);
+  IpfsImportWorker* NewImportWorker(const std::string& key, ImportCompletedCallback callback);
+  void OnImportFinished(int id, ImportCompletedCallback callback, const ImportedData& data,
+                        ImportState state);
   void RemoveNextPinByCommand(std::set<std::string> cids, BoolCallback callback,
                               std::optional<std::string> output);
 
@@ -151,8 +167,11 @@ class IpfsService : public KeyedService {
   const Options options_;
   const GURL api_server_;
   const GURL gateway_;
+  const scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory_;
   std::unique_ptr<api_request_helper::APIRequestHelper> api_request_helper_;
   std::unique_ptr<IpnsKeysManager> keys_manager_;
+  std::map<int, std::unique_ptr<IpfsImportWorker>> import_workers_;
+  int next_import_id_ = 0;
   std::unique_ptr<IpfsUtilityHost> utility_host_;
   mojo::Remote<mojom::IpfsService> utility_;
   int64_t pid_ = -1;

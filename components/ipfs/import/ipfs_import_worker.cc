@@ -1,0 +1,206 @@
+#include "components/ipfs/import/ipfs_import_worker.h"
+
+#include <utility>
+
+#include "base/files/file_util.h"
+#include "base/functional/bind.h"
+#include "base/logging.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/string_split.h"
+#include "base/strings/string_util.h"
+#include "base/strings/stringprintf.h"
+#include "base/task/thread_pool.h"
+#include "base/time/time.h"
+#include "components/api_request_helper/api_request_helper.h"
+#include "components/ipfs/ipfs_multipart.h"
+#include "components/ipfs/ipfs_service.h"
+#include "components/ipfs/ipfs_utils.h"
+#include "net/traffic_annotation/network_traffic_annotation.h"
+#include "services/network/public/cpp/shared_url_loader_factory.h"
+#include "url/origin.h"
+
+namespace ipfs {
+namespace {
+
+constexpr net::NetworkTrafficAnnotationTag kImportTrafficAnnotation =
+    net::DefineNetworkTrafficAnnotation("ipfs_service", R"(
+      semantics { sender: "IPFS import"
+        description: "Uploads a file or page the user imports to the local IPFS node." }
+      policy { setting: "IPFS settings: the resolve method and the IPFS switch." })");
+
+std::optional<std::string> ReadImportFile(const base::FilePath& path) {
+  std::string data;
+  if (!base::ReadFileToStringWithMaxSize(path, &data, kMaxImportFileSize)) {
+    return std::nullopt;
+  }
+  return data;
+}
+
+// A stable 64-bit name part for a text (FNV-1a).
+uint64_t TextHash(const std::string& text) {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (unsigned char c : text) {
+    hash = (hash ^ c) * 0x100000001b3ull;
+  }
+  return hash;
+}
+
+// The add reply is one JSON object per line; the helper reads it as a list.
+std::optional<std::string> LinesToList(const std::string& raw) {
+  std::vector<std::string> lines =
+      base::SplitString(raw, "\n", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY);
+  return "[" + base::JoinString(lines, ",") + "]";
+}
+
+}  // namespace
+
+IpfsImportWorker::IpfsImportWorker(
+    scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory, const GURL& api_server,
+    ImportCompletedCallback callback, const std::string& key_to_publish)
+    : url_loader_factory_(std::move(url_loader_factory)),
+      api_server_(api_server),
+      callback_(std::move(callback)),
+      key_to_publish_(key_to_publish) {}
+
+IpfsImportWorker::~IpfsImportWorker() = default;
+
+void IpfsImportWorker::ImportFile(const base::FilePath& path, const std::string& media_type,
+                                  const std::string& file_name) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  data_.filename = file_name.empty() ? path.BaseName().value() : file_name;
+  base::ThreadPool::PostTaskAndReplyWithResult(
+      FROM_HERE, {base::MayBlock()}, base::BindOnce(&ReadImportFile, path),
+      base::BindOnce(&IpfsImportWorker::Upload, weak_factory_.GetWeakPtr(), media_type));
+}
+
+void IpfsImportWorker::ImportText(const std::string& text, const std::string& host) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (text.empty() || host.empty()) {
+    FinishImport(ImportState::kRequestEmpty);
+    return;
+  }
+  data_.filename = host + "_" + base::NumberToString(TextHash(text));
+  Upload("application/octet-stream", text);
+}
+
+void IpfsImportWorker::Upload(const std::string& media_type, std::optional<std::string> data) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  const std::string boundary = GenerateMultipartBoundary();
+  std::optional<std::string> body =
+      data ? BuildMultipartBody(boundary, {{data_.filename, media_type, std::nullopt, *data}})
+           : std::nullopt;
+  if (!body) {
+    FinishImport(ImportState::kRequestEmpty);
+    return;
+  }
+  if (!api_server_.is_valid()) {
+    FinishImport(ImportState::kAddFailed);
+    return;
+  }
+  const GURL url = NodeAPIURL(api_server_, "/api/v0/add",
+                              {{"stream-channels", "true"},
+                               {"wrap-with-directory", "true"},
+                               {"pin", "false"},
+                               {"progress", "false"}});
+  helper_ = std::make_unique<api_request_helper::APIRequestHelper>(kImportTrafficAnnotation,
+                                                                   url_loader_factory_);
+  api_request_helper::APIRequestOptions options;
+  options.timeout = kNodeRequestTimeout;
+  options.max_body_size = kMaxNodeReplySize;
+  helper_->Request("POST", url, *body, MultipartContentType(boundary),
+                   base::BindOnce(&IpfsImportWorker::OnAddReply, weak_factory_.GetWeakPtr()),
+                   {{"Origin", url::Origin::Create(url).Serialize()}}, options,
+                   base::BindOnce(&LinesToList));
+}
+
+void IpfsImportWorker::OnAddReply(api_request_helper::APIRequestResult result) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  bool found = false;
+  if (result.response_code() == 200 && result.value_body().is_list()) {
+    for (const base::Value& line : result.value_body().GetList()) {
+      const std::string* name = line.is_dict() ? line.GetDict().FindString("Name") : nullptr;
+      const std::string* hash = line.is_dict() ? line.GetDict().FindString("Hash") : nullptr;
+      if (name && hash && *name == data_.filename) {
+        data_.hash = *hash;
+        if (const std::string* size = line.GetDict().FindString("Size")) {
+          int64_t number = 0;
+          if (base::StringToInt64(*size, &number)) {
+            data_.size = number;
+          }
+        }
+        found = true;
+        break;
+      }
+    }
+  }
+  if (!found || data_.hash.empty()) {
+    FinishImport(ImportState::kAddFailed);
+    return;
+  }
+  base::Time::Exploded now;
+  base::Time::Now().UTCExplode(&now);
+  const std::string folder = base::StringPrintf("/zelko-imports/%04d-%02d-%02d/", now.year,
+                                                now.month, now.day_of_month);
+  Call("/api/v0/files/mkdir", {{"parents", "true"}, {"arg", folder}},
+       base::BindOnce(&IpfsImportWorker::OnFolderCreated, weak_factory_.GetWeakPtr(), folder));
+}
+
+void IpfsImportWorker::Call(const std::string& path,
+                            const std::vector<std::pair<std::string, std::string>>& params,
+                            base::OnceCallback<void(api_request_helper::APIRequestResult)> reply) {
+  // A fresh helper per call; the previous one may be the caller's.
+  helper_ = std::make_unique<api_request_helper::APIRequestHelper>(kImportTrafficAnnotation,
+                                                                   url_loader_factory_);
+  const GURL url = NodeAPIURL(api_server_, path, params);
+  api_request_helper::APIRequestOptions options;
+  options.timeout = kNodeRequestTimeout;
+  options.max_body_size = kMaxNodeReplySize;
+  helper_->Request("POST", url, "", "", std::move(reply),
+                   {{"Origin", url::Origin::Create(url).Serialize()}}, options);
+}
+
+void IpfsImportWorker::OnFolderCreated(const std::string& folder,
+                                       api_request_helper::APIRequestResult result) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!result.Is2XXResponseCode()) {
+    FinishImport(ImportState::kMkdirFailed);
+    return;
+  }
+  data_.directory = folder;
+  Call("/api/v0/files/cp", {{"arg", "/ipfs/" + data_.hash}, {"arg", folder + "/" + data_.filename}},
+       base::BindOnce(&IpfsImportWorker::OnCopyReply, weak_factory_.GetWeakPtr()));
+}
+
+void IpfsImportWorker::OnCopyReply(api_request_helper::APIRequestResult result) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  const bool copied = result.Is2XXResponseCode();
+  if (!copied) {
+    VLOG(1) << "response_code:" << result.response_code();
+  }
+  if (!data_.hash.empty() && !key_to_publish_.empty()) {
+    Call("/api/v0/name/publish", {{"arg", "/ipfs/" + data_.hash}, {"key", key_to_publish_}},
+         base::BindOnce(&IpfsImportWorker::OnPublishReply, weak_factory_.GetWeakPtr()));
+    return;
+  }
+  FinishImport(copied ? ImportState::kSuccess : ImportState::kCopyFailed);
+}
+
+void IpfsImportWorker::OnPublishReply(api_request_helper::APIRequestResult result) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!result.Is2XXResponseCode()) {
+    VLOG(1) << "response_code:" << result.response_code();
+    FinishImport(ImportState::kPublishFailed);
+    return;
+  }
+  data_.published_key = key_to_publish_;
+  FinishImport(ImportState::kSuccess);
+}
+
+void IpfsImportWorker::FinishImport(ImportState state) {
+  helper_.reset();
+  if (callback_) {
+    std::move(callback_).Run(data_, state);
+  }
+}
+
+}  // namespace ipfs

@@ -1,0 +1,83 @@
+// One import into the local node: uploads a file or a text, copies the
+// result into a dated folder under "/zelko-imports/" of the node's file
+// space, publishes it under a key when one is given, and reports once.
+#ifndef COMPONENTS_IPFS_IMPORT_IPFS_IMPORT_WORKER_H_
+#define COMPONENTS_IPFS_IMPORT_IPFS_IMPORT_WORKER_H_
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/files/file_path.h"
+#include "base/functional/callback.h"
+#include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
+#include "base/sequence_checker.h"
+#include "components/ipfs/ipfs_json_parser.h"
+#include "url/gurl.h"
+
+namespace api_request_helper {
+class APIRequestHelper;
+class APIRequestResult;
+}  // namespace api_request_helper
+
+namespace network {
+class SharedURLLoaderFactory;
+}
+
+namespace ipfs {
+
+enum class ImportState {
+  kSuccess = 0,
+  kRequestEmpty = 1,
+  kAddFailed = 2,
+  kMkdirFailed = 3,
+  kCopyFailed = 4,
+  kPublishFailed = 5,
+};
+
+// The largest file an import reads into its upload.
+inline constexpr int64_t kMaxImportFileSize = 32 * 1024 * 1024;
+
+class IpfsImportWorker {
+ public:
+  using ImportCompletedCallback = base::OnceCallback<void(const ImportedData&, ImportState)>;
+
+  IpfsImportWorker(scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
+                   const GURL& api_server, ImportCompletedCallback callback,
+                   const std::string& key_to_publish);
+  IpfsImportWorker(const IpfsImportWorker&) = delete;
+  IpfsImportWorker& operator=(const IpfsImportWorker&) = delete;
+  ~IpfsImportWorker();
+
+  void ImportFile(const base::FilePath& path, const std::string& media_type,
+                  const std::string& file_name);
+  // A page's text, named after its host.
+  void ImportText(const std::string& text, const std::string& host);
+
+ private:
+  void Upload(const std::string& media_type, std::optional<std::string> data);
+  void OnAddReply(api_request_helper::APIRequestResult result);
+  void OnFolderCreated(const std::string& folder, api_request_helper::APIRequestResult result);
+  void OnCopyReply(api_request_helper::APIRequestResult result);
+  void OnPublishReply(api_request_helper::APIRequestResult result);
+  void Call(const std::string& path,
+            const std::vector<std::pair<std::string, std::string>>& params,
+            base::OnceCallback<void(api_request_helper::APIRequestResult)> reply);
+  void FinishImport(ImportState state);
+
+  const scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory_;
+  const GURL api_server_;
+  ImportCompletedCallback callback_;
+  const std::string key_to_publish_;
+  ImportedData data_;
+  std::unique_ptr<api_request_helper::APIRequestHelper> helper_;
+  SEQUENCE_CHECKER(sequence_checker_);
+  base::WeakPtrFactory<IpfsImportWorker> weak_factory_{this};
+};
+
+}  // namespace ipfs
+
+#endif  // COMPONENTS_IPFS_IMPORT_IPFS_IMPORT_WORKER_H_
