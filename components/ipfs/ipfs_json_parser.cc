@@ -35,17 +35,25 @@ std::optional<base::Value> ParseText(std::string_view text) {
   return std::move(*result);
 }
 
-}  // namespace
-
-// static
-std::optional<AddPinResult> IpfsJsonParser::ParseAddPinReply(const base::Value& value) {
+// The "Pins" list of a pin/add or pin/rm reply.
+const base::Value::List* FindPins(const base::Value& value) {
   if (!value.is_dict()) {
     VLOG(1) << kWrongFormat;
-    return std::nullopt;
+    return nullptr;
   }
   const base::Value::List* pins = value.GetDict().FindList("Pins");
   if (!pins) {
     VLOG(1) << "Invalid response, can not find Pins array.";
+  }
+  return pins;
+}
+
+}  // namespace
+
+// static
+std::optional<AddPinResult> IpfsJsonParser::ParseAddPinReply(const base::Value& value) {
+  const base::Value::List* pins = FindPins(value);
+  if (!pins) {
     return std::nullopt;
   }
   AddPinResult result;
@@ -62,13 +70,8 @@ std::optional<AddPinResult> IpfsJsonParser::ParseAddPinReply(const base::Value& 
 
 // static
 std::optional<RemovePinResult> IpfsJsonParser::ParseRemovePinReply(const base::Value& value) {
-  if (!value.is_dict()) {
-    VLOG(1) << kWrongFormat;
-    return std::nullopt;
-  }
-  const base::Value::List* pins = value.GetDict().FindList("Pins");
+  const base::Value::List* pins = FindPins(value);
   if (!pins) {
-    VLOG(1) << "Invalid response, can not find Pins array.";
     return std::nullopt;
   }
   RemovePinResult result;

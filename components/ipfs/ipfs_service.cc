@@ -15,6 +15,7 @@
 #include "components/ipfs/ipfs_cid.h"
 #include "components/ipfs/ipfs_utility_host.h"
 #include "components/ipfs/import/ipfs_import_worker.h"
+#include "components/ipfs/ipfs_network_utils.h"
 #include "components/ipfs/ipfs_utils.h"
 #include "components/ipfs/keys/ipns_keys_manager.h"
 #include "components/prefs/pref_service.h"
@@ -25,12 +26,6 @@
 
 namespace ipfs {
 namespace {
-
-constexpr net::NetworkTrafficAnnotationTag kIpfsTrafficAnnotation =
-    net::DefineNetworkTrafficAnnotation("ipfs_service", R"(
-      semantics { sender: "IPFS service"
-        description: "Calls to the profile's own IPFS node on the loopback interface." }
-      policy { setting: "IPFS settings: the resolve method and the IPFS switch." })");
 
 std::optional<std::string> RunNodeProgram(const base::FilePath& program,
                                           const base::FilePath& data_root,
@@ -65,7 +60,7 @@ IpfsService::IpfsService(PrefService* prefs,
                                         : options.gateway_port)),
       url_loader_factory_(url_loader_factory),
       api_request_helper_(std::make_unique<api_request_helper::APIRequestHelper>(
-          kIpfsTrafficAnnotation, url_loader_factory)),
+          kIpfsServiceTrafficAnnotation, url_loader_factory)),
       keys_manager_(std::make_unique<IpnsKeysManager>(url_loader_factory, api_server_)) {
   observers_.AddObserver(keys_manager_.get());
 }
@@ -232,13 +227,8 @@ void IpfsService::ShutdownDaemon(BoolCallback callback) {
 void IpfsService::PostNodeCall(
     const std::string& path, const std::vector<std::pair<std::string, std::string>>& params,
     base::OnceCallback<void(api_request_helper::APIRequestResult)> callback) {
-  const GURL url = NodeAPIURL(api_server_, path, params);
-  api_request_helper::APIRequestOptions request_options;
-  request_options.timeout = kNodeRequestTimeout;
-  request_options.max_body_size = kMaxNodeReplySize;
-  api_request_helper_->Request("POST", url, "", "", std::move(callback),
-                               {{"Origin", url::Origin::Create(url).Serialize()}},
-                               request_options);
+  PostToNode(*api_request_helper_, NodeAPIURL(api_server_, path, params), "", "",
+             std::move(callback));
 }
 
 void IpfsService::GetConnectedPeers(GetConnectedPeersCallback callback, int retries) {

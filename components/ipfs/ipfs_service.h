@@ -45,9 +45,7 @@ class IpfsUtilityHost;
 class IpnsKeysManager;
 enum class ImportState;
 
-// Limits of every call to the node.
-inline constexpr base::TimeDelta kNodeRequestTimeout = base::Seconds(60);
-inline constexpr uint64_t kMaxNodeReplySize = 8 * 1024 * 1024;
+// Limits of every node program command.
 inline constexpr base::TimeDelta kNodeCommandTimeout = base::Seconds(60);
 inline constexpr size_t kMaxNodeCommandOutput = 8 * 1024 * 1024;
 inline constexpr int kDefaultPeersRetries = 5;

@@ -16,6 +16,7 @@
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "components/ipfs/ipfs_utils.h"
+#include "components/ipfs/test/ipfs_service_test_environment.h"
 #include "components/ipfs/test/test_node_program.h"
 #include "components/prefs/testing_pref_service.h"
 #include "gtest/gtest.h"
@@ -37,13 +38,6 @@ class RecordingObserver : public IpfsServiceObserver {
   std::vector<std::string> events;
 };
 
-// One profile: its preferences, repository and service.
-struct TestProfile {
-  TestingPrefServiceSimple prefs;
-  std::unique_ptr<IpfsService> service;
-  base::FilePath data_root;
-};
-
 class IpfsServiceTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -59,21 +53,8 @@ class IpfsServiceTest : public testing::Test {
     unsetenv("TEST_NODE_PEERS");
   }
 
-  std::unique_ptr<TestProfile> MakeProfile(const std::string& name) {
-    auto profile = std::make_unique<TestProfile>();
-    RegisterIpfsProfilePrefs(profile->prefs.registry());
-    RegisterIpfsBinaryPathPref(profile->prefs.registry());
-    profile->prefs.SetFilePath(kIpfsBinaryPathPref, program_.path());
-    profile->data_root = program_.root().Append(name).Append("zelko_ipfs");
-    IpfsService::Options options;
-    options.data_root = profile->data_root;
-    options.component_dir = program_.root();
-    options.api_port = base::NumberToString(test::PickFreeLoopbackPort());
-    options.gateway_port = base::NumberToString(test::PickFreeLoopbackPort());
-    options.swarm_port = base::NumberToString(test::PickFreeLoopbackPort());
-    profile->service = std::make_unique<IpfsService>(
-        &profile->prefs, network::NetworkURLLoaderFactory::Create(), options);
-    return profile;
+  std::unique_ptr<test::IpfsServiceTestEnvironment> MakeProfile(const std::string& name) {
+    return std::make_unique<test::IpfsServiceTestEnvironment>(program_, name);
   }
 
   static bool Launch(IpfsService& service) {
@@ -88,31 +69,13 @@ class IpfsServiceTest : public testing::Test {
     return {peers.Get<0>(), peers.Get<1>()};
   }
 
-  // The node's own record of the API calls it served.
-  static size_t CountRequests(const base::FilePath& data_root, const std::string& path) {
-    size_t count = 0;
-    for (const std::string& line :
-         base::SplitString(test::ReadTextFile(data_root.Append("requests.log")), "\n",
-                           base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
-      count += line.find("POST " + path) == 0;
-    }
-    return count;
-  }
-
-  void RunFor(base::TimeDelta delay) {
-    base::RunLoop loop;
-    base::SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(FROM_HERE, loop.QuitClosure(),
-                                                                   delay);
-    loop.Run();
-  }
-
   base::test::TaskEnvironment task_environment_;
   test::TestNodeProgram program_;
 };
 
 TEST_F(IpfsServiceTest, QueuedLaunchesAreAnsweredOnceEachInOrderAndPeersWaitForTheNode) {
-  std::unique_ptr<TestProfile> profile = MakeProfile("Default");
-  IpfsService& service = *profile->service;
+  std::unique_ptr<test::IpfsServiceTestEnvironment> profile = MakeProfile("Default");
+  IpfsService& service = profile->service();
   RecordingObserver observer;
   service.AddObserver(&observer);
   std::vector<std::string> answers;
@@ -152,18 +115,18 @@ TEST_F(IpfsServiceTest, QueuedLaunchesAreAnsweredOnceEachInOrderAndPeersWaitForT
   }
   peers_answered.Run();
   EXPECT_EQ(counts, (std::vector<size_t>{2, 2, 2}));
-  EXPECT_EQ(CountRequests(profile->data_root, "/api/v0/swarm/peers"), 1u);
+  EXPECT_EQ(test::CountNodeRequests(profile->data_root(), "/api/v0/swarm/peers"), 1u);
   EXPECT_EQ(observer.events.back(), "peers:2");
   // Every call carries the API's own origin.
-  EXPECT_NE(test::ReadTextFile(profile->data_root.Append("requests.log"))
+  EXPECT_NE(test::ReadTextFile(profile->data_root().Append("requests.log"))
                 .find("origin=" + url::Origin::Create(service.api_server()).Serialize()),
             std::string::npos);
   service.RemoveObserver(&observer);
 }
 
 TEST_F(IpfsServiceTest, PinsAddListRemoveAndGarbageCollection) {
-  std::unique_ptr<TestProfile> profile = MakeProfile("Default");
-  IpfsService& service = *profile->service;
+  std::unique_ptr<test::IpfsServiceTestEnvironment> profile = MakeProfile("Default");
+  IpfsService& service = profile->service();
   ASSERT_TRUE(Launch(service));
   ASSERT_TRUE(Peers(service).first);  // The node answers now.
 
@@ -217,8 +180,8 @@ TEST_F(IpfsServiceTest, PinsAddListRemoveAndGarbageCollection) {
 }
 
 TEST_F(IpfsServiceTest, PinsRemovedByCommandOneAtATimeOnlyForRealCids) {
-  std::unique_ptr<TestProfile> profile = MakeProfile("Default");
-  IpfsService& service = *profile->service;
+  std::unique_ptr<test::IpfsServiceTestEnvironment> profile = MakeProfile("Default");
+  IpfsService& service = profile->service();
   ASSERT_TRUE(Launch(service));
   std::set<std::string> cids;
   for (const char* text : {"one", "two"}) {
@@ -251,57 +214,57 @@ TEST_F(IpfsServiceTest, PinsRemovedByCommandOneAtATimeOnlyForRealCids) {
 }
 
 TEST_F(IpfsServiceTest, ACrashIsReportedOnceAndShutdownEndsOnlyThatProfilesNode) {
-  std::unique_ptr<TestProfile> first = MakeProfile("Default");
-  std::unique_ptr<TestProfile> second = MakeProfile("Profile 1");
+  std::unique_ptr<test::IpfsServiceTestEnvironment> first = MakeProfile("Default");
+  std::unique_ptr<test::IpfsServiceTestEnvironment> second = MakeProfile("Profile 1");
   RecordingObserver observer;
-  first->service->AddObserver(&observer);
-  ASSERT_TRUE(Launch(*first->service));
-  ASSERT_TRUE(Launch(*second->service));
-  const int64_t first_pid = first->service->daemon_pid();
-  const int64_t second_pid = second->service->daemon_pid();
+  first->service().AddObserver(&observer);
+  ASSERT_TRUE(Launch(first->service()));
+  ASSERT_TRUE(Launch(second->service()));
+  const int64_t first_pid = first->service().daemon_pid();
+  const int64_t second_pid = second->service().daemon_pid();
   ASSERT_NE(first_pid, second_pid);
 
   ASSERT_EQ(kill(static_cast<pid_t>(first_pid), SIGKILL), 0);
-  for (int i = 0; i < 500 && first->service->IsDaemonLaunched(); ++i) {
-    RunFor(base::Milliseconds(10));
+  for (int i = 0; i < 500 && first->service().IsDaemonLaunched(); ++i) {
+    test::RunLoopFor(base::Milliseconds(10));
   }
-  EXPECT_FALSE(first->service->IsDaemonLaunched());
-  RunFor(base::Milliseconds(200));
+  EXPECT_FALSE(first->service().IsDaemonLaunched());
+  test::RunLoopFor(base::Milliseconds(200));
   EXPECT_EQ(observer.events, (std::vector<std::string>{"launched:true", "shutdown"}));
   EXPECT_TRUE(base::IsProcessAlive(static_cast<base::ProcessId>(second_pid)));
 
   // Relaunch, then an orderly stop of the first profile's node only.
-  ASSERT_TRUE(Launch(*first->service));
-  const int64_t relaunched_pid = first->service->daemon_pid();
+  ASSERT_TRUE(Launch(first->service()));
+  const int64_t relaunched_pid = first->service().daemon_pid();
   base::test::TestFuture<bool> stopped;
-  first->service->ShutdownDaemon(stopped.GetCallback());
+  first->service().ShutdownDaemon(stopped.GetCallback());
   EXPECT_TRUE(stopped.Get());
   for (int i = 0; i < 500 && base::IsProcessAlive(static_cast<base::ProcessId>(relaunched_pid));
        ++i) {
-    RunFor(base::Milliseconds(10));
+    test::RunLoopFor(base::Milliseconds(10));
   }
   EXPECT_FALSE(base::IsProcessAlive(static_cast<base::ProcessId>(relaunched_pid)));
   EXPECT_EQ(observer.events.back(), "shutdown");
-  auto [ok, peers] = Peers(*second->service);
+  auto [ok, peers] = Peers(second->service());
   EXPECT_TRUE(ok);
   EXPECT_EQ(peers.size(), 2u);
-  first->service->RemoveObserver(&observer);
+  first->service().RemoveObserver(&observer);
 }
 
 TEST_F(IpfsServiceTest, TheNodeProgramRunsOnlyFromItsComponentDirectory) {
-  std::unique_ptr<TestProfile> profile = MakeProfile("Default");
+  std::unique_ptr<test::IpfsServiceTestEnvironment> profile = MakeProfile("Default");
   for (const base::FilePath& path :
        {base::FilePath("/bin/sh"), program_.root().Append("../bin/sh"),
         program_.root().Append("missing"), base::FilePath()}) {
     SCOPED_TRACE(path.value());
-    profile->prefs.SetFilePath(kIpfsBinaryPathPref, path);
-    EXPECT_TRUE(profile->service->GetNodeProgramPath().empty());
-    EXPECT_FALSE(Launch(*profile->service));
+    profile->prefs().SetFilePath(kIpfsBinaryPathPref, path);
+    EXPECT_TRUE(profile->service().GetNodeProgramPath().empty());
+    EXPECT_FALSE(Launch(profile->service()));
     base::test::TestFuture<std::optional<std::string>> output;
-    profile->service->ExecuteNodeCommand({"--version"}, output.GetCallback());
+    profile->service().ExecuteNodeCommand({"--version"}, output.GetCallback());
     EXPECT_FALSE(output.Get().has_value());
   }
-  EXPECT_FALSE(base::PathExists(profile->data_root.Append("config")));
+  EXPECT_FALSE(base::PathExists(profile->data_root().Append("config")));
 }
 
 }  // namespace

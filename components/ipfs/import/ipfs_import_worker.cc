@@ -13,7 +13,7 @@
 #include "base/time/time.h"
 #include "components/api_request_helper/api_request_helper.h"
 #include "components/ipfs/ipfs_multipart.h"
-#include "components/ipfs/ipfs_service.h"
+#include "components/ipfs/ipfs_network_utils.h"
 #include "components/ipfs/ipfs_utils.h"
 #include "net/traffic_annotation/network_traffic_annotation.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
@@ -21,12 +21,6 @@
 
 namespace ipfs {
 namespace {
-
-constexpr net::NetworkTrafficAnnotationTag kImportTrafficAnnotation =
-    net::DefineNetworkTrafficAnnotation("ipfs_service", R"(
-      semantics { sender: "IPFS import"
-        description: "Uploads a file or page the user imports to the local IPFS node." }
-      policy { setting: "IPFS settings: the resolve method and the IPFS switch." })");
 
 std::optional<std::string> ReadImportFile(const base::FilePath& path) {
   std::string data;
@@ -102,15 +96,11 @@ void IpfsImportWorker::Upload(const std::string& media_type, std::optional<std::
                                {"wrap-with-directory", "true"},
                                {"pin", "false"},
                                {"progress", "false"}});
-  helper_ = std::make_unique<api_request_helper::APIRequestHelper>(kImportTrafficAnnotation,
+  helper_ = std::make_unique<api_request_helper::APIRequestHelper>(kIpfsServiceTrafficAnnotation,
                                                                    url_loader_factory_);
-  api_request_helper::APIRequestOptions options;
-  options.timeout = kNodeRequestTimeout;
-  options.max_body_size = kMaxNodeReplySize;
-  helper_->Request("POST", url, *body, MultipartContentType(boundary),
-                   base::BindOnce(&IpfsImportWorker::OnAddReply, weak_factory_.GetWeakPtr()),
-                   {{"Origin", url::Origin::Create(url).Serialize()}}, options,
-                   base::BindOnce(&LinesToList));
+  PostToNode(*helper_, url, *body, MultipartContentType(boundary),
+             base::BindOnce(&IpfsImportWorker::OnAddReply, weak_factory_.GetWeakPtr()),
+             base::BindOnce(&LinesToList));
 }
 
 void IpfsImportWorker::OnAddReply(api_request_helper::APIRequestResult result) {
@@ -149,14 +139,9 @@ void IpfsImportWorker::Call(const std::string& path,
                             const std::vector<std::pair<std::string, std::string>>& params,
                             base::OnceCallback<void(api_request_helper::APIRequestResult)> reply) {
   // A fresh helper per call; the previous one may be the caller's.
-  helper_ = std::make_unique<api_request_helper::APIRequestHelper>(kImportTrafficAnnotation,
+  helper_ = std::make_unique<api_request_helper::APIRequestHelper>(kIpfsServiceTrafficAnnotation,
                                                                    url_loader_factory_);
-  const GURL url = NodeAPIURL(api_server_, path, params);
-  api_request_helper::APIRequestOptions options;
-  options.timeout = kNodeRequestTimeout;
-  options.max_body_size = kMaxNodeReplySize;
-  helper_->Request("POST", url, "", "", std::move(reply),
-                   {{"Origin", url::Origin::Create(url).Serialize()}}, options);
+  PostToNode(*helper_, NodeAPIURL(api_server_, path, params), "", "", std::move(reply));
 }
 
 void IpfsImportWorker::OnFolderCreated(const std::string& folder,

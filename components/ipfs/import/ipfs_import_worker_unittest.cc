@@ -16,6 +16,7 @@
 #include "components/ipfs/ipfs_service.h"
 #include "components/ipfs/ipfs_utils.h"
 #include "components/ipfs/keys/ipns_keys_manager.h"
+#include "components/ipfs/test/ipfs_service_test_environment.h"
 #include "components/ipfs/test/test_node_program.h"
 #include "components/prefs/testing_pref_service.h"
 #include "gtest/gtest.h"
@@ -31,18 +32,9 @@ class IpfsImportTest : public testing::Test {
       SKIP_OR_FAIL_WITHOUT_TOOL("python3 (the test node program) is missing");
     }
     ASSERT_TRUE(program_.IsValid());
-    RegisterIpfsProfilePrefs(prefs_.registry());
-    RegisterIpfsBinaryPathPref(prefs_.registry());
-    prefs_.SetFilePath(kIpfsBinaryPathPref, program_.path());
-    data_root_ = program_.root().Append("Default").Append("zelko_ipfs");
-    IpfsService::Options options;
-    options.data_root = data_root_;
-    options.component_dir = program_.root();
-    options.api_port = base::NumberToString(test::PickFreeLoopbackPort());
-    options.gateway_port = base::NumberToString(test::PickFreeLoopbackPort());
-    options.swarm_port = base::NumberToString(test::PickFreeLoopbackPort());
-    service_ = std::make_unique<IpfsService>(&prefs_, network::NetworkURLLoaderFactory::Create(),
-                                             options);
+    environment_ = std::make_unique<test::IpfsServiceTestEnvironment>(program_, "Default");
+    service_ = &environment_->service();
+    data_root_ = environment_->data_root();
   }
 
   // The node's calls in the order it served them.
@@ -78,9 +70,9 @@ class IpfsImportTest : public testing::Test {
 
   base::test::TaskEnvironment task_environment_;
   test::TestNodeProgram program_;
-  TestingPrefServiceSimple prefs_;
+  std::unique_ptr<test::IpfsServiceTestEnvironment> environment_;
   base::FilePath data_root_;
-  std::unique_ptr<IpfsService> service_;
+  IpfsService* service_ = nullptr;
 };
 
 TEST_F(IpfsImportTest, APageIsAddedCopiedAndPublished) {

@@ -11,7 +11,7 @@
 #include "components/api_request_helper/api_request_helper.h"
 #include "components/ipfs/ipfs_json_parser.h"
 #include "components/ipfs/ipfs_multipart.h"
-#include "components/ipfs/ipfs_service.h"
+#include "components/ipfs/ipfs_network_utils.h"
 #include "components/ipfs/ipfs_utils.h"
 #include "net/base/net_errors.h"
 #include "net/traffic_annotation/network_traffic_annotation.h"
@@ -22,12 +22,6 @@ namespace ipfs {
 namespace {
 
 constexpr int kKeyListRetries = 5;
-
-constexpr net::NetworkTrafficAnnotationTag kKeysTrafficAnnotation =
-    net::DefineNetworkTrafficAnnotation("ipfs_service", R"(
-      semantics { sender: "IPNS keys manager"
-        description: "Lists, makes, removes and imports the local node's IPNS keys." }
-      policy { setting: "IPFS settings: the resolve method and the IPFS switch." })");
 
 std::optional<std::string> ReadKeyFile(const base::FilePath& path) {
   std::string data;
@@ -47,7 +41,7 @@ IpnsKeysManager::~IpnsKeysManager() = default;
 
 IpnsKeysManager::Helpers::iterator IpnsKeysManager::NewHelper() {
   helpers_.push_front(std::make_unique<api_request_helper::APIRequestHelper>(
-      kKeysTrafficAnnotation, url_loader_factory_));
+      kIpfsServiceTrafficAnnotation, url_loader_factory_));
   return helpers_.begin();
 }
 
@@ -57,11 +51,7 @@ void IpnsKeysManager::Send(Helpers::iterator helper, const std::string& path,
                            base::OnceCallback<void(api_request_helper::APIRequestResult)> callback) {
   const GURL url = name.empty() ? NodeAPIURL(api_server_, path, {})
                                 : NodeAPIURL(api_server_, path, {{"arg", name}});
-  api_request_helper::APIRequestOptions options;
-  options.timeout = kNodeRequestTimeout;
-  options.max_body_size = kMaxNodeReplySize;
-  (*helper)->Request("POST", url, payload, content_type, std::move(callback),
-                     {{"Origin", url::Origin::Create(url).Serialize()}}, options);
+  PostToNode(**helper, url, payload, content_type, std::move(callback));
 }
 
 void IpnsKeysManager::LoadKeys(LoadKeysCallback callback) {

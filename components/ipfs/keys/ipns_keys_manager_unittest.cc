@@ -14,6 +14,7 @@
 #include "base/values.h"
 #include "components/ipfs/ipfs_service.h"
 #include "components/ipfs/ipfs_utils.h"
+#include "components/ipfs/test/ipfs_service_test_environment.h"
 #include "components/ipfs/test/test_node_program.h"
 #include "components/prefs/testing_pref_service.h"
 #include "gtest/gtest.h"
@@ -29,32 +30,13 @@ class IpnsKeysManagerTest : public testing::Test {
       SKIP_OR_FAIL_WITHOUT_TOOL("python3 (the test node program) is missing");
     }
     ASSERT_TRUE(program_.IsValid());
-    RegisterIpfsProfilePrefs(prefs_.registry());
-    RegisterIpfsBinaryPathPref(prefs_.registry());
-    prefs_.SetFilePath(kIpfsBinaryPathPref, program_.path());
-    data_root_ = program_.root().Append("Default").Append("zelko_ipfs");
-    IpfsService::Options options;
-    options.data_root = data_root_;
-    options.component_dir = program_.root();
-    options.api_port = base::NumberToString(test::PickFreeLoopbackPort());
-    options.gateway_port = base::NumberToString(test::PickFreeLoopbackPort());
-    options.swarm_port = base::NumberToString(test::PickFreeLoopbackPort());
-    service_ = std::make_unique<IpfsService>(&prefs_, network::NetworkURLLoaderFactory::Create(),
-                                             options);
+    environment_ = std::make_unique<test::IpfsServiceTestEnvironment>(program_, "Default");
+    service_ = &environment_->service();
+    data_root_ = environment_->data_root();
     base::test::TestFuture<bool> launched;
     service_->LaunchDaemon(launched.GetCallback());
     ASSERT_TRUE(launched.Get());
     keys_ = service_->GetIpnsKeysManager();
-  }
-
-  size_t CountRequests(const std::string& path) {
-    size_t count = 0;
-    for (const std::string& line :
-         base::SplitString(test::ReadTextFile(data_root_.Append("requests.log")), "\n",
-                           base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
-      count += line.find("POST " + path) == 0;
-    }
-    return count;
   }
 
   std::string PeerIdInConfig() {
@@ -66,9 +48,9 @@ class IpnsKeysManagerTest : public testing::Test {
 
   base::test::TaskEnvironment task_environment_;
   test::TestNodeProgram program_;
-  TestingPrefServiceSimple prefs_;
+  std::unique_ptr<test::IpfsServiceTestEnvironment> environment_;
   base::FilePath data_root_;
-  std::unique_ptr<IpfsService> service_;
+  IpfsService* service_ = nullptr;
   IpnsKeysManager* keys_ = nullptr;
 };
 
@@ -93,7 +75,7 @@ TEST_F(IpnsKeysManagerTest, GenerateListRemoveAndImport) {
   base::test::TestFuture<bool, const std::string&, const std::string&> again;
   keys_->GenerateKey("site", again.GetCallback());
   EXPECT_EQ(again.Get<2>(), id);
-  EXPECT_EQ(CountRequests("/api/v0/key/gen"), 1u);
+  EXPECT_EQ(test::CountNodeRequests(data_root_, "/api/v0/key/gen"), 1u);
 
   base::test::TestFuture<const std::string&, bool> removed;
   keys_->RemoveKey("site", removed.GetCallback());

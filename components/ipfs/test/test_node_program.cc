@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include "base/files/file_util.h"
+#include "base/run_loop.h"
+#include "base/strings/string_split.h"
+#include "base/task/sequenced_task_runner.h"
 #include "base/test/test_data_util.h"
 
 namespace ipfs::test {
@@ -83,6 +86,23 @@ std::string ReadTextFile(const base::FilePath& path) {
     return std::string();
   }
   return text;
+}
+
+size_t CountNodeRequests(const base::FilePath& data_root, const std::string& path) {
+  size_t count = 0;
+  for (const std::string& line : base::SplitString(ReadTextFile(data_root.Append("requests.log")),
+                                                   "\n", base::TRIM_WHITESPACE,
+                                                   base::SPLIT_WANT_NONEMPTY)) {
+    count += line.rfind("POST " + path, 0) == 0;
+  }
+  return count;
+}
+
+void RunLoopFor(base::TimeDelta delay) {
+  base::RunLoop loop;
+  base::SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(FROM_HERE, loop.QuitClosure(),
+                                                                 delay);
+  loop.Run();
 }
 
 }  // namespace ipfs::test

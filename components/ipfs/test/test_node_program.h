@@ -42,6 +42,13 @@ class TestNodeProgram {
 // The text of a file (empty when it cannot be read).
 std::string ReadTextFile(const base::FilePath& path);
 
+// How many API calls whose path starts with `path` the node of `data_root`
+// served (the node keeps a log of them in its repository).
+size_t CountNodeRequests(const base::FilePath& data_root, const std::string& path);
+
+// Runs the current sequence's loop for `delay`.
+void RunLoopFor(base::TimeDelta delay);
+
 }  // namespace ipfs::test
 
 #endif  // COMPONENTS_IPFS_TEST_TEST_NODE_PROGRAM_H_

@@ -77,13 +77,6 @@ class IpfsServiceImplTest : public testing::Test {
     return {launched.Get<0>(), launched.Get<1>()};
   }
 
-  void RunFor(base::TimeDelta delay) {
-    base::RunLoop loop;
-    base::SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(FROM_HERE, loop.QuitClosure(),
-                                                                   delay);
-    loop.Run();
-  }
-
   base::test::TaskEnvironment task_environment_;
   test::TestNodeProgram program_;
 };
@@ -163,7 +156,7 @@ TEST_F(IpfsServiceImplTest, ACrashIsReportedOnceAndShutdownEndsOnlyThatNode) {
   first_remote->SetCrashHandler(base::BindOnce(
       [](bool* reported, int64_t) { *reported = true; }, &reported_after_shutdown));
   first_remote->Shutdown();
-  RunFor(base::Milliseconds(300));
+  test::RunLoopFor(base::Milliseconds(300));
   EXPECT_FALSE(base::IsProcessAlive(static_cast<base::ProcessId>(new_pid)));
   EXPECT_FALSE(reported_after_shutdown);
   // The other profile's node runs on, still answering.
@@ -172,7 +165,7 @@ TEST_F(IpfsServiceImplTest, ACrashIsReportedOnceAndShutdownEndsOnlyThatNode) {
 
   // Dropping the connection ends the second node too.
   second_remote.reset();
-  RunFor(base::Milliseconds(100));
+  test::RunLoopFor(base::Milliseconds(100));
   EXPECT_FALSE(base::IsProcessAlive(static_cast<base::ProcessId>(second_pid)));
 }
 
@@ -217,7 +210,7 @@ TEST_F(IpfsServiceImplTest, AStaleLockEndsOnlyTheDaemonThisServiceRecorded) {
   ASSERT_TRUE(base::WriteFile(profile.data_root.Append(kDaemonPidFileName),
                               base::NumberToString(leftover.Pid())));
   for (int i = 0; i < 200 && !base::PathExists(profile.data_root.Append("repo.lock")); ++i) {
-    RunFor(base::Milliseconds(10));
+    test::RunLoopFor(base::Milliseconds(10));
   }
   {
     mojo::Remote<mojom::IpfsService> remote;

@@ -1,0 +1,33 @@
+// How IPFS support calls the local node's HTTP API: POST with the "Origin"
+// header of the request's own URL, the IPFS traffic annotation, and the
+// time and size limits of every node call.
+#ifndef COMPONENTS_IPFS_IPFS_NETWORK_UTILS_H_
+#define COMPONENTS_IPFS_IPFS_NETWORK_UTILS_H_
+
+#include <string>
+
+#include "components/api_request_helper/api_request_helper.h"
+#include "net/traffic_annotation/network_traffic_annotation.h"
+#include "url/gurl.h"
+
+namespace ipfs {
+
+inline constexpr base::TimeDelta kNodeRequestTimeout = base::Seconds(60);
+inline constexpr uint64_t kMaxNodeReplySize = 8 * 1024 * 1024;
+
+inline constexpr net::NetworkTrafficAnnotationTag kIpfsServiceTrafficAnnotation =
+    net::DefineNetworkTrafficAnnotation("ipfs_service", R"(
+      semantics { sender: "IPFS support"
+        description: "Calls to the profile's own IPFS node on the loopback interface:
+          launch checks, peers, pins, keys and imports." }
+      policy { setting: "IPFS settings: the resolve method and the IPFS switch." })");
+
+void PostToNode(api_request_helper::APIRequestHelper& helper, const GURL& url,
+                const std::string& payload, const std::string& content_type,
+                api_request_helper::APIRequestHelper::ResultCallback callback,
+                api_request_helper::APIRequestHelper::ResponseConversionCallback conversion =
+                    api_request_helper::APIRequestHelper::ResponseConversionCallback());
+
+}  // namespace ipfs
+
+#endif  // COMPONENTS_IPFS_IPFS_NETWORK_UTILS_H_
