@@ -82,19 +82,11 @@ std::string DefaultAccountName(CoinType coin, size_t n) {
   return prefix + NumberedAccountName(n);
 }
 
-// The order in which keyrings are listed, created and unlocked.
+// The order in which keyrings are listed, created and unlocked: the
+// supported keyrings (default, Filecoin main and test, Solana, then Bitcoin
+// and Zcash while their features are on).
 std::vector<KeyringId> KeyringsInOrder() {
-  std::vector<KeyringId> ids = {KeyringId::kDefault, KeyringId::kFilecoin,
-                                KeyringId::kFilecoinTestnet, KeyringId::kSolana};
-  if (base::FeatureList::IsEnabled(features::kZelkoWalletBitcoinFeature)) {
-    ids.push_back(KeyringId::kBitcoin84);
-    ids.push_back(KeyringId::kBitcoin84Testnet);
-  }
-  if (base::FeatureList::IsEnabled(features::kZelkoWalletZCashFeature)) {
-    ids.push_back(KeyringId::kZCashMainnet);
-    ids.push_back(KeyringId::kZCashTestnet);
-  }
-  return ids;
+  return GetSupportedKeyrings();
 }
 
 bool IsZCashKeyring(KeyringId id) {
