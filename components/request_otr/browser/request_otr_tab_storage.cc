@@ -26,16 +26,8 @@ RequestOTRTabStorage::~RequestOTRTabStorage() = default;
 void RequestOTRTabStorage::MaybeEnable1PES(
     zelko_shields::FirstPartyEphemeralStorageSwitch* service, const GURL& url,
     base::OnceClosure callback) {
-  if (!service) {
-    std::move(callback).Run();
-    return;
-  }
-  // 1. The new token first: the previous one may end the site's storage.
-  scoped_refptr<zelko_shields::FirstPartyEphemeralStorageToken> token =
-      zelko_shields::FirstPartyEphemeralStorageToken::GetOrCreate(service, url);
-  token_ = std::move(token);
-  // 2.
-  token_->AddOnReadyCallback(std::move(callback));
+  // The new token first: the previous one may end the site's storage.
+  token_.Take(service, url, std::move(callback));
 }
 
 }  // namespace request_otr

@@ -38,7 +38,7 @@ class RequestOTRTabStorage : public content::WebContentsUserData<RequestOTRTabSt
   friend class content::WebContentsUserData<RequestOTRTabStorage>;
   explicit RequestOTRTabStorage(content::WebContents* web_contents);
 
-  scoped_refptr<zelko_shields::FirstPartyEphemeralStorageToken> token_;
+  zelko_shields::FirstPartyEphemeralStorageTokenHolder token_;
 };
 
 }  // namespace request_otr

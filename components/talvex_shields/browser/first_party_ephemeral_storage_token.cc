@@ -114,4 +114,19 @@ void FirstPartyEphemeralStorageToken::OnCanEnable1PES(bool enabled) {
   }
 }
 
+FirstPartyEphemeralStorageTokenHolder::FirstPartyEphemeralStorageTokenHolder() = default;
+FirstPartyEphemeralStorageTokenHolder::~FirstPartyEphemeralStorageTokenHolder() = default;
+
+void FirstPartyEphemeralStorageTokenHolder::Take(FirstPartyEphemeralStorageSwitch* service,
+                                                 const GURL& url, base::OnceClosure callback) {
+  if (!service) {
+    std::move(callback).Run();
+    return;
+  }
+  scoped_refptr<FirstPartyEphemeralStorageToken> token =
+      FirstPartyEphemeralStorageToken::GetOrCreate(service, url);
+  token_ = std::move(token);
+  token_->AddOnReadyCallback(std::move(callback));
+}
+
 }  // namespace zelko_shields

@@ -74,6 +74,25 @@ class FirstPartyEphemeralStorageToken
   base::WeakPtrFactory<FirstPartyEphemeralStorageToken> weak_factory_{this};
 };
 
+// What a tab keeps of the token of the site it lets through: one token at
+// a time, the new one taken before the old one goes (so that two URLs of
+// one site keep the site's storage ephemeral throughout).
+class FirstPartyEphemeralStorageTokenHolder {
+ public:
+  FirstPartyEphemeralStorageTokenHolder();
+  ~FirstPartyEphemeralStorageTokenHolder();
+
+  // Takes `url`'s site token and runs `callback` once it has its answer; at
+  // once, holding nothing new, without a service.
+  void Take(FirstPartyEphemeralStorageSwitch* service, const GURL& url,
+            base::OnceClosure callback);
+  void Release() { token_ = nullptr; }
+  bool has_token() const { return !!token_; }
+
+ private:
+  scoped_refptr<FirstPartyEphemeralStorageToken> token_;
+};
+
 }  // namespace zelko_shields
 
 #endif  // COMPONENTS_TALVEX_SHIELDS_BROWSER_FIRST_PARTY_EPHEMERAL_STORAGE_TOKEN_H_

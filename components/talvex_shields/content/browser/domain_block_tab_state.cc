@@ -20,17 +20,13 @@ DomainBlockTabState::~DomainBlockTabState() = default;
 void DomainBlockTabState::EnableEphemeralStorage(
     zelko_shields::FirstPartyEphemeralStorageSwitch* service, const GURL& url,
     base::OnceClosure callback) {
-  // 1.
-  if (!service || (url.is_valid() && url.HostIsIPAddress())) {
+  // 1. An IP host gets no token.
+  if (url.is_valid() && url.HostIsIPAddress()) {
     std::move(callback).Run();
     return;
   }
-  // 2.
-  scoped_refptr<zelko_shields::FirstPartyEphemeralStorageToken> token =
-      zelko_shields::FirstPartyEphemeralStorageToken::GetOrCreate(service, url);
-  token_ = std::move(token);
-  // 3.
-  token_->AddOnReadyCallback(std::move(callback));
+  // 2.-3.
+  token_.Take(service, url, std::move(callback));
 }
 
 }  // namespace talvex_shields

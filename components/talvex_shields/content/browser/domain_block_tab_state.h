@@ -24,8 +24,8 @@ class DomainBlockTabState : public content::WebContentsUserData<DomainBlockTabSt
   // an IP host, without a token.
   void EnableEphemeralStorage(zelko_shields::FirstPartyEphemeralStorageSwitch* service,
                               const GURL& url, base::OnceClosure callback);
-  void ReleaseToken() { token_ = nullptr; }
-  bool has_token() const { return !!token_; }
+  void ReleaseToken() { token_.Release(); }
+  bool has_token() const { return token_.has_token(); }
 
   bool is_proceeding = false;
 
@@ -35,7 +35,7 @@ class DomainBlockTabState : public content::WebContentsUserData<DomainBlockTabSt
   friend class content::WebContentsUserData<DomainBlockTabState>;
   explicit DomainBlockTabState(content::WebContents* web_contents);
 
-  scoped_refptr<zelko_shields::FirstPartyEphemeralStorageToken> token_;
+  zelko_shields::FirstPartyEphemeralStorageTokenHolder token_;
 };
 
 }  // namespace talvex_shields
