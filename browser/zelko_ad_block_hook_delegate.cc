@@ -10,7 +10,7 @@
 #include "browser/keyed_services/ad_block_service_factories.h"
 #include "browser/profiles/zelko_profile_util.h"
 #include "browser/zelko_browser_process.h"
-#include "browser/zelko_tab_shields_data.h"
+#include "browser/shields/shields_tab_observer.h"
 #include "components/talvex_shields/browser/ad_block_pref_service.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/storage_partition.h"
@@ -106,5 +106,5 @@ bool ZelkoAdBlockHookDelegate::MayUncloak(const zelko::ZelkoRequestInfo& ctx) {
 
 void ZelkoAdBlockHookDelegate::ReportBlockedResource(const GURL& url, int frame_tree_node_id) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  ZelkoTabShieldsData::ReportBlockedResource(url, frame_tree_node_id, "shieldsAds");
+  ShieldsTabObserver::ReportBlockedResource(url, frame_tree_node_id, "shieldsAds");
 }

@@ -46,7 +46,8 @@
 #include "browser/zelko_localhost_access_delegate.h"
 #include "browser/zelko_browser_process.h"
 #include "browser/zelko_renderer_updater.h"
-#include "browser/zelko_tab_shields_data.h"
+#include "browser/shields/shields_tab_observer.h"
+#include "browser/shields/zelko_shields_tab_helper.h"
 #include "components/talvex_shields/browser/ad_block_pref_service.h"
 #include "components/talvex_shields/browser/zelko_shields_util.h"
 #include "content/public/browser/browser_context.h"
@@ -271,6 +272,8 @@ void ZelkoContentBrowserClient::AttachTabHelpers(content::WebContents* web_conte
     }
   }
   zelko_perf_predictor::PerfPredictorTabHelper::CreateForWebContents(web_contents);
+  ZelkoShieldsTabHelper::CreateForWebContents(web_contents);
+  ShieldsTabObserver::CreateForWebContents(web_contents);
   page_load_metrics::MetricsWebContentsObserver::CreateForWebContents(
       web_contents, std::make_unique<ZelkoPageLoadMetricsEmbedder>(web_contents));
 }

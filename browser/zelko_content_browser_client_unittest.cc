@@ -25,7 +25,8 @@
 #include "browser/net/zelko_request_handler.h"
 #include "browser/net/zelko_request_info.h"
 #include "browser/zelko_browser_process_impl.h"
-#include "browser/zelko_tab_shields_data.h"
+#include "browser/shields/zelko_shields_tab_helper.h"
+#include "redoze/browser/ui/tab_helpers.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_shields/browser/ad_block_filters_provider.h"
 #include "components/talvex_shields/browser/ad_block_resource_provider.h"
@@ -229,6 +230,7 @@ TEST_F(ZelkoContentBrowserClientTest, EveryPageLoadGoesThroughTheShieldsOfTheTab
 
     std::unique_ptr<content::WebContents> tab =
         content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+    TabHelpers::AttachTabHelpers(tab.get());
     StopWaiter waiter(tab.get());
     tab->GetController().LoadURL(page);
     waiter.run_loop.Run();
@@ -237,7 +239,7 @@ TEST_F(ZelkoContentBrowserClientTest, EveryPageLoadGoesThroughTheShieldsOfTheTab
     EXPECT_EQ(net::OK, waiter.errors["/own.png"]);
     EXPECT_TRUE(Reached("site.test/own.png"));
     EXPECT_EQ(net::OK, waiter.errors["/frame.html"]);
-    const ZelkoTabShieldsData* data = ZelkoTabShieldsData::FromWebContents(tab.get());
+    const ZelkoShieldsTabHelper* data = ZelkoShieldsTabHelper::FromWebContents(tab.get());
     auto expect = [&](Verdict verdict, const std::string& host, const std::string& path) {
       const GURL url("http://" + host + ":" + page.port() + path);
       SCOPED_TRACE(url.spec());
@@ -245,20 +247,20 @@ TEST_F(ZelkoContentBrowserClientTest, EveryPageLoadGoesThroughTheShieldsOfTheTab
         case kAllowed:
           EXPECT_EQ(net::OK, waiter.errors[path]);
           EXPECT_TRUE(Reached(host + path));
-          EXPECT_FALSE(data && data->WasBlocked(url));
+          EXPECT_FALSE(data && data->BlockedAds().count(url));
           break;
         case kBlocked:
           EXPECT_EQ(net::ERR_BLOCKED_BY_CLIENT, waiter.errors[path]);
           EXPECT_FALSE(Reached(host + path));
           ASSERT_TRUE(data);
-          EXPECT_TRUE(data->WasBlocked(url));
+          EXPECT_TRUE(data->BlockedAds().count(url));
           break;
         case kStubbed:
           // Answered by the built-in resource: a success the server never saw.
           EXPECT_EQ(net::OK, waiter.errors[path]);
           EXPECT_FALSE(Reached(host + path));
           ASSERT_TRUE(data);
-          EXPECT_TRUE(data->WasBlocked(url));
+          EXPECT_TRUE(data->BlockedAds().count(url));
           break;
       }
     };
@@ -350,6 +352,7 @@ TEST_F(ZelkoContentBrowserClientTest, FrameWebSocketsGoThroughTheShieldsOfTheTab
     zelko_shields::SetZelkoShieldsEnabled(map(), c.shields_up, page);
     std::unique_ptr<content::WebContents> tab =
         content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+    TabHelpers::AttachTabHelpers(tab.get());
     StopWaiter waiter(tab.get());
     tab->GetController().LoadURL(page);
     waiter.run_loop.Run();
@@ -376,6 +379,7 @@ TEST_F(ZelkoContentBrowserClientTest, FrameWebSocketsGoThroughTheShieldsOfTheTab
 TEST_F(ZelkoContentBrowserClientTest, BlockedResourcesStartEmptyWithEachCommittedPage) {
   std::unique_ptr<content::WebContents> tab =
       content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  TabHelpers::AttachTabHelpers(tab.get());
   auto load = [&tab](const GURL& url) {
     StopWaiter waiter(tab.get());
     tab->GetController().LoadURL(url);
@@ -383,8 +387,8 @@ TEST_F(ZelkoContentBrowserClientTest, BlockedResourcesStartEmptyWithEachCommitte
     return waiter.errors[url.path()];
   };
   auto blocked = [&tab] {
-    const ZelkoTabShieldsData* data = ZelkoTabShieldsData::FromWebContents(tab.get());
-    return data ? data->blocked_resources().size() : 0u;
+    const ZelkoShieldsTabHelper* data = ZelkoShieldsTabHelper::FromWebContents(tab.get());
+    return data ? data->BlockedAds().size() : 0u;
   };
   const GURL page = server_.GetURL("site.test", "/");
   ASSERT_EQ(net::OK, load(page));
@@ -436,6 +440,7 @@ TEST_F(ZelkoContentBrowserClientTest, CanonicalNamesAreSoughtOnlyWithoutAProxyFo
     base::HistogramTester histograms;
     std::unique_ptr<content::WebContents> tab =
         content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+    TabHelpers::AttachTabHelpers(tab.get());
     StopWaiter waiter(tab.get());
     tab->GetController().LoadURL(page);
     waiter.run_loop.Run();
@@ -485,23 +490,24 @@ TEST_F(ZelkoContentBrowserClientTest, AnAliasOfAListedHostIsBlockedByItsCanonica
     }
     std::unique_ptr<content::WebContents> tab =
         content::WebContents::Create(content::WebContents::CreateParams(profile));
+    TabHelpers::AttachTabHelpers(tab.get());
     StopWaiter waiter(tab.get());
     tab->GetController().LoadURL(server_.GetURL("site.test", "/cloaked.html"));
     waiter.run_loop.Run();
 
     const GURL script = server_.GetURL("partner.test", "/partner.js");
-    const ZelkoTabShieldsData* data = ZelkoTabShieldsData::FromWebContents(tab.get());
+    const ZelkoShieldsTabHelper* data = ZelkoShieldsTabHelper::FromWebContents(tab.get());
     if (c.blocked) {
       EXPECT_EQ(net::ERR_BLOCKED_BY_CLIENT, waiter.errors["/partner.js"]);
       EXPECT_FALSE(Reached("partner.test/partner.js"));
       // The report names the request's own URL, not the canonical one.
       ASSERT_TRUE(data);
-      EXPECT_TRUE(data->WasBlocked(script));
+      EXPECT_TRUE(data->BlockedAds().count(script));
     } else {
       // The alias still resolves, and connects where its canonical name does.
       EXPECT_EQ(net::OK, waiter.errors["/partner.js"]);
       EXPECT_TRUE(Reached("partner.test/partner.js"));
-      EXPECT_FALSE(data && data->WasBlocked(script));
+      EXPECT_FALSE(data && data->BlockedAds().count(script));
     }
     tab.reset();
   }
@@ -538,6 +544,7 @@ TEST_F(ZelkoContentBrowserClientTest, SubresourcesCarryAReducedAcceptLanguageByT
 
     std::unique_ptr<content::WebContents> tab =
         content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+    TabHelpers::AttachTabHelpers(tab.get());
     StopWaiter waiter(tab.get());
     tab->GetController().LoadURL(page);
     waiter.run_loop.Run();

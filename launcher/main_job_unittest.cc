@@ -121,6 +121,12 @@ TEST_F(MainJobTest, LoadsTheBundledPageThroughTheShieldsAndExits) {
   // The page's loads carried only the first language of "en-US,en", with a
   // per-site quality.
   EXPECT_NE(std::string::npos, out.find("Accept-Language sent: en-US,en;q=0."));
+  // The tab's own count, and the profile's totals as its preferences hold them.
+  EXPECT_NE(std::string::npos, out.find("shields blocked in the tab: 5\n"));
+  EXPECT_NE(std::string::npos, out.find("zelko.stats.ads_blocked: 5\n"));
+  EXPECT_NE(std::string::npos, out.find("zelko.stats.trackers_blocked: 0\n"));
+  EXPECT_NE(std::string::npos,
+            ReadFile(scratch_ / "ud/Default/Preferences").find("\"ads_blocked\":\"5\""));
   // Start-up ran in the given user-data directory.
   EXPECT_TRUE(fs::exists(scratch_ / "ud/Local State"));
   // The local safe-browsing database was made there too.

@@ -9,6 +9,8 @@
 #include "base/task/sequenced_task_runner.h"
 #include "browser/adblock_demo/demo_page_server.h"
 #include "browser/adblock_demo/filter_list_files_provider.h"
+#include "browser/shields/shields_tab_observer.h"
+#include "browser/shields/zelko_shields_tab_helper.h"
 #include "redoze/browser/common/durezevi_switches.h"
 #include "redoze/browser/lifetime/application_lifetime.h"
 #include "redoze/browser/lifetime/keep_alive_registry.h"
@@ -171,6 +173,18 @@ void MainJobPageLoad::FinishOnceEnginesAreBuilt() {
 void MainJobPageLoad::Finish() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   report_.reset();
+  if (const ZelkoShieldsTabHelper* shields =
+          web_contents_ ? ZelkoShieldsTabHelper::FromWebContents(web_contents_.get()) : nullptr) {
+    out_ << "shields blocked in the tab: " << shields->GetTotalBlockedCount() << "\n";
+  }
+  if (profile_ && web_contents_) {
+    // The profile's running totals, as the preferences hold them.
+    for (const char* key : {kAdsBlockedStatPref, kTrackersBlockedStatPref,
+                            kJavascriptBlockedStatPref, kHttpsUpgradesStatPref,
+                            kFingerprintingBlockedStatPref}) {
+      out_ << key << ": " << profile_->GetPrefs()->GetUint64(key) << "\n";
+    }
+  }
   // Closing the tab records the page's predicted saving.
   const bool had_tab = web_contents_ != nullptr;
   const uint64_t saved_before = profile_->GetPrefs()->GetUint64(

@@ -20,7 +20,6 @@
 #include "redoze/browser/test/base/testing_profile.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/zelko_content_browser_client.h"
-#include "browser/zelko_tab_shields_data.h"
 #include "content/public/common/content_client.h"
 #include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
 #include "components/prefs/pref_service.h"
@@ -73,10 +72,9 @@ TEST(MainJobPageOptionsTest, WhatTheCommandLineAsksToLoad) {
 }
 
 TEST(PageLoadReportTest, VerdictOfALoad) {
-  ZelkoTabShieldsData shields;
   const GURL stubbed("http://stub.test/a.js");
   // The shields' record of a block is all that tells a stub from a success.
-  shields.AddBlockedResource(stubbed, "shieldsAds");
+  const std::set<GURL> shields = {stubbed};
   struct Case {
     const char* name;
     int net_error;
@@ -101,12 +99,12 @@ TEST(PageLoadReportTest, VerdictOfALoad) {
       info.redirects.push_back({GURL("http://rw.test/"), 307, true});
       info.final_url = GURL("http://rw.test/");
     }
-    EXPECT_EQ(c.verdict, VerdictOf(info, &shields)) << c.name;
+    EXPECT_EQ(c.verdict, VerdictOf(info, shields)) << c.name;
   }
   content::ResourceLoadInfo server_redirect;
   server_redirect.original_url = GURL("http://site.test/old");
   server_redirect.redirects.push_back({GURL("http://site.test/new"), 301, false});
-  EXPECT_EQ(LoadVerdict::kAllowed, VerdictOf(server_redirect, nullptr));
+  EXPECT_EQ(LoadVerdict::kAllowed, VerdictOf(server_redirect, {}));
 }
 
 TEST(FilterListFilesProviderTest, ReadsEveryFileAndNamesTheOnesLeftOut) {
@@ -209,6 +207,9 @@ TEST_F(MainJobPageLoadTest, LoadsTheBundledPageAndReportsEveryRequest) {
                   "||omtrdc.net^\n"));
   EXPECT_TRUE(has("blocked 5 of 11 requests (0 redirected)\n"));
   EXPECT_TRUE(has("Accept-Language sent: en-US,en;q=0."));
+  EXPECT_TRUE(has("shields blocked in the tab: 5\n"));
+  EXPECT_TRUE(has("zelko.stats.ads_blocked: 5\n"));
+  EXPECT_EQ(5u, profile_->GetPrefs()->GetUint64("zelko.stats.ads_blocked"));
   // The stylesheet comes first, as in the page.
   EXPECT_LT(report.find("style.css"), report.find("custom_ads.js"));
   // Closing the tab added the page's predicted saving to the profile.

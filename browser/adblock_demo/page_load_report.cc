@@ -5,7 +5,7 @@
 
 #include "base/functional/bind.h"
 #include "base/task/sequenced_task_runner.h"
-#include "browser/zelko_tab_shields_data.h"
+#include "browser/shields/zelko_shields_tab_helper.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/render_frame_host.h"
@@ -43,7 +43,7 @@ GURL CanonicalURLOf(const GURL& url, const std::string& canonical_name) {
 
 }  // namespace
 
-LoadVerdict VerdictOf(const content::ResourceLoadInfo& info, const ZelkoTabShieldsData* shields) {
+LoadVerdict VerdictOf(const content::ResourceLoadInfo& info, const std::set<GURL>& blocked_ads) {
   if (info.net_error == net::ERR_BLOCKED_BY_CLIENT) {
     return LoadVerdict::kBlocked;
   }
@@ -51,7 +51,7 @@ LoadVerdict VerdictOf(const content::ResourceLoadInfo& info, const ZelkoTabShiel
     return LoadVerdict::kFailed;
   }
   // A success the shields blocked was answered by a built-in resource.
-  if (shields && (shields->WasBlocked(info.original_url) || shields->WasBlocked(info.final_url))) {
+  if (blocked_ads.count(info.original_url) || blocked_ads.count(info.final_url)) {
     return LoadVerdict::kRedirected;
   }
   for (const content::ResourceLoadInfo::Redirect& redirect : info.redirects) {
@@ -101,7 +101,8 @@ void PageLoadReport::ResourceLoadComplete(content::RenderFrameHost*,
   }
   Entry entry;
   entry.info = info;
-  entry.verdict = VerdictOf(info, ZelkoTabShieldsData::FromWebContents(web_contents()));
+  const ZelkoShieldsTabHelper* shields = ZelkoShieldsTabHelper::FromWebContents(web_contents());
+  entry.verdict = VerdictOf(info, shields ? shields->BlockedAds() : std::set<GURL>());
   const network::HostResolution resolution = web_contents()
                                                  ->GetBrowserContext()
                                                  ->GetDefaultStoragePartition()

@@ -13,6 +13,7 @@
 #define BROWSER_ADBLOCK_DEMO_PAGE_LOAD_REPORT_H_
 
 #include <optional>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,8 +24,6 @@
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/web_contents_observer.h"
 
-class ZelkoTabShieldsData;
-
 namespace talvex_shields {
 class AdBlockService;
 }
@@ -33,9 +32,9 @@ namespace talvex_demo {
 
 enum class LoadVerdict { kAllowed, kBlocked, kRedirected, kFailed };
 
-// What became of one load, from its outcome and what the shields recorded
-// for the tab (null when they recorded nothing).
-LoadVerdict VerdictOf(const content::ResourceLoadInfo& info, const ZelkoTabShieldsData* shields);
+// What became of one load, from its outcome and the ads the shields blocked
+// in the tab's page.
+LoadVerdict VerdictOf(const content::ResourceLoadInfo& info, const std::set<GURL>& blocked_ads);
 // "main_frame", "script", ...: the names the filter lists use.
 std::string ResourceTypeName(content::ResourceType type);
 

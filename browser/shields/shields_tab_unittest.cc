@@ -1,0 +1,200 @@
+#include <memory>
+#include <string>
+
+#include "base/test/task_environment.h"
+#include "browser/shields/shields_tab_observer.h"
+#include "browser/shields/zelko_shields_tab_helper.h"
+#include "components/prefs/pref_service.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/test/mock_navigation_handle.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
+#include "gtest/gtest.h"
+#include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/test/base/testing_profile.h"
+
+namespace {
+
+// A navigation at the step the tab's objects hear of.
+class Navigation : public content::MockNavigationHandle {
+ public:
+  Navigation(content::WebContents* tab, bool committed, bool error_page, bool same_document,
+             content::ReloadType reload = content::ReloadType::NONE)
+      : content::MockNavigationHandle(GURL("https://site.test/"), tab),
+        committed_(committed),
+        error_page_(error_page),
+        same_document_(same_document),
+        reload_(reload) {}
+  bool HasCommitted() const override { return committed_; }
+  bool IsErrorPage() const override { return error_page_; }
+  bool IsSameDocument() const override { return same_document_; }
+  content::ReloadType GetReloadType() const override { return reload_; }
+
+ private:
+  const bool committed_, error_page_, same_document_;
+  const content::ReloadType reload_;
+};
+
+class CountingObserver : public ZelkoShieldsTabHelper::Observer {
+ public:
+  void OnBlockedResourcesChanged() override { ++changes; }
+  int changes = 0;
+};
+
+class ShieldsTabTest : public testing::Test {
+ protected:
+  ShieldsTabTest() : profile_(TestingProfile::Builder().Build()) {}
+
+  std::unique_ptr<content::WebContents> NewTab(Profile* profile) {
+    auto tab = content::WebContents::Create(content::WebContents::CreateParams(profile));
+    ZelkoShieldsTabHelper::CreateForWebContents(tab.get());
+    ShieldsTabObserver::CreateForWebContents(tab.get());
+    return tab;
+  }
+  static int FrameOf(content::WebContents* tab) {
+    return tab->GetPrimaryMainFrame()->GetFrameTreeNodeId();
+  }
+  uint64_t Stat(const char* key) { return profile_->GetPrefs()->GetUint64(key); }
+
+  base::test::TaskEnvironment task_environment_;
+  ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
+  std::unique_ptr<TestingProfile> profile_;
+};
+
+TEST_F(ShieldsTabTest, TheHelperKeepsEachResourceOnceAndTellsOfEveryReport) {
+  auto tab = NewTab(profile_.get());
+  ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(tab.get());
+  CountingObserver observer;
+  helper->AddObserver(&observer);
+  helper->RecordBlockedResource("shieldsAds", "https://ads.test/a.js");
+  helper->RecordBlockedResource("shieldsAds", "https://ads.test/a.js");
+  EXPECT_EQ(1u, helper->BlockedAds().size());
+  EXPECT_EQ(2, observer.changes);
+  // An unknown kind is not stored but still told.
+  helper->RecordBlockedResource("trackers", "https://t.test/");
+  EXPECT_EQ(3, observer.changes);
+  // Allowed once: only scripts, and only new ones.
+  helper->RecordAllowedOnceResource("shieldsAds", "https://ads.test/b.js");
+  helper->RecordAllowedOnceResource("javascript", "https://cdn.test/1.js");
+  helper->RecordAllowedOnceResource("javascript", "https://cdn.test/1.js");
+  EXPECT_EQ(4, observer.changes);
+  for (const char* url : {"https://cdn.test/2.js", "https://cdn.test/3.js",
+                          "https://cdn.test/4.js"}) {
+    helper->RecordAllowedOnceResource("javascript", url);
+  }
+  for (const char* url : {"https://ads.test/c.js", "https://ads.test/d.js"}) {
+    helper->RecordBlockedResource("shieldsAds", url);
+  }
+  helper->RecordBlockedResource("httpUpgradableResources", "http://site.test/1.png");
+  helper->RecordBlockedResource("httpUpgradableResources", "http://site.test/2.png");
+  helper->RecordBlockedResource("javascript", "https://site.test/s.js");
+  // 3 ads, 2 upgrades, 1 script; the 4 allowed-once scripts do not count.
+  EXPECT_EQ(6, helper->GetTotalBlockedCount());
+  EXPECT_EQ(4u, helper->AllowedOnceScripts().size());
+  helper->RemoveObserver(&observer);
+}
+
+TEST_F(ShieldsTabTest, TheListsStartAgainWithEachNewMainFrameDocument) {
+  struct Case {
+    const char* name;
+    bool main_frame, committed, error_page, same_document;
+    bool clears;
+  } cases[] = {
+      {"a committed page", true, true, false, false, true},
+      {"an error page", true, true, true, false, true},
+      {"a fragment change", true, true, false, true, false},
+      {"a sub-frame's navigation", false, true, false, false, false},
+      {"a navigation that committed nothing", true, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto tab = NewTab(profile_.get());
+    ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(tab.get());
+    helper->RecordBlockedResource("shieldsAds", "https://ads.test/a.js");
+    helper->RecordAllowedOnceResource("javascript", "https://cdn.test/1.js");
+    CountingObserver observer;
+    helper->AddObserver(&observer);
+    Navigation navigation(tab.get(), c.committed, c.error_page, c.same_document);
+    navigation.set_is_in_main_frame(c.main_frame);
+    static_cast<content::WebContentsObserver*>(helper)->DidFinishNavigation(&navigation);
+    EXPECT_EQ(c.clears ? 0 : 1, helper->GetTotalBlockedCount());
+    EXPECT_EQ(c.clears ? 0u : 1u, helper->AllowedOnceScripts().size());
+    EXPECT_EQ(c.clears ? 1 : 0, observer.changes);
+    helper->RemoveObserver(&observer);
+  }
+}
+
+TEST_F(ShieldsTabTest, EachBlockedURLCountsOncePerPageInTheRegularProfile) {
+  auto tab = NewTab(profile_.get());
+  const int frame = FrameOf(tab.get());
+  const GURL ad("https://ads.test/a.js");
+  ShieldsTabObserver::ReportBlockedResource(ad, frame, "shieldsAds");
+  ShieldsTabObserver::ReportBlockedResource(ad, frame, "shieldsAds");
+  EXPECT_EQ(1u, Stat(kAdsBlockedStatPref));
+  EXPECT_EQ(1u, ZelkoShieldsTabHelper::FromWebContents(tab.get())->BlockedAds().size());
+
+  // What clears the counted URLs before a main-frame document commits.
+  auto* observer = static_cast<content::WebContentsObserver*>(
+      ShieldsTabObserver::FromWebContents(tab.get()));
+  struct Case {
+    content::ReloadType reload;
+    uint64_t expected;
+  } cases[] = {
+      {content::ReloadType::BYPASSING_CACHE, 1},
+      {content::ReloadType::NORMAL, 2},
+      {content::ReloadType::NONE, 3},
+  };
+  for (const Case& c : cases) {
+    Navigation navigation(tab.get(), false, false, false, c.reload);
+    observer->ReadyToCommitNavigation(&navigation);
+    ShieldsTabObserver::ReportBlockedResource(ad, frame, "shieldsAds");
+    EXPECT_EQ(c.expected, Stat(kAdsBlockedStatPref)) << static_cast<int>(c.reload);
+  }
+
+  // A type without a counter marks the URL as counted all the same.
+  const GURL tracker("https://t.test/p.gif");
+  ShieldsTabObserver::ReportBlockedResource(tracker, frame, "trackers");
+  ShieldsTabObserver::ReportBlockedResource(tracker, frame, "shieldsAds");
+  EXPECT_EQ(3u, Stat(kAdsBlockedStatPref));
+  EXPECT_EQ(0u, Stat(kTrackersBlockedStatPref));
+  ShieldsTabObserver::ReportBlockedResource(GURL("https://site.test/s.js"), frame, "javascript");
+  ShieldsTabObserver::ReportBlockedResource(GURL("http://site.test/i.png"), frame,
+                                            "httpUpgradableResources");
+  ShieldsTabObserver::ReportBlockedResource(GURL("https://fp.test/"), frame, "fingerprintingV2");
+  EXPECT_EQ(1u, Stat(kJavascriptBlockedStatPref));
+  EXPECT_EQ(1u, Stat(kHttpsUpgradesStatPref));
+  EXPECT_EQ(1u, Stat(kFingerprintingBlockedStatPref));
+
+  // A private window counts for the regular profile behind it.
+  Profile* private_profile =
+      profile_->GetOffTheRecordProfile(Profile::OTRProfileID::CreateUniqueForTesting(), true);
+  auto private_tab = NewTab(private_profile);
+  ShieldsTabObserver::ReportBlockedResource(GURL("https://ads.test/p.js"),
+                                            FrameOf(private_tab.get()), "shieldsAds");
+  EXPECT_EQ(4u, Stat(kAdsBlockedStatPref));
+
+  // A frame without a tab records nothing.
+  const int gone = FrameOf(tab.get());
+  tab.reset();
+  ShieldsTabObserver::ReportBlockedResource(GURL("https://ads.test/z.js"), gone, "shieldsAds");
+  EXPECT_EQ(4u, Stat(kAdsBlockedStatPref));
+}
+
+TEST_F(ShieldsTabTest, ScriptsAllowedOnceAreRevokedByOriginOrByText) {
+  auto tab = NewTab(profile_.get());
+  ShieldsTabObserver* observer = ShieldsTabObserver::FromWebContents(tab.get());
+  observer->AllowScriptsOnce({"https://a.test", "https://a.test/s.js", "http://a.test",
+                              "https://b.test/", "https://b.test", "https://b.test"});
+  observer->RevokeAllowedScripts({"https://a.test"});
+  EXPECT_EQ((std::vector<std::string>{"http://a.test", "https://b.test/", "https://b.test",
+                                      "https://b.test"}),
+            observer->allowed_script_origins());
+  // A trailing slash is not origin form: only the equal entry goes.
+  observer->RevokeAllowedScripts({"https://b.test/"});
+  EXPECT_EQ((std::vector<std::string>{"http://a.test", "https://b.test", "https://b.test"}),
+            observer->allowed_script_origins());
+  observer->RevokeAllowedScripts({"https://b.test"});
+  EXPECT_EQ(std::vector<std::string>{"http://a.test"}, observer->allowed_script_origins());
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "browser/shields/zelko_shields_tab_helper.h"
+
+#include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
+#include "components/talvex_shields/browser/zelko_shields_util.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/navigation_handle.h"
+#include "content/public/browser/web_contents.h"
+#include "redoze/browser/browser_process.h"
+#include "redoze/browser/content_settings/host_content_settings_map_factory.h"
+#include "redoze/browser/profiles/profile.h"
+
+WEB_CONTENTS_USER_DATA_KEY_IMPL(ZelkoShieldsTabHelper);
+
+namespace {
+
+PrefService* LocalState() {
+  return g_browser_process ? g_browser_process->local_state() : nullptr;
+}
+
+}  // namespace
+
+ZelkoShieldsTabHelper::ZelkoShieldsTabHelper(content::WebContents* web_contents)
+    : content::WebContentsObserver(web_contents),
+      content::WebContentsUserData<ZelkoShieldsTabHelper>(*web_contents) {}
+
+ZelkoShieldsTabHelper::~ZelkoShieldsTabHelper() = default;
+
+void ZelkoShieldsTabHelper::AddObserver(Observer* observer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!observers_.HasObserver(observer)) {
+    observers_.AddObserver(observer);
+  }
+}
+
+void ZelkoShieldsTabHelper::RemoveObserver(Observer* observer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  observers_.RemoveObserver(observer);
+}
+
+void ZelkoShieldsTabHelper::RecordBlockedResource(const std::string& kind,
+                                                  const std::string& subresource) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  const GURL url(subresource);
+  if (kind == kAdsKind) {
+    blocked_ads_.insert(url);
+  } else if (kind == kHttpUpgradesKind) {
+    http_upgrades_.insert(url);
+  } else if (kind == kScriptsKind) {
+    blocked_scripts_.insert(url);
+  } else if (kind == kFingerprintingKind) {
+    blocked_fingerprinting_.insert(url);
+  }
+  NotifyBlockedResourcesChanged();
+}
+
+void ZelkoShieldsTabHelper::RecordAllowedOnceResource(const std::string& kind,
+                                                      const std::string& subresource) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (kind != kScriptsKind || !allowed_once_scripts_.insert(GURL(subresource)).second) {
+    return;
+  }
+  NotifyBlockedResourcesChanged();
+}
+
+int ZelkoShieldsTabHelper::GetTotalBlockedCount() const {
+  return static_cast<int>(blocked_ads_.size() + http_upgrades_.size() + blocked_scripts_.size() +
+                          blocked_fingerprinting_.size());
+}
+
+GURL ZelkoShieldsTabHelper::GetCurrentSiteUrl() const {
+  return web_contents() ? web_contents()->GetLastCommittedURL() : GURL();
+}
+
+bool ZelkoShieldsTabHelper::GetZelkoShieldsEnabled() const {
+  HostContentSettingsMap* map = Map();
+  return !map || zelko_shields::GetZelkoShieldsEnabled(map, GetCurrentSiteUrl());
+}
+
+void ZelkoShieldsTabHelper::SetZelkoShieldsEnabled(bool enable) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (HostContentSettingsMap* map = Map()) {
+    // Switching on where shields are on by default forgets the site's rule
+    // instead of writing one.
+    const ContentSetting default_setting =
+        map->GetDefaultContentSetting(ContentSettingsType::ZELKO_SHIELDS, nullptr);
+    if (static_cast<int>(default_setting) == (enable ? 1 : 0)) {
+      zelko_shields::ClearZelkoShieldsEnabled(map, GetCurrentSiteUrl());
+    } else {
+      zelko_shields::SetZelkoShieldsEnabled(map, enable, GetCurrentSiteUrl(), nullptr);
+    }
+  }
+  ReloadTab();
+}
+
+TrackersAndAdsLevel ZelkoShieldsTabHelper::GetTrackersAndAdsLevel() const {
+  HostContentSettingsMap* map = Map();
+  if (!map) {
+    return TrackersAndAdsLevel::kStandard;
+  }
+  const GURL site = GetCurrentSiteUrl();
+  const zelko_shields::ControlType ads = zelko_shields::GetAdControlType(map, site);
+  const zelko_shields::ControlType cosmetic =
+      zelko_shields::GetCosmeticFilteringControlType(map, site);
+  if (ads == zelko_shields::ALLOW) {
+    return TrackersAndAdsLevel::kAllowAll;
+  }
+  return cosmetic == zelko_shields::BLOCK ? TrackersAndAdsLevel::kAggressive
+                                          : TrackersAndAdsLevel::kStandard;
+}
+
+void ZelkoShieldsTabHelper::SetTrackersAndAdsLevel(TrackersAndAdsLevel level) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (HostContentSettingsMap* map = Map()) {
+    zelko_shields::ControlType ads = zelko_shields::BLOCK;
+    zelko_shields::ControlType cosmetic = zelko_shields::BLOCK;
+    if (level == TrackersAndAdsLevel::kStandard) {
+      cosmetic = zelko_shields::BLOCK_THIRD_PARTY;
+    } else if (level == TrackersAndAdsLevel::kAllowAll) {
+      ads = cosmetic = zelko_shields::ALLOW;
+    }
+    Profile* profile = Profile::FromBrowserContext(web_contents()->GetBrowserContext());
+    zelko_shields::SetAdControlType(map, ads, GetCurrentSiteUrl(), LocalState());
+    zelko_shields::SetCosmeticFilteringControlType(map, cosmetic, GetCurrentSiteUrl(),
+                                                   LocalState(),
+                                                   profile ? profile->GetPrefs() : nullptr);
+  }
+  ReloadTab();
+}
+
+FingerprintingLevel ZelkoShieldsTabHelper::GetFingerprintingLevel() const {
+  HostContentSettingsMap* map = Map();
+  if (!map) {
+    return FingerprintingLevel::kStandard;
+  }
+  switch (zelko_shields::GetFingerprintingControlType(map, GetCurrentSiteUrl())) {
+    case zelko_shields::BLOCK:
+      return FingerprintingLevel::kStrict;
+    case zelko_shields::ALLOW:
+      return FingerprintingLevel::kAllowAll;
+    default:
+      return FingerprintingLevel::kStandard;
+  }
+}
+
+void ZelkoShieldsTabHelper::SetFingerprintingLevel(FingerprintingLevel level) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (HostContentSettingsMap* map = Map()) {
+    const zelko_shields::ControlType type = level == FingerprintingLevel::kStrict
+                                                ? zelko_shields::BLOCK
+                                            : level == FingerprintingLevel::kAllowAll
+                                                ? zelko_shields::ALLOW
+                                                : zelko_shields::DEFAULT;
+    Profile* profile = Profile::FromBrowserContext(web_contents()->GetBrowserContext());
+    zelko_shields::SetFingerprintingControlType(map, type, GetCurrentSiteUrl(), LocalState(),
+                                                profile ? profile->GetPrefs() : nullptr);
+  }
+  ReloadTab();
+}
+
+void ZelkoShieldsTabHelper::DidFinishNavigation(content::NavigationHandle* navigation_handle) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // A new document in the main frame, an error page included, starts the
+  // lists again; a fragment change or a sub-frame's navigation does not.
+  if (!navigation_handle->IsInMainFrame() || !navigation_handle->HasCommitted() ||
+      navigation_handle->IsSameDocument()) {
+    return;
+  }
+  blocked_ads_.clear();
+  http_upgrades_.clear();
+  blocked_scripts_.clear();
+  blocked_fingerprinting_.clear();
+  allowed_once_scripts_.clear();
+  NotifyBlockedResourcesChanged();
+}
+
+HostContentSettingsMap* ZelkoShieldsTabHelper::Map() const {
+  if (!web_contents()) {
+    return nullptr;
+  }
+  Profile* profile = Profile::FromBrowserContext(web_contents()->GetBrowserContext());
+  return profile ? HostContentSettingsMapFactory::GetForProfile(profile) : nullptr;
+}
+
+void ZelkoShieldsTabHelper::NotifyBlockedResourcesChanged() {
+  for (Observer& observer : observers_) {
+    observer.OnBlockedResourcesChanged();
+  }
+}
+
+void ZelkoShieldsTabHelper::ReloadTab() {
+  if (web_contents()) {
+    web_contents()->GetController().Reload(content::ReloadType::NORMAL, true);
+  }
+}

@@ -1,0 +1,97 @@
+// What the shields did in the page a tab shows, and the one place through
+// which the tab's shield settings are read and changed. The lists of
+// blocked ads, HTTP upgrades, blocked scripts, scripts allowed once and
+// blocked fingerprinting attempts start empty with every page the tab's
+// main frame commits (an error page included).
+//
+// Lives on the UI thread, as long as its tab.
+#ifndef BROWSER_SHIELDS_ZELKO_SHIELDS_TAB_HELPER_H_
+#define BROWSER_SHIELDS_ZELKO_SHIELDS_TAB_HELPER_H_
+
+#include <set>
+#include <string>
+
+#include "base/observer_list.h"
+#include "base/observer_list_types.h"
+#include "base/sequence_checker.h"
+#include "content/public/browser/web_contents_observer.h"
+#include "content/public/browser/web_contents_user_data.h"
+#include "url/gurl.h"
+
+class HostContentSettingsMap;
+
+// The page-facing level of ad and tracker blocking.
+enum class TrackersAndAdsLevel { kAggressive = 0, kStandard = 1, kAllowAll = 2 };
+enum class FingerprintingLevel { kStrict = 0, kStandard = 1, kAllowAll = 2 };
+
+class ZelkoShieldsTabHelper : public content::WebContentsObserver,
+                              public content::WebContentsUserData<ZelkoShieldsTabHelper> {
+ public:
+  class Observer : public base::CheckedObserver {
+   public:
+    ~Observer() override = default;
+    virtual void OnBlockedResourcesChanged() {}
+    virtual void OnFaviconChanged() {}
+    virtual void OnShieldsStatusChanged() {}
+  };
+
+  // Resource kinds: the content-settings type names of the blocks.
+  static constexpr char kAdsKind[] = "shieldsAds";
+  static constexpr char kHttpUpgradesKind[] = "httpUpgradableResources";
+  static constexpr char kScriptsKind[] = "javascript";
+  static constexpr char kFingerprintingKind[] = "fingerprintingV2";
+
+  ZelkoShieldsTabHelper(const ZelkoShieldsTabHelper&) = delete;
+  ZelkoShieldsTabHelper& operator=(const ZelkoShieldsTabHelper&) = delete;
+  ~ZelkoShieldsTabHelper() override;
+
+  void AddObserver(Observer* observer);
+  void RemoveObserver(Observer* observer);
+
+  // Stores the URL in the kind's list (an unknown kind stores nothing);
+  // observers hear of every call, also of a URL already listed.
+  void RecordBlockedResource(const std::string& kind, const std::string& subresource);
+  // Only scripts, and only a URL not yet listed.
+  void RecordAllowedOnceResource(const std::string& kind, const std::string& subresource);
+
+  const std::set<GURL>& BlockedAds() const { return blocked_ads_; }
+  const std::set<GURL>& HttpUpgrades() const { return http_upgrades_; }
+  const std::set<GURL>& BlockedScripts() const { return blocked_scripts_; }
+  const std::set<GURL>& AllowedOnceScripts() const { return allowed_once_scripts_; }
+  const std::set<GURL>& BlockedFingerprinting() const { return blocked_fingerprinting_; }
+  // Everything blocked in the page; scripts allowed once do not count.
+  int GetTotalBlockedCount() const;
+  GURL GetCurrentSiteUrl() const;
+
+  // The current site's settings. The setters reload the tab.
+  bool GetZelkoShieldsEnabled() const;
+  void SetZelkoShieldsEnabled(bool enable);
+  TrackersAndAdsLevel GetTrackersAndAdsLevel() const;
+  void SetTrackersAndAdsLevel(TrackersAndAdsLevel level);
+  FingerprintingLevel GetFingerprintingLevel() const;
+  void SetFingerprintingLevel(FingerprintingLevel level);
+
+ private:
+  friend class content::WebContentsUserData<ZelkoShieldsTabHelper>;
+  explicit ZelkoShieldsTabHelper(content::WebContents* web_contents);
+
+  // content::WebContentsObserver:
+  void DidFinishNavigation(content::NavigationHandle* navigation_handle) override;
+
+  HostContentSettingsMap* Map() const;
+  void NotifyBlockedResourcesChanged();
+  void ReloadTab();
+
+  base::ObserverList<Observer> observers_;
+  std::set<GURL> blocked_ads_;
+  std::set<GURL> http_upgrades_;
+  std::set<GURL> blocked_scripts_;
+  std::set<GURL> allowed_once_scripts_;
+  std::set<GURL> blocked_fingerprinting_;
+  SEQUENCE_CHECKER(sequence_checker_);
+
+ public:
+  WEB_CONTENTS_USER_DATA_KEY_DECL();
+};
+
+#endif  // BROWSER_SHIELDS_ZELKO_SHIELDS_TAB_HELPER_H_
