@@ -63,6 +63,25 @@ IpfsService::IpfsService(PrefService* prefs,
           kIpfsServiceTrafficAnnotation, url_loader_factory)),
       keys_manager_(std::make_unique<IpnsKeysManager>(url_loader_factory, api_server_)) {
   observers_.AddObserver(keys_manager_.get());
+  if (prefs_) {
+    pref_change_registrar_.Init(prefs_);
+    pref_change_registrar_.Add(kIpfsAlwaysStartModePref,
+                               base::BindRepeating(&IpfsService::MaybeAlwaysStart,
+                                                   base::Unretained(this)));
+  }
+  MaybeAlwaysStart();
+}
+
+void IpfsService::MaybeAlwaysStart() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!prefs_ || !prefs_->FindPreference(kIpfsAlwaysStartModePref) ||
+      !prefs_->GetBoolean(kIpfsAlwaysStartModePref) ||
+      !prefs_->FindPreference(kIpfsResolveMethodPref) ||
+      prefs_->GetInteger(kIpfsResolveMethodPref) != static_cast<int>(IpfsResolveMethod::kLocal) ||
+      IsDaemonLaunched()) {
+    return;
+  }
+  LaunchDaemon(BoolCallback());
 }
 
 IpfsService::~IpfsService() {
@@ -72,6 +91,7 @@ IpfsService::~IpfsService() {
 
 void IpfsService::Shutdown() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  pref_change_registrar_.RemoveAll();
   utility_.reset();
   utility_host_.reset();
   const bool was_running = pid_ > 0;

@@ -23,6 +23,7 @@
 #include "components/ipfs/ipfs_json_parser.h"
 #include "components/ipfs/ipfs_service_observer.h"
 #include "components/keyed_service/core/keyed_service.h"
+#include "components/prefs/pref_change_registrar.h"
 #include "components/services/ipfs/public/mojom/ipfs_service.mojom.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "url/gurl.h"
@@ -146,6 +147,9 @@ class IpfsService : public KeyedService {
   base::FilePath GetNodeProgramPath() const;
 
  private:
+  // Starts the node when the profile uses the local node and asks for it to
+  // be started always.
+  void MaybeAlwaysStart();
   void LaunchNode(const base::FilePath& program);
   void OnLaunched(bool result, int64_t pid);
   void OnNodeCrashed(int64_t pid);
@@ -171,6 +175,7 @@ class IpfsService : public KeyedService {
   std::map<int, std::unique_ptr<IpfsImportWorker>> import_workers_;
   int next_import_id_ = 0;
   std::unique_ptr<IpfsUtilityHost> utility_host_;
+  PrefChangeRegistrar pref_change_registrar_;
   mojo::Remote<mojom::IpfsService> utility_;
   int64_t pid_ = -1;
   bool launching_ = false;

@@ -251,6 +251,29 @@ TEST_F(IpfsServiceTest, ACrashIsReportedOnceAndShutdownEndsOnlyThatProfilesNode)
   first->service().RemoveObserver(&observer);
 }
 
+TEST_F(IpfsServiceTest, AlwaysStartLaunchesTheNodeUnderTheLocalNodeMethod) {
+  std::unique_ptr<test::IpfsServiceTestEnvironment> profile = MakeProfile("Default");
+  IpfsService& service = profile->service();
+  // Only with the local-node method.
+  profile->prefs().SetBoolean(kIpfsAlwaysStartModePref, true);
+  test::RunLoopFor(base::Milliseconds(200));
+  EXPECT_FALSE(service.IsDaemonLaunched());
+  profile->prefs().SetBoolean(kIpfsAlwaysStartModePref, false);
+  profile->prefs().SetInteger(kIpfsResolveMethodPref, static_cast<int>(IpfsResolveMethod::kLocal));
+  RecordingObserver observer;
+  service.AddObserver(&observer);
+  profile->prefs().SetBoolean(kIpfsAlwaysStartModePref, true);
+  for (int i = 0; i < 1000 && !service.IsDaemonLaunched(); ++i) {
+    test::RunLoopFor(base::Milliseconds(10));
+  }
+  EXPECT_TRUE(service.IsDaemonLaunched());
+  EXPECT_EQ(observer.events, (std::vector<std::string>{"launched:true"}));
+  // Turning the mode off leaves the node running.
+  profile->prefs().SetBoolean(kIpfsAlwaysStartModePref, false);
+  EXPECT_TRUE(service.IsDaemonLaunched());
+  service.RemoveObserver(&observer);
+}
+
 TEST_F(IpfsServiceTest, TheNodeProgramRunsOnlyFromItsComponentDirectory) {
   std::unique_ptr<test::IpfsServiceTestEnvironment> profile = MakeProfile("Default");
   for (const base::FilePath& path :

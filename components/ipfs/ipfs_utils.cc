@@ -112,6 +112,7 @@ void RegisterIpfsProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterStringPref(kIpfsPublicNFTGatewayPref, kDefaultNFTGateway);
   registry->RegisterIntegerPref(kIpfsStorageMaxPref, 1);
   registry->RegisterBooleanPref(kIpfsAutoFallbackToGatewayPref, false);
+  registry->RegisterBooleanPref(kIpfsAlwaysStartModePref, false);
   registry->RegisterDictionaryPref(kIpfsLocalPinnedCidsPref);
 }
 

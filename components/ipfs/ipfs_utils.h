@@ -28,6 +28,8 @@ inline constexpr char kIpfsBinaryPathPref[] = "zelko.ipfs.binary_path";
 inline constexpr char kIpfsStorageMaxPref[] = "zelko.ipfs.storage_max";
 inline constexpr char kIpfsLocalPinnedCidsPref[] = "zelko.ipfs.local_pinned_cids";
 inline constexpr char kIpfsAutoFallbackToGatewayPref[] = "zelko.ipfs.auto_fallback_to_gateway";
+// With the local-node method: start the node with the profile.
+inline constexpr char kIpfsAlwaysStartModePref[] = "zelko.ipfs.always_start_mode";
 
 inline constexpr char kDefaultPublicGateway[] = "https://ipfs.io";
 inline constexpr char kDefaultNFTGateway[] = "https://nftstorage.link";
