@@ -11,6 +11,9 @@
 #include "browser/misc_metrics/process_misc_metrics.h"
 #include "components/misc_metrics/uptime_monitor.h"
 #include "components/p3a/p3a_service.h"
+#include "components/talvex_shields/browser/zelko_shields_p3a.h"
+#include "redoze/browser/content_settings/host_content_settings_map_factory.h"
+#include "redoze/browser/profiles/profile.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 #include "components/prefs/pref_service.h"
 
@@ -40,6 +43,15 @@ void ZelkoBrowserMainExtraParts::PreProfileInit() {
   extensions::SetManifestV2DeprecationWarningSilenced(true);
 }
 
+void ZelkoBrowserMainExtraParts::PostProfileInit(Profile* profile, bool is_initial_profile) {
+  // The profile's first shields report: its global levels and per-site
+  // counts (once per profile; the report keeps its own mark).
+  if (profile) {
+    zelko_shields::RecordInitialShieldsSettings(
+        profile->GetPrefs(), HostContentSettingsMapFactory::GetForProfile(profile));
+  }
+}
+
 void ZelkoBrowserMainExtraParts::PostBrowserStart() {
   ZELKO_STARTUP_STEP("ZelkoBrowserMainExtraParts::PostBrowserStart");
   g_zelko_browser_process->StartServices();
@@ -57,8 +69,8 @@ void ZelkoBrowserMainExtraParts::PreMainMessageLoopRun() {
   }
   RecordUsageStatusOnce(0, "Talvex.NTP.CustomizeUsageStatus",
                         "talvex.new_tab_page.customize_p3a_usage", local_state);
-  RecordUsageStatusOnce(0, "Zelko.Shields.UsageStatus", "zelko_shields.p3a_usage",
-                        local_state);
+  zelko_shields::RecordShieldsUsageStatus(zelko_shields::ShieldsUsageStatus::kStarted,
+                                          local_state);
   base::UmaHistogramBoolean(
       "Zelko.Core.CrashReportsEnabled",
       local_state->GetBoolean(prefs::kMetricsReportingEnabled));

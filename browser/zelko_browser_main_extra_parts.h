@@ -18,6 +18,7 @@ class ZelkoBrowserMainExtraParts : public DurezeviBrowserMainExtraParts {
   ~ZelkoBrowserMainExtraParts() override;
 
   void PreProfileInit() override;
+  void PostProfileInit(Profile* profile, bool is_initial_profile) override;
   void PostBrowserStart() override;
   void PreMainMessageLoopRun() override;
 

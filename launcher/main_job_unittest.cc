@@ -127,6 +127,11 @@ TEST_F(MainJobTest, LoadsTheBundledPageThroughTheShieldsAndExits) {
   EXPECT_NE(std::string::npos, out.find("zelko.stats.trackers_blocked: 0\n"));
   EXPECT_NE(std::string::npos,
             ReadFile(scratch_ / "ud/Default/Preferences").find("\"ads_blocked\":\"5\""));
+  // Start-up recorded the shields usage status "started" and the profile's
+  // first shields report.
+  EXPECT_NE(std::string::npos, ReadFile(scratch_ / "ud/Local State").find("\"p3a_usage\":0"));
+  EXPECT_NE(std::string::npos, ReadFile(scratch_ / "ud/Default/Preferences")
+                                   .find("\"p3a_first_reported_v2\":true"));
   // Start-up ran in the given user-data directory.
   EXPECT_TRUE(fs::exists(scratch_ / "ud/Local State"));
   // The local safe-browsing database was made there too.
