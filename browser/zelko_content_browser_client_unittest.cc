@@ -158,6 +158,17 @@ class ZelkoContentBrowserClientTest : public testing::Test {
 
   HostContentSettingsMap* map() { return HostContentSettingsMapFactory::GetForProfile(profile_.get()); }
 
+  // A new profile with the page's hosts mapped to the server, and a server
+  // that has seen nothing yet.
+  void StartWithAFreshProfile() {
+    profile_ = TestingProfile::Builder().Build();
+    for (const char* host : {"site.test", "ads.test", "stub.test", "other.test"}) {
+      profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
+    }
+    std::lock_guard<std::mutex> hold(seen_lock_);
+    seen_.clear();
+  }
+
   // The "Accept-Language" the server got with a request; nothing when the
   // request carried none.
   std::optional<std::string> AcceptLanguageOf(const std::string& host_and_path) {
@@ -218,14 +229,7 @@ TEST_F(ZelkoContentBrowserClientTest, EveryPageLoadGoesThroughTheShieldsOfTheTab
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    profile_ = TestingProfile::Builder().Build();
-    for (const char* host : {"site.test", "ads.test", "stub.test", "other.test"}) {
-      profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
-    }
-    {
-      std::lock_guard<std::mutex> hold(seen_lock_);
-      seen_.clear();
-    }
+    StartWithAFreshProfile();
     c.settings(map(), page);
 
     std::unique_ptr<content::WebContents> tab =
@@ -530,14 +534,7 @@ TEST_F(ZelkoContentBrowserClientTest, SubresourcesCarryAReducedAcceptLanguageByT
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    profile_ = TestingProfile::Builder().Build();
-    for (const char* host : {"site.test", "ads.test", "stub.test", "other.test"}) {
-      profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
-    }
-    {
-      std::lock_guard<std::mutex> hold(seen_lock_);
-      seen_.clear();
-    }
+    StartWithAFreshProfile();
     profile_->GetPrefs()->SetString("intl.accept_languages", "de-DE,en-US,fr");
     profile_->GetPrefs()->SetBoolean("zelko.reduce_language", c.reduce_language);
     zelko_shields::SetFingerprintingControlType(map(), c.fingerprinting, page);
