@@ -17,6 +17,7 @@
 #include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/session_storage_namespace.h"
 #include "content/public/browser/render_process_host.h"
 #include "content/public/browser/web_contents_observer.h"
 
@@ -248,6 +249,13 @@ RenderFrameHost* WebContents::CreateFrame(RenderFrameHost* parent) {
   frames_.push_back(std::make_unique<RenderFrameHost>(this, parent, g_next_frame_tree_node_id++,
                                                       process_id_));
   return frames_.back().get();
+}
+
+SessionStorageNamespace* WebContents::GetSessionStorageNamespace() {
+  if (!session_storage_) {
+    session_storage_ = std::make_unique<SessionStorageNamespace>();
+  }
+  return session_storage_.get();
 }
 
 WebContents* WebContents::OpenURL(const OpenURLParams& params) {

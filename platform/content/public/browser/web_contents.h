@@ -36,6 +36,7 @@ class BrowserContext;
 class FrameLoader;
 class NavigationHandle;
 class RenderFrameHost;
+class SessionStorageNamespace;
 class RenderProcessHost;
 struct DocumentLoadReport;
 
@@ -91,6 +92,9 @@ class WebContents : public base::SupportsUserData {
 
   base::WeakPtr<WebContents> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
+  // The tab's session storage, made on first use.
+  SessionStorageNamespace* GetSessionStorageNamespace();
+
   // The content layer's loads report here (not for embedders).
   void StartMainFrameNavigation(const NavigationController::LoadURLParams& params);
   void NavigateChildFrame(RenderFrameHost* parent, const GURL& url, int depth);
@@ -121,6 +125,7 @@ class WebContents : public base::SupportsUserData {
   // The main frame's document committed since the last end of loading.
   bool main_document_committed_ = false;
   base::ObserverList<WebContentsObserver> observers_;
+  std::unique_ptr<SessionStorageNamespace> session_storage_;
   std::u16string title_;
   bool currently_audible_ = false;
   bool audio_muted_ = false;
