@@ -356,7 +356,7 @@ void StarRandomnessMeta::StartAttestation(bool request_info_afterwards) {
     return;
   }
   // 4.
-  nitro_utils::RequestAndVerifyAttestationDocument(
+  attestation_request_ = nitro_utils::RequestAndVerifyAttestationDocument(
       url, url_loader_factory_,
       base::BindOnce(&StarRandomnessMeta::OnAttestationResult, weak_factory_.GetWeakPtr(),
                      request_info_afterwards),
@@ -367,6 +367,7 @@ void StarRandomnessMeta::OnAttestationResult(bool request_info_afterwards,
                                              std::optional<std::string> cert_der) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   attestation_in_progress_ = false;
+  attestation_request_.reset();
   if (!cert_der) {
     // The verifier logged the cause at its own level.
     LOG(WARNING) << "StarRandomnessMeta: attestation failed";

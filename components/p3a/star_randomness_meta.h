@@ -116,6 +116,8 @@ class StarRandomnessMeta {
   std::optional<nitro_utils::Sha256Digest> approved_cert_fingerprint_;
   nitro_utils::Sha256Digest attestation_root_ = nitro_utils::kAwsNitroRootFingerprint;
   bool attestation_in_progress_ = false;
+  // The attestation in flight; destroyed with this object, which cancels it.
+  std::unique_ptr<nitro_utils::AttestationRequest> attestation_request_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<StarRandomnessMeta> weak_factory_{this};
 };

@@ -164,12 +164,12 @@ std::optional<std::vector<std::string>> BuildAttestationChain(const cbor::Value&
   return chain;
 }
 
-// One attestation request. It owns itself: it lives until its loader has
-// answered, so the check runs to its end even when the requester is gone,
-// and it is deleted by a task posted once the loader's callback returned.
-class AttestationRequest {
+}  // namespace
+
+// One attestation request, owned by whoever asked for it.
+class AttestationRequestImpl : public AttestationRequest {
  public:
-  AttestationRequest(std::unique_ptr<network::SimpleURLLoader> loader, std::string nonce,
+  AttestationRequestImpl(std::unique_ptr<network::SimpleURLLoader> loader, std::string nonce,
                      AttestationCallback callback, const Sha256Digest& root)
       : loader_(std::move(loader)),
         nonce_(std::move(nonce)),
@@ -177,32 +177,35 @@ class AttestationRequest {
         root_(root) {}
 
   void Start(network::SharedURLLoaderFactory* factory) {
-    // Unretained: the request deletes itself only after this answer.
+    // Unretained: the loader is ours and does not answer once destroyed.
     loader_->DownloadToString(
-        factory, base::BindOnce(&AttestationRequest::OnDocument, base::Unretained(this)),
+        factory, base::BindOnce(&AttestationRequestImpl::OnDocument, base::Unretained(this)),
         kMaxAttestationDocumentSize);
   }
 
  private:
   void OnDocument(std::optional<std::string> body) {
-    base::SequencedTaskRunner::GetCurrentDefault()->DeleteSoon(FROM_HERE, this);
+    // The answer is posted: its receiver may destroy this request, and with
+    // it the loader that is calling.
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(std::move(callback_), Check(std::move(body))));
+  }
+
+  std::optional<std::string> Check(std::optional<std::string> body) const {
     // 1.
     if (!body || body->empty()) {
       // An unreachable server is no attack: a warning, retried later.
       LOG(WARNING) << "Nitro verification: no body received from server";
-      std::move(callback_).Run(std::nullopt);
-      return;
+      return std::nullopt;
     }
     // The connection's certificate; its absence is named in its turn.
     const network::mojom::URLResponseHead* head = loader_->ResponseInfo();
-    const std::string cert_der =
-        head && head->ssl_info ? head->ssl_info->cert_der : std::string();
+    std::string cert_der = head && head->ssl_info ? head->ssl_info->cert_der : std::string();
     if (!VerifyAttestationDocument(*body, nonce_, cert_der, root_)) {
-      std::move(callback_).Run(std::nullopt);
-      return;
+      return std::nullopt;
     }
     // 9.
-    std::move(callback_).Run(cert_der);
+    return cert_der;
   }
 
   std::unique_ptr<network::SimpleURLLoader> loader_;
@@ -210,8 +213,6 @@ class AttestationRequest {
   AttestationCallback callback_;
   const Sha256Digest root_;
 };
-
-}  // namespace
 
 bool VerifyAttestationDocument(const std::string& base64_document, const std::string& nonce,
                                const std::string& server_cert_der,
@@ -263,7 +264,7 @@ bool VerifyAttestationDocument(const std::string& base64_document, const std::st
   return true;
 }
 
-void RequestAndVerifyAttestationDocument(
+std::unique_ptr<AttestationRequest> RequestAndVerifyAttestationDocument(
     const GURL& attestation_url,
     scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
     AttestationCallback callback, const Sha256Digest& root_fingerprint) {
@@ -276,8 +277,10 @@ void RequestAndVerifyAttestationDocument(
   // 3.-4. The loader travels in its own reply, so it lives to its end.
   auto loader = network::SimpleURLLoader::Create(std::move(request), kAttestationAnnotation);
   loader->SetTimeoutDuration(kRequestTimeout);
-  (new AttestationRequest(std::move(loader), nonce, std::move(callback), root_fingerprint))
-      ->Start(url_loader_factory.get());
+  auto attestation = std::make_unique<AttestationRequestImpl>(std::move(loader), nonce,
+                                                          std::move(callback), root_fingerprint);
+  attestation->Start(url_loader_factory.get());
+  return attestation;
 }
 
 }  // namespace nitro_utils

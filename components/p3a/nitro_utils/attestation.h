@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -38,7 +39,15 @@ inline constexpr size_t kMaxAttestationDocumentSize = 16 * 1024;
 // logged). `root_fingerprint` names the accepted chain root.
 using AttestationCallback = base::OnceCallback<void(std::optional<std::string> cert_der)>;
 
-void RequestAndVerifyAttestationDocument(
+// A fetch and check of the document in flight. The caller owns it:
+// destroying it cancels the fetch and the callback never runs (so a
+// request outstanding when the browser shuts down is freed with its owner).
+class AttestationRequest {
+ public:
+  virtual ~AttestationRequest() = default;
+};
+
+[[nodiscard]] std::unique_ptr<AttestationRequest> RequestAndVerifyAttestationDocument(
     const GURL& attestation_url,
     scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
     AttestationCallback callback,

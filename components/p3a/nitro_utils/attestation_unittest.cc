@@ -78,7 +78,7 @@ TEST_F(AttestationTest, TheEnclaveDocumentOfTheServingConnectionIsAccepted) {
   std::optional<std::string> result;
   base::RunLoop loop;
   // An earlier nonce in the URL is replaced by the fresh one.
-  RequestAndVerifyAttestationDocument(
+  std::unique_ptr<AttestationRequest> request = RequestAndVerifyAttestationDocument(
       server.GetURL("/enclave/attestation?nonce=00&x=1"), factory,
       base::BindOnce(
           [](std::optional<std::string>* out, base::OnceClosure done,
@@ -96,6 +96,34 @@ TEST_F(AttestationTest, TheEnclaveDocumentOfTheServingConnectionIsAccepted) {
   EXPECT_NE(std::string::npos, path_seen.find("x=1"));
   EXPECT_EQ(40u, path_seen.size() - path_seen.find("nonce=") - 6);
 
+}
+
+// The owner of a request may go first (the browser shutting down with the
+// fetch in flight): the fetch is cancelled, nothing is answered and nothing
+// is left behind.
+TEST_F(AttestationTest, ARequestDestroyedInFlightAnswersNothing) {
+  base::test::TaskEnvironment task_environment;
+  net::test_server::EmbeddedTestServer server(net::test_server::EmbeddedTestServer::TYPE_HTTPS);
+  server.SetCertificateFiles(enclave_->tls_cert_path(), enclave_->tls_key_path());
+  server.RegisterRequestHandler(base::BindRepeating(
+      [](const net::test_server::HttpRequest&) -> std::unique_ptr<net::test_server::HttpResponse> {
+        return std::make_unique<net::test_server::BasicHttpResponse>();
+      }));
+  ASSERT_TRUE(server.Start());
+  network::NetworkURLLoaderFactory::Options options;
+  options.root_certificates_pem = enclave_->tls_cert_pem();
+  bool answered = false;
+  std::unique_ptr<AttestationRequest> request = RequestAndVerifyAttestationDocument(
+      server.GetURL("/enclave/attestation"), network::NetworkURLLoaderFactory::Create(options),
+      base::BindOnce([](bool* answered, std::optional<std::string>) { *answered = true; },
+                     &answered),
+      enclave_->root_fingerprint());
+  request.reset();
+  base::RunLoop loop;
+  base::SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(FROM_HERE, loop.QuitClosure(),
+                                                                  base::Milliseconds(300));
+  loop.Run();
+  EXPECT_FALSE(answered);
 }
 
 TEST_F(AttestationTest, DocumentsWithAnyFaultAreRefused) {
