@@ -13,6 +13,7 @@
 #include "base/metrics/histogram_functions.h"
 #include "base/time/time.h"
 #include "browser/net/zelko_proxy_registry.h"
+#include "browser/net/zelko_referrals_network_delegate_helper.h"
 #include "browser/net/zelko_request_handler.h"
 #include "components/talvex_shields/browser/adblock_stub_response.h"
 #include "net/base/net_errors.h"
@@ -182,12 +183,40 @@ class ZelkoProxyingURLLoaderFactory::InProgressRequest : public network::URLLoad
       return;
     }
     network::ResourceRequest network_request = request_;
+    ApplyRemovedHeaders(network_request);
     if (caller_follows_redirects_) {
       // Redirects come back to us so that each target runs the chains.
       network_request.redirect_mode = network::mojom::RedirectMode::kManual;
     }
     network_loader_ = factory_->target_factory_->CreateLoaderAndStart(
         network_request, traffic_annotation_, this);
+  }
+
+  // The headers the chains named as removed leave the request. The
+  // referrer-capping name is no header but a request: the referrer is cut
+  // to its origin.
+  void ApplyRemovedHeaders(network::ResourceRequest& network_request) const {
+    if (!ctx_) {
+      return;
+    }
+    for (const std::string& name : ctx_->removed_headers) {
+      if (name == kCapReferrerHeader) {
+        if (network_request.referrer.is_valid()) {
+          network_request.referrer = network_request.referrer.DeprecatedGetOriginAsURL();
+        }
+        if (std::optional<std::string> sent = network_request.headers.GetHeader("Referer")) {
+          const GURL referer(*sent);
+          if (referer.is_valid()) {
+            network_request.headers.SetHeader("Referer",
+                                              referer.DeprecatedGetOriginAsURL().spec());
+          } else {
+            network_request.headers.RemoveHeader("Referer");
+          }
+        }
+        continue;
+      }
+      network_request.headers.RemoveHeader(name);
+    }
   }
 
   // The before-URL-request chain chose another URL: a redirect of our own.

@@ -1,4 +1,5 @@
 #include "browser/net/zelko_proxying_url_loader_factory.h"
+#include "browser/net/zelko_referrals_network_delegate_helper.h"
 
 #include <memory>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include "base/run_loop.h"
 #include "base/task/thread_pool.h"
 #include "base/test/task_environment.h"
+#include "base/test/test_future.h"
 #include "browser/net/talvex_ad_block_tp_network_delegate_helper.h"
 #include "browser/net/zelko_request_handler.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
@@ -65,6 +67,7 @@ class ProxyingFactoryTest : public testing::Test {
 
     server_.RegisterRequestHandler(base::BindRepeating(
         [](std::mutex* lock, std::vector<GURL>* seen, std::vector<std::string>* gpc,
+           std::vector<net::test_server::HttpRequest::HeaderMap>* headers,
            const net::test_server::HttpRequest& request)
             -> std::unique_ptr<net::test_server::HttpResponse> {
           {
@@ -72,6 +75,7 @@ class ProxyingFactoryTest : public testing::Test {
             seen->push_back(request.GetURL());
             auto it = request.headers.find("Sec-GPC");
             gpc->push_back(it == request.headers.end() ? "" : it->second);
+            headers->push_back(request.headers);
           }
           auto response = std::make_unique<net::test_server::BasicHttpResponse>();
           if (request.relative_url == "/hop") {
@@ -85,7 +89,7 @@ class ProxyingFactoryTest : public testing::Test {
           response->set_content("served " + request.relative_url);
           return response;
         },
-        &seen_lock_, &seen_, &gpc_));
+        &seen_lock_, &seen_, &gpc_, &headers_));
     EXPECT_TRUE(server_.Start());
 
     network::NetworkURLLoaderFactory::Options options;
@@ -165,6 +169,8 @@ class ProxyingFactoryTest : public testing::Test {
   std::vector<GURL> seen_;
   // The "Sec-GPC" value of each request the server saw.
   std::vector<std::string> gpc_;
+  // The headers of each request the server saw.
+  std::vector<net::test_server::HttpRequest::HeaderMap> headers_;
   net::test_server::EmbeddedTestServer server_;
   scoped_refptr<network::NetworkURLLoaderFactory> network_;
   ZelkoRequestHandler handler_;
@@ -238,6 +244,37 @@ TEST_F(ProxyingFactoryTest, NetworkRedirectTargetsRunTheChainsToo) {
   EXPECT_EQ(outcome.redirect_codes, std::vector<int>{302});
   EXPECT_EQ(outcome.net_error, net::ERR_BLOCKED_BY_CLIENT);
   EXPECT_EQ(SeenCount(), 1u);  // the hop only; the blocked target never left
+}
+
+TEST_F(ProxyingFactoryTest, HeadersTheChainsRemoveLeaveAndTheCapRequestCutsTheReferrer) {
+  handler_.AppendBeforeStartTransactionHook(base::BindRepeating(
+      [](net::HttpRequestHeaders*, const HookContinuation&,
+         std::shared_ptr<ZelkoRequestInfo> ctx) {
+        ctx->removed_headers.insert("X-Tracking-Id");
+        ctx->removed_headers.insert(kCapReferrerHeader);
+        return static_cast<int>(net::OK);
+      }));
+  auto request = std::make_unique<network::ResourceRequest>();
+  request->url = server_.GetURL("clean.test", "/lib.js");
+  request->resource_type = 3;
+  request->request_initiator = url::Origin::Create(server_.GetURL("site.test", "/"));
+  request->referrer = server_.GetURL("site.test", "/articles/private.html?reader=7");
+  request->headers.SetHeader("X-Tracking-Id", "abc");
+  request->headers.SetHeader("X-Kept", "yes");
+  // The stand-in network sends no referrer of its own: the header shows it.
+  request->headers.SetHeader("Referer", request->referrer.spec());
+  auto loader = network::SimpleURLLoader::Create(std::move(request), TRAFFIC_ANNOTATION_FOR_TESTS);
+  base::test::TestFuture<std::optional<std::string>> body;
+  loader->DownloadToString(proxy_.get(), body.GetCallback(), 1024);
+  EXPECT_EQ(body.Get(), "served /lib.js");
+  std::lock_guard<std::mutex> hold(seen_lock_);
+  ASSERT_EQ(headers_.size(), 1u);
+  const auto& seen = headers_[0];
+  EXPECT_EQ(seen.count("X-Tracking-Id"), 0u);
+  EXPECT_EQ(seen.count(kCapReferrerHeader), 0u);
+  ASSERT_EQ(seen.count("X-Kept"), 1u);
+  ASSERT_EQ(seen.count("Referer"), 1u);
+  EXPECT_EQ(seen.at("Referer"), server_.GetURL("site.test", "/").spec());
 }
 
 }  // namespace
