@@ -2,7 +2,6 @@
 
 namespace zelko {
 
-BASE_FEATURE(kIpfs, "Ipfs", base::FEATURE_ENABLED_BY_DEFAULT);
 BASE_FEATURE(kZelkoGlobalPrivacyControl, "ZelkoGlobalPrivacyControl",
              base::FEATURE_ENABLED_BY_DEFAULT);
 BASE_FEATURE(kZelkoReduceLanguage, "ZelkoReduceLanguage", base::FEATURE_ENABLED_BY_DEFAULT);

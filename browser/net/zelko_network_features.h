@@ -4,12 +4,14 @@
 #define BROWSER_NET_ZELKO_NETWORK_FEATURES_H_
 
 #include "base/feature_list.h"
+#include "components/ipfs/features.h"
 #include "components/talvex_shields/browser/features.h"
 
 namespace zelko {
 
-// IPFS support: ipfs:// and ipns:// requests go to a gateway (on).
-BASE_DECLARE_FEATURE(kIpfs);
+// IPFS support: ipfs:// and ipns:// requests go to a gateway (on); the one
+// feature of the IPFS component.
+using ipfs::features::kIpfs;
 // The "Sec-GPC" request header on every page request (on).
 BASE_DECLARE_FEATURE(kZelkoGlobalPrivacyControl);
 // A reduced "Accept-Language" header (on).
