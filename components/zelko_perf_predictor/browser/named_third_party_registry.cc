@@ -99,7 +99,8 @@ void NamedThirdPartyRegistry::InitializeDefault() {
     text = std::string(ui::ResourceBundle::GetSharedInstance().GetRawDataResource(
         IDR_THIRD_PARTY_ENTITIES_JSON));
   } else {
-    LOG(ERROR) << "NamedThirdPartyRegistry::InitializeDefault: no resources loaded";
+    // Only tests run without packs: the registry is empty and names no one.
+    LOG(WARNING) << "NamedThirdPartyRegistry::InitializeDefault: no resources loaded";
   }
   InitializeWithText(std::move(text));
 }
