@@ -48,6 +48,20 @@ const base::Value::List* FindPins(const base::Value& value) {
   return pins;
 }
 
+// The texts of a list of identifiers; none when any element is no text.
+std::optional<std::vector<std::string>> StringsOf(const base::Value::List& list) {
+  std::vector<std::string> out;
+  out.reserve(list.size());
+  for (const base::Value& item : list) {
+    if (!item.is_string()) {
+      VLOG(1) << kWrongFormat;
+      return std::nullopt;
+    }
+    out.push_back(item.GetString());
+  }
+  return out;
+}
+
 }  // namespace
 
 // static
@@ -56,15 +70,13 @@ std::optional<AddPinResult> IpfsJsonParser::ParseAddPinReply(const base::Value& 
   if (!pins) {
     return std::nullopt;
   }
+  std::optional<std::vector<std::string>> identifiers = StringsOf(*pins);
+  if (!identifiers) {
+    return std::nullopt;
+  }
   AddPinResult result;
   result.progress = value.GetDict().FindInt("Progress").value_or(-1);
-  for (const base::Value& pin : *pins) {
-    if (!pin.is_string()) {
-      VLOG(1) << kWrongFormat;
-      return std::nullopt;
-    }
-    result.pins.push_back(pin.GetString());
-  }
+  result.pins = std::move(*identifiers);
   return result;
 }
 
@@ -74,14 +86,7 @@ std::optional<RemovePinResult> IpfsJsonParser::ParseRemovePinReply(const base::V
   if (!pins) {
     return std::nullopt;
   }
-  RemovePinResult result;
-  for (const base::Value& pin : *pins) {
-    if (!pin.is_string()) {
-      return std::nullopt;
-    }
-    result.push_back(pin.GetString());
-  }
-  return result;
+  return StringsOf(*pins);
 }
 
 // static
