@@ -38,7 +38,7 @@ void ZelkoBrowserMainParts::PostBrowserStart() {
   SetBrowserEmbedder(ZelkoBrowserEmbedder::GetInstance());
   if (ProfileManager* profiles = g_browser_process->profile_manager()) {
     if (Profile* profile = profiles->GetLastUsedProfile()) {
-      Browser* browser = chrome::OpenEmptyWindow(profile);
+      Browser* browser = durezevi::OpenEmptyWindow(profile);
       ZELKO_STARTUP_STEP("browser window opened");
       if (whats_new::ShouldShowZelkoWhatsNewForState(g_browser_process->local_state())) {
         whats_new::ShowWhatsNewPage(browser);

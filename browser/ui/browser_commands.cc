@@ -53,7 +53,7 @@ void TogglePref(PrefService* prefs, const char* path) {
 
 void OpenProductPageSingleton(Browser* browser, const GURL& url) {
   if (browser) {
-    chrome::ShowSingletonTab(browser, url);
+    durezevi::ShowSingletonTab(browser, url);
   }
 }
 
@@ -160,7 +160,7 @@ void OpenAnotherTorWindow(Browser* browser) {
   if (!browser || !IsTorProfile(browser->profile())) {
     return;
   }
-  chrome::OpenEmptyWindow(browser->profile());
+  durezevi::OpenEmptyWindow(browser->profile());
 }
 
 void OpenIpfsNodeWebInterface(Browser* browser) {

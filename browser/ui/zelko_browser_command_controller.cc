@@ -281,9 +281,9 @@ bool ZelkoBrowserCommandController::DispatchProductCommand(int id,
       Profile* regular = browser()->profile()->GetOriginalProfile();
       if (id == IDC_NEW_WINDOW) {
         base::RecordAction(base::UserMetricsAction("NewWindow"));
-        chrome::OpenEmptyWindow(regular);
+        durezevi::OpenEmptyWindow(regular);
       } else {
-        chrome::NewIncognitoWindow(regular);
+        durezevi::NewIncognitoWindow(regular);
       }
       return true;
     }

@@ -35,7 +35,7 @@ namespace {
 namespace mojom = zelko_wallet::mojom;
 using base::test::TestFuture;
 
-constexpr char kPassword[] = "brave new password";
+constexpr char kPassword[] = "a new strong password";
 // BIP-39's all-zero entropy phrase, and a second one.
 constexpr char kMnemonic[] =
     "abandon abandon abandon abandon abandon abandon abandon abandon abandon "

@@ -104,52 +104,52 @@ void BrowserCommandController::ExecuteCommandWithDisposition(int id,
 void BrowserCommandController::ExecutePlatformCommand(int id, WindowOpenDisposition disposition) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (const char* page = BrowserPageForCommand(id)) {
-    chrome::ShowSingletonTab(browser_, GURL(page));
+    durezevi::ShowSingletonTab(browser_, GURL(page));
     return;
   }
   if (id >= IDC_SELECT_TAB_0 && id <= IDC_SELECT_TAB_7) {
-    chrome::SelectNumberedTab(browser_, id - IDC_SELECT_TAB_0);
+    durezevi::SelectNumberedTab(browser_, id - IDC_SELECT_TAB_0);
     return;
   }
   switch (id) {
     case IDC_NEW_TAB:
-      chrome::NewTab(browser_);
+      durezevi::NewTab(browser_);
       break;
     case IDC_CLOSE_TAB:
-      chrome::CloseTab(browser_);
+      durezevi::CloseTab(browser_);
       break;
     case IDC_SELECT_NEXT_TAB:
-      chrome::SelectNextTab(browser_);
+      durezevi::SelectNextTab(browser_);
       break;
     case IDC_SELECT_PREVIOUS_TAB:
-      chrome::SelectPreviousTab(browser_);
+      durezevi::SelectPreviousTab(browser_);
       break;
     case IDC_SELECT_LAST_TAB:
-      chrome::SelectLastTab(browser_);
+      durezevi::SelectLastTab(browser_);
       break;
     case IDC_DUPLICATE_TAB:
-      chrome::DuplicateTab(browser_);
+      durezevi::DuplicateTab(browser_);
       break;
     case IDC_MOVE_TAB_NEXT:
-      chrome::MoveTabNext(browser_);
+      durezevi::MoveTabNext(browser_);
       break;
     case IDC_MOVE_TAB_PREVIOUS:
-      chrome::MoveTabPrevious(browser_);
+      durezevi::MoveTabPrevious(browser_);
       break;
     case IDC_WINDOW_PIN_TAB:
-      chrome::TogglePinSelectedTabs(browser_);
+      durezevi::TogglePinSelectedTabs(browser_);
       break;
     case IDC_NEW_WINDOW:
-      chrome::NewWindow(browser_);
+      durezevi::NewWindow(browser_);
       break;
     case IDC_NEW_INCOGNITO_WINDOW:
-      chrome::NewIncognitoWindow(browser_->profile());
+      durezevi::NewIncognitoWindow(browser_->profile());
       break;
     case IDC_CLOSE_WINDOW:
-      chrome::CloseWindow(browser_);
+      durezevi::CloseWindow(browser_);
       break;
     case IDC_EXIT:
-      chrome::CloseAllBrowsers();
+      durezevi::CloseAllBrowsers();
       break;
     default:
       LOG(WARNING) << "Command " << id << " has no action in this window";
@@ -188,7 +188,7 @@ void BrowserCommandController::UpdateTabCommandStates() {
                                         !model->empty() && browser_->is_type_normal());
 }
 
-namespace chrome {
+namespace durezevi {
 
 void NewTab(Browser* browser) {
   base::RecordAction(base::UserMetricsAction("NewTab"));
@@ -306,4 +306,4 @@ void ShowSingletonTab(Browser* browser, const GURL& url) {
   browser->AddTabAt(url, -1, /*foreground=*/true);
 }
 
-}  // namespace chrome
+}  // namespace durezevi

@@ -63,7 +63,7 @@ class BrowserCommandController : public CommandUpdater,
 };
 
 // The platform's commands that act on a window.
-namespace chrome {
+namespace durezevi {
 void NewTab(Browser* browser);
 void CloseTab(Browser* browser);
 void SelectNextTab(Browser* browser);
@@ -84,6 +84,6 @@ void CloseAllBrowsers();
 // activated, a new tab page in the active tab is reused, else a new
 // foreground tab opens.
 void ShowSingletonTab(Browser* browser, const GURL& url);
-}  // namespace chrome
+}  // namespace durezevi
 
 #endif  // REDOZE_BROWSER_UI_BROWSER_COMMAND_CONTROLLER_H_

@@ -50,6 +50,6 @@ void BookmarkContextMenuController::ExecuteCommand(int command_id, int event_fla
     PrefService* prefs = profile_->GetPrefs();
     prefs->SetBoolean(kShowBookmarkBar, !prefs->GetBoolean(kShowBookmarkBar));
   } else if (command_id == IDC_BOOKMARK_MANAGER && browser_) {
-    chrome::ShowSingletonTab(browser_, GURL("redoze://bookmarks/"));
+    durezevi::ShowSingletonTab(browser_, GURL("redoze://bookmarks/"));
   }
 }
