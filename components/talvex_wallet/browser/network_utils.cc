@@ -95,13 +95,46 @@ const std::vector<mojom::NetworkInfoPtr>* KnownNetworksOf(CoinType coin) {
   return nullptr;
 }
 
-const base::Value::List* GetCustomNetworksList(const PrefService* prefs, CoinType coin) {
-  return prefs->GetDict(kCustomNetworks).FindList(GetPrefKeyForCoinType(coin));
+const std::string* EntryChainId(const base::Value& entry) {
+  return entry.is_dict() ? entry.GetDict().FindString("chainId") : nullptr;
 }
 
-bool CustomNetworkMatchesChainId(const base::Value& entry, std::string_view chain_id) {
-  const std::string* id = entry.is_dict() ? entry.GetDict().FindString("chainId") : nullptr;
-  return id && ChainIdsMatch(*id, chain_id);
+// Where older stored data named a network by word instead of chain id.
+std::optional<std::string_view> TabledNetworkId(CoinType coin, std::string_view lower_chain_id) {
+  struct NetworkIdRow {
+    CoinType coin;
+    std::string_view chain_id;
+    std::string_view network_id;
+  };
+  static constexpr NetworkIdRow kRows[] = {
+      {CoinType::kEth, "0x1", "mainnet"},
+      {CoinType::kEth, "0x5", "goerli"},
+      {CoinType::kEth, "0xaa36a7", "sepolia"},
+      {CoinType::kSol, "0x65", "mainnet"},
+      {CoinType::kSol, "0x66", "testnet"},
+      {CoinType::kSol, "0x67", "devnet"},
+      {CoinType::kFil, "f", "mainnet"},
+      {CoinType::kFil, "t", "testnet"},
+      {CoinType::kBtc, "bitcoin_mainnet", "mainnet"},
+      {CoinType::kBtc, "bitcoin_testnet", "testnet"},
+      {CoinType::kZec, "zcash_mainnet", "mainnet"},
+      {CoinType::kZec, "zcash_testnet", "testnet"},
+  };
+  for (const NetworkIdRow& row : kRows) {
+    if (row.coin == coin && row.chain_id == lower_chain_id) {
+      return row.network_id;
+    }
+  }
+  return std::nullopt;
+}
+
+// The canonical text of the first endpoint of the coin's built-in local chain.
+std::string LocalNodeNetworkId(CoinType coin) {
+  mojom::NetworkInfoPtr local = GetKnownChain(nullptr, kLocalhostChainId, coin);
+  if (!local || local->rpc_endpoints.empty()) {
+    return "";
+  }
+  return local->rpc_endpoints.front().spec();
 }
 
 GURL ZCashRpcUrl(const char* switch_name, const char* fallback) {
@@ -130,6 +163,21 @@ base::Value::List Ids(std::initializer_list<const char*> ids) {
 }
 
 }  // namespace
+
+const base::Value::List* GetCustomNetworksList(const PrefService* prefs, CoinType coin) {
+  return prefs->GetDict(kCustomNetworks).FindList(GetPrefKeyForCoinType(coin));
+}
+
+bool CustomNetworkMatchesChainId(std::string_view chain_id, const base::Value& entry) {
+  const std::string* id = EntryChainId(entry);
+  return id && ChainIdsMatch(*id, chain_id);
+}
+
+std::string GetGlobalSelectedChainId(const PrefService* prefs, CoinType coin) {
+  const std::string* selected =
+      prefs->GetDict(kSelectedNetworks).FindString(GetPrefKeyForCoinType(coin));
+  return selected ? base::ToLowerASCII(*selected) : std::string();
+}
 
 void RegisterNetworkPrefs(PrefRegistrySimple* registry) {
   registry->RegisterDictionaryPref(kCustomNetworks);
@@ -364,7 +412,7 @@ mojom::NetworkInfoPtr GetCustomChain(const PrefService* prefs,
     return nullptr;
   }
   for (const base::Value& entry : *list) {
-    if (CustomNetworkMatchesChainId(entry, chain_id)) {
+    if (CustomNetworkMatchesChainId(chain_id, entry)) {
       return ValueToNetworkInfo(entry);  // null when it does not read
     }
   }
@@ -374,8 +422,31 @@ mojom::NetworkInfoPtr GetCustomChain(const PrefService* prefs,
 bool CustomChainExists(const PrefService* prefs, std::string_view chain_id, CoinType coin) {
   const base::Value::List* list = GetCustomNetworksList(prefs, coin);
   return list && std::any_of(list->begin(), list->end(), [&](const base::Value& entry) {
-           return CustomNetworkMatchesChainId(entry, chain_id);
+           return CustomNetworkMatchesChainId(chain_id, entry);
          });
+}
+
+std::vector<std::string> CustomChainsExist(const PrefService* prefs,
+                                           const std::vector<std::string>& chain_ids,
+                                           CoinType coin) {
+  std::vector<std::string> found;
+  const base::Value::List* list = GetCustomNetworksList(prefs, coin);
+  if (!list) {
+    return found;
+  }
+  for (const base::Value& entry : *list) {
+    const std::string* entry_id = EntryChainId(entry);
+    if (!entry_id) {
+      continue;
+    }
+    for (const std::string& asked : chain_ids) {
+      if (ChainIdsMatch(*entry_id, asked)) {
+        found.push_back(asked);
+        break;
+      }
+    }
+  }
+  return found;
 }
 
 std::vector<mojom::NetworkInfoPtr> GetAllCustomChains(const PrefService* prefs, CoinType coin) {
@@ -430,6 +501,58 @@ GURL GetNetworkURL(const PrefService* prefs, std::string_view chain_id, CoinType
   return network->rpc_endpoints[index];
 }
 
+std::string GetNetworkId(const PrefService* prefs, CoinType coin, std::string_view chain_id) {
+  if (chain_id.empty()) {
+    return "";
+  }
+  const std::string lower = base::ToLowerASCII(chain_id);
+  if (std::optional<std::string_view> tabled = TabledNetworkId(coin, lower)) {
+    return std::string(*tabled);
+  }
+  std::string id;
+  switch (coin) {
+    case CoinType::kEth:
+      if (KnownChainExists(chain_id, coin)) {
+        // The local chain keeps its built-in node's name even when a custom
+        // network of the same chain id points elsewhere.
+        id = ChainIdsMatch(chain_id, kLocalhostChainId) ? LocalNodeNetworkId(coin) : lower;
+      } else if (prefs) {
+        for (const auto& custom : GetAllCustomChains(prefs, coin)) {
+          if (ChainIdsMatch(custom->chain_id, chain_id)) {
+            id = lower;
+            break;
+          }
+        }
+      }
+      return id;
+    case CoinType::kFil:
+    case CoinType::kSol:
+      if (ChainIdsMatch(chain_id, kLocalhostChainId) && KnownChainExists(chain_id, coin)) {
+        id = LocalNodeNetworkId(coin);
+      }
+      return id;
+    case CoinType::kBtc:
+    case CoinType::kZec:
+      return id;
+  }
+  LOG(ERROR) << "GetNetworkId: unexpected coin " << static_cast<int>(coin);
+  return id;
+}
+
+std::optional<std::string> GetChainIdByNetworkId(const PrefService* prefs,
+                                                 CoinType coin,
+                                                 std::string_view network_id) {
+  if (network_id.empty()) {
+    return std::nullopt;
+  }
+  for (const auto& network : GetAllChains(prefs, coin)) {
+    if (GetNetworkId(prefs, coin, network->chain_id) == network_id) {
+      return network->chain_id;
+    }
+  }
+  return std::nullopt;
+}
+
 void AddCustomNetwork(PrefService* prefs, const mojom::NetworkInfo& network) {
   {
     ScopedDictPrefUpdate update(prefs, kCustomNetworks);
@@ -452,7 +575,7 @@ void RemoveCustomNetwork(PrefService* prefs, std::string_view chain_id, CoinType
   ScopedDictPrefUpdate update(prefs, kCustomNetworks);
   if (base::Value::List* list = update->FindList(GetPrefKeyForCoinType(coin))) {
     list->EraseIf(
-        [&](const base::Value& entry) { return CustomNetworkMatchesChainId(entry, chain_id); });
+        [&](const base::Value& entry) { return CustomNetworkMatchesChainId(chain_id, entry); });
   }
 }
 
@@ -506,8 +629,7 @@ std::string GetCurrentChainId(const PrefService* prefs,
       return base::ToLowerASCII(*selected);
     }
   }
-  const std::string* global = prefs->GetDict(kSelectedNetworks).FindString(key);
-  return global ? base::ToLowerASCII(*global) : std::string();
+  return GetGlobalSelectedChainId(prefs, coin);
 }
 
 bool SetCurrentChainId(PrefService* prefs,

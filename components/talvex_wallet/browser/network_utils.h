@@ -15,11 +15,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/values.h"
 #include "components/talvex_wallet/common/zelko_wallet_types.mojom.h"
 #include "url/gurl.h"
 
 class PrefRegistrySimple;
 class PrefService;
+
 
 namespace url {
 class Origin;
@@ -60,6 +62,17 @@ GURL GetZCashTestnetRpcUrl();
 std::string GetPrefKeyForCoinType(zelko_wallet::mojom::CoinType coin);
 std::optional<zelko_wallet::mojom::CoinType> GetCoinTypeFromPrefKey(std::string_view key);
 
+// The coin's list inside "zelko.wallet.custom_networks"; null when missing
+// or not a list.
+const base::Value::List* GetCustomNetworksList(const PrefService* prefs,
+                                               zelko_wallet::mojom::CoinType coin);
+// True for a dictionary entry whose "chainId" text names `chain_id`.
+bool CustomNetworkMatchesChainId(std::string_view chain_id, const base::Value& entry);
+// The wallet's own selection for the coin, lower-cased; empty when none is
+// stored.
+std::string GetGlobalSelectedChainId(const PrefService* prefs,
+                                     zelko_wallet::mojom::CoinType coin);
+
 // Lookups over the built-in networks and "zelko.wallet.custom_networks".
 // `prefs` may be null for the built-in ones (the local chain then keeps
 // its built-in EIP-1559 flag).
@@ -77,6 +90,11 @@ zelko_wallet::mojom::NetworkInfoPtr GetCustomChain(const PrefService* prefs,
 bool CustomChainExists(const PrefService* prefs,
                        std::string_view chain_id,
                        zelko_wallet::mojom::CoinType coin);
+// Those of `chain_ids` that name a custom network, spelled as asked, in the
+// order of the custom list (one per custom entry).
+std::vector<std::string> CustomChainsExist(const PrefService* prefs,
+                                           const std::vector<std::string>& chain_ids,
+                                           zelko_wallet::mojom::CoinType coin);
 std::vector<zelko_wallet::mojom::NetworkInfoPtr> GetAllCustomChains(
     const PrefService* prefs,
     zelko_wallet::mojom::CoinType coin);
@@ -91,6 +109,17 @@ std::vector<zelko_wallet::mojom::NetworkInfoPtr> GetAllChains(
 GURL GetNetworkURL(const PrefService* prefs,
                    std::string_view chain_id,
                    zelko_wallet::mojom::CoinType coin);
+
+// The name older stored data gave a chain ("mainnet", "sepolia", the lower-
+// cased chain id of other Ethereum-compatible networks, the local node's
+// endpoint for the local chains); empty when the chain had none.
+std::string GetNetworkId(const PrefService* prefs,
+                         zelko_wallet::mojom::CoinType coin,
+                         std::string_view chain_id);
+// The chain of GetAllChains() whose network id is exactly `network_id`.
+std::optional<std::string> GetChainIdByNetworkId(const PrefService* prefs,
+                                                 zelko_wallet::mojom::CoinType coin,
+                                                 std::string_view network_id);
 
 // Writers and readers of the user's networks.
 void AddCustomNetwork(PrefService* prefs, const zelko_wallet::mojom::NetworkInfo& network);

@@ -212,5 +212,85 @@ TEST_F(NetworkUtilsTest, PerSiteSelectionsAreBounded) {
   EXPECT_EQ(GetCurrentChainId(&prefs_, CoinType::kEth, newest), "0x89");
 }
 
+// Older stored data named networks by word; the names map back to the chain
+// ids of the merged network list.
+TEST_F(NetworkUtilsTest, NetworkIdsAndTheChainsTheyName) {
+  AddCustomNetwork(&prefs_, *Custom("0xABCDEF", "Upper-case custom", {GURL("https://c.test/")}));
+  AddCustomNetwork(&prefs_, *Custom("0x539", "My local node", {GURL("http://127.0.0.1:9/")}));
+  auto solana_custom = Custom("0x99", "Solana custom", {GURL("https://s.test/")});
+  solana_custom->coin = CoinType::kSol;
+  AddCustomNetwork(&prefs_, *solana_custom);
+
+  struct Case {
+    CoinType coin;
+    const char* network_id;
+    std::optional<std::string> chain_id;
+  } cases[] = {
+      {CoinType::kEth, "mainnet", "0x1"},
+      {CoinType::kEth, "sepolia", "0xaa36a7"},
+      {CoinType::kEth, "0x89", "0x89"},
+      {CoinType::kEth, "0x14a33", "0x14A33"},
+      {CoinType::kEth, "0x14A33", std::nullopt},
+      {CoinType::kEth, "", std::nullopt},
+      {CoinType::kEth, "0xabcdef", "0xABCDEF"},
+      // The local chain keeps the built-in node's name although a custom
+      // network with another endpoint replaces it.
+      {CoinType::kEth, "http://localhost:7545/", "0x539"},
+      {CoinType::kEth, "http://127.0.0.1:9/", std::nullopt},
+      {CoinType::kSol, "devnet", "0x67"},
+      {CoinType::kSol, "http://localhost:8899/", "0x539"},
+      {CoinType::kSol, "0x99", std::nullopt},
+      {CoinType::kBtc, "testnet", "bitcoin_testnet"},
+      {CoinType::kZec, "mainnet", "zcash_mainnet"},
+      {CoinType::kFil, "testnet", "t"},
+      {CoinType::kFil, "http://localhost:1234/rpc/v0", "0x539"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.network_id) + " coin " + std::to_string(static_cast<int>(c.coin)));
+    EXPECT_EQ(GetChainIdByNetworkId(&prefs_, c.coin, c.network_id), c.chain_id);
+  }
+  EXPECT_EQ(GetNetworkId(&prefs_, CoinType::kEth, "0XAbCdEf"), "0xabcdef");
+  EXPECT_EQ(GetNetworkId(&prefs_, CoinType::kSol, "0x99"), "");
+  EXPECT_EQ(GetNetworkId(&prefs_, CoinType::kEth, "0x12345"), "");
+  EXPECT_EQ(GetNetworkId(&prefs_, CoinType::kBtc, "0x539"), "");
+  EXPECT_EQ(GetNetworkId(&prefs_, static_cast<CoinType>(2), "0x1"), "");
+}
+
+TEST_F(NetworkUtilsTest, MalformedCustomEntriesAndTheIdsThatExist) {
+  base::Value::List ethereum;
+  ethereum.Append(7);                                          // not a dictionary
+  ethereum.Append(base::Value::Dict().Set("chainId", 137));    // no text id
+  ethereum.Append(base::Value::Dict().Set("chainId", "0x89").Set("coin", 2));  // unknown coin
+  ethereum.Append(NetworkInfoToValue(*Custom("0x89", "Valid", {GURL("https://p.test/")})));
+  ethereum.Append(NetworkInfoToValue(*Custom("0x1", "One", {GURL("https://o.test/")})));
+  ethereum.Append(NetworkInfoToValue(*Custom("0X1", "Again", {GURL("https://o.test/")})));
+  prefs_.SetDict("zelko.wallet.custom_networks",
+                 base::Value::Dict().Set("ethereum", std::move(ethereum)));
+
+  // The first entry of a chain decides the lookup; the lists skip what does
+  // not read.
+  EXPECT_FALSE(GetCustomChain(&prefs_, "0x89", CoinType::kEth));
+  EXPECT_TRUE(CustomChainExists(&prefs_, "0x89", CoinType::kEth));
+  EXPECT_EQ(ChainIds(GetAllCustomChains(&prefs_, CoinType::kEth)),
+            (std::vector<std::string>{"0x89", "0x1", "0X1"}));
+  EXPECT_EQ(GetCustomNetworksList(&prefs_, CoinType::kEth)->size(), 6u);
+  EXPECT_FALSE(GetCustomNetworksList(&prefs_, CoinType::kSol));
+
+  // One id per entry, as the caller spelled it, in custom-list order.
+  EXPECT_EQ(CustomChainsExist(&prefs_, {"0X1", "0x1", "0x12345"}, CoinType::kEth),
+            (std::vector<std::string>{"0X1", "0X1"}));
+  EXPECT_EQ(CustomChainsExist(&prefs_, {"0x1", "0x89"}, CoinType::kEth),
+            (std::vector<std::string>{"0x89", "0x89", "0x1", "0x1"}));
+  EXPECT_TRUE(CustomChainsExist(&prefs_, {"0x1"}, CoinType::kSol).empty());
+  EXPECT_FALSE(CustomNetworkMatchesChainId("0x89", base::Value(7)));
+  EXPECT_TRUE(CustomNetworkMatchesChainId(
+      "0X89", base::Value(base::Value::Dict().Set("chainId", "0x89"))));
+
+  prefs_.SetDict("zelko.wallet.selected_networks",
+                 base::Value::Dict().Set("ethereum", "0XA").Set("solana", 5));
+  EXPECT_EQ(GetGlobalSelectedChainId(&prefs_, CoinType::kEth), "0xa");
+  EXPECT_EQ(GetGlobalSelectedChainId(&prefs_, CoinType::kSol), "");
+}
+
 }  // namespace
 }  // namespace talvex_wallet

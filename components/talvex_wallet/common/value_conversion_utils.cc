@@ -11,6 +11,12 @@ namespace {
 
 constexpr int kEthereumCoin = 60;
 
+// The coin numbers the wallet serves; anything else read from storage is
+// damage and must not become a coin value.
+bool IsKnownCoinNumber(int coin) {
+  return coin == 0 || coin == 60 || coin == 133 || coin == 461 || coin == 501;
+}
+
 bool IsLocalHost(std::string host) {
   for (char& c : host) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
@@ -113,6 +119,7 @@ mojom::NetworkInfoPtr ValueToNetworkInfo(const base::Value& value) {
   if (!info) return nullptr;
   const base::Value::Dict& dict = value.GetDict();
   const int coin = dict.FindInt("coin").value_or(kEthereumCoin);
+  if (!IsKnownCoinNumber(coin)) return nullptr;
   info->coin = static_cast<mojom::CoinType>(coin);
   info->supported_keyrings =
       GetSupportedKeyringsForNetwork(info->coin, info->chain_id);
@@ -179,8 +186,7 @@ mojom::BlockchainTokenPtr ValueToBlockchainToken(const base::Value::Dict& value)
   auto token = mojom::BlockchainToken::New();
   token->visible = true;
   const std::optional<int> coin = value.FindInt("coin");
-  if (!coin || (*coin != 0 && *coin != 60 && *coin != 133 && *coin != 461 &&
-                *coin != 501)) {
+  if (!coin || !IsKnownCoinNumber(*coin)) {
     return nullptr;
   }
   token->coin = static_cast<mojom::CoinType>(*coin);

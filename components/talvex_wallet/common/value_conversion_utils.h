@@ -15,6 +15,8 @@ class GURL;
 
 namespace talvex_wallet {
 
+// Null for a value that is not a dictionary, has no text "chainId", or
+// names a coin the wallet does not serve.
 zelko_wallet::mojom::NetworkInfoPtr ValueToNetworkInfo(const base::Value& value);
 // Keeps only the URLs `IsAcceptableDappUrl` accepts.
 zelko_wallet::mojom::NetworkInfoPtr ValueToEthNetworkInfo(

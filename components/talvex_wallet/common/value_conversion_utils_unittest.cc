@@ -28,10 +28,17 @@ TEST(NetworkInfoValueTest, MinimalAndInvalid) {
   EXPECT_FALSE(ValueToNetworkInfo(Json(R"({"chainId":1})")));
   EXPECT_FALSE(ValueToNetworkInfo(Json("[]")));
   EXPECT_FALSE(ValueToEthNetworkInfo(Json("3")));
-  // An unknown coin gives an empty keyring list, never garbage.
-  auto odd = ValueToNetworkInfo(Json(R"({"chainId":"0x1","coin":118})"));
-  ASSERT_TRUE(odd);
-  EXPECT_TRUE(odd->supported_keyrings.empty());
+  // A damaged stored coin is refused, never turned into a coin value no
+  // keyring serves.
+  for (const char* json : {R"({"chainId":"0x1","coin":118})", R"({"chainId":"0x1","coin":-1})",
+                           R"({"chainId":"0x1","coin":2})"}) {
+    SCOPED_TRACE(json);
+    EXPECT_FALSE(ValueToNetworkInfo(Json(json)));
+  }
+  // A coin written as another kind falls back to Ethereum as before.
+  auto text_coin = ValueToNetworkInfo(Json(R"({"chainId":"0x1","coin":"501"})"));
+  ASSERT_TRUE(text_coin);
+  EXPECT_EQ(text_coin->coin, mojom::CoinType::kEth);
 }
 
 TEST(NetworkInfoValueTest, ActiveEndpointIndex) {
