@@ -21,6 +21,8 @@
 #include "base/test/scoped_feature_list.h"
 #include "browser/zelko_content_browser_client.h"
 #include "browser/zelko_renderer_updater.h"
+#include "browser/farbling_session_tokens.h"
+#include "base/strings/string_number_conversions.h"
 #include "components/prefs/testing_pref_service.h"
 #include "components/talvex_shields/browser/ad_block_request.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
@@ -177,10 +179,14 @@ class RendererShieldsTest : public testing::Test {
     content::DocumentLoadReport report;
     base::Value::Dict seen;
   };
-  Outcome Load() {
-    std::unique_ptr<content::WebContents> tab =
-        content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
-    DocumentRecorder recorder(tab.get());
+  // In `tab` when given (it keeps its renderer), else in a new one.
+  Outcome Load(content::WebContents* tab = nullptr) {
+    std::unique_ptr<content::WebContents> new_tab;
+    if (!tab) {
+      new_tab = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+      tab = new_tab.get();
+    }
+    DocumentRecorder recorder(tab);
     base::RunLoop loop;
     recorder.loop = &loop;
     tab->GetController().LoadURL(PageUrl());
@@ -269,31 +275,77 @@ TEST(ZelkoRendererUpdaterTest, RecordFieldsFollowThePreferences) {
   local_state.registry()->RegisterBooleanPref("talvex.widevine_opted_in", false);
   struct Case {
     int ethereum, solana;
-    bool de_amp, widevine;
-    bool ethereum_overwrite, solana_overwrite;
+    bool allowed, extension, synced;
+    // Fields 0 to 4.
+    bool ethereum_provider, window_ethereum, ethereum_overwrite, solana_provider,
+        solana_overwrite;
   } cases[] = {
-      {1, 4, true, false, false, false},
-      {3, 3, false, true, true, true},
-      {4, 2, true, true, false, false},
+      // No wallet: nothing of the Ethereum side, whatever else holds.
+      {1, 4, true, false, true, false, false, false, true, false},
+      // Yield to an installed extension.
+      {3, 3, true, true, true, true, false, true, true, true},
+      // The extension is absent but the synced marker is off.
+      {3, 3, true, false, false, true, false, true, true, true},
+      {3, 3, true, false, true, true, true, true, true, true},
+      // Any other value only counts as "not 1".
+      {2, 2, true, false, true, true, false, false, false, false},
+      {4, 4, true, false, false, true, true, false, true, false},
+      // Not allowed: no providers, but the overwrite fields still follow.
+      {3, 3, false, false, true, false, false, true, false, true},
   };
   for (const Case& c : cases) {
     profile_prefs.SetInteger("zelko.wallet.default_wallet2", c.ethereum);
     profile_prefs.SetInteger("zelko.wallet.default_solana_wallet", c.solana);
-    profile_prefs.SetBoolean("zelko.de_amp.enabled", c.de_amp);
-    local_state.SetBoolean("talvex.widevine_opted_in", c.widevine);
+    ZelkoRendererUpdater::Inputs inputs;
+    inputs.wallet_allowed = c.allowed;
+    inputs.ethereum_extension_enabled = c.extension;
+    inputs.auth_info_synced = c.synced;
     zelko::mojom::RendererConfigurationFlagsPtr flags =
-        ZelkoRendererUpdater::ComputeFlags(&profile_prefs, &local_state);
-    SCOPED_TRACE(testing::Message() << c.ethereum << "/" << c.solana);
-    // No wallet is allowed yet: no providers are installed.
-    EXPECT_FALSE(flags->install_wallet_ethereum_provider);
-    EXPECT_FALSE(flags->install_window_ethereum);
-    EXPECT_FALSE(flags->install_wallet_solana_provider);
+        ZelkoRendererUpdater::ComputeFlags(&profile_prefs, &local_state, inputs);
+    SCOPED_TRACE(testing::Message() << c.ethereum << "/" << c.solana << " allowed " << c.allowed);
+    EXPECT_EQ(flags->install_wallet_ethereum_provider, c.ethereum_provider);
+    EXPECT_EQ(flags->install_window_ethereum, c.window_ethereum);
     EXPECT_EQ(flags->allow_ethereum_overwrite, c.ethereum_overwrite);
+    EXPECT_EQ(flags->install_wallet_solana_provider, c.solana_provider);
     EXPECT_EQ(flags->allow_solana_overwrite, c.solana_overwrite);
-    EXPECT_EQ(flags->de_amp_enabled, c.de_amp);
     EXPECT_TRUE(flags->always_set_flag);
-    EXPECT_EQ(flags->widevine_opted_in, c.widevine);
   }
+  for (bool on : {false, true}) {
+    profile_prefs.SetBoolean("zelko.de_amp.enabled", on);
+    local_state.SetBoolean("talvex.widevine_opted_in", on);
+    zelko::mojom::RendererConfigurationFlagsPtr flags =
+        ZelkoRendererUpdater::ComputeFlags(&profile_prefs, &local_state, {});
+    EXPECT_EQ(flags->de_amp_enabled, on);
+    EXPECT_EQ(flags->widevine_opted_in, on);
+  }
+  // Unregistered preferences count as unset: the record's defaults.
+  zelko::mojom::RendererConfigurationFlagsPtr flags =
+      ZelkoRendererUpdater::ComputeFlags(nullptr, nullptr, {});
+  EXPECT_TRUE(flags->de_amp_enabled);
+  EXPECT_FALSE(flags->widevine_opted_in);
+}
+
+TEST_F(RendererShieldsTest, ChangedSettingsReachARunningRenderer) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  Outcome first = Load(tab.get());
+  ASSERT_FALSE(first.seen.empty());
+  EXPECT_EQ(Text(first.seen, "banner"), "none");
+  EXPECT_EQ(Text(first.seen, "deAmp"), "true");
+
+  // A preference behind the renderer configuration, and the site's shields,
+  // change while the tab's renderer runs: its next document follows both.
+  profile_->GetPrefs()->SetBoolean("zelko.de_amp.enabled", false);
+  Outcome second = Load(tab.get());
+  ASSERT_FALSE(second.seen.empty());
+  EXPECT_EQ(Text(second.seen, "deAmp"), "false");
+  EXPECT_EQ(Text(second.seen, "banner"), "none");
+
+  zelko_shields::SetZelkoShieldsEnabled(map(), false, PageUrl());
+  Outcome third = Load(tab.get());
+  ASSERT_FALSE(third.seen.empty());
+  EXPECT_EQ(Text(third.seen, "banner"), "block");
+  EXPECT_EQ(third.report.elements_hidden, 0);
 }
 
 TEST_F(RendererShieldsTest, AggressiveCosmeticFilteringAppliesProceduralFilters) {
@@ -317,6 +369,46 @@ TEST_F(RendererShieldsTest, ShieldsDownHideNothingAndInjectNothing) {
   EXPECT_EQ(outcome.report.counters["scriptlets_injected"], 0);
   // GPC is the browser's signal, not a shield.
   EXPECT_EQ(Text(outcome.seen, "gpc"), "true");
+}
+
+}  // namespace
+
+namespace {
+
+// The session token the browser gives the renderer of `tab`.
+std::string SessionTokenOf(content::ContentBrowserClient& client, content::WebContents* tab) {
+  for (content::RenderProcessHost* host : content::RenderProcessHost::AllHosts()) {
+    if (host->GetBrowserContext() == tab->GetBrowserContext()) {
+      base::CommandLine command_line(base::CommandLine::NO_PROGRAM);
+      command_line.AppendSwitchASCII("type", "renderer");
+      client.AppendExtraCommandLineSwitches(&command_line, host->GetID());
+      return command_line.GetSwitchValueASCII("zelko_session_token");
+    }
+  }
+  return "<no renderer>";
+}
+
+TEST_F(RendererShieldsTest, RenderersGetTheSessionTokenOfTheirKindOfProfile) {
+  std::unique_ptr<content::WebContents> regular =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  Load(regular.get());
+  const std::string regular_token = SessionTokenOf(client_, regular.get());
+  zelko::FarblingSessionTokens& tokens = process_->GetFarblingSessionTokens();
+  EXPECT_EQ(regular_token, base::NumberToString(tokens.second()));
+
+  std::unique_ptr<content::WebContents> incognito = content::WebContents::Create(
+      content::WebContents::CreateParams(profile_->GetPrimaryOTRProfile(true)));
+  Load(incognito.get());
+  EXPECT_EQ(SessionTokenOf(client_, incognito.get()), base::NumberToString(tokens.first()));
+
+  // Other child processes get nothing; test runs get the fixed token.
+  base::CommandLine utility(base::CommandLine::NO_PROGRAM);
+  utility.AppendSwitchASCII("type", "utility");
+  client_.AppendExtraCommandLineSwitches(&utility, 1);
+  EXPECT_FALSE(utility.HasSwitch("zelko_session_token"));
+  base::CommandLine::ForCurrentProcess()->AppendSwitch("test-type");
+  EXPECT_EQ(SessionTokenOf(client_, regular.get()), "12345");
+  base::CommandLine::ForCurrentProcess()->RemoveSwitch("test-type");
 }
 
 }  // namespace

@@ -46,6 +46,11 @@
 #include "browser/zelko_localhost_access_delegate.h"
 #include "browser/zelko_browser_process.h"
 #include "browser/zelko_renderer_updater.h"
+#include "browser/farbling_session_tokens.h"
+#include "browser/shields/renderer_shield_rules_updater.h"
+#include "base/command_line.h"
+#include "base/strings/string_number_conversions.h"
+#include "components/talvex_shields/core/common/farbling_switches.h"
 #include "browser/shields/shields_tab_observer.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
 #include "components/talvex_shields/browser/ad_block_pref_service.h"
@@ -373,21 +378,6 @@ TalvexContentBrowserClient::~TalvexContentBrowserClient() = default;
 
 namespace {
 
-// The rules of one content-settings type, for the renderer.
-std::vector<zelko_shields::mojom::ContentSettingRulePtr> RulesOf(HostContentSettingsMap* map,
-                                                                 ContentSettingsType type) {
-  std::vector<zelko_shields::mojom::ContentSettingRulePtr> rules;
-  for (const ContentSettingPatternSource& source : map->GetSettingsForOneType(type)) {
-    if (!source.setting_value.is_int()) {
-      continue;
-    }
-    rules.push_back(zelko_shields::mojom::ContentSettingRule::New(
-        source.primary_pattern.ToString(), source.secondary_pattern.ToString(),
-        source.setting_value.GetInt()));
-  }
-  return rules;
-}
-
 // Serves the renderer's cosmetic-filter questions for a frame, on the
 // ad-block service's sequence.
 void BindCosmeticFiltersResources(
@@ -405,23 +395,35 @@ void BindCosmeticFiltersResources(
 }  // namespace
 
 void ZelkoContentBrowserClient::RenderProcessWillLaunch(content::RenderProcessHost* host) {
+  if (ZelkoRendererUpdater* updater =
+          ZelkoRendererUpdater::GetForBrowserContext(host->GetBrowserContext())) {
+    updater->InitializeRenderer(host);
+  }
   DurezeviContentBrowserClient::RenderProcessWillLaunch(host);
-  Profile* profile = Profile::FromBrowserContext(host->GetBrowserContext());
-  ZelkoRendererUpdater::InitializeRenderer(host, profile);
-  HostContentSettingsMap* map =
-      profile ? HostContentSettingsMapFactory::GetForProfile(profile) : nullptr;
-  if (!map) {
+  if (RendererShieldRulesUpdater* rules =
+          RendererShieldRulesUpdater::GetForBrowserContext(host->GetBrowserContext())) {
+    rules->SendRules(host);
+  }
+}
+
+void ZelkoContentBrowserClient::AppendExtraCommandLineSwitches(base::CommandLine* command_line,
+                                                               int child_process_id) {
+  DurezeviContentBrowserClient::AppendExtraCommandLineSwitches(command_line, child_process_id);
+  if (command_line->GetSwitchValueASCII("type") != "renderer") {
     return;
   }
-  auto rules = zelko_shields::mojom::ShieldSettingsRules::New();
-  rules->shields = RulesOf(map, ContentSettingsType::ZELKO_SHIELDS);
-  rules->cosmetic_filtering = RulesOf(map, ContentSettingsType::ZELKO_COSMETIC_FILTERING);
-  rules->fingerprinting = RulesOf(map, ContentSettingsType::ZELKO_FINGERPRINTING_V2);
-  rules->autoplay = RulesOf(map, ContentSettingsType::AUTOPLAY);
-  mojo::Remote<zelko_shields::mojom::ShieldSettingsRulesReceiver> receiver;
-  host->GetRemoteAssociatedInterface(receiver.BindNewPipeAndPassReceiver());
-  // Queued on the pipe; dropping the remote still delivers it.
-  receiver->SetRules(std::move(rules));
+  uint64_t token = zelko_shields::kTestSessionToken;
+  if (!base::CommandLine::ForCurrentProcess()->HasSwitch(zelko_shields::kTestTypeSwitch)) {
+    content::RenderProcessHost* host = content::RenderProcessHost::FromID(child_process_id);
+    content::BrowserContext* context = host ? host->GetBrowserContext() : nullptr;
+    if (!g_zelko_browser_process) {
+      return;
+    }
+    zelko::FarblingSessionTokens& tokens = g_zelko_browser_process->GetFarblingSessionTokens();
+    token = !context || context->IsOffTheRecord() ? tokens.first() : tokens.second();
+    command_line->RemoveSwitch("enable-isolated-web-apps-in-renderer");
+  }
+  command_line->AppendSwitchASCII(zelko_shields::kSessionTokenSwitch, base::NumberToString(token));
 }
 
 void ZelkoContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(

@@ -46,8 +46,14 @@ class ZelkoContentBrowserClient : public DurezeviContentBrowserClient {
       content::NavigationHandle* navigation_handle) override;
   // Every frame's WebSockets go through the product's proxy, after any
   // interceptor of the platform's own.
-  // Each renderer gets the shield rules of its profile at launch.
+  // Each renderer gets the renderer configuration and the shield rules of
+  // its profile at launch.
   void RenderProcessWillLaunch(content::RenderProcessHost* host) override;
+  // Renderers get the session token fingerprinting protection derives its
+  // per-site keys from: one for off-the-record profiles (and renderers
+  // without a profile), one for the others; a fixed one under "test-type".
+  void AppendExtraCommandLineSwitches(base::CommandLine* command_line,
+                                      int child_process_id) override;
   void RegisterBrowserInterfaceBindersForFrame(content::RenderFrameHost* frame,
                                                content::InterfaceRegistry* map) override;
   bool WillInterceptWebSocket(content::RenderFrameHost* frame) override;

@@ -13,6 +13,8 @@
 #include "browser/ui/commander/commander_service.h"
 #include "browser/ui/keyboard_shortcuts/accelerator_service.h"
 #include "browser/zelko_browser_process.h"
+#include "browser/shields/renderer_shield_rules_updater.h"
+#include "browser/zelko_renderer_updater.h"
 #include "components/debounce/core/browser/debounce_component_installer.h"
 #include "components/debounce/core/browser/debounce_service.h"
 #include "components/request_otr/browser/request_otr_service.h"
@@ -128,7 +130,10 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
         &BuildURLSanitizerService}},
       // Reads the wallet's keyrings for the renderers' configuration.
       {{"ZelkoRendererUpdater", true, R::kRedirected, nullptr, {},
-        {&KeyringServiceFactory}}},
+        {&KeyringServiceFactory}, &ZelkoRendererUpdater::Build}},
+      // Each profile's renderers hold its shield rules.
+      {{"RendererShieldRulesUpdater", true, R::kOwnInstance, nullptr, {},
+        {&ContentSettingsMapFactory}, &RendererShieldRulesUpdater::Build}},
       {{"ProfileMiscMetricsService", false, R::kNone, nullptr, {}, {},
         &misc_metrics::ProfileMiscMetricsService::Build}},
       {{"BookmarkPrefsService", true, R::kRedirected, nullptr, {}, {},

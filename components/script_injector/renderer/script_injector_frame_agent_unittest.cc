@@ -29,7 +29,8 @@ class ScriptInjectorTest : public testing::Test {
  protected:
   void SetUp() override {
     renderer_ = std::make_unique<content::InProcessRendererThread>(
-        &client_, 3, renderer_remote_.BindNewPipeAndPassReceiver(), script::ScriptBudget());
+        &client_, 3, base::CommandLine(base::CommandLine::NO_PROGRAM),
+        renderer_remote_.BindNewPipeAndPassReceiver(), script::ScriptBudget());
     ASSERT_TRUE(renderer_->Start());
     mojo::PendingRemote<content::mojom::FrameHost> host;
     host_receiver_ = host.InitWithNewPipeAndPassReceiver();

@@ -46,7 +46,8 @@ class RenderFrameTest : public testing::Test {
     budget.run_time_limit = std::chrono::milliseconds(300);
     budget.heap_limit_bytes = 32u << 20;
     renderer_ = std::make_unique<InProcessRendererThread>(
-        &client_, 7, renderer_remote_.BindNewPipeAndPassReceiver(), budget);
+        &client_, 7, base::CommandLine(base::CommandLine::NO_PROGRAM),
+        renderer_remote_.BindNewPipeAndPassReceiver(), budget);
     ASSERT_TRUE(renderer_->Start());
     mojo::PendingRemote<mojom::FrameHost> host;
     host_receiver_ = host.InitWithNewPipeAndPassReceiver();

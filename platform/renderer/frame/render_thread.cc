@@ -121,11 +121,13 @@ void RenderThread::GetAssociatedInterface(const std::string& name,
 }
 
 InProcessRendererThread::InProcessRendererThread(ContentRendererClient* client, int process_id,
+                                                 const base::CommandLine& command_line,
                                                  mojo::PendingReceiver<mojom::Renderer> receiver,
                                                  const script::ScriptBudget& budget)
     : base::Thread("Renderer " + std::to_string(process_id)),
       client_(client),
       process_id_(process_id),
+      command_line_(command_line),
       receiver_(std::move(receiver)),
       budget_(budget) {}
 
@@ -143,6 +145,7 @@ void InProcessRendererThread::Init() {
                << " has no script engine";
     return;
   }
+  render_thread_->set_command_line(command_line_);
   render_thread_->Bind(std::move(receiver_));
   if (client_) {
     client_->RenderThreadStarted();
@@ -157,9 +160,9 @@ namespace {
 
 std::unique_ptr<RenderProcessHost::InProcessRenderer> StartRenderer(
     ContentRendererClient* client, const script::ScriptBudget& budget, int process_id,
-    mojo::PendingReceiver<mojom::Renderer> receiver) {
-  auto renderer = std::make_unique<InProcessRendererThread>(client, process_id,
-                                                            std::move(receiver), budget);
+    const base::CommandLine& command_line, mojo::PendingReceiver<mojom::Renderer> receiver) {
+  auto renderer = std::make_unique<InProcessRendererThread>(
+      client, process_id, command_line, std::move(receiver), budget);
   base::Thread::Options options;
   // Room for the script engine's own stack quota and deep documents.
   options.stack_size = 8u << 20;

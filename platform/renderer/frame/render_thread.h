@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/command_line.h"
 #include "base/observer_list.h"
 #include "base/supports_user_data.h"
 #include "base/task/single_thread_task_runner.h"
@@ -46,6 +47,10 @@ class RenderThread : public mojom::Renderer, public base::SupportsUserData {
   void Bind(mojo::PendingReceiver<mojom::Renderer> receiver);
 
   int process_id() const { return process_id_; }
+  // The renderer's own command line (what the browser appended for it),
+  // set before the client hears the thread started.
+  const base::CommandLine& command_line() const { return command_line_; }
+  void set_command_line(const base::CommandLine& command_line) { command_line_ = command_line; }
   ContentRendererClient* client() const { return client_; }
   script::ScriptIsolate* isolate() const { return isolate_.get(); }
   scoped_refptr<base::SingleThreadTaskRunner> task_runner() const { return task_runner_; }
@@ -82,6 +87,7 @@ class RenderThread : public mojom::Renderer, public base::SupportsUserData {
 
   ContentRendererClient* const client_;
   const int process_id_;
+  base::CommandLine command_line_{base::CommandLine::NO_PROGRAM};
   const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
   std::unique_ptr<script::ScriptIsolate> isolate_;
   InterfaceRegistry associated_interfaces_;
@@ -99,6 +105,7 @@ class InProcessRendererThread : public base::Thread,
                                 public RenderProcessHost::InProcessRenderer {
  public:
   InProcessRendererThread(ContentRendererClient* client, int process_id,
+                          const base::CommandLine& command_line,
                           mojo::PendingReceiver<mojom::Renderer> receiver,
                           const script::ScriptBudget& budget);
   ~InProcessRendererThread() override;
@@ -110,6 +117,7 @@ class InProcessRendererThread : public base::Thread,
  private:
   ContentRendererClient* const client_;
   const int process_id_;
+  const base::CommandLine command_line_;
   mojo::PendingReceiver<mojom::Renderer> receiver_;
   const script::ScriptBudget budget_;
   std::unique_ptr<RenderThread> render_thread_;  // on the thread

@@ -19,6 +19,7 @@
 #include "services/network/public/cpp/websocket.h"
 
 namespace base {
+class CommandLine;
 class SequencedTaskRunner;
 }
 
@@ -84,6 +85,10 @@ class ContentBrowserClient {
   // A renderer is about to start; its channel exists, so messages sent on
   // it now reach the renderer before anything else it is told.
   virtual void RenderProcessWillLaunch(RenderProcessHost* host) {}
+  // The command line a child process starts with (its "type" switch says
+  // which kind), before it starts. UI thread.
+  virtual void AppendExtraCommandLineSwitches(base::CommandLine* command_line,
+                                              int child_process_id) {}
 
   // The interfaces a frame's renderer may ask the browser for, by name
   // (its interface broker), and the frame's associated ones. Called once

@@ -81,11 +81,14 @@ bool RenderProcessHost::Init() {
   if (!pending_renderer_receiver_ || !HasRendererFactory()) {
     return false;
   }
+  base::CommandLine command_line(base::CommandLine::NO_PROGRAM);
+  command_line.AppendSwitchASCII("type", "renderer");
   ContentClient* content_client = GetContentClient();
   if (content_client && content_client->browser()) {
     content_client->browser()->RenderProcessWillLaunch(this);
+    content_client->browser()->AppendExtraCommandLineSwitches(&command_line, id_);
   }
-  renderer_ = Factory().Run(id_, std::move(pending_renderer_receiver_));
+  renderer_ = Factory().Run(id_, command_line, std::move(pending_renderer_receiver_));
   if (!renderer_) {
     LOG(ERROR) << "RenderProcessHost::Init renderer " << id_ << " did not start";
     return false;

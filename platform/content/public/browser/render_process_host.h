@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/command_line.h"
 #include "base/functional/callback.h"
 #include "base/sequence_checker.h"
 #include "content/common/renderer.mojom.h"
@@ -31,8 +32,11 @@ class RenderProcessHost {
    public:
     virtual ~InProcessRenderer() = default;
   };
+  // `command_line` is the renderer's own (the browser's switches do not
+  // reach it).
   using RendererFactory = base::RepeatingCallback<std::unique_ptr<InProcessRenderer>(
-      int process_id, mojo::PendingReceiver<mojom::Renderer> receiver)>;
+      int process_id, const base::CommandLine& command_line,
+      mojo::PendingReceiver<mojom::Renderer> receiver)>;
 
   // Once per browser process, before the first tab (the browser's main
   // delegate does it); a null factory switches renderers off again (tests).
