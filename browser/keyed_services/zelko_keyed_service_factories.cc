@@ -131,8 +131,9 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       // Reads the wallet's keyrings for the renderers' configuration.
       {{"ZelkoRendererUpdater", true, R::kRedirected, nullptr, {},
         {&KeyringServiceFactory}, &ZelkoRendererUpdater::Build}},
-      // Each profile's renderers hold its shield rules.
-      {{"RendererShieldRulesUpdater", true, R::kOwnInstance, nullptr, {},
+      // Each profile's renderers hold its shield rules (made with the
+      // profile's first renderer).
+      {{"RendererShieldRulesUpdater", false, R::kOwnInstance, nullptr, {},
         {&ContentSettingsMapFactory}, &RendererShieldRulesUpdater::Build}},
       {{"ProfileMiscMetricsService", false, R::kNone, nullptr, {}, {},
         &misc_metrics::ProfileMiscMetricsService::Build}},

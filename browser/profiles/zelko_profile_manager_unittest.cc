@@ -61,8 +61,9 @@ TEST_F(ZelkoProfileManagerTest, AnInitialisedProfileHasItsStartServicesAtOnce) {
       ASSERT_TRUE(factory) << name;
       EXPECT_TRUE(factory->GetIfExists(profile)) << name;
     }
-    // Made on first request only, and not asked for by the start steps.
-    EXPECT_FALSE(
+    // Made on first request only: the renderer configuration updater, made
+    // with the profile, asks for it where the wallet is allowed.
+    EXPECT_TRUE(
         zelko::ProductServiceFactory::GetIfBuilt("KeyringService")->GetIfExists(profile));
     profile->GetPrefs()->CommitPendingWrite();
   }
