@@ -22,9 +22,6 @@ using zelko_wallet::mojom::KeyringId;
 
 namespace {
 
-constexpr uint32_t kCurrentIterations = 310000;
-constexpr uint32_t kFormerIterations = 100000;
-
 std::unique_ptr<HDKeyring> BuildKeyring(KeyringId id, std::span<const uint8_t> seed) {
   switch (id) {
     case KeyringId::kDefault:
@@ -74,7 +71,7 @@ LoadedKeyring LoadOne(const KeyringJob& job,
   LoadedKeyring result;
   result.id = job.id;
   auto key = PasswordEncryptor::DeriveKeyFromPasswordUsingPbkdf2(password.view(), job.salt,
-                                                                 kCurrentIterations, 256);
+                                                                 KeyringPbkdf2Iterations(), 256);
   if (!key) {
     return result;
   }
@@ -86,7 +83,7 @@ LoadedKeyring LoadOne(const KeyringJob& job,
     //    one, whose values are then sealed again under the new key).
     if (job.former_salt) {
       former_key = PasswordEncryptor::DeriveKeyFromPasswordUsingPbkdf2(
-          password.view(), *job.former_salt, kFormerIterations, 256);
+          password.view(), *job.former_salt, KeyringPbkdf2LegacyIterations(), 256);
       if (!former_key) {
         return result;
       }

@@ -804,8 +804,8 @@ void KeyringService::ValidatePasswordOnQueue(SecureString password,
   std::vector<KeyDerivationRequest> requests;
   requests.push_back(
       {*salt, profile_prefs_->GetBoolean(prefs::kZelkoWalletKeyringEncryptionKeysMigrated)
-                  ? kPbkdf2Iterations
-                  : kPbkdf2LegacyIterations});
+                  ? KeyringPbkdf2Iterations()
+                  : KeyringPbkdf2LegacyIterations()});
   DeriveKeysOnThreadPool(std::move(password), std::move(requests),
                          base::BindOnce(&KeyringService::OnValidationKeyDerived,
                                         weak_factory_.GetWeakPtr(), std::move(next)));

@@ -50,9 +50,6 @@ namespace talvex_wallet {
 
 class HDKeyring;
 
-// The current and the former PBKDF2 round counts of the keyring keys.
-inline constexpr uint32_t kPbkdf2Iterations = 310000;
-inline constexpr uint32_t kPbkdf2LegacyIterations = 100000;
 // Bounds of "zelko.wallet.auto_lock_minutes" written through the interface.
 inline constexpr int kAutoLockMinutesMin = 1;
 inline constexpr int kAutoLockMinutesMax = 10080;

@@ -7,6 +7,7 @@
 #include "base/test/test_future.h"
 #include "components/prefs/testing_pref_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
+#include "components/talvex_wallet/browser/password_encryptor.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom.h"
 #include "components/talvex_wallet/test/node_reference.h"
 #include "gtest/gtest.h"
@@ -64,6 +65,9 @@ class KeyringServiceCrossCheckTest : public testing::Test {
     return ours;
   }
 
+  // Few rounds per password: these tests are about the keyring, not the
+  // cost of its key derivation.
+  ScopedKeyringPbkdf2IterationsForTesting few_rounds_{310, 100};
   base::test::TaskEnvironment task_environment_;
   TestingPrefServiceSimple profile_prefs_;
   TestingPrefServiceSimple local_state_;

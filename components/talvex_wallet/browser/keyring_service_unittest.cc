@@ -196,6 +196,9 @@ class KeyringServiceTest : public testing::Test {
     return result;
   }
 
+  // Few rounds per password: these tests are about the keyring, not the
+  // cost of its key derivation.
+  ScopedKeyringPbkdf2IterationsForTesting few_rounds_{310, 100};
   base::test::TaskEnvironment task_environment_{
       base::test::TaskEnvironment::TimeSource::MOCK_TIME};
   base::ScopedTempDir temp_dir_;
@@ -352,12 +355,13 @@ TEST_F(KeyringServiceTest, LockDropsEveryKeyAndAFailedUnlockKeepsNothing) {
 }
 
 // A profile written before every value had its own nonce: one shared
-// nonce per keyring and keys of 100,000 rounds.
+// nonce per keyring and keys of the former round count.
 TEST_F(KeyringServiceTest, OlderProfilesOpenAndAreSealedAgainWithFreshNonces) {
   const std::vector<uint8_t> salt(32, 0x11);
   const std::vector<uint8_t> nonce(12, 0x22);
   auto old_key =
-      PasswordEncryptor::DeriveKeyFromPasswordUsingPbkdf2(kPassword, salt, 100000, 256);
+      PasswordEncryptor::DeriveKeyFromPasswordUsingPbkdf2(kPassword, salt,
+                                                          KeyringPbkdf2LegacyIterations(), 256);
   const std::string phrase = kMnemonic;
   auto sealed = old_key->Encrypt(
       std::span(reinterpret_cast<const uint8_t*>(phrase.data()), phrase.size()), nonce);

@@ -3,6 +3,7 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
+#include <atomic>
 #include <utility>
 
 #include "base/functional/bind.h"
@@ -14,6 +15,11 @@ namespace talvex_wallet {
 namespace {
 
 constexpr size_t kGcmTagSize = 16;
+
+// Read on the thread pool while a test may be setting them on its own
+// sequence.
+std::atomic<uint32_t> g_keyring_iterations{kPbkdf2Iterations};
+std::atomic<uint32_t> g_keyring_legacy_iterations{kPbkdf2LegacyIterations};
 
 std::vector<std::unique_ptr<PasswordEncryptor>> DeriveAll(
     const SecureString& password,
@@ -28,6 +34,25 @@ std::vector<std::unique_ptr<PasswordEncryptor>> DeriveAll(
 }
 
 }  // namespace
+
+uint32_t KeyringPbkdf2Iterations() {
+  return g_keyring_iterations.load();
+}
+
+uint32_t KeyringPbkdf2LegacyIterations() {
+  return g_keyring_legacy_iterations.load();
+}
+
+ScopedKeyringPbkdf2IterationsForTesting::ScopedKeyringPbkdf2IterationsForTesting(
+    uint32_t current,
+    uint32_t legacy)
+    : previous_current_(g_keyring_iterations.exchange(current)),
+      previous_legacy_(g_keyring_legacy_iterations.exchange(legacy)) {}
+
+ScopedKeyringPbkdf2IterationsForTesting::~ScopedKeyringPbkdf2IterationsForTesting() {
+  g_keyring_iterations.store(previous_current_);
+  g_keyring_legacy_iterations.store(previous_legacy_);
+}
 
 PasswordEncryptor::PasswordEncryptor(SecureByteVector key) : key_(std::move(key)) {}
 PasswordEncryptor::~PasswordEncryptor() = default;

@@ -63,6 +63,33 @@ class PasswordEncryptor {
   const SecureByteVector key_;
 };
 
+// The current and the former PBKDF2 round counts of the keyring keys (keys
+// of the former count are migrated on unlock).
+inline constexpr uint32_t kPbkdf2Iterations = 310000;
+inline constexpr uint32_t kPbkdf2LegacyIterations = 100000;
+
+// The round counts in use: the constants above, unless a test lowered them.
+uint32_t KeyringPbkdf2Iterations();
+uint32_t KeyringPbkdf2LegacyIterations();
+
+// Lowers the keyring round counts for its lifetime, so tests of the
+// keyring's behaviour do not spend seconds per password (under sanitizers,
+// minutes per suite). The browser never makes one; tests that check stored
+// files of the real counts do without.
+class ScopedKeyringPbkdf2IterationsForTesting {
+ public:
+  ScopedKeyringPbkdf2IterationsForTesting(uint32_t current, uint32_t legacy);
+  ScopedKeyringPbkdf2IterationsForTesting(const ScopedKeyringPbkdf2IterationsForTesting&) =
+      delete;
+  ScopedKeyringPbkdf2IterationsForTesting& operator=(
+      const ScopedKeyringPbkdf2IterationsForTesting&) = delete;
+  ~ScopedKeyringPbkdf2IterationsForTesting();
+
+ private:
+  const uint32_t previous_current_;
+  const uint32_t previous_legacy_;
+};
+
 // One key wanted from a password: its salt and round count.
 struct KeyDerivationRequest {
   std::vector<uint8_t> salt;

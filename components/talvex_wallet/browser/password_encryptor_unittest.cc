@@ -77,6 +77,24 @@ TEST(PasswordEncryptorTest, RefusesKeySizesOtherThan128And256Bits) {
   EXPECT_EQ(PasswordEncryptor::DeriveKeyFromPasswordUsingPbkdf2("pw", salt, 1, 256)->key_size(), 32u);
 }
 
+// The browser's keyring keys always take the full round counts; only a
+// test's scope lowers them, and nesting scopes unwind in order.
+TEST(PasswordEncryptorTest, KeyringRoundCountsAreTheDefaultsOutsideATestScope) {
+  EXPECT_EQ(KeyringPbkdf2Iterations(), 310000u);
+  EXPECT_EQ(KeyringPbkdf2LegacyIterations(), 100000u);
+  {
+    ScopedKeyringPbkdf2IterationsForTesting outer(31, 10);
+    {
+      ScopedKeyringPbkdf2IterationsForTesting inner(3, 1);
+      EXPECT_EQ(KeyringPbkdf2Iterations(), 3u);
+    }
+    EXPECT_EQ(KeyringPbkdf2Iterations(), 31u);
+    EXPECT_EQ(KeyringPbkdf2LegacyIterations(), 10u);
+  }
+  EXPECT_EQ(KeyringPbkdf2Iterations(), kPbkdf2Iterations);
+  EXPECT_EQ(KeyringPbkdf2LegacyIterations(), kPbkdf2LegacyIterations);
+}
+
 TEST(PasswordEncryptorTest, SealedNothingIsTheTagAndOpensOnlyUnderItsNonce) {
   auto key = PasswordEncryptor::DeriveKeyFromPasswordUsingPbkdf2(
       "password", std::vector<uint8_t>(32, 9), 10, 256);

@@ -247,11 +247,13 @@ bool HDKey::UTCPasswordVerification(std::span<const uint8_t> derived_key,
                                     std::string_view mac, int32_t dklen) {
   const size_t half = static_cast<size_t>(dklen) / 2;
   if (dklen < 0 || derived_key.size() < half * 2) return false;
-  std::vector<uint8_t> input(derived_key.begin() + half,
-                             derived_key.begin() + half * 2);
+  // The MAC input starts with the key's second half: wiping storage sized
+  // once, so neither a growing copy nor the final buffer keeps it.
+  SecureByteVector input;
+  input.reserve(half + ciphertext.size());
+  input.insert(input.end(), derived_key.begin() + half, derived_key.begin() + half * 2);
   input.insert(input.end(), ciphertext.begin(), ciphertext.end());
   const std::string expected = HexEncodeLower(KeccakHash(input));
-  SecureZero(input.data(), half);
   const std::span<const uint8_t> mac_bytes(
       reinterpret_cast<const uint8_t*>(mac.data()), mac.size());
   const std::span<const uint8_t> expected_bytes(
