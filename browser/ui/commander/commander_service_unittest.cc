@@ -6,6 +6,9 @@
 
 #include "base/run_loop.h"
 #include "base/strings/utf_string_conversions.h"
+#include "browser/ui/commander/command_frecency.h"
+#include "browser/ui/commander/command_names.h"
+#include "browser/ui/commander/palette_command_ids.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/web_contents.h"
@@ -76,6 +79,76 @@ TEST_F(CommanderServiceTest, CommittedQueriesRankAsTheMatcherAndRankingSay) {
   service()->UpdateText(u":> new tab");
   EXPECT_EQ(u"Cmd+T", service()->GetItems()[0].annotation);
   EXPECT_EQ((std::vector<MatchRange>{{0, 7}}), service()->GetItems()[0].matched_ranges);
+}
+
+// The same ranking over every one of the 203 palette commands, enabled or
+// not: each name scored by the query's matcher, the best 8 kept.
+TEST_F(CommanderServiceTest, CommittedQueriesRankOverEveryPaletteCommand) {
+  const auto rank = [this](const std::u16string& query) {
+    CommandFuzzyMatcher matcher(query);
+    PaletteEntries entries;
+    for (int id : kPaletteCommandIds) {
+      auto entry = std::make_unique<PaletteEntry>();
+      entry->title = base::UTF8ToUTF16(GetCommandNameForId(id));
+      entry->score = matcher.Find(entry->title, &entry->matched_ranges);
+      if (entry->score > 0) {
+        entries.push_back(std::move(entry));
+      }
+    }
+    const size_t matched = entries.size();
+    RankPaletteEntries(profile()->GetPrefs(), entries, CommanderService::kMaxResults);
+    entries.resize(std::min(entries.size(), CommanderService::kMaxResults));
+    std::vector<std::string> titles;
+    for (const auto& entry : entries) {
+      titles.push_back(base::UTF16ToUTF8(entry->title));
+    }
+    return std::make_pair(matched, titles);
+  };
+  struct Case {
+    const char16_t* query;
+    size_t matched;
+    std::vector<std::string> leading;
+  } cases[] = {
+      // The empty query matches every name at 0.99: title order decides.
+      {u"", 203,
+       {"AI chat", "About Talvex", "About VPN", "Add all tabs to a new group", "Add new profile",
+        "Add tab to new group", "Always show bookmarks bar", "Back"}},
+      // The exact name first, then the prefix match, then names with the
+      // words further in.
+      {u"new tab", 5,
+       {"New tab", "New tab in group", "Open in new tab", "Show bookmarks bar only on new tab page",
+        "Toggle window title with vertical tabs"}},
+      // Every name starting with the query ties at 0.99 and goes in title
+      // order; a word start further in comes after them.
+      {u"new", 22,
+       {"New Tor connection for site", "New private window", "New private window with Tor",
+        "New split view", "New tab", "New tab in group", "New window",
+        "Bookmark: open all in new window"}},
+      {u"zoom", 4, {"Zoom", "Zoom in", "Zoom out", "Reset zoom"}},
+      // Initials: the alignment prefers word starts over the first letters
+      // found.
+      {u"nw", 27,
+       {"Bookmark: open all in new window", "Move group to new window", "New window",
+        "Name window"}},
+      {u"dev tools", 6,
+       {"Developer tools", "Developer tools: console", "Developer tools: devices",
+        "Developer tools: inspect element", "Developer tools: toggle",
+        "Developer tools: toggle dock side"}},
+      {u"sidebar", 1, {"Toggle sidebar"}},
+      {u"wallet", 3, {"Wallet", "Close wallet panel", "Show wallet panel"}},
+      {u"copy", 5, {"Copy", "Copy URL", "Copy clean link", "Copy link to highlight", "Bookmark: copy"}},
+      // Case folds; the scattered matches of three letters trail.
+      {u"PIN", 25, {"Pin tab", "Show page info", "Print"}},
+      {u"tab", 57, {"Tab search", "Tabs from other devices"}},
+      {u"xyzzy", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(base::UTF16ToUTF8(c.query));
+    const auto [matched, titles] = rank(c.query);
+    EXPECT_EQ(c.matched, matched);
+    ASSERT_GE(titles.size(), c.leading.size());
+    EXPECT_EQ(c.leading, std::vector<std::string>(titles.begin(), titles.begin() + c.leading.size()));
+  }
 }
 
 TEST_F(CommanderServiceTest, AChosenCommandRunsOnceAndRanksFirstAfterwards) {
