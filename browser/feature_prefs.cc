@@ -2,6 +2,7 @@
 
 #include "base/time/time.h"
 #include "browser/profiles/zelko_profile_util.h"
+#include "browser/ui/omnibox/zelko_omnibox_client.h"
 #include "browser/zelko_features.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_registry_simple.h"
@@ -20,6 +21,7 @@
 #include "components/request_otr/browser/request_otr_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/wallet_settings.h"
+#include "components/zelko_search_conversion/p3a.h"
 
 void RegisterAdBlockLocalStatePrefs(PrefRegistrySimple* registry) {
   talvex_shields::RegisterAdBlockLocalStatePrefs(registry);
@@ -60,7 +62,9 @@ void RegisterStatsUpdaterObsoletePrefs(PrefRegistrySimple* registry) {}
 void RegisterP3AObsoleteRandomnessPrefs(PrefRegistrySimple* registry) {
   p3a::StarRandomnessMeta::RegisterLegacyServerInfoPrefs(registry);
 }
-void RegisterSearchConversionLocalStatePrefs(PrefRegistrySimple* registry) {}
+void RegisterSearchConversionLocalStatePrefs(PrefRegistrySimple* registry) {
+  search_conversion::p3a::RegisterSearchConversionLocalStatePrefs(registry);
+}
 void RegisterNtpAdsEventPrefs(PrefRegistrySimple* registry) {}
 
 void RegisterWalletLocalStatePrefs(PrefRegistrySimple* registry) {
@@ -130,7 +134,9 @@ void RegisterWalletProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
 void RegisterOmniboxProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   registry->RegisterBooleanPref("zelko.omnibox.commander_suggestions_enabled", true);
 }
-void RegisterSearchCountPrefs(user_prefs::PrefRegistrySyncable* registry) {}
+void RegisterSearchCountPrefs(user_prefs::PrefRegistrySyncable* registry) {
+  ZelkoOmniboxClient::RegisterProfilePrefs(registry);
+}
 
 void RegisterTabsProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   registry->RegisterBooleanPref("zelko.tabs.vertical_tabs_show_scrollbar", false);

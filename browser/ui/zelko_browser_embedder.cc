@@ -1,5 +1,6 @@
 #include "browser/ui/zelko_browser_embedder.h"
 
+#include "browser/ui/omnibox/zelko_omnibox_client.h"
 #include "browser/ui/views/zelko_headless_browser_window.h"
 #include "browser/ui/zelko_browser.h"
 #include "browser/ui/zelko_browser_command_controller.h"
@@ -25,4 +26,9 @@ std::unique_ptr<BrowserTabStripModelDelegate> ZelkoBrowserEmbedder::CreateTabStr
 
 std::unique_ptr<BrowserWindow> ZelkoBrowserEmbedder::CreateBrowserWindow(Browser* browser) {
   return std::make_unique<ZelkoHeadlessBrowserWindow>(browser);
+}
+
+std::unique_ptr<OmniboxClient> ZelkoBrowserEmbedder::CreateOmniboxClient(LocationBar* location_bar,
+                                                                         Browser* browser) {
+  return std::make_unique<ZelkoOmniboxClient>(location_bar, browser, browser->profile());
 }

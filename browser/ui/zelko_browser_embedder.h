@@ -1,5 +1,6 @@
 // Makes the product's window classes wherever the platform makes a window:
-// ZelkoBrowser, its command controller and its tab-strip delegate.
+// ZelkoBrowser, its command controller, its tab-strip delegate, its window
+// and its location bar's omnibox client.
 #ifndef BROWSER_UI_ZELKO_BROWSER_EMBEDDER_H_
 #define BROWSER_UI_ZELKO_BROWSER_EMBEDDER_H_
 
@@ -15,6 +16,8 @@ class ZelkoBrowserEmbedder : public BrowserEmbedder {
   std::unique_ptr<BrowserTabStripModelDelegate> CreateTabStripModelDelegate(
       Browser* browser) override;
   std::unique_ptr<BrowserWindow> CreateBrowserWindow(Browser* browser) override;
+  std::unique_ptr<OmniboxClient> CreateOmniboxClient(LocationBar* location_bar,
+                                                     Browser* browser) override;
 };
 
 #endif  // BROWSER_UI_ZELKO_BROWSER_EMBEDDER_H_

@@ -7,10 +7,12 @@
 
 #include <memory>
 
+#include "components/omnibox/browser/omnibox_client.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_window.h"
 
 class BrowserCommandController;
+class LocationBar;
 class BrowserTabStripModelDelegate;
 
 class BrowserEmbedder {
@@ -23,6 +25,11 @@ class BrowserEmbedder {
       Browser* browser) = 0;
   // The window a new browser shows in; null: the platform's headless window.
   virtual std::unique_ptr<BrowserWindow> CreateBrowserWindow(Browser* browser) { return nullptr; }
+  // The omnibox client of a window's location bar; null: the platform's.
+  virtual std::unique_ptr<OmniboxClient> CreateOmniboxClient(LocationBar* location_bar,
+                                                             Browser* browser) {
+    return nullptr;
+  }
 };
 
 // Installs `embedder` (not owned; null removes it). Returns the previous one.

@@ -2,11 +2,28 @@
 
 #include "base/strings/utf_string_conversions.h"
 #include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_embedder.h"
 #include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/omnibox/redoze_omnibox_client.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "content/public/browser/web_contents.h"
 
-HeadlessLocationBar::HeadlessLocationBar(Browser* browser) : browser_(browser) {}
+namespace {
+
+std::unique_ptr<OmniboxClient> CreateOmniboxClient(LocationBar* location_bar, Browser* browser) {
+  BrowserEmbedder* embedder = GetBrowserEmbedder();
+  std::unique_ptr<OmniboxClient> client =
+      embedder ? embedder->CreateOmniboxClient(location_bar, browser) : nullptr;
+  if (!client) {
+    client = std::make_unique<RedozeOmniboxClient>(location_bar, browser, browser->profile());
+  }
+  return client;
+}
+
+}  // namespace
+
+HeadlessLocationBar::HeadlessLocationBar(Browser* browser)
+    : browser_(browser), edit_model_(CreateOmniboxClient(this, browser)) {}
 HeadlessLocationBar::~HeadlessLocationBar() = default;
 
 void HeadlessLocationBar::FocusLocation(bool is_user_initiated) {
@@ -29,6 +46,10 @@ void HeadlessLocationBar::SetUserText(const std::u16string& text) {
 
 void HeadlessLocationBar::SetCaretPosition(size_t position) {
   caret_ = std::min(position, GetText().size());
+}
+
+bool HeadlessLocationBar::AcceptSuggestion(size_t line, WindowOpenDisposition disposition) {
+  return edit_model_.OpenMatchAtLine(line, GetText(), disposition);
 }
 
 void HeadlessLocationBar::Revert() {

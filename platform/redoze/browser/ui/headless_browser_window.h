@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "components/omnibox/browser/omnibox_edit_model.h"
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/location_bar.h"
 
@@ -24,11 +25,15 @@ class HeadlessLocationBar : public LocationBar {
   size_t GetCaretPosition() const override { return caret_; }
   void UpdateSuggestions() override {}
   void Revert() override;
+  OmniboxEditModel* GetOmniboxEditModel() override { return &edit_model_; }
+  bool AcceptSuggestion(size_t line, WindowOpenDisposition disposition) override;
 
   bool has_focus() const { return has_focus_; }
 
  private:
   Browser* const browser_;
+  // Its client comes from the embedder, else the platform's.
+  OmniboxEditModel edit_model_;
   // Set while the user's text stands in place of the page's address.
   std::optional<std::u16string> user_text_;
   size_t caret_ = 0;

@@ -1,10 +1,14 @@
 // The window's location bar as the browser layer drives it: its text field
-// (focus, user text, caret), its suggestions, and going back to the page's
-// address.
+// (focus, user text, caret), its suggestions and the omnibox model behind
+// them, opening one, and going back to the page's address.
 #ifndef REDOZE_BROWSER_UI_LOCATION_BAR_H_
 #define REDOZE_BROWSER_UI_LOCATION_BAR_H_
 
 #include <string>
+
+#include "ui/base/window_open_disposition.h"
+
+class OmniboxEditModel;
 
 class LocationBar {
  public:
@@ -20,6 +24,11 @@ class LocationBar {
   virtual void UpdateSuggestions() = 0;
   // Shows the page's address again and drops the user's text.
   virtual void Revert() = 0;
+
+  virtual OmniboxEditModel* GetOmniboxEditModel() = 0;
+  // Opens line `line` of the shown suggestions for the current text, as if
+  // the user picked it. False when there is no such line.
+  virtual bool AcceptSuggestion(size_t line, WindowOpenDisposition disposition) = 0;
 };
 
 #endif  // REDOZE_BROWSER_UI_LOCATION_BAR_H_

@@ -1,0 +1,40 @@
+// The platform's omnibox client of a window: an accepted match opens in the
+// window (the active tab, or a new tab as the disposition says) and the
+// location bar shows the page's address again.
+//
+// Lives on the UI thread; owned by the location bar's edit model.
+#ifndef REDOZE_BROWSER_UI_OMNIBOX_REDOZE_OMNIBOX_CLIENT_H_
+#define REDOZE_BROWSER_UI_OMNIBOX_REDOZE_OMNIBOX_CLIENT_H_
+
+#include "base/sequence_checker.h"
+#include "components/omnibox/browser/omnibox_client.h"
+
+class Browser;
+class LocationBar;
+class Profile;
+
+class RedozeOmniboxClient : public OmniboxClient {
+ public:
+  RedozeOmniboxClient(LocationBar* location_bar, Browser* browser, Profile* profile);
+  RedozeOmniboxClient(const RedozeOmniboxClient&) = delete;
+  RedozeOmniboxClient& operator=(const RedozeOmniboxClient&) = delete;
+  ~RedozeOmniboxClient() override;
+
+  // OmniboxClient:
+  void OnAutocompleteAccept(const GURL& destination_url, WindowOpenDisposition disposition,
+                            ui::PageTransition transition, AutocompleteMatchType::Type match_type,
+                            base::TimeTicks match_selection_timestamp,
+                            const AutocompleteMatch& match) override;
+
+ protected:
+  Browser* browser() const { return browser_; }
+  Profile* profile() const { return profile_; }
+
+ private:
+  SEQUENCE_CHECKER(sequence_checker_);
+  LocationBar* const location_bar_;
+  Browser* const browser_;
+  Profile* const profile_;
+};
+
+#endif  // REDOZE_BROWSER_UI_OMNIBOX_REDOZE_OMNIBOX_CLIENT_H_
