@@ -21,6 +21,7 @@
 #include "base/test/scoped_feature_list.h"
 #include "browser/zelko_content_browser_client.h"
 #include "browser/zelko_renderer_updater.h"
+#include "browser/shields/zelko_shields_tab_helper.h"
 #include "browser/farbling_session_tokens.h"
 #include "base/strings/string_number_conversions.h"
 #include "components/prefs/testing_pref_service.h"
@@ -87,6 +88,12 @@ constexpr char kPage[] = R"(<html><head>
     console.error('seen ' + JSON.stringify(seen));
   });
 </script>
+</body></html>)";
+
+// A page with a script of its own site and an inline one.
+constexpr char kScriptsPage[] = R"(<html><body>
+<script src="/own.js"></script>
+<script>console.error('seen ' + JSON.stringify({own: String(window.ownRan)}));</script>
 </body></html>)";
 
 class DocumentRecorder : public content::WebContentsObserver {
@@ -164,6 +171,12 @@ class RendererShieldsTest : public testing::Test {
     if (request.relative_url == "/ad.js") {
       response->set_content_type("text/javascript");
       response->set_content("window.adScriptRan = true;");
+    } else if (request.relative_url == "/own.js") {
+      response->set_content_type("text/javascript");
+      response->set_content("window.ownRan = true;");
+    } else if (request.relative_url == "/scripts") {
+      response->set_content_type("text/html");
+      response->set_content(kScriptsPage);
     } else {
       response->set_content_type("text/html");
       response->set_content(kPage);
@@ -180,16 +193,26 @@ class RendererShieldsTest : public testing::Test {
     base::Value::Dict seen;
   };
   // In `tab` when given (it keeps its renderer), else in a new one.
-  Outcome Load(content::WebContents* tab = nullptr) {
+  Outcome Load(content::WebContents* tab = nullptr, const std::string& path = "/page") {
     std::unique_ptr<content::WebContents> new_tab;
     if (!tab) {
       new_tab = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
       tab = new_tab.get();
     }
+    const GURL url = server_.GetURL("site.test", path);
+    return Run(tab, base::BindOnce(
+                        [](content::WebContents* tab, const GURL& url) {
+                          tab->GetController().LoadURL(url);
+                        },
+                        tab, url));
+  }
+
+  // Starts a load of `tab` with `start` and waits for it.
+  Outcome Run(content::WebContents* tab, base::OnceClosure start) {
     DocumentRecorder recorder(tab);
     base::RunLoop loop;
     recorder.loop = &loop;
-    tab->GetController().LoadURL(PageUrl());
+    std::move(start).Run();
     loop.Run();
     Outcome outcome;
     outcome.report = recorder.main_frame;
@@ -409,6 +432,48 @@ TEST_F(RendererShieldsTest, RenderersGetTheSessionTokenOfTheirKindOfProfile) {
   base::CommandLine::ForCurrentProcess()->AppendSwitch("test-type");
   EXPECT_EQ(SessionTokenOf(client_, regular.get()), "12345");
   base::CommandLine::ForCurrentProcess()->RemoveSwitch("test-type");
+}
+
+TEST_F(RendererShieldsTest, BlockedScriptsAreReportedAndScriptsAllowedOnceRun) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  ZelkoShieldsTabHelper::CreateForWebContents(tab.get());
+  ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(tab.get());
+  const GURL page = server_.GetURL("site.test", "/scripts");
+  const GURL own_script = server_.GetURL("site.test", "/own.js");
+  const GURL origin_url = url::Origin::Create(page).GetURL();
+  zelko_shields::SetNoScriptControlType(map(), zelko_shields::ControlType::BLOCK, page);
+
+  // Neither the site's script file nor its inline script runs; the panel
+  // lists the file by its URL and the inline script by the frame's origin.
+  Outcome blocked = Load(tab.get(), "/scripts");
+  EXPECT_TRUE(blocked.seen.empty());
+  EXPECT_EQ(blocked.report.scripts_run, 0);
+  // The site's scriptlet is a page script too: with the page's scripts it
+  // does not run.
+  EXPECT_EQ(blocked.report.scripts_blocked, 3);
+  EXPECT_EQ(helper->BlockedScripts(), (std::set<GURL>{own_script, origin_url}));
+
+  // Allowed once: both run, and both are listed as allowed once.
+  Outcome once = Run(tab.get(), base::BindOnce(&ZelkoShieldsTabHelper::AllowScriptsOnce,
+                                               base::Unretained(helper),
+                                               std::vector<std::string>{
+                                                   url::Origin::Create(page).Serialize()}));
+  ASSERT_FALSE(once.seen.empty());
+  EXPECT_EQ(Text(once.seen, "own"), "true");
+  EXPECT_TRUE(helper->BlockedScripts().empty());
+  EXPECT_EQ(helper->AllowedOnceScripts(), (std::set<GURL>{own_script, origin_url}));
+
+  // With shields down scripts run whatever the script setting says, and
+  // nothing counts as allowed once.
+  std::unique_ptr<content::WebContents> other =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  ZelkoShieldsTabHelper::CreateForWebContents(other.get());
+  zelko_shields::SetZelkoShieldsEnabled(map(), false, page);
+  Outcome down = Load(other.get(), "/scripts");
+  ASSERT_FALSE(down.seen.empty());
+  EXPECT_EQ(Text(down.seen, "own"), "true");
+  EXPECT_TRUE(ZelkoShieldsTabHelper::FromWebContents(other.get())->AllowedOnceScripts().empty());
 }
 
 }  // namespace

@@ -426,6 +426,14 @@ void ZelkoContentBrowserClient::AppendExtraCommandLineSwitches(base::CommandLine
   command_line->AppendSwitchASCII(zelko_shields::kSessionTokenSwitch, base::NumberToString(token));
 }
 
+void ZelkoContentBrowserClient::RegisterAssociatedInterfaceBindersForRenderFrameHost(
+    content::RenderFrameHost& frame, content::InterfaceRegistry& associated_registry) {
+  DurezeviContentBrowserClient::RegisterAssociatedInterfaceBindersForRenderFrameHost(
+      frame, associated_registry);
+  associated_registry.AddInterface<zelko_shields::mojom::ZelkoShieldsHost>(
+      base::BindRepeating(&ZelkoShieldsTabHelper::BindZelkoShieldsHost, base::Unretained(&frame)));
+}
+
 void ZelkoContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(
     content::RenderFrameHost* frame, content::InterfaceRegistry* map) {
   DurezeviContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(frame, map);

@@ -56,6 +56,9 @@ class ZelkoContentBrowserClient : public DurezeviContentBrowserClient {
                                       int child_process_id) override;
   void RegisterBrowserInterfaceBindersForFrame(content::RenderFrameHost* frame,
                                                content::InterfaceRegistry* map) override;
+  // The frame's shield reports reach its tab's shields helper.
+  void RegisterAssociatedInterfaceBindersForRenderFrameHost(
+      content::RenderFrameHost& frame, content::InterfaceRegistry& associated_registry) override;
   bool WillInterceptWebSocket(content::RenderFrameHost* frame) override;
   void CreateWebSocket(content::RenderFrameHost* frame, network::WebSocketFactory factory,
                        const GURL& url, const GURL& site_for_cookies,

@@ -4,6 +4,9 @@
 #include "components/talvex_shields/browser/zelko_shields_util.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/navigation_handle.h"
+#include "content/public/browser/render_frame_host.h"
+#include "base/strings/utf_string_conversions.h"
+#include "mojo/public/cpp/bindings/remote.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/browser_process.h"
 #include "redoze/browser/content_settings/host_content_settings_map_factory.h"
@@ -60,6 +63,37 @@ void ZelkoShieldsTabHelper::RecordAllowedOnceResource(const std::string& kind,
     return;
   }
   NotifyBlockedResourcesChanged();
+}
+
+// static
+void ZelkoShieldsTabHelper::BindZelkoShieldsHost(
+    content::RenderFrameHost* frame,
+    mojo::PendingReceiver<zelko_shields::mojom::ZelkoShieldsHost> receiver) {
+  if (ZelkoShieldsTabHelper* helper = FromWebContents(frame->GetWebContents())) {
+    helper->host_receivers_.Add(helper, std::move(receiver));
+  }
+}
+
+void ZelkoShieldsTabHelper::OnScriptBlocked(const std::u16string& details) {
+  RecordBlockedResource(kScriptsKind, base::UTF16ToUTF8(details));
+}
+
+void ZelkoShieldsTabHelper::OnScriptAllowed(const std::u16string& details) {
+  RecordAllowedOnceResource(kScriptsKind, base::UTF16ToUTF8(details));
+}
+
+void ZelkoShieldsTabHelper::AllowScriptsOnce(const std::vector<std::string>& origins) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  scripts_allowed_once_.insert(origins.begin(), origins.end());
+  if (web_contents() && web_contents()->GetPrimaryMainFrame()) {
+    mojo::Remote<zelko_shields::mojom::ZelkoShields> shields;
+    web_contents()->GetPrimaryMainFrame()->GetRemoteAssociatedInterface(
+        shields.BindNewPipeAndPassReceiver());
+    // Queued ahead of the reload's commit.
+    shields->SetScriptOriginsAllowedOnce(
+        std::vector<std::string>(scripts_allowed_once_.begin(), scripts_allowed_once_.end()));
+  }
+  ReloadTab();
 }
 
 int ZelkoShieldsTabHelper::GetTotalBlockedCount() const {

@@ -10,23 +10,38 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/observer_list.h"
 #include "base/observer_list_types.h"
 #include "base/sequence_checker.h"
+#include "components/talvex_shields/core/common/zelko_shields.mojom.h"
+#include "mojo/public/cpp/bindings/pending_receiver.h"
+#include "mojo/public/cpp/bindings/receiver_set.h"
 #include "content/public/browser/web_contents_observer.h"
 #include "content/public/browser/web_contents_user_data.h"
 #include "url/gurl.h"
 
 class HostContentSettingsMap;
 
+namespace content {
+class RenderFrameHost;
+}
+
 // The page-facing level of ad and tracker blocking.
 enum class TrackersAndAdsLevel { kAggressive = 0, kStandard = 1, kAllowAll = 2 };
 enum class FingerprintingLevel { kStrict = 0, kStandard = 1, kAllowAll = 2 };
 
 class ZelkoShieldsTabHelper : public content::WebContentsObserver,
-                              public content::WebContentsUserData<ZelkoShieldsTabHelper> {
+                              public content::WebContentsUserData<ZelkoShieldsTabHelper>,
+                              public zelko_shields::mojom::ZelkoShieldsHost {
  public:
+  // The renderer side of `frame` reports its scripts here (nothing when the
+  // frame's tab has no helper).
+  static void BindZelkoShieldsHost(
+      content::RenderFrameHost* frame,
+      mojo::PendingReceiver<zelko_shields::mojom::ZelkoShieldsHost> receiver);
+
   class Observer : public base::CheckedObserver {
    public:
     ~Observer() override = default;
@@ -53,6 +68,15 @@ class ZelkoShieldsTabHelper : public content::WebContentsObserver,
   void RecordBlockedResource(const std::string& kind, const std::string& subresource);
   // Only scripts, and only a URL not yet listed.
   void RecordAllowedOnceResource(const std::string& kind, const std::string& subresource);
+
+  // Lets the scripts of `origins` (serialised origins or whole URLs) run in
+  // the tab's main frame although scripts are blocked for the site, until
+  // the tab goes; reloads the tab.
+  void AllowScriptsOnce(const std::vector<std::string>& origins);
+
+  // zelko_shields::mojom::ZelkoShieldsHost:
+  void OnScriptBlocked(const std::u16string& details) override;
+  void OnScriptAllowed(const std::u16string& details) override;
 
   const std::set<GURL>& BlockedAds() const { return blocked_ads_; }
   const std::set<GURL>& HttpUpgrades() const { return http_upgrades_; }
@@ -88,6 +112,8 @@ class ZelkoShieldsTabHelper : public content::WebContentsObserver,
   std::set<GURL> blocked_scripts_;
   std::set<GURL> allowed_once_scripts_;
   std::set<GURL> blocked_fingerprinting_;
+  std::set<std::string> scripts_allowed_once_;
+  mojo::ReceiverSet<zelko_shields::mojom::ZelkoShieldsHost> host_receivers_;
   SEQUENCE_CHECKER(sequence_checker_);
 
  public:

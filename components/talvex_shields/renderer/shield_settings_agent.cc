@@ -6,6 +6,7 @@
 
 #include "base/feature_list.h"
 #include "base/functional/bind.h"
+#include "base/strings/utf_string_conversions.h"
 #include "components/cosmetic_filters/renderer/cosmetic_filters_features.h"
 #include "components/durezevi_content_settings/core/common/content_settings_pattern.h"
 #include "renderer/frame/render_frame.h"
@@ -26,6 +27,17 @@ class RulesHolderData : public base::SupportsUserData::Data {
 
 constexpr int32_t kBlock = 2;
 constexpr int32_t kAllow = 1;
+
+// Scripts of these schemes count as the frame's own.
+bool IsLocalScheme(const GURL& url) {
+  return url.SchemeIs("about") || url.SchemeIs("blob") || url.SchemeIs("data") ||
+         url.SchemeIs("filesystem");
+}
+
+// The platform's own pages, whose scripts always run.
+bool IsPrivilegedPage(const GURL& document_url) {
+  return document_url.SchemeIs("redoze");
+}
 
 }  // namespace
 
@@ -80,6 +92,17 @@ ShieldSettingsAgent::ShieldSettingsAgent(content::RenderFrame* render_frame)
   (*g_agents)[render_frame] = this;
   // Rules can arrive from the renderer's start on.
   ShieldSettingsRulesHolder::GetOrCreate(render_frame->render_thread());
+  render_frame->SetContentSettingsClient(this);
+  // The registry goes with the frame, before this agent.
+  render_frame->associated_interfaces()->AddInterface<zelko_shields::mojom::ZelkoShields>(
+      base::BindRepeating(&ShieldSettingsAgent::BindShields, base::Unretained(this)));
+}
+
+void ShieldSettingsAgent::BindShields(
+    mojo::PendingReceiver<zelko_shields::mojom::ZelkoShields> receiver) {
+  // One binding at a time: a new endpoint replaces the previous one.
+  shields_receiver_.reset();
+  shields_receiver_.Bind(std::move(receiver));
 }
 
 ShieldSettingsAgent::~ShieldSettingsAgent() {
@@ -109,6 +132,126 @@ ShieldSettingsAgent* ShieldSettingsAgent::Get(content::RenderFrame* render_frame
 
 void ShieldSettingsAgent::OnDestruct() {
   delete this;
+}
+
+bool ShieldSettingsAgent::ShieldsDown(const GURL& secondary) const {
+  const zelko_shields::mojom::ShieldSettingsRules* rules = Rules();
+  return rules && FirstMatchingRule(rules->shields, PrimaryUrl(), secondary) == kBlock;
+}
+
+bool ShieldSettingsAgent::ScriptsEnabledByRules(bool enabled_per_settings,
+                                                const GURL& secondary) const {
+  const zelko_shields::mojom::ShieldSettingsRules* rules = Rules();
+  if (!enabled_per_settings) {
+    return false;
+  }
+  return !rules || FirstMatchingRule(rules->javascript, PrimaryUrl(), secondary) != kBlock;
+}
+
+bool ShieldSettingsAgent::IsScriptAllowedOnce(const GURL& url) const {
+  if (scripts_allowed_once_.count(url::Origin::Create(url).Serialize()) ||
+      scripts_allowed_once_.count(url.spec())) {
+    return true;
+  }
+  // A once-allowed origin sent to the main frame counts in its subframes of
+  // this renderer too.
+  content::RenderFrame* main_frame = render_frame();
+  while (main_frame && main_frame->parent()) {
+    main_frame = main_frame->parent();
+  }
+  if (!main_frame || main_frame == render_frame()) {
+    return false;
+  }
+  const ShieldSettingsAgent* main_agent = Get(main_frame);
+  return main_agent && main_agent->IsScriptAllowedOnce(url);
+}
+
+bool ShieldSettingsAgent::AllowScript(bool enabled_per_settings) {
+  // 1.
+  last_blocked_script_url_ = GURL();
+  const GURL frame_url = FrameOriginUrl();
+  const bool enabled = ScriptsEnabledByRules(enabled_per_settings, frame_url);
+  // 2.
+  if (!Rules()) {
+    return true;
+  }
+  // 3.-4.
+  const bool down = ShieldsDown(frame_url);
+  const bool once = IsScriptAllowedOnce(frame_url);
+  // 5.
+  if (!enabled && !down && !once) {
+    last_blocked_script_url_ = frame_url;
+    return false;
+  }
+  // 6.
+  if (!down && once) {
+    ReportAllowedOnce(frame_url);
+  }
+  return true;
+}
+
+bool ShieldSettingsAgent::AllowScriptFromSource(bool enabled_per_settings,
+                                                const GURL& script_url) {
+  // 1.
+  const GURL source = IsLocalScheme(script_url) ? FrameOriginUrl() : script_url;
+  // 2.
+  const bool listed = render_frame() && IsPrivilegedPage(render_frame()->document_url());
+  const bool enabled = ScriptsEnabledByRules(enabled_per_settings, script_url);
+  // 3.-4.
+  const bool down = !Rules() || ShieldsDown(source);
+  const bool once = IsScriptAllowedOnce(source);
+  // 5.
+  if (!listed && !enabled && !down && !once) {
+    last_blocked_script_url_ = source;
+    return false;
+  }
+  // 6.
+  if (!down && once) {
+    ReportAllowedOnce(source);
+  }
+  return true;
+}
+
+void ShieldSettingsAgent::DidNotAllowScript() {
+  if (last_blocked_script_url_.is_empty()) {
+    last_blocked_script_url_ = FrameOriginUrl();
+  }
+  if (!last_blocked_script_url_.is_empty()) {
+    if (zelko_shields::mojom::ZelkoShieldsHost* host = Host()) {
+      host->OnScriptBlocked(base::UTF8ToUTF16(last_blocked_script_url_.spec()));
+    }
+    last_blocked_script_url_ = GURL();
+  }
+}
+
+void ShieldSettingsAgent::ReportAllowedOnce(const GURL& url) {
+  // Only scripts: the frame's own (path "/") and files ending in ".js".
+  const std::string path = url.path();
+  if (path.empty() || (path.size() > 1 && !path.ends_with(".js"))) {
+    return;
+  }
+  if (zelko_shields::mojom::ZelkoShieldsHost* host = Host()) {
+    host->OnScriptAllowed(base::UTF8ToUTF16(url.spec()));
+  }
+}
+
+zelko_shields::mojom::ZelkoShieldsHost* ShieldSettingsAgent::Host() {
+  if (!render_frame()) {
+    return nullptr;
+  }
+  if (!host_) {
+    render_frame()->GetBrowserInterface(host_.BindNewPipeAndPassReceiver());
+  }
+  return host_.get();
+}
+
+void ShieldSettingsAgent::SetScriptOriginsAllowedOnce(const std::vector<std::string>& origins) {
+  // Sorted, without duplicates.
+  scripts_allowed_once_ = std::set<std::string>(origins.begin(), origins.end());
+}
+
+void ShieldSettingsAgent::SetReduceLanguage(bool enabled) {
+  language_farbling_enabled_ = enabled;
 }
 
 const zelko_shields::mojom::ShieldSettingsRules* ShieldSettingsAgent::Rules() const {

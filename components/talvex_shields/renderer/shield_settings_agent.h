@@ -1,7 +1,10 @@
 // The renderer's view of a frame's shield settings: it answers the
 // product's per-frame questions (cosmetic filtering on, its first-party
-// mode, the fingerprinting level) from the content-setting rules the
-// browser sent to the renderer (ShieldSettingsRulesHolder).
+// mode, the fingerprinting level, language farbling) and the frame's
+// questions before each script (the frame's content-settings client) from
+// the content-setting rules the browser sent to the renderer
+// (ShieldSettingsRulesHolder), and tells the browser which scripts it
+// refused or let run only because they were allowed once.
 //
 // Owned by its frame (deletes itself in OnDestruct); renderer main thread.
 #ifndef COMPONENTS_TALVEX_SHIELDS_RENDERER_SHIELD_SETTINGS_AGENT_H_
@@ -9,12 +12,19 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "components/talvex_shields/core/common/shield_settings_rules.mojom.h"
+#include "components/talvex_shields/core/common/zelko_shields.mojom.h"
+#include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/receiver_set.h"
+#include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/frame/render_frame_observer.h"
+#include "renderer/frame/web_content_settings_client.h"
 #include "url/gurl.h"
+#include "url/origin.h"
 
 namespace content {
 class RenderThread;
@@ -47,7 +57,9 @@ class ShieldSettingsRulesHolder : public zelko_shields::mojom::ShieldSettingsRul
   mojo::ReceiverSet<zelko_shields::mojom::ShieldSettingsRulesReceiver> receivers_;
 };
 
-class ShieldSettingsAgent : public content::RenderFrameObserver {
+class ShieldSettingsAgent : public content::RenderFrameObserver,
+                            public content::WebContentSettingsClient,
+                            public zelko_shields::mojom::ZelkoShields {
  public:
   explicit ShieldSettingsAgent(content::RenderFrame* render_frame);
   // The frame's agent, or null.
@@ -58,7 +70,21 @@ class ShieldSettingsAgent : public content::RenderFrameObserver {
   bool CosmeticFilteringEnabled(const GURL& url) const;
   bool FirstPartyCosmeticFilteringEnabled(const GURL& url) const;
   FarblingLevel GetZelkoFarblingLevel() const;
+  bool IsLanguageFarblingEnabled() const { return language_farbling_enabled_; }
   bool HasShieldRules() const;
+
+  // Whether `url` (its origin, or the whole URL) was allowed once by the
+  // browser, here or in the main frame when that is in this renderer.
+  bool IsScriptAllowedOnce(const GURL& url) const;
+
+  // content::WebContentSettingsClient:
+  bool AllowScript(bool enabled_per_settings) override;
+  bool AllowScriptFromSource(bool enabled_per_settings, const GURL& script_url) override;
+  void DidNotAllowScript() override;
+
+  // zelko_shields::mojom::ZelkoShields:
+  void SetScriptOriginsAllowedOnce(const std::vector<std::string>& origins) override;
+  void SetReduceLanguage(bool enabled) override;
 
   // content::RenderFrameObserver:
   void OnDestruct() override;
@@ -68,6 +94,18 @@ class ShieldSettingsAgent : public content::RenderFrameObserver {
   GURL PrimaryUrl() const;
   GURL FrameOriginUrl() const;
   const zelko_shields::mojom::ShieldSettingsRules* Rules() const;
+  // The platform's own answer: the frame's setting and the script rules.
+  bool ScriptsEnabledByRules(bool enabled_per_settings, const GURL& secondary) const;
+  bool ShieldsDown(const GURL& secondary) const;
+  void ReportAllowedOnce(const GURL& url);
+  zelko_shields::mojom::ZelkoShieldsHost* Host();
+  void BindShields(mojo::PendingReceiver<zelko_shields::mojom::ZelkoShields> receiver);
+
+  std::set<std::string> scripts_allowed_once_;
+  GURL last_blocked_script_url_;
+  bool language_farbling_enabled_ = false;
+  mojo::Remote<zelko_shields::mojom::ZelkoShieldsHost> host_;
+  mojo::Receiver<zelko_shields::mojom::ZelkoShields> shields_receiver_{this};
 };
 
 // The value of the first rule of `rules` whose primary pattern matches

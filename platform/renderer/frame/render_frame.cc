@@ -238,7 +238,9 @@ void RenderFrame::RunParsedScripts(const mojom::CommitNavigationParams& params) 
     }
     const std::string* src = script->GetAttribute("src");
     if (!src) {
-      RunScriptElement(script.get(), script->TextContent(), document_url_.spec());
+      if (MayRunScript(nullptr)) {
+        RunScriptElement(script.get(), script->TextContent(), document_url_.spec());
+      }
       continue;
     }
     GURL script_url = document_url_.Resolve(*src);
@@ -255,7 +257,9 @@ void RenderFrame::RunParsedScripts(const mojom::CommitNavigationParams& params) 
       VLOG(1) << "RenderFrame: script not run (not loaded): " << script_url.spec();
       continue;
     }
-    RunScriptElement(script.get(), resource->body, script_url.spec());
+    if (MayRunScript(&script_url)) {
+      RunScriptElement(script.get(), resource->body, script_url.spec());
+    }
   }
 }
 
@@ -290,9 +294,23 @@ void RenderFrame::OnScriptElementConnected(dom::Element* script) {
     return;
   }
   started_scripts_.insert(script);
-  if (main_world_) {
+  if (main_world_ && MayRunScript(nullptr)) {
     main_world_->Execute(text, document_url_.spec());
   }
+}
+
+bool RenderFrame::MayRunScript(const GURL* script_url) {
+  if (!content_settings_client_) {
+    return true;
+  }
+  const bool allowed =
+      script_url ? content_settings_client_->AllowScriptFromSource(true, *script_url)
+                 : content_settings_client_->AllowScript(true);
+  if (!allowed) {
+    ++report_.scripts_blocked;
+    content_settings_client_->DidNotAllowScript();
+  }
+  return allowed;
 }
 
 void RenderFrame::DispatchToAllWorlds(dom::Node* target, const std::string& type) {

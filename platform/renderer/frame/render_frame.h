@@ -30,6 +30,7 @@
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/document.h"
 #include "renderer/frame/render_frame_observer.h"
+#include "renderer/frame/web_content_settings_client.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
@@ -106,6 +107,12 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
   // A count for the load report (embedder parts add theirs).
   void AddToLoadCounter(const std::string& name, int32_t by);
 
+  // Asked before each script of the frame's documents runs; null: none.
+  void SetContentSettingsClient(WebContentSettingsClient* client) {
+    content_settings_client_ = client;
+  }
+  WebContentSettingsClient* content_settings_client() const { return content_settings_client_; }
+
   void AddObserver(RenderFrameObserver* observer) { observers_.AddObserver(observer); }
   void RemoveObserver(RenderFrameObserver* observer) { observers_.RemoveObserver(observer); }
 
@@ -129,6 +136,8 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
   void MaybeFinishLoad();
   void OnLoadDelayEnded();
   int32_t CountHiddenElements() const;
+  // Asks the content-settings client; a refused script is counted blocked.
+  bool MayRunScript(const GURL* script_url);
 
   RenderThread* const render_thread_;
   const int32_t routing_id_;
@@ -137,6 +146,7 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
   mojo::Receiver<mojom::Frame> receiver_{this};
   InterfaceRegistry associated_interfaces_;
   base::ObserverList<RenderFrameObserver> observers_;
+  WebContentSettingsClient* content_settings_client_ = nullptr;
 
   scoped_refptr<dom::Document> document_;
   GURL document_url_;

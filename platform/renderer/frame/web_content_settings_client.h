@@ -1,0 +1,34 @@
+// What a frame asks before it runs a script: the embedder's content-settings
+// answers for the frame's document. A frame without a client runs every
+// script the browser loaded.
+//
+// Lives on the renderer's main thread; set on a frame by an observer of it
+// and cleared before that observer goes.
+#ifndef RENDERER_FRAME_WEB_CONTENT_SETTINGS_CLIENT_H_
+#define RENDERER_FRAME_WEB_CONTENT_SETTINGS_CLIENT_H_
+
+#include "url/gurl.h"
+
+namespace content {
+
+class WebContentSettingsClient {
+ public:
+  virtual ~WebContentSettingsClient() = default;
+
+  // Whether the document's own (inline) scripts may run;
+  // `enabled_per_settings` is the frame's own answer.
+  virtual bool AllowScript(bool enabled_per_settings) { return enabled_per_settings; }
+  // Whether the script loaded from `script_url` may run.
+  virtual bool AllowScriptFromSource(bool enabled_per_settings, const GURL& script_url) {
+    return enabled_per_settings;
+  }
+  // A script was refused by one of the two answers above.
+  virtual void DidNotAllowScript() {}
+
+ protected:
+  WebContentSettingsClient() = default;
+};
+
+}  // namespace content
+
+#endif  // RENDERER_FRAME_WEB_CONTENT_SETTINGS_CLIENT_H_
