@@ -68,6 +68,10 @@ constexpr char kCoinType[] = "coin_type";
 constexpr size_t kSaltSize = 32;
 constexpr size_t kMnemonicEntropySize = 16;
 constexpr int kDefaultAutoLockMinutes = 30;
+// What a page shows when the default keyring cannot sign (until the
+// wallet's localized texts arrive).
+constexpr char kKeyringUnavailableMessage[] = "The wallet's Ethereum keyring is not available.";
+constexpr char kSigningFailedMessagePrefix[] = "The wallet could not sign for account ";
 // Numbered account names until the wallet's localized names arrive.
 constexpr char kAccountNamePrefix[] = "Account ";
 
@@ -1514,17 +1518,45 @@ void KeyringService::MaybeFixSelectedAccounts() {
 // ---------------------------------------------------------------------------
 // Signing.
 
-std::optional<std::vector<uint8_t>> KeyringService::SignMessageByDefaultKeyring(
+base::expected<std::vector<uint8_t>, std::string> KeyringService::SignMessageByDefaultKeyring(
     const mojom::AccountId& account_id,
     std::span<const uint8_t> message,
     bool is_eip712) {
   auto* keyring = static_cast<EthereumKeyring*>(GetHDKeyring(KeyringId::kDefault));
   if (!keyring || account_id.keyring_id != KeyringId::kDefault) {
+    return base::unexpected(std::string(kKeyringUnavailableMessage));
+  }
+  auto signature = keyring->SignMessage(account_id.address, message, Uint256(),
+                                        is_eip712 ? EthMessageKind::kEip712Digest
+                                                  : EthMessageKind::kPersonal);
+  if (!signature || signature->empty()) {
+    return base::unexpected(kSigningFailedMessagePrefix + account_id.address);
+  }
+  return std::move(*signature);
+}
+
+std::optional<std::string> KeyringService::GetEncryptionPublicKeyByDefaultKeyring(
+    const mojom::AccountId& account_id) {
+  auto* keyring = static_cast<EthereumKeyring*>(GetHDKeyring(KeyringId::kDefault));
+  const EthAddress address = EthAddress::FromHex(account_id.address);
+  if (!keyring || address.IsEmpty()) {
     return std::nullopt;
   }
-  return keyring->SignMessage(account_id.address, message, Uint256(),
-                              is_eip712 ? EthMessageKind::kEip712Digest
-                                        : EthMessageKind::kPersonal);
+  return keyring->GetEncryptionPublicKey(address.ToChecksumAddress());
+}
+
+std::optional<std::vector<uint8_t>> KeyringService::DecryptCipherByDefaultKeyring(
+    const mojom::AccountId& account_id,
+    std::string_view version,
+    std::span<const uint8_t> nonce,
+    std::span<const uint8_t> ephemeral_public_key,
+    std::span<const uint8_t> ciphertext) {
+  auto* keyring = static_cast<EthereumKeyring*>(GetHDKeyring(KeyringId::kDefault));
+  if (!keyring || account_id.keyring_id != KeyringId::kDefault) {
+    return std::nullopt;
+  }
+  return keyring->DecryptCipher(version, nonce, ephemeral_public_key, ciphertext,
+                                account_id.address);
 }
 
 bool KeyringService::SignTransactionByDefaultKeyring(const mojom::AccountId& account_id,
@@ -1575,34 +1607,55 @@ std::optional<std::string> KeyringService::GetDiscoveryAddress(KeyringId keyring
   return address;
 }
 
-std::optional<mojom::BitcoinAccountInfoPtr> KeyringService::GetBitcoinAccountInfo(
-    const mojom::AccountId& account_id) {
-  if (!IsBitcoinKeyring(account_id.keyring_id) || account_id.kind != AccountKind::kDerived) {
-    return std::nullopt;
+BitcoinKeyring* KeyringService::BitcoinKeyringFor(const mojom::AccountId& account_id) const {
+  if (account_id.coin != CoinType::kBtc || !IsBitcoinKeyring(account_id.keyring_id) ||
+      account_id.kind != AccountKind::kDerived) {
+    return nullptr;
   }
-  auto* keyring = static_cast<BitcoinKeyring*>(GetHDKeyring(account_id.keyring_id));
+  return static_cast<BitcoinKeyring*>(GetHDKeyring(account_id.keyring_id));
+}
+
+ZCashKeyring* KeyringService::ZCashKeyringFor(const mojom::AccountId& account_id) const {
+  if (account_id.coin != CoinType::kZec || !IsZCashKeyring(account_id.keyring_id) ||
+      account_id.kind != AccountKind::kDerived) {
+    return nullptr;
+  }
+  return static_cast<ZCashKeyring*>(GetHDKeyring(account_id.keyring_id));
+}
+
+std::optional<std::pair<uint32_t, uint32_t>> KeyringService::GetNextIndexes(
+    const mojom::AccountId& account_id) const {
   const base::Value::Dict* entry = StoredKeyring(account_id.keyring_id);
   const base::Value::List* metas = entry ? entry->FindList(kAccountMetas) : nullptr;
-  if (!keyring || !metas) {
+  if (!metas) {
     return std::nullopt;
   }
   for (const base::Value& item : *metas) {
     auto account = ReadDerivedAccount(item);
-    if (!account || account->index != account_id.account_index) {
-      continue;
+    if (account && account->index == account_id.account_index) {
+      return std::pair(account->next_receive.value_or(0), account->next_change.value_or(0));
     }
-    auto receive_id = mojom::BitcoinKeyId::New(0, account->next_receive.value_or(0));
-    auto change_id = mojom::BitcoinKeyId::New(1, account->next_change.value_or(0));
-    auto receive = keyring->GetAddress(account->index, *receive_id);
-    auto change = keyring->GetAddress(account->index, *change_id);
-    if (!receive || !change) {
-      return std::nullopt;
-    }
-    return mojom::BitcoinAccountInfo::New(
-        mojom::BitcoinAddress::New(*receive, std::move(receive_id)),
-        mojom::BitcoinAddress::New(*change, std::move(change_id)));
   }
   return std::nullopt;
+}
+
+std::optional<mojom::BitcoinAccountInfoPtr> KeyringService::GetBitcoinAccountInfo(
+    const mojom::AccountId& account_id) {
+  BitcoinKeyring* keyring = BitcoinKeyringFor(account_id);
+  auto next = keyring ? GetNextIndexes(account_id) : std::nullopt;
+  if (!next) {
+    return std::nullopt;
+  }
+  auto receive_id = mojom::BitcoinKeyId::New(0, next->first);
+  auto change_id = mojom::BitcoinKeyId::New(1, next->second);
+  auto receive = keyring->GetAddress(account_id.account_index, *receive_id);
+  auto change = keyring->GetAddress(account_id.account_index, *change_id);
+  if (!receive || !change) {
+    return std::nullopt;
+  }
+  return mojom::BitcoinAccountInfo::New(
+      mojom::BitcoinAddress::New(*receive, std::move(receive_id)),
+      mojom::BitcoinAddress::New(*change, std::move(change_id)));
 }
 
 std::optional<std::vector<mojom::BitcoinAddressPtr>> KeyringService::GetBitcoinAddresses(
@@ -1611,7 +1664,7 @@ std::optional<std::vector<mojom::BitcoinAddressPtr>> KeyringService::GetBitcoinA
   if (!info) {
     return std::nullopt;
   }
-  auto* keyring = static_cast<BitcoinKeyring*>(GetHDKeyring(account_id.keyring_id));
+  BitcoinKeyring* keyring = BitcoinKeyringFor(account_id);
   std::vector<mojom::BitcoinAddressPtr> addresses;
   // Receive addresses up to and including the next one, then change ones.
   for (const auto* next : {&(*info)->next_receive_address, &(*info)->next_change_address}) {
@@ -1627,10 +1680,145 @@ std::optional<std::vector<mojom::BitcoinAddressPtr>> KeyringService::GetBitcoinA
   return addresses;
 }
 
+std::optional<mojom::BitcoinAddressPtr> KeyringService::GetBitcoinAddress(
+    const mojom::AccountId& account_id,
+    const mojom::BitcoinKeyIdPtr& key_id) {
+  BitcoinKeyring* keyring = BitcoinKeyringFor(account_id);
+  if (!keyring || !key_id) {
+    return std::nullopt;
+  }
+  auto address = keyring->GetAddress(account_id.account_index, *key_id);
+  if (!address) {
+    return std::nullopt;
+  }
+  return mojom::BitcoinAddress::New(*address, key_id.Clone());
+}
+
+std::optional<std::vector<uint8_t>> KeyringService::GetBitcoinPubkey(
+    const mojom::AccountId& account_id,
+    const mojom::BitcoinKeyIdPtr& key_id) {
+  BitcoinKeyring* keyring = BitcoinKeyringFor(account_id);
+  auto key = keyring && key_id ? keyring->DeriveKey(account_id.account_index, *key_id) : nullptr;
+  if (!key) {
+    return std::nullopt;
+  }
+  return key->GetPublicKeyBytes();
+}
+
+std::optional<std::vector<uint8_t>> KeyringService::SignMessageByBitcoinKeyring(
+    const mojom::AccountId& account_id,
+    const mojom::BitcoinKeyIdPtr& key_id,
+    std::span<const uint8_t> digest) {
+  BitcoinKeyring* keyring = BitcoinKeyringFor(account_id);
+  auto key = keyring && key_id && digest.size() == 32
+                 ? keyring->DeriveKey(account_id.account_index, *key_id)
+                 : nullptr;
+  if (!key) {
+    return std::nullopt;
+  }
+  return key->SignDer(digest);
+}
+
 void KeyringService::UpdateNextUnusedAddressForBitcoinAccount(
     const mojom::AccountId& account_id,
     std::optional<uint32_t> next_receive,
     std::optional<uint32_t> next_change) {
+  if (account_id.coin == CoinType::kBtc && IsBitcoinKeyring(account_id.keyring_id) &&
+      account_id.kind == AccountKind::kDerived) {
+    UpdateNextUnusedAddress(account_id, next_receive, next_change);
+  }
+}
+
+std::optional<mojom::ZCashAccountInfoPtr> KeyringService::GetZCashAccountInfo(
+    const mojom::AccountId& account_id) {
+  ZCashKeyring* keyring = ZCashKeyringFor(account_id);
+  auto next = keyring ? GetNextIndexes(account_id) : std::nullopt;
+  if (!next) {
+    return std::nullopt;
+  }
+  auto receive =
+      keyring->GetAddress(mojom::ZCashKeyId(account_id.account_index, 0, next->first));
+  auto change =
+      keyring->GetAddress(mojom::ZCashKeyId(account_id.account_index, 1, next->second));
+  if (!receive || !change) {
+    return std::nullopt;
+  }
+  return mojom::ZCashAccountInfo::New(std::move(receive), std::move(change));
+}
+
+std::optional<std::vector<mojom::ZCashAddressPtr>> KeyringService::GetZCashAddressMap(
+    const mojom::AccountId& account_id) {
+  ZCashKeyring* keyring = ZCashKeyringFor(account_id);
+  auto next = keyring ? GetNextIndexes(account_id) : std::nullopt;
+  if (!next) {
+    return std::nullopt;
+  }
+  // Unlike the Bitcoin list, the next unused addresses are not listed.
+  std::vector<mojom::ZCashAddressPtr> addresses;
+  for (auto [change, end] : {std::pair<uint32_t, uint32_t>(0, next->first),
+                             std::pair<uint32_t, uint32_t>(1, next->second)}) {
+    for (uint32_t index = 0; index < end; ++index) {
+      auto address =
+          keyring->GetAddress(mojom::ZCashKeyId(account_id.account_index, change, index));
+      if (!address) {
+        return std::nullopt;
+      }
+      addresses.push_back(std::move(address));
+    }
+  }
+  return addresses;
+}
+
+std::optional<mojom::ZCashAddressPtr> KeyringService::GetZCashAddress(
+    const mojom::AccountId& account_id,
+    const mojom::ZCashKeyId& key_id) {
+  ZCashKeyring* keyring = ZCashKeyringFor(account_id);
+  if (!keyring || key_id.account != account_id.account_index) {
+    return std::nullopt;
+  }
+  auto address = keyring->GetAddress(key_id);
+  if (!address) {
+    return std::nullopt;
+  }
+  return address;
+}
+
+std::optional<std::vector<uint8_t>> KeyringService::GetZCashPubKey(
+    const mojom::AccountId& account_id,
+    const mojom::ZCashKeyIdPtr& key_id) {
+  ZCashKeyring* keyring = ZCashKeyringFor(account_id);
+  auto key = keyring && key_id ? keyring->DeriveKey(*key_id) : nullptr;
+  if (!key) {
+    return std::nullopt;
+  }
+  return key->GetPublicKeyBytes();
+}
+
+std::optional<std::vector<uint8_t>> KeyringService::SignMessageByZCashKeyring(
+    const mojom::AccountId& account_id,
+    const mojom::ZCashKeyIdPtr& key_id,
+    std::span<const uint8_t> digest) {
+  ZCashKeyring* keyring = ZCashKeyringFor(account_id);
+  auto key = keyring && key_id && digest.size() == 32 ? keyring->DeriveKey(*key_id) : nullptr;
+  if (!key) {
+    return std::nullopt;
+  }
+  return key->SignDer(digest);
+}
+
+void KeyringService::UpdateNextUnusedAddressForZCashAccount(
+    const mojom::AccountId& account_id,
+    std::optional<uint32_t> next_receive,
+    std::optional<uint32_t> next_change) {
+  if (account_id.coin == CoinType::kZec && IsZCashKeyring(account_id.keyring_id) &&
+      account_id.kind == AccountKind::kDerived) {
+    UpdateNextUnusedAddress(account_id, next_receive, next_change);
+  }
+}
+
+void KeyringService::UpdateNextUnusedAddress(const mojom::AccountId& account_id,
+                                             std::optional<uint32_t> next_receive,
+                                             std::optional<uint32_t> next_change) {
   if (!next_receive && !next_change) {
     return;
   }

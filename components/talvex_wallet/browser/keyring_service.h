@@ -31,6 +31,7 @@
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
 #include "base/timer/timer.h"
+#include "base/types/expected.h"
 #include "base/values.h"
 #include "components/keyed_service/core/keyed_service.h"
 #include "components/prefs/pref_change_registrar.h"
@@ -184,11 +185,26 @@ class KeyringService : public KeyedService,
       std::string_view account_name);
   bool SetSelectedAccountSync(const zelko_wallet::mojom::AccountId& account_id);
   // Ethereum personal (or EIP-712 digest) signature by an account of the
-  // default keyring; none while locked or for another keyring's account.
-  std::optional<std::vector<uint8_t>> SignMessageByDefaultKeyring(
+  // default keyring, or the text the page is shown: the keyring is not
+  // available (locked, another keyring's account), or signing failed for
+  // the account.
+  base::expected<std::vector<uint8_t>, std::string> SignMessageByDefaultKeyring(
       const zelko_wallet::mojom::AccountId& account_id,
       std::span<const uint8_t> message,
       bool is_eip712);
+  // The account's x25519 encryption public key (standard base64) for dapps;
+  // none while locked or for an account the keyring does not hold.
+  std::optional<std::string> GetEncryptionPublicKeyByDefaultKeyring(
+      const zelko_wallet::mojom::AccountId& account_id);
+  // Opens an x25519-xsalsa20-poly1305 box sent to the account's encryption
+  // key; none while locked, for another keyring's account, or for a box
+  // that does not open.
+  std::optional<std::vector<uint8_t>> DecryptCipherByDefaultKeyring(
+      const zelko_wallet::mojom::AccountId& account_id,
+      std::string_view version,
+      std::span<const uint8_t> nonce,
+      std::span<const uint8_t> ephemeral_public_key,
+      std::span<const uint8_t> ciphertext);
   // Signs `tx` in place for `chain_id` with an account of the default
   // keyring; false (tx unchanged) while locked or for another account.
   bool SignTransactionByDefaultKeyring(const zelko_wallet::mojom::AccountId& account_id,
@@ -219,6 +235,48 @@ class KeyringService : public KeyedService,
       const zelko_wallet::mojom::AccountId& account_id,
       std::optional<uint32_t> next_receive,
       std::optional<uint32_t> next_change);
+  // The address of one key id of a derived Bitcoin account; none without a
+  // key id, while locked, or for another account.
+  std::optional<zelko_wallet::mojom::BitcoinAddressPtr> GetBitcoinAddress(
+      const zelko_wallet::mojom::AccountId& account_id,
+      const zelko_wallet::mojom::BitcoinKeyIdPtr& key_id);
+  // The 33-byte compressed public key of that key id.
+  std::optional<std::vector<uint8_t>> GetBitcoinPubkey(
+      const zelko_wallet::mojom::AccountId& account_id,
+      const zelko_wallet::mojom::BitcoinKeyIdPtr& key_id);
+  // The DER signature of a 32-byte digest by that key; none for a digest of
+  // another length.
+  std::optional<std::vector<uint8_t>> SignMessageByBitcoinKeyring(
+      const zelko_wallet::mojom::AccountId& account_id,
+      const zelko_wallet::mojom::BitcoinKeyIdPtr& key_id,
+      std::span<const uint8_t> digest);
+
+  // A derived Zcash account's next unused transparent receive and change
+  // address; none while locked or for another account.
+  std::optional<zelko_wallet::mojom::ZCashAccountInfoPtr> GetZCashAccountInfo(
+      const zelko_wallet::mojom::AccountId& account_id);
+  // Its used transparent addresses: receive and change ones below the next
+  // unused indexes (a fresh account has none).
+  std::optional<std::vector<zelko_wallet::mojom::ZCashAddressPtr>> GetZCashAddressMap(
+      const zelko_wallet::mojom::AccountId& account_id);
+  // The transparent address of a key id of the account's own index.
+  std::optional<zelko_wallet::mojom::ZCashAddressPtr> GetZCashAddress(
+      const zelko_wallet::mojom::AccountId& account_id,
+      const zelko_wallet::mojom::ZCashKeyId& key_id);
+  // The public key and DER digest signature of a Zcash key id, taken as
+  // given (its account is not compared with the account id's).
+  std::optional<std::vector<uint8_t>> GetZCashPubKey(
+      const zelko_wallet::mojom::AccountId& account_id,
+      const zelko_wallet::mojom::ZCashKeyIdPtr& key_id);
+  std::optional<std::vector<uint8_t>> SignMessageByZCashKeyring(
+      const zelko_wallet::mojom::AccountId& account_id,
+      const zelko_wallet::mojom::ZCashKeyIdPtr& key_id,
+      std::span<const uint8_t> digest);
+  void UpdateNextUnusedAddressForZCashAccount(
+      const zelko_wallet::mojom::AccountId& account_id,
+      std::optional<uint32_t> next_receive,
+      std::optional<uint32_t> next_change);
+
   // The P2WPKH address at account'/change/index of Bitcoin keyring 4 or 5
   // without a stored account; none while locked or for another keyring.
   std::optional<std::string> GetBitcoinDiscoveryAddress(
@@ -313,6 +371,17 @@ class KeyringService : public KeyedService,
   std::vector<zelko_wallet::mojom::AccountInfoPtr> GetAccountInfosForKeyring(
       zelko_wallet::mojom::KeyringId id) const;
   void AddFirstAccounts();
+  // The next unused receive and change indexes of a derived Bitcoin or
+  // Zcash account (0 when none is recorded); none when it is not stored.
+  std::optional<std::pair<uint32_t, uint32_t>> GetNextIndexes(
+      const zelko_wallet::mojom::AccountId& account_id) const;
+  void UpdateNextUnusedAddress(const zelko_wallet::mojom::AccountId& account_id,
+                               std::optional<uint32_t> next_receive,
+                               std::optional<uint32_t> next_change);
+  // The unlocked keyring of a derived Bitcoin (or Zcash) account; null
+  // otherwise.
+  class BitcoinKeyring* BitcoinKeyringFor(const zelko_wallet::mojom::AccountId& account_id) const;
+  class ZCashKeyring* ZCashKeyringFor(const zelko_wallet::mojom::AccountId& account_id) const;
   void SetSelectedAccountInternal(const zelko_wallet::mojom::AccountInfo& account);
   void SetSelectedDappAccountInternal(zelko_wallet::mojom::CoinType coin,
                                       const zelko_wallet::mojom::AccountInfo* account);

@@ -3,11 +3,13 @@
 // for the same recovery phrase.
 #include <string>
 
+#include "base/strings/string_number_conversions.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "components/prefs/testing_pref_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/password_encryptor.h"
+#include "components/talvex_wallet/common/hex_utils.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom.h"
 #include "components/talvex_wallet/test/node_reference.h"
 #include "gtest/gtest.h"
@@ -95,6 +97,64 @@ TEST_F(KeyringServiceCrossCheckTest, ARestoredWalletHasTheReferenceAddressesOfIt
       test::RunNodeReference("keyring_cross_check.mjs", {{"mnemonic", mnemonic}});
   ASSERT_TRUE(reference.is_object());
   EXPECT_EQ(OurAddresses(), reference);
+}
+
+// Bitcoin and Zcash keys by key id, their digest signatures, a Zcash
+// transparent address and the Ethereum account's encryption key, against
+// @scure/bip32 and @noble/curves.
+TEST_F(KeyringServiceCrossCheckTest, KeysSignaturesAndTheEncryptionKeyMatchTheReference) {
+  const std::string mnemonic =
+      "legal winner thank year wave sausage worth useful legal winner thank yellow";
+  base::test::TestFuture<bool> restored;
+  service_->RestoreWallet(mnemonic, "cross-check password", false, restored.GetCallback());
+  ASSERT_TRUE(restored.Get());
+  auto bitcoin = service_->AddAccountSync(mojom::KeyringId::kBitcoin84, "Bitcoin 1");
+  auto zcash = service_->AddAccountSync(mojom::KeyringId::kZCashMainnet, "Zcash 1");
+  ASSERT_TRUE(bitcoin && zcash);
+  std::vector<uint8_t> digest_bytes;
+  ASSERT_TRUE(base::HexStringToBytes(std::string(32, 'a') + std::string(32, '5'), &digest_bytes));
+
+  auto bitcoin_key = mojom::BitcoinKeyId::New(1, 4);
+  auto bitcoin_pubkey = service_->GetBitcoinPubkey(*bitcoin->account_id, bitcoin_key);
+  auto bitcoin_der =
+      service_->SignMessageByBitcoinKeyring(*bitcoin->account_id, bitcoin_key, digest_bytes);
+  auto zcash_key = mojom::ZCashKeyId::New(0, 0, 2);
+  auto zcash_pubkey = service_->GetZCashPubKey(*zcash->account_id, zcash_key);
+  auto zcash_der =
+      service_->SignMessageByZCashKeyring(*zcash->account_id, zcash_key, digest_bytes);
+  auto zcash_address = service_->GetZCashAddress(*zcash->account_id, *zcash_key);
+  ASSERT_TRUE(bitcoin_pubkey && bitcoin_der && zcash_pubkey && zcash_der && zcash_address);
+
+  const std::string digest_text = HexEncodeLower(digest_bytes);
+  const nlohmann::json reference = test::RunNodeReference(
+      "keyring_keys_cross_check.mjs",
+      {{"mnemonic", mnemonic},
+       {"keys",
+        {{{"path", "m/84'/0'/0'/1/4"},
+          {"digest", digest_text},
+          {"der", HexEncodeLower(*bitcoin_der)},
+          {"zcash_prefix", "1cb8"}},
+         {{"path", "m/44'/133'/0'/0/2"},
+          {"digest", digest_text},
+          {"der", HexEncodeLower(*zcash_der)},
+          {"zcash_prefix", "1cb8"}}}}});
+  ASSERT_TRUE(reference.is_object());
+  EXPECT_EQ(reference["keys"][0]["pubkey"], HexEncodeLower(*bitcoin_pubkey));
+  EXPECT_TRUE(reference["keys"][0]["verifies"]);
+  EXPECT_EQ(reference["keys"][1]["pubkey"], HexEncodeLower(*zcash_pubkey));
+  EXPECT_TRUE(reference["keys"][1]["verifies"]);
+  EXPECT_EQ(reference["keys"][1]["zcash_address"], (*zcash_address)->address_string);
+
+  mojom::AccountIdPtr ethereum;
+  for (const auto& account : service_->GetAllAccountInfos()) {
+    if (account->account_id->keyring_id == mojom::KeyringId::kDefault) {
+      ethereum = account->account_id.Clone();
+      break;
+    }
+  }
+  ASSERT_TRUE(ethereum);
+  EXPECT_EQ(service_->GetEncryptionPublicKeyByDefaultKeyring(*ethereum),
+            reference["eth_encryption_public_key"].get<std::string>());
 }
 
 }  // namespace

@@ -589,6 +589,117 @@ TEST_F(KeyringServiceTest, BitcoinAccountsListAndRecordTheirAddresses) {
   EXPECT_EQ(service_->GetBitcoinAddresses(id)->size(), 7u);
 }
 
+TEST_F(KeyringServiceTest, ZCashAccountsListOnlyUsedAddresses) {
+  ASSERT_TRUE(Restore(kMnemonic));
+  auto account = service_->AddAccountSync(mojom::KeyringId::kZCashMainnet, "Zcash 1");
+  ASSERT_TRUE(account);
+  const mojom::AccountId& id = *account->account_id;
+  auto info = service_->GetZCashAccountInfo(id);
+  ASSERT_TRUE(info);
+  EXPECT_TRUE((*info)->next_transparent_receive_address->address_string.starts_with("t1"));
+  // A fresh account has used nothing, unlike a Bitcoin account's list.
+  ASSERT_TRUE(service_->GetZCashAddressMap(id));
+  EXPECT_TRUE(service_->GetZCashAddressMap(id)->empty());
+
+  service_->UpdateNextUnusedAddressForZCashAccount(id, 2, 1);
+  auto used = service_->GetZCashAddressMap(id);
+  ASSERT_TRUE(used);
+  ASSERT_EQ(used->size(), 3u);  // receive 0 and 1, change 0
+  EXPECT_EQ((*used)[2]->key_id->change, 1u);
+  EXPECT_EQ(service_->GetZCashAccountInfo(id).value()->next_transparent_receive_address->key_id->index,
+            2u);
+  // The address of one key id is the account's own.
+  auto first = service_->GetZCashAddress(id, mojom::ZCashKeyId(0, 0, 0));
+  ASSERT_TRUE(first);
+  EXPECT_EQ((*first)->address_string, (*used)[0]->address_string);
+  EXPECT_FALSE(service_->GetZCashAddress(id, mojom::ZCashKeyId(1, 0, 0)));
+  // The public key and signature take the key id as given.
+  EXPECT_EQ(service_->GetZCashPubKey(id, mojom::ZCashKeyId::New(1, 0, 0))->size(), 33u);
+  const std::vector<uint8_t> digest(32, 7);
+  EXPECT_TRUE(service_->SignMessageByZCashKeyring(id, mojom::ZCashKeyId::New(0, 0, 1), digest));
+  EXPECT_FALSE(service_->SignMessageByZCashKeyring(id, mojom::ZCashKeyId::New(0, 0, 1),
+                                                   std::vector<uint8_t>(31, 7)));
+  EXPECT_FALSE(service_->GetZCashPubKey(id, nullptr));
+
+  // A Bitcoin id of the same index is no Zcash account, and the Bitcoin
+  // writer leaves Zcash records alone.
+  mojom::AccountIdPtr bitcoin_like = id.Clone();
+  bitcoin_like->coin = mojom::CoinType::kBtc;
+  EXPECT_FALSE(service_->GetZCashAccountInfo(*bitcoin_like));
+  service_->UpdateNextUnusedAddressForBitcoinAccount(id, 9, 9);
+  EXPECT_EQ(service_->GetZCashAddressMap(id)->size(), 3u);
+
+  service_->Lock();
+  EXPECT_FALSE(service_->GetZCashAddressMap(id));
+  EXPECT_FALSE(service_->GetZCashPubKey(id, mojom::ZCashKeyId::New(0, 0, 0)));
+}
+
+TEST_F(KeyringServiceTest, KeyUsesRefuseOtherAccountsAndTheLockedWallet) {
+  ASSERT_TRUE(Restore(kMnemonic));
+  ASSERT_GE(sodium_init(), 0);
+  auto bitcoin = service_->AddAccountSync(mojom::KeyringId::kBitcoin84, "Bitcoin 1");
+  ASSERT_TRUE(bitcoin);
+  mojom::AccountIdPtr eth, sol;
+  for (const auto& account : service_->GetAllAccountInfos()) {
+    if (account->account_id->keyring_id == mojom::KeyringId::kDefault) {
+      eth = account->account_id.Clone();
+    } else if (account->account_id->keyring_id == mojom::KeyringId::kSolana) {
+      sol = account->account_id.Clone();
+    }
+  }
+  ASSERT_TRUE(eth && sol);
+  const auto key_id = mojom::BitcoinKeyId::New(0, 1);
+  const std::vector<uint8_t> digest(32, 1);
+
+  EXPECT_EQ(service_->GetBitcoinPubkey(*bitcoin->account_id, key_id)->size(), 33u);
+  auto change_address =
+      service_->GetBitcoinAddress(*bitcoin->account_id, mojom::BitcoinKeyId::New(1, 0));
+  ASSERT_TRUE(change_address);
+  EXPECT_EQ((*change_address)->address_string,
+            service_->GetBitcoinAddresses(*bitcoin->account_id).value()[1]->address_string);
+  EXPECT_FALSE(service_->GetBitcoinAddress(*bitcoin->account_id, nullptr));
+  EXPECT_FALSE(service_->GetBitcoinPubkey(*eth, key_id));
+  EXPECT_FALSE(service_->SignMessageByBitcoinKeyring(*eth, key_id, digest));
+  EXPECT_FALSE(service_->SignMessageByBitcoinKeyring(*bitcoin->account_id, key_id,
+                                                     std::vector<uint8_t>(33, 1)));
+
+  // A Solana account cannot reach the Ethereum keyring: the page is told
+  // the keyring is unavailable.
+  auto refused = service_->SignMessageByDefaultKeyring(*sol, digest, false);
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_NE(refused.error().find("not available"), std::string::npos);
+
+  // A box sealed to the account's encryption key opens only through it.
+  auto encryption_key = service_->GetEncryptionPublicKeyByDefaultKeyring(*eth);
+  ASSERT_TRUE(encryption_key);
+  auto recipient = base::Base64Decode(*encryption_key);
+  ASSERT_TRUE(recipient && recipient->size() == crypto_box_PUBLICKEYBYTES);
+  std::vector<uint8_t> ephemeral_public(crypto_box_PUBLICKEYBYTES),
+      ephemeral_secret(crypto_box_SECRETKEYBYTES), nonce(crypto_box_NONCEBYTES, 4);
+  crypto_box_keypair(ephemeral_public.data(), ephemeral_secret.data());
+  const std::string plain = "a secret for the dapp";
+  std::vector<uint8_t> sealed(plain.size() + crypto_box_MACBYTES);
+  ASSERT_EQ(crypto_box_easy(sealed.data(), reinterpret_cast<const uint8_t*>(plain.data()),
+                            plain.size(), nonce.data(), recipient->data(),
+                            ephemeral_secret.data()),
+            0);
+  const char kVersion[] = "x25519-xsalsa20-poly1305";
+  auto opened =
+      service_->DecryptCipherByDefaultKeyring(*eth, kVersion, nonce, ephemeral_public, sealed);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(std::string(opened->begin(), opened->end()), plain);
+  EXPECT_FALSE(
+      service_->DecryptCipherByDefaultKeyring(*sol, kVersion, nonce, ephemeral_public, sealed));
+  sealed[3] ^= 1;
+  EXPECT_FALSE(
+      service_->DecryptCipherByDefaultKeyring(*eth, kVersion, nonce, ephemeral_public, sealed));
+
+  service_->Lock();
+  EXPECT_FALSE(service_->GetBitcoinPubkey(*bitcoin->account_id, key_id));
+  EXPECT_FALSE(service_->GetEncryptionPublicKeyByDefaultKeyring(*eth));
+  EXPECT_FALSE(service_->SignMessageByDefaultKeyring(*eth, digest, false).has_value());
+}
+
 // Every preference file written along a wallet's life is searched for its
 // secrets in every form they could leak in.
 TEST_F(KeyringServiceTest, NoSecretReachesThePreferenceFiles) {
