@@ -11,6 +11,7 @@
 #include "browser/p3a/zelko_window_tracker.h"
 #include "components/misc_metrics/general_browser_usage.h"
 #include "components/misc_metrics/menu_metrics.h"
+#include "components/misc_metrics/page_metrics.h"
 #include "components/misc_metrics/uptime_monitor.h"
 #include "components/p3a/p3a_service.h"
 #include "components/p3a/star_randomness_meta.h"
@@ -83,7 +84,9 @@ void RegisterDohMetricsPrefs(PrefRegistrySimple* registry) {
 void RegisterUptimeMetricsPrefs(PrefRegistrySimple* registry) {
   misc_metrics::UptimeMonitor::RegisterPrefs(registry);
 }
-void RegisterPageMetricsPrefs(PrefRegistrySimple* registry) {}
+void RegisterPageMetricsPrefs(PrefRegistrySimple* registry) {
+  misc_metrics::PageMetrics::RegisterPrefs(registry);
+}
 void RegisterGeneralBrowserUsagePrefs(PrefRegistrySimple* registry) {
   misc_metrics::GeneralBrowserUsage::RegisterPrefs(registry);
 }

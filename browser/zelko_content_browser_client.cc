@@ -34,6 +34,7 @@
 #include "browser/net/zelko_proxying_url_loader_factory.h"
 #include "browser/net/zelko_request_info.h"
 #include "browser/net/zelko_websocket_proxy.h"
+#include "browser/misc_metrics/page_metrics_tab_helper.h"
 #include "browser/page_load_metrics/zelko_page_load_metrics_embedder.h"
 #include "components/page_load_metrics/browser/metrics_web_contents_observer.h"
 #include "components/zelko_perf_predictor/browser/perf_predictor_tab_helper.h"
@@ -281,6 +282,10 @@ void ZelkoContentBrowserClient::AttachTabHelpers(content::WebContents* web_conte
   ShieldsTabObserver::CreateForWebContents(web_contents);
   page_load_metrics::MetricsWebContentsObserver::CreateForWebContents(
       web_contents, std::make_unique<ZelkoPageLoadMetricsEmbedder>(web_contents));
+  // Private and Tor windows' pages are not counted.
+  if (!web_contents->GetBrowserContext()->IsOffTheRecord()) {
+    misc_metrics::PageMetricsTabHelper::CreateForWebContents(web_contents);
+  }
 }
 
 

@@ -13,12 +13,18 @@
 #include "base/test/test_future.h"
 #include "browser/adblock_demo/filter_list_files_provider.h"
 #include "browser/adblock_demo/page_load_report.h"
+#include "base/test/metrics/histogram_tester.h"
+#include "browser/misc_metrics/profile_misc_metrics_service.h"
+#include "components/history/core/browser/history_service.h"
+#include "components/misc_metrics/page_metrics.h"
 #include "redoze/browser/browser_process.h"
+#include "redoze/browser/history/history_service_factory.h"
 #include "redoze/browser/lifetime/application_lifetime.h"
 #include "redoze/browser/lifetime/keep_alive_registry.h"
 #include "redoze/browser/prefs/browser_prefs.h"
 #include "redoze/browser/test/base/testing_profile.h"
 #include "browser/zelko_browser_process_impl.h"
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/zelko_content_browser_client.h"
 #include "content/public/common/content_client.h"
 #include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
@@ -145,6 +151,8 @@ class MainJobPageLoadTest : public testing::Test {
     process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
     content::SetContentClient(&content_client_);
     content::SetBrowserClientForTesting(&client_);
+    // As at start-up: the profile gets the product's services.
+    zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
     profile_ = TestingProfile::Builder().Build();
   }
 
@@ -218,6 +226,23 @@ TEST_F(MainJobPageLoadTest, LoadsTheBundledPageAndReportsEveryRequest) {
   EXPECT_GT(saved, 0u);
   EXPECT_TRUE(has("bandwidth saved (predicted): " + std::to_string(saved) +
                   " bytes on this page, " + std::to_string(saved) + " in all\n"));
+  // The page went into the profile's history and the page count of the
+  // browser's usage metrics.
+  EXPECT_EQ(1u, HistoryServiceFactory::GetForBrowserContext(profile_.get())
+                    ->visit_count_for_testing());
+  const base::Value::List& pages_loaded =
+      g_browser_process->local_state()->GetList("zelko.core_metrics.pages_loaded");
+  ASSERT_EQ(1u, pages_loaded.size());
+  EXPECT_EQ(std::optional<double>(1), pages_loaded[0].GetDict().FindDouble("value"));
+  // The profile's page report answers from both: one page, one domain.
+  misc_metrics::ProfileMiscMetricsService* metrics =
+      misc_metrics::ProfileMiscMetricsService::GetForContext(profile_.get());
+  ASSERT_TRUE(metrics && metrics->GetPageMetrics());
+  base::HistogramTester histograms;
+  metrics->GetPageMetrics()->ReportAllMetrics();
+  task_environment_.RunUntilIdle();
+  histograms.ExpectUniqueSample(misc_metrics::kPagesLoadedHistogramName, 1, 1);
+  histograms.ExpectUniqueSample(misc_metrics::kDomainsLoadedHistogramName, 1, 1);
 }
 
 }  // namespace

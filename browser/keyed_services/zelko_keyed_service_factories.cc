@@ -4,6 +4,8 @@
 
 #include "redoze/browser/extensions/extension_registry_factory.h"
 #include "redoze/browser/extensions/extension_system_factory.h"
+#include "redoze/browser/autofill/personal_data_manager_factory.h"
+#include "redoze/browser/history/history_service_factory.h"
 #include "browser/ipfs/ipfs_service_factory.h"
 #include "browser/keyed_services/ad_block_service_factories.h"
 #include "browser/keyed_services/keyring_service_factory.h"
@@ -96,6 +98,14 @@ KeyedServiceBaseFactory* ExtensionSystemFactory() {
   return extensions::ExtensionSystemFactory::GetInstance();
 }
 
+KeyedServiceBaseFactory* HistoryServiceFactory() {
+  return ::HistoryServiceFactory::GetInstance();
+}
+
+KeyedServiceBaseFactory* PersonalDataManagerFactory() {
+  return ::PersonalDataManagerFactory::GetInstance();
+}
+
 KeyedServiceBaseFactory* IdentityManagerFactory() {
   return ::IdentityManagerFactory::GetInstance();
 }
@@ -135,7 +145,9 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       // profile's first renderer).
       {{"RendererShieldRulesUpdater", false, R::kOwnInstance, nullptr, {},
         {&ContentSettingsMapFactory}, &RendererShieldRulesUpdater::Build}},
-      {{"ProfileMiscMetricsService", false, R::kNone, nullptr, {}, {},
+      {{"ProfileMiscMetricsService", false, R::kNone, nullptr, {},
+        {&ExtensionRegistryFactory, &HistoryServiceFactory, &ContentSettingsMapFactory,
+         &PersonalDataManagerFactory},
         &misc_metrics::ProfileMiscMetricsService::Build}},
       {{"BookmarkPrefsService", true, R::kRedirected, nullptr, {}, {},
         &BuildBookmarkPrefsService, &RegisterBookmarkPrefsServicePrefs}},

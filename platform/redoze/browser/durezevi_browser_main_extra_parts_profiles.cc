@@ -1,8 +1,10 @@
 #include "redoze/browser/durezevi_browser_main_extra_parts_profiles.h"
 
 #include "base/logging.h"
+#include "redoze/browser/autofill/personal_data_manager_factory.h"
 #include "redoze/browser/extensions/extension_registry_factory.h"
 #include "redoze/browser/extensions/extension_system_factory.h"
+#include "redoze/browser/history/history_service_factory.h"
 #include "redoze/browser/signin/identity_manager_factory.h"
 #include "components/keyed_service/content/browser_context_dependency_manager.h"
 
@@ -19,6 +21,8 @@ void DurezeviBrowserMainExtraPartsProfiles::
   // The platform's own factories first: the embedder's depend on them.
   extensions::ExtensionRegistryFactory::GetInstance();
   extensions::ExtensionSystemFactory::GetInstance();
+  HistoryServiceFactory::GetInstance();
+  PersonalDataManagerFactory::GetInstance();
   IdentityManagerFactory::GetInstance();
   if (embedder_factories) {
     embedder_factories.Run();

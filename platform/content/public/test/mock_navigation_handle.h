@@ -26,6 +26,12 @@ class MockNavigationHandle : public NavigationHandle {
   void set_response_headers(scoped_refptr<net::HttpResponseHeaders> headers) {
     headers_ = std::move(headers);
   }
+  void set_is_same_document(bool value) { same_document_ = value; }
+  void set_is_renderer_initiated(bool value) { renderer_initiated_ = value; }
+  void set_has_committed(bool value) { committed_ = value; }
+  void set_is_error_page(bool value) { error_page_ = value; }
+  void set_restore_type(RestoreType type) { restore_type_ = type; }
+  void set_reload_type(ReloadType type) { reload_type_ = type; }
   int resume_calls() const { return resume_calls_; }
   int cancel_calls() const { return cancel_calls_; }
 
@@ -38,18 +44,18 @@ class MockNavigationHandle : public NavigationHandle {
   RenderFrameHost* GetRenderFrameHost() const override { return nullptr; }
   bool IsInMainFrame() const override { return main_frame_; }
   bool IsInPrimaryMainFrame() const override { return main_frame_; }
-  bool IsSameDocument() const override { return false; }
-  bool IsRendererInitiated() const override { return false; }
+  bool IsSameDocument() const override { return same_document_; }
+  bool IsRendererInitiated() const override { return renderer_initiated_; }
   bool HasUserGesture() const override { return true; }
   ui::PageTransition GetPageTransition() const override { return transition_; }
   const Referrer& GetReferrer() const override { return referrer_; }
   const std::optional<url::Origin>& GetInitiatorOrigin() const override { return initiator_; }
-  RestoreType GetRestoreType() const override { return RestoreType::kNotRestored; }
-  ReloadType GetReloadType() const override { return ReloadType::NONE; }
+  RestoreType GetRestoreType() const override { return restore_type_; }
+  ReloadType GetReloadType() const override { return reload_type_; }
   const net::HttpRequestHeaders& GetRequestHeaders() const override { return request_headers_; }
   const net::HttpResponseHeaders* GetResponseHeaders() const override { return headers_.get(); }
-  bool HasCommitted() const override { return false; }
-  bool IsErrorPage() const override { return false; }
+  bool HasCommitted() const override { return committed_; }
+  bool IsErrorPage() const override { return error_page_; }
   net::Error GetNetErrorCode() const override { return net::OK; }
   const std::optional<std::string>& GetErrorPageContent() const override { return no_page_; }
   const std::vector<ThrottleDecision>& GetThrottleDecisions() const override {
@@ -66,6 +72,12 @@ class MockNavigationHandle : public NavigationHandle {
   WebContents* web_contents_;
   std::vector<GURL> chain_;
   bool main_frame_ = true;
+  bool same_document_ = false;
+  bool renderer_initiated_ = false;
+  bool committed_ = false;
+  bool error_page_ = false;
+  RestoreType restore_type_ = RestoreType::kNotRestored;
+  ReloadType reload_type_ = ReloadType::NONE;
   ui::PageTransition transition_ = ui::PAGE_TRANSITION_TYPED;
   Referrer referrer_;
   std::optional<url::Origin> initiator_;

@@ -2,10 +2,11 @@
 
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/common/content_client.h"
+#include "redoze/browser/history/history_tab_helper.h"
 
 // static
 void TabHelpers::AttachTabHelpers(content::WebContents* web_contents) {
-  // The platform attaches none of its own in this browser.
+  HistoryTabHelper::CreateForWebContents(web_contents);
   content::ContentClient* client = content::GetContentClient();
   if (client && client->browser()) {
     client->browser()->AttachTabHelpers(web_contents);

@@ -1,0 +1,99 @@
+#include "components/history/core/browser/history_service.h"
+
+#include <set>
+#include <string>
+
+#include "base/functional/bind.h"
+#include "base/location.h"
+#include "base/task/sequenced_task_runner.h"
+#include "net/base/registry_controlled_domains/registry_controlled_domain.h"
+
+namespace history {
+namespace {
+
+// The longest window a question asks about.
+constexpr int kKeptDays = 28;
+
+// The local midnight `days` days before the local midnight `midnight`,
+// counted in calendar days so that 23- and 25-hour days stay whole.
+base::Time MidnightDaysBefore(base::Time midnight, int days) {
+  for (int i = 0; i < days; ++i) {
+    midnight = (midnight - base::Hours(12)).LocalMidnight();
+  }
+  return midnight;
+}
+
+std::string DomainOf(const GURL& url) {
+  std::string domain = net::registry_controlled_domains::GetDomainAndRegistry(
+      url, net::registry_controlled_domains::INCLUDE_PRIVATE_REGISTRIES);
+  return domain.empty() ? url.host() : domain;
+}
+
+}  // namespace
+
+HistoryService::HistoryService() = default;
+
+HistoryService::~HistoryService() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+}
+
+void HistoryService::AddPage(const GURL& url, base::Time time) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!url.is_valid() || !url.SchemeIsHTTPOrHTTPS() || url.host().empty()) {
+    return;
+  }
+  // Visits arrive in time order but for clock changes; keep the deque sorted.
+  auto it = visits_.end();
+  while (it != visits_.begin() && std::prev(it)->time > time) {
+    --it;
+  }
+  visits_.insert(it, Visit{time, DomainOf(url)});
+  const base::Time oldest_kept = time - base::Days(kKeptDays + 1);
+  while (!visits_.empty() && visits_.front().time < oldest_kept) {
+    visits_.pop_front();
+  }
+}
+
+void HistoryService::GetDomainDiversity(base::Time report_time, int number_of_days_to_report,
+                                        DomainMetricBitmaskType metric_type_bitmask,
+                                        DomainDiversityCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DomainDiversityResults results;
+  // The midnight that ends the report time's local day.
+  base::Time end = (report_time.LocalMidnight() + base::Hours(36)).LocalMidnight();
+  for (int day = 0; day < number_of_days_to_report; ++day) {
+    DomainMetricSet set;
+    set.end_time = end;
+    auto count = [&](int days) {
+      const base::Time begin = MidnightDaysBefore(end, days);
+      return DomainMetricCountType{CountDomains(begin, end), begin};
+    };
+    if (metric_type_bitmask & kEnableLast1DayMetric) set.one_day_metric = count(1);
+    if (metric_type_bitmask & kEnableLast7DayMetric) set.seven_day_metric = count(7);
+    if (metric_type_bitmask & kEnableLast28DayMetric) set.twenty_eight_day_metric = count(28);
+    results.push_back(std::move(set));
+    end = MidnightDaysBefore(end, 1);
+  }
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE,
+      base::BindOnce(
+          [](base::WeakPtr<HistoryService> self, DomainDiversityCallback callback,
+             DomainDiversityResults results) {
+            if (!self) return;
+            DomainDiversityResults all = results;
+            std::move(callback).Run({std::move(results), std::move(all)});
+          },
+          weak_factory_.GetWeakPtr(), std::move(callback), std::move(results)));
+}
+
+int HistoryService::CountDomains(base::Time begin, base::Time end) const {
+  std::set<std::string> domains;
+  for (const Visit& visit : visits_) {
+    if (visit.time >= begin && visit.time < end) {
+      domains.insert(visit.domain);
+    }
+  }
+  return static_cast<int>(domains.size());
+}
+
+}  // namespace history

@@ -1,0 +1,93 @@
+// A profile's browsing history: the pages its tabs visited, with the time
+// of each visit, and the questions asked of them.
+//
+// The visits are kept for the browser session only (this browser keeps no
+// history database); visits older than 28 days, the longest window any
+// question asks about, are dropped as new ones arrive.
+//
+// Lives on the UI thread; answers are posted back to it.
+#ifndef COMPONENTS_HISTORY_CORE_BROWSER_HISTORY_SERVICE_H_
+#define COMPONENTS_HISTORY_CORE_BROWSER_HISTORY_SERVICE_H_
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "base/functional/callback.h"
+#include "base/memory/weak_ptr.h"
+#include "base/sequence_checker.h"
+#include "base/time/time.h"
+#include "components/keyed_service/core/keyed_service.h"
+#include "url/gurl.h"
+
+namespace history {
+
+// Which windows a domain-diversity question asks about (a bit mask).
+using DomainMetricBitmaskType = uint32_t;
+inline constexpr DomainMetricBitmaskType kNoMetric = 0;
+inline constexpr DomainMetricBitmaskType kEnableLast1DayMetric = 1 << 0;
+inline constexpr DomainMetricBitmaskType kEnableLast7DayMetric = 1 << 1;
+inline constexpr DomainMetricBitmaskType kEnableLast28DayMetric = 1 << 2;
+
+struct DomainMetricCountType {
+  int count = 0;
+  // The start of the window counted.
+  base::Time start_time;
+};
+
+// The distinct registrable domains of the windows ending at `end_time`.
+struct DomainMetricSet {
+  std::optional<DomainMetricCountType> one_day_metric;
+  std::optional<DomainMetricCountType> seven_day_metric;
+  std::optional<DomainMetricCountType> twenty_eight_day_metric;
+  base::Time end_time;
+};
+
+// Newest day first.
+using DomainDiversityResults = std::vector<DomainMetricSet>;
+// Visits made on this device, then visits of every device (the same here:
+// nothing is synced).
+using DomainDiversityCallback =
+    base::OnceCallback<void(std::pair<DomainDiversityResults, DomainDiversityResults>)>;
+
+class HistoryService : public KeyedService {
+ public:
+  HistoryService();
+  HistoryService(const HistoryService&) = delete;
+  HistoryService& operator=(const HistoryService&) = delete;
+  ~HistoryService() override;
+
+  // Records a visit to `url` at `time`. Only http and https pages are kept.
+  void AddPage(const GURL& url, base::Time time);
+
+  // Counts the distinct registrable domains (the host itself where it has
+  // none, such as an IP address) visited in the windows `metric_type_bitmask`
+  // asks for, for each of `number_of_days_to_report` days ending with the
+  // local day of `report_time`; each day's windows end at the local
+  // midnight that closes it. The answer is posted, never run at once, and
+  // dropped if the service is gone.
+  void GetDomainDiversity(base::Time report_time, int number_of_days_to_report,
+                          DomainMetricBitmaskType metric_type_bitmask,
+                          DomainDiversityCallback callback);
+
+  size_t visit_count_for_testing() const { return visits_.size(); }
+
+ private:
+  struct Visit {
+    base::Time time;
+    std::string domain;
+  };
+
+  int CountDomains(base::Time begin, base::Time end) const;
+
+  SEQUENCE_CHECKER(sequence_checker_);
+  // Oldest first.
+  std::deque<Visit> visits_;
+  base::WeakPtrFactory<HistoryService> weak_factory_{this};
+};
+
+}  // namespace history
+
+#endif  // COMPONENTS_HISTORY_CORE_BROWSER_HISTORY_SERVICE_H_

@@ -1,0 +1,27 @@
+#include "redoze/browser/history/history_tab_helper.h"
+
+#include "base/time/time.h"
+#include "components/history/core/browser/history_service.h"
+#include "content/public/browser/navigation_handle.h"
+#include "content/public/browser/web_contents.h"
+#include "redoze/browser/history/history_service_factory.h"
+
+WEB_CONTENTS_USER_DATA_KEY_IMPL(HistoryTabHelper);
+
+HistoryTabHelper::HistoryTabHelper(content::WebContents* web_contents)
+    : content::WebContentsObserver(web_contents),
+      content::WebContentsUserData<HistoryTabHelper>(*web_contents) {}
+
+HistoryTabHelper::~HistoryTabHelper() = default;
+
+void HistoryTabHelper::DidFinishNavigation(content::NavigationHandle* navigation_handle) {
+  if (!navigation_handle->IsInPrimaryMainFrame() || navigation_handle->IsSameDocument() ||
+      !navigation_handle->HasCommitted() || navigation_handle->IsErrorPage()) {
+    return;
+  }
+  // Off-the-record tabs have no history.
+  if (history::HistoryService* history =
+          HistoryServiceFactory::GetForBrowserContext(web_contents()->GetBrowserContext())) {
+    history->AddPage(navigation_handle->GetURL(), base::Time::Now());
+  }
+}
