@@ -16,6 +16,7 @@
 #include "base/timer/timer.h"
 #include "components/misc_metrics/daily_value_storage.h"
 #include "components/prefs/pref_change_registrar.h"
+#include "services/network/dns_request_counter.h"
 
 class PrefRegistrySimple;
 class PrefService;
@@ -29,10 +30,7 @@ inline constexpr char kSecureDnsSettingHistogramName[] = "Zelko.DNS.SecureSettin
 inline constexpr char kAutoSecureRequestsHistogramName[] = "Zelko.DNS.AutoSecureRequests";
 
 // The network service's DNS request counts since its previous answer.
-struct DnsRequestCounts {
-  uint64_t total = 0;
-  uint64_t upgraded = 0;
-};
+using DnsRequestCounts = network::DnsRequestCounts;
 // Asks the network service for its counts; the answer arrives through the
 // callback on the caller's sequence.
 using DnsRequestCountsQuery =

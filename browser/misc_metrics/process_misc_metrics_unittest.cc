@@ -3,6 +3,7 @@
 #include "base/run_loop.h"
 #include "base/test/metrics/histogram_tester.h"
 #include "base/test/task_environment.h"
+#include "browser/misc_metrics/doh_metrics.h"
 #include "browser/misc_metrics/vertical_tab_metrics.h"
 #include "components/misc_metrics/uptime_monitor.h"
 #include "components/prefs/pref_registry_simple.h"
@@ -13,6 +14,7 @@
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/tab_strip_model.h"
+#include "services/network/dns_request_counter.h"
 
 namespace misc_metrics {
 namespace {
@@ -118,6 +120,26 @@ TEST_F(ProcessMiscMetricsTest, UptimeAddsUpAcrossRestartsAndReportsAnOldFrameAtS
     histograms.ExpectUniqueSample("Zelko.Uptime.BrowserOpenTime.2", c.answer, 1);
     EXPECT_TRUE(monitor.usage_sum().is_zero());
   }
+}
+
+TEST_F(ProcessMiscMetricsTest, TheNetworkServicesNameResolutionsFillTheSecureDnsCounts) {
+  network::DnsRequestCounter* counter = network::DnsRequestCounter::GetInstance();
+  counter->TakeCounts();
+  ProcessMiscMetrics metrics(&local_state_);
+  // Resolutions before automatic mode took effect are dropped by the first
+  // query, 6 seconds in.
+  counter->RecordResolution(false);
+  task_environment_.FastForwardBy(base::Seconds(6));
+  counter->RecordResolution(false);
+  counter->RecordResolution(false);
+  base::HistogramTester histograms;
+  task_environment_.FastForwardBy(base::Seconds(20));
+  const base::Value::List& total = local_state_.GetList("zelko.misc_metrics.total_dns_requests");
+  ASSERT_EQ(1u, total.size());
+  EXPECT_EQ(std::optional<double>(2), total[0].GetDict().FindDouble("value"));
+  // None went over DNS-over-HTTPS: the share is 0 and the answer withdrawn.
+  EXPECT_TRUE(local_state_.GetList("zelko.misc_metrics.upgraded_dns_requests").empty());
+  histograms.ExpectUniqueSample(kAutoSecureRequestsHistogramName, 2147483646, 1);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "net/http/http_response_headers.h"
 #include "net/http/http_util.h"
 #include "net/url_request/redirect_info.h"
+#include "services/network/dns_request_counter.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "url/gurl.h"
 #include "url/url_constants.h"
@@ -328,6 +329,9 @@ int CurlWorker::CheckPolicy(const GURL& url, curl_slist** resolve_list) const {
   if (!options_.allow_non_loopback) {
     const std::string ip = pinned_ip.empty() ? host : pinned_ip;
     if (!IsLoopbackLiteral(ip)) return net::ERR_NETWORK_ACCESS_DENIED;
+  }
+  if (!url.HostIsIPAddress()) {
+    DnsRequestCounter::GetInstance()->RecordResolution(/*over_https=*/false);
   }
   if (!pinned_ip.empty()) {
     const std::string entry = host + ":" + port + ":" + pinned_ip;

@@ -5,6 +5,7 @@
 #include "gtest/gtest.h"
 #include "net/base/net_errors.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
+#include "services/network/dns_request_counter.h"
 #include "services/network/public/cpp/resource_request.h"
 
 namespace network {
@@ -62,6 +63,43 @@ TEST(NetworkURLLoaderFactoryTest, SeeOtherTurnsPostIntoGet) {
   EXPECT_EQ((std::vector<std::string>{"redirect /method", "response 200", "complete OK"}),
             client.events);
   EXPECT_EQ("GET ", client.body);
+}
+
+TEST(NetworkURLLoaderFactoryTest, HostNamesResolvedAreCountedUntilRead) {
+  base::test::TaskEnvironment task_environment;
+  net::test_server::EmbeddedTestServer server;
+  server.RegisterRequestHandler(base::BindRepeating(&Handle));
+  ASSERT_TRUE(server.Start());
+  NetworkURLLoaderFactory::Options options;
+  options.host_resolver_rules["api.test"] = "127.0.0.1";
+  auto factory = NetworkURLLoaderFactory::Create(options);
+  DnsRequestCounter::GetInstance()->TakeCounts();  // What earlier tests resolved.
+  const std::string port = std::to_string(server.port());
+  struct Case {
+    std::string url;
+    uint64_t resolved;
+  } cases[] = {
+      {"http://api.test:" + port + "/", 1},
+      {"http://localhost:" + port + "/", 1},
+      {"http://127.0.0.1:" + port + "/", 0},
+      // The redirect's target is a second request of the same name.
+      {"http://api.test:" + port + "/see-other", 2},
+      // Refused before any resolution.
+      {"http://elsewhere.test:" + port + "/", 0},
+  };
+  for (const Case& c : cases) {
+    ResourceRequest request;
+    request.url = GURL(c.url);
+    base::RunLoop run_loop;
+    RecordingClient client(run_loop.QuitClosure());
+    auto loader = factory->CreateLoaderAndStart(
+        request, net::MutableNetworkTrafficAnnotationTag(TRAFFIC_ANNOTATION_FOR_TESTS), &client);
+    run_loop.Run();
+    const DnsRequestCounts counts = DnsRequestCounter::GetInstance()->TakeCounts();
+    EXPECT_EQ(c.resolved, counts.total) << c.url;
+    // No resolution here goes over DNS-over-HTTPS.
+    EXPECT_EQ(0u, counts.upgraded) << c.url;
+  }
 }
 
 TEST(NetworkURLLoaderFactoryTest, InvalidRequestsFailAsynchronously) {
