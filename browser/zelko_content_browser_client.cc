@@ -5,6 +5,17 @@
 #include <utility>
 
 #include "browser/ipfs/zelko_ipfs_request_support.h"
+#include "base/command_line.h"
+#include "base/strings/string_number_conversions.h"
+#include "browser/farbling_session_tokens.h"
+#include "components/prefs/pref_service.h"
+#include "browser/zelko_features.h"
+#include "content/public/browser/browser_url_handler.h"
+#include "content/public/browser/referrer.h"
+#include "content/public/common/content_switches.h"
+#include "content/public/common/user_agent_metadata.h"
+#include "redoze/browser/extensions/extension_registry.h"
+#include "redoze/browser/extensions/extension_registry_factory.h"
 #include "base/functional/bind.h"
 #include "base/supports_user_data.h"
 #include "base/task/sequenced_task_runner.h"
@@ -444,4 +455,160 @@ void ZelkoContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(
   DurezeviContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(frame, map);
   map->AddInterface<cosmetic_filters::mojom::CosmeticFiltersResources>(
       base::BindRepeating(&BindCosmeticFiltersResources, base::Unretained(frame)));
+}
+
+namespace {
+
+// The legacy wallet extension: its pages open where the user still keeps
+// the extension wallet as the default.
+constexpr char kLegacyWalletExtensionId[] = "ejhkaenbpcgnkbljbaghbicopfaeihlb";
+constexpr int kDefaultWalletExtension = 2;
+
+HostContentSettingsMap* ContentSettingsOf(content::BrowserContext* context) {
+  Profile* profile = context ? Profile::FromBrowserContext(context) : nullptr;
+  return profile ? HostContentSettingsMapFactory::GetForProfile(profile) : nullptr;
+}
+
+bool IsLegacyWalletExtensionInstalled(content::BrowserContext* context) {
+  extensions::ExtensionRegistry* registry =
+      extensions::ExtensionRegistryFactory::GetForBrowserContext(context);
+  return registry && registry->IsEnabled(kLegacyWalletExtensionId);
+}
+
+// The product pages' addresses: "adblock" is the shields' filter settings
+// (later handlers still see it), "welcome" the welcome page, and "wallet"
+// the legacy extension wallet where the user keeps it.
+bool RewriteProductPageURL(GURL* url, content::BrowserContext* context) {
+  // 1.
+  if (!url->SchemeIs("talvex") && !url->SchemeIs("redoze")) {
+    return false;
+  }
+  // 2.
+  if (url->host() == "adblock") {
+    GURL::Replacements replacements;
+    replacements.SetSchemeStr("redoze");
+    replacements.SetHostStr("settings");
+    replacements.SetPathStr("shields/filters");
+    *url = url->ReplaceComponents(replacements);
+    return false;
+  }
+  // 3.
+  if (url->host() == "welcome") {
+    *url = GURL("redoze://welcome/");
+    return true;
+  }
+  // 4.
+  Profile* profile = context ? Profile::FromBrowserContext(context) : nullptr;
+  PrefService* prefs = profile ? profile->GetPrefs() : nullptr;
+  const PrefService::Preference* default_wallet =
+      prefs ? prefs->FindPreference("zelko.wallet.default_wallet2") : nullptr;
+  const int wallet = default_wallet && default_wallet->GetValue()->is_int()
+                         ? default_wallet->GetValue()->GetInt()
+                         : -1;
+  if (wallet != kDefaultWalletExtension &&
+      base::FeatureList::IsEnabled(zelko::features::kNativeZelkoWallet)) {
+    return false;
+  }
+  // 5.-6.
+  if (!context || !IsLegacyWalletExtensionInstalled(context)) {
+    return false;
+  }
+  if (url->SchemeIs("redoze") && url->host() == "wallet") {
+    *url = GURL(std::string("redoze-extension://") + kLegacyWalletExtensionId + "/home.html");
+    return true;
+  }
+  return false;
+}
+
+// "126.2.6478.57" becomes "126.0.0.0"; a version that does not parse stays.
+std::string ReducedVersion(const std::string& version) {
+  const std::string major = version.substr(0, version.find('.'));
+  if (major.empty() || major.find_first_not_of("0123456789") != std::string::npos) {
+    return version;
+  }
+  return major + ".0.0.0";
+}
+
+}  // namespace
+
+void ZelkoContentBrowserClient::MaybeCapRequestReferrer(content::BrowserContext* browser_context,
+                                                        const GURL& request_url,
+                                                        const GURL& document_url,
+                                                        content::Referrer* referrer) {
+  // 1. The browser's own pages and extensions keep their referrers.
+  for (const GURL* url : {&document_url, &request_url}) {
+    if (url->SchemeIs("redoze-extension") || url->SchemeIs("redoze")) {
+      return;
+    }
+  }
+  // 2.
+  HostContentSettingsMap* map = ContentSettingsOf(browser_context);
+  if (!map) {
+    return;
+  }
+  const bool referrers_allowed = zelko_shields::AreReferrersAllowed(map, document_url);
+  const bool shields_up = zelko_shields::GetZelkoShieldsEnabled(map, document_url);
+  // 3.
+  content::Referrer capped;
+  if (zelko_shields::CapCrossOriginReferrer(referrers_allowed, shields_up, referrer->url,
+                                            request_url, &capped)) {
+    *referrer = capped;
+  }
+}
+
+uint8_t ZelkoContentBrowserClient::GetWorkerFarblingLevel(
+    const GURL& url, content::BrowserContext* browser_context) {
+  constexpr uint8_t kBalanced = 0, kOff = 1, kMaximum = 2;
+  HostContentSettingsMap* map = ContentSettingsOf(browser_context);
+  if (!map || !zelko_shields::GetZelkoShieldsEnabled(map, url)) {
+    return kOff;
+  }
+  switch (zelko_shields::GetFingerprintingControlType(map, url)) {
+    case zelko_shields::BLOCK:
+      return kMaximum;
+    case zelko_shields::ALLOW:
+      return kOff;
+    default:
+      return kBalanced;
+  }
+}
+
+bool ZelkoContentBrowserClient::IsWorkerFingerprintingAllowed(
+    const GURL& url, content::BrowserContext* browser_context) {
+  return GetWorkerFarblingLevel(url, browser_context) != 2;
+}
+
+content::ContentBrowserClient::AllowWebBluetoothResult ZelkoContentBrowserClient::AllowWebBluetooth(
+    content::BrowserContext* browser_context, const url::Origin& requesting_origin,
+    const url::Origin& embedding_origin) {
+  if (base::FeatureList::IsEnabled(zelko::features::kZelkoWebBluetoothAPI)) {
+    return DurezeviContentBrowserClient::AllowWebBluetooth(browser_context, requesting_origin,
+                                                           embedding_origin);
+  }
+  return AllowWebBluetoothResult::kBlockGloballyDisabled;
+}
+
+bool ZelkoContentBrowserClient::AreIsolatedWebAppsEnabled(content::BrowserContext*) {
+  // Renderers never get the isolated-web-apps switch either.
+  return false;
+}
+
+void ZelkoContentBrowserClient::BrowserURLHandlerCreated(content::BrowserURLHandler* handler) {
+  handler->AddHandlerPair(&RewriteProductPageURL, &RewriteProductPageURL);
+  DurezeviContentBrowserClient::BrowserURLHandlerCreated(handler);
+}
+
+content::UserAgentMetadata ZelkoContentBrowserClient::GetUserAgentMetadata() {
+  // 1.
+  content::UserAgentMetadata metadata = DurezeviContentBrowserClient::GetUserAgentMetadata();
+  // 2.
+  if (base::CommandLine::ForCurrentProcess()->HasSwitch("user-agent")) {
+    return metadata;
+  }
+  // 3. The major-version list stays as it is.
+  for (content::UserAgentBrandVersion& brand : metadata.brand_full_version_list) {
+    brand.version = ReducedVersion(brand.version);
+  }
+  metadata.full_version = ReducedVersion(metadata.full_version);
+  return metadata;
 }

@@ -59,6 +59,24 @@ class ZelkoContentBrowserClient : public DurezeviContentBrowserClient {
   // The frame's shield reports reach its tab's shields helper.
   void RegisterAssociatedInterfaceBindersForRenderFrameHost(
       content::RenderFrameHost& frame, content::InterfaceRegistry& associated_registry) override;
+  // Where the document's site keeps referrers back and its shields are up,
+  // a cross-origin request carries only the document's origin.
+  void MaybeCapRequestReferrer(content::BrowserContext* browser_context, const GURL& request_url,
+                               const GURL& document_url, content::Referrer* referrer) override;
+  // A worker runs with its site's fingerprinting level.
+  uint8_t GetWorkerFarblingLevel(const GURL& url,
+                                 content::BrowserContext* browser_context) override;
+  bool IsWorkerFingerprintingAllowed(const GURL& url,
+                                     content::BrowserContext* browser_context) override;
+  // Web Bluetooth only while its feature is on.
+  AllowWebBluetoothResult AllowWebBluetooth(content::BrowserContext* browser_context,
+                                            const url::Origin& requesting_origin,
+                                            const url::Origin& embedding_origin) override;
+  bool AreIsolatedWebAppsEnabled(content::BrowserContext* browser_context) override;
+  // The product pages' addresses, before the platform's rewrites.
+  void BrowserURLHandlerCreated(content::BrowserURLHandler* handler) override;
+  // Client hints name only the browser's major version.
+  content::UserAgentMetadata GetUserAgentMetadata() override;
   bool WillInterceptWebSocket(content::RenderFrameHost* frame) override;
   void CreateWebSocket(content::RenderFrameHost* frame, network::WebSocketFactory factory,
                        const GURL& url, const GURL& site_for_cookies,

@@ -15,5 +15,9 @@ BASE_FEATURE(kPermissionLifetime, "PermissionLifetime",
              base::FEATURE_ENABLED_BY_DEFAULT);
 BASE_FEATURE(kZelkoVerticalTabScrollBar, "ZelkoVerticalTabScrollBar",
              base::FEATURE_DISABLED_BY_DEFAULT);
+BASE_FEATURE(kZelkoWebBluetoothAPI, "ZelkoWebBluetoothAPI",
+             base::FEATURE_DISABLED_BY_DEFAULT);
+BASE_FEATURE(kNativeZelkoWallet, "NativeZelkoWallet", base::FEATURE_ENABLED_BY_DEFAULT);
+BASE_FEATURE(kZelkoSync, "ZelkoSync", base::FEATURE_ENABLED_BY_DEFAULT);
 
 }  // namespace zelko::features

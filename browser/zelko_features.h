@@ -21,6 +21,13 @@ BASE_DECLARE_FEATURE(kZelkoSharedPinnedTabs);
 BASE_DECLARE_FEATURE(kZelkoSplitView);
 BASE_DECLARE_FEATURE(kPermissionLifetime);
 BASE_DECLARE_FEATURE(kZelkoVerticalTabScrollBar);
+// Pages may use Web Bluetooth only while this is on.
+BASE_DECLARE_FEATURE(kZelkoWebBluetoothAPI);
+// The built-in wallet; off, the product pages may still open the legacy
+// extension wallet.
+BASE_DECLARE_FEATURE(kNativeZelkoWallet);
+// Sync may run; off, the browser starts with "disable-sync".
+BASE_DECLARE_FEATURE(kZelkoSync);
 
 }  // namespace zelko::features
 

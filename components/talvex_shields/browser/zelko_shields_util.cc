@@ -1,5 +1,8 @@
 #include "components/talvex_shields/browser/zelko_shields_util.h"
 
+#include "content/public/browser/referrer.h"
+#include "url/origin.h"
+
 #include <optional>
 
 #include "base/debug/dump_without_crashing.h"
@@ -607,6 +610,26 @@ content_settings::SettingCounts CountCosmeticFilteringRules(
     HostContentSettingsMap* map) {
   return content_settings::GetFirstPartySettingCountsFromRules(
       map->GetSettingsForOneType(Type::ZELKO_COSMETIC_FILTERING));
+}
+
+bool CapCrossOriginReferrer(bool referrers_allowed, bool shields_up,
+                            const GURL& current_referrer, const GURL& target_url,
+                            content::Referrer* output) {
+  // 1.
+  if (referrers_allowed || !shields_up || current_referrer.is_empty()) {
+    return false;
+  }
+  // 2.
+  const url::Origin referrer_origin = url::Origin::Create(current_referrer);
+  if (referrer_origin.IsSameOriginWith(url::Origin::Create(target_url))) {
+    return false;
+  }
+  // 3.
+  *output = content::Referrer::SanitizeForRequest(
+      target_url,
+      content::Referrer(referrer_origin.GetURL(),
+                        network::mojom::ReferrerPolicy::kStrictOriginWhenCrossOrigin));
+  return true;
 }
 
 }  // namespace zelko_shields

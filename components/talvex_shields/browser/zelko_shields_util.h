@@ -19,6 +19,10 @@
 
 class GURL;
 class HostContentSettingsMap;
+
+namespace content {
+struct Referrer;
+}
 class PrefService;
 
 namespace content_settings {
@@ -110,6 +114,14 @@ ControlType GetCookieControlType(
     const GURL& url);
 
 bool AreReferrersAllowed(HostContentSettingsMap* map, const GURL& url);
+
+// Where referrers are not allowed and shields are up, a request to another
+// origin than the referrer's carries only the referrer's origin, under
+// strict-origin-when-cross-origin (sanitised for `target_url`). True when
+// it wrote `output`; false (and `output` untouched) when nothing changes.
+[[nodiscard]] bool CapCrossOriginReferrer(bool referrers_allowed, bool shields_up,
+                                          const GURL& current_referrer, const GURL& target_url,
+                                          content::Referrer* output);
 
 // HTTPS upgrades: ALLOW disabled, BLOCK_THIRD_PARTY standard (stored as
 // ASK), BLOCK strict; DEFAULT removes the rule. Also forgets the plain-HTTP

@@ -450,7 +450,9 @@ bool CurlWorker::Configure(Transfer& t) {
   // omitted, and without curl's own defaults where the caller set one.
   bool has_user_agent = false;
   bool has_content_type = false;
+  bool has_referer = false;
   for (const auto& header : t.request.headers.GetHeaderVector()) {
+    if (base::EqualsCaseInsensitiveASCII(header.key, "Referer")) has_referer = true;
     if (base::EqualsCaseInsensitiveASCII(header.key, "Cookie") &&
         t.request.credentials_mode == mojom::CredentialsMode::kOmit) {
       continue;
@@ -459,6 +461,13 @@ bool CurlWorker::Configure(Transfer& t) {
     if (base::EqualsCaseInsensitiveASCII(header.key, "Content-Type")) has_content_type = true;
     const std::string line =
         header.value.empty() ? header.key + ";" : header.key + ": " + header.value;
+    t.header_list = curl_slist_append(t.header_list, line.c_str());
+  }
+  // The request's referrer, as its loaders have already cut it, unless the
+  // caller wrote the header itself.
+  if (!has_referer && t.request.referrer.is_valid() &&
+      t.request.referrer.SchemeIsHTTPOrHTTPS()) {
+    const std::string line = "Referer: " + t.request.referrer.spec();
     t.header_list = curl_slist_append(t.header_list, line.c_str());
   }
   if (!has_user_agent && !options_.user_agent.empty()) {

@@ -205,7 +205,11 @@ void FrameLoader::LoadSubresources(const std::string& document) {
           frame_, ContentBrowserClient::URLLoaderFactoryType::kDocumentSubResource, origin,
           std::nullopt);
     }
-    subresources_.push_back(MakeLoad(reference.url, reference.type, origin, document_url));
+    subresources_.push_back(MakeLoad(
+        reference.url, reference.type, origin,
+        ReferrerForRequest(web_contents_->GetBrowserContext(), reference.url, document_url,
+                           Referrer(document_url, network::mojom::ReferrerPolicy::kDefault))
+            .url));
     Load* load = subresources_.back().get();
     ++pending_;
     load->loader->DownloadToString(

@@ -51,6 +51,24 @@ net::HttpRequestHeaders ParseExtraHeaders(const std::string& lines) {
 
 }  // namespace
 
+Referrer ReferrerForRequest(BrowserContext* browser_context, const GURL& request_url,
+                            const GURL& document_url, const Referrer& referrer) {
+  Referrer sanitized = Referrer::SanitizeForRequest(request_url, referrer);
+  ContentClient* client = GetContentClient();
+  if (client && client->browser() && sanitized.url.is_valid()) {
+    client->browser()->MaybeCapRequestReferrer(browser_context, request_url, document_url,
+                                               &sanitized);
+  }
+  return sanitized;
+}
+
+GURL NavigationRequest::DocumentURLOfNavigation() const {
+  // A sub-frame is navigated by its parent's document; a main frame by the
+  // document its referrer names.
+  RenderFrameHost* parent = frame_->GetParent();
+  return parent ? parent->GetLastCommittedURL() : params_.referrer.url;
+}
+
 NavigationRequest::NavigationRequest(WebContents* web_contents, RenderFrameHost* frame,
                                      const NavigationController::LoadURLParams& params,
                                      DoneCallback done)
@@ -253,7 +271,9 @@ void NavigationRequest::StartRequest() {
   request->url = GetURL();
   request->resource_type = static_cast<int>(load_info_.resource_type);
   request->request_initiator = params_.initiator_origin;
-  request->referrer = Referrer::SanitizeForRequest(GetURL(), params_.referrer).url;
+  request->referrer = ReferrerForRequest(web_contents_->GetBrowserContext(), GetURL(),
+                                         DocumentURLOfNavigation(), params_.referrer)
+                          .url;
   request->headers = request_headers_;
   // Every hop comes back here, so that the throttles see it before it is
   // requested.

@@ -40,8 +40,15 @@ struct URLResponseHead;
 
 namespace content {
 
+class BrowserContext;
 class RenderFrameHost;
 class WebContents;
+
+// The referrer a load from the document at `document_url` to `request_url`
+// sends: `referrer` sanitised for the request, then cut further where the
+// content browser client wants (for navigations and sub-resources alike).
+Referrer ReferrerForRequest(BrowserContext* browser_context, const GURL& request_url,
+                            const GURL& document_url, const Referrer& referrer);
 
 class NavigationRequest : public NavigationHandle {
  public:
@@ -100,6 +107,9 @@ class NavigationRequest : public NavigationHandle {
 
  private:
   enum class Step { kStart, kRedirect, kFail, kResponse };
+
+  // The document that asked for this navigation.
+  GURL DocumentURLOfNavigation() const;
 
   // NavigationHandle:
   void ResumeFromThrottle(NavigationThrottle* throttle) override;

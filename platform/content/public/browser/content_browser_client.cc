@@ -2,6 +2,7 @@
 
 #include "content/public/browser/browser_main_parts.h"
 #include "content/public/browser/navigation_throttle.h"
+#include "content/public/common/user_agent_metadata.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
@@ -26,6 +27,27 @@ bool ContentBrowserClient::IsEphemeralStorageEnabledForThirdParty(BrowserContext
 std::vector<std::unique_ptr<NavigationThrottle>>
 ContentBrowserClient::CreateThrottlesForNavigation(NavigationHandle* navigation_handle) {
   return {};
+}
+
+uint8_t ContentBrowserClient::GetWorkerFarblingLevel(const GURL& url,
+                                                     BrowserContext* browser_context) {
+  // Off.
+  return 1;
+}
+
+bool ContentBrowserClient::IsWorkerFingerprintingAllowed(const GURL& url,
+                                                        BrowserContext* browser_context) {
+  return true;
+}
+
+ContentBrowserClient::AllowWebBluetoothResult ContentBrowserClient::AllowWebBluetooth(
+    BrowserContext* browser_context, const url::Origin& requesting_origin,
+    const url::Origin& embedding_origin) {
+  return AllowWebBluetoothResult::kAllow;
+}
+
+UserAgentMetadata ContentBrowserClient::GetUserAgentMetadata() {
+  return GetDefaultUserAgentMetadata();
 }
 
 }  // namespace content

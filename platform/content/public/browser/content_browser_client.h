@@ -18,6 +18,8 @@
 #include "base/unguessable_token.h"
 #include "services/network/public/cpp/websocket.h"
 
+class GURL;
+
 namespace base {
 class CommandLine;
 class SequencedTaskRunner;
@@ -41,6 +43,9 @@ class RenderFrameHost;
 class WebContents;
 class InterfaceRegistry;
 class RenderProcessHost;
+class BrowserURLHandler;
+struct Referrer;
+struct UserAgentMetadata;
 
 class ContentBrowserClient {
  public:
@@ -107,6 +112,37 @@ class ContentBrowserClient {
   // ephemeral: kept per top-level site, apart from `url`'s own storage.
   virtual bool IsEphemeralStorageEnabledForThirdParty(BrowserContext* context,
                                                       const GURL& top_frame_url, const GURL& url);
+
+  // The referrer a request from the document at `document_url` to
+  // `request_url` carries, already sanitised for the request; the embedder
+  // may cut it further. Asked for every navigation and sub-resource load.
+  virtual void MaybeCapRequestReferrer(BrowserContext* browser_context, const GURL& request_url,
+                                       const GURL& document_url, Referrer* referrer) {}
+
+  // How much fingerprinting protection a worker of `url` runs with: 0
+  // balanced, 1 off, 2 maximum; and whether it may read fingerprintable
+  // values unchanged.
+  virtual uint8_t GetWorkerFarblingLevel(const GURL& url, BrowserContext* browser_context);
+  virtual bool IsWorkerFingerprintingAllowed(const GURL& url, BrowserContext* browser_context);
+
+  // The Web Bluetooth verdict for a page of `requesting_origin` embedded in
+  // `embedding_origin`.
+  enum class AllowWebBluetoothResult {
+    kAllow = 0,
+    kBlockPolicyDisabled = 1,
+    kBlockGloballyDisabled = 2,
+  };
+  virtual AllowWebBluetoothResult AllowWebBluetooth(BrowserContext* browser_context,
+                                                    const url::Origin& requesting_origin,
+                                                    const url::Origin& embedding_origin);
+  virtual bool AreIsolatedWebAppsEnabled(BrowserContext* browser_context) { return false; }
+
+  // Once, when the browser's URL handler is made: the embedder adds its
+  // rewrites (before or after the content layer's, as it calls them).
+  virtual void BrowserURLHandlerCreated(BrowserURLHandler* handler) {}
+
+  // The user-agent facts client hints give out.
+  virtual UserAgentMetadata GetUserAgentMetadata();
 
   // True when the embedder wants to see the WebSockets `frame` opens: they
   // then go through CreateWebSocket() instead of straight to the network.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "content/public/browser/browser_url_handler.h"
 #include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/web_contents.h"
 
@@ -104,14 +105,25 @@ NavigationEntry* NavigationController::GetVisibleEntry() const {
   return GetLastCommittedEntry();
 }
 
-void NavigationController::Navigate(const LoadURLParams& params,
+void NavigationController::Navigate(const LoadURLParams& requested,
                                     std::optional<int> pending_index) {
+  LoadURLParams params = requested;
+  // What a user or the browser asks for may name a page by another URL (the
+  // browser's rewrites); the tab shows the loaded URL unless a reverse
+  // rewrite names it otherwise. A page cannot use the rewrites.
+  GURL virtual_url = params.url;
+  if (!params.is_renderer_initiated) {
+    BrowserURLHandler* handler = BrowserURLHandler::GetInstance();
+    handler->RewriteURLIfNecessary(&params.url, web_contents_->GetBrowserContext());
+    virtual_url = params.url;
+    handler->ReverseURLRewrite(&virtual_url, web_contents_->GetBrowserContext());
+  }
   pending_index_ = pending_index;
   pending_is_reload_ = params.reload_type != ReloadType::NONE;
   pending_is_renderer_initiated_ = params.is_renderer_initiated;
   pending_entry_.reset();
   if (!pending_index) {
-    pending_entry_ = std::make_unique<NavigationEntry>(params.url, params.url, 0);
+    pending_entry_ = std::make_unique<NavigationEntry>(params.url, virtual_url, 0);
     pending_entry_->SetTransitionType(params.transition_type);
     pending_entry_->SetReferrer(params.referrer);
   }

@@ -25,9 +25,11 @@ struct Referrer {
   Referrer() = default;
   Referrer(const GURL& url, network::mojom::ReferrerPolicy policy) : url(url), policy(policy) {}
 
-  // The referrer `referrer` becomes for a request to `destination`: none
-  // for a non-HTTP(S) destination or referrer; only the origin for a
-  // cross-origin destination; none when HTTPS goes to HTTP.
+  // The referrer `referrer` becomes for a request to `destination` under
+  // its policy: none for a non-HTTP(S) destination or referrer, never
+  // credentials or a fragment; the default policy is
+  // strict-origin-when-cross-origin (the whole URL within its origin, only
+  // the origin across origins, nothing when HTTPS goes to HTTP).
   static Referrer SanitizeForRequest(const GURL& destination, const Referrer& referrer);
 
   GURL url;
