@@ -14,14 +14,14 @@
 
 namespace {
 
-// Counts the removals still running and ends its run loop at zero. Lives on
-// ClearOnExit's stack.
-class ClearOnExitWaiter : public content::BrowsingDataRemover::Observer {
+// Counts the removals still running and ends its run loop when the last one
+// is done. Lives on ClearOnExit's stack.
+class ExitRemovalWatcher : public content::BrowsingDataRemover::Observer {
  public:
-  ClearOnExitWaiter() = default;
-  ClearOnExitWaiter(const ClearOnExitWaiter&) = delete;
-  ClearOnExitWaiter& operator=(const ClearOnExitWaiter&) = delete;
-  ~ClearOnExitWaiter() override {
+  ExitRemovalWatcher() = default;
+  ExitRemovalWatcher(const ExitRemovalWatcher&) = delete;
+  ExitRemovalWatcher& operator=(const ExitRemovalWatcher&) = delete;
+  ~ExitRemovalWatcher() override {
     for (content::BrowsingDataRemover* remover : removers_) {
       remover->RemoveObserver(this);
     }
@@ -103,7 +103,7 @@ void ZelkoClearBrowsingData::ClearOnExit() {
     return;
   }
   // 2.-4.
-  ClearOnExitWaiter waiter;
+  ExitRemovalWatcher watcher;
   for (Profile* profile :
        g_browser_process->profile_manager()->GetLoadedProfiles()) {
     if (profile->IsOffTheRecord()) {
@@ -114,15 +114,15 @@ void ZelkoClearBrowsingData::ClearOnExit() {
       continue;
     }
     content::BrowsingDataRemover* remover = profile->GetBrowsingDataRemover();
-    waiter.AddPending();
-    waiter.Observe(remover);
+    watcher.AddPending();
+    watcher.Observe(remover);
     remover->RemoveAndReply(base::Time(), base::Time::Max(), masks.remove_mask,
-                            masks.origin_mask, &waiter);
+                            masks.origin_mask, &watcher);
   }
   // 5.
-  if (waiter.pending() > 0) {
-    waiter.Wait();
+  if (watcher.pending() > 0) {
+    watcher.Wait();
   }
   ZELKO_STARTUP_STEP("ZelkoClearBrowsingData::ClearOnExit done");
-  // 6. The waiter ends its observations as it goes.
+  // 6. The watcher ends its observations as it goes.
 }

@@ -1,5 +1,6 @@
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 
+#include "browser/browsing_data/zelko_browsing_data_remover_delegate.h"
 #include "browser/misc_metrics/profile_misc_metrics_service.h"
 
 #include "redoze/browser/extensions/extension_registry_factory.h"
@@ -129,6 +130,8 @@ void BuildList(const std::vector<Row>& rows) {
 
 void EnsureZelkoKeyedServiceFactoriesBuilt() {
   namespace f = features;
+  // Every profile's browsing-data removal runs the product's steps too.
+  ZelkoBrowsingDataRemoverDelegate::InstallForAllProfiles();
   zelko_perf_predictor::NamedThirdPartyRegistryFactory::GetInstance();
   BuildList({
       {{AdBlockPrefServiceFactory::kServiceName, true, R::kRedirected, nullptr, {}, {},

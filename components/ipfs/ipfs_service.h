@@ -145,6 +145,8 @@ class IpfsService : public KeyedService {
   // The node program to run: the preference's path when it lies inside the
   // component directory, else empty.
   base::FilePath GetNodeProgramPath() const;
+  // The node's repository directory (its IPFS_PATH).
+  const base::FilePath& data_root() const { return options_.data_root; }
 
  private:
   // Starts the node when the profile uses the local node and asks for it to

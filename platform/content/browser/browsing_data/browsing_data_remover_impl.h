@@ -1,12 +1,15 @@
 // The content layer's browsing-data remover: queues removals and runs them one
-// at a time, its own types first, then the embedder delegate's. The content
-// layer of this build keeps no site storage of its own, so its part finishes
-// at once; completion is always reported from a posted task, never from
-// inside RemoveAndReply.
+// at a time, its own types first, then the embedder delegate's. Of its own
+// types this build keeps cookies and local storage (in every loaded storage
+// partition); those are removed for the filter's sites within the time
+// range, and the rest have no store, so there is nothing to remove.
+// Completion is always reported from a posted task, never from inside
+// RemoveAndReply.
 #ifndef CONTENT_BROWSER_BROWSING_DATA_BROWSING_DATA_REMOVER_IMPL_H_
 #define CONTENT_BROWSER_BROWSING_DATA_BROWSING_DATA_REMOVER_IMPL_H_
 
 #include <deque>
+#include <memory>
 
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
@@ -32,20 +35,32 @@ class BrowsingDataRemoverImpl : public BrowsingDataRemover {
   void RemoveAndReply(base::Time delete_begin, base::Time delete_end,
                       uint64_t remove_mask, uint64_t origin_type_mask,
                       Observer* observer) override;
+  void RemoveWithFilterAndReply(base::Time delete_begin, base::Time delete_end,
+                                uint64_t remove_mask, uint64_t origin_type_mask,
+                                std::unique_ptr<BrowsingDataFilterBuilder> filter_builder,
+                                Observer* observer) override;
   uint64_t GetLastUsedRemovalMaskForTesting() const override;
   uint64_t GetLastUsedOriginTypeMaskForTesting() const override;
   base::Time GetLastUsedBeginTimeForTesting() const override;
 
  private:
   struct RemovalTask {
+    RemovalTask();
+    RemovalTask(RemovalTask&&);
+    RemovalTask& operator=(RemovalTask&&);
+    ~RemovalTask();
+
     base::Time delete_begin;
     base::Time delete_end;
     uint64_t remove_mask = 0;
     uint64_t origin_type_mask = 0;
+    // Never null once queued.
+    std::unique_ptr<BrowsingDataFilterBuilder> filter_builder;
     Observer* observer = nullptr;
   };
 
   void RunNextTask();
+  void RemoveContentData(const RemovalTask& task);
   void OnEmbedderDataRemoved(uint64_t failed_data_types);
   void Notify(uint64_t failed_data_types);
 

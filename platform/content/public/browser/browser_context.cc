@@ -55,4 +55,16 @@ BrowsingDataRemoverDelegate* BrowserContext::GetBrowsingDataRemoverDelegate() {
   return nullptr;
 }
 
+
+std::vector<StoragePartition*> BrowserContext::GetLoadedStoragePartitions() {
+  std::vector<StoragePartition*> partitions;
+  if (storage_partition_) {
+    partitions.push_back(storage_partition_.get());
+  }
+  for (const auto& [config, partition] : other_partitions_) {
+    partitions.push_back(partition.get());
+  }
+  return partitions;
+}
+
 }  // namespace content

@@ -7,6 +7,7 @@
 #define CONTENT_PUBLIC_BROWSER_BROWSER_CONTEXT_H_
 
 #include <map>
+#include <vector>
 #include <memory>
 
 #include "base/files/file_path.h"
@@ -48,6 +49,8 @@ class BrowserContext : public base::SupportsUserData {
   // resolver rules are the default partition's.
   StoragePartition* GetStoragePartition(const StoragePartitionConfig& config,
                                         bool can_create = true);
+  // Every partition made so far, the default one first when it exists.
+  std::vector<StoragePartition*> GetLoadedStoragePartitions();
 
  private:
   std::unique_ptr<StoragePartition> storage_partition_;

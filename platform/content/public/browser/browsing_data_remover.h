@@ -8,11 +8,14 @@
 #define CONTENT_PUBLIC_BROWSER_BROWSING_DATA_REMOVER_H_
 
 #include <cstdint>
+#include <memory>
 
 #include "base/functional/callback.h"
 #include "base/time/time.h"
 
 namespace content {
+
+class BrowsingDataFilterBuilder;
 
 class BrowsingDataRemover {
  public:
@@ -54,10 +57,16 @@ class BrowsingDataRemover {
   virtual void AddObserver(Observer* observer) = 0;
   virtual void RemoveObserver(Observer* observer) = 0;
 
-  // Starts a removal; `observer` (may be null) hears when it is done.
+  // Starts a removal of every site's data; `observer` (may be null) hears
+  // when it is done.
   virtual void RemoveAndReply(base::Time delete_begin, base::Time delete_end,
                               uint64_t remove_mask, uint64_t origin_type_mask,
                               Observer* observer) = 0;
+  // The same, restricted to the sites `filter_builder` selects.
+  virtual void RemoveWithFilterAndReply(
+      base::Time delete_begin, base::Time delete_end, uint64_t remove_mask,
+      uint64_t origin_type_mask, std::unique_ptr<BrowsingDataFilterBuilder> filter_builder,
+      Observer* observer) = 0;
 
   // What the last removal was asked to remove (tests).
   virtual uint64_t GetLastUsedRemovalMaskForTesting() const = 0;
@@ -71,11 +80,12 @@ class BrowsingDataRemoverDelegate {
  public:
   virtual ~BrowsingDataRemoverDelegate() = default;
 
-  // Removes the embedder's types of `remove_mask`, then runs `done` with the
-  // types that failed. May finish asynchronously.
+  // Removes the embedder's types of `remove_mask` for the sites
+  // `filter_builder` selects (never null; it lives until `done` has run),
+  // then runs `done` with the types that failed. May finish asynchronously.
   virtual void RemoveEmbedderData(
       base::Time delete_begin, base::Time delete_end, uint64_t remove_mask,
-      uint64_t origin_type_mask,
+      BrowsingDataFilterBuilder* filter_builder, uint64_t origin_type_mask,
       base::OnceCallback<void(uint64_t failed_data_types)> done) = 0;
 };
 

@@ -85,4 +85,13 @@ size_t CookieManager::DeleteCookies(const CookieDeletionFilter& filter) {
   return deleted;
 }
 
+size_t CookieManager::DeleteMatching(const net::CookieStore::CookiePredicate& predicate) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  size_t deleted = 0;
+  for (auto& [key, jar] : jars_) {
+    deleted += jar->DeleteMatching(predicate);
+  }
+  return deleted;
+}
+
 }  // namespace content

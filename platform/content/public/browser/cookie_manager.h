@@ -83,6 +83,8 @@ class CookieManager {
   std::vector<net::CanonicalCookie> GetAllCookies();
   // Deletes what `filter` selects; answers how many.
   size_t DeleteCookies(const CookieDeletionFilter& filter);
+  // Deletes, from every jar, the cookies for which `predicate` holds.
+  size_t DeleteMatching(const net::CookieStore::CookiePredicate& predicate);
 
   base::WeakPtr<CookieManager> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
 

@@ -14,6 +14,7 @@ bool StorageArea::Put(const std::string& key, const std::string& value) {
   }
   entries_[key] = value;
   bytes_ = new_bytes;
+  last_modified_ = base::Time::Now();
   return true;
 }
 
@@ -27,6 +28,7 @@ void StorageArea::Delete(const std::string& key) {
   if (it != entries_.end()) {
     bytes_ -= key.size() + it->second.size();
     entries_.erase(it);
+    last_modified_ = base::Time::Now();
   }
 }
 
@@ -59,6 +61,13 @@ size_t LocalStorageControl::DeleteEphemeralStorage(const std::string& top_level_
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return std::erase_if(areas_, [&top_level_domain](const auto& entry) {
     return entry.first.ephemeral_top_level_domain == top_level_domain;
+  });
+}
+
+size_t LocalStorageControl::DeleteStorageMatching(const AreaPredicate& predicate) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  return std::erase_if(areas_, [&predicate](const auto& entry) {
+    return predicate.Run(entry.first, *entry.second);
   });
 }
 

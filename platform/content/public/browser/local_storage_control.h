@@ -15,7 +15,9 @@
 #include <optional>
 #include <string>
 
+#include "base/functional/callback.h"
 #include "base/sequence_checker.h"
+#include "base/time/time.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
@@ -59,9 +61,12 @@ class StorageArea {
   std::optional<std::string> Get(const std::string& key) const;
   void Delete(const std::string& key);
   const std::map<std::string, std::string>& GetAll() const { return entries_; }
+  // When a page last changed the area (its creation before that).
+  base::Time last_modified() const { return last_modified_; }
 
  private:
   std::map<std::string, std::string> entries_;
+  base::Time last_modified_ = base::Time::Now();
   size_t bytes_ = 0;
 };
 
@@ -81,6 +86,10 @@ class LocalStorageControl {
   size_t DeleteStorageForOrigin(const url::Origin& origin);
   // Deletes every cross-site area under the top-level domain.
   size_t DeleteEphemeralStorage(const std::string& top_level_domain);
+  // Deletes every area for which `predicate` holds; answers how many.
+  using AreaPredicate =
+      base::RepeatingCallback<bool(const StorageKey& key, const StorageArea& area)>;
+  size_t DeleteStorageMatching(const AreaPredicate& predicate);
   size_t area_count() const { return areas_.size(); }
 
  private:

@@ -8,6 +8,8 @@
 #include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "redoze/browser/test/base/testing_profile.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
+#include "components/durezevi_content_settings/core/common/content_settings_pattern.h"
+#include "content/public/browser/browsing_data_filter_builder.h"
 #include "content/public/browser/browsing_data_remover.h"
 #include "gtest/gtest.h"
 #include "url/gurl.h"
@@ -36,12 +38,13 @@ class DurezeviBrowsingDataRemoverDelegateTest : public testing::Test {
     map_->SetClockForTesting(&clock_);
   }
 
-  uint64_t Remove(Profile* profile, base::Time begin, base::Time end, uint64_t mask) {
+  uint64_t Remove(Profile* profile, base::Time begin, base::Time end, uint64_t mask,
+                  std::unique_ptr<content::BrowsingDataFilterBuilder> filter = nullptr) {
     Remover* remover = profile->GetBrowsingDataRemover();
     Waiter waiter;
     remover->AddObserver(&waiter);
-    remover->RemoveAndReply(begin, end, mask, Remover::ORIGIN_TYPE_UNPROTECTED_WEB,
-                            &waiter);
+    remover->RemoveWithFilterAndReply(begin, end, mask, Remover::ORIGIN_TYPE_UNPROTECTED_WEB,
+                                      std::move(filter), &waiter);
     waiter.run_loop.Run();
     remover->RemoveObserver(&waiter);
     return waiter.failed;
@@ -94,6 +97,48 @@ TEST_F(DurezeviBrowsingDataRemoverDelegateTest, ATimeRangeRemovesOnlyWhatChanged
                        durezevi_browsing_data::DATA_TYPE_CONTENT_SETTINGS));
   EXPECT_EQ(CONTENT_SETTING_BLOCK, Javascript(map_, old_site));
   EXPECT_EQ(CONTENT_SETTING_ALLOW, Javascript(map_, new_site));
+}
+
+TEST_F(DurezeviBrowsingDataRemoverDelegateTest, AFilteredRemovalTakesOnlyTheFiltersSites) {
+  const GURL listed("https://www.listed.example/");
+  const GURL other("https://other.example/");
+  for (const GURL& url : {listed, other}) {
+    map_->SetContentSettingDefaultScope(url, url, ContentSettingsType::JAVASCRIPT,
+                                        CONTENT_SETTING_BLOCK);
+  }
+  map_->SetContentSettingCustomScope(ContentSettingsPattern::FromString("[*.]listed.example"),
+                                     ContentSettingsPattern::Wildcard(),
+                                     ContentSettingsType::POPUPS, CONTENT_SETTING_ALLOW);
+  // A rule for every site is not one site's.
+  map_->SetContentSettingCustomScope(ContentSettingsPattern::Wildcard(),
+                                     ContentSettingsPattern::FromString("[*.]listed.example"),
+                                     ContentSettingsType::COOKIES, CONTENT_SETTING_BLOCK);
+  auto filter = content::BrowsingDataFilterBuilder::Create(
+      content::BrowsingDataFilterBuilder::Mode::kDelete);
+  filter->AddRegisterableDomain("listed.example");
+  EXPECT_EQ(0u, Remove(profile_.get(), base::Time(), base::Time::Max(),
+                       durezevi_browsing_data::DATA_TYPE_CONTENT_SETTINGS, std::move(filter)));
+  EXPECT_EQ(CONTENT_SETTING_ALLOW, Javascript(map_, listed));
+  EXPECT_EQ(map_->GetDefaultContentSetting(ContentSettingsType::POPUPS),
+            map_->GetContentSetting(listed, listed, ContentSettingsType::POPUPS));
+  EXPECT_EQ(CONTENT_SETTING_BLOCK, Javascript(map_, other));
+  EXPECT_EQ(CONTENT_SETTING_BLOCK,
+            map_->GetContentSetting(other, listed, ContentSettingsType::COOKIES));
+
+  // Preserving a site takes every other site's rules, but not a rule for
+  // every site, which holds for the preserved one too.
+  const GURL third("https://third.example/");
+  map_->SetContentSettingDefaultScope(third, third, ContentSettingsType::JAVASCRIPT,
+                                      CONTENT_SETTING_BLOCK);
+  filter = content::BrowsingDataFilterBuilder::Create(
+      content::BrowsingDataFilterBuilder::Mode::kPreserve);
+  filter->AddRegisterableDomain("other.example");
+  EXPECT_EQ(0u, Remove(profile_.get(), base::Time(), base::Time::Max(),
+                       durezevi_browsing_data::DATA_TYPE_CONTENT_SETTINGS, std::move(filter)));
+  EXPECT_EQ(CONTENT_SETTING_BLOCK, Javascript(map_, other));
+  EXPECT_EQ(CONTENT_SETTING_ALLOW, Javascript(map_, third));
+  EXPECT_EQ(CONTENT_SETTING_BLOCK,
+            map_->GetContentSetting(other, listed, ContentSettingsType::COOKIES));
 }
 
 TEST_F(DurezeviBrowsingDataRemoverDelegateTest, OffTheRecordRemovalKeepsTheRegularRules) {

@@ -89,7 +89,7 @@ void Profile::NotifyProfileWillBeDestroyed() {
 content::BrowsingDataRemoverDelegate* Profile::GetBrowsingDataRemoverDelegate() {
   if (!browsing_data_remover_delegate_) {
     browsing_data_remover_delegate_ =
-        std::make_unique<DurezeviBrowsingDataRemoverDelegate>(this);
+        DurezeviBrowsingDataRemoverDelegateFactory::BuildForProfile(this);
   }
   return browsing_data_remover_delegate_.get();
 }
