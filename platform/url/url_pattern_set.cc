@@ -140,4 +140,25 @@ bool URLPatternSet::Populate(const std::vector<std::string>& patterns,
   return true;
 }
 
+bool URLPatternSet::PopulateFromValue(const base::Value& value, int valid_schemes,
+                                      bool allow_file_access, std::string* error) {
+  if (!value.is_list()) {
+    if (error) {
+      *error = "URL patterns are not a list";
+    }
+    return false;
+  }
+  std::vector<std::string> patterns;
+  for (const base::Value& item : value.GetList()) {
+    if (!item.is_string()) {
+      if (error) {
+        *error = "A URL pattern is not a string";
+      }
+      return false;
+    }
+    patterns.push_back(item.GetString());
+  }
+  return Populate(patterns, valid_schemes, allow_file_access, error);
+}
+
 }  // namespace extensions

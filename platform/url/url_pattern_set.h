@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/values.h"
 #include "url/url_pattern.h"
 
 class GURL;
@@ -71,6 +72,10 @@ class URLPatternSet {
   [[nodiscard]] bool Populate(const std::vector<std::string>& patterns,
                               int valid_schemes, bool allow_file_access,
                               std::string* error);
+  // The same for a list value of a rule file: false as well when `value` is
+  // not a list or holds anything but strings.
+  [[nodiscard]] bool PopulateFromValue(const base::Value& value, int valid_schemes,
+                                       bool allow_file_access, std::string* error);
 
   friend bool operator==(const URLPatternSet& a, const URLPatternSet& b) {
     return a.patterns_ == b.patterns_;

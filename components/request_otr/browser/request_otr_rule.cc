@@ -10,13 +10,7 @@ namespace {
 constexpr int kValidSchemes = URLPattern::SCHEME_HTTP | URLPattern::SCHEME_HTTPS;
 
 bool PatternsFrom(const base::Value& value, extensions::URLPatternSet& out) {
-  if (!value.is_list()) return false;
-  std::vector<std::string> patterns;
-  for (const base::Value& item : value.GetList()) {
-    if (!item.is_string()) return false;
-    patterns.push_back(item.GetString());
-  }
-  return out.Populate(patterns, kValidSchemes, /*allow_file_access=*/false, nullptr);
+  return out.PopulateFromValue(value, kValidSchemes, /*allow_file_access=*/false, nullptr);
 }
 
 }  // namespace

@@ -42,18 +42,8 @@ std::optional<DebouncePrependScheme> PrependSchemeFromString(const std::string& 
 
 // False when `value` is not an array of strings that all parse as patterns.
 bool PatternSetFromValue(const base::Value& value, extensions::URLPatternSet& out) {
-  if (!value.is_list()) {
-    return false;
-  }
-  std::vector<std::string> patterns;
-  for (const base::Value& item : value.GetList()) {
-    if (!item.is_string()) {
-      return false;
-    }
-    patterns.push_back(item.GetString());
-  }
   std::string error;
-  if (!out.Populate(patterns, kValidSchemes, /*allow_file_access=*/false, &error)) {
+  if (!out.PopulateFromValue(value, kValidSchemes, /*allow_file_access=*/false, &error)) {
     VLOG(1) << error;
     return false;
   }
