@@ -4,6 +4,7 @@
 #include "browser/startup_step.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/ui/actions/browser_action_id_names.h"
+#include "browser/ui/color/zelko_color_mixer.h"
 #include "browser/ui/whats_new/whats_new_util.h"
 #include "browser/ui/zelko_browser_embedder.h"
 #include "redoze/browser/browser_process.h"
@@ -11,6 +12,8 @@
 #include "redoze/browser/ui/browser_command_controller.h"
 #include "redoze/browser/ui/browser_embedder.h"
 #include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/startup/startup_browser_creator.h"
+#include "ui/views/widget/widget.h"
 #include "components/component_updater/component_updater_service.h"
 #include "components/zelko_component_updater/zelko_on_demand_updater.h"
 
@@ -36,9 +39,12 @@ void ZelkoBrowserMainParts::PostBrowserStart() {
   // used profile, headless, with a new tab page.
   RegisterBrowserActionIdNames();
   SetBrowserEmbedder(ZelkoBrowserEmbedder::GetInstance());
+  views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
   if (ProfileManager* profiles = g_browser_process->profile_manager()) {
     if (Profile* profile = profiles->GetLastUsedProfile()) {
-      Browser* browser = durezevi::OpenEmptyWindow(profile);
+      // After a crash, the crash-report ask (or the session-crashed bubble)
+      // opens over it.
+      Browser* browser = durezevi::OpenStartupBrowser(profile);
       ZELKO_STARTUP_STEP("browser window opened");
       if (whats_new::ShouldShowZelkoWhatsNewForState(g_browser_process->local_state())) {
         whats_new::ShowWhatsNewPage(browser);

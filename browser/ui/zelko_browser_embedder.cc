@@ -1,6 +1,7 @@
 #include "browser/ui/zelko_browser_embedder.h"
 
 #include "browser/ui/omnibox/zelko_omnibox_client.h"
+#include "browser/ui/views/crash_report_permission_ask_dialog_view.h"
 #include "browser/ui/views/zelko_headless_browser_window.h"
 #include "browser/ui/zelko_browser.h"
 #include "browser/ui/zelko_browser_command_controller.h"
@@ -31,4 +32,8 @@ std::unique_ptr<BrowserWindow> ZelkoBrowserEmbedder::CreateBrowserWindow(Browser
 std::unique_ptr<OmniboxClient> ZelkoBrowserEmbedder::CreateOmniboxClient(LocationBar* location_bar,
                                                                          Browser* browser) {
   return std::make_unique<ZelkoOmniboxClient>(location_bar, browser, browser->profile());
+}
+
+void ZelkoBrowserEmbedder::ShowSessionCrashedPrompt(Browser* browser, bool skip_tab_checking) {
+  ShowSessionCrashedBubbleOrCrashReportAsk(browser, skip_tab_checking);
 }

@@ -1,6 +1,7 @@
 // Makes the product's window classes wherever the platform makes a window:
 // ZelkoBrowser, its command controller, its tab-strip delegate, its window
-// and its location bar's omnibox client.
+// its location bar's omnibox client, and the crash-report ask in place of
+// the session-crashed bubble.
 #ifndef BROWSER_UI_ZELKO_BROWSER_EMBEDDER_H_
 #define BROWSER_UI_ZELKO_BROWSER_EMBEDDER_H_
 
@@ -16,6 +17,7 @@ class ZelkoBrowserEmbedder : public BrowserEmbedder {
   std::unique_ptr<BrowserTabStripModelDelegate> CreateTabStripModelDelegate(
       Browser* browser) override;
   std::unique_ptr<BrowserWindow> CreateBrowserWindow(Browser* browser) override;
+  void ShowSessionCrashedPrompt(Browser* browser, bool skip_tab_checking) override;
   std::unique_ptr<OmniboxClient> CreateOmniboxClient(LocationBar* location_bar,
                                                      Browser* browser) override;
 };

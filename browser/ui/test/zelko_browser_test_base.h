@@ -10,6 +10,7 @@
 #include "base/test/task_environment.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/profiles/zelko_profile_util.h"
+#include "browser/ui/color/zelko_color_mixer.h"
 #include "browser/ui/zelko_browser.h"
 #include "browser/ui/zelko_browser_embedder.h"
 #include "gtest/gtest.h"
@@ -19,18 +20,21 @@
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/tab_strip_model.h"
+#include "ui/views/widget/widget.h"
 #include "url/gurl.h"
 
 class ZelkoBrowserTestBase : public testing::Test {
  protected:
   ZelkoBrowserTestBase() {
     zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
+    views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
     profile_ = TestingProfile::Builder().Build();
     guest_ = TestingProfile::Builder().SetKind(Profile::Kind::kGuest).Build();
   }
   ~ZelkoBrowserTestBase() override {
     BrowserList::GetInstance()->CloseAllBrowsersNow();
     base::RunLoop().RunUntilIdle();
+    views::Widget::SetColorMixerHook(nullptr);
   }
 
   Profile* profile() { return profile_.get(); }

@@ -1,4 +1,5 @@
-// The product's icons of main-menu items.
+// The product's glyph icons: of main-menu items, and the crash-report
+// ask dialog's sad face.
 #ifndef BROWSER_UI_TOOLBAR_APP_MENU_ICONS_H_
 #define BROWSER_UI_TOOLBAR_APP_MENU_ICONS_H_
 
@@ -41,7 +42,8 @@ namespace zelko_icons {
   X(kTalvexBookmarkAllTabIcon, "*")                      \
   X(kTalvexBookmarkManagerIcon, "B")                     \
   X(kTalvexImportBookmarksAndSettingsIcon, "I")          \
-  X(kTalvexIpfsIcon, "#")
+  X(kTalvexIpfsIcon, "#")                                \
+  X(kZelkoSadIcon, ":(")
 
 #define ZELKO_DECLARE_ICON(name, glyph) extern const gfx::VectorIcon name;
 ZELKO_APP_MENU_ICONS(ZELKO_DECLARE_ICON)

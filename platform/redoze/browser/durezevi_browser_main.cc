@@ -16,6 +16,7 @@
 #include "redoze/browser/lifetime/keep_alive_registry.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/profiles/profile_manager.h"
+#include "redoze/browser/sessions/exit_type_service.h"
 #include "redoze/browser/shutdown_signal_handlers_posix.h"
 
 namespace {
@@ -115,6 +116,9 @@ int DurezeviBrowserMainParts::PreMainMessageLoopRun() {
                   "loaded";
     return content::RESULT_CODE_MISSING_DATA;
   }
+  // Reads how the profile's last session ended before this one is marked
+  // as running.
+  ExitTypeService::GetForProfile(profile_);
   PostProfileInit(profile_, /*is_initial_profile=*/true);
 
   // Browser start (no windows in this build).
@@ -178,6 +182,9 @@ void DurezeviBrowserMainParts::PostMainMessageLoopRun() {
   UninstallShutdownSignalHandlers();
   for (auto& parts : extra_parts_) {
     parts->PostMainMessageLoopRun();
+  }
+  if (ExitTypeService* exit_type = ExitTypeService::GetForProfile(profile_)) {
+    exit_type->SetCurrentSessionExitedCleanly();
   }
   profile_ = nullptr;
   if (browser_process_) {

@@ -2,6 +2,7 @@
 
 #include "base/files/file_path.h"
 #include "redoze/browser/common/pref_names.h"
+#include "redoze/browser/sessions/exit_type_service.h"
 #include "components/durezevi_content_settings/core/browser/cookie_settings.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/keyed_service/content/browser_context_dependency_manager.h"
@@ -64,6 +65,7 @@ namespace redoze {
 
 void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   using user_prefs::PrefRegistrySyncable;
+  ExitTypeService::RegisterProfilePrefs(registry);
   registry->RegisterIntegerPref(prefs::kRestoreOnStartup,
                                 kRestoreOnStartupNewTab,
                                 PrefRegistrySyncable::SYNCABLE_PREF);

@@ -1,5 +1,7 @@
 #include "redoze/browser/ui/browser_embedder.h"
 
+#include "redoze/browser/ui/views/session_crashed_bubble_view.h"
+
 namespace {
 BrowserEmbedder* g_embedder = nullptr;
 }  // namespace
@@ -12,4 +14,8 @@ BrowserEmbedder* SetBrowserEmbedder(BrowserEmbedder* embedder) {
 
 BrowserEmbedder* GetBrowserEmbedder() {
   return g_embedder;
+}
+
+void BrowserEmbedder::ShowSessionCrashedPrompt(Browser* browser, bool skip_tab_checking) {
+  SessionCrashedBubbleView::ShowIfNotOffTheRecordProfile(browser, skip_tab_checking);
 }

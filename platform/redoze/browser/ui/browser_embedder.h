@@ -25,6 +25,9 @@ class BrowserEmbedder {
       Browser* browser) = 0;
   // The window a new browser shows in; null: the platform's headless window.
   virtual std::unique_ptr<BrowserWindow> CreateBrowserWindow(Browser* browser) { return nullptr; }
+  // After a session that did not shut down cleanly, over the first window;
+  // the platform shows its session-crashed bubble.
+  virtual void ShowSessionCrashedPrompt(Browser* browser, bool skip_tab_checking);
   // The omnibox client of a window's location bar; null: the platform's.
   virtual std::unique_ptr<OmniboxClient> CreateOmniboxClient(LocationBar* location_bar,
                                                              Browser* browser) {

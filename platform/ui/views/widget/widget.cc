@@ -34,6 +34,8 @@ Widget::Widget() = default;
 
 Widget::~Widget() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // Dialogs and bubbles over this widget go first.
+  owned_children_.clear();
   if (!closed_ && delegate_) {
     delegate_->WindowClosing();
   }
@@ -101,6 +103,23 @@ void Widget::Show() {
 
 void Widget::Hide() {
   visible_ = false;
+}
+
+Widget* Widget::AddOwnedChildWidget(std::unique_ptr<Widget> child) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::erase_if(owned_children_, [](const std::unique_ptr<Widget>& owned) { return owned->IsClosed(); });
+  owned_children_.push_back(std::move(child));
+  return owned_children_.back().get();
+}
+
+std::vector<Widget*> Widget::GetOpenChildWidgets() const {
+  std::vector<Widget*> open;
+  for (const std::unique_ptr<Widget>& child : owned_children_) {
+    if (!child->IsClosed()) {
+      open.push_back(child.get());
+    }
+  }
+  return open;
 }
 
 void Widget::Close() {

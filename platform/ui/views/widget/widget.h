@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/sequence_checker.h"
 #include "ui/color/color_provider.h"
@@ -80,6 +81,13 @@ class Widget {
   void SetSize(const gfx::Size& size) { SetBounds(gfx::Rect(bounds_.origin(), size)); }
   // Sizes the widget to its contents' preferred size.
   void SizeToContents();
+  // Keeps `child` (a dialog or bubble opened over this widget) until this
+  // widget goes; children closed earlier are dropped when the next one is
+  // added.
+  Widget* AddOwnedChildWidget(std::unique_ptr<Widget> child);
+  // The owned children not yet closed, oldest first.
+  std::vector<Widget*> GetOpenChildWidgets() const;
+
   void Show();
   void Hide();
   bool IsVisible() const { return visible_; }
@@ -109,6 +117,7 @@ class Widget {
   std::unique_ptr<FocusManager> focus_manager_;
   ui::ColorProvider color_provider_;
   std::map<std::string, void*> properties_;
+  std::vector<std::unique_ptr<Widget>> owned_children_;
   gfx::Rect bounds_;
   // The view that took the last mouse press gets its release.
   View* pressed_view_ = nullptr;

@@ -14,6 +14,7 @@ class DialogWidgetDelegate : public WidgetDelegate {
  public:
   explicit DialogWidgetDelegate(DialogDelegateView* dialog) : dialog_(dialog) {}
   std::u16string GetWindowTitle() const override { return dialog_->GetTitle(); }
+  void WindowClosing() override { dialog_->WindowClosing(); }
 
  private:
   DialogDelegateView* const dialog_;
@@ -30,6 +31,12 @@ void DialogDelegateView::SetButtonLabel(Buttons button, const std::u16string& la
 
 std::u16string DialogDelegateView::GetButtonLabel(Buttons button) const {
   return button == kOk ? ok_label_ : cancel_label_;
+}
+
+void DialogDelegateView::WindowClosing() {
+  if (window_closing_) {
+    std::move(window_closing_).Run();
+  }
 }
 
 void DialogDelegateView::Accept() {

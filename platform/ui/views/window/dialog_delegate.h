@@ -34,6 +34,12 @@ class DialogDelegateView : public View {
   std::u16string GetButtonLabel(Buttons button) const;
   void SetAcceptCallback(base::OnceClosure callback) { accept_ = std::move(callback); }
   void SetCancelCallback(base::OnceClosure callback) { cancel_ = std::move(callback); }
+  // Runs once when the dialog's widget closes, however it closes (accept,
+  // cancel or the widget closed), after the accept or cancel callback.
+  void RegisterWindowClosingCallback(base::OnceClosure callback) {
+    window_closing_ = std::move(callback);
+  }
+  void WindowClosing();
 
   // Runs the callback and closes the dialog's widget.
   void Accept();
@@ -58,6 +64,7 @@ class DialogDelegateView : public View {
   std::u16string cancel_label_ = u"Cancel";
   base::OnceClosure accept_;
   base::OnceClosure cancel_;
+  base::OnceClosure window_closing_;
   bool done_ = false;
 };
 
