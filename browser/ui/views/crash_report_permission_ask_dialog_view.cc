@@ -79,19 +79,7 @@ bool CrashReportPermissionAskDialogView::Show(Browser* browser) {
 // static
 CrashReportPermissionAskDialogView* CrashReportPermissionAskDialogView::GetOpenDialog(
     Browser* browser) {
-  views::Widget* window = browser->window()->GetWidget();
-  if (!window) {
-    return nullptr;
-  }
-  for (views::Widget* child : window->GetOpenChildWidgets()) {
-    views::View* frame = child->GetContentsView();
-    for (views::View* view : frame ? frame->children() : std::vector<views::View*>()) {
-      if (view->GetClassMetaData()->IsSubclassOf(MetaData())) {
-        return static_cast<CrashReportPermissionAskDialogView*>(view);
-      }
-    }
-  }
-  return nullptr;
+  return FindOpenDialog<CrashReportPermissionAskDialogView>(browser->window()->GetWidget());
 }
 
 CrashReportPermissionAskDialogView::CrashReportPermissionAskDialogView(Browser* browser) {

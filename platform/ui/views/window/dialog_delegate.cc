@@ -66,6 +66,24 @@ void DialogDelegateView::Cancel() {
 }
 
 // static
+// static
+DialogDelegateView* DialogDelegateView::FindOpenDialogImpl(Widget* parent,
+                                                           const ui::metadata::ClassMetaData* meta) {
+  if (!parent) {
+    return nullptr;
+  }
+  for (Widget* child : parent->GetOpenChildWidgets()) {
+    // The dialog is a child of the widget's frame.
+    View* frame = child->GetContentsView();
+    for (View* view : frame ? frame->children() : std::vector<View*>()) {
+      if (view->GetClassMetaData()->IsSubclassOf(meta)) {
+        return static_cast<DialogDelegateView*>(view);
+      }
+    }
+  }
+  return nullptr;
+}
+
 std::unique_ptr<Widget> DialogDelegateView::CreateDialogWidget(
     std::unique_ptr<DialogDelegateView> dialog, Widget* parent) {
   DialogDelegateView* raw = dialog.get();

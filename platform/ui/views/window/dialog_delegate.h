@@ -49,6 +49,12 @@ class DialogDelegateView : public View {
   // sized to fit.
   static std::unique_ptr<Widget> CreateDialogWidget(std::unique_ptr<DialogDelegateView> dialog,
                                                     Widget* parent);
+  // The first dialog of class `T` (or derived) in the open child widgets
+  // `parent` owns, or null.
+  template <typename T>
+  static T* FindOpenDialog(Widget* parent) {
+    return static_cast<T*>(FindOpenDialogImpl(parent, T::MetaData()));
+  }
 
  protected:
   virtual Widget::InitParams::Type GetWidgetType() const {
@@ -58,6 +64,9 @@ class DialogDelegateView : public View {
   virtual gfx::Point GetWidgetOrigin(const gfx::Size& size) const { return {}; }
 
  private:
+  static DialogDelegateView* FindOpenDialogImpl(Widget* parent,
+                                                const ui::metadata::ClassMetaData* meta);
+
   std::u16string title_;
   int buttons_ = kOk | kCancel;
   std::u16string ok_label_ = u"OK";

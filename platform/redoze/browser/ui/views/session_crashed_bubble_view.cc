@@ -30,20 +30,8 @@ bool SessionCrashedBubbleView::ShowIfNotOffTheRecordProfile(Browser* browser,
 
 // static
 SessionCrashedBubbleView* SessionCrashedBubbleView::GetOpenBubble(Browser* browser) {
-  views::Widget* window = browser ? browser->window()->GetWidget() : nullptr;
-  if (!window) {
-    return nullptr;
-  }
-  for (views::Widget* child : window->GetOpenChildWidgets()) {
-    views::View* contents = child->GetContentsView();
-    // The bubble is the dialog inside the widget's frame.
-    for (views::View* view : contents ? contents->children() : std::vector<views::View*>()) {
-      if (view->GetClassMetaData()->IsSubclassOf(MetaData())) {
-        return static_cast<SessionCrashedBubbleView*>(view);
-      }
-    }
-  }
-  return nullptr;
+  return browser ? FindOpenDialog<SessionCrashedBubbleView>(browser->window()->GetWidget())
+                 : nullptr;
 }
 
 SessionCrashedBubbleView::SessionCrashedBubbleView(views::View* anchor_view)
