@@ -135,7 +135,7 @@ TEST_F(CrashReportAskTest, ThePressedCheckboxFlipsAndTheDialogDrawsItsParts) {
   // A click in the middle of the checkbox ticks it; a second unticks it.
   const gfx::Rect box = checkbox->GetBoundsInRootView();
   ASSERT_FALSE(box.IsEmpty());
-  const gfx::Point center(box.x() + box.width() / 2, box.y() + box.height() / 2);
+  const gfx::Point center{box.x() + box.width() / 2, box.y() + box.height() / 2};
   for (bool expected : {true, false}) {
     ui::MouseEvent press(ui::EventType::kMousePressed, center, ui::EF_LEFT_MOUSE_BUTTON);
     widget->OnMouseEvent(&press);
