@@ -18,6 +18,10 @@ namespace localhost_permission {
 class LocalhostPermissionAllowlist;
 }
 
+namespace psst {
+class PsstRuleRegistry;
+}
+
 namespace request_otr {
 class RequestOTRComponent;
 }
@@ -99,6 +103,9 @@ class ZelkoBrowserProcess {
   virtual debounce::DebounceComponentInstaller* GetDebounceComponent() = 0;
   virtual request_otr::RequestOTRComponent* GetRequestOTRComponent() = 0;
   virtual url_sanitizer::URLSanitizerComponent* GetURLSanitizerComponent() = 0;
+  // The PSST rules, from their own data component (registered by
+  // StartServices while PSST is on); null while PSST is off.
+  virtual psst::PsstRuleRegistry* GetPsstRuleRegistry() = 0;
 };
 
 extern ZelkoBrowserProcess* g_zelko_browser_process;

@@ -21,6 +21,9 @@
 #include "browser/safe_browsing/talvex_safe_browsing_service_factory.h"
 #include "browser/zelko_stats/zelko_stats_updater.h"
 #include "components/debounce/core/browser/debounce_component_installer.h"
+#include "components/psst/browser/core/psst_component_installer.h"
+#include "components/psst/browser/core/psst_features.h"
+#include "components/psst/browser/core/psst_rule_registry.h"
 #include "components/localhost_permission/localhost_permission_allowlist.h"
 #include "components/local_data_rules/local_data_file_consumer.h"
 #include "browser/misc_metrics/process_misc_metrics.h"
@@ -45,6 +48,19 @@
 #include "services/network/network_url_loader_factory.h"
 
 ZelkoBrowserProcess* g_zelko_browser_process = nullptr;
+
+namespace {
+
+// Asks the updater for a component as soon as it is registered.
+void RequestComponentUpdate(base::WeakPtr<component_updater::ComponentUpdateService> cus,
+                            const std::string& component_id) {
+  if (cus) {
+    cus->GetOnDemandUpdater().OnDemandUpdate(
+        component_id, component_updater::OnDemandUpdater::Priority::FOREGROUND, {});
+  }
+}
+
+}  // namespace
 
 ZelkoBrowserProcessImpl::ZelkoBrowserProcessImpl(StartupData* startup_data)
     : BrowserProcessImpl(startup_data) {
@@ -145,6 +161,12 @@ void ZelkoBrowserProcessImpl::StartServices() {
   GetRequestOTRComponent();
   GetURLSanitizerComponent();
   GetLocalDataUpdater()->Start();
+  // PSST's rules come in a component of their own, asked for at once.
+  if (psst::PsstRuleRegistry* registry = GetPsstRuleRegistry()) {
+    component_updater::ComponentUpdateService* cus = component_updater();
+    psst::RegisterPsstComponent(cus, registry->GetWeakPtr(),
+                                base::BindOnce(&RequestComponentUpdate, cus->AsWeakPtr()));
+  }
   // The local threat database loads from the user-data directory.
   GetSafeBrowsingService();
   network_time_tracker();
@@ -239,6 +261,13 @@ url_sanitizer::URLSanitizerComponent* ZelkoBrowserProcessImpl::GetURLSanitizerCo
         std::make_unique<url_sanitizer::URLSanitizerComponent>(GetLocalDataUpdater());
   }
   return url_sanitizer_component_.get();
+}
+
+psst::PsstRuleRegistry* ZelkoBrowserProcessImpl::GetPsstRuleRegistry() {
+  if (!psst_rule_registry_ && base::FeatureList::IsEnabled(psst::features::kZelkoPsst)) {
+    psst_rule_registry_ = std::make_unique<psst::PsstRuleRegistry>();
+  }
+  return psst_rule_registry_.get();
 }
 
 zelko_stats::ZelkoStatsUpdater* ZelkoBrowserProcessImpl::GetStatsUpdater() {

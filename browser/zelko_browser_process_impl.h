@@ -61,6 +61,7 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
   debounce::DebounceComponentInstaller* GetDebounceComponent() override;
   request_otr::RequestOTRComponent* GetRequestOTRComponent() override;
   url_sanitizer::URLSanitizerComponent* GetURLSanitizerComponent() override;
+  psst::PsstRuleRegistry* GetPsstRuleRegistry() override;
 
   bool services_started() const { return services_started_; }
 
@@ -96,6 +97,7 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
   std::unique_ptr<debounce::DebounceComponentInstaller> debounce_component_;
   std::unique_ptr<request_otr::RequestOTRComponent> request_otr_component_;
   std::unique_ptr<url_sanitizer::URLSanitizerComponent> url_sanitizer_component_;
+  std::unique_ptr<psst::PsstRuleRegistry> psst_rule_registry_;
 };
 
 #endif  // BROWSER_ZELKO_BROWSER_PROCESS_IMPL_H_

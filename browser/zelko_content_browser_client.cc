@@ -8,6 +8,7 @@
 #include "base/command_line.h"
 #include "base/strings/string_number_conversions.h"
 #include "browser/farbling_session_tokens.h"
+#include "components/psst/browser/content/psst_tab_helper.h"
 #include "components/prefs/pref_service.h"
 #include "browser/zelko_features.h"
 #include "content/public/browser/browser_url_handler.h"
@@ -288,6 +289,10 @@ void ZelkoContentBrowserClient::AttachTabHelpers(content::WebContents* web_conte
           web_contents, service, service->content_settings_map(), service->cookie_settings());
     }
   }
+  psst::PsstTabHelper::MaybeCreateForWebContents(
+      web_contents,
+      g_zelko_browser_process ? g_zelko_browser_process->GetPsstRuleRegistry() : nullptr,
+      psst::PsstTabHelper::kPsstWorldId);
   zelko_perf_predictor::PerfPredictorTabHelper::CreateForWebContents(web_contents);
   ZelkoShieldsTabHelper::CreateForWebContents(web_contents);
   ShieldsTabObserver::CreateForWebContents(web_contents);

@@ -57,6 +57,7 @@ StoragePartition::GetURLLoaderFactoryForBrowserProcess() {
   if (!factory_) {
     network::NetworkURLLoaderFactory::Options options;
     options.host_resolver_rules = host_resolver_rules_.ResolvedAddresses();
+    options.root_certificates_pem = root_certificates_pem_;
     factory_ = network::NetworkURLLoaderFactory::Create(options);
   }
   return factory_;
@@ -69,6 +70,11 @@ network::WebSocketFactory StoragePartition::CreateWebSocketFactory() {
 void StoragePartition::AddHostResolverRule(const std::string& host,
                                            const std::string& ip_literal) {
   host_resolver_rules_.MapToAddress(host, ip_literal);
+  factory_ = nullptr;
+}
+
+void StoragePartition::SetRootCertificatesForTesting(std::string root_certificates_pem) {
+  root_certificates_pem_ = std::move(root_certificates_pem);
   factory_ = nullptr;
 }
 

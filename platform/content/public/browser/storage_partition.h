@@ -62,6 +62,9 @@ class StoragePartition {
   // name does, and resolving it reports the alias.
   void AddHostCanonicalNameRule(const std::string& host, const std::string& canonical_name);
   const network::HostResolverRules& host_resolver() const { return host_resolver_rules_; }
+  // From now on https servers must chain to these PEM roots instead of the
+  // system's (tests' own servers).
+  void SetRootCertificatesForTesting(std::string root_certificates_pem);
 
   // Resolves `host` through the rules; answers later, on the calling
   // sequence.
@@ -71,6 +74,7 @@ class StoragePartition {
  private:
   const StoragePartitionConfig config_;
   network::HostResolverRules host_resolver_rules_;
+  std::string root_certificates_pem_;
   scoped_refptr<network::SharedURLLoaderFactory> factory_;
   std::unique_ptr<CookieManager> cookie_manager_;
   std::unique_ptr<LocalStorageControl> local_storage_control_;
