@@ -127,10 +127,9 @@ void RegisterNtpBackgroundPrefs(user_prefs::PrefRegistrySyncable* registry) {
 }
 
 void RegisterWalletProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
-  // The keyring service's own preferences come with its factory.
-  talvex_wallet::RegisterNetworkPrefs(registry);
+  // The keyring and JSON-RPC services' own preferences (the networks and
+  // the user's assets) come with their factories.
   talvex_wallet::RegisterWalletSettingsPrefs(registry);
-  talvex_wallet::RegisterUserAssetPrefs(registry);
   registry->RegisterBooleanPref(zelko::kWalletPrivateWindowsEnabled, false);
 }
 

@@ -9,6 +9,7 @@
 #include "redoze/browser/history/history_service_factory.h"
 #include "browser/ipfs/ipfs_service_factory.h"
 #include "browser/keyed_services/ad_block_service_factories.h"
+#include "browser/keyed_services/json_rpc_service_factory.h"
 #include "browser/keyed_services/keyring_service_factory.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/keyed_services/rule_list_service.h"
@@ -156,7 +157,7 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
         &BuildBookmarkPrefsService, &RegisterBookmarkPrefsServicePrefs}},
       {{"AssetRatioService", false, R::kRedirected}},
       {KeyringServiceSpec()},  // Made above already.
-      {{"JsonRpcService", false, R::kRedirected}},
+      {JsonRpcServiceSpec()},
       {{"SwapService", false, R::kRedirected}},
       {{"SimulationService", false, R::kRedirected}},
       {{"WalletNotificationService", false, R::kNone}},

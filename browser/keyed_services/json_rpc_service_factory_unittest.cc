@@ -1,0 +1,85 @@
+#include "browser/keyed_services/json_rpc_service_factory.h"
+
+#include <memory>
+#include <string>
+
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "components/prefs/pref_service.h"
+#include "components/talvex_wallet/browser/json_rpc_service.h"
+#include "components/talvex_wallet/browser/network_utils.h"
+#include "gtest/gtest.h"
+#include "mojo/public/cpp/bindings/remote.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/test/base/testing_profile.h"
+
+namespace zelko {
+namespace {
+
+namespace mojom = zelko_wallet::mojom;
+
+std::unique_ptr<net::test_server::HttpResponse> AnswerChainId(
+    const net::test_server::HttpRequest& request) {
+  auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+  response->set_content_type("application/json");
+  response->set_content(R"({"jsonrpc":"2.0","id":1,"result":"0x4d2"})");
+  return response;
+}
+
+class JsonRpcServiceFactoryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureZelkoKeyedServiceFactoriesBuilt();
+    EnsureTalvexKeyedServiceFactoriesBuilt();
+    profile_ = TestingProfile::Builder().Build();
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  std::unique_ptr<TestingProfile> profile_;
+};
+
+TEST_F(JsonRpcServiceFactoryTest, RegularAndPrivateWindowsShareOneService) {
+  talvex_wallet::JsonRpcService* regular = GetJsonRpcServiceForContext(profile_.get());
+  ASSERT_TRUE(regular);
+  EXPECT_EQ(GetJsonRpcServiceForContext(profile_->GetPrimaryOTRProfile(true)), regular);
+}
+
+// A wallet page adds a network through the profile's service: the request
+// goes out through the profile's own URL loader to the node, and the
+// network lands in the profile's preferences.
+TEST_F(JsonRpcServiceFactoryTest, APageAddsANetworkThroughTheProfilesService) {
+  net::test_server::EmbeddedTestServer node;
+  node.RegisterRequestHandler(base::BindRepeating(&AnswerChainId));
+  ASSERT_TRUE(node.Start());
+  mojo::Remote<mojom::JsonRpcService> remote;
+  BindJsonRpcServiceForContext(profile_.get(), remote.BindNewPipeAndPassReceiver());
+
+  auto network = mojom::NetworkInfo::New();
+  network->chain_id = "0x4d2";
+  network->chain_name = "Local";
+  network->rpc_endpoints.push_back(node.GetURL("/rpc"));
+  network->active_rpc_endpoint_index = 0;
+  network->symbol = "LOC";
+  network->decimals = 18;
+  network->coin = mojom::CoinType::kEth;
+  base::test::TestFuture<const std::string&, mojom::ProviderError, const std::string&> added;
+  remote->AddChain(std::move(network), added.GetCallback());
+  EXPECT_EQ(added.Get<1>(), mojom::ProviderError::kSuccess) << added.Get<2>();
+  EXPECT_TRUE(talvex_wallet::CustomChainExists(profile_->GetPrefs(), "0x4d2",
+                                               mojom::CoinType::kEth));
+
+  base::test::TestFuture<bool> selected;
+  remote->SetNetwork("0x4d2", mojom::CoinType::kEth, std::nullopt, selected.GetCallback());
+  EXPECT_TRUE(selected.Get());
+  base::test::TestFuture<const std::string&> url;
+  remote->GetNetworkUrl(mojom::CoinType::kEth, std::nullopt, url.GetCallback());
+  EXPECT_EQ(url.Get(), node.GetURL("/rpc").spec());
+  node.ShutdownAndWaitUntilComplete();
+}
+
+}  // namespace
+}  // namespace zelko

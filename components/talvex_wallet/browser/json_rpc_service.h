@@ -1,0 +1,310 @@
+// JsonRpcService: a profile's view of the chains. Every chain query of the
+// wallet goes through it: it POSTs JSON-RPC 2.0 requests to the endpoint of
+// the chosen network, reads the replies into wallet values, keeps which
+// network is selected per coin and per site, admits user-added networks,
+// queues the pages' add-chain and switch-chain requests and resolves
+// decentralised names (ENS with off-chain lookups, SNS, Unstoppable
+// Domains). The wallet's pages reach it over zelko_wallet.mojom.JsonRpcService;
+// browser-side callers call it directly.
+//
+// Every chain query answers through one callback whose last two values are
+// an error code and an error text: code 0 with "" on success, and empty
+// result values whenever the code is not 0. Every request has a time limit
+// and a body-size limit (RequestLimits); a node that stalls, floods or
+// answers garbage gets the internal error, never a hang.
+//
+// Lives on the UI sequence. Reply handlers hold the service weakly: a reply
+// that arrives after the service is gone is dropped with its callback.
+#ifndef COMPONENTS_TALVEX_WALLET_BROWSER_JSON_RPC_SERVICE_H_
+#define COMPONENTS_TALVEX_WALLET_BROWSER_JSON_RPC_SERVICE_H_
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/functional/callback.h"
+#include "base/memory/raw_ptr.h"
+#include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
+#include "base/sequence_checker.h"
+#include "base/time/time.h"
+#include "base/values.h"
+#include "components/api_request_helper/api_request_helper.h"
+#include "components/keyed_service/core/keyed_service.h"
+#include "components/talvex_wallet/browser/eth_receipt.h"
+#include "components/talvex_wallet/common/uint256.h"
+#include "components/talvex_wallet/common/zelko_wallet.mojom.h"
+#include "mojo/public/cpp/bindings/receiver_set.h"
+#include "mojo/public/cpp/bindings/remote_set.h"
+#include "url/gurl.h"
+#include "url/origin.h"
+
+class PrefService;
+
+namespace network {
+class SharedURLLoaderFactory;
+}
+
+namespace talvex_wallet {
+
+class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcService {
+ public:
+  using ProviderError = zelko_wallet::mojom::ProviderError;
+  using FilecoinProviderError = zelko_wallet::mojom::FilecoinProviderError;
+  using CoinType = zelko_wallet::mojom::CoinType;
+  using APIRequestResult = api_request_helper::APIRequestResult;
+  using ResponseConversion = api_request_helper::APIRequestHelper::ResponseConversionCallback;
+
+  // The bounds of one chain request (and of one name-service or off-chain
+  // gateway request): the load is cancelled after `timeout`, and a body
+  // larger than `max_body_size` bytes is refused unread.
+  struct RequestLimits {
+    base::TimeDelta timeout = base::Seconds(30);
+    uint64_t max_body_size = 8u << 20;
+  };
+
+  // `prefs` and `local_state` must outlive the service; `local_state` may be
+  // null (the name-service settings then read as their defaults).
+  JsonRpcService(scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
+                 PrefService* prefs, PrefService* local_state);
+  JsonRpcService(const JsonRpcService&) = delete;
+  JsonRpcService& operator=(const JsonRpcService&) = delete;
+  ~JsonRpcService() override;
+
+  void Bind(mojo::PendingReceiver<zelko_wallet::mojom::JsonRpcService> receiver);
+  mojo::PendingRemote<zelko_wallet::mojom::JsonRpcService> MakeRemote();
+
+  void SetRequestLimitsForTesting(const RequestLimits& limits) { limits_ = limits; }
+  const RequestLimits& request_limits() const { return limits_; }
+
+  // The request path of every query: POSTs `payload` to `network_url` with
+  // the common headers and the service's limits. An invalid URL sends
+  // nothing and answers at once with status 400 and network error -9.
+  void RequestInternal(const std::string& payload, bool auto_retry_on_network_change,
+                       const GURL& network_url,
+                       base::OnceCallback<void(APIRequestResult)> callback,
+                       ResponseConversion conversion = ResponseConversion());
+
+  // Reads the JSON-RPC "error" object of a reply: -32700 with the parsing
+  // message when there is none; codes the enumeration does not know read
+  // as -1.
+  static void ParseErrorResult(const base::Value& body, ProviderError* code,
+                               std::string* message);
+  static void ParseFilErrorResult(const base::Value& body, FilecoinProviderError* code,
+                                  std::string* message);
+
+  // --- Networks.
+  bool SetNetwork(const std::string& chain_id, CoinType coin,
+                  const std::optional<url::Origin>& origin);
+  zelko_wallet::mojom::NetworkInfoPtr GetNetworkSync(CoinType coin,
+                                                     const std::optional<url::Origin>& origin);
+  // A page's "wallet_addEthereumChain": "" when queued, else the refusal.
+  std::string AddEthereumChainForOrigin(zelko_wallet::mojom::NetworkInfoPtr network,
+                                        const url::Origin& origin);
+  // A page's "wallet_switchEthereumChain": true when queued for the user's
+  // decision, false when `callback` was answered at once (unknown chain,
+  // already selected, another request of the origin waiting). `callback`
+  // gets the provider's answer (id, response, reject).
+  using SwitchChainCallback = base::OnceCallback<void(base::Value id, base::Value response,
+                                                      bool reject)>;
+  bool AddSwitchEthereumChainRequest(const std::string& chain_id, const url::Origin& origin,
+                                     base::Value id, SwitchChainCallback callback);
+  // Forgets every pending add-chain and switch-chain request.
+  void Reset();
+
+  // --- Chain queries called in the browser process.
+  using UintResultCallback =
+      base::OnceCallback<void(Uint256 value, ProviderError error, const std::string& message)>;
+  using StringResultCallback = base::OnceCallback<void(const std::string& value,
+                                                       ProviderError error,
+                                                       const std::string& message)>;
+  using FeeHistoryCallback = base::OnceCallback<void(
+      const std::vector<std::string>& base_fee_per_gas, const std::vector<double>& gas_used_ratio,
+      const std::string& oldest_block, const std::vector<std::vector<std::string>>& reward,
+      ProviderError error, const std::string& message)>;
+  using ReceiptCallback = base::OnceCallback<void(const EthTransactionReceipt& receipt,
+                                                  ProviderError error,
+                                                  const std::string& message)>;
+  using BlockCallback = base::OnceCallback<void(base::Value block, ProviderError error,
+                                                const std::string& message)>;
+  using LogsCallback = base::OnceCallback<void(const std::vector<EthLog>& logs,
+                                               base::Value raw_reply, ProviderError error,
+                                               const std::string& message)>;
+
+  void GetBlockNumber(const std::string& chain_id, UintResultCallback callback);
+  void GetFeeHistory(const std::string& chain_id, FeeHistoryCallback callback);
+  void GetEthTransactionCount(const std::string& chain_id, const std::string& address,
+                              UintResultCallback callback);
+  void GetTransactionReceipt(const std::string& chain_id, const std::string& tx_hash,
+                             ReceiptCallback callback);
+  void SendRawTransaction(const std::string& chain_id, const std::string& signed_tx,
+                          StringResultCallback callback);
+  void GetEstimateGas(const std::string& chain_id, const std::string& from,
+                      const std::string& to, const std::string& gas,
+                      const std::string& gas_price, const std::string& value,
+                      const std::string& data, StringResultCallback callback);
+  void GetGasPrice(const std::string& chain_id, StringResultCallback callback);
+  // The latest block's base fee; "" with code 0 for a chain without one.
+  void GetBaseFeePerGas(const std::string& chain_id, StringResultCallback callback);
+  void GetBlockByNumber(const std::string& chain_id, const std::string& block,
+                        BlockCallback callback);
+  void EthGetLogs(const std::string& chain_id, base::Value::Dict filter, LogsCallback callback);
+  // A read-only "eth_call" of `data` on `to` at the latest block; the
+  // result's hex text.
+  void EthCall(const std::string& chain_id, const std::string& to, const std::string& data,
+               StringResultCallback callback);
+
+  // --- zelko_wallet::mojom::JsonRpcService
+  void AddChain(zelko_wallet::mojom::NetworkInfoPtr chain, AddChainCallback callback) override;
+  void AddEthereumChainRequestCompleted(const std::string& chain_id, bool approved) override;
+  void RemoveChain(const std::string& chain_id, CoinType coin,
+                   RemoveChainCallback callback) override;
+  void GetPendingAddChainRequests(GetPendingAddChainRequestsCallback callback) override;
+  void NotifySwitchChainRequestProcessed(const std::string& request_id, bool approved) override;
+  void GetPendingSwitchChainRequests(GetPendingSwitchChainRequestsCallback callback) override;
+  void SetNetwork(const std::string& chain_id, CoinType coin,
+                  const std::optional<url::Origin>& origin, SetNetworkCallback callback) override;
+  void GetNetwork(CoinType coin, const std::optional<url::Origin>& origin,
+                  GetNetworkCallback callback) override;
+  void GetAllNetworks(CoinType coin, GetAllNetworksCallback callback) override;
+  void GetCustomNetworks(CoinType coin, GetCustomNetworksCallback callback) override;
+  void GetKnownNetworks(CoinType coin, GetKnownNetworksCallback callback) override;
+  void GetHiddenNetworks(CoinType coin, GetHiddenNetworksCallback callback) override;
+  void RemoveHiddenNetwork(CoinType coin, const std::string& chain_id,
+                           RemoveHiddenNetworkCallback callback) override;
+  void AddHiddenNetwork(CoinType coin, const std::string& chain_id,
+                        AddHiddenNetworkCallback callback) override;
+  void GetChainIdForCoin(CoinType coin, GetChainIdForCoinCallback callback) override;
+  void GetChainIdForOrigin(CoinType coin, const url::Origin& origin,
+                           GetChainIdForOriginCallback callback) override;
+  void GetNetworkUrl(CoinType coin, const std::optional<url::Origin>& origin,
+                     GetNetworkUrlCallback callback) override;
+  void GetBalance(const std::string& address, CoinType coin, const std::string& chain_id,
+                  GetBalanceCallback callback) override;
+  void GetCode(const std::string& address, CoinType coin, const std::string& chain_id,
+               GetCodeCallback callback) override;
+  void GetERC20TokenBalance(const std::string& contract, const std::string& address,
+                            const std::string& chain_id,
+                            GetERC20TokenBalanceCallback callback) override;
+  void GetERC20TokenBalances(const std::vector<std::string>& token_contract_addresses,
+                             const std::string& user_address, const std::string& chain_id,
+                             GetERC20TokenBalancesCallback callback) override;
+  void GetERC20TokenAllowance(const std::string& contract, const std::string& owner_address,
+                              const std::string& spender_address, const std::string& chain_id,
+                              GetERC20TokenAllowanceCallback callback) override;
+  void GetERC721Metadata(const std::string& contract, const std::string& token_id,
+                         const std::string& chain_id,
+                         GetERC721MetadataCallback callback) override;
+  void GetERC1155Metadata(const std::string& contract, const std::string& token_id,
+                          const std::string& chain_id,
+                          GetERC1155MetadataCallback callback) override;
+  void GetUnstoppableDomainsResolveMethod(
+      GetUnstoppableDomainsResolveMethodCallback callback) override;
+  void GetEnsResolveMethod(GetEnsResolveMethodCallback callback) override;
+  void GetEnsOffchainLookupResolveMethod(
+      GetEnsOffchainLookupResolveMethodCallback callback) override;
+  void GetSnsResolveMethod(GetSnsResolveMethodCallback callback) override;
+  void SetUnstoppableDomainsResolveMethod(zelko_wallet::mojom::ResolveMethod method) override;
+  void SetEnsResolveMethod(zelko_wallet::mojom::ResolveMethod method) override;
+  void SetEnsOffchainLookupResolveMethod(zelko_wallet::mojom::ResolveMethod method) override;
+  void SetSnsResolveMethod(zelko_wallet::mojom::ResolveMethod method) override;
+  void EnsGetEthAddr(const std::string& domain, EnsGetEthAddrCallback callback) override;
+  void EnsGetContentHash(const std::string& domain, EnsGetContentHashCallback callback) override;
+  void SnsGetSolAddr(const std::string& domain, SnsGetSolAddrCallback callback) override;
+  void SnsResolveHost(const std::string& domain, SnsResolveHostCallback callback) override;
+  void UnstoppableDomainsGetWalletAddr(const std::string& domain,
+                                       zelko_wallet::mojom::BlockchainTokenPtr token,
+                                       UnstoppableDomainsGetWalletAddrCallback callback) override;
+  void UnstoppableDomainsResolveDns(const std::string& domain,
+                                    UnstoppableDomainsResolveDnsCallback callback) override;
+  void Request(const std::string& chain_id, const std::string& json_payload,
+               bool retry_on_network_change, base::Value id, CoinType coin,
+               RequestCallback callback) override;
+  void AddObserver(
+      mojo::PendingRemote<zelko_wallet::mojom::JsonRpcServiceObserver> observer) override;
+  void GetERC721OwnerOf(const std::string& contract, const std::string& token_id,
+                        const std::string& chain_id, GetERC721OwnerOfCallback callback) override;
+  void GetERC721TokenBalance(const std::string& contract_address, const std::string& token_id,
+                             const std::string& account_address, const std::string& chain_id,
+                             GetERC721TokenBalanceCallback callback) override;
+  void GetERC1155TokenBalance(const std::string& contract_address, const std::string& token_id,
+                              const std::string& account_address, const std::string& chain_id,
+                              GetERC1155TokenBalanceCallback callback) override;
+  void GetEthTokenInfo(const std::string& contract_address, const std::string& chain_id,
+                       GetEthTokenInfoCallback callback) override;
+  void GetSolanaBalance(const std::string& pubkey, const std::string& chain_id,
+                        GetSolanaBalanceCallback callback) override;
+  void GetSPLTokenAccountBalance(const std::string& wallet_address,
+                                 const std::string& token_mint_address,
+                                 const std::string& chain_id,
+                                 GetSPLTokenAccountBalanceCallback callback) override;
+  void GetSolTokenMetadata(const std::string& chain_id, const std::string& token_mint_address,
+                           GetSolTokenMetadataCallback callback) override;
+  void IsSolanaBlockhashValid(const std::string& chain_id, const std::string& blockhash,
+                              const std::optional<std::string>& commitment,
+                              IsSolanaBlockhashValidCallback callback) override;
+  void GetSPLTokenBalances(const std::string& pubkey, const std::string& chain_id,
+                           GetSPLTokenBalancesCallback callback) override;
+  void GetAnkrTokensBalances(const std::string& account_address,
+                             const std::vector<std::string>& chain_ids,
+                             GetAnkrTokensBalancesCallback callback) override;
+  void GetNftMetadatas(CoinType coin,
+                       std::vector<zelko_wallet::mojom::NftIdentifierPtr> nft_identifiers,
+                       GetNftMetadatasCallback callback) override;
+  void GetNftBalances(const std::string& wallet_address,
+                      std::vector<zelko_wallet::mojom::NftIdentifierPtr> nft_identifiers,
+                      CoinType coin, GetNftBalancesCallback callback) override;
+
+  // The endpoint ENS lookups use: Ethereum mainnet, or the
+  // "ens-rpc-url" switch (development and tests).
+  GURL ens_rpc_url() const { return ens_rpc_url_; }
+
+ private:
+  struct PendingAddChainRequest;
+  struct PendingSwitchChainRequest;
+
+  void MaybeUpdateIsEip1559(const std::string& chain_id);
+  void UpdateIsEip1559(const std::string& chain_id, const std::string& base_fee,
+                       ProviderError error, const std::string& message);
+  template <typename Event>
+  void NotifyObservers(Event event);
+
+  void OnEthChainIdValidated(zelko_wallet::mojom::NetworkInfoPtr network, GURL endpoint,
+                             AddChainCallback callback, APIRequestResult result);
+  void OnEthChainIdValidatedForOrigin(const std::string& chain_id, GURL endpoint,
+                                      APIRequestResult result);
+  void OnRequestResult(base::Value id, RequestCallback callback, APIRequestResult result);
+  void OnGetCode(GetCodeCallback callback, APIRequestResult result);
+  void OnGetBlockNumber(UintResultCallback callback, APIRequestResult result);
+  void OnGetFeeHistory(FeeHistoryCallback callback, APIRequestResult result);
+  void OnGetEthTransactionCount(UintResultCallback callback, APIRequestResult result);
+  void OnGetTransactionReceipt(ReceiptCallback callback, APIRequestResult result);
+  void OnSingleStringResult(StringResultCallback callback, APIRequestResult result);
+  void OnGetFilBalance(StringResultCallback callback, APIRequestResult result);
+  void OnGetBaseFeePerGas(StringResultCallback callback, APIRequestResult result);
+  void OnGetBlockByNumber(BlockCallback callback, APIRequestResult result);
+  void OnEthGetLogs(LogsCallback callback, APIRequestResult result);
+
+  SEQUENCE_CHECKER(sequence_checker_);
+
+  RequestLimits limits_;
+  std::unique_ptr<api_request_helper::APIRequestHelper> api_request_helper_;
+  // Only the ENS off-chain gateway requests.
+  std::unique_ptr<api_request_helper::APIRequestHelper> offchain_request_helper_;
+  std::map<std::string, std::unique_ptr<PendingAddChainRequest>> add_chain_pending_requests_;
+  std::map<std::string, std::unique_ptr<PendingSwitchChainRequest>> switch_chain_requests_;
+  mojo::RemoteSet<zelko_wallet::mojom::JsonRpcServiceObserver> observers_;
+  mojo::ReceiverSet<zelko_wallet::mojom::JsonRpcService> receivers_;
+  raw_ptr<PrefService> prefs_;
+  raw_ptr<PrefService> local_state_;
+  GURL ens_rpc_url_;
+  uint64_t next_switch_request_id_ = 1;
+  base::WeakPtrFactory<JsonRpcService> weak_factory_{this};
+};
+
+}  // namespace talvex_wallet
+
+#endif  // COMPONENTS_TALVEX_WALLET_BROWSER_JSON_RPC_SERVICE_H_

@@ -1,0 +1,371 @@
+// JsonRpcService against a real Ethereum node: anvil on loopback, with test
+// contracts compiled by solc-js and deployed, and ENS names set up, by the
+// reference script, which also answers every query through ethers so each
+// answer of the service is compared with an outside implementation's.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/strings/string_number_conversions.h"
+#include "base/test/required_tool.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "components/prefs/testing_pref_service.h"
+#include "components/talvex_wallet/browser/asset_utils.h"
+#include "components/talvex_wallet/browser/eip1559_transaction.h"
+#include "components/talvex_wallet/browser/json_rpc_service.h"
+#include "components/talvex_wallet/browser/keyring_service.h"
+#include "components/talvex_wallet/browser/network_utils.h"
+#include "components/talvex_wallet/common/eth_address.h"
+#include "components/talvex_wallet/common/hex_utils.h"
+#include "components/talvex_wallet/test/anvil_node.h"
+#include "components/talvex_wallet/test/node_reference.h"
+#include "gtest/gtest.h"
+#include "mojo/public/cpp/bindings/receiver.h"
+#include "mojo/public/cpp/bindings/remote.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "services/network/network_url_loader_factory.h"
+
+namespace talvex_wallet {
+namespace {
+
+namespace mojom = zelko_wallet::mojom;
+using base::test::TestFuture;
+using mojom::CoinType;
+using mojom::ProviderError;
+using talvex_wallet::test::AnvilNode;
+using talvex_wallet::test::NodeReferenceMissing;
+using talvex_wallet::test::RunNodeReference;
+
+constexpr uint64_t kAnvilChainId = 31337;
+constexpr char kAnvilChainIdHex[] = "0x7a69";
+constexpr char kHolder[] = "0xf39Fd6e51aad88F6F4ce6aB8827279cffFb92266";
+constexpr char kRecipient[] = "0x70997970C51812dc3A010C7d01b50e0d17dc79C8";
+// The address the loopback off-chain gateway answers for every name.
+constexpr char kGatewayAddress[] = "0x00000000000000000000000000000000c0ffee01";
+
+// The gateway of the off-chain resolver: answers every lookup with the
+// ABI word of kGatewayAddress.
+std::unique_ptr<net::test_server::HttpResponse> ServeGateway(
+    const net::test_server::HttpRequest& request) {
+  auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+  response->set_content_type("application/json");
+  response->set_content(std::string(R"({"data":"0x000000000000000000000000)") +
+                        (kGatewayAddress + 2) + "\"}");
+  return response;
+}
+
+class EipObserver : public mojom::JsonRpcServiceObserver {
+ public:
+  void ChainChangedEvent(const std::string& chain_id, CoinType coin,
+                         const std::optional<url::Origin>& origin) override {
+    chain_changed.SetValue(chain_id);
+  }
+  void OnAddChainRequestCompleted(const std::string& chain_id, const std::string& error) override {}
+  void OnIsEip1559Changed(const std::string& chain_id, bool is_eip1559) override {
+    eip1559.SetValue(chain_id, is_eip1559);
+  }
+
+  TestFuture<std::string> chain_changed;
+  TestFuture<std::string, bool> eip1559;
+  mojo::Receiver<mojom::JsonRpcServiceObserver> receiver{this};
+};
+
+class JsonRpcServiceAnvilTest : public testing::Test {
+ public:
+  static void SetUpTestSuite() {
+    if (!AnvilNode::Missing().empty() ||
+        !NodeReferenceMissing({"ethers", "solc"}).empty()) {
+      return;
+    }
+    gateway_ = new net::test_server::EmbeddedTestServer();
+    gateway_->RegisterRequestHandler(base::BindRepeating(&ServeGateway));
+    if (!gateway_->Start()) return;
+    node_ = AnvilNode::Start(kAnvilChainId).release();
+    if (!node_) return;
+    fixture_ = new nlohmann::json(RunNodeReference(
+        "chain_fixture.mjs",
+        {{"rpc", node_->url().spec()},
+         {"chainId", kAnvilChainId},
+         {"action", "deploy"},
+         {"gateway", gateway_->GetURL("/{sender}/{data}.json").spec()}}));
+  }
+
+  static void TearDownTestSuite() {
+    delete node_;
+    node_ = nullptr;
+    delete fixture_;
+    fixture_ = nullptr;
+    if (gateway_) gateway_->ShutdownAndWaitUntilComplete();
+    delete gateway_;
+    gateway_ = nullptr;
+  }
+
+ protected:
+  void SetUp() override {
+    if (std::string missing = AnvilNode::Missing(); !missing.empty()) {
+      SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+    }
+    if (std::string missing = NodeReferenceMissing({"ethers", "solc"}); !missing.empty()) {
+      SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+    }
+    ASSERT_TRUE(node_) << "anvil did not start";
+    ASSERT_TRUE(fixture_ && fixture_->is_object()) << "the contracts were not deployed";
+    RegisterNetworkPrefs(prefs_.registry());
+    RegisterUserAssetPrefs(prefs_.registry());
+    service_ = std::make_unique<JsonRpcService>(network::NetworkURLLoaderFactory::Create(),
+                                                &prefs_, nullptr);
+    // The user adds the node as a network; the service checks its chain id.
+    auto network = mojom::NetworkInfo::New();
+    network->chain_id = kAnvilChainIdHex;
+    network->chain_name = "Anvil";
+    network->rpc_endpoints.push_back(node_->url());
+    network->active_rpc_endpoint_index = 0;
+    network->symbol = "ETH";
+    network->symbol_name = "Ether";
+    network->decimals = 18;
+    network->coin = CoinType::kEth;
+    TestFuture<const std::string&, ProviderError, const std::string&> added;
+    service_->AddChain(std::move(network), added.GetCallback());
+    ASSERT_EQ(added.Get<1>(), ProviderError::kSuccess) << added.Get<2>();
+  }
+
+  // The reference's answers to `calls`, in order.
+  nlohmann::json Reference(nlohmann::json calls, bool ens = false) {
+    nlohmann::json answers = RunNodeReference("chain_fixture.mjs",
+                                              {{"rpc", node_->url().spec()},
+                                               {"chainId", kAnvilChainId},
+                                               {"action", "query"},
+                                               {"ens", ens},
+                                               {"calls", std::move(calls)}});
+    EXPECT_TRUE(answers.is_array()) << answers.dump();
+    return answers;
+  }
+  nlohmann::json ReferenceValue(nlohmann::json call, bool ens = false) {
+    nlohmann::json answers = Reference(nlohmann::json::array({std::move(call)}), ens);
+    if (!answers.is_array() || answers.empty()) return nlohmann::json();
+    EXPECT_FALSE(answers[0].contains("error")) << answers[0].dump();
+    return answers[0].value("value", nlohmann::json());
+  }
+
+  static std::string Fixture(const char* key) { return fixture_->value(key, std::string()); }
+
+  base::test::TaskEnvironment task_environment_;
+  TestingPrefServiceSimple prefs_;
+  std::unique_ptr<JsonRpcService> service_;
+
+  static inline AnvilNode* node_ = nullptr;
+  static inline nlohmann::json* fixture_ = nullptr;
+  static inline net::test_server::EmbeddedTestServer* gateway_ = nullptr;
+};
+
+TEST_F(JsonRpcServiceAnvilTest, BalanceNonceBlockNumberAndCodeEqualTheReference) {
+  TestFuture<const std::string&, ProviderError, const std::string&> balance;
+  service_->GetBalance(kRecipient, CoinType::kEth, kAnvilChainIdHex, balance.GetCallback());
+  ASSERT_EQ(balance.Get<1>(), ProviderError::kSuccess) << balance.Get<2>();
+
+  TestFuture<Uint256, ProviderError, const std::string&> nonce;
+  service_->GetEthTransactionCount(kAnvilChainIdHex, kRecipient, nonce.GetCallback());
+  ASSERT_EQ(nonce.Get<1>(), ProviderError::kSuccess) << nonce.Get<2>();
+
+  TestFuture<Uint256, ProviderError, const std::string&> block_number;
+  service_->GetBlockNumber(kAnvilChainIdHex, block_number.GetCallback());
+  ASSERT_EQ(block_number.Get<1>(), ProviderError::kSuccess);
+
+  TestFuture<const std::string&, ProviderError, const std::string&> code;
+  service_->GetCode(Fixture("erc20"), CoinType::kEth, kAnvilChainIdHex, code.GetCallback());
+  ASSERT_EQ(code.Get<1>(), ProviderError::kSuccess);
+
+  nlohmann::json reference = Reference({{{"kind", "balance"}, {"address", kRecipient}},
+                                        {{"kind", "nonce"}, {"address", kRecipient}},
+                                        {{"kind", "block_number"}},
+                                        {{"kind", "code"}, {"address", Fixture("erc20")}}});
+  ASSERT_EQ(reference.size(), 4u);
+  EXPECT_EQ(balance.Get<0>(), reference[0]["value"]);
+  EXPECT_EQ(Uint256ValueToHex(nonce.Get<0>()),
+            Uint256ValueToHex(Uint256(reference[1]["value"].get<uint64_t>())));
+  EXPECT_EQ(Uint256ValueToHex(block_number.Get<0>()),
+            Uint256ValueToHex(Uint256(reference[2]["value"].get<uint64_t>())));
+  EXPECT_EQ(code.Get<0>(), reference[3]["value"]);
+  EXPECT_GT(code.Get<0>().size(), 100u);  // a deployed contract, not "0x"
+}
+
+TEST_F(JsonRpcServiceAnvilTest, GasPriceAndFeeHistoryEqualTheReference) {
+  TestFuture<const std::string&, ProviderError, const std::string&> gas_price;
+  service_->GetGasPrice(kAnvilChainIdHex, gas_price.GetCallback());
+  ASSERT_EQ(gas_price.Get<1>(), ProviderError::kSuccess);
+
+  TestFuture<const std::vector<std::string>&, const std::vector<double>&, const std::string&,
+             const std::vector<std::vector<std::string>>&, ProviderError, const std::string&>
+      history;
+  service_->GetFeeHistory(kAnvilChainIdHex, history.GetCallback());
+  ASSERT_EQ(history.Get<4>(), ProviderError::kSuccess) << history.Get<5>();
+
+  // The reference asks for the same forty blocks, ending at the same one.
+  nlohmann::json reference =
+      Reference({{{"kind", "gas_price"}},
+                 {{"kind", "fee_history"}, {"block", "latest"}}});
+  ASSERT_EQ(reference.size(), 2u);
+  EXPECT_EQ(gas_price.Get<0>(), reference[0]["value"]);
+  const nlohmann::json& fees = reference[1]["value"];
+  EXPECT_EQ(history.Get<2>(), fees["oldestBlock"]);
+  ASSERT_EQ(history.Get<0>().size(), fees["baseFeePerGas"].size());
+  for (size_t i = 0; i < history.Get<0>().size(); ++i) {
+    EXPECT_EQ(history.Get<0>()[i], fees["baseFeePerGas"][i]);
+  }
+  ASSERT_EQ(history.Get<1>().size(), fees["gasUsedRatio"].size());
+  for (size_t i = 0; i < history.Get<1>().size(); ++i) {
+    EXPECT_DOUBLE_EQ(history.Get<1>()[i], fees["gasUsedRatio"][i].get<double>());
+  }
+  ASSERT_EQ(history.Get<3>().size(), fees["reward"].size());
+  for (size_t i = 0; i < history.Get<3>().size(); ++i) {
+    ASSERT_EQ(history.Get<3>()[i].size(), 3u);
+    for (size_t j = 0; j < 3; ++j) EXPECT_EQ(history.Get<3>()[i][j], fees["reward"][i][j]);
+  }
+}
+
+// The wallet's own account (keys from the keyring restored from the node's
+// mnemonic) signs a transfer; the service sends it and reads its receipt.
+TEST_F(JsonRpcServiceAnvilTest, ASignedTransferIsSentAndItsReceiptRead) {
+  TestingPrefServiceSimple keyring_prefs;
+  TestingPrefServiceSimple local_state;
+  RegisterKeyringServiceProfilePrefs(keyring_prefs.registry());
+  RegisterKeyringServiceLocalStatePrefs(local_state.registry());
+  KeyringService keyring(&keyring_prefs, &local_state);
+  TestFuture<bool> restored;
+  keyring.RestoreWallet(AnvilNode::kMnemonic, "a test password", false, restored.GetCallback());
+  ASSERT_TRUE(restored.Get());
+  ASSERT_FALSE(keyring.GetAllAccountInfos().empty());
+  const mojom::AccountInfoPtr& account = keyring.GetAllAccountInfos()[0];
+  ASSERT_EQ(base::ToLowerASCII(account->address), base::ToLowerASCII(kHolder));
+
+  TestFuture<Uint256, ProviderError, const std::string&> nonce;
+  service_->GetEthTransactionCount(kAnvilChainIdHex, kHolder, nonce.GetCallback());
+  ASSERT_EQ(nonce.Get<1>(), ProviderError::kSuccess);
+
+  const Uint256 value(1234567890123456789u);
+  Eip1559Transaction tx(nonce.Get<0>(), Uint256(), Uint256(21000), EthAddress::FromHex(kRecipient),
+                        value, {}, Uint256(kAnvilChainId), Uint256(1000000000u),
+                        Uint256(100000000000u), Eip1559Transaction::GasEstimation());
+  ASSERT_TRUE(keyring.SignTransactionByDefaultKeyring(*account->account_id, &tx,
+                                                      Uint256(kAnvilChainId)));
+
+  TestFuture<const std::string&, ProviderError, const std::string&> sent;
+  service_->SendRawTransaction(kAnvilChainIdHex, tx.GetSignedTransaction(), sent.GetCallback());
+  ASSERT_EQ(sent.Get<1>(), ProviderError::kSuccess) << sent.Get<2>();
+  const std::string tx_hash = sent.Get<0>();
+
+  TestFuture<const EthTransactionReceipt&, ProviderError, const std::string&> receipt;
+  service_->GetTransactionReceipt(kAnvilChainIdHex, tx_hash, receipt.GetCallback());
+  ASSERT_EQ(receipt.Get<1>(), ProviderError::kSuccess) << receipt.Get<2>();
+
+  nlohmann::json reference = Reference({{{"kind", "receipt"}, {"hash", tx_hash}},
+                                        {{"kind", "transaction"}, {"hash", tx_hash}}});
+  ASSERT_EQ(reference.size(), 2u);
+  const nlohmann::json& r = reference[0]["value"];
+  EXPECT_EQ(receipt.Get<0>().transaction_hash, tx_hash);
+  EXPECT_TRUE(receipt.Get<0>().status);
+  EXPECT_EQ(r["status"], 1);
+  EXPECT_EQ(receipt.Get<0>().block_hash, r["blockHash"]);
+  EXPECT_EQ(Uint256ValueToHex(receipt.Get<0>().block_number),
+            Uint256ValueToHex(Uint256(r["blockNumber"].get<uint64_t>())));
+  EXPECT_EQ(Uint256ValueToHex(receipt.Get<0>().gas_used),
+            Uint256ValueToHex(Uint256(std::stoull(r["gasUsed"].get<std::string>()))));
+  // The node saw the wallet's account send the value to the recipient.
+  const nlohmann::json& sent_tx = reference[1]["value"];
+  EXPECT_EQ(sent_tx["from"], kHolder);
+  EXPECT_EQ(sent_tx["to"], kRecipient);
+  EXPECT_EQ(sent_tx["value"], "1234567890123456789");
+  EXPECT_EQ(Uint256ValueToHex(Uint256(sent_tx["nonce"].get<uint64_t>())),
+            Uint256ValueToHex(nonce.Get<0>()));
+}
+
+TEST_F(JsonRpcServiceAnvilTest, LogsOfATokenEqualTheReference) {
+  base::Value::Dict filter;
+  filter.Set("address", Fixture("erc20"));
+  filter.Set("fromBlock", "0x0");
+  filter.Set("toBlock", "latest");
+  TestFuture<const std::vector<EthLog>&, base::Value, ProviderError, const std::string&> logs;
+  service_->EthGetLogs(kAnvilChainIdHex, std::move(filter), logs.GetCallback());
+  ASSERT_EQ(logs.Get<2>(), ProviderError::kSuccess) << logs.Get<3>();
+  ASSERT_TRUE(logs.Get<1>().is_dict());  // the whole reply comes along
+
+  nlohmann::json reference =
+      ReferenceValue({{"kind", "logs"}, {"address", Fixture("erc20")}});
+  ASSERT_TRUE(reference.is_array());
+  // Minting, the transfer to the holder and the holder's approval.
+  ASSERT_EQ(logs.Get<0>().size(), 3u);
+  ASSERT_EQ(logs.Get<0>().size(), reference.size());
+  for (size_t i = 0; i < reference.size(); ++i) {
+    const EthLog& log = logs.Get<0>()[i];
+    EXPECT_EQ(base::ToLowerASCII(log.address), base::ToLowerASCII(reference[i]["address"].get<std::string>()));
+    EXPECT_EQ(log.data, reference[i]["data"]);
+    EXPECT_EQ(log.log_index, reference[i]["index"].get<uint32_t>());
+    EXPECT_EQ(log.transaction_hash, reference[i]["transactionHash"]);
+    ASSERT_EQ(log.topics.size(), reference[i]["topics"].size());
+    for (size_t t = 0; t < log.topics.size(); ++t) {
+      EXPECT_EQ(log.topics[t], reference[i]["topics"][t]);
+    }
+  }
+}
+
+// eth_call of the token's balanceOf with call data written by hand; the
+// typed token queries build theirs with the ABI encoder.
+TEST_F(JsonRpcServiceAnvilTest, EthCallEqualsTheReference) {
+  const std::string data =
+      "0x70a08231000000000000000000000000" + base::ToLowerASCII(std::string(kHolder + 2));
+  TestFuture<const std::string&, ProviderError, const std::string&> result;
+  service_->EthCall(kAnvilChainIdHex, Fixture("erc20"), data, result.GetCallback());
+  ASSERT_EQ(result.Get<1>(), ProviderError::kSuccess) << result.Get<2>();
+  EXPECT_EQ(result.Get<0>(),
+            ReferenceValue({{"kind", "call"}, {"to", Fixture("erc20")}, {"data", data}}));
+}
+
+// The page's pass-through reaches the node for the methods it may use, and
+// is refused for node controls.
+TEST_F(JsonRpcServiceAnvilTest, PagePassThroughReachesTheNodeOnlyForAllowedMethods) {
+  mojo::Remote<mojom::JsonRpcService> remote(service_->MakeRemote());
+  TestFuture<base::Value, base::Value, bool, const std::string&> chain_id;
+  remote->Request(kAnvilChainIdHex,
+                  R"({"id":5,"jsonrpc":"2.0","method":"eth_chainId","params":[]})", true,
+                  base::Value(5), CoinType::kEth, chain_id.GetCallback());
+  EXPECT_EQ(std::get<0>(chain_id.Get()), base::Value(5));
+  EXPECT_EQ(std::get<1>(chain_id.Get()), base::Value(kAnvilChainIdHex));
+  EXPECT_FALSE(std::get<2>(chain_id.Get()));
+
+  // anvil would mint ether to anyone who asks.
+  TestFuture<base::Value, base::Value, bool, const std::string&> refused;
+  remote->Request(
+      kAnvilChainIdHex,
+      R"({"id":6,"jsonrpc":"2.0","method":"anvil_setBalance","params":[")" +
+          std::string(kRecipient) + R"(","0x1"]})",
+      true, base::Value(6), CoinType::kEth, refused.GetCallback());
+  EXPECT_TRUE(std::get<2>(refused.Get()));
+  ASSERT_TRUE(std::get<1>(refused.Get()).is_dict());
+  EXPECT_EQ(std::get<1>(refused.Get()).GetDict().FindInt("code"), 4200);
+
+  TestFuture<const std::string&, ProviderError, const std::string&> balance;
+  service_->GetBalance(kRecipient, CoinType::kEth, kAnvilChainIdHex, balance.GetCallback());
+  EXPECT_NE(balance.Get<0>(), "0x1");
+}
+
+// Selecting the added network checks whether the chain prices gas with a
+// base fee (anvil does) and records it on the user's network.
+TEST_F(JsonRpcServiceAnvilTest, SelectingTheNetworkRecordsItsBaseFeeSupport) {
+  ASSERT_FALSE(GetCustomChain(&prefs_, kAnvilChainIdHex, CoinType::kEth)->is_eip1559);
+  EipObserver observer;
+  service_->AddObserver(observer.receiver.BindNewPipeAndPassRemote());
+  EXPECT_TRUE(service_->SetNetwork(kAnvilChainIdHex, CoinType::kEth, std::nullopt));
+  EXPECT_EQ(observer.chain_changed.Get(), kAnvilChainIdHex);
+  EXPECT_EQ(observer.eip1559.Get<0>(), kAnvilChainIdHex);
+  EXPECT_TRUE(observer.eip1559.Get<1>());
+  EXPECT_TRUE(GetCustomChain(&prefs_, kAnvilChainIdHex, CoinType::kEth)->is_eip1559);
+  TestFuture<const std::string&> url;
+  service_->GetNetworkUrl(CoinType::kEth, std::nullopt, url.GetCallback());
+  EXPECT_EQ(url.Get(), node_->url().spec());
+}
+
+}  // namespace
+}  // namespace talvex_wallet

@@ -1,0 +1,446 @@
+// JsonRpcService against a loopback node whose answers each test scripts:
+// the error readers, nodes that stall, flood or answer garbage, the network
+// selection and the add-chain and switch-chain flows.
+#include "components/talvex_wallet/browser/json_rpc_service.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/json/json_reader.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "components/prefs/testing_pref_service.h"
+#include "components/talvex_wallet/browser/asset_utils.h"
+#include "components/talvex_wallet/browser/network_utils.h"
+#include "components/talvex_wallet/browser/wallet_error_messages.h"
+#include "gtest/gtest.h"
+#include "mojo/public/cpp/bindings/receiver.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "services/network/network_url_loader_factory.h"
+
+namespace talvex_wallet {
+namespace {
+
+namespace mojom = zelko_wallet::mojom;
+using base::test::TestFuture;
+using mojom::CoinType;
+using mojom::ProviderError;
+
+constexpr char kChainId[] = "0x4d2";  // 1234, a user's network
+using StringFuture = TestFuture<const std::string&, ProviderError, const std::string&>;
+
+// What the loopback node answers next, and what it was asked.
+struct NodeScript {
+  std::mutex lock;
+  int status = 200;
+  std::string body = R"({"jsonrpc":"2.0","id":1,"result":"0x4d2"})";
+  std::chrono::milliseconds delay{0};
+  std::vector<net::test_server::HttpRequest> seen;
+};
+
+std::unique_ptr<net::test_server::HttpResponse> Serve(NodeScript* script,
+                                                      const net::test_server::HttpRequest& request) {
+  int status;
+  std::string body;
+  std::chrono::milliseconds delay;
+  {
+    std::lock_guard<std::mutex> hold(script->lock);
+    script->seen.push_back(request);
+    status = script->status;
+    body = script->body;
+    delay = script->delay;
+  }
+  if (delay.count()) std::this_thread::sleep_for(delay);
+  auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+  response->set_code(status);
+  response->set_content_type("application/json");
+  response->set_content(body);
+  return response;
+}
+
+class JsonRpcServiceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    server_.RegisterRequestHandler(base::BindRepeating(&Serve, &script_));
+    ASSERT_TRUE(server_.Start());
+    RegisterNetworkPrefs(prefs_.registry());
+    RegisterUserAssetPrefs(prefs_.registry());
+    service_ = std::make_unique<JsonRpcService>(network::NetworkURLLoaderFactory::Create(),
+                                                &prefs_, nullptr);
+    JsonRpcService::RequestLimits limits;
+    limits.timeout = base::Milliseconds(500);
+    limits.max_body_size = 1 << 20;
+    service_->SetRequestLimitsForTesting(limits);
+    AddCustomNetwork(&prefs_, *Network(kChainId, server_.GetURL("/rpc")));
+  }
+  void TearDown() override {
+    service_.reset();
+    server_.ShutdownAndWaitUntilComplete();
+  }
+
+  static mojom::NetworkInfoPtr Network(const std::string& chain_id, const GURL& url) {
+    auto network = mojom::NetworkInfo::New();
+    network->chain_id = chain_id;
+    network->chain_name = "Test";
+    network->rpc_endpoints.push_back(url);
+    network->active_rpc_endpoint_index = 0;
+    network->symbol = "TST";
+    network->decimals = 18;
+    network->coin = CoinType::kEth;
+    return network;
+  }
+
+  void Answer(int status, std::string body) {
+    std::lock_guard<std::mutex> hold(script_.lock);
+    script_.status = status;
+    script_.body = std::move(body);
+  }
+  void Stall(std::chrono::milliseconds delay) {
+    std::lock_guard<std::mutex> hold(script_.lock);
+    script_.delay = delay;
+  }
+  size_t RequestsSeen() {
+    std::lock_guard<std::mutex> hold(script_.lock);
+    return script_.seen.size();
+  }
+  net::test_server::HttpRequest LastRequest() {
+    std::lock_guard<std::mutex> hold(script_.lock);
+    return script_.seen.back();
+  }
+
+  std::tuple<std::string, ProviderError, std::string> Balance(const std::string& chain_id = kChainId) {
+    StringFuture balance;
+    service_->GetBalance("0x00000000000000000000000000000000000000aa", CoinType::kEth, chain_id,
+                         balance.GetCallback());
+    return balance.Take();
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  NodeScript script_;
+  net::test_server::EmbeddedTestServer server_;
+  TestingPrefServiceSimple prefs_;
+  std::unique_ptr<JsonRpcService> service_;
+};
+
+TEST_F(JsonRpcServiceTest, ErrorRepliesAreReadIntoProviderErrors) {
+  const std::string internal = GetWalletErrorMessage(kWalletInternalErrorMessageId);
+  const std::string parsing = GetWalletErrorMessage(kWalletParsingErrorMessageId);
+  struct Case {
+    int status;
+    const char* body;
+    ProviderError code;
+    std::string message;
+  } cases[] = {
+      {200, R"({"jsonrpc":"2.0","id":1,"result":"0x10"})", ProviderError::kSuccess, ""},
+      {200, R"({"jsonrpc":"2.0","id":1,"error":{"code":4100,"message":"no"}})",
+       ProviderError::kUnauthorized, "no"},
+      {200, R"({"jsonrpc":"2.0","id":1,"error":{"code":12345,"message":"odd"}})",
+       ProviderError::kUnknown, "odd"},
+      {200, R"({"jsonrpc":"2.0","id":1,"error":{"code":-32602}})", ProviderError::kInvalidParams,
+       ""},
+      {200, R"({"error":{"code":-32602,"message":"x"}})", ProviderError::kParseError, parsing},
+      {200, R"(plain text)", ProviderError::kParseError, parsing},
+      {500, R"({"jsonrpc":"2.0","id":1,"error":{"code":4100,"message":"no"}})",
+       ProviderError::kInternalError, internal},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    Answer(c.status, c.body);
+    auto [balance, code, message] = Balance();
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(balance.empty(), c.code != ProviderError::kSuccess);
+  }
+}
+
+TEST_F(JsonRpcServiceTest, FilecoinErrorsKnowOnlyTheirOwnCodes) {
+  base::Value body = *base::JSONReader::Read(
+      R"({"jsonrpc":"2.0","id":1,"error":{"code":4001,"message":"x"}})");
+  mojom::FilecoinProviderError fil_code;
+  ProviderError eth_code;
+  std::string message;
+  JsonRpcService::ParseFilErrorResult(body, &fil_code, &message);
+  EXPECT_EQ(fil_code, mojom::FilecoinProviderError::kUnknown);
+  EXPECT_EQ(message, "x");
+  JsonRpcService::ParseErrorResult(body, &eth_code, &message);
+  EXPECT_EQ(eth_code, ProviderError::kUserRejectedRequest);
+}
+
+// A node that stalls, floods or answers garbage gets an error within the
+// bound, and the service keeps working afterwards.
+TEST_F(JsonRpcServiceTest, MisbehavingNodesGetAnErrorWithinTheBound) {
+  const std::string internal = GetWalletErrorMessage(kWalletInternalErrorMessageId);
+
+  Stall(std::chrono::milliseconds(3000));
+  const auto start = std::chrono::steady_clock::now();
+  auto [stalled_balance, stalled_code, stalled_message] = Balance();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+  EXPECT_EQ(stalled_code, ProviderError::kInternalError);
+  EXPECT_EQ(stalled_message, internal);
+  EXPECT_TRUE(stalled_balance.empty());
+  Stall(std::chrono::milliseconds(0));
+
+  // 50 MB of a syntactically fine reply.
+  Answer(200, R"({"jsonrpc":"2.0","id":1,"result":")" + std::string(50 << 20, 'a') + "\"}");
+  auto [flood_balance, flood_code, flood_message] = Balance();
+  EXPECT_EQ(flood_code, ProviderError::kInternalError);
+  EXPECT_TRUE(flood_balance.empty());
+
+  for (const char* garbage : {R"({"jsonrpc":"2.0","id":1,"result":)", "\xff\xfe{]", ""}) {
+    SCOPED_TRACE(garbage);
+    Answer(200, garbage);
+    auto [balance, code, message] = Balance();
+    EXPECT_EQ(code, ProviderError::kParseError);
+    EXPECT_TRUE(balance.empty());
+  }
+
+  // A fee history that cannot be converted is a failed reply.
+  Answer(200, "{not json");
+  TestFuture<const std::vector<std::string>&, const std::vector<double>&, const std::string&,
+             const std::vector<std::vector<std::string>>&, ProviderError, const std::string&>
+      history;
+  service_->GetFeeHistory(kChainId, history.GetCallback());
+  EXPECT_EQ(history.Get<4>(), ProviderError::kInternalError);
+
+  Answer(200, R"({"jsonrpc":"2.0","id":1,"result":"0x10"})");
+  EXPECT_EQ(std::get<0>(Balance()), "0x10");
+  // Nothing was stored along the way.
+  EXPECT_EQ(GetAllCustomChains(&prefs_, CoinType::kEth).size(), 1u);
+}
+
+TEST_F(JsonRpcServiceTest, UnknownChainsSendNothing) {
+  const size_t before = RequestsSeen();
+  auto [balance, code, message] = Balance("0xdead");
+  EXPECT_EQ(code, ProviderError::kInvalidParams);
+  TestFuture<Uint256, ProviderError, const std::string&> nonce;
+  service_->GetEthTransactionCount("0xdead", "0x1", nonce.GetCallback());
+  EXPECT_EQ(nonce.Get<1>(), ProviderError::kInternalError);
+  StringFuture gas_price;
+  service_->GetGasPrice("0xdead", gas_price.GetCallback());
+  EXPECT_EQ(gas_price.Get<1>(), ProviderError::kInternalError);
+  StringFuture code_reply;
+  service_->GetCode("0x1", CoinType::kSol, "0x65", code_reply.GetCallback());
+  EXPECT_EQ(code_reply.Get<1>(), ProviderError::kInvalidParams);
+  StringFuture solana_balance;
+  service_->GetBalance("x", CoinType::kSol, "0x65", solana_balance.GetCallback());
+  EXPECT_EQ(solana_balance.Get<1>(), ProviderError::kInternalError);
+  EXPECT_EQ(RequestsSeen(), before);
+}
+
+TEST_F(JsonRpcServiceTest, ReadersOfTheQueryReplies) {
+  Answer(200, R"({"jsonrpc":"2.0","id":1,"result":"0x1f"})");
+  TestFuture<Uint256, ProviderError, const std::string&> nonce;
+  service_->GetEthTransactionCount(kChainId, "0x1", nonce.GetCallback());
+  EXPECT_EQ(nonce.Get<0>(), Uint256(31));
+
+  Answer(200, R"({"jsonrpc":"2.0","id":1,"result":"zz"})");
+  TestFuture<Uint256, ProviderError, const std::string&> block;
+  service_->GetBlockNumber(kChainId, block.GetCallback());
+  EXPECT_EQ(block.Get<1>(), ProviderError::kParseError);
+
+  Answer(200, R"({"jsonrpc":"2.0","id":1,"error":{"code":-32602,"message":"m"}})");
+  StringFuture code;
+  service_->GetCode("0x1", CoinType::kEth, kChainId, code.GetCallback());
+  EXPECT_EQ(code.Get<1>(), ProviderError::kInternalError);  // node errors are not passed on
+
+  Answer(200, R"({"jsonrpc":"2.0","id":1,"result":{"number":"0x1"}})");
+  StringFuture no_base_fee;
+  service_->GetBaseFeePerGas(kChainId, no_base_fee.GetCallback());
+  EXPECT_EQ(no_base_fee.Get<1>(), ProviderError::kSuccess);
+  EXPECT_EQ(no_base_fee.Get<0>(), "");
+  Answer(200, R"({"jsonrpc":"2.0","id":1,"result":null})");
+  StringFuture null_block;
+  service_->GetBaseFeePerGas(kChainId, null_block.GetCallback());
+  EXPECT_EQ(null_block.Get<1>(), ProviderError::kParseError);
+  TestFuture<base::Value, ProviderError, const std::string&> block_by_number;
+  service_->GetBlockByNumber(kChainId, "0x99", block_by_number.GetCallback());
+  EXPECT_EQ(block_by_number.Get<1>(), ProviderError::kSuccess);
+  EXPECT_TRUE(block_by_number.Get<0>().is_none());
+
+  Answer(200, R"({"jsonrpc":"2.0","id":1,"error":{"code":-32000,"message":"m"}})");
+  TestFuture<const std::vector<EthLog>&, base::Value, ProviderError, const std::string&> logs;
+  service_->EthGetLogs(kChainId, base::Value::Dict(), logs.GetCallback());
+  EXPECT_EQ(logs.Get<2>(), ProviderError::kParseError);
+
+  // Requests carry the method headers and no services key to a user's node.
+  EXPECT_EQ(LastRequest().headers["X-Eth-Method"], "eth_getLogs");
+  EXPECT_FALSE(LastRequest().headers.contains("x-zelko-key"));
+  EXPECT_EQ(LastRequest().headers["Content-Type"], "application/json");
+}
+
+TEST_F(JsonRpcServiceTest, AddChainStoresANetworkOnlyWhenItsNodeNamesTheChain) {
+  struct Case {
+    int status;
+    const char* result;
+    ProviderError code;
+  } cases[] = {
+      {200, R"("0x89")", ProviderError::kSuccess},
+      {200, R"("0x089")", ProviderError::kUserRejectedRequest},
+      {200, R"("0X89")", ProviderError::kUserRejectedRequest},
+      {500, R"("0x89")", ProviderError::kSuccess},  // the status is not looked at
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result);
+    RemoveCustomNetwork(&prefs_, "0x89", CoinType::kEth);
+    Answer(c.status, std::string(R"({"jsonrpc":"2.0","id":1,"result":)") + c.result + "}");
+    StringFuture added;
+    service_->AddChain(Network("0x89", server_.GetURL("/polygon")), added.GetCallback());
+    EXPECT_EQ(added.Get<1>(), c.code);
+    EXPECT_EQ(CustomChainExists(&prefs_, "0x89", CoinType::kEth),
+              c.code == ProviderError::kSuccess);
+  }
+  // Already added; an endpoint index out of range.
+  StringFuture again;
+  service_->AddChain(Network("0x89", server_.GetURL("/polygon")), again.GetCallback());
+  EXPECT_EQ(again.Get<2>(), GetWalletErrorMessage(kWalletNetworkExistsMessageId));
+  auto no_endpoint = Network("0x90", server_.GetURL("/x"));
+  no_endpoint->active_rpc_endpoint_index = 1;
+  const size_t before = RequestsSeen();
+  StringFuture invalid;
+  service_->AddChain(std::move(no_endpoint), invalid.GetCallback());
+  EXPECT_EQ(invalid.Get<1>(), ProviderError::kUserRejectedRequest);
+  EXPECT_EQ(RequestsSeen(), before);
+}
+
+class RecordingObserver : public mojom::JsonRpcServiceObserver {
+ public:
+  void ChainChangedEvent(const std::string& chain_id, CoinType coin,
+                         const std::optional<url::Origin>& origin) override {
+    events.push_back("chain " + chain_id);
+  }
+  void OnAddChainRequestCompleted(const std::string& chain_id, const std::string& error) override {
+    events.push_back("added " + chain_id + " " + error);
+  }
+  void OnIsEip1559Changed(const std::string& chain_id, bool is_eip1559) override {
+    events.push_back("eip1559 " + chain_id + (is_eip1559 ? " on" : " off"));
+  }
+  std::vector<std::string> events;
+  mojo::Receiver<mojom::JsonRpcServiceObserver> receiver{this};
+};
+
+TEST_F(JsonRpcServiceTest, PageAddChainRequestsAreQueuedOncePerChainAndOrigin) {
+  RecordingObserver observer;
+  service_->AddObserver(observer.receiver.BindNewPipeAndPassRemote());
+  const url::Origin page = url::Origin::Create(GURL("https://dapp.test"));
+  const url::Origin other = url::Origin::Create(GURL("https://other.test"));
+  const std::string pending = GetWalletErrorMessage(kWalletRequestPendingMessageId);
+
+  EXPECT_EQ(service_->AddEthereumChainForOrigin(Network("0x99", server_.GetURL("/a")), page), "");
+  EXPECT_EQ(service_->AddEthereumChainForOrigin(Network("0x99", server_.GetURL("/a")), other),
+            pending);
+  EXPECT_EQ(service_->AddEthereumChainForOrigin(Network("0x98", server_.GetURL("/a")), page),
+            pending);
+  EXPECT_EQ(service_->AddEthereumChainForOrigin(Network("0x1", server_.GetURL("/a")), other),
+            GetWalletErrorMessage(kWalletNetworkExistsMessageId));
+  EXPECT_EQ(service_->AddEthereumChainForOrigin(Network("0x97", server_.GetURL("/a")),
+                                                url::Origin()),
+            pending);
+
+  // Rejected, then asked again and approved against a node naming the chain.
+  service_->AddEthereumChainRequestCompleted("0x99", false);
+  EXPECT_EQ(service_->AddEthereumChainForOrigin(Network("0x99", server_.GetURL("/a")), page), "");
+  Answer(200, R"({"jsonrpc":"2.0","id":1,"result":"0x99"})");
+  service_->AddEthereumChainRequestCompleted("0x99", true);
+  TestFuture<std::vector<mojom::AddChainRequestPtr>> listed;
+  service_->GetPendingAddChainRequests(listed.GetCallback());
+  EXPECT_EQ(listed.Get().size(), 1u);  // still pending while the node is asked
+  while (observer.events.size() < 2) base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(observer.events,
+            (std::vector<std::string>{
+                "added 0x99 " + GetWalletErrorMessage(kWalletUserRejectedMessageId),
+                "added 0x99 "}));
+  EXPECT_TRUE(CustomChainExists(&prefs_, "0x99", CoinType::kEth));
+  service_->AddEthereumChainRequestCompleted("0x99", true);  // nothing pending: nothing happens
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(observer.events.size(), 2u);
+}
+
+TEST_F(JsonRpcServiceTest, SwitchChainRequestsWaitForTheUser) {
+  RecordingObserver observer;
+  service_->AddObserver(observer.receiver.BindNewPipeAndPassRemote());
+  const url::Origin page = url::Origin::Create(GURL("https://dapp.test"));
+  using Answer = TestFuture<base::Value, base::Value, bool>;
+
+  Answer unknown;
+  EXPECT_FALSE(service_->AddSwitchEthereumChainRequest("0xdead", page, base::Value(1),
+                                                       unknown.GetCallback()));
+  EXPECT_EQ(std::get<1>(unknown.Get()).GetDict().FindInt("code"), 4902);
+
+  Answer approved;
+  EXPECT_TRUE(service_->AddSwitchEthereumChainRequest(kChainId, page, base::Value(2),
+                                                      approved.GetCallback()));
+  Answer second;
+  EXPECT_FALSE(service_->AddSwitchEthereumChainRequest("0x89", page, base::Value(3),
+                                                       second.GetCallback()));
+  EXPECT_EQ(std::get<1>(second.Get()).GetDict().FindInt("code"), 4001);
+
+  TestFuture<std::vector<mojom::SwitchChainRequestPtr>> listed;
+  service_->GetPendingSwitchChainRequests(listed.GetCallback());
+  ASSERT_EQ(listed.Get().size(), 1u);
+  const std::string request_id = listed.Get()[0]->request_id;
+  EXPECT_EQ(request_id.size(), 64u);
+  service_->NotifySwitchChainRequestProcessed(request_id, true);
+  EXPECT_TRUE(std::get<1>(approved.Get()).is_none());
+  EXPECT_FALSE(std::get<2>(approved.Get()));
+  EXPECT_EQ(GetCurrentChainId(&prefs_, CoinType::kEth, page), kChainId);
+  service_->NotifySwitchChainRequestProcessed(request_id, true);  // ignored the second time
+
+  // Already selected: answered at once.
+  Answer same;
+  EXPECT_FALSE(service_->AddSwitchEthereumChainRequest(kChainId, page, base::Value(4),
+                                                       same.GetCallback()));
+  EXPECT_FALSE(std::get<2>(same.Get()));
+
+  // A reset rejects whatever still waits.
+  Answer waiting;
+  EXPECT_TRUE(service_->AddSwitchEthereumChainRequest("0x89", page, base::Value(5),
+                                                      waiting.GetCallback()));
+  service_->Reset();
+  EXPECT_TRUE(std::get<2>(waiting.Get()));
+  EXPECT_EQ(std::get<1>(waiting.Get()).GetDict().FindInt("code"), 4001);
+  EXPECT_FALSE(CustomChainExists(&prefs_, kChainId, CoinType::kEth));
+  base::RunLoop().RunUntilIdle();
+  ASSERT_FALSE(observer.events.empty());
+  EXPECT_EQ(observer.events[0], std::string("chain ") + kChainId);
+}
+
+TEST_F(JsonRpcServiceTest, TheWalletWideNetworkIsNeverReportedHidden) {
+  AddHiddenNetwork(&prefs_, CoinType::kEth, "0x1");
+  AddHiddenNetwork(&prefs_, CoinType::kEth, "0x89");
+  ASSERT_TRUE(service_->SetNetwork("0x1", CoinType::kEth, std::nullopt));
+  TestFuture<const std::vector<std::string>&> hidden;
+  service_->GetHiddenNetworks(CoinType::kEth, hidden.GetCallback());
+  // The test networks are hidden by default; 0x1 is selected.
+  auto contains = [](const std::vector<std::string>& ids, const char* id) {
+    return std::ranges::find(ids, id) != ids.end();
+  };
+  EXPECT_TRUE(contains(hidden.Get(), "0x89"));
+  EXPECT_FALSE(contains(hidden.Get(), "0x1"));
+  EXPECT_TRUE(contains(GetHiddenNetworks(&prefs_, CoinType::kEth), "0x1"));
+  EXPECT_FALSE(service_->SetNetwork("0xdead", CoinType::kEth, std::nullopt));
+  TestFuture<mojom::NetworkInfoPtr> network;
+  service_->GetNetwork(CoinType::kEth, std::nullopt, network.GetCallback());
+  EXPECT_EQ(network.Get()->chain_id, "0x1");
+}
+
+TEST_F(JsonRpcServiceTest, ARequestInFlightWhenTheServiceGoesIsDropped) {
+  Stall(std::chrono::milliseconds(200));
+  bool ran = false;
+  service_->GetBalance("0x1", CoinType::kEth, kChainId,
+                       base::BindOnce([](bool* ran, const std::string&, ProviderError,
+                                         const std::string&) { *ran = true; },
+                                      &ran));
+  service_.reset();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(ran);
+}
+
+}  // namespace
+}  // namespace talvex_wallet
