@@ -2,7 +2,9 @@
 // contracts compiled by solc-js and deployed, and ENS names set up, by the
 // reference script, which also answers every query through ethers so each
 // answer of the service is compared with an outside implementation's.
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -257,8 +259,15 @@ TEST_F(JsonRpcServiceAnvilTest, ASignedTransferIsSentAndItsReceiptRead) {
   ASSERT_EQ(sent.Get<1>(), ProviderError::kSuccess) << sent.Get<2>();
   const std::string tx_hash = sent.Get<0>();
 
+  // Until the transaction is mined the node answers a null receipt, which
+  // does not read as one; the transaction side polls the same way.
   TestFuture<const EthTransactionReceipt&, ProviderError, const std::string&> receipt;
-  service_->GetTransactionReceipt(kAnvilChainIdHex, tx_hash, receipt.GetCallback());
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    receipt.Clear();
+    service_->GetTransactionReceipt(kAnvilChainIdHex, tx_hash, receipt.GetCallback());
+    if (receipt.Get<1>() == ProviderError::kSuccess) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   ASSERT_EQ(receipt.Get<1>(), ProviderError::kSuccess) << receipt.Get<2>();
 
   nlohmann::json reference = Reference({{{"kind", "receipt"}, {"hash", tx_hash}},
