@@ -22,8 +22,11 @@
 #include "browser/zelko_content_browser_client.h"
 #include "browser/zelko_renderer_updater.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
+#include "browser/renderer_host/page_request_tab_helpers.h"
+#include "components/prefs/pref_service.h"
 #include "browser/farbling_session_tokens.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/strings/string_util.h"
 #include "components/prefs/testing_pref_service.h"
 #include "components/talvex_shields/browser/ad_block_request.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
@@ -95,6 +98,23 @@ constexpr char kScriptsPage[] = R"(<html><body>
 <script src="/own.js"></script>
 <script>console.error('seen ' + JSON.stringify({own: String(window.ownRan)}));</script>
 </body></html>)";
+
+// Precise location (two watches with high accuracy, one request without)
+// and encrypted media: Widevine, its name in capitals, an empty request.
+constexpr char kDevicePage[] = R"(<html><body><script>
+const seen = {ua: navigator.userAgent};
+navigator.geolocation.watchPosition(() => {}, () => {}, {enableHighAccuracy: true});
+navigator.geolocation.watchPosition(() => {}, () => {}, {enableHighAccuracy: true});
+navigator.geolocation.getCurrentPosition(() => {});
+const ask = (system, configurations) =>
+    navigator.requestMediaKeySystemAccess(system, configurations)
+        .then(access => access.keySystem, error => error.name);
+ask('com.widevine.alpha', [{initDataTypes: ['cenc']}])
+    .then(answer => { seen.widevine = answer; return ask('COM.WIDEVINE.ALPHA', [{}]); })
+    .then(answer => { seen.capitals = answer; return ask('com.widevine.alpha', []); })
+    .then(answer => { seen.empty = answer;
+                      console.error('seen ' + JSON.stringify(seen)); });
+</script></body></html>)";
 
 class DocumentRecorder : public content::WebContentsObserver {
  public:
@@ -174,6 +194,9 @@ class RendererShieldsTest : public testing::Test {
     } else if (request.relative_url == "/own.js") {
       response->set_content_type("text/javascript");
       response->set_content("window.ownRan = true;");
+    } else if (request.relative_url == "/device") {
+      response->set_content_type("text/html");
+      response->set_content(kDevicePage);
     } else if (request.relative_url == "/scripts") {
       response->set_content_type("text/html");
       response->set_content(kScriptsPage);
@@ -218,7 +241,8 @@ class RendererShieldsTest : public testing::Test {
     outcome.report = recorder.main_frame;
     for (const std::string& line : outcome.report.console_errors) {
       if (line.starts_with("seen ")) {
-        std::string json = line.substr(5, line.find(" (") - 5);
+        // The console adds " (source:line)" after the text.
+        std::string json = line.substr(5, line.rfind('}') - 4);
         if (std::optional<base::Value> value = base::JSONReader::Read(json);
             value && value->is_dict()) {
           outcome.seen = std::move(value->GetDict());
@@ -474,6 +498,39 @@ TEST_F(RendererShieldsTest, BlockedScriptsAreReportedAndScriptsAllowedOnceRun) {
   ASSERT_FALSE(down.seen.empty());
   EXPECT_EQ(Text(down.seen, "own"), "true");
   EXPECT_TRUE(ZelkoShieldsTabHelper::FromWebContents(other.get())->AllowedOnceScripts().empty());
+}
+
+TEST_F(RendererShieldsTest, PagesAskingForPreciseLocationOrWidevineAreReported) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  Outcome before = Load(tab.get(), "/device");
+  task_environment_.RunUntilIdle();
+  ASSERT_FALSE(before.seen.empty()) << base::JoinString(before.report.console_errors, "\n");
+  EXPECT_TRUE(Text(before.seen, "ua").starts_with("Mozilla/5.0 "));
+  // Not opted in: the renderer offers no Widevine, yet the browser hears of
+  // the request (for its opt-in); other spellings and refused requests are
+  // not reported.
+  EXPECT_EQ(Text(before.seen, "widevine"), "NotSupportedError");
+  EXPECT_EQ(Text(before.seen, "capitals"), "NotSupportedError");
+  EXPECT_EQ(Text(before.seen, "empty"), "TypeError");
+  ASSERT_TRUE(WidevineRequestTabHelper::FromWebContents(tab.get()));
+  EXPECT_EQ(WidevineRequestTabHelper::FromWebContents(tab.get())->widevine_requests(), 1);
+  // High accuracy was switched on once, when the connection opened.
+  ASSERT_TRUE(GeolocationAccuracyTabHelper::FromWebContents(tab.get()));
+  EXPECT_EQ(GeolocationAccuracyTabHelper::FromWebContents(tab.get())->high_accuracy_requests(),
+            1);
+
+  // The opt-in reaches the running renderer: the next document gets
+  // Widevine.
+  g_browser_process->local_state()->SetBoolean("talvex.widevine_opted_in", true);
+  Outcome after = Load(tab.get(), "/device");
+  task_environment_.RunUntilIdle();
+  ASSERT_FALSE(after.seen.empty());
+  EXPECT_EQ(Text(after.seen, "widevine"), "com.widevine.alpha");
+  EXPECT_EQ(Text(after.seen, "capitals"), "NotSupportedError");
+  EXPECT_EQ(WidevineRequestTabHelper::FromWebContents(tab.get())->widevine_requests(), 2);
+  EXPECT_EQ(GeolocationAccuracyTabHelper::FromWebContents(tab.get())->high_accuracy_requests(),
+            2);
 }
 
 }  // namespace

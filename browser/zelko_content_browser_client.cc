@@ -61,6 +61,7 @@
 #include "browser/zelko_renderer_updater.h"
 #include "browser/farbling_session_tokens.h"
 #include "browser/shields/renderer_shield_rules_updater.h"
+#include "browser/renderer_host/page_request_tab_helpers.h"
 #include "base/command_line.h"
 #include "base/strings/string_number_conversions.h"
 #include "components/talvex_shields/core/common/farbling_switches.h"
@@ -453,6 +454,10 @@ void ZelkoContentBrowserClient::RegisterAssociatedInterfaceBindersForRenderFrame
       frame, associated_registry);
   associated_registry.AddInterface<zelko_shields::mojom::ZelkoShieldsHost>(
       base::BindRepeating(&ZelkoShieldsTabHelper::BindZelkoShieldsHost, base::Unretained(&frame)));
+  associated_registry.AddInterface<geolocation::mojom::ZelkoGeolocationPermission>(
+      base::BindRepeating(&GeolocationAccuracyTabHelper::Bind, base::Unretained(&frame)));
+  associated_registry.AddInterface<talvex_drm::mojom::TalvexDRM>(
+      base::BindRepeating(&WidevineRequestTabHelper::Bind, base::Unretained(&frame)));
 }
 
 void ZelkoContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(

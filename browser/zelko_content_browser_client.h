@@ -56,7 +56,8 @@ class ZelkoContentBrowserClient : public DurezeviContentBrowserClient {
                                       int child_process_id) override;
   void RegisterBrowserInterfaceBindersForFrame(content::RenderFrameHost* frame,
                                                content::InterfaceRegistry* map) override;
-  // The frame's shield reports reach its tab's shields helper.
+  // The frame's reports (refused scripts, precise location, Widevine)
+  // reach its tab's helpers.
   void RegisterAssociatedInterfaceBindersForRenderFrameHost(
       content::RenderFrameHost& frame, content::InterfaceRegistry& associated_registry) override;
   // Where the document's site keeps referrers back and its shields are up,

@@ -21,6 +21,33 @@ bool DeAmpEnabled() {
 
 }  // namespace
 
+ZelkoContentRendererClient::ZelkoContentRendererClient() {
+  content::WebApiHooks::Set(&web_api_hooks_);
+}
+
+ZelkoContentRendererClient::~ZelkoContentRendererClient() {
+  if (&content::WebApiHooks::Get() == &web_api_hooks_) {
+    content::WebApiHooks::Set(nullptr);
+  }
+}
+
+// static
+std::vector<std::string> ZelkoContentRendererClient::FilterWidevineKeySystem(
+    std::vector<std::string> key_systems) {
+  if (!RendererConfigurationObserver::GetDynamicConfig().widevine_opted_in) {
+    std::erase(key_systems, content::kWidevineKeySystem);
+  }
+  return key_systems;
+}
+
+void ZelkoContentRendererClient::GetSupportedKeySystems(KeySystemsReply reply) {
+  content::ContentRendererClient::GetSupportedKeySystems(base::BindRepeating(
+      [](const KeySystemsReply& reply, std::vector<std::string> key_systems) {
+        reply.Run(FilterWidevineKeySystem(std::move(key_systems)));
+      },
+      std::move(reply)));
+}
+
 void ZelkoContentRendererClient::RenderThreadStarted() {
   RendererConfigurationObserver::CreateForCurrentRenderThread();
   // The shield rules can arrive before the first frame.

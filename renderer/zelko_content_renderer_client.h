@@ -10,21 +10,33 @@
 #define RENDERER_ZELKO_CONTENT_RENDERER_CLIENT_H_
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "content/public/renderer/content_renderer_client.h"
+#include "renderer/zelko_web_api_hooks.h"
 
 class ZelkoContentRendererClient : public content::ContentRendererClient {
  public:
   // The isolated world in which cosmetic filtering runs its scripts.
   static constexpr int32_t kCosmeticFiltersWorldId = 4;
 
-  ZelkoContentRendererClient() = default;
-  ~ZelkoContentRendererClient() override = default;
+  // Installs the product's Web API hooks for the process.
+  ZelkoContentRendererClient();
+  ~ZelkoContentRendererClient() override;
+
+  // The Widevine key system only after the user opted in (the renderer
+  // configuration as it is when the list is delivered).
+  static std::vector<std::string> FilterWidevineKeySystem(std::vector<std::string> key_systems);
 
   // content::ContentRendererClient:
   void RenderThreadStarted() override;
   void RenderFrameCreated(content::RenderFrame* render_frame) override;
   void RunScriptsAtDocumentStart(content::RenderFrame* render_frame) override;
+  void GetSupportedKeySystems(KeySystemsReply reply) override;
+
+ private:
+  ZelkoWebApiHooks web_api_hooks_;
 };
 
 #endif  // RENDERER_ZELKO_CONTENT_RENDERER_CLIENT_H_

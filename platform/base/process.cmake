@@ -18,3 +18,5 @@ target_sources(base PRIVATE process/process.cc)
 if(TARGET base_tests)
   target_sources(base_tests PRIVATE process/process_unittest.cc)
 endif()
+# The machine: processors and memory.
+target_sources(base PRIVATE system/sys_info.cc)

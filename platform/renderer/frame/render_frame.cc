@@ -9,6 +9,7 @@
 #include "content/public/renderer/content_renderer_client.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/dom/html_parser.h"
+#include "renderer/frame/navigator.h"
 #include "renderer/frame/render_thread.h"
 
 namespace content {
@@ -79,6 +80,7 @@ void RenderFrame::ResetDocument() {
   weak_factory_.InvalidateWeakPtrs();
   load_delays_ = 0;
   pending_finish_.Reset();
+  geolocation_.reset();
   isolated_worlds_.clear();
   main_world_.reset();
   started_scripts_.clear();
@@ -123,9 +125,22 @@ void RenderFrame::CreateMainWorld() {
     main_world_.reset();
     return;
   }
+  if (!InstallNavigator(this, main_world_.get())) {
+    LOG(ERROR) << "RenderFrame::CreateMainWorld no navigator for " << document_url_.spec();
+  }
   for (RenderFrameObserver& observer : observers_) {
     observer.DidCreateScriptContext(main_world_.get(), 0);
   }
+}
+
+Geolocation* RenderFrame::GetGeolocation() {
+  if (!document_) {
+    return nullptr;
+  }
+  if (!geolocation_) {
+    geolocation_ = std::make_unique<Geolocation>(this);
+  }
+  return geolocation_.get();
 }
 
 script::ScriptContext* RenderFrame::IsolatedWorldContext(int32_t world_id) {
@@ -142,6 +157,9 @@ script::ScriptContext* RenderFrame::IsolatedWorldContext(int32_t world_id) {
                                              render_thread_->task_runner())) {
     LOG(ERROR) << "RenderFrame::IsolatedWorldContext no context for world " << world_id;
     return nullptr;
+  }
+  if (!InstallNavigator(this, context.get())) {
+    LOG(ERROR) << "RenderFrame::IsolatedWorldContext no navigator for world " << world_id;
   }
   script::ScriptContext* raw = context.get();
   isolated_worlds_[world_id] = std::move(context);

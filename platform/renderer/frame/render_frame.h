@@ -36,6 +36,7 @@
 
 namespace content {
 
+class Geolocation;
 class RenderThread;
 
 class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
@@ -75,6 +76,10 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
                                                 std::string_view resource_name);
   script::ScriptResult ExecuteScriptInIsolatedWorld(int32_t world_id, std::string_view source,
                                                     std::string_view resource_name);
+
+  // The current document's geolocation, made on first use; null before a
+  // commit.
+  Geolocation* GetGeolocation();
 
   // Adds a style sheet of user origin to the current document; it stays
   // until the document goes.
@@ -154,6 +159,8 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
   url::Origin top_origin_;
   std::unique_ptr<script::ScriptContext> main_world_;
   std::map<int32_t, std::unique_ptr<script::ScriptContext>> isolated_worlds_;
+  // Holds pointers to the worlds above: goes first.
+  std::unique_ptr<Geolocation> geolocation_;
   // Script elements that have run (or were refused): each runs once.
   std::set<dom::Element*> started_scripts_;
   bool parsing_ = false;

@@ -4,9 +4,18 @@
 #ifndef CONTENT_PUBLIC_RENDERER_CONTENT_RENDERER_CLIENT_H_
 #define CONTENT_PUBLIC_RENDERER_CONTENT_RENDERER_CLIENT_H_
 
+#include <string>
+#include <vector>
+
+#include "base/functional/callback.h"
+
 namespace content {
 
 class RenderFrame;
+
+// The key systems of the platform's encrypted-media support.
+inline constexpr char kClearKeyKeySystem[] = "org.w3.clearkey";
+inline constexpr char kWidevineKeySystem[] = "com.widevine.alpha";
 
 class ContentRendererClient {
  public:
@@ -24,6 +33,13 @@ class ContentRendererClient {
   virtual void RenderFrameCreated(RenderFrame* render_frame) {}
   // A document of `render_frame` starts: before any of its scripts.
   virtual void RunScriptsAtDocumentStart(RenderFrame* render_frame) {}
+
+  // The key systems pages may ask for, given to `reply` (here at once; the
+  // platform asks again when its list changes).
+  using KeySystemsReply = base::RepeatingCallback<void(std::vector<std::string>)>;
+  virtual void GetSupportedKeySystems(KeySystemsReply reply) {
+    reply.Run({kClearKeyKeySystem, kWidevineKeySystem});
+  }
 };
 
 }  // namespace content

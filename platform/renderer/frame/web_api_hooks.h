@@ -1,0 +1,49 @@
+// The embedder's steps inside the renderer's Web APIs: each is asked at one
+// fixed point of a platform operation and, by default, leaves the
+// platform's value as it is. The embedder installs its hooks once per
+// process, before the first renderer starts; they are then only read, from
+// every renderer's main thread.
+#ifndef RENDERER_FRAME_WEB_API_HOOKS_H_
+#define RENDERER_FRAME_WEB_API_HOOKS_H_
+
+#include <string>
+#include <vector>
+
+namespace content {
+
+class RenderFrame;
+
+class WebApiHooks {
+ public:
+  // The installed hooks (the defaults when none are).
+  static WebApiHooks& Get();
+  // `hooks` must outlive every renderer; null restores the defaults.
+  static void Set(WebApiHooks* hooks);
+
+  virtual ~WebApiHooks() = default;
+
+  // navigator: each gets the platform's value for the frame's document.
+  virtual int HardwareConcurrency(RenderFrame* frame, int value) { return value; }
+  virtual std::string UserAgent(RenderFrame* frame, std::string value) { return value; }
+  virtual std::vector<std::string> Languages(RenderFrame* frame, std::vector<std::string> value) {
+    return value;
+  }
+  virtual double DeviceMemory(RenderFrame* frame, double value) { return value; }
+  // Whether navigator.keyboard answers null instead of the keyboard object.
+  virtual bool HideKeyboard(RenderFrame* frame) { return false; }
+
+  // Geolocation switches high accuracy on over a connection to the
+  // browser's service (an existing one, or one just opened): called just
+  // before it asks the service.
+  virtual void WillRequestHighAccuracy(RenderFrame* frame) {}
+  // navigator.requestMediaKeySystemAccess() handed a request for
+  // `key_system` to the frame's encrypted-media client.
+  virtual void DidRequestMediaKeySystemAccess(RenderFrame* frame, const std::string& key_system) {}
+
+ protected:
+  WebApiHooks() = default;
+};
+
+}  // namespace content
+
+#endif  // RENDERER_FRAME_WEB_API_HOOKS_H_
