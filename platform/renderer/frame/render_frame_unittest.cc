@@ -11,6 +11,10 @@
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/frame/render_thread.h"
+#include "renderer/frame/web_api_hooks.h"
+#include "content/common/geolocation.mojom.h"
+#include "mojo/public/cpp/bindings/receiver.h"
+#include "mojo/public/cpp/bindings/receiver_set.h"
 
 namespace content {
 namespace {
@@ -128,6 +132,94 @@ TEST_F(RenderFrameTest, AThrowingLoopingOrHoggingPageIsStoppedAndTheTabKeepsWork
                   "</script></body></html>");
   ASSERT_TRUE(report);
   EXPECT_EQ(report->counters["data-next=1"], 1);
+}
+
+// The browser's side of the frame: a geolocation service that always has
+// a position, and the embedder's high-accuracy reports (the test hooks ask
+// for an interface named "report").
+class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocation {
+ public:
+  void GetInterface(const std::string& name, mojo::ScopedMessagePipeHandle pipe) override {
+    if (name == "report") {
+      ++reports;
+    } else if (name == device::mojom::Geolocation::Name_) {
+      geolocation_.Add(this, mojo::PendingReceiver<device::mojom::Geolocation>(std::move(pipe)));
+    }
+  }
+  void SetHighAccuracy(bool high_accuracy) override {
+    if (high_accuracy) {
+      ++high_accuracy_requests;
+    }
+  }
+  void QueryNextPosition(QueryNextPositionCallback callback) override {
+    auto result = device::mojom::GeopositionResult::New();
+    result->position = device::mojom::Geoposition::New(48.2, 16.4, 10, 1000);
+    std::move(callback).Run(std::move(result));
+  }
+
+  int reports = 0;
+  int high_accuracy_requests = 0;
+
+ private:
+  mojo::ReceiverSet<device::mojom::Geolocation> geolocation_;
+};
+
+class ReportingHooks : public WebApiHooks {
+ public:
+  void WillRequestHighAccuracy(RenderFrame* frame) override {
+    mojo::Remote<device::mojom::Geolocation> unused;
+    frame->GetBrowserInterface("report", unused.BindNewPipeAndPassReceiver().PassPipe());
+  }
+};
+
+TEST_F(RenderFrameTest, HighAccuracyIsReportedOnceWhenSwitchedOnOverAConnection) {
+  ReportingHooks hooks;
+  WebApiHooks::Set(&hooks);
+  FakeBrowserFrame browser;
+  mojo::Receiver<mojom::FrameHost> host(&browser, std::move(host_receiver_));
+  // A first request without high accuracy opens the connection; a watch
+  // with it, made from the answer, switches it on over that connection; a
+  // second such watch changes nothing.
+  Commit(R"(<html><body><script>
+      navigator.geolocation.getCurrentPosition(position => {
+        document.body.setAttribute('data-latitude', String(position.coords.latitude));
+        navigator.geolocation.watchPosition(() => {}, () => {}, {enableHighAccuracy: true});
+        navigator.geolocation.watchPosition(() => {}, () => {}, {enableHighAccuracy: true});
+      });
+      </script></body></html>)");
+  while (browser.high_accuracy_requests == 0) {
+    base::RunLoop().RunUntilIdle();
+  }
+  // A round trip to the renderer: whatever it sent before has arrived.
+  mojom::FrameLoadReportPtr report = Commit("<html><body></body></html>");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(browser.reports, 1);
+  EXPECT_EQ(browser.high_accuracy_requests, 1);
+  WebApiHooks::Set(nullptr);
+}
+
+TEST_F(RenderFrameTest, NavigatorAnswersWithThePlatformsValues) {
+  mojom::FrameLoadReportPtr report = Commit(R"(<html><body><script>
+      const b = document.body;
+      b.setAttribute('data-ua', String(navigator.userAgent.startsWith('Mozilla/5.0 (X11;')));
+      b.setAttribute('data-languages', navigator.languages.join(','));
+      b.setAttribute('data-language', navigator.language);
+      b.setAttribute('data-cores', String(navigator.hardwareConcurrency >= 1));
+      b.setAttribute('data-memory', String([0.25, 0.5, 1, 2, 4, 8].includes(navigator.deviceMemory)));
+      b.setAttribute('data-keyboard', String(navigator.keyboard === navigator.keyboard &&
+                                             navigator.keyboard !== null));
+      navigator.userAgent = 'changed';
+      b.setAttribute('data-kept', String(navigator.userAgent !== 'changed'));
+      let threw = false;
+      try { navigator.geolocation.getCurrentPosition(1); } catch (e) { threw = e instanceof TypeError; }
+      b.setAttribute('data-bad-callback', String(threw));
+      </script></body></html>)");
+  ASSERT_TRUE(report);
+  for (const char* expected :
+       {"data-ua=true", "data-languages=en-US,en", "data-language=en-US", "data-cores=true",
+        "data-memory=true", "data-keyboard=true", "data-kept=true", "data-bad-callback=true"}) {
+    EXPECT_EQ(report->counters[expected], 1) << expected;
+  }
 }
 
 }  // namespace
