@@ -88,28 +88,30 @@ std::vector<std::string> Languages(RenderFrame* frame) {
 }
 
 // A new error object of `type` with `message` (and `name` when given).
-JSObject* NewError(JSContext* cx, JSExnType type, std::string_view message,
-                   const char* name = nullptr) {
+bool NewError(JSContext* cx, JSExnType type, std::string_view message, const char* name,
+              JS::MutableHandleObject out) {
   script::ThrowError(cx, type, message);
   JS::RootedValue error(cx);
   if (!JS_GetPendingException(cx, &error) || !error.isObject()) {
-    return nullptr;
+    return false;
   }
   JS_ClearPendingException(cx);
-  JS::RootedObject object(cx, &error.toObject());
+  out.set(&error.toObject());
   if (name) {
     JS::RootedValue name_value(cx, JS::StringValue(script::NewString(cx, name)));
-    if (!JS_DefineProperty(cx, object, "name", name_value, 0)) {
-      return nullptr;
+    if (!JS_DefineProperty(cx, out, "name", name_value, 0)) {
+      return false;
     }
   }
-  return object;
+  return true;
 }
 
-// A promise already rejected with `reason`.
-bool ReturnRejected(script::ScriptArguments& args, JSObject* reason) {
+// Returns a promise already rejected with a new error.
+bool ReturnRejected(script::ScriptArguments& args, JSExnType type, std::string_view message,
+                    const char* name = nullptr) {
   JSContext* cx = args.cx();
-  if (!reason) {
+  JS::RootedObject reason(cx);
+  if (!NewError(cx, type, message, name, &reason)) {
     return false;
   }
   JS::RootedValue value(cx, JS::ObjectValue(*reason));
@@ -131,7 +133,7 @@ bool RequestMediaKeySystemAccess(RenderFrame* frame, script::ScriptArguments& ar
   }
   const std::string key_system = args.StringAt(0).value_or("");
   if (key_system.empty()) {
-    return ReturnRejected(args, NewError(cx, JSEXN_TYPEERR, "The keySystem parameter is empty."));
+    return ReturnRejected(args, JSEXN_TYPEERR, "The keySystem parameter is empty.");
   }
   JS::RootedValue configurations(cx, args.args()[1]);
   bool is_array = false;
@@ -149,13 +151,11 @@ bool RequestMediaKeySystemAccess(RenderFrame* frame, script::ScriptArguments& ar
     return false;
   }
   if (length == 0) {
-    return ReturnRejected(
-        args, NewError(cx, JSEXN_TYPEERR, "The supportedConfigurations parameter is empty."));
+    return ReturnRejected(args, JSEXN_TYPEERR, "The supportedConfigurations parameter is empty.");
   }
   if (!frame->document()) {
-    return ReturnRejected(args, NewError(cx, JSEXN_ERR,
-                                         "The context provided is not associated with a page.",
-                                         "InvalidStateError"));
+    return ReturnRejected(args, JSEXN_ERR, "The context provided is not associated with a page.",
+                          "InvalidStateError");
   }
   JS::RootedObject promise(cx, args.context()->NewPromise());
   if (!promise) {
@@ -176,11 +176,13 @@ bool RequestMediaKeySystemAccess(RenderFrame* frame, script::ScriptArguments& ar
   }
   WebApiHooks::Get().DidRequestMediaKeySystemAccess(frame, key_system);
   if (std::find(supported.begin(), supported.end(), key_system) == supported.end()) {
-    JS::RootedObject error(cx, NewError(cx, JSEXN_ERR,
-                                        "Unsupported keySystem or supportedConfigurations.",
-                                        "NotSupportedError"));
-    JS::RootedValue reason(cx, JS::ObjectOrNullValue(error));
-    if (!error || !JS::RejectPromise(cx, promise, reason)) {
+    JS::RootedObject error(cx);
+    if (!NewError(cx, JSEXN_ERR, "Unsupported keySystem or supportedConfigurations.",
+                  "NotSupportedError", &error)) {
+      return false;
+    }
+    JS::RootedValue reason(cx, JS::ObjectValue(*error));
+    if (!JS::RejectPromise(cx, promise, reason)) {
       return false;
     }
   } else {
