@@ -14,6 +14,10 @@ namespace debounce {
 class DebounceComponentInstaller;
 }
 
+namespace ipfs {
+class ZelkoIpfsClientUpdater;
+}
+
 namespace localhost_permission {
 class LocalhostPermissionAllowlist;
 }
@@ -106,6 +110,9 @@ class ZelkoBrowserProcess {
   // The PSST rules, from their own data component (registered by
   // StartServices while PSST is on); null while PSST is off.
   virtual psst::PsstRuleRegistry* GetPsstRuleRegistry() = 0;
+  // The IPFS node program component, made on first use (by the first IPFS
+  // service).
+  virtual ipfs::ZelkoIpfsClientUpdater* GetIpfsClientUpdater() = 0;
 };
 
 extern ZelkoBrowserProcess* g_zelko_browser_process;

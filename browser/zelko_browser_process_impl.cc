@@ -6,8 +6,11 @@
 #include "base/feature_list.h"
 #include "base/debug/dump_without_crashing.h"
 #include "base/logging.h"
+#include "base/path_service.h"
 #include "base/functional/bind.h"
 #include "base/mac/mac_util.h"
+#include "components/component_updater/component_updater_paths.h"
+#include "components/ipfs/zelko_ipfs_client_updater.h"
 #include "base/task/task_traits.h"
 #include "base/task/thread_pool.h"
 #include "redoze/browser/common/channel_info.h"
@@ -86,6 +89,7 @@ ZelkoBrowserProcessImpl::ZelkoBrowserProcessImpl(StartupData* startup_data)
 
 ZelkoBrowserProcessImpl::~ZelkoBrowserProcessImpl() {
   local_state_change_registrar_.RemoveAll();
+  ipfs_client_updater_.reset();
   url_sanitizer_component_.reset();
   request_otr_component_.reset();
   debounce_component_.reset();
@@ -253,6 +257,19 @@ request_otr::RequestOTRComponent* ZelkoBrowserProcessImpl::GetRequestOTRComponen
         std::make_unique<request_otr::RequestOTRComponent>(GetLocalDataUpdater());
   }
   return request_otr_component_.get();
+}
+
+ipfs::ZelkoIpfsClientUpdater* ZelkoBrowserProcessImpl::GetIpfsClientUpdater() {
+  if (!ipfs_client_updater_) {
+    CreateComponentUpdaterDelegateIfNeeded();
+    base::FilePath components_dir;
+    if (!base::PathService::Get(component_updater::DIR_COMPONENT_USER, &components_dir)) {
+      components_dir = user_data_dir();
+    }
+    ipfs_client_updater_ = std::make_unique<ipfs::ZelkoIpfsClientUpdater>(
+        component_updater_delegate_.get(), components_dir);
+  }
+  return ipfs_client_updater_.get();
 }
 
 url_sanitizer::URLSanitizerComponent* ZelkoBrowserProcessImpl::GetURLSanitizerComponent() {

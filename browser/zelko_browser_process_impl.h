@@ -62,6 +62,7 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
   request_otr::RequestOTRComponent* GetRequestOTRComponent() override;
   url_sanitizer::URLSanitizerComponent* GetURLSanitizerComponent() override;
   psst::PsstRuleRegistry* GetPsstRuleRegistry() override;
+  ipfs::ZelkoIpfsClientUpdater* GetIpfsClientUpdater() override;
 
   bool services_started() const { return services_started_; }
 
@@ -98,6 +99,7 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
   std::unique_ptr<request_otr::RequestOTRComponent> request_otr_component_;
   std::unique_ptr<url_sanitizer::URLSanitizerComponent> url_sanitizer_component_;
   std::unique_ptr<psst::PsstRuleRegistry> psst_rule_registry_;
+  std::unique_ptr<ipfs::ZelkoIpfsClientUpdater> ipfs_client_updater_;
 };
 
 #endif  // BROWSER_ZELKO_BROWSER_PROCESS_IMPL_H_

@@ -15,6 +15,7 @@
 #include "base/test/simple_test_clock.h"
 #include "base/test/task_environment.h"
 #include "browser/ipfs/ipfs_service_factory.h"
+#include "components/ipfs/zelko_ipfs_client_updater.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/ipfs/ipfs_service.h"
@@ -95,7 +96,9 @@ class ZelkoBrowsingDataRemoverDelegateTest : public testing::Test {
   }
 
   base::FilePath ComponentDir() const {
-    return user_data_.GetPath().Append(ipfs::kIpfsComponentDirName);
+    // Where the node program component installs when no browser-wide updater
+    // names the component updater's folder.
+    return user_data_.GetPath().AppendASCII(ipfs::kIpfsClientComponentId);
   }
 
   ZelkoBrowsingDataRemoverDelegate* Delegate() {

@@ -7,6 +7,7 @@
 #include "components/ipfs/features.h"
 #include "components/ipfs/ipfs_service.h"
 #include "components/ipfs/ipfs_utils.h"
+#include "components/ipfs/zelko_ipfs_client_updater.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "content/public/browser/storage_partition.h"
 #include "redoze/browser/common/durezevi_paths.h"
@@ -37,7 +38,7 @@ IpfsService* IpfsServiceFactory::GetForContext(content::BrowserContext* context)
 
 // static
 std::unique_ptr<KeyedService> IpfsServiceFactory::BuildServiceInstance(
-    content::BrowserContext* context) {
+    content::BrowserContext* context, ZelkoIpfsClientUpdater* client_updater) {
   if (!IsIpfsEnabled(context)) {
     return nullptr;
   }
@@ -50,7 +51,10 @@ std::unique_ptr<KeyedService> IpfsServiceFactory::BuildServiceInstance(
   // Each profile keeps its own node repository, so two profiles' nodes never
   // share a lock or end each other.
   options.data_root = profile->GetPath().Append("zelko_ipfs");
-  options.component_dir = user_data_dir.Append(kIpfsComponentDirName);
+  // Node programs run only from where the component installs them.
+  options.component_dir = client_updater ? client_updater->GetComponentDirectory()
+                                         : user_data_dir.AppendASCII(kIpfsClientComponentId);
+  options.client_updater = client_updater;
   options.channel = kStableChannel;
   return std::make_unique<IpfsService>(
       profile->GetPrefs(),

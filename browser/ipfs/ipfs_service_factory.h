@@ -18,10 +18,9 @@ class PrefRegistrySyncable;
 namespace ipfs {
 
 class IpfsService;
+class ZelkoIpfsClientUpdater;
 
 inline constexpr char kIpfsServiceName[] = "IpfsService";
-// The node program component's directory inside the user data directory.
-inline constexpr char kIpfsComponentDirName[] = "ipfs_node_component";
 
 // Not a Tor window, a regular profile, not switched off by policy, and the
 // feature on.
@@ -32,8 +31,11 @@ class IpfsServiceFactory {
   // The context's service, made on first use; null when IPFS is off for it.
   static IpfsService* GetForContext(content::BrowserContext* context);
 
-  // The factory list's build and preference hooks.
-  static std::unique_ptr<KeyedService> BuildServiceInstance(content::BrowserContext* context);
+  // The factory list's build and preference hooks. `client_updater` is the
+  // browser's node program component (null: none); it must outlive the
+  // service.
+  static std::unique_ptr<KeyedService> BuildServiceInstance(
+      content::BrowserContext* context, ZelkoIpfsClientUpdater* client_updater);
   static void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry);
 };
 

@@ -84,6 +84,12 @@ std::unique_ptr<KeyedService> BuildEphemeralStorageService(content::BrowserConte
           context, map, nullptr, std::move(cookie_settings)));
 }
 
+// Every profile's node program comes from the one browser-wide component.
+std::unique_ptr<KeyedService> BuildIpfsService(content::BrowserContext* context) {
+  return ipfs::IpfsServiceFactory::BuildServiceInstance(
+      context, g_zelko_browser_process ? g_zelko_browser_process->GetIpfsClientUpdater() : nullptr);
+}
+
 KeyedServiceBaseFactory* ContentSettingsMapFactory() {
   return HostContentSettingsMapFactory::GetInstance();
 }
@@ -174,7 +180,7 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {{"EthereumRemoteClientService", true, R::kRedirected, nullptr, {},
         {&ExtensionRegistryFactory, &ExtensionSystemFactory}}},
       {{ipfs::kIpfsServiceName, false, R::kNone, nullptr, {}, {},
-        &ipfs::IpfsServiceFactory::BuildServiceInstance,
+        &BuildIpfsService,
         &ipfs::IpfsServiceFactory::RegisterProfilePrefs}},
       {{"ZelkoWalletIpfsService", false, R::kRedirected}},
       {{"ZelkoWalletAutoPinService", false, R::kRedirected}},

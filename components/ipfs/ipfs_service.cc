@@ -16,6 +16,7 @@
 #include "components/ipfs/ipfs_utility_host.h"
 #include "components/ipfs/import/ipfs_import_worker.h"
 #include "components/ipfs/ipfs_network_utils.h"
+#include "components/ipfs/ipfs_p3a.h"
 #include "components/ipfs/ipfs_utils.h"
 #include "components/ipfs/keys/ipns_keys_manager.h"
 #include "components/prefs/pref_service.h"
@@ -63,6 +64,16 @@ IpfsService::IpfsService(PrefService* prefs,
           kIpfsServiceTrafficAnnotation, url_loader_factory)),
       keys_manager_(std::make_unique<IpnsKeysManager>(url_loader_factory, api_server_)) {
   observers_.AddObserver(keys_manager_.get());
+  ipfs_p3a_ = std::make_unique<IpfsP3A>(this, prefs_);
+  if (options_.client_updater) {
+    client_updater_ = options_.client_updater->GetWeakPtr();
+    client_updater_->AddObserver(this);
+    // A program another profile's service already found starts nothing by
+    // itself: it is stored for the first launch.
+    if (base::FilePath known = client_updater_->GetExecutablePath(); !known.empty()) {
+      OnExecutableReady(known);
+    }
+  }
   if (prefs_) {
     pref_change_registrar_.Init(prefs_);
     pref_change_registrar_.Add(kIpfsAlwaysStartModePref,
@@ -85,8 +96,36 @@ void IpfsService::MaybeAlwaysStart() {
 }
 
 IpfsService::~IpfsService() {
+  if (client_updater_) {
+    client_updater_->RemoveObserver(this);
+  }
   Shutdown();
+  ipfs_p3a_.reset();
   observers_.RemoveObserver(keys_manager_.get());
+}
+
+void IpfsService::OnExecutableReady(const base::FilePath& path) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (path.empty() || !prefs_ || !prefs_->FindPreference(kIpfsBinaryPathPref)) {
+    return;
+  }
+  prefs_->SetFilePath(kIpfsBinaryPathPref, path);
+  // Launches waiting for the program go ahead now.
+  if (!pending_launches_.empty() && !launching_ && !IsDaemonLaunched()) {
+    const base::FilePath program = GetNodeProgramPath();
+    if (program.empty()) {
+      OnLaunched(false, -1);
+      return;
+    }
+    LaunchNode(program);
+  }
+}
+
+void IpfsService::OnInstallationEvent(ZelkoIpfsClientUpdater::Events event) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  for (IpfsServiceObserver& observer : observers_) {
+    observer.OnInstallationEvent(static_cast<int>(event));
+  }
 }
 
 void IpfsService::Shutdown() {
@@ -158,7 +197,11 @@ void IpfsService::LaunchDaemon(BoolCallback callback) {
   }
   const base::FilePath program = GetNodeProgramPath();
   if (program.empty()) {
-    // No node program installed (and no installer here to fetch one).
+    if (client_updater_) {
+      // The callers wait for the component to bring the program.
+      client_updater_->Register();
+      return;
+    }
     OnLaunched(false, -1);
     return;
   }
@@ -207,6 +250,10 @@ void IpfsService::OnLaunched(bool result, int64_t pid) {
   launching_ = false;
   const bool launched = result && pid > 0;
   pid_ = launched ? pid : -1;
+  // Keeps the program up to date, whether or not it started.
+  if (client_updater_) {
+    client_updater_->Register();
+  }
   std::vector<BoolCallback> waiting = std::move(pending_launches_);
   for (BoolCallback& callback : waiting) {
     std::move(callback).Run(launched);

@@ -22,6 +22,7 @@
 #include "base/time/time.h"
 #include "components/ipfs/ipfs_json_parser.h"
 #include "components/ipfs/ipfs_service_observer.h"
+#include "components/ipfs/zelko_ipfs_client_updater.h"
 #include "components/keyed_service/core/keyed_service.h"
 #include "components/prefs/pref_change_registrar.h"
 #include "components/services/ipfs/public/mojom/ipfs_service.mojom.h"
@@ -42,6 +43,7 @@ class SharedURLLoaderFactory;
 namespace ipfs {
 
 class IpfsImportWorker;
+class IpfsP3A;
 class IpfsUtilityHost;
 class IpnsKeysManager;
 enum class ImportState;
@@ -51,7 +53,7 @@ inline constexpr base::TimeDelta kNodeCommandTimeout = base::Seconds(60);
 inline constexpr size_t kMaxNodeCommandOutput = 8 * 1024 * 1024;
 inline constexpr int kDefaultPeersRetries = 5;
 
-class IpfsService : public KeyedService {
+class IpfsService : public KeyedService, public ZelkoIpfsClientUpdater::Observer {
  public:
   using BoolCallback = base::OnceCallback<void(bool)>;
   using GetConnectedPeersCallback =
@@ -80,6 +82,10 @@ class IpfsService : public KeyedService {
     std::string gateway_port;
     std::string swarm_port;
     std::optional<std::string> dns_resolver_url;
+    // The browser's node program component; null where there is none (a
+    // launch without a program then fails at once). The service stops using
+    // it when it goes first.
+    ZelkoIpfsClientUpdater* client_updater = nullptr;
   };
 
   IpfsService(PrefService* prefs,
@@ -91,6 +97,10 @@ class IpfsService : public KeyedService {
 
   // KeyedService: ends the node.
   void Shutdown() override;
+
+  // ZelkoIpfsClientUpdater::Observer:
+  void OnExecutableReady(const base::FilePath& path) override;
+  void OnInstallationEvent(ZelkoIpfsClientUpdater::Events event) override;
 
   void AddObserver(IpfsServiceObserver* observer);
   void RemoveObserver(IpfsServiceObserver* observer);
@@ -174,6 +184,8 @@ class IpfsService : public KeyedService {
   const scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory_;
   std::unique_ptr<api_request_helper::APIRequestHelper> api_request_helper_;
   std::unique_ptr<IpnsKeysManager> keys_manager_;
+  std::unique_ptr<IpfsP3A> ipfs_p3a_;
+  base::WeakPtr<ZelkoIpfsClientUpdater> client_updater_;
   std::map<int, std::unique_ptr<IpfsImportWorker>> import_workers_;
   int next_import_id_ = 0;
   std::unique_ptr<IpfsUtilityHost> utility_host_;

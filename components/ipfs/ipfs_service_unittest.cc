@@ -17,7 +17,9 @@
 #include "base/test/test_future.h"
 #include "components/ipfs/ipfs_utils.h"
 #include "components/ipfs/test/ipfs_service_test_environment.h"
+#include "components/ipfs/test/recording_component_delegate.h"
 #include "components/ipfs/test/test_node_program.h"
+#include "components/ipfs/zelko_ipfs_client_updater.h"
 #include "components/prefs/testing_pref_service.h"
 #include "gtest/gtest.h"
 #include "url/origin.h"
@@ -288,6 +290,55 @@ TEST_F(IpfsServiceTest, TheNodeProgramRunsOnlyFromItsComponentDirectory) {
     EXPECT_FALSE(output.Get().has_value());
   }
   EXPECT_FALSE(base::PathExists(profile->data_root().Append("config")));
+}
+
+// Without a program the launch waits for the component; the program it
+// brings is stored and the waiting launches go ahead.
+TEST_F(IpfsServiceTest, WaitingLaunchesGoAheadWithTheProgramTheComponentBrings) {
+  TestingPrefServiceSimple prefs;
+  RegisterIpfsProfilePrefs(prefs.registry());
+  RegisterIpfsBinaryPathPref(prefs.registry());
+  test::RecordingComponentDelegate delegate;
+  ZelkoIpfsClientUpdater updater(&delegate, program_.root().Append("user_data"));
+  IpfsService::Options options;
+  options.data_root = program_.root().Append("Default").Append("zelko_ipfs");
+  options.component_dir = updater.GetComponentDirectory();
+  options.api_port = base::NumberToString(test::PickFreeLoopbackPort());
+  options.gateway_port = base::NumberToString(test::PickFreeLoopbackPort());
+  options.swarm_port = base::NumberToString(test::PickFreeLoopbackPort());
+  options.client_updater = &updater;
+  IpfsService service(&prefs, network::NetworkURLLoaderFactory::Create(), options);
+  RecordingObserver observer;
+  service.AddObserver(&observer);
+
+  base::test::TestFuture<bool> first;
+  base::test::TestFuture<bool> second;
+  service.LaunchDaemon(first.GetCallback());
+  service.LaunchDaemon(second.GetCallback());
+  EXPECT_EQ(std::vector<std::string>{kIpfsClientComponentName}, delegate.names);
+  test::RunLoopFor(base::Milliseconds(200));
+  EXPECT_FALSE(first.IsReady());
+
+  // The component installs a version holding the node program.
+  const base::FilePath version = updater.GetComponentDirectory().Append("0.20.0");
+  ASSERT_TRUE(base::CreateDirectory(version));
+  const base::FilePath installed = version.Append(program_.path().BaseName());
+  ASSERT_TRUE(base::CopyFile(program_.path(), installed));
+  delegate.ready.Run(version, "{}");
+  EXPECT_TRUE(first.Get());
+  EXPECT_TRUE(second.Get());
+  EXPECT_EQ(installed, prefs.GetFilePath(kIpfsBinaryPathPref));
+  EXPECT_TRUE(service.IsDaemonLaunched());
+  EXPECT_EQ(std::vector<std::string>{"launched:true"}, observer.events);
+
+  // Installation events of the component reach the service's observers.
+  ASSERT_FALSE(delegate.observers.empty());
+  delegate.observers[0]->OnEvent(ZelkoIpfsClientUpdater::Events::COMPONENT_UPDATED,
+                                 kIpfsClientComponentId);
+  service.RemoveObserver(&observer);
+  base::test::TestFuture<bool> stopped;
+  service.ShutdownDaemon(stopped.GetCallback());
+  EXPECT_TRUE(stopped.Get());
 }
 
 }  // namespace

@@ -113,6 +113,8 @@ void RegisterIpfsProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterIntegerPref(kIpfsStorageMaxPref, 1);
   registry->RegisterBooleanPref(kIpfsAutoFallbackToGatewayPref, false);
   registry->RegisterBooleanPref(kIpfsAlwaysStartModePref, false);
+  registry->RegisterBooleanPref(kIpfsLocalNodeUsedPref, false);
+  registry->RegisterIntegerPref(kIpfsInfobarCountPref, 0);
   registry->RegisterDictionaryPref(kIpfsLocalPinnedCidsPref);
 }
 

@@ -30,6 +30,10 @@ inline constexpr char kIpfsLocalPinnedCidsPref[] = "zelko.ipfs.local_pinned_cids
 inline constexpr char kIpfsAutoFallbackToGatewayPref[] = "zelko.ipfs.auto_fallback_to_gateway";
 // With the local-node method: start the node with the profile.
 inline constexpr char kIpfsAlwaysStartModePref[] = "zelko.ipfs.always_start_mode";
+// How often the IPFS detection prompt was shown.
+inline constexpr char kIpfsInfobarCountPref[] = "zelko.ipfs.infobar_count";
+// Set once the profile has used the local node.
+inline constexpr char kIpfsLocalNodeUsedPref[] = "zelko.ipfs.local_node_used";
 
 inline constexpr char kDefaultPublicGateway[] = "https://ipfs.io";
 inline constexpr char kDefaultNFTGateway[] = "https://nftstorage.link";
