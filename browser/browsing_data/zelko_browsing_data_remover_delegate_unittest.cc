@@ -24,6 +24,7 @@
 #include "components/talvex_shields/browser/zelko_shields_util.h"
 #include "content/public/browser/browsing_data_filter_builder.h"
 #include "content/public/browser/browsing_data_remover.h"
+#include "content/public/test/browsing_data_remover_completion_observer.h"
 #include "gtest/gtest.h"
 #include "redoze/browser/common/durezevi_paths.h"
 #include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
@@ -37,16 +38,6 @@ using Remover = content::BrowsingDataRemover;
 using Filter = content::BrowsingDataFilterBuilder;
 
 constexpr uint64_t kContentSettings = durezevi_browsing_data::DATA_TYPE_CONTENT_SETTINGS;
-
-class Waiter : public Remover::Observer {
- public:
-  void OnBrowsingDataRemoverDone(uint64_t failed_data_types) override {
-    failed = failed_data_types;
-    run_loop.Quit();
-  }
-  uint64_t failed = ~0ull;
-  base::RunLoop run_loop;
-};
 
 std::unique_ptr<Filter> DeleteOnly(const char* domain) {
   auto filter = Filter::Create(Filter::Mode::kDelete);
@@ -77,13 +68,10 @@ class ZelkoBrowsingDataRemoverDelegateTest : public testing::Test {
   uint64_t Remove(base::Time begin, base::Time end, uint64_t mask,
                   std::unique_ptr<Filter> filter = nullptr) {
     Remover* remover = profile_->GetBrowsingDataRemover();
-    Waiter waiter;
-    remover->AddObserver(&waiter);
+    content::BrowsingDataRemoverCompletionObserver observer(remover);
     remover->RemoveWithFilterAndReply(begin, end, mask, Remover::ORIGIN_TYPE_UNPROTECTED_WEB,
-                                      std::move(filter), &waiter);
-    waiter.run_loop.Run();
-    remover->RemoveObserver(&waiter);
-    return waiter.failed;
+                                      std::move(filter), &observer);
+    return observer.BlockUntilCompletion();
   }
 
   bool ShieldsUp(const GURL& url) { return zelko_shields::GetZelkoShieldsEnabled(map_, url); }

@@ -11,22 +11,13 @@
 #include "components/durezevi_content_settings/core/common/content_settings_pattern.h"
 #include "content/public/browser/browsing_data_filter_builder.h"
 #include "content/public/browser/browsing_data_remover.h"
+#include "content/public/test/browsing_data_remover_completion_observer.h"
 #include "gtest/gtest.h"
 #include "url/gurl.h"
 
 namespace {
 
 using Remover = content::BrowsingDataRemover;
-
-class Waiter : public Remover::Observer {
- public:
-  void OnBrowsingDataRemoverDone(uint64_t failed_data_types) override {
-    failed = failed_data_types;
-    run_loop.Quit();
-  }
-  uint64_t failed = ~0ull;
-  base::RunLoop run_loop;
-};
 
 class DurezeviBrowsingDataRemoverDelegateTest : public testing::Test {
  protected:
@@ -41,13 +32,10 @@ class DurezeviBrowsingDataRemoverDelegateTest : public testing::Test {
   uint64_t Remove(Profile* profile, base::Time begin, base::Time end, uint64_t mask,
                   std::unique_ptr<content::BrowsingDataFilterBuilder> filter = nullptr) {
     Remover* remover = profile->GetBrowsingDataRemover();
-    Waiter waiter;
-    remover->AddObserver(&waiter);
+    content::BrowsingDataRemoverCompletionObserver observer(remover);
     remover->RemoveWithFilterAndReply(begin, end, mask, Remover::ORIGIN_TYPE_UNPROTECTED_WEB,
-                                      std::move(filter), &waiter);
-    waiter.run_loop.Run();
-    remover->RemoveObserver(&waiter);
-    return waiter.failed;
+                                      std::move(filter), &observer);
+    return observer.BlockUntilCompletion();
   }
 
   ContentSetting Javascript(HostContentSettingsMap* map, const GURL& url) {
