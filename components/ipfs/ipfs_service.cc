@@ -18,6 +18,7 @@
 #include "components/ipfs/ipfs_network_utils.h"
 #include "components/ipfs/ipfs_p3a.h"
 #include "components/ipfs/ipfs_utils.h"
+#include "components/ipfs/command_output.h"
 #include "components/ipfs/keys/ipns_keys_manager.h"
 #include "components/prefs/pref_service.h"
 #include "net/base/net_errors.h"
@@ -35,12 +36,8 @@ std::optional<std::string> RunNodeProgram(const base::FilePath& program,
   argv.insert(argv.end(), args.begin(), args.end());
   base::LaunchOptions options;
   options.environment["IPFS_PATH"] = data_root.value();
-  std::optional<base::AppOutput> result =
-      base::GetAppOutputWithTimeout(argv, options, kNodeCommandTimeout, kMaxNodeCommandOutput);
-  if (!result || result->exit_code != 0) {
-    return std::nullopt;
-  }
-  return result->output;
+  return GetCommandOutputWithTimeout(argv, std::move(options),
+                                     static_cast<int>(kNodeCommandTimeout.InSeconds()));
 }
 
 }  // namespace

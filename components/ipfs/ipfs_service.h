@@ -50,7 +50,6 @@ enum class ImportState;
 
 // Limits of every node program command.
 inline constexpr base::TimeDelta kNodeCommandTimeout = base::Seconds(60);
-inline constexpr size_t kMaxNodeCommandOutput = 8 * 1024 * 1024;
 inline constexpr int kDefaultPeersRetries = 5;
 
 class IpfsService : public KeyedService, public ZelkoIpfsClientUpdater::Observer {

@@ -89,6 +89,9 @@ ProcessId Spawn(const std::vector<std::string>& argv, const LaunchOptions& optio
   } else if (stdout_fd == -2) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   }
+  for (const auto& [source, target] : options.fds_to_remap) {
+    posix_spawn_file_actions_adddup2(&actions, source, target);
+  }
   // The child starts with default signal handling and no blocked signals,
   // whatever this process installed.
   posix_spawnattr_t attributes;
@@ -193,6 +196,40 @@ bool Process::Terminate(TimeDelta grace) const {
   return WaitUntilGone(pid_, Seconds(5));
 }
 
+PipeReadResult ReadPipeUntilClosed(int fd, TimeTicks deadline, size_t max_output) {
+  PipeReadResult result;
+  char buffer[4096];
+  while (true) {
+    const TimeDelta left = deadline - TimeTicks::Now();
+    if (left <= TimeDelta()) {
+      return result;
+    }
+    pollfd entry{fd, POLLIN, 0};
+    const int ready = poll(&entry, 1, static_cast<int>(left.InMilliseconds()) + 1);
+    if (ready < 0 && errno == EINTR) {
+      continue;
+    }
+    if (ready <= 0) {
+      return result;
+    }
+    const ssize_t n = read(fd, buffer, sizeof(buffer));
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n == 0) {
+      result.complete = true;
+      return result;
+    }
+    if (n < 0) {
+      return result;
+    }
+    result.data.append(buffer, static_cast<size_t>(n));
+    if (result.data.size() > max_output) {
+      return result;
+    }
+  }
+}
+
 Process LaunchProcess(const std::vector<std::string>& argv, const LaunchOptions& options) {
   return Process(Spawn(argv, options, options.silence_stdout ? -2 : -1));
 }
@@ -211,35 +248,10 @@ std::optional<AppOutput> GetAppOutputWithTimeout(const std::vector<std::string>&
     return std::nullopt;
   }
   AppOutput result;
-  bool overflow = false;
   const TimeTicks deadline = TimeTicks::Now() + timeout;
-  char buffer[4096];
-  while (true) {
-    const TimeDelta left = deadline - TimeTicks::Now();
-    if (left <= TimeDelta()) {
-      break;
-    }
-    pollfd entry{fds[0], POLLIN, 0};
-    const int ready = poll(&entry, 1, static_cast<int>(left.InMilliseconds()) + 1);
-    if (ready < 0 && errno == EINTR) {
-      continue;
-    }
-    if (ready <= 0) {
-      break;
-    }
-    const ssize_t n = read(fds[0], buffer, sizeof(buffer));
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n <= 0) {
-      break;
-    }
-    if (result.output.size() + static_cast<size_t>(n) > max_output) {
-      overflow = true;
-      break;
-    }
-    result.output.append(buffer, static_cast<size_t>(n));
-  }
+  PipeReadResult read = ReadPipeUntilClosed(fds[0], deadline, max_output);
+  const bool overflow = !read.complete && read.data.size() > max_output;
+  result.output = std::move(read.data);
   close(fds[0]);
   const TimeDelta left = deadline - TimeTicks::Now();
   std::optional<int> exit_code =

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/time/time.h"
@@ -50,6 +51,9 @@ struct LaunchOptions {
   std::map<std::string, std::string> environment;
   // The child's standard output goes to /dev/null (unless captured).
   bool silence_stdout = false;
+  // Descriptors of this process the child gets under other numbers
+  // (source, target), applied in order after the settings above.
+  std::vector<std::pair<int, int>> fds_to_remap;
 };
 
 // Starts argv[0] (a path, not searched) with `argv`; an invalid Process when
@@ -66,6 +70,14 @@ struct AppOutput {
 std::optional<AppOutput> GetAppOutputWithTimeout(const std::vector<std::string>& argv,
                                                  const LaunchOptions& options,
                                                  TimeDelta timeout, size_t max_output);
+
+// Reads `fd` until its writers close it, `deadline` passes or more than
+// `max_output` bytes arrive. `complete` is true only for the first.
+struct PipeReadResult {
+  std::string data;
+  bool complete = false;
+};
+PipeReadResult ReadPipeUntilClosed(int fd, TimeTicks deadline, size_t max_output);
 
 // Whether `pid` runs (an ended process not yet reaped does not).
 bool IsProcessAlive(ProcessId pid);
