@@ -1,5 +1,7 @@
 #include "browser/feature_prefs.h"
 
+#include "browser/gcm_driver/zelko_gcm_channel_status.h"
+
 #include "base/time/time.h"
 #include "browser/profiles/zelko_profile_util.h"
 #include "browser/ui/omnibox/zelko_omnibox_client.h"
@@ -108,7 +110,10 @@ void RegisterShieldsStatsProfilePrefs(user_prefs::PrefRegistrySyncable* registry
     registry->RegisterUint64Pref(key, 0);
   }
 }
-void RegisterGcmChannelStatusPrefs(user_prefs::PrefRegistrySyncable* registry) {}
+void RegisterGcmChannelStatusPrefs(user_prefs::PrefRegistrySyncable* registry) {
+  registry->RegisterBooleanPref(gcm::kObsoleteGCMChannelStatus, false);
+  registry->RegisterBooleanPref(gcm::kZelkoGCMChannelStatus, false);
+}
 
 void RegisterIpfsProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   registry->RegisterBooleanPref("zelko.ipfs.auto_redirect_to_configured_gateway",
@@ -163,7 +168,14 @@ void RegisterBookmarkButtonPrefs(user_prefs::PrefRegistrySyncable* registry) {
 }
 void RegisterTalvexAuthProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {}
 
-void MigrateGcmChannelStatusPref(PrefService* profile_prefs) {}
+void MigrateGcmChannelStatusPref(PrefService* profile_prefs) {
+  // A choice stored under the platform's older key becomes the product's.
+  const PrefService::Preference* old = profile_prefs->FindPreference(gcm::kObsoleteGCMChannelStatus);
+  if (old && !old->IsDefaultValue() && old->GetValue()->is_bool()) {
+    profile_prefs->SetBoolean(gcm::kZelkoGCMChannelStatus, old->GetValue()->GetBool());
+  }
+  profile_prefs->ClearPref(gcm::kObsoleteGCMChannelStatus);
+}
 void MigrateNewTabPagePrefs(PrefService* profile_prefs) {}
 void MigrateObsoleteWalletProfilePrefs(PrefService* profile_prefs) {}
 void MigrateNtpBackgroundPrefs(PrefService* profile_prefs) {}

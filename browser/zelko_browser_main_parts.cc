@@ -1,7 +1,10 @@
 #include "browser/zelko_browser_main_parts.h"
 
 #include "browser/browsing_data/zelko_clear_browsing_data.h"
+#include "base/command_line.h"
+#include "base/feature_list.h"
 #include "browser/startup_step.h"
+#include "browser/zelko_features.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/ui/actions/browser_action_id_names.h"
 #include "browser/ui/color/zelko_color_mixer.h"
@@ -31,6 +34,21 @@ int ZelkoBrowserMainParts::PreMainMessageLoopRun() {
       &g_zelko_browser_process->component_updater()->GetOnDemandUpdater());
   // 2.
   return DurezeviBrowserMainParts::PreMainMessageLoopRun();
+}
+
+void ZelkoBrowserMainParts::PreProfileInit() {
+  // 1. Builds every keyed-service factory.
+  DurezeviBrowserMainParts::PreProfileInit();
+  // 2.
+  ApplySyncFeatureToCommandLine(base::CommandLine::ForCurrentProcess());
+}
+
+void ZelkoBrowserMainParts::ApplySyncFeatureToCommandLine(base::CommandLine* command_line) {
+  if (base::FeatureList::IsEnabled(zelko::features::kZelkoSync)) {
+    command_line->RemoveSwitch(kDisableSyncSwitch);
+  } else if (!command_line->HasSwitch(kDisableSyncSwitch)) {
+    command_line->AppendSwitch(kDisableSyncSwitch);
+  }
 }
 
 void ZelkoBrowserMainParts::PostBrowserStart() {

@@ -5,12 +5,23 @@
 
 #include "redoze/browser/durezevi_browser_main.h"
 
+namespace base {
+class CommandLine;
+}
+
 class ZelkoBrowserMainParts : public DurezeviBrowserMainParts {
  public:
+  static constexpr char kDisableSyncSwitch[] = "disable-sync";
+  // Removes "disable-sync" while the sync feature is on, adds it otherwise.
+  static void ApplySyncFeatureToCommandLine(base::CommandLine* command_line);
+
   using DurezeviBrowserMainParts::DurezeviBrowserMainParts;
   ~ZelkoBrowserMainParts() override;
 
   int PreMainMessageLoopRun() override;
+  // After the platform's step, the switch "disable-sync" follows the sync
+  // feature both ways.
+  void PreProfileInit() override;
   void PostBrowserStart() override;
   // Clears the browsing data chosen for removal on exit, and returns only
   // when that is done.

@@ -16,6 +16,7 @@
 #include "redoze/browser/common/channel_info.h"
 #include "redoze/browser/common/pref_names.h"
 #include "browser/farbling_session_tokens.h"
+#include "browser/themes/zelko_theme_type.h"
 #include "browser/keyed_services/ad_block_service_factories.h"
 #include "redoze/browser/net/extra_request_callback.h"
 #include "browser/net/zelko_static_redirect_network_delegate_helper.h"
@@ -144,8 +145,7 @@ void ZelkoBrowserProcessImpl::Init() {
 }
 
 void ZelkoBrowserProcessImpl::OnThemeTypeChanged() {
-  VLOG(1) << "ZelkoBrowserProcessImpl: theme type "
-          << local_state()->GetInteger(zelko::kDarkMode);
+  zelko_theme::SetAppAppearance(zelko_theme::GetThemeTypeFromPrefs(local_state()));
 }
 
 void ZelkoBrowserProcessImpl::StartServices() {

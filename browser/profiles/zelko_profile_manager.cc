@@ -1,6 +1,7 @@
 #include "browser/profiles/zelko_profile_manager.h"
 
 #include "redoze/browser/common/pref_names.h"
+#include "browser/gcm_driver/zelko_gcm_channel_status.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/perf/zelko_perf_features_processor.h"
 #include "redoze/browser/profiles/profile.h"
@@ -129,8 +130,9 @@ void ZelkoProfileManager::DoFinalInitForServices(Profile* profile,
   if (wallet_allowed) {
     zelko::ProductServiceFactory::GetServiceForContext("ZelkoWalletService", profile);
   }
-  // 6. The GCM channel status reaches the GCM driver once the GCM service
-  // exists. 7.
+  // 6. The user's choice of the push-messaging channel reaches its driver.
+  gcm::ZelkoGCMChannelStatus::GetForProfile(profile)->UpdateGCMDriverStatus();
+  // 7.
   for (const char* name :
        {"URLSanitizerService", "ProfileMiscMetricsService", "RequestOTRService"}) {
     zelko::ProductServiceFactory::GetServiceForContext(name, profile);

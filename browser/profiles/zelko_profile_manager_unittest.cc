@@ -2,7 +2,16 @@
 
 #include <memory>
 
+#include "base/command_line.h"
 #include "base/files/file_util.h"
+#include "base/test/scoped_feature_list.h"
+#include "browser/gcm_driver/zelko_gcm_channel_status.h"
+#include "browser/zelko_browser_main_parts.h"
+#include "browser/zelko_browser_process_impl.h"
+#include "browser/zelko_features.h"
+#include "redoze/browser/common/pref_names.h"
+#include "redoze/browser/gcm/gcm_profile_service_factory.h"
+#include "redoze/browser/profiles/profile_attributes_storage.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/test/task_environment.h"
 #include "browser/keyed_services/product_service_factory.h"
@@ -105,6 +114,125 @@ TEST_F(ZelkoProfileManagerTest, ProfilesOpenOnlyInsideTheUserDataDirectory) {
   }
   task_environment_.RunUntilIdle();
   EXPECT_FALSE(base::PathExists(root.DirName().Append("elsewhere")));
+}
+
+// The browser-process object's own local state holds the profile list.
+class ZelkoProfileManagerInBrowserTest : public ZelkoProfileManagerTest {
+ protected:
+  ZelkoProfileManagerInBrowserTest() {
+    if (!base::CommandLine::InitializedForCurrentProcess()) {
+      base::CommandLine::Init(0, nullptr);
+    }
+    zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
+    zelko::EnsureTalvexKeyedServiceFactoriesBuilt();
+    gcm::GCMProfileServiceFactory::GetInstance();
+    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
+    startup_data_ = std::make_unique<StartupData>(
+        StartupData::CreateForUserDataDir(user_data_.GetPath()));
+    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
+  }
+  ~ZelkoProfileManagerInBrowserTest() override {
+    process_.reset();
+    task_environment_.RunUntilIdle();
+  }
+
+  const base::FilePath& root() const { return user_data_.GetPath(); }
+
+  base::ScopedTempDir user_data_;
+  std::unique_ptr<StartupData> startup_data_;
+  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
+};
+
+TEST_F(ZelkoProfileManagerInBrowserTest, ProfilesStillUnderAnOlderDefaultNameGetTheCurrentOne) {
+  {
+    ProfileAttributesStorage storage(process_->local_state(), root());
+    storage.AddProfile(root().Append("Profile 1"), "Profile 1", /*is_using_default_name=*/true, 0);
+    storage.AddProfile(root().Append("Profile 2"), "Profile 9", true, 3);
+    storage.AddProfile(root().Append("Profile 3"), "Profile 4", /*is_using_default_name=*/false, 1);
+    storage.AddProfile(root().Append("Profile 4"), "Person 5", true, 2);
+  }
+  TalvexProfileManager manager(root());
+  ProfileAttributesStorage& storage = manager.GetProfileAttributesStorage();
+  auto name_of = [&](const char* dir) {
+    ProfileAttributesEntry* entry = storage.GetProfileAttributesWithPath(root().Append(dir));
+    return entry ? entry->GetLocalProfileName() : std::string("(missing)");
+  };
+  // In name order: "Profile 1", then "Profile 9"; numbers the current form
+  // does not use yet.
+  EXPECT_EQ("Person 1", name_of("Profile 1"));
+  EXPECT_EQ("Person 2", name_of("Profile 2"));
+  // A name the user chose, and one already in the current form, stay.
+  EXPECT_EQ("Profile 4", name_of("Profile 3"));
+  EXPECT_EQ("Person 5", name_of("Profile 4"));
+}
+
+TEST_F(ZelkoProfileManagerInBrowserTest, GuestAndSystemProfilesKeepTheirSearchEngine) {
+  // What an earlier run chose for the guest profile.
+  for (const char* dir : {ProfileManager::kGuestProfileDir, ProfileManager::kSystemProfileDir}) {
+    ASSERT_TRUE(base::CreateDirectory(root().Append(dir)));
+    ASSERT_TRUE(base::WriteFile(
+        root().Append(dir).Append("Preferences"),
+        R"({"default_search_provider_data":{"template_url_data":{"keyword":"quack"}}})"));
+  }
+  TalvexProfileManager manager(root());
+  for (const char* dir : {ProfileManager::kGuestProfileDir, ProfileManager::kSystemProfileDir}) {
+    SCOPED_TRACE(dir);
+    Profile* profile = manager.GetProfile(root().Append(dir));
+    ASSERT_TRUE(profile);
+    PrefService* prefs = profile->GetPrefs();
+    EXPECT_FALSE(prefs->GetBoolean(prefs::kSigninAllowed));
+    EXPECT_FALSE(prefs->GetBoolean(prefs::kEditBookmarksEnabled));
+    EXPECT_FALSE(prefs->GetBoolean(prefs::kShowBookmarkBar));
+    const std::string* keyword = prefs->GetDict(prefs::kDefaultSearchProviderData)
+                                     .FindString("keyword");
+    ASSERT_TRUE(keyword);
+    EXPECT_EQ("quack", *keyword);
+    prefs->CommitPendingWrite();
+  }
+  task_environment_.RunUntilIdle();
+}
+
+TEST_F(ZelkoProfileManagerInBrowserTest, ThePushChannelRunsOnlyWhereTheUserSwitchedItOn) {
+  TalvexProfileManager manager(root());
+  Profile* off = manager.GetProfile(root().Append("Default"));
+  ASSERT_TRUE(off);
+  gcm::GCMDriver* driver = gcm::GCMProfileServiceFactory::GetForProfile(off)->driver();
+  EXPECT_FALSE(driver->IsEnabled());
+  // A change reaches the driver only at the next profile start.
+  off->GetPrefs()->SetBoolean(gcm::kZelkoGCMChannelStatus, true);
+  gcm::ZelkoGCMChannelStatus::GetForProfile(off)->UpdateGCMDriverStatus();
+  EXPECT_FALSE(driver->IsEnabled());
+  off->GetPrefs()->CommitPendingWrite();
+
+  // A profile whose older key says on, from an earlier version.
+  const base::FilePath on_dir = root().Append("Profile 2");
+  ASSERT_TRUE(base::CreateDirectory(on_dir));
+  ASSERT_TRUE(base::WriteFile(on_dir.Append("Preferences"), R"({"gcm":{"channel_status":true}})"));
+  Profile* on = manager.GetProfile(on_dir);
+  ASSERT_TRUE(on);
+  EXPECT_TRUE(gcm::GCMProfileServiceFactory::GetForProfile(on)->driver()->IsEnabled());
+  EXPECT_TRUE(on->GetPrefs()->GetBoolean(gcm::kZelkoGCMChannelStatus));
+  EXPECT_TRUE(on->GetPrefs()->FindPreference(gcm::kObsoleteGCMChannelStatus)->IsDefaultValue());
+  on->GetPrefs()->CommitPendingWrite();
+  // Private windows have no channel.
+  EXPECT_FALSE(gcm::GCMProfileServiceFactory::GetForProfile(on->GetPrimaryOTRProfile(true)));
+  task_environment_.RunUntilIdle();
+}
+
+TEST_F(ZelkoProfileManagerTest, TheSyncSwitchFollowsTheSyncFeature) {
+  for (bool feature_on : {true, false}) {
+    for (bool switch_given : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "feature " << feature_on << " switch " << switch_given);
+      base::test::ScopedFeatureList features;
+      features.InitWithFeatureState(zelko::features::kZelkoSync, feature_on);
+      base::CommandLine command_line(base::CommandLine::NO_PROGRAM);
+      if (switch_given) {
+        command_line.AppendSwitch("disable-sync");
+      }
+      ZelkoBrowserMainParts::ApplySyncFeatureToCommandLine(&command_line);
+      EXPECT_EQ(!feature_on, command_line.HasSwitch("disable-sync"));
+    }
+  }
 }
 
 }  // namespace

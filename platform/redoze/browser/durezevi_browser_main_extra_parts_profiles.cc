@@ -3,6 +3,7 @@
 #include "base/logging.h"
 #include "redoze/browser/autofill/personal_data_manager_factory.h"
 #include "redoze/browser/extensions/extension_registry_factory.h"
+#include "redoze/browser/gcm/gcm_profile_service_factory.h"
 #include "redoze/browser/extensions/extension_system_factory.h"
 #include "redoze/browser/history/history_service_factory.h"
 #include "redoze/browser/signin/identity_manager_factory.h"
@@ -24,6 +25,7 @@ void DurezeviBrowserMainExtraPartsProfiles::
   HistoryServiceFactory::GetInstance();
   PersonalDataManagerFactory::GetInstance();
   IdentityManagerFactory::GetInstance();
+  gcm::GCMProfileServiceFactory::GetInstance();
   if (embedder_factories) {
     embedder_factories.Run();
   }
