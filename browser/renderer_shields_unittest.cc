@@ -27,6 +27,7 @@
 #include "browser/farbling_session_tokens.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
+#include "base/system/sys_info.h"
 #include "components/prefs/testing_pref_service.h"
 #include "components/talvex_shields/browser/ad_block_request.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
@@ -116,6 +117,15 @@ ask('com.widevine.alpha', [{initDataTypes: ['cenc']}])
                       console.error('seen ' + JSON.stringify(seen)); });
 </script></body></html>)";
 
+// What a fingerprinting script reads.
+constexpr char kFingerprintPage[] = R"(<html><body><script>
+console.error('seen ' + JSON.stringify({
+  ua: navigator.userAgent, languages: navigator.languages.join(','),
+  cores: String(navigator.hardwareConcurrency), memory: String(navigator.deviceMemory),
+  keyboard: String(navigator.keyboard === null ? 'null' : typeof navigator.keyboard),
+}));
+</script></body></html>)";
+
 class DocumentRecorder : public content::WebContentsObserver {
  public:
   explicit DocumentRecorder(content::WebContents* tab) : content::WebContentsObserver(tab) {}
@@ -197,6 +207,9 @@ class RendererShieldsTest : public testing::Test {
     } else if (request.relative_url == "/device") {
       response->set_content_type("text/html");
       response->set_content(kDevicePage);
+    } else if (request.relative_url == "/fingerprint") {
+      response->set_content_type("text/html");
+      response->set_content(kFingerprintPage);
     } else if (request.relative_url == "/scripts") {
       response->set_content_type("text/html");
       response->set_content(kScriptsPage);
@@ -531,6 +544,42 @@ TEST_F(RendererShieldsTest, PagesAskingForPreciseLocationOrWidevineAreReported) 
   EXPECT_EQ(WidevineRequestTabHelper::FromWebContents(tab.get())->widevine_requests(), 2);
   EXPECT_EQ(GeolocationAccuracyTabHelper::FromWebContents(tab.get())->high_accuracy_requests(),
             2);
+}
+
+TEST_F(RendererShieldsTest, FingerprintedNavigatorValuesFollowTheSitesLevel) {
+  const GURL page = server_.GetURL("site.test", "/fingerprint");
+  const std::string real_cores = base::NumberToString(base::SysInfo::NumberOfProcessors());
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+
+  // Standard protection (the default): one language, no keyboard, a
+  // processor count no higher than the machine's; the same on a reload.
+  Outcome standard = Load(tab.get(), "/fingerprint");
+  ASSERT_FALSE(standard.seen.empty()) << base::JoinString(standard.report.console_errors, "\n");
+  EXPECT_TRUE(Text(standard.seen, "ua").ends_with(") Chrome/126.0.0.0 Safari/537.36 "
+                                                  "Talvex/126.0.6478.126"));
+  EXPECT_EQ(Text(standard.seen, "languages"), "en-US");
+  EXPECT_EQ(Text(standard.seen, "keyboard"), "null");
+  int cores = 0;
+  ASSERT_TRUE(base::StringToInt(Text(standard.seen, "cores"), &cores));
+  EXPECT_LE(cores, base::SysInfo::NumberOfProcessors());
+  EXPECT_EQ(Load(tab.get(), "/fingerprint").seen, standard.seen);
+
+  // Strict: the fixed languages, at most 8 processors.
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::BLOCK, page);
+  Outcome strict = Load(tab.get(), "/fingerprint");
+  EXPECT_EQ(Text(strict.seen, "languages"), "en-US,en");
+  ASSERT_TRUE(base::StringToInt(Text(strict.seen, "cores"), &cores));
+  EXPECT_LE(cores, 8);
+  EXPECT_GE(cores, std::min(2, base::SysInfo::NumberOfProcessors()));
+
+  // Off: the platform's values (the suffix stays).
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::ALLOW, page);
+  Outcome off = Load(tab.get(), "/fingerprint");
+  EXPECT_EQ(Text(off.seen, "languages"), "en-US,en");
+  EXPECT_EQ(Text(off.seen, "keyboard"), "object");
+  EXPECT_EQ(Text(off.seen, "cores"), real_cores);
+  EXPECT_TRUE(Text(off.seen, "ua").ends_with("Safari/537.36 Talvex/126.0.6478.126"));
 }
 
 }  // namespace

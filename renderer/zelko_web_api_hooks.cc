@@ -5,6 +5,76 @@
 #include "content/public/renderer/content_renderer_client.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/frame/render_frame.h"
+#include "components/talvex_shields/renderer/zelko_session_cache.h"
+
+namespace {
+
+using talvex_shields::FarblingLevel;
+using talvex_shields::ZelkoSessionCache;
+
+// The document's cache when protection applies to it, else null.
+ZelkoSessionCache* ProtectingCache(content::RenderFrame* frame) {
+  ZelkoSessionCache& cache = ZelkoSessionCache::From(frame);
+  return cache.is_protecting() ? &cache : nullptr;
+}
+
+// The first output of the site's engine.
+uint64_t SiteDraw(const ZelkoSessionCache& cache) {
+  talvex_shields::SiteRandomEngine engine = cache.MakeEngine(0);
+  return engine();
+}
+
+}  // namespace
+
+int ZelkoWebApiHooks::HardwareConcurrency(content::RenderFrame* frame, int value) {
+  ZelkoSessionCache* cache = value > 2 ? ProtectingCache(frame) : nullptr;
+  if (!cache) {
+    return value;
+  }
+  const uint64_t bound = cache->level() == FarblingLevel::kMaximum ? 8 : value;
+  return 2 + static_cast<int>(SiteDraw(*cache) % (bound - 1));
+}
+
+std::string ZelkoWebApiHooks::UserAgent(content::RenderFrame* frame, std::string value) {
+  ZelkoSessionCache& cache = ZelkoSessionCache::From(frame);
+  if (cache.level() == FarblingLevel::kMaximum) {
+    value = cache.PadUserAgent(std::move(value));
+  }
+  return value + kUserAgentSuffix;
+}
+
+std::vector<std::string> ZelkoWebApiHooks::Languages(content::RenderFrame* frame,
+                                                     std::vector<std::string> value) {
+  ZelkoSessionCache* cache = ProtectingCache(frame);
+  if (!cache || value.empty()) {
+    return value;
+  }
+  if (cache->level() == FarblingLevel::kMaximum) {
+    return {"en-US", "en"};
+  }
+  value.resize(1);
+  return value;
+}
+
+double ZelkoWebApiHooks::DeviceMemory(content::RenderFrame* frame, double value) {
+  static constexpr double kSteps[] = {0.25, 0.5, 1, 2, 4, 8};
+  ZelkoSessionCache* cache = ProtectingCache(frame);
+  if (!cache) {
+    return value;
+  }
+  if (cache->level() == FarblingLevel::kMaximum) {
+    return kSteps[SiteDraw(*cache) % 6];
+  }
+  if (value == 0.25 || value == 0.5) {
+    return 0.5;
+  }
+  const uint64_t choices = value == 1 ? 2 : value == 2 ? 3 : value == 4 ? 4 : 5;
+  return kSteps[1 + SiteDraw(*cache) % choices];
+}
+
+bool ZelkoWebApiHooks::HideKeyboard(content::RenderFrame* frame) {
+  return ProtectingCache(frame) != nullptr;
+}
 
 void ZelkoWebApiHooks::WillRequestHighAccuracy(content::RenderFrame* frame) {
   // One message on a fresh remote, dropped at once: the queued message is

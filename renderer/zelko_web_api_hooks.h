@@ -1,5 +1,7 @@
-// The product's steps inside the renderer's Web APIs: the reports that let
-// the browser offer precise location and the Widevine opt-in.
+// The product's steps inside the renderer's Web APIs: fingerprinting
+// protection's per-site values (from the document's session cache), and the
+// reports that let the browser offer precise location and the Widevine
+// opt-in.
 //
 // One per process, installed by the renderer client; every renderer's main
 // thread calls it, and it keeps no state.
@@ -7,6 +9,7 @@
 #define RENDERER_ZELKO_WEB_API_HOOKS_H_
 
 #include <string>
+#include <vector>
 
 #include "renderer/frame/web_api_hooks.h"
 
@@ -17,7 +20,16 @@ class ZelkoWebApiHooks : public content::WebApiHooks {
   ZelkoWebApiHooks& operator=(const ZelkoWebApiHooks&) = delete;
   ~ZelkoWebApiHooks() override = default;
 
+  // What every user agent ends with.
+  static constexpr char kUserAgentSuffix[] = " Talvex/126.0.6478.126";
+
   // content::WebApiHooks:
+  int HardwareConcurrency(content::RenderFrame* frame, int value) override;
+  std::string UserAgent(content::RenderFrame* frame, std::string value) override;
+  std::vector<std::string> Languages(content::RenderFrame* frame,
+                                     std::vector<std::string> value) override;
+  double DeviceMemory(content::RenderFrame* frame, double value) override;
+  bool HideKeyboard(content::RenderFrame* frame) override;
   void WillRequestHighAccuracy(content::RenderFrame* frame) override;
   void DidRequestMediaKeySystemAccess(content::RenderFrame* frame,
                                       const std::string& key_system) override;

@@ -14,6 +14,27 @@
 
 namespace zelko_shields {
 
+std::array<uint8_t, 32> FarblingHmacSha256(const void* key, size_t key_size,
+                                           std::string_view message) {
+  std::array<uint8_t, 32> digest;
+  unsigned int digest_length = 0;
+  const uint8_t* result =
+      HMAC(EVP_sha256(), key, static_cast<int>(key_size),
+           reinterpret_cast<const uint8_t*>(message.data()), message.size(), digest.data(),
+           &digest_length);
+  // HMAC-SHA256 over memory cannot fail short of memory exhaustion.
+  CHECK(result && digest_length == digest.size());
+  return digest;
+}
+
+uint64_t FirstWordOf(const std::array<uint8_t, 32>& digest) {
+  uint64_t word = 0;
+  for (int i = 7; i >= 0; --i) {
+    word = (word << 8) | digest[i];
+  }
+  return word;
+}
+
 bool SeedFarblingGeneratorForUrl(uint64_t first_session_key,
                                  uint64_t second_session_key,
                                  const GURL& url,
@@ -33,22 +54,13 @@ bool SeedFarblingGeneratorForUrl(uint64_t first_session_key,
   std::memcpy(key_bytes.data(), &key, sizeof(key));
 
   // 3. HMAC-SHA256 of the domain under the key.
-  std::array<uint8_t, 32> digest;
-  unsigned int digest_length = 0;
-  const uint8_t* result =
-      HMAC(EVP_sha256(), key_bytes.data(), static_cast<int>(key_bytes.size()),
-           reinterpret_cast<const uint8_t*>(domain.data()), domain.size(),
-           digest.data(), &digest_length);
+  std::array<uint8_t, 32> digest =
+      FarblingHmacSha256(key_bytes.data(), key_bytes.size(), domain);
   OPENSSL_cleanse(key_bytes.data(), key_bytes.size());
   OPENSSL_cleanse(&key, sizeof(key));
-  // HMAC-SHA256 over memory cannot fail short of memory exhaustion.
-  CHECK(result && digest_length == digest.size());
 
   // 4. The seed: the digest's first 8 bytes, little-endian.
-  uint64_t seed = 0;
-  for (int i = 7; i >= 0; --i) {
-    seed = (seed << 8) | digest[i];
-  }
+  const uint64_t seed = FirstWordOf(digest);
   OPENSSL_cleanse(digest.data(), digest.size());
 
   // 5. Inner state zero, outer state the seed: the first draw mixes it.

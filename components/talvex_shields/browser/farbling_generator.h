@@ -9,7 +9,10 @@
 #ifndef COMPONENTS_TALVEX_SHIELDS_BROWSER_FARBLING_GENERATOR_H_
 #define COMPONENTS_TALVEX_SHIELDS_BROWSER_FARBLING_GENERATOR_H_
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "absl/random/internal/randen_engine.h"
 
@@ -18,6 +21,12 @@ class GURL;
 namespace zelko_shields {
 
 using FarblingPRNG = absl::random_internal::randen_engine<uint64_t>;
+
+// HMAC-SHA256 of `message` under the `key_size` bytes at `key`.
+std::array<uint8_t, 32> FarblingHmacSha256(const void* key, size_t key_size,
+                                           std::string_view message);
+// The first 8 bytes of `digest`, little-endian.
+uint64_t FirstWordOf(const std::array<uint8_t, 32>& digest);
 
 // Seeds `generator` for `url`'s registrable domain (private registries
 // included) from the session key chosen by `use_second_key`: the seed is

@@ -81,6 +81,7 @@ void RenderFrame::ResetDocument() {
   load_delays_ = 0;
   pending_finish_.Reset();
   geolocation_.reset();
+  document_user_data_.ClearAllUserData();
   isolated_worlds_.clear();
   main_world_.reset();
   started_scripts_.clear();

@@ -22,6 +22,7 @@
 
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
+#include "base/supports_user_data.h"
 #include "content/common/renderer.mojom.h"
 #include "content/public/common/interface_registry.h"
 #include "mojo/public/cpp/bindings/pending_receiver.h"
@@ -61,6 +62,10 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
   const GURL& document_url() const { return document_url_; }
   const url::Origin& security_origin() const { return security_origin_; }
   const url::Origin& top_origin() const { return top_origin_; }
+
+  // What the embedder keeps for the current document; emptied when the
+  // document goes.
+  base::SupportsUserData& document_user_data() { return document_user_data_; }
 
   // The page's script context, or null before a commit.
   script::ScriptContext* MainWorldContext() const { return main_world_.get(); }
@@ -161,6 +166,7 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
   std::map<int32_t, std::unique_ptr<script::ScriptContext>> isolated_worlds_;
   // Holds pointers to the worlds above: goes first.
   std::unique_ptr<Geolocation> geolocation_;
+  base::SupportsUserData document_user_data_;
   // Script elements that have run (or were refused): each runs once.
   std::set<dom::Element*> started_scripts_;
   bool parsing_ = false;
