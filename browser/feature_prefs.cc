@@ -155,9 +155,9 @@ void RegisterSearchConversionProfilePrefs(
     user_prefs::PrefRegistrySyncable* registry) {}
 void RegisterNtpObsoletePrefs(user_prefs::PrefRegistrySyncable* registry) {}
 
-void RegisterTalvexWalletProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
-  registry->RegisterBooleanPref("talvex.wallet.account_metas_migrated", false);
-}
+// "talvex.wallet.account_metas_migrated" is the keyring service's own
+// (RegisterKeyringServiceProfilePrefs), beside the layouts it migrates.
+void RegisterTalvexWalletProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {}
 
 void RegisterRequestOtrProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   request_otr::RegisterRequestOTRProfilePrefs(registry);

@@ -7,6 +7,7 @@
 #include "redoze/browser/profiles/profile.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
+#include "browser/keyed_services/wallet_auth_service_factory.h"
 #include "components/talvex_wallet/common/wallet_identifiers.h"
 
 namespace zelko {
@@ -21,7 +22,8 @@ std::unique_ptr<KeyedService> BuildKeyringService(content::BrowserContext* conte
     return nullptr;
   }
   return std::make_unique<talvex_wallet::KeyringService>(
-      prefs, g_browser_process ? g_browser_process->local_state() : nullptr);
+      prefs, g_browser_process ? g_browser_process->local_state() : nullptr,
+      GetTalvexWalletAuthServiceForContext(context));
 }
 
 void RegisterKeyringProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
@@ -32,8 +34,9 @@ void RegisterKeyringProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
 
 const ProductServiceSpec& KeyringServiceSpec() {
   static const ProductServiceSpec spec{
-      kKeyringServiceName, false, OffTheRecordRule::kRedirected, nullptr, {}, {},
-      &BuildKeyringService, &RegisterKeyringProfilePrefs};
+      kKeyringServiceName, false, OffTheRecordRule::kRedirected, nullptr, {},
+      // The keyring service follows the account service's signed-in account.
+      {&TalvexWalletAuthServiceFactory}, &BuildKeyringService, &RegisterKeyringProfilePrefs};
   return spec;
 }
 

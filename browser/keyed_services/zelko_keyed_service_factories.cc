@@ -11,6 +11,7 @@
 #include "browser/keyed_services/ad_block_service_factories.h"
 #include "browser/keyed_services/json_rpc_service_factory.h"
 #include "browser/keyed_services/keyring_service_factory.h"
+#include "browser/keyed_services/wallet_auth_service_factory.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/keyed_services/rule_list_service.h"
 #include "browser/ui/bookmark/bookmark_prefs.h"
@@ -204,8 +205,7 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
 
 void EnsureTalvexKeyedServiceFactoriesBuilt() {
   BuildList({
-      {{"TalvexWalletAuthService", false, R::kNone, nullptr, {},
-        {&IdentityManagerFactory}}},
+      {TalvexWalletAuthServiceSpec()},  // Made with the keyring factory already.
       {{"TalvexReferralsAuthService", false, R::kNone, nullptr, {},
         {&IdentityManagerFactory}}},
       {{"TalvexSafeBrowsingMetricsCollector", false, R::kPlatformDefault}},

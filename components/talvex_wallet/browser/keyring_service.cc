@@ -65,6 +65,15 @@ constexpr char kHardwareVendor[] = "hardware_vendor";
 constexpr char kDerivationPath[] = "derivation_path";
 constexpr char kCoinType[] = "coin_type";
 
+// The auth entry of a signed-in account.
+constexpr char kDeviceShare[] = "encrypted_device_share";
+constexpr char kAuthMnemonic[] = "encrypted_auth_mnemonic";
+constexpr char kEmailShare[] = "encrypted_email_share";
+constexpr char kLocalSeedPhrases[] = "encrypted_local_seed_phrases";
+constexpr char kSeedPhrases[] = "encrypted_seed_phrases";
+constexpr char kCurrentSeedPhraseId[] = "current_seed_phrase_id";
+constexpr char kIsSynced[] = "is_synced";
+
 constexpr size_t kSaltSize = 32;
 constexpr size_t kMnemonicEntropySize = 16;
 constexpr int kDefaultAutoLockMinutes = 30;
@@ -286,6 +295,7 @@ CoinType CoinForKeyring(KeyringId keyring_id) {
 void RegisterKeyringServiceProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterDictionaryPref(prefs::kZelkoWalletKeyrings);
   registry->RegisterDictionaryPref(prefs::kTalvexWalletKeyrings);
+  registry->RegisterBooleanPref(prefs::kTalvexWalletAccountMetasMigrated, false);
   registry->RegisterIntegerPref(prefs::kZelkoWalletAutoLockMinutes, kDefaultAutoLockMinutes);
   registry->RegisterIntegerPref(prefs::kZelkoWalletUnusedAutoLockMinutes, 0);
   registry->RegisterBooleanPref(prefs::kZelkoWalletKeyringEncryptionKeysMigrated, false);
@@ -298,13 +308,24 @@ void RegisterKeyringServiceLocalStatePrefs(PrefRegistrySimple* registry) {
   registry->RegisterTimePref(prefs::kZelkoWalletLastUnlockTime, base::Time());
 }
 
-KeyringService::KeyringService(PrefService* profile_prefs, PrefService* local_state)
-    : profile_prefs_(profile_prefs), local_state_(local_state) {
+KeyringService::KeyringService(PrefService* profile_prefs,
+                               PrefService* local_state,
+                               TalvexWalletAuthService* auth_service)
+    : profile_prefs_(profile_prefs),
+      local_state_(local_state),
+      auth_service_(auth_service),
+      // The store is a member: it never outlives the service it asks.
+      store_(profile_prefs,
+             base::BindRepeating(&KeyringService::SignedInEmail, base::Unretained(this))) {
   pref_change_registrar_.Init(profile_prefs_);
   pref_change_registrar_.Add(
       prefs::kZelkoWalletAutoLockMinutes,
       base::BindRepeating(&KeyringService::OnAutoLockPreferenceChanged,
                           weak_factory_.GetWeakPtr()));
+  if (auth_service_) {
+    auth_service_->AddObserver(this);
+  }
+  KeyringPrefStore::MigrateLegacyAccountMetas(profile_prefs_);
 }
 
 KeyringService::~KeyringService() {
@@ -323,7 +344,11 @@ void KeyringService::Shutdown() {
   observers_.Clear();
   auto_lock_timer_.Stop();
   pref_change_registrar_.RemoveAll();
+  if (auth_service_) {
+    auth_service_->RemoveObserver(this);
+  }
   DropKeysAndKeyrings();
+  DropAccountKey();
 }
 
 template <typename Method, typename... Args>
@@ -377,7 +402,7 @@ void KeyringService::DropKeysAndKeyrings() {
 // Stored keyrings.
 
 const base::Value::Dict* KeyringService::StoredKeyring(KeyringId id) const {
-  return profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict(KeyringIdToString(id));
+  return store_.GetKeyring(id);
 }
 
 std::vector<uint8_t> KeyringService::SharedNonceOf(KeyringId id) const {
@@ -459,11 +484,13 @@ void KeyringService::HoldLoadedKeyrings(const std::vector<KeyringJob>& jobs,
       continue;
     }
     if (result.sealed_mnemonic) {
-      ScopedDictPrefUpdate update(profile_prefs_, prefs::kZelkoWalletKeyrings);
-      base::Value::Dict& entry = EnsureDict(*update, KeyringIdToString(job.id));
-      entry.Set(kEncryptedMnemonic, std::move(*result.sealed_mnemonic));
-      entry.Set(kPasswordEncryptorSalt, base::Base64Encode(job.salt));
-      entry.Set(kLegacyZelkoWallet, job.is_legacy);
+      // Single values reach both layouts; the account records only the
+      // active one.
+      store_.SetValue(kEncryptedMnemonic, base::Value(std::move(*result.sealed_mnemonic)), job.id);
+      store_.SetBytes(kPasswordEncryptorSalt, job.salt, job.id);
+      store_.SetValue(kLegacyZelkoWallet, base::Value(job.is_legacy), job.id);
+      KeyringPrefStore::Update update(store_);
+      base::Value::Dict& entry = update.Keyring(job.id);
       if (base::Value::List* imported = entry.FindList(kImportedAccounts)) {
         for (size_t k = 0; k < job.imported.size() && k < result.resealed_imports.size(); ++k) {
           const size_t index = job.imported[k].stored_index;
@@ -482,6 +509,7 @@ void KeyringService::HoldLoadedKeyrings(const std::vector<KeyringJob>& jobs,
                       [](const auto& resealed) { return resealed.has_value(); });
       if (!result.migrated || every_key_resealed) {
         entry.Remove(kPasswordEncryptorNonce);
+        store_.RemoveLegacyValue(kPasswordEncryptorNonce, job.id);
       }
     }
     if (result.migrated) {
@@ -575,6 +603,40 @@ void KeyringService::RestoreWallet(const std::string& mnemonic,
                                    bool is_legacy_seed,
                                    RestoreWalletCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (std::optional<std::string> email = SignedInEmail()) {
+    // An account's wallet restores under the account key of the password.
+    RunAccountOperation(base::BindOnce(
+        [](base::WeakPtr<KeyringService> self, SecureString mnemonic, SecureString password,
+           bool is_legacy, std::string email, RestoreWalletCallback callback,
+           base::OnceClosure done) {
+          if (!IsValidMnemonic(mnemonic.view())) {
+            std::move(callback).Run(false);
+            std::move(done).Run();
+            return;
+          }
+          SecureString for_key = password;
+          self->CreateAuthEncryptor(
+              std::move(for_key), std::move(email),
+              base::BindOnce(
+                  [](base::WeakPtr<KeyringService> self, SecureString mnemonic,
+                     SecureString password, bool is_legacy, RestoreWalletCallback callback,
+                     base::OnceClosure done, bool created) {
+                    if (!self || !created) {
+                      std::move(callback).Run(false);
+                      std::move(done).Run();
+                      return;
+                    }
+                    // The restore moves the queue on itself.
+                    self->RestoreWalletOnQueue(std::move(mnemonic), std::move(password),
+                                               is_legacy, std::move(callback));
+                  },
+                  self, std::move(mnemonic), std::move(password), is_legacy,
+                  std::move(callback), std::move(done)));
+        },
+        weak_factory_.GetWeakPtr(), SecureString(mnemonic), SecureString(password),
+        is_legacy_seed, *email, std::move(callback)));
+    return;
+  }
   EnqueuePasswordOperation(base::BindOnce(
       &KeyringService::RestoreWalletOnQueue, weak_factory_.GetWeakPtr(), SecureString(mnemonic),
       SecureString(password), is_legacy_seed, std::move(callback)));
@@ -652,6 +714,7 @@ void KeyringService::OnRestoreKeyringsLoaded(SecureString mnemonic,
   }
   // Otherwise the whole wallet is replaced by the restored phrase.
   Reset(false);
+  store_.ClearSignedInKeyrings();
   profile_prefs_->SetBoolean(prefs::kZelkoWalletKeyringEncryptionKeysMigrated, true);
   HoldLoadedKeyrings(jobs, loaded);
   UpdateLastUnlockPref();
@@ -674,7 +737,7 @@ void KeyringService::UpdateLastUnlockPref() {
 
 void KeyringService::Unlock(const std::string& password, UnlockCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  EnqueuePasswordOperation(base::BindOnce(&KeyringService::UnlockOnQueue,
+  EnqueuePasswordOperation(base::BindOnce(&KeyringService::AccountUnlockOnQueue,
                                           weak_factory_.GetWeakPtr(), SecureString(password),
                                           std::move(callback)));
 }
@@ -755,8 +818,9 @@ void KeyringService::IsLockedOnQueue(IsLockedCallback callback) {
 
 void KeyringService::LockNow() {
   // Every key and keyring goes, in every state; nothing held, nothing sent.
-  const bool held = !keyrings_.empty() || !encryptors_.empty();
+  const bool held = !keyrings_.empty() || !encryptors_.empty() || account_encryptor_;
   DropKeysAndKeyrings();
+  DropAccountKey();
   auto_lock_timer_.Stop();
   if (held) {
     NotifyObservers(&mojom::KeyringServiceObserver::Locked);
@@ -775,6 +839,10 @@ void KeyringService::IsLocked(IsLockedCallback callback) {
 
 bool KeyringService::IsLockedSync() const {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // An account's wallet is open only with the account key held as well.
+  if (SignedInEmail() && !account_encryptor_) {
+    return true;
+  }
   for (KeyringId id : {KeyringId::kDefault, KeyringId::kSolana, KeyringId::kFilecoin,
                        KeyringId::kFilecoinTestnet}) {
     if (IsLockedForKeyring(id)) {
@@ -798,7 +866,7 @@ void KeyringService::HasPendingUnlockRequest(HasPendingUnlockRequestCallback cal
 void KeyringService::ValidatePasswordOnQueue(SecureString password,
                                              base::OnceCallback<void(bool)> next) {
   const base::Value::Dict* stored =
-      profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict("default");
+      StoredKeyring(KeyringId::kDefault);
   const std::string* salt_text = stored ? stored->FindString(kPasswordEncryptorSalt) : nullptr;
   auto salt = salt_text ? base::Base64Decode(*salt_text) : std::nullopt;
   if (password.empty() || !salt || !stored->FindString(kEncryptedMnemonic)) {
@@ -893,15 +961,15 @@ void KeyringService::Reset(bool notify) {
 
 void KeyringService::IsWalletBackedUp(IsWalletBackedUpCallback callback) {
   const base::Value::Dict* entry =
-      profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict("default");
+      StoredKeyring(KeyringId::kDefault);
   std::move(callback).Run(entry && entry->FindBool(kBackupComplete).value_or(false));
 }
 
 void KeyringService::NotifyWalletBackupComplete() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   {
-    ScopedDictPrefUpdate update(profile_prefs_, prefs::kZelkoWalletKeyrings);
-    EnsureDict(*update, "default").Set(kBackupComplete, true);
+    KeyringPrefStore::Update update(store_);
+    update.Keyring(KeyringId::kDefault).Set(kBackupComplete, true);
   }
   NotifyObservers(&mojom::KeyringServiceObserver::BackedUp);
 }
@@ -911,6 +979,11 @@ void KeyringService::IsWalletCreated(IsWalletCreatedCallback callback) {
 }
 
 bool KeyringService::IsWalletCreatedSync() const {
+  // An account's wallet exists once its seed phrases were synchronised.
+  if (std::optional<std::string> email = SignedInEmail()) {
+    const base::Value* synced = store_.GetAuthInfo(kIsSynced, *email);
+    return synced && synced->is_bool() && synced->GetBool();
+  }
   return const_cast<KeyringService*>(this)->GetAllAccountInfos().size() > 0;
 }
 
@@ -969,7 +1042,7 @@ std::vector<mojom::AccountInfoPtr> KeyringService::GetAccountInfosForKeyring(
     KeyringId id) const {
   std::vector<mojom::AccountInfoPtr> accounts;
   const base::Value::Dict* entry =
-      profile_prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict(KeyringIdToString(id));
+      StoredKeyring(id);
   if (!entry) {
     return accounts;
   }
@@ -1050,12 +1123,12 @@ mojom::AccountInfoPtr KeyringService::AddAccountForKeyring(KeyringId id, std::st
     return nullptr;
   }
   {
-    ScopedDictPrefUpdate update(profile_prefs_, prefs::kZelkoWalletKeyrings);
+    KeyringPrefStore::Update update(store_);
     base::Value::Dict item;
     item.Set(kAccountIndex, base::NumberToString(added->account_index));
     item.Set(kAccountName, name);
     item.Set(kAccountAddress, IsIndexBasedKeyring(id) ? "" : added->address);
-    EnsureList(EnsureDict(*update, KeyringIdToString(id)), kAccountMetas)
+    EnsureList(update.Keyring(id), kAccountMetas)
         .Append(std::move(item));
   }
   account_cache_.reset();
@@ -1115,12 +1188,12 @@ mojom::AccountInfoPtr KeyringService::ImportAccountForKeyring(
     return nullptr;
   }
   {
-    ScopedDictPrefUpdate update(profile_prefs_, prefs::kZelkoWalletKeyrings);
+    KeyringPrefStore::Update update(store_);
     base::Value::Dict item;
     item.Set(kAccountName, name);
     item.Set(kAccountAddress, address);
     item.Set(kEncryptedPrivateKey, std::move(*sealed));
-    EnsureList(EnsureDict(*update, KeyringIdToString(id)), kImportedAccounts)
+    EnsureList(update.Keyring(id), kImportedAccounts)
         .Append(std::move(item));
   }
   NotifyAccountsChanged();
@@ -1231,7 +1304,7 @@ void KeyringService::AddHardwareAccounts(
     return;
   }
   {
-    ScopedDictPrefUpdate update(profile_prefs_, prefs::kZelkoWalletKeyrings);
+    KeyringPrefStore::Update update(store_);
     for (const auto& input : info) {
       base::Value::Dict meta;
       meta.Set(kAccountName, input->name);
@@ -1239,7 +1312,7 @@ void KeyringService::AddHardwareAccounts(
       meta.Set(kDerivationPath, input->derivation_path);
       meta.Set(kCoinType, static_cast<int>(input->coin));
       base::Value::Dict& device = EnsureDict(
-          EnsureDict(EnsureDict(*update, KeyringIdToString(input->keyring_id)), kHardware),
+          EnsureDict(update.Keyring(input->keyring_id), kHardware),
           input->device_id);
       EnsureDict(device, kAccountMetas).Set(input->address, std::move(meta));
       auto account = MakeAccountInfo(MakeAccountId(CoinForKeyring(input->keyring_id),
@@ -1268,8 +1341,8 @@ void KeyringService::SetAccountName(mojom::AccountIdPtr account_id,
   const KeyringId id = account_id->keyring_id;
   bool found = false;
   {
-    ScopedDictPrefUpdate update(profile_prefs_, prefs::kZelkoWalletKeyrings);
-    base::Value::Dict* entry = update->FindDict(KeyringIdToString(id));
+    KeyringPrefStore::Update update(store_);
+    base::Value::Dict* entry = update.FindKeyring(id);
     if (entry && account_id->kind == AccountKind::kHardware) {
       if (base::Value::Dict* hardware = entry->FindDict(kHardware)) {
         for (auto [device_id, device] : *hardware) {
@@ -1326,8 +1399,8 @@ void KeyringService::RemoveAccount(mojom::AccountIdPtr account_id,
   if (account_id->kind == AccountKind::kHardware) {
     bool found = false;
     {
-      ScopedDictPrefUpdate update(profile_prefs_, prefs::kZelkoWalletKeyrings);
-      base::Value::Dict* entry = update->FindDict(KeyringIdToString(account_id->keyring_id));
+      KeyringPrefStore::Update update(store_);
+      base::Value::Dict* entry = update.FindKeyring(account_id->keyring_id);
       base::Value::Dict* hardware = entry ? entry->FindDict(kHardware) : nullptr;
       if (hardware) {
         for (auto [device_id, device] : *hardware) {
@@ -1363,8 +1436,8 @@ void KeyringService::RemoveImportedAccountIfValid(mojom::AccountIdPtr account_id
   const bool removed = valid && keyring && keyring->RemoveImportedAccount(account_id->address);
   if (removed) {
     {
-      ScopedDictPrefUpdate update(profile_prefs_, prefs::kZelkoWalletKeyrings);
-      base::Value::Dict* entry = update->FindDict(KeyringIdToString(account_id->keyring_id));
+      KeyringPrefStore::Update update(store_);
+      base::Value::Dict* entry = update.FindKeyring(account_id->keyring_id);
       if (base::Value::List* imported = entry ? entry->FindList(kImportedAccounts) : nullptr) {
         imported->EraseIf([&](const base::Value& item) {
           const std::string* address =
@@ -1824,8 +1897,8 @@ void KeyringService::UpdateNextUnusedAddress(const mojom::AccountId& account_id,
   }
   bool updated = false;
   {
-    ScopedDictPrefUpdate update(profile_prefs_, prefs::kZelkoWalletKeyrings);
-    base::Value::Dict* entry = update->FindDict(KeyringIdToString(account_id.keyring_id));
+    KeyringPrefStore::Update update(store_);
+    base::Value::Dict* entry = update.FindKeyring(account_id.keyring_id);
     base::Value::List empty;
     base::Value::List* metas = entry ? entry->FindList(kAccountMetas) : nullptr;
     for (base::Value& item : metas ? *metas : empty) {
@@ -1861,64 +1934,596 @@ std::optional<std::string> KeyringService::GetBitcoinDiscoveryAddress(
 }
 
 // ---------------------------------------------------------------------------
-// The account-bound wallet: no product account service in this build, so
-// nobody is signed in and each operation gives its failure value.
+// The account-bound wallet of a signed-in product account.
 
-void KeyringService::OpenSignIn() {}
-void KeyringService::UnlockAuthInfo(const std::string&, UnlockAuthInfoCallback callback) {
-  std::move(callback).Run("");
+std::optional<std::string> KeyringService::SignedInEmail() const {
+  if (!auth_service_) {
+    return std::nullopt;
+  }
+  std::optional<WalletAccountRecord> account = auth_service_->GetSignedInAccount();
+  if (!account) {
+    return std::nullopt;
+  }
+  return account->email;
 }
-void KeyringService::GetDeviceShare(const std::string&, GetDeviceShareCallback callback) {
-  std::move(callback).Run("");
+
+bool KeyringService::PassesAccountCheck() const {
+  std::optional<std::string> email = SignedInEmail();
+  return email && (tracked_email_.empty() || tracked_email_ == *email);
 }
-void KeyringService::GetEmailShare(const std::string&, GetEmailShareCallback callback) {
-  std::move(callback).Run("");
+
+void KeyringService::OnAccountChanged(TalvexWalletAuthService* service) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::optional<WalletAccountRecord> account = service->GetSignedInAccount();
+  if (!account) {
+    return;  // Signed out: the tracked account stays.
+  }
+  UpdateTrackedAccount(account->email);
 }
+
+void KeyringService::UpdateTrackedAccount(const std::string& email) {
+  if (!tracked_email_.empty() && tracked_email_ != email) {
+    // Another account: nothing of the first stays open or in the mirror;
+    // its own entry stays for when it comes back.
+    DropAccountKey();
+    store_.set_seed_phrase_id("");
+    Reset(false);
+  }
+  tracked_email_ = email;
+}
+
+void KeyringService::DropAccountKey() {
+  account_encryptor_.reset();  // The key wipes itself.
+}
+
+void KeyringService::CreateAuthEncryptor(SecureString password,
+                                         std::string email,
+                                         base::OnceCallback<void(bool)> next) {
+  if (password.empty()) {
+    std::move(next).Run(false);
+    return;
+  }
+  std::optional<std::vector<uint8_t>> salt = store_.GetAuthInfoBytes(kPasswordEncryptorSalt, email);
+  if (!salt || salt->size() != kSaltSize) {
+    salt = base::RandBytesAsVector(kSaltSize);
+    store_.SetAuthInfoBytes(kPasswordEncryptorSalt, *salt, email);
+  }
+  std::vector<KeyDerivationRequest> requests;
+  requests.push_back({std::move(*salt), KeyringPbkdf2Iterations()});
+  DeriveKeysOnThreadPool(
+      std::move(password), std::move(requests),
+      base::BindOnce(
+          [](base::WeakPtr<KeyringService> self, base::OnceCallback<void(bool)> next,
+             std::vector<std::unique_ptr<PasswordEncryptor>> keys) {
+            if (!self) {
+              return;
+            }
+            self->account_encryptor_ = std::move(keys[0]);
+            std::move(next).Run(self->account_encryptor_ != nullptr);
+          },
+          weak_factory_.GetWeakPtr(), std::move(next)));
+}
+
+void KeyringService::ValidateAuthPassword(std::string email,
+                                          SecureString password,
+                                          base::OnceCallback<void(bool)> next) {
+  std::optional<std::string> signed_in = SignedInEmail();
+  const base::Value* secret = store_.GetAuthInfo(kDeviceShare, email);
+  if (!secret || !secret->is_string() || secret->GetString().empty()) {
+    secret = store_.GetAuthInfo(kAuthMnemonic, email);
+  }
+  std::optional<std::vector<uint8_t>> salt = store_.GetAuthInfoBytes(kPasswordEncryptorSalt, email);
+  if (!signed_in || (!tracked_email_.empty() && tracked_email_ != email) || password.empty() ||
+      !salt || !secret || !secret->is_string() || secret->GetString().empty()) {
+    std::move(next).Run(false);
+    return;
+  }
+  std::vector<KeyDerivationRequest> requests;
+  requests.push_back({std::move(*salt), KeyringPbkdf2Iterations()});
+  DeriveKeysOnThreadPool(
+      std::move(password), std::move(requests),
+      base::BindOnce(
+          [](std::string sealed, std::vector<uint8_t> shared_nonce,
+             base::OnceCallback<void(bool)> next,
+             std::vector<std::unique_ptr<PasswordEncryptor>> keys) {
+            // The trial key wipes itself when it goes.
+            auto opened = keys[0] ? OpenSealed(*keys[0], sealed, shared_nonce) : std::nullopt;
+            std::move(next).Run(opened && !opened->empty());
+          },
+          secret->GetString(),
+          store_.GetAuthInfoBytes(kPasswordEncryptorNonce, email).value_or(std::vector<uint8_t>()),
+          std::move(next)));
+}
+
+std::string KeyringService::OpenAuthValue(std::string_view sealed, std::string_view email) const {
+  if (!account_encryptor_ || sealed.empty()) {
+    return "";
+  }
+  // Values older profiles sealed under the entry's one nonce still open.
+  auto opened = OpenSealed(
+      *account_encryptor_, sealed,
+      store_.GetAuthInfoBytes(kPasswordEncryptorNonce, email).value_or(std::vector<uint8_t>()));
+  if (!opened) {
+    return "";
+  }
+  return std::string(opened->begin(), opened->end());
+}
+
+std::string KeyringService::OpenAuthPref(std::string_view key, std::string_view email) const {
+  const base::Value* sealed = store_.GetAuthInfo(key, email);
+  return sealed && sealed->is_string() ? OpenAuthValue(sealed->GetString(), email) : "";
+}
+
+std::string KeyringService::SealAuthValue(std::string_view plaintext) const {
+  if (!account_encryptor_) {
+    return "";
+  }
+  return SealWithFreshNonce(*account_encryptor_,
+                            std::span(reinterpret_cast<const uint8_t*>(plaintext.data()),
+                                      plaintext.size()))
+      .value_or("");
+}
+
+std::string KeyringService::GetDeviceShareOrCreateAuthMnemonic(const std::string& email) {
+  const base::Value* device_share = store_.GetAuthInfo(kDeviceShare, email);
+  if (device_share && device_share->is_string() && !device_share->GetString().empty()) {
+    return OpenAuthValue(device_share->GetString(), email);
+  }
+  const SecureString mnemonic = GenerateMnemonic(kMnemonicEntropySize);
+  const std::string sealed = mnemonic.empty() ? "" : SealAuthValue(mnemonic.view());
+  if (sealed.empty()) {
+    return "";
+  }
+  store_.SetAuthInfo(kAuthMnemonic, base::Value(sealed), email);
+  return std::string(mnemonic.view());
+}
+
+void KeyringService::SelectStoredSeedPhrase(const std::string& email) {
+  if (!store_.seed_phrase_id().empty()) {
+    return;
+  }
+  const base::Value* index_value = store_.GetAuthInfo(kCurrentSeedPhraseId, email);
+  const int index = index_value && index_value->is_int() ? index_value->GetInt() : 0;
+  // The stored index is one byte wide.
+  const size_t position = static_cast<uint8_t>(index);
+  const base::Value* phrases = store_.GetAuthInfo(kSeedPhrases, email);
+  if (phrases && phrases->is_list() && phrases->GetList().size() > position &&
+      phrases->GetList()[position].is_string()) {
+    store_.set_seed_phrase_id(phrases->GetList()[position].GetString());
+  }
+}
+
+void KeyringService::SelectDefaultSolanaDappAccount() {
+  const auto& accounts = GetAllAccountInfos();
+  if (accounts.empty() ||
+      !profile_prefs_->GetString(prefs::kZelkoWalletSelectedSolDappAccount).empty()) {
+    return;
+  }
+  for (const auto& account : accounts) {
+    if (account->account_id->keyring_id == KeyringId::kSolana) {
+      SetSelectedDappAccountInternal(CoinType::kSol, account.get());
+      return;
+    }
+  }
+}
+
+void KeyringService::AccountUnlockOnQueue(SecureString password, UnlockCallback callback) {
+  std::optional<std::string> email = SignedInEmail();
+  if (!email) {
+    UnlockOnQueue(std::move(password), std::move(callback));
+    return;
+  }
+  SecureString for_key = password;
+  CreateAuthEncryptor(std::move(for_key), *email,
+                      base::BindOnce(&KeyringService::OnAccountKeyForUnlock,
+                                     weak_factory_.GetWeakPtr(), std::move(password), *email,
+                                     std::move(callback)));
+}
+
+void KeyringService::OnAccountKeyForUnlock(SecureString password,
+                                           std::string email,
+                                           UnlockCallback callback,
+                                           bool created) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // The new key must open the account's stored secret; an account without
+  // one yet is checked by the keyrings alone, and its key kept only if
+  // they open.
+  bool opened = created;
+  for (const char* key : {kDeviceShare, kAuthMnemonic}) {
+    const base::Value* sealed = store_.GetAuthInfo(key, email);
+    if (opened && sealed && sealed->is_string() && !sealed->GetString().empty()) {
+      opened = !OpenAuthValue(sealed->GetString(), email).empty();
+      break;
+    }
+  }
+  if (!opened) {
+    DropAccountKey();
+    OnUnlockFailed(std::move(callback));
+    return;
+  }
+  SelectStoredSeedPhrase(email);
+  UnlockOnQueue(std::move(password),
+                base::BindOnce(
+                    [](base::WeakPtr<KeyringService> self, UnlockCallback callback, bool ok) {
+                      if (self) {
+                        if (ok) {
+                          self->SelectDefaultSolanaDappAccount();
+                        } else {
+                          self->DropAccountKey();
+                        }
+                      }
+                      std::move(callback).Run(ok);
+                    },
+                    weak_factory_.GetWeakPtr(), std::move(callback)));
+}
+
+void KeyringService::RunAccountOperation(
+    base::OnceCallback<void(base::OnceClosure done)> operation) {
+  EnqueuePasswordOperation(base::BindOnce(
+      [](base::WeakPtr<KeyringService> self,
+         base::OnceCallback<void(base::OnceClosure done)> operation) {
+        if (self) {
+          std::move(operation).Run(
+              base::BindOnce(&KeyringService::OnPasswordOperationDone, self));
+        }
+      },
+      weak_factory_.GetWeakPtr(), std::move(operation)));
+}
+
+void KeyringService::OpenSignIn() {
+  // The platform has no sign-in page of its own yet; the account record
+  // arrives through the account service when a sign-in flow hands it over.
+}
+
+// The account's recovery secret: its device share, or a fresh auth phrase
+// sealed under the password. A secret stored under another password is
+// never replaced.
+void KeyringService::UnlockAuthInfo(const std::string& password,
+                                    UnlockAuthInfoCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!PassesAccountCheck()) {
+    std::move(callback).Run("");
+    return;
+  }
+  RunAccountOperation(base::BindOnce(
+      [](base::WeakPtr<KeyringService> self, SecureString password,
+         UnlockAuthInfoCallback callback, base::OnceClosure done) {
+        std::optional<std::string> email = self->SignedInEmail();
+        if (!email || password.empty()) {
+          std::move(callback).Run("");
+          std::move(done).Run();
+          return;
+        }
+        auto create = base::BindOnce(
+            [](base::WeakPtr<KeyringService> self, SecureString password, std::string email,
+               UnlockAuthInfoCallback callback, base::OnceClosure done, bool allowed) {
+              if (!self || !allowed) {
+                std::move(callback).Run("");
+                std::move(done).Run();
+                return;
+              }
+              self->CreateAuthEncryptor(
+                  std::move(password), email,
+                  base::BindOnce(
+                      [](base::WeakPtr<KeyringService> self, std::string email,
+                         UnlockAuthInfoCallback callback, base::OnceClosure done,
+                         bool created) {
+                        std::move(callback).Run(
+                            self && created ? self->GetDeviceShareOrCreateAuthMnemonic(email)
+                                            : "");
+                        std::move(done).Run();
+                      },
+                      self, email, std::move(callback), std::move(done)));
+            },
+            self, password, *email, std::move(callback), std::move(done));
+        const bool has_secret = self->store_.GetAuthInfo(kDeviceShare, *email) ||
+                                self->store_.GetAuthInfo(kAuthMnemonic, *email);
+        if (has_secret) {
+          self->ValidateAuthPassword(*email, std::move(password), std::move(create));
+        } else {
+          std::move(create).Run(true);
+        }
+      },
+      weak_factory_.GetWeakPtr(), SecureString(password), std::move(callback)));
+}
+
+void KeyringService::GetDeviceShare(const std::string& password,
+                                    GetDeviceShareCallback callback) {
+  RunAccountOperation(base::BindOnce(
+      [](base::WeakPtr<KeyringService> self, SecureString password,
+         GetDeviceShareCallback callback, base::OnceClosure done) {
+        std::string email = self->SignedInEmail().value_or("");
+        self->ValidateAuthPassword(
+            email, std::move(password),
+            base::BindOnce(
+                [](base::WeakPtr<KeyringService> self, std::string email,
+                   GetDeviceShareCallback callback, base::OnceClosure done, bool valid) {
+                  std::move(callback).Run(self && valid ? self->OpenAuthPref(kDeviceShare, email)
+                                                        : "");
+                  std::move(done).Run();
+                },
+                self, email, std::move(callback), std::move(done)));
+      },
+      weak_factory_.GetWeakPtr(), SecureString(password), std::move(callback)));
+}
+
+void KeyringService::GetEmailShare(const std::string& password, GetEmailShareCallback callback) {
+  RunAccountOperation(base::BindOnce(
+      [](base::WeakPtr<KeyringService> self, SecureString password,
+         GetEmailShareCallback callback, base::OnceClosure done) {
+        std::string email = self->SignedInEmail().value_or("");
+        self->ValidateAuthPassword(
+            email, std::move(password),
+            base::BindOnce(
+                [](base::WeakPtr<KeyringService> self, std::string email,
+                   GetEmailShareCallback callback, base::OnceClosure done, bool valid) {
+                  std::move(callback).Run(self && valid ? self->OpenAuthPref(kEmailShare, email)
+                                                        : "");
+                  std::move(done).Run();
+                },
+                self, email, std::move(callback), std::move(done)));
+      },
+      weak_factory_.GetWeakPtr(), SecureString(password), std::move(callback)));
+}
+
 void KeyringService::GetAccountAccessToken(GetAccountAccessTokenCallback callback) {
-  std::move(callback).Run("");
+  if (!PassesAccountCheck()) {
+    std::move(callback).Run("");
+    return;
+  }
+  auth_service_->auth_manager().RequestAccessToken(base::BindOnce(
+      [](base::WeakPtr<KeyringService> self, GetAccountAccessTokenCallback callback,
+         const std::string& token) {
+        if (self) {
+          std::move(callback).Run(token);
+        }
+      },
+      weak_factory_.GetWeakPtr(), std::move(callback)));
 }
-void KeyringService::SaveAuthShares(const std::string&,
-                                    const std::string&,
-                                    const std::string&,
+
+void KeyringService::SaveAuthShares(const std::string& device_share,
+                                    const std::string& email_share,
+                                    const std::string& password,
                                     SaveAuthSharesCallback callback) {
-  std::move(callback).Run(false);
+  RunAccountOperation(base::BindOnce(
+      [](base::WeakPtr<KeyringService> self, std::string device_share, std::string email_share,
+         SecureString password, SaveAuthSharesCallback callback, base::OnceClosure done) {
+        std::string email = self->SignedInEmail().value_or("");
+        SecureString for_key = password;
+        self->ValidateAuthPassword(
+            email, std::move(password),
+            base::BindOnce(
+                [](base::WeakPtr<KeyringService> self, std::string email,
+                   std::string device_share, std::string email_share, SecureString password,
+                   SaveAuthSharesCallback callback, base::OnceClosure done, bool valid) {
+                  if (!self || !valid) {
+                    std::move(callback).Run(false);
+                    std::move(done).Run();
+                    return;
+                  }
+                  self->CreateAuthEncryptor(
+                      std::move(password), email,
+                      base::BindOnce(
+                          [](base::WeakPtr<KeyringService> self, std::string email,
+                             std::string device_share, std::string email_share,
+                             SaveAuthSharesCallback callback, base::OnceClosure done,
+                             bool created) {
+                            if (!self || !created) {
+                              std::move(callback).Run(false);
+                              std::move(done).Run();
+                              return;
+                            }
+                            for (auto [key, share] : {std::pair{kDeviceShare, &device_share},
+                                                      std::pair{kEmailShare, &email_share}}) {
+                              const std::string stored = self->OpenAuthPref(key, email);
+                              if (stored.empty() || stored != *share) {
+                                self->store_.SetAuthInfo(
+                                    key, base::Value(self->SealAuthValue(*share)), email);
+                              }
+                            }
+                            std::move(callback).Run(true);
+                            std::move(done).Run();
+                          },
+                          self, email, std::move(device_share), std::move(email_share),
+                          std::move(callback), std::move(done)));
+                },
+                self, email, std::move(device_share), std::move(email_share),
+                std::move(for_key), std::move(callback), std::move(done)));
+      },
+      weak_factory_.GetWeakPtr(), device_share, email_share, SecureString(password),
+      std::move(callback)));
 }
-void KeyringService::GetLocalSeedPhrases(const std::string&,
+
+void KeyringService::GetLocalSeedPhrases(const std::string& password,
                                          GetLocalSeedPhrasesCallback callback) {
-  std::move(callback).Run({});
+  RunAccountOperation(base::BindOnce(
+      [](base::WeakPtr<KeyringService> self, SecureString password,
+         GetLocalSeedPhrasesCallback callback, base::OnceClosure done) {
+        std::string email = self->SignedInEmail().value_or("");
+        self->ValidateAuthPassword(
+            email, std::move(password),
+            base::BindOnce(
+                [](base::WeakPtr<KeyringService> self, std::string email,
+                   GetLocalSeedPhrasesCallback callback, base::OnceClosure done, bool valid) {
+                  std::vector<std::string> phrases;
+                  const base::Value* stored =
+                      self ? self->store_.GetAuthInfo(kLocalSeedPhrases, email) : nullptr;
+                  if (valid && self->account_encryptor_ && stored && stored->is_list()) {
+                    for (const base::Value& item : stored->GetList()) {
+                      if (!item.is_string() || item.GetString().empty()) {
+                        continue;
+                      }
+                      std::string phrase = self->OpenAuthValue(item.GetString(), email);
+                      if (!phrase.empty()) {
+                        phrases.push_back(std::move(phrase));
+                      }
+                    }
+                  }
+                  std::move(callback).Run(std::move(phrases));
+                  std::move(done).Run();
+                },
+                self, email, std::move(callback), std::move(done)));
+      },
+      weak_factory_.GetWeakPtr(), SecureString(password), std::move(callback)));
 }
-void KeyringService::SaveSeedPhrases(const std::vector<std::string>&,
-                                     const std::string&,
+
+void KeyringService::SaveSeedPhrases(const std::vector<std::string>& seed_phrases,
+                                     const std::string& password,
                                      SaveSeedPhrasesCallback callback) {
-  std::move(callback).Run("");
+  RunAccountOperation(base::BindOnce(
+      [](base::WeakPtr<KeyringService> self, std::vector<std::string> seed_phrases,
+         SecureString password, SaveSeedPhrasesCallback callback, base::OnceClosure done) {
+        std::string email = self->SignedInEmail().value_or("");
+        self->ValidateAuthPassword(
+            email, std::move(password),
+            base::BindOnce(
+                [](base::WeakPtr<KeyringService> self, std::string email,
+                   std::vector<std::string> seed_phrases, SaveSeedPhrasesCallback callback,
+                   base::OnceClosure done, bool valid) {
+                  if (!self || !valid || !self->account_encryptor_) {
+                    std::move(callback).Run("");
+                    std::move(done).Run();
+                    return;
+                  }
+                  self->SyncSeedPhrases(email, seed_phrases, std::move(callback));
+                  std::move(done).Run();
+                },
+                self, email, std::move(seed_phrases), std::move(callback), std::move(done)));
+      },
+      weak_factory_.GetWeakPtr(), seed_phrases, SecureString(password), std::move(callback)));
 }
+
+void KeyringService::SyncSeedPhrases(const std::string& email,
+                                     const std::vector<std::string>& seed_phrases,
+                                     SaveSeedPhrasesCallback callback) {
+  // The current phrase: the last one kept on this device, else the first
+  // given.
+  std::string current = seed_phrases.empty() ? "" : seed_phrases.front();
+  bool current_is_first = true;
+  const base::Value* local = store_.GetAuthInfo(kLocalSeedPhrases, email);
+  if (local && local->is_list() && !local->GetList().empty() &&
+      local->GetList().back().is_string()) {
+    current = OpenAuthValue(local->GetList().back().GetString(), email);
+    current_is_first = !seed_phrases.empty() && current == seed_phrases.front();
+  }
+  base::Value::List sealed;
+  for (const std::string& phrase : seed_phrases) {
+    std::string one = SealAuthValue(phrase);
+    if (!one.empty()) {
+      sealed.Append(std::move(one));
+    }
+  }
+  // Each sealing takes a fresh nonce, so the current phrase's id is its
+  // stored item: a restart, which selects by the stored index, finds the
+  // same keyrings.
+  std::string id = current_is_first && !sealed.empty() ? sealed.front().GetString()
+                                                       : SealAuthValue(current);
+  store_.SetAuthInfo(kSeedPhrases, base::Value(std::move(sealed)), email);
+  store_.SetAuthInfo(kCurrentSeedPhraseId, base::Value(0), email);
+  store_.SetAuthInfo(kIsSynced, base::Value(true), email);
+  if (SignedInEmail()) {
+    store_.set_seed_phrase_id(std::move(id));
+    account_cache_.reset();
+  }
+  std::move(callback).Run(current);
+}
+
 void KeyringService::IsAuthInfoSynced(IsAuthInfoSyncedCallback callback) {
-  std::move(callback).Run(false);
+  std::move(callback).Run(SignedInEmail() && IsWalletCreatedSync());
 }
+
 void KeyringService::GetAuthInfoStatus(GetAuthInfoStatusCallback callback) {
-  // No account service: not signed in, and the session counts as invalid.
-  std::move(callback).Run(mojom::AuthInfoStatus::New(false, false, "", false));
+  std::optional<std::string> email = SignedInEmail();
+  const bool session_valid = auth_service_ && !auth_service_->auth_manager().HasCredentialsError();
+  std::move(callback).Run(mojom::AuthInfoStatus::New(
+      email.has_value(), session_valid, email.value_or(""), email && IsWalletCreatedSync()));
 }
+
 void KeyringService::ResetAccountWallet(const std::string& user_key,
                                         ResetAccountWalletCallback callback) {
-  // Only the signed-in account's wallet may be reset, and nobody is signed
-  // in: nothing changes.
-  std::move(callback).Run(false);
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // Only the signed-in account's own wallet: any other key changes nothing.
+  std::optional<std::string> email = SignedInEmail();
+  if (!email || *email != user_key) {
+    std::move(callback).Run(false);
+    return;
+  }
+  DropAccountKey();
+  store_.set_seed_phrase_id("");
+  Reset(false);
+  std::move(callback).Run(store_.RemoveAccountEntry(*email));
 }
-void KeyringService::RegisterWalletAddresses(std::vector<mojom::WalletAddressEntryPtr>,
-                                             RegisterWalletAddressesCallback callback) {
-  std::move(callback).Run(false);
+
+void KeyringService::RegisterWalletAddresses(
+    std::vector<mojom::WalletAddressEntryPtr> addresses,
+    RegisterWalletAddressesCallback callback) {
+  if (!PassesAccountCheck()) {
+    std::move(callback).Run(false);
+    return;
+  }
+  auth_service_->UploadWallets(addresses, RelayWhileAlive(std::move(callback)));
 }
-void KeyringService::SendEmailShare(const std::string&,
-                                    const std::string&,
+
+void KeyringService::SendEmailShare(const std::string& meta_id,
+                                    const std::string& share,
                                     SendEmailShareCallback callback) {
-  std::move(callback).Run(false);
+  // Only the share this wallet holds itself is ever sent.
+  std::optional<std::string> email = SignedInEmail();
+  const std::string held = email ? OpenAuthPref(kEmailShare, *email) : "";
+  if (!PassesAccountCheck() || held.empty() || held != share) {
+    std::move(callback).Run(false);
+    return;
+  }
+  auth_service_->SendEmailShare(share, meta_id, RelayWhileAlive(std::move(callback)));
 }
-void KeyringService::RequestEmailShare(bool,
-                                       const std::string&,
+
+void KeyringService::RequestEmailShare(bool reset,
+                                       const std::string& meta_id,
                                        RequestEmailShareCallback callback) {
-  std::move(callback).Run(false);
+  if (!PassesAccountCheck()) {
+    std::move(callback).Run(false);
+    return;
+  }
+  if (!reset) {
+    auth_service_->GetEmailShareStatus(meta_id, RelayWhileAlive(std::move(callback)));
+    return;
+  }
+  // The stored share goes only once the server has taken it over.
+  auth_service_->ReceiveEmailShare(
+      meta_id, base::BindOnce(
+                   [](base::WeakPtr<KeyringService> self, std::string email,
+                      RequestEmailShareCallback callback, bool ok) {
+                     if (!self) {
+                       return;
+                     }
+                     if (ok && self->SignedInEmail() == email) {
+                       self->store_.SetAuthInfo(kEmailShare, base::Value(""), email);
+                     }
+                     std::move(callback).Run(ok);
+                   },
+                   weak_factory_.GetWeakPtr(), *SignedInEmail(), std::move(callback)));
 }
-void KeyringService::UnlinkAccount() {}
+
+void KeyringService::UnlinkAccount() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::optional<std::string> email = SignedInEmail();
+  if (!PassesAccountCheck()) {
+    return;
+  }
+  DropAccountKey();
+  store_.set_seed_phrase_id("");
+  store_.RemoveAccountEntry(*email);
+}
+
+base::OnceCallback<void(bool)> KeyringService::RelayWhileAlive(
+    base::OnceCallback<void(bool)> callback) {
+  return base::BindOnce(
+      [](base::WeakPtr<KeyringService> self, base::OnceCallback<void(bool)> callback, bool ok) {
+        if (self) {
+          std::move(callback).Run(ok);
+        }
+      },
+      weak_factory_.GetWeakPtr(), std::move(callback));
+}
 
 }  // namespace talvex_wallet

@@ -37,7 +37,9 @@
 #include "components/prefs/pref_change_registrar.h"
 #include "components/talvex_wallet/browser/internal/hd_key.h"
 #include "components/talvex_wallet/browser/keyring_loader.h"
+#include "components/talvex_wallet/browser/keyring_pref_store.h"
 #include "components/talvex_wallet/browser/password_encryptor.h"
+#include "components/talvex_wallet/browser/wallet_auth_service.h"
 #include "components/talvex_wallet/common/secure_byte_vector.h"
 #include "components/talvex_wallet/common/uint256.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom.h"
@@ -64,12 +66,21 @@ zelko_wallet::mojom::CoinType CoinForKeyring(zelko_wallet::mojom::KeyringId keyr
 void RegisterKeyringServiceProfilePrefs(PrefRegistrySimple* registry);
 void RegisterKeyringServiceLocalStatePrefs(PrefRegistrySimple* registry);
 
+// While a product account is signed in (the account service holds an
+// account record with an account id), the wallet belongs to it: keyrings
+// are kept under the account's current seed phrase, an account key sealed
+// from the password guards the account's recovery data, and the account key
+// must be held for the wallet to count as unlocked.
 class KeyringService : public KeyedService,
-                       public zelko_wallet::mojom::KeyringService {
+                       public zelko_wallet::mojom::KeyringService,
+                       public TalvexWalletAuthServiceObserver {
  public:
-  // `profile_prefs` and `local_state` outlive the service. Without local
-  // state (no browser process) the last unlock time is not recorded.
-  KeyringService(PrefService* profile_prefs, PrefService* local_state);
+  // `profile_prefs`, `local_state` and `auth_service` outlive the service.
+  // Without local state (no browser process) the last unlock time is not
+  // recorded; without an account service nobody is ever signed in.
+  KeyringService(PrefService* profile_prefs,
+                 PrefService* local_state,
+                 TalvexWalletAuthService* auth_service = nullptr);
   KeyringService(const KeyringService&) = delete;
   KeyringService& operator=(const KeyringService&) = delete;
   ~KeyringService() override;
@@ -167,6 +178,9 @@ class KeyringService : public KeyedService,
                          const std::string& meta_id,
                          RequestEmailShareCallback callback) override;
   void UnlinkAccount() override;
+
+  // TalvexWalletAuthServiceObserver:
+  void OnAccountChanged(TalvexWalletAuthService* service) override;
 
   // Direct calls of the other wallet services.
   bool IsLockedSync() const;
@@ -287,6 +301,10 @@ class KeyringService : public KeyedService,
   // cleared (sealed secrets included). `notify` sends WalletReset.
   void Reset(bool notify = true);
 
+  // The seed-phrase scope the keyrings are read from while signed in.
+  const std::string& current_seed_phrase_id() const { return store_.seed_phrase_id(); }
+  bool HoldsAccountKeyForTesting() const { return account_encryptor_ != nullptr; }
+
   // How many unlock attempts failed since the last success.
   int failed_unlock_attempts() const { return failed_unlock_attempts_; }
 
@@ -360,6 +378,48 @@ class KeyringService : public KeyedService,
   bool IsLockedForKeyring(zelko_wallet::mojom::KeyringId id) const;
   HDKeyring* GetHDKeyring(zelko_wallet::mojom::KeyringId id) const;
 
+  // The account-bound wallet. The e-mail of the signed-in account, or none.
+  std::optional<std::string> SignedInEmail() const;
+  // Signed in, and the account service has not moved to another account
+  // since it last told us.
+  bool PassesAccountCheck() const;
+  void UpdateTrackedAccount(const std::string& email);
+  void DropAccountKey();
+  // Derives the account key (salt made on first need) off the UI sequence
+  // and holds it; `next` gets false, nothing held, for an empty password.
+  void CreateAuthEncryptor(SecureString password,
+                           std::string email,
+                           base::OnceCallback<void(bool)> next);
+  // Checks `password` against the account's stored device share (or auth
+  // phrase) with a trial key; the held account key is not touched.
+  void ValidateAuthPassword(std::string email,
+                            SecureString password,
+                            base::OnceCallback<void(bool)> next);
+  // The account's stored value `key` opened with the held account key;
+  // empty when no key is held, nothing is stored or it does not open.
+  std::string OpenAuthValue(std::string_view sealed, std::string_view email) const;
+  std::string OpenAuthPref(std::string_view key, std::string_view email) const;
+  // Sealed under the held account key with a fresh nonce; empty without one.
+  std::string SealAuthValue(std::string_view plaintext) const;
+  std::string GetDeviceShareOrCreateAuthMnemonic(const std::string& email);
+  // Picks the current seed phrase from the stored index when none is set.
+  void SelectStoredSeedPhrase(const std::string& email);
+  void SelectDefaultSolanaDappAccount();
+  void SyncSeedPhrases(const std::string& email,
+                       const std::vector<std::string>& seed_phrases,
+                       SaveSeedPhrasesCallback callback);
+  // `callback`, dropped if the service goes before the answer.
+  base::OnceCallback<void(bool)> RelayWhileAlive(base::OnceCallback<void(bool)> callback);
+  void AccountUnlockOnQueue(SecureString password, UnlockCallback callback);
+  void OnAccountKeyForUnlock(SecureString password,
+                             std::string email,
+                             UnlockCallback callback,
+                             bool created);
+  // Runs `operation` on the password queue and moves the queue on after it
+  // replies.
+  void RunAccountOperation(
+      base::OnceCallback<void(base::OnceClosure done)> operation);
+
   // Accounts.
   zelko_wallet::mojom::AccountInfoPtr AddAccountForKeyring(zelko_wallet::mojom::KeyringId id,
                                                            std::string_view name);
@@ -403,6 +463,13 @@ class KeyringService : public KeyedService,
 
   const raw_ptr<PrefService> profile_prefs_;
   const raw_ptr<PrefService> local_state_;
+  const raw_ptr<TalvexWalletAuthService> auth_service_;
+  KeyringPrefStore store_;
+  // The account key of the signed-in account; null while that side is
+  // locked.
+  std::unique_ptr<PasswordEncryptor> account_encryptor_;
+  // The e-mail of the account the account service last reported.
+  std::string tracked_email_;
   KeyringMap keyrings_;
   EncryptorMap encryptors_;
   std::optional<std::vector<zelko_wallet::mojom::AccountInfoPtr>> account_cache_;
