@@ -8,7 +8,11 @@
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "base/threading/thread.h"
+#include "browser/keyed_services/wallet_auth_service_factory.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "components/talvex_wallet/browser/wallet_auth_service.h"
+#include "redoze/browser/signin/identity_manager.h"
+#include "redoze/browser/signin/identity_manager_factory.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/test/base/testing_profile.h"
 #include "components/prefs/pref_service.h"
@@ -80,6 +84,33 @@ TEST_F(KeyringServiceFactoryTest, APageOnAnotherSequenceCreatesAndLocksTheWallet
                                base::BindLambdaForTesting([&] { page_remote.reset(); }));
   page.Stop();
   task_environment_.RunUntilIdle();
+}
+
+// Signing in through the profile's identity manager hands the wallet to the
+// account: a page's recovery secret lands in the account's own entry.
+TEST_F(KeyringServiceFactoryTest, ASignedInAccountOwnsTheWalletAPageSetsUp) {
+  talvex_wallet::KeyringService* service = GetKeyringServiceForContext(profile_.get());
+  ASSERT_TRUE(service);
+  EXPECT_FALSE(service->IsLockedSync());
+  IdentityManagerFactory::GetForBrowserContext(profile_.get())
+      ->SetPrimaryAccount({"account-1", "rozido-1", "alice@example.test"});
+  // Signed in, and no account key held yet.
+  EXPECT_TRUE(service->IsLockedSync());
+  ASSERT_TRUE(GetTalvexWalletAuthServiceForContext(profile_.get())->GetSignedInAccount());
+
+  mojo::Remote<KeyringService> page;
+  BindKeyringServiceForContext(profile_.get(), page.BindNewPipeAndPassReceiver());
+  base::test::TestFuture<const std::string&> secret;
+  page->UnlockAuthInfo("a page's password", secret.GetCallback());
+  EXPECT_FALSE(secret.Get().empty());
+  const base::Value::Dict* account = profile_->GetPrefs()
+                                         ->GetDict(talvex_wallet::prefs::kTalvexWalletKeyrings)
+                                         .FindDict("alice@example.test");
+  ASSERT_TRUE(account && account->FindDict("auth_info"));
+  EXPECT_TRUE(account->FindDict("auth_info")->FindString("encrypted_auth_mnemonic"));
+
+  IdentityManagerFactory::GetForBrowserContext(profile_.get())->SetPrimaryAccount({});
+  EXPECT_FALSE(service->IsLockedSync());
 }
 
 TEST_F(KeyringServiceFactoryTest, AMalformedMessageClosesThePipe) {

@@ -1,0 +1,358 @@
+// The account-bound wallet: the keyring service while a product account is
+// signed in, with the account API served by a loopback server.
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/base64.h"
+#include "base/json/json_reader.h"
+#include "base/json/json_writer.h"
+#include "base/strings/string_split.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "components/prefs/testing_pref_service.h"
+#include "components/talvex_wallet/browser/keyring_service.h"
+#include "components/talvex_wallet/browser/password_encryptor.h"
+#include "components/talvex_wallet/browser/wallet_auth_service.h"
+#include "components/talvex_wallet/common/pref_names.h"
+#include "gtest/gtest.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "services/network/network_url_loader_factory.h"
+
+namespace talvex_wallet {
+namespace {
+
+namespace mojom = zelko_wallet::mojom;
+using base::test::TestFuture;
+
+constexpr char kPassword[] = "the account wallet's password";
+constexpr char kEmail[] = "alice@example.test";
+constexpr char kPhrase[] =
+    "legal winner thank year wave sausage worth useful legal winner thank yellow";
+constexpr char kOtherPhrase[] =
+    "abandon abandon abandon abandon abandon abandon abandon abandon abandon "
+    "abandon abandon about";
+
+struct Seen {
+  std::string method;
+  std::string path;
+  std::string authorization;
+  std::string body;
+};
+
+class KeyringServiceAccountTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    server_.RegisterRequestHandler(base::BindRepeating(
+        &KeyringServiceAccountTest::Handle, base::Unretained(this)));
+    ASSERT_TRUE(server_.Start());
+    RegisterKeyringServiceProfilePrefs(prefs_.registry());
+    RegisterKeyringServiceLocalStatePrefs(local_state_.registry());
+    auth_ = std::make_unique<TalvexWalletAuthService>(
+        network::NetworkURLLoaderFactory::Create(), server_.base_url(),
+        server_.GetURL("/v1/wallets"));
+    StartService();
+  }
+  void TearDown() override {
+    service_->Shutdown();
+    service_.reset();
+    auth_.reset();
+  }
+
+  void StartService() {
+    if (service_) {
+      service_->Shutdown();
+    }
+    service_ = std::make_unique<KeyringService>(&prefs_, &local_state_, auth_.get());
+  }
+  void SignIn(const std::string& email, const std::string& token = "token-1") {
+    auth_->SetPrimaryAccount(WalletAccountRecord{"id-" + email, "rozido-" + email, email}, token);
+  }
+
+  std::unique_ptr<net::test_server::HttpResponse> Handle(
+      const net::test_server::HttpRequest& request) {
+    std::lock_guard lock(mutex_);
+    auto header = request.headers.find("Authorization");
+    seen_.push_back({request.method_string, request.relative_url,
+                     header == request.headers.end() ? "" : header->second, request.content});
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    response->set_code(answer_);
+    return response;
+  }
+  std::vector<Seen> TakeSeen() {
+    std::lock_guard lock(mutex_);
+    return std::move(seen_);
+  }
+
+  const base::Value::Dict* AuthInfo(const std::string& email = kEmail) {
+    const base::Value::Dict* account =
+        prefs_.GetDict(prefs::kTalvexWalletKeyrings).FindDict(email);
+    return account ? account->FindDict("auth_info") : nullptr;
+  }
+  std::string CreateAuthSecret(const std::string& password = kPassword) {
+    TestFuture<const std::string&> secret;
+    service_->UnlockAuthInfo(password, secret.GetCallback());
+    return secret.Get();
+  }
+  bool SaveShares(const std::string& device, const std::string& email_share,
+                  const std::string& password = kPassword) {
+    TestFuture<bool> saved;
+    service_->SaveAuthShares(device, email_share, password, saved.GetCallback());
+    return saved.Get();
+  }
+  std::string DeviceShare(const std::string& password = kPassword) {
+    TestFuture<const std::string&> share;
+    service_->GetDeviceShare(password, share.GetCallback());
+    return share.Get();
+  }
+  std::string EmailShare(const std::string& password = kPassword) {
+    TestFuture<const std::string&> share;
+    service_->GetEmailShare(password, share.GetCallback());
+    return share.Get();
+  }
+  std::string Sync(const std::vector<std::string>& phrases,
+                   const std::string& password = kPassword) {
+    TestFuture<const std::string&> current;
+    service_->SaveSeedPhrases(phrases, password, current.GetCallback());
+    return current.Get();
+  }
+  bool Restore(const std::string& phrase, const std::string& password = kPassword) {
+    TestFuture<bool> done;
+    service_->RestoreWallet(phrase, password, false, done.GetCallback());
+    return done.Get();
+  }
+  bool Unlock(const std::string& password = kPassword) {
+    TestFuture<bool> done;
+    service_->Unlock(password, done.GetCallback());
+    return done.Get();
+  }
+  // The account set up as the wallet's pages do it: a secret, the shares,
+  // the synchronised phrases and the restored keyrings of the first.
+  void SetUpAccountWallet() {
+    SignIn(kEmail);
+    ASSERT_FALSE(CreateAuthSecret().empty());
+    ASSERT_TRUE(SaveShares("device-share-text", "email-share-text"));
+    ASSERT_EQ(Sync({kPhrase, kOtherPhrase}), kPhrase);
+    ASSERT_TRUE(Restore(kPhrase));
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  ScopedKeyringPbkdf2IterationsForTesting few_rounds_{310, 100};
+  net::test_server::EmbeddedTestServer server_;
+  std::mutex mutex_;
+  std::vector<Seen> seen_;
+  int answer_ = 200;
+  TestingPrefServiceSimple prefs_;
+  TestingPrefServiceSimple local_state_;
+  std::unique_ptr<TalvexWalletAuthService> auth_;
+  std::unique_ptr<KeyringService> service_;
+};
+
+TEST_F(KeyringServiceAccountTest, NobodySignedInLeavesTheAccountSideShut) {
+  EXPECT_EQ(CreateAuthSecret(), "");
+  EXPECT_EQ(DeviceShare(), "");
+  EXPECT_FALSE(SaveShares("d", "e"));
+  EXPECT_EQ(Sync({kPhrase}), "");
+  TestFuture<bool> uploaded, sent, requested;
+  std::vector<mojom::WalletAddressEntryPtr> wallets;
+  wallets.push_back(mojom::WalletAddressEntry::New("0xabc", 60));
+  service_->RegisterWalletAddresses(std::move(wallets), uploaded.GetCallback());
+  service_->SendEmailShare("meta", "e", sent.GetCallback());
+  service_->RequestEmailShare(true, "meta", requested.GetCallback());
+  EXPECT_FALSE(uploaded.Get() || sent.Get() || requested.Get());
+  TestFuture<bool> reset;
+  service_->ResetAccountWallet("", reset.GetCallback());
+  EXPECT_FALSE(reset.Get());
+  EXPECT_TRUE(TakeSeen().empty());
+  EXPECT_TRUE(prefs_.GetDict(prefs::kTalvexWalletKeyrings).empty());
+  // The signed-out wallet keeps the core rules.
+  EXPECT_FALSE(service_->IsLockedSync());
+  EXPECT_FALSE(service_->IsWalletCreatedSync());
+}
+
+TEST_F(KeyringServiceAccountTest, SecretsAndSharesAreSealedUnderThePassword) {
+  SignIn(kEmail);
+  EXPECT_TRUE(service_->IsLockedSync());
+  EXPECT_EQ(CreateAuthSecret(""), "");
+  EXPECT_FALSE(AuthInfo());
+
+  const std::string secret = CreateAuthSecret();
+  EXPECT_EQ(base::SplitString(secret, " ", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)
+                .size(),
+            12u);
+  ASSERT_TRUE(AuthInfo());
+  const std::string sealed_secret = *AuthInfo()->FindString("encrypted_auth_mnemonic");
+  // Another password neither gets a secret nor replaces the stored one.
+  EXPECT_EQ(CreateAuthSecret("another password"), "");
+  EXPECT_EQ(*AuthInfo()->FindString("encrypted_auth_mnemonic"), sealed_secret);
+  // The same password may make a new one.
+  const std::string second = CreateAuthSecret();
+  EXPECT_FALSE(second.empty());
+  EXPECT_NE(second, secret);
+
+  ASSERT_TRUE(SaveShares("device-share-text", "email-share-text"));
+  EXPECT_FALSE(SaveShares("device-share-text", "email-share-text", "wrong"));
+  EXPECT_EQ(CreateAuthSecret(), "device-share-text");
+  EXPECT_EQ(DeviceShare(), "device-share-text");
+  EXPECT_EQ(EmailShare(), "email-share-text");
+  EXPECT_EQ(DeviceShare("wrong"), "");
+  // An unchanged device share is left as stored; a new e-mail share is not.
+  const std::string sealed_device = *AuthInfo()->FindString("encrypted_device_share");
+  const std::string sealed_email = *AuthInfo()->FindString("encrypted_email_share");
+  ASSERT_TRUE(SaveShares("device-share-text", "new-email-share"));
+  EXPECT_EQ(*AuthInfo()->FindString("encrypted_device_share"), sealed_device);
+  EXPECT_NE(*AuthInfo()->FindString("encrypted_email_share"), sealed_email);
+
+  // Locked: the right password opens nothing without the account key.
+  service_->Lock();
+  EXPECT_FALSE(service_->HoldsAccountKeyForTesting());
+  EXPECT_EQ(DeviceShare(), "");
+
+  // Nothing of the shares or the password is stored in the clear.
+  std::string written;
+  ASSERT_TRUE(base::JSONWriter::Write(prefs_.GetDict(prefs::kTalvexWalletKeyrings), &written));
+  for (const std::string& plain : {std::string("device-share-text"), std::string("new-email"),
+                                   std::string(kPassword), secret, second}) {
+    EXPECT_EQ(written.find(plain), std::string::npos) << plain;
+    EXPECT_EQ(written.find(base::Base64Encode(plain)), std::string::npos) << plain;
+  }
+}
+
+TEST_F(KeyringServiceAccountTest, TheAccountsWalletLivesUnderItsSeedPhrase) {
+  SetUpAccountWallet();
+  const base::Value::List* phrases = AuthInfo()->FindList("encrypted_seed_phrases");
+  ASSERT_TRUE(phrases);
+  ASSERT_EQ(phrases->size(), 2u);
+  EXPECT_EQ(AuthInfo()->FindInt("current_seed_phrase_id"), 0);
+  EXPECT_EQ(service_->current_seed_phrase_id(), (*phrases)[0].GetString());
+  EXPECT_TRUE(service_->IsWalletCreatedSync());
+  EXPECT_FALSE(service_->IsLockedSync());
+  const auto accounts = service_->GetAllAccountInfos().size();
+  ASSERT_GT(accounts, 0u);
+  // The keyrings lie under the account and its current phrase; the legacy
+  // layout holds only the mirrored single values.
+  const base::Value::Dict* scoped = prefs_.GetDict(prefs::kTalvexWalletKeyrings)
+                                        .FindDict(kEmail)
+                                        ->FindDict(service_->current_seed_phrase_id());
+  ASSERT_TRUE(scoped && scoped->FindDict("default"));
+  EXPECT_TRUE(scoped->FindDict("default")->FindList("account_metas"));
+  const base::Value::Dict* mirror = prefs_.GetDict(prefs::kZelkoWalletKeyrings).FindDict("default");
+  ASSERT_TRUE(mirror);
+  EXPECT_EQ(*mirror->FindString("encrypted_mnemonic"),
+            *scoped->FindDict("default")->FindString("encrypted_mnemonic"));
+  EXPECT_FALSE(mirror->Find("account_metas"));
+
+  // A restart selects the phrase by the stored index and opens the same
+  // keyrings; a wrong password opens nothing and keeps no key.
+  StartService();
+  SignIn(kEmail);
+  EXPECT_TRUE(service_->IsLockedSync());
+  EXPECT_FALSE(Unlock("wrong password"));
+  EXPECT_FALSE(service_->HoldsAccountKeyForTesting());
+  EXPECT_TRUE(Unlock());
+  EXPECT_EQ(service_->current_seed_phrase_id(), (*phrases)[0].GetString());
+  EXPECT_EQ(service_->GetAllAccountInfos().size(), accounts);
+  EXPECT_FALSE(service_->IsLockedSync());
+  // The first Solana account became the Solana dapp selection.
+  EXPECT_FALSE(prefs_.GetString(prefs::kZelkoWalletSelectedSolDappAccount).empty());
+  service_->Lock();
+  EXPECT_TRUE(service_->IsLockedSync());
+}
+
+TEST_F(KeyringServiceAccountTest, AnotherAccountResetsTheWalletButKeepsTheFirstEntry) {
+  SetUpAccountWallet();
+  SignIn("bob@example.test");
+  EXPECT_FALSE(service_->HoldsAccountKeyForTesting());
+  EXPECT_EQ(service_->current_seed_phrase_id(), "");
+  EXPECT_TRUE(prefs_.GetDict(prefs::kZelkoWalletKeyrings).empty());
+  EXPECT_TRUE(prefs_.GetDict(prefs::kTalvexWalletKeyrings).FindDict(kEmail));
+  EXPECT_FALSE(service_->IsWalletCreatedSync());
+  // A sign-out report changes nothing.
+  auth_->SetPrimaryAccount(std::nullopt, "");
+  EXPECT_FALSE(service_->IsLockedSync());  // nobody signed in: core rules
+  SignIn("bob@example.test");
+  EXPECT_TRUE(prefs_.GetDict(prefs::kTalvexWalletKeyrings).FindDict(kEmail));
+}
+
+TEST_F(KeyringServiceAccountTest, AccountRequestsCarryTheTokenAndOnlyHeldShares) {
+  SetUpAccountWallet();
+  std::vector<mojom::WalletAddressEntryPtr> wallets;
+  wallets.push_back(mojom::WalletAddressEntry::New("0xabc", 60));
+  wallets.push_back(mojom::WalletAddressEntry::New("bc1q", 0));
+  TestFuture<bool> uploaded;
+  service_->RegisterWalletAddresses(std::move(wallets), uploaded.GetCallback());
+  EXPECT_TRUE(uploaded.Get());
+  std::vector<Seen> seen = TakeSeen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].method, "PUT");
+  EXPECT_EQ(seen[0].path, "/v1/wallets");
+  EXPECT_EQ(seen[0].authorization, "Bearer token-1");
+  EXPECT_EQ(base::JSONReader::Read(seen[0].body),
+            base::JSONReader::Read(
+                R"({"wallets":[{"coin":60,"address":"0xabc"},{"coin":0,"address":"bc1q"}]})"));
+
+  TestFuture<bool> foreign, held;
+  service_->SendEmailShare("meta-1", "not-the-held-share", foreign.GetCallback());
+  EXPECT_FALSE(foreign.Get());
+  service_->SendEmailShare("meta-1", "email-share-text", held.GetCallback());
+  EXPECT_TRUE(held.Get());
+  seen = TakeSeen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].path, "/api/account/emailshare/send");
+  EXPECT_EQ(base::JSONReader::Read(seen[0].body),
+            base::JSONReader::Read(R"({"metaId":"meta-1","share":"email-share-text"})"));
+
+  // The stored share stays until the server has taken it over.
+  answer_ = 500;
+  TestFuture<bool> refused;
+  service_->RequestEmailShare(true, "meta 2", refused.GetCallback());
+  EXPECT_FALSE(refused.Get());
+  EXPECT_EQ(EmailShare(), "email-share-text");
+  answer_ = 200;
+  TestFuture<bool> taken, status;
+  service_->RequestEmailShare(true, "meta 2", taken.GetCallback());
+  EXPECT_TRUE(taken.Get());
+  EXPECT_EQ(EmailShare(), "");
+  service_->RequestEmailShare(false, "meta 2", status.GetCallback());
+  EXPECT_TRUE(status.Get());
+  seen = TakeSeen();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[2].path, "/api/account/emailshare/status?metaid=meta%202");
+
+  TestFuture<const std::string&> token;
+  service_->GetAccountAccessToken(token.GetCallback());
+  EXPECT_EQ(token.Get(), "token-1");
+  TestFuture<mojom::AuthInfoStatusPtr> state;
+  service_->GetAuthInfoStatus(state.GetCallback());
+  EXPECT_TRUE(state.Get()->is_signed_in);
+  EXPECT_TRUE(state.Get()->is_session_valid);
+  EXPECT_EQ(state.Get()->user_key, kEmail);
+  EXPECT_TRUE(state.Get()->is_synced);
+}
+
+TEST_F(KeyringServiceAccountTest, ResetsTouchOnlyTheSignedInAccount) {
+  SetUpAccountWallet();
+  TestFuture<bool> other;
+  service_->ResetAccountWallet("mallory@example.test", other.GetCallback());
+  EXPECT_FALSE(other.Get());
+  EXPECT_TRUE(service_->IsWalletCreatedSync());
+  EXPECT_FALSE(service_->IsLockedSync());
+
+  // Unlinking drops the account's key and entry but not the keyrings.
+  service_->UnlinkAccount();
+  EXPECT_TRUE(service_->IsLockedSync());
+  EXPECT_FALSE(prefs_.GetDict(prefs::kTalvexWalletKeyrings).FindDict(kEmail));
+
+  SetUpAccountWallet();
+  TestFuture<bool> own;
+  service_->ResetAccountWallet(kEmail, own.GetCallback());
+  EXPECT_TRUE(own.Get());
+  EXPECT_FALSE(prefs_.GetDict(prefs::kTalvexWalletKeyrings).FindDict(kEmail));
+  EXPECT_TRUE(prefs_.GetDict(prefs::kZelkoWalletKeyrings).empty());
+  EXPECT_TRUE(service_->GetAllAccountInfos().empty());
+}
+
+}  // namespace
+}  // namespace talvex_wallet
