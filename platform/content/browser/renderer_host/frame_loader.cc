@@ -6,6 +6,7 @@
 #include "base/task/sequenced_task_runner.h"
 #include "content/browser/loader/cookie_url_loader_factory.h"
 #include "content/browser/loader/subresource_scanner.h"
+#include "content/browser/loader/throttling_url_loader_factory.h"
 #include "content/browser/renderer_host/navigation_request.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/content_browser_client.h"
@@ -83,6 +84,24 @@ std::optional<CookieAccess> CookieAccessForFrameRequest(int frame_tree_node_id,
   return access;
 }
 
+WebContents* TabOfFrameTreeNode(int frame_tree_node_id) {
+  return WebContents::FromFrameTreeNodeId(frame_tree_node_id);
+}
+
+// The embedder's throttles of one load of the frame; none once its tab is
+// gone.
+std::vector<std::unique_ptr<URLLoaderThrottle>> ThrottlesForFrameRequest(
+    int frame_tree_node_id, const network::ResourceRequest& request) {
+  ContentClient* client = GetContentClient();
+  WebContents* web_contents = WebContents::FromFrameTreeNodeId(frame_tree_node_id);
+  if (!client || !client->browser() || !web_contents) {
+    return {};
+  }
+  return client->browser()->CreateURLLoaderThrottles(
+      request, web_contents->GetBrowserContext(),
+      base::BindRepeating(&TabOfFrameTreeNode, frame_tree_node_id), frame_tree_node_id);
+}
+
 }  // namespace
 
 scoped_refptr<network::SharedURLLoaderFactory> CreateFrameURLLoaderFactory(
@@ -103,7 +122,15 @@ scoped_refptr<network::SharedURLLoaderFactory> CreateFrameURLLoaderFactory(
       partition->GetCookieManager()->GetWeakPtr(),
       base::BindRepeating(&CookieAccessForFrameRequest, frame->GetFrameTreeNodeId()),
       partition->GetURLLoaderFactoryForBrowserProcess());
-  return std::move(builder).Finish(std::move(with_cookies));
+  scoped_refptr<network::SharedURLLoaderFactory> chain =
+      std::move(builder).Finish(std::move(with_cookies));
+  if (!client || !client->browser()) {
+    return chain;
+  }
+  // Outermost: the embedder's throttles see each load before any proxy.
+  return base::MakeRefCounted<ThrottlingURLLoaderFactory>(
+      base::BindRepeating(&ThrottlesForFrameRequest, frame->GetFrameTreeNodeId()),
+      std::move(chain));
 }
 
 struct FrameLoader::Load {

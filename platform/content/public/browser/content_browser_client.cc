@@ -3,6 +3,7 @@
 #include "content/public/browser/browser_main_parts.h"
 #include "content/public/browser/navigation_throttle.h"
 #include "content/public/common/user_agent_metadata.h"
+#include "content/public/common/url_loader_throttle.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
@@ -48,6 +49,12 @@ ContentBrowserClient::AllowWebBluetoothResult ContentBrowserClient::AllowWebBlue
 
 UserAgentMetadata ContentBrowserClient::GetUserAgentMetadata() {
   return GetDefaultUserAgentMetadata();
+}
+
+std::vector<std::unique_ptr<URLLoaderThrottle>> ContentBrowserClient::CreateURLLoaderThrottles(
+    const network::ResourceRequest& request, BrowserContext* browser_context,
+    const base::RepeatingCallback<WebContents*()>& wc_getter, int frame_tree_node_id) {
+  return {};
 }
 
 }  // namespace content

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/functional/callback.h"
 #include "base/memory/scoped_refptr.h"
 #include "base/unguessable_token.h"
 #include "services/network/public/cpp/websocket.h"
@@ -27,6 +28,7 @@ class SequencedTaskRunner;
 
 namespace network {
 class URLLoaderFactoryBuilder;
+struct ResourceRequest;
 }
 
 namespace url {
@@ -39,6 +41,7 @@ class BrowserContext;
 class BrowserMainParts;
 class NavigationHandle;
 class NavigationThrottle;
+class URLLoaderThrottle;
 class RenderFrameHost;
 class WebContents;
 class InterfaceRegistry;
@@ -77,6 +80,14 @@ class ContentBrowserClient {
       URLLoaderFactoryType type, const url::Origin& request_initiator,
       std::optional<int64_t> navigation_id, network::URLLoaderFactoryBuilder& factory_builder,
       scoped_refptr<base::SequencedTaskRunner> navigation_response_task_runner) {}
+
+  // The throttles of one resource load of a frame (its document loads and
+  // its sub-resources), in the order they are asked at each step.
+  // `wc_getter` yields the load's tab (or null once it is gone). Called once
+  // per load, before its request starts. UI thread.
+  virtual std::vector<std::unique_ptr<URLLoaderThrottle>> CreateURLLoaderThrottles(
+      const network::ResourceRequest& request, BrowserContext* browser_context,
+      const base::RepeatingCallback<WebContents*()>& wc_getter, int frame_tree_node_id);
 
   // The throttles of one navigation, in the order they are asked at each
   // step. Called once per navigation, before its request starts. UI thread.
