@@ -34,7 +34,16 @@ struct SafeBrowsingDatabaseManagerTraits {
   };
 };
 
-enum class ThreatSource { UNKNOWN = 0, LOCAL_PVER4 = 1 };
+// Where a verdict came from.
+enum class ThreatSource {
+  UNKNOWN = 0,
+  LOCAL_PVER4 = 1,
+  REMOTE = 2,
+  CLIENT_SIDE_DETECTION = 3,
+  URL_REAL_TIME_CHECK = 4,
+  NATIVE_PVER5_REAL_TIME = 5,
+  ANDROID_SAFEBROWSING_REAL_TIME = 6,
+};
 
 class SafeBrowsingDatabaseManager
     : public base::RefCountedThreadSafe<SafeBrowsingDatabaseManager,
@@ -85,6 +94,12 @@ class SafeBrowsingDatabaseManager
                                const V4ProtocolConfig& config);
   virtual void Stop(bool shutdown);
   virtual bool IsDatabaseReady() const = 0;
+  // Answers later, through a posted callback, whether `url` is on the
+  // high-confidence allowlist; true when the list cannot be consulted, so
+  // that no real-time lookup is made then.
+  virtual void CheckUrlForHighConfidenceAllowlist(const GURL& url,
+                                                  const std::string& metric_variation,
+                                                  base::OnceCallback<void(bool)> callback) = 0;
 
   // Runs on the UI task runner after each update.
   void NotifyDatabaseUpdateFinished();

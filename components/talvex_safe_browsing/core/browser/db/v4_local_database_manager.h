@@ -99,7 +99,7 @@ class V4LocalDatabaseManager : public SafeBrowsingDatabaseManager {
   MatchResult CheckCsdAllowlistUrl(const GURL& url, Client* client);
   void CheckUrlForHighConfidenceAllowlist(const GURL& url,
                                           const std::string& metric_variation,
-                                          base::OnceCallback<void(bool)> callback);
+                                          base::OnceCallback<void(bool)> callback) override;
   void MatchDownloadAllowlistUrl(const GURL& url, base::OnceCallback<void(bool)> callback);
 
   const ListInfos& list_infos() const { return list_infos_; }

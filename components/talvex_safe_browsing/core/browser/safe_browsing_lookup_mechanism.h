@@ -1,0 +1,167 @@
+// The ways of deciding whether one URL is dangerous: the local threat lists;
+// a full-URL real-time lookup (after the high-confidence allowlist, falling
+// back to the local lists); each behind one interface whose start may
+// answer safe at once and otherwise answers once through its completion.
+//
+// A mechanism lives on the URL checker's sequence; the real-time service is
+// reached on the UI thread through copies and weak references only.
+// Destroying a mechanism drops every answer still on its way.
+#ifndef COMPONENTS_TALVEX_SAFE_BROWSING_CORE_BROWSER_SAFE_BROWSING_LOOKUP_MECHANISM_H_
+#define COMPONENTS_TALVEX_SAFE_BROWSING_CORE_BROWSER_SAFE_BROWSING_LOOKUP_MECHANISM_H_
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/functional/callback.h"
+#include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
+#include "base/task/sequenced_task_runner.h"
+#include "base/time/time.h"
+#include "base/timer/timer.h"
+#include "components/talvex_safe_browsing/core/browser/db/database_manager.h"
+#include "components/talvex_safe_browsing/core/browser/realtime/url_lookup_service_interface.h"
+#include "url/gurl.h"
+
+namespace talvex_safe_browsing {
+
+struct MechanismStart {
+  // Complete and safe; no completion follows.
+  bool safe_now = false;
+  // The high-confidence allowlist is being consulted.
+  bool allowlist_consulted = false;
+};
+
+struct MechanismVerdict {
+  MechanismVerdict();
+  ~MechanismVerdict();
+
+  GURL url;
+  SBThreatType threat_type = SB_THREAT_TYPE_SAFE;
+  ThreatMetadata metadata;
+  std::optional<ThreatSource> threat_source;
+  std::unique_ptr<RTLookupResponse> full_url_response;
+  std::optional<bool> allowlist_matched;
+  std::optional<SBThreatType> cached_threat_type;
+  // The real-time request was not made or failed; the local lists answered.
+  bool request_failed = false;
+};
+
+// The threat type of a real-time answer. Every entry counts: the most
+// severe decides (the first of equal severity); an entry that is not a
+// dangerous (or, for policy, warn) verdict adds nothing.
+SBThreatType ThreatTypeOfRealTimeResponse(const RTLookupResponse& response);
+
+class LookupMechanism {
+ public:
+  using Completion = base::OnceCallback<void(std::unique_ptr<MechanismVerdict>)>;
+
+  LookupMechanism(const GURL& url, const std::vector<SBThreatType>& wanted_threat_types,
+                  scoped_refptr<SafeBrowsingDatabaseManager> local_database);
+  LookupMechanism(const LookupMechanism&) = delete;
+  LookupMechanism& operator=(const LookupMechanism&) = delete;
+  virtual ~LookupMechanism();
+
+  MechanismStart BeginCheck(Completion completion);
+
+ protected:
+  virtual MechanismStart StartCheckInternal() = 0;
+  void DeliverVerdict(std::unique_ptr<MechanismVerdict> verdict);
+
+  const GURL url_;
+  const std::vector<SBThreatType> wanted_threat_types_;
+  const scoped_refptr<SafeBrowsingDatabaseManager> local_database_;
+
+ private:
+  Completion completion_;
+};
+
+// Asks the local threat lists.
+class LocalListMechanism : public LookupMechanism, public SafeBrowsingDatabaseManager::Client {
+ public:
+  LocalListMechanism(const GURL& url, const std::vector<SBThreatType>& wanted_threat_types,
+                     scoped_refptr<SafeBrowsingDatabaseManager> local_database);
+  ~LocalListMechanism() override;
+
+  // SafeBrowsingDatabaseManager::Client:
+  void OnCheckBrowseUrlResult(const GURL& url, SBThreatType threat_type,
+                              const ThreatMetadata& metadata) override;
+
+ private:
+  MechanismStart StartCheckInternal() override;
+
+  bool list_check_pending_ = false;
+};
+
+// The high-confidence allowlist, then a full-URL real-time lookup; the
+// local lists answer when the URL is on the allowlist, when the lookup
+// cannot be made or fails, and to confirm a cached safe answer.
+class FullUrlLookupMechanism : public LookupMechanism {
+ public:
+  FullUrlLookupMechanism(const GURL& url, const std::vector<SBThreatType>& wanted_threat_types,
+                         int32_t request_destination,
+                         scoped_refptr<SafeBrowsingDatabaseManager> local_database,
+                         bool local_lists_allowed, bool allowlist_allowed,
+                         const GURL& last_committed_url,
+                         scoped_refptr<base::SequencedTaskRunner> ui_task_runner,
+                         base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service);
+  ~FullUrlLookupMechanism() override;
+
+ private:
+  MechanismStart StartCheckInternal() override;
+  void OnCheckUrlForHighConfidenceAllowlist(bool matched);
+  static void StartLookupOnUIThread(base::WeakPtr<FullUrlLookupMechanism> mechanism,
+                                    const GURL& url, const GURL& last_committed_url,
+                                    bool is_mainframe,
+                                    base::WeakPtr<RealTimeUrlLookupServiceInterface> service,
+                                    scoped_refptr<base::SequencedTaskRunner> task_runner);
+  void OnLookupAnswer(bool is_rt_lookup_successful, bool is_cached_response,
+                      std::unique_ptr<RTLookupResponse> response);
+  void FallBackToLocalLists(bool real_time_request_failed);
+  void OnFallbackDone(bool real_time_request_failed, std::unique_ptr<MechanismVerdict> verdict);
+  void CompleteWithFallbackVerdict(SBThreatType threat_type, const ThreatMetadata& metadata,
+                                   std::optional<ThreatSource> threat_source,
+                                   bool real_time_request_failed);
+
+  const int32_t request_destination_;
+  const bool local_lists_allowed_;
+  const bool allowlist_allowed_;
+  bool on_allowlist_ = false;
+  const GURL last_committed_url_;
+  const scoped_refptr<base::SequencedTaskRunner> ui_task_runner_;
+  const base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service_;
+  bool cached_safe_verdict_ = false;
+  std::unique_ptr<LocalListMechanism> fallback_;
+  base::WeakPtrFactory<FullUrlLookupMechanism> weak_factory_{this};
+};
+
+// Runs one mechanism under a time limit: the completion hears either the
+// verdict or, after kTimeLimit, that the check timed out.
+class SafeBrowsingLookupMechanismRunner {
+ public:
+  static constexpr base::TimeDelta kTimeLimit = base::Seconds(5);
+  using Completion =
+      base::OnceCallback<void(bool timed_out, std::unique_ptr<MechanismVerdict> verdict)>;
+
+  SafeBrowsingLookupMechanismRunner(std::unique_ptr<LookupMechanism> mechanism,
+                                    Completion completion);
+  ~SafeBrowsingLookupMechanismRunner();
+
+  // The completion runs once later unless the answer is safe at once.
+  MechanismStart Run();
+
+ private:
+  void OnMechanismDone(std::unique_ptr<MechanismVerdict> verdict);
+  void OnTimeLimit();
+
+  std::unique_ptr<LookupMechanism> mechanism_;
+  Completion completion_;
+  base::OneShotTimer timer_;
+  base::WeakPtrFactory<SafeBrowsingLookupMechanismRunner> weak_factory_{this};
+};
+
+}  // namespace talvex_safe_browsing
+
+#endif  // COMPONENTS_TALVEX_SAFE_BROWSING_CORE_BROWSER_SAFE_BROWSING_LOOKUP_MECHANISM_H_

@@ -1,0 +1,275 @@
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_url_checker_impl.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/run_loop.h"
+#include "base/task/sequenced_task_runner.h"
+#include "base/test/task_environment.h"
+#include "gtest/gtest.h"
+
+namespace talvex_safe_browsing {
+namespace {
+
+// A local database whose listed URLs answer after the test says so; other
+// URLs are safe at once.
+class FakeDatabase : public SafeBrowsingDatabaseManager {
+ public:
+  FakeDatabase()
+      : SafeBrowsingDatabaseManager(base::SequencedTaskRunner::GetCurrentDefault(),
+                                    base::SequencedTaskRunner::GetCurrentDefault()) {}
+
+  void CancelCheck(Client* client) override { pending_.erase(client); }
+  bool CanCheckUrl(const GURL& url) const override { return true; }
+  bool CheckBrowseUrl(const GURL& url, const std::vector<SBThreatType>& threat_types,
+                      Client* client, int browse_check_type) override {
+    if (!listed.count(url)) return true;
+    pending_[client] = url;
+    return false;
+  }
+  StoreSet GetStoresForFullHashRequests() override { return {}; }
+  std::unique_ptr<StoreStateMap> GetStoreStateMap() override { return nullptr; }
+  bool IsDatabaseReady() const override { return true; }
+  void CheckUrlForHighConfidenceAllowlist(const GURL& url, const std::string& variation,
+                                          base::OnceCallback<void(bool)> callback) override {
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(std::move(callback), false));
+  }
+
+  // Answers every pending check with its listed verdict.
+  void AnswerAll() {
+    auto pending = std::move(pending_);
+    for (auto& [client, url] : pending) {
+      client->OnCheckBrowseUrlResult(url, listed[url], ThreatMetadata());
+    }
+  }
+
+  std::map<GURL, SBThreatType> listed;
+
+ private:
+  ~FakeDatabase() override = default;
+  std::map<Client*, GURL> pending_;
+};
+
+class RecordingDelegate : public UrlCheckerDelegate {
+ public:
+  explicit RecordingDelegate(scoped_refptr<FakeDatabase> database)
+      : database_(std::move(database)) {}
+
+  void MaybeDestroyNoStatePrefetchContents(WebContentsGetter) override { ++prefetch_cleanups; }
+  void StartDisplayingBlockingPageHelper(const UnsafeResource& resource, const std::string&,
+                                         const net::HttpRequestHeaders&, bool, bool) override {
+    shown.push_back(resource);
+  }
+  void StartObservingInteractionsForDelayedBlockingPageHelper(const UnsafeResource&,
+                                                              bool) override {}
+  bool IsPolicyAllowlisted(const GURL&) override { return false; }
+  void ReplaceAllowlistDomains(std::vector<std::string>) override {}
+  bool SkipsRequestByPolicy(const GURL&, int, int, const std::optional<base::UnguessableToken>&,
+                            bool) override {
+    return false;
+  }
+  void NotifySuspiciousSiteDetected(WebContentsGetter) override { ++suspicious; }
+  const std::vector<SBThreatType>& WantedThreatTypes() override { return types_; }
+  scoped_refptr<SafeBrowsingDatabaseManager> LocalDatabase() override { return database_; }
+
+  std::vector<UnsafeResource> shown;
+  int prefetch_cleanups = 0;
+  int suspicious = 0;
+
+ private:
+  ~RecordingDelegate() override = default;
+  scoped_refptr<FakeDatabase> database_;
+  std::vector<SBThreatType> types_{SB_THREAT_TYPE_URL_PHISHING, SB_THREAT_TYPE_URL_MALWARE};
+};
+
+struct Answer {
+  bool slow;
+  bool proceed;
+  bool showed_interstitial;
+  PerformedCheck performed;
+};
+
+class SafeBrowsingUrlCheckerImplTest : public testing::Test {
+ protected:
+  SafeBrowsingUrlCheckerImplTest()
+      : database_(base::MakeRefCounted<FakeDatabase>()),
+        delegate_(base::MakeRefCounted<RecordingDelegate>(database_)) {}
+
+  void MakeChecker(SafeBrowsingUrlCheckerImpl::Options options = {}) {
+    options.ui_task_runner = base::SequencedTaskRunner::GetCurrentDefault();
+    checker_ = std::make_unique<SafeBrowsingUrlCheckerImpl>(std::move(options), delegate_);
+  }
+
+  // Checks `url`; every answer (the slow-check notice included) goes to
+  // `answers_`, and a slow notice is followed through its slot.
+  void Check(const std::string& url) {
+    checker_->CheckUrl(
+        GURL(url), "GET",
+        base::BindOnce(
+            [](std::vector<Answer>* answers,
+               SafeBrowsingUrlCheckerImpl::InProcessSlowNotice* slot, bool proceed, bool showed,
+               PerformedCheck performed, bool) {
+              answers->push_back({slot != nullptr, proceed, showed, performed});
+              if (slot) {
+                *slot = base::BindOnce(
+                    [](std::vector<Answer>* answers, bool proceed, bool showed,
+                       PerformedCheck performed, bool) {
+                      answers->push_back({false, proceed, showed, performed});
+                    },
+                    answers);
+              }
+            },
+            &answers_));
+  }
+
+  base::test::TaskEnvironment task_environment_{
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  scoped_refptr<FakeDatabase> database_;
+  scoped_refptr<RecordingDelegate> delegate_;
+  std::unique_ptr<SafeBrowsingUrlCheckerImpl> checker_;
+  std::vector<Answer> answers_;
+};
+
+TEST_F(SafeBrowsingUrlCheckerImplTest, ATestUrlIsAnsweredWithoutALookupAndNeverInline) {
+  MakeChecker();
+  Check("redoze://safe-browsing/match?type=billing");
+  EXPECT_TRUE(answers_.empty());
+  base::RunLoop().RunUntilIdle();
+  ASSERT_EQ(1u, delegate_->shown.size());
+  const UnsafeResource& resource = delegate_->shown[0];
+  EXPECT_EQ(SB_THREAT_TYPE_BILLING, resource.threat_type);
+  EXPECT_EQ(ThreatSource::LOCAL_PVER4, resource.threat_source);
+  EXPECT_FALSE(resource.is_subresource);
+  // The warning's outcome is the answer.
+  resource.DispatchCallback(false, true);
+  base::RunLoop().RunUntilIdle();
+  ASSERT_EQ(1u, answers_.size());
+  EXPECT_FALSE(answers_[0].proceed);
+  EXPECT_TRUE(answers_[0].showed_interstitial);
+  // One character off, or an extra key: an ordinary URL.
+  EXPECT_FALSE(ThreatTypeOfTestUrl(GURL("redoze://safe-browsing/match?type=billinG")));
+  EXPECT_FALSE(ThreatTypeOfTestUrl(GURL("redoze://safe-browsing/match?type=malware&x=1")));
+  EXPECT_EQ(SB_THREAT_TYPE_URL_MALWARE,
+            ThreatTypeOfTestUrl(GURL("redoze://safe-browsing/match?type=scamWeb3")));
+}
+
+TEST_F(SafeBrowsingUrlCheckerImplTest, WithoutListsOrLookupsEveryUrlProceedsAtOnce) {
+  SafeBrowsingUrlCheckerImpl::Options options;
+  options.local_lists_allowed = false;
+  MakeChecker(options);
+  Check("http://listed.test/");
+  ASSERT_EQ(1u, answers_.size());
+  EXPECT_TRUE(answers_[0].proceed);
+  EXPECT_EQ(PerformedCheck::kNoLookup, answers_[0].performed);
+}
+
+TEST_F(SafeBrowsingUrlCheckerImplTest, ASlowCheckNoticesFirstAndARedirectWaitsItsTurn) {
+  database_->listed[GURL("http://slow.test/")] = SB_THREAT_TYPE_SAFE;
+  MakeChecker();
+  Check("http://slow.test/");
+  Check("http://next.test/");
+  ASSERT_EQ(1u, answers_.size());
+  EXPECT_TRUE(answers_[0].slow);
+  EXPECT_FALSE(answers_[0].proceed);
+  database_->AnswerAll();
+  ASSERT_EQ(3u, answers_.size());
+  // The slow one through its slot, then the redirect, in order.
+  EXPECT_TRUE(answers_[1].proceed);
+  EXPECT_EQ(PerformedCheck::kLocalListCheck, answers_[1].performed);
+  EXPECT_TRUE(answers_[2].proceed);
+}
+
+TEST_F(SafeBrowsingUrlCheckerImplTest, AnUnsafeVerdictWaitsForTheWarningAndBlocksTheRest) {
+  database_->listed[GURL("http://malware.test/")] = SB_THREAT_TYPE_URL_MALWARE;
+  SafeBrowsingUrlCheckerImpl::Options options;
+  options.request_destination = 8;  // An image.
+  MakeChecker(options);
+  Check("http://first.test/");
+  Check("http://malware.test/");
+  Check("http://after.test/");
+  database_->AnswerAll();
+  ASSERT_EQ(1u, delegate_->shown.size());
+  const UnsafeResource resource = delegate_->shown[0];
+  EXPECT_TRUE(resource.is_subresource);
+  EXPECT_FALSE(resource.is_subframe);
+  EXPECT_EQ(GURL("http://first.test/"), resource.original_url);
+  EXPECT_EQ((std::vector<GURL>{GURL("http://malware.test/"), GURL("http://after.test/")}),
+            resource.redirect_urls);
+  resource.DispatchCallback(false, false);
+  base::RunLoop().RunUntilIdle();
+  // first: proceed; malware: notice, then do-not-proceed; after: do-not-proceed.
+  ASSERT_EQ(4u, answers_.size());
+  EXPECT_TRUE(answers_[0].proceed);
+  EXPECT_TRUE(answers_[1].slow);
+  EXPECT_FALSE(answers_[2].proceed);
+  EXPECT_FALSE(answers_[3].proceed);
+}
+
+TEST_F(SafeBrowsingUrlCheckerImplTest, APrefetchIsCancelledWithoutAWarning) {
+  database_->listed[GURL("http://malware.test/")] = SB_THREAT_TYPE_URL_MALWARE;
+  SafeBrowsingUrlCheckerImpl::Options options;
+  options.load_flags = kLoadFlagPrefetch;
+  MakeChecker(options);
+  Check("http://malware.test/");
+  database_->AnswerAll();
+  EXPECT_TRUE(delegate_->shown.empty());
+  EXPECT_EQ(1, delegate_->prefetch_cleanups);
+  ASSERT_EQ(2u, answers_.size());
+  EXPECT_FALSE(answers_[1].proceed);
+  EXPECT_FALSE(answers_[1].showed_interstitial);
+}
+
+TEST_F(SafeBrowsingUrlCheckerImplTest, ACheckThatOutlastsTheTimeLimitProceedsAndItsVerdictIsDropped) {
+  database_->listed[GURL("http://malware.test/")] = SB_THREAT_TYPE_URL_MALWARE;
+  MakeChecker();
+  Check("http://malware.test/");
+  task_environment_.FastForwardBy(SafeBrowsingLookupMechanismRunner::kTimeLimit);
+  ASSERT_EQ(2u, answers_.size());
+  EXPECT_TRUE(answers_[1].proceed);
+  // The mechanism went with its check: nothing is left to answer late.
+  database_->AnswerAll();
+  EXPECT_EQ(2u, answers_.size());
+  EXPECT_TRUE(delegate_->shown.empty());
+}
+
+TEST(ThreatTypeOfRealTimeResponseTest, EveryEntryCountsAndTheMostSevereDecides) {
+  using ThreatInfo = RTLookupResponse::ThreatInfo;
+  struct Entry {
+    ThreatInfo::LookupThreatType type;
+    ThreatInfo::LookupVerdictType verdict;
+  };
+  struct Case {
+    std::vector<Entry> entries;
+    SBThreatType expected;
+  } cases[] = {
+      {{}, SB_THREAT_TYPE_SAFE},
+      {{{ThreatInfo::WEB_MALWARE, ThreatInfo::DANGEROUS}}, SB_THREAT_TYPE_URL_MALWARE},
+      // A safe first entry does not hide a dangerous second one.
+      {{{ThreatInfo::SOCIAL_ENGINEERING, ThreatInfo::SAFE},
+        {ThreatInfo::WEB_MALWARE, ThreatInfo::DANGEROUS}},
+       SB_THREAT_TYPE_URL_MALWARE},
+      // Billing first, phishing later: phishing is the more severe.
+      {{{ThreatInfo::UNCLEAR_BILLING, ThreatInfo::DANGEROUS},
+        {ThreatInfo::SOCIAL_ENGINEERING, ThreatInfo::DANGEROUS}},
+       SB_THREAT_TYPE_URL_PHISHING},
+      {{{ThreatInfo::MANAGED_POLICY, ThreatInfo::WARN}}, SB_THREAT_TYPE_MANAGED_POLICY_WARN},
+      {{{ThreatInfo::UNWANTED_SOFTWARE, ThreatInfo::SUSPICIOUS}}, SB_THREAT_TYPE_SAFE},
+  };
+  for (const Case& c : cases) {
+    RTLookupResponse response;
+    for (const Entry& e : c.entries) {
+      ThreatInfo* info = response.add_threat_infos();
+      info->set_threat_type(e.type);
+      info->set_verdict_type(e.verdict);
+    }
+    EXPECT_EQ(c.expected, ThreatTypeOfRealTimeResponse(response)) << c.entries.size();
+  }
+}
+
+}  // namespace
+}  // namespace talvex_safe_browsing
