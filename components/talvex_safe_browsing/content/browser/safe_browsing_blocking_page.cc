@@ -1,0 +1,129 @@
+#include "components/talvex_safe_browsing/content/browser/safe_browsing_blocking_page.h"
+
+#include <utility>
+
+#include "base/logging.h"
+#include "base/metrics/histogram_functions.h"
+#include "base/strings/string_number_conversions.h"
+#include "components/prefs/pref_service.h"
+#include "components/talvex_safe_browsing/content/browser/base_ui_manager.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
+
+namespace talvex_safe_browsing {
+
+const SafeBrowsingBlockingPage::TypeID SafeBrowsingBlockingPage::kTypeForTesting =
+    &SafeBrowsingBlockingPage::kTypeForTesting;
+
+InterstitialReason InterstitialReasonForResources(const std::vector<UnsafeResource>& resources) {
+  bool harmful = false;
+  for (const UnsafeResource& resource : resources) {
+    switch (resource.threat_type) {
+      case SB_THREAT_TYPE_BILLING:
+        return InterstitialReason::kBilling;
+      case SB_THREAT_TYPE_URL_MALWARE:
+      case SB_THREAT_TYPE_URL_CLIENT_SIDE_MALWARE:
+      case SB_THREAT_TYPE_URL_SCAM_WEB3:
+        return InterstitialReason::kMalware;
+      case SB_THREAT_TYPE_URL_UNWANTED:
+        harmful = true;
+        break;
+      default:
+        break;
+    }
+  }
+  return harmful ? InterstitialReason::kHarmful : InterstitialReason::kPhishing;
+}
+
+std::pair<std::string, std::string> ReportingDetailsForResources(
+    const std::vector<UnsafeResource>& resources) {
+  static constexpr const char* kPrefixes[] = {"malware", "harmful", "phishing", "billing"};
+  std::string prefix = kPrefixes[static_cast<int>(InterstitialReasonForResources(resources))];
+  if (!resources.empty() && resources[0].is_subresource) {
+    prefix += "_subresource";
+  }
+  std::string suffix;
+  switch (resources.empty() ? ThreatSource::UNKNOWN : resources[0].threat_source) {
+    case ThreatSource::LOCAL_PVER4:
+      suffix = "from_device_v4";
+      break;
+    case ThreatSource::REMOTE:
+      suffix = "from_device";
+      break;
+    case ThreatSource::CLIENT_SIDE_DETECTION:
+      suffix = "from_client_side_detection";
+      break;
+    case ThreatSource::URL_REAL_TIME_CHECK:
+      suffix = "from_real_time_check";
+      break;
+    case ThreatSource::NATIVE_PVER5_REAL_TIME:
+      suffix = "from_hash_prefix_real_time_check_v5";
+      break;
+    case ThreatSource::ANDROID_SAFEBROWSING_REAL_TIME:
+      suffix = "from_android_safebrowsing_real_time";
+      break;
+    case ThreatSource::UNKNOWN:
+      LOG(ERROR) << "A warning page for a verdict without a source";
+      break;
+  }
+  return {prefix, suffix};
+}
+
+SafeBrowsingBlockingPage::SafeBrowsingBlockingPage(
+    scoped_refptr<BaseUIManager> ui_manager, content::WebContents* web_contents,
+    const GURL& main_frame_url, const std::vector<UnsafeResource>& resources,
+    std::unique_ptr<SafeBrowsingControllerClient> controller,
+    const BlockingPageDisplayOptions& display_options)
+    : SecurityInterstitialPage(web_contents, resources.front().url, std::move(controller)),
+      ui_manager_(std::move(ui_manager)),
+      main_frame_url_(main_frame_url),
+      unsafe_resources_(resources) {
+  if (PrefService* prefs = this->controller()->GetPrefService()) {
+    MarkInterstitialSeen(prefs);
+  }
+  const bool main_page_load_pending =
+      resources.size() == 1 && IsMainPageLoadPending(resources.front());
+  page_ui_ = std::make_unique<WarningPageUI>(
+      resources.front().url, main_frame_url, InterstitialReasonForResources(resources),
+      display_options, ui_manager_->app_locale(), base::Time::Now(), this->controller(),
+      main_page_load_pending);
+  if (resources.size() == 1) {
+    base::UmaHistogramExactLinear("SafeBrowsing.BlockingPage.RequestDestination",
+                                  resources.front().request_destination, 28);
+  }
+}
+
+SafeBrowsingBlockingPage::~SafeBrowsingBlockingPage() = default;
+
+void SafeBrowsingBlockingPage::PopulateInterstitialStrings(base::Value::Dict& load_time_data) {
+  page_ui_->PopulateStringsForHtml(load_time_data);
+}
+
+void SafeBrowsingBlockingPage::CommandReceived(const std::string& command) {
+  if (command == "\"pageLoadComplete\"") {
+    return;
+  }
+  int number = 0;
+  if (!base::StringToInt(command, &number)) {
+    LOG(WARNING) << "SafeBrowsingBlockingPage: command \"" << command << "\" is not a number";
+    return;
+  }
+  if (number == kCommandProceed && !page_ui_->display_options().proceed_anyway_disabled) {
+    proceeded_ = true;
+    ui_manager_->OnBlockingPageDone(unsafe_resources_, /*proceed=*/true, web_contents(),
+                                    main_frame_url_, /*showed_interstitial=*/true);
+  }
+  page_ui_->HandleCommand(number);
+}
+
+void SafeBrowsingBlockingPage::OnInterstitialClosing() {
+  if (threat_details_finisher_) {
+    const base::TimeDelta delay = proceeded_ ? kReportDelayAfterProceeding : base::TimeDelta();
+    std::move(threat_details_finisher_).Run(delay, proceeded_, /*number_of_visits=*/-1);
+  }
+  if (!proceeded_) {
+    ui_manager_->OnBlockingPageDone(unsafe_resources_, /*proceed=*/false, web_contents(),
+                                    main_frame_url_, /*showed_interstitial=*/true);
+  }
+}
+
+}  // namespace talvex_safe_browsing

@@ -1,0 +1,266 @@
+#include "components/talvex_safe_browsing/content/browser/warning_page_ui.h"
+
+#include <utility>
+
+#include "base/feature_list.h"
+#include "base/metrics/histogram_functions.h"
+#include "components/talvex_safe_browsing/content/browser/safe_browsing_controller_client.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/web_contents.h"
+
+namespace talvex_safe_browsing {
+namespace {
+
+constexpr char kProviderBase[] = "https://www.rozido.test";
+
+// The page's texts. The heading is shared by the malware, harmful and
+// phishing pages.
+constexpr char kTabTitle[] = "Security error";
+constexpr char kHeading[] = "Dangerous site";
+
+struct ReasonTexts {
+  const char* primary;
+  const char* explanation_main_frame;
+  const char* explanation_subresource;
+  const char* final_paragraph;
+};
+
+const ReasonTexts& TextsFor(InterstitialReason reason) {
+  static const ReasonTexts kMalware = {
+      "Attackers on %s might attempt to install dangerous programs on your computer.",
+      "Talvex safe browsing recently found malware on %s.",
+      "This page contains content from %s, a site known to distribute malware.",
+      "Your computer might get infected if you visit this site."};
+  static const ReasonTexts kHarmful = {
+      "Attackers on %s might try to trick you into installing harmful programs.",
+      "Talvex safe browsing recently found harmful programs on %s.",
+      "This page contains content from %s, a site known to distribute harmful programs.",
+      "Such programs change your browser or your computer without asking."};
+  static const ReasonTexts kPhishing = {
+      "Attackers on %s might trick you into giving away passwords or card numbers.",
+      "Talvex safe browsing recently found phishing on %s.",
+      "This page contains content from %s, a site known for phishing.",
+      "Deceptive sites pretend to be something else to trick you."};
+  switch (reason) {
+    case InterstitialReason::kMalware:
+      return kMalware;
+    case InterstitialReason::kHarmful:
+      return kHarmful;
+    case InterstitialReason::kPhishing:
+    case InterstitialReason::kBilling:
+      return kPhishing;
+  }
+  return kPhishing;
+}
+
+std::string Fill(const char* text, const std::string& host) {
+  std::string out = text;
+  if (size_t at = out.find("%s"); at != std::string::npos) {
+    out.replace(at, 2, host);
+  }
+  return out;
+}
+
+bool InteractionsRecorded() {
+  return base::FeatureList::IsEnabled(kTalvexAntiPhishingTelemetry) ||
+         base::FeatureList::IsEnabled(kTalvexRedWarningSurvey);
+}
+
+// `text` as a query value: unreserved characters stay, a space is "+",
+// everything else is %XX.
+std::string EscapeForQuery(const std::string& text, bool space_as_plus) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else if (c == ' ' && space_as_plus) {
+      out += '+';
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+// The locale parameter goes before any fragment.
+GURL WithLocale(const std::string& spec, const std::string& locale) {
+  const size_t hash = spec.find('#');
+  std::string head = spec.substr(0, hash);
+  const std::string fragment = hash == std::string::npos ? std::string() : spec.substr(hash);
+  head += head.find('?') == std::string::npos ? "?" : "&";
+  return GURL(head + "hl=" + EscapeForQuery(locale, true) + fragment);
+}
+
+}  // namespace
+
+WarningPageUI::WarningPageUI(const GURL& request_url, const GURL& main_frame_url,
+                             InterstitialReason reason,
+                             const BlockingPageDisplayOptions& display_options,
+                             std::string app_locale, base::Time time_triggered,
+                             security_interstitials::SecurityInterstitialControllerClient* controller,
+                             bool main_page_load_pending)
+    : request_url_(request_url),
+      main_frame_url_(main_frame_url),
+      interstitial_reason_(reason),
+      display_options_(display_options),
+      app_locale_(std::move(app_locale)),
+      time_triggered_(time_triggered),
+      controller_(controller),
+      main_page_load_pending_(main_page_load_pending) {}
+
+WarningPageUI::~WarningPageUI() = default;
+
+InterstitialInteractionMap WarningPageUI::TakeInteractionMap() {
+  return std::exchange(interaction_map_, {});
+}
+
+void WarningPageUI::PopulateStringsForHtml(base::Value::Dict& load_time_data) {
+  load_time_data.Set("type", "SAFEBROWSING");
+  load_time_data.Set("tabTitle", kTabTitle);
+  load_time_data.Set("openDetails", "Details");
+  load_time_data.Set("closeDetails", "Hide details");
+  load_time_data.Set("primaryButtonText", "Back to safety");
+  load_time_data.Set("overridable", !display_options_.proceed_anyway_disabled);
+  load_time_data.Set("optInLink", "Help improve security on the web by sending reports");
+  load_time_data.Set("enhancedProtectionMessage", "Turn on enhanced protection");
+  content::NavigationController& navigation = controller_->web_contents()->GetController();
+  const bool hide_primary = !display_options_.always_show_back_to_safety &&
+                            !(main_page_load_pending_ ? navigation.GetLastCommittedEntry() != nullptr
+                                                      : navigation.CanGoBack());
+  load_time_data.Set("hide_primary_button", hide_primary);
+  load_time_data.Set("billing", interstitial_reason_ == InterstitialReason::kBilling);
+  const std::string host = request_url_.host();
+  if (interstitial_reason_ == InterstitialReason::kBilling) {
+    load_time_data.Set("phishing", false);
+    load_time_data.Set("overridable", true);
+    load_time_data.Set("tabTitle", "Page may charge money");
+    load_time_data.Set("heading", "The page ahead may charge money");
+    load_time_data.Set("primaryParagraph",
+                       "These charges could be one-time or recurring and may not be obvious.");
+    load_time_data.Set("primaryButtonText", "Go back");
+    load_time_data.Set("proceedButtonText", "Proceed");
+    load_time_data.Set("openDetails", "");
+    load_time_data.Set("closeDetails", "");
+    load_time_data.Set("explanationParagraph", "");
+    load_time_data.Set("finalParagraph", "");
+  } else {
+    const ReasonTexts& texts = TextsFor(interstitial_reason_);
+    load_time_data.Set("phishing", interstitial_reason_ == InterstitialReason::kPhishing);
+    load_time_data.Set("heading", kHeading);
+    load_time_data.Set("primaryParagraph", Fill(texts.primary, host));
+    load_time_data.Set("explanationParagraph",
+                       display_options_.main_frame_load_blocked ||
+                               interstitial_reason_ != InterstitialReason::kMalware
+                           ? Fill(texts.explanation_main_frame, host)
+                           : Fill(texts.explanation_subresource, host));
+    load_time_data.Set("finalParagraph", texts.final_paragraph);
+  }
+  load_time_data.Set("shouldUseNewDangerIcon", false);
+  load_time_data.Set("recurrentErrorParagraph", "");
+  load_time_data.Set("show_recurrent_error_paragraph", false);
+  if (display_options_.off_the_record) {
+    load_time_data.Set("displaycheckbox", false);
+  } else {
+    const bool can_opt_in = display_options_.extended_reporting_opt_in_allowed &&
+                            !display_options_.extended_reporting_policy_managed &&
+                            !display_options_.enhanced_protection_enabled;
+    const bool promotion = display_options_.enhanced_protection_message_enabled &&
+                           !display_options_.safe_browsing_managed &&
+                           !display_options_.enhanced_protection_enabled;
+    load_time_data.Set("displaycheckbox", can_opt_in && !promotion);
+    if (can_opt_in) {
+      load_time_data.Set("boxchecked", display_options_.extended_reporting_enabled);
+    }
+  }
+  load_time_data.Set("displayEnhancedProtectionMessage",
+                     !display_options_.off_the_record &&
+                         display_options_.enhanced_protection_message_enabled &&
+                         !display_options_.safe_browsing_managed &&
+                         !display_options_.enhanced_protection_enabled);
+}
+
+void WarningPageUI::HandleCommand(int32_t command) {
+  if (InteractionsRecorded()) {
+    const int64_t now = (base::Time::Now() - base::Time::UnixEpoch()).InMilliseconds();
+    auto [it, inserted] = interaction_map_.try_emplace(command);
+    if (inserted) {
+      it->second.first_timestamp = now;
+    }
+    ++it->second.occurrence_count;
+    it->second.last_timestamp = now;
+  }
+  auto* client = static_cast<SafeBrowsingControllerClient*>(controller_);
+  switch (command) {
+    case kCommandProceed:
+      if (!display_options_.proceed_anyway_disabled) {
+        user_made_decision_ = true;
+        client->Proceed();
+        return;
+      }
+      [[fallthrough]];
+    case kCommandDontProceed:
+      user_made_decision_ = true;
+      if (display_options_.main_frame_load_blocked) {
+        client->GoBack();
+      } else {
+        client->GoBackAfterNavigationCommitted();
+      }
+      return;
+    case kCommandOpenHelpCenter:
+      OpenUrl(WithLocale(std::string(SafeBrowsingControllerClient::kHelpCenterUrl) + "?p=" +
+                             EscapeForQuery(display_options_.help_center_article_link,
+                                                         true),
+                         app_locale_));
+      return;
+    case kCommandOpenDiagnostic:
+      OpenUrl(WithLocale(std::string(kProviderBase) + "/safe-browsing/search?url=" +
+                             EscapeForQuery(request_url_.spec(), true),
+                         app_locale_));
+      return;
+    case kCommandReload:
+      client->Reload();
+      return;
+    case kCommandDoReport:
+    case kCommandDontReport: {
+      const bool report = command == kCommandDoReport;
+      display_options_.extended_reporting_enabled = report;
+      client->SetReportingPreference(report);
+      base::UmaHistogramBoolean("SafeBrowsing.Pref.Extended.SecurityInterstitial", report);
+      return;
+    }
+    case kCommandOpenReportingPrivacy:
+      OpenUrl(WithLocale(std::string(kProviderBase) +
+                             "/redoze/browser/privacy/#safe-browsing-policies",
+                         app_locale_));
+      return;
+    case kCommandOpenWhitepaper:
+      OpenUrl(WithLocale(std::string(kProviderBase) +
+                             "/redoze/browser/privacy/whitepaper.html#extendedreport",
+                         app_locale_));
+      return;
+    case kCommandReportPhishingError:
+      OpenUrl(WithLocale(std::string(kProviderBase) + "/safebrowsing/report_error/?url=" +
+                             EscapeForQuery(request_url_.spec(), true),
+                         app_locale_));
+      return;
+    default:
+      // Counted above; nothing else.
+      return;
+  }
+}
+
+void WarningPageUI::OpenUrl(const GURL& url) {
+  auto* client = static_cast<SafeBrowsingControllerClient*>(controller_);
+  if (display_options_.open_links_in_new_tab) {
+    client->OpenUrlInNewForegroundTab(url);
+  } else {
+    client->OpenUrlInCurrentTab(url);
+  }
+}
+
+}  // namespace talvex_safe_browsing
