@@ -173,6 +173,12 @@ TEST_F(ZelkoBrowserProcessServicesTest, SafeBrowsingLoadsItsLocalDatabaseUnderTh
   ASSERT_TRUE(service->database_manager());
   EXPECT_EQ(service->database_path(), user_data_.GetPath().Append("Safe Browsing"));
   talvex_safe_browsing::V4LocalDatabaseManager* database = service->database_manager();
+  // The database runs while a followed profile has safe browsing on (the
+  // default): nothing runs before one is followed.
+  EXPECT_FALSE(service->enabled_by_prefs());
+  std::unique_ptr<TestingProfile> profile = TestingProfile::Builder().Build();
+  service->AddProfile(profile.get());
+  EXPECT_TRUE(service->enabled_by_prefs());
   for (int i = 0; i < 4000 && !database->IsDatabaseReady(); ++i) {
     env_.RunUntilIdle();
     if (!database->IsDatabaseReady()) base::PlatformThread::Sleep(base::Milliseconds(5));
@@ -184,6 +190,14 @@ TEST_F(ZelkoBrowserProcessServicesTest, SafeBrowsingLoadsItsLocalDatabaseUnderTh
   EXPECT_TRUE(database->CheckBrowseUrl(GURL("http://malware.test/"),
                                        {talvex_safe_browsing::SB_THREAT_TYPE_URL_MALWARE},
                                        nullptr, 0));
+  // Switched off, the database stops; switched on again, it starts again.
+  profile->GetPrefs()->SetBoolean("safebrowsing.enabled", false);
+  EXPECT_FALSE(service->enabled_by_prefs());
+  env_.RunUntilIdle();
+  EXPECT_FALSE(database->IsDatabaseReady());
+  profile->GetPrefs()->SetBoolean("safebrowsing.enabled", true);
+  EXPECT_TRUE(service->enabled_by_prefs());
+  service->RemoveProfile(profile.get());
   process.StartTearDown();
   env_.RunUntilIdle();
   EXPECT_FALSE(service->database_manager());

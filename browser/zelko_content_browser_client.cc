@@ -17,6 +17,8 @@
 #include "content/public/common/user_agent_metadata.h"
 #include "redoze/browser/extensions/extension_registry.h"
 #include "redoze/browser/extensions/extension_registry_factory.h"
+#include "browser/safe_browsing/safe_browsing_content_client_parts.h"
+#include "content/public/common/url_loader_throttle.h"
 #include "base/functional/bind.h"
 #include "base/supports_user_data.h"
 #include "base/task/sequenced_task_runner.h"
@@ -397,6 +399,30 @@ void ZelkoContentBrowserClient::EnsureEmbedderKeyedServiceFactoriesBuilt() {
 
 TalvexContentBrowserClient::TalvexContentBrowserClient() = default;
 TalvexContentBrowserClient::~TalvexContentBrowserClient() = default;
+
+std::vector<std::unique_ptr<content::URLLoaderThrottle>>
+TalvexContentBrowserClient::CreateURLLoaderThrottles(
+    const network::ResourceRequest& request, content::BrowserContext* browser_context,
+    const base::RepeatingCallback<content::WebContents*()>& wc_getter, int frame_tree_node_id) {
+  std::vector<std::unique_ptr<content::URLLoaderThrottle>> throttles =
+      ZelkoContentBrowserClient::CreateURLLoaderThrottles(request, browser_context, wc_getter,
+                                                          frame_tree_node_id);
+  for (auto& throttle : safe_browsing::CreateSafeBrowsingURLLoaderThrottles(
+           browser_context, wc_getter, frame_tree_node_id)) {
+    throttles.push_back(std::move(throttle));
+  }
+  return throttles;
+}
+
+std::vector<std::unique_ptr<content::NavigationThrottle>>
+TalvexContentBrowserClient::CreateThrottlesForNavigation(content::NavigationHandle* handle) {
+  std::vector<std::unique_ptr<content::NavigationThrottle>> throttles =
+      ZelkoContentBrowserClient::CreateThrottlesForNavigation(handle);
+  if (auto throttle = safe_browsing::MaybeCreateSafeBrowsingNavigationThrottle(handle)) {
+    throttles.push_back(std::move(throttle));
+  }
+  return throttles;
+}
 
 namespace {
 

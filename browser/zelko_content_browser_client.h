@@ -101,6 +101,15 @@ class TalvexContentBrowserClient : public ZelkoContentBrowserClient {
  public:
   TalvexContentBrowserClient();
   ~TalvexContentBrowserClient() override;
+
+  // After the core layer's: safe browsing's throttle on every load.
+  std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateURLLoaderThrottles(
+      const network::ResourceRequest& request, content::BrowserContext* browser_context,
+      const base::RepeatingCallback<content::WebContents*()>& wc_getter,
+      int frame_tree_node_id) override;
+  // After the core layer's list: safe browsing's warning-page throttle.
+  std::vector<std::unique_ptr<content::NavigationThrottle>> CreateThrottlesForNavigation(
+      content::NavigationHandle* navigation_handle) override;
 };
 
 #endif  // BROWSER_ZELKO_CONTENT_BROWSER_CLIENT_H_

@@ -7,6 +7,7 @@
 #include "components/zelko_perf_predictor/browser/bandwidth_savings_statistics.h"
 #include "components/zelko_perf_predictor/browser/perf_predictor_tab_helper.h"
 #include "components/talvex_shields/browser/zelko_shields_p3a.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
 
 namespace zelko {
 namespace {
@@ -140,6 +141,7 @@ void RegisterTalvexProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   RegisterWidevineOptInPref(registry);
   registry->RegisterBooleanPref(kVerticalTabsEnabled, true);
   registry->RegisterBooleanPref(kTalvexAskWidevineInstall, true);
+  talvex_safe_browsing::RegisterProfilePrefs(registry);
 }
 
 }  // namespace zelko

@@ -6,20 +6,31 @@
 #include "base/debug/crash_logging.h"
 #include "base/functional/bind.h"
 #include "base/location.h"
+#include "base/metrics/histogram_functions.h"
 #include "base/task/single_thread_task_runner.h"
+#include "browser/safe_browsing/talvex_blocking_page_factory.h"
+#include "browser/safe_browsing/url_checker_delegate_impl.h"
+#include "components/prefs/pref_change_registrar.h"
+#include "components/prefs/pref_service.h"
+#include "components/talvex_safe_browsing/content/browser/ui_manager.h"
 #include "content/public/browser/browser_thread.h"
+#include "redoze/browser/browser_process.h"
+#include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/profiles/profile_manager.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 
 namespace safe_browsing {
+
+namespace tsb = talvex_safe_browsing;
 
 namespace {
 
 constexpr char kDisableBackgroundNetworking[] = "disable-background-networking";
 
-void RecordMigrateResult(talvex_safe_browsing::MigrateResult result) {
-  static auto* key = base::debug::AllocateCrashKeyString(
-      "SafeBrowsingMigrateResult", base::debug::CrashKeySize::Size32);
-  base::debug::SetCrashKeyString(key, talvex_safe_browsing::MigrateResultName(result));
+void RecordMigrateResult(tsb::MigrateResult result) {
+  static auto* key = base::debug::AllocateCrashKeyString("SafeBrowsingMigrateResult",
+                                                         base::debug::CrashKeySize::Size32);
+  base::debug::SetCrashKeyString(key, tsb::MigrateResultName(result));
 }
 
 }  // namespace
@@ -27,37 +38,158 @@ void RecordMigrateResult(talvex_safe_browsing::MigrateResult result) {
 TalvexSafeBrowsingService::TalvexSafeBrowsingService(
     const base::FilePath& user_data_dir,
     scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory)
-    : database_path_(
-          user_data_dir.Append(talvex_safe_browsing::V4LocalDatabaseManager::kStoreDirectoryName)),
+    : database_path_(user_data_dir.Append(tsb::V4LocalDatabaseManager::kStoreDirectoryName)),
       url_loader_factory_(std::move(url_loader_factory)) {}
 
-TalvexSafeBrowsingService::~TalvexSafeBrowsingService() = default;
+TalvexSafeBrowsingService::~TalvexSafeBrowsingService() {
+  if (observing_profile_manager_ && g_browser_process && g_browser_process->profile_manager()) {
+    g_browser_process->profile_manager()->RemoveObserver(this);
+  }
+}
 
 void TalvexSafeBrowsingService::Initialize() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   SafeBrowsingService::Initialize();
+  auto factory = std::make_unique<TalvexBlockingPageFactory>();
+  blocking_page_factory_ = factory.get();
+  ui_manager_ = base::MakeRefCounted<tsb::UIManager>(
+      std::move(factory), GURL(kDefaultSafePage),
+      g_browser_process ? g_browser_process->GetApplicationLocale() : std::string("en-US"));
+  // The level is this service's estimate, read on the database's sequence.
+  database_manager_ = base::MakeRefCounted<tsb::V4LocalDatabaseManager>(
+      database_path_,
+      base::BindRepeating(
+          [](std::shared_ptr<std::atomic<int>> level) { return level->load(); },
+          estimated_extended_reporting_level_),
+      base::BindOnce(&RecordMigrateResult), content::GetUIThreadTaskRunner(),
+      content::GetIOThreadTaskRunner());
+  if (g_browser_process && g_browser_process->profile_manager()) {
+    g_browser_process->profile_manager()->AddObserver(this);
+    observing_profile_manager_ = true;
+  }
+}
+
+scoped_refptr<UrlCheckerDelegateImpl> TalvexSafeBrowsingService::GetUrlCheckerDelegate() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!url_checker_delegate_ && database_manager_ && ui_manager_ && !shutdown_) {
+    url_checker_delegate_ =
+        base::MakeRefCounted<UrlCheckerDelegateImpl>(database_manager_, ui_manager_);
+  }
+  return url_checker_delegate_;
+}
+
+void TalvexSafeBrowsingService::OnProfileAdded(Profile* profile) {
+  AddProfile(profile);
+}
+
+void TalvexSafeBrowsingService::OnProfileManagerDestroying() {
+  // Its profiles go next: their preferences are no longer followed.
+  prefs_map_.clear();
+  if (observing_profile_manager_ && g_browser_process && g_browser_process->profile_manager()) {
+    g_browser_process->profile_manager()->RemoveObserver(this);
+  }
+  observing_profile_manager_ = false;
+}
+
+void TalvexSafeBrowsingService::AddProfile(Profile* profile) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!profile || profile->IsSystemProfile() || profile->IsOffTheRecord() || shutdown_) {
+    return;
+  }
+  PrefService* prefs = profile->GetPrefs();
+  auto registrar = std::make_unique<PrefChangeRegistrar>();
+  registrar->Init(prefs);
+  const base::RepeatingClosure refresh = base::BindRepeating(
+      &TalvexSafeBrowsingService::RefreshStateFromPrefs, base::Unretained(this));
+  for (const char* key : {tsb::prefs::kSafeBrowsingEnabled,
+                          tsb::prefs::kSafeBrowsingScoutReportingEnabled,
+                          tsb::prefs::kSafeBrowsingEnhanced}) {
+    registrar->Add(key, refresh);
+  }
+  prefs_map_[prefs] = std::move(registrar);
+  RefreshStateFromPrefs();
+  base::UmaHistogramBoolean("SafeBrowsing.Pref.General",
+                            tsb::GetBooleanPref(*prefs, tsb::prefs::kSafeBrowsingEnabled));
+  base::UmaHistogramBoolean("SafeBrowsing.Pref.Enhanced",
+                            tsb::GetBooleanPref(*prefs, tsb::prefs::kSafeBrowsingEnhanced));
+  tsb::RecordExtendedReportingMetrics(*prefs);
+}
+
+void TalvexSafeBrowsingService::RemoveProfile(Profile* profile) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (profile) {
+    prefs_map_.erase(profile->GetPrefs());
+  }
+}
+
+void TalvexSafeBrowsingService::RefreshStateFromPrefs() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  bool enabled_by_prefs = false;
+  int level = 0;
+  for (const auto& [prefs, registrar] : prefs_map_) {
+    // A damaged value reads as the default; it never ends the process.
+    if (tsb::GetBooleanPref(*prefs, tsb::prefs::kSafeBrowsingEnabled)) {
+      enabled_by_prefs = true;
+      if (const int profile_level = static_cast<int>(tsb::GetExtendedReportingLevel(*prefs))) {
+        level = profile_level;
+      }
+    }
+  }
+  enabled_by_prefs_ = enabled_by_prefs;
+  *estimated_extended_reporting_level_ = level;
+  if (enabled_by_prefs_) {
+    StartDatabase();
+  } else {
+    StopDatabase(/*shutdown=*/false);
+  }
+}
+
+void TalvexSafeBrowsingService::StartDatabase() {
+  if (enabled_ || !database_manager_) {
+    return;
+  }
+  enabled_ = true;
   const bool disable_auto_update =
       !url_loader_factory_ ||
       (base::CommandLine::InitializedForCurrentProcess() &&
        base::CommandLine::ForCurrentProcess()->HasSwitch(kDisableBackgroundNetworking));
-  const talvex_safe_browsing::V4ProtocolConfig config =
-      talvex_safe_browsing::GetV4ProtocolConfig(kClientName, disable_auto_update);
-  database_manager_ = base::MakeRefCounted<talvex_safe_browsing::V4LocalDatabaseManager>(
-      database_path_, base::BindRepeating([] { return 0; }),
-      base::BindOnce(&RecordMigrateResult), content::GetUIThreadTaskRunner(),
-      content::GetIOThreadTaskRunner());
+  const tsb::V4ProtocolConfig config =
+      tsb::GetV4ProtocolConfig(kClientName, disable_auto_update);
+  // Start and stop run on the database's sequence in the order posted.
+  database_manager_->owning_task_runner()->PostTask(
+      FROM_HERE, base::BindOnce(&tsb::V4LocalDatabaseManager::Start, database_manager_,
+                                url_loader_factory_, config));
+}
+
+void TalvexSafeBrowsingService::StopDatabase(bool shutdown) {
+  if (!database_manager_) {
+    return;
+  }
+  enabled_ = false;
+  if (shutdown) {
+    // The task holds the last reference; the manager goes on its sequence.
+    database_manager_->owning_task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(&tsb::V4LocalDatabaseManager::Stop,
+                                  std::move(database_manager_), shutdown));
+    return;
+  }
   database_manager_->owning_task_runner()->PostTask(
       FROM_HERE,
-      base::BindOnce(&talvex_safe_browsing::V4LocalDatabaseManager::Start, database_manager_,
-                     url_loader_factory_, config));
+      base::BindOnce(&tsb::V4LocalDatabaseManager::Stop, database_manager_, shutdown));
 }
 
 void TalvexSafeBrowsingService::Stop(bool shutdown) {
-  if (database_manager_) {
-    // The task holds the last reference; the manager goes on its sequence.
-    database_manager_->owning_task_runner()->PostTask(
-        FROM_HERE, base::BindOnce(&talvex_safe_browsing::V4LocalDatabaseManager::Stop,
-                                  std::move(database_manager_), shutdown));
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (shutdown) {
+    shutdown_ = true;
+    prefs_map_.clear();
+    OnProfileManagerDestroying();
+    if (ui_manager_) {
+      ui_manager_->Stop(/*shutdown=*/true);
+    }
+    url_checker_delegate_ = nullptr;
   }
+  StopDatabase(shutdown);
   SafeBrowsingService::Stop(shutdown);
 }
 

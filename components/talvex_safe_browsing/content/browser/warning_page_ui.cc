@@ -16,7 +16,6 @@ constexpr char kProviderBase[] = "https://www.rozido.test";
 
 // The page's texts. The heading is shared by the malware, harmful and
 // phishing pages.
-constexpr char kTabTitle[] = "Security error";
 constexpr char kHeading[] = "Dangerous site";
 
 struct ReasonTexts {
@@ -121,7 +120,7 @@ InterstitialInteractionMap WarningPageUI::TakeInteractionMap() {
 
 void WarningPageUI::PopulateStringsForHtml(base::Value::Dict& load_time_data) {
   load_time_data.Set("type", "SAFEBROWSING");
-  load_time_data.Set("tabTitle", kTabTitle);
+  load_time_data.Set("tabTitle", kWarningPageTabTitle);
   load_time_data.Set("openDetails", "Details");
   load_time_data.Set("closeDetails", "Hide details");
   load_time_data.Set("primaryButtonText", "Back to safety");

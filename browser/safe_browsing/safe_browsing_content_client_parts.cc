@@ -1,0 +1,65 @@
+#include "browser/safe_browsing/safe_browsing_content_client_parts.h"
+
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "browser/safe_browsing/talvex_safe_browsing_service.h"
+#include "browser/safe_browsing/url_checker_delegate_impl.h"
+#include "browser/zelko_browser_process.h"
+#include "components/prefs/pref_service.h"
+#include "components/talvex_safe_browsing/content/browser/safe_browsing_browser_throttle.h"
+#include "components/talvex_safe_browsing/content/browser/safe_browsing_navigation_throttle.h"
+#include "components/talvex_safe_browsing/content/browser/ui_manager.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
+#include "content/public/browser/navigation_throttle.h"
+#include "content/public/common/url_loader_throttle.h"
+#include "redoze/browser/profiles/profile.h"
+
+namespace safe_browsing {
+
+namespace tsb = talvex_safe_browsing;
+
+TalvexSafeBrowsingService* GetTalvexSafeBrowsingService() {
+  if (!g_zelko_browser_process) {
+    return nullptr;
+  }
+  return dynamic_cast<TalvexSafeBrowsingService*>(
+      g_zelko_browser_process->GetSafeBrowsingService());
+}
+
+std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateSafeBrowsingURLLoaderThrottles(
+    content::BrowserContext* browser_context,
+    const base::RepeatingCallback<content::WebContents*()>& wc_getter, int frame_tree_node_id) {
+  std::vector<std::unique_ptr<content::URLLoaderThrottle>> throttles;
+  Profile* profile = Profile::FromBrowserContext(browser_context);
+  TalvexSafeBrowsingService* service = GetTalvexSafeBrowsingService();
+  if (!profile || !service) {
+    return throttles;
+  }
+  PrefService* prefs = profile->GetPrefs();
+  // A damaged value reads as the default (safe browsing on).
+  const bool enabled = tsb::GetBooleanPref(*prefs, tsb::prefs::kSafeBrowsingEnabled);
+  scoped_refptr<UrlCheckerDelegateImpl> delegate =
+      enabled ? service->GetUrlCheckerDelegate() : nullptr;
+  if (delegate) {
+    delegate->ReplaceAllowlistDomains(tsb::GetSafeBrowsingAllowlistDomainsPref(*prefs));
+  }
+  // Run on the safe-browsing thread: with safe browsing off it yields no
+  // delegate, and the throttle checks nothing.
+  tsb::SafeBrowsingBrowserThrottle::DelegateGetter getter = base::BindOnce(
+      [](scoped_refptr<UrlCheckerDelegateImpl> delegate)
+          -> scoped_refptr<tsb::UrlCheckerDelegate> { return delegate; },
+      std::move(delegate));
+  throttles.push_back(tsb::SafeBrowsingBrowserThrottle::Create(
+      std::move(getter), wc_getter, frame_tree_node_id, nullptr));
+  return throttles;
+}
+
+std::unique_ptr<content::NavigationThrottle> MaybeCreateSafeBrowsingNavigationThrottle(
+    content::NavigationHandle* handle) {
+  TalvexSafeBrowsingService* service = GetTalvexSafeBrowsingService();
+  return tsb::SafeBrowsingNavigationThrottle::MaybeCreate(
+      handle, service ? scoped_refptr<tsb::UIManager>(service->ui_manager()) : nullptr);
+}
+
+}  // namespace safe_browsing

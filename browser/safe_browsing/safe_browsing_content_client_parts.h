@@ -1,0 +1,38 @@
+// What the product's content browser client hands to safe browsing: a
+// URL-loader throttle for every load of a profile whose safe-browsing
+// preference is readable (it checks only while safe browsing is on), and
+// the navigation throttle that turns a stopped main-frame navigation into
+// its warning page.
+#ifndef BROWSER_SAFE_BROWSING_SAFE_BROWSING_CONTENT_CLIENT_PARTS_H_
+#define BROWSER_SAFE_BROWSING_SAFE_BROWSING_CONTENT_CLIENT_PARTS_H_
+
+#include <memory>
+#include <vector>
+
+#include "base/functional/callback.h"
+
+namespace content {
+class BrowserContext;
+class NavigationHandle;
+class NavigationThrottle;
+class URLLoaderThrottle;
+class WebContents;
+}  // namespace content
+
+namespace safe_browsing {
+
+class TalvexSafeBrowsingService;
+
+// The browser's service; null when none is made (or another kind is).
+TalvexSafeBrowsingService* GetTalvexSafeBrowsingService();
+
+std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateSafeBrowsingURLLoaderThrottles(
+    content::BrowserContext* browser_context,
+    const base::RepeatingCallback<content::WebContents*()>& wc_getter, int frame_tree_node_id);
+
+std::unique_ptr<content::NavigationThrottle> MaybeCreateSafeBrowsingNavigationThrottle(
+    content::NavigationHandle* handle);
+
+}  // namespace safe_browsing
+
+#endif  // BROWSER_SAFE_BROWSING_SAFE_BROWSING_CONTENT_CLIENT_PARTS_H_

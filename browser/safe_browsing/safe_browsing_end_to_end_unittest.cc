@@ -1,0 +1,228 @@
+// Safe browsing in the running browser: the browser process's service, a
+// followed profile, the product's content client and a tab, against the
+// loopback V4 stand-in (its lists name malware.test/ and phish.test/login/)
+// and a loopback page server.
+#include <memory>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/command_line.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/functional/bind.h"
+#include "base/run_loop.h"
+#include "base/test/task_environment.h"
+#include "base/threading/platform_thread.h"
+#include "browser/safe_browsing/safe_browsing_content_client_parts.h"
+#include "browser/safe_browsing/talvex_safe_browsing_service.h"
+#include "browser/zelko_browser_process_impl.h"
+#include "browser/zelko_content_browser_client.h"
+#include "components/security_interstitials/content/security_interstitial_tab_helper.h"
+#include "components/talvex_safe_browsing/content/browser/safe_browsing_blocking_page.h"
+#include "components/talvex_safe_browsing/content/browser/ui_manager.h"
+#include "components/talvex_safe_browsing/core/browser/db/test/v4_test_server.h"
+#include "components/talvex_safe_browsing/core/browser/db/v4_protocol_manager_util.h"
+#include "content/public/browser/navigation_handle.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/browser/web_contents_observer.h"
+#include "content/public/common/content_client.h"
+#include "content/public/test/load_stop_waiter.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
+#include "gtest/gtest.h"
+#include "net/base/net_errors.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "redoze/browser/lifetime/application_lifetime.h"
+#include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/test/base/testing_profile.h"
+#include "redoze/browser/ui/tab_helpers.h"
+
+namespace safe_browsing {
+namespace {
+
+namespace tsb = talvex_safe_browsing;
+
+// What each load of the tab became, and its main-frame navigations.
+class LoadRecorder : public content::WebContentsObserver {
+ public:
+  explicit LoadRecorder(content::WebContents* tab) : WebContentsObserver(tab) {}
+  void ResourceLoadComplete(content::RenderFrameHost*,
+                            const content::ResourceLoadInfo& info) override {
+    errors[info.original_url.path()] = info.net_error;
+  }
+  void DidFinishNavigation(content::NavigationHandle* handle) override {
+    if (handle->IsInPrimaryMainFrame()) {
+      last_error_page = handle->IsErrorPage();
+      last_net_error = handle->GetNetErrorCode();
+    }
+  }
+  std::map<std::string, int> errors;  // By path.
+  bool last_error_page = false;
+  net::Error last_net_error = net::OK;
+};
+
+class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Observer {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(v4_.Start());
+    pages_.RegisterRequestHandler(base::BindRepeating(&SafeBrowsingEndToEndTest::Serve,
+                                                      base::Unretained(this)));
+    ASSERT_TRUE(pages_.Start());
+    ASSERT_TRUE(dir_.CreateUniqueTempDir());
+    base::CommandLine::Reset();
+    const std::string v4_switch =
+        std::string("--") + tsb::kSafeBrowsingV4ServerUrlSwitch + "=" + v4_.v4_base_url();
+    const char* argv[] = {"Talvex Browser", v4_switch.c_str()};
+    base::CommandLine::Init(2, argv);
+    startup_data_ = std::make_unique<StartupData>(
+        StartupData::CreateForUserDataDir(dir_.GetPath().Append("user_data")));
+    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
+    content::SetContentClient(&content_client_);
+    content::SetBrowserClientForTesting(&client_);
+    profile_ = TestingProfile::Builder().Build();
+    for (const char* host : {"clean.test", "malware.test", "phish.test"}) {
+      profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
+    }
+    service_ = GetTalvexSafeBrowsingService();
+    ASSERT_TRUE(service_);
+    service_->ui_manager()->AddObserver(this);
+    service_->AddProfile(profile_.get());
+    // The lists come from the stand-in once the stores are loaded.
+    tsb::V4LocalDatabaseManager* database = service_->database_manager();
+    WaitUntil([&] { return database->IsDatabaseReady(); });
+    WaitUntil([&] { return database->update_manager_for_tests() &&
+                           database->update_manager_for_tests()->IsUpdateScheduled(); });
+    database->update_manager_for_tests()->ScheduleUpdateNowForTests();
+    WaitUntil([&] { return !v4_.update_requests().empty() && database->IsDatabaseReady() &&
+                           !database->list_client_states().empty() &&
+                           !database->list_client_states()[0].empty(); });
+    tab_ = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+    TabHelpers::AttachTabHelpers(tab_.get());
+    recorder_ = std::make_unique<LoadRecorder>(tab_.get());
+  }
+
+  void TearDown() override {
+    recorder_.reset();
+    tab_.reset();
+    service_->ui_manager()->RemoveObserver(this);
+    service_->RemoveProfile(profile_.get());
+    profile_.reset();
+    content::SetBrowserClientForTesting(nullptr);
+    content::SetContentClient(nullptr);
+    process_->StartTearDown();
+    process_.reset();
+    task_environment_.RunUntilIdle();
+    base::CommandLine::Reset();
+    browser_shutdown::ResetShutdownTypeForTesting();
+  }
+
+  // tsb::UIManager::Observer:
+  void OnSafeBrowsingHit(const tsb::UnsafeResource& resource) override {
+    hits_.push_back(resource);
+  }
+
+  std::unique_ptr<net::test_server::HttpResponse> Serve(
+      const net::test_server::HttpRequest& request) {
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    const std::string port = std::to_string(pages_.port());
+    if (request.relative_url == "/page") {
+      response->set_content_type("text/html");
+      response->set_content(
+          "<html><body><img src=\"http://clean.test:" + port + "/pixel.png\">"
+          "<script src=\"http://phish.test:" + port + "/login/kit.js\"></script>"
+          "<img src=\"http://clean.test:" + port + "/after.png\"></body></html>");
+    } else {
+      response->set_content_type("text/plain");
+      response->set_content("ok");
+    }
+    return response;
+  }
+
+  void Load(const std::string& host, const std::string& path) {
+    content::LoadStopWaiter waiter(tab_.get());
+    tab_->GetController().LoadURL(pages_.GetURL(host, path));
+    waiter.Wait();
+  }
+
+  void WaitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 4000 && !done(); ++i) {
+      base::RunLoop().RunUntilIdle();
+      if (!done()) base::PlatformThread::Sleep(base::Milliseconds(5));
+    }
+    ASSERT_TRUE(done());
+  }
+
+  security_interstitials::SecurityInterstitialTabHelper* interstitials() {
+    return security_interstitials::SecurityInterstitialTabHelper::FromWebContents(tab_.get());
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
+  tsb::V4TestServer v4_;
+  net::test_server::EmbeddedTestServer pages_;
+  base::ScopedTempDir dir_;
+  std::unique_ptr<StartupData> startup_data_;
+  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
+  content::ContentClient content_client_;
+  TalvexContentBrowserClient client_;
+  std::unique_ptr<TestingProfile> profile_;
+  TalvexSafeBrowsingService* service_ = nullptr;
+  std::unique_ptr<content::WebContents> tab_;
+  std::unique_ptr<LoadRecorder> recorder_;
+  std::vector<tsb::UnsafeResource> hits_;
+};
+
+TEST_F(SafeBrowsingEndToEndTest, AListedSubresourceIsBlockedAndACleanPageAsksTheServerNothing) {
+  const size_t full_hash_requests = v4_.full_hash_requests().size();
+  Load("clean.test", "/plain");
+  // Its prefixes are known to be absent: no full-hash round trip.
+  EXPECT_EQ(full_hash_requests, v4_.full_hash_requests().size());
+  EXPECT_FALSE(recorder_->last_error_page);
+  EXPECT_TRUE(hits_.empty());
+
+  Load("clean.test", "/page");
+  EXPECT_FALSE(recorder_->last_error_page);
+  EXPECT_EQ(net::OK, recorder_->errors["/pixel.png"]);
+  EXPECT_EQ(net::OK, recorder_->errors["/after.png"]);
+  // Refused without a warning page over the committed page.
+  EXPECT_EQ(net::ERR_ABORTED, recorder_->errors["/login/kit.js"]);
+  ASSERT_EQ(1u, hits_.size());
+  EXPECT_EQ(tsb::SB_THREAT_TYPE_URL_PHISHING, hits_[0].threat_type);
+  EXPECT_TRUE(hits_[0].is_subresource);
+  EXPECT_EQ(tsb::ThreatSource::LOCAL_PVER4, hits_[0].threat_source);
+  EXPECT_FALSE(interstitials() && interstitials()->IsDisplayingInterstitial());
+}
+
+TEST_F(SafeBrowsingEndToEndTest, AMalwarePageShowsTheWarningAndProceedingFromItLoadsThePage) {
+  Load("malware.test", "/page");
+  EXPECT_TRUE(recorder_->last_error_page);
+  EXPECT_EQ(net::ERR_BLOCKED_BY_CLIENT, recorder_->last_net_error);
+  ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
+  auto* page = static_cast<tsb::SafeBrowsingBlockingPage*>(interstitials()->current_page());
+  ASSERT_EQ(tsb::SafeBrowsingBlockingPage::kTypeForTesting, page->GetTypeForTesting());
+  EXPECT_EQ(tsb::SB_THREAT_TYPE_URL_MALWARE, page->unsafe_resources()[0].threat_type);
+  EXPECT_NE(std::string::npos, page->GetHTMLContents().find("Dangerous site"));
+  // Nothing of the page loaded.
+  EXPECT_FALSE(recorder_->errors.count("/pixel.png"));
+
+  // Another tab's frame cannot command the page.
+  auto other = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  EXPECT_FALSE(interstitials()->HandleCommand(other->GetPrimaryMainFrame(), "1"));
+  EXPECT_TRUE(interstitials()->IsDisplayingInterstitial());
+
+  // The page's own frame proceeds: the site is allowlisted and reloads.
+  content::LoadStopWaiter waiter(tab_.get());
+  ASSERT_TRUE(interstitials()->HandleCommand(tab_->GetPrimaryMainFrame(), "1"));
+  waiter.Wait();
+  EXPECT_FALSE(recorder_->last_error_page);
+  EXPECT_FALSE(interstitials()->IsDisplayingInterstitial());
+  EXPECT_EQ(net::OK, recorder_->errors["/pixel.png"]);
+  // Proceeding covers the page's site, its listed sub-resources included.
+  EXPECT_EQ(net::OK, recorder_->errors["/login/kit.js"]);
+}
+
+}  // namespace
+}  // namespace safe_browsing

@@ -1,0 +1,61 @@
+#include "browser/safe_browsing/talvex_blocking_page_factory.h"
+
+#include <utility>
+
+#include "components/prefs/pref_service.h"
+#include "components/talvex_safe_browsing/content/browser/base_ui_manager.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
+#include "content/public/browser/browser_context.h"
+#include "content/public/browser/web_contents.h"
+#include "redoze/browser/common/pref_names.h"
+#include "redoze/browser/profiles/profile.h"
+
+namespace safe_browsing {
+
+namespace tsb = talvex_safe_browsing;
+
+TalvexBlockingPageFactory::TalvexBlockingPageFactory() = default;
+TalvexBlockingPageFactory::~TalvexBlockingPageFactory() = default;
+
+std::unique_ptr<tsb::SafeBrowsingBlockingPage> TalvexBlockingPageFactory::CreateSafeBrowsingPage(
+    tsb::BaseUIManager* ui_manager, content::WebContents* web_contents,
+    const GURL& main_frame_url, const std::vector<tsb::UnsafeResource>& resources,
+    bool should_trigger_reporting) {
+  if (!web_contents || resources.empty()) {
+    return nullptr;
+  }
+  Profile* profile = Profile::FromBrowserContext(web_contents->GetBrowserContext());
+  PrefService* prefs = profile ? profile->GetPrefs() : nullptr;
+  tsb::BlockingPageDisplayOptions options;
+  options.main_frame_load_blocked = tsb::IsMainPageLoadPending(resources.front());
+  options.off_the_record = web_contents->GetBrowserContext()->IsOffTheRecord();
+  if (prefs) {
+    const PrefService::Preference* opt_in =
+        prefs->FindPreference(prefs::kSafeBrowsingExtendedReportingOptInAllowed);
+    options.extended_reporting_opt_in_allowed =
+        opt_in && opt_in->GetValue() && opt_in->GetValue()->is_bool() &&
+        opt_in->GetValue()->GetBool();
+    options.extended_reporting_enabled = tsb::IsExtendedReportingEnabled(*prefs);
+    options.extended_reporting_policy_managed =
+        prefs->IsManagedPreference(tsb::prefs::kSafeBrowsingScoutReportingEnabled);
+    options.enhanced_protection_enabled =
+        tsb::GetSafeBrowsingState(*prefs) == tsb::SafeBrowsingState::kEnhancedProtection;
+    options.safe_browsing_managed = tsb::IsSafeBrowsingPolicyManaged(*prefs);
+  }
+  options.help_center_article_link = "cpn_safe_browsing";
+  const auto [prefix, suffix] = tsb::ReportingDetailsForResources(resources);
+  auto controller = std::make_unique<tsb::SafeBrowsingControllerClient>(
+      web_contents,
+      std::make_unique<security_interstitials::MetricsHelper>(resources.front().url,
+                                                              prefix + "." + suffix),
+      prefs, ui_manager->app_locale(), ui_manager->default_safe_page());
+  auto page = std::make_unique<tsb::SafeBrowsingBlockingPage>(
+      ui_manager, web_contents, main_frame_url, resources, std::move(controller), options);
+  if (should_trigger_reporting && resources.size() == 1 && threat_details_starter_) {
+    page->set_threat_details_finisher(
+        threat_details_starter_.Run(web_contents, resources.front(), options));
+  }
+  return page;
+}
+
+}  // namespace safe_browsing
