@@ -64,8 +64,14 @@ void TalvexSafeBrowsingService::Initialize() {
       base::BindOnce(&RecordMigrateResult), content::GetUIThreadTaskRunner(),
       content::GetIOThreadTaskRunner());
   if (g_browser_process && g_browser_process->profile_manager()) {
-    g_browser_process->profile_manager()->AddObserver(this);
+    ProfileManager* profile_manager = g_browser_process->profile_manager();
+    profile_manager->AddObserver(this);
     observing_profile_manager_ = true;
+    // Start-up may load the first profile before it makes this service:
+    // profiles already loaded are followed too.
+    for (Profile* profile : profile_manager->GetLoadedProfiles()) {
+      AddProfile(profile);
+    }
   }
 }
 
