@@ -25,7 +25,8 @@ std::optional<std::string> EncodeAbiStringArray(const std::vector<std::string>& 
   // 1.-3. The count and the offsets of the tails.
   std::string out = "0x" + Word(texts.size());
   size_t offset = 32 * texts.size();
-  out += Word(offset);
+  // An empty list is its count word alone.
+  if (!texts.empty()) out += Word(offset);
   for (size_t j = 1; j < texts.size(); ++j) {
     offset += 32 + RoundUpTo32(texts[j - 1].size());
     out += Word(offset);

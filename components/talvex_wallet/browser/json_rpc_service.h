@@ -157,6 +157,29 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   void EthCall(const std::string& chain_id, const std::string& to, const std::string& data,
                StringResultCallback callback);
 
+  // --- Contract queries called in the browser process.
+  using BoolResultCallback =
+      base::OnceCallback<void(bool value, ProviderError error, const std::string& message)>;
+  using NftStandardCallback = base::OnceCallback<void(
+      const std::optional<std::string>& interface_id, ProviderError error,
+      const std::string& message)>;
+  using TokenUriCallback = base::OnceCallback<void(const GURL& uri, ProviderError error,
+                                                   const std::string& message)>;
+  // ERC-165: whether `contract` implements `interface_id` ("0x" and 8 hex
+  // digits).
+  void GetSupportsInterface(const std::string& contract, const std::string& interface_id,
+                            const std::string& chain_id, BoolResultCallback callback);
+  // The first of `interface_ids`, from `index` on, that `contract` supports;
+  // asked one after another.
+  void GetNftStandard(const std::string& contract, const std::string& chain_id,
+                      const std::vector<std::string>& interface_ids, size_t index,
+                      NftStandardCallback callback);
+  // The metadata URI of a token: tokenURI for the ERC-721 metadata
+  // interface id "0x5b5e139f", uri for the ERC-1155 one "0x0e89341c".
+  void GetEthTokenUri(const std::string& chain_id, const std::string& contract,
+                      const std::string& token_id, const std::string& interface_id,
+                      TokenUriCallback callback);
+
   // --- zelko_wallet::mojom::JsonRpcService
   void AddChain(zelko_wallet::mojom::NetworkInfoPtr chain, AddChainCallback callback) override;
   void AddEthereumChainRequestCompleted(const std::string& chain_id, bool approved) override;
@@ -287,6 +310,24 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   void OnGetBaseFeePerGas(StringResultCallback callback, APIRequestResult result);
   void OnGetBlockByNumber(BlockCallback callback, APIRequestResult result);
   void OnEthGetLogs(LogsCallback callback, APIRequestResult result);
+  void OnGetNftStandard(std::string contract, std::string chain_id,
+                        std::vector<std::string> interface_ids, size_t index,
+                        NftStandardCallback callback, bool supported, ProviderError error,
+                        const std::string& message);
+  void OnGetERC721OwnerForBalance(std::string account, GetERC721TokenBalanceCallback callback,
+                                  const std::string& owner, ProviderError error,
+                                  const std::string& message);
+  // The steps of the ERC-20 information lookup: symbol, name, decimals.
+  struct TokenInfoLookup;
+  void ContinueTokenInfo(std::unique_ptr<TokenInfoLookup> lookup, APIRequestResult result);
+  // The NFT metadata fetch: interface check, URI, then the JSON itself.
+  struct NftMetadataLookup;
+  void OnNftMetadataSupported(std::unique_ptr<NftMetadataLookup> lookup, bool supported,
+                              ProviderError error, const std::string& message);
+  void OnNftMetadataUri(std::unique_ptr<NftMetadataLookup> lookup, const GURL& uri,
+                        ProviderError error, const std::string& message);
+  void OnNftMetadataFetched(std::unique_ptr<NftMetadataLookup> lookup, GURL uri,
+                            APIRequestResult result);
 
   SEQUENCE_CHECKER(sequence_checker_);
 

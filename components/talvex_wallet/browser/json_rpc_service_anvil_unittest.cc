@@ -41,6 +41,8 @@ using talvex_wallet::test::AnvilNode;
 using talvex_wallet::test::NodeReferenceMissing;
 using talvex_wallet::test::RunNodeReference;
 
+using StringFuture = TestFuture<const std::string&, ProviderError, const std::string&>;
+
 constexpr uint64_t kAnvilChainId = 31337;
 constexpr char kAnvilChainIdHex[] = "0x7a69";
 constexpr char kHolder[] = "0xf39Fd6e51aad88F6F4ce6aB8827279cffFb92266";
@@ -374,6 +376,109 @@ TEST_F(JsonRpcServiceAnvilTest, SelectingTheNetworkRecordsItsBaseFeeSupport) {
   TestFuture<const std::string&> url;
   service_->GetNetworkUrl(CoinType::kEth, std::nullopt, url.GetCallback());
   EXPECT_EQ(url.Get(), node_->url().spec());
+}
+
+TEST_F(JsonRpcServiceAnvilTest, TokenBalancesAndAllowanceEqualTheReference) {
+  const std::string spender = Fixture("spender");
+  StringFuture balance;
+  service_->GetERC20TokenBalance(Fixture("erc20"), kHolder, kAnvilChainIdHex,
+                                 balance.GetCallback());
+  ASSERT_EQ(balance.Get<1>(), ProviderError::kSuccess) << balance.Get<2>();
+  StringFuture allowance;
+  service_->GetERC20TokenAllowance(Fixture("erc20"), kHolder, spender, kAnvilChainIdHex,
+                                   allowance.GetCallback());
+  ASSERT_EQ(allowance.Get<1>(), ProviderError::kSuccess) << allowance.Get<2>();
+  StringFuture multi;
+  service_->GetERC1155TokenBalance(Fixture("erc1155"), "0x3", kHolder, kAnvilChainIdHex,
+                                   multi.GetCallback());
+  ASSERT_EQ(multi.Get<1>(), ProviderError::kSuccess) << multi.Get<2>();
+
+  nlohmann::json reference = Reference(
+      {{{"kind", "erc20"}, {"contract", Fixture("erc20")}, {"owner", kHolder},
+        {"spender", spender}},
+       {{"kind", "erc1155"}, {"contract", Fixture("erc1155")}, {"owner", kHolder},
+        {"token_id", 3}}});
+  ASSERT_EQ(reference.size(), 2u);
+  auto decimal = [](const std::string& hex) {
+    return HexValueToUint256(hex).value_or(Uint256::Max()).ToDecimalString();
+  };
+  EXPECT_EQ(decimal(balance.Get<0>()), reference[0]["value"]["balance"]);
+  EXPECT_EQ(decimal(allowance.Get<0>()), reference[0]["value"]["allowance"]);
+  EXPECT_EQ(decimal(multi.Get<0>()), reference[1]["value"]["balance"]);
+  EXPECT_EQ(multi.Get<0>().size(), 66u);  // the word as the node wrote it
+  EXPECT_EQ(reference[0]["value"]["allowance"], "777");
+}
+
+TEST_F(JsonRpcServiceAnvilTest, NftOwnerUriAndStandardEqualTheReference) {
+  StringFuture owner;
+  service_->GetERC721OwnerOf(Fixture("erc721"), "0x7", kAnvilChainIdHex, owner.GetCallback());
+  ASSERT_EQ(owner.Get<1>(), ProviderError::kSuccess) << owner.Get<2>();
+  TestFuture<const GURL&, ProviderError, const std::string&> uri;
+  service_->GetEthTokenUri(kAnvilChainIdHex, Fixture("erc721"), "0x7", "0x5b5e139f",
+                           uri.GetCallback());
+  ASSERT_EQ(uri.Get<1>(), ProviderError::kSuccess) << uri.Get<2>();
+  nlohmann::json reference = ReferenceValue(
+      {{"kind", "erc721"}, {"contract", Fixture("erc721")}, {"token_id", 7}});
+  EXPECT_EQ(owner.Get<0>(), reference["owner"]);
+  EXPECT_EQ(uri.Get<0>().spec(), reference["uri"]);
+
+  // Owned by the holder, whatever the case of the account text.
+  StringFuture owned;
+  service_->GetERC721TokenBalance(Fixture("erc721"), "0x7", base::ToLowerASCII(kHolder),
+                                  kAnvilChainIdHex, owned.GetCallback());
+  EXPECT_EQ(owned.Get<0>(), "0x1");
+  StringFuture not_owned;
+  service_->GetERC721TokenBalance(Fixture("erc721"), "0x8", kHolder, kAnvilChainIdHex,
+                                  not_owned.GetCallback());
+  EXPECT_EQ(not_owned.Get<0>(), "0x0");
+  // A token that does not exist: the node's execution error comes through.
+  StringFuture missing;
+  service_->GetERC721OwnerOf(Fixture("erc721"), "0x99", kAnvilChainIdHex, missing.GetCallback());
+  EXPECT_NE(missing.Get<1>(), ProviderError::kSuccess);
+  EXPECT_TRUE(missing.Get<0>().empty());
+
+  // The standard of each contract, asked in order.
+  const std::vector<std::string> interfaces{"0x80ac58cd", "0xd9b67a26"};
+  for (const auto& [contract, expected] :
+       std::vector<std::pair<std::string, std::optional<std::string>>>{
+           {Fixture("erc721"), "0x80ac58cd"},
+           {Fixture("erc1155"), "0xd9b67a26"},
+           {Fixture("erc20"), std::nullopt}}) {
+    TestFuture<const std::optional<std::string>&, ProviderError, const std::string&> standard;
+    service_->GetNftStandard(contract, kAnvilChainIdHex, interfaces, 0, standard.GetCallback());
+    if (expected) {
+      EXPECT_EQ(standard.Get<0>(), expected);
+    } else {
+      // The token has no supportsInterface: the call reverts.
+      EXPECT_FALSE(standard.Get<0>());
+    }
+  }
+
+  // Metadata of a token whose URI carries its JSON.
+  TestFuture<const std::string&, const std::string&, ProviderError, const std::string&> metadata;
+  service_->GetERC721Metadata(Fixture("erc721"), "0x8", kAnvilChainIdHex,
+                              metadata.GetCallback());
+  ASSERT_EQ(metadata.Get<2>(), ProviderError::kSuccess) << metadata.Get<3>();
+  EXPECT_EQ(metadata.Get<1>(), R"({"name":"Eight"})");
+}
+
+TEST_F(JsonRpcServiceAnvilTest, TokenInformationIsReadFromTheContract) {
+  TestFuture<mojom::BlockchainTokenPtr, ProviderError, const std::string&> info;
+  const std::string contract = base::ToLowerASCII(Fixture("erc20"));
+  service_->GetEthTokenInfo(contract, kAnvilChainIdHex, info.GetCallback());
+  ASSERT_EQ(info.Get<1>(), ProviderError::kSuccess);
+  ASSERT_TRUE(info.Get<0>());
+  EXPECT_EQ(info.Get<0>()->symbol, "TTT");
+  EXPECT_EQ(info.Get<0>()->name, "Talvex Test Token");
+  EXPECT_EQ(info.Get<0>()->decimals, 18);
+  EXPECT_EQ(info.Get<0>()->contract_address, contract);
+  EXPECT_EQ(info.Get<0>()->spl_token_program, mojom::SPLTokenProgram::kUnsupported);
+  // A contract without these functions: empty members, still success.
+  TestFuture<mojom::BlockchainTokenPtr, ProviderError, const std::string&> nft_info;
+  service_->GetEthTokenInfo(Fixture("erc1155"), kAnvilChainIdHex, nft_info.GetCallback());
+  ASSERT_EQ(nft_info.Get<1>(), ProviderError::kSuccess);
+  EXPECT_EQ(nft_info.Get<0>()->symbol, "");
+  EXPECT_EQ(nft_info.Get<0>()->decimals, 0);
 }
 
 }  // namespace

@@ -1,18 +1,124 @@
 // Token queries of JsonRpcService: ERC-20 balances, allowances and token
-// information, ERC-721 and ERC-1155 ownership, balances and metadata, all
-// as read-only "eth_call"s whose call data and results go through the ABI
-// encoder and decoders.
-#include "components/talvex_wallet/browser/json_rpc_service.h"
+// information, ERC-721 and ERC-1155 ownership, balances, standards and
+// metadata, all as read-only "eth_call"s whose call data comes from the
+// call-data builders and whose results go through the ABI decoders.
+#include <map>
+#include <utility>
 
+#include "base/functional/bind.h"
+#include "base/strings/string_number_conversions.h"
+#include "components/talvex_wallet/browser/abi_strings.h"
+#include "components/talvex_wallet/browser/eth_abi_decoder.h"
+#include "components/talvex_wallet/browser/eth_abi_typed_decoder.h"
+#include "components/talvex_wallet/browser/eth_call_data_builder.h"
+#include "components/talvex_wallet/browser/json_rpc_requests.h"
+#include "components/talvex_wallet/browser/json_rpc_response_parser.h"
+#include "components/talvex_wallet/browser/json_rpc_service.h"
+#include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
+#include "components/talvex_wallet/common/eth_address.h"
+#include "components/talvex_wallet/common/hex_utils.h"
 
 namespace talvex_wallet {
 
 namespace mojom = zelko_wallet::mojom;
+using ProviderError = mojom::ProviderError;
 
 namespace {
 
-std::string NotSupported() { return GetWalletErrorMessage(kWalletMethodNotSupportedMessageId); }
+constexpr char kErc721MetadataInterfaceId[] = "0x5b5e139f";
+constexpr char kErc1155MetadataInterfaceId[] = "0x0e89341c";
+
+std::string InternalError() { return GetWalletErrorMessage(kWalletInternalErrorMessageId); }
+std::string InvalidParams() { return GetWalletErrorMessage(kWalletInvalidParametersMessageId); }
+std::string ParsingError() { return GetWalletErrorMessage(kWalletParsingErrorMessageId); }
+
+// The balance scanner contracts of the chains that have one.
+std::optional<std::string> BalanceScannerAddress(std::string_view chain_id) {
+  static const auto* const kScanners = new std::map<std::string_view, std::string_view>{
+      {"0x1", "0x08A8fDBddc160A7d5b957256b903dCAb1aE512C5"},
+      {"0x38", "0x53242a975aa7c607e17138b0e0231162e3e68593"},
+      {"0x89", "0x08A8fDBddc160A7d5b957256b903dCAb1aE512C5"},
+      {"0xa", "0x9e5076DF494FC949aBc4461F4E57592B81517D81"},
+      {"0xa4b1", "0xa3e7eb35e779f261ca604138d41d0258e995e97b"},
+      {"0xa86a", "0x08A8fDBddc160A7d5b957256b903dCAb1aE512C5"}};
+  auto it = kScanners->find(chain_id);
+  if (it == kScanners->end()) return std::nullopt;
+  return std::string(it->second);
+}
+
+// The common reply steps with a reader of the result text; `Value` is the
+// empty value on every failure.
+template <typename Value, typename Callback, typename Reader>
+void AnswerEthCall(Callback callback, Reader reader, api_request_helper::APIRequestResult result) {
+  if (!result.Is2XXResponseCode()) {
+    std::move(callback).Run(Value(), ProviderError::kInternalError, InternalError());
+    return;
+  }
+  if (std::optional<Value> value = reader(result.value_body())) {
+    std::move(callback).Run(*value, ProviderError::kSuccess, std::string());
+    return;
+  }
+  ProviderError code;
+  std::string message;
+  JsonRpcService::ParseErrorResult(result.value_body(), &code, &message);
+  std::move(callback).Run(Value(), code, message);
+}
+
+// One uint256 answer ("balanceOf", "allowance"): a result that is read but
+// does not decode is the internal error, not a parsing error.
+void OnUint256Result(JsonRpcService::StringResultCallback callback,
+                     api_request_helper::APIRequestResult result) {
+  if (!result.Is2XXResponseCode()) {
+    std::move(callback).Run(std::string(), ProviderError::kInternalError, InternalError());
+    return;
+  }
+  std::optional<std::string> text = ParseSingleStringResult(result.value_body());
+  if (!text) {
+    ProviderError code;
+    std::string message;
+    JsonRpcService::ParseErrorResult(result.value_body(), &code, &message);
+    std::move(callback).Run(std::string(), code, message);
+    return;
+  }
+  std::optional<std::vector<std::string>> decoded = DecodeEthCallResponse(*text, {"uint256"});
+  if (!decoded) {
+    std::move(callback).Run(std::string(), ProviderError::kInternalError, InternalError());
+    return;
+  }
+  std::move(callback).Run((*decoded)[0], ProviderError::kSuccess, std::string());
+}
+
+void OnTokenBalances(std::vector<std::string> contracts,
+                     JsonRpcService::GetERC20TokenBalancesCallback callback,
+                     api_request_helper::APIRequestResult result) {
+  if (!result.Is2XXResponseCode()) {
+    std::move(callback).Run({}, ProviderError::kInternalError, InternalError());
+    return;
+  }
+  std::optional<std::string> text = ParseSingleStringResult(result.value_body());
+  if (!text) {
+    ProviderError code;
+    std::string message;
+    JsonRpcService::ParseErrorResult(result.value_body(), &code, &message);
+    std::move(callback).Run({}, code, message);
+    return;
+  }
+  std::optional<std::vector<std::optional<std::string>>> balances = DecodeCallResultList(*text);
+  if (!balances) {
+    std::move(callback).Run({}, ProviderError::kParseError, ParsingError());
+    return;
+  }
+  if (balances->size() != contracts.size()) {
+    std::move(callback).Run({}, ProviderError::kInternalError, InternalError());
+    return;
+  }
+  std::vector<mojom::ERC20BalanceResultPtr> results;
+  for (size_t i = 0; i < contracts.size(); ++i) {
+    results.push_back(mojom::ERC20BalanceResult::New(contracts[i], (*balances)[i]));
+  }
+  std::move(callback).Run(std::move(results), ProviderError::kSuccess, std::string());
+}
 
 }  // namespace
 
@@ -20,56 +126,383 @@ void JsonRpcService::GetERC20TokenBalance(const std::string& contract,
                                           const std::string& address,
                                           const std::string& chain_id,
                                           GetERC20TokenBalanceCallback callback) {
-  std::move(callback).Run(std::string(), ProviderError::kMethodNotFound, NotSupported());
+  const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
+  std::optional<std::string> data = erc20::BalanceOf(address);
+  if (!data || !url.is_valid()) {
+    std::move(callback).Run(std::string(), ProviderError::kInvalidParams, InvalidParams());
+    return;
+  }
+  RequestInternal(MakeEthCallRequest(contract, *data), true, url,
+                  base::BindOnce(&OnUint256Result, std::move(callback)));
 }
-void JsonRpcService::GetERC20TokenBalances(const std::vector<std::string>& contracts,
-                                           const std::string& user_address,
-                                           const std::string& chain_id,
-                                           GetERC20TokenBalancesCallback callback) {
-  std::move(callback).Run({}, ProviderError::kMethodNotFound, NotSupported());
-}
+
 void JsonRpcService::GetERC20TokenAllowance(const std::string& contract,
                                             const std::string& owner_address,
                                             const std::string& spender_address,
                                             const std::string& chain_id,
                                             GetERC20TokenAllowanceCallback callback) {
-  std::move(callback).Run(std::string(), ProviderError::kMethodNotFound, NotSupported());
+  std::optional<std::string> data = erc20::Allowance(owner_address, spender_address);
+  if (!data) {
+    std::move(callback).Run(std::string(), ProviderError::kInvalidParams, InvalidParams());
+    return;
+  }
+  RequestInternal(MakeEthCallRequest(contract, *data), true,
+                  GetNetworkURL(prefs_, chain_id, CoinType::kEth),
+                  base::BindOnce(&OnUint256Result, std::move(callback)));
 }
-void JsonRpcService::GetERC721Metadata(const std::string& contract, const std::string& token_id,
-                                       const std::string& chain_id,
-                                       GetERC721MetadataCallback callback) {
-  std::move(callback).Run(std::string(), std::string(), ProviderError::kMethodNotFound,
-                          NotSupported());
+
+void JsonRpcService::GetERC20TokenBalances(const std::vector<std::string>& contracts,
+                                           const std::string& user_address,
+                                           const std::string& chain_id,
+                                           GetERC20TokenBalancesCallback callback) {
+  std::optional<std::string> scanner = BalanceScannerAddress(chain_id);
+  std::optional<std::string> data;
+  if (scanner && !contracts.empty() && !user_address.empty()) {
+    data = balance_scanner::TokensBalance(user_address, contracts);
+  }
+  const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
+  if (!data || !url.is_valid()) {
+    std::move(callback).Run({}, ProviderError::kInvalidParams, InvalidParams());
+    return;
+  }
+  RequestInternal(MakeEthCallRequest(*scanner, *data), true, url,
+                  base::BindOnce(&OnTokenBalances, contracts, std::move(callback)));
 }
-void JsonRpcService::GetERC1155Metadata(const std::string& contract, const std::string& token_id,
-                                        const std::string& chain_id,
-                                        GetERC1155MetadataCallback callback) {
-  std::move(callback).Run(std::string(), std::string(), ProviderError::kMethodNotFound,
-                          NotSupported());
-}
+
 void JsonRpcService::GetERC721OwnerOf(const std::string& contract, const std::string& token_id,
                                       const std::string& chain_id,
                                       GetERC721OwnerOfCallback callback) {
-  std::move(callback).Run(std::string(), ProviderError::kMethodNotFound, NotSupported());
+  const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
+  std::optional<Uint256> id = HexValueToUint256(token_id);
+  std::optional<std::string> data = id ? erc721::OwnerOf(*id) : std::nullopt;
+  if (!EthAddress::IsValidAddress(contract) || !url.is_valid() || !data) {
+    std::move(callback).Run(std::string(), ProviderError::kInvalidParams, InvalidParams());
+    return;
+  }
+  RequestInternal(MakeEthCallRequest(contract, *data), true, url,
+                  base::BindOnce(&AnswerEthCall<std::string, GetERC721OwnerOfCallback,
+                                                decltype(&ParseAddressResult)>,
+                                 std::move(callback), &ParseAddressResult));
 }
+
 void JsonRpcService::GetERC721TokenBalance(const std::string& contract_address,
                                            const std::string& token_id,
                                            const std::string& account_address,
                                            const std::string& chain_id,
                                            GetERC721TokenBalanceCallback callback) {
-  std::move(callback).Run(std::string(), ProviderError::kMethodNotFound, NotSupported());
+  const EthAddress account = EthAddress::FromHex(account_address);
+  if (account.IsEmpty()) {
+    std::move(callback).Run(std::string(), ProviderError::kInvalidParams, InvalidParams());
+    return;
+  }
+  GetERC721OwnerOf(contract_address, token_id, chain_id,
+                   base::BindOnce(&JsonRpcService::OnGetERC721OwnerForBalance,
+                                  weak_factory_.GetWeakPtr(), account.ToChecksumAddress(),
+                                  std::move(callback)));
 }
+
+void JsonRpcService::OnGetERC721OwnerForBalance(std::string account,
+                                                GetERC721TokenBalanceCallback callback,
+                                                const std::string& owner, ProviderError error,
+                                                const std::string& message) {
+  if (error != ProviderError::kSuccess || owner.empty()) {
+    std::move(callback).Run(std::string(), error, message);
+    return;
+  }
+  // Both are EIP-55 texts, so the comparison is exact.
+  std::move(callback).Run(owner == account ? "0x1" : "0x0", ProviderError::kSuccess,
+                          std::string());
+}
+
 void JsonRpcService::GetERC1155TokenBalance(const std::string& contract_address,
                                             const std::string& token_id,
                                             const std::string& account_address,
                                             const std::string& chain_id,
                                             GetERC1155TokenBalanceCallback callback) {
-  std::move(callback).Run(std::string(), ProviderError::kMethodNotFound, NotSupported());
+  const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
+  std::optional<Uint256> id = HexValueToUint256(token_id);
+  std::optional<std::string> data =
+      id ? erc1155::BalanceOf(account_address, *id) : std::nullopt;
+  if (EthAddress::FromHex(account_address).IsEmpty() || !url.is_valid() ||
+      !EthAddress::IsValidAddress(contract_address) || !data) {
+    std::move(callback).Run(std::string(), ProviderError::kInvalidParams, InvalidParams());
+    return;
+  }
+  // The result word is handed over as the node wrote it, as balances are.
+  RequestInternal(MakeEthCallRequest(contract_address, *data), true, url,
+                  base::BindOnce(&JsonRpcService::OnSingleStringResult,
+                                 weak_factory_.GetWeakPtr(), std::move(callback)));
 }
+
+void JsonRpcService::GetSupportsInterface(const std::string& contract,
+                                          const std::string& interface_id,
+                                          const std::string& chain_id,
+                                          BoolResultCallback callback) {
+  const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
+  std::optional<std::string> data = erc165::SupportsInterface(interface_id);
+  if (!EthAddress::IsValidAddress(contract) || !url.is_valid() || !data) {
+    std::move(callback).Run(false, ProviderError::kInvalidParams, InvalidParams());
+    return;
+  }
+  RequestInternal(MakeEthCallRequest(contract, *data), true, url,
+                  base::BindOnce(&AnswerEthCall<bool, BoolResultCallback,
+                                                decltype(&ParseBoolResult)>,
+                                 std::move(callback), &ParseBoolResult));
+}
+
+void JsonRpcService::GetNftStandard(const std::string& contract, const std::string& chain_id,
+                                    const std::vector<std::string>& interface_ids, size_t index,
+                                    NftStandardCallback callback) {
+  if (!EthAddress::IsValidAddress(contract) ||
+      !GetNetworkURL(prefs_, chain_id, CoinType::kEth).is_valid() ||
+      index >= interface_ids.size()) {
+    std::move(callback).Run(std::nullopt, ProviderError::kInvalidParams, InvalidParams());
+    return;
+  }
+  GetSupportsInterface(contract, interface_ids[index], chain_id,
+                       base::BindOnce(&JsonRpcService::OnGetNftStandard,
+                                      weak_factory_.GetWeakPtr(), contract, chain_id,
+                                      interface_ids, index, std::move(callback)));
+}
+
+void JsonRpcService::OnGetNftStandard(std::string contract, std::string chain_id,
+                                      std::vector<std::string> interface_ids, size_t index,
+                                      NftStandardCallback callback, bool supported,
+                                      ProviderError error, const std::string& message) {
+  if (error != ProviderError::kSuccess) {
+    std::move(callback).Run(std::nullopt, error, message);
+  } else if (supported) {
+    std::move(callback).Run(interface_ids[index], ProviderError::kSuccess, std::string());
+  } else if (index + 1 < interface_ids.size()) {
+    GetNftStandard(contract, chain_id, interface_ids, index + 1, std::move(callback));
+  } else {
+    std::move(callback).Run(std::nullopt, ProviderError::kSuccess, std::string());
+  }
+}
+
+void JsonRpcService::GetEthTokenUri(const std::string& chain_id, const std::string& contract,
+                                    const std::string& token_id,
+                                    const std::string& interface_id,
+                                    TokenUriCallback callback) {
+  const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
+  std::optional<Uint256> id = HexValueToUint256(token_id);
+  std::optional<std::string> data;
+  if (id && interface_id == kErc721MetadataInterfaceId) {
+    data = erc721::TokenUri(*id);
+  } else if (id && interface_id == kErc1155MetadataInterfaceId) {
+    data = erc1155::Uri(*id);
+  }
+  if (!url.is_valid() || !EthAddress::IsValidAddress(contract) || !data) {
+    std::move(callback).Run(GURL(), ProviderError::kInvalidParams, InvalidParams());
+    return;
+  }
+  RequestInternal(MakeEthCallRequest(contract, *data), true, url,
+                  base::BindOnce(&AnswerEthCall<GURL, TokenUriCallback, decltype(&ParseTokenUri)>,
+                                 std::move(callback), &ParseTokenUri));
+}
+
+// ---------------------------------------------------------------------------
+// NFT metadata: the contract must implement the standard's metadata
+// interface; its URI is then read and the JSON fetched (a "data:" URI is
+// read in place).
+
+struct JsonRpcService::NftMetadataLookup {
+  std::string contract;
+  std::string token_id;
+  std::string chain_id;
+  std::string interface_id;
+  GetERC721MetadataCallback callback;
+};
+
+void JsonRpcService::GetERC721Metadata(const std::string& contract, const std::string& token_id,
+                                       const std::string& chain_id,
+                                       GetERC721MetadataCallback callback) {
+  auto lookup = std::make_unique<NftMetadataLookup>(NftMetadataLookup{
+      contract, token_id, chain_id, kErc721MetadataInterfaceId, std::move(callback)});
+  if (!GetNetworkURL(prefs_, chain_id, CoinType::kEth).is_valid() ||
+      !EthAddress::IsValidAddress(contract)) {
+    std::move(lookup->callback)
+        .Run(std::string(), std::string(), ProviderError::kInvalidParams, InvalidParams());
+    return;
+  }
+  const std::string interface_id = lookup->interface_id;
+  GetSupportsInterface(contract, interface_id, chain_id,
+                       base::BindOnce(&JsonRpcService::OnNftMetadataSupported,
+                                      weak_factory_.GetWeakPtr(), std::move(lookup)));
+}
+
+void JsonRpcService::GetERC1155Metadata(const std::string& contract, const std::string& token_id,
+                                        const std::string& chain_id,
+                                        GetERC1155MetadataCallback callback) {
+  auto lookup = std::make_unique<NftMetadataLookup>(NftMetadataLookup{
+      contract, token_id, chain_id, kErc1155MetadataInterfaceId, std::move(callback)});
+  if (!GetNetworkURL(prefs_, chain_id, CoinType::kEth).is_valid() ||
+      !EthAddress::IsValidAddress(contract)) {
+    std::move(lookup->callback)
+        .Run(std::string(), std::string(), ProviderError::kInvalidParams, InvalidParams());
+    return;
+  }
+  const std::string interface_id = lookup->interface_id;
+  GetSupportsInterface(contract, interface_id, chain_id,
+                       base::BindOnce(&JsonRpcService::OnNftMetadataSupported,
+                                      weak_factory_.GetWeakPtr(), std::move(lookup)));
+}
+
+void JsonRpcService::OnNftMetadataSupported(std::unique_ptr<NftMetadataLookup> lookup,
+                                            bool supported, ProviderError error,
+                                            const std::string& message) {
+  if (error != ProviderError::kSuccess) {
+    std::move(lookup->callback).Run(std::string(), std::string(), error, message);
+    return;
+  }
+  if (!supported) {
+    std::move(lookup->callback)
+        .Run(std::string(), std::string(), ProviderError::kMethodNotFound,
+             GetWalletErrorMessage(kWalletMethodNotSupportedMessageId));
+    return;
+  }
+  const std::string chain_id = lookup->chain_id;
+  const std::string contract = lookup->contract;
+  const std::string token_id = lookup->token_id;
+  const std::string interface_id = lookup->interface_id;
+  GetEthTokenUri(chain_id, contract, token_id, interface_id,
+                 base::BindOnce(&JsonRpcService::OnNftMetadataUri, weak_factory_.GetWeakPtr(),
+                                std::move(lookup)));
+}
+
+void JsonRpcService::OnNftMetadataUri(std::unique_ptr<NftMetadataLookup> lookup, const GURL& uri,
+                                      ProviderError error, const std::string& message) {
+  if (error != ProviderError::kSuccess) {
+    std::move(lookup->callback).Run(std::string(), std::string(), error, message);
+    return;
+  }
+  if (uri.SchemeIs("data")) {
+    std::optional<std::string> json = ExtractJsonFromDataUri(uri);
+    if (!json) {
+      std::move(lookup->callback)
+          .Run(uri.spec(), std::string(), ProviderError::kParseError, ParsingError());
+      return;
+    }
+    std::move(lookup->callback).Run(uri.spec(), *json, ProviderError::kSuccess, std::string());
+    return;
+  }
+  // Only the web schemes are fetched; a contract names the URI, so it is
+  // outside input like any other.
+  if (!uri.SchemeIs("https") && !uri.SchemeIs("http")) {
+    std::move(lookup->callback)
+        .Run(uri.spec(), std::string(), ProviderError::kMethodNotFound,
+             GetWalletErrorMessage(kWalletMethodNotSupportedMessageId));
+    return;
+  }
+  api_request_helper::APIRequestOptions options;
+  options.timeout = limits_.timeout;
+  options.max_body_size = limits_.max_body_size;
+  api_request_helper_->Request("GET", uri, std::string(), std::string(),
+                               base::BindOnce(&JsonRpcService::OnNftMetadataFetched,
+                                              weak_factory_.GetWeakPtr(), std::move(lookup), uri),
+                               {}, options);
+}
+
+void JsonRpcService::OnNftMetadataFetched(std::unique_ptr<NftMetadataLookup> lookup, GURL uri,
+                                          APIRequestResult result) {
+  if (!result.Is2XXResponseCode() || !result.value_body().is_dict()) {
+    std::move(lookup->callback)
+        .Run(uri.spec(), std::string(), ProviderError::kInternalError, InternalError());
+    return;
+  }
+  std::move(lookup->callback)
+      .Run(uri.spec(), result.SerializeBodyToString(), ProviderError::kSuccess, std::string());
+}
+
+// ---------------------------------------------------------------------------
+// ERC-20 information: symbol, name and decimals, one call after another.
+// A call that fails leaves its member empty.
+
+struct JsonRpcService::TokenInfoLookup {
+  enum class Step { kSymbol, kName, kDecimals };
+  std::string contract;
+  std::string chain_id;
+  Step step = Step::kSymbol;
+  std::string symbol;
+  std::string name;
+  std::string decimals;
+  GetEthTokenInfoCallback callback;
+};
+
 void JsonRpcService::GetEthTokenInfo(const std::string& contract_address,
                                      const std::string& chain_id,
                                      GetEthTokenInfoCallback callback) {
-  std::move(callback).Run(nullptr, ProviderError::kMethodNotFound, NotSupported());
+  auto lookup = std::make_unique<TokenInfoLookup>();
+  lookup->contract = contract_address;
+  lookup->chain_id = chain_id;
+  lookup->callback = std::move(callback);
+  const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
+  if (!url.is_valid()) {
+    // Every step would find no endpoint: the record stays empty.
+    lookup->step = TokenInfoLookup::Step::kDecimals;
+    ContinueTokenInfo(std::move(lookup), APIRequestResult());
+    return;
+  }
+  RequestInternal(MakeEthCallRequest(contract_address, GetFunctionSelector("symbol()")), true,
+                  url,
+                  base::BindOnce(&JsonRpcService::ContinueTokenInfo, weak_factory_.GetWeakPtr(),
+                                 std::move(lookup)));
+}
+
+void JsonRpcService::ContinueTokenInfo(std::unique_ptr<TokenInfoLookup> lookup,
+                                       APIRequestResult result) {
+  using Step = TokenInfoLookup::Step;
+  // The reply of the step that ran; a failed call leaves its member empty.
+  std::optional<std::string> text;
+  if (result.Is2XXResponseCode()) text = ParseSingleStringResult(result.value_body());
+  switch (lookup->step) {
+    case Step::kSymbol:
+      lookup->symbol = text ? DecodeAbiString(66, *text).value_or("") : "";
+      break;
+    case Step::kName:
+      lookup->name = text ? DecodeAbiString(66, *text).value_or("") : "";
+      break;
+    case Step::kDecimals: {
+      std::optional<std::vector<std::string>> decoded =
+          text ? DecodeEthCallResponse(*text, {"uint8"}) : std::nullopt;
+      lookup->decimals = decoded ? (*decoded)[0] : "";
+      break;
+    }
+  }
+  // The next call, strictly after this one.
+  const GURL url = GetNetworkURL(prefs_, lookup->chain_id, CoinType::kEth);
+  if (lookup->step != Step::kDecimals && url.is_valid()) {
+    const char* signature = "decimals()";
+    if (lookup->step == Step::kSymbol) {
+      lookup->step = Step::kName;
+      signature = "name()";
+    } else {
+      lookup->step = Step::kDecimals;
+    }
+    const std::string contract = lookup->contract;
+    RequestInternal(MakeEthCallRequest(contract, GetFunctionSelector(signature)), true, url,
+                    base::BindOnce(&JsonRpcService::ContinueTokenInfo,
+                                   weak_factory_.GetWeakPtr(), std::move(lookup)));
+    return;
+  }
+  // The record.
+  auto token = mojom::BlockchainToken::New();
+  token->contract_address = lookup->contract;
+  token->name = lookup->name;
+  token->symbol = lookup->symbol;
+  token->chain_id = lookup->chain_id;
+  token->coin = CoinType::kEth;
+  token->spl_token_program = mojom::SPLTokenProgram::kUnsupported;
+  token->visible = true;
+  if (!lookup->decimals.empty() && IsValidHexString(lookup->decimals)) {
+    int decimals = 0;
+    if (!base::HexStringToInt(lookup->decimals, &decimals)) {
+      std::move(lookup->callback).Run(nullptr, ProviderError::kParseError, ParsingError());
+      return;
+    }
+    token->decimals = decimals;
+  }
+  std::move(lookup->callback).Run(std::move(token), ProviderError::kSuccess, std::string());
 }
 
 }  // namespace talvex_wallet

@@ -73,6 +73,7 @@ async function deploy() {
 
   const nft = await make('TestNft');
   await (await nft.mint(holder, 7n, 'https://nft.test/7.json')).wait();
+  await (await nft.mint(spender, 8n, 'data:application/json,{"name":"Eight"}')).wait();
   reply.erc721 = await nft.getAddress();
 
   const multi = await make('TestMultiToken', 'https://multi.test/{id}.json');
