@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/test/required_tool.h"
 #include "components/talvex_wallet/browser/bitcoin_keyring.h"
 #include "components/talvex_wallet/browser/internal/hd_key.h"
 #include "components/talvex_wallet/browser/internal/hd_key_ed25519.h"
@@ -47,7 +48,7 @@ class ChainsCrossCheckTest : public testing::Test {
     ASSERT_GE(sodium_init(), 0);
     const std::string reason = MissingReason();
     if (!reason.empty()) {
-      GTEST_SKIP() << "outside implementations unavailable: " << reason;
+      SKIP_OR_FAIL_WITHOUT_TOOL("outside implementations unavailable: " + reason);
     }
   }
 };

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "base/test/required_tool.h"
 #include "base/logging.h"
 #include "components/talvex_wallet/browser/eip1559_transaction.h"
 #include "components/talvex_wallet/browser/ethereum_keyring.h"
@@ -53,7 +54,7 @@ class EthereumCrossCheckTest : public testing::Test {
   void SetUp() override {
     const std::string reason = MissingReason();
     if (!reason.empty()) {
-      GTEST_SKIP() << "outside implementations unavailable: " << reason;
+      SKIP_OR_FAIL_WITHOUT_TOOL("outside implementations unavailable: " + reason);
     }
   }
 };

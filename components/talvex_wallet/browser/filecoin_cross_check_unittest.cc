@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/test/required_tool.h"
 #include "base/base64.h"
 #include "components/talvex_wallet/browser/fil_transaction.h"
 #include "components/talvex_wallet/browser/filecoin_keyring.h"
@@ -69,7 +70,7 @@ class FilecoinCrossCheckTest : public testing::Test {
     ASSERT_GE(sodium_init(), 0);
     const std::string reason = MissingReason();
     if (!reason.empty()) {
-      GTEST_SKIP() << "outside implementations unavailable: " << reason;
+      SKIP_OR_FAIL_WITHOUT_TOOL("outside implementations unavailable: " + reason);
     }
   }
 };

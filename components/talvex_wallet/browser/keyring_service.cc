@@ -1144,6 +1144,33 @@ void KeyringService::AddAccount(CoinType coin,
   std::move(callback).Run(AddAccountSync(keyring_id, account_name));
 }
 
+void KeyringService::AddAccountsWithDefaultName(CoinType coin,
+                                                KeyringId keyring_id,
+                                                size_t count) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!GetHDKeyring(keyring_id)) {
+    LOG(ERROR) << "AddAccountsWithDefaultName: the keyring is not unlocked";
+    return;
+  }
+  size_t stored = 0;
+  if (const base::Value::Dict* entry = StoredKeyring(keyring_id)) {
+    if (const base::Value::List* metas = entry->FindList(kAccountMetas)) {
+      stored = std::count_if(metas->begin(), metas->end(), [](const base::Value& item) {
+        return ReadDerivedAccount(item).has_value();
+      });
+    }
+  }
+  std::vector<mojom::AccountInfoPtr> added;
+  for (size_t i = stored + 1; i <= stored + count; ++i) {
+    if (auto account = AddAccountForKeyring(keyring_id, DefaultAccountName(coin, i))) {
+      added.push_back(std::move(account));
+    }
+  }
+  // One change and one addition event for the lot; the selection stays.
+  NotifyAccountsChanged();
+  NotifyAccountsAdded(std::move(added));
+}
+
 mojom::AccountInfoPtr KeyringService::AddAccountSync(KeyringId keyring_id,
                                                      std::string_view account_name) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
@@ -2229,41 +2256,33 @@ void KeyringService::UnlockAuthInfo(const std::string& password,
 
 void KeyringService::GetDeviceShare(const std::string& password,
                                     GetDeviceShareCallback callback) {
-  RunAccountOperation(base::BindOnce(
-      [](base::WeakPtr<KeyringService> self, SecureString password,
-         GetDeviceShareCallback callback, base::OnceClosure done) {
-        std::string email = self->SignedInEmail().value_or("");
-        self->ValidateAuthPassword(
-            email, std::move(password),
-            base::BindOnce(
-                [](base::WeakPtr<KeyringService> self, std::string email,
-                   GetDeviceShareCallback callback, base::OnceClosure done, bool valid) {
-                  std::move(callback).Run(self && valid ? self->OpenAuthPref(kDeviceShare, email)
-                                                        : "");
-                  std::move(done).Run();
-                },
-                self, email, std::move(callback), std::move(done)));
-      },
-      weak_factory_.GetWeakPtr(), SecureString(password), std::move(callback)));
+  ReplyAuthPrefIfPasswordValid(kDeviceShare, password, std::move(callback));
 }
 
 void KeyringService::GetEmailShare(const std::string& password, GetEmailShareCallback callback) {
+  ReplyAuthPrefIfPasswordValid(kEmailShare, password, std::move(callback));
+}
+
+void KeyringService::ReplyAuthPrefIfPasswordValid(
+    const char* key,
+    const std::string& password,
+    base::OnceCallback<void(const std::string&)> callback) {
   RunAccountOperation(base::BindOnce(
-      [](base::WeakPtr<KeyringService> self, SecureString password,
-         GetEmailShareCallback callback, base::OnceClosure done) {
+      [](base::WeakPtr<KeyringService> self, const char* key, SecureString password,
+         base::OnceCallback<void(const std::string&)> callback, base::OnceClosure done) {
         std::string email = self->SignedInEmail().value_or("");
         self->ValidateAuthPassword(
             email, std::move(password),
             base::BindOnce(
-                [](base::WeakPtr<KeyringService> self, std::string email,
-                   GetEmailShareCallback callback, base::OnceClosure done, bool valid) {
-                  std::move(callback).Run(self && valid ? self->OpenAuthPref(kEmailShare, email)
-                                                        : "");
+                [](base::WeakPtr<KeyringService> self, const char* key, std::string email,
+                   base::OnceCallback<void(const std::string&)> callback,
+                   base::OnceClosure done, bool valid) {
+                  std::move(callback).Run(self && valid ? self->OpenAuthPref(key, email) : "");
                   std::move(done).Run();
                 },
-                self, email, std::move(callback), std::move(done)));
+                self, key, email, std::move(callback), std::move(done)));
       },
-      weak_factory_.GetWeakPtr(), SecureString(password), std::move(callback)));
+      weak_factory_.GetWeakPtr(), key, SecureString(password), std::move(callback)));
 }
 
 void KeyringService::GetAccountAccessToken(GetAccountAccessTokenCallback callback) {

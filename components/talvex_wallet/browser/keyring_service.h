@@ -197,6 +197,12 @@ class KeyringService : public KeyedService,
   zelko_wallet::mojom::AccountInfoPtr AddAccountSync(
       zelko_wallet::mojom::KeyringId keyring_id,
       std::string_view account_name);
+  // Adds `count` accounts named by their coin and number ("Solana Account
+  // 3"), counting on from the stored ones; one AccountsChanged and one
+  // AccountsAdded for all of them; the selection is not changed.
+  void AddAccountsWithDefaultName(zelko_wallet::mojom::CoinType coin,
+                                  zelko_wallet::mojom::KeyringId keyring_id,
+                                  size_t count);
   bool SetSelectedAccountSync(const zelko_wallet::mojom::AccountId& account_id);
   // Ethereum personal (or EIP-712 digest) signature by an account of the
   // default keyring, or the text the page is shown: the keyring is not
@@ -402,6 +408,11 @@ class KeyringService : public KeyedService,
   // Sealed under the held account key with a fresh nonce; empty without one.
   std::string SealAuthValue(std::string_view plaintext) const;
   std::string GetDeviceShareOrCreateAuthMnemonic(const std::string& email);
+  // Replies with the account's stored value `key`, opened, when `password`
+  // checks out; the empty text otherwise.
+  void ReplyAuthPrefIfPasswordValid(const char* key,
+                                    const std::string& password,
+                                    base::OnceCallback<void(const std::string&)> callback);
   // Picks the current seed phrase from the stored index when none is set.
   void SelectStoredSeedPhrase(const std::string& email);
   void SelectDefaultSolanaDappAccount();

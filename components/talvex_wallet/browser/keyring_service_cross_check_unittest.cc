@@ -3,6 +3,7 @@
 // for the same recovery phrase.
 #include <string>
 
+#include "base/test/required_tool.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
@@ -27,7 +28,7 @@ class KeyringServiceCrossCheckTest : public testing::Test {
         {"ethers", "@solana/web3.js", "bitcoinjs-lib", "@zondax/filecoin-signing-tools",
          "@scure/bip32", "@noble/hashes"});
     if (!missing.empty()) {
-      GTEST_SKIP() << "outside implementations unavailable: " << missing;
+      SKIP_OR_FAIL_WITHOUT_TOOL("outside implementations unavailable: " + missing);
     }
     RegisterKeyringServiceProfilePrefs(profile_prefs_.registry());
     RegisterKeyringServiceLocalStatePrefs(local_state_.registry());

@@ -589,6 +589,30 @@ TEST_F(KeyringServiceTest, BitcoinAccountsListAndRecordTheirAddresses) {
   EXPECT_EQ(service_->GetBitcoinAddresses(id)->size(), 7u);
 }
 
+TEST_F(KeyringServiceTest, AccountsAddedInBulkCountOnFromTheStoredOnes) {
+  ASSERT_TRUE(Restore(kMnemonic));
+  const std::string selected = observer_->selected;
+  const int changes = observer_->accounts_changed;
+  const size_t added = observer_->accounts_added;
+  service_->AddAccountsWithDefaultName(mojom::CoinType::kSol, mojom::KeyringId::kSolana, 2);
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(observer_->accounts_changed, changes + 1);
+  EXPECT_EQ(observer_->accounts_added, added + 2);
+  EXPECT_EQ(observer_->selected, selected);
+  std::vector<std::string> names;
+  for (const auto& account : service_->GetAllAccountInfos()) {
+    if (account->account_id->keyring_id == mojom::KeyringId::kSolana) {
+      names.push_back(account->name);
+    }
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Solana Account 1", "Solana Account 2",
+                                             "Solana Account 3"}));
+  service_->Lock();
+  service_->AddAccountsWithDefaultName(mojom::CoinType::kSol, mojom::KeyringId::kSolana, 1);
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(observer_->accounts_changed, changes + 1);
+}
+
 TEST_F(KeyringServiceTest, ZCashAccountsListOnlyUsedAddresses) {
   ASSERT_TRUE(Restore(kMnemonic));
   auto account = service_->AddAccountSync(mojom::KeyringId::kZCashMainnet, "Zcash 1");

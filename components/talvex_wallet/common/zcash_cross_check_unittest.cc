@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/test/required_tool.h"
 #include "components/talvex_wallet/common/bech32.h"
 #include "components/talvex_wallet/common/bitcoin_serializer_stream.h"
 #include "components/talvex_wallet/common/hex_utils.h"
@@ -37,7 +38,7 @@ class ZCashCrossCheckTest : public testing::Test {
     const std::string reason =
         test::NodeReferenceMissing({"@noble/hashes", "@scure/base"});
     if (!reason.empty()) {
-      GTEST_SKIP() << "outside implementations unavailable: " << reason;
+      SKIP_OR_FAIL_WITHOUT_TOOL("outside implementations unavailable: " + reason);
     }
   }
 };

@@ -52,39 +52,16 @@ bool LiFiEstimateRecord::Populate(const base::Value::Dict& dict, LiFiEstimateRec
 }
 
 bool LiFiStepRecord::Populate(const base::Value::Dict& dict, LiFiStepRecord& out) {
-  if (!(Required(dict, "id", out.id) && Required(dict, "type", out.type) &&
-        Required(dict, "tool", out.tool) && Required(dict, "toolDetails", out.tool_details) &&
-        Required(dict, "action", out.action) && Required(dict, "estimate", out.estimate) &&
-        Optional(dict, "integrator", out.integrator))) {
-    return false;
-  }
-  out.included_steps.reset();
-  const base::Value* included = dict.Find("includedSteps");
-  if (!included) {
-    return true;
-  }
-  if (!included->is_list()) {
-    return false;
-  }
-  out.included_steps.emplace();
-  if (!PopulateStepList(included->GetList(), *out.included_steps)) {
-    out.included_steps.reset();
-    return false;
-  }
-  return true;
+  // "includedSteps" reads through this Populate again, to any depth.
+  return Required(dict, "id", out.id) && Required(dict, "type", out.type) &&
+         Required(dict, "tool", out.tool) && Required(dict, "toolDetails", out.tool_details) &&
+         Required(dict, "action", out.action) && Required(dict, "estimate", out.estimate) &&
+         Optional(dict, "integrator", out.integrator) &&
+         Optional(dict, "includedSteps", out.included_steps);
 }
 
 bool PopulateStepList(const base::Value::List& list, std::vector<LiFiStepRecord>& out) {
-  out.clear();
-  out.reserve(list.size());
-  for (const base::Value& element : list) {
-    LiFiStepRecord step;
-    if (!element.is_dict() || !LiFiStepRecord::Populate(element.GetDict(), step)) {
-      return false;
-    }
-    out.push_back(std::move(step));
-  }
-  return true;
+  return replies::ReadList(list, out);
 }
 
 bool LiFiInsuranceRecord::Populate(const base::Value::Dict& dict, LiFiInsuranceRecord& out) {
@@ -93,20 +70,17 @@ bool LiFiInsuranceRecord::Populate(const base::Value::Dict& dict, LiFiInsuranceR
 }
 
 bool LiFiRouteRecord::Populate(const base::Value::Dict& dict, LiFiRouteRecord& out) {
-  if (!(Required(dict, "id", out.id) &&
-        Required(dict, "containsSwitchChain", out.contains_switch_chain) &&
-        Required(dict, "fromChainId", out.from_chain_id) &&
-        Required(dict, "fromAmount", out.from_amount) &&
-        Required(dict, "fromToken", out.from_token) &&
-        Required(dict, "fromAddress", out.from_address) &&
-        Required(dict, "toChainId", out.to_chain_id) && Required(dict, "toAmount", out.to_amount) &&
-        Required(dict, "toAmountMin", out.to_amount_min) &&
-        Required(dict, "toToken", out.to_token) && Required(dict, "toAddress", out.to_address))) {
-    return false;
-  }
-  const base::Value* steps = dict.Find("steps");
-  return steps && steps->is_list() && PopulateStepList(steps->GetList(), out.steps) &&
-         Required(dict, "insurance", out.insurance) && Required(dict, "tags", out.tags);
+  return Required(dict, "id", out.id) &&
+         Required(dict, "containsSwitchChain", out.contains_switch_chain) &&
+         Required(dict, "fromChainId", out.from_chain_id) &&
+         Required(dict, "fromAmount", out.from_amount) &&
+         Required(dict, "fromToken", out.from_token) &&
+         Required(dict, "fromAddress", out.from_address) &&
+         Required(dict, "toChainId", out.to_chain_id) && Required(dict, "toAmount", out.to_amount) &&
+         Required(dict, "toAmountMin", out.to_amount_min) &&
+         Required(dict, "toToken", out.to_token) && Required(dict, "toAddress", out.to_address) &&
+         Required(dict, "steps", out.steps) && Required(dict, "insurance", out.insurance) &&
+         Required(dict, "tags", out.tags);
 }
 
 bool LiFiQuoteResponse::Populate(const base::Value::Dict& dict, LiFiQuoteResponse& out) {

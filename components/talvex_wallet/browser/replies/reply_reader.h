@@ -54,12 +54,18 @@ template <typename T>
   return value.is_dict() && T::Populate(value.GetDict(), out);
 }
 
+// A list whose every element reads as E (empty is fine); the first bad
+// element fails it.
+template <typename E>
+[[nodiscard]] bool ReadList(const base::Value::List& list, std::vector<E>& out);
+
 template <typename E>
 [[nodiscard]] bool ReadAs(const base::Value& value, std::vector<E>& out) {
-  if (!value.is_list()) {
-    return false;
-  }
-  const base::Value::List& list = value.GetList();
+  return value.is_list() && ReadList(value.GetList(), out);
+}
+
+template <typename E>
+[[nodiscard]] bool ReadList(const base::Value::List& list, std::vector<E>& out) {
   out.clear();
   out.reserve(list.size());
   for (const base::Value& element : list) {
