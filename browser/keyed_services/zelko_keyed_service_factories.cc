@@ -7,7 +7,9 @@
 #include "redoze/browser/extensions/extension_system_factory.h"
 #include "redoze/browser/autofill/personal_data_manager_factory.h"
 #include "redoze/browser/history/history_service_factory.h"
+#include "browser/ipfs/ipfs_local_pin_service_factory.h"
 #include "browser/ipfs/ipfs_service_factory.h"
+#include "components/ipfs/pin/ipfs_local_pin_service.h"
 #include "browser/keyed_services/ad_block_service_factories.h"
 #include "browser/keyed_services/json_rpc_service_factory.h"
 #include "browser/keyed_services/keyring_service_factory.h"
@@ -183,6 +185,9 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {{ipfs::kIpfsServiceName, false, R::kNone, nullptr, {}, {},
         &BuildIpfsService,
         &ipfs::IpfsServiceFactory::RegisterProfilePrefs}},
+      // The wallet's NFT pins on the local node.
+      {{ipfs::kIpfsLocalPinServiceName, false, R::kNone, nullptr, {ipfs::kIpfsServiceName}, {},
+        &ipfs::IpfsLocalPinServiceFactory::BuildServiceInstance}},
       {{"ZelkoWalletIpfsService", false, R::kRedirected}},
       {{"ZelkoWalletAutoPinService", false, R::kRedirected}},
       {{"ZelkoWalletPinService", false, R::kRedirected}},

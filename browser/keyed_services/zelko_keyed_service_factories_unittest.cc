@@ -51,6 +51,7 @@ TEST(ZelkoKeyedServiceFactoriesTest, ContextsGetWhatTheFactoryRulesGive) {
       {"CommanderService", Gets::kOwn},
       {"EthereumRemoteClientService", Gets::kRegulars},
       {"IpfsService", Gets::kNone},
+      {"IpfsLocalPinService", Gets::kNone},
       {"EphemeralStorageService", Gets::kOwn},
       {"PermissionLifetimeManagerFactory", Gets::kOwn},
       {"SidebarService", Gets::kOwn},
