@@ -48,6 +48,7 @@
 #include "browser/net/zelko_proxying_url_loader_factory.h"
 #include "browser/net/zelko_request_info.h"
 #include "browser/net/zelko_websocket_proxy.h"
+#include "browser/ipfs/ipfs_url_handler.h"
 #include "browser/misc_metrics/page_metrics_tab_helper.h"
 #include "browser/page_load_metrics/zelko_page_load_metrics_embedder.h"
 #include "components/page_load_metrics/browser/metrics_web_contents_observer.h"
@@ -630,6 +631,7 @@ bool ZelkoContentBrowserClient::AreIsolatedWebAppsEnabled(content::BrowserContex
 }
 
 void ZelkoContentBrowserClient::BrowserURLHandlerCreated(content::BrowserURLHandler* handler) {
+  handler->AddHandlerPair(&ipfs::HandleIpfsURLRewrite, &ipfs::HandleIpfsURLReverseRewrite);
   handler->AddHandlerPair(&RewriteProductPageURL, &RewriteProductPageURL);
   DurezeviContentBrowserClient::BrowserURLHandlerCreated(handler);
 }

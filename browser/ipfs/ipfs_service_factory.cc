@@ -10,10 +10,15 @@
 #include "components/ipfs/zelko_ipfs_client_updater.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "content/public/browser/storage_partition.h"
+#include "redoze/browser/common/channel_info.h"
 #include "redoze/browser/common/durezevi_paths.h"
 #include "redoze/browser/profiles/profile.h"
 
 namespace ipfs {
+
+int GetIpfsChannel() {
+  return static_cast<int>(durezevi::GetChannel());
+}
 
 bool IsIpfsEnabled(content::BrowserContext* context) {
   Profile* profile = context ? Profile::FromBrowserContext(context) : nullptr;
@@ -55,7 +60,7 @@ std::unique_ptr<KeyedService> IpfsServiceFactory::BuildServiceInstance(
   options.component_dir = client_updater ? client_updater->GetComponentDirectory()
                                          : user_data_dir.AppendASCII(kIpfsClientComponentId);
   options.client_updater = client_updater;
-  options.channel = kStableChannel;
+  options.channel = GetIpfsChannel();
   return std::make_unique<IpfsService>(
       profile->GetPrefs(),
       context->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess(), options);

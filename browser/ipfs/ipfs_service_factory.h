@@ -22,6 +22,10 @@ class ZelkoIpfsClientUpdater;
 
 inline constexpr char kIpfsServiceName[] = "IpfsService";
 
+// The browser's channel number (stable 4, beta 3, dev 2, nightly 1,
+// unknown 0), which decides the local node's ports.
+int GetIpfsChannel();
+
 // Not a Tor window, a regular profile, not switched off by policy, and the
 // feature on.
 bool IsIpfsEnabled(content::BrowserContext* context);

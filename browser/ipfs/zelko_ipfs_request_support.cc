@@ -1,5 +1,6 @@
 #include "browser/ipfs/zelko_ipfs_request_support.h"
 
+#include "browser/ipfs/ipfs_service_factory.h"
 #include "components/ipfs/ipfs_utils.h"
 #include "url/origin.h"
 
@@ -41,7 +42,7 @@ bool ZelkoIpfsRequestSupport::TranslateIPFSURI(const GURL& url, GURL* out, const
 }
 
 GURL ZelkoIpfsRequestSupport::GetGatewayURL(const PrefService* prefs) const {
-  return GetActiveGatewayURL(prefs, kStableChannel);
+  return GetActiveGatewayURL(prefs, GetIpfsChannel());
 }
 
 }  // namespace ipfs

@@ -12,6 +12,7 @@
 #include "components/ipfs/ipfs_cid.h"
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
+#include "net/base/registry_controlled_domains/registry_controlled_domain.h"
 #include "url/origin.h"
 
 namespace ipfs {
@@ -441,6 +442,14 @@ std::string UnfoldSubdomainLabel(std::string_view label) {
     }
   }
   return out;
+}
+
+bool IsCIDOrRegistrableDomain(std::string_view value) {
+  return !value.empty() &&
+         (IsValidCID(value) ||
+          net::registry_controlled_domains::HostHasRegistryControlledDomain(
+              value, net::registry_controlled_domains::INCLUDE_UNKNOWN_REGISTRIES,
+              net::registry_controlled_domains::INCLUDE_PRIVATE_REGISTRIES));
 }
 
 }  // namespace ipfs

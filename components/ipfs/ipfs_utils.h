@@ -97,6 +97,8 @@ GURL NodeAPIURL(const GURL& api_server, std::string_view path,
 
 // "x-y--z-w" -> "x.y-z.w": a DNSLink name folded into one subdomain label.
 std::string UnfoldSubdomainLabel(std::string_view label);
+// A content identifier, or a host name under a registrable domain.
+bool IsCIDOrRegistrableDomain(std::string_view value);
 
 }  // namespace ipfs
 
