@@ -43,7 +43,7 @@ Parsed ParseList(std::string_view text, LineParseOptions options = {}) {
   collection.cosmetic = std::make_unique<RecordingSink>(&parsed.cosmetic);
   parsed.metadata = parse_filters(&collection, text, options, &parsed.stats);
   for (const NetworkFilter& filter : collection.network_filters) {
-    parsed.network.push_back(filter.hostname ? "||" + *filter.hostname
+    parsed.network.push_back(filter.hostname ? "||" + std::string(*filter.hostname)
                              : filter.filter.texts.empty() ? std::string()
                                                            : filter.filter.texts[0]);
   }

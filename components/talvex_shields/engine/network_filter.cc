@@ -33,12 +33,12 @@ inline uint64_t MixText(uint64_t h, std::string_view text) {
 
 }  // namespace
 
-uint64_t filter_identity_hash(const std::optional<std::string>& modifier_value,
+uint64_t filter_identity_hash(std::optional<std::string_view> modifier_value,
                               uint32_t mask,
                               std::optional<std::string_view> pattern,
-                              const std::optional<std::string>& hostname,
-                              const std::optional<std::vector<uint64_t>>& domains,
-                              const std::optional<std::vector<uint64_t>>& not_domains) {
+                              std::optional<std::string_view> hostname,
+                              const BoxedOptional<std::vector<uint64_t>>& domains,
+                              const BoxedOptional<std::vector<uint64_t>>& not_domains) {
   uint64_t h = 5408;
   h = (h * 33) ^ static_cast<uint64_t>(mask);
   if (modifier_value) h = MixText(h, *modifier_value);
@@ -72,8 +72,11 @@ uint64_t network_filter_identity(const NetworkFilter& filter, uint32_t mask) {
       break;
     }
   }
-  return filter_identity_hash(filter.modifier_value, mask, pattern,
-                              filter.hostname, filter.opt_domains,
+  std::optional<std::string_view> modifier_value;
+  if (filter.modifier_value) modifier_value = *filter.modifier_value;
+  std::optional<std::string_view> hostname;
+  if (filter.hostname) hostname = *filter.hostname;
+  return filter_identity_hash(modifier_value, mask, pattern, hostname, filter.opt_domains,
                               filter.opt_not_domains);
 }
 

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "components/talvex_shields/engine/compact_optional.h"
+
 namespace adblock {
 
 // Bits of NetworkFilter::mask. The values are part of the serialized engine
@@ -71,18 +73,20 @@ struct FilterPattern {
   bool operator==(const FilterPattern&) const = default;
 };
 
+// Field order and types keep the record small (about 120 bytes): the engine
+// holds one per list line, and most lines set only a host name.
 struct NetworkFilter {
   uint32_t mask = 0;
   FilterPattern filter;
-  std::optional<std::vector<uint64_t>> opt_domains;  // ascending
-  std::optional<std::vector<uint64_t>> opt_not_domains;  // ascending
-  std::optional<uint64_t> opt_domains_union;
-  std::optional<uint64_t> opt_not_domains_union;
+  BoxedOptional<std::vector<uint64_t>> opt_domains;  // ascending
+  BoxedOptional<std::vector<uint64_t>> opt_not_domains;  // ascending
+  BoxedOptional<uint64_t> opt_domains_union;
+  BoxedOptional<uint64_t> opt_not_domains_union;
   // The value of the one redirect, redirect-rule, csp or removeparam option.
-  std::optional<std::string> modifier_value;
-  std::optional<std::string> hostname;
-  std::optional<std::string> tag;
-  std::optional<std::string> raw_line;  // kept only in debug parsing
+  BoxedOptional<std::string> modifier_value;
+  CompactText hostname;
+  BoxedOptional<std::string> tag;
+  BoxedOptional<std::string> raw_line;  // kept only in debug parsing
   uint64_t id = 0;  // SeaHash of the whole line
 
   bool is_exception() const { return mask & mask::kException; }
@@ -99,12 +103,12 @@ struct NetworkFilter {
 
 // Identity of a filter's parsed fields, used to let a badfilter cancel the
 // filter it names. Absent fields add nothing. Wrapping 64-bit arithmetic.
-uint64_t filter_identity_hash(const std::optional<std::string>& modifier_value,
+uint64_t filter_identity_hash(std::optional<std::string_view> modifier_value,
                               uint32_t mask,
                               std::optional<std::string_view> pattern,
-                              const std::optional<std::string>& hostname,
-                              const std::optional<std::vector<uint64_t>>& domains,
-                              const std::optional<std::vector<uint64_t>>& not_domains);
+                              std::optional<std::string_view> hostname,
+                              const BoxedOptional<std::vector<uint64_t>>& domains,
+                              const BoxedOptional<std::vector<uint64_t>>& not_domains);
 
 // filter_identity_hash() of `filter` with the given mask; an AnyOf pattern is
 // hashed as its texts joined by "|".

@@ -505,7 +505,7 @@ NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filte
   if (m & mask::kHostnameAnchor) {
     // A host of whole labels (no dot at either end, no open end) can only
     // match a request host that has it as a run of its labels.
-    const std::string& host = *filter->hostname;
+    const std::string_view host = *filter->hostname;
     if (!host.empty() && host.front() != '.' && host.back() != '.' &&
         !(m & mask::kHostnameWildcard)) {
       entry.prefilter = Entry::Prefilter::kHostLabels;

@@ -211,8 +211,8 @@ void ApplyDomainOption(std::string_view value, NetworkFilter* filter) {
     (is_included ? included : excluded).push_back(seahash(text));
   }
   auto install = [](std::vector<uint64_t> hashes,
-                    std::optional<std::vector<uint64_t>>* list,
-                    std::optional<uint64_t>* list_union) {
+                    BoxedOptional<std::vector<uint64_t>>* list,
+                    BoxedOptional<uint64_t>* list_union) {
     if (hashes.empty()) return;
     std::sort(hashes.begin(), hashes.end());
     uint64_t bits = 0;

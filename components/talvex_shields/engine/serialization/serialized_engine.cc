@@ -70,17 +70,16 @@ bool ReadRecord(MsgpackReader& r, const RecordSpec& spec,
 
 // A value that nil leaves absent.
 template <typename T, typename ReadValue>
-bool ReadOptional(MsgpackReader& r, std::optional<T>& out,
-                  ReadValue&& read_value) {
+bool ReadOptional(MsgpackReader& r, T& out, ReadValue&& read_value) {
   std::optional<bool> nil = r.TakeNil();
   if (!nil) return false;
   if (*nil) {
     out.reset();
     return true;
   }
-  std::optional<T> value = read_value();
+  auto value = read_value();
   if (!value) return false;
-  out = std::move(value);
+  out = std::move(*value);
   return true;
 }
 

@@ -68,10 +68,9 @@ class Writer {
 
   void Filter(const NetworkFilter& f) {
     const bool is_redirect = f.mask & mask::kRedirect;
-    std::optional<std::string> redirect =
-        is_redirect ? f.modifier_value : std::nullopt;
-    std::optional<std::string> csp =
-        is_redirect ? std::nullopt : f.modifier_value;
+    std::optional<std::string_view> redirect;
+    std::optional<std::string_view> csp;
+    if (f.modifier_value) (is_redirect ? redirect : csp) = *f.modifier_value;
     size_t present = 3 + f.opt_domains.has_value() +
                      f.opt_not_domains.has_value() + redirect.has_value() +
                      f.hostname.has_value() + csp.has_value() +
@@ -89,7 +88,7 @@ class Writer {
       p_.pack_map(static_cast<uint32_t>(present));
     }
     names_.assign(names.begin(), names.end());
-    auto optional_text = [&](size_t index, const std::optional<std::string>& v) {
+    auto optional_text = [&](size_t index, const auto& v) {
       if (v) {
         Field(index);
         String(*v);
@@ -97,8 +96,7 @@ class Writer {
         p_.pack_nil();
       }
     };
-    auto optional_hashes = [&](size_t index,
-                               const std::optional<std::vector<uint64_t>>& v) {
+    auto optional_hashes = [&](size_t index, const auto& v) {
       if (v) {
         Field(index);
         p_.pack_array(static_cast<uint32_t>(v->size()));
@@ -107,7 +105,7 @@ class Writer {
         p_.pack_nil();
       }
     };
-    auto optional_u64 = [&](size_t index, const std::optional<uint64_t>& v) {
+    auto optional_u64 = [&](size_t index, const auto& v) {
       if (v) {
         Field(index);
         p_.pack_uint64(*v);
