@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "components/talvex_shields/engine/compact_optional.h"
+#include "components/talvex_shields/engine/compact_fields.h"
 
 namespace adblock {
 
@@ -64,7 +64,7 @@ inline constexpr uint32_t kAllNetworkTypes = (1u << 11) - 1;
 struct FilterPattern {
   enum class Kind : uint8_t { kEmpty, kSimple, kAnyOf };
   Kind kind = Kind::kEmpty;
-  std::vector<std::string> texts;  // one for kSimple, several for kAnyOf
+  CompactTextList texts;  // one for kSimple, several for kAnyOf
 
   static FilterPattern Empty() { return {}; }
   static FilterPattern Simple(std::string text);

@@ -50,7 +50,8 @@ class Writer {
     p_.pack_str(static_cast<uint32_t>(text.size()));
     p_.pack_str_body(text.data(), static_cast<uint32_t>(text.size()));
   }
-  void Strings(const std::vector<std::string>& texts) {
+  template <typename TextRange>
+  void Strings(const TextRange& texts) {
     p_.pack_array(static_cast<uint32_t>(texts.size()));
     for (const std::string& text : texts) String(text);
   }

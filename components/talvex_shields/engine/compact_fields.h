@@ -1,4 +1,4 @@
-// Optional fields that cost a filter record as little as possible.
+// Fields that cost a filter record as little as possible.
 //
 // The engine holds about a hundred thousand network filters, nearly all of
 // which leave most of their optional fields empty. A std::optional keeps the
@@ -8,8 +8,10 @@
 //   CompactText       a string view whose bytes the field owns; absent when
 //                     its data pointer is null. For texts that are present
 //                     in most records (the host name of "||host^" rules).
-#ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_COMPACT_OPTIONAL_H_
-#define COMPONENTS_TALVEX_SHIELDS_ENGINE_COMPACT_OPTIONAL_H_
+//   CompactTextList   a list of texts behind one pointer; nothing allocated
+//                     while it is empty (the pattern of most filters).
+#ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_COMPACT_FIELDS_H_
+#define COMPONENTS_TALVEX_SHIELDS_ENGINE_COMPACT_FIELDS_H_
 
 #include <cstring>
 #include <memory>
@@ -18,6 +20,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "base/logging.h"
 
@@ -180,6 +183,53 @@ class CompactText {
   std::string_view view_;
 };
 
+class CompactTextList {
+ public:
+  using const_iterator = std::vector<std::string>::const_iterator;
+
+  CompactTextList() = default;
+  CompactTextList(std::vector<std::string> texts) { *this = std::move(texts); }  // NOLINT
+  CompactTextList(const CompactTextList& other)
+      : texts_(other.texts_ ? std::make_unique<std::vector<std::string>>(*other.texts_)
+                            : nullptr) {}
+  CompactTextList(CompactTextList&&) noexcept = default;
+  CompactTextList& operator=(const CompactTextList& other) {
+    if (this != &other) *this = CompactTextList(other);
+    return *this;
+  }
+  CompactTextList& operator=(CompactTextList&&) noexcept = default;
+  CompactTextList& operator=(std::vector<std::string> texts) {
+    if (texts.empty()) {
+      texts_.reset();
+    } else {
+      texts.shrink_to_fit();
+      texts_ = std::make_unique<std::vector<std::string>>(std::move(texts));
+    }
+    return *this;
+  }
+  ~CompactTextList() = default;
+
+  size_t size() const { return texts_ ? texts_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  const std::string& operator[](size_t index) const { return (*texts_)[index]; }
+  const std::string& front() const { return texts_->front(); }
+  const_iterator begin() const { return texts_ ? texts_->cbegin() : const_iterator(); }
+  const_iterator end() const { return texts_ ? texts_->cend() : const_iterator(); }
+  void push_back(std::string text) {
+    if (!texts_) texts_ = std::make_unique<std::vector<std::string>>();
+    texts_->push_back(std::move(text));
+  }
+  void clear() { texts_.reset(); }
+
+  friend bool operator==(const CompactTextList& a, const CompactTextList& b) {
+    if (a.empty() || b.empty()) return a.empty() == b.empty();
+    return *a.texts_ == *b.texts_;
+  }
+
+ private:
+  std::unique_ptr<std::vector<std::string>> texts_;
+};
+
 }  // namespace adblock
 
-#endif  // COMPONENTS_TALVEX_SHIELDS_ENGINE_COMPACT_OPTIONAL_H_
+#endif  // COMPONENTS_TALVEX_SHIELDS_ENGINE_COMPACT_FIELDS_H_
