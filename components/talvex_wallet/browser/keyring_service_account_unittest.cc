@@ -11,6 +11,7 @@
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "components/prefs/testing_pref_service.h"
+#include "components/talvex_wallet/browser/keyring_loader.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/password_encryptor.h"
 #include "components/talvex_wallet/browser/wallet_auth_service.h"
@@ -259,6 +260,45 @@ TEST_F(KeyringServiceAccountTest, TheAccountsWalletLivesUnderItsSeedPhrase) {
   EXPECT_FALSE(prefs_.GetString(prefs::kZelkoWalletSelectedSolDappAccount).empty());
   service_->Lock();
   EXPECT_TRUE(service_->IsLockedSync());
+}
+
+// Phrases kept on this device are sealed under the account key (here by a
+// key derived the same way outside the service): the last one becomes the
+// current phrase of a sync, and one that does not open is skipped.
+TEST_F(KeyringServiceAccountTest, LocalSeedPhrasesOpenInOrderAndTheLastOneIsCurrent) {
+  SignIn(kEmail);
+  ASSERT_FALSE(CreateAuthSecret().empty());
+  auto salt = base::Base64Decode(*AuthInfo()->FindString("password_encryptor_salt"));
+  ASSERT_TRUE(salt);
+  auto key = PasswordEncryptor::DeriveKeyFromPasswordUsingPbkdf2(
+      kPassword, *salt, KeyringPbkdf2Iterations(), 256);
+  auto other_key = PasswordEncryptor::DeriveKeyFromPasswordUsingPbkdf2(
+      "someone else's", *salt, KeyringPbkdf2Iterations(), 256);
+  ASSERT_TRUE(key && other_key);
+  auto seal = [](const PasswordEncryptor& with, std::string_view text) {
+    return *SealWithFreshNonce(
+        with, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  };
+  base::Value::List local;
+  local.Append(seal(*key, kOtherPhrase));
+  local.Append(seal(*other_key, "not ours"));
+  local.Append(seal(*key, kPhrase));
+  {
+    base::Value::Dict accounts = prefs_.GetDict(prefs::kTalvexWalletKeyrings).Clone();
+    accounts.FindDict(kEmail)->FindDict("auth_info")->Set("encrypted_local_seed_phrases",
+                                                         std::move(local));
+    prefs_.SetDict(prefs::kTalvexWalletKeyrings, std::move(accounts));
+  }
+  TestFuture<const std::vector<std::string>&> phrases;
+  service_->GetLocalSeedPhrases(kPassword, phrases.GetCallback());
+  EXPECT_EQ(phrases.Get(), (std::vector<std::string>{kOtherPhrase, kPhrase}));
+  TestFuture<const std::vector<std::string>&> refused;
+  service_->GetLocalSeedPhrases("wrong", refused.GetCallback());
+  EXPECT_TRUE(refused.Get().empty());
+
+  EXPECT_EQ(Sync({kOtherPhrase}), kPhrase);
+  EXPECT_TRUE(AuthInfo()->FindBool("is_synced").value_or(false));
+  EXPECT_FALSE(service_->current_seed_phrase_id().empty());
 }
 
 TEST_F(KeyringServiceAccountTest, AnotherAccountResetsTheWalletButKeepsTheFirstEntry) {
