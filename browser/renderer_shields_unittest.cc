@@ -117,12 +117,35 @@ ask('com.widevine.alpha', [{initDataTypes: ['cenc']}])
                       console.error('seen ' + JSON.stringify(seen)); });
 </script></body></html>)";
 
-// What a fingerprinting script reads.
-constexpr char kFingerprintPage[] = R"(<html><body><script>
+// What a fingerprinting script reads: navigator values, and a canvas scene
+// (text and shapes) read back twice.
+constexpr char kFingerprintPage[] = R"(<html><body><canvas id="c" width="120" height="40">
+</canvas><script>
+const hash = text => { let h = 2166136261; for (let i = 0; i < text.length; ++i) {
+  h = Math.imul(h ^ text.charCodeAt(i), 16777619) >>> 0; } return h.toString(16); };
+const canvas = document.getElementById('c');
+const ctx = canvas.getContext('2d');
+const gradient = ctx.createLinearGradient(0, 0, 120, 0);
+gradient.addColorStop(0, '#f60');
+gradient.addColorStop(1, 'rgba(0, 80, 200, 0.8)');
+ctx.fillStyle = gradient;
+ctx.fillRect(2, 2, 100, 30);
+ctx.font = '16px Arial';
+ctx.fillStyle = '#069';
+ctx.fillText('Cwm fjordbank 😃', 4, 24);
+ctx.beginPath();
+ctx.arc(100, 20, 12, 0, Math.PI * 2, true);
+ctx.closePath();
+ctx.fill();
+const pixels = ctx.getImageData(0, 0, 120, 40).data;
 console.error('seen ' + JSON.stringify({
   ua: navigator.userAgent, languages: navigator.languages.join(','),
   cores: String(navigator.hardwareConcurrency), memory: String(navigator.deviceMemory),
   keyboard: String(navigator.keyboard === null ? 'null' : typeof navigator.keyboard),
+  canvas: hash(canvas.toDataURL()), canvasAgain: String(canvas.toDataURL() === canvas.toDataURL()),
+  imageData: hash(Array.from(pixels).join(',')),
+  textWidth: String(ctx.measureText('Cwm fjordbank').width > 0),
+  inPath: String(ctx.isPointInPath(100, 20)),
 }));
 </script></body></html>)";
 
@@ -180,7 +203,7 @@ class RendererShieldsTest : public testing::Test {
 
     server_.RegisterRequestHandler(base::BindRepeating(&RendererShieldsTest::Serve));
     EXPECT_TRUE(server_.Start());
-    for (const char* host : {"site.test", "ads.test"}) {
+    for (const char* host : {"site.test", "ads.test", "other.test"}) {
       profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
     }
   }
@@ -564,11 +587,27 @@ TEST_F(RendererShieldsTest, FingerprintedNavigatorValuesFollowTheSitesLevel) {
   ASSERT_TRUE(base::StringToInt(Text(standard.seen, "cores"), &cores));
   EXPECT_LE(cores, base::SysInfo::NumberOfProcessors());
   EXPECT_EQ(Load(tab.get(), "/fingerprint").seen, standard.seen);
+  // The canvas reads back the same within the page and across reloads.
+  EXPECT_EQ(Text(standard.seen, "canvasAgain"), "true");
+  EXPECT_EQ(Text(standard.seen, "textWidth"), "true");
+  EXPECT_EQ(Text(standard.seen, "inPath"), "true");
+  // Another site in the same session reads other pixels.
+  Outcome other_site = Run(tab.get(), base::BindOnce(
+                                          [](content::WebContents* tab, GURL url) {
+                                            tab->GetController().LoadURL(url);
+                                          },
+                                          tab.get(), server_.GetURL("other.test", "/fingerprint")));
+  ASSERT_FALSE(other_site.seen.empty());
+  EXPECT_NE(Text(other_site.seen, "canvas"), Text(standard.seen, "canvas"));
+  EXPECT_NE(Text(other_site.seen, "imageData"), Text(standard.seen, "imageData"));
 
-  // Strict: the fixed languages, at most 8 processors.
+  // Strict: the fixed languages, at most 8 processors, no text metrics or
+  // hit tests.
   zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::BLOCK, page);
   Outcome strict = Load(tab.get(), "/fingerprint");
   EXPECT_EQ(Text(strict.seen, "languages"), "en-US,en");
+  EXPECT_EQ(Text(strict.seen, "textWidth"), "false");
+  EXPECT_EQ(Text(strict.seen, "inPath"), "false");
   ASSERT_TRUE(base::StringToInt(Text(strict.seen, "cores"), &cores));
   EXPECT_LE(cores, 8);
   EXPECT_GE(cores, std::min(2, base::SysInfo::NumberOfProcessors()));
@@ -579,6 +618,9 @@ TEST_F(RendererShieldsTest, FingerprintedNavigatorValuesFollowTheSitesLevel) {
   EXPECT_EQ(Text(off.seen, "languages"), "en-US,en");
   EXPECT_EQ(Text(off.seen, "keyboard"), "object");
   EXPECT_EQ(Text(off.seen, "cores"), real_cores);
+  // Unfarbled pixels differ from the farbled ones of the same drawing.
+  EXPECT_NE(Text(off.seen, "canvas"), Text(standard.seen, "canvas"));
+  EXPECT_EQ(Text(off.seen, "inPath"), "true");
   EXPECT_TRUE(Text(off.seen, "ua").ends_with("Safari/537.36 Talvex/126.0.6478.126"));
 }
 

@@ -76,6 +76,46 @@ bool ZelkoWebApiHooks::HideKeyboard(content::RenderFrame* frame) {
   return ProtectingCache(frame) != nullptr;
 }
 
+void ZelkoWebApiHooks::WillEncodeCanvasPixels(content::RenderFrame* frame, uint8_t* pixels,
+                                              size_t size) {
+  if (ZelkoSessionCache* cache = ProtectingCache(frame)) {
+    cache->ScramblePixels(pixels, size);
+  }
+}
+
+void ZelkoWebApiHooks::WillReturnImageData(content::RenderFrame* frame, uint8_t* pixels,
+                                           size_t size) {
+  if (IsExemptMapPage(frame->document_url())) {
+    return;
+  }
+  if (ZelkoSessionCache* cache = ProtectingCache(frame)) {
+    cache->ScramblePixels(pixels, size);
+  }
+}
+
+bool ZelkoWebApiHooks::EmptyTextMetrics(content::RenderFrame* frame) {
+  return ZelkoSessionCache::From(frame).level() == FarblingLevel::kMaximum;
+}
+
+bool ZelkoWebApiHooks::RefuseCanvasHitTests(content::RenderFrame* frame) {
+  return ZelkoSessionCache::From(frame).level() == FarblingLevel::kMaximum;
+}
+
+// static
+bool ZelkoWebApiHooks::IsExemptMapPage(const GURL& url) {
+  static constexpr char kMapLabel[] = "google";
+  const std::string host = url.host();
+  if (host.empty()) {
+    return false;
+  }
+  const std::string label_dot = std::string(kMapLabel) + ".";
+  if (!host.starts_with(label_dot) && host.find("." + label_dot) == std::string::npos) {
+    return false;
+  }
+  const std::string path = url.path();
+  return path.starts_with("/maps/") || path == "/maps";
+}
+
 void ZelkoWebApiHooks::WillRequestHighAccuracy(content::RenderFrame* frame) {
   // One message on a fresh remote, dropped at once: the queued message is
   // still delivered, and a browser without a binder just drops it.

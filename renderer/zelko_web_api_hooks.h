@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "renderer/frame/web_api_hooks.h"
+#include "url/gurl.h"
 
 class ZelkoWebApiHooks : public content::WebApiHooks {
  public:
@@ -30,6 +31,15 @@ class ZelkoWebApiHooks : public content::WebApiHooks {
                                      std::vector<std::string> value) override;
   double DeviceMemory(content::RenderFrame* frame, double value) override;
   bool HideKeyboard(content::RenderFrame* frame) override;
+  void WillEncodeCanvasPixels(content::RenderFrame* frame, uint8_t* pixels,
+                              size_t size) override;
+  void WillReturnImageData(content::RenderFrame* frame, uint8_t* pixels, size_t size) override;
+  bool EmptyTextMetrics(content::RenderFrame* frame) override;
+  bool RefuseCanvasHitTests(content::RenderFrame* frame) override;
+
+  // Pages of the large web-map service whose own map drawing reads canvas
+  // pixels back: their read-backs are left alone.
+  static bool IsExemptMapPage(const GURL& url);
   void WillRequestHighAccuracy(content::RenderFrame* frame) override;
   void DidRequestMediaKeySystemAccess(content::RenderFrame* frame,
                                       const std::string& key_system) override;

@@ -46,6 +46,9 @@ class DomWorld : public ScriptContext::Data,
 
   ScriptContext* context() const { return context_; }
   dom::Document* document() const { return document_.get(); }
+  // The prototype of every node wrapper of this world (where the frame
+  // layer adds element interfaces such as the canvas's).
+  JSObject* node_prototype() const { return node_prototype_; }
 
   // The wrapper of `node` in this world (created on first use); null for
   // null.

@@ -9,6 +9,7 @@
 #include "content/public/renderer/content_renderer_client.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/dom/html_parser.h"
+#include "renderer/frame/canvas_binding.h"
 #include "renderer/frame/navigator.h"
 #include "renderer/frame/render_thread.h"
 
@@ -126,6 +127,9 @@ void RenderFrame::CreateMainWorld() {
     main_world_.reset();
     return;
   }
+  if (!InstallCanvas(this, main_world_.get())) {
+    LOG(ERROR) << "RenderFrame::CreateMainWorld no canvas for " << document_url_.spec();
+  }
   if (!InstallNavigator(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no navigator for " << document_url_.spec();
   }
@@ -159,7 +163,7 @@ script::ScriptContext* RenderFrame::IsolatedWorldContext(int32_t world_id) {
     LOG(ERROR) << "RenderFrame::IsolatedWorldContext no context for world " << world_id;
     return nullptr;
   }
-  if (!InstallNavigator(this, context.get())) {
+  if (!InstallNavigator(this, context.get()) || !InstallCanvas(this, context.get())) {
     LOG(ERROR) << "RenderFrame::IsolatedWorldContext no navigator for world " << world_id;
   }
   script::ScriptContext* raw = context.get();

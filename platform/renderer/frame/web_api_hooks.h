@@ -6,6 +6,8 @@
 #ifndef RENDERER_FRAME_WEB_API_HOOKS_H_
 #define RENDERER_FRAME_WEB_API_HOOKS_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,15 @@ class WebApiHooks {
   virtual double DeviceMemory(RenderFrame* frame, double value) { return value; }
   // Whether navigator.keyboard answers null instead of the keyboard object.
   virtual bool HideKeyboard(RenderFrame* frame) { return false; }
+
+  // Canvas read-backs: straight RGBA pixels about to be encoded
+  // (toDataURL) or handed to the page (getImageData); the hooks may change
+  // them in place.
+  virtual void WillEncodeCanvasPixels(RenderFrame* frame, uint8_t* pixels, size_t size) {}
+  virtual void WillReturnImageData(RenderFrame* frame, uint8_t* pixels, size_t size) {}
+  // Whether measureText answers empty metrics, and canvas hit tests false.
+  virtual bool EmptyTextMetrics(RenderFrame* frame) { return false; }
+  virtual bool RefuseCanvasHitTests(RenderFrame* frame) { return false; }
 
   // Geolocation switches high accuracy on over a connection to the
   // browser's service (an existing one, or one just opened): called just

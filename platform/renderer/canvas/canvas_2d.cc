@@ -1,0 +1,630 @@
+#include "renderer/canvas/canvas_2d.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/string_split.h"
+#include "base/strings/string_util.h"
+
+namespace canvas {
+namespace {
+
+// Every family draws in the face the renderer bundles, so that a drawing
+// is the same wherever the renderer runs.
+constexpr char kBundledFace[] = "DejaVu Sans";
+
+struct NamedColor {
+  const char* name;
+  uint8_t r, g, b;
+};
+constexpr NamedColor kNamedColors[] = {
+    {"black", 0, 0, 0},       {"white", 255, 255, 255}, {"red", 255, 0, 0},
+    {"green", 0, 128, 0},     {"blue", 0, 0, 255},      {"yellow", 255, 255, 0},
+    {"cyan", 0, 255, 255},    {"aqua", 0, 255, 255},    {"magenta", 255, 0, 255},
+    {"fuchsia", 255, 0, 255}, {"gray", 128, 128, 128},  {"grey", 128, 128, 128},
+    {"silver", 192, 192, 192}, {"maroon", 128, 0, 0},   {"olive", 128, 128, 0},
+    {"lime", 0, 255, 0},      {"teal", 0, 128, 128},    {"navy", 0, 0, 128},
+    {"purple", 128, 0, 128},  {"orange", 255, 165, 0},
+};
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::optional<Color> ParseHex(std::string_view hex) {
+  std::vector<int> digits;
+  for (char c : hex) {
+    const int digit = HexDigit(c);
+    if (digit < 0) {
+      return std::nullopt;
+    }
+    digits.push_back(digit);
+  }
+  Color color;
+  if (digits.size() == 3 || digits.size() == 4) {
+    color.r = digits[0] * 17 / 255.0;
+    color.g = digits[1] * 17 / 255.0;
+    color.b = digits[2] * 17 / 255.0;
+    color.a = digits.size() == 4 ? digits[3] * 17 / 255.0 : 1;
+    return color;
+  }
+  if (digits.size() == 6 || digits.size() == 8) {
+    color.r = (digits[0] * 16 + digits[1]) / 255.0;
+    color.g = (digits[2] * 16 + digits[3]) / 255.0;
+    color.b = (digits[4] * 16 + digits[5]) / 255.0;
+    color.a = digits.size() == 8 ? (digits[6] * 16 + digits[7]) / 255.0 : 1;
+    return color;
+  }
+  return std::nullopt;
+}
+
+std::optional<double> ParseComponent(std::string_view text, double scale) {
+  text = base::TrimWhitespaceASCII(text, base::TRIM_ALL);
+  const bool percent = text.ends_with('%');
+  if (percent) {
+    text.remove_suffix(1);
+  }
+  double value = 0;
+  if (!base::StringToDouble(text, &value) || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  value = percent ? value / 100 : value / scale;
+  return std::clamp(value, 0.0, 1.0);
+}
+
+cairo_pattern_t* NewPattern(const Paint& paint, double global_alpha) {
+  if (!paint.gradient) {
+    return cairo_pattern_create_rgba(paint.color.r, paint.color.g, paint.color.b,
+                                     paint.color.a * global_alpha);
+  }
+  const LinearGradient& gradient = *paint.gradient;
+  cairo_pattern_t* pattern =
+      cairo_pattern_create_linear(gradient.x0, gradient.y0, gradient.x1, gradient.y1);
+  for (const auto& [offset, color] : gradient.stops) {
+    cairo_pattern_add_color_stop_rgba(pattern, offset, color.r, color.g, color.b,
+                                      color.a * global_alpha);
+  }
+  return pattern;
+}
+
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+bool Finite(std::initializer_list<double> values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+}  // namespace
+
+std::optional<Color> ParseCssColor(std::string_view text) {
+  std::string lower = base::ToLowerASCII(base::TrimWhitespaceASCII(text, base::TRIM_ALL));
+  if (lower.starts_with("#")) {
+    return ParseHex(std::string_view(lower).substr(1));
+  }
+  if (lower == "transparent") {
+    return Color{0, 0, 0, 0};
+  }
+  for (const NamedColor& named : kNamedColors) {
+    if (lower == named.name) {
+      return Color{named.r / 255.0, named.g / 255.0, named.b / 255.0, 1};
+    }
+  }
+  const bool rgba = lower.starts_with("rgba(");
+  if ((rgba || lower.starts_with("rgb(")) && lower.ends_with(")")) {
+    std::string_view inner(lower);
+    inner = inner.substr(rgba ? 5 : 4);
+    inner.remove_suffix(1);
+    std::vector<std::string_view> parts =
+        base::SplitStringPiece(inner, ",", base::TRIM_WHITESPACE, base::SPLIT_WANT_ALL);
+    if (parts.size() != 3 && parts.size() != 4) {
+      return std::nullopt;
+    }
+    Color color;
+    std::optional<double> r = ParseComponent(parts[0], 255);
+    std::optional<double> g = ParseComponent(parts[1], 255);
+    std::optional<double> b = ParseComponent(parts[2], 255);
+    std::optional<double> a = parts.size() == 4 ? ParseComponent(parts[3], 1) : 1.0;
+    if (!r || !g || !b || !a) {
+      return std::nullopt;
+    }
+    return Color{*r, *g, *b, *a};
+  }
+  return std::nullopt;
+}
+
+Canvas2D::Canvas2D(int width, int height) {
+  Resize(width, height);
+}
+
+Canvas2D::~Canvas2D() {
+  if (cr_) {
+    cairo_destroy(cr_);
+  }
+  if (surface_) {
+    cairo_surface_destroy(surface_);
+  }
+}
+
+void Canvas2D::Resize(int width, int height) {
+  if (cr_) {
+    cairo_destroy(cr_);
+    cr_ = nullptr;
+  }
+  if (surface_) {
+    cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+  }
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  state_ = State();
+  saved_.clear();
+  if (width_ == 0 || height_ == 0 || width_ > kMaxDimension || height_ > kMaxDimension ||
+      static_cast<int64_t>(width_) * height_ > kMaxPixels) {
+    return;
+  }
+  surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+  if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+    return;
+  }
+  cr_ = cairo_create(surface_);
+  cairo_set_line_width(cr_, 1);
+}
+
+void Canvas2D::Save() {
+  saved_.push_back(state_);
+  if (cr_) {
+    cairo_save(cr_);
+  }
+}
+
+void Canvas2D::Restore() {
+  if (saved_.empty()) {
+    return;
+  }
+  state_ = saved_.back();
+  saved_.pop_back();
+  if (cr_) {
+    // cairo's save also keeps the path; a canvas path is not state.
+    cairo_path_t* path = cairo_copy_path(cr_);
+    cairo_restore(cr_);
+    cairo_new_path(cr_);
+    cairo_append_path(cr_, path);
+    cairo_path_destroy(path);
+  }
+}
+
+void Canvas2D::SetLineWidth(double width) {
+  if (std::isfinite(width) && width > 0) {
+    state_.line_width = width;
+  }
+}
+
+void Canvas2D::SetGlobalAlpha(double alpha) {
+  if (std::isfinite(alpha) && alpha >= 0 && alpha <= 1) {
+    state_.global_alpha = alpha;
+  }
+}
+
+void Canvas2D::SetFont(std::string_view font) {
+  bool bold = false;
+  bool italic = false;
+  std::optional<double> size;
+  for (std::string_view word :
+       base::SplitStringPiece(font, " ", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
+    if (word == "bold" || word == "bolder" || word == "700" || word == "800" || word == "900") {
+      bold = true;
+    } else if (word == "italic" || word == "oblique") {
+      italic = true;
+    } else if (!size && word.ends_with("px")) {
+      double value = 0;
+      if (base::StringToDouble(word.substr(0, word.size() - 2), &value) && value > 0 &&
+          value < 10000) {
+        size = value;
+      }
+    }
+  }
+  if (!size) {
+    return;
+  }
+  state_.font = std::string(font);
+  state_.font_size = *size;
+  state_.bold = bold;
+  state_.italic = italic;
+}
+
+void Canvas2D::SetTextAlign(std::string_view align) {
+  if (align == "start" || align == "end" || align == "left" || align == "right" ||
+      align == "center") {
+    state_.text_align = std::string(align);
+  }
+}
+
+void Canvas2D::SetTextBaseline(std::string_view baseline) {
+  if (baseline == "top" || baseline == "hanging" || baseline == "middle" ||
+      baseline == "alphabetic" || baseline == "ideographic" || baseline == "bottom") {
+    state_.text_baseline = std::string(baseline);
+  }
+}
+
+void Canvas2D::Translate(double x, double y) {
+  if (cr_ && Finite({x, y})) {
+    cairo_translate(cr_, x, y);
+  }
+}
+
+void Canvas2D::Scale(double x, double y) {
+  if (cr_ && Finite({x, y}) && x != 0 && y != 0) {
+    cairo_scale(cr_, x, y);
+  }
+}
+
+void Canvas2D::Rotate(double angle) {
+  if (cr_ && Finite({angle})) {
+    cairo_rotate(cr_, angle);
+  }
+}
+
+void Canvas2D::ApplyPaint(const Paint& paint) {
+  cairo_pattern_t* pattern = NewPattern(paint, state_.global_alpha);
+  cairo_set_source(cr_, pattern);
+  cairo_pattern_destroy(pattern);
+}
+
+void Canvas2D::FillRect(double x, double y, double w, double h) {
+  if (!cr_ || !Finite({x, y, w, h})) {
+    return;
+  }
+  cairo_path_t* path = cairo_copy_path(cr_);
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, x, y, w, h);
+  ApplyPaint(state_.fill);
+  cairo_fill(cr_);
+  cairo_append_path(cr_, path);
+  cairo_path_destroy(path);
+}
+
+void Canvas2D::StrokeRect(double x, double y, double w, double h) {
+  if (!cr_ || !Finite({x, y, w, h})) {
+    return;
+  }
+  cairo_path_t* path = cairo_copy_path(cr_);
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, x, y, w, h);
+  ApplyPaint(state_.stroke);
+  cairo_set_line_width(cr_, state_.line_width);
+  cairo_stroke(cr_);
+  cairo_append_path(cr_, path);
+  cairo_path_destroy(path);
+}
+
+void Canvas2D::ClearRect(double x, double y, double w, double h) {
+  if (!cr_ || !Finite({x, y, w, h})) {
+    return;
+  }
+  cairo_path_t* path = cairo_copy_path(cr_);
+  cairo_new_path(cr_);
+  cairo_save(cr_);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
+  cairo_rectangle(cr_, x, y, w, h);
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+  cairo_append_path(cr_, path);
+  cairo_path_destroy(path);
+}
+
+void Canvas2D::BeginPath() {
+  if (cr_) {
+    cairo_new_path(cr_);
+  }
+}
+
+void Canvas2D::ClosePath() {
+  if (cr_ && cairo_has_current_point(cr_)) {
+    cairo_close_path(cr_);
+  }
+}
+
+void Canvas2D::MoveTo(double x, double y) {
+  if (cr_ && Finite({x, y})) {
+    cairo_move_to(cr_, x, y);
+  }
+}
+
+void Canvas2D::LineTo(double x, double y) {
+  if (!cr_ || !Finite({x, y})) {
+    return;
+  }
+  if (cairo_has_current_point(cr_)) {
+    cairo_line_to(cr_, x, y);
+  } else {
+    cairo_move_to(cr_, x, y);
+  }
+}
+
+void Canvas2D::QuadraticCurveTo(double cx, double cy, double x, double y) {
+  if (!cr_ || !Finite({cx, cy, x, y})) {
+    return;
+  }
+  if (!cairo_has_current_point(cr_)) {
+    cairo_move_to(cr_, cx, cy);
+  }
+  double x0 = 0, y0 = 0;
+  cairo_get_current_point(cr_, &x0, &y0);
+  cairo_curve_to(cr_, x0 + 2.0 / 3 * (cx - x0), y0 + 2.0 / 3 * (cy - y0),
+                 x + 2.0 / 3 * (cx - x), y + 2.0 / 3 * (cy - y), x, y);
+}
+
+void Canvas2D::BezierCurveTo(double c1x, double c1y, double c2x, double c2y, double x,
+                             double y) {
+  if (!cr_ || !Finite({c1x, c1y, c2x, c2y, x, y})) {
+    return;
+  }
+  if (!cairo_has_current_point(cr_)) {
+    cairo_move_to(cr_, c1x, c1y);
+  }
+  cairo_curve_to(cr_, c1x, c1y, c2x, c2y, x, y);
+}
+
+void Canvas2D::Rect(double x, double y, double w, double h) {
+  if (cr_ && Finite({x, y, w, h})) {
+    cairo_rectangle(cr_, x, y, w, h);
+  }
+}
+
+void Canvas2D::Arc(double x, double y, double radius, double start, double end,
+                   bool counter_clockwise) {
+  if (!cr_ || !Finite({x, y, radius, start, end}) || radius < 0) {
+    return;
+  }
+  // The end angle as canvases read it: a sweep of a whole turn or more is
+  // the full circle, and a sweep against the direction goes round to meet
+  // the end.
+  constexpr double kTurn = 2 * M_PI;
+  if (!counter_clockwise && end - start >= kTurn) {
+    end = start + kTurn;
+  } else if (counter_clockwise && start - end >= kTurn) {
+    end = start - kTurn;
+  } else if (!counter_clockwise && start > end) {
+    end = start + (kTurn - std::fmod(start - end, kTurn));
+  } else if (counter_clockwise && start < end) {
+    end = start - (kTurn - std::fmod(end - start, kTurn));
+  }
+  if (counter_clockwise) {
+    cairo_arc_negative(cr_, x, y, radius, start, end);
+  } else {
+    cairo_arc(cr_, x, y, radius, start, end);
+  }
+}
+
+void Canvas2D::Fill(bool evenodd) {
+  if (!cr_) {
+    return;
+  }
+  ApplyPaint(state_.fill);
+  cairo_set_fill_rule(cr_, evenodd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  cairo_fill_preserve(cr_);
+}
+
+void Canvas2D::Stroke() {
+  if (!cr_) {
+    return;
+  }
+  ApplyPaint(state_.stroke);
+  cairo_set_line_width(cr_, state_.line_width);
+  cairo_stroke_preserve(cr_);
+}
+
+bool Canvas2D::IsPointInPath(double x, double y, bool evenodd) {
+  if (!cr_ || !Finite({x, y})) {
+    return false;
+  }
+  cairo_set_fill_rule(cr_, evenodd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  // The point is in canvas coordinates, the path in user space.
+  cairo_device_to_user(cr_, &x, &y);
+  return cairo_in_fill(cr_, x, y);
+}
+
+bool Canvas2D::IsPointInStroke(double x, double y) {
+  if (!cr_ || !Finite({x, y})) {
+    return false;
+  }
+  cairo_set_line_width(cr_, state_.line_width);
+  cairo_device_to_user(cr_, &x, &y);
+  return cairo_in_stroke(cr_, x, y);
+}
+
+void Canvas2D::ApplyFont() {
+  cairo_select_font_face(cr_, kBundledFace,
+                         state_.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                         state_.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr_, state_.font_size);
+}
+
+void Canvas2D::TextOrigin(std::string_view text, double* x, double* y) {
+  const std::string owned(text);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr_, owned.c_str(), &extents);
+  cairo_font_extents_t font;
+  cairo_font_extents(cr_, &font);
+  const std::string& align = state_.text_align;
+  if (align == "center") {
+    *x -= extents.x_advance / 2;
+  } else if (align == "right" || align == "end") {
+    *x -= extents.x_advance;
+  }
+  const std::string& baseline = state_.text_baseline;
+  if (baseline == "top" || baseline == "hanging") {
+    *y += font.ascent;
+  } else if (baseline == "middle") {
+    *y += (font.ascent - font.descent) / 2;
+  } else if (baseline == "bottom" || baseline == "ideographic") {
+    *y -= font.descent;
+  }
+}
+
+void Canvas2D::FillText(std::string_view text, double x, double y) {
+  if (!cr_ || !Finite({x, y}) || !base::IsStringUTF8(text)) {
+    return;
+  }
+  cairo_path_t* path = cairo_copy_path(cr_);
+  cairo_new_path(cr_);
+  ApplyFont();
+  ApplyPaint(state_.fill);
+  TextOrigin(text, &x, &y);
+  cairo_move_to(cr_, x, y);
+  cairo_show_text(cr_, std::string(text).c_str());
+  cairo_new_path(cr_);
+  cairo_append_path(cr_, path);
+  cairo_path_destroy(path);
+}
+
+void Canvas2D::StrokeText(std::string_view text, double x, double y) {
+  if (!cr_ || !Finite({x, y}) || !base::IsStringUTF8(text)) {
+    return;
+  }
+  cairo_path_t* path = cairo_copy_path(cr_);
+  cairo_new_path(cr_);
+  ApplyFont();
+  ApplyPaint(state_.stroke);
+  cairo_set_line_width(cr_, state_.line_width);
+  TextOrigin(text, &x, &y);
+  cairo_move_to(cr_, x, y);
+  cairo_text_path(cr_, std::string(text).c_str());
+  cairo_stroke(cr_);
+  cairo_append_path(cr_, path);
+  cairo_path_destroy(path);
+}
+
+TextMetrics Canvas2D::MeasureText(std::string_view text) {
+  TextMetrics metrics;
+  if (!base::IsStringUTF8(text)) {
+    return metrics;
+  }
+  // A canvas without pixels still measures, on a scratch surface.
+  cairo_surface_t* scratch = nullptr;
+  cairo_t* cr = cr_;
+  if (!cr) {
+    scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cr = cairo_create(scratch);
+  }
+  std::swap(cr, cr_);
+  ApplyFont();
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr_, std::string(text).c_str(), &extents);
+  cairo_font_extents_t font;
+  cairo_font_extents(cr_, &font);
+  std::swap(cr, cr_);
+  if (scratch) {
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+  }
+  metrics.width = extents.x_advance;
+  metrics.actual_bounding_box_left = -extents.x_bearing;
+  metrics.actual_bounding_box_right = extents.x_bearing + extents.width;
+  metrics.actual_bounding_box_ascent = -extents.y_bearing;
+  metrics.actual_bounding_box_descent = extents.y_bearing + extents.height;
+  metrics.font_bounding_box_ascent = font.ascent;
+  metrics.font_bounding_box_descent = font.descent;
+  return metrics;
+}
+
+std::vector<uint8_t> Canvas2D::GetImageData(int x, int y, int w, int h) const {
+  if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxPixels) {
+    return {};
+  }
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 0);
+  if (!surface_) {
+    return rgba;
+  }
+  cairo_surface_flush(surface_);
+  const unsigned char* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  for (int row = 0; row < h; ++row) {
+    const int sy = y + row;
+    if (sy < 0 || sy >= height_) {
+      continue;
+    }
+    for (int col = 0; col < w; ++col) {
+      const int sx = x + col;
+      if (sx < 0 || sx >= width_) {
+        continue;
+      }
+      uint32_t pixel;
+      std::memcpy(&pixel, data + sy * stride + sx * 4, 4);
+      const uint32_t a = pixel >> 24;
+      uint8_t* out = &rgba[(static_cast<size_t>(row) * w + col) * 4];
+      if (a == 0) {
+        continue;
+      }
+      // Premultiplied to straight, rounded.
+      const auto straight = [a](uint32_t c) {
+        return static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
+      };
+      out[0] = straight((pixel >> 16) & 0xff);
+      out[1] = straight((pixel >> 8) & 0xff);
+      out[2] = straight(pixel & 0xff);
+      out[3] = static_cast<uint8_t>(a);
+    }
+  }
+  return rgba;
+}
+
+void Canvas2D::PutImageData(const uint8_t* rgba, int w, int h, int x, int y) {
+  if (!surface_ || !rgba || w <= 0 || h <= 0) {
+    return;
+  }
+  cairo_surface_flush(surface_);
+  unsigned char* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  for (int row = 0; row < h; ++row) {
+    const int dy = y + row;
+    if (dy < 0 || dy >= height_) {
+      continue;
+    }
+    for (int col = 0; col < w; ++col) {
+      const int dx = x + col;
+      if (dx < 0 || dx >= width_) {
+        continue;
+      }
+      const uint8_t* in = &rgba[(static_cast<size_t>(row) * w + col) * 4];
+      const uint32_t a = in[3];
+      const auto premultiplied = [a](uint32_t c) { return (c * a + 127) / 255; };
+      const uint32_t pixel = (a << 24) | (premultiplied(in[0]) << 16) |
+                             (premultiplied(in[1]) << 8) | premultiplied(in[2]);
+      std::memcpy(data + dy * stride + dx * 4, &pixel, 4);
+    }
+  }
+  cairo_surface_mark_dirty(surface_);
+}
+
+// static
+std::string Canvas2D::EncodePng(const std::vector<uint8_t>& rgba, int width, int height) {
+  if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
+    return std::string();
+  }
+  Canvas2D scratch(width, height);
+  if (!scratch.has_pixels()) {
+    return std::string();
+  }
+  scratch.PutImageData(rgba.data(), width, height, 0, 0);
+  std::string png;
+  if (cairo_surface_write_to_png_stream(scratch.surface_, &AppendToString, &png) !=
+      CAIRO_STATUS_SUCCESS) {
+    return std::string();
+  }
+  return png;
+}
+
+}  // namespace canvas

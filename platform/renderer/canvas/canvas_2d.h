@@ -1,0 +1,158 @@
+// The raster of a canvas element's 2D context, drawn with cairo: paths,
+// rectangles and arcs, solid and linear-gradient fill and stroke styles,
+// global alpha, text in the renderer's bundled face, pixel read-back and
+// write, hit tests and PNG encoding. Pixels read back are straight
+// (not premultiplied) RGBA, 4 bytes each, rows top to bottom.
+//
+// No script here: the bindings drive it. Lives on the renderer's main
+// thread.
+#ifndef RENDERER_CANVAS_CANVAS_2D_H_
+#define RENDERER_CANVAS_CANVAS_2D_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_pattern cairo_pattern_t;
+
+namespace canvas {
+
+struct Color {
+  double r = 0, g = 0, b = 0, a = 1;
+};
+
+// A CSS colour: "#rgb", "#rgba", "#rrggbb", "#rrggbbaa", "rgb()", "rgba()",
+// "transparent" and the basic named colours; nothing for anything else.
+std::optional<Color> ParseCssColor(std::string_view text);
+
+// A linear gradient between two points with its colour stops.
+struct LinearGradient {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  std::vector<std::pair<double, Color>> stops;
+};
+
+// What fills or strokes: a colour or a gradient.
+struct Paint {
+  Color color;
+  std::optional<LinearGradient> gradient;
+};
+
+struct TextMetrics {
+  double width = 0;
+  double actual_bounding_box_left = 0;
+  double actual_bounding_box_right = 0;
+  double actual_bounding_box_ascent = 0;
+  double actual_bounding_box_descent = 0;
+  double font_bounding_box_ascent = 0;
+  double font_bounding_box_descent = 0;
+};
+
+class Canvas2D {
+ public:
+  // Limits a page can ask for; bigger canvases have no pixels.
+  static constexpr int kMaxDimension = 16384;
+  static constexpr int64_t kMaxPixels = 4096 * 4096;
+
+  Canvas2D(int width, int height);
+  Canvas2D(const Canvas2D&) = delete;
+  Canvas2D& operator=(const Canvas2D&) = delete;
+  ~Canvas2D();
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // False for a zero-sized or too large canvas: it draws nothing and reads
+  // back nothing.
+  bool has_pixels() const { return surface_ != nullptr; }
+  // Clears the pixels and the state (setting width or height does this).
+  void Resize(int width, int height);
+
+  // State.
+  void Save();
+  void Restore();
+  void SetFillStyle(Paint paint) { state_.fill = std::move(paint); }
+  void SetStrokeStyle(Paint paint) { state_.stroke = std::move(paint); }
+  const Paint& fill_style() const { return state_.fill; }
+  const Paint& stroke_style() const { return state_.stroke; }
+  void SetLineWidth(double width);
+  double line_width() const { return state_.line_width; }
+  void SetGlobalAlpha(double alpha);
+  double global_alpha() const { return state_.global_alpha; }
+  // A CSS font shorthand: "[italic] [bold] <size>px <family>"; ignored when
+  // it has no pixel size.
+  void SetFont(std::string_view font);
+  const std::string& font() const { return state_.font; }
+  void SetTextAlign(std::string_view align);
+  void SetTextBaseline(std::string_view baseline);
+  void Translate(double x, double y);
+  void Scale(double x, double y);
+  void Rotate(double angle);
+
+  // Rectangles.
+  void FillRect(double x, double y, double w, double h);
+  void StrokeRect(double x, double y, double w, double h);
+  void ClearRect(double x, double y, double w, double h);
+
+  // The current path.
+  void BeginPath();
+  void ClosePath();
+  void MoveTo(double x, double y);
+  void LineTo(double x, double y);
+  void QuadraticCurveTo(double cx, double cy, double x, double y);
+  void BezierCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y);
+  void Rect(double x, double y, double w, double h);
+  void Arc(double x, double y, double radius, double start, double end, bool counter_clockwise);
+  // `evenodd` picks the even-odd fill rule over non-zero.
+  void Fill(bool evenodd = false);
+  void Stroke();
+  bool IsPointInPath(double x, double y, bool evenodd = false);
+  bool IsPointInStroke(double x, double y);
+
+  // Text in the bundled face.
+  void FillText(std::string_view text, double x, double y);
+  void StrokeText(std::string_view text, double x, double y);
+  TextMetrics MeasureText(std::string_view text);
+
+  // Straight RGBA of the rectangle (parts outside the canvas are
+  // transparent black); empty without pixels.
+  std::vector<uint8_t> GetImageData(int x, int y, int w, int h) const;
+  // Writes straight RGBA (w*h*4 bytes) at (x, y), clipped to the canvas.
+  void PutImageData(const uint8_t* rgba, int w, int h, int x, int y);
+  // The whole canvas as straight RGBA, and a PNG of such pixels.
+  std::vector<uint8_t> Snapshot() const { return GetImageData(0, 0, width_, height_); }
+  static std::string EncodePng(const std::vector<uint8_t>& rgba, int width, int height);
+
+ private:
+  struct State {
+    Paint fill;
+    Paint stroke;
+    double line_width = 1;
+    double global_alpha = 1;
+    std::string font = "10px sans-serif";
+    double font_size = 10;
+    bool bold = false;
+    bool italic = false;
+    std::string text_align = "start";
+    std::string text_baseline = "alphabetic";
+  };
+
+  void ApplyPaint(const Paint& paint);
+  void ApplyFont();
+  // The pen position of `text` drawn at (x, y) under the align and
+  // baseline.
+  void TextOrigin(std::string_view text, double* x, double* y);
+
+  int width_ = 0;
+  int height_ = 0;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+  State state_;
+  std::vector<State> saved_;
+};
+
+}  // namespace canvas
+
+#endif  // RENDERER_CANVAS_CANVAS_2D_H_

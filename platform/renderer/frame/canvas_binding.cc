@@ -1,0 +1,704 @@
+#include "renderer/frame/canvas_binding.h"
+
+#include <jsapi.h>
+#include <jsfriendapi.h>
+#include <js/Array.h>
+#include <js/Conversions.h>
+#include <js/experimental/TypedData.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/base64.h"
+#include "base/functional/bind.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/stringprintf.h"
+#include "base/supports_user_data.h"
+#include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/script_context.h"
+#include "renderer/canvas/canvas_2d.h"
+#include "renderer/dom/element.h"
+#include "renderer/frame/render_frame.h"
+#include "renderer/frame/web_api_hooks.h"
+
+namespace content {
+namespace {
+
+const void* const kCanvasDataKey = &kCanvasDataKey;
+
+constexpr int kDefaultWidth = 300;
+constexpr int kDefaultHeight = 150;
+
+// Context and gradient objects: slot 0 holds the canvas or gradient id.
+constexpr JSClass kContextClass = {"CanvasRenderingContext2D", JSCLASS_HAS_RESERVED_SLOTS(1)};
+constexpr JSClass kGradientClass = {"CanvasGradient", JSCLASS_HAS_RESERVED_SLOTS(1)};
+
+// The canvases of one document and the gradients its worlds made.
+class CanvasDocumentData : public base::SupportsUserData::Data {
+ public:
+  struct Entry {
+    int32_t id;
+    scoped_refptr<dom::Element> element;
+    std::unique_ptr<canvas::Canvas2D> raster;
+  };
+
+  static CanvasDocumentData& From(RenderFrame* frame) {
+    base::SupportsUserData& data = frame->document_user_data();
+    if (auto* existing = static_cast<CanvasDocumentData*>(data.GetUserData(kCanvasDataKey))) {
+      return *existing;
+    }
+    auto created = std::make_unique<CanvasDocumentData>();
+    CanvasDocumentData* raw = created.get();
+    data.SetUserData(kCanvasDataKey, std::move(created));
+    return *raw;
+  }
+
+  // The canvas of `element`, made (at its attributes' size) on first use.
+  Entry& For(dom::Element* element) {
+    auto it = by_element_.find(element);
+    if (it != by_element_.end()) {
+      return entries_[it->second];
+    }
+    const int32_t id = static_cast<int32_t>(entries_.size());
+    entries_.push_back(Entry{id, element,
+                             std::make_unique<canvas::Canvas2D>(
+                                 Dimension(element, "width", kDefaultWidth),
+                                 Dimension(element, "height", kDefaultHeight))});
+    by_element_[element] = id;
+    return entries_.back();
+  }
+  Entry* ById(int32_t id) {
+    return id >= 0 && static_cast<size_t>(id) < entries_.size() ? &entries_[id] : nullptr;
+  }
+
+  int32_t AddGradient(canvas::LinearGradient gradient) {
+    gradients_.push_back(std::move(gradient));
+    return static_cast<int32_t>(gradients_.size() - 1);
+  }
+  canvas::LinearGradient* Gradient(int32_t id) {
+    return id >= 0 && static_cast<size_t>(id) < gradients_.size() ? &gradients_[id] : nullptr;
+  }
+
+  static int Dimension(const dom::Element* element, const char* name, int fallback) {
+    const std::string* value = element->GetAttribute(name);
+    int parsed = 0;
+    return value && base::StringToInt(*value, &parsed) && parsed >= 0 ? parsed : fallback;
+  }
+
+ private:
+  std::vector<Entry> entries_;
+  std::map<dom::Element*, int32_t> by_element_;
+  std::vector<canvas::LinearGradient> gradients_;
+};
+
+double Num(const script::ScriptArguments& args, size_t index) {
+  return args.NumberAt(index).value_or(std::nan(""));
+}
+
+// The canvas element a node method was called on, or null.
+dom::Element* CanvasOf(script::ScriptArguments& args) {
+  dom::Node* node = script::DomWorld::UnwrapNode(args.Receiver());
+  dom::Element* element = node ? node->AsElement() : nullptr;
+  return element && element->HasTag("canvas") ? element : nullptr;
+}
+
+// The canvas behind a context method's receiver, or null.
+canvas::Canvas2D* RasterOf(RenderFrame* frame, script::ScriptArguments& args) {
+  JSObject* receiver = args.Receiver();
+  if (!receiver || JS::GetClass(receiver) != &kContextClass) {
+    return nullptr;
+  }
+  const JS::Value slot = JS::GetReservedSlot(receiver, 0);
+  if (!slot.isInt32()) {
+    return nullptr;
+  }
+  CanvasDocumentData::Entry* entry = CanvasDocumentData::From(frame).ById(slot.toInt32());
+  return entry ? entry->raster.get() : nullptr;
+}
+
+std::string SerializeColor(const canvas::Paint& paint) {
+  if (paint.gradient) {
+    return "[object CanvasGradient]";
+  }
+  const auto byte = [](double c) { return static_cast<int>(std::lround(c * 255)); };
+  const canvas::Color& c = paint.color;
+  if (c.a >= 1) {
+    return base::StringPrintf("#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
+  }
+  return base::StringPrintf("rgba(%d, %d, %d, %s)", byte(c.r), byte(c.g), byte(c.b),
+                            base::NumberToString(c.a).c_str());
+}
+
+// A paint from a style value: a colour string or one of the world's
+// gradients.
+std::optional<canvas::Paint> PaintOf(RenderFrame* frame, script::ScriptArguments& args) {
+  if (args.size() < 1) {
+    return std::nullopt;
+  }
+  JS::HandleValue value = args.args()[0];
+  if (value.isObject() && JS::GetClass(&value.toObject()) == &kGradientClass) {
+    const JS::Value slot = JS::GetReservedSlot(&value.toObject(), 0);
+    canvas::LinearGradient* gradient =
+        slot.isInt32() ? CanvasDocumentData::From(frame).Gradient(slot.toInt32()) : nullptr;
+    if (!gradient) {
+      return std::nullopt;
+    }
+    canvas::Paint paint;
+    paint.gradient = *gradient;
+    return paint;
+  }
+  std::optional<std::string> text = args.StringAt(0);
+  std::optional<canvas::Color> color = text ? canvas::ParseCssColor(*text) : std::nullopt;
+  if (!color) {
+    return std::nullopt;
+  }
+  canvas::Paint paint;
+  paint.color = *color;
+  return paint;
+}
+
+bool DefineAccessor(script::ScriptContext* context, JS::HandleObject target, const char* name,
+                    script::NativeFunction getter, script::NativeFunction setter) {
+  JSContext* cx = context->cx();
+  JSFunction* get = context->NewFunction(name, 0, std::move(getter));
+  JSFunction* set = setter ? context->NewFunction(name, 1, std::move(setter)) : nullptr;
+  if (!get || (setter && !set)) {
+    return false;
+  }
+  JS::RootedObject get_object(cx, JS_GetFunctionObject(get));
+  JS::RootedObject set_object(cx, set ? JS_GetFunctionObject(set) : nullptr);
+  return JS_DefineProperty(cx, target, name, get_object, set_object, JSPROP_ENUMERATE);
+}
+
+// A straight-RGBA ImageData object.
+JSObject* NewImageData(JSContext* cx, int width, int height, const std::vector<uint8_t>& pixels) {
+  JS::RootedObject data(cx, JS_NewUint8ClampedArray(cx, pixels.size()));
+  if (!data) {
+    return nullptr;
+  }
+  {
+    JS::AutoCheckCannotGC nogc;
+    bool shared = false;
+    uint8_t* bytes = JS_GetUint8ClampedArrayData(data, &shared, nogc);
+    if (!pixels.empty()) {
+      std::memcpy(bytes, pixels.data(), pixels.size());
+    }
+  }
+  JS::RootedObject image(cx, JS_NewPlainObject(cx));
+  JS::RootedValue w(cx, JS::Int32Value(width));
+  JS::RootedValue h(cx, JS::Int32Value(height));
+  JS::RootedValue d(cx, JS::ObjectValue(*data));
+  if (!image || !JS_DefineProperty(cx, image, "width", w, JSPROP_ENUMERATE) ||
+      !JS_DefineProperty(cx, image, "height", h, JSPROP_ENUMERATE) ||
+      !JS_DefineProperty(cx, image, "data", d, JSPROP_ENUMERATE)) {
+    return nullptr;
+  }
+  return image;
+}
+
+using ContextMethod = bool (*)(RenderFrame*, canvas::Canvas2D*, script::ScriptArguments&);
+
+// Runs `method` on the receiver's canvas; "Illegal invocation" for other
+// receivers.
+bool CallOnRaster(RenderFrame* frame, ContextMethod method, script::ScriptArguments& args) {
+  canvas::Canvas2D* raster = RasterOf(frame, args);
+  if (!raster) {
+    return args.ThrowTypeError("Illegal invocation");
+  }
+  args.args().rval().setUndefined();
+  return method(frame, raster, args);
+}
+
+bool MeasureText(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArguments& args) {
+  canvas::TextMetrics metrics;
+  if (!WebApiHooks::Get().EmptyTextMetrics(frame)) {
+    metrics = raster->MeasureText(args.StringAt(0).value_or(""));
+  }
+  base::Value::Dict dict;
+  dict.Set("width", metrics.width);
+  dict.Set("actualBoundingBoxLeft", metrics.actual_bounding_box_left);
+  dict.Set("actualBoundingBoxRight", metrics.actual_bounding_box_right);
+  dict.Set("actualBoundingBoxAscent", metrics.actual_bounding_box_ascent);
+  dict.Set("actualBoundingBoxDescent", metrics.actual_bounding_box_descent);
+  dict.Set("fontBoundingBoxAscent", metrics.font_bounding_box_ascent);
+  dict.Set("fontBoundingBoxDescent", metrics.font_bounding_box_descent);
+  JS::RootedValue value(args.cx());
+  if (!script::FromBaseValue(args.cx(), base::Value(std::move(dict)), &value)) {
+    return false;
+  }
+  args.Return(value);
+  return true;
+}
+
+bool GetImageData(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArguments& args) {
+  const double sx = Num(args, 0), sy = Num(args, 1), sw = Num(args, 2), sh = Num(args, 3);
+  if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(sw) || !std::isfinite(sh)) {
+    return args.ThrowTypeError(
+        "Failed to execute 'getImageData' on 'CanvasRenderingContext2D': The provided double "
+        "value is non-finite.");
+  }
+  const int w = static_cast<int>(std::abs(sw));
+  const int h = static_cast<int>(std::abs(sh));
+  if (w == 0 || h == 0 ||
+      static_cast<int64_t>(w) * h > canvas::Canvas2D::kMaxPixels) {
+    return args.ThrowTypeError(
+        "Failed to execute 'getImageData' on 'CanvasRenderingContext2D': The source width or "
+        "height is 0 or too large.");
+  }
+  const int x = static_cast<int>(sw < 0 ? sx + sw : sx);
+  const int y = static_cast<int>(sh < 0 ? sy + sh : sy);
+  std::vector<uint8_t> pixels = raster->GetImageData(x, y, w, h);
+  WebApiHooks::Get().WillReturnImageData(frame, pixels.data(), pixels.size());
+  JSObject* image = NewImageData(args.cx(), w, h, pixels);
+  if (!image) {
+    return false;
+  }
+  args.ReturnObject(image);
+  return true;
+}
+
+bool PutImageData(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  if (args.size() < 3 || !args.args()[0].isObject()) {
+    return args.ThrowTypeError(
+        "Failed to execute 'putImageData' on 'CanvasRenderingContext2D': parameter 1 is not of "
+        "type 'ImageData'.");
+  }
+  JS::RootedObject image(cx, &args.args()[0].toObject());
+  JS::RootedValue w(cx), h(cx), data(cx);
+  if (!JS_GetProperty(cx, image, "width", &w) || !JS_GetProperty(cx, image, "height", &h) ||
+      !JS_GetProperty(cx, image, "data", &data)) {
+    return false;
+  }
+  if (!w.isInt32() || !h.isInt32() || !data.isObject() ||
+      !JS_IsUint8ClampedArray(&data.toObject())) {
+    return args.ThrowTypeError(
+        "Failed to execute 'putImageData' on 'CanvasRenderingContext2D': parameter 1 is not of "
+        "type 'ImageData'.");
+  }
+  JSObject* array = &data.toObject();
+  const size_t expected = static_cast<size_t>(std::max(0, w.toInt32())) *
+                          static_cast<size_t>(std::max(0, h.toInt32())) * 4;
+  if (JS_GetTypedArrayLength(array) != expected) {
+    return args.ThrowTypeError("The ImageData's data does not match its size.");
+  }
+  std::vector<uint8_t> pixels(expected);
+  {
+    JS::AutoCheckCannotGC nogc;
+    bool shared = false;
+    const uint8_t* bytes = JS_GetUint8ClampedArrayData(array, &shared, nogc);
+    if (expected) {
+      std::memcpy(pixels.data(), bytes, expected);
+    }
+  }
+  const double dx = Num(args, 1), dy = Num(args, 2);
+  if (std::isfinite(dx) && std::isfinite(dy)) {
+    raster->PutImageData(pixels.data(), w.toInt32(), h.toInt32(), static_cast<int>(dx),
+                         static_cast<int>(dy));
+  }
+  return true;
+}
+
+bool IsPointIn(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArguments& args,
+               bool stroke) {
+  // Path objects are not supported: the current path only.
+  const double x = Num(args, 0), y = Num(args, 1);
+  const bool evenodd = !stroke && args.StringAt(2).value_or("nonzero") == "evenodd";
+  if (WebApiHooks::Get().RefuseCanvasHitTests(frame)) {
+    args.Return(false);
+    return true;
+  }
+  args.Return(stroke ? raster->IsPointInStroke(x, y) : raster->IsPointInPath(x, y, evenodd));
+  return true;
+}
+
+bool CreateLinearGradient(RenderFrame* frame, script::ScriptArguments& args) {
+  if (!RasterOf(frame, args)) {
+    return args.ThrowTypeError("Illegal invocation");
+  }
+  canvas::LinearGradient gradient{Num(args, 0), Num(args, 1), Num(args, 2), Num(args, 3), {}};
+  if (!std::isfinite(gradient.x0) || !std::isfinite(gradient.y0) ||
+      !std::isfinite(gradient.x1) || !std::isfinite(gradient.y1)) {
+    return args.ThrowTypeError(
+        "Failed to execute 'createLinearGradient' on 'CanvasRenderingContext2D': The provided "
+        "double value is non-finite.");
+  }
+  const int32_t id = CanvasDocumentData::From(frame).AddGradient(std::move(gradient));
+  JSContext* cx = args.cx();
+  JS::RootedObject object(cx, JS_NewObject(cx, &kGradientClass));
+  if (!object) {
+    return false;
+  }
+  JS::SetReservedSlot(object, 0, JS::Int32Value(id));
+  RenderFrame* const f = frame;
+  if (!args.context()->DefineFunction(
+          object, "addColorStop", 2,
+          base::BindRepeating(
+              [](RenderFrame* frame, script::ScriptArguments& call) {
+                JSObject* self = call.Receiver();
+                if (!self || JS::GetClass(self) != &kGradientClass) {
+                  return call.ThrowTypeError("Illegal invocation");
+                }
+                canvas::LinearGradient* gradient = CanvasDocumentData::From(frame).Gradient(
+                    JS::GetReservedSlot(self, 0).toInt32());
+                const double offset = Num(call, 0);
+                std::optional<std::string> text = call.StringAt(1);
+                std::optional<canvas::Color> color =
+                    text ? canvas::ParseCssColor(*text) : std::nullopt;
+                if (!std::isfinite(offset) || offset < 0 || offset > 1) {
+                  return call.ThrowTypeError(
+                      "Failed to execute 'addColorStop' on 'CanvasGradient': The provided value "
+                      "is outside the range [0, 1].");
+                }
+                if (!color) {
+                  return call.ThrowTypeError(
+                      "Failed to execute 'addColorStop' on 'CanvasGradient': The value provided "
+                      "could not be parsed as a color.");
+                }
+                if (gradient) {
+                  gradient->stops.emplace_back(offset, *color);
+                }
+                call.args().rval().setUndefined();
+                return true;
+              },
+              f))) {
+    return false;
+  }
+  args.ReturnObject(object);
+  return true;
+}
+
+// The world's context object for canvas `id` (one per canvas and world).
+JSObject* ContextObject(RenderFrame* frame, script::ScriptContext* context, int32_t id) {
+  JSContext* cx = context->cx();
+  const std::string key = "canvas.context." + base::NumberToString(id);
+  JS::RootedValue existing(cx);
+  if (!context->GetPrivate(key, &existing)) {
+    return nullptr;
+  }
+  if (existing.isObject()) {
+    return &existing.toObject();
+  }
+  JS::RootedValue prototype(cx);
+  if (!context->GetPrivate("canvas.context_prototype", &prototype) || !prototype.isObject()) {
+    return nullptr;
+  }
+  JS::RootedObject proto(cx, &prototype.toObject());
+  JS::RootedObject object(cx, JS_NewObjectWithGivenProto(cx, &kContextClass, proto));
+  if (!object) {
+    return nullptr;
+  }
+  JS::SetReservedSlot(object, 0, JS::Int32Value(id));
+  JS::RootedValue value(cx, JS::ObjectValue(*object));
+  if (!context->SetPrivate(key, value)) {
+    return nullptr;
+  }
+  return object;
+}
+
+template <typename Fn>
+script::NativeFunction RasterFunction(RenderFrame* frame, Fn fn) {
+  return base::BindRepeating(
+      [](RenderFrame* frame, Fn fn, script::ScriptArguments& args) {
+        canvas::Canvas2D* raster = RasterOf(frame, args);
+        if (!raster) {
+          return args.ThrowTypeError("Illegal invocation");
+        }
+        args.args().rval().setUndefined();
+        fn(raster, args);
+        return true;
+      },
+      frame, fn);
+}
+
+bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context) {
+  JSContext* cx = context->cx();
+  JS::RootedObject proto(cx, JS_NewPlainObject(cx));
+  if (!proto) {
+    return false;
+  }
+  using A = script::ScriptArguments;
+  using R = canvas::Canvas2D;
+  struct Simple {
+    const char* name;
+    unsigned nargs;
+    void (*run)(R*, A&);
+  };
+  const Simple simple[] = {
+      {"save", 0, [](R* r, A& a) { r->Save(); }},
+      {"restore", 0, [](R* r, A& a) { r->Restore(); }},
+      {"fillRect", 4, [](R* r, A& a) { r->FillRect(Num(a, 0), Num(a, 1), Num(a, 2), Num(a, 3)); }},
+      {"strokeRect", 4,
+       [](R* r, A& a) { r->StrokeRect(Num(a, 0), Num(a, 1), Num(a, 2), Num(a, 3)); }},
+      {"clearRect", 4,
+       [](R* r, A& a) { r->ClearRect(Num(a, 0), Num(a, 1), Num(a, 2), Num(a, 3)); }},
+      {"beginPath", 0, [](R* r, A& a) { r->BeginPath(); }},
+      {"closePath", 0, [](R* r, A& a) { r->ClosePath(); }},
+      {"moveTo", 2, [](R* r, A& a) { r->MoveTo(Num(a, 0), Num(a, 1)); }},
+      {"lineTo", 2, [](R* r, A& a) { r->LineTo(Num(a, 0), Num(a, 1)); }},
+      {"quadraticCurveTo", 4,
+       [](R* r, A& a) { r->QuadraticCurveTo(Num(a, 0), Num(a, 1), Num(a, 2), Num(a, 3)); }},
+      {"bezierCurveTo", 6,
+       [](R* r, A& a) {
+         r->BezierCurveTo(Num(a, 0), Num(a, 1), Num(a, 2), Num(a, 3), Num(a, 4), Num(a, 5));
+       }},
+      {"rect", 4, [](R* r, A& a) { r->Rect(Num(a, 0), Num(a, 1), Num(a, 2), Num(a, 3)); }},
+      {"arc", 5,
+       [](R* r, A& a) {
+         r->Arc(Num(a, 0), Num(a, 1), Num(a, 2), Num(a, 3), Num(a, 4),
+                a.size() > 5 && JS::ToBoolean(a.args()[5]));
+       }},
+      {"fill", 0, [](R* r, A& a) { r->Fill(a.StringAt(0).value_or("nonzero") == "evenodd"); }},
+      {"stroke", 0, [](R* r, A& a) { r->Stroke(); }},
+      {"fillText", 3,
+       [](R* r, A& a) { r->FillText(a.StringAt(0).value_or(""), Num(a, 1), Num(a, 2)); }},
+      {"strokeText", 3,
+       [](R* r, A& a) { r->StrokeText(a.StringAt(0).value_or(""), Num(a, 1), Num(a, 2)); }},
+      {"translate", 2, [](R* r, A& a) { r->Translate(Num(a, 0), Num(a, 1)); }},
+      {"scale", 2, [](R* r, A& a) { r->Scale(Num(a, 0), Num(a, 1)); }},
+      {"rotate", 1, [](R* r, A& a) { r->Rotate(Num(a, 0)); }},
+  };
+  for (const Simple& method : simple) {
+    if (!context->DefineFunction(proto, method.name, method.nargs,
+                                 RasterFunction(frame, method.run))) {
+      return false;
+    }
+  }
+  struct Full {
+    const char* name;
+    unsigned nargs;
+    ContextMethod run;
+  };
+  const Full full[] = {
+      {"measureText", 1, &MeasureText},
+      {"getImageData", 4, &GetImageData},
+      {"putImageData", 3, &PutImageData},
+      {"isPointInPath", 2,
+       [](RenderFrame* f, R* r, A& a) { return IsPointIn(f, r, a, /*stroke=*/false); }},
+      {"isPointInStroke", 2,
+       [](RenderFrame* f, R* r, A& a) { return IsPointIn(f, r, a, /*stroke=*/true); }},
+  };
+  for (const Full& method : full) {
+    if (!context->DefineFunction(proto, method.name, method.nargs,
+                                 base::BindRepeating(&CallOnRaster, frame, method.run))) {
+      return false;
+    }
+  }
+  if (!context->DefineFunction(proto, "createLinearGradient", 4,
+                               base::BindRepeating(&CreateLinearGradient, frame))) {
+    return false;
+  }
+  // Style state.
+  const auto paint_accessor = [frame, context, &proto](const char* name, bool fill) {
+    return DefineAccessor(
+        context, proto, name,
+        base::BindRepeating(
+            [](RenderFrame* frame, bool fill, A& a) {
+              canvas::Canvas2D* r = RasterOf(frame, a);
+              if (!r) {
+                return a.ThrowTypeError("Illegal invocation");
+              }
+              a.Return(SerializeColor(fill ? r->fill_style() : r->stroke_style()));
+              return true;
+            },
+            frame, fill),
+        base::BindRepeating(
+            [](RenderFrame* frame, bool fill, A& a) {
+              canvas::Canvas2D* r = RasterOf(frame, a);
+              if (!r) {
+                return a.ThrowTypeError("Illegal invocation");
+              }
+              // Values that are no colour are ignored.
+              if (std::optional<canvas::Paint> paint = PaintOf(frame, a)) {
+                fill ? r->SetFillStyle(std::move(*paint)) : r->SetStrokeStyle(std::move(*paint));
+              }
+              a.args().rval().setUndefined();
+              return true;
+            },
+            frame, fill));
+  };
+  struct NumberState {
+    const char* name;
+    double (*get)(const R*);
+    void (*set)(R*, double);
+  };
+  const NumberState numbers[] = {
+      {"lineWidth", [](const R* r) { return r->line_width(); },
+       [](R* r, double v) { r->SetLineWidth(v); }},
+      {"globalAlpha", [](const R* r) { return r->global_alpha(); },
+       [](R* r, double v) { r->SetGlobalAlpha(v); }},
+  };
+  if (!paint_accessor("fillStyle", true) || !paint_accessor("strokeStyle", false)) {
+    return false;
+  }
+  for (const NumberState& number : numbers) {
+    if (!DefineAccessor(
+            context, proto, number.name,
+            base::BindRepeating(
+                [](RenderFrame* frame, double (*get)(const R*), A& a) {
+                  canvas::Canvas2D* r = RasterOf(frame, a);
+                  if (!r) {
+                    return a.ThrowTypeError("Illegal invocation");
+                  }
+                  a.Return(get(r));
+                  return true;
+                },
+                frame, number.get),
+            base::BindRepeating(
+                [](RenderFrame* frame, void (*set)(R*, double), A& a) {
+                  canvas::Canvas2D* r = RasterOf(frame, a);
+                  if (!r) {
+                    return a.ThrowTypeError("Illegal invocation");
+                  }
+                  set(r, Num(a, 0));
+                  a.args().rval().setUndefined();
+                  return true;
+                },
+                frame, number.set))) {
+      return false;
+    }
+  }
+  struct TextState {
+    const char* name;
+    std::string (*get)(const R*);
+    void (*set)(R*, const std::string&);
+  };
+  const TextState texts[] = {
+      {"font", [](const R* r) { return r->font(); },
+       [](R* r, const std::string& v) { r->SetFont(v); }},
+      {"textAlign", [](const R* r) { return std::string("start"); },
+       [](R* r, const std::string& v) { r->SetTextAlign(v); }},
+      {"textBaseline", [](const R* r) { return std::string("alphabetic"); },
+       [](R* r, const std::string& v) { r->SetTextBaseline(v); }},
+  };
+  for (const TextState& text : texts) {
+    if (!DefineAccessor(
+            context, proto, text.name,
+            base::BindRepeating(
+                [](RenderFrame* frame, std::string (*get)(const R*), A& a) {
+                  canvas::Canvas2D* r = RasterOf(frame, a);
+                  if (!r) {
+                    return a.ThrowTypeError("Illegal invocation");
+                  }
+                  a.Return(get(r));
+                  return true;
+                },
+                frame, text.get),
+            base::BindRepeating(
+                [](RenderFrame* frame, void (*set)(R*, const std::string&), A& a) {
+                  canvas::Canvas2D* r = RasterOf(frame, a);
+                  if (!r) {
+                    return a.ThrowTypeError("Illegal invocation");
+                  }
+                  set(r, a.StringAt(0).value_or(""));
+                  a.args().rval().setUndefined();
+                  return true;
+                },
+                frame, text.set))) {
+      return false;
+    }
+  }
+  JS::RootedValue value(cx, JS::ObjectValue(*proto));
+  return context->SetPrivate("canvas.context_prototype", value);
+}
+
+bool GetContext(RenderFrame* frame, script::ScriptArguments& args) {
+  dom::Element* element = CanvasOf(args);
+  if (!element) {
+    args.args().rval().setUndefined();
+    return true;
+  }
+  const std::string type = args.StringAt(0).value_or("");
+  if (type != "2d") {
+    args.args().rval().setNull();
+    return true;
+  }
+  CanvasDocumentData::Entry& entry = CanvasDocumentData::From(frame).For(element);
+  JSObject* object = ContextObject(frame, args.context(), entry.id);
+  if (!object) {
+    return false;
+  }
+  args.ReturnObject(object);
+  return true;
+}
+
+bool ToDataUrl(RenderFrame* frame, script::ScriptArguments& args) {
+  dom::Element* element = CanvasOf(args);
+  if (!element) {
+    return args.ThrowTypeError("Illegal invocation");
+  }
+  canvas::Canvas2D& raster = *CanvasDocumentData::From(frame).For(element).raster;
+  if (!raster.has_pixels()) {
+    args.Return(std::string_view("data:,"));
+    return true;
+  }
+  // Every type is encoded as PNG here.
+  std::vector<uint8_t> pixels = raster.Snapshot();
+  WebApiHooks::Get().WillEncodeCanvasPixels(frame, pixels.data(), pixels.size());
+  const std::string png = canvas::Canvas2D::EncodePng(pixels, raster.width(), raster.height());
+  if (png.empty()) {
+    args.Return(std::string_view("data:,"));
+    return true;
+  }
+  args.Return("data:image/png;base64," + base::Base64Encode(png));
+  return true;
+}
+
+bool Dimension(RenderFrame* frame, bool width, bool set, script::ScriptArguments& args) {
+  dom::Element* element = CanvasOf(args);
+  if (!element) {
+    args.args().rval().setUndefined();
+    return true;
+  }
+  CanvasDocumentData::Entry& entry = CanvasDocumentData::From(frame).For(element);
+  canvas::Canvas2D& raster = *entry.raster;
+  if (!set) {
+    args.Return(static_cast<int32_t>(width ? raster.width() : raster.height()));
+    return true;
+  }
+  const double value = Num(args, 0);
+  const int size = std::isfinite(value) && value >= 0 && value < 1e9
+                       ? static_cast<int>(value)
+                       : (width ? kDefaultWidth : kDefaultHeight);
+  element->SetAttribute(width ? "width" : "height", base::NumberToString(size));
+  // Setting a dimension clears the canvas.
+  raster.Resize(width ? size : raster.width(), width ? raster.height() : size);
+  args.args().rval().setUndefined();
+  return true;
+}
+
+}  // namespace
+
+bool InstallCanvas(RenderFrame* frame, script::ScriptContext* context) {
+  script::DomWorld* world = script::DomWorld::FromContext(context);
+  if (!world) {
+    return false;
+  }
+  JSContext* cx = context->cx();
+  script::ContextScope scope(context);
+  JS::RootedObject node_prototype(cx, world->node_prototype());
+  RenderFrame* const f = frame;
+  const bool ok =
+      InstallContextPrototype(frame, context) &&
+      context->DefineFunction(node_prototype, "getContext", 1,
+                              base::BindRepeating(&GetContext, f)) &&
+      context->DefineFunction(node_prototype, "toDataURL", 0,
+                              base::BindRepeating(&ToDataUrl, f)) &&
+      DefineAccessor(context, node_prototype, "width",
+                     base::BindRepeating(&Dimension, f, true, false),
+                     base::BindRepeating(&Dimension, f, true, true)) &&
+      DefineAccessor(context, node_prototype, "height",
+                     base::BindRepeating(&Dimension, f, false, false),
+                     base::BindRepeating(&Dimension, f, false, true));
+  if (!ok) {
+    JS_ClearPendingException(cx);
+  }
+  return ok;
+}
+
+}  // namespace content

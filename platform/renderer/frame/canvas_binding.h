@@ -1,0 +1,25 @@
+// `<canvas>` for a frame's documents: width and height, getContext("2d")
+// with the 2D context's drawing, text, read-back and hit-test operations,
+// and toDataURL. The pixels of each canvas element belong to the document
+// (every world draws into the same raster); each world has its own context
+// and gradient objects.
+//
+// Lives on the renderer's main thread.
+#ifndef RENDERER_FRAME_CANVAS_BINDING_H_
+#define RENDERER_FRAME_CANVAS_BINDING_H_
+
+namespace script {
+class ScriptContext;
+}
+
+namespace content {
+
+class RenderFrame;
+
+// Adds the canvas interfaces to the node wrappers of `context`, a world of
+// `frame`'s current document. False when the engine ran out of memory.
+bool InstallCanvas(RenderFrame* frame, script::ScriptContext* context);
+
+}  // namespace content
+
+#endif  // RENDERER_FRAME_CANVAS_BINDING_H_
