@@ -551,20 +551,24 @@ std::vector<uint8_t> Canvas2D::GetImageData(int x, int y, int w, int h) const {
   cairo_surface_flush(surface_);
   const unsigned char* data = cairo_image_surface_get_data(surface_);
   const int stride = cairo_image_surface_get_stride(surface_);
-  for (int row = 0; row < h; ++row) {
-    const int sy = y + row;
-    if (sy < 0 || sy >= height_) {
-      continue;
-    }
-    for (int col = 0; col < w; ++col) {
-      const int sx = x + col;
-      if (sx < 0 || sx >= width_) {
+  // The part of the rectangle inside the canvas.
+  const int col_begin = std::max(0, -x);
+  const int col_end = std::min(w, width_ - x);
+  for (int row = std::max(0, -y); row < std::min(h, height_ - y); ++row) {
+    const unsigned char* in = data + static_cast<size_t>(y + row) * stride;
+    uint8_t* out = &rgba[static_cast<size_t>(row) * w * 4];
+    for (int col = col_begin; col < col_end; ++col) {
+      uint32_t pixel;
+      std::memcpy(&pixel, in + static_cast<size_t>(x + col) * 4, 4);
+      const uint32_t a = pixel >> 24;
+      uint8_t* o = out + static_cast<size_t>(col) * 4;
+      if (a == 255) {
+        o[0] = static_cast<uint8_t>(pixel >> 16);
+        o[1] = static_cast<uint8_t>(pixel >> 8);
+        o[2] = static_cast<uint8_t>(pixel);
+        o[3] = 255;
         continue;
       }
-      uint32_t pixel;
-      std::memcpy(&pixel, data + sy * stride + sx * 4, 4);
-      const uint32_t a = pixel >> 24;
-      uint8_t* out = &rgba[(static_cast<size_t>(row) * w + col) * 4];
       if (a == 0) {
         continue;
       }
@@ -572,10 +576,10 @@ std::vector<uint8_t> Canvas2D::GetImageData(int x, int y, int w, int h) const {
       const auto straight = [a](uint32_t c) {
         return static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
       };
-      out[0] = straight((pixel >> 16) & 0xff);
-      out[1] = straight((pixel >> 8) & 0xff);
-      out[2] = straight(pixel & 0xff);
-      out[3] = static_cast<uint8_t>(a);
+      o[0] = straight((pixel >> 16) & 0xff);
+      o[1] = straight((pixel >> 8) & 0xff);
+      o[2] = straight(pixel & 0xff);
+      o[3] = static_cast<uint8_t>(a);
     }
   }
   return rgba;

@@ -1,0 +1,64 @@
+// getImageData of a drawn 512x512 canvas, with and without the site's
+// pixel scrambling, and the scrambling alone.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "components/talvex_shields/renderer/zelko_session_cache.h"
+#include "renderer/canvas/canvas_2d.h"
+
+namespace {
+
+constexpr int kSize = 512;
+
+std::unique_ptr<canvas::Canvas2D> DrawnCanvas() {
+  auto canvas = std::make_unique<canvas::Canvas2D>(kSize, kSize);
+  canvas::LinearGradient gradient{0, 0, kSize, kSize, {}};
+  gradient.stops.emplace_back(0, *canvas::ParseCssColor("#f60"));
+  gradient.stops.emplace_back(1, *canvas::ParseCssColor("#069"));
+  canvas->SetFillStyle(canvas::Paint{{}, gradient});
+  canvas->FillRect(0, 0, kSize, kSize);
+  canvas->SetFont("32px Arial");
+  canvas->SetFillStyle(canvas::Paint{*canvas::ParseCssColor("white"), std::nullopt});
+  canvas->FillText("Cwm fjordbank glyphs vext quiz", 10, 100);
+  return canvas;
+}
+
+void BM_GetImageData(benchmark::State& state) {
+  std::unique_ptr<canvas::Canvas2D> canvas = DrawnCanvas();
+  for (auto _ : state) {
+    std::vector<uint8_t> pixels = canvas->GetImageData(0, 0, kSize, kSize);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+BENCHMARK(BM_GetImageData)->Unit(benchmark::kMillisecond);
+
+void BM_GetImageDataFarbled(benchmark::State& state) {
+  std::unique_ptr<canvas::Canvas2D> canvas = DrawnCanvas();
+  std::unique_ptr<talvex_shields::ZelkoSessionCache> cache =
+      talvex_shields::ZelkoSessionCache::CreateForSite("example.com", 12345,
+                                                       talvex_shields::FarblingLevel::kBalanced);
+  for (auto _ : state) {
+    std::vector<uint8_t> pixels = canvas->GetImageData(0, 0, kSize, kSize);
+    cache->ScramblePixels(pixels.data(), pixels.size());
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+BENCHMARK(BM_GetImageDataFarbled)->Unit(benchmark::kMillisecond);
+
+void BM_ScramblePixels(benchmark::State& state) {
+  std::vector<uint8_t> pixels = DrawnCanvas()->Snapshot();
+  std::unique_ptr<talvex_shields::ZelkoSessionCache> cache =
+      talvex_shields::ZelkoSessionCache::CreateForSite("example.com", 12345,
+                                                       talvex_shields::FarblingLevel::kBalanced);
+  for (auto _ : state) {
+    cache->ScramblePixels(pixels.data(), pixels.size());
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+BENCHMARK(BM_ScramblePixels)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
