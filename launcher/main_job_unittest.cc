@@ -134,8 +134,18 @@ TEST_F(MainJobTest, LoadsTheBundledPageThroughTheShieldsAndExits) {
                                    .find("\"p3a_first_reported_v2\":true"));
   // Start-up ran in the given user-data directory.
   EXPECT_TRUE(fs::exists(scratch_ / "ud/Local State"));
-  // The local safe-browsing database was made there too.
+  // The local safe-browsing database was made there too, with the lists of
+  // the loopback stand-in: a listed sub-resource is blocked beside the
+  // shields' decisions, a page listed as malware shows the warning page and
+  // loads nothing else, and proceeding from it loads the page.
   EXPECT_TRUE(fs::is_directory(scratch_ / "ud/Safe Browsing"));
+  EXPECT_NE(std::string::npos, out.find("safe browsing: lists fetched from the stand-in"));
+  EXPECT_NE(std::string::npos,
+            out.find("/login/kit.js\tsafe browsing: SB_THREAT_TYPE_URL_PHISHING (LOCAL_PVER4)\n"));
+  EXPECT_NE(std::string::npos, out.find("/landing: warning page shown (SB_THREAT_TYPE_URL_MALWARE), "
+                                        "0 sub-resources of the page loaded\n"));
+  EXPECT_NE(std::string::npos, out.find("safe browsing: proceed from the warning page: accepted\n"));
+  EXPECT_NE(std::string::npos, out.find("/landing loaded with 1 sub-resources\n"));
   // A clean start logs no error (the resource packs and the locale pack are
   // in the bundle).
   EXPECT_EQ(std::string::npos, Stderr().find("[ERROR:")) << Stderr();

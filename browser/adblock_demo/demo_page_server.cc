@@ -33,6 +33,9 @@ const char* const kDemoPageHosts[] = {
     "www.talvex-demo.test",     "cdn.ad-network.test",    "stats.visitor-metrics.test",
     "ads.banner-exchange.test", "pixel.audience-count.test", "frames.ad-network.test",
     "widgets.comments.test",
+    // Listed by the safe-browsing stand-in: "malware.test/" as malware,
+    // "phish.test/login/" as phishing.
+    "malware.test",           "phish.test",
 };
 const size_t kDemoPageHostCount = std::size(kDemoPageHosts);
 
@@ -56,6 +59,20 @@ std::unique_ptr<net::test_server::HttpResponse> Serve(
     }
     response->set_content_type("text/html");
     response->set_content(page);
+  } else if (request.relative_url == "/sb-demo") {
+    // A clean page of the site that pulls a listed phishing kit.
+    const std::string port = std::to_string(request.base_url.IntPort());
+    response->set_content_type("text/html");
+    response->set_content(
+        "<!doctype html><html><head><title>Safe browsing demo</title>"
+        "<script src=\"http://phish.test:" + port + "/login/kit.js\"></script></head><body>"
+        "<img src=\"http://www.talvex-demo.test:" + port + "/photo.png\"></body></html>");
+  } else if (request.relative_url == "/landing") {
+    // The page of a site listed as malware, with an image of its own.
+    const std::string port = std::to_string(request.base_url.IntPort());
+    response->set_content_type("text/html");
+    response->set_content("<!doctype html><html><body><h1>Free downloads</h1>"
+                          "<img src=\"http://malware.test:" + port + "/banner.png\"></body></html>");
   } else if (request.relative_url == "/app.js") {
     // The page's own script: it runs in the renderer and leaves a mark.
     response->set_content_type("text/javascript");
@@ -105,6 +122,14 @@ std::set<std::string> DemoPageServer::accept_languages_seen() const {
 
 GURL DemoPageServer::page_url() const {
   return server_->GetURL(kDemoPageHosts[0], "/");
+}
+
+GURL DemoPageServer::safe_browsing_page_url() const {
+  return server_->GetURL(kDemoPageHosts[0], "/sb-demo");
+}
+
+GURL DemoPageServer::malware_page_url() const {
+  return server_->GetURL("malware.test", "/landing");
 }
 
 }  // namespace talvex_demo

@@ -1,7 +1,8 @@
 // The bundled page of the browser's main job, served on loopback: a news
 // page of its own site with its own style sheet, script and photo, and the
 // third-party ads, trackers and widgets such pages carry (scripts, images,
-// an ad frame and a beacon sent by fetch()). Every host name below is the
+// an ad frame and a beacon sent by fetch()), and the pages the safe-browsing
+// part of the job loads. Every host name below is the
 // same loopback server; the browser maps them there with host-resolver
 // rules.
 //
@@ -50,6 +51,10 @@ class DemoPageServer {
   [[nodiscard]] bool Start();
   // The page's URL (valid once started).
   GURL page_url() const;
+  // A page of the site with a sub-resource the safe-browsing lists name,
+  // and a page of a site they list as malware.
+  GURL safe_browsing_page_url() const;
+  GURL malware_page_url() const;
   // The "Accept-Language" values the requests so far carried ("" for a
   // request without one).
   std::set<std::string> accept_languages_seen() const;

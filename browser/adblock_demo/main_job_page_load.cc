@@ -9,6 +9,9 @@
 #include "base/task/sequenced_task_runner.h"
 #include "browser/adblock_demo/demo_page_server.h"
 #include "browser/adblock_demo/filter_list_files_provider.h"
+#include "browser/adblock_demo/safe_browsing_demo.h"
+#include "browser/safe_browsing/safe_browsing_content_client_parts.h"
+#include "browser/safe_browsing/talvex_safe_browsing_service.h"
 #include "browser/shields/shields_tab_observer.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
 #include "redoze/browser/common/durezevi_switches.h"
@@ -143,12 +146,26 @@ void MainJobPageLoad::OnEnginesBuilt() {
       partition->AddHostResolverRule(kDemoPageAliases[i].canonical_name, "127.0.0.1");
     }
     url = server_->page_url();
+    // The local threat lists come from the loopback stand-in first.
+    safe_browsing_ = std::make_unique<SafeBrowsingDemo>(out_);
+    safe_browsing_->FetchLists(
+        base::BindOnce(&MainJobPageLoad::LoadPage, weak_factory_.GetWeakPtr(), url));
+    return;
   }
+  LoadPage(url);
+}
+
+void MainJobPageLoad::LoadPage(const GURL& url) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   web_contents_ = content::WebContents::Create(content::WebContents::CreateParams(profile_));
   TabHelpers::AttachTabHelpers(web_contents_.get());
   report_ = std::make_unique<PageLoadReport>(
       web_contents_.get(), g_zelko_browser_process->GetAdBlockService(), out_,
       base::BindOnce(&MainJobPageLoad::OnReportWritten, weak_factory_.GetWeakPtr()));
+  if (safe_browsing::TalvexSafeBrowsingService* service =
+          safe_browsing::GetTalvexSafeBrowsingService()) {
+    report_->ObserveSafeBrowsing(service->ui_manager());
+  }
   VLOG(1) << "MainJobPageLoad: loading " << url.spec();
   web_contents_->GetController().LoadURL(url);
 }
@@ -159,7 +176,18 @@ void MainJobPageLoad::OnReportWritten(PageLoadReport::Counts counts) {
           << " requests blocked";
   // Called from inside the tab's observers: the tab goes from a task.
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-      FROM_HERE, base::BindOnce(&MainJobPageLoad::Finish, weak_factory_.GetWeakPtr()));
+      FROM_HERE, base::BindOnce(&MainJobPageLoad::RunSafeBrowsing, weak_factory_.GetWeakPtr()));
+}
+
+void MainJobPageLoad::RunSafeBrowsing() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!safe_browsing_ || !server_) {
+    Finish();
+    return;
+  }
+  safe_browsing_->Run(profile_, g_zelko_browser_process->GetAdBlockService(),
+                      server_->safe_browsing_page_url(), server_->malware_page_url(),
+                      base::BindOnce(&MainJobPageLoad::Finish, weak_factory_.GetWeakPtr()));
 }
 
 void MainJobPageLoad::FinishOnceEnginesAreBuilt() {
@@ -201,6 +229,7 @@ void MainJobPageLoad::Finish() {
       out_ << "Accept-Language sent: " << (value.empty() ? "(none)" : value) << "\n";
     }
   }
+  safe_browsing_.reset();
   server_.reset();
   out_.flush();
   // Headless runs stay up until told to quit: this is the telling. Posted,
@@ -220,6 +249,7 @@ void MainJobPageLoad::PostMainMessageLoopRun() {
   weak_factory_.InvalidateWeakPtrs();
   report_.reset();
   web_contents_.reset();
+  safe_browsing_.reset();
   server_.reset();
   // The provider is registered with the ad-block service, which goes
   // before the extra parts do.

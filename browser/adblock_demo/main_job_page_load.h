@@ -39,6 +39,7 @@ class WebContents;
 namespace talvex_demo {
 
 class DemoPageServer;
+class SafeBrowsingDemo;
 class FilterListFilesProvider;
 
 struct MainJobPageOptions {
@@ -73,6 +74,8 @@ class MainJobPageLoad : public DurezeviBrowserMainExtraParts {
  private:
   void OnListsRead(std::vector<std::string> errors);
   void OnEnginesBuilt();
+  void LoadPage(const GURL& url);
+  void RunSafeBrowsing();
   void OnReportWritten(PageLoadReport::Counts counts);
   void FinishOnceEnginesAreBuilt();
   void Finish();
@@ -85,6 +88,8 @@ class MainJobPageLoad : public DurezeviBrowserMainExtraParts {
   std::unique_ptr<DemoPageServer> server_;
   std::unique_ptr<content::WebContents> web_contents_;
   std::unique_ptr<PageLoadReport> report_;
+  // The safe-browsing part, with the bundled page only.
+  std::unique_ptr<SafeBrowsingDemo> safe_browsing_;
   // The process's exit code: a run whose lists or page server failed is not
   // a normal exit.
   int result_code_ = 0;

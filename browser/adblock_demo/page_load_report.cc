@@ -91,7 +91,30 @@ PageLoadReport::PageLoadReport(content::WebContents* web_contents,
       out_(out),
       done_(std::move(done)) {}
 
-PageLoadReport::~PageLoadReport() = default;
+PageLoadReport::~PageLoadReport() {
+  if (safe_browsing_) {
+    safe_browsing_->RemoveObserver(this);
+  }
+}
+
+void PageLoadReport::ObserveSafeBrowsing(talvex_safe_browsing::UIManager* ui_manager) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!ui_manager || safe_browsing_) {
+    return;
+  }
+  safe_browsing_ = ui_manager;
+  safe_browsing_->AddObserver(this);
+}
+
+void PageLoadReport::OnSafeBrowsingHit(const talvex_safe_browsing::UnsafeResource& resource) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (talvex_safe_browsing::GetWebContentsForResource(resource) != web_contents()) {
+    return;
+  }
+  safe_browsing_verdicts_[resource.url] =
+      talvex_safe_browsing::ThreatTypeName(resource.threat_type) + " (" +
+      talvex_safe_browsing::ThreatSourceName(resource.threat_source) + ")";
+}
 
 void PageLoadReport::ResourceLoadComplete(content::RenderFrameHost*,
                                           const content::ResourceLoadInfo& info) {
@@ -227,11 +250,21 @@ void PageLoadReport::Write() {
       } else {
         out_ << " (HTTP " << info.http_status_code << ")";
       }
+      if (auto verdict = safe_browsing_verdicts_.find(info.original_url);
+          verdict != safe_browsing_verdicts_.end()) {
+        out_ << "\tsafe browsing: " << verdict->second;
+      }
       out_ << "\n";
       continue;
     }
     ++counts.requests;
-    switch (entry.verdict) {
+    auto safe_browsing = safe_browsing_verdicts_.find(info.original_url);
+    if (safe_browsing == safe_browsing_verdicts_.end()) {
+      safe_browsing = safe_browsing_verdicts_.find(info.final_url);
+    }
+    const bool stopped_by_safe_browsing =
+        safe_browsing != safe_browsing_verdicts_.end() && info.net_error != net::OK;
+    switch (stopped_by_safe_browsing ? LoadVerdict::kBlocked : entry.verdict) {
       case LoadVerdict::kAllowed:
         out_ << "allowed";
         break;
@@ -257,6 +290,9 @@ void PageLoadReport::Write() {
     }
     if (entry.rule) {
       out_ << "\trule: " << *entry.rule;
+    }
+    if (safe_browsing != safe_browsing_verdicts_.end()) {
+      out_ << "\tsafe browsing: " << safe_browsing->second;
     }
     out_ << "\n";
   }

@@ -12,6 +12,7 @@
 #ifndef BROWSER_ADBLOCK_DEMO_PAGE_LOAD_REPORT_H_
 #define BROWSER_ADBLOCK_DEMO_PAGE_LOAD_REPORT_H_
 
+#include <map>
 #include <optional>
 #include <set>
 #include <ostream>
@@ -22,6 +23,7 @@
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
 #include "content/public/browser/navigation_handle.h"
+#include "components/talvex_safe_browsing/content/browser/ui_manager.h"
 #include "content/public/browser/web_contents_observer.h"
 
 namespace talvex_shields {
@@ -52,7 +54,8 @@ struct NavigationDecisions {
 // line. A navigation a throttle cancelled is skipped to the next one.
 std::string DescribeThrottleDecisions(const std::vector<NavigationDecisions>& navigations);
 
-class PageLoadReport : public content::WebContentsObserver {
+class PageLoadReport : public content::WebContentsObserver,
+                       public talvex_safe_browsing::UIManager::Observer {
  public:
   struct Counts {
     int requests = 0;
@@ -64,6 +67,14 @@ class PageLoadReport : public content::WebContentsObserver {
   PageLoadReport(content::WebContents* web_contents, talvex_shields::AdBlockService* service,
                  std::ostream& out, base::OnceCallback<void(Counts)> done);
   ~PageLoadReport() override;
+
+  // Safe browsing's verdicts go beside the shields' decisions: a load it
+  // stopped is blocked, with the threat and where the verdict came from.
+  // `ui_manager` must outlive the report.
+  void ObserveSafeBrowsing(talvex_safe_browsing::UIManager* ui_manager);
+
+  // talvex_safe_browsing::UIManager::Observer:
+  void OnSafeBrowsingHit(const talvex_safe_browsing::UnsafeResource& resource) override;
 
   // content::WebContentsObserver:
   void ResourceLoadComplete(content::RenderFrameHost* frame,
@@ -88,6 +99,9 @@ class PageLoadReport : public content::WebContentsObserver {
   void Write();
 
   talvex_shields::AdBlockService* const service_;
+  talvex_safe_browsing::UIManager* safe_browsing_ = nullptr;
+  // Safe browsing's verdicts of this tab, by URL.
+  std::map<GURL, std::string> safe_browsing_verdicts_;
   std::ostream& out_;
   base::OnceCallback<void(Counts)> done_;
   std::vector<Entry> entries_;

@@ -708,6 +708,18 @@ void V4LocalDatabaseManager::DatabaseReadyForUpdates(
   v4_database_->ResetStores(stores_to_reset);
   RefreshListClientStates();
   v4_update_protocol_manager_->ScheduleNextUpdate(v4_database_->GetStoreStateMap());
+  if (update_now_requested_) {
+    update_now_requested_ = false;
+    v4_update_protocol_manager_->ScheduleUpdateNow();
+  }
+}
+
+void V4LocalDatabaseManager::RequestUpdateNow() {
+  if (v4_update_protocol_manager_ && v4_update_protocol_manager_->IsUpdateScheduled()) {
+    v4_update_protocol_manager_->ScheduleUpdateNow();
+    return;
+  }
+  update_now_requested_ = true;
 }
 
 void V4LocalDatabaseManager::UpdateRequestCompleted(

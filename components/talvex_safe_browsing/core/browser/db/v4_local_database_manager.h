@@ -92,6 +92,10 @@ class V4LocalDatabaseManager : public SafeBrowsingDatabaseManager {
   void Stop(bool shutdown) override;
   bool IsDatabaseReady() const override;
 
+  // The next list update goes out at once (or as soon as the stores are
+  // ready for updates); on the owning sequence.
+  void RequestUpdateNow();
+
   bool CheckDownloadUrl(const std::vector<GURL>& url_chain, Client* client);
   bool CheckExtensionIds(const std::set<FullHashStr>& extension_ids, Client* client);
   bool CheckResourceUrl(const GURL& url, Client* client);
@@ -172,6 +176,7 @@ class V4LocalDatabaseManager : public SafeBrowsingDatabaseManager {
   V4DatabasePtr v4_database_;
   std::unique_ptr<V4UpdateProtocolManager> v4_update_protocol_manager_;
   bool enabled_ = false;
+  bool update_now_requested_ = false;
   base::WeakPtrFactory<V4LocalDatabaseManager> weak_factory_{this};
 };
 

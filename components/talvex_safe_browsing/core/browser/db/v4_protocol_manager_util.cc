@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 
 #include "base/base64.h"
 #include "base/command_line.h"
@@ -258,7 +259,29 @@ FullHashInfo::FullHashInfo(const FullHashInfo&) = default;
 FullHashInfo& FullHashInfo::operator=(const FullHashInfo&) = default;
 FullHashInfo::~FullHashInfo() = default;
 
+namespace {
+
+// Set on the UI thread, read on the database's.
+std::mutex g_base_url_override_lock;
+std::string& BaseUrlOverride() {
+  static std::string* url = new std::string();
+  return *url;
+}
+
+}  // namespace
+
+void SetV4ServerBaseUrlOverride(const std::string& base_url) {
+  std::lock_guard<std::mutex> hold(g_base_url_override_lock);
+  BaseUrlOverride() = base_url;
+}
+
 std::string GetV4ServerBaseUrl() {
+  {
+    std::lock_guard<std::mutex> hold(g_base_url_override_lock);
+    if (!BaseUrlOverride().empty()) {
+      return BaseUrlOverride();
+    }
+  }
   if (base::CommandLine::InitializedForCurrentProcess()) {
     std::string url = base::CommandLine::ForCurrentProcess()->GetSwitchValueASCII(
         kSafeBrowsingV4ServerUrlSwitch);

@@ -65,7 +65,9 @@ class V4UpdateProtocolManager {
   bool ParseUpdateResponse(const std::string& data, ListUpdateResponses* parsed);
 
   // Sends the next request at once instead of after the regular wait.
-  void ScheduleUpdateNowForTests() { ScheduleNextUpdateAfterInterval(base::TimeDelta()); }
+  // Asks for the next update at once (the main job's loopback stand-in).
+  void ScheduleUpdateNow() { ScheduleNextUpdateAfterInterval(base::TimeDelta()); }
+  void ScheduleUpdateNowForTests() { ScheduleUpdateNow(); }
 
   base::Time last_response_time() const { return last_response_time_; }
   base::TimeDelta next_update_interval() const { return next_update_interval_; }
