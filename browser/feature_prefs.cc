@@ -19,6 +19,7 @@
 #include "components/p3a/star_randomness_meta.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_shields/browser/ad_block_pref_service.h"
+#include "components/decentralized_dns/core/utils.h"
 #include "components/talvex_wallet/browser/asset_utils.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/request_otr/browser/request_otr_service.h"
@@ -58,7 +59,9 @@ void RegisterCoreP3AMetricsPrefs(PrefRegistrySimple* registry) {
 }
 void RegisterWhatsNewPrefs(PrefRegistrySimple* registry) {}
 void RegisterOnboardingLocalStatePrefs(PrefRegistrySimple* registry) {}
-void RegisterDecentralizedDnsLocalStatePrefs(PrefRegistrySimple* registry) {}
+void RegisterDecentralizedDnsLocalStatePrefs(PrefRegistrySimple* registry) {
+  decentralized_dns::RegisterDecentralizedDnsLocalStatePrefs(registry);
+}
 void RegisterWalletUsageLocalStatePrefs(PrefRegistrySimple* registry) {}
 void RegisterSearchConversionObsoletePrefs(PrefRegistrySimple* registry) {}
 void RegisterStatsUpdaterObsoletePrefs(PrefRegistrySimple* registry) {}
@@ -202,7 +205,9 @@ void MigrateIpfsRedirectPrefs(PrefService* profile_prefs) {
   profile_prefs->ClearPref(kGateway);
 }
 
-void MigrateDecentralizedDnsPrefs(PrefService* local_state) {}
+void MigrateDecentralizedDnsPrefs(PrefService* local_state) {
+  decentralized_dns::MigrateObsoleteDecentralizedDnsLocalStatePrefs(local_state);
+}
 void MigrateSearchConversionPrefs(PrefService* local_state) {}
 void MigrateStatsUpdaterPrefs(PrefService* local_state) {}
 void MigrateP3ARandomnessPrefs(PrefService* local_state) {

@@ -11,7 +11,9 @@
 #include "base/strings/string_number_conversions.h"
 #include "components/prefs/pref_service.h"
 #include "components/prefs/scoped_user_pref_update.h"
+#include "components/talvex_wallet/browser/ens_resolver_task.h"
 #include "components/talvex_wallet/browser/json_rpc_requests.h"
+#include "components/talvex_wallet/browser/name_resolution_task_map.h"
 #include "components/talvex_wallet/browser/json_rpc_response_parser.h"
 #include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/replies/json_rpc_replies.h"
@@ -30,6 +32,7 @@ namespace mojom = zelko_wallet::mojom;
 namespace {
 
 constexpr char kEnsRpcUrlSwitch[] = "ens-rpc-url";
+constexpr char kEnsLoopbackGatewaysSwitch[] = "ens-offchain-loopback-gateways";
 constexpr char kLocalhostChainId[] = "0x539";
 constexpr char kSupportEip1559OnLocalhostChain[] =
     "zelko.wallet.support_eip1559_on_localhost_chain";
@@ -138,6 +141,10 @@ JsonRpcService::JsonRpcService(
   ens_rpc_url_ = command_line && command_line->HasSwitch(kEnsRpcUrlSwitch)
                      ? GURL(command_line->GetSwitchValueASCII(kEnsRpcUrlSwitch))
                      : GetEnsRpcUrl();
+  allow_loopback_gateways_ = command_line && command_line->HasSwitch(kEnsLoopbackGatewaysSwitch);
+  ens_address_tasks_ = std::make_unique<EnsAddressTasks>();
+  ens_content_hash_tasks_ = std::make_unique<EnsContentHashTasks>();
+  ens_name_tasks_ = std::make_unique<EnsNameTasks>();
 }
 
 JsonRpcService::~JsonRpcService() {

@@ -44,6 +44,14 @@
 
 class PrefService;
 
+namespace talvex_wallet {
+class EnsResolverTask;
+struct EnsTaskResult;
+struct EnsTaskError;
+template <typename Task, typename Callback>
+class NameResolutionTaskMap;
+}  // namespace talvex_wallet
+
 namespace network {
 class SharedURLLoaderFactory;
 }
@@ -281,9 +289,23 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
                       std::vector<zelko_wallet::mojom::NftIdentifierPtr> nft_identifiers,
                       CoinType coin, GetNftBalancesCallback callback) override;
 
-  // The endpoint ENS lookups use: Ethereum mainnet, or the
-  // "ens-rpc-url" switch (development and tests).
-  GURL ens_rpc_url() const { return ens_rpc_url_; }
+  // --- Name resolution called in the browser process.
+  // The primary name of an address (its reverse record), answered only when
+  // that name resolves back to the address.
+  using EnsGetNameCallback = base::OnceCallback<void(const std::string& name,
+                                                     ProviderError error,
+                                                     const std::string& message)>;
+  void EnsGetName(const std::string& address, EnsGetNameCallback callback);
+
+  // The endpoint ENS lookups use: Ethereum mainnet, or the "ens-rpc-url"
+  // switch (development).
+  const GURL& ens_rpc_url() const { return ens_rpc_url_; }
+  // Tests: the ENS endpoint, and whether off-chain gateways on loopback may
+  // be used (the "ens-offchain-loopback-gateways" switch outside tests).
+  void SetEnsEndpointForTesting(const GURL& ens_rpc_url, bool allow_loopback_gateways) {
+    ens_rpc_url_ = ens_rpc_url;
+    allow_loopback_gateways_ = allow_loopback_gateways;
+  }
 
  private:
   struct PendingAddChainRequest;
@@ -329,6 +351,25 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   void OnNftMetadataFetched(std::unique_ptr<NftMetadataLookup> lookup, GURL uri,
                             APIRequestResult result);
 
+  // ENS: the task maps' callbacks and the done handlers.
+  using EnsAddressTasks = NameResolutionTaskMap<EnsResolverTask, EnsGetEthAddrCallback>;
+  using EnsContentHashTasks = NameResolutionTaskMap<EnsResolverTask, EnsGetContentHashCallback>;
+  using EnsNameTasks = NameResolutionTaskMap<EnsResolverTask, EnsGetNameCallback>;
+  std::unique_ptr<EnsResolverTask> MakeEnsTask(std::vector<uint8_t> ens_call,
+                                               const std::string& domain,
+                                               base::OnceCallback<void(
+                                                   EnsResolverTask*, std::optional<EnsTaskResult>,
+                                                   std::optional<EnsTaskError>)> done);
+  void OnEnsAddressTaskDone(EnsResolverTask* task, std::optional<EnsTaskResult> result,
+                            std::optional<EnsTaskError> error);
+  void OnEnsContentHashTaskDone(EnsResolverTask* task, std::optional<EnsTaskResult> result,
+                                std::optional<EnsTaskError> error);
+  void OnEnsNameTaskDone(EnsResolverTask* task, std::optional<EnsTaskResult> result,
+                         std::optional<EnsTaskError> error);
+  void OnEnsNameResolvedBack(std::string address, std::string name, EnsGetNameCallback callback,
+                             const std::string& resolved, bool needs_consent,
+                             ProviderError error, const std::string& message);
+
   SEQUENCE_CHECKER(sequence_checker_);
 
   RequestLimits limits_;
@@ -338,10 +379,14 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   std::map<std::string, std::unique_ptr<PendingAddChainRequest>> add_chain_pending_requests_;
   std::map<std::string, std::unique_ptr<PendingSwitchChainRequest>> switch_chain_requests_;
   mojo::RemoteSet<zelko_wallet::mojom::JsonRpcServiceObserver> observers_;
+  std::unique_ptr<EnsAddressTasks> ens_address_tasks_;
+  std::unique_ptr<EnsContentHashTasks> ens_content_hash_tasks_;
+  std::unique_ptr<EnsNameTasks> ens_name_tasks_;
   mojo::ReceiverSet<zelko_wallet::mojom::JsonRpcService> receivers_;
   raw_ptr<PrefService> prefs_;
   raw_ptr<PrefService> local_state_;
   GURL ens_rpc_url_;
+  bool allow_loopback_gateways_ = false;
   uint64_t next_switch_request_id_ = 1;
   base::WeakPtrFactory<JsonRpcService> weak_factory_{this};
 };

@@ -2,6 +2,7 @@
 // contracts compiled by solc-js and deployed, and ENS names set up, by the
 // reference script, which also answers every query through ethers so each
 // answer of the service is compared with an outside implementation's.
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -12,9 +13,11 @@
 #include "base/test/required_tool.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
+#include "components/decentralized_dns/core/utils.h"
 #include "components/prefs/testing_pref_service.h"
 #include "components/talvex_wallet/browser/asset_utils.h"
 #include "components/talvex_wallet/browser/eip1559_transaction.h"
+#include "components/talvex_wallet/browser/ens_resolver_task.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
@@ -52,8 +55,11 @@ constexpr char kGatewayAddress[] = "0x00000000000000000000000000000000c0ffee01";
 
 // The gateway of the off-chain resolver: answers every lookup with the
 // ABI word of kGatewayAddress.
+std::atomic<int> g_gateway_hits{0};
+
 std::unique_ptr<net::test_server::HttpResponse> ServeGateway(
     const net::test_server::HttpRequest& request) {
+  ++g_gateway_hits;
   auto response = std::make_unique<net::test_server::BasicHttpResponse>();
   response->set_content_type("application/json");
   response->set_content(std::string(R"({"data":"0x000000000000000000000000)") +
@@ -119,8 +125,12 @@ class JsonRpcServiceAnvilTest : public testing::Test {
     ASSERT_TRUE(fixture_ && fixture_->is_object()) << "the contracts were not deployed";
     RegisterNetworkPrefs(prefs_.registry());
     RegisterUserAssetPrefs(prefs_.registry());
+    decentralized_dns::RegisterDecentralizedDnsLocalStatePrefs(local_state_.registry());
     service_ = std::make_unique<JsonRpcService>(network::NetworkURLLoaderFactory::Create(),
-                                                &prefs_, nullptr);
+                                                &prefs_, &local_state_);
+    // The node stands in for Ethereum mainnet, and the test's gateway
+    // listens on loopback.
+    service_->SetEnsEndpointForTesting(node_->url(), /*allow_loopback_gateways=*/true);
     // The user adds the node as a network; the service checks its chain id.
     auto network = mojom::NetworkInfo::New();
     network->chain_id = kAnvilChainIdHex;
@@ -158,6 +168,7 @@ class JsonRpcServiceAnvilTest : public testing::Test {
 
   base::test::TaskEnvironment task_environment_;
   TestingPrefServiceSimple prefs_;
+  TestingPrefServiceSimple local_state_;
   std::unique_ptr<JsonRpcService> service_;
 
   static inline AnvilNode* node_ = nullptr;
@@ -479,6 +490,124 @@ TEST_F(JsonRpcServiceAnvilTest, TokenInformationIsReadFromTheContract) {
   ASSERT_EQ(nft_info.Get<1>(), ProviderError::kSuccess);
   EXPECT_EQ(nft_info.Get<0>()->symbol, "");
   EXPECT_EQ(nft_info.Get<0>()->decimals, 0);
+}
+
+using AddressFuture = TestFuture<const std::string&, bool, ProviderError, const std::string&>;
+
+TEST_F(JsonRpcServiceAnvilTest, AnEnsNameResolvesToItsAddressAndBack) {
+  // Every spelling of the name, asked at once, is one normalised name.
+  AddressFuture lower, upper, mixed;
+  service_->EnsGetEthAddr("talvex.eth", lower.GetCallback());
+  service_->EnsGetEthAddr("TALVEX.ETH", upper.GetCallback());
+  service_->EnsGetEthAddr("Talvex.eth", mixed.GetCallback());
+  ASSERT_EQ(lower.Get<2>(), ProviderError::kSuccess) << lower.Get<3>();
+  EXPECT_EQ(upper.Get<0>(), lower.Get<0>());
+  EXPECT_EQ(mixed.Get<0>(), lower.Get<0>());
+  EXPECT_FALSE(lower.Get<1>());
+
+  StringFuture name;
+  service_->EnsGetName(kHolder, name.GetCallback());
+  ASSERT_EQ(name.Get<1>(), ProviderError::kSuccess) << name.Get<2>();
+
+  nlohmann::json reference = Reference({{{"kind", "resolve_name"}, {"name", "talvex.eth"}},
+                                        {{"kind", "resolve_name"}, {"name", "TALVEX.ETH"}},
+                                        {{"kind", "lookup_address"}, {"address", kHolder}}},
+                                       /*ens=*/true);
+  ASSERT_EQ(reference.size(), 3u);
+  EXPECT_EQ(lower.Get<0>(), base::ToLowerASCII(reference[0]["value"].get<std::string>()));
+  EXPECT_EQ(upper.Get<0>(), base::ToLowerASCII(reference[1]["value"].get<std::string>()));
+  EXPECT_EQ(name.Get<0>(), reference[2]["value"]);
+  EXPECT_EQ(name.Get<0>(), "talvex.eth");
+
+  // The content hash the page of the name points at.
+  TestFuture<const std::vector<uint8_t>&, bool, ProviderError, const std::string&> content;
+  service_->EnsGetContentHash("talvex.eth", content.GetCallback());
+  ASSERT_EQ(content.Get<2>(), ProviderError::kSuccess) << content.Get<3>();
+  EXPECT_EQ(ToHex(content.Get<0>()), Fixture("contenthash"));
+
+  // No such name; a name the pattern refuses is answered without a lookup.
+  AddressFuture unknown;
+  service_->EnsGetEthAddr("nobody.eth", unknown.GetCallback());
+  EXPECT_NE(unknown.Get<2>(), ProviderError::kSuccess);
+  AddressFuture refused;
+  service_->EnsGetEthAddr("a.eth", refused.GetCallback());
+  EXPECT_EQ(refused.Get<2>(), ProviderError::kInvalidParams);
+  // An account without a reverse record has no name.
+  StringFuture no_name;
+  service_->EnsGetName(kRecipient, no_name.GetCallback());
+  EXPECT_NE(no_name.Get<1>(), ProviderError::kSuccess);
+  EXPECT_TRUE(no_name.Get<0>().empty());
+}
+
+TEST_F(JsonRpcServiceAnvilTest, AWildcardSubnameResolvesThroughItsParentsResolver) {
+  AddressFuture sub;
+  service_->EnsGetEthAddr("sub.wild.eth", sub.GetCallback());
+  ASSERT_EQ(sub.Get<2>(), ProviderError::kSuccess) << sub.Get<3>();
+  EXPECT_EQ(sub.Get<0>(), base::ToLowerASCII(Fixture("spender")));
+  EXPECT_EQ(sub.Get<0>(),
+            base::ToLowerASCII(ReferenceValue({{"kind", "resolve_name"}, {"name", "sub.wild.eth"}},
+                                              true)
+                                   .get<std::string>()));
+}
+
+TEST_F(JsonRpcServiceAnvilTest, AnOffchainNameIsFetchedFromItsGatewayOnlyWithConsent) {
+  // Not decided: the lookup stops before the gateway and asks.
+  const int hits_before = g_gateway_hits;
+  AddressFuture undecided;
+  service_->EnsGetEthAddr("offchain.eth", undecided.GetCallback());
+  EXPECT_EQ(undecided.Get<2>(), ProviderError::kSuccess);
+  EXPECT_TRUE(undecided.Get<1>());
+  EXPECT_TRUE(undecided.Get<0>().empty());
+  EXPECT_EQ(g_gateway_hits, hits_before);
+
+  decentralized_dns::SetEnsOffchainResolveMethodPref(&local_state_, 1);
+  AddressFuture refused;
+  service_->EnsGetEthAddr("offchain.eth", refused.GetCallback());
+  EXPECT_EQ(refused.Get<2>(), ProviderError::kInternalError);
+  EXPECT_FALSE(refused.Get<1>());
+  EXPECT_EQ(g_gateway_hits, hits_before);
+
+  decentralized_dns::SetEnsOffchainResolveMethodPref(&local_state_, 2);
+  AddressFuture allowed;
+  service_->EnsGetEthAddr("offchain.eth", allowed.GetCallback());
+  ASSERT_EQ(allowed.Get<2>(), ProviderError::kSuccess) << allowed.Get<3>();
+  EXPECT_EQ(allowed.Get<0>(), kGatewayAddress);
+  EXPECT_EQ(g_gateway_hits, hits_before + 1);
+  EXPECT_EQ(allowed.Get<0>(),
+            base::ToLowerASCII(ReferenceValue({{"kind", "resolve_name"}, {"name", "offchain.eth"}},
+                                              true)
+                                   .get<std::string>()));
+
+  // Outside tests a loopback gateway is never fetched.
+  service_->SetEnsEndpointForTesting(node_->url(), /*allow_loopback_gateways=*/false);
+  const int hits_now = g_gateway_hits;
+  AddressFuture loopback;
+  service_->EnsGetEthAddr("offchain.eth", loopback.GetCallback());
+  EXPECT_EQ(loopback.Get<2>(), ProviderError::kInternalError);
+  EXPECT_EQ(g_gateway_hits, hits_now);
+}
+
+TEST_F(JsonRpcServiceAnvilTest, AResolverThatAlwaysAsksAgainGetsFourGatewayCycles) {
+  decentralized_dns::SetEnsOffchainResolveMethodPref(&local_state_, 2);
+  const int hits_before = g_gateway_hits;
+  AddressFuture looping;
+  service_->EnsGetEthAddr("loop.eth", looping.GetCallback());
+  EXPECT_EQ(looping.Get<2>(), ProviderError::kInternalError);
+  EXPECT_EQ(g_gateway_hits - hits_before, kEnsOffchainLookupAttempts);
+}
+
+TEST_F(JsonRpcServiceAnvilTest, NameServiceSettingsMapToAndFromTheirStoredValues) {
+  service_->SetSnsResolveMethod(mojom::ResolveMethod::kEnabled);
+  EXPECT_EQ(decentralized_dns::GetSnsResolveMethodPref(&local_state_), 3);
+  TestFuture<mojom::ResolveMethod> sns;
+  service_->GetSnsResolveMethod(sns.GetCallback());
+  EXPECT_EQ(sns.Get(), mojom::ResolveMethod::kEnabled);
+  decentralized_dns::SetEnsResolveMethodPref(&local_state_, 2);  // retired, not migrated yet
+  TestFuture<mojom::ResolveMethod> ens;
+  service_->GetEnsResolveMethod(ens.GetCallback());
+  EXPECT_EQ(ens.Get(), mojom::ResolveMethod::kDisabled);
+  service_->SetEnsOffchainLookupResolveMethod(mojom::ResolveMethod::kEnabled);
+  EXPECT_EQ(decentralized_dns::GetEnsOffchainResolveMethodPref(&local_state_), 2);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import solc from 'solc';
 import { ethers } from 'ethers';
+import { ens_normalize } from '@adraffy/ens-normalize';
 
 const request = JSON.parse(readFileSync(process.argv[2], 'utf8'));
 const kContractsDir = join(dirname(fileURLToPath(import.meta.url)), '..', 'contracts');
@@ -93,7 +94,7 @@ async function deploy() {
                                         await reverse.getAddress())).wait();
   const resolver = await make('PublicResolver', kEnsRegistry, await reverse.getAddress());
   const eth = ethers.namehash('eth');
-  for (const name of ['talvex', 'wild', 'offchain']) {
+  for (const name of ['talvex', 'wild', 'offchain', 'loop']) {
     await (await registry.setSubnodeOwner(eth, label(name), me)).wait();
   }
   const talvex = ethers.namehash('talvex.eth');
@@ -112,6 +113,10 @@ async function deploy() {
   await (await registry.setResolver(ethers.namehash('offchain.eth'),
                                     await offchain.getAddress())).wait();
   reply.offchain_resolver = await offchain.getAddress();
+  const looping = await make('LoopingOffchainResolver',
+                             request.gateway || 'https://gateway.test/{sender}/{data}.json');
+  await (await registry.setResolver(ethers.namehash('loop.eth'),
+                                    await looping.getAddress())).wait();
   reply.holder = holder;
   reply.spender = spender;
   return reply;
@@ -161,6 +166,9 @@ async function answer(rpc, call) {
       return { balance: (await c.balanceOf(call.owner, call.token_id)).toString() };
     }
     case 'resolve_name': return await rpc.resolveName(call.name);
+    case 'normalize': {
+      try { return ens_normalize(call.name); } catch (e) { return null; }
+    }
     case 'lookup_address': return await rpc.lookupAddress(call.address);
     case 'content_hash': {
       const resolver = await rpc.getResolver(call.name);
