@@ -2,6 +2,7 @@
 // profile, a page loaded headless through the shields, a report on standard
 // output, and a clean exit.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -294,6 +295,21 @@ class MainJobIpfsTest : public MainJobTest {
 
 TEST_F(MainJobIpfsTest, WithTheLocalNodeAnIpfsPageLoadsThroughItsGateway) {
   constexpr int kStableGatewayPort = 48084;
+  // Runs of this test in other checkouts on the machine want the same
+  // port: take turns.
+  const int port_lock = open("/tmp/talvex-main-job-stable-gateway.lock", O_CREAT | O_RDWR, 0666);
+  ASSERT_GE(port_lock, 0);
+  ASSERT_EQ(flock(port_lock, LOCK_EX), 0);
+  // The node ends before the next holder of the lock starts its own.
+  struct PortTurn {
+    int fd;
+    base::Process* daemon;
+    ~PortTurn() {
+      if (daemon->IsValid()) daemon->Terminate(base::Seconds(10));
+      daemon->Close();
+      close(fd);
+    }
+  } turn{port_lock, &daemon_};
   if (ipfs::test::IsLoopbackPortOpen(kStableGatewayPort)) {
     GTEST_SKIP() << "the stable channel's gateway port is taken on this machine";
   }
