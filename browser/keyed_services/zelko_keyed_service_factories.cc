@@ -93,6 +93,17 @@ std::unique_ptr<KeyedService> BuildIpfsService(content::BrowserContext* context)
       context, g_zelko_browser_process ? g_zelko_browser_process->GetIpfsClientUpdater() : nullptr);
 }
 
+// The unblocking proxy serves the user's own profiles only: none for guest
+// and system profiles (private windows share their regular profile's).
+std::unique_ptr<KeyedService> BuildUnblockerService(content::BrowserContext* context) {
+  Profile* profile = Profile::FromBrowserContext(context);
+  if (!profile || profile->IsOffTheRecord() || profile->IsGuestSession() ||
+      !profile->IsRegularProfile()) {
+    return nullptr;
+  }
+  return std::make_unique<ProductService>("TalvexUnblockerService");
+}
+
 KeyedServiceBaseFactory* ContentSettingsMapFactory() {
   return HostContentSettingsMapFactory::GetInstance();
 }
@@ -222,7 +233,8 @@ void EnsureTalvexKeyedServiceFactoriesBuilt() {
       {{"TalvexViewCounterService", true, R::kNone}},
       {{"TalvexUnblockerAuthService", false, R::kRedirected, nullptr, {},
         {&IdentityManagerFactory}}},
-      {{"TalvexUnblockerService", true, R::kRedirected}},
+      {{"TalvexUnblockerService", true, R::kRedirected, nullptr, {"TalvexUnblockerAuthService"},
+        {}, &BuildUnblockerService}},
   });
 }
 

@@ -100,6 +100,23 @@ TEST(ZelkoKeyedServiceFactoriesTest, ContextsGetWhatTheFactoryRulesGive) {
                                                           profile.get()));
 }
 
+TEST(ZelkoKeyedServiceFactoriesTest, TheUnblockerServesOnlyTheUsersOwnProfiles) {
+  base::test::TaskEnvironment task_environment;
+  EnsureZelkoKeyedServiceFactoriesBuilt();
+  EnsureTalvexKeyedServiceFactoriesBuilt();
+  ProductServiceFactory* factory = ProductServiceFactory::GetIfBuilt("TalvexUnblockerService");
+  ASSERT_TRUE(factory);
+  std::unique_ptr<TestingProfile> regular = TestingProfile::Builder().Build();
+  // Made with the profile, without a request.
+  EXPECT_TRUE(factory->GetIfExists(regular.get()));
+  EXPECT_EQ(factory->GetIfExists(regular.get()),
+            factory->GetForBrowserContext(regular->GetPrimaryOTRProfile(true)));
+  for (Profile::Kind kind : {Profile::Kind::kGuest, Profile::Kind::kSystem}) {
+    std::unique_ptr<TestingProfile> other = TestingProfile::Builder().SetKind(kind).Build();
+    EXPECT_FALSE(factory->GetForBrowserContext(other.get()));
+  }
+}
+
 TEST(ZelkoKeyedServiceFactoriesTest, ServicesMadeWithTheProfileExistAtOnce) {
   base::test::TaskEnvironment task_environment;
   EnsureZelkoKeyedServiceFactoriesBuilt();
@@ -144,6 +161,7 @@ TEST(ZelkoKeyedServiceFactoriesTest, FactoriesDependOnWhatTheirServicesUse) {
       {"TalvexReferralsAuthService", {"IdentityManager"}},
       {"TalvexWalletAuthService", {"IdentityManager"}},
       {"TalvexUnblockerAuthService", {"IdentityManager"}},
+      {"TalvexUnblockerService", {"TalvexUnblockerAuthService"}},
       {"PermissionLifetimeManagerFactory", {"EphemeralStorageService"}},
       {"ZelkoRendererUpdater", {"KeyringService"}},
       {"ExtensionSystem", {"ExtensionRegistry"}},
