@@ -6,4 +6,7 @@ BASE_FEATURE(kZelkoGlobalPrivacyControl, "ZelkoGlobalPrivacyControl",
              base::FEATURE_ENABLED_BY_DEFAULT);
 BASE_FEATURE(kZelkoReduceLanguage, "ZelkoReduceLanguage", base::FEATURE_ENABLED_BY_DEFAULT);
 
+BASE_FEATURE(kZelkoAdblockCollapseBlockedElements, "ZelkoAdblockCollapseBlockedElements",
+             base::FEATURE_ENABLED_BY_DEFAULT);
+
 }  // namespace zelko

@@ -16,6 +16,9 @@ using ipfs::features::kIpfs;
 BASE_DECLARE_FEATURE(kZelkoGlobalPrivacyControl);
 // A reduced "Accept-Language" header (on).
 BASE_DECLARE_FEATURE(kZelkoReduceLanguage);
+// A request the ad-block hook blocked asks the page to collapse the element
+// that made it.
+BASE_DECLARE_FEATURE(kZelkoAdblockCollapseBlockedElements);
 // Public pages need a permission to reach the user's own machine (off); one
 // feature with the shields' localhost rules.
 using zelko_shields::features::kZelkoLocalhostAccessPermission;

@@ -12,6 +12,8 @@
 #include "base/memory/weak_ptr.h"
 #include "base/metrics/histogram_functions.h"
 #include "base/time/time.h"
+#include "base/feature_list.h"
+#include "browser/net/zelko_network_features.h"
 #include "browser/net/zelko_proxy_registry.h"
 #include "browser/net/zelko_referrals_network_delegate_helper.h"
 #include "browser/net/zelko_request_handler.h"
@@ -79,32 +81,18 @@ class ZelkoProxyingURLLoaderFactory::InProgressRequest : public network::URLLoad
   // network::URLLoaderClient, from the network loader:
   void OnReceiveRedirect(const net::RedirectInfo& redirect_info,
                          network::mojom::URLResponseHeadPtr head) override {
-    // Only reached when the caller follows redirects itself; pass it on.
-    client_->OnReceiveRedirect(redirect_info, std::move(head));
+    // Only reached when the caller follows redirects itself: the
+    // redirect's headers pass the headers-received chain first.
+    current_response_ = std::move(head);
+    ctx_->internal_redirect = false;
+    network_redirect_ = redirect_info;
+    RunHeadersReceivedChain(&InProgressRequest::ContinueToNetworkRedirect);
   }
 
   void OnReceiveResponse(network::mojom::URLResponseHeadPtr head) override {
     current_response_ = std::move(head);
     ctx_->internal_redirect = false;
-    override_headers_ = nullptr;
-    redirect_url_ = GURL();
-    headers_chain_pending_ = true;
-    if (!request_.url.SchemeIsHTTPOrHTTPS()) {
-      ContinueToResponseStarted(net::OK);
-      return;
-    }
-    ctx_ = ZelkoRequestInfo::FromRequest(request_, factory_->frame_tree_node_id_, request_id_,
-                                         factory_->browser_context_, ctx_, factory_->sources_);
-    const int result = factory_->handler_->OnHeadersReceived(
-        ctx_,
-        base::BindOnce(&InProgressRequest::ContinueToResponseStarted,
-                       weak_factory_.GetWeakPtr()),
-        current_response_->headers.get(), &override_headers_, &redirect_url_);
-    if (result == net::ERR_BLOCKED_BY_CLIENT) {
-      OnRequestError(result);
-    } else if (result != net::ERR_IO_PENDING) {
-      ContinueToResponseStarted(net::OK);
-    }
+    RunHeadersReceivedChain(&InProgressRequest::ContinueToResponseStarted);
   }
 
   void OnReceiveData(std::string_view data) override {
@@ -219,6 +207,80 @@ class ZelkoProxyingURLLoaderFactory::InProgressRequest : public network::URLLoad
     }
   }
 
+  // Both kinds of response headers: the chain may replace them or ask for
+  // a redirect; `next` continues with its result.
+  void RunHeadersReceivedChain(void (InProgressRequest::*next)(int)) {
+    override_headers_ = nullptr;
+    redirect_url_ = GURL();
+    headers_chain_pending_ = true;
+    if (!request_.url.SchemeIsHTTPOrHTTPS()) {
+      (this->*next)(net::OK);
+      return;
+    }
+    ctx_ = ZelkoRequestInfo::FromRequest(request_, factory_->frame_tree_node_id_, request_id_,
+                                         factory_->browser_context_, ctx_, factory_->sources_);
+    const int result = factory_->handler_->OnHeadersReceived(
+        ctx_, base::BindOnce(next, weak_factory_.GetWeakPtr()), current_response_->headers.get(),
+        &override_headers_, &redirect_url_);
+    if (result == net::ERR_BLOCKED_BY_CLIENT) {
+      OnRequestError(result);
+    } else if (result != net::ERR_IO_PENDING) {
+      (this->*next)(net::OK);
+    }
+  }
+
+  // A network redirect the caller follows itself, after the chain: the
+  // caller hears of it with the network's headers (replacements a hook
+  // chose are not applied to a redirect).
+  void ContinueToNetworkRedirect(int result) {
+    headers_chain_pending_ = false;
+    if (result != net::OK) {
+      OnRequestError(result);
+      return;
+    }
+    const net::RedirectInfo info = *network_redirect_;
+    network_redirect_.reset();
+    ctx_->redirect_source = request_.url;
+    auto weak = weak_factory_.GetWeakPtr();
+    client_->OnReceiveRedirect(info, std::move(current_response_));
+    if (!weak) {
+      return;
+    }
+    UpdateRequestForRedirect(info);
+  }
+
+  // A redirect of `request_` to `location` with `status_code`, carrying
+  // its site for cookies and referrer as the redirect changes them.
+  net::RedirectInfo ComputeRedirectInfo(int status_code, std::string_view location,
+                                        std::optional<std::string> referrer_policy_header) const {
+    return net::RedirectInfo::ComputeRedirectInfo(
+        request_.method, request_.url, request_.site_for_cookies,
+        request_.update_first_party_url_on_redirect
+            ? net::RedirectInfo::FirstPartyURLPolicy::UPDATE_URL_ON_REDIRECT
+            : net::RedirectInfo::FirstPartyURLPolicy::NEVER_CHANGE_URL,
+        request_.referrer_policy, request_.referrer, status_code, location,
+        std::move(referrer_policy_header));
+  }
+
+  // The request as it goes on after a redirect.
+  void UpdateRequestForRedirect(const net::RedirectInfo& info) {
+    request_.url = info.new_url;
+    if (request_.method != info.new_method) {
+      request_.method = info.new_method;
+    }
+    if (request_.method == "GET") {
+      request_.request_body = nullptr;
+    }
+    request_.site_for_cookies = info.new_site_for_cookies;
+    request_.referrer = info.new_referrer;
+    request_.referrer_policy = info.new_referrer_policy;
+    if (request_.trusted_params) {
+      request_.trusted_params->isolation_info =
+          request_.trusted_params->isolation_info.CreateForRedirect(
+              url::Origin::Create(info.new_url));
+    }
+  }
+
   // The before-URL-request chain chose another URL: a redirect of our own.
   void HandleBeforeRequestRedirect() {
     network_loader_.reset();
@@ -227,8 +289,7 @@ class ZelkoProxyingURLLoaderFactory::InProgressRequest : public network::URLLoad
         "HTTP/1.1 307 Internal Redirect\r\nLocation: " + redirect_url_.spec() +
         "\r\nNon-Authoritative-Reason: WebRequest API\r\n\r\n");
     head->encoded_data_length = 0;
-    net::RedirectInfo info = net::RedirectInfo::ComputeRedirectInfo(
-        request_.method, request_.url, 307, redirect_url_.spec());
+    net::RedirectInfo info = ComputeRedirectInfo(307, redirect_url_.spec(), std::nullopt);
     if (request_.request_initiator &&
         !url::Origin::Create(redirect_url_).IsSameOriginWith(url::Origin::Create(request_.url)) &&
         !request_.request_initiator->IsSameOriginWith(url::Origin::Create(request_.url))) {
@@ -253,8 +314,9 @@ class ZelkoProxyingURLLoaderFactory::InProgressRequest : public network::URLLoad
     std::string location;
     if (caller_follows_redirects_ && current_response_->headers &&
         current_response_->headers->IsRedirect(&location)) {
-      net::RedirectInfo info = net::RedirectInfo::ComputeRedirectInfo(
-          request_.method, request_.url, current_response_->headers->response_code(), location);
+      net::RedirectInfo info =
+          ComputeRedirectInfo(current_response_->headers->response_code(), location,
+                              current_response_->headers->GetNormalizedHeader("Referrer-Policy"));
       if (!info.new_url.is_valid()) {
         OnRequestError(net::ERR_INVALID_REDIRECT);
         return;
@@ -295,13 +357,7 @@ class ZelkoProxyingURLLoaderFactory::InProgressRequest : public network::URLLoad
     if (!weak) {
       return;  // The client cancelled the load.
     }
-    request_.url = info.new_url;
-    if (request_.method != info.new_method) {
-      request_.method = info.new_method;
-      if (request_.method == "GET") {
-        request_.request_body = nullptr;
-      }
-    }
+    UpdateRequestForRedirect(info);
     following_network_redirect_ = false;
     Restart();
   }
@@ -338,7 +394,13 @@ class ZelkoProxyingURLLoaderFactory::InProgressRequest : public network::URLLoad
 
   void OnRequestError(const network::URLLoaderCompletionStatus& status) {
     network_loader_.reset();
-    Finish(status);
+    network::URLLoaderCompletionStatus reported = status;
+    // Only what the ad-block hook blocked leaves a gap the page may close.
+    if (ctx_ && ctx_->blocked_by == BlockedBy::kAdBlocked &&
+        base::FeatureList::IsEnabled(kZelkoAdblockCollapseBlockedElements)) {
+      reported.should_collapse_initiator = true;
+    }
+    Finish(reported);
   }
 
   // The client hears of the end once; it may destroy us from inside.
@@ -363,6 +425,8 @@ class ZelkoProxyingURLLoaderFactory::InProgressRequest : public network::URLLoad
   std::unique_ptr<network::URLLoader> network_loader_;
   network::mojom::URLResponseHeadPtr current_response_;
   scoped_refptr<net::HttpResponseHeaders> override_headers_;
+  // A network redirect waiting for its headers-received chain.
+  std::optional<net::RedirectInfo> network_redirect_;
   bool headers_chain_pending_ = false;
   bool following_network_redirect_ = false;
   bool finished_ = false;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/test/scoped_feature_list.h"
+#include "browser/net/zelko_network_features.h"
 #include "base/run_loop.h"
 #include "base/task/thread_pool.h"
 #include "base/test/task_environment.h"
@@ -78,6 +80,14 @@ class ProxyingFactoryTest : public testing::Test {
             headers->push_back(request.headers);
           }
           auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+          if (request.relative_url == "/hop-without-referrer") {
+            response->set_code(302);
+            response->AddCustomHeader("Referrer-Policy", "no-referrer");
+            response->AddCustomHeader("Location", "http://clean.test:" +
+                                                      std::to_string(request.base_url.IntPort()) +
+                                                      "/landing");
+            return response;
+          }
           if (request.relative_url == "/hop") {
             response->set_code(302);
             response->AddCustomHeader("Location", "http://ads.test:" +
@@ -154,6 +164,46 @@ class ProxyingFactoryTest : public testing::Test {
     }
     outcome.final_url = loader->GetFinalURL();
     return outcome;
+  }
+
+  // What a caller that follows redirects itself hears of one load.
+  class RecordingClient : public network::URLLoaderClient {
+   public:
+    void OnReceiveRedirect(const net::RedirectInfo& info,
+                           network::mojom::URLResponseHeadPtr head) override {
+      redirects.push_back(info);
+    }
+    void OnReceiveResponse(network::mojom::URLResponseHeadPtr head) override {
+      response_code = head && head->headers ? head->headers->response_code() : 0;
+    }
+    void OnReceiveData(std::string_view data) override {}
+    void OnComplete(const network::URLLoaderCompletionStatus& status) override {
+      completion = status;
+      run_loop.Quit();
+    }
+    std::vector<net::RedirectInfo> redirects;
+    int response_code = 0;
+    std::optional<network::URLLoaderCompletionStatus> completion;
+    base::RunLoop run_loop;
+  };
+
+  std::unique_ptr<network::ResourceRequest> RequestFor(const std::string& host,
+                                                       const std::string& path) {
+    auto request = std::make_unique<network::ResourceRequest>();
+    request->url = server_.GetURL(host, path);
+    request->resource_type = 3;
+    request->request_initiator = url::Origin::Create(server_.GetURL("site.test", "/"));
+    return request;
+  }
+
+  std::vector<std::string> ReferersSeen() {
+    std::lock_guard<std::mutex> hold(seen_lock_);
+    std::vector<std::string> referers;
+    for (const auto& headers : headers_) {
+      auto it = headers.find("Referer");
+      referers.push_back(it == headers.end() ? "(none)" : it->second);
+    }
+    return referers;
   }
 
   size_t SeenCount() {
@@ -275,6 +325,84 @@ TEST_F(ProxyingFactoryTest, HeadersTheChainsRemoveLeaveAndTheCapRequestCutsTheRe
   ASSERT_EQ(seen.count("X-Kept"), 1u);
   ASSERT_EQ(seen.count("Referer"), 1u);
   EXPECT_EQ(seen.at("Referer"), server_.GetURL("site.test", "/").spec());
+}
+
+TEST_F(ProxyingFactoryTest, OnlyAnAdBlockedRequestAsksThePageToCollapseItsElement) {
+  handler_.AppendBeforeURLRequestHook(base::BindRepeating(
+      [](const HookContinuation&, std::shared_ptr<ZelkoRequestInfo> ctx) {
+        if (ctx->request_url.path() == "/refused.js") {
+          ctx->blocked_by = BlockedBy::kOtherBlocked;
+        }
+        return static_cast<int>(net::OK);
+      }));
+  struct Case {
+    const char* name;
+    const char* host;
+    const char* path;
+    bool collapse_feature;
+    int error;
+    bool collapse;
+  } cases[] = {
+      {"ad-blocked", "ads.test", "/banner.js", true, net::ERR_BLOCKED_BY_CLIENT, true},
+      {"ad-blocked, feature off", "ads.test", "/banner.js", false, net::ERR_BLOCKED_BY_CLIENT,
+       false},
+      {"blocked by another hook", "clean.test", "/refused.js", true, net::ERR_BLOCKED_BY_CLIENT,
+       false},
+      {"loaded", "clean.test", "/lib.js", true, net::OK, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::test::ScopedFeatureList features;
+    features.InitWithFeatureState(kZelkoAdblockCollapseBlockedElements, c.collapse_feature);
+    RecordingClient client;
+    auto loader = proxy_->CreateLoaderAndStart(
+        *RequestFor(c.host, c.path),
+        net::MutableNetworkTrafficAnnotationTag(TRAFFIC_ANNOTATION_FOR_TESTS), &client);
+    client.run_loop.Run();
+    ASSERT_TRUE(client.completion);
+    EXPECT_EQ(c.error, client.completion->error_code);
+    EXPECT_EQ(c.collapse, client.completion->should_collapse_initiator);
+  }
+}
+
+TEST_F(ProxyingFactoryTest, ARedirectTheCallerFollowsItselfPassesTheHeadersChainFirst) {
+  std::vector<std::string> headers_seen;
+  handler_.AppendHeadersReceivedHook(base::BindRepeating(
+      [](std::vector<std::string>* seen, const net::HttpResponseHeaders* headers,
+         scoped_refptr<net::HttpResponseHeaders>*, GURL*, const HookContinuation&,
+         std::shared_ptr<ZelkoRequestInfo> ctx) {
+        seen->push_back(ctx->request_url.path() + " " +
+                        std::to_string(headers ? headers->response_code() : 0));
+        return static_cast<int>(net::OK);
+      },
+      &headers_seen));
+  std::unique_ptr<network::ResourceRequest> request = RequestFor("clean.test", "/hop");
+  request->redirect_mode = network::mojom::RedirectMode::kManual;
+  RecordingClient client;
+  auto loader = proxy_->CreateLoaderAndStart(
+      *request, net::MutableNetworkTrafficAnnotationTag(TRAFFIC_ANNOTATION_FOR_TESTS), &client);
+  client.run_loop.Run();
+  // The hop reaches the caller (as the network's answer) only after the
+  // chain saw it; its target is the caller's to request.
+  EXPECT_EQ(302, client.response_code);
+  EXPECT_EQ(std::vector<std::string>{"/hop 302"}, headers_seen);
+  EXPECT_EQ(1u, SeenCount());
+}
+
+TEST_F(ProxyingFactoryTest, AFollowedRedirectCarriesTheReferrerItsPolicyLeaves) {
+  std::unique_ptr<network::ResourceRequest> request =
+      RequestFor("clean.test", "/hop-without-referrer");
+  request->referrer = server_.GetURL("site.test", "/article?reader=7");
+  request->referrer_policy = net::ReferrerPolicy::NEVER_CLEAR;
+  request->site_for_cookies = server_.GetURL("site.test", "/");
+  auto loader = network::SimpleURLLoader::Create(std::move(request), TRAFFIC_ANNOTATION_FOR_TESTS);
+  base::test::TestFuture<std::optional<std::string>> body;
+  loader->DownloadToString(proxy_.get(), body.GetCallback(), 1024);
+  EXPECT_EQ(body.Get(), "served /landing");
+  // The first hop already cut to the origin by the shields; the redirect's
+  // own policy then leaves nothing.
+  EXPECT_EQ(ReferersSeen(),
+            (std::vector<std::string>{server_.GetURL("site.test", "/").spec(), "(none)"}));
 }
 
 }  // namespace

@@ -64,6 +64,14 @@ std::shared_ptr<ZelkoRequestInfo> ZelkoRequestInfo::FromRequest(
   }
   ctx->resource_type = request.resource_type;
 
+  // The browser's own loaders say which top-level page a request is for.
+  if (request.trusted_params) {
+    const net::IsolationInfo& isolation = request.trusted_params->isolation_info;
+    if (isolation.top_frame_origin() && !isolation.top_frame_origin()->opaque()) {
+      ctx->tab_origin = OriginUrl(*isolation.top_frame_origin());
+    }
+    ctx->network_anonymization_key = isolation.network_anonymization_key();
+  }
   // Without isolation information the tab is found from the frame.
   if (ctx->tab_origin.is_empty() && sources.tab_url_for_frame) {
     GURL tab_url = sources.tab_url_for_frame.Run(frame_tree_node_id);

@@ -14,6 +14,7 @@
 
 #include "base/functional/callback.h"
 #include "base/memory/scoped_refptr.h"
+#include "net/base/isolation_info.h"
 #include "url/gurl.h"
 
 class PrefService;
@@ -127,6 +128,9 @@ struct ZelkoRequestInfo {
   bool internal_redirect = false;
   GURL redirect_source;
   GURL referrer;
+  // The key of the request's isolation information; empty for a request
+  // without trusted parameters.
+  net::NetworkAnonymizationKey network_anonymization_key;
   std::optional<GURL> new_referrer;
   std::optional<int32_t> pending_error;
   std::string new_url_spec;

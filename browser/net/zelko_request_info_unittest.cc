@@ -94,6 +94,33 @@ TEST(ZelkoRequestInfoTest, TabOriginFromTheFramesCommittedPage) {
   EXPECT_TRUE(settings.shields_url.is_empty());
 }
 
+TEST(ZelkoRequestInfoTest, TrustedParametersNameTheTabBeforeTheFrameDoes) {
+  FakeShieldsSettings settings;
+  RequestContextSources sources;
+  sources.shields_settings = &settings;
+  sources.tab_url_for_frame =
+      base::BindRepeating([](int) { return GURL("https://previous.test/"); });
+  const url::Origin top = url::Origin::Create(GURL("https://www.news.test:8443/story"));
+  network::ResourceRequest request = MakeRequest("https://ads.test/a.js");
+  request.trusted_params = network::ResourceRequest::TrustedParams{net::IsolationInfo::Create(
+      net::IsolationInfo::RequestType::kOther, top,
+      url::Origin::Create(GURL("https://frame.test/")), top.GetURL())};
+  auto ctx = ZelkoRequestInfo::FromRequest(request, 3, 1, nullptr, nullptr, sources);
+  EXPECT_EQ(GURL("https://www.news.test:8443/"), ctx->tab_origin);
+  EXPECT_EQ(GURL("https://www.news.test:8443/"), settings.shields_url);
+  EXPECT_EQ("https://news.test", ctx->network_anonymization_key.ToDebugString());
+
+  // An opaque top frame falls back to the frame's tab; no trusted
+  // parameters leave the key empty.
+  request.trusted_params->isolation_info = net::IsolationInfo::Create(
+      net::IsolationInfo::RequestType::kOther, url::Origin(), url::Origin(), GURL());
+  EXPECT_EQ(GURL("https://previous.test/"),
+            ZelkoRequestInfo::FromRequest(request, 3, 1, nullptr, nullptr, sources)->tab_origin);
+  EXPECT_TRUE(ZelkoRequestInfo::FromRequest(MakeRequest("https://ads.test/a.js"), 3, 1, nullptr,
+                                            nullptr, sources)
+                  ->network_anonymization_key.IsEmpty());
+}
+
 TEST(ZelkoRequestInfoTest, RedirectFieldsTravelAndReferrersFollowTheSource) {
   FakeShieldsSettings settings;
   RequestContextSources sources;

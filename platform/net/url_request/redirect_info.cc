@@ -1,5 +1,7 @@
 #include "net/url_request/redirect_info.h"
 
+#include "url/origin.h"
+
 namespace net {
 
 RedirectInfo RedirectInfo::ComputeRedirectInfo(std::string_view original_method,
@@ -21,6 +23,25 @@ RedirectInfo RedirectInfo::ComputeRedirectInfo(std::string_view original_method,
     resolved = resolved.ReplaceComponents(replacements);
   }
   info.new_url = std::move(resolved);
+  return info;
+}
+
+RedirectInfo RedirectInfo::ComputeRedirectInfo(
+    std::string_view original_method, const GURL& current_url,
+    const GURL& current_site_for_cookies, FirstPartyURLPolicy first_party_url_policy,
+    ReferrerPolicy original_referrer_policy, const GURL& original_referrer, int status_code,
+    std::string_view new_location, std::optional<std::string> referrer_policy_header) {
+  RedirectInfo info = ComputeRedirectInfo(original_method, current_url, status_code, new_location);
+  info.new_site_for_cookies =
+      first_party_url_policy == FirstPartyURLPolicy::UPDATE_URL_ON_REDIRECT && info.new_url.is_valid()
+          ? url::Origin::Create(info.new_url).GetURL()
+          : current_site_for_cookies;
+  info.new_referrer_policy = original_referrer_policy;
+  if (referrer_policy_header) {
+    info.new_referrer_policy =
+        ReferrerPolicyFromHeader(*referrer_policy_header).value_or(original_referrer_policy);
+  }
+  info.new_referrer = ApplyReferrerPolicy(info.new_referrer_policy, original_referrer, info.new_url);
   return info;
 }
 

@@ -152,6 +152,13 @@ std::unique_ptr<FrameLoader::Load> FrameLoader::MakeLoad(
   request->resource_type = static_cast<int>(type);
   request->request_initiator = initiator;
   request->referrer = referrer;
+  // The document's sub-resources belong to the tab's top-level page.
+  const url::Origin& top_frame_origin =
+      web_contents_->GetPrimaryMainFrame()->GetLastCommittedOrigin();
+  request->site_for_cookies = top_frame_origin.opaque() ? GURL() : top_frame_origin.GetURL();
+  request->trusted_params = network::ResourceRequest::TrustedParams{net::IsolationInfo::Create(
+      net::IsolationInfo::RequestType::kOther, top_frame_origin,
+      frame_->GetLastCommittedOrigin(), request->site_for_cookies)};
   auto load = std::make_unique<Load>();
   load->info.request_id = NextResourceRequestId();
   load->info.original_url = url;

@@ -19,6 +19,7 @@
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 #include "services/network/public/cpp/simple_url_loader.h"
 #include "services/network/public/cpp/url_response_head.h"
+#include "url/origin.h"
 
 namespace content {
 namespace {
@@ -275,6 +276,18 @@ void NavigationRequest::StartRequest() {
                                          DocumentURLOfNavigation(), params_.referrer)
                           .url;
   request->headers = request_headers_;
+  // The frame the document is for: a main frame is its own top frame; a
+  // sub-frame's top frame is the tab's committed page.
+  const url::Origin origin = url::Origin::Create(GetURL());
+  const bool main_frame = IsInMainFrame();
+  const url::Origin top_frame_origin =
+      main_frame ? origin : web_contents_->GetPrimaryMainFrame()->GetLastCommittedOrigin();
+  request->site_for_cookies = top_frame_origin.opaque() ? GURL() : top_frame_origin.GetURL();
+  request->update_first_party_url_on_redirect = main_frame;
+  request->trusted_params = network::ResourceRequest::TrustedParams{net::IsolationInfo::Create(
+      main_frame ? net::IsolationInfo::RequestType::kMainFrame
+                 : net::IsolationInfo::RequestType::kSubFrame,
+      top_frame_origin, origin, request->site_for_cookies)};
   // Every hop comes back here, so that the throttles see it before it is
   // requested.
   request->redirect_mode = network::mojom::RedirectMode::kManual;

@@ -11,7 +11,9 @@
 
 #include "base/memory/ref_counted.h"
 #include "base/memory/scoped_refptr.h"
+#include "net/base/isolation_info.h"
 #include "net/http/http_request_headers.h"
+#include "net/url_request/referrer_policy.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
@@ -54,6 +56,11 @@ class ResourceRequestBody : public base::RefCountedThreadSafe<ResourceRequestBod
 };
 
 struct ResourceRequest {
+  // What only the browser may say about a request: the frame it is for.
+  struct TrustedParams {
+    net::IsolationInfo isolation_info;
+  };
+
   ResourceRequest();
   ResourceRequest(const ResourceRequest&);
   ResourceRequest& operator=(const ResourceRequest&);
@@ -62,7 +69,14 @@ struct ResourceRequest {
   std::string method = net::HttpRequestHeaders::kGetMethod;
   GURL url;
   GURL referrer;
+  net::ReferrerPolicy referrer_policy =
+      net::ReferrerPolicy::REDUCE_GRANULARITY_ON_TRANSITION_CROSS_ORIGIN;
+  // The top-level page's site the request's cookies belong to ("" none).
+  GURL site_for_cookies;
+  // A main frame's site for cookies follows its redirects.
+  bool update_first_party_url_on_redirect = false;
   std::optional<url::Origin> request_initiator;
+  std::optional<TrustedParams> trusted_params;
   net::HttpRequestHeaders headers;
   int load_flags = 0;
   mojom::CredentialsMode credentials_mode = mojom::CredentialsMode::kInclude;

@@ -19,6 +19,9 @@ struct URLLoaderCompletionStatus {
   int64_t encoded_data_length = 0;
   int64_t encoded_body_length = 0;
   int64_t decoded_body_length = 0;
+  // The load was blocked by a content blocker: the page may collapse the
+  // element that asked for it.
+  bool should_collapse_initiator = false;
 };
 
 }  // namespace network
