@@ -1,5 +1,6 @@
 #include "browser/ui/zelko_browser_embedder.h"
 
+#include "browser/ui/content_settings/zelko_content_setting_image_models.h"
 #include "browser/ui/omnibox/zelko_omnibox_client.h"
 #include "browser/ui/views/crash_report_permission_ask_dialog_view.h"
 #include "browser/ui/views/zelko_headless_browser_window.h"
@@ -36,4 +37,9 @@ std::unique_ptr<OmniboxClient> ZelkoBrowserEmbedder::CreateOmniboxClient(Locatio
 
 void ZelkoBrowserEmbedder::ShowSessionCrashedPrompt(Browser* browser, bool skip_tab_checking) {
   ShowSessionCrashedBubbleOrCrashReportAsk(browser, skip_tab_checking);
+}
+
+void ZelkoBrowserEmbedder::PatchContentSettingImageModels(
+    std::vector<std::unique_ptr<ContentSettingImageModel>>& models) {
+  ::PatchContentSettingImageModels(models);
 }

@@ -18,6 +18,8 @@ class ZelkoBrowserEmbedder : public BrowserEmbedder {
       Browser* browser) override;
   std::unique_ptr<BrowserWindow> CreateBrowserWindow(Browser* browser) override;
   void ShowSessionCrashedPrompt(Browser* browser, bool skip_tab_checking) override;
+  void PatchContentSettingImageModels(
+      std::vector<std::unique_ptr<ContentSettingImageModel>>& models) override;
   std::unique_ptr<OmniboxClient> CreateOmniboxClient(LocationBar* location_bar,
                                                      Browser* browser) override;
 };

@@ -9,6 +9,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "components/cosmetic_filters/renderer/cosmetic_filters_features.h"
 #include "components/durezevi_content_settings/core/common/content_settings_pattern.h"
+#include "components/durezevi_content_settings/core/common/content_settings_types.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
 
@@ -222,6 +223,32 @@ void ShieldSettingsAgent::DidNotAllowScript() {
     }
     last_blocked_script_url_ = GURL();
   }
+}
+
+bool ShieldSettingsAgent::AllowAutoplay(bool play_requested) {
+  // 1.
+  const url::Origin& origin = render_frame()->security_origin();
+  const zelko_shields::mojom::ShieldSettingsRules* rules = Rules();
+  if (origin.opaque() || origin.scheme() == "file" || !rules) {
+    return true;
+  }
+  // 2. One rule is the default; otherwise the frame's site picks its rule
+  // (the renderer holds every site's rules, not only this frame's).
+  const GURL frame_url = FrameOriginUrl();
+  int32_t value = 0;
+  if (rules->autoplay.size() == 1) {
+    value = rules->autoplay.front()->value;
+  } else {
+    value = FirstMatchingRule(rules->autoplay, frame_url, frame_url).value_or(0);
+  }
+  // 3.
+  if (value != kBlock) {
+    return true;
+  }
+  if (play_requested) {
+    render_frame()->DidBlockContentType(static_cast<int32_t>(ContentSettingsType::AUTOPLAY));
+  }
+  return false;
 }
 
 void ShieldSettingsAgent::ReportAllowedOnce(const GURL& url) {

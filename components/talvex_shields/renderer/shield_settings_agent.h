@@ -81,6 +81,7 @@ class ShieldSettingsAgent : public content::RenderFrameObserver,
   bool AllowScript(bool enabled_per_settings) override;
   bool AllowScriptFromSource(bool enabled_per_settings, const GURL& script_url) override;
   void DidNotAllowScript() override;
+  bool AllowAutoplay(bool play_requested) override;
 
   // zelko_shields::mojom::ZelkoShields:
   void SetScriptOriginsAllowedOnce(const std::vector<std::string>& origins) override;

@@ -1,5 +1,6 @@
 #include "renderer/frame/render_frame.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -108,6 +109,13 @@ void RenderFrame::GetAssociatedInterface(const std::string& name,
 
 void RenderFrame::AddToLoadCounter(const std::string& name, int32_t by) {
   report_.counters[name] += by;
+}
+
+void RenderFrame::DidBlockContentType(int32_t content_type) {
+  if (std::find(report_.blocked_content_types.begin(), report_.blocked_content_types.end(),
+                content_type) == report_.blocked_content_types.end()) {
+    report_.blocked_content_types.push_back(content_type);
+  }
 }
 
 void RenderFrame::SetIsolatedWorldInfo(int32_t world_id, std::string security_origin,
@@ -233,8 +241,10 @@ void RenderFrame::CommitNavigation(mojom::CommitNavigationParamsPtr params,
   if (ContentRendererClient* client = render_thread_->client()) {
     client->RunScriptsAtDocumentStart(this);
   }
-  // 4. The page's scripts.
+  // 4. The page's scripts, and its media asking to play by themselves
+  // (there is no media engine: the answer only decides what is reported).
   RunParsedScripts(*params);
+  CheckAutoplayElements();
   document_->set_ready_state(dom::Document::ReadyState::kInteractive);
   DispatchToAllWorlds(document_.get(), "DOMContentLoaded");
   // 5. Tasks the page queued so far run before the load event, and
@@ -334,6 +344,19 @@ bool RenderFrame::MayRunScript(const GURL* script_url) {
     content_settings_client_->DidNotAllowScript();
   }
   return allowed;
+}
+
+void RenderFrame::CheckAutoplayElements() {
+  if (!content_settings_client_ || !document_) {
+    return;
+  }
+  for (dom::Node* node = document_->FirstChild(); node; node = node->NextInTree(document_.get())) {
+    dom::Element* element = node->AsElement();
+    if (element && (element->HasTag("video") || element->HasTag("audio")) &&
+        element->GetAttribute("autoplay")) {
+      content_settings_client_->AllowAutoplay(/*play_requested=*/true);
+    }
+  }
 }
 
 void RenderFrame::DispatchToAllWorlds(dom::Node* target, const std::string& type) {

@@ -116,6 +116,9 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
 
   // A count for the load report (embedder parts add theirs).
   void AddToLoadCounter(const std::string& name, int32_t by);
+  // The frame blocked content of a content-setting type on its page; the
+  // browser learns it with the load's report.
+  void DidBlockContentType(int32_t content_type);
 
   // Asked before each script of the frame's documents runs; null: none.
   void SetContentSettingsClient(WebContentSettingsClient* client) {
@@ -148,6 +151,9 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
   int32_t CountHiddenElements() const;
   // Asks the content-settings client; a refused script is counted blocked.
   bool MayRunScript(const GURL* script_url);
+  // Asks the content-settings client about every media element of the
+  // document that would start playing by itself.
+  void CheckAutoplayElements();
 
   RenderThread* const render_thread_;
   const int32_t routing_id_;

@@ -1,5 +1,6 @@
-// What a frame asks before it runs a script: the embedder's content-settings
-// answers for the frame's document. A frame without a client runs every
+// What a frame asks before it runs a script or lets a media element start
+// playing by itself: the embedder's content-settings answers for the
+// frame's document. A frame without a client runs every
 // script the browser loaded.
 //
 // Lives on the renderer's main thread; set on a frame by an observer of it
@@ -24,6 +25,9 @@ class WebContentSettingsClient {
   }
   // A script was refused by one of the two answers above.
   virtual void DidNotAllowScript() {}
+  // Whether media may start playing without the user; `play_requested`
+  // says that the document asked it to (an autoplay element).
+  virtual bool AllowAutoplay(bool play_requested) { return true; }
 
  protected:
   WebContentSettingsClient() = default;

@@ -1,5 +1,7 @@
 #include "content/browser/renderer_host/frame_loader.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "base/functional/bind.h"
@@ -309,6 +311,13 @@ void FrameLoader::OnRendererDone(mojom::FrameLoadReportPtr report) {
       load_report.counters[name] = count;
     }
     load_report.console_errors = report->console_errors;
+    for (int32_t type : report->blocked_content_types) {
+      if (std::find(load_report.blocked_content_types.begin(),
+                    load_report.blocked_content_types.end(),
+                    type) == load_report.blocked_content_types.end()) {
+        load_report.blocked_content_types.push_back(type);
+      }
+    }
     auto weak = weak_factory_.GetWeakPtr();
     web_contents_->OnDocumentLoadedInFrame(frame_, load_report);
     if (!weak) {

@@ -71,6 +71,9 @@ struct DocumentLoadReport {
   // Counts of the embedder's renderer parts, by name.
   std::map<std::string, int> counters;
   std::vector<std::string> console_errors;
+  // Content-setting types (their numbers) the frame blocked on the page,
+  // each once.
+  std::vector<int> blocked_content_types;
 };
 
 class WebContentsObserver {

@@ -6,12 +6,14 @@
 #define REDOZE_BROWSER_UI_BROWSER_EMBEDDER_H_
 
 #include <memory>
+#include <vector>
 
 #include "components/omnibox/browser/omnibox_client.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_window.h"
 
 class BrowserCommandController;
+class ContentSettingImageModel;
 class LocationBar;
 class BrowserTabStripModelDelegate;
 
@@ -28,6 +30,10 @@ class BrowserEmbedder {
   // After a session that did not shut down cleanly, over the first window;
   // the platform shows its session-crashed bubble.
   virtual void ShowSessionCrashedPrompt(Browser* browser, bool skip_tab_checking);
+  // Changes the location bar's content-setting indicators right after the
+  // platform made them.
+  virtual void PatchContentSettingImageModels(
+      std::vector<std::unique_ptr<ContentSettingImageModel>>& models) {}
   // The omnibox client of a window's location bar; null: the platform's.
   virtual std::unique_ptr<OmniboxClient> CreateOmniboxClient(LocationBar* location_bar,
                                                              Browser* browser) {

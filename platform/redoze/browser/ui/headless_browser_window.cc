@@ -23,7 +23,23 @@ std::unique_ptr<OmniboxClient> CreateOmniboxClient(LocationBar* location_bar, Br
 }  // namespace
 
 HeadlessLocationBar::HeadlessLocationBar(Browser* browser)
-    : browser_(browser), edit_model_(CreateOmniboxClient(this, browser)) {}
+    : browser_(browser),
+      edit_model_(CreateOmniboxClient(this, browser)),
+      content_setting_image_models_(ContentSettingImageModel::GenerateContentSettingImageModels()) {
+  if (BrowserEmbedder* embedder = GetBrowserEmbedder()) {
+    embedder->PatchContentSettingImageModels(content_setting_image_models_);
+  }
+}
+
+std::vector<ContentSettingImageModel*> HeadlessLocationBar::GetContentSettingImageModels() {
+  content::WebContents* active = browser_->tab_strip_model()->GetActiveWebContents();
+  std::vector<ContentSettingImageModel*> models;
+  for (const std::unique_ptr<ContentSettingImageModel>& model : content_setting_image_models_) {
+    model->Update(active);
+    models.push_back(model.get());
+  }
+  return models;
+}
 HeadlessLocationBar::~HeadlessLocationBar() = default;
 
 void HeadlessLocationBar::FocusLocation(bool is_user_initiated) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "components/omnibox/browser/omnibox_edit_model.h"
+#include "redoze/browser/ui/content_settings/content_setting_image_model.h"
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/location_bar.h"
 
@@ -27,6 +28,7 @@ class HeadlessLocationBar : public LocationBar {
   void Revert() override;
   OmniboxEditModel* GetOmniboxEditModel() override { return &edit_model_; }
   bool AcceptSuggestion(size_t line, WindowOpenDisposition disposition) override;
+  std::vector<ContentSettingImageModel*> GetContentSettingImageModels() override;
 
   bool has_focus() const { return has_focus_; }
 
@@ -34,6 +36,8 @@ class HeadlessLocationBar : public LocationBar {
   Browser* const browser_;
   // Its client comes from the embedder, else the platform's.
   OmniboxEditModel edit_model_;
+  // The platform's, as the embedder patched them.
+  std::vector<std::unique_ptr<ContentSettingImageModel>> content_setting_image_models_;
   // Set while the user's text stands in place of the page's address.
   std::optional<std::u16string> user_text_;
   size_t caret_ = 0;

@@ -1,13 +1,16 @@
 // The window's location bar as the browser layer drives it: its text field
 // (focus, user text, caret), its suggestions and the omnibox model behind
-// them, opening one, and going back to the page's address.
+// them, opening one, going back to the page's address, and the
+// content-setting indicators.
 #ifndef REDOZE_BROWSER_UI_LOCATION_BAR_H_
 #define REDOZE_BROWSER_UI_LOCATION_BAR_H_
 
 #include <string>
+#include <vector>
 
 #include "ui/base/window_open_disposition.h"
 
+class ContentSettingImageModel;
 class OmniboxEditModel;
 
 class LocationBar {
@@ -29,6 +32,10 @@ class LocationBar {
   // Opens line `line` of the shown suggestions for the current text, as if
   // the user picked it. False when there is no such line.
   virtual bool AcceptSuggestion(size_t line, WindowOpenDisposition disposition) = 0;
+
+  // The content-setting indicators, in their order, each updated for the
+  // active tab when read.
+  virtual std::vector<ContentSettingImageModel*> GetContentSettingImageModels() = 0;
 };
 
 #endif  // REDOZE_BROWSER_UI_LOCATION_BAR_H_

@@ -1,5 +1,6 @@
 #include "redoze/browser/ui/tab_helpers.h"
 
+#include "components/durezevi_content_settings/browser/page_specific_content_settings.h"
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/common/content_client.h"
 #include "redoze/browser/history/history_tab_helper.h"
@@ -7,6 +8,7 @@
 // static
 void TabHelpers::AttachTabHelpers(content::WebContents* web_contents) {
   HistoryTabHelper::CreateForWebContents(web_contents);
+  content_settings::PageSpecificContentSettings::CreateForWebContents(web_contents);
   content::ContentClient* client = content::GetContentClient();
   if (client && client->browser()) {
     client->browser()->AttachTabHelpers(web_contents);

@@ -333,6 +333,17 @@ void HostContentSettingsMap::SetDefaultContentSetting(
                                content_type, setting);
 }
 
+// static
+std::pair<ContentSettingsPattern, ContentSettingsPattern>
+HostContentSettingsMap::GetNarrowestPatterns(const GURL& primary_url, const GURL& secondary_url,
+                                             ContentSettingsType content_type) {
+  const WebsiteSettingsInfo* info = WebsiteSettingsRegistry::GetInstance()->Get(content_type);
+  if (!info) {
+    return {};
+  }
+  return GetPatternsForScope(info->scoping_type(), primary_url, secondary_url);
+}
+
 void HostContentSettingsMap::SetContentSettingDefaultScope(
     const GURL& primary_url,
     const GURL& secondary_url,

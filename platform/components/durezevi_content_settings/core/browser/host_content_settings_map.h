@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <optional>
 
 #include "base/observer_list.h"
@@ -125,6 +126,11 @@ class HostContentSettingsMap : public content_settings::Observer,
       ContentSettingsType content_type,
       base::Value value,
       const content_settings::ContentSettingConstraints& constraints = {});
+
+  // The narrowest patterns the type's scoping gives the URLs (the ones the
+  // default-scope writes use); invalid patterns for an unknown type.
+  static std::pair<ContentSettingsPattern, ContentSettingsPattern> GetNarrowestPatterns(
+      const GURL& primary_url, const GURL& secondary_url, ContentSettingsType content_type);
 
   // Writes a rule for exactly these patterns (DEFAULT or an empty value
   // removes it). Returns false when the write was refused: an invalid
