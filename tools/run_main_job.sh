@@ -7,7 +7,9 @@
 # clean shutdown. --headless without a URL or list loads nothing and stays up
 # until SIGTERM or SIGINT. Without --user-data-dir the run uses the build's
 # own user-data directory (out/default/user_data), started fresh. Extra
-# arguments go to the browser; --v=1 prints what it did.
+# arguments go to the browser; --v=1 prints what it did; --fingerprint-check
+# then loads the bundled fingerprinting page on two sites (and in a private
+# window with protection off) and prints each load's id.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh

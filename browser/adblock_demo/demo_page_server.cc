@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/functional/bind.h"
+#include "browser/adblock_demo/fingerprint_page.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
@@ -73,6 +74,9 @@ std::unique_ptr<net::test_server::HttpResponse> Serve(
     response->set_content_type("text/html");
     response->set_content("<!doctype html><html><body><h1>Free downloads</h1>"
                           "<img src=\"http://malware.test:" + port + "/banner.png\"></body></html>");
+  } else if (request.relative_url == kFingerprintPagePath) {
+    response->set_content_type("text/html");
+    response->set_content(kFingerprintPage);
   } else if (request.relative_url == "/app.js") {
     // The page's own script: it runs in the renderer and leaves a mark.
     response->set_content_type("text/javascript");

@@ -12,6 +12,8 @@
 #include "browser/adblock_demo/safe_browsing_demo.h"
 #include "browser/safe_browsing/safe_browsing_content_client_parts.h"
 #include "browser/safe_browsing/talvex_safe_browsing_service.h"
+#include "browser/adblock_demo/fingerprint_check.h"
+#include "browser/adblock_demo/fingerprint_page.h"
 #include "browser/shields/shields_tab_observer.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
 #include "redoze/browser/common/durezevi_switches.h"
@@ -56,8 +58,9 @@ std::optional<MainJobPageOptions> MainJobPageOptionsFromCommandLine(
       options.ignored_arguments.push_back(arg);
     }
   }
+  options.fingerprint_check = command_line.HasSwitch(FingerprintCheck::kSwitch);
   if (command_line.HasSwitch(switches::kHeadless) && !options.url &&
-      options.filter_lists.empty()) {
+      options.filter_lists.empty() && !options.fingerprint_check) {
     return std::nullopt;
   }
   return options;
@@ -182,12 +185,36 @@ void MainJobPageLoad::OnReportWritten(PageLoadReport::Counts counts) {
 void MainJobPageLoad::RunSafeBrowsing() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!safe_browsing_ || !server_) {
-    Finish();
+    RunFingerprintCheck();
     return;
   }
   safe_browsing_->Run(profile_, g_zelko_browser_process->GetAdBlockService(),
                       server_->safe_browsing_page_url(), server_->malware_page_url(),
-                      base::BindOnce(&MainJobPageLoad::Finish, weak_factory_.GetWeakPtr()));
+                      base::BindOnce(&MainJobPageLoad::RunFingerprintCheck,
+                                     weak_factory_.GetWeakPtr()));
+}
+
+void MainJobPageLoad::RunFingerprintCheck() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!options_->fingerprint_check || !server_) {
+    Finish();
+    return;
+  }
+  // Two sites of the bundled page's server.
+  const GURL page = server_->page_url();
+  GURL::Replacements other_host;
+  other_host.SetHostStr(kDemoPageHosts[kDemoPageHostCount - 1]);
+  GURL::Replacements path;
+  path.SetPathStr(kFingerprintPagePath);
+  const GURL site_a = page.ReplaceComponents(path);
+  const GURL site_b = site_a.ReplaceComponents(other_host);
+  // The private window reaches the same server.
+  Profile* incognito = profile_->GetPrimaryOTRProfile(true);
+  for (const GURL& site : {site_a, site_b}) {
+    incognito->GetDefaultStoragePartition()->AddHostResolverRule(site.host(), "127.0.0.1");
+  }
+  fingerprint_check_ = std::make_unique<FingerprintCheck>(profile_, site_a, site_b, out_);
+  fingerprint_check_->Run(base::BindOnce(&MainJobPageLoad::Finish, weak_factory_.GetWeakPtr()));
 }
 
 void MainJobPageLoad::FinishOnceEnginesAreBuilt() {
@@ -247,6 +274,7 @@ void MainJobPageLoad::PostMainMessageLoopRun() {
   // Told to quit while the page was loading: the tab goes before the
   // profile does.
   weak_factory_.InvalidateWeakPtrs();
+  fingerprint_check_.reset();
   report_.reset();
   web_contents_.reset();
   safe_browsing_.reset();

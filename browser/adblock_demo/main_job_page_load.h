@@ -41,6 +41,7 @@ namespace talvex_demo {
 class DemoPageServer;
 class SafeBrowsingDemo;
 class FilterListFilesProvider;
+class FingerprintCheck;
 
 struct MainJobPageOptions {
   MainJobPageOptions();
@@ -53,6 +54,8 @@ struct MainJobPageOptions {
   std::optional<GURL> url;
   // Arguments that are neither switches nor URLs.
   std::vector<std::string> ignored_arguments;
+  // After the bundled page: the fingerprinting check.
+  bool fingerprint_check = false;
 };
 
 // What the command line asks the main job to load; nothing for a headless
@@ -77,6 +80,7 @@ class MainJobPageLoad : public DurezeviBrowserMainExtraParts {
   void LoadPage(const GURL& url);
   void RunSafeBrowsing();
   void OnReportWritten(PageLoadReport::Counts counts);
+  void RunFingerprintCheck();
   void FinishOnceEnginesAreBuilt();
   void Finish();
 
@@ -90,6 +94,7 @@ class MainJobPageLoad : public DurezeviBrowserMainExtraParts {
   std::unique_ptr<PageLoadReport> report_;
   // The safe-browsing part, with the bundled page only.
   std::unique_ptr<SafeBrowsingDemo> safe_browsing_;
+  std::unique_ptr<FingerprintCheck> fingerprint_check_;
   // The process's exit code: a run whose lists or page server failed is not
   // a normal exit.
   int result_code_ = 0;

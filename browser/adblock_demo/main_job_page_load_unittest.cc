@@ -12,6 +12,7 @@
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "browser/adblock_demo/filter_list_files_provider.h"
+#include "browser/adblock_demo/fingerprint_check.h"
 #include "browser/adblock_demo/page_load_report.h"
 #include "base/test/metrics/histogram_tester.h"
 #include "browser/misc_metrics/profile_misc_metrics_service.h"
@@ -31,6 +32,9 @@
 #include "components/prefs/pref_service.h"
 #include "components/zelko_perf_predictor/browser/perf_predictor_tab_helper.h"
 #include "gtest/gtest.h"
+#include "content/public/browser/render_process_host.h"
+#include "renderer/frame/render_thread.h"
+#include "renderer/zelko_content_renderer_client.h"
 #include "net/base/net_errors.h"
 
 namespace talvex_demo {
@@ -243,6 +247,37 @@ TEST_F(MainJobPageLoadTest, LoadsTheBundledPageAndReportsEveryRequest) {
   task_environment_.RunUntilIdle();
   histograms.ExpectUniqueSample(misc_metrics::kPagesLoadedHistogramName, 1, 1);
   histograms.ExpectUniqueSample(misc_metrics::kDomainsLoadedHistogramName, 1, 1);
+}
+
+TEST_F(MainJobPageLoadTest, TheFingerprintCheckSeesOneIdPerSiteAndSession) {
+  // Real renderers run the fingerprinting page.
+  ZelkoContentRendererClient renderer_client;
+  content::RegisterInProcessRenderers(&renderer_client, script::ScriptBudget());
+  base::CommandLine::ForCurrentProcess()->AppendSwitch(FingerprintCheck::kSwitch);
+  std::ostringstream out;
+  {
+    MainJobPageLoad part(out);
+    part.PostProfileInit(profile_.get(), true);
+    base::RunLoop run_loop;
+    durezevi::SetMainLoopQuitClosure(run_loop.QuitClosure());
+    part.PreMainMessageLoopRun();
+    run_loop.Run();
+    durezevi::SetMainLoopQuitClosure(base::RepeatingClosure());
+    part.PostMainMessageLoopRun();
+  }
+  content::RenderProcessHost::RegisterRendererFactory({});
+  const std::string report = out.str();
+  SCOPED_TRACE(report);
+  for (const char* label : {"site A", "site A, reloaded", "site A, new tab", "site B",
+                            "protection off: site A", "protection off: site B"}) {
+    const std::string line = std::string("fingerprint: ") + label + "\t";
+    const size_t at = report.find(line);
+    ASSERT_NE(at, std::string::npos) << label;
+    EXPECT_NE(report.substr(at + line.size(), 7), "(no id)") << label;
+  }
+  EXPECT_NE(report.find("fingerprint: one id per site in a session: yes; other sites other "
+                        "ids: yes; protection off, one id on every site: yes\n"),
+            std::string::npos);
 }
 
 }  // namespace

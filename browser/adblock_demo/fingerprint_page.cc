@@ -1,0 +1,86 @@
+#include "browser/adblock_demo/fingerprint_page.h"
+
+namespace talvex_demo {
+
+// Each reading is guarded: an interface the renderer lacks reads as
+// "none" instead of stopping the script.
+const char kFingerprintPage[] = R"(<!doctype html>
+<html><head><title>Fingerprint</title></head><body>
+<canvas id="scene" width="220" height="60"></canvas>
+<script>
+const readings = {};
+const read = (name, fn) => { try { readings[name] = fn(); } catch (e) { readings[name] = 'none'; } };
+const hash = text => {
+  let h = 2166136261;
+  for (let i = 0; i < text.length; ++i) h = Math.imul(h ^ text.charCodeAt(i), 16777619) >>> 0;
+  return h.toString(16).padStart(8, '0');
+};
+read('userAgent', () => navigator.userAgent);
+read('languages', () => navigator.languages.join(','));
+read('cores', () => navigator.hardwareConcurrency);
+read('memory', () => navigator.deviceMemory);
+read('keyboard', () => navigator.keyboard === null ? 'null' : typeof navigator.keyboard);
+read('plugins', () => Array.from(navigator.plugins).map(p => p.name).join('|'));
+read('mimeTypes', () => Array.from(navigator.mimeTypes).map(m => m.type).join('|'));
+read('screen', () => [screen.width, screen.height, screen.availWidth, screen.availHeight,
+                      screen.colorDepth, window.outerWidth, window.outerHeight,
+                      window.screenX, window.screenY].join(','));
+read('canvas', () => {
+  const canvas = document.getElementById('scene');
+  const ctx = canvas.getContext('2d');
+  const gradient = ctx.createLinearGradient(0, 0, 220, 0);
+  gradient.addColorStop(0, '#f60');
+  gradient.addColorStop(1, 'rgba(0, 80, 200, 0.8)');
+  ctx.fillStyle = gradient;
+  ctx.fillRect(4, 4, 150, 40);
+  ctx.font = '18px Arial';
+  ctx.fillStyle = '#069';
+  ctx.fillText('Cwm fjordbank glyphs vext quiz', 6, 30);
+  ctx.strokeStyle = 'rgba(102, 204, 0, 0.7)';
+  ctx.lineWidth = 3;
+  ctx.beginPath();
+  ctx.arc(180, 30, 20, 0, Math.PI * 2, true);
+  ctx.closePath();
+  ctx.stroke();
+  return hash(canvas.toDataURL());
+});
+read('imageData', () => hash(Array.from(document.getElementById('scene').getContext('2d')
+                                  .getImageData(0, 0, 220, 60).data).join(',')));
+read('textWidth', () => document.getElementById('scene').getContext('2d')
+                             .measureText('Cwm fjordbank').width.toFixed(3));
+read('inPath', () => document.getElementById('scene').getContext('2d').isPointInPath(180, 30));
+read('webgl', () => {
+  const gl = document.createElement('canvas').getContext('webgl');
+  const debug = gl.getExtension('WEBGL_debug_renderer_info');
+  return [gl.getParameter(gl.VERSION), gl.getParameter(debug.UNMASKED_VENDOR_WEBGL),
+          gl.getParameter(debug.UNMASKED_RENDERER_WEBGL), gl.getParameter(gl.MAX_TEXTURE_SIZE),
+          gl.getSupportedExtensions().length].join('|');
+});
+const finish = () => {
+  const summary = JSON.stringify(readings);
+  console.error('fingerprint ' + hash(summary) + ' ' + summary);
+};
+try {
+  const audio = new OfflineAudioContext(1, 5000, 44100);
+  const oscillator = audio.createOscillator();
+  oscillator.type = 'triangle';
+  oscillator.frequency.value = 10000;
+  const compressor = audio.createDynamicsCompressor();
+  oscillator.connect(compressor);
+  compressor.connect(audio.destination);
+  oscillator.start(0);
+  audio.startRendering().then(buffer => {
+    const samples = buffer.getChannelData(0);
+    let sum = 0;
+    for (let i = 4500; i < 5000; ++i) sum += Math.abs(samples[i]);
+    readings.audio = sum.toFixed(9);
+    finish();
+  }, () => { readings.audio = 'none'; finish(); });
+} catch (e) {
+  readings.audio = 'none';
+  finish();
+}
+</script></body></html>
+)";
+
+}  // namespace talvex_demo
