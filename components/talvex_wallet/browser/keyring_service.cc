@@ -714,7 +714,6 @@ void KeyringService::OnRestoreKeyringsLoaded(SecureString mnemonic,
   }
   // Otherwise the whole wallet is replaced by the restored phrase.
   Reset(false);
-  store_.ClearSignedInKeyrings();
   profile_prefs_->SetBoolean(prefs::kZelkoWalletKeyringEncryptionKeysMigrated, true);
   HoldLoadedKeyrings(jobs, loaded);
   UpdateLastUnlockPref();
@@ -944,6 +943,14 @@ void KeyringService::GetChecksumEthAddress(const std::string& address,
 // Reset and backup.
 
 void KeyringService::Reset(bool notify) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // The signed-in account's keyrings of the current phrase go with the
+  // rest; its recovery data and other accounts' entries stay.
+  store_.ClearSignedInKeyrings();
+  ResetKeepingAccountEntries(notify);
+}
+
+void KeyringService::ResetKeepingAccountEntries(bool notify) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   account_cache_.reset();
   auto_lock_timer_.Stop();
@@ -1994,7 +2001,7 @@ void KeyringService::UpdateTrackedAccount(const std::string& email) {
     // its own entry stays for when it comes back.
     DropAccountKey();
     store_.set_seed_phrase_id("");
-    Reset(false);
+    ResetKeepingAccountEntries(false);
   }
   tracked_email_ = email;
 }
@@ -2469,7 +2476,7 @@ void KeyringService::ResetAccountWallet(const std::string& user_key,
   }
   DropAccountKey();
   store_.set_seed_phrase_id("");
-  Reset(false);
+  ResetKeepingAccountEntries(false);
   std::move(callback).Run(store_.RemoveAccountEntry(*email));
 }
 

@@ -304,7 +304,8 @@ class KeyringService : public KeyedService,
       uint32_t account_index,
       const zelko_wallet::mojom::BitcoinKeyId& key_id);
   // Back to no wallet: keys and keyrings dropped, every keyring preference
-  // cleared (sealed secrets included). `notify` sends WalletReset.
+  // cleared (sealed secrets included, and the signed-in account's keyrings
+  // of its current phrase). `notify` sends WalletReset.
   void Reset(bool notify = true);
 
   // The seed-phrase scope the keyrings are read from while signed in.
@@ -378,6 +379,9 @@ class KeyringService : public KeyedService,
   void HoldLoadedKeyrings(const std::vector<KeyringJob>& jobs,
                           std::vector<LoadedKeyring>& loaded);
   void DropKeysAndKeyrings();
+  // Reset without touching the account layout (an account switch keeps the
+  // first account's entry for its return).
+  void ResetKeepingAccountEntries(bool notify);
   void LockNow();
   void LockOnQueue();
   void IsLockedOnQueue(IsLockedCallback callback);

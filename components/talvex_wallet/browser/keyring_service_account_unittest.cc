@@ -244,6 +244,12 @@ TEST_F(KeyringServiceAccountTest, TheAccountsWalletLivesUnderItsSeedPhrase) {
   EXPECT_EQ(*mirror->FindString("encrypted_mnemonic"),
             *scoped->FindDict("default")->FindString("encrypted_mnemonic"));
   EXPECT_FALSE(mirror->Find("account_metas"));
+  std::string written;
+  ASSERT_TRUE(base::JSONWriter::Write(prefs_.GetDict(prefs::kTalvexWalletKeyrings), &written));
+  for (const char* phrase : {kPhrase, kOtherPhrase}) {
+    EXPECT_EQ(written.find(phrase), std::string::npos);
+    EXPECT_EQ(written.find(base::Base64Encode(phrase)), std::string::npos);
+  }
 
   // A restart selects the phrase by the stored index and opens the same
   // keyrings; a wrong password opens nothing and keeps no key.
@@ -374,6 +380,16 @@ TEST_F(KeyringServiceAccountTest, AccountRequestsCarryTheTokenAndOnlyHeldShares)
 
 TEST_F(KeyringServiceAccountTest, ResetsTouchOnlyTheSignedInAccount) {
   SetUpAccountWallet();
+  // A wallet reset takes the account's keyrings with it; its recovery data
+  // stays for the account.
+  const std::string phrase_id = service_->current_seed_phrase_id();
+  service_->Reset();
+  EXPECT_FALSE(
+      prefs_.GetDict(prefs::kTalvexWalletKeyrings).FindDict(kEmail)->FindDict(phrase_id));
+  EXPECT_TRUE(AuthInfo());
+  EXPECT_TRUE(prefs_.GetDict(prefs::kZelkoWalletKeyrings).empty());
+  ASSERT_TRUE(Restore(kPhrase));
+
   TestFuture<bool> other;
   service_->ResetAccountWallet("mallory@example.test", other.GetCallback());
   EXPECT_FALSE(other.Get());
