@@ -1,0 +1,115 @@
+#include "extensions/browser/extension_function_dispatcher.h"
+
+#include <memory>
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "base/logging.h"
+#include "base/metrics/histogram_functions.h"
+#include "base/metrics/user_metrics.h"
+#include "content/public/browser/browser_context.h"
+#include "extensions/browser/extension_function.h"
+#include "extensions/browser/extensions_browser_client.h"
+#include "extensions/common/api_schema.h"
+#include "extensions/common/extensions_client.h"
+
+namespace extensions {
+namespace {
+
+const int kUserDataKey = 0;
+
+}  // namespace
+
+ExtensionFunctionDispatcher::Caller::Caller() = default;
+ExtensionFunctionDispatcher::Caller::Caller(const Caller&) = default;
+ExtensionFunctionDispatcher::Caller& ExtensionFunctionDispatcher::Caller::operator=(
+    const Caller&) = default;
+ExtensionFunctionDispatcher::Caller::~Caller() = default;
+
+// static
+ExtensionFunctionDispatcher* ExtensionFunctionDispatcher::ForBrowserContext(
+    content::BrowserContext* context) {
+  auto* dispatcher =
+      static_cast<ExtensionFunctionDispatcher*>(context->GetUserData(&kUserDataKey));
+  if (!dispatcher) {
+    std::unique_ptr<ExtensionFunctionDispatcher> owned(new ExtensionFunctionDispatcher(context));
+    dispatcher = owned.get();
+    context->SetUserData(&kUserDataKey, std::move(owned));
+  }
+  return dispatcher;
+}
+
+ExtensionFunctionDispatcher::ExtensionFunctionDispatcher(content::BrowserContext* context)
+    : browser_context_(context) {}
+
+ExtensionFunctionDispatcher::~ExtensionFunctionDispatcher() = default;
+
+void ExtensionFunctionDispatcher::Bind(
+    mojo::PendingReceiver<mojom::ExtensionFunctionDispatcher> receiver, Caller caller) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  receivers_.Add(this, std::move(receiver), std::move(caller));
+}
+
+void ExtensionFunctionDispatcher::Request(mojom::RequestParamsPtr params,
+                                          RequestCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  const Caller& caller = receivers_.current_context();
+  ExtensionsClient* client = ExtensionsClient::Get();
+  ExtensionsBrowserClient* browser_client = ExtensionsBrowserClient::Get();
+  const std::string& name = params->name;
+  // 1. Who may call it: the function's own row, else its namespace's.
+  const Feature* feature = client ? client->api_features().GetGoverningFeature(name) : nullptr;
+  FeatureCaller feature_caller;
+  feature_caller.extension = caller.extension.get();
+  feature_caller.context = caller.context;
+  feature_caller.url = caller.url;
+  feature_caller.channel = client ? client->channel() : Channel::kStable;
+  scoped_refptr<ExtensionFunction> function =
+      browser_client ? browser_client->function_registry().NewFunction(name) : nullptr;
+  if (!feature || feature->IsAvailable(feature_caller) != AvailabilityResult::kAvailable ||
+      !function) {
+    std::move(callback).Run(false, base::Value::List(), kAccessDeniedError);
+    return;
+  }
+  // 2. The arguments must be exactly the schema's.
+  const size_t dot = name.rfind('.');
+  const APISchema* schema =
+      dot == std::string::npos ? nullptr : client->GetSchema(std::string_view(name).substr(0, dot));
+  const APISchema::Function* schema_function =
+      schema ? schema->FindFunction(std::string_view(name).substr(dot + 1)) : nullptr;
+  if (!schema_function || !APISchema::ArgumentsMatch(*schema_function, params->arguments)) {
+    base::RecordAction(base::UserMetricsAction("BadMessageTerminate_EFD"));
+    base::UmaHistogramSparse("Extensions.BadMessageFunctionName", function->histogram_value());
+    receivers_.ReportBadMessage("Extension function arguments do not match the schema: " + name);
+    return;
+  }
+  // 3. Run it; it answers once, now or later.
+  function->set_args(std::move(params->arguments));
+  function->set_browser_context(browser_context_);
+  function->set_extension(caller.extension);
+  function->set_source_url(caller.url);
+  function->set_source_context_type(caller.context);
+  function->set_response_callback(
+      base::BindOnce(&ExtensionFunctionDispatcher::OnResponse, std::move(callback)));
+  function->RunWithValidation();
+  if (function->bad_message()) {
+    base::RecordAction(base::UserMetricsAction("BadMessageTerminate_EFD"));
+    base::UmaHistogramSparse("Extensions.BadMessageFunctionName", function->histogram_value());
+    receivers_.ReportBadMessage("Extension function reported a bad message: " + name);
+  }
+}
+
+// static
+void ExtensionFunctionDispatcher::OnResponse(RequestCallback callback,
+                                             ExtensionFunction::ResponseType type,
+                                             base::Value::List arguments,
+                                             const std::string& error) {
+  if (type == ExtensionFunction::ResponseType::kBadMessage) {
+    // The connection is closed by the dispatcher; nothing is answered.
+    return;
+  }
+  const bool success = type == ExtensionFunction::ResponseType::kSucceeded;
+  std::move(callback).Run(success, std::move(arguments), success ? std::string() : error);
+}
+
+}  // namespace extensions

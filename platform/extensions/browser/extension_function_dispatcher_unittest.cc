@@ -1,0 +1,198 @@
+#include "extensions/browser/extension_function_dispatcher.h"
+
+#include <memory>
+#include <string>
+
+#include "base/files/file_path.h"
+#include "base/location.h"
+#include "base/run_loop.h"
+#include "base/task/sequenced_task_runner.h"
+#include "base/test/metrics/histogram_tester.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "content/public/browser/browser_context.h"
+#include "extensions/browser/extension_function.h"
+#include "extensions/browser/extensions_browser_client.h"
+#include "extensions/common/extensions_client.h"
+#include "gtest/gtest.h"
+#include "mojo/public/cpp/bindings/remote.h"
+
+namespace extensions {
+namespace {
+
+constexpr char kSchema[] = R"([{"namespace": "test", "functions": [
+  {"name": "echo", "type": "function", "parameters": [{"name": "text", "type": "string"}],
+   "returns_async": {"name": "callback", "parameters": [{"name": "text", "type": "string"}]}},
+  {"name": "later", "type": "function", "parameters": [],
+   "returns_async": {"name": "callback", "parameters": []}},
+  {"name": "fail", "type": "function", "parameters": []},
+  {"name": "unregistered", "type": "function", "parameters": []}]}])";
+
+class EchoFunction : public ExtensionFunction {
+  DECLARE_EXTENSION_FUNCTION("test.echo", 7)
+ protected:
+  ~EchoFunction() override = default;
+  ResponseAction Run() override { return RespondNow(WithArguments(args()[0].GetString())); }
+};
+
+class LaterFunction : public ExtensionFunction {
+  DECLARE_EXTENSION_FUNCTION("test.later", 0)
+ protected:
+  ~LaterFunction() override = default;
+  ResponseAction Run() override {
+    // The posted reply keeps the function alive.
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(&LaterFunction::Answer, scoped_refptr<LaterFunction>(this)));
+    return RespondLater();
+  }
+  void Answer() { Respond(WithArguments(true)); }
+};
+
+class FailFunction : public ExtensionFunction {
+  DECLARE_EXTENSION_FUNCTION("test.fail", 0)
+ protected:
+  ~FailFunction() override = default;
+  ResponseAction Run() override { return RespondNow(Error("It failed")); }
+};
+
+class TestAPIProvider : public ExtensionsAPIProvider {
+ public:
+  void AddAPIFeatures(FeatureProvider* provider) override {
+    auto feature = std::make_unique<SimpleFeature>("test");
+    feature->set_contexts({ContextType::kWebUi});
+    feature->set_matches({"redoze://settings/*"});
+    provider->AddFeature(std::move(feature));
+  }
+  void AddManifestFeatures(FeatureProvider*) override {}
+  void AddPermissionFeatures(FeatureProvider*) override {}
+  void AddBehaviorFeatures(FeatureProvider*) override {}
+  std::string GetAPIFeatureJSON() override { return std::string(); }
+  bool IsAPISchemaGenerated(std::string_view name) override { return name == "test"; }
+  std::string_view GetAPISchema(std::string_view name) override { return kSchema; }
+};
+
+class TestBrowserAPIProvider : public ExtensionsBrowserAPIProvider {
+ public:
+  void RegisterExtensionFunctions(ExtensionFunctionRegistry* registry) override {
+    registry->RegisterFunction<EchoFunction>();
+    registry->RegisterFunction<LaterFunction>();
+    registry->RegisterFunction<FailFunction>();
+  }
+};
+
+class TestContext : public content::BrowserContext {
+ public:
+  base::FilePath GetPath() const override { return base::FilePath(); }
+  bool IsOffTheRecord() const override { return false; }
+};
+
+struct Answer {
+  bool success = false;
+  base::Value::List response;
+  std::string error;
+};
+
+class ExtensionFunctionDispatcherTest : public testing::Test {
+ protected:
+  ExtensionFunctionDispatcherTest() {
+    client_.AddAPIProvider(std::make_unique<TestAPIProvider>());
+    ExtensionsClient::Set(&client_);
+    browser_client_.AddAPIProvider(std::make_unique<TestBrowserAPIProvider>());
+    ExtensionsBrowserClient::Set(&browser_client_);
+  }
+  ~ExtensionFunctionDispatcherTest() override {
+    ExtensionsClient::Set(nullptr);
+    ExtensionsBrowserClient::Set(nullptr);
+  }
+
+  mojo::Remote<mojom::ExtensionFunctionDispatcher> Connect(const char* url) {
+    mojo::Remote<mojom::ExtensionFunctionDispatcher> remote;
+    ExtensionFunctionDispatcher::Caller caller;
+    caller.context = ContextType::kWebUi;
+    caller.url = GURL(url);
+    ExtensionFunctionDispatcher::ForBrowserContext(&context_)->Bind(
+        remote.BindNewPipeAndPassReceiver(), caller);
+    return remote;
+  }
+
+  static std::optional<Answer> Call(mojo::Remote<mojom::ExtensionFunctionDispatcher>& remote,
+                                    const std::string& name, base::Value::List args) {
+    auto params = mojom::RequestParams::New();
+    params->name = name;
+    params->arguments = std::move(args);
+    std::optional<Answer> answer;
+    base::RunLoop loop;
+    remote.set_disconnect_handler(loop.QuitClosure());
+    remote->Request(std::move(params),
+                    base::BindOnce(
+                        [](std::optional<Answer>* out, base::OnceClosure quit, bool success,
+                           base::Value::List response, const std::string& error) {
+                          *out = Answer{success, std::move(response), error};
+                          std::move(quit).Run();
+                        },
+                        &answer, loop.QuitClosure()));
+    loop.Run();
+    return answer;
+  }
+
+  static base::Value::List Args(base::Value value) {
+    base::Value::List list;
+    list.Append(std::move(value));
+    return list;
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  ExtensionsClient client_;
+  ExtensionsBrowserClient browser_client_;
+  TestContext context_;
+};
+
+TEST_F(ExtensionFunctionDispatcherTest, CallsAnswerOnceNowLaterOrWithAnError) {
+  auto remote = Connect("redoze://settings/");
+  std::optional<Answer> echo = Call(remote, "test.echo", Args(base::Value("hi")));
+  ASSERT_TRUE(echo);
+  EXPECT_TRUE(echo->success);
+  ASSERT_EQ(1u, echo->response.size());
+  EXPECT_EQ("hi", echo->response[0].GetString());
+
+  std::optional<Answer> later = Call(remote, "test.later", {});
+  ASSERT_TRUE(later);
+  EXPECT_TRUE(later->success);
+
+  std::optional<Answer> fail = Call(remote, "test.fail", {});
+  ASSERT_TRUE(fail);
+  EXPECT_FALSE(fail->success);
+  EXPECT_EQ("It failed", fail->error);
+  EXPECT_TRUE(remote.is_connected());
+}
+
+TEST_F(ExtensionFunctionDispatcherTest, CallsTheRowsDoNotAllowNeverRun) {
+  auto settings = Connect("redoze://settings/");
+  auto newtab = Connect("redoze://newtab/");
+  std::optional<Answer> denied = Call(newtab, "test.echo", Args(base::Value("x")));
+  ASSERT_TRUE(denied);
+  EXPECT_FALSE(denied->success);
+  EXPECT_EQ(kAccessDeniedError, denied->error);
+  // In the schema but registered by nobody; and a namespace without a row.
+  for (const char* name : {"test.unregistered", "other.echo", "test"}) {
+    std::optional<Answer> answer = Call(settings, name, {});
+    ASSERT_TRUE(answer) << name;
+    EXPECT_EQ(kAccessDeniedError, answer->error) << name;
+  }
+}
+
+TEST_F(ExtensionFunctionDispatcherTest, ArgumentsOutsideTheSchemaCloseTheCallersConnection) {
+  base::HistogramTester histograms;
+  auto remote = Connect("redoze://settings/");
+  auto bystander = Connect("redoze://settings/");
+  EXPECT_FALSE(Call(remote, "test.echo", Args(base::Value(1))));
+  EXPECT_FALSE(remote.is_connected());
+  histograms.ExpectUniqueSample("Extensions.BadMessageFunctionName", 7, 1);
+  // Other callers go on.
+  std::optional<Answer> answer = Call(bystander, "test.echo", Args(base::Value("ok")));
+  ASSERT_TRUE(answer);
+  EXPECT_TRUE(answer->success);
+}
+
+}  // namespace
+}  // namespace extensions

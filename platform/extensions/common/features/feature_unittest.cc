@@ -1,0 +1,141 @@
+#include "extensions/common/features/feature.h"
+
+#include <memory>
+
+#include "extensions/common/api_schema.h"
+#include "extensions/common/extension.h"
+#include "gtest/gtest.h"
+
+namespace extensions {
+namespace {
+
+constexpr char kListedId[] = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
+constexpr char kOtherId[] = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
+
+scoped_refptr<const Extension> Make(const char* id, Extension::Location location,
+                                    base::Value::List permissions = {}) {
+  base::Value::Dict manifest;
+  manifest.Set("name", "x");
+  manifest.Set("permissions", std::move(permissions));
+  return Extension::Create(id, location, std::move(manifest), nullptr);
+}
+
+TEST(ExtensionTest, IdsAreThirtyTwoLettersAndAllowListsHashThem) {
+  EXPECT_TRUE(Extension::IdIsValid(kListedId));
+  for (const char* bad : {"", "aaaa", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaq",
+                          "Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}) {
+    EXPECT_FALSE(Extension::IdIsValid(bad)) << bad;
+  }
+  // SHA-1 of the id, upper-case hexadecimal (openssl sha1 of the text).
+  EXPECT_EQ("68F84A59A3CA2D0E5CB1646FBB164DA409B5D8F2", Extension::HashedIdInHex(kListedId));
+  std::string error;
+  base::Value::Dict no_name;
+  EXPECT_FALSE(Extension::Create(kListedId, Extension::Location::kInternal, std::move(no_name),
+                                 &error));
+  EXPECT_EQ("Manifest has no name", error);
+}
+
+TEST(SimpleFeatureTest, EveryCriterionThatIsSetMustHold) {
+  auto listed = Make(kListedId, Extension::Location::kInternal);
+  auto other = Make(kOtherId, Extension::Location::kInternal);
+  auto component = Make(kOtherId, Extension::Location::kComponent);
+  base::Value::List ipfs;
+  ipfs.Append("ipfs");
+  auto with_permission = Make(kOtherId, Extension::Location::kInternal, std::move(ipfs));
+
+  SimpleFeature allowlisted("a");
+  allowlisted.set_allowlist({Extension::HashedIdInHex(kListedId)});
+  allowlisted.set_contexts({ContextType::kPrivilegedExtension});
+  SimpleFeature no_auto_grant("b");
+  no_auto_grant.set_allowlist({Extension::HashedIdInHex(kListedId)});
+  no_auto_grant.set_component_extensions_auto_granted(false);
+  SimpleFeature settings_page("c");
+  settings_page.set_contexts({ContextType::kWebUi});
+  settings_page.set_matches({"redoze://settings/*"});
+  SimpleFeature canary("d");
+  canary.set_channel(Channel::kCanary);
+  SimpleFeature needs_permission("e");
+  needs_permission.set_dependencies({"permission:ipfs"});
+
+  const GURL settings("redoze://settings/ipfs");
+  const struct {
+    const char* name;
+    const SimpleFeature& feature;
+    FeatureCaller caller;
+    AvailabilityResult result;
+  } cases[] = {
+      {"listed", allowlisted, {listed.get(), ContextType::kPrivilegedExtension}, AvailabilityResult::kAvailable},
+      {"not listed", allowlisted, {other.get(), ContextType::kPrivilegedExtension}, AvailabilityResult::kNotFoundInAllowlist},
+      {"component passes", allowlisted, {component.get(), ContextType::kPrivilegedExtension}, AvailabilityResult::kAvailable},
+      {"no extension", allowlisted, {nullptr, ContextType::kWebUi}, AvailabilityResult::kNotFoundInAllowlist},
+      {"wrong context", allowlisted, {listed.get(), ContextType::kContentScript}, AvailabilityResult::kInvalidContext},
+      {"component not auto-granted", no_auto_grant, {component.get(), ContextType::kPrivilegedExtension}, AvailabilityResult::kNotFoundInAllowlist},
+      {"settings page", settings_page, {nullptr, ContextType::kWebUi, settings}, AvailabilityResult::kAvailable},
+      {"other page", settings_page, {nullptr, ContextType::kWebUi, GURL("redoze://newtab/")}, AvailabilityResult::kInvalidURL},
+      {"canary on stable", canary, {nullptr, ContextType::kWebUi, settings, Channel::kStable}, AvailabilityResult::kUnsupportedChannel},
+      {"canary on dev", canary, {nullptr, ContextType::kWebUi, settings, Channel::kDev}, AvailabilityResult::kUnsupportedChannel},
+      {"canary on canary", canary, {nullptr, ContextType::kWebUi, settings, Channel::kCanary}, AvailabilityResult::kAvailable},
+      {"canary on unknown", canary, {nullptr, ContextType::kWebUi, settings, Channel::kUnknown}, AvailabilityResult::kAvailable},
+      {"permission held", needs_permission, {with_permission.get(), ContextType::kPrivilegedExtension}, AvailabilityResult::kAvailable},
+      {"permission missing", needs_permission, {other.get(), ContextType::kPrivilegedExtension}, AvailabilityResult::kMissingDependency},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.result, c.feature.IsAvailable(c.caller));
+  }
+}
+
+TEST(ComplexFeatureTest, AnyRowAdmits) {
+  std::vector<std::unique_ptr<SimpleFeature>> rows;
+  rows.push_back(std::make_unique<SimpleFeature>("x"));
+  rows.back()->set_contexts({ContextType::kWebUi});
+  rows.push_back(std::make_unique<SimpleFeature>("x"));
+  rows.back()->set_contexts({ContextType::kPrivilegedExtension});
+  rows.back()->set_allowlist({Extension::HashedIdInHex(kListedId)});
+  ComplexFeature feature("x", std::move(rows));
+  auto listed = Make(kListedId, Extension::Location::kInternal);
+  auto other = Make(kOtherId, Extension::Location::kInternal);
+  EXPECT_EQ(AvailabilityResult::kAvailable, feature.IsAvailable({nullptr, ContextType::kWebUi}));
+  EXPECT_EQ(AvailabilityResult::kAvailable,
+            feature.IsAvailable({listed.get(), ContextType::kPrivilegedExtension}));
+  EXPECT_EQ(AvailabilityResult::kInvalidContext,
+            feature.IsAvailable({other.get(), ContextType::kPrivilegedExtension}));
+}
+
+TEST(APISchemaTest, ArgumentsMustBeExactlyTheParameters) {
+  std::optional<APISchema> schema = APISchema::Parse(R"([{"namespace": "ns", "functions": [
+      {"name": "f", "type": "function", "parameters": [{"name": "a", "type": "string"},
+                                                       {"name": "b", "type": "boolean"}],
+       "returns_async": {"name": "callback", "parameters": []}},
+      {"name": "g", "type": "function", "parameters": [{"name": "k", "type": "binary"}]}],
+      "events": [{"name": "onX", "type": "function"}]}])");
+  ASSERT_TRUE(schema);
+  EXPECT_EQ("ns", schema->name());
+  ASSERT_TRUE(schema->FindFunction("f"));
+  EXPECT_TRUE(schema->FindFunction("f")->returns_async);
+  EXPECT_FALSE(schema->FindFunction("h"));
+  EXPECT_EQ(std::vector<std::string>{"onX"}, schema->events());
+  auto list = [](auto... values) {
+    base::Value::List l;
+    (l.Append(values), ...);
+    return l;
+  };
+  const APISchema::Function& f = *schema->FindFunction("f");
+  EXPECT_TRUE(APISchema::ArgumentsMatch(f, list("x", true)));
+  EXPECT_FALSE(APISchema::ArgumentsMatch(f, list("x")));
+  EXPECT_FALSE(APISchema::ArgumentsMatch(f, list("x", true, 1)));
+  EXPECT_FALSE(APISchema::ArgumentsMatch(f, list(true, "x")));
+  EXPECT_FALSE(APISchema::ArgumentsMatch(f, list("x", 1)));
+  base::Value::List blob;
+  blob.Append(base::Value(base::Value::BlobStorage{1, 2}));
+  EXPECT_TRUE(APISchema::ArgumentsMatch(*schema->FindFunction("g"), blob));
+  EXPECT_FALSE(APISchema::ArgumentsMatch(*schema->FindFunction("g"), list("AQI=")));
+  for (const char* bad : {"", "{}", "[]", R"([{"functions": []}])",
+                          R"([{"namespace": "n", "functions": [{"parameters": []}]}])",
+                          R"([{"namespace": "n", "functions": [{"name": "f", "parameters": [{"type": "object"}]}]}])"}) {
+    EXPECT_FALSE(APISchema::Parse(bad)) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace extensions
