@@ -601,6 +601,18 @@ void IpfsService::RotateKey(BoolCallback callback) {
                                     std::move(callback)));
 }
 
+void IpfsService::RotateKey(const std::string& old_key_name, BoolCallback callback) {
+  if (old_key_name.empty()) {
+    std::move(callback).Run(false);
+    return;
+  }
+  ExecuteNodeCommand({"key", "rotate", "--oldkey=" + old_key_name},
+                     base::BindOnce([](BoolCallback callback, std::optional<std::string> output) {
+                       std::move(callback).Run(output.has_value());
+                     },
+                                    std::move(callback)));
+}
+
 void IpfsService::ExportKey(const std::string& name, const base::FilePath& target,
                             BoolCallback callback) {
   // A name that looks like an option would change what the command does.

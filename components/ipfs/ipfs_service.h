@@ -146,6 +146,10 @@ class IpfsService : public KeyedService, public ZelkoIpfsClientUpdater::Observer
   // Node program commands on the repository (the node must not hold it):
   // a new identity key, and a named key written to `target`.
   void RotateKey(BoolCallback callback);
+  // The same, keeping the old identity key under `old_key_name`, which
+  // goes to the program as part of one argument (never through a shell).
+  // False at once for an empty name.
+  void RotateKey(const std::string& old_key_name, BoolCallback callback);
   void ExportKey(const std::string& name, const base::FilePath& target, BoolCallback callback);
 
   // The node's IPNS keys; loaded after each successful launch.

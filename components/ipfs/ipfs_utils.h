@@ -28,6 +28,8 @@ inline constexpr char kIpfsBinaryPathPref[] = "zelko.ipfs.binary_path";
 inline constexpr char kIpfsStorageMaxPref[] = "zelko.ipfs.storage_max";
 inline constexpr char kIpfsLocalPinnedCidsPref[] = "zelko.ipfs.local_pinned_cids";
 inline constexpr char kIpfsAutoFallbackToGatewayPref[] = "zelko.ipfs.auto_fallback_to_gateway";
+inline constexpr char kIpfsAutoRedirectToConfiguredGatewayPref[] =
+    "zelko.ipfs.auto_redirect_to_configured_gateway";
 // With the local-node method: start the node with the profile.
 inline constexpr char kIpfsAlwaysStartModePref[] = "zelko.ipfs.always_start_mode";
 // How often the IPFS detection prompt was shown.

@@ -38,7 +38,10 @@ AvailabilityResult SimpleFeature::IsAvailable(const FeatureCaller& caller) const
   if (static_cast<int>(caller.channel) > static_cast<int>(channel_)) {
     return AvailabilityResult::kUnsupportedChannel;
   }
-  if (!matches_.is_empty() && !matches_.MatchesURL(caller.url)) {
+  // Patterns speak of pages; an extension's own context is not asked.
+  const bool page_context =
+      caller.context == ContextType::kWebPage || caller.context == ContextType::kWebUi;
+  if (page_context && !matches_.is_empty() && !matches_.MatchesURL(caller.url)) {
     return AvailabilityResult::kInvalidURL;
   }
   if (!extension_types_.empty() &&

@@ -2,8 +2,8 @@
 // row admits a caller when every criterion it sets holds: the extension is
 // on its allow-list (component extensions pass unless that is switched
 // off), the caller's context is one of its contexts, the release channel is
-// at least as unstable as the row's, the caller's page URL matches its
-// patterns, the extension is of one of its types and every
+// at least as unstable as the row's, a page caller's URL (web page or web
+// UI contexts) matches its patterns, the extension is of one of its types and every
 // "permission:<name>" dependency is a permission the extension holds. A
 // complex row is a list of simple rows under one name, available when any
 // of them is.

@@ -56,6 +56,9 @@ TEST(SimpleFeatureTest, EveryCriterionThatIsSetMustHold) {
   canary.set_channel(Channel::kCanary);
   SimpleFeature needs_permission("e");
   needs_permission.set_dependencies({"permission:ipfs"});
+  SimpleFeature needs_permission_on_settings("f");
+  needs_permission_on_settings.set_dependencies({"permission:ipfs"});
+  needs_permission_on_settings.set_matches({"redoze://settings/*"});
 
   const GURL settings("redoze://settings/ipfs");
   const struct {
@@ -72,6 +75,7 @@ TEST(SimpleFeatureTest, EveryCriterionThatIsSetMustHold) {
       {"component not auto-granted", no_auto_grant, {component.get(), ContextType::kPrivilegedExtension}, AvailabilityResult::kNotFoundInAllowlist},
       {"settings page", settings_page, {nullptr, ContextType::kWebUi, settings}, AvailabilityResult::kAvailable},
       {"other page", settings_page, {nullptr, ContextType::kWebUi, GURL("redoze://newtab/")}, AvailabilityResult::kInvalidURL},
+      {"patterns speak of pages only", needs_permission_on_settings, {with_permission.get(), ContextType::kPrivilegedExtension, GURL("redoze-extension://x/")}, AvailabilityResult::kAvailable},
       {"canary on stable", canary, {nullptr, ContextType::kWebUi, settings, Channel::kStable}, AvailabilityResult::kUnsupportedChannel},
       {"canary on dev", canary, {nullptr, ContextType::kWebUi, settings, Channel::kDev}, AvailabilityResult::kUnsupportedChannel},
       {"canary on canary", canary, {nullptr, ContextType::kWebUi, settings, Channel::kCanary}, AvailabilityResult::kAvailable},

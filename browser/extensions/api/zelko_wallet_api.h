@@ -1,0 +1,28 @@
+// zelkoWallet: the functions whose bodies need nothing of the legacy
+// wallet extension: ready and notifyWalletUnlock. Both refuse Tor windows.
+#ifndef BROWSER_EXTENSIONS_API_ZELKO_WALLET_API_H_
+#define BROWSER_EXTENSIONS_API_ZELKO_WALLET_API_H_
+
+#include "extensions/browser/extension_function.h"
+
+namespace extensions::api {
+
+inline constexpr char kNotAvailableInTorError[] = "Not available in Tor context";
+
+class ZelkoWalletReadyFunction : public ExtensionFunction {
+  DECLARE_EXTENSION_FUNCTION("zelkoWallet.ready", 0)
+ protected:
+  ~ZelkoWalletReadyFunction() override = default;
+  ResponseAction Run() override;
+};
+
+class ZelkoWalletNotifyWalletUnlockFunction : public ExtensionFunction {
+  DECLARE_EXTENSION_FUNCTION("zelkoWallet.notifyWalletUnlock", 0)
+ protected:
+  ~ZelkoWalletNotifyWalletUnlockFunction() override = default;
+  ResponseAction Run() override;
+};
+
+}  // namespace extensions::api
+
+#endif  // BROWSER_EXTENSIONS_API_ZELKO_WALLET_API_H_
