@@ -15,6 +15,7 @@
 #include "base/task/thread_pool.h"
 #include "redoze/browser/common/channel_info.h"
 #include "redoze/browser/common/pref_names.h"
+#include "browser/extensions/zelko_extensions_browser_client.h"
 #include "browser/farbling_session_tokens.h"
 #include "browser/themes/zelko_theme_type.h"
 #include "browser/keyed_services/ad_block_service_factories.h"
@@ -71,6 +72,8 @@ ZelkoBrowserProcessImpl::ZelkoBrowserProcessImpl(StartupData* startup_data)
   // 2. Both pointers before any service exists (the base set the platform's).
   g_zelko_browser_process = this;
   ZELKO_STARTUP_STEP("ZelkoBrowserProcessImpl constructed");
+  // The extension system's clients: feature rows, schemas and functions.
+  extensions_clients_ = std::make_unique<zelko_extensions::ZelkoExtensionsClients>();
   // 3. The referral service, with its key from the environment.
   if (const char* key = std::getenv("ZELKO_STATS_API_KEY")) {
     referrals_api_key_ = key;

@@ -18,6 +18,10 @@
 namespace talvex_shields {
 }
 
+namespace zelko_extensions {
+class ZelkoExtensionsClients;
+}
+
 namespace zelko {
 class FarblingSessionTokens;
 }
@@ -74,6 +78,8 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
   bool services_started_ = false;
   PrefChangeRegistrar local_state_change_registrar_;
   std::unique_ptr<zelko::FarblingSessionTokens> farbling_session_tokens_;
+  // The extension system's clients, for the life of the browser process.
+  std::unique_ptr<zelko_extensions::ZelkoExtensionsClients> extensions_clients_;
   // Declared in the order of their dependencies: each is destroyed before
   // what it uses.
   std::unique_ptr<component_updater::ComponentUpdateService> component_update_service_;

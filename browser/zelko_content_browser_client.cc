@@ -8,6 +8,7 @@
 #include "base/command_line.h"
 #include "base/strings/string_number_conversions.h"
 #include "browser/farbling_session_tokens.h"
+#include "extensions/browser/extension_function_dispatcher.h"
 #include "components/psst/browser/content/psst_tab_helper.h"
 #include "components/prefs/pref_service.h"
 #include "browser/zelko_features.h"
@@ -441,6 +442,20 @@ void BindCosmeticFiltersResources(
                                 base::Unretained(service), std::move(receiver)));
 }
 
+// Extension function calls of a frame's document, which the browser names
+// as the caller: the product's pages are web UI, any other document a web
+// page (which no row of the product admits).
+void BindExtensionFunctionDispatcher(
+    content::RenderFrameHost* frame,
+    mojo::PendingReceiver<extensions::mojom::ExtensionFunctionDispatcher> receiver) {
+  extensions::ExtensionFunctionDispatcher::Caller caller;
+  caller.url = frame->GetLastCommittedURL();
+  caller.context = caller.url.SchemeIs("redoze") ? extensions::ContextType::kWebUi
+                                                 : extensions::ContextType::kWebPage;
+  extensions::ExtensionFunctionDispatcher::ForBrowserContext(frame->GetBrowserContext())
+      ->Bind(std::move(receiver), std::move(caller));
+}
+
 }  // namespace
 
 void ZelkoContentBrowserClient::RenderProcessWillLaunch(content::RenderProcessHost* host) {
@@ -492,6 +507,8 @@ void ZelkoContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(
   DurezeviContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(frame, map);
   map->AddInterface<cosmetic_filters::mojom::CosmeticFiltersResources>(
       base::BindRepeating(&BindCosmeticFiltersResources, base::Unretained(frame)));
+  map->AddInterface<extensions::mojom::ExtensionFunctionDispatcher>(
+      base::BindRepeating(&BindExtensionFunctionDispatcher, base::Unretained(frame)));
 }
 
 namespace {

@@ -19,7 +19,7 @@ using ExtensionId = std::string;
 
 class Extension : public base::RefCountedThreadSafe<Extension> {
  public:
-  enum class Location { kInternal, kComponent, kExternalComponent, kUnpacked };
+  enum class Location { kInternal, kComponent, kExternalComponent, kExternalPref, kUnpacked };
   enum class Type { kExtension, kHostedApp, kTheme };
 
   // None (with the reason in `error`) when `id` is not an identifier or

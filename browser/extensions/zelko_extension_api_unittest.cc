@@ -1,0 +1,407 @@
+// The product's extension APIs through the real extension-system clients of
+// the browser-process object: calls go over a message pipe to the
+// dispatcher, which checks the product's feature rows and schemas and runs
+// the product's functions on a real profile.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/command_line.h"
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/functional/bind.h"
+#include "base/json/json_reader.h"
+#include "base/path_service.h"
+#include "base/run_loop.h"
+#include "base/test/scoped_feature_list.h"
+#include "base/test/task_environment.h"
+#include "browser/extensions/zelko_extension_ids.h"
+#include "browser/ipfs/ipfs_service_factory.h"
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/profiles/zelko_profile_util.h"
+#include "browser/zelko_browser_process_impl.h"
+#include "browser/zelko_local_state_prefs.h"
+#include "browser/ipfs/ipfs_service_factory.h"
+#include "components/ipfs/features.h"
+#include "components/ipfs/ipfs_service.h"
+#include "components/ipfs/zelko_ipfs_client_updater.h"
+#include "components/ipfs/ipfs_utils.h"
+#include "components/prefs/pref_service.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
+#include "extensions/browser/extension_function_dispatcher.h"
+#include "extensions/common/extension.h"
+#include "extensions/common/extensions_client.h"
+#include "gtest/gtest.h"
+#include "mojo/public/cpp/bindings/remote.h"
+#include "redoze/browser/common/durezevi_paths.h"
+#include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/test/base/testing_profile.h"
+
+namespace zelko_extensions {
+namespace {
+
+using extensions::ContextType;
+using extensions::Extension;
+using Dispatcher = extensions::ExtensionFunctionDispatcher;
+
+struct Answer {
+  bool success = false;
+  base::Value::List response;
+  std::string error;
+};
+
+scoped_refptr<const Extension> MakeExtension(const char* id, Extension::Location location,
+                                             std::vector<std::string> permissions = {}) {
+  base::Value::Dict manifest;
+  manifest.Set("name", id);
+  base::Value::List list;
+  for (const std::string& permission : permissions) {
+    list.Append(permission);
+  }
+  manifest.Set("permissions", std::move(list));
+  return Extension::Create(id, location, std::move(manifest), nullptr);
+}
+
+class ZelkoExtensionAPITest : public testing::Test {
+ protected:
+  ZelkoExtensionAPITest() {
+    if (!base::CommandLine::InitializedForCurrentProcess()) {
+      base::CommandLine::Init(0, nullptr);
+    }
+    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
+    EXPECT_TRUE(base::PathService::Override(durezevi::DIR_USER_DATA, user_data_.GetPath()));
+    startup_data_ = std::make_unique<StartupData>(
+        StartupData::CreateForUserDataDir(user_data_.GetPath()));
+    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
+    zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
+    profile_ = TestingProfile::Builder().SetPath(user_data_.GetPath().Append("Default")).Build();
+  }
+
+  ~ZelkoExtensionAPITest() override {
+    profile_.reset();
+    process_.reset();
+    task_environment_.RunUntilIdle();
+    base::PathService::RemoveOverrideForTests(durezevi::DIR_USER_DATA);
+  }
+
+  using Remote = mojo::Remote<extensions::mojom::ExtensionFunctionDispatcher>;
+
+  Remote Connect(content::BrowserContext* context, ContextType type, const std::string& url,
+                 scoped_refptr<const Extension> extension = nullptr) {
+    Remote remote;
+    Dispatcher::Caller caller;
+    caller.extension = std::move(extension);
+    caller.context = type;
+    caller.url = GURL(url);
+    Dispatcher::ForBrowserContext(context)->Bind(remote.BindNewPipeAndPassReceiver(), caller);
+    return remote;
+  }
+  Remote SettingsPage() { return Connect(profile_.get(), ContextType::kWebUi, "redoze://settings/"); }
+
+  // The answer; none when the connection closed instead.
+  static std::optional<Answer> Call(Remote& remote, const std::string& name,
+                                    base::Value::List args = {}) {
+    auto params = extensions::mojom::RequestParams::New();
+    params->name = name;
+    params->arguments = std::move(args);
+    std::optional<Answer> answer;
+    base::RunLoop loop;
+    remote.set_disconnect_handler(loop.QuitClosure());
+    remote->Request(std::move(params),
+                    base::BindOnce(
+                        [](std::optional<Answer>* out, base::OnceClosure quit, bool success,
+                           base::Value::List response, const std::string& error) {
+                          *out = Answer{success, std::move(response), error};
+                          std::move(quit).Run();
+                        },
+                        &answer, loop.QuitClosure()));
+    loop.Run();
+    return answer;
+  }
+
+  template <typename... Values>
+  static base::Value::List Args(Values... values) {
+    base::Value::List list;
+    (list.Append(values), ...);
+    return list;
+  }
+
+  // The single answer argument as text ("<error: ...>" for a failed call).
+  static std::string Text(const std::optional<Answer>& answer) {
+    if (!answer) return "<closed>";
+    if (!answer->success) return "<error: " + answer->error + ">";
+    if (answer->response.size() != 1) return "<" + std::to_string(answer->response.size()) + " values>";
+    const base::Value& value = answer->response[0];
+    if (value.is_bool()) return value.GetBool() ? "true" : "false";
+    return value.is_string() ? value.GetString() : "<other>";
+  }
+
+  PrefService* prefs() { return profile_->GetPrefs(); }
+
+  base::test::TaskEnvironment task_environment_;
+  ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
+  base::ScopedTempDir user_data_;
+  std::unique_ptr<StartupData> startup_data_;
+  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
+  std::unique_ptr<TestingProfile> profile_;
+};
+
+// Who may call what: each caller against a set of functions, through the
+// rows of both layers.
+TEST_F(ZelkoExtensionAPITest, EachFunctionIsAvailableExactlyToItsCallers) {
+  auto core = MakeExtension(kZelkoExtensionId, Extension::Location::kComponent);
+  // The legacy wallet runs as an ordinary external extension, not a
+  // component.
+  auto wallet = MakeExtension(kLegacyWalletExtensionId, Extension::Location::kExternalPref);
+  auto companion = MakeExtension(kIpfsCompanionExtensionId, Extension::Location::kInternal);
+  auto with_ipfs = MakeExtension("cccccccccccccccccccccccccccccccc", Extension::Location::kInternal,
+                                 {"ipfs"});
+  auto plain = MakeExtension("dddddddddddddddddddddddddddddddd", Extension::Location::kInternal);
+  auto canary = MakeExtension(kIpfsLaunchCanaryExtensionId1, Extension::Location::kInternal);
+  const std::string ext_url = "redoze-extension://x/page.html";
+  struct CallerCase {
+    const char* name;
+    ContextType context;
+    const char* url;
+    scoped_refptr<const Extension> extension;
+  };
+  std::vector<CallerCase> callers = {
+      {"settings", ContextType::kWebUi, "redoze://settings/ipfs", nullptr},
+      {"newtab", ContextType::kWebUi, "redoze://newtab/", nullptr},
+      {"wallet page", ContextType::kWebUi, "redoze://wallet/", nullptr},
+      {"web page", ContextType::kWebPage, "https://site.test/", nullptr},
+      {"core", ContextType::kPrivilegedExtension, ext_url.c_str(), core},
+      {"legacy wallet", ContextType::kPrivilegedExtension, ext_url.c_str(), wallet},
+      {"companion", ContextType::kPrivilegedExtension, ext_url.c_str(), companion},
+      {"ipfs permission", ContextType::kPrivilegedExtension, ext_url.c_str(), with_ipfs},
+      {"plain", ContextType::kPrivilegedExtension, ext_url.c_str(), plain},
+      {"canary ext", ContextType::kPrivilegedExtension, ext_url.c_str(), canary},
+  };
+  // Columns in the order of `callers`: 1 available, 0 denied.
+  const struct {
+    const char* function;
+    const char* available;
+  } rows[] = {
+      {"zelkoTalk.isSupported", "0100000000"},
+      {"zelkoTheme.getZelkoThemeType", "1110110000"},
+      {"talvexTheme.getTalvexThemeType", "1110110000"},
+      {"ipfs.getResolveMethodList", "1000101000"},
+      {"ipfs.getIPFSEnabled", "1000101100"},
+      {"ipfs.getResolveMethodType", "0000101100"},
+      // Component extensions pass allow-lists that do not switch that off.
+      {"ipfs.getSettings", "0000101000"},
+      {"ipfs.launch", "0000101000"},
+      {"zelkoWallet.notifyWalletUnlock", "1010110000"},
+      {"zelkoShields.openFilterManagementPage", "0000100000"},
+  };
+  for (const auto& row : rows) {
+    for (size_t i = 0; i < callers.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << row.function << " from " << callers[i].name);
+      Remote remote = Connect(profile_.get(), callers[i].context, callers[i].url,
+                              callers[i].extension);
+      std::optional<Answer> answer = Call(remote, row.function);
+      ASSERT_TRUE(answer);
+      const bool denied = !answer->success && answer->error == extensions::kAccessDeniedError;
+      EXPECT_EQ(row.available[i] == '1', !denied) << answer->error;
+    }
+  }
+  // The two further extensions may start the node on canary (and trunk)
+  // builds only.
+  extensions::ExtensionsClient::Get()->set_channel(extensions::Channel::kCanary);
+  Remote remote = Connect(profile_.get(), ContextType::kPrivilegedExtension, ext_url, canary);
+  EXPECT_NE("<error: " + std::string(extensions::kAccessDeniedError) + ">",
+            Text(Call(remote, "ipfs.launch")));
+  extensions::ExtensionsClient::Get()->set_channel(extensions::Channel::kStable);
+}
+
+TEST_F(ZelkoExtensionAPITest, ArgumentsOutsideTheSchemaCloseTheConnectionAndChangeNothing) {
+  auto companion = MakeExtension(kIpfsCompanionExtensionId, Extension::Location::kInternal);
+  const struct {
+    const char* function;
+    base::Value::List args;
+  } cases[] = {
+      {"ipfs.setResolveMethod", Args(2)},
+      {"ipfs.setResolveMethod", Args()},
+      {"ipfs.setResolveMethod", Args("local", "extra")},
+      {"ipfs.setGatewayFallbackEnabled", Args("true")},
+      {"ipfs.setPublicGateway", Args(1)},
+      {"ipfs.getSettings", Args("x")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.function);
+    Remote remote = Connect(profile_.get(), ContextType::kPrivilegedExtension,
+                            "redoze-extension://x/", companion);
+    EXPECT_FALSE(Call(remote, c.function, c.args.Clone()));
+    EXPECT_FALSE(remote.is_connected());
+  }
+  Remote settings = SettingsPage();
+  EXPECT_FALSE(Call(settings, "zelkoTheme.setZelkoThemeType", Args(true)));
+  EXPECT_EQ(0, prefs()->GetInteger(ipfs::kIpfsResolveMethodPref));
+  EXPECT_FALSE(prefs()->GetBoolean(ipfs::kIpfsAutoFallbackToGatewayPref));
+  EXPECT_EQ("https://ipfs.io", prefs()->GetString(ipfs::kIpfsPublicGatewayPref));
+}
+
+TEST_F(ZelkoExtensionAPITest, IpfsSettingsAreReadAndWrittenAsThePagesSeeThem) {
+  auto companion = MakeExtension(kIpfsCompanionExtensionId, Extension::Location::kInternal);
+  Remote remote = Connect(profile_.get(), ContextType::kPrivilegedExtension,
+                          "redoze-extension://x/", companion);
+  EXPECT_EQ("<error: Wrong arguments>", Text(Call(remote, "ipfs.setResolveMethod", Args("Local"))));
+  EXPECT_EQ("true", Text(Call(remote, "ipfs.setResolveMethod", Args("local"))));
+  EXPECT_EQ(2, prefs()->GetInteger(ipfs::kIpfsResolveMethodPref));
+  EXPECT_EQ("local", Text(Call(remote, "ipfs.getResolveMethodType")));
+
+  // Gateways are web servers; a valid one is kept exactly as written.
+  for (const char* bad : {"not a url", "ftp://gateway.test/", "javascript:alert(1)",
+                          "file:///etc/"}) {
+    EXPECT_EQ("<error: Wrong url format>", Text(Call(remote, "ipfs.setPublicGateway", Args(bad))))
+        << bad;
+  }
+  EXPECT_EQ("true", Text(Call(remote, "ipfs.setPublicGateway", Args("https://Gateway.Test"))));
+  EXPECT_EQ("https://Gateway.Test", prefs()->GetString(ipfs::kIpfsPublicGatewayPref));
+  EXPECT_EQ("true", Text(Call(remote, "ipfs.setPublicNFTGateway", Args("http://nft.test:8080"))));
+  EXPECT_EQ("true", Text(Call(remote, "ipfs.setGatewayFallbackEnabled", Args(true))));
+  EXPECT_EQ("true",
+            Text(Call(remote, "ipfs.setAutoRedirectToConfiguredGatewayEnabled", Args(true))));
+
+  prefs()->SetInteger(ipfs::kIpfsResolveMethodPref, 7);
+  std::optional<base::Value> settings = base::JSONReader::Read(Text(Call(remote, "ipfs.getSettings")));
+  ASSERT_TRUE(settings && settings->is_dict());
+  const base::Value::Dict& dict = settings->GetDict();
+  EXPECT_EQ("", *dict.FindString("resolve_method"));
+  EXPECT_EQ("https://Gateway.Test", *dict.FindString("gateway_url"));
+  EXPECT_EQ("http://nft.test:8080", *dict.FindString("nft_gateway_url"));
+  EXPECT_EQ(true, dict.FindBool("gateway_auto_fallback_enabled"));
+  EXPECT_EQ(true, dict.FindBool("auto_redirect_to_configured_gateway"));
+  EXPECT_EQ(1, dict.FindInt("storage_max"));
+  EXPECT_EQ("invalid", Text(Call(remote, "ipfs.getResolveMethodType")));
+
+  // Without the node program.
+  EXPECT_EQ("false", Text(Call(remote, "ipfs.getExecutableAvailable")));
+  EXPECT_EQ("false", Text(Call(remote, "ipfs.launch")));
+  EXPECT_EQ("<error: Could not obtain IPFS executable>",
+            Text(Call(remote, "ipfs.getIpfsPeersList")));
+  EXPECT_EQ("<error: IPFS node is not launched>",
+            Text(Call(remote, "ipfs.addIpnsKey", Args("k"))));
+  std::optional<Answer> config = Call(remote, "ipfs.getConfig");
+  ASSERT_TRUE(config && config->success);
+  ASSERT_EQ(2u, config->response.size());
+  EXPECT_FALSE(config->response[0].GetBool());
+}
+
+TEST_F(ZelkoExtensionAPITest, PeerChangesRewriteTheNodeConfigurationOnlyWhenValid) {
+  auto companion = MakeExtension(kIpfsCompanionExtensionId, Extension::Location::kInternal);
+  Remote remote = Connect(profile_.get(), ContextType::kPrivilegedExtension,
+                          "redoze-extension://x/", companion);
+  ipfs::IpfsService* service = ipfs::IpfsServiceFactory::GetForContext(profile_.get());
+  ASSERT_TRUE(service);
+  const base::FilePath config = service->data_root().Append("config");
+  ASSERT_TRUE(base::CreateDirectory(config.DirName()));
+  const std::string original = R"({"Identity": {"PeerID": "self"}})";
+  ASSERT_TRUE(base::WriteFile(config, original));
+
+  EXPECT_EQ("false", Text(Call(remote, "ipfs.addIpfsPeer", Args("not a peer"))));
+  std::string text;
+  ASSERT_TRUE(base::ReadFileToString(config, &text));
+  EXPECT_EQ(original, text);
+
+  const std::string peer = "/ip4/1.2.3.4/tcp/4001/p2p/QmaCpDMGvV2BGHeYERUEnRQAwe3N8SzbUtfsmvsqQLuvuJ";
+  EXPECT_EQ("true", Text(Call(remote, "ipfs.addIpfsPeer", Args(peer))));
+  ASSERT_TRUE(base::ReadFileToString(config, &text));
+  EXPECT_NE(std::string::npos, text.find("QmaCpDMGvV2BGHeYERUEnRQAwe3N8SzbUtfsmvsqQLuvuJ"));
+  EXPECT_NE(std::string::npos, text.find("\"self\""));
+  std::optional<Answer> got = Call(remote, "ipfs.getConfig");
+  ASSERT_TRUE(got && got->response.size() == 2);
+  EXPECT_TRUE(got->response[0].GetBool());
+  EXPECT_EQ(text, got->response[1].GetString());
+  EXPECT_EQ("true", Text(Call(remote, "ipfs.removeIpfsPeer",
+                              Args("QmaCpDMGvV2BGHeYERUEnRQAwe3N8SzbUtfsmvsqQLuvuJ", ""))));
+  ASSERT_TRUE(base::ReadFileToString(config, &text));
+  EXPECT_EQ(std::string::npos, text.find("QmaCpDMGvV2BGHeYERUEnRQAwe3N8SzbUtfsmvsqQLuvuJ"));
+}
+
+TEST_F(ZelkoExtensionAPITest, WithIpfsOffOnlyTheThreeQueriesAnswer) {
+  base::test::ScopedFeatureList off;
+  off.InitAndDisableFeature(ipfs::features::kIpfs);
+  auto companion = MakeExtension(kIpfsCompanionExtensionId, Extension::Location::kInternal);
+  Remote remote = Connect(profile_.get(), ContextType::kPrivilegedExtension,
+                          "redoze-extension://x/", companion);
+  EXPECT_EQ("false", Text(Call(remote, "ipfs.getIPFSEnabled")));
+  EXPECT_EQ("invalid", Text(Call(remote, "ipfs.getResolveMethodType")));
+  EXPECT_NE(std::string::npos, Text(Call(remote, "ipfs.getResolveMethodList")).find("\"value\":3"));
+  const struct {
+    const char* function;
+    base::Value::List args;
+  } cases[] = {
+      {"ipfs.getSettings", Args()},           {"ipfs.launch", Args()},
+      {"ipfs.shutdown", Args()},              {"ipfs.getConfig", Args()},
+      {"ipfs.getIpnsKeysList", Args()},       {"ipfs.rotateKey", Args("k")},
+      {"ipfs.setResolveMethod", Args("ask")}, {"ipfs.setPublicGateway", Args("https://g.test")},
+      {"ipfs.resolveIPFSURI", Args("ipfs://bafy")}, {"ipfs.addIpfsPeer", Args("x")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ("<error: IPFS not enabled>", Text(Call(remote, c.function, c.args.Clone())))
+        << c.function;
+  }
+  EXPECT_EQ("https://ipfs.io", prefs()->GetString(ipfs::kIpfsPublicGatewayPref));
+}
+
+// The key name reaches the node program as one argument, however it reads.
+TEST_F(ZelkoExtensionAPITest, RotateKeyPassesTheNameAsOneArgument) {
+  const base::FilePath out = user_data_.GetPath().Append("args.txt");
+  ASSERT_TRUE(g_zelko_browser_process->GetIpfsClientUpdater());
+  const base::FilePath program = g_zelko_browser_process->GetIpfsClientUpdater()
+                                     ->GetComponentDirectory()
+                                     .Append("1.0")
+                                     .Append("ipfs");
+  ASSERT_TRUE(base::CreateDirectory(program.DirName()));
+  ASSERT_TRUE(base::WriteFile(
+      program, "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\" >> '" + out.value() + "'; done\n"));
+  ASSERT_TRUE(base::SetPosixFilePermissions(program, 0700));
+  prefs()->SetFilePath(ipfs::kIpfsBinaryPathPref, program);
+  Remote remote = SettingsPage();
+  EXPECT_EQ("true", Text(Call(remote, "ipfs.rotateKey", Args("old; touch pwned"))));
+  std::string args;
+  ASSERT_TRUE(base::ReadFileToString(out, &args));
+  EXPECT_EQ("[key]\n[rotate]\n[--oldkey=old; touch pwned]\n", args);
+  EXPECT_FALSE(base::PathExists(user_data_.GetPath().Append("pwned")));
+  EXPECT_EQ("false", Text(Call(remote, "ipfs.rotateKey", Args(""))));
+}
+
+TEST_F(ZelkoExtensionAPITest, ThemeAndTalkFunctions) {
+  PrefService* local_state = g_browser_process->local_state();
+  Remote settings = SettingsPage();
+  std::optional<base::Value> list =
+      base::JSONReader::Read(Text(Call(settings, "zelkoTheme.getZelkoThemeList")));
+  ASSERT_TRUE(list && list->is_list());
+  ASSERT_EQ(3u, list->GetList().size());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(i, list->GetList()[i].GetDict().FindInt("value"));
+  }
+  const struct {
+    const char* set;
+    int stored;
+    const char* reads;
+  } cases[] = {{"Dark", 1, "Dark"}, {"dark", 0, "Light"}, {"Light", 2, "Light"},
+               {"", 0, "Light"}, {"Default", 0, "Light"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.set);
+    std::optional<Answer> set = Call(settings, "talvexTheme.setTalvexThemeType", Args(c.set));
+    ASSERT_TRUE(set && set->success);
+    EXPECT_EQ(c.stored, local_state->GetInteger(zelko::kDarkMode));
+    EXPECT_EQ(c.reads, Text(Call(settings, "zelkoTheme.getZelkoThemeType")));
+    EXPECT_EQ(c.reads, Text(Call(settings, "talvexTheme.getTalvexThemeType")));
+  }
+
+  Remote newtab = Connect(profile_.get(), ContextType::kWebUi, "redoze://newtab/");
+  EXPECT_EQ("true", Text(Call(newtab, "zelkoTalk.isSupported")));
+  Profile* tor = profile_->GetOffTheRecordProfile(zelko::GetTorProfileID(), true);
+  Remote tor_newtab = Connect(tor, ContextType::kWebUi, "redoze://newtab/");
+  EXPECT_EQ("<error: Not available in Tor profile>", Text(Call(tor_newtab, "zelkoTalk.isSupported")));
+  Remote tor_settings = Connect(tor, ContextType::kWebUi, "redoze://settings/");
+  EXPECT_EQ("<error: Not available in Tor context>",
+            Text(Call(tor_settings, "zelkoWallet.notifyWalletUnlock")));
+}
+
+}  // namespace
+}  // namespace zelko_extensions
