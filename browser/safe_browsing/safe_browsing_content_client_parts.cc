@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "base/functional/bind.h"
+#include "browser/safe_browsing/real_time_url_lookup_service.h"
+#include "browser/safe_browsing/safe_browsing_profile_services.h"
 #include "browser/safe_browsing/talvex_safe_browsing_service.h"
 #include "browser/safe_browsing/url_checker_delegate_impl.h"
 #include "browser/zelko_browser_process.h"
@@ -50,8 +52,15 @@ std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateSafeBrowsingURLLo
       [](scoped_refptr<UrlCheckerDelegateImpl> delegate)
           -> scoped_refptr<tsb::UrlCheckerDelegate> { return delegate; },
       std::move(delegate));
+  // Full-URL real-time lookups where the profile allows them.
+  base::WeakPtr<tsb::RealTimeUrlLookupServiceInterface> url_lookup_service;
+  SafeBrowsingProfileServices* profile_services = SafeBrowsingProfileServices::Get(browser_context);
+  if (enabled && profile_services && profile_services->url_lookup_service() &&
+      profile_services->url_lookup_service()->CanPerformFullURLLookup()) {
+    url_lookup_service = profile_services->url_lookup_service()->GetWeakPtr();
+  }
   throttles.push_back(tsb::SafeBrowsingBrowserThrottle::Create(
-      std::move(getter), wc_getter, frame_tree_node_id, nullptr));
+      std::move(getter), wc_getter, frame_tree_node_id, std::move(url_lookup_service)));
   return throttles;
 }
 

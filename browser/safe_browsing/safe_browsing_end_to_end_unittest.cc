@@ -14,14 +14,17 @@
 #include "base/run_loop.h"
 #include "base/test/task_environment.h"
 #include "base/threading/platform_thread.h"
+#include "browser/safe_browsing/real_time_url_lookup_service.h"
 #include "browser/safe_browsing/safe_browsing_content_client_parts.h"
 #include "browser/safe_browsing/talvex_safe_browsing_service.h"
 #include "browser/zelko_browser_process_impl.h"
+#include "components/prefs/pref_service.h"
 #include "browser/zelko_content_browser_client.h"
 #include "components/security_interstitials/content/security_interstitial_tab_helper.h"
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_blocking_page.h"
 #include "components/talvex_safe_browsing/content/browser/ui_manager.h"
 #include "components/talvex_safe_browsing/core/browser/db/test/v4_test_server.h"
+#include "components/talvex_safe_browsing/core/browser/realtime/test/real_time_lookup_test_server.h"
 #include "components/talvex_safe_browsing/core/browser/db/v4_protocol_manager_util.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/storage_partition.h"
@@ -68,6 +71,7 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
  protected:
   void SetUp() override {
     ASSERT_TRUE(v4_.Start());
+    ASSERT_TRUE(rt_.Start());
     pages_.RegisterRequestHandler(base::BindRepeating(&SafeBrowsingEndToEndTest::Serve,
                                                       base::Unretained(this)));
     ASSERT_TRUE(pages_.Start());
@@ -75,15 +79,20 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
     base::CommandLine::Reset();
     const std::string v4_switch =
         std::string("--") + tsb::kSafeBrowsingV4ServerUrlSwitch + "=" + v4_.v4_base_url();
-    const char* argv[] = {"Talvex Browser", v4_switch.c_str()};
-    base::CommandLine::Init(2, argv);
+    const std::string rt_switch = std::string("--") + RealTimeUrlLookupService::kLookupUrlSwitch +
+                                  "=" + rt_.lookup_url().spec();
+    // The lists this browser fetches have no high-confidence allowlist: an
+    // unusable allowlist clears every URL, so full lookups need the switch.
+    const char* argv[] = {"Talvex Browser", v4_switch.c_str(), rt_switch.c_str(),
+                          "--safe-browsing-skip-high-confidence-allowlist"};
+    base::CommandLine::Init(4, argv);
     startup_data_ = std::make_unique<StartupData>(
         StartupData::CreateForUserDataDir(dir_.GetPath().Append("user_data")));
     process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
     content::SetContentClient(&content_client_);
     content::SetBrowserClientForTesting(&client_);
     profile_ = TestingProfile::Builder().Build();
-    for (const char* host : {"clean.test", "malware.test", "phish.test"}) {
+    for (const char* host : {"clean.test", "malware.test", "phish.test", "rt-malware.test"}) {
       profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
     }
     service_ = GetTalvexSafeBrowsingService();
@@ -162,6 +171,7 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
   base::test::TaskEnvironment task_environment_;
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
   tsb::V4TestServer v4_;
+  tsb::RealTimeLookupTestServer rt_;
   net::test_server::EmbeddedTestServer pages_;
   base::ScopedTempDir dir_;
   std::unique_ptr<StartupData> startup_data_;
@@ -222,6 +232,44 @@ TEST_F(SafeBrowsingEndToEndTest, AMalwarePageShowsTheWarningAndProceedingFromItL
   EXPECT_EQ(net::OK, recorder_->errors["/pixel.png"]);
   // Proceeding covers the page's site, its listed sub-resources included.
   EXPECT_EQ(net::OK, recorder_->errors["/login/kit.js"]);
+}
+
+// With enhanced protection, documents are looked up in real time: the
+// stand-in's verdict shows the warning and is cached; a failing server
+// falls back to the local lists, never to "safe" without a check.
+TEST_F(SafeBrowsingEndToEndTest, RealTimeVerdictsWarnAreCachedAndAFailingServerFallsBackToTheLists) {
+  const size_t full_hash_requests = v4_.full_hash_requests().size();
+  Load("clean.test", "/plain");
+  EXPECT_TRUE(rt_.requests().empty());  // Standard protection: no lookups.
+  profile_->GetPrefs()->SetBoolean("safebrowsing.enhanced", true);
+
+  Load("rt-malware.test", "/page");
+  EXPECT_TRUE(recorder_->last_error_page);
+  ASSERT_EQ(1u, rt_.requests().size());
+  EXPECT_EQ(pages_.GetURL("rt-malware.test", "/page").spec(), rt_.requests()[0].url());
+  EXPECT_EQ(talvex_safe_browsing::RedozeUserPopulation::ENHANCED_PROTECTION,
+            rt_.requests()[0].population().user_population());
+  EXPECT_EQ(1, rt_.requests()[0].population().page_load_tokens_size());
+  ASSERT_FALSE(hits_.empty());
+  EXPECT_EQ(tsb::SB_THREAT_TYPE_URL_MALWARE, hits_.back().threat_type);
+  EXPECT_EQ(tsb::ThreatSource::URL_REAL_TIME_CHECK, hits_.back().threat_source);
+  // The local lists do not know the host: no full-hash request was needed.
+  EXPECT_EQ(full_hash_requests, v4_.full_hash_requests().size());
+
+  // Cached: the next page of the host is refused without asking again.
+  Load("rt-malware.test", "/second");
+  EXPECT_TRUE(recorder_->last_error_page);
+  EXPECT_EQ(1u, rt_.requests().size());
+
+  rt_.SetFailureStatus(500);
+  const size_t asked = rt_.requests().size();
+  Load("malware.test", "/page");
+  EXPECT_GT(rt_.requests().size(), asked);
+  EXPECT_TRUE(recorder_->last_error_page);
+  EXPECT_EQ(tsb::ThreatSource::LOCAL_PVER4, hits_.back().threat_source);
+  Load("clean.test", "/page");
+  EXPECT_FALSE(recorder_->last_error_page);
+  EXPECT_EQ(net::ERR_ABORTED, recorder_->errors["/login/kit.js"]);
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+// The per-profile part of safe browsing, made on first use and kept with
+// the profile: the verdict cache, the network context and, for regular
+// profiles, the real-time URL lookup service.
+//
+// UI thread.
+#ifndef BROWSER_SAFE_BROWSING_SAFE_BROWSING_PROFILE_SERVICES_H_
+#define BROWSER_SAFE_BROWSING_SAFE_BROWSING_PROFILE_SERVICES_H_
+
+#include <memory>
+
+#include "base/supports_user_data.h"
+
+namespace content {
+class BrowserContext;
+}
+
+namespace talvex_safe_browsing {
+class SafeBrowsingNetworkContext;
+class VerdictCacheManager;
+}  // namespace talvex_safe_browsing
+
+namespace safe_browsing {
+
+class RealTimeUrlLookupService;
+
+class SafeBrowsingProfileServices : public base::SupportsUserData::Data {
+ public:
+  // Null for a context without a profile.
+  static SafeBrowsingProfileServices* Get(content::BrowserContext* context);
+
+  ~SafeBrowsingProfileServices() override;
+
+  talvex_safe_browsing::VerdictCacheManager* verdict_cache_manager() const {
+    return verdict_cache_manager_.get();
+  }
+  talvex_safe_browsing::SafeBrowsingNetworkContext* network_context() const {
+    return network_context_.get();
+  }
+  // Null for private profiles.
+  RealTimeUrlLookupService* url_lookup_service() const { return url_lookup_service_.get(); }
+
+ private:
+  explicit SafeBrowsingProfileServices(content::BrowserContext* context);
+
+  std::unique_ptr<talvex_safe_browsing::VerdictCacheManager> verdict_cache_manager_;
+  std::unique_ptr<talvex_safe_browsing::SafeBrowsingNetworkContext> network_context_;
+  std::unique_ptr<RealTimeUrlLookupService> url_lookup_service_;
+};
+
+}  // namespace safe_browsing
+
+#endif  // BROWSER_SAFE_BROWSING_SAFE_BROWSING_PROFILE_SERVICES_H_
