@@ -4,8 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "browser/decentralized_dns/wallet_name_resolver.h"
 #include "browser/ipfs/zelko_ipfs_request_support.h"
 #include "base/command_line.h"
+#include "components/decentralized_dns/content/decentralized_dns_navigation_throttle.h"
 #include "base/strings/string_number_conversions.h"
 #include "browser/farbling_session_tokens.h"
 #include "extensions/browser/extension_function_dispatcher.h"
@@ -133,6 +135,9 @@ class RequestSourcesOfContext : public base::SupportsUserData::Data,
     sources_.is_tor = zelko::IsTorProfile(profile);
     // Anything but a regular profile gets no IPFS.
     sources_.profile_kind = !profile || profile->IsRegularProfile() ? 0 : 1;
+    // Decentralised names resolve through the profile's wallet.
+    name_resolver_ = std::make_unique<zelko::WalletNameResolver>(context);
+    sources_.name_resolver = name_resolver_.get();
     if (g_zelko_browser_process) {
       if (auto* allowlist = g_zelko_browser_process->GetLocalhostPermissionComponent()) {
         localhost_access_ = std::make_unique<ZelkoLocalhostAccessDelegate>(context, allowlist);
@@ -176,6 +181,7 @@ class RequestSourcesOfContext : public base::SupportsUserData::Data,
 
   content::BrowserContext* const context_;
   std::unique_ptr<ZelkoLocalhostAccessDelegate> localhost_access_;
+  std::unique_ptr<zelko::WalletNameResolver> name_resolver_;
   zelko::RequestContextSources sources_;
 };
 
@@ -350,7 +356,12 @@ ZelkoContentBrowserClient::CreateThrottlesForNavigation(content::NavigationHandl
       throttles.push_back(std::move(throttle));
     }
   }
-  // 6. Request-off-the-record.
+  // 6. Decentralised names: asked about before their first use.
+  if (auto throttle = decentralized_dns::DecentralizedDnsNavigationThrottle::MaybeCreateThrottleFor(
+          handle, g_browser_process ? g_browser_process->local_state() : nullptr, locale)) {
+    throttles.push_back(std::move(throttle));
+  }
+  // 7. Request-off-the-record.
   auto* request_otr_service = static_cast<request_otr::RequestOTRService*>(
       zelko::ProductServiceFactory::GetServiceForContext("RequestOTRService", context));
   if (auto throttle = request_otr::RequestOTRNavigationThrottle::MaybeCreate(

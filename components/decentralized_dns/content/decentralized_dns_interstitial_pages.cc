@@ -1,0 +1,235 @@
+#include "components/decentralized_dns/content/decentralized_dns_interstitial_pages.h"
+
+#include <utility>
+
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/string_util.h"
+#include "base/strings/utf_string_conversions.h"
+#include "components/decentralized_dns/core/utils.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/web_contents.h"
+#include "ui/base/resource/resource_bundle.h"
+
+namespace decentralized_dns {
+namespace {
+
+// The RPC provider the wallet's mainnet endpoints use, and the pages the
+// texts link to; constants of the build.
+constexpr char kProviderName[] = "Infura";
+constexpr char kProviderTermsUrl[] = "https://consensys.io/terms-of-use";
+constexpr char kProviderPrivacyUrl[] = "https://consensys.io/privacy-policy";
+constexpr char kSnsHelpUrl[] = "https://support.talvex.app/hc/articles/sns-resolve-methods";
+constexpr char kEnsOffchainHelpUrl[] =
+    "https://support.talvex.app/hc/articles/ens-offchain-lookups";
+
+// The locale pack's text of `message_id`, or the English one built in here
+// (tests, a pack without it); "$1".."$5" are filled from `args`.
+std::string Text(int message_id, const char* english, const std::vector<std::string>& args = {}) {
+  std::string text;
+  if (ui::ResourceBundle::HasSharedInstance()) {
+    text = base::UTF16ToUTF8(ui::ResourceBundle::GetSharedInstance().GetLocalizedString(message_id));
+  }
+  if (text.empty()) text = english;
+  for (size_t i = 0; i < args.size(); ++i) {
+    base::ReplaceSubstringsAfterOffset(&text, 0, "$" + base::NumberToString(i + 1), args[i]);
+  }
+  return text;
+}
+
+enum class Service { kUnstoppableDomains, kEns, kSns, kNone };
+
+Service ServiceOf(const GURL& url) {
+  const std::string_view host = url.host_piece();
+  if (IsUnstoppableDomainsTld(host)) return Service::kUnstoppableDomains;
+  if (IsEnsTld(host)) return Service::kEns;
+  if (IsSnsTld(host)) return Service::kSns;
+  return Service::kNone;
+}
+
+void ReloadBypassingCache(content::WebContents* web_contents) {
+  web_contents->GetController().Reload(content::ReloadType::BYPASSING_CACHE,
+                                       /*check_for_repost=*/true);
+}
+
+// The command of a page: "pageLoadComplete" (quoted) is ignored; a number
+// is 1 (proceed) or 0 (don't proceed).
+std::optional<int> ReadCommand(const std::string& command) {
+  if (command == "\"pageLoadComplete\"") return std::nullopt;
+  int number = 0;
+  if (!base::StringToInt(command, &number)) return std::nullopt;
+  return number;
+}
+
+int kOptInTypeTag = 0;
+int kConsentTypeTag = 0;
+
+}  // namespace
+
+const security_interstitials::SecurityInterstitialPage::TypeID
+    DecentralizedDnsOptInPage::kTypeForTesting = &kOptInTypeTag;
+const security_interstitials::SecurityInterstitialPage::TypeID
+    EnsOffchainConsentPage::kTypeForTesting = &kConsentTypeTag;
+
+// ---------------------------------------------------------------------------
+
+DecentralizedDnsOptInController::DecentralizedDnsOptInController(
+    content::WebContents* web_contents, const GURL& request_url, PrefService* user_prefs,
+    PrefService* local_state, const std::string& locale)
+    : SecurityInterstitialControllerClient(
+          web_contents,
+          std::make_unique<security_interstitials::MetricsHelper>(request_url, "DecentralizedDns"),
+          user_prefs, locale, GURL("about:blank")),
+      request_url_(request_url),
+      local_state_(local_state) {}
+
+DecentralizedDnsOptInController::~DecentralizedDnsOptInController() = default;
+
+void DecentralizedDnsOptInController::Proceed() {
+  StoreAndReload(static_cast<int>(ResolveMethod::kEnabled));
+}
+
+void DecentralizedDnsOptInController::DontProceed() {
+  StoreAndReload(static_cast<int>(ResolveMethod::kDisabled));
+}
+
+void DecentralizedDnsOptInController::StoreAndReload(int value) {
+  if (!local_state_) return;
+  switch (ServiceOf(request_url_)) {
+    case Service::kUnstoppableDomains:
+      SetUnstoppableDomainsResolveMethodPref(local_state_, value);
+      break;
+    case Service::kEns:
+      SetEnsResolveMethodPref(local_state_, value);
+      break;
+    case Service::kSns:
+      SetSnsResolveMethodPref(local_state_, value);
+      break;
+    case Service::kNone:
+      return;
+  }
+  ReloadBypassingCache(web_contents());
+}
+
+EnsOffchainConsentController::EnsOffchainConsentController(
+    content::WebContents* web_contents, const GURL& request_url, PrefService* user_prefs,
+    PrefService* local_state, const std::string& locale)
+    : SecurityInterstitialControllerClient(
+          web_contents,
+          std::make_unique<security_interstitials::MetricsHelper>(request_url, "DecentralizedDns"),
+          user_prefs, locale, GURL("about:blank")),
+      request_url_(request_url),
+      local_state_(local_state) {}
+
+EnsOffchainConsentController::~EnsOffchainConsentController() = default;
+
+void EnsOffchainConsentController::Proceed() {
+  StoreAndReload(static_cast<int>(EnsOffchainResolveMethod::kEnabled));
+}
+
+void EnsOffchainConsentController::DontProceed() {
+  StoreAndReload(static_cast<int>(EnsOffchainResolveMethod::kDisabled));
+}
+
+void EnsOffchainConsentController::StoreAndReload(int value) {
+  if (!local_state_) return;
+  SetEnsOffchainResolveMethodPref(local_state_, value);
+  ReloadBypassingCache(web_contents());
+}
+
+// ---------------------------------------------------------------------------
+
+DecentralizedDnsOptInPage::DecentralizedDnsOptInPage(
+    content::WebContents* web_contents, const GURL& request_url,
+    std::unique_ptr<DecentralizedDnsOptInController> controller)
+    : SecurityInterstitialPage(web_contents, request_url, std::move(controller)) {}
+
+DecentralizedDnsOptInPage::~DecentralizedDnsOptInPage() = default;
+
+DecentralizedDnsOptInController* DecentralizedDnsOptInPage::client() const {
+  return static_cast<DecentralizedDnsOptInController*>(controller());
+}
+
+void DecentralizedDnsOptInPage::CommandReceived(const std::string& command) {
+  std::optional<int> number = ReadCommand(command);
+  if (number == security_interstitials::CMD_PROCEED) {
+    client()->Proceed();
+  } else if (number == security_interstitials::CMD_DONT_PROCEED) {
+    client()->DontProceed();
+  }
+}
+
+void DecentralizedDnsOptInPage::PopulateInterstitialStrings(base::Value::Dict& strings) {
+  const Service service = ServiceOf(request_url());
+  const std::string ud_title = Text(57690, "Unstoppable Domains");
+  const std::string ens_name = Text(57693, "Ethereum Name Service (ENS)");
+  switch (service) {
+    case Service::kUnstoppableDomains:
+    case Service::kEns: {
+      const bool ud = service == Service::kUnstoppableDomains;
+      std::vector<std::string> suffixes;
+      for (std::string_view tld : UnstoppableDomainsTlds()) suffixes.emplace_back(tld);
+      strings.Set("tabTitle", ud ? ud_title : Text(57691, "Ethereum Name Service"));
+      strings.Set("heading", ud ? Text(57692, "Open Unstoppable Domains names?")
+                                : Text(57694, "Open Ethereum Name Service names?"));
+      strings.Set(
+          "primaryParagraph",
+          Text(57695,
+               "$1 is used to resolve names ending in $2 through $3. $1 sees the names you "
+               "visit: see its <a href=\"$4\">terms of use</a> and <a href=\"$5\">privacy "
+               "policy</a>.",
+               {kProviderName, ud ? base::JoinString(suffixes, ", ") : std::string(".eth"),
+                ud ? ud_title : ens_name, kProviderTermsUrl, kProviderPrivacyUrl}));
+      strings.Set("primaryButtonText", Text(57696, "Proceed using $1", {kProviderName}));
+      break;
+    }
+    case Service::kSns:
+      strings.Set("tabTitle", Text(57697, "Solana Name Service"));
+      strings.Set("heading", Text(57698, "Open Solana Name Service names?"));
+      strings.Set("primaryParagraph",
+                  Text(57699,
+                       "Names ending in $1 are resolved through the Solana Name Service. "
+                       "<a href=\"$2\">Learn more</a>.",
+                       {".sol", kSnsHelpUrl}));
+      strings.Set("primaryButtonText", Text(57700, "Proceed"));
+      break;
+    case Service::kNone:
+      break;
+  }
+  strings.Set("dontProceedButtonText", Text(57701, "Disable"));
+  strings.Set("finalParagraph", "");
+}
+
+EnsOffchainConsentPage::EnsOffchainConsentPage(
+    content::WebContents* web_contents, const GURL& request_url,
+    std::unique_ptr<EnsOffchainConsentController> controller)
+    : SecurityInterstitialPage(web_contents, request_url, std::move(controller)) {}
+
+EnsOffchainConsentPage::~EnsOffchainConsentPage() = default;
+
+EnsOffchainConsentController* EnsOffchainConsentPage::client() const {
+  return static_cast<EnsOffchainConsentController*>(controller());
+}
+
+void EnsOffchainConsentPage::CommandReceived(const std::string& command) {
+  std::optional<int> number = ReadCommand(command);
+  if (number == security_interstitials::CMD_PROCEED) {
+    client()->Proceed();
+  } else if (number == security_interstitials::CMD_DONT_PROCEED) {
+    client()->DontProceed();
+  }
+}
+
+void EnsOffchainConsentPage::PopulateInterstitialStrings(base::Value::Dict& strings) {
+  strings.Set("tabTitle", Text(57702, "Off-chain lookup"));
+  strings.Set("heading", Text(57703, "Use an off-chain lookup for this name?"));
+  strings.Set("primaryParagraph",
+              Text(57704,
+                   "This name is served by a gateway outside the blockchain, which will see "
+                   "the name. <a href=\"$1\">Learn more</a>.",
+                   {kEnsOffchainHelpUrl}));
+  strings.Set("primaryButtonText", Text(57705, "Proceed"));
+  strings.Set("dontProceedButtonText", Text(57706, "Don't use off-chain lookups"));
+  strings.Set("finalParagraph", "");
+}
+
+}  // namespace decentralized_dns
