@@ -7,13 +7,16 @@
 #include "base/feature_list.h"
 #include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
+#include "browser/keyed_services/product_service_factory.h"
 #include "browser/profiles/zelko_profile_util.h"
 #include "browser/ui/commander/commander_service.h"
 #include "browser/ui/tabs/split_view_browser_data.h"
 #include "browser/ui/webcompat_reporter/webcompat_reporter_dialog.h"
 #include "browser/zelko_features.h"
+#include "components/debounce/core/browser/debounce_service.h"
 #include "components/prefs/pref_service.h"
 #include "components/query_filter/query_filter.h"
+#include "components/url_sanitizer/browser/url_sanitizer_service.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/common/channel_info.h"
 #include "redoze/browser/profiles/profile.h"
@@ -60,6 +63,13 @@ void OpenProductPageSingleton(Browser* browser, const GURL& url) {
 void CopyToClipboard(const GURL& url) {
   ui::ScopedClipboardWriter writer;
   writer.WriteText(base::UTF8ToUTF16(url.possibly_invalid_spec()));
+}
+
+// `url` without the parameters the profile's URL sanitizer names.
+GURL Sanitize(Profile* profile, const GURL& url) {
+  auto* sanitizer = static_cast<url_sanitizer::URLSanitizerService*>(
+      ProductServiceFactory::GetServiceForContext("URLSanitizerService", profile));
+  return sanitizer ? sanitizer->SanitizeURL(url) : url;
 }
 
 // The channel's offset of the local node's ports: stable 4, beta 3, dev 2,
@@ -190,7 +200,7 @@ void CopySanitizedURL(Browser* browser, const GURL& url) {
   if (!browser || !browser->profile()) {
     return;
   }
-  CopyToClipboard(url);
+  CopyToClipboard(Sanitize(browser->profile(), url));
 }
 
 void CopyLinkStrictlyCleaned(Browser* browser, const GURL& url) {
@@ -198,10 +208,18 @@ void CopyLinkStrictlyCleaned(Browser* browser, const GURL& url) {
     return;
   }
   GURL cleaned = url;
+  if (auto* debounce = static_cast<debounce::DebounceService*>(
+          ProductServiceFactory::GetServiceForContext("DebounceService", browser->profile()))) {
+    if (std::optional<GURL> debounced = debounce->RewriteURL(cleaned)) {
+      cleaned = *debounced;
+    } else {
+      VLOG(1) << "Unable to apply debounce rules";
+    }
+  }
   if (std::optional<GURL> filtered = query_filter::ApplyQueryFilter(cleaned)) {
     cleaned = *filtered;
   }
-  CopyToClipboard(cleaned);
+  CopyToClipboard(Sanitize(browser->profile(), cleaned));
 }
 
 void ToggleActiveTabAudioMute(Browser* browser) {

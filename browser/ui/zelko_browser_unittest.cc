@@ -4,9 +4,11 @@
 
 #include "base/strings/utf_string_conversions.h"
 #include "base/test/scoped_feature_list.h"
+#include "browser/keyed_services/product_service_factory.h"
 #include "browser/ui/bookmark/bookmark_prefs.h"
 #include "browser/ui/browser_commands.h"
 #include "components/prefs/testing_pref_service.h"
+#include "components/url_sanitizer/browser/url_sanitizer_service.h"
 #include "browser/ui/keyboard_shortcuts/accelerator_service.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/ui/zelko_command_ids.h"
@@ -192,6 +194,14 @@ TEST_F(ZelkoBrowserTest, PreferenceTogglesOfAPrivateWindowChangeTheRegularProfil
 }
 
 TEST_F(ZelkoBrowserTest, ProductPagesOpenOnceAndLinksAreCopiedClean) {
+  // The profile's URL sanitizer removes "ref" on the site.
+  auto* sanitizer = static_cast<url_sanitizer::URLSanitizerService*>(
+      zelko::ProductServiceFactory::GetServiceForContext("URLSanitizerService", profile()));
+  ASSERT_TRUE(sanitizer);
+  base::RunLoop parsed;
+  sanitizer->SetInitializationCallbackForTesting(parsed.QuitClosure());
+  sanitizer->Initialize(R"([{"include": ["*://*.site.test/*"], "params": ["ref"]}])");
+  parsed.Run();
   ZelkoBrowser* browser = Open(profile());
   // The new tab page is reused, then the wallet tab is found again.
   ASSERT_TRUE(Run(browser, IDC_SHOW_ZELKO_WALLET));
@@ -202,11 +212,18 @@ TEST_F(ZelkoBrowserTest, ProductPagesOpenOnceAndLinksAreCopiedClean) {
   EXPECT_EQ(0, tabs->active_index());
   EXPECT_EQ(GURL("redoze://wallet/"), tabs->GetActiveWebContents()->GetVisibleURL());
 
-  // The platform's copy-link path copies without tracking parameters.
-  zelko::CopyLinkStrictlyCleaned(browser, GURL("https://site.test/a?fbclid=1&q=2"));
+  // The platform's copy-link path copies without tracking parameters: the
+  // query filter's and those the profile's URL sanitizer names.
+  zelko::CopyLinkStrictlyCleaned(browser, GURL("https://site.test/a?fbclid=1&q=2&ref=x"));
   EXPECT_EQ(u"https://site.test/a?q=2", ui::Clipboard::GetForCurrentThread()->ReadText());
   zelko::CopyLinkStrictlyCleaned(browser, GURL("https://site.test/a?q=2"));
   EXPECT_EQ(u"https://site.test/a?q=2", ui::Clipboard::GetForCurrentThread()->ReadText());
+  // The copy-clean-link command copies the active tab's address through
+  // the sanitizer alone (the query filter's parameters stay).
+  zelko::CopySanitizedURL(browser, GURL("https://site.test/b?fbclid=1&ref=y"));
+  EXPECT_EQ(u"https://site.test/b?fbclid=1", ui::Clipboard::GetForCurrentThread()->ReadText());
+  zelko::CopySanitizedURL(browser, GURL("https://other.test/b?ref=y"));
+  EXPECT_EQ(u"https://other.test/b?ref=y", ui::Clipboard::GetForCurrentThread()->ReadText());
   // Account creation from a page is offered for Solana only.
   zelko::ShowWalletAccountCreation(browser, 60);
   EXPECT_EQ(2, tabs->count());
