@@ -13,6 +13,7 @@
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/ui/content_settings/zelko_content_setting_bubble_models.h"
 #include "browser/ui/content_settings/zelko_content_setting_image_models.h"
+#include "browser/ui/zelko_browser.h"
 #include "browser/ui/zelko_browser_embedder.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/zelko_content_browser_client.h"
@@ -67,7 +68,9 @@ class AutoplayIndicatorTest : public testing::Test {
     content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
     server_.RegisterRequestHandler(base::BindRepeating(&AutoplayIndicatorTest::Serve));
     EXPECT_TRUE(server_.Start());
-    profile_->GetDefaultStoragePartition()->AddHostResolverRule("site.test", "127.0.0.1");
+    for (const char* host : {"site.test", "community.talvex.com"}) {
+      profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
+    }
     browser_ = Browser::Create(Browser::CreateParams(profile_.get(), /*user_gesture=*/true));
     browser_->window()->Show();
   }
@@ -212,6 +215,13 @@ TEST_F(AutoplayIndicatorTest, ABlockedAutoplayShowsTheIndicatorAndItsBubbleAllow
   bubble->OnRadioClicked(1);
   bubble->CommitChanges();
   EXPECT_FALSE(tab()->IsLoading());
+
+  // Learn more, through the window's bubble delegate: the product's forum
+  // in a new foreground tab.
+  bubble = AutoplayModel()->CreateBubbleModel(browser_->content_setting_bubble_model_delegate(), tab());
+  static_cast<ContentSettingSimpleBubbleModel*>(bubble.get())->OnLearnMoreClicked();
+  EXPECT_EQ(2, browser_->tab_strip_model()->count());
+  EXPECT_EQ(GURL(ZelkoContentSettingBubbleDelegate::kCommunityForumURL), tab()->GetVisibleURL());
 }
 
 TEST_F(AutoplayIndicatorTest, APolicySettingIsShownButCannotBeChanged) {

@@ -120,3 +120,15 @@ bool ZelkoTabStripWindowDelegate::CanMoveTabsToWindow(const std::vector<int>& in
   }
   return true;
 }
+
+ZelkoContentSettingBubbleDelegate::ZelkoContentSettingBubbleDelegate(Browser* browser)
+    : BrowserContentSettingBubbleModelDelegate(browser), browser_(browser) {}
+
+ZelkoContentSettingBubbleDelegate::~ZelkoContentSettingBubbleDelegate() {
+  browser_ = nullptr;
+}
+
+void ZelkoContentSettingBubbleDelegate::ShowLearnMorePage(ContentSettingsType type) {
+  // A new foreground tab at the end.
+  browser_->AddTabAt(GURL(kCommunityForumURL), -1, /*foreground=*/true);
+}

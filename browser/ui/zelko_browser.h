@@ -12,6 +12,7 @@
 
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_tab_strip_model_delegate.h"
+#include "redoze/browser/ui/content_settings/content_setting_bubble_model.h"
 
 namespace sidebar {
 class SidebarController;
@@ -64,6 +65,21 @@ class ZelkoTabStripWindowDelegate : public BrowserTabStripModelDelegate {
   using BrowserTabStripModelDelegate::BrowserTabStripModelDelegate;
 
   bool CanMoveTabsToWindow(const std::vector<int>& indices) override;
+};
+
+// The window's content-setting bubble delegate: a bubble's learn-more link
+// opens the product's community forum, whatever the type.
+class ZelkoContentSettingBubbleDelegate : public BrowserContentSettingBubbleModelDelegate {
+ public:
+  static constexpr char kCommunityForumURL[] = "https://community.talvex.com/";
+
+  explicit ZelkoContentSettingBubbleDelegate(Browser* browser);
+  ~ZelkoContentSettingBubbleDelegate() override;
+
+  void ShowLearnMorePage(ContentSettingsType type) override;
+
+ private:
+  Browser* browser_;
 };
 
 #endif  // BROWSER_UI_ZELKO_BROWSER_H_

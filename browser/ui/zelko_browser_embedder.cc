@@ -26,6 +26,11 @@ std::unique_ptr<BrowserTabStripModelDelegate> ZelkoBrowserEmbedder::CreateTabStr
   return std::make_unique<ZelkoTabStripWindowDelegate>(browser);
 }
 
+std::unique_ptr<ContentSettingBubbleModelDelegate>
+ZelkoBrowserEmbedder::CreateContentSettingBubbleDelegate(Browser* browser) {
+  return std::make_unique<ZelkoContentSettingBubbleDelegate>(browser);
+}
+
 std::unique_ptr<BrowserWindow> ZelkoBrowserEmbedder::CreateBrowserWindow(Browser* browser) {
   return std::make_unique<ZelkoHeadlessBrowserWindow>(browser);
 }

@@ -1,7 +1,8 @@
 // Makes the product's window classes wherever the platform makes a window:
-// ZelkoBrowser, its command controller, its tab-strip delegate, its window
-// its location bar's omnibox client, and the crash-report ask in place of
-// the session-crashed bubble.
+// ZelkoBrowser, its command controller, its tab-strip and content-setting
+// bubble delegates, its window, its location bar's omnibox client and
+// indicators, and the crash-report ask in place of the session-crashed
+// bubble.
 #ifndef BROWSER_UI_ZELKO_BROWSER_EMBEDDER_H_
 #define BROWSER_UI_ZELKO_BROWSER_EMBEDDER_H_
 
@@ -15,6 +16,8 @@ class ZelkoBrowserEmbedder : public BrowserEmbedder {
   std::unique_ptr<Browser> CreateBrowser(const Browser::CreateParams& params) override;
   std::unique_ptr<BrowserCommandController> CreateCommandController(Browser* browser) override;
   std::unique_ptr<BrowserTabStripModelDelegate> CreateTabStripModelDelegate(
+      Browser* browser) override;
+  std::unique_ptr<ContentSettingBubbleModelDelegate> CreateContentSettingBubbleDelegate(
       Browser* browser) override;
   std::unique_ptr<BrowserWindow> CreateBrowserWindow(Browser* browser) override;
   void ShowSessionCrashedPrompt(Browser* browser, bool skip_tab_checking) override;

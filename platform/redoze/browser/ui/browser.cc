@@ -8,6 +8,7 @@
 #include "redoze/browser/ui/browser_command_controller.h"
 #include "redoze/browser/ui/browser_embedder.h"
 #include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/content_settings/content_setting_bubble_model.h"
 #include "redoze/browser/ui/tab_helpers.h"
 #include "redoze/browser/ui/browser_tab_strip_model_delegate.h"
 #include "redoze/browser/ui/browser_window.h"
@@ -51,6 +52,13 @@ Browser::Browser(const CreateParams& params)
   tab_strip_model_->AddObserver(this);
   command_controller_ = embedder ? embedder->CreateCommandController(this)
                                  : std::make_unique<BrowserCommandController>(this);
+  if (embedder) {
+    content_setting_bubble_model_delegate_ = embedder->CreateContentSettingBubbleDelegate(this);
+  }
+  if (!content_setting_bubble_model_delegate_) {
+    content_setting_bubble_model_delegate_ =
+        std::make_unique<BrowserContentSettingBubbleModelDelegate>(this);
+  }
   if (embedder) {
     window_ = embedder->CreateBrowserWindow(this);
   }

@@ -27,6 +27,7 @@ class BrowserCommandController;
 class BrowserTabStripModelDelegate;
 class BrowserWindow;
 class CommandUpdater;
+class ContentSettingBubbleModelDelegate;
 class Profile;
 class TabStripModel;
 class TabStripModelDelegate;
@@ -81,6 +82,10 @@ class Browser : public TabStripModelObserver, public base::SupportsUserData {
   BrowserWindow* window() const { return window_.get(); }
   BrowserCommandController* command_controller() const { return command_controller_.get(); }
   CommandUpdater* command_updater() const;
+  // What the window's content-setting bubbles open pages through.
+  ContentSettingBubbleModelDelegate* content_setting_bubble_model_delegate() const {
+    return content_setting_bubble_model_delegate_.get();
+  }
   TabStripModelDelegate* tab_strip_model_delegate() const;
   base::WeakPtr<Browser> AsWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
@@ -141,6 +146,7 @@ class Browser : public TabStripModelObserver, public base::SupportsUserData {
   std::unique_ptr<BrowserTabStripModelDelegate> tab_strip_model_delegate_;
   std::unique_ptr<TabStripModel> tab_strip_model_;
   std::unique_ptr<BrowserCommandController> command_controller_;
+  std::unique_ptr<ContentSettingBubbleModelDelegate> content_setting_bubble_model_delegate_;
   std::unique_ptr<BrowserWindow> window_;
   GURL status_bubble_url_;
   bool bookmark_bar_visible_ = false;

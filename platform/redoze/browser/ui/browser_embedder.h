@@ -11,6 +11,7 @@
 #include "components/omnibox/browser/omnibox_client.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_window.h"
+#include "redoze/browser/ui/content_settings/content_setting_bubble_model.h"
 
 class BrowserCommandController;
 class ContentSettingImageModel;
@@ -25,6 +26,11 @@ class BrowserEmbedder {
   virtual std::unique_ptr<BrowserCommandController> CreateCommandController(Browser* browser) = 0;
   virtual std::unique_ptr<BrowserTabStripModelDelegate> CreateTabStripModelDelegate(
       Browser* browser) = 0;
+  // The window's content-setting bubble delegate; null: the platform's.
+  virtual std::unique_ptr<ContentSettingBubbleModelDelegate> CreateContentSettingBubbleDelegate(
+      Browser* browser) {
+    return nullptr;
+  }
   // The window a new browser shows in; null: the platform's headless window.
   virtual std::unique_ptr<BrowserWindow> CreateBrowserWindow(Browser* browser) { return nullptr; }
   // After a session that did not shut down cleanly, over the first window;

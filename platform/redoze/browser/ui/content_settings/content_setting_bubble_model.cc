@@ -1,6 +1,27 @@
 #include "redoze/browser/ui/content_settings/content_setting_bubble_model.h"
 
+#include <string>
+
 #include "content/public/browser/web_contents.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_command_controller.h"
+
+BrowserContentSettingBubbleModelDelegate::BrowserContentSettingBubbleModelDelegate(Browser* browser)
+    : browser_(browser) {}
+
+BrowserContentSettingBubbleModelDelegate::~BrowserContentSettingBubbleModelDelegate() {
+  browser_ = nullptr;
+}
+
+void BrowserContentSettingBubbleModelDelegate::ShowContentSettingsPage(ContentSettingsType type) {
+  durezevi::ShowSingletonTab(browser_, GURL("redoze://settings/content"));
+}
+
+void BrowserContentSettingBubbleModelDelegate::ShowLearnMorePage(ContentSettingsType type) {
+  browser_->AddTabAt(
+      GURL("redoze://help/content-settings?type=" + std::to_string(static_cast<int>(type))), -1,
+      /*foreground=*/true);
+}
 
 ContentSettingBubbleModel::RadioGroup::RadioGroup() = default;
 ContentSettingBubbleModel::RadioGroup::RadioGroup(const RadioGroup&) = default;
@@ -31,3 +52,9 @@ ContentSettingSimpleBubbleModel::ContentSettingSimpleBubbleModel(
     : ContentSettingBubbleModel(delegate, web_contents), content_type_(content_type) {}
 
 ContentSettingSimpleBubbleModel::~ContentSettingSimpleBubbleModel() = default;
+
+void ContentSettingSimpleBubbleModel::OnLearnMoreClicked() {
+  if (delegate()) {
+    delegate()->ShowLearnMorePage(content_type_);
+  }
+}

@@ -17,11 +17,33 @@ namespace content {
 class WebContents;
 }
 
-// What a bubble asks of its window (opening the settings page of a type).
+class Browser;
+
+// What a bubble asks of its window: the settings page of a type, the help
+// article about it. One per window, which owns it.
 class ContentSettingBubbleModelDelegate {
  public:
   virtual ~ContentSettingBubbleModelDelegate() = default;
-  virtual void ShowContentSettingsPage(ContentSettingsType type) {}
+  virtual void ShowContentSettingsPage(ContentSettingsType type) = 0;
+  virtual void ShowLearnMorePage(ContentSettingsType type) = 0;
+};
+
+// The platform's: pages open in the window.
+class BrowserContentSettingBubbleModelDelegate : public ContentSettingBubbleModelDelegate {
+ public:
+  explicit BrowserContentSettingBubbleModelDelegate(Browser* browser);
+  ~BrowserContentSettingBubbleModelDelegate() override;
+
+  // The settings of the type, in a singleton tab.
+  void ShowContentSettingsPage(ContentSettingsType type) override;
+  // The help article of the type, in a new foreground tab.
+  void ShowLearnMorePage(ContentSettingsType type) override;
+
+ protected:
+  Browser* browser() const { return browser_; }
+
+ private:
+  Browser* browser_;
 };
 
 class ContentSettingBubbleModel {
@@ -76,6 +98,9 @@ class ContentSettingSimpleBubbleModel : public ContentSettingBubbleModel {
   ~ContentSettingSimpleBubbleModel() override;
 
   ContentSettingsType content_type() const { return content_type_; }
+
+  // The bubble's learn-more link: the delegate's help page of the type.
+  void OnLearnMoreClicked();
 
  private:
   const ContentSettingsType content_type_;
