@@ -123,7 +123,7 @@ class ZelkoExtensionAPITest : public testing::Test {
   template <typename... Values>
   static base::Value::List Args(Values... values) {
     base::Value::List list;
-    (list.Append(values), ...);
+    (list.Append(std::move(values)), ...);
     return list;
   }
 
@@ -366,6 +366,32 @@ TEST_F(ZelkoExtensionAPITest, RotateKeyPassesTheNameAsOneArgument) {
   EXPECT_EQ("[key]\n[rotate]\n[--oldkey=old; touch pwned]\n", args);
   EXPECT_FALSE(base::PathExists(user_data_.GetPath().Append("pwned")));
   EXPECT_EQ("false", Text(Call(remote, "ipfs.rotateKey", Args(""))));
+}
+
+TEST_F(ZelkoExtensionAPITest, OnlyTheLegacyWalletGetsItsSeedAndOnlyWithItsKey) {
+  auto wallet = MakeExtension(kLegacyWalletExtensionId, Extension::Location::kExternalPref);
+  auto core = MakeExtension(kZelkoExtensionId, Extension::Location::kComponent);
+  auto key = [](size_t size, uint8_t byte) {
+    return base::Value(base::Value::BlobStorage(size, byte));
+  };
+  Remote remote = Connect(profile_.get(), ContextType::kPrivilegedExtension,
+                          "redoze-extension://x/", wallet);
+  std::optional<Answer> first = Call(remote, "zelkoWallet.getWalletSeed", Args(key(32, 7)));
+  ASSERT_TRUE(first && first->success);
+  ASSERT_EQ(1u, first->response.size());
+  EXPECT_EQ(32u, first->response[0].GetBlob().size());
+  std::optional<Answer> again = Call(remote, "zelkoWallet.getWalletSeed", Args(key(32, 7)));
+  ASSERT_TRUE(again && again->success);
+  EXPECT_EQ(first->response[0].GetBlob(), again->response[0].GetBlob());
+  EXPECT_EQ("<error: Invalid input key size>",
+            Text(Call(remote, "zelkoWallet.getWalletSeed", Args(key(16, 7)))));
+  EXPECT_EQ("<error: Error getting wallet seed>",
+            Text(Call(remote, "zelkoWallet.getWalletSeed", Args(key(32, 8)))));
+  // The core component extension is not auto-granted the wallet's rows.
+  Remote core_remote = Connect(profile_.get(), ContextType::kPrivilegedExtension,
+                               "redoze-extension://x/", core);
+  EXPECT_EQ("<error: " + std::string(extensions::kAccessDeniedError) + ">",
+            Text(Call(core_remote, "zelkoWallet.getWalletSeed", Args(key(32, 7)))));
 }
 
 TEST_F(ZelkoExtensionAPITest, ThemeAndTalkFunctions) {

@@ -48,6 +48,7 @@ void TalvexGeneratedFunctionRegistry::RegisterAll(extensions::ExtensionFunctionR
   r->RegisterFunction<api::ZelkoShieldsOpenFilterManagementPageFunction>();
   r->RegisterFunction<api::ZelkoWalletReadyFunction>();
   r->RegisterFunction<api::ZelkoWalletNotifyWalletUnlockFunction>();
+  r->RegisterFunction<api::ZelkoWalletGetWalletSeedFunction>();
 }
 
 void ZelkoExtensionsBrowserAPIProvider::RegisterExtensionFunctions(

@@ -1,6 +1,7 @@
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 
 #include "browser/browsing_data/zelko_browsing_data_remover_delegate.h"
+#include "browser/ethereum_remote_client/ethereum_remote_client_service.h"
 #include "browser/misc_metrics/profile_misc_metrics_service.h"
 
 #include "redoze/browser/extensions/extension_registry_factory.h"
@@ -85,6 +86,12 @@ std::unique_ptr<KeyedService> BuildEphemeralStorageService(content::BrowserConte
       context, map, profile->GetPrefs(),
       std::make_unique<ephemeral_storage::EphemeralStorageServiceDelegate>(
           context, map, nullptr, std::move(cookie_settings)));
+}
+
+std::unique_ptr<KeyedService> BuildEthereumRemoteClientService(
+    content::BrowserContext* context) {
+  return std::make_unique<EthereumRemoteClientService>(
+      Profile::FromBrowserContext(context)->GetPrefs());
 }
 
 // Every profile's node program comes from the one browser-wide component.
@@ -192,7 +199,8 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
         &commander::BuildCommanderService, &commander::CommanderService::RegisterProfilePrefs},
        &f::kZelkoCommander},
       {{"EthereumRemoteClientService", true, R::kRedirected, nullptr, {},
-        {&ExtensionRegistryFactory, &ExtensionSystemFactory}}},
+        {&ExtensionRegistryFactory, &ExtensionSystemFactory}, &BuildEthereumRemoteClientService,
+        &EthereumRemoteClientService::RegisterProfilePrefs}},
       {{ipfs::kIpfsServiceName, false, R::kNone, nullptr, {}, {},
         &BuildIpfsService,
         &ipfs::IpfsServiceFactory::RegisterProfilePrefs}},

@@ -1,5 +1,7 @@
 #include "browser/extensions/api/zelko_wallet_api.h"
 
+#include "browser/ethereum_remote_client/ethereum_remote_client_service.h"
+#include "browser/keyed_services/product_service_factory.h"
 #include "browser/profiles/zelko_profile_util.h"
 #include "components/talvex_wallet/browser/wallet_settings.h"
 #include "redoze/browser/browser_process.h"
@@ -24,6 +26,23 @@ ExtensionFunction::ResponseAction ZelkoWalletNotifyWalletUnlockFunction::Run() {
   }
   talvex_wallet::UpdateLastUnlockPref(g_browser_process->local_state());
   return RespondNow(NoArguments());
+}
+
+ExtensionFunction::ResponseAction ZelkoWalletGetWalletSeedFunction::Run() {
+  EXTENSION_FUNCTION_VALIDATE(args().size() == 1 && args()[0].is_blob());
+  const base::Value::BlobStorage& key = args()[0].GetBlob();
+  if (key.size() != EthereumRemoteClientService::kKeySize) {
+    return RespondNow(Error("Invalid input key size"));
+  }
+  auto* service = static_cast<EthereumRemoteClientService*>(
+      zelko::ProductServiceFactory::GetServiceForContext("EthereumRemoteClientService",
+                                                         browser_context()));
+  talvex_wallet::SecureByteVector seed =
+      service ? service->GetLegacyWalletSeed(key) : talvex_wallet::SecureByteVector();
+  if (seed.empty()) {
+    return RespondNow(Error("Error getting wallet seed"));
+  }
+  return RespondNow(WithArguments(base::Value(base::Value::BlobStorage(seed.begin(), seed.end()))));
 }
 
 }  // namespace extensions::api

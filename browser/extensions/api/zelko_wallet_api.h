@@ -1,5 +1,6 @@
-// zelkoWallet: the functions whose bodies need nothing of the legacy
-// wallet extension: ready and notifyWalletUnlock. Both refuse Tor windows.
+// zelkoWallet: ready and notifyWalletUnlock (both refuse Tor windows), and
+// getWalletSeed, the legacy wallet extension's seed derived from the
+// profile's sealed root seed under the key it hands in.
 #ifndef BROWSER_EXTENSIONS_API_ZELKO_WALLET_API_H_
 #define BROWSER_EXTENSIONS_API_ZELKO_WALLET_API_H_
 
@@ -20,6 +21,13 @@ class ZelkoWalletNotifyWalletUnlockFunction : public ExtensionFunction {
   DECLARE_EXTENSION_FUNCTION("zelkoWallet.notifyWalletUnlock", 0)
  protected:
   ~ZelkoWalletNotifyWalletUnlockFunction() override = default;
+  ResponseAction Run() override;
+};
+
+class ZelkoWalletGetWalletSeedFunction : public ExtensionFunction {
+  DECLARE_EXTENSION_FUNCTION("zelkoWallet.getWalletSeed", 0)
+ protected:
+  ~ZelkoWalletGetWalletSeedFunction() override = default;
   ResponseAction Run() override;
 };
 
