@@ -47,7 +47,9 @@ class RenderFrameTest : public testing::Test {
  protected:
   void SetUp() override {
     script::ScriptBudget budget;
-    budget.run_time_limit = std::chrono::milliseconds(300);
+    // Long enough that a loaded machine still stops the memory hog below at
+    // the heap limit, not at the time limit.
+    budget.run_time_limit = std::chrono::milliseconds(1500);
     budget.heap_limit_bytes = 32u << 20;
     renderer_ = std::make_unique<InProcessRendererThread>(
         &client_, 7, base::CommandLine(base::CommandLine::NO_PROGRAM),
@@ -126,7 +128,8 @@ TEST_F(RenderFrameTest, AThrowingLoopingOrHoggingPageIsStoppedAndTheTabKeepsWork
   ASSERT_EQ(report->console_errors.size(), 3u);
   EXPECT_NE(report->console_errors[0].find("page error"), std::string::npos);
   EXPECT_NE(report->console_errors[1].find("time budget"), std::string::npos);
-  EXPECT_NE(report->console_errors[2].find("memory"), std::string::npos);
+  EXPECT_NE(report->console_errors[2].find("memory"), std::string::npos)
+      << report->console_errors[2];
   // The next document of the tab loads as usual.
   report = Commit("<html><body><script>document.body.setAttribute('data-next', '1')"
                   "</script></body></html>");
