@@ -1,6 +1,7 @@
 #include "browser/feature_prefs.h"
 
 #include "browser/gcm_driver/zelko_gcm_channel_status.h"
+#include "browser/onboarding/onboarding_tab_helper.h"
 
 #include "base/time/time.h"
 #include "browser/profiles/zelko_profile_util.h"
@@ -58,7 +59,9 @@ void RegisterCoreP3AMetricsPrefs(PrefRegistrySimple* registry) {
   p3a::ZelkoWindowTracker::RegisterPrefs(registry);
 }
 void RegisterWhatsNewPrefs(PrefRegistrySimple* registry) {}
-void RegisterOnboardingLocalStatePrefs(PrefRegistrySimple* registry) {}
+void RegisterOnboardingLocalStatePrefs(PrefRegistrySimple* registry) {
+  onboarding::RegisterOnboardingLocalStatePrefs(registry);
+}
 void RegisterDecentralizedDnsLocalStatePrefs(PrefRegistrySimple* registry) {
   decentralized_dns::RegisterDecentralizedDnsLocalStatePrefs(registry);
 }

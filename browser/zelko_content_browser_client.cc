@@ -6,6 +6,7 @@
 
 #include "browser/decentralized_dns/wallet_name_resolver.h"
 #include "browser/ipfs/zelko_ipfs_request_support.h"
+#include "browser/onboarding/onboarding_tab_helper.h"
 #include "base/command_line.h"
 #include "components/decentralized_dns/content/decentralized_dns_navigation_throttle.h"
 #include "base/strings/string_number_conversions.h"
@@ -307,6 +308,8 @@ void ZelkoContentBrowserClient::AttachTabHelpers(content::WebContents* web_conte
   zelko_perf_predictor::PerfPredictorTabHelper::CreateForWebContents(web_contents);
   ZelkoShieldsTabHelper::CreateForWebContents(web_contents);
   ShieldsTabObserver::CreateForWebContents(web_contents);
+  onboarding::OnboardingTabHelper::MaybeCreateForWebContents(
+      web_contents, g_browser_process ? g_browser_process->local_state() : nullptr);
   page_load_metrics::MetricsWebContentsObserver::CreateForWebContents(
       web_contents, std::make_unique<ZelkoPageLoadMetricsEmbedder>(web_contents));
   // Private and Tor windows' pages are not counted.

@@ -1,5 +1,6 @@
 #include "browser/ui/views/zelko_headless_browser_window.h"
 
+#include "base/logging.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_command_controller.h"
@@ -70,4 +71,13 @@ void ZelkoHeadlessBrowserWindow::OnShortcutsChanged(const commands::Accelerators
       commands_by_accelerator_[accelerator] = command_id;
     }
   }
+}
+
+bool ZelkoHeadlessBrowserWindow::ShowZelkoHelpBubbleView(const std::string& text) {
+  if (!IsVisible()) {
+    return false;
+  }
+  last_help_bubble_text_ = text;
+  LOG(INFO) << "Help bubble at the shields icon: " << text;
+  return true;
 }

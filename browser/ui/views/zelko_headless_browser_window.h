@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include "base/scoped_observation.h"
 #include "browser/ui/keyboard_shortcuts/accelerator_service.h"
@@ -36,6 +37,9 @@ class ZelkoHeadlessBrowserWindow : public HeadlessBrowserWindow,
   void Close() override;
   views::Widget* GetWidget() override { return widget_.get(); }
   std::optional<ui::Accelerator> GetAcceleratorForCommandId(int command_id) const override;
+  // Shown while the window is: the text is logged and kept.
+  bool ShowZelkoHelpBubbleView(const std::string& text) override;
+  const std::string& last_help_bubble_text() const { return last_help_bubble_text_; }
 
   // ui::AcceleratorTarget:
   bool AcceleratorPressed(const ui::Accelerator& accelerator) override;
@@ -46,6 +50,7 @@ class ZelkoHeadlessBrowserWindow : public HeadlessBrowserWindow,
 
  private:
   std::unique_ptr<views::Widget> widget_;
+  std::string last_help_bubble_text_;
   // The installed shortcuts, by command.
   commands::Accelerators accelerators_;
   std::map<ui::Accelerator, int> commands_by_accelerator_;

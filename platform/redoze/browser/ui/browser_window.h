@@ -42,6 +42,9 @@ class BrowserWindow {
   virtual bool HasSelectedURL() const { return false; }
   virtual void CleanAndCopySelectedURL() {}
   virtual void StartTabCycling() {}
+  // Shows a help bubble with `text` at the toolbar's shields icon; false
+  // when the window cannot show one now.
+  virtual bool ShowZelkoHelpBubbleView(const std::string& text) { return false; }
 };
 
 #endif  // REDOZE_BROWSER_UI_BROWSER_WINDOW_H_

@@ -1,6 +1,7 @@
 #include "redoze/browser/ui/tab_helpers.h"
 
 #include "components/durezevi_content_settings/browser/page_specific_content_settings.h"
+#include "components/permissions/permission_request_manager.h"
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/common/content_client.h"
 #include "redoze/browser/history/history_tab_helper.h"
@@ -9,6 +10,7 @@
 void TabHelpers::AttachTabHelpers(content::WebContents* web_contents) {
   HistoryTabHelper::CreateForWebContents(web_contents);
   content_settings::PageSpecificContentSettings::CreateForWebContents(web_contents);
+  permissions::PermissionRequestManager::CreateForWebContents(web_contents);
   content::ContentClient* client = content::GetContentClient();
   if (client && client->browser()) {
     client->browser()->AttachTabHelpers(web_contents);

@@ -1,0 +1,159 @@
+#include "browser/onboarding/onboarding_tab_helper.h"
+
+#include <sys/time.h>
+
+#include <memory>
+#include <string>
+
+#include "base/command_line.h"
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/path_service.h"
+#include "base/run_loop.h"
+#include "browser/shields/zelko_shields_tab_helper.h"
+#include "browser/ui/test/zelko_browser_test_base.h"
+#include "browser/ui/views/zelko_headless_browser_window.h"
+#include "browser/zelko_browser_process_impl.h"
+#include "browser/zelko_content_browser_client.h"
+#include "content/public/common/content_client.h"
+#include "components/permissions/permission_request_manager.h"
+#include "components/prefs/pref_service.h"
+#include "components/talvex_shields/browser/zelko_shields_util.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/web_contents.h"
+#include "redoze/browser/common/durezevi_paths.h"
+#include "redoze/browser/content_settings/host_content_settings_map_factory.h"
+#include "redoze/browser/first_run/first_run.h"
+
+namespace onboarding {
+namespace {
+
+class OnboardingTabHelperTest : public ZelkoBrowserTestBase {
+ protected:
+  OnboardingTabHelperTest() {
+    if (!base::CommandLine::InitializedForCurrentProcess()) {
+      base::CommandLine::Init(0, nullptr);
+    }
+    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
+    EXPECT_TRUE(base::PathService::Override(durezevi::DIR_USER_DATA, user_data_.GetPath()));
+    first_run::ResetCachedSentinelDataForTesting();
+    startup_data_ = std::make_unique<StartupData>(
+        StartupData::CreateForUserDataDir(user_data_.GetPath()));
+    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
+    // Tabs get the product's helpers, this one among them.
+    content::SetContentClient(&content_client_);
+    content::SetBrowserClientForTesting(&client_);
+  }
+  ~OnboardingTabHelperTest() override {
+    BrowserList::GetInstance()->CloseAllBrowsersNow();
+    base::RunLoop().RunUntilIdle();
+    content::SetBrowserClientForTesting(nullptr);
+    content::SetContentClient(nullptr);
+    process_.reset();
+    base::PathService::RemoveOverrideForTests(durezevi::DIR_USER_DATA);
+    first_run::ResetCachedSentinelDataForTesting();
+  }
+
+  PrefService* local_state() { return process_->local_state(); }
+
+  // The window's active tab, showing `url`, with the helper attached.
+  content::WebContents* TabShowing(ZelkoBrowser* browser, const GURL& url) {
+    content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+    tab->GetPrimaryMainFrame()->DidCommitNavigation(url);
+    return tab;
+  }
+
+  void Block(content::WebContents* tab, int count) {
+    for (int i = 0; i < count; ++i) {
+      ZelkoShieldsTabHelper::FromWebContents(tab)->RecordBlockedResource(
+          ZelkoShieldsTabHelper::kAdsKind, "https://ads.test/" + std::to_string(i) + ".js");
+    }
+  }
+
+  void WriteSentinelDaysAgo(int days) {
+    const base::FilePath sentinel = user_data_.GetPath().Append("First Run");
+    ASSERT_TRUE(base::WriteFile(sentinel, ""));
+    const time_t when = time(nullptr) - days * 24 * 60 * 60;
+    struct timeval times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(0, utimes(sentinel.value().c_str(), times));
+    first_run::ResetCachedSentinelDataForTesting();
+  }
+
+  static const std::string& BubbleOf(Browser* browser) {
+    return static_cast<ZelkoHeadlessBrowserWindow*>(browser->window())->last_help_bubble_text();
+  }
+
+  base::ScopedTempDir user_data_;
+  std::unique_ptr<StartupData> startup_data_;
+  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
+  content::ContentClient content_client_;
+  TalvexContentBrowserClient client_;
+};
+
+TEST_F(OnboardingTabHelperTest, TheBubbleShowsOnceWhenTheActiveTabHasSomethingBlocked) {
+  ASSERT_TRUE(first_run::IsFirstRun());
+  ZelkoBrowser* browser = Open(profile());
+  const GURL page("https://news.test/story");
+  content::WebContents* tab = TabShowing(browser, page);
+  ASSERT_TRUE(OnboardingTabHelper::FromWebContents(tab));
+  ASSERT_TRUE(ZelkoShieldsTabHelper::FromWebContents(tab));
+  auto* prompts = permissions::PermissionRequestManager::FromWebContents(tab);
+  ASSERT_TRUE(prompts);
+
+  // 1. Nothing blocked: nothing shown, the helper stays.
+  OnboardingTabHelper::FromWebContents(tab)->DidStopLoading();
+  EXPECT_EQ("", BubbleOf(browser));
+  ASSERT_TRUE(OnboardingTabHelper::FromWebContents(tab));
+
+  // 2. Blocked, but the site has shields down.
+  Block(tab, 2);
+  HostContentSettingsMap* map = HostContentSettingsMapFactory::GetForProfile(profile());
+  zelko_shields::SetZelkoShieldsEnabled(map, false, page);
+  OnboardingTabHelper::FromWebContents(tab)->DidStopLoading();
+  EXPECT_EQ("", BubbleOf(browser));
+  zelko_shields::SetZelkoShieldsEnabled(map, true, page);
+
+  // 3. A permission prompt is showing.
+  prompts->AddRequest(std::make_unique<permissions::PermissionRequest>());
+  OnboardingTabHelper::FromWebContents(tab)->DidStopLoading();
+  EXPECT_EQ("", BubbleOf(browser));
+  prompts->FinalizeCurrentRequest(/*granted=*/false);
+
+  // 4. A background tab of the window.
+  browser->AddTabAt(GURL(), -1, /*foreground=*/true);
+  OnboardingTabHelper::FromWebContents(tab)->DidStopLoading();
+  EXPECT_EQ("", BubbleOf(browser));
+  browser->tab_strip_model()->ActivateTabAt(0);
+
+  // 5. Shown; the time is kept and the helper goes.
+  OnboardingTabHelper::FromWebContents(tab)->DidStopLoading();
+  EXPECT_EQ(ShieldsIconHighlightText(2, "news.test"), BubbleOf(browser));
+  EXPECT_FALSE(local_state()->GetTime(kLastShieldsIconHighlightTime).is_null());
+  EXPECT_FALSE(OnboardingTabHelper::FromWebContents(tab));
+  EXPECT_FALSE(CanHighlightZelkoShieldsIcon(local_state()));
+
+  // No later tab gets a helper.
+  ZelkoBrowser* second = Open(profile());
+  EXPECT_FALSE(OnboardingTabHelper::FromWebContents(TabShowing(second, page)));
+}
+
+TEST_F(OnboardingTabHelperTest, TabsGetTheHelperOnlyInTheFirstWeek) {
+  struct Case {
+    int days_ago;
+    bool helper;
+  } cases[] = {{2, true}, {8, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.days_ago);
+    WriteSentinelDaysAgo(c.days_ago);
+    ASSERT_FALSE(first_run::IsFirstRun());
+    EXPECT_EQ(c.helper, CanHighlightZelkoShieldsIcon(local_state()));
+    ZelkoBrowser* browser = Open(profile());
+    content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+    // The sentinel's age is read on the thread pool.
+    task_environment_.RunUntilIdle();
+    EXPECT_EQ(c.helper, OnboardingTabHelper::FromWebContents(tab) != nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace onboarding
