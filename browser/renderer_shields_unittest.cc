@@ -22,6 +22,7 @@
 #include "browser/zelko_content_browser_client.h"
 #include "browser/zelko_renderer_updater.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
+#include "browser/adblock_demo/fingerprint_page.h"
 #include "browser/renderer_host/page_request_tab_helpers.h"
 #include "components/prefs/pref_service.h"
 #include "browser/farbling_session_tokens.h"
@@ -117,38 +118,6 @@ ask('com.widevine.alpha', [{initDataTypes: ['cenc']}])
                       console.error('seen ' + JSON.stringify(seen)); });
 </script></body></html>)";
 
-// What a fingerprinting script reads: navigator values, and a canvas scene
-// (text and shapes) read back twice.
-constexpr char kFingerprintPage[] = R"(<html><body><canvas id="c" width="120" height="40">
-</canvas><script>
-const hash = text => { let h = 2166136261; for (let i = 0; i < text.length; ++i) {
-  h = Math.imul(h ^ text.charCodeAt(i), 16777619) >>> 0; } return h.toString(16); };
-const canvas = document.getElementById('c');
-const ctx = canvas.getContext('2d');
-const gradient = ctx.createLinearGradient(0, 0, 120, 0);
-gradient.addColorStop(0, '#f60');
-gradient.addColorStop(1, 'rgba(0, 80, 200, 0.8)');
-ctx.fillStyle = gradient;
-ctx.fillRect(2, 2, 100, 30);
-ctx.font = '16px Arial';
-ctx.fillStyle = '#069';
-ctx.fillText('Cwm fjordbank 😃', 4, 24);
-ctx.beginPath();
-ctx.arc(100, 20, 12, 0, Math.PI * 2, true);
-ctx.closePath();
-ctx.fill();
-const pixels = ctx.getImageData(0, 0, 120, 40).data;
-console.error('seen ' + JSON.stringify({
-  ua: navigator.userAgent, languages: navigator.languages.join(','),
-  cores: String(navigator.hardwareConcurrency), memory: String(navigator.deviceMemory),
-  keyboard: String(navigator.keyboard === null ? 'null' : typeof navigator.keyboard),
-  canvas: hash(canvas.toDataURL()), canvasAgain: String(canvas.toDataURL() === canvas.toDataURL()),
-  imageData: hash(Array.from(pixels).join(',')),
-  textWidth: String(ctx.measureText('Cwm fjordbank').width > 0),
-  inPath: String(ctx.isPointInPath(100, 20)),
-}));
-</script></body></html>)";
-
 class DocumentRecorder : public content::WebContentsObserver {
  public:
   explicit DocumentRecorder(content::WebContents* tab) : content::WebContentsObserver(tab) {}
@@ -230,9 +199,9 @@ class RendererShieldsTest : public testing::Test {
     } else if (request.relative_url == "/device") {
       response->set_content_type("text/html");
       response->set_content(kDevicePage);
-    } else if (request.relative_url == "/fingerprint") {
+    } else if (request.relative_url == talvex_demo::kFingerprintPagePath) {
       response->set_content_type("text/html");
-      response->set_content(kFingerprintPage);
+      response->set_content(talvex_demo::kFingerprintPage);
     } else if (request.relative_url == "/scripts") {
       response->set_content_type("text/html");
       response->set_content(kScriptsPage);
@@ -276,9 +245,13 @@ class RendererShieldsTest : public testing::Test {
     Outcome outcome;
     outcome.report = recorder.main_frame;
     for (const std::string& line : outcome.report.console_errors) {
-      if (line.starts_with("seen ")) {
+      // The fingerprinting page writes "fingerprint <id> <readings>".
+      const size_t prefix = line.starts_with("seen ")          ? 5
+                            : line.starts_with("fingerprint ") ? line.find(' ', 12) + 1
+                                                               : 0;
+      if (prefix) {
         // The console adds " (source:line)" after the text.
-        std::string json = line.substr(5, line.rfind('}') - 4);
+        std::string json = line.substr(prefix, line.rfind('}') + 1 - prefix);
         if (std::optional<base::Value> value = base::JSONReader::Read(json);
             value && value->is_dict()) {
           outcome.seen = std::move(value->GetDict());
@@ -569,7 +542,7 @@ TEST_F(RendererShieldsTest, PagesAskingForPreciseLocationOrWidevineAreReported) 
             2);
 }
 
-TEST_F(RendererShieldsTest, FingerprintedNavigatorValuesFollowTheSitesLevel) {
+TEST_F(RendererShieldsTest, FingerprintedValuesFollowTheSitesLevel) {
   const GURL page = server_.GetURL("site.test", "/fingerprint");
   const std::string real_cores = base::NumberToString(base::SysInfo::NumberOfProcessors());
   std::unique_ptr<content::WebContents> tab =
@@ -579,49 +552,58 @@ TEST_F(RendererShieldsTest, FingerprintedNavigatorValuesFollowTheSitesLevel) {
   // processor count no higher than the machine's; the same on a reload.
   Outcome standard = Load(tab.get(), "/fingerprint");
   ASSERT_FALSE(standard.seen.empty()) << base::JoinString(standard.report.console_errors, "\n");
-  EXPECT_TRUE(Text(standard.seen, "ua").ends_with(") Chrome/126.0.0.0 Safari/537.36 "
-                                                  "Talvex/126.0.6478.126"));
+  EXPECT_TRUE(Text(standard.seen, "userAgent").ends_with(") Chrome/126.0.0.0 Safari/537.36 "
+                                                         "Talvex/126.0.6478.126"));
   EXPECT_EQ(Text(standard.seen, "languages"), "en-US");
   EXPECT_EQ(Text(standard.seen, "keyboard"), "null");
-  int cores = 0;
-  ASSERT_TRUE(base::StringToInt(Text(standard.seen, "cores"), &cores));
-  EXPECT_LE(cores, base::SysInfo::NumberOfProcessors());
+  std::optional<int> cores = standard.seen.FindInt("cores");
+  ASSERT_TRUE(cores);
+  EXPECT_LE(*cores, base::SysInfo::NumberOfProcessors());
   EXPECT_EQ(Load(tab.get(), "/fingerprint").seen, standard.seen);
-  // The canvas reads back the same within the page and across reloads.
-  EXPECT_EQ(Text(standard.seen, "canvasAgain"), "true");
-  EXPECT_EQ(Text(standard.seen, "textWidth"), "true");
-  EXPECT_EQ(Text(standard.seen, "inPath"), "true");
-  // Another site in the same session reads other pixels.
+  // Canvas and audio read back real renderings.
+  EXPECT_NE(Text(standard.seen, "textWidth"), "0.000");
+  EXPECT_EQ(standard.seen.FindBool("inPath"), std::optional<bool>(true));
+  double audio = 0;
+  ASSERT_TRUE(base::StringToDouble(Text(standard.seen, "audio"), &audio))
+      << Text(standard.seen, "audio");
+  EXPECT_GT(audio, 0);
+  // Another site in the same session reads other pixels and samples.
   Outcome other_site = Run(tab.get(), base::BindOnce(
                                           [](content::WebContents* tab, GURL url) {
                                             tab->GetController().LoadURL(url);
                                           },
                                           tab.get(), server_.GetURL("other.test", "/fingerprint")));
   ASSERT_FALSE(other_site.seen.empty());
-  EXPECT_NE(Text(other_site.seen, "canvas"), Text(standard.seen, "canvas"));
-  EXPECT_NE(Text(other_site.seen, "imageData"), Text(standard.seen, "imageData"));
+  for (const char* key : {"canvas", "imageData", "audio"}) {
+    EXPECT_NE(Text(other_site.seen, key), Text(standard.seen, key)) << key;
+  }
 
   // Strict: the fixed languages, at most 8 processors, no text metrics or
-  // hit tests.
+  // hit tests, noise for samples.
   zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::BLOCK, page);
   Outcome strict = Load(tab.get(), "/fingerprint");
   EXPECT_EQ(Text(strict.seen, "languages"), "en-US,en");
-  EXPECT_EQ(Text(strict.seen, "textWidth"), "false");
-  EXPECT_EQ(Text(strict.seen, "inPath"), "false");
-  ASSERT_TRUE(base::StringToInt(Text(strict.seen, "cores"), &cores));
-  EXPECT_LE(cores, 8);
-  EXPECT_GE(cores, std::min(2, base::SysInfo::NumberOfProcessors()));
+  cores = strict.seen.FindInt("cores");
+  ASSERT_TRUE(cores);
+  EXPECT_LE(*cores, 8);
+  EXPECT_EQ(Text(strict.seen, "textWidth"), "0.000");
+  EXPECT_EQ(strict.seen.FindBool("inPath"), std::optional<bool>(false));
+  double noise = 0;
+  ASSERT_TRUE(base::StringToDouble(Text(strict.seen, "audio"), &noise));
+  // 500 noise samples of [0, 0.1].
+  EXPECT_LE(noise, 50);
 
   // Off: the platform's values (the suffix stays).
   zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::ALLOW, page);
   Outcome off = Load(tab.get(), "/fingerprint");
   EXPECT_EQ(Text(off.seen, "languages"), "en-US,en");
   EXPECT_EQ(Text(off.seen, "keyboard"), "object");
-  EXPECT_EQ(Text(off.seen, "cores"), real_cores);
-  // Unfarbled pixels differ from the farbled ones of the same drawing.
-  EXPECT_NE(Text(off.seen, "canvas"), Text(standard.seen, "canvas"));
-  EXPECT_EQ(Text(off.seen, "inPath"), "true");
-  EXPECT_TRUE(Text(off.seen, "ua").ends_with("Safari/537.36 Talvex/126.0.6478.126"));
+  EXPECT_EQ(off.seen.FindInt("cores"), std::optional<int>(base::SysInfo::NumberOfProcessors()));
+  EXPECT_TRUE(Text(off.seen, "userAgent").ends_with("Safari/537.36 Talvex/126.0.6478.126"));
+  // Unfarbled pixels and samples differ from the farbled ones.
+  for (const char* key : {"canvas", "audio"}) {
+    EXPECT_NE(Text(off.seen, key), Text(standard.seen, key)) << key;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "content/public/renderer/content_renderer_client.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/frame/render_frame.h"
+#include "components/talvex_shields/renderer/audio_farbling.h"
 #include "components/talvex_shields/renderer/zelko_session_cache.h"
 
 namespace {
@@ -99,6 +100,17 @@ bool ZelkoWebApiHooks::EmptyTextMetrics(content::RenderFrame* frame) {
 
 bool ZelkoWebApiHooks::RefuseCanvasHitTests(content::RenderFrame* frame) {
   return ZelkoSessionCache::From(frame).level() == FarblingLevel::kMaximum;
+}
+
+std::unique_ptr<content::AudioJitter> ZelkoWebApiHooks::AudioJitterFor(
+    content::RenderFrame* frame) {
+  // The record exists exactly while protection applies.
+  const std::optional<talvex_shields::AudioJitterParameters>& parameters =
+      ZelkoSessionCache::From(frame).audio_parameters();
+  if (!parameters) {
+    return nullptr;
+  }
+  return std::make_unique<talvex_shields::AudioFarbling>(*parameters);
 }
 
 // static

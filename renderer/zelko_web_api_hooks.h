@@ -8,6 +8,7 @@
 #ifndef RENDERER_ZELKO_WEB_API_HOOKS_H_
 #define RENDERER_ZELKO_WEB_API_HOOKS_H_
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ class ZelkoWebApiHooks : public content::WebApiHooks {
   void WillReturnImageData(content::RenderFrame* frame, uint8_t* pixels, size_t size) override;
   bool EmptyTextMetrics(content::RenderFrame* frame) override;
   bool RefuseCanvasHitTests(content::RenderFrame* frame) override;
+  std::unique_ptr<content::AudioJitter> AudioJitterFor(content::RenderFrame* frame) override;
 
   // Pages of the large web-map service whose own map drawing reads canvas
   // pixels back: their read-backs are left alone.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "components/talvex_shields/renderer/audio_farbling.h"
 #include "components/talvex_shields/renderer/zelko_session_cache.h"
 #include "renderer/canvas/canvas_2d.h"
 
@@ -58,6 +59,22 @@ void BM_ScramblePixels(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ScramblePixels)->Unit(benchmark::kMillisecond);
+
+// A second of samples at 44.1 kHz read back under each protecting level.
+void BM_AudioFarbling(benchmark::State& state) {
+  const bool strict = state.range(0) == 1;
+  std::unique_ptr<talvex_shields::ZelkoSessionCache> cache =
+      talvex_shields::ZelkoSessionCache::CreateForSite(
+          "example.com", 12345,
+          strict ? talvex_shields::FarblingLevel::kMaximum : talvex_shields::FarblingLevel::kBalanced);
+  const talvex_shields::AudioFarbling farbling(*cache->audio_parameters());
+  std::vector<float> samples(44100, 0.25f);
+  for (auto _ : state) {
+    farbling.JitterChannelSamples(samples.data(), samples.size());
+    benchmark::DoNotOptimize(samples.data());
+  }
+}
+BENCHMARK(BM_AudioFarbling)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

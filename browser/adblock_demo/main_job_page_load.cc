@@ -203,7 +203,8 @@ void MainJobPageLoad::RunFingerprintCheck() {
   // Two sites of the bundled page's server.
   const GURL page = server_->page_url();
   GURL::Replacements other_host;
-  other_host.SetHostStr(kDemoPageHosts[kDemoPageHostCount - 1]);
+  // A third-party host of the bundled page, a site of its own.
+  other_host.SetHostStr("widgets.comments.test");
   GURL::Replacements path;
   path.SetPathStr(kFingerprintPagePath);
   const GURL site_a = page.ReplaceComponents(path);

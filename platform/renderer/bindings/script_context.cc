@@ -426,9 +426,10 @@ ScriptError ScriptContext::TakeError() {
 }
 
 JSFunction* ScriptContext::NewFunction(const char* name, unsigned nargs,
-                                       NativeFunction function) {
+                                       NativeFunction function, bool constructor) {
   JSContext* cx = isolate_->cx();
-  JSFunction* fun = js::NewFunctionWithReserved(cx, &ScriptContext::CallNative, nargs, 0, name);
+  JSFunction* fun = js::NewFunctionWithReserved(cx, &ScriptContext::CallNative, nargs,
+                                                constructor ? JSFUN_CONSTRUCTOR : 0, name);
   if (!fun) {
     return nullptr;
   }

@@ -145,8 +145,10 @@ class ScriptContext {
   // callback lives as long as the context.
   bool DefineFunction(JS::HandleObject target, const char* name, unsigned nargs,
                       NativeFunction function);
-  // A new function object that runs `function`.
-  JSFunction* NewFunction(const char* name, unsigned nargs, NativeFunction function);
+  // A new function object that runs `function`; with `constructor`, `new`
+  // may call it too (the native then returns the new object).
+  JSFunction* NewFunction(const char* name, unsigned nargs, NativeFunction function,
+                          bool constructor = false);
 
   // A value kept under `key` where no script can see or change it: a
   // holder object that only C++ reaches.

@@ -10,6 +10,7 @@
 #include "content/public/renderer/content_renderer_client.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/dom/html_parser.h"
+#include "renderer/frame/audio_binding.h"
 #include "renderer/frame/canvas_binding.h"
 #include "renderer/frame/navigator.h"
 #include "renderer/frame/render_thread.h"
@@ -135,7 +136,7 @@ void RenderFrame::CreateMainWorld() {
     main_world_.reset();
     return;
   }
-  if (!InstallCanvas(this, main_world_.get())) {
+  if (!InstallCanvas(this, main_world_.get()) || !InstallAudio(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no canvas for " << document_url_.spec();
   }
   if (!InstallNavigator(this, main_world_.get())) {

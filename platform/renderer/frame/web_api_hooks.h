@@ -8,12 +8,33 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace content {
 
 class RenderFrame;
+
+// How a document's audio read-backs are changed: each operation writes
+// `count` elements of its destination.
+class AudioJitter {
+ public:
+  virtual ~AudioJitter() = default;
+  // In place.
+  virtual void JitterChannelSamples(float* samples, size_t count) const = 0;
+  virtual void JitterFloatTimeDomainData(const float* ring, float* destination, size_t count,
+                                         size_t write_index, size_t fft_size,
+                                         size_t ring_size) const = 0;
+  virtual void JitterByteTimeDomainData(const float* ring, uint8_t* destination, size_t count,
+                                        size_t write_index, size_t fft_size,
+                                        size_t ring_size) const = 0;
+  virtual void JitterFloatFrequencyData(const float* magnitudes, float* destination,
+                                        size_t count) const = 0;
+  virtual void JitterByteFrequencyData(const float* magnitudes, uint8_t* destination,
+                                       size_t count, double min_decibels,
+                                       double range_scale) const = 0;
+};
 
 class WebApiHooks {
  public:
@@ -42,6 +63,10 @@ class WebApiHooks {
   // Whether measureText answers empty metrics, and canvas hit tests false.
   virtual bool EmptyTextMetrics(RenderFrame* frame) { return false; }
   virtual bool RefuseCanvasHitTests(RenderFrame* frame) { return false; }
+
+  // The audio changes of the frame's document (asked for each channel
+  // read-back, and once when an analyser is made); null: none.
+  virtual std::unique_ptr<AudioJitter> AudioJitterFor(RenderFrame* frame) { return nullptr; }
 
   // Geolocation switches high accuracy on over a connection to the
   // browser's service (an existing one, or one just opened): called just

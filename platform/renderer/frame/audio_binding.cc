@@ -1,0 +1,679 @@
+#include "renderer/frame/audio_binding.h"
+
+#include <jsapi.h>
+#include <jsfriendapi.h>
+#include <js/Array.h>
+#include <js/experimental/TypedData.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/supports_user_data.h"
+#include "renderer/audio/offline_audio_graph.h"
+#include "renderer/bindings/script_context.h"
+#include "renderer/frame/render_frame.h"
+#include "renderer/frame/web_api_hooks.h"
+
+namespace content {
+namespace {
+
+const void* const kAudioDataKey = &kAudioDataKey;
+
+// Slot 0: the graph's id; slot 1: the node's id (nodes and parameters);
+// slot 2: the parameter's name index (parameters).
+constexpr JSClass kContextClass = {"OfflineAudioContext", JSCLASS_HAS_RESERVED_SLOTS(1)};
+constexpr JSClass kNodeClass = {"AudioNode", JSCLASS_HAS_RESERVED_SLOTS(2)};
+constexpr JSClass kParamClass = {"AudioParam", JSCLASS_HAS_RESERVED_SLOTS(3)};
+constexpr JSClass kBufferClass = {"AudioBuffer", JSCLASS_HAS_RESERVED_SLOTS(1)};
+
+constexpr const char* kParamNames[] = {"frequency", "detune", "gain",   "threshold",
+                                       "knee",      "ratio",  "attack", "release"};
+constexpr size_t kMaxContexts = 64;
+
+// The audio graphs of one document, and the changes its analysers keep.
+class AudioDocumentData : public base::SupportsUserData::Data {
+ public:
+  struct Graph {
+    std::unique_ptr<audio::OfflineAudioGraph> graph;
+    uint32_t channels = 1;
+    std::map<int32_t, std::unique_ptr<AudioJitter>> analyser_jitter;
+  };
+
+  static AudioDocumentData& From(RenderFrame* frame) {
+    base::SupportsUserData& data = frame->document_user_data();
+    if (auto* existing = static_cast<AudioDocumentData*>(data.GetUserData(kAudioDataKey))) {
+      return *existing;
+    }
+    auto created = std::make_unique<AudioDocumentData>();
+    AudioDocumentData* raw = created.get();
+    data.SetUserData(kAudioDataKey, std::move(created));
+    return *raw;
+  }
+
+  std::vector<Graph> graphs;
+};
+
+AudioDocumentData::Graph* GraphOf(RenderFrame* frame, JSObject* object, const JSClass* clasp) {
+  if (!object || JS::GetClass(object) != clasp) {
+    return nullptr;
+  }
+  const JS::Value slot = JS::GetReservedSlot(object, 0);
+  AudioDocumentData& data = AudioDocumentData::From(frame);
+  if (!slot.isInt32() || slot.toInt32() < 0 ||
+      static_cast<size_t>(slot.toInt32()) >= data.graphs.size()) {
+    return nullptr;
+  }
+  return &data.graphs[slot.toInt32()];
+}
+
+int32_t NodeIdOf(JSObject* object) {
+  const JS::Value slot = JS::GetReservedSlot(object, 1);
+  return slot.isInt32() ? slot.toInt32() : -1;
+}
+
+bool DefineAccessor(script::ScriptContext* context, JS::HandleObject target, const char* name,
+                    script::NativeFunction getter, script::NativeFunction setter) {
+  JSContext* cx = context->cx();
+  JSFunction* get = context->NewFunction(name, 0, std::move(getter));
+  JSFunction* set = setter ? context->NewFunction(name, 1, std::move(setter)) : nullptr;
+  if (!get || (setter && !set)) {
+    return false;
+  }
+  JS::RootedObject get_object(cx, JS_GetFunctionObject(get));
+  JS::RootedObject set_object(cx, set ? JS_GetFunctionObject(set) : nullptr);
+  return JS_DefineProperty(cx, target, name, get_object, set_object, JSPROP_ENUMERATE);
+}
+
+JSObject* NewParam(RenderFrame* frame, script::ScriptArguments& args, int32_t graph,
+                   int32_t node, int32_t param) {
+  JSContext* cx = args.cx();
+  JS::RootedObject object(cx, JS_NewObject(cx, &kParamClass));
+  if (!object) {
+    return nullptr;
+  }
+  JS::SetReservedSlot(object, 0, JS::Int32Value(graph));
+  JS::SetReservedSlot(object, 1, JS::Int32Value(node));
+  JS::SetReservedSlot(object, 2, JS::Int32Value(param));
+  const auto with_param = [frame](script::ScriptArguments& a, auto fn) {
+    AudioDocumentData::Graph* g = GraphOf(frame, a.Receiver(), &kParamClass);
+    if (!g) {
+      return a.ThrowTypeError("Illegal invocation");
+    }
+    const int32_t index = JS::GetReservedSlot(a.Receiver(), 2).toInt32();
+    return fn(*g->graph, NodeIdOf(a.Receiver()), kParamNames[index]);
+  };
+  const auto set_value = [with_param](script::ScriptArguments& a) {
+    return with_param(a, [&a](audio::OfflineAudioGraph& g, int32_t node, const char* name) {
+      if (std::optional<double> value = a.NumberAt(0)) {
+        g.SetParam(node, name, *value);
+      }
+      a.args().rval().setUndefined();
+      return true;
+    });
+  };
+  if (!DefineAccessor(args.context(), object, "value",
+                      base::BindRepeating(
+                          [](decltype(with_param) with, script::ScriptArguments& a) {
+                            return with(a, [&a](audio::OfflineAudioGraph& g, int32_t node,
+                                                const char* name) {
+                              a.Return(g.Param(node, name));
+                              return true;
+                            });
+                          },
+                          with_param),
+                      base::BindRepeating(set_value)) ||
+      // Automation is applied at once: offline graphs render after it.
+      !args.context()->DefineFunction(
+          object, "setValueAtTime", 2,
+          base::BindRepeating(
+              [](decltype(set_value) set, script::ScriptArguments& a) {
+                if (!set(a)) {
+                  return false;
+                }
+                a.Return(a.args().thisv());
+                return true;
+              },
+              set_value))) {
+    return nullptr;
+  }
+  return object;
+}
+
+bool Connect(RenderFrame* frame, script::ScriptArguments& args) {
+  AudioDocumentData::Graph* g = GraphOf(frame, args.Receiver(), &kNodeClass);
+  if (!g) {
+    return args.ThrowTypeError("Illegal invocation");
+  }
+  JSObject* target = args.size() > 0 && args.args()[0].isObject()
+                         ? &args.args()[0].toObject()
+                         : nullptr;
+  if (!target || GraphOf(frame, target, &kNodeClass) != g) {
+    return args.ThrowTypeError(
+        "Failed to execute 'connect' on 'AudioNode': parameter 1 is not of type 'AudioNode'.");
+  }
+  if (!g->graph->Connect(NodeIdOf(args.Receiver()), NodeIdOf(target))) {
+    return args.ThrowTypeError("Failed to execute 'connect' on 'AudioNode': the connection "
+                               "would make a cycle.");
+  }
+  args.ReturnObject(target);
+  return true;
+}
+
+// The read-back of an analyser: the platform's conversion, or the
+// document's changes when the analyser was made with some.
+bool AnalyserRead(RenderFrame* frame, bool frequency, bool bytes, script::ScriptArguments& args) {
+  AudioDocumentData::Graph* g = GraphOf(frame, args.Receiver(), &kNodeClass);
+  audio::Analysis* analysis = g ? g->graph->analysis(NodeIdOf(args.Receiver())) : nullptr;
+  if (!analysis) {
+    return args.ThrowTypeError("Illegal invocation");
+  }
+  JSObject* array = args.size() > 0 && args.args()[0].isObject() ? &args.args()[0].toObject()
+                                                                 : nullptr;
+  if (!array || (bytes ? !JS_IsUint8Array(array) : !JS_IsFloat32Array(array))) {
+    return args.ThrowTypeError(bytes ? "parameter 1 is not of type 'Uint8Array'."
+                                     : "parameter 1 is not of type 'Float32Array'.");
+  }
+  const size_t available = frequency ? analysis->frequency_bin_count() : analysis->fft_size();
+  const size_t count = std::min(available, JS_GetTypedArrayLength(array));
+  args.args().rval().setUndefined();
+  if (count == 0) {
+    return true;
+  }
+  auto it = g->analyser_jitter.find(NodeIdOf(args.Receiver()));
+  const AudioJitter* jitter = it == g->analyser_jitter.end() ? nullptr : it->second.get();
+  const std::vector<float>& magnitudes = analysis->magnitudes();
+  const std::vector<float>& ring = analysis->ring();
+  const size_t ring_size = audio::Analysis::kRingSize;
+  const size_t start = analysis->write_index() + ring_size - analysis->fft_size();
+  const double range = analysis->max_decibels - analysis->min_decibels;
+  const double range_scale = range == 0 ? 1 : 1 / range;
+  JS::AutoCheckCannotGC nogc;
+  bool shared = false;
+  if (bytes) {
+    uint8_t* out = JS_GetUint8ArrayData(array, &shared, nogc);
+    if (frequency && jitter) {
+      jitter->JitterByteFrequencyData(magnitudes.data(), out, count, analysis->min_decibels,
+                                      range_scale);
+    } else if (jitter) {
+      jitter->JitterByteTimeDomainData(ring.data(), out, count, analysis->write_index(),
+                                       analysis->fft_size(), ring_size);
+    } else {
+      for (size_t i = 0; i < count; ++i) {
+        double value;
+        if (frequency) {
+          const double db = 20 * std::log10(std::max(magnitudes[i], 1e-30f));
+          value = (db - analysis->min_decibels) * 255 * range_scale;
+        } else {
+          value = (ring[(start + i) % ring_size] + 1) * 128;
+        }
+        out[i] = static_cast<uint8_t>(std::clamp(value, 0.0, 255.0));
+      }
+    }
+  } else {
+    float* out = JS_GetFloat32ArrayData(array, &shared, nogc);
+    if (frequency && jitter) {
+      jitter->JitterFloatFrequencyData(magnitudes.data(), out, count);
+    } else if (jitter) {
+      jitter->JitterFloatTimeDomainData(ring.data(), out, count, analysis->write_index(),
+                                        analysis->fft_size(), ring_size);
+    } else {
+      for (size_t i = 0; i < count; ++i) {
+        out[i] = frequency ? static_cast<float>(20 * std::log10(magnitudes[i]))
+                           : ring[(start + i) % ring_size];
+      }
+    }
+  }
+  return true;
+}
+
+JSObject* NewNode(RenderFrame* frame, script::ScriptArguments& args, audio::NodeKind kind) {
+  AudioDocumentData::Graph* g = GraphOf(frame, args.Receiver(), &kContextClass);
+  if (!g) {
+    args.ThrowTypeError("Illegal invocation");
+    return nullptr;
+  }
+  const int32_t graph_id = JS::GetReservedSlot(args.Receiver(), 0).toInt32();
+  const int32_t node = kind == audio::NodeKind::kDestination ? g->graph->destination()
+                                                             : g->graph->AddNode(kind);
+  if (node < 0) {
+    args.ThrowTypeError("Too many audio nodes.");
+    return nullptr;
+  }
+  JSContext* cx = args.cx();
+  JS::RootedObject object(cx, JS_NewObject(cx, &kNodeClass));
+  if (!object) {
+    return nullptr;
+  }
+  JS::SetReservedSlot(object, 0, JS::Int32Value(graph_id));
+  JS::SetReservedSlot(object, 1, JS::Int32Value(node));
+  script::ScriptContext* context = args.context();
+  RenderFrame* const f = frame;
+  if (!context->DefineFunction(object, "connect", 1, base::BindRepeating(&Connect, f)) ||
+      !context->DefineFunction(
+          object, "disconnect", 0,
+          base::BindRepeating(
+              [](RenderFrame* frame, script::ScriptArguments& a) {
+                if (AudioDocumentData::Graph* g = GraphOf(frame, a.Receiver(), &kNodeClass)) {
+                  g->graph->Disconnect(NodeIdOf(a.Receiver()));
+                }
+                a.args().rval().setUndefined();
+                return true;
+              },
+              f))) {
+    return nullptr;
+  }
+  const auto add_param = [&](const char* property, int32_t index) {
+    JS::RootedObject param(cx, NewParam(frame, args, graph_id, node, index));
+    JS::RootedValue value(cx, JS::ObjectOrNullValue(param));
+    return param && JS_DefineProperty(cx, object, property, value,
+                                      JSPROP_ENUMERATE | JSPROP_READONLY);
+  };
+  switch (kind) {
+    case audio::NodeKind::kOscillator: {
+      if (!add_param("frequency", 0) || !add_param("detune", 1) ||
+          !DefineAccessor(
+              context, object, "type",
+              base::BindRepeating(
+                  [](RenderFrame* frame, script::ScriptArguments& a) {
+                    AudioDocumentData::Graph* g = GraphOf(frame, a.Receiver(), &kNodeClass);
+                    if (!g) {
+                      return a.ThrowTypeError("Illegal invocation");
+                    }
+                    static constexpr const char* kNames[] = {"sine", "square", "sawtooth",
+                                                             "triangle"};
+                    a.Return(std::string_view(
+                        kNames[static_cast<int>(g->graph->waveform(NodeIdOf(a.Receiver())))]));
+                    return true;
+                  },
+                  f),
+              base::BindRepeating(
+                  [](RenderFrame* frame, script::ScriptArguments& a) {
+                    AudioDocumentData::Graph* g = GraphOf(frame, a.Receiver(), &kNodeClass);
+                    if (!g) {
+                      return a.ThrowTypeError("Illegal invocation");
+                    }
+                    const std::string type = a.StringAt(0).value_or("");
+                    const std::pair<const char*, audio::Waveform> kTypes[] = {
+                        {"sine", audio::Waveform::kSine},
+                        {"square", audio::Waveform::kSquare},
+                        {"sawtooth", audio::Waveform::kSawtooth},
+                        {"triangle", audio::Waveform::kTriangle}};
+                    // Other names are ignored, as enumeration setters do.
+                    for (const auto& [name, waveform] : kTypes) {
+                      if (type == name) {
+                        g->graph->SetWaveform(NodeIdOf(a.Receiver()), waveform);
+                      }
+                    }
+                    a.args().rval().setUndefined();
+                    return true;
+                  },
+                  f)) ||
+          !context->DefineFunction(
+              object, "start", 0,
+              base::BindRepeating(
+                  [](RenderFrame* frame, script::ScriptArguments& a) {
+                    if (AudioDocumentData::Graph* g = GraphOf(frame, a.Receiver(), &kNodeClass)) {
+                      g->graph->SetStartStop(NodeIdOf(a.Receiver()),
+                                             std::max(0.0, a.NumberAt(0).value_or(0)), -1);
+                    }
+                    a.args().rval().setUndefined();
+                    return true;
+                  },
+                  f)) ||
+          !context->DefineFunction(
+              object, "stop", 0,
+              base::BindRepeating(
+                  [](RenderFrame* frame, script::ScriptArguments& a) {
+                    if (AudioDocumentData::Graph* g = GraphOf(frame, a.Receiver(), &kNodeClass)) {
+                      const int32_t node = NodeIdOf(a.Receiver());
+                      // Started nodes only; the start time stays.
+                      g->graph->SetStartStop(node, 0, std::max(0.0, a.NumberAt(0).value_or(0)));
+                    }
+                    a.args().rval().setUndefined();
+                    return true;
+                  },
+                  f))) {
+        return nullptr;
+      }
+      break;
+    }
+    case audio::NodeKind::kGain:
+      if (!add_param("gain", 2)) {
+        return nullptr;
+      }
+      break;
+    case audio::NodeKind::kCompressor:
+      for (int32_t index = 3; index <= 7; ++index) {
+        if (!add_param(kParamNames[index], index)) {
+          return nullptr;
+        }
+      }
+      if (!DefineAccessor(context, object, "reduction",
+                          base::BindRepeating(
+                              [](RenderFrame* frame, script::ScriptArguments& a) {
+                                AudioDocumentData::Graph* g =
+                                    GraphOf(frame, a.Receiver(), &kNodeClass);
+                                a.Return(g ? g->graph->Reduction(NodeIdOf(a.Receiver())) : 0.0);
+                                return true;
+                              },
+                              f),
+                          {})) {
+        return nullptr;
+      }
+      break;
+    case audio::NodeKind::kAnalyser: {
+      // The document's changes as they are now stay with the node.
+      if (std::unique_ptr<AudioJitter> jitter = WebApiHooks::Get().AudioJitterFor(frame)) {
+        g->analyser_jitter[node] = std::move(jitter);
+      }
+      const struct {
+        const char* name;
+        bool frequency, bytes;
+      } reads[] = {{"getFloatFrequencyData", true, false},
+                   {"getByteFrequencyData", true, true},
+                   {"getFloatTimeDomainData", false, false},
+                   {"getByteTimeDomainData", false, true}};
+      for (const auto& read : reads) {
+        if (!context->DefineFunction(
+                object, read.name, 1,
+                base::BindRepeating(&AnalyserRead, f, read.frequency, read.bytes))) {
+          return nullptr;
+        }
+      }
+      if (!DefineAccessor(
+              context, object, "fftSize",
+              base::BindRepeating(
+                  [](RenderFrame* frame, script::ScriptArguments& a) {
+                    AudioDocumentData::Graph* g = GraphOf(frame, a.Receiver(), &kNodeClass);
+                    audio::Analysis* analysis =
+                        g ? g->graph->analysis(NodeIdOf(a.Receiver())) : nullptr;
+                    a.Return(static_cast<int32_t>(analysis ? analysis->fft_size() : 0));
+                    return true;
+                  },
+                  f),
+              base::BindRepeating(
+                  [](RenderFrame* frame, script::ScriptArguments& a) {
+                    AudioDocumentData::Graph* g = GraphOf(frame, a.Receiver(), &kNodeClass);
+                    audio::Analysis* analysis =
+                        g ? g->graph->analysis(NodeIdOf(a.Receiver())) : nullptr;
+                    const double size = a.NumberAt(0).value_or(0);
+                    if (!analysis || !analysis->SetFftSize(static_cast<size_t>(size))) {
+                      return a.ThrowTypeError(
+                          "Failed to set the 'fftSize' property on 'AnalyserNode': The value "
+                          "provided is not a power of two from 32 to 32768.");
+                    }
+                    a.args().rval().setUndefined();
+                    return true;
+                  },
+                  f)) ||
+          !DefineAccessor(context, object, "frequencyBinCount",
+                          base::BindRepeating(
+                              [](RenderFrame* frame, script::ScriptArguments& a) {
+                                AudioDocumentData::Graph* g =
+                                    GraphOf(frame, a.Receiver(), &kNodeClass);
+                                audio::Analysis* analysis =
+                                    g ? g->graph->analysis(NodeIdOf(a.Receiver())) : nullptr;
+                                a.Return(static_cast<int32_t>(
+                                    analysis ? analysis->frequency_bin_count() : 0));
+                                return true;
+                              },
+                              f),
+                          {})) {
+        return nullptr;
+      }
+      break;
+    }
+    case audio::NodeKind::kDestination:
+      break;
+  }
+  return object;
+}
+
+// The rendered buffer's channel arrays, one per channel, kept where only
+// natives reach them: getChannelData hands out the buffer's own storage.
+bool ChannelArray(RenderFrame* frame, script::ScriptArguments& args, int32_t channel,
+                  JS::MutableHandleObject out) {
+  JSContext* cx = args.cx();
+  AudioDocumentData::Graph* g = GraphOf(frame, args.Receiver(), &kBufferClass);
+  if (!g || channel < 0 || static_cast<uint32_t>(channel) >= g->channels) {
+    script::ThrowError(cx, JSEXN_RANGEERR,
+                       "Failed to execute on 'AudioBuffer': The channel index is out of range.");
+    return false;
+  }
+  const std::string key = "audio.buffer." +
+                          base::NumberToString(JS::GetReservedSlot(args.Receiver(), 0).toInt32()) +
+                          "." + base::NumberToString(channel);
+  JS::RootedValue existing(cx);
+  if (!args.context()->GetPrivate(key, &existing)) {
+    return false;
+  }
+  if (existing.isObject()) {
+    out.set(&existing.toObject());
+    return true;
+  }
+  const std::vector<float>& samples = g->graph->Render();
+  JS::RootedObject array(cx, JS_NewFloat32Array(cx, samples.size()));
+  if (!array) {
+    return false;
+  }
+  {
+    JS::AutoCheckCannotGC nogc;
+    bool shared = false;
+    float* data = JS_GetFloat32ArrayData(array, &shared, nogc);
+    if (!samples.empty()) {
+      std::memcpy(data, samples.data(), samples.size() * sizeof(float));
+    }
+  }
+  JS::RootedValue value(cx, JS::ObjectValue(*array));
+  if (!args.context()->SetPrivate(key, value)) {
+    return false;
+  }
+  out.set(array);
+  return true;
+}
+
+bool GetChannelData(RenderFrame* frame, script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  JS::RootedObject array(cx);
+  if (!ChannelArray(frame, args, static_cast<int32_t>(args.NumberAt(0).value_or(-1)), &array)) {
+    return false;
+  }
+  const size_t length = JS_GetTypedArrayLength(array);
+  if (length > 0) {
+    if (std::unique_ptr<AudioJitter> jitter = WebApiHooks::Get().AudioJitterFor(frame)) {
+      JS::AutoCheckCannotGC nogc;
+      bool shared = false;
+      jitter->JitterChannelSamples(JS_GetFloat32ArrayData(array, &shared, nogc), length);
+    }
+  }
+  args.ReturnObject(array);
+  return true;
+}
+
+bool CopyFromChannel(RenderFrame* frame, script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  JSObject* destination = args.size() > 0 && args.args()[0].isObject()
+                              ? &args.args()[0].toObject()
+                              : nullptr;
+  if (!destination || !JS_IsFloat32Array(destination)) {
+    return args.ThrowTypeError(
+        "Failed to execute 'copyFromChannel' on 'AudioBuffer': parameter 1 is not of type "
+        "'Float32Array'.");
+  }
+  JS::RootedObject dest(cx, destination);
+  JS::RootedObject array(cx);
+  if (!ChannelArray(frame, args, static_cast<int32_t>(args.NumberAt(1).value_or(-1)), &array)) {
+    return false;
+  }
+  const size_t offset = static_cast<size_t>(std::max(0.0, args.NumberAt(2).value_or(0)));
+  const size_t length = JS_GetTypedArrayLength(array);
+  const size_t count = offset < length ? std::min(length - offset, JS_GetTypedArrayLength(dest))
+                                       : 0;
+  args.args().rval().setUndefined();
+  if (count == 0) {
+    return true;
+  }
+  std::unique_ptr<AudioJitter> jitter = WebApiHooks::Get().AudioJitterFor(frame);
+  JS::AutoCheckCannotGC nogc;
+  bool shared = false;
+  float* out = JS_GetFloat32ArrayData(dest, &shared, nogc);
+  std::memcpy(out, JS_GetFloat32ArrayData(array, &shared, nogc) + offset, count * sizeof(float));
+  if (jitter) {
+    jitter->JitterChannelSamples(out, count);
+  }
+  return true;
+}
+
+bool StartRendering(RenderFrame* frame, script::ScriptArguments& args) {
+  AudioDocumentData::Graph* g = GraphOf(frame, args.Receiver(), &kContextClass);
+  if (!g) {
+    return args.ThrowTypeError("Illegal invocation");
+  }
+  JSContext* cx = args.cx();
+  JS::RootedObject promise(cx, args.context()->NewPromise());
+  JS::RootedObject buffer(cx, JS_NewObject(cx, &kBufferClass));
+  if (!promise || !buffer) {
+    return false;
+  }
+  const int32_t graph_id = JS::GetReservedSlot(args.Receiver(), 0).toInt32();
+  JS::SetReservedSlot(buffer, 0, JS::Int32Value(graph_id));
+  g->graph->Render();
+  JS::RootedValue channels(cx, JS::Int32Value(static_cast<int32_t>(g->channels)));
+  JS::RootedValue length(cx, JS::NumberValue(g->graph->length()));
+  JS::RootedValue rate(cx, JS::NumberValue(g->graph->sample_rate()));
+  JS::RootedValue duration(cx, JS::NumberValue(g->graph->length() / g->graph->sample_rate()));
+  RenderFrame* const f = frame;
+  if (!JS_DefineProperty(cx, buffer, "numberOfChannels", channels, JSPROP_ENUMERATE) ||
+      !JS_DefineProperty(cx, buffer, "length", length, JSPROP_ENUMERATE) ||
+      !JS_DefineProperty(cx, buffer, "sampleRate", rate, JSPROP_ENUMERATE) ||
+      !JS_DefineProperty(cx, buffer, "duration", duration, JSPROP_ENUMERATE) ||
+      !args.context()->DefineFunction(buffer, "getChannelData", 1,
+                                      base::BindRepeating(&GetChannelData, f)) ||
+      !args.context()->DefineFunction(buffer, "copyFromChannel", 2,
+                                      base::BindRepeating(&CopyFromChannel, f))) {
+    return false;
+  }
+  JS::RootedValue value(cx, JS::ObjectValue(*buffer));
+  if (!script::ScriptContext::ResolvePromise(cx, promise, value)) {
+    return false;
+  }
+  args.ReturnObject(promise);
+  return true;
+}
+
+bool ConstructContext(RenderFrame* frame, script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  if (!args.args().isConstructing()) {
+    return args.ThrowTypeError(
+        "Failed to construct 'OfflineAudioContext': Please use the 'new' operator.");
+  }
+  double channels = args.NumberAt(0).value_or(std::nan(""));
+  double length = args.NumberAt(1).value_or(std::nan(""));
+  double rate = args.NumberAt(2).value_or(std::nan(""));
+  if (args.size() == 1 && args.args()[0].isObject()) {
+    // The dictionary form.
+    JS::RootedObject options(cx, &args.args()[0].toObject());
+    JS::RootedValue v(cx);
+    channels = 1;
+    if (JS_GetProperty(cx, options, "numberOfChannels", &v) && v.isNumber()) channels = v.toNumber();
+    if (JS_GetProperty(cx, options, "length", &v) && v.isNumber()) length = v.toNumber();
+    if (JS_GetProperty(cx, options, "sampleRate", &v) && v.isNumber()) rate = v.toNumber();
+  }
+  if (!(channels >= 1 && channels <= 32) || !(length >= 1) ||
+      length > audio::OfflineAudioGraph::kMaxLength || !(rate >= 3000 && rate <= 768000)) {
+    return args.ThrowTypeError(
+        "Failed to construct 'OfflineAudioContext': The number of channels, length or sample "
+        "rate is out of range.");
+  }
+  AudioDocumentData& data = AudioDocumentData::From(frame);
+  if (data.graphs.size() >= kMaxContexts) {
+    return args.ThrowTypeError("Failed to construct 'OfflineAudioContext': Too many contexts.");
+  }
+  data.graphs.push_back(AudioDocumentData::Graph{
+      std::make_unique<audio::OfflineAudioGraph>(static_cast<uint32_t>(length),
+                                                 static_cast<float>(rate)),
+      static_cast<uint32_t>(channels),
+      {}});
+  const int32_t graph_id = static_cast<int32_t>(data.graphs.size() - 1);
+  JS::RootedObject object(cx, JS_NewObject(cx, &kContextClass));
+  if (!object) {
+    return false;
+  }
+  JS::SetReservedSlot(object, 0, JS::Int32Value(graph_id));
+  script::ScriptContext* context = args.context();
+  RenderFrame* const f = frame;
+  const struct {
+    const char* name;
+    audio::NodeKind kind;
+  } factories[] = {{"createOscillator", audio::NodeKind::kOscillator},
+                   {"createGain", audio::NodeKind::kGain},
+                   {"createDynamicsCompressor", audio::NodeKind::kCompressor},
+                   {"createAnalyser", audio::NodeKind::kAnalyser}};
+  for (const auto& factory : factories) {
+    if (!context->DefineFunction(
+            object, factory.name, 0,
+            base::BindRepeating(
+                [](RenderFrame* frame, audio::NodeKind kind, script::ScriptArguments& a) {
+                  JSObject* node = NewNode(frame, a, kind);
+                  if (!node) {
+                    return false;
+                  }
+                  a.ReturnObject(node);
+                  return true;
+                },
+                f, factory.kind))) {
+      return false;
+    }
+  }
+  // The destination node, as a property like the platform's.
+  JS::RootedValue receiver(cx, JS::ObjectValue(*object));
+  args.args().setThis(receiver);
+  JS::RootedObject destination(cx, NewNode(frame, args, audio::NodeKind::kDestination));
+  JS::RootedValue destination_value(cx, JS::ObjectOrNullValue(destination));
+  JS::RootedValue rate_value(cx, JS::NumberValue(static_cast<float>(rate)));
+  JS::RootedValue zero(cx, JS::Int32Value(0));
+  if (!destination ||
+      !JS_DefineProperty(cx, object, "destination", destination_value,
+                         JSPROP_ENUMERATE | JSPROP_READONLY) ||
+      !JS_DefineProperty(cx, object, "sampleRate", rate_value,
+                         JSPROP_ENUMERATE | JSPROP_READONLY) ||
+      !JS_DefineProperty(cx, object, "currentTime", zero, JSPROP_ENUMERATE | JSPROP_READONLY) ||
+      !context->DefineFunction(object, "startRendering", 0,
+                               base::BindRepeating(&StartRendering, f))) {
+    return false;
+  }
+  args.ReturnObject(object);
+  return true;
+}
+
+}  // namespace
+
+bool InstallAudio(RenderFrame* frame, script::ScriptContext* context) {
+  JSContext* cx = context->cx();
+  script::ContextScope scope(context);
+  JS::RootedObject global(cx, context->global());
+  JSFunction* constructor = context->NewFunction(
+      "OfflineAudioContext", 3, base::BindRepeating(&ConstructContext, frame),
+      /*constructor=*/true);
+  if (!constructor) {
+    JS_ClearPendingException(cx);
+    return false;
+  }
+  JS::RootedObject constructor_object(cx, JS_GetFunctionObject(constructor));
+  JS::RootedValue value(cx, JS::ObjectValue(*constructor_object));
+  if (!JS_DefineProperty(cx, global, "OfflineAudioContext", value, 0)) {
+    JS_ClearPendingException(cx);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace content
