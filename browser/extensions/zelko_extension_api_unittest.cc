@@ -2,6 +2,7 @@
 // the browser-process object: calls go over a message pipe to the
 // dispatcher, which checks the product's feature rows and schemas and runs
 // the product's functions on a real profile.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "redoze/browser/common/durezevi_paths.h"
+#include "redoze/browser/content_settings/host_content_settings_map_factory.h"
+#include "redoze/browser/extensions/api/settings_private/prefs_util.h"
+#include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "redoze/browser/prefs/browser_prefs.h"
 #include "redoze/browser/test/base/testing_profile.h"
 
@@ -392,6 +396,77 @@ TEST_F(ZelkoExtensionAPITest, OnlyTheLegacyWalletGetsItsSeedAndOnlyWithItsKey) {
                                "redoze-extension://x/", core);
   EXPECT_EQ("<error: " + std::string(extensions::kAccessDeniedError) + ">",
             Text(Call(core_remote, "zelkoWallet.getWalletSeed", Args(key(32, 7)))));
+}
+
+// The settings pages' preference list: the platform's keys plus the core
+// keys, each with the type the pages see.
+TEST_F(ZelkoExtensionAPITest, TheSettingsPagesSeeTheCoreKeysWithTheirTypes) {
+  using extensions::settings_private::PrefType;
+  std::unique_ptr<extensions::settings_private::PrefsUtil> util =
+      extensions::settings_private::PrefsUtil::Create(profile_.get());
+  const auto& keys = util->GetAllowlistedKeys();
+  std::map<PrefType, int> counts;
+  for (const auto& [key, type] : keys) {
+    if (key.starts_with("zelko.") || key.starts_with("browser.clear_data.") ||
+        key.starts_with("import_dialog_") || key == "webrtc.ip_handling_policy" ||
+        key == "omnibox.prevent_url_elisions" || key == "browser.show_fullscreen_toolbar") {
+      ++counts[type];
+    }
+  }
+  EXPECT_EQ(16, counts[PrefType::kNumber]);
+  EXPECT_EQ(5, counts[PrefType::kString]);
+  EXPECT_EQ(1, counts[PrefType::kDictionary]);
+  EXPECT_EQ(69, counts[PrefType::kBoolean]);
+  EXPECT_EQ(0, counts[PrefType::kURL] + counts[PrefType::kList]);
+  EXPECT_EQ(PrefType::kNumber, keys.at("zelko.default_private_search_provider_guid"));
+  EXPECT_EQ(PrefType::kNumber, keys.at("profile.cookie_controls_mode"));  // The platform's.
+
+  // Through the settings page: registered keys come back with their types;
+  // keys nobody lists do not exist for it.
+  Remote settings = SettingsPage();
+  std::optional<Answer> all = Call(settings, "settingsPrivate.getAllPrefs");
+  ASSERT_TRUE(all && all->success);
+  std::map<std::string, std::string> seen;
+  for (const base::Value& pref : all->response[0].GetList()) {
+    seen[*pref.GetDict().FindString("key")] = *pref.GetDict().FindString("type");
+  }
+  EXPECT_EQ("BOOLEAN", seen["zelko.de_amp.enabled"]);
+  EXPECT_EQ("NUMBER", seen["zelko.ipfs.resolve_method"]);
+  EXPECT_EQ("STRING", seen["zelko.ipfs.public_gateway_address"]);
+  EXPECT_EQ(0u, seen.count("zelko.ipfs.binary_path"));
+  EXPECT_EQ("<error: Pref zelko.ipfs.binary_path does not exist>",
+            Text(Call(settings, "settingsPrivate.getPref", Args("zelko.ipfs.binary_path"))));
+  EXPECT_EQ("<error: Pref not found: zelko.ipfs.binary_path>",
+            Text(Call(settings, "settingsPrivate.setPref",
+                      Args("zelko.ipfs.binary_path", "/bin/sh"))));
+  EXPECT_EQ("true", Text(Call(settings, "settingsPrivate.setPref",
+                              Args("zelko.de_amp.enabled", false))));
+  EXPECT_FALSE(prefs()->GetBoolean("zelko.de_amp.enabled"));
+  EXPECT_EQ("<error: Incorrect type used for value of pref zelko.de_amp.enabled>",
+            Text(Call(settings, "settingsPrivate.setPref", Args("zelko.de_amp.enabled", 1))));
+  // Only the settings page reaches the namespace.
+  Remote newtab = Connect(profile_.get(), ContextType::kWebUi, "redoze://newtab/");
+  EXPECT_EQ("<error: " + std::string(extensions::kAccessDeniedError) + ">",
+            Text(Call(newtab, "settingsPrivate.getAllPrefs")));
+}
+
+TEST_F(ZelkoExtensionAPITest, CookieSettingIsLockedWhileShieldsBlockEveryCookie) {
+  Remote settings = SettingsPage();
+  auto enforcement = [&] {
+    std::optional<Answer> answer =
+        Call(settings, "settingsPrivate.getPref", Args("profile.cookie_controls_mode"));
+    EXPECT_TRUE(answer && answer->success);
+    const std::string* value =
+        answer && answer->success ? answer->response[0].GetDict().FindString("enforcement")
+                                  : nullptr;
+    return value ? *value : std::string("none");
+  };
+  HostContentSettingsMap* map = HostContentSettingsMapFactory::GetForProfile(profile_.get());
+  EXPECT_EQ("none", enforcement());
+  map->SetDefaultContentSetting(ContentSettingsType::COOKIES, CONTENT_SETTING_BLOCK);
+  EXPECT_EQ("ENFORCED", enforcement());
+  map->SetDefaultContentSetting(ContentSettingsType::COOKIES, CONTENT_SETTING_ALLOW);
+  EXPECT_EQ("none", enforcement());
 }
 
 TEST_F(ZelkoExtensionAPITest, ThemeAndTalkFunctions) {

@@ -1,19 +1,25 @@
 #include "browser/extensions/zelko_extensions_browser_client.h"
 
+#include "browser/extensions/api/settings_private/zelko_prefs_util.h"
 #include "browser/extensions/zelko_extensions_api_provider.h"
 #include "browser/extensions/zelko_extensions_browser_api_provider.h"
 #include "redoze/browser/common/channel_info.h"
+#include "redoze/browser/extensions/api/settings_private/settings_private_api.h"
 
 namespace zelko_extensions {
 
 ZelkoExtensionsBrowserClient::ZelkoExtensionsBrowserClient() {
+  // The platform's own functions first, then the core layer's.
+  AddAPIProvider(std::make_unique<extensions::DurezeviExtensionsBrowserAPIProvider>());
   AddAPIProvider(std::make_unique<ZelkoExtensionsBrowserAPIProvider>());
 }
 
 ZelkoExtensionsBrowserClient::~ZelkoExtensionsBrowserClient() = default;
 
 ZelkoExtensionsClients::ZelkoExtensionsClients() {
-  // 1. The common side: the core layer's provider, then the product's.
+  // 1. The common side: the platform's provider, the core layer's, then
+  // the product's.
+  common_.AddAPIProvider(std::make_unique<extensions::DurezeviExtensionsAPIProvider>());
   common_.AddAPIProvider(std::make_unique<ZelkoExtensionsAPIProvider>());
   common_.AddAPIProvider(std::make_unique<TalvexExtensionsAPIProvider>());
   common_.set_channel(
@@ -22,9 +28,12 @@ ZelkoExtensionsClients::ZelkoExtensionsClients() {
   // 2. The browser side: the core functions came with the client.
   browser_.AddAPIProvider(std::make_unique<TalvexExtensionsBrowserAPIProvider>());
   extensions::ExtensionsBrowserClient::Set(&browser_);
+  // 3. The settings pages see the core layer's preference keys.
+  extensions::settings_private::ZelkoPrefsUtil::InstallFactory();
 }
 
 ZelkoExtensionsClients::~ZelkoExtensionsClients() {
+  extensions::settings_private::PrefsUtil::SetFactory(nullptr);
   if (extensions::ExtensionsBrowserClient::Get() == &browser_) {
     extensions::ExtensionsBrowserClient::Set(nullptr);
   }

@@ -10,6 +10,7 @@ std::optional<APISchema::ParamType> ParamTypeFromName(std::string_view name) {
   if (name == "boolean") return APISchema::ParamType::kBoolean;
   if (name == "integer") return APISchema::ParamType::kInteger;
   if (name == "binary") return APISchema::ParamType::kBinary;
+  if (name == "any") return APISchema::ParamType::kAny;
   return std::nullopt;
 }
 
@@ -93,6 +94,9 @@ bool APISchema::ArgumentsMatch(const Function& function, const base::Value::List
         break;
       case ParamType::kBinary:
         ok = arg.is_blob();
+        break;
+      case ParamType::kAny:
+        ok = !arg.is_none();
         break;
     }
     if (!ok) {

@@ -1,7 +1,7 @@
 // The schema of one API namespace, read from its JSON text: its functions
 // with their parameter types, and its events. A call's arguments are valid
 // when they are exactly the function's parameters, in order, each of its
-// type ("string", "boolean", "integer", "binary").
+// type ("string", "boolean", "integer", "binary", or "any" for any value).
 //
 // Value type; any sequence.
 #ifndef EXTENSIONS_COMMON_API_SCHEMA_H_
@@ -19,7 +19,7 @@ namespace extensions {
 
 class APISchema {
  public:
-  enum class ParamType { kString, kBoolean, kInteger, kBinary };
+  enum class ParamType { kString, kBoolean, kInteger, kBinary, kAny };
   struct Function {
     std::vector<ParamType> parameters;
     bool returns_async = false;
