@@ -430,6 +430,11 @@ TalvexContentBrowserClient::CreateURLLoaderThrottles(
   return throttles;
 }
 
+void TalvexContentBrowserClient::AttachTabHelpers(content::WebContents* web_contents) {
+  ZelkoContentBrowserClient::AttachTabHelpers(web_contents);
+  safe_browsing::AttachSafeBrowsingTabHelpers(web_contents);
+}
+
 std::vector<std::unique_ptr<content::NavigationThrottle>>
 TalvexContentBrowserClient::CreateThrottlesForNavigation(content::NavigationHandle* handle) {
   std::vector<std::unique_ptr<content::NavigationThrottle>> throttles =

@@ -110,6 +110,8 @@ class TalvexContentBrowserClient : public ZelkoContentBrowserClient {
   // After the core layer's list: safe browsing's warning-page throttle.
   std::vector<std::unique_ptr<content::NavigationThrottle>> CreateThrottlesForNavigation(
       content::NavigationHandle* navigation_handle) override;
+  // After the core layer's: safe browsing's recorder of navigations.
+  void AttachTabHelpers(content::WebContents* web_contents) override;
 };
 
 #endif  // BROWSER_ZELKO_CONTENT_BROWSER_CLIENT_H_

@@ -10,7 +10,9 @@
 #include "browser/zelko_browser_process.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_browser_throttle.h"
+#include "components/talvex_safe_browsing/content/browser/safe_browsing_navigation_observer.h"
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_navigation_throttle.h"
+#include "content/public/browser/web_contents.h"
 #include "components/talvex_safe_browsing/content/browser/ui_manager.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
 #include "content/public/browser/navigation_throttle.h"
@@ -69,6 +71,15 @@ std::unique_ptr<content::NavigationThrottle> MaybeCreateSafeBrowsingNavigationTh
   TalvexSafeBrowsingService* service = GetTalvexSafeBrowsingService();
   return tsb::SafeBrowsingNavigationThrottle::MaybeCreate(
       handle, service ? scoped_refptr<tsb::UIManager>(service->ui_manager()) : nullptr);
+}
+
+void AttachSafeBrowsingTabHelpers(content::WebContents* web_contents) {
+  SafeBrowsingProfileServices* services =
+      SafeBrowsingProfileServices::Get(web_contents->GetBrowserContext());
+  if (services && services->navigation_observer_manager()) {
+    tsb::SafeBrowsingNavigationObserver::CreateForWebContents(
+        web_contents, services->navigation_observer_manager());
+  }
 }
 
 }  // namespace safe_browsing

@@ -33,6 +33,9 @@ std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateSafeBrowsingURLLo
 std::unique_ptr<content::NavigationThrottle> MaybeCreateSafeBrowsingNavigationThrottle(
     content::NavigationHandle* handle);
 
+// The tab's recorder of navigations for referrer chains.
+void AttachSafeBrowsingTabHelpers(content::WebContents* web_contents);
+
 }  // namespace safe_browsing
 
 #endif  // BROWSER_SAFE_BROWSING_SAFE_BROWSING_CONTENT_CLIENT_PARTS_H_

@@ -5,6 +5,8 @@
 #include <memory>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,15 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
   void SetUp() override {
     ASSERT_TRUE(v4_.Start());
     ASSERT_TRUE(rt_.Start());
+    reports_.RegisterRequestHandler(base::BindRepeating(
+        [](SafeBrowsingEndToEndTest* self, const net::test_server::HttpRequest& request)
+            -> std::unique_ptr<net::test_server::HttpResponse> {
+          std::lock_guard<std::mutex> hold(self->reports_lock_);
+          self->report_requests_.push_back({request.relative_url, request.content});
+          return std::make_unique<net::test_server::BasicHttpResponse>();
+        },
+        base::Unretained(this)));
+    ASSERT_TRUE(reports_.Start());
     pages_.RegisterRequestHandler(base::BindRepeating(&SafeBrowsingEndToEndTest::Serve,
                                                       base::Unretained(this)));
     ASSERT_TRUE(pages_.Start());
@@ -83,9 +94,11 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
                                   "=" + rt_.lookup_url().spec();
     // The lists this browser fetches have no high-confidence allowlist: an
     // unusable allowlist clears every URL, so full lookups need the switch.
+    const std::string report_switch = std::string("--") + tsb::kSafeBrowsingReportBaseUrlSwitch +
+                                      "=" + reports_.GetURL("/safebrowsing").spec();
     const char* argv[] = {"Talvex Browser", v4_switch.c_str(), rt_switch.c_str(),
-                          "--safe-browsing-skip-high-confidence-allowlist"};
-    base::CommandLine::Init(4, argv);
+                          report_switch.c_str(), "--safe-browsing-skip-high-confidence-allowlist"};
+    base::CommandLine::Init(5, argv);
     startup_data_ = std::make_unique<StartupData>(
         StartupData::CreateForUserDataDir(dir_.GetPath().Append("user_data")));
     process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
@@ -172,6 +185,16 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
   tsb::V4TestServer v4_;
   tsb::RealTimeLookupTestServer rt_;
+  // The report endpoint's stand-in: what reached it, as (path and query,
+  // body).
+  net::test_server::EmbeddedTestServer reports_;
+  std::mutex reports_lock_;
+  std::vector<std::pair<std::string, std::string>> report_requests_;
+
+  std::vector<std::pair<std::string, std::string>> ReportRequests() {
+    std::lock_guard<std::mutex> hold(reports_lock_);
+    return report_requests_;
+  }
   net::test_server::EmbeddedTestServer pages_;
   base::ScopedTempDir dir_;
   std::unique_ptr<StartupData> startup_data_;
@@ -270,6 +293,60 @@ TEST_F(SafeBrowsingEndToEndTest, RealTimeVerdictsWarnAreCachedAndAFailingServerF
   Load("clean.test", "/page");
   EXPECT_FALSE(recorder_->last_error_page);
   EXPECT_EQ(net::ERR_ABORTED, recorder_->errors["/login/kit.js"]);
+}
+
+// With extended reporting on, a warning sends its hit report, and its
+// threat report (with the referrer chain the navigation observer recorded)
+// when the page closes; with it off, nothing is sent.
+TEST_F(SafeBrowsingEndToEndTest, ReportsOfAWarningCarryTheReferrerChainAndNeedConsent) {
+  auto visit_warning_from_clean_page = [this] {
+    Load("clean.test", "/plain");
+    content::NavigationController::LoadURLParams params(pages_.GetURL("malware.test", "/page"));
+    params.referrer = content::Referrer(pages_.GetURL("clean.test", "/plain"),
+                                        network::mojom::ReferrerPolicy::kDefault);
+    params.is_renderer_initiated = true;
+    params.has_user_gesture = true;
+    content::LoadStopWaiter waiter(tab_.get());
+    tab_->GetController().LoadURLWithParams(params);
+    waiter.Wait();
+    ASSERT_TRUE(recorder_->last_error_page);
+    Load("clean.test", "/plain");  // The warning page closes.
+  };
+
+  visit_warning_from_clean_page();
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(ReportRequests().empty());  // No consent: nothing at all.
+
+  profile_->GetPrefs()->SetBoolean("safebrowsing.scout_reporting_enabled", true);
+  profile_->GetPrefs()->SetBoolean("safebrowsing.extended_reporting_opt_in_allowed", true);
+  visit_warning_from_clean_page();
+  WaitUntil([this] { return ReportRequests().size() >= 2; });
+  const auto requests = ReportRequests();
+  const auto hit = std::find_if(requests.begin(), requests.end(), [](const auto& request) {
+    return request.first.starts_with("/safebrowsing/report?");
+  });
+  ASSERT_NE(hit, requests.end());
+  EXPECT_NE(std::string::npos, hit->first.find("&evts=malblhit&"));
+  EXPECT_NE(std::string::npos, hit->first.find("&src=l4&"));
+  EXPECT_NE(std::string::npos, hit->first.find("&ext=2"));
+  const auto threat = std::find_if(requests.begin(), requests.end(), [](const auto& request) {
+    return request.first.starts_with("/safebrowsing/clientreport/malware?");
+  });
+  ASSERT_NE(threat, requests.end());
+  tsb::ClientSafeBrowsingReportRequest report;
+  ASSERT_TRUE(report.ParseFromString(threat->second));
+  EXPECT_EQ(tsb::ClientSafeBrowsingReportRequest::URL_MALWARE, report.type());
+  EXPECT_EQ(pages_.GetURL("malware.test", "/page").spec(), report.url());
+  EXPECT_FALSE(report.did_proceed());
+  ASSERT_GE(report.referrer_chain_size(), 2);
+  EXPECT_EQ(pages_.GetURL("malware.test", "/page").spec(), report.referrer_chain(0).url());
+  EXPECT_EQ(tsb::ReferrerChainEntry::EVENT_URL, report.referrer_chain(0).type());
+  EXPECT_EQ(pages_.GetURL("clean.test", "/plain").spec(), report.referrer_chain(0).referrer_url());
+  EXPECT_EQ(pages_.GetURL("clean.test", "/plain").spec(), report.referrer_chain(1).url());
+  EXPECT_EQ(tsb::ReferrerChainEntry::LANDING_PAGE, report.referrer_chain(1).type());
+  // The population and the page's token come with it.
+  EXPECT_EQ(tsb::RedozeUserPopulation::EXTENDED_REPORTING, report.population().user_population());
+  EXPECT_EQ(1, report.population().page_load_tokens_size());
 }
 
 }  // namespace

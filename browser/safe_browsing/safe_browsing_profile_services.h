@@ -1,5 +1,7 @@
 // The per-profile part of safe browsing, made on first use and kept with
-// the profile: the verdict cache, the network context and, for regular
+// the profile: the verdict cache, the network context, the navigation
+// observer manager, the ping manager (reports go out only with the user's
+// extended-reporting consent, never from private profiles) and, for regular
 // profiles, the real-time URL lookup service.
 //
 // UI thread.
@@ -15,6 +17,8 @@ class BrowserContext;
 }
 
 namespace talvex_safe_browsing {
+class PingManager;
+class SafeBrowsingNavigationObserverManager;
 class SafeBrowsingNetworkContext;
 class VerdictCacheManager;
 }  // namespace talvex_safe_browsing
@@ -38,6 +42,11 @@ class SafeBrowsingProfileServices : public base::SupportsUserData::Data {
   }
   // Null for private profiles.
   RealTimeUrlLookupService* url_lookup_service() const { return url_lookup_service_.get(); }
+  talvex_safe_browsing::PingManager* ping_manager() const { return ping_manager_.get(); }
+  talvex_safe_browsing::SafeBrowsingNavigationObserverManager* navigation_observer_manager()
+      const {
+    return navigation_observer_manager_.get();
+  }
 
  private:
   explicit SafeBrowsingProfileServices(content::BrowserContext* context);
@@ -45,6 +54,9 @@ class SafeBrowsingProfileServices : public base::SupportsUserData::Data {
   std::unique_ptr<talvex_safe_browsing::VerdictCacheManager> verdict_cache_manager_;
   std::unique_ptr<talvex_safe_browsing::SafeBrowsingNetworkContext> network_context_;
   std::unique_ptr<RealTimeUrlLookupService> url_lookup_service_;
+  std::unique_ptr<talvex_safe_browsing::PingManager> ping_manager_;
+  std::unique_ptr<talvex_safe_browsing::SafeBrowsingNavigationObserverManager>
+      navigation_observer_manager_;
 };
 
 }  // namespace safe_browsing

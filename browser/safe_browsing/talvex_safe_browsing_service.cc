@@ -8,6 +8,7 @@
 #include "base/location.h"
 #include "base/metrics/histogram_functions.h"
 #include "base/task/single_thread_task_runner.h"
+#include "browser/safe_browsing/safe_browsing_reports.h"
 #include "browser/safe_browsing/talvex_blocking_page_factory.h"
 #include "browser/safe_browsing/url_checker_delegate_impl.h"
 #include "components/prefs/pref_change_registrar.h"
@@ -55,6 +56,10 @@ void TalvexSafeBrowsingService::Initialize() {
   ui_manager_ = base::MakeRefCounted<tsb::UIManager>(
       std::move(factory), GURL(kDefaultSafePage),
       g_browser_process ? g_browser_process->GetApplicationLocale() : std::string("en-US"));
+  // Reports go through the profiles' ping managers, with their consent.
+  ui_manager_->SetReportSenders(MakeReportSenders(ui_manager_));
+  blocking_page_factory_->SetThreatDetailsStarter(
+      base::BindRepeating(&StartThreatDetails, ui_manager_));
   // The level is this service's estimate, read on the database's sequence.
   database_manager_ = base::MakeRefCounted<tsb::V4LocalDatabaseManager>(
       database_path_,

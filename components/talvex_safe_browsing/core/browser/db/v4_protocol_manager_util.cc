@@ -302,6 +302,15 @@ std::string GetV4ApiKey() {
 }
 
 std::string GetReportBaseUrl() {
+  // A setting: "--safe-browsing-report-base-url" (a loopback stand-in).
+  if (base::CommandLine::InitializedForCurrentProcess()) {
+    std::string url = base::CommandLine::ForCurrentProcess()->GetSwitchValueASCII(
+        kSafeBrowsingReportBaseUrlSwitch);
+    if (!url.empty()) {
+      while (!url.empty() && url.back() == '/') url.pop_back();
+      return url;
+    }
+  }
   return kReportBaseUrl;
 }
 

@@ -153,6 +153,8 @@ struct FullHashInfo {
 // build setting; the server base URL can be pointed elsewhere (tests, staged
 // servers) with the switch below.
 inline constexpr char kSafeBrowsingV4ServerUrlSwitch[] = "safe-browsing-v4-server-url";
+// The report endpoint's base ("<origin>/safebrowsing"), for a stand-in.
+inline constexpr char kSafeBrowsingReportBaseUrlSwitch[] = "safe-browsing-report-base-url";
 // Points this process's V4 requests at `base_url` (a loopback stand-in of
 // the server); empty restores the switch or the built-in server.
 void SetV4ServerBaseUrlOverride(const std::string& base_url);

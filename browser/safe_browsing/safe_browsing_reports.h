@@ -1,0 +1,30 @@
+// The reports of a warning, as the browser sends them: the hit report when
+// the warning is decided on, and the threat report collected while the
+// warning page is on screen and finished when it closes. Both go to the
+// ping manager of the tab's profile, and only with the user's consent
+// (extended reporting, outside private profiles).
+#ifndef BROWSER_SAFE_BROWSING_SAFE_BROWSING_REPORTS_H_
+#define BROWSER_SAFE_BROWSING_SAFE_BROWSING_REPORTS_H_
+
+#include <memory>
+
+#include "base/memory/scoped_refptr.h"
+#include "components/talvex_safe_browsing/content/browser/safe_browsing_blocking_page.h"
+#include "components/talvex_safe_browsing/content/browser/ui_manager.h"
+
+namespace safe_browsing {
+
+// The UI manager's report senders for this browser.
+talvex_safe_browsing::UIManager::ReportSenders MakeReportSenders(
+    scoped_refptr<talvex_safe_browsing::UIManager> ui_manager);
+
+// Starts the threat report of a warning page about to show; empty when the
+// user's consent does not allow one.
+talvex_safe_browsing::SafeBrowsingBlockingPage::ThreatDetailsFinisher StartThreatDetails(
+    scoped_refptr<talvex_safe_browsing::UIManager> ui_manager, content::WebContents* web_contents,
+    const talvex_safe_browsing::UnsafeResource& resource,
+    const talvex_safe_browsing::BlockingPageDisplayOptions& options);
+
+}  // namespace safe_browsing
+
+#endif  // BROWSER_SAFE_BROWSING_SAFE_BROWSING_REPORTS_H_
