@@ -1,6 +1,8 @@
 #include "browser/ui/views/crash_report_permission_ask_dialog_view.h"
 
 #include "base/command_line.h"
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
 #include "base/run_loop.h"
 #include "browser/ui/color/zelko_color_id.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
@@ -147,7 +149,26 @@ TEST_F(CrashReportAskTest, ThePressedCheckboxFlipsAndTheDialogDrawsItsParts) {
   // from the dialog's 24 insets); the footnote comes last.
   EXPECT_EQ(24 + 40, checkbox->GetBoundsInRootView().x() - dialog->GetBoundsInRootView().x());
   EXPECT_EQ(dialog->footnote(), dialog->children().back());
-  EXPECT_TRUE(widget->Paint());
+
+  // Drawn for a person to look at; the ticked box fills with the accent
+  // colour and the sad face takes the product's tint.
+  checkbox->SetChecked(true);
+  std::unique_ptr<gfx::Canvas> canvas = widget->Paint();
+  ASSERT_TRUE(canvas);
+  const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
+  ASSERT_TRUE(base::CreateDirectory(dir));
+  ASSERT_TRUE(canvas->WriteToPng(dir.AppendASCII("crash_report_ask.png")));
+  const gfx::Rect ticked = checkbox->GetBoundsInRootView();
+  EXPECT_EQ(widget->GetColorProvider()->GetColor(ui::kColorAccent),
+            canvas->GetPixel(ticked.x() + 7, ticked.y() + ticked.height() / 2));
+  bool tinted = false;
+  const gfx::Rect icon = dialog->GetBoundsInRootView();
+  for (int y = icon.y() + 24; y < icon.y() + 48 && !tinted; ++y) {
+    for (int x = icon.x() + 24; x < icon.x() + 48 && !tinted; ++x) {
+      tinted = canvas->GetPixel(x, y) == CrashReportPermissionAskDialogView::kDefaultIconColor;
+    }
+  }
+  EXPECT_TRUE(tinted);
 }
 
 }  // namespace
