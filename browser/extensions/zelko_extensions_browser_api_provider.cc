@@ -49,6 +49,8 @@ void TalvexGeneratedFunctionRegistry::RegisterAll(extensions::ExtensionFunctionR
   r->RegisterFunction<api::ZelkoWalletReadyFunction>();
   r->RegisterFunction<api::ZelkoWalletNotifyWalletUnlockFunction>();
   r->RegisterFunction<api::ZelkoWalletGetWalletSeedFunction>();
+  r->RegisterFunction<api::ZelkoWalletGetProjectIDFunction>();
+  r->RegisterFunction<api::ZelkoWalletGetZelkoKeyFunction>();
 }
 
 void ZelkoExtensionsBrowserAPIProvider::RegisterExtensionFunctions(

@@ -1,6 +1,7 @@
 #include "browser/extensions/api/zelko_wallet_api.h"
 
 #include "browser/ethereum_remote_client/ethereum_remote_client_service.h"
+#include "browser/ethereum_remote_client/legacy_wallet_keys.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/profiles/zelko_profile_util.h"
 #include "components/talvex_wallet/browser/wallet_settings.h"
@@ -43,6 +44,14 @@ ExtensionFunction::ResponseAction ZelkoWalletGetWalletSeedFunction::Run() {
     return RespondNow(Error("Error getting wallet seed"));
   }
   return RespondNow(WithArguments(base::Value(base::Value::BlobStorage(seed.begin(), seed.end()))));
+}
+
+ExtensionFunction::ResponseAction ZelkoWalletGetProjectIDFunction::Run() {
+  return RespondNow(WithArguments(legacy_wallet::GetInfuraProjectID()));
+}
+
+ExtensionFunction::ResponseAction ZelkoWalletGetZelkoKeyFunction::Run() {
+  return RespondNow(WithArguments(legacy_wallet::GetZelkoServicesKey()));
 }
 
 }  // namespace extensions::api

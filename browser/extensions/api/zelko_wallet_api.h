@@ -31,6 +31,20 @@ class ZelkoWalletGetWalletSeedFunction : public ExtensionFunction {
   ResponseAction Run() override;
 };
 
+class ZelkoWalletGetProjectIDFunction : public ExtensionFunction {
+  DECLARE_EXTENSION_FUNCTION("zelkoWallet.getProjectID", 0)
+ protected:
+  ~ZelkoWalletGetProjectIDFunction() override = default;
+  ResponseAction Run() override;
+};
+
+class ZelkoWalletGetZelkoKeyFunction : public ExtensionFunction {
+  DECLARE_EXTENSION_FUNCTION("zelkoWallet.getZelkoKey", 0)
+ protected:
+  ~ZelkoWalletGetZelkoKeyFunction() override = default;
+  ResponseAction Run() override;
+};
+
 }  // namespace extensions::api
 
 #endif  // BROWSER_EXTENSIONS_API_ZELKO_WALLET_API_H_
