@@ -27,6 +27,7 @@
 #include "components/prefs/pref_service.h"
 #include "browser/farbling_session_tokens.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
 #include "base/system/sys_info.h"
 #include "components/prefs/testing_pref_service.h"
@@ -567,6 +568,19 @@ TEST_F(RendererShieldsTest, FingerprintedValuesFollowTheSitesLevel) {
   ASSERT_TRUE(base::StringToDouble(Text(standard.seen, "audio"), &audio))
       << Text(standard.seen, "audio");
   EXPECT_GT(audio, 0);
+  // WebGL: the software profile, limits at most one lower.
+  const std::vector<std::string> webgl = base::SplitString(
+      Text(standard.seen, "webgl"), "|", base::KEEP_WHITESPACE, base::SPLIT_WANT_ALL);
+  ASSERT_EQ(webgl.size(), 6u) << Text(standard.seen, "webgl");
+  EXPECT_EQ(webgl[0], "WebGL 1.0 (OpenGL ES 2.0 Chromium)");
+  EXPECT_EQ(webgl[2], "Talvex software rasterizer");
+  EXPECT_EQ(webgl[4], "11");
+  EXPECT_EQ(webgl[5], "51:102:153:255");
+  const std::vector<std::string> webgl2 = base::SplitString(
+      Text(standard.seen, "webgl2"), "|", base::KEEP_WHITESPACE, base::SPLIT_WANT_ALL);
+  ASSERT_EQ(webgl2.size(), 3u);
+  EXPECT_TRUE(webgl2[1] == "4096" || webgl2[1] == "4095") << webgl2[1];
+  EXPECT_TRUE(webgl2[2] == "53248" || webgl2[2] == "53247") << webgl2[2];
   // Another site in the same session reads other pixels and samples.
   Outcome other_site = Run(tab.get(), base::BindOnce(
                                           [](content::WebContents* tab, GURL url) {
@@ -592,6 +606,17 @@ TEST_F(RendererShieldsTest, FingerprintedValuesFollowTheSitesLevel) {
   ASSERT_TRUE(base::StringToDouble(Text(strict.seen, "audio"), &noise));
   // 500 noise samples of [0, 0.1].
   EXPECT_LE(noise, 50);
+  // WebGL: random unmasked names, one extension, no read-back, no WebGL 2
+  // version or limits.
+  const std::vector<std::string> strict_webgl = base::SplitString(
+      Text(strict.seen, "webgl"), "|", base::KEEP_WHITESPACE, base::SPLIT_WANT_ALL);
+  ASSERT_EQ(strict_webgl.size(), 6u);
+  EXPECT_EQ(strict_webgl[0], "WebGL 1.0 (OpenGL ES 2.0 Chromium)");
+  EXPECT_EQ(strict_webgl[1].size(), 8u);
+  EXPECT_NE(strict_webgl[1], strict_webgl[2]);
+  EXPECT_EQ(strict_webgl[4], "1");
+  EXPECT_EQ(strict_webgl[5], "0:0:0:0");
+  EXPECT_EQ(Text(strict.seen, "webgl2"), "||");
 
   // Off: the platform's values (the suffix stays).
   zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::ALLOW, page);
@@ -600,6 +625,7 @@ TEST_F(RendererShieldsTest, FingerprintedValuesFollowTheSitesLevel) {
   EXPECT_EQ(Text(off.seen, "keyboard"), "object");
   EXPECT_EQ(off.seen.FindInt("cores"), std::optional<int>(base::SysInfo::NumberOfProcessors()));
   EXPECT_TRUE(Text(off.seen, "userAgent").ends_with("Safari/537.36 Talvex/126.0.6478.126"));
+  EXPECT_EQ(Text(off.seen, "webgl2"), "WebGL 2.0 (OpenGL ES 3.0 Chromium)|4096|53248");
   // Unfarbled pixels and samples differ from the farbled ones.
   for (const char* key : {"canvas", "audio"}) {
     EXPECT_NE(Text(off.seen, key), Text(standard.seen, key)) << key;

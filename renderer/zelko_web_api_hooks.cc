@@ -1,5 +1,8 @@
 #include "renderer/zelko_web_api_hooks.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/zelko_geolocation_permission.mojom.h"
 #include "components/talvex_drm/talvex_drm.mojom.h"
 #include "content/public/renderer/content_renderer_client.h"
@@ -111,6 +114,94 @@ std::unique_ptr<content::AudioJitter> ZelkoWebApiHooks::AudioJitterFor(
     return nullptr;
   }
   return std::make_unique<talvex_shields::AudioFarbling>(*parameters);
+}
+
+namespace {
+
+constexpr char kDebugRendererInfo[] = "WEBGL_debug_renderer_info";
+
+bool IsStrict(content::RenderFrame* frame) {
+  return ZelkoSessionCache::From(frame).level() == FarblingLevel::kMaximum;
+}
+
+// The WebGL 2 limits jittered under the standard level, with the engine
+// outputs discarded before each one's deciding draw.
+struct JitteredLimit {
+  uint32_t pname;
+  int discarded;
+};
+constexpr JitteredLimit kJitteredLimits[] = {
+    {0x8B4A, 1}, {0x8A2B, 2},  {0x9122, 3},  {0x8B4B, 4},  {0x8C8A, 5},  {0x8B49, 6},
+    {0x8A2D, 7}, {0x9125, 8},  {0x8A2F, 9},  {0x8A2E, 10}, {0x8A31, 11}, {0x8A33, 12},
+};
+// Further WebGL 2 parameters nulled under the strict level.
+constexpr uint32_t kStrictNullParameters[] = {0x1F02, 0x8B8C, 0x8CA6, 0x8F36, 0x8F37};
+
+}  // namespace
+
+std::optional<double> ZelkoWebApiHooks::ChangeWebGLParameter(content::RenderFrame* frame,
+                                                             bool webgl2, uint32_t pname,
+                                                             double value) {
+  if (!webgl2) {
+    return std::nullopt;
+  }
+  ZelkoSessionCache& cache = ZelkoSessionCache::From(frame);
+  const JitteredLimit* limit = nullptr;
+  for (const JitteredLimit& candidate : kJitteredLimits) {
+    if (candidate.pname == pname) {
+      limit = &candidate;
+    }
+  }
+  switch (cache.level()) {
+    case FarblingLevel::kBalanced: {
+      if (!limit || value <= 0) {
+        return std::nullopt;
+      }
+      // A fresh engine per query: each limit's outcome is fixed for the
+      // site and session, whatever the order of the queries.
+      talvex_shields::SiteRandomEngine engine = cache.MakeEngine(0);
+      engine.discard(limit->discarded);
+      return engine() % 2 == 1 ? value - 1 : value;
+    }
+    case FarblingLevel::kMaximum:
+      if (limit || std::find(std::begin(kStrictNullParameters), std::end(kStrictNullParameters),
+                             pname) != std::end(kStrictNullParameters)) {
+        return std::nan("");
+      }
+      return std::nullopt;
+    case FarblingLevel::kOff:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ZelkoWebApiHooks::UnmaskedWebGLString(content::RenderFrame* frame,
+                                                                 uint32_t pname) {
+  if (!IsStrict(frame)) {
+    return std::nullopt;
+  }
+  return ZelkoSessionCache::From(frame).MakeRandomString(
+      pname == 0x9245 ? "UNMASKED_VENDOR_WEBGL" : "UNMASKED_RENDERER_WEBGL", 8);
+}
+
+std::vector<std::string> ZelkoWebApiHooks::WebGLExtensions(content::RenderFrame* frame,
+                                                           std::vector<std::string> value) {
+  if (IsStrict(frame)) {
+    return {kDebugRendererInfo};
+  }
+  return value;
+}
+
+bool ZelkoWebApiHooks::AllowWebGLExtension(content::RenderFrame* frame, const std::string& name) {
+  return !IsStrict(frame) || name == kDebugRendererInfo;
+}
+
+bool ZelkoWebApiHooks::SkipWebGLReadPixels(content::RenderFrame* frame) {
+  return IsStrict(frame);
+}
+
+bool ZelkoWebApiHooks::ZeroWebGLShaderPrecision(content::RenderFrame* frame) {
+  return IsStrict(frame);
 }
 
 // static

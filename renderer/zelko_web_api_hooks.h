@@ -38,6 +38,15 @@ class ZelkoWebApiHooks : public content::WebApiHooks {
   bool EmptyTextMetrics(content::RenderFrame* frame) override;
   bool RefuseCanvasHitTests(content::RenderFrame* frame) override;
   std::unique_ptr<content::AudioJitter> AudioJitterFor(content::RenderFrame* frame) override;
+  std::optional<double> ChangeWebGLParameter(content::RenderFrame* frame, bool webgl2,
+                                             uint32_t pname, double value) override;
+  std::optional<std::string> UnmaskedWebGLString(content::RenderFrame* frame,
+                                                 uint32_t pname) override;
+  std::vector<std::string> WebGLExtensions(content::RenderFrame* frame,
+                                           std::vector<std::string> value) override;
+  bool AllowWebGLExtension(content::RenderFrame* frame, const std::string& name) override;
+  bool SkipWebGLReadPixels(content::RenderFrame* frame) override;
+  bool ZeroWebGLShaderPrecision(content::RenderFrame* frame) override;
 
   // Pages of the large web-map service whose own map drawing reads canvas
   // pixels back: their read-backs are left alone.

@@ -52,9 +52,20 @@ read('inPath', () => document.getElementById('scene').getContext('2d').isPointIn
 read('webgl', () => {
   const gl = document.createElement('canvas').getContext('webgl');
   const debug = gl.getExtension('WEBGL_debug_renderer_info');
+  gl.clearColor(0.2, 0.4, 0.6, 1);
+  gl.enable(gl.SCISSOR_TEST);
+  gl.scissor(0, 0, 2, 2);
+  gl.clear(gl.COLOR_BUFFER_BIT);
+  const pixel = new Uint8Array(4);
+  gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
   return [gl.getParameter(gl.VERSION), gl.getParameter(debug.UNMASKED_VENDOR_WEBGL),
           gl.getParameter(debug.UNMASKED_RENDERER_WEBGL), gl.getParameter(gl.MAX_TEXTURE_SIZE),
-          gl.getSupportedExtensions().length].join('|');
+          gl.getSupportedExtensions().length, Array.from(pixel).join(':')].join('|');
+});
+read('webgl2', () => {
+  const gl = document.createElement('canvas').getContext('webgl2');
+  return [gl.getParameter(gl.VERSION), gl.getParameter(gl.MAX_VERTEX_UNIFORM_COMPONENTS),
+          gl.getParameter(gl.MAX_COMBINED_FRAGMENT_UNIFORM_COMPONENTS)].join('|');
 });
 const finish = () => {
   const summary = JSON.stringify(readings);

@@ -25,6 +25,7 @@
 #include "renderer/dom/element.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/web_api_hooks.h"
+#include "renderer/frame/webgl_binding.h"
 
 namespace content {
 namespace {
@@ -45,6 +46,8 @@ class CanvasDocumentData : public base::SupportsUserData::Data {
     int32_t id;
     scoped_refptr<dom::Element> element;
     std::unique_ptr<canvas::Canvas2D> raster;
+    // The context kind asked for first: 0 none, 1 2d, 2 webgl, 3 webgl2.
+    int kind = 0;
   };
 
   static CanvasDocumentData& From(RenderFrame* frame) {
@@ -68,7 +71,8 @@ class CanvasDocumentData : public base::SupportsUserData::Data {
     entries_.push_back(Entry{id, element,
                              std::make_unique<canvas::Canvas2D>(
                                  Dimension(element, "width", kDefaultWidth),
-                                 Dimension(element, "height", kDefaultHeight))});
+                                 Dimension(element, "height", kDefaultHeight)),
+                             0});
     by_element_[element] = id;
     return entries_.back();
   }
@@ -614,12 +618,19 @@ bool GetContext(RenderFrame* frame, script::ScriptArguments& args) {
     return true;
   }
   const std::string type = args.StringAt(0).value_or("");
-  if (type != "2d") {
+  CanvasDocumentData::Entry& entry = CanvasDocumentData::From(frame).For(element);
+  const bool webgl = type == "webgl" || type == "experimental-webgl" || type == "webgl2";
+  // A canvas has one kind of context: the first one asked for.
+  const int kind = type == "2d" ? 1 : webgl ? (type == "webgl2" ? 3 : 2) : 0;
+  if (kind == 0 || (entry.kind != 0 && entry.kind != kind)) {
     args.args().rval().setNull();
     return true;
   }
-  CanvasDocumentData::Entry& entry = CanvasDocumentData::From(frame).For(element);
-  JSObject* object = ContextObject(frame, args.context(), entry.id);
+  entry.kind = kind;
+  JSObject* object =
+      webgl ? WebGLContextFor(frame, args.context(), entry.id, kind == 3, entry.raster->width(),
+                              entry.raster->height())
+            : ContextObject(frame, args.context(), entry.id);
   if (!object) {
     return false;
   }

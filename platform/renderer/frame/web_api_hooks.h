@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,27 @@ class WebApiHooks {
   // Whether measureText answers empty metrics, and canvas hit tests false.
   virtual bool EmptyTextMetrics(RenderFrame* frame) { return false; }
   virtual bool RefuseCanvasHitTests(RenderFrame* frame) { return false; }
+
+  // WebGL. `ChangeWebGLParameter` may replace the platform's number for
+  // `pname` (webgl2: of a WebGL 2 context): a number, or null (NaN).
+  // `UnmaskedWebGLString` may replace the unmasked vendor or renderer
+  // string (`pname` 0x9245 or 0x9246) once the page enabled the extension.
+  virtual std::optional<double> ChangeWebGLParameter(RenderFrame* frame, bool webgl2,
+                                                     uint32_t pname, double value) {
+    return std::nullopt;
+  }
+  virtual std::optional<std::string> UnmaskedWebGLString(RenderFrame* frame, uint32_t pname) {
+    return std::nullopt;
+  }
+  virtual std::vector<std::string> WebGLExtensions(RenderFrame* frame,
+                                                   std::vector<std::string> value) {
+    return value;
+  }
+  virtual bool AllowWebGLExtension(RenderFrame* frame, const std::string& name) { return true; }
+  // Whether readPixels returns at once, writing nothing, and shader
+  // precision answers zeros.
+  virtual bool SkipWebGLReadPixels(RenderFrame* frame) { return false; }
+  virtual bool ZeroWebGLShaderPrecision(RenderFrame* frame) { return false; }
 
   // The audio changes of the frame's document (asked for each channel
   // read-back, and once when an analyser is made); null: none.

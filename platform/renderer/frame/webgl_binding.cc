@@ -1,0 +1,483 @@
+#include "renderer/frame/webgl_binding.h"
+
+#include <jsapi.h>
+#include <jsfriendapi.h>
+#include <js/Array.h>
+#include <js/experimental/TypedData.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/supports_user_data.h"
+#include "base/values.h"
+#include "renderer/bindings/script_context.h"
+#include "renderer/frame/render_frame.h"
+#include "renderer/frame/web_api_hooks.h"
+
+namespace content {
+namespace {
+
+const void* const kWebGLDataKey = &kWebGLDataKey;
+
+// Slot 0: the canvas id of the context's drawing buffer.
+constexpr JSClass kWebGLClass = {"WebGLRenderingContext", JSCLASS_HAS_RESERVED_SLOTS(1)};
+
+constexpr uint32_t kDepthBufferBit = 0x0100;
+constexpr uint32_t kStencilBufferBit = 0x0400;
+constexpr uint32_t kColorBufferBit = 0x4000;
+constexpr uint32_t kScissorTest = 0x0C11;
+constexpr uint32_t kRgba = 0x1908;
+constexpr uint32_t kUnsignedByte = 0x1401;
+constexpr uint32_t kInvalidEnum = 0x0500;
+constexpr uint32_t kInvalidValue = 0x0501;
+constexpr uint32_t kInvalidOperation = 0x0502;
+constexpr uint32_t kUnmaskedVendor = 0x9245;
+constexpr uint32_t kUnmaskedRenderer = 0x9246;
+constexpr char kDebugRendererInfo[] = "WEBGL_debug_renderer_info";
+
+// The software profile: what the rasteriser reports.
+struct NumberParameter {
+  const char* name;
+  uint32_t pname;
+  double value;
+  bool webgl2_only;
+};
+constexpr NumberParameter kNumbers[] = {
+    {"MAX_TEXTURE_SIZE", 0x0D33, 8192, false},
+    {"MAX_RENDERBUFFER_SIZE", 0x84E8, 8192, false},
+    {"MAX_CUBE_MAP_TEXTURE_SIZE", 0x851C, 8192, false},
+    {"MAX_VERTEX_ATTRIBS", 0x8869, 16, false},
+    {"MAX_VERTEX_UNIFORM_VECTORS", 0x8DFB, 1024, false},
+    {"MAX_FRAGMENT_UNIFORM_VECTORS", 0x8DFD, 1024, false},
+    {"MAX_VARYING_VECTORS", 0x8DFC, 30, false},
+    {"MAX_TEXTURE_IMAGE_UNITS", 0x8872, 16, false},
+    {"MAX_VERTEX_TEXTURE_IMAGE_UNITS", 0x8B4C, 16, false},
+    {"MAX_COMBINED_TEXTURE_IMAGE_UNITS", 0x8B4D, 32, false},
+    {"RED_BITS", 0x0D52, 8, false},
+    {"GREEN_BITS", 0x0D53, 8, false},
+    {"BLUE_BITS", 0x0D54, 8, false},
+    {"ALPHA_BITS", 0x0D55, 8, false},
+    {"DEPTH_BITS", 0x0D56, 24, false},
+    {"STENCIL_BITS", 0x0D57, 8, false},
+    {"SUBPIXEL_BITS", 0x0D50, 4, false},
+    {"MAX_VERTEX_UNIFORM_COMPONENTS", 0x8B4A, 4096, true},
+    {"MAX_VERTEX_UNIFORM_BLOCKS", 0x8A2B, 12, true},
+    {"MAX_VERTEX_OUTPUT_COMPONENTS", 0x9122, 64, true},
+    {"MAX_VARYING_COMPONENTS", 0x8B4B, 60, true},
+    {"MAX_TRANSFORM_FEEDBACK_INTERLEAVED_COMPONENTS", 0x8C8A, 64, true},
+    {"MAX_FRAGMENT_UNIFORM_COMPONENTS", 0x8B49, 4096, true},
+    {"MAX_FRAGMENT_UNIFORM_BLOCKS", 0x8A2D, 12, true},
+    {"MAX_FRAGMENT_INPUT_COMPONENTS", 0x9125, 60, true},
+    {"MAX_UNIFORM_BUFFER_BINDINGS", 0x8A2F, 24, true},
+    {"MAX_COMBINED_UNIFORM_BLOCKS", 0x8A2E, 24, true},
+    {"MAX_COMBINED_VERTEX_UNIFORM_COMPONENTS", 0x8A31, 53248, true},
+    {"MAX_COMBINED_FRAGMENT_UNIFORM_COMPONENTS", 0x8A33, 53248, true},
+};
+constexpr const char* kExtensions[] = {
+    "ANGLE_instanced_arrays",   "EXT_blend_minmax",         "EXT_color_buffer_half_float",
+    "EXT_float_blend",          "EXT_texture_filter_anisotropic", "OES_element_index_uint",
+    "OES_standard_derivatives", "OES_texture_float",        "OES_vertex_array_object",
+    "WEBGL_debug_renderer_info", "WEBGL_lose_context",
+};
+
+struct DrawingBuffer {
+  bool webgl2 = false;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;  // RGBA, bottom row first
+  float clear_color[4] = {0, 0, 0, 0};
+  bool scissor_test = false;
+  int scissor[4] = {0, 0, 0, 0};
+  uint32_t error = 0;
+  bool debug_info_enabled = false;
+};
+
+class WebGLDocumentData : public base::SupportsUserData::Data {
+ public:
+  static WebGLDocumentData& From(RenderFrame* frame) {
+    base::SupportsUserData& data = frame->document_user_data();
+    if (auto* existing = static_cast<WebGLDocumentData*>(data.GetUserData(kWebGLDataKey))) {
+      return *existing;
+    }
+    auto created = std::make_unique<WebGLDocumentData>();
+    WebGLDocumentData* raw = created.get();
+    data.SetUserData(kWebGLDataKey, std::move(created));
+    return *raw;
+  }
+  std::map<int32_t, DrawingBuffer> buffers;
+};
+
+DrawingBuffer* BufferOf(RenderFrame* frame, script::ScriptArguments& args) {
+  JSObject* receiver = args.Receiver();
+  if (!receiver || JS::GetClass(receiver) != &kWebGLClass) {
+    return nullptr;
+  }
+  auto& buffers = WebGLDocumentData::From(frame).buffers;
+  auto it = buffers.find(JS::GetReservedSlot(receiver, 0).toInt32());
+  return it == buffers.end() ? nullptr : &it->second;
+}
+
+using Method = bool (*)(RenderFrame*, DrawingBuffer&, script::ScriptArguments&);
+
+script::NativeFunction Bind(RenderFrame* frame, Method method) {
+  return base::BindRepeating(
+      [](RenderFrame* frame, Method method, script::ScriptArguments& args) {
+        DrawingBuffer* buffer = BufferOf(frame, args);
+        if (!buffer) {
+          return args.ThrowTypeError("Illegal invocation");
+        }
+        args.args().rval().setUndefined();
+        return method(frame, *buffer, args);
+      },
+      frame, method);
+}
+
+uint32_t Enum(script::ScriptArguments& args, size_t index) {
+  return static_cast<uint32_t>(args.NumberAt(index).value_or(0));
+}
+
+bool ReturnValue(script::ScriptArguments& args, base::Value value) {
+  JS::RootedValue out(args.cx());
+  if (!script::FromBaseValue(args.cx(), value, &out)) {
+    return false;
+  }
+  args.Return(out);
+  return true;
+}
+
+bool GetParameter(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArguments& args) {
+  const uint32_t pname = Enum(args, 0);
+  WebApiHooks& hooks = WebApiHooks::Get();
+  const auto text = [&](const char* value) { return ReturnValue(args, base::Value(value)); };
+  switch (pname) {
+    case 0x1F00:  // VENDOR
+      return text("WebKit");
+    case 0x1F01:  // RENDERER
+      return text("WebKit WebGL");
+    case 0x1F02:  // VERSION
+    case 0x8B8C: {  // SHADING_LANGUAGE_VERSION
+      if (std::optional<double> changed = hooks.ChangeWebGLParameter(frame, buffer.webgl2, pname, 0);
+          changed && std::isnan(*changed)) {
+        args.args().rval().setNull();
+        return true;
+      }
+      if (pname == 0x1F02) {
+        return text(buffer.webgl2 ? "WebGL 2.0 (OpenGL ES 3.0 Chromium)"
+                                  : "WebGL 1.0 (OpenGL ES 2.0 Chromium)");
+      }
+      return text(buffer.webgl2
+                      ? "WebGL GLSL ES 3.00 (OpenGL ES GLSL ES 3.0 Chromium)"
+                      : "WebGL GLSL ES 1.0 (OpenGL ES GLSL ES 1.0 Chromium)");
+    }
+    case kUnmaskedVendor:
+    case kUnmaskedRenderer:
+      if (!buffer.debug_info_enabled) {
+        buffer.error = kInvalidEnum;
+        args.args().rval().setNull();
+        return true;
+      }
+      if (std::optional<std::string> changed = hooks.UnmaskedWebGLString(frame, pname)) {
+        return ReturnValue(args, base::Value(*changed));
+      }
+      return text(pname == kUnmaskedVendor ? "Talvex (software)" : "Talvex software rasterizer");
+    case 0x0D3A: {  // MAX_VIEWPORT_DIMS
+      base::Value::List dims;
+      dims.Append(8192);
+      dims.Append(8192);
+      return ReturnValue(args, base::Value(std::move(dims)));
+    }
+    case 0x846E:    // ALIASED_LINE_WIDTH_RANGE
+    case 0x846D: {  // ALIASED_POINT_SIZE_RANGE
+      base::Value::List range;
+      range.Append(1);
+      range.Append(pname == 0x846E ? 1 : 1024);
+      return ReturnValue(args, base::Value(std::move(range)));
+    }
+    default:
+      break;
+  }
+  for (const NumberParameter& number : kNumbers) {
+    if (number.pname != pname || (number.webgl2_only && !buffer.webgl2)) {
+      continue;
+    }
+    double value = number.value;
+    if (std::optional<double> changed =
+            hooks.ChangeWebGLParameter(frame, buffer.webgl2, pname, value)) {
+      if (std::isnan(*changed)) {
+        args.args().rval().setNull();
+        return true;
+      }
+      value = *changed;
+    }
+    args.Return(value);
+    return true;
+  }
+  buffer.error = kInvalidEnum;
+  args.args().rval().setNull();
+  return true;
+}
+
+bool Clear(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArguments& args) {
+  const uint32_t mask = Enum(args, 0);
+  if (mask & ~(kColorBufferBit | kDepthBufferBit | kStencilBufferBit)) {
+    buffer.error = kInvalidValue;
+    return true;
+  }
+  if (!(mask & kColorBufferBit)) {
+    return true;
+  }
+  uint8_t color[4];
+  for (int i = 0; i < 4; ++i) {
+    color[i] = static_cast<uint8_t>(std::lround(std::clamp(buffer.clear_color[i], 0.0f, 1.0f) * 255));
+  }
+  int x0 = 0, y0 = 0, x1 = buffer.width, y1 = buffer.height;
+  if (buffer.scissor_test) {
+    x0 = std::clamp(buffer.scissor[0], 0, buffer.width);
+    y0 = std::clamp(buffer.scissor[1], 0, buffer.height);
+    x1 = std::clamp(buffer.scissor[0] + std::max(0, buffer.scissor[2]), 0, buffer.width);
+    y1 = std::clamp(buffer.scissor[1] + std::max(0, buffer.scissor[3]), 0, buffer.height);
+  }
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      std::copy(color, color + 4, &buffer.pixels[(static_cast<size_t>(y) * buffer.width + x) * 4]);
+    }
+  }
+  return true;
+}
+
+bool ReadPixels(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArguments& args) {
+  if (WebApiHooks::Get().SkipWebGLReadPixels(frame)) {
+    return true;
+  }
+  const double x = args.NumberAt(0).value_or(0), y = args.NumberAt(1).value_or(0);
+  const double w = args.NumberAt(2).value_or(0), h = args.NumberAt(3).value_or(0);
+  if (Enum(args, 4) != kRgba || Enum(args, 5) != kUnsignedByte) {
+    buffer.error = kInvalidEnum;
+    return true;
+  }
+  JSObject* destination = args.size() > 6 && args.args()[6].isObject()
+                              ? &args.args()[6].toObject()
+                              : nullptr;
+  if (!destination || !JS_IsUint8Array(destination)) {
+    return args.ThrowTypeError(
+        "Failed to execute 'readPixels' on 'WebGLRenderingContext': parameter 7 is not of type "
+        "'ArrayBufferView'.");
+  }
+  if (!(w >= 0 && h >= 0 && w <= 16384 && h <= 16384)) {
+    buffer.error = kInvalidValue;
+    return true;
+  }
+  const int width = static_cast<int>(w), height = static_cast<int>(h);
+  if (JS_GetTypedArrayLength(destination) < static_cast<size_t>(width) * height * 4) {
+    buffer.error = kInvalidOperation;
+    return true;
+  }
+  JS::AutoCheckCannotGC nogc;
+  bool shared = false;
+  uint8_t* out = JS_GetUint8ArrayData(destination, &shared, nogc);
+  for (int row = 0; row < height; ++row) {
+    for (int col = 0; col < width; ++col) {
+      const int sx = static_cast<int>(x) + col, sy = static_cast<int>(y) + row;
+      uint8_t* o = out + (static_cast<size_t>(row) * width + col) * 4;
+      // Outside the buffer: left as it was.
+      if (sx < 0 || sy < 0 || sx >= buffer.width || sy >= buffer.height) {
+        continue;
+      }
+      std::copy_n(&buffer.pixels[(static_cast<size_t>(sy) * buffer.width + sx) * 4], 4, o);
+    }
+  }
+  return true;
+}
+
+bool GetExtension(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArguments& args) {
+  const std::string name = args.StringAt(0).value_or("");
+  const bool known = std::find(std::begin(kExtensions), std::end(kExtensions), name) !=
+                     std::end(kExtensions);
+  if (!known || !WebApiHooks::Get().AllowWebGLExtension(frame, name)) {
+    args.args().rval().setNull();
+    return true;
+  }
+  base::Value::Dict extension;
+  if (name == kDebugRendererInfo) {
+    buffer.debug_info_enabled = true;
+    extension.Set("UNMASKED_VENDOR_WEBGL", static_cast<int>(kUnmaskedVendor));
+    extension.Set("UNMASKED_RENDERER_WEBGL", static_cast<int>(kUnmaskedRenderer));
+  }
+  return ReturnValue(args, base::Value(std::move(extension)));
+}
+
+bool GetSupportedExtensions(RenderFrame* frame, DrawingBuffer& buffer,
+                            script::ScriptArguments& args) {
+  std::vector<std::string> names(std::begin(kExtensions), std::end(kExtensions));
+  base::Value::List list;
+  for (const std::string& name : WebApiHooks::Get().WebGLExtensions(frame, std::move(names))) {
+    list.Append(name);
+  }
+  return ReturnValue(args, base::Value(std::move(list)));
+}
+
+bool GetShaderPrecisionFormat(RenderFrame* frame, DrawingBuffer& buffer,
+                              script::ScriptArguments& args) {
+  const uint32_t shader = Enum(args, 0), precision = Enum(args, 1);
+  if (shader != 0x8B30 && shader != 0x8B31) {  // FRAGMENT_SHADER, VERTEX_SHADER
+    buffer.error = kInvalidEnum;
+    args.args().rval().setNull();
+    return true;
+  }
+  if (precision < 0x8DF0 || precision > 0x8DF5) {  // LOW_FLOAT .. HIGH_INT
+    buffer.error = kInvalidEnum;
+    args.args().rval().setNull();
+    return true;
+  }
+  const bool is_float = precision <= 0x8DF2;
+  base::Value::Dict format;
+  const bool zero = WebApiHooks::Get().ZeroWebGLShaderPrecision(frame);
+  format.Set("rangeMin", zero ? 0 : (is_float ? 127 : 31));
+  format.Set("rangeMax", zero ? 0 : (is_float ? 127 : 30));
+  format.Set("precision", zero ? 0 : (is_float ? 23 : 0));
+  return ReturnValue(args, base::Value(std::move(format)));
+}
+
+bool InstallMethods(RenderFrame* frame, script::ScriptContext* context, JS::HandleObject object) {
+  JSContext* cx = context->cx();
+  struct Entry {
+    const char* name;
+    unsigned nargs;
+    Method method;
+  };
+  const Entry entries[] = {
+      {"getParameter", 1, &GetParameter},
+      {"clear", 1, &Clear},
+      {"readPixels", 7, &ReadPixels},
+      {"getExtension", 1, &GetExtension},
+      {"getSupportedExtensions", 0, &GetSupportedExtensions},
+      {"getShaderPrecisionFormat", 2, &GetShaderPrecisionFormat},
+      {"clearColor", 4,
+       [](RenderFrame*, DrawingBuffer& b, script::ScriptArguments& a) {
+         for (int i = 0; i < 4; ++i) {
+           b.clear_color[i] = static_cast<float>(a.NumberAt(i).value_or(0));
+         }
+         return true;
+       }},
+      {"scissor", 4,
+       [](RenderFrame*, DrawingBuffer& b, script::ScriptArguments& a) {
+         for (int i = 0; i < 4; ++i) {
+           const double v = a.NumberAt(i).value_or(0);
+           b.scissor[i] = std::isfinite(v) ? static_cast<int>(std::clamp(v, -1e8, 1e8)) : 0;
+         }
+         return true;
+       }},
+      {"enable", 1,
+       [](RenderFrame*, DrawingBuffer& b, script::ScriptArguments& a) {
+         if (Enum(a, 0) == kScissorTest) b.scissor_test = true;
+         return true;
+       }},
+      {"disable", 1,
+       [](RenderFrame*, DrawingBuffer& b, script::ScriptArguments& a) {
+         if (Enum(a, 0) == kScissorTest) b.scissor_test = false;
+         return true;
+       }},
+      {"getError", 0,
+       [](RenderFrame*, DrawingBuffer& b, script::ScriptArguments& a) {
+         a.Return(static_cast<int32_t>(b.error));
+         b.error = 0;
+         return true;
+       }},
+      {"getContextAttributes", 0,
+       [](RenderFrame*, DrawingBuffer& b, script::ScriptArguments& a) {
+         base::Value::Dict attributes;
+         attributes.Set("alpha", true);
+         attributes.Set("antialias", false);
+         attributes.Set("depth", true);
+         attributes.Set("stencil", false);
+         attributes.Set("premultipliedAlpha", true);
+         attributes.Set("preserveDrawingBuffer", false);
+         return ReturnValue(a, base::Value(std::move(attributes)));
+       }},
+  };
+  for (const Entry& entry : entries) {
+    if (!context->DefineFunction(object, entry.name, entry.nargs, Bind(frame, entry.method))) {
+      return false;
+    }
+  }
+  // The enumeration constants pages pass.
+  const std::pair<const char*, uint32_t> constants[] = {
+      {"COLOR_BUFFER_BIT", kColorBufferBit}, {"DEPTH_BUFFER_BIT", kDepthBufferBit},
+      {"STENCIL_BUFFER_BIT", kStencilBufferBit}, {"SCISSOR_TEST", kScissorTest},
+      {"RGBA", kRgba}, {"UNSIGNED_BYTE", kUnsignedByte}, {"VENDOR", 0x1F00},
+      {"RENDERER", 0x1F01}, {"VERSION", 0x1F02}, {"SHADING_LANGUAGE_VERSION", 0x8B8C},
+      {"MAX_VIEWPORT_DIMS", 0x0D3A}, {"ALIASED_LINE_WIDTH_RANGE", 0x846E},
+      {"ALIASED_POINT_SIZE_RANGE", 0x846D}, {"VERTEX_SHADER", 0x8B31},
+      {"FRAGMENT_SHADER", 0x8B30}, {"LOW_FLOAT", 0x8DF0}, {"MEDIUM_FLOAT", 0x8DF1},
+      {"HIGH_FLOAT", 0x8DF2}, {"LOW_INT", 0x8DF3}, {"MEDIUM_INT", 0x8DF4}, {"HIGH_INT", 0x8DF5},
+      {"NO_ERROR", 0}, {"INVALID_ENUM", kInvalidEnum}, {"INVALID_VALUE", kInvalidValue},
+      {"INVALID_OPERATION", kInvalidOperation},
+  };
+  for (const auto& [name, value] : constants) {
+    JS::RootedValue v(cx, JS::Int32Value(static_cast<int32_t>(value)));
+    if (!JS_DefineProperty(cx, object, name, v, JSPROP_ENUMERATE | JSPROP_READONLY)) {
+      return false;
+    }
+  }
+  for (const NumberParameter& number : kNumbers) {
+    JS::RootedValue v(cx, JS::Int32Value(static_cast<int32_t>(number.pname)));
+    if (!JS_DefineProperty(cx, object, number.name, v, JSPROP_ENUMERATE | JSPROP_READONLY)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+JSObject* WebGLContextFor(RenderFrame* frame, script::ScriptContext* context, int32_t canvas_id,
+                          bool webgl2, int width, int height) {
+  JSContext* cx = context->cx();
+  const std::string key = "webgl.context." + base::NumberToString(canvas_id);
+  JS::RootedValue existing(cx);
+  if (!context->GetPrivate(key, &existing)) {
+    return nullptr;
+  }
+  auto& buffers = WebGLDocumentData::From(frame).buffers;
+  auto it = buffers.find(canvas_id);
+  if (existing.isObject() && it != buffers.end()) {
+    // A canvas keeps the kind of context it was first asked for.
+    return it->second.webgl2 == webgl2 ? &existing.toObject() : nullptr;
+  }
+  if (it == buffers.end()) {
+    DrawingBuffer buffer;
+    buffer.webgl2 = webgl2;
+    buffer.width = std::clamp(width, 0, 4096);
+    buffer.height = std::clamp(height, 0, 4096);
+    buffer.pixels.assign(static_cast<size_t>(buffer.width) * buffer.height * 4, 0);
+    it = buffers.emplace(canvas_id, std::move(buffer)).first;
+  } else if (it->second.webgl2 != webgl2) {
+    return nullptr;
+  }
+  JS::RootedObject object(cx, JS_NewObject(cx, &kWebGLClass));
+  if (!object) {
+    return nullptr;
+  }
+  JS::SetReservedSlot(object, 0, JS::Int32Value(canvas_id));
+  JS::RootedValue w(cx, JS::Int32Value(it->second.width));
+  JS::RootedValue h(cx, JS::Int32Value(it->second.height));
+  if (!InstallMethods(frame, context, object) ||
+      !JS_DefineProperty(cx, object, "drawingBufferWidth", w, JSPROP_ENUMERATE) ||
+      !JS_DefineProperty(cx, object, "drawingBufferHeight", h, JSPROP_ENUMERATE)) {
+    return nullptr;
+  }
+  JS::RootedValue value(cx, JS::ObjectValue(*object));
+  if (!context->SetPrivate(key, value)) {
+    return nullptr;
+  }
+  return object;
+}
+
+}  // namespace content
