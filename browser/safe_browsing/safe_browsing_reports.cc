@@ -31,8 +31,8 @@ bool ReportsAllowed(content::WebContents* web_contents) {
   return profile && tsb::IsExtendedReportingEnabled(*profile->GetPrefs());
 }
 
-void SendHitReport(scoped_refptr<tsb::UIManager> ui_manager,
-                   const tsb::UnsafeResource& resource, content::WebContents* web_contents) {
+void SendHitReport(tsb::UIManager* ui_manager, const tsb::UnsafeResource& resource,
+                   content::WebContents* web_contents) {
   if (!web_contents || ui_manager->shutting_down() || !ReportsAllowed(web_contents)) {
     return;
   }
@@ -85,15 +85,15 @@ void SendFinishedReport(scoped_refptr<tsb::UIManager> ui_manager,
 
 }  // namespace
 
-tsb::UIManager::ReportSenders MakeReportSenders(scoped_refptr<tsb::UIManager> ui_manager) {
+tsb::UIManager::ReportSenders MakeReportSenders(tsb::UIManager* ui_manager) {
   tsb::UIManager::ReportSenders senders;
-  senders.hit_report = base::BindRepeating(&SendHitReport, ui_manager);
+  senders.hit_report = base::BindRepeating(&SendHitReport, base::Unretained(ui_manager));
   senders.threat_report = base::BindRepeating(&SendThreatReport);
   return senders;
 }
 
 tsb::SafeBrowsingBlockingPage::ThreatDetailsFinisher StartThreatDetails(
-    scoped_refptr<tsb::UIManager> ui_manager, content::WebContents* web_contents,
+    tsb::UIManager* ui_manager, content::WebContents* web_contents,
     const tsb::UnsafeResource& resource, const tsb::BlockingPageDisplayOptions& options) {
   if (!ReportsAllowed(web_contents) || !options.extended_reporting_opt_in_allowed ||
       tsb::ReportTypeForThreatType(resource.threat_type) ==
@@ -130,7 +130,8 @@ tsb::SafeBrowsingBlockingPage::ThreatDetailsFinisher StartThreatDetails(
             delay);
         return true;
       },
-      ui_manager, services->ping_manager()->GetWeakPtr(), services->navigation_observer_manager(),
+      scoped_refptr<tsb::UIManager>(ui_manager), services->ping_manager()->GetWeakPtr(),
+      services->navigation_observer_manager(),
       resource, page_url, referrer_url, tab_id);
 }
 

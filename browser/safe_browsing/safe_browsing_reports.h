@@ -14,14 +14,16 @@
 
 namespace safe_browsing {
 
-// The UI manager's report senders for this browser.
+// The UI manager's report senders for this browser. The manager keeps
+// them: they hold no reference to it.
 talvex_safe_browsing::UIManager::ReportSenders MakeReportSenders(
-    scoped_refptr<talvex_safe_browsing::UIManager> ui_manager);
+    talvex_safe_browsing::UIManager* ui_manager);
 
 // Starts the threat report of a warning page about to show; empty when the
-// user's consent does not allow one.
+// user's consent does not allow one. The page's finisher keeps the manager
+// alive until the report is sent.
 talvex_safe_browsing::SafeBrowsingBlockingPage::ThreatDetailsFinisher StartThreatDetails(
-    scoped_refptr<talvex_safe_browsing::UIManager> ui_manager, content::WebContents* web_contents,
+    talvex_safe_browsing::UIManager* ui_manager, content::WebContents* web_contents,
     const talvex_safe_browsing::UnsafeResource& resource,
     const talvex_safe_browsing::BlockingPageDisplayOptions& options);
 

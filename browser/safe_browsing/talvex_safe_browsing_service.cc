@@ -57,9 +57,9 @@ void TalvexSafeBrowsingService::Initialize() {
       std::move(factory), GURL(kDefaultSafePage),
       g_browser_process ? g_browser_process->GetApplicationLocale() : std::string("en-US"));
   // Reports go through the profiles' ping managers, with their consent.
-  ui_manager_->SetReportSenders(MakeReportSenders(ui_manager_));
+  ui_manager_->SetReportSenders(MakeReportSenders(ui_manager_.get()));
   blocking_page_factory_->SetThreatDetailsStarter(
-      base::BindRepeating(&StartThreatDetails, ui_manager_));
+      base::BindRepeating(&StartThreatDetails, base::Unretained(ui_manager_.get())));
   // The level is this service's estimate, read on the database's sequence.
   database_manager_ = base::MakeRefCounted<tsb::V4LocalDatabaseManager>(
       database_path_,
