@@ -18,6 +18,7 @@ constexpr size_t kSearchCountDays = 7;
 ZelkoOmniboxClient::ZelkoOmniboxClient(LocationBar* location_bar, Browser* browser,
                                        Profile* profile)
     : RedozeOmniboxClient(location_bar, browser, profile),
+      scheme_classifier_(profile),
       search_storage_(profile->GetPrefs(), kSearchCountPref, kSearchCountDays) {
   // The week's count as it stands, without counting anything.
   RecordSearchEventP3A();

@@ -9,6 +9,7 @@
 
 #include <array>
 
+#include "browser/autocomplete/zelko_autocomplete_scheme_classifier.h"
 #include "components/misc_metrics/daily_value_storage.h"
 #include "redoze/browser/ui/omnibox/redoze_omnibox_client.h"
 
@@ -31,6 +32,10 @@ class ZelkoOmniboxClient : public RedozeOmniboxClient {
   static void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry);
 
   // OmniboxClient:
+  // The product's classifier, in place of the platform's.
+  const AutocompleteSchemeClassifier* GetSchemeClassifier() const override {
+    return &scheme_classifier_;
+  }
   void OnURLOpenedFromOmnibox(OmniboxLog* log) override;
   void OnAutocompleteAccept(const GURL& destination_url, WindowOpenDisposition disposition,
                             ui::PageTransition transition, AutocompleteMatchType::Type match_type,
@@ -38,6 +43,7 @@ class ZelkoOmniboxClient : public RedozeOmniboxClient {
                             const AutocompleteMatch& match) override;
 
  private:
+  ZelkoAutocompleteSchemeClassifier scheme_classifier_;
   void RecordSearchEventP3A();
 
   misc_metrics::DailyValueStorage search_storage_;

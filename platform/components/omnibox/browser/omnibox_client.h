@@ -6,6 +6,7 @@
 
 #include "base/time/time.h"
 #include "components/omnibox/browser/autocomplete_match.h"
+#include "components/omnibox/browser/autocomplete_scheme_classifier.h"
 #include "components/omnibox/browser/omnibox_log.h"
 #include "ui/base/page_transition_types.h"
 #include "ui/base/window_open_disposition.h"
@@ -16,6 +17,8 @@ class OmniboxClient {
   virtual ~OmniboxClient() = default;
 
   virtual void OnURLOpenedFromOmnibox(OmniboxLog* log) {}
+  // How typed text's scheme is classified; null: no classifier.
+  virtual const AutocompleteSchemeClassifier* GetSchemeClassifier() const { return nullptr; }
   virtual void OnAutocompleteAccept(const GURL& destination_url, WindowOpenDisposition disposition,
                                     ui::PageTransition transition,
                                     AutocompleteMatchType::Type match_type,

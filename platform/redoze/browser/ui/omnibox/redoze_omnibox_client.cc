@@ -8,7 +8,10 @@
 
 RedozeOmniboxClient::RedozeOmniboxClient(LocationBar* location_bar, Browser* browser,
                                          Profile* profile)
-    : location_bar_(location_bar), browser_(browser), profile_(profile) {}
+    : location_bar_(location_bar),
+      browser_(browser),
+      profile_(profile),
+      scheme_classifier_(profile) {}
 
 RedozeOmniboxClient::~RedozeOmniboxClient() = default;
 

@@ -8,6 +8,7 @@
 
 #include "base/sequence_checker.h"
 #include "components/omnibox/browser/omnibox_client.h"
+#include "redoze/browser/autocomplete/redoze_autocomplete_scheme_classifier.h"
 
 class Browser;
 class LocationBar;
@@ -21,6 +22,9 @@ class RedozeOmniboxClient : public OmniboxClient {
   ~RedozeOmniboxClient() override;
 
   // OmniboxClient:
+  const AutocompleteSchemeClassifier* GetSchemeClassifier() const override {
+    return &scheme_classifier_;
+  }
   void OnAutocompleteAccept(const GURL& destination_url, WindowOpenDisposition disposition,
                             ui::PageTransition transition, AutocompleteMatchType::Type match_type,
                             base::TimeTicks match_selection_timestamp,
@@ -35,6 +39,7 @@ class RedozeOmniboxClient : public OmniboxClient {
   LocationBar* const location_bar_;
   Browser* const browser_;
   Profile* const profile_;
+  RedozeAutocompleteSchemeClassifier scheme_classifier_;
 };
 
 #endif  // REDOZE_BROWSER_UI_OMNIBOX_REDOZE_OMNIBOX_CLIENT_H_
