@@ -8,7 +8,9 @@
 
 namespace net {
 
-enum Error {
+// An int underneath: embedders add codes of their own (outside the list
+// below) that travel as the same values.
+enum Error : int {
   OK = 0,
 #define NET_ERROR(label, value) ERR_##label = value,
 #include "net/base/net_error_list.h"
