@@ -23,6 +23,7 @@
 #include "browser/zelko_renderer_updater.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
 #include "browser/adblock_demo/fingerprint_page.h"
+#include "components/talvex_shields/renderer/zelko_session_cache.h"
 #include "browser/renderer_host/page_request_tab_helpers.h"
 #include "components/prefs/pref_service.h"
 #include "browser/farbling_session_tokens.h"
@@ -630,6 +631,64 @@ TEST_F(RendererShieldsTest, FingerprintedValuesFollowTheSitesLevel) {
   for (const char* key : {"canvas", "audio"}) {
     EXPECT_NE(Text(off.seen, key), Text(standard.seen, key)) << key;
   }
+}
+
+TEST_F(RendererShieldsTest, PluginsAndScreenAreTheSitesOwn) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  // Standard: the real plugins under invented names, and two invented
+  // plugins, in a per-site order; the product's PDF plugin names never show.
+  Outcome standard = Load(tab.get(), "/fingerprint");
+  ASSERT_FALSE(standard.seen.empty());
+  const std::vector<std::string> plugins = base::SplitString(
+      Text(standard.seen, "plugins"), "|", base::KEEP_WHITESPACE, base::SPLIT_WANT_ALL);
+  EXPECT_EQ(plugins.size(), 4u) << Text(standard.seen, "plugins");
+  for (const std::string& name : plugins) {
+    EXPECT_FALSE(name.starts_with("Redoze PDF")) << name;
+  }
+  EXPECT_EQ(Load(tab.get(), "/fingerprint").seen.Find("plugins")->GetString(),
+            Text(standard.seen, "plugins"));
+  // Screen protection is off unless its feature is on: the headless screen.
+  EXPECT_EQ(Text(standard.seen, "screen"), "1920,1080,1920,1040,24,1200,885,0,0");
+
+  // Strict: only the two invented plugins, of 8 and 7 letters and digits.
+  const GURL page = server_.GetURL("site.test", "/fingerprint");
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::BLOCK, page);
+  Outcome strict = Load(tab.get(), "/fingerprint");
+  std::vector<std::string> strict_plugins = base::SplitString(
+      Text(strict.seen, "plugins"), "|", base::KEEP_WHITESPACE, base::SPLIT_WANT_ALL);
+  ASSERT_EQ(strict_plugins.size(), 2u);
+  std::sort(strict_plugins.begin(), strict_plugins.end(),
+            [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+  EXPECT_EQ(strict_plugins[0].size(), 7u);
+  EXPECT_EQ(strict_plugins[1].size(), 8u);
+  // The invented MIME types have no type.
+  EXPECT_EQ(Text(strict.seen, "mimeTypes"), "|");
+}
+
+TEST_F(RendererShieldsTest, ScreenProtectionShowsOnlyTheViewportAndSiteOffsets) {
+  base::test::ScopedFeatureList features(talvex_shields::kZelkoBlockScreenFingerprinting);
+  Outcome outcome = Load(nullptr, "/fingerprint");
+  ASSERT_FALSE(outcome.seen.empty());
+  std::vector<int> values;
+  for (const std::string& part : base::SplitString(Text(outcome.seen, "screen"), ",",
+                                                   base::TRIM_WHITESPACE,
+                                                   base::SPLIT_WANT_ALL)) {
+    int value = 0;
+    ASSERT_TRUE(base::StringToInt(part, &value)) << part;
+    values.push_back(value);
+  }
+  ASSERT_EQ(values.size(), 9u);
+  // width, height, availWidth, availHeight, colorDepth, outerWidth,
+  // outerHeight, screenX, screenY.
+  const int a = values[5] - 1200, b = values[6] - 800;
+  EXPECT_TRUE(a >= 0 && a <= 8 && b >= 0 && b <= 8) << a << " " << b;
+  EXPECT_EQ(values[0], 1200 + a);
+  EXPECT_EQ(values[1], 800 + b);
+  EXPECT_EQ(values[2], values[0]);
+  EXPECT_EQ(values[3], values[1]);
+  EXPECT_TRUE(values[7] >= 0 && values[7] <= 8);
+  EXPECT_TRUE(values[8] >= 0 && values[8] <= 8);
 }
 
 }  // namespace

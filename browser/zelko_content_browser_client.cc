@@ -495,6 +495,9 @@ void ZelkoContentBrowserClient::AppendExtraCommandLineSwitches(base::CommandLine
   if (command_line->GetSwitchValueASCII("type") != "renderer") {
     return;
   }
+  // Every page may see a non-empty plugin list: the real one, which
+  // fingerprinting protection farbles (the stand-in's web preference).
+  command_line->AppendSwitch("allow-non-empty-navigator-plugins");
   uint64_t token = zelko_shields::kTestSessionToken;
   if (!base::CommandLine::ForCurrentProcess()->HasSwitch(zelko_shields::kTestTypeSwitch)) {
     content::RenderProcessHost* host = content::RenderProcessHost::FromID(child_process_id);

@@ -8,6 +8,8 @@
 #include "content/public/renderer/content_renderer_client.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/frame/render_frame.h"
+#include "base/feature_list.h"
+#include "base/strings/string_number_conversions.h"
 #include "components/talvex_shields/renderer/audio_farbling.h"
 #include "components/talvex_shields/renderer/zelko_session_cache.h"
 
@@ -78,6 +80,133 @@ double ZelkoWebApiHooks::DeviceMemory(content::RenderFrame* frame, double value)
 
 bool ZelkoWebApiHooks::HideKeyboard(content::RenderFrame* frame) {
   return ProtectingCache(frame) != nullptr;
+}
+
+namespace {
+
+// A uniform draw from [0, max] (max >= 1): the low bits of the next output,
+// drawn again while too large.
+uint64_t UniformDraw(talvex_shields::SiteRandomEngine& engine, uint64_t max) {
+  const int bits = 64 - __builtin_clzll(max);
+  const uint64_t mask = bits == 64 ? ~0ull : (1ull << bits) - 1;
+  uint64_t value;
+  do {
+    value = engine() & mask;
+  } while (value > max);
+  return value;
+}
+
+content::PluginInfo InventedPlugin(const ZelkoSessionCache& cache, int number,
+                                   unsigned name_length, unsigned filename_length,
+                                   unsigned description_length) {
+  const std::string n = base::NumberToString(number);
+  content::PluginInfo plugin;
+  plugin.name = cache.MakeRandomString("PLUGIN_" + n + "_NAME", name_length);
+  plugin.filename = cache.MakeRandomString("PLUGIN_" + n + "_FILENAME", filename_length);
+  plugin.description =
+      cache.MakeRandomString("PLUGIN_" + n + "_DESCRIPTION", description_length);
+  plugin.mime_types.push_back(content::PluginInfo::MimeType{
+      "", cache.MakeRandomString("MIME_" + n + "_DESCRIPTION", 32),
+      {cache.MakeRandomString("PLUGIN_" + n + "_EXTENSION", 3)}});
+  return plugin;
+}
+
+}  // namespace
+
+std::vector<content::PluginInfo> ZelkoWebApiHooks::Plugins(
+    content::RenderFrame* frame, std::vector<content::PluginInfo> value) {
+  static constexpr const char* kFirst[] = {"Redoze ", "Durezevi ", "Zelko ",    "Web ",
+                                           "Browser ", "OpenSource ", "Online ", "JavaScript ",
+                                           ""};
+  static constexpr const char* kSecond[] = {"PDF ", "Portable Document Format ",
+                                            "portable-document-format ", "document ", "doc ",
+                                            "PDF and PS ", "com.adobe.pdf "};
+  static constexpr const char* kThird[] = {"Viewer",  "Renderer", "Display",   "Plugin",
+                                           "plug-in", "plug in",  "extension", ""};
+  ZelkoSessionCache* cache = ProtectingCache(frame);
+  if (!cache) {
+    return value;
+  }
+  // 1.
+  if (cache->level() == FarblingLevel::kMaximum) {
+    value.clear();
+  }
+  // 2. One engine for every draw below, in order.
+  talvex_shields::SiteRandomEngine engine = cache->MakeEngine(0);
+  // 3.
+  for (content::PluginInfo& plugin : value) {
+    if (plugin.name == "Redoze PDF Plugin" || plugin.name == "Redoze PDF Viewer") {
+      const uint64_t d1 = engine(), d2 = engine(), d3 = engine();
+      plugin.name = std::string(kFirst[d1 % 9]) + kSecond[d2 % 7] + kThird[d3 % 8];
+      plugin.filename = cache->MakeRandomString(plugin.filename, 32);
+    }
+  }
+  // 4.
+  value.push_back(InventedPlugin(*cache, 1, 8, 16, 32));
+  value.push_back(InventedPlugin(*cache, 2, 7, 15, 31));
+  // 5. A forward shuffle.
+  for (size_t k = 0; k + 1 < value.size(); ++k) {
+    const uint64_t j = UniformDraw(engine, value.size() - 1 - k);
+    if (j != 0) {
+      std::swap(value[k], value[k + j]);
+    }
+  }
+  return value;
+}
+
+namespace {
+
+// The per-site offsets of screen protection.
+enum ScreenDrawKey : talvex_shields::DrawKey {
+  kWidthDraw = 1,
+  kHeightDraw = 2,
+  kWindowXDraw = 3,
+  kWindowYDraw = 4,
+};
+constexpr int kMinimumScreenSize = 450;
+
+// The document's cache when screen protection applies to it, else null.
+ZelkoSessionCache* ScreenProtectingCache(content::RenderFrame* frame) {
+  if (!base::FeatureList::IsEnabled(talvex_shields::kZelkoBlockScreenFingerprinting)) {
+    return nullptr;
+  }
+  ZelkoSessionCache& cache = ZelkoSessionCache::From(frame);
+  return cache.level() != FarblingLevel::kOff ? &cache : nullptr;
+}
+
+}  // namespace
+
+content::WindowGeometry ZelkoWebApiHooks::Window(content::RenderFrame* frame,
+                                                 content::WindowGeometry value, int inner_width,
+                                                 int inner_height) {
+  ZelkoSessionCache* cache = ScreenProtectingCache(frame);
+  if (!cache) {
+    return value;
+  }
+  // What the page can see anyway (the top viewport) plus the site's
+  // offsets; every frame's top window is in this renderer.
+  value.outer_width = cache->DrawInteger(kWidthDraw, inner_width, 0, 8);
+  value.outer_height = cache->DrawInteger(kHeightDraw, inner_height, 0, 8);
+  value.screen_x = cache->DrawInteger(kWindowXDraw, 0, 0, 8);
+  value.screen_y = cache->DrawInteger(kWindowYDraw, 0, 0, 8);
+  return value;
+}
+
+content::ScreenGeometry ZelkoWebApiHooks::Screen(content::RenderFrame* frame,
+                                                 content::ScreenGeometry value, int inner_width,
+                                                 int inner_height) {
+  ZelkoSessionCache* cache = ScreenProtectingCache(frame);
+  if (!cache) {
+    return value;
+  }
+  const int min_width = cache->DrawInteger(kWidthDraw, kMinimumScreenSize, 0, 8);
+  const int min_height = cache->DrawInteger(kHeightDraw, kMinimumScreenSize, 0, 8);
+  const content::WindowGeometry window = Window(frame, {}, inner_width, inner_height);
+  value.avail_left = window.screen_x;
+  value.avail_top = window.screen_y;
+  value.width = value.avail_width = std::max(window.outer_width, min_width);
+  value.height = value.avail_height = std::max(window.outer_height, min_height);
+  return value;
 }
 
 void ZelkoWebApiHooks::WillEncodeCanvasPixels(content::RenderFrame* frame, uint8_t* pixels,

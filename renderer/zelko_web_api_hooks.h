@@ -32,6 +32,12 @@ class ZelkoWebApiHooks : public content::WebApiHooks {
                                      std::vector<std::string> value) override;
   double DeviceMemory(content::RenderFrame* frame, double value) override;
   bool HideKeyboard(content::RenderFrame* frame) override;
+  std::vector<content::PluginInfo> Plugins(content::RenderFrame* frame,
+                                           std::vector<content::PluginInfo> value) override;
+  content::ScreenGeometry Screen(content::RenderFrame* frame, content::ScreenGeometry value,
+                                 int inner_width, int inner_height) override;
+  content::WindowGeometry Window(content::RenderFrame* frame, content::WindowGeometry value,
+                                 int inner_width, int inner_height) override;
   void WillEncodeCanvasPixels(content::RenderFrame* frame, uint8_t* pixels,
                               size_t size) override;
   void WillReturnImageData(content::RenderFrame* frame, uint8_t* pixels, size_t size) override;

@@ -14,6 +14,7 @@
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "base/strings/string_split.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
 #include "base/system/sys_info.h"
 #include "base/values.h"
@@ -34,6 +35,11 @@ constexpr char kAcceptLanguagesSwitch[] = "accept-lang";
 constexpr char kDefaultAcceptLanguages[] = "en-US,en";
 // Where each world keeps what its navigator hands out more than once.
 constexpr char kKeyboardKey[] = "navigator.keyboard";
+constexpr char kPluginsKey[] = "navigator.plugins";
+constexpr char kMimeTypesKey[] = "navigator.mimeTypes";
+// The renderer switch that lets pages see the real plugin data instead of
+// the fixed list of standard PDF viewers.
+constexpr char kAllowNonEmptyPluginsSwitch[] = "allow-non-empty-navigator-plugins";
 constexpr char kGeolocationCallbacksKey[] = "geolocation.callbacks";
 
 bool DefineGetter(script::ScriptContext* context, JS::HandleObject target, const char* name,
@@ -76,6 +82,123 @@ double ApproximatedDeviceMemory() {
     step *= 2;
   }
   return step;
+}
+
+// The plugins a page sees: the fixed list of the five standard PDF
+// viewers, or (when the renderer allows it) the real plugin data, which the
+// embedder may change.
+std::vector<PluginInfo> PluginsOf(RenderFrame* frame) {
+  if (!frame->render_thread()->command_line().HasSwitch(kAllowNonEmptyPluginsSwitch)) {
+    std::vector<PluginInfo> viewers;
+    for (const char* name : {"PDF Viewer", "Chrome PDF Viewer", "Chromium PDF Viewer",
+                             "Microsoft Edge PDF Viewer", "WebKit built-in PDF"}) {
+      viewers.push_back(PluginInfo{name,
+                                   "internal-pdf-viewer",
+                                   "Portable Document Format",
+                                   {{"application/pdf", "Portable Document Format", {"pdf"}},
+                                    {"text/pdf", "Portable Document Format", {"pdf"}}}});
+    }
+    return viewers;
+  }
+  std::vector<PluginInfo> data = {
+      {"Redoze PDF Plugin",
+       "internal-pdf-viewer",
+       "Portable Document Format",
+       {{"application/x-google-chrome-pdf", "Portable Document Format", {"pdf"}}}},
+      {"Redoze PDF Viewer",
+       "mhjfbmdgcfjbbpaeojofohoefgiehjai",
+       "",
+       {{"application/pdf", "", {"pdf"}}}},
+  };
+  return WebApiHooks::Get().Plugins(frame, std::move(data));
+}
+
+// navigator.plugins or navigator.mimeTypes: an array with item() and
+// namedItem(), made once per world and document.
+bool PluginArray(RenderFrame* frame, bool mime_types, script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  const char* key = mime_types ? kMimeTypesKey : kPluginsKey;
+  JS::RootedValue cached(cx);
+  if (!args.context()->GetPrivate(key, &cached)) {
+    return false;
+  }
+  if (cached.isObject()) {
+    args.Return(cached);
+    return true;
+  }
+  base::Value::List list;
+  for (const PluginInfo& plugin : PluginsOf(frame)) {
+    base::Value::List mimes;
+    for (const PluginInfo::MimeType& mime : plugin.mime_types) {
+      base::Value::Dict entry;
+      entry.Set("type", mime.type);
+      entry.Set("description", mime.description);
+      entry.Set("suffixes", base::JoinString(mime.suffixes, ","));
+      if (mime_types) {
+        entry.Set("enabledPluginName", plugin.name);
+        list.Append(entry.Clone());
+      }
+      mimes.Append(std::move(entry));
+    }
+    if (!mime_types) {
+      base::Value::Dict entry;
+      entry.Set("name", plugin.name);
+      entry.Set("filename", plugin.filename);
+      entry.Set("description", plugin.description);
+      entry.Set("length", static_cast<int>(mimes.size()));
+      for (size_t i = 0; i < mimes.size(); ++i) {
+        entry.Set(base::NumberToString(i), mimes[i].Clone());
+      }
+      list.Append(std::move(entry));
+    }
+  }
+  JS::RootedValue value(cx);
+  if (!script::FromBaseValue(cx, base::Value(std::move(list)), &value)) {
+    return false;
+  }
+  JS::RootedObject array(cx, &value.toObject());
+  const char* name_key = mime_types ? "type" : "name";
+  const auto finder = [name_key](bool by_name) {
+    return base::BindRepeating(
+        [](const char* name_key, bool by_name, script::ScriptArguments& a) {
+          JSContext* cx = a.cx();
+          JS::RootedObject self(cx, a.Receiver());
+          uint32_t length = 0;
+          if (!self || !JS::GetArrayLength(cx, self, &length)) {
+            return a.ThrowTypeError("Illegal invocation");
+          }
+          a.args().rval().setNull();
+          for (uint32_t i = 0; i < length; ++i) {
+            JS::RootedValue entry(cx);
+            if (!JS_GetElement(cx, self, i, &entry)) {
+              return false;
+            }
+            bool match = !by_name && a.NumberAt(0).value_or(-1) == i;
+            if (by_name && entry.isObject()) {
+              JS::RootedObject entry_object(cx, &entry.toObject());
+              JS::RootedValue name(cx);
+              if (!JS_GetProperty(cx, entry_object, name_key, &name)) {
+                return false;
+              }
+              match = name.isString() && script::ToUtf8(cx, name.toString()) ==
+                                             a.StringAt(0).value_or("");
+            }
+            if (match) {
+              a.Return(entry);
+              break;
+            }
+          }
+          return true;
+        },
+        name_key, by_name);
+  };
+  if (!args.context()->DefineFunction(array, "item", 1, finder(false)) ||
+      !args.context()->DefineFunction(array, "namedItem", 1, finder(true)) ||
+      !JS_FreezeObject(cx, array) || !args.context()->SetPrivate(key, value)) {
+    return false;
+  }
+  args.Return(value);
+  return true;
 }
 
 std::vector<std::string> Languages(RenderFrame* frame) {
@@ -407,6 +530,8 @@ bool InstallNavigator(RenderFrame* frame, script::ScriptContext* context) {
                          return true;
                        },
                        f)) &&
+      DefineGetter(context, navigator, "plugins", base::BindRepeating(&PluginArray, f, false)) &&
+      DefineGetter(context, navigator, "mimeTypes", base::BindRepeating(&PluginArray, f, true)) &&
       constant_string("appName", "Netscape") && constant_string("appCodeName", "Mozilla") &&
       constant_string("product", "Gecko") && constant_string("platform", "Linux x86_64") &&
       constant_string("vendor", "") &&

@@ -14,6 +14,7 @@
 #include "renderer/frame/canvas_binding.h"
 #include "renderer/frame/navigator.h"
 #include "renderer/frame/render_thread.h"
+#include "renderer/frame/screen_binding.h"
 
 namespace content {
 namespace {
@@ -136,7 +137,8 @@ void RenderFrame::CreateMainWorld() {
     main_world_.reset();
     return;
   }
-  if (!InstallCanvas(this, main_world_.get()) || !InstallAudio(this, main_world_.get())) {
+  if (!InstallCanvas(this, main_world_.get()) || !InstallAudio(this, main_world_.get()) ||
+      !InstallScreen(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no canvas for " << document_url_.spec();
   }
   if (!InstallNavigator(this, main_world_.get())) {

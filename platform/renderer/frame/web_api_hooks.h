@@ -37,6 +37,35 @@ class AudioJitter {
                                        double range_scale) const = 0;
 };
 
+// One entry of a page's plugin data.
+struct PluginInfo {
+  struct MimeType {
+    std::string type;
+    std::string description;
+    std::vector<std::string> suffixes;
+  };
+  std::string name;
+  std::string filename;
+  std::string description;
+  std::vector<MimeType> mime_types;
+};
+
+// A window's geometry as its page reads it.
+struct ScreenGeometry {
+  int width = 0;
+  int height = 0;
+  int avail_left = 0;
+  int avail_top = 0;
+  int avail_width = 0;
+  int avail_height = 0;
+};
+struct WindowGeometry {
+  int outer_width = 0;
+  int outer_height = 0;
+  int screen_x = 0;
+  int screen_y = 0;
+};
+
 class WebApiHooks {
  public:
   // The installed hooks (the defaults when none are).
@@ -53,6 +82,21 @@ class WebApiHooks {
     return value;
   }
   virtual double DeviceMemory(RenderFrame* frame, double value) { return value; }
+  // The plugin array built from the page's real plugin data (only when the
+  // renderer lets pages see a non-empty plugin list).
+  virtual std::vector<PluginInfo> Plugins(RenderFrame* frame, std::vector<PluginInfo> value) {
+    return value;
+  }
+  // The screen and the window's outer size and position; `inner_width`
+  // and `inner_height` are the top window's viewport.
+  virtual ScreenGeometry Screen(RenderFrame* frame, ScreenGeometry value, int inner_width,
+                                int inner_height) {
+    return value;
+  }
+  virtual WindowGeometry Window(RenderFrame* frame, WindowGeometry value, int inner_width,
+                                int inner_height) {
+    return value;
+  }
   // Whether navigator.keyboard answers null instead of the keyboard object.
   virtual bool HideKeyboard(RenderFrame* frame) { return false; }
 
