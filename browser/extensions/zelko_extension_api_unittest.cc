@@ -31,6 +31,7 @@
 #include "components/prefs/pref_service.h"
 #include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
 #include "extensions/browser/extension_function_dispatcher.h"
+#include "extensions/browser/extensions_browser_client.h"
 #include "extensions/common/extension.h"
 #include "extensions/common/extensions_client.h"
 #include "gtest/gtest.h"
@@ -182,32 +183,69 @@ TEST_F(ZelkoExtensionAPITest, EachFunctionIsAvailableExactlyToItsCallers) {
       {"plain", ContextType::kPrivilegedExtension, ext_url.c_str(), plain},
       {"canary ext", ContextType::kPrivilegedExtension, ext_url.c_str(), canary},
   };
-  // Columns in the order of `callers`: 1 available, 0 denied.
-  const struct {
-    const char* function;
-    const char* available;
-  } rows[] = {
+  // Columns in the order of `callers`: 1 available, 0 denied. Every
+  // registered function is listed; functions that take arguments are
+  // called without any, so an available one ends as a bad message (it
+  // never runs) and a denied one with the access error.
+  const char kNamespaceIpfs[] = "1000101000";
+  const char kTheme[] = "1110110000";
+  const char kWallet[] = "1010110000";
+  const char kLegacyWalletOnly[] = "0000010000";
+  const std::map<std::string, std::string> rows = {
       {"zelkoTalk.isSupported", "0100000000"},
-      {"zelkoTheme.getZelkoThemeType", "1110110000"},
-      {"talvexTheme.getTalvexThemeType", "1110110000"},
-      {"ipfs.getResolveMethodList", "1000101000"},
+      {"zelkoTheme.getZelkoThemeList", kTheme},
+      {"zelkoTheme.getZelkoThemeType", kTheme},
+      {"zelkoTheme.setZelkoThemeType", kTheme},
+      {"talvexTheme.getTalvexThemeList", kTheme},
+      {"talvexTheme.getTalvexThemeType", kTheme},
+      {"talvexTheme.setTalvexThemeType", kTheme},
+      {"ipfs.getIpnsKeysList", kNamespaceIpfs},
+      {"ipfs.getIpfsPeersList", kNamespaceIpfs},
+      {"ipfs.removeIpfsPeer", kNamespaceIpfs},
+      {"ipfs.addIpfsPeer", kNamespaceIpfs},
+      {"ipfs.addIpnsKey", kNamespaceIpfs},
+      {"ipfs.rotateKey", kNamespaceIpfs},
+      {"ipfs.removeIpnsKey", kNamespaceIpfs},
+      {"ipfs.getResolveMethodList", kNamespaceIpfs},
+      {"ipfs.shutdown", kNamespaceIpfs},
+      {"ipfs.getConfig", kNamespaceIpfs},
+      {"ipfs.getExecutableAvailable", kNamespaceIpfs},
       {"ipfs.getIPFSEnabled", "1000101100"},
       {"ipfs.getResolveMethodType", "0000101100"},
+      {"ipfs.resolveIPFSURI", "0000101100"},
       // Component extensions pass allow-lists that do not switch that off.
-      {"ipfs.getSettings", "0000101000"},
       {"ipfs.launch", "0000101000"},
-      {"zelkoWallet.notifyWalletUnlock", "1010110000"},
+      {"ipfs.getSettings", "0000101000"},
+      {"ipfs.setResolveMethod", "0000101000"},
+      {"ipfs.setPublicGateway", "0000101000"},
+      {"ipfs.setPublicNFTGateway", "0000101000"},
+      {"ipfs.setAutoRedirectToConfiguredGatewayEnabled", "0000101000"},
+      {"ipfs.setGatewayFallbackEnabled", "0000101000"},
+      {"zelkoShields.addSiteCosmeticFilter", "0000100000"},
       {"zelkoShields.openFilterManagementPage", "0000100000"},
+      {"zelkoWallet.ready", kWallet},
+      {"zelkoWallet.notifyWalletUnlock", kWallet},
+      {"zelkoWallet.getWalletSeed", kLegacyWalletOnly},
+      {"zelkoWallet.getProjectID", kLegacyWalletOnly},
+      {"zelkoWallet.getZelkoKey", kLegacyWalletOnly},
+      {"settingsPrivate.getAllPrefs", "1000000000"},
+      {"settingsPrivate.getPref", "1000000000"},
+      {"settingsPrivate.setPref", "1000000000"},
   };
-  for (const auto& row : rows) {
+  const std::vector<std::string>& registered =
+      extensions::ExtensionsBrowserClient::Get()->function_registry().names();
+  EXPECT_EQ(rows.size(), registered.size());
+  for (const std::string& function : registered) {
+    auto row = rows.find(function);
+    ASSERT_NE(row, rows.end()) << function << " has no row in this table";
     for (size_t i = 0; i < callers.size(); ++i) {
-      SCOPED_TRACE(testing::Message() << row.function << " from " << callers[i].name);
+      SCOPED_TRACE(testing::Message() << function << " from " << callers[i].name);
       Remote remote = Connect(profile_.get(), callers[i].context, callers[i].url,
                               callers[i].extension);
-      std::optional<Answer> answer = Call(remote, row.function);
-      ASSERT_TRUE(answer);
-      const bool denied = !answer->success && answer->error == extensions::kAccessDeniedError;
-      EXPECT_EQ(row.available[i] == '1', !denied) << answer->error;
+      std::optional<Answer> answer = Call(remote, function);
+      const bool denied =
+          answer && !answer->success && answer->error == extensions::kAccessDeniedError;
+      EXPECT_EQ(row->second[i] == '1', !denied);
     }
   }
   // The two further extensions may start the node on canary (and trunk)
