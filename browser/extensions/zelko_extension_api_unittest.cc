@@ -39,6 +39,8 @@
 #include "redoze/browser/common/durezevi_paths.h"
 #include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "redoze/browser/extensions/api/settings_private/prefs_util.h"
+#include "redoze/browser/extensions/extension_registry.h"
+#include "redoze/browser/extensions/extension_registry_factory.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "redoze/browser/prefs/browser_prefs.h"
 #include "redoze/browser/test/base/testing_profile.h"
@@ -505,6 +507,28 @@ TEST_F(ZelkoExtensionAPITest, CookieSettingIsLockedWhileShieldsBlockEveryCookie)
   EXPECT_EQ("ENFORCED", enforcement());
   map->SetDefaultContentSetting(ContentSettingsType::COOKIES, CONTENT_SETTING_ALLOW);
   EXPECT_EQ("none", enforcement());
+}
+
+// The profile's extension management, made with the profile.
+TEST_F(ZelkoExtensionAPITest, TheCompanionsPreferenceFollowsItAndTheCoreExtensionStays) {
+  extensions::ExtensionRegistry* registry =
+      extensions::ExtensionRegistryFactory::GetForBrowserContext(profile_.get());
+  ASSERT_TRUE(registry);
+  registry->AddEnabled(kIpfsCompanionExtensionId);
+  EXPECT_TRUE(prefs()->GetBoolean("zelko.ipfs_companion_enabled"));
+  registry->RemoveEnabled(kIpfsCompanionExtensionId);
+  EXPECT_FALSE(prefs()->GetBoolean("zelko.ipfs_companion_enabled"));
+  registry->AddEnabled(kIpfsCompanionExtensionId);
+  EXPECT_TRUE(registry->Uninstall(kIpfsCompanionExtensionId));
+  EXPECT_FALSE(prefs()->GetBoolean("zelko.ipfs_companion_enabled"));
+  // Other extensions change nothing.
+  registry->AddEnabled("cccccccccccccccccccccccccccccccc");
+  EXPECT_FALSE(prefs()->GetBoolean("zelko.ipfs_companion_enabled"));
+
+  registry->AddEnabled(kZelkoExtensionId);
+  EXPECT_FALSE(registry->Uninstall(kZelkoExtensionId));
+  EXPECT_TRUE(registry->IsEnabled(kZelkoExtensionId));
+  EXPECT_TRUE(registry->Uninstall("cccccccccccccccccccccccccccccccc"));
 }
 
 TEST_F(ZelkoExtensionAPITest, ThemeAndTalkFunctions) {

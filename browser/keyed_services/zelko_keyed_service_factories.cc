@@ -2,6 +2,7 @@
 
 #include "browser/browsing_data/zelko_browsing_data_remover_delegate.h"
 #include "browser/ethereum_remote_client/ethereum_remote_client_service.h"
+#include "browser/extensions/zelko_extension_management.h"
 #include "browser/misc_metrics/profile_misc_metrics_service.h"
 
 #include "redoze/browser/extensions/extension_registry_factory.h"
@@ -198,6 +199,10 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {{"CommanderService", false, R::kOwnInstance, nullptr, {}, {},
         &commander::BuildCommanderService, &commander::CommanderService::RegisterProfilePrefs},
        &f::kZelkoCommander},
+      // The product's part of extension management: the companion's
+      // preference and the core extension kept installed.
+      {{"ZelkoExtensionManagement", true, R::kNone, nullptr, {}, {&ExtensionRegistryFactory},
+        &zelko_extensions::ZelkoExtensionManagement::Build}},
       {{"EthereumRemoteClientService", true, R::kRedirected, nullptr, {},
         {&ExtensionRegistryFactory, &ExtensionSystemFactory}, &BuildEthereumRemoteClientService,
         &EthereumRemoteClientService::RegisterProfilePrefs}},

@@ -22,13 +22,34 @@ void ExtensionRegistry::AddEnabled(const std::string& id) {
   }
 }
 
-void ExtensionRegistry::RemoveEnabled(const std::string& id) { enabled_.erase(id); }
+void ExtensionRegistry::RemoveEnabled(const std::string& id) {
+  if (enabled_.erase(id) == 0) {
+    return;
+  }
+  for (ExtensionRegistryObserver& observer : observers_) {
+    observer.OnExtensionUnloaded(this, id);
+  }
+}
 
-void ExtensionRegistry::Uninstall(const std::string& id) {
-  enabled_.erase(id);
+bool ExtensionRegistry::Uninstall(const std::string& id) {
+  for (const ManagementPolicyProvider* provider : policy_providers_) {
+    if (provider->MustRemainInstalled(id)) {
+      return false;
+    }
+  }
+  RemoveEnabled(id);
   for (ExtensionRegistryObserver& observer : observers_) {
     observer.OnExtensionUninstalled(this, id);
   }
+  return true;
+}
+
+void ExtensionRegistry::AddPolicyProvider(const ManagementPolicyProvider* provider) {
+  policy_providers_.push_back(provider);
+}
+
+void ExtensionRegistry::RemovePolicyProvider(const ManagementPolicyProvider* provider) {
+  std::erase(policy_providers_, provider);
 }
 
 void ExtensionRegistry::Shutdown() {

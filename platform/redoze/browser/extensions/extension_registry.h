@@ -1,6 +1,7 @@
 // The extensions a profile knows, by identifier. Component extensions are
-// added by the product's component loader; observers hear every load and
-// uninstall.
+// added by the product's component loader; observers hear every load,
+// unload and uninstall. Management policy providers may keep an extension
+// installed: an uninstall they refuse changes nothing.
 //
 // Lives on the UI thread.
 #ifndef REDOZE_BROWSER_EXTENSIONS_EXTENSION_REGISTRY_H_
@@ -8,12 +9,23 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/observer_list.h"
 #include "components/keyed_service/core/keyed_service.h"
 #include "redoze/browser/extensions/extension_registry_observer.h"
 
 namespace extensions {
+
+// A policy on what may happen to an extension. Providers are not owned;
+// each removes itself before it goes.
+class ManagementPolicyProvider {
+ public:
+  virtual bool MustRemainInstalled(const std::string& extension_id) const = 0;
+
+ protected:
+  virtual ~ManagementPolicyProvider() = default;
+};
 
 class ExtensionRegistry : public KeyedService {
  public:
@@ -29,8 +41,12 @@ class ExtensionRegistry : public KeyedService {
   void AddEnabled(const std::string& id);
   // Disables (unloads) `id` without uninstalling it.
   void RemoveEnabled(const std::string& id);
-  // Uninstalls `id`, loaded or not.
-  void Uninstall(const std::string& id);
+  // Uninstalls `id`, loaded or not; false (nothing changes) when a policy
+  // provider keeps it installed.
+  bool Uninstall(const std::string& id);
+
+  void AddPolicyProvider(const ManagementPolicyProvider* provider);
+  void RemovePolicyProvider(const ManagementPolicyProvider* provider);
   bool IsEnabled(const std::string& id) const { return enabled_.count(id) > 0; }
   const std::set<std::string>& enabled_extensions() const { return enabled_; }
 
@@ -39,6 +55,7 @@ class ExtensionRegistry : public KeyedService {
 
  private:
   std::set<std::string> enabled_;
+  std::vector<const ManagementPolicyProvider*> policy_providers_;
   base::ObserverList<ExtensionRegistryObserver> observers_;
 };
 

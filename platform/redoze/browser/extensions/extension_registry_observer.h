@@ -14,6 +14,9 @@ class ExtensionRegistryObserver : public base::CheckedObserver {
  public:
   // `extension_id` was loaded (installed or enabled).
   virtual void OnExtensionLoaded(ExtensionRegistry* registry, const std::string& extension_id) {}
+  // `extension_id` stopped running: disabled, or uninstalled while loaded
+  // (before OnExtensionUninstalled).
+  virtual void OnExtensionUnloaded(ExtensionRegistry* registry, const std::string& extension_id) {}
   // `extension_id` was uninstalled; disabling only does not call this.
   virtual void OnExtensionUninstalled(ExtensionRegistry* registry,
                                       const std::string& extension_id) {}
