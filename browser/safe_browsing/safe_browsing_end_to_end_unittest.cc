@@ -18,6 +18,11 @@
 #include "base/threading/platform_thread.h"
 #include "browser/safe_browsing/real_time_url_lookup_service.h"
 #include "browser/safe_browsing/safe_browsing_content_client_parts.h"
+#include "browser/safe_browsing/safe_browsing_profile_services.h"
+#include "base/test/scoped_feature_list.h"
+#include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/oblivious_http.h"
+#include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/ohttp_key_service.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
 #include "browser/safe_browsing/talvex_safe_browsing_service.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "components/prefs/pref_service.h"
@@ -347,6 +352,45 @@ TEST_F(SafeBrowsingEndToEndTest, ReportsOfAWarningCarryTheReferrerChainAndNeedCo
   // The population and the page's token come with it.
   EXPECT_EQ(tsb::RedozeUserPopulation::EXTENDED_REPORTING, report.population().user_population());
   EXPECT_EQ(1, report.population().page_load_tokens_size());
+}
+
+// With lookups over OHTTP on and enhanced protection, the profile keeps the
+// gateway's key configuration, fetched from the loopback gateway.
+TEST_F(SafeBrowsingEndToEndTest, TheOhttpKeyComesFromTheGatewayWithEnhancedProtection) {
+  base::test::ScopedFeatureList features(tsb::kTalvexSafeBrowsingHashRealTimeOverOhttp);
+  tsb::ohttp::KeyConfig config;
+  config.key_id = 1;
+  config.public_key = tsb::hpke::GenerateKeyPair()->public_key;
+  const std::string key = tsb::ohttp::SerializeKeyConfig(config);
+  net::test_server::EmbeddedTestServer gateway;
+  gateway.RegisterRequestHandler(base::BindRepeating(
+      [](std::string key, const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        if (request.relative_url != "/v1/ohttp/hpkekeyconfig") return nullptr;
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content(key);
+        return response;
+      },
+      key));
+  ASSERT_TRUE(gateway.Start());
+  base::CommandLine::ForCurrentProcess()->AppendSwitchASCII(
+      SafeBrowsingProfileServices::kOhttpKeyUrlSwitch,
+      gateway.GetURL("/v1/ohttp/hpkekeyconfig").spec());
+  // A profile made with the feature on.
+  auto other = TestingProfile::Builder().Build();
+  other->GetPrefs()->SetBoolean("safebrowsing.enhanced", true);
+  tsb::OhttpKeyService* service = SafeBrowsingProfileServices::Get(other.get())->ohttp_key_service();
+  ASSERT_TRUE(service);
+  std::optional<std::string> fetched;
+  bool answered = false;
+  service->GetOhttpKey(base::BindOnce(
+      [](std::optional<std::string>* out, bool* answered, std::optional<std::string> key) {
+        *out = std::move(key);
+        *answered = true;
+      },
+      &fetched, &answered));
+  WaitUntil([&] { return answered; });
+  EXPECT_EQ(key, fetched);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "browser/safe_browsing/safe_browsing_profile_services.h"
 
+#include "base/command_line.h"
+#include "base/feature_list.h"
 #include "base/functional/bind.h"
+#include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/ohttp_key_service.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
 #include "browser/safe_browsing/real_time_url_lookup_service.h"
 #include "browser/safe_browsing/talvex_safe_browsing_service.h"
 #include "components/prefs/pref_service.h"
@@ -47,6 +51,16 @@ SafeBrowsingProfileServices::SafeBrowsingProfileServices(content::BrowserContext
         network_context_->GetURLLoaderFactory(), verdict_cache_manager_.get(), prefs,
         /*is_off_the_record=*/false);
   }
+  if (!off_the_record &&
+      base::FeatureList::IsEnabled(talvex_safe_browsing::kTalvexSafeBrowsingHashRealTimeOverOhttp)) {
+    std::string key_url = kDefaultOhttpKeyUrl;
+    if (base::CommandLine::InitializedForCurrentProcess() &&
+        base::CommandLine::ForCurrentProcess()->HasSwitch(kOhttpKeyUrlSwitch)) {
+      key_url = base::CommandLine::ForCurrentProcess()->GetSwitchValueASCII(kOhttpKeyUrlSwitch);
+    }
+    ohttp_key_service_ = std::make_unique<talvex_safe_browsing::OhttpKeyService>(
+        network_context_->GetURLLoaderFactory(), prefs, GURL(key_url));
+  }
   navigation_observer_manager_ =
       std::make_unique<talvex_safe_browsing::SafeBrowsingNavigationObserverManager>(prefs);
   ping_manager_ = std::make_unique<talvex_safe_browsing::PingManager>(
@@ -69,6 +83,9 @@ SafeBrowsingProfileServices::SafeBrowsingProfileServices(content::BrowserContext
 
 SafeBrowsingProfileServices::~SafeBrowsingProfileServices() {
   ping_manager_.reset();
+  if (ohttp_key_service_) {
+    ohttp_key_service_->Shutdown();
+  }
   if (url_lookup_service_) {
     url_lookup_service_->Shutdown();
   }

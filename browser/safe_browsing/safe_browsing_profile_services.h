@@ -17,6 +17,7 @@ class BrowserContext;
 }
 
 namespace talvex_safe_browsing {
+class OhttpKeyService;
 class PingManager;
 class SafeBrowsingNavigationObserverManager;
 class SafeBrowsingNetworkContext;
@@ -43,6 +44,15 @@ class SafeBrowsingProfileServices : public base::SupportsUserData::Data {
   // Null for private profiles.
   RealTimeUrlLookupService* url_lookup_service() const { return url_lookup_service_.get(); }
   talvex_safe_browsing::PingManager* ping_manager() const { return ping_manager_.get(); }
+  // Null unless lookups over OHTTP are on (regular profiles only).
+  talvex_safe_browsing::OhttpKeyService* ohttp_key_service() const {
+    return ohttp_key_service_.get();
+  }
+
+  // The OHTTP gateway's key endpoint (a setting).
+  static constexpr char kOhttpKeyUrlSwitch[] = "safe-browsing-ohttp-key-url";
+  static constexpr char kDefaultOhttpKeyUrl[] =
+      "https://safebrowsing.talvex.app/v1/ohttp/hpkekeyconfig";
   talvex_safe_browsing::SafeBrowsingNavigationObserverManager* navigation_observer_manager()
       const {
     return navigation_observer_manager_.get();
@@ -55,6 +65,7 @@ class SafeBrowsingProfileServices : public base::SupportsUserData::Data {
   std::unique_ptr<talvex_safe_browsing::SafeBrowsingNetworkContext> network_context_;
   std::unique_ptr<RealTimeUrlLookupService> url_lookup_service_;
   std::unique_ptr<talvex_safe_browsing::PingManager> ping_manager_;
+  std::unique_ptr<talvex_safe_browsing::OhttpKeyService> ohttp_key_service_;
   std::unique_ptr<talvex_safe_browsing::SafeBrowsingNavigationObserverManager>
       navigation_observer_manager_;
 };

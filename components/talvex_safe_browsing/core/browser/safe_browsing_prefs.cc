@@ -5,6 +5,7 @@
 #include "base/values.h"
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
+#include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/ohttp_key_service.h"
 #include "url/gurl.h"
 
 namespace talvex_safe_browsing {
@@ -16,6 +17,7 @@ void RegisterProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterBooleanPref(prefs::kSafeBrowsingSawInterstitialScoutReporting, false);
   registry->RegisterListPref(prefs::kSafeBrowsingAllowlistDomains);
   registry->RegisterBooleanPref(prefs::kUrlKeyedAnonymizedDataCollectionEnabled, false);
+  OhttpKeyService::RegisterProfilePrefs(registry);
 }
 
 bool GetBooleanPref(const PrefService& prefs, const char* name) {
