@@ -53,6 +53,8 @@
 #include "browser/net/zelko_request_info.h"
 #include "browser/net/zelko_websocket_proxy.h"
 #include "browser/ipfs/ipfs_url_handler.h"
+#include "browser/ipfs/ipfs_service_factory.h"
+#include "components/ipfs/ipfs_navigation_throttle.h"
 #include "browser/misc_metrics/page_metrics_tab_helper.h"
 #include "browser/page_load_metrics/zelko_page_load_metrics_embedder.h"
 #include "components/page_load_metrics/browser/metrics_web_contents_observer.h"
@@ -369,6 +371,11 @@ ZelkoContentBrowserClient::CreateThrottlesForNavigation(content::NavigationHandl
       zelko::ProductServiceFactory::GetServiceForContext("RequestOTRService", context));
   if (auto throttle = request_otr::RequestOTRNavigationThrottle::MaybeCreate(
           handle, request_otr_service, ephemeral_storage_service, prefs, locale)) {
+    throttles.push_back(std::move(throttle));
+  }
+  // 7. IPFS: onboarding, waiting for the local node, the gateway fallback.
+  if (auto throttle = ipfs::IpfsNavigationThrottle::MaybeCreateThrottleFor(
+          handle, ipfs::IpfsServiceFactory::GetForContext(context), prefs, locale)) {
     throttles.push_back(std::move(throttle));
   }
   return throttles;

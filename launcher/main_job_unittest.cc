@@ -20,12 +20,11 @@
 
 #include "base/files/file_path.h"
 #include "base/functional/bind.h"
-#include "base/json/json_reader.h"
-#include "base/json/json_writer.h"
 #include "base/process/process.h"
 #include "base/test/test_data_util.h"
 #include "base/test/required_tool.h"
 #include "components/ipfs/test/test_node_program.h"
+#include "components/ipfs/zelko_ipfs_client_updater.h"
 #include "gtest/gtest.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
@@ -250,35 +249,12 @@ class MainJobIpfsTest : public MainJobTest {
     ASSERT_FALSE(cid_.empty());
   }
 
-  void TearDown() override {
-    if (daemon_.IsValid()) {
-      daemon_.Terminate(base::Seconds(10));
-    }
-    MainJobTest::TearDown();
-  }
-
   bool Node(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {program_.path().value()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::optional<base::AppOutput> result =
         base::GetAppOutputWithTimeout(argv, options_, base::Seconds(30), 1 << 20);
     return result && result->exit_code == 0;
-  }
-
-  // Serves the node's gateway on `gateway_port`.
-  bool StartDaemon(int gateway_port) {
-    const fs::path config_path = scratch_ / "node" / "config";
-    std::optional<base::Value::Dict> config = base::JSONReader::ReadDict(ReadFile(config_path));
-    if (!config) return false;
-    config->SetByDottedPath("Addresses.API", "/ip4/127.0.0.1/tcp/" +
-                                                 std::to_string(ipfs::test::PickFreeLoopbackPort()));
-    config->SetByDottedPath("Addresses.Gateway",
-                            "/ip4/127.0.0.1/tcp/" + std::to_string(gateway_port));
-    std::string text;
-    if (!base::JSONWriter::Write(*config, &text)) return false;
-    std::ofstream(config_path) << text;
-    daemon_ = base::LaunchProcess({program_.path().value(), "daemon"}, options_);
-    return daemon_.IsValid() && ipfs::test::WaitForLoopbackPort(gateway_port, base::Seconds(20));
   }
 
   void WritePreferences(const std::string& ipfs_prefs) {
@@ -289,41 +265,62 @@ class MainJobIpfsTest : public MainJobTest {
 
   ipfs::test::TestNodeProgram program_;
   base::LaunchOptions options_;
-  base::Process daemon_;
   std::string cid_;
 };
 
 TEST_F(MainJobIpfsTest, WithTheLocalNodeAnIpfsPageLoadsThroughItsGateway) {
   constexpr int kStableGatewayPort = 48084;
+  constexpr int kStableApiPort = 45005;
   // Runs of this test in other checkouts on the machine want the same
-  // port: take turns.
+  // ports: take turns. The browser ends its node before it exits, so the
+  // ports are free again when the lock goes.
   const int port_lock = open("/tmp/talvex-main-job-stable-gateway.lock", O_CREAT | O_RDWR, 0666);
   ASSERT_GE(port_lock, 0);
   ASSERT_EQ(flock(port_lock, LOCK_EX), 0);
-  // The node ends before the next holder of the lock starts its own.
   struct PortTurn {
     int fd;
-    base::Process* daemon;
-    ~PortTurn() {
-      if (daemon->IsValid()) daemon->Terminate(base::Seconds(10));
-      daemon->Close();
-      close(fd);
-    }
-  } turn{port_lock, &daemon_};
-  if (ipfs::test::IsLoopbackPortOpen(kStableGatewayPort)) {
-    GTEST_SKIP() << "the stable channel's gateway port is taken on this machine";
+    ~PortTurn() { close(fd); }
+  } turn{port_lock};
+  if (ipfs::test::IsLoopbackPortOpen(kStableGatewayPort) ||
+      ipfs::test::IsLoopbackPortOpen(kStableApiPort)) {
+    GTEST_SKIP() << "the stable channel's node ports are taken on this machine";
   }
-  ASSERT_TRUE(StartDaemon(kStableGatewayPort));
-  WritePreferences(R"({"resolve_method": 2})");
-  const std::string page = "ipfs://" + cid_ + "/";
-  ASSERT_EQ(0, Run({UserDataSwitch(), "--headless", "--filter-list=" + list_.string(), page}))
-      << Stderr();
+  // The node program stands where its component installs it; the browser
+  // starts the profile's node itself, on the profile's own repository.
+  const fs::path installed = scratch_ / "ud" / "components" / ipfs::kIpfsClientComponentId /
+                             "0.20.0" / program_.path().BaseName().value();
+  fs::create_directories(installed.parent_path());
+  fs::copy_file(program_.path().value(), installed);
+  fs::permissions(installed, fs::perms::owner_all);
+  const fs::path repo = scratch_ / "ud" / "Default" / "zelko_ipfs";
+  options_.environment["IPFS_PATH"] = repo.string();
+  ASSERT_TRUE(Node({"init"}));
+  std::optional<base::AppOutput> added = base::GetAppOutputWithTimeout(
+      {program_.path().value(), "add", (scratch_ / "index.html").string()}, options_,
+      base::Seconds(30), 4096);
+  ASSERT_TRUE(added && added->exit_code == 0);
+  std::istringstream words(added->output);
+  std::string word, cid;
+  words >> word >> cid;
+  ASSERT_FALSE(cid.empty());
+  WritePreferences(R"({"resolve_method": 2, "binary_path": ")" + installed.string() + R"("})");
+  // The page waits until the node has a peer.
+  setenv("TEST_NODE_PEERS", "1", 1);
+  setenv("TEST_NODE_START_DELAY_MS", "0", 1);
+  const std::string page = "ipfs://" + cid + "/";
+  const int exit_code =
+      Run({UserDataSwitch(), "--headless", "--filter-list=" + list_.string(), page});
+  unsetenv("TEST_NODE_PEERS");
+  unsetenv("TEST_NODE_START_DELAY_MS");
+  ASSERT_EQ(0, exit_code) << Stderr();
   const std::string out = Stdout();
   SCOPED_TRACE(out);
   EXPECT_NE(std::string::npos, out.find("(HTTP 200)")) << Stderr();
-  const std::string served = ReadFile(scratch_ / "node" / "requests.log");
-  EXPECT_NE(std::string::npos, served.find("GET /ipfs/" + cid_ + "/ host=localhost:48084"))
+  const std::string served = ReadFile(repo / "requests.log");
+  EXPECT_NE(std::string::npos, served.find("GET /ipfs/" + cid + "/ host=localhost:48084"))
       << served;
+  // The browser asked its node for peers before the page went on.
+  EXPECT_NE(std::string::npos, served.find("/api/v0/swarm/peers")) << served;
 }
 
 TEST_F(MainJobIpfsTest, WithTheGatewayMethodAnIpfsPageLoadsFromThePublicGateway) {

@@ -123,6 +123,13 @@ void IpfsService::OnInstallationEvent(ZelkoIpfsClientUpdater::Events event) {
   for (IpfsServiceObserver& observer : observers_) {
     observer.OnInstallationEvent(static_cast<int>(event));
   }
+  // Launches waiting for a program that could not be installed learn it
+  // now rather than never.
+  if (event == ZelkoIpfsClientUpdater::Events::COMPONENT_UPDATE_ERROR &&
+      !pending_launches_.empty() && !launching_ && !IsDaemonLaunched() &&
+      GetNodeProgramPath().empty()) {
+    OnLaunched(false, -1);
+  }
 }
 
 void IpfsService::Shutdown() {

@@ -333,12 +333,38 @@ TEST_F(IpfsServiceTest, WaitingLaunchesGoAheadWithTheProgramTheComponentBrings) 
 
   // Installation events of the component reach the service's observers.
   ASSERT_FALSE(delegate.observers.empty());
+  EXPECT_EQ(1u, delegate.names.size());  // Registered once until an update error.
   delegate.observers[0]->OnEvent(ZelkoIpfsClientUpdater::Events::COMPONENT_UPDATED,
                                  kIpfsClientComponentId);
   service.RemoveObserver(&observer);
   base::test::TestFuture<bool> stopped;
   service.ShutdownDaemon(stopped.GetCallback());
   EXPECT_TRUE(stopped.Get());
+}
+
+// A program that cannot be installed ends the waiting launches with a
+// failure instead of leaving them (and the pages behind them) waiting.
+TEST_F(IpfsServiceTest, AFailedInstallationAnswersTheWaitingLaunches) {
+  TestingPrefServiceSimple prefs;
+  RegisterIpfsProfilePrefs(prefs.registry());
+  RegisterIpfsBinaryPathPref(prefs.registry());
+  test::RecordingComponentDelegate delegate;
+  ZelkoIpfsClientUpdater updater(&delegate, program_.root().Append("components"));
+  IpfsService::Options options;
+  options.data_root = program_.root().Append("Default").Append("zelko_ipfs");
+  options.component_dir = updater.GetComponentDirectory();
+  options.client_updater = &updater;
+  IpfsService service(&prefs, network::NetworkURLLoaderFactory::Create(), options);
+  base::test::TestFuture<bool> launched;
+  service.LaunchDaemon(launched.GetCallback());
+  ASSERT_EQ(1u, delegate.observers.size());
+  delegate.observers[0]->OnEvent(ZelkoIpfsClientUpdater::Events::COMPONENT_UPDATE_FOUND,
+                                 kIpfsClientComponentId);
+  EXPECT_FALSE(launched.IsReady());
+  delegate.observers[0]->OnEvent(ZelkoIpfsClientUpdater::Events::COMPONENT_UPDATE_ERROR,
+                                 kIpfsClientComponentId);
+  EXPECT_FALSE(launched.Get());
+  EXPECT_FALSE(service.IsDaemonLaunched());
 }
 
 }  // namespace

@@ -242,7 +242,13 @@ GURL RewriteToPublicGateway(const GURL& url, const PrefService* prefs) {
     GURL::Replacements replacements;
     replacements.SetSchemeStr(gateway.scheme());
     replacements.SetHostStr(gateway.host());
-    replacements.ClearPort();
+    // A gateway on its own port keeps it; the local node's port never
+    // carries over.
+    if (gateway.has_port()) {
+      replacements.SetPortStr(gateway.port());
+    } else {
+      replacements.ClearPort();
+    }
     return url.ReplaceComponents(replacements);
   }
   return GURL();

@@ -106,7 +106,7 @@ TEST_F(IpfsUtilsTest, PublicAndLocalGateways) {
   ASSERT_TRUE(StorePublicGateway(&prefs_, GURL("https://gw.test:444/")));
   EXPECT_EQ(RewriteToPublicGateway(GURL(Sub("http://localhost:48084/ipfs/{cid}/x?y")), &prefs_)
                 .spec(),
-            Sub("https://gw.test/ipfs/{cid}/x?y"));
+            Sub("https://gw.test:444/ipfs/{cid}/x?y"));  // The gateway's own port.
   EXPECT_EQ(RewriteToPublicGateway(GURL(Sub("ipfs://{cid}/x")), &prefs_).spec(),
             Sub("https://gw.test:444/ipfs/{cid}/x"));
   EXPECT_FALSE(RewriteToPublicGateway(GURL("https://other.test/"), &prefs_).is_valid());
