@@ -35,6 +35,9 @@
 #include "extensions/common/extension.h"
 #include "extensions/common/extensions_client.h"
 #include "gtest/gtest.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "redoze/browser/common/durezevi_paths.h"
 #include "redoze/browser/content_settings/host_content_settings_map_factory.h"
@@ -212,6 +215,7 @@ TEST_F(ZelkoExtensionAPITest, EachFunctionIsAvailableExactlyToItsCallers) {
       {"ipfs.shutdown", kNamespaceIpfs},
       {"ipfs.getConfig", kNamespaceIpfs},
       {"ipfs.getExecutableAvailable", kNamespaceIpfs},
+      {"ipfs.validateGatewayUrl", kNamespaceIpfs},
       {"ipfs.getIPFSEnabled", "1000101100"},
       {"ipfs.getResolveMethodType", "0000101100"},
       {"ipfs.resolveIPFSURI", "0000101100"},
@@ -388,6 +392,37 @@ TEST_F(ZelkoExtensionAPITest, WithIpfsOffOnlyTheThreeQueriesAnswer) {
         << c.function;
   }
   EXPECT_EQ("https://ipfs.io", prefs()->GetString(ipfs::kIpfsPublicGatewayPref));
+}
+
+TEST_F(ZelkoExtensionAPITest, AGatewayIsValidWhenItServesTheCheckersContent) {
+  net::test_server::EmbeddedTestServer good;
+  good.RegisterRequestHandler(base::BindRepeating(
+      [](const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content_type("text/plain");
+        response->set_content(request.relative_url ==
+                                      "/ipfs/bafkqae2xmvwgg33nmuqhi3zajfiemuzahiwss"
+                                  ? "Hello from IPFS Gateway Checker"
+                                  : "something else");
+        return response;
+      }));
+  ASSERT_TRUE(good.Start());
+  net::test_server::EmbeddedTestServer other;
+  other.RegisterRequestHandler(base::BindRepeating(
+      [](const net::test_server::HttpRequest&) -> std::unique_ptr<net::test_server::HttpResponse> {
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content("<html>not a gateway</html>");
+        return response;
+      }));
+  ASSERT_TRUE(other.Start());
+  Remote settings = SettingsPage();
+  EXPECT_EQ("true", Text(Call(settings, "ipfs.validateGatewayUrl", Args(good.base_url().spec()))));
+  EXPECT_EQ("false",
+            Text(Call(settings, "ipfs.validateGatewayUrl", Args(other.base_url().spec()))));
+  EXPECT_EQ("false", Text(Call(settings, "ipfs.validateGatewayUrl", Args("not a url"))));
+  EXPECT_EQ("false", Text(Call(settings, "ipfs.validateGatewayUrl",
+                               Args("file:///ipfs/bafkqae2xmvwgg33nmuqhi3zajfiemuzahiwss"))));
 }
 
 // The key name reaches the node program as one argument, however it reads.

@@ -31,6 +31,7 @@ void ZelkoGeneratedFunctionRegistry::RegisterAll(extensions::ExtensionFunctionRe
   r->RegisterFunction<api::IpfsGetConfigFunction>();
   r->RegisterFunction<api::IpfsGetExecutableAvailableFunction>();
   r->RegisterFunction<api::IpfsResolveIPFSURIFunction>();
+  r->RegisterFunction<api::IpfsValidateGatewayUrlFunction>();
   r->RegisterFunction<api::IpfsGetSettingsFunction>();
   r->RegisterFunction<api::IpfsSetResolveMethodFunction>();
   r->RegisterFunction<api::IpfsSetPublicGatewayFunction>();

@@ -4,6 +4,7 @@
 
 #include "base/files/file_util.h"
 #include "base/functional/bind.h"
+#include "base/json/json_writer.h"
 #include "base/logging.h"
 #include "base/process/process.h"
 #include "base/rand_util.h"
@@ -606,6 +607,49 @@ void IpfsService::RotateKey(BoolCallback callback) {
                        std::move(callback).Run(output.has_value());
                      },
                                     std::move(callback)));
+}
+
+namespace {
+
+// A tiny, immutable object every IPFS gateway can serve, and its text.
+constexpr char kGatewayCheckPath[] = "/ipfs/bafkqae2xmvwgg33nmuqhi3zajfiemuzahiwss";
+constexpr char kGatewayCheckText[] = "Hello from IPFS Gateway Checker";
+constexpr base::TimeDelta kGatewayCheckTimeout = base::Seconds(15);
+constexpr uint64_t kGatewayCheckMaxBody = 4096;
+
+}  // namespace
+
+void IpfsService::ValidateGateway(const GURL& gateway, BoolCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!gateway.is_valid() || !gateway.SchemeIsHTTPOrHTTPS()) {
+    std::move(callback).Run(false);
+    return;
+  }
+  api_request_helper::APIRequestOptions options;
+  options.timeout = kGatewayCheckTimeout;
+  options.max_body_size = kGatewayCheckMaxBody;
+  api_request_helper_->Request(
+      "GET", gateway.Resolve(kGatewayCheckPath), "", "",
+      base::BindOnce(
+          [](BoolCallback callback, api_request_helper::APIRequestResult result) {
+            const base::Value::List* body = result.value_body().GetIfList();
+            std::move(callback).Run(result.Is2XXResponseCode() && body && body->size() == 1 &&
+                                    (*body)[0].is_string() &&
+                                    base::TrimWhitespaceASCII((*body)[0].GetString(),
+                                                              base::TRIM_ALL) == kGatewayCheckText);
+          },
+          std::move(callback)),
+      {}, options,
+      // The checker's answer is text: carried through as a JSON list of it.
+      base::BindOnce([](const std::string& raw) -> std::optional<std::string> {
+        base::Value::List wrapped;
+        wrapped.Append(raw);
+        std::string json;
+        if (!base::JSONWriter::Write(wrapped, &json)) {
+          return std::nullopt;
+        }
+        return json;
+      }));
 }
 
 void IpfsService::RotateKey(const std::string& old_key_name, BoolCallback callback) {

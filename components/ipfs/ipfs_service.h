@@ -158,6 +158,10 @@ class IpfsService : public KeyedService, public ZelkoIpfsClientUpdater::Observer
   // The node program to run: the preference's path when it lies inside the
   // component directory, else empty.
   base::FilePath GetNodeProgramPath() const;
+  // Whether `gateway` (http or https) serves the gateway checker's known
+  // content: one small request, bounded in time and size.
+  void ValidateGateway(const GURL& gateway, BoolCallback callback);
+
   // The node's repository directory (its IPFS_PATH).
   const base::FilePath& data_root() const { return options_.data_root; }
 

@@ -386,6 +386,20 @@ ExtensionFunction::ResponseAction IpfsResolveIPFSURIFunction::Run() {
   return RespondNow(WithArguments(gateway_url.spec()));
 }
 
+ExtensionFunction::ResponseAction IpfsValidateGatewayUrlFunction::Run() {
+  if (!IpfsEnabled()) return RespondNow(Error(kNotEnabledError));
+  ipfs::IpfsService* service = Service();
+  if (!service) return RespondNow(Error(kNoServiceError));
+  service->ValidateGateway(GURL(args()[0].GetString()),
+                           base::BindOnce(&IpfsValidateGatewayUrlFunction::OnDone,
+                                          scoped_refptr<IpfsValidateGatewayUrlFunction>(this)));
+  return RespondLater();
+}
+
+void IpfsValidateGatewayUrlFunction::OnDone(bool success) {
+  Respond(WithArguments(success));
+}
+
 ExtensionFunction::ResponseAction IpfsGetSettingsFunction::Run() {
   if (!IpfsEnabled()) return RespondNow(Error(kNotEnabledError));
   const PrefService* prefs = PrefsOf(browser_context());

@@ -196,6 +196,16 @@ class IpfsSetGatewayFallbackEnabledFunction : public IpfsFunction {
   ResponseAction Run() override;
 };
 
+class IpfsValidateGatewayUrlFunction : public IpfsFunction {
+  DECLARE_EXTENSION_FUNCTION("ipfs.validateGatewayUrl", 0)
+ protected:
+  ~IpfsValidateGatewayUrlFunction() override = default;
+  ResponseAction Run() override;
+
+ private:
+  void OnDone(bool success);
+};
+
 }  // namespace extensions::api
 
 #endif  // BROWSER_EXTENSIONS_API_IPFS_API_H_
