@@ -10,8 +10,12 @@
 #include "browser/ui/commander/command_names.h"
 #include "browser/ui/commander/palette_command_ids.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
+#include "components/bookmarks/browser/bookmark_model.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/web_contents.h"
+#include "redoze/browser/app/durezevi_command_ids.h"
+#include "redoze/browser/bookmarks/bookmark_model_factory.h"
+#include "redoze/browser/ui/browser_command_controller.h"
 #include "redoze/browser/ui/location_bar.h"
 
 namespace commander {
@@ -59,7 +63,7 @@ TEST_F(CommanderServiceTest, CommittedQueriesRankAsTheMatcherAndRankingSay) {
       // The prefix alone: every enabled command at 0.99; the first 8 titles.
       {u":>",
        {"About Talvex", "Add all tabs to a new group", "Add new profile", "Add tabs to group",
-        "Bookmark manager", "Clear browsing data", "Close tab", "Close ungrouped tabs"}},
+        "Bookmark manager", "Bookmark this tab", "Clear browsing data", "Close tab"}},
       {u":> xyzzy", {}},
   };
   for (const Case& c : cases) {
@@ -286,6 +290,49 @@ TEST_F(CommanderServiceTest, GroupProviderLeavesOutTheGroupTheSelectionShares) {
     service()->Hide();
     base::RunLoop().RunUntilIdle();
   }
+}
+
+// A page bookmarked with the window's command is offered by the bookmark
+// source, and choosing it opens the page in a new foreground tab.
+TEST_F(CommanderServiceTest, BookmarkedPagesOpenFromThePalette) {
+  Browser* browser = Open(profile(), {"http://127.0.0.1:9/a"});
+  const auto offered = [this] {
+    service()->UpdateText(u":> open bookmark", /*force=*/true);
+    const std::vector<std::string> titles = Titles();
+    return std::find(titles.begin(), titles.end(), "Open bookmark") != titles.end();
+  };
+  bookmarks::BookmarkModel* model = BookmarkModelFactory::GetForProfile(profile());
+  ASSERT_TRUE(model);
+  base::RunLoop loaded;
+  model->RunWhenLoaded(loaded.QuitClosure());
+  loaded.Run();
+  // No bookmarks: nothing to open.
+  EXPECT_FALSE(offered());
+
+  browser->tab_strip_model()->GetActiveWebContents()->SetTitle(u"Alpha page");
+  ASSERT_TRUE(browser->command_controller()->IsCommandEnabled(IDC_BOOKMARK_THIS_TAB));
+  browser->command_controller()->ExecuteCommandWithDisposition(
+      IDC_BOOKMARK_THIS_TAB, WindowOpenDisposition::CURRENT_TAB, base::TimeTicks::Now());
+  EXPECT_EQ(1u, model->GetUrlCount());
+  ASSERT_TRUE(offered());
+  service()->SelectCommand(0, service()->GetResultSetId());
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(u"Open bookmark", service()->GetPrompt());
+  service()->UpdateText(u":> alp");
+  ASSERT_EQ(std::vector<std::string>{"Alpha page"}, Titles());
+  // The choice runs at once; the palette closes after.
+  service()->SelectCommand(0, service()->GetResultSetId());
+  ASSERT_EQ(2, browser->tab_strip_model()->count());
+  EXPECT_EQ(1, browser->tab_strip_model()->active_index());
+  EXPECT_EQ(GURL("http://127.0.0.1:9/a"),
+            browser->tab_strip_model()->GetActiveWebContents()->GetVisibleURL());
+  base::RunLoop().RunUntilIdle();
+  // A private window reads its profile's bookmarks; a guest keeps none.
+  EXPECT_EQ(model, BookmarkModelFactory::GetForProfile(incognito()));
+  EXPECT_FALSE(Open(guest())->command_controller()->IsCommandEnabled(IDC_BOOKMARK_THIS_TAB));
+  // Written out while the profile's directory is still there.
+  model->Shutdown();
+  task_environment_.RunUntilIdle();
 }
 
 TEST_F(CommanderServiceTest, TextWithoutThePrefixIsIgnoredWhileSuggestionsAreOff) {

@@ -7,7 +7,9 @@
 #include "browser/ui/commander/command_fuzzy_matcher.h"
 #include "browser/ui/commander/command_names.h"
 #include "browser/ui/commander/palette_command_ids.h"
+#include "components/bookmarks/browser/bookmark_model.h"
 #include "content/public/browser/web_contents.h"
+#include "redoze/browser/bookmarks/bookmark_model_factory.h"
 #include "redoze/browser/app/durezevi_command_ids.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_command_controller.h"
@@ -215,7 +217,45 @@ class BrowserCommandPaletteSource : public PaletteSource {
 class BookmarkPaletteSource : public PaletteSource {
  public:
   PaletteEntries GetEntries(const std::u16string& query, Browser* browser) override {
-    return {};
+    PaletteEntries entries;
+    bookmarks::BookmarkModel* model = BookmarkModelFactory::GetForProfile(browser->profile());
+    if (!model || !model->loaded() || model->GetUrlCount() == 0) {
+      return entries;
+    }
+    CommandFuzzyMatcher matcher(query);
+    if (auto entry = MaybeNested(matcher, kOpenBookmarkTitle,
+                                 base::BindRepeating(&BookmarksProvider, browser->AsWeakPtr()))) {
+      entries.push_back(std::move(entry));
+    }
+    return entries;
+  }
+
+ private:
+  static void Open(WeakBrowser browser, const GURL& url) {
+    if (browser) {
+      browser->AddTabAt(url, -1, /*foreground=*/true);
+    }
+  }
+
+  static PaletteEntries BookmarksProvider(WeakBrowser browser, const std::u16string& query) {
+    PaletteEntries entries;
+    bookmarks::BookmarkModel* model =
+        browser ? BookmarkModelFactory::GetForProfile(browser->profile()) : nullptr;
+    if (!model) {
+      return entries;
+    }
+    CommandFuzzyMatcher matcher(query);
+    for (const bookmarks::UrlAndTitle& bookmark : model->GetUniqueUrls()) {
+      std::vector<MatchRange> ranges;
+      const double score = matcher.Find(bookmark.title, &ranges);
+      if (score <= 0) {
+        continue;
+      }
+      auto entry = MakeEntry(bookmark.title, PaletteEntryKind::kBookmark, score, std::move(ranges));
+      entry->action = base::BindOnce(&Open, browser, bookmark.url);
+      entries.push_back(std::move(entry));
+    }
+    return entries;
   }
 };
 

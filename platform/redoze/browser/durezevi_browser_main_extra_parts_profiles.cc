@@ -2,6 +2,7 @@
 
 #include "base/logging.h"
 #include "redoze/browser/autofill/personal_data_manager_factory.h"
+#include "redoze/browser/bookmarks/bookmark_model_factory.h"
 #include "redoze/browser/extensions/extension_registry_factory.h"
 #include "redoze/browser/gcm/gcm_profile_service_factory.h"
 #include "redoze/browser/extensions/extension_system_factory.h"
@@ -20,6 +21,7 @@ void DurezeviBrowserMainExtraPartsProfiles::
     EnsureBrowserContextKeyedServiceFactoriesBuilt(
         const base::RepeatingClosure& embedder_factories) {
   // The platform's own factories first: the embedder's depend on them.
+  BookmarkModelFactory::GetInstance();
   extensions::ExtensionRegistryFactory::GetInstance();
   extensions::ExtensionSystemFactory::GetInstance();
   HistoryServiceFactory::GetInstance();

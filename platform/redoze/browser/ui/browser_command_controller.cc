@@ -2,7 +2,9 @@
 
 #include "base/metrics/user_metrics.h"
 #include "base/metrics/user_metrics_action.h"
+#include "components/bookmarks/browser/bookmark_model.h"
 #include "redoze/browser/app/durezevi_command_ids.h"
+#include "redoze/browser/bookmarks/bookmark_model_factory.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_list.h"
@@ -130,6 +132,9 @@ void BrowserCommandController::ExecutePlatformCommand(int id, WindowOpenDisposit
     case IDC_DUPLICATE_TAB:
       durezevi::DuplicateTab(browser_);
       break;
+    case IDC_BOOKMARK_THIS_TAB:
+      durezevi::BookmarkCurrentTab(browser_);
+      break;
     case IDC_MOVE_TAB_NEXT:
       durezevi::MoveTabNext(browser_);
       break;
@@ -184,6 +189,9 @@ void BrowserCommandController::UpdateTabCommandStates() {
   command_updater_.UpdateCommandEnabled(IDC_MOVE_TAB_NEXT, several);
   command_updater_.UpdateCommandEnabled(IDC_MOVE_TAB_PREVIOUS, several);
   command_updater_.UpdateCommandEnabled(IDC_DUPLICATE_TAB, !model->empty());
+  // Guests keep no bookmarks.
+  command_updater_.UpdateCommandEnabled(IDC_BOOKMARK_THIS_TAB,
+                                        !model->empty() && !browser_->profile()->IsGuestSession());
   command_updater_.UpdateCommandEnabled(IDC_WINDOW_PIN_TAB,
                                         !model->empty() && browser_->is_type_normal());
 }
@@ -234,6 +242,18 @@ void DuplicateTab(Browser* browser) {
   }
   browser->AddTabAt(contents->GetVisibleURL(), model->active_index() + 1, /*foreground=*/true,
                     model->GetTabGroupForTab(model->active_index()));
+}
+
+void BookmarkCurrentTab(Browser* browser) {
+  content::WebContents* contents = browser->tab_strip_model()->GetActiveWebContents();
+  bookmarks::BookmarkModel* model = BookmarkModelFactory::GetForProfile(browser->profile());
+  if (!contents || !model || !model->loaded()) {
+    return;
+  }
+  const GURL url = contents->GetVisibleURL();
+  if (!model->IsBookmarked(url)) {
+    model->AddURL(contents->GetTitle(), url);
+  }
 }
 
 void MoveTabNext(Browser* browser) {

@@ -71,6 +71,8 @@ void SelectPreviousTab(Browser* browser);
 void SelectNumberedTab(Browser* browser, int index);
 void SelectLastTab(Browser* browser);
 void DuplicateTab(Browser* browser);
+// Bookmarks the active tab's page (once).
+void BookmarkCurrentTab(Browser* browser);
 void MoveTabNext(Browser* browser);
 void MoveTabPrevious(Browser* browser);
 void TogglePinSelectedTabs(Browser* browser);
