@@ -295,17 +295,19 @@ TEST_F(CommanderServiceTest, GroupProviderLeavesOutTheGroupTheSelectionShares) {
 // A page bookmarked with the window's command is offered by the bookmark
 // source, and choosing it opens the page in a new foreground tab.
 TEST_F(CommanderServiceTest, BookmarkedPagesOpenFromThePalette) {
+  bookmarks::BookmarkModel* model = BookmarkModelFactory::GetForProfile(profile());
+  ASSERT_TRUE(model);
+  base::RunLoop loaded;
+  model->RunWhenLoaded(loaded.QuitClosure());
+  loaded.Run();
+  // Nothing runs tasks from here until the page is bookmarked: the tab
+  // keeps showing its address while its load has not failed.
   Browser* browser = Open(profile(), {"http://127.0.0.1:9/a"});
   const auto offered = [this] {
     service()->UpdateText(u":> open bookmark", /*force=*/true);
     const std::vector<std::string> titles = Titles();
     return std::find(titles.begin(), titles.end(), "Open bookmark") != titles.end();
   };
-  bookmarks::BookmarkModel* model = BookmarkModelFactory::GetForProfile(profile());
-  ASSERT_TRUE(model);
-  base::RunLoop loaded;
-  model->RunWhenLoaded(loaded.QuitClosure());
-  loaded.Run();
   // No bookmarks: nothing to open.
   EXPECT_FALSE(offered());
 
