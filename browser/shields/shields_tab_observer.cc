@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "base/feature_list.h"
+#include "browser/net/zelko_network_features.h"
+#include "browser/net/zelko_reduce_language_network_delegate_helper.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
+#include "components/talvex_shields/core/common/zelko_shields.mojom.h"
+#include "content/public/browser/render_frame_host.h"
+#include "mojo/public/cpp/bindings/remote.h"
 #include "components/prefs/pref_service.h"
 #include "components/zelko_perf_predictor/browser/perf_predictor_tab_helper.h"
 #include "content/public/browser/navigation_handle.h"
@@ -90,10 +96,15 @@ void ShieldsTabObserver::RevokeAllowedScripts(const std::vector<std::string>& or
 
 void ShieldsTabObserver::ReadyToCommitNavigation(content::NavigationHandle* navigation_handle) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (!navigation_handle->IsInMainFrame() || navigation_handle->IsSameDocument()) {
-    return;
+  if (navigation_handle->IsInMainFrame() && !navigation_handle->IsSameDocument()) {
+    ResetForNewPage(navigation_handle->GetReloadType());
   }
-  switch (navigation_handle->GetReloadType()) {
+  // Every navigation that commits: sub-frames and same-document ones too.
+  SendSettingsToFrames();
+}
+
+void ShieldsTabObserver::ResetForNewPage(content::ReloadType reload_type) {
+  switch (reload_type) {
     case content::ReloadType::NONE:
       allowed_script_origins_.clear();
       counted_resource_urls_.clear();
@@ -105,4 +116,31 @@ void ShieldsTabObserver::ReadyToCommitNavigation(content::NavigationHandle* navi
     case content::ReloadType::BYPASSING_CACHE:
       break;
   }
+}
+
+void ShieldsTabObserver::SendSettingsToFrames() {
+  // Every frame hears the whole list, also an empty one, then the
+  // language flag.
+  const std::optional<bool> reduce_language = ShouldReduceLanguage();
+  web_contents()->ForEachRenderFrameHost([&](content::RenderFrameHost* frame) {
+    mojo::Remote<zelko_shields::mojom::ZelkoShields> shields;
+    frame->GetRemoteAssociatedInterface(shields.BindNewPipeAndPassReceiver());
+    shields->SetScriptOriginsAllowedOnce(allowed_script_origins_);
+    if (reduce_language) {
+      shields->SetReduceLanguage(*reduce_language);
+    }
+  });
+}
+
+std::optional<bool> ShieldsTabObserver::ShouldReduceLanguage() const {
+  Profile* profile = Profile::FromBrowserContext(web_contents()->GetBrowserContext());
+  PrefService* prefs = profile ? profile->GetPrefs() : nullptr;
+  if (!prefs) {
+    return std::nullopt;
+  }
+  if (!base::FeatureList::IsEnabled(zelko::kZelkoReduceLanguage)) {
+    return false;
+  }
+  const PrefService::Preference* pref = prefs->FindPreference(zelko::kReduceLanguagePref);
+  return pref && pref->GetValue()->is_bool() && pref->GetValue()->GetBool();
 }

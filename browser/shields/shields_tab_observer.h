@@ -9,6 +9,7 @@
 #ifndef BROWSER_SHIELDS_SHIELDS_TAB_OBSERVER_H_
 #define BROWSER_SHIELDS_SHIELDS_TAB_OBSERVER_H_
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,6 +55,14 @@ class ShieldsTabObserver : public content::WebContentsObserver,
   void ReadyToCommitNavigation(content::NavigationHandle* navigation_handle) override;
 
   void CountBlockedResource(const std::string& url, const std::string& block_type);
+  // A new page (not a same-document navigation) forgets what the last one
+  // counted; a plain navigation also forgets the allowed-once list.
+  void ResetForNewPage(content::ReloadType reload_type);
+  // Tells every frame of the tab the allowed-once script origins and
+  // whether to reduce the language it reports.
+  void SendSettingsToFrames();
+  // None without the profile's preferences; false while the feature is off.
+  std::optional<bool> ShouldReduceLanguage() const;
 
   std::vector<std::string> allowed_script_origins_;
   std::set<std::string> counted_resource_urls_;

@@ -61,6 +61,14 @@ class WebContents : public base::SupportsUserData {
 
   BrowserContext* GetBrowserContext() const { return browser_context_; }
   RenderFrameHost* GetPrimaryMainFrame() const { return main_frame_; }
+  // Runs `function` for every frame of the tab, the main frame first, then
+  // the others in the order they were made.
+  template <typename Function>
+  void ForEachRenderFrameHost(Function&& function) const {
+    for (const std::unique_ptr<RenderFrameHost>& frame : frames_) {
+      function(frame.get());
+    }
+  }
   NavigationController& GetController() { return controller_; }
   // The main frame's committed URL; empty before the first commit.
   const GURL& GetLastCommittedURL() const;

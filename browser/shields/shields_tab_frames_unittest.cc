@@ -1,0 +1,172 @@
+// What a tab's frames hear from the shields over their own interface, with
+// real renderers: every frame, at every commit, the tab's allowed-once
+// script origins and whether to reduce the language it reports.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/command_line.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/functional/bind.h"
+#include "base/test/task_environment.h"
+#include "browser/net/zelko_reduce_language_network_delegate_helper.h"
+#include "browser/shields/shields_tab_observer.h"
+#include "browser/zelko_browser_process_impl.h"
+#include "browser/zelko_content_browser_client.h"
+#include "components/prefs/pref_service.h"
+#include "components/talvex_shields/core/common/zelko_shields.mojom.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/common/content_client.h"
+#include "content/public/renderer/content_renderer_client.h"
+#include "content/public/test/load_stop_waiter.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
+#include "gtest/gtest.h"
+#include "mojo/public/cpp/bindings/self_owned_receiver.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/test/base/testing_profile.h"
+#include "redoze/browser/ui/tab_helpers.h"
+#include "renderer/frame/render_frame.h"
+#include "renderer/frame/render_thread.h"
+
+namespace {
+
+// Every message any frame received, as text, across renderer threads.
+struct Received {
+  std::mutex lock;
+  std::vector<std::string> messages;
+
+  void Add(std::string message) {
+    std::lock_guard<std::mutex> hold(lock);
+    messages.push_back(std::move(message));
+  }
+  std::vector<std::string> Take() {
+    std::lock_guard<std::mutex> hold(lock);
+    return std::move(messages);
+  }
+};
+
+class RecordingShields : public zelko_shields::mojom::ZelkoShields {
+ public:
+  RecordingShields(Received* received, std::string frame) : received_(received), frame_(frame) {}
+  void SetScriptOriginsAllowedOnce(const std::vector<std::string>& origins) override {
+    std::string text = frame_ + " allowed once:";
+    for (const std::string& origin : origins) {
+      text += " " + origin;
+    }
+    received_->Add(text);
+  }
+  void SetReduceLanguage(bool enabled) override {
+    received_->Add(frame_ + " reduce language: " + (enabled ? "yes" : "no"));
+  }
+
+ private:
+  Received* const received_;
+  const std::string frame_;
+};
+
+// A renderer whose frames record what the shields tell them.
+class RecordingRendererClient : public content::ContentRendererClient {
+ public:
+  explicit RecordingRendererClient(Received* received) : received_(received) {}
+  void RenderFrameCreated(content::RenderFrame* frame) override {
+    const std::string name = frame->IsMainFrame() ? "main" : "child";
+    frame->associated_interfaces()->AddInterface<zelko_shields::mojom::ZelkoShields>(
+        base::BindRepeating(
+            [](Received* received, std::string name,
+               mojo::PendingReceiver<zelko_shields::mojom::ZelkoShields> receiver) {
+              mojo::MakeSelfOwnedReceiver(std::make_unique<RecordingShields>(received, name),
+                                          std::move(receiver));
+            },
+            received_, name));
+  }
+
+ private:
+  Received* const received_;
+};
+
+class ShieldsTabFramesTest : public testing::Test {
+ protected:
+  ShieldsTabFramesTest() {
+    if (!base::CommandLine::InitializedForCurrentProcess()) {
+      base::CommandLine::Init(0, nullptr);
+    }
+    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
+    startup_data_ = std::make_unique<StartupData>(
+        StartupData::CreateForUserDataDir(user_data_.GetPath()));
+    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
+    content::SetContentClient(&content_client_);
+    content::SetBrowserClientForTesting(&client_);
+    profile_ = TestingProfile::Builder().Build();
+    content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
+    server_.RegisterRequestHandler(base::BindRepeating(
+        [](const net::test_server::HttpRequest& request)
+            -> std::unique_ptr<net::test_server::HttpResponse> {
+          auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+          response->set_content_type("text/html");
+          response->set_content(request.relative_url == "/"
+                                    ? "<p>page</p><iframe src=/frame.html></iframe>"
+                                    : "<p>frame</p>");
+          return response;
+        }));
+    EXPECT_TRUE(server_.Start());
+    profile_->GetDefaultStoragePartition()->AddHostResolverRule("site.test", "127.0.0.1");
+  }
+  ~ShieldsTabFramesTest() override {
+    content::RenderProcessHost::RegisterRendererFactory({});
+    profile_.reset();
+    content::SetBrowserClientForTesting(nullptr);
+    content::SetContentClient(nullptr);
+    process_.reset();
+    task_environment_.RunUntilIdle();
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
+  base::ScopedTempDir user_data_;
+  std::unique_ptr<StartupData> startup_data_;
+  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
+  content::ContentClient content_client_;
+  TalvexContentBrowserClient client_;
+  Received received_;
+  RecordingRendererClient renderer_client_{&received_};
+  std::unique_ptr<TestingProfile> profile_;
+  net::test_server::EmbeddedTestServer server_;
+};
+
+TEST_F(ShieldsTabFramesTest, EveryFrameHearsTheAllowedOnceListAndTheLanguageFlagAtEachCommit) {
+  auto tab = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  TabHelpers::AttachTabHelpers(tab.get());
+  content::LoadStopWaiter waiter(tab.get());
+  tab->GetController().LoadURL(server_.GetURL("site.test", "/"));
+  waiter.Wait();
+  task_environment_.RunUntilIdle();
+  std::vector<std::string> first = received_.Take();
+  // The main frame at its commit and again at its child's; the child at
+  // its own.
+  EXPECT_NE(std::find(first.begin(), first.end(), "main allowed once:"), first.end());
+  EXPECT_NE(std::find(first.begin(), first.end(), "main reduce language: yes"), first.end());
+  EXPECT_NE(std::find(first.begin(), first.end(), "child allowed once:"), first.end());
+  EXPECT_NE(std::find(first.begin(), first.end(), "child reduce language: yes"), first.end());
+
+  // The user allows a script origin once and turns the language reduction
+  // off; the normal reload keeps the list.
+  ShieldsTabObserver* observer = ShieldsTabObserver::FromWebContents(tab.get());
+  ASSERT_TRUE(observer);
+  observer->AllowScriptsOnce({"https://cdn.test"});
+  profile_->GetPrefs()->SetBoolean(zelko::kReduceLanguagePref, false);
+  tab->GetController().Reload(content::ReloadType::NORMAL, false);
+  waiter.Wait();
+  task_environment_.RunUntilIdle();
+  std::vector<std::string> second = received_.Take();
+  EXPECT_NE(std::find(second.begin(), second.end(), "child allowed once: https://cdn.test"),
+            second.end());
+  EXPECT_NE(std::find(second.begin(), second.end(), "child reduce language: no"), second.end());
+  EXPECT_EQ(std::find(second.begin(), second.end(), "child reduce language: yes"), second.end());
+}
+
+}  // namespace
