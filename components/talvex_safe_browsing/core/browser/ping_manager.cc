@@ -6,6 +6,7 @@
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
 #include "base/strings/stringprintf.h"
+#include "components/talvex_safe_browsing/core/browser/utils/network_result.h"
 #include "net/base/load_flags.h"
 #include "net/base/net_errors.h"
 #include "services/network/public/cpp/resource_request.h"
@@ -20,10 +21,7 @@ constexpr net::NetworkTrafficAnnotationTag kReportAnnotation =
       policy { cookies_allowed: NO })");
 
 std::string Sanitized(const std::string& spec) {
-  GURL::Replacements replacements;
-  replacements.ClearUsername();
-  replacements.ClearPassword();
-  return GURL(spec).ReplaceComponents(replacements).spec();
+  return WithoutCredentials(GURL(spec)).spec();
 }
 
 const char* HitEventName(SBThreatType threat_type) {
@@ -146,10 +144,7 @@ bool PingManager::ReportSafeBrowsingHit(const HitReport& hit_report) {
   base::UmaHistogramBoolean("SafeBrowsing.HitReport.IsSubresource", hit_report.is_subresource);
   HitReport sanitized = hit_report;
   for (GURL* url : {&sanitized.malicious_url, &sanitized.page_url, &sanitized.referrer_url}) {
-    GURL::Replacements replacements;
-    replacements.ClearUsername();
-    replacements.ClearPassword();
-    *url = url->ReplaceComponents(replacements);
+    *url = WithoutCredentials(*url);
   }
   auto request = std::make_unique<network::ResourceRequest>();
   request->url = SafeBrowsingHitUrl(sanitized);
@@ -178,13 +173,7 @@ void PingManager::Send(std::unique_ptr<network::ResourceRequest> request,
 void PingManager::OnReportSent(network::SimpleURLLoader* loader, std::string histogram_name,
                                std::optional<std::string> body) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  const int net_error = loader->NetError();
-  const network::mojom::URLResponseHead* head = loader->ResponseInfo();
-  const int code = head && head->headers ? head->headers->response_code() : 0;
-  base::UmaHistogramSparse(histogram_name,
-                           net_error != net::OK && net_error != net::ERR_HTTP_RESPONSE_CODE_FAILURE
-                               ? net_error
-                               : code);
+  base::UmaHistogramSparse(histogram_name, NetworkResultOf(*loader));
   loaders_.erase(loader);
 }
 

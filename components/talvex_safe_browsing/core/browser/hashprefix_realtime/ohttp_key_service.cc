@@ -15,6 +15,7 @@
 #include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/oblivious_http.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
+#include "components/talvex_safe_browsing/core/browser/utils/network_result.h"
 #include "net/base/net_errors.h"
 #include "net/http/http_response_headers.h"
 #include "services/network/public/cpp/resource_request.h"
@@ -142,13 +143,10 @@ void OhttpKeyService::StartFetch(Callback callback) {
 
 void OhttpKeyService::OnKeyFetchComplete(base::TimeTicks start_time,
                                          std::optional<std::string> body) {
-  const network::mojom::URLResponseHead* head = fetch_->ResponseInfo();
-  const int code = head && head->headers ? head->headers->response_code() : 0;
+  const int code = ResponseCodeOf(*fetch_);
   const int net_error = fetch_->NetError();
   base::UmaHistogramSparse("SafeBrowsing.HPRT.OhttpKeyService.Network.Result",
-                           net_error == net::OK || net_error == net::ERR_HTTP_RESPONSE_CODE_FAILURE
-                               ? code
-                               : net_error);
+                           NetworkResultOf(*fetch_));
   fetch_.reset();
   // A body that is no key configuration of ours is a failed fetch too.
   if (body && net_error == net::OK && code == 200 && ohttp::ParseKeyConfig(*body)) {

@@ -6,6 +6,7 @@
 #include "base/location.h"
 #include "base/metrics/histogram_functions.h"
 #include "components/talvex_safe_browsing/core/browser/db/v4_protocol_manager_util.h"
+#include "components/talvex_safe_browsing/core/browser/utils/network_result.h"
 #include "components/talvex_safe_browsing/core/browser/verdict_cache_manager.h"
 #include "net/base/load_flags.h"
 #include "net/base/net_errors.h"
@@ -35,10 +36,7 @@ RealTimeUrlLookupServiceBase::~RealTimeUrlLookupServiceBase() = default;
 
 // static
 GURL RealTimeUrlLookupServiceBase::SanitizeURL(const GURL& url) {
-  GURL::Replacements replacements;
-  replacements.ClearUsername();
-  replacements.ClearPassword();
-  return url.ReplaceComponents(replacements);
+  return WithoutCredentials(url);
 }
 
 base::WeakPtr<RealTimeUrlLookupServiceInterface> RealTimeUrlLookupServiceBase::GetWeakPtr() {
@@ -175,12 +173,8 @@ void RealTimeUrlLookupServiceBase::OnURLLoaderComplete(
   base::UmaHistogramCustomTimes("SafeBrowsing.RT.Network.Time", base::TimeTicks::Now() - start_time,
                                 base::Milliseconds(1), base::Seconds(10), 50);
   const int net_error = loader->NetError();
-  const network::mojom::URLResponseHead* head = loader->ResponseInfo();
-  const int code = head && head->headers ? head->headers->response_code() : 0;
-  base::UmaHistogramSparse("SafeBrowsing.RT.Network.Result",
-                           net_error != net::OK && net_error != net::ERR_HTTP_RESPONSE_CODE_FAILURE
-                               ? net_error
-                               : code);
+  const int code = ResponseCodeOf(*loader);
+  base::UmaHistogramSparse("SafeBrowsing.RT.Network.Result", NetworkResultOf(*loader));
   auto response = std::make_unique<RTLookupResponse>();
   bool successful = false;
   if (net_error == net::OK && code == 200) {
