@@ -14,6 +14,7 @@
 #include "components/talvex_wallet/browser/ens_resolver_task.h"
 #include "components/talvex_wallet/browser/json_rpc_requests.h"
 #include "components/talvex_wallet/browser/name_resolution_task_map.h"
+#include "components/talvex_wallet/browser/unstoppable_domains_multichain_calls.h"
 #include "components/talvex_wallet/browser/json_rpc_response_parser.h"
 #include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/replies/json_rpc_replies.h"
@@ -142,6 +143,11 @@ JsonRpcService::JsonRpcService(
                      ? GURL(command_line->GetSwitchValueASCII(kEnsRpcUrlSwitch))
                      : GetEnsRpcUrl();
   allow_loopback_gateways_ = command_line && command_line->HasSwitch(kEnsLoopbackGatewaysSwitch);
+  ud_url_calls_ = std::make_unique<UdUrlCalls>();
+  ud_wallet_addr_calls_ = std::make_unique<UdWalletAddrCalls>();
+  for (const char* chain_id : kUnstoppableDomainsChains) {
+    ud_rpc_urls_[chain_id] = GetUnstoppableDomainsRpcUrl(chain_id);
+  }
   ens_address_tasks_ = std::make_unique<EnsAddressTasks>();
   ens_content_hash_tasks_ = std::make_unique<EnsContentHashTasks>();
   ens_name_tasks_ = std::make_unique<EnsNameTasks>();

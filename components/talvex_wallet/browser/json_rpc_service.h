@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/functional/callback.h"
@@ -50,6 +51,8 @@ struct EnsTaskResult;
 struct EnsTaskError;
 template <typename Task, typename Callback>
 class NameResolutionTaskMap;
+template <typename Key, typename Result>
+class UnstoppableDomainsMultichainCalls;
 }  // namespace talvex_wallet
 
 namespace network {
@@ -306,6 +309,11 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
     ens_rpc_url_ = ens_rpc_url;
     allow_loopback_gateways_ = allow_loopback_gateways;
   }
+  // Tests: the endpoint of a chain of the Unstoppable Domains lookups
+  // ("0x89", "0x1").
+  void SetUnstoppableDomainsEndpointForTesting(const std::string& chain_id, const GURL& url) {
+    ud_rpc_urls_[chain_id] = url;
+  }
 
  private:
   struct PendingAddChainRequest;
@@ -370,6 +378,17 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
                              const std::string& resolved, bool needs_consent,
                              ProviderError error, const std::string& message);
 
+  // Unstoppable Domains: (name, coin, symbol, chain id) keys the address
+  // lookups.
+  using UdWalletAddrKey = std::tuple<std::string, CoinType, std::string, std::string>;
+  using UdUrlCalls = UnstoppableDomainsMultichainCalls<std::string, std::optional<GURL>>;
+  using UdWalletAddrCalls = UnstoppableDomainsMultichainCalls<UdWalletAddrKey, std::string>;
+  GURL UnstoppableDomainsEndpoint(const std::string& chain_id) const;
+  void OnUnstoppableDomainsResolveDns(std::string name, std::string chain_id,
+                                      APIRequestResult result);
+  void OnUnstoppableDomainsGetWalletAddr(UdWalletAddrKey key, std::string chain_id,
+                                         APIRequestResult result);
+
   SEQUENCE_CHECKER(sequence_checker_);
 
   RequestLimits limits_;
@@ -379,6 +398,8 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   std::map<std::string, std::unique_ptr<PendingAddChainRequest>> add_chain_pending_requests_;
   std::map<std::string, std::unique_ptr<PendingSwitchChainRequest>> switch_chain_requests_;
   mojo::RemoteSet<zelko_wallet::mojom::JsonRpcServiceObserver> observers_;
+  std::unique_ptr<UdUrlCalls> ud_url_calls_;
+  std::unique_ptr<UdWalletAddrCalls> ud_wallet_addr_calls_;
   std::unique_ptr<EnsAddressTasks> ens_address_tasks_;
   std::unique_ptr<EnsContentHashTasks> ens_content_hash_tasks_;
   std::unique_ptr<EnsNameTasks> ens_name_tasks_;
@@ -386,6 +407,7 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   raw_ptr<PrefService> prefs_;
   raw_ptr<PrefService> local_state_;
   GURL ens_rpc_url_;
+  std::map<std::string, GURL> ud_rpc_urls_;
   bool allow_loopback_gateways_ = false;
   uint64_t next_switch_request_id_ = 1;
   base::WeakPtrFactory<JsonRpcService> weak_factory_{this};

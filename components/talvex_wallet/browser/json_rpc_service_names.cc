@@ -8,6 +8,10 @@
 #include "components/talvex_wallet/browser/abi_strings.h"
 #include "components/talvex_wallet/browser/eth_abi_decoder.h"
 #include "components/talvex_wallet/browser/eth_abi_encoder.h"
+#include "components/talvex_wallet/browser/eth_call_data_builder.h"
+#include "components/talvex_wallet/browser/json_rpc_requests.h"
+#include "components/talvex_wallet/browser/static_wallet_tables.h"
+#include "components/talvex_wallet/browser/unstoppable_domains_multichain_calls.h"
 #include "components/talvex_wallet/browser/ens_name_normalizer.h"
 #include "components/talvex_wallet/browser/ens_resolver_task.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
@@ -91,6 +95,13 @@ std::optional<bool> OffchainPermission(const PrefService* local_state) {
       return false;
   }
   return std::nullopt;
+}
+
+bool IsValidUnstoppableDomain(std::string_view name) {
+  static const re2::RE2* const kPattern = new re2::RE2(
+      R"((?:[a-z0-9-]+)\.(?:crypto|x|nft|dao|wallet|blockchain|bitcoin|zil|altimist|anime|klever|)"
+      R"(manga|polygon|unstoppable|pudgy))");
+  return re2::RE2::FullMatch(name, *kPattern);
 }
 
 bool IsValidEnsNameForAddress(std::string_view name) {
@@ -326,14 +337,115 @@ void JsonRpcService::SnsResolveHost(const std::string& domain, SnsResolveHostCal
   std::move(callback).Run(std::nullopt, mojom::SolanaProviderError::kMethodNotFound,
                           NotSupported());
 }
+GURL JsonRpcService::UnstoppableDomainsEndpoint(const std::string& chain_id) const {
+  auto it = ud_rpc_urls_.find(chain_id);
+  return it == ud_rpc_urls_.end() ? GURL() : it->second;
+}
+
+void JsonRpcService::UnstoppableDomainsResolveDns(const std::string& domain,
+                                                  UnstoppableDomainsResolveDnsCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // 1.
+  if (ud_url_calls_->HasCall(domain)) {
+    ud_url_calls_->AddCallback(domain, std::move(callback));
+    return;
+  }
+  // 2. and 3.
+  std::optional<std::string> data =
+      IsValidUnstoppableDomain(domain)
+          ? unstoppable_domains::GetMany(dns::MakeUnstoppableDomainsRecordKeys(), domain)
+          : std::nullopt;
+  if (!data) {
+    std::move(callback).Run(std::nullopt, ProviderError::kInvalidParams, InvalidParams());
+    return;
+  }
+  // 4. and 5.
+  ud_url_calls_->AddCallback(domain, std::move(callback));
+  for (const char* chain_id : kUnstoppableDomainsChains) {
+    RequestInternal(
+        MakeEthCallRequest(GetUnstoppableDomainsProxyReaderContractAddress(chain_id), *data), true,
+        UnstoppableDomainsEndpoint(chain_id),
+        base::BindOnce(&JsonRpcService::OnUnstoppableDomainsResolveDns,
+                       weak_factory_.GetWeakPtr(), domain, chain_id));
+  }
+}
+
+void JsonRpcService::OnUnstoppableDomainsResolveDns(std::string name, std::string chain_id,
+                                                    APIRequestResult result) {
+  // 6.
+  if (!result.Is2XXResponseCode()) {
+    ud_url_calls_->SetError(name, chain_id, ProviderError::kInternalError, InternalError());
+    return;
+  }
+  std::optional<std::vector<std::string>> values =
+      ParseUnstoppableDomainsProxyReaderGetMany(result.value_body());
+  if (!values) {
+    ProviderError code;
+    std::string message;
+    ParseErrorResult(result.value_body(), &code, &message);
+    ud_url_calls_->SetError(name, chain_id, code, message);
+    return;
+  }
+  const GURL url = dns::SelectUnstoppableDomainsUrl(*values);
+  if (url.is_valid()) {
+    ud_url_calls_->SetResult(name, chain_id, url);
+  } else {
+    ud_url_calls_->SetNoResult(name, chain_id);
+  }
+}
+
 void JsonRpcService::UnstoppableDomainsGetWalletAddr(
     const std::string& domain, mojom::BlockchainTokenPtr token,
     UnstoppableDomainsGetWalletAddrCallback callback) {
-  std::move(callback).Run(std::string(), ProviderError::kMethodNotFound, NotSupported());
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // 1.
+  if (!token || !IsValidUnstoppableDomain(domain)) {
+    std::move(callback).Run(std::string(), ProviderError::kInvalidParams, InvalidParams());
+    return;
+  }
+  // 2.
+  UdWalletAddrKey key{domain, token->coin, token->symbol, token->chain_id};
+  if (ud_wallet_addr_calls_->HasCall(key)) {
+    ud_wallet_addr_calls_->AddCallback(key, std::move(callback));
+    return;
+  }
+  // 3.
+  const std::string data = ToHex(unstoppable_domains::GetWalletAddr(
+      domain, token->coin, token->symbol, token->chain_id));
+  ud_wallet_addr_calls_->AddCallback(key, std::move(callback));
+  for (const char* chain_id : kUnstoppableDomainsChains) {
+    RequestInternal(
+        MakeEthCallRequest(GetUnstoppableDomainsProxyReaderContractAddress(chain_id), data), true,
+        UnstoppableDomainsEndpoint(chain_id),
+        base::BindOnce(&JsonRpcService::OnUnstoppableDomainsGetWalletAddr,
+                       weak_factory_.GetWeakPtr(), key, chain_id));
+  }
 }
-void JsonRpcService::UnstoppableDomainsResolveDns(const std::string& domain,
-                                                  UnstoppableDomainsResolveDnsCallback callback) {
-  std::move(callback).Run(std::nullopt, ProviderError::kMethodNotFound, NotSupported());
+
+void JsonRpcService::OnUnstoppableDomainsGetWalletAddr(UdWalletAddrKey key, std::string chain_id,
+                                                       APIRequestResult result) {
+  // 4.
+  if (!result.Is2XXResponseCode()) {
+    ud_wallet_addr_calls_->SetError(key, chain_id, ProviderError::kInternalError,
+                                    InternalError());
+    return;
+  }
+  std::optional<std::vector<std::string>> values =
+      ParseUnstoppableDomainsProxyReaderGetMany(result.value_body());
+  if (!values) {
+    ProviderError code;
+    std::string message;
+    ParseErrorResult(result.value_body(), &code, &message);
+    ud_wallet_addr_calls_->SetError(key, chain_id, code, message);
+    return;
+  }
+  for (const std::string& value : *values) {
+    if (!value.empty()) {
+      ud_wallet_addr_calls_->SetResult(key, chain_id, value);
+      return;
+    }
+  }
+  ud_wallet_addr_calls_->SetNoResult(key, chain_id);
 }
 
 }  // namespace talvex_wallet

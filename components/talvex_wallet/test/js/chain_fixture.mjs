@@ -166,6 +166,8 @@ async function answer(rpc, call) {
       return { balance: (await c.balanceOf(call.owner, call.token_id)).toString() };
     }
     case 'resolve_name': return await rpc.resolveName(call.name);
+    case 'abi_encode':
+      return ethers.AbiCoder.defaultAbiCoder().encode(call.types, call.values);
     case 'normalize': {
       try { return ens_normalize(call.name); } catch (e) { return null; }
     }
@@ -182,7 +184,7 @@ async function answer(rpc, call) {
 }
 
 async function query() {
-  const rpc = provider(request.rpc, request.ens);
+  const rpc = request.rpc ? provider(request.rpc, request.ens) : null;
   const answers = [];
   for (const call of request.calls) {
     try {
