@@ -168,6 +168,33 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   void EthCall(const std::string& chain_id, const std::string& to, const std::string& data,
                StringResultCallback callback);
 
+  // --- Filecoin queries called in the browser process.
+  using FilUint64Callback = base::OnceCallback<void(uint64_t value, FilecoinProviderError error,
+                                                    const std::string& message)>;
+  using FilNonceCallback = base::OnceCallback<void(Uint256 nonce, FilecoinProviderError error,
+                                                   const std::string& message)>;
+  using FilExitCodeCallback = base::OnceCallback<void(int64_t exit_code,
+                                                      FilecoinProviderError error,
+                                                      const std::string& message)>;
+  using FilEstimateGasCallback = base::OnceCallback<void(
+      const std::string& gas_premium, const std::string& gas_fee_cap, int64_t gas_limit,
+      FilecoinProviderError error, const std::string& message)>;
+  using FilSendCallback = base::OnceCallback<void(const std::string& cid,
+                                                  FilecoinProviderError error,
+                                                  const std::string& message)>;
+  void GetFilTransactionCount(const std::string& chain_id, const std::string& address,
+                              FilNonceCallback callback);
+  void GetFilBlockHeight(const std::string& chain_id, FilUint64Callback callback);
+  void GetFilStateSearchMsgLimited(const std::string& chain_id, const std::string& cid,
+                                   uint64_t period, FilExitCodeCallback callback);
+  void GetFilEstimateGas(const std::string& chain_id, const std::string& from,
+                         const std::string& to, const std::string& gas_premium,
+                         const std::string& gas_fee_cap, int64_t gas_limit, uint64_t nonce,
+                         const std::string& max_fee, const std::string& value,
+                         FilEstimateGasCallback callback);
+  void SendFilecoinTransaction(const std::string& chain_id, const std::string& signed_message,
+                               FilSendCallback callback);
+
   // --- Contract queries called in the browser process.
   using BoolResultCallback =
       base::OnceCallback<void(bool value, ProviderError error, const std::string& message)>;

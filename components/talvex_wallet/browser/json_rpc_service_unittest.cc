@@ -429,6 +429,54 @@ TEST_F(JsonRpcServiceTest, TheWalletWideNetworkIsNeverReportedHidden) {
   EXPECT_EQ(network.Get()->chain_id, "0x1");
 }
 
+TEST_F(JsonRpcServiceTest, FilecoinQueriesKeepTheirLargeNumbers) {
+  // A user's Filecoin endpoint for the built-in test network.
+  auto network = Network("t", server_.GetURL("/filecoin"));
+  network->coin = CoinType::kFil;
+  StringFuture added;
+  service_->AddChain(std::move(network), added.GetCallback());
+  ASSERT_EQ(added.Get<1>(), ProviderError::kSuccess);
+
+  Answer(200, R"({"jsonrpc":"2.0","id":1,"result":{"Height":9007199254740993}})");
+  TestFuture<uint64_t, mojom::FilecoinProviderError, const std::string&> height;
+  service_->GetFilBlockHeight("t", height.GetCallback());
+  EXPECT_EQ(height.Get<0>(), 9007199254740993u);
+
+  Answer(200, R"({"jsonrpc":"2.0","id":1,"result":18446744073709551615})");
+  TestFuture<Uint256, mojom::FilecoinProviderError, const std::string&> nonce;
+  service_->GetFilTransactionCount("t", "t1x", nonce.GetCallback());
+  EXPECT_EQ(nonce.Get<0>(), Uint256(18446744073709551615u));
+
+  Answer(200, R"({"jsonrpc":"2.0","id":1,"result":{"GasLimit":9007199254740993,"GasPremium":"1","GasFeeCap":"2"}})");
+  TestFuture<const std::string&, const std::string&, int64_t, mojom::FilecoinProviderError,
+             const std::string&>
+      estimate;
+  service_->GetFilEstimateGas("t", "t1a", "t1b", "", "", 0, 0, "", "1", estimate.GetCallback());
+  EXPECT_EQ(estimate.Get<2>(), 9007199254740993);
+  EXPECT_NE(LastRequest().content.find(R"("GasPremium":"0")"), std::string::npos);
+
+  Answer(200, R"({"jsonrpc":"2.0","id":1,"result":{"Message":{"/":"other"},"Receipt":{"ExitCode":0}}})");
+  TestFuture<int64_t, mojom::FilecoinProviderError, const std::string&> search;
+  service_->GetFilStateSearchMsgLimited("t", "bafy", 5, search.GetCallback());
+  EXPECT_EQ(search.Get<0>(), -1);
+  EXPECT_EQ(search.Get<1>(), mojom::FilecoinProviderError::kParseError);
+
+  // 4001 is no Filecoin error code.
+  Answer(200, R"({"jsonrpc":"2.0","id":1,"error":{"code":4001,"message":"x"}})");
+  TestFuture<Uint256, mojom::FilecoinProviderError, const std::string&> refused;
+  service_->GetFilTransactionCount("t", "t1x", refused.GetCallback());
+  EXPECT_EQ(refused.Get<1>(), mojom::FilecoinProviderError::kUnknown);
+
+  TestFuture<const std::string&, mojom::FilecoinProviderError, const std::string&> empty;
+  service_->SendFilecoinTransaction("t", "", empty.GetCallback());
+  EXPECT_EQ(empty.Get<1>(), mojom::FilecoinProviderError::kInternalError);
+  TestFuture<const std::string&, const std::string&, int64_t, mojom::FilecoinProviderError,
+             const std::string&>
+      no_to;
+  service_->GetFilEstimateGas("t", "t1a", "", "", "", 0, 0, "", "1", no_to.GetCallback());
+  EXPECT_EQ(no_to.Get<3>(), mojom::FilecoinProviderError::kInvalidParams);
+}
+
 TEST_F(JsonRpcServiceTest, ARequestInFlightWhenTheServiceGoesIsDropped) {
   Stall(std::chrono::milliseconds(200));
   bool ran = false;
