@@ -168,22 +168,21 @@ void IpfsGetIpfsPeersListFunction::OnConfig(bool success, const std::string& con
 
 // removeIpfsPeer, addIpfsPeer
 
-ExtensionFunction::ResponseAction IpfsRemoveIpfsPeerFunction::Run() {
+ExtensionFunction::ResponseAction IpfsPeerChangeFunction::Run() {
   if (!IpfsEnabled()) return RespondNow(Error(kNotEnabledError));
   ipfs::IpfsService* service = Service();
   if (!service) return RespondNow(Error(kNoServiceError));
-  GetNodeConfig(service, base::BindOnce(&IpfsRemoveIpfsPeerFunction::OnConfig,
-                                        scoped_refptr<IpfsRemoveIpfsPeerFunction>(this)));
+  GetNodeConfig(service, base::BindOnce(&IpfsPeerChangeFunction::OnConfig,
+                                        scoped_refptr<IpfsPeerChangeFunction>(this)));
   return RespondLater();
 }
 
-void IpfsRemoveIpfsPeerFunction::OnConfig(bool success, const std::string& config) {
+void IpfsPeerChangeFunction::OnConfig(bool success, const std::string& config) {
   if (!success) {
     Respond(Error(kNoConfigError));
     return;
   }
-  const std::string new_config = ipfs::RemovePeerFromConfigJSON(
-      config, args()[0].GetString(), args()[1].GetString());
+  const std::string new_config = ChangeConfig(config);
   if (new_config.empty()) {
     VLOG(1) << "New config is empty, probably passed incorrect values";
     Respond(WithArguments(false));
@@ -197,48 +196,20 @@ void IpfsRemoveIpfsPeerFunction::OnConfig(bool success, const std::string& confi
   base::ThreadPool::PostTaskAndReplyWithResult(
       FROM_HERE, {base::MayBlock()},
       base::BindOnce(&WriteConfigFile, ConfigPath(service), new_config),
-      base::BindOnce(&IpfsRemoveIpfsPeerFunction::OnWritten,
-                     scoped_refptr<IpfsRemoveIpfsPeerFunction>(this)));
+      base::BindOnce(&IpfsPeerChangeFunction::OnWritten,
+                     scoped_refptr<IpfsPeerChangeFunction>(this)));
 }
 
-void IpfsRemoveIpfsPeerFunction::OnWritten(bool written) {
+void IpfsPeerChangeFunction::OnWritten(bool written) {
   Respond(WithArguments(written));
 }
 
-ExtensionFunction::ResponseAction IpfsAddIpfsPeerFunction::Run() {
-  if (!IpfsEnabled()) return RespondNow(Error(kNotEnabledError));
-  ipfs::IpfsService* service = Service();
-  if (!service) return RespondNow(Error(kNoServiceError));
-  GetNodeConfig(service, base::BindOnce(&IpfsAddIpfsPeerFunction::OnConfig,
-                                        scoped_refptr<IpfsAddIpfsPeerFunction>(this)));
-  return RespondLater();
+std::string IpfsRemoveIpfsPeerFunction::ChangeConfig(const std::string& config) const {
+  return ipfs::RemovePeerFromConfigJSON(config, args()[0].GetString(), args()[1].GetString());
 }
 
-void IpfsAddIpfsPeerFunction::OnConfig(bool success, const std::string& config) {
-  if (!success) {
-    Respond(Error(kNoConfigError));
-    return;
-  }
-  const std::string new_config = ipfs::AddPeerToConfigJSON(config, args()[0].GetString());
-  if (new_config.empty()) {
-    VLOG(1) << "New config is empty, probably passed incorrect values";
-    Respond(WithArguments(false));
-    return;
-  }
-  ipfs::IpfsService* service = Service();
-  if (!service) {
-    Respond(Error(kNoServiceError));
-    return;
-  }
-  base::ThreadPool::PostTaskAndReplyWithResult(
-      FROM_HERE, {base::MayBlock()},
-      base::BindOnce(&WriteConfigFile, ConfigPath(service), new_config),
-      base::BindOnce(&IpfsAddIpfsPeerFunction::OnWritten,
-                     scoped_refptr<IpfsAddIpfsPeerFunction>(this)));
-}
-
-void IpfsAddIpfsPeerFunction::OnWritten(bool written) {
-  Respond(WithArguments(written));
+std::string IpfsAddIpfsPeerFunction::ChangeConfig(const std::string& config) const {
+  return ipfs::AddPeerToConfigJSON(config, args()[0].GetString());
 }
 
 // addIpnsKey, rotateKey, removeIpnsKey

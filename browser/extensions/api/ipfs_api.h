@@ -45,24 +45,32 @@ class IpfsGetIpfsPeersListFunction : public IpfsFunction {
   void OnConfig(bool success, const std::string& config);
 };
 
-class IpfsRemoveIpfsPeerFunction : public IpfsFunction {
-  DECLARE_EXTENSION_FUNCTION("ipfs.removeIpfsPeer", 0)
+// A change of the node's peer list: the configuration is read, changed and
+// written back; the answer is whether it was written.
+class IpfsPeerChangeFunction : public IpfsFunction {
  protected:
-  ~IpfsRemoveIpfsPeerFunction() override = default;
+  ~IpfsPeerChangeFunction() override = default;
   ResponseAction Run() override;
+  // The changed configuration text; empty when the change does not apply.
+  virtual std::string ChangeConfig(const std::string& config) const = 0;
+
  private:
   void OnConfig(bool success, const std::string& config);
   void OnWritten(bool written);
 };
 
-class IpfsAddIpfsPeerFunction : public IpfsFunction {
+class IpfsRemoveIpfsPeerFunction : public IpfsPeerChangeFunction {
+  DECLARE_EXTENSION_FUNCTION("ipfs.removeIpfsPeer", 0)
+ protected:
+  ~IpfsRemoveIpfsPeerFunction() override = default;
+  std::string ChangeConfig(const std::string& config) const override;
+};
+
+class IpfsAddIpfsPeerFunction : public IpfsPeerChangeFunction {
   DECLARE_EXTENSION_FUNCTION("ipfs.addIpfsPeer", 0)
  protected:
   ~IpfsAddIpfsPeerFunction() override = default;
-  ResponseAction Run() override;
- private:
-  void OnConfig(bool success, const std::string& config);
-  void OnWritten(bool written);
+  std::string ChangeConfig(const std::string& config) const override;
 };
 
 class IpfsAddIpnsKeyFunction : public IpfsFunction {
