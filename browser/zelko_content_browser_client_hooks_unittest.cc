@@ -15,6 +15,7 @@
 #include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "browser/farbling_session_tokens.h"
+#include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/zelko_content_browser_client.h"
 #include "browser/zelko_features.h"
@@ -60,15 +61,6 @@ class NavigationStarts : public content::WebContentsObserver {
 class ZelkoContentBrowserClientHooksTest : public testing::Test {
  protected:
   ZelkoContentBrowserClientHooksTest() {
-    if (!base::CommandLine::InitializedForCurrentProcess()) {
-      base::CommandLine::Init(0, nullptr);
-    }
-    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
-    startup_data_ = std::make_unique<StartupData>(
-        StartupData::CreateForUserDataDir(user_data_.GetPath()));
-    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
-    content::SetContentClient(&content_client_);
-    content::SetBrowserClientForTesting(&client_);
     // The URL handler is made with the client in place now.
     content::BrowserURLHandler::ResetForTesting();
     profile_ = TestingProfile::Builder().Build();
@@ -77,9 +69,6 @@ class ZelkoContentBrowserClientHooksTest : public testing::Test {
   ~ZelkoContentBrowserClientHooksTest() override {
     profile_.reset();
     content::BrowserURLHandler::ResetForTesting();
-    content::SetBrowserClientForTesting(nullptr);
-    content::SetContentClient(nullptr);
-    process_.reset();
     task_environment_.RunUntilIdle();
   }
 
@@ -89,11 +78,8 @@ class ZelkoContentBrowserClientHooksTest : public testing::Test {
 
   base::test::TaskEnvironment task_environment_;
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
-  base::ScopedTempDir user_data_;
-  std::unique_ptr<StartupData> startup_data_;
-  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
-  content::ContentClient content_client_;
-  TalvexContentBrowserClient client_;
+  ScopedZelkoBrowserProcess process_;
+  TalvexContentBrowserClient& client_ = process_.client();
   std::unique_ptr<TestingProfile> profile_;
 };
 

@@ -13,9 +13,7 @@
 #include "browser/shields/zelko_shields_tab_helper.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/ui/views/zelko_headless_browser_window.h"
-#include "browser/zelko_browser_process_impl.h"
-#include "browser/zelko_content_browser_client.h"
-#include "content/public/common/content_client.h"
+#include "browser/test/scoped_zelko_browser_process.h"
 #include "components/permissions/permission_request_manager.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_shields/browser/zelko_shields_util.h"
@@ -31,25 +29,12 @@ namespace {
 class OnboardingTabHelperTest : public ZelkoBrowserTestBase {
  protected:
   OnboardingTabHelperTest() {
-    if (!base::CommandLine::InitializedForCurrentProcess()) {
-      base::CommandLine::Init(0, nullptr);
-    }
-    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
-    EXPECT_TRUE(base::PathService::Override(durezevi::DIR_USER_DATA, user_data_.GetPath()));
+    EXPECT_TRUE(base::PathService::Override(durezevi::DIR_USER_DATA, process_.user_data_dir()));
     first_run::ResetCachedSentinelDataForTesting();
-    startup_data_ = std::make_unique<StartupData>(
-        StartupData::CreateForUserDataDir(user_data_.GetPath()));
-    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
-    // Tabs get the product's helpers, this one among them.
-    content::SetContentClient(&content_client_);
-    content::SetBrowserClientForTesting(&client_);
   }
   ~OnboardingTabHelperTest() override {
     BrowserList::GetInstance()->CloseAllBrowsersNow();
     base::RunLoop().RunUntilIdle();
-    content::SetBrowserClientForTesting(nullptr);
-    content::SetContentClient(nullptr);
-    process_.reset();
     base::PathService::RemoveOverrideForTests(durezevi::DIR_USER_DATA);
     first_run::ResetCachedSentinelDataForTesting();
   }
@@ -71,7 +56,7 @@ class OnboardingTabHelperTest : public ZelkoBrowserTestBase {
   }
 
   void WriteSentinelDaysAgo(int days) {
-    const base::FilePath sentinel = user_data_.GetPath().Append("First Run");
+    const base::FilePath sentinel = process_.user_data_dir().Append("First Run");
     ASSERT_TRUE(base::WriteFile(sentinel, ""));
     const time_t when = time(nullptr) - days * 24 * 60 * 60;
     struct timeval times[2] = {{when, 0}, {when, 0}};
@@ -83,11 +68,7 @@ class OnboardingTabHelperTest : public ZelkoBrowserTestBase {
     return static_cast<ZelkoHeadlessBrowserWindow*>(browser->window())->last_help_bubble_text();
   }
 
-  base::ScopedTempDir user_data_;
-  std::unique_ptr<StartupData> startup_data_;
-  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
-  content::ContentClient content_client_;
-  TalvexContentBrowserClient client_;
+  ScopedZelkoBrowserProcess process_;
 };
 
 TEST_F(OnboardingTabHelperTest, TheBubbleShowsOnceWhenTheActiveTabHasSomethingBlocked) {

@@ -7,7 +7,7 @@
 #include "base/test/scoped_feature_list.h"
 #include "browser/gcm_driver/zelko_gcm_channel_status.h"
 #include "browser/zelko_browser_main_parts.h"
-#include "browser/zelko_browser_process_impl.h"
+#include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/zelko_features.h"
 #include "redoze/browser/common/pref_names.h"
 #include "redoze/browser/gcm/gcm_profile_service_factory.h"
@@ -120,27 +120,15 @@ TEST_F(ZelkoProfileManagerTest, ProfilesOpenOnlyInsideTheUserDataDirectory) {
 class ZelkoProfileManagerInBrowserTest : public ZelkoProfileManagerTest {
  protected:
   ZelkoProfileManagerInBrowserTest() {
-    if (!base::CommandLine::InitializedForCurrentProcess()) {
-      base::CommandLine::Init(0, nullptr);
-    }
     zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
     zelko::EnsureTalvexKeyedServiceFactoriesBuilt();
     gcm::GCMProfileServiceFactory::GetInstance();
-    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
-    startup_data_ = std::make_unique<StartupData>(
-        StartupData::CreateForUserDataDir(user_data_.GetPath()));
-    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
   }
-  ~ZelkoProfileManagerInBrowserTest() override {
-    process_.reset();
-    task_environment_.RunUntilIdle();
-  }
+  ~ZelkoProfileManagerInBrowserTest() override { task_environment_.RunUntilIdle(); }
 
-  const base::FilePath& root() const { return user_data_.GetPath(); }
+  const base::FilePath& root() const { return process_.user_data_dir(); }
 
-  base::ScopedTempDir user_data_;
-  std::unique_ptr<StartupData> startup_data_;
-  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
+  ScopedZelkoBrowserProcess process_;
 };
 
 TEST_F(ZelkoProfileManagerInBrowserTest, ProfilesStillUnderAnOlderDefaultNameGetTheCurrentOne) {

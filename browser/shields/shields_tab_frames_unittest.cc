@@ -12,8 +12,7 @@
 #include "base/test/task_environment.h"
 #include "browser/net/zelko_reduce_language_network_delegate_helper.h"
 #include "browser/shields/shields_tab_observer.h"
-#include "browser/zelko_browser_process_impl.h"
-#include "browser/zelko_content_browser_client.h"
+#include "browser/test/scoped_zelko_browser_process.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_shields/core/common/zelko_shields.mojom.h"
 #include "content/public/browser/storage_partition.h"
@@ -92,15 +91,6 @@ class RecordingRendererClient : public content::ContentRendererClient {
 class ShieldsTabFramesTest : public testing::Test {
  protected:
   ShieldsTabFramesTest() {
-    if (!base::CommandLine::InitializedForCurrentProcess()) {
-      base::CommandLine::Init(0, nullptr);
-    }
-    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
-    startup_data_ = std::make_unique<StartupData>(
-        StartupData::CreateForUserDataDir(user_data_.GetPath()));
-    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
-    content::SetContentClient(&content_client_);
-    content::SetBrowserClientForTesting(&client_);
     profile_ = TestingProfile::Builder().Build();
     content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
     server_.RegisterRequestHandler(base::BindRepeating(
@@ -119,19 +109,12 @@ class ShieldsTabFramesTest : public testing::Test {
   ~ShieldsTabFramesTest() override {
     content::RenderProcessHost::RegisterRendererFactory({});
     profile_.reset();
-    content::SetBrowserClientForTesting(nullptr);
-    content::SetContentClient(nullptr);
-    process_.reset();
     task_environment_.RunUntilIdle();
   }
 
   base::test::TaskEnvironment task_environment_;
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
-  base::ScopedTempDir user_data_;
-  std::unique_ptr<StartupData> startup_data_;
-  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
-  content::ContentClient content_client_;
-  TalvexContentBrowserClient client_;
+  ScopedZelkoBrowserProcess process_;
   Received received_;
   RecordingRendererClient renderer_client_{&received_};
   std::unique_ptr<TestingProfile> profile_;

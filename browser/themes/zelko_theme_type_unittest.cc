@@ -7,7 +7,7 @@
 #include "base/command_line.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/test/task_environment.h"
-#include "browser/zelko_browser_process_impl.h"
+#include "browser/test/scoped_zelko_browser_process.h"
 #include "components/prefs/pref_service.h"
 #include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
 #include "gtest/gtest.h"
@@ -22,20 +22,10 @@ namespace {
 // applies the appearance.
 class ZelkoThemeTypeTest : public testing::Test {
  protected:
-  ZelkoThemeTypeTest() {
-    if (!base::CommandLine::InitializedForCurrentProcess()) {
-      base::CommandLine::Init(0, nullptr);
-    }
-    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
-    startup_data_ = std::make_unique<StartupData>(
-        StartupData::CreateForUserDataDir(user_data_.GetPath()));
-    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
-    process_->Init();
-  }
+  ZelkoThemeTypeTest() { process_->Init(); }
   ~ZelkoThemeTypeTest() override {
     base::CommandLine::ForCurrentProcess()->RemoveSwitch(kDarkModeSwitch);
     ui::NativeTheme::GetInstanceForNativeUi()->set_use_dark_colors(false);
-    process_.reset();
     task_environment_.RunUntilIdle();
   }
 
@@ -43,9 +33,7 @@ class ZelkoThemeTypeTest : public testing::Test {
 
   base::test::TaskEnvironment task_environment_;
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
-  base::ScopedTempDir user_data_;
-  std::unique_ptr<StartupData> startup_data_;
-  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
+  ScopedZelkoBrowserProcess process_;
 };
 
 TEST_F(ZelkoThemeTypeTest, TheSwitchOverridesTheStoredChoice) {
