@@ -46,18 +46,17 @@ Service ServiceOf(const GURL& url) {
   return Service::kNone;
 }
 
-void ReloadBypassingCache(content::WebContents* web_contents) {
-  web_contents->GetController().Reload(content::ReloadType::BYPASSING_CACHE,
-                                       /*check_for_repost=*/true);
-}
-
-// The command of a page: "pageLoadComplete" (quoted) is ignored; a number
-// is 1 (proceed) or 0 (don't proceed).
-std::optional<int> ReadCommand(const std::string& command) {
-  if (command == "\"pageLoadComplete\"") return std::nullopt;
+// A page's command: "pageLoadComplete" (quoted) and numbers other than 1
+// (proceed) and 0 (don't proceed) are ignored.
+void HandleCommand(const std::string& command, DecisionController* controller) {
+  if (command == "\"pageLoadComplete\"") return;
   int number = 0;
-  if (!base::StringToInt(command, &number)) return std::nullopt;
-  return number;
+  if (!base::StringToInt(command, &number)) return;
+  if (number == security_interstitials::CMD_PROCEED) {
+    controller->Proceed();
+  } else if (number == security_interstitials::CMD_DONT_PROCEED) {
+    controller->DontProceed();
+  }
 }
 
 int kOptInTypeTag = 0;
@@ -72,68 +71,64 @@ const security_interstitials::SecurityInterstitialPage::TypeID
 
 // ---------------------------------------------------------------------------
 
-DecentralizedDnsOptInController::DecentralizedDnsOptInController(
-    content::WebContents* web_contents, const GURL& request_url, PrefService* user_prefs,
-    PrefService* local_state, const std::string& locale)
+DecisionController::DecisionController(content::WebContents* web_contents,
+                                       const GURL& request_url, PrefService* user_prefs,
+                                       PrefService* local_state, const std::string& locale,
+                                       int proceed_value, int dont_proceed_value)
     : SecurityInterstitialControllerClient(
           web_contents,
           std::make_unique<security_interstitials::MetricsHelper>(request_url, "DecentralizedDns"),
           user_prefs, locale, GURL("about:blank")),
       request_url_(request_url),
-      local_state_(local_state) {}
+      local_state_(local_state),
+      proceed_value_(proceed_value),
+      dont_proceed_value_(dont_proceed_value) {}
 
-DecentralizedDnsOptInController::~DecentralizedDnsOptInController() = default;
+DecisionController::~DecisionController() = default;
 
-void DecentralizedDnsOptInController::Proceed() {
-  StoreAndReload(static_cast<int>(ResolveMethod::kEnabled));
+void DecisionController::Proceed() { StoreAndReload(proceed_value_); }
+void DecisionController::DontProceed() { StoreAndReload(dont_proceed_value_); }
+
+void DecisionController::StoreAndReload(int value) {
+  if (!local_state_ || !Store(local_state_, value)) return;
+  web_contents()->GetController().Reload(content::ReloadType::BYPASSING_CACHE,
+                                         /*check_for_repost=*/true);
 }
 
-void DecentralizedDnsOptInController::DontProceed() {
-  StoreAndReload(static_cast<int>(ResolveMethod::kDisabled));
-}
+DecentralizedDnsOptInController::DecentralizedDnsOptInController(
+    content::WebContents* web_contents, const GURL& request_url, PrefService* user_prefs,
+    PrefService* local_state, const std::string& locale)
+    : DecisionController(web_contents, request_url, user_prefs, local_state, locale,
+                         static_cast<int>(ResolveMethod::kEnabled),
+                         static_cast<int>(ResolveMethod::kDisabled)) {}
 
-void DecentralizedDnsOptInController::StoreAndReload(int value) {
-  if (!local_state_) return;
-  switch (ServiceOf(request_url_)) {
+bool DecentralizedDnsOptInController::Store(PrefService* local_state, int value) {
+  switch (ServiceOf(request_url())) {
     case Service::kUnstoppableDomains:
-      SetUnstoppableDomainsResolveMethodPref(local_state_, value);
-      break;
+      SetUnstoppableDomainsResolveMethodPref(local_state, value);
+      return true;
     case Service::kEns:
-      SetEnsResolveMethodPref(local_state_, value);
-      break;
+      SetEnsResolveMethodPref(local_state, value);
+      return true;
     case Service::kSns:
-      SetSnsResolveMethodPref(local_state_, value);
-      break;
+      SetSnsResolveMethodPref(local_state, value);
+      return true;
     case Service::kNone:
-      return;
+      return false;
   }
-  ReloadBypassingCache(web_contents());
+  return false;
 }
 
 EnsOffchainConsentController::EnsOffchainConsentController(
     content::WebContents* web_contents, const GURL& request_url, PrefService* user_prefs,
     PrefService* local_state, const std::string& locale)
-    : SecurityInterstitialControllerClient(
-          web_contents,
-          std::make_unique<security_interstitials::MetricsHelper>(request_url, "DecentralizedDns"),
-          user_prefs, locale, GURL("about:blank")),
-      request_url_(request_url),
-      local_state_(local_state) {}
+    : DecisionController(web_contents, request_url, user_prefs, local_state, locale,
+                         static_cast<int>(EnsOffchainResolveMethod::kEnabled),
+                         static_cast<int>(EnsOffchainResolveMethod::kDisabled)) {}
 
-EnsOffchainConsentController::~EnsOffchainConsentController() = default;
-
-void EnsOffchainConsentController::Proceed() {
-  StoreAndReload(static_cast<int>(EnsOffchainResolveMethod::kEnabled));
-}
-
-void EnsOffchainConsentController::DontProceed() {
-  StoreAndReload(static_cast<int>(EnsOffchainResolveMethod::kDisabled));
-}
-
-void EnsOffchainConsentController::StoreAndReload(int value) {
-  if (!local_state_) return;
-  SetEnsOffchainResolveMethodPref(local_state_, value);
-  ReloadBypassingCache(web_contents());
+bool EnsOffchainConsentController::Store(PrefService* local_state, int value) {
+  SetEnsOffchainResolveMethodPref(local_state, value);
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -145,17 +140,9 @@ DecentralizedDnsOptInPage::DecentralizedDnsOptInPage(
 
 DecentralizedDnsOptInPage::~DecentralizedDnsOptInPage() = default;
 
-DecentralizedDnsOptInController* DecentralizedDnsOptInPage::client() const {
-  return static_cast<DecentralizedDnsOptInController*>(controller());
-}
-
+// The page was made with its controller (the constructor's type).
 void DecentralizedDnsOptInPage::CommandReceived(const std::string& command) {
-  std::optional<int> number = ReadCommand(command);
-  if (number == security_interstitials::CMD_PROCEED) {
-    client()->Proceed();
-  } else if (number == security_interstitials::CMD_DONT_PROCEED) {
-    client()->DontProceed();
-  }
+  HandleCommand(command, static_cast<DecisionController*>(controller()));
 }
 
 void DecentralizedDnsOptInPage::PopulateInterstitialStrings(base::Value::Dict& strings) {
@@ -206,17 +193,8 @@ EnsOffchainConsentPage::EnsOffchainConsentPage(
 
 EnsOffchainConsentPage::~EnsOffchainConsentPage() = default;
 
-EnsOffchainConsentController* EnsOffchainConsentPage::client() const {
-  return static_cast<EnsOffchainConsentController*>(controller());
-}
-
 void EnsOffchainConsentPage::CommandReceived(const std::string& command) {
-  std::optional<int> number = ReadCommand(command);
-  if (number == security_interstitials::CMD_PROCEED) {
-    client()->Proceed();
-  } else if (number == security_interstitials::CMD_DONT_PROCEED) {
-    client()->DontProceed();
-  }
+  HandleCommand(command, static_cast<DecisionController*>(controller()));
 }
 
 void EnsOffchainConsentPage::PopulateInterstitialStrings(base::Value::Dict& strings) {

@@ -23,44 +23,53 @@ class PrefService;
 
 namespace decentralized_dns {
 
-// What the opt-in page's buttons do: enabled (proceed) or disabled (don't
-// proceed) for the service of the request's host, then reload.
-class DecentralizedDnsOptInController
-    : public security_interstitials::SecurityInterstitialControllerClient {
+// The buttons of a decision page: proceed and don't proceed each store a
+// value in local state, then the tab reloads.
+class DecisionController : public security_interstitials::SecurityInterstitialControllerClient {
+ public:
+  ~DecisionController() override;
+
+  void Proceed() override;
+  void DontProceed();
+
+ protected:
+  DecisionController(content::WebContents* web_contents, const GURL& request_url,
+                     PrefService* user_prefs, PrefService* local_state,
+                     const std::string& locale, int proceed_value, int dont_proceed_value);
+  // Stores `value`; false when there is nothing to store for the request.
+  virtual bool Store(PrefService* local_state, int value) = 0;
+  const GURL& request_url() const { return request_url_; }
+
+ private:
+  void StoreAndReload(int value);
+
+  const GURL request_url_;
+  raw_ptr<PrefService> local_state_;
+  const int proceed_value_;
+  const int dont_proceed_value_;
+};
+
+// The opt-in page's: enabled or disabled for the service of the request's
+// host.
+class DecentralizedDnsOptInController : public DecisionController {
  public:
   DecentralizedDnsOptInController(content::WebContents* web_contents, const GURL& request_url,
                                   PrefService* user_prefs, PrefService* local_state,
                                   const std::string& locale);
-  ~DecentralizedDnsOptInController() override;
-
-  void Proceed() override;
-  void DontProceed();
 
  private:
-  void StoreAndReload(int value);
-
-  const GURL request_url_;
-  raw_ptr<PrefService> local_state_;
+  bool Store(PrefService* local_state, int value) override;
 };
 
-// What the consent page's buttons do: off-chain lookups enabled or
-// disabled, then reload.
-class EnsOffchainConsentController
-    : public security_interstitials::SecurityInterstitialControllerClient {
+// The consent page's: off-chain lookups enabled or disabled.
+class EnsOffchainConsentController : public DecisionController {
  public:
   EnsOffchainConsentController(content::WebContents* web_contents, const GURL& request_url,
                                PrefService* user_prefs, PrefService* local_state,
                                const std::string& locale);
-  ~EnsOffchainConsentController() override;
-
-  void Proceed() override;
-  void DontProceed();
 
  private:
-  void StoreAndReload(int value);
-
-  const GURL request_url_;
-  raw_ptr<PrefService> local_state_;
+  bool Store(PrefService* local_state, int value) override;
 };
 
 class DecentralizedDnsOptInPage : public security_interstitials::SecurityInterstitialPage {
@@ -76,9 +85,6 @@ class DecentralizedDnsOptInPage : public security_interstitials::SecurityInterst
 
  protected:
   void PopulateInterstitialStrings(base::Value::Dict& load_time_data) override;
-
- private:
-  DecentralizedDnsOptInController* client() const;
 };
 
 class EnsOffchainConsentPage : public security_interstitials::SecurityInterstitialPage {
@@ -94,9 +100,6 @@ class EnsOffchainConsentPage : public security_interstitials::SecurityInterstiti
 
  protected:
   void PopulateInterstitialStrings(base::Value::Dict& load_time_data) override;
-
- private:
-  EnsOffchainConsentController* client() const;
 };
 
 }  // namespace decentralized_dns

@@ -379,6 +379,7 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   void ContinueTokenInfo(std::unique_ptr<TokenInfoLookup> lookup, APIRequestResult result);
   // The NFT metadata fetch: interface check, URI, then the JSON itself.
   struct NftMetadataLookup;
+  void GetNftMetadata(std::unique_ptr<NftMetadataLookup> lookup);
   void OnNftMetadataSupported(std::unique_ptr<NftMetadataLookup> lookup, bool supported,
                               ProviderError error, const std::string& message);
   void OnNftMetadataUri(std::unique_ptr<NftMetadataLookup> lookup, const GURL& uri,

@@ -317,32 +317,27 @@ struct JsonRpcService::NftMetadataLookup {
 void JsonRpcService::GetERC721Metadata(const std::string& contract, const std::string& token_id,
                                        const std::string& chain_id,
                                        GetERC721MetadataCallback callback) {
-  auto lookup = std::make_unique<NftMetadataLookup>(NftMetadataLookup{
-      contract, token_id, chain_id, kErc721MetadataInterfaceId, std::move(callback)});
-  if (!GetNetworkURL(prefs_, chain_id, CoinType::kEth).is_valid() ||
-      !EthAddress::IsValidAddress(contract)) {
-    std::move(lookup->callback)
-        .Run(std::string(), std::string(), ProviderError::kInvalidParams, InvalidParams());
-    return;
-  }
-  const std::string interface_id = lookup->interface_id;
-  GetSupportsInterface(contract, interface_id, chain_id,
-                       base::BindOnce(&JsonRpcService::OnNftMetadataSupported,
-                                      weak_factory_.GetWeakPtr(), std::move(lookup)));
+  GetNftMetadata(std::make_unique<NftMetadataLookup>(NftMetadataLookup{
+      contract, token_id, chain_id, kErc721MetadataInterfaceId, std::move(callback)}));
 }
 
 void JsonRpcService::GetERC1155Metadata(const std::string& contract, const std::string& token_id,
                                         const std::string& chain_id,
                                         GetERC1155MetadataCallback callback) {
-  auto lookup = std::make_unique<NftMetadataLookup>(NftMetadataLookup{
-      contract, token_id, chain_id, kErc1155MetadataInterfaceId, std::move(callback)});
-  if (!GetNetworkURL(prefs_, chain_id, CoinType::kEth).is_valid() ||
-      !EthAddress::IsValidAddress(contract)) {
+  GetNftMetadata(std::make_unique<NftMetadataLookup>(NftMetadataLookup{
+      contract, token_id, chain_id, kErc1155MetadataInterfaceId, std::move(callback)}));
+}
+
+void JsonRpcService::GetNftMetadata(std::unique_ptr<NftMetadataLookup> lookup) {
+  if (!GetNetworkURL(prefs_, lookup->chain_id, CoinType::kEth).is_valid() ||
+      !EthAddress::IsValidAddress(lookup->contract)) {
     std::move(lookup->callback)
         .Run(std::string(), std::string(), ProviderError::kInvalidParams, InvalidParams());
     return;
   }
+  const std::string contract = lookup->contract;
   const std::string interface_id = lookup->interface_id;
+  const std::string chain_id = lookup->chain_id;
   GetSupportsInterface(contract, interface_id, chain_id,
                        base::BindOnce(&JsonRpcService::OnNftMetadataSupported,
                                       weak_factory_.GetWeakPtr(), std::move(lookup)));
