@@ -1,0 +1,310 @@
+#include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/hash_realtime_service.h"
+
+#include <limits>
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "base/location.h"
+#include "base/metrics/histogram_functions.h"
+#include "components/talvex_safe_browsing/core/browser/db/v4_protocol_manager_util.h"
+#include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/binary_http.h"
+#include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/oblivious_http.h"
+#include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/ohttp_key_service.h"
+#include "components/talvex_safe_browsing/core/browser/utils/network_result.h"
+#include "net/base/load_flags.h"
+#include "net/base/net_errors.h"
+#include "services/network/public/cpp/resource_request.h"
+#include "services/network/public/cpp/simple_url_loader.h"
+
+namespace talvex_safe_browsing {
+namespace {
+
+constexpr net::NetworkTrafficAnnotationTag kLookupAnnotation =
+    net::DefineNetworkTrafficAnnotation("safe_browsing_hash_realtime", R"(
+      semantics { sender: "Safe Browsing" description: "Asks for full hashes of URL prefixes." }
+      policy { cookies_allowed: NO })");
+
+enum OperationResult {
+  kSuccess = 0,
+  kParseError = 1,
+  kNoCacheDuration = 2,
+  kIncorrectFullHashLength = 3,
+  kRetriableError = 4,
+  kNetworkError = 5,
+  kHttpError = 6,
+};
+
+bool IsKnownThreatType(int type) {
+  return type == V5::THREAT_TYPE_UNSPECIFIED || type == V5::MALWARE ||
+         type == V5::SOCIAL_ENGINEERING || type == V5::UNWANTED_SOFTWARE ||
+         type == V5::POTENTIALLY_HARMFUL_APPLICATION || type == V5::API_ABUSE ||
+         type == V5::TRICK_TO_BILL || type == V5::ABUSIVE_EXPERIENCE_VIOLATION ||
+         type == V5::BETTER_ADS_VIOLATION;
+}
+
+bool HasAttribute(const V5::FullHash::FullHashDetail& detail, int attribute) {
+  for (int value : detail.attributes()) {
+    if (value == attribute) return true;
+  }
+  return false;
+}
+
+bool IsRelevant(const V5::FullHash::FullHashDetail& detail) {
+  if (HasAttribute(detail, V5::CANARY)) {
+    return detail.threat_type() == V5::SOCIAL_ENGINEERING &&
+           !HasAttribute(detail, V5::FRAME_ONLY);
+  }
+  return detail.threat_type() == V5::MALWARE || detail.threat_type() == V5::SOCIAL_ENGINEERING ||
+         detail.threat_type() == V5::UNWANTED_SOFTWARE || detail.threat_type() == V5::TRICK_TO_BILL;
+}
+
+std::pair<int, SBThreatType> SeverityOf(const V5::FullHash::FullHashDetail& detail) {
+  if (HasAttribute(detail, V5::CANARY)) return {4, SB_THREAT_TYPE_SUSPICIOUS_SITE};
+  switch (detail.threat_type()) {
+    case V5::MALWARE: return {0, SB_THREAT_TYPE_URL_MALWARE};
+    case V5::SOCIAL_ENGINEERING: return {0, SB_THREAT_TYPE_URL_PHISHING};
+    case V5::UNWANTED_SOFTWARE: return {1, SB_THREAT_TYPE_URL_UNWANTED};
+    case V5::TRICK_TO_BILL: return {15, SB_THREAT_TYPE_BILLING};
+    default: return {std::numeric_limits<int>::max(), SB_THREAT_TYPE_SAFE};
+  }
+}
+
+std::set<std::string> PrefixesOf(const GURL& url) {
+  std::vector<FullHashStr> full_hashes;
+  UrlToFullHashes(url, &full_hashes);
+  std::set<std::string> prefixes;
+  for (const FullHashStr& full_hash : full_hashes) {
+    prefixes.insert(full_hash.substr(0, 4));
+  }
+  return prefixes;
+}
+
+}  // namespace
+
+SBThreatType DetermineSBThreatType(const GURL& url, const std::vector<V5::FullHash>& full_hashes) {
+  std::vector<FullHashStr> own;
+  UrlToFullHashes(url, &own);
+  const std::set<std::string> own_set(own.begin(), own.end());
+  SBThreatType result = SB_THREAT_TYPE_SAFE;
+  int best = std::numeric_limits<int>::max();
+  for (const V5::FullHash& full_hash : full_hashes) {
+    if (!own_set.count(full_hash.full_hash())) continue;
+    for (const V5::FullHash::FullHashDetail& detail : full_hash.full_hash_details()) {
+      if (!IsRelevant(detail)) continue;
+      const auto [severity, type] = SeverityOf(detail);
+      if (severity < best) {  // A tie keeps the earlier detail.
+        best = severity;
+        result = type;
+      }
+    }
+  }
+  return result;
+}
+
+struct HashRealTimeService::Lookup {
+  GURL url;
+  std::vector<std::string> missing;
+  std::vector<V5::FullHash> cached;
+  SBThreatType cached_threat_type = SB_THREAT_TYPE_SAFE;
+  HPRTLookupResponseCallback callback;
+  scoped_refptr<base::SequencedTaskRunner> callback_task_runner;
+  std::optional<ohttp::ClientRequestContext> ohttp;
+  std::string key;
+  std::optional<SBThreatType> verdict;
+};
+
+HashRealTimeService::HashRealTimeService(
+    scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory, HashRealTimeCache* cache,
+    OhttpKeyService* ohttp_key_service, GURL relay_url, GURL search_url)
+    : url_loader_factory_(std::move(url_loader_factory)),
+      cache_(cache),
+      ohttp_key_service_(ohttp_key_service),
+      relay_url_(std::move(relay_url)),
+      search_url_(std::move(search_url)) {}
+
+HashRealTimeService::~HashRealTimeService() = default;
+
+// static
+bool HashRealTimeService::IsHashRealTimeLookupEligible(bool is_off_the_record,
+                                                       const PrefService* prefs) {
+  // Not offered by this system, whatever the profile says.
+  return false;
+}
+
+void HashRealTimeService::StartLookup(const GURL& url, HPRTLookupResponseCallback callback,
+                                      scoped_refptr<base::SequencedTaskRunner> task_runner) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (shut_down_) {
+    return;
+  }
+  auto lookup = std::make_unique<Lookup>();
+  lookup->url = url;
+  lookup->callback = std::move(callback);
+  lookup->callback_task_runner = std::move(task_runner);
+  const std::set<std::string> prefixes = PrefixesOf(url);
+  const auto found = cache_ ? cache_->SearchCache(prefixes)
+                            : std::map<std::string, std::vector<V5::FullHash>>();
+  for (const std::string& prefix : prefixes) {
+    auto it = found.find(prefix);
+    if (it == found.end()) {
+      lookup->missing.push_back(prefix);
+    } else {
+      lookup->cached.insert(lookup->cached.end(), it->second.begin(), it->second.end());
+    }
+  }
+  base::UmaHistogramBoolean("SafeBrowsing.HPRT.CacheHitAllPrefixes", lookup->missing.empty());
+  lookup->cached_threat_type = DetermineSBThreatType(url, lookup->cached);
+  if (lookup->missing.empty()) {
+    lookup->verdict = lookup->cached_threat_type;
+    Finish(std::move(lookup), true);
+    return;
+  }
+  const bool backing_off = backoff_operator_.IsBackingOff();
+  base::UmaHistogramBoolean("SafeBrowsing.HPRT.BackoffState", backing_off);
+  if (backing_off || !ohttp_key_service_) {
+    Finish(std::move(lookup), false);
+    return;
+  }
+  ohttp_key_service_->GetOhttpKey(base::BindOnce(&HashRealTimeService::OnGetOhttpKey,
+                                                 weak_factory_.GetWeakPtr(), std::move(lookup)));
+}
+
+void HashRealTimeService::OnGetOhttpKey(std::unique_ptr<Lookup> lookup,
+                                        std::optional<std::string> key) {
+  base::UmaHistogramBoolean("SafeBrowsing.HPRT.HasOhttpKey", key.has_value());
+  std::optional<ohttp::KeyConfig> config = key ? ohttp::ParseKeyConfig(*key) : std::nullopt;
+  if (!config) {
+    backoff_operator_.ReportError();
+    Finish(std::move(lookup), false);
+    return;
+  }
+  V5::SearchHashesRequest search;
+  for (const std::string& prefix : lookup->missing) {
+    search.add_hash_prefixes(prefix);
+  }
+  std::string serialized;
+  search.SerializeToString(&serialized);
+  bhttp::Request inner;
+  inner.method = "GET";
+  inner.scheme = search_url_.scheme();
+  inner.authority = search_url_.host() +
+                    (search_url_.has_port() ? ":" + search_url_.port() : std::string());
+  inner.path = search_url_.path() + "?$req=" + Base64UrlEncodeWithPadding(serialized) +
+               "&$ct=application/x-protobuf";
+  lookup->ohttp = ohttp::ClientRequestContext::Create(*config, bhttp::EncodeRequest(inner));
+  if (!lookup->ohttp) {
+    backoff_operator_.ReportError();
+    Finish(std::move(lookup), false);
+    return;
+  }
+  lookup->key = *key;
+  auto request = std::make_unique<network::ResourceRequest>();
+  request->url = relay_url_;
+  request->method = "POST";
+  request->load_flags = net::LOAD_DISABLE_CACHE;
+  request->credentials_mode = network::mojom::CredentialsMode::kOmit;
+  std::unique_ptr<network::SimpleURLLoader> loader =
+      network::SimpleURLLoader::Create(std::move(request), kLookupAnnotation);
+  loader->AttachStringForUpload(lookup->ohttp->encapsulated_request(), "message/ohttp-req");
+  loader->SetTimeoutDuration(kRequestTimeout);
+  network::SimpleURLLoader* raw = loader.get();
+  loaders_[raw] = std::move(loader);
+  raw->DownloadToString(url_loader_factory_.get(),
+                        base::BindOnce(&HashRealTimeService::OnRelayAnswer,
+                                       weak_factory_.GetWeakPtr(), raw, std::move(lookup)),
+                        kMaxResponseBytes);
+}
+
+void HashRealTimeService::OnRelayAnswer(network::SimpleURLLoader* loader,
+                                        std::unique_ptr<Lookup> lookup,
+                                        std::optional<std::string> body) {
+  const int net_error = loader->NetError();
+  const int relay_code = ResponseCodeOf(*loader);
+  loaders_.erase(loader);
+  OperationResult result = kSuccess;
+  std::optional<bhttp::Response> inner;
+  if (net_error == net::ERR_NETWORK_CHANGED || net_error == net::ERR_INTERNET_DISCONNECTED) {
+    result = kRetriableError;
+  } else if (net_error != net::OK && net_error != net::ERR_HTTP_RESPONSE_CODE_FAILURE) {
+    result = kNetworkError;
+  } else if (relay_code != 200 || !body) {
+    result = kHttpError;
+  } else {
+    std::optional<std::string> opened = lookup->ohttp->OpenResponse(*body);
+    inner = opened ? bhttp::DecodeResponse(*opened) : std::nullopt;
+    result = !inner ? kNetworkError : inner->status != 200 ? kHttpError : kSuccess;
+  }
+  if (ohttp_key_service_) {
+    ohttp_key_service_->NotifyLookupResponse(lookup->key, inner ? inner->status : relay_code,
+                                             nullptr);
+  }
+  V5::SearchHashesResponse response;
+  if (result == kSuccess) {
+    if (!response.ParseFromString(inner->content)) {
+      result = kParseError;
+    } else if (!response.has_cache_duration()) {
+      result = kNoCacheDuration;
+    } else {
+      for (const V5::FullHash& full_hash : response.full_hashes()) {
+        if (full_hash.full_hash().size() != 32) result = kIncorrectFullHashLength;
+      }
+    }
+  }
+  base::UmaHistogramExactLinear("SafeBrowsing.HPRT.OperationResult", result, 8);
+  if (result == kRetriableError) {
+    Finish(std::move(lookup), false);
+    return;
+  }
+  if (result != kSuccess) {
+    backoff_operator_.ReportError();
+    Finish(std::move(lookup), false);
+    return;
+  }
+  backoff_operator_.ReportSuccessfulRequest();
+  // Only what was asked for, with the threat types and attributes known.
+  std::vector<V5::FullHash> full_hashes;
+  bool unmatched = false;
+  for (const V5::FullHash& full_hash : response.full_hashes()) {
+    const std::string prefix = full_hash.full_hash().substr(0, 4);
+    if (std::find(lookup->missing.begin(), lookup->missing.end(), prefix) ==
+        lookup->missing.end()) {
+      unmatched = true;
+      continue;
+    }
+    V5::FullHash kept;
+    kept.set_full_hash(full_hash.full_hash());
+    for (const V5::FullHash::FullHashDetail& detail : full_hash.full_hash_details()) {
+      bool known = IsKnownThreatType(detail.threat_type());
+      for (int attribute : detail.attributes()) {
+        known &= attribute >= V5::THREAT_ATTRIBUTE_UNSPECIFIED && attribute <= V5::FRAME_ONLY;
+      }
+      if (known) *kept.add_full_hash_details() = detail;
+    }
+    full_hashes.push_back(std::move(kept));
+  }
+  base::UmaHistogramBoolean("SafeBrowsing.HPRT.FoundUnmatchedFullHashes", unmatched);
+  if (cache_) {
+    cache_->CacheSearchHashesResponse(lookup->missing, full_hashes,
+                                      base::Seconds(response.cache_duration().seconds()));
+  }
+  lookup->cached.insert(lookup->cached.end(), full_hashes.begin(), full_hashes.end());
+  lookup->verdict = DetermineSBThreatType(lookup->url, lookup->cached);
+  Finish(std::move(lookup), true);
+}
+
+void HashRealTimeService::Finish(std::unique_ptr<Lookup> lookup, bool successful) {
+  lookup->callback_task_runner->PostTask(
+      FROM_HERE, base::BindOnce(std::move(lookup->callback), successful,
+                                successful ? lookup->verdict : std::nullopt,
+                                lookup->cached_threat_type));
+}
+
+void HashRealTimeService::Shutdown() {
+  shut_down_ = true;
+  weak_factory_.InvalidateWeakPtrs();
+  loaders_.clear();
+  cache_ = nullptr;
+  ohttp_key_service_ = nullptr;
+}
+
+}  // namespace talvex_safe_browsing

@@ -1,0 +1,52 @@
+// A stand-in for the OHTTP relay, the gateway and the provider's hash
+// search behind it, on the loopback embedded test server: it serves the
+// gateway's key configuration at "/v1/ohttp/hpkekeyconfig", opens sealed
+// requests posted to "/relay", answers their hash searches from a committed
+// fixture encoded by `protoc --encode` at build time, and seals the answer.
+#ifndef COMPONENTS_TALVEX_SAFE_BROWSING_CORE_BROWSER_HASHPREFIX_REALTIME_TEST_HASH_REALTIME_TEST_SERVER_H_
+#define COMPONENTS_TALVEX_SAFE_BROWSING_CORE_BROWSER_HASHPREFIX_REALTIME_TEST_HASH_REALTIME_TEST_SERVER_H_
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/hpke.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "url/gurl.h"
+
+namespace talvex_safe_browsing {
+
+class HashRealTimeTestServer {
+ public:
+  static constexpr uint8_t kKeyId = 9;
+
+  HashRealTimeTestServer();
+  ~HashRealTimeTestServer();
+
+  [[nodiscard]] bool Start();
+  GURL key_url() const;
+  GURL relay_url() const;
+  // The serialised key configuration the gateway hands out.
+  std::string key_config() const;
+
+  // The gateway's inner answer carries this status while set.
+  void SetSearchStatus(std::optional<int> status);
+  // The hash prefixes each search asked for.
+  std::vector<std::vector<std::string>> searches() const;
+
+ private:
+  std::unique_ptr<net::test_server::HttpResponse> Handle(
+      const net::test_server::HttpRequest& request);
+
+  net::test_server::EmbeddedTestServer server_;
+  hpke::KeyPair keys_;
+  mutable std::mutex lock_;
+  std::optional<int> search_status_;
+  std::vector<std::vector<std::string>> searches_;
+};
+
+}  // namespace talvex_safe_browsing
+
+#endif  // COMPONENTS_TALVEX_SAFE_BROWSING_CORE_BROWSER_HASHPREFIX_REALTIME_TEST_HASH_REALTIME_TEST_SERVER_H_
