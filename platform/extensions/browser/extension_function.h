@@ -15,6 +15,7 @@
 
 #include "base/functional/callback.h"
 #include "base/memory/ref_counted.h"
+#include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
 #include "base/values.h"
 #include "extensions/common/extension.h"
@@ -26,6 +27,8 @@ class BrowserContext;
 }
 
 namespace extensions {
+
+class ExtensionFunctionDispatcher;
 
 class ExtensionFunction : public base::RefCounted<ExtensionFunction> {
  public:
@@ -62,7 +65,13 @@ class ExtensionFunction : public base::RefCounted<ExtensionFunction> {
   void set_histogram_value(int value) { histogram_value_ = value; }
   int histogram_value() const { return histogram_value_; }
   void set_args(base::Value::List args) { args_ = std::move(args); }
-  void set_browser_context(content::BrowserContext* context) { browser_context_ = context; }
+  // The caller's context, for as long as its dispatcher (the context's own
+  // data) lives: a function answering after the context has gone sees none.
+  void set_browser_context(content::BrowserContext* context,
+                           base::WeakPtr<ExtensionFunctionDispatcher> dispatcher) {
+    browser_context_ = context;
+    dispatcher_ = std::move(dispatcher);
+  }
   void set_extension(scoped_refptr<const Extension> extension) {
     extension_ = std::move(extension);
   }
@@ -101,7 +110,10 @@ class ExtensionFunction : public base::RefCounted<ExtensionFunction> {
   void Respond(ResponseValue value);
 
   const base::Value::List& args() const { return args_; }
-  content::BrowserContext* browser_context() const { return browser_context_; }
+  // Null once the context is gone (and for a function run without one).
+  content::BrowserContext* browser_context() const {
+    return dispatcher_ ? browser_context_ : nullptr;
+  }
   const Extension* extension() const { return extension_.get(); }
   const GURL& source_url() const { return source_url_; }
   ContextType source_context_type() const { return source_context_type_; }
@@ -111,6 +123,7 @@ class ExtensionFunction : public base::RefCounted<ExtensionFunction> {
   int histogram_value_ = 0;
   base::Value::List args_;
   content::BrowserContext* browser_context_ = nullptr;
+  base::WeakPtr<ExtensionFunctionDispatcher> dispatcher_;
   scoped_refptr<const Extension> extension_;
   GURL source_url_;
   ContextType source_context_type_ = ContextType::kWebPage;

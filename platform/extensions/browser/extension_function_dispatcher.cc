@@ -85,7 +85,7 @@ void ExtensionFunctionDispatcher::Request(mojom::RequestParamsPtr params,
   }
   // 3. Run it; it answers once, now or later.
   function->set_args(std::move(params->arguments));
-  function->set_browser_context(browser_context_);
+  function->set_browser_context(browser_context_, weak_factory_.GetWeakPtr());
   function->set_extension(caller.extension);
   function->set_source_url(caller.url);
   function->set_source_context_type(caller.context);

@@ -5,6 +5,7 @@
 
 #include "base/files/file_path.h"
 #include "base/location.h"
+#include "base/functional/callback_helpers.h"
 #include "base/run_loop.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/test/metrics/histogram_tester.h"
@@ -26,6 +27,7 @@ constexpr char kSchema[] = R"([{"namespace": "test", "functions": [
   {"name": "later", "type": "function", "parameters": [],
    "returns_async": {"name": "callback", "parameters": []}},
   {"name": "fail", "type": "function", "parameters": []},
+  {"name": "context", "type": "function", "parameters": []},
   {"name": "unregistered", "type": "function", "parameters": []}]}])";
 
 class EchoFunction : public ExtensionFunction {
@@ -46,6 +48,26 @@ class LaterFunction : public ExtensionFunction {
     return RespondLater();
   }
   void Answer() { Respond(WithArguments(true)); }
+};
+
+// Answers when the test says, with whether it still has its context.
+class ContextFunction : public ExtensionFunction {
+  DECLARE_EXTENSION_FUNCTION("test.context", 0)
+ public:
+  static inline scoped_refptr<ContextFunction> pending;
+  static inline bool had_context = false;
+
+  void Answer() {
+    had_context = browser_context() != nullptr;
+    Respond(NoArguments());
+  }
+
+ protected:
+  ~ContextFunction() override = default;
+  ResponseAction Run() override {
+    pending = this;
+    return RespondLater();
+  }
 };
 
 class FailFunction : public ExtensionFunction {
@@ -77,6 +99,7 @@ class TestBrowserAPIProvider : public ExtensionsBrowserAPIProvider {
     registry->RegisterFunction<EchoFunction>();
     registry->RegisterFunction<LaterFunction>();
     registry->RegisterFunction<FailFunction>();
+    registry->RegisterFunction<ContextFunction>();
   }
 };
 
@@ -192,6 +215,37 @@ TEST_F(ExtensionFunctionDispatcherTest, ArgumentsOutsideTheSchemaCloseTheCallers
   std::optional<Answer> answer = Call(bystander, "test.echo", Args(base::Value("ok")));
   ASSERT_TRUE(answer);
   EXPECT_TRUE(answer->success);
+}
+
+// A function that answers after its context has gone sees no context (and
+// its answer goes nowhere).
+TEST_F(ExtensionFunctionDispatcherTest, ALateAnswerAfterTheContextWentSeesNoContext) {
+  auto context = std::make_unique<TestContext>();
+  mojo::Remote<mojom::ExtensionFunctionDispatcher> remote;
+  ExtensionFunctionDispatcher::Caller caller;
+  caller.context = ContextType::kWebUi;
+  caller.url = GURL("redoze://settings/");
+  ExtensionFunctionDispatcher::ForBrowserContext(context.get())
+      ->Bind(remote.BindNewPipeAndPassReceiver(), caller);
+  auto params = mojom::RequestParams::New();
+  params->name = "test.context";
+  remote->Request(std::move(params), base::DoNothing());
+  base::RunLoop().RunUntilIdle();
+  ASSERT_TRUE(ContextFunction::pending);
+  ContextFunction::pending->Answer();
+  EXPECT_TRUE(ContextFunction::had_context);
+  ContextFunction::pending = nullptr;
+
+  // Again, but the context goes before the answer.
+  params = mojom::RequestParams::New();
+  params->name = "test.context";
+  remote->Request(std::move(params), base::DoNothing());
+  base::RunLoop().RunUntilIdle();
+  ASSERT_TRUE(ContextFunction::pending);
+  context.reset();
+  ContextFunction::pending->Answer();
+  EXPECT_FALSE(ContextFunction::had_context);
+  ContextFunction::pending = nullptr;
 }
 
 }  // namespace
