@@ -66,6 +66,11 @@ bool IsKnownProviderError(int code) {
   return (code >= -32603 && code <= -32600) || (code >= -32006 && code <= -32000);
 }
 
+bool IsKnownSolanaProviderError(int code) {
+  return code == 0 || code == 4001 || code == 4100 || code == -32700 || code == -1 ||
+         (code >= -32603 && code <= -32600) || (code >= -32014 && code <= -32001);
+}
+
 bool IsKnownFilecoinProviderError(int code) {
   return code == 0 || code == 1 || code == -32700 || code == -1 ||
          (code >= -32603 && code <= -32600);
@@ -219,6 +224,20 @@ void JsonRpcService::ParseFilErrorResult(const base::Value& body, FilecoinProvid
   *code = IsKnownFilecoinProviderError(error->code)
               ? static_cast<FilecoinProviderError>(error->code)
               : FilecoinProviderError::kUnknown;
+  *message = error->message.value_or(std::string());
+}
+
+// static
+void JsonRpcService::ParseSolanaErrorResult(const base::Value& body,
+                                            mojom::SolanaProviderError* code,
+                                            std::string* message) {
+  *code = mojom::SolanaProviderError::kParseError;
+  *message = ParsingError();
+  std::optional<json_rpc_replies::JsonRpcError> error = ReadErrorObject(body);
+  if (!error) return;
+  *code = IsKnownSolanaProviderError(error->code)
+              ? static_cast<mojom::SolanaProviderError>(error->code)
+              : mojom::SolanaProviderError::kUnknown;
   *message = error->message.value_or(std::string());
 }
 

@@ -106,6 +106,9 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
                                std::string* message);
   static void ParseFilErrorResult(const base::Value& body, FilecoinProviderError* code,
                                   std::string* message);
+  static void ParseSolanaErrorResult(const base::Value& body,
+                                     zelko_wallet::mojom::SolanaProviderError* code,
+                                     std::string* message);
 
   // --- Networks.
   bool SetNetwork(const std::string& chain_id, CoinType coin,

@@ -477,6 +477,60 @@ TEST_F(JsonRpcServiceTest, FilecoinQueriesKeepTheirLargeNumbers) {
   EXPECT_EQ(no_to.Get<3>(), mojom::FilecoinProviderError::kInvalidParams);
 }
 
+TEST_F(JsonRpcServiceTest, SolanaBalancesAndBlockhashes) {
+  auto network = Network("0x67", server_.GetURL("/solana"));  // Solana devnet
+  network->coin = CoinType::kSol;
+  StringFuture added;
+  service_->AddChain(std::move(network), added.GetCallback());
+  ASSERT_EQ(added.Get<1>(), ProviderError::kSuccess);
+  using SolanaError = mojom::SolanaProviderError;
+
+  Answer(200, R"({"jsonrpc":"2.0","id":1,"result":{"context":{"slot":1},"value":18446744073709551615}})");
+  TestFuture<uint64_t, SolanaError, const std::string&> balance;
+  service_->GetSolanaBalance("5Q544fKrFoe6tsEbD7S8EmxGTJYAKtTVhAW5Q5pge4j1", "0x67",
+                             balance.GetCallback());
+  EXPECT_EQ(balance.Get<0>(), 18446744073709551615u);
+  EXPECT_EQ(balance.Get<1>(), SolanaError::kSuccess);
+
+  struct Case {
+    const char* body;
+    SolanaError code;
+    std::string message;
+  } errors[] = {
+      {R"({"jsonrpc":"2.0","id":1,"error":{"code":-32002,"message":"preflight"}})",
+       SolanaError::kSendTransactionPreflightFailure, "preflight"},
+      {R"({"jsonrpc":"2.0","id":1,"error":{"code":-32099,"message":"odd"}})", SolanaError::kUnknown,
+       "odd"},
+      {R"({"jsonrpc":"2.0","id":1,"error":{"code":-32005}})", static_cast<SolanaError>(-32005), ""},
+      {R"(not json)", SolanaError::kParseError,
+       GetWalletErrorMessage(kWalletParsingErrorMessageId)},
+  };
+  for (const Case& c : errors) {
+    SCOPED_TRACE(c.body);
+    Answer(200, c.body);
+    TestFuture<bool, SolanaError, const std::string&> valid;
+    service_->IsSolanaBlockhashValid("0x67", "hash", std::nullopt, valid.GetCallback());
+    EXPECT_EQ(valid.Get<1>(), c.code);
+    EXPECT_EQ(valid.Get<2>(), c.message);
+  }
+
+  Answer(200, R"({"jsonrpc":"2.0","id":1,"result":{"context":{"slot":1},"value":false}})");
+  TestFuture<bool, SolanaError, const std::string&> invalid_hash;
+  service_->IsSolanaBlockhashValid("0x67", "hash", std::nullopt, invalid_hash.GetCallback());
+  EXPECT_FALSE(invalid_hash.Get<0>());
+  EXPECT_EQ(invalid_hash.Get<1>(), SolanaError::kSuccess);
+  EXPECT_NE(LastRequest().content.find(R"({"commitment":"processed"})"), std::string::npos);
+
+  // A balance that is not a number fails its conversion: a failed reply.
+  Answer(200, R"({"jsonrpc":"2.0","id":1,"result":{"value":"12"}})");
+  TestFuture<uint64_t, SolanaError, const std::string&> text_balance;
+  service_->GetSolanaBalance("x", "0x67", text_balance.GetCallback());
+  EXPECT_EQ(text_balance.Get<1>(), SolanaError::kInternalError);
+  TestFuture<uint64_t, SolanaError, const std::string&> unknown;
+  service_->GetSolanaBalance("x", "0xdead", unknown.GetCallback());
+  EXPECT_EQ(unknown.Get<1>(), SolanaError::kInvalidParams);
+}
+
 TEST_F(JsonRpcServiceTest, ARequestInFlightWhenTheServiceGoesIsDropped) {
   Stall(std::chrono::milliseconds(200));
   bool ran = false;
