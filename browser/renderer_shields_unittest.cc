@@ -691,4 +691,31 @@ TEST_F(RendererShieldsTest, ScreenProtectionShowsOnlyTheViewportAndSiteOffsets) 
   EXPECT_TRUE(values[8] >= 0 && values[8] <= 8);
 }
 
+TEST_F(RendererShieldsTest, FontFamiliesOffTheCommonListAreHiddenWhenLanguageIsReduced) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  // The helper tells the frame the user's language-fingerprinting setting.
+  ZelkoShieldsTabHelper::CreateForWebContents(tab.get());
+  profile_->GetPrefs()->SetBoolean("zelko.reduce_language", true);
+  Outcome standard = Load(tab.get(), "/fingerprint");
+  ASSERT_FALSE(standard.seen.empty());
+  // DejaVu Sans is installed, but it is neither a common family nor one
+  // that fingerprinting scripts probe: hidden.
+  EXPECT_EQ(Text(standard.seen, "fonts").find("DejaVu Sans"), std::string::npos)
+      << Text(standard.seen, "fonts");
+
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::ALLOW,
+                                              server_.GetURL("site.test", "/"));
+  Outcome off = Load(tab.get(), "/fingerprint");
+  EXPECT_NE(Text(off.seen, "fonts").find("DejaVu Sans"), std::string::npos)
+      << Text(off.seen, "fonts");
+
+  // Without the language setting every installed family shows.
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::DEFAULT,
+                                              server_.GetURL("site.test", "/"));
+  profile_->GetPrefs()->SetBoolean("zelko.reduce_language", false);
+  Outcome not_reduced = Load(tab.get(), "/fingerprint");
+  EXPECT_NE(Text(not_reduced.seen, "fonts").find("DejaVu Sans"), std::string::npos);
+}
+
 }  // namespace

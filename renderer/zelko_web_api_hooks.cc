@@ -78,6 +78,17 @@ double ZelkoWebApiHooks::DeviceMemory(content::RenderFrame* frame, double value)
   return kSteps[1 + SiteDraw(*cache) % choices];
 }
 
+bool ZelkoWebApiHooks::IsFontFamilyVisible(content::RenderFrame* frame, const std::string& family,
+                                           uint32_t hash) {
+  // Pages without shield decisions see every family.
+  const talvex_shields::ShieldSettingsAgent* client =
+      talvex_shields::ContentSettingsClientForFrame(frame, /*want_rules=*/true);
+  if (!client) {
+    return true;
+  }
+  return ZelkoSessionCache::From(frame).IsFontFamilyVisible(client, family, hash);
+}
+
 bool ZelkoWebApiHooks::HideKeyboard(content::RenderFrame* frame) {
   return ProtectingCache(frame) != nullptr;
 }

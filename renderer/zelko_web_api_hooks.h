@@ -32,6 +32,8 @@ class ZelkoWebApiHooks : public content::WebApiHooks {
                                      std::vector<std::string> value) override;
   double DeviceMemory(content::RenderFrame* frame, double value) override;
   bool HideKeyboard(content::RenderFrame* frame) override;
+  bool IsFontFamilyVisible(content::RenderFrame* frame, const std::string& family,
+                           uint32_t hash) override;
   std::vector<content::PluginInfo> Plugins(content::RenderFrame* frame,
                                            std::vector<content::PluginInfo> value) override;
   content::ScreenGeometry Screen(content::RenderFrame* frame, content::ScreenGeometry value,

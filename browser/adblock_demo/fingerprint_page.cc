@@ -25,6 +25,9 @@ read('mimeTypes', () => Array.from(navigator.mimeTypes).map(m => m.type).join('|
 read('screen', () => [screen.width, screen.height, screen.availWidth, screen.availHeight,
                       screen.colorDepth, window.outerWidth, window.outerHeight,
                       window.screenX, window.screenY].join(','));
+read('fonts', () => ['Arial', 'DejaVu Sans', 'Calibri', 'Helvetica Neue', 'Menlo', 'Gill Sans',
+                     'Segoe UI Light', 'Comic Sans MS', 'Liberation Serif', 'Noto Sans']
+    .filter(name => document.fonts.check('12px "' + name + '"')).join('|'));
 read('canvas', () => {
   const canvas = document.getElementById('scene');
   const ctx = canvas.getContext('2d');

@@ -5,6 +5,10 @@
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/render_frame_host.h"
+#include "base/feature_list.h"
+#include "browser/net/zelko_network_features.h"
+#include "browser/net/zelko_reduce_language_network_delegate_helper.h"
+#include "components/prefs/pref_service.h"
 #include "base/strings/utf_string_conversions.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "content/public/browser/web_contents.h"
@@ -189,6 +193,28 @@ void ZelkoShieldsTabHelper::SetFingerprintingLevel(FingerprintingLevel level) {
                                                 profile ? profile->GetPrefs() : nullptr);
   }
   ReloadTab();
+}
+
+void ZelkoShieldsTabHelper::DidStartNavigation(content::NavigationHandle* navigation_handle) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!navigation_handle->IsInMainFrame()) {
+    return;
+  }
+  // The user's language-fingerprinting setting (font families ride on it)
+  // goes to the frame when a navigation starts, well before its document
+  // commits; the frame keeps it for its next documents.
+  content::RenderFrameHost* frame = web_contents()->GetPrimaryMainFrame();
+  if (!frame) {
+    return;
+  }
+  Profile* profile = Profile::FromBrowserContext(web_contents()->GetBrowserContext());
+  const PrefService* prefs = profile ? profile->GetPrefs() : nullptr;
+  const bool reduce = base::FeatureList::IsEnabled(zelko::kZelkoReduceLanguage) && prefs &&
+                      prefs->FindPreference(zelko::kReduceLanguagePref) &&
+                      prefs->GetBoolean(zelko::kReduceLanguagePref);
+  mojo::Remote<zelko_shields::mojom::ZelkoShields> shields;
+  frame->GetRemoteAssociatedInterface(shields.BindNewPipeAndPassReceiver());
+  shields->SetReduceLanguage(reduce);
 }
 
 void ZelkoShieldsTabHelper::DidFinishNavigation(content::NavigationHandle* navigation_handle) {

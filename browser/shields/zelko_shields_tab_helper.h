@@ -100,6 +100,7 @@ class ZelkoShieldsTabHelper : public content::WebContentsObserver,
   explicit ZelkoShieldsTabHelper(content::WebContents* web_contents);
 
   // content::WebContentsObserver:
+  void DidStartNavigation(content::NavigationHandle* navigation_handle) override;
   void DidFinishNavigation(content::NavigationHandle* navigation_handle) override;
 
   HostContentSettingsMap* Map() const;

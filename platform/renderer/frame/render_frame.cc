@@ -12,6 +12,7 @@
 #include "renderer/dom/html_parser.h"
 #include "renderer/frame/audio_binding.h"
 #include "renderer/frame/canvas_binding.h"
+#include "renderer/frame/fonts_binding.h"
 #include "renderer/frame/navigator.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/screen_binding.h"
@@ -138,7 +139,7 @@ void RenderFrame::CreateMainWorld() {
     return;
   }
   if (!InstallCanvas(this, main_world_.get()) || !InstallAudio(this, main_world_.get()) ||
-      !InstallScreen(this, main_world_.get())) {
+      !InstallScreen(this, main_world_.get()) || !InstallFonts(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no canvas for " << document_url_.spec();
   }
   if (!InstallNavigator(this, main_world_.get())) {

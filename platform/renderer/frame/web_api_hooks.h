@@ -97,6 +97,11 @@ class WebApiHooks {
                                 int inner_height) {
     return value;
   }
+  // Whether pages may see the named (not generic) font family; `hash` is
+  // the renderer's stored hash of the name as written.
+  virtual bool IsFontFamilyVisible(RenderFrame* frame, const std::string& family, uint32_t hash) {
+    return true;
+  }
   // Whether navigator.keyboard answers null instead of the keyboard object.
   virtual bool HideKeyboard(RenderFrame* frame) { return false; }
 

@@ -1,0 +1,137 @@
+#include "renderer/frame/fonts_binding.h"
+
+#include <fontconfig/fontconfig.h>
+#include <jsapi.h>
+
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/strings/string_split.h"
+#include "base/strings/string_util.h"
+#include "renderer/bindings/script_context.h"
+#include "renderer/frame/render_frame.h"
+#include "renderer/frame/web_api_hooks.h"
+
+namespace content {
+namespace {
+
+constexpr const char* kGenericFamilies[] = {"serif",     "sans-serif", "monospace",
+                                            "cursive",   "fantasy",    "system-ui",
+                                            "math",      "emoji",      "fangsong"};
+
+// The installed families (lower-case), read once per process.
+const std::set<std::string>& InstalledFamilies() {
+  static const std::set<std::string>* families = [] {
+    auto* set = new std::set<std::string>();
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    if (FcFontSet* fonts = FcFontList(nullptr, pattern, objects)) {
+      for (int i = 0; i < fonts->nfont; ++i) {
+        FcChar8* family = nullptr;
+        for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, n, &family) ==
+                        FcResultMatch;
+             ++n) {
+          set->insert(base::ToLowerASCII(reinterpret_cast<const char*>(family)));
+        }
+      }
+      FcFontSetDestroy(fonts);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return set;
+  }();
+  return *families;
+}
+
+// The families of a CSS font shorthand ("bold 12px Arial, 'Gill Sans'"):
+// everything after the size, split at commas, unquoted. Empty when it has
+// no size.
+std::vector<std::string> FamiliesOf(const std::string& font) {
+  std::vector<std::string> families;
+  size_t at = std::string::npos;
+  for (size_t i = 0; i + 1 < font.size(); ++i) {
+    if ((font.compare(i, 2, "px") == 0 || font.compare(i, 2, "pt") == 0 ||
+         font.compare(i, 2, "em") == 0) &&
+        i > 0 && base::IsAsciiDigit(font[i - 1])) {
+      at = i + 2;
+      break;
+    }
+  }
+  if (at == std::string::npos) {
+    return families;
+  }
+  for (std::string_view part : base::SplitStringPiece(std::string_view(font).substr(at), ",",
+                                                      base::TRIM_WHITESPACE,
+                                                      base::SPLIT_WANT_NONEMPTY)) {
+    std::string name(base::TrimString(part, "\"'", base::TRIM_ALL));
+    if (!name.empty()) {
+      families.push_back(name);
+    }
+  }
+  return families;
+}
+
+bool Check(RenderFrame* frame, script::ScriptArguments& args) {
+  const std::vector<std::string> families = FamiliesOf(args.StringAt(0).value_or(""));
+  if (families.empty()) {
+    return args.ThrowTypeError(
+        "Failed to execute 'check' on 'FontFaceSet': Could not resolve '" +
+        args.StringAt(0).value_or("") + "' as a font.");
+  }
+  bool available = true;
+  for (const std::string& family : families) {
+    const std::string lower = base::ToLowerASCII(family);
+    if (std::find(std::begin(kGenericFamilies), std::end(kGenericFamilies), lower) !=
+        std::end(kGenericFamilies)) {
+      continue;
+    }
+    // A family the page may not see is not installed, for the page.
+    available = available &&
+                WebApiHooks::Get().IsFontFamilyVisible(frame, family, FontFamilyHash(family)) &&
+                InstalledFamilies().count(lower) > 0;
+  }
+  args.Return(available);
+  return true;
+}
+
+}  // namespace
+
+uint32_t FontFamilyHash(std::string_view family) {
+  // 32-bit FNV-1a.
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : family) {
+    hash = (hash ^ c) * 16777619u;
+  }
+  return hash;
+}
+
+bool InstallFonts(RenderFrame* frame, script::ScriptContext* context) {
+  JSContext* cx = context->cx();
+  script::ContextScope scope(context);
+  JS::RootedObject global(cx, context->global());
+  JS::RootedValue document(cx);
+  if (!JS_GetProperty(cx, global, "document", &document) || !document.isObject()) {
+    JS_ClearPendingException(cx);
+    return false;
+  }
+  JS::RootedObject document_object(cx, &document.toObject());
+  JS::RootedObject fonts(cx, JS_NewPlainObject(cx));
+  JS::RootedValue status(cx, JS::StringValue(script::NewString(cx, "loaded")));
+  if (!fonts || !JS_DefineProperty(cx, fonts, "status", status, JSPROP_ENUMERATE) ||
+      !context->DefineFunction(fonts, "check", 1, base::BindRepeating(&Check, frame))) {
+    JS_ClearPendingException(cx);
+    return false;
+  }
+  JS::RootedValue value(cx, JS::ObjectValue(*fonts));
+  if (!JS_DefineProperty(cx, document_object, "fonts", value,
+                         JSPROP_ENUMERATE | JSPROP_READONLY)) {
+    JS_ClearPendingException(cx);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace content
