@@ -697,6 +697,9 @@ TEST_F(RendererShieldsTest, FontFamiliesOffTheCommonListAreHiddenWhenLanguageIsR
   // The helper tells the frame the user's language-fingerprinting setting.
   ZelkoShieldsTabHelper::CreateForWebContents(tab.get());
   profile_->GetPrefs()->SetBoolean("zelko.reduce_language", true);
+  // The setting travels on a pipe of its own, and the frame keeps it: the
+  // tab's first document may run before it arrives.
+  Load(tab.get(), "/fingerprint");
   Outcome standard = Load(tab.get(), "/fingerprint");
   ASSERT_FALSE(standard.seen.empty());
   // DejaVu Sans is installed, but it is neither a common family nor one
@@ -714,6 +717,7 @@ TEST_F(RendererShieldsTest, FontFamiliesOffTheCommonListAreHiddenWhenLanguageIsR
   zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::DEFAULT,
                                               server_.GetURL("site.test", "/"));
   profile_->GetPrefs()->SetBoolean("zelko.reduce_language", false);
+  Load(tab.get(), "/fingerprint");
   Outcome not_reduced = Load(tab.get(), "/fingerprint");
   EXPECT_NE(Text(not_reduced.seen, "fonts").find("DejaVu Sans"), std::string::npos);
 }

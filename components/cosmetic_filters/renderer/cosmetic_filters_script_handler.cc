@@ -198,8 +198,10 @@ bool CosmeticFiltersScriptHandler::EnsureResourcesConnection() {
 }
 
 void CosmeticFiltersScriptHandler::OnResourcesDisconnected() {
+  // The next question reconnects. Reconnecting here would spin while the
+  // frame's way to the browser is gone (the tab closing): each new pipe
+  // would close at once and call back here.
   resources_.reset();
-  EnsureResourcesConnection();
 }
 
 bool CosmeticFiltersScriptHandler::FetchResourcesForUrl(const GURL& url,
