@@ -101,9 +101,10 @@ ShieldSettingsAgent::ShieldSettingsAgent(content::RenderFrame* render_frame)
 
 void ShieldSettingsAgent::BindShields(
     mojo::PendingReceiver<zelko_shields::mojom::ZelkoShields> receiver) {
-  // One binding at a time: a new endpoint replaces the previous one.
-  shields_receiver_.reset();
-  shields_receiver_.Bind(std::move(receiver));
+  // Every endpoint stays bound: here messages of one endpoint are not
+  // ordered with a later endpoint's binding, and replacing the previous
+  // endpoint could drop what it still carries.
+  shields_receivers_.Add(this, std::move(receiver));
 }
 
 ShieldSettingsAgent::~ShieldSettingsAgent() {

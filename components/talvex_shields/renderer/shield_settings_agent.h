@@ -106,7 +106,7 @@ class ShieldSettingsAgent : public content::RenderFrameObserver,
   GURL last_blocked_script_url_;
   bool language_farbling_enabled_ = false;
   mojo::Remote<zelko_shields::mojom::ZelkoShieldsHost> host_;
-  mojo::Receiver<zelko_shields::mojom::ZelkoShields> shields_receiver_{this};
+  mojo::ReceiverSet<zelko_shields::mojom::ZelkoShields> shields_receivers_;
 };
 
 // The value of the first rule of `rules` whose primary pattern matches

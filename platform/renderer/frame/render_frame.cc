@@ -216,6 +216,15 @@ void RenderFrame::InsertUserStyleSheet(std::string_view css) {
 
 void RenderFrame::CommitNavigation(mojom::CommitNavigationParamsPtr params,
                                    CommitNavigationCallback callback) {
+  // What the browser told the frame's other interfaces before this commit
+  // (their pipes' tasks are queued already) is handled first.
+  render_thread_->task_runner()->PostTask(
+      FROM_HERE, base::BindOnce(&RenderFrame::RunCommit, commit_weak_factory_.GetWeakPtr(),
+                                std::move(params), std::move(callback)));
+}
+
+void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
+                            CommitNavigationCallback callback) {
   ResetDocument();
   report_ = mojom::FrameLoadReport();
   (void)render_thread_->TakeConsoleErrors();

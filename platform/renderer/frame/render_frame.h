@@ -139,6 +139,7 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
   void OnScriptElementConnected(dom::Element* script) override;
 
  private:
+  void RunCommit(mojom::CommitNavigationParamsPtr params, CommitNavigationCallback callback);
   void ResetDocument();
   void CreateMainWorld();
   void RunParsedScripts(const mojom::CommitNavigationParams& params);
@@ -182,6 +183,9 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
   // The commit's reply, once the document is waiting only for its delays.
   CommitNavigationCallback pending_finish_;
   base::WeakPtrFactory<RenderFrame> weak_factory_{this};
+  // For commits waiting in the task queue; documents going does not drop
+  // them.
+  base::WeakPtrFactory<RenderFrame> commit_weak_factory_{this};
 };
 
 }  // namespace content
