@@ -7,6 +7,7 @@
 #include "base/location.h"
 #include "base/metrics/histogram_functions.h"
 #include "components/talvex_safe_browsing/core/browser/db/v4_protocol_manager_util.h"
+#include "components/talvex_safe_browsing/core/browser/utils/url_scheme_histogram.h"
 
 namespace talvex_safe_browsing {
 namespace {
@@ -93,6 +94,7 @@ void SafeBrowsingUrlCheckerImpl::ProcessUrlsAndMaybeDeleteSelf() {
       return;
     }
     base::UmaHistogramBoolean("SafeBrowsing.RT.CanCheckDatabase", options_.local_lists_allowed);
+    RecordUrlSchemeHistogram(pending.url, "SafeBrowsing.CheckUrl.UrlScheme");
     PerformedCheck performed_check = PerformedCheck::kNoLookup;
     const MechanismStart start = StartCheck(pending, &performed_check);
     urls_[current_index_].allowlist_consulted = start.allowlist_consulted;
