@@ -38,6 +38,7 @@
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
+#include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "redoze/browser/common/durezevi_paths.h"
 #include "redoze/browser/content_settings/host_content_settings_map_factory.h"
@@ -564,6 +565,43 @@ TEST_F(ZelkoExtensionAPITest, TheCompanionsPreferenceFollowsItAndTheCoreExtensio
   EXPECT_FALSE(registry->Uninstall(kZelkoExtensionId));
   EXPECT_TRUE(registry->IsEnabled(kZelkoExtensionId));
   EXPECT_TRUE(registry->Uninstall("cccccccccccccccccccccccccccccccc"));
+}
+
+// Records the events a listening context gets.
+class EventRecorder : public extensions::mojom::EventListener {
+ public:
+  mojo::PendingRemote<extensions::mojom::EventListener> Bind() {
+    return receiver_.BindNewPipeAndPassRemote();
+  }
+  void OnEvent(const std::string& event_name, base::Value::List arguments) override {
+    events.push_back(event_name + ":" +
+                     (arguments.size() == 1 && arguments[0].is_string() ? arguments[0].GetString()
+                                                                        : "?"));
+  }
+  std::vector<std::string> events;
+
+ private:
+  mojo::Receiver<extensions::mojom::EventListener> receiver_{this};
+};
+
+TEST_F(ZelkoExtensionAPITest, ThemeUpdatesReachTheListenersTheRowsAdmit) {
+  Remote settings = SettingsPage();
+  Remote web_page = Connect(profile_.get(), ContextType::kWebPage, "https://site.test/");
+  EventRecorder on_settings;
+  EventRecorder on_web_page;
+  settings->AddEventListener("zelkoTheme.onZelkoThemeTypeChanged", on_settings.Bind());
+  web_page->AddEventListener("zelkoTheme.onZelkoThemeTypeChanged", on_web_page.Bind());
+  settings.FlushForTesting();
+  web_page.FlushForTesting();
+
+  ASSERT_TRUE(Call(settings, "zelkoTheme.setZelkoThemeType", Args("Dark")));
+  // A later change is told too.
+  g_browser_process->local_state()->SetInteger(zelko::kDarkMode, 2);
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ((std::vector<std::string>{"zelkoTheme.onZelkoThemeTypeChanged:Dark",
+                                      "zelkoTheme.onZelkoThemeTypeChanged:Light"}),
+            on_settings.events);
+  EXPECT_TRUE(on_web_page.events.empty());
 }
 
 TEST_F(ZelkoExtensionAPITest, ThemeAndTalkFunctions) {

@@ -2,6 +2,7 @@
 
 #include "browser/browsing_data/zelko_browsing_data_remover_delegate.h"
 #include "browser/ethereum_remote_client/ethereum_remote_client_service.h"
+#include "browser/extensions/api/zelko_theme_event_router.h"
 #include "browser/extensions/zelko_extension_management.h"
 #include "browser/misc_metrics/profile_misc_metrics_service.h"
 
@@ -199,6 +200,9 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {{"CommanderService", false, R::kOwnInstance, nullptr, {}, {},
         &commander::BuildCommanderService, &commander::CommanderService::RegisterProfilePrefs},
        &f::kZelkoCommander},
+      // Tells each profile's theme listeners of theme type updates.
+      {{"ZelkoThemeEventRouter", true, R::kOwnInstance, nullptr, {}, {},
+        &extensions::ZelkoThemeEventRouter::Build}},
       // The product's part of extension management: the companion's
       // preference and the core extension kept installed.
       {{"ZelkoExtensionManagement", true, R::kNone, nullptr, {}, {&ExtensionRegistryFactory},

@@ -99,6 +99,47 @@ void ExtensionFunctionDispatcher::Request(mojom::RequestParamsPtr params,
   }
 }
 
+void ExtensionFunctionDispatcher::AddEventListener(
+    const std::string& event_name, mojo::PendingRemote<mojom::EventListener> listener) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  auto entry = std::make_unique<Listener>();
+  entry->event_name = event_name;
+  entry->caller = receivers_.current_context();
+  entry->remote.Bind(std::move(listener));
+  listeners_.push_back(std::move(entry));
+}
+
+size_t ExtensionFunctionDispatcher::BroadcastEvent(const std::string& event_name,
+                                                   const base::Value::List& arguments) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // Listeners whose end has gone are dropped.
+  std::erase_if(listeners_, [](const std::unique_ptr<Listener>& listener) {
+    return !listener->remote.is_connected();
+  });
+  ExtensionsClient* client = ExtensionsClient::Get();
+  const Feature* feature = client ? client->api_features().GetGoverningFeature(event_name) : nullptr;
+  if (!feature) {
+    return 0;
+  }
+  size_t sent = 0;
+  for (const std::unique_ptr<Listener>& listener : listeners_) {
+    if (listener->event_name != event_name) {
+      continue;
+    }
+    FeatureCaller feature_caller;
+    feature_caller.extension = listener->caller.extension.get();
+    feature_caller.context = listener->caller.context;
+    feature_caller.url = listener->caller.url;
+    feature_caller.channel = client->channel();
+    if (feature->IsAvailable(feature_caller) != AvailabilityResult::kAvailable) {
+      continue;
+    }
+    listener->remote->OnEvent(event_name, arguments.Clone());
+    ++sent;
+  }
+  return sent;
+}
+
 // static
 void ExtensionFunctionDispatcher::OnResponse(RequestCallback callback,
                                              ExtensionFunction::ResponseType type,

@@ -6,11 +6,16 @@
 // arguments that do not match are a bad message that closes the caller's
 // connection.
 //
+// It is also the context's event router: listeners registered over a
+// caller's connection hear broadcast events that the caller's rows admit.
+//
 // The browser context's user data; UI thread.
 #ifndef EXTENSIONS_BROWSER_EXTENSION_FUNCTION_DISPATCHER_H_
 #define EXTENSIONS_BROWSER_EXTENSION_FUNCTION_DISPATCHER_H_
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
@@ -20,7 +25,9 @@
 #include "extensions/common/extension.h"
 #include "extensions/common/features/feature.h"
 #include "extensions/common/mojom/extension_function_dispatcher.mojom.h"
+#include "mojo/public/cpp/bindings/pending_remote.h"
 #include "mojo/public/cpp/bindings/receiver_set.h"
+#include "mojo/public/cpp/bindings/remote.h"
 #include "url/gurl.h"
 
 namespace content {
@@ -59,13 +66,27 @@ class ExtensionFunctionDispatcher : public mojom::ExtensionFunctionDispatcher,
 
   // mojom::ExtensionFunctionDispatcher:
   void Request(mojom::RequestParamsPtr params, RequestCallback callback) override;
+  void AddEventListener(const std::string& event_name,
+                        mojo::PendingRemote<mojom::EventListener> listener) override;
+
+  // Sends the event to every listener of its name whose caller the
+  // governing row (the event's own, else its namespace's) admits; answers
+  // how many got it.
+  size_t BroadcastEvent(const std::string& event_name, const base::Value::List& arguments);
 
  private:
   explicit ExtensionFunctionDispatcher(content::BrowserContext* context);
   static void OnResponse(RequestCallback callback, ExtensionFunction::ResponseType type,
                          base::Value::List arguments, const std::string& error);
 
+  struct Listener {
+    std::string event_name;
+    Caller caller;
+    mojo::Remote<mojom::EventListener> remote;
+  };
+
   content::BrowserContext* const browser_context_;
+  std::vector<std::unique_ptr<Listener>> listeners_;
   mojo::ReceiverSet<mojom::ExtensionFunctionDispatcher, Caller> receivers_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<ExtensionFunctionDispatcher> weak_factory_{this};
