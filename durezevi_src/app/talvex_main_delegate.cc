@@ -144,6 +144,13 @@ std::optional<int> TalvexMainDelegate::PostEarlyInitialization(
   return std::nullopt;
 }
 
+content::ContentClient* TalvexMainDelegate::CreateContentClient() {
+  if (!content_client_) {
+    content_client_ = std::make_unique<ZelkoContentClient>();
+  }
+  return content_client_.get();
+}
+
 content::ContentBrowserClient* TalvexMainDelegate::CreateContentBrowserClient() {
   if (!browser_client_) {
     browser_client_ = std::make_unique<TalvexContentBrowserClient>();

@@ -6,6 +6,9 @@
 #ifndef DUREZEVI_SRC_APP_TALVEX_MAIN_DELEGATE_H_
 #define DUREZEVI_SRC_APP_TALVEX_MAIN_DELEGATE_H_
 
+#include <memory>
+
+#include "common/zelko_content_client.h"
 #include "redoze/browser/app/durezevi_main_delegate.h"
 #include "zelko_domains/service_domains.h"
 
@@ -29,6 +32,8 @@ class TalvexMainDelegate : public DurezeviMainDelegate {
   void PreSandboxStartup() override;
   std::optional<int> PostEarlyInitialization(
       content::InvokedIn invoked_in) override;
+  // The product's content client, in every process.
+  content::ContentClient* CreateContentClient() override;
   content::ContentBrowserClient* CreateContentBrowserClient() override;
   content::ContentRendererClient* CreateContentRendererClient() override;
   content::ContentUtilityClient* CreateContentUtilityClient() override;
@@ -38,6 +43,9 @@ class TalvexMainDelegate : public DurezeviMainDelegate {
 
  protected:
   void OnResourceBundleCreated() override;
+
+ private:
+  std::unique_ptr<ZelkoContentClient> content_client_;
 };
 
 // Adds the core layer's packs to the shared resource bundle (which must exist).

@@ -1,9 +1,18 @@
 #include "content/public/common/content_client.h"
 
+#include "ui/base/resource/resource_bundle.h"
+
 namespace content {
 namespace {
 ContentClient* g_client = nullptr;
 }  // namespace
+
+std::string ContentClient::GetDataResourceBytes(int resource_id) const {
+  if (!ui::ResourceBundle::HasSharedInstance()) {
+    return std::string();
+  }
+  return std::string(ui::ResourceBundle::GetSharedInstance().GetRawDataResource(resource_id));
+}
 
 ContentClient* GetContentClient() {
   return g_client;

@@ -4,6 +4,8 @@
 #ifndef CONTENT_PUBLIC_COMMON_CONTENT_CLIENT_H_
 #define CONTENT_PUBLIC_COMMON_CONTENT_CLIENT_H_
 
+#include <string>
+
 namespace content {
 
 class ContentBrowserClient;
@@ -20,6 +22,10 @@ class ContentClient {
   ContentBrowserClient* browser() const { return browser_; }
   ContentRendererClient* renderer() const { return renderer_; }
   ContentUtilityClient* utility() const { return utility_; }
+
+  // The bytes of a data resource of the process's resource packs; empty
+  // when no pack holds it.
+  virtual std::string GetDataResourceBytes(int resource_id) const;
 
  private:
   friend class ContentClientInitializer;
