@@ -19,6 +19,7 @@
 #include "browser/keyed_services/wallet_auth_service_factory.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/keyed_services/rule_list_service.h"
+#include "browser/keyed_services/tx_service_factory.h"
 #include "browser/ui/bookmark/bookmark_prefs.h"
 #include "browser/ui/commander/commander_service.h"
 #include "browser/ui/keyboard_shortcuts/accelerator_service.h"
@@ -190,7 +191,7 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {{"SwapService", false, R::kRedirected}},
       {{"SimulationService", false, R::kRedirected}},
       {{"WalletNotificationService", false, R::kNone}},
-      {{"TxService", false, R::kRedirected}},
+      {TxServiceSpec()},
       {{"ZelkoWalletService", false, R::kRedirected}},
       {{"BitcoinWalletService", false, R::kRedirected}, &talvex_wallet::features::kZelkoWalletBitcoinFeature},
       {{"ZCashWalletService", false, R::kRedirected}, &talvex_wallet::features::kZelkoWalletZCashFeature},

@@ -63,6 +63,10 @@ class Eip1559Transaction : public Eip2930Transaction {
   const Uint256& max_fee_per_gas() const { return max_fee_per_gas_; }
   const GasEstimation& gas_estimation() const { return gas_estimation_; }
 
+  void set_max_priority_fee_per_gas(const Uint256& fee) { max_priority_fee_per_gas_ = fee; }
+  void set_max_fee_per_gas(const Uint256& fee) { max_fee_per_gas_ = fee; }
+  void set_gas_estimation(const GasEstimation& estimation) { gas_estimation_ = estimation; }
+
  protected:
   base::Value::List MessageFields() const override;
 

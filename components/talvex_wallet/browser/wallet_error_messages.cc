@@ -26,6 +26,52 @@ std::string_view BuiltInText(int message_id) {
       return "The RPC URL $1 did not answer with the chain ID of the network.";
     case kWalletNetworkExistsMessageId:
       return "The network already exists.";
+    case kTxNoRecipientOrDataMessageId:
+      return "The transaction has neither a recipient nor data.";
+    case kTxInvalidNonceMessageId:
+      return "The nonce is not a hexadecimal number.";
+    case kTxInvalidGasPriceMessageId:
+      return "The gas price is not a hexadecimal number.";
+    case kTxInvalidGasLimitMessageId:
+      return "The gas limit is not a hexadecimal number.";
+    case kTxInvalidValueMessageId:
+      return "The value is not a hexadecimal number.";
+    case kTxGasPriceWithMaxFeeMessageId:
+      return "A transaction cannot give both a gas price and a maximum fee.";
+    case kTxInvalidChainIdMessageId:
+      return "The chain ID is not a hexadecimal number.";
+    case kTxInvalidMaxFeeMessageId:
+      return "The maximum fee per gas is not a hexadecimal number.";
+    case kTxInvalidMaxPriorityFeeMessageId:
+      return "The maximum priority fee per gas is not a hexadecimal number.";
+    case kTxCreateFailedMessageId:
+      return "The transaction could not be created.";
+    case kTxGasPriceFailedMessageId:
+      return "The network's gas price could not be obtained.";
+    case kTxUnknownCallDataMessageId:
+      return "The transaction's data could not be read.";
+    case kTxFeeEstimationFailedMessageId:
+      return "No fee suggestion could be obtained.";
+    case kTxNotSignedMessageId:
+      return "The transaction could not be signed.";
+    case kTxChainIdConversionFailedMessageId:
+      return "The transaction's chain ID is not a number.";
+    case kTxNonceFailedMessageId:
+      return "No nonce could be obtained for the transaction.";
+    case kTxInvalidRecipientMessageId:
+      return "The recipient is not a valid address.";
+    case kTxNotFoundMessageId:
+      return "The transaction was not found.";
+    case kTxRetryRefusedMessageId:
+      return "Only failed or dropped transactions can be retried.";
+    case kTxHardwareSignatureFailedMessageId:
+      return "The hardware wallet's signature could not be applied.";
+    case kTxUnknownSenderMessageId:
+      return "The sending account is not in the wallet.";
+    case kTxSanctionedRecipientMessageId:
+      return "The recipient is on the list of sanctioned addresses.";
+    case kTxNotUnapprovedMessageId:
+      return "The transaction is no longer waiting for approval.";
   }
   return "";
 }

@@ -19,6 +19,31 @@ inline constexpr int kWalletRequestPendingMessageId = 57622;
 inline constexpr int kWalletChainIdCheckFailedMessageId = 58146;
 inline constexpr int kWalletNetworkExistsMessageId = 58147;
 
+// Transactions.
+inline constexpr int kTxNoRecipientOrDataMessageId = 57624;
+inline constexpr int kTxInvalidNonceMessageId = 57625;
+inline constexpr int kTxInvalidGasPriceMessageId = 57626;
+inline constexpr int kTxInvalidGasLimitMessageId = 57627;
+inline constexpr int kTxInvalidValueMessageId = 57628;
+inline constexpr int kTxGasPriceWithMaxFeeMessageId = 57629;
+inline constexpr int kTxInvalidChainIdMessageId = 57630;
+inline constexpr int kTxInvalidMaxFeeMessageId = 57631;
+inline constexpr int kTxInvalidMaxPriorityFeeMessageId = 57632;
+inline constexpr int kTxCreateFailedMessageId = 57633;
+inline constexpr int kTxGasPriceFailedMessageId = 57635;
+inline constexpr int kTxUnknownCallDataMessageId = 57636;
+inline constexpr int kTxFeeEstimationFailedMessageId = 57637;
+inline constexpr int kTxNotSignedMessageId = 57640;
+inline constexpr int kTxChainIdConversionFailedMessageId = 57641;
+inline constexpr int kTxNonceFailedMessageId = 57643;
+inline constexpr int kTxInvalidRecipientMessageId = 57644;
+inline constexpr int kTxNotFoundMessageId = 58019;
+inline constexpr int kTxRetryRefusedMessageId = 58020;
+inline constexpr int kTxHardwareSignatureFailedMessageId = 58119;
+inline constexpr int kTxUnknownSenderMessageId = 58200;
+inline constexpr int kTxSanctionedRecipientMessageId = 58201;
+inline constexpr int kTxNotUnapprovedMessageId = 58202;
+
 // The text of `message_id`, with "$1" replaced by `placeholder`.
 std::string GetWalletErrorMessage(int message_id, std::string_view placeholder = {});
 

@@ -33,6 +33,16 @@ inline constexpr char kZelkoWalletSelectedSolDappAccount[] =
 inline constexpr char kZelkoWalletLastUnlockTime[] =
     "zelko.wallet.wallet_last_unlock_time_v2";
 
+// Profile: the transactions of profiles made before the value store (coin
+// key -> network id -> id -> record), and the one-time migration flags.
+inline constexpr char kZelkoWalletTransactions[] = "zelko.wallet.transactions";
+inline constexpr char kZelkoWalletTransactionsChainIdMigrated[] =
+    "zelko.wallet.transactions.chain_id_migrated";
+inline constexpr char kZelkoWalletTransactionsFromPrefsToDBMigrated[] =
+    "zelko.wallet.transactions.from_prefs_to_db_migrated";
+inline constexpr char kZelkoWalletTransactionsDBFormatMigrated[] =
+    "zelko.wallet.transactions_db_format_migrated";
+
 }  // namespace talvex_wallet::prefs
 
 #endif  // COMPONENTS_TALVEX_WALLET_COMMON_PREF_NAMES_H_

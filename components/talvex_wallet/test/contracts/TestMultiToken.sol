@@ -18,6 +18,15 @@ contract TestMultiToken {
         emit TransferSingle(msg.sender, address(0), to, id, amount);
     }
 
+    // The holder moves tokens (no approvals, no receiver checks).
+    function safeTransferFrom(address from, address to, uint256 id, uint256 amount,
+                              bytes calldata) external {
+        require(msg.sender == from && balances[id][from] >= amount, "not enough");
+        balances[id][from] -= amount;
+        balances[id][to] += amount;
+        emit TransferSingle(msg.sender, from, to, id, amount);
+    }
+
     function balanceOf(address account, uint256 id) external view returns (uint256) {
         return balances[id][account];
     }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MPL-2.0
 // A minimal ERC-721 collection for the wallet's tests: the deployer mints
-// tokens with their metadata URIs.
+// tokens with their metadata URIs; owners move them.
 pragma solidity ^0.8.20;
 
 contract TestNft {
@@ -26,6 +26,19 @@ contract TestNft {
     function tokenURI(uint256 tokenId) external view returns (string memory) {
         require(owners[tokenId] != address(0), "no token");
         return uris[tokenId];
+    }
+
+    // The owner moves a token (no approvals, no receiver checks).
+    function transferFrom(address from, address to, uint256 tokenId) public {
+        require(owners[tokenId] == from && msg.sender == from, "not owner");
+        owners[tokenId] = to;
+        balanceOf[from] -= 1;
+        balanceOf[to] += 1;
+        emit Transfer(from, to, tokenId);
+    }
+
+    function safeTransferFrom(address from, address to, uint256 tokenId) external {
+        transferFrom(from, to, tokenId);
     }
 
     function supportsInterface(bytes4 id) external pure returns (bool) {

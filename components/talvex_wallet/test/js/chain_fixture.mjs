@@ -165,6 +165,8 @@ async function answer(rpc, call) {
         'function balanceOf(address,uint256) view returns (uint256)'], rpc);
       return { balance: (await c.balanceOf(call.owner, call.token_id)).toString() };
     }
+    // A raw request, for the node's own methods (evm_mine, evm_setAutomine).
+    case 'rpc': return await rpc.send(call.method, call.params || []);
     case 'resolve_name': return await rpc.resolveName(call.name);
     case 'abi_encode':
       return ethers.AbiCoder.defaultAbiCoder().encode(call.types, call.values);

@@ -1,0 +1,89 @@
+#include "browser/keyed_services/tx_service_factory.h"
+
+#include <memory>
+#include <utility>
+
+#include "base/task/sequenced_task_runner.h"
+#include "browser/keyed_services/json_rpc_service_factory.h"
+#include "browser/keyed_services/keyring_service_factory.h"
+#include "components/pref_registry/pref_registry_syncable.h"
+#include "components/talvex_wallet/browser/tx_service.h"
+#include "components/talvex_wallet/browser/tx_storage_delegate.h"
+#include "components/talvex_wallet/common/wallet_identifiers.h"
+#include "content/public/browser/browser_context.h"
+#include "redoze/browser/profiles/profile.h"
+
+namespace zelko {
+namespace {
+
+constexpr char kTxServiceName[] = "TxService";
+
+std::unique_ptr<KeyedService> BuildTxService(content::BrowserContext* context) {
+  Profile* profile = Profile::FromBrowserContext(context);
+  PrefService* prefs = profile->GetPrefs();
+  if (!talvex_wallet::IsZelkoWalletAllowedByPolicy(prefs)) {
+    return nullptr;
+  }
+  talvex_wallet::KeyringService* keyring = GetKeyringServiceForContext(context);
+  talvex_wallet::JsonRpcService* json_rpc = GetJsonRpcServiceForContext(context);
+  if (!keyring || !json_rpc) {
+    return nullptr;
+  }
+  // The preference-held records get their chain ids before the store copies
+  // them (a no-op once done).
+  talvex_wallet::AddChainIdToStoredTransactions(prefs);
+  return std::make_unique<talvex_wallet::TxService>(
+      json_rpc, keyring, prefs, context->GetPath(),
+      base::SequencedTaskRunner::GetCurrentDefault());
+}
+
+void RegisterTxProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
+  talvex_wallet::RegisterTransactionPrefs(registry);
+}
+
+template <typename Interface>
+void BindForContext(content::BrowserContext* context,
+                    mojo::PendingReceiver<Interface> receiver) {
+  if (talvex_wallet::TxService* service = GetTxServiceForContext(context)) {
+    service->Bind(std::move(receiver));
+  }
+}
+
+}  // namespace
+
+const ProductServiceSpec& TxServiceSpec() {
+  static const ProductServiceSpec spec{
+      kTxServiceName, false, OffTheRecordRule::kRedirected, nullptr,
+      {"KeyringService", "JsonRpcService"}, {}, &BuildTxService, &RegisterTxProfilePrefs};
+  return spec;
+}
+
+talvex_wallet::TxService* GetTxServiceForContext(content::BrowserContext* context) {
+  ProductServiceFactory::GetInstance(TxServiceSpec());
+  // Every service this factory makes is a TxService (the builder above is
+  // its only maker).
+  return static_cast<talvex_wallet::TxService*>(
+      ProductServiceFactory::GetServiceForContext(kTxServiceName, context));
+}
+
+void BindTxServiceForContext(content::BrowserContext* context,
+                             mojo::PendingReceiver<zelko_wallet::mojom::TxService> receiver) {
+  BindForContext(context, std::move(receiver));
+}
+void BindEthTxManagerProxyForContext(
+    content::BrowserContext* context,
+    mojo::PendingReceiver<zelko_wallet::mojom::EthTxManagerProxy> receiver) {
+  BindForContext(context, std::move(receiver));
+}
+void BindSolanaTxManagerProxyForContext(
+    content::BrowserContext* context,
+    mojo::PendingReceiver<zelko_wallet::mojom::SolanaTxManagerProxy> receiver) {
+  BindForContext(context, std::move(receiver));
+}
+void BindFilTxManagerProxyForContext(
+    content::BrowserContext* context,
+    mojo::PendingReceiver<zelko_wallet::mojom::FilTxManagerProxy> receiver) {
+  BindForContext(context, std::move(receiver));
+}
+
+}  // namespace zelko

@@ -1,0 +1,121 @@
+#include "components/talvex_wallet/browser/tx_manager.h"
+
+#include <utility>
+
+#include "base/logging.h"
+#include "components/talvex_wallet/browser/block_tracker.h"
+#include "components/talvex_wallet/browser/keyring_service.h"
+#include "components/talvex_wallet/browser/tx_meta.h"
+#include "components/talvex_wallet/browser/tx_service.h"
+
+namespace talvex_wallet {
+
+namespace mojom = zelko_wallet::mojom;
+
+
+TxManager::TxManager(std::unique_ptr<TxStateManager> tx_state_manager,
+                     std::unique_ptr<BlockTracker> block_tracker, TxService* tx_service,
+                     KeyringService* keyring_service, PrefService* prefs)
+    : tx_state_manager_(std::move(tx_state_manager)),
+      block_tracker_(std::move(block_tracker)),
+      tx_service_(tx_service),
+      keyring_service_(keyring_service),
+      prefs_(prefs) {
+  tx_state_manager_->AddObserver(this);
+  keyring_service_->AddObserver(keyring_observer_receiver_.BindNewPipeAndPassRemote());
+}
+
+TxManager::~TxManager() {
+  tx_state_manager_->RemoveObserver(this);
+  keyring_observer_receiver_.reset();
+  watched_chain_ids_.clear();
+  block_tracker_.reset();
+  tx_state_manager_.reset();
+}
+
+void TxManager::RejectTransaction(const std::string& tx_meta_id,
+                                  RejectTransactionCallback callback) {
+  std::unique_ptr<TxMeta> meta = tx_state_manager_->GetTx(tx_meta_id);
+  if (!meta) {
+    LOG(ERROR) << "No transaction found";
+    std::move(callback).Run(false);
+    return;
+  }
+  meta->set_status(mojom::TransactionStatus::kRejected);
+  tx_state_manager_->AddOrUpdateTx(*meta);
+  std::move(callback).Run(true);
+}
+
+void TxManager::GetTransactionInfo(const std::string& tx_meta_id,
+                                   GetTransactionInfoCallback callback) {
+  std::unique_ptr<TxMeta> meta = tx_state_manager_->GetTx(tx_meta_id);
+  if (!meta) {
+    LOG(ERROR) << "No transaction found";
+    std::move(callback).Run(nullptr);
+    return;
+  }
+  std::move(callback).Run(meta->ToTransactionInfo());
+}
+
+void TxManager::SpeedupOrCancelTransaction(const std::string& tx_meta_id, bool cancel,
+                                           SpeedupOrCancelTransactionCallback callback) {
+  std::move(callback).Run(false, "", "");
+}
+
+void TxManager::RetryTransaction(const std::string& tx_meta_id,
+                                 RetryTransactionCallback callback) {
+  std::move(callback).Run(false, "", "");
+}
+
+void TxManager::GetTransactionMessageToSign(const std::string& tx_meta_id,
+                                            GetTransactionMessageToSignCallback callback) {
+  std::move(callback).Run(nullptr);
+}
+
+void TxManager::Reset() {
+  block_tracker_->Stop();
+  watched_chain_ids_.clear();
+}
+
+std::vector<mojom::TransactionInfoPtr> TxManager::GetAllTransactionInfos(
+    const std::optional<std::string>& chain_id, const std::optional<mojom::AccountIdPtr>& from) {
+  std::vector<mojom::TransactionInfoPtr> infos;
+  for (const auto& meta : tx_state_manager_->GetTransactionsByStatus(chain_id, std::nullopt, from)) {
+    infos.push_back(meta->ToTransactionInfo());
+  }
+  return infos;
+}
+
+void TxManager::SetTrackedChains(const std::set<std::string>& chain_ids) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (keyring_service_->IsLockedSync()) {
+    block_tracker_->Stop();
+    return;
+  }
+  // Locking stops the timers but keeps the set, so an unchanged set still
+  // restarts whatever is not running.
+  for (const std::string& chain_id : watched_chain_ids_) {
+    if (!chain_ids.contains(chain_id)) block_tracker_->Stop(chain_id);
+  }
+  const base::TimeDelta interval = GetCoinType() == mojom::CoinType::kSol
+                                       ? kSolanaBlockTrackerInterval
+                                       : kBlockTrackerInterval;
+  for (const std::string& chain_id : chain_ids) {
+    if (!block_tracker_->IsRunning(chain_id)) block_tracker_->Start(chain_id, interval);
+  }
+  watched_chain_ids_ = chain_ids;
+}
+
+void TxManager::OnTransactionStatusChanged(mojom::TransactionInfoPtr tx_info) {
+  tx_service_->OnTransactionStatusChanged(std::move(tx_info));
+}
+
+void TxManager::OnUnapprovedTransactionAdded(mojom::TransactionInfoPtr tx_info) {
+  tx_service_->OnUnapprovedTransactionAdded(std::move(tx_info));
+}
+
+void TxManager::WalletReset() { Reset(); }
+void TxManager::Locked() { block_tracker_->Stop(); }
+void TxManager::Unlocked() { UpdatePendingTransactions(std::nullopt); }
+
+}  // namespace talvex_wallet

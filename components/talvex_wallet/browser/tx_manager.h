@@ -1,0 +1,126 @@
+// The base of the per-coin transaction managers: the coin's state manager
+// and block tracker, the link back to the transaction service for events,
+// the reaction to the keyring's lock, unlock and reset, and which chains'
+// trackers run. Lives on the UI sequence.
+#ifndef COMPONENTS_TALVEX_WALLET_BROWSER_TX_MANAGER_H_
+#define COMPONENTS_TALVEX_WALLET_BROWSER_TX_MANAGER_H_
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/functional/callback.h"
+#include "base/memory/raw_ptr.h"
+#include "base/sequence_checker.h"
+#include "components/talvex_wallet/browser/tx_state_manager.h"
+#include "components/talvex_wallet/common/zelko_wallet.mojom.h"
+#include "mojo/public/cpp/bindings/receiver.h"
+#include "url/origin.h"
+
+class PrefService;
+
+namespace talvex_wallet {
+
+class BlockTracker;
+class KeyringService;
+class TxService;
+
+class TxManager : public TxStateManager::Observer,
+                  public zelko_wallet::mojom::KeyringServiceObserver {
+ public:
+  using AddUnapprovedTransactionCallback =
+      base::OnceCallback<void(bool success, const std::string& tx_meta_id,
+                              const std::string& error_message)>;
+  using ApproveTransactionCallback =
+      base::OnceCallback<void(bool success, zelko_wallet::mojom::ProviderErrorUnionPtr error,
+                              const std::string& error_message)>;
+  using RejectTransactionCallback = base::OnceCallback<void(bool success)>;
+  using GetTransactionInfoCallback =
+      base::OnceCallback<void(zelko_wallet::mojom::TransactionInfoPtr info)>;
+  using SpeedupOrCancelTransactionCallback = AddUnapprovedTransactionCallback;
+  using RetryTransactionCallback = AddUnapprovedTransactionCallback;
+  using GetTransactionMessageToSignCallback =
+      base::OnceCallback<void(zelko_wallet::mojom::MessageToSignUnionPtr message)>;
+
+  // Tracker intervals: Solana blocks come fast, the others slowly.
+  static constexpr base::TimeDelta kSolanaBlockTrackerInterval = base::Seconds(2);
+  static constexpr base::TimeDelta kBlockTrackerInterval = base::Seconds(20);
+
+  TxManager(std::unique_ptr<TxStateManager> tx_state_manager,
+            std::unique_ptr<BlockTracker> block_tracker, TxService* tx_service,
+            KeyringService* keyring_service, PrefService* prefs);
+  TxManager(const TxManager&) = delete;
+  TxManager& operator=(const TxManager&) = delete;
+  ~TxManager() override;
+
+  virtual void AddUnapprovedTransaction(const std::string& chain_id,
+                                        zelko_wallet::mojom::TxDataUnionPtr tx_data,
+                                        const zelko_wallet::mojom::AccountIdPtr& from,
+                                        const std::optional<url::Origin>& origin,
+                                        AddUnapprovedTransactionCallback callback) = 0;
+  virtual void ApproveTransaction(const std::string& tx_meta_id,
+                                  ApproveTransactionCallback callback) = 0;
+  virtual void RejectTransaction(const std::string& tx_meta_id,
+                                 RejectTransactionCallback callback);
+  virtual void GetTransactionInfo(const std::string& tx_meta_id,
+                                  GetTransactionInfoCallback callback);
+  // The coins that cannot speed up, retry or show a message answer once,
+  // negatively.
+  virtual void SpeedupOrCancelTransaction(const std::string& tx_meta_id, bool cancel,
+                                          SpeedupOrCancelTransactionCallback callback);
+  virtual void RetryTransaction(const std::string& tx_meta_id,
+                                RetryTransactionCallback callback);
+  virtual void GetTransactionMessageToSign(const std::string& tx_meta_id,
+                                           GetTransactionMessageToSignCallback callback);
+  virtual void Reset();
+  // Refreshes the pending records of `chain_id` (every chain when none).
+  virtual void UpdatePendingTransactions(const std::optional<std::string>& chain_id) = 0;
+  virtual zelko_wallet::mojom::CoinType GetCoinType() const = 0;
+
+  std::vector<zelko_wallet::mojom::TransactionInfoPtr> GetAllTransactionInfos(
+      const std::optional<std::string>& chain_id,
+      const std::optional<zelko_wallet::mojom::AccountIdPtr>& from);
+
+  TxStateManager& tx_state_manager() { return *tx_state_manager_; }
+  BlockTracker& block_tracker() { return *block_tracker_; }
+  const std::set<std::string>& watched_chain_ids() const { return watched_chain_ids_; }
+
+ protected:
+  // Runs the trackers of exactly `chain_ids` (none while locked).
+  void SetTrackedChains(const std::set<std::string>& chain_ids);
+
+  // TxStateManager::Observer:
+  void OnTransactionStatusChanged(zelko_wallet::mojom::TransactionInfoPtr tx_info) override;
+  void OnUnapprovedTransactionAdded(zelko_wallet::mojom::TransactionInfoPtr tx_info) override;
+
+  SEQUENCE_CHECKER(sequence_checker_);
+  std::unique_ptr<TxStateManager> tx_state_manager_;
+  std::unique_ptr<BlockTracker> block_tracker_;
+  raw_ptr<TxService> tx_service_;
+  raw_ptr<KeyringService> keyring_service_;
+  raw_ptr<PrefService> prefs_;
+
+ private:
+  // zelko_wallet::mojom::KeyringServiceObserver:
+  void WalletCreated() override {}
+  void WalletRestored() override {}
+  void WalletReset() override;
+  void Locked() override;
+  void Unlocked() override;
+  void BackedUp() override {}
+  void AccountsChanged() override {}
+  void AccountsAdded(std::vector<zelko_wallet::mojom::AccountInfoPtr> accounts) override {}
+  void AutoLockMinutesChanged() override {}
+  void SelectedWalletAccountChanged(zelko_wallet::mojom::AccountInfoPtr account) override {}
+  void SelectedDappAccountChanged(zelko_wallet::mojom::CoinType coin,
+                                  zelko_wallet::mojom::AccountInfoPtr account) override {}
+
+  std::set<std::string> watched_chain_ids_;
+  mojo::Receiver<zelko_wallet::mojom::KeyringServiceObserver> keyring_observer_receiver_{this};
+};
+
+}  // namespace talvex_wallet
+
+#endif  // COMPONENTS_TALVEX_WALLET_BROWSER_TX_MANAGER_H_

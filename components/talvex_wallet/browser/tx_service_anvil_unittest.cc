@@ -1,0 +1,459 @@
+// The transaction service end to end against a real Ethereum node: anvil on
+// loopback with the reference script's deployed token contracts. Requests go
+// through the service's interfaces; the keyring signs; the JSON-RPC service
+// sends; the block tracker's polls confirm; the reference (ethers) reads the
+// chain back. The profile's preferences are JSON files and its transactions
+// a value store on disk, so the test can restart the browser mid-flow.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/files/scoped_temp_dir.h"
+#include <algorithm>
+#include "base/run_loop.h"
+#include "base/strings/string_util.h"
+#include "base/threading/platform_thread.h"
+#include "base/test/required_tool.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "components/decentralized_dns/core/utils.h"
+#include "components/prefs/json_pref_store.h"
+#include "components/prefs/pref_registry_simple.h"
+#include "components/prefs/pref_service.h"
+#include "components/talvex_wallet/browser/asset_utils.h"
+#include "components/talvex_wallet/browser/eth_block_tracker.h"
+#include "components/talvex_wallet/browser/eth_tx_manager.h"
+#include "components/talvex_wallet/browser/json_rpc_service.h"
+#include "components/talvex_wallet/browser/keyring_service.h"
+#include "components/talvex_wallet/browser/network_utils.h"
+#include "components/talvex_wallet/browser/password_encryptor.h"
+#include "components/talvex_wallet/browser/tx_service.h"
+#include "components/talvex_wallet/browser/tx_storage_delegate.h"
+#include "components/talvex_wallet/common/hex_utils.h"
+#include "components/talvex_wallet/test/anvil_node.h"
+#include "components/talvex_wallet/test/node_reference.h"
+#include "gtest/gtest.h"
+#include "mojo/public/cpp/bindings/receiver.h"
+#include "mojo/public/cpp/bindings/remote.h"
+#include "services/network/network_url_loader_factory.h"
+
+namespace talvex_wallet {
+namespace {
+
+namespace mojom = zelko_wallet::mojom;
+using base::test::TestFuture;
+using mojom::TransactionStatus;
+using talvex_wallet::test::AnvilNode;
+using talvex_wallet::test::NodeReferenceMissing;
+using talvex_wallet::test::RunNodeReference;
+
+constexpr uint64_t kChainId = 31337;
+constexpr char kChainIdHex[] = "0x7a69";
+constexpr char kPassword[] = "brave new wallet";
+constexpr char kHolder[] = "0xf39Fd6e51aad88F6F4ce6aB8827279cffFb92266";
+constexpr char kRecipient[] = "0x70997970C51812dc3A010C7d01b50e0d17dc79C8";
+
+// A decimal text of the reference as a number (token balances exceed 64
+// bits).
+unsigned __int128 Decimal(const nlohmann::json& text) {
+  unsigned __int128 value = 0;
+  for (char c : text.get<std::string>()) value = value * 10 + static_cast<unsigned>(c - '0');
+  return value;
+}
+
+class RecordingTxObserver : public mojom::TxServiceObserver {
+ public:
+  void OnNewUnapprovedTx(mojom::TransactionInfoPtr tx_info) override { added.push_back(tx_info->id); }
+  void OnUnapprovedTxUpdated(mojom::TransactionInfoPtr tx_info) override { ++updated; }
+  void OnTransactionStatusChanged(mojom::TransactionInfoPtr tx_info) override {
+    statuses.push_back(tx_info->tx_status);
+  }
+  void OnTxServiceReset() override { ++resets; }
+
+  std::vector<std::string> added;
+  std::vector<TransactionStatus> statuses;
+  int updated = 0;
+  int resets = 0;
+  mojo::Receiver<mojom::TxServiceObserver> receiver{this};
+};
+
+class TxServiceAnvilTest : public testing::Test {
+ public:
+  static void SetUpTestSuite() {
+    if (!AnvilNode::Missing().empty() || !NodeReferenceMissing({"ethers", "solc"}).empty()) return;
+    node_ = AnvilNode::Start(kChainId).release();
+    if (!node_) return;
+    fixture_ = new nlohmann::json(RunNodeReference(
+        "chain_fixture.mjs", {{"rpc", node_->url().spec()}, {"chainId", kChainId},
+                              {"action", "deploy"}}));
+  }
+  static void TearDownTestSuite() {
+    delete node_;
+    node_ = nullptr;
+    delete fixture_;
+    fixture_ = nullptr;
+  }
+
+ protected:
+  void SetUp() override {
+    if (std::string missing = AnvilNode::Missing(); !missing.empty()) {
+      SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+    }
+    if (std::string missing = NodeReferenceMissing({"ethers", "solc"}); !missing.empty()) {
+      SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+    }
+    ASSERT_TRUE(node_) << "anvil did not start";
+    ASSERT_TRUE(fixture_ && fixture_->is_object()) << "the contracts were not deployed";
+    ASSERT_TRUE(temp_dir_.CreateUniqueTempDir());
+    Rpc("evm_setAutomine", nlohmann::json::array({true}));
+    StartBrowser();
+
+    TestFuture<bool> restored;
+    keyring_->RestoreWallet(AnvilNode::kMnemonic, kPassword, false, restored.GetCallback());
+    ASSERT_TRUE(restored.Get());
+    for (const auto& account : keyring_->GetAllAccountInfos()) {
+      if (account->account_id->coin == mojom::CoinType::kEth) {
+        from_ = account->account_id.Clone();
+        break;
+      }
+    }
+    ASSERT_TRUE(from_);
+    ASSERT_EQ(from_->address, kHolder);
+
+    auto network = mojom::NetworkInfo::New();
+    network->chain_id = kChainIdHex;
+    network->chain_name = "Anvil";
+    network->rpc_endpoints.push_back(node_->url());
+    network->active_rpc_endpoint_index = 0;
+    network->symbol = "ETH";
+    network->decimals = 18;
+    network->coin = mojom::CoinType::kEth;
+    TestFuture<const std::string&, mojom::ProviderError, const std::string&> added;
+    json_rpc_->AddChain(std::move(network), added.GetCallback());
+    ASSERT_EQ(added.Get<1>(), mojom::ProviderError::kSuccess) << added.Get<2>();
+    ASSERT_TRUE(json_rpc_->SetNetwork(kChainIdHex, mojom::CoinType::kEth, std::nullopt));
+  }
+
+  void TearDown() override {
+    StopBrowser();
+    if (node_) Rpc("evm_setAutomine", nlohmann::json::array({true}));
+  }
+
+  std::unique_ptr<PrefService> OpenPrefs(const std::string& name, bool profile) {
+    auto registry = base::MakeRefCounted<PrefRegistrySimple>();
+    if (profile) {
+      RegisterKeyringServiceProfilePrefs(registry.get());
+      RegisterNetworkPrefs(registry.get());
+      RegisterUserAssetPrefs(registry.get());
+      RegisterTransactionPrefs(registry.get());
+    } else {
+      RegisterKeyringServiceLocalStatePrefs(registry.get());
+      decentralized_dns::RegisterDecentralizedDnsLocalStatePrefs(registry.get());
+    }
+    auto store = std::make_unique<JsonPrefStore>(temp_dir_.GetPath().AppendASCII(name));
+    store->ReadPrefs();
+    return std::make_unique<PrefService>(std::move(registry), std::move(store));
+  }
+
+  void StartBrowser() {
+    prefs_ = OpenPrefs("Preferences", true);
+    local_state_ = OpenPrefs("Local State", false);
+    keyring_ = std::make_unique<KeyringService>(prefs_.get(), local_state_.get());
+    json_rpc_ = std::make_unique<JsonRpcService>(network::NetworkURLLoaderFactory::Create(),
+                                                 prefs_.get(), local_state_.get());
+    AddChainIdToStoredTransactions(prefs_.get());
+    tx_service_ = std::make_unique<TxService>(json_rpc_.get(), keyring_.get(), prefs_.get(),
+                                              temp_dir_.GetPath(),
+                                              base::SequencedTaskRunner::GetCurrentDefault());
+    tx_service_->Bind(remote_.BindNewPipeAndPassReceiver());
+    tx_service_->Bind(eth_remote_.BindNewPipeAndPassReceiver());
+    observer_ = std::make_unique<RecordingTxObserver>();
+    remote_->AddObserver(observer_->receiver.BindNewPipeAndPassRemote());
+    while (!tx_service_->IsStorageLoaded()) base::RunLoop().RunUntilIdle();
+  }
+
+  void StopBrowser() {
+    if (!tx_service_) return;
+    remote_.reset();
+    eth_remote_.reset();
+    observer_.reset();
+    tx_service_.reset();
+    json_rpc_.reset();
+    keyring_->Shutdown();
+    keyring_.reset();
+    prefs_.reset();
+    local_state_.reset();
+    task_environment_.RunUntilIdle();
+  }
+
+  static nlohmann::json Rpc(const std::string& method, nlohmann::json params) {
+    nlohmann::json reply = RunNodeReference(
+        "chain_fixture.mjs",
+        {{"rpc", node_->url().spec()},
+         {"chainId", kChainId},
+         {"action", "query"},
+         {"calls", {{{"kind", "rpc"}, {"method", method}, {"params", params}}}}});
+    return reply.is_array() && !reply.empty() ? reply[0].value("value", nlohmann::json())
+                                              : nlohmann::json();
+  }
+  static nlohmann::json Reference(nlohmann::json call) {
+    nlohmann::json reply = RunNodeReference(
+        "chain_fixture.mjs",
+        {{"rpc", node_->url().spec()}, {"chainId", kChainId}, {"action", "query"},
+         {"calls", {call}}});
+    return reply.is_array() && !reply.empty() ? reply[0].value("value", nlohmann::json())
+                                              : nlohmann::json();
+  }
+  static std::string Fixture(const char* key) { return fixture_->value(key, std::string()); }
+
+  mojom::TxDataUnionPtr Legacy(const std::string& to, const std::string& value,
+                               std::vector<uint8_t> data = {}) {
+    return mojom::TxDataUnion::NewEthTxData(
+        mojom::TxData::New("", "", "", to, value, std::move(data), false, std::nullopt));
+  }
+  mojom::TxDataUnionPtr Eip1559(const std::string& to, const std::string& value,
+                                std::vector<uint8_t> data = {}) {
+    return mojom::TxDataUnion::NewEthTxData1559(mojom::TxData1559::New(
+        mojom::TxData::New("", "", "", to, value, std::move(data), false, std::nullopt),
+        kChainIdHex, "", "", nullptr));
+  }
+
+  // Adds through the interface; the new record's id.
+  std::string Add(mojom::TxDataUnionPtr tx_data) {
+    TestFuture<bool, const std::string&, const std::string&> added;
+    remote_->AddUnapprovedTransaction(std::move(tx_data), kChainIdHex, from_.Clone(),
+                                      added.GetCallback());
+    EXPECT_TRUE(added.Get<0>()) << added.Get<2>();
+    return added.Get<1>();
+  }
+  bool Approve(const std::string& id, std::string* message = nullptr) {
+    TestFuture<bool, mojom::ProviderErrorUnionPtr, const std::string&> approved;
+    remote_->ApproveTransaction(mojom::CoinType::kEth, kChainIdHex, id, approved.GetCallback());
+    if (message) *message = approved.Get<2>();
+    return approved.Get<0>();
+  }
+  mojom::TransactionInfoPtr Info(const std::string& id) {
+    TestFuture<mojom::TransactionInfoPtr> info;
+    remote_->GetTransactionInfo(mojom::CoinType::kEth, kChainIdHex, id, info.GetCallback());
+    return info.Take();
+  }
+  // One poll of the chain's block tracker, as its timer would run it, and
+  // the receipt requests it starts.
+  void PollBlocks() {
+    auto& tracker =
+        static_cast<EthBlockTracker&>(tx_service_->GetEthTxManager()->block_tracker());
+    tracker.GetBlockNumber(kChainIdHex);
+    for (int i = 0; i < 40; ++i) {
+      task_environment_.RunUntilIdle();
+      base::PlatformThread::Sleep(base::Milliseconds(5));
+    }
+  }
+  // Polls as the block tracker's timer would until the record is there.
+  void WaitForStatus(const std::string& id, TransactionStatus status) {
+    for (int i = 0; i < 50; ++i) {
+      mojom::TransactionInfoPtr info = Info(id);
+      if (info && info->tx_status == status) return;
+      PollBlocks();
+    }
+    ADD_FAILURE() << "transaction " << id << " never reached status " << status;
+  }
+
+  static inline AnvilNode* node_ = nullptr;
+  static inline nlohmann::json* fixture_ = nullptr;
+
+  base::test::TaskEnvironment task_environment_{
+      base::test::TaskEnvironment::MainThreadType::IO};
+  ScopedKeyringPbkdf2IterationsForTesting few_rounds_{310, 100};
+  base::ScopedTempDir temp_dir_;
+  std::unique_ptr<PrefService> prefs_;
+  std::unique_ptr<PrefService> local_state_;
+  std::unique_ptr<KeyringService> keyring_;
+  std::unique_ptr<JsonRpcService> json_rpc_;
+  std::unique_ptr<TxService> tx_service_;
+  mojo::Remote<mojom::TxService> remote_;
+  mojo::Remote<mojom::EthTxManagerProxy> eth_remote_;
+  std::unique_ptr<RecordingTxObserver> observer_;
+  mojom::AccountIdPtr from_;
+};
+
+// A plain EIP-1559 send from the wallet's page: fees from the node's fee
+// history, gas limit from its estimate, the nonce from its count; the
+// keyring signs, the node mines, and the receipt confirms.
+TEST_F(TxServiceAnvilTest, AnEip1559SendIsPricedSignedSentAndConfirmed) {
+  TestFuture<mojom::GasEstimation1559Ptr> estimation;
+  eth_remote_->GetGasEstimation1559(kChainIdHex, estimation.GetCallback());
+  ASSERT_TRUE(estimation.Get());
+  const nlohmann::json history =
+      Reference({{"kind", "fee_history"}, {"block", "latest"}});
+  ASSERT_TRUE(history.is_object());
+  // The suggestion pads the next block's base fee by 1.33 and adds it to
+  // each speed's priority fee.
+  const auto next_base_fee =
+      HexValueToUint256(history["baseFeePerGas"].back().get<std::string>());
+  ASSERT_TRUE(next_base_fee);
+  EXPECT_EQ(HexValueToUint256(estimation.Get()->base_fee_per_gas),
+            Uint256(static_cast<uint64_t>(static_cast<double>(next_base_fee->Low64()) * 1.33)));
+  EXPECT_EQ(*HexValueToUint256(estimation.Get()->avg_max_fee_per_gas),
+            *HexValueToUint256(estimation.Get()->avg_max_priority_fee_per_gas) +
+                *HexValueToUint256(estimation.Get()->base_fee_per_gas));
+
+  const std::string id = Add(Eip1559(kRecipient, "0x2386f26fc10000"));
+  ASSERT_FALSE(id.empty());
+  EXPECT_EQ(observer_->added, std::vector<std::string>{id});
+  mojom::TransactionInfoPtr info = Info(id);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->tx_status, TransactionStatus::kUnapproved);
+  EXPECT_EQ(info->tx_type, mojom::TransactionType::kEthSend);
+  const auto& data = info->tx_data_union->get_eth_tx_data_1559();
+  EXPECT_EQ(data->base_data->gas_limit, "0x5208");  // The node's estimate: 21000.
+  EXPECT_EQ(data->max_fee_per_gas, estimation.Get()->avg_max_fee_per_gas);
+  EXPECT_FALSE(info->origin_info);  // The wallet's own page.
+
+  const nlohmann::json nonce_before = Reference({{"kind", "nonce"}, {"address", kHolder}});
+  ASSERT_TRUE(Approve(id));
+  WaitForStatus(id, TransactionStatus::kConfirmed);
+  info = Info(id);
+  const nlohmann::json sent = Reference({{"kind", "transaction"}, {"hash", info->tx_hash}});
+  EXPECT_EQ(sent["from"], kHolder);
+  EXPECT_EQ(sent["to"], kRecipient);
+  EXPECT_EQ(sent["value"], "10000000000000000");
+  EXPECT_EQ(sent["nonce"], nonce_before);
+  EXPECT_EQ(Reference({{"kind", "receipt"}, {"hash", info->tx_hash}})["status"], 1);
+  EXPECT_FALSE(info->is_retriable);
+
+  // Approving it again sends nothing: it is no longer unapproved.
+  std::string message;
+  EXPECT_FALSE(Approve(id, &message));
+  EXPECT_FALSE(message.empty());
+  // Nor is a rejected record ever sent.
+  const std::string rejected = Add(Legacy(kRecipient, "0x1"));
+  TestFuture<bool> reject;
+  remote_->RejectTransaction(mojom::CoinType::kEth, kChainIdHex, rejected, reject.GetCallback());
+  ASSERT_TRUE(reject.Get());
+  EXPECT_FALSE(Approve(rejected));
+  EXPECT_EQ(Info(rejected)->tx_status, TransactionStatus::kRejected);
+  EXPECT_EQ(Reference({{"kind", "nonce"}, {"address", kHolder}}), nonce_before.get<int>() + 1);
+}
+
+// ERC-20, ERC-721 and ERC-1155 transfers with the call data the proxy
+// builds: the contracts accept them and the reference reads the new owner.
+TEST_F(TxServiceAnvilTest, TokenTransferCallDataIsAcceptedByTheContracts) {
+  TestFuture<bool, const std::vector<uint8_t>&> erc20;
+  eth_remote_->MakeERC20TransferData(kRecipient, "0x5", erc20.GetCallback());
+  ASSERT_TRUE(erc20.Get<0>());
+  const std::string erc20_id = Add(Legacy(Fixture("erc20"), "0x0", erc20.Get<1>()));
+  EXPECT_EQ(Info(erc20_id)->tx_type, mojom::TransactionType::kErc20Transfer);
+  EXPECT_EQ(Info(erc20_id)->effective_recipient, base::ToLowerASCII(kRecipient));
+
+  TestFuture<bool, const std::vector<uint8_t>&> erc721;
+  eth_remote_->MakeERC721TransferFromData(kHolder, kRecipient, "0x7", Fixture("erc721"),
+                                          erc721.GetCallback());
+  ASSERT_TRUE(erc721.Get<0>());
+  const std::string erc721_id = Add(Eip1559(Fixture("erc721"), "0x0", erc721.Get<1>()));
+  // The contract answers ERC-165 for ERC-721, so the safe transfer is used.
+  EXPECT_EQ(Info(erc721_id)->tx_type, mojom::TransactionType::kErc721SafeTransferFrom);
+
+  TestFuture<bool, const std::vector<uint8_t>&> erc1155;
+  eth_remote_->MakeERC1155TransferFromData(kHolder, kRecipient, "0x3", "0x2",
+                                           Fixture("erc1155"), erc1155.GetCallback());
+  ASSERT_TRUE(erc1155.Get<0>());
+  EXPECT_EQ(erc1155.Get<1>().size(), 196u);
+  const std::string erc1155_id = Add(Legacy(Fixture("erc1155"), "0x0", erc1155.Get<1>()));
+
+  const nlohmann::json erc20_before = Reference(
+      {{"kind", "erc20"}, {"contract", Fixture("erc20")}, {"owner", kRecipient},
+       {"spender", kHolder}});
+  const nlohmann::json erc1155_before = Reference(
+      {{"kind", "erc1155"}, {"contract", Fixture("erc1155")}, {"owner", kRecipient},
+       {"token_id", 3}});
+  ASSERT_TRUE(erc20_before.is_object()) << erc20_before.dump();
+  ASSERT_TRUE(erc1155_before.is_object()) << erc1155_before.dump();
+  for (const std::string& id : {erc20_id, erc721_id, erc1155_id}) {
+    std::string message;
+    ASSERT_TRUE(Approve(id, &message))
+        << message << " gas limit "
+        << Info(id)->tx_data_union->get_eth_tx_data_1559()->base_data->gas_limit;
+    WaitForStatus(id, TransactionStatus::kConfirmed);
+  }
+  EXPECT_TRUE(Decimal(Reference({{"kind", "erc20"}, {"contract", Fixture("erc20")},
+                                 {"owner", kRecipient}, {"spender", kHolder}})["balance"]) ==
+              Decimal(erc20_before["balance"]) + 5);
+  EXPECT_EQ(Reference({{"kind", "erc721"}, {"contract", Fixture("erc721")},
+                       {"token_id", 7}})["owner"],
+            kRecipient);
+  EXPECT_TRUE(Decimal(Reference({{"kind", "erc1155"}, {"contract", Fixture("erc1155")},
+                                 {"owner", kRecipient}, {"token_id", 3}})["balance"]) ==
+              Decimal(erc1155_before["balance"]) + 2);
+}
+
+// With automine off a sent transaction waits in the node's pool; a speed-up
+// replaces it with the same nonce and a higher price. Once mined, the
+// tracker's poll confirms the replacement and drops the original.
+TEST_F(TxServiceAnvilTest, SpeedupAndCancelReplaceAPendingTransaction) {
+  Rpc("evm_setAutomine", nlohmann::json::array({false}));
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancel" : "speed-up");
+    const std::string original = Add(Legacy(kRecipient, "0x64"));
+    ASSERT_TRUE(Approve(original));
+    EXPECT_EQ(Info(original)->tx_status, TransactionStatus::kSubmitted);
+    EXPECT_TRUE(tx_service_->GetEthTxManager()->block_tracker().IsRunning(kChainIdHex));
+
+    TestFuture<bool, const std::string&, const std::string&> replaced;
+    remote_->SpeedupOrCancelTransaction(mojom::CoinType::kEth, kChainIdHex, original, cancel,
+                                        replaced.GetCallback());
+    ASSERT_TRUE(replaced.Get<0>()) << replaced.Get<2>();
+    const std::string replacement = replaced.Get<1>();
+    const auto old_data = Info(original)->tx_data_union->get_eth_tx_data_1559()->base_data.Clone();
+    const auto new_data =
+        Info(replacement)->tx_data_union->get_eth_tx_data_1559()->base_data.Clone();
+    EXPECT_EQ(new_data->nonce, old_data->nonce);
+    EXPECT_GT(*HexValueToUint256(new_data->gas_price), *HexValueToUint256(old_data->gas_price));
+    EXPECT_EQ(new_data->to, cancel ? kHolder : kRecipient);
+    EXPECT_EQ(new_data->value, cancel ? "0x0" : "0x64");
+    ASSERT_TRUE(Approve(replacement));
+
+    Rpc("evm_mine", nlohmann::json::array());
+    PollBlocks();
+    WaitForStatus(replacement, TransactionStatus::kConfirmed);
+    const nlohmann::json mined =
+        Reference({{"kind", "transaction"}, {"hash", Info(replacement)->tx_hash}});
+    EXPECT_EQ(mined["to"], cancel ? kHolder : kRecipient);
+    // The original can never be mined now: the next refresh deletes it.
+    tx_service_->GetEthTxManager()->UpdatePendingTransactions(kChainIdHex);
+    EXPECT_FALSE(Info(original));
+  }
+}
+
+// A transaction sent before the browser stops is still followed after the
+// restart: the stored record survives, unlocking resumes tracking, and the
+// block mined meanwhile confirms it.
+TEST_F(TxServiceAnvilTest, APendingTransactionResumesTrackingAfterARestart) {
+  Rpc("evm_setAutomine", nlohmann::json::array({false}));
+  const std::string id = Add(Eip1559(kRecipient, "0x7"));
+  ASSERT_TRUE(Approve(id));
+  ASSERT_EQ(Info(id)->tx_status, TransactionStatus::kSubmitted);
+
+  StopBrowser();
+  Rpc("evm_mine", nlohmann::json::array());
+  StartBrowser();
+  ASSERT_EQ(Info(id)->tx_status, TransactionStatus::kSubmitted);
+  EXPECT_FALSE(tx_service_->GetEthTxManager()->block_tracker().IsRunning(kChainIdHex));
+  TestFuture<bool> unlocked;
+  keyring_->Unlock(kPassword, unlocked.GetCallback());
+  ASSERT_TRUE(unlocked.Get());
+  WaitForStatus(id, TransactionStatus::kConfirmed);
+  EXPECT_NE(std::find(observer_->statuses.begin(), observer_->statuses.end(),
+                      TransactionStatus::kConfirmed),
+            observer_->statuses.end());
+
+  // A reset forgets every record and tells the observers.
+  remote_->Reset();
+  TestFuture<uint32_t> count;
+  remote_->GetPendingTransactionsCount(count.GetCallback());
+  EXPECT_EQ(count.Get(), 0u);
+  EXPECT_FALSE(Info(id));
+  EXPECT_EQ(observer_->resets, 1);
+}
+
+}  // namespace
+}  // namespace talvex_wallet
