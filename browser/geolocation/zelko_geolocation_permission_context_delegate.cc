@@ -1,0 +1,33 @@
+#include "browser/geolocation/zelko_geolocation_permission_context_delegate.h"
+
+#include <utility>
+
+#include "browser/profiles/zelko_profile_util.h"
+
+ZelkoGeolocationPermissionContextDelegate::ZelkoGeolocationPermissionContextDelegate(
+    Profile* profile)
+    : profile_(profile) {}
+
+ZelkoGeolocationPermissionContextDelegate::~ZelkoGeolocationPermissionContextDelegate() =
+    default;
+
+// static
+std::unique_ptr<permissions::GeolocationPermissionContext>
+ZelkoGeolocationPermissionContextDelegate::CreateContextForProfile(Profile* profile) {
+  return std::make_unique<permissions::GeolocationPermissionContext>(
+      std::make_unique<ZelkoGeolocationPermissionContextDelegate>(profile));
+}
+
+bool ZelkoGeolocationPermissionContextDelegate::DecidePermission(
+    int request_id, const GURL& requesting_origin, bool user_gesture,
+    permissions::BrowserPermissionCallback* callback,
+    permissions::GeolocationPermissionContext* context) {
+  // 1. Before every other rule, extensions' included.
+  if (zelko::IsTorProfile(profile_)) {
+    std::move(*callback).Run(CONTENT_SETTING_BLOCK);
+    return true;
+  }
+  // 2.
+  return permissions::GeolocationPermissionContextDelegate::DecidePermission(
+      request_id, requesting_origin, user_gesture, callback, context);
+}

@@ -1,0 +1,68 @@
+#include "browser/geolocation/zelko_geolocation_permission_context_delegate.h"
+
+#include <memory>
+#include <optional>
+
+#include "base/test/task_environment.h"
+#include "browser/profiles/zelko_profile_util.h"
+#include "components/permissions/permission_request_manager.h"
+#include "content/public/browser/web_contents.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
+#include "gtest/gtest.h"
+#include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/test/base/testing_profile.h"
+#include "redoze/browser/ui/tab_helpers.h"
+
+namespace {
+
+class ZelkoGeolocationPermissionTest : public testing::Test {
+ protected:
+  // Asks for the position from a page of a tab of `profile`; what the page
+  // heard (nothing yet while a prompt waits) and whether a prompt shows.
+  struct Asked {
+    std::optional<ContentSetting> answer;
+    bool prompt_showing = false;
+  };
+  void Ask(Profile* profile, std::unique_ptr<content::WebContents>& tab, Asked& asked) {
+    tab = content::WebContents::Create(content::WebContents::CreateParams(profile));
+    TabHelpers::AttachTabHelpers(tab.get());
+    context_ = ZelkoGeolocationPermissionContextDelegate::CreateContextForProfile(profile);
+    context_->RequestPermission(tab.get(), 1, GURL("https://maps.test/"), true,
+                               base::BindOnce([](Asked* asked, ContentSetting setting) {
+                                 asked->answer = setting;
+                               },
+                                              &asked));
+    asked.prompt_showing =
+        permissions::PermissionRequestManager::FromWebContents(tab.get())->IsRequestInProgress();
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
+  std::unique_ptr<permissions::GeolocationPermissionContext> context_;
+};
+
+TEST_F(ZelkoGeolocationPermissionTest, ATorWindowIsRefusedAtOnceWithoutAPrompt) {
+  std::unique_ptr<TestingProfile> profile = TestingProfile::Builder().Build();
+  std::unique_ptr<content::WebContents> tab;
+  Asked tor;
+  Ask(profile->GetOffTheRecordProfile(zelko::GetTorProfileID(), true), tab, tor);
+  EXPECT_EQ(std::optional<ContentSetting>(CONTENT_SETTING_BLOCK), tor.answer);
+  EXPECT_FALSE(tor.prompt_showing);
+}
+
+TEST_F(ZelkoGeolocationPermissionTest, OtherWindowsAskTheUser) {
+  std::unique_ptr<TestingProfile> profile = TestingProfile::Builder().Build();
+  for (Profile* window_profile : {static_cast<Profile*>(profile.get()),
+                                  profile->GetPrimaryOTRProfile(true)}) {
+    std::unique_ptr<content::WebContents> tab;
+    Asked asked;
+    Ask(window_profile, tab, asked);
+    EXPECT_FALSE(asked.answer);
+    EXPECT_TRUE(asked.prompt_showing);
+    permissions::PermissionRequestManager::FromWebContents(tab.get())->FinalizeCurrentRequest(
+        /*granted=*/true);
+    EXPECT_EQ(std::optional<ContentSetting>(CONTENT_SETTING_ALLOW), asked.answer);
+  }
+}
+
+}  // namespace
