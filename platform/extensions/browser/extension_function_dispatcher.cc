@@ -18,6 +18,22 @@ namespace {
 
 const int kUserDataKey = 0;
 
+FeatureCaller ToFeatureCaller(const ExtensionFunctionDispatcher::Caller& caller,
+                              const ExtensionsClient* client) {
+  FeatureCaller feature_caller;
+  feature_caller.extension = caller.extension.get();
+  feature_caller.context = caller.context;
+  feature_caller.url = caller.url;
+  feature_caller.channel = client ? client->channel() : Channel::kStable;
+  return feature_caller;
+}
+
+// What the platform records of a call that breaks its schema.
+void RecordBadMessage(const ExtensionFunction& function) {
+  base::RecordAction(base::UserMetricsAction("BadMessageTerminate_EFD"));
+  base::UmaHistogramSparse("Extensions.BadMessageFunctionName", function.histogram_value());
+}
+
 }  // namespace
 
 ExtensionFunctionDispatcher::Caller::Caller() = default;
@@ -59,11 +75,7 @@ void ExtensionFunctionDispatcher::Request(mojom::RequestParamsPtr params,
   const std::string& name = params->name;
   // 1. Who may call it: the function's own row, else its namespace's.
   const Feature* feature = client ? client->api_features().GetGoverningFeature(name) : nullptr;
-  FeatureCaller feature_caller;
-  feature_caller.extension = caller.extension.get();
-  feature_caller.context = caller.context;
-  feature_caller.url = caller.url;
-  feature_caller.channel = client ? client->channel() : Channel::kStable;
+  const FeatureCaller feature_caller = ToFeatureCaller(caller, client);
   scoped_refptr<ExtensionFunction> function =
       browser_client ? browser_client->function_registry().NewFunction(name) : nullptr;
   if (!feature || feature->IsAvailable(feature_caller) != AvailabilityResult::kAvailable ||
@@ -78,8 +90,7 @@ void ExtensionFunctionDispatcher::Request(mojom::RequestParamsPtr params,
   const APISchema::Function* schema_function =
       schema ? schema->FindFunction(std::string_view(name).substr(dot + 1)) : nullptr;
   if (!schema_function || !APISchema::ArgumentsMatch(*schema_function, params->arguments)) {
-    base::RecordAction(base::UserMetricsAction("BadMessageTerminate_EFD"));
-    base::UmaHistogramSparse("Extensions.BadMessageFunctionName", function->histogram_value());
+    RecordBadMessage(*function);
     receivers_.ReportBadMessage("Extension function arguments do not match the schema: " + name);
     return;
   }
@@ -93,8 +104,7 @@ void ExtensionFunctionDispatcher::Request(mojom::RequestParamsPtr params,
       base::BindOnce(&ExtensionFunctionDispatcher::OnResponse, std::move(callback)));
   function->RunWithValidation();
   if (function->bad_message()) {
-    base::RecordAction(base::UserMetricsAction("BadMessageTerminate_EFD"));
-    base::UmaHistogramSparse("Extensions.BadMessageFunctionName", function->histogram_value());
+    RecordBadMessage(*function);
     receivers_.ReportBadMessage("Extension function reported a bad message: " + name);
   }
 }
@@ -126,12 +136,8 @@ size_t ExtensionFunctionDispatcher::BroadcastEvent(const std::string& event_name
     if (listener->event_name != event_name) {
       continue;
     }
-    FeatureCaller feature_caller;
-    feature_caller.extension = listener->caller.extension.get();
-    feature_caller.context = listener->caller.context;
-    feature_caller.url = listener->caller.url;
-    feature_caller.channel = client->channel();
-    if (feature->IsAvailable(feature_caller) != AvailabilityResult::kAvailable) {
+    if (feature->IsAvailable(ToFeatureCaller(listener->caller, client)) !=
+        AvailabilityResult::kAvailable) {
       continue;
     }
     listener->remote->OnEvent(event_name, arguments.Clone());
