@@ -54,6 +54,7 @@
 #include "browser/net/zelko_websocket_proxy.h"
 #include "browser/ipfs/ipfs_url_handler.h"
 #include "browser/ipfs/ipfs_service_factory.h"
+#include "browser/ipfs/ipfs_subframe_navigation_throttle.h"
 #include "components/ipfs/ipfs_navigation_throttle.h"
 #include "browser/misc_metrics/page_metrics_tab_helper.h"
 #include "browser/page_load_metrics/zelko_page_load_metrics_embedder.h"
@@ -323,9 +324,13 @@ void ZelkoContentBrowserClient::AttachTabHelpers(content::WebContents* web_conte
 
 std::vector<std::unique_ptr<content::NavigationThrottle>>
 ZelkoContentBrowserClient::CreateThrottlesForNavigation(content::NavigationHandle* handle) {
-  // 1. The platform's own.
-  std::vector<std::unique_ptr<content::NavigationThrottle>> throttles =
-      DurezeviContentBrowserClient::CreateThrottlesForNavigation(handle);
+  // 1. Failed ipfs:// loads of embedded frames stay silent (first of all),
+  // then the platform's own.
+  std::vector<std::unique_ptr<content::NavigationThrottle>> throttles;
+  throttles.push_back(ipfs::IpfsSubframeNavigationThrottle::CreateThrottleFor(handle));
+  for (auto& throttle : DurezeviContentBrowserClient::CreateThrottlesForNavigation(handle)) {
+    throttles.push_back(std::move(throttle));
+  }
   content::WebContents* web_contents = handle->GetWebContents();
   content::BrowserContext* context = web_contents ? web_contents->GetBrowserContext() : nullptr;
   if (!context) {

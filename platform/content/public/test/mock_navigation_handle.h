@@ -32,6 +32,7 @@ class MockNavigationHandle : public NavigationHandle {
   void set_is_error_page(bool value) { error_page_ = value; }
   void set_restore_type(RestoreType type) { restore_type_ = type; }
   void set_reload_type(ReloadType type) { reload_type_ = type; }
+  void set_net_error_code(net::Error error) { net_error_ = error; }
   int resume_calls() const { return resume_calls_; }
   int cancel_calls() const { return cancel_calls_; }
 
@@ -56,7 +57,7 @@ class MockNavigationHandle : public NavigationHandle {
   const net::HttpResponseHeaders* GetResponseHeaders() const override { return headers_.get(); }
   bool HasCommitted() const override { return committed_; }
   bool IsErrorPage() const override { return error_page_; }
-  net::Error GetNetErrorCode() const override { return net::OK; }
+  net::Error GetNetErrorCode() const override { return net_error_; }
   const std::optional<std::string>& GetErrorPageContent() const override { return no_page_; }
   const std::vector<ThrottleDecision>& GetThrottleDecisions() const override {
     return decisions_;
@@ -78,6 +79,7 @@ class MockNavigationHandle : public NavigationHandle {
   bool error_page_ = false;
   RestoreType restore_type_ = RestoreType::kNotRestored;
   ReloadType reload_type_ = ReloadType::NONE;
+  net::Error net_error_ = net::OK;
   ui::PageTransition transition_ = ui::PAGE_TRANSITION_TYPED;
   Referrer referrer_;
   std::optional<url::Origin> initiator_;
