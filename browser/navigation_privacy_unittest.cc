@@ -213,6 +213,7 @@ TEST_F(NavigationPrivacyTest, ADebouncedTrackerURLNeverReachesTheBouncer) {
             report.find("  DebounceNavigationThrottle: skipped to " + target + "\n"))
       << report;
   EXPECT_NE(std::string::npos, report.find("navigation: " + target + "\n  "
+                                           "IpfsSubframeNavigationThrottle: proceed\n  "
                                            "DebounceNavigationThrottle: proceed\n"))
       << report;
 }
