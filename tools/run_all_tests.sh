@@ -7,13 +7,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
-# Outside reference implementations that the wallet's cross-check tests run
+# Outside reference implementations that the wallet's and IPFS cross-check tests run
 # (pinned by package-lock.json); without npm those tests skip and say so.
-wallet_js=components/talvex_wallet/test/js
-if command -v npm >/dev/null 2>&1 && [ -f "$wallet_js/package-lock.json" ]; then
-  (cd "$wallet_js" && npm ci --no-audit --no-fund --silent) ||
-    echo "setup: npm ci failed in $wallet_js; wallet cross-checks will skip"
-fi
+for reference_js in components/talvex_wallet/test/js components/ipfs/test/js; do
+  if command -v npm >/dev/null 2>&1 && [ -f "$reference_js/package-lock.json" ]; then
+    (cd "$reference_js" && npm ci --no-audit --no-fund --silent) ||
+      echo "setup: npm ci failed in $reference_js; its cross-checks will skip"
+  fi
+done
 # Every outside program a test needs is installed above: a test that finds
 # one missing fails here instead of skipping.
 export TALVEX_REQUIRE_TEST_TOOLS=1

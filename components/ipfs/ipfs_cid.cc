@@ -46,8 +46,10 @@ std::optional<Bytes> DecodeBits(std::string_view text, std::string_view alphabet
       buffer &= (1u << held) - 1;
     }
   }
-  // Bits left over after the last full byte must be zero.
-  if (buffer != 0) {
+  // Bits left over after the last full byte must be zero, and fewer than
+  // one digit holds: a digit that adds no byte means a length no encoding
+  // has.
+  if (buffer != 0 || held >= bits) {
     return std::nullopt;
   }
   return out;

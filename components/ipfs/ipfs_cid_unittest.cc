@@ -1,5 +1,15 @@
 #include "components/ipfs/ipfs_cid.h"
 
+#include <optional>
+#include <string>
+
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "base/json/json_reader.h"
+#include "base/process/process.h"
+#include "base/test/required_tool.h"
+#include "base/test/test_data_util.h"
+#include "base/values.h"
 #include "gtest/gtest.h"
 
 namespace ipfs {
@@ -45,6 +55,42 @@ TEST(IpfsCidTest, MultibaseFormsAndBinaryLayout) {
   for (const Case& c : cases) {
     EXPECT_EQ(IsValidCID(c.text), c.valid) << c.text;
   }
+}
+
+// Against the multiformats reference library (test/js): CIDs it makes in
+// every base both sides name alike, and damaged copies of them. The two
+// part in two known ways, which the script marks: bytes after the digest
+// are ignored here and refused there, and a padded base wants its "=" in
+// full here while there one may be missing.
+TEST(IpfsCidTest, AgreesWithTheMultiformatsLibrary) {
+  const base::FilePath dir =
+      base::FilePath(base::test::SourceRoot()).Append("components/ipfs/test/js");
+  if (!base::PathExists(base::FilePath("/usr/bin/node"))) {
+    SKIP_OR_FAIL_WITHOUT_TOOL("node (the multiformats reference) is missing");
+  }
+  if (!base::PathExists(dir.Append("node_modules/multiformats"))) {
+    SKIP_OR_FAIL_WITHOUT_TOOL("npm package multiformats: run `npm ci` in components/ipfs/test/js");
+  }
+  std::optional<base::AppOutput> output = base::GetAppOutputWithTimeout(
+      {"/usr/bin/node", dir.Append("cid_cross_check.mjs").value()}, base::LaunchOptions(),
+      base::Seconds(60), 4 * 1024 * 1024);
+  ASSERT_TRUE(output && output->exit_code == 0);
+  std::optional<base::Value> cases = base::JSONReader::Read(output->output);
+  ASSERT_TRUE(cases && cases->is_list());
+  ASSERT_GT(cases->GetList().size(), 100u);
+  size_t valid = 0, known_differences = 0;
+  for (const base::Value& c : cases->GetList()) {
+    const std::string* text = c.GetDict().FindString("text");
+    std::optional<bool> reference = c.GetDict().FindBool("valid");
+    std::optional<bool> expected = c.GetDict().FindBool("expected");
+    ASSERT_TRUE(text && reference && expected);
+    valid += *reference;
+    known_differences += *reference != *expected;
+    EXPECT_EQ(*expected, IsValidCID(*text)) << *text;
+  }
+  EXPECT_GT(valid, 100u);
+  // The known differences stay a minority of the damaged texts.
+  EXPECT_LT(known_differences, cases->GetList().size() / 4);
 }
 
 }  // namespace
