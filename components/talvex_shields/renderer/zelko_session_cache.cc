@@ -187,13 +187,11 @@ ShieldSettingsAgent* ContentSettingsClientForFrame(content::RenderFrame* frame, 
 
 // static
 ZelkoSessionCache& ZelkoSessionCache::From(content::RenderFrame* frame) {
-  base::SupportsUserData& data = frame->document_user_data();
-  if (auto* cache = static_cast<ZelkoSessionCache*>(data.GetUserData(kCacheKey))) {
+  if (auto* cache =
+          static_cast<ZelkoSessionCache*>(frame->document_user_data().GetUserData(kCacheKey))) {
     return *cache;
   }
-  auto cache = std::make_unique<ZelkoSessionCache>();
-  ZelkoSessionCache* raw = cache.get();
-  data.SetUserData(kCacheKey, std::move(cache));
+  ZelkoSessionCache* raw = &frame->GetOrCreateDocumentData<ZelkoSessionCache>(kCacheKey);
   // 2.-4. The site: the top frame's registrable domain.
   const url::Origin& top = frame->top_origin();
   if (top.opaque() || top.host().empty()) {

@@ -450,6 +450,19 @@ bool ScriptContext::DefineFunction(JS::HandleObject target, const char* name, un
   return JS_DefineProperty(cx, target, name, value, JSPROP_ENUMERATE);
 }
 
+bool ScriptContext::DefineAccessor(JS::HandleObject target, const char* name,
+                                   NativeFunction getter, NativeFunction setter) {
+  JSContext* cx = isolate_->cx();
+  JSFunction* get = NewFunction(name, 0, std::move(getter));
+  JSFunction* set = setter ? NewFunction(name, 1, std::move(setter)) : nullptr;
+  if (!get || (setter && !set)) {
+    return false;
+  }
+  JS::RootedObject get_object(cx, JS_GetFunctionObject(get));
+  JS::RootedObject set_object(cx, set ? JS_GetFunctionObject(set) : nullptr);
+  return JS_DefineProperty(cx, target, name, get_object, set_object, JSPROP_ENUMERATE);
+}
+
 // static
 bool ScriptContext::CallNative(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);

@@ -145,6 +145,11 @@ class ScriptContext {
   // callback lives as long as the context.
   bool DefineFunction(JS::HandleObject target, const char* name, unsigned nargs,
                       NativeFunction function);
+  // Defines `name` on `target` as an accessor property (enumerable, like a
+  // web API's attributes) whose getter runs `getter` and whose setter runs
+  // `setter` (none: assignments are ignored, as for read-only attributes).
+  bool DefineAccessor(JS::HandleObject target, const char* name, NativeFunction getter,
+                      NativeFunction setter = {});
   // A new function object that runs `function`; with `constructor`, `new`
   // may call it too (the native then returns the new object).
   JSFunction* NewFunction(const char* name, unsigned nargs, NativeFunction function,

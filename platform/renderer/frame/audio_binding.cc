@@ -48,14 +48,7 @@ class AudioDocumentData : public base::SupportsUserData::Data {
   };
 
   static AudioDocumentData& From(RenderFrame* frame) {
-    base::SupportsUserData& data = frame->document_user_data();
-    if (auto* existing = static_cast<AudioDocumentData*>(data.GetUserData(kAudioDataKey))) {
-      return *existing;
-    }
-    auto created = std::make_unique<AudioDocumentData>();
-    AudioDocumentData* raw = created.get();
-    data.SetUserData(kAudioDataKey, std::move(created));
-    return *raw;
+    return frame->GetOrCreateDocumentData<AudioDocumentData>(kAudioDataKey);
   }
 
   std::vector<Graph> graphs;
@@ -77,19 +70,6 @@ AudioDocumentData::Graph* GraphOf(RenderFrame* frame, JSObject* object, const JS
 int32_t NodeIdOf(JSObject* object) {
   const JS::Value slot = JS::GetReservedSlot(object, 1);
   return slot.isInt32() ? slot.toInt32() : -1;
-}
-
-bool DefineAccessor(script::ScriptContext* context, JS::HandleObject target, const char* name,
-                    script::NativeFunction getter, script::NativeFunction setter) {
-  JSContext* cx = context->cx();
-  JSFunction* get = context->NewFunction(name, 0, std::move(getter));
-  JSFunction* set = setter ? context->NewFunction(name, 1, std::move(setter)) : nullptr;
-  if (!get || (setter && !set)) {
-    return false;
-  }
-  JS::RootedObject get_object(cx, JS_GetFunctionObject(get));
-  JS::RootedObject set_object(cx, set ? JS_GetFunctionObject(set) : nullptr);
-  return JS_DefineProperty(cx, target, name, get_object, set_object, JSPROP_ENUMERATE);
 }
 
 JSObject* NewParam(RenderFrame* frame, script::ScriptArguments& args, int32_t graph,
@@ -119,7 +99,7 @@ JSObject* NewParam(RenderFrame* frame, script::ScriptArguments& args, int32_t gr
       return true;
     });
   };
-  if (!DefineAccessor(args.context(), object, "value",
+  if (!args.context()->DefineAccessor(object, "value",
                       base::BindRepeating(
                           [](decltype(with_param) with, script::ScriptArguments& a) {
                             return with(a, [&a](audio::OfflineAudioGraph& g, int32_t node,
@@ -279,8 +259,7 @@ JSObject* NewNode(RenderFrame* frame, script::ScriptArguments& args, audio::Node
   switch (kind) {
     case audio::NodeKind::kOscillator: {
       if (!add_param("frequency", 0) || !add_param("detune", 1) ||
-          !DefineAccessor(
-              context, object, "type",
+          !context->DefineAccessor(object, "type",
               base::BindRepeating(
                   [](RenderFrame* frame, script::ScriptArguments& a) {
                     AudioDocumentData::Graph* g = GraphOf(frame, a.Receiver(), &kNodeClass);
@@ -356,7 +335,7 @@ JSObject* NewNode(RenderFrame* frame, script::ScriptArguments& args, audio::Node
           return nullptr;
         }
       }
-      if (!DefineAccessor(context, object, "reduction",
+      if (!context->DefineAccessor(object, "reduction",
                           base::BindRepeating(
                               [](RenderFrame* frame, script::ScriptArguments& a) {
                                 AudioDocumentData::Graph* g =
@@ -364,8 +343,7 @@ JSObject* NewNode(RenderFrame* frame, script::ScriptArguments& args, audio::Node
                                 a.Return(g ? g->graph->Reduction(NodeIdOf(a.Receiver())) : 0.0);
                                 return true;
                               },
-                              f),
-                          {})) {
+                              f))) {
         return nullptr;
       }
       break;
@@ -388,8 +366,7 @@ JSObject* NewNode(RenderFrame* frame, script::ScriptArguments& args, audio::Node
           return nullptr;
         }
       }
-      if (!DefineAccessor(
-              context, object, "fftSize",
+      if (!context->DefineAccessor(object, "fftSize",
               base::BindRepeating(
                   [](RenderFrame* frame, script::ScriptArguments& a) {
                     AudioDocumentData::Graph* g = GraphOf(frame, a.Receiver(), &kNodeClass);
@@ -414,7 +391,7 @@ JSObject* NewNode(RenderFrame* frame, script::ScriptArguments& args, audio::Node
                     return true;
                   },
                   f)) ||
-          !DefineAccessor(context, object, "frequencyBinCount",
+          !context->DefineAccessor(object, "frequencyBinCount",
                           base::BindRepeating(
                               [](RenderFrame* frame, script::ScriptArguments& a) {
                                 AudioDocumentData::Graph* g =
@@ -425,8 +402,7 @@ JSObject* NewNode(RenderFrame* frame, script::ScriptArguments& args, audio::Node
                                     analysis ? analysis->frequency_bin_count() : 0));
                                 return true;
                               },
-                              f),
-                          {})) {
+                              f))) {
         return nullptr;
       }
       break;

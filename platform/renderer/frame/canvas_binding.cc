@@ -51,14 +51,7 @@ class CanvasDocumentData : public base::SupportsUserData::Data {
   };
 
   static CanvasDocumentData& From(RenderFrame* frame) {
-    base::SupportsUserData& data = frame->document_user_data();
-    if (auto* existing = static_cast<CanvasDocumentData*>(data.GetUserData(kCanvasDataKey))) {
-      return *existing;
-    }
-    auto created = std::make_unique<CanvasDocumentData>();
-    CanvasDocumentData* raw = created.get();
-    data.SetUserData(kCanvasDataKey, std::move(created));
-    return *raw;
+    return frame->GetOrCreateDocumentData<CanvasDocumentData>(kCanvasDataKey);
   }
 
   // The canvas of `element`, made (at its attributes' size) on first use.
@@ -164,19 +157,6 @@ std::optional<canvas::Paint> PaintOf(RenderFrame* frame, script::ScriptArguments
   canvas::Paint paint;
   paint.color = *color;
   return paint;
-}
-
-bool DefineAccessor(script::ScriptContext* context, JS::HandleObject target, const char* name,
-                    script::NativeFunction getter, script::NativeFunction setter) {
-  JSContext* cx = context->cx();
-  JSFunction* get = context->NewFunction(name, 0, std::move(getter));
-  JSFunction* set = setter ? context->NewFunction(name, 1, std::move(setter)) : nullptr;
-  if (!get || (setter && !set)) {
-    return false;
-  }
-  JS::RootedObject get_object(cx, JS_GetFunctionObject(get));
-  JS::RootedObject set_object(cx, set ? JS_GetFunctionObject(set) : nullptr);
-  return JS_DefineProperty(cx, target, name, get_object, set_object, JSPROP_ENUMERATE);
 }
 
 // A straight-RGBA ImageData object.
@@ -499,8 +479,7 @@ bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context)
   }
   // Style state.
   const auto paint_accessor = [frame, context, &proto](const char* name, bool fill) {
-    return DefineAccessor(
-        context, proto, name,
+    return context->DefineAccessor(proto, name,
         base::BindRepeating(
             [](RenderFrame* frame, bool fill, A& a) {
               canvas::Canvas2D* r = RasterOf(frame, a);
@@ -541,8 +520,7 @@ bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context)
     return false;
   }
   for (const NumberState& number : numbers) {
-    if (!DefineAccessor(
-            context, proto, number.name,
+    if (!context->DefineAccessor(proto, number.name,
             base::BindRepeating(
                 [](RenderFrame* frame, double (*get)(const R*), A& a) {
                   canvas::Canvas2D* r = RasterOf(frame, a);
@@ -581,8 +559,7 @@ bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context)
        [](R* r, const std::string& v) { r->SetTextBaseline(v); }},
   };
   for (const TextState& text : texts) {
-    if (!DefineAccessor(
-            context, proto, text.name,
+    if (!context->DefineAccessor(proto, text.name,
             base::BindRepeating(
                 [](RenderFrame* frame, std::string (*get)(const R*), A& a) {
                   canvas::Canvas2D* r = RasterOf(frame, a);
@@ -700,10 +677,10 @@ bool InstallCanvas(RenderFrame* frame, script::ScriptContext* context) {
                               base::BindRepeating(&GetContext, f)) &&
       context->DefineFunction(node_prototype, "toDataURL", 0,
                               base::BindRepeating(&ToDataUrl, f)) &&
-      DefineAccessor(context, node_prototype, "width",
+      context->DefineAccessor(node_prototype, "width",
                      base::BindRepeating(&Dimension, f, true, false),
                      base::BindRepeating(&Dimension, f, true, true)) &&
-      DefineAccessor(context, node_prototype, "height",
+      context->DefineAccessor(node_prototype, "height",
                      base::BindRepeating(&Dimension, f, false, false),
                      base::BindRepeating(&Dimension, f, false, true));
   if (!ok) {

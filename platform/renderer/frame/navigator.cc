@@ -42,18 +42,6 @@ constexpr char kMimeTypesKey[] = "navigator.mimeTypes";
 constexpr char kAllowNonEmptyPluginsSwitch[] = "allow-non-empty-navigator-plugins";
 constexpr char kGeolocationCallbacksKey[] = "geolocation.callbacks";
 
-bool DefineGetter(script::ScriptContext* context, JS::HandleObject target, const char* name,
-                  script::NativeFunction getter) {
-  JSContext* cx = context->cx();
-  JSFunction* function = context->NewFunction(name, 0, std::move(getter));
-  if (!function) {
-    return false;
-  }
-  JS::RootedObject getter_object(cx, JS_GetFunctionObject(function));
-  JS::RootedObject no_setter(cx);
-  return JS_DefineProperty(cx, target, name, getter_object, no_setter, JSPROP_ENUMERATE);
-}
-
 bool DefineConstant(JSContext* cx, JS::HandleObject target, const char* name,
                     JS::HandleValue value) {
   return JS_DefineProperty(cx, target, name, value, JSPROP_ENUMERATE | JSPROP_READONLY);
@@ -461,18 +449,18 @@ bool InstallNavigator(RenderFrame* frame, script::ScriptContext* context) {
     return DefineConstant(cx, navigator, name, value);
   };
   const bool ok =
-      DefineGetter(context, navigator, "userAgent",
+      context->DefineAccessor(navigator, "userAgent",
                    string_getter([](RenderFrame* frame) {
                      return WebApiHooks::Get().UserAgent(frame, PlatformUserAgent());
                    })) &&
-      DefineGetter(context, navigator, "appVersion",
+      context->DefineAccessor(navigator, "appVersion",
                    string_getter([](RenderFrame* frame) {
                      std::string ua = WebApiHooks::Get().UserAgent(frame, PlatformUserAgent());
                      return ua.starts_with("Mozilla/") ? ua.substr(8) : ua;
                    })) &&
-      DefineGetter(context, navigator, "language",
+      context->DefineAccessor(navigator, "language",
                    string_getter([](RenderFrame* frame) { return Languages(frame).front(); })) &&
-      DefineGetter(context, navigator, "languages",
+      context->DefineAccessor(navigator, "languages",
                    base::BindRepeating(
                        [](RenderFrame* frame, script::ScriptArguments& args) {
                          base::Value::List list;
@@ -492,7 +480,7 @@ bool InstallNavigator(RenderFrame* frame, script::ScriptContext* context) {
                          return true;
                        },
                        f)) &&
-      DefineGetter(context, navigator, "hardwareConcurrency",
+      context->DefineAccessor(navigator, "hardwareConcurrency",
                    base::BindRepeating(
                        [](RenderFrame* frame, script::ScriptArguments& args) {
                          args.Return(static_cast<int32_t>(WebApiHooks::Get().HardwareConcurrency(
@@ -500,7 +488,7 @@ bool InstallNavigator(RenderFrame* frame, script::ScriptContext* context) {
                          return true;
                        },
                        f)) &&
-      DefineGetter(context, navigator, "deviceMemory",
+      context->DefineAccessor(navigator, "deviceMemory",
                    base::BindRepeating(
                        [](RenderFrame* frame, script::ScriptArguments& args) {
                          args.Return(
@@ -508,7 +496,7 @@ bool InstallNavigator(RenderFrame* frame, script::ScriptContext* context) {
                          return true;
                        },
                        f)) &&
-      DefineGetter(context, navigator, "keyboard",
+      context->DefineAccessor(navigator, "keyboard",
                    base::BindRepeating(
                        [](RenderFrame* frame, script::ScriptArguments& args) {
                          if (WebApiHooks::Get().HideKeyboard(frame)) {
@@ -530,8 +518,8 @@ bool InstallNavigator(RenderFrame* frame, script::ScriptContext* context) {
                          return true;
                        },
                        f)) &&
-      DefineGetter(context, navigator, "plugins", base::BindRepeating(&PluginArray, f, false)) &&
-      DefineGetter(context, navigator, "mimeTypes", base::BindRepeating(&PluginArray, f, true)) &&
+      context->DefineAccessor(navigator, "plugins", base::BindRepeating(&PluginArray, f, false)) &&
+      context->DefineAccessor(navigator, "mimeTypes", base::BindRepeating(&PluginArray, f, true)) &&
       constant_string("appName", "Netscape") && constant_string("appCodeName", "Mozilla") &&
       constant_string("product", "Gecko") && constant_string("platform", "Linux x86_64") &&
       constant_string("vendor", "") &&

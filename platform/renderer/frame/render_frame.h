@@ -66,6 +66,17 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
   // What the embedder keeps for the current document; emptied when the
   // document goes.
   base::SupportsUserData& document_user_data() { return document_user_data_; }
+  // The current document's `T` kept under `key`, made on first use.
+  template <typename T>
+  T& GetOrCreateDocumentData(const void* key) {
+    if (auto* existing = static_cast<T*>(document_user_data_.GetUserData(key))) {
+      return *existing;
+    }
+    auto created = std::make_unique<T>();
+    T* raw = created.get();
+    document_user_data_.SetUserData(key, std::move(created));
+    return *raw;
+  }
 
   // The page's script context, or null before a commit.
   script::ScriptContext* MainWorldContext() const { return main_world_.get(); }

@@ -25,25 +25,6 @@ WindowGeometry WindowOf(RenderFrame* frame) {
   return WebApiHooks::Get().Window(frame, kWindow, kViewportWidth, kViewportHeight);
 }
 
-bool DefineNumberGetter(script::ScriptContext* context, JS::HandleObject target, const char* name,
-                        RenderFrame* frame, int (*read)(RenderFrame*)) {
-  JSContext* cx = context->cx();
-  JSFunction* getter = context->NewFunction(
-      name, 0,
-      base::BindRepeating(
-          [](RenderFrame* frame, int (*read)(RenderFrame*), script::ScriptArguments& args) {
-            args.Return(static_cast<int32_t>(read(frame)));
-            return true;
-          },
-          frame, read));
-  if (!getter) {
-    return false;
-  }
-  JS::RootedObject getter_object(cx, JS_GetFunctionObject(getter));
-  JS::RootedObject no_setter(cx);
-  return JS_DefineProperty(cx, target, name, getter_object, no_setter, JSPROP_ENUMERATE);
-}
-
 }  // namespace
 
 bool InstallScreen(RenderFrame* frame, script::ScriptContext* context) {
@@ -78,7 +59,14 @@ bool InstallScreen(RenderFrame* frame, script::ScriptContext* context) {
       {global, "innerHeight", [](RenderFrame*) { return kViewportHeight; }},
   };
   for (const Getter& getter : getters) {
-    if (!DefineNumberGetter(context, getter.target, getter.name, frame, getter.read)) {
+    if (!context->DefineAccessor(
+            getter.target, getter.name,
+            base::BindRepeating(
+                [](RenderFrame* frame, int (*read)(RenderFrame*), script::ScriptArguments& args) {
+                  args.Return(static_cast<int32_t>(read(frame)));
+                  return true;
+                },
+                frame, getter.read))) {
       JS_ClearPendingException(cx);
       return false;
     }

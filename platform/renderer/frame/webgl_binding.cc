@@ -102,14 +102,7 @@ struct DrawingBuffer {
 class WebGLDocumentData : public base::SupportsUserData::Data {
  public:
   static WebGLDocumentData& From(RenderFrame* frame) {
-    base::SupportsUserData& data = frame->document_user_data();
-    if (auto* existing = static_cast<WebGLDocumentData*>(data.GetUserData(kWebGLDataKey))) {
-      return *existing;
-    }
-    auto created = std::make_unique<WebGLDocumentData>();
-    WebGLDocumentData* raw = created.get();
-    data.SetUserData(kWebGLDataKey, std::move(created));
-    return *raw;
+    return frame->GetOrCreateDocumentData<WebGLDocumentData>(kWebGLDataKey);
   }
   std::map<int32_t, DrawingBuffer> buffers;
 };
