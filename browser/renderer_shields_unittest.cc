@@ -722,4 +722,32 @@ TEST_F(RendererShieldsTest, FontFamiliesOffTheCommonListAreHiddenWhenLanguageIsR
   EXPECT_NE(Text(not_reduced.seen, "fonts").find("DejaVu Sans"), std::string::npos);
 }
 
+TEST_F(RendererShieldsTest, MediaDevicesComeInTheSitesOrder) {
+  base::CommandLine::ForCurrentProcess()->AppendSwitch("use-fake-device-for-media-stream");
+  const std::string platform_order =
+      "audioinput:default|audioinput:fake-microphone-2|videoinput:fake-camera-1|"
+      "videoinput:fake-camera-2|audiooutput:default";
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  Outcome standard = Load(tab.get(), "/fingerprint");
+  ASSERT_FALSE(standard.seen.empty());
+  const std::string order = Text(standard.seen, "devices");
+  // The first device keeps its place; the same order on a reload.
+  EXPECT_TRUE(order.starts_with("audioinput:default|")) << order;
+  std::vector<std::string> sorted = base::SplitString(order, "|", base::KEEP_WHITESPACE,
+                                                      base::SPLIT_WANT_ALL);
+  std::vector<std::string> expected = base::SplitString(platform_order, "|",
+                                                        base::KEEP_WHITESPACE,
+                                                        base::SPLIT_WANT_ALL);
+  std::sort(sorted.begin(), sorted.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(sorted, expected);
+  EXPECT_EQ(Text(Load(tab.get(), "/fingerprint").seen, "devices"), order);
+
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::ALLOW,
+                                              server_.GetURL("site.test", "/"));
+  EXPECT_EQ(Text(Load(tab.get(), "/fingerprint").seen, "devices"), platform_order);
+  base::CommandLine::ForCurrentProcess()->RemoveSwitch("use-fake-device-for-media-stream");
+}
+
 }  // namespace

@@ -220,6 +220,24 @@ content::ScreenGeometry ZelkoWebApiHooks::Screen(content::RenderFrame* frame,
   return value;
 }
 
+std::vector<content::MediaDeviceInfo> ZelkoWebApiHooks::MediaDevices(
+    content::RenderFrame* frame, std::vector<content::MediaDeviceInfo> value) {
+  ZelkoSessionCache* cache = value.size() >= 3 ? ProtectingCache(frame) : nullptr;
+  if (!cache) {
+    return value;
+  }
+  // The entries after the first, shuffled with the site's engine.
+  talvex_shields::SiteRandomEngine engine = cache->MakeEngine(0);
+  const size_t n = value.size();
+  for (size_t p = 1; p + 1 < n; ++p) {
+    const uint64_t i = UniformDraw(engine, n - 1 - p);
+    if (i != 0) {
+      std::swap(value[p], value[p + i]);
+    }
+  }
+  return value;
+}
+
 void ZelkoWebApiHooks::WillEncodeCanvasPixels(content::RenderFrame* frame, uint8_t* pixels,
                                               size_t size) {
   if (ZelkoSessionCache* cache = ProtectingCache(frame)) {

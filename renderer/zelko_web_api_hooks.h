@@ -36,6 +36,8 @@ class ZelkoWebApiHooks : public content::WebApiHooks {
                            uint32_t hash) override;
   std::vector<content::PluginInfo> Plugins(content::RenderFrame* frame,
                                            std::vector<content::PluginInfo> value) override;
+  std::vector<content::MediaDeviceInfo> MediaDevices(
+      content::RenderFrame* frame, std::vector<content::MediaDeviceInfo> value) override;
   content::ScreenGeometry Screen(content::RenderFrame* frame, content::ScreenGeometry value,
                                  int inner_width, int inner_height) override;
   content::WindowGeometry Window(content::RenderFrame* frame, content::WindowGeometry value,

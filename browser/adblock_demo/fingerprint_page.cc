@@ -74,6 +74,10 @@ const finish = () => {
   const summary = JSON.stringify(readings);
   console.error('fingerprint ' + hash(summary) + ' ' + summary);
 };
+const devices = navigator.mediaDevices ? navigator.mediaDevices.enumerateDevices()
+                                        : Promise.resolve([]);
+devices.then(list => { readings.devices = list.map(d => d.kind + ':' + d.deviceId).join('|'); },
+             () => { readings.devices = 'none'; });
 try {
   const audio = new OfflineAudioContext(1, 5000, 44100);
   const oscillator = audio.createOscillator();

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/command_line.h"
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "base/strings/string_split.h"
@@ -387,6 +388,54 @@ bool StartGeolocationRequest(RenderFrame* frame, bool watch, script::ScriptArgum
   return true;
 }
 
+// The switch that gives a headless renderer its fake capture and output
+// devices (a browser switch; in-process renderers see the browser's).
+constexpr char kFakeMediaDevicesSwitch[] = "use-fake-device-for-media-stream";
+
+bool EnumerateDevices(RenderFrame* frame, script::ScriptArguments& args) {
+  std::vector<MediaDeviceInfo> devices;
+  if (frame->render_thread()->command_line().HasSwitch(kFakeMediaDevicesSwitch) ||
+      base::CommandLine::ForCurrentProcess()->HasSwitch(kFakeMediaDevicesSwitch)) {
+    // Labels stay empty without a capture permission.
+    devices = {{"default", "audioinput", "", "fake-audio"},
+               {"fake-microphone-2", "audioinput", "", "fake-audio-2"},
+               {"fake-camera-1", "videoinput", "", "fake-video"},
+               {"fake-camera-2", "videoinput", "", "fake-video-2"},
+               {"default", "audiooutput", "", "fake-audio"}};
+  }
+  devices = WebApiHooks::Get().MediaDevices(frame, std::move(devices));
+  base::Value::List list;
+  for (const MediaDeviceInfo& device : devices) {
+    base::Value::Dict entry;
+    entry.Set("deviceId", device.device_id);
+    entry.Set("kind", device.kind);
+    entry.Set("label", device.label);
+    entry.Set("groupId", device.group_id);
+    list.Append(std::move(entry));
+  }
+  JSContext* cx = args.cx();
+  JS::RootedValue value(cx);
+  JS::RootedObject promise(cx, args.context()->NewPromise());
+  if (!promise || !script::FromBaseValue(cx, base::Value(std::move(list)), &value) ||
+      !script::ScriptContext::ResolvePromise(cx, promise, value)) {
+    return false;
+  }
+  args.ReturnObject(promise);
+  return true;
+}
+
+bool InstallMediaDevices(RenderFrame* frame, script::ScriptContext* context,
+                         JS::HandleObject navigator) {
+  JSContext* cx = context->cx();
+  JS::RootedObject media_devices(cx, JS_NewPlainObject(cx));
+  if (!media_devices || !context->DefineFunction(media_devices, "enumerateDevices", 0,
+                                                 base::BindRepeating(&EnumerateDevices, frame))) {
+    return false;
+  }
+  JS::RootedValue value(cx, JS::ObjectValue(*media_devices));
+  return DefineConstant(cx, navigator, "mediaDevices", value);
+}
+
 bool InstallGeolocation(RenderFrame* frame, script::ScriptContext* context,
                         JS::HandleObject navigator) {
   JSContext* cx = context->cx();
@@ -529,6 +578,7 @@ bool InstallNavigator(RenderFrame* frame, script::ScriptContext* context) {
       DefineConstant(cx, navigator, "maxTouchPoints", zero) &&
       DefineConstant(cx, navigator, "doNotTrack", null_value) &&
       InstallGeolocation(frame, context, navigator) &&
+      InstallMediaDevices(frame, context, navigator) &&
       context->DefineFunction(navigator, "requestMediaKeySystemAccess", 2,
                               base::BindRepeating(&RequestMediaKeySystemAccess, f));
   if (!ok) {

@@ -50,6 +50,14 @@ struct PluginInfo {
   std::vector<MimeType> mime_types;
 };
 
+// One entry of navigator.mediaDevices.enumerateDevices().
+struct MediaDeviceInfo {
+  std::string device_id;
+  std::string kind;  // "audioinput", "videoinput" or "audiooutput"
+  std::string label;
+  std::string group_id;
+};
+
 // A window's geometry as its page reads it.
 struct ScreenGeometry {
   int width = 0;
@@ -85,6 +93,11 @@ class WebApiHooks {
   // The plugin array built from the page's real plugin data (only when the
   // renderer lets pages see a non-empty plugin list).
   virtual std::vector<PluginInfo> Plugins(RenderFrame* frame, std::vector<PluginInfo> value) {
+    return value;
+  }
+  // The device list enumerateDevices() is about to resolve with.
+  virtual std::vector<MediaDeviceInfo> MediaDevices(RenderFrame* frame,
+                                                    std::vector<MediaDeviceInfo> value) {
     return value;
   }
   // The screen and the window's outer size and position; `inner_width`
