@@ -6,11 +6,13 @@
 #include "base/task/sequenced_task_runner.h"
 #include "browser/keyed_services/json_rpc_service_factory.h"
 #include "browser/keyed_services/keyring_service_factory.h"
+#include "browser/talvex_wallet/wallet_notification_service.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/talvex_wallet/browser/tx_service.h"
 #include "components/talvex_wallet/browser/tx_storage_delegate.h"
 #include "components/talvex_wallet/common/wallet_identifiers.h"
 #include "content/public/browser/browser_context.h"
+#include "redoze/browser/notifications/notification_display_service_factory.h"
 #include "redoze/browser/profiles/profile.h"
 
 namespace zelko {
@@ -41,6 +43,14 @@ void RegisterTxProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   talvex_wallet::RegisterTransactionPrefs(registry);
 }
 
+std::unique_ptr<KeyedService> BuildWalletNotificationService(content::BrowserContext* context) {
+  return std::make_unique<WalletNotificationService>(GetTxServiceForContext(context), context);
+}
+
+KeyedServiceBaseFactory* NotificationDisplayFactory() {
+  return NotificationDisplayServiceFactory::GetInstance();
+}
+
 template <typename Interface>
 void BindForContext(content::BrowserContext* context,
                     mojo::PendingReceiver<Interface> receiver) {
@@ -55,6 +65,15 @@ const ProductServiceSpec& TxServiceSpec() {
   static const ProductServiceSpec spec{
       kTxServiceName, false, OffTheRecordRule::kRedirected, nullptr,
       {"KeyringService", "JsonRpcService"}, {}, &BuildTxService, &RegisterTxProfilePrefs};
+  return spec;
+}
+
+const ProductServiceSpec& WalletNotificationServiceSpec() {
+  // Made only when asked for; it goes before the transaction service, so
+  // its closing pipe reaches a live one.
+  static const ProductServiceSpec spec{
+      "WalletNotificationService", false, OffTheRecordRule::kNone, nullptr,
+      {kTxServiceName}, {&NotificationDisplayFactory}, &BuildWalletNotificationService};
   return spec;
 }
 

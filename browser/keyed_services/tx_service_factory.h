@@ -20,8 +20,10 @@ class TxService;
 
 namespace zelko {
 
-// The description start-up builds the "TxService" factory from.
+// The descriptions start-up builds the "TxService" and
+// "WalletNotificationService" factories from.
 const ProductServiceSpec& TxServiceSpec();
+const ProductServiceSpec& WalletNotificationServiceSpec();
 
 // The context's transaction service, made on first request; null where the
 // wallet is not allowed.

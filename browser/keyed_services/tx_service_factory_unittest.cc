@@ -11,6 +11,7 @@
 #include "browser/keyed_services/json_rpc_service_factory.h"
 #include "browser/keyed_services/keyring_service_factory.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/talvex_wallet/wallet_notification_service.h"
 #include "components/talvex_wallet/browser/eth_block_tracker.h"
 #include "components/talvex_wallet/browser/eth_tx_manager.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
@@ -19,6 +20,8 @@
 #include "components/talvex_wallet/browser/tx_service.h"
 #include "components/talvex_wallet/test/anvil_node.h"
 #include "gtest/gtest.h"
+#include "redoze/browser/notifications/notification_display_service.h"
+#include "redoze/browser/notifications/notification_display_service_factory.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/test/base/testing_profile.h"
@@ -34,6 +37,12 @@ constexpr char kRecipient[] = "0x70997970C51812dc3A010C7d01b50e0d17dc79C8";
 
 class TxServiceFactoryTest : public testing::Test {
  protected:
+  static WalletNotificationService* NotificationService(content::BrowserContext* context) {
+    ProductServiceFactory::GetInstance(WalletNotificationServiceSpec());
+    return static_cast<WalletNotificationService*>(
+        ProductServiceFactory::GetServiceForContext("WalletNotificationService", context));
+  }
+
   void SetUp() override {
     EnsureZelkoKeyedServiceFactoriesBuilt();
     EnsureTalvexKeyedServiceFactoriesBuilt();
@@ -49,6 +58,9 @@ TEST_F(TxServiceFactoryTest, RegularAndPrivateWindowsShareOneService) {
   talvex_wallet::TxService* regular = GetTxServiceForContext(profile_.get());
   ASSERT_TRUE(regular);
   EXPECT_EQ(GetTxServiceForContext(profile_->GetPrimaryOTRProfile(true)), regular);
+  // Notifications are the regular profile's only.
+  EXPECT_TRUE(NotificationService(profile_.get()));
+  EXPECT_FALSE(NotificationService(profile_->GetPrimaryOTRProfile(true)));
 }
 
 // A wallet page's pipe to the profile's service: a send on a local node is
@@ -88,6 +100,7 @@ TEST_F(TxServiceFactoryTest, APageSendsATransactionThroughTheProfilesService) {
       ->AddChain(std::move(network), added_chain.GetCallback());
   ASSERT_EQ(added_chain.Get<1>(), mojom::ProviderError::kSuccess) << added_chain.Get<2>();
 
+  ASSERT_TRUE(NotificationService(profile_.get()));
   mojo::Remote<mojom::TxService> remote;
   BindTxServiceForContext(profile_.get(), remote.BindNewPipeAndPassReceiver());
   talvex_wallet::TxService* service = GetTxServiceForContext(profile_.get());
@@ -122,6 +135,17 @@ TEST_F(TxServiceFactoryTest, APageSendsATransactionThroughTheProfilesService) {
     status = info.Get()->tx_status;
   }
   EXPECT_EQ(status, mojom::TransactionStatus::kConfirmed);
+  // The profile's notification service told the user, and only of that.
+  task_environment_.RunUntilIdle();
+  const auto& shown =
+      NotificationDisplayServiceFactory::GetForBrowserContext(profile_.get())->displayed();
+  ASSERT_EQ(shown.size(), 1u);
+  const SystemNotification& notification = shown.begin()->second;
+  EXPECT_EQ(notification.id, id);
+  EXPECT_EQ(notification.notifier_id, "service.wallet");
+  EXPECT_EQ(notification.link.spec(),
+            "talvex://wallet/crypto/accounts/" + from->address + "#" + id);
+  EXPECT_NE(notification.message.find(from->address), std::string::npos);
   EXPECT_TRUE(base::PathExists(profile_->GetPath()
                                    .AppendASCII("TalvexWallet")
                                    .AppendASCII("Zelko Wallet Storage")));

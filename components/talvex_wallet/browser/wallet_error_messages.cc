@@ -72,6 +72,14 @@ std::string_view BuiltInText(int message_id) {
       return "The recipient is on the list of sanctioned addresses.";
     case kTxNotUnapprovedMessageId:
       return "The transaction is no longer waiting for approval.";
+    case kTxConfirmedNotificationTitleId:
+      return "Transaction confirmed";
+    case kTxErrorNotificationTitleId:
+      return "Transaction failed";
+    case kTxDroppedNotificationTitleId:
+      return "Transaction dropped";
+    case kTxNotificationBodyId:
+      return "A transaction from $1 has finished.";
   }
   return "";
 }

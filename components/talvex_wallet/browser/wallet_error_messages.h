@@ -43,6 +43,11 @@ inline constexpr int kTxHardwareSignatureFailedMessageId = 58119;
 inline constexpr int kTxUnknownSenderMessageId = 58200;
 inline constexpr int kTxSanctionedRecipientMessageId = 58201;
 inline constexpr int kTxNotUnapprovedMessageId = 58202;
+// Notifications of a transaction's outcome; "$1" is the sending address.
+inline constexpr int kTxConfirmedNotificationTitleId = 58210;
+inline constexpr int kTxErrorNotificationTitleId = 58211;
+inline constexpr int kTxDroppedNotificationTitleId = 58212;
+inline constexpr int kTxNotificationBodyId = 58213;
 
 // The text of `message_id`, with "$1" replaced by `placeholder`.
 std::string GetWalletErrorMessage(int message_id, std::string_view placeholder = {});
