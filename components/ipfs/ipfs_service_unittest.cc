@@ -292,22 +292,37 @@ TEST_F(IpfsServiceTest, TheNodeProgramRunsOnlyFromItsComponentDirectory) {
   EXPECT_FALSE(base::PathExists(profile->data_root().Append("config")));
 }
 
+// A profile's service whose node program comes from the component, none
+// installed yet.
+struct ServiceWithComponent {
+  explicit ServiceWithComponent(const test::TestNodeProgram& program)
+      : updater(&delegate, program.root().Append("components")) {
+    RegisterIpfsProfilePrefs(prefs.registry());
+    RegisterIpfsBinaryPathPref(prefs.registry());
+    IpfsService::Options options;
+    options.data_root = program.root().Append("Default").Append("zelko_ipfs");
+    options.component_dir = updater.GetComponentDirectory();
+    options.api_port = base::NumberToString(test::PickFreeLoopbackPort());
+    options.gateway_port = base::NumberToString(test::PickFreeLoopbackPort());
+    options.swarm_port = base::NumberToString(test::PickFreeLoopbackPort());
+    options.client_updater = &updater;
+    service = std::make_unique<IpfsService>(&prefs, network::NetworkURLLoaderFactory::Create(),
+                                            options);
+  }
+
+  TestingPrefServiceSimple prefs;
+  test::RecordingComponentDelegate delegate;
+  ZelkoIpfsClientUpdater updater;
+  std::unique_ptr<IpfsService> service;
+};
+
 // Without a program the launch waits for the component; the program it
 // brings is stored and the waiting launches go ahead.
 TEST_F(IpfsServiceTest, WaitingLaunchesGoAheadWithTheProgramTheComponentBrings) {
-  TestingPrefServiceSimple prefs;
-  RegisterIpfsProfilePrefs(prefs.registry());
-  RegisterIpfsBinaryPathPref(prefs.registry());
-  test::RecordingComponentDelegate delegate;
-  ZelkoIpfsClientUpdater updater(&delegate, program_.root().Append("user_data"));
-  IpfsService::Options options;
-  options.data_root = program_.root().Append("Default").Append("zelko_ipfs");
-  options.component_dir = updater.GetComponentDirectory();
-  options.api_port = base::NumberToString(test::PickFreeLoopbackPort());
-  options.gateway_port = base::NumberToString(test::PickFreeLoopbackPort());
-  options.swarm_port = base::NumberToString(test::PickFreeLoopbackPort());
-  options.client_updater = &updater;
-  IpfsService service(&prefs, network::NetworkURLLoaderFactory::Create(), options);
+  ServiceWithComponent profile(program_);
+  IpfsService& service = *profile.service;
+  test::RecordingComponentDelegate& delegate = profile.delegate;
+  ZelkoIpfsClientUpdater& updater = profile.updater;
   RecordingObserver observer;
   service.AddObserver(&observer);
 
@@ -327,7 +342,7 @@ TEST_F(IpfsServiceTest, WaitingLaunchesGoAheadWithTheProgramTheComponentBrings) 
   delegate.ready.Run(version, "{}");
   EXPECT_TRUE(first.Get());
   EXPECT_TRUE(second.Get());
-  EXPECT_EQ(installed, prefs.GetFilePath(kIpfsBinaryPathPref));
+  EXPECT_EQ(installed, profile.prefs.GetFilePath(kIpfsBinaryPathPref));
   EXPECT_TRUE(service.IsDaemonLaunched());
   EXPECT_EQ(std::vector<std::string>{"launched:true"}, observer.events);
 
@@ -345,16 +360,9 @@ TEST_F(IpfsServiceTest, WaitingLaunchesGoAheadWithTheProgramTheComponentBrings) 
 // A program that cannot be installed ends the waiting launches with a
 // failure instead of leaving them (and the pages behind them) waiting.
 TEST_F(IpfsServiceTest, AFailedInstallationAnswersTheWaitingLaunches) {
-  TestingPrefServiceSimple prefs;
-  RegisterIpfsProfilePrefs(prefs.registry());
-  RegisterIpfsBinaryPathPref(prefs.registry());
-  test::RecordingComponentDelegate delegate;
-  ZelkoIpfsClientUpdater updater(&delegate, program_.root().Append("components"));
-  IpfsService::Options options;
-  options.data_root = program_.root().Append("Default").Append("zelko_ipfs");
-  options.component_dir = updater.GetComponentDirectory();
-  options.client_updater = &updater;
-  IpfsService service(&prefs, network::NetworkURLLoaderFactory::Create(), options);
+  ServiceWithComponent profile(program_);
+  IpfsService& service = *profile.service;
+  test::RecordingComponentDelegate& delegate = profile.delegate;
   base::test::TestFuture<bool> launched;
   service.LaunchDaemon(launched.GetCallback());
   ASSERT_EQ(1u, delegate.observers.size());
