@@ -247,6 +247,7 @@ TEST_F(MainJobPageLoadTest, LoadsTheBundledPageAndReportsEveryRequest) {
   task_environment_.RunUntilIdle();
   histograms.ExpectUniqueSample(misc_metrics::kPagesLoadedHistogramName, 1, 1);
   histograms.ExpectUniqueSample(misc_metrics::kDomainsLoadedHistogramName, 1, 1);
+  histograms.ExpectUniqueSample(misc_metrics::kBookmarkCountHistogramName, 0, 1);
 }
 
 TEST_F(MainJobPageLoadTest, TheFingerprintCheckSeesOneIdPerSiteAndSession) {

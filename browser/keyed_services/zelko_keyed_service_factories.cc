@@ -9,6 +9,7 @@
 #include "redoze/browser/extensions/extension_registry_factory.h"
 #include "redoze/browser/extensions/extension_system_factory.h"
 #include "redoze/browser/autofill/personal_data_manager_factory.h"
+#include "redoze/browser/bookmarks/bookmark_model_factory.h"
 #include "redoze/browser/history/history_service_factory.h"
 #include "browser/ipfs/ipfs_local_pin_service_factory.h"
 #include "browser/ipfs/ipfs_service_factory.h"
@@ -134,6 +135,10 @@ KeyedServiceBaseFactory* HistoryServiceFactory() {
   return ::HistoryServiceFactory::GetInstance();
 }
 
+KeyedServiceBaseFactory* BookmarkModelFactory() {
+  return ::BookmarkModelFactory::GetInstance();
+}
+
 KeyedServiceBaseFactory* PersonalDataManagerFactory() {
   return ::PersonalDataManagerFactory::GetInstance();
 }
@@ -181,7 +186,7 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
         {&ContentSettingsMapFactory}, &RendererShieldRulesUpdater::Build}},
       {{"ProfileMiscMetricsService", false, R::kNone, nullptr, {},
         {&ExtensionRegistryFactory, &HistoryServiceFactory, &ContentSettingsMapFactory,
-         &PersonalDataManagerFactory},
+         &PersonalDataManagerFactory, &BookmarkModelFactory},
         &misc_metrics::ProfileMiscMetricsService::Build}},
       {{"BookmarkPrefsService", true, R::kRedirected, nullptr, {}, {},
         &BuildBookmarkPrefsService, &RegisterBookmarkPrefsServicePrefs}},

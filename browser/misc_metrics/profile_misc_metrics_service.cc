@@ -13,6 +13,7 @@
 #include "components/misc_metrics/page_metrics.h"
 #include "components/prefs/pref_service.h"
 #include "redoze/browser/autofill/personal_data_manager_factory.h"
+#include "redoze/browser/bookmarks/bookmark_model_factory.h"
 #include "redoze/browser/browser_process.h"
 #include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "redoze/browser/extensions/extension_registry_factory.h"
@@ -112,7 +113,8 @@ ProfileMiscMetricsService::ProfileMiscMetricsService(content::BrowserContext* co
   history::HistoryService* history = HistoryServiceFactory::GetForBrowserContext(context);
   HostContentSettingsMap* map = HostContentSettingsMapFactory::GetForProfile(profile);
   if (local_state && history && map) {
-    page_metrics_ = std::make_unique<PageMetrics>(local_state, map, history);
+    page_metrics_ = std::make_unique<PageMetrics>(local_state, map, history,
+                                                  BookmarkModelFactory::GetForProfile(profile));
   }
   if (extensions::ExtensionRegistry* registry =
           extensions::ExtensionRegistryFactory::GetForBrowserContext(context)) {

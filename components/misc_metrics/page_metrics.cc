@@ -48,7 +48,8 @@ void PageMetrics::RegisterPrefs(PrefRegistrySimple* registry) {
 }
 
 PageMetrics::PageMetrics(PrefService* local_state, HostContentSettingsMap* content_settings_map,
-                         history::HistoryService* history_service)
+                         history::HistoryService* history_service,
+                         bookmarks::BookmarkModel* bookmark_model)
     : local_state_(local_state),
       content_settings_map_(content_settings_map),
       history_service_(history_service),
@@ -74,6 +75,12 @@ PageMetrics::PageMetrics(PrefService* local_state, HostContentSettingsMap* conte
   if (local_state_->FindPreference(kFailedHttpsUpgradeMetricAddedTimePref)->IsDefaultValue()) {
     local_state_->SetTime(kFailedHttpsUpgradeMetricAddedTimePref,
                           base::Time::Now().LocalMidnight());
+  }
+  if (bookmark_model) {
+    // Unretained: the counter is owned.
+    bookmark_counter_ = std::make_unique<bookmarks::BookmarkCounter>(
+        bookmark_model,
+        base::BindRepeating(&PageMetrics::OnBookmarkCountResult, base::Unretained(this)));
   }
 }
 
@@ -133,6 +140,9 @@ void PageMetrics::ReportAllMetrics() {
     local_state_->ClearPref(kInterstitialAllowDecisionsPref);
   }
 
+  if (bookmark_counter_) {
+    bookmark_counter_->Restart();
+  }
   report_timer_.Start(FROM_HERE, base::Time::Now() + kReportInterval,
                       base::BindOnce(&PageMetrics::ReportAllMetrics, base::Unretained(this)));
 }
@@ -165,6 +175,18 @@ void PageMetrics::RecordFailedHttpsUpgrades(uint64_t loaded, uint64_t reloaded) 
   base::UmaHistogramExactLinear(
       kFailedHTTPSUpgradesHistogramName,
       AnswerFromThresholds(hundredths_of_percent, {0, 25, 50, 100, 300, 700}), 7);
+}
+
+void PageMetrics::OnBookmarkCountResult(const bookmarks::BookmarkCounter::Result& result) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!result.finished) {
+    return;
+  }
+  base::UmaHistogramExactLinear(
+      kBookmarkCountHistogramName,
+      AnswerFromThresholds(ClampToInt(static_cast<uint64_t>(result.count)),
+                           {0, 5, 20, 100, 500, 1000, 5000, 10000}),
+      9);
 }
 
 void PageMetrics::OnDomainDiversityResult(

@@ -8,6 +8,7 @@
 #ifndef COMPONENTS_MISC_METRICS_PAGE_METRICS_H_
 #define COMPONENTS_MISC_METRICS_PAGE_METRICS_H_
 
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -16,10 +17,15 @@
 #include "base/sequence_checker.h"
 #include "base/timer/timer.h"
 #include "base/timer/wall_clock_timer.h"
+#include "components/bookmarks/browser/bookmark_counter.h"
 #include "components/history/core/browser/history_service.h"
 #include "components/misc_metrics/daily_value_storage.h"
 
 class HostContentSettingsMap;
+
+namespace bookmarks {
+class BookmarkModel;
+}
 class PrefRegistrySimple;
 class PrefService;
 
@@ -29,6 +35,7 @@ inline constexpr char kPagesLoadedHistogramName[] = "Zelko.Core.PagesLoaded.2";
 inline constexpr char kPagesReloadedHistogramName[] = "Zelko.Core.PagesReloaded";
 inline constexpr char kDomainsLoadedHistogramName[] = "Zelko.Core.DomainsLoaded";
 inline constexpr char kFailedHTTPSUpgradesHistogramName[] = "Zelko.Core.FailedHTTPSUpgrades.2";
+inline constexpr char kBookmarkCountHistogramName[] = "Zelko.Core.BookmarkCount";
 
 inline constexpr char kHttpsFirstModeNavigationEventHistogramName[] =
     "Security.HttpsFirstMode.NavigationEvent";
@@ -47,10 +54,11 @@ class PageMetrics {
  public:
   static void RegisterPrefs(PrefRegistrySimple* registry);
 
-  // `local_state`, `content_settings_map` and `history_service` must outlive
-  // the metrics.
+  // `local_state`, `content_settings_map`, `history_service` and
+  // `bookmark_model` (null: the profile has none) must outlive the metrics.
   PageMetrics(PrefService* local_state, HostContentSettingsMap* content_settings_map,
-              history::HistoryService* history_service);
+              history::HistoryService* history_service,
+              bookmarks::BookmarkModel* bookmark_model = nullptr);
   PageMetrics(const PageMetrics&) = delete;
   PageMetrics& operator=(const PageMetrics&) = delete;
   ~PageMetrics();
@@ -67,6 +75,7 @@ class PageMetrics {
   void OnHttpsFirstModeDecision(std::string_view histogram_name, uint64_t name_hash,
                                 base::HistogramBase::Sample sample);
   void RecordFailedHttpsUpgrades(uint64_t loaded, uint64_t reloaded);
+  void OnBookmarkCountResult(const bookmarks::BookmarkCounter::Result& result);
   void OnDomainDiversityResult(
       std::pair<history::DomainDiversityResults, history::DomainDiversityResults> result);
 
@@ -81,6 +90,7 @@ class PageMetrics {
   base::OneShotTimer init_timer_;
   base::StatisticsRecorder::ScopedHistogramSampleObserver navigation_event_observer_;
   base::StatisticsRecorder::ScopedHistogramSampleObserver decision_observer_;
+  std::unique_ptr<bookmarks::BookmarkCounter> bookmark_counter_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<PageMetrics> weak_factory_{this};
 };

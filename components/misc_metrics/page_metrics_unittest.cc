@@ -7,6 +7,7 @@
 #include "base/test/metrics/histogram_tester.h"
 #include "base/test/scoped_time_zone.h"
 #include "base/test/task_environment.h"
+#include "components/bookmarks/browser/bookmark_model.h"
 #include "components/content_settings/core/browser/test/zelko_content_settings_test_util.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/history/core/browser/history_service.h"
@@ -214,6 +215,29 @@ TEST_F(PageMetricsTest, TwoProfilesAddToTheSameDays) {
   histograms.ExpectUniqueSample(kPagesLoadedHistogramName, 1, 1);  // 8 pages.
   EXPECT_EQ(std::optional<double>(8),
             local_state_.GetList(kPagesLoadedPref)[0].GetDict().FindDouble("value"));
+}
+
+TEST_F(PageMetricsTest, BookmarkCountIsAnsweredAtEveryReport) {
+  bookmarks::BookmarkModel model{base::FilePath()};  // In memory, loaded at once.
+  PageMetrics metrics(&local_state_, map_.get(), &history_, &model);
+  struct Case {
+    int total;
+    int answer;
+  } cases[] = {{0, 0}, {5, 1}, {6, 2}, {10000, 7}, {10001, 8}};
+  int added = 0;
+  for (const Case& c : cases) {
+    for (; added < c.total; ++added) {
+      ASSERT_TRUE(model.AddURL(u"page", GURL("https://site.test/" + std::to_string(added))));
+    }
+    base::HistogramTester histograms;
+    metrics.ReportAllMetrics();
+    histograms.ExpectUniqueSample(kBookmarkCountHistogramName, c.answer, 1);
+  }
+  // Without a bookmark model: no bookmark answer.
+  Create();
+  base::HistogramTester none;
+  Report();
+  none.ExpectTotalCount(kBookmarkCountHistogramName, 0);
 }
 
 }  // namespace
