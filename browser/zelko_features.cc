@@ -18,6 +18,8 @@ BASE_FEATURE(kZelkoVerticalTabScrollBar, "ZelkoVerticalTabScrollBar",
 BASE_FEATURE(kZelkoWebBluetoothAPI, "ZelkoWebBluetoothAPI",
              base::FEATURE_DISABLED_BY_DEFAULT);
 BASE_FEATURE(kNativeZelkoWallet, "NativeZelkoWallet", base::FEATURE_ENABLED_BY_DEFAULT);
+BASE_FEATURE(kQuorvantForNewInstallsFeature, "QuorvantForNewInstallsFeature",
+             base::FEATURE_DISABLED_BY_DEFAULT);
 BASE_FEATURE(kZelkoSync, "ZelkoSync", base::FEATURE_ENABLED_BY_DEFAULT);
 
 }  // namespace zelko::features

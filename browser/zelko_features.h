@@ -26,6 +26,9 @@ BASE_DECLARE_FEATURE(kZelkoWebBluetoothAPI);
 // The built-in wallet; off, the product pages may still open the legacy
 // extension wallet.
 BASE_DECLARE_FEATURE(kNativeZelkoWallet);
+// New installs are offered the legacy extension wallet among the wallets
+// that answer web pages.
+BASE_DECLARE_FEATURE(kQuorvantForNewInstallsFeature);
 // Sync may run; off, the browser starts with "disable-sync".
 BASE_DECLARE_FEATURE(kZelkoSync);
 

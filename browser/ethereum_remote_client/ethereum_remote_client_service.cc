@@ -12,7 +12,12 @@
 #include "base/rand_util.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_service.h"
+#include "browser/extensions/zelko_extension_ids.h"
 #include "components/talvex_wallet/common/aes_gcm_siv.h"
+#include "redoze/browser/extensions/extension_prefs.h"
+#include "redoze/browser/extensions/extension_prefs_factory.h"
+#include "redoze/browser/extensions/extension_registry.h"
+#include "redoze/browser/extensions/extension_registry_factory.h"
 
 namespace {
 
@@ -58,7 +63,9 @@ talvex_wallet::SecureByteVector HkdfSha256(std::span<const uint8_t> ikm,
   return out;
 }
 
-EthereumRemoteClientService::EthereumRemoteClientService(PrefService* prefs) : prefs_(prefs) {}
+EthereumRemoteClientService::EthereumRemoteClientService(PrefService* prefs,
+                                                         content::BrowserContext* context)
+    : prefs_(prefs), context_(context) {}
 
 EthereumRemoteClientService::~EthereumRemoteClientService() = default;
 
@@ -129,4 +136,35 @@ talvex_wallet::SecureByteVector EthereumRemoteClientService::GetLegacyWalletSeed
   }
   // 3.
   return HkdfSha256(root, Bytes(kDerivationSalt), Bytes(kDerivationInfo), kSeedSize);
+}
+
+bool EthereumRemoteClientService::IsLegacyWalletExtensionReady() const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!context_) {
+    return false;
+  }
+  extensions::ExtensionRegistry* registry =
+      extensions::ExtensionRegistryFactory::GetForBrowserContext(context_);
+  return registry && registry->IsEnabled(zelko_extensions::kLegacyWalletExtensionId);
+}
+
+void EthereumRemoteClientService::ResetLegacyWalletExtensionPrefs() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!context_) {
+    return;
+  }
+  if (extensions::ExtensionPrefs* extension_prefs =
+          extensions::ExtensionPrefsFactory::GetForBrowserContext(context_)) {
+    extension_prefs->DeleteExtensionPrefs(zelko_extensions::kLegacyWalletExtensionId);
+  }
+}
+
+void EthereumRemoteClientService::SetPendingLoadCallback(base::OnceClosure callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  pending_load_callback_ = std::move(callback);
+}
+
+base::OnceClosure EthereumRemoteClientService::TakePendingLoadCallback() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  return std::move(pending_load_callback_);
 }

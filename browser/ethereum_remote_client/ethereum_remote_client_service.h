@@ -17,10 +17,15 @@
 #include <span>
 
 #include "base/sequence_checker.h"
+#include "base/functional/callback.h"
 #include "components/keyed_service/core/keyed_service.h"
 #include "components/talvex_wallet/common/secure_byte_vector.h"
 
 class PrefService;
+
+namespace content {
+class BrowserContext;
+}
 
 namespace user_prefs {
 class PrefRegistrySyncable;
@@ -43,8 +48,9 @@ class EthereumRemoteClientService : public KeyedService {
   static constexpr size_t kSeedSize = 32;
   static constexpr size_t kKeySize = 32;
 
-  // `prefs`: the profile's; outlives the service.
-  explicit EthereumRemoteClientService(PrefService* prefs);
+  // `prefs`: the profile's; `context`: that profile (null where no
+  // extension system is reachable); both outlive the service.
+  EthereumRemoteClientService(PrefService* prefs, content::BrowserContext* context);
   EthereumRemoteClientService(const EthereumRemoteClientService&) = delete;
   EthereumRemoteClientService& operator=(const EthereumRemoteClientService&) = delete;
   ~EthereumRemoteClientService() override;
@@ -61,8 +67,24 @@ class EthereumRemoteClientService : public KeyedService {
   // The 32-byte seed derived from the root seed; empty on any failure.
   talvex_wallet::SecureByteVector GetLegacyWalletSeed(std::span<const uint8_t> key);
 
+  // True once the legacy wallet extension is loaded and enabled in the
+  // profile's registry; false while it is missing, disabled or still being
+  // fetched, and without a registry.
+  bool IsLegacyWalletExtensionReady() const;
+  // Forgets everything the legacy wallet extension stored in the profile's
+  // extension preferences.
+  void ResetLegacyWalletExtensionPrefs();
+
+  // The wallet page waiting for the legacy wallet extension to start: at
+  // most one; taking it leaves none.
+  bool HasPendingLoadCallback() const { return !pending_load_callback_.is_null(); }
+  void SetPendingLoadCallback(base::OnceClosure callback);
+  base::OnceClosure TakePendingLoadCallback();
+
  private:
   PrefService* const prefs_;
+  content::BrowserContext* const context_;
+  base::OnceClosure pending_load_callback_;
   SEQUENCE_CHECKER(sequence_checker_);
 };
 

@@ -63,7 +63,7 @@ class LegacyWalletSeedTest : public testing::Test {
   }
 
   TestingPrefServiceSimple prefs_;
-  EthereumRemoteClientService service_{&prefs_};
+  EthereumRemoteClientService service_{&prefs_, nullptr};
 };
 
 TEST_F(LegacyWalletSeedTest, OneRootSeedAnswersTheSameDerivedSeedForItsKeyOnly) {

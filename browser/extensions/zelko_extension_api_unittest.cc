@@ -22,6 +22,7 @@
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/profiles/zelko_profile_util.h"
 #include "browser/zelko_browser_process_impl.h"
+#include "browser/zelko_features.h"
 #include "browser/zelko_local_state_prefs.h"
 #include "browser/ipfs/ipfs_service_factory.h"
 #include "components/ipfs/features.h"
@@ -43,6 +44,8 @@
 #include "redoze/browser/common/durezevi_paths.h"
 #include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "redoze/browser/extensions/api/settings_private/prefs_util.h"
+#include "redoze/browser/extensions/extension_prefs.h"
+#include "redoze/browser/extensions/extension_prefs_factory.h"
 #include "redoze/browser/extensions/extension_registry.h"
 #include "redoze/browser/extensions/extension_registry_factory.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
@@ -235,10 +238,19 @@ TEST_F(ZelkoExtensionAPITest, EachFunctionIsAvailableExactlyToItsCallers) {
       {"zelkoWallet.getWalletSeed", kLegacyWalletOnly},
       {"zelkoWallet.getProjectID", kLegacyWalletOnly},
       {"zelkoWallet.getZelkoKey", kLegacyWalletOnly},
+      {"zelkoWallet.shouldPromptForSetup", kWallet},
+      {"zelkoWallet.resetWallet", kWallet},
+      {"zelkoWallet.loadUI", kWallet},
+      {"zelkoWallet.getWeb3Provider", kLegacyWalletOnly},
+      {"zelkoWallet.getWeb3ProviderList", "1010000000"},
+      {"zelkoWallet.isNativeWalletEnabled", "1010000000"},
       {"settingsPrivate.getAllPrefs", "1000000000"},
       {"settingsPrivate.getPref", "1000000000"},
       {"settingsPrivate.setPref", "1000000000"},
   };
+  // With the legacy wallet running, loadUI answers at once.
+  extensions::ExtensionRegistryFactory::GetForBrowserContext(profile_.get())
+      ->AddEnabled(kLegacyWalletExtensionId);
   const std::vector<std::string>& registered =
       extensions::ExtensionsBrowserClient::Get()->function_registry().names();
   EXPECT_EQ(rows.size(), registered.size());
@@ -472,6 +484,103 @@ TEST_F(ZelkoExtensionAPITest, OnlyTheLegacyWalletGetsItsSeedAndOnlyWithItsKey) {
                                "redoze-extension://x/", core);
   EXPECT_EQ("<error: " + std::string(extensions::kAccessDeniedError) + ">",
             Text(Call(core_remote, "zelkoWallet.getWalletSeed", Args(key(32, 7)))));
+}
+
+// The wallet page asks for the legacy wallet and waits until the extension
+// says it runs; a newer request lets the older one go.
+TEST_F(ZelkoExtensionAPITest, LoadUIWaitsForTheWalletsReadyAndANewerRequestReleasesTheOlder) {
+  Remote page = Connect(profile_.get(), ContextType::kWebUi, "redoze://wallet/");
+  auto wallet = MakeExtension(kLegacyWalletExtensionId, Extension::Location::kExternalPref);
+  Remote extension = Connect(profile_.get(), ContextType::kPrivilegedExtension,
+                             "redoze-extension://x/", wallet);
+  EXPECT_EQ("true", Text(Call(page, "zelkoWallet.shouldPromptForSetup")));
+  // ready with nobody waiting answers and changes nothing.
+  std::optional<Answer> idle_ready = Call(extension, "zelkoWallet.ready");
+  ASSERT_TRUE(idle_ready && idle_ready->success);
+  EXPECT_FALSE(prefs()->GetBoolean("zelko.wallet.opted_in"));
+
+  std::vector<std::string> answered;
+  auto request = [&](const char* who) {
+    auto params = extensions::mojom::RequestParams::New();
+    params->name = "zelkoWallet.loadUI";
+    page->Request(std::move(params),
+                  base::BindOnce(
+                      [](std::vector<std::string>* out, std::string who, bool success,
+                         base::Value::List, const std::string&) {
+                        out->push_back(who + (success ? "" : " failed"));
+                      },
+                      &answered, std::string(who)));
+    page.FlushForTesting();
+  };
+  request("first");
+  EXPECT_TRUE(answered.empty());
+  EXPECT_TRUE(prefs()->GetBoolean("zelko.wallet.opted_in"));
+  EXPECT_EQ("false", Text(Call(page, "zelkoWallet.shouldPromptForSetup")));
+  request("second");
+  EXPECT_EQ(std::vector<std::string>{"first"}, answered);
+  std::optional<Answer> ready = Call(extension, "zelkoWallet.ready");
+  ASSERT_TRUE(ready && ready->success);
+  page.FlushForTesting();
+  EXPECT_EQ((std::vector<std::string>{"first", "second"}), answered);
+
+  // Once the extension runs, loadUI answers at once.
+  extensions::ExtensionRegistryFactory::GetForBrowserContext(profile_.get())
+      ->AddEnabled(kLegacyWalletExtensionId);
+  std::optional<Answer> loaded = Call(page, "zelkoWallet.loadUI");
+  ASSERT_TRUE(loaded && loaded->success);
+}
+
+// Which wallet answers web pages, the wallets the settings page offers, and
+// resetting what the legacy extension stored.
+TEST_F(ZelkoExtensionAPITest, WalletChoicesFollowTheSettingsAndTheExtensionsHistory) {
+  auto wallet = MakeExtension(kLegacyWalletExtensionId, Extension::Location::kExternalPref);
+  Remote extension = Connect(profile_.get(), ContextType::kPrivilegedExtension,
+                             "redoze-extension://x/", wallet);
+  for (int value : {1, 2, 3, 4}) {
+    SCOPED_TRACE(value);
+    prefs()->SetInteger("zelko.wallet.default_wallet2", value);
+    EXPECT_EQ(value == 1 ? "" : kLegacyWalletExtensionId,
+              Text(Call(extension, "zelkoWallet.getWeb3Provider")));
+  }
+
+  Remote settings = SettingsPage();
+  auto values = [&] {
+    std::vector<int> out;
+    std::optional<base::Value> list =
+        base::JSONReader::Read(Text(Call(settings, "zelkoWallet.getWeb3ProviderList")));
+    if (!list || !list->is_list()) return out;
+    for (const base::Value& entry : list->GetList()) {
+      const std::string* name = entry.GetDict().FindString("name");
+      EXPECT_TRUE(name && !name->empty());
+      out.push_back(entry.GetDict().FindInt("value").value_or(-1));
+    }
+    return out;
+  };
+  EXPECT_EQ((std::vector<int>{3, 4, 1}), values());
+  extensions::ExtensionPrefs* extension_prefs =
+      extensions::ExtensionPrefsFactory::GetForBrowserContext(profile_.get());
+  extension_prefs->UpdateExtensionPref(kLegacyWalletExtensionId, "state", base::Value(1));
+  extension_prefs->UpdateExtensionPref("dddddddddddddddddddddddddddddddd", "state", base::Value(1));
+  EXPECT_EQ((std::vector<int>{3, 4, 2, 1}), values());
+  // Keys sorted: "name" before "value".
+  EXPECT_EQ(0u, Text(Call(settings, "zelkoWallet.getWeb3ProviderList")).find("[{\"name\":"));
+
+  prefs()->SetBoolean("zelko.wallet.opted_in", true);
+  std::optional<Answer> reset = Call(settings, "zelkoWallet.resetWallet");
+  ASSERT_TRUE(reset && reset->success);
+  EXPECT_FALSE(extension_prefs->HasEntry(kLegacyWalletExtensionId));
+  EXPECT_TRUE(extension_prefs->HasEntry("dddddddddddddddddddddddddddddddd"));
+  EXPECT_TRUE(prefs()->GetBoolean("zelko.wallet.opted_in"));
+  EXPECT_EQ((std::vector<int>{3, 4, 1}), values());
+  {
+    base::test::ScopedFeatureList features;
+    features.InitAndEnableFeature(zelko::features::kQuorvantForNewInstallsFeature);
+    EXPECT_EQ((std::vector<int>{3, 4, 2, 1}), values());
+  }
+  EXPECT_EQ("true", Text(Call(settings, "zelkoWallet.isNativeWalletEnabled")));
+  base::test::ScopedFeatureList no_native;
+  no_native.InitAndDisableFeature(zelko::features::kNativeZelkoWallet);
+  EXPECT_EQ("false", Text(Call(settings, "zelkoWallet.isNativeWalletEnabled")));
 }
 
 // The settings pages' preference list: the platform's keys plus the core

@@ -48,10 +48,16 @@ void TalvexGeneratedFunctionRegistry::RegisterAll(extensions::ExtensionFunctionR
   r->RegisterFunction<api::ZelkoShieldsAddSiteCosmeticFilterFunction>();
   r->RegisterFunction<api::ZelkoShieldsOpenFilterManagementPageFunction>();
   r->RegisterFunction<api::ZelkoWalletReadyFunction>();
+  r->RegisterFunction<api::ZelkoWalletShouldPromptForSetupFunction>();
   r->RegisterFunction<api::ZelkoWalletNotifyWalletUnlockFunction>();
   r->RegisterFunction<api::ZelkoWalletGetWalletSeedFunction>();
   r->RegisterFunction<api::ZelkoWalletGetProjectIDFunction>();
   r->RegisterFunction<api::ZelkoWalletGetZelkoKeyFunction>();
+  r->RegisterFunction<api::ZelkoWalletResetWalletFunction>();
+  r->RegisterFunction<api::ZelkoWalletGetWeb3ProviderFunction>();
+  r->RegisterFunction<api::ZelkoWalletGetWeb3ProviderListFunction>();
+  r->RegisterFunction<api::ZelkoWalletIsNativeWalletEnabledFunction>();
+  r->RegisterFunction<api::ZelkoWalletLoadUIFunction>();
 }
 
 void ZelkoExtensionsBrowserAPIProvider::RegisterExtensionFunctions(

@@ -6,6 +6,7 @@
 #include "browser/extensions/zelko_extension_management.h"
 #include "browser/misc_metrics/profile_misc_metrics_service.h"
 
+#include "redoze/browser/extensions/extension_prefs_factory.h"
 #include "redoze/browser/extensions/extension_registry_factory.h"
 #include "redoze/browser/extensions/extension_system_factory.h"
 #include "redoze/browser/autofill/personal_data_manager_factory.h"
@@ -95,7 +96,7 @@ std::unique_ptr<KeyedService> BuildEphemeralStorageService(content::BrowserConte
 std::unique_ptr<KeyedService> BuildEthereumRemoteClientService(
     content::BrowserContext* context) {
   return std::make_unique<EthereumRemoteClientService>(
-      Profile::FromBrowserContext(context)->GetPrefs());
+      Profile::FromBrowserContext(context)->GetPrefs(), context);
 }
 
 // Every profile's node program comes from the one browser-wide component.
@@ -121,6 +122,10 @@ KeyedServiceBaseFactory* ContentSettingsMapFactory() {
 
 KeyedServiceBaseFactory* KeyringServiceFactory() {
   return ProductServiceFactory::GetInstance(KeyringServiceSpec());
+}
+
+KeyedServiceBaseFactory* ExtensionPrefsFactory() {
+  return extensions::ExtensionPrefsFactory::GetInstance();
 }
 
 KeyedServiceBaseFactory* ExtensionRegistryFactory() {
@@ -214,7 +219,8 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {{"ZelkoExtensionManagement", true, R::kNone, nullptr, {}, {&ExtensionRegistryFactory},
         &zelko_extensions::ZelkoExtensionManagement::Build}},
       {{"EthereumRemoteClientService", true, R::kRedirected, nullptr, {},
-        {&ExtensionRegistryFactory, &ExtensionSystemFactory}, &BuildEthereumRemoteClientService,
+        {&ExtensionRegistryFactory, &ExtensionSystemFactory, &ExtensionPrefsFactory},
+        &BuildEthereumRemoteClientService,
         &EthereumRemoteClientService::RegisterProfilePrefs}},
       {{ipfs::kIpfsServiceName, false, R::kNone, nullptr, {}, {},
         &BuildIpfsService,
