@@ -157,7 +157,7 @@ TEST(ZelkoKeyedServiceFactoriesTest, FactoriesDependOnWhatTheirServicesUse) {
     const char* service;
     std::vector<std::string> depends_on;
   } cases[] = {
-      {"EthereumRemoteClientService", {"ExtensionRegistry", "ExtensionSystem"}},
+      {"EthereumRemoteClientService", {"ExtensionRegistry", "ExtensionSystem", "ExtensionPrefs"}},
       {"TalvexReferralsAuthService", {"IdentityManager"}},
       {"TalvexWalletAuthService", {"IdentityManager"}},
       {"TalvexUnblockerAuthService", {"IdentityManager"}},
