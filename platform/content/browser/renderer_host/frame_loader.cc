@@ -9,6 +9,7 @@
 #include "content/browser/loader/cookie_url_loader_factory.h"
 #include "content/browser/loader/subresource_scanner.h"
 #include "content/browser/loader/throttling_url_loader_factory.h"
+#include "content/browser/webui/web_ui_url_loader_factory.h"
 #include "content/browser/renderer_host/navigation_request.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/content_browser_client.h"
@@ -124,8 +125,11 @@ scoped_refptr<network::SharedURLLoaderFactory> CreateFrameURLLoaderFactory(
       partition->GetCookieManager()->GetWeakPtr(),
       base::BindRepeating(&CookieAccessForFrameRequest, frame->GetFrameTreeNodeId()),
       partition->GetURLLoaderFactoryForBrowserProcess());
+  // Internal pages are served by the browser itself, never by the network.
+  auto with_internal_pages = base::MakeRefCounted<WebUIURLLoaderFactory>(
+      frame->GetFrameTreeNodeId(), std::move(with_cookies));
   scoped_refptr<network::SharedURLLoaderFactory> chain =
-      std::move(builder).Finish(std::move(with_cookies));
+      std::move(builder).Finish(std::move(with_internal_pages));
   if (!client || !client->browser()) {
     return chain;
   }

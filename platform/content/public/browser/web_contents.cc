@@ -20,6 +20,7 @@
 #include "content/public/browser/session_storage_namespace.h"
 #include "content/public/browser/render_process_host.h"
 #include "content/public/browser/web_contents_observer.h"
+#include "content/public/browser/web_ui.h"
 
 namespace content {
 namespace {
@@ -100,6 +101,14 @@ void RenderFrameHost::GetInterface(const std::string& name, mojo::ScopedMessageP
       client->RegisterBrowserInterfaceBindersForFrame(this, &broker_);
       client->RegisterAssociatedInterfaceBindersForRenderFrameHost(*this, associated_registry_);
     }
+  }
+  // An internal page's own handlers come first, for its main frame's
+  // document only.
+  WebUI* web_ui = IsInPrimaryMainFrame() ? web_contents_->GetWebUI() : nullptr;
+  if (web_ui && !is_error_document_ && web_ui->interfaces().HasInterface(name) &&
+      last_committed_origin_.IsSameOriginWith(url::Origin::Create(web_ui->url()))) {
+    web_ui->interfaces().TryBindInterface(name, std::move(pipe));
+    return;
   }
   InterfaceRegistry& registry = broker_.HasInterface(name) ? broker_ : associated_registry_;
   if (!registry.TryBindInterface(name, std::move(pipe))) {
@@ -207,6 +216,9 @@ WebContents::WebContents(BrowserContext* browser_context)
 }
 
 WebContents::~WebContents() {
+  // The internal page's controller and handlers go while the tab is whole.
+  pending_web_ui_.reset();
+  web_ui_.reset();
   for (WebContentsObserver& observer : observers_) {
     observer.WebContentsDestroyed();
   }
@@ -276,7 +288,22 @@ WebContents* WebContents::OpenURL(const OpenURLParams& params) {
   return this;
 }
 
+void WebContents::UpdateVisibility(Visibility visibility) {
+  if (visibility == visibility_) {
+    return;
+  }
+  visibility_ = visibility;
+  for (WebContentsObserver& observer : observers_) {
+    observer.OnVisibilityChanged(visibility);
+  }
+}
+
 void WebContents::NotifyDidStartNavigation(NavigationHandle* handle) {
+  if (handle->IsInPrimaryMainFrame()) {
+    // Made before the document is asked for: its controller sets up the
+    // data source that serves it.
+    pending_web_ui_ = WebUI::CreateForURL(this, handle->GetURL());
+  }
   for (WebContentsObserver& observer : observers_) {
     observer.DidStartNavigation(handle);
   }
@@ -297,6 +324,13 @@ void WebContents::NotifyReadyToCommitNavigation(NavigationHandle* handle) {
 void WebContents::NotifyDidFinishNavigation(NavigationHandle* handle) {
   if (handle->IsInPrimaryMainFrame() && handle->HasCommitted() && !handle->IsErrorPage()) {
     main_document_committed_ = true;
+  }
+  if (handle->IsInPrimaryMainFrame()) {
+    std::unique_ptr<WebUI> pending = std::move(pending_web_ui_);
+    if (handle->HasCommitted()) {
+      // A different document replaces the page: its controller goes.
+      web_ui_ = handle->IsErrorPage() ? nullptr : std::move(pending);
+    }
   }
   for (WebContentsObserver& observer : observers_) {
     observer.DidFinishNavigation(handle);

@@ -23,6 +23,7 @@
 #include "base/supports_user_data.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/open_url_params.h"
+#include "content/public/browser/visibility.h"
 #include "content/public/browser/web_contents_observer.h"
 #include "url/gurl.h"
 
@@ -37,6 +38,7 @@ class FrameLoader;
 class NavigationHandle;
 class RenderFrameHost;
 class SessionStorageNamespace;
+class WebUI;
 class RenderProcessHost;
 struct DocumentLoadReport;
 
@@ -93,6 +95,15 @@ class WebContents : public base::SupportsUserData {
   bool IsAudioMuted() const { return audio_muted_; }
   void SetAudioMuted(bool muted) { audio_muted_ = muted; }
 
+  // What the user can see of the tab: hidden until the window shows it.
+  Visibility GetVisibility() const { return visibility_; }
+  void WasShown() { UpdateVisibility(Visibility::kVisible); }
+  void WasHidden() { UpdateVisibility(Visibility::kHidden); }
+  void WasOccluded() { UpdateVisibility(Visibility::kOccluded); }
+
+  // The internal page the main frame shows; null for other documents.
+  WebUI* GetWebUI() const { return web_ui_.get(); }
+
   // Opens `params` in this tab (the current-tab disposition, main frame);
   // answers this tab, or null when it cannot (another disposition or
   // frame). Never call it from inside a navigation throttle's hook: post.
@@ -118,6 +129,7 @@ class WebContents : public base::SupportsUserData {
   explicit WebContents(BrowserContext* browser_context);
 
   RenderFrameHost* CreateFrame(RenderFrameHost* parent);
+  void UpdateVisibility(Visibility visibility);
   void MaybeStopLoading();
 
   BrowserContext* const browser_context_;
@@ -137,6 +149,11 @@ class WebContents : public base::SupportsUserData {
   std::u16string title_;
   bool currently_audible_ = false;
   bool audio_muted_ = false;
+  Visibility visibility_ = Visibility::kHidden;
+  // The internal page of the committed document, and of the main-frame
+  // navigation under way.
+  std::unique_ptr<WebUI> web_ui_;
+  std::unique_ptr<WebUI> pending_web_ui_;
   // For the posted end-of-loading check, which a new navigation cancels.
   base::WeakPtrFactory<WebContents> stop_loading_weak_factory_{this};
   base::WeakPtrFactory<WebContents> weak_factory_{this};

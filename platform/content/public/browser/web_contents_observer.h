@@ -11,6 +11,7 @@
 
 #include "content/public/common/resource_type.h"
 #include "services/network/public/mojom/request_destination.h"
+#include "content/public/browser/visibility.h"
 #include "url/gurl.h"
 
 namespace content {
@@ -97,6 +98,8 @@ class WebContentsObserver {
   virtual void DocumentLoadedInFrame(RenderFrameHost* frame, const DocumentLoadReport& report) {}
   // Every load the last navigation started has ended.
   virtual void DidStopLoading() {}
+  // The tab became hidden, occluded or visible (told only on a change).
+  virtual void OnVisibilityChanged(Visibility visibility) {}
   // The tab is going away; observe nothing of it afterwards.
   virtual void WebContentsDestroyed() {}
 

@@ -1,0 +1,105 @@
+#include "content/browser/webui/web_ui_url_loader_factory.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "base/memory/weak_ptr.h"
+#include "base/task/sequenced_task_runner.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/browser/web_ui_data_source.h"
+#include "content/public/common/resource_type.h"
+#include "net/base/net_errors.h"
+#include "net/http/http_response_headers.h"
+#include "services/network/public/cpp/resource_request.h"
+#include "services/network/public/cpp/url_response_head.h"
+#include "url/origin.h"
+
+namespace content {
+namespace {
+
+class WebUIURLLoader : public network::URLLoader {
+ public:
+  explicit WebUIURLLoader(network::URLLoaderClient* client) : client_(client) {}
+
+  // Posts the response (or, without a body, the failure `error`).
+  void Deliver(std::optional<std::string> body, std::string mime_type, int error) {
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(&WebUIURLLoader::Respond, weak_factory_.GetWeakPtr(),
+                                  std::move(body), std::move(mime_type), error));
+  }
+
+  // network::URLLoader: bodies are sent whole, at once.
+  void PauseReadingBodyFromNet() override {}
+  void ResumeReadingBodyFromNet() override {}
+
+ private:
+  void Respond(std::optional<std::string> body, std::string mime_type, int error) {
+    if (!body) {
+      client_->OnComplete(network::URLLoaderCompletionStatus(error));
+      return;
+    }
+    auto head = std::make_unique<network::mojom::URLResponseHead>();
+    head->headers = base::MakeRefCounted<net::HttpResponseHeaders>(
+        "HTTP/1.1 200 OK\r\nContent-Type: " + mime_type + "\r\n\r\n");
+    head->mime_type = mime_type;
+    head->content_length = static_cast<int64_t>(body->size());
+    client_->OnReceiveResponse(std::move(head));
+    // The client may have ended the load while it heard the response.
+    base::WeakPtr<WebUIURLLoader> alive = weak_factory_.GetWeakPtr();
+    client_->OnReceiveData(*body);
+    if (alive) {
+      client_->OnComplete(network::URLLoaderCompletionStatus(net::OK));
+    }
+  }
+
+  network::URLLoaderClient* const client_;
+  base::WeakPtrFactory<WebUIURLLoader> weak_factory_{this};
+};
+
+// Whether `request` may read an internal page: a navigation may, and so may
+// a document of the page's own host.
+bool MayLoad(const network::ResourceRequest& request) {
+  const auto type = static_cast<ResourceType>(request.resource_type);
+  if (type == ResourceType::kMainFrame) {
+    return true;
+  }
+  return request.request_initiator &&
+         request.request_initiator->IsSameOriginWith(url::Origin::Create(request.url));
+}
+
+}  // namespace
+
+WebUIURLLoaderFactory::WebUIURLLoaderFactory(int frame_tree_node_id,
+                                             scoped_refptr<network::SharedURLLoaderFactory> next)
+    : frame_tree_node_id_(frame_tree_node_id), next_(std::move(next)) {}
+
+WebUIURLLoaderFactory::~WebUIURLLoaderFactory() = default;
+
+std::unique_ptr<network::URLLoader> WebUIURLLoaderFactory::CreateLoaderAndStart(
+    const network::ResourceRequest& request,
+    const net::MutableNetworkTrafficAnnotationTag& traffic_annotation,
+    network::URLLoaderClient* client) {
+  if (!request.url.SchemeIs(kScheme)) {
+    return next_->CreateLoaderAndStart(request, traffic_annotation, client);
+  }
+  auto loader = std::make_unique<WebUIURLLoader>(client);
+  if (!MayLoad(request)) {
+    loader->Deliver(std::nullopt, std::string(), net::ERR_ACCESS_DENIED);
+    return loader;
+  }
+  WebContents* web_contents = WebContents::FromFrameTreeNodeId(frame_tree_node_id_);
+  WebUIDataSource* source =
+      web_contents ? WebUIDataSource::Find(web_contents->GetBrowserContext(), request.url.host())
+                   : nullptr;
+  std::string path = request.url.path();
+  if (!path.empty() && path.front() == '/') {
+    path.erase(0, 1);
+  }
+  std::optional<std::string> body = source ? source->GetResource(path) : std::nullopt;
+  loader->Deliver(std::move(body), WebUIDataSource::GetMimeType(path), net::ERR_FILE_NOT_FOUND);
+  return loader;
+}
+
+}  // namespace content

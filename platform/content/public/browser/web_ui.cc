@@ -1,0 +1,56 @@
+#include "content/public/browser/web_ui.h"
+
+#include "content/browser/webui/web_ui_url_loader_factory.h"
+#include "content/public/browser/web_ui_controller.h"
+#include "content/public/browser/web_ui_controller_factory.h"
+#include "url/url_util.h"
+
+namespace content {
+namespace {
+
+WebUIControllerFactory* g_factory = nullptr;
+
+}  // namespace
+
+// static
+void WebUIControllerFactory::RegisterFactory(WebUIControllerFactory* factory) {
+  EnsureSchemeRegistered();
+  g_factory = factory;
+}
+
+// static
+WebUIControllerFactory* WebUIControllerFactory::Get() {
+  return g_factory;
+}
+
+// static
+void WebUIControllerFactory::EnsureSchemeRegistered() {
+  // Tests may reset the registry, so this looks every time.
+  if (!url::IsStandardScheme(WebUIURLLoaderFactory::kScheme)) {
+    const bool added = url::AddStandardScheme(WebUIURLLoaderFactory::kScheme);
+    DCHECK(added);
+  }
+}
+
+// static
+std::unique_ptr<WebUI> WebUI::CreateForURL(WebContents* web_contents, const GURL& url) {
+  if (!url.SchemeIs(WebUIURLLoaderFactory::kScheme) || !g_factory) {
+    return nullptr;
+  }
+  auto web_ui = std::make_unique<WebUI>(web_contents, url);
+  web_ui->controller_ = g_factory->CreateWebUIControllerForURL(web_ui.get(), url);
+  if (!web_ui->controller_) {
+    return nullptr;
+  }
+  return web_ui;
+}
+
+WebUI::WebUI(WebContents* web_contents, const GURL& url) : web_contents_(web_contents), url_(url) {}
+
+WebUI::~WebUI() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // The controller's handlers may still use the registry as they go.
+  controller_.reset();
+}
+
+}  // namespace content

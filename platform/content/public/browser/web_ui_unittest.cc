@@ -1,0 +1,253 @@
+// Internal pages in a real tab: served from their host's data source through
+// the tab's loader factories, with the controller the installed factory
+// makes and the page handlers it offers to the page's main frame.
+#include "content/public/browser/web_ui.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/files/file_path.h"
+#include "base/functional/bind.h"
+#include "base/run_loop.h"
+#include "base/test/bind.h"
+#include "base/test/task_environment.h"
+#include "content/browser/renderer_host/frame_loader.h"
+#include "content/public/common/resource_type.h"
+#include "net/traffic_annotation/network_traffic_annotation.h"
+#include "services/network/public/cpp/resource_request.h"
+#include "services/network/public/cpp/simple_url_loader.h"
+#include "content/public/browser/browser_context.h"
+#include "content/public/browser/navigation_handle.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/browser/web_contents_observer.h"
+#include "content/public/browser/web_ui_controller.h"
+#include "content/public/browser/web_ui_controller_factory.h"
+#include "content/public/browser/web_ui_data_source.h"
+#include "gtest/gtest.h"
+#include "mojo/public/cpp/system/message_pipe.h"
+#include "net/base/net_errors.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+
+namespace content {
+namespace {
+
+constexpr char kHandlerName[] = "test.mojom.PageHandler";
+
+class TestBrowserContext : public BrowserContext {
+ public:
+  base::FilePath GetPath() const override { return base::FilePath(); }
+  bool IsOffTheRecord() const override { return false; }
+};
+
+// "test-page" has a controller that serves a page loading its strings and
+// offers one handler; "bare" has a controller but serves only "page.html";
+// other hosts get none.
+class TestController : public WebUIController {
+ public:
+  TestController(WebUI* web_ui, int* live, int* binds) : WebUIController(web_ui), live_(live) {
+    ++*live_;
+    web_ui->interfaces().AddInterface(
+        kHandlerName, base::BindRepeating([](int* binds, mojo::ScopedMessagePipeHandle pipe) {
+          if (pipe.is_valid()) ++*binds;
+        }, binds));
+  }
+  ~TestController() override { --*live_; }
+
+ private:
+  int* const live_;
+};
+
+class TestFactory : public WebUIControllerFactory {
+ public:
+  std::unique_ptr<WebUIController> CreateWebUIControllerForURL(WebUI* web_ui,
+                                                               const GURL& url) override {
+    BrowserContext* context = web_ui->GetWebContents()->GetBrowserContext();
+    if (url.host() == "test-page") {
+      WebUIDataSource* source = WebUIDataSource::CreateAndAdd(context, "test-page");
+      source->AddString("greeting", std::string("hello"));
+      source->AddBoolean("flag", true);
+      source->AddInteger("count", 3);
+      source->AddString("greeting", std::string("hello again"));
+      source->SetDefaultContent("<script src=\"strings.js\"></script><img src=\"missing.png\">");
+    } else if (url.host() == "bare") {
+      WebUIDataSource::CreateAndAdd(context, "bare")->AddResourceContent("page.html", "<p>");
+    } else {
+      return nullptr;
+    }
+    return std::make_unique<TestController>(web_ui, &live, &binds);
+  }
+
+  int live = 0;
+  int binds = 0;
+};
+
+class LoadObserver : public WebContentsObserver {
+ public:
+  explicit LoadObserver(WebContents* web_contents) : WebContentsObserver(web_contents) {}
+  void ResourceLoadComplete(RenderFrameHost* frame, const ResourceLoadInfo& info) override {
+    loads[info.original_url] = info;
+  }
+  void DidFinishNavigation(NavigationHandle* handle) override {
+    if (handle->IsInPrimaryMainFrame()) navigation_error = handle->GetNetErrorCode();
+  }
+  void DidStopLoading() override { run_loop->Quit(); }
+  void OnVisibilityChanged(Visibility visibility) override { visibilities.push_back(visibility); }
+
+  void Load(const GURL& url) {
+    run_loop = std::make_unique<base::RunLoop>();
+    web_contents()->GetController().LoadURL(url);
+    run_loop->Run();
+  }
+
+  std::map<GURL, ResourceLoadInfo> loads;
+  std::optional<int> navigation_error;
+  std::vector<Visibility> visibilities;
+  std::unique_ptr<base::RunLoop> run_loop;
+};
+
+class WebUITest : public testing::Test {
+ protected:
+  WebUITest() {
+    WebUIControllerFactory::RegisterFactory(&factory_);
+    server_.RegisterRequestHandler(base::BindRepeating([](const net::test_server::HttpRequest&) {
+      auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+      response->set_content_type("text/html");
+      response->set_content("<p>web page</p>");
+      return std::unique_ptr<net::test_server::HttpResponse>(std::move(response));
+    }));
+    EXPECT_TRUE(server_.Start());
+    context_.GetDefaultStoragePartition()->AddHostResolverRule("site.test", "127.0.0.1");
+    tab_ = WebContents::Create(WebContents::CreateParams(&context_));
+    observer_ = std::make_unique<LoadObserver>(tab_.get());
+  }
+  ~WebUITest() override {
+    observer_.reset();
+    tab_.reset();
+    WebUIControllerFactory::RegisterFactory(nullptr);
+  }
+
+  // Binds the page handler from the tab's main frame, as its page would.
+  void BindHandlerFromPage() {
+    mojo::MessagePipe pipe;
+    tab_->GetPrimaryMainFrame()->GetInterface(kHandlerName, std::move(pipe.handle0));
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  TestFactory factory_;
+  TestBrowserContext context_;
+  net::test_server::EmbeddedTestServer server_;
+  std::unique_ptr<WebContents> tab_;
+  std::unique_ptr<LoadObserver> observer_;
+};
+
+TEST_F(WebUITest, AnInternalPageIsServedFromItsDataSourceWithItsControllerAndHandler) {
+  observer_->Load(GURL("redoze://test-page/"));
+  EXPECT_EQ(net::OK, observer_->navigation_error);
+  ASSERT_TRUE(tab_->GetWebUI());
+  EXPECT_EQ(1, factory_.live);
+
+  const ResourceLoadInfo& strings = observer_->loads[GURL("redoze://test-page/strings.js")];
+  EXPECT_EQ(net::OK, strings.net_error);
+  EXPECT_EQ("text/javascript", WebUIDataSource::GetMimeType("strings.js"));
+  // The default resource answers every path not in the map.
+  EXPECT_EQ(net::OK, observer_->loads[GURL("redoze://test-page/missing.png")].net_error);
+
+  WebUIDataSource* source = WebUIDataSource::Find(&context_, "test-page");
+  ASSERT_TRUE(source);
+  const base::Value::Dict data = source->GetLoadTimeData();
+  EXPECT_EQ("hello again", *data.FindString("greeting"));
+  EXPECT_EQ(true, data.FindBool("flag"));
+  EXPECT_EQ(3, data.FindInt("count"));
+  const std::string script = source->GetResource("strings.js").value_or("");
+  EXPECT_NE(std::string::npos, script.find("var loadTimeData"));
+  EXPECT_NE(std::string::npos, script.find("\"flag\":true"));
+
+  BindHandlerFromPage();
+  EXPECT_EQ(1, factory_.binds);
+}
+
+TEST_F(WebUITest, WhatNoSourceHasIsNotFoundAndOtherDocumentsDropTheController) {
+  struct Case {
+    const char* url;
+    int error;
+    bool has_web_ui;
+  };
+  const Case cases[] = {
+      {"redoze://no-such-host/", net::ERR_FILE_NOT_FOUND, false},
+      {"redoze://bare/", net::ERR_FILE_NOT_FOUND, false},
+      {"redoze://bare/other.js", net::ERR_FILE_NOT_FOUND, false},
+      {"redoze://bare/page.html", net::OK, true},
+      // The page stays, and its controller with it, when a navigation fails.
+      {"redoze://bare/other.js", net::ERR_FILE_NOT_FOUND, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    observer_->Load(GURL(c.url));
+    EXPECT_EQ(c.error, observer_->navigation_error);
+    EXPECT_EQ(c.has_web_ui, tab_->GetWebUI() != nullptr);
+    EXPECT_EQ(c.has_web_ui ? 1 : 0, factory_.live);
+  }
+  // Another document drops the controller; a page that is not internal
+  // gets no handler.
+  observer_->Load(server_.GetURL("site.test", "/"));
+  EXPECT_EQ(net::OK, observer_->navigation_error);
+  EXPECT_FALSE(tab_->GetWebUI());
+  EXPECT_EQ(0, factory_.live);
+  BindHandlerFromPage();
+  EXPECT_EQ(0, factory_.binds);
+}
+
+TEST_F(WebUITest, OnlyTheInternalPageItselfReadsItsResources) {
+  observer_->Load(GURL("redoze://test-page/"));
+  scoped_refptr<network::SharedURLLoaderFactory> factory = CreateFrameURLLoaderFactory(
+      tab_->GetPrimaryMainFrame(), ContentBrowserClient::URLLoaderFactoryType::kDocumentSubResource,
+      url::Origin::Create(GURL("redoze://test-page/")), std::nullopt);
+  struct Case {
+    const char* initiator;
+    int error;
+  };
+  const Case cases[] = {
+      {"redoze://test-page/", net::OK},
+      {"redoze://other-page/", net::ERR_ACCESS_DENIED},
+      {"http://site.test/", net::ERR_ACCESS_DENIED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.initiator);
+    auto request = std::make_unique<network::ResourceRequest>();
+    request->url = GURL("redoze://test-page/strings.js");
+    request->resource_type = static_cast<int>(ResourceType::kScript);
+    request->request_initiator = url::Origin::Create(GURL(c.initiator));
+    std::unique_ptr<network::SimpleURLLoader> loader =
+        network::SimpleURLLoader::Create(std::move(request), TRAFFIC_ANNOTATION_FOR_TESTS);
+    base::RunLoop loop;
+    std::optional<std::string> body;
+    loader->DownloadToString(factory.get(), base::BindLambdaForTesting([&](std::optional<std::string> b) {
+      body = std::move(b);
+      loop.Quit();
+    }), 1 << 20);
+    loop.Run();
+    EXPECT_EQ(c.error, loader->NetError());
+    EXPECT_EQ(c.error == net::OK, body && body->find("\"greeting\"") != std::string::npos);
+  }
+}
+
+TEST_F(WebUITest, VisibilityStartsHiddenAndObserversHearOnlyChanges) {
+  EXPECT_EQ(Visibility::kHidden, tab_->GetVisibility());
+  tab_->WasHidden();
+  tab_->WasShown();
+  tab_->WasShown();
+  tab_->WasOccluded();
+  tab_->WasHidden();
+  EXPECT_EQ((std::vector<Visibility>{Visibility::kVisible, Visibility::kOccluded,
+                                     Visibility::kHidden}),
+            observer_->visibilities);
+}
+
+}  // namespace
+}  // namespace content
