@@ -10,6 +10,8 @@
 #include "browser/ui/color/zelko_color_mixer.h"
 #include "browser/ui/whats_new/whats_new_util.h"
 #include "browser/ui/zelko_browser_embedder.h"
+#include "content/public/browser/web_ui_controller_factory.h"
+#include "redoze/browser/ui/webui/redoze_web_ui_controller_factory.h"
 #include "redoze/browser/browser_process.h"
 #include "redoze/browser/profiles/profile_manager.h"
 #include "redoze/browser/ui/browser_command_controller.h"
@@ -57,6 +59,9 @@ void ZelkoBrowserMainParts::PostBrowserStart() {
   // used profile, headless, with a new tab page.
   RegisterBrowserActionIdNames();
   SetBrowserEmbedder(ZelkoBrowserEmbedder::GetInstance());
+  // Internal pages ("redoze://") get the platform's controllers, which ask
+  // the embedder for the product's parts.
+  content::WebUIControllerFactory::RegisterFactory(RedozeWebUIControllerFactory::GetInstance());
   views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
   if (ProfileManager* profiles = g_browser_process->profile_manager()) {
     if (Profile* profile = profiles->GetLastUsedProfile()) {

@@ -16,28 +16,6 @@
 #include "components/prefs/pref_service.h"
 #include "components/talvex_wallet/common/wallet_identifiers.h"
 
-namespace zelko {
-
-bool IsWalletAllowedForProfile(const Profile* profile) {
-  if (!profile || profile->IsSystemProfile() || profile->IsGuestSession()) {
-    return false;
-  }
-  const PrefService* prefs = profile->GetPrefs();
-  if (!talvex_wallet::IsZelkoWalletAllowedByPolicy(prefs)) {
-    return false;
-  }
-  if (!profile->IsOffTheRecord()) {
-    return true;
-  }
-  // Private and Tor windows only when the user lets the wallet in.
-  const PrefService::Preference* private_windows =
-      prefs->FindPreference(kWalletPrivateWindowsEnabled);
-  return private_windows && private_windows->GetValue()->is_bool() &&
-         private_windows->GetValue()->GetBool();
-}
-
-}  // namespace zelko
-
 ZelkoProfileManager::ZelkoProfileManager(const base::FilePath& user_data_dir)
     : ProfileManager(user_data_dir) {
   MigrateProfileNames();

@@ -4,6 +4,9 @@
 #include "browser/ui/omnibox/zelko_omnibox_client.h"
 #include "browser/ui/views/crash_report_permission_ask_dialog_view.h"
 #include "browser/ui/views/zelko_headless_browser_window.h"
+#include "browser/ui/webui/side_panel/reading_list/zelko_reading_list_page_handler.h"
+#include "browser/ui/webui/zelko_toolbar_strings.h"
+#include "redoze/browser/profiles/profile.h"
 #include "browser/ui/zelko_browser.h"
 #include "browser/ui/zelko_browser_command_controller.h"
 
@@ -47,4 +50,17 @@ void ZelkoBrowserEmbedder::ShowSessionCrashedPrompt(Browser* browser, bool skip_
 void ZelkoBrowserEmbedder::PatchContentSettingImageModels(
     std::vector<std::unique_ptr<ContentSettingImageModel>>& models) {
   ::PatchContentSettingImageModels(models);
+}
+
+std::unique_ptr<ReadingListPageHandler> ZelkoBrowserEmbedder::CreateReadingListPageHandler(
+    mojo::PendingReceiver<reading_list::mojom::PageHandler> receiver,
+    mojo::PendingRemote<reading_list::mojom::Page> page, ReadingListUI* reading_list_ui,
+    content::WebUI* web_ui) {
+  return std::make_unique<ZelkoReadingListPageHandler>(std::move(receiver), std::move(page),
+                                                       reading_list_ui, web_ui);
+}
+
+void ZelkoBrowserEmbedder::AddPlatformPageStrings(content::WebUIDataSource* source,
+                                                  Profile* profile) {
+  AddZelkoToolbarStrings(source, profile);
 }

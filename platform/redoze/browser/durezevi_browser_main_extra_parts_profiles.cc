@@ -7,6 +7,7 @@
 #include "redoze/browser/gcm/gcm_profile_service_factory.h"
 #include "redoze/browser/extensions/extension_system_factory.h"
 #include "redoze/browser/history/history_service_factory.h"
+#include "redoze/browser/reading_list/reading_list_model_factory.h"
 #include "redoze/browser/signin/identity_manager_factory.h"
 #include "components/keyed_service/content/browser_context_dependency_manager.h"
 
@@ -26,6 +27,7 @@ void DurezeviBrowserMainExtraPartsProfiles::
   extensions::ExtensionSystemFactory::GetInstance();
   HistoryServiceFactory::GetInstance();
   PersonalDataManagerFactory::GetInstance();
+  ReadingListModelFactory::GetInstance();
   IdentityManagerFactory::GetInstance();
   gcm::GCMProfileServiceFactory::GetInstance();
   if (embedder_factories) {

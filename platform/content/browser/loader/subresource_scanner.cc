@@ -133,7 +133,10 @@ class Scanner {
   void Add(const std::string& reference, ResourceType type) {
     if (reference.empty() || found_.size() >= kMaxSubresourceReferences) return;
     GURL url = base_url_.Resolve(base::TrimWhitespaceASCII(reference, base::TRIM_ALL));
-    if (!url.is_valid() || !url.SchemeIsHTTPOrHTTPS()) return;
+    // Web resources, and an internal page's own internal ones (the loader
+    // factory serves a page only what its own host has).
+    const bool internal = base_url_.SchemeIs("redoze") && url.SchemeIs("redoze");
+    if (!url.is_valid() || !(url.SchemeIsHTTPOrHTTPS() || internal)) return;
     found_.push_back(SubresourceReference{url.GetWithoutRef(), type});
   }
 

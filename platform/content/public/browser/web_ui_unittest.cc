@@ -152,10 +152,11 @@ TEST_F(WebUITest, AnInternalPageIsServedFromItsDataSourceWithItsControllerAndHan
   ASSERT_TRUE(tab_->GetWebUI());
   EXPECT_EQ(1, factory_.live);
 
-  const ResourceLoadInfo& strings = observer_->loads[GURL("redoze://test-page/strings.js")];
-  EXPECT_EQ(net::OK, strings.net_error);
+  ASSERT_TRUE(observer_->loads.count(GURL("redoze://test-page/strings.js")));
+  EXPECT_EQ(net::OK, observer_->loads[GURL("redoze://test-page/strings.js")].net_error);
   EXPECT_EQ("text/javascript", WebUIDataSource::GetMimeType("strings.js"));
   // The default resource answers every path not in the map.
+  ASSERT_TRUE(observer_->loads.count(GURL("redoze://test-page/missing.png")));
   EXPECT_EQ(net::OK, observer_->loads[GURL("redoze://test-page/missing.png")].net_error);
 
   WebUIDataSource* source = WebUIDataSource::Find(&context_, "test-page");

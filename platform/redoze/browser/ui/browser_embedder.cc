@@ -1,6 +1,7 @@
 #include "redoze/browser/ui/browser_embedder.h"
 
 #include "redoze/browser/ui/views/session_crashed_bubble_view.h"
+#include "redoze/browser/ui/webui/side_panel/reading_list/reading_list_page_handler.h"
 
 namespace {
 BrowserEmbedder* g_embedder = nullptr;
@@ -18,4 +19,12 @@ BrowserEmbedder* GetBrowserEmbedder() {
 
 void BrowserEmbedder::ShowSessionCrashedPrompt(Browser* browser, bool skip_tab_checking) {
   SessionCrashedBubbleView::ShowIfNotOffTheRecordProfile(browser, skip_tab_checking);
+}
+
+std::unique_ptr<ReadingListPageHandler> BrowserEmbedder::CreateReadingListPageHandler(
+    mojo::PendingReceiver<reading_list::mojom::PageHandler> receiver,
+    mojo::PendingRemote<reading_list::mojom::Page> page, ReadingListUI* reading_list_ui,
+    content::WebUI* web_ui) {
+  return std::make_unique<ReadingListPageHandler>(std::move(receiver), std::move(page),
+                                                  reading_list_ui, web_ui);
 }

@@ -12,11 +12,20 @@
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/content_settings/content_setting_bubble_model.h"
+#include "redoze/browser/ui/webui/side_panel/reading_list/reading_list.mojom.h"
 
 class BrowserCommandController;
 class ContentSettingImageModel;
 class LocationBar;
 class BrowserTabStripModelDelegate;
+class Profile;
+class ReadingListPageHandler;
+class ReadingListUI;
+
+namespace content {
+class WebUI;
+class WebUIDataSource;
+}  // namespace content
 
 class BrowserEmbedder {
  public:
@@ -45,6 +54,14 @@ class BrowserEmbedder {
                                                              Browser* browser) {
     return nullptr;
   }
+  // The reading-list panel's page handler; the platform's by default.
+  virtual std::unique_ptr<ReadingListPageHandler> CreateReadingListPageHandler(
+      mojo::PendingReceiver<reading_list::mojom::PageHandler> receiver,
+      mojo::PendingRemote<reading_list::mojom::Page> page, ReadingListUI* reading_list_ui,
+      content::WebUI* web_ui);
+  // Adds to the data source of one of the platform's internal pages
+  // (bookmarks, history, settings) right after the platform set it up.
+  virtual void AddPlatformPageStrings(content::WebUIDataSource* source, Profile* profile) {}
 };
 
 // Installs `embedder` (not owned; null removes it). Returns the previous one.

@@ -69,6 +69,16 @@ void TabStripModel::NotifyChange(const TabStripModelChange& change,
       !selection.active_tab_changed() && !selection.selection_changed()) {
     return;
   }
+  if (selection.active_tab_changed()) {
+    // The window shows its active tab only. The old one is compared, not
+    // used, unless it is still one of this strip's tabs.
+    if (selection.old_contents && ContainsIndex(GetIndexOfWebContents(selection.old_contents))) {
+      selection.old_contents->WasHidden();
+    }
+    if (selection.new_contents) {
+      selection.new_contents->WasShown();
+    }
+  }
   for (TabStripModelObserver& observer : observers_) {
     observer.OnTabStripModelChanged(this, change, selection);
   }

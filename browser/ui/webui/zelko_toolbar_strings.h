@@ -1,0 +1,21 @@
+// The texts and switches of the common toolbar that the product's internal
+// pages draw, added to a page's data source.
+#ifndef BROWSER_UI_WEBUI_ZELKO_TOOLBAR_STRINGS_H_
+#define BROWSER_UI_WEBUI_ZELKO_TOOLBAR_STRINGS_H_
+
+namespace content {
+class BrowserContext;
+class WebUIDataSource;
+}  // namespace content
+
+// Message identifiers of the product's toolbar titles.
+inline constexpr int IDS_ZELKO_UI_DOWNLOADS_TITLE = 41600;
+inline constexpr int IDS_ZELKO_UI_REWARDS_TITLE = 41601;
+inline constexpr int IDS_ZELKO_UI_WALLET_TITLE = 41602;
+
+// The six titles (as messages, resolved in the page's language), the
+// rewards-button switch (always off) and whether the wallet may run for
+// `context`.
+void AddZelkoToolbarStrings(content::WebUIDataSource* source, content::BrowserContext* context);
+
+#endif  // BROWSER_UI_WEBUI_ZELKO_TOOLBAR_STRINGS_H_
