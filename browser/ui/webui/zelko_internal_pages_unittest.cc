@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "base/command_line.h"
-#include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
 #include "base/strings/utf_string_conversions.h"
@@ -19,8 +17,7 @@
 #include "browser/ui/webui/side_panel/reading_list/zelko_reading_list_page_handler.h"
 #include "browser/ui/webui/zelko_toolbar_strings.h"
 #include "browser/ui/zelko_browser_embedder.h"
-#include "browser/zelko_browser_process_impl.h"
-#include "browser/zelko_content_browser_client.h"
+#include "browser/test/scoped_zelko_browser_process.h"
 #include "components/prefs/pref_service.h"
 #include "components/reading_list/core/reading_list_model.h"
 #include "content/public/browser/render_frame_host.h"
@@ -31,7 +28,6 @@
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_controller_factory.h"
 #include "content/public/browser/web_ui_data_source.h"
-#include "content/public/common/content_client.h"
 #include "content/public/test/load_stop_waiter.h"
 #include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
 #include "gtest/gtest.h"
@@ -100,15 +96,6 @@ class DocumentWaiter : public content::WebContentsObserver {
 class ZelkoInternalPagesTest : public testing::Test {
  protected:
   ZelkoInternalPagesTest() {
-    if (!base::CommandLine::InitializedForCurrentProcess()) {
-      base::CommandLine::Init(0, nullptr);
-    }
-    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
-    startup_data_ = std::make_unique<StartupData>(
-        StartupData::CreateForUserDataDir(user_data_.GetPath()));
-    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
-    content::SetContentClient(&content_client_);
-    content::SetBrowserClientForTesting(&client_);
     content::WebUIControllerFactory::RegisterFactory(RedozeWebUIControllerFactory::GetInstance());
     zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
     zelko::EnsureTalvexKeyedServiceFactoriesBuilt();
@@ -132,9 +119,6 @@ class ZelkoInternalPagesTest : public testing::Test {
     content::RenderProcessHost::RegisterRendererFactory({});
     profile_.reset();
     content::WebUIControllerFactory::RegisterFactory(nullptr);
-    content::SetBrowserClientForTesting(nullptr);
-    content::SetContentClient(nullptr);
-    process_.reset();
     task_environment_.RunUntilIdle();
     if (made_bundle_) {
       ui::ResourceBundle::CleanupSharedInstance();
@@ -147,7 +131,7 @@ class ZelkoInternalPagesTest : public testing::Test {
       ui::ResourceBundle::InitSharedInstanceForTesting();
       made_bundle_ = true;
     }
-    const base::FilePath pack = user_data_.GetPath().AppendASCII("titles.pak");
+    const base::FilePath pack = process_.user_data_dir().AppendASCII("titles.pak");
     ASSERT_TRUE(ui::DataPack::WritePack(pack, {{IDS_SETTINGS_TITLE, "Settings"},
                                                {IDS_BOOKMARK_MANAGER_TITLE, "Bookmarks"},
                                                {IDS_ZELKO_UI_DOWNLOADS_TITLE, "Downloads"},
@@ -177,11 +161,7 @@ class ZelkoInternalPagesTest : public testing::Test {
   base::test::TaskEnvironment task_environment_;
   ScopedBrowserPrefsEmbedder prefs_embedder_{TalvexBrowserPrefs::GetInstance()};
   ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};
-  base::ScopedTempDir user_data_;
-  std::unique_ptr<StartupData> startup_data_;
-  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
-  content::ContentClient content_client_;
-  TalvexContentBrowserClient client_;
+  ScopedZelkoBrowserProcess process_;
   ZelkoContentRendererClient renderer_client_;
   std::unique_ptr<TestingProfile> profile_;
   net::test_server::EmbeddedTestServer server_;
