@@ -5,6 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <ctime>
+#include <random>
+
 #include "base/files/file_util.h"
 #include "base/run_loop.h"
 #include "base/strings/string_split.h"
@@ -35,15 +38,22 @@ int ConnectOrBind(int port, bool bind_only) {
 }  // namespace
 
 int PickFreeLoopbackPort() {
-  const int fd = ConnectOrBind(0, /*bind_only=*/true);
-  if (fd < 0) {
-    return 0;
+  // Below the kernel's ephemeral range: a port the kernel handed out for
+  // binding port 0 is soon handed to some other program's outgoing
+  // connection, and the node started a moment later cannot listen on it.
+  constexpr int kFirstPort = 20000;
+  constexpr int kPortCount = 12000;
+  static std::minstd_rand random(static_cast<unsigned>(getpid()) ^
+                                 static_cast<unsigned>(time(nullptr)));
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    const int port = kFirstPort + static_cast<int>(random() % kPortCount);
+    const int fd = ConnectOrBind(port, /*bind_only=*/true);
+    if (fd >= 0) {
+      close(fd);
+      return port;
+    }
   }
-  sockaddr_in address = {};
-  socklen_t length = sizeof(address);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
+  return 0;
 }
 
 bool IsLoopbackPortOpen(int port) {
