@@ -70,6 +70,9 @@ class FilTransaction {
   const std::string& gas_premium() const { return gas_premium_; }
   const std::string& gas_fee_cap() const { return gas_fee_cap_; }
   int64_t gas_limit() const { return gas_limit_; }
+  void set_gas_premium(const std::string& gas_premium) { gas_premium_ = gas_premium; }
+  void set_gas_fee_cap(const std::string& gas_fee_cap) { gas_fee_cap_ = gas_fee_cap; }
+  void set_gas_limit(int64_t gas_limit) { gas_limit_ = gas_limit; }
   const std::string& max_fee() const { return max_fee_; }
   const FilAddress& to() const { return to_; }
   const std::string& value() const { return value_; }

@@ -6,6 +6,7 @@
 #include "components/talvex_wallet/browser/account_resolver.h"
 #include "components/talvex_wallet/browser/blockchain_registry.h"
 #include "components/talvex_wallet/browser/eth_tx_manager.h"
+#include "components/talvex_wallet/browser/fil_tx_manager.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/tx_storage_delegate.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
@@ -70,6 +71,9 @@ TxService::TxService(JsonRpcService* json_rpc_service, KeyringService* keyring_s
   account_resolver_ = std::make_unique<AccountResolver>(keyring_service);
   tx_manager_map_[mojom::CoinType::kEth] =
       std::make_unique<EthTxManager>(this, json_rpc_service, keyring_service, prefs,
+                                     delegate_.get(), account_resolver_.get());
+  tx_manager_map_[mojom::CoinType::kFil] =
+      std::make_unique<FilTxManager>(this, json_rpc_service, keyring_service, prefs,
                                      delegate_.get(), account_resolver_.get());
 }
 
@@ -419,10 +423,9 @@ void TxService::ProcessFilHardwareSignature(const std::string& chain_id,
                                             const std::string& tx_meta_id,
                                             const std::string& signed_message,
                                             ProcessFilHardwareSignatureCallback callback) {
-  std::move(callback).Run(false,
-                          mojom::ProviderErrorUnion::NewFilecoinProviderError(
-                              mojom::FilecoinProviderError::kInternalError),
-                          NoManagerMessage());
+  // The Filecoin entry of the map is always a FilTxManager (made above).
+  static_cast<FilTxManager*>(GetTxManager(mojom::CoinType::kFil))
+      ->ProcessFilHardwareSignature(tx_meta_id, signed_message, std::move(callback));
 }
 
 }  // namespace talvex_wallet

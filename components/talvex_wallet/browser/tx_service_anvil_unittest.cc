@@ -23,6 +23,7 @@
 #include "components/talvex_wallet/browser/asset_utils.h"
 #include "components/talvex_wallet/browser/eth_block_tracker.h"
 #include "components/talvex_wallet/browser/eth_tx_manager.h"
+#include "components/talvex_wallet/browser/fil_block_tracker.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
@@ -33,6 +34,11 @@
 #include "components/talvex_wallet/test/anvil_node.h"
 #include "components/talvex_wallet/test/node_reference.h"
 #include "gtest/gtest.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "base/json/json_reader.h"
+#include "base/synchronization/lock.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "services/network/network_url_loader_factory.h"
@@ -60,6 +66,61 @@ unsigned __int128 Decimal(const nlohmann::json& text) {
   for (char c : text.get<std::string>()) value = value * 10 + static_cast<unsigned>(c - '0');
   return value;
 }
+
+// A Filecoin node on loopback: answers the wallet's methods from a table
+// and keeps the last pushed message.
+class FilecoinNode {
+ public:
+  FilecoinNode() {
+    server_.RegisterRequestHandler(
+        base::BindRepeating(&FilecoinNode::Handle, base::Unretained(this)));
+  }
+  bool Start() { return server_.Start(); }
+  GURL url() { return server_.GetURL("/rpc/v1"); }
+  void set_exit_code(int exit_code) {
+    base::AutoLock hold(lock_);
+    exit_code_ = exit_code;
+  }
+  std::string pushed() {
+    base::AutoLock hold(lock_);
+    return pushed_;
+  }
+
+ private:
+  std::unique_ptr<net::test_server::HttpResponse> Handle(
+      const net::test_server::HttpRequest& request) {
+    std::optional<base::Value> body = base::JSONReader::Read(request.content);
+    std::string method;
+    if (body && body->is_dict() && body->GetDict().FindString("method")) {
+      method = *body->GetDict().FindString("method");
+    }
+    std::string result = "null";
+    base::AutoLock hold(lock_);
+    if (method == "Filecoin.MpoolGetNonce") {
+      result = "4";
+    } else if (method == "Filecoin.GasEstimateMessageGas") {
+      result = R"({"GasPremium":"100","GasFeeCap":"200","GasLimit":1500000})";
+    } else if (method == "Filecoin.MpoolPush") {
+      pushed_ = request.content;
+      result = R"({"/":"bafy2bzacebtest"})";
+    } else if (method == "Filecoin.ChainHead") {
+      result = R"({"Height":)" + std::to_string(++height_) + "}";
+    } else if (method == "Filecoin.StateSearchMsgLimited") {
+      result = R"({"Message":{"/":"bafy2bzacebtest"},"Receipt":{"ExitCode":)" +
+               std::to_string(exit_code_) + "}}";
+    }
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    response->set_content_type("application/json");
+    response->set_content(R"({"jsonrpc":"2.0","id":1,"result":)" + result + "}");
+    return response;
+  }
+
+  net::test_server::EmbeddedTestServer server_;
+  base::Lock lock_;
+  std::string pushed_;
+  int exit_code_ = 0;
+  int height_ = 100;
+};
 
 class RecordingTxObserver : public mojom::TxServiceObserver {
  public:
@@ -453,6 +514,83 @@ TEST_F(TxServiceAnvilTest, APendingTransactionResumesTrackingAfterARestart) {
   EXPECT_EQ(count.Get(), 0u);
   EXPECT_FALSE(Info(id));
   EXPECT_EQ(observer_->resets, 1);
+}
+
+// Filecoin through the same service: the node's gas estimate fills the
+// message, approval takes the node's nonce, the keyring signs, the message
+// goes to the pool, and a new chain height's search confirms it.
+TEST_F(TxServiceAnvilTest, AFilecoinMessageIsEstimatedSignedPushedAndConfirmed) {
+  FilecoinNode node;
+  ASSERT_TRUE(node.Start());
+  auto network = mojom::NetworkInfo::New();
+  network->chain_id = "t";
+  network->chain_name = "Filecoin test";
+  network->rpc_endpoints.push_back(node.url());
+  network->active_rpc_endpoint_index = 0;
+  network->symbol = "FIL";
+  network->decimals = 18;
+  network->coin = mojom::CoinType::kFil;
+  TestFuture<const std::string&, mojom::ProviderError, const std::string&> added_chain;
+  json_rpc_->AddChain(std::move(network), added_chain.GetCallback());
+  ASSERT_EQ(added_chain.Get<1>(), mojom::ProviderError::kSuccess) << added_chain.Get<2>();
+  mojom::AccountInfoPtr account =
+      keyring_->AddAccountSync(mojom::KeyringId::kFilecoinTestnet, "Filecoin");
+  ASSERT_TRUE(account);
+
+  // A recipient that is no address is refused and nothing is stored.
+  TestFuture<bool, const std::string&, const std::string&> refused;
+  remote_->AddUnapprovedTransaction(
+      mojom::TxDataUnion::NewFilTxData(mojom::FilTxData::New("", "", "", "", "", "nope", "1")),
+      "t", account->account_id.Clone(), refused.GetCallback());
+  EXPECT_FALSE(refused.Get<0>());
+
+  TestFuture<bool, const std::string&, const std::string&> added;
+  remote_->AddUnapprovedTransaction(
+      mojom::TxDataUnion::NewFilTxData(mojom::FilTxData::New(
+          "", "", "", "", "", "t1h4n7rphclbmwyjcp6jrdiwlfcuwbroxy3jvg33q", "1000")),
+      "t", account->account_id.Clone(), added.GetCallback());
+  ASSERT_TRUE(added.Get<0>()) << added.Get<2>();
+  TestFuture<mojom::TransactionInfoPtr> info;
+  remote_->GetTransactionInfo(mojom::CoinType::kFil, "t", added.Get<1>(), info.GetCallback());
+  ASSERT_TRUE(info.Get());
+  const auto& data = info.Get()->tx_data_union->get_fil_tx_data();
+  EXPECT_EQ(data->gas_premium, "100");
+  EXPECT_EQ(data->gas_fee_cap, "200");
+  EXPECT_EQ(data->gas_limit, "1500000");
+  EXPECT_EQ(info.Get()->effective_recipient, "t1h4n7rphclbmwyjcp6jrdiwlfcuwbroxy3jvg33q");
+  EXPECT_FALSE(info.Get()->is_retriable);
+
+  TestFuture<bool, mojom::ProviderErrorUnionPtr, const std::string&> approved;
+  remote_->ApproveTransaction(mojom::CoinType::kFil, "t", added.Get<1>(),
+                              approved.GetCallback());
+  ASSERT_TRUE(approved.Get<0>()) << approved.Get<2>();
+  // The pushed message carries the node's nonce and the keyring's signature.
+  std::optional<base::Value> pushed = base::JSONReader::Read(node.pushed());
+  ASSERT_TRUE(pushed && pushed->is_dict());
+  const base::Value::List* params = pushed->GetDict().FindList("params");
+  ASSERT_TRUE(params && !params->empty() && (*params)[0].is_dict());
+  const base::Value::Dict& signed_message = (*params)[0].GetDict();
+  EXPECT_EQ(signed_message.FindIntByDottedPath("Message.Nonce"), 4);
+  EXPECT_EQ(*signed_message.FindStringByDottedPath("Message.From"),
+            account->account_id->address);
+  EXPECT_TRUE(signed_message.FindStringByDottedPath("Signature.Data"));
+  // Approving it again pushes nothing.
+  TestFuture<bool, mojom::ProviderErrorUnionPtr, const std::string&> again;
+  remote_->ApproveTransaction(mojom::CoinType::kFil, "t", added.Get<1>(), again.GetCallback());
+  EXPECT_FALSE(again.Get<0>());
+
+  TxManager* manager = tx_service_->GetTxManager(mojom::CoinType::kFil);
+  EXPECT_TRUE(manager->block_tracker().IsRunning("t"));
+  static_cast<FilBlockTracker&>(manager->block_tracker()).PollChainHeight("t");
+  mojom::TransactionStatus status = mojom::TransactionStatus::kSubmitted;
+  for (int i = 0; i < 100 && status != mojom::TransactionStatus::kConfirmed; ++i) {
+    task_environment_.RunUntilIdle();
+    base::PlatformThread::Sleep(base::Milliseconds(10));
+    TestFuture<mojom::TransactionInfoPtr> now;
+    remote_->GetTransactionInfo(mojom::CoinType::kFil, "t", added.Get<1>(), now.GetCallback());
+    status = now.Get()->tx_status;
+  }
+  EXPECT_EQ(status, mojom::TransactionStatus::kConfirmed);
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ std::string_view BuiltInText(int message_id) {
       return "The recipient is not a valid address.";
     case kTxNotFoundMessageId:
       return "The transaction was not found.";
+    case kTxInvalidFilRecipientMessageId:
+      return "The recipient is not a valid Filecoin address.";
     case kTxRetryRefusedMessageId:
       return "Only failed or dropped transactions can be retried.";
     case kTxHardwareSignatureFailedMessageId:

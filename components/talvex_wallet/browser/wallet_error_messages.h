@@ -38,6 +38,7 @@ inline constexpr int kTxChainIdConversionFailedMessageId = 57641;
 inline constexpr int kTxNonceFailedMessageId = 57643;
 inline constexpr int kTxInvalidRecipientMessageId = 57644;
 inline constexpr int kTxNotFoundMessageId = 58019;
+inline constexpr int kTxInvalidFilRecipientMessageId = 58256;
 inline constexpr int kTxRetryRefusedMessageId = 58020;
 inline constexpr int kTxHardwareSignatureFailedMessageId = 58119;
 inline constexpr int kTxUnknownSenderMessageId = 58200;
