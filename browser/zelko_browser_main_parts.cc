@@ -1,6 +1,7 @@
 #include "browser/zelko_browser_main_parts.h"
 
 #include "browser/browsing_data/zelko_clear_browsing_data.h"
+#include "browser/extensions/zelko_component_loader.h"
 #include "base/command_line.h"
 #include "base/feature_list.h"
 #include "browser/startup_step.h"
@@ -13,6 +14,7 @@
 #include "content/public/browser/web_ui_controller_factory.h"
 #include "redoze/browser/ui/webui/redoze_web_ui_controller_factory.h"
 #include "redoze/browser/browser_process.h"
+#include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/profiles/profile_manager.h"
 #include "redoze/browser/ui/browser_command_controller.h"
 #include "redoze/browser/ui/browser_embedder.h"
@@ -65,6 +67,10 @@ void ZelkoBrowserMainParts::PostBrowserStart() {
   views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
   if (ProfileManager* profiles = g_browser_process->profile_manager()) {
     if (Profile* profile = profiles->GetLastUsedProfile()) {
+      // The legacy wallet extension comes back for a profile that uses it.
+      if (auto* loader = zelko_extensions::ZelkoComponentLoader::GetForBrowserContext(profile)) {
+        loader->MaybeLoadLegacyWalletExtension();
+      }
       // After a crash, the crash-report ask (or the session-crashed bubble)
       // opens over it.
       Browser* browser = durezevi::OpenStartupBrowser(profile);

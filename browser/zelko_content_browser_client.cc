@@ -549,7 +549,7 @@ namespace {
 
 // The legacy wallet extension: its pages open where the user still keeps
 // the extension wallet as the default.
-constexpr char kLegacyWalletExtensionId[] = "ejhkaenbpcgnkbljbaghbicopfaeihlb";
+constexpr char kLegacyWalletExtensionId[] = "oolmffpbbihlpgdajlpdnjaoheeagiin";
 constexpr int kDefaultWalletExtension = 2;
 
 HostContentSettingsMap* ContentSettingsOf(content::BrowserContext* context) {

@@ -88,7 +88,7 @@ TEST_F(ZelkoContentBrowserClientHooksTest, ProductPageAddressesAreRewrittenBefor
   auto keep_extension_wallet = [](TestingProfile* profile) {
     profile->GetPrefs()->SetInteger("zelko.wallet.default_wallet2", 2);
     extensions::ExtensionRegistryFactory::GetForBrowserContext(profile)->AddEnabled(
-        "ejhkaenbpcgnkbljbaghbicopfaeihlb");
+        "oolmffpbbihlpgdajlpdnjaoheeagiin");
   };
   struct Case {
     const char* typed;
@@ -101,7 +101,7 @@ TEST_F(ZelkoContentBrowserClientHooksTest, ProductPageAddressesAreRewrittenBefor
       {"redoze://welcome/anything?x=1", false, "redoze://welcome/"},
       {"redoze://wallet/", false, "redoze://wallet/"},
       {"redoze://wallet/", true,
-       "redoze-extension://ejhkaenbpcgnkbljbaghbicopfaeihlb/home.html"},
+       "redoze-extension://oolmffpbbihlpgdajlpdnjaoheeagiin/home.html"},
       {"talvex://wallet/", true, "talvex://wallet/"},
       {"http://adblock/", false, "http://adblock/"},
   };

@@ -2,6 +2,8 @@
 // the browser-process object: calls go over a message pipe to the
 // dispatcher, which checks the product's feature rows and schemas and runs
 // the product's functions on a real profile.
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,7 +19,11 @@
 #include "base/run_loop.h"
 #include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
+#include "base/base64.h"
+#include "browser/extensions/zelko_component_loader.h"
 #include "browser/extensions/zelko_extension_ids.h"
+#include "components/component_updater/component_updater_service.h"
+#include "components/crx_file/id_util.h"
 #include "browser/ipfs/ipfs_service_factory.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/profiles/zelko_profile_util.h"
@@ -528,6 +534,131 @@ TEST_F(ZelkoExtensionAPITest, LoadUIWaitsForTheWalletsReadyAndANewerRequestRelea
       ->AddEnabled(kLegacyWalletExtensionId);
   std::optional<Answer> loaded = Call(page, "zelkoWallet.loadUI");
   ASSERT_TRUE(loaded && loaded->success);
+}
+
+// A ready version of the legacy wallet component: its manifest is checked,
+// and the extension then runs as an ordinary external extension with file
+// access, which answers the wallet page's loadUI.
+TEST_F(ZelkoExtensionAPITest, AReadyWalletComponentLoadsAsAnExternalExtension) {
+  auto* loader = ZelkoComponentLoader::GetForBrowserContext(profile_.get());
+  ASSERT_TRUE(loader);
+  auto* registry = extensions::ExtensionRegistryFactory::GetForBrowserContext(profile_.get());
+  auto* extension_prefs = extensions::ExtensionPrefsFactory::GetForBrowserContext(profile_.get());
+  const base::FilePath dir = user_data_.GetPath().Append("wallet_component");
+  const std::string key = kLegacyWalletComponentPublicKey;
+  const std::string good =
+      R"({"name": "Crypto Wallets", "version": "1.0.0", "manifest_version": 2, "key": ")" + key +
+      R"("})";
+  const std::string other_key =
+      R"({"name": "x", "key": "MFwwDQYJKoZIhvcNAQEBBQADSwAwSAJBAKj34GkxFhD90vcNLYLInFEX6Ppy1tPf9Cnzj4p4WGeKLs1Pt8QuKUpRKfFLfRYC9AIKjbJTWit+CqvjWYzvQwECAwEAAQ=="})";
+  const struct {
+    const char* name;
+    std::string manifest;
+  } refused[] = {
+      {"not JSON", "{name"},
+      {"a list", "[]"},
+      {"no name", R"({"version": "1"})"},
+      {"another extension's key", other_key},
+      {"too long", "{\"name\": \"" + std::string(kMaxManifestSize, 'a') + "\"}"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    extension_prefs->DeleteExtensionPrefs(kLegacyWalletExtensionId);
+    EXPECT_FALSE(loader->OnLegacyWalletComponentReady(kLegacyWalletExtensionId, true, dir,
+                                                      c.manifest));
+    EXPECT_FALSE(registry->GetInstalledExtension(kLegacyWalletExtensionId));
+    // File access is granted even so.
+    const base::Value* access =
+        extension_prefs->GetExtensionPref(kLegacyWalletExtensionId, "newAllowFileAccess");
+    EXPECT_TRUE(access && access->GetBool());
+  }
+
+  // The wallet page waits; an earlier component of the same id goes.
+  registry->AddExtension(MakeExtension(kLegacyWalletExtensionId, Extension::Location::kComponent));
+  registry->RemoveEnabled(kLegacyWalletExtensionId);
+  Remote page = Connect(profile_.get(), ContextType::kWebUi, "redoze://wallet/");
+  bool answered = false;
+  auto params = extensions::mojom::RequestParams::New();
+  params->name = "zelkoWallet.loadUI";
+  page->Request(std::move(params),
+                base::BindOnce([](bool* out, bool success, base::Value::List,
+                                  const std::string&) { *out = success; },
+                               &answered));
+  page.FlushForTesting();
+  EXPECT_FALSE(answered);
+
+  ASSERT_TRUE(loader->OnLegacyWalletComponentReady(kLegacyWalletExtensionId, true, dir, good));
+  const Extension* loaded = registry->GetInstalledExtension(kLegacyWalletExtensionId);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(Extension::Location::kExternalPref, loaded->location());
+  EXPECT_FALSE(loaded->is_component());
+  EXPECT_TRUE(registry->IsEnabled(kLegacyWalletExtensionId));
+  // The running extension says it is ready, which answers the page.
+  Remote extension = Connect(profile_.get(), ContextType::kPrivilegedExtension,
+                             "redoze-extension://x/", scoped_refptr<const Extension>(loaded));
+  std::optional<Answer> ready = Call(extension, "zelkoWallet.ready");
+  ASSERT_TRUE(ready && ready->success);
+  page.FlushForTesting();
+  EXPECT_TRUE(answered);
+
+  // Unloading keeps it installed; a second unload changes nothing.
+  loader->UnloadLegacyWalletExtension();
+  loader->UnloadLegacyWalletExtension();
+  EXPECT_FALSE(registry->IsEnabled(kLegacyWalletExtensionId));
+  EXPECT_TRUE(registry->GetInstalledExtension(kLegacyWalletExtensionId));
+}
+
+// At start the legacy wallet component is registered only for a profile
+// that chose it, opted in, and with a project identifier.
+TEST_F(ZelkoExtensionAPITest, TheWalletComponentIsRegisteredOnlyWhenTheProfileUsesIt) {
+  auto* loader = ZelkoComponentLoader::GetForBrowserContext(profile_.get());
+  component_updater::ComponentUpdateService* updater = process_->component_updater();
+  ASSERT_TRUE(loader && updater);
+  auto registered = [&] {
+    task_environment_.RunUntilIdle();
+    const std::vector<std::string> ids = updater->GetComponentIDs();
+    return std::find(ids.begin(), ids.end(), kLegacyWalletExtensionId) != ids.end();
+  };
+  const char* old_project = std::getenv("ZELKO_INFURA_PROJECT_ID");
+  const std::optional<std::string> saved =
+      old_project ? std::optional<std::string>(old_project) : std::nullopt;
+  const struct {
+    int default_wallet;
+    bool opted_in;
+    const char* project;  // null: unset
+  } not_registered[] = {{1, true, "p"}, {3, true, "p"}, {4, true, "p"}, {2, false, "p"}};
+  for (const auto& c : not_registered) {
+    SCOPED_TRACE(c.default_wallet);
+    setenv("ZELKO_INFURA_PROJECT_ID", c.project, 1);
+    prefs()->SetInteger("zelko.wallet.default_wallet2", c.default_wallet);
+    prefs()->SetBoolean("zelko.wallet.opted_in", c.opted_in);
+    loader->MaybeLoadLegacyWalletExtension();
+    EXPECT_FALSE(registered());
+  }
+  // An empty identifier set in the environment still counts as one.
+  setenv("ZELKO_INFURA_PROJECT_ID", "", 1);
+  prefs()->SetInteger("zelko.wallet.default_wallet2", 2);
+  prefs()->SetBoolean("zelko.wallet.opted_in", true);
+  loader->MaybeLoadLegacyWalletExtension();
+  EXPECT_TRUE(registered());
+  // Still downloading: not ready.
+  EXPECT_FALSE(extensions::ExtensionRegistryFactory::GetForBrowserContext(profile_.get())
+                   ->IsEnabled(kLegacyWalletExtensionId));
+  if (saved) {
+    setenv("ZELKO_INFURA_PROJECT_ID", saved->c_str(), 1);
+  } else {
+    unsetenv("ZELKO_INFURA_PROJECT_ID");
+  }
+}
+
+// The component's key is what names the legacy wallet.
+TEST(ZelkoComponentLoaderKeyTest, TheComponentKeyDerivesToTheWalletsIdentifier) {
+  std::optional<std::vector<uint8_t>> der = base::Base64Decode(kLegacyWalletComponentPublicKey);
+  ASSERT_TRUE(der);
+  EXPECT_EQ(392u, std::string_view(kLegacyWalletComponentPublicKey).size());
+  EXPECT_EQ(kLegacyWalletExtensionId,
+            crx_file::id_util::GenerateId(
+                std::string_view(reinterpret_cast<const char*>(der->data()), der->size())));
 }
 
 // Which wallet answers web pages, the wallets the settings page offers, and

@@ -9,7 +9,7 @@ namespace zelko_extensions {
 // The core component extension.
 inline constexpr char kZelkoExtensionId[] = "emfdkodiedhgiabloaclhgojakdgagjo";
 // The legacy wallet extension, a downloadable component.
-inline constexpr char kLegacyWalletExtensionId[] = "ejhkaenbpcgnkbljbaghbicopfaeihlb";
+inline constexpr char kLegacyWalletExtensionId[] = "oolmffpbbihlpgdajlpdnjaoheeagiin";
 // The IPFS companion extension, and the second companion listed after it.
 inline constexpr char kIpfsCompanionExtensionId[] = "mmanbhlhganemgehjebibpjbfonbebab";
 inline constexpr char kIpfsCompanionBetaExtensionId[] = "mnjbpomimpciejmhdpoelbkoapafpagk";

@@ -3,6 +3,7 @@
 #include "browser/browsing_data/zelko_browsing_data_remover_delegate.h"
 #include "browser/ethereum_remote_client/ethereum_remote_client_service.h"
 #include "browser/extensions/api/zelko_theme_event_router.h"
+#include "browser/extensions/zelko_component_loader.h"
 #include "browser/extensions/zelko_extension_management.h"
 #include "browser/misc_metrics/profile_misc_metrics_service.h"
 
@@ -91,6 +92,12 @@ std::unique_ptr<KeyedService> BuildEphemeralStorageService(content::BrowserConte
       context, map, profile->GetPrefs(),
       std::make_unique<ephemeral_storage::EphemeralStorageServiceDelegate>(
           context, map, nullptr, std::move(cookie_settings)));
+}
+
+std::unique_ptr<KeyedService> BuildZelkoComponentLoader(content::BrowserContext* context) {
+  return std::make_unique<zelko_extensions::ZelkoComponentLoader>(
+      Profile::FromBrowserContext(context),
+      g_zelko_browser_process ? g_zelko_browser_process->component_updater() : nullptr);
 }
 
 std::unique_ptr<KeyedService> BuildEthereumRemoteClientService(
@@ -218,6 +225,9 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       // preference and the core extension kept installed.
       {{"ZelkoExtensionManagement", true, R::kNone, nullptr, {}, {&ExtensionRegistryFactory},
         &zelko_extensions::ZelkoExtensionManagement::Build}},
+      // The built-in extensions a profile loads beyond the platform's.
+      {{"ZelkoComponentLoader", false, R::kNone, nullptr, {},
+        {&ExtensionRegistryFactory, &ExtensionPrefsFactory}, &BuildZelkoComponentLoader}},
       {{"EthereumRemoteClientService", true, R::kRedirected, nullptr, {},
         {&ExtensionRegistryFactory, &ExtensionSystemFactory, &ExtensionPrefsFactory},
         &BuildEthereumRemoteClientService,

@@ -7,6 +7,7 @@
 #include "base/json/json_writer.h"
 #include "base/memory/scoped_refptr.h"
 #include "browser/ethereum_remote_client/ethereum_remote_client_service.h"
+#include "browser/extensions/zelko_component_loader.h"
 #include "browser/extensions/zelko_extension_ids.h"
 #include "browser/zelko_features.h"
 #include "components/prefs/pref_service.h"
@@ -152,9 +153,10 @@ ExtensionFunction::ResponseAction ZelkoWalletLoadUIFunction::Run() {
   }
   service->SetPendingLoadCallback(
       base::BindOnce(&ZelkoWalletLoadUIFunction::OnExtensionReady, base::WrapRefCounted(this)));
-  // 4. Loading the extension needs an extension service able to install it
-  // from its component; the extension answers with zelkoWallet.ready once
-  // it runs.
+  // 4. The extension answers with zelkoWallet.ready once it runs.
+  if (auto* loader = zelko_extensions::ZelkoComponentLoader::GetForBrowserContext(browser_context())) {
+    loader->RegisterLegacyWalletExtensionComponent();
+  }
   // 5.
   return RespondLater();
 }

@@ -22,6 +22,17 @@ void ExtensionRegistry::AddEnabled(const std::string& id) {
   }
 }
 
+void ExtensionRegistry::AddExtension(scoped_refptr<const Extension> extension) {
+  const std::string id = extension->id();
+  installed_[id] = std::move(extension);
+  AddEnabled(id);
+}
+
+const Extension* ExtensionRegistry::GetInstalledExtension(const std::string& id) const {
+  auto it = installed_.find(id);
+  return it == installed_.end() ? nullptr : it->second.get();
+}
+
 void ExtensionRegistry::RemoveEnabled(const std::string& id) {
   if (enabled_.erase(id) == 0) {
     return;
@@ -38,6 +49,7 @@ bool ExtensionRegistry::Uninstall(const std::string& id) {
     }
   }
   RemoveEnabled(id);
+  installed_.erase(id);
   for (ExtensionRegistryObserver& observer : observers_) {
     observer.OnExtensionUninstalled(this, id);
   }

@@ -7,12 +7,15 @@
 #ifndef REDOZE_BROWSER_EXTENSIONS_EXTENSION_REGISTRY_H_
 #define REDOZE_BROWSER_EXTENSIONS_EXTENSION_REGISTRY_H_
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/memory/scoped_refptr.h"
 #include "base/observer_list.h"
 #include "components/keyed_service/core/keyed_service.h"
+#include "extensions/common/extension.h"
 #include "redoze/browser/extensions/extension_registry_observer.h"
 
 namespace extensions {
@@ -39,6 +42,12 @@ class ExtensionRegistry : public KeyedService {
 
   // Loads `id`; adding an identifier twice keeps one and tells nobody again.
   void AddEnabled(const std::string& id);
+  // Installs `extension` (replacing an installed one of its identifier)
+  // and loads it.
+  void AddExtension(scoped_refptr<const Extension> extension);
+  // The installed extension of `id`, loaded or not; null when there is
+  // none (or only its identifier was loaded).
+  const Extension* GetInstalledExtension(const std::string& id) const;
   // Disables (unloads) `id` without uninstalling it.
   void RemoveEnabled(const std::string& id);
   // Uninstalls `id`, loaded or not; false (nothing changes) when a policy
@@ -55,6 +64,7 @@ class ExtensionRegistry : public KeyedService {
 
  private:
   std::set<std::string> enabled_;
+  std::map<std::string, scoped_refptr<const Extension>> installed_;
   std::vector<const ManagementPolicyProvider*> policy_providers_;
   base::ObserverList<ExtensionRegistryObserver> observers_;
 };

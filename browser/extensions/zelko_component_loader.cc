@@ -1,0 +1,144 @@
+#include "browser/extensions/zelko_component_loader.h"
+
+#include <optional>
+#include <utility>
+
+#include "base/base64.h"
+#include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
+#include "base/json/json_reader.h"
+#include "base/logging.h"
+#include "browser/ethereum_remote_client/legacy_wallet_keys.h"
+#include "browser/extensions/zelko_extension_ids.h"
+#include "browser/keyed_services/product_service_factory.h"
+#include "components/crx_file/id_util.h"
+#include "components/prefs/pref_service.h"
+#include "components/zelko_component_updater/zelko_component_installer.h"
+#include "extensions/common/extension.h"
+#include "redoze/browser/extensions/extension_prefs.h"
+#include "redoze/browser/extensions/extension_prefs_factory.h"
+#include "redoze/browser/extensions/extension_registry.h"
+#include "redoze/browser/extensions/extension_registry_factory.h"
+#include "redoze/browser/profiles/profile.h"
+
+namespace zelko_extensions {
+
+const char kLegacyWalletComponentPublicKey[] =
+    "MIIBIjANBgkqhkiG9w0BAQEFAAOCAQ8AMIIBCgKCAQEAzC/eFokb1hshBZqvf6fHYqcLRvn6g8hvfrT8ej2F4W+tTBS/Ql3Np9NQkiMFouRoPtPZ0UdDdK8gFq8SDfd2vXQZwXeOCDR519YHQEObi3tJGPN85kKRwKLwWWfNgDHrSlxeo4VewHhUyUYA11OV6kMc0DRzqejDdB1tOAWqXDTWNTKQuY9TUJJT0ipnzgJumA5pEza0QvLlSjEQCzTQk5gzA1gM6HCEk4ev7t0FF2gI9H9m15N+02kBAHtHJBicxeWg24SeAA80ZJHQTVLnkQq0prQwxvN0LxHNTmnQnA4omTMi/k4M06+Rnps+7ZDbDpR1GtUMBS9YD+Oi6wniPwIDAQAB";
+
+namespace {
+
+constexpr char kDefaultWalletPref[] = "zelko.wallet.default_wallet2";
+constexpr char kOptedInPref[] = "zelko.wallet.opted_in";
+constexpr int kDefaultWalletLegacyExtension = 2;
+
+}  // namespace
+
+// static
+ZelkoComponentLoader* ZelkoComponentLoader::GetForBrowserContext(
+    content::BrowserContext* context) {
+  return static_cast<ZelkoComponentLoader*>(
+      zelko::ProductServiceFactory::GetServiceForContext("ZelkoComponentLoader", context));
+}
+
+ZelkoComponentLoader::ZelkoComponentLoader(Profile* profile,
+                                           component_updater::ComponentUpdateService* updater)
+    : profile_(profile), updater_(updater) {}
+
+ZelkoComponentLoader::~ZelkoComponentLoader() = default;
+
+void ZelkoComponentLoader::RegisterLegacyWalletExtensionComponent() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!updater_) {
+    return;
+  }
+  // The handler refers to this loader without owning it: a version ready
+  // after the profile went is dropped.
+  zelko_component_updater::RegisterComponent(
+      updater_, kLegacyWalletComponentName, kLegacyWalletComponentPublicKey, base::DoNothing(),
+      base::BindRepeating(
+          [](base::WeakPtr<ZelkoComponentLoader> loader, const base::FilePath& install_dir,
+             const std::string& manifest) {
+            if (loader) {
+              loader->OnLegacyWalletComponentReady(kLegacyWalletExtensionId,
+                                                   /*allow_file_access=*/true, install_dir,
+                                                   manifest);
+            }
+          },
+          weak_factory_.GetWeakPtr()));
+}
+
+void ZelkoComponentLoader::MaybeLoadLegacyWalletExtension() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  PrefService* prefs = profile_->GetPrefs();
+  if (prefs->GetInteger(kDefaultWalletPref) == kDefaultWalletLegacyExtension &&
+      prefs->GetBoolean(kOptedInPref) && legacy_wallet::HasInfuraProjectID()) {
+    RegisterLegacyWalletExtensionComponent();
+  }
+}
+
+void ZelkoComponentLoader::UnloadLegacyWalletExtension() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (extensions::ExtensionRegistry* registry =
+          extensions::ExtensionRegistryFactory::GetForBrowserContext(profile_)) {
+    registry->RemoveEnabled(kLegacyWalletExtensionId);
+  }
+}
+
+bool ZelkoComponentLoader::OnLegacyWalletComponentReady(const std::string& id,
+                                                        bool allow_file_access,
+                                                        const base::FilePath& install_dir,
+                                                        const std::string& manifest) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // 2. File access is granted whatever the manifest holds.
+  extensions::ExtensionPrefs* extension_prefs =
+      extensions::ExtensionPrefsFactory::GetForBrowserContext(profile_);
+  if (allow_file_access && extension_prefs) {
+    extension_prefs->UpdateExtensionPref(id, extensions::kAllowFileAccessPref, base::Value(true));
+  }
+  // 1.
+  std::optional<base::Value> parsed;
+  if (manifest.size() <= kMaxManifestSize) {
+    parsed = base::JSONReader::Read(manifest);
+  }
+  if (!parsed || !parsed->is_dict()) {
+    LOG(ERROR) << "Failed to parse extension manifest.";
+    return false;
+  }
+  // A manifest that carries a key must be the component's own: its key
+  // decides the identifier.
+  if (const std::string* key = parsed->GetDict().FindString("key")) {
+    std::optional<std::vector<uint8_t>> der = base::Base64Decode(*key);
+    if (!der || crx_file::id_util::GenerateId(std::string_view(
+                    reinterpret_cast<const char*>(der->data()), der->size())) != id) {
+      LOG(ERROR) << "The component's manifest names a key of another extension.";
+      return false;
+    }
+  }
+  extensions::ExtensionRegistry* registry =
+      extensions::ExtensionRegistryFactory::GetForBrowserContext(profile_);
+  if (!registry) {
+    return false;
+  }
+  // 3. The legacy wallet runs as an ordinary external extension: a
+  // component of its identifier goes first.
+  const bool external = id == kLegacyWalletExtensionId;
+  if (const extensions::Extension* installed = registry->GetInstalledExtension(id);
+      installed && installed->is_component() && external) {
+    registry->Uninstall(id);
+  }
+  std::string error;
+  scoped_refptr<const extensions::Extension> extension = extensions::Extension::Create(
+      id,
+      external ? extensions::Extension::Location::kExternalPref
+               : extensions::Extension::Location::kComponent,
+      std::move(*parsed).TakeDict(), &error);
+  if (!extension) {
+    LOG(ERROR) << "Cannot load the component extension from " << install_dir << ": " << error;
+    return false;
+  }
+  registry->AddExtension(std::move(extension));
+  return true;
+}
+
+}  // namespace zelko_extensions

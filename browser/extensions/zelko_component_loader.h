@@ -1,0 +1,77 @@
+// Which built-in extensions a profile loads beyond the platform's: the
+// legacy wallet extension, which the program does not contain. It comes as
+// a downloadable component; once a version is on disk its manifest is
+// checked and the extension is loaded as an ordinary external extension
+// (with file access), not as a component.
+//
+// One per regular profile (a product keyed service); lives on the UI
+// thread.
+#ifndef BROWSER_EXTENSIONS_ZELKO_COMPONENT_LOADER_H_
+#define BROWSER_EXTENSIONS_ZELKO_COMPONENT_LOADER_H_
+
+#include <memory>
+#include <string>
+
+#include "base/files/file_path.h"
+#include "base/memory/weak_ptr.h"
+#include "base/sequence_checker.h"
+#include "components/keyed_service/core/keyed_service.h"
+
+class Profile;
+
+namespace component_updater {
+class ComponentUpdateService;
+}
+
+namespace content {
+class BrowserContext;
+}
+
+namespace zelko_extensions {
+
+// The legacy wallet component's name and public key (base64 DER, RSA
+// 2048); the key derives to kLegacyWalletExtensionId.
+inline constexpr char kLegacyWalletComponentName[] = "Crypto Wallets";
+extern const char kLegacyWalletComponentPublicKey[];
+
+// A manifest longer than this is refused unread.
+inline constexpr size_t kMaxManifestSize = 1 << 20;
+
+class ZelkoComponentLoader : public KeyedService {
+ public:
+  // The profile's loader; null for a context without one.
+  static ZelkoComponentLoader* GetForBrowserContext(content::BrowserContext* context);
+
+  // `updater`: the browser's component updater, null where there is none
+  // (the component is then never registered); outlives the loader.
+  ZelkoComponentLoader(Profile* profile, component_updater::ComponentUpdateService* updater);
+  ZelkoComponentLoader(const ZelkoComponentLoader&) = delete;
+  ZelkoComponentLoader& operator=(const ZelkoComponentLoader&) = delete;
+  ~ZelkoComponentLoader() override;
+
+  // Registers the legacy wallet component with the browser's component
+  // updater (none: nothing happens); each ready version is loaded.
+  void RegisterLegacyWalletExtensionComponent();
+  // Registers it when the profile chose the legacy wallet for web pages,
+  // opted in, and a project identifier exists.
+  void MaybeLoadLegacyWalletExtension();
+  // Unloads (disables) it; an extension that is not loaded is left alone.
+  void UnloadLegacyWalletExtension();
+  // A version of the component with `id` is in `install_dir`, its
+  // manifest text `manifest`. False (nothing loaded) when the manifest is
+  // too long, no JSON dictionary, names a key of another identifier or is
+  // no valid extension manifest.
+  bool OnLegacyWalletComponentReady(const std::string& id, bool allow_file_access,
+                                    const base::FilePath& install_dir,
+                                    const std::string& manifest);
+
+ private:
+  Profile* const profile_;
+  component_updater::ComponentUpdateService* const updater_;
+  SEQUENCE_CHECKER(sequence_checker_);
+  base::WeakPtrFactory<ZelkoComponentLoader> weak_factory_{this};
+};
+
+}  // namespace zelko_extensions
+
+#endif  // BROWSER_EXTENSIONS_ZELKO_COMPONENT_LOADER_H_
