@@ -130,6 +130,21 @@ void ZelkoShieldsTabHelper::SetZelkoShieldsEnabled(bool enable) {
   ReloadTab();
 }
 
+bool ZelkoShieldsTabHelper::GetNoScriptEnabled() const {
+  HostContentSettingsMap* map = Map();
+  return map && zelko_shields::GetNoScriptEnabled(map, GetCurrentSiteUrl());
+}
+
+void ZelkoShieldsTabHelper::SetNoScriptEnabled(bool block) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (HostContentSettingsMap* map = Map()) {
+    zelko_shields::SetNoScriptControlType(
+        map, block ? zelko_shields::ControlType::BLOCK : zelko_shields::ControlType::ALLOW,
+        GetCurrentSiteUrl(), LocalState());
+  }
+  ReloadTab();
+}
+
 TrackersAndAdsLevel ZelkoShieldsTabHelper::GetTrackersAndAdsLevel() const {
   HostContentSettingsMap* map = Map();
   if (!map) {

@@ -90,6 +90,9 @@ class ZelkoShieldsTabHelper : public content::WebContentsObserver,
   // The current site's settings. The setters reload the tab.
   bool GetZelkoShieldsEnabled() const;
   void SetZelkoShieldsEnabled(bool enable);
+  // Whether the site's scripts are blocked.
+  bool GetNoScriptEnabled() const;
+  void SetNoScriptEnabled(bool block);
   TrackersAndAdsLevel GetTrackersAndAdsLevel() const;
   void SetTrackersAndAdsLevel(TrackersAndAdsLevel level);
   FingerprintingLevel GetFingerprintingLevel() const;

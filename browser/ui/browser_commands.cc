@@ -9,6 +9,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/profiles/zelko_profile_util.h"
+#include "browser/shields/zelko_shields_tab_helper.h"
 #include "browser/ui/commander/commander_service.h"
 #include "browser/ui/tabs/split_view_browser_data.h"
 #include "browser/ui/webcompat_reporter/webcompat_reporter_dialog.h"
@@ -253,12 +254,27 @@ void ToggleShowAllBookmarksButton(Browser* browser) {
   TogglePref(browser->profile()->GetPrefs(), "zelko.bookmarks.show_all_bookmarks_button");
 }
 
+namespace {
+
+// The active tab's shields helper; null when the tab has none.
+ZelkoShieldsTabHelper* ActiveShieldsHelper(Browser* browser) {
+  TabStripModel* tabs = Tabs(browser);
+  content::WebContents* tab = tabs ? tabs->GetActiveWebContents() : nullptr;
+  return tab ? ZelkoShieldsTabHelper::FromWebContents(tab) : nullptr;
+}
+
+}  // namespace
+
 void ToggleShieldsForActiveTab(Browser* browser) {
-  // The shields' tab helper is not in this build: nothing to toggle.
+  if (ZelkoShieldsTabHelper* shields = ActiveShieldsHelper(browser)) {
+    shields->SetZelkoShieldsEnabled(!shields->GetZelkoShieldsEnabled());
+  }
 }
 
 void ToggleJavascriptForActiveTab(Browser* browser) {
-  // As ToggleShieldsForActiveTab.
+  if (ZelkoShieldsTabHelper* shields = ActiveShieldsHelper(browser)) {
+    shields->SetNoScriptEnabled(!shields->GetNoScriptEnabled());
+  }
 }
 
 void ToggleCommandPalette(Browser* browser) {

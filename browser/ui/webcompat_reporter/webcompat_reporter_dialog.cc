@@ -1,6 +1,7 @@
 #include "browser/ui/webcompat_reporter/webcompat_reporter_dialog.h"
 
 #include "base/json/json_writer.h"
+#include "browser/shields/zelko_shields_tab_helper.h"
 #include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/web_contents.h"
 
@@ -14,11 +15,14 @@ constexpr int kStandardMode = 1;
 }  // namespace
 
 base::Value::Dict MakeDialogArgs(content::WebContents* contents, UISource source) {
-  // 1. The shields' tab helper is not in this build: shields read as off
-  // and both modes as standard.
-  const bool shields_enabled = false;
-  const int ad_block_mode = kStandardMode;
-  const int fingerprint_mode = kStandardMode;
+  // 1. Without the shields' tab helper shields read as off and both modes
+  // as standard. The helper's levels are the indexes of the mode names.
+  ZelkoShieldsTabHelper* shields = ZelkoShieldsTabHelper::FromWebContents(contents);
+  const bool shields_enabled = shields && shields->GetZelkoShieldsEnabled();
+  const int ad_block_mode =
+      shields ? static_cast<int>(shields->GetTrackersAndAdsLevel()) : kStandardMode;
+  const int fingerprint_mode =
+      shields ? static_cast<int>(shields->GetFingerprintingLevel()) : kStandardMode;
   // 2.
   content::NavigationEntry* entry = contents->GetController().GetVisibleEntry();
   const bool is_error_page =
