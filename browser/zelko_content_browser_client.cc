@@ -442,6 +442,12 @@ TalvexContentBrowserClient::CreateURLLoaderThrottles(
   return throttles;
 }
 
+void TalvexContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(
+    content::RenderFrameHost* frame, content::InterfaceRegistry* map) {
+  ZelkoContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(frame, map);
+  safe_browsing::RegisterSafeBrowsingInterfaceBinders(frame, map);
+}
+
 void TalvexContentBrowserClient::AttachTabHelpers(content::WebContents* web_contents) {
   ZelkoContentBrowserClient::AttachTabHelpers(web_contents);
   safe_browsing::AttachSafeBrowsingTabHelpers(web_contents);

@@ -112,6 +112,10 @@ class TalvexContentBrowserClient : public ZelkoContentBrowserClient {
       content::NavigationHandle* navigation_handle) override;
   // After the core layer's: safe browsing's recorder of navigations.
   void AttachTabHelpers(content::WebContents* web_contents) override;
+  // After the core layer's: safe browsing's interfaces for the frame's
+  // renderer.
+  void RegisterBrowserInterfaceBindersForFrame(content::RenderFrameHost* frame,
+                                               content::InterfaceRegistry* map) override;
 };
 
 #endif  // BROWSER_ZELKO_CONTENT_BROWSER_CLIENT_H_

@@ -5,6 +5,7 @@
 #include "components/cosmetic_filters/renderer/cosmetic_filters_features.h"
 #include "components/script_injector/renderer/script_injector_frame_agent.h"
 #include "components/cosmetic_filters/renderer/cosmetic_filters_js_render_frame_observer.h"
+#include "components/talvex_safe_browsing/content/renderer/renderer_url_loader_throttle.h"
 #include "components/talvex_shields/renderer/shield_settings_agent.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
@@ -67,6 +68,19 @@ void ZelkoContentRendererClient::RenderFrameCreated(content::RenderFrame* render
   new SafeBuiltinsInstaller(render_frame);
   // Always: the browser's way to run a script in the frame's worlds.
   new script_injector::ScriptInjectorFrameAgent(render_frame);
+}
+
+std::vector<std::unique_ptr<content::URLLoaderThrottle>>
+ZelkoContentRendererClient::CreateURLLoaderThrottles(content::RenderFrame* render_frame,
+                                                     const network::ResourceRequest& request) {
+  // Each resource asks over its own connection; a browser without safe
+  // browsing for this profile closes it, and the resource is not held.
+  mojo::PendingRemote<talvex_safe_browsing::mojom::SafeBrowsing> safe_browsing;
+  render_frame->GetBrowserInterface(safe_browsing.InitWithNewPipeAndPassReceiver());
+  std::vector<std::unique_ptr<content::URLLoaderThrottle>> throttles;
+  throttles.push_back(std::make_unique<talvex_safe_browsing::RendererURLLoaderThrottle>(
+      std::move(safe_browsing), render_frame->frame_token()));
+  return throttles;
 }
 
 void ZelkoContentRendererClient::RunScriptsAtDocumentStart(content::RenderFrame* render_frame) {

@@ -114,7 +114,8 @@ void BM_ApplyCosmeticResourcesTo5000Elements(benchmark::State& state) {
             mojo::MakeSelfOwnedReceiver(std::make_unique<Host>(runner), std::move(receiver));
           },
           browser.task_runner(), host.InitWithNewPipeAndPassReceiver()));
-  auto frame = std::make_unique<content::RenderFrame>(thread.get(), 1, nullptr, std::move(host));
+  auto frame = std::make_unique<content::RenderFrame>(thread.get(), 1, base::UnguessableToken::Create(),
+                                                     nullptr, std::move(host));
   new talvex_shields::ShieldSettingsAgent(frame.get());
   auto* observer = new cosmetic_filters::CosmeticFiltersJsRenderFrameObserver(
       frame.get(), 4, base::BindRepeating([] { return true; }));

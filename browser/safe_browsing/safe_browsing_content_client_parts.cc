@@ -3,13 +3,21 @@
 #include <utility>
 
 #include "base/functional/bind.h"
+#include "base/task/single_thread_task_runner.h"
 #include "browser/safe_browsing/real_time_url_lookup_service.h"
 #include "browser/safe_browsing/safe_browsing_profile_services.h"
 #include "browser/safe_browsing/talvex_safe_browsing_service.h"
 #include "browser/safe_browsing/url_checker_delegate_impl.h"
 #include "browser/zelko_browser_process.h"
 #include "components/prefs/pref_service.h"
+#include "base/feature_list.h"
+#include "components/talvex_safe_browsing/content/browser/renderer_safe_browsing_binder.h"
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_browser_throttle.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
+#include "content/public/browser/browser_thread.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/render_process_host.h"
+#include "content/public/common/interface_registry.h"
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_navigation_observer.h"
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_navigation_throttle.h"
 #include "content/public/browser/web_contents.h"
@@ -71,6 +79,50 @@ std::unique_ptr<content::NavigationThrottle> MaybeCreateSafeBrowsingNavigationTh
   TalvexSafeBrowsingService* service = GetTalvexSafeBrowsingService();
   return tsb::SafeBrowsingNavigationThrottle::MaybeCreate(
       handle, service ? scoped_refptr<tsb::UIManager>(service->ui_manager()) : nullptr);
+}
+
+namespace {
+
+void MaybeCreateTalvexSafeBrowsingForRenderer(
+    int render_process_id, mojo::ScopedMessagePipeHandle pipe) {
+  content::RenderProcessHost* process = content::RenderProcessHost::FromID(render_process_id);
+  Profile* profile = process ? Profile::FromBrowserContext(process->GetBrowserContext()) : nullptr;
+  TalvexSafeBrowsingService* service = GetTalvexSafeBrowsingService();
+  if (!profile || !service) {
+    return;  // The renderer's pipe closes: it checks nothing.
+  }
+  PrefService* prefs = profile->GetPrefs();
+  scoped_refptr<UrlCheckerDelegateImpl> delegate =
+      tsb::GetBooleanPref(*prefs, tsb::prefs::kSafeBrowsingEnabled)
+          ? service->GetUrlCheckerDelegate()
+          : nullptr;
+  if (delegate) {
+    delegate->ReplaceAllowlistDomains(tsb::GetSafeBrowsingAllowlistDomainsPref(*prefs));
+  }
+  base::OnceCallback<scoped_refptr<tsb::UrlCheckerDelegate>()> getter = base::BindOnce(
+      [](scoped_refptr<UrlCheckerDelegateImpl> delegate)
+          -> scoped_refptr<tsb::UrlCheckerDelegate> { return delegate; },
+      std::move(delegate));
+  base::OnceClosure bind =
+      base::BindOnce(&tsb::BindRendererSafeBrowsingHost, render_process_id, std::move(getter),
+                     std::move(pipe));
+  if (base::FeatureList::IsEnabled(tsb::kTalvexSafeBrowsingOnUIThread)) {
+    std::move(bind).Run();
+  } else {
+    content::GetIOThreadTaskRunner()->PostTask(FROM_HERE, std::move(bind));
+  }
+}
+
+}  // namespace
+
+void RegisterSafeBrowsingInterfaceBinders(content::RenderFrameHost* frame,
+                                          content::InterfaceRegistry* map) {
+  map->AddInterface(
+      tsb::kSafeBrowsingInterfaceName,
+      base::BindRepeating(&MaybeCreateTalvexSafeBrowsingForRenderer, frame->GetProcessId()));
+  // Dropping the pipe closes the renderer's end.
+  map->AddInterface(tsb::kExtensionWebRequestReporterInterfaceName,
+                    base::BindRepeating([](mojo::ScopedMessagePipeHandle) {}));
 }
 
 void AttachSafeBrowsingTabHelpers(content::WebContents* web_contents) {

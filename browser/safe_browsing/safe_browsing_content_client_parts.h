@@ -13,6 +13,8 @@
 
 namespace content {
 class BrowserContext;
+class InterfaceRegistry;
+class RenderFrameHost;
 class NavigationHandle;
 class NavigationThrottle;
 class URLLoaderThrottle;
@@ -32,6 +34,14 @@ std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateSafeBrowsingURLLo
 
 std::unique_ptr<content::NavigationThrottle> MaybeCreateSafeBrowsingNavigationThrottle(
     content::NavigationHandle* handle);
+
+// The safe-browsing interfaces a frame's renderer may ask the browser for:
+// the check host of its own sub-resource checks (bound on the safe-browsing
+// thread while the profile has safe browsing on; otherwise the pipe is
+// closed), and the extension web-request reporter, which the product does
+// not serve (closed at once).
+void RegisterSafeBrowsingInterfaceBinders(content::RenderFrameHost* frame,
+                                          content::InterfaceRegistry* map);
 
 // The tab's recorder of navigations for referrer chains.
 void AttachSafeBrowsingTabHelpers(content::WebContents* web_contents);

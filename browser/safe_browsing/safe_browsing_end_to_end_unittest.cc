@@ -34,6 +34,8 @@
 #include "components/talvex_safe_browsing/core/browser/realtime/test/real_time_lookup_test_server.h"
 #include "components/talvex_safe_browsing/core/browser/db/v4_protocol_manager_util.h"
 #include "content/public/browser/navigation_handle.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/render_process_host.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_contents_observer.h"
@@ -49,6 +51,8 @@
 #include "redoze/browser/prefs/browser_prefs.h"
 #include "redoze/browser/test/base/testing_profile.h"
 #include "redoze/browser/ui/tab_helpers.h"
+#include "renderer/frame/render_thread.h"
+#include "renderer/zelko_content_renderer_client.h"
 
 namespace safe_browsing {
 namespace {
@@ -161,6 +165,14 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
           "<html><body><img src=\"http://clean.test:" + port + "/pixel.png\">"
           "<script src=\"http://phish.test:" + port + "/login/kit.js\"></script>"
           "<img src=\"http://clean.test:" + port + "/after.png\"></body></html>");
+    } else if (request.relative_url == "/scripted") {
+      response->set_content_type("text/html");
+      response->set_content(
+          "<html><body><script src=\"http://clean.test:" + port + "/clean.js\"></script>"
+          "<script src=\"http://phish.test:" + port + "/login/kit.js\"></script></body></html>");
+    } else if (request.relative_url.ends_with(".js")) {
+      response->set_content_type("text/javascript");
+      response->set_content("var ran = 1;");
     } else {
       response->set_content_type("text/plain");
       response->set_content("ok");
@@ -391,6 +403,76 @@ TEST_F(SafeBrowsingEndToEndTest, TheOhttpKeyComesFromTheGatewayWithEnhancedProte
       &fetched, &answered));
   WaitUntil([&] { return answered; });
   EXPECT_EQ(key, fetched);
+}
+
+// The tab's documents run in a real renderer with the product's renderer
+// client, and the browser leaves sub-resources to it: the renderer's own
+// check, asked of the browser's host over the frame's connection, is the
+// one that refuses a listed script.
+class SafeBrowsingRendererCheckTest : public SafeBrowsingEndToEndTest,
+                                      public content::WebContentsObserver {
+ protected:
+  SafeBrowsingRendererCheckTest() {
+    features_.InitAndEnableFeature(tsb::kTalvexSafeBrowsingSkipSubResources);
+  }
+  void SetUp() override {
+    content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
+    SafeBrowsingEndToEndTest::SetUp();
+    Observe(tab_.get());
+  }
+  void TearDown() override {
+    Observe(nullptr);
+    recorder_.reset();
+    tab_.reset();
+    task_environment_.RunUntilIdle();
+    content::RenderProcessHost::RegisterRendererFactory({});
+    SafeBrowsingEndToEndTest::TearDown();
+  }
+  // content::WebContentsObserver:
+  void DocumentLoadedInFrame(content::RenderFrameHost*,
+                             const content::DocumentLoadReport& report) override {
+    reports_by_path_[report.url.path()] = report;
+  }
+
+  base::test::ScopedFeatureList features_;
+  ZelkoContentRendererClient renderer_client_;
+  std::map<std::string, content::DocumentLoadReport> reports_by_path_;
+};
+
+TEST_F(SafeBrowsingRendererCheckTest, TheRenderersCheckRefusesAListedScriptAndNamesItsFrame) {
+  Load("clean.test", "/scripted");
+  ASSERT_TRUE(reports_by_path_.count("/scripted"));
+  // The browser loaded both scripts; the renderer ran only the clean one.
+  EXPECT_EQ(net::OK, recorder_->errors["/clean.js"]);
+  EXPECT_EQ(net::OK, recorder_->errors["/login/kit.js"]);
+  const content::DocumentLoadReport& report = reports_by_path_["/scripted"];
+  EXPECT_EQ(1, report.scripts_run);
+  EXPECT_EQ(1, report.scripts_blocked);
+  // The verdict came from the local lists and names the renderer's frame,
+  // which the browser finds from its token in that renderer only.
+  ASSERT_EQ(1u, hits_.size());
+  EXPECT_EQ(tsb::SB_THREAT_TYPE_URL_PHISHING, hits_[0].threat_type);
+  EXPECT_EQ(tsb::ThreatSource::LOCAL_PVER4, hits_[0].threat_source);
+  EXPECT_TRUE(hits_[0].is_subresource);
+  EXPECT_EQ(pages_.GetURL("phish.test", "/login/kit.js"), hits_[0].url);
+  content::RenderFrameHost* frame = tab_->GetPrimaryMainFrame();
+  ASSERT_TRUE(hits_[0].render_frame_token.has_value());
+  EXPECT_EQ(frame->GetFrameToken(), *hits_[0].render_frame_token);
+  EXPECT_EQ(frame->GetProcessId(), hits_[0].render_process_id);
+  EXPECT_EQ(frame, content::RenderFrameHost::FromFrameToken(frame->GetProcessId(),
+                                                            frame->GetFrameToken()));
+  EXPECT_EQ(nullptr, content::RenderFrameHost::FromFrameToken(frame->GetProcessId() + 1,
+                                                              frame->GetFrameToken()));
+  EXPECT_EQ(frame, content::RenderFrameHost::FromID(frame->GetProcessId(),
+                                                    frame->GetFrameTreeNodeId()));
+
+  // With safe browsing off the browser closes the renderer's pipe: nothing
+  // is held or refused.
+  profile_->GetPrefs()->SetBoolean(tsb::prefs::kSafeBrowsingEnabled, false);
+  Load("clean.test", "/scripted");
+  EXPECT_EQ(2, reports_by_path_["/scripted"].scripts_run);
+  EXPECT_EQ(0, reports_by_path_["/scripted"].scripts_blocked);
+  EXPECT_EQ(1u, hits_.size());
 }
 
 }  // namespace

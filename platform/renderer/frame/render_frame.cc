@@ -7,6 +7,7 @@
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "base/strings/string_util.h"
+#include "content/public/common/resource_type.h"
 #include "content/public/renderer/content_renderer_client.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/dom/html_parser.h"
@@ -33,10 +34,95 @@ bool IsClassicScript(const dom::Element& script) {
 
 }  // namespace
 
-RenderFrame::RenderFrame(RenderThread* render_thread, int32_t routing_id, RenderFrame* parent,
+// One sub-resource's pass through the client's throttles, asked in order;
+// the first to cancel refuses it.
+class RenderFrame::ResourceCheck : public URLLoaderThrottle::Delegate {
+ public:
+  ResourceCheck(RenderFrame* frame, network::ResourceRequest request,
+                std::vector<std::unique_ptr<URLLoaderThrottle>> throttles)
+      : frame_(frame), request_(std::move(request)), throttles_(std::move(throttles)) {
+    for (const std::unique_ptr<URLLoaderThrottle>& throttle : throttles_) {
+      throttle->set_delegate(this);
+    }
+  }
+  ResourceCheck(const ResourceCheck&) = delete;
+  ResourceCheck& operator=(const ResourceCheck&) = delete;
+  ~ResourceCheck() override = default;
+
+  const GURL& url() const { return request_.url; }
+  bool done() const { return done_; }
+  bool allowed() const { return allowed_; }
+
+  // Answers that come before Start() returns are read from done() and
+  // allowed(); later ones reach the frame.
+  void Start() {
+    starting_ = true;
+    AskNextThrottle();
+    starting_ = false;
+  }
+
+  // URLLoaderThrottle::Delegate:
+  void CancelWithError(int error_code, std::string_view custom_reason) override {
+    if (done_) {
+      return;
+    }
+    VLOG(1) << "RenderFrame: " << request_.url.spec() << " refused (" << error_code << ", "
+            << custom_reason << ")";
+    allowed_ = false;
+    Finish();
+  }
+  void Resume() override {
+    // Only a throttle that held the resource lets it go on.
+    if (done_ || !deferred_) {
+      return;
+    }
+    deferred_ = false;
+    ++next_throttle_;
+    AskNextThrottle();
+  }
+
+ private:
+  void AskNextThrottle() {
+    while (!done_ && next_throttle_ < throttles_.size()) {
+      bool defer = false;
+      throttles_[next_throttle_]->WillStartRequest(&request_, &defer);
+      if (done_) {
+        return;
+      }
+      if (defer) {
+        deferred_ = true;
+        return;
+      }
+      ++next_throttle_;
+    }
+    if (!done_) {
+      Finish();
+    }
+  }
+  // May destroy this check (through the frame): nothing may follow it.
+  void Finish() {
+    done_ = true;
+    if (!starting_) {
+      frame_->OnResourceChecked(this, allowed_);
+    }
+  }
+
+  RenderFrame* const frame_;
+  network::ResourceRequest request_;
+  std::vector<std::unique_ptr<URLLoaderThrottle>> throttles_;
+  size_t next_throttle_ = 0;
+  bool deferred_ = false;
+  bool starting_ = false;
+  bool done_ = false;
+  bool allowed_ = true;
+};
+
+RenderFrame::RenderFrame(RenderThread* render_thread, int32_t routing_id,
+                         const base::UnguessableToken& frame_token, RenderFrame* parent,
                          mojo::PendingRemote<mojom::FrameHost> host)
     : render_thread_(render_thread),
       routing_id_(routing_id),
+      frame_token_(frame_token),
       parent_(parent),
       host_(std::move(host)) {}
 
@@ -90,6 +176,9 @@ void RenderFrame::ResetDocument() {
   isolated_worlds_.clear();
   main_world_.reset();
   started_scripts_.clear();
+  resource_checks_.clear();
+  checked_params_.reset();
+  checked_callback_.Reset();
   if (document_) {
     document_->RemoveObserver(this);
   }
@@ -254,6 +343,72 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
   if (ContentRendererClient* client = render_thread_->client()) {
     client->RunScriptsAtDocumentStart(this);
   }
+  CheckLoadedScripts(std::move(params), std::move(callback));
+}
+
+void RenderFrame::CheckLoadedScripts(mojom::CommitNavigationParamsPtr params,
+                                     CommitNavigationCallback callback) {
+  ContentRendererClient* client = render_thread_->client();
+  for (mojom::ScriptResourcePtr& script : params->scripts) {
+    if (!client || !script->loaded) {
+      continue;
+    }
+    network::ResourceRequest request;
+    request.url = GURL(script->url);
+    request.resource_type = static_cast<int>(ResourceType::kScript);
+    request.request_initiator = security_origin_;
+    request.site_for_cookies = IsMainFrame() ? document_url_ : GURL(params->top_origin);
+    std::vector<std::unique_ptr<URLLoaderThrottle>> throttles =
+        client->CreateURLLoaderThrottles(this, request);
+    if (throttles.empty()) {
+      continue;
+    }
+    auto check = std::make_unique<ResourceCheck>(this, std::move(request), std::move(throttles));
+    check->Start();
+    if (!check->done()) {
+      resource_checks_.push_back(std::move(check));
+    } else if (!check->allowed()) {
+      script->loaded = false;
+    }
+  }
+  if (resource_checks_.empty()) {
+    RunLoadedDocument(std::move(params), std::move(callback));
+    return;
+  }
+  checked_params_ = std::move(params);
+  checked_callback_ = std::move(callback);
+}
+
+void RenderFrame::OnResourceChecked(ResourceCheck* check, bool allowed) {
+  if (!allowed && checked_params_) {
+    for (mojom::ScriptResourcePtr& script : checked_params_->scripts) {
+      if (GURL(script->url) == check->url()) {
+        script->loaded = false;
+      }
+    }
+  }
+  for (const std::unique_ptr<ResourceCheck>& pending : resource_checks_) {
+    if (!pending->done()) {
+      return;
+    }
+  }
+  // The last answer may come from inside a throttle: the checks go after it
+  // has returned.
+  render_thread_->task_runner()->PostTask(
+      FROM_HERE, base::BindOnce(
+                     [](base::WeakPtr<RenderFrame> frame) {
+                       if (!frame || !frame->checked_params_) {
+                         return;
+                       }
+                       frame->resource_checks_.clear();
+                       frame->RunLoadedDocument(std::move(frame->checked_params_),
+                                                std::move(frame->checked_callback_));
+                     },
+                     weak_factory_.GetWeakPtr()));
+}
+
+void RenderFrame::RunLoadedDocument(mojom::CommitNavigationParamsPtr params,
+                                    CommitNavigationCallback callback) {
   // 4. The page's scripts, and its media asking to play by themselves
   // (there is no media engine: the answer only decides what is reported).
   RunParsedScripts(*params);

@@ -23,6 +23,7 @@
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
 #include "base/supports_user_data.h"
+#include "base/unguessable_token.h"
 #include "content/common/renderer.mojom.h"
 #include "content/public/common/interface_registry.h"
 #include "mojo/public/cpp/bindings/pending_receiver.h"
@@ -42,7 +43,8 @@ class RenderThread;
 
 class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
  public:
-  RenderFrame(RenderThread* render_thread, int32_t routing_id, RenderFrame* parent,
+  RenderFrame(RenderThread* render_thread, int32_t routing_id,
+              const base::UnguessableToken& frame_token, RenderFrame* parent,
               mojo::PendingRemote<mojom::FrameHost> host);
   RenderFrame(const RenderFrame&) = delete;
   RenderFrame& operator=(const RenderFrame&) = delete;
@@ -52,6 +54,8 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
 
   RenderThread* render_thread() const { return render_thread_; }
   int32_t routing_id() const { return routing_id_; }
+  // How the browser's interfaces know this frame.
+  const base::UnguessableToken& frame_token() const { return frame_token_; }
   RenderFrame* parent() const { return parent_; }
   bool IsMainFrame() const { return parent_ == nullptr; }
   // Provisional: made for a navigation and not yet committed.
@@ -153,6 +157,14 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
   void RunCommit(mojom::CommitNavigationParamsPtr params, CommitNavigationCallback callback);
   void ResetDocument();
   void CreateMainWorld();
+  // Asks the client's throttles about each script the browser loaded; the
+  // scripts run (RunLoadedDocument) once every throttle has answered.
+  class ResourceCheck;
+  void CheckLoadedScripts(mojom::CommitNavigationParamsPtr params,
+                          CommitNavigationCallback callback);
+  void OnResourceChecked(ResourceCheck* check, bool allowed);
+  void RunLoadedDocument(mojom::CommitNavigationParamsPtr params,
+                         CommitNavigationCallback callback);
   void RunParsedScripts(const mojom::CommitNavigationParams& params);
   void RunScriptElement(dom::Element* script, const std::string& source,
                         const std::string& resource_name);
@@ -169,6 +181,7 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
 
   RenderThread* const render_thread_;
   const int32_t routing_id_;
+  const base::UnguessableToken frame_token_;
   RenderFrame* const parent_;
   mojo::Remote<mojom::FrameHost> host_;
   mojo::Receiver<mojom::Frame> receiver_{this};
@@ -188,6 +201,11 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
   // Script elements that have run (or were refused): each runs once.
   std::set<dom::Element*> started_scripts_;
   bool parsing_ = false;
+  // The renderer's checks of the committing document's scripts, and the
+  // commit that waits for them.
+  std::vector<std::unique_ptr<ResourceCheck>> resource_checks_;
+  mojom::CommitNavigationParamsPtr checked_params_;
+  CommitNavigationCallback checked_callback_;
 
   mojom::FrameLoadReport report_;
   int load_delays_ = 0;

@@ -57,7 +57,7 @@ class RenderFrameTest : public testing::Test {
     ASSERT_TRUE(renderer_->Start());
     mojo::PendingRemote<mojom::FrameHost> host;
     host_receiver_ = host.InitWithNewPipeAndPassReceiver();
-    renderer_remote_->CreateFrame(1, -1, frame_.BindNewPipeAndPassReceiver(), std::move(host));
+    renderer_remote_->CreateFrame(1, -1, base::UnguessableToken::Create(), frame_.BindNewPipeAndPassReceiver(), std::move(host));
   }
 
   mojom::FrameLoadReportPtr Commit(const std::string& html,

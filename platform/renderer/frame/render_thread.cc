@@ -95,6 +95,7 @@ void RenderThread::OnConsoleMessage(const script::ConsoleMessage& message) {
 }
 
 void RenderThread::CreateFrame(int32_t routing_id, int32_t parent_routing_id,
+                               const base::UnguessableToken& frame_token,
                                mojo::PendingReceiver<mojom::Frame> frame,
                                mojo::PendingRemote<mojom::FrameHost> host) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
@@ -104,7 +105,7 @@ void RenderThread::CreateFrame(int32_t routing_id, int32_t parent_routing_id,
   }
   RenderFrame* parent = parent_routing_id >= 0 ? FindFrame(parent_routing_id) : nullptr;
   auto render_frame =
-      std::make_unique<RenderFrame>(this, routing_id, parent, std::move(host));
+      std::make_unique<RenderFrame>(this, routing_id, frame_token, parent, std::move(host));
   RenderFrame* raw = render_frame.get();
   frames_[routing_id] = std::move(render_frame);
   raw->Bind(std::move(frame));

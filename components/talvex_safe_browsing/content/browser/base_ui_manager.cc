@@ -9,6 +9,7 @@
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/navigation_handle.h"
+#include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_contents_user_data.h"
 
@@ -52,9 +53,18 @@ GURL AllowlistKeyForResource(const UnsafeResource& resource) {
 }  // namespace
 
 content::WebContents* GetWebContentsForResource(const UnsafeResource& resource) {
-  // The frame locator of this platform is the frame-tree node; a frame
-  // token alone finds no tab.
-  return content::WebContents::FromFrameTreeNodeId(resource.frame_tree_node_id);
+  // The browser's own checks name the frame-tree node; a renderer's name
+  // the frame by its token, valid only in that renderer's process.
+  if (content::WebContents* web_contents =
+          content::WebContents::FromFrameTreeNodeId(resource.frame_tree_node_id)) {
+    return web_contents;
+  }
+  if (!resource.render_frame_token) {
+    return nullptr;
+  }
+  content::RenderFrameHost* frame = content::RenderFrameHost::FromFrameToken(
+      resource.render_process_id, *resource.render_frame_token);
+  return frame ? frame->GetWebContents() : nullptr;
 }
 
 content::NavigationEntry* NavigationEntryForResource(const UnsafeResource& resource) {

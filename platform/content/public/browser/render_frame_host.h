@@ -11,6 +11,7 @@
 
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
+#include "base/unguessable_token.h"
 #include "content/common/renderer.mojom.h"
 #include "content/public/common/interface_registry.h"
 #include "mojo/public/cpp/bindings/receiver.h"
@@ -32,8 +33,17 @@ class RenderFrameHost : public mojom::FrameHost {
   RenderFrameHost& operator=(const RenderFrameHost&) = delete;
   ~RenderFrameHost() override;
 
+  // The live frame of renderer process `process_id` that the renderer knows
+  // by `frame_token`, or null (no such frame, or another process's: a
+  // renderer names only its own frames). UI thread.
+  static RenderFrameHost* FromFrameToken(int process_id, const base::UnguessableToken& frame_token);
+  // The same by routing id (the frame tree node id the renderer was given).
+  static RenderFrameHost* FromID(int process_id, int routing_id);
+
   // Unique in the process, never 0, never reused.
   int GetFrameTreeNodeId() const { return frame_tree_node_id_; }
+  // Names the frame across processes; unguessable, never reused.
+  const base::UnguessableToken& GetFrameToken() const { return frame_token_; }
   // The id of the renderer "process" the frame's documents run in.
   int GetProcessId() const { return process_id_; }
   // Null for the main frame.
@@ -83,6 +93,7 @@ class RenderFrameHost : public mojom::FrameHost {
   RenderFrameHost* const parent_;
   const int frame_tree_node_id_;
   const int process_id_;
+  const base::UnguessableToken frame_token_ = base::UnguessableToken::Create();
   GURL last_committed_url_;
   url::Origin last_committed_origin_;
   int64_t last_committed_navigation_id_ = 0;

@@ -29,10 +29,16 @@ namespace {
 int g_next_frame_tree_node_id = 1;
 int g_next_process_id = 1;
 
-// Every live frame's tab, by frame tree node id (UI thread only).
-std::map<int, WebContents*>& FrameTabs() {
-  static auto* tabs = new std::map<int, WebContents*>();
-  return *tabs;
+// Every live frame, by frame tree node id (UI thread only).
+std::map<int, RenderFrameHost*>& LiveFrames() {
+  static auto* frames = new std::map<int, RenderFrameHost*>();
+  return *frames;
+}
+
+// The same frames by the token their renderer knows them by.
+std::map<base::UnguessableToken, RenderFrameHost*>& FramesByToken() {
+  static auto* frames = new std::map<base::UnguessableToken, RenderFrameHost*>();
+  return *frames;
 }
 
 }  // namespace
@@ -45,11 +51,32 @@ RenderFrameHost::RenderFrameHost(WebContents* web_contents, RenderFrameHost* par
       parent_(parent),
       frame_tree_node_id_(frame_tree_node_id),
       process_id_(process_id) {
-  FrameTabs()[frame_tree_node_id_] = web_contents_;
+  LiveFrames()[frame_tree_node_id_] = this;
+  FramesByToken()[frame_token_] = this;
 }
 
 RenderFrameHost::~RenderFrameHost() {
-  FrameTabs().erase(frame_tree_node_id_);
+  LiveFrames().erase(frame_tree_node_id_);
+  FramesByToken().erase(frame_token_);
+}
+
+// static
+RenderFrameHost* RenderFrameHost::FromFrameToken(int process_id,
+                                                 const base::UnguessableToken& frame_token) {
+  auto it = FramesByToken().find(frame_token);
+  if (it == FramesByToken().end() || it->second->GetProcessId() != process_id) {
+    return nullptr;
+  }
+  return it->second;
+}
+
+// static
+RenderFrameHost* RenderFrameHost::FromID(int process_id, int routing_id) {
+  auto it = LiveFrames().find(routing_id);
+  if (it == LiveFrames().end() || it->second->GetProcessId() != process_id) {
+    return nullptr;
+  }
+  return it->second;
 }
 
 bool RenderFrameHost::HasRenderer() const {
@@ -65,7 +92,7 @@ bool RenderFrameHost::EnsureRendererFrame() {
     return false;
   }
   process->GetRendererInterface()->CreateFrame(
-      frame_tree_node_id_, parent_ ? parent_->frame_tree_node_id_ : -1,
+      frame_tree_node_id_, parent_ ? parent_->frame_tree_node_id_ : -1, frame_token_,
       renderer_frame_.BindNewPipeAndPassReceiver(), host_receiver_.BindNewPipeAndPassRemote());
   return true;
 }
@@ -198,8 +225,8 @@ std::unique_ptr<WebContents> WebContents::Create(const CreateParams& params) {
 
 // static
 WebContents* WebContents::FromFrameTreeNodeId(int frame_tree_node_id) {
-  auto it = FrameTabs().find(frame_tree_node_id);
-  return it == FrameTabs().end() ? nullptr : it->second;
+  auto it = LiveFrames().find(frame_tree_node_id);
+  return it == LiveFrames().end() ? nullptr : it->second->GetWebContents();
 }
 
 // static

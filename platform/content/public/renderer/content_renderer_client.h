@@ -4,10 +4,13 @@
 #ifndef CONTENT_PUBLIC_RENDERER_CONTENT_RENDERER_CLIENT_H_
 #define CONTENT_PUBLIC_RENDERER_CONTENT_RENDERER_CLIENT_H_
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/functional/callback.h"
+#include "content/public/common/url_loader_throttle.h"
+#include "services/network/public/cpp/resource_request.h"
 
 namespace content {
 
@@ -33,6 +36,17 @@ class ContentRendererClient {
   virtual void RenderFrameCreated(RenderFrame* render_frame) {}
   // A document of `render_frame` starts: before any of its scripts.
   virtual void RunScriptsAtDocumentStart(RenderFrame* render_frame) {}
+
+  // The renderer's own throttles of one sub-resource `render_frame` is
+  // about to take into its document (the frame's loads come from the
+  // browser, whose throttles saw them; these are the renderer's checks).
+  // Only WillStartRequest is asked; a throttle that defers holds the
+  // document's scripts until it resumes or cancels (a cancelled resource is
+  // never used). Renderer main thread.
+  virtual std::vector<std::unique_ptr<URLLoaderThrottle>> CreateURLLoaderThrottles(
+      RenderFrame* render_frame, const network::ResourceRequest& request) {
+    return {};
+  }
 
   // The key systems pages may ask for, given to `reply` (here at once; the
   // platform asks again when its list changes).
