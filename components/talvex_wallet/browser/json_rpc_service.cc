@@ -14,6 +14,8 @@
 #include "components/talvex_wallet/browser/ens_resolver_task.h"
 #include "components/talvex_wallet/browser/json_rpc_requests.h"
 #include "components/talvex_wallet/browser/name_resolution_task_map.h"
+#include "components/talvex_wallet/browser/sns_resolver_task.h"
+#include "components/talvex_wallet/browser/wallet_service_headers.h"
 #include "components/talvex_wallet/browser/unstoppable_domains_multichain_calls.h"
 #include "components/talvex_wallet/browser/json_rpc_response_parser.h"
 #include "components/talvex_wallet/browser/network_utils.h"
@@ -33,6 +35,7 @@ namespace mojom = zelko_wallet::mojom;
 namespace {
 
 constexpr char kEnsRpcUrlSwitch[] = "ens-rpc-url";
+constexpr char kSnsRpcUrlSwitch[] = "sns-rpc-url";
 constexpr char kEnsLoopbackGatewaysSwitch[] = "ens-offchain-loopback-gateways";
 constexpr char kLocalhostChainId[] = "0x539";
 constexpr char kSupportEip1559OnLocalhostChain[] =
@@ -147,6 +150,9 @@ JsonRpcService::JsonRpcService(
   ens_rpc_url_ = command_line && command_line->HasSwitch(kEnsRpcUrlSwitch)
                      ? GURL(command_line->GetSwitchValueASCII(kEnsRpcUrlSwitch))
                      : GetEnsRpcUrl();
+  sns_rpc_url_ = command_line && command_line->HasSwitch(kSnsRpcUrlSwitch)
+                     ? GURL(command_line->GetSwitchValueASCII(kSnsRpcUrlSwitch))
+                     : GetSnsRpcUrl();
   allow_loopback_gateways_ = command_line && command_line->HasSwitch(kEnsLoopbackGatewaysSwitch);
   ud_url_calls_ = std::make_unique<UdUrlCalls>();
   ud_wallet_addr_calls_ = std::make_unique<UdWalletAddrCalls>();
@@ -156,6 +162,8 @@ JsonRpcService::JsonRpcService(
   ens_address_tasks_ = std::make_unique<EnsAddressTasks>();
   ens_content_hash_tasks_ = std::make_unique<EnsContentHashTasks>();
   ens_name_tasks_ = std::make_unique<EnsNameTasks>();
+  sns_address_tasks_ = std::make_unique<SnsAddressTasks>();
+  sns_url_tasks_ = std::make_unique<SnsUrlTasks>();
 }
 
 JsonRpcService::~JsonRpcService() {

@@ -36,6 +36,7 @@
 #include "components/api_request_helper/api_request_helper.h"
 #include "components/keyed_service/core/keyed_service.h"
 #include "components/talvex_wallet/browser/eth_receipt.h"
+#include "components/talvex_wallet/browser/sns_resolver_task.h"
 #include "components/talvex_wallet/common/uint256.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom.h"
 #include "mojo/public/cpp/bindings/receiver_set.h"
@@ -339,6 +340,11 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
     ens_rpc_url_ = ens_rpc_url;
     allow_loopback_gateways_ = allow_loopback_gateways;
   }
+  // The Solana mainnet endpoint SNS lookups use, whatever network the
+  // wallet has selected; the "sns-rpc-url" switch (development) or tests
+  // set another.
+  const GURL& sns_rpc_url() const { return sns_rpc_url_; }
+  void SetSnsEndpointForTesting(const GURL& sns_rpc_url) { sns_rpc_url_ = sns_rpc_url; }
   // Tests: the endpoint of a chain of the Unstoppable Domains lookups
   // ("0x89", "0x1").
   void SetUnstoppableDomainsEndpointForTesting(const std::string& chain_id, const GURL& url) {
@@ -409,6 +415,16 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
                              const std::string& resolved, bool needs_consent,
                              ProviderError error, const std::string& message);
 
+  // SNS: one task per name and kind.
+  using SnsAddressTasks = NameResolutionTaskMap<SnsResolverTask, SnsGetSolAddrCallback>;
+  using SnsUrlTasks = NameResolutionTaskMap<SnsResolverTask, SnsResolveHostCallback>;
+  std::unique_ptr<SnsResolverTask> MakeSnsTask(const std::string& domain, SnsTaskKind kind,
+                                               SnsResolverTask::DoneCallback done);
+  void OnSnsAddressTaskDone(SnsResolverTask* task, std::optional<SnsTaskResult> result,
+                            std::optional<SnsTaskError> error);
+  void OnSnsUrlTaskDone(SnsResolverTask* task, std::optional<SnsTaskResult> result,
+                        std::optional<SnsTaskError> error);
+
   // Unstoppable Domains: (name, coin, symbol, chain id) keys the address
   // lookups.
   using UdWalletAddrKey = std::tuple<std::string, CoinType, std::string, std::string>;
@@ -434,10 +450,13 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   std::unique_ptr<EnsAddressTasks> ens_address_tasks_;
   std::unique_ptr<EnsContentHashTasks> ens_content_hash_tasks_;
   std::unique_ptr<EnsNameTasks> ens_name_tasks_;
+  std::unique_ptr<SnsAddressTasks> sns_address_tasks_;
+  std::unique_ptr<SnsUrlTasks> sns_url_tasks_;
   mojo::ReceiverSet<zelko_wallet::mojom::JsonRpcService> receivers_;
   raw_ptr<PrefService> prefs_;
   raw_ptr<PrefService> local_state_;
   GURL ens_rpc_url_;
+  GURL sns_rpc_url_;
   std::map<std::string, GURL> ud_rpc_urls_;
   bool allow_loopback_gateways_ = false;
   uint64_t next_switch_request_id_ = 1;

@@ -16,7 +16,9 @@
 #include "components/talvex_wallet/browser/ens_resolver_task.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/name_resolution_task_map.h"
+#include "components/talvex_wallet/browser/sns_resolver_task.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
+#include "components/talvex_wallet/common/base58.h"
 #include "components/talvex_wallet/common/eth_address.h"
 #include "components/talvex_wallet/common/hash_utils.h"
 #include "components/talvex_wallet/common/hex_utils.h"
@@ -29,7 +31,6 @@ namespace dns = decentralized_dns;
 
 namespace {
 
-std::string NotSupported() { return GetWalletErrorMessage(kWalletMethodNotSupportedMessageId); }
 std::string InternalError() { return GetWalletErrorMessage(kWalletInternalErrorMessageId); }
 std::string InvalidParams() { return GetWalletErrorMessage(kWalletInvalidParametersMessageId); }
 
@@ -101,6 +102,11 @@ bool IsValidUnstoppableDomain(std::string_view name) {
   static const re2::RE2* const kPattern = new re2::RE2(
       R"((?:[a-z0-9-]+)\.(?:crypto|x|nft|dao|wallet|blockchain|bitcoin|zil|altimist|anime|klever|)"
       R"(manga|polygon|unstoppable|pudgy))");
+  return re2::RE2::FullMatch(name, *kPattern);
+}
+
+bool IsValidSnsDomain(std::string_view name) {
+  static const re2::RE2* const kPattern = new re2::RE2(R"((?:[a-z0-9-]+\.)+sol)");
   return re2::RE2::FullMatch(name, *kPattern);
 }
 
@@ -330,13 +336,87 @@ void JsonRpcService::OnEnsNameResolvedBack(std::string address, std::string name
 // SNS and Unstoppable Domains.
 
 void JsonRpcService::SnsGetSolAddr(const std::string& domain, SnsGetSolAddrCallback callback) {
-  std::move(callback).Run(std::string(), mojom::SolanaProviderError::kMethodNotFound,
-                          NotSupported());
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!IsValidSnsDomain(domain)) {
+    std::move(callback).Run(std::string(), mojom::SolanaProviderError::kInvalidParams,
+                            InvalidParams());
+    return;
+  }
+  if (sns_address_tasks_->Join(domain, callback)) return;
+  SnsResolverTask* task = sns_address_tasks_->Add(
+      MakeSnsTask(domain, SnsTaskKind::kWalletAddress,
+                  base::BindOnce(&JsonRpcService::OnSnsAddressTaskDone, base::Unretained(this))),
+      std::move(callback));
+  task->ScheduleWorkOnTask();
 }
+
 void JsonRpcService::SnsResolveHost(const std::string& domain, SnsResolveHostCallback callback) {
-  std::move(callback).Run(std::nullopt, mojom::SolanaProviderError::kMethodNotFound,
-                          NotSupported());
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!IsValidSnsDomain(domain)) {
+    std::move(callback).Run(std::nullopt, mojom::SolanaProviderError::kInvalidParams,
+                            InvalidParams());
+    return;
+  }
+  if (sns_url_tasks_->Join(domain, callback)) return;
+  SnsResolverTask* task = sns_url_tasks_->Add(
+      MakeSnsTask(domain, SnsTaskKind::kUrl,
+                  base::BindOnce(&JsonRpcService::OnSnsUrlTaskDone, base::Unretained(this))),
+      std::move(callback));
+  task->ScheduleWorkOnTask();
 }
+
+std::unique_ptr<SnsResolverTask> JsonRpcService::MakeSnsTask(const std::string& domain,
+                                                             SnsTaskKind kind,
+                                                             SnsResolverTask::DoneCallback done) {
+  api_request_helper::APIRequestOptions options;
+  options.enable_cache = false;
+  options.timeout = limits_.timeout;
+  options.max_body_size = limits_.max_body_size;
+  return std::make_unique<SnsResolverTask>(std::move(done), api_request_helper_.get(), domain,
+                                           sns_rpc_url_, kind, std::move(options));
+}
+
+void JsonRpcService::OnSnsAddressTaskDone(SnsResolverTask* task,
+                                          std::optional<SnsTaskResult> result,
+                                          std::optional<SnsTaskError> error) {
+  std::optional<std::vector<SnsGetSolAddrCallback>> callbacks = sns_address_tasks_->Finish(task);
+  if (!callbacks) return;
+  mojom::SolanaProviderError code = error ? error->code : mojom::SolanaProviderError::kSuccess;
+  std::string message = error ? error->message : std::string();
+  std::string address;
+  if (result) {
+    if (result->address.size() == 32) {
+      address = EncodeBase58(result->address);
+    } else {
+      code = mojom::SolanaProviderError::kInvalidParams;
+      message = InvalidParams();
+    }
+  }
+  for (SnsGetSolAddrCallback& callback : *callbacks) {
+    std::move(callback).Run(address, code, message);
+  }
+}
+
+void JsonRpcService::OnSnsUrlTaskDone(SnsResolverTask* task, std::optional<SnsTaskResult> result,
+                                      std::optional<SnsTaskError> error) {
+  std::optional<std::vector<SnsResolveHostCallback>> callbacks = sns_url_tasks_->Finish(task);
+  if (!callbacks) return;
+  mojom::SolanaProviderError code = error ? error->code : mojom::SolanaProviderError::kSuccess;
+  std::string message = error ? error->message : std::string();
+  GURL url;
+  if (result) {
+    if (result->url.is_valid()) {
+      url = result->url;
+    } else {
+      code = mojom::SolanaProviderError::kInternalError;
+      message = InternalError();
+    }
+  }
+  for (SnsResolveHostCallback& callback : *callbacks) {
+    std::move(callback).Run(url, code, message);
+  }
+}
+
 GURL JsonRpcService::UnstoppableDomainsEndpoint(const std::string& chain_id) const {
   auto it = ud_rpc_urls_.find(chain_id);
   return it == ud_rpc_urls_.end() ? GURL() : it->second;
