@@ -30,6 +30,7 @@
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/common/hash_utils.h"
 #include "components/talvex_wallet/common/hex_utils.h"
+#include "components/talvex_wallet/test/sns_fixture_node.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
@@ -160,10 +161,13 @@ class DecentralizedDnsNavigationTest : public testing::Test {
     talvex_wallet::JsonRpcService* service = zelko::GetJsonRpcServiceForContext(profile_.get());
     EXPECT_TRUE(service);
     service->SetEnsEndpointForTesting(chain_.GetURL("/mainnet"), false);
+    EXPECT_TRUE(sns_node_.Start());
+    service->SetSnsEndpointForTesting(sns_node_.url());
     local_state_ = process_->local_state();
     decentralized_dns::SetEnsResolveMethodPref(local_state_, 3);
     // Nothing of these names may reach a real resolver.
-    for (const char* host : {"talvex.eth", "consent.eth", "stall.eth"}) {
+    for (const char* host : {"talvex.eth", "consent.eth", "stall.eth", "dave.sol", "dave.example",
+                             "alice.sol"}) {
       profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
     }
     tab_ = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
@@ -198,6 +202,7 @@ class DecentralizedDnsNavigationTest : public testing::Test {
   TalvexContentBrowserClient client_;
   std::unique_ptr<TestingProfile> profile_;
   net::test_server::EmbeddedTestServer chain_;
+  talvex_wallet::test::SnsFixtureNode sns_node_;
   PrefService* local_state_ = nullptr;
   std::unique_ptr<content::WebContents> tab_;
 };
@@ -207,6 +212,20 @@ TEST_F(DecentralizedDnsNavigationTest, AnEnabledEnsNameIsRedirectedToItsContentH
   ASSERT_GE(recorder->redirect_chain.size(), 2u);
   EXPECT_EQ(recorder->redirect_chain[0], GURL("http://talvex.eth/"));
   EXPECT_EQ(recorder->redirect_chain[1].scheme(), "ipfs");
+}
+
+TEST_F(DecentralizedDnsNavigationTest, AnEnabledSnsNameIsRedirectedToItsUrlRecord) {
+  decentralized_dns::SetSnsResolveMethodPref(local_state_, 3);
+  std::unique_ptr<Recorder> recorder = Load(GURL("http://dave.sol/"));
+  ASSERT_GE(recorder->redirect_chain.size(), 2u);
+  EXPECT_EQ(recorder->redirect_chain[0], GURL("http://dave.sol/"));
+  EXPECT_EQ(recorder->redirect_chain[1],
+            GURL(*sns_node_.Expected("url").FindString("dave.sol")));
+  // A name without a URL record is not redirected; the navigation goes on
+  // and fails at the network.
+  recorder = Load(GURL("http://alice.sol:1/"));
+  ASSERT_FALSE(recorder->redirect_chain.empty());
+  EXPECT_EQ(recorder->redirect_chain.back(), GURL("http://alice.sol:1/"));
 }
 
 TEST_F(DecentralizedDnsNavigationTest, AnOffchainNameEndsOnTheConsentPage) {

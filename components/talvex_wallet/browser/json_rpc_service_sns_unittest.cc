@@ -2,13 +2,10 @@
 // answers from test/data/sns_accounts.json: accounts derived, encoded and
 // signed by @solana/web3.js and @noble/curves (test/js/sns_fixture.mjs),
 // with the answer each name must give.
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "base/files/file_util.h"
 #include "base/json/json_reader.h"
-#include "base/json/json_writer.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "components/prefs/testing_pref_service.h"
@@ -18,11 +15,8 @@
 #include "components/talvex_wallet/browser/sns_resolver_task.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
 #include "components/talvex_wallet/common/base58.h"
-#include "components/talvex_wallet/test/node_reference.h"
+#include "components/talvex_wallet/test/sns_fixture_node.h"
 #include "gtest/gtest.h"
-#include "net/test/embedded_test_server/embedded_test_server.h"
-#include "net/test/embedded_test_server/http_request.h"
-#include "net/test/embedded_test_server/http_response.h"
 #include "services/network/network_url_loader_factory.h"
 
 namespace talvex_wallet {
@@ -34,112 +28,10 @@ using mojom::SolanaProviderError;
 using AddressFuture = TestFuture<const std::string&, SolanaProviderError, const std::string&>;
 using UrlFuture = TestFuture<const std::optional<GURL>&, SolanaProviderError, const std::string&>;
 
-std::optional<base::Value::Dict> ReadFixture() {
-  const std::filesystem::path path =
-      test::NodeReferenceDir().parent_path() / "data" / "sns_accounts.json";
-  std::string text;
-  if (!base::ReadFileToString(base::FilePath(path.string()), &text)) return std::nullopt;
-  std::optional<base::Value> value = base::JSONReader::Read(text);
-  if (!value || !value->is_dict()) return std::nullopt;
-  return std::move(*value).TakeDict();
-}
-
-// A Solana node holding the fixture's accounts. `override_status` and
-// `override_body` answer every request instead, `double_holders` lists
-// each token account twice.
-struct SolanaNode {
-  std::mutex lock;
-  base::Value::Dict fixture;
-  std::vector<std::string> bodies;
-  int override_status = 0;
-  std::string override_body;
-  bool double_holders = false;
-};
-
-base::Value::Dict AccountValue(const base::Value::Dict& account) {
-  base::Value::List data;
-  data.Append(*account.FindString("data"));
-  data.Append("base64");
-  base::Value::Dict value;
-  value.Set("data", std::move(data));
-  value.Set("executable", false);
-  value.Set("owner", *account.FindString("owner"));
-  return value;
-}
-
-// The numbers are written in as raw JSON: a rent epoch of 2^64 - 1 must
-// survive the reply conversion.
-std::string WithNumbers(std::string json) {
-  const std::string marker = "\"executable\":false";
-  for (size_t at = json.find(marker); at != std::string::npos; at = json.find(marker, at + 1)) {
-    json.insert(at, "\"lamports\":2039280,\"rentEpoch\":18446744073709551615,");
-    at += 60;
-  }
-  return json;
-}
-
-std::unique_ptr<net::test_server::HttpResponse> ServeSolana(
-    SolanaNode* node, const net::test_server::HttpRequest& request) {
-  auto response = std::make_unique<net::test_server::BasicHttpResponse>();
-  response->set_content_type("application/json");
-  std::lock_guard<std::mutex> hold(node->lock);
-  node->bodies.push_back(request.content);
-  if (node->override_status) {
-    response->set_code(static_cast<net::HttpStatusCode>(node->override_status));
-    response->set_content(node->override_body);
-    return response;
-  }
-  std::optional<base::Value> body = base::JSONReader::Read(request.content);
-  const std::string* method = body ? body->GetDict().FindString("method") : nullptr;
-  const base::Value::List* params = body ? body->GetDict().FindList("params") : nullptr;
-  base::Value::Dict reply;
-  reply.Set("jsonrpc", "2.0");
-  reply.Set("id", 1);
-  if (method && *method == "getAccountInfo" && params && !params->empty()) {
-    const base::Value::Dict* account =
-        node->fixture.FindDict("accounts")->FindDict((*params)[0].GetString());
-    base::Value::Dict context;
-    context.Set("slot", 5);
-    base::Value::Dict result;
-    result.Set("context", std::move(context));
-    result.Set("value", account ? base::Value(AccountValue(*account)) : base::Value());
-    reply.Set("result", std::move(result));
-  } else if (method && *method == "getProgramAccounts" && params && params->size() == 2) {
-    const std::string* mint = (*params)[1].GetDict().FindList("filters")->front().GetDict()
-                                  .FindDict("memcmp")->FindString("bytes");
-    const base::Value::List* holders =
-        node->fixture.FindDict("program_accounts")->FindList(*mint);
-    base::Value::List result;
-    for (int copy = 0; holders && copy < (node->double_holders ? 2 : 1); ++copy) {
-      for (const base::Value& holder : *holders) {
-        base::Value::Dict entry;
-        entry.Set("account", AccountValue(*holder.GetDict().FindDict("account")));
-        entry.Set("pubkey", *holder.GetDict().FindString("pubkey"));
-        result.Append(std::move(entry));
-      }
-    }
-    reply.Set("result", std::move(result));
-  } else {
-    base::Value::Dict error;
-    error.Set("code", -32601);
-    error.Set("message", "Method not found");
-    reply.Set("error", std::move(error));
-  }
-  std::string json;
-  base::JSONWriter::Write(base::Value(std::move(reply)), &json);
-  response->set_code(net::HTTP_OK);
-  response->set_content(WithNumbers(std::move(json)));
-  return response;
-}
-
 class JsonRpcServiceSnsTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::optional<base::Value::Dict> fixture = ReadFixture();
-    ASSERT_TRUE(fixture) << "test/data/sns_accounts.json";
-    node_.fixture = std::move(*fixture);
-    server_.RegisterRequestHandler(base::BindRepeating(&ServeSolana, &node_));
-    ASSERT_TRUE(server_.Start());
+    ASSERT_TRUE(node_.Start()) << "test/data/sns_accounts.json";
     RegisterNetworkPrefs(prefs_.registry());
     RegisterUserAssetPrefs(prefs_.registry());
     service_ = std::make_unique<JsonRpcService>(network::NetworkURLLoaderFactory::Create(),
@@ -148,29 +40,15 @@ class JsonRpcServiceSnsTest : public testing::Test {
     limits.timeout = base::Seconds(5);
     limits.max_body_size = 1 << 20;
     service_->SetRequestLimitsForTesting(limits);
-    service_->SetSnsEndpointForTesting(server_.GetURL("/solana"));
+    service_->SetSnsEndpointForTesting(node_.url());
   }
-  void TearDown() override {
-    service_.reset();
-    server_.ShutdownAndWaitUntilComplete();
-  }
+  void TearDown() override { service_.reset(); }
 
-  const base::Value::Dict& Expected(const char* kind) {
-    return *node_.fixture.FindDict("expect")->FindDict(kind);
-  }
-  size_t RequestsSeen() {
-    std::lock_guard<std::mutex> hold(node_.lock);
-    return node_.bodies.size();
-  }
-  void AnswerEverything(int status, std::string body) {
-    std::lock_guard<std::mutex> hold(node_.lock);
-    node_.override_status = status;
-    node_.override_body = std::move(body);
-  }
+  const base::Value::Dict& Expected(const char* kind) { return node_.Expected(kind); }
+  size_t RequestsSeen() { return node_.Bodies().size(); }
 
   base::test::TaskEnvironment task_environment_{base::test::TaskEnvironment::MainThreadType::IO};
-  SolanaNode node_;
-  net::test_server::EmbeddedTestServer server_;
+  test::SnsFixtureNode node_;
   TestingPrefServiceSimple prefs_;
   std::unique_ptr<JsonRpcService> service_;
 };
@@ -252,11 +130,11 @@ TEST_F(JsonRpcServiceSnsTest, TheHolderLookupAsksForTheOneTokenOfTheMint) {
   AddressFuture bob;
   service_->SnsGetSolAddr("bob.sol", bob.GetCallback());
   ASSERT_TRUE(bob.Wait());
-  std::lock_guard<std::mutex> hold(node_.lock);
-  ASSERT_EQ(node_.bodies.size(), 3u);  // name account, mint, holder: no record read
-  const std::string& holders = node_.bodies[2];
+  const std::vector<std::string> bodies = node_.Bodies();
+  ASSERT_EQ(bodies.size(), 3u);  // name account, mint, holder: no record read
+  const std::string& holders = bodies[2];
   const std::string mint =
-      *base::JSONReader::Read(node_.bodies[1])->GetDict().FindList("params")->front().GetIfString();
+      *base::JSONReader::Read(bodies[1])->GetDict().FindList("params")->front().GetIfString();
   EXPECT_EQ(holders,
             R"({"id":1,"jsonrpc":"2.0","method":"getProgramAccounts","params":)"
             R"(["TokenkegQfeZyiNwAJbNbGKPFXCWuBvf9Ss623VQ5DA",{"commitment":"confirmed",)"
@@ -266,10 +144,7 @@ TEST_F(JsonRpcServiceSnsTest, TheHolderLookupAsksForTheOneTokenOfTheMint) {
 }
 
 TEST_F(JsonRpcServiceSnsTest, TwoHoldersCountAsNoneAndTheRecordsDecide) {
-  {
-    std::lock_guard<std::mutex> hold(node_.lock);
-    node_.double_holders = true;
-  }
+  node_.DoubleHolders();
   AddressFuture bob;
   service_->SnsGetSolAddr("bob.sol", bob.GetCallback());
   // bob.sol's own SOL v1 record, signed by its owner.
@@ -298,7 +173,7 @@ TEST_F(JsonRpcServiceSnsTest, NodeFailuresReachEveryWaitingCaller) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
-    AnswerEverything(c.status, c.body);
+    node_.AnswerEverything(c.status, c.body);
     AddressFuture first, second;
     service_->SnsGetSolAddr("alice.sol", first.GetCallback());
     service_->SnsGetSolAddr("alice.sol", second.GetCallback());
