@@ -767,9 +767,14 @@ void EthTxManager::SetNonceForUnapprovedTransaction(const std::string& tx_meta_i
                  std::move(callback));
 }
 
-void EthTxManager::MakeERC20TransferData(const std::string& to_address,
-                                         const std::string& amount, MakeDataCallback callback) {
-  if (BlockchainRegistry::GetInstance()->IsOfacAddress(to_address)) {
+namespace {
+
+// The ERC-20 call of `build` to `address` (refused when sanctioned) for
+// `amount`.
+void MakeErc20Data(const std::string& address, const std::string& amount,
+                   std::optional<std::string> (*build)(std::string_view, const Uint256&),
+                   EthTxManager::MakeDataCallback callback) {
+  if (BlockchainRegistry::GetInstance()->IsOfacAddress(address)) {
     std::move(callback).Run(false, {});
     return;
   }
@@ -780,27 +785,21 @@ void EthTxManager::MakeERC20TransferData(const std::string& to_address,
     return;
   }
   bool ok = false;
-  std::vector<uint8_t> data = HexToBytesOrEmpty(erc20::Transfer(to_address, *value), &ok);
+  std::vector<uint8_t> data = HexToBytesOrEmpty(build(address, *value), &ok);
   if (!ok) LOG(ERROR) << "Could not make transfer data";
   std::move(callback).Run(ok, data);
 }
 
+}  // namespace
+
+void EthTxManager::MakeERC20TransferData(const std::string& to_address,
+                                         const std::string& amount, MakeDataCallback callback) {
+  MakeErc20Data(to_address, amount, &erc20::Transfer, std::move(callback));
+}
+
 void EthTxManager::MakeERC20ApproveData(const std::string& spender_address,
                                         const std::string& amount, MakeDataCallback callback) {
-  if (BlockchainRegistry::GetInstance()->IsOfacAddress(spender_address)) {
-    std::move(callback).Run(false, {});
-    return;
-  }
-  const std::optional<Uint256> value = HexValueToUint256(amount);
-  if (!value) {
-    LOG(ERROR) << "Could not convert amount";
-    std::move(callback).Run(false, {});
-    return;
-  }
-  bool ok = false;
-  std::vector<uint8_t> data = HexToBytesOrEmpty(erc20::Approve(spender_address, *value), &ok);
-  if (!ok) LOG(ERROR) << "Could not make transfer data";
-  std::move(callback).Run(ok, data);
+  MakeErc20Data(spender_address, amount, &erc20::Approve, std::move(callback));
 }
 
 void EthTxManager::MakeERC721TransferFromData(const std::string& from, const std::string& to,
