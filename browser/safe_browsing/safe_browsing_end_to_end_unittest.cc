@@ -466,6 +466,15 @@ TEST_F(SafeBrowsingRendererCheckTest, TheRenderersCheckRefusesAListedScriptAndNa
   EXPECT_EQ(frame, content::RenderFrameHost::FromID(frame->GetProcessId(),
                                                     frame->GetFrameTreeNodeId()));
 
+  // A host on the allowlist goes unchecked: its script runs, and no hit.
+  base::Value::List allowlist;
+  allowlist.Append("phish.test");
+  profile_->GetPrefs()->SetList(tsb::prefs::kSafeBrowsingAllowlistDomains, std::move(allowlist));
+  Load("clean.test", "/scripted");
+  EXPECT_EQ(2, reports_by_path_["/scripted"].scripts_run);
+  EXPECT_EQ(1u, hits_.size());
+  profile_->GetPrefs()->ClearPref(tsb::prefs::kSafeBrowsingAllowlistDomains);
+
   // With safe browsing off the browser closes the renderer's pipe: nothing
   // is held or refused.
   profile_->GetPrefs()->SetBoolean(tsb::prefs::kSafeBrowsingEnabled, false);
