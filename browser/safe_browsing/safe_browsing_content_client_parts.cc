@@ -31,6 +31,28 @@ namespace safe_browsing {
 
 namespace tsb = talvex_safe_browsing;
 
+namespace {
+
+// The profile's URL-checker delegate, handed over for the safe-browsing
+// thread: none while safe browsing is off (a damaged value reads as the
+// default, on), else the service's one with the profile's allowlist.
+base::OnceCallback<scoped_refptr<tsb::UrlCheckerDelegate>()> DelegateGetterFor(
+    const PrefService& prefs, TalvexSafeBrowsingService* service) {
+  scoped_refptr<UrlCheckerDelegateImpl> delegate =
+      tsb::GetBooleanPref(prefs, tsb::prefs::kSafeBrowsingEnabled)
+          ? service->GetUrlCheckerDelegate()
+          : nullptr;
+  if (delegate) {
+    delegate->ReplaceAllowlistDomains(tsb::GetSafeBrowsingAllowlistDomainsPref(prefs));
+  }
+  return base::BindOnce(
+      [](scoped_refptr<UrlCheckerDelegateImpl> delegate)
+          -> scoped_refptr<tsb::UrlCheckerDelegate> { return delegate; },
+      std::move(delegate));
+}
+
+}  // namespace
+
 TalvexSafeBrowsingService* GetTalvexSafeBrowsingService() {
   if (!g_zelko_browser_process) {
     return nullptr;
@@ -49,19 +71,10 @@ std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateSafeBrowsingURLLo
     return throttles;
   }
   PrefService* prefs = profile->GetPrefs();
-  // A damaged value reads as the default (safe browsing on).
   const bool enabled = tsb::GetBooleanPref(*prefs, tsb::prefs::kSafeBrowsingEnabled);
-  scoped_refptr<UrlCheckerDelegateImpl> delegate =
-      enabled ? service->GetUrlCheckerDelegate() : nullptr;
-  if (delegate) {
-    delegate->ReplaceAllowlistDomains(tsb::GetSafeBrowsingAllowlistDomainsPref(*prefs));
-  }
-  // Run on the safe-browsing thread: with safe browsing off it yields no
-  // delegate, and the throttle checks nothing.
-  tsb::SafeBrowsingBrowserThrottle::DelegateGetter getter = base::BindOnce(
-      [](scoped_refptr<UrlCheckerDelegateImpl> delegate)
-          -> scoped_refptr<tsb::UrlCheckerDelegate> { return delegate; },
-      std::move(delegate));
+  // With safe browsing off it yields no delegate, and the throttle checks
+  // nothing.
+  tsb::SafeBrowsingBrowserThrottle::DelegateGetter getter = DelegateGetterFor(*prefs, service);
   // Full-URL real-time lookups where the profile allows them.
   base::WeakPtr<tsb::RealTimeUrlLookupServiceInterface> url_lookup_service;
   SafeBrowsingProfileServices* profile_services = SafeBrowsingProfileServices::Get(browser_context);
@@ -91,18 +104,8 @@ void MaybeCreateTalvexSafeBrowsingForRenderer(
   if (!profile || !service) {
     return;  // The renderer's pipe closes: it checks nothing.
   }
-  PrefService* prefs = profile->GetPrefs();
-  scoped_refptr<UrlCheckerDelegateImpl> delegate =
-      tsb::GetBooleanPref(*prefs, tsb::prefs::kSafeBrowsingEnabled)
-          ? service->GetUrlCheckerDelegate()
-          : nullptr;
-  if (delegate) {
-    delegate->ReplaceAllowlistDomains(tsb::GetSafeBrowsingAllowlistDomainsPref(*prefs));
-  }
-  base::OnceCallback<scoped_refptr<tsb::UrlCheckerDelegate>()> getter = base::BindOnce(
-      [](scoped_refptr<UrlCheckerDelegateImpl> delegate)
-          -> scoped_refptr<tsb::UrlCheckerDelegate> { return delegate; },
-      std::move(delegate));
+  base::OnceCallback<scoped_refptr<tsb::UrlCheckerDelegate>()> getter =
+      DelegateGetterFor(*profile->GetPrefs(), service);
   base::OnceClosure bind =
       base::BindOnce(&tsb::BindRendererSafeBrowsingHost, render_process_id, std::move(getter),
                      std::move(pipe));
