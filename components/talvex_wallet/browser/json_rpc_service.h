@@ -37,6 +37,7 @@
 #include "components/keyed_service/core/keyed_service.h"
 #include "components/talvex_wallet/browser/eth_receipt.h"
 #include "components/talvex_wallet/browser/sns_resolver_task.h"
+#include "components/talvex_wallet/browser/solana_response_parser.h"
 #include "components/talvex_wallet/common/uint256.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom.h"
 #include "mojo/public/cpp/bindings/receiver_set.h"
@@ -331,6 +332,58 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
                                                      const std::string& message)>;
   void EnsGetName(const std::string& address, EnsGetNameCallback callback);
 
+  // --- Solana chain queries called in the browser process (transaction
+  // manager, asset discovery). Each answers once: at once when a check
+  // fails, else after the node's reply; never after the service is gone.
+  using SolanaError = zelko_wallet::mojom::SolanaProviderError;
+  struct SolanaSendOptions {
+    std::optional<uint64_t> max_retries;
+    std::optional<std::string> preflight_commitment;
+    std::optional<bool> skip_preflight;
+  };
+  struct SolanaSignatureStatus {
+    uint64_t slot = 0;
+    uint64_t confirmations = 0;
+    std::string err;  // the JSON text of the chain's error object
+    std::string confirmation_status;
+  };
+  using SolanaStringCallback =
+      base::OnceCallback<void(const std::string&, SolanaError, const std::string&)>;
+  using SolanaUint64Callback = base::OnceCallback<void(uint64_t, SolanaError, const std::string&)>;
+  using SolanaLatestBlockhashCallback = base::OnceCallback<void(
+      const std::string& blockhash, uint64_t last_valid_block_height, SolanaError,
+      const std::string&)>;
+  using SolanaSignatureStatusesCallback =
+      base::OnceCallback<void(const std::vector<std::optional<SolanaSignatureStatus>>&,
+                              SolanaError, const std::string&)>;
+  using SolanaAccountInfoCallback = base::OnceCallback<void(
+      const std::optional<SolanaAccountInfo>&, SolanaError, const std::string&)>;
+  using SolanaAccountsCallback = base::OnceCallback<void(const std::vector<SolanaAccountInfo>&,
+                                                         SolanaError, const std::string&)>;
+  using SplTokenProgramCallback = base::OnceCallback<void(
+      zelko_wallet::mojom::SPLTokenProgram, SolanaError, const std::string&)>;
+  virtual void SendSolanaTransaction(const std::string& chain_id,
+                                     const std::string& signed_transaction,
+                                     std::optional<SolanaSendOptions> send_options,
+                                     SolanaStringCallback callback);
+  void GetSolanaLatestBlockhash(const std::string& chain_id,
+                                SolanaLatestBlockhashCallback callback);
+  void GetSolanaSignatureStatuses(const std::string& chain_id,
+                                  const std::vector<std::string>& signatures,
+                                  SolanaSignatureStatusesCallback callback);
+  void GetSolanaAccountInfo(const std::string& chain_id, const std::string& pubkey,
+                            SolanaAccountInfoCallback callback);
+  void GetSolanaFeeForMessage(const std::string& chain_id, const std::string& message,
+                              SolanaUint64Callback callback);
+  void GetSolanaBlockHeight(const std::string& chain_id, SolanaUint64Callback callback);
+  void GetSolanaTokenAccountsByOwner(const std::vector<uint8_t>& owner,
+                                     const std::string& chain_id,
+                                     SolanaAccountsCallback callback);
+  // The token program that owns a mint: the user's asset list first, then
+  // the chain (the answer is then written into the list's entry).
+  void GetSPLTokenProgramByMint(const std::string& chain_id, const std::string& mint,
+                                SplTokenProgramCallback callback);
+
   // The endpoint ENS lookups use: Ethereum mainnet, or the "ens-rpc-url"
   // switch (development).
   const GURL& ens_rpc_url() const { return ens_rpc_url_; }
@@ -414,6 +467,16 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   void OnEnsNameResolvedBack(std::string address, std::string name, EnsGetNameCallback callback,
                              const std::string& resolved, bool needs_consent,
                              ProviderError error, const std::string& message);
+
+  // The token-program steps of the SPL balance of one token.
+  void OnSplTokenProgramForBalance(std::string wallet_address, std::string mint, GURL endpoint,
+                                   GetSPLTokenAccountBalanceCallback callback,
+                                   zelko_wallet::mojom::SPLTokenProgram program, SolanaError,
+                                   const std::string&);
+  void OnSplTokenProgramAccount(std::string chain_id, std::string mint, bool in_user_assets,
+                                SplTokenProgramCallback callback,
+                                const std::optional<SolanaAccountInfo>& account,
+                                SolanaError error, const std::string& message);
 
   // SNS: one task per name and kind.
   using SnsAddressTasks = NameResolutionTaskMap<SnsResolverTask, SnsGetSolAddrCallback>;

@@ -1,11 +1,18 @@
 // The Solana, multichain-balance and NFT-data queries of JsonRpcService:
-// SOL balances and blockhash checks are read from the chain; the token
-// program lookups, the multichain balance client and the NFT data client
-// are not in this build, and their queries answer at once that the method
-// is not supported, so every caller gets exactly one reply.
+// balances, accounts, blockhashes, fees, transactions and the SPL token
+// programs are read from the chain; the multichain balance client and the
+// NFT data client are not in this build, and their queries answer at once
+// that the method is not supported, so every caller gets exactly one reply.
 #include <utility>
 
+#include "base/base64.h"
 #include "base/functional/bind.h"
+#include "base/json/json_reader.h"
+#include "base/json/json_writer.h"
+#include "base/strings/string_number_conversions.h"
+#include "components/talvex_wallet/browser/asset_utils.h"
+#include "components/talvex_wallet/browser/solana_keyring.h"
+#include "components/talvex_wallet/common/base58.h"
 #include "components/talvex_wallet/browser/json_rpc_requests.h"
 #include "components/talvex_wallet/browser/json_rpc_response_parser.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
@@ -57,6 +64,224 @@ std::optional<std::string> BalanceValueToString(const std::string& body) {
   return ConvertUint64ToString("/result/value", body);
 }
 
+std::string InvalidParams() { return GetWalletErrorMessage(kWalletInvalidParametersMessageId); }
+std::string InternalError() { return GetWalletErrorMessage(kWalletInternalErrorMessageId); }
+
+using Conversion = JsonRpcService::ResponseConversion;
+Conversion ConvertAt(std::string path) {
+  return base::BindOnce(
+      [](std::string path, const std::string& body) { return ConvertUint64ToString(path, body); },
+      std::move(path));
+}
+// Rewrites `members` of every element of the list at `list_path`; the
+// list is counted on a plain parse first (counting loses no digits).
+Conversion ConvertInEveryElement(std::string list_path, std::vector<std::string> members) {
+  return base::BindOnce(
+      [](std::string list_path, std::vector<std::string> members,
+         const std::string& body) -> std::optional<std::string> {
+        std::optional<base::Value> parsed = base::JSONReader::Read(body);
+        if (!parsed) return std::nullopt;
+        const base::Value* list = parsed->is_dict() ? parsed->GetDict().FindByDottedPath(
+                                                          "result.value")
+                                                    : nullptr;
+        if (!list || !list->is_list()) return body;
+        std::string text = body;
+        for (size_t i = 0; i < list->GetList().size(); ++i) {
+          if (!list->GetList()[i].is_dict()) continue;
+          for (const std::string& member : members) {
+            std::optional<std::string> converted = ConvertUint64ToString(
+                list_path + "/" + base::NumberToString(i) + member, text);
+            if (!converted) return std::nullopt;
+            text = std::move(*converted);
+          }
+        }
+        return text;
+      },
+      std::move(list_path), std::move(members));
+}
+
+struct LatestBlockhash {
+  std::string blockhash;
+  uint64_t last_valid_block_height = 0;
+};
+
+std::optional<LatestBlockhash> ReadLatestBlockhash(const base::Value& body) {
+  std::optional<base::Value::Dict> result = ParseResultValue(body);
+  const base::Value::Dict* value = result ? result->FindDict("value") : nullptr;
+  if (!value) return std::nullopt;
+  const std::string* blockhash = value->FindString("blockhash");
+  std::optional<uint64_t> height = GetUint64FromDictValue(*value, "lastValidBlockHeight", false);
+  if (!blockhash || blockhash->empty() || !height) return std::nullopt;
+  return LatestBlockhash{*blockhash, *height};
+}
+
+using SignatureStatuses = std::vector<std::optional<JsonRpcService::SolanaSignatureStatus>>;
+std::optional<SignatureStatuses> ReadSignatureStatuses(const base::Value& body) {
+  std::optional<base::Value::Dict> result = ParseResultValue(body);
+  const base::Value::List* value = result ? result->FindList("value") : nullptr;
+  if (!value) return std::nullopt;
+  SignatureStatuses statuses;
+  for (const base::Value& element : *value) {
+    std::optional<JsonRpcService::SolanaSignatureStatus> status;
+    if (const base::Value::Dict* dict = element.GetIfDict()) {
+      std::optional<uint64_t> slot = GetUint64FromDictValue(*dict, "slot", false);
+      std::optional<uint64_t> confirmations =
+          GetUint64FromDictValue(*dict, "confirmations", true);
+      const base::Value* err = dict->Find("err");
+      const base::Value* confirmation = dict->Find("confirmationStatus");
+      const bool err_ok = err && (err->is_none() || err->is_dict());
+      const bool confirmation_ok =
+          confirmation && (confirmation->is_none() || confirmation->is_string());
+      if (slot && confirmations && err_ok && confirmation_ok) {
+        status.emplace();
+        status->slot = *slot;
+        status->confirmations = *confirmations;
+        if (err->is_dict()) base::JSONWriter::Write(*err, &status->err);
+        if (confirmation->is_string()) status->confirmation_status = confirmation->GetString();
+      }
+    }
+    statuses.push_back(std::move(status));
+  }
+  return statuses;
+}
+
+// Success with no account is a value holding nothing.
+std::optional<std::optional<SolanaAccountInfo>> ReadAccountInfo(const base::Value& body) {
+  std::optional<SolanaAccountInfo> info;
+  if (!ParseSolanaGetAccountInfo(body, &info)) return std::nullopt;
+  return info;
+}
+
+std::optional<uint64_t> ReadFee(const base::Value& body) {
+  std::optional<base::Value::Dict> result = ParseResultValue(body);
+  if (!result) return std::nullopt;
+  return GetUint64FromDictValue(*result, "value", true);
+}
+
+std::optional<std::vector<SolanaAccountInfo>> ReadTokenAccounts(const base::Value& body) {
+  std::optional<base::Value::Dict> result = ParseResultValue(body);
+  const base::Value::List* value = result ? result->FindList("value") : nullptr;
+  if (!value) return std::nullopt;
+  std::vector<SolanaAccountInfo> accounts;
+  for (const base::Value& element : *value) {
+    const base::Value::Dict* account =
+        element.is_dict() ? element.GetDict().FindDict("account") : nullptr;
+    std::optional<SolanaAccountInfo> info;
+    if (account) info = ParseSolanaAccountInfo(*account);
+    if (!info) return std::nullopt;
+    accounts.push_back(std::move(*info));
+  }
+  return accounts;
+}
+
+// "jsonParsed" token accounts: the balances of every account holding some.
+std::optional<std::vector<mojom::SPLTokenAmountPtr>> ReadSplTokenBalances(
+    const base::Value& body) {
+  std::optional<base::Value::Dict> result = ParseResultValue(body);
+  const base::Value::List* value = result ? result->FindList("value") : nullptr;
+  if (!value) return std::nullopt;
+  std::vector<mojom::SPLTokenAmountPtr> balances;
+  for (const base::Value& element : *value) {
+    if (!element.is_dict()) return std::nullopt;
+    const base::Value::Dict* info = element.GetDict().FindDictByDottedPath("account.data.parsed.info");
+    const std::string* mint = info ? info->FindString("mint") : nullptr;
+    const base::Value::Dict* amount = info ? info->FindDict("tokenAmount") : nullptr;
+    const std::string* raw = amount ? amount->FindString("amount") : nullptr;
+    std::optional<int> decimals = amount ? amount->FindInt("decimals") : std::nullopt;
+    const std::string* ui_amount = amount ? amount->FindString("uiAmountString") : nullptr;
+    if (!mint || !raw || !decimals || *decimals < 0 || *decimals > 255 || !ui_amount) {
+      return std::nullopt;
+    }
+    if (raw->empty() || *raw == "0") continue;
+    balances.push_back(mojom::SPLTokenAmount::New(*mint, *raw, *decimals, *ui_amount));
+  }
+  return balances;
+}
+
+struct TokenAccountBalance {
+  std::string amount;
+  uint8_t decimals = 0;
+  std::string ui_amount;
+};
+
+std::optional<TokenAccountBalance> ReadTokenAccountBalance(const base::Value& body) {
+  std::optional<base::Value::Dict> result = ParseResultValue(body);
+  const base::Value::Dict* value = result ? result->FindDict("value") : nullptr;
+  const std::string* amount = value ? value->FindString("amount") : nullptr;
+  std::optional<int> decimals = value ? value->FindInt("decimals") : std::nullopt;
+  const std::string* ui_amount = value ? value->FindString("uiAmountString") : nullptr;
+  if (!amount || !decimals || *decimals < 0 || *decimals > 255 || !ui_amount) {
+    return std::nullopt;
+  }
+  return TokenAccountBalance{*amount, static_cast<uint8_t>(*decimals), *ui_amount};
+}
+
+struct ProgramBalances {
+  std::vector<mojom::SPLTokenAmountPtr> balances;
+  SolanaProviderError error = SolanaProviderError::kSuccess;
+  std::string message;
+};
+
+ProgramBalances ReadProgramBalances(api_request_helper::APIRequestResult result) {
+  ProgramBalances out;
+  if (!result.Is2XXResponseCode()) {
+    out.error = SolanaProviderError::kInternalError;
+    out.message = InternalError();
+    return out;
+  }
+  if (std::optional<std::vector<mojom::SPLTokenAmountPtr>> balances =
+          ReadSplTokenBalances(result.value_body())) {
+    out.balances = std::move(*balances);
+    return out;
+  }
+  JsonRpcService::ParseSolanaErrorResult(result.value_body(), &out.error, &out.message);
+  return out;
+}
+
+// Results in the order their replies came; the first failure ends the list.
+void MergeProgramBalances(JsonRpcService::GetSPLTokenBalancesCallback callback,
+                          std::vector<ProgramBalances> results) {
+  std::vector<mojom::SPLTokenAmountPtr> balances;
+  for (ProgramBalances& result : results) {
+    if (result.error != SolanaProviderError::kSuccess) {
+      std::move(callback).Run(std::move(balances), result.error, result.message);
+      return;
+    }
+    for (mojom::SPLTokenAmountPtr& balance : result.balances) {
+      balances.push_back(std::move(balance));
+    }
+  }
+  std::move(callback).Run(std::move(balances), SolanaProviderError::kSuccess, std::string());
+}
+
+void AnswerTokenAccountBalance(JsonRpcService::GetSPLTokenAccountBalanceCallback callback,
+                               api_request_helper::APIRequestResult result) {
+  if (!result.Is2XXResponseCode()) {
+    std::move(callback).Run(std::string(), 0, std::string(), SolanaProviderError::kInternalError,
+                            InternalError());
+    return;
+  }
+  if (std::optional<TokenAccountBalance> balance = ReadTokenAccountBalance(result.value_body())) {
+    std::move(callback).Run(balance->amount, balance->decimals, balance->ui_amount,
+                            SolanaProviderError::kSuccess, std::string());
+    return;
+  }
+  SolanaProviderError code;
+  std::string message;
+  JsonRpcService::ParseSolanaErrorResult(result.value_body(), &code, &message);
+  // A wallet that never held the token has no token account yet.
+  if (code == SolanaProviderError::kInvalidParams &&
+      message.find("could not find account") != std::string::npos) {
+    std::move(callback).Run("0", 0, "0", SolanaProviderError::kSuccess, std::string());
+    return;
+  }
+  std::move(callback).Run(std::string(), 0, std::string(), code, message);
+}
+
+template <typename Value>
+using SolanaValueCallback =
+    base::OnceCallback<void(const Value&, SolanaProviderError, const std::string&)>;
+
 }  // namespace
 
 void JsonRpcService::GetSolanaBalance(const std::string& pubkey, const std::string& chain_id,
@@ -78,8 +303,84 @@ void JsonRpcService::GetSPLTokenAccountBalance(const std::string& wallet_address
                                                const std::string& token_mint_address,
                                                const std::string& chain_id,
                                                GetSPLTokenAccountBalanceCallback callback) {
-  std::move(callback).Run(std::string(), 0, std::string(),
-                          mojom::SolanaProviderError::kMethodNotFound, NotSupported());
+  const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kSol);
+  if (!url.is_valid()) {
+    std::move(callback).Run(std::string(), 0, std::string(), SolanaProviderError::kInvalidParams,
+                            InvalidParams());
+    return;
+  }
+  GetSPLTokenProgramByMint(
+      chain_id, token_mint_address,
+      base::BindOnce(&JsonRpcService::OnSplTokenProgramForBalance, weak_factory_.GetWeakPtr(),
+                     wallet_address, token_mint_address, url, std::move(callback)));
+}
+
+void JsonRpcService::OnSplTokenProgramForBalance(std::string wallet_address, std::string mint,
+                                                 GURL endpoint,
+                                                 GetSPLTokenAccountBalanceCallback callback,
+                                                 mojom::SPLTokenProgram program, SolanaError,
+                                                 const std::string&) {
+  std::optional<std::string> token_account;
+  if (program == mojom::SPLTokenProgram::kToken || program == mojom::SPLTokenProgram::kToken2022) {
+    token_account = GetAssociatedTokenAccount(
+        mint, wallet_address,
+        program == mojom::SPLTokenProgram::kToken ? SolanaTokenProgram::kSplToken
+                                                  : SolanaTokenProgram::kSplToken2022);
+  }
+  if (!token_account) {
+    std::move(callback).Run(std::string(), 0, std::string(), SolanaProviderError::kInternalError,
+                            InternalError());
+    return;
+  }
+  RequestInternal(MakeJsonRpcRequest("getTokenAccountBalance", *token_account), true, endpoint,
+                  base::BindOnce(&AnswerTokenAccountBalance, std::move(callback)));
+}
+
+void JsonRpcService::GetSPLTokenProgramByMint(const std::string& chain_id,
+                                              const std::string& mint,
+                                              SplTokenProgramCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (chain_id.empty() || mint.empty()) {
+    std::move(callback).Run(mojom::SPLTokenProgram::kUnknown, SolanaProviderError::kInvalidParams,
+                            InvalidParams());
+    return;
+  }
+  mojom::BlockchainTokenPtr asset =
+      GetUserAsset(prefs_, CoinType::kSol, chain_id, mint, "", false, false);
+  if (asset && asset->spl_token_program != mojom::SPLTokenProgram::kUnknown) {
+    std::move(callback).Run(asset->spl_token_program, SolanaProviderError::kSuccess,
+                            std::string());
+    return;
+  }
+  // There is no token registry in this build: the chain decides.
+  GetSolanaAccountInfo(chain_id, mint,
+                       base::BindOnce(&JsonRpcService::OnSplTokenProgramAccount,
+                                      weak_factory_.GetWeakPtr(), chain_id, mint, !!asset,
+                                      std::move(callback)));
+}
+
+void JsonRpcService::OnSplTokenProgramAccount(std::string chain_id, std::string mint,
+                                              bool in_user_assets,
+                                              SplTokenProgramCallback callback,
+                                              const std::optional<SolanaAccountInfo>& account,
+                                              SolanaError error, const std::string& message) {
+  if (!account) {
+    std::move(callback).Run(mojom::SPLTokenProgram::kUnknown, error, message);
+    return;
+  }
+  mojom::SPLTokenProgram program = mojom::SPLTokenProgram::kUnsupported;
+  if (account->owner == GetSplTokenProgramId(mojom::SPLTokenProgram::kToken)) {
+    program = mojom::SPLTokenProgram::kToken;
+  } else if (account->owner == GetSplTokenProgramId(mojom::SPLTokenProgram::kToken2022)) {
+    program = mojom::SPLTokenProgram::kToken2022;
+  }
+  if (in_user_assets) {
+    if (mojom::BlockchainTokenPtr asset =
+            GetUserAsset(prefs_, CoinType::kSol, chain_id, mint, "", false, false)) {
+      SetUserAssetSplTokenProgram(prefs_, *asset, program);
+    }
+  }
+  std::move(callback).Run(program, SolanaProviderError::kSuccess, std::string());
 }
 
 void JsonRpcService::GetSolTokenMetadata(const std::string& chain_id,
@@ -115,7 +416,38 @@ void JsonRpcService::IsSolanaBlockhashValid(const std::string& chain_id,
 
 void JsonRpcService::GetSPLTokenBalances(const std::string& pubkey, const std::string& chain_id,
                                          GetSPLTokenBalancesCallback callback) {
-  std::move(callback).Run({}, mojom::SolanaProviderError::kMethodNotFound, NotSupported());
+  const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kSol);
+  if (!url.is_valid()) {
+    std::move(callback).Run({}, SolanaProviderError::kInvalidParams, InvalidParams());
+    return;
+  }
+  // Both token programs are asked at once; the merge waits for the two.
+  struct Barrier {
+    std::vector<ProgramBalances> results;
+    GetSPLTokenBalancesCallback callback;
+  };
+  auto collect = base::BindRepeating(
+      [](Barrier* barrier, api_request_helper::APIRequestResult result) {
+        barrier->results.push_back(ReadProgramBalances(std::move(result)));
+        if (barrier->results.size() == 2) {
+          MergeProgramBalances(std::move(barrier->callback), std::move(barrier->results));
+        }
+      },
+      base::Owned(new Barrier{{}, std::move(callback)}));
+  for (mojom::SPLTokenProgram program :
+       {mojom::SPLTokenProgram::kToken, mojom::SPLTokenProgram::kToken2022}) {
+    base::Value::Dict filter;
+    filter.Set("programId", GetSplTokenProgramId(program));
+    base::Value::Dict encoding;
+    encoding.Set("encoding", "jsonParsed");
+    base::Value::List params;
+    params.Append(pubkey);
+    params.Append(std::move(filter));
+    params.Append(std::move(encoding));
+    RequestInternal(MakeJsonRpcEnvelope("getTokenAccountsByOwner", base::Value(std::move(params))),
+                    true, url,
+                    base::BindOnce(collect));
+  }
 }
 
 void JsonRpcService::GetAnkrTokensBalances(const std::string& account_address,
@@ -134,6 +466,153 @@ void JsonRpcService::GetNftBalances(const std::string& wallet_address,
                                     std::vector<mojom::NftIdentifierPtr> nft_identifiers,
                                     CoinType coin, GetNftBalancesCallback callback) {
   std::move(callback).Run({}, NotSupported());
+}
+
+// ---------------------------------------------------------------------------
+// Solana chain queries of the browser process.
+
+void JsonRpcService::SendSolanaTransaction(const std::string& chain_id,
+                                           const std::string& signed_transaction,
+                                           std::optional<SolanaSendOptions> send_options,
+                                           SolanaStringCallback callback) {
+  if (signed_transaction.empty()) {
+    std::move(callback).Run(std::string(), SolanaProviderError::kInvalidParams, InvalidParams());
+    return;
+  }
+  base::Value::Dict options;
+  options.Set("encoding", "base64");
+  if (send_options) {
+    // The retry count reaches the node as an exact JSON number.
+    if (send_options->max_retries) {
+      options.Set("maxRetries", base::NumberToString(*send_options->max_retries));
+    }
+    if (send_options->preflight_commitment) {
+      options.Set("preflightCommitment", *send_options->preflight_commitment);
+    }
+    if (send_options->skip_preflight) options.Set("skipPreflight", *send_options->skip_preflight);
+  }
+  base::Value::List params;
+  params.Append(signed_transaction);
+  params.Append(std::move(options));
+  std::string payload = MakeJsonRpcEnvelope("sendTransaction", base::Value(std::move(params)));
+  if (send_options && send_options->max_retries) {
+    const std::string quoted = "\"maxRetries\":\"" +
+                               base::NumberToString(*send_options->max_retries) + "\"";
+    const size_t at = payload.find(quoted);
+    if (at != std::string::npos) {
+      payload.replace(at, quoted.size(),
+                      "\"maxRetries\":" + base::NumberToString(*send_options->max_retries));
+    }
+  }
+  RequestInternal(payload, true, GetNetworkURL(prefs_, chain_id, CoinType::kSol),
+                  base::BindOnce(&AnswerSolana<std::string, SolanaStringCallback,
+                                               decltype(&ParseSingleStringResult)>,
+                                 std::move(callback), &ParseSingleStringResult));
+}
+
+void JsonRpcService::GetSolanaLatestBlockhash(const std::string& chain_id,
+                                              SolanaLatestBlockhashCallback callback) {
+  auto split = base::BindOnce(
+      [](SolanaLatestBlockhashCallback callback, const LatestBlockhash& latest,
+         SolanaProviderError error, const std::string& message) {
+        std::move(callback).Run(latest.blockhash, latest.last_valid_block_height, error, message);
+      },
+      std::move(callback));
+  RequestInternal(MakeJsonRpcEnvelope("getLatestBlockhash", base::Value(base::Value::List())),
+                  true, GetNetworkURL(prefs_, chain_id, CoinType::kSol),
+                  base::BindOnce(&AnswerSolana<LatestBlockhash, SolanaValueCallback<LatestBlockhash>,
+                                               decltype(&ReadLatestBlockhash)>,
+                                 std::move(split), &ReadLatestBlockhash),
+                  ConvertAt("/result/value/lastValidBlockHeight"));
+}
+
+void JsonRpcService::GetSolanaSignatureStatuses(const std::string& chain_id,
+                                                const std::vector<std::string>& signatures,
+                                                SolanaSignatureStatusesCallback callback) {
+  base::Value::List list;
+  for (const std::string& signature : signatures) list.Append(signature);
+  base::Value::Dict options;
+  options.Set("searchTransactionHistory", true);
+  base::Value::List params;
+  params.Append(std::move(list));
+  params.Append(std::move(options));
+  RequestInternal(
+      MakeJsonRpcEnvelope("getSignatureStatuses", base::Value(std::move(params))), true,
+      GetNetworkURL(prefs_, chain_id, CoinType::kSol),
+      base::BindOnce(&AnswerSolana<SignatureStatuses, SolanaSignatureStatusesCallback,
+                                   decltype(&ReadSignatureStatuses)>,
+                     std::move(callback), &ReadSignatureStatuses),
+      ConvertInEveryElement("/result/value", {"/slot", "/confirmations"}));
+}
+
+void JsonRpcService::GetSolanaAccountInfo(const std::string& chain_id, const std::string& pubkey,
+                                          SolanaAccountInfoCallback callback) {
+  const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kSol);
+  if (!url.is_valid()) {
+    std::move(callback).Run(std::nullopt, SolanaProviderError::kInternalError, InternalError());
+    return;
+  }
+  base::Value::Dict options;
+  options.Set("encoding", "base64");
+  base::Value::List params;
+  params.Append(pubkey);
+  params.Append(std::move(options));
+  RequestInternal(
+      MakeJsonRpcEnvelope("getAccountInfo", base::Value(std::move(params))), true, url,
+      base::BindOnce(&AnswerSolana<std::optional<SolanaAccountInfo>, SolanaAccountInfoCallback,
+                                   decltype(&ReadAccountInfo)>,
+                     std::move(callback), &ReadAccountInfo),
+      base::BindOnce([](const std::string& body) {
+        return ConvertMultiUint64ToString(AccountInfoNumberPaths(), body);
+      }));
+}
+
+void JsonRpcService::GetSolanaFeeForMessage(const std::string& chain_id,
+                                            const std::string& message,
+                                            SolanaUint64Callback callback) {
+  if (message.empty() || !base::Base64Decode(message)) {
+    std::move(callback).Run(0, SolanaProviderError::kInvalidParams, InvalidParams());
+    return;
+  }
+  RequestInternal(MakeJsonRpcRequest("getFeeForMessage", message), true,
+                  GetNetworkURL(prefs_, chain_id, CoinType::kSol),
+                  base::BindOnce(&AnswerSolana<uint64_t, SolanaUint64Callback, decltype(&ReadFee)>,
+                                 std::move(callback), &ReadFee),
+                  ConvertAt("/result/value"));
+}
+
+void JsonRpcService::GetSolanaBlockHeight(const std::string& chain_id,
+                                          SolanaUint64Callback callback) {
+  RequestInternal(MakeJsonRpcEnvelope("getBlockHeight", base::Value(base::Value::List())), true,
+                  GetNetworkURL(prefs_, chain_id, CoinType::kSol),
+                  base::BindOnce(&AnswerSolana<uint64_t, SolanaUint64Callback,
+                                               decltype(&ParseUint64Result)>,
+                                 std::move(callback), &ParseUint64Result),
+                  ConvertAt("/result"));
+}
+
+void JsonRpcService::GetSolanaTokenAccountsByOwner(const std::vector<uint8_t>& owner,
+                                                   const std::string& chain_id,
+                                                   SolanaAccountsCallback callback) {
+  const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kSol);
+  if (!url.is_valid()) {
+    std::move(callback).Run({}, SolanaProviderError::kInvalidParams, InvalidParams());
+    return;
+  }
+  base::Value::Dict filter;
+  filter.Set("programId", GetSplTokenProgramId(mojom::SPLTokenProgram::kToken));
+  base::Value::Dict encoding;
+  encoding.Set("encoding", "base64");
+  base::Value::List params;
+  params.Append(EncodeBase58(owner));
+  params.Append(std::move(filter));
+  params.Append(std::move(encoding));
+  RequestInternal(
+      MakeJsonRpcEnvelope("getTokenAccountsByOwner", base::Value(std::move(params))), true, url,
+      base::BindOnce(&AnswerSolana<std::vector<SolanaAccountInfo>, SolanaAccountsCallback,
+                                   decltype(&ReadTokenAccounts)>,
+                     std::move(callback), &ReadTokenAccounts),
+      ConvertInEveryElement("/result/value", {"/account/lamports", "/account/rentEpoch"}));
 }
 
 }  // namespace talvex_wallet

@@ -1,0 +1,183 @@
+// Solana account and SPL token queries of JsonRpcService against a loopback
+// node that answers by method (and token program).
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "components/prefs/testing_pref_service.h"
+#include "components/talvex_wallet/browser/asset_utils.h"
+#include "components/talvex_wallet/browser/json_rpc_service.h"
+#include "components/talvex_wallet/browser/network_utils.h"
+#include "components/talvex_wallet/browser/solana_keyring.h"
+#include "components/talvex_wallet/browser/wallet_error_messages.h"
+#include "gtest/gtest.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "services/network/network_url_loader_factory.h"
+
+namespace talvex_wallet {
+namespace {
+
+namespace mojom = zelko_wallet::mojom;
+using base::test::TestFuture;
+using mojom::SolanaProviderError;
+
+constexpr char kWallet[] = "8qbHbw2BbbTHBW1sbeqakYXVKRQM8Ne7pLK7m6CVfeR";
+constexpr char kMint[] = "EPjFWdd5AufqSSqeM2qN1xzybapC8G4wEGGkZwyTDt1v";
+constexpr char kClassic[] = "TokenkegQfeZyiNwAJbNbGKPFXCWuBvf9Ss623VQ5DA";
+constexpr char kToken2022[] = "TokenzQdBNbLqP5VEhdkAS6EPFLC1PHnBqCXEpPxuEb";
+
+// Answers: a request whose body holds a key gets its (status, body).
+struct Node {
+  std::mutex lock;
+  std::vector<std::pair<std::string, std::pair<int, std::string>>> answers;
+  std::vector<std::string> bodies;
+};
+
+std::unique_ptr<net::test_server::HttpResponse> Serve(Node* node,
+                                                      const net::test_server::HttpRequest& request) {
+  auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+  response->set_content_type("application/json");
+  std::lock_guard<std::mutex> hold(node->lock);
+  node->bodies.push_back(request.content);
+  for (const auto& [key, answer] : node->answers) {
+    if (request.content.find(key) != std::string::npos) {
+      response->set_code(static_cast<net::HttpStatusCode>(answer.first));
+      response->set_content(answer.second);
+      return response;
+    }
+  }
+  response->set_code(net::HTTP_NOT_FOUND);
+  return response;
+}
+
+std::string Accounts(const std::string& entries) {
+  return R"({"jsonrpc":"2.0","id":1,"result":{"context":{"slot":1},"value":[)" + entries + "]}}";
+}
+std::string Parsed(const std::string& mint, const std::string& amount) {
+  return R"({"pubkey":"x","account":{"data":{"parsed":{"info":{"mint":")" + mint +
+         R"(","tokenAmount":{"amount":")" + amount +
+         R"(","decimals":6,"uiAmountString":"1.5"}}}}}})";
+}
+std::string MintAccount(const std::string& owner) {
+  return R"({"jsonrpc":"2.0","id":1,"result":{"context":{"slot":1},"value":{"data":["AAAA","base64"],)"
+         R"("executable":false,"lamports":18446744073709551615,"owner":")" +
+         owner + R"(","rentEpoch":18446744073709551615,"space":82}}})";
+}
+
+class JsonRpcServiceSplTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    server_.RegisterRequestHandler(base::BindRepeating(&Serve, &node_));
+    ASSERT_TRUE(server_.Start());
+    RegisterNetworkPrefs(prefs_.registry());
+    RegisterUserAssetPrefs(prefs_.registry());
+    service_ = std::make_unique<JsonRpcService>(network::NetworkURLLoaderFactory::Create(),
+                                                &prefs_, nullptr);
+    SetNetworkEndpoint();
+  }
+  void TearDown() override {
+    service_.reset();
+    server_.ShutdownAndWaitUntilComplete();
+  }
+  void SetNetworkEndpoint() {
+    auto network = mojom::NetworkInfo::New();
+    network->chain_id = "0x9999";
+    network->chain_name = "Local Solana";
+    network->rpc_endpoints.push_back(server_.GetURL("/rpc"));
+    network->active_rpc_endpoint_index = 0;
+    network->symbol = "SOL";
+    network->decimals = 9;
+    network->coin = mojom::CoinType::kSol;
+    AddCustomNetwork(&prefs_, *network);
+  }
+  void Answer(std::string key, int status, std::string body) {
+    std::lock_guard<std::mutex> hold(node_.lock);
+    node_.answers.push_back({std::move(key), {status, std::move(body)}});
+  }
+  std::vector<std::string> Bodies() {
+    std::lock_guard<std::mutex> hold(node_.lock);
+    return node_.bodies;
+  }
+
+  base::test::TaskEnvironment task_environment_{base::test::TaskEnvironment::MainThreadType::IO};
+  Node node_;
+  net::test_server::EmbeddedTestServer server_;
+  TestingPrefServiceSimple prefs_;
+  std::unique_ptr<JsonRpcService> service_;
+};
+
+TEST_F(JsonRpcServiceSplTest, BalancesOfBothTokenProgramsAreMergedWithoutEmptyAccounts) {
+  Answer(kClassic, 200, Accounts(""));
+  Answer(kToken2022, 200, Accounts(Parsed(kMint, "1500000") + "," + Parsed("other", "0")));
+  TestFuture<std::vector<mojom::SPLTokenAmountPtr>, SolanaProviderError, const std::string&>
+      balances;
+  service_->GetSPLTokenBalances(kWallet, "0x9999", balances.GetCallback());
+  ASSERT_EQ(balances.Get<0>().size(), 1u);
+  EXPECT_EQ(balances.Get<0>()[0]->mint, kMint);
+  EXPECT_EQ(balances.Get<0>()[0]->amount, "1500000");
+  EXPECT_EQ(balances.Get<0>()[0]->decimals, 6);
+  EXPECT_EQ(balances.Get<1>(), SolanaProviderError::kSuccess);
+  EXPECT_EQ(Bodies().size(), 2u);
+}
+
+TEST_F(JsonRpcServiceSplTest, AFailingTokenProgramFailsTheBalances) {
+  Answer(kClassic, 500, "{}");
+  Answer(kToken2022, 200, Accounts(Parsed(kMint, "7")));
+  TestFuture<std::vector<mojom::SPLTokenAmountPtr>, SolanaProviderError, const std::string&>
+      balances;
+  service_->GetSPLTokenBalances(kWallet, "0x9999", balances.GetCallback());
+  EXPECT_EQ(balances.Get<1>(), SolanaProviderError::kInternalError);
+  EXPECT_EQ(balances.Get<2>(), GetWalletErrorMessage(kWalletInternalErrorMessageId));
+  EXPECT_LE(balances.Get<0>().size(), 1u);  // only when Token-2022 answered first
+}
+
+TEST_F(JsonRpcServiceSplTest, TheMintsProgramComesFromTheUserListOrTheChain) {
+  Answer("getAccountInfo", 200, MintAccount(kToken2022));
+  TestFuture<mojom::SPLTokenProgram, SolanaProviderError, const std::string&> program;
+  service_->GetSPLTokenProgramByMint("0x9999", kMint, program.GetCallback());
+  EXPECT_EQ(program.Get<0>(), mojom::SPLTokenProgram::kToken2022);
+  EXPECT_EQ(program.Get<1>(), SolanaProviderError::kSuccess);
+  TestFuture<mojom::SPLTokenProgram, SolanaProviderError, const std::string&> refused;
+  service_->GetSPLTokenProgramByMint("0x9999", "", refused.GetCallback());
+  EXPECT_EQ(refused.Get<0>(), mojom::SPLTokenProgram::kUnknown);
+  EXPECT_EQ(refused.Get<1>(), SolanaProviderError::kInvalidParams);
+  EXPECT_EQ(Bodies().size(), 1u);
+}
+
+TEST_F(JsonRpcServiceSplTest, AnAccountInfoKeepsEvery64BitDigit) {
+  Answer("getAccountInfo", 200, MintAccount(kClassic));
+  TestFuture<const std::optional<SolanaAccountInfo>&, SolanaProviderError, const std::string&>
+      info;
+  service_->GetSolanaAccountInfo("0x9999", kMint, info.GetCallback());
+  ASSERT_TRUE(info.Get<0>());
+  EXPECT_EQ(info.Get<0>()->lamports, 18446744073709551615u);
+  EXPECT_EQ(info.Get<0>()->rent_epoch, 18446744073709551615u);
+  EXPECT_EQ(info.Get<0>()->owner, kClassic);
+}
+
+TEST_F(JsonRpcServiceSplTest, ATokenBalanceOfANeverHeldTokenIsZero) {
+  Answer("getAccountInfo", 200, MintAccount(kToken2022));
+  Answer("getTokenAccountBalance", 200,
+         R"({"jsonrpc":"2.0","id":1,"error":{"code":-32602,)"
+         R"("message":"Invalid param: could not find account"}})");
+  TestFuture<const std::string&, uint8_t, const std::string&, SolanaProviderError,
+             const std::string&>
+      balance;
+  service_->GetSPLTokenAccountBalance(kWallet, kMint, "0x9999", balance.GetCallback());
+  EXPECT_EQ(balance.Get<0>(), "0");
+  EXPECT_EQ(balance.Get<2>(), "0");
+  EXPECT_EQ(balance.Get<3>(), SolanaProviderError::kSuccess);
+  // The associated account under the mint's own program was asked for.
+  const std::vector<std::string> bodies = Bodies();
+  ASSERT_EQ(bodies.size(), 2u);
+  EXPECT_NE(bodies[1].find(*GetAssociatedTokenAccount(kMint, kWallet,
+                                                      SolanaTokenProgram::kSplToken2022)),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace talvex_wallet
