@@ -71,7 +71,10 @@ int OnBeforeURLRequest_DecentralizedName(const HookContinuation& next,
 void OnDecentralizedNameResolved(const HookContinuation& next,
                                  std::shared_ptr<ZelkoRequestInfo> ctx,
                                  const std::optional<GURL>& url, int error) {
-  if (error == 0 && url && url->is_valid()) {
+  // A name's URL record is whatever its owner wrote on chain: only web and
+  // content addresses are followed, never script, file or internal pages.
+  if (error == 0 && url && url->is_valid() &&
+      (url->SchemeIsHTTPOrHTTPS() || url->SchemeIs("ipfs") || url->SchemeIs("ipns"))) {
     ctx->new_url_spec = url->spec();
   }
   next.Run();
