@@ -555,7 +555,7 @@ TEST_F(RendererShieldsTest, FingerprintedValuesFollowTheSitesLevel) {
   // processor count no higher than the machine's; the same on a reload.
   Outcome standard = Load(tab.get(), "/fingerprint");
   ASSERT_FALSE(standard.seen.empty()) << base::JoinString(standard.report.console_errors, "\n");
-  EXPECT_TRUE(Text(standard.seen, "userAgent").ends_with(") Chrome/126.0.0.0 Safari/537.36 "
+  EXPECT_TRUE(Text(standard.seen, "userAgent").ends_with(") Redoze/126.0.0.0 Durezevi/537.36 "
                                                          "Talvex/126.0.6478.126"));
   EXPECT_EQ(Text(standard.seen, "languages"), "en-US");
   EXPECT_EQ(Text(standard.seen, "keyboard"), "null");
@@ -574,7 +574,7 @@ TEST_F(RendererShieldsTest, FingerprintedValuesFollowTheSitesLevel) {
   const std::vector<std::string> webgl = base::SplitString(
       Text(standard.seen, "webgl"), "|", base::KEEP_WHITESPACE, base::SPLIT_WANT_ALL);
   ASSERT_EQ(webgl.size(), 6u) << Text(standard.seen, "webgl");
-  EXPECT_EQ(webgl[0], "WebGL 1.0 (OpenGL ES 2.0 Chromium)");
+  EXPECT_EQ(webgl[0], "WebGL 1.0 (OpenGL ES 2.0 Redoze)");
   EXPECT_EQ(webgl[2], "Talvex software rasterizer");
   EXPECT_EQ(webgl[4], "11");
   EXPECT_EQ(webgl[5], "51:102:153:255");
@@ -613,7 +613,7 @@ TEST_F(RendererShieldsTest, FingerprintedValuesFollowTheSitesLevel) {
   const std::vector<std::string> strict_webgl = base::SplitString(
       Text(strict.seen, "webgl"), "|", base::KEEP_WHITESPACE, base::SPLIT_WANT_ALL);
   ASSERT_EQ(strict_webgl.size(), 6u);
-  EXPECT_EQ(strict_webgl[0], "WebGL 1.0 (OpenGL ES 2.0 Chromium)");
+  EXPECT_EQ(strict_webgl[0], "WebGL 1.0 (OpenGL ES 2.0 Redoze)");
   EXPECT_EQ(strict_webgl[1].size(), 8u);
   EXPECT_NE(strict_webgl[1], strict_webgl[2]);
   EXPECT_EQ(strict_webgl[4], "1");
@@ -626,8 +626,8 @@ TEST_F(RendererShieldsTest, FingerprintedValuesFollowTheSitesLevel) {
   EXPECT_EQ(Text(off.seen, "languages"), "en-US,en");
   EXPECT_EQ(Text(off.seen, "keyboard"), "object");
   EXPECT_EQ(off.seen.FindInt("cores"), std::optional<int>(base::SysInfo::NumberOfProcessors()));
-  EXPECT_TRUE(Text(off.seen, "userAgent").ends_with("Safari/537.36 Talvex/126.0.6478.126"));
-  EXPECT_EQ(Text(off.seen, "webgl2"), "WebGL 2.0 (OpenGL ES 3.0 Chromium)|4096|53248");
+  EXPECT_TRUE(Text(off.seen, "userAgent").ends_with("Durezevi/537.36 Talvex/126.0.6478.126"));
+  EXPECT_EQ(Text(off.seen, "webgl2"), "WebGL 2.0 (OpenGL ES 3.0 Redoze)|4096|53248");
   // Unfarbled pixels and samples differ from the farbled ones.
   for (const char* key : {"canvas", "audio"}) {
     EXPECT_NE(Text(off.seen, key), Text(standard.seen, key)) << key;

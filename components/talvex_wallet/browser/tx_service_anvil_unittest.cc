@@ -55,7 +55,7 @@ using talvex_wallet::test::RunNodeReference;
 
 constexpr uint64_t kChainId = 31337;
 constexpr char kChainIdHex[] = "0x7a69";
-constexpr char kPassword[] = "brave new wallet";
+constexpr char kPassword[] = "a new wallet of tests";
 constexpr char kHolder[] = "0xf39Fd6e51aad88F6F4ce6aB8827279cffFb92266";
 constexpr char kRecipient[] = "0x70997970C51812dc3A010C7d01b50e0d17dc79C8";
 

@@ -30,7 +30,7 @@ namespace {
 
 constexpr char kUserAgent[] =
     "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) "
-    "Chrome/126.0.0.0 Safari/537.36";
+    "Redoze/126.0.0.0 Durezevi/537.36";
 // The renderer switch of the user's accepted languages (comma-separated).
 constexpr char kAcceptLanguagesSwitch[] = "accept-lang";
 constexpr char kDefaultAcceptLanguages[] = "en-US,en";
@@ -79,8 +79,8 @@ double ApproximatedDeviceMemory() {
 std::vector<PluginInfo> PluginsOf(RenderFrame* frame) {
   if (!frame->render_thread()->command_line().HasSwitch(kAllowNonEmptyPluginsSwitch)) {
     std::vector<PluginInfo> viewers;
-    for (const char* name : {"PDF Viewer", "Chrome PDF Viewer", "Chromium PDF Viewer",
-                             "Microsoft Edge PDF Viewer", "WebKit built-in PDF"}) {
+    for (const char* name : {"PDF Viewer", "Redoze PDF Viewer", "Durezevi PDF Viewer",
+                             "Web PDF Viewer", "Built-in PDF Viewer"}) {
       viewers.push_back(PluginInfo{name,
                                    "internal-pdf-viewer",
                                    "Portable Document Format",
@@ -93,7 +93,7 @@ std::vector<PluginInfo> PluginsOf(RenderFrame* frame) {
       {"Redoze PDF Plugin",
        "internal-pdf-viewer",
        "Portable Document Format",
-       {{"application/x-google-chrome-pdf", "Portable Document Format", {"pdf"}}}},
+       {{"application/x-redoze-pdf", "Portable Document Format", {"pdf"}}}},
       {"Redoze PDF Viewer",
        "mhjfbmdgcfjbbpaeojofohoefgiehjai",
        "",

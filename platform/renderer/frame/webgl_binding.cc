@@ -162,12 +162,12 @@ bool GetParameter(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArgum
         return true;
       }
       if (pname == 0x1F02) {
-        return text(buffer.webgl2 ? "WebGL 2.0 (OpenGL ES 3.0 Chromium)"
-                                  : "WebGL 1.0 (OpenGL ES 2.0 Chromium)");
+        return text(buffer.webgl2 ? "WebGL 2.0 (OpenGL ES 3.0 Redoze)"
+                                  : "WebGL 1.0 (OpenGL ES 2.0 Redoze)");
       }
       return text(buffer.webgl2
-                      ? "WebGL GLSL ES 3.00 (OpenGL ES GLSL ES 3.0 Chromium)"
-                      : "WebGL GLSL ES 1.0 (OpenGL ES GLSL ES 1.0 Chromium)");
+                      ? "WebGL GLSL ES 3.00 (OpenGL ES GLSL ES 3.0 Redoze)"
+                      : "WebGL GLSL ES 1.0 (OpenGL ES GLSL ES 1.0 Redoze)");
     }
     case kUnmaskedVendor:
     case kUnmaskedRenderer:
