@@ -26,6 +26,8 @@
 #include "browser/adblock_demo/fingerprint_page.h"
 #include "components/talvex_shields/renderer/zelko_session_cache.h"
 #include "browser/renderer_host/page_request_tab_helpers.h"
+#include "browser/widevine/talvex_drm_tab_helper.h"
+#include "components/permissions/permission_request_manager.h"
 #include "components/prefs/pref_service.h"
 #include "browser/farbling_session_tokens.h"
 #include "base/strings/string_number_conversions.h"
@@ -515,6 +517,8 @@ TEST_F(RendererShieldsTest, BlockedScriptsAreReportedAndScriptsAllowedOnceRun) {
 TEST_F(RendererShieldsTest, PagesAskingForPreciseLocationOrWidevineAreReported) {
   std::unique_ptr<content::WebContents> tab =
       content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  permissions::PermissionRequestManager::CreateForWebContents(tab.get());
+  TalvexDrmTabHelper::CreateForWebContents(tab.get());
   Outcome before = Load(tab.get(), "/device");
   task_environment_.RunUntilIdle();
   ASSERT_FALSE(before.seen.empty()) << base::JoinString(before.report.console_errors, "\n");
@@ -525,8 +529,12 @@ TEST_F(RendererShieldsTest, PagesAskingForPreciseLocationOrWidevineAreReported) 
   EXPECT_EQ(Text(before.seen, "widevine"), "NotSupportedError");
   EXPECT_EQ(Text(before.seen, "capitals"), "NotSupportedError");
   EXPECT_EQ(Text(before.seen, "empty"), "TypeError");
-  ASSERT_TRUE(WidevineRequestTabHelper::FromWebContents(tab.get()));
-  EXPECT_EQ(WidevineRequestTabHelper::FromWebContents(tab.get())->widevine_requests(), 1);
+  ASSERT_TRUE(TalvexDrmTabHelper::FromWebContents(tab.get()));
+  EXPECT_EQ(TalvexDrmTabHelper::FromWebContents(tab.get())->widevine_requests(), 1);
+  // The page is offered the install, once.
+  ASSERT_TRUE(permissions::PermissionRequestManager::FromWebContents(tab.get()));
+  EXPECT_TRUE(
+      permissions::PermissionRequestManager::FromWebContents(tab.get())->IsRequestInProgress());
   // High accuracy was switched on once, when the connection opened.
   ASSERT_TRUE(GeolocationAccuracyTabHelper::FromWebContents(tab.get()));
   EXPECT_EQ(GeolocationAccuracyTabHelper::FromWebContents(tab.get())->high_accuracy_requests(),
@@ -540,7 +548,7 @@ TEST_F(RendererShieldsTest, PagesAskingForPreciseLocationOrWidevineAreReported) 
   ASSERT_FALSE(after.seen.empty());
   EXPECT_EQ(Text(after.seen, "widevine"), "com.widevine.alpha");
   EXPECT_EQ(Text(after.seen, "capitals"), "NotSupportedError");
-  EXPECT_EQ(WidevineRequestTabHelper::FromWebContents(tab.get())->widevine_requests(), 2);
+  EXPECT_EQ(TalvexDrmTabHelper::FromWebContents(tab.get())->widevine_requests(), 2);
   EXPECT_EQ(GeolocationAccuracyTabHelper::FromWebContents(tab.get())->high_accuracy_requests(),
             2);
 }

@@ -72,6 +72,7 @@
 #include "browser/farbling_session_tokens.h"
 #include "browser/shields/renderer_shield_rules_updater.h"
 #include "browser/renderer_host/page_request_tab_helpers.h"
+#include "browser/widevine/talvex_drm_tab_helper.h"
 #include "base/command_line.h"
 #include "base/strings/string_number_conversions.h"
 #include "components/talvex_shields/core/common/farbling_switches.h"
@@ -319,6 +320,8 @@ void ZelkoContentBrowserClient::AttachTabHelpers(content::WebContents* web_conte
   if (!web_contents->GetBrowserContext()->IsOffTheRecord()) {
     misc_metrics::PageMetricsTabHelper::CreateForWebContents(web_contents);
   }
+  // Last of the product's helpers.
+  TalvexDrmTabHelper::CreateForWebContents(web_contents);
 }
 
 
@@ -539,7 +542,12 @@ void ZelkoContentBrowserClient::RegisterAssociatedInterfaceBindersForRenderFrame
   associated_registry.AddInterface<geolocation::mojom::ZelkoGeolocationPermission>(
       base::BindRepeating(&GeolocationAccuracyTabHelper::Bind, base::Unretained(&frame)));
   associated_registry.AddInterface<talvex_drm::mojom::TalvexDRM>(
-      base::BindRepeating(&WidevineRequestTabHelper::Bind, base::Unretained(&frame)));
+      base::BindRepeating(
+          [](content::RenderFrameHost* frame,
+             mojo::PendingReceiver<talvex_drm::mojom::TalvexDRM> receiver) {
+            TalvexDrmTabHelper::BindTalvexDRM(std::move(receiver), frame);
+          },
+          base::Unretained(&frame)));
 }
 
 void ZelkoContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(

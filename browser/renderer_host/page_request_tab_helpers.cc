@@ -5,7 +5,6 @@
 #include "content/public/browser/render_frame_host.h"
 
 WEB_CONTENTS_USER_DATA_KEY_IMPL(GeolocationAccuracyTabHelper);
-WEB_CONTENTS_USER_DATA_KEY_IMPL(WidevineRequestTabHelper);
 
 // static
 void GeolocationAccuracyTabHelper::Bind(
@@ -26,22 +25,4 @@ void GeolocationAccuracyTabHelper::ReportHighAccuracyRequest(bool high_accuracy)
   if (high_accuracy) {
     ++high_accuracy_requests_;
   }
-}
-
-// static
-void WidevineRequestTabHelper::Bind(content::RenderFrameHost* frame,
-                                    mojo::PendingReceiver<talvex_drm::mojom::TalvexDRM> receiver) {
-  content::WebContents* tab = frame->GetWebContents();
-  CreateForWebContents(tab);
-  FromWebContents(tab)->receivers_.Add(FromWebContents(tab), std::move(receiver));
-}
-
-WidevineRequestTabHelper::WidevineRequestTabHelper(content::WebContents* web_contents)
-    : content::WebContentsUserData<WidevineRequestTabHelper>(*web_contents) {}
-
-WidevineRequestTabHelper::~WidevineRequestTabHelper() = default;
-
-void WidevineRequestTabHelper::NotifyWidevineRequest() {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  ++widevine_requests_;
 }

@@ -1,7 +1,6 @@
 #include <openssl/sha.h>
 
 #include <atomic>
-#include <mutex>
 
 #include "base/base64.h"
 #include "base/command_line.h"
@@ -24,6 +23,7 @@
 #include "components/crx_file/test/crx_test_util.h"
 #include "components/prefs/testing_pref_service.h"
 #include "components/update_client/persisted_data.h"
+#include "components/update_client/test/update_test_server.h"
 #include "components/update_client/update_checker.h"
 #include "components/zelko_component_updater/dat_file_util.h"
 #include "components/zelko_component_updater/sequential_update_checker.h"
@@ -66,134 +66,8 @@ std::vector<uint8_t> Sha256(std::string_view data) {
   return digest;
 }
 
-// One update check as the server saw it.
-struct SeenCheck {
-  SeenCheck() = default;
-  SeenCheck(SeenCheck&&) = default;
-  SeenCheck(const SeenCheck& other)
-      : headers(other.headers), request(other.request.Clone()), app_ids(other.app_ids) {}
-  std::map<std::string, std::string> headers;
-  base::Value::Dict request;
-  std::vector<std::string> app_ids;
-};
-
-// The local update server: answers checks from its offers and serves the
-// packages.
-class UpdateServer {
- public:
-  struct Offer {
-    std::string version;
-    std::string package;  // Bytes served.
-    std::string hash;     // Announced SHA-256 (hex).
-  };
-
-  // The server threads stop before the offers they read go away.
-  ~UpdateServer() { server_.ShutdownAndWaitUntilComplete(); }
-
-  bool Start() {
-    server_.RegisterRequestHandler(
-        base::BindRepeating(&UpdateServer::Handle, base::Unretained(this)));
-    return server_.Start();
-  }
-  GURL update_url() const { return server_.GetURL("/update"); }
-
-  void SetOffer(const std::string& id, const std::string& version, const std::string& package,
-                std::optional<std::string> hash = std::nullopt) {
-    std::lock_guard<std::mutex> hold(lock_);
-    offers_[id] = Offer{version, package, hash.value_or(Sha256Hex(package))};
-  }
-  void FailCheckNumber(int n) {
-    std::lock_guard<std::mutex> hold(lock_);
-    fail_check_ = n;
-  }
-  std::vector<SeenCheck> checks() {
-    std::lock_guard<std::mutex> hold(lock_);
-    return checks_;
-  }
-  size_t check_count() {
-    std::lock_guard<std::mutex> hold(lock_);
-    return checks_.size();
-  }
-
- private:
-  std::unique_ptr<net::test_server::HttpResponse> Handle(
-      const net::test_server::HttpRequest& request) {
-    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
-    const std::string path = request.GetURL().path();
-    std::lock_guard<std::mutex> hold(lock_);
-    if (path.rfind("/crx/", 0) == 0) {
-      auto it = offers_.find(path.substr(5, path.size() - 5 - 4));
-      if (it == offers_.end()) {
-        response->set_code(404);
-        return response;
-      }
-      response->set_content(it->second.package);
-      response->set_content_type("application/octet-stream");
-      return response;
-    }
-    if (path != "/update") {
-      return nullptr;
-    }
-    SeenCheck seen;
-    seen.headers.insert(request.headers.begin(), request.headers.end());
-    std::optional<base::Value::Dict> body = base::JSONReader::ReadDict(request.content);
-    base::Value::List apps;
-    if (body && body->FindDict("request")) {
-      seen.request = body->FindDict("request")->Clone();
-      if (const base::Value::List* list = seen.request.FindList("app")) {
-        for (const base::Value& app : *list) {
-          const std::string id = *app.GetDict().FindString("appid");
-          const std::string version = *app.GetDict().FindString("version");
-          seen.app_ids.push_back(id);
-          auto it = offers_.find(id);
-          if (it == offers_.end() ||
-              base::Version(it->second.version).CompareTo(base::Version(version)) <= 0) {
-            apps.Append(base::Value::Dict().Set("appid", id).Set("status", "ok").Set(
-                "updatecheck", base::Value::Dict().Set("status", "noupdate")));
-            continue;
-          }
-          base::Value::Dict package;
-          package.Set("name", id + ".crx");
-          package.Set("hash_sha256", it->second.hash);
-          package.Set("size", static_cast<int>(it->second.package.size()));
-          apps.Append(base::Value::Dict().Set("appid", id).Set("status", "ok").Set(
-              "updatecheck",
-              base::Value::Dict()
-                  .Set("status", "ok")
-                  .Set("urls", base::Value::Dict().Set(
-                                   "url", base::Value::List().Append(base::Value::Dict().Set(
-                                              "codebase", server_.GetURL("/crx/").spec()))))
-                  .Set("manifest",
-                       base::Value::Dict()
-                           .Set("version", it->second.version)
-                           .Set("packages", base::Value::Dict().Set(
-                                                "package", base::Value::List().Append(
-                                                               std::move(package)))))));
-        }
-      }
-    }
-    checks_.push_back(std::move(seen));
-    if (static_cast<int>(checks_.size()) == fail_check_) {
-      response->set_code(500);
-      response->set_content("{}");
-      return response;
-    }
-    base::Value::Dict root;
-    root.Set("response", base::Value::Dict()
-                             .Set("protocol", "3.1")
-                             .Set("daystart", base::Value::Dict().Set("elapsed_days", 7000))
-                             .Set("app", std::move(apps)));
-    response->set_content(")]}'\n" + *base::WriteJson(root));
-    response->set_content_type("application/json");
-    return response;
-  }
-
-  net::test_server::EmbeddedTestServer server_;
-  std::mutex lock_;
-  std::map<std::string, Offer> offers_;
-  std::vector<SeenCheck> checks_;
-  int fail_check_ = 0;
-};
+using update_client::SeenCheck;
+using UpdateServer = update_client::UpdateTestServer;
 
 // A consumer that records every ready version.
 class TestComponent : public ZelkoComponent {
