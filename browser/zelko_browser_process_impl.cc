@@ -43,6 +43,7 @@
 #include "browser/zelko_features.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "components/talvex_shields/browser/features.h"
+#include "components/talvex_wallet/browser/wallet_data_files_installer.h"
 #include "components/component_updater/component_updater_service.h"
 #include "components/https_upgrade_exceptions/https_upgrade_exceptions_service.h"
 #include "components/https_upgrade_exceptions/local_data_updater_service.h"
@@ -174,6 +175,10 @@ void ZelkoBrowserProcessImpl::StartServices() {
     psst::RegisterPsstComponent(cus, registry->GetWeakPtr(),
                                 base::BindOnce(&RequestComponentUpdate, cus->AsWeakPtr()));
   }
+  // The wallet's token and chain lists, for wallets unlocked before.
+  talvex_wallet::RegisterWalletDataComponentOnStartup(
+      component_updater(), local_state(),
+      base::FeatureList::IsEnabled(zelko::features::kNativeZelkoWallet));
   // The local threat database loads from the user-data directory.
   GetSafeBrowsingService();
   network_time_tracker();

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "base/strings/string_number_conversions.h"
+#include "base/strings/string_util.h"
 #include "base/test/required_tool.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "components/decentralized_dns/core/utils.h"
 #include "components/prefs/testing_pref_service.h"
+#include "components/talvex_wallet/browser/blockchain_registry.h"
 #include "components/talvex_wallet/browser/asset_utils.h"
 #include "components/talvex_wallet/browser/eip1559_transaction.h"
 #include "components/talvex_wallet/browser/ens_resolver_task.h"
@@ -474,21 +476,28 @@ TEST_F(JsonRpcServiceAnvilTest, NftOwnerUriAndStandardEqualTheReference) {
 }
 
 TEST_F(JsonRpcServiceAnvilTest, TokenInformationIsReadFromTheContract) {
+  // The data lists know the token's market-data id, filed in other letter cases.
+  ParsedLists lists;
+  lists.coingecko_ids[{kAnvilChainIdHex, base::ToLowerASCII(Fixture("erc20"))}] = "talvex-test";
+  BlockchainRegistry::GetInstance()->UpdateParsedLists(std::move(lists));
   TestFuture<mojom::BlockchainTokenPtr, ProviderError, const std::string&> info;
-  const std::string contract = base::ToLowerASCII(Fixture("erc20"));
+  const std::string contract = base::ToUpperASCII(Fixture("erc20")).replace(0, 2, "0x");
   service_->GetEthTokenInfo(contract, kAnvilChainIdHex, info.GetCallback());
   ASSERT_EQ(info.Get<1>(), ProviderError::kSuccess);
+  BlockchainRegistry::GetInstance()->UpdateParsedLists(ParsedLists());
   ASSERT_TRUE(info.Get<0>());
   EXPECT_EQ(info.Get<0>()->symbol, "TTT");
   EXPECT_EQ(info.Get<0>()->name, "Talvex Test Token");
   EXPECT_EQ(info.Get<0>()->decimals, 18);
   EXPECT_EQ(info.Get<0>()->contract_address, contract);
   EXPECT_EQ(info.Get<0>()->spl_token_program, mojom::SPLTokenProgram::kUnsupported);
+  EXPECT_EQ(info.Get<0>()->coingecko_id, "talvex-test");
   // A contract without these functions: empty members, still success.
   TestFuture<mojom::BlockchainTokenPtr, ProviderError, const std::string&> nft_info;
   service_->GetEthTokenInfo(Fixture("erc1155"), kAnvilChainIdHex, nft_info.GetCallback());
   ASSERT_EQ(nft_info.Get<1>(), ProviderError::kSuccess);
   EXPECT_EQ(nft_info.Get<0>()->symbol, "");
+  EXPECT_EQ(nft_info.Get<0>()->coingecko_id, "");
   EXPECT_EQ(nft_info.Get<0>()->decimals, 0);
 }
 

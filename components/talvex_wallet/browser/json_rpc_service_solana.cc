@@ -16,6 +16,8 @@
 #include "components/talvex_wallet/browser/json_rpc_requests.h"
 #include "components/talvex_wallet/browser/json_rpc_response_parser.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
+
+#include "components/talvex_wallet/browser/blockchain_registry.h"
 #include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
 
@@ -352,7 +354,16 @@ void JsonRpcService::GetSPLTokenProgramByMint(const std::string& chain_id,
                             std::string());
     return;
   }
-  // There is no token registry in this build: the chain decides.
+  // A listed token that is not in the user's list: the data lists know it.
+  if (!asset) {
+    mojom::BlockchainTokenPtr listed =
+        BlockchainRegistry::GetInstance()->GetTokenByAddress(chain_id, CoinType::kSol, mint);
+    if (listed && listed->spl_token_program != mojom::SPLTokenProgram::kUnknown) {
+      std::move(callback).Run(listed->spl_token_program, SolanaProviderError::kSuccess,
+                              std::string());
+      return;
+    }
+  }
   GetSolanaAccountInfo(chain_id, mint,
                        base::BindOnce(&JsonRpcService::OnSplTokenProgramAccount,
                                       weak_factory_.GetWeakPtr(), chain_id, mint, !!asset,

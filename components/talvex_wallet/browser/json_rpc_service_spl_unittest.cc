@@ -8,6 +8,7 @@
 #include "base/test/test_future.h"
 #include "components/prefs/testing_pref_service.h"
 #include "components/talvex_wallet/browser/asset_utils.h"
+#include "components/talvex_wallet/browser/blockchain_registry.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/solana_keyring.h"
@@ -78,8 +79,10 @@ class JsonRpcServiceSplTest : public testing::Test {
     service_ = std::make_unique<JsonRpcService>(network::NetworkURLLoaderFactory::Create(),
                                                 &prefs_, nullptr);
     SetNetworkEndpoint();
+    BlockchainRegistry::GetInstance()->UpdateParsedLists(ParsedLists());
   }
   void TearDown() override {
+    BlockchainRegistry::GetInstance()->UpdateParsedLists(ParsedLists());
     service_.reset();
     server_.ShutdownAndWaitUntilComplete();
   }
@@ -145,6 +148,25 @@ TEST_F(JsonRpcServiceSplTest, TheMintsProgramComesFromTheUserListOrTheChain) {
   service_->GetSPLTokenProgramByMint("0x9999", "", refused.GetCallback());
   EXPECT_EQ(refused.Get<0>(), mojom::SPLTokenProgram::kUnknown);
   EXPECT_EQ(refused.Get<1>(), SolanaProviderError::kInvalidParams);
+  EXPECT_EQ(Bodies().size(), 1u);
+}
+
+TEST_F(JsonRpcServiceSplTest, AMintOfTheDataListsNeedsNoChainLookup) {
+  ParsedLists lists;
+  ASSERT_TRUE(ParseTokenList(std::string(R"({")") + kMint +
+                                 R"(": {"name": "USD Coin", "symbol": "USDC", "decimals": 6,
+                                        "chainId": "0x9999"}})",
+                             lists.token_lists, mojom::CoinType::kSol));
+  BlockchainRegistry::GetInstance()->UpdateParsedLists(std::move(lists));
+  Answer("getAccountInfo", 200, MintAccount(kToken2022));
+  TestFuture<mojom::SPLTokenProgram, SolanaProviderError, const std::string&> listed;
+  service_->GetSPLTokenProgramByMint("0x9999", kMint, listed.GetCallback());
+  EXPECT_EQ(listed.Get<0>(), mojom::SPLTokenProgram::kToken);
+  EXPECT_TRUE(Bodies().empty());
+  // Another chain's list does not answer for this one.
+  TestFuture<mojom::SPLTokenProgram, SolanaProviderError, const std::string&> unlisted;
+  service_->GetSPLTokenProgramByMint("0x9999", kWallet, unlisted.GetCallback());
+  EXPECT_EQ(unlisted.Get<0>(), mojom::SPLTokenProgram::kToken2022);
   EXPECT_EQ(Bodies().size(), 1u);
 }
 

@@ -14,6 +14,8 @@
 #include "components/talvex_wallet/browser/json_rpc_requests.h"
 #include "components/talvex_wallet/browser/json_rpc_response_parser.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
+
+#include "components/talvex_wallet/browser/blockchain_registry.h"
 #include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
 #include "components/talvex_wallet/common/eth_address.h"
@@ -489,6 +491,9 @@ void JsonRpcService::ContinueTokenInfo(std::unique_ptr<TokenInfoLookup> lookup,
   token->coin = CoinType::kEth;
   token->spl_token_program = mojom::SPLTokenProgram::kUnsupported;
   token->visible = true;
+  token->coingecko_id =
+      BlockchainRegistry::GetInstance()->GetCoingeckoId(lookup->chain_id, lookup->contract)
+          .value_or("");
   if (!lookup->decimals.empty() && IsValidHexString(lookup->decimals)) {
     int decimals = 0;
     if (!base::HexStringToInt(lookup->decimals, &decimals)) {

@@ -1,0 +1,169 @@
+#include "components/talvex_wallet/browser/wallet_data_files_installer.h"
+
+#include <iterator>
+#include <utility>
+
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
+#include "base/path_service.h"
+#include "base/task/thread_pool.h"
+#include "components/component_updater/component_updater_paths.h"
+#include "components/component_updater/component_updater_service.h"
+#include "components/crx_file/id_util.h"
+#include "components/prefs/pref_service.h"
+#include "components/talvex_wallet/browser/blockchain_registry.h"
+#include "components/talvex_wallet/browser/wallet_settings.h"
+#include "components/talvex_wallet/common/pref_names.h"
+
+namespace talvex_wallet {
+namespace {
+
+// SHA-256 of the component's public key.
+constexpr uint8_t kWalletDataFilesPublicKeyHash[32] = {
+    0xc9, 0xa9, 0xc2, 0xec, 0x25, 0x35, 0x2e, 0x8e, 0x60, 0xa2, 0xf1, 0x4c, 0x35, 0x8f, 0x31, 0xd9,
+    0xbb, 0x9b, 0xe1, 0xb0, 0x55, 0xd1, 0x43, 0xc9, 0xff, 0x79, 0x29, 0x6b, 0x3e, 0x30, 0xcf, 0xe3};
+
+std::optional<base::Version>& LastVersion() {
+  static std::optional<base::Version> version;
+  return version;
+}
+
+void DeleteLegacyInstallDir() {
+  base::FilePath components_dir;
+  if (!base::PathService::Get(component_updater::DIR_COMPONENT_USER, &components_dir)) {
+    return;
+  }
+  const base::FilePath legacy = components_dir.AppendASCII(kWalletDataFilesLegacyInstallDir);
+  if (base::PathExists(legacy)) {
+    (void)base::DeletePathRecursively(legacy);  // A leftover is harmless.
+  }
+}
+
+void OnRegistered(base::WeakPtr<component_updater::ComponentUpdateService> cus,
+                  std::string component_id,
+                  base::OnceClosure registered) {
+  if (cus) {
+    cus->GetOnDemandUpdater().OnDemandUpdate(
+        component_id, component_updater::OnDemandUpdater::Priority::FOREGROUND, {});
+  }
+  if (registered) {
+    std::move(registered).Run();
+  }
+}
+
+void Register(base::WeakPtr<component_updater::ComponentUpdateService> cus,
+              std::vector<uint8_t> public_key_hash,
+              base::OnceClosure registered) {
+  if (!cus) {
+    return;
+  }
+  auto policy = std::make_unique<WalletDataComponentPolicy>(std::move(public_key_hash));
+  std::vector<uint8_t> hash;
+  policy->GetHash(&hash);
+  std::string component_id = crx_file::id_util::GenerateIdFromHash(hash);
+  auto installer = base::MakeRefCounted<component_updater::ComponentInstaller>(std::move(policy));
+  installer->Register(cus.get(), base::BindOnce(&OnRegistered, cus, std::move(component_id),
+                                                std::move(registered)));
+}
+
+}  // namespace
+
+WalletDataComponentPolicy::WalletDataComponentPolicy(std::vector<uint8_t> public_key_hash)
+    : public_key_hash_(public_key_hash.empty()
+                           ? std::vector<uint8_t>(std::begin(kWalletDataFilesPublicKeyHash),
+                                                  std::end(kWalletDataFilesPublicKeyHash))
+                           : std::move(public_key_hash)) {}
+
+WalletDataComponentPolicy::~WalletDataComponentPolicy() = default;
+
+bool WalletDataComponentPolicy::VerifyInstallation(const base::Value::Dict& /*manifest*/,
+                                                   const base::FilePath& /*install_dir*/) const {
+  return true;
+}
+
+bool WalletDataComponentPolicy::SupportsGroupPolicyEnabledComponentUpdates() const {
+  return false;
+}
+
+bool WalletDataComponentPolicy::RequiresNetworkEncryption() const {
+  return false;
+}
+
+update_client::CrxInstaller::Result WalletDataComponentPolicy::OnCustomInstall(
+    const base::Value::Dict& /*manifest*/,
+    const base::FilePath& /*install_dir*/) {
+  return update_client::CrxInstaller::Result(0);
+}
+
+void WalletDataComponentPolicy::OnCustomUninstall() {}
+
+void WalletDataComponentPolicy::ComponentReady(const base::Version& version,
+                                               const base::FilePath& install_dir,
+                                               base::Value::Dict /*manifest*/) {
+  LastVersion() = version;
+  BlockchainRegistry::GetInstance()->ParseLists(install_dir, base::DoNothing());
+}
+
+base::FilePath WalletDataComponentPolicy::GetRelativeInstallDir() const {
+  return base::FilePath(kWalletDataFilesInstallDir);
+}
+
+void WalletDataComponentPolicy::GetHash(std::vector<uint8_t>* hash) const {
+  *hash = public_key_hash_;
+}
+
+std::string WalletDataComponentPolicy::GetName() const {
+  return kWalletDataFilesComponentName;
+}
+
+component_updater::InstallerAttributes WalletDataComponentPolicy::GetInstallerAttributes() const {
+  return {};
+}
+
+bool WalletDataComponentPolicy::AllowCachedCopies() const {
+  return true;
+}
+
+bool WalletDataComponentPolicy::IsZelkoComponent() const {
+  return true;
+}
+
+bool WalletDataComponentPolicy::AllowUpdatesOnMeteredConnection() const {
+  return true;
+}
+
+void RegisterWalletDataComponent(component_updater::ComponentUpdateService* cus,
+                                 std::vector<uint8_t> public_key_hash,
+                                 base::OnceClosure registered) {
+  if (!cus) {
+    return;
+  }
+  base::ThreadPool::PostTaskAndReply(
+      FROM_HERE, {base::MayBlock(), base::TaskShutdownBehavior::SKIP_ON_SHUTDOWN},
+      base::BindOnce(&DeleteLegacyInstallDir),
+      base::BindOnce(&Register, cus->AsWeakPtr(), std::move(public_key_hash),
+                     std::move(registered)));
+}
+
+void RegisterWalletDataComponentOnStartup(component_updater::ComponentUpdateService* cus,
+                                          PrefService* local_state,
+                                          bool native_wallet_enabled) {
+  if (!native_wallet_enabled || !local_state ||
+      !local_state->FindPreference(prefs::kZelkoWalletLastUnlockTime) ||
+      !HasLastUnlockTime(local_state)) {
+    return;
+  }
+  RegisterWalletDataComponent(cus);
+}
+
+void RequestWalletDataFiles(base::OnceClosure callback) {
+  std::move(callback).Run();
+}
+
+std::optional<base::Version> LastWalletDataVersion() {
+  return LastVersion();
+}
+
+}  // namespace talvex_wallet

@@ -1,0 +1,83 @@
+// The wallet data component: the token, chain, dapp, ramp and sanctions
+// lists and the token images, delivered by the component updater. Each
+// ready version is remembered and handed to the blockchain registry.
+// Lives on the UI sequence.
+#ifndef COMPONENTS_TALVEX_WALLET_BROWSER_WALLET_DATA_FILES_INSTALLER_H_
+#define COMPONENTS_TALVEX_WALLET_BROWSER_WALLET_DATA_FILES_INSTALLER_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/functional/callback.h"
+#include "base/version.h"
+#include "components/component_updater/component_installer.h"
+
+class PrefService;
+
+namespace component_updater {
+class ComponentUpdateService;
+}
+
+namespace talvex_wallet {
+
+inline constexpr char kWalletDataFilesComponentName[] = "Talvex Wallet data files";
+inline constexpr char kWalletDataFilesInstallDir[] = "TalvexWallet";
+// An older install directory, removed at registration.
+inline constexpr char kWalletDataFilesLegacyInstallDir[] = "ZelkoWallet";
+
+class WalletDataComponentPolicy : public component_updater::ComponentInstallerPolicy {
+ public:
+  // `public_key_hash`: SHA-256 of the component's public key; the built-in
+  // one by default.
+  explicit WalletDataComponentPolicy(std::vector<uint8_t> public_key_hash = {});
+  WalletDataComponentPolicy(const WalletDataComponentPolicy&) = delete;
+  WalletDataComponentPolicy& operator=(const WalletDataComponentPolicy&) = delete;
+  ~WalletDataComponentPolicy() override;
+
+  bool VerifyInstallation(const base::Value::Dict& manifest,
+                          const base::FilePath& install_dir) const override;
+  bool SupportsGroupPolicyEnabledComponentUpdates() const override;
+  bool RequiresNetworkEncryption() const override;
+  update_client::CrxInstaller::Result OnCustomInstall(const base::Value::Dict& manifest,
+                                                      const base::FilePath& install_dir) override;
+  void OnCustomUninstall() override;
+  void ComponentReady(const base::Version& version,
+                      const base::FilePath& install_dir,
+                      base::Value::Dict manifest) override;
+  base::FilePath GetRelativeInstallDir() const override;
+  void GetHash(std::vector<uint8_t>* hash) const override;
+  std::string GetName() const override;
+  component_updater::InstallerAttributes GetInstallerAttributes() const override;
+  bool AllowCachedCopies() const override;
+  bool IsZelkoComponent() const override;
+  bool AllowUpdatesOnMeteredConnection() const override;
+
+ private:
+  const std::vector<uint8_t> public_key_hash_;
+};
+
+// Registers the component with `cus` (removing the legacy install
+// directory first) and asks for it at once when registered; `registered`
+// runs after the on-demand request was made. `public_key_hash` as above.
+void RegisterWalletDataComponent(component_updater::ComponentUpdateService* cus,
+                                 std::vector<uint8_t> public_key_hash = {},
+                                 base::OnceClosure registered = {});
+
+// At browser start: registers the component when the native wallet is on
+// and the wallet of `local_state` has been unlocked at least once.
+void RegisterWalletDataComponentOnStartup(component_updater::ComponentUpdateService* cus,
+                                          PrefService* local_state,
+                                          bool native_wallet_enabled);
+
+// The wallet's own requests (after creating or restoring a wallet): the
+// start-up registration is the only one, so `callback` runs at once.
+void RequestWalletDataFiles(base::OnceClosure callback);
+
+// The last version that became ready in this run; none before the first.
+std::optional<base::Version> LastWalletDataVersion();
+
+}  // namespace talvex_wallet
+
+#endif  // COMPONENTS_TALVEX_WALLET_BROWSER_WALLET_DATA_FILES_INSTALLER_H_
