@@ -20,6 +20,7 @@
 #include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "base/base64.h"
+#include "browser/extensions/api/identity/rozido_oauth_token_flow.h"
 #include "browser/extensions/zelko_component_loader.h"
 #include "browser/extensions/zelko_extension_ids.h"
 #include "components/component_updater/component_updater_service.h"
@@ -49,6 +50,7 @@
 #include "mojo/public/cpp/bindings/remote.h"
 #include "redoze/browser/common/durezevi_paths.h"
 #include "redoze/browser/content_settings/host_content_settings_map_factory.h"
+#include "redoze/browser/extensions/api/identity/identity_api.h"
 #include "redoze/browser/extensions/api/settings_private/prefs_util.h"
 #include "redoze/browser/extensions/extension_prefs.h"
 #include "redoze/browser/extensions/extension_prefs_factory.h"
@@ -57,6 +59,13 @@
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "redoze/browser/prefs/browser_prefs.h"
 #include "redoze/browser/test/base/testing_profile.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "base/strings/string_split.h"
+#include "base/strings/string_util.h"
+#include "content/public/browser/web_contents.h"
+#include <mutex>
 
 namespace zelko_extensions {
 namespace {
@@ -253,6 +262,8 @@ TEST_F(ZelkoExtensionAPITest, EachFunctionIsAvailableExactlyToItsCallers) {
       {"settingsPrivate.getAllPrefs", "1000000000"},
       {"settingsPrivate.getPref", "1000000000"},
       {"settingsPrivate.setPref", "1000000000"},
+      // Only extensions that hold the "identity" permission.
+      {"identity.getAuthToken", "0000000000"},
   };
   // With the legacy wallet running, loadUI answers at once.
   extensions::ExtensionRegistryFactory::GetForBrowserContext(profile_.get())
@@ -877,6 +888,280 @@ TEST_F(ZelkoExtensionAPITest, ThemeAndTalkFunctions) {
   Remote tor_settings = Connect(tor, ContextType::kWebUi, "redoze://settings/");
   EXPECT_EQ("<error: Not available in Tor context>",
             Text(Call(tor_settings, "zelkoWallet.notifyWalletUnlock")));
+}
+
+// Identity tokens through Rozido's authorization page, served from
+// loopback: the page is shown in a window of its own, its redirect to the
+// extension's own address answers the call, and the token is cached.
+class IdentityTokenFlowTest : public ZelkoExtensionAPITest {
+ protected:
+  enum class Answering { kGrant, kNoExpiry, kForgedState, kNoState, kConsentPage, kNotFound };
+
+  IdentityTokenFlowTest() {
+    provider_.RegisterRequestHandler(
+        base::BindRepeating(&IdentityTokenFlowTest::HandleAuthorization, base::Unretained(this)));
+    EXPECT_TRUE(provider_.Start());
+    RozidoOAuthTokenFlow::SetAuthorizationOriginForTesting(provider_.GetURL("/"));
+  }
+
+  ~IdentityTokenFlowTest() override {
+    RozidoOAuthTokenFlow::SetAuthorizationOriginForTesting(GURL());
+    BrowserList::GetInstance()->CloseAllBrowsersNow();
+    task_environment_.RunUntilIdle();
+    EXPECT_TRUE(provider_.ShutdownAndWaitUntilComplete());
+  }
+
+  std::unique_ptr<net::test_server::HttpResponse> HandleAuthorization(
+      const net::test_server::HttpRequest& request) {
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    const GURL url = request.GetURL();
+    Answering answering;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      requests_.push_back(url);
+      answering = answering_;
+    }
+    if (url.path() != "/o/oauth2/v2/auth" || answering == Answering::kNotFound) {
+      response->set_code(404);
+      return response;
+    }
+    if (answering == Answering::kConsentPage) {
+      response->set_content("<p>Allow the extension?</p>");
+      response->set_content_type("text/html");
+      return response;
+    }
+    std::string redirect_uri, state;
+    for (const std::string& pair : base::SplitString(url.query(), "&", base::KEEP_WHITESPACE,
+                                                     base::SPLIT_WANT_NONEMPTY)) {
+      if (pair.starts_with("redirect_uri=")) {
+        redirect_uri = pair.substr(13);
+      } else if (pair.starts_with("state=")) {
+        state = pair.substr(6);
+      }
+    }
+    std::string fragment = "access_token=T&token_type=Bearer";
+    if (answering != Answering::kNoExpiry) {
+      fragment += "&expires_in=3599";
+    }
+    if (answering == Answering::kForgedState) {
+      fragment += "&state=0123456789ABCDEF0123456789ABCDEF";
+    } else if (answering != Answering::kNoState) {
+      fragment += "&state=" + state;
+    }
+    // The form-encoded ":/" of the redirect address.
+    base::ReplaceSubstringsAfterOffset(&redirect_uri, 0, "%3A%2F", ":/");
+    response->set_code(302);
+    response->AddCustomHeader("Location", redirect_uri + "#" + fragment);
+    return response;
+  }
+
+  void SetAnswering(Answering answering) {
+    std::lock_guard<std::mutex> hold(lock_);
+    answering_ = answering;
+  }
+  std::vector<GURL> Requests() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return requests_;
+  }
+
+  scoped_refptr<const Extension> IdentityExtension(bool with_client = true,
+                                                   bool with_scopes = true) {
+    base::Value::Dict manifest;
+    manifest.Set("name", "identity user");
+    base::Value::List permissions;
+    permissions.Append("identity");
+    manifest.Set("permissions", std::move(permissions));
+    base::Value::Dict oauth2;
+    if (with_client) {
+      oauth2.Set("client_id", "123-abc.apps.example.com");
+    }
+    base::Value::List scopes;
+    if (with_scopes) {
+      scopes.Append("b");
+      scopes.Append("a");
+    }
+    oauth2.Set("scopes", std::move(scopes));
+    manifest.Set("oauth2", std::move(oauth2));
+    return Extension::Create("eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee", Extension::Location::kInternal,
+                             std::move(manifest), nullptr);
+  }
+
+  // Starts identity.getAuthToken; `answer` is set when it answers.
+  void StartCall(Remote& remote, bool interactive, std::optional<Answer>* answer) {
+    base::Value::Dict details;
+    details.Set("interactive", interactive);
+    auto params = extensions::mojom::RequestParams::New();
+    params->name = "identity.getAuthToken";
+    params->arguments = Args(std::move(details));
+    remote->Request(std::move(params),
+                    base::BindOnce(
+                        [](std::optional<Answer>* out, bool success, base::Value::List response,
+                           const std::string& error) {
+                          *out = Answer{success, std::move(response), error};
+                        },
+                        answer));
+  }
+
+  template <typename Condition>
+  void RunUntil(Condition condition) {
+    while (!condition()) {
+      base::RunLoop().RunUntilIdle();
+    }
+  }
+
+  std::optional<Answer> GetToken(Remote& remote, bool interactive) {
+    std::optional<Answer> answer;
+    StartCall(remote, interactive, &answer);
+    RunUntil([&] { return answer.has_value(); });
+    return answer;
+  }
+
+  static std::string TokenOf(const std::optional<Answer>& answer) {
+    if (!answer) return "<none>";
+    if (!answer->success) return "<error: " + answer->error + ">";
+    const base::Value::Dict* result =
+        answer->response.size() == 1 ? answer->response[0].GetIfDict() : nullptr;
+    const std::string* token = result ? result->FindString("token") : nullptr;
+    return token ? *token : "<no token>";
+  }
+
+  extensions::IdentityTokenCache* cache() {
+    return extensions::IdentityAPI::GetForBrowserContext(profile_.get())->token_cache();
+  }
+  static extensions::ExtensionTokenKey Key() {
+    return {"eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee", "", {"a", "b"}};
+  }
+
+  net::test_server::EmbeddedTestServer provider_;
+  std::mutex lock_;
+  Answering answering_ = Answering::kGrant;
+  std::vector<GURL> requests_;
+};
+
+TEST(RozidoOAuthTokenFlowAddressTest, TheRedirectAddressIsTheClientIdReversed) {
+  EXPECT_EQ("com.example.apps.123-abc:/",
+            RozidoOAuthTokenFlow::RedirectAddressForClientId("123-abc.apps.example.com"));
+  EXPECT_EQ("b.a:/", RozidoOAuthTokenFlow::RedirectAddressForClientId("a..b."));
+  EXPECT_EQ("y.x:/", RozidoOAuthTokenFlow::RedirectAddressForClientId(" x . y "));
+}
+
+TEST_F(IdentityTokenFlowTest, ATokenComesFromTheAuthorizationPageOnceThenFromTheCache) {
+  Remote remote = Connect(profile_.get(), ContextType::kPrivilegedExtension,
+                          "redoze-extension://eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee/bg.html",
+                          IdentityExtension());
+  std::optional<Answer> answer;
+  StartCall(remote, /*interactive=*/true, &answer);
+  // The page is shown in a window of its own while the call waits.
+  RunUntil([&] { return answer.has_value() || !BrowserList::GetInstance()->empty(); });
+  ASSERT_EQ(1u, BrowserList::GetInstance()->size());
+  EXPECT_EQ(Browser::TYPE_POPUP, BrowserList::GetInstance()->browsers()[0]->type());
+  RunUntil([&] { return answer.has_value(); });
+  EXPECT_EQ("T", TokenOf(answer));
+  const base::Value::List* granted = answer->response[0].GetDict().FindList("grantedScopes");
+  ASSERT_TRUE(granted);
+  ASSERT_EQ(2u, granted->size());
+  EXPECT_EQ("a", (*granted)[0].GetString());
+  EXPECT_EQ("b", (*granted)[1].GetString());
+
+  // What the page was asked: the client, its own redirect address, the
+  // implicit grant, the sorted scopes and a fresh random state.
+  std::vector<GURL> requests = Requests();
+  ASSERT_EQ(1u, requests.size());
+  const std::string query = requests[0].query();
+  const std::string prefix =
+      "client_id=123-abc.apps.example.com&redirect_uri=com.example.apps.123-abc%3A%2F"
+      "&response_type=token&scope=a+b&state=";
+  ASSERT_TRUE(query.starts_with(prefix)) << query;
+  const std::string state = query.substr(prefix.size());
+  EXPECT_EQ(32u, state.size());
+  EXPECT_EQ(std::string::npos, state.find_first_not_of("0123456789ABCDEF"));
+
+  // Cached for the lifetime the page gave.
+  const extensions::IdentityTokenCache::Token* cached = cache()->PeekToken(Key());
+  ASSERT_TRUE(cached);
+  EXPECT_EQ("T", cached->access_token);
+  EXPECT_NEAR((cached->expiration - base::Time::Now()).InSecondsF(), 3599, 60);
+  // The window went with the flow.
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(BrowserList::GetInstance()->empty());
+
+  // The next call is answered from the cache; the page is not asked again.
+  EXPECT_EQ("T", TokenOf(GetToken(remote, /*interactive=*/false)));
+  EXPECT_EQ(1u, Requests().size());
+  // A second flow asks with a state of its own.
+  cache()->EraseToken(Key());
+  EXPECT_EQ("T", TokenOf(GetToken(remote, /*interactive=*/true)));
+  requests = Requests();
+  ASSERT_EQ(2u, requests.size());
+  EXPECT_NE(requests[0].query(), requests[1].query());
+}
+
+TEST_F(IdentityTokenFlowTest, AnAnswerThatIsNotThisRequestsGrantIsRefused) {
+  const std::string not_granted = "<error: OAuth2 not granted or revoked.>";
+  const struct {
+    const char* name;
+    Answering answering;
+    bool interactive;
+    std::string expected;
+  } cases[] = {
+      {"no lifetime", Answering::kNoExpiry, true, not_granted},
+      // A page that hands over a token of another request (or of nobody's).
+      {"another request's state", Answering::kForgedState, true, not_granted},
+      {"no state", Answering::kNoState, true, not_granted},
+      {"silent flow on a page that wants the user", Answering::kConsentPage, false, not_granted},
+      {"page not found", Answering::kNotFound, true,
+       "<error: Authorization page could not be loaded.>"},
+  };
+  Remote remote = Connect(profile_.get(), ContextType::kPrivilegedExtension,
+                          "redoze-extension://eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee/bg.html",
+                          IdentityExtension());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetAnswering(c.answering);
+    EXPECT_EQ(c.expected, TokenOf(GetToken(remote, c.interactive)));
+    EXPECT_FALSE(cache()->PeekToken(Key()));
+    task_environment_.RunUntilIdle();
+    EXPECT_TRUE(BrowserList::GetInstance()->empty());
+  }
+}
+
+TEST_F(IdentityTokenFlowTest, ClosingTheWindowIsTheUsersRefusal) {
+  SetAnswering(Answering::kConsentPage);
+  Remote remote = Connect(profile_.get(), ContextType::kPrivilegedExtension,
+                          "redoze-extension://eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee/bg.html",
+                          IdentityExtension());
+  std::optional<Answer> answer;
+  StartCall(remote, /*interactive=*/true, &answer);
+  RunUntil([&] { return !Requests().empty() && !BrowserList::GetInstance()->empty(); });
+  Browser* window = BrowserList::GetInstance()->browsers()[0];
+  RunUntil([&] { return !window->tab_strip_model()->GetActiveWebContents()->IsLoading(); });
+  EXPECT_FALSE(answer);
+  window->tab_strip_model()->CloseWebContentsAt(0, 0);
+  RunUntil([&] { return answer.has_value(); });
+  EXPECT_EQ("<error: The user did not approve access.>", TokenOf(answer));
+}
+
+TEST_F(IdentityTokenFlowTest, CallsWithoutAClientOrScopesOrThePermissionNeverReachThePage) {
+  const std::string url = "redoze-extension://eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee/bg.html";
+  Remote no_client = Connect(profile_.get(), ContextType::kPrivilegedExtension, url,
+                             IdentityExtension(/*with_client=*/false));
+  EXPECT_EQ("<error: Invalid OAuth2 Client ID.>", TokenOf(GetToken(no_client, true)));
+  Remote no_scopes = Connect(profile_.get(), ContextType::kPrivilegedExtension, url,
+                             IdentityExtension(true, /*with_scopes=*/false));
+  EXPECT_EQ("<error: Invalid OAuth2 scopes.>", TokenOf(GetToken(no_scopes, true)));
+  Remote plain = Connect(profile_.get(), ContextType::kPrivilegedExtension, url,
+                         MakeExtension("eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee",
+                                       Extension::Location::kInternal));
+  EXPECT_EQ("<error: " + std::string(extensions::kAccessDeniedError) + ">",
+            TokenOf(GetToken(plain, true)));
+  // Scopes that are not texts are a bad message.
+  Remote bad = Connect(profile_.get(), ContextType::kPrivilegedExtension, url, IdentityExtension());
+  base::Value::Dict details;
+  base::Value::List scopes;
+  scopes.Append(1);
+  details.Set("scopes", std::move(scopes));
+  EXPECT_FALSE(Call(bad, "identity.getAuthToken", Args(std::move(details))));
+  EXPECT_TRUE(Requests().empty());
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 
 #include "browser/extensions/api/settings_private/zelko_prefs_util.h"
 #include "browser/extensions/zelko_extensions_api_provider.h"
+#include "browser/extensions/zelko_extensions_api_client.h"
 #include "browser/extensions/zelko_extensions_browser_api_provider.h"
 #include "redoze/browser/common/channel_info.h"
-#include "redoze/browser/extensions/api/settings_private/settings_private_api.h"
+#include "redoze/browser/extensions/api/durezevi_extensions_api_providers.h"
 
 namespace zelko_extensions {
 
 ZelkoExtensionsBrowserClient::ZelkoExtensionsBrowserClient() {
+  // The process's extensions API client is the core layer's.
+  SetAPIClient(std::make_unique<ZelkoExtensionsAPIClient>());
   // The platform's own functions first, then the core layer's.
   AddAPIProvider(std::make_unique<extensions::DurezeviExtensionsBrowserAPIProvider>());
   AddAPIProvider(std::make_unique<ZelkoExtensionsBrowserAPIProvider>());

@@ -1,7 +1,7 @@
 // The browser's extension-system clients: the common-side client with the
 // product's two API providers (feature rows and schemas of both layers), and
-// the browser-side client, which registers the core layer's functions as it
-// is made; the browser-process start adds the product layer's after it.
+// the browser-side client, which puts the core layer's extensions API client
+// in place and registers the core layer's functions as it is made; the browser-process start adds the product layer's after it.
 // Both are installed for the process while they live.
 //
 // Owned by the browser-process object; UI thread.

@@ -9,7 +9,8 @@ ExtensionsBrowserClient* g_browser_client = nullptr;
 
 }  // namespace
 
-ExtensionsBrowserClient::ExtensionsBrowserClient() = default;
+ExtensionsBrowserClient::ExtensionsBrowserClient()
+    : api_client_(std::make_unique<ExtensionsAPIClient>()) {}
 ExtensionsBrowserClient::~ExtensionsBrowserClient() {
   if (g_browser_client == this) {
     g_browser_client = nullptr;
@@ -30,6 +31,16 @@ void ExtensionsBrowserClient::AddAPIProvider(
     std::unique_ptr<ExtensionsBrowserAPIProvider> provider) {
   provider->RegisterExtensionFunctions(&registry_);
   providers_.push_back(std::move(provider));
+}
+
+}  // namespace extensions
+
+namespace extensions {
+
+void ExtensionsBrowserClient::SetAPIClient(std::unique_ptr<ExtensionsAPIClient> api_client) {
+  // The new client is the process's from its construction; the old one
+  // goes without touching that.
+  api_client_ = std::move(api_client);
 }
 
 }  // namespace extensions

@@ -1,5 +1,6 @@
-// The extension system's browser-side client: the browser API providers and
-// the one function registry they fill. The embedder makes one at browser
+// The extension system's browser-side client: the browser API providers,
+// the one function registry they fill, and the process's extensions API
+// client (the platform's, unless the embedder's subclass puts its own). The embedder makes one at browser
 // start (its subclass adds the product's providers) and installs it for the
 // process; it lives as long as the browser process.
 //
@@ -10,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "extensions/browser/api/extensions_api_client.h"
 #include "extensions/browser/extension_function_registry.h"
 #include "extensions/browser/extensions_browser_api_provider.h"
 
@@ -29,8 +31,15 @@ class ExtensionsBrowserClient {
   // The provider registers its functions at once.
   void AddAPIProvider(std::unique_ptr<ExtensionsBrowserAPIProvider> provider);
   const ExtensionFunctionRegistry& function_registry() const { return registry_; }
+  ExtensionsAPIClient* api_client() const { return api_client_.get(); }
+
+ protected:
+  // In the subclass's constructor: the embedder's API client replaces the
+  // platform's.
+  void SetAPIClient(std::unique_ptr<ExtensionsAPIClient> api_client);
 
  private:
+  std::unique_ptr<ExtensionsAPIClient> api_client_;
   std::vector<std::unique_ptr<ExtensionsBrowserAPIProvider>> providers_;
   ExtensionFunctionRegistry registry_;
 };

@@ -10,6 +10,7 @@ std::optional<APISchema::ParamType> ParamTypeFromName(std::string_view name) {
   if (name == "boolean") return APISchema::ParamType::kBoolean;
   if (name == "integer") return APISchema::ParamType::kInteger;
   if (name == "binary") return APISchema::ParamType::kBinary;
+  if (name == "object") return APISchema::ParamType::kObject;
   if (name == "any") return APISchema::ParamType::kAny;
   return std::nullopt;
 }
@@ -43,6 +44,7 @@ std::optional<APISchema> APISchema::Parse(std::string_view json) {
         return std::nullopt;
       }
       Function parsed;
+      bool seen_optional = false;
       if (const base::Value::List* parameters = function->FindList("parameters")) {
         for (const base::Value& parameter : *parameters) {
           const std::string* type =
@@ -53,6 +55,16 @@ std::optional<APISchema> APISchema::Parse(std::string_view json) {
             return std::nullopt;
           }
           parsed.parameters.push_back(*param_type);
+          // A required parameter after an optional one could never be told
+          // apart from it.
+          const bool optional = parameter.GetDict().FindBool("optional").value_or(false);
+          if (!optional && seen_optional) {
+            return std::nullopt;
+          }
+          seen_optional |= optional;
+          if (!optional) {
+            ++parsed.required_parameters;
+          }
         }
       }
       parsed.returns_async = function->Find("returns_async") != nullptr;
@@ -76,11 +88,14 @@ const APISchema::Function* APISchema::FindFunction(std::string_view function) co
 
 // static
 bool APISchema::ArgumentsMatch(const Function& function, const base::Value::List& args) {
-  if (args.size() != function.parameters.size()) {
+  if (args.size() < function.required_parameters || args.size() > function.parameters.size()) {
     return false;
   }
   for (size_t i = 0; i < args.size(); ++i) {
     const base::Value& arg = args[i];
+    if (i >= function.required_parameters && arg.is_none()) {
+      continue;  // An optional parameter left out.
+    }
     bool ok = false;
     switch (function.parameters[i]) {
       case ParamType::kString:
@@ -94,6 +109,9 @@ bool APISchema::ArgumentsMatch(const Function& function, const base::Value::List
         break;
       case ParamType::kBinary:
         ok = arg.is_blob();
+        break;
+      case ParamType::kObject:
+        ok = arg.is_dict();
         break;
       case ParamType::kAny:
         ok = !arg.is_none();

@@ -1,7 +1,9 @@
 // The schema of one API namespace, read from its JSON text: its functions
 // with their parameter types, and its events. A call's arguments are valid
-// when they are exactly the function's parameters, in order, each of its
-// type ("string", "boolean", "integer", "binary", or "any" for any value).
+// when they are the function's parameters, in order, each of its type
+// ("string", "boolean", "integer", "binary", "object" for a dictionary, or
+// "any" for any value); trailing parameters marked "optional" may be left
+// out or passed as null.
 //
 // Value type; any sequence.
 #ifndef EXTENSIONS_COMMON_API_SCHEMA_H_
@@ -19,9 +21,12 @@ namespace extensions {
 
 class APISchema {
  public:
-  enum class ParamType { kString, kBoolean, kInteger, kBinary, kAny };
+  enum class ParamType { kString, kBoolean, kInteger, kBinary, kObject, kAny };
   struct Function {
     std::vector<ParamType> parameters;
+    // How many of the parameters a call must pass: those before the first
+    // optional one.
+    size_t required_parameters = 0;
     bool returns_async = false;
   };
 

@@ -349,6 +349,8 @@ void NavigationRequest::OnResponseStarted(const GURL& final_url,
         "GET", GetURL(), headers->response_code(), location);
     loader_.reset();
     if (!info.new_url.is_valid() || !info.new_url.SchemeIsHTTPOrHTTPS()) {
+      // Not followed, but the tab's observers may read where it pointed.
+      refused_redirect_url_ = info.new_url.is_valid() ? info.new_url : GURL();
       EndWithoutCommit(net::ERR_UNSAFE_REDIRECT);
       return;
     }

@@ -104,6 +104,7 @@ class NavigationRequest : public NavigationHandle {
   const std::vector<ThrottleDecision>& GetThrottleDecisions() const override {
     return decisions_;
   }
+  const GURL& GetRefusedRedirectURL() const override { return refused_redirect_url_; }
 
  private:
   enum class Step { kStart, kRedirect, kFail, kResponse };
@@ -169,6 +170,7 @@ class NavigationRequest : public NavigationHandle {
   bool finished_ = false;
   net::Error net_error_ = net::OK;
   std::optional<std::string> error_page_content_;
+  GURL refused_redirect_url_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<NavigationRequest> weak_factory_{this};
 };

@@ -81,6 +81,14 @@ class NavigationHandle {
   virtual net::Error GetNetErrorCode() const = 0;
   // The HTML of the committed error page, when a throttle gave one.
   virtual const std::optional<std::string>& GetErrorPageContent() const = 0;
+  // Where a server redirect that the navigation refused to follow pointed
+  // (an address of another scheme than http(s), which ends the navigation
+  // with net::ERR_UNSAFE_REDIRECT): an application's own address that a
+  // sign-in page hands its answer to. Empty otherwise.
+  virtual const GURL& GetRefusedRedirectURL() const {
+    static const GURL kEmpty;
+    return kEmpty;
+  }
 
   // Every throttle answer so far, in order.
   virtual const std::vector<ThrottleDecision>& GetThrottleDecisions() const = 0;

@@ -111,7 +111,10 @@ TEST(APISchemaTest, ArgumentsMustBeExactlyTheParameters) {
       {"name": "f", "type": "function", "parameters": [{"name": "a", "type": "string"},
                                                        {"name": "b", "type": "boolean"}],
        "returns_async": {"name": "callback", "parameters": []}},
-      {"name": "g", "type": "function", "parameters": [{"name": "k", "type": "binary"}]}],
+      {"name": "g", "type": "function", "parameters": [{"name": "k", "type": "binary"}]},
+      {"name": "o", "type": "function", "parameters": [{"name": "s", "type": "string"},
+                                                       {"name": "d", "type": "object",
+                                                        "optional": true}]}],
       "events": [{"name": "onX", "type": "function"}]}])");
   ASSERT_TRUE(schema);
   EXPECT_EQ("ns", schema->name());
@@ -121,7 +124,7 @@ TEST(APISchemaTest, ArgumentsMustBeExactlyTheParameters) {
   EXPECT_EQ(std::vector<std::string>{"onX"}, schema->events());
   auto list = [](auto... values) {
     base::Value::List l;
-    (l.Append(values), ...);
+    (l.Append(std::move(values)), ...);
     return l;
   };
   const APISchema::Function& f = *schema->FindFunction("f");
@@ -134,9 +137,20 @@ TEST(APISchemaTest, ArgumentsMustBeExactlyTheParameters) {
   blob.Append(base::Value(base::Value::BlobStorage{1, 2}));
   EXPECT_TRUE(APISchema::ArgumentsMatch(*schema->FindFunction("g"), blob));
   EXPECT_FALSE(APISchema::ArgumentsMatch(*schema->FindFunction("g"), list("AQI=")));
+  // A trailing optional parameter may be left out or null, never of
+  // another type; the required one stays required.
+  const APISchema::Function& o = *schema->FindFunction("o");
+  EXPECT_TRUE(APISchema::ArgumentsMatch(o, list("x")));
+  EXPECT_TRUE(APISchema::ArgumentsMatch(o, list("x", base::Value())));
+  EXPECT_TRUE(APISchema::ArgumentsMatch(o, list("x", base::Value::Dict())));
+  EXPECT_FALSE(APISchema::ArgumentsMatch(o, list("x", "y")));
+  EXPECT_FALSE(APISchema::ArgumentsMatch(o, list(base::Value(), base::Value::Dict())));
+  EXPECT_FALSE(APISchema::ArgumentsMatch(o, base::Value::List()));
   for (const char* bad : {"", "{}", "[]", R"([{"functions": []}])",
                           R"([{"namespace": "n", "functions": [{"parameters": []}]}])",
-                          R"([{"namespace": "n", "functions": [{"name": "f", "parameters": [{"type": "object"}]}]}])"}) {
+                          R"([{"namespace": "n", "functions": [{"name": "f", "parameters": [{"type": "function"}]}]}])",
+                          R"([{"namespace": "n", "functions": [{"name": "f", "parameters": [
+                              {"type": "string", "optional": true}, {"type": "string"}]}]}])"}) {
     EXPECT_FALSE(APISchema::Parse(bad)) << bad;
   }
 }

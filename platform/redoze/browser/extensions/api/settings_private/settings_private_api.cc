@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 
-#include "extensions/browser/extension_function_registry.h"
 #include "extensions/common/features/feature.h"
 #include "extensions/common/features/feature_provider.h"
 #include "redoze/browser/extensions/api/settings_private/prefs_util.h"
@@ -62,26 +61,15 @@ ExtensionFunction::ResponseAction SettingsPrivateSetPrefFunction::Run() {
   return RespondNow(Error("Pref not found: " + args()[0].GetString()));
 }
 
-void DurezeviExtensionsAPIProvider::AddAPIFeatures(FeatureProvider* provider) {
+const char* SettingsPrivateAPISchema() {
+  return kSchema;
+}
+
+void AddSettingsPrivateAPIFeatures(FeatureProvider* provider) {
   auto feature = std::make_unique<SimpleFeature>("settingsPrivate");
   feature->set_contexts({ContextType::kWebUi});
   feature->set_matches({"redoze://settings/*"});
   provider->AddFeature(std::move(feature));
-}
-
-bool DurezeviExtensionsAPIProvider::IsAPISchemaGenerated(std::string_view name) {
-  return name == "settingsPrivate";
-}
-
-std::string_view DurezeviExtensionsAPIProvider::GetAPISchema(std::string_view name) {
-  return IsAPISchemaGenerated(name) ? std::string_view(kSchema) : std::string_view();
-}
-
-void DurezeviExtensionsBrowserAPIProvider::RegisterExtensionFunctions(
-    ExtensionFunctionRegistry* registry) {
-  registry->RegisterFunction<SettingsPrivateGetAllPrefsFunction>();
-  registry->RegisterFunction<SettingsPrivateGetPrefFunction>();
-  registry->RegisterFunction<SettingsPrivateSetPrefFunction>();
 }
 
 }  // namespace extensions
