@@ -25,6 +25,19 @@ constexpr uint8_t kWalletDataFilesPublicKeyHash[32] = {
     0xc9, 0xa9, 0xc2, 0xec, 0x25, 0x35, 0x2e, 0x8e, 0x60, 0xa2, 0xf1, 0x4c, 0x35, 0x8f, 0x31, 0xd9,
     0xbb, 0x9b, 0xe1, 0xb0, 0x55, 0xd1, 0x43, 0xc9, 0xff, 0x79, 0x29, 0x6b, 0x3e, 0x30, 0xcf, 0xe3};
 
+std::vector<uint8_t>& KeyHashForTesting() {
+  static std::vector<uint8_t> hash;
+  return hash;
+}
+
+std::vector<uint8_t> PublicKeyHash() {
+  if (!KeyHashForTesting().empty()) {
+    return KeyHashForTesting();
+  }
+  return std::vector<uint8_t>(std::begin(kWalletDataFilesPublicKeyHash),
+                              std::end(kWalletDataFilesPublicKeyHash));
+}
+
 std::optional<base::Version>& LastVersion() {
   static std::optional<base::Version> version;
   return version;
@@ -41,40 +54,25 @@ void DeleteLegacyInstallDir() {
   }
 }
 
-void OnRegistered(base::WeakPtr<component_updater::ComponentUpdateService> cus,
-                  std::string component_id,
-                  base::OnceClosure registered) {
+void OnRegistered(base::WeakPtr<component_updater::ComponentUpdateService> cus) {
   if (cus) {
     cus->GetOnDemandUpdater().OnDemandUpdate(
-        component_id, component_updater::OnDemandUpdater::Priority::FOREGROUND, {});
-  }
-  if (registered) {
-    std::move(registered).Run();
+        GetWalletDataComponentId(), component_updater::OnDemandUpdater::Priority::FOREGROUND, {});
   }
 }
 
-void Register(base::WeakPtr<component_updater::ComponentUpdateService> cus,
-              std::vector<uint8_t> public_key_hash,
-              base::OnceClosure registered) {
+void Register(base::WeakPtr<component_updater::ComponentUpdateService> cus) {
   if (!cus) {
     return;
   }
-  auto policy = std::make_unique<WalletDataComponentPolicy>(std::move(public_key_hash));
-  std::vector<uint8_t> hash;
-  policy->GetHash(&hash);
-  std::string component_id = crx_file::id_util::GenerateIdFromHash(hash);
-  auto installer = base::MakeRefCounted<component_updater::ComponentInstaller>(std::move(policy));
-  installer->Register(cus.get(), base::BindOnce(&OnRegistered, cus, std::move(component_id),
-                                                std::move(registered)));
+  auto installer = base::MakeRefCounted<component_updater::ComponentInstaller>(
+      std::make_unique<WalletDataComponentPolicy>());
+  installer->Register(cus.get(), base::BindOnce(&OnRegistered, cus));
 }
 
 }  // namespace
 
-WalletDataComponentPolicy::WalletDataComponentPolicy(std::vector<uint8_t> public_key_hash)
-    : public_key_hash_(public_key_hash.empty()
-                           ? std::vector<uint8_t>(std::begin(kWalletDataFilesPublicKeyHash),
-                                                  std::end(kWalletDataFilesPublicKeyHash))
-                           : std::move(public_key_hash)) {}
+WalletDataComponentPolicy::WalletDataComponentPolicy() : public_key_hash_(PublicKeyHash()) {}
 
 WalletDataComponentPolicy::~WalletDataComponentPolicy() = default;
 
@@ -134,17 +132,21 @@ bool WalletDataComponentPolicy::AllowUpdatesOnMeteredConnection() const {
   return true;
 }
 
-void RegisterWalletDataComponent(component_updater::ComponentUpdateService* cus,
-                                 std::vector<uint8_t> public_key_hash,
-                                 base::OnceClosure registered) {
+void RegisterWalletDataComponent(component_updater::ComponentUpdateService* cus) {
   if (!cus) {
     return;
   }
   base::ThreadPool::PostTaskAndReply(
       FROM_HERE, {base::MayBlock(), base::TaskShutdownBehavior::SKIP_ON_SHUTDOWN},
-      base::BindOnce(&DeleteLegacyInstallDir),
-      base::BindOnce(&Register, cus->AsWeakPtr(), std::move(public_key_hash),
-                     std::move(registered)));
+      base::BindOnce(&DeleteLegacyInstallDir), base::BindOnce(&Register, cus->AsWeakPtr()));
+}
+
+std::string GetWalletDataComponentId() {
+  return crx_file::id_util::GenerateIdFromHash(PublicKeyHash());
+}
+
+void SetWalletDataComponentKeyHashForTesting(std::vector<uint8_t> public_key_hash) {
+  KeyHashForTesting() = std::move(public_key_hash);
 }
 
 void RegisterWalletDataComponentOnStartup(component_updater::ComponentUpdateService* cus,

@@ -29,9 +29,7 @@ inline constexpr char kWalletDataFilesLegacyInstallDir[] = "ZelkoWallet";
 
 class WalletDataComponentPolicy : public component_updater::ComponentInstallerPolicy {
  public:
-  // `public_key_hash`: SHA-256 of the component's public key; the built-in
-  // one by default.
-  explicit WalletDataComponentPolicy(std::vector<uint8_t> public_key_hash = {});
+  WalletDataComponentPolicy();
   WalletDataComponentPolicy(const WalletDataComponentPolicy&) = delete;
   WalletDataComponentPolicy& operator=(const WalletDataComponentPolicy&) = delete;
   ~WalletDataComponentPolicy() override;
@@ -59,11 +57,14 @@ class WalletDataComponentPolicy : public component_updater::ComponentInstallerPo
 };
 
 // Registers the component with `cus` (removing the legacy install
-// directory first) and asks for it at once when registered; `registered`
-// runs after the on-demand request was made. `public_key_hash` as above.
-void RegisterWalletDataComponent(component_updater::ComponentUpdateService* cus,
-                                 std::vector<uint8_t> public_key_hash = {},
-                                 base::OnceClosure registered = {});
+// directory first) and asks for it at once when registered.
+void RegisterWalletDataComponent(component_updater::ComponentUpdateService* cus);
+
+// The component's id, from the SHA-256 of its public key.
+std::string GetWalletDataComponentId();
+// Tests sign packages with a key of their own: its SHA-256 replaces the
+// built-in one (empty restores it).
+void SetWalletDataComponentKeyHashForTesting(std::vector<uint8_t> public_key_hash);
 
 // At browser start: registers the component when the native wallet is on
 // and the wallet of `local_state` has been unlocked at least once.

@@ -15,7 +15,7 @@ TEST(WalletDataFilesInstallerTest, EachReadyVersionIsRememberedAndParsedIntoTheR
   base::test::TaskEnvironment task_environment;
   BlockchainRegistry* registry = BlockchainRegistry::GetInstance();
   registry->UpdateParsedLists(ParsedLists());
-  WalletDataComponentPolicy policy;
+  WalletDataComponentPolicy policy;  // the built-in key
   EXPECT_EQ(base::FilePath("TalvexWallet"), policy.GetRelativeInstallDir());
   EXPECT_EQ("Talvex Wallet data files", policy.GetName());
   std::vector<uint8_t> hash;
