@@ -25,6 +25,7 @@
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/request_otr/browser/request_otr_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
+#include "components/talvex_wallet/browser/wallet_prefs.h"
 #include "components/talvex_wallet/browser/wallet_settings.h"
 #include "components/zelko_search_conversion/p3a.h"
 
@@ -142,6 +143,8 @@ void RegisterWalletProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   // the user's assets) come with their factories.
   talvex_wallet::RegisterWalletSettingsPrefs(registry);
   registry->RegisterBooleanPref(zelko::kWalletPrivateWindowsEnabled, false);
+  talvex_wallet::RegisterZelkoWalletServiceProfilePrefs(registry);
+  talvex_wallet::RegisterZelkoWalletServiceProfilePrefsForMigration(registry);
 }
 
 void RegisterOmniboxProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
@@ -183,7 +186,9 @@ void MigrateGcmChannelStatusPref(PrefService* profile_prefs) {
   profile_prefs->ClearPref(gcm::kObsoleteGCMChannelStatus);
 }
 void MigrateNewTabPagePrefs(PrefService* profile_prefs) {}
-void MigrateObsoleteWalletProfilePrefs(PrefService* profile_prefs) {}
+void MigrateObsoleteWalletProfilePrefs(PrefService* profile_prefs) {
+  talvex_wallet::MigrateObsoleteWalletProfilePrefs(profile_prefs);
+}
 void MigrateNtpBackgroundPrefs(PrefService* profile_prefs) {}
 
 void MigrateTabsProfilePrefs(PrefService* profile_prefs) {

@@ -47,6 +47,7 @@
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/navigation_throttle.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/keyed_services/zelko_wallet_service_factory.h"
 #include "browser/net/talvex_ad_block_tp_network_delegate_helper.h"
 #include "browser/net/zelko_proxy_registry.h"
 #include "browser/net/zelko_proxying_url_loader_factory.h"
@@ -557,6 +558,9 @@ void ZelkoContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(
       base::BindRepeating(&BindCosmeticFiltersResources, base::Unretained(frame)));
   map->AddInterface<extensions::mojom::ExtensionFunctionDispatcher>(
       base::BindRepeating(&BindExtensionFunctionDispatcher, base::Unretained(frame)));
+  // The wallet hub, for the wallet's own pages only.
+  map->AddInterface<zelko_wallet::mojom::ZelkoWalletService>(
+      base::BindRepeating(&zelko::BindZelkoWalletServiceForFrame, base::Unretained(frame)));
 }
 
 namespace {

@@ -23,6 +23,7 @@
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/keyed_services/rule_list_service.h"
 #include "browser/keyed_services/tx_service_factory.h"
+#include "browser/keyed_services/zelko_wallet_service_factory.h"
 #include "browser/ui/bookmark/bookmark_prefs.h"
 #include "browser/ui/commander/commander_service.h"
 #include "browser/ui/keyboard_shortcuts/accelerator_service.h"
@@ -209,7 +210,7 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {{"SimulationService", false, R::kRedirected}},
       {TxServiceSpec()},
       {WalletNotificationServiceSpec()},
-      {{"ZelkoWalletService", false, R::kRedirected}},
+      {ZelkoWalletServiceSpec()},
       {{"BitcoinWalletService", false, R::kRedirected}, &talvex_wallet::features::kZelkoWalletBitcoinFeature},
       {{"ZCashWalletService", false, R::kRedirected}, &talvex_wallet::features::kZelkoWalletZCashFeature},
       {{"AcceleratorServiceFactory", false, R::kRedirected, nullptr, {}, {},

@@ -26,6 +26,16 @@ std::string_view BuiltInText(int message_id) {
       return "The RPC URL $1 did not answer with the chain ID of the network.";
     case kWalletNetworkExistsMessageId:
       return "The network already exists.";
+    case kWalletRestoreFailedMessageId:
+      return "The wallet could not be restored from its recovery phrase.";
+    case kWalletImportJsonErrorMessageId:
+      return "The other wallet's data could not be read.";
+    case kWalletImportPasswordErrorMessageId:
+      return "The password of the other wallet is wrong.";
+    case kWalletImportInternalErrorMessageId:
+      return "The other wallet could not be imported.";
+    case kWalletTooManyRequestsMessageId:
+      return "Too many requests are waiting for an answer.";
     case kTxNoRecipientOrDataMessageId:
       return "The transaction has neither a recipient nor data.";
     case kTxInvalidNonceMessageId:

@@ -18,6 +18,13 @@ inline constexpr int kWalletMethodNotSupportedMessageId = 57614;
 inline constexpr int kWalletRequestPendingMessageId = 57622;
 inline constexpr int kWalletChainIdCheckFailedMessageId = 58146;
 inline constexpr int kWalletNetworkExistsMessageId = 58147;
+// The hub: a restore that failed, the three ways reading another wallet's
+// vault fails, and a page that keeps too many requests waiting.
+inline constexpr int kWalletRestoreFailedMessageId = 57616;
+inline constexpr int kWalletImportJsonErrorMessageId = 57617;
+inline constexpr int kWalletImportPasswordErrorMessageId = 57618;
+inline constexpr int kWalletImportInternalErrorMessageId = 57619;
+inline constexpr int kWalletTooManyRequestsMessageId = 57620;
 
 // Transactions.
 inline constexpr int kTxNoRecipientOrDataMessageId = 57624;

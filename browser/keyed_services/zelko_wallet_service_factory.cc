@@ -1,0 +1,89 @@
+#include "browser/keyed_services/zelko_wallet_service_factory.h"
+
+#include <memory>
+#include <utility>
+
+#include "browser/keyed_services/json_rpc_service_factory.h"
+#include "browser/keyed_services/keyring_service_factory.h"
+#include "browser/keyed_services/tx_service_factory.h"
+#include "browser/keyed_services/wallet_auth_service_factory.h"
+#include "browser/profiles/zelko_profile_util.h"
+#include "browser/talvex_wallet/zelko_wallet_service_delegate_impl.h"
+#include "components/talvex_wallet/browser/zelko_wallet_service.h"
+#include "content/public/browser/browser_context.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/storage_partition.h"
+#include "redoze/browser/browser_process.h"
+#include "redoze/browser/profiles/profile.h"
+#include "url/gurl.h"
+
+namespace zelko {
+namespace {
+
+constexpr char kZelkoWalletServiceName[] = "ZelkoWalletService";
+
+std::unique_ptr<KeyedService> BuildZelkoWalletService(content::BrowserContext* context) {
+  Profile* profile = Profile::FromBrowserContext(context);
+  if (!profile || !IsWalletAllowedForProfile(profile)) {
+    return nullptr;
+  }
+  talvex_wallet::KeyringService* keyring = GetKeyringServiceForContext(context);
+  talvex_wallet::JsonRpcService* json_rpc = GetJsonRpcServiceForContext(context);
+  if (!keyring || !json_rpc) {
+    return nullptr;
+  }
+  // A private profile's hub keeps the wallet's data in its regular
+  // profile, where the keyring and networks it works on live.
+  Profile* original = profile->GetOriginalProfile();
+  return std::make_unique<talvex_wallet::ZelkoWalletService>(
+      context->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess(),
+      std::make_unique<ZelkoWalletServiceDelegateImpl>(context),
+      GetTalvexWalletAuthServiceForContext(context), keyring, json_rpc,
+      GetTxServiceForContext(context), original->GetPrefs(),
+      g_browser_process ? g_browser_process->local_state() : nullptr,
+      profile->IsOffTheRecord());
+}
+
+bool IsWalletPage(const GURL& url) {
+  return url.SchemeIs("redoze") &&
+         (url.host() == "wallet" || url.host() == "wallet-panel.top-chrome");
+}
+
+}  // namespace
+
+const ProductServiceSpec& ZelkoWalletServiceSpec() {
+  static const ProductServiceSpec spec{
+      kZelkoWalletServiceName, false, OffTheRecordRule::kOwnInstance, nullptr,
+      {"KeyringService", "JsonRpcService", "TxService"}, {&TalvexWalletAuthServiceFactory},
+      &BuildZelkoWalletService};
+  return spec;
+}
+
+talvex_wallet::ZelkoWalletService* GetZelkoWalletServiceForContext(
+    content::BrowserContext* context) {
+  ProductServiceFactory::GetInstance(ZelkoWalletServiceSpec());
+  // Every service this factory makes is a ZelkoWalletService (the builder
+  // above is its only maker).
+  return static_cast<talvex_wallet::ZelkoWalletService*>(
+      ProductServiceFactory::GetServiceForContext(kZelkoWalletServiceName, context));
+}
+
+void BindZelkoWalletServiceForContext(
+    content::BrowserContext* context,
+    mojo::PendingReceiver<zelko_wallet::mojom::ZelkoWalletService> receiver) {
+  if (talvex_wallet::ZelkoWalletService* service = GetZelkoWalletServiceForContext(context)) {
+    service->Bind(std::move(receiver));
+  }
+}
+
+void BindZelkoWalletServiceForFrame(
+    content::RenderFrameHost* frame,
+    mojo::PendingReceiver<zelko_wallet::mojom::ZelkoWalletService> receiver) {
+  if (!frame || !frame->IsInPrimaryMainFrame() ||
+      !IsWalletPage(frame->GetLastCommittedURL())) {
+    return;
+  }
+  BindZelkoWalletServiceForContext(frame->GetBrowserContext(), std::move(receiver));
+}
+
+}  // namespace zelko

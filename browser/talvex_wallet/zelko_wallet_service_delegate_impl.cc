@@ -1,0 +1,189 @@
+#include "browser/talvex_wallet/zelko_wallet_service_delegate_impl.h"
+
+#include <utility>
+
+#include "base/logging.h"
+#include "browser/talvex_wallet/zelko_wallet_permission_context.h"
+#include "components/talvex_wallet/browser/wallet_settings.h"
+#include "content/public/browser/browser_context.h"
+#include "content/public/browser/local_storage_control.h"
+#include "content/public/browser/navigation_handle.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_contents.h"
+#include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "url/gurl.h"
+
+namespace zelko {
+
+namespace mojom = zelko_wallet::mojom;
+
+namespace {
+
+// The wallet's own pages, whose storage a reset clears.
+constexpr const char* kWalletPageOrigins[] = {"redoze://wallet", "redoze://wallet-panel.top-chrome"};
+
+}  // namespace
+
+ZelkoWalletServiceDelegateImpl::ZelkoWalletServiceDelegateImpl(content::BrowserContext* context)
+    : context_(context) {
+  BrowserList::AddObserver(this);
+  for (Browser* browser : BrowserList::GetInstance()->browsers()) {
+    OnBrowserAdded(browser);
+  }
+  last_reported_origin_ = GetActiveOrigin();
+  Update();
+}
+
+ZelkoWalletServiceDelegateImpl::~ZelkoWalletServiceDelegateImpl() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  BrowserList::RemoveObserver(this);
+  for (Browser* browser : BrowserList::GetInstance()->browsers()) {
+    if (IsOurs(browser)) {
+      browser->tab_strip_model()->RemoveObserver(this);
+    }
+  }
+}
+
+void ZelkoWalletServiceDelegateImpl::AddObserver(Observer* observer) {
+  CHECK(!observers_.HasObserver(observer)) << "Observers can only be added once!";
+  observers_.AddObserver(observer);
+}
+
+void ZelkoWalletServiceDelegateImpl::RemoveObserver(Observer* observer) {
+  observers_.RemoveObserver(observer);
+}
+
+// Other wallets' extensions are not read by this browser: none is ever
+// reported installed, and an import fails as an internal error.
+void ZelkoWalletServiceDelegateImpl::IsExternalWalletInstalled(mojom::ExternalWalletType type,
+                                                               BoolCallback callback) {
+  std::move(callback).Run(false);
+}
+
+void ZelkoWalletServiceDelegateImpl::IsExternalWalletInitialized(mojom::ExternalWalletType type,
+                                                                 BoolCallback callback) {
+  std::move(callback).Run(false);
+}
+
+void ZelkoWalletServiceDelegateImpl::GetImportInfoFromExternalWallet(
+    mojom::ExternalWalletType type,
+    const std::string& password,
+    GetImportInfoCallback callback) {
+  std::move(callback).Run(false, talvex_wallet::ImportInfo(),
+                          talvex_wallet::ImportError::kInternalError);
+}
+
+bool ZelkoWalletServiceDelegateImpl::IsOurs(Browser* browser) const {
+  Profile* profile = browser ? browser->profile() : nullptr;
+  Profile* ours = Profile::FromBrowserContext(context_);
+  return profile && ours &&
+         (profile == ours || profile->GetOriginalProfile() == ours->GetOriginalProfile());
+}
+
+Browser* ZelkoWalletServiceDelegateImpl::ActiveBrowser() const {
+  for (Browser* browser : BrowserList::GetInstance()->GetBrowsersOrderedByActivation()) {
+    if (IsOurs(browser)) {
+      return browser;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<url::Origin> ZelkoWalletServiceDelegateImpl::GetActiveOrigin() {
+  Browser* browser = ActiveBrowser();
+  content::WebContents* contents =
+      browser ? browser->tab_strip_model()->GetActiveWebContents() : nullptr;
+  if (!contents || !contents->GetPrimaryMainFrame()) {
+    return std::nullopt;
+  }
+  return contents->GetPrimaryMainFrame()->GetLastCommittedOrigin();
+}
+
+void ZelkoWalletServiceDelegateImpl::Update() {
+  Browser* browser = ActiveBrowser();
+  Observe(browser ? browser->tab_strip_model()->GetActiveWebContents() : nullptr);
+  std::optional<url::Origin> origin = GetActiveOrigin();
+  if (origin == last_reported_origin_) {
+    return;
+  }
+  last_reported_origin_ = origin;
+  const mojom::OriginInfoPtr info = talvex_wallet::MakeOriginInfo(origin.value_or(url::Origin()));
+  for (Observer& observer : observers_) {
+    observer.OnActiveOriginChanged(info);
+  }
+}
+
+void ZelkoWalletServiceDelegateImpl::OnBrowserAdded(Browser* browser) {
+  if (IsOurs(browser)) {
+    browser->tab_strip_model()->AddObserver(this);
+  }
+}
+
+void ZelkoWalletServiceDelegateImpl::OnBrowserRemoved(Browser* browser) {
+  if (IsOurs(browser)) {
+    browser->tab_strip_model()->RemoveObserver(this);
+  }
+  Update();
+}
+
+void ZelkoWalletServiceDelegateImpl::OnBrowserSetLastActive(Browser* browser) {
+  Update();
+}
+
+void ZelkoWalletServiceDelegateImpl::OnTabStripModelChanged(
+    TabStripModel* tab_strip_model,
+    const TabStripModelChange& change,
+    const TabStripSelectionChange& selection) {
+  Update();
+}
+
+void ZelkoWalletServiceDelegateImpl::DidFinishNavigation(
+    content::NavigationHandle* navigation_handle) {
+  if (navigation_handle->IsInPrimaryMainFrame() && navigation_handle->HasCommitted()) {
+    Update();
+  }
+}
+
+void ZelkoWalletServiceDelegateImpl::WebContentsDestroyed() {
+  Observe(nullptr);
+}
+
+void ZelkoWalletServiceDelegateImpl::ClearWalletUIStoragePartition() {
+  content::StoragePartition* partition = context_->GetDefaultStoragePartition();
+  if (!partition) {
+    return;
+  }
+  for (const char* origin : kWalletPageOrigins) {
+    partition->GetLocalStorageControl()->DeleteStorageForOrigin(
+        url::Origin::Create(GURL(origin)));
+  }
+}
+
+bool ZelkoWalletServiceDelegateImpl::HasPermission(mojom::CoinType coin,
+                                                   const url::Origin& origin,
+                                                   const std::string& account,
+                                                   bool* has_permission) {
+  return ZelkoWalletPermissionContext::HasPermission(coin, context_, origin, account,
+                                                     has_permission);
+}
+
+bool ZelkoWalletServiceDelegateImpl::ResetPermission(mojom::CoinType coin,
+                                                     const url::Origin& origin,
+                                                     const std::string& account) {
+  return ZelkoWalletPermissionContext::ResetPermission(coin, context_, origin, account);
+}
+
+bool ZelkoWalletServiceDelegateImpl::IsPermissionDenied(mojom::CoinType coin,
+                                                        const url::Origin& origin) {
+  return ZelkoWalletPermissionContext::IsPermissionDenied(coin, context_, origin);
+}
+
+void ZelkoWalletServiceDelegateImpl::ResetAllPermissions() {
+  ZelkoWalletPermissionContext::ResetAllPermissions(context_);
+}
+
+}  // namespace zelko

@@ -1,0 +1,89 @@
+// The wallet hub's browser glue for one profile: the active tab is that of
+// the profile's most recently active window (another profile's windows are
+// never reported), its origin is followed through window activation, tab
+// selection and committed navigations, and the permission checks run on
+// the profile's content settings. Lives on the UI thread.
+#ifndef BROWSER_TALVEX_WALLET_ZELKO_WALLET_SERVICE_DELEGATE_IMPL_H_
+#define BROWSER_TALVEX_WALLET_ZELKO_WALLET_SERVICE_DELEGATE_IMPL_H_
+
+#include <optional>
+#include <string>
+
+#include "base/memory/raw_ptr.h"
+#include "base/observer_list.h"
+#include "base/sequence_checker.h"
+#include "components/talvex_wallet/browser/zelko_wallet_service_delegate.h"
+#include "content/public/browser/web_contents_observer.h"
+#include "redoze/browser/ui/browser_list_observer.h"
+#include "redoze/browser/ui/tab_strip_model_observer.h"
+
+class Browser;
+
+namespace content {
+class BrowserContext;
+}
+
+namespace zelko {
+
+class ZelkoWalletServiceDelegateImpl : public talvex_wallet::ZelkoWalletServiceDelegate,
+                                       public BrowserListObserver,
+                                       public TabStripModelObserver,
+                                       public content::WebContentsObserver {
+ public:
+  explicit ZelkoWalletServiceDelegateImpl(content::BrowserContext* context);
+  ZelkoWalletServiceDelegateImpl(const ZelkoWalletServiceDelegateImpl&) = delete;
+  ZelkoWalletServiceDelegateImpl& operator=(const ZelkoWalletServiceDelegateImpl&) = delete;
+  ~ZelkoWalletServiceDelegateImpl() override;
+
+  content::BrowserContext* browser_context() const { return context_; }
+
+  // talvex_wallet::ZelkoWalletServiceDelegate:
+  void AddObserver(Observer* observer) override;
+  void RemoveObserver(Observer* observer) override;
+  void IsExternalWalletInstalled(zelko_wallet::mojom::ExternalWalletType type,
+                                 BoolCallback callback) override;
+  void IsExternalWalletInitialized(zelko_wallet::mojom::ExternalWalletType type,
+                                   BoolCallback callback) override;
+  void GetImportInfoFromExternalWallet(zelko_wallet::mojom::ExternalWalletType type,
+                                       const std::string& password,
+                                       GetImportInfoCallback callback) override;
+  std::optional<url::Origin> GetActiveOrigin() override;
+  void ClearWalletUIStoragePartition() override;
+  bool HasPermission(zelko_wallet::mojom::CoinType coin,
+                     const url::Origin& origin,
+                     const std::string& account,
+                     bool* has_permission) override;
+  bool ResetPermission(zelko_wallet::mojom::CoinType coin,
+                       const url::Origin& origin,
+                       const std::string& account) override;
+  bool IsPermissionDenied(zelko_wallet::mojom::CoinType coin,
+                          const url::Origin& origin) override;
+  void ResetAllPermissions() override;
+
+ private:
+  // BrowserListObserver:
+  void OnBrowserAdded(Browser* browser) override;
+  void OnBrowserRemoved(Browser* browser) override;
+  void OnBrowserSetLastActive(Browser* browser) override;
+  // TabStripModelObserver:
+  void OnTabStripModelChanged(TabStripModel* tab_strip_model,
+                              const TabStripModelChange& change,
+                              const TabStripSelectionChange& selection) override;
+  // content::WebContentsObserver:
+  void DidFinishNavigation(content::NavigationHandle* navigation_handle) override;
+  void WebContentsDestroyed() override;
+
+  bool IsOurs(Browser* browser) const;
+  Browser* ActiveBrowser() const;
+  // Follows the active tab and tells the observers when its origin moved.
+  void Update();
+
+  SEQUENCE_CHECKER(sequence_checker_);
+  const raw_ptr<content::BrowserContext> context_;
+  std::optional<url::Origin> last_reported_origin_;
+  base::ObserverList<Observer> observers_;
+};
+
+}  // namespace zelko
+
+#endif  // BROWSER_TALVEX_WALLET_ZELKO_WALLET_SERVICE_DELEGATE_IMPL_H_

@@ -1,0 +1,262 @@
+// The wallet hub end to end: a profile's hub made by its factory over the
+// profile's keyring, JSON-RPC and transaction services, reached from the
+// wallet page through the frame's interface broker, answering for the tab
+// a window shows a loopback site in.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/command_line.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/run_loop.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "browser/keyed_services/json_rpc_service_factory.h"
+#include "browser/keyed_services/keyring_service_factory.h"
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/keyed_services/zelko_wallet_service_factory.h"
+#include "browser/talvex_wallet/zelko_wallet_permission_context.h"
+#include "browser/ui/zelko_browser_embedder.h"
+#include "browser/zelko_browser_process_impl.h"
+#include "browser/zelko_content_browser_client.h"
+#include "components/prefs/pref_service.h"
+#include "components/talvex_wallet/browser/json_rpc_service.h"
+#include "components/talvex_wallet/browser/keyring_service.h"
+#include "components/talvex_wallet/browser/password_encryptor.h"
+#include "components/talvex_wallet/browser/zelko_wallet_service.h"
+#include "components/talvex_wallet/test/anvil_node.h"
+#include "content/public/browser/local_storage_control.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/render_process_host.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/common/content_client.h"
+#include "content/public/test/load_stop_waiter.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
+#include "gtest/gtest.h"
+#include "mojo/public/cpp/bindings/remote.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/test/base/testing_profile.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_embedder.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/browser_window.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "renderer/frame/render_thread.h"
+#include "renderer/zelko_content_renderer_client.h"
+
+namespace zelko {
+namespace {
+
+namespace mojom = zelko_wallet::mojom;
+
+class ZelkoWalletServiceEndToEndTest : public testing::Test {
+ protected:
+  ZelkoWalletServiceEndToEndTest() {
+    if (!base::CommandLine::InitializedForCurrentProcess()) {
+      base::CommandLine::Init(0, nullptr);
+    }
+    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
+    startup_data_ = std::make_unique<StartupData>(
+        StartupData::CreateForUserDataDir(user_data_.GetPath()));
+    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
+    content::SetContentClient(&content_client_);
+    content::SetBrowserClientForTesting(&client_);
+    EnsureZelkoKeyedServiceFactoriesBuilt();
+    EnsureTalvexKeyedServiceFactoriesBuilt();
+    profile_ = TestingProfile::Builder().Build();
+    content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
+    server_.RegisterRequestHandler(base::BindRepeating([](const net::test_server::HttpRequest&) {
+      auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+      response->set_content_type("text/html");
+      response->set_content("<html><body>dapp</body></html>");
+      return std::unique_ptr<net::test_server::HttpResponse>(std::move(response));
+    }));
+    EXPECT_TRUE(server_.Start());
+    profile_->GetDefaultStoragePartition()->AddHostResolverRule("dapp.test", "127.0.0.1");
+    browser_ = Browser::Create(Browser::CreateParams(profile_.get(), /*user_gesture=*/true));
+    browser_->window()->Show();
+  }
+
+  ~ZelkoWalletServiceEndToEndTest() override {
+    wallet_page_.reset();
+    BrowserList::GetInstance()->CloseAllBrowsersNow();
+    task_environment_.RunUntilIdle();
+    content::RenderProcessHost::RegisterRendererFactory({});
+    profile_.reset();
+    content::SetBrowserClientForTesting(nullptr);
+    content::SetContentClient(nullptr);
+    process_.reset();
+    task_environment_.RunUntilIdle();
+  }
+
+  GURL DappUrl() const { return server_.GetURL("dapp.test", "/"); }
+
+  void ShowDappInTheWindow() {
+    browser_->AddTabAt(GURL(), -1, /*foreground=*/true);
+    task_environment_.RunUntilIdle();
+    content::WebContents* tab = browser_->tab_strip_model()->GetActiveWebContents();
+    content::LoadStopWaiter waiter(tab);
+    tab->GetController().LoadURL(DappUrl());
+    waiter.Wait();
+  }
+
+  // A document that commits `url` in a tab of its own asks its frame's
+  // broker for the hub.
+  mojo::Remote<mojom::ZelkoWalletService> OpenHubFrom(const GURL& url) {
+    auto contents =
+        content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+    contents->GetPrimaryMainFrame()->DidCommitNavigation(url);
+    mojo::Remote<mojom::ZelkoWalletService> hub;
+    contents->GetPrimaryMainFrame()->GetInterface(
+        mojom::ZelkoWalletService::Name_, hub.BindNewPipeAndPassReceiver().PassPipe());
+    pages_.push_back(std::move(contents));
+    return hub;
+  }
+
+  void RestoreWallet() {
+    base::test::TestFuture<bool> restored;
+    keyring()->RestoreWallet(talvex_wallet::test::AnvilNode::kMnemonic, "a password", false,
+                             restored.GetCallback());
+    ASSERT_TRUE(restored.Get());
+  }
+
+  talvex_wallet::KeyringService* keyring() { return GetKeyringServiceForContext(profile_.get()); }
+  talvex_wallet::ZelkoWalletService* hub() {
+    return GetZelkoWalletServiceForContext(profile_.get());
+  }
+
+  mojom::AccountIdPtr FirstAccount(mojom::CoinType coin) {
+    for (const auto& account : keyring()->GetAllAccountInfos()) {
+      if (account->account_id->coin == coin) {
+        return account->account_id.Clone();
+      }
+    }
+    return nullptr;
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  talvex_wallet::ScopedKeyringPbkdf2IterationsForTesting few_rounds_{310, 100};
+  ScopedBrowserPrefsEmbedder prefs_embedder_{TalvexBrowserPrefs::GetInstance()};
+  ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};
+  base::ScopedTempDir user_data_;
+  std::unique_ptr<StartupData> startup_data_;
+  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
+  content::ContentClient content_client_;
+  TalvexContentBrowserClient client_;
+  ZelkoContentRendererClient renderer_client_;
+  std::unique_ptr<TestingProfile> profile_;
+  net::test_server::EmbeddedTestServer server_;
+  Browser* browser_ = nullptr;
+  std::vector<std::unique_ptr<content::WebContents>> pages_;
+  std::unique_ptr<content::WebContents> wallet_page_;
+};
+
+TEST_F(ZelkoWalletServiceEndToEndTest, OnlyTheWalletPagesReachTheHub) {
+  mojo::Remote<mojom::ZelkoWalletService> from_site = OpenHubFrom(DappUrl());
+  mojo::Remote<mojom::ZelkoWalletService> from_wallet = OpenHubFrom(GURL("redoze://wallet/"));
+  task_environment_.RunUntilIdle();
+  EXPECT_FALSE(from_site.is_connected());
+  ASSERT_TRUE(from_wallet.is_connected());
+  base::test::TestFuture<bool> is_private;
+  from_wallet->IsPrivateWindow(is_private.GetCallback());
+  EXPECT_FALSE(is_private.Get());
+  // Private windows get a hub of their own only while the user lets the
+  // wallet into them.
+  EXPECT_FALSE(GetZelkoWalletServiceForContext(profile_->GetPrimaryOTRProfile(true)));
+}
+
+// The wallet page asks about the tab the window shows: its origin, the
+// accounts the site may see, and the network selected for it.
+TEST_F(ZelkoWalletServiceEndToEndTest, TheWalletPageAsksAboutTheActiveTab) {
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  ShowDappInTheWindow();
+  mojo::Remote<mojom::ZelkoWalletService> page = OpenHubFrom(GURL("redoze://wallet/"));
+  const url::Origin dapp = url::Origin::Create(DappUrl());
+
+  base::test::TestFuture<mojom::OriginInfoPtr> origin;
+  page->GetActiveOrigin(origin.GetCallback());
+  EXPECT_EQ(origin.Get()->origin_spec, dapp.Serialize());
+
+  mojom::AccountIdPtr eth = FirstAccount(mojom::CoinType::kEth);
+  mojom::AccountIdPtr sol = FirstAccount(mojom::CoinType::kSol);
+  ASSERT_TRUE(eth && sol);
+  ASSERT_TRUE(ZelkoWalletPermissionContext::GrantPermission(mojom::CoinType::kEth, profile_.get(),
+                                                            dapp, eth->address));
+  std::vector<mojom::AccountIdPtr> asked;
+  asked.push_back(eth.Clone());
+  asked.push_back(sol.Clone());
+  base::test::TestFuture<bool, std::vector<mojom::AccountIdPtr>> granted;
+  page->HasPermission(std::move(asked), granted.GetCallback());
+  ASSERT_TRUE(granted.Get<0>());
+  ASSERT_EQ(granted.Get<1>().size(), 1u);
+  EXPECT_EQ(*granted.Get<1>()[0], *eth);
+
+  base::test::TestFuture<bool> reset;
+  page->ResetPermission(eth.Clone(), reset.GetCallback());
+  ASSERT_TRUE(reset.Get());
+  bool has_permission = true;
+  ASSERT_TRUE(ZelkoWalletPermissionContext::HasPermission(
+      mojom::CoinType::kEth, profile_.get(), dapp, eth->address, &has_permission));
+  EXPECT_FALSE(has_permission);
+
+  // The network selected for the site, changed for it alone, for an
+  // Ethereum account the hub selects first.
+  base::test::TestFuture<mojom::AccountIdPtr> selected;
+  page->EnsureSelectedAccountForChain(mojom::CoinType::kEth, "0x1", selected.GetCallback());
+  ASSERT_TRUE(selected.Get());
+  EXPECT_EQ(*selected.Get(), *eth);
+  base::test::TestFuture<mojom::NetworkInfoPtr> network;
+  page->GetNetworkForSelectedAccountOnActiveOrigin(network.GetCallback());
+  ASSERT_TRUE(network.Get());
+  EXPECT_EQ(network.Get()->chain_id, "0x1");
+  base::test::TestFuture<bool> set;
+  page->SetNetworkForSelectedAccountOnActiveOrigin("0x89", set.GetCallback());
+  ASSERT_TRUE(set.Get());
+  talvex_wallet::JsonRpcService* json_rpc = GetJsonRpcServiceForContext(profile_.get());
+  EXPECT_EQ(json_rpc->GetNetworkSync(mojom::CoinType::kEth, dapp)->chain_id, "0x89");
+  EXPECT_EQ(json_rpc->GetNetworkSync(mojom::CoinType::kEth, std::nullopt)->chain_id, "0x1");
+  base::test::TestFuture<bool> not_for_this_account;
+  page->SetNetworkForSelectedAccountOnActiveOrigin("0x65", not_for_this_account.GetCallback());
+  EXPECT_FALSE(not_for_this_account.Get());
+}
+
+// A page provider's request waits in the profile's hub until the wallet
+// page answers it.
+TEST_F(ZelkoWalletServiceEndToEndTest, ARequestWaitsUntilTheWalletPageAnswersIt) {
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  mojo::Remote<mojom::ZelkoWalletService> page = OpenHubFrom(GURL("redoze://wallet/"));
+  const url::Origin dapp = url::Origin::Create(DappUrl());
+  base::test::TestFuture<base::Value, base::Value, bool, const std::string&, bool> answer;
+  hub()->AddGetEncryptionPublicKeyRequest(
+      *FirstAccount(mojom::CoinType::kEth), dapp,
+      base::BindOnce([](base::OnceCallback<void(base::Value, base::Value, bool,
+                                                const std::string&, bool)> done,
+                        base::Value id, base::Value response, bool reject,
+                        const std::string& account,
+                        bool update) { std::move(done).Run(std::move(id), std::move(response),
+                                                           reject, account, update); },
+                     answer.GetCallback()),
+      base::Value(9));
+  task_environment_.RunUntilIdle();
+  EXPECT_FALSE(answer.IsReady());
+
+  base::test::TestFuture<std::vector<mojom::GetEncryptionPublicKeyRequestPtr>> pending;
+  page->GetPendingGetEncryptionPublicKeyRequests(pending.GetCallback());
+  ASSERT_EQ(pending.Get().size(), 1u);
+  EXPECT_EQ(pending.Get()[0]->origin_info->origin_spec, dapp.Serialize());
+  page->NotifyGetEncryptionPublicKeyRequestProcessed(pending.Get()[0]->request_id, true);
+  ASSERT_TRUE(answer.Wait());
+  EXPECT_EQ(answer.Get<0>(), base::Value(9));
+  EXPECT_FALSE(answer.Get<2>());
+  // The keyring's x25519 key of the account, as base64 text.
+  ASSERT_TRUE(answer.Get<1>().is_string());
+  EXPECT_EQ(answer.Get<1>().GetString(),
+            *keyring()->GetEncryptionPublicKeyByDefaultKeyring(*FirstAccount(mojom::CoinType::kEth)));
+}
+
+}  // namespace
+}  // namespace zelko

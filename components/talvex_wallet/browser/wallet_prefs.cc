@@ -1,0 +1,81 @@
+#include "components/talvex_wallet/browser/wallet_prefs.h"
+
+#include "base/time/time.h"
+#include "components/prefs/pref_registry_simple.h"
+#include "components/prefs/pref_service.h"
+#include "components/talvex_wallet/browser/asset_utils.h"
+#include "components/talvex_wallet/browser/zelko_wallet_service.h"
+
+namespace talvex_wallet {
+namespace {
+
+constexpr char kShowWalletIconOnToolbar[] = "zelko.wallet.show_wallet_icon_on_toolbar";
+constexpr char kP3AActiveWallets[] = "zelko.wallet.wallet_p3a_active_wallets";
+constexpr char kLastTransactionSentTimeDict[] = "zelko.wallet.last_transaction_sent_time_dict";
+constexpr char kUserPinData[] = "zelko.wallet.user_pin_data";
+constexpr char kAutoPinEnabled[] = "zelko.wallet.auto_pin_enabled";
+constexpr char kShouldShowWalletSuggestionBadge[] =
+    "zelko.wallet.should_show_wallet_suggestion_badge";
+
+// Flags of migrations older versions ran; only cleared now.
+constexpr const char* kObsoleteFlags[] = {
+    "zelko.wallet.user.asset.eth_contract_address_migrated",
+    "zelko.wallet.user.assets.add_preloading_networks_migrated_3",
+    "zelko.wallet.user.assets.add_is_nft_migrated",
+    "zelko.wallet.ethereum_transactions.coin_type_migrated",
+    "zelko.wallet.deprecated_ethereum_test_networks_migrated",
+    "zelko.wallet.user.assets.add_is_spam_migrated",
+    "zelko.wallet.user.assets.add_is_erc1155_migrated",
+};
+
+}  // namespace
+
+void RegisterZelkoWalletServiceProfilePrefs(PrefRegistrySimple* registry) {
+  registry->RegisterBooleanPref(kShowWalletIconOnToolbar, true);
+  registry->RegisterDictionaryPref(kP3AActiveWallets);
+  registry->RegisterDictionaryPref(kEthAllowancesCache);
+  registry->RegisterDictionaryPref(kLastTransactionSentTimeDict);
+  registry->RegisterTimePref(kLastDiscoveredAssetsAt, base::Time());
+  registry->RegisterDictionaryPref(kUserPinData);
+  registry->RegisterBooleanPref(kAutoPinEnabled, false);
+  registry->RegisterBooleanPref(kShouldShowWalletSuggestionBadge, true);
+  registry->RegisterBooleanPref(kNftDiscoveryEnabled, false);
+}
+
+void RegisterZelkoWalletServiceProfilePrefsForMigration(PrefRegistrySimple* registry) {
+  for (const char* flag : kObsoleteFlags) {
+    registry->RegisterBooleanPref(flag, false);
+  }
+  registry->RegisterIntegerPref(kHiddenNetworksVersion, 0);
+  registry->RegisterBooleanPref("zelko.wallet.solana_transactions.v0_support_migrated", false);
+  registry->RegisterIntegerPref("zelko.wallet.selected_coin", 60);
+  registry->RegisterBooleanPref(kFantomMainnetMigrated, false);
+  registry->RegisterDictionaryPref(kObsoleteUserAssets);
+}
+
+void MigrateObsoleteWalletProfilePrefs(PrefService* prefs) {
+  for (const char* flag : kObsoleteFlags) {
+    prefs->ClearPref(flag);
+  }
+  // The network and asset keys come with the JSON-RPC service's
+  // registration; a profile without them has nothing to migrate.
+  if (!prefs->FindPreference(kUserAssetsList) ||
+      !prefs->FindPreference("zelko.wallet.hidden_networks")) {
+    return;
+  }
+  ZelkoWalletService::MigrateHiddenNetworks(prefs);
+  ZelkoWalletService::MigrateFantomMainnetAsCustomNetwork(prefs);
+  ZelkoWalletService::MigrateAssetsPrefToList(prefs);
+}
+
+void ClearZelkoWalletServicePrefs(PrefService* prefs) {
+  for (const char* key :
+       {kUserAssetsList, "zelko.wallet.default_base_currency",
+        "zelko.wallet.default_base_cryptocurrency", kEthAllowancesCache, kLastDiscoveredAssetsAt,
+        kUserPinData, kAutoPinEnabled, kNftDiscoveryEnabled, kP3AActiveWallets,
+        kLastTransactionSentTimeDict, "zelko.wallet.transaction_simulation_opt_in_status"}) {
+    prefs->ClearPref(key);
+  }
+}
+
+}  // namespace talvex_wallet
