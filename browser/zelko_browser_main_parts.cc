@@ -2,6 +2,8 @@
 
 #include "browser/browsing_data/zelko_clear_browsing_data.h"
 #include "browser/extensions/zelko_component_loader.h"
+#include "browser/mac/sparkle_glue.h"
+#include "browser/mac/updater_periodic_tasks.h"
 #include "base/command_line.h"
 #include "base/feature_list.h"
 #include "browser/startup_step.h"
@@ -29,6 +31,15 @@ ZelkoBrowserMainParts::~ZelkoBrowserMainParts() = default;
 std::unique_ptr<BrowserProcessImpl> ZelkoBrowserMainParts::CreateBrowserProcess(
     StartupData* startup_data) {
   return std::make_unique<ZelkoBrowserProcessImpl>(startup_data);
+}
+
+void ZelkoBrowserMainParts::PreCreateMainMessageLoop() {
+  DurezeviBrowserMainParts::PreCreateMainMessageLoop();
+  if (zelko_update::SparkleGlue* glue = zelko_update::SparkleGlue::SharedSparkleGlue()) {
+    glue->RegisterWithSparkle();
+    ZELKO_STARTUP_STEP("registered with the update framework");
+  }
+  zelko_update::InstallPeriodicTasks();
 }
 
 int ZelkoBrowserMainParts::PreMainMessageLoopRun() {

@@ -18,6 +18,10 @@ class ZelkoBrowserMainParts : public DurezeviBrowserMainParts {
   using DurezeviBrowserMainParts::DurezeviBrowserMainParts;
   ~ZelkoBrowserMainParts() override;
 
+  // After the platform's step: registers with the update framework (which
+  // does nothing when updates are off) and gives the periodic updater task
+  // the product's body.
+  void PreCreateMainMessageLoop() override;
   int PreMainMessageLoopRun() override;
   // After the platform's step, the switch "disable-sync" follows the sync
   // feature both ways.

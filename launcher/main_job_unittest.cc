@@ -102,9 +102,12 @@ class MainJobTest : public testing::Test {
 };
 
 TEST_F(MainJobTest, LoadsTheBundledPageThroughTheShieldsAndExits) {
-  ASSERT_EQ(0, Run({UserDataSwitch(), "--filter-list=" + list_.string()}))
+  ASSERT_EQ(0, Run({UserDataSwitch(), "--filter-list=" + list_.string(), "--v=1"}))
       << Stdout() << Stderr();
   const std::string out = Stdout();
+  // The browser found the update framework in its bundle and registered.
+  EXPECT_NE(std::string::npos,
+            Stderr().find("Startup step: registered with the update framework"));
   SCOPED_TRACE(out);
   EXPECT_NE(std::string::npos, out.find("filter list: " + list_.string() + "\n"));
   EXPECT_NE(std::string::npos, out.find("page: http://www.talvex-demo.test:"));

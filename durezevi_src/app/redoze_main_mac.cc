@@ -97,6 +97,8 @@ void SetUpBundleOverrides() {
 
   // 3. Bundles of this process are named after the outer application.
   base::apple::SetBaseBundleID(bundle.outer_bundle_id);
+  base::apple::SetOverrideOuterBundlePath(
+      base::FilePath(mac::OuterBundlePathFor(bundle.executable.value())));
 
   // 4. Child processes start from the helper inside the framework: an
   // absolute path, and nothing is created for it.

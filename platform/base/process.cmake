@@ -1,6 +1,7 @@
 # Command line and process-level start-up helpers of the base library.
 target_sources(base PRIVATE
   apple/bundle_locations.cc
+  apple/library_directories.cc
   mac/mac_util.cc
   base_paths.cc
   command_line.cc

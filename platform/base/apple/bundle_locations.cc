@@ -9,6 +9,7 @@ namespace {
 struct BundleLocations {
   std::mutex lock;
   FilePath framework_bundle_path;
+  FilePath outer_bundle_path;
   std::string base_bundle_id;
 };
 
@@ -27,6 +28,16 @@ FilePath FrameworkBundlePath() {
 void SetOverrideFrameworkBundlePath(const FilePath& path) {
   std::lock_guard<std::mutex> hold(Locations().lock);
   Locations().framework_bundle_path = path;
+}
+
+FilePath OuterBundlePath() {
+  std::lock_guard<std::mutex> hold(Locations().lock);
+  return Locations().outer_bundle_path;
+}
+
+void SetOverrideOuterBundlePath(const FilePath& path) {
+  std::lock_guard<std::mutex> hold(Locations().lock);
+  Locations().outer_bundle_path = path;
 }
 
 std::string BaseBundleID() {

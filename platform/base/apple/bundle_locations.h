@@ -15,6 +15,11 @@ namespace base::apple {
 FilePath FrameworkBundlePath();
 void SetOverrideFrameworkBundlePath(const FilePath& path);
 
+// The outer application bundle (".../X.app") the process belongs to. Empty
+// until set.
+FilePath OuterBundlePath();
+void SetOverrideOuterBundlePath(const FilePath& path);
+
 // The identifier the process's bundles are named after (the outer
 // application's identifier). Empty until set; setting replaces the old one.
 std::string BaseBundleID();

@@ -6,6 +6,7 @@
 #include "base/path_service.h"
 #include "base/run_loop.h"
 #include "base/task/single_thread_task_runner.h"
+#include "mac/application_termination.h"
 #include "redoze/browser/app/durezevi_main_delegate.h"
 #include "redoze/browser/browser_process_impl.h"
 #include "redoze/browser/common/durezevi_paths.h"
@@ -18,6 +19,7 @@
 #include "redoze/browser/profiles/profile_manager.h"
 #include "redoze/browser/sessions/exit_type_service.h"
 #include "redoze/browser/shutdown_signal_handlers_posix.h"
+#include "redoze/browser/updater/scheduler.h"
 
 namespace {
 
@@ -88,6 +90,7 @@ void DurezeviBrowserMainParts::PreCreateMainMessageLoop() {
 void DurezeviBrowserMainParts::PostCreateMainMessageLoop() {
   InstallShutdownSignalHandlers(base::BindRepeating(&OnShutdownSignal),
                                 base::SingleThreadTaskRunner::GetCurrentDefault());
+  updater::SchedulePeriodicTasks();
   for (auto& parts : extra_parts_) {
     parts->PostCreateMainMessageLoop();
   }
@@ -164,6 +167,9 @@ bool DurezeviBrowserMainParts::ShouldInterceptMainMessageLoopRun() {
 void DurezeviBrowserMainParts::WillRunMainMessageLoop(
     std::unique_ptr<base::RunLoop>& run_loop) {
   durezevi::SetMainLoopQuitClosure(run_loop->QuitClosure());
+  // A framework asking the application to terminate (an installer that
+  // replaces the bundle) ends the browser as a quit would.
+  mac::SetApplicationTerminateHandler(base::BindRepeating(&durezevi::AttemptExit));
   const base::CommandLine& command_line = *base::CommandLine::ForCurrentProcess();
   const bool headless = command_line.HasSwitch(switches::kHeadless);
   if (!headless ||
@@ -179,6 +185,7 @@ void DurezeviBrowserMainParts::WillRunMainMessageLoop(
 
 void DurezeviBrowserMainParts::PostMainMessageLoopRun() {
   durezevi::SetMainLoopQuitClosure(base::RepeatingClosure());
+  mac::SetApplicationTerminateHandler(base::RepeatingClosure());
   UninstallShutdownSignalHandlers();
   for (auto& parts : extra_parts_) {
     parts->PostMainMessageLoopRun();
