@@ -16,7 +16,13 @@
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "base/files/file_util.h"
+#include "base/strings/stringprintf.h"
+#include "base/strings/utf_string_conversions.h"
 #include "browser/adblock_demo/filter_list_files_provider.h"
+#include "components/script_injector/common/mojom/script_injector.mojom.h"
+#include "components/talvex_shields/renderer/connection_pool.h"
+#include "mojo/public/cpp/bindings/remote.h"
+#include "services/network/test/loopback_websocket_server.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "base/test/scoped_feature_list.h"
@@ -207,6 +213,26 @@ class RendererShieldsTest : public testing::Test {
     } else if (request.relative_url == talvex_demo::kFingerprintPagePath) {
       response->set_content_type("text/html");
       response->set_content(talvex_demo::kFingerprintPage);
+    } else if (request.relative_url == "/blank") {
+      response->set_content_type("text/html");
+      response->set_content("<html><body></body></html>");
+    } else if (request.relative_url == "/events") {
+      // Two events, a comment and a retry time, in pieces that split a
+      // line and a character; then the stream ends.
+      auto events = std::make_unique<net::test_server::ChunkedHttpResponse>();
+      events->set_content_type("text/event-stream");
+      events->AddChunk(": hello\ndata: one\n\nevent: tick\nda");
+      events->AddChunk("ta: two\ndata: thr\xC3");
+      events->AddChunk("\xA9" "e\nid: 7\nretry: 60000\n\n");
+      return events;
+    } else if (request.relative_url == "/not-events") {
+      response->set_content_type("text/plain");
+      response->set_content("data: never\n\n");
+    } else if (request.relative_url == "/hang") {
+      return std::make_unique<net::test_server::HungResponse>();
+    } else if (request.relative_url == "/data.json") {
+      response->set_content_type("application/json");
+      response->set_content(R"({"answer": 42})");
     } else if (request.relative_url == "/scripts") {
       response->set_content_type("text/html");
       response->set_content(kScriptsPage);
@@ -264,6 +290,18 @@ class RendererShieldsTest : public testing::Test {
       }
     }
     return outcome;
+  }
+
+  // Runs `script` in the page's world of `tab`'s main frame and waits for
+  // its value (a promise's, when it gives one).
+  base::Value RunInPage(content::WebContents* tab, const std::string& script) {
+    mojo::Remote<script_injector::mojom::ScriptInjector> injector;
+    tab->GetPrimaryMainFrame()->GetRemoteAssociatedInterface(
+        injector.BindNewPipeAndPassReceiver());
+    base::test::TestFuture<base::Value> result;
+    injector->RequestAsyncExecuteScript(0, base::UTF8ToUTF16(script), 0, 0,
+                                        result.GetCallback());
+    return result.Take();
   }
 
   base::test::TaskEnvironment task_environment_;
@@ -765,3 +803,237 @@ TEST_F(RendererShieldsTest, MediaDevicesComeInTheSitesOrder) {
 }
 
 }  // namespace
+
+// 31 WebSockets at once: the 31st fails on a protected site, and a closed
+// one makes room; the echo server answers the open ones.
+constexpr char kOpenWebSockets[] = R"(
+new Promise(resolve => {
+  const url = '%s';
+  const sockets = [];
+  let opened = 0, failed = -1;
+  const done = () => {
+    if (opened + (failed >= 0 ? 1 : 0) < 31) { return; }
+    const first = sockets[0];
+    first.onmessage = event => {
+      first.onclose = closed => {
+        const again = new WebSocket(url);
+        again.onopen = () => resolve({opened, failed, echo: event.data, code: closed.code,
+                                      clean: closed.wasClean, reopened: true,
+                                      state: first.readyState});
+        again.onerror = () => resolve({opened, failed, echo: event.data, reopened: false});
+      };
+      first.close(1000, 'bye');
+    };
+    first.send('hello');
+  };
+  for (let i = 0; i < 31; ++i) {
+    const socket = new WebSocket(url);
+    sockets.push(socket);
+    socket.onopen = () => { ++opened; done(); };
+    socket.addEventListener('error', () => { failed = i; done(); });
+  }
+}))";
+
+TEST_F(RendererShieldsTest, WebSocketsOfAProtectedSiteAreLimitedAndEchoed) {
+  network::test::LoopbackWebSocketServer websockets;
+  ASSERT_TRUE(websockets.Start());
+  const std::string script = base::StringPrintf(
+      kOpenWebSockets, websockets.GetURL("/chat").spec().c_str());
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  Load(tab.get(), "/blank");
+  base::Value protected_site = RunInPage(tab.get(), script);
+  ASSERT_TRUE(protected_site.is_dict()) << protected_site.DebugString();
+  const base::Value::Dict& seen = protected_site.GetDict();
+  EXPECT_EQ(seen.FindInt("opened"), 30);
+  EXPECT_EQ(seen.FindInt("failed"), 30);
+  EXPECT_EQ(Text(seen, "echo"), "hello");
+  EXPECT_EQ(seen.FindInt("code"), 1000);
+  EXPECT_EQ(seen.FindBool("clean"), true);
+  EXPECT_EQ(seen.FindInt("state"), 3);
+  EXPECT_EQ(seen.FindBool("reopened"), true);
+  // The connections went through the browser: the server saw them.
+  EXPECT_GE(websockets.handshakes().size(), 31u);
+
+  // A new document of the same site in the same renderer starts from
+  // nothing: the old document's connections went with it.
+  Load(tab.get(), "/blank");
+  EXPECT_EQ(talvex_shields::ConnectionPool::Get().CountFor("0site.test"), 0);
+
+  // Protection off: no limit.
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::ALLOW,
+                                              PageUrl());
+  Load(tab.get(), "/blank");
+  base::Value unprotected = RunInPage(tab.get(), script);
+  ASSERT_TRUE(unprotected.is_dict()) << unprotected.DebugString();
+  EXPECT_EQ(unprotected.GetDict().FindInt("opened"), 31);
+  EXPECT_EQ(unprotected.GetDict().FindInt("failed"), -1);
+}
+
+TEST_F(RendererShieldsTest, EventStreamsAreParsedAndLimitedPerSite) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  Load(tab.get(), "/blank");
+  // A stream of events in pieces; when it ends the source reconnects
+  // (after the stream's retry time, so it is closed before).
+  base::Value stream = RunInPage(tab.get(), R"(
+new Promise(resolve => {
+  const source = new EventSource('/events');
+  const seen = {states: [source.readyState], events: []};
+  source.onopen = () => seen.states.push(source.readyState);
+  source.onmessage = event => seen.events.push('message:' + event.data);
+  source.addEventListener('tick', event =>
+      seen.events.push('tick:' + event.data + ':' + event.lastEventId));
+  source.onerror = () => {
+    seen.states.push(source.readyState);
+    source.close();
+    seen.states.push(source.readyState);
+    const wrong = new EventSource('/not-events');
+    wrong.onerror = () => { seen.wrongType = wrong.readyState; resolve(seen); };
+  };
+}))");
+  ASSERT_TRUE(stream.is_dict()) << stream.DebugString();
+  const base::Value::List* states = stream.GetDict().FindList("states");
+  ASSERT_TRUE(states);
+  EXPECT_EQ(*states, base::Value::List().Append(0).Append(1).Append(0).Append(2));
+  const base::Value::List* events = stream.GetDict().FindList("events");
+  ASSERT_TRUE(events);
+  EXPECT_EQ(*events, base::Value::List().Append("message:one").Append(
+                         "tick:two\nthr\xC3\xA9" "e:7"));
+  EXPECT_EQ(stream.GetDict().FindInt("wrongType"), 2);
+
+  // 251 streams that never answer: the 251st is closed at once with an
+  // error and makes no request.
+  base::Value limited = RunInPage(tab.get(), R"(
+new Promise(resolve => {
+  const sources = [];
+  for (let i = 0; i < 251; ++i) { sources.push(new EventSource('/hang')); }
+  const last = sources[250];
+  const states = [sources[0].readyState, sources[249].readyState, last.readyState];
+  last.onerror = () => {
+    for (const source of sources) { source.close(); }
+    const after = new EventSource('/hang');
+    states.push(after.readyState);
+    after.close();
+    resolve(states);
+  };
+}))");
+  ASSERT_TRUE(limited.is_list()) << limited.DebugString();
+  EXPECT_EQ(limited.GetList(),
+            base::Value::List().Append(0).Append(0).Append(2).Append(0));
+  EXPECT_EQ(talvex_shields::ConnectionPool::Get().CountFor("1site.test"), 0);
+}
+
+TEST_F(RendererShieldsTest, UsbSerialNumbersAndVoicesFollowTheSitesLevel) {
+  base::CommandLine::ForCurrentProcess()->AppendSwitch("use-fake-usb-devices");
+  constexpr char kRead[] = R"(
+new Promise(resolve => {
+  navigator.usb.getDevices().then(devices => {
+    const serials = devices.map(device => device.serialNumber);
+    speechSynthesis.onvoiceschanged = () => resolve({
+      serials,
+      voices: speechSynthesis.getVoices().map(
+          voice => voice.name + ':' + voice.lang + ':' + voice.default)});
+  });
+}))";
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  const GURL page = server_.GetURL("site.test", "/blank");
+  auto read = [&] {
+    Load(tab.get(), "/blank");
+    base::Value value = RunInPage(tab.get(), kRead);
+    EXPECT_TRUE(value.is_dict()) << value.DebugString();
+    return value.is_dict() ? std::move(value.GetDict()) : base::Value::Dict();
+  };
+  // The strings of a list the page gave.
+  const auto strings = [](const base::Value::Dict& seen, const char* key) {
+    std::vector<std::string> out;
+    if (const base::Value::List* list = seen.FindList(key)) {
+      for (const base::Value& item : *list) {
+        out.push_back(item.is_string() ? item.GetString() : "<not a string>");
+      }
+    }
+    return out;
+  };
+  const auto serials = [&](const base::Value::Dict& seen) { return strings(seen, "serials"); };
+  const auto voices = [&](const base::Value::Dict& seen) { return strings(seen, "voices"); };
+
+  // Off: the platform's values.
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::ALLOW, page);
+  base::Value::Dict off = read();
+  EXPECT_EQ(serials(off), (std::vector<std::string>{"RZ0001A7C3", ""}));
+  const std::vector<std::string> platform_voices = {"Redoze Speech en-US:en-US:true",
+                                                    "Redoze Speech de-DE:de-DE:false",
+                                                    "Redoze Speech fr-FR:fr-FR:false"};
+  EXPECT_EQ(voices(off), platform_voices);
+
+  // Standard: sixteen letters and digits for a non-empty serial number,
+  // the same on a reload; the voices and a non-default twin of the
+  // default one under an invented name.
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::DEFAULT, page);
+  base::Value::Dict standard = read();
+  ASSERT_EQ(serials(standard).size(), 2u);
+  const std::string serial = serials(standard)[0];
+  EXPECT_EQ(serial.size(), 16u);
+  EXPECT_TRUE(std::all_of(serial.begin(), serial.end(), [](char c) { return isalnum(c); }))
+      << serial;
+  EXPECT_NE(serial, "RZ0001A7C3");
+  EXPECT_EQ(serials(standard)[1], "");
+  const std::vector<std::string> standard_voices = voices(standard);
+  ASSERT_EQ(standard_voices.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(standard_voices.begin(), standard_voices.begin() + 3),
+            platform_voices);
+  const std::string twin = standard_voices[3];
+  ASSERT_TRUE(twin.ends_with(":en-US:false")) << twin;
+  const std::string twin_name = twin.substr(0, twin.find(':'));
+  EXPECT_TRUE(std::find(std::begin(ZelkoWebApiHooks::kFakeVoiceNames),
+                        std::end(ZelkoWebApiHooks::kFakeVoiceNames),
+                        twin_name) != std::end(ZelkoWebApiHooks::kFakeVoiceNames))
+      << twin_name;
+  EXPECT_EQ(read(), standard);
+
+  // Strict: no voices at all.
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::BLOCK, page);
+  EXPECT_TRUE(voices(read()).empty());
+  base::CommandLine::ForCurrentProcess()->RemoveSwitch("use-fake-usb-devices");
+}
+
+TEST_F(RendererShieldsTest, OnlyOfferedWebFeaturesExistAndSchemesFollowThePolicy) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  Load(tab.get(), "/blank");
+  base::Value seen = RunInPage(tab.get(), R"(
+new Promise(resolve => {
+  const seen = {serial: typeof navigator.serial, nfc: typeof NDEFReader,
+                fledge: typeof navigator.joinAdInterestGroup,
+                goods: typeof getDigitalGoodsService, files: typeof showOpenFilePicker,
+                usb: typeof navigator.usb};
+  const reason = promise => promise.then(() => 'loaded', error => error.message);
+  reason(fetch('/data.json').then(response => response.json()).then(data => {
+    seen.json = data.answer; throw new Error('done'); }))
+    .then(() => reason(fetch('ipfs://bafybeigdyrzt5sfp7udm7hu76uh7y26nf3efuylqabf3oclgtqy55fbzdi')))
+    .then(message => { seen.ipfs = message; return reason(fetch('ipns://en.wikipedia-on-ipfs.org/')); })
+    .then(message => { seen.ipns = message; return reason(fetch('gopher://site.test/')); })
+    .then(message => {
+      seen.gopher = message;
+      location.href = 'javascript:window.ranJavascriptUrl = 1 + 1';
+      setTimeout(() => { seen.javascriptUrl = window.ranJavascriptUrl; resolve(seen); }, 0);
+    });
+}))");
+  ASSERT_TRUE(seen.is_dict()) << seen.DebugString();
+  const base::Value::Dict& dict = seen.GetDict();
+  // The product switches these off in every renderer.
+  for (const char* gone : {"serial", "nfc", "fledge", "goods", "files"}) {
+    EXPECT_EQ(Text(dict, gone), "undefined") << gone;
+  }
+  EXPECT_EQ(Text(dict, "usb"), "object");
+  EXPECT_EQ(dict.FindInt("json"), 42);
+  // Content-addressed URLs pass the Fetch API's scheme check (and then
+  // fail in the network); other schemes do not get that far.
+  EXPECT_EQ(Text(dict, "ipfs"), "Failed to fetch");
+  EXPECT_EQ(Text(dict, "ipns"), "Failed to fetch");
+  EXPECT_TRUE(Text(dict, "gopher").find("URL scheme \"gopher\" is not supported") !=
+              std::string::npos)
+      << Text(dict, "gopher");
+  EXPECT_EQ(dict.FindInt("javascriptUrl"), 2);
+}

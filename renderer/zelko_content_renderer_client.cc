@@ -9,9 +9,17 @@
 #include "components/talvex_shields/renderer/shield_settings_agent.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
+#include "renderer/frame/web_runtime_features.h"
+#include "renderer/frame/web_security_policy.h"
 #include "renderer/renderer_configuration_observer.h"
 #include "renderer/safe_builtins.h"
 #include "renderer/talvex_navigator.h"
+
+BASE_FEATURE(kFileSystemAccessAPI, "FileSystemAccessAPI", base::FEATURE_DISABLED_BY_DEFAULT);
+BASE_FEATURE(kZelkoWebSerialAPI, "ZelkoWebSerialAPI", base::FEATURE_DISABLED_BY_DEFAULT);
+// Spelled so: the name is what switches it.
+BASE_FEATURE(kMiddelButtonClickAutoscroll, "MiddelButtonClickAutoscroll",
+             base::FEATURE_DISABLED_BY_DEFAULT);
 
 namespace {
 
@@ -47,6 +55,35 @@ void ZelkoContentRendererClient::GetSupportedKeySystems(KeySystemsReply reply) {
         reply.Run(FilterWidevineKeySystem(std::move(key_systems)));
       },
       std::move(reply)));
+}
+
+void ZelkoContentRendererClient::SetRuntimeFeaturesDefaultsBeforeBlinkInitialization() {
+  content::ContentRendererClient::SetRuntimeFeaturesDefaultsBeforeBlinkInitialization();
+  using content::WebRuntimeFeatures;
+  WebRuntimeFeatures::EnableFeatureFromString("Fledge", false);
+  WebRuntimeFeatures::EnableFeatureFromString("WebGPUExperimentalFeatures", false);
+  WebRuntimeFeatures::EnableFeatureFromString("WebNFC", false);
+  WebRuntimeFeatures::EnableFeatureFromString("AdTagging", false);
+  WebRuntimeFeatures::EnableFeatureFromString("DigitalGoods", false);
+  if (!base::FeatureList::IsEnabled(kFileSystemAccessAPI)) {
+    WebRuntimeFeatures::EnableFeatureFromString("FileSystemAccessLocal", false);
+    WebRuntimeFeatures::EnableFeatureFromString("FileSystemAccessAPIExperimental", false);
+  }
+  WebRuntimeFeatures::EnableFeatureFromString("FledgeMultiBid", false);
+  if (!base::FeatureList::IsEnabled(kZelkoWebSerialAPI)) {
+    WebRuntimeFeatures::EnableFeatureFromString("Serial", false);
+  }
+  if (base::FeatureList::IsEnabled(kMiddelButtonClickAutoscroll)) {
+    WebRuntimeFeatures::EnableFeatureFromString("MiddleClickAutoscroll", true);
+  }
+}
+
+void ZelkoContentRendererClient::RegisterWebSecurityPolicySchemes() {
+  using content::WebSecurityPolicy;
+  WebSecurityPolicy::RegisterURLSchemeAsDisplayIsolated("talvex");
+  WebSecurityPolicy::RegisterURLSchemeAsNotAllowingJavascriptURLs("talvex");
+  WebSecurityPolicy::RegisterURLSchemeAsSupportingFetchAPI("ipfs");
+  WebSecurityPolicy::RegisterURLSchemeAsSupportingFetchAPI("ipns");
 }
 
 void ZelkoContentRendererClient::RenderThreadStarted() {

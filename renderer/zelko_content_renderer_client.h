@@ -13,8 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "base/feature_list.h"
 #include "content/public/renderer/content_renderer_client.h"
 #include "renderer/zelko_web_api_hooks.h"
+
+BASE_DECLARE_FEATURE(kFileSystemAccessAPI);
+BASE_DECLARE_FEATURE(kZelkoWebSerialAPI);
+BASE_DECLARE_FEATURE(kMiddelButtonClickAutoscroll);
 
 class ZelkoContentRendererClient : public content::ContentRendererClient {
  public:
@@ -30,6 +35,12 @@ class ZelkoContentRendererClient : public content::ContentRendererClient {
   static std::vector<std::string> FilterWidevineKeySystem(std::vector<std::string> key_systems);
 
   // content::ContentRendererClient:
+  // Switches off the web features the product does not offer (and
+  // middle-click autoscroll on, behind its feature).
+  void SetRuntimeFeaturesDefaultsBeforeBlinkInitialization() override;
+  // The product's pages ("talvex": isolated, no "javascript:" URLs) and
+  // the content-addressed schemes, which the Fetch API may load.
+  void RegisterWebSecurityPolicySchemes() override;
   void RenderThreadStarted() override;
   void RenderFrameCreated(content::RenderFrame* render_frame) override;
   void RunScriptsAtDocumentStart(content::RenderFrame* render_frame) override;

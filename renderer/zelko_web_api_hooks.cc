@@ -11,6 +11,7 @@
 #include "base/feature_list.h"
 #include "base/strings/string_number_conversions.h"
 #include "components/talvex_shields/renderer/audio_farbling.h"
+#include "components/talvex_shields/renderer/connection_pool.h"
 #include "components/talvex_shields/renderer/zelko_session_cache.h"
 
 namespace {
@@ -87,6 +88,42 @@ bool ZelkoWebApiHooks::IsFontFamilyVisible(content::RenderFrame* frame, const st
     return true;
   }
   return ZelkoSessionCache::From(frame).IsFontFamilyVisible(client, family, hash);
+}
+
+bool ZelkoWebApiHooks::AcquireConnectionSlot(content::RenderFrame* frame,
+                                             content::ConnectionKind kind,
+                                             std::unique_ptr<content::ConnectionSlot>* slot) {
+  return talvex_shields::ConnectionPool::Gate(frame, kind, slot);
+}
+
+std::string ZelkoWebApiHooks::UsbSerialNumber(content::RenderFrame* frame, std::string value) {
+  ZelkoSessionCache* cache = value.empty() ? nullptr : ProtectingCache(frame);
+  if (!cache) {
+    return value;
+  }
+  return cache->MakeRandomString(value + "WEBUSB_SERIAL_NUMBER", 16);
+}
+
+std::vector<content::SpeechVoice> ZelkoWebApiHooks::SpeechVoices(
+    content::RenderFrame* frame, std::vector<content::SpeechVoice> value) {
+  ZelkoSessionCache* cache = ProtectingCache(frame);
+  if (!cache) {
+    return value;
+  }
+  if (cache->level() == FarblingLevel::kMaximum) {
+    return {};
+  }
+  // Balanced: the list as it is, and a non-default twin of the first
+  // default voice under an invented name, last.
+  auto first_default = std::find_if(value.begin(), value.end(),
+                                    [](const content::SpeechVoice& v) { return v.is_default; });
+  if (first_default != value.end()) {
+    content::SpeechVoice twin = *first_default;
+    twin.is_default = false;
+    twin.name = kFakeVoiceNames[SiteDraw(*cache) % std::size(kFakeVoiceNames)];
+    value.push_back(std::move(twin));
+  }
+  return value;
 }
 
 bool ZelkoWebApiHooks::HideKeyboard(content::RenderFrame* frame) {

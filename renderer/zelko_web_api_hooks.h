@@ -61,6 +61,15 @@ class ZelkoWebApiHooks : public content::WebApiHooks {
   // Pages of the large web-map service whose own map drawing reads canvas
   // pixels back: their read-backs are left alone.
   static bool IsExemptMapPage(const GURL& url);
+  bool AcquireConnectionSlot(content::RenderFrame* frame, content::ConnectionKind kind,
+                             std::unique_ptr<content::ConnectionSlot>* slot) override;
+  std::string UsbSerialNumber(content::RenderFrame* frame, std::string value) override;
+  std::vector<content::SpeechVoice> SpeechVoices(
+      content::RenderFrame* frame, std::vector<content::SpeechVoice> value) override;
+  // The names a farbled twin of the default voice takes.
+  static constexpr const char* kFakeVoiceNames[] = {
+      "Hubert", "Vernon", "Rudolph", "Clayton",  "Irving", "Wilson",    "Alva",
+      "Harley", "Beauregard", "Cleveland", "Cecil", "Reuben", "Sylvester", "Jasper"};
   void WillRequestHighAccuracy(content::RenderFrame* frame) override;
   void DidRequestMediaKeySystemAccess(content::RenderFrame* frame,
                                       const std::string& key_system) override;

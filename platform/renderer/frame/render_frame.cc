@@ -13,8 +13,10 @@
 #include "renderer/dom/html_parser.h"
 #include "renderer/frame/audio_binding.h"
 #include "renderer/frame/canvas_binding.h"
+#include "renderer/frame/device_binding.h"
 #include "renderer/frame/fonts_binding.h"
 #include "renderer/frame/navigator.h"
+#include "renderer/frame/network_binding.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/screen_binding.h"
 
@@ -233,6 +235,12 @@ void RenderFrame::CreateMainWorld() {
   }
   if (!InstallNavigator(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no navigator for " << document_url_.spec();
+  }
+  if (!InstallDeviceApis(this, main_world_.get())) {
+    LOG(ERROR) << "RenderFrame::CreateMainWorld no device APIs for " << document_url_.spec();
+  }
+  if (!InstallNetwork(this, main_world_.get())) {
+    LOG(ERROR) << "RenderFrame::CreateMainWorld no network for " << document_url_.spec();
   }
   for (RenderFrameObserver& observer : observers_) {
     observer.DidCreateScriptContext(main_world_.get(), 0);

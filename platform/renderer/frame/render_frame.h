@@ -82,6 +82,9 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
     return *raw;
   }
 
+  // Invalid once the current document goes.
+  base::WeakPtr<RenderFrame> GetDocumentWeakPtr() { return weak_factory_.GetWeakPtr(); }
+
   // The page's script context, or null before a commit.
   script::ScriptContext* MainWorldContext() const { return main_world_.get(); }
   // The isolated world's context for the current document, made on first

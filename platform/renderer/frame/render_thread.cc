@@ -6,6 +6,7 @@
 #include "base/logging.h"
 #include "content/public/renderer/content_renderer_client.h"
 #include "renderer/frame/render_frame.h"
+#include "renderer/frame/web_security_policy.h"
 
 namespace content {
 namespace {
@@ -138,8 +139,15 @@ InProcessRendererThread::~InProcessRendererThread() {
 
 void InProcessRendererThread::Init() {
   if (client_) {
+    client_->RegisterWebSecurityPolicySchemes();
+  }
+  WebSecurityPolicy::RegisterPlatformSchemes();
+  auto features = std::make_unique<WebRuntimeFeatures>();
+  if (client_) {
+    WebRuntimeFeatures::CurrentScope scope(features.get());
     client_->SetRuntimeFeaturesDefaultsBeforeBlinkInitialization();
   }
+  features->ApplyCommandLine(command_line_);
   render_thread_ = RenderThread::Create(client_, process_id_, budget_);
   if (!render_thread_) {
     LOG(ERROR) << "InProcessRendererThread::Init renderer " << process_id_
@@ -147,6 +155,7 @@ void InProcessRendererThread::Init() {
     return;
   }
   render_thread_->set_command_line(command_line_);
+  render_thread_->set_runtime_features(std::move(features));
   render_thread_->Bind(std::move(receiver_));
   if (client_) {
     client_->RenderThreadStarted();

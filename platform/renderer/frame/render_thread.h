@@ -26,6 +26,7 @@
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "renderer/bindings/script_isolate.h"
 #include "renderer/frame/render_thread_observer.h"
+#include "renderer/frame/web_runtime_features.h"
 
 namespace content {
 
@@ -51,6 +52,12 @@ class RenderThread : public mojom::Renderer, public base::SupportsUserData {
   // set before the client hears the thread started.
   const base::CommandLine& command_line() const { return command_line_; }
   void set_command_line(const base::CommandLine& command_line) { command_line_ = command_line; }
+  // The renderer's runtime web features, set before the client hears the
+  // thread started.
+  const WebRuntimeFeatures& runtime_features() const { return *runtime_features_; }
+  void set_runtime_features(std::unique_ptr<WebRuntimeFeatures> features) {
+    runtime_features_ = std::move(features);
+  }
   ContentRendererClient* client() const { return client_; }
   script::ScriptIsolate* isolate() const { return isolate_.get(); }
   scoped_refptr<base::SingleThreadTaskRunner> task_runner() const { return task_runner_; }
@@ -89,6 +96,7 @@ class RenderThread : public mojom::Renderer, public base::SupportsUserData {
   ContentRendererClient* const client_;
   const int process_id_;
   base::CommandLine command_line_{base::CommandLine::NO_PROGRAM};
+  std::unique_ptr<WebRuntimeFeatures> runtime_features_ = std::make_unique<WebRuntimeFeatures>();
   const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
   std::unique_ptr<script::ScriptIsolate> isolate_;
   InterfaceRegistry associated_interfaces_;

@@ -74,6 +74,25 @@ struct WindowGeometry {
   int screen_y = 0;
 };
 
+// The kinds of long-lived connection a page opens.
+enum class ConnectionKind { kWebSocket = 0, kEventSource = 1 };
+
+// What a connection holds while it is open (the embedder's count of it);
+// destroying it gives the count back.
+class ConnectionSlot {
+ public:
+  virtual ~ConnectionSlot() = default;
+};
+
+// A voice of speechSynthesis.getVoices().
+struct SpeechVoice {
+  std::string voice_uri;
+  std::string name;
+  std::string lang;
+  bool local_service = true;
+  bool is_default = false;
+};
+
 class WebApiHooks {
  public:
   // The installed hooks (the defaults when none are).
@@ -151,6 +170,23 @@ class WebApiHooks {
   // The audio changes of the frame's document (asked for each channel
   // read-back, and once when an analyser is made); null: none.
   virtual std::unique_ptr<AudioJitter> AudioJitterFor(RenderFrame* frame) { return nullptr; }
+
+  // Asked before a WebSocket connects and before an event stream's first
+  // connection: false refuses the connection (the page sees it fail as if
+  // the network had); `slot`, when set, is held while the connection lives.
+  virtual bool AcquireConnectionSlot(RenderFrame* frame, ConnectionKind kind,
+                                     std::unique_ptr<ConnectionSlot>* slot) {
+    return true;
+  }
+
+  // A USB device's serial number as a page reads it.
+  virtual std::string UsbSerialNumber(RenderFrame* frame, std::string value) { return value; }
+  // The voices the platform received, in its order, about to become the
+  // page's list (before "voiceschanged").
+  virtual std::vector<SpeechVoice> SpeechVoices(RenderFrame* frame,
+                                                std::vector<SpeechVoice> value) {
+    return value;
+  }
 
   // Geolocation switches high accuracy on over a connection to the
   // browser's service (an existing one, or one just opened): called just

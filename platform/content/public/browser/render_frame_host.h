@@ -25,6 +25,8 @@ namespace content {
 class BrowserContext;
 class WebContents;
 
+class FrameNetworkHost;
+
 class RenderFrameHost : public mojom::FrameHost {
  public:
   RenderFrameHost(WebContents* web_contents, RenderFrameHost* parent, int frame_tree_node_id,
@@ -99,6 +101,8 @@ class RenderFrameHost : public mojom::FrameHost {
   int64_t last_committed_navigation_id_ = 0;
   bool is_error_document_ = false;
   std::vector<std::unique_ptr<network::WebSocketHandshake>> websocket_handshakes_;
+  // The frame's WebSockets and fetches, bound on first use.
+  std::unique_ptr<FrameNetworkHost> network_host_;
 
   bool EnsureRendererFrame();
   void OnCommitted(CommitCallback done, mojom::FrameLoadReportPtr report);

@@ -10,6 +10,7 @@
 #include "base/location.h"
 #include "base/task/sequenced_task_runner.h"
 #include "content/browser/renderer_host/frame_loader.h"
+#include "content/browser/renderer_host/frame_network_host.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/browser/storage_partition.h"
@@ -123,6 +124,15 @@ void RenderFrameHost::GetRemoteAssociatedInterface(const std::string& name,
 void RenderFrameHost::GetInterface(const std::string& name, mojo::ScopedMessagePipeHandle pipe) {
   if (!binders_registered_) {
     binders_registered_ = true;
+    // The platform's own interfaces first: the embedder may replace them.
+    broker_.AddInterface<mojom::FrameNetwork>(base::BindRepeating(
+        [](RenderFrameHost* frame, mojo::PendingReceiver<mojom::FrameNetwork> receiver) {
+          if (!frame->network_host_) {
+            frame->network_host_ = std::make_unique<FrameNetworkHost>(frame);
+          }
+          frame->network_host_->Bind(std::move(receiver));
+        },
+        base::Unretained(this)));
     ContentClient* content_client = GetContentClient();
     if (ContentBrowserClient* client = content_client ? content_client->browser() : nullptr) {
       client->RegisterBrowserInterfaceBindersForFrame(this, &broker_);

@@ -30,8 +30,14 @@ class ContentRendererClient {
   // The render thread has started (RenderThread::Get() is it); interfaces
   // may be registered now.
   virtual void RenderThreadStarted() {}
-  // Before the rendering engine starts: web features may be switched here.
+  // Before the rendering engine starts: web features may be switched here
+  // (WebRuntimeFeatures::EnableFeatureFromString); the renderer's command
+  // line has the last word.
   virtual void SetRuntimeFeaturesDefaultsBeforeBlinkInitialization() {}
+  // As the render thread starts, before the platform's own schemes: the
+  // embedder's schemes go into the renderer's security policy
+  // (WebSecurityPolicy).
+  virtual void RegisterWebSecurityPolicySchemes() {}
   // A frame was made; observers attached here live as long as it.
   virtual void RenderFrameCreated(RenderFrame* render_frame) {}
   // A document of `render_frame` starts: before any of its scripts.

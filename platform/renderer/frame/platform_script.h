@@ -1,0 +1,31 @@
+// Web APIs written in script over a few natives: the body runs once per
+// world, before any page script, as the body of
+// `function(natives, global)`, in strict mode, after a prelude that gives it
+//   domError(name, message)          an error with a DOM exception's name,
+//   makeEvent(type, target, fields)  a plain event record,
+//   PlatformEventTarget              a base class with add/removeEventListener,
+//                                    dispatchEvent and the "on<type>" handler.
+// The natives object is reachable only from the body's closures.
+//
+// Renderer main thread.
+#ifndef RENDERER_FRAME_PLATFORM_SCRIPT_H_
+#define RENDERER_FRAME_PLATFORM_SCRIPT_H_
+
+#include <jsapi.h>
+
+#include <string_view>
+
+namespace script {
+class ScriptContext;
+}
+
+namespace content {
+
+// False when the script failed (it is reported to the console) or the
+// engine ran out of memory. Inside `context`'s realm.
+bool RunPlatformScript(script::ScriptContext* context, std::string_view body,
+                       std::string_view name, JS::HandleObject natives);
+
+}  // namespace content
+
+#endif  // RENDERER_FRAME_PLATFORM_SCRIPT_H_
