@@ -147,6 +147,16 @@ class DocumentRecorder : public content::WebContentsObserver {
   base::RunLoop* loop = nullptr;
 };
 
+// The product's browser client, refusing cross-site frames' DOM storage
+// when asked to (as a browser that blocks third-party storage does).
+class TestBrowserClient : public TalvexContentBrowserClient {
+ public:
+  bool AllowStorageAccess(content::RenderFrameHost* frame, int32_t type) override {
+    return !refuse_cross_site_storage || frame->IsInPrimaryMainFrame();
+  }
+  bool refuse_cross_site_storage = false;
+};
+
 class RendererShieldsTest : public testing::Test {
  protected:
   RendererShieldsTest() {
@@ -216,6 +226,13 @@ class RendererShieldsTest : public testing::Test {
     } else if (request.relative_url == "/blank") {
       response->set_content_type("text/html");
       response->set_content("<html><body></body></html>");
+    } else if (request.relative_url == "/embed") {
+      // A cross-site frame (its port is the server's).
+      response->set_content_type("text/html");
+      response->set_content("<html><body><iframe src=\"http://other.test:" +
+                            request.headers.at("Host").substr(
+                                request.headers.at("Host").find(':') + 1) +
+                            "/blank\"></iframe></body></html>");
     } else if (request.relative_url == "/events") {
       // Two events, a comment and a retry time, in pieces that split a
       // line and a character; then the stream ends.
@@ -310,7 +327,7 @@ class RendererShieldsTest : public testing::Test {
   std::unique_ptr<StartupData> startup_data_;
   std::unique_ptr<ZelkoBrowserProcessImpl> process_;
   content::ContentClient content_client_;
-  TalvexContentBrowserClient client_;
+  TestBrowserClient client_;
   ZelkoContentRendererClient renderer_client_;
   std::unique_ptr<TestingProfile> profile_;
   std::unique_ptr<talvex_demo::FilterListFilesProvider> lists_;
@@ -1036,4 +1053,93 @@ new Promise(resolve => {
               std::string::npos)
       << Text(dict, "gopher");
   EXPECT_EQ(dict.FindInt("javascriptUrl"), 2);
+}
+
+TEST_F(RendererShieldsTest, CrossSiteFramesKeepTheirStorageApartPerTopSite) {
+  const auto open_tab = [&] {
+    return content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  };
+  const auto load = [&](content::WebContents* tab, const char* host, const char* path) {
+    Run(tab, base::BindOnce([](content::WebContents* tab,
+                               const GURL& url) { tab->GetController().LoadURL(url); },
+                            tab, server_.GetURL(host, path)));
+  };
+  // The site's own storage: methods, named properties, keys.
+  std::unique_ptr<content::WebContents> site = open_tab();
+  load(site.get(), "site.test", "/blank");
+  base::Value first_party = RunInPage(site.get(), R"(
+localStorage.setItem('k', 'site');
+localStorage.n = 7;
+sessionStorage.setItem('s', 'tab');
+({k: localStorage.k, n: localStorage.getItem('n'), keys: Object.keys(localStorage).join(','),
+  length: localStorage.length, missing: String(localStorage.getItem('none')),
+  s: sessionStorage.s, removed: (delete localStorage.n, String(localStorage.n))}))");
+  ASSERT_TRUE(first_party.is_dict()) << first_party.DebugString();
+  EXPECT_EQ(Text(first_party.GetDict(), "k"), "site");
+  EXPECT_EQ(Text(first_party.GetDict(), "n"), "7");
+  EXPECT_EQ(Text(first_party.GetDict(), "keys"), "k,n");
+  EXPECT_EQ(first_party.GetDict().FindInt("length"), 2);
+  EXPECT_EQ(Text(first_party.GetDict(), "missing"), "null");
+  EXPECT_EQ(Text(first_party.GetDict(), "s"), "tab");
+  EXPECT_EQ(Text(first_party.GetDict(), "removed"), "undefined");
+  // Another document of the site reads it back from the browser.
+  load(site.get(), "site.test", "/blank");
+  EXPECT_EQ(RunInPage(site.get(), "localStorage.getItem('k') + ':' + sessionStorage.s"),
+            base::Value("site:tab"));
+
+  std::unique_ptr<content::WebContents> other = open_tab();
+  load(other.get(), "other.test", "/blank");
+  RunInPage(other.get(), "localStorage.setItem('k', 'other')");
+
+  // other.test inside site.test: an area of its own under site.test.
+  const auto in_frame = [&](content::WebContents* tab, const std::string& script) {
+    content::RenderFrameHost* child = nullptr;
+    tab->ForEachRenderFrameHost([&](content::RenderFrameHost* frame) {
+      if (!frame->IsInPrimaryMainFrame()) {
+        child = frame;
+      }
+    });
+    EXPECT_TRUE(child);
+    if (!child) {
+      return base::Value();
+    }
+    mojo::Remote<script_injector::mojom::ScriptInjector> injector;
+    child->GetRemoteAssociatedInterface(injector.BindNewPipeAndPassReceiver());
+    base::test::TestFuture<base::Value> result;
+    injector->RequestAsyncExecuteScript(0, base::UTF8ToUTF16(script), 0, 0,
+                                        result.GetCallback());
+    return result.Take();
+  };
+  std::unique_ptr<content::WebContents> embedding = open_tab();
+  load(embedding.get(), "site.test", "/embed");
+  EXPECT_EQ(in_frame(embedding.get(),
+                     "const before = String(localStorage.getItem('k'));"
+                     "localStorage.setItem('k', 'embedded'); before + ':' + location.host"),
+            base::Value("null:other.test:" + base::NumberToString(server_.port())));
+  // The site's own area is untouched, and so is the embedding site's.
+  load(other.get(), "other.test", "/blank");
+  EXPECT_EQ(RunInPage(other.get(), "localStorage.getItem('k')"), base::Value("other"));
+  EXPECT_EQ(RunInPage(embedding.get(), "localStorage.getItem('k')"), base::Value("site"));
+  // The frame finds its own area again under the same top site.
+  load(embedding.get(), "site.test", "/embed");
+  EXPECT_EQ(in_frame(embedding.get(), "localStorage.getItem('k')"), base::Value("embedded"));
+
+  // Where the browser refuses cross-site storage, the frame still has its
+  // ephemeral area.
+  client_.refuse_cross_site_storage = true;
+  load(embedding.get(), "site.test", "/embed");
+  EXPECT_EQ(in_frame(embedding.get(), "localStorage.getItem('k')"), base::Value("embedded"));
+
+  // Shields down on the top site: no ephemeral area, so the refusal
+  // stands...
+  zelko_shields::SetZelkoShieldsEnabled(map(), false, PageUrl());
+  load(embedding.get(), "site.test", "/embed");
+  EXPECT_EQ(in_frame(embedding.get(),
+                     "try { localStorage; 'allowed' } catch (e) { e.name + ': ' + e.message }"),
+            base::Value("SecurityError: Failed to read the 'localStorage' property from 'Window': "
+                        "Access is denied for this document."));
+  // ...and where the browser allows it, the frame uses its site's storage.
+  client_.refuse_cross_site_storage = false;
+  load(embedding.get(), "site.test", "/embed");
+  EXPECT_EQ(in_frame(embedding.get(), "localStorage.getItem('k')"), base::Value("other"));
 }

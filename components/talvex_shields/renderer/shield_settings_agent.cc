@@ -10,7 +10,11 @@
 #include "components/cosmetic_filters/renderer/cosmetic_filters_features.h"
 #include "components/durezevi_content_settings/core/common/content_settings_pattern.h"
 #include "components/durezevi_content_settings/core/common/content_settings_types.h"
+#include "components/ephemeral_storage/ephemeral_storage_features.h"
+#include "components/talvex_shields/browser/features.h"
+#include "net/base/registry_controlled_domains/registry_controlled_domain.h"
 #include "renderer/frame/render_frame.h"
+#include "renderer/frame/storage_binding.h"
 #include "renderer/frame/render_thread.h"
 
 namespace talvex_shields {
@@ -224,6 +228,44 @@ void ShieldSettingsAgent::DidNotAllowScript() {
     }
     last_blocked_script_url_ = GURL();
   }
+}
+
+bool ShieldSettingsAgent::AllowStorageAccessSync(StorageType type, bool platform_allowed) {
+  if (platform_allowed) {
+    return true;
+  }
+  return (type == StorageType::kLocalStorage || type == StorageType::kSessionStorage) &&
+         EphemeralStorageOrigin().has_value();
+}
+
+std::optional<url::Origin> ShieldSettingsAgent::EphemeralStorageOrigin() {
+  // 1.
+  const url::Origin& origin = render_frame()->security_origin();
+  const url::Origin& top = render_frame()->top_origin();
+  if (!base::FeatureList::IsEnabled(ephemeral_storage::features::kEphemeralStorage) ||
+      !render_frame()->document() || origin.opaque() || top.opaque()) {
+    return std::nullopt;
+  }
+  // 2.
+  if (auto it = ephemeral_storage_origins_.find(origin); it != ephemeral_storage_origins_.end()) {
+    return it->second;
+  }
+  // 3. Same-site frames share their site's storage.
+  if (!base::FeatureList::IsEnabled(zelko_shields::features::kZelkoFirstPartyEphemeralStorage) &&
+      (origin.host() == top.host() ||
+       net::registry_controlled_domains::SameDomainOrHost(
+           origin.GetURL(), top.GetURL(),
+           net::registry_controlled_domains::INCLUDE_PRIVATE_REGISTRIES))) {
+    return std::nullopt;
+  }
+  // 4.
+  std::optional<url::Origin> answer = content::AskEphemeralStorageAccess(render_frame());
+  ephemeral_storage_origins_[origin] = answer;
+  return answer;
+}
+
+void ShieldSettingsAgent::DidCommitNavigation() {
+  ephemeral_storage_origins_.clear();
 }
 
 bool ShieldSettingsAgent::AllowAutoplay(bool play_requested) {

@@ -82,6 +82,12 @@ class ShieldSettingsAgent : public content::RenderFrameObserver,
   bool AllowScriptFromSource(bool enabled_per_settings, const GURL& script_url) override;
   void DidNotAllowScript() override;
   bool AllowAutoplay(bool play_requested) override;
+  // Local and session storage refused by the browser are allowed where
+  // the frame keeps its storage apart (an ephemeral storage origin).
+  bool AllowStorageAccessSync(StorageType type, bool platform_allowed) override;
+  // The origin under which a cross-site frame's storage is kept apart:
+  // asked of the browser once per document and origin.
+  std::optional<url::Origin> EphemeralStorageOrigin() override;
 
   // zelko_shields::mojom::ZelkoShields:
   void SetScriptOriginsAllowedOnce(const std::vector<std::string>& origins) override;
@@ -89,6 +95,7 @@ class ShieldSettingsAgent : public content::RenderFrameObserver,
 
   // content::RenderFrameObserver:
   void OnDestruct() override;
+  void DidCommitNavigation() override;
 
  private:
   ~ShieldSettingsAgent() override;
@@ -105,6 +112,9 @@ class ShieldSettingsAgent : public content::RenderFrameObserver,
   std::set<std::string> scripts_allowed_once_;
   GURL last_blocked_script_url_;
   bool language_farbling_enabled_ = false;
+  // The browser's answers to the ephemeral-storage question, per frame
+  // origin, until the next commit.
+  std::map<url::Origin, std::optional<url::Origin>> ephemeral_storage_origins_;
   mojo::Remote<zelko_shields::mojom::ZelkoShieldsHost> host_;
   mojo::ReceiverSet<zelko_shields::mojom::ZelkoShields> shields_receivers_;
 };

@@ -19,6 +19,7 @@
 #include "renderer/frame/network_binding.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/screen_binding.h"
+#include "renderer/frame/storage_binding.h"
 
 namespace content {
 namespace {
@@ -238,6 +239,9 @@ void RenderFrame::CreateMainWorld() {
   }
   if (!InstallDeviceApis(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no device APIs for " << document_url_.spec();
+  }
+  if (!InstallStorage(this, main_world_.get())) {
+    LOG(ERROR) << "RenderFrame::CreateMainWorld no storage for " << document_url_.spec();
   }
   if (!InstallNetwork(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no network for " << document_url_.spec();

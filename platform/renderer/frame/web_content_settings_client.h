@@ -1,5 +1,5 @@
-// What a frame asks before it runs a script or lets a media element start
-// playing by itself: the embedder's content-settings answers for the
+// What a frame asks before it runs a script, lets a media element start
+// playing by itself or opens its DOM storage: the embedder's content-settings answers for the
 // frame's document. A frame without a client runs every
 // script the browser loaded.
 //
@@ -8,7 +8,10 @@
 #ifndef RENDERER_FRAME_WEB_CONTENT_SETTINGS_CLIENT_H_
 #define RENDERER_FRAME_WEB_CONTENT_SETTINGS_CLIENT_H_
 
+#include <optional>
+
 #include "url/gurl.h"
+#include "url/origin.h"
 
 namespace content {
 
@@ -28,6 +31,16 @@ class WebContentSettingsClient {
   // Whether media may start playing without the user; `play_requested`
   // says that the document asked it to (an autoplay element).
   virtual bool AllowAutoplay(bool play_requested) { return true; }
+
+  enum class StorageType { kLocalStorage = 0, kSessionStorage = 1 };
+  // Whether the document may use storage of `type`; `platform_allowed` is
+  // the browser's own answer.
+  virtual bool AllowStorageAccessSync(StorageType type, bool platform_allowed) {
+    return platform_allowed;
+  }
+  // The origin under which the document's DOM storage is kept apart from
+  // its site's own, or none (its usual storage).
+  virtual std::optional<url::Origin> EphemeralStorageOrigin() { return std::nullopt; }
 
  protected:
   WebContentSettingsClient() = default;

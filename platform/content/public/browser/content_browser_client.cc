@@ -4,6 +4,8 @@
 #include "content/public/browser/navigation_throttle.h"
 #include "content/public/common/user_agent_metadata.h"
 #include "content/public/common/url_loader_throttle.h"
+#include "content/public/browser/render_frame_host.h"
+#include "net/base/registry_controlled_domains/registry_controlled_domain.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
@@ -23,6 +25,20 @@ bool ContentBrowserClient::IsEphemeralStorageEnabledForThirdParty(BrowserContext
                                                                   const GURL& top_frame_url,
                                                                   const GURL& url) {
   return false;
+}
+
+std::optional<url::Origin> ContentBrowserClient::AllowEphemeralStorageAccess(
+    RenderFrameHost* frame, const url::Origin& origin, const GURL& site_for_cookies,
+    const url::Origin& top_origin) {
+  if (origin.opaque() || top_origin.opaque() ||
+      net::registry_controlled_domains::SameDomainOrHost(
+          origin.GetURL(), top_origin.GetURL(),
+          net::registry_controlled_domains::INCLUDE_PRIVATE_REGISTRIES) ||
+      !IsEphemeralStorageEnabledForThirdParty(frame->GetBrowserContext(), top_origin.GetURL(),
+                                              origin.GetURL())) {
+    return std::nullopt;
+  }
+  return origin;
 }
 
 std::vector<std::unique_ptr<NavigationThrottle>>

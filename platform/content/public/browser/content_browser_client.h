@@ -123,6 +123,17 @@ class ContentBrowserClient {
   // ephemeral: kept per top-level site, apart from `url`'s own storage.
   virtual bool IsEphemeralStorageEnabledForThirdParty(BrowserContext* context,
                                                       const GURL& top_frame_url, const GURL& url);
+  // Whether `frame`'s document may use DOM storage of `type` (0 local, 1
+  // session) at all.
+  virtual bool AllowStorageAccess(RenderFrameHost* frame, int32_t type) { return true; }
+  // The origin under which `frame`'s storage (of `origin`, in a page of
+  // `top_origin`) is kept apart from its site's own storage, or none. By
+  // default the frame's own origin, kept under the top-level site, when
+  // IsEphemeralStorageEnabledForThirdParty() says so for a cross-site frame.
+  virtual std::optional<url::Origin> AllowEphemeralStorageAccess(RenderFrameHost* frame,
+                                                                 const url::Origin& origin,
+                                                                 const GURL& site_for_cookies,
+                                                                 const url::Origin& top_origin);
 
   // The referrer a request from the document at `document_url` to
   // `request_url` carries, already sanitised for the request; the embedder

@@ -26,6 +26,7 @@ class BrowserContext;
 class WebContents;
 
 class FrameNetworkHost;
+class FrameStorageHost;
 
 class RenderFrameHost : public mojom::FrameHost {
  public:
@@ -103,6 +104,8 @@ class RenderFrameHost : public mojom::FrameHost {
   std::vector<std::unique_ptr<network::WebSocketHandshake>> websocket_handshakes_;
   // The frame's WebSockets and fetches, bound on first use.
   std::unique_ptr<FrameNetworkHost> network_host_;
+  // The frame's DOM storage, bound on first use.
+  std::unique_ptr<FrameStorageHost> storage_host_;
 
   bool EnsureRendererFrame();
   void OnCommitted(CommitCallback done, mojom::FrameLoadReportPtr report);

@@ -11,6 +11,7 @@
 #include "base/task/sequenced_task_runner.h"
 #include "content/browser/renderer_host/frame_loader.h"
 #include "content/browser/renderer_host/frame_network_host.h"
+#include "content/browser/renderer_host/frame_storage_host.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/browser/storage_partition.h"
@@ -131,6 +132,14 @@ void RenderFrameHost::GetInterface(const std::string& name, mojo::ScopedMessageP
             frame->network_host_ = std::make_unique<FrameNetworkHost>(frame);
           }
           frame->network_host_->Bind(std::move(receiver));
+        },
+        base::Unretained(this)));
+    broker_.AddInterface<mojom::FrameStorage>(base::BindRepeating(
+        [](RenderFrameHost* frame, mojo::PendingReceiver<mojom::FrameStorage> receiver) {
+          if (!frame->storage_host_) {
+            frame->storage_host_ = std::make_unique<FrameStorageHost>(frame);
+          }
+          frame->storage_host_->Bind(std::move(receiver));
         },
         base::Unretained(this)));
     ContentClient* content_client = GetContentClient();
