@@ -22,6 +22,19 @@
 #include "base/base64.h"
 #include "browser/extensions/api/identity/rozido_oauth_token_flow.h"
 #include "browser/extensions/zelko_component_loader.h"
+#include "browser/extensions/zelko_extension_management.h"
+#include "browser/extensions/zelko_extensions_api_client.h"
+#include "browser/zelko_content_browser_client.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/common/content_client.h"
+#include "extensions/browser/api/extensions_api_client.h"
+#include "extensions/browser/api/web_request/web_request_api.h"
+#include "extensions/browser/api/web_request/web_request_info.h"
+#include "net/traffic_annotation/network_traffic_annotation.h"
+#include "redoze/browser/extensions/extension_management.h"
+#include "components/prefs/testing_pref_service.h"
+#include "services/network/public/cpp/resource_request.h"
+#include "services/network/public/cpp/simple_url_loader.h"
 #include "browser/extensions/zelko_extension_ids.h"
 #include "components/component_updater/component_updater_service.h"
 #include "components/crx_file/id_util.h"
@@ -747,6 +760,19 @@ TEST_F(ZelkoExtensionAPITest, TheSettingsPagesSeeTheCoreKeysWithTheirTypes) {
   EXPECT_EQ(0, counts[PrefType::kURL] + counts[PrefType::kList]);
   EXPECT_EQ(PrefType::kNumber, keys.at("zelko.default_private_search_provider_guid"));
   EXPECT_EQ(PrefType::kNumber, keys.at("profile.cookie_controls_mode"));  // The platform's.
+  // The product's own keys, over the core list.
+  const std::pair<const char*, PrefType> product[] = {
+      {"talvex.ask_widevine_install", PrefType::kBoolean},
+      {"talvex.enable_unblocker", PrefType::kBoolean},
+      {"talvex.unblocker.default_whitelist", PrefType::kBoolean},
+      {"talvex.unblocker.user_whitelist", PrefType::kBoolean},
+      {"talvex.unblocker.server_list", PrefType::kList},
+      {"talvex.unblocker.server", PrefType::kString},
+  };
+  for (const auto& [key, type] : product) {
+    ASSERT_TRUE(keys.count(key)) << key;
+    EXPECT_EQ(type, keys.at(key)) << key;
+  }
 
   // Through the settings page: registered keys come back with their types;
   // keys nobody lists do not exist for it.
@@ -760,6 +786,7 @@ TEST_F(ZelkoExtensionAPITest, TheSettingsPagesSeeTheCoreKeysWithTheirTypes) {
   EXPECT_EQ("BOOLEAN", seen["zelko.de_amp.enabled"]);
   EXPECT_EQ("NUMBER", seen["zelko.ipfs.resolve_method"]);
   EXPECT_EQ("STRING", seen["zelko.ipfs.public_gateway_address"]);
+  EXPECT_EQ("BOOLEAN", seen["talvex.ask_widevine_install"]);
   EXPECT_EQ(0u, seen.count("zelko.ipfs.binary_path"));
   EXPECT_EQ("<error: Pref zelko.ipfs.binary_path does not exist>",
             Text(Call(settings, "settingsPrivate.getPref", Args("zelko.ipfs.binary_path"))));
@@ -888,6 +915,155 @@ TEST_F(ZelkoExtensionAPITest, ThemeAndTalkFunctions) {
   Remote tor_settings = Connect(tor, ContextType::kWebUi, "redoze://settings/");
   EXPECT_EQ("<error: Not available in Tor context>",
             Text(Call(tor_settings, "zelkoWallet.notifyWalletUnlock")));
+}
+
+// Browser requests that extensions' web request observers never see, asked
+// of the process's extensions API client.
+TEST_F(ZelkoExtensionAPITest, CustodianSignInAndLocalNodeRequestsAreHiddenFromExtensions) {
+  extensions::ExtensionsAPIClient* client = extensions::ExtensionsAPIClient::Get();
+  ASSERT_TRUE(client);
+  const std::string web = CustodianWebDomain();
+  const std::string sandbox = CustodianSandboxWalletHost();
+  const std::string api = CustodianApiHost();
+  const struct {
+    std::string url;
+    bool hidden;
+  } cases[] = {
+      {"https://" + web + "/Authorize/abc", true},
+      {"https://" + web + "/authorize", false},
+      {"https://" + sandbox + "/authorize/x?y=1", true},
+      {"https://" + api + "/authorize/x", true},  // The API host lies within the web domain.
+      {"https://" + api + "/oauth2/token", true},
+      {"https://" + api + "/oauth2/tokens", true},
+      {"https://" + web + "/oauth2/token", false},
+      {"https://not" + web + "/authorize/x", false},
+      {"https://" + web + "./authorize/x", true},  // One trailing point is the same host.
+      {"http://127.0.0.1:5001/api/v0/id", true},
+      {"http://localhost:45003/anything", true},
+      {"http://127.0.0.1:8080/api/v0/id", false},
+      {"http://127.0.0.1/api/v0/id", false},
+      {"https://site.test/authorize/x", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    extensions::WebRequestInfo request;
+    request.url = GURL(c.url);
+    request.is_browser_initiated = true;
+    EXPECT_EQ(c.hidden, client->ShouldHideRequest(profile_.get(), request));
+  }
+}
+
+// What an extension's "webRequest.onBeforeRequest" listener hears.
+class RequestRecorder : public extensions::mojom::EventListener {
+ public:
+  mojo::PendingRemote<extensions::mojom::EventListener> Bind() {
+    return receiver_.BindNewPipeAndPassRemote();
+  }
+  void OnEvent(const std::string& event_name, base::Value::List arguments) override {
+    const base::Value::Dict* details = arguments.size() == 1 ? arguments[0].GetIfDict() : nullptr;
+    const std::string* url = details ? details->FindString("url") : nullptr;
+    urls.push_back(url ? *url : "?");
+  }
+  std::vector<std::string> urls;
+
+ private:
+  mojo::Receiver<extensions::mojom::EventListener> receiver_{this};
+};
+
+// The browser's own requests of a profile go through its storage
+// partition's browser-process factory, which the web request API watches.
+TEST_F(ZelkoExtensionAPITest, ExtensionsHearOfTheBrowsersRequestsExceptTheHiddenOnes) {
+  content::ContentClient content_client;
+  TalvexContentBrowserClient browser_client;
+  content::SetContentClient(&content_client);
+  content::SetBrowserClientForTesting(&browser_client);
+  net::test_server::EmbeddedTestServer server;
+  server.RegisterRequestHandler(base::BindRepeating([](const net::test_server::HttpRequest&) {
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    response->set_content("ok");
+    return std::unique_ptr<net::test_server::HttpResponse>(std::move(response));
+  }));
+  ASSERT_TRUE(server.Start());
+  // The custodian's API host is served from loopback.
+  content::StoragePartition* partition = profile_->GetDefaultStoragePartition();
+  partition->AddHostResolverRule(CustodianApiHost(), "127.0.0.1");
+
+  auto watcher = MakeExtension("ffffffffffffffffffffffffffffffff",
+                               Extension::Location::kInternal, {"webRequest"});
+  auto bystander = MakeExtension("dddddddddddddddddddddddddddddddd",
+                                 Extension::Location::kInternal);
+  const std::string ext_url = "redoze-extension://x/bg.html";
+  Remote watching = Connect(profile_.get(), ContextType::kPrivilegedExtension, ext_url, watcher);
+  Remote without_permission =
+      Connect(profile_.get(), ContextType::kPrivilegedExtension, ext_url, bystander);
+  RequestRecorder heard;
+  RequestRecorder not_permitted;
+  watching->AddEventListener(extensions::kOnBeforeRequestEvent, heard.Bind());
+  without_permission->AddEventListener(extensions::kOnBeforeRequestEvent, not_permitted.Bind());
+  watching.FlushForTesting();
+  without_permission.FlushForTesting();
+
+  auto fetch = [&](const GURL& url) {
+    auto request = std::make_unique<network::ResourceRequest>();
+    request->url = url;
+    auto loader = network::SimpleURLLoader::Create(std::move(request), TRAFFIC_ANNOTATION_FOR_TESTS);
+    base::RunLoop loop;
+    loader->DownloadToString(partition->GetURLLoaderFactoryForBrowserProcess().get(),
+                             base::BindOnce([](base::OnceClosure quit,
+                                               std::optional<std::string>) { std::move(quit).Run(); },
+                                            loop.QuitClosure()),
+                             1024);
+    loop.Run();
+    base::RunLoop().RunUntilIdle();
+  };
+  const GURL plain = server.GetURL("/plain");
+  const GURL token = server.GetURL(CustodianApiHost(), "/oauth2/token");
+  fetch(plain);
+  fetch(token);
+  fetch(GURL("http://127.0.0.1:5001/api/v0/id"));
+  EXPECT_EQ(std::vector<std::string>{plain.spec()}, heard.urls);
+  EXPECT_TRUE(not_permitted.urls.empty());
+  // A page's own loads are not the browser's.
+  auto tab = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  tab->GetController().LoadURL(server.GetURL("/page"));
+  while (tab->IsLoading()) {
+    base::RunLoop().RunUntilIdle();
+  }
+  EXPECT_EQ(1u, heard.urls.size());
+  tab.reset();
+  content::SetBrowserClientForTesting(nullptr);
+  content::SetContentClient(nullptr);
+}
+
+// The product's management settings, as the profile got them.
+TEST_F(ZelkoExtensionAPITest, TheLegacyWalletIsANormalInstallationAndPolicyRemovesTheNodeProgram) {
+  extensions::ExtensionManagement* management =
+      extensions::ExtensionManagement::GetForBrowserContext(profile_.get());
+  ASSERT_TRUE(management);
+  EXPECT_EQ(extensions::ExtensionManagement::InstallationMode::kRecommended,
+            management->GetInstallationMode(kLegacyWalletExtensionId));
+  EXPECT_TRUE(management->IsInstallationExplicitlyAllowed(kLegacyWalletExtensionId));
+  EXPECT_FALSE(management->UserMayUninstall(kLegacyWalletExtensionId));
+  EXPECT_EQ(extensions::ExtensionManagement::InstallationMode::kAllowed,
+            management->GetInstallationMode(kIpfsCompanionExtensionId));
+  EXPECT_EQ(extensions::ExtensionManagement::InstallationMode::kRecommended,
+            extensions::ExtensionManagement::ParseInstallationMode("normal_installed"));
+  EXPECT_FALSE(extensions::ExtensionManagement::ParseInstallationMode("normal"));
+
+  // An installed node program, then policy switches IPFS off.
+  const base::FilePath program_dir =
+      g_zelko_browser_process->GetIpfsClientUpdater()->GetComponentDirectory();
+  ASSERT_TRUE(base::CreateDirectory(program_dir.Append("1.0")));
+  ASSERT_TRUE(base::WriteFile(program_dir.Append("1.0").Append("node"), "#!"));
+  std::unique_ptr<KeyedService> kept = ZelkoExtensionManagement::Build(profile_.get());
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(base::PathExists(program_dir));
+  kept->Shutdown();
+  profile_->GetTestingPrefService()->SetManagedPref(ipfs::kIpfsEnabledPref, base::Value(false));
+  std::unique_ptr<KeyedService> removing = ZelkoExtensionManagement::Build(profile_.get());
+  task_environment_.RunUntilIdle();
+  EXPECT_FALSE(base::PathExists(program_dir));
+  removing->Shutdown();
 }
 
 // Identity tokens through Rozido's authorization page, served from

@@ -1,6 +1,10 @@
 #include "browser/extensions/zelko_extension_management.h"
 
 #include "browser/extensions/zelko_extension_ids.h"
+#include "base/functional/bind.h"
+#include "browser/zelko_browser_process.h"
+#include "components/ipfs/ipfs_utils.h"
+#include "components/ipfs/zelko_ipfs_client_updater.h"
 #include "components/prefs/pref_service.h"
 #include "redoze/browser/extensions/extension_registry_factory.h"
 #include "redoze/browser/profiles/profile.h"
@@ -19,14 +23,35 @@ std::unique_ptr<KeyedService> ZelkoExtensionManagement::Build(content::BrowserCo
     return nullptr;
   }
   return std::make_unique<ZelkoExtensionManagement>(
-      registry, Profile::FromBrowserContext(context)->GetPrefs());
+      registry, extensions::ExtensionManagement::GetForBrowserContext(context),
+      Profile::FromBrowserContext(context)->GetPrefs(),
+      base::BindOnce(&ZelkoExtensionManagement::RemoveIpfsProgram));
+}
+
+// static
+void ZelkoExtensionManagement::RemoveIpfsProgram() {
+  if (g_zelko_browser_process) {
+    g_zelko_browser_process->GetIpfsClientUpdater()->Cleanup();
+  }
 }
 
 ZelkoExtensionManagement::ZelkoExtensionManagement(extensions::ExtensionRegistry* registry,
-                                                   PrefService* prefs)
+                                                   extensions::ExtensionManagement* management,
+                                                   PrefService* prefs,
+                                                   base::OnceClosure remove_ipfs_program)
     : registry_(registry), prefs_(prefs) {
   observation_.Observe(registry_);
   registry_->AddPolicyProvider(&policy_);
+  // The legacy wallet is treated as installed on the user's behalf, though
+  // no policy names it.
+  if (management) {
+    management->AccessById(kLegacyWalletExtensionId)->installation_mode =
+        extensions::ExtensionManagement::InstallationMode::kRecommended;
+  }
+  // A node program that policy forbids to run has no business on disk.
+  if (ipfs::IsIpfsDisabledByPolicy(prefs_) && remove_ipfs_program) {
+    std::move(remove_ipfs_program).Run();
+  }
 }
 
 ZelkoExtensionManagement::~ZelkoExtensionManagement() {

@@ -1,7 +1,9 @@
 // The product's part of a profile's extension management: it keeps
 // "zelko.ipfs_companion_enabled" in step with the IPFS companion extension
-// (true while it is loaded, false once it is unloaded for any reason), and
-// its policy keeps the core component extension installed.
+// (true while it is loaded, false once it is unloaded for any reason), its
+// policy keeps the core component extension installed, the legacy wallet
+// extension counts as a normal (policy-recommended) installation, and when
+// policy disables IPFS the node program's installed files are removed.
 //
 // A keyed service of each profile with an extension registry, made with
 // the profile; lives on the UI sequence.
@@ -11,9 +13,11 @@
 #include <memory>
 #include <string>
 
+#include "base/functional/callback.h"
 #include "base/scoped_observation.h"
 #include "base/sequence_checker.h"
 #include "components/keyed_service/core/keyed_service.h"
+#include "redoze/browser/extensions/extension_management.h"
 #include "redoze/browser/extensions/extension_registry.h"
 #include "redoze/browser/extensions/extension_registry_observer.h"
 
@@ -38,7 +42,11 @@ class ZelkoExtensionManagement : public KeyedService,
  public:
   static std::unique_ptr<KeyedService> Build(content::BrowserContext* context);
 
-  ZelkoExtensionManagement(extensions::ExtensionRegistry* registry, PrefService* prefs);
+  ZelkoExtensionManagement(extensions::ExtensionRegistry* registry,
+                           extensions::ExtensionManagement* management, PrefService* prefs,
+                           base::OnceClosure remove_ipfs_program);
+  // Removes the browser's IPFS node program component, when there is one.
+  static void RemoveIpfsProgram();
   ZelkoExtensionManagement(const ZelkoExtensionManagement&) = delete;
   ZelkoExtensionManagement& operator=(const ZelkoExtensionManagement&) = delete;
   ~ZelkoExtensionManagement() override;

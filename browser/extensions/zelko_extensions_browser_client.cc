@@ -1,6 +1,6 @@
 #include "browser/extensions/zelko_extensions_browser_client.h"
 
-#include "browser/extensions/api/settings_private/zelko_prefs_util.h"
+#include "browser/extensions/api/settings_private/talvex_prefs_util.h"
 #include "browser/extensions/zelko_extensions_api_provider.h"
 #include "browser/extensions/zelko_extensions_api_client.h"
 #include "browser/extensions/zelko_extensions_browser_api_provider.h"
@@ -31,8 +31,9 @@ ZelkoExtensionsClients::ZelkoExtensionsClients() {
   // 2. The browser side: the core functions came with the client.
   browser_.AddAPIProvider(std::make_unique<TalvexExtensionsBrowserAPIProvider>());
   extensions::ExtensionsBrowserClient::Set(&browser_);
-  // 3. The settings pages see the core layer's preference keys.
-  extensions::settings_private::ZelkoPrefsUtil::InstallFactory();
+  // 3. The settings pages see the core layer's preference keys and the
+  // product's.
+  extensions::settings_private::TalvexPrefsUtil::InstallFactory();
 }
 
 ZelkoExtensionsClients::~ZelkoExtensionsClients() {

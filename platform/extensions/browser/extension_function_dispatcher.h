@@ -74,6 +74,8 @@ class ExtensionFunctionDispatcher : public mojom::ExtensionFunctionDispatcher,
   // how many got it.
   size_t BroadcastEvent(const std::string& event_name, const base::Value::List& arguments);
 
+  base::WeakPtr<ExtensionFunctionDispatcher> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
+
  private:
   explicit ExtensionFunctionDispatcher(content::BrowserContext* context);
   static void OnResponse(RequestCallback callback, ExtensionFunction::ResponseType type,

@@ -1,6 +1,8 @@
 #include "redoze/browser/durezevi_content_browser_client.h"
 
 #include "base/functional/bind.h"
+#include "extensions/browser/api/web_request/web_request_api.h"
+#include "services/network/public/cpp/url_loader_factory_builder.h"
 #include "redoze/browser/durezevi_browser_main.h"
 #include "redoze/browser/durezevi_browser_main_extra_parts_profiles.h"
 
@@ -23,4 +25,10 @@ std::unique_ptr<DurezeviBrowserMainParts>
 DurezeviContentBrowserClient::CreateDurezeviBrowserMainParts(
     bool is_integration_test) {
   return std::make_unique<DurezeviBrowserMainParts>(is_integration_test);
+}
+
+void DurezeviContentBrowserClient::WillCreateBrowserProcessURLLoaderFactory(
+    content::BrowserContext* browser_context, network::URLLoaderFactoryBuilder& factory_builder) {
+  factory_builder.Append(base::BindOnce(&extensions::ProxyBrowserProcessURLLoaderFactory,
+                                        browser_context));
 }

@@ -18,6 +18,10 @@ class DurezeviContentBrowserClient : public content::ContentBrowserClient {
   // (which builds every keyed-service factory) as their first extra part.
   std::unique_ptr<content::BrowserMainParts> CreateBrowserMainParts(
       bool is_integration_test) override;
+  // The extension system's web request API sees the browser's own requests.
+  void WillCreateBrowserProcessURLLoaderFactory(
+      content::BrowserContext* browser_context,
+      network::URLLoaderFactoryBuilder& factory_builder) override;
 
  protected:
   // The main parts' class; the embedder's class when it has one.

@@ -124,7 +124,7 @@ scoped_refptr<network::SharedURLLoaderFactory> CreateFrameURLLoaderFactory(
   auto with_cookies = base::MakeRefCounted<CookieURLLoaderFactory>(
       partition->GetCookieManager()->GetWeakPtr(),
       base::BindRepeating(&CookieAccessForFrameRequest, frame->GetFrameTreeNodeId()),
-      partition->GetURLLoaderFactoryForBrowserProcess());
+      partition->GetNetworkURLLoaderFactory());
   // Internal pages are served by the browser itself, never by the network.
   auto with_internal_pages = base::MakeRefCounted<WebUIURLLoaderFactory>(
       frame->GetFrameTreeNodeId(), std::move(with_cookies));

@@ -15,6 +15,7 @@ BrowserContext::~BrowserContext() {
 StoragePartition* BrowserContext::GetDefaultStoragePartition() {
   if (!storage_partition_) {
     storage_partition_ = std::make_unique<StoragePartition>();
+    storage_partition_->set_browser_context(this);
   }
   return storage_partition_.get();
 }
@@ -32,6 +33,7 @@ StoragePartition* BrowserContext::GetStoragePartition(const StoragePartitionConf
     return nullptr;
   }
   auto partition = std::make_unique<StoragePartition>(config);
+  partition->set_browser_context(this);
   for (const auto& [host, ip] : GetDefaultStoragePartition()->host_resolver_rules()) {
     partition->AddHostResolverRule(host, ip);
   }

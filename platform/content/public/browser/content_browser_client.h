@@ -81,6 +81,13 @@ class ContentBrowserClient {
       std::optional<int64_t> navigation_id, network::URLLoaderFactoryBuilder& factory_builder,
       scoped_refptr<base::SequencedTaskRunner> navigation_response_task_runner) {}
 
+  // The embedder's chance to put proxies in front of the factory the
+  // browser process's own requests of `browser_context` use (its storage
+  // partition's GetURLLoaderFactoryForBrowserProcess); page loads never
+  // pass them. UI thread.
+  virtual void WillCreateBrowserProcessURLLoaderFactory(
+      BrowserContext* browser_context, network::URLLoaderFactoryBuilder& factory_builder) {}
+
   // The throttles of one resource load of a frame (its document loads and
   // its sub-resources), in the order they are asked at each step.
   // `wc_getter` yields the load's tab (or null once it is gone). Called once

@@ -8,12 +8,15 @@
 #include "base/location.h"
 #include "base/logging.h"
 #include "base/task/sequenced_task_runner.h"
+#include "content/public/browser/content_browser_client.h"
 #include "content/public/browser/cookie_manager.h"
 #include "content/public/browser/local_storage_control.h"
 #include "base/strings/string_split.h"
+#include "content/public/common/content_client.h"
 #include "content/public/common/content_switches.h"
 #include "services/network/loopback_websocket.h"
 #include "services/network/network_url_loader_factory.h"
+#include "services/network/public/cpp/url_loader_factory_builder.h"
 #include "url/gurl.h"
 
 namespace content {
@@ -54,6 +57,18 @@ LocalStorageControl* StoragePartition::GetLocalStorageControl() {
 
 scoped_refptr<network::SharedURLLoaderFactory>
 StoragePartition::GetURLLoaderFactoryForBrowserProcess() {
+  if (!browser_process_factory_) {
+    network::URLLoaderFactoryBuilder builder;
+    ContentClient* client = GetContentClient();
+    if (client && client->browser() && browser_context_) {
+      client->browser()->WillCreateBrowserProcessURLLoaderFactory(browser_context_, builder);
+    }
+    browser_process_factory_ = std::move(builder).Finish(GetNetworkURLLoaderFactory());
+  }
+  return browser_process_factory_;
+}
+
+scoped_refptr<network::SharedURLLoaderFactory> StoragePartition::GetNetworkURLLoaderFactory() {
   if (!factory_) {
     network::NetworkURLLoaderFactory::Options options;
     options.host_resolver_rules = host_resolver_rules_.ResolvedAddresses();
@@ -71,17 +86,20 @@ void StoragePartition::AddHostResolverRule(const std::string& host,
                                            const std::string& ip_literal) {
   host_resolver_rules_.MapToAddress(host, ip_literal);
   factory_ = nullptr;
+  browser_process_factory_ = nullptr;
 }
 
 void StoragePartition::SetRootCertificatesForTesting(std::string root_certificates_pem) {
   root_certificates_pem_ = std::move(root_certificates_pem);
   factory_ = nullptr;
+  browser_process_factory_ = nullptr;
 }
 
 void StoragePartition::AddHostCanonicalNameRule(const std::string& host,
                                                 const std::string& canonical_name) {
   host_resolver_rules_.MapToCanonicalName(host, canonical_name);
   factory_ = nullptr;
+  browser_process_factory_ = nullptr;
 }
 
 void StoragePartition::ResolveHost(

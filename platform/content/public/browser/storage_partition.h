@@ -27,6 +27,7 @@
 
 namespace content {
 
+class BrowserContext;
 class CookieManager;
 class LocalStorageControl;
 
@@ -45,9 +46,17 @@ class StoragePartition {
   // The partition's local storage.
   LocalStorageControl* GetLocalStorageControl();
 
-  // The network service's factory, made on first use. It carries no
-  // cookies: frames' factories put the partition's cookies over it.
+  // The factory of the browser process's own requests, made on first use:
+  // the network service's, behind the proxies the embedder puts in front
+  // (ContentBrowserClient::WillCreateBrowserProcessURLLoaderFactory). It
+  // carries no cookies.
   scoped_refptr<network::SharedURLLoaderFactory> GetURLLoaderFactoryForBrowserProcess();
+  // The network service's factory itself, which frames' factories are made
+  // over (they put the partition's cookies and their own proxies on it).
+  scoped_refptr<network::SharedURLLoaderFactory> GetNetworkURLLoaderFactory();
+
+  // Set by the browser context that owns the partition.
+  void set_browser_context(BrowserContext* browser_context) { browser_context_ = browser_context; }
 
   // Opens a WebSocket to the loopback interface (ws:// only).
   network::WebSocketFactory CreateWebSocketFactory();
@@ -76,6 +85,8 @@ class StoragePartition {
   network::HostResolverRules host_resolver_rules_;
   std::string root_certificates_pem_;
   scoped_refptr<network::SharedURLLoaderFactory> factory_;
+  scoped_refptr<network::SharedURLLoaderFactory> browser_process_factory_;
+  BrowserContext* browser_context_ = nullptr;
   std::unique_ptr<CookieManager> cookie_manager_;
   std::unique_ptr<LocalStorageControl> local_storage_control_;
 };

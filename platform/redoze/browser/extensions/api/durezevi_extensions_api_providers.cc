@@ -1,5 +1,6 @@
 #include "redoze/browser/extensions/api/durezevi_extensions_api_providers.h"
 
+#include "extensions/browser/api/web_request/web_request_api.h"
 #include "extensions/browser/extension_function_registry.h"
 #include "redoze/browser/extensions/api/identity/identity_api.h"
 #include "redoze/browser/extensions/api/settings_private/settings_private_api.h"
@@ -9,14 +10,16 @@ namespace extensions {
 void DurezeviExtensionsAPIProvider::AddAPIFeatures(FeatureProvider* provider) {
   AddSettingsPrivateAPIFeatures(provider);
   AddIdentityAPIFeatures(provider);
+  AddWebRequestAPIFeatures(provider);
 }
 
 void DurezeviExtensionsAPIProvider::AddPermissionFeatures(FeatureProvider* provider) {
   AddIdentityPermissionFeatures(provider);
+  AddWebRequestPermissionFeatures(provider);
 }
 
 bool DurezeviExtensionsAPIProvider::IsAPISchemaGenerated(std::string_view name) {
-  return name == "settingsPrivate" || name == "identity";
+  return name == "settingsPrivate" || name == "identity" || name == "webRequest";
 }
 
 std::string_view DurezeviExtensionsAPIProvider::GetAPISchema(std::string_view name) {
@@ -25,6 +28,9 @@ std::string_view DurezeviExtensionsAPIProvider::GetAPISchema(std::string_view na
   }
   if (name == "identity") {
     return IdentityAPISchema();
+  }
+  if (name == "webRequest") {
+    return WebRequestAPISchema();
   }
   return std::string_view();
 }

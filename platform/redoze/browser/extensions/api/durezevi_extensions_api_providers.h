@@ -1,6 +1,6 @@
 // The platform's own pair of extension API providers: the rows and schemas
-// of its namespaces (settingsPrivate, identity) on the common side, and
-// their functions on the browser side.
+// of its namespaces (settingsPrivate, identity, webRequest) on the common
+// side, and their functions on the browser side.
 #ifndef REDOZE_BROWSER_EXTENSIONS_API_DUREZEVI_EXTENSIONS_API_PROVIDERS_H_
 #define REDOZE_BROWSER_EXTENSIONS_API_DUREZEVI_EXTENSIONS_API_PROVIDERS_H_
 
