@@ -84,6 +84,14 @@ std::string_view BuiltInText(int message_id) {
       return "The recipient is on the list of sanctioned addresses.";
     case kTxNotUnapprovedMessageId:
       return "The transaction is no longer waiting for approval.";
+    case kWalletInsufficientBalanceMessageId:
+      return "The balance is too low for this amount and its fee.";
+    case kZCashUnresolvableUnifiedRecipientMessageId:
+      return "The unified address has no transparent receiver for this network.";
+    case kTxPendingTransactionMessageId:
+      return "An earlier transaction of this account is still unconfirmed.";
+    case kWalletAddressSearchTooLongMessageId:
+      return "No unused address was found within the search limit.";
     case kTxConfirmedNotificationTitleId:
       return "Transaction confirmed";
     case kTxErrorNotificationTitleId:

@@ -51,6 +51,11 @@ inline constexpr int kTxHardwareSignatureFailedMessageId = 58119;
 inline constexpr int kTxUnknownSenderMessageId = 58200;
 inline constexpr int kTxSanctionedRecipientMessageId = 58201;
 inline constexpr int kTxNotUnapprovedMessageId = 58202;
+// Bitcoin and Zcash sends.
+inline constexpr int kWalletInsufficientBalanceMessageId = 58310;
+inline constexpr int kZCashUnresolvableUnifiedRecipientMessageId = 58311;
+inline constexpr int kTxPendingTransactionMessageId = 58312;
+inline constexpr int kWalletAddressSearchTooLongMessageId = 58313;
 // Notifications of a transaction's outcome; "$1" is the sending address.
 inline constexpr int kTxConfirmedNotificationTitleId = 58210;
 inline constexpr int kTxErrorNotificationTitleId = 58211;
