@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/task/sequenced_task_runner.h"
+#include "browser/keyed_services/bitcoin_wallet_service_factory.h"
 #include "browser/keyed_services/json_rpc_service_factory.h"
 #include "browser/keyed_services/keyring_service_factory.h"
 #include "browser/talvex_wallet/wallet_notification_service.h"
@@ -34,9 +35,10 @@ std::unique_ptr<KeyedService> BuildTxService(content::BrowserContext* context) {
   // The preference-held records get their chain ids before the store copies
   // them (a no-op once done).
   talvex_wallet::AddChainIdToStoredTransactions(prefs);
+  // Null while Bitcoin is off: the coin then has no manager.
   return std::make_unique<talvex_wallet::TxService>(
       json_rpc, keyring, prefs, context->GetPath(),
-      base::SequencedTaskRunner::GetCurrentDefault());
+      base::SequencedTaskRunner::GetCurrentDefault(), GetBitcoinWalletServiceForContext(context));
 }
 
 void RegisterTxProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
@@ -45,6 +47,11 @@ void RegisterTxProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
 
 std::unique_ptr<KeyedService> BuildWalletNotificationService(content::BrowserContext* context) {
   return std::make_unique<WalletNotificationService>(GetTxServiceForContext(context), context);
+}
+
+// The chain services the managers call go after the transaction service.
+KeyedServiceBaseFactory* BitcoinWalletFactory() {
+  return ProductServiceFactory::GetInstance(BitcoinWalletServiceSpec());
 }
 
 KeyedServiceBaseFactory* NotificationDisplayFactory() {
@@ -64,7 +71,8 @@ void BindForContext(content::BrowserContext* context,
 const ProductServiceSpec& TxServiceSpec() {
   static const ProductServiceSpec spec{
       kTxServiceName, false, OffTheRecordRule::kRedirected, nullptr,
-      {"KeyringService", "JsonRpcService"}, {}, &BuildTxService, &RegisterTxProfilePrefs};
+      {"KeyringService", "JsonRpcService"}, {&BitcoinWalletFactory}, &BuildTxService,
+      &RegisterTxProfilePrefs};
   return spec;
 }
 

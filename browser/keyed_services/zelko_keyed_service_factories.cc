@@ -17,6 +17,7 @@
 #include "browser/ipfs/ipfs_service_factory.h"
 #include "components/ipfs/pin/ipfs_local_pin_service.h"
 #include "browser/keyed_services/ad_block_service_factories.h"
+#include "browser/keyed_services/bitcoin_wallet_service_factory.h"
 #include "browser/keyed_services/json_rpc_service_factory.h"
 #include "browser/keyed_services/keyring_service_factory.h"
 #include "browser/keyed_services/wallet_auth_service_factory.h"
@@ -211,7 +212,7 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {TxServiceSpec()},
       {WalletNotificationServiceSpec()},
       {ZelkoWalletServiceSpec()},
-      {{"BitcoinWalletService", false, R::kRedirected}, &talvex_wallet::features::kZelkoWalletBitcoinFeature},
+      {BitcoinWalletServiceSpec(), &talvex_wallet::features::kZelkoWalletBitcoinFeature},
       {{"ZCashWalletService", false, R::kRedirected}, &talvex_wallet::features::kZelkoWalletZCashFeature},
       {{"AcceleratorServiceFactory", false, R::kRedirected, nullptr, {}, {},
         &commands::BuildAcceleratorService, &commands::RegisterAcceleratorPrefs},

@@ -4,6 +4,7 @@
 
 #include "base/task/thread_pool.h"
 #include "components/talvex_wallet/browser/account_resolver.h"
+#include "components/talvex_wallet/browser/bitcoin/bitcoin_tx_manager.h"
 #include "components/talvex_wallet/browser/blockchain_registry.h"
 #include "components/talvex_wallet/browser/eth_tx_manager.h"
 #include "components/talvex_wallet/browser/fil_tx_manager.h"
@@ -62,7 +63,8 @@ std::string NoManagerMessage() { return GetWalletErrorMessage(kWalletMethodNotSu
 
 TxService::TxService(JsonRpcService* json_rpc_service, KeyringService* keyring_service,
                      PrefService* prefs, const base::FilePath& profile_path,
-                     scoped_refptr<base::SequencedTaskRunner> ui_task_runner)
+                     scoped_refptr<base::SequencedTaskRunner> ui_task_runner,
+                     BitcoinWalletService* bitcoin_wallet_service)
     : prefs_(prefs), json_rpc_service_(json_rpc_service), keyring_service_(keyring_service) {
   store_factory_ =
       base::MakeRefCounted<value_store::ValueStoreFactory>(profile_path.AppendASCII(kStorageBaseDir));
@@ -75,6 +77,11 @@ TxService::TxService(JsonRpcService* json_rpc_service, KeyringService* keyring_s
   tx_manager_map_[mojom::CoinType::kFil] =
       std::make_unique<FilTxManager>(this, json_rpc_service, keyring_service, prefs,
                                      delegate_.get(), account_resolver_.get());
+  if (bitcoin_wallet_service) {
+    tx_manager_map_[mojom::CoinType::kBtc] =
+        std::make_unique<BitcoinTxManager>(this, bitcoin_wallet_service, keyring_service, prefs,
+                                           delegate_.get(), account_resolver_.get());
+  }
 }
 
 TxService::~TxService() {

@@ -36,6 +36,7 @@ class ValueStoreFactory;
 namespace talvex_wallet {
 
 class AccountResolver;
+class BitcoinWalletService;
 class EthTxManager;
 class JsonRpcService;
 class KeyringService;
@@ -52,7 +53,8 @@ class TxService : public KeyedService,
 
   TxService(JsonRpcService* json_rpc_service, KeyringService* keyring_service, PrefService* prefs,
             const base::FilePath& profile_path,
-            scoped_refptr<base::SequencedTaskRunner> ui_task_runner);
+            scoped_refptr<base::SequencedTaskRunner> ui_task_runner,
+            BitcoinWalletService* bitcoin_wallet_service = nullptr);
   TxService(const TxService&) = delete;
   TxService& operator=(const TxService&) = delete;
   ~TxService() override;

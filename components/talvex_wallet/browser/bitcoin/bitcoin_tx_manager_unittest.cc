@@ -1,0 +1,206 @@
+// A Bitcoin send through the wallet's transaction service interface: the
+// record is built by the Bitcoin wallet service from the loopback
+// explorer's unspent outputs, approved (signed and posted), and confirmed
+// by the block tracker's next poll.
+#include "components/talvex_wallet/browser/bitcoin/bitcoin_tx_manager.h"
+
+#include <memory>
+#include <string>
+
+#include "base/files/scoped_temp_dir.h"
+#include "base/run_loop.h"
+#include "base/test/task_environment.h"
+#include "base/threading/platform_thread.h"
+#include "base/test/test_future.h"
+#include "components/prefs/testing_pref_service.h"
+#include "components/talvex_wallet/browser/asset_utils.h"
+#include "components/talvex_wallet/browser/bitcoin/bitcoin_block_tracker.h"
+#include "components/talvex_wallet/browser/bitcoin/bitcoin_explorer_fixture.h"
+#include "components/talvex_wallet/browser/bitcoin/bitcoin_wallet_service.h"
+#include "components/talvex_wallet/browser/json_rpc_service.h"
+#include "components/talvex_wallet/browser/keyring_service.h"
+#include "components/talvex_wallet/browser/network_utils.h"
+#include "components/talvex_wallet/browser/password_encryptor.h"
+#include "components/talvex_wallet/browser/tx_service.h"
+#include "components/talvex_wallet/browser/tx_storage_delegate.h"
+#include "components/talvex_wallet/browser/wallet_error_messages.h"
+#include "gtest/gtest.h"
+#include "mojo/public/cpp/bindings/remote.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "services/network/network_url_loader_factory.h"
+#include "url/url_util.h"
+
+namespace talvex_wallet {
+namespace {
+
+namespace mojom = zelko_wallet::mojom;
+using base::test::TestFuture;
+using mojom::TransactionStatus;
+
+constexpr char kMnemonic[] =
+    "abandon abandon abandon abandon abandon abandon abandon abandon abandon "
+    "abandon abandon about";
+constexpr char kRecipient[] = "bc1qw508d6qejxtdg4y5r3zarvary0c5xw7kv8f3t4";
+
+class BitcoinTxManagerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(temp_dir_.CreateUniqueTempDir());
+    // As the browser's page factory makes it; false when already added.
+    (void)url::AddStandardScheme("redoze");
+    server_.RegisterRequestHandler(
+        base::BindRepeating(&test::ExplorerFixture::Serve, base::Unretained(&explorer_)));
+    ASSERT_TRUE(server_.Start());
+    RegisterKeyringServiceProfilePrefs(prefs_.registry());
+    RegisterNetworkPrefs(prefs_.registry());
+    RegisterUserAssetPrefs(prefs_.registry());
+    RegisterTransactionPrefs(prefs_.registry());
+    RegisterKeyringServiceLocalStatePrefs(local_state_.registry());
+    auto network = mojom::NetworkInfo::New();
+    network->chain_id = "bitcoin_mainnet";
+    network->chain_name = "Bitcoin on loopback";
+    network->rpc_endpoints.push_back(server_.GetURL("/api/"));
+    network->symbol = "BTC";
+    network->decimals = 8;
+    network->coin = mojom::CoinType::kBtc;
+    AddCustomNetwork(&prefs_, *network);
+    keyring_ = std::make_unique<KeyringService>(&prefs_, &local_state_);
+    json_rpc_ = std::make_unique<JsonRpcService>(network::NetworkURLLoaderFactory::Create(),
+                                                 &prefs_, nullptr);
+    bitcoin_ = std::make_unique<BitcoinWalletService>(keyring_.get(), &prefs_,
+                                                      network::NetworkURLLoaderFactory::Create());
+    bitcoin_->SetDeterministicOrderForTesting(true);
+    tx_service_ = std::make_unique<TxService>(json_rpc_.get(), keyring_.get(), &prefs_,
+                                              temp_dir_.GetPath(),
+                                              base::SequencedTaskRunner::GetCurrentDefault(),
+                                              bitcoin_.get());
+    tx_service_->Bind(remote_.BindNewPipeAndPassReceiver());
+    while (!tx_service_->IsStorageLoaded()) base::RunLoop().RunUntilIdle();
+
+    TestFuture<bool> restored;
+    keyring_->RestoreWallet(kMnemonic, "a password", false, restored.GetCallback());
+    ASSERT_TRUE(restored.Get());
+    auto account = keyring_->AddAccountSync(mojom::KeyringId::kBitcoin84, "Bitcoin 1");
+    ASSERT_TRUE(account);
+    from_ = account->account_id.Clone();
+    keyring_->UpdateNextUnusedAddressForBitcoinAccount(*from_, 2, 1);
+  }
+
+  void TearDown() override {
+    remote_.reset();
+    tx_service_.reset();
+    bitcoin_.reset();
+    json_rpc_.reset();
+    keyring_->Shutdown();
+    keyring_.reset();
+    task_environment_.RunUntilIdle();
+    server_.ShutdownAndWaitUntilComplete();
+  }
+
+  mojom::TxDataUnionPtr Send(uint64_t amount) {
+    return mojom::TxDataUnion::NewBtcTxData(
+        mojom::BtcTxData::New(kRecipient, amount, false, 0, std::vector<mojom::BtcTxInputPtr>(),
+                              std::vector<mojom::BtcTxOutputPtr>()));
+  }
+  mojom::TransactionInfoPtr Info(const std::string& id) {
+    TestFuture<mojom::TransactionInfoPtr> info;
+    remote_->GetTransactionInfo(mojom::CoinType::kBtc, "bitcoin_mainnet", id, info.GetCallback());
+    return info.Take();
+  }
+
+  base::test::TaskEnvironment task_environment_{base::test::TaskEnvironment::MainThreadType::IO};
+  ScopedKeyringPbkdf2IterationsForTesting few_rounds_{310, 100};
+  base::ScopedTempDir temp_dir_;
+  test::ExplorerFixture explorer_;
+  net::test_server::EmbeddedTestServer server_;
+  TestingPrefServiceSimple prefs_;
+  TestingPrefServiceSimple local_state_;
+  std::unique_ptr<KeyringService> keyring_;
+  std::unique_ptr<JsonRpcService> json_rpc_;
+  std::unique_ptr<BitcoinWalletService> bitcoin_;
+  std::unique_ptr<TxService> tx_service_;
+  mojo::Remote<mojom::TxService> remote_;
+  mojom::AccountIdPtr from_;
+};
+
+TEST_F(BitcoinTxManagerTest, ASendIsBuiltApprovedPostedAndConfirmed) {
+  TestFuture<bool, const std::string&, const std::string&> added;
+  remote_->AddUnapprovedTransaction(Send(100000), "bitcoin_mainnet", from_.Clone(),
+                                    added.GetCallback());
+  ASSERT_TRUE(added.Get<0>()) << added.Get<2>();
+  const std::string id = added.Get<1>();
+  mojom::TransactionInfoPtr info = Info(id);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->tx_status, TransactionStatus::kUnapproved);
+  const auto& data = info->tx_data_union->get_btc_tx_data();
+  EXPECT_EQ(data->to, kRecipient);
+  EXPECT_EQ(data->fee, 12u * 141u);
+  ASSERT_EQ(data->inputs.size(), 1u);
+  EXPECT_EQ(data->inputs[0]->value, 150000u);
+  ASSERT_TRUE(info->origin_info);
+  EXPECT_EQ(info->origin_info->origin_spec, "redoze://wallet");
+
+  TestFuture<bool, mojom::ProviderErrorUnionPtr, const std::string&> approved;
+  remote_->ApproveTransaction(mojom::CoinType::kBtc, "bitcoin_mainnet", id,
+                              approved.GetCallback());
+  ASSERT_TRUE(approved.Get<0>()) << approved.Get<2>();
+  ASSERT_EQ(explorer_.Posted().size(), 1u);
+  info = Info(id);
+  // The first status pass runs right after the post.
+  task_environment_.RunUntilIdle();
+  for (int i = 0; i < 100 && Info(id)->tx_status != TransactionStatus::kConfirmed; ++i) {
+    base::RunLoop().RunUntilIdle();
+    base::PlatformThread::Sleep(base::Milliseconds(5));
+  }
+  info = Info(id);
+  EXPECT_EQ(info->tx_status, TransactionStatus::kConfirmed);
+  EXPECT_EQ(info->tx_hash, test::ExplorerFixture::kPostedTxid);
+  EXPECT_GT(info->confirmed_time, base::TimeDelta());
+  // The chain is watched while the pass ran.
+  EXPECT_TRUE(tx_service_->GetTxManager(mojom::CoinType::kBtc)
+                  ->block_tracker()
+                  .IsRunning("bitcoin_mainnet"));
+}
+
+TEST_F(BitcoinTxManagerTest, AChainOtherThanTheAccountsIsRefusedBeforeAnyRequest) {
+  TestFuture<bool, const std::string&, const std::string&> added;
+  remote_->AddUnapprovedTransaction(Send(1000), "bitcoin_testnet", from_.Clone(),
+                                    added.GetCallback());
+  EXPECT_FALSE(added.Get<0>());
+  EXPECT_EQ(added.Get<2>(), GetWalletErrorMessage(kWalletInternalErrorMessageId));
+  EXPECT_TRUE(explorer_.Seen().empty());
+
+  // Too much: the selector's message reaches the page.
+  TestFuture<bool, const std::string&, const std::string&> too_much;
+  remote_->AddUnapprovedTransaction(Send(10'000'000), "bitcoin_mainnet", from_.Clone(),
+                                    too_much.GetCallback());
+  EXPECT_FALSE(too_much.Get<0>());
+  EXPECT_EQ(too_much.Get<2>(), GetWalletErrorMessage(kWalletInsufficientBalanceMessageId));
+}
+
+TEST_F(BitcoinTxManagerTest, TheTrackerTellsOnlyOfChangedHeights) {
+  struct Recorder : BitcoinBlockTracker::Observer {
+    void OnHeightChanged(const std::string& chain_id, uint32_t height) override {
+      heights.push_back(height);
+    }
+    std::vector<uint32_t> heights;
+  } recorder;
+  BitcoinBlockTracker tracker(&bitcoin_->bitcoin_rpc());
+  tracker.AddObserver(&recorder);
+  for (int i = 0; i < 2; ++i) {
+    tracker.PollChainHeight("bitcoin_mainnet");
+    for (int j = 0; j < 50 && recorder.heights.size() < 1; ++j) {
+      base::RunLoop().RunUntilIdle();
+      base::PlatformThread::Sleep(base::Milliseconds(5));
+    }
+  }
+  for (int j = 0; j < 20; ++j) {
+    base::RunLoop().RunUntilIdle();
+    base::PlatformThread::Sleep(base::Milliseconds(5));
+  }
+  EXPECT_EQ(recorder.heights, std::vector<uint32_t>{840000});
+  tracker.RemoveObserver(&recorder);
+}
+
+}  // namespace
+}  // namespace talvex_wallet
