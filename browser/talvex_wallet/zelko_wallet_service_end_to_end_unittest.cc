@@ -3,6 +3,7 @@
 // wallet page through the frame's interface broker, answering for the tab
 // a window shows a loopback site in.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "browser/ui/zelko_browser_embedder.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/zelko_content_browser_client.h"
+#include "components/prefs/pref_registry.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
@@ -38,7 +40,9 @@
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
+#include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "redoze/browser/prefs/browser_prefs.h"
+#include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "redoze/browser/test/base/testing_profile.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_embedder.h"
@@ -256,6 +260,102 @@ TEST_F(ZelkoWalletServiceEndToEndTest, ARequestWaitsUntilTheWalletPageAnswersIt)
   ASSERT_TRUE(answer.Get<1>().is_string());
   EXPECT_EQ(answer.Get<1>().GetString(),
             *keyring()->GetEncryptionPublicKeyByDefaultKeyring(*FirstAccount(mojom::CoinType::kEth)));
+}
+
+}  // namespace
+}  // namespace zelko
+
+namespace zelko {
+namespace {
+
+// A value of `value`'s type that differs from it.
+base::Value OtherValueLike(const base::Value& value) {
+  switch (value.type()) {
+    case base::Value::Type::BOOLEAN:
+      return base::Value(!value.GetBool());
+    case base::Value::Type::INTEGER:
+      return base::Value(value.GetInt() + 7);
+    case base::Value::Type::DOUBLE:
+      return base::Value(value.GetDouble() + 7);
+    case base::Value::Type::STRING:
+      return base::Value(value.GetString() + "7");
+    case base::Value::Type::DICT:
+      return base::Value(value.GetDict().Clone().Set("left-over", 7));
+    case base::Value::Type::LIST: {
+      base::Value::List list;
+      list.Append(7);
+      return base::Value(std::move(list));
+    }
+    default:
+      return base::Value();
+  }
+}
+
+// A reset leaves no wallet data behind: every wallet preference of the
+// profile written, then the wallet page resets, and only the browser-wide
+// choices the user made outside the wallet keep their values.
+TEST_F(ZelkoWalletServiceEndToEndTest, AResetClearsEveryWalletStoreAndPreference) {
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  ShowDappInTheWindow();
+  mojo::Remote<mojom::ZelkoWalletService> page = OpenHubFrom(GURL("redoze://wallet/"));
+  const url::Origin dapp = url::Origin::Create(DappUrl());
+  const std::string account = FirstAccount(mojom::CoinType::kEth)->address;
+  ASSERT_TRUE(ZelkoWalletPermissionContext::GrantPermission(mojom::CoinType::kEth,
+                                                            profile_.get(), dapp, account));
+  const url::Origin wallet_origin = url::Origin::Create(GURL("redoze://wallet"));
+  content::LocalStorageControl* storage =
+      profile_->GetDefaultStoragePartition()->GetLocalStorageControl();
+  ASSERT_TRUE(storage
+                  ->BindStorageArea(content::StorageKey::CreateFirstParty(wallet_origin))
+                  ->Put("persist:root", "{}"));
+
+  PrefService* prefs = profile_->GetPrefs();
+  std::vector<std::string> wallet_keys;
+  for (const auto& [key, default_value] : prefs->registry()->defaults()) {
+    if (key.starts_with("zelko.wallet.") || key.starts_with("talvex.wallet.")) {
+      wallet_keys.push_back(key);
+    }
+  }
+  ASSERT_GT(wallet_keys.size(), 40u);
+  for (const std::string& key : wallet_keys) {
+    const PrefService::Preference* pref = prefs->FindPreference(key);
+    if (pref->IsUserModifiable()) {
+      prefs->Set(key, OtherValueLike(*pref->GetValue()));
+    }
+  }
+
+  page->Reset();
+  page.FlushForTesting();
+  task_environment_.RunUntilIdle();
+
+  const std::set<std::string> kept = {
+      // Choices about the browser rather than the wallet's data.
+      "zelko.wallet.default_wallet2", "zelko.wallet.default_solana_wallet",
+      "zelko.wallet.private_windows_enabled", "zelko.wallet.show_wallet_icon_on_toolbar",
+      // Entries filed under other product accounts: the account's unlink
+      // removes them, not a reset of this wallet.
+      "talvex.wallet.keyrings",
+      // Markers of formats the stores are in: a new wallet is written in
+      // the current ones.
+      "zelko.wallet.pref_version", "zelko.wallet.keyring_encryption_keys_migrated",
+      "talvex.wallet.account_metas_migrated", "zelko.wallet.transactions_db_format_migrated",
+      "zelko.wallet.user.assets.default_hidden_networks_version"};
+  std::vector<std::string> left;
+  for (const std::string& key : wallet_keys) {
+    if (!kept.contains(key) && prefs->FindPreference(key)->HasUserSetting()) {
+      left.push_back(key);
+    }
+  }
+  EXPECT_EQ(left, std::vector<std::string>());
+  for (const std::string& key : kept) {
+    EXPECT_TRUE(prefs->FindPreference(key)->HasUserSetting()) << key;
+  }
+  EXPECT_FALSE(keyring()->IsWalletCreatedSync());
+  bool has_permission = true;
+  ASSERT_TRUE(ZelkoWalletPermissionContext::HasPermission(mojom::CoinType::kEth, profile_.get(),
+                                                          dapp, account, &has_permission));
+  EXPECT_FALSE(has_permission);
+  EXPECT_FALSE(storage->FindStorageArea(content::StorageKey::CreateFirstParty(wallet_origin)));
 }
 
 }  // namespace

@@ -73,8 +73,23 @@ void ClearZelkoWalletServicePrefs(PrefService* prefs) {
        {kUserAssetsList, "zelko.wallet.default_base_currency",
         "zelko.wallet.default_base_cryptocurrency", kEthAllowancesCache, kLastDiscoveredAssetsAt,
         kUserPinData, kAutoPinEnabled, kNftDiscoveryEnabled, kP3AActiveWallets,
-        kLastTransactionSentTimeDict, "zelko.wallet.transaction_simulation_opt_in_status"}) {
+        kLastTransactionSentTimeDict, "zelko.wallet.transaction_simulation_opt_in_status",
+        kShouldShowWalletSuggestionBadge, kObsoleteUserAssets,
+        "zelko.wallet.solana_transactions.v0_support_migrated", "zelko.wallet.selected_coin"}) {
     prefs->ClearPref(key);
+  }
+  for (const char* flag : kObsoleteFlags) {
+    prefs->ClearPref(flag);
+  }
+  // The legacy wallet's sealed seed and the start-up's opt-in are wallet
+  // data too; they are registered by the start-up, so only where it ran.
+  for (const char* key :
+       {"zelko.wallet.aes_256_gcm_siv_nonce", "zelko.wallet.aes_256_gcm_siv_nonce_unreadable",
+        "zelko.wallet.encrypted_seed", "zelko.wallet.encrypted_seed_unreadable",
+        "zelko.wallet.opted_in"}) {
+    if (prefs->FindPreference(key)) {
+      prefs->ClearPref(key);
+    }
   }
 }
 
