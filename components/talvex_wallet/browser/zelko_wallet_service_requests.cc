@@ -5,6 +5,7 @@
 #include "base/logging.h"
 #include "base/strings/string_util.h"
 #include "components/talvex_wallet/browser/asset_utils.h"
+#include "components/talvex_wallet/browser/blockchain_registry.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
 #include "components/talvex_wallet/browser/wallet_settings.h"
@@ -236,13 +237,29 @@ void ZelkoWalletService::AddSuggestTokenRequest(mojom::AddSuggestTokenRequestPtr
            kWalletTooManyRequestsMessageId);
     return;
   }
-  // A token the user keeps already is shown as stored.
+  // A token the user keeps already is shown as stored; else as the
+  // registry knows it.
+  bool found = false;
   for (auto& asset : GetAllUserAssetsSync()) {
     if (asset->coin == mojom::CoinType::kEth &&
         base::EqualsCaseInsensitiveASCII(asset->chain_id, request->token->chain_id) &&
         base::EqualsCaseInsensitiveASCII(asset->contract_address, key)) {
       request->token = std::move(asset);
+      found = true;
       break;
+    }
+  }
+  BlockchainRegistry* registry = BlockchainRegistry::GetInstance();
+  if (!found) {
+    if (mojom::BlockchainTokenPtr known = registry->GetTokenByAddress(
+            request->token->chain_id, request->token->coin, key)) {
+      request->token = std::move(known);
+    }
+  }
+  if (request->token->coingecko_id.empty()) {
+    if (std::optional<std::string> id = registry->GetCoingeckoId(
+            request->token->chain_id, request->token->contract_address)) {
+      request->token->coingecko_id = *id;
     }
   }
   add_suggest_token_requests_[key] = std::move(request);

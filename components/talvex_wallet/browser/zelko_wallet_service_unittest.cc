@@ -13,6 +13,8 @@
 #include "components/prefs/testing_pref_service.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 #include "components/talvex_wallet/browser/asset_utils.h"
+#include "components/talvex_wallet/browser/blockchain_list_parser.h"
+#include "components/talvex_wallet/browser/blockchain_registry.h"
 #include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/wallet_prefs.h"
 #include "components/talvex_wallet/browser/wallet_settings.h"
@@ -280,6 +282,29 @@ TEST_F(ZelkoWalletServiceTest, WatchAssetRequestsByContractAddress) {
   ASSERT_EQ(answers.size(), 3u);
   EXPECT_EQ(answers[2].id, base::Value(1));
   EXPECT_EQ(ErrorCode(answers[2]), 4001);
+}
+
+// The page's description of a token gives way to what the registry knows,
+// and the market id is filled in.
+TEST_F(ZelkoWalletServiceTest, WatchAssetRequestsShowTheRegistrysToken) {
+  ParsedLists lists;
+  auto known = TokenRequest("0xKnown")->token.Clone();
+  known->name = "Known Token";
+  known->symbol = "KNW";
+  lists.token_lists[GetTokenListKey(mojom::CoinType::kEth, "0x1")].push_back(known.Clone());
+  lists.coingecko_ids[{"0x1", "0xother"}] = "other-coin";
+  BlockchainRegistry::GetInstance()->UpdateParsedLists(std::move(lists));
+
+  std::vector<PageAnswer> answers;
+  service_->AddSuggestTokenRequest(TokenRequest("0xKnown"), RecordPage(&answers), base::Value(1));
+  service_->AddSuggestTokenRequest(TokenRequest("0xOther"), RecordPage(&answers), base::Value(2));
+  base::test::TestFuture<std::vector<mojom::AddSuggestTokenRequestPtr>> pending;
+  remote_->GetPendingAddSuggestTokenRequests(pending.GetCallback());
+  ASSERT_EQ(pending.Get().size(), 2u);
+  EXPECT_EQ(pending.Get()[0]->token->name, "Known Token");
+  EXPECT_EQ(pending.Get()[1]->token->name, "Token");
+  EXPECT_EQ(pending.Get()[1]->token->coingecko_id, "other-coin");
+  BlockchainRegistry::GetInstance()->UpdateParsedLists(ParsedLists());
 }
 
 TEST_F(ZelkoWalletServiceTest, ApprovingAWatchAssetRequestStoresTheToken) {
