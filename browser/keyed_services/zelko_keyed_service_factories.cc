@@ -240,7 +240,7 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       // The wallet's NFT pins on the local node.
       {{ipfs::kIpfsLocalPinServiceName, false, R::kNone, nullptr, {ipfs::kIpfsServiceName}, {},
         &ipfs::IpfsLocalPinServiceFactory::BuildServiceInstance}},
-      {{"ZelkoWalletIpfsService", false, R::kRedirected}},
+      {ZelkoWalletIpfsServiceSpec()},
       {{"ZelkoWalletAutoPinService", false, R::kRedirected}},
       {{"ZelkoWalletPinService", false, R::kRedirected}},
       // Made with the profile's first tab (the tab helper asks for it):

@@ -9,6 +9,7 @@
 #include "browser/keyed_services/wallet_auth_service_factory.h"
 #include "browser/profiles/zelko_profile_util.h"
 #include "browser/talvex_wallet/zelko_wallet_service_delegate_impl.h"
+#include "components/talvex_wallet/browser/zelko_wallet_ipfs_service.h"
 #include "components/talvex_wallet/browser/zelko_wallet_service.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/render_frame_host.h"
@@ -44,6 +45,16 @@ std::unique_ptr<KeyedService> BuildZelkoWalletService(content::BrowserContext* c
       profile->IsOffTheRecord());
 }
 
+constexpr char kZelkoWalletIpfsServiceName[] = "ZelkoWalletIpfsService";
+
+std::unique_ptr<KeyedService> BuildZelkoWalletIpfsService(content::BrowserContext* context) {
+  Profile* profile = Profile::FromBrowserContext(context);
+  if (!profile || !IsWalletAllowedForProfile(profile)) {
+    return nullptr;
+  }
+  return std::make_unique<talvex_wallet::ZelkoWalletIpfsService>(profile->GetPrefs());
+}
+
 bool IsWalletPage(const GURL& url) {
   return url.SchemeIs("redoze") &&
          (url.host() == "wallet" || url.host() == "wallet-panel.top-chrome");
@@ -56,6 +67,13 @@ const ProductServiceSpec& ZelkoWalletServiceSpec() {
       kZelkoWalletServiceName, false, OffTheRecordRule::kOwnInstance, nullptr,
       {"KeyringService", "JsonRpcService", "TxService"}, {&TalvexWalletAuthServiceFactory},
       &BuildZelkoWalletService};
+  return spec;
+}
+
+const ProductServiceSpec& ZelkoWalletIpfsServiceSpec() {
+  static const ProductServiceSpec spec{kZelkoWalletIpfsServiceName, false,
+                                       OffTheRecordRule::kRedirected, nullptr, {}, {},
+                                       &BuildZelkoWalletIpfsService};
   return spec;
 }
 
@@ -84,6 +102,22 @@ void BindZelkoWalletServiceForFrame(
     return;
   }
   BindZelkoWalletServiceForContext(frame->GetBrowserContext(), std::move(receiver));
+}
+
+void BindZelkoWalletIpfsServiceForFrame(
+    content::RenderFrameHost* frame,
+    mojo::PendingReceiver<zelko_wallet::mojom::IpfsService> receiver) {
+  if (!frame || !frame->IsInPrimaryMainFrame() ||
+      !IsWalletPage(frame->GetLastCommittedURL())) {
+    return;
+  }
+  ProductServiceFactory::GetInstance(ZelkoWalletIpfsServiceSpec());
+  // Every service this factory makes is a ZelkoWalletIpfsService.
+  if (auto* service = static_cast<talvex_wallet::ZelkoWalletIpfsService*>(
+          ProductServiceFactory::GetServiceForContext(kZelkoWalletIpfsServiceName,
+                                                      frame->GetBrowserContext()))) {
+    service->Bind(std::move(receiver));
+  }
 }
 
 }  // namespace zelko

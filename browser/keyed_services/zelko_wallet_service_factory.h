@@ -21,8 +21,10 @@ class ZelkoWalletService;
 
 namespace zelko {
 
-// The description start-up builds the "ZelkoWalletService" factory from.
+// The descriptions start-up builds the "ZelkoWalletService" and
+// "ZelkoWalletIpfsService" factories from.
 const ProductServiceSpec& ZelkoWalletServiceSpec();
+const ProductServiceSpec& ZelkoWalletIpfsServiceSpec();
 
 // The context's hub, made on first request; null where the wallet is not
 // allowed (policy, a private profile without the private-window setting,
@@ -41,6 +43,10 @@ void BindZelkoWalletServiceForContext(
 void BindZelkoWalletServiceForFrame(
     content::RenderFrameHost* frame,
     mojo::PendingReceiver<zelko_wallet::mojom::ZelkoWalletService> receiver);
+// The same for the wallet pages' IPFS gateways.
+void BindZelkoWalletIpfsServiceForFrame(
+    content::RenderFrameHost* frame,
+    mojo::PendingReceiver<zelko_wallet::mojom::IpfsService> receiver);
 
 }  // namespace zelko
 

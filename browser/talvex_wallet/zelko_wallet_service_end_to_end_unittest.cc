@@ -173,6 +173,21 @@ TEST_F(ZelkoWalletServiceEndToEndTest, OnlyTheWalletPagesReachTheHub) {
   EXPECT_FALSE(GetZelkoWalletServiceForContext(profile_->GetPrimaryOTRProfile(true)));
 }
 
+// The wallet page's gateways are the profile's.
+TEST_F(ZelkoWalletServiceEndToEndTest, TheWalletPageSetsTheProfilesNftGateway) {
+  auto contents =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  contents->GetPrimaryMainFrame()->DidCommitNavigation(GURL("redoze://wallet/nfts"));
+  mojo::Remote<mojom::IpfsService> ipfs;
+  contents->GetPrimaryMainFrame()->GetInterface(mojom::IpfsService::Name_,
+                                                ipfs.BindNewPipeAndPassReceiver().PassPipe());
+  base::test::TestFuture<bool> set;
+  ipfs->SetNFTGateway("https://nft.gateway.test/", set.GetCallback());
+  ASSERT_TRUE(set.Get());
+  EXPECT_EQ(profile_->GetPrefs()->GetString("zelko.ipfs.public_nft_gateway_address"),
+            "https://nft.gateway.test/");
+}
+
 // The wallet page asks about the tab the window shows: its origin, the
 // accounts the site may see, and the network selected for it.
 TEST_F(ZelkoWalletServiceEndToEndTest, TheWalletPageAsksAboutTheActiveTab) {
