@@ -4,6 +4,8 @@
 #include "browser/extensions/zelko_component_loader.h"
 #include "browser/mac/sparkle_glue.h"
 #include "browser/mac/updater_periodic_tasks.h"
+#include "browser/mac/zelko_app_controller.h"
+#include "redoze/browser/ui/cocoa/main_menu_builder.h"
 #include "base/command_line.h"
 #include "base/feature_list.h"
 #include "browser/startup_step.h"
@@ -35,6 +37,7 @@ std::unique_ptr<BrowserProcessImpl> ZelkoBrowserMainParts::CreateBrowserProcess(
 
 void ZelkoBrowserMainParts::PreCreateMainMessageLoop() {
   DurezeviBrowserMainParts::PreCreateMainMessageLoop();
+  zelko_app::ZelkoAppController::Install();
   if (zelko_update::SparkleGlue* glue = zelko_update::SparkleGlue::SharedSparkleGlue()) {
     glue->RegisterWithSparkle();
     ZELKO_STARTUP_STEP("registered with the update framework");
@@ -76,6 +79,7 @@ void ZelkoBrowserMainParts::PostBrowserStart() {
   // the embedder for the product's parts.
   content::WebUIControllerFactory::RegisterFactory(RedozeWebUIControllerFactory::GetInstance());
   views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
+  durezevi::InstallMainMenu();
   if (ProfileManager* profiles = g_browser_process->profile_manager()) {
     if (Profile* profile = profiles->GetLastUsedProfile()) {
       // The legacy wallet extension comes back for a profile that uses it.

@@ -18,9 +18,9 @@ class ZelkoBrowserMainParts : public DurezeviBrowserMainParts {
   using DurezeviBrowserMainParts::DurezeviBrowserMainParts;
   ~ZelkoBrowserMainParts() override;
 
-  // After the platform's step: registers with the update framework (which
-  // does nothing when updates are off) and gives the periodic updater task
-  // the product's body.
+  // After the platform's step: the product's application controller,
+  // registration with the update framework (which does nothing when updates
+  // are off) and the product's body of the periodic updater task.
   void PreCreateMainMessageLoop() override;
   int PreMainMessageLoopRun() override;
   // After the platform's step, the switch "disable-sync" follows the sync

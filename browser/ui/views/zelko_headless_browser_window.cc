@@ -1,6 +1,10 @@
 #include "browser/ui/views/zelko_headless_browser_window.h"
 
 #include "base/logging.h"
+#include "base/strings/utf_string_conversions.h"
+#include "browser/ui/browser_commands.h"
+#include "redoze/browser/ui/location_bar.h"
+#include "url/gurl.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_command_controller.h"
@@ -70,6 +74,26 @@ void ZelkoHeadlessBrowserWindow::OnShortcutsChanged(const commands::Accelerators
                                          views::FocusManager::AcceleratorPriority::kNormal, this);
       commands_by_accelerator_[accelerator] = command_id;
     }
+  }
+}
+
+namespace {
+
+GURL AddressIn(const LocationBar& location_bar) {
+  const GURL url(base::UTF16ToUTF8(location_bar.GetText()));
+  return url.is_valid() && url.SchemeIsHTTPOrHTTPS() ? url : GURL();
+}
+
+}  // namespace
+
+bool ZelkoHeadlessBrowserWindow::HasSelectedURL() const {
+  return AddressIn(location_bar()).is_valid();
+}
+
+void ZelkoHeadlessBrowserWindow::CleanAndCopySelectedURL() {
+  const GURL url = AddressIn(location_bar());
+  if (url.is_valid()) {
+    zelko::CopySanitizedURL(browser(), url);
   }
 }
 

@@ -37,6 +37,11 @@ class ZelkoHeadlessBrowserWindow : public HeadlessBrowserWindow,
   void Close() override;
   views::Widget* GetWidget() override { return widget_.get(); }
   std::optional<ui::Accelerator> GetAcceleratorForCommandId(int command_id) const override;
+  // The location bar holds a web address that can be copied (the page's,
+  // or one the user typed).
+  bool HasSelectedURL() const override;
+  // Copies that address to the clipboard, cleaned of tracking parameters.
+  void CleanAndCopySelectedURL() override;
   // Shown while the window is: the text is logged and kept.
   bool ShowZelkoHelpBubbleView(const std::string& text) override;
   const std::string& last_help_bubble_text() const { return last_help_bubble_text_; }

@@ -34,6 +34,11 @@ inline constexpr int IDC_PROFILE_MENU_IN_APP_MENU = 35039;
 inline constexpr int IDC_OPEN_GUEST_PROFILE = 35356;
 inline constexpr int IDC_ADD_NEW_PROFILE = 35357;
 inline constexpr int IDC_EDIT_MENU = 36004;
+// The Edit menu's items.
+inline constexpr int IDC_CUT = 50140;
+inline constexpr int IDC_COPY = 50150;
+inline constexpr int IDC_PASTE = 50160;
+inline constexpr int IDC_SELECT_ALL = 50180;
 inline constexpr int IDC_FIND = 37000;
 inline constexpr int IDC_SAVE_AND_SHARE_MENU = 37300;
 inline constexpr int IDC_ZOOM_MENU = 38000;

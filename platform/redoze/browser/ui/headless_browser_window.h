@@ -61,6 +61,7 @@ class HeadlessBrowserWindow : public BrowserWindow {
 
  protected:
   Browser* browser() const { return browser_; }
+  const LocationBar& location_bar() const { return location_bar_; }
 
  private:
   Browser* const browser_;
