@@ -98,6 +98,8 @@ std::string_view BuiltInText(int message_id) {
       return "Transaction failed";
     case kTxDroppedNotificationTitleId:
       return "Transaction dropped";
+    case kTxInvalidSolanaDataMessageId:
+      return "The Solana transaction data is not valid.";
     case kTxNotificationBodyId:
       return "A transaction from $1 has finished.";
   }

@@ -56,6 +56,7 @@ inline constexpr int kWalletInsufficientBalanceMessageId = 58310;
 inline constexpr int kZCashUnresolvableUnifiedRecipientMessageId = 58311;
 inline constexpr int kTxPendingTransactionMessageId = 58312;
 inline constexpr int kWalletAddressSearchTooLongMessageId = 58313;
+inline constexpr int kTxInvalidSolanaDataMessageId = 58203;
 // Notifications of a transaction's outcome; "$1" is the sending address.
 inline constexpr int kTxConfirmedNotificationTitleId = 58210;
 inline constexpr int kTxErrorNotificationTitleId = 58211;

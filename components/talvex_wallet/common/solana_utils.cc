@@ -1,5 +1,9 @@
 #include "components/talvex_wallet/common/solana_utils.h"
 
+#include <algorithm>
+
+#include "components/talvex_wallet/common/base58.h"
+
 namespace talvex_wallet {
 
 namespace {
@@ -76,6 +80,21 @@ std::optional<uint8_t> ReadStringEncodedUint8(const base::Value::Dict& dict,
   const auto value = ParseUnsigned(*text);
   if (!value || *value > 255) return std::nullopt;
   return static_cast<uint8_t>(*value);
+}
+
+std::optional<uint64_t> ReadStringEncodedUint64(const base::Value::Dict& dict,
+                                                std::string_view key) {
+  const std::string* text = dict.FindString(key);
+  if (!text) return std::nullopt;
+  return ParseUnsigned(*text);
+}
+
+std::optional<std::array<uint8_t, 32>> DecodeBase58PublicKey(std::string_view text) {
+  std::optional<std::vector<uint8_t>> bytes = DecodeBase58(text, 32);
+  if (!bytes || bytes->size() != 32) return std::nullopt;
+  std::array<uint8_t, 32> key;
+  std::copy(bytes->begin(), bytes->end(), key.begin());
+  return key;
 }
 
 bool IsValidCommitmentString(std::string_view commitment) {

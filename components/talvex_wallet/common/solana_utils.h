@@ -5,6 +5,7 @@
 #ifndef COMPONENTS_TALVEX_WALLET_COMMON_SOLANA_UTILS_H_
 #define COMPONENTS_TALVEX_WALLET_COMMON_SOLANA_UTILS_H_
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -27,6 +28,13 @@ std::optional<std::vector<uint8_t>> DecodeCompactU16(
 
 std::optional<uint8_t> ReadStringEncodedUint8(const base::Value::Dict& dict,
                                               std::string_view key);
+// The member as a decimal text of an unsigned 64-bit number; none when it
+// is missing, not text or not such a number.
+std::optional<uint64_t> ReadStringEncodedUint64(const base::Value::Dict& dict,
+                                                std::string_view key);
+
+// A base58 text of exactly 32 bytes (a key, program id or blockhash).
+std::optional<std::array<uint8_t, 32>> DecodeBase58PublicKey(std::string_view text);
 
 bool IsValidCommitmentString(std::string_view commitment);
 bool IsValidEncodingString(std::string_view encoding);

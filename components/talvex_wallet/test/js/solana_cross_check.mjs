@@ -1,0 +1,64 @@
+// Builds, serializes and signs Solana messages with @solana/web3.js for the
+// wallet's byte-identity tests. Reads one JSON request (file path in
+// argv[2]) {mnemonic, cases: [...]} and prints one JSON reply: per case the
+// message and the transaction signed by the phrase's first Solana account,
+// both as hexadecimal.
+//   legacy case: {kind: "legacy", blockhash, instructions}
+//   v0 case:     {kind: "v0", blockhash, instructions, tables: [{key, addresses}]}
+// An instruction is {programId, keys: [{pubkey, isSigner, isWritable}], data (hex)}.
+import { readFileSync } from 'node:fs';
+import { Mnemonic } from 'ethers';
+import {
+  AddressLookupTableAccount, Keypair, PublicKey, TransactionInstruction, TransactionMessage,
+  VersionedTransaction,
+} from '@solana/web3.js';
+import { hmac } from '@noble/hashes/hmac.js';
+import { sha512 } from '@noble/hashes/sha2.js';
+
+const { mnemonic, cases } = JSON.parse(readFileSync(process.argv[2], 'utf8'));
+const seedBytes = Buffer.from(Mnemonic.fromPhrase(mnemonic).computeSeed().slice(2), 'hex');
+
+// SLIP-10 for ed25519: every step hardened.
+function slip10(path) {
+  let digest = hmac(sha512, new TextEncoder().encode('ed25519 seed'), seedBytes);
+  for (const step of path) {
+    const data = Buffer.alloc(37);
+    Buffer.from(digest.slice(0, 32)).copy(data, 1);
+    data.writeUInt32BE((step | 0x80000000) >>> 0, 33);
+    digest = hmac(sha512, digest.slice(32), data);
+  }
+  return digest.slice(0, 32);
+}
+const payer = Keypair.fromSeed(slip10([44, 501, 0, 0]));
+
+const instruction = (ix) => new TransactionInstruction({
+  programId: new PublicKey(ix.programId),
+  keys: ix.keys.map((k) => ({ pubkey: new PublicKey(k.pubkey), isSigner: k.isSigner,
+                               isWritable: k.isWritable })),
+  data: Buffer.from(ix.data, 'hex'),
+});
+
+const results = cases.map((c) => {
+  try {
+    const message = new TransactionMessage({
+      payerKey: payer.publicKey, recentBlockhash: c.blockhash,
+      instructions: c.instructions.map(instruction),
+    });
+    const compiled = c.kind === 'v0'
+      ? message.compileToV0Message((c.tables || []).map((t) => new AddressLookupTableAccount({
+          key: new PublicKey(t.key),
+          state: { deactivationSlot: BigInt('18446744073709551615'), lastExtendedSlot: 0,
+                   lastExtendedSlotStartIndex: 0, authority: undefined,
+                   addresses: t.addresses.map((a) => new PublicKey(a)) },
+        })))
+      : message.compileToLegacyMessage();
+    const tx = new VersionedTransaction(compiled);
+    tx.sign([payer]);
+    return { payer: payer.publicKey.toBase58(),
+             message: Buffer.from(compiled.serialize()).toString('hex'),
+             transaction: Buffer.from(tx.serialize()).toString('hex') };
+  } catch (e) {
+    return { error: String(e) };
+  }
+});
+process.stdout.write(JSON.stringify(results));
