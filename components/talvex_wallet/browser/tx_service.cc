@@ -9,6 +9,7 @@
 #include "components/talvex_wallet/browser/eth_tx_manager.h"
 #include "components/talvex_wallet/browser/fil_tx_manager.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
+#include "components/talvex_wallet/browser/solana_tx_manager.h"
 #include "components/talvex_wallet/browser/tx_storage_delegate.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
 #include "components/talvex_wallet/common/fil_address.h"
@@ -74,6 +75,9 @@ TxService::TxService(JsonRpcService* json_rpc_service, KeyringService* keyring_s
   tx_manager_map_[mojom::CoinType::kEth] =
       std::make_unique<EthTxManager>(this, json_rpc_service, keyring_service, prefs,
                                      delegate_.get(), account_resolver_.get());
+  tx_manager_map_[mojom::CoinType::kSol] =
+      std::make_unique<SolanaTxManager>(this, json_rpc_service, keyring_service, prefs,
+                                        delegate_.get(), account_resolver_.get());
   tx_manager_map_[mojom::CoinType::kFil] =
       std::make_unique<FilTxManager>(this, json_rpc_service, keyring_service, prefs,
                                      delegate_.get(), account_resolver_.get());
@@ -364,24 +368,26 @@ void TxService::ProcessHardwareSignature(const std::string& chain_id,
   GetEthTxManager()->ProcessHardwareSignature(tx_meta_id, v, r, s, std::move(callback));
 }
 
-// --- zelko_wallet::mojom::SolanaTxManagerProxy: no Solana manager yet; every
-// request is answered once, negatively.
+// --- zelko_wallet::mojom::SolanaTxManagerProxy
+
+SolanaTxManager* TxService::GetSolanaTxManager() {
+  // The map's Solana entry is always a SolanaTxManager (made above).
+  return static_cast<SolanaTxManager*>(GetTxManager(mojom::CoinType::kSol));
+}
 
 void TxService::MakeSystemProgramTransferTxData(
     const std::string& from, const std::string& to, uint64_t lamports,
     MakeSystemProgramTransferTxDataCallback callback) {
-  std::move(callback).Run(nullptr, mojom::SolanaProviderError::kInternalError,
-                          NoManagerMessage());
+  GetSolanaTxManager()->MakeSystemProgramTransferTxData(from, to, lamports,
+                                                        std::move(callback));
 }
 
 void TxService::ProcessSolanaHardwareSignature(const std::string& chain_id,
                                                const std::string& tx_meta_id,
                                                const std::vector<uint8_t>& hw_signature,
                                                ProcessSolanaHardwareSignatureCallback callback) {
-  std::move(callback).Run(false,
-                          mojom::ProviderErrorUnion::NewSolanaProviderError(
-                              mojom::SolanaProviderError::kInternalError),
-                          NoManagerMessage());
+  GetSolanaTxManager()->ProcessSolanaHardwareSignature(tx_meta_id, hw_signature,
+                                                       std::move(callback));
 }
 
 void TxService::MakeTokenProgramTransferTxData(const std::string& chain_id,
@@ -390,38 +396,40 @@ void TxService::MakeTokenProgramTransferTxData(const std::string& chain_id,
                                                const std::string& to_wallet_address,
                                                uint64_t amount,
                                                MakeTokenProgramTransferTxDataCallback callback) {
-  std::move(callback).Run(nullptr, mojom::SolanaProviderError::kInternalError,
-                          NoManagerMessage());
+  GetSolanaTxManager()->MakeTokenProgramTransferTxData(chain_id, spl_token_mint_address,
+                                                       from_wallet_address, to_wallet_address,
+                                                       amount, std::move(callback));
 }
 
 void TxService::GetSolanaTxFeeEstimation(const std::string& chain_id,
                                          const std::string& tx_meta_id,
                                          GetSolanaTxFeeEstimationCallback callback) {
-  std::move(callback).Run(0, mojom::SolanaProviderError::kInternalError, NoManagerMessage());
+  GetSolanaTxManager()->GetEstimatedTxFee(tx_meta_id, std::move(callback));
 }
 
 void TxService::MakeTxDataFromBase64EncodedTransaction(
     const std::string& encoded_transaction, mojom::TransactionType tx_type,
     mojom::SolanaSendTransactionOptionsPtr send_options,
     MakeTxDataFromBase64EncodedTransactionCallback callback) {
-  std::move(callback).Run(nullptr, mojom::SolanaProviderError::kInternalError,
-                          NoManagerMessage());
+  GetSolanaTxManager()->MakeTxDataFromBase64EncodedTransaction(
+      encoded_transaction, tx_type, std::move(send_options), std::move(callback));
 }
 
 void TxService::MakeTokenProgramTransferCheckedTxData(
     const std::string& chain_id, const std::string& spl_token_mint_address,
     const std::string& from_wallet_address, const std::string& to_wallet_address,
     uint64_t amount, uint8_t decimals, MakeTokenProgramTransferCheckedTxDataCallback callback) {
-  std::move(callback).Run(nullptr, mojom::SolanaProviderError::kInternalError,
-                          NoManagerMessage());
+  GetSolanaTxManager()->MakeTokenProgramTransferCheckedTxData(
+      chain_id, spl_token_mint_address, from_wallet_address, to_wallet_address, amount, decimals,
+      std::move(callback));
 }
 
 void TxService::MakeBubbleGumProgramTransferTxData(
     const std::string& chain_id, const std::string& token_address,
     const std::string& from_wallet_address, const std::string& to_wallet_address,
     MakeBubbleGumProgramTransferTxDataCallback callback) {
-  std::move(callback).Run(nullptr, mojom::SolanaProviderError::kInternalError,
-                          NoManagerMessage());
+  GetSolanaTxManager()->MakeCompressedNftTransferTxData(token_address, from_wallet_address,
+                                                        to_wallet_address, std::move(callback));
 }
 
 // --- zelko_wallet::mojom::FilTxManagerProxy

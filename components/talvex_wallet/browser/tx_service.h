@@ -38,6 +38,7 @@ namespace talvex_wallet {
 class AccountResolver;
 class BitcoinWalletService;
 class EthTxManager;
+class SolanaTxManager;
 class JsonRpcService;
 class KeyringService;
 class ValueStoreTxStorage;
@@ -74,6 +75,7 @@ class TxService : public KeyedService,
   uint32_t CountUnapprovedTransactions();
   // Null for a coin without a manager.
   TxManager* GetTxManager(zelko_wallet::mojom::CoinType coin);
+  SolanaTxManager* GetSolanaTxManager();
   EthTxManager* GetEthTxManager();
   // True once the stored transactions have been read.
   bool IsStorageLoaded() const;

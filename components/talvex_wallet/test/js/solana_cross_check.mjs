@@ -6,16 +6,40 @@
 //   legacy case: {kind: "legacy", blockhash, instructions}
 //   v0 case:     {kind: "v0", blockhash, instructions, tables: [{key, addresses}]}
 // An instruction is {programId, keys: [{pubkey, isSigner, isWritable}], data (hex)}.
+// With {verify: [base64 signed transactions]} instead, it reads each and
+// checks its signatures: [{signers, blockhash, instructions, signed: [bool]}].
 import { readFileSync } from 'node:fs';
 import { Mnemonic } from 'ethers';
 import {
   AddressLookupTableAccount, Keypair, PublicKey, TransactionInstruction, TransactionMessage,
   VersionedTransaction,
 } from '@solana/web3.js';
+import { ed25519 } from '@noble/curves/ed25519';
 import { hmac } from '@noble/hashes/hmac.js';
 import { sha512 } from '@noble/hashes/sha2.js';
 
-const { mnemonic, cases } = JSON.parse(readFileSync(process.argv[2], 'utf8'));
+const { mnemonic, cases, verify } = JSON.parse(readFileSync(process.argv[2], 'utf8'));
+if (verify) {
+  process.stdout.write(JSON.stringify(verify.map((text) => {
+    try {
+      const tx = VersionedTransaction.deserialize(Buffer.from(text, 'base64'));
+      const message = tx.message.serialize();
+      const keys = tx.message.staticAccountKeys;
+      return {
+        signers: keys.slice(0, tx.message.header.numRequiredSignatures).map((k) => k.toBase58()),
+        blockhash: tx.message.recentBlockhash,
+        instructions: tx.message.compiledInstructions.map((ix) => ({
+          programId: keys[ix.programIdIndex].toBase58(),
+          data: Buffer.from(ix.data).toString('hex'),
+        })),
+        signed: tx.signatures.map((s, i) => ed25519.verify(s, message, keys[i].toBytes())),
+      };
+    } catch (e) {
+      return { error: String(e) };
+    }
+  })));
+  process.exit(0);
+}
 const seedBytes = Buffer.from(Mnemonic.fromPhrase(mnemonic).computeSeed().slice(2), 'hex');
 
 // SLIP-10 for ed25519: every step hardened.
