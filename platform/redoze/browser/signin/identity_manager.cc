@@ -1,0 +1,136 @@
+#include "redoze/browser/signin/identity_manager.h"
+
+#include "base/functional/bind.h"
+#include "redoze/browser/signin/access_token_fetcher.h"
+#include "services/network/public/cpp/shared_url_loader_factory.h"
+
+namespace signin {
+
+IdentityManager::IdentityManager() = default;
+
+IdentityManager::IdentityManager(
+    scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory, GURL token_url)
+    : url_loader_factory_(std::move(url_loader_factory)), token_url_(std::move(token_url)) {}
+
+IdentityManager::~IdentityManager() = default;
+
+bool IdentityManager::HasPrimaryAccount(ConsentLevel level) const {
+  // Nobody consents to sync in this build.
+  return level == ConsentLevel::kSignin && HasPrimaryAccount();
+}
+
+CoreAccountInfo IdentityManager::GetPrimaryAccountInfo(ConsentLevel level) const {
+  return HasPrimaryAccount(level) ? primary_account_ : CoreAccountInfo();
+}
+
+std::string IdentityManager::GetPrimaryAccountId(ConsentLevel level) const {
+  return GetPrimaryAccountInfo(level).account_id;
+}
+
+void IdentityManager::SetPrimaryAccount(CoreAccountInfo account) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  primary_account_ = std::move(account);
+  for (Observer& observer : observers_) {
+    observer.OnPrimaryAccountChanged(primary_account_);
+  }
+}
+
+void IdentityManager::UpdateCredentials(const std::string& account_id,
+                                        std::string refresh_token) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // Tokens minted with the old credentials go with them.
+  std::erase_if(token_cache_, [&](const auto& entry) {
+    return entry.first.account_id == account_id;
+  });
+  if (refresh_token.empty()) {
+    refresh_tokens_.erase(account_id);
+    return;
+  }
+  refresh_tokens_[account_id] = std::move(refresh_token);
+}
+
+bool IdentityManager::HasAccountWithRefreshToken(const std::string& account_id) const {
+  return FindRefreshToken(account_id) != nullptr;
+}
+
+std::optional<AccountInfo> IdentityManager::FindExtendedAccountInfo(
+    const CoreAccountInfo& account) const {
+  auto it = accounts_.find(account.account_id);
+  if (it == accounts_.end()) {
+    return std::nullopt;
+  }
+  return it->second;
+}
+
+void IdentityManager::UpdateAccountInfo(AccountInfo info) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (info.account_id.empty()) {
+    return;
+  }
+  AccountInfo& stored = accounts_[info.account_id];
+  stored = std::move(info);
+  const AccountInfo copy = stored;
+  for (Observer& observer : observers_) {
+    observer.OnExtendedAccountInfoUpdated(copy);
+  }
+}
+
+void IdentityManager::RemoveAccount(const std::string& account_id) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  UpdateCredentials(account_id, std::string());
+  auto it = accounts_.find(account_id);
+  AccountInfo removed;
+  if (it != accounts_.end()) {
+    removed = std::move(it->second);
+    accounts_.erase(it);
+  } else {
+    removed.account_id = account_id;
+  }
+  for (Observer& observer : observers_) {
+    observer.OnExtendedAccountInfoRemoved(removed);
+  }
+}
+
+std::unique_ptr<AccessTokenFetcher> IdentityManager::CreateAccessTokenFetcherForAccount(
+    const std::string& account_id, const std::string& consumer_name, const ScopeSet& scopes,
+    TokenCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::unique_ptr<AccessTokenFetcher> fetcher(new AccessTokenFetcher(
+      weak_factory_.GetWeakPtr(), account_id, consumer_name, scopes, std::move(callback)));
+  fetcher->Start();
+  return fetcher;
+}
+
+void IdentityManager::RemoveAccessTokenFromCache(const std::string& account_id,
+                                                 const ScopeSet& scopes,
+                                                 const std::string& token) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  auto it = token_cache_.find(CachedToken{account_id, scopes});
+  if (it != token_cache_.end() && it->second.token == token) {
+    token_cache_.erase(it);
+  }
+}
+
+const std::string* IdentityManager::FindRefreshToken(const std::string& account_id) const {
+  auto it = refresh_tokens_.find(account_id);
+  return it == refresh_tokens_.end() ? nullptr : &it->second;
+}
+
+const AccessTokenInfo* IdentityManager::FindCachedToken(const std::string& account_id,
+                                                        const ScopeSet& scopes) const {
+  auto it = token_cache_.find(CachedToken{account_id, scopes});
+  if (it == token_cache_.end() || it->second.expiration_time <= base::Time::Now()) {
+    return nullptr;
+  }
+  return &it->second;
+}
+
+void IdentityManager::CacheToken(const std::string& account_id, const ScopeSet& scopes,
+                                 const AccessTokenInfo& info) {
+  // Only while the credentials it came from are still here.
+  if (FindRefreshToken(account_id)) {
+    token_cache_[CachedToken{account_id, scopes}] = info;
+  }
+}
+
+}  // namespace signin
