@@ -65,6 +65,11 @@ void TokenEndpointTestServer::FailAllWith(int status) {
   fail_all_status_ = status;
 }
 
+void TokenEndpointTestServer::HangAll() {
+  std::lock_guard<std::mutex> hold(lock_);
+  hang_all_ = true;
+}
+
 std::vector<TokenEndpointTestServer::SeenRequest> TokenEndpointTestServer::requests() const {
   std::lock_guard<std::mutex> hold(lock_);
   return requests_;
@@ -98,6 +103,9 @@ std::unique_ptr<net::test_server::HttpResponse> TokenEndpointTestServer::Handle(
   seen.content_type = content_type == request.headers.end() ? "" : content_type->second;
   seen.had_cookie = request.headers.count("Cookie") > 0;
   requests_.push_back(seen);
+  if (hang_all_) {
+    return std::make_unique<net::test_server::HungResponse>();
+  }
   if (fail_all_status_) {
     response->set_code(fail_all_status_);
     return response;

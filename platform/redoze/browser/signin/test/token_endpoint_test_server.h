@@ -44,6 +44,8 @@ class TokenEndpointTestServer {
   void SetGrant(const std::string& refresh_token, Grant grant);
   // Answers every request with this status and no body.
   void FailAllWith(int status);
+  // Leaves every later request unanswered.
+  void HangAll();
   std::vector<SeenRequest> requests() const;
 
   // An identity token whose payload lists `services`.
@@ -56,6 +58,7 @@ class TokenEndpointTestServer {
   mutable std::mutex lock_;
   std::map<std::string, Grant> grants_;
   int fail_all_status_ = 0;
+  bool hang_all_ = false;
   std::vector<SeenRequest> requests_;
   net::test_server::EmbeddedTestServer server_;
 };
