@@ -25,6 +25,7 @@
 #include "browser/keyed_services/rule_list_service.h"
 #include "browser/keyed_services/tx_service_factory.h"
 #include "browser/keyed_services/zelko_wallet_service_factory.h"
+#include "browser/safe_browsing/safe_browsing_keyed_services.h"
 #include "browser/ui/bookmark/bookmark_prefs.h"
 #include "browser/ui/commander/commander_service.h"
 #include "browser/ui/keyboard_shortcuts/accelerator_service.h"
@@ -261,16 +262,13 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
 }
 
 void EnsureTalvexKeyedServiceFactoriesBuilt() {
+  // The per-profile services of safe browsing, in their own order.
+  safe_browsing::EnsureSafeBrowsingKeyedServiceFactoriesBuilt();
   BuildList({
       {TalvexWalletAuthServiceSpec()},  // Made with the keyring factory already.
       {{"TalvexReferralsAuthService", false, R::kNone, nullptr, {},
         {&IdentityManagerFactory}}},
       {{"TalvexSafeBrowsingMetricsCollector", false, R::kPlatformDefault}},
-      {{"RealTimeUrlLookupService", false, R::kPlatformDefault}},
-      {{"HashRealTimeService", false, R::kPlatformDefault}},
-      {{"RedozeSafeBrowsingPingManager", false, R::kPlatformDefault}},
-      {{"TalvexSafeBrowsingNavigationObserverManager", false,
-        R::kPlatformDefault}},
       {{"TalvexViewCounterService", true, R::kNone}},
       {{"TalvexUnblockerAuthService", false, R::kRedirected, nullptr, {},
         {&IdentityManagerFactory}}},

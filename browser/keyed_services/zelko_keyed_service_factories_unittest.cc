@@ -58,7 +58,11 @@ TEST(ZelkoKeyedServiceFactoriesTest, ContextsGetWhatTheFactoryRulesGive) {
       {"ZelkoGlobalInfobarService", Gets::kNone},
       {"TalvexWalletAuthService", Gets::kNone},
       {"TalvexReferralsAuthService", Gets::kNone},
-      {"RealTimeUrlLookupService", Gets::kNone},
+      {"VerdictCacheManager", Gets::kOwn},
+      {"SafeBrowsingNetworkContextService", Gets::kRegulars},
+      {"TalvexSafeBrowsingNavigationObserverManager", Gets::kOwn},
+      {"RedozeSafeBrowsingPingManager", Gets::kNone},
+      {"AdvancedProtectionStatusManager", Gets::kRegulars},
       {"TalvexViewCounterService", Gets::kNone},
       {"TalvexUnblockerAuthService", Gets::kRegulars},
       {"TalvexUnblockerService", Gets::kRegulars},
@@ -94,6 +98,11 @@ TEST(ZelkoKeyedServiceFactoriesTest, ContextsGetWhatTheFactoryRulesGive) {
   EXPECT_FALSE(ProductServiceFactory::GetIfBuilt("SharedPinnedTabService"));
   EXPECT_FALSE(ProductServiceFactory::GetServiceForContext(
       "SharedPinnedTabService", profile.get()));
+  // Real-time lookups need the browser's safe-browsing service, which this
+  // process has not got.
+  EXPECT_TRUE(ProductServiceFactory::GetIfBuilt("RealTimeUrlLookupService"));
+  EXPECT_FALSE(ProductServiceFactory::GetServiceForContext("RealTimeUrlLookupService",
+                                                          profile.get()));
   // Built, but its builder makes nothing while its feature is off.
   EXPECT_TRUE(ProductServiceFactory::GetIfBuilt("RequestOTRService"));
   EXPECT_FALSE(ProductServiceFactory::GetServiceForContext("RequestOTRService",

@@ -5,7 +5,7 @@
 #include "base/functional/bind.h"
 #include "base/task/single_thread_task_runner.h"
 #include "browser/safe_browsing/real_time_url_lookup_service.h"
-#include "browser/safe_browsing/safe_browsing_profile_services.h"
+#include "browser/safe_browsing/safe_browsing_keyed_services.h"
 #include "browser/safe_browsing/talvex_safe_browsing_service.h"
 #include "browser/safe_browsing/url_checker_delegate_impl.h"
 #include "browser/zelko_browser_process.h"
@@ -77,10 +77,10 @@ std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateSafeBrowsingURLLo
   tsb::SafeBrowsingBrowserThrottle::DelegateGetter getter = DelegateGetterFor(*prefs, service);
   // Full-URL real-time lookups where the profile allows them.
   base::WeakPtr<tsb::RealTimeUrlLookupServiceInterface> url_lookup_service;
-  SafeBrowsingProfileServices* profile_services = SafeBrowsingProfileServices::Get(browser_context);
-  if (enabled && profile_services && profile_services->url_lookup_service() &&
-      profile_services->url_lookup_service()->CanPerformFullURLLookup()) {
-    url_lookup_service = profile_services->url_lookup_service()->GetWeakPtr();
+  RealTimeUrlLookupService* lookup_service =
+      enabled ? GetRealTimeUrlLookupService(browser_context) : nullptr;
+  if (lookup_service && lookup_service->CanPerformFullURLLookup()) {
+    url_lookup_service = lookup_service->GetWeakPtr();
   }
   throttles.push_back(tsb::SafeBrowsingBrowserThrottle::Create(
       std::move(getter), wc_getter, frame_tree_node_id, std::move(url_lookup_service)));
@@ -129,11 +129,9 @@ void RegisterSafeBrowsingInterfaceBinders(content::RenderFrameHost* frame,
 }
 
 void AttachSafeBrowsingTabHelpers(content::WebContents* web_contents) {
-  SafeBrowsingProfileServices* services =
-      SafeBrowsingProfileServices::Get(web_contents->GetBrowserContext());
-  if (services && services->navigation_observer_manager()) {
-    tsb::SafeBrowsingNavigationObserver::CreateForWebContents(
-        web_contents, services->navigation_observer_manager());
+  if (tsb::SafeBrowsingNavigationObserverManager* manager =
+          GetNavigationObserverManager(web_contents->GetBrowserContext())) {
+    tsb::SafeBrowsingNavigationObserver::CreateForWebContents(web_contents, manager);
   }
 }
 

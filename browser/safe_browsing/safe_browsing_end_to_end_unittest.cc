@@ -18,7 +18,7 @@
 #include "base/threading/platform_thread.h"
 #include "browser/safe_browsing/real_time_url_lookup_service.h"
 #include "browser/safe_browsing/safe_browsing_content_client_parts.h"
-#include "browser/safe_browsing/safe_browsing_profile_services.h"
+#include "browser/safe_browsing/safe_browsing_keyed_services.h"
 #include "base/test/scoped_feature_list.h"
 #include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/oblivious_http.h"
 #include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/ohttp_key_service.h"
@@ -49,6 +49,9 @@
 #include "net/test/embedded_test_server/http_response.h"
 #include "redoze/browser/lifetime/application_lifetime.h"
 #include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/signin/identity_manager.h"
+#include "redoze/browser/signin/identity_manager_factory.h"
+#include "redoze/browser/signin/test/token_endpoint_test_server.h"
 #include "redoze/browser/test/base/testing_profile.h"
 #include "redoze/browser/ui/tab_helpers.h"
 #include "renderer/frame/render_thread.h"
@@ -88,6 +91,9 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
             -> std::unique_ptr<net::test_server::HttpResponse> {
           std::lock_guard<std::mutex> hold(self->reports_lock_);
           self->report_requests_.push_back({request.relative_url, request.content});
+          auto authorization = request.headers.find("Authorization");
+          self->report_authorizations_.push_back(
+              authorization == request.headers.end() ? std::string() : authorization->second);
           return std::make_unique<net::test_server::BasicHttpResponse>();
         },
         base::Unretained(this)));
@@ -95,6 +101,7 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
     pages_.RegisterRequestHandler(base::BindRepeating(&SafeBrowsingEndToEndTest::Serve,
                                                       base::Unretained(this)));
     ASSERT_TRUE(pages_.Start());
+    ASSERT_TRUE(token_endpoint_.Start());
     ASSERT_TRUE(dir_.CreateUniqueTempDir());
     base::CommandLine::Reset();
     const std::string v4_switch =
@@ -105,16 +112,20 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
     // unusable allowlist clears every URL, so full lookups need the switch.
     const std::string report_switch = std::string("--") + tsb::kSafeBrowsingReportBaseUrlSwitch +
                                       "=" + reports_.GetURL("/safebrowsing").spec();
+    const std::string token_switch = std::string("--") + signin::IdentityManager::kTokenUrlSwitch +
+                                     "=" + token_endpoint_.token_url().spec();
     const char* argv[] = {"Talvex Browser", v4_switch.c_str(), rt_switch.c_str(),
-                          report_switch.c_str(), "--safe-browsing-skip-high-confidence-allowlist"};
-    base::CommandLine::Init(5, argv);
+                          report_switch.c_str(), "--safe-browsing-skip-high-confidence-allowlist",
+                          token_switch.c_str()};
+    base::CommandLine::Init(6, argv);
     startup_data_ = std::make_unique<StartupData>(
         StartupData::CreateForUserDataDir(dir_.GetPath().Append("user_data")));
     process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
     content::SetContentClient(&content_client_);
     content::SetBrowserClientForTesting(&client_);
     profile_ = TestingProfile::Builder().Build();
-    for (const char* host : {"clean.test", "malware.test", "phish.test", "rt-malware.test"}) {
+    for (const char* host : {"clean.test", "malware.test", "phish.test", "rt-malware.test",
+                           "rt-other.test", "rt-third.test", "rt-signed-out.test"}) {
       profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
     }
     service_ = GetTalvexSafeBrowsingService();
@@ -207,6 +218,8 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
   net::test_server::EmbeddedTestServer reports_;
   std::mutex reports_lock_;
   std::vector<std::pair<std::string, std::string>> report_requests_;
+  std::vector<std::string> report_authorizations_;
+  signin::TokenEndpointTestServer token_endpoint_;
 
   std::vector<std::pair<std::string, std::string>> ReportRequests() {
     std::lock_guard<std::mutex> hold(reports_lock_);
@@ -366,6 +379,72 @@ TEST_F(SafeBrowsingEndToEndTest, ReportsOfAWarningCarryTheReferrerChainAndNeedCo
   EXPECT_EQ(1, report.population().page_load_tokens_size());
 }
 
+// A signed-in user with enhanced protection: lookups and reports carry the
+// user's access token from the identity provider, the population says the
+// user is signed in (and enrolled in advanced protection once the account
+// says so), and a token the lookup server refuses is fetched afresh.
+TEST_F(SafeBrowsingEndToEndTest, ASignedInUsersLookupsAndReportsCarryTheirAccessToken) {
+  profile_->GetPrefs()->SetBoolean("safebrowsing.enhanced", true);
+  profile_->GetPrefs()->SetBoolean("safebrowsing.extended_reporting_opt_in_allowed", true);
+  // Not signed in: lookups go without a token, and nobody asks for one.
+  Load("rt-signed-out.test", "/page");
+  ASSERT_EQ(1u, rt_.authorizations().size());
+  EXPECT_EQ("", rt_.authorizations()[0]);
+  EXPECT_FALSE(rt_.requests()[0].population().is_signed_in());
+  EXPECT_TRUE(token_endpoint_.requests().empty());
+
+  token_endpoint_.SetGrant("refresh-1", {"sb-access-1", 3600});
+  signin::IdentityManager* identity = IdentityManagerFactory::GetForBrowserContext(profile_.get());
+  ASSERT_TRUE(identity);
+  identity->SetPrimaryAccount({"acct-1", "gaia-1", "user@example.test"});
+  identity->UpdateCredentials("acct-1", "refresh-1");
+  signin::AccountInfo info;
+  static_cast<signin::CoreAccountInfo&>(info) = identity->GetPrimaryAccountInfo();
+  info.is_under_advanced_protection = true;
+  identity->UpdateAccountInfo(info);
+
+  Load("rt-malware.test", "/signed-in");
+  EXPECT_TRUE(recorder_->last_error_page);
+  ASSERT_EQ(2u, rt_.authorizations().size());
+  EXPECT_EQ("Bearer sb-access-1", rt_.authorizations()[1]);
+  EXPECT_TRUE(rt_.requests()[1].population().is_signed_in());
+  EXPECT_TRUE(rt_.requests()[1].population().is_under_advanced_protection());
+  ASSERT_EQ(1u, token_endpoint_.requests().size());
+  EXPECT_EQ("https://www.rozidoapis.com/auth/redoze-safe-browsing",
+            token_endpoint_.requests()[0].scope);
+  EXPECT_FALSE(token_endpoint_.requests()[0].had_cookie);
+
+  // The warning's threat report goes with the token too (enhanced
+  // protection is the reporting consent).
+  Load("clean.test", "/plain");
+  WaitUntil([this] {
+    const auto requests = ReportRequests();
+    return std::any_of(requests.begin(), requests.end(), [](const auto& request) {
+      return request.first.starts_with("/safebrowsing/clientreport/malware?");
+    });
+  });
+  {
+    std::lock_guard<std::mutex> hold(reports_lock_);
+    for (size_t i = 0; i < report_requests_.size(); ++i) {
+      if (report_requests_[i].first.starts_with("/safebrowsing/clientreport/malware?")) {
+        EXPECT_EQ("Bearer sb-access-1", report_authorizations_[i]);
+      } else {
+        EXPECT_EQ("", report_authorizations_[i]);  // Hit reports never carry it.
+      }
+    }
+  }
+
+  // The server refuses the token: the next lookup asks the provider again.
+  token_endpoint_.SetGrant("refresh-1", {"sb-access-2", 3600});
+  rt_.SetFailureStatus(401);
+  const size_t token_requests = token_endpoint_.requests().size();
+  Load("rt-other.test", "/refused");
+  rt_.SetFailureStatus(std::nullopt);
+  Load("rt-third.test", "/fresh");
+  EXPECT_EQ(token_requests + 1, token_endpoint_.requests().size());
+  EXPECT_EQ("Bearer sb-access-2", rt_.authorizations().back());
+}
+
 // With lookups over OHTTP on and enhanced protection, the profile keeps the
 // gateway's key configuration, fetched from the loopback gateway.
 TEST_F(SafeBrowsingEndToEndTest, TheOhttpKeyComesFromTheGatewayWithEnhancedProtection) {
@@ -386,12 +465,12 @@ TEST_F(SafeBrowsingEndToEndTest, TheOhttpKeyComesFromTheGatewayWithEnhancedProte
       key));
   ASSERT_TRUE(gateway.Start());
   base::CommandLine::ForCurrentProcess()->AppendSwitchASCII(
-      SafeBrowsingProfileServices::kOhttpKeyUrlSwitch,
+      kOhttpKeyUrlSwitch,
       gateway.GetURL("/v1/ohttp/hpkekeyconfig").spec());
   // A profile made with the feature on.
   auto other = TestingProfile::Builder().Build();
   other->GetPrefs()->SetBoolean("safebrowsing.enhanced", true);
-  tsb::OhttpKeyService* service = SafeBrowsingProfileServices::Get(other.get())->ohttp_key_service();
+  tsb::OhttpKeyService* service = GetOhttpKeyService(other.get());
   ASSERT_TRUE(service);
   std::optional<std::string> fetched;
   bool answered = false;

@@ -5,7 +5,7 @@
 #include "base/functional/bind.h"
 #include "base/location.h"
 #include "base/task/sequenced_task_runner.h"
-#include "browser/safe_browsing/safe_browsing_profile_services.h"
+#include "browser/safe_browsing/safe_browsing_keyed_services.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_navigation_observer.h"
 #include "components/talvex_safe_browsing/content/browser/threat_details.h"
@@ -37,9 +37,8 @@ void SendHitReport(tsb::UIManager* ui_manager, const tsb::UnsafeResource& resour
     return;
   }
   Profile* profile = Profile::FromBrowserContext(web_contents->GetBrowserContext());
-  SafeBrowsingProfileServices* services =
-      SafeBrowsingProfileServices::Get(web_contents->GetBrowserContext());
-  if (!services || !services->ping_manager()) {
+  tsb::PingManager* ping_manager = GetPingManager(web_contents->GetBrowserContext());
+  if (!ping_manager) {
     return;
   }
   tsb::HitReport report;
@@ -61,14 +60,13 @@ void SendHitReport(tsb::UIManager* ui_manager, const tsb::UnsafeResource& resour
   report.extended_reporting_level = static_cast<int>(tsb::GetExtendedReportingLevel(*prefs));
   report.is_enhanced_protection =
       tsb::GetSafeBrowsingState(*prefs) == tsb::SafeBrowsingState::kEnhancedProtection;
-  services->ping_manager()->ReportSafeBrowsingHit(report);
+  ping_manager->ReportSafeBrowsingHit(report);
 }
 
 void SendThreatReport(content::BrowserContext* browser_context,
                       std::unique_ptr<tsb::ClientSafeBrowsingReportRequest> report) {
-  SafeBrowsingProfileServices* services = SafeBrowsingProfileServices::Get(browser_context);
-  if (services && services->ping_manager()) {
-    services->ping_manager()->ReportThreatDetails(std::move(report), /*attach_default_data=*/true);
+  if (tsb::PingManager* ping_manager = GetPingManager(browser_context)) {
+    ping_manager->ReportThreatDetails(std::move(report), /*attach_default_data=*/true);
   }
 }
 
@@ -100,9 +98,8 @@ tsb::SafeBrowsingBlockingPage::ThreatDetailsFinisher StartThreatDetails(
           tsb::ClientSafeBrowsingReportRequest::UNKNOWN) {
     return {};
   }
-  SafeBrowsingProfileServices* services =
-      SafeBrowsingProfileServices::Get(web_contents->GetBrowserContext());
-  if (!services || !services->ping_manager()) {
+  tsb::PingManager* ping_manager = GetPingManager(web_contents->GetBrowserContext());
+  if (!ping_manager) {
     return {};
   }
   // The page as its entry says now; the referrer chain when the page
@@ -130,8 +127,8 @@ tsb::SafeBrowsingBlockingPage::ThreatDetailsFinisher StartThreatDetails(
             delay);
         return true;
       },
-      scoped_refptr<tsb::UIManager>(ui_manager), services->ping_manager()->GetWeakPtr(),
-      services->navigation_observer_manager(),
+      scoped_refptr<tsb::UIManager>(ui_manager), ping_manager->GetWeakPtr(),
+      GetNavigationObserverManager(web_contents->GetBrowserContext()),
       resource, page_url, referrer_url, tab_id);
 }
 

@@ -16,6 +16,7 @@
 
 #include "base/sequence_checker.h"
 #include "base/time/time.h"
+#include "components/keyed_service/core/keyed_service.h"
 #include "components/talvex_safe_browsing/core/common/proto/csd.pb.h"
 #include "google/protobuf/repeated_ptr_field.h"
 #include "url/gurl.h"
@@ -54,7 +55,7 @@ struct NavigationEvent {
   }
 };
 
-class SafeBrowsingNavigationObserverManager {
+class SafeBrowsingNavigationObserverManager : public KeyedService {
  public:
   static constexpr size_t kMaxEvents = 100;
   static constexpr base::TimeDelta kEventLifetime = base::Seconds(120);
@@ -65,7 +66,7 @@ class SafeBrowsingNavigationObserverManager {
   SafeBrowsingNavigationObserverManager(const SafeBrowsingNavigationObserverManager&) = delete;
   SafeBrowsingNavigationObserverManager& operator=(const SafeBrowsingNavigationObserverManager&) =
       delete;
-  ~SafeBrowsingNavigationObserverManager();
+  ~SafeBrowsingNavigationObserverManager() override;
 
   void RecordNavigationEvent(NavigationEvent event);
 

@@ -6,6 +6,7 @@
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
 #include "base/strings/stringprintf.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_token_fetcher.h"
 #include "components/talvex_safe_browsing/core/browser/utils/network_result.h"
 #include "net/base/load_flags.h"
 #include "net/base/net_errors.h"
@@ -63,10 +64,14 @@ std::string Escaped(const GURL& url) {
 
 PingManager::PingManager(const V4ProtocolConfig& config,
                          scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
-                         ConsentCallback consent, UserPopulationCallback user_population,
+                         std::unique_ptr<SafeBrowsingAccessTokenFetcher> token_fetcher,
+                         ShouldFetchTokenCallback should_fetch_token, ConsentCallback consent,
+                         UserPopulationCallback user_population,
                          PageLoadTokenCallback page_load_token)
     : config_(config),
       url_loader_factory_(std::move(url_loader_factory)),
+      token_fetcher_(std::move(token_fetcher)),
+      should_fetch_token_(std::move(should_fetch_token)),
       consent_(std::move(consent)),
       user_population_(std::move(user_population)),
       page_load_token_(std::move(page_load_token)) {}
@@ -108,16 +113,34 @@ PingManager::ThreatReportResult PingManager::ReportThreatDetails(
   if (serialized.empty()) {
     return ThreatReportResult::kEmpty;
   }
+  if (attach_default_data && token_fetcher_ && should_fetch_token_ && should_fetch_token_.Run()) {
+    // A failed or slow fetch answers an empty token: the report then goes
+    // without one.
+    token_fetcher_->FetchToken(base::BindOnce(&PingManager::SendThreatReport,
+                                              weak_factory_.GetWeakPtr(), serialized));
+  } else {
+    SendThreatReport(serialized, std::string());
+  }
+  base::UmaHistogramExactLinear("SafeBrowsing.ClientSafeBrowsingReport.ReportType",
+                                report->type(), 23);
+  return ThreatReportResult::kSent;
+}
+
+void PingManager::SendThreatReport(const std::string& serialized,
+                                   const std::string& access_token) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto request = std::make_unique<network::ResourceRequest>();
   request->url = GURL(GetReportUrl(config_, "clientreport/malware", std::nullopt, false));
   request->method = "POST";
   request->load_flags = net::LOAD_DISABLE_CACHE;
-  base::UmaHistogramBoolean("SafeBrowsing.ClientSafeBrowsingReport.RequestHasToken", false);
+  if (!access_token.empty()) {
+    SetBearerAccessToken(request.get(), access_token);
+  }
+  base::UmaHistogramBoolean("SafeBrowsing.ClientSafeBrowsingReport.RequestHasToken",
+                            !access_token.empty());
   Send(std::move(request), serialized,
-       "SafeBrowsing.ClientSafeBrowsingReport.NetworkResult.NoAccessToken");
-  base::UmaHistogramExactLinear("SafeBrowsing.ClientSafeBrowsingReport.ReportType",
-                                report->type(), 23);
-  return ThreatReportResult::kSent;
+       access_token.empty() ? "SafeBrowsing.ClientSafeBrowsingReport.NetworkResult.NoAccessToken"
+                            : "SafeBrowsing.ClientSafeBrowsingReport.NetworkResult.YesAccessToken");
 }
 
 GURL PingManager::SafeBrowsingHitUrl(const HitReport& hit_report) const {

@@ -17,6 +17,7 @@
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
+#include "components/keyed_service/core/keyed_service.h"
 #include "components/talvex_safe_browsing/core/browser/db/v4_protocol_manager_util.h"
 #include "components/talvex_safe_browsing/core/browser/unsafe_resource.h"
 #include "components/talvex_safe_browsing/core/common/proto/csd.pb.h"
@@ -27,6 +28,8 @@ class SimpleURLLoader;
 }
 
 namespace talvex_safe_browsing {
+
+class SafeBrowsingAccessTokenFetcher;
 
 struct HitReport {
   GURL malicious_url;
@@ -41,7 +44,7 @@ struct HitReport {
   bool is_metrics_reporting_active = false;
 };
 
-class PingManager {
+class PingManager : public KeyedService {
  public:
   enum class ThreatReportResult {
     kSent = 0,
@@ -55,17 +58,19 @@ class PingManager {
   static constexpr size_t kMaxResponseBytes = 64 * 1024;
 
   using ConsentCallback = base::RepeatingCallback<bool()>;
+  using ShouldFetchTokenCallback = base::RepeatingCallback<bool()>;
   using UserPopulationCallback = base::RepeatingCallback<RedozeUserPopulation()>;
   using PageLoadTokenCallback =
       base::RepeatingCallback<RedozeUserPopulation::PageLoadToken(const GURL&)>;
 
   PingManager(const V4ProtocolConfig& config,
               scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
-              ConsentCallback consent, UserPopulationCallback user_population,
-              PageLoadTokenCallback page_load_token);
+              std::unique_ptr<SafeBrowsingAccessTokenFetcher> token_fetcher,
+              ShouldFetchTokenCallback should_fetch_token, ConsentCallback consent,
+              UserPopulationCallback user_population, PageLoadTokenCallback page_load_token);
   PingManager(const PingManager&) = delete;
   PingManager& operator=(const PingManager&) = delete;
-  ~PingManager();
+  ~PingManager() override;
 
   ThreatReportResult ReportThreatDetails(std::unique_ptr<ClientSafeBrowsingReportRequest> report,
                                          bool attach_default_data);
@@ -80,6 +85,7 @@ class PingManager {
   base::WeakPtr<PingManager> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
  private:
+  void SendThreatReport(const std::string& serialized, const std::string& access_token);
   void Send(std::unique_ptr<network::ResourceRequest> request, const std::string& upload,
             const std::string& histogram_name);
   void OnReportSent(network::SimpleURLLoader* loader, std::string histogram_name,
@@ -87,6 +93,8 @@ class PingManager {
 
   const V4ProtocolConfig config_;
   const scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory_;
+  std::unique_ptr<SafeBrowsingAccessTokenFetcher> token_fetcher_;
+  const ShouldFetchTokenCallback should_fetch_token_;
   const ConsentCallback consent_;
   const UserPopulationCallback user_population_;
   const PageLoadTokenCallback page_load_token_;

@@ -17,6 +17,7 @@ void RegisterProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterBooleanPref(prefs::kSafeBrowsingSawInterstitialScoutReporting, false);
   registry->RegisterListPref(prefs::kSafeBrowsingAllowlistDomains);
   registry->RegisterBooleanPref(prefs::kUrlKeyedAnonymizedDataCollectionEnabled, false);
+  registry->RegisterBooleanPref(prefs::kSafeBrowsingAdvancedProtectionAllowed, true);
   OhttpKeyService::RegisterProfilePrefs(registry);
 }
 

@@ -24,6 +24,8 @@ inline constexpr char kSafeBrowsingSawInterstitialScoutReporting[] =
     "safebrowsing.saw_interstitial_sber2";
 inline constexpr char kSafeBrowsingAllowlistDomains[] =
     "safebrowsing.safe_browsing_whitelist_domains";
+inline constexpr char kSafeBrowsingAdvancedProtectionAllowed[] =
+    "safebrowsing.advanced_protection_allowed";
 inline constexpr char kUrlKeyedAnonymizedDataCollectionEnabled[] =
     "url_keyed_anonymized_data_collection.enabled";
 }  // namespace prefs

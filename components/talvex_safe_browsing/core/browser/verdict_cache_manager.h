@@ -17,12 +17,14 @@
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
 #include "base/time/time.h"
+#include "components/keyed_service/core/keyed_service.h"
+#include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/hash_realtime_cache.h"
 #include "components/talvex_safe_browsing/core/common/proto/csd.pb.h"
 #include "url/gurl.h"
 
 namespace talvex_safe_browsing {
 
-class VerdictCacheManager {
+class VerdictCacheManager : public KeyedService {
  public:
   static constexpr base::TimeDelta kPageLoadTokenLifetime = base::Seconds(600);
   static constexpr size_t kPageLoadTokenBytes = 32;
@@ -32,7 +34,7 @@ class VerdictCacheManager {
   VerdictCacheManager();
   VerdictCacheManager(const VerdictCacheManager&) = delete;
   VerdictCacheManager& operator=(const VerdictCacheManager&) = delete;
-  ~VerdictCacheManager();
+  ~VerdictCacheManager() override;
 
   void StoreRealTimeVerdicts(const RTLookupResponse& response, base::Time receive_time);
   // The cached verdict type of `url` (0 when nothing usable is cached),
@@ -49,7 +51,10 @@ class VerdictCacheManager {
   void ClearPageLoadTokens();
 
   // Stops storing and answering.
-  void Shutdown();
+  void Shutdown() override;
+
+  // The hash-prefix real-time lookups' cache of this profile.
+  HashRealTimeCache* hash_realtime_cache() { return &hash_realtime_cache_; }
 
   base::WeakPtr<VerdictCacheManager> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
@@ -64,6 +69,7 @@ class VerdictCacheManager {
   const base::Time creation_time_;
   bool shut_down_ = false;
   SEQUENCE_CHECKER(sequence_checker_);
+  HashRealTimeCache hash_realtime_cache_;
   base::WeakPtrFactory<VerdictCacheManager> weak_factory_{this};
 };
 

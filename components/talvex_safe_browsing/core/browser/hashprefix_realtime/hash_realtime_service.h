@@ -20,6 +20,7 @@
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
+#include "components/keyed_service/core/keyed_service.h"
 #include "base/task/sequenced_task_runner.h"
 #include "components/talvex_safe_browsing/core/browser/db/v4_database.h"
 #include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/hash_realtime_cache.h"
@@ -46,7 +47,7 @@ using HPRTLookupResponseCallback =
 // detail of a full hash of the URL's own.
 SBThreatType DetermineSBThreatType(const GURL& url, const std::vector<V5::FullHash>& full_hashes);
 
-class HashRealTimeService {
+class HashRealTimeService : public KeyedService {
  public:
   static constexpr base::TimeDelta kRequestTimeout = base::Seconds(3);
   static constexpr size_t kMaxResponseBytes = 256 * 1024;
@@ -58,14 +59,14 @@ class HashRealTimeService {
                       GURL relay_url, GURL search_url);
   HashRealTimeService(const HashRealTimeService&) = delete;
   HashRealTimeService& operator=(const HashRealTimeService&) = delete;
-  ~HashRealTimeService();
+  ~HashRealTimeService() override;
 
   // Never in this system (see above).
   static bool IsHashRealTimeLookupEligible(bool is_off_the_record, const PrefService* prefs);
 
   void StartLookup(const GURL& url, HPRTLookupResponseCallback callback,
                    scoped_refptr<base::SequencedTaskRunner> callback_task_runner);
-  void Shutdown();
+  void Shutdown() override;
   bool IsInBackoffMode() const { return backoff_operator_.IsBackingOff(); }
 
  private:

@@ -21,6 +21,7 @@
 #include "base/sequence_checker.h"
 #include "base/time/time.h"
 #include "base/timer/timer.h"
+#include "components/keyed_service/core/keyed_service.h"
 #include "components/talvex_safe_browsing/core/browser/utils/backoff_operator.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 #include "url/gurl.h"
@@ -38,7 +39,7 @@ class SimpleURLLoader;
 
 namespace talvex_safe_browsing {
 
-class OhttpKeyService {
+class OhttpKeyService : public KeyedService {
  public:
   static constexpr char kKeyPref[] = "safebrowsing.hash_real_time_ohttp_key";
   static constexpr char kExpirationPref[] = "safebrowsing.hash_real_time_ohttp_expiration_time";
@@ -57,13 +58,13 @@ class OhttpKeyService {
                   PrefService* prefs, GURL key_url);
   OhttpKeyService(const OhttpKeyService&) = delete;
   OhttpKeyService& operator=(const OhttpKeyService&) = delete;
-  ~OhttpKeyService();
+  ~OhttpKeyService() override;
 
   void GetOhttpKey(Callback callback);
   // What a lookup made with `key` heard back.
   void NotifyLookupResponse(const std::string& key, int response_code,
                             const net::HttpResponseHeaders* headers);
-  void Shutdown();
+  void Shutdown() override;
 
   bool enabled() const { return enabled_; }
   bool IsBackingOff() const { return backoff_operator_.IsBackingOff(); }

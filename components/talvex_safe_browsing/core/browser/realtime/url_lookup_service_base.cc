@@ -79,7 +79,20 @@ void RealTimeUrlLookupServiceBase::StartLookup(
         FROM_HERE, base::BindOnce(std::move(response_callback), true, true, std::move(cached)));
     return;
   }
-  // No access tokens: this browser signs in nowhere.
+  if (CanPerformFullURLLookupWithToken()) {
+    GetAccessToken(url, last_committed_url, is_mainframe, std::move(request_callback),
+                   std::move(response_callback), std::move(callback_task_runner));
+    return;
+  }
+  SendRequest(url, last_committed_url, is_mainframe, std::string(), std::move(request_callback),
+              std::move(response_callback), std::move(callback_task_runner),
+              /*is_sampled_report=*/false);
+}
+
+void RealTimeUrlLookupServiceBase::GetAccessToken(
+    const GURL& url, const GURL& last_committed_url, bool is_mainframe,
+    RTLookupRequestCallback request_callback, RTLookupResponseCallback response_callback,
+    scoped_refptr<base::SequencedTaskRunner> callback_task_runner) {
   SendRequest(url, last_committed_url, is_mainframe, std::string(), std::move(request_callback),
               std::move(response_callback), std::move(callback_task_runner),
               /*is_sampled_report=*/false);
@@ -152,7 +165,7 @@ void RealTimeUrlLookupServiceBase::SendRequest(
   key->DownloadToString(
       url_loader_factory_.get(),
       base::BindOnce(&RealTimeUrlLookupServiceBase::OnURLLoaderComplete,
-                     weak_factory_.GetWeakPtr(), key, base::TimeTicks::Now(),
+                     weak_factory_.GetWeakPtr(), key, access_token, base::TimeTicks::Now(),
                      callback_task_runner),
       kMaxResponseBytes);
   if (request_callback) {
@@ -162,7 +175,7 @@ void RealTimeUrlLookupServiceBase::SendRequest(
 }
 
 void RealTimeUrlLookupServiceBase::OnURLLoaderComplete(
-    network::SimpleURLLoader* loader, base::TimeTicks start_time,
+    network::SimpleURLLoader* loader, std::string access_token, base::TimeTicks start_time,
     scoped_refptr<base::SequencedTaskRunner> callback_task_runner,
     std::optional<std::string> response_body) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
@@ -175,6 +188,9 @@ void RealTimeUrlLookupServiceBase::OnURLLoaderComplete(
   const int net_error = loader->NetError();
   const int code = ResponseCodeOf(*loader);
   base::UmaHistogramSparse("SafeBrowsing.RT.Network.Result", NetworkResultOf(*loader));
+  if (code == 401) {
+    OnResponseUnauthorized(access_token);
+  }
   auto response = std::make_unique<RTLookupResponse>();
   bool successful = false;
   if (net_error == net::OK && code == 200) {

@@ -18,6 +18,7 @@
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
+#include "components/keyed_service/core/keyed_service.h"
 #include "components/talvex_safe_browsing/core/browser/realtime/url_lookup_service_interface.h"
 #include "components/talvex_safe_browsing/core/browser/utils/backoff_operator.h"
 #include "net/traffic_annotation/network_traffic_annotation.h"
@@ -33,7 +34,8 @@ namespace talvex_safe_browsing {
 
 class VerdictCacheManager;
 
-class RealTimeUrlLookupServiceBase : public RealTimeUrlLookupServiceInterface {
+class RealTimeUrlLookupServiceBase : public RealTimeUrlLookupServiceInterface,
+                                     public KeyedService {
  public:
   static constexpr base::TimeDelta kRequestTimeout = base::Seconds(3);
   // Answers above this size are failures.
@@ -63,7 +65,7 @@ class RealTimeUrlLookupServiceBase : public RealTimeUrlLookupServiceInterface {
                           scoped_refptr<base::SequencedTaskRunner> callback_task_runner);
 
   // Drops every lookup in flight unanswered; the cache is no longer used.
-  void Shutdown();
+  void Shutdown() override;
 
   // The URL without user name and password.
   static GURL SanitizeURL(const GURL& url);
@@ -73,6 +75,15 @@ class RealTimeUrlLookupServiceBase : public RealTimeUrlLookupServiceInterface {
   virtual net::NetworkTrafficAnnotationTag GetTrafficAnnotationTag() const = 0;
   virtual bool CanSendPageLoadToken() const = 0;
   virtual bool ShouldIncludeCredentials() const = 0;
+  // Lookups go out with the user's access token.
+  virtual bool CanPerformFullURLLookupWithToken() const { return false; }
+  // Fetches a token, then calls SendRequest() with it.
+  virtual void GetAccessToken(const GURL& url, const GURL& last_committed_url, bool is_mainframe,
+                              RTLookupRequestCallback request_callback,
+                              RTLookupResponseCallback response_callback,
+                              scoped_refptr<base::SequencedTaskRunner> callback_task_runner);
+  // The server answered 401 to a request sent with `invalid_access_token`.
+  virtual void OnResponseUnauthorized(const std::string& invalid_access_token) {}
 
   void SendRequest(const GURL& url, const GURL& last_committed_url, bool is_mainframe,
                    const std::string& access_token, RTLookupRequestCallback request_callback,
@@ -84,7 +95,8 @@ class RealTimeUrlLookupServiceBase : public RealTimeUrlLookupServiceInterface {
   PrefService* prefs() const { return prefs_; }
 
  private:
-  void OnURLLoaderComplete(network::SimpleURLLoader* loader, base::TimeTicks start_time,
+  void OnURLLoaderComplete(network::SimpleURLLoader* loader, std::string access_token,
+                           base::TimeTicks start_time,
                            scoped_refptr<base::SequencedTaskRunner> callback_task_runner,
                            std::optional<std::string> response_body);
 

@@ -55,6 +55,11 @@ std::vector<RTLookupRequest> RealTimeLookupTestServer::requests() const {
   return requests_;
 }
 
+std::vector<std::string> RealTimeLookupTestServer::authorizations() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return authorizations_;
+}
+
 std::unique_ptr<net::test_server::HttpResponse> RealTimeLookupTestServer::Handle(
     const net::test_server::HttpRequest& request) {
   if (request.GetURL().path() != kPath) {
@@ -71,6 +76,9 @@ std::unique_ptr<net::test_server::HttpResponse> RealTimeLookupTestServer::Handle
       return response;
     }
     requests_.push_back(parsed);
+    auto authorization = request.headers.find("Authorization");
+    authorizations_.push_back(authorization == request.headers.end() ? std::string()
+                                                                     : authorization->second);
     delay = delay_;
     if (failure_status_) {
       response->set_code(*failure_status_);

@@ -37,6 +37,8 @@ class RealTimeLookupTestServer {
   void SetDelay(base::TimeDelta delay);
 
   std::vector<RTLookupRequest> requests() const;
+  // The Authorization header of each request, in order ("" without one).
+  std::vector<std::string> authorizations() const;
 
  private:
   std::unique_ptr<net::test_server::HttpResponse> Handle(
@@ -47,6 +49,7 @@ class RealTimeLookupTestServer {
   std::optional<int> failure_status_;
   base::TimeDelta delay_;
   std::vector<RTLookupRequest> requests_;
+  std::vector<std::string> authorizations_;
 };
 
 }  // namespace talvex_safe_browsing

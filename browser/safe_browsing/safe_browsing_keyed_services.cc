@@ -1,0 +1,320 @@
+#include "browser/safe_browsing/safe_browsing_keyed_services.h"
+
+#include <string>
+#include <utility>
+
+#include "base/command_line.h"
+#include "base/feature_list.h"
+#include "base/functional/bind.h"
+#include "browser/keyed_services/product_service_factory.h"
+#include "browser/safe_browsing/advanced_protection_status_manager.h"
+#include "browser/safe_browsing/real_time_url_lookup_service.h"
+#include "browser/zelko_browser_process.h"
+#include "components/prefs/pref_service.h"
+#include "components/talvex_safe_browsing/content/browser/safe_browsing_navigation_observer_manager.h"
+#include "components/talvex_safe_browsing/content/browser/safe_browsing_network_context.h"
+#include "components/talvex_safe_browsing/core/browser/db/v4_protocol_manager_util.h"
+#include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/hash_realtime_service.h"
+#include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/ohttp_key_service.h"
+#include "components/talvex_safe_browsing/core/browser/ping_manager.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_token_fetcher.h"
+#include "components/talvex_safe_browsing/core/browser/utils/user_population.h"
+#include "components/talvex_safe_browsing/core/browser/verdict_cache_manager.h"
+#include "content/public/browser/browser_context.h"
+#include "redoze/browser/browser_process.h"
+#include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/profiles/profile_attributes_storage.h"
+#include "redoze/browser/profiles/profile_manager.h"
+#include "redoze/browser/signin/identity_manager.h"
+#include "redoze/browser/signin/identity_manager_factory.h"
+#include "services/network/public/cpp/shared_url_loader_factory.h"
+
+namespace safe_browsing {
+
+namespace tsb = talvex_safe_browsing;
+using zelko::OffTheRecordRule;
+using zelko::ProductServiceFactory;
+using zelko::ProductServiceSpec;
+
+namespace {
+
+constexpr char kVerdictCacheManagerName[] = "VerdictCacheManager";
+constexpr char kNetworkContextServiceName[] = "SafeBrowsingNetworkContextService";
+constexpr char kNavigationObserverManagerName[] = "TalvexSafeBrowsingNavigationObserverManager";
+constexpr char kPingManagerName[] = "RedozeSafeBrowsingPingManager";
+constexpr char kAdvancedProtectionName[] = "AdvancedProtectionStatusManager";
+constexpr char kOhttpKeyServiceName[] = "SafeBrowsingOhttpKeyService";
+constexpr char kRealTimeUrlLookupServiceName[] = "RealTimeUrlLookupService";
+constexpr char kHashRealTimeServiceName[] = "HashRealTimeService";
+
+// Which "disable-sync"-like switches are on.
+bool HasSwitch(const char* name) {
+  return base::CommandLine::InitializedForCurrentProcess() &&
+         base::CommandLine::ForCurrentProcess()->HasSwitch(name);
+}
+
+GURL UrlSetting(const char* name, const char* default_url) {
+  if (HasSwitch(name)) {
+    return GURL(base::CommandLine::ForCurrentProcess()->GetSwitchValueASCII(name));
+  }
+  return GURL(default_url);
+}
+
+// The browser's one safe-browsing service, made on first request; null
+// outside a browser process.
+bool SafeBrowsingServiceExists() {
+  return g_zelko_browser_process && g_zelko_browser_process->GetSafeBrowsingService();
+}
+
+KeyedServiceBaseFactory* IdentityManagerFactoryInstance() {
+  return ::IdentityManagerFactory::GetInstance();
+}
+
+template <typename T>
+T* ServiceOf(const char* name, content::BrowserContext* context) {
+  EnsureSafeBrowsingKeyedServiceFactoriesBuilt();
+  if (!context || !Profile::FromBrowserContext(context)) {
+    return nullptr;
+  }
+  return static_cast<T*>(ProductServiceFactory::GetServiceForContext(name, context));
+}
+
+signin::IdentityManager* IdentityManagerOf(content::BrowserContext* context) {
+  return IdentityManagerFactory::GetForBrowserContext(context);
+}
+
+std::unique_ptr<KeyedService> BuildVerdictCacheManager(content::BrowserContext*) {
+  return std::make_unique<tsb::VerdictCacheManager>();
+}
+
+std::unique_ptr<KeyedService> BuildNetworkContextService(content::BrowserContext*) {
+  return std::make_unique<SafeBrowsingNetworkContextService>(
+      g_browser_process ? g_browser_process->system_shared_url_loader_factory() : nullptr);
+}
+
+std::unique_ptr<KeyedService> BuildNavigationObserverManager(content::BrowserContext* context) {
+  return std::make_unique<tsb::SafeBrowsingNavigationObserverManager>(
+      Profile::FromBrowserContext(context)->GetPrefs());
+}
+
+scoped_refptr<network::SharedURLLoaderFactory> SafeBrowsingLoaderFactoryOf(
+    content::BrowserContext* context) {
+  SafeBrowsingNetworkContextService* network = GetNetworkContextService(context);
+  return network ? network->GetURLLoaderFactory() : nullptr;
+}
+
+std::unique_ptr<KeyedService> BuildPingManager(content::BrowserContext* context) {
+  Profile* profile = Profile::FromBrowserContext(context);
+  tsb::V4ProtocolConfig config = tsb::GetV4ProtocolConfig(
+      "durezevi", HasSwitch("disable-background-networking"));
+  // Makes sure the service exists: reports follow its start and stop.
+  SafeBrowsingServiceExists();
+  PrefService* prefs = profile->GetPrefs();
+  const bool off_the_record = profile->IsOffTheRecord();
+  return std::make_unique<tsb::PingManager>(
+      config, SafeBrowsingLoaderFactoryOf(context),
+      std::make_unique<tsb::SafeBrowsingAccessTokenFetcher>(IdentityManagerOf(context)),
+      base::BindRepeating(&ShouldFetchAccessTokenForReport, profile),
+      base::BindRepeating(
+          [](PrefService* prefs, bool off_the_record) {
+            return !off_the_record && tsb::IsExtendedReportingEnabled(*prefs);
+          },
+          prefs, off_the_record),
+      base::BindRepeating(&GetUserPopulationForProfile, profile),
+      base::BindRepeating(&GetPageLoadTokenForUrl, profile));
+}
+
+std::unique_ptr<KeyedService> BuildAdvancedProtectionStatusManager(
+    content::BrowserContext* context) {
+  return std::make_unique<AdvancedProtectionStatusManager>(
+      Profile::FromBrowserContext(context)->GetPrefs(), IdentityManagerOf(context),
+      AdvancedProtectionStatusManager::kMinimumRefreshDelay);
+}
+
+std::unique_ptr<KeyedService> BuildOhttpKeyService(content::BrowserContext* context) {
+  if (!SafeBrowsingServiceExists() ||
+      !base::FeatureList::IsEnabled(tsb::kTalvexSafeBrowsingHashRealTimeOverOhttp)) {
+    return nullptr;
+  }
+  return std::make_unique<tsb::OhttpKeyService>(
+      SafeBrowsingLoaderFactoryOf(context), Profile::FromBrowserContext(context)->GetPrefs(),
+      UrlSetting(kOhttpKeyUrlSwitch, kDefaultOhttpKeyUrl));
+}
+
+// Sign-in is enough for token fetches with enhanced protection; this build
+// has no sync, so without enhanced protection there is no token.
+bool AreSigninAndSyncSetUpForTokenFetches(signin::IdentityManager* identity_manager,
+                                          bool enhanced_protection) {
+  return enhanced_protection && identity_manager &&
+         identity_manager->HasPrimaryAccount(signin::ConsentLevel::kSignin);
+}
+
+std::unique_ptr<KeyedService> BuildRealTimeUrlLookupService(content::BrowserContext* context) {
+  if (!SafeBrowsingServiceExists()) {
+    return nullptr;
+  }
+  Profile* profile = Profile::FromBrowserContext(context);
+  signin::IdentityManager* identity_manager = IdentityManagerOf(context);
+  return std::make_unique<RealTimeUrlLookupService>(
+      SafeBrowsingLoaderFactoryOf(context), GetVerdictCacheManager(context),
+      base::BindRepeating(&GetUserPopulationForProfile, profile), profile->GetPrefs(),
+      std::make_unique<tsb::SafeBrowsingAccessTokenFetcher>(identity_manager),
+      base::BindRepeating(&AreSigninAndSyncSetUpForTokenFetches, identity_manager),
+      profile->IsOffTheRecord());
+}
+
+std::unique_ptr<KeyedService> BuildHashRealTimeService(content::BrowserContext* context) {
+  if (!SafeBrowsingServiceExists()) {
+    return nullptr;
+  }
+  tsb::VerdictCacheManager* cache = GetVerdictCacheManager(context);
+  return std::make_unique<tsb::HashRealTimeService>(
+      SafeBrowsingLoaderFactoryOf(context), cache ? cache->hash_realtime_cache() : nullptr,
+      GetOhttpKeyService(context), UrlSetting(kOhttpRelayUrlSwitch, kDefaultOhttpRelayUrl),
+      UrlSetting(kHashSearchUrlSwitch, kDefaultHashSearchUrl));
+}
+
+}  // namespace
+
+SafeBrowsingNetworkContextService::SafeBrowsingNetworkContextService(
+    scoped_refptr<network::SharedURLLoaderFactory> system_factory)
+    : network_context_(
+          std::make_unique<tsb::SafeBrowsingNetworkContext>(std::move(system_factory))) {}
+
+SafeBrowsingNetworkContextService::~SafeBrowsingNetworkContextService() = default;
+
+scoped_refptr<network::SharedURLLoaderFactory>
+SafeBrowsingNetworkContextService::GetURLLoaderFactory() const {
+  return network_context_ ? network_context_->GetURLLoaderFactory() : nullptr;
+}
+
+void SafeBrowsingNetworkContextService::Shutdown() {
+  // Services that kept the factory finish with it; nobody gets it anew.
+  network_context_.reset();
+}
+
+void EnsureSafeBrowsingKeyedServiceFactoriesBuilt() {
+  static bool built = false;
+  if (built) {
+    return;
+  }
+  built = true;
+  // In dependency order: a factory names only factories made before it.
+  const ProductServiceSpec specs[] = {
+      {kVerdictCacheManagerName, false, OffTheRecordRule::kOwnInstance, nullptr, {}, {},
+       &BuildVerdictCacheManager},
+      {kNetworkContextServiceName, false, OffTheRecordRule::kRedirected, nullptr, {}, {},
+       &BuildNetworkContextService},
+      {kNavigationObserverManagerName, false, OffTheRecordRule::kOwnInstance, nullptr, {}, {},
+       &BuildNavigationObserverManager},
+      {kPingManagerName, false, OffTheRecordRule::kNone, nullptr,
+       {kVerdictCacheManagerName, kNetworkContextServiceName},
+       {&IdentityManagerFactoryInstance}, &BuildPingManager},
+      {kAdvancedProtectionName, true, OffTheRecordRule::kRedirected, nullptr, {},
+       {&IdentityManagerFactoryInstance}, &BuildAdvancedProtectionStatusManager},
+      {kOhttpKeyServiceName, false, OffTheRecordRule::kNone, nullptr,
+       {kNetworkContextServiceName}, {}, &BuildOhttpKeyService},
+      {kRealTimeUrlLookupServiceName, false, OffTheRecordRule::kNone, nullptr,
+       {kVerdictCacheManagerName, kNavigationObserverManagerName, kAdvancedProtectionName,
+        kNetworkContextServiceName},
+       {&IdentityManagerFactoryInstance}, &BuildRealTimeUrlLookupService},
+      {kHashRealTimeServiceName, false, OffTheRecordRule::kNone, nullptr,
+       {kVerdictCacheManagerName, kNetworkContextServiceName, kOhttpKeyServiceName}, {},
+       &BuildHashRealTimeService},
+  };
+  for (const ProductServiceSpec& spec : specs) {
+    ProductServiceFactory::GetInstance(spec);
+  }
+}
+
+tsb::VerdictCacheManager* GetVerdictCacheManager(content::BrowserContext* context) {
+  return ServiceOf<tsb::VerdictCacheManager>(kVerdictCacheManagerName, context);
+}
+
+SafeBrowsingNetworkContextService* GetNetworkContextService(content::BrowserContext* context) {
+  return ServiceOf<SafeBrowsingNetworkContextService>(kNetworkContextServiceName, context);
+}
+
+tsb::SafeBrowsingNavigationObserverManager* GetNavigationObserverManager(
+    content::BrowserContext* context) {
+  return ServiceOf<tsb::SafeBrowsingNavigationObserverManager>(kNavigationObserverManagerName,
+                                                               context);
+}
+
+tsb::PingManager* GetPingManager(content::BrowserContext* context) {
+  return ServiceOf<tsb::PingManager>(kPingManagerName, context);
+}
+
+RealTimeUrlLookupService* GetRealTimeUrlLookupService(content::BrowserContext* context) {
+  return ServiceOf<RealTimeUrlLookupService>(kRealTimeUrlLookupServiceName, context);
+}
+
+tsb::OhttpKeyService* GetOhttpKeyService(content::BrowserContext* context) {
+  return ServiceOf<tsb::OhttpKeyService>(kOhttpKeyServiceName, context);
+}
+
+tsb::HashRealTimeService* GetHashRealTimeService(content::BrowserContext* context) {
+  return ServiceOf<tsb::HashRealTimeService>(kHashRealTimeServiceName, context);
+}
+
+AdvancedProtectionStatusManager* GetAdvancedProtectionStatusManager(
+    content::BrowserContext* context) {
+  return ServiceOf<AdvancedProtectionStatusManager>(kAdvancedProtectionName, context);
+}
+
+tsb::RedozeUserPopulation GetUserPopulationForProfile(Profile* profile) {
+  if (!profile) {
+    return tsb::RedozeUserPopulation();
+  }
+  PrefService* prefs = profile->GetPrefs();
+  // No sync in this build: history sync is never active.
+  const bool history_sync = false;
+  signin::IdentityManager* identity_manager = IdentityManagerOf(profile);
+  const bool signed_in =
+      identity_manager && identity_manager->HasPrimaryAccount(signin::ConsentLevel::kSignin);
+  bool advanced_protection = false;
+  AdvancedProtectionStatusManager* ap = GetAdvancedProtectionStatusManager(profile);
+  if (ap && tsb::GetBooleanPref(*prefs, tsb::prefs::kSafeBrowsingAdvancedProtectionAllowed)) {
+    advanced_protection =
+        HasSwitch("safe-browsing-treat-user-as-advanced-protection") ||
+        ap->IsUnderAdvancedProtection();
+  }
+  tsb::ProfileCounts counts;
+  if (ProfileManager* manager = g_browser_process ? g_browser_process->profile_manager() : nullptr) {
+    counts.number_of_profiles =
+        static_cast<int>(manager->GetProfileAttributesStorage().GetNumberOfProfiles());
+    counts.number_of_loaded_profiles = static_cast<int>(manager->GetLoadedProfiles().size());
+    PrefService* local_state = g_browser_process->local_state();
+    const PrefService::Preference* open =
+        local_state ? local_state->FindPreference("profile.last_active_profiles") : nullptr;
+    if (open && open->GetValue()->is_list()) {
+      counts.number_of_open_profiles = static_cast<int>(open->GetValue()->GetList().size());
+    }
+  }
+  return tsb::BuildUserPopulation(prefs, profile->IsOffTheRecord(), history_sync, signed_in,
+                                  advanced_protection, counts);
+}
+
+tsb::RedozeUserPopulation::PageLoadToken GetPageLoadTokenForUrl(Profile* profile,
+                                                                const GURL& url) {
+  tsb::VerdictCacheManager* cache = profile ? GetVerdictCacheManager(profile) : nullptr;
+  if (!cache) {
+    return tsb::RedozeUserPopulation::PageLoadToken();
+  }
+  tsb::RedozeUserPopulation::PageLoadToken token = cache->FindPageLoadToken(url);
+  return token.has_token_value() ? token : cache->MintPageLoadToken(url);
+}
+
+bool ShouldFetchAccessTokenForReport(Profile* profile) {
+  PrefService* prefs = profile->GetPrefs();
+  if (!tsb::GetBooleanPref(*prefs, tsb::prefs::kSafeBrowsingEnhanced) ||
+      !tsb::GetBooleanPref(*prefs, tsb::prefs::kSafeBrowsingEnabled)) {
+    return false;
+  }
+  signin::IdentityManager* identity_manager = IdentityManagerOf(profile);
+  return identity_manager && identity_manager->HasPrimaryAccount(signin::ConsentLevel::kSignin);
+}
+
+}  // namespace safe_browsing

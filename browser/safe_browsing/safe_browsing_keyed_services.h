@@ -1,0 +1,106 @@
+// The per-profile services of safe browsing, each a keyed service of the
+// profile with its own factory: the verdict cache, the network context, the
+// navigation observer manager, the ping manager (reports go out only with
+// the user's extended-reporting consent, never from private profiles), the
+// real-time URL lookup service, the OHTTP key and hash-prefix real-time
+// services and the advanced-protection status manager. Plus the small
+// per-profile functions the services are given as callbacks.
+//
+// UI thread.
+#ifndef BROWSER_SAFE_BROWSING_SAFE_BROWSING_KEYED_SERVICES_H_
+#define BROWSER_SAFE_BROWSING_SAFE_BROWSING_KEYED_SERVICES_H_
+
+#include <memory>
+
+#include "base/memory/scoped_refptr.h"
+#include "components/keyed_service/core/keyed_service.h"
+#include "components/talvex_safe_browsing/core/common/proto/csd.pb.h"
+
+class GURL;
+class Profile;
+
+namespace content {
+class BrowserContext;
+}
+
+namespace network {
+class SharedURLLoaderFactory;
+}
+
+namespace talvex_safe_browsing {
+class HashRealTimeService;
+class OhttpKeyService;
+class PingManager;
+class SafeBrowsingNavigationObserverManager;
+class SafeBrowsingNetworkContext;
+class VerdictCacheManager;
+}  // namespace talvex_safe_browsing
+
+namespace safe_browsing {
+
+class AdvancedProtectionStatusManager;
+class RealTimeUrlLookupService;
+
+// The profile's network context for safe browsing (private profiles share
+// their regular profile's).
+class SafeBrowsingNetworkContextService : public KeyedService {
+ public:
+  explicit SafeBrowsingNetworkContextService(
+      scoped_refptr<network::SharedURLLoaderFactory> system_factory);
+  ~SafeBrowsingNetworkContextService() override;
+
+  talvex_safe_browsing::SafeBrowsingNetworkContext* GetNetworkContext() const {
+    return network_context_.get();
+  }
+  // Null once the profile shut down.
+  scoped_refptr<network::SharedURLLoaderFactory> GetURLLoaderFactory() const;
+
+  // KeyedService:
+  void Shutdown() override;
+
+ private:
+  std::unique_ptr<talvex_safe_browsing::SafeBrowsingNetworkContext> network_context_;
+};
+
+// The OHTTP gateway's key endpoint (a setting).
+inline constexpr char kOhttpKeyUrlSwitch[] = "safe-browsing-ohttp-key-url";
+inline constexpr char kDefaultOhttpKeyUrl[] =
+    "https://safebrowsing.talvex.app/v1/ohttp/hpkekeyconfig";
+// The OHTTP relay and the hash-search endpoint behind the gateway.
+inline constexpr char kOhttpRelayUrlSwitch[] = "safe-browsing-ohttp-relay-url";
+inline constexpr char kDefaultOhttpRelayUrl[] = "https://ohttp-relay.talvex.app/";
+inline constexpr char kHashSearchUrlSwitch[] = "safe-browsing-hash-search-url";
+inline constexpr char kDefaultHashSearchUrl[] =
+    "https://safebrowsing.talvex.app/v5/hashes:search";
+
+// Makes the factories (in dependency order); the product's factory list
+// calls it at start, every getter below too.
+void EnsureSafeBrowsingKeyedServiceFactoriesBuilt();
+
+// The context's services, made on first request; null where the context
+// gets none.
+talvex_safe_browsing::VerdictCacheManager* GetVerdictCacheManager(content::BrowserContext* context);
+SafeBrowsingNetworkContextService* GetNetworkContextService(content::BrowserContext* context);
+talvex_safe_browsing::SafeBrowsingNavigationObserverManager* GetNavigationObserverManager(
+    content::BrowserContext* context);
+talvex_safe_browsing::PingManager* GetPingManager(content::BrowserContext* context);
+RealTimeUrlLookupService* GetRealTimeUrlLookupService(content::BrowserContext* context);
+talvex_safe_browsing::OhttpKeyService* GetOhttpKeyService(content::BrowserContext* context);
+talvex_safe_browsing::HashRealTimeService* GetHashRealTimeService(
+    content::BrowserContext* context);
+AdvancedProtectionStatusManager* GetAdvancedProtectionStatusManager(
+    content::BrowserContext* context);
+
+// What lookups and reports say of the user and the profile.
+talvex_safe_browsing::RedozeUserPopulation GetUserPopulationForProfile(Profile* profile);
+// The host's unexpired page-load token, or a new one; empty without a
+// verdict cache.
+talvex_safe_browsing::RedozeUserPopulation::PageLoadToken GetPageLoadTokenForUrl(
+    Profile* profile, const GURL& url);
+// Reports carry the user's access token only with enhanced protection and
+// a signed-in account.
+bool ShouldFetchAccessTokenForReport(Profile* profile);
+
+}  // namespace safe_browsing
+
+#endif  // BROWSER_SAFE_BROWSING_SAFE_BROWSING_KEYED_SERVICES_H_
