@@ -1,6 +1,5 @@
 #include "browser/zelko_profile_prefs.h"
 
-#include "browser/safe_browsing/advanced_protection_status_manager.h"
 #include "base/values.h"
 #include "redoze/browser/common/pref_names.h"
 #include "browser/feature_prefs.h"
@@ -143,7 +142,6 @@ void RegisterTalvexProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   registry->RegisterBooleanPref(kVerticalTabsEnabled, true);
   registry->RegisterBooleanPref(kTalvexAskWidevineInstall, true);
   talvex_safe_browsing::RegisterProfilePrefs(registry);
-  safe_browsing::AdvancedProtectionStatusManager::RegisterProfilePrefs(registry);
 }
 
 }  // namespace zelko

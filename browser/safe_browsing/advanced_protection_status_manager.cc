@@ -200,7 +200,8 @@ void AdvancedProtectionStatusManager::ConfirmNotEnrolled() {
 
 void AdvancedProtectionStatusManager::UpdateLastRefreshTime() {
   last_refresh_ = base::Time::Now();
-  if (prefs_) {
+  // A profile whose preferences never declared it keeps the time in memory.
+  if (prefs_ && prefs_->FindPreference(kLastRefreshPref)) {
     prefs_->SetString(kLastRefreshPref,
                       base::NumberToString(
                           last_refresh_.ToDeltaSinceWindowsEpoch().InMicroseconds()));

@@ -10,6 +10,7 @@
 #include "browser/safe_browsing/advanced_protection_status_manager.h"
 #include "browser/safe_browsing/real_time_url_lookup_service.h"
 #include "browser/zelko_browser_process.h"
+#include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_navigation_observer_manager.h"
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_network_context.h"
@@ -133,6 +134,10 @@ std::unique_ptr<KeyedService> BuildAdvancedProtectionStatusManager(
       AdvancedProtectionStatusManager::kMinimumRefreshDelay);
 }
 
+void RegisterAdvancedProtectionPrefs(user_prefs::PrefRegistrySyncable* registry) {
+  AdvancedProtectionStatusManager::RegisterProfilePrefs(registry);
+}
+
 std::unique_ptr<KeyedService> BuildOhttpKeyService(content::BrowserContext* context) {
   if (!SafeBrowsingServiceExists() ||
       !base::FeatureList::IsEnabled(tsb::kTalvexSafeBrowsingHashRealTimeOverOhttp)) {
@@ -213,7 +218,8 @@ void EnsureSafeBrowsingKeyedServiceFactoriesBuilt() {
        {kVerdictCacheManagerName, kNetworkContextServiceName},
        {&IdentityManagerFactoryInstance}, &BuildPingManager},
       {kAdvancedProtectionName, true, OffTheRecordRule::kRedirected, nullptr, {},
-       {&IdentityManagerFactoryInstance}, &BuildAdvancedProtectionStatusManager},
+       {&IdentityManagerFactoryInstance}, &BuildAdvancedProtectionStatusManager,
+       &RegisterAdvancedProtectionPrefs},
       {kOhttpKeyServiceName, false, OffTheRecordRule::kNone, nullptr,
        {kNetworkContextServiceName}, {}, &BuildOhttpKeyService},
       {kRealTimeUrlLookupServiceName, false, OffTheRecordRule::kNone, nullptr,
