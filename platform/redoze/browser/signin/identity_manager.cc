@@ -6,7 +6,7 @@
 
 namespace signin {
 
-IdentityManager::IdentityManager() = default;
+IdentityManager::IdentityManager() : IdentityManager(nullptr, GURL()) {}
 
 IdentityManager::IdentityManager(
     scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory, GURL token_url)
