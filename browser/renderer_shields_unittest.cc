@@ -1143,3 +1143,79 @@ sessionStorage.setItem('s', 'tab');
   load(embedding.get(), "site.test", "/embed");
   EXPECT_EQ(in_frame(embedding.get(), "localStorage.getItem('k')"), base::Value("other"));
 }
+
+constexpr char kReadWindowAndPointers[] = R"(
+(() => {
+  const mouse = init => new MouseEvent('mousemove', init).screenX;
+  const opened = open('/opened', '', 'left=0, top = 0,width=5000,height=300');
+  return {
+    screenX, screenY, outerWidth, outerHeight, screenWidth: screen.width,
+    mouse: mouse({view: window, clientX: 100, screenX: 5000}),
+    mouseAgain: mouse({view: window, clientX: 100, screenX: 17}),
+    noView: mouse({clientX: 100, screenX: 5000.7}),
+    click: new PointerEvent('click', {view: window, clientX: 100.7, screenX: 3.9}).screenX,
+    pointerMove: new PointerEvent('pointermove', {view: window, clientX: 100.7, screenX: 3.9}).screenX,
+    touchWindow: new Touch({identifier: 1, target: window, clientX: 100, screenX: 777}).screenX,
+    touchElement: new Touch({identifier: 2, target: document.body, clientX: 100.5, screenX: 777.9}).screenX,
+    deviceWidth: matchMedia('(device-width: ' + outerWidth + 'px)').matches,
+    realDeviceWidth: matchMedia('screen and (min-device-width: 1920px)').matches,
+    viewport: matchMedia('(width: 1200px) and (max-height: 800px)').matches,
+    openedX: opened.screenX, openedY: opened.screenY, openedWidth: opened.outerWidth,
+    openedHeight: opened.outerHeight,
+  };
+})())";
+
+TEST_F(RendererShieldsTest, WindowRequestsPointerEventsAndMediaFeaturesUnderScreenProtection) {
+  base::test::ScopedFeatureList features(talvex_shields::kZelkoBlockScreenFingerprinting);
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  Load(tab.get(), "/blank");
+  base::Value read = RunInPage(tab.get(), kReadWindowAndPointers);
+  ASSERT_TRUE(read.is_dict()) << read.DebugString();
+  const base::Value::Dict& seen = read.GetDict();
+  const auto number = [](const base::Value::Dict& dict, const char* key) {
+    std::optional<int> value = dict.FindInt(key);
+    EXPECT_TRUE(value) << key;
+    return value.value_or(-1);
+  };
+  // The pointer's offset is the site's, for every event at that client x,
+  // whatever screen x the event carries.
+  const int e = number(seen, "mouse") - 100;
+  EXPECT_TRUE(e >= 0 && e <= 8) << e;
+  for (const char* same : {"mouseAgain", "click", "pointerMove", "touchWindow"}) {
+    EXPECT_EQ(number(seen, same), 100 + e) << same;
+  }
+  // Without a window: the true coordinate, a whole number.
+  EXPECT_EQ(number(seen, "noView"), 5000);
+  EXPECT_EQ(number(seen, "touchElement"), 777);
+  // "device-width" is the page's outer width, never the real screen's.
+  EXPECT_EQ(seen.FindBool("deviceWidth"), true);
+  EXPECT_EQ(seen.FindBool("realDeviceWidth"), false);
+  EXPECT_EQ(seen.FindBool("viewport"), true);
+  // open(): at the opener's real place, no wider than the screen it sees.
+  EXPECT_EQ(number(seen, "openedX"), 0);
+  EXPECT_EQ(number(seen, "openedY"), 0);
+  EXPECT_EQ(number(seen, "openedWidth"), number(seen, "screenWidth"));
+  EXPECT_EQ(number(seen, "openedHeight"), 300);
+
+  // Moving 10 pixels right of what the page reads and resizing to what it
+  // reads move the real window 10 pixels and leave its size.
+  RunInPage(tab.get(), "moveTo(screenX + 10, screenY); resizeTo(outerWidth, outerHeight)");
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::ALLOW,
+                                              PageUrl());
+  Load(tab.get(), "/blank");
+  base::Value real_read = RunInPage(tab.get(), kReadWindowAndPointers);
+  ASSERT_TRUE(real_read.is_dict()) << real_read.DebugString();
+  const base::Value::Dict& real = real_read.GetDict();
+  EXPECT_EQ(number(real, "screenX"), 10);
+  EXPECT_EQ(number(real, "screenY"), 0);
+  EXPECT_EQ(number(real, "outerWidth"), 1200);
+  EXPECT_EQ(number(real, "outerHeight"), 885);
+  EXPECT_EQ(number(real, "mouse"), 5000);
+  // A pointer event's fractional screen x reads as a whole number.
+  EXPECT_EQ(number(real, "pointerMove"), 3);
+  EXPECT_EQ(real.FindBool("realDeviceWidth"), true);
+  // Unprotected, open() keeps the page's numbers (within the screen).
+  EXPECT_EQ(number(real, "openedX"), 0);
+  EXPECT_EQ(number(real, "openedWidth"), 1920);
+}

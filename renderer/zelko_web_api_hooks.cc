@@ -8,6 +8,7 @@
 #include "content/public/renderer/content_renderer_client.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/frame/render_frame.h"
+#include "renderer/frame/screen_binding.h"
 #include "base/feature_list.h"
 #include "base/strings/string_number_conversions.h"
 #include "components/talvex_shields/renderer/audio_farbling.h"
@@ -210,6 +211,8 @@ enum ScreenDrawKey : talvex_shields::DrawKey {
   kHeightDraw = 2,
   kWindowXDraw = 3,
   kWindowYDraw = 4,
+  kPointerXDraw = 5,
+  kPointerYDraw = 6,
 };
 constexpr int kMinimumScreenSize = 450;
 
@@ -255,6 +258,74 @@ content::ScreenGeometry ZelkoWebApiHooks::Screen(content::RenderFrame* frame,
   value.width = value.avail_width = std::max(window.outer_width, min_width);
   value.height = value.avail_height = std::max(window.outer_height, min_height);
   return value;
+}
+
+void ZelkoWebApiHooks::TranslateWindowMove(content::RenderFrame* frame,
+                                           const content::WindowGeometry& real, int* x, int* y) {
+  if (!ScreenProtectingCache(frame)) {
+    return;
+  }
+  // What the page reads now, taken back off.
+  const content::WindowGeometry seen =
+      Window(frame, real, content::kViewportWidth, content::kViewportHeight);
+  *x += real.screen_x - seen.screen_x;
+  *y += real.screen_y - seen.screen_y;
+}
+
+void ZelkoWebApiHooks::TranslateWindowResize(content::RenderFrame* frame,
+                                             const content::WindowGeometry& real, int* width,
+                                             int* height) {
+  if (!ScreenProtectingCache(frame)) {
+    return;
+  }
+  const content::WindowGeometry seen =
+      Window(frame, real, content::kViewportWidth, content::kViewportHeight);
+  *width += real.outer_width - seen.outer_width;
+  *height += real.outer_height - seen.outer_height;
+}
+
+void ZelkoWebApiHooks::TranslateOpenFeatures(content::RenderFrame* frame,
+                                             const content::WindowGeometry& real,
+                                             content::WindowFeatures* features) {
+  if (!ScreenProtectingCache(frame)) {
+    return;
+  }
+  // Positions are relative to the opener's real place; sizes no larger
+  // than the screen the page sees.
+  if (features->x) {
+    *features->x += real.screen_x;
+  }
+  if (features->y) {
+    *features->y += real.screen_y;
+  }
+  const content::ScreenGeometry screen = Screen(frame, content::kHeadlessScreen,
+                                                content::kViewportWidth, content::kViewportHeight);
+  if (features->width) {
+    features->width = std::min(*features->width, screen.width);
+  }
+  if (features->height) {
+    features->height = std::min(*features->height, screen.height);
+  }
+}
+
+int ZelkoWebApiHooks::PointerScreenCoordinate(content::RenderFrame* frame, bool vertical,
+                                              int client, int screen) {
+  ZelkoSessionCache* cache = frame ? ScreenProtectingCache(frame) : nullptr;
+  if (!cache) {
+    return screen;
+  }
+  // The stand-in's zoom factor is 1.
+  return cache->DrawInteger(vertical ? kPointerYDraw : kPointerXDraw, client, 0, 8);
+}
+
+void ZelkoWebApiHooks::DeviceSize(content::RenderFrame* frame, int viewport_width,
+                                  int viewport_height, int* width, int* height) {
+  ZelkoSessionCache* cache = ScreenProtectingCache(frame);
+  if (!cache) {
+    return;
+  }
+  *width = cache->DrawInteger(kWidthDraw, viewport_width, 0, 8);
+  *height = cache->DrawInteger(kHeightDraw, viewport_height, 0, 8);
 }
 
 std::vector<content::MediaDeviceInfo> ZelkoWebApiHooks::MediaDevices(

@@ -42,6 +42,16 @@ class ZelkoWebApiHooks : public content::WebApiHooks {
                                  int inner_width, int inner_height) override;
   content::WindowGeometry Window(content::RenderFrame* frame, content::WindowGeometry value,
                                  int inner_width, int inner_height) override;
+  void TranslateWindowMove(content::RenderFrame* frame, const content::WindowGeometry& real,
+                           int* x, int* y) override;
+  void TranslateWindowResize(content::RenderFrame* frame, const content::WindowGeometry& real,
+                             int* width, int* height) override;
+  void TranslateOpenFeatures(content::RenderFrame* frame, const content::WindowGeometry& real,
+                             content::WindowFeatures* features) override;
+  int PointerScreenCoordinate(content::RenderFrame* frame, bool vertical, int client,
+                              int screen) override;
+  void DeviceSize(content::RenderFrame* frame, int viewport_width, int viewport_height,
+                  int* width, int* height) override;
   void WillEncodeCanvasPixels(content::RenderFrame* frame, uint8_t* pixels,
                               size_t size) override;
   void WillReturnImageData(content::RenderFrame* frame, uint8_t* pixels, size_t size) override;

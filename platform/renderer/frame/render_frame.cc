@@ -127,7 +127,8 @@ RenderFrame::RenderFrame(RenderThread* render_thread, int32_t routing_id,
       routing_id_(routing_id),
       frame_token_(frame_token),
       parent_(parent),
-      host_(std::move(host)) {}
+      host_(std::move(host)),
+      window_geometry_(InitialWindowGeometry()) {}
 
 RenderFrame::~RenderFrame() {
   for (RenderFrameObserver& observer : observers_) {

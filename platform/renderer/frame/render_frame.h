@@ -32,6 +32,7 @@
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/document.h"
 #include "renderer/frame/render_frame_observer.h"
+#include "renderer/frame/web_api_hooks.h"
 #include "renderer/frame/web_content_settings_client.h"
 #include "url/gurl.h"
 #include "url/origin.h"
@@ -81,6 +82,10 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
     document_user_data_.SetUserData(key, std::move(created));
     return *raw;
   }
+
+  // The frame's window on the screen (what its tab's window is when this
+  // is a top frame); it outlives the frame's documents.
+  WindowGeometry& window_geometry() { return window_geometry_; }
 
   // Invalid once the current document goes.
   base::WeakPtr<RenderFrame> GetDocumentWeakPtr() { return weak_factory_.GetWeakPtr(); }
@@ -191,6 +196,7 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
   InterfaceRegistry associated_interfaces_;
   base::ObserverList<RenderFrameObserver> observers_;
   WebContentSettingsClient* content_settings_client_ = nullptr;
+  WindowGeometry window_geometry_;
 
   scoped_refptr<dom::Document> document_;
   GURL document_url_;

@@ -1,31 +1,406 @@
 #include "renderer/frame/screen_binding.h"
 
 #include <jsapi.h>
+#include <js/Conversions.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "base/functional/bind.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/string_split.h"
+#include "base/strings/string_util.h"
+#include "base/values.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/frame/platform_script.h"
 #include "renderer/frame/render_frame.h"
-#include "renderer/frame/web_api_hooks.h"
 
 namespace content {
 namespace {
 
-// The headless screen and window.
-constexpr ScreenGeometry kScreen = {1920, 1080, 0, 0, 1920, 1040};
-constexpr WindowGeometry kWindow = {kViewportWidth, kViewportHeight + 85, 0, 0};
 constexpr int kColorDepth = 24;
+// Title bar and borders of the headless window.
+constexpr int kWindowChromeHeight = 85;
 
 ScreenGeometry ScreenOf(RenderFrame* frame) {
-  return WebApiHooks::Get().Screen(frame, kScreen, kViewportWidth, kViewportHeight);
+  return WebApiHooks::Get().Screen(frame, kHeadlessScreen, kViewportWidth, kViewportHeight);
+}
+
+// The tab's real window: its top frame's.
+WindowGeometry& RealWindowOf(RenderFrame* frame) {
+  RenderFrame* top = frame;
+  while (top->parent()) {
+    top = top->parent();
+  }
+  return top->window_geometry();
 }
 
 WindowGeometry WindowOf(RenderFrame* frame) {
-  return WebApiHooks::Get().Window(frame, kWindow, kViewportWidth, kViewportHeight);
+  return WebApiHooks::Get().Window(frame, RealWindowOf(frame), kViewportWidth, kViewportHeight);
+}
+
+// The platform's limits: a window fits the screen's available area.
+WindowGeometry Clamped(WindowGeometry window) {
+  const ScreenGeometry& screen = kHeadlessScreen;
+  window.outer_width = std::clamp(window.outer_width, kMinimumWindowSize, screen.avail_width);
+  window.outer_height = std::clamp(window.outer_height, kMinimumWindowSize, screen.avail_height);
+  window.screen_x = std::clamp(window.screen_x, screen.avail_left,
+                               screen.avail_left + screen.avail_width - window.outer_width);
+  window.screen_y = std::clamp(window.screen_y, screen.avail_top,
+                               screen.avail_top + screen.avail_height - window.outer_height);
+  return window;
+}
+
+int ClampToInt(double value) {
+  if (std::isnan(value)) {
+    return 0;
+  }
+  return static_cast<int>(std::clamp(value, -2147483648.0, 2147483647.0));
+}
+
+constexpr char kScreenScript[] = R"JS(
+const MathOf = Math, NumberOf = Number, StringOf = String;
+const toLong = value => { const n = NumberOf(value); return NumberOf.isFinite(n) ? MathOf.trunc(n) | 0 : 0; };
+const toDouble = value => { const n = NumberOf(value); return NumberOf.isFinite(n) ? n : 0; };
+const define = (target, name, value) =>
+    Object.defineProperty(target, name, {value, writable: true, configurable: true});
+
+define(global, 'moveTo', (x, y) => natives.moveTo(toLong(x), toLong(y)));
+define(global, 'resizeTo', (w, h) => natives.resizeTo(toLong(w), toLong(h)));
+define(global, 'moveBy', (dx, dy) => natives.moveBy(toLong(dx), toLong(dy)));
+define(global, 'resizeBy', (dw, dh) => natives.resizeBy(toLong(dw), toLong(dh)));
+// The window open() makes: a headless window without a document here.
+class OpenedWindow {
+  #geometry;
+  #closed = false;
+  constructor(geometry) { this.#geometry = geometry; }
+  get closed() { return this.#closed; }
+  get screenX() { return this.#geometry.x; }
+  get screenY() { return this.#geometry.y; }
+  get outerWidth() { return this.#geometry.width; }
+  get outerHeight() { return this.#geometry.height; }
+  close() { this.#closed = true; }
+}
+define(global, 'open', (url, target, features) =>
+    new OpenedWindow(natives.open(features === undefined ? '' : StringOf(features))));
+
+class MediaQueryList extends PlatformEventTarget {
+  #media;
+  constructor(media) { super(); this.#media = media; }
+  get media() { return this.#media; }
+  get matches() { return natives.matchMedia(this.#media); }
+  addListener(callback) { this.addEventListener('change', callback); }
+  removeListener(callback) { this.removeEventListener('change', callback); }
+}
+define(global, 'matchMedia', query => {
+  if (query === undefined) {
+    throw new TypeError("Failed to execute 'matchMedia' on 'Window': 1 argument required, but only 0 present.");
+  }
+  return new MediaQueryList(StringOf(query));
+});
+
+// Events made by script: a mouse event's coordinates are whole numbers, a
+// pointer event's may be fractional.
+class UIEventBase {
+  #type;
+  #view;
+  constructor(type, init) {
+    if (type === undefined) { throw new TypeError('1 argument required, but only 0 present.'); }
+    this.#type = StringOf(type);
+    this.#view = init && init.view === global ? global : null;
+  }
+  get type() { return this.#type; }
+  get view() { return this.#view; }
+}
+class MouseEvent extends UIEventBase {
+  #clientX; #clientY; #screenX; #screenY;
+  constructor(type, init) {
+    super(type, init);
+    init = init || {};
+    this.#clientX = toLong(init.clientX); this.#clientY = toLong(init.clientY);
+    this.#screenX = toLong(init.screenX); this.#screenY = toLong(init.screenY);
+  }
+  get clientX() { return this.#clientX; }
+  get clientY() { return this.#clientY; }
+  get screenX() { return natives.pointerScreen(this.view !== null, false, this.#clientX, this.#screenX); }
+  get screenY() { return natives.pointerScreen(this.view !== null, true, this.#clientY, this.#screenY); }
+}
+const wholeTypes = ['click', 'auxclick', 'contextmenu'];
+class PointerEvent extends MouseEvent {
+  #clientX; #clientY; #screenX; #screenY;
+  constructor(type, init) {
+    super(type, init);
+    init = init || {};
+    this.#clientX = toDouble(init.clientX); this.#clientY = toDouble(init.clientY);
+    this.#screenX = toDouble(init.screenX); this.#screenY = toDouble(init.screenY);
+  }
+  get clientX() { return wholeTypes.includes(this.type) ? super.clientX : this.#clientX; }
+  get clientY() { return wholeTypes.includes(this.type) ? super.clientY : this.#clientY; }
+  get screenX() {
+    if (wholeTypes.includes(this.type)) { return super.screenX; }
+    return natives.pointerScreen(this.view !== null, false, MathOf.trunc(this.#clientX), MathOf.trunc(this.#screenX));
+  }
+  get screenY() {
+    if (wholeTypes.includes(this.type)) { return super.screenY; }
+    return natives.pointerScreen(this.view !== null, true, MathOf.trunc(this.#clientY), MathOf.trunc(this.#screenY));
+  }
+}
+class Touch {
+  #target; #clientX; #clientY; #screenX; #screenY; #identifier;
+  constructor(init) {
+    if (!init || init.target === undefined || init.identifier === undefined) {
+      throw new TypeError("Failed to construct 'Touch': required member identifier is undefined.");
+    }
+    this.#identifier = toLong(init.identifier);
+    this.#target = init.target;
+    this.#clientX = toDouble(init.clientX); this.#clientY = toDouble(init.clientY);
+    this.#screenX = toDouble(init.screenX); this.#screenY = toDouble(init.screenY);
+  }
+  get identifier() { return this.#identifier; }
+  get target() { return this.#target; }
+  get clientX() { return this.#clientX; }
+  get clientY() { return this.#clientY; }
+  // Only a touch whose target is the window itself has a window here.
+  get screenX() {
+    return natives.pointerScreen(this.#target === global, false, MathOf.trunc(this.#clientX), MathOf.trunc(this.#screenX));
+  }
+  get screenY() {
+    return natives.pointerScreen(this.#target === global, true, MathOf.trunc(this.#clientY), MathOf.trunc(this.#screenY));
+  }
+}
+define(global, 'MouseEvent', MouseEvent);
+define(global, 'PointerEvent', PointerEvent);
+define(global, 'Touch', Touch);
+)JS";
+
+// Numbers of a native's arguments, as whole numbers.
+int IntAt(script::ScriptArguments& args, size_t index) {
+  return ClampToInt(args.NumberAt(index).value_or(0));
+}
+
+bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
+                          JS::HandleObject natives) {
+  using Run = bool (*)(RenderFrame*, script::ScriptArguments&);
+  auto define = [&](const char* name, unsigned nargs, Run run) {
+    return context->DefineFunction(
+        natives, name, nargs,
+        base::BindRepeating(
+            [](RenderFrame* frame, Run run, script::ScriptArguments& args) {
+              return run(frame, args);
+            },
+            frame, run));
+  };
+  return define("moveTo", 2,
+                [](RenderFrame* frame, script::ScriptArguments& args) {
+                  WindowGeometry& real = RealWindowOf(frame);
+                  int x = IntAt(args, 0), y = IntAt(args, 1);
+                  WebApiHooks::Get().TranslateWindowMove(frame, real, &x, &y);
+                  WindowGeometry moved = real;
+                  moved.screen_x = x;
+                  moved.screen_y = y;
+                  real = Clamped(moved);
+                  return true;
+                }) &&
+         define("resizeTo", 2,
+                [](RenderFrame* frame, script::ScriptArguments& args) {
+                  WindowGeometry& real = RealWindowOf(frame);
+                  int width = IntAt(args, 0), height = IntAt(args, 1);
+                  WebApiHooks::Get().TranslateWindowResize(frame, real, &width, &height);
+                  WindowGeometry resized = real;
+                  resized.outer_width = width;
+                  resized.outer_height = height;
+                  real = Clamped(resized);
+                  return true;
+                }) &&
+         define("moveBy", 2,
+                [](RenderFrame* frame, script::ScriptArguments& args) {
+                  WindowGeometry& real = RealWindowOf(frame);
+                  WindowGeometry moved = real;
+                  moved.screen_x += IntAt(args, 0);
+                  moved.screen_y += IntAt(args, 1);
+                  real = Clamped(moved);
+                  return true;
+                }) &&
+         define("resizeBy", 2,
+                [](RenderFrame* frame, script::ScriptArguments& args) {
+                  WindowGeometry& real = RealWindowOf(frame);
+                  WindowGeometry resized = real;
+                  resized.outer_width += IntAt(args, 0);
+                  resized.outer_height += IntAt(args, 1);
+                  real = Clamped(resized);
+                  return true;
+                }) &&
+         define("open", 1,
+                [](RenderFrame* frame, script::ScriptArguments& args) {
+                  const WindowGeometry& real = RealWindowOf(frame);
+                  WindowFeatures features = ParseWindowFeatures(args.StringAt(0).value_or(""));
+                  WebApiHooks::Get().TranslateOpenFeatures(frame, real, &features);
+                  // A new window starts at the opener's place and size where
+                  // the features say nothing.
+                  WindowGeometry opened = real;
+                  opened.screen_x = features.x.value_or(real.screen_x);
+                  opened.screen_y = features.y.value_or(real.screen_y);
+                  opened.outer_width = features.width.value_or(real.outer_width);
+                  opened.outer_height = features.height.value_or(real.outer_height);
+                  opened = Clamped(opened);
+                  base::Value::Dict dict;
+                  dict.Set("x", opened.screen_x);
+                  dict.Set("y", opened.screen_y);
+                  dict.Set("width", opened.outer_width);
+                  dict.Set("height", opened.outer_height);
+                  JS::RootedValue value(args.cx());
+                  if (!script::FromBaseValue(args.cx(), base::Value(std::move(dict)), &value)) {
+                    return false;
+                  }
+                  args.Return(value);
+                  return true;
+                }) &&
+         define("matchMedia", 1,
+                [](RenderFrame* frame, script::ScriptArguments& args) {
+                  int device_width = kHeadlessScreen.width;
+                  int device_height = kHeadlessScreen.height;
+                  WebApiHooks::Get().DeviceSize(frame, kViewportWidth, kViewportHeight,
+                                                &device_width, &device_height);
+                  args.Return(EvaluateMediaQuery(args.StringAt(0).value_or(""), kViewportWidth,
+                                                 kViewportHeight, device_width, device_height));
+                  return true;
+                }) &&
+         define("pointerScreen", 4, [](RenderFrame* frame, script::ScriptArguments& args) {
+           const bool has_window = args.size() > 0 && JS::ToBoolean(args.args()[0]);
+           const bool vertical = args.size() > 1 && JS::ToBoolean(args.args()[1]);
+           args.Return(static_cast<int32_t>(WebApiHooks::Get().PointerScreenCoordinate(
+               has_window ? frame : nullptr, vertical, IntAt(args, 2), IntAt(args, 3))));
+           return true;
+         });
+}
+
+// One "(feature: value)" of a media query.
+bool EvaluateFeature(std::string_view feature, int viewport_width, int viewport_height,
+                     int device_width, int device_height) {
+  const size_t colon = feature.find(':');
+  if (colon == std::string_view::npos) {
+    return false;
+  }
+  std::string name = base::ToLowerASCII(base::TrimWhitespaceASCII(feature.substr(0, colon),
+                                                                  base::TRIM_ALL));
+  std::string_view value = base::TrimWhitespaceASCII(feature.substr(colon + 1), base::TRIM_ALL);
+  if (!value.ends_with("px")) {
+    return false;
+  }
+  int number = 0;
+  if (!base::StringToInt(value.substr(0, value.size() - 2), &number)) {
+    return false;
+  }
+  int compare = 0;  // 0 exact, 1 min, -1 max
+  if (name.starts_with("min-")) {
+    compare = 1;
+    name = name.substr(4);
+  } else if (name.starts_with("max-")) {
+    compare = -1;
+    name = name.substr(4);
+  }
+  int actual = 0;
+  if (name == "width") {
+    actual = viewport_width;
+  } else if (name == "height") {
+    actual = viewport_height;
+  } else if (name == "device-width") {
+    actual = device_width;
+  } else if (name == "device-height") {
+    actual = device_height;
+  } else {
+    return false;
+  }
+  return compare == 0 ? actual == number : compare > 0 ? actual >= number : actual <= number;
 }
 
 }  // namespace
+
+WindowGeometry InitialWindowGeometry() {
+  return {kViewportWidth, kViewportHeight + kWindowChromeHeight, 0, 0};
+}
+
+WindowFeatures ParseWindowFeatures(std::string_view features) {
+  WindowFeatures parsed;
+  std::string normalized;
+  // "a = 1" reads as "a=1".
+  for (size_t i = 0; i < features.size(); ++i) {
+    const char c = features[i];
+    if (c == ' ' || c == '\t' || c == '\n') {
+      const size_t next = features.find_first_not_of(" \t\n", i);
+      const bool around_equals =
+          (!normalized.empty() && normalized.back() == '=') ||
+          (next != std::string_view::npos && features[next] == '=');
+      if (!around_equals) {
+        normalized.push_back(',');
+      }
+      continue;
+    }
+    normalized.push_back(c);
+  }
+  for (const std::string& pair :
+       base::SplitString(normalized, ",", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
+    const size_t equals = pair.find('=');
+    if (equals == std::string::npos) {
+      continue;
+    }
+    const std::string name = base::ToLowerASCII(pair.substr(0, equals));
+    int value = 0;
+    // Leading digits count, as the platform reads them ("200px" is 200).
+    const std::string text = pair.substr(equals + 1);
+    size_t digits = text.find_first_not_of("-0123456789");
+    if (!base::StringToInt(text.substr(0, digits), &value)) {
+      continue;
+    }
+    if (name == "left" || name == "screenx") {
+      parsed.x = value;
+    } else if (name == "top" || name == "screeny") {
+      parsed.y = value;
+    } else if (name == "width" || name == "innerwidth") {
+      parsed.width = value;
+    } else if (name == "height" || name == "innerheight") {
+      parsed.height = value;
+    }
+  }
+  return parsed;
+}
+
+bool EvaluateMediaQuery(std::string_view query, int viewport_width, int viewport_height,
+                        int device_width, int device_height) {
+  for (const std::string& one :
+       base::SplitString(query, ",", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
+    bool holds = true;
+    std::string_view rest = one;
+    while (holds && !rest.empty()) {
+      rest = base::TrimWhitespaceASCII(rest, base::TRIM_LEADING);
+      if (rest.starts_with("(")) {
+        const size_t close = rest.find(')');
+        if (close == std::string_view::npos) {
+          holds = false;
+          break;
+        }
+        holds = EvaluateFeature(rest.substr(1, close - 1), viewport_width, viewport_height,
+                                device_width, device_height);
+        rest = rest.substr(close + 1);
+      } else {
+        const size_t end = rest.find_first_of(" (");
+        const std::string word = base::ToLowerASCII(rest.substr(0, end));
+        if (word != "all" && word != "screen" && word != "and") {
+          holds = false;
+          break;
+        }
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
+      }
+    }
+    if (holds) {
+      return true;
+    }
+  }
+  return false;
+}
 
 bool InstallScreen(RenderFrame* frame, script::ScriptContext* context) {
   JSContext* cx = context->cx();
@@ -78,7 +453,9 @@ bool InstallScreen(RenderFrame* frame, script::ScriptContext* context) {
     JS_ClearPendingException(cx);
     return false;
   }
-  return true;
+  JS::RootedObject natives(cx, JS_NewPlainObject(cx));
+  return natives && InstallScreenNatives(frame, context, natives) &&
+         RunPlatformScript(context, kScreenScript, "screen", natives);
 }
 
 }  // namespace content

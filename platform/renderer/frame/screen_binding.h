@@ -1,11 +1,20 @@
 // `screen` and the window's geometry for a frame's documents: the screen's
 // size and available area, the window's outer size and position on the
-// screen, and its viewport (inner) size. A headless renderer has one
-// screen and a fixed window; the embedder may change what pages read.
+// screen (moveTo() and resizeTo() change them, within the screen), its
+// viewport (inner) size, the windows open() makes, media queries on the
+// viewport and device size (matchMedia()), and the screen coordinates of
+// mouse, pointer and touch events. A headless renderer has one screen and
+// a window per tab that keeps its place across documents; the embedder may
+// change what pages read.
 //
 // Lives on the renderer's main thread.
 #ifndef RENDERER_FRAME_SCREEN_BINDING_H_
 #define RENDERER_FRAME_SCREEN_BINDING_H_
+
+#include <optional>
+#include <string_view>
+
+#include "renderer/frame/web_api_hooks.h"
 
 namespace script {
 class ScriptContext;
@@ -18,8 +27,26 @@ class RenderFrame;
 // The headless window: viewport and outer size, and the screen.
 inline constexpr int kViewportWidth = 1200;
 inline constexpr int kViewportHeight = 800;
+inline constexpr ScreenGeometry kHeadlessScreen = {1920, 1080, 0, 0, 1920, 1040};
+// The smallest window the platform makes or resizes to.
+inline constexpr int kMinimumWindowSize = 100;
+// A tab's window when it opens.
+WindowGeometry InitialWindowGeometry();
 
 bool InstallScreen(RenderFrame* frame, script::ScriptContext* context);
+
+// A window.open() features string as the platform reads it: "left" or
+// "screenx", "top" or "screeny", "width" or "innerwidth", "height" or
+// "innerheight", separated by commas or spaces, "=" with optional spaces.
+WindowFeatures ParseWindowFeatures(std::string_view features);
+
+// Whether `query` (a media query list: "all", "screen", and/or
+// parenthesised width, height, device-width and device-height features,
+// with min-/max- prefixes, in px, joined by "and"; lists by commas) holds
+// for a viewport and a device of the given sizes. An unknown feature or
+// malformed query is false ("not all").
+bool EvaluateMediaQuery(std::string_view query, int viewport_width, int viewport_height,
+                        int device_width, int device_height);
 
 }  // namespace content
 

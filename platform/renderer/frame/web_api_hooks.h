@@ -93,6 +93,14 @@ struct SpeechVoice {
   bool is_default = false;
 };
 
+// The geometry a window.open() features string asked for (after parsing).
+struct WindowFeatures {
+  std::optional<int> x;
+  std::optional<int> y;
+  std::optional<int> width;
+  std::optional<int> height;
+};
+
 class WebApiHooks {
  public:
   // The installed hooks (the defaults when none are).
@@ -129,6 +137,27 @@ class WebApiHooks {
                                 int inner_height) {
     return value;
   }
+  // The numbers a page gave moveTo() and resizeTo(), and the geometry of a
+  // window.open() features string: the hook may translate them into the
+  // real screen's coordinates (`real` is the window's real geometry)
+  // before the platform applies them with its own limits.
+  virtual void TranslateWindowMove(RenderFrame* frame, const WindowGeometry& real, int* x,
+                                   int* y) {}
+  virtual void TranslateWindowResize(RenderFrame* frame, const WindowGeometry& real, int* width,
+                                     int* height) {}
+  virtual void TranslateOpenFeatures(RenderFrame* frame, const WindowGeometry& real,
+                                     WindowFeatures* features) {}
+  // The screen x (`vertical` false) or y of a mouse, pointer or touch event
+  // whose window is `frame`'s (null: it has none): `client` is the event's
+  // client coordinate and `screen` its true screen coordinate, both whole.
+  virtual int PointerScreenCoordinate(RenderFrame* frame, bool vertical, int client, int screen) {
+    return screen;
+  }
+  // The "device-width" and "device-height" media features of `frame`
+  // (`viewport_*` the top frame's viewport as its media queries see it).
+  virtual void DeviceSize(RenderFrame* frame, int viewport_width, int viewport_height, int* width,
+                          int* height) {}
+
   // Whether pages may see the named (not generic) font family; `hash` is
   // the renderer's stored hash of the name as written.
   virtual bool IsFontFamilyVisible(RenderFrame* frame, const std::string& family, uint32_t hash) {
