@@ -1219,3 +1219,30 @@ TEST_F(RendererShieldsTest, WindowRequestsPointerEventsAndMediaFeaturesUnderScre
   EXPECT_EQ(number(real, "openedX"), 0);
   EXPECT_EQ(number(real, "openedWidth"), 1920);
 }
+
+TEST_F(RendererShieldsTest, LocalFontFacesFollowTheFontDecision) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  ZelkoShieldsTabHelper::CreateForWebContents(tab.get());
+  profile_->GetPrefs()->SetBoolean("zelko.reduce_language", true);
+  // Each source in order; the first one found loads the face.
+  constexpr char kLoad[] = R"JS(
+Promise.all(["local('DejaVu Sans Mono')", 'local("No Such Face 0"), local(DejaVu Sans Mono Bold)',
+             "url(/font.woff2) format('woff2')", "local('No Such Face 1')"].map(source => {
+  const face = new FontFace('Probe', source);
+  document.fonts.add(face);
+  return face.load().then(loaded => loaded.status, error => face.status + ':' + error.name);
+})).then(statuses => statuses.join('|')))JS";
+  Load(tab.get(), "/blank");
+  Load(tab.get(), "/blank");
+  // The installed face is neither a common family nor a probed one: not
+  // found for this site, like the missing ones.
+  EXPECT_EQ(RunInPage(tab.get(), kLoad),
+            base::Value("error:NetworkError|error:NetworkError|error:NetworkError|"
+                        "error:NetworkError"));
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::ALLOW,
+                                              server_.GetURL("site.test", "/"));
+  Load(tab.get(), "/blank");
+  EXPECT_EQ(RunInPage(tab.get(), kLoad),
+            base::Value("loaded|loaded|error:NetworkError|error:NetworkError"));
+}

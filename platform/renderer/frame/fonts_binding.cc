@@ -12,6 +12,7 @@
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/frame/platform_script.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/web_api_hooks.h"
 
@@ -45,6 +46,81 @@ const std::set<std::string>& InstalledFamilies() {
   }();
   return *families;
 }
+
+// The unique names (full and PostScript names, lower-case) of the installed
+// faces, which local() font-face sources name; read once per process.
+const std::set<std::string>& InstalledUniqueNames() {
+  static const std::set<std::string>* names = [] {
+    auto* set = new std::set<std::string>();
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FULLNAME, FC_POSTSCRIPT_NAME, nullptr);
+    if (FcFontSet* fonts = FcFontList(nullptr, pattern, objects)) {
+      for (int i = 0; i < fonts->nfont; ++i) {
+        for (const char* object : {FC_FULLNAME, FC_POSTSCRIPT_NAME}) {
+          FcChar8* name = nullptr;
+          for (int n = 0; FcPatternGetString(fonts->fonts[i], object, n, &name) == FcResultMatch;
+               ++n) {
+            set->insert(base::ToLowerASCII(reinterpret_cast<const char*>(name)));
+          }
+        }
+      }
+      FcFontSetDestroy(fonts);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return set;
+  }();
+  return *names;
+}
+
+// FontFace over local() sources; url() sources are not fetched here and
+// fail like an unreachable font.
+constexpr char kFontFaceScript[] = R"JS(
+const PromiseOf = Promise, StringOf = String;
+function localNames(source) {
+  const names = [];
+  const pattern = /\s*(local|url)\(\s*(?:"([^"]*)"|'([^']*)'|([^)]*?))\s*\)\s*(?:format\([^)]*\)\s*)?(,|$)/gy;
+  let match;
+  while ((match = pattern.exec(source)) && match[0] !== '') {
+    names.push(match[1] === 'local' ? (match[2] ?? match[3] ?? match[4]) : null);
+    if (match[5] === '') { break; }
+  }
+  return names;
+}
+class FontFace {
+  #family; #sources; #status = 'unloaded'; #loaded = null;
+  constructor(family, source, descriptors) {
+    if (source === undefined) {
+      throw new TypeError("Failed to construct 'FontFace': 2 arguments required, but only " +
+                          (family === undefined ? 0 : 1) + ' present.');
+    }
+    this.#family = StringOf(family);
+    this.#sources = typeof source === 'string' ? localNames(source) : [];
+  }
+  get family() { return this.#family; }
+  get status() { return this.#status; }
+  get loaded() { return this.#loaded || (this.#loaded = new PromiseOf(() => {})); }
+  load() {
+    if (this.#status === 'loaded' || this.#status === 'error') {
+      return this.#status === 'loaded' ? PromiseOf.resolve(this)
+                                       : PromiseOf.reject(domError('NetworkError', 'A network error occurred.'));
+    }
+    this.#status = 'loading';
+    const found = this.#sources.some(name => name !== null && natives.localFontAvailable(name));
+    this.#status = found ? 'loaded' : 'error';
+    this.#loaded = found ? PromiseOf.resolve(this)
+                         : PromiseOf.reject(domError('NetworkError', 'A network error occurred.'));
+    return this.#loaded;
+  }
+}
+Object.defineProperty(global, 'FontFace', {value: FontFace, writable: true, configurable: true});
+const faces = new Set();
+const fonts = global.document.fonts;
+Object.defineProperty(fonts, 'add', {value(face) { faces.add(face); return fonts; }});
+Object.defineProperty(fonts, 'delete', {value(face) { return faces.delete(face); }});
+Object.defineProperty(fonts, 'has', {value(face) { return faces.has(face); }});
+Object.defineProperty(fonts, 'size', {get() { return faces.size; }});
+)JS";
 
 // The families of a CSS font shorthand ("bold 12px Arial, 'Gill Sans'"):
 // everything after the size, split at commas, unquoted. Empty when it has
@@ -99,6 +175,16 @@ bool Check(RenderFrame* frame, script::ScriptArguments& args) {
 
 }  // namespace
 
+bool IsLocalFontAvailable(RenderFrame* frame, const std::string& unique_name) {
+  // A name the page may not see is not installed, for the page; the name
+  // is judged whole, as written.
+  if (!WebApiHooks::Get().IsFontFamilyVisible(frame, unique_name,
+                                              FontFamilyHash(unique_name))) {
+    return false;
+  }
+  return InstalledUniqueNames().count(base::ToLowerASCII(unique_name)) > 0;
+}
+
 uint32_t FontFamilyHash(std::string_view family) {
   // 32-bit FNV-1a.
   uint32_t hash = 2166136261u;
@@ -131,7 +217,17 @@ bool InstallFonts(RenderFrame* frame, script::ScriptContext* context) {
     JS_ClearPendingException(cx);
     return false;
   }
-  return true;
+  JS::RootedObject natives(cx, JS_NewPlainObject(cx));
+  return natives &&
+         context->DefineFunction(
+             natives, "localFontAvailable", 1,
+             base::BindRepeating(
+                 [](RenderFrame* frame, script::ScriptArguments& args) {
+                   args.Return(IsLocalFontAvailable(frame, args.StringAt(0).value_or("")));
+                   return true;
+                 },
+                 frame)) &&
+         RunPlatformScript(context, kFontFaceScript, "fonts", natives);
 }
 
 }  // namespace content
