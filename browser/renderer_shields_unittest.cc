@@ -1246,3 +1246,81 @@ Promise.all(["local('DejaVu Sans Mono')", 'local("No Such Face 0"), local(DejaVu
   EXPECT_EQ(RunInPage(tab.get(), kLoad),
             base::Value("loaded|loaded|error:NetworkError|error:NetworkError"));
 }
+
+// The same drawing on a canvas element and an OffscreenCanvas, read back
+// through toDataURL, toBlob and convertToBlob.
+constexpr char kCanvasBlobs[] = R"(
+(() => {
+  const draw = canvas => {
+    const context = canvas.getContext('2d');
+    context.fillStyle = '#3366cc';
+    context.fillRect(2, 2, 20, 12);
+    context.fillStyle = 'rgba(255, 0, 0, 0.5)';
+    context.fillText('Talvex', 4, 14);
+    return context;
+  };
+  const element = document.createElement('canvas');
+  element.width = 32; element.height = 16;
+  const elementContext = draw(element);
+  const offscreen = new OffscreenCanvas(32, 16);
+  const offscreenContext = draw(offscreen);
+  const base64 = blob => blob.arrayBuffer().then(buffer => {
+    let hex = '';
+    for (const byte of new Uint8Array(buffer)) { hex += byte.toString(16).padStart(2, '0'); }
+    return {type: blob.type, data: hex};
+  });
+  const empty = document.createElement('canvas');
+  empty.width = 0;
+  return new Promise(resolve => element.toBlob(blob => resolve(blob)))
+      .then(blob => Promise.all([base64(blob), offscreen.convertToBlob().then(base64),
+                                 new Promise(resolve => empty.toBlob(resolve))]))
+      .then(([fromElement, fromOffscreen, none]) => ({
+        dataUrl: element.toDataURL().slice('data:image/png;base64,'.length),
+        blob: fromElement.data, blobType: fromElement.type, offscreen: fromOffscreen.data,
+        emptyBlob: String(none),
+        elementWidth: elementContext.measureText('Talvex').width,
+        offscreenWidth: offscreenContext.measureText('Talvex').width,
+      }));
+})())";
+
+TEST_F(RendererShieldsTest, BlobsAndOffscreenCanvasesAreFarbledLikeDataUrls) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  const auto read = [&] {
+    Load(tab.get(), "/blank");
+    base::Value value = RunInPage(tab.get(), kCanvasBlobs);
+    EXPECT_TRUE(value.is_dict()) << value.DebugString();
+    if (!value.is_dict()) {
+      return base::Value::Dict();
+    }
+    // The data URL's PNG in the blobs' hex.
+    std::string png;
+    EXPECT_TRUE(base::Base64Decode(Text(value.GetDict(), "dataUrl"), &png));
+    value.GetDict().Set("dataUrl", base::ToLowerASCII(base::HexEncode(png.data(), png.size())));
+    return std::move(value.GetDict());
+  };
+  const base::Value::Dict standard = read();
+  // One encoder, one perturbation: the blob is the data URL's PNG, and the
+  // offscreen canvas's the same picture's.
+  EXPECT_FALSE(Text(standard, "blob").empty());
+  EXPECT_EQ(Text(standard, "blob"), Text(standard, "dataUrl"));
+  EXPECT_EQ(Text(standard, "offscreen"), Text(standard, "blob"));
+  EXPECT_EQ(Text(standard, "blobType"), "image/png");
+  EXPECT_EQ(Text(standard, "emptyBlob"), "null");
+  EXPECT_EQ(read(), standard);
+
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::ALLOW,
+                                              PageUrl());
+  const base::Value::Dict off = read();
+  EXPECT_NE(Text(off, "blob"), Text(standard, "blob"));
+  EXPECT_EQ(Text(off, "blob"), Text(off, "dataUrl"));
+  EXPECT_EQ(Text(off, "offscreen"), Text(off, "blob"));
+
+  // Strict: the element's text metrics are empty, the offscreen canvas's
+  // are not.
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::BLOCK,
+                                              PageUrl());
+  const base::Value::Dict strict = read();
+  EXPECT_EQ(strict.FindDouble("elementWidth"), 0);
+  EXPECT_GT(strict.FindDouble("offscreenWidth").value_or(0), 0);
+}

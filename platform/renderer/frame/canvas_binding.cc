@@ -23,6 +23,7 @@
 #include "renderer/bindings/script_context.h"
 #include "renderer/canvas/canvas_2d.h"
 #include "renderer/dom/element.h"
+#include "renderer/frame/platform_script.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/web_api_hooks.h"
 #include "renderer/frame/webgl_binding.h"
@@ -48,6 +49,8 @@ class CanvasDocumentData : public base::SupportsUserData::Data {
     std::unique_ptr<canvas::Canvas2D> raster;
     // The context kind asked for first: 0 none, 1 2d, 2 webgl, 3 webgl2.
     int kind = 0;
+    // Behind an OffscreenCanvas (no element in any document).
+    bool offscreen = false;
   };
 
   static CanvasDocumentData& From(RenderFrame* frame) {
@@ -65,7 +68,7 @@ class CanvasDocumentData : public base::SupportsUserData::Data {
                              std::make_unique<canvas::Canvas2D>(
                                  Dimension(element, "width", kDefaultWidth),
                                  Dimension(element, "height", kDefaultHeight)),
-                             0});
+                             0, false});
     by_element_[element] = id;
     return entries_.back();
   }
@@ -105,7 +108,7 @@ dom::Element* CanvasOf(script::ScriptArguments& args) {
 }
 
 // The canvas behind a context method's receiver, or null.
-canvas::Canvas2D* RasterOf(RenderFrame* frame, script::ScriptArguments& args) {
+CanvasDocumentData::Entry* EntryOf(RenderFrame* frame, script::ScriptArguments& args) {
   JSObject* receiver = args.Receiver();
   if (!receiver || JS::GetClass(receiver) != &kContextClass) {
     return nullptr;
@@ -114,7 +117,10 @@ canvas::Canvas2D* RasterOf(RenderFrame* frame, script::ScriptArguments& args) {
   if (!slot.isInt32()) {
     return nullptr;
   }
-  CanvasDocumentData::Entry* entry = CanvasDocumentData::From(frame).ById(slot.toInt32());
+  return CanvasDocumentData::From(frame).ById(slot.toInt32());
+}
+canvas::Canvas2D* RasterOf(RenderFrame* frame, script::ScriptArguments& args) {
+  CanvasDocumentData::Entry* entry = EntryOf(frame, args);
   return entry ? entry->raster.get() : nullptr;
 }
 
@@ -200,7 +206,9 @@ bool CallOnRaster(RenderFrame* frame, ContextMethod method, script::ScriptArgume
 
 bool MeasureText(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArguments& args) {
   canvas::TextMetrics metrics;
-  if (!WebApiHooks::Get().EmptyTextMetrics(frame)) {
+  // An OffscreenCanvas's context always measures.
+  const CanvasDocumentData::Entry* entry = EntryOf(frame, args);
+  if ((entry && entry->offscreen) || !WebApiHooks::Get().EmptyTextMetrics(frame)) {
     metrics = raster->MeasureText(args.StringAt(0).value_or(""));
   }
   base::Value::Dict dict;
@@ -615,20 +623,23 @@ bool GetContext(RenderFrame* frame, script::ScriptArguments& args) {
   return true;
 }
 
+// The canvas's pixels as PNG (every type is encoded as PNG here), after
+// the embedder's step; empty for a canvas without pixels.
+std::string EncodeCanvas(RenderFrame* frame, canvas::Canvas2D& raster) {
+  if (!raster.has_pixels()) {
+    return std::string();
+  }
+  std::vector<uint8_t> pixels = raster.Snapshot();
+  WebApiHooks::Get().WillEncodeCanvasPixels(frame, pixels.data(), pixels.size());
+  return canvas::Canvas2D::EncodePng(pixels, raster.width(), raster.height());
+}
+
 bool ToDataUrl(RenderFrame* frame, script::ScriptArguments& args) {
   dom::Element* element = CanvasOf(args);
   if (!element) {
     return args.ThrowTypeError("Illegal invocation");
   }
-  canvas::Canvas2D& raster = *CanvasDocumentData::From(frame).For(element).raster;
-  if (!raster.has_pixels()) {
-    args.Return(std::string_view("data:,"));
-    return true;
-  }
-  // Every type is encoded as PNG here.
-  std::vector<uint8_t> pixels = raster.Snapshot();
-  WebApiHooks::Get().WillEncodeCanvasPixels(frame, pixels.data(), pixels.size());
-  const std::string png = canvas::Canvas2D::EncodePng(pixels, raster.width(), raster.height());
+  const std::string png = EncodeCanvas(frame, *CanvasDocumentData::From(frame).For(element).raster);
   if (png.empty()) {
     args.Return(std::string_view("data:,"));
     return true;
@@ -636,6 +647,117 @@ bool ToDataUrl(RenderFrame* frame, script::ScriptArguments& args) {
   args.Return("data:image/png;base64," + base::Base64Encode(png));
   return true;
 }
+
+// The blob encoder's bytes (toBlob and convertToBlob), as a string of
+// byte-valued characters: the pixels are changed before anything is
+// handed on, so no later step sees them unchanged.
+bool EncodeForBlob(RenderFrame* frame, script::ScriptArguments& args) {
+  dom::Element* element = CanvasOf(args);
+  if (!element) {
+    return args.ThrowTypeError("Illegal invocation");
+  }
+  const std::string png = EncodeCanvas(frame, *CanvasDocumentData::From(frame).For(element).raster);
+  JSString* bytes = JS_NewStringCopyN(args.cx(), png.data(), png.size());
+  if (!bytes) {
+    return false;
+  }
+  args.args().rval().setString(bytes);
+  return true;
+}
+
+// Marks the canvas behind an OffscreenCanvas.
+bool MarkOffscreen(RenderFrame* frame, script::ScriptArguments& args) {
+  dom::Node* node = args.size() > 0 && args.args()[0].isObject()
+                        ? script::DomWorld::UnwrapNode(&args.args()[0].toObject())
+                        : nullptr;
+  dom::Element* element = node ? node->AsElement() : nullptr;
+  if (element && element->HasTag("canvas") && !element->parent()) {
+    CanvasDocumentData::From(frame).For(element).offscreen = true;
+  }
+  return true;
+}
+
+// toBlob(), OffscreenCanvas and Blob, over the natives above.
+constexpr char kBlobScript[] = R"JS(
+const StringOf = String, PromiseOf = Promise, Uint8ArrayOf = Uint8Array, ArrayBufferOf = ArrayBuffer;
+const setTimeoutOf = global.setTimeout;
+const createElement = global.document.createElement.bind(global.document);
+const fromCharCode = String.fromCharCode;
+const canvasPrototype = Object.getPrototypeOf(createElement('canvas'));
+const toBytes = part => {
+  if (part instanceof Blob) { return blobBytes.get(part); }
+  if (part instanceof ArrayBufferOf || ArrayBufferOf.isView(part)) {
+    const view = part instanceof ArrayBufferOf ? new Uint8ArrayOf(part)
+                 : new Uint8ArrayOf(part.buffer, part.byteOffset, part.byteLength);
+    let bytes = '';
+    for (let i = 0; i < view.length; i += 4096) {
+      bytes += fromCharCode.apply(null, view.subarray(i, i + 4096));
+    }
+    return bytes;
+  }
+  return unescape(encodeURIComponent(StringOf(part)));
+};
+const blobBytes = new WeakMap();
+class Blob {
+  #type;
+  constructor(parts, options) {
+    blobBytes.set(this, (parts ? Array.from(parts) : []).map(toBytes).join(''));
+    this.#type = options && options.type !== undefined ? StringOf(options.type).toLowerCase() : '';
+  }
+  get size() { return blobBytes.get(this).length; }
+  get type() { return this.#type; }
+  arrayBuffer() {
+    const bytes = blobBytes.get(this);
+    const view = new Uint8ArrayOf(bytes.length);
+    for (let i = 0; i < bytes.length; ++i) { view[i] = bytes.charCodeAt(i); }
+    return PromiseOf.resolve(view.buffer);
+  }
+  text() {
+    const bytes = blobBytes.get(this);
+    try { return PromiseOf.resolve(decodeURIComponent(escape(bytes))); }
+    catch (e) { return PromiseOf.resolve(bytes); }
+  }
+}
+function withBytes(bytes) {
+  const blob = new Blob([], {type: 'image/png'});
+  blobBytes.set(blob, bytes);
+  return blob;
+}
+Object.defineProperty(canvasPrototype, 'toBlob', {value(callback, type, quality) {
+  if (typeof callback !== 'function') {
+    throw new TypeError("Failed to execute 'toBlob' on 'HTMLCanvasElement': parameter 1 is not of type 'Function'.");
+  }
+  const bytes = natives.encodeForBlob.call(this);
+  setTimeoutOf(() => callback(bytes === '' ? null : withBytes(bytes)), 0);
+}, writable: true, configurable: true, enumerable: true});
+class OffscreenCanvas {
+  #canvas;
+  constructor(width, height) {
+    if (height === undefined) {
+      throw new TypeError("Failed to construct 'OffscreenCanvas': 2 arguments required.");
+    }
+    this.#canvas = createElement('canvas');
+    this.#canvas.width = width;
+    this.#canvas.height = height;
+    natives.markOffscreen(this.#canvas);
+  }
+  get width() { return this.#canvas.width; }
+  set width(value) { this.#canvas.width = value; }
+  get height() { return this.#canvas.height; }
+  set height(value) { this.#canvas.height = value; }
+  getContext(type) { return this.#canvas.getContext(type); }
+  convertToBlob(options) {
+    const bytes = natives.encodeForBlob.call(this.#canvas);
+    if (bytes === '') {
+      return PromiseOf.reject(Object.assign(new Error('The size of the OffscreenCanvas is zero.'),
+                                            {name: 'IndexSizeError'}));
+    }
+    return PromiseOf.resolve(withBytes(bytes));
+  }
+}
+Object.defineProperty(global, 'Blob', {value: Blob, writable: true, configurable: true});
+Object.defineProperty(global, 'OffscreenCanvas', {value: OffscreenCanvas, writable: true, configurable: true});
+)JS";
 
 bool Dimension(RenderFrame* frame, bool width, bool set, script::ScriptArguments& args) {
   dom::Element* element = CanvasOf(args);
@@ -685,8 +807,19 @@ bool InstallCanvas(RenderFrame* frame, script::ScriptContext* context) {
                      base::BindRepeating(&Dimension, f, false, true));
   if (!ok) {
     JS_ClearPendingException(cx);
+    return false;
   }
-  return ok;
+  // The blob encoder and offscreen canvases: the page's own world only.
+  if (!context->is_main_world()) {
+    return true;
+  }
+  JS::RootedObject natives(cx, JS_NewPlainObject(cx));
+  return natives &&
+         context->DefineFunction(natives, "encodeForBlob", 0,
+                                 base::BindRepeating(&EncodeForBlob, f)) &&
+         context->DefineFunction(natives, "markOffscreen", 1,
+                                 base::BindRepeating(&MarkOffscreen, f)) &&
+         RunPlatformScript(context, kBlobScript, "canvas", natives);
 }
 
 }  // namespace content
