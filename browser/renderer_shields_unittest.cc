@@ -1324,3 +1324,97 @@ TEST_F(RendererShieldsTest, BlobsAndOffscreenCanvasesAreFarbledLikeDataUrls) {
   EXPECT_EQ(strict.FindDouble("elementWidth"), 0);
   EXPECT_GT(strict.FindDouble("offscreenWidth").value_or(0), 0);
 }
+
+// A program of two shaders and what the page can ask about it.
+constexpr char kWebGLObjects[] = R"(
+(() => {
+  const gl = document.createElement('canvas').getContext('webgl');
+  const shader = (type, source) => {
+    const s = gl.createShader(type);
+    gl.shaderSource(s, source);
+    gl.compileShader(s);
+    return s;
+  };
+  const vertex = shader(gl.VERTEX_SHADER,
+      'attribute vec2 position; attribute vec4 color; uniform mat4 transform;\n' +
+      'varying vec4 v; void main() { v = color; gl_Position = transform * vec4(position, 0, 1); }');
+  const fragment = shader(gl.FRAGMENT_SHADER,
+      'precision mediump float; uniform float alpha; varying vec4 v;\n' +
+      'void main() { gl_FragColor = vec4(v.rgb, alpha); }');
+  const broken = shader(gl.FRAGMENT_SHADER, 'precision mediump float;');
+  const program = gl.createProgram();
+  gl.attachShader(program, vertex);
+  gl.attachShader(program, fragment);
+  gl.linkProgram(program);
+  const attrib = gl.getActiveAttrib(program, 1);
+  const buffer = gl.createBuffer();
+  gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
+  gl.bufferData(gl.ARRAY_BUFFER, new Float32Array(6), gl.STATIC_DRAW);
+  const precision = gl.getShaderPrecisionFormat(gl.FRAGMENT_SHADER, gl.HIGH_FLOAT);
+  const seen = {
+    compiled: gl.getShaderParameter(vertex, gl.COMPILE_STATUS),
+    brokenCompiled: gl.getShaderParameter(broken, gl.COMPILE_STATUS),
+    brokenLog: gl.getShaderInfoLog(broken),
+    linked: gl.getProgramParameter(program, gl.LINK_STATUS),
+    attributes: gl.getProgramParameter(program, gl.ACTIVE_ATTRIBUTES),
+    uniforms: gl.getProgramParameter(program, gl.ACTIVE_UNIFORMS),
+    attrib: attrib && attrib.name + ':' + attrib.type,
+    colorLocation: gl.getAttribLocation(program, 'color'),
+    alphaLocation: String(gl.getUniformLocation(program, 'alpha') !== null),
+    bufferSize: gl.getBufferParameter(gl.ARRAY_BUFFER, gl.BUFFER_SIZE),
+    vertexAttrib: String(gl.getVertexAttrib(0, gl.CURRENT_VERTEX_ATTRIB)),
+    offset: gl.getVertexAttribOffset(0, gl.VERTEX_ATTRIB_ARRAY_POINTER),
+    precision: precision.rangeMin + ':' + precision.rangeMax + ':' + precision.precision,
+    error: gl.getError(),
+  };
+  // A deleted shader is refused before anything else is decided.
+  gl.deleteShader(broken);
+  seen.deleted = String(gl.getShaderSource(broken));
+  seen.deletedError = gl.getError();
+  return seen;
+})())";
+
+TEST_F(RendererShieldsTest, WebGLObjectQueriesAreEmptyUnderTheStrictLevel) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  const auto read = [&] {
+    Load(tab.get(), "/blank");
+    base::Value value = RunInPage(tab.get(), kWebGLObjects);
+    EXPECT_TRUE(value.is_dict()) << value.DebugString();
+    return value.is_dict() ? std::move(value.GetDict()) : base::Value::Dict();
+  };
+  const base::Value::Dict standard = read();
+  EXPECT_EQ(standard.FindBool("compiled"), true);
+  EXPECT_EQ(standard.FindBool("brokenCompiled"), false);
+  EXPECT_EQ(Text(standard, "brokenLog"), "ERROR: 0:1: 'main' : function not found\n");
+  EXPECT_EQ(standard.FindBool("linked"), true);
+  EXPECT_EQ(standard.FindInt("attributes"), 2);
+  EXPECT_EQ(standard.FindInt("uniforms"), 2);
+  EXPECT_EQ(Text(standard, "attrib"), "color:35666");  // FLOAT_VEC4
+  EXPECT_EQ(standard.FindInt("colorLocation"), 1);
+  EXPECT_EQ(Text(standard, "alphaLocation"), "true");
+  EXPECT_EQ(standard.FindInt("bufferSize"), 24);
+  EXPECT_EQ(Text(standard, "vertexAttrib"), "0,0,0,1");
+  EXPECT_EQ(Text(standard, "precision"), "127:127:23");
+  EXPECT_EQ(standard.FindInt("error"), 0);
+  EXPECT_EQ(Text(standard, "deleted"), "null");
+  EXPECT_EQ(standard.FindInt("deletedError"), 0x0501);
+
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::BLOCK,
+                                              PageUrl());
+  const base::Value::Dict strict = read();
+  // Shaders still compile and link; the page learns nothing about them.
+  for (const char* hidden : {"compiled", "brokenCompiled", "brokenLog", "linked", "attributes",
+                             "uniforms", "attrib", "bufferSize"}) {
+    const base::Value* value = strict.Find(hidden);
+    EXPECT_TRUE(!value || value->is_none()) << hidden << " " << strict.DebugString();
+  }
+  EXPECT_EQ(strict.FindInt("colorLocation"), -1);
+  EXPECT_EQ(Text(strict, "alphaLocation"), "false");
+  EXPECT_EQ(Text(strict, "vertexAttrib"), "null");
+  EXPECT_EQ(strict.FindInt("offset"), 0);
+  EXPECT_EQ(Text(strict, "precision"), "0:0:0");
+  EXPECT_EQ(strict.FindInt("error"), 0);
+  // The platform's own check still comes first.
+  EXPECT_EQ(strict.FindInt("deletedError"), 0x0501);
+}

@@ -466,6 +466,10 @@ bool ZelkoWebApiHooks::SkipWebGLReadPixels(content::RenderFrame* frame) {
   return IsStrict(frame);
 }
 
+bool ZelkoWebApiHooks::HideWebGLObjectQueries(content::RenderFrame* frame) {
+  return ZelkoSessionCache::From(frame).level() == FarblingLevel::kMaximum;
+}
+
 bool ZelkoWebApiHooks::ZeroWebGLShaderPrecision(content::RenderFrame* frame) {
   return IsStrict(frame);
 }

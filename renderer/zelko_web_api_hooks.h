@@ -67,6 +67,7 @@ class ZelkoWebApiHooks : public content::WebApiHooks {
   bool AllowWebGLExtension(content::RenderFrame* frame, const std::string& name) override;
   bool SkipWebGLReadPixels(content::RenderFrame* frame) override;
   bool ZeroWebGLShaderPrecision(content::RenderFrame* frame) override;
+  bool HideWebGLObjectQueries(content::RenderFrame* frame) override;
 
   // Pages of the large web-map service whose own map drawing reads canvas
   // pixels back: their read-backs are left alone.

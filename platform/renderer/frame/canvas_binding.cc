@@ -814,7 +814,7 @@ bool InstallCanvas(RenderFrame* frame, script::ScriptContext* context) {
     return true;
   }
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  return natives &&
+  return natives && InstallWebGLObjects(frame, context) &&
          context->DefineFunction(natives, "encodeForBlob", 0,
                                  base::BindRepeating(&EncodeForBlob, f)) &&
          context->DefineFunction(natives, "markOffscreen", 1,

@@ -195,6 +195,10 @@ class WebApiHooks {
   // precision answers zeros.
   virtual bool SkipWebGLReadPixels(RenderFrame* frame) { return false; }
   virtual bool ZeroWebGLShaderPrecision(RenderFrame* frame) { return false; }
+  // Whether the queries about shaders, programs, attributes, uniforms,
+  // buffers, textures, renderbuffers and vertex attributes give their empty
+  // answers (null, -1 or 0) once the platform's own checks have passed.
+  virtual bool HideWebGLObjectQueries(RenderFrame* frame) { return false; }
 
   // The audio changes of the frame's document (asked for each channel
   // read-back, and once when an analyser is made); null: none.
