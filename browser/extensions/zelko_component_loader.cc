@@ -1,6 +1,8 @@
 #include "browser/extensions/zelko_component_loader.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 #include <utility>
 
 #include "base/base64.h"
@@ -11,6 +13,7 @@
 #include "browser/ethereum_remote_client/legacy_wallet_keys.h"
 #include "browser/extensions/zelko_extension_ids.h"
 #include "browser/keyed_services/product_service_factory.h"
+#include "components/component_updater/component_updater_service.h"
 #include "components/crx_file/id_util.h"
 #include "components/prefs/pref_service.h"
 #include "components/zelko_component_updater/zelko_component_installer.h"
@@ -32,7 +35,31 @@ constexpr char kDefaultWalletPref[] = "zelko.wallet.default_wallet2";
 constexpr char kOptedInPref[] = "zelko.wallet.opted_in";
 constexpr int kDefaultWalletLegacyExtension = 2;
 
+std::string& LegacyWalletKeyOverride() {
+  static std::string* const key = new std::string();
+  return *key;
+}
+
+const char* LegacyWalletComponentKey() {
+  const std::string& key = LegacyWalletKeyOverride();
+  return key.empty() ? kLegacyWalletComponentPublicKey : key.c_str();
+}
+
 }  // namespace
+
+// static
+void ZelkoComponentLoader::SetLegacyWalletComponentKeyForTesting(std::string base64_public_key) {
+  LegacyWalletKeyOverride() = std::move(base64_public_key);
+}
+
+// static
+std::string ZelkoComponentLoader::LegacyWalletComponentId() {
+  std::string der;
+  if (!base::Base64Decode(LegacyWalletComponentKey(), &der)) {
+    return std::string();
+  }
+  return crx_file::id_util::GenerateId(der);
+}
 
 // static
 ZelkoComponentLoader* ZelkoComponentLoader::GetForBrowserContext(
@@ -55,7 +82,8 @@ void ZelkoComponentLoader::RegisterLegacyWalletExtensionComponent() {
   // The handler refers to this loader without owning it: a version ready
   // after the profile went is dropped.
   zelko_component_updater::RegisterComponent(
-      updater_, kLegacyWalletComponentName, kLegacyWalletComponentPublicKey, base::DoNothing(),
+      updater_, kLegacyWalletComponentName, LegacyWalletComponentKey(),
+      base::BindOnce(&ZelkoComponentLoader::RequestLegacyWalletUpdate, weak_factory_.GetWeakPtr()),
       base::BindRepeating(
           [](base::WeakPtr<ZelkoComponentLoader> loader, const base::FilePath& install_dir,
              const std::string& manifest) {
@@ -66,6 +94,16 @@ void ZelkoComponentLoader::RegisterLegacyWalletExtensionComponent() {
             }
           },
           weak_factory_.GetWeakPtr()));
+}
+
+void ZelkoComponentLoader::RequestLegacyWalletUpdate() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  const std::string id = LegacyWalletComponentId();
+  const std::vector<std::string> known = updater_->GetComponentIDs();
+  if (std::find(known.begin(), known.end(), id) != known.end()) {
+    updater_->GetOnDemandUpdater().OnDemandUpdate(
+        id, component_updater::OnDemandUpdater::Priority::FOREGROUND, {});
+  }
 }
 
 void ZelkoComponentLoader::MaybeLoadLegacyWalletExtension() {
@@ -106,11 +144,13 @@ bool ZelkoComponentLoader::OnLegacyWalletComponentReady(const std::string& id,
     return false;
   }
   // A manifest that carries a key must be the component's own: its key
-  // decides the identifier.
+  // decides the identifier (the installer writes the package's key in).
   if (const std::string* key = parsed->GetDict().FindString("key")) {
     std::optional<std::vector<uint8_t>> der = base::Base64Decode(*key);
-    if (!der || crx_file::id_util::GenerateId(std::string_view(
-                    reinterpret_cast<const char*>(der->data()), der->size())) != id) {
+    const bool registered_key = id == kLegacyWalletExtensionId && *key == LegacyWalletComponentKey();
+    if (!registered_key &&
+        (!der || crx_file::id_util::GenerateId(std::string_view(
+                     reinterpret_cast<const char*>(der->data()), der->size())) != id)) {
       LOG(ERROR) << "The component's manifest names a key of another extension.";
       return false;
     }

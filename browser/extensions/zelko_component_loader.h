@@ -65,7 +65,17 @@ class ZelkoComponentLoader : public KeyedService {
                                     const base::FilePath& install_dir,
                                     const std::string& manifest);
 
+  // Tests serve the component signed by a key of their own (base64 DER);
+  // empty restores the built-in key.
+  static void SetLegacyWalletComponentKeyForTesting(std::string base64_public_key);
+  // The component updater's identifier of the legacy wallet component.
+  static std::string LegacyWalletComponentId();
+
  private:
+  // Once registered, the component is asked for at once, in the
+  // foreground, when the updater knows it.
+  void RequestLegacyWalletUpdate();
+
   Profile* const profile_;
   component_updater::ComponentUpdateService* const updater_;
   SEQUENCE_CHECKER(sequence_checker_);

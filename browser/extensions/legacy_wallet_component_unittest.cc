@@ -1,0 +1,164 @@
+// The legacy wallet extension as the running browser gets it: a profile
+// that uses it registers its component with the browser's real component
+// updater, which fetches a package (signed by a key of the test's own) from
+// a loopback update server; the installed version is loaded into the
+// profile as an external extension with file access.
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "base/base64.h"
+#include "base/command_line.h"
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/run_loop.h"
+#include "base/test/required_tool.h"
+#include "base/test/task_environment.h"
+#include "base/threading/platform_thread.h"
+#include "browser/extensions/zelko_component_loader.h"
+#include "browser/extensions/zelko_extension_ids.h"
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/test/scoped_zelko_browser_process.h"
+#include "components/component_updater/component_updater_service.h"
+#include "components/crx_file/test/crx_test_util.h"
+#include "components/prefs/pref_service.h"
+#include "components/update_client/test/update_test_server.h"
+#include "components/zelko_component_updater/zelko_configurator.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
+#include "extensions/common/extension.h"
+#include "gtest/gtest.h"
+#include "redoze/browser/extensions/extension_prefs.h"
+#include "redoze/browser/extensions/extension_prefs_factory.h"
+#include "redoze/browser/extensions/extension_registry.h"
+#include "redoze/browser/extensions/extension_registry_factory.h"
+#include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/test/base/testing_profile.h"
+
+namespace zelko_extensions {
+namespace {
+
+class LegacyWalletComponentTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(updates_.Start());
+    if (!base::CommandLine::InitializedForCurrentProcess()) {
+      base::CommandLine::Init(0, nullptr);
+    }
+    // No update check of its own before the test's end: only the
+    // registration's on-demand request fetches the package.
+    base::CommandLine::ForCurrentProcess()->AppendSwitchASCII(
+        zelko_component_updater::kComponentUpdaterSwitch,
+        "url-source=" + updates_.update_url().spec() + ",initial-delay=86400");
+    ::setenv("ZELKO_INFURA_PROJECT_ID", "0123456789abcdef0123456789abcdef", 1);
+    process_ = std::make_unique<ScopedZelkoBrowserProcess>();
+    zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
+    profile_ = TestingProfile::Builder().Build();
+  }
+
+  void TearDown() override {
+    profile_.reset();
+    task_environment_.RunUntilIdle();
+    process_.reset();
+    task_environment_.RunUntilIdle();
+    ZelkoComponentLoader::SetLegacyWalletComponentKeyForTesting(std::string());
+    ::unsetenv("ZELKO_INFURA_PROJECT_ID");
+    base::CommandLine::ForCurrentProcess()->RemoveSwitch(
+        zelko_component_updater::kComponentUpdaterSwitch);
+  }
+
+  // Signs packages with a key of the test's own; false without the tools.
+  bool UseOwnKey() {
+    if (!crx_file::test::HaveCrxTools() || !keys_.CreateUniqueTempDir()) {
+      return false;
+    }
+    key_ = keys_.GetPath().AppendASCII("wallet.pem");
+    if (!crx_file::test::GenerateRsaKey(key_)) {
+      return false;
+    }
+    std::optional<std::string> der = crx_file::test::PublicKeyDer(key_);
+    if (!der) {
+      return false;
+    }
+    ZelkoComponentLoader::SetLegacyWalletComponentKeyForTesting(base::Base64Encode(*der));
+    return true;
+  }
+
+  std::string Package(const std::string& version, const std::string& manifest) {
+    const base::FilePath dir = keys_.GetPath().AppendASCII("wallet-" + version);
+    EXPECT_TRUE(base::CreateDirectory(dir));
+    EXPECT_TRUE(base::WriteFile(dir.AppendASCII("manifest.json"), manifest));
+    EXPECT_TRUE(base::WriteFile(dir.AppendASCII("home.html"), "<p>wallet</p>"));
+    const base::FilePath out = keys_.GetPath().AppendASCII("wallet-" + version + ".crx");
+    EXPECT_TRUE(crx_file::test::MakeCrx({.keys = {key_}, .dir = dir}, out));
+    std::string bytes;
+    EXPECT_TRUE(base::ReadFileToString(out, &bytes));
+    return bytes;
+  }
+
+  template <typename Condition>
+  bool WaitUntil(Condition condition) {
+    for (int i = 0; i < 3000 && !condition(); ++i) {
+      base::RunLoop().RunUntilIdle();
+      if (!condition()) {
+        base::PlatformThread::Sleep(base::Milliseconds(2));
+      }
+    }
+    return condition();
+  }
+
+  extensions::ExtensionRegistry* registry() {
+    return extensions::ExtensionRegistryFactory::GetForBrowserContext(profile_.get());
+  }
+
+  base::test::TaskEnvironment task_environment_{base::test::TaskEnvironment::MainThreadType::IO};
+  ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
+  update_client::UpdateTestServer updates_;
+  std::unique_ptr<ScopedZelkoBrowserProcess> process_;
+  std::unique_ptr<TestingProfile> profile_;
+  base::ScopedTempDir keys_;
+  base::FilePath key_;
+};
+
+TEST_F(LegacyWalletComponentTest, AServedVersionLoadsIntoTheProfileThatUsesIt) {
+  if (!UseOwnKey()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL("openssl, protoc or python3 is missing: packages cannot be made");
+  }
+  const std::string component_id = ZelkoComponentLoader::LegacyWalletComponentId();
+  updates_.SetOffer(component_id, "1.0.0",
+                    Package("1.0.0", R"({"manifest_version": 2, "name": "Legacy wallet",)"
+                                     R"( "version": "1.0.0"})"));
+  ZelkoComponentLoader* loader = ZelkoComponentLoader::GetForBrowserContext(profile_.get());
+  ASSERT_TRUE(loader);
+  auto wallet_checks = [&] {
+    size_t count = 0;
+    for (const update_client::SeenCheck& check : updates_.checks()) {
+      count += std::count(check.app_ids.begin(), check.app_ids.end(), component_id);
+    }
+    return count;
+  };
+  // A profile that does not use it asks for nothing.
+  loader->MaybeLoadLegacyWalletExtension();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(0u, wallet_checks());
+
+  profile_->GetPrefs()->SetInteger("zelko.wallet.default_wallet2", 2);
+  profile_->GetPrefs()->SetBoolean("zelko.wallet.opted_in", true);
+  loader->MaybeLoadLegacyWalletExtension();
+  // Registering asks for the component at once; the served version is
+  // installed and loaded.
+  ASSERT_TRUE(WaitUntil([&] { return registry()->IsEnabled(kLegacyWalletExtensionId); }));
+  EXPECT_GE(wallet_checks(), 1u);
+  const extensions::Extension* wallet = registry()->GetInstalledExtension(kLegacyWalletExtensionId);
+  ASSERT_TRUE(wallet);
+  EXPECT_EQ(extensions::Extension::Location::kExternalPref, wallet->location());
+  EXPECT_EQ("Legacy wallet", wallet->name());
+  const base::Value* file_access =
+      extensions::ExtensionPrefsFactory::GetForBrowserContext(profile_.get())
+          ->GetExtensionPref(kLegacyWalletExtensionId, extensions::kAllowFileAccessPref);
+  ASSERT_TRUE(file_access);
+  EXPECT_TRUE(file_access->GetBool());
+}
+
+}  // namespace
+}  // namespace zelko_extensions
