@@ -81,11 +81,11 @@ void ZelkoBrowserMainParts::PostBrowserStart() {
   views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
   durezevi::InstallMainMenu();
   if (ProfileManager* profiles = g_browser_process->profile_manager()) {
+    profile_extensions_ =
+        std::make_unique<zelko_extensions::ZelkoComponentLoaderProfileWatcher>(profiles);
     if (Profile* profile = profiles->GetLastUsedProfile()) {
-      // The legacy wallet extension comes back for a profile that uses it.
-      if (auto* loader = zelko_extensions::ZelkoComponentLoader::GetForBrowserContext(profile)) {
-        loader->MaybeLoadLegacyWalletExtension();
-      }
+      // Its built-in extensions, and the legacy wallet when it uses it.
+      zelko_extensions::ZelkoComponentLoader::InitForProfile(profile);
       // After a crash, the crash-report ask (or the session-crashed bubble)
       // opens over it.
       Browser* browser = durezevi::OpenStartupBrowser(profile);
@@ -103,6 +103,7 @@ void ZelkoBrowserMainParts::PostBrowserStart() {
 
 void ZelkoBrowserMainParts::PreShutdown() {
   ZELKO_STARTUP_STEP("ZelkoBrowserMainParts::PreShutdown");
+  profile_extensions_.reset();
   // The windows' tabs go before their profiles.
   BrowserList::GetInstance()->CloseAllBrowsersNow();
   ZelkoClearBrowsingData::ClearOnExit();

@@ -3,6 +3,9 @@
 #ifndef BROWSER_ZELKO_BROWSER_MAIN_PARTS_H_
 #define BROWSER_ZELKO_BROWSER_MAIN_PARTS_H_
 
+#include <memory>
+
+#include "browser/extensions/zelko_component_loader.h"
 #include "redoze/browser/durezevi_browser_main.h"
 
 namespace base {
@@ -34,6 +37,10 @@ class ZelkoBrowserMainParts : public DurezeviBrowserMainParts {
  protected:
   std::unique_ptr<BrowserProcessImpl> CreateBrowserProcess(
       StartupData* startup_data) override;
+
+ private:
+  // Profiles added after start get their built-in extensions too.
+  std::unique_ptr<zelko_extensions::ZelkoComponentLoaderProfileWatcher> profile_extensions_;
 };
 
 #endif  // BROWSER_ZELKO_BROWSER_MAIN_PARTS_H_

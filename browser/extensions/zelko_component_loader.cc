@@ -6,12 +6,14 @@
 #include <utility>
 
 #include "base/base64.h"
+#include "base/command_line.h"
 #include "base/functional/bind.h"
 #include "base/functional/callback_helpers.h"
 #include "base/json/json_reader.h"
 #include "base/logging.h"
 #include "browser/ethereum_remote_client/legacy_wallet_keys.h"
 #include "browser/extensions/zelko_extension_ids.h"
+#include "browser/extensions/zelko_extension_resources.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "components/component_updater/component_updater_service.h"
 #include "components/crx_file/id_util.h"
@@ -23,6 +25,8 @@
 #include "redoze/browser/extensions/extension_registry.h"
 #include "redoze/browser/extensions/extension_registry_factory.h"
 #include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/profiles/profile_manager.h"
+#include "ui/base/resource/resource_bundle.h"
 
 namespace zelko_extensions {
 
@@ -34,6 +38,7 @@ namespace {
 constexpr char kDefaultWalletPref[] = "zelko.wallet.default_wallet2";
 constexpr char kOptedInPref[] = "zelko.wallet.opted_in";
 constexpr int kDefaultWalletLegacyExtension = 2;
+constexpr char kHangoutsEnabledPref[] = "zelko.hangouts_enabled";
 
 std::string& LegacyWalletKeyOverride() {
   static std::string* const key = new std::string();
@@ -70,7 +75,44 @@ ZelkoComponentLoader* ZelkoComponentLoader::GetForBrowserContext(
 
 ZelkoComponentLoader::ZelkoComponentLoader(Profile* profile,
                                            component_updater::ComponentUpdateService* updater)
-    : profile_(profile), updater_(updater) {}
+    : extensions::ComponentLoader(profile), profile_(profile), updater_(updater) {}
+
+// static
+void ZelkoComponentLoader::InitForProfile(Profile* profile) {
+  ZelkoComponentLoader* loader = GetForBrowserContext(profile);
+  if (!loader) {
+    return;
+  }
+  loader->AddDefaultComponentExtensions(/*skip_session_components=*/false);
+  // The legacy wallet extension comes back for a profile that uses it.
+  loader->MaybeLoadLegacyWalletExtension();
+}
+
+void ZelkoComponentLoader::AddDefaultComponentExtensions(bool skip_session_components) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  extensions::ComponentLoader::AddDefaultComponentExtensions(skip_session_components);
+  if (base::CommandLine::ForCurrentProcess()->HasSwitch(kDisableZelkoExtensionSwitch)) {
+    return;
+  }
+  const std::string_view manifest =
+      ui::ResourceBundle::HasSharedInstance()
+          ? ui::ResourceBundle::GetSharedInstance().GetRawDataResource(IDR_ZELKO_EXTENSION_MANIFEST)
+          : std::string_view();
+  if (manifest.empty()) {
+    LOG(ERROR) << "The core component extension's manifest is missing from the resources.";
+    return;
+  }
+  Add(manifest, base::FilePath(kZelkoExtensionRootDirectory));
+}
+
+void ZelkoComponentLoader::AddHangoutServicesExtension() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  const PrefService* prefs = profile_->GetPrefs();
+  if (prefs->FindPreference(kHangoutsEnabledPref) && !prefs->GetBoolean(kHangoutsEnabledPref)) {
+    return;
+  }
+  extensions::ComponentLoader::AddHangoutServicesExtension();
+}
 
 ZelkoComponentLoader::~ZelkoComponentLoader() = default;
 
@@ -179,6 +221,26 @@ bool ZelkoComponentLoader::OnLegacyWalletComponentReady(const std::string& id,
   }
   registry->AddExtension(std::move(extension));
   return true;
+}
+
+ZelkoComponentLoaderProfileWatcher::ZelkoComponentLoaderProfileWatcher(ProfileManager* manager)
+    : manager_(manager) {
+  manager_->AddObserver(this);
+}
+
+ZelkoComponentLoaderProfileWatcher::~ZelkoComponentLoaderProfileWatcher() {
+  OnProfileManagerDestroying();
+}
+
+void ZelkoComponentLoaderProfileWatcher::OnProfileAdded(Profile* profile) {
+  ZelkoComponentLoader::InitForProfile(profile);
+}
+
+void ZelkoComponentLoaderProfileWatcher::OnProfileManagerDestroying() {
+  if (manager_) {
+    manager_->RemoveObserver(this);
+    manager_ = nullptr;
+  }
 }
 
 }  // namespace zelko_extensions

@@ -16,8 +16,11 @@
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
 #include "components/keyed_service/core/keyed_service.h"
+#include "redoze/browser/extensions/component_loader.h"
+#include "redoze/browser/profiles/profile_manager_observer.h"
 
 class Profile;
+class ProfileManager;
 
 namespace component_updater {
 class ComponentUpdateService;
@@ -37,7 +40,13 @@ extern const char kLegacyWalletComponentPublicKey[];
 // A manifest longer than this is refused unread.
 inline constexpr size_t kMaxManifestSize = 1 << 20;
 
-class ZelkoComponentLoader : public KeyedService {
+// Switch: do not load the core component extension.
+inline constexpr char kDisableZelkoExtensionSwitch[] = "disable-zelko-extension";
+// Where the core component extension's files are, in the resources
+// directory.
+inline constexpr char kZelkoExtensionRootDirectory[] = "zelko_extension";
+
+class ZelkoComponentLoader : public KeyedService, public extensions::ComponentLoader {
  public:
   // The profile's loader; null for a context without one.
   static ZelkoComponentLoader* GetForBrowserContext(content::BrowserContext* context);
@@ -48,6 +57,15 @@ class ZelkoComponentLoader : public KeyedService {
   ZelkoComponentLoader(const ZelkoComponentLoader&) = delete;
   ZelkoComponentLoader& operator=(const ZelkoComponentLoader&) = delete;
   ~ZelkoComponentLoader() override;
+
+  // What a profile loads once it is initialised: the default component
+  // extensions, and the legacy wallet when the profile uses it.
+  static void InitForProfile(Profile* profile);
+
+  // extensions::ComponentLoader: the platform's defaults and, unless the
+  // browser runs with kDisableZelkoExtensionSwitch, the core component
+  // extension from its manifest resource.
+  void AddDefaultComponentExtensions(bool skip_session_components) override;
 
   // Registers the legacy wallet component with the browser's component
   // updater (none: nothing happens); each ready version is loaded.
@@ -71,6 +89,11 @@ class ZelkoComponentLoader : public KeyedService {
   // The component updater's identifier of the legacy wallet component.
   static std::string LegacyWalletComponentId();
 
+ protected:
+  // extensions::ComponentLoader: only while "zelko.hangouts_enabled" is
+  // true or unregistered.
+  void AddHangoutServicesExtension() override;
+
  private:
   // Once registered, the component is asked for at once, in the
   // foreground, when the updater knows it.
@@ -80,6 +103,25 @@ class ZelkoComponentLoader : public KeyedService {
   component_updater::ComponentUpdateService* const updater_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<ZelkoComponentLoader> weak_factory_{this};
+};
+
+// Runs ZelkoComponentLoader::InitForProfile for every profile the profile
+// manager adds after it started watching (the start-up profile is the main
+// parts' own call). Lives while the manager does, or shorter.
+class ZelkoComponentLoaderProfileWatcher : public ProfileManagerObserver {
+ public:
+  explicit ZelkoComponentLoaderProfileWatcher(ProfileManager* manager);
+  ZelkoComponentLoaderProfileWatcher(const ZelkoComponentLoaderProfileWatcher&) = delete;
+  ZelkoComponentLoaderProfileWatcher& operator=(const ZelkoComponentLoaderProfileWatcher&) =
+      delete;
+  ~ZelkoComponentLoaderProfileWatcher() override;
+
+  // ProfileManagerObserver:
+  void OnProfileAdded(Profile* profile) override;
+  void OnProfileManagerDestroying() override;
+
+ private:
+  ProfileManager* manager_;
 };
 
 }  // namespace zelko_extensions

@@ -23,6 +23,11 @@
 #include "browser/extensions/api/identity/rozido_oauth_token_flow.h"
 #include "browser/extensions/zelko_component_loader.h"
 #include "browser/extensions/zelko_extension_management.h"
+#include "browser/extensions/zelko_extension_resources.h"
+#include "base/test/test_data_util.h"
+#include "ui/base/resource/data_pack.h"
+#include "ui/base/resource/resource_bundle.h"
+#include "ui/base/resource/resource_scale_factor.h"
 #include "browser/extensions/zelko_extensions_api_client.h"
 #include "browser/zelko_content_browser_client.h"
 #include "content/public/browser/storage_partition.h"
@@ -1064,6 +1069,81 @@ TEST_F(ZelkoExtensionAPITest, TheLegacyWalletIsANormalInstallationAndPolicyRemov
   task_environment_.RunUntilIdle();
   EXPECT_FALSE(base::PathExists(program_dir));
   removing->Shutdown();
+}
+
+// The built-in extensions a profile loads: the platform's defaults, the
+// core component extension from its manifest in the product's resources
+// (its key derives to its identifier), as the switch and the preference
+// allow.
+TEST_F(ZelkoExtensionAPITest, DefaultComponentExtensionsFollowTheSwitchAndThePreference) {
+  // The product's resource pack, made from its listing.
+  std::string listing;
+  ASSERT_TRUE(base::ReadFileToString(base::FilePath(base::test::SourceRoot())
+                                         .AppendASCII("framework/resources/zelko_resources.txt"),
+                                     &listing));
+  std::string manifest;
+  for (const std::string& line :
+       base::SplitString(listing, "\n", base::KEEP_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
+    if (line.starts_with("43200 ")) {
+      manifest = line.substr(6);
+    }
+  }
+  ASSERT_FALSE(manifest.empty());
+  const base::FilePath pack = user_data_.GetPath().AppendASCII("zelko_resources.pak");
+  ASSERT_TRUE(ui::DataPack::WritePack(pack, {{IDR_ZELKO_EXTENSION_MANIFEST, manifest}}));
+  const bool own_bundle = !ui::ResourceBundle::HasSharedInstance();
+  if (own_bundle) {
+    ui::ResourceBundle::InitSharedInstanceForTesting();
+  }
+  ASSERT_TRUE(ui::ResourceBundle::GetSharedInstance().AddDataPackFromPath(
+      pack, ui::kScaleFactorNone));
+
+  const struct {
+    const char* name;
+    bool disable_switch;
+    std::optional<bool> hangouts_enabled;
+    bool core;
+    bool talk_services;
+  } cases[] = {
+      {"defaults", false, std::nullopt, true, true},
+      {"with the switch", true, std::nullopt, false, true},
+      {"talk services off", false, false, true, false},
+      {"talk services on", false, true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.disable_switch) {
+      base::CommandLine::ForCurrentProcess()->AppendSwitch(kDisableZelkoExtensionSwitch);
+    }
+    std::unique_ptr<TestingProfile> profile = TestingProfile::Builder().Build();
+    if (c.hangouts_enabled) {
+      profile->GetPrefs()->SetBoolean("zelko.hangouts_enabled", *c.hangouts_enabled);
+    }
+    ZelkoComponentLoader::InitForProfile(profile.get());
+    extensions::ExtensionRegistry* registry =
+        extensions::ExtensionRegistryFactory::GetForBrowserContext(profile.get());
+    const Extension* core = registry->GetInstalledExtension(kZelkoExtensionId);
+    EXPECT_EQ(c.core, core != nullptr);
+    if (core) {
+      EXPECT_EQ(Extension::Location::kComponent, core->location());
+      EXPECT_EQ(kZelkoExtensionRootDirectory, core->path().BaseName().value());
+      EXPECT_TRUE(registry->IsEnabled(kZelkoExtensionId));
+      // It stays.
+      EXPECT_FALSE(registry->Uninstall(kZelkoExtensionId));
+    }
+    bool talk_services = false;
+    for (const std::string& id : registry->enabled_extensions()) {
+      const Extension* extension = registry->GetInstalledExtension(id);
+      talk_services |= extension && extension->name() == "Talk Services";
+    }
+    EXPECT_EQ(c.talk_services, talk_services);
+    base::CommandLine::ForCurrentProcess()->RemoveSwitch(kDisableZelkoExtensionSwitch);
+    profile.reset();
+    task_environment_.RunUntilIdle();
+  }
+  if (own_bundle) {
+    ui::ResourceBundle::CleanupSharedInstance();
+  }
 }
 
 // Identity tokens through Rozido's authorization page, served from

@@ -7,7 +7,7 @@
 namespace zelko_extensions {
 
 // The core component extension.
-inline constexpr char kZelkoExtensionId[] = "emfdkodiedhgiabloaclhgojakdgagjo";
+inline constexpr char kZelkoExtensionId[] = "pnmgjiocfjlmbijcpgecobjbnphgacjf";
 // The legacy wallet extension, a downloadable component.
 inline constexpr char kLegacyWalletExtensionId[] = "oolmffpbbihlpgdajlpdnjaoheeagiin";
 // The IPFS companion extension, and the second companion listed after it.

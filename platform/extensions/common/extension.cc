@@ -31,7 +31,8 @@ std::string Extension::HashedIdInHex(std::string_view id) {
 // static
 scoped_refptr<const Extension> Extension::Create(std::string_view id, Location location,
                                                  base::Value::Dict manifest,
-                                                 std::string* error) {
+                                                 std::string* error,
+                                                 const base::FilePath& path) {
   auto fail = [error](const char* reason) {
     if (error) {
       *error = reason;
@@ -59,17 +60,19 @@ scoped_refptr<const Extension> Extension::Create(std::string_view id, Location l
   }
   std::string extension_name = *name;
   return base::WrapRefCounted(new Extension(std::string(id), location, std::move(extension_name),
-                                            std::move(manifest), std::move(permissions)));
+                                            std::move(manifest), std::move(permissions), path));
 }
 
 Extension::Extension(std::string id, Location location, std::string name,
-                     base::Value::Dict manifest, std::set<std::string, std::less<>> permissions)
+                     base::Value::Dict manifest, std::set<std::string, std::less<>> permissions,
+                     base::FilePath path)
     : id_(std::move(id)),
       hashed_id_(HashedIdInHex(id_)),
       location_(location),
       name_(std::move(name)),
       manifest_(std::move(manifest)),
-      permissions_(std::move(permissions)) {}
+      permissions_(std::move(permissions)),
+      path_(std::move(path)) {}
 
 Extension::~Extension() = default;
 

@@ -1,6 +1,6 @@
 // One installed extension as the extension system sees it: its identifier
-// (32 letters of a to p), where it came from, its manifest and the API
-// permissions the manifest names.
+// (32 letters of a to p), where it came from, the directory its files are
+// in, its manifest and the API permissions the manifest names.
 //
 // Immutable and reference-counted; any sequence.
 #ifndef EXTENSIONS_COMMON_EXTENSION_H_
@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/files/file_path.h"
 #include "base/memory/ref_counted.h"
 #include "base/values.h"
 
@@ -26,7 +27,8 @@ class Extension : public base::RefCountedThreadSafe<Extension> {
   // the manifest has no "name" text, or its "permissions" is not a list of
   // texts.
   static scoped_refptr<const Extension> Create(std::string_view id, Location location,
-                                               base::Value::Dict manifest, std::string* error);
+                                               base::Value::Dict manifest, std::string* error,
+                                               const base::FilePath& path = base::FilePath());
 
   // Whether `id` has the form of an identifier.
   static bool IdIsValid(std::string_view id);
@@ -42,12 +44,14 @@ class Extension : public base::RefCountedThreadSafe<Extension> {
     return location_ == Location::kComponent || location_ == Location::kExternalComponent;
   }
   const base::Value::Dict& manifest() const { return manifest_; }
+  // Empty for an extension that has no files of its own.
+  const base::FilePath& path() const { return path_; }
   bool HasAPIPermission(std::string_view permission) const;
 
  private:
   friend class base::RefCountedThreadSafe<Extension>;
   Extension(std::string id, Location location, std::string name, base::Value::Dict manifest,
-            std::set<std::string, std::less<>> permissions);
+            std::set<std::string, std::less<>> permissions, base::FilePath path);
   ~Extension();
 
   const ExtensionId id_;
@@ -56,6 +60,7 @@ class Extension : public base::RefCountedThreadSafe<Extension> {
   const std::string name_;
   const base::Value::Dict manifest_;
   const std::set<std::string, std::less<>> permissions_;
+  const base::FilePath path_;
 };
 
 }  // namespace extensions
