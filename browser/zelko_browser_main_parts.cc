@@ -2,6 +2,7 @@
 
 #include "browser/browsing_data/zelko_clear_browsing_data.h"
 #include "browser/extensions/zelko_component_loader.h"
+#include "browser/mac/keystone_glue.h"
 #include "browser/mac/sparkle_glue.h"
 #include "browser/mac/updater_periodic_tasks.h"
 #include "browser/mac/zelko_app_controller.h"
@@ -59,6 +60,17 @@ void ZelkoBrowserMainParts::PreProfileInit() {
   DurezeviBrowserMainParts::PreProfileInit();
   // 2.
   ApplySyncFeatureToCommandLine(base::CommandLine::ForCurrentProcess());
+}
+
+void ZelkoBrowserMainParts::PostProfileInit(Profile* profile, bool is_initial_profile) {
+  DurezeviBrowserMainParts::PostProfileInit(profile, is_initial_profile);
+  // The macOS step: the update service learns the browser is in use.
+  if (is_initial_profile) {
+    zelko_update::KeystoneGlue* keystone = zelko_update::KeystoneGlue::DefaultKeystoneGlue();
+    if (keystone && !keystone->IsRegisteredAndActive()) {
+      keystone->SetRegistrationActive();
+    }
+  }
 }
 
 void ZelkoBrowserMainParts::ApplySyncFeatureToCommandLine(base::CommandLine* command_line) {

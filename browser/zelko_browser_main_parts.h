@@ -11,6 +11,7 @@
 namespace base {
 class CommandLine;
 }
+class Profile;
 
 class ZelkoBrowserMainParts : public DurezeviBrowserMainParts {
  public:
@@ -29,6 +30,9 @@ class ZelkoBrowserMainParts : public DurezeviBrowserMainParts {
   // After the platform's step, the switch "disable-sync" follows the sync
   // feature both ways.
   void PreProfileInit() override;
+  // After the platform's step, for the initial profile: the update
+  // service's registration marked active.
+  void PostProfileInit(Profile* profile, bool is_initial_profile) override;
   void PostBrowserStart() override;
   // Clears the browsing data chosen for removal on exit, and returns only
   // when that is done.

@@ -1,10 +1,5 @@
 #include "browser/mac/sparkle_glue.h"
 
-#include <sys/statvfs.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include <utility>
 
 #include "base/apple/bundle_locations.h"
@@ -13,6 +8,7 @@
 #include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/task/thread_pool.h"
+#include "browser/mac/autoupdate_util.h"
 #include "mac/info_plist.h"
 #include "mac/process_translation.h"
 #include "redoze/browser/common/channel_info.h"
@@ -25,12 +21,6 @@ namespace {
 constexpr char kUpdateFeedHost[] = TALVEX_UPDATE_FEED_HOST;
 #else
 constexpr char kUpdateFeedHost[] = "updates.talvex.com";
-#endif
-
-#ifdef TALVEX_VERSION
-constexpr char kRunningVersion[] = TALVEX_VERSION;
-#else
-constexpr char kRunningVersion[] = "0.0.0.0";
 #endif
 
 constexpr base::TimeDelta kUpdateCheckInterval = base::Hours(3);
@@ -48,12 +38,6 @@ SharedGlueSlot& Slot() {
 std::string Describe(const sparkle::SUAppcastItem& item) {
   return "AppcastItem(Date: " + item.date_string + ", Version: " + item.display_version_string +
          ")";
-}
-
-std::optional<std::string> ReadInstalledVersion(const base::FilePath& app_path) {
-  std::optional<mac::InfoPlist> plist =
-      mac::InfoPlist::Read(app_path.Append("Contents").Append("Info.plist").value());
-  return plist ? plist->GetString("CFBundleShortVersionString") : std::nullopt;
 }
 
 }  // namespace
@@ -159,10 +143,7 @@ void SparkleGlue::Relaunch() {
 }
 
 int SparkleGlue::RecentStatus() const {
-  if (!recent_notification_) {
-    return kAutoupdateNone;
-  }
-  return recent_notification_->user_info.FindInt(kAutoupdateStatusStatus).value_or(0);
+  return StatusOf(recent_notification());
 }
 
 bool SparkleGlue::AsyncOperationPending() const {
@@ -179,25 +160,12 @@ std::optional<std::string> SparkleGlue::CurrentlyInstalledVersion() const {
 }
 
 bool SparkleGlue::IsOnReadOnlyFilesystem() const {
-  struct statvfs volume;
-  if (statvfs(app_path_.value().c_str(), &volume) != 0) {
-    LOG(ERROR) << "statfs: " << strerror(errno) << " (" << errno << ")";
-    return false;
-  }
-  return (volume.f_flag & ST_RDONLY) != 0;
+  return zelko_update::IsOnReadOnlyFilesystem(app_path_);
 }
 
 void SparkleGlue::UpdateStatus(AutoupdateStatus status, const std::string& version,
                                const std::string& error_messages) {
-  base::Value::Dict details;
-  details.Set(kAutoupdateStatusStatus, static_cast<int>(status));
-  if (!version.empty()) {
-    details.Set(kAutoupdateStatusVersion, version);
-  }
-  if (!error_messages.empty()) {
-    details.Set(kAutoupdateStatusErrorMessages, error_messages);
-  }
-  recent_notification_ = mac::Notification(kAutoupdateStatusNotification, this, std::move(details));
+  recent_notification_ = MakeStatusNotification(this, status, version, error_messages);
   // Posted from a copy: an observer may post the next status while told.
   const mac::Notification notification = *recent_notification_;
   mac::NotificationCenter::GetDefault()->Post(notification);
@@ -219,14 +187,10 @@ void SparkleGlue::DetermineUpdateStatusAsync() {
 }
 
 void SparkleGlue::DetermineUpdateStatusForVersion(std::optional<std::string> version) {
-  if (update_successfully_installed_) {
-    UpdateStatus(kAutoupdateInstalled, version.value_or(new_version_), std::string());
-  } else if (!version) {
-    UpdateStatus(kAutoupdateCurrent, kRunningVersion, std::string());
-  } else {
-    UpdateStatus(*version == kRunningVersion ? kAutoupdateCurrent : kAutoupdateInstalled, *version,
-                 std::string());
-  }
+  std::string reported;
+  const AutoupdateStatus status =
+      StatusForInstalledVersion(update_successfully_installed_, std::move(version), &reported);
+  UpdateStatus(status, reported, std::string());
 }
 
 std::string SparkleGlue::FeedURLStringForUpdater(sparkle::SUUpdater* updater) {
