@@ -1,5 +1,6 @@
 #include "browser/zelko_local_state_prefs.h"
 
+#include "components/talvex_safe_browsing/content/browser/triggers/trigger_throttler.h"
 #include "browser/ui/whats_new/whats_new_util.h"
 
 #include "base/values.h"
@@ -69,6 +70,7 @@ void RegisterTalvexLocalStatePrefs(PrefRegistrySimple* registry) {
   RegisterNewTabCountLocalStatePrefs(registry);
   RegisterTalvexNtpAdsEventPrefs(registry);
   RegisterWidevineOptInPref(registry);
+  talvex_safe_browsing::TriggerThrottler::RegisterLocalStatePrefs(registry);
 }
 
 }  // namespace zelko

@@ -268,7 +268,6 @@ void EnsureTalvexKeyedServiceFactoriesBuilt() {
       {TalvexWalletAuthServiceSpec()},  // Made with the keyring factory already.
       {{"TalvexReferralsAuthService", false, R::kNone, nullptr, {},
         {&IdentityManagerFactory}}},
-      {{"TalvexSafeBrowsingMetricsCollector", false, R::kPlatformDefault}},
       {{"TalvexViewCounterService", true, R::kNone}},
       {{"TalvexUnblockerAuthService", false, R::kRedirected, nullptr, {},
         {&IdentityManagerFactory}}},

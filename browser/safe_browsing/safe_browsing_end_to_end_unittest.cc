@@ -22,7 +22,9 @@
 #include "base/test/scoped_feature_list.h"
 #include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/oblivious_http.h"
 #include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/ohttp_key_service.h"
+#include "components/talvex_safe_browsing/content/browser/triggers/trigger_manager.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_metrics_collector.h"
 #include "browser/safe_browsing/talvex_safe_browsing_service.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "components/prefs/pref_service.h"
@@ -270,6 +272,16 @@ TEST_F(SafeBrowsingEndToEndTest, AMalwarePageShowsTheWarningAndProceedingFromItL
   EXPECT_NE(std::string::npos, page->GetHTMLContents().find("Dangerous site"));
   // Nothing of the page loaded.
   EXPECT_FALSE(recorder_->errors.count("/pixel.png"));
+  // The profile's safety-event log has the warning.
+  using Events = tsb::SafeBrowsingMetricsCollector;
+  Events* events = GetMetricsCollector(profile_.get());
+  ASSERT_TRUE(events);
+  EXPECT_EQ(1u, events->CountEventsSinceForTesting(
+                    Events::UserState::kStandardProtection,
+                    Events::EventType::SECURITY_SENSITIVE_SAFE_BROWSING_INTERSTITIAL, base::Time()));
+  EXPECT_EQ(0u, events->CountEventsSinceForTesting(Events::UserState::kStandardProtection,
+                                                   Events::EventType::DATABASE_INTERSTITIAL_BYPASS,
+                                                   base::Time()));
 
   // Another tab's frame cannot command the page.
   auto other = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
@@ -285,6 +297,10 @@ TEST_F(SafeBrowsingEndToEndTest, AMalwarePageShowsTheWarningAndProceedingFromItL
   EXPECT_EQ(net::OK, recorder_->errors["/pixel.png"]);
   // Proceeding covers the page's site, its listed sub-resources included.
   EXPECT_EQ(net::OK, recorder_->errors["/login/kit.js"]);
+  // And is logged as a bypass of a local-list warning.
+  EXPECT_EQ(1u, events->CountEventsSinceForTesting(Events::UserState::kStandardProtection,
+                                                   Events::EventType::DATABASE_INTERSTITIAL_BYPASS,
+                                                   base::Time()));
 }
 
 // With enhanced protection, documents are looked up in real time: the
@@ -346,6 +362,8 @@ TEST_F(SafeBrowsingEndToEndTest, ReportsOfAWarningCarryTheReferrerChainAndNeedCo
   visit_warning_from_clean_page();
   task_environment_.RunUntilIdle();
   EXPECT_TRUE(ReportRequests().empty());  // No consent: nothing at all.
+  // Nothing was even collected.
+  EXPECT_FALSE(service_->trigger_manager()->HasCollectorForTesting(tab_.get()));
 
   profile_->GetPrefs()->SetBoolean("safebrowsing.scout_reporting_enabled", true);
   profile_->GetPrefs()->SetBoolean("safebrowsing.extended_reporting_opt_in_allowed", true);
@@ -377,6 +395,8 @@ TEST_F(SafeBrowsingEndToEndTest, ReportsOfAWarningCarryTheReferrerChainAndNeedCo
   // The population and the page's token come with it.
   EXPECT_EQ(tsb::RedozeUserPopulation::EXTENDED_REPORTING, report.population().user_population());
   EXPECT_EQ(1, report.population().page_load_tokens_size());
+  // The trigger manager's collector is done with it.
+  WaitUntil([this] { return !service_->trigger_manager()->HasCollectorForTesting(tab_.get()); });
 }
 
 // A signed-in user with enhanced protection: lookups and reports carry the

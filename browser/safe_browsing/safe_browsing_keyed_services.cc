@@ -19,6 +19,7 @@
 #include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/ohttp_key_service.h"
 #include "components/talvex_safe_browsing/core/browser/ping_manager.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_metrics_collector.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_token_fetcher.h"
 #include "components/talvex_safe_browsing/core/browser/utils/user_population.h"
@@ -49,6 +50,7 @@ constexpr char kAdvancedProtectionName[] = "AdvancedProtectionStatusManager";
 constexpr char kOhttpKeyServiceName[] = "SafeBrowsingOhttpKeyService";
 constexpr char kRealTimeUrlLookupServiceName[] = "RealTimeUrlLookupService";
 constexpr char kHashRealTimeServiceName[] = "HashRealTimeService";
+constexpr char kMetricsCollectorName[] = "TalvexSafeBrowsingMetricsCollector";
 
 // Which "disable-sync"-like switches are on.
 bool HasSwitch(const char* name) {
@@ -88,6 +90,11 @@ signin::IdentityManager* IdentityManagerOf(content::BrowserContext* context) {
 
 std::unique_ptr<KeyedService> BuildVerdictCacheManager(content::BrowserContext*) {
   return std::make_unique<tsb::VerdictCacheManager>();
+}
+
+std::unique_ptr<KeyedService> BuildMetricsCollector(content::BrowserContext* context) {
+  return std::make_unique<tsb::SafeBrowsingMetricsCollector>(
+      Profile::FromBrowserContext(context)->GetPrefs());
 }
 
 std::unique_ptr<KeyedService> BuildNetworkContextService(content::BrowserContext*) {
@@ -212,6 +219,8 @@ void EnsureSafeBrowsingKeyedServiceFactoriesBuilt() {
        &BuildVerdictCacheManager},
       {kNetworkContextServiceName, false, OffTheRecordRule::kRedirected, nullptr, {}, {},
        &BuildNetworkContextService},
+      {kMetricsCollectorName, false, OffTheRecordRule::kNone, nullptr, {}, {},
+       &BuildMetricsCollector},
       {kNavigationObserverManagerName, false, OffTheRecordRule::kOwnInstance, nullptr, {}, {},
        &BuildNavigationObserverManager},
       {kPingManagerName, false, OffTheRecordRule::kNone, nullptr,
@@ -263,6 +272,10 @@ tsb::OhttpKeyService* GetOhttpKeyService(content::BrowserContext* context) {
 
 tsb::HashRealTimeService* GetHashRealTimeService(content::BrowserContext* context) {
   return ServiceOf<tsb::HashRealTimeService>(kHashRealTimeServiceName, context);
+}
+
+tsb::SafeBrowsingMetricsCollector* GetMetricsCollector(content::BrowserContext* context) {
+  return ServiceOf<tsb::SafeBrowsingMetricsCollector>(kMetricsCollectorName, context);
 }
 
 AdvancedProtectionStatusManager* GetAdvancedProtectionStatusManager(

@@ -31,6 +31,7 @@ namespace talvex_safe_browsing {
 class HashRealTimeService;
 class OhttpKeyService;
 class PingManager;
+class SafeBrowsingMetricsCollector;
 class SafeBrowsingNavigationObserverManager;
 class SafeBrowsingNetworkContext;
 class VerdictCacheManager;
@@ -89,6 +90,8 @@ talvex_safe_browsing::OhttpKeyService* GetOhttpKeyService(content::BrowserContex
 talvex_safe_browsing::HashRealTimeService* GetHashRealTimeService(
     content::BrowserContext* context);
 AdvancedProtectionStatusManager* GetAdvancedProtectionStatusManager(
+    content::BrowserContext* context);
+talvex_safe_browsing::SafeBrowsingMetricsCollector* GetMetricsCollector(
     content::BrowserContext* context);
 
 // What lookups and reports say of the user and the profile.

@@ -9,6 +9,7 @@
 #include "components/prefs/pref_service.h"
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_navigation_observer.h"
 #include "components/talvex_safe_browsing/content/browser/threat_details.h"
+#include "components/talvex_safe_browsing/content/browser/triggers/trigger_manager.h"
 #include "components/talvex_safe_browsing/core/browser/ping_manager.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
 #include "content/public/browser/browser_context.h"
@@ -70,17 +71,6 @@ void SendThreatReport(content::BrowserContext* browser_context,
   }
 }
 
-// Sends the finished report, unless the service shut down or the profile
-// went meanwhile.
-void SendFinishedReport(scoped_refptr<tsb::UIManager> ui_manager,
-                        base::WeakPtr<tsb::PingManager> ping_manager,
-                        std::unique_ptr<tsb::ClientSafeBrowsingReportRequest> report) {
-  if (!ping_manager || ui_manager->shutting_down()) {
-    return;
-  }
-  ping_manager->ReportThreatDetails(std::move(report), /*attach_default_data=*/true);
-}
-
 }  // namespace
 
 tsb::UIManager::ReportSenders MakeReportSenders(tsb::UIManager* ui_manager) {
@@ -91,45 +81,38 @@ tsb::UIManager::ReportSenders MakeReportSenders(tsb::UIManager* ui_manager) {
 }
 
 tsb::SafeBrowsingBlockingPage::ThreatDetailsFinisher StartThreatDetails(
-    tsb::UIManager* ui_manager, content::WebContents* web_contents,
+    base::WeakPtr<tsb::TriggerManager> trigger_manager, content::WebContents* web_contents,
     const tsb::UnsafeResource& resource, const tsb::BlockingPageDisplayOptions& options) {
-  if (!ReportsAllowed(web_contents) || !options.extended_reporting_opt_in_allowed ||
+  if (!trigger_manager || !web_contents ||
       tsb::ReportTypeForThreatType(resource.threat_type) ==
           tsb::ClientSafeBrowsingReportRequest::UNKNOWN) {
     return {};
   }
-  tsb::PingManager* ping_manager = GetPingManager(web_contents->GetBrowserContext());
-  if (!ping_manager) {
+  if (!trigger_manager->BeginThreatDetailsCollection(
+          tsb::TriggerType::SECURITY_INTERSTITIAL, web_contents, resource,
+          GetNavigationObserverManager(web_contents->GetBrowserContext()), options)) {
     return {};
   }
-  // The page as its entry says now; the referrer chain when the page
-  // closes, once the navigation observer recorded the warning's navigation.
-  const content::NavigationEntry* entry = tsb::NavigationEntryForResource(resource);
-  const GURL page_url = entry ? entry->GetURL() : GURL();
-  const GURL referrer_url = entry ? entry->GetReferrer().url : GURL();
-  const int32_t tab_id = tsb::SafeBrowsingNavigationObserver::TabIdOf(web_contents);
   return base::BindOnce(
-      [](scoped_refptr<tsb::UIManager> ui_manager, base::WeakPtr<tsb::PingManager> ping_manager,
-         tsb::SafeBrowsingNavigationObserverManager* navigation_observer,
-         tsb::UnsafeResource resource, GURL page_url, GURL referrer_url, int32_t tab_id,
-         base::TimeDelta delay, bool did_proceed, int number_of_visits) {
-        auto report = std::make_unique<tsb::ClientSafeBrowsingReportRequest>();
-        tsb::FillReportFromResource(resource, page_url, referrer_url,
-                                    ping_manager ? navigation_observer : nullptr, tab_id,
-                                    report.get());
-        report->set_did_proceed(did_proceed);
-        if (number_of_visits >= 0) {
-          report->set_repeat_visit(number_of_visits > 0);
+      [](base::WeakPtr<tsb::TriggerManager> trigger_manager, content::WebContents* web_contents,
+         tsb::BlockingPageDisplayOptions options, base::TimeDelta delay, bool did_proceed,
+         int number_of_visits) {
+        if (!trigger_manager) {
+          return false;
         }
-        base::SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(
-            FROM_HERE,
-            base::BindOnce(&SendFinishedReport, ui_manager, ping_manager, std::move(report)),
-            delay);
-        return true;
+        // The user may have opted in on the page itself.
+        Profile* profile = Profile::FromBrowserContext(web_contents->GetBrowserContext());
+        if (profile) {
+          options.extended_reporting_enabled =
+              tsb::IsExtendedReportingEnabled(*profile->GetPrefs());
+        }
+        return trigger_manager
+            ->FinishCollectingThreatDetails(tsb::TriggerType::SECURITY_INTERSTITIAL,
+                                            web_contents, delay, did_proceed, number_of_visits,
+                                            options, /*is_survey_candidate=*/false)
+            .should_send;
       },
-      scoped_refptr<tsb::UIManager>(ui_manager), ping_manager->GetWeakPtr(),
-      GetNavigationObserverManager(web_contents->GetBrowserContext()),
-      resource, page_url, referrer_url, tab_id);
+      trigger_manager, web_contents, options);
 }
 
 }  // namespace safe_browsing

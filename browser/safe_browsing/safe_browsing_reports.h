@@ -9,8 +9,13 @@
 #include <memory>
 
 #include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_blocking_page.h"
 #include "components/talvex_safe_browsing/content/browser/ui_manager.h"
+
+namespace talvex_safe_browsing {
+class TriggerManager;
+}
 
 namespace safe_browsing {
 
@@ -19,11 +24,12 @@ namespace safe_browsing {
 talvex_safe_browsing::UIManager::ReportSenders MakeReportSenders(
     talvex_safe_browsing::UIManager* ui_manager);
 
-// Starts the threat report of a warning page about to show; empty when the
-// user's consent does not allow one. The page's finisher keeps the manager
-// alive until the report is sent.
+// Starts the threat report of a warning page about to show, through the
+// trigger manager (the user's consent and the daily quota); empty when none
+// is collected. The page's finisher completes it when the page closes.
 talvex_safe_browsing::SafeBrowsingBlockingPage::ThreatDetailsFinisher StartThreatDetails(
-    talvex_safe_browsing::UIManager* ui_manager, content::WebContents* web_contents,
+    base::WeakPtr<talvex_safe_browsing::TriggerManager> trigger_manager,
+    content::WebContents* web_contents,
     const talvex_safe_browsing::UnsafeResource& resource,
     const talvex_safe_browsing::BlockingPageDisplayOptions& options);
 

@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "components/prefs/pref_service.h"
+#include "browser/safe_browsing/safe_browsing_keyed_services.h"
 #include "components/talvex_safe_browsing/content/browser/base_ui_manager.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_metrics_collector.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/web_contents.h"
@@ -51,6 +53,10 @@ std::unique_ptr<tsb::SafeBrowsingBlockingPage> TalvexBlockingPageFactory::Create
       prefs, ui_manager->app_locale(), ui_manager->default_safe_page());
   auto page = std::make_unique<tsb::SafeBrowsingBlockingPage>(
       ui_manager, web_contents, main_frame_url, resources, std::move(controller), options);
+  if (tsb::SafeBrowsingMetricsCollector* collector =
+          GetMetricsCollector(web_contents->GetBrowserContext())) {
+    page->SetMetricsCollector(collector->GetWeakPtr());
+  }
   if (should_trigger_reporting && resources.size() == 1 && threat_details_starter_) {
     page->set_threat_details_finisher(
         threat_details_starter_.Run(web_contents, resources.front(), options));

@@ -1,5 +1,8 @@
 #include "browser/safe_browsing/talvex_safe_browsing_service.h"
 
+#include "browser/safe_browsing/safe_browsing_keyed_services.h"
+#include "components/talvex_safe_browsing/content/browser/triggers/trigger_manager.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_metrics_collector.h"
 #include <utility>
 
 #include "base/command_line.h"
@@ -58,8 +61,12 @@ void TalvexSafeBrowsingService::Initialize() {
       g_browser_process ? g_browser_process->GetApplicationLocale() : std::string("en-US"));
   // Reports go through the profiles' ping managers, with their consent.
   ui_manager_->SetReportSenders(MakeReportSenders(ui_manager_.get()));
+  // Threat reports are collected within the daily quotas kept in local
+  // state.
+  trigger_manager_ = std::make_unique<tsb::TriggerManager>(
+      ui_manager_, g_browser_process ? g_browser_process->local_state() : nullptr);
   blocking_page_factory_->SetThreatDetailsStarter(
-      base::BindRepeating(&StartThreatDetails, base::Unretained(ui_manager_.get())));
+      base::BindRepeating(&StartThreatDetails, trigger_manager_->GetWeakPtr()));
   // The level is this service's estimate, read on the database's sequence.
   database_manager_ = base::MakeRefCounted<tsb::V4LocalDatabaseManager>(
       database_path_,
@@ -119,6 +126,9 @@ void TalvexSafeBrowsingService::AddProfile(Profile* profile) {
   }
   prefs_map_[prefs] = std::move(registrar);
   RefreshStateFromPrefs();
+  if (tsb::SafeBrowsingMetricsCollector* collector = GetMetricsCollector(profile)) {
+    collector->BeginDailyLogging();
+  }
   base::UmaHistogramBoolean("SafeBrowsing.Pref.General",
                             tsb::GetBooleanPref(*prefs, tsb::prefs::kSafeBrowsingEnabled));
   base::UmaHistogramBoolean("SafeBrowsing.Pref.Enhanced",
@@ -199,6 +209,7 @@ void TalvexSafeBrowsingService::Stop(bool shutdown) {
       ui_manager_->Stop(/*shutdown=*/true);
     }
     url_checker_delegate_ = nullptr;
+    trigger_manager_.reset();
   }
   StopDatabase(shutdown);
   SafeBrowsingService::Stop(shutdown);

@@ -30,6 +30,7 @@ class SharedURLLoaderFactory;
 }
 
 namespace talvex_safe_browsing {
+class TriggerManager;
 class UIManager;
 }
 
@@ -73,6 +74,8 @@ class TalvexSafeBrowsingService : public SafeBrowsingService, public ProfileMana
   bool enabled_by_prefs() const { return enabled_by_prefs_; }
   talvex_safe_browsing::UIManager* ui_manager() const { return ui_manager_.get(); }
   TalvexBlockingPageFactory* blocking_page_factory() const { return blocking_page_factory_; }
+  // Null before Initialize and after shutdown.
+  talvex_safe_browsing::TriggerManager* trigger_manager() const { return trigger_manager_.get(); }
   // The delegate of every URL checker; made on first use, null before
   // Initialize and after shutdown.
   scoped_refptr<UrlCheckerDelegateImpl> GetUrlCheckerDelegate();
@@ -91,6 +94,7 @@ class TalvexSafeBrowsingService : public SafeBrowsingService, public ProfileMana
   scoped_refptr<talvex_safe_browsing::UIManager> ui_manager_;
   TalvexBlockingPageFactory* blocking_page_factory_ = nullptr;  // Owned by `ui_manager_`.
   scoped_refptr<UrlCheckerDelegateImpl> url_checker_delegate_;
+  std::unique_ptr<talvex_safe_browsing::TriggerManager> trigger_manager_;
   // Shared with the database, which reads it on its sequence.
   const std::shared_ptr<std::atomic<int>> estimated_extended_reporting_level_ =
       std::make_shared<std::atomic<int>>(0);

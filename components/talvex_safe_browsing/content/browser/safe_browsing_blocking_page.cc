@@ -1,5 +1,6 @@
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_blocking_page.h"
 
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_metrics_collector.h"
 #include <utility>
 
 #include "base/logging.h"
@@ -94,6 +95,15 @@ SafeBrowsingBlockingPage::SafeBrowsingBlockingPage(
 
 SafeBrowsingBlockingPage::~SafeBrowsingBlockingPage() = default;
 
+void SafeBrowsingBlockingPage::SetMetricsCollector(
+    base::WeakPtr<SafeBrowsingMetricsCollector> collector) {
+  metrics_collector_ = std::move(collector);
+  if (metrics_collector_) {
+    metrics_collector_->AddSafeBrowsingEventToPref(
+        SafeBrowsingMetricsCollector::EventType::SECURITY_SENSITIVE_SAFE_BROWSING_INTERSTITIAL);
+  }
+}
+
 void SafeBrowsingBlockingPage::PopulateInterstitialStrings(base::Value::Dict& load_time_data) {
   page_ui_->PopulateStringsForHtml(load_time_data);
 }
@@ -109,6 +119,9 @@ void SafeBrowsingBlockingPage::CommandReceived(const std::string& command) {
   }
   if (number == kCommandProceed && !page_ui_->display_options().proceed_anyway_disabled) {
     proceeded_ = true;
+    if (metrics_collector_) {
+      metrics_collector_->RecordBypassEvent(unsafe_resources_.front().threat_source);
+    }
     ui_manager_->OnBlockingPageDone(unsafe_resources_, /*proceed=*/true, web_contents(),
                                     main_frame_url_, /*showed_interstitial=*/true);
   }

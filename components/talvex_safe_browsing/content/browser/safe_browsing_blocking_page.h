@@ -10,6 +10,7 @@
 #ifndef COMPONENTS_TALVEX_SAFE_BROWSING_CONTENT_BROWSER_SAFE_BROWSING_BLOCKING_PAGE_H_
 #define COMPONENTS_TALVEX_SAFE_BROWSING_CONTENT_BROWSER_SAFE_BROWSING_BLOCKING_PAGE_H_
 
+#include "base/memory/weak_ptr.h"
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,6 +24,8 @@
 #include "components/talvex_safe_browsing/core/browser/unsafe_resource.h"
 
 namespace talvex_safe_browsing {
+
+class SafeBrowsingMetricsCollector;
 
 class BaseUIManager;
 
@@ -53,6 +56,9 @@ class SafeBrowsingBlockingPage : public security_interstitials::SecurityIntersti
   void set_threat_details_finisher(ThreatDetailsFinisher finisher) {
     threat_details_finisher_ = std::move(finisher);
   }
+  // The profile's safety-event log: told that the page is shown, and of a
+  // bypass when the user proceeds.
+  void SetMetricsCollector(base::WeakPtr<SafeBrowsingMetricsCollector> collector);
 
   // security_interstitials::SecurityInterstitialPage:
   void CommandReceived(const std::string& command) override;
@@ -74,6 +80,7 @@ class SafeBrowsingBlockingPage : public security_interstitials::SecurityIntersti
   bool proceeded_ = false;
   std::unique_ptr<WarningPageUI> page_ui_;
   ThreatDetailsFinisher threat_details_finisher_;
+  base::WeakPtr<SafeBrowsingMetricsCollector> metrics_collector_;
 };
 
 }  // namespace talvex_safe_browsing

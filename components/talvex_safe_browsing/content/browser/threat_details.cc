@@ -1,6 +1,13 @@
 #include "components/talvex_safe_browsing/content/browser/threat_details.h"
 
+#include "base/functional/bind.h"
+#include "base/location.h"
+#include "base/task/sequenced_task_runner.h"
+#include "components/talvex_safe_browsing/content/browser/base_ui_manager.h"
+#include "components/talvex_safe_browsing/content/browser/safe_browsing_navigation_observer.h"
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_navigation_observer_manager.h"
+#include "content/public/browser/navigation_entry.h"
+#include "content/public/browser/web_contents.h"
 #include "components/talvex_safe_browsing/core/browser/db/v4_protocol_manager_util.h"
 
 namespace talvex_safe_browsing {
@@ -78,6 +85,79 @@ void FillReportFromResource(const UnsafeResource& resource, const GURL& page_url
                                                   report->mutable_referrer_chain());
   }
   report->set_complete(true);
+}
+
+void AddInterstitialInteractions(Report* report, const InterstitialInteractionMap* interactions) {
+  if (!report || !interactions) {
+    return;
+  }
+  for (const auto& [command, interaction] : *interactions) {
+    Report::InterstitialInteraction* added = report->add_interstitial_interactions();
+    added->set_interaction_type(
+        static_cast<Report::InterstitialInteraction::SecurityInterstitialInteraction>(command));
+    added->set_occurrence_count(interaction.occurrence_count);
+    added->set_first_timestamp_msec(interaction.first_timestamp);
+    added->set_last_timestamp_msec(interaction.last_timestamp);
+  }
+}
+
+// static
+std::unique_ptr<ThreatDetails> ThreatDetails::Create(
+    scoped_refptr<BaseUIManager> ui_manager, content::WebContents* web_contents,
+    const UnsafeResource& resource, SafeBrowsingNavigationObserverManager* referrer_chain_source,
+    bool trim_to_ad_tags, DoneCallback done_callback) {
+  return std::unique_ptr<ThreatDetails>(new ThreatDetails(std::move(ui_manager), web_contents, resource,
+                                            referrer_chain_source, trim_to_ad_tags,
+                                            std::move(done_callback)));
+}
+
+ThreatDetails::ThreatDetails(scoped_refptr<BaseUIManager> ui_manager,
+                             content::WebContents* web_contents, const UnsafeResource& resource,
+                             SafeBrowsingNavigationObserverManager* referrer_chain_source,
+                             bool trim_to_ad_tags, DoneCallback done_callback)
+    : ui_manager_(std::move(ui_manager)),
+      web_contents_(web_contents),
+      browser_context_(web_contents->GetBrowserContext()),
+      resource_(resource),
+      referrer_chain_source_(referrer_chain_source),
+      report_(std::make_unique<Report>()),
+      done_callback_(std::move(done_callback)) {
+  // No DOM is collected from the renderers here, so there is nothing to trim
+  // to ad-tagged elements.
+  (void)trim_to_ad_tags;
+  // The page as its entry says now; the referrer chain when the collection
+  // completes, once the navigation observer recorded the warning's
+  // navigation.
+  if (const content::NavigationEntry* entry = NavigationEntryForResource(resource_)) {
+    page_url_ = entry->GetURL();
+    referrer_url_ = entry->GetReferrer().url;
+  }
+  tab_id_ = SafeBrowsingNavigationObserver::TabIdOf(web_contents);
+}
+
+ThreatDetails::~ThreatDetails() = default;
+
+void ThreatDetails::CompleteCollection(bool did_proceed, int visit_count,
+                                       std::unique_ptr<InteractionMap> interactions) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (collection_finished_) {
+    return;
+  }
+  collection_finished_ = true;
+  FillReportFromResource(resource_, page_url_, referrer_url_, referrer_chain_source_, tab_id_,
+                         report_.get());
+  report_->set_did_proceed(did_proceed);
+  if (visit_count >= 0) {
+    report_->set_repeat_visit(visit_count > 0);
+  }
+  AddInterstitialInteractions(report_.get(), interactions.get());
+  if (should_send_report_) {
+    ui_manager_->SendThreatReport(browser_context_, std::move(report_));
+  }
+  report_.reset();
+  // The trigger manager destroys this object: later, never inside the call.
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(std::move(done_callback_), static_cast<content::WebContents*>(web_contents_)));
 }
 
 }  // namespace talvex_safe_browsing

@@ -5,13 +5,26 @@
 #ifndef COMPONENTS_TALVEX_SAFE_BROWSING_CONTENT_BROWSER_THREAT_DETAILS_H_
 #define COMPONENTS_TALVEX_SAFE_BROWSING_CONTENT_BROWSER_THREAT_DETAILS_H_
 
+#include <map>
 #include <memory>
 
+#include "base/functional/callback.h"
+#include "base/memory/raw_ptr.h"
+#include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
+#include "base/sequence_checker.h"
+#include "components/talvex_safe_browsing/content/browser/warning_page_ui.h"
 #include "components/talvex_safe_browsing/core/browser/unsafe_resource.h"
 #include "components/talvex_safe_browsing/core/common/proto/csd.pb.h"
 
+namespace content {
+class BrowserContext;
+class WebContents;
+}  // namespace content
+
 namespace talvex_safe_browsing {
 
+class BaseUIManager;
 class SafeBrowsingNavigationObserverManager;
 
 // The report's type for a threat type (UNKNOWN for kinds without one).
@@ -24,6 +37,67 @@ void FillReportFromResource(const UnsafeResource& resource, const GURL& page_url
                             const GURL& referrer_url,
                             SafeBrowsingNavigationObserverManager* navigation_observer,
                             int32_t tab_id, ClientSafeBrowsingReportRequest* report);
+
+// Collects the threat report of one unsafe load in one tab: at once what
+// the browser knows (the resource's URLs, the page and its referrer); when
+// the trigger manager completes it, the user's decision, whether the user
+// had been here before and the referrer chain the navigation observer
+// recorded. The finished report goes to the UI manager, which sends it with
+// the user's consent; then the done callback tells the trigger manager.
+//
+// Owned by the trigger manager's record of the tab; UI thread.
+class ThreatDetails {
+ public:
+  using DoneCallback = base::OnceCallback<void(content::WebContents*)>;
+  using InteractionMap = InterstitialInteractionMap;
+
+  // `referrer_chain_source` may be null (no chain is added).
+  static std::unique_ptr<ThreatDetails> Create(
+      scoped_refptr<BaseUIManager> ui_manager, content::WebContents* web_contents,
+      const UnsafeResource& resource,
+      SafeBrowsingNavigationObserverManager* referrer_chain_source, bool trim_to_ad_tags,
+      DoneCallback done_callback);
+
+  ThreatDetails(const ThreatDetails&) = delete;
+  ThreatDetails& operator=(const ThreatDetails&) = delete;
+  virtual ~ThreatDetails();
+
+  // `visit_count` below 0: not known. `interactions` may be null.
+  virtual void CompleteCollection(bool did_proceed, int visit_count,
+                                  std::unique_ptr<InteractionMap> interactions);
+
+  void set_should_send_report(bool should_send) { should_send_report_ = should_send; }
+  void set_is_survey_candidate(bool candidate) { is_survey_candidate_ = candidate; }
+  base::WeakPtr<ThreatDetails> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
+
+ protected:
+  ThreatDetails(scoped_refptr<BaseUIManager> ui_manager, content::WebContents* web_contents,
+                const UnsafeResource& resource,
+                SafeBrowsingNavigationObserverManager* referrer_chain_source,
+                bool trim_to_ad_tags, DoneCallback done_callback);
+
+ private:
+  const scoped_refptr<BaseUIManager> ui_manager_;
+  const raw_ptr<content::WebContents> web_contents_;
+  const raw_ptr<content::BrowserContext> browser_context_;
+  const UnsafeResource resource_;
+  const raw_ptr<SafeBrowsingNavigationObserverManager> referrer_chain_source_;
+  GURL page_url_;
+  GURL referrer_url_;
+  int32_t tab_id_ = -1;
+  std::unique_ptr<ClientSafeBrowsingReportRequest> report_;
+  DoneCallback done_callback_;
+  bool should_send_report_ = false;
+  bool is_survey_candidate_ = false;
+  bool collection_finished_ = false;
+  SEQUENCE_CHECKER(sequence_checker_);
+  base::WeakPtrFactory<ThreatDetails> weak_factory_{this};
+};
+
+// Appends the warning page's interaction counts to `report`; null does
+// nothing.
+void AddInterstitialInteractions(ClientSafeBrowsingReportRequest* report,
+                                 const InterstitialInteractionMap* interactions);
 
 }  // namespace talvex_safe_browsing
 

@@ -1,5 +1,7 @@
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
 
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_metrics_collector.h"
+
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
 #include "base/values.h"
@@ -19,6 +21,9 @@ void RegisterProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterBooleanPref(prefs::kUrlKeyedAnonymizedDataCollectionEnabled, false);
   registry->RegisterBooleanPref(prefs::kSafeBrowsingAdvancedProtectionAllowed, true);
   OhttpKeyService::RegisterProfilePrefs(registry);
+  SafeBrowsingMetricsCollector::RegisterProfilePrefs(registry);
+  registry->RegisterStringPref(prefs::kEsbPingWithTokenLastLogTime, std::string());
+  registry->RegisterStringPref(prefs::kEsbPingWithoutTokenLastLogTime, std::string());
 }
 
 bool GetBooleanPref(const PrefService& prefs, const char* name) {

@@ -26,6 +26,10 @@ inline constexpr char kSafeBrowsingAllowlistDomains[] =
     "safebrowsing.safe_browsing_whitelist_domains";
 inline constexpr char kSafeBrowsingAdvancedProtectionAllowed[] =
     "safebrowsing.advanced_protection_allowed";
+inline constexpr char kEsbPingWithTokenLastLogTime[] =
+    "safebrowsing.esb_zidavev_ping_with_token_last_log_time";
+inline constexpr char kEsbPingWithoutTokenLastLogTime[] =
+    "safebrowsing.esb_zidavev_ping_without_token_last_log_time";
 inline constexpr char kUrlKeyedAnonymizedDataCollectionEnabled[] =
     "url_keyed_anonymized_data_collection.enabled";
 }  // namespace prefs

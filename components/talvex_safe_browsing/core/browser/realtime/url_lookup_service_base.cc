@@ -5,7 +5,10 @@
 #include "base/functional/bind.h"
 #include "base/location.h"
 #include "base/metrics/histogram_functions.h"
+#include "base/strings/string_number_conversions.h"
+#include "components/prefs/pref_service.h"
 #include "components/talvex_safe_browsing/core/browser/db/v4_protocol_manager_util.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
 #include "components/talvex_safe_browsing/core/browser/utils/network_result.h"
 #include "components/talvex_safe_browsing/core/browser/verdict_cache_manager.h"
 #include "net/base/load_flags.h"
@@ -154,6 +157,15 @@ void RealTimeUrlLookupServiceBase::SendRequest(
     SetBearerAccessToken(resource_request.get(), access_token);
   }
   base::UmaHistogramBoolean("SafeBrowsing.RT.HasTokenInRequest", !access_token.empty());
+  // When the last enhanced-protection lookup went, with a token or without.
+  if (prefs_ && GetSafeBrowsingState(*prefs_) == SafeBrowsingState::kEnhancedProtection) {
+    const char* pref = access_token.empty() ? prefs::kEsbPingWithoutTokenLastLogTime
+                                            : prefs::kEsbPingWithTokenLastLogTime;
+    if (prefs_->FindPreference(pref)) {
+      prefs_->SetString(pref, base::NumberToString(
+                                  base::Time::Now().ToDeltaSinceWindowsEpoch().InMicroseconds()));
+    }
+  }
   std::unique_ptr<network::SimpleURLLoader> loader =
       network::SimpleURLLoader::Create(std::move(resource_request), GetTrafficAnnotationTag());
   base::UmaHistogramCustomCounts("SafeBrowsing.RT.Request.Size", static_cast<int>(body.size()), 1,
