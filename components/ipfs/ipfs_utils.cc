@@ -162,6 +162,12 @@ GURL GetLocalGateway(int channel) {
   return LocalhostURLWithPort(GetGatewayPort(channel));
 }
 
+GURL GetDefaultNFTIPFSGateway(const PrefService* prefs) {
+  return GURL(prefs && prefs->FindPreference(kIpfsPublicNFTGatewayPref)
+                  ? prefs->GetString(kIpfsPublicNFTGatewayPref)
+                  : std::string(kDefaultNFTGateway));
+}
+
 GURL GetDefaultIPFSGateway(const PrefService* prefs) {
   GURL gateway(prefs && prefs->FindPreference(kIpfsPublicGatewayPref)
                    ? prefs->GetString(kIpfsPublicGatewayPref)

@@ -63,6 +63,9 @@ GURL GetAPIServer(int channel);
 GURL GetLocalGateway(int channel);
 
 GURL GetDefaultIPFSGateway(const PrefService* prefs);
+// The gateway NFT documents and images are read through
+// ("zelko.ipfs.public_nft_gateway_address").
+GURL GetDefaultNFTIPFSGateway(const PrefService* prefs);
 bool StorePublicGateway(PrefService* prefs, const GURL& url);
 // The local gateway under the local-node method, else the public one.
 GURL GetActiveGatewayURL(const PrefService* prefs, int channel);

@@ -13,6 +13,7 @@
 #include "components/prefs/scoped_user_pref_update.h"
 #include "components/talvex_wallet/browser/ens_resolver_task.h"
 #include "components/talvex_wallet/browser/json_rpc_requests.h"
+#include "components/talvex_wallet/browser/nft_metadata_fetcher.h"
 #include "components/talvex_wallet/browser/name_resolution_task_map.h"
 #include "components/talvex_wallet/browser/sns_resolver_task.h"
 #include "components/talvex_wallet/browser/wallet_service_headers.h"
@@ -154,6 +155,7 @@ JsonRpcService::JsonRpcService(
                      ? GURL(command_line->GetSwitchValueASCII(kSnsRpcUrlSwitch))
                      : GetSnsRpcUrl();
   allow_loopback_gateways_ = command_line && command_line->HasSwitch(kEnsLoopbackGatewaysSwitch);
+  nft_metadata_fetcher_ = std::make_unique<NftMetadataFetcher>(url_loader_factory, this, prefs);
   ud_url_calls_ = std::make_unique<UdUrlCalls>();
   ud_wallet_addr_calls_ = std::make_unique<UdWalletAddrCalls>();
   for (const char* chain_id : kUnstoppableDomainsChains) {

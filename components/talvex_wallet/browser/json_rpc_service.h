@@ -49,6 +49,7 @@ class PrefService;
 
 namespace talvex_wallet {
 class EnsResolverTask;
+class NftMetadataFetcher;
 struct EnsTaskResult;
 struct EnsTaskError;
 template <typename Task, typename Callback>
@@ -91,6 +92,8 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   mojo::PendingRemote<zelko_wallet::mojom::JsonRpcService> MakeRemote();
 
   void SetRequestLimitsForTesting(const RequestLimits& limits) { limits_ = limits; }
+  // Reads NFT metadata documents (the pin service shares it).
+  NftMetadataFetcher* nft_metadata_fetcher() { return nft_metadata_fetcher_.get(); }
   const RequestLimits& request_limits() const { return limits_; }
 
   // The request path of every query: POSTs `payload` to `network_url` with
@@ -439,16 +442,6 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   // The steps of the ERC-20 information lookup: symbol, name, decimals.
   struct TokenInfoLookup;
   void ContinueTokenInfo(std::unique_ptr<TokenInfoLookup> lookup, APIRequestResult result);
-  // The NFT metadata fetch: interface check, URI, then the JSON itself.
-  struct NftMetadataLookup;
-  void GetNftMetadata(std::unique_ptr<NftMetadataLookup> lookup);
-  void OnNftMetadataSupported(std::unique_ptr<NftMetadataLookup> lookup, bool supported,
-                              ProviderError error, const std::string& message);
-  void OnNftMetadataUri(std::unique_ptr<NftMetadataLookup> lookup, const GURL& uri,
-                        ProviderError error, const std::string& message);
-  void OnNftMetadataFetched(std::unique_ptr<NftMetadataLookup> lookup, GURL uri,
-                            APIRequestResult result);
-
   // ENS: the task maps' callbacks and the done handlers.
   using EnsAddressTasks = NameResolutionTaskMap<EnsResolverTask, EnsGetEthAddrCallback>;
   using EnsContentHashTasks = NameResolutionTaskMap<EnsResolverTask, EnsGetContentHashCallback>;
@@ -502,6 +495,7 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   SEQUENCE_CHECKER(sequence_checker_);
 
   RequestLimits limits_;
+  std::unique_ptr<NftMetadataFetcher> nft_metadata_fetcher_;
   std::unique_ptr<api_request_helper::APIRequestHelper> api_request_helper_;
   // Only the ENS off-chain gateway requests.
   std::unique_ptr<api_request_helper::APIRequestHelper> offchain_request_helper_;

@@ -9,12 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "base/base64.h"
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
+#include "base/strings/stringprintf.h"
 #include "base/test/required_tool.h"
+#include "base/test/run_command.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "components/decentralized_dns/core/utils.h"
+#include "components/ipfs/ipfs_utils.h"
 #include "components/prefs/testing_pref_service.h"
 #include "components/talvex_wallet/browser/blockchain_registry.h"
 #include "components/talvex_wallet/browser/asset_utils.h"
@@ -617,6 +623,137 @@ TEST_F(JsonRpcServiceAnvilTest, NameServiceSettingsMapToAndFromTheirStoredValues
   EXPECT_EQ(ens.Get(), mojom::ResolveMethod::kDisabled);
   service_->SetEnsOffchainLookupResolveMethod(mojom::ResolveMethod::kEnabled);
   EXPECT_EQ(decentralized_dns::GetEnsOffchainResolveMethodPref(&local_state_), 2);
+}
+
+namespace nft_documents {
+
+constexpr char kCid[] = "bafybeigdyrzt5sfp7udm7hu76uh7y26nf3efuylqabf3oclgtqy55fbzdi";
+std::atomic<int> g_hits{0};
+
+// The documents an NFT's URI may name, served over https (the NFT gateway
+// is the same server).
+std::unique_ptr<net::test_server::HttpResponse> Serve(const net::test_server::HttpRequest& request) {
+  ++g_hits;
+  auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+  const std::string path = request.GetURL().path();
+  if (path == "/doc.json" || path == std::string("/ipfs/") + kCid + "/21.json") {
+    response->set_content_type("application/json");
+    response->set_content(R"({ "name" : "Twenty", "attributes": [1, 2],
+                              "image": "ipfs://)" + std::string(kCid) + R"(/image.png" })");
+  } else if (path == "/page") {
+    response->set_content_type("text/html");
+    response->set_content("<html><body>not json</body></html>");
+  } else if (path == "/huge") {
+    response->set_content_type("application/json");
+    response->set_content("[" + std::string(1 << 20, '1') + "]");
+  } else {
+    response->set_code(net::HTTP_NOT_FOUND);
+  }
+  return response;
+}
+
+}  // namespace nft_documents
+
+TEST_F(JsonRpcServiceAnvilTest, NftMetadataIsReadFromTheTokenUriOfEveryScheme) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const std::string cert = dir.GetPath().AppendASCII("cert.pem").value();
+  const std::string key = dir.GetPath().AppendASCII("key.pem").value();
+  if (!base::test::RunShellCommand(
+          "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 2"
+          " -subj /CN=nft.test -addext subjectAltName=DNS:nft.test -keyout " +
+          base::test::ShellQuote(key) + " -out " + base::test::ShellQuote(cert) +
+          " 2>/dev/null")) {
+    SKIP_OR_FAIL_WITHOUT_TOOL("openssl is missing");
+  }
+  net::test_server::EmbeddedTestServer documents(net::test_server::EmbeddedTestServer::TYPE_HTTPS);
+  documents.SetCertificateFiles(cert, key);
+  documents.RegisterRequestHandler(base::BindRepeating(&nft_documents::Serve));
+  ASSERT_TRUE(documents.Start());
+  network::NetworkURLLoaderFactory::Options options;
+  ASSERT_TRUE(base::ReadFileToString(base::FilePath(cert), &options.root_certificates_pem));
+  options.host_resolver_rules["nft.test"] = "127.0.0.1";
+  const std::string base = "https://nft.test:" + base::NumberToString(documents.port());
+  prefs_.registry()->RegisterStringPref(ipfs::kIpfsPublicNFTGatewayPref, base);
+  JsonRpcService service(network::NetworkURLLoaderFactory::Create(options), &prefs_, nullptr);
+  service.SetRequestLimitsForTesting({.timeout = base::Seconds(5), .max_body_size = 64 << 10});
+
+  const std::string json_base64 = base::Base64Encode(R"({"z": 1,   "y" : [true]})");
+  struct Case {
+    int token_id;
+    std::string uri;
+    ProviderError error;
+    std::string metadata;  // as re-serialised
+    bool fetched;
+  } cases[] = {
+      {20, base + "/doc.json", ProviderError::kSuccess,
+       R"({"attributes":[1,2],"image":"ipfs://)" + std::string(nft_documents::kCid) +
+           R"(/image.png","name":"Twenty"})",
+       true},
+      {21, std::string("ipfs://") + nft_documents::kCid + "/21.json", ProviderError::kSuccess,
+       R"({"attributes":[1,2],"image":"ipfs://)" + std::string(nft_documents::kCid) +
+           R"(/image.png","name":"Twenty"})",
+       true},
+      {22, "http://nft.test:" + base::NumberToString(documents.port()) + "/doc.json",
+       ProviderError::kInternalError, "", false},
+      {23, "ipns://nft.test/doc.json", ProviderError::kInternalError, "", false},
+      {24, "data:application/json;base64," + json_base64, ProviderError::kSuccess,
+       R"({"y":[true],"z":1})", false},
+      {25, "data:text/plain;base64," + json_base64, ProviderError::kParseError, "", false},
+      {26, "data:application/json,", ProviderError::kParseError, "", false},
+      {27, "data:application/json,{bad", ProviderError::kParseError, "", false},
+      {28, base + "/missing", ProviderError::kInternalError, "", true},
+      {29, base + "/page", ProviderError::kParseError, "", true},
+      {30, base + "/huge", ProviderError::kInternalError, "", true},
+      {31, "ipfs://not-a-cid/x.json", ProviderError::kParseError, "", false},
+  };
+  nlohmann::json mints = nlohmann::json::array();
+  for (const Case& c : cases) {
+    mints.push_back({{"kind", "mint_nft"},
+                     {"contract", Fixture("erc721")},
+                     {"token_id", c.token_id},
+                     {"uri", c.uri}});
+  }
+  for (const nlohmann::json& answer : Reference(mints)) {
+    ASSERT_FALSE(answer.contains("error")) << answer.dump();
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.uri);
+    const int hits = nft_documents::g_hits;
+    TestFuture<const std::string&, const std::string&, ProviderError, const std::string&> metadata;
+    service.GetERC721Metadata(Fixture("erc721"), base::StringPrintf("0x%x", c.token_id),
+                              kAnvilChainIdHex, metadata.GetCallback());
+    EXPECT_EQ(metadata.Get<2>(), c.error) << metadata.Get<3>();
+    // The URI as the contract gave it (canonical), also on failures.
+    EXPECT_EQ(metadata.Get<0>(), GURL(c.uri).spec());
+    EXPECT_EQ(metadata.Get<1>(), c.metadata);
+    EXPECT_EQ(nft_documents::g_hits > hits, c.fetched);
+  }
+
+  // A contract without the metadata interface: no URI is read.
+  TestFuture<const std::string&, const std::string&, ProviderError, const std::string&> unsupported;
+  service.GetERC721Metadata(Fixture("erc1155"), "0x3", kAnvilChainIdHex,
+                            unsupported.GetCallback());
+  EXPECT_EQ(unsupported.Get<2>(), ProviderError::kMethodNotSupported);
+  EXPECT_EQ(unsupported.Get<0>(), "");
+  // The service's own errors come through unchanged.
+  TestFuture<const std::string&, const std::string&, ProviderError, const std::string&> bad_id;
+  service.GetERC721Metadata(Fixture("erc721"), "twenty", kAnvilChainIdHex, bad_id.GetCallback());
+  EXPECT_EQ(bad_id.Get<2>(), ProviderError::kInvalidParams);
+  TestFuture<const std::string&, const std::string&, ProviderError, const std::string&> no_chain;
+  service.GetERC721Metadata(Fixture("erc721"), "0x14", "0x12345", no_chain.GetCallback());
+  EXPECT_EQ(no_chain.Get<2>(), ProviderError::kInvalidParams);
+
+  // A service gone with a request in flight never answers it.
+  {
+    JsonRpcService doomed(network::NetworkURLLoaderFactory::Create(options), &prefs_, nullptr);
+    doomed.GetERC721Metadata(Fixture("erc721"), "0x14", kAnvilChainIdHex,
+                             base::BindOnce([](const std::string&, const std::string&,
+                                               ProviderError, const std::string&) {
+                               ADD_FAILURE() << "answered after the service was gone";
+                             }));
+  }
+  task_environment_.RunUntilIdle();
 }
 
 }  // namespace

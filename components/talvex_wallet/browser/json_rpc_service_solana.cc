@@ -18,6 +18,7 @@
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 
 #include "components/talvex_wallet/browser/blockchain_registry.h"
+#include "components/talvex_wallet/browser/nft_metadata_fetcher.h"
 #include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
 
@@ -397,8 +398,7 @@ void JsonRpcService::OnSplTokenProgramAccount(std::string chain_id, std::string 
 void JsonRpcService::GetSolTokenMetadata(const std::string& chain_id,
                                          const std::string& token_mint_address,
                                          GetSolTokenMetadataCallback callback) {
-  std::move(callback).Run(std::string(), std::string(),
-                          mojom::SolanaProviderError::kMethodNotFound, NotSupported());
+  nft_metadata_fetcher_->GetSolTokenMetadata(chain_id, token_mint_address, std::move(callback));
 }
 
 void JsonRpcService::IsSolanaBlockhashValid(const std::string& chain_id,

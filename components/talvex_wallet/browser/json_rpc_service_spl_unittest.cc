@@ -4,8 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "base/files/file_util.h"
+#include "base/json/json_reader.h"
+#include "base/strings/string_util.h"
 #include "base/test/task_environment.h"
+#include "base/test/test_data_util.h"
 #include "base/test/test_future.h"
+#include "components/ipfs/ipfs_utils.h"
 #include "components/prefs/testing_pref_service.h"
 #include "components/talvex_wallet/browser/asset_utils.h"
 #include "components/talvex_wallet/browser/blockchain_registry.h"
@@ -199,6 +204,81 @@ TEST_F(JsonRpcServiceSplTest, ATokenBalanceOfANeverHeldTokenIsZero) {
   EXPECT_NE(bodies[1].find(*GetAssociatedTokenAccount(kMint, kWallet,
                                                       SolanaTokenProgram::kSplToken2022)),
             std::string::npos);
+}
+
+// Metadata accounts derived and laid out by test/js/nft_metadata_fixture.mjs
+// (@solana/web3.js), their documents read through the NFT gateway.
+TEST_F(JsonRpcServiceSplTest, SolanaNftMetadataComesFromTheMintsMetadataAccount) {
+  std::string text;
+  ASSERT_TRUE(base::ReadFileToString(
+      base::FilePath(base::test::SourceRoot())
+          .AppendASCII("components/talvex_wallet/test/data/sol_nft_metadata.json"),
+      &text));
+  std::optional<base::Value::Dict> fixture = base::JSONReader::ReadDict(text);
+  ASSERT_TRUE(fixture);
+  for (const auto [label, entry] : *fixture) {
+    const std::string* account = entry.GetDict().FindString("metadata_account");
+    const std::string* data = entry.GetDict().FindString("data");
+    ASSERT_TRUE(account);
+    Answer(*account, 200,
+           data ? R"({"jsonrpc":"2.0","id":1,"result":{"context":{"slot":1},"value":{"data":[")" +
+                      *data +
+                      R"(","base64"],"executable":false,"lamports":1,"owner":")" +
+                      "metaqbxxUerdq28cj1RbAWkYQm3ybzjb6a8bt518x1s" +
+                      R"(","rentEpoch":0,"space":1}}})"
+                : R"({"jsonrpc":"2.0","id":1,"result":{"context":{"slot":1},"value":null}})");
+  }
+  net::test_server::EmbeddedTestServer gateway;
+  gateway.RegisterRequestHandler(base::BindRepeating(
+      [](const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        if (request.GetURL().path() !=
+            "/ipfs/bafybeigdyrzt5sfp7udm7hu76uh7y26nf3efuylqabf3oclgtqy55fbzdi/sol.json") {
+          return nullptr;
+        }
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content_type("application/json");
+        response->set_content(R"({"symbol": "TNFT", "name": "Talvex NFT"})");
+        return response;
+      }));
+  ASSERT_TRUE(gateway.Start());
+  prefs_.registry()->RegisterStringPref(ipfs::kIpfsPublicNFTGatewayPref,
+                                        gateway.base_url().spec());
+
+  struct Case {
+    const char* label;
+    SolanaProviderError error;
+    const char* token_url;
+    const char* metadata;
+  } cases[] = {
+      {"ipfs", SolanaProviderError::kSuccess,
+       "ipfs://bafybeigdyrzt5sfp7udm7hu76uh7y26nf3efuylqabf3oclgtqy55fbzdi/sol.json",
+       R"({"name":"Talvex NFT","symbol":"TNFT"})"},
+      {"data", SolanaProviderError::kSuccess, nullptr, R"({"a":1,"name":"Inline"})"},
+      {"uri_at_end", SolanaProviderError::kParseError, "", ""},
+      {"short", SolanaProviderError::kParseError, "", ""},
+      {"huge_length", SolanaProviderError::kParseError, "", ""},
+      {"missing", SolanaProviderError::kSuccess, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string mint = *fixture->FindDict(c.label)->FindString("mint");
+    TestFuture<const std::string&, const std::string&, SolanaProviderError, const std::string&>
+        metadata;
+    service_->GetSolTokenMetadata("0x9999", mint, metadata.GetCallback());
+    EXPECT_EQ(metadata.Get<2>(), c.error) << metadata.Get<3>();
+    if (c.token_url) {
+      EXPECT_EQ(metadata.Get<0>(), c.token_url);
+    } else {
+      EXPECT_TRUE(base::StartsWith(metadata.Get<0>(), "data:application/json;base64,"));
+    }
+    EXPECT_EQ(metadata.Get<1>(), c.metadata);
+  }
+  // A mint that is not base58: no account can be derived.
+  TestFuture<const std::string&, const std::string&, SolanaProviderError, const std::string&>
+      bad_mint;
+  service_->GetSolTokenMetadata("0x9999", "0OIl", bad_mint.GetCallback());
+  EXPECT_EQ(bad_mint.Get<2>(), SolanaProviderError::kInternalError);
 }
 
 }  // namespace

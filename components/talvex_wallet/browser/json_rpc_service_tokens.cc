@@ -16,6 +16,7 @@
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 
 #include "components/talvex_wallet/browser/blockchain_registry.h"
+#include "components/talvex_wallet/browser/nft_metadata_fetcher.h"
 #include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
 #include "components/talvex_wallet/common/eth_address.h"
@@ -304,111 +305,20 @@ void JsonRpcService::GetEthTokenUri(const std::string& chain_id, const std::stri
 }
 
 // ---------------------------------------------------------------------------
-// NFT metadata: the contract must implement the standard's metadata
-// interface; its URI is then read and the JSON fetched (a "data:" URI is
-// read in place).
-
-struct JsonRpcService::NftMetadataLookup {
-  std::string contract;
-  std::string token_id;
-  std::string chain_id;
-  std::string interface_id;
-  GetERC721MetadataCallback callback;
-};
+// NFT metadata: read by the fetcher this service owns.
 
 void JsonRpcService::GetERC721Metadata(const std::string& contract, const std::string& token_id,
                                        const std::string& chain_id,
                                        GetERC721MetadataCallback callback) {
-  GetNftMetadata(std::make_unique<NftMetadataLookup>(NftMetadataLookup{
-      contract, token_id, chain_id, kErc721MetadataInterfaceId, std::move(callback)}));
+  nft_metadata_fetcher_->GetEthTokenMetadata(contract, token_id, chain_id,
+                                             kErc721MetadataInterfaceId, std::move(callback));
 }
 
 void JsonRpcService::GetERC1155Metadata(const std::string& contract, const std::string& token_id,
                                         const std::string& chain_id,
                                         GetERC1155MetadataCallback callback) {
-  GetNftMetadata(std::make_unique<NftMetadataLookup>(NftMetadataLookup{
-      contract, token_id, chain_id, kErc1155MetadataInterfaceId, std::move(callback)}));
-}
-
-void JsonRpcService::GetNftMetadata(std::unique_ptr<NftMetadataLookup> lookup) {
-  if (!GetNetworkURL(prefs_, lookup->chain_id, CoinType::kEth).is_valid() ||
-      !EthAddress::IsValidAddress(lookup->contract)) {
-    std::move(lookup->callback)
-        .Run(std::string(), std::string(), ProviderError::kInvalidParams, InvalidParams());
-    return;
-  }
-  const std::string contract = lookup->contract;
-  const std::string interface_id = lookup->interface_id;
-  const std::string chain_id = lookup->chain_id;
-  GetSupportsInterface(contract, interface_id, chain_id,
-                       base::BindOnce(&JsonRpcService::OnNftMetadataSupported,
-                                      weak_factory_.GetWeakPtr(), std::move(lookup)));
-}
-
-void JsonRpcService::OnNftMetadataSupported(std::unique_ptr<NftMetadataLookup> lookup,
-                                            bool supported, ProviderError error,
-                                            const std::string& message) {
-  if (error != ProviderError::kSuccess) {
-    std::move(lookup->callback).Run(std::string(), std::string(), error, message);
-    return;
-  }
-  if (!supported) {
-    std::move(lookup->callback)
-        .Run(std::string(), std::string(), ProviderError::kMethodNotFound,
-             GetWalletErrorMessage(kWalletMethodNotSupportedMessageId));
-    return;
-  }
-  const std::string chain_id = lookup->chain_id;
-  const std::string contract = lookup->contract;
-  const std::string token_id = lookup->token_id;
-  const std::string interface_id = lookup->interface_id;
-  GetEthTokenUri(chain_id, contract, token_id, interface_id,
-                 base::BindOnce(&JsonRpcService::OnNftMetadataUri, weak_factory_.GetWeakPtr(),
-                                std::move(lookup)));
-}
-
-void JsonRpcService::OnNftMetadataUri(std::unique_ptr<NftMetadataLookup> lookup, const GURL& uri,
-                                      ProviderError error, const std::string& message) {
-  if (error != ProviderError::kSuccess) {
-    std::move(lookup->callback).Run(std::string(), std::string(), error, message);
-    return;
-  }
-  if (uri.SchemeIs("data")) {
-    std::optional<std::string> json = ExtractJsonFromDataUri(uri);
-    if (!json) {
-      std::move(lookup->callback)
-          .Run(uri.spec(), std::string(), ProviderError::kParseError, ParsingError());
-      return;
-    }
-    std::move(lookup->callback).Run(uri.spec(), *json, ProviderError::kSuccess, std::string());
-    return;
-  }
-  // Only the web schemes are fetched; a contract names the URI, so it is
-  // outside input like any other.
-  if (!uri.SchemeIs("https") && !uri.SchemeIs("http")) {
-    std::move(lookup->callback)
-        .Run(uri.spec(), std::string(), ProviderError::kMethodNotFound,
-             GetWalletErrorMessage(kWalletMethodNotSupportedMessageId));
-    return;
-  }
-  api_request_helper::APIRequestOptions options;
-  options.timeout = limits_.timeout;
-  options.max_body_size = limits_.max_body_size;
-  api_request_helper_->Request("GET", uri, std::string(), std::string(),
-                               base::BindOnce(&JsonRpcService::OnNftMetadataFetched,
-                                              weak_factory_.GetWeakPtr(), std::move(lookup), uri),
-                               {}, options);
-}
-
-void JsonRpcService::OnNftMetadataFetched(std::unique_ptr<NftMetadataLookup> lookup, GURL uri,
-                                          APIRequestResult result) {
-  if (!result.Is2XXResponseCode() || !result.value_body().is_dict()) {
-    std::move(lookup->callback)
-        .Run(uri.spec(), std::string(), ProviderError::kInternalError, InternalError());
-    return;
-  }
-  std::move(lookup->callback)
-      .Run(uri.spec(), result.SerializeBodyToString(), ProviderError::kSuccess, std::string());
+  nft_metadata_fetcher_->GetEthTokenMetadata(contract, token_id, chain_id,
+                                             kErc1155MetadataInterfaceId, std::move(callback));
 }
 
 // ---------------------------------------------------------------------------

@@ -165,6 +165,15 @@ async function answer(rpc, call) {
         'function balanceOf(address,uint256) view returns (uint256)'], rpc);
       return { balance: (await c.balanceOf(call.owner, call.token_id)).toString() };
     }
+    // The deployer mints an ERC-721 token with the given URI to account 0.
+    case 'mint_nft': {
+      const deployer = await rpc.getSigner(1);
+      const holder = await (await rpc.getSigner(0)).getAddress();
+      const c = new ethers.Contract(call.contract, [
+        'function mint(address,uint256,string)'], deployer);
+      await (await c.mint(holder, call.token_id, call.uri)).wait();
+      return true;
+    }
     // A raw request, for the node's own methods (evm_mine, evm_setAutomine).
     case 'rpc': return await rpc.send(call.method, call.params || []);
     case 'resolve_name': return await rpc.resolveName(call.name);
