@@ -25,6 +25,7 @@
 #include "services/network/test/loopback_websocket_server.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/zelko_browser_process_impl.h"
+#include "browser/zelko_features.h"
 #include "base/test/scoped_feature_list.h"
 #include "browser/zelko_content_browser_client.h"
 #include "browser/zelko_renderer_updater.h"
@@ -1417,4 +1418,67 @@ TEST_F(RendererShieldsTest, WebGLObjectQueriesAreEmptyUnderTheStrictLevel) {
   EXPECT_EQ(strict.FindInt("error"), 0);
   // The platform's own check still comes first.
   EXPECT_EQ(strict.FindInt("deletedError"), 0x0501);
+}
+
+constexpr char kReadWalletProviders[] = R"(
+(() => {
+  const seen = {ethereum: typeof window.ethereum, talvexEthereum: typeof window.talvexEthereum,
+                solana: typeof window.solana};
+  if (!window.talvexEthereum) { return seen; }
+  seen.isTalvexWallet = talvexEthereum.isTalvexWallet;
+  seen.frozen = Object.isFrozen(talvexEthereum);
+  // The page's own Object cannot reach into the provider.
+  Object.assign = () => { throw new Error('page'); };
+  window.talvexEthereum = 'replaced';
+  seen.kept = typeof window.talvexEthereum;
+  return talvexEthereum.request({method: 'eth_chainId'}).then(
+      () => seen, error => { seen.code = error.code; seen.message = error.message; return seen; });
+})())";
+
+TEST_F(RendererShieldsTest, WalletProvidersFollowTheRendererConfiguration) {
+  // The product's default wallet puts the providers in every page.
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  Load(tab.get(), "/blank");
+  base::Value seen = RunInPage(tab.get(), kReadWalletProviders);
+  ASSERT_TRUE(seen.is_dict()) << seen.DebugString();
+  EXPECT_EQ(Text(seen.GetDict(), "talvexEthereum"), "object") << seen.DebugString();
+  EXPECT_EQ(seen.GetDict().FindBool("isTalvexWallet"), true);
+  EXPECT_EQ(seen.GetDict().FindBool("frozen"), true);
+  EXPECT_EQ(Text(seen.GetDict(), "kept"), "object");
+  // No browser-side provider answers for this page: disconnected.
+  EXPECT_EQ(seen.GetDict().FindInt("code"), 4900);
+  EXPECT_EQ(Text(seen.GetDict(), "message"), "The provider is disconnected from all chains.");
+
+  // The product's wallet as the default for both chains: window.ethereum
+  // too, and neither provider can be replaced by the page.
+  profile_->GetPrefs()->SetInteger("zelko.wallet.default_wallet2", 4);
+  profile_->GetPrefs()->SetInteger("zelko.wallet.default_solana_wallet", 4);
+  Load(tab.get(), "/blank");
+  base::Value product = RunInPage(tab.get(), R"(
+(() => {
+  const before = window.ethereum;
+  window.ethereum = 'replaced';
+  window.solana = 'replaced';
+  return {same: before === window.talvexEthereum, ethereum: typeof window.ethereum,
+          solana: typeof window.solana, solanaConnected: window.solana.isConnected};
+})())");
+  ASSERT_TRUE(product.is_dict()) << product.DebugString();
+  EXPECT_EQ(product.GetDict().FindBool("same"), true);
+  EXPECT_EQ(Text(product.GetDict(), "ethereum"), "object");
+  EXPECT_EQ(Text(product.GetDict(), "solana"), "object");
+  EXPECT_EQ(product.GetDict().FindBool("solanaConnected"), false);
+}
+
+TEST_F(RendererShieldsTest, WithoutTheNativeWalletNoProviderIsInstalled) {
+  base::test::ScopedFeatureList no_wallet;
+  no_wallet.InitAndDisableFeature(zelko::features::kNativeZelkoWallet);
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  Load(tab.get(), "/blank");
+  base::Value seen = RunInPage(tab.get(), kReadWalletProviders);
+  ASSERT_TRUE(seen.is_dict()) << seen.DebugString();
+  EXPECT_EQ(Text(seen.GetDict(), "ethereum"), "undefined");
+  EXPECT_EQ(Text(seen.GetDict(), "talvexEthereum"), "undefined");
+  EXPECT_EQ(Text(seen.GetDict(), "solana"), "undefined");
 }

@@ -14,6 +14,8 @@
 #include "renderer/renderer_configuration_observer.h"
 #include "renderer/safe_builtins.h"
 #include "renderer/talvex_navigator.h"
+#include "renderer/wallet_render_frame_observer.h"
+#include "browser/zelko_features.h"
 
 BASE_FEATURE(kFileSystemAccessAPI, "FileSystemAccessAPI", base::FEATURE_DISABLED_BY_DEFAULT);
 BASE_FEATURE(kZelkoWebSerialAPI, "ZelkoWebSerialAPI", base::FEATURE_DISABLED_BY_DEFAULT);
@@ -103,6 +105,11 @@ void ZelkoContentRendererClient::RenderFrameCreated(content::RenderFrame* render
   }
   new TalvexNavigator(render_frame);
   new SafeBuiltinsInstaller(render_frame);
+  // 3. The wallet's providers (they run with the safe builtins).
+  if (base::FeatureList::IsEnabled(zelko::features::kNativeZelkoWallet)) {
+    new WalletRenderFrameObserver(render_frame,
+                                  base::BindRepeating(&RendererConfigurationObserver::GetDynamicConfig));
+  }
   // Always: the browser's way to run a script in the frame's worlds.
   new script_injector::ScriptInjectorFrameAgent(render_frame);
 }
