@@ -235,6 +235,15 @@ void ScriptArguments::Return(std::string_view value) {
   }
 }
 
+bool ScriptArguments::ReturnValue(const base::Value& value) {
+  JS::RootedValue out(cx_);
+  if (!FromBaseValue(cx_, value, &out)) {
+    return false;
+  }
+  args_.rval().set(out);
+  return true;
+}
+
 bool ScriptArguments::ThrowTypeError(std::string_view message) {
   ThrowError(cx_, JSEXN_TYPEERR, message);
   return false;

@@ -72,6 +72,9 @@ class ScriptArguments {
   void Return(std::string_view value);
   void Return(JS::HandleValue value) { args_.rval().set(value); }
   void ReturnObject(JSObject* object) { args_.rval().setObjectOrNull(object); }
+  // `value` as a script value (see FromBaseValue); false when the engine is
+  // out of memory.
+  [[nodiscard]] bool ReturnValue(const base::Value& value);
 
   // Makes the call throw a TypeError with `message`; the native returns
   // false after this.

@@ -219,12 +219,7 @@ bool MeasureText(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArg
   dict.Set("actualBoundingBoxDescent", metrics.actual_bounding_box_descent);
   dict.Set("fontBoundingBoxAscent", metrics.font_bounding_box_ascent);
   dict.Set("fontBoundingBoxDescent", metrics.font_bounding_box_descent);
-  JS::RootedValue value(args.cx());
-  if (!script::FromBaseValue(args.cx(), base::Value(std::move(dict)), &value)) {
-    return false;
-  }
-  args.Return(value);
-  return true;
+  return args.ReturnValue(base::Value(std::move(dict)));
 }
 
 bool GetImageData(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArguments& args) {
@@ -682,19 +677,10 @@ constexpr char kBlobScript[] = R"JS(
 const StringOf = String, PromiseOf = Promise, Uint8ArrayOf = Uint8Array, ArrayBufferOf = ArrayBuffer;
 const setTimeoutOf = global.setTimeout;
 const createElement = global.document.createElement.bind(global.document);
-const fromCharCode = String.fromCharCode;
 const canvasPrototype = Object.getPrototypeOf(createElement('canvas'));
 const toBytes = part => {
   if (part instanceof Blob) { return blobBytes.get(part); }
-  if (part instanceof ArrayBufferOf || ArrayBufferOf.isView(part)) {
-    const view = part instanceof ArrayBufferOf ? new Uint8ArrayOf(part)
-                 : new Uint8ArrayOf(part.buffer, part.byteOffset, part.byteLength);
-    let bytes = '';
-    for (let i = 0; i < view.length; i += 4096) {
-      bytes += fromCharCode.apply(null, view.subarray(i, i + 4096));
-    }
-    return bytes;
-  }
+  if (part instanceof ArrayBufferOf || ArrayBufferOf.isView(part)) { return bufferToBytes(part); }
   return unescape(encodeURIComponent(StringOf(part)));
 };
 const blobBytes = new WeakMap();

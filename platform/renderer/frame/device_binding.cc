@@ -122,15 +122,6 @@ if (natives.runtimeFeature('FileSystemAccessLocal')) {
 }
 )JS";
 
-bool ReturnList(script::ScriptArguments& args, base::Value::List list) {
-  JS::RootedValue value(args.cx());
-  if (!script::FromBaseValue(args.cx(), base::Value(std::move(list)), &value)) {
-    return false;
-  }
-  args.Return(value);
-  return true;
-}
-
 }  // namespace
 
 std::vector<SpeechVoice> PlatformSpeechVoices() {
@@ -166,7 +157,7 @@ bool InstallDeviceApis(RenderFrame* frame, script::ScriptContext* context) {
                     list.Append(std::move(entry));
                   }
                 }
-                return ReturnList(args, std::move(list));
+                return args.ReturnValue(base::Value(std::move(list)));
               },
               frame)) &&
       context->DefineFunction(
@@ -184,7 +175,7 @@ bool InstallDeviceApis(RenderFrame* frame, script::ScriptContext* context) {
                   entry.Set("default", voice.is_default);
                   list.Append(std::move(entry));
                 }
-                return ReturnList(args, std::move(list));
+                return args.ReturnValue(base::Value(std::move(list)));
               },
               frame)) &&
       context->DefineFunction(

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <jsapi.h>
 
+#include <initializer_list>
 #include <mutex>
 #include <set>
 #include <string>
@@ -23,53 +24,42 @@ constexpr const char* kGenericFamilies[] = {"serif",     "sans-serif", "monospac
                                             "cursive",   "fantasy",    "system-ui",
                                             "math",      "emoji",      "fangsong"};
 
-// The installed families (lower-case), read once per process.
-const std::set<std::string>& InstalledFamilies() {
-  static const std::set<std::string>* families = [] {
-    auto* set = new std::set<std::string>();
-    FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-    if (FcFontSet* fonts = FcFontList(nullptr, pattern, objects)) {
-      for (int i = 0; i < fonts->nfont; ++i) {
-        FcChar8* family = nullptr;
-        for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, n, &family) ==
-                        FcResultMatch;
+// The lower-case values of fontconfig's `objects` (FC_FAMILY, ...) over
+// every installed face.
+std::set<std::string>* ListInstalled(std::initializer_list<const char*> objects) {
+  auto* set = new std::set<std::string>();
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* object_set = FcObjectSetCreate();
+  for (const char* object : objects) {
+    FcObjectSetAdd(object_set, object);
+  }
+  if (FcFontSet* fonts = FcFontList(nullptr, pattern, object_set)) {
+    for (int i = 0; i < fonts->nfont; ++i) {
+      for (const char* object : objects) {
+        FcChar8* value = nullptr;
+        for (int n = 0; FcPatternGetString(fonts->fonts[i], object, n, &value) == FcResultMatch;
              ++n) {
-          set->insert(base::ToLowerASCII(reinterpret_cast<const char*>(family)));
+          set->insert(base::ToLowerASCII(reinterpret_cast<const char*>(value)));
         }
       }
-      FcFontSetDestroy(fonts);
     }
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    return set;
-  }();
+    FcFontSetDestroy(fonts);
+  }
+  FcObjectSetDestroy(object_set);
+  FcPatternDestroy(pattern);
+  return set;
+}
+
+// The installed families, read once per process.
+const std::set<std::string>& InstalledFamilies() {
+  static const std::set<std::string>* families = ListInstalled({FC_FAMILY});
   return *families;
 }
 
-// The unique names (full and PostScript names, lower-case) of the installed
-// faces, which local() font-face sources name; read once per process.
+// The unique names (full and PostScript names) of the installed faces,
+// which local() font-face sources name; read once per process.
 const std::set<std::string>& InstalledUniqueNames() {
-  static const std::set<std::string>* names = [] {
-    auto* set = new std::set<std::string>();
-    FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FULLNAME, FC_POSTSCRIPT_NAME, nullptr);
-    if (FcFontSet* fonts = FcFontList(nullptr, pattern, objects)) {
-      for (int i = 0; i < fonts->nfont; ++i) {
-        for (const char* object : {FC_FULLNAME, FC_POSTSCRIPT_NAME}) {
-          FcChar8* name = nullptr;
-          for (int n = 0; FcPatternGetString(fonts->fonts[i], object, n, &name) == FcResultMatch;
-               ++n) {
-            set->insert(base::ToLowerASCII(reinterpret_cast<const char*>(name)));
-          }
-        }
-      }
-      FcFontSetDestroy(fonts);
-    }
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    return set;
-  }();
+  static const std::set<std::string>* names = ListInstalled({FC_FULLNAME, FC_POSTSCRIPT_NAME});
   return *names;
 }
 

@@ -38,20 +38,10 @@ constexpr char kNetworkScript[] = R"JS(
 const setTimeoutOf = global.setTimeout, clearTimeoutOf = global.clearTimeout;
 const MapOf = Map, StringOf = String, NumberOf = Number, PromiseOf = Promise;
 const Uint8ArrayOf = Uint8Array, ArrayBufferOf = ArrayBuffer, JSONOf = JSON;
-const fromCharCode = String.fromCharCode;
 function bytesToArrayBuffer(bytes) {
   const view = new Uint8ArrayOf(bytes.length);
   for (let i = 0; i < bytes.length; ++i) { view[i] = bytes.charCodeAt(i); }
   return view.buffer;
-}
-function bufferToBytes(data) {
-  const view = data instanceof ArrayBufferOf ? new Uint8ArrayOf(data)
-               : new Uint8ArrayOf(data.buffer, data.byteOffset, data.byteLength);
-  let bytes = '';
-  for (let i = 0; i < view.length; i += 4096) {
-    bytes += fromCharCode.apply(null, view.subarray(i, i + 4096));
-  }
-  return bytes;
 }
 
 class WebSocket extends PlatformEventTarget {

@@ -16,6 +16,17 @@ function domError(name, message) {
   error.name = name;
   return error;
 }
+// The bytes of an ArrayBuffer or a view, as a string of byte-valued
+// characters.
+function bufferToBytes(data) {
+  const view = data instanceof ArrayBuffer ? new Uint8Array(data)
+               : new Uint8Array(data.buffer, data.byteOffset, data.byteLength);
+  let bytes = '';
+  for (let i = 0; i < view.length; i += 4096) {
+    bytes += String.fromCharCode.apply(null, view.subarray(i, i + 4096));
+  }
+  return bytes;
+}
 function makeEvent(type, target, fields) {
   const event = {type, target, currentTarget: target, bubbles: false, cancelable: false,
                  defaultPrevented: false, timeStamp: 0};

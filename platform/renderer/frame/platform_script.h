@@ -3,6 +3,7 @@
 // `function(natives, global)`, in strict mode, after a prelude that gives it
 //   domError(name, message)          an error with a DOM exception's name,
 //   makeEvent(type, target, fields)  a plain event record,
+//   bufferToBytes(buffer or view)    its bytes as byte-valued characters,
 //   PlatformEventTarget              a base class with add/removeEventListener,
 //                                    dispatchEvent and the "on<type>" handler.
 // The natives object is reachable only from the body's closures.

@@ -251,12 +251,7 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
                   dict.Set("y", opened.screen_y);
                   dict.Set("width", opened.outer_width);
                   dict.Set("height", opened.outer_height);
-                  JS::RootedValue value(args.cx());
-                  if (!script::FromBaseValue(args.cx(), base::Value(std::move(dict)), &value)) {
-                    return false;
-                  }
-                  args.Return(value);
-                  return true;
+                  return args.ReturnValue(base::Value(std::move(dict)));
                 }) &&
          define("matchMedia", 1,
                 [](RenderFrame* frame, script::ScriptArguments& args) {

@@ -221,12 +221,7 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                       keys.Append(key);
                     }
                   }
-                  JS::RootedValue value(args.cx());
-                  if (!script::FromBaseValue(args.cx(), base::Value(std::move(keys)), &value)) {
-                    return false;
-                  }
-                  args.Return(value);
-                  return true;
+                  return args.ReturnValue(base::Value(std::move(keys)));
                 });
 }
 

@@ -138,12 +138,7 @@ uint32_t Enum(script::ScriptArguments& args, size_t index) {
 }
 
 bool ReturnValue(script::ScriptArguments& args, base::Value value) {
-  JS::RootedValue out(args.cx());
-  if (!script::FromBaseValue(args.cx(), value, &out)) {
-    return false;
-  }
-  args.Return(out);
-  return true;
+  return args.ReturnValue(value);
 }
 
 bool GetParameter(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArguments& args) {
