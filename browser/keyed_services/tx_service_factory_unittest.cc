@@ -17,9 +17,18 @@
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/password_encryptor.h"
+#include "components/talvex_wallet/browser/solana_block_tracker.h"
+#include "components/talvex_wallet/browser/solana_tx_manager.h"
 #include "components/talvex_wallet/browser/tx_service.h"
 #include "components/talvex_wallet/test/anvil_node.h"
 #include "gtest/gtest.h"
+#include "base/base64.h"
+#include "base/json/json_reader.h"
+#include "base/synchronization/lock.h"
+#include "components/talvex_wallet/common/base58.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
 #include "redoze/browser/notifications/notification_display_service.h"
 #include "redoze/browser/notifications/notification_display_service_factory.h"
 #include "mojo/public/cpp/bindings/remote.h"
@@ -149,6 +158,142 @@ TEST_F(TxServiceFactoryTest, APageSendsATransactionThroughTheProfilesService) {
   EXPECT_TRUE(base::PathExists(profile_->GetPath()
                                    .AppendASCII("TalvexWallet")
                                    .AppendASCII("Zelko Wallet Storage")));
+}
+
+// A Solana node on loopback that knows one blockhash, takes every
+// transaction and reports each signature it took as finalized.
+class FinalizingSolanaNode {
+ public:
+  FinalizingSolanaNode() {
+    server_.RegisterRequestHandler(
+        base::BindRepeating(&FinalizingSolanaNode::Handle, base::Unretained(this)));
+  }
+  bool Start() { return server_.Start(); }
+  GURL url() { return server_.GetURL("/"); }
+  std::vector<std::string> sent() {
+    base::AutoLock hold(lock_);
+    return sent_;
+  }
+
+ private:
+  std::unique_ptr<net::test_server::HttpResponse> Handle(
+      const net::test_server::HttpRequest& request) {
+    std::optional<base::Value> body = base::JSONReader::Read(request.content);
+    const std::string* method =
+        body && body->is_dict() ? body->GetDict().FindString("method") : nullptr;
+    const base::Value::List* params =
+        body && body->is_dict() ? body->GetDict().FindList("params") : nullptr;
+    std::string result = "null";
+    base::AutoLock hold(lock_);
+    if (method && *method == "getLatestBlockhash") {
+      result = R"({"context":{"slot":1},"value":{"blockhash":)"
+               R"("Ty5QTvSg92NabhWFiQot1UFsDmxzfGhpHTGzBwJTb54","lastValidBlockHeight":500}})";
+    } else if (method && *method == "getBlockHeight") {
+      result = "400";
+    } else if (method && *method == "sendTransaction" && params && !params->empty() &&
+               (*params)[0].is_string()) {
+      sent_.push_back((*params)[0].GetString());
+      std::optional<std::vector<uint8_t>> bytes = base::Base64Decode(sent_.back());
+      if (bytes && bytes->size() > 65) {
+        result = "\"" +
+                 talvex_wallet::EncodeBase58(std::span<const uint8_t>(*bytes).subspan(1, 64)) +
+                 "\"";
+      }
+    } else if (method && *method == "getSignatureStatuses" && params && !params->empty() &&
+               (*params)[0].is_list()) {
+      std::string list;
+      for (size_t i = 0; i < (*params)[0].GetList().size(); ++i) {
+        list += std::string(i ? "," : "") +
+                R"({"slot":9,"confirmations":null,"err":null,"confirmationStatus":"finalized"})";
+      }
+      result = R"({"context":{"slot":9},"value":[)" + list + "]}";
+    }
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    response->set_content_type("application/json");
+    response->set_content(R"({"jsonrpc":"2.0","id":1,"result":)" + result + "}");
+    return response;
+  }
+
+  net::test_server::EmbeddedTestServer server_;
+  base::Lock lock_;
+  std::vector<std::string> sent_;
+};
+
+// The wallet page builds a SOL transfer through the Solana interface of the
+// profile's service, adds and approves it through the service's own pipe;
+// the profile's keyring signs, its JSON-RPC service sends, the blockhash
+// tracker's next poll finalizes it and the user is told.
+TEST_F(TxServiceFactoryTest, APageSendsASolanaTransferThroughTheProfilesService) {
+  FinalizingSolanaNode node;
+  ASSERT_TRUE(node.Start());
+  talvex_wallet::KeyringService* keyring = GetKeyringServiceForContext(profile_.get());
+  ASSERT_TRUE(keyring);
+  base::test::TestFuture<bool> restored;
+  keyring->RestoreWallet(AnvilNode::kMnemonic, "a password", false, restored.GetCallback());
+  ASSERT_TRUE(restored.Get());
+  mojom::AccountIdPtr from;
+  for (const auto& account : keyring->GetAllAccountInfos()) {
+    if (account->account_id->coin == mojom::CoinType::kSol) from = account->account_id.Clone();
+  }
+  ASSERT_TRUE(from);
+
+  auto network = mojom::NetworkInfo::New();
+  network->chain_id = "0x67";
+  network->chain_name = "Local Solana";
+  network->rpc_endpoints.push_back(node.url());
+  network->active_rpc_endpoint_index = 0;
+  network->symbol = "SOL";
+  network->decimals = 9;
+  network->coin = mojom::CoinType::kSol;
+  base::test::TestFuture<const std::string&, mojom::ProviderError, const std::string&> added_chain;
+  GetJsonRpcServiceForContext(profile_.get())
+      ->AddChain(std::move(network), added_chain.GetCallback());
+  ASSERT_EQ(added_chain.Get<1>(), mojom::ProviderError::kSuccess) << added_chain.Get<2>();
+
+  ASSERT_TRUE(NotificationService(profile_.get()));
+  mojo::Remote<mojom::TxService> remote;
+  BindTxServiceForContext(profile_.get(), remote.BindNewPipeAndPassReceiver());
+  mojo::Remote<mojom::SolanaTxManagerProxy> solana;
+  BindSolanaTxManagerProxyForContext(profile_.get(), solana.BindNewPipeAndPassReceiver());
+  talvex_wallet::TxService* service = GetTxServiceForContext(profile_.get());
+  while (!service->IsStorageLoaded()) task_environment_.RunUntilIdle();
+
+  base::test::TestFuture<mojom::SolanaTxDataPtr, mojom::SolanaProviderError, const std::string&>
+      made;
+  solana->MakeSystemProgramTransferTxData(from->address,
+                                          "5c8MeLL3T7rXTVc7hJsHCD2Ad1E97y872kZQxPkUKrdg", 2500,
+                                          made.GetCallback());
+  ASSERT_EQ(made.Get<1>(), mojom::SolanaProviderError::kSuccess) << made.Get<2>();
+  base::test::TestFuture<bool, const std::string&, const std::string&> added;
+  remote->AddUnapprovedTransaction(
+      mojom::TxDataUnion::NewSolanaTxData(std::get<0>(made.Take())), "0x67", from.Clone(),
+      added.GetCallback());
+  ASSERT_TRUE(added.Get<0>()) << added.Get<2>();
+  const std::string id = added.Get<1>();
+
+  base::test::TestFuture<bool, mojom::ProviderErrorUnionPtr, const std::string&> approved;
+  remote->ApproveTransaction(mojom::CoinType::kSol, "0x67", id, approved.GetCallback());
+  ASSERT_TRUE(approved.Get<0>()) << approved.Get<2>();
+  ASSERT_EQ(node.sent().size(), 1u);
+
+  mojom::TransactionStatus status = mojom::TransactionStatus::kSubmitted;
+  for (int i = 0; i < 100 && status != mojom::TransactionStatus::kConfirmed; ++i) {
+    // The status pass the tracker's timer starts, run now.
+    service->GetSolanaTxManager()->UpdatePendingTransactions("0x67");
+    task_environment_.RunUntilIdle();
+    base::PlatformThread::Sleep(base::Milliseconds(20));
+    task_environment_.RunUntilIdle();
+    base::test::TestFuture<mojom::TransactionInfoPtr> info;
+    remote->GetTransactionInfo(mojom::CoinType::kSol, "0x67", id, info.GetCallback());
+    ASSERT_TRUE(info.Get());
+    status = info.Get()->tx_status;
+  }
+  EXPECT_EQ(status, mojom::TransactionStatus::kConfirmed);
+  task_environment_.RunUntilIdle();
+  const auto& shown =
+      NotificationDisplayServiceFactory::GetForBrowserContext(profile_.get())->displayed();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown.begin()->second.id, id);
 }
 
 }  // namespace

@@ -208,6 +208,13 @@ std::optional<SolanaMessage> SolanaMessage::Deserialize(std::span<const uint8_t>
     }
   }
   if (cursor != bytes.size()) return std::nullopt;
+  // The header must describe the keys there are, also when no instruction
+  // refers to them: signers beyond the keys have no key to sign with.
+  if (header.num_required_signatures < header.num_readonly_signed_accounts ||
+      keys.size() < size_t{header.num_required_signatures} +
+                        header.num_readonly_unsigned_accounts) {
+    return std::nullopt;
+  }
   std::optional<LookupTotals> totals = CountLookups(keys.size(), lookups);
   if (!totals) return std::nullopt;
   std::vector<SolanaInstruction> instructions;

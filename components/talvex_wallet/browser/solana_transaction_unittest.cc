@@ -325,6 +325,10 @@ TEST(SolanaMessageTest, ReadingRefusesMalformedBytes) {
   std::vector<uint8_t> no_instructions(bytes.begin(), bytes.begin() + 4 + 3 * 32 + 32);
   no_instructions.push_back(0);
   EXPECT_TRUE(SolanaMessage::Deserialize(no_instructions));
+  // A header that counts more signers than there are keys.
+  std::vector<uint8_t> too_many_signers = no_instructions;
+  too_many_signers[0] = 4;
+  EXPECT_FALSE(SolanaMessage::Deserialize(too_many_signers));
   std::vector<uint8_t> broken(bytes.begin(), bytes.begin() + 4 + 2 * 32);
   EXPECT_EQ(SolanaMessage::ReadSigners(broken), signers);
 
