@@ -231,6 +231,10 @@ TEST_F(FilecoinCrossCheckTest, SignedMessagesOfBothSchemes) {
     ASSERT_TRUE(signed_reply.contains("data")) << signed_reply.dump();
     EXPECT_EQ(signed_reply["data"].get<std::string>(), cases[i].signature);
     EXPECT_EQ(signed_reply["type"].get<int>(), cases[i].bls ? 2 : 1);
+    // The bytes signed are the reference's, byte for byte.
+    const auto encoded = EncodeFilecoinMessage(!cases[i].testnet, cases[i].message);
+    ASSERT_TRUE(encoded);
+    EXPECT_EQ(HexEncodeLower(*encoded), signed_reply.value("serialized", ""));
     EXPECT_EQ(cases[i].signature.size(), cases[i].bls ? 128u : 88u);
   }
 }

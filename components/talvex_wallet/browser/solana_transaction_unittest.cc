@@ -10,6 +10,7 @@
 #include "components/talvex_wallet/browser/solana_keyring.h"
 #include "components/talvex_wallet/browser/solana_message.h"
 #include "components/talvex_wallet/browser/solana_transaction.h"
+#include "components/talvex_wallet/browser/solana_tx_meta.h"
 #include "components/talvex_wallet/common/base58.h"
 #include "gtest/gtest.h"
 
@@ -474,6 +475,54 @@ TEST_F(SolanaTransactionTest, WireSizesSignaturesAndStoredForms) {
   EXPECT_FALSE(stored->sign_tx_param());
   value.Set("lamports", 7);
   EXPECT_FALSE(SolanaTransaction::FromValue(value));
+}
+
+TEST_F(SolanaTransactionTest, RetriableRecords) {
+  // A durable nonce: the first instruction advances a nonce account it may
+  // write.
+  auto nonce_message = [&](bool writable) {
+    return *SolanaMessage::BuildLegacy(
+        KeyText(9), 0, KeyText(1),
+        {SolanaInstruction(kSolanaSystemProgramId,
+                           {{KeyText(6), std::nullopt, false, writable},
+                            {KeyText(7), std::nullopt, false, false},
+                            {KeyText(1), std::nullopt, true, false}},
+                           {4, 0, 0, 0})});
+  };
+  std::vector<mojom::SolanaSignaturePtr> page;
+  page.push_back(mojom::SolanaSignature::New(std::vector<uint8_t>(64, 9), KeyText(1)));
+  auto page_signed = mojom::SolanaSignTransactionParam::New("x", std::move(page));
+  const struct {
+    mojom::TransactionStatus status;
+    mojom::TransactionType type;
+    bool page_signature;
+    std::optional<bool> nonce_writable;  // none: no nonce instruction
+    bool retriable;
+  } cases[] = {
+      {mojom::TransactionStatus::kDropped, mojom::TransactionType::kSolanaSplTokenTransfer, false,
+       std::nullopt, true},
+      {mojom::TransactionStatus::kDropped, mojom::TransactionType::kSolanaType13, false,
+       std::nullopt, false},
+      {mojom::TransactionStatus::kError, mojom::TransactionType::kOther, true, std::nullopt,
+       false},
+      {mojom::TransactionStatus::kError, mojom::TransactionType::kOther, true, true, true},
+      {mojom::TransactionStatus::kError, mojom::TransactionType::kOther, true, false, false},
+      {mojom::TransactionStatus::kConfirmed, mojom::TransactionType::kOther, false, std::nullopt,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.status << " " << c.type);
+    auto tx = std::make_unique<SolanaTransaction>(
+        c.nonce_writable ? nonce_message(*c.nonce_writable)
+                         : *SolanaMessage::Deserialize(page_bytes_));
+    tx->set_tx_type(c.type);
+    if (c.page_signature) tx->set_sign_tx_param(page_signed.Clone());
+    SolanaTxMeta meta(Account(KeyText(1)), std::move(tx));
+    meta.set_status(c.status);
+    EXPECT_EQ(meta.IsRetriableSolanaTransaction(), c.retriable);
+    EXPECT_EQ(meta.ToTransactionInfo()->is_retriable, c.retriable);
+    EXPECT_FALSE(meta.ToTransactionInfo()->origin_info);
+  }
 }
 
 }  // namespace

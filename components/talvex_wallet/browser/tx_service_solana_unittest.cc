@@ -96,6 +96,11 @@ class SolanaNode {
     base::AutoLock hold(lock_);
     statuses_[signature] = status;
   }
+  // Every status list gets one entry more than was asked for.
+  void answer_one_status_too_many(bool extra) {
+    base::AutoLock hold(lock_);
+    extra_status_ = extra;
+  }
   void fail_sends_with(std::optional<std::string> error) {
     base::AutoLock hold(lock_);
     send_error_ = std::move(error);
@@ -159,6 +164,7 @@ class SolanaNode {
           list += (list.empty() ? "" : ",") + (it == statuses_.end() ? "null" : it->second);
         }
       }
+      if (extra_status_) list += list.empty() ? "null" : ",null";
       reply = R"("result":{"context":{"slot":8},"value":[)" + list + "]}";
     } else if (method == "getAccountInfo") {
       const base::Value::Dict* account = fixture_.FindDict("accounts")->FindDict(first_param());
@@ -190,6 +196,7 @@ class SolanaNode {
   uint64_t block_height_ = 990;
   std::map<std::string, std::string> statuses_;
   std::optional<std::string> send_error_;
+  bool extra_status_ = false;
   std::vector<std::string> sent_;
   std::vector<std::string> fee_messages_;
   std::map<std::string, int> counts_;
@@ -614,6 +621,45 @@ TEST_F(TxServiceSolanaTest, EncodedAndHardwareSignedTransactions) {
   EXPECT_EQ(read["signed"], nlohmann::json::array({true})) << read.dump();
   EXPECT_EQ(read["blockhash"], Blockhash(0));
   EXPECT_EQ(Info(hardware)->tx_status, TransactionStatus::kSubmitted);
+}
+
+// What a status pass does with what the chain reports, and with time.
+TEST_F(TxServiceSolanaTest, StatusPassesDropRebroadcastAndIgnoreMismatchedReplies) {
+  auto age = [&](const std::string& id, base::TimeDelta by) {
+    std::unique_ptr<SolanaTxMeta> meta = Stored(id);
+    meta->set_submitted_time(base::Time::Now() - by);
+    ASSERT_TRUE(tx_service_->GetSolanaTxManager()->tx_state_manager().AddOrUpdateTx(*meta));
+  };
+  const std::string fresh = Add(SolTransfer(Fixture("holder"), 21));
+  const std::string waiting = Add(SolTransfer(Fixture("holder"), 22));
+  const std::string old = Add(SolTransfer(Fixture("holder"), 23));
+  for (const std::string& id : {fresh, waiting, old}) ASSERT_TRUE(Approve(id));
+  Settle();
+  age(waiting, base::Seconds(3));
+  // Submitted "in a minute": never two seconds old during this test.
+  age(fresh, -base::Minutes(1));
+  age(old, base::Minutes(30));
+  node_->set_status(Info(old)->tx_hash,
+                    R"({"slot":3,"confirmations":null,"err":null,"confirmationStatus":"finalized"})");
+
+  // A reply that does not match the question changes nothing.
+  node_->answer_one_status_too_many(true);
+  size_t sends = node_->sent().size();
+  NewBlockhash(1);
+  EXPECT_EQ(Info(old)->tx_status, TransactionStatus::kSubmitted);
+  EXPECT_EQ(node_->sent().size(), sends);
+
+  // Unknown to the chain: sent again after two seconds, not before; thirty
+  // minutes after submission it is dropped, whatever the chain says.
+  node_->answer_one_status_too_many(false);
+  sends = node_->sent().size();
+  NewBlockhash(2);
+  EXPECT_EQ(Info(old)->tx_status, TransactionStatus::kDropped);
+  EXPECT_EQ(Info(fresh)->tx_status, TransactionStatus::kSubmitted);
+  EXPECT_EQ(Info(waiting)->tx_status, TransactionStatus::kSubmitted);
+  // Only the one waiting for three seconds was sent again, as it was signed.
+  ASSERT_EQ(node_->sent().size(), sends + 1);
+  EXPECT_EQ(node_->sent().back(), Stored(waiting)->tx()->wired_tx());
 }
 
 // The browser restarts while a transaction waits: after the keyring is

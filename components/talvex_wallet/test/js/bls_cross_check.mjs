@@ -55,13 +55,15 @@ if (request.fil_addresses) {
          : filecoin.keyRecover(private_key, testnet)).address);
 }
 
-// [{message (object), private_key (base64)}] -> [{data, verified}]: the
-// signature of the signed message and whether the library verifies it.
+// [{message (object), private_key (base64)}] -> [{data, type, serialized}]:
+// the signature of the signed message, its scheme and the CBOR bytes signed
+// (hexadecimal).
 if (request.fil_sign) {
   reply.fil_sign = request.fil_sign.map(({ message, private_key }) => {
     try {
       const signed = filecoin.transactionSign(message, private_key);
-      return { data: signed.Signature.Data, type: signed.Signature.Type };
+      return { data: signed.Signature.Data, type: signed.Signature.Type,
+               serialized: filecoin.transactionSerialize(message) };
     } catch (e) {
       return { error: String(e) };
     }
