@@ -16,7 +16,16 @@
 #include "base/test/required_tool.h"
 #include "base/test/task_environment.h"
 #include "base/threading/platform_thread.h"
+#include "browser/extensions/updater/zelko_update_client_config.h"
 #include "browser/extensions/zelko_component_loader.h"
+#include "components/crx_file/id_util.h"
+#include "content/public/browser/cookie_manager.h"
+#include "content/public/browser/storage_partition.h"
+#include "net/cookies/canonical_cookie.h"
+#include "net/cookies/cookie_store.h"
+#include "redoze/browser/common/channel_info.h"
+#include "redoze/browser/extensions/updater/extension_update_client_config.h"
+#include "redoze/browser/extensions/updater/extension_updater.h"
 #include "browser/extensions/zelko_extension_ids.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/test/scoped_zelko_browser_process.h"
@@ -158,6 +167,92 @@ TEST_F(LegacyWalletComponentTest, AServedVersionLoadsIntoTheProfileThatUsesIt) {
           ->GetExtensionPref(kLegacyWalletExtensionId, extensions::kAllowFileAccessPref);
   ASSERT_TRUE(file_access);
   EXPECT_TRUE(file_access->GetBool());
+}
+
+
+// An installed extension's newer version, offered by the update service:
+// the updater of the profile checks with the core layer's configuration
+// (channel "stable", whatever the build's; no cookies, even for a host the
+// profile has cookies of) and loads the version it installed.
+TEST_F(LegacyWalletComponentTest, ExtensionUpdatesArriveWithoutCookiesOnTheStableChannel) {
+  if (!UseOwnKey()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL("openssl, protoc or python3 is missing: packages cannot be made");
+  }
+  std::optional<std::string> der = crx_file::test::PublicKeyDer(key_);
+  ASSERT_TRUE(der);
+  const std::string id = crx_file::id_util::GenerateId(*der);
+  base::Value::Dict manifest;
+  manifest.Set("name", "Old");
+  manifest.Set("version", "1.0.0");
+  manifest.Set("key", base::Base64Encode(*der));
+  registry()->AddExtension(extensions::Extension::Create(
+      id, extensions::Extension::Location::kInternal, std::move(manifest), nullptr));
+  updates_.SetOffer(id, "2.0.0",
+                    Package("2.0.0", R"({"manifest_version": 2, "name": "New", "version": "2.0.0"})"));
+  // The profile has a cookie of the update service's host.
+  content::StoragePartition* partition = profile_->GetDefaultStoragePartition();
+  net::CookieOptions options;
+  options.same_site = true;
+  ASSERT_TRUE(partition->GetCookieManager()
+                  ->GetJar(content::CookieJarKey::Default())
+                  ->SetCookieFromLine(updates_.update_url(), "session=secret", options, std::nullopt));
+  const std::string beta = "beta";
+  durezevi::SetChannelNameForTesting(&beta);
+
+  extensions::ExtensionUpdater updater(profile_.get(), updates_.update_url());
+  EXPECT_EQ("stable", updater.config()->GetChannel());
+  std::optional<update_client::Error> result;
+  updater.CheckNow(base::BindOnce(
+      [](std::optional<update_client::Error>* out, update_client::Error error) { *out = error; },
+      &result));
+  ASSERT_TRUE(WaitUntil([&] {
+    const extensions::Extension* extension = registry()->GetInstalledExtension(id);
+    return result && extension && extension->name() == "New";
+  }));
+  EXPECT_EQ(update_client::Error::NONE, *result);
+  const extensions::Extension* updated = registry()->GetInstalledExtension(id);
+  EXPECT_EQ(extensions::Extension::Location::kInternal, updated->location());
+  EXPECT_EQ(profile_->GetPath().Append("Extensions").Append(id).Append("2.0.0"), updated->path());
+  EXPECT_TRUE(base::PathExists(updated->path().Append("home.html")));
+  // The checks of the extension (the browser's components have their own).
+  auto checks_of_extension = [&] {
+    std::vector<update_client::SeenCheck> found;
+    for (const update_client::SeenCheck& check : updates_.checks()) {
+      if (std::count(check.app_ids.begin(), check.app_ids.end(), id)) {
+        found.push_back(check);
+      }
+    }
+    return found;
+  };
+  std::vector<update_client::SeenCheck> checks = checks_of_extension();
+  ASSERT_FALSE(checks.empty());
+  for (const update_client::SeenCheck& check : checks) {
+    EXPECT_EQ(0u, check.headers.count("Cookie"));
+    EXPECT_EQ(0u, check.headers.count("cookie"));
+    const std::string* channel = check.request.FindString("prodchannel");
+    ASSERT_TRUE(channel);
+    EXPECT_EQ("stable", *channel);
+  }
+
+  // The platform's own configuration says the build's channel.
+  const size_t checks_before = checks.size();
+  extensions::ExtensionUpdateClientConfig::SetFactory(nullptr);
+  {
+    extensions::ExtensionUpdater platform_updater(profile_.get(), updates_.update_url());
+    result.reset();
+    platform_updater.CheckNow(base::BindOnce(
+        [](std::optional<update_client::Error>* out, update_client::Error error) { *out = error; },
+        &result));
+    ASSERT_TRUE(WaitUntil([&] { return result.has_value(); }));
+  }
+  extensions::ExtensionUpdateClientConfig::SetFactory(&ZelkoUpdateClientConfig::Create);
+  durezevi::SetChannelNameForTesting(nullptr);
+  checks = checks_of_extension();
+  ASSERT_GT(checks.size(), checks_before);
+  const update_client::SeenCheck& last = checks.back();
+  const std::string* channel = last.request.FindString("prodchannel");
+  ASSERT_TRUE(channel);
+  EXPECT_EQ("beta", *channel);
 }
 
 }  // namespace

@@ -79,6 +79,7 @@
 #include "redoze/browser/test/base/testing_profile.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/browser_list_observer.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
@@ -1305,13 +1306,17 @@ TEST_F(IdentityTokenFlowTest, ATokenComesFromTheAuthorizationPageOnceThenFromThe
   Remote remote = Connect(profile_.get(), ContextType::kPrivilegedExtension,
                           "redoze-extension://eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee/bg.html",
                           IdentityExtension());
+  // The page is shown in a window of its own while the call waits.
+  struct WindowsOpened : public BrowserListObserver {
+    void OnBrowserAdded(Browser* browser) override { types.push_back(browser->type()); }
+    std::vector<Browser::Type> types;
+  } opened;
+  BrowserList::AddObserver(&opened);
   std::optional<Answer> answer;
   StartCall(remote, /*interactive=*/true, &answer);
-  // The page is shown in a window of its own while the call waits.
-  RunUntil([&] { return answer.has_value() || !BrowserList::GetInstance()->empty(); });
-  ASSERT_EQ(1u, BrowserList::GetInstance()->size());
-  EXPECT_EQ(Browser::TYPE_POPUP, BrowserList::GetInstance()->browsers()[0]->type());
   RunUntil([&] { return answer.has_value(); });
+  BrowserList::RemoveObserver(&opened);
+  EXPECT_EQ(std::vector<Browser::Type>{Browser::TYPE_POPUP}, opened.types);
   EXPECT_EQ("T", TokenOf(answer));
   const base::Value::List* granted = answer->response[0].GetDict().FindList("grantedScopes");
   ASSERT_TRUE(granted);
