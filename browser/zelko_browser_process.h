@@ -42,6 +42,10 @@ namespace p3a {
 class P3AService;
 }
 
+namespace ntp_background_images {
+class TalvexNTPBackgroundImagesService;
+}
+
 namespace safe_browsing {
 class SafeBrowsingService;
 }
@@ -74,6 +78,9 @@ class ZelkoBrowserProcess {
   ZelkoBrowserProcess& operator=(const ZelkoBrowserProcess&) = delete;
   virtual ~ZelkoBrowserProcess() = default;
 
+  // Made on first use, its data component registered then.
+  virtual ntp_background_images::TalvexNTPBackgroundImagesService*
+  GetNtpBackgroundImagesService() = 0;
   // Made on the first call only; null when it could not be made.
   virtual safe_browsing::SafeBrowsingService* GetSafeBrowsingService() = 0;
   // Starts the services that run from browser start on (once).

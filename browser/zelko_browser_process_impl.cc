@@ -9,6 +9,7 @@
 #include "base/path_service.h"
 #include "base/functional/bind.h"
 #include "base/mac/mac_util.h"
+#include "components/ntp_background_images/browser/ntp_background_images_service.h"
 #include "components/component_updater/component_updater_paths.h"
 #include "components/ipfs/zelko_ipfs_client_updater.h"
 #include "base/task/task_traits.h"
@@ -179,10 +180,23 @@ void ZelkoBrowserProcessImpl::StartServices() {
   talvex_wallet::RegisterWalletDataComponentOnStartup(
       component_updater(), local_state(),
       base::FeatureList::IsEnabled(zelko::features::kNativeZelkoWallet));
+  // The new tab page's images, ready before the first new tab.
+  GetNtpBackgroundImagesService();
   // The local threat database loads from the user-data directory.
   GetSafeBrowsingService();
   network_time_tracker();
   ZELKO_STARTUP_STEP("network-time tracker ready");
+}
+
+ntp_background_images::TalvexNTPBackgroundImagesService*
+ZelkoBrowserProcessImpl::GetNtpBackgroundImagesService() {
+  if (!ntp_background_images_service_) {
+    ntp_background_images_service_ =
+        std::make_unique<ntp_background_images::TalvexNTPBackgroundImagesService>(
+            component_updater(), local_state());
+    ntp_background_images_service_->Init();
+  }
+  return ntp_background_images_service_.get();
 }
 
 safe_browsing::SafeBrowsingService* ZelkoBrowserProcessImpl::GetSafeBrowsingService() {

@@ -47,6 +47,8 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
   ProfileManager* profile_manager() override;
 
   // ZelkoBrowserProcess:
+  ntp_background_images::TalvexNTPBackgroundImagesService* GetNtpBackgroundImagesService()
+      override;
   safe_browsing::SafeBrowsingService* GetSafeBrowsingService() override;
   void StartServices() override;
   zelko::FarblingSessionTokens& GetFarblingSessionTokens() override;
@@ -83,6 +85,8 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
   // Declared in the order of their dependencies: each is destroyed before
   // what it uses.
   std::unique_ptr<component_updater::ComponentUpdateService> component_update_service_;
+  std::unique_ptr<ntp_background_images::TalvexNTPBackgroundImagesService>
+      ntp_background_images_service_;
   std::unique_ptr<zelko_component_updater::ZelkoComponentUpdaterDelegate>
       component_updater_delegate_;
   std::unique_ptr<https_upgrade_exceptions::LocalDataUpdaterService> local_data_updater_;

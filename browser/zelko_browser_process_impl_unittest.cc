@@ -4,6 +4,7 @@
 #include <optional>
 #include <thread>
 
+#include "base/base64.h"
 #include "base/command_line.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
@@ -19,6 +20,8 @@
 #include "browser/safe_browsing/talvex_safe_browsing_service.h"
 #include "browser/safe_browsing/talvex_safe_browsing_service_factory.h"
 #include "browser/zelko_stats/zelko_stats_updater.h"
+#include "components/crx_file/id_util.h"
+#include "components/ntp_background_images/browser/ntp_background_images_service.h"
 #include "components/component_updater/component_updater_service.h"
 #include "components/debounce/core/browser/debounce_component_installer.h"
 #include "components/localhost_permission/localhost_permission_allowlist.h"
@@ -312,6 +315,31 @@ TEST_F(ZelkoBrowserProcessServicesTest, StartServicesMakesTheNetworkTimeTracker)
   EXPECT_EQ(network_time::NetworkTimeTracker::NETWORK_TIME_NO_SYNC_ATTEMPT,
             tracker->GetNetworkTime(&now));
   env_.RunUntilIdle();
+}
+
+TEST_F(ZelkoBrowserProcessServicesTest, TheNewTabImagesServiceRegistersItsComponentOnFirstUse) {
+  if (!base::CommandLine::InitializedForCurrentProcess()) {
+    base::CommandLine::Init(0, nullptr);
+  }
+  ZelkoBrowserProcessImpl process(startup_data());
+  std::string der;
+  ASSERT_TRUE(base::Base64Decode(
+      ntp_background_images::kNTPBackgroundImagesComponentPublicKey, &der));
+  const std::string id = crx_file::id_util::GenerateId(der);
+  auto registered = [&] {
+    const std::vector<std::string> ids = process.component_updater()->GetComponentIDs();
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
+  EXPECT_FALSE(registered());
+  ntp_background_images::TalvexNTPBackgroundImagesService* service =
+      process.GetNtpBackgroundImagesService();
+  ASSERT_TRUE(service);
+  EXPECT_EQ(service, process.GetNtpBackgroundImagesService());
+  for (int i = 0; i < 100 && !registered(); ++i) {
+    env_.RunUntilIdle();
+  }
+  EXPECT_TRUE(registered());
+  EXPECT_FALSE(service->data());
 }
 
 class ZelkoBrowserProcessConsumersTest : public ZelkoBrowserProcessServicesTest {
