@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "browser/keyed_services/bitcoin_wallet_service_factory.h"
 #include "browser/keyed_services/json_rpc_service_factory.h"
 #include "browser/keyed_services/keyring_service_factory.h"
 #include "browser/keyed_services/tx_service_factory.h"
@@ -40,7 +41,8 @@ std::unique_ptr<KeyedService> BuildZelkoWalletService(content::BrowserContext* c
       context->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess(),
       std::make_unique<ZelkoWalletServiceDelegateImpl>(context),
       GetTalvexWalletAuthServiceForContext(context), keyring, json_rpc,
-      GetTxServiceForContext(context), original->GetPrefs(),
+      GetTxServiceForContext(context), GetBitcoinWalletServiceForContext(context),
+      original->GetPrefs(),
       g_browser_process ? g_browser_process->local_state() : nullptr,
       profile->IsOffTheRecord());
 }

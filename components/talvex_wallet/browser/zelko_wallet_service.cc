@@ -6,7 +6,9 @@
 #include "base/logging.h"
 #include "base/strings/string_util.h"
 #include "components/prefs/pref_service.h"
+#include "components/talvex_wallet/browser/account_discovery_manager.h"
 #include "components/talvex_wallet/browser/asset_utils.h"
+#include "components/talvex_wallet/browser/bitcoin/bitcoin_wallet_service.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
@@ -55,6 +57,7 @@ ZelkoWalletService::ZelkoWalletService(
     KeyringService* keyring_service,
     JsonRpcService* json_rpc_service,
     TxService* tx_service,
+    BitcoinWalletService* bitcoin_wallet_service,
     PrefService* profile_prefs,
     PrefService* local_state,
     bool is_private_window)
@@ -63,6 +66,7 @@ ZelkoWalletService::ZelkoWalletService(
       keyring_service_(keyring_service),
       json_rpc_service_(json_rpc_service),
       tx_service_(tx_service),
+      bitcoin_wallet_service_(bitcoin_wallet_service),
       profile_prefs_(profile_prefs),
       local_state_(local_state),
       auth_service_(auth_service),
@@ -628,6 +632,23 @@ void ZelkoWalletService::GetAnkrSupportedChainIds(GetAnkrSupportedChainIdsCallba
 
 void ZelkoWalletService::GenerateReceiveAddress(mojom::AccountIdPtr account_id,
                                                 GenerateReceiveAddressCallback callback) {
+  if (account_id && account_id->coin == mojom::CoinType::kBtc && bitcoin_wallet_service_) {
+    bitcoin_wallet_service_->RunDiscovery(
+        std::move(account_id), /*change=*/false,
+        base::BindOnce(
+            [](GenerateReceiveAddressCallback callback, mojom::BitcoinAddressPtr address,
+               const std::optional<std::string>& error) {
+              if (address) {
+                std::move(callback).Run(address->address_string, std::nullopt);
+                return;
+              }
+              std::move(callback).Run(
+                  std::nullopt, error.value_or(GetWalletErrorMessage(kWalletInternalErrorMessageId)));
+            },
+            base::BindOnce(&ZelkoWalletService::OnReceiveAddress, weak_ptr_factory_.GetWeakPtr(),
+                           std::move(callback))));
+    return;
+  }
   if (account_id && keyring_service_ &&
       (account_id->coin == mojom::CoinType::kEth || account_id->coin == mojom::CoinType::kFil ||
        account_id->coin == mojom::CoinType::kSol)) {
@@ -639,6 +660,12 @@ void ZelkoWalletService::GenerateReceiveAddress(mojom::AccountIdPtr account_id,
     }
   }
   std::move(callback).Run(std::nullopt, GetWalletErrorMessage(kWalletInternalErrorMessageId));
+}
+
+void ZelkoWalletService::OnReceiveAddress(GenerateReceiveAddressCallback callback,
+                                          const std::optional<std::string>& address,
+                                          const std::optional<std::string>& error) {
+  std::move(callback).Run(address, error);
 }
 
 // --- Discovery runs.
@@ -674,7 +701,12 @@ void ZelkoWalletService::OnDiscoverAssetsCompleted(
   }
 }
 
-void ZelkoWalletService::WalletRestored() {}
+void ZelkoWalletService::WalletRestored() {
+  // The restore before is superseded: its chains end with its manager.
+  account_discovery_manager_ = std::make_unique<AccountDiscoveryManager>(
+      json_rpc_service_, keyring_service_, bitcoin_wallet_service_);
+  account_discovery_manager_->StartDiscovery();
+}
 
 // --- Reset.
 
@@ -692,6 +724,9 @@ void ZelkoWalletService::Reset() {
   }
   // The chain services stop before the keyring goes, so no late refresh
   // writes address indexes into the reset keyring.
+  if (bitcoin_wallet_service_) {
+    bitcoin_wallet_service_->Reset();
+  }
   if (reset_chain_services_) {
     reset_chain_services_.Run();
   }
@@ -705,6 +740,7 @@ void ZelkoWalletService::Reset() {
   if (keyring_service_) {
     keyring_service_->Reset(/*notify=*/true);
   }
+  account_discovery_manager_.reset();
   NotifyResetWallet();
 }
 

@@ -41,6 +41,8 @@ class SharedURLLoaderFactory;
 
 namespace talvex_wallet {
 
+class AccountDiscoveryManager;
+class BitcoinWalletService;
 class JsonRpcService;
 class KeyringService;
 class TalvexWalletAuthService;
@@ -76,14 +78,15 @@ class ZelkoWalletService : public KeyedService,
                                                   const std::string& first_allowed_account,
                                                   bool update_bind_js_properties)>;
 
-  // `auth_service`, `tx_service` may be null; `delegate` is null only in
-  // tests.
+  // `auth_service`, `tx_service` and `bitcoin_wallet_service` (Bitcoin off)
+  // may be null; `delegate` is null only in tests.
   ZelkoWalletService(scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
                      std::unique_ptr<ZelkoWalletServiceDelegate> delegate,
                      TalvexWalletAuthService* auth_service,
                      KeyringService* keyring_service,
                      JsonRpcService* json_rpc_service,
                      TxService* tx_service,
+                     BitcoinWalletService* bitcoin_wallet_service,
                      PrefService* profile_prefs,
                      PrefService* local_state,
                      bool is_private_window);
@@ -279,11 +282,14 @@ class ZelkoWalletService : public KeyedService,
   // ZelkoWalletServiceDelegate::Observer:
   void OnActiveOriginChanged(const zelko_wallet::mojom::OriginInfoPtr& origin_info) override;
 
-  // Called by a reset after the keyring's, so a chain service stops its
-  // pending work before the keyring it writes is gone.
+  // Further chain services a reset stops before the keyring goes, so no
+  // late refresh of theirs writes into the reset keyring.
   void SetChainServicesResetForReset(base::RepeatingClosure reset_chain_services);
 
   size_t pending_request_count_for_testing() const;
+  bool account_discovery_running_for_testing() const {
+    return account_discovery_manager_ != nullptr;
+  }
 
   // An encryption-key or decrypt request with its page's answer.
   struct PendingMapEntry {
@@ -310,6 +316,9 @@ class ZelkoWalletService : public KeyedService,
   void OnWalletRestoredForImport(size_t number_of_accounts,
                                  ImportFromExternalWalletCallback callback,
                                  bool success);
+  void OnReceiveAddress(GenerateReceiveAddressCallback callback,
+                        const std::optional<std::string>& address,
+                        const std::optional<std::string>& error);
   void OnGetNftStandard(zelko_wallet::mojom::BlockchainTokenPtr token,
                         AddUserAssetCallback callback,
                         const std::optional<std::string>& standard,
@@ -346,11 +355,14 @@ class ZelkoWalletService : public KeyedService,
   const raw_ptr<KeyringService> keyring_service_;
   const raw_ptr<JsonRpcService> json_rpc_service_;
   const raw_ptr<TxService> tx_service_;
+  const raw_ptr<BitcoinWalletService> bitcoin_wallet_service_;
   const raw_ptr<PrefService> profile_prefs_;
   const raw_ptr<PrefService> local_state_;
   const raw_ptr<TalvexWalletAuthService> auth_service_;
   scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory_;
   base::RepeatingClosure reset_chain_services_;
+  // Made by each restore, dropped by a reset.
+  std::unique_ptr<AccountDiscoveryManager> account_discovery_manager_;
   mojo::ReceiverSet<zelko_wallet::mojom::ZelkoWalletService> receivers_;
   mojo::Receiver<zelko_wallet::mojom::KeyringServiceObserver> keyring_observer_receiver_{this};
   PrefChangeRegistrar pref_change_registrar_;
