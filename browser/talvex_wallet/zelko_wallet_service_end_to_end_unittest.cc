@@ -86,7 +86,7 @@ class ZelkoWalletServiceEndToEndTest : public testing::Test {
   }
 
   ~ZelkoWalletServiceEndToEndTest() override {
-    wallet_page_.reset();
+    pages_.clear();
     BrowserList::GetInstance()->CloseAllBrowsersNow();
     task_environment_.RunUntilIdle();
     content::RenderProcessHost::RegisterRendererFactory({});
@@ -156,7 +156,6 @@ class ZelkoWalletServiceEndToEndTest : public testing::Test {
   net::test_server::EmbeddedTestServer server_;
   Browser* browser_ = nullptr;
   std::vector<std::unique_ptr<content::WebContents>> pages_;
-  std::unique_ptr<content::WebContents> wallet_page_;
 };
 
 TEST_F(ZelkoWalletServiceEndToEndTest, OnlyTheWalletPagesReachTheHub) {
