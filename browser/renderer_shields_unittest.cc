@@ -1162,7 +1162,7 @@ constexpr char kReadWindowAndPointers[] = R"(
     realDeviceWidth: matchMedia('screen and (min-device-width: 1920px)').matches,
     viewport: matchMedia('(width: 1200px) and (max-height: 800px)').matches,
     openedX: opened.screenX, openedY: opened.screenY, openedWidth: opened.outerWidth,
-    openedHeight: opened.outerHeight,
+    openedHeight: opened.outerHeight, isExtended: screen.isExtended,
   };
 })())";
 
@@ -1198,6 +1198,14 @@ TEST_F(RendererShieldsTest, WindowRequestsPointerEventsAndMediaFeaturesUnderScre
   EXPECT_EQ(number(seen, "openedY"), 0);
   EXPECT_EQ(number(seen, "openedWidth"), number(seen, "screenWidth"));
   EXPECT_EQ(number(seen, "openedHeight"), 300);
+  EXPECT_EQ(seen.FindBool("isExtended"), false);
+  // The window-management interface lists the one screen the page sees,
+  // which is not primary.
+  EXPECT_EQ(RunInPage(tab.get(), R"(getScreenDetails().then(details =>
+      details.screens.length + ':' + details.currentScreen.isPrimary + ':' +
+      (details.currentScreen.width === screen.width) + ':' +
+      (details.currentScreen.left === screenX)))"),
+            base::Value("1:false:true:true"));
 
   // Moving 10 pixels right of what the page reads and resizing to what it
   // reads move the real window 10 pixels and leave its size.
@@ -1219,6 +1227,9 @@ TEST_F(RendererShieldsTest, WindowRequestsPointerEventsAndMediaFeaturesUnderScre
   // Unprotected, open() keeps the page's numbers (within the screen).
   EXPECT_EQ(number(real, "openedX"), 0);
   EXPECT_EQ(number(real, "openedWidth"), 1920);
+  EXPECT_EQ(RunInPage(tab.get(), "getScreenDetails().then(d => d.currentScreen.isPrimary + ':' + "
+                                 "d.currentScreen.width)"),
+            base::Value("true:1920"));
 }
 
 TEST_F(RendererShieldsTest, LocalFontFacesFollowTheFontDecision) {

@@ -257,6 +257,9 @@ content::ScreenGeometry ZelkoWebApiHooks::Screen(content::RenderFrame* frame,
   value.avail_top = window.screen_y;
   value.width = value.avail_width = std::max(window.outer_width, min_width);
   value.height = value.avail_height = std::max(window.outer_height, min_height);
+  // One screen, never the primary one of a larger desktop.
+  value.is_extended = false;
+  value.is_primary = false;
   return value;
 }
 

@@ -68,6 +68,35 @@ const toDouble = value => { const n = NumberOf(value); return NumberOf.isFinite(
 const define = (target, name, value) =>
     Object.defineProperty(target, name, {value, writable: true, configurable: true});
 
+// The window-management interface: the screens the window may use (here
+// the one the page sees).
+class ScreenDetailed {
+  #screen;
+  constructor(screen) { this.#screen = screen; }
+  get width() { return this.#screen.width; }
+  get height() { return this.#screen.height; }
+  get availWidth() { return this.#screen.availWidth; }
+  get availHeight() { return this.#screen.availHeight; }
+  get availLeft() { return this.#screen.availLeft; }
+  get availTop() { return this.#screen.availTop; }
+  get left() { return this.#screen.availLeft; }
+  get top() { return this.#screen.availTop; }
+  get isPrimary() { return this.#screen.isPrimary; }
+  get isExtended() { return this.#screen.isExtended; }
+  get devicePixelRatio() { return 1; }
+  get label() { return 'Headless screen'; }
+}
+class ScreenDetails extends PlatformEventTarget {
+  #screens;
+  constructor(screens) { super(); this.#screens = screens; }
+  get screens() { return this.#screens.slice(); }
+  get currentScreen() { return this.#screens[0]; }
+}
+define(global, 'getScreenDetails',
+       () => Promise.resolve(new ScreenDetails([new ScreenDetailed(natives.screen())])));
+Object.defineProperty(global.screen, 'isExtended', {get: () => natives.screen().isExtended,
+                                                   enumerable: true});
+
 define(global, 'moveTo', (x, y) => natives.moveTo(toLong(x), toLong(y)));
 define(global, 'resizeTo', (w, h) => natives.resizeTo(toLong(w), toLong(h)));
 define(global, 'moveBy', (dx, dy) => natives.moveBy(toLong(dx), toLong(dy)));
@@ -262,6 +291,20 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
                   args.Return(EvaluateMediaQuery(args.StringAt(0).value_or(""), kViewportWidth,
                                                  kViewportHeight, device_width, device_height));
                   return true;
+                }) &&
+         define("screen", 0,
+                [](RenderFrame* frame, script::ScriptArguments& args) {
+                  const ScreenGeometry screen = ScreenOf(frame);
+                  base::Value::Dict dict;
+                  dict.Set("width", screen.width);
+                  dict.Set("height", screen.height);
+                  dict.Set("availWidth", screen.avail_width);
+                  dict.Set("availHeight", screen.avail_height);
+                  dict.Set("availLeft", screen.avail_left);
+                  dict.Set("availTop", screen.avail_top);
+                  dict.Set("isExtended", screen.is_extended);
+                  dict.Set("isPrimary", screen.is_primary);
+                  return args.ReturnValue(base::Value(std::move(dict)));
                 }) &&
          define("pointerScreen", 4, [](RenderFrame* frame, script::ScriptArguments& args) {
            const bool has_window = args.size() > 0 && JS::ToBoolean(args.args()[0]);

@@ -27,7 +27,7 @@ class RenderFrame;
 // The headless window: viewport and outer size, and the screen.
 inline constexpr int kViewportWidth = 1200;
 inline constexpr int kViewportHeight = 800;
-inline constexpr ScreenGeometry kHeadlessScreen = {1920, 1080, 0, 0, 1920, 1040};
+inline constexpr ScreenGeometry kHeadlessScreen = {1920, 1080, 0, 0, 1920, 1040, false, true};
 // The smallest window the platform makes or resizes to.
 inline constexpr int kMinimumWindowSize = 100;
 // A tab's window when it opens.

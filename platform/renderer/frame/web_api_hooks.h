@@ -66,6 +66,9 @@ struct ScreenGeometry {
   int avail_top = 0;
   int avail_width = 0;
   int avail_height = 0;
+  // Several screens make one desktop; this is the primary one.
+  bool is_extended = false;
+  bool is_primary = true;
 };
 struct WindowGeometry {
   int outer_width = 0;
