@@ -12,10 +12,14 @@
 #include "base/test/test_future.h"
 #include "content/common/renderer.mojom.h"
 #include "gtest/gtest.h"
+#include "url/gurl.h"
+#include "url/origin.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/web_runtime_features.h"
 #include "renderer/frame/web_security_policy.h"
+#include "base/strings/utf_string_conversions.h"
+#include "components/script_injector/common/mojom/script_injector.mojom.h"
 
 namespace {
 
@@ -97,6 +101,47 @@ TEST_F(ZelkoContentRendererClientTest, TheProductsSchemesAreInTheRenderersSecuri
   }
   EXPECT_FALSE(WebSecurityPolicy::SupportsFetchAPI("gopher"));
   EXPECT_FALSE(WebSecurityPolicy::SupportsFetchAPI("talvex"));
+}
+
+// A document of the product's own scheme runs no "javascript:" URL; a web
+// page does.
+TEST_F(ZelkoContentRendererClientTest, JavascriptUrlsRunOnlyWhereTheSchemeAllowsThem) {
+  mojo::Remote<content::mojom::Renderer> renderer_remote;
+  content::InProcessRendererThread renderer(&client_, 11,
+                                            base::CommandLine(base::CommandLine::NO_PROGRAM),
+                                            renderer_remote.BindNewPipeAndPassReceiver(),
+                                            script::ScriptBudget());
+  ASSERT_TRUE(renderer.Start());
+  mojo::Remote<content::mojom::Frame> frame;
+  mojo::PendingRemote<content::mojom::FrameHost> host;
+  mojo::PendingReceiver<content::mojom::FrameHost> host_receiver =
+      host.InitWithNewPipeAndPassReceiver();
+  renderer_remote->CreateFrame(1, -1, base::UnguessableToken::Create(),
+                               frame.BindNewPipeAndPassReceiver(), std::move(host));
+  const auto run = [&](const std::string& url) {
+    auto params = content::mojom::CommitNavigationParams::New();
+    params->url = url;
+    params->origin = url::Origin::Create(GURL(url)).Serialize();
+    params->html =
+        "<html><body><script>location.href = 'javascript:window.ran = 1 + 1';</script>"
+        "</body></html>";
+    params->is_main_frame = true;
+    params->top_origin = params->origin;
+    base::test::TestFuture<content::mojom::FrameLoadReportPtr> report;
+    frame->CommitNavigation(std::move(params), report.GetCallback());
+    EXPECT_TRUE(report.Take());
+    // The URL runs from a task after the page's script; wait for one more.
+    mojo::Remote<script_injector::mojom::ScriptInjector> injector;
+    frame->GetAssociatedInterface(script_injector::mojom::ScriptInjector::Name_,
+                                  injector.BindNewPipeAndPassReceiver().PassPipe());
+    base::test::TestFuture<base::Value> result;
+    injector->RequestAsyncExecuteScript(
+        0, base::UTF8ToUTF16("new Promise(r => setTimeout(() => r(String(window.ran)), 0))"), 0, 0,
+        result.GetCallback());
+    return result.Take();
+  };
+  EXPECT_EQ(run("https://site.test/page"), base::Value("2"));
+  EXPECT_EQ(run("talvex://settings/"), base::Value("undefined"));
 }
 
 }  // namespace
