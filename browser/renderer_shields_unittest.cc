@@ -227,6 +227,13 @@ class RendererShieldsTest : public testing::Test {
     } else if (request.relative_url == "/blank") {
       response->set_content_type("text/html");
       response->set_content("<html><body></body></html>");
+    } else if (request.relative_url == "/fontfaces") {
+      response->set_content_type("text/html");
+      response->set_content(
+          "<html><head><style>"
+          "@font-face { font-family: \"probe1\"; src: local('DejaVu Sans Mono'); }"
+          "@font-face { font-family: probe2; src: local(No Such Face); }"
+          "</style></head><body></body></html>");
     } else if (request.relative_url == "/embed") {
       // A cross-site frame (its port is the server's).
       response->set_content_type("text/html");
@@ -1252,11 +1259,21 @@ Promise.all(["local('DejaVu Sans Mono')", 'local("No Such Face 0"), local(DejaVu
   EXPECT_EQ(RunInPage(tab.get(), kLoad),
             base::Value("error:NetworkError|error:NetworkError|error:NetworkError|"
                         "error:NetworkError"));
+  // The page's own @font-face rules are judged alike.
+  constexpr char kSheetFaces[] = R"JS(
+Promise.all(['12px probe1', '12px "probe2", serif'].map(font => document.fonts.load(font).then(
+    faces => 'loaded:' + faces.map(face => face.family + '=' + face.status).join(','),
+    error => error.name))).then(results => results.join('|')))JS";
+  Load(tab.get(), "/fontfaces");
+  EXPECT_EQ(RunInPage(tab.get(), kSheetFaces), base::Value("NetworkError|NetworkError"));
+
   zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::ALLOW,
                                               server_.GetURL("site.test", "/"));
   Load(tab.get(), "/blank");
   EXPECT_EQ(RunInPage(tab.get(), kLoad),
             base::Value("loaded|loaded|error:NetworkError|error:NetworkError"));
+  Load(tab.get(), "/fontfaces");
+  EXPECT_EQ(RunInPage(tab.get(), kSheetFaces), base::Value("loaded:probe1=loaded|NetworkError"));
 }
 
 // The same drawing on a canvas element and an OffscreenCanvas, read back

@@ -137,6 +137,18 @@ void Document::SetAdoptedStyleSheets(std::vector<scoped_refptr<StyleSheet>> shee
   adopted_sheets_ = std::move(sheets);
 }
 
+std::vector<const StyleDeclarations*> Document::FontFaceRules() const {
+  std::vector<const StyleSheet*> sheets;
+  AuthorSheets(sheets);
+  std::vector<const StyleDeclarations*> rules;
+  for (const StyleSheet* sheet : sheets) {
+    for (const StyleDeclarations& face : sheet->font_faces()) {
+      rules.push_back(&face);
+    }
+  }
+  return rules;
+}
+
 void Document::AuthorSheets(std::vector<const StyleSheet*>& out) const {
   if (style_elements_dirty_) {
     style_element_sheets_.clear();

@@ -80,6 +80,8 @@ class Document : public Node {
     return adopted_sheets_;
   }
   void SetAdoptedStyleSheets(std::vector<scoped_refptr<StyleSheet>> sheets);
+  // The @font-face rules of the page's sheets, in sheet order.
+  std::vector<const StyleDeclarations*> FontFaceRules() const;
 
   // The cascaded value of `property` for `element`: user, author and
   // inline declarations ranked by importance, origin, specificity and

@@ -114,7 +114,8 @@ std::string_view TrimPrelude(std::string_view prelude) {
 // Parses rules from `text`; `count` is set to the number of rules and
 // at-rules seen (kept or dropped), `clean` to whether the text was only
 // complete rules.
-std::vector<StyleRule> ParseRules(std::string_view text, size_t& count, bool& clean) {
+std::vector<StyleRule> ParseRules(std::string_view text, size_t& count, bool& clean,
+                                  std::vector<StyleDeclarations>* font_faces = nullptr) {
   std::vector<StyleRule> rules;
   count = 0;
   clean = true;
@@ -136,6 +137,12 @@ std::vector<StyleRule> ParseRules(std::string_view text, size_t& count, bool& cl
       if (end == std::string_view::npos) {
         clean = false;
         break;
+      }
+      // Font faces are kept: their declarations name the faces' sources.
+      if (font_faces && base::EqualsCaseInsensitiveASCII(
+                            TrimPrelude(text.substr(pos, prelude_end - pos)), "@font-face")) {
+        font_faces->push_back(
+            StyleDeclarations::Parse(text.substr(prelude_end + 1, end - prelude_end - 1)));
       }
       pos = end + 1;
       continue;
@@ -213,7 +220,9 @@ std::vector<StyleRule> ParseStyleRules(std::string_view text) {
 // static
 scoped_refptr<StyleSheet> StyleSheet::Parse(std::string_view text, Origin origin) {
   scoped_refptr<StyleSheet> sheet(new StyleSheet(origin));
-  sheet->rules_ = ParseStyleRules(text);
+  size_t count = 0;
+  bool clean = true;
+  sheet->rules_ = ParseRules(text, count, clean, &sheet->font_faces_);
   return sheet;
 }
 

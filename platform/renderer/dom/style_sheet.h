@@ -46,6 +46,8 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
 
   Origin origin() const { return origin_; }
   const std::vector<StyleRule>& rules() const { return rules_; }
+  // The declarations of the sheet's @font-face rules, as parsed.
+  const std::vector<StyleDeclarations>& font_faces() const { return font_faces_; }
   // Changes with every change of the rules.
   uint64_t version() const { return version_; }
 
@@ -75,6 +77,7 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
 
   const Origin origin_;
   std::vector<StyleRule> rules_;
+  std::vector<StyleDeclarations> font_faces_;
   uint64_t version_ = 0;
   bool made_by_isolated_world_ = false;
 

@@ -13,6 +13,8 @@
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
 #include "renderer/bindings/script_context.h"
+#include "base/values.h"
+#include "renderer/dom/document.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/web_api_hooks.h"
@@ -110,6 +112,20 @@ Object.defineProperty(fonts, 'add', {value(face) { faces.add(face); return fonts
 Object.defineProperty(fonts, 'delete', {value(face) { return faces.delete(face); }});
 Object.defineProperty(fonts, 'has', {value(face) { return faces.has(face); }});
 Object.defineProperty(fonts, 'size', {get() { return faces.size; }});
+// The faces of the page's @font-face rules, one per rule for the document.
+const sheetFaces = new Map();
+Object.defineProperty(fonts, 'load', {value(font) {
+  let families;
+  try { families = natives.families(StringOf(font)); } catch (e) { return PromiseOf.reject(e); }
+  for (const rule of natives.styleSheetFaces()) {
+    const key = rule.family + '\0' + rule.src;
+    if (!sheetFaces.has(key)) { sheetFaces.set(key, new FontFace(rule.family, rule.src)); }
+  }
+  const wanted = new Set(families.map(family => family.toLowerCase()));
+  const matching = [...faces, ...sheetFaces.values()].filter(
+      face => wanted.has(face.family.toLowerCase()));
+  return PromiseOf.all(matching.map(face => face.load())).then(() => matching);
+}});
 )JS";
 
 // The families of a CSS font shorthand ("bold 12px Arial, 'Gill Sans'"):
@@ -209,6 +225,41 @@ bool InstallFonts(RenderFrame* frame, script::ScriptContext* context) {
   }
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   return natives &&
+         context->DefineFunction(
+             natives, "families", 1,
+             base::BindRepeating([](script::ScriptArguments& args) {
+               const std::vector<std::string> families = FamiliesOf(args.StringAt(0).value_or(""));
+               if (families.empty()) {
+                 return args.ThrowTypeError(
+                     "Failed to execute 'load' on 'FontFaceSet': Could not resolve '" +
+                     args.StringAt(0).value_or("") + "' as a font.");
+               }
+               base::Value::List list;
+               for (const std::string& family : families) {
+                 list.Append(family);
+               }
+               return args.ReturnValue(base::Value(std::move(list)));
+             })) &&
+         context->DefineFunction(
+             natives, "styleSheetFaces", 0,
+             base::BindRepeating(
+                 [](RenderFrame* frame, script::ScriptArguments& args) {
+                   base::Value::List list;
+                   for (const dom::StyleDeclarations* rule : frame->document()->FontFaceRules()) {
+                     const dom::StyleDeclaration* family = rule->Find("font-family");
+                     const dom::StyleDeclaration* src = rule->Find("src");
+                     if (!family || !src) {
+                       continue;
+                     }
+                     base::Value::Dict face;
+                     face.Set("family", std::string(base::TrimString(family->value, "\"' ",
+                                                                     base::TRIM_ALL)));
+                     face.Set("src", src->value);
+                     list.Append(std::move(face));
+                   }
+                   return args.ReturnValue(base::Value(std::move(list)));
+                 },
+                 frame)) &&
          context->DefineFunction(
              natives, "localFontAvailable", 1,
              base::BindRepeating(
