@@ -4,6 +4,8 @@
 
 #include "base/strings/string_number_conversions.h"
 #include "components/talvex_wallet/browser/abi_strings.h"
+#include "components/talvex_wallet/browser/replies/ankr_replies.h"
+#include "components/talvex_wallet/browser/static_wallet_tables.h"
 #include "components/talvex_wallet/browser/replies/json_rpc_replies.h"
 #include "components/talvex_wallet/common/eth_address.h"
 #include "components/talvex_wallet/common/hex_utils.h"
@@ -50,6 +52,48 @@ std::optional<std::string> ParseSingleStringResult(const base::Value& response) 
 
 std::optional<base::Value> ParseResult(const base::Value& response) {
   return TakeResult(response);
+}
+
+std::optional<std::vector<zelko_wallet::mojom::AnkrAssetBalancePtr>>
+ParseAnkrGetAccountBalanceResponse(const base::Value& response) {
+  namespace mojom = zelko_wallet::mojom;
+  std::optional<base::Value::Dict> result = ParseResultValue(response);
+  if (!result) return std::nullopt;
+  std::optional<ankr_replies::AnkrBalances> balances =
+      ankr_replies::AnkrBalances::FromValue(*result);
+  if (!balances) return std::nullopt;
+  std::vector<mojom::AnkrAssetBalancePtr> records;
+  for (const ankr_replies::AnkrAsset& asset : balances->assets) {
+    std::string chain_id;
+    for (const auto& [id, name] : GetAnkrBlockchains()) {
+      if (name == asset.blockchain) chain_id = id;
+    }
+    if (chain_id.empty()) continue;
+    std::string contract;
+    if (asset.token_type != "NATIVE") {
+      if (!asset.contract_address) continue;
+      contract = *asset.contract_address;
+    }
+    int decimals = 0;
+    if (!base::StringToInt(asset.token_decimals, &decimals) || decimals < 0) continue;
+    auto token = mojom::BlockchainToken::New();
+    token->contract_address = contract;
+    token->name = asset.token_name;
+    token->logo = asset.thumbnail;
+    token->symbol = asset.token_symbol;
+    token->decimals = decimals;
+    token->is_erc20 = asset.token_type == "ERC20";
+    token->is_erc721 = asset.token_type == "ERC721";
+    token->is_erc1155 = asset.token_type == "ERC1155";
+    token->visible = true;
+    token->spl_token_program = mojom::SPLTokenProgram::kUnsupported;
+    token->chain_id = chain_id;
+    token->coin = mojom::CoinType::kEth;
+    records.push_back(mojom::AnkrAssetBalance::New(std::move(token), asset.balance_raw_integer,
+                                                   asset.balance, asset.balance_usd,
+                                                   asset.token_price));
+  }
+  return records;
 }
 
 std::optional<base::Value::Dict> ParseResultValue(const base::Value& response) {

@@ -16,9 +16,16 @@
 
 #include "base/values.h"
 #include "components/talvex_wallet/browser/eth_receipt.h"
+#include "components/talvex_wallet/common/zelko_wallet.mojom.h"
 #include "url/gurl.h"
 
 namespace talvex_wallet {
+
+// The multichain balances of "ankr_getAccountBalance": one record per asset
+// of a known chain whose fields are usable (others are dropped); none when
+// the result is not a balance object.
+std::optional<std::vector<zelko_wallet::mojom::AnkrAssetBalancePtr>>
+ParseAnkrGetAccountBalanceResponse(const base::Value& response);
 
 // "result" as a text.
 std::optional<std::string> ParseSingleStringResult(const base::Value& response);

@@ -151,6 +151,7 @@ JsonRpcService::JsonRpcService(
   ens_rpc_url_ = command_line && command_line->HasSwitch(kEnsRpcUrlSwitch)
                      ? GURL(command_line->GetSwitchValueASCII(kEnsRpcUrlSwitch))
                      : GetEnsRpcUrl();
+  ankr_url_ = GetAnkrBalancesUrl();
   sns_rpc_url_ = command_line && command_line->HasSwitch(kSnsRpcUrlSwitch)
                      ? GURL(command_line->GetSwitchValueASCII(kSnsRpcUrlSwitch))
                      : GetSnsRpcUrl();

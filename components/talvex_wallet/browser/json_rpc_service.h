@@ -401,6 +401,7 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   // set another.
   const GURL& sns_rpc_url() const { return sns_rpc_url_; }
   void SetSnsEndpointForTesting(const GURL& sns_rpc_url) { sns_rpc_url_ = sns_rpc_url; }
+  void SetAnkrEndpointForTesting(const GURL& url) { ankr_url_ = url; }
   // Tests: the endpoint of a chain of the Unstoppable Domains lookups
   // ("0x89", "0x1").
   void SetUnstoppableDomainsEndpointForTesting(const std::string& chain_id, const GURL& url) {
@@ -442,6 +443,8 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   // The steps of the ERC-20 information lookup: symbol, name, decimals.
   struct TokenInfoLookup;
   void ContinueTokenInfo(std::unique_ptr<TokenInfoLookup> lookup, APIRequestResult result);
+  void OnGetAnkrTokensBalances(GetAnkrTokensBalancesCallback callback, APIRequestResult result);
+
   // ENS: the task maps' callbacks and the done handlers.
   using EnsAddressTasks = NameResolutionTaskMap<EnsResolverTask, EnsGetEthAddrCallback>;
   using EnsContentHashTasks = NameResolutionTaskMap<EnsResolverTask, EnsGetContentHashCallback>;
@@ -514,6 +517,7 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   raw_ptr<PrefService> local_state_;
   GURL ens_rpc_url_;
   GURL sns_rpc_url_;
+  GURL ankr_url_;
   std::map<std::string, GURL> ud_rpc_urls_;
   bool allow_loopback_gateways_ = false;
   uint64_t next_switch_request_id_ = 1;

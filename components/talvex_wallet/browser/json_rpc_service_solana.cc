@@ -1,11 +1,13 @@
 // The Solana, multichain-balance and NFT-data queries of JsonRpcService:
 // balances, accounts, blockhashes, fees, transactions and the SPL token
-// programs are read from the chain; the multichain balance client and the
-// NFT data client are not in this build, and their queries answer at once
-// that the method is not supported, so every caller gets exactly one reply.
+// programs are read from the chain; token balances of many EVM chains come
+// from the wallet proxy's multichain balance service. The NFT data client is
+// not in this build: its queries answer at once that the method is not
+// supported, so every caller gets exactly one reply.
 #include <utility>
 
 #include "base/base64.h"
+#include "base/feature_list.h"
 #include "base/functional/bind.h"
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
@@ -20,6 +22,10 @@
 #include "components/talvex_wallet/browser/blockchain_registry.h"
 #include "components/talvex_wallet/browser/nft_metadata_fetcher.h"
 #include "components/talvex_wallet/browser/network_utils.h"
+#include "components/talvex_wallet/browser/static_wallet_tables.h"
+#include "components/talvex_wallet/browser/wallet_service_headers.h"
+#include "components/talvex_wallet/common/features.h"
+#include "components/talvex_wallet/engine/json_converters.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
 
 namespace talvex_wallet {
@@ -464,7 +470,57 @@ void JsonRpcService::GetSPLTokenBalances(const std::string& pubkey, const std::s
 void JsonRpcService::GetAnkrTokensBalances(const std::string& account_address,
                                            const std::vector<std::string>& chain_ids,
                                            GetAnkrTokensBalancesCallback callback) {
-  std::move(callback).Run({}, ProviderError::kMethodNotFound, NotSupported());
+  if (!base::FeatureList::IsEnabled(features::kZelkoWalletAnkrBalancesFeature)) {
+    std::move(callback).Run({}, ProviderError::kMethodNotFound, NotSupported());
+    return;
+  }
+  // Chain ids are matched exactly; unknown ones are left out, and the
+  // request goes even when none is left.
+  std::vector<std::string> blockchains;
+  for (const std::string& chain_id : chain_ids) {
+    auto it = GetAnkrBlockchains().find(chain_id);
+    if (it != GetAnkrBlockchains().end()) blockchains.push_back(it->second);
+  }
+  api_request_helper::APIRequestOptions options;
+  options.timeout = limits_.timeout;
+  options.max_body_size = limits_.max_body_size;
+  std::map<std::string, std::string> headers;
+  if (ankr_url_.is_valid() && IsWalletProxyHost(ankr_url_.host())) {
+    headers = MakeZelkoServicesKeyHeaders();
+  }
+  api_request_helper_->Request(
+      "POST", ankr_url_, MakeAnkrGetAccountBalanceRequest(account_address, blockchains),
+      "application/json",
+      base::BindOnce(&JsonRpcService::OnGetAnkrTokensBalances, weak_factory_.GetWeakPtr(),
+                     std::move(callback)),
+      headers, options,
+      base::BindOnce([](const std::string& body) {
+        return ConvertAllNumbersToString(body, "/result");
+      }));
+}
+
+void JsonRpcService::OnGetAnkrTokensBalances(GetAnkrTokensBalancesCallback callback,
+                                             APIRequestResult result) {
+  if (!result.Is2XXResponseCode()) {
+    std::move(callback).Run({}, ProviderError::kInternalError, InternalError());
+    return;
+  }
+  std::optional<std::vector<mojom::AnkrAssetBalancePtr>> balances =
+      ParseAnkrGetAccountBalanceResponse(result.value_body());
+  if (!balances) {
+    ProviderError code;
+    std::string message;
+    ParseErrorResult(result.value_body(), &code, &message);
+    std::move(callback).Run({}, code, message);
+    return;
+  }
+  for (mojom::AnkrAssetBalancePtr& balance : *balances) {
+    if (std::optional<std::string> id = BlockchainRegistry::GetInstance()->GetCoingeckoId(
+            balance->asset->chain_id, balance->asset->contract_address)) {
+      balance->asset->coingecko_id = *id;
+    }
+  }
+  std::move(callback).Run(std::move(*balances), ProviderError::kSuccess, std::string());
 }
 
 void JsonRpcService::GetNftMetadatas(CoinType coin,

@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "base/json/json_reader.h"
+#include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "components/prefs/testing_pref_service.h"
 #include "components/talvex_wallet/browser/asset_utils.h"
+#include "components/talvex_wallet/browser/blockchain_registry.h"
+#include "components/talvex_wallet/common/features.h"
 #include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
 #include "gtest/gtest.h"
@@ -542,6 +545,89 @@ TEST_F(JsonRpcServiceTest, ARequestInFlightWhenTheServiceGoesIsDropped) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   base::RunLoop().RunUntilIdle();
   EXPECT_FALSE(ran);
+}
+
+TEST_F(JsonRpcServiceTest, MultichainBalancesAreReadExactlyAndGetTheirMarketIds) {
+  service_->SetAnkrEndpointForTesting(server_.GetURL("/ankr"));
+  ParsedLists lists;
+  lists.coingecko_ids[{"0x89", "0xabc0000000000000000000000000000000000001"}] = "alpha";
+  BlockchainRegistry::GetInstance()->UpdateParsedLists(std::move(lists));
+  Answer(200, R"({"jsonrpc":"2.0","id":1,"result":{"totalBalanceUsd":"1","assets":[
+    {"blockchain":"eth","tokenName":"Ether","tokenSymbol":"ETH","tokenDecimals":18,
+     "tokenType":"NATIVE","holderAddress":"0x1","balance":"12345.678",
+     "balanceRawInteger":12345678901234567891,"balanceUsd":"1","tokenPrice":"2",
+     "thumbnail":"eth.png"},
+    {"blockchain":"polygon","tokenName":"Alpha","tokenSymbol":"A","tokenDecimals":6,
+     "tokenType":"ERC20","contractAddress":"0xABC0000000000000000000000000000000000001",
+     "holderAddress":"0x1","balance":"1","balanceRawInteger":"1000000","balanceUsd":"3",
+     "tokenPrice":"3","thumbnail":""},
+    {"blockchain":"mars","tokenName":"M","tokenSymbol":"M","tokenDecimals":1,
+     "tokenType":"NATIVE","holderAddress":"0x1","balance":"1","balanceRawInteger":"1",
+     "balanceUsd":"1","tokenPrice":"1","thumbnail":""},
+    {"blockchain":"bsc","tokenName":"No contract","tokenSymbol":"N","tokenDecimals":1,
+     "tokenType":"ERC20","holderAddress":"0x1","balance":"1","balanceRawInteger":"1",
+     "balanceUsd":"1","tokenPrice":"1","thumbnail":""},
+    {"blockchain":"base","tokenName":"Negative","tokenSymbol":"N","tokenDecimals":-1,
+     "tokenType":"NATIVE","holderAddress":"0x1","balance":"1","balanceRawInteger":"1",
+     "balanceUsd":"1","tokenPrice":"1","thumbnail":""}]}})");
+  TestFuture<std::vector<mojom::AnkrAssetBalancePtr>, ProviderError, const std::string&> balances;
+  service_->GetAnkrTokensBalances("0x1", {"0x1", "0x4d2", "0X89", "0x89", "0x38", "0x2105"},
+                                  balances.GetCallback());
+  ASSERT_EQ(balances.Get<1>(), ProviderError::kSuccess) << balances.Get<2>();
+  const auto& list = balances.Get<0>();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]->asset->chain_id, "0x1");
+  EXPECT_EQ(list[0]->asset->contract_address, "");
+  EXPECT_EQ(list[0]->balance, "12345678901234567891");  // past 2^53, exact
+  EXPECT_EQ(list[0]->formatted_balance, "12345.678");
+  EXPECT_EQ(list[0]->asset->decimals, 18);
+  EXPECT_EQ(list[0]->asset->coingecko_id, "");
+  EXPECT_EQ(list[1]->asset->chain_id, "0x89");
+  EXPECT_TRUE(list[1]->asset->is_erc20);
+  EXPECT_EQ(list[1]->asset->coingecko_id, "alpha");  // the registry's, any letter case
+  EXPECT_EQ(list[1]->price_usd, "3");
+  BlockchainRegistry::GetInstance()->UpdateParsedLists(ParsedLists());
+
+  // The request: exact chain matches in order, no services key off the proxy.
+  const net::test_server::HttpRequest request = LastRequest();
+  std::optional<base::Value::Dict> body = base::JSONReader::ReadDict(request.content);
+  ASSERT_TRUE(body);
+  EXPECT_EQ(*body->FindString("method"), "ankr_getAccountBalance");
+  const base::Value::Dict* params = body->FindDict("params");
+  ASSERT_TRUE(params);
+  base::Value::List expected;
+  for (const char* name : {"eth", "polygon", "bsc", "base"}) expected.Append(name);
+  EXPECT_EQ(*params->FindList("blockchains"), expected);
+  EXPECT_EQ(params->FindBool("nativeFirst"), true);
+  EXPECT_EQ(*params->FindString("walletAddress"), "0x1");
+  EXPECT_FALSE(request.headers.contains("x-zelko-key"));
+
+  struct Case {
+    int status;
+    const char* body;
+    ProviderError error;
+  } failures[] = {
+      {500, "{}", ProviderError::kInternalError},
+      {200, R"({"jsonrpc":"2.0","id":1,"result":{"assets":"no"}})", ProviderError::kParseError},
+      {200, R"({"jsonrpc":"2.0","id":1,"error":{"code":-32005,"message":"limit"}})",
+       ProviderError::kLimitExceeded},
+  };
+  for (const Case& c : failures) {
+    SCOPED_TRACE(c.body);
+    Answer(c.status, c.body);
+    TestFuture<std::vector<mojom::AnkrAssetBalancePtr>, ProviderError, const std::string&> failed;
+    service_->GetAnkrTokensBalances("0x1", {}, failed.GetCallback());
+    EXPECT_EQ(failed.Get<1>(), c.error);
+    EXPECT_TRUE(failed.Get<0>().empty());
+  }
+
+  base::test::ScopedFeatureList off;
+  off.InitAndDisableFeature(features::kZelkoWalletAnkrBalancesFeature);
+  const size_t requests = RequestsSeen();
+  TestFuture<std::vector<mojom::AnkrAssetBalancePtr>, ProviderError, const std::string&> disabled;
+  service_->GetAnkrTokensBalances("0x1", {"0x1"}, disabled.GetCallback());
+  EXPECT_EQ(disabled.Get<1>(), ProviderError::kMethodNotFound);
+  EXPECT_EQ(RequestsSeen(), requests);
 }
 
 }  // namespace

@@ -320,6 +320,10 @@ GURL GetEnsRpcUrl() {
   return *url;
 }
 
+GURL GetAnkrBalancesUrl() {
+  return GURL(std::string("https://ankr-multichain.") + kWalletProxyDomain + "/");
+}
+
 GURL GetUnstoppableDomainsRpcUrl(std::string_view chain_id) {
   if (!ChainIdsMatch(chain_id, "0x1") && !ChainIdsMatch(chain_id, "0x89")) {
     LOG(ERROR) << "GetUnstoppableDomainsRpcUrl: unexpected chain " << chain_id;

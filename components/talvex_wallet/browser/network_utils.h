@@ -52,6 +52,8 @@ const std::vector<zelko_wallet::mojom::NetworkInfoPtr>& GetKnownZCashNetworks();
 // The wallet proxy endpoint of a chain; none for a chain without a label.
 std::optional<GURL> GetWalletProxyUrl(std::string_view chain_id);
 GURL GetEnsRpcUrl();
+// The multichain balance endpoint of the wallet proxy (path "/").
+GURL GetAnkrBalancesUrl();
 // "0x1" or "0x89" only; any other chain is reported and gives an empty URL.
 GURL GetUnstoppableDomainsRpcUrl(std::string_view chain_id);
 GURL GetZCashMainnetRpcUrl();

@@ -8,5 +8,8 @@ BASE_FEATURE(kZelkoWalletBitcoinFeature,
 BASE_FEATURE(kZelkoWalletZCashFeature,
              "ZelkoWalletZCash",
              base::FEATURE_ENABLED_BY_DEFAULT);
+BASE_FEATURE(kZelkoWalletAnkrBalancesFeature,
+             "ZelkoWalletAnkrBalances",
+             base::FEATURE_ENABLED_BY_DEFAULT);
 
 }  // namespace talvex_wallet::features

@@ -10,6 +10,9 @@ namespace talvex_wallet::features {
 BASE_DECLARE_FEATURE(kZelkoWalletBitcoinFeature);
 // Zcash keyrings (main and test network) exist. Enabled by default.
 BASE_DECLARE_FEATURE(kZelkoWalletZCashFeature);
+// Token balances of many EVM chains in one multichain request. Enabled by
+// default.
+BASE_DECLARE_FEATURE(kZelkoWalletAnkrBalancesFeature);
 
 }  // namespace talvex_wallet::features
 
