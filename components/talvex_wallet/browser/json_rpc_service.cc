@@ -14,6 +14,7 @@
 #include "components/talvex_wallet/browser/ens_resolver_task.h"
 #include "components/talvex_wallet/browser/json_rpc_requests.h"
 #include "components/talvex_wallet/browser/nft_metadata_fetcher.h"
+#include "components/talvex_wallet/browser/simple_hash_client.h"
 #include "components/talvex_wallet/browser/name_resolution_task_map.h"
 #include "components/talvex_wallet/browser/sns_resolver_task.h"
 #include "components/talvex_wallet/browser/wallet_service_headers.h"
@@ -157,6 +158,7 @@ JsonRpcService::JsonRpcService(
                      : GetSnsRpcUrl();
   allow_loopback_gateways_ = command_line && command_line->HasSwitch(kEnsLoopbackGatewaysSwitch);
   nft_metadata_fetcher_ = std::make_unique<NftMetadataFetcher>(url_loader_factory, this, prefs);
+  simple_hash_client_ = std::make_unique<SimpleHashClient>(url_loader_factory);
   ud_url_calls_ = std::make_unique<UdUrlCalls>();
   ud_wallet_addr_calls_ = std::make_unique<UdWalletAddrCalls>();
   for (const char* chain_id : kUnstoppableDomainsChains) {

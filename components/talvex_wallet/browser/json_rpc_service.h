@@ -50,6 +50,7 @@ class PrefService;
 namespace talvex_wallet {
 class EnsResolverTask;
 class NftMetadataFetcher;
+class SimpleHashClient;
 struct EnsTaskResult;
 struct EnsTaskError;
 template <typename Task, typename Callback>
@@ -94,6 +95,8 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   void SetRequestLimitsForTesting(const RequestLimits& limits) { limits_ = limits; }
   // Reads NFT metadata documents (the pin service shares it).
   NftMetadataFetcher* nft_metadata_fetcher() { return nft_metadata_fetcher_.get(); }
+  // The NFT indexing client behind the NFT metadata and balance queries.
+  SimpleHashClient* simple_hash_client() { return simple_hash_client_.get(); }
   const RequestLimits& request_limits() const { return limits_; }
 
   // The request path of every query: POSTs `payload` to `network_url` with
@@ -499,6 +502,7 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
 
   RequestLimits limits_;
   std::unique_ptr<NftMetadataFetcher> nft_metadata_fetcher_;
+  std::unique_ptr<SimpleHashClient> simple_hash_client_;
   std::unique_ptr<api_request_helper::APIRequestHelper> api_request_helper_;
   // Only the ENS off-chain gateway requests.
   std::unique_ptr<api_request_helper::APIRequestHelper> offchain_request_helper_;

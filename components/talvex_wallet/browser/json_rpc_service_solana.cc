@@ -1,9 +1,8 @@
 // The Solana, multichain-balance and NFT-data queries of JsonRpcService:
 // balances, accounts, blockhashes, fees, transactions and the SPL token
 // programs are read from the chain; token balances of many EVM chains come
-// from the wallet proxy's multichain balance service. The NFT data client is
-// not in this build: its queries answer at once that the method is not
-// supported, so every caller gets exactly one reply.
+// from the wallet proxy's multichain balance service, and NFT metadata and
+// balances from its NFT indexing service.
 #include <utility>
 
 #include "base/base64.h"
@@ -21,6 +20,8 @@
 
 #include "components/talvex_wallet/browser/blockchain_registry.h"
 #include "components/talvex_wallet/browser/nft_metadata_fetcher.h"
+#include "components/talvex_wallet/browser/simple_hash_client.h"
+#include "components/talvex_wallet/common/eth_address.h"
 #include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/static_wallet_tables.h"
 #include "components/talvex_wallet/browser/wallet_service_headers.h"
@@ -523,16 +524,62 @@ void JsonRpcService::OnGetAnkrTokensBalances(GetAnkrTokensBalancesCallback callb
   std::move(callback).Run(std::move(*balances), ProviderError::kSuccess, std::string());
 }
 
+namespace {
+
+// Between 1 and 50 identifiers; Ethereum contracts in their checksum form.
+std::optional<std::vector<mojom::NftIdentifierPtr>> CheckNftIdentifiers(
+    mojom::CoinType coin, std::vector<mojom::NftIdentifierPtr> ids) {
+  if (ids.empty() || ids.size() > SimpleHashClient::kMaxIdentifiers) return std::nullopt;
+  if (coin == mojom::CoinType::kEth) {
+    for (mojom::NftIdentifierPtr& id : ids) {
+      std::optional<std::string> checksum = GetChecksumAddress(id->contract_address, id->chain_id);
+      if (!checksum) return std::nullopt;
+      id->contract_address = *checksum;
+    }
+  }
+  return ids;
+}
+
+}  // namespace
+
 void JsonRpcService::GetNftMetadatas(CoinType coin,
                                      std::vector<mojom::NftIdentifierPtr> nft_identifiers,
                                      GetNftMetadatasCallback callback) {
-  std::move(callback).Run({}, NotSupported());
+  std::optional<std::vector<mojom::NftIdentifierPtr>> ids =
+      CheckNftIdentifiers(coin, std::move(nft_identifiers));
+  if (!ids) {
+    std::move(callback).Run({}, InvalidParams());
+    return;
+  }
+  simple_hash_client_->FetchNftMetadata(
+      coin, std::move(*ids),
+      base::BindOnce(
+          [](GetNftMetadatasCallback callback, std::vector<mojom::NftMetadataPtr> metadata) {
+            if (metadata.empty()) {
+              std::move(callback).Run({}, InternalError());
+              return;
+            }
+            std::move(callback).Run(std::move(metadata), std::string());
+          },
+          std::move(callback)));
 }
 
 void JsonRpcService::GetNftBalances(const std::string& wallet_address,
                                     std::vector<mojom::NftIdentifierPtr> nft_identifiers,
                                     CoinType coin, GetNftBalancesCallback callback) {
-  std::move(callback).Run({}, NotSupported());
+  std::optional<std::vector<mojom::NftIdentifierPtr>> ids =
+      CheckNftIdentifiers(coin, std::move(nft_identifiers));
+  if (!ids) {
+    std::move(callback).Run({}, InvalidParams());
+    return;
+  }
+  simple_hash_client_->FetchNftBalances(
+      wallet_address, std::move(*ids), coin,
+      base::BindOnce(
+          [](GetNftBalancesCallback callback, std::vector<uint64_t> balances) {
+            std::move(callback).Run(balances, std::string());
+          },
+          std::move(callback)));
 }
 
 // ---------------------------------------------------------------------------

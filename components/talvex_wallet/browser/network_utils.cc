@@ -324,6 +324,14 @@ GURL GetAnkrBalancesUrl() {
   return GURL(std::string("https://ankr-multichain.") + kWalletProxyDomain + "/");
 }
 
+GURL GetSimpleHashBaseUrl() {
+  return GURL(std::string("https://simplehash.") + kWalletProxyDomain);
+}
+
+std::string GetNftImageCdnHost() {
+  return std::string("nft-images.") + kWalletProxyDomain;
+}
+
 GURL GetUnstoppableDomainsRpcUrl(std::string_view chain_id) {
   if (!ChainIdsMatch(chain_id, "0x1") && !ChainIdsMatch(chain_id, "0x89")) {
     LOG(ERROR) << "GetUnstoppableDomainsRpcUrl: unexpected chain " << chain_id;

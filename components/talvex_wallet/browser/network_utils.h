@@ -54,6 +54,10 @@ std::optional<GURL> GetWalletProxyUrl(std::string_view chain_id);
 GURL GetEnsRpcUrl();
 // The multichain balance endpoint of the wallet proxy (path "/").
 GURL GetAnkrBalancesUrl();
+// The NFT indexing proxy (no trailing path) and the host its images are
+// served from.
+GURL GetSimpleHashBaseUrl();
+std::string GetNftImageCdnHost();
 // "0x1" or "0x89" only; any other chain is reported and gives an empty URL.
 GURL GetUnstoppableDomainsRpcUrl(std::string_view chain_id);
 GURL GetZCashMainnetRpcUrl();
