@@ -538,6 +538,7 @@ void ZelkoContentBrowserClient::RegisterAssociatedInterfaceBindersForRenderFrame
     content::RenderFrameHost& frame, content::InterfaceRegistry& associated_registry) {
   DurezeviContentBrowserClient::RegisterAssociatedInterfaceBindersForRenderFrameHost(
       frame, associated_registry);
+  safe_browsing::RegisterSafeBrowsingAssociatedInterfaceBinders(frame, associated_registry);
   associated_registry.AddInterface<zelko_shields::mojom::ZelkoShieldsHost>(
       base::BindRepeating(&ZelkoShieldsTabHelper::BindZelkoShieldsHost, base::Unretained(&frame)));
   associated_registry.AddInterface<geolocation::mojom::ZelkoGeolocationPermission>(

@@ -6,6 +6,7 @@
 #include "base/task/single_thread_task_runner.h"
 #include "browser/safe_browsing/real_time_url_lookup_service.h"
 #include "browser/safe_browsing/safe_browsing_keyed_services.h"
+#include "components/talvex_safe_browsing/content/browser/interstitial_commands_host.h"
 #include "browser/safe_browsing/talvex_safe_browsing_service.h"
 #include "browser/safe_browsing/url_checker_delegate_impl.h"
 #include "browser/zelko_browser_process.h"
@@ -126,6 +127,18 @@ void RegisterSafeBrowsingInterfaceBinders(content::RenderFrameHost* frame,
   // Dropping the pipe closes the renderer's end.
   map->AddInterface(tsb::kExtensionWebRequestReporterInterfaceName,
                     base::BindRepeating([](mojo::ScopedMessagePipeHandle) {}));
+}
+
+void RegisterSafeBrowsingAssociatedInterfaceBinders(content::RenderFrameHost& frame,
+                                                    content::InterfaceRegistry& registry) {
+  registry.AddInterface<talvex_security_interstitials::mojom::InterstitialCommands>(
+      base::BindRepeating(
+          [](content::RenderFrameHost* frame,
+             mojo::PendingReceiver<talvex_security_interstitials::mojom::InterstitialCommands>
+                 receiver) {
+            tsb::InterstitialCommandsHost::BindInterstitialCommands(std::move(receiver), frame);
+          },
+          base::Unretained(&frame)));
 }
 
 void AttachSafeBrowsingTabHelpers(content::WebContents* web_contents) {

@@ -40,6 +40,11 @@ std::unique_ptr<content::NavigationThrottle> MaybeCreateSafeBrowsingNavigationTh
 // thread while the profile has safe browsing on; otherwise the pipe is
 // closed), and the extension web-request reporter, which the product does
 // not serve (closed at once).
+// The frame's associated interfaces of safe browsing: the warning page's
+// commands.
+void RegisterSafeBrowsingAssociatedInterfaceBinders(content::RenderFrameHost& frame,
+                                                    content::InterfaceRegistry& registry);
+
 void RegisterSafeBrowsingInterfaceBinders(content::RenderFrameHost* frame,
                                           content::InterfaceRegistry* map);
 

@@ -23,6 +23,8 @@
 #include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/oblivious_http.h"
 #include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/ohttp_key_service.h"
 #include "components/talvex_safe_browsing/content/browser/triggers/trigger_manager.h"
+#include "components/talvex_safe_browsing/core/common/mojom/interstitial_commands.mojom.h"
+#include "mojo/public/cpp/bindings/remote.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_metrics_collector.h"
 #include "browser/safe_browsing/talvex_safe_browsing_service.h"
@@ -301,6 +303,37 @@ TEST_F(SafeBrowsingEndToEndTest, AMalwarePageShowsTheWarningAndProceedingFromItL
   EXPECT_EQ(1u, events->CountEventsSinceForTesting(Events::UserState::kStandardProtection,
                                                    Events::EventType::DATABASE_INTERSTITIAL_BYPASS,
                                                    base::Time()));
+}
+
+// The warning page's script commands it over its frame's
+// InterstitialCommands interface: another tab's frame gets nothing, and the
+// page's own frame proceeds.
+TEST_F(SafeBrowsingEndToEndTest, TheWarningPagesCommandsComeOverItsFramesInterface) {
+  using talvex_security_interstitials::mojom::InterstitialCommands;
+  Load("malware.test", "/page");
+  ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
+
+  // A tab without warning pages closes the pipe at once.
+  auto other = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  mojo::Remote<InterstitialCommands> refused;
+  other->GetPrimaryMainFrame()->GetInterface(InterstitialCommands::Name_,
+                                             refused.BindNewPipeAndPassReceiver().PassPipe());
+  WaitUntil([&] { return !refused.is_connected(); });
+
+  // Commands other than proceed leave the page on screen.
+  mojo::Remote<InterstitialCommands> commands;
+  tab_->GetPrimaryMainFrame()->GetInterface(InterstitialCommands::Name_,
+                                            commands.BindNewPipeAndPassReceiver().PassPipe());
+  commands->ShowMoreSection();
+  commands.FlushForTesting();
+  EXPECT_TRUE(interstitials()->IsDisplayingInterstitial());
+
+  content::LoadStopWaiter waiter(tab_.get());
+  commands->Proceed();
+  waiter.Wait();
+  EXPECT_FALSE(interstitials()->IsDisplayingInterstitial());
+  EXPECT_FALSE(recorder_->last_error_page);
+  EXPECT_EQ(net::OK, recorder_->errors["/pixel.png"]);
 }
 
 // With enhanced protection, documents are looked up in real time: the
