@@ -14,6 +14,8 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
+#include "base/test/metrics/histogram_tester.h"
+#include "base/test/metrics/user_action_tester.h"
 #include "base/test/task_environment.h"
 #include "base/threading/platform_thread.h"
 #include "browser/safe_browsing/real_time_url_lookup_service.h"
@@ -264,7 +266,13 @@ TEST_F(SafeBrowsingEndToEndTest, AListedSubresourceIsBlockedAndACleanPageAsksThe
 }
 
 TEST_F(SafeBrowsingEndToEndTest, AMalwarePageShowsTheWarningAndProceedingFromItLoadsThePage) {
+  base::HistogramTester histograms;
+  base::UserActionTester actions;
   Load("malware.test", "/page");
+  // The page's own statistics, under the verdict's source too.
+  histograms.ExpectUniqueSample("interstitial.malware.decision.from_device_v4", 0, 1);
+  histograms.ExpectUniqueSample("interstitial.malware.interaction", 0, 1);
+  EXPECT_EQ(1, actions.GetActionCount("MalwareInterstitial.Show"));
   EXPECT_TRUE(recorder_->last_error_page);
   EXPECT_EQ(net::ERR_BLOCKED_BY_CLIENT, recorder_->last_net_error);
   ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
@@ -299,6 +307,8 @@ TEST_F(SafeBrowsingEndToEndTest, AMalwarePageShowsTheWarningAndProceedingFromItL
   EXPECT_EQ(net::OK, recorder_->errors["/pixel.png"]);
   // Proceeding covers the page's site, its listed sub-resources included.
   EXPECT_EQ(net::OK, recorder_->errors["/login/kit.js"]);
+  histograms.ExpectBucketCount("interstitial.malware.decision", 1, 1);
+  EXPECT_EQ(1, actions.GetActionCount("MalwareInterstitial.Proceed"));
   // And is logged as a bypass of a local-list warning.
   EXPECT_EQ(1u, events->CountEventsSinceForTesting(Events::UserState::kStandardProtection,
                                                    Events::EventType::DATABASE_INTERSTITIAL_BYPASS,

@@ -10,6 +10,7 @@
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/common/pref_names.h"
+#include "redoze/browser/history/history_service_factory.h"
 #include "redoze/browser/profiles/profile.h"
 
 namespace safe_browsing {
@@ -48,8 +49,10 @@ std::unique_ptr<tsb::SafeBrowsingBlockingPage> TalvexBlockingPageFactory::Create
   const auto [prefix, suffix] = tsb::ReportingDetailsForResources(resources);
   auto controller = std::make_unique<tsb::SafeBrowsingControllerClient>(
       web_contents,
-      std::make_unique<security_interstitials::MetricsHelper>(resources.front().url,
-                                                              prefix + "." + suffix),
+      std::make_unique<security_interstitials::MetricsHelper>(
+          resources.front().url,
+          security_interstitials::MetricsHelper::ReportDetails{prefix, suffix},
+          HistoryServiceFactory::GetForBrowserContext(web_contents->GetBrowserContext())),
       prefs, ui_manager->app_locale(), ui_manager->default_safe_page());
   auto page = std::make_unique<tsb::SafeBrowsingBlockingPage>(
       ui_manager, web_contents, main_frame_url, resources, std::move(controller), options);

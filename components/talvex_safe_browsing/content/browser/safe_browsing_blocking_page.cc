@@ -129,6 +129,10 @@ void SafeBrowsingBlockingPage::CommandReceived(const std::string& command) {
 }
 
 void SafeBrowsingBlockingPage::OnInterstitialClosing() {
+  if (!page_ui_->user_made_decision() && controller()->metrics_helper()) {
+    controller()->metrics_helper()->RecordUserInteraction(
+        security_interstitials::MetricsHelper::CLOSE_WITHOUT_UI);
+  }
   if (threat_details_finisher_) {
     const base::TimeDelta delay = proceeded_ ? kReportDelayAfterProceeding : base::TimeDelta();
     std::move(threat_details_finisher_).Run(delay, proceeded_, /*number_of_visits=*/-1);

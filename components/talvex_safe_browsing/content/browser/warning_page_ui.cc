@@ -10,6 +10,8 @@
 #include "content/public/browser/web_contents.h"
 
 namespace talvex_safe_browsing {
+
+using security_interstitials::MetricsHelper;
 namespace {
 
 constexpr char kProviderBase[] = "https://www.rozido.test";
@@ -110,9 +112,31 @@ WarningPageUI::WarningPageUI(const GURL& request_url, const GURL& main_frame_url
       app_locale_(std::move(app_locale)),
       time_triggered_(time_triggered),
       controller_(controller),
-      main_page_load_pending_(main_page_load_pending) {}
+      main_page_load_pending_(main_page_load_pending) {
+  if (MetricsHelper* metrics = Metrics()) {
+    metrics->RecordUserDecision(MetricsHelper::SHOW);
+    metrics->RecordUserInteraction(MetricsHelper::PAGE_SHOWN);
+    if (display_options_.proceed_anyway_disabled) {
+      metrics->RecordUserDecision(MetricsHelper::PROCEEDING_DISABLED);
+    }
+  }
+}
 
-WarningPageUI::~WarningPageUI() = default;
+security_interstitials::MetricsHelper* WarningPageUI::Metrics() const {
+  return controller_ ? controller_->metrics_helper() : nullptr;
+}
+
+void WarningPageUI::RecordInteraction(security_interstitials::MetricsHelper::Interaction interaction) {
+  if (MetricsHelper* metrics = Metrics()) {
+    metrics->RecordUserInteraction(interaction);
+  }
+}
+
+WarningPageUI::~WarningPageUI() {
+  if (MetricsHelper* metrics = Metrics()) {
+    metrics->RecordShutdownMetrics();
+  }
+}
 
 InterstitialInteractionMap WarningPageUI::TakeInteractionMap() {
   return std::exchange(interaction_map_, {});
@@ -176,11 +200,14 @@ void WarningPageUI::PopulateStringsForHtml(base::Value::Dict& load_time_data) {
       load_time_data.Set("boxchecked", display_options_.extended_reporting_enabled);
     }
   }
-  load_time_data.Set("displayEnhancedProtectionMessage",
-                     !display_options_.off_the_record &&
+  const bool promotion = !display_options_.off_the_record &&
                          display_options_.enhanced_protection_message_enabled &&
                          !display_options_.safe_browsing_managed &&
-                         !display_options_.enhanced_protection_enabled);
+                         !display_options_.enhanced_protection_enabled;
+  load_time_data.Set("displayEnhancedProtectionMessage", promotion);
+  if (promotion) {
+    RecordInteraction(MetricsHelper::SHOW_ENHANCED_PROTECTION);
+  }
 }
 
 void WarningPageUI::HandleCommand(int32_t command) {
@@ -198,6 +225,7 @@ void WarningPageUI::HandleCommand(int32_t command) {
     case kCommandProceed:
       if (!display_options_.proceed_anyway_disabled) {
         user_made_decision_ = true;
+        if (MetricsHelper* metrics = Metrics()) metrics->RecordUserDecision(MetricsHelper::PROCEED);
         client->Proceed();
         return;
       }
@@ -210,42 +238,56 @@ void WarningPageUI::HandleCommand(int32_t command) {
         client->GoBackAfterNavigationCommitted();
       }
       return;
+    case kCommandShowMoreSection:
+      RecordInteraction(MetricsHelper::SHOW_ADVANCED);
+      return;
     case kCommandOpenHelpCenter:
+      RecordInteraction(MetricsHelper::SHOW_LEARN_MORE);
       OpenUrl(WithLocale(std::string(SafeBrowsingControllerClient::kHelpCenterUrl) + "?p=" +
                              EscapeForQuery(display_options_.help_center_article_link,
                                                          true),
                          app_locale_));
       return;
     case kCommandOpenDiagnostic:
+      RecordInteraction(MetricsHelper::SHOW_DIAGNOSTIC);
       OpenUrl(WithLocale(std::string(kProviderBase) + "/safe-browsing/search?url=" +
                              EscapeForQuery(request_url_.spec(), true),
                          app_locale_));
       return;
     case kCommandReload:
+      RecordInteraction(MetricsHelper::RELOAD);
       client->Reload();
       return;
     case kCommandDoReport:
     case kCommandDontReport: {
       const bool report = command == kCommandDoReport;
+      RecordInteraction(report ? MetricsHelper::SET_EXTENDED_REPORTING_ENABLED
+                               : MetricsHelper::SET_EXTENDED_REPORTING_DISABLED);
       display_options_.extended_reporting_enabled = report;
       client->SetReportingPreference(report);
       base::UmaHistogramBoolean("SafeBrowsing.Pref.Extended.SecurityInterstitial", report);
       return;
     }
     case kCommandOpenReportingPrivacy:
+      RecordInteraction(MetricsHelper::SHOW_PRIVACY_POLICY);
       OpenUrl(WithLocale(std::string(kProviderBase) +
                              "/redoze/browser/privacy/#safe-browsing-policies",
                          app_locale_));
       return;
     case kCommandOpenWhitepaper:
+      RecordInteraction(MetricsHelper::SHOW_WHITEPAPER);
       OpenUrl(WithLocale(std::string(kProviderBase) +
                              "/redoze/browser/privacy/whitepaper.html#extendedreport",
                          app_locale_));
       return;
     case kCommandReportPhishingError:
+      RecordInteraction(MetricsHelper::REPORT_PHISHING_ERROR);
       OpenUrl(WithLocale(std::string(kProviderBase) + "/safebrowsing/report_error/?url=" +
                              EscapeForQuery(request_url_.spec(), true),
                          app_locale_));
+      return;
+    case kCommandOpenEnhancedProtectionSettings:
+      RecordInteraction(MetricsHelper::OPEN_ENHANCED_PROTECTION);
       return;
     default:
       // Counted above; nothing else.

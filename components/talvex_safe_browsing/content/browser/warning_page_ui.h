@@ -12,6 +12,7 @@
 
 #include "base/time/time.h"
 #include "base/values.h"
+#include "components/security_interstitials/content/security_interstitial_controller_client.h"
 #include "url/gurl.h"
 
 class PrefService;
@@ -88,6 +89,8 @@ class WarningPageUI {
 
  private:
   void OpenUrl(const GURL& url);
+  security_interstitials::MetricsHelper* Metrics() const;
+  void RecordInteraction(security_interstitials::MetricsHelper::Interaction interaction);
 
   InterstitialInteractionMap interaction_map_;
   bool user_made_decision_ = false;

@@ -16,18 +16,76 @@ namespace content {
 class WebContents;
 }
 
+namespace history {
+class HistoryService;
+}
+
 namespace security_interstitials {
 
 // Counts what happens on one kind of warning page (by its metric prefix).
+// What the user does on one warning page, as usage statistics: enumeration
+// histograms "interstitial.<prefix>.decision" and ".interaction" (each also
+// under ".<extra suffix>" when there is one), a ".repeat_visit" series of
+// decisions on hosts the user had visited before, and named user actions.
 class MetricsHelper {
  public:
+  enum Decision {
+    SHOW = 0,
+    PROCEED = 1,
+    DONT_PROCEED = 2,
+    PROCEEDING_DISABLED = 3,
+    MAX_DECISION = 4,
+  };
+  enum Interaction {
+    PAGE_SHOWN = 0,
+    SHOW_ADVANCED = 1,
+    SHOW_PRIVACY_POLICY = 2,
+    SHOW_DIAGNOSTIC = 3,
+    SHOW_LEARN_MORE = 4,
+    RELOAD = 5,
+    OPEN_TIME_SETTINGS = 6,
+    SET_EXTENDED_REPORTING_ENABLED = 7,
+    SET_EXTENDED_REPORTING_DISABLED = 8,
+    REPORT_WILL_BE_SENT = 9,
+    REPORT_PHISHING_ERROR = 10,
+    SHOW_WHITEPAPER = 11,
+    SHOW_ENHANCED_PROTECTION = 12,
+    OPEN_ENHANCED_PROTECTION = 13,
+    CLOSE_WITHOUT_UI = 14,
+    MAX_INTERACTION = 15,
+  };
+  struct ReportDetails {
+    std::string metric_prefix;
+    std::string extra_suffix;
+  };
+
   MetricsHelper(GURL request_url, std::string metric_prefix);
+  // With a history service, earlier visits to the URL's host are counted
+  // (the repeat-visit series); without one they stay unknown.
+  MetricsHelper(GURL request_url, ReportDetails details, history::HistoryService* history);
+  MetricsHelper(const MetricsHelper&) = delete;
+  MetricsHelper& operator=(const MetricsHelper&) = delete;
+  virtual ~MetricsHelper();
+
   const GURL& request_url() const { return request_url_; }
-  const std::string& metric_prefix() const { return metric_prefix_; }
+  const std::string& metric_prefix() const { return details_.metric_prefix; }
+  const std::string& extra_suffix() const { return details_.extra_suffix; }
+  // Earlier visits to the host; -1 until (or unless) history answered.
+  int num_visits() const { return num_visits_; }
+
+  void RecordUserDecision(Decision decision);
+  void RecordUserInteraction(Interaction interaction);
+  // Extra statistics of a page kind when its page goes.
+  virtual void RecordShutdownMetrics() {}
 
  private:
+  void RecordEnum(const std::string& name, int value, int bound);
+  void OnVisitCount(bool success, int count);
+
   GURL request_url_;
-  std::string metric_prefix_;
+  ReportDetails details_;
+  int num_visits_ = -1;
+  base::WeakPtrFactory<MetricsHelper> weak_factory_{this};
 };
 
 // The commands pages send, as decimal text.

@@ -37,6 +37,27 @@ HistoryService::~HistoryService() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
 }
 
+void HistoryService::GetVisibleVisitCountToHost(const GURL& url, VisitCountCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  const bool valid = url.is_valid() && !url.host().empty();
+  int count = 0;
+  if (valid) {
+    for (const Visit& visit : visits_) {
+      count += visit.host == url.host() ? 1 : 0;
+    }
+  }
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE,
+      base::BindOnce(
+          [](base::WeakPtr<HistoryService> self, VisitCountCallback callback, bool valid,
+             int count) {
+            if (self) {
+              std::move(callback).Run(valid, count);
+            }
+          },
+          weak_factory_.GetWeakPtr(), std::move(callback), valid, count));
+}
+
 void HistoryService::AddPage(const GURL& url, base::Time time) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!url.is_valid() || !url.SchemeIsHTTPOrHTTPS() || url.host().empty()) {
@@ -47,7 +68,7 @@ void HistoryService::AddPage(const GURL& url, base::Time time) {
   while (it != visits_.begin() && std::prev(it)->time > time) {
     --it;
   }
-  visits_.insert(it, Visit{time, DomainOf(url)});
+  visits_.insert(it, Visit{time, DomainOf(url), url.host()});
   const base::Time oldest_kept = time - base::Days(kKeptDays + 1);
   while (!visits_.empty() && visits_.front().time < oldest_kept) {
     visits_.pop_front();

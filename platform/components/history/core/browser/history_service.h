@@ -72,12 +72,18 @@ class HistoryService : public KeyedService {
                           DomainMetricBitmaskType metric_type_bitmask,
                           DomainDiversityCallback callback);
 
+  // The number of kept visits to `url`'s host (false with 0 for a URL
+  // without one). Posted, never run at once; dropped if the service is gone.
+  using VisitCountCallback = base::OnceCallback<void(bool success, int count)>;
+  void GetVisibleVisitCountToHost(const GURL& url, VisitCountCallback callback);
+
   size_t visit_count_for_testing() const { return visits_.size(); }
 
  private:
   struct Visit {
     base::Time time;
     std::string domain;
+    std::string host;
   };
 
   int CountDomains(base::Time begin, base::Time end) const;
