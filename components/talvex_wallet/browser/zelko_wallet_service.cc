@@ -9,6 +9,7 @@
 #include "components/talvex_wallet/browser/account_discovery_manager.h"
 #include "components/talvex_wallet/browser/asset_utils.h"
 #include "components/talvex_wallet/browser/bitcoin/bitcoin_wallet_service.h"
+#include "components/talvex_wallet/browser/eth_allowance_manager.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
@@ -70,7 +71,10 @@ ZelkoWalletService::ZelkoWalletService(
       profile_prefs_(profile_prefs),
       local_state_(local_state),
       auth_service_(auth_service),
-      url_loader_factory_(std::move(url_loader_factory)) {
+      url_loader_factory_(std::move(url_loader_factory)),
+      allowance_manager_(std::make_unique<EthAllowanceManager>(json_rpc_service,
+                                                               keyring_service,
+                                                               profile_prefs)) {
   DCHECK(profile_prefs_);
   if (delegate_) {
     delegate_->AddObserver(this);
@@ -681,7 +685,7 @@ void ZelkoWalletService::GetSimpleHashSpamNFTs(const std::string& wallet_address
 }
 
 void ZelkoWalletService::DiscoverEthAllowances(DiscoverEthAllowancesCallback callback) {
-  std::move(callback).Run({});
+  allowance_manager_->DiscoverEthAllowancesOnAllSupportedChains(std::move(callback));
 }
 
 void ZelkoWalletService::OnDiscoverAssetsStarted() {
@@ -716,6 +720,7 @@ void ZelkoWalletService::Reset() {
     delegate_->ClearWalletUIStoragePartition();
     delegate_->ResetAllPermissions();
   }
+  allowance_manager_->Reset();
   if (tx_service_) {
     tx_service_->Reset();
   }

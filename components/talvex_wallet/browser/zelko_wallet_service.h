@@ -42,6 +42,7 @@ class SharedURLLoaderFactory;
 namespace talvex_wallet {
 
 class AccountDiscoveryManager;
+class EthAllowanceManager;
 class BitcoinWalletService;
 class JsonRpcService;
 class KeyringService;
@@ -361,6 +362,7 @@ class ZelkoWalletService : public KeyedService,
   const raw_ptr<TalvexWalletAuthService> auth_service_;
   scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory_;
   base::RepeatingClosure reset_chain_services_;
+  std::unique_ptr<EthAllowanceManager> allowance_manager_;
   // Made by each restore, dropped by a reset.
   std::unique_ptr<AccountDiscoveryManager> account_discovery_manager_;
   mojo::ReceiverSet<zelko_wallet::mojom::ZelkoWalletService> receivers_;
