@@ -408,6 +408,10 @@ WindowFeatures ParseWindowFeatures(std::string_view features) {
 
 bool EvaluateMediaQuery(std::string_view query, int viewport_width, int viewport_height,
                         int device_width, int device_height) {
+  // An empty list is "all".
+  if (base::TrimWhitespaceASCII(query, base::TRIM_ALL).empty()) {
+    return true;
+  }
   for (const std::string& one :
        base::SplitString(query, ",", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
     bool holds = true;

@@ -43,8 +43,8 @@ WindowFeatures ParseWindowFeatures(std::string_view features);
 // Whether `query` (a media query list: "all", "screen", and/or
 // parenthesised width, height, device-width and device-height features,
 // with min-/max- prefixes, in px, joined by "and"; lists by commas) holds
-// for a viewport and a device of the given sizes. An unknown feature or
-// malformed query is false ("not all").
+// for a viewport and a device of the given sizes. An empty list holds; an
+// unknown feature or malformed query is false ("not all").
 bool EvaluateMediaQuery(std::string_view query, int viewport_width, int viewport_height,
                         int device_width, int device_height);
 

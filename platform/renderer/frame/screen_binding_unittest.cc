@@ -33,6 +33,8 @@ TEST(ScreenBindingTest, MediaQueriesOnTheViewportAndTheDevice) {
     bool matches;
   } cases[] = {
       {"all", true},
+      {"", true},
+      {" , ", false},
       {"screen and (min-width: 1000px)", true},
       {"(max-width: 1000px)", false},
       {"(width: 1200px) and (height: 800px)", true},

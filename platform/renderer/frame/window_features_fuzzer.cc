@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/strings/string_util.h"
 #include "renderer/frame/screen_binding.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -16,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)content::ParseWindowFeatures(features);
   // A query and a list of that query twice answer alike.
   const bool once = content::EvaluateMediaQuery(query, 1200, 800, 1920, 1080);
-  if (query.find(',') == std::string_view::npos && !query.empty()) {
+  // (An empty list holds, a list of two empty entries does not.)
+  if (query.find(',') == std::string_view::npos &&
+      query.find_first_not_of(base::kWhitespaceASCII) != std::string_view::npos) {
     std::string twice(query);
     twice += ",";
     twice += query;
