@@ -16,6 +16,9 @@
 #include "base/test/required_tool.h"
 #include "base/test/task_environment.h"
 #include "base/threading/platform_thread.h"
+#include "base/apple/bundle_locations.h"
+#include "redoze/browser/extensions/extension_installer.h"
+#include "browser/extensions/talvex_built_in_extensions.h"
 #include "browser/extensions/updater/zelko_update_client_config.h"
 #include "browser/extensions/zelko_component_loader.h"
 #include "components/crx_file/id_util.h"
@@ -253,6 +256,73 @@ TEST_F(LegacyWalletComponentTest, ExtensionUpdatesArriveWithoutCookiesOnTheStabl
   const std::string* channel = last.request.FindString("prodchannel");
   ASSERT_TRUE(channel);
   EXPECT_EQ("beta", *channel);
+}
+
+
+// The product's built-in extension: its package in the framework bundle's
+// "Extensions" directory is installed into a profile that has not got it,
+// recorded as installed, and kept installed; a profile that has it is left
+// alone, and a package whose key gives another identifier is refused.
+TEST_F(LegacyWalletComponentTest, TheBuiltInExtensionIsInstalledOnceAndStays) {
+  if (!UseOwnKey()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL("openssl, protoc or python3 is missing: packages cannot be made");
+  }
+  std::optional<std::string> der = crx_file::test::PublicKeyDer(key_);
+  ASSERT_TRUE(der);
+  const std::string id = crx_file::id_util::GenerateId(*der);
+  // The framework bundle of this run, with the package in it.
+  const base::FilePath framework = keys_.GetPath().AppendASCII("Framework");
+  ASSERT_TRUE(base::CreateDirectory(framework.Append("Extensions")));
+  const base::FilePath old_framework = base::apple::FrameworkBundlePath();
+  base::apple::SetOverrideFrameworkBundlePath(framework);
+  auto put_package = [&](const std::string& version) {
+    const std::string package = Package(
+        version, R"({"manifest_version": 2, "name": "Segments", "version": ")" + version + R"("})");
+    ASSERT_TRUE(base::WriteFile(framework.Append("Extensions").Append(kSponsorBlockCrxFileName),
+                                package));
+  };
+  put_package("1.0.0");
+  std::map<std::string, std::string> table = BuiltInExtensionTable();
+  BuiltInExtensionTable() = {{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", kSponsorBlockCrxFileName}};
+
+  // The package's key gives another identifier than the table's: refused.
+  {
+    BuiltInExtensionInstaller installer(profile_.get());
+    installer.InstallBuiltInExtension("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+    task_environment_.RunUntilIdle();
+    EXPECT_FALSE(registry()->GetInstalledExtension("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"));
+    EXPECT_FALSE(registry()->GetInstalledExtension(id));
+  }
+
+  BuiltInExtensionTable() = {{id, kSponsorBlockCrxFileName}};
+  ZelkoComponentLoader::InitForProfile(profile_.get());
+  ASSERT_TRUE(WaitUntil([&] { return registry()->IsEnabled(id); }));
+  const extensions::Extension* installed = registry()->GetInstalledExtension(id);
+  EXPECT_EQ(extensions::Extension::Location::kInternal, installed->location());
+  EXPECT_EQ(profile_->GetPath().Append("Extensions").Append(id).Append("1.0.0"),
+            installed->path());
+  EXPECT_TRUE(IsProductExtensionId(id));
+  // The user cannot remove it.
+  EXPECT_FALSE(registry()->Uninstall(id));
+  EXPECT_TRUE(registry()->IsEnabled(id));
+
+  extensions::ExtensionPrefs* extension_prefs =
+      extensions::ExtensionPrefsFactory::GetForBrowserContext(profile_.get());
+  EXPECT_EQ(std::vector<std::string>{id},
+            extension_prefs->GetExtensionIdsWithPref(extensions::kInstalledPathPref));
+  // At a later start the recorded extension loads from its directory and
+  // the newer package beside the framework is not installed over it.
+  put_package("2.0.0");
+  registry()->RemoveEnabled(id);
+  ZelkoComponentLoader::InitForProfile(profile_.get());
+  ASSERT_TRUE(WaitUntil([&] { return registry()->IsEnabled(id); }));
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(profile_->GetPath().Append("Extensions").Append(id).Append("1.0.0"),
+            registry()->GetInstalledExtension(id)->path());
+  EXPECT_FALSE(base::PathExists(profile_->GetPath().Append("Extensions").Append(id).Append("2.0.0")));
+
+  BuiltInExtensionTable() = table;
+  base::apple::SetOverrideFrameworkBundlePath(old_framework);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "base/json/json_reader.h"
 #include "base/logging.h"
 #include "browser/ethereum_remote_client/legacy_wallet_keys.h"
+#include "browser/extensions/talvex_built_in_extensions.h"
 #include "browser/extensions/zelko_extension_ids.h"
 #include "browser/extensions/zelko_extension_resources.h"
 #include "browser/keyed_services/product_service_factory.h"
@@ -20,6 +21,7 @@
 #include "components/prefs/pref_service.h"
 #include "components/zelko_component_updater/zelko_component_installer.h"
 #include "extensions/common/extension.h"
+#include "redoze/browser/extensions/extension_installer.h"
 #include "redoze/browser/extensions/extension_prefs.h"
 #include "redoze/browser/extensions/extension_prefs_factory.h"
 #include "redoze/browser/extensions/extension_registry.h"
@@ -84,6 +86,18 @@ void ZelkoComponentLoader::InitForProfile(Profile* profile) {
     return;
   }
   loader->AddDefaultComponentExtensions(/*skip_session_components=*/false);
+  // What was installed earlier loads again; the built-in extensions come
+  // once.
+  extensions::LoadInstalledExtensions(profile, base::DoNothing());
+  loader->built_in_installer_ = std::make_unique<BuiltInExtensionInstaller>(profile);
+  // The table's one entry is the sponsor-segment extension.
+  std::vector<std::string> built_in;
+  for (const auto& [id, file_name] : BuiltInExtensionTable()) {
+    built_in.push_back(id);
+  }
+  for (const std::string& id : built_in) {
+    loader->built_in_installer_->InstallBuiltInExtension(id);
+  }
   // The legacy wallet extension comes back for a profile that uses it.
   loader->MaybeLoadLegacyWalletExtension();
 }

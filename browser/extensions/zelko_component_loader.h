@@ -46,6 +46,8 @@ inline constexpr char kDisableZelkoExtensionSwitch[] = "disable-zelko-extension"
 // directory.
 inline constexpr char kZelkoExtensionRootDirectory[] = "zelko_extension";
 
+class BuiltInExtensionInstaller;
+
 class ZelkoComponentLoader : public KeyedService, public extensions::ComponentLoader {
  public:
   // The profile's loader; null for a context without one.
@@ -101,6 +103,7 @@ class ZelkoComponentLoader : public KeyedService, public extensions::ComponentLo
 
   Profile* const profile_;
   component_updater::ComponentUpdateService* const updater_;
+  std::unique_ptr<BuiltInExtensionInstaller> built_in_installer_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<ZelkoComponentLoader> weak_factory_{this};
 };

@@ -90,4 +90,38 @@ void ZelkoExtensionManagement::OnShutdown(extensions::ExtensionRegistry* registr
   StopObserving();
 }
 
+// static
+std::unique_ptr<KeyedService> TalvexExtensionManagement::Build(content::BrowserContext* context) {
+  extensions::ExtensionRegistry* registry =
+      extensions::ExtensionRegistryFactory::GetForBrowserContext(context);
+  if (!registry) {
+    return nullptr;
+  }
+  return std::make_unique<TalvexExtensionManagement>(
+      registry, extensions::ExtensionManagement::GetForBrowserContext(context),
+      Profile::FromBrowserContext(context)->GetPrefs(),
+      base::BindOnce(&ZelkoExtensionManagement::RemoveIpfsProgram));
+}
+
+TalvexExtensionManagement::TalvexExtensionManagement(extensions::ExtensionRegistry* registry,
+                                                     extensions::ExtensionManagement* management,
+                                                     PrefService* prefs,
+                                                     base::OnceClosure remove_ipfs_program)
+    : ZelkoExtensionManagement(registry, management, prefs, std::move(remove_ipfs_program)),
+      registry_(registry) {
+  registry_->AddPolicyProvider(&built_in_policy_);
+}
+
+TalvexExtensionManagement::~TalvexExtensionManagement() {
+  Shutdown();
+}
+
+void TalvexExtensionManagement::Shutdown() {
+  if (registry_) {
+    registry_->RemovePolicyProvider(&built_in_policy_);
+    registry_ = nullptr;
+  }
+  ZelkoExtensionManagement::Shutdown();
+}
+
 }  // namespace zelko_extensions

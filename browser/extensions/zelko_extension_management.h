@@ -17,6 +17,7 @@
 #include "base/scoped_observation.h"
 #include "base/sequence_checker.h"
 #include "components/keyed_service/core/keyed_service.h"
+#include "browser/extensions/talvex_built_in_extensions.h"
 #include "redoze/browser/extensions/extension_management.h"
 #include "redoze/browser/extensions/extension_registry.h"
 #include "redoze/browser/extensions/extension_registry_observer.h"
@@ -70,6 +71,25 @@ class ZelkoExtensionManagement : public KeyedService,
   base::ScopedObservation<extensions::ExtensionRegistry, extensions::ExtensionRegistryObserver>
       observation_{this};
   SEQUENCE_CHECKER(sequence_checker_);
+};
+
+// The product layer's extension management: the core layer's, and the
+// product's built-in extensions must remain installed.
+class TalvexExtensionManagement : public ZelkoExtensionManagement {
+ public:
+  static std::unique_ptr<KeyedService> Build(content::BrowserContext* context);
+
+  TalvexExtensionManagement(extensions::ExtensionRegistry* registry,
+                            extensions::ExtensionManagement* management, PrefService* prefs,
+                            base::OnceClosure remove_ipfs_program);
+  ~TalvexExtensionManagement() override;
+
+  // KeyedService:
+  void Shutdown() override;
+
+ private:
+  extensions::ExtensionRegistry* registry_;
+  BuiltInExtensionPolicyProvider built_in_policy_;
 };
 
 }  // namespace zelko_extensions

@@ -227,7 +227,7 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       // The product's part of extension management: the companion's
       // preference and the core extension kept installed.
       {{"ZelkoExtensionManagement", true, R::kNone, nullptr, {}, {&ExtensionRegistryFactory},
-        &zelko_extensions::ZelkoExtensionManagement::Build}},
+        &zelko_extensions::TalvexExtensionManagement::Build}},
       // The built-in extensions a profile loads beyond the platform's.
       {{"ZelkoComponentLoader", false, R::kNone, nullptr, {},
         {&ExtensionRegistryFactory, &ExtensionPrefsFactory}, &BuildZelkoComponentLoader}},

@@ -40,4 +40,15 @@ void ExtensionPrefs::DeleteExtensionPrefs(const std::string& id) {
   update->Remove(id);
 }
 
+std::vector<std::string> ExtensionPrefs::GetExtensionIdsWithPref(const std::string& key) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::vector<std::string> ids;
+  for (const auto [id, entry] : prefs_->GetDict(kExtensionsSettingsPref)) {
+    if (entry.is_dict() && entry.GetDict().Find(key)) {
+      ids.push_back(id);
+    }
+  }
+  return ids;
+}
+
 }  // namespace extensions

@@ -8,7 +8,9 @@
 #define REDOZE_BROWSER_EXTENSIONS_EXTENSION_PREFS_H_
 
 #include <string>
+#include <vector>
 
+#include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
 #include "base/values.h"
 #include "components/keyed_service/core/keyed_service.h"
@@ -38,10 +40,15 @@ class ExtensionPrefs : public KeyedService {
   void UpdateExtensionPref(const std::string& id, const std::string& key, base::Value value);
   // Removes the whole entry of `id`; nothing happens without one.
   void DeleteExtensionPrefs(const std::string& id);
+  // The identifiers whose entry holds `key`.
+  std::vector<std::string> GetExtensionIdsWithPref(const std::string& key) const;
+
+  base::WeakPtr<ExtensionPrefs> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
  private:
   PrefService* const prefs_;
   SEQUENCE_CHECKER(sequence_checker_);
+  base::WeakPtrFactory<ExtensionPrefs> weak_factory_{this};
 };
 
 }  // namespace extensions

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
 #include "components/keyed_service/core/keyed_service.h"
 #include "extensions/common/extension.h"
@@ -62,11 +63,14 @@ class ExtensionRegistry : public KeyedService {
   // KeyedService:
   void Shutdown() override;
 
+  base::WeakPtr<ExtensionRegistry> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
+
  private:
   std::set<std::string> enabled_;
   std::map<std::string, scoped_refptr<const Extension>> installed_;
   std::vector<const ManagementPolicyProvider*> policy_providers_;
   base::ObserverList<ExtensionRegistryObserver> observers_;
+  base::WeakPtrFactory<ExtensionRegistry> weak_factory_{this};
 };
 
 }  // namespace extensions

@@ -60,6 +60,10 @@ class ExtensionCrxInstaller : public update_client::CrxInstaller {
     if (!manifest->GetDict().FindString("key")) {
       manifest->GetDict().Set("key", public_key);
       base::JSONWriter::Write(*manifest, &text);
+      if (!base::WriteFile(unpack_path.Append("manifest.json"), text)) {
+        std::move(callback).Run(Result(update_client::InstallError::GENERIC_ERROR));
+        return;
+      }
     }
     const base::FilePath dir = extensions_dir_.Append(id_).Append(*version);
     if (base::PathExists(dir) || !base::CreateDirectory(dir.DirName()) ||
