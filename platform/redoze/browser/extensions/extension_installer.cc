@@ -122,7 +122,7 @@ void InstallCrxFile(Profile* profile, const base::FilePath& crx_path,
              InstallCallback done, Unpacked unpacked) {
             // The profile may have gone meanwhile.
             if (!unpacked.extension || !registry) {
-              LOG(ERROR) << "Extension not installed: " << unpacked.error;
+              LOG(WARNING) << "Extension not installed: " << unpacked.error;
               std::move(done).Run(nullptr, unpacked.error);
               return;
             }
