@@ -7,6 +7,7 @@
 #include "base/task/thread_pool/thread_pool_instance.h"
 #include "content/public/browser/browser_main_parts.h"
 #include "content/public/browser/browser_thread.h"
+#include "content/public/browser/network_service_instance.h"
 
 namespace content {
 namespace {
@@ -79,6 +80,7 @@ int BrowserMainLoop::StartUp() {
     base::ThreadPoolInstance::Get()->StartWithDefaultParams();
   }
   threads_created_ = true;
+  network_service_ = std::make_unique<NetworkServiceInstance>();
   parts_->PostCreateThreads();
 
   // 5. Everything that needs threads: profiles, services, the first window.
@@ -118,6 +120,7 @@ void BrowserMainLoop::ShutDown() {
   }
   parts_->PostDestroyThreads();
   parts_.reset();
+  network_service_.reset();
   // Tasks still queued for the main thread go with the executor.
   BrowserThread::SetTaskRunner(BrowserThread::UI, nullptr);
   main_thread_executor_.reset();

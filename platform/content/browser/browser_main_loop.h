@@ -18,6 +18,7 @@ class SingleThreadTaskExecutor;
 namespace content {
 
 class BrowserMainParts;
+class NetworkServiceInstance;
 
 class BrowserMainLoop {
  public:
@@ -39,6 +40,8 @@ class BrowserMainLoop {
   const MainFunctionParams parameters_;
   std::unique_ptr<BrowserMainParts> parts_;
   std::unique_ptr<base::SingleThreadTaskExecutor> main_thread_executor_;
+  // The process's network service, from the threads' start to the end.
+  std::unique_ptr<NetworkServiceInstance> network_service_;
   // Whether this loop made (and so shuts down) the process's thread pool.
   bool owns_thread_pool_ = false;
   bool threads_created_ = false;

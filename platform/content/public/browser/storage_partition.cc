@@ -15,6 +15,7 @@
 #include "content/public/common/content_client.h"
 #include "content/public/common/content_switches.h"
 #include "services/network/loopback_websocket.h"
+#include "services/network/network_context.h"
 #include "services/network/network_url_loader_factory.h"
 #include "services/network/public/cpp/url_loader_factory_builder.h"
 #include "url/gurl.h"
@@ -46,6 +47,13 @@ CookieManager* StoragePartition::GetCookieManager() {
     cookie_manager_ = std::make_unique<CookieManager>();
   }
   return cookie_manager_.get();
+}
+
+network::NetworkContext* StoragePartition::GetNetworkContext() {
+  if (!network_context_) {
+    network_context_ = std::make_unique<network::NetworkContext>();
+  }
+  return network_context_.get();
 }
 
 LocalStorageControl* StoragePartition::GetLocalStorageControl() {

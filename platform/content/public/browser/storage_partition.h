@@ -25,6 +25,10 @@
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 #include "services/network/public/cpp/websocket.h"
 
+namespace network {
+class NetworkContext;
+}
+
 namespace content {
 
 class BrowserContext;
@@ -45,6 +49,10 @@ class StoragePartition {
   CookieManager* GetCookieManager();
   // The partition's local storage.
   LocalStorageControl* GetLocalStorageControl();
+
+  // The partition's name lookups beyond page loads (TXT records), made on
+  // first use.
+  network::NetworkContext* GetNetworkContext();
 
   // The factory of the browser process's own requests, made on first use:
   // the network service's, behind the proxies the embedder puts in front
@@ -89,6 +97,7 @@ class StoragePartition {
   BrowserContext* browser_context_ = nullptr;
   std::unique_ptr<CookieManager> cookie_manager_;
   std::unique_ptr<LocalStorageControl> local_storage_control_;
+  std::unique_ptr<network::NetworkContext> network_context_;
 };
 
 // The address rules of a "host-resolver-rules" value; entries that are not
