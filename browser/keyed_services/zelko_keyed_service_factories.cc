@@ -13,6 +13,7 @@
 #include "redoze/browser/autofill/personal_data_manager_factory.h"
 #include "redoze/browser/bookmarks/bookmark_model_factory.h"
 #include "redoze/browser/history/history_service_factory.h"
+#include "browser/infobars/zelko_global_infobar_service.h"
 #include "browser/ipfs/ipfs_local_pin_service_factory.h"
 #include "browser/ipfs/ipfs_service_factory.h"
 #include "components/ipfs/pin/ipfs_local_pin_service.h"
@@ -257,7 +258,9 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {{"SharedPinnedTabService", true, R::kPlatformDefault},
        &f::kZelkoSharedPinnedTabs},
       {{"SidebarService", false, R::kOwnInstance}},
-      {{"ZelkoGlobalInfobarService", false, R::kNone}},
+      // Browser-wide infobars of regular profiles (the IPFS always-start one).
+      {{kZelkoGlobalInfobarServiceName, false, R::kNone, nullptr, {}, {},
+        &ZelkoGlobalInfobarService::Build}},
   });
 }
 

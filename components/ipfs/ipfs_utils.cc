@@ -116,6 +116,8 @@ void RegisterIpfsProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterBooleanPref(kIpfsAlwaysStartModePref, false);
   registry->RegisterBooleanPref(kIpfsLocalNodeUsedPref, false);
   registry->RegisterIntegerPref(kIpfsInfobarCountPref, 0);
+  registry->RegisterBooleanPref(kShowIpfsPromoInfobarPref, true);
+  registry->RegisterBooleanPref(kIpfsAlwaysStartInfobarShownPref, false);
   registry->RegisterDictionaryPref(kIpfsLocalPinnedCidsPref);
 }
 

@@ -34,6 +34,11 @@ inline constexpr char kIpfsAutoRedirectToConfiguredGatewayPref[] =
 inline constexpr char kIpfsAlwaysStartModePref[] = "zelko.ipfs.always_start_mode";
 // How often the IPFS detection prompt was shown.
 inline constexpr char kIpfsInfobarCountPref[] = "zelko.ipfs.infobar_count";
+// The promotion infobar may still be offered.
+inline constexpr char kShowIpfsPromoInfobarPref[] = "zelko.ipfs.show_ipfs_promo_infobar";
+// The always-start infobar was answered (it is offered once).
+inline constexpr char kIpfsAlwaysStartInfobarShownPref[] =
+    "zelko.ipfs.ipfs_always_start_infobar_shown";
 // Set once the profile has used the local node.
 inline constexpr char kIpfsLocalNodeUsedPref[] = "zelko.ipfs.local_node_used";
 

@@ -28,6 +28,14 @@ class ConfirmInfoBarDelegate {
   virtual int GetButtons() const { return BUTTON_OK | BUTTON_CANCEL; }
   virtual std::u16string GetButtonLabel(InfoBarButton button) const = 0;
 
+  // Whether a navigation of the tab to another page closes the infobar.
+  virtual bool ShouldExpireOnNavigation() const { return false; }
+  // Whether `other` shows the same thing: the same kind and message.
+  virtual bool EqualsDelegate(const ConfirmInfoBarDelegate* other) const {
+    return other && other->GetIdentifier() == GetIdentifier() &&
+           other->GetMessageText() == GetMessageText();
+  }
+
   // Each returns whether the infobar closes.
   virtual bool Accept() { return true; }
   virtual bool Cancel() { return true; }

@@ -13,16 +13,27 @@ bool InfoBarManager::Shows(const ConfirmInfoBarDelegate* infobar) const {
 InfoBarManager::~InfoBarManager() = default;
 
 ConfirmInfoBarDelegate* InfoBarManager::AddInfoBar(
-    std::unique_ptr<ConfirmInfoBarDelegate> infobar) {
+    std::unique_ptr<ConfirmInfoBarDelegate> infobar, AddMode mode) {
   if (!infobar) {
     return nullptr;
   }
-  for (const auto& shown : infobars_) {
-    if (shown->GetIdentifier() == infobar->GetIdentifier()) {
-      return nullptr;
+  for (auto& shown : infobars_) {
+    if (mode == AddMode::kReplaceEqual && shown->EqualsDelegate(infobar.get())) {
+      OnInfoBarRemoved(shown.get());
+      shown = std::move(infobar);
+      OnInfoBarAdded(shown.get());
+      return shown.get();
+    }
+  }
+  if (mode == AddMode::kKeepExisting) {
+    for (const auto& shown : infobars_) {
+      if (shown->GetIdentifier() == infobar->GetIdentifier()) {
+        return nullptr;
+      }
     }
   }
   infobars_.push_back(std::move(infobar));
+  OnInfoBarAdded(infobars_.back().get());
   return infobars_.back().get();
 }
 
@@ -30,7 +41,11 @@ void InfoBarManager::RemoveInfoBar(ConfirmInfoBarDelegate* infobar) {
   auto it = std::find_if(infobars_.begin(), infobars_.end(),
                          [infobar](const auto& shown) { return shown.get() == infobar; });
   if (it != infobars_.end()) {
+    // Out of the list before it is destroyed: its destructor may reach
+    // back into the manager.
+    std::unique_ptr<ConfirmInfoBarDelegate> removed = std::move(*it);
     infobars_.erase(it);
+    OnInfoBarRemoved(removed.get());
   }
 }
 

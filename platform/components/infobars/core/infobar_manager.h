@@ -18,8 +18,16 @@ class InfoBarManager {
   InfoBarManager& operator=(const InfoBarManager&) = delete;
   virtual ~InfoBarManager();
 
-  // The shown infobar, or null when one of that identifier is shown already.
-  ConfirmInfoBarDelegate* AddInfoBar(std::unique_ptr<ConfirmInfoBarDelegate> infobar);
+  enum class AddMode {
+    // Not added when one of the same identifier is shown already.
+    kKeepExisting,
+    // Takes the place of a shown one that shows the same thing
+    // (EqualsDelegate); added otherwise.
+    kReplaceEqual,
+  };
+  // The shown infobar, or null when it was not added.
+  ConfirmInfoBarDelegate* AddInfoBar(std::unique_ptr<ConfirmInfoBarDelegate> infobar,
+                                     AddMode mode = AddMode::kKeepExisting);
   // Closes the infobar (and destroys its delegate); unknown ones are ignored.
   void RemoveInfoBar(ConfirmInfoBarDelegate* infobar);
 
@@ -34,6 +42,11 @@ class InfoBarManager {
   ConfirmInfoBarDelegate* infobar_at(size_t index) const {
     return infobars_[index].get();
   }
+
+ protected:
+  // Told after an infobar was added, and before one is destroyed.
+  virtual void OnInfoBarAdded(ConfirmInfoBarDelegate* infobar) {}
+  virtual void OnInfoBarRemoved(ConfirmInfoBarDelegate* infobar) {}
 
  private:
   bool Shows(const ConfirmInfoBarDelegate* infobar) const;
