@@ -56,6 +56,7 @@
 #include "browser/ipfs/ipfs_url_handler.h"
 #include "browser/ipfs/ipfs_service_factory.h"
 #include "browser/ipfs/ipfs_subframe_navigation_throttle.h"
+#include "browser/ipfs/ipfs_tab_helper.h"
 #include "components/ipfs/ipfs_navigation_throttle.h"
 #include "browser/misc_metrics/page_metrics_tab_helper.h"
 #include "browser/page_load_metrics/zelko_page_load_metrics_embedder.h"
@@ -311,6 +312,7 @@ void ZelkoContentBrowserClient::AttachTabHelpers(content::WebContents* web_conte
       g_zelko_browser_process ? g_zelko_browser_process->GetPsstRuleRegistry() : nullptr,
       psst::PsstTabHelper::kPsstWorldId);
   zelko_perf_predictor::PerfPredictorTabHelper::CreateForWebContents(web_contents);
+  ipfs::IpfsTabHelper::MaybeCreateForWebContents(web_contents);
   ZelkoShieldsTabHelper::CreateForWebContents(web_contents);
   ShieldsTabObserver::CreateForWebContents(web_contents);
   onboarding::OnboardingTabHelper::MaybeCreateForWebContents(

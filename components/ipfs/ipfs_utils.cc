@@ -105,6 +105,8 @@ std::optional<GURL> FromNamespace(std::string_view space, std::string_view name,
 
 }  // namespace
 
+bool IsLocalhostHost(std::string_view host) { return IsLocalhostName(host); }
+
 void RegisterIpfsProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterIntegerPref(kIpfsResolveMethodPref,
                                 static_cast<int>(IpfsResolveMethod::kAsk));

@@ -105,6 +105,10 @@ bool SplitPeerAddress(std::string_view value, std::string* id, std::string* addr
 GURL NodeAPIURL(const GURL& api_server, std::string_view path,
                 const std::vector<std::pair<std::string, std::string>>& params);
 
+// "localhost" (any case, a final dot allowed), "*.localhost", 127.0.0.0/8
+// and ::1.
+bool IsLocalhostHost(std::string_view host);
+
 // "x-y--z-w" -> "x.y-z.w": a DNSLink name folded into one subdomain label.
 std::string UnfoldSubdomainLabel(std::string_view label);
 // A content identifier, or a host name under a registrable domain.

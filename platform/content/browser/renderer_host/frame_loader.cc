@@ -179,12 +179,14 @@ std::unique_ptr<FrameLoader::Load> FrameLoader::MakeLoad(
   return load;
 }
 
-void FrameLoader::Start() {
+base::WeakPtr<NavigationHandle> FrameLoader::Start() {
   navigation_ = std::make_unique<NavigationRequest>(
       web_contents_, frame_, params_,
       base::BindOnce(&FrameLoader::OnNavigationDone, weak_factory_.GetWeakPtr()));
+  base::WeakPtr<NavigationHandle> handle = navigation_->GetWeakHandle();
   ++pending_;
   navigation_->Start();
+  return handle;
 }
 
 void FrameLoader::OnRedirect(Load* load, const GURL& url_before,

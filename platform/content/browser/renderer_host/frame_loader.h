@@ -65,7 +65,8 @@ class FrameLoader {
   FrameLoader& operator=(const FrameLoader&) = delete;
   ~FrameLoader();
 
-  void Start();
+  // The navigation it started; null once that ended.
+  base::WeakPtr<NavigationHandle> Start();
   RenderFrameHost* frame() const { return frame_; }
 
  private:

@@ -68,6 +68,7 @@ class NavigationRequest : public NavigationHandle {
   ~NavigationRequest() override;
 
   void Start();
+  base::WeakPtr<NavigationHandle> GetWeakHandle() { return handle_weak_factory_.GetWeakPtr(); }
 
   // The document load as the tab's observers hear of it.
   const ResourceLoadInfo& load_info() const { return load_info_; }
@@ -173,6 +174,7 @@ class NavigationRequest : public NavigationHandle {
   GURL refused_redirect_url_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<NavigationRequest> weak_factory_{this};
+  base::WeakPtrFactory<NavigationHandle> handle_weak_factory_{this};
 };
 
 }  // namespace content

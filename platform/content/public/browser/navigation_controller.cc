@@ -26,9 +26,10 @@ void NavigationController::LoadURL(const GURL& url) {
   LoadURLWithParams(params);
 }
 
-void NavigationController::LoadURLWithParams(const LoadURLParams& params) {
+base::WeakPtr<NavigationHandle> NavigationController::LoadURLWithParams(
+    const LoadURLParams& params) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  Navigate(params, std::nullopt);
+  return Navigate(params, std::nullopt);
 }
 
 void NavigationController::Reload(ReloadType reload_type, bool check_for_repost) {
@@ -105,8 +106,8 @@ NavigationEntry* NavigationController::GetVisibleEntry() const {
   return GetLastCommittedEntry();
 }
 
-void NavigationController::Navigate(const LoadURLParams& requested,
-                                    std::optional<int> pending_index) {
+base::WeakPtr<NavigationHandle> NavigationController::Navigate(
+    const LoadURLParams& requested, std::optional<int> pending_index) {
   LoadURLParams params = requested;
   // What a user or the browser asks for may name a page by another URL (the
   // browser's rewrites); the tab shows the loaded URL unless a reverse
@@ -121,13 +122,14 @@ void NavigationController::Navigate(const LoadURLParams& requested,
   pending_index_ = pending_index;
   pending_is_reload_ = params.reload_type != ReloadType::NONE;
   pending_is_renderer_initiated_ = params.is_renderer_initiated;
+  pending_replaces_entry_ = params.should_replace_current_entry;
   pending_entry_.reset();
   if (!pending_index) {
     pending_entry_ = std::make_unique<NavigationEntry>(params.url, virtual_url, 0);
     pending_entry_->SetTransitionType(params.transition_type);
     pending_entry_->SetReferrer(params.referrer);
   }
-  web_contents_->StartMainFrameNavigation(params);
+  return web_contents_->StartMainFrameNavigation(params);
 }
 
 void NavigationController::DidCommitMainFrameNavigation(const GURL& url, int http_status_code,
@@ -147,11 +149,17 @@ void NavigationController::DidCommitMainFrameNavigation(const GURL& url, int htt
     entry->SetURL(url);
     entry->SetHttpStatusCode(http_status_code);
     entry->SetPageType(is_error_page ? PageType::PAGE_TYPE_ERROR : PageType::PAGE_TYPE_NORMAL);
-    // A new entry drops the forward history.
-    entries_.resize(static_cast<size_t>(last_committed_index_ + 1));
-    entries_.push_back(std::move(entry));
-    last_committed_index_ = GetEntryCount() - 1;
+    if (pending_replaces_entry_ && last_committed_index_ >= 0) {
+      // In place of the current entry; the forward history stays.
+      entries_[static_cast<size_t>(last_committed_index_)] = std::move(entry);
+    } else {
+      // A new entry drops the forward history.
+      entries_.resize(static_cast<size_t>(last_committed_index_ + 1));
+      entries_.push_back(std::move(entry));
+      last_committed_index_ = GetEntryCount() - 1;
+    }
   }
+  pending_replaces_entry_ = false;
   pending_entry_.reset();
   pending_index_.reset();
   pending_is_reload_ = false;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/referrer.h"
@@ -38,6 +39,8 @@ class NavigationController {
     std::optional<url::Origin> initiator_origin;
     bool is_renderer_initiated = false;
     bool has_user_gesture = false;
+    // The committed document takes the place of the current history entry.
+    bool should_replace_current_entry = false;
     // URLs that led here before this navigation (kept by re-navigations).
     std::vector<GURL> redirect_chain;
     ReloadType reload_type = ReloadType::NONE;
@@ -52,7 +55,8 @@ class NavigationController {
   // Navigates the main frame to `url` as if typed, replacing any load in
   // progress. The tab's observers hear of each step.
   void LoadURL(const GURL& url);
-  void LoadURLWithParams(const LoadURLParams& params);
+  // The started navigation, for attaching user data; null once it ended.
+  base::WeakPtr<NavigationHandle> LoadURLWithParams(const LoadURLParams& params);
 
   void Reload(ReloadType reload_type, bool check_for_repost);
   bool CanGoBack() const;
@@ -77,7 +81,8 @@ class NavigationController {
   void DidEndMainFrameNavigationWithoutCommit();
 
  private:
-  void Navigate(const LoadURLParams& params, std::optional<int> pending_index);
+  base::WeakPtr<NavigationHandle> Navigate(const LoadURLParams& params,
+                                           std::optional<int> pending_index);
 
   WebContents* const web_contents_;
   std::vector<std::unique_ptr<NavigationEntry>> entries_;
@@ -88,6 +93,7 @@ class NavigationController {
   std::optional<int> pending_index_;
   bool pending_is_reload_ = false;
   bool pending_is_renderer_initiated_ = false;
+  bool pending_replaces_entry_ = false;
   SEQUENCE_CHECKER(sequence_checker_);
 };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/memory/scoped_refptr.h"
+#include "base/supports_user_data.h"
 #include "content/public/browser/navigation_throttle.h"
 #include "content/public/browser/referrer.h"
 #include "net/base/net_errors.h"
@@ -45,9 +46,11 @@ struct ThrottleDecision {
   GURL url;
 };
 
-class NavigationHandle {
+// Carries user data: whoever starts a navigation may attach records that
+// its observers read back (SetUserData / GetUserData).
+class NavigationHandle : public base::SupportsUserData {
  public:
-  virtual ~NavigationHandle() = default;
+  ~NavigationHandle() override = default;
 
   // Unique in the process; a later navigation has a larger id.
   virtual int64_t GetNavigationId() const = 0;

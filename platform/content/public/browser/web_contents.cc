@@ -383,7 +383,8 @@ void WebContents::NotifyDidFinishNavigation(NavigationHandle* handle) {
   }
 }
 
-void WebContents::StartMainFrameNavigation(const NavigationController::LoadURLParams& params) {
+base::WeakPtr<NavigationHandle> WebContents::StartMainFrameNavigation(
+    const NavigationController::LoadURLParams& params) {
   // A new navigation ends the loads of the previous page and its sub-frames;
   // an end of loading not yet told is not told (what follows has begun).
   loaders_.clear();
@@ -395,7 +396,7 @@ void WebContents::StartMainFrameNavigation(const NavigationController::LoadURLPa
   });
   main_document_committed_ = false;
   loaders_.push_back(std::make_unique<FrameLoader>(this, main_frame_, params, 0));
-  loaders_.back()->Start();
+  return loaders_.back()->Start();
 }
 
 void WebContents::NavigateChildFrame(RenderFrameHost* parent, const GURL& url, int depth) {

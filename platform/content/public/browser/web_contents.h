@@ -115,7 +115,8 @@ class WebContents : public base::SupportsUserData {
   SessionStorageNamespace* GetSessionStorageNamespace();
 
   // The content layer's loads report here (not for embedders).
-  void StartMainFrameNavigation(const NavigationController::LoadURLParams& params);
+  base::WeakPtr<NavigationHandle> StartMainFrameNavigation(
+      const NavigationController::LoadURLParams& params);
   void NavigateChildFrame(RenderFrameHost* parent, const GURL& url, int depth);
   void OnResourceLoadComplete(RenderFrameHost* frame, const ResourceLoadInfo& info);
   void OnFrameLoaderDone(FrameLoader* loader);

@@ -1,0 +1,345 @@
+// The IPFS tab helper end to end: the real browser process, content
+// browser client, profile, windows and tabs, with loopback stand-ins for a
+// web site, the public gateway, another gateway and the DNS server that
+// holds the sites' DNSLink records.
+#include "browser/ipfs/ipfs_tab_helper.h"
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/command_line.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/run_loop.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "browser/infobars/zelko_confirm_infobar.h"
+#include "browser/ipfs/ipfs_always_start_infobar_delegate.h"
+#include "browser/ipfs/ipfs_fallback_infobar_delegate.h"
+#include "browser/ipfs/ipfs_host_resolver.h"
+#include "browser/ipfs/ipfs_promo_infobar_delegate.h"
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/zelko_browser_process_impl.h"
+#include "browser/zelko_content_browser_client.h"
+#include "components/infobars/content/content_infobar_manager.h"
+#include "components/ipfs/ipfs_utils.h"
+#include "components/prefs/pref_service.h"
+#include "components/talvex_shields/browser/ad_block_service.h"
+#include "content/public/browser/browser_url_handler.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/common/content_client.h"
+#include "content/public/test/load_stop_waiter.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
+#include "gtest/gtest.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "net/test/loopback_dns_server.h"
+#include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/shell_integration.h"
+#include "redoze/browser/test/base/testing_profile.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/browser_window.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "services/network/network_context.h"
+
+namespace ipfs {
+namespace {
+
+constexpr char kCid[] = "bafybeigdyrzt5sfp7udm7hu76uh7y26nf3efuylqabf3oclgtqy55fbzdi";
+constexpr char kMissingCid[] = "bafybeihdwdcefgh4dqkjv67uzcmw7ojee6xedzdetojuzjevtenxquvyku";
+
+// What each stand-in server was asked, by path.
+class Requests {
+ public:
+  void Add(const std::string& path) {
+    std::lock_guard<std::mutex> hold(lock_);
+    paths_.push_back(path);
+  }
+  int Count(const std::string& path) const {
+    std::lock_guard<std::mutex> hold(lock_);
+    int count = 0;
+    for (const std::string& seen : paths_) count += seen == path;
+    return count;
+  }
+
+ private:
+  mutable std::mutex lock_;
+  std::vector<std::string> paths_;
+};
+
+std::unique_ptr<net::test_server::HttpResponse> Page(int code, const std::string& body,
+                                                     const std::string& ipfs_path = "") {
+  auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+  response->set_code(code);
+  response->set_content_type("text/html");
+  response->set_content(body);
+  if (!ipfs_path.empty()) response->AddCustomHeader("x-ipfs-path", ipfs_path);
+  return response;
+}
+
+class IpfsTabHelperTest : public testing::Test {
+ protected:
+  IpfsTabHelperTest() {
+    shell_integration::ResetDefaultClientsForTesting();
+    if (!base::CommandLine::InitializedForCurrentProcess()) base::CommandLine::Init(0, nullptr);
+    content::BrowserURLHandler::ResetForTesting();
+    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
+    startup_data_ =
+        std::make_unique<StartupData>(StartupData::CreateForUserDataDir(user_data_.GetPath()));
+    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
+    base::test::TestFuture<void> built;
+    process_->GetAdBlockService()->RunWhenEnginesBuilt(built.GetCallback());
+    EXPECT_TRUE(built.Wait());
+    content::SetContentClient(&content_client_);
+    content::SetBrowserClientForTesting(&client_);
+    zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
+    zelko::EnsureTalvexKeyedServiceFactoriesBuilt();
+    profile_ = TestingProfile::Builder().Build();
+
+    // The web site: its own pages name their IPFS path; "/503" is down.
+    site_.RegisterRequestHandler(base::BindRepeating(
+        [](Requests* requests, const net::test_server::HttpRequest& request)
+            -> std::unique_ptr<net::test_server::HttpResponse> {
+          requests->Add(request.relative_url);
+          if (request.relative_url.starts_with("/503")) return Page(503, "down");
+          if (request.relative_url.starts_with("/plain")) return Page(200, "plain");
+          return Page(200, "site", "/ipns/dnslink.test/");
+        },
+        &site_requests_));
+    // The public gateway and another one; the public one lacks the content
+    // of the missing CID.
+    auto gateway = [](Requests* requests, bool has_everything,
+                      const net::test_server::HttpRequest& request)
+        -> std::unique_ptr<net::test_server::HttpResponse> {
+      requests->Add(request.relative_url);
+      const std::string path = request.relative_url.substr(0, request.relative_url.find('?'));
+      if (!has_everything && path.find(kMissingCid) != std::string::npos) {
+        return Page(404, "not found");
+      }
+      return Page(200, "from a gateway", path);
+    };
+    gateway_.RegisterRequestHandler(base::BindRepeating(gateway, &gateway_requests_, false));
+    other_gateway_.RegisterRequestHandler(base::BindRepeating(gateway, &other_requests_, true));
+    EXPECT_TRUE(site_.Start());
+    EXPECT_TRUE(gateway_.Start());
+    EXPECT_TRUE(other_gateway_.Start());
+    content::StoragePartition* partition = profile_->GetDefaultStoragePartition();
+    for (const char* host : {"dnslink.test", "plain.test", "gateway.test", "other-gateway.test"}) {
+      partition->AddHostResolverRule(host, "127.0.0.1");
+    }
+    EXPECT_TRUE(dns_.Start());
+    dns_.SetTxtRecords("_dnslink.dnslink.test", {"v=spf1 -all", std::string("dnslink=/ipfs/") + kCid});
+    partition->GetNetworkContext()->SetDnsServer(dns_.address());
+
+    prefs()->SetInteger(kIpfsResolveMethodPref, static_cast<int>(IpfsResolveMethod::kGateway));
+    EXPECT_TRUE(StorePublicGateway(prefs(), gateway_.GetURL("gateway.test", "/")));
+
+    browser_ = Browser::Create(Browser::CreateParams(profile_.get(), /*user_gesture=*/true));
+    browser_->window()->Show();
+    tab_ = browser_->AddTabAt(GURL("about:blank"), -1, /*foreground=*/true);
+    base::RunLoop().RunUntilIdle();
+  }
+
+  ~IpfsTabHelperTest() override {
+    BrowserList::GetInstance()->CloseAllBrowsersNow();
+    base::RunLoop().RunUntilIdle();
+    profile_.reset();
+    content::SetBrowserClientForTesting(nullptr);
+    content::SetContentClient(nullptr);
+    process_.reset();
+    task_environment_.RunUntilIdle();
+    content::BrowserURLHandler::ResetForTesting();
+    shell_integration::ResetDefaultClientsForTesting();
+  }
+
+  PrefService* prefs() { return profile_->GetPrefs(); }
+  IpfsTabHelper* helper() { return IpfsTabHelper::FromWebContents(tab_); }
+  infobars::ContentInfoBarManager* infobars() {
+    return infobars::ContentInfoBarManager::FromWebContents(tab_);
+  }
+  ZelkoConfirmInfoBarDelegate* Infobar(int identifier) {
+    for (size_t i = 0; i < infobars()->infobar_count(); ++i) {
+      if (infobars()->infobar_at(i)->GetIdentifier() == identifier) {
+        return ZelkoConfirmInfoBar::FromDelegate(infobars()->infobar_at(i));
+      }
+    }
+    return nullptr;
+  }
+
+  void Load(const GURL& url) {
+    content::LoadStopWaiter waiter(tab_);
+    tab_->GetController().LoadURL(url);
+    waiter.Wait();
+  }
+  // Runs tasks until `done` holds (or 10 s pass).
+  bool WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 1000; ++i) {
+      base::RunLoop().RunUntilIdle();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+  }
+  // Waits until the tab has stopped loading a navigation it started itself.
+  void WaitForLoadTo(const std::string& path_on_gateway, Requests* requests) {
+    EXPECT_TRUE(WaitFor([&] { return requests->Count(path_on_gateway) > 0 && !tab_->IsLoading(); }))
+        << path_on_gateway;
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
+  base::ScopedTempDir user_data_;
+  std::unique_ptr<StartupData> startup_data_;
+  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
+  content::ContentClient content_client_;
+  TalvexContentBrowserClient client_;
+  std::unique_ptr<TestingProfile> profile_;
+  net::test_server::EmbeddedTestServer site_;
+  net::test_server::EmbeddedTestServer gateway_;
+  net::test_server::EmbeddedTestServer other_gateway_;
+  net::test_server::LoopbackDnsServer dns_;
+  Requests site_requests_;
+  Requests gateway_requests_;
+  Requests other_requests_;
+  Browser* browser_ = nullptr;
+  content::WebContents* tab_ = nullptr;
+};
+
+TEST_F(IpfsTabHelperTest, ADnsLinkSiteOffersItsIpnsAddressAndThePromotion) {
+  ASSERT_TRUE(helper());
+  Load(site_.GetURL("dnslink.test", "/a/page.html?q=1#top"));
+  ASSERT_TRUE(WaitFor([&] { return !helper()->GetIpfsResolvedURL().is_empty(); }));
+  EXPECT_EQ(GURL("ipns://dnslink.test/a/page.html?q=1#top"), helper()->GetIpfsResolvedURL());
+  EXPECT_EQ(1, dns_.QueryCount("_dnslink.dnslink.test"));
+  ZelkoConfirmInfoBarDelegate* promo = Infobar(kIpfsPromoInfoBarIdentifier);
+  ASSERT_TRUE(promo);
+  std::vector<ZelkoConfirmInfoBar::Button> buttons = ZelkoConfirmInfoBar::GetButtons(*promo);
+  ASSERT_EQ(3u, buttons.size());
+  EXPECT_EQ(infobars::ConfirmInfoBarDelegate::BUTTON_OK, buttons[0].button);
+  EXPECT_EQ(ZelkoConfirmInfoBarDelegate::kButtonExtra, buttons[1].button);
+  EXPECT_EQ(infobars::ConfirmInfoBarDelegate::BUTTON_CANCEL, buttons[2].button);
+  EXPECT_TRUE(buttons[0].prominent && buttons[1].prominent && !buttons[2].prominent);
+
+  // "Open with IPFS" this once: the page's IPFS address loads through the
+  // public gateway; redirection stays off and the promotion stays allowed.
+  ZelkoConfirmInfoBar::Click(infobars(), promo, ZelkoConfirmInfoBarDelegate::kButtonExtra);
+  WaitForLoadTo("/ipns/dnslink.test/a/page.html?q=1", &gateway_requests_);
+  EXPECT_FALSE(prefs()->GetBoolean(kIpfsAutoRedirectToConfiguredGatewayPref));
+  EXPECT_TRUE(prefs()->GetBoolean(kShowIpfsPromoInfobarPref));
+  // The promotion went with the page it was for.
+  EXPECT_FALSE(Infobar(kIpfsPromoInfoBarIdentifier));
+}
+
+TEST_F(IpfsTabHelperTest, AcceptingThePromotionRedirectsFromNowOn) {
+  Load(site_.GetURL("dnslink.test", "/"));
+  ASSERT_TRUE(WaitFor([&] { return Infobar(kIpfsPromoInfoBarIdentifier) != nullptr; }));
+  ZelkoConfirmInfoBar::Click(infobars(), Infobar(kIpfsPromoInfoBarIdentifier),
+                             infobars::ConfirmInfoBarDelegate::BUTTON_OK);
+  WaitForLoadTo("/ipns/dnslink.test/", &gateway_requests_);
+  EXPECT_TRUE(prefs()->GetBoolean(kIpfsAutoRedirectToConfiguredGatewayPref));
+  EXPECT_FALSE(prefs()->GetBoolean(kShowIpfsPromoInfobarPref));
+
+  // Now a DNSLink page goes to its IPFS address by itself, in place of the
+  // page in history.
+  const int entries = tab_->GetController().GetEntryCount();
+  Load(site_.GetURL("dnslink.test", "/other"));
+  WaitForLoadTo("/ipns/dnslink.test/other", &gateway_requests_);
+  EXPECT_EQ(entries + 1, tab_->GetController().GetEntryCount());
+  EXPECT_EQ("ipns", tab_->GetVisibleURL().scheme());
+}
+
+TEST_F(IpfsTabHelperTest, OnlyPagesThatHintAtIpfsAreLookedUp) {
+  // No header and no server error: no DNS question at all.
+  Load(site_.GetURL("plain.test", "/plain"));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(0, dns_.QueryCount("_dnslink.plain.test"));
+  EXPECT_TRUE(helper()->GetIpfsResolvedURL().is_empty());
+  EXPECT_FALSE(Infobar(kIpfsPromoInfoBarIdentifier));
+  // A server error asks even without the header.
+  Load(site_.GetURL("dnslink.test", "/503?x=2"));
+  ASSERT_TRUE(WaitFor([&] { return !helper()->GetIpfsResolvedURL().is_empty(); }));
+  EXPECT_EQ(GURL("ipns://dnslink.test/503?x=2"), helper()->GetIpfsResolvedURL());
+  // Switching IPFS off takes the address away at once.
+  prefs()->SetInteger(kIpfsResolveMethodPref, static_cast<int>(IpfsResolveMethod::kDisabled));
+  EXPECT_TRUE(helper()->GetIpfsResolvedURL().is_empty());
+}
+
+TEST_F(IpfsTabHelperTest, AnotherGatewaysPageIsRedirectedAndAFailureFallsBack) {
+  prefs()->SetBoolean(kIpfsAutoRedirectToConfiguredGatewayPref, true);
+  // A page of another gateway: sent to its ipfs:// address, which the
+  // configured gateway serves.
+  const std::string page = std::string("/ipfs/") + kCid + "/index.html";
+  Load(other_gateway_.GetURL("other-gateway.test", page));
+  WaitForLoadTo(page, &gateway_requests_);
+  EXPECT_EQ(GURL(std::string("ipfs://") + kCid + "/index.html"), tab_->GetVisibleURL());
+
+  // Content the configured gateway does not have: the redirected load fails
+  // and the fallback infobar offers the original address.
+  const std::string missing = std::string("/ipfs/") + kMissingCid + "/x.html";
+  const GURL original = other_gateway_.GetURL("other-gateway.test", missing);
+  Load(original);
+  WaitForLoadTo(missing, &gateway_requests_);
+  ZelkoConfirmInfoBarDelegate* fallback = Infobar(kIpfsFallbackInfoBarIdentifier);
+  ASSERT_TRUE(fallback);
+  const int other_before = other_requests_.Count(missing);
+  const int gateway_before = gateway_requests_.Count(missing);
+  ZelkoConfirmInfoBar::Click(infobars(), fallback, infobars::ConfirmInfoBarDelegate::BUTTON_OK);
+  ASSERT_TRUE(WaitFor([&] { return other_requests_.Count(missing) > other_before && !tab_->IsLoading(); }));
+  base::RunLoop().RunUntilIdle();
+  // Back at the original address, and not redirected again.
+  EXPECT_EQ(original, tab_->GetLastCommittedURL());
+  EXPECT_EQ(gateway_before, gateway_requests_.Count(missing));
+}
+
+TEST_F(IpfsTabHelperTest, TheConfiguredGatewayInAskModeOffersTheSchemeHandlersOnce) {
+  prefs()->SetInteger(kIpfsResolveMethodPref, static_cast<int>(IpfsResolveMethod::kAsk));
+  Load(gateway_.GetURL("gateway.test", std::string("/ipfs/") + kCid + "/"));
+  EXPECT_EQ(1, prefs()->GetInteger(kIpfsInfobarCountPref));
+  ASSERT_TRUE(WaitFor([] {
+    return shell_integration::IsDefaultClientForScheme("ipfs") == shell_integration::IS_DEFAULT &&
+           shell_integration::IsDefaultClientForScheme("ipns") == shell_integration::IS_DEFAULT;
+  }));
+  // Never again, even after the user took the handlers back.
+  shell_integration::ResetDefaultClientsForTesting();
+  Load(gateway_.GetURL("gateway.test", std::string("/ipfs/") + kCid + "/x"));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(1, prefs()->GetInteger(kIpfsInfobarCountPref));
+  EXPECT_EQ(shell_integration::NOT_DEFAULT, shell_integration::IsDefaultClientForScheme("ipfs"));
+}
+
+TEST_F(IpfsTabHelperTest, AStaleDnsLinkAnswerIsIgnored) {
+  dns_.SetUnanswered("_dnslink.dnslink.test");
+  Load(site_.GetURL("dnslink.test", "/"));
+  // The tab moves on before the (never coming) answer; the lookup of the
+  // new host abandons it and nothing is offered for the old page.
+  Load(site_.GetURL("plain.test", "/plain"));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(helper()->GetIpfsResolvedURL().is_empty());
+  EXPECT_FALSE(Infobar(kIpfsPromoInfoBarIdentifier));
+}
+
+TEST_F(IpfsTabHelperTest, WithTheLocalNodeARedirectionOffersToStartItWithTheBrowser) {
+  prefs()->SetBoolean(kIpfsAutoRedirectToConfiguredGatewayPref, true);
+  prefs()->SetInteger(kIpfsResolveMethodPref, static_cast<int>(IpfsResolveMethod::kLocal));
+  // A second window: the always-start infobar shows in every tab.
+  Browser* second = Browser::Create(Browser::CreateParams(profile_.get(), true));
+  second->window()->Show();
+  content::WebContents* other_tab = second->AddTabAt(GURL("about:blank"), -1, true);
+  tab_->GetController().LoadURL(site_.GetURL("dnslink.test", "/"));
+  ASSERT_TRUE(WaitFor([&] { return Infobar(kIpfsAlwaysStartInfoBarIdentifier) != nullptr; }));
+  EXPECT_TRUE(infobars::ContentInfoBarManager::FromWebContents(other_tab)->infobar_count() > 0);
+  EXPECT_EQ(kIpfsAlwaysStartInfoBarIdentifier,
+            infobars::ContentInfoBarManager::FromWebContents(other_tab)->infobar_at(0)->GetIdentifier());
+}
+
+}  // namespace
+}  // namespace ipfs
