@@ -5,6 +5,7 @@
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "base/memory/scoped_refptr.h"
+#include "base/task/sequenced_task_runner.h"
 #include "browser/infobars/zelko_confirm_infobar.h"
 #include "browser/infobars/zelko_global_infobar_service.h"
 #include "browser/ipfs/ipfs_always_start_infobar_delegate.h"
@@ -303,6 +304,19 @@ GURL IpfsTabHelper::GetIpfsResolvedURL() const {
 }
 
 void IpfsTabHelper::LoadUrl(const GURL& url) {
+  // Once every observer has heard of the navigation being finished (this
+  // may run inside that notice): a navigation started now would end it
+  // under their feet.
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(&IpfsTabHelper::StartRedirection, weak_factory_.GetWeakPtr(),
+                                CurrentPageURL(), url));
+}
+
+void IpfsTabHelper::StartRedirection(const GURL& page_url, const GURL& url) {
+  // The tab moved on in the meantime: the redirection was for another page.
+  if (CurrentPageURL() != page_url) {
+    return;
+  }
   content::NavigationController::LoadURLParams params(url);
   params.transition_type = ui::PAGE_TRANSITION_LINK;
   params.should_replace_current_entry = true;

@@ -81,6 +81,7 @@ class IpfsTabHelper : public content::WebContentsObserver,
   void UpdateLocationBar();
   bool CanResolveURL(const GURL& url) const;
   void LoadUrl(const GURL& url);
+  void StartRedirection(const GURL& page_url, const GURL& url);
   void ShowAlwaysStartInfobar();
   void SetupIpfsProtocolHandler(const std::string& scheme);
   void OnPromoAnswered(bool enable_auto_redirect);

@@ -29,7 +29,9 @@
 #include "components/infobars/content/content_infobar_manager.h"
 #include "components/ipfs/ipfs_utils.h"
 #include "components/prefs/pref_service.h"
+#include "components/component_updater/component_updater_service.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
+#include "components/zelko_component_updater/zelko_on_demand_updater.h"
 #include "content/public/browser/browser_url_handler.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/storage_partition.h"
@@ -99,6 +101,9 @@ class IpfsTabHelperTest : public testing::Test {
     base::test::TestFuture<void> built;
     process_->GetAdBlockService()->RunWhenEnginesBuilt(built.GetCallback());
     EXPECT_TRUE(built.Wait());
+    // A local-node page asks for the node program component at once.
+    zelko_component_updater::SetGlobalComponentUpdateService(
+        &process_->component_updater()->GetOnDemandUpdater());
     content::SetContentClient(&content_client_);
     content::SetBrowserClientForTesting(&client_);
     zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
