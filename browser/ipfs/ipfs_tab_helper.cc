@@ -23,7 +23,7 @@
 #include "net/base/isolation_info.h"
 #include "net/http/http_response_headers.h"
 #include "redoze/browser/profiles/profile.h"
-#include "redoze/browser/shell_integration.h"
+#include "redoze/browser/shell_integration/shell_integration.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/tab_strip_model.h"

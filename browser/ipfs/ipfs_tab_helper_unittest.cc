@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/run_loop.h"
 #include "base/test/task_environment.h"
@@ -45,7 +46,9 @@
 #include "net/test/embedded_test_server/http_response.h"
 #include "net/test/loopback_dns_server.h"
 #include "redoze/browser/prefs/browser_prefs.h"
-#include "redoze/browser/shell_integration.h"
+#include "base/apple/bundle_locations.h"
+#include "base/apple/library_directories.h"
+#include "redoze/browser/shell_integration/shell_integration.h"
 #include "redoze/browser/test/base/testing_profile.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_list.h"
@@ -91,10 +94,14 @@ std::unique_ptr<net::test_server::HttpResponse> Page(int code, const std::string
 class IpfsTabHelperTest : public testing::Test {
  protected:
   IpfsTabHelperTest() {
-    shell_integration::ResetDefaultClientsForTesting();
     if (!base::CommandLine::InitializedForCurrentProcess()) base::CommandLine::Init(0, nullptr);
     content::BrowserURLHandler::ResetForTesting();
     EXPECT_TRUE(user_data_.CreateUniqueTempDir());
+    // The system's scheme handlers are recorded in the user's Library folder.
+    base::apple::SetLibraryDirectoryForTesting(base::apple::LibraryDomain::kUser,
+                                               user_data_.GetPath().Append("Library"));
+    old_bundle_id_ = base::apple::BaseBundleID();
+    base::apple::SetBaseBundleID("com.talvex.browser.test");
     startup_data_ =
         std::make_unique<StartupData>(StartupData::CreateForUserDataDir(user_data_.GetPath()));
     process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
@@ -163,7 +170,9 @@ class IpfsTabHelperTest : public testing::Test {
     process_.reset();
     task_environment_.RunUntilIdle();
     content::BrowserURLHandler::ResetForTesting();
-    shell_integration::ResetDefaultClientsForTesting();
+    base::apple::SetLibraryDirectoryForTesting(base::apple::LibraryDomain::kUser,
+                                               base::FilePath());
+    base::apple::SetBaseBundleID(old_bundle_id_);
   }
 
   PrefService* prefs() { return profile_->GetPrefs(); }
@@ -202,6 +211,7 @@ class IpfsTabHelperTest : public testing::Test {
 
   base::test::TaskEnvironment task_environment_;
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
+  std::string old_bundle_id_;
   base::ScopedTempDir user_data_;
   std::unique_ptr<StartupData> startup_data_;
   std::unique_ptr<ZelkoBrowserProcessImpl> process_;
@@ -314,7 +324,8 @@ TEST_F(IpfsTabHelperTest, TheConfiguredGatewayInAskModeOffersTheSchemeHandlersOn
            shell_integration::IsDefaultClientForScheme("ipns") == shell_integration::IS_DEFAULT;
   }));
   // Never again, even after the user took the handlers back.
-  shell_integration::ResetDefaultClientsForTesting();
+  ASSERT_TRUE(base::DeleteFile(user_data_.GetPath().Append("Library").Append("Preferences").Append(
+      "com.apple.LaunchServices.json")));
   Load(gateway_.GetURL("gateway.test", std::string("/ipfs/") + kCid + "/x"));
   base::RunLoop().RunUntilIdle();
   EXPECT_EQ(1, prefs()->GetInteger(kIpfsInfobarCountPref));

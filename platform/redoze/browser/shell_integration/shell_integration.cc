@@ -1,10 +1,14 @@
 #include "redoze/browser/shell_integration/shell_integration.h"
 
+#include <mutex>
 #include <optional>
 
 #include "base/apple/bundle_locations.h"
 #include "base/apple/library_directories.h"
 #include "base/files/file_util.h"
+#include "base/functional/bind.h"
+#include "base/location.h"
+#include "base/task/thread_pool.h"
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
 #include "base/values.h"
@@ -66,6 +70,69 @@ bool SetAsDefaultBrowserForBundle(const std::string& bundle_id) {
   record.Set("http", bundle_id);
   record.Set("https", bundle_id);
   return WriteRecord(*path, record);
+}
+
+DefaultWebClientState IsDefaultClientForScheme(const std::string& scheme) {
+  std::optional<base::FilePath> path = PreferencesFile("com.apple.LaunchServices.json");
+  const std::string bundle_id = base::apple::BaseBundleID();
+  if (!path || bundle_id.empty() || scheme.empty()) {
+    return UNKNOWN_DEFAULT;
+  }
+  const base::Value::Dict record = ReadRecord(*path);
+  const std::string* handler = record.FindString(scheme);
+  return handler && *handler == bundle_id ? IS_DEFAULT : NOT_DEFAULT;
+}
+
+bool SetAsDefaultClientForScheme(const std::string& scheme) {
+  std::optional<base::FilePath> path = PreferencesFile("com.apple.LaunchServices.json");
+  const std::string bundle_id = base::apple::BaseBundleID();
+  if (!path || bundle_id.empty() || scheme.empty()) {
+    return false;
+  }
+  // Workers of two schemes may write at once: one change at a time, or
+  // one would undo the other.
+  static std::mutex* record_lock = new std::mutex();
+  std::lock_guard<std::mutex> hold(*record_lock);
+  base::Value::Dict record = ReadRecord(*path);
+  record.Set(scheme, bundle_id);
+  return WriteRecord(*path, record);
+}
+
+namespace {
+
+DefaultWebClientState SetAndCheck(const std::string& scheme) {
+  return SetAsDefaultClientForScheme(scheme) ? IsDefaultClientForScheme(scheme) : NOT_DEFAULT;
+}
+
+void Answer(scoped_refptr<DefaultSchemeClientWorker> worker,
+            DefaultSchemeClientWorker::DefaultWebClientWorkerCallback callback,
+            DefaultWebClientState state) {
+  if (callback) {
+    std::move(callback).Run(state);
+  }
+}
+
+}  // namespace
+
+DefaultSchemeClientWorker::DefaultSchemeClientWorker(std::string scheme)
+    : scheme_(std::move(scheme)) {}
+
+DefaultSchemeClientWorker::~DefaultSchemeClientWorker() = default;
+
+void DefaultSchemeClientWorker::StartCheckIsDefault(DefaultWebClientWorkerCallback callback) {
+  base::ThreadPool::PostTaskAndReplyWithResult(
+      FROM_HERE, {base::MayBlock(), base::TaskPriority::USER_VISIBLE},
+      base::BindOnce(&IsDefaultClientForScheme, scheme_),
+      base::BindOnce(&Answer, scoped_refptr<DefaultSchemeClientWorker>(this),
+                     std::move(callback)));
+}
+
+void DefaultSchemeClientWorker::StartSetAsDefault(DefaultWebClientWorkerCallback callback) {
+  base::ThreadPool::PostTaskAndReplyWithResult(
+      FROM_HERE, {base::MayBlock(), base::TaskPriority::USER_VISIBLE},
+      base::BindOnce(&SetAndCheck, scheme_),
+      base::BindOnce(&Answer, scoped_refptr<DefaultSchemeClientWorker>(this),
+                     std::move(callback)));
 }
 
 }  // namespace shell_integration
