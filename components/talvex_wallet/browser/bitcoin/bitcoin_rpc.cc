@@ -302,6 +302,11 @@ ValueOrErrorText<std::string> BitcoinRpc::ReadPostedTxid(const base::Value& valu
 
 // static
 std::optional<std::string> BitcoinRpc::WrapTextAsJsonList(const std::string& body) {
+  // A text reply (a height, a transaction id) is never anything but UTF-8;
+  // a body that is not would come back changed from the JSON round trip.
+  if (!base::IsStringUTF8(body)) {
+    return std::nullopt;
+  }
   base::Value::List list;
   list.Append(body);
   return base::WriteJson(list);
