@@ -59,6 +59,8 @@
 #include "redoze/browser/signin/identity_manager_factory.h"
 #include "redoze/browser/signin/test/token_endpoint_test_server.h"
 #include "redoze/browser/test/base/testing_profile.h"
+#include "redoze/browser/ui/hats/hats_service.h"
+#include "redoze/browser/ui/hats/hats_service_factory.h"
 #include "redoze/browser/ui/tab_helpers.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/zelko_content_renderer_client.h"
@@ -506,6 +508,29 @@ TEST_F(SafeBrowsingEndToEndTest, ASignedInUsersLookupsAndReportsCarryTheirAccess
   Load("rt-third.test", "/fresh");
   EXPECT_EQ(token_requests + 1, token_endpoint_.requests().size());
   EXPECT_EQ("Bearer sb-access-2", rt_.authorizations().back());
+}
+
+// With the red-warning survey on, leaving a warning page offers the survey
+// through the profile's survey service, with the warning's report attached.
+TEST_F(SafeBrowsingEndToEndTest, LeavingAWarningOffersTheSurveyWithItsReport) {
+  base::test::ScopedFeatureList features(tsb::kTalvexRedWarningSurvey);
+  profile_->GetPrefs()->SetBoolean("safebrowsing.extended_reporting_opt_in_allowed", true);
+  Load("malware.test", "/page");
+  ASSERT_TRUE(recorder_->last_error_page);
+  Load("clean.test", "/plain");  // The warning page closes.
+  HatsService* hats = HatsServiceFactory::GetForProfile(profile_.get(), /*create=*/true);
+  ASSERT_TRUE(hats);
+  WaitUntil([&] { return !hats->launched_surveys().empty(); });
+  const HatsService::LaunchedSurvey& survey = hats->launched_surveys()[0];
+  EXPECT_EQ("red-warning", survey.trigger);
+  EXPECT_EQ(pages_.GetURL("malware.test", "/page").spec(),
+            survey.product_specific_string_data.at("flagged_url"));
+  EXPECT_FALSE(survey.product_specific_string_data.at("user_activity_with_urls").empty());
+  // The user never opted in to extended reporting: no report was sent.
+  task_environment_.RunUntilIdle();
+  for (const auto& request : ReportRequests()) {
+    EXPECT_FALSE(request.first.starts_with("/safebrowsing/clientreport/malware?"));
+  }
 }
 
 // With lookups over OHTTP on and enhanced protection, the profile keeps the

@@ -31,6 +31,8 @@
 #include "redoze/browser/profiles/profile_manager.h"
 #include "redoze/browser/signin/identity_manager.h"
 #include "redoze/browser/signin/identity_manager_factory.h"
+#include "redoze/browser/ui/hats/hats_service.h"
+#include "redoze/browser/ui/hats/hats_service_factory.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 
 namespace safe_browsing {
@@ -113,6 +115,25 @@ scoped_refptr<network::SharedURLLoaderFactory> SafeBrowsingLoaderFactoryOf(
   return network ? network->GetURLLoaderFactory() : nullptr;
 }
 
+// Launches the red-warning survey through the profile's survey service.
+class WarningSurveyDelegateImpl : public tsb::WarningSurveyDelegate {
+ public:
+  explicit WarningSurveyDelegateImpl(HatsService* hats_service) : hats_service_(hats_service) {}
+  void LaunchWarningSurvey(const std::map<std::string, std::string>& string_data) override {
+    if (hats_service_) {
+      hats_service_->LaunchSurvey("red-warning", base::OnceClosure(), base::OnceClosure(), {},
+                                  string_data);
+    }
+  }
+
+ private:
+  const raw_ptr<HatsService> hats_service_;
+};
+
+KeyedServiceBaseFactory* HatsServiceFactoryInstance() {
+  return ::HatsServiceFactory::GetInstance();
+}
+
 std::unique_ptr<KeyedService> BuildPingManager(content::BrowserContext* context) {
   Profile* profile = Profile::FromBrowserContext(context);
   tsb::V4ProtocolConfig config = tsb::GetV4ProtocolConfig(
@@ -121,7 +142,7 @@ std::unique_ptr<KeyedService> BuildPingManager(content::BrowserContext* context)
   SafeBrowsingServiceExists();
   PrefService* prefs = profile->GetPrefs();
   const bool off_the_record = profile->IsOffTheRecord();
-  return std::make_unique<tsb::PingManager>(
+  auto ping_manager = std::make_unique<tsb::PingManager>(
       config, SafeBrowsingLoaderFactoryOf(context),
       std::make_unique<tsb::SafeBrowsingAccessTokenFetcher>(IdentityManagerOf(context)),
       base::BindRepeating(&ShouldFetchAccessTokenForReport, profile),
@@ -132,6 +153,9 @@ std::unique_ptr<KeyedService> BuildPingManager(content::BrowserContext* context)
           prefs, off_the_record),
       base::BindRepeating(&GetUserPopulationForProfile, profile),
       base::BindRepeating(&GetPageLoadTokenForUrl, profile));
+  ping_manager->set_warning_survey_delegate(std::make_unique<WarningSurveyDelegateImpl>(
+      HatsServiceFactory::GetForProfile(context, /*create=*/true)));
+  return ping_manager;
 }
 
 std::unique_ptr<KeyedService> BuildAdvancedProtectionStatusManager(
@@ -225,7 +249,7 @@ void EnsureSafeBrowsingKeyedServiceFactoriesBuilt() {
        &BuildNavigationObserverManager},
       {kPingManagerName, false, OffTheRecordRule::kNone, nullptr,
        {kVerdictCacheManagerName, kNetworkContextServiceName},
-       {&IdentityManagerFactoryInstance}, &BuildPingManager},
+       {&IdentityManagerFactoryInstance, &HatsServiceFactoryInstance}, &BuildPingManager},
       {kAdvancedProtectionName, true, OffTheRecordRule::kRedirected, nullptr, {},
        {&IdentityManagerFactoryInstance}, &BuildAdvancedProtectionStatusManager,
        &RegisterAdvancedProtectionPrefs},

@@ -77,6 +77,13 @@ tsb::UIManager::ReportSenders MakeReportSenders(tsb::UIManager* ui_manager) {
   tsb::UIManager::ReportSenders senders;
   senders.hit_report = base::BindRepeating(&SendHitReport, base::Unretained(ui_manager));
   senders.threat_report = base::BindRepeating(&SendThreatReport);
+  senders.warning_survey = base::BindRepeating(
+      [](content::BrowserContext* browser_context,
+         std::unique_ptr<tsb::ClientSafeBrowsingReportRequest> report) {
+        if (tsb::PingManager* ping_manager = GetPingManager(browser_context)) {
+          ping_manager->LaunchWarningSurvey(std::move(report));
+        }
+      });
   return senders;
 }
 
@@ -96,7 +103,7 @@ tsb::SafeBrowsingBlockingPage::ThreatDetailsFinisher StartThreatDetails(
   return base::BindOnce(
       [](base::WeakPtr<tsb::TriggerManager> trigger_manager, content::WebContents* web_contents,
          tsb::BlockingPageDisplayOptions options, base::TimeDelta delay, bool did_proceed,
-         int number_of_visits) {
+         int number_of_visits, bool is_survey_candidate) {
         if (!trigger_manager) {
           return false;
         }
@@ -109,7 +116,7 @@ tsb::SafeBrowsingBlockingPage::ThreatDetailsFinisher StartThreatDetails(
         return trigger_manager
             ->FinishCollectingThreatDetails(tsb::TriggerType::SECURITY_INTERSTITIAL,
                                             web_contents, delay, did_proceed, number_of_visits,
-                                            options, /*is_survey_candidate=*/false)
+                                            options, is_survey_candidate)
             .should_send;
       },
       trigger_manager, web_contents, options);

@@ -80,6 +80,9 @@ class BaseUIManager : public base::RefCountedThreadSafe<BaseUIManager> {
   virtual void SendThreatReport(content::BrowserContext* browser_context,
                                 std::unique_ptr<ClientSafeBrowsingReportRequest> report);
   virtual void SendHitReport(const UnsafeResource& resource);
+  // Offers the warning survey with `report` as its data (nothing here).
+  virtual void AttachDetailsAndLaunchSurvey(content::BrowserContext* browser_context,
+                                            std::unique_ptr<ClientSafeBrowsingReportRequest> report) {}
 
   virtual std::string app_locale() const;
   virtual GURL default_safe_page() const;

@@ -1,5 +1,9 @@
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_blocking_page.h"
 
+#include "base/feature_list.h"
+#include "base/metrics/field_trial_params.h"
+#include "components/talvex_safe_browsing/core/browser/ping_manager.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_metrics_collector.h"
 #include <utility>
 
@@ -95,6 +99,28 @@ SafeBrowsingBlockingPage::SafeBrowsingBlockingPage(
 
 SafeBrowsingBlockingPage::~SafeBrowsingBlockingPage() = default;
 
+// static
+bool SafeBrowsingBlockingPage::IsSurveyCandidate(SBThreatType threat_type, bool did_proceed,
+                                                 bool proceed_anyway_disabled) {
+  if (!base::FeatureList::IsEnabled(kTalvexRedWarningSurvey) || proceed_anyway_disabled) {
+    return false;
+  }
+  return PingManager::IsEligibleForWarningSurvey(
+      threat_type, did_proceed,
+      base::GetFieldTrialParamValueByFeature(kTalvexRedWarningSurvey,
+                                             "TalvexRedWarningSurveyReportTypeFilter")
+          .empty()
+          ? "URL_PHISHING,URL_MALWARE,URL_UNWANTED,URL_CLIENT_SIDE_PHISHING"
+          : base::GetFieldTrialParamValueByFeature(kTalvexRedWarningSurvey,
+                                                   "TalvexRedWarningSurveyReportTypeFilter"),
+      base::GetFieldTrialParamValueByFeature(kTalvexRedWarningSurvey,
+                                             "TalvexRedWarningSurveyDidProceedFilter")
+          .empty()
+          ? "TRUE,FALSE"
+          : base::GetFieldTrialParamValueByFeature(kTalvexRedWarningSurvey,
+                                                   "TalvexRedWarningSurveyDidProceedFilter"));
+}
+
 void SafeBrowsingBlockingPage::SetMetricsCollector(
     base::WeakPtr<SafeBrowsingMetricsCollector> collector) {
   metrics_collector_ = std::move(collector);
@@ -135,7 +161,11 @@ void SafeBrowsingBlockingPage::OnInterstitialClosing() {
   }
   if (threat_details_finisher_) {
     const base::TimeDelta delay = proceeded_ ? kReportDelayAfterProceeding : base::TimeDelta();
-    std::move(threat_details_finisher_).Run(delay, proceeded_, /*number_of_visits=*/-1);
+    const bool survey_candidate =
+        IsSurveyCandidate(unsafe_resources_.front().threat_type, proceeded_,
+                          page_ui_->display_options().proceed_anyway_disabled);
+    std::move(threat_details_finisher_).Run(delay, proceeded_, /*number_of_visits=*/-1,
+                                            survey_candidate);
   }
   if (!proceeded_) {
     ui_manager_->OnBlockingPageDone(unsafe_resources_, /*proceed=*/false, web_contents(),

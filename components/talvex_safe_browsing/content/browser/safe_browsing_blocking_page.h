@@ -42,9 +42,14 @@ class SafeBrowsingBlockingPage : public security_interstitials::SecurityIntersti
   static const TypeID kTypeForTesting;
 
   // Finishes the page's threat report when it closes: (delay, did proceed,
-  // number of visits); answers whether a report will be sent. Empty: none
-  // is being collected.
-  using ThreatDetailsFinisher = base::OnceCallback<bool(base::TimeDelta, bool, int)>;
+  // number of visits, survey candidate); answers whether a report will be
+  // sent. Empty: none is being collected.
+  using ThreatDetailsFinisher = base::OnceCallback<bool(base::TimeDelta, bool, int, bool)>;
+
+  // Whether a closing page's warning may get the survey (the feature
+  // parameters' filters).
+  static bool IsSurveyCandidate(SBThreatType threat_type, bool did_proceed,
+                                bool proceed_anyway_disabled);
 
   SafeBrowsingBlockingPage(scoped_refptr<BaseUIManager> ui_manager,
                            content::WebContents* web_contents, const GURL& main_frame_url,

@@ -151,6 +151,10 @@ void ThreatDetails::CompleteCollection(bool did_proceed, int visit_count,
     report_->set_repeat_visit(visit_count > 0);
   }
   AddInterstitialInteractions(report_.get(), interactions.get());
+  if (is_survey_candidate_) {
+    ui_manager_->AttachDetailsAndLaunchSurvey(browser_context_,
+                                              std::make_unique<Report>(*report_));
+  }
   if (should_send_report_) {
     ui_manager_->SendThreatReport(browser_context_, std::move(report_));
   }

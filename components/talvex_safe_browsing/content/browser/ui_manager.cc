@@ -55,6 +55,16 @@ void UIManager::SendThreatReport(content::BrowserContext* browser_context,
   report_senders_.threat_report.Run(browser_context, std::move(report));
 }
 
+void UIManager::AttachDetailsAndLaunchSurvey(
+    content::BrowserContext* browser_context,
+    std::unique_ptr<ClientSafeBrowsingReportRequest> report) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (shutting_down_ || !report_senders_.warning_survey) {
+    return;
+  }
+  report_senders_.warning_survey.Run(browser_context, std::move(report));
+}
+
 void UIManager::SendHitReport(const UnsafeResource& resource) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (shutting_down_ || !report_senders_.hit_report) {

@@ -38,6 +38,9 @@ class UIManager : public BaseUIManager {
     base::RepeatingCallback<void(content::BrowserContext*,
                                  std::unique_ptr<ClientSafeBrowsingReportRequest>)>
         threat_report;
+    base::RepeatingCallback<void(content::BrowserContext*,
+                                 std::unique_ptr<ClientSafeBrowsingReportRequest>)>
+        warning_survey;
   };
 
   UIManager(std::unique_ptr<BlockingPageFactory> blocking_page_factory, GURL default_safe_page,
@@ -58,6 +61,9 @@ class UIManager : public BaseUIManager {
   void SendThreatReport(content::BrowserContext* browser_context,
                         std::unique_ptr<ClientSafeBrowsingReportRequest> report) override;
   void SendHitReport(const UnsafeResource& resource) override;
+  void AttachDetailsAndLaunchSurvey(
+      content::BrowserContext* browser_context,
+      std::unique_ptr<ClientSafeBrowsingReportRequest> report) override;
   std::string app_locale() const override;
   GURL default_safe_page() const override;
 

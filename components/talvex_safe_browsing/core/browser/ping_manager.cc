@@ -5,6 +5,8 @@
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
+#include "base/base64.h"
+#include "base/strings/string_split.h"
 #include "base/strings/stringprintf.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_token_fetcher.h"
 #include "components/talvex_safe_browsing/core/browser/utils/network_result.h"
@@ -141,6 +143,62 @@ void PingManager::SendThreatReport(const std::string& serialized,
   Send(std::move(request), serialized,
        access_token.empty() ? "SafeBrowsing.ClientSafeBrowsingReport.NetworkResult.NoAccessToken"
                             : "SafeBrowsing.ClientSafeBrowsingReport.NetworkResult.YesAccessToken");
+}
+
+void PingManager::LaunchWarningSurvey(std::unique_ptr<ClientSafeBrowsingReportRequest> report) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!survey_delegate_ || !report) {
+    return;
+  }
+  // Only the four URL-warning report types carry a survey.
+  if (report->type() < ClientSafeBrowsingReportRequest::URL_PHISHING ||
+      report->type() > ClientSafeBrowsingReportRequest::URL_CLIENT_SIDE_PHISHING) {
+    return;
+  }
+  SanitizeReportUrls(report.get());
+  if (user_population_) {
+    *report->mutable_population() = user_population_.Run();
+  }
+  if (page_load_token_) {
+    *report->mutable_population()->add_page_load_tokens() =
+        page_load_token_.Run(GURL(report->page_url()));
+  }
+  std::string serialized;
+  if (!report->SerializeToString(&serialized) || serialized.empty()) {
+    return;
+  }
+  std::map<std::string, std::string> data;
+  data["flagged_url"] = report->url();
+  data["main_frame_url"] = report->page_url();
+  data["referrer_url"] = report->referrer_url();
+  data["user_activity_with_urls"] = base::Base64Encode(serialized);
+  survey_delegate_->LaunchWarningSurvey(data);
+}
+
+// static
+bool PingManager::IsEligibleForWarningSurvey(SBThreatType threat_type, bool did_proceed,
+                                             const std::string& threat_type_filter,
+                                             const std::string& did_proceed_filter) {
+  const char* word = "UNSUPPORTED_THREAT_TYPE";
+  switch (threat_type) {
+    case SB_THREAT_TYPE_URL_PHISHING: word = "URL_PHISHING"; break;
+    case SB_THREAT_TYPE_URL_MALWARE: word = "URL_MALWARE"; break;
+    case SB_THREAT_TYPE_URL_UNWANTED: word = "URL_UNWANTED"; break;
+    case SB_THREAT_TYPE_URL_CLIENT_SIDE_PHISHING: word = "URL_CLIENT_SIDE_PHISHING"; break;
+    case SB_THREAT_TYPE_URL_SCAM_WEB3: word = "URL_SCAM_WEB3"; break;
+    default: break;
+  }
+  auto contains = [](const std::string& filter, const std::string& element) {
+    for (const std::string& piece : base::SplitString(filter, ",", base::TRIM_WHITESPACE,
+                                                      base::SPLIT_WANT_NONEMPTY)) {
+      if (piece == element) {
+        return true;
+      }
+    }
+    return false;
+  };
+  return contains(threat_type_filter, word) &&
+         contains(did_proceed_filter, did_proceed ? "TRUE" : "FALSE");
 }
 
 GURL PingManager::SafeBrowsingHitUrl(const HitReport& hit_report) const {

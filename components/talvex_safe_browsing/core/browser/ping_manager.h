@@ -44,6 +44,13 @@ struct HitReport {
   bool is_metrics_reporting_active = false;
 };
 
+// Launches the warning-page survey with the data of a report.
+class WarningSurveyDelegate {
+ public:
+  virtual ~WarningSurveyDelegate() = default;
+  virtual void LaunchWarningSurvey(const std::map<std::string, std::string>& string_data) = 0;
+};
+
 class PingManager : public KeyedService {
  public:
   enum class ThreatReportResult {
@@ -77,6 +84,19 @@ class PingManager : public KeyedService {
   // False when the consent does not allow it.
   bool ReportSafeBrowsingHit(const HitReport& hit_report);
 
+  // Offers the warning survey with `report` (a URL-warning report) as its
+  // data; nothing without a survey delegate.
+  void LaunchWarningSurvey(std::unique_ptr<ClientSafeBrowsingReportRequest> report);
+  // Whether a warning of `threat_type` the user did (not) proceed through
+  // may get the survey: its word must be in the comma-separated
+  // `threat_type_filter`, and "TRUE"/"FALSE" in `did_proceed_filter`.
+  static bool IsEligibleForWarningSurvey(SBThreatType threat_type, bool did_proceed,
+                                         const std::string& threat_type_filter,
+                                         const std::string& did_proceed_filter);
+  void set_warning_survey_delegate(std::unique_ptr<WarningSurveyDelegate> delegate) {
+    survey_delegate_ = std::move(delegate);
+  }
+
   // The hit report's request URL.
   GURL SafeBrowsingHitUrl(const HitReport& hit_report) const;
   static void SanitizeReportUrls(ClientSafeBrowsingReportRequest* report);
@@ -98,6 +118,7 @@ class PingManager : public KeyedService {
   const ConsentCallback consent_;
   const UserPopulationCallback user_population_;
   const PageLoadTokenCallback page_load_token_;
+  std::unique_ptr<WarningSurveyDelegate> survey_delegate_;
   std::map<network::SimpleURLLoader*, std::unique_ptr<network::SimpleURLLoader>> loaders_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<PingManager> weak_factory_{this};
