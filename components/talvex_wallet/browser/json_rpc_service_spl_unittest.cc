@@ -281,5 +281,87 @@ TEST_F(JsonRpcServiceSplTest, SolanaNftMetadataComesFromTheMintsMetadataAccount)
   EXPECT_EQ(bad_mint.Get<2>(), SolanaProviderError::kInternalError);
 }
 
+// The chain queries the Solana transaction manager and asset discovery use:
+// the request each sends and every digit of the node's numbers.
+TEST_F(JsonRpcServiceSplTest, SolanaChainQueriesSendTheNodesFormsAndKeepEveryDigit) {
+  Answer("sendTransaction", 200, R"({"jsonrpc":"2.0","id":1,"result":"5sig"})");
+  Answer("getLatestBlockhash", 200,
+         R"({"jsonrpc":"2.0","id":1,"result":{"context":{"slot":1},"value":{)"
+         R"("blockhash":"EkSnNWid2cvwEVnVx9aBqawnmiCNiDgp3gUdkDPTKN1N",)"
+         R"("lastValidBlockHeight":18446744073709551615}}})");
+  Answer("getSignatureStatuses", 200,
+         R"({"jsonrpc":"2.0","id":1,"result":{"context":{"slot":1},"value":[)"
+         R"({"slot":9007199254740993,"confirmations":null,"err":null,)"
+         R"("confirmationStatus":"finalized"},null,)"
+         R"({"slot":5,"confirmations":10,"err":{"InstructionError":[0,"Custom"]},)"
+         R"("confirmationStatus":"confirmed"}]}})");
+  Answer("getFeeForMessage", 200,
+         R"({"jsonrpc":"2.0","id":1,"result":{"context":{"slot":1},"value":9007199254740993}})");
+  Answer("getBlockHeight", 200, R"({"jsonrpc":"2.0","id":1,"result":18446744073709551614})");
+  Answer("getTokenAccountsByOwner", 200,
+         R"({"jsonrpc":"2.0","id":1,"result":{"context":{"slot":1},"value":[{"pubkey":"P",)"
+         R"("account":{"data":["AAAA","base64"],"executable":false,)"
+         R"("lamports":18446744073709551615,"owner":")" +
+             std::string(kClassic) + R"(","rentEpoch":9007199254740993,"space":165}}]}})");
+
+  JsonRpcService::SolanaSendOptions options;
+  options.max_retries = 9007199254740993u;
+  options.preflight_commitment = "confirmed";
+  options.skip_preflight = true;
+  TestFuture<const std::string&, SolanaProviderError, const std::string&> sent;
+  service_->SendSolanaTransaction("0x9999", "AQID", options, sent.GetCallback());
+  EXPECT_EQ(sent.Get<0>(), "5sig");
+  EXPECT_NE(Bodies().back().find(R"("maxRetries":9007199254740993)"), std::string::npos);
+  EXPECT_NE(Bodies().back().find(R"("skipPreflight":true)"), std::string::npos);
+  TestFuture<const std::string&, SolanaProviderError, const std::string&> empty;
+  service_->SendSolanaTransaction("0x9999", "", std::nullopt, empty.GetCallback());
+  EXPECT_EQ(empty.Get<1>(), SolanaProviderError::kInvalidParams);
+
+  TestFuture<const std::string&, uint64_t, SolanaProviderError, const std::string&> blockhash;
+  service_->GetSolanaLatestBlockhash("0x9999", blockhash.GetCallback());
+  EXPECT_EQ(blockhash.Get<0>(), "EkSnNWid2cvwEVnVx9aBqawnmiCNiDgp3gUdkDPTKN1N");
+  EXPECT_EQ(blockhash.Get<1>(), 18446744073709551615u);
+
+  using Statuses = std::vector<std::optional<JsonRpcService::SolanaSignatureStatus>>;
+  TestFuture<const Statuses&, SolanaProviderError, const std::string&> statuses;
+  service_->GetSolanaSignatureStatuses("0x9999", {"a", "b", "c"}, statuses.GetCallback());
+  ASSERT_EQ(statuses.Get<1>(), SolanaProviderError::kSuccess) << statuses.Get<2>();
+  ASSERT_EQ(statuses.Get<0>().size(), 3u);
+  ASSERT_TRUE(statuses.Get<0>()[0]);
+  EXPECT_EQ(statuses.Get<0>()[0]->slot, 9007199254740993u);
+  EXPECT_EQ(statuses.Get<0>()[0]->confirmation_status, "finalized");
+  EXPECT_FALSE(statuses.Get<0>()[1]);
+  EXPECT_EQ(statuses.Get<0>()[2]->confirmations, 10u);
+  EXPECT_NE(statuses.Get<0>()[2]->err.find("InstructionError"), std::string::npos);
+  EXPECT_NE(Bodies().back().find(R"("searchTransactionHistory":true)"), std::string::npos);
+
+  TestFuture<uint64_t, SolanaProviderError, const std::string&> fee;
+  service_->GetSolanaFeeForMessage("0x9999", "AQID", fee.GetCallback());
+  EXPECT_EQ(fee.Get<0>(), 9007199254740993u);
+  TestFuture<uint64_t, SolanaProviderError, const std::string&> bad_message;
+  service_->GetSolanaFeeForMessage("0x9999", "not base64!", bad_message.GetCallback());
+  EXPECT_EQ(bad_message.Get<1>(), SolanaProviderError::kInvalidParams);
+
+  TestFuture<uint64_t, SolanaProviderError, const std::string&> height;
+  service_->GetSolanaBlockHeight("0x9999", height.GetCallback());
+  EXPECT_EQ(height.Get<0>(), 18446744073709551614u);
+
+  TestFuture<const std::vector<SolanaAccountInfo>&, SolanaProviderError, const std::string&>
+      accounts;
+  service_->GetSolanaTokenAccountsByOwner(std::vector<uint8_t>(32, 1), "0x9999",
+                                          accounts.GetCallback());
+  ASSERT_EQ(accounts.Get<0>().size(), 1u);
+  EXPECT_EQ(accounts.Get<0>()[0].lamports, 18446744073709551615u);
+  EXPECT_EQ(accounts.Get<0>()[0].rent_epoch, 9007199254740993u);
+  EXPECT_NE(Bodies().back().find(kClassic), std::string::npos);
+
+  // A chain the wallet does not know is asked nothing.
+  const size_t asked = Bodies().size();
+  TestFuture<uint64_t, SolanaProviderError, const std::string&> unknown_chain;
+  service_->GetSolanaBlockHeight("0x1234", unknown_chain.GetCallback());
+  EXPECT_NE(unknown_chain.Get<1>(), SolanaProviderError::kSuccess);
+  EXPECT_EQ(Bodies().size(), asked);
+}
+
 }  // namespace
 }  // namespace talvex_wallet
