@@ -18,6 +18,7 @@
 #include "browser/ipfs/ipfs_service_factory.h"
 #include "components/ipfs/pin/ipfs_local_pin_service.h"
 #include "browser/keyed_services/ad_block_service_factories.h"
+#include "browser/keyed_services/asset_ratio_service_factory.h"
 #include "browser/keyed_services/bitcoin_wallet_service_factory.h"
 #include "browser/keyed_services/json_rpc_service_factory.h"
 #include "browser/keyed_services/keyring_service_factory.h"
@@ -206,7 +207,7 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
         &misc_metrics::ProfileMiscMetricsService::Build}},
       {{"BookmarkPrefsService", true, R::kRedirected, nullptr, {}, {},
         &BuildBookmarkPrefsService, &RegisterBookmarkPrefsServicePrefs}},
-      {{"AssetRatioService", false, R::kRedirected}},
+      {AssetRatioServiceSpec()},
       {KeyringServiceSpec()},  // Made above already.
       {JsonRpcServiceSpec()},
       {{"SwapService", false, R::kRedirected}},
