@@ -9,6 +9,9 @@ class ZelkoContentUtilityClient : public content::ContentUtilityClient {
  public:
   ZelkoContentUtilityClient() = default;
   ~ZelkoContentUtilityClient() override = default;
+
+  // content::ContentUtilityClient:
+  void RegisterMainThreadServices(mojo::ServiceFactory& services) override;
 };
 
 #endif  // UTILITY_ZELKO_CONTENT_UTILITY_CLIENT_H_

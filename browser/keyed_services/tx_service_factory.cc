@@ -7,6 +7,7 @@
 #include "browser/keyed_services/bitcoin_wallet_service_factory.h"
 #include "browser/keyed_services/json_rpc_service_factory.h"
 #include "browser/keyed_services/keyring_service_factory.h"
+#include "browser/keyed_services/zcash_wallet_service_factory.h"
 #include "browser/talvex_wallet/wallet_notification_service.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/talvex_wallet/browser/tx_service.h"
@@ -35,10 +36,11 @@ std::unique_ptr<KeyedService> BuildTxService(content::BrowserContext* context) {
   // The preference-held records get their chain ids before the store copies
   // them (a no-op once done).
   talvex_wallet::AddChainIdToStoredTransactions(prefs);
-  // Null while Bitcoin is off: the coin then has no manager.
+  // Null while Bitcoin or Zcash is off: the coin then has no manager.
   return std::make_unique<talvex_wallet::TxService>(
       json_rpc, keyring, prefs, context->GetPath(),
-      base::SequencedTaskRunner::GetCurrentDefault(), GetBitcoinWalletServiceForContext(context));
+      base::SequencedTaskRunner::GetCurrentDefault(), GetBitcoinWalletServiceForContext(context),
+      GetZCashWalletServiceForContext(context));
 }
 
 void RegisterTxProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
@@ -52,6 +54,10 @@ std::unique_ptr<KeyedService> BuildWalletNotificationService(content::BrowserCon
 // The chain services the managers call go after the transaction service.
 KeyedServiceBaseFactory* BitcoinWalletFactory() {
   return ProductServiceFactory::GetInstance(BitcoinWalletServiceSpec());
+}
+
+KeyedServiceBaseFactory* ZCashWalletFactory() {
+  return ProductServiceFactory::GetInstance(ZCashWalletServiceSpec());
 }
 
 KeyedServiceBaseFactory* NotificationDisplayFactory() {
@@ -71,7 +77,8 @@ void BindForContext(content::BrowserContext* context,
 const ProductServiceSpec& TxServiceSpec() {
   static const ProductServiceSpec spec{
       kTxServiceName, false, OffTheRecordRule::kRedirected, nullptr,
-      {"KeyringService", "JsonRpcService"}, {&BitcoinWalletFactory}, &BuildTxService,
+      {"KeyringService", "JsonRpcService"}, {&BitcoinWalletFactory, &ZCashWalletFactory},
+      &BuildTxService,
       &RegisterTxProfilePrefs};
   return spec;
 }

@@ -26,6 +26,7 @@
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/keyed_services/rule_list_service.h"
 #include "browser/keyed_services/tx_service_factory.h"
+#include "browser/keyed_services/zcash_wallet_service_factory.h"
 #include "browser/keyed_services/zelko_wallet_service_factory.h"
 #include "browser/safe_browsing/safe_browsing_keyed_services.h"
 #include "browser/ui/bookmark/bookmark_prefs.h"
@@ -216,7 +217,7 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {WalletNotificationServiceSpec()},
       {ZelkoWalletServiceSpec()},
       {BitcoinWalletServiceSpec(), &talvex_wallet::features::kZelkoWalletBitcoinFeature},
-      {{"ZCashWalletService", false, R::kRedirected}, &talvex_wallet::features::kZelkoWalletZCashFeature},
+      {ZCashWalletServiceSpec(), &talvex_wallet::features::kZelkoWalletZCashFeature},
       {{"AcceleratorServiceFactory", false, R::kRedirected, nullptr, {}, {},
         &commands::BuildAcceleratorService, &commands::RegisterAcceleratorPrefs},
        &f::kZelkoCommands},

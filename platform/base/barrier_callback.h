@@ -67,7 +67,9 @@ RepeatingCallback<void(T)> BarrierCallback(size_t num_callbacks, DoneCallback do
     return BindRepeating([](T) {});
   }
   using Info = internal::BarrierCallbackInfo<Stored>;
-  return BindRepeating(&Info::template Run<T>, Owned(new Info(num_callbacks, std::move(done))));
+  // Takes T itself (a move-only value moves on into the results).
+  return BindRepeating([](Info* info, T value) { info->template Run<T>(std::forward<T>(value)); },
+                       Owned(new Info(num_callbacks, std::move(done))));
 }
 
 }  // namespace base

@@ -12,6 +12,7 @@
 #include "components/talvex_wallet/browser/solana_tx_manager.h"
 #include "components/talvex_wallet/browser/tx_storage_delegate.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
+#include "components/talvex_wallet/browser/zcash/zcash_tx_manager.h"
 #include "components/talvex_wallet/common/fil_address.h"
 #include "components/value_store/value_store_frontend.h"
 
@@ -65,7 +66,8 @@ std::string NoManagerMessage() { return GetWalletErrorMessage(kWalletMethodNotSu
 TxService::TxService(JsonRpcService* json_rpc_service, KeyringService* keyring_service,
                      PrefService* prefs, const base::FilePath& profile_path,
                      scoped_refptr<base::SequencedTaskRunner> ui_task_runner,
-                     BitcoinWalletService* bitcoin_wallet_service)
+                     BitcoinWalletService* bitcoin_wallet_service,
+                     ZCashWalletService* zcash_wallet_service)
     : prefs_(prefs), json_rpc_service_(json_rpc_service), keyring_service_(keyring_service) {
   store_factory_ =
       base::MakeRefCounted<value_store::ValueStoreFactory>(profile_path.AppendASCII(kStorageBaseDir));
@@ -85,6 +87,11 @@ TxService::TxService(JsonRpcService* json_rpc_service, KeyringService* keyring_s
     tx_manager_map_[mojom::CoinType::kBtc] =
         std::make_unique<BitcoinTxManager>(this, bitcoin_wallet_service, keyring_service, prefs,
                                            delegate_.get(), account_resolver_.get());
+  }
+  if (zcash_wallet_service) {
+    tx_manager_map_[mojom::CoinType::kZec] =
+        std::make_unique<ZCashTxManager>(this, zcash_wallet_service, keyring_service, prefs,
+                                         delegate_.get(), account_resolver_.get());
   }
 }
 

@@ -42,6 +42,7 @@ class SolanaTxManager;
 class JsonRpcService;
 class KeyringService;
 class ValueStoreTxStorage;
+class ZCashWalletService;
 
 class TxService : public KeyedService,
                   public zelko_wallet::mojom::TxService,
@@ -55,7 +56,8 @@ class TxService : public KeyedService,
   TxService(JsonRpcService* json_rpc_service, KeyringService* keyring_service, PrefService* prefs,
             const base::FilePath& profile_path,
             scoped_refptr<base::SequencedTaskRunner> ui_task_runner,
-            BitcoinWalletService* bitcoin_wallet_service = nullptr);
+            BitcoinWalletService* bitcoin_wallet_service = nullptr,
+            ZCashWalletService* zcash_wallet_service = nullptr);
   TxService(const TxService&) = delete;
   TxService& operator=(const TxService&) = delete;
   ~TxService() override;

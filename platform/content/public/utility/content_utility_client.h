@@ -3,6 +3,10 @@
 #ifndef CONTENT_PUBLIC_UTILITY_CONTENT_UTILITY_CLIENT_H_
 #define CONTENT_PUBLIC_UTILITY_CONTENT_UTILITY_CLIENT_H_
 
+namespace mojo {
+class ServiceFactory;
+}
+
 namespace content {
 
 class ContentUtilityClient {
@@ -14,6 +18,10 @@ class ContentUtilityClient {
 
   // The utility thread has started.
   virtual void UtilityThreadStarted() {}
+
+  // Adds the embedder's services to those every utility context can run
+  // (called once per context, on its sequence).
+  virtual void RegisterMainThreadServices(mojo::ServiceFactory& services) {}
 };
 
 }  // namespace content

@@ -1,0 +1,15 @@
+#include "utility/zelko_content_utility_client.h"
+
+#include <memory>
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "components/talvex_wallet/utility/zelko_wallet_utils_service_impl.h"
+#include "mojo/public/cpp/bindings/service_factory.h"
+
+void ZelkoContentUtilityClient::RegisterMainThreadServices(mojo::ServiceFactory& services) {
+  services.Add<zelko_wallet::mojom::ZelkoWalletUtilsService>(base::BindRepeating(
+      [](mojo::PendingReceiver<zelko_wallet::mojom::ZelkoWalletUtilsService> receiver) {
+        return std::make_unique<talvex_wallet::ZelkoWalletUtilsServiceImpl>(std::move(receiver));
+      }));
+}
