@@ -142,10 +142,11 @@ class LightWalletServer {
       reply = Encode("GetAddressUtxosResponse", text);
     } else if (method == "GetTaddressTxids") {
       const std::string address =
-          Field(Decode("TransparentAddressBlockFilter", message), "address");
+          everything_used_ ? std::string()
+                           : Field(Decode("TransparentAddressBlockFilter", message), "address");
       ++searched_[address];
       // A stream of raw transactions: one for an address with history.
-      if (used_.count(address) || everything_used_) {
+      if (everything_used_ || used_.count(address)) {
         response->set_content(GrpcFrame(Encode("RawTransaction", "data: \"\\001\\002\" height: 7")));
       }
       return response;
@@ -202,11 +203,15 @@ class LightWalletServer {
   }
 
  private:
-  static std::string Encode(const std::string& type, const std::string& text) {
-    bool ok = false;
-    std::string bytes = RunProtoc("--encode", type, text, &ok);
-    CHECK(ok) << "protoc could not encode " << type << ": " << text;
-    return bytes;
+  // Under the lock; a message already encoded is not encoded again.
+  std::string Encode(const std::string& type, const std::string& text) {
+    auto [it, added] = encoded_.try_emplace(type + "\n" + text);
+    if (added) {
+      bool ok = false;
+      it->second = RunProtoc("--encode", type, text, &ok);
+      CHECK(ok) << "protoc could not encode " << type << ": " << text;
+    }
+    return it->second;
   }
   static std::string Decode(const std::string& type, const std::string& bytes) {
     return RunProtoc("--decode", type, bytes);
@@ -235,6 +240,7 @@ class LightWalletServer {
   std::map<std::string, int> searched_;
   std::vector<std::string> sent_;
   std::set<std::string> content_types_;
+  std::map<std::string, std::string> encoded_;
 };
 
 }  // namespace talvex_wallet::test
