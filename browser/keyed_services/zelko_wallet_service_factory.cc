@@ -3,13 +3,16 @@
 #include <memory>
 #include <utility>
 
+#include "base/functional/bind.h"
 #include "browser/keyed_services/bitcoin_wallet_service_factory.h"
 #include "browser/keyed_services/json_rpc_service_factory.h"
 #include "browser/keyed_services/keyring_service_factory.h"
 #include "browser/keyed_services/tx_service_factory.h"
 #include "browser/keyed_services/wallet_auth_service_factory.h"
+#include "browser/keyed_services/zcash_wallet_service_factory.h"
 #include "browser/profiles/zelko_profile_util.h"
 #include "browser/talvex_wallet/zelko_wallet_service_delegate_impl.h"
+#include "components/talvex_wallet/browser/zcash/zcash_wallet_service.h"
 #include "components/talvex_wallet/browser/zelko_wallet_ipfs_service.h"
 #include "components/talvex_wallet/browser/zelko_wallet_service.h"
 #include "content/public/browser/browser_context.h"
@@ -37,7 +40,7 @@ std::unique_ptr<KeyedService> BuildZelkoWalletService(content::BrowserContext* c
   // A private profile's hub keeps the wallet's data in its regular
   // profile, where the keyring and networks it works on live.
   Profile* original = profile->GetOriginalProfile();
-  return std::make_unique<talvex_wallet::ZelkoWalletService>(
+  auto hub = std::make_unique<talvex_wallet::ZelkoWalletService>(
       context->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess(),
       std::make_unique<ZelkoWalletServiceDelegateImpl>(context),
       GetTalvexWalletAuthServiceForContext(context), keyring, json_rpc,
@@ -45,6 +48,15 @@ std::unique_ptr<KeyedService> BuildZelkoWalletService(content::BrowserContext* c
       original->GetPrefs(),
       g_browser_process ? g_browser_process->local_state() : nullptr,
       profile->IsOffTheRecord());
+  // A reset stops the Zcash service's pending work too (no late refresh
+  // writes the keyring). It goes after the hub: the transaction service,
+  // which the hub depends on, depends on it.
+  hub->SetChainServicesResetForReset(base::BindRepeating(
+      [](talvex_wallet::ZCashWalletService* zcash) {
+        if (zcash) zcash->Reset();
+      },
+      base::Unretained(GetZCashWalletServiceForContext(context))));
+  return hub;
 }
 
 constexpr char kZelkoWalletIpfsServiceName[] = "ZelkoWalletIpfsService";
