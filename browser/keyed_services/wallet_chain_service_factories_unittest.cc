@@ -78,6 +78,7 @@ TEST_F(WalletChainServiceFactoriesTest, TheHubsResetStopsTheChainServices) {
   // What the browser's profile preferences hold for the hub.
   PrefRegistrySimple* registry = profile_->GetTestingPrefService()->registry();
   talvex_wallet::RegisterZelkoWalletServiceProfilePrefs(registry);
+  talvex_wallet::RegisterZelkoWalletServiceProfilePrefsForMigration(registry);
   talvex_wallet::RegisterWalletSettingsPrefs(registry);
   talvex_wallet::KeyringService* keyring = GetKeyringServiceForContext(profile_.get());
   base::test::TestFuture<bool> restored;
