@@ -24,6 +24,9 @@
 #include "browser/extensions/zelko_component_loader.h"
 #include "browser/extensions/zelko_extension_management.h"
 #include "browser/extensions/zelko_extension_resources.h"
+#include "browser/extensions/zelko_extension_service.h"
+#include "redoze/browser/extensions/api/content_settings/content_settings_store.h"
+#include "redoze/browser/extensions/extension_installer.h"
 #include "base/test/test_data_util.h"
 #include "ui/base/resource/data_pack.h"
 #include "ui/base/resource/resource_bundle.h"
@@ -1076,28 +1079,45 @@ TEST_F(ZelkoExtensionAPITest, TheLegacyWalletIsANormalInstallationAndPolicyRemov
 // core component extension from its manifest in the product's resources
 // (its key derives to its identifier), as the switch and the preference
 // allow.
-TEST_F(ZelkoExtensionAPITest, DefaultComponentExtensionsFollowTheSwitchAndThePreference) {
-  // The product's resource pack, made from its listing.
-  std::string listing;
-  ASSERT_TRUE(base::ReadFileToString(base::FilePath(base::test::SourceRoot())
-                                         .AppendASCII("framework/resources/zelko_resources.txt"),
-                                     &listing));
-  std::string manifest;
-  for (const std::string& line :
-       base::SplitString(listing, "\n", base::KEEP_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
-    if (line.starts_with("43200 ")) {
-      manifest = line.substr(6);
+// The core component extension's manifest resource, from the product's
+// listing, in the process's resource bundle while it lives.
+class ScopedCoreExtensionResources {
+ public:
+  explicit ScopedCoreExtensionResources(const base::FilePath& dir) {
+    std::string listing;
+    EXPECT_TRUE(base::ReadFileToString(
+        base::FilePath(base::test::SourceRoot())
+            .AppendASCII("framework/resources/zelko_resources.txt"),
+        &listing));
+    std::string manifest;
+    for (const std::string& line :
+         base::SplitString(listing, "\n", base::KEEP_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
+      if (line.starts_with("43200 ")) {
+        manifest = line.substr(6);
+      }
+    }
+    EXPECT_FALSE(manifest.empty());
+    const base::FilePath pack = dir.AppendASCII("zelko_resources.pak");
+    EXPECT_TRUE(ui::DataPack::WritePack(pack, {{IDR_ZELKO_EXTENSION_MANIFEST, manifest}}));
+    own_bundle_ = !ui::ResourceBundle::HasSharedInstance();
+    if (own_bundle_) {
+      ui::ResourceBundle::InitSharedInstanceForTesting();
+    }
+    EXPECT_TRUE(
+        ui::ResourceBundle::GetSharedInstance().AddDataPackFromPath(pack, ui::kScaleFactorNone));
+  }
+  ~ScopedCoreExtensionResources() {
+    if (own_bundle_) {
+      ui::ResourceBundle::CleanupSharedInstance();
     }
   }
-  ASSERT_FALSE(manifest.empty());
-  const base::FilePath pack = user_data_.GetPath().AppendASCII("zelko_resources.pak");
-  ASSERT_TRUE(ui::DataPack::WritePack(pack, {{IDR_ZELKO_EXTENSION_MANIFEST, manifest}}));
-  const bool own_bundle = !ui::ResourceBundle::HasSharedInstance();
-  if (own_bundle) {
-    ui::ResourceBundle::InitSharedInstanceForTesting();
-  }
-  ASSERT_TRUE(ui::ResourceBundle::GetSharedInstance().AddDataPackFromPath(
-      pack, ui::kScaleFactorNone));
+
+ private:
+  bool own_bundle_ = false;
+};
+
+TEST_F(ZelkoExtensionAPITest, DefaultComponentExtensionsFollowTheSwitchAndThePreference) {
+  ScopedCoreExtensionResources resources(user_data_.GetPath());
 
   const struct {
     const char* name;
@@ -1142,9 +1162,45 @@ TEST_F(ZelkoExtensionAPITest, DefaultComponentExtensionsFollowTheSwitchAndThePre
     profile.reset();
     task_environment_.RunUntilIdle();
   }
-  if (own_bundle) {
-    ui::ResourceBundle::CleanupSharedInstance();
-  }
+}
+
+// A component extension is recorded as installed, and the content-setting
+// rules it stored in an earlier run apply again when it is added.
+TEST_F(ZelkoExtensionAPITest, AComponentExtensionsStoredContentSettingsApplyAgain) {
+  ScopedCoreExtensionResources resources(user_data_.GetPath());
+  extensions::ExtensionPrefs* extension_prefs =
+      extensions::ExtensionPrefsFactory::GetForBrowserContext(profile_.get());
+  base::Value::List regular;
+  regular.Append(extensions::ContentSettingsStore::RuleToValue(
+      ContentSettingsPattern::FromString("[*.]site.test"), ContentSettingsPattern::Wildcard(),
+      ContentSettingsType::JAVASCRIPT, CONTENT_SETTING_BLOCK));
+  regular.Append("not a rule");
+  extension_prefs->UpdateExtensionPref(kZelkoExtensionId, kContentSettingsPref,
+                                       base::Value(std::move(regular)));
+  HostContentSettingsMap* map = HostContentSettingsMapFactory::GetForProfile(profile_.get());
+  const GURL site("https://www.site.test/");
+  EXPECT_EQ(CONTENT_SETTING_ALLOW,
+            map->GetContentSetting(site, site, ContentSettingsType::JAVASCRIPT));
+
+  ZelkoComponentLoader::InitForProfile(profile_.get());
+  content_settings::SettingInfo info;
+  EXPECT_EQ(CONTENT_SETTING_BLOCK,
+            map->GetContentSetting(site, site, ContentSettingsType::JAVASCRIPT, &info));
+  EXPECT_EQ(SettingSource::kExtension, info.source);
+  const GURL other("https://other.test/");
+  EXPECT_EQ(CONTENT_SETTING_ALLOW,
+            map->GetContentSetting(other, other, ContentSettingsType::JAVASCRIPT));
+  // A user's own rule stays below the extension's; policy stays above.
+  map->SetContentSettingDefaultScope(site, site, ContentSettingsType::JAVASCRIPT,
+                                     CONTENT_SETTING_ALLOW);
+  EXPECT_EQ(CONTENT_SETTING_BLOCK,
+            map->GetContentSetting(site, site, ContentSettingsType::JAVASCRIPT));
+  const base::Value* state =
+      extension_prefs->GetExtensionPref(kZelkoExtensionId, extensions::kInstalledStatePref);
+  ASSERT_TRUE(state);
+  EXPECT_EQ(1, state->GetInt());
+  // Components are never loaded again as installed extensions.
+  EXPECT_FALSE(extension_prefs->GetExtensionPref(kZelkoExtensionId, extensions::kInstalledPathPref));
 }
 
 // Identity tokens through Rozido's authorization page, served from

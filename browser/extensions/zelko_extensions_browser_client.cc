@@ -3,6 +3,7 @@
 #include "browser/extensions/api/settings_private/talvex_prefs_util.h"
 #include "browser/extensions/zelko_extensions_api_provider.h"
 #include "browser/extensions/updater/zelko_update_client_config.h"
+#include "browser/extensions/zelko_extension_service.h"
 #include "browser/extensions/zelko_extensions_api_client.h"
 #include "browser/extensions/zelko_extensions_browser_api_provider.h"
 #include "redoze/browser/common/channel_info.h"
@@ -37,11 +38,14 @@ ZelkoExtensionsClients::ZelkoExtensionsClients() {
   extensions::settings_private::TalvexPrefsUtil::InstallFactory();
   // 4. Extension updates are checked with the core layer's configuration.
   extensions::ExtensionUpdateClientConfig::SetFactory(&ZelkoUpdateClientConfig::Create);
+  // 5. Profiles' extension services are the core layer's.
+  extensions::ExtensionService::SetFactory(&ZelkoExtensionService::Create);
 }
 
 ZelkoExtensionsClients::~ZelkoExtensionsClients() {
   extensions::settings_private::PrefsUtil::SetFactory(nullptr);
   extensions::ExtensionUpdateClientConfig::SetFactory(nullptr);
+  extensions::ExtensionService::SetFactory(nullptr);
   if (extensions::ExtensionsBrowserClient::Get() == &browser_) {
     extensions::ExtensionsBrowserClient::Set(nullptr);
   }

@@ -10,6 +10,8 @@
 #include "components/crx_file/id_util.h"
 #include "redoze/browser/extensions/extension_registry.h"
 #include "redoze/browser/extensions/extension_registry_factory.h"
+#include "redoze/browser/extensions/extension_system.h"
+#include "redoze/browser/extensions/extension_system_factory.h"
 #include "redoze/browser/profiles/profile.h"
 #include "ui/base/resource/resource_bundle.h"
 
@@ -59,14 +61,15 @@ std::string ComponentLoader::Add(std::string_view manifest, const base::FilePath
   std::string error;
   scoped_refptr<const Extension> extension =
       CreateExtensionFromManifestText(manifest, root, Extension::Location::kComponent, &error);
-  ExtensionRegistry* registry = ExtensionRegistryFactory::GetForBrowserContext(profile_);
-  if (!extension || !registry) {
+  ExtensionSystem* system = ExtensionSystemFactory::GetForBrowserContext(profile_);
+  ExtensionService* service = system ? system->extension_service() : nullptr;
+  if (!extension || !service) {
     LOG(ERROR) << "Component extension in " << root << " not loaded: " << error;
     return std::string();
   }
   const ExtensionId id = extension->id();
   ids_.insert(id);
-  registry->AddExtension(std::move(extension));
+  service->AddComponentExtension(std::move(extension));
   return id;
 }
 

@@ -1,8 +1,10 @@
 #include "redoze/browser/extensions/extension_system_factory.h"
 
+
 #include "redoze/browser/extensions/extension_registry.h"
 #include "redoze/browser/extensions/extension_registry_factory.h"
 #include "redoze/browser/extensions/extension_system.h"
+#include "redoze/browser/profiles/profile.h"
 
 namespace extensions {
 
@@ -30,7 +32,8 @@ ExtensionSystemFactory::~ExtensionSystemFactory() = default;
 std::unique_ptr<KeyedService> ExtensionSystemFactory::BuildServiceInstanceForBrowserContext(
     content::BrowserContext* context) const {
   return std::make_unique<ExtensionSystem>(
-      ExtensionRegistryFactory::GetForBrowserContext(context));
+      ExtensionRegistryFactory::GetForBrowserContext(context),
+      ExtensionService::Create(Profile::FromBrowserContext(context)));
 }
 
 }  // namespace extensions

@@ -141,6 +141,25 @@ HostContentSettingsMap::~HostContentSettingsMap() {
   ShutdownOnUIThread();
 }
 
+void HostContentSettingsMap::RegisterExtensionProvider(
+    std::unique_ptr<content_settings::ObservableProvider> provider) {
+  content_settings::ObservableProvider* observable = provider.get();
+  size_t index = 0;
+  while (index < providers_.size() && providers_[index].type == ProviderType::kPolicyProvider) {
+    ++index;
+  }
+  InsertProvider(index, ProviderType::kCustomExtensionProvider, std::move(provider), observable);
+}
+
+void HostContentSettingsMap::InsertProvider(
+    size_t index, ProviderType type, std::unique_ptr<content_settings::ProviderInterface> provider,
+    content_settings::ObservableProvider* observable) {
+  if (observable) {
+    observable->AddObserver(this);
+  }
+  providers_.insert(providers_.begin() + index, {type, std::move(provider), observable});
+}
+
 void HostContentSettingsMap::AddProvider(
     ProviderType type,
     std::unique_ptr<content_settings::ProviderInterface> provider,

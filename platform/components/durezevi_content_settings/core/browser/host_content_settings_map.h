@@ -52,6 +52,10 @@ struct SettingInfo {
 class HostContentSettingsMap : public content_settings::Observer,
                                public KeyedService {
  public:
+  // Puts the provider of extensions' rules in place: below policy, above
+  // every other provider. Once per map.
+  void RegisterExtensionProvider(std::unique_ptr<content_settings::ObservableProvider> provider);
+
   // The embedding product's preference provider, built in place of the
   // platform's, and the registration of its preferences.
   using PrefProviderFactory =
@@ -188,6 +192,9 @@ class HostContentSettingsMap : public content_settings::Observer,
       ContentSettingsType content_type,
       base::Value value) const;
 
+  void InsertProvider(size_t index, content_settings::ProviderType type,
+                      std::unique_ptr<content_settings::ProviderInterface> provider,
+                      content_settings::ObservableProvider* observable);
   void AddProvider(content_settings::ProviderType type,
                    std::unique_ptr<content_settings::ProviderInterface> provider,
                    content_settings::ObservableProvider* observable);

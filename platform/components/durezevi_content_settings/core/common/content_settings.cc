@@ -13,6 +13,8 @@ SettingSource GetSettingSourceFromProviderType(ProviderType provider_type) {
       return SettingSource::kUser;
     case ProviderType::kProviderForTests:
       return SettingSource::kTest;
+    case ProviderType::kCustomExtensionProvider:
+      return SettingSource::kExtension;
     case ProviderType::kNone:
       break;
   }

@@ -28,6 +28,7 @@ enum class SettingSource {
   kUser,
   kAllowList,
   kTest,
+  kExtension,
 };
 
 namespace content_settings {
@@ -39,6 +40,9 @@ enum class ProviderType {
   kDefaultProvider = 2,
   kProviderForTests = 3,
   kNone = 4,
+  // Rules extensions set; ranked below policy and above the user's rules
+  // (by its place in the map, not by this number).
+  kCustomExtensionProvider = 5,
 };
 
 SettingSource GetSettingSourceFromProviderType(ProviderType provider_type);
