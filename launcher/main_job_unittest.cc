@@ -143,6 +143,10 @@ TEST_F(MainJobTest, LoadsTheBundledPageThroughTheShieldsAndExits) {
   // loads nothing else, and proceeding from it loads the page.
   EXPECT_TRUE(fs::is_directory(scratch_ / "ud/Safe Browsing"));
   EXPECT_NE(std::string::npos, out.find("safe browsing: lists fetched from the stand-in"));
+  // The shipped download file-type table came from the framework's resources.
+  EXPECT_NE(std::string::npos,
+            out.find("safe browsing: download file types version 1, .exe danger level 2, .pdf "
+                     "danger level 0\n"));
   EXPECT_NE(std::string::npos,
             out.find("/login/kit.js\tsafe browsing: SB_THREAT_TYPE_URL_PHISHING (LOCAL_PVER4)\n"));
   EXPECT_NE(std::string::npos, out.find("/landing: warning page shown (SB_THREAT_TYPE_URL_MALWARE), "

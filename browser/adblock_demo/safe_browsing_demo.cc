@@ -1,5 +1,6 @@
 #include "browser/adblock_demo/safe_browsing_demo.h"
 
+#include "components/talvex_safe_browsing/core/browser/download_file_type_table.h"
 #include <utility>
 
 #include "base/functional/bind.h"
@@ -66,6 +67,12 @@ void SafeBrowsingDemo::OnListsUpdated() {
   lists_timeout_.Stop();
   out_ << "safe browsing: lists fetched from the stand-in at " << stand_in_->v4_base_url()
        << "\n";
+  // The download file-type table the service loaded from the resources.
+  tsb::DownloadFileTypeTable* file_types = tsb::DownloadFileTypeTable::GetInstance();
+  const GURL download("https://downloads.test/setup.exe");
+  out_ << "safe browsing: download file types version " << file_types->version()
+       << ", .exe danger level " << file_types->DangerLevelOf("exe", download, nullptr)
+       << ", .pdf danger level " << file_types->DangerLevelOf("pdf", download, nullptr) << "\n";
   std::move(lists_done_).Run();
 }
 

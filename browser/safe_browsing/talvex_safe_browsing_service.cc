@@ -2,6 +2,7 @@
 
 #include "browser/safe_browsing/safe_browsing_keyed_services.h"
 #include "components/talvex_safe_browsing/content/browser/triggers/trigger_manager.h"
+#include "components/talvex_safe_browsing/core/browser/download_file_type_table.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_metrics_collector.h"
 #include <utility>
 
@@ -61,6 +62,8 @@ void TalvexSafeBrowsingService::Initialize() {
       g_browser_process ? g_browser_process->GetApplicationLocale() : std::string("en-US"));
   // Reports go through the profiles' ping managers, with their consent.
   ui_manager_->SetReportSenders(MakeReportSenders(ui_manager_.get()));
+  // The download file-type table comes from the browser's resources, once.
+  tsb::DownloadFileTypeTable::GetInstance();
   // Threat reports are collected within the daily quotas kept in local
   // state.
   trigger_manager_ = std::make_unique<tsb::TriggerManager>(

@@ -1,5 +1,6 @@
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
 
+#include "components/talvex_safe_browsing/core/browser/download_file_type_table.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_metrics_collector.h"
 
 #include "base/logging.h"
@@ -22,6 +23,7 @@ void RegisterProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterBooleanPref(prefs::kSafeBrowsingAdvancedProtectionAllowed, true);
   OhttpKeyService::RegisterProfilePrefs(registry);
   SafeBrowsingMetricsCollector::RegisterProfilePrefs(registry);
+  DownloadFileTypeTable::RegisterProfilePrefs(registry);
   registry->RegisterStringPref(prefs::kEsbPingWithTokenLastLogTime, std::string());
   registry->RegisterStringPref(prefs::kEsbPingWithoutTokenLastLogTime, std::string());
 }

@@ -1,13 +1,16 @@
 // Build tool: writes a resource pack from a text listing.
 //
-//   make_pak <output.pak> <listing.txt>
+//   make_pak <output.pak> <listing.txt> [<id>=<file> ...]
 //
 // Each non-empty line of the listing that does not start with '#' is
 // "<id> <text>": a decimal resource id from 1 to 65535, one space, and the
 // resource's text to the end of the line ("\n" and "\\" are unescaped).
+// Each further argument adds a binary resource: the whole bytes of <file>
+// (a generated file; at most 16 MiB) under <id>.
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <map>
 #include <string>
@@ -33,8 +36,8 @@ std::string Unescape(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: make_pak <output.pak> <listing.txt>\n";
+  if (argc < 3) {
+    std::cerr << "usage: make_pak <output.pak> <listing.txt> [<id>=<file> ...]\n";
     return 2;
   }
   std::ifstream listing(argv[2]);
@@ -64,6 +67,30 @@ int main(int argc, char** argv) {
       return 1;
     }
     resources[static_cast<uint16_t>(id)] = Unescape(line.substr(space + 1));
+  }
+  for (int i = 3; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const size_t equals = arg.find('=');
+    unsigned long id = 0;
+    const char* begin = arg.data();
+    const char* end = begin + (equals == std::string::npos ? arg.size() : equals);
+    auto [parsed_end, error] = std::from_chars(begin, end, id);
+    if (equals == std::string::npos || error != std::errc() || parsed_end != end || id == 0 ||
+        id > 65535 || resources.count(static_cast<uint16_t>(id))) {
+      std::cerr << "make_pak: bad or repeated id in " << arg << "\n";
+      return 1;
+    }
+    std::ifstream file(arg.substr(equals + 1), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file.good() && !file.eof()) {
+      std::cerr << "make_pak: cannot read " << arg.substr(equals + 1) << "\n";
+      return 1;
+    }
+    if (bytes.size() > (16u << 20)) {
+      std::cerr << "make_pak: " << arg.substr(equals + 1) << " is too large\n";
+      return 1;
+    }
+    resources[static_cast<uint16_t>(id)] = std::move(bytes);
   }
   if (!ui::DataPack::WritePack(base::FilePath(argv[1]), resources)) {
     std::cerr << "make_pak: cannot write " << argv[1] << "\n";
