@@ -3,6 +3,7 @@
 #include "browser/browsing_data/zelko_clear_browsing_data.h"
 #include "browser/extensions/zelko_component_loader.h"
 #include "browser/mac/keystone_glue.h"
+#include "browser/mac/keystone_infobar_delegate.h"
 #include "browser/mac/sparkle_glue.h"
 #include "browser/mac/updater_periodic_tasks.h"
 #include "browser/mac/zelko_app_controller.h"
@@ -102,6 +103,8 @@ void ZelkoBrowserMainParts::PostBrowserStart() {
       // opens over it.
       Browser* browser = durezevi::OpenStartupBrowser(profile);
       ZELKO_STARTUP_STEP("browser window opened");
+      // With windows there, the update service may offer its promotion.
+      zelko_update::ShowKeystonePromotionInfoBarIfNeeded();
       if (whats_new::ShouldShowZelkoWhatsNewForState(g_browser_process->local_state())) {
         whats_new::ShowWhatsNewPage(browser);
       }
