@@ -146,8 +146,11 @@ std::optional<SignatureStatuses> ReadSignatureStatuses(const base::Value& body) 
         status.emplace();
         status->slot = *slot;
         status->confirmations = *confirmations;
-        if (err->is_dict()) base::JSONWriter::Write(*err, &status->err);
-        if (confirmation->is_string()) status->confirmation_status = confirmation->GetString();
+        // An error object that cannot be written makes the entry unknown.
+        if (err->is_dict() && !base::JSONWriter::Write(*err, &status->err)) status.reset();
+        if (status && confirmation->is_string()) {
+          status->confirmation_status = confirmation->GetString();
+        }
       }
     }
     statuses.push_back(std::move(status));

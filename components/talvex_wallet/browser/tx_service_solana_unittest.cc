@@ -113,6 +113,10 @@ class SolanaNode {
     base::AutoLock hold(lock_);
     return counts_[method];
   }
+  std::vector<std::string> send_bodies() {
+    base::AutoLock hold(lock_);
+    return send_bodies_;
+  }
   std::vector<std::string> fee_messages() {
     base::AutoLock hold(lock_);
     return fee_messages_;
@@ -146,6 +150,7 @@ class SolanaNode {
     } else if (method == "sendTransaction") {
       const std::string transaction = first_param();
       sent_.push_back(transaction);
+      send_bodies_.push_back(request.content);
       if (send_error_) {
         reply = R"("error":)" + *send_error_;
       } else {
@@ -169,8 +174,7 @@ class SolanaNode {
     } else if (method == "getAccountInfo") {
       const base::Value::Dict* account = fixture_.FindDict("accounts")->FindDict(first_param());
       std::string value = "null";
-      if (account) {
-        base::JSONWriter::Write(base::Value(account->Clone()), &value);
+      if (account && base::JSONWriter::Write(base::Value(account->Clone()), &value)) {
         // The chain writes the epoch as a bare 64-bit number.
         const std::string quoted = R"("rentEpoch":"18446744073709551615")";
         if (size_t at = value.find(quoted); at != std::string::npos) {
@@ -198,6 +202,7 @@ class SolanaNode {
   std::optional<std::string> send_error_;
   bool extra_status_ = false;
   std::vector<std::string> sent_;
+  std::vector<std::string> send_bodies_;
   std::vector<std::string> fee_messages_;
   std::map<std::string, int> counts_;
 };
@@ -591,6 +596,17 @@ TEST_F(TxServiceSolanaTest, EncodedAndHardwareSignedTransactions) {
   EXPECT_EQ(encoded.Get<0>()->recent_blockhash, Blockhash(0));
   ASSERT_TRUE(encoded.Get<0>()->send_options);
   EXPECT_EQ(encoded.Get<0>()->send_options->max_retries->max_retries, 3u);
+  // Added and approved, it keeps the page's blockhash, valid for 150 blocks
+  // from the chain's height, and is sent with the page's options.
+  node_->set_block_height(995);
+  const std::string page_tx = Add(encoded.Get<0>().Clone());
+  ASSERT_TRUE(Approve(page_tx));
+  EXPECT_EQ(Stored(page_tx)->tx()->message().recent_blockhash(), Blockhash(0));
+  EXPECT_EQ(Stored(page_tx)->tx()->message().last_valid_block_height(), 1145u);
+  const std::string body = node_->send_bodies().back();
+  EXPECT_NE(body.find(R"({"encoding":"base64","maxRetries":3,"preflightCommitment":"finalized"})"),
+            std::string::npos)
+      << body;
   for (const std::string& bad : {std::string(), base::Base64Encode(std::vector<uint8_t>(1233))}) {
     TestFuture<mojom::SolanaTxDataPtr, SolanaProviderError, const std::string&> refused;
     solana_remote_->MakeTxDataFromBase64EncodedTransaction(
