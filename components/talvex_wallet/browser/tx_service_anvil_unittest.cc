@@ -22,6 +22,7 @@
 #include "components/prefs/pref_service.h"
 #include "components/talvex_wallet/browser/asset_utils.h"
 #include "components/talvex_wallet/browser/eth_block_tracker.h"
+#include "components/talvex_wallet/browser/eth_logs_tracker.h"
 #include "components/talvex_wallet/browser/eth_tx_manager.h"
 #include "components/talvex_wallet/browser/fil_block_tracker.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
@@ -514,6 +515,56 @@ TEST_F(TxServiceAnvilTest, APendingTransactionResumesTrackingAfterARestart) {
   EXPECT_EQ(count.Get(), 0u);
   EXPECT_FALSE(Info(id));
   EXPECT_EQ(observer_->resets, 1);
+}
+
+class RecordingLogsObserver : public EthLogsTracker::Observer {
+ public:
+  void OnSubscriptionLogs(const std::string& subscription_id,
+                          const base::Value::Dict& reply) override {
+    replies.emplace_back(subscription_id, reply.Clone());
+  }
+  std::vector<std::pair<std::string, base::Value::Dict>> replies;
+};
+
+// Log subscriptions polled on the node: the token's mint is found by its
+// filter; a filter the node refuses notifies nobody; an id given twice
+// keeps its first filter.
+TEST_F(TxServiceAnvilTest, LogSubscriptionsArePolledOnePerSubscription) {
+  EthLogsTracker tracker(json_rpc_.get());
+  RecordingLogsObserver observer;
+  tracker.AddObserver(&observer);
+  base::Value::Dict token;
+  token.Set("address", Fixture("erc20"));
+  token.Set("fromBlock", "0x0");
+  tracker.AddLogsSubscription("0x1", token.Clone());
+  base::Value::Dict refused;
+  refused.Set("address", "not an address");
+  refused.Set("fromBlock", "0x0");
+  tracker.AddLogsSubscription("0x2", std::move(refused));
+  base::Value::Dict other = token.Clone();
+  other.Set("address", Fixture("erc721"));
+  tracker.AddLogsSubscription("0x1", std::move(other));
+
+  tracker.Start(kChainIdHex, base::Seconds(20));
+  EXPECT_TRUE(tracker.IsRunning());
+  tracker.GetLogs(kChainIdHex);
+  for (int i = 0; i < 100 && observer.replies.empty(); ++i) {
+    task_environment_.RunUntilIdle();
+    base::PlatformThread::Sleep(base::Milliseconds(10));
+  }
+  for (int i = 0; i < 20; ++i) task_environment_.RunUntilIdle();
+  ASSERT_EQ(observer.replies.size(), 1u);
+  EXPECT_EQ(observer.replies[0].first, "0x1");
+  const base::Value::List* logs = observer.replies[0].second.FindList("result");
+  ASSERT_TRUE(logs && !logs->empty());
+  const std::string* address = (*logs)[0].GetDict().FindString("address");
+  ASSERT_TRUE(address);
+  EXPECT_EQ(base::ToLowerASCII(*address), base::ToLowerASCII(Fixture("erc20")));
+  EXPECT_TRUE(tracker.RemoveLogsSubscription("0x2"));
+  EXPECT_FALSE(tracker.RemoveLogsSubscription("0x2"));
+  tracker.Stop();
+  EXPECT_FALSE(tracker.IsRunning());
+  tracker.RemoveObserver(&observer);
 }
 
 // Filecoin through the same service: the node's gas estimate fills the

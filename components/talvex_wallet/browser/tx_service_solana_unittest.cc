@@ -101,6 +101,10 @@ class SolanaNode {
     base::AutoLock hold(lock_);
     extra_status_ = extra;
   }
+  void set_account(const std::string& address, base::Value::Dict account) {
+    base::AutoLock hold(lock_);
+    extra_accounts_.Set(address, std::move(account));
+  }
   void fail_sends_with(std::optional<std::string> error) {
     base::AutoLock hold(lock_);
     send_error_ = std::move(error);
@@ -173,6 +177,7 @@ class SolanaNode {
       reply = R"("result":{"context":{"slot":8},"value":[)" + list + "]}";
     } else if (method == "getAccountInfo") {
       const base::Value::Dict* account = fixture_.FindDict("accounts")->FindDict(first_param());
+      if (!account) account = extra_accounts_.FindDict(first_param());
       std::string value = "null";
       if (account && base::JSONWriter::Write(base::Value(account->Clone()), &value)) {
         // The chain writes the epoch as a bare 64-bit number.
@@ -201,6 +206,7 @@ class SolanaNode {
   std::map<std::string, std::string> statuses_;
   std::optional<std::string> send_error_;
   bool extra_status_ = false;
+  base::Value::Dict extra_accounts_;
   std::vector<std::string> sent_;
   std::vector<std::string> send_bodies_;
   std::vector<std::string> fee_messages_;
@@ -676,6 +682,83 @@ TEST_F(TxServiceSolanaTest, StatusPassesDropRebroadcastAndIgnoreMismatchedReplie
   // Only the one waiting for three seconds was sent again, as it was signed.
   ASSERT_EQ(node_->sent().size(), sends + 1);
   EXPECT_EQ(node_->sent().back(), Stored(waiting)->tx()->wired_tx());
+}
+
+// A compressed NFT's transfer: the proof from the NFT data source, the tree
+// read from its account on mainnet, the one who asks as fee payer.
+TEST_F(TxServiceSolanaTest, CompressedNftTransfersAreBuiltFromTheProofAndTheTree) {
+  auto network = mojom::NetworkInfo::New();
+  network->chain_id = SolanaTxManager::kCompressedNftChainId;
+  network->chain_name = "Solana mainnet on loopback";
+  network->rpc_endpoints.push_back(node_->url());
+  network->active_rpc_endpoint_index = 0;
+  network->symbol = "SOL";
+  network->decimals = 9;
+  network->coin = mojom::CoinType::kSol;
+  TestFuture<const std::string&, mojom::ProviderError, const std::string&> added;
+  json_rpc_->AddChain(std::move(network), added.GetCallback());
+  ASSERT_EQ(added.Get<1>(), mojom::ProviderError::kSuccess) << added.Get<2>();
+
+  // A tree of depth 14 and buffer 64 with a canopy of depth 3.
+  std::vector<uint8_t> tree(31800 + 448, 0);
+  tree[0] = 1;
+  tree[2] = 64;
+  tree[6] = 14;
+  std::fill(tree.begin() + 10, tree.begin() + 42, 0x22);
+  const std::string tree_address = Fixture("associated.payer_mint2022");
+  base::Value::Dict account;
+  base::Value::List data;
+  data.Append(base::Base64Encode(tree));
+  data.Append("base64");
+  account.Set("data", std::move(data));
+  account.Set("executable", false);
+  account.Set("lamports", 1);
+  account.Set("owner", "cmtDvXumGCrqC1Age74AVPhSRVXJMd8PJS91L8KbNCK");
+  account.Set("rentEpoch", 0);
+  node_->set_account(tree_address, std::move(account));
+
+  CompressedNftProof proof;
+  proof.root = Blockhash(0);
+  proof.data_hash = Blockhash(1);
+  proof.creator_hash = Blockhash(2);
+  proof.owner = Fixture("holder");
+  proof.delegate = from_->address;
+  proof.merkle_tree = tree_address;
+  proof.leaf_index = 9;
+  proof.canopy_depth = 3;
+  for (int i = 0; i < 14; ++i) proof.proof.push_back(Fixture("newcomer"));
+  tx_service_->GetSolanaTxManager()->set_proof_fetcher(base::BindRepeating(
+      [](CompressedNftProof proof, const std::string& token,
+         SolanaTxManager::ProofCallback callback) {
+        std::move(callback).Run(token == "the-token" ? std::optional(proof) : std::nullopt);
+      },
+      proof));
+
+  // The delegate asks: the delegate pays and signs.
+  TestFuture<mojom::SolanaTxDataPtr, SolanaProviderError, const std::string&> made;
+  solana_remote_->MakeBubbleGumProgramTransferTxData(kChainId, "the-token", from_->address,
+                                                     Fixture("newcomer"), made.GetCallback());
+  ASSERT_EQ(made.Get<1>(), SolanaProviderError::kSuccess) << made.Get<2>();
+  mojom::SolanaTxDataPtr data_record = std::get<0>(made.Take());
+  EXPECT_EQ(data_record->tx_type, mojom::TransactionType::kSolanaType15);
+  EXPECT_EQ(data_record->fee_payer, from_->address);
+  ASSERT_EQ(data_record->instructions.size(), 1u);
+  EXPECT_EQ(data_record->instructions[0]->account_metas.size(), 8u + 11u);
+  EXPECT_EQ(data_record->instructions[0]->account_metas[0]->pubkey,
+            EncodeBase58(std::vector<uint8_t>(32, 0x22)));
+  // It signs and sends like any other.
+  ASSERT_TRUE(Approve(Add(std::move(data_record))));
+  EXPECT_EQ(Verify(node_->sent().back())["signed"], nlohmann::json::array({true}));
+
+  // Someone who is neither owner nor delegate; a token without a proof.
+  TestFuture<mojom::SolanaTxDataPtr, SolanaProviderError, const std::string&> stranger;
+  solana_remote_->MakeBubbleGumProgramTransferTxData(kChainId, "the-token", Fixture("newcomer"),
+                                                     Fixture("holder"), stranger.GetCallback());
+  EXPECT_EQ(stranger.Get<1>(), SolanaProviderError::kInvalidParams);
+  TestFuture<mojom::SolanaTxDataPtr, SolanaProviderError, const std::string&> unknown;
+  solana_remote_->MakeBubbleGumProgramTransferTxData(kChainId, "other", from_->address,
+                                                     Fixture("holder"), unknown.GetCallback());
+  EXPECT_EQ(unknown.Get<1>(), SolanaProviderError::kInternalError);
 }
 
 // The browser restarts while a transaction waits: after the keyring is
