@@ -30,6 +30,7 @@
 #include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/password_encryptor.h"
 #include "components/talvex_wallet/browser/tx_service.h"
+#include "components/talvex_wallet/browser/tx_service_test_utils.h"
 #include "components/talvex_wallet/browser/tx_storage_delegate.h"
 #include "components/talvex_wallet/common/hex_utils.h"
 #include "components/talvex_wallet/test/anvil_node.h"
@@ -123,21 +124,6 @@ class FilecoinNode {
   int height_ = 100;
 };
 
-class RecordingTxObserver : public mojom::TxServiceObserver {
- public:
-  void OnNewUnapprovedTx(mojom::TransactionInfoPtr tx_info) override { added.push_back(tx_info->id); }
-  void OnUnapprovedTxUpdated(mojom::TransactionInfoPtr tx_info) override { ++updated; }
-  void OnTransactionStatusChanged(mojom::TransactionInfoPtr tx_info) override {
-    statuses.push_back(tx_info->tx_status);
-  }
-  void OnTxServiceReset() override { ++resets; }
-
-  std::vector<std::string> added;
-  std::vector<TransactionStatus> statuses;
-  int updated = 0;
-  int resets = 0;
-  mojo::Receiver<mojom::TxServiceObserver> receiver{this};
-};
 
 class TxServiceAnvilTest : public testing::Test {
  public:
@@ -202,19 +188,7 @@ class TxServiceAnvilTest : public testing::Test {
   }
 
   std::unique_ptr<PrefService> OpenPrefs(const std::string& name, bool profile) {
-    auto registry = base::MakeRefCounted<PrefRegistrySimple>();
-    if (profile) {
-      RegisterKeyringServiceProfilePrefs(registry.get());
-      RegisterNetworkPrefs(registry.get());
-      RegisterUserAssetPrefs(registry.get());
-      RegisterTransactionPrefs(registry.get());
-    } else {
-      RegisterKeyringServiceLocalStatePrefs(registry.get());
-      decentralized_dns::RegisterDecentralizedDnsLocalStatePrefs(registry.get());
-    }
-    auto store = std::make_unique<JsonPrefStore>(temp_dir_.GetPath().AppendASCII(name));
-    store->ReadPrefs();
-    return std::make_unique<PrefService>(std::move(registry), std::move(store));
+    return test::OpenWalletTestPrefs(temp_dir_.GetPath(), name, profile);
   }
 
   void StartBrowser() {
@@ -229,7 +203,7 @@ class TxServiceAnvilTest : public testing::Test {
                                               base::SequencedTaskRunner::GetCurrentDefault());
     tx_service_->Bind(remote_.BindNewPipeAndPassReceiver());
     tx_service_->Bind(eth_remote_.BindNewPipeAndPassReceiver());
-    observer_ = std::make_unique<RecordingTxObserver>();
+    observer_ = std::make_unique<test::RecordingTxObserver>();
     remote_->AddObserver(observer_->receiver.BindNewPipeAndPassRemote());
     while (!tx_service_->IsStorageLoaded()) base::RunLoop().RunUntilIdle();
   }
@@ -334,7 +308,7 @@ class TxServiceAnvilTest : public testing::Test {
   std::unique_ptr<TxService> tx_service_;
   mojo::Remote<mojom::TxService> remote_;
   mojo::Remote<mojom::EthTxManagerProxy> eth_remote_;
-  std::unique_ptr<RecordingTxObserver> observer_;
+  std::unique_ptr<test::RecordingTxObserver> observer_;
   mojom::AccountIdPtr from_;
 };
 

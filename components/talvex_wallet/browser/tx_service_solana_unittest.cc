@@ -37,6 +37,7 @@
 #include "components/talvex_wallet/browser/solana_tx_meta.h"
 #include "components/talvex_wallet/browser/solana_tx_state_manager.h"
 #include "components/talvex_wallet/browser/tx_service.h"
+#include "components/talvex_wallet/browser/tx_service_test_utils.h"
 #include "components/talvex_wallet/browser/tx_storage_delegate.h"
 #include "components/talvex_wallet/common/base58.h"
 #include "components/talvex_wallet/common/hex_utils.h"
@@ -213,21 +214,6 @@ class SolanaNode {
   std::map<std::string, int> counts_;
 };
 
-class RecordingTxObserver : public mojom::TxServiceObserver {
- public:
-  void OnNewUnapprovedTx(mojom::TransactionInfoPtr tx_info) override {
-    added.push_back(tx_info->id);
-  }
-  void OnUnapprovedTxUpdated(mojom::TransactionInfoPtr tx_info) override {}
-  void OnTransactionStatusChanged(mojom::TransactionInfoPtr tx_info) override {
-    statuses.push_back(tx_info->tx_status);
-  }
-  void OnTxServiceReset() override {}
-
-  std::vector<std::string> added;
-  std::vector<TransactionStatus> statuses;
-  mojo::Receiver<mojom::TxServiceObserver> receiver{this};
-};
 
 class TxServiceSolanaTest : public testing::Test {
  protected:
@@ -270,19 +256,7 @@ class TxServiceSolanaTest : public testing::Test {
   void TearDown() override { StopBrowser(); }
 
   std::unique_ptr<PrefService> OpenPrefs(const std::string& name, bool profile) {
-    auto registry = base::MakeRefCounted<PrefRegistrySimple>();
-    if (profile) {
-      RegisterKeyringServiceProfilePrefs(registry.get());
-      RegisterNetworkPrefs(registry.get());
-      RegisterUserAssetPrefs(registry.get());
-      RegisterTransactionPrefs(registry.get());
-    } else {
-      RegisterKeyringServiceLocalStatePrefs(registry.get());
-      decentralized_dns::RegisterDecentralizedDnsLocalStatePrefs(registry.get());
-    }
-    auto store = std::make_unique<JsonPrefStore>(temp_dir_.GetPath().AppendASCII(name));
-    store->ReadPrefs();
-    return std::make_unique<PrefService>(std::move(registry), std::move(store));
+    return test::OpenWalletTestPrefs(temp_dir_.GetPath(), name, profile);
   }
 
   void StartBrowser() {
@@ -296,7 +270,7 @@ class TxServiceSolanaTest : public testing::Test {
                                               base::SequencedTaskRunner::GetCurrentDefault());
     tx_service_->Bind(remote_.BindNewPipeAndPassReceiver());
     tx_service_->Bind(solana_remote_.BindNewPipeAndPassReceiver());
-    observer_ = std::make_unique<RecordingTxObserver>();
+    observer_ = std::make_unique<test::RecordingTxObserver>();
     remote_->AddObserver(observer_->receiver.BindNewPipeAndPassRemote());
     while (!tx_service_->IsStorageLoaded()) base::RunLoop().RunUntilIdle();
   }
@@ -391,7 +365,7 @@ class TxServiceSolanaTest : public testing::Test {
   std::unique_ptr<TxService> tx_service_;
   mojo::Remote<mojom::TxService> remote_;
   mojo::Remote<mojom::SolanaTxManagerProxy> solana_remote_;
-  std::unique_ptr<RecordingTxObserver> observer_;
+  std::unique_ptr<test::RecordingTxObserver> observer_;
   mojom::AccountIdPtr from_;
 };
 
