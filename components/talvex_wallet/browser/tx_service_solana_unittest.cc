@@ -26,6 +26,7 @@
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_wallet/browser/asset_utils.h"
+#include "components/talvex_wallet/browser/blockchain_registry.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
@@ -38,6 +39,7 @@
 #include "components/talvex_wallet/browser/solana_tx_state_manager.h"
 #include "components/talvex_wallet/browser/tx_service.h"
 #include "components/talvex_wallet/browser/tx_service_test_utils.h"
+#include "components/talvex_wallet/browser/wallet_error_messages.h"
 #include "components/talvex_wallet/browser/tx_storage_delegate.h"
 #include "components/talvex_wallet/common/base58.h"
 #include "components/talvex_wallet/common/hex_utils.h"
@@ -547,6 +549,20 @@ TEST_F(TxServiceSolanaTest, TokenTransfersCreateTheRecipientsAccountOnlyWhenMiss
     const nlohmann::json read = Verify(node_->sent().back());
     EXPECT_EQ(read["signed"], nlohmann::json::array({true})) << read.dump();
   }
+
+  // A sanctioned recipient is refused before anything else is looked at,
+  // by the builders and by the service when data is added.
+  BlockchainRegistry::GetInstance()->SetOfacAddresses({Fixture("newcomer")});
+  TestFuture<mojom::SolanaTxDataPtr, SolanaProviderError, const std::string&> sanctioned;
+  solana_remote_->MakeTokenProgramTransferCheckedTxData(kChainId, "", "", Fixture("newcomer"), 1,
+                                                        6, sanctioned.GetCallback());
+  EXPECT_EQ(sanctioned.Get<1>(), SolanaProviderError::kInvalidParams);
+  EXPECT_EQ(sanctioned.Get<2>(), GetWalletErrorMessage(kTxSanctionedRecipientMessageId));
+  TestFuture<mojom::SolanaTxDataPtr, SolanaProviderError, const std::string&> sol_sanctioned;
+  solana_remote_->MakeSystemProgramTransferTxData(from_->address, Fixture("newcomer"), 1,
+                                                  sol_sanctioned.GetCallback());
+  EXPECT_EQ(sol_sanctioned.Get<1>(), SolanaProviderError::kInvalidParams);
+  BlockchainRegistry::GetInstance()->SetOfacAddresses({});
 
   TestFuture<mojom::SolanaTxDataPtr, SolanaProviderError, const std::string&> empty_mint;
   solana_remote_->MakeTokenProgramTransferCheckedTxData(kChainId, "", from_->address,
