@@ -311,6 +311,9 @@ TEST_F(MainJobIpfsTest, WithTheLocalNodeAnIpfsPageLoadsThroughItsGateway) {
   words >> word >> cid;
   ASSERT_FALSE(cid.empty());
   WritePreferences(R"({"resolve_method": 2, "binary_path": ")" + installed.string() + R"("})");
+  // The node resolves DNSLink names with the browser's secure-DNS server.
+  std::ofstream(scratch_ / "ud" / "Local State")
+      << R"({"dns_over_https": {"mode": "secure", "templates": "https://doh.test/dns-query{?dns}"}})";
   // The page waits until the node has a peer.
   setenv("TEST_NODE_PEERS", "1", 1);
   setenv("TEST_NODE_START_DELAY_MS", "0", 1);
@@ -328,6 +331,8 @@ TEST_F(MainJobIpfsTest, WithTheLocalNodeAnIpfsPageLoadsThroughItsGateway) {
       << served;
   // The browser asked its node for peers before the page went on.
   EXPECT_NE(std::string::npos, served.find("/api/v0/swarm/peers")) << served;
+  const std::string config = ReadFile(repo / "config");
+  EXPECT_NE(std::string::npos, config.find("https://doh.test/dns-query")) << config;
 }
 
 TEST_F(MainJobIpfsTest, WithTheGatewayMethodAnIpfsPageLoadsFromThePublicGateway) {

@@ -2,6 +2,9 @@
 
 #include "base/feature_list.h"
 #include "base/path_service.h"
+#include "browser/infobars/zelko_global_infobar_service.h"
+#include "browser/ipfs/ipfs_dns_resolver_impl.h"
+#include "browser/ipfs/ipfs_service_delegate_impl.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/profiles/zelko_profile_util.h"
 #include "components/ipfs/features.h"
@@ -10,6 +13,7 @@
 #include "components/ipfs/zelko_ipfs_client_updater.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "content/public/browser/storage_partition.h"
+#include "redoze/browser/browser_process.h"
 #include "redoze/browser/common/channel_info.h"
 #include "redoze/browser/common/durezevi_paths.h"
 #include "redoze/browser/profiles/profile.h"
@@ -61,9 +65,15 @@ std::unique_ptr<KeyedService> IpfsServiceFactory::BuildServiceInstance(
                                          : user_data_dir.AppendASCII(kIpfsClientComponentId);
   options.client_updater = client_updater;
   options.channel = GetIpfsChannel();
+  // 7.-9. The DNS observer and the delegate go to the service.
+  auto dns_resolver = std::make_unique<IpfsDnsResolverImpl>(
+      g_browser_process ? g_browser_process->stub_resolver_config_reader() : nullptr);
+  auto delegate = std::make_unique<IpfsServiceDelegateImpl>(
+      profile->GetPrefs(), ZelkoGlobalInfobarService::GetForContext(context));
   return std::make_unique<IpfsService>(
       profile->GetPrefs(),
-      context->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess(), options);
+      context->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess(), options,
+      std::move(dns_resolver), std::move(delegate));
 }
 
 // static

@@ -49,7 +49,8 @@ IpfsService::Options::~Options() = default;
 
 IpfsService::IpfsService(PrefService* prefs,
                          scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
-                         const Options& options)
+                         const Options& options, std::unique_ptr<IpfsDnsResolver> dns_resolver,
+                         std::unique_ptr<IpfsServiceDelegate> delegate)
     : prefs_(prefs),
       options_(options),
       api_server_(LocalhostURLWithPort(options.api_port.empty() ? GetAPIPort(options.channel)
@@ -71,6 +72,18 @@ IpfsService::IpfsService(PrefService* prefs,
     if (base::FilePath known = client_updater_->GetExecutablePath(); !known.empty()) {
       OnExecutableReady(known);
     }
+  }
+  dns_resolver_ = std::move(dns_resolver);
+  delegate_ = std::move(delegate);
+  // 4. A change of the browser's DNS settings restarts a running node.
+  if (dns_resolver_) {
+    dns_subscription_ = dns_resolver_->AddObserver(base::BindRepeating(
+        [](base::WeakPtr<IpfsService> self, std::optional<std::string>) {
+          if (self) {
+            self->RestartDaemon();
+          }
+        },
+        weak_factory_.GetWeakPtr()));
   }
   if (prefs_) {
     pref_change_registrar_.Init(prefs_);
@@ -136,6 +149,12 @@ void IpfsService::OnInstallationEvent(ZelkoIpfsClientUpdater::Events event) {
 void IpfsService::Shutdown() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   pref_change_registrar_.RemoveAll();
+  dns_subscription_ = base::CallbackListSubscription();
+  StopNode();
+}
+
+void IpfsService::StopNode() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   utility_.reset();
   utility_host_.reset();
   const bool was_running = pid_ > 0;
@@ -241,7 +260,8 @@ void IpfsService::LaunchNode(const base::FilePath& program) {
   const int storage_gb =
       prefs_ && prefs_->FindPreference(kIpfsStorageMaxPref) ? prefs_->GetInteger(kIpfsStorageMaxPref) : 1;
   config->storage_max = base::StringPrintf("%dGB", storage_gb);
-  config->dns_resolver_url = options_.dns_resolver_url;
+  config->dns_resolver_url =
+      dns_resolver_ ? dns_resolver_->GetFirstDnsOverHttpsServer() : options_.dns_resolver_url;
   if (!base::CreateDirectory(options_.data_root)) {
     OnLaunched(false, -1);
     return;
@@ -290,7 +310,8 @@ void IpfsService::ShutdownDaemon(BoolCallback callback) {
   if (utility_.is_bound()) {
     utility_->Shutdown();
   }
-  Shutdown();
+  // The node stops; the service keeps watching its settings.
+  StopNode();
   if (callback) {
     std::move(callback).Run(true);
   }
@@ -379,8 +400,8 @@ void IpfsService::AddPin(const std::vector<std::string>& paths, bool recursive,
   PostNodeCall(
       "/api/v0/pin/add", params,
       base::BindOnce(
-          [](size_t count, bool recursive, AddPinCallback callback,
-             api_request_helper::APIRequestResult result) {
+          [](base::WeakPtr<IpfsService> self, size_t count, bool recursive,
+             AddPinCallback callback, api_request_helper::APIRequestResult result) {
             if (!result.Is2XXResponseCode()) {
               VLOG(1) << "Fail to add pin, response_code = " << result.response_code();
               std::move(callback).Run(std::nullopt);
@@ -400,9 +421,12 @@ void IpfsService::AddPin(const std::vector<std::string>& paths, bool recursive,
             }
             // The pins are what was asked for, not what the parser assumes.
             parsed->recursive = recursive;
+            if (self) {
+              self->OfferAlwaysStartInfobar();
+            }
             std::move(callback).Run(std::move(parsed));
           },
-          paths.size(), recursive, std::move(callback)));
+          weak_factory_.GetWeakPtr(), paths.size(), recursive, std::move(callback)));
 }
 
 void IpfsService::RemovePin(const std::vector<std::string>& cids, RemovePinCallback callback) {
@@ -553,7 +577,34 @@ void IpfsService::OnImportFinished(int id, ImportCompletedCallback callback,
   base::SequencedTaskRunner::GetCurrentDefault()->DeleteSoon(
       FROM_HERE, std::move(import_workers_[id]));
   import_workers_.erase(id);
+  if (state == ImportState::kSuccess) {
+    OfferAlwaysStartInfobar();
+  }
   std::move(callback).Run(copy, state);
+}
+
+void IpfsService::OfferAlwaysStartInfobar() {
+  if (delegate_) {
+    delegate_->OfferAlwaysStartInfobar();
+  }
+}
+
+void IpfsService::RestartDaemon() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!IsDaemonLaunched()) {
+    return;
+  }
+  ShutdownDaemon(base::BindOnce(
+      [](base::WeakPtr<IpfsService> self, bool stopped) {
+        if (!stopped) {
+          VLOG(1) << "Unable to shutdown daemon";
+          return;
+        }
+        if (self) {
+          self->LaunchDaemon(BoolCallback());
+        }
+      },
+      weak_factory_.GetWeakPtr()));
 }
 
 void IpfsService::ImportFileToIpfs(const base::FilePath& path, const std::string& key,

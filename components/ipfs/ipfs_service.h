@@ -14,13 +14,16 @@
 
 #include "base/files/file_path.h"
 #include "base/functional/callback.h"
+#include "base/callback_list.h"
 #include "base/memory/raw_ptr.h"
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
 #include "base/sequence_checker.h"
 #include "base/time/time.h"
+#include "components/ipfs/ipfs_dns_resolver.h"
 #include "components/ipfs/ipfs_json_parser.h"
+#include "components/ipfs/ipfs_service_delegate.h"
 #include "components/ipfs/ipfs_service_observer.h"
 #include "components/ipfs/zelko_ipfs_client_updater.h"
 #include "components/keyed_service/core/keyed_service.h"
@@ -87,9 +90,13 @@ class IpfsService : public KeyedService, public ZelkoIpfsClientUpdater::Observer
     ZelkoIpfsClientUpdater* client_updater = nullptr;
   };
 
+  // `dns_resolver` gives the node its DNS-over-HTTPS server and restarts a
+  // running node when the browser's DNS settings change; `delegate` offers
+  // the always-start infobar. Either may be null.
   IpfsService(PrefService* prefs,
               scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
-              const Options& options);
+              const Options& options, std::unique_ptr<IpfsDnsResolver> dns_resolver = nullptr,
+              std::unique_ptr<IpfsServiceDelegate> delegate = nullptr);
   IpfsService(const IpfsService&) = delete;
   IpfsService& operator=(const IpfsService&) = delete;
   ~IpfsService() override;
@@ -169,6 +176,12 @@ class IpfsService : public KeyedService, public ZelkoIpfsClientUpdater::Observer
   // Starts the node when the profile uses the local node and asks for it to
   // be started always.
   void MaybeAlwaysStart();
+  // A running node starts again (with the DNS server of now); a stopped
+  // one stays stopped.
+  void RestartDaemon();
+  // Ends the node and answers waiting launches with false.
+  void StopNode();
+  void OfferAlwaysStartInfobar();
   void LaunchNode(const base::FilePath& program);
   void OnLaunched(bool result, int64_t pid);
   void OnNodeCrashed(int64_t pid);
@@ -198,6 +211,9 @@ class IpfsService : public KeyedService, public ZelkoIpfsClientUpdater::Observer
   std::unique_ptr<IpfsUtilityHost> utility_host_;
   PrefChangeRegistrar pref_change_registrar_;
   mojo::Remote<mojom::IpfsService> utility_;
+  std::unique_ptr<IpfsDnsResolver> dns_resolver_;
+  base::CallbackListSubscription dns_subscription_;
+  std::unique_ptr<IpfsServiceDelegate> delegate_;
   int64_t pid_ = -1;
   bool launching_ = false;
   std::vector<BoolCallback> pending_launches_;

@@ -15,6 +15,7 @@
 #include "base/strings/string_util.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
+#include "components/ipfs/import/ipfs_import_worker.h"
 #include "components/ipfs/ipfs_utils.h"
 #include "components/ipfs/test/ipfs_service_test_environment.h"
 #include "components/ipfs/test/recording_component_delegate.h"
@@ -38,6 +39,29 @@ class RecordingObserver : public IpfsServiceObserver {
     events.push_back("peers:" + base::NumberToString(peers.size()));
   }
   std::vector<std::string> events;
+};
+
+// The browser's DNS setting as a test sets it.
+class TestDnsResolver : public IpfsDnsResolver {
+ public:
+  explicit TestDnsResolver(std::optional<std::string> server) : server_(std::move(server)) {}
+  std::optional<std::string> GetFirstDnsOverHttpsServer() override { return server_; }
+  void Change(std::optional<std::string> server) {
+    server_ = std::move(server);
+    Notify(server_);
+  }
+
+ private:
+  std::optional<std::string> server_;
+};
+
+class CountingDelegate : public IpfsServiceDelegate {
+ public:
+  explicit CountingDelegate(int* offers) : offers_(offers) {}
+  void OfferAlwaysStartInfobar() override { ++*offers_; }
+
+ private:
+  int* const offers_;
 };
 
 class IpfsServiceTest : public testing::Test {
@@ -251,6 +275,78 @@ TEST_F(IpfsServiceTest, ACrashIsReportedOnceAndShutdownEndsOnlyThatProfilesNode)
   EXPECT_TRUE(ok);
   EXPECT_EQ(peers.size(), 2u);
   first->service().RemoveObserver(&observer);
+}
+
+TEST_F(IpfsServiceTest, ADnsSettingChangeRestartsARunningNodeWithTheNewServer) {
+  auto owned_resolver = std::make_unique<TestDnsResolver>("https://doh-one.test/dns-query{?dns}");
+  TestDnsResolver* resolver = owned_resolver.get();
+  auto profile = std::make_unique<test::IpfsServiceTestEnvironment>(program_, "Default",
+                                                                     std::move(owned_resolver));
+  IpfsService& service = profile->service();
+  // A stopped node stays stopped.
+  resolver->Change("https://doh-zero.test/dns-query");
+  test::RunLoopFor(base::Milliseconds(200));
+  EXPECT_FALSE(service.IsDaemonLaunched());
+
+  ASSERT_TRUE(Launch(service));
+  const int64_t first_pid = service.daemon_pid();
+  std::string config;
+  ASSERT_TRUE(base::ReadFileToString(profile->data_root().Append("config"), &config));
+  EXPECT_NE(std::string::npos, config.find("https://doh-zero.test/dns-query")) << config;
+
+  resolver->Change("https://doh-two.test/dns-query");
+  for (int i = 0; i < 1000 && (!service.IsDaemonLaunched() || service.daemon_pid() == first_pid);
+       ++i) {
+    test::RunLoopFor(base::Milliseconds(10));
+  }
+  ASSERT_TRUE(service.IsDaemonLaunched());
+  EXPECT_NE(first_pid, service.daemon_pid());
+  ASSERT_TRUE(base::ReadFileToString(profile->data_root().Append("config"), &config));
+  EXPECT_NE(std::string::npos, config.find("https://doh-two.test/dns-query")) << config;
+  // Secure DNS off: the node resolves with its own default again.
+  resolver->Change(std::nullopt);
+  const int64_t second_pid = service.daemon_pid();
+  for (int i = 0; i < 1000 && (!service.IsDaemonLaunched() || service.daemon_pid() == second_pid);
+       ++i) {
+    test::RunLoopFor(base::Milliseconds(10));
+  }
+  ASSERT_TRUE(base::ReadFileToString(profile->data_root().Append("config"), &config));
+  EXPECT_EQ(std::string::npos, config.find("doh-two.test")) << config;
+}
+
+TEST_F(IpfsServiceTest, AStoppedNodeStillStartsWithTheAlwaysStartMode) {
+  std::unique_ptr<test::IpfsServiceTestEnvironment> profile = MakeProfile("Default");
+  IpfsService& service = profile->service();
+  ASSERT_TRUE(Launch(service));
+  base::test::TestFuture<bool> stopped;
+  service.ShutdownDaemon(stopped.GetCallback());
+  ASSERT_TRUE(stopped.Get());
+  // Stopping the node is not the service's end: it still follows the mode.
+  profile->prefs().SetInteger(kIpfsResolveMethodPref, static_cast<int>(IpfsResolveMethod::kLocal));
+  profile->prefs().SetBoolean(kIpfsAlwaysStartModePref, true);
+  for (int i = 0; i < 1000 && !service.IsDaemonLaunched(); ++i) {
+    test::RunLoopFor(base::Milliseconds(10));
+  }
+  EXPECT_TRUE(service.IsDaemonLaunched());
+}
+
+TEST_F(IpfsServiceTest, SuccessfulPinsAndImportsOfferToStartTheNodeWithTheBrowser) {
+  int offers = 0;
+  auto profile = std::make_unique<test::IpfsServiceTestEnvironment>(
+      program_, "Default", nullptr, std::make_unique<CountingDelegate>(&offers));
+  IpfsService& service = profile->service();
+  base::test::TestFuture<const ImportedData&, ImportState> imported;
+  service.ImportTextToIpfs("some text", "site.test", imported.GetCallback());
+  ASSERT_EQ(ImportState::kSuccess, imported.Get<1>());
+  EXPECT_EQ(1, offers);
+  base::test::TestFuture<std::optional<AddPinResult>> pinned;
+  service.AddPin({imported.Get<0>().hash}, true, pinned.GetCallback());
+  ASSERT_TRUE(pinned.Get());
+  EXPECT_EQ(2, offers);
+  base::test::TestFuture<std::optional<AddPinResult>> refused;
+  service.AddPin({"not-a-cid"}, true, refused.GetCallback());
+  EXPECT_FALSE(refused.Get());
+  EXPECT_EQ(2, offers);
 }
 
 TEST_F(IpfsServiceTest, AlwaysStartLaunchesTheNodeUnderTheLocalNodeMethod) {

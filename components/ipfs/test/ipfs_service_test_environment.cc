@@ -8,8 +8,9 @@
 
 namespace ipfs::test {
 
-IpfsServiceTestEnvironment::IpfsServiceTestEnvironment(const TestNodeProgram& program,
-                                                       const std::string& profile_name) {
+IpfsServiceTestEnvironment::IpfsServiceTestEnvironment(
+    const TestNodeProgram& program, const std::string& profile_name,
+    std::unique_ptr<IpfsDnsResolver> dns_resolver, std::unique_ptr<IpfsServiceDelegate> delegate) {
   RegisterIpfsProfilePrefs(prefs_.registry());
   RegisterIpfsBinaryPathPref(prefs_.registry());
   prefs_.SetFilePath(kIpfsBinaryPathPref, program.path());
@@ -21,7 +22,7 @@ IpfsServiceTestEnvironment::IpfsServiceTestEnvironment(const TestNodeProgram& pr
   options.gateway_port = base::NumberToString(PickFreeLoopbackPort());
   options.swarm_port = base::NumberToString(PickFreeLoopbackPort());
   service_ = std::make_unique<IpfsService>(&prefs_, network::NetworkURLLoaderFactory::Create(),
-                                           options);
+                                           options, std::move(dns_resolver), std::move(delegate));
 }
 
 IpfsServiceTestEnvironment::~IpfsServiceTestEnvironment() = default;

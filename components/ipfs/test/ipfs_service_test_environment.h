@@ -17,7 +17,9 @@ class TestNodeProgram;
 
 class IpfsServiceTestEnvironment {
  public:
-  IpfsServiceTestEnvironment(const TestNodeProgram& program, const std::string& profile_name);
+  IpfsServiceTestEnvironment(const TestNodeProgram& program, const std::string& profile_name,
+                             std::unique_ptr<IpfsDnsResolver> dns_resolver = nullptr,
+                             std::unique_ptr<IpfsServiceDelegate> delegate = nullptr);
   ~IpfsServiceTestEnvironment();
 
   IpfsService& service() { return *service_; }

@@ -12,6 +12,7 @@
 
 class PrefService;
 class ProfileManager;
+class StubResolverConfigReader;
 
 namespace network {
 class SharedURLLoaderFactory;
@@ -40,6 +41,9 @@ class BrowserProcess {
   system_shared_url_loader_factory() = 0;
   // True once the browser has begun tearing down.
   virtual bool IsShuttingDown() = 0;
+  // The secure-DNS settings the network service resolves with; null where
+  // the process keeps none.
+  virtual StubResolverConfigReader* stub_resolver_config_reader() { return nullptr; }
 };
 
 // The process's browser process, or null outside a running browser.

@@ -1,5 +1,7 @@
 #include "redoze/browser/browser_process_impl.h"
 
+#include "redoze/browser/net/stub_resolver_config_reader.h"
+
 #include "base/files/file_util.h"
 #include "base/logging.h"
 #include "base/task/sequenced_task_runner.h"
@@ -113,4 +115,11 @@ void BrowserProcessImpl::SetApplicationLocale(const std::string& locale) {
 
 bool BrowserProcessImpl::IsShuttingDown() {
   return tearing_down_;
+}
+
+StubResolverConfigReader* BrowserProcessImpl::stub_resolver_config_reader() {
+  if (!stub_resolver_config_reader_) {
+    stub_resolver_config_reader_ = std::make_unique<StubResolverConfigReader>(local_state_.get());
+  }
+  return stub_resolver_config_reader_.get();
 }

@@ -12,6 +12,7 @@
 #include "redoze/browser/browser_process.h"
 
 class PrefService;
+class StubResolverConfigReader;
 
 // What start-up prepares before the browser-process object exists.
 struct StartupData {
@@ -51,6 +52,7 @@ class BrowserProcessImpl : public BrowserProcess {
   // Whether network_time_tracker() has made the tracker yet.
   bool has_network_time_tracker() const { return !!network_time_tracker_; }
   bool IsShuttingDown() override;
+  StubResolverConfigReader* stub_resolver_config_reader() override;
 
   const base::FilePath& user_data_dir() const { return user_data_dir_; }
 
@@ -63,6 +65,7 @@ class BrowserProcessImpl : public BrowserProcess {
   std::unique_ptr<PrefService> local_state_;
   scoped_refptr<network::SharedURLLoaderFactory> system_url_loader_factory_;
   std::unique_ptr<network_time::NetworkTimeTracker> network_time_tracker_;
+  std::unique_ptr<StubResolverConfigReader> stub_resolver_config_reader_;
   std::string locale_;
   bool tearing_down_ = false;
 };

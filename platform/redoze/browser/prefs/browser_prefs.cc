@@ -2,6 +2,7 @@
 
 #include "base/files/file_path.h"
 #include "redoze/browser/common/pref_names.h"
+#include "redoze/browser/net/stub_resolver_config_reader.h"
 #include "redoze/browser/sessions/exit_type_service.h"
 #include "components/durezevi_content_settings/core/browser/cookie_settings.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
@@ -30,6 +31,7 @@ BrowserPrefsEmbedder* SetBrowserPrefsEmbedder(BrowserPrefsEmbedder* embedder) {
 
 void RegisterLocalState(PrefRegistrySimple* registry) {
   registry->RegisterBooleanPref(prefs::kConfirmToQuitEnabled, true);
+  StubResolverConfigReader::RegisterPrefs(registry);
   registry->RegisterBooleanPref(prefs::kMetricsReportingEnabled, false);
   registry->RegisterBooleanPref(prefs::kSuppressUnsupportedOSWarning, false);
   registry->RegisterDictionaryPref(prefs::kProfileInfoCache);
