@@ -26,6 +26,7 @@
 #include "components/request_otr/browser/request_otr_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/wallet_prefs.h"
+#include "components/talvex_wallet/browser/zelko_wallet_p3a.h"
 #include "components/talvex_wallet/browser/wallet_settings.h"
 #include "components/zelko_search_conversion/p3a.h"
 
@@ -78,7 +79,9 @@ void RegisterSearchConversionLocalStatePrefs(PrefRegistrySimple* registry) {
 void RegisterNtpAdsEventPrefs(PrefRegistrySimple* registry) {}
 
 void RegisterWalletLocalStatePrefs(PrefRegistrySimple* registry) {
+  talvex_wallet::RegisterZelkoWalletP3ALocalStatePrefsForMigration(registry);
   talvex_wallet::RegisterKeyringServiceLocalStatePrefs(registry);
+  talvex_wallet::RegisterZelkoWalletP3ALocalStatePrefs(registry);
 }
 
 void RegisterMenuMetricsPrefs(PrefRegistrySimple* registry) {

@@ -564,6 +564,8 @@ void ZelkoContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(
   // The wallet hub, for the wallet's own pages only.
   map->AddInterface<zelko_wallet::mojom::ZelkoWalletService>(
       base::BindRepeating(&zelko::BindZelkoWalletServiceForFrame, base::Unretained(frame)));
+  map->AddInterface<zelko_wallet::mojom::ZelkoWalletP3A>(
+      base::BindRepeating(&zelko::BindZelkoWalletP3AForFrame, base::Unretained(frame)));
   map->AddInterface<zelko_wallet::mojom::IpfsService>(
       base::BindRepeating(&zelko::BindZelkoWalletIpfsServiceForFrame, base::Unretained(frame)));
 }

@@ -14,6 +14,7 @@
 #include "browser/talvex_wallet/zelko_wallet_service_delegate_impl.h"
 #include "components/talvex_wallet/browser/zcash/zcash_wallet_service.h"
 #include "components/talvex_wallet/browser/zelko_wallet_ipfs_service.h"
+#include "components/talvex_wallet/browser/zelko_wallet_p3a.h"
 #include "components/talvex_wallet/browser/zelko_wallet_service.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/render_frame_host.h"
@@ -116,6 +117,16 @@ void BindZelkoWalletServiceForFrame(
     return;
   }
   BindZelkoWalletServiceForContext(frame->GetBrowserContext(), std::move(receiver));
+}
+
+void BindZelkoWalletP3AForFrame(
+    content::RenderFrameHost* frame,
+    mojo::PendingReceiver<zelko_wallet::mojom::ZelkoWalletP3A> receiver) {
+  talvex_wallet::ZelkoWalletService* hub =
+      frame ? GetZelkoWalletServiceForContext(frame->GetBrowserContext()) : nullptr;
+  if (hub && hub->p3a()) {
+    hub->p3a()->Bind(std::move(receiver));
+  }
 }
 
 void BindZelkoWalletIpfsServiceForFrame(

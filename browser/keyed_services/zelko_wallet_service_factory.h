@@ -43,6 +43,11 @@ void BindZelkoWalletServiceForContext(
 void BindZelkoWalletServiceForFrame(
     content::RenderFrameHost* frame,
     mojo::PendingReceiver<zelko_wallet::mojom::ZelkoWalletService> receiver);
+// The usage reports of pages' wallet providers and of the wallet pages:
+// any document of a profile with a hub.
+void BindZelkoWalletP3AForFrame(
+    content::RenderFrameHost* frame,
+    mojo::PendingReceiver<zelko_wallet::mojom::ZelkoWalletP3A> receiver);
 // The same for the wallet pages' IPFS gateways.
 void BindZelkoWalletIpfsServiceForFrame(
     content::RenderFrameHost* frame,

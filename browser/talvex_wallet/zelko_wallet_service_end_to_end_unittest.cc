@@ -10,6 +10,7 @@
 #include "base/command_line.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/run_loop.h"
+#include "base/test/metrics/histogram_tester.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "browser/keyed_services/json_rpc_service_factory.h"
@@ -170,6 +171,22 @@ TEST_F(ZelkoWalletServiceEndToEndTest, OnlyTheWalletPagesReachTheHub) {
   // Private windows get a hub of their own only while the user lets the
   // wallet into them.
   EXPECT_FALSE(GetZelkoWalletServiceForContext(profile_->GetPrimaryOTRProfile(true)));
+}
+
+// A page's wallet provider reports what it found under the page's
+// ethereum object to the profile's usage statistics.
+TEST_F(ZelkoWalletServiceEndToEndTest, APageReportsItsProviderToTheUsageStatistics) {
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  base::HistogramTester histograms;
+  auto contents =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  contents->GetPrimaryMainFrame()->DidCommitNavigation(DappUrl());
+  mojo::Remote<mojom::ZelkoWalletP3A> p3a;
+  contents->GetPrimaryMainFrame()->GetInterface(mojom::ZelkoWalletP3A::Name_,
+                                                p3a.BindNewPipeAndPassReceiver().PassPipe());
+  p3a->ReportJSProvider(mojom::JSProviderType::kThirdParty, mojom::CoinType::kEth, true);
+  p3a.FlushForTesting();
+  histograms.ExpectUniqueSample("Zelko.Wallet.EthProvider.4", 5, 1);
 }
 
 // The wallet page's gateways are the profile's.

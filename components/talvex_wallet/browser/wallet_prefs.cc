@@ -4,6 +4,7 @@
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_wallet/browser/asset_utils.h"
+#include "components/talvex_wallet/browser/zelko_wallet_p3a.h"
 #include "components/talvex_wallet/browser/zelko_wallet_service.h"
 
 namespace talvex_wallet {
@@ -51,6 +52,7 @@ void RegisterZelkoWalletServiceProfilePrefsForMigration(PrefRegistrySimple* regi
   registry->RegisterIntegerPref("zelko.wallet.selected_coin", 60);
   registry->RegisterBooleanPref(kFantomMainnetMigrated, false);
   registry->RegisterDictionaryPref(kObsoleteUserAssets);
+  RegisterZelkoWalletP3AProfilePrefsForMigration(registry);
 }
 
 void MigrateObsoleteWalletProfilePrefs(PrefService* prefs) {
@@ -75,7 +77,12 @@ void ClearZelkoWalletServicePrefs(PrefService* prefs) {
         kUserPinData, kAutoPinEnabled, kNftDiscoveryEnabled, kP3AActiveWallets,
         kLastTransactionSentTimeDict, "zelko.wallet.transaction_simulation_opt_in_status",
         kShouldShowWalletSuggestionBadge, kObsoleteUserAssets,
-        "zelko.wallet.solana_transactions.v0_support_migrated", "zelko.wallet.selected_coin"}) {
+        "zelko.wallet.solana_transactions.v0_support_migrated", "zelko.wallet.selected_coin",
+        // Old profile copies of the usage statistics' local-state keys.
+        "zelko.wallet.p3a_first_unlock_time", "zelko.wallet.p3a_last_unlock_time",
+        "zelko.wallet.p3a_used_second_day", "zelko.wallet.wallet_last_unlock_time_v2",
+        "zelko.wallet.wallet_p3a_last_report_time", "zelko.wallet.wallet_p3a_first_report_time",
+        "zelko.wallet.wallet_p3a_weekly_storage"}) {
     prefs->ClearPref(key);
   }
   for (const char* flag : kObsoleteFlags) {

@@ -19,6 +19,7 @@
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
 #include "components/talvex_wallet/browser/wallet_prefs.h"
 #include "components/talvex_wallet/browser/wallet_settings.h"
+#include "components/talvex_wallet/browser/zelko_wallet_p3a.h"
 #include "components/talvex_wallet/common/base58.h"
 #include "components/talvex_wallet/common/fil_address.h"
 #include "components/talvex_wallet/common/wallet_identifiers.h"
@@ -74,7 +75,9 @@ ZelkoWalletService::ZelkoWalletService(
       url_loader_factory_(std::move(url_loader_factory)),
       allowance_manager_(std::make_unique<EthAllowanceManager>(json_rpc_service,
                                                                keyring_service,
-                                                               profile_prefs)) {
+                                                               profile_prefs)),
+      p3a_(std::make_unique<ZelkoWalletP3A>(keyring_service, tx_service, profile_prefs,
+                                            local_state)) {
   DCHECK(profile_prefs_);
   if (delegate_) {
     delegate_->AddObserver(this);

@@ -43,6 +43,7 @@ namespace talvex_wallet {
 
 class AccountDiscoveryManager;
 class EthAllowanceManager;
+class ZelkoWalletP3A;
 class BitcoinWalletService;
 class JsonRpcService;
 class KeyringService;
@@ -265,6 +266,7 @@ class ZelkoWalletService : public KeyedService,
   void OnDiscoverAssetsCompleted(std::vector<zelko_wallet::mojom::BlockchainTokenPtr> assets);
 
   ZelkoWalletServiceDelegate* delegate() { return delegate_.get(); }
+  ZelkoWalletP3A* p3a() { return p3a_.get(); }
 
   // zelko_wallet::mojom::KeyringServiceObserver:
   void WalletCreated() override {}
@@ -363,6 +365,7 @@ class ZelkoWalletService : public KeyedService,
   scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory_;
   base::RepeatingClosure reset_chain_services_;
   std::unique_ptr<EthAllowanceManager> allowance_manager_;
+  std::unique_ptr<ZelkoWalletP3A> p3a_;
   // Made by each restore, dropped by a reset.
   std::unique_ptr<AccountDiscoveryManager> account_discovery_manager_;
   mojo::ReceiverSet<zelko_wallet::mojom::ZelkoWalletService> receivers_;
