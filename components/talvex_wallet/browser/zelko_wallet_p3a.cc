@@ -116,7 +116,10 @@ ZelkoWalletP3A::ZelkoWalletP3A(KeyringService* keyring_service,
     : keyring_service_(keyring_service),
       tx_service_(tx_service),
       profile_prefs_(profile_prefs),
-      local_state_(local_state) {
+      // Statistics need their local-state keys; a store without them (a
+      // process that registered none) records nothing.
+      local_state_(local_state && local_state->FindPreference(kFirstUsageDay) ? local_state
+                                                                              : nullptr) {
   if (!local_state_) {
     return;
   }
@@ -191,6 +194,9 @@ void ZelkoWalletP3A::OnDailyReport() {
 }
 
 void ZelkoWalletP3A::ReportUsage(bool unlocked) {
+  if (!local_state_) {
+    return;
+  }
   VLOG(1) << "Wallet P3A: starting report";
   const base::Time now = base::Time::Now();
   if (unlocked) {
