@@ -15,6 +15,7 @@
 #include "components/talvex_shields/core/common/farbling_switches.h"
 #include "net/base/registry_controlled_domains/registry_controlled_domain.h"
 #include "renderer/frame/render_frame.h"
+#include "renderer/frame/web_security_policy.h"
 #include "renderer/frame/render_thread.h"
 #include "url/gurl.h"
 #include "url/origin.h"
@@ -126,9 +127,11 @@ std::array<uint8_t, 8> LittleEndianBytes(uint64_t value) {
 }
 
 // Schemes whose pages get no shield decisions.
+// Blank pages, extension pages and the browser's own pages (the schemes
+// registered as display-isolated: "talvex", "redoze").
 bool IsExcludedScheme(const url::Origin& origin) {
   return origin.scheme() == "about" || origin.scheme() == "redoze-extension" ||
-         origin.scheme() == "talvex" || origin.scheme() == "redoze";
+         content::WebSecurityPolicy::IsDisplayIsolated(origin.scheme());
 }
 
 // The random token of this browser run when the browser gave none.
