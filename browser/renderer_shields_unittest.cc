@@ -227,6 +227,16 @@ class RendererShieldsTest : public testing::Test {
     } else if (request.relative_url == "/blank") {
       response->set_content_type("text/html");
       response->set_content("<html><body></body></html>");
+    } else if (request.relative_url == "/worker.js") {
+      response->set_content_type("text/javascript");
+      response->set_content(
+          "postMessage({ua: navigator.userAgent, languages: navigator.languages.join(','),"
+          "             cores: navigator.hardwareConcurrency, memory: navigator.deviceMemory,"
+          "             self: self === this});"
+          "addEventListener('message', event => postMessage({echo: event.data}));");
+    } else if (request.relative_url == "/throwing-worker.js") {
+      response->set_content_type("text/javascript");
+      response->set_content("throw new Error('worker failed');");
     } else if (request.relative_url == "/fontfaces") {
       response->set_content_type("text/html");
       response->set_content(
@@ -1509,4 +1519,72 @@ TEST_F(RendererShieldsTest, WithoutTheNativeWalletNoProviderIsInstalled) {
   EXPECT_EQ(Text(seen.GetDict(), "ethereum"), "undefined");
   EXPECT_EQ(Text(seen.GetDict(), "talvexEthereum"), "undefined");
   EXPECT_EQ(Text(seen.GetDict(), "solana"), "undefined");
+}
+
+constexpr char kAskWorker[] = R"(
+new Promise(resolve => {
+  const worker = new Worker('/worker.js');
+  const got = [];
+  worker.onmessage = event => {
+    got.push(event.data);
+    if (got.length === 1) { worker.postMessage({ping: [1, 'two']}); return; }
+    worker.terminate();
+    resolve({worker: got[0], echo: got[1].echo, page: {
+      ua: navigator.userAgent, languages: navigator.languages.join(','),
+      cores: navigator.hardwareConcurrency, memory: navigator.deviceMemory}});
+  };
+  worker.onerror = event => resolve({error: event.message});
+}))";
+
+TEST_F(RendererShieldsTest, DedicatedWorkersAreFarbledForTheirOwnSite) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  const auto ask = [&] {
+    Load(tab.get(), "/blank");
+    base::Value value = RunInPage(tab.get(), kAskWorker);
+    EXPECT_TRUE(value.is_dict()) << value.DebugString();
+    return value.is_dict() ? std::move(value.GetDict()) : base::Value::Dict();
+  };
+  const auto worker = [](const base::Value::Dict& seen) {
+    const base::Value::Dict* dict = seen.FindDict("worker");
+    return dict ? dict->Clone() : base::Value::Dict();
+  };
+  // Standard: the worker (of the page's own site) reads what the page
+  // reads: the same site key and session.
+  const base::Value::Dict standard = ask();
+  const base::Value::Dict* page = standard.FindDict("page");
+  ASSERT_TRUE(page) << standard.DebugString();
+  for (const char* key : {"ua", "languages", "cores", "memory"}) {
+    EXPECT_EQ(*worker(standard).Find(key), *page->Find(key)) << key;
+  }
+  EXPECT_EQ(Text(worker(standard), "languages"), "en-US");
+  EXPECT_EQ(worker(standard).FindBool("self"), true);
+  // Messages both ways, copied.
+  const base::Value::Dict* echo = standard.FindDict("echo");
+  ASSERT_TRUE(echo);
+  EXPECT_EQ(echo->DebugString(), base::Value::Dict().Set(
+      "ping", base::Value::List().Append(1).Append("two")).DebugString());
+
+  // The worker's client reads the site's rules: strict and off reach it.
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::BLOCK,
+                                              PageUrl());
+  EXPECT_EQ(Text(worker(ask()), "languages"), "en-US,en");
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::ALLOW,
+                                              PageUrl());
+  const base::Value::Dict off = worker(ask());
+  EXPECT_EQ(Text(off, "languages"), "en-US,en");
+  EXPECT_EQ(off.FindInt("cores"), base::SysInfo::NumberOfProcessors());
+  EXPECT_TRUE(Text(off, "ua").ends_with(" Talvex/126.0.6478.126"));
+
+  // A failing script is the Worker's error; another origin's script is
+  // refused at once.
+  EXPECT_EQ(RunInPage(tab.get(), R"(
+new Promise(resolve => {
+  new Worker('/throwing-worker.js').onerror = event => resolve(event.message);
+}))"),
+            base::Value("worker failed"));
+  EXPECT_EQ(RunInPage(tab.get(),
+                      "try { new Worker('http://other.test/worker.js'); 'made' } "
+                      "catch (e) { e.name }"),
+            base::Value("SecurityError"));
 }

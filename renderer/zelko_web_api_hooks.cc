@@ -34,50 +34,92 @@ uint64_t SiteDraw(const ZelkoSessionCache& cache) {
 
 }  // namespace
 
-int ZelkoWebApiHooks::HardwareConcurrency(content::RenderFrame* frame, int value) {
-  ZelkoSessionCache* cache = value > 2 ? ProtectingCache(frame) : nullptr;
-  if (!cache) {
+namespace {
+
+// The navigator's values under `cache` (null or not protecting: the
+// platform's), for windows and workers alike.
+int FarbledHardwareConcurrency(const ZelkoSessionCache* cache, int value) {
+  if (!cache || !cache->is_protecting() || value <= 2) {
     return value;
   }
   const uint64_t bound = cache->level() == FarblingLevel::kMaximum ? 8 : value;
   return 2 + static_cast<int>(SiteDraw(*cache) % (bound - 1));
 }
 
-std::string ZelkoWebApiHooks::UserAgent(content::RenderFrame* frame, std::string value) {
-  ZelkoSessionCache& cache = ZelkoSessionCache::From(frame);
+std::string FarbledUserAgent(const ZelkoSessionCache& cache, std::string value) {
   if (cache.level() == FarblingLevel::kMaximum) {
     value = cache.PadUserAgent(std::move(value));
   }
-  return value + kUserAgentSuffix;
+  return value + ZelkoWebApiHooks::kUserAgentSuffix;
 }
 
-std::vector<std::string> ZelkoWebApiHooks::Languages(content::RenderFrame* frame,
-                                                     std::vector<std::string> value) {
-  ZelkoSessionCache* cache = ProtectingCache(frame);
-  if (!cache || value.empty()) {
+std::vector<std::string> FarbledLanguages(const ZelkoSessionCache& cache,
+                                          std::vector<std::string> value) {
+  if (!cache.is_protecting() || value.empty()) {
     return value;
   }
-  if (cache->level() == FarblingLevel::kMaximum) {
+  if (cache.level() == FarblingLevel::kMaximum) {
     return {"en-US", "en"};
   }
   value.resize(1);
   return value;
 }
 
-double ZelkoWebApiHooks::DeviceMemory(content::RenderFrame* frame, double value) {
+double FarbledDeviceMemory(const ZelkoSessionCache& cache, double value) {
   static constexpr double kSteps[] = {0.25, 0.5, 1, 2, 4, 8};
-  ZelkoSessionCache* cache = ProtectingCache(frame);
-  if (!cache) {
+  if (!cache.is_protecting()) {
     return value;
   }
-  if (cache->level() == FarblingLevel::kMaximum) {
-    return kSteps[SiteDraw(*cache) % 6];
+  if (cache.level() == FarblingLevel::kMaximum) {
+    return kSteps[SiteDraw(cache) % 6];
   }
   if (value == 0.25 || value == 0.5) {
     return 0.5;
   }
   const uint64_t choices = value == 1 ? 2 : value == 2 ? 3 : value == 4 ? 4 : 5;
-  return kSteps[1 + SiteDraw(*cache) % choices];
+  return kSteps[1 + SiteDraw(cache) % choices];
+}
+
+}  // namespace
+
+int ZelkoWebApiHooks::HardwareConcurrency(content::RenderFrame* frame, int value) {
+  return value > 2 ? FarbledHardwareConcurrency(&ZelkoSessionCache::From(frame), value) : value;
+}
+
+std::string ZelkoWebApiHooks::UserAgent(content::RenderFrame* frame, std::string value) {
+  return FarbledUserAgent(ZelkoSessionCache::From(frame), std::move(value));
+}
+
+std::vector<std::string> ZelkoWebApiHooks::Languages(content::RenderFrame* frame,
+                                                     std::vector<std::string> value) {
+  return FarbledLanguages(ZelkoSessionCache::From(frame), std::move(value));
+}
+
+double ZelkoWebApiHooks::DeviceMemory(content::RenderFrame* frame, double value) {
+  return FarbledDeviceMemory(ZelkoSessionCache::From(frame), value);
+}
+
+std::unique_ptr<content::WorkerEmbedderData> ZelkoWebApiHooks::WillStartWorker(
+    content::RenderFrame* creator) {
+  return talvex_shields::DedicatedWorkerContentSettingsClient::CreateForFrame(creator);
+}
+
+int ZelkoWebApiHooks::WorkerHardwareConcurrency(content::WorkerScope* worker, int value) {
+  return value > 2 ? FarbledHardwareConcurrency(&ZelkoSessionCache::ForWorker(worker), value)
+                   : value;
+}
+
+std::string ZelkoWebApiHooks::WorkerUserAgent(content::WorkerScope* worker, std::string value) {
+  return FarbledUserAgent(ZelkoSessionCache::ForWorker(worker), std::move(value));
+}
+
+std::vector<std::string> ZelkoWebApiHooks::WorkerLanguages(content::WorkerScope* worker,
+                                                           std::vector<std::string> value) {
+  return FarbledLanguages(ZelkoSessionCache::ForWorker(worker), std::move(value));
+}
+
+double ZelkoWebApiHooks::WorkerDeviceMemory(content::WorkerScope* worker, double value) {
+  return FarbledDeviceMemory(ZelkoSessionCache::ForWorker(worker), value);
 }
 
 bool ZelkoWebApiHooks::IsFontFamilyVisible(content::RenderFrame* frame, const std::string& family,

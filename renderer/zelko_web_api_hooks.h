@@ -72,6 +72,13 @@ class ZelkoWebApiHooks : public content::WebApiHooks {
   // Pages of the large web-map service whose own map drawing reads canvas
   // pixels back: their read-backs are left alone.
   static bool IsExemptMapPage(const GURL& url);
+  std::unique_ptr<content::WorkerEmbedderData> WillStartWorker(
+      content::RenderFrame* creator) override;
+  int WorkerHardwareConcurrency(content::WorkerScope* worker, int value) override;
+  std::string WorkerUserAgent(content::WorkerScope* worker, std::string value) override;
+  std::vector<std::string> WorkerLanguages(content::WorkerScope* worker,
+                                           std::vector<std::string> value) override;
+  double WorkerDeviceMemory(content::WorkerScope* worker, double value) override;
   bool AcquireConnectionSlot(content::RenderFrame* frame, content::ConnectionKind kind,
                              std::unique_ptr<content::ConnectionSlot>* slot) override;
   std::string UsbSerialNumber(content::RenderFrame* frame, std::string value) override;

@@ -20,6 +20,24 @@
 namespace talvex_shields {
 namespace {
 
+// The fingerprinting level the fingerprinting list gives `primary`: the
+// first rule that is not the standard-mode marker.
+FarblingLevel LevelFromFingerprintingRules(const zelko_shields::mojom::ShieldSettingsRules& rules,
+                                           const GURL& primary) {
+  for (const auto& rule : rules.fingerprinting) {
+    if (rule->secondary_pattern == "https://balanced" ||
+        rule->secondary_pattern == "https://balanced/*") {
+      continue;
+    }
+    if (ContentSettingsPattern::FromString(rule->primary_pattern).Matches(primary)) {
+      const int32_t value = rule->value < 6 ? rule->value : 0;
+      return value == 1 ? FarblingLevel::kOff
+                        : value == 2 ? FarblingLevel::kMaximum : FarblingLevel::kBalanced;
+    }
+  }
+  return FarblingLevel::kBalanced;
+}
+
 const void* const kRulesHolderKey = &kRulesHolderKey;
 
 thread_local std::map<content::RenderFrame*, ShieldSettingsAgent*>* g_agents = nullptr;
@@ -385,19 +403,40 @@ FarblingLevel ShieldSettingsAgent::GetZelkoFarblingLevel() const {
   if (FirstMatchingRule(rules->shields, PrimaryUrl(), FrameOriginUrl()) == kBlock) {
     return FarblingLevel::kOff;
   }
-  // 3. The first rule that is not the standard-mode marker.
-  for (const auto& rule : rules->fingerprinting) {
-    if (rule->secondary_pattern == "https://balanced" ||
-        rule->secondary_pattern == "https://balanced/*") {
-      continue;
-    }
-    if (ContentSettingsPattern::FromString(rule->primary_pattern).Matches(PrimaryUrl())) {
-      const int32_t value = rule->value < 6 ? rule->value : 0;
-      return value == 1 ? FarblingLevel::kOff
-                        : value == 2 ? FarblingLevel::kMaximum : FarblingLevel::kBalanced;
+  // 3.
+  return LevelFromFingerprintingRules(*rules, PrimaryUrl());
+}
+
+DedicatedWorkerContentSettingsClient::DedicatedWorkerContentSettingsClient(
+    zelko_shields::mojom::ShieldSettingsRulesPtr rules, GURL top_frame_url)
+    : rules_(std::move(rules)), top_frame_url_(std::move(top_frame_url)) {}
+
+DedicatedWorkerContentSettingsClient::~DedicatedWorkerContentSettingsClient() = default;
+
+// static
+std::unique_ptr<DedicatedWorkerContentSettingsClient>
+DedicatedWorkerContentSettingsClient::CreateForFrame(content::RenderFrame* frame) {
+  const zelko_shields::mojom::ShieldSettingsRules* rules =
+      ShieldSettingsRulesHolder::GetOrCreate(frame->render_thread())->rules();
+  return std::make_unique<DedicatedWorkerContentSettingsClient>(
+      rules ? rules->Clone() : nullptr, frame->top_origin().GetURL());
+}
+
+FarblingLevel DedicatedWorkerContentSettingsClient::GetZelkoFarblingLevel() const {
+  if (!rules_) {
+    return FarblingLevel::kBalanced;
+  }
+  // The first shields rule for the top frame (its secondary pattern is not
+  // examined): shields down means off.
+  for (const auto& rule : rules_->shields) {
+    if (ContentSettingsPattern::FromString(rule->primary_pattern).Matches(top_frame_url_)) {
+      if (rule->value == kBlock) {
+        return FarblingLevel::kOff;
+      }
+      break;
     }
   }
-  return FarblingLevel::kBalanced;
+  return LevelFromFingerprintingRules(*rules_, top_frame_url_);
 }
 
 }  // namespace talvex_shields

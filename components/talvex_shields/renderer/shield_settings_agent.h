@@ -22,6 +22,7 @@
 #include "mojo/public/cpp/bindings/receiver_set.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/frame/render_frame_observer.h"
+#include "renderer/frame/web_api_hooks.h"
 #include "renderer/frame/web_content_settings_client.h"
 #include "url/gurl.h"
 #include "url/origin.h"
@@ -117,6 +118,30 @@ class ShieldSettingsAgent : public content::RenderFrameObserver,
   std::map<url::Origin, std::optional<url::Origin>> ephemeral_storage_origins_;
   mojo::Remote<zelko_shields::mojom::ZelkoShieldsHost> host_;
   mojo::ReceiverSet<zelko_shields::mojom::ZelkoShields> shields_receivers_;
+};
+
+// The content-settings client of a dedicated worker: a copy of its
+// creating frame's rules (with the product lists) and of the top frame's
+// origin, taken when the worker starts. Used on the worker's thread.
+class DedicatedWorkerContentSettingsClient : public content::WorkerEmbedderData {
+ public:
+  // Null rules: the renderer had none yet.
+  DedicatedWorkerContentSettingsClient(zelko_shields::mojom::ShieldSettingsRulesPtr rules,
+                                       GURL top_frame_url);
+  ~DedicatedWorkerContentSettingsClient() override;
+
+  // The creating frame's client, copied.
+  static std::unique_ptr<DedicatedWorkerContentSettingsClient> CreateForFrame(
+      content::RenderFrame* frame);
+
+  FarblingLevel GetZelkoFarblingLevel() const;
+  // Workers never restrict languages and fonts.
+  bool IsLanguageFarblingEnabled() const { return false; }
+  bool HasShieldRules() const { return !rules_.is_null(); }
+
+ private:
+  const zelko_shields::mojom::ShieldSettingsRulesPtr rules_;
+  const GURL top_frame_url_;
 };
 
 // The value of the first rule of `rules` whose primary pattern matches

@@ -157,8 +157,7 @@ uint64_t SessionKeyFromToken(std::string_view token) {
   return value;
 }
 
-std::string SessionTokenOf(content::RenderFrame* frame) {
-  const base::CommandLine& command_line = frame->render_thread()->command_line();
+std::string SessionTokenOf(const base::CommandLine& command_line) {
   if (command_line.HasSwitch(zelko_shields::kSessionTokenSwitch)) {
     return command_line.GetSwitchValueASCII(zelko_shields::kSessionTokenSwitch);
   }
@@ -206,7 +205,7 @@ ZelkoSessionCache& ZelkoSessionCache::From(content::RenderFrame* frame) {
     return *raw;
   }
   // 5.-6.
-  raw->DeriveKeys(domain, SessionKeyFromToken(SessionTokenOf(frame)));
+  raw->DeriveKeys(domain, SessionKeyFromToken(SessionTokenOf(frame->render_thread()->command_line())));
   // 7.-8.
   FarblingLevel level = FarblingLevel::kOff;
   if (ShieldSettingsAgent* client = ContentSettingsClientForFrame(frame, true)) {
@@ -218,6 +217,40 @@ ZelkoSessionCache& ZelkoSessionCache::From(content::RenderFrame* frame) {
   }
   raw->SetLevel(level);
   // 9.
+  raw->enabled_ = true;
+  return *raw;
+}
+
+// static
+ZelkoSessionCache& ZelkoSessionCache::ForWorker(content::WorkerScope* worker) {
+  if (auto* cache = static_cast<ZelkoSessionCache*>(worker->GetUserData(kCacheKey))) {
+    return *cache;
+  }
+  auto made = std::make_unique<ZelkoSessionCache>();
+  ZelkoSessionCache* raw = made.get();
+  worker->SetUserData(kCacheKey, std::move(made));
+  // 2.-4. A worker's site is its own origin's.
+  const url::Origin& origin = worker->origin();
+  if (origin.opaque() || origin.host().empty()) {
+    return *raw;
+  }
+  const std::string domain = net::registry_controlled_domains::GetDomainAndRegistry(
+      origin.host(), net::registry_controlled_domains::INCLUDE_PRIVATE_REGISTRIES);
+  if (domain.empty()) {
+    return *raw;
+  }
+  raw->DeriveKeys(domain, SessionKeyFromToken(SessionTokenOf(worker->command_line())));
+  // 7. The scope's client: none for the excluded schemes.
+  FarblingLevel level = FarblingLevel::kOff;
+  auto* client = static_cast<DedicatedWorkerContentSettingsClient*>(worker->embedder_data());
+  if (client && !IsExcludedScheme(origin)) {
+    const FarblingLevel asked = client->GetZelkoFarblingLevel();
+    level = base::FeatureList::IsEnabled(kZelkoShowStrictFingerprintingMode) ||
+                    asked == FarblingLevel::kOff
+                ? asked
+                : FarblingLevel::kBalanced;
+  }
+  raw->SetLevel(level);
   raw->enabled_ = true;
   return *raw;
 }

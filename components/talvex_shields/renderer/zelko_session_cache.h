@@ -20,6 +20,7 @@
 
 #include "base/feature_list.h"
 #include "base/supports_user_data.h"
+#include "renderer/frame/web_api_hooks.h"
 #include "components/talvex_shields/browser/farbling_generator.h"
 #include "components/talvex_shields/renderer/shield_settings_agent.h"
 
@@ -47,6 +48,10 @@ class ZelkoSessionCache : public base::SupportsUserData::Data {
  public:
   // The cache of `frame`'s current document, made on first use.
   static ZelkoSessionCache& From(content::RenderFrame* frame);
+  // The cache of a dedicated worker's scope (on the worker's thread): the
+  // site is the worker's own origin, the level its content-settings
+  // client's.
+  static ZelkoSessionCache& ForWorker(content::WorkerScope* worker);
   // A cache for `domain` (a registrable domain) under `session_key` at
   // `level`, as creation makes it (tests, benchmarks).
   static std::unique_ptr<ZelkoSessionCache> CreateForSite(std::string_view domain,

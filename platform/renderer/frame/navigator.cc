@@ -48,31 +48,6 @@ bool DefineConstant(JSContext* cx, JS::HandleObject target, const char* name,
   return JS_DefineProperty(cx, target, name, value, JSPROP_ENUMERATE | JSPROP_READONLY);
 }
 
-std::vector<std::string> AcceptLanguages(RenderFrame* frame) {
-  std::string list = frame->render_thread()->command_line().GetSwitchValueASCII(
-      kAcceptLanguagesSwitch);
-  if (list.empty()) {
-    list = kDefaultAcceptLanguages;
-  }
-  std::vector<std::string> languages = base::SplitString(
-      list, ",", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY);
-  if (languages.empty()) {
-    languages.push_back("en-US");
-  }
-  return languages;
-}
-
-// The device's memory in GiB, as pages see it: a power of two from 0.25 to 8.
-double ApproximatedDeviceMemory() {
-  const double gib = static_cast<double>(base::SysInfo::AmountOfPhysicalMemory()) /
-                     (1024.0 * 1024.0 * 1024.0);
-  double step = 0.25;
-  while (step * 2 <= gib && step < 8) {
-    step *= 2;
-  }
-  return step;
-}
-
 // The plugins a page sees: the fixed list of the five standard PDF
 // viewers, or (when the renderer allows it) the real plugin data, which the
 // embedder may change.
@@ -192,7 +167,7 @@ bool PluginArray(RenderFrame* frame, bool mime_types, script::ScriptArguments& a
 
 std::vector<std::string> Languages(RenderFrame* frame) {
   std::vector<std::string> languages =
-      WebApiHooks::Get().Languages(frame, AcceptLanguages(frame));
+      WebApiHooks::Get().Languages(frame, AcceptLanguages(frame->render_thread()->command_line()));
   if (languages.empty()) {
     languages.push_back("en-US");
   }
@@ -467,6 +442,29 @@ bool InstallGeolocation(RenderFrame* frame, script::ScriptContext* context,
 }
 
 }  // namespace
+
+std::vector<std::string> AcceptLanguages(const base::CommandLine& command_line) {
+  std::string list = command_line.GetSwitchValueASCII(kAcceptLanguagesSwitch);
+  if (list.empty()) {
+    list = kDefaultAcceptLanguages;
+  }
+  std::vector<std::string> languages = base::SplitString(
+      list, ",", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY);
+  if (languages.empty()) {
+    languages.push_back("en-US");
+  }
+  return languages;
+}
+
+double ApproximatedDeviceMemory() {
+  const double gib = static_cast<double>(base::SysInfo::AmountOfPhysicalMemory()) /
+                     (1024.0 * 1024.0 * 1024.0);
+  double step = 0.25;
+  while (step * 2 <= gib && step < 8) {
+    step *= 2;
+  }
+  return step;
+}
 
 std::string PlatformUserAgent() {
   return kUserAgent;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/command_line.h"
 #include "base/memory/weak_ptr.h"
 #include "content/common/geolocation.mojom.h"
 #include "mojo/public/cpp/bindings/remote.h"
@@ -27,6 +28,10 @@ class RenderFrame;
 
 // The user agent the platform reports.
 std::string PlatformUserAgent();
+// The user's accepted languages as a renderer's command line gives them.
+std::vector<std::string> AcceptLanguages(const base::CommandLine& command_line);
+// The device's memory in GiB, as pages see it: a power of two from 0.25 to 8.
+double ApproximatedDeviceMemory();
 
 // Installs `navigator` on `context`'s global (a world of `frame`'s current
 // document). False when the engine ran out of memory.

@@ -24,6 +24,7 @@
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/web_api_hooks.h"
 #include "renderer/frame/web_security_policy.h"
+#include "renderer/frame/worker_binding.h"
 #include "url/gurl.h"
 
 namespace content {
@@ -314,6 +315,49 @@ function fetch(input, init) {
   });
 }
 
+// Dedicated workers: the script is loaded through the frame's network.
+class Worker extends PlatformEventTarget {
+  #id = 0;
+  #pending = [];
+  #terminated = false;
+  constructor(url) {
+    super();
+    const resolved = natives.resolve(StringOf(url));
+    if (!resolved) {
+      throw domError('SyntaxError', "Failed to construct 'Worker': The URL '" + StringOf(url) +
+                     "' is invalid.");
+    }
+    if (!natives.isSameOrigin(resolved)) {
+      throw domError('SecurityError', "Failed to construct 'Worker': Script at '" + resolved +
+                     "' cannot be accessed from origin '" + natives.origin() + "'.");
+    }
+    let status = 0;
+    const fetchId = natives.fetch(resolved, 'GET', '', '', false, (kind, a, b) => {
+      if (kind === 'response') { status = a; return; }
+      if (kind !== 'complete') { return; }
+      natives.cancelFetch(fetchId);
+      if (this.#terminated) { return; }
+      if (a !== 0 || status < 200 || status >= 300) {
+        this.dispatchEvent(makeEvent('error', this, {message: 'The worker script could not be loaded.'}));
+        return;
+      }
+      this.#id = natives.startWorker(resolved, b, (error, data) => this.dispatchEvent(
+          error ? makeEvent('error', this, {message: data})
+                : makeEvent('message', this, {data})));
+      for (const message of this.#pending) { natives.postToWorker(this.#id, message); }
+      this.#pending = [];
+    });
+  }
+  postMessage(message) {
+    if (this.#terminated) { return; }
+    if (this.#id) { natives.postToWorker(this.#id, message); } else { this.#pending.push(message); }
+  }
+  terminate() {
+    this.#terminated = true;
+    if (this.#id) { natives.terminateWorker(this.#id); }
+  }
+}
+
 // The renderer runs "javascript:" URLs itself; other navigations a page
 // starts are the browser's, which the stand-in does not take from pages.
 const location = global.location;
@@ -328,6 +372,7 @@ if (location) {
 }
 
 for (const [name, value] of [['WebSocket', WebSocket], ['EventSource', EventSource],
+                             ['Worker', Worker],
                              ['Headers', Headers], ['Response', Response], ['fetch', fetch]]) {
   Object.defineProperty(global, name, {value, writable: true, configurable: true});
 }
@@ -562,6 +607,7 @@ class NetworkClients : public base::SupportsUserData::Data {
   std::map<int32_t, std::unique_ptr<SocketClient>> sockets;
   std::map<int32_t, std::unique_ptr<FetchClient>> fetches;
   std::map<int32_t, std::unique_ptr<ConnectionSlot>> slots;
+  std::map<int32_t, std::unique_ptr<DedicatedWorker>> workers;
 
  private:
   void DropFinished() { finished_.clear(); }
@@ -571,6 +617,19 @@ class NetworkClients : public base::SupportsUserData::Data {
   std::vector<std::unique_ptr<FetchClient>> finished_;
   base::WeakPtrFactory<NetworkClients> weak_factory_{this};
 };
+
+// A worker's message or error, for its Worker object's callback.
+void DeliverWorkerEvent(script::ScriptContext* context, const std::string& key,
+                        WorkerEvent event) {
+  JSContext* cx = context->cx();
+  script::ContextScope scope(context);
+  JS::RootedValueArray<2> argv(cx);
+  argv[0].setBoolean(event.error);
+  if (!script::FromBaseValue(cx, event.data, argv[1])) {
+    return;
+  }
+  CallBack(context, key, argv);
+}
 
 NetworkClients& ClientsOf(RenderFrame* frame) {
   return frame->GetOrCreateDocumentData<NetworkClients>(kNetworkClientsKey);
@@ -777,6 +836,60 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                                            }
                                          },
                                          frame->GetDocumentWeakPtr(), source));
+                      return true;
+                    },
+                    frame)) &&
+         define("isSameOrigin", 1,
+                base::BindRepeating(
+                    [](RenderFrame* frame, script::ScriptArguments& args) {
+                      args.Return(url::Origin::Create(GURL(args.StringAt(0).value_or("")))
+                                      .IsSameOriginWith(frame->security_origin()));
+                      return true;
+                    },
+                    frame)) &&
+         define("origin", 0,
+                base::BindRepeating(
+                    [](RenderFrame* frame, script::ScriptArguments& args) {
+                      args.Return(frame->security_origin().Serialize());
+                      return true;
+                    },
+                    frame)) &&
+         define("startWorker", 3,
+                base::BindRepeating(
+                    [](RenderFrame* frame, script::ScriptArguments& args) {
+                      NetworkClients& clients = ClientsOf(frame);
+                      const int32_t id = clients.NextId();
+                      const std::string key = CallbackKey(id);
+                      if (!KeepCallback(args, 2, key)) {
+                        return false;
+                      }
+                      std::unique_ptr<DedicatedWorker> worker = StartDedicatedWorker(
+                          frame, args.StringAt(0).value_or(""), args.StringAt(1).value_or(""),
+                          base::BindRepeating(&DeliverWorkerEvent, args.context(), key));
+                      if (worker) {
+                        clients.workers[id] = std::move(worker);
+                      }
+                      args.Return(id);
+                      return true;
+                    },
+                    frame)) &&
+         define("postToWorker", 2,
+                base::BindRepeating(
+                    [](RenderFrame* frame, script::ScriptArguments& args) {
+                      NetworkClients& clients = ClientsOf(frame);
+                      auto it = clients.workers.find(
+                          static_cast<int32_t>(args.NumberAt(0).value_or(0)));
+                      if (it != clients.workers.end() && args.size() > 1) {
+                        it->second->PostMessage(script::ToBaseValue(args.cx(), args.args()[1]));
+                      }
+                      return true;
+                    },
+                    frame)) &&
+         define("terminateWorker", 1,
+                base::BindRepeating(
+                    [](RenderFrame* frame, script::ScriptArguments& args) {
+                      ClientsOf(frame).workers.erase(
+                          static_cast<int32_t>(args.NumberAt(0).value_or(0)));
                       return true;
                     },
                     frame)) &&

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "base/command_line.h"
+#include "base/supports_user_data.h"
+#include "url/origin.h"
+
 namespace content {
 
 class RenderFrame;
@@ -102,6 +106,24 @@ struct WindowFeatures {
   std::optional<int> y;
   std::optional<int> width;
   std::optional<int> height;
+};
+
+// What the embedder keeps for one worker (for example its content-settings
+// client), made on the creating frame's thread and then used only on the
+// worker's thread.
+class WorkerEmbedderData {
+ public:
+  virtual ~WorkerEmbedderData() = default;
+};
+
+// A dedicated worker's global scope as the hooks see it, on the worker's
+// thread: its own origin, its renderer's command line, the embedder's
+// data for it, and whatever the embedder keeps per scope.
+class WorkerScope : public base::SupportsUserData {
+ public:
+  virtual const url::Origin& origin() const = 0;
+  virtual const base::CommandLine& command_line() const = 0;
+  virtual WorkerEmbedderData* embedder_data() const = 0;
 };
 
 class WebApiHooks {
@@ -206,6 +228,20 @@ class WebApiHooks {
   // The audio changes of the frame's document (asked for each channel
   // read-back, and once when an analyser is made); null: none.
   virtual std::unique_ptr<AudioJitter> AudioJitterFor(RenderFrame* frame) { return nullptr; }
+
+  // A dedicated worker of `creator`'s document is about to start: what the
+  // embedder keeps for it (null: nothing).
+  virtual std::unique_ptr<WorkerEmbedderData> WillStartWorker(RenderFrame* creator) {
+    return nullptr;
+  }
+  // A worker's navigator, as the frame's above (on the worker's thread).
+  virtual int WorkerHardwareConcurrency(WorkerScope* worker, int value) { return value; }
+  virtual std::string WorkerUserAgent(WorkerScope* worker, std::string value) { return value; }
+  virtual std::vector<std::string> WorkerLanguages(WorkerScope* worker,
+                                                   std::vector<std::string> value) {
+    return value;
+  }
+  virtual double WorkerDeviceMemory(WorkerScope* worker, double value) { return value; }
 
   // Asked before a WebSocket connects and before an event stream's first
   // connection: false refuses the connection (the page sees it fail as if
