@@ -83,20 +83,21 @@ bool RunPlatformScript(script::ScriptContext* context, std::string_view body,
   std::optional<script::ScriptError> error = context->ExecuteWithValue(
       source, name,
       base::BindOnce(
-          [](script::ScriptContext* context, JSObject* natives_object, bool* installed,
-             JS::HandleValue function) {
+          [](script::ScriptContext* context, const JS::HandleObject* natives_object,
+             bool* installed, JS::HandleValue function) {
             JSContext* cx = context->cx();
             if (!function.isObject()) {
               return;
             }
             JS::RootedValueArray<2> argv(cx);
-            argv[0].setObject(*natives_object);
+            // Through the handle: compiling the source may have moved it.
+            argv[0].setObject(**natives_object);
             argv[1].setObject(*context->global());
             JS::RootedValue ignored(cx);
             JS::RootedValue receiver(cx, JS::UndefinedValue());
             *installed = !context->Call(function, receiver, argv, &ignored).has_value();
           },
-          context, natives.get(), &installed));
+          context, &natives, &installed));
   return !error && installed;
 }
 
