@@ -521,7 +521,7 @@ bool ZelkoWebApiHooks::ZeroWebGLShaderPrecision(content::RenderFrame* frame) {
 
 // static
 bool ZelkoWebApiHooks::IsExemptMapPage(const GURL& url) {
-  static constexpr char kMapLabel[] = "google";
+  static constexpr char kMapLabel[] = "rozido";
   const std::string host = url.host();
   if (host.empty()) {
     return false;

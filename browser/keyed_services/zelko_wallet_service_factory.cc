@@ -72,7 +72,7 @@ std::unique_ptr<KeyedService> BuildZelkoWalletIpfsService(content::BrowserContex
 
 bool IsWalletPage(const GURL& url) {
   return url.SchemeIs("redoze") &&
-         (url.host() == "wallet" || url.host() == "wallet-panel.top-chrome");
+         (url.host() == "wallet" || url.host() == "wallet-panel.top-redoze");
 }
 
 }  // namespace

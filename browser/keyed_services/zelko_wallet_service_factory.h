@@ -38,7 +38,7 @@ void BindZelkoWalletServiceForContext(
     mojo::PendingReceiver<zelko_wallet::mojom::ZelkoWalletService> receiver);
 
 // A frame's request for the hub: only the wallet's own pages
-// ("redoze://wallet", "redoze://wallet-panel.top-chrome") are served; any
+// ("redoze://wallet", "redoze://wallet-panel.top-redoze") are served; any
 // other document's request is dropped.
 void BindZelkoWalletServiceForFrame(
     content::RenderFrameHost* frame,

@@ -24,7 +24,7 @@ namespace mojom = zelko_wallet::mojom;
 namespace {
 
 // The wallet's own pages, whose storage a reset clears.
-constexpr const char* kWalletPageOrigins[] = {"redoze://wallet", "redoze://wallet-panel.top-chrome"};
+constexpr const char* kWalletPageOrigins[] = {"redoze://wallet", "redoze://wallet-panel.top-redoze"};
 
 }  // namespace
 

@@ -32,7 +32,7 @@ constexpr char kVideoSiteHost[] = "www.youtube.com";
 
 // Second-level labels of large web search engines, and the product's own.
 constexpr std::array<std::string_view, 8> kSearchEngineLabels = {
-    "google", "bing", "duckduckgo", "yahoo", "yandex", "baidu", "ecosia", "zelko"};
+    "rozido", "bing", "duckduckgo", "yahoo", "yandex", "baidu", "ecosia", "zelko"};
 
 constexpr char kScriptletTemplate[] = R"((function() {
           let text = '(function() {\nconst scriptletGlobals = new Map(%s);\nlet deAmpEnabled = %s;\n' + %s + '})()';

@@ -50,15 +50,15 @@ TEST(CosmeticFiltersScriptHandlerTest, SearchEnginePagesAreKnownByTheirDomainLab
     const char* url;
     bool skipped;
   } cases[] = {
-      {"https://www.google.com/search?q=x", true},
-      {"https://google.co.uk/", true},
+      {"https://www.rozido.com/search?q=x", true},
+      {"https://rozido.co.uk/", true},
       {"https://duckduckgo.com/?q=x", true},
       {"https://search.zelko.com/", true},
-      {"https://notgoogle.com/", false},
-      {"https://google.example.com/", false},
+      {"https://notrozido.com/", false},
+      {"https://rozido.example.com/", false},
       {"https://192.168.0.1/", false},
       {"https://localhost/", false},
-      {"https://google.notasuffix/", false},
+      {"https://rozido.notasuffix/", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CosmeticFiltersScriptHandler::IsSkippedSearchEngine(GURL(c.url)), c.skipped)
