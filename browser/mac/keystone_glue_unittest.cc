@@ -15,7 +15,7 @@
 #include "base/files/file_util.h"
 #include "base/run_loop.h"
 #include "base/test/task_environment.h"
-#include "base/threading/platform_thread.h"
+#include "base/test/run_until.h"
 #include "browser/mac/test/scoped_update_bundle.h"
 #include "keystone/ks_registration.h"
 #include "mac/authorization.h"
@@ -84,10 +84,7 @@ class KeystoneGlueTest : public testing::Test {
     mac::NotificationCenter::GetDefault()->Post(mac::Notification(name, nullptr, std::move(details)));
   }
   void WaitForStatusCount(size_t count) {
-    for (int i = 0; i < 1000 && statuses_.size() < count; ++i) {
-      base::RunLoop().RunUntilIdle();
-      base::PlatformThread::Sleep(base::Milliseconds(2));
-    }
+    ASSERT_TRUE(base::test::RunUntil([&] { return statuses_.size() >= count; }));
     ASSERT_EQ(statuses_.size(), count);
   }
 

@@ -12,6 +12,7 @@
 #include "base/files/file_util.h"
 #include "base/path_service.h"
 #include "base/run_loop.h"
+#include "base/test/run_until.h"
 #include "base/threading/platform_thread.h"
 #include "browser/mac/keystone_glue.h"
 #include "browser/mac/test/scoped_update_bundle.h"
@@ -110,24 +111,13 @@ class KeystonePromotionInfoBarTest : public ZelkoBrowserTestBase {
     content::NavigationController::LoadURLParams params(pages_.GetURL(path));
     params.should_replace_current_entry = replace;
     tab->GetController().LoadURLWithParams(params);
-    WaitUntil([&] { return counter.finished > 0; });
+    ASSERT_TRUE(base::test::RunUntil([&] { return counter.finished > 0; }));
   }
   void Reload(content::WebContents* tab) {
     FinishCounter counter(tab);
     tab->GetController().Reload(content::ReloadType::NORMAL, false);
-    WaitUntil([&] { return counter.finished > 0; });
+    ASSERT_TRUE(base::test::RunUntil([&] { return counter.finished > 0; }));
   }
-  template <typename Condition>
-  void WaitUntil(Condition condition) {
-    for (int i = 0; i < 2000 && !condition(); ++i) {
-      base::RunLoop().RunUntilIdle();
-      if (!condition()) {
-        base::PlatformThread::Sleep(base::Milliseconds(2));
-      }
-    }
-    ASSERT_TRUE(condition());
-  }
-
   ScopedZelkoBrowserProcess process_;
   net::test_server::EmbeddedTestServer pages_;
   std::unique_ptr<ScopedUpdateBundle> bundle_;

@@ -5,6 +5,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,7 +17,7 @@
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
 #include "base/test/task_environment.h"
-#include "base/threading/platform_thread.h"
+#include "base/test/run_until.h"
 #include "browser/mac/test/scoped_update_bundle.h"
 #include "mac/application_termination.h"
 #include "mac/notification_center.h"
@@ -142,16 +143,10 @@ class SparkleGlueTest : public testing::Test {
 
   // Runs until a status `status` arrives (or a few seconds pass).
   void WaitForStatus(int status) {
-    for (int i = 0; i < 2000; ++i) {
-      for (const Status& seen : statuses_) {
-        if (seen.status == status) {
-          return;
-        }
-      }
-      base::RunLoop().RunUntilIdle();
-      base::PlatformThread::Sleep(base::Milliseconds(2));
-    }
-    ADD_FAILURE() << "no status " << status;
+    EXPECT_TRUE(base::test::RunUntil([&] {
+      return std::any_of(statuses_.begin(), statuses_.end(),
+                         [&](const Status& seen) { return seen.status == status; });
+    })) << "no status " << status;
   }
 
   SparkleGlue* MakeGlue(const ScopedUpdateBundle::Options& options) {

@@ -13,6 +13,7 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/run_loop.h"
 #include "base/test/required_tool.h"
+#include "base/test/run_until.h"
 #include "base/threading/platform_thread.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
@@ -120,19 +121,8 @@ class TalvexDrmTabHelperTest : public ZelkoBrowserTestBase {
     content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
     LoadCounter loads(tab);
     tab->GetController().LoadURL(pages_.GetURL(path));
-    WaitUntil([&] { return loads.finished > 0; });
+    EXPECT_TRUE(base::test::RunUntil([&] { return loads.finished > 0; }));
     return tab;
-  }
-
-  template <typename Condition>
-  void WaitUntil(Condition condition) {
-    for (int i = 0; i < 2000 && !condition(); ++i) {
-      base::RunLoop().RunUntilIdle();
-      if (!condition()) {
-        base::PlatformThread::Sleep(base::Milliseconds(2));
-      }
-    }
-    ASSERT_TRUE(condition());
   }
 
   PrefService* local_state() { return (*process_)->local_state(); }
@@ -180,7 +170,7 @@ TEST_F(TalvexDrmTabHelperTest, AnOptInInstallsTheModuleAndReloadsOnlyTheActiveTa
   LoadCounter background_loads(background);
   Prompts(asking)->FinalizeCurrentRequest(/*granted=*/true);
   EXPECT_TRUE(local_state()->GetBoolean(kOptedIn));
-  WaitUntil([&] { return asking_loads.reloads > 0; });
+  ASSERT_TRUE(base::test::RunUntil([&] { return asking_loads.reloads > 0; }));
   EXPECT_EQ(asking_loads.reloads, 1);
   EXPECT_EQ(background_loads.reloads, 0);
   EXPECT_FALSE(helper->IsObservingComponentUpdater());
