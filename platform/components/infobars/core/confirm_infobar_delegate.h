@@ -12,7 +12,8 @@ namespace infobars {
 
 class ConfirmInfoBarDelegate {
  public:
-  enum InfoBarButton {
+  // Fixed underlying type: embedders add buttons of their own (bit 2 on).
+  enum InfoBarButton : int {
     BUTTON_NONE = 0,
     BUTTON_OK = 1 << 0,
     BUTTON_CANCEL = 1 << 1,
