@@ -556,31 +556,62 @@ void IpfsService::WhenNodeAnswers(base::OnceClosure next) {
       std::move(next)));
 }
 
-IpfsImportWorker* IpfsService::NewImportWorker(const std::string& key,
-                                               ImportCompletedCallback callback) {
-  const int id = next_import_id_++;
-  auto worker = std::make_unique<IpfsImportWorker>(
-      url_loader_factory_, api_server_,
-      base::BindOnce(&IpfsService::OnImportFinished, weak_factory_.GetWeakPtr(), id,
-                     std::move(callback)),
-      key);
-  IpfsImportWorker* raw = worker.get();
-  import_workers_[id] = std::move(worker);
-  return raw;
+void IpfsService::StartImport(const std::string& import_key, const std::string& publish_key,
+                              WorkerStart start, ImportCompletedCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // The node first; the import goes ahead once it answers.
+  LaunchDaemon(base::BindOnce(&IpfsService::OnImportNodeLaunched, weak_factory_.GetWeakPtr(),
+                              import_key, publish_key, std::move(start), std::move(callback)));
 }
 
-void IpfsService::OnImportFinished(int id, ImportCompletedCallback callback,
-                                   const ImportedData& data, ImportState state) {
+void IpfsService::OnImportNodeLaunched(const std::string& import_key,
+                                       const std::string& publish_key, WorkerStart start,
+                                       ImportCompletedCallback callback, bool launched) {
+  if (!launched) {
+    std::move(callback).Run(ImportedData(), ImportState::kAddFailed);
+    return;
+  }
+  WhenNodeAnswers(base::BindOnce(&IpfsService::RunImport, weak_factory_.GetWeakPtr(), import_key,
+                                 publish_key, std::move(start), std::move(callback)));
+}
+
+void IpfsService::RunImport(const std::string& import_key, const std::string& publish_key,
+                            WorkerStart start, ImportCompletedCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // The same thing is being imported already: one worker, and this caller
+  // hears the same outcome.
+  if (import_workers_.count(import_key)) {
+    import_waiters_[import_key].push_back(std::move(callback));
+    return;
+  }
+  auto worker = std::make_unique<IpfsImportWorker>(
+      url_loader_factory_, api_server_,
+      base::BindOnce(&IpfsService::OnImportFinished, weak_factory_.GetWeakPtr(), import_key,
+                     std::move(callback)),
+      publish_key);
+  IpfsImportWorker* raw = worker.get();
+  import_workers_[import_key] = std::move(worker);
+  std::move(start).Run(raw);
+}
+
+void IpfsService::OnImportFinished(const std::string& import_key,
+                                   ImportCompletedCallback callback, const ImportedData& data,
+                                   ImportState state) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // The worker goes once its answer is out (`data` is its record).
   ImportedData copy = data;
   base::SequencedTaskRunner::GetCurrentDefault()->DeleteSoon(
-      FROM_HERE, std::move(import_workers_[id]));
-  import_workers_.erase(id);
+      FROM_HERE, std::move(import_workers_[import_key]));
+  import_workers_.erase(import_key);
+  std::vector<ImportCompletedCallback> waiters = std::move(import_waiters_[import_key]);
+  import_waiters_.erase(import_key);
+  std::move(callback).Run(copy, state);
+  for (ImportCompletedCallback& waiter : waiters) {
+    std::move(waiter).Run(copy, state);
+  }
   if (state == ImportState::kSuccess) {
     OfferAlwaysStartInfobar();
   }
-  std::move(callback).Run(copy, state);
 }
 
 void IpfsService::OfferAlwaysStartInfobar() {
@@ -609,47 +640,55 @@ void IpfsService::RestartDaemon() {
 
 void IpfsService::ImportFileToIpfs(const base::FilePath& path, const std::string& key,
                                    ImportCompletedCallback callback) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  LaunchDaemon(base::BindOnce(
-      [](base::WeakPtr<IpfsService> self, base::FilePath path, std::string key,
-         ImportCompletedCallback callback, bool launched) {
-        if (!self || !launched) {
-          std::move(callback).Run(ImportedData(), ImportState::kAddFailed);
-          return;
-        }
-        self->WhenNodeAnswers(base::BindOnce(
-            [](base::WeakPtr<IpfsService> self, base::FilePath path, std::string key,
-               ImportCompletedCallback callback) {
-              if (self) {
-                self->NewImportWorker(key, std::move(callback))
-                    ->ImportFile(path, "application/octet-stream", path.BaseName().value());
-              }
-            },
-            self, path, key, std::move(callback)));
-      },
-      weak_factory_.GetWeakPtr(), path, key, std::move(callback)));
+  if (path.empty()) {
+    std::move(callback).Run(ImportedData(), ImportState::kRequestEmpty);
+    return;
+  }
+  StartImport("file:" + path.value(), key,
+              base::BindOnce(
+                  [](base::FilePath path, IpfsImportWorker* worker) {
+                    worker->ImportFile(path, "application/octet-stream",
+                                       path.BaseName().value());
+                  },
+                  path),
+              std::move(callback));
+}
+
+void IpfsService::ImportDirectoryToIpfs(const base::FilePath& folder, const std::string& key,
+                                        ImportCompletedCallback callback) {
+  if (folder.empty()) {
+    std::move(callback).Run(ImportedData(), ImportState::kRequestEmpty);
+    return;
+  }
+  StartImport("folder:" + folder.value(), key,
+              base::BindOnce([](base::FilePath folder,
+                                IpfsImportWorker* worker) { worker->ImportDirectory(folder); },
+                             folder),
+              std::move(callback));
 }
 
 void IpfsService::ImportTextToIpfs(const std::string& text, const std::string& host,
                                    ImportCompletedCallback callback) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  LaunchDaemon(base::BindOnce(
-      [](base::WeakPtr<IpfsService> self, std::string text, std::string host,
-         ImportCompletedCallback callback, bool launched) {
-        if (!self || !launched) {
-          std::move(callback).Run(ImportedData(), ImportState::kAddFailed);
-          return;
-        }
-        self->WhenNodeAnswers(base::BindOnce(
-            [](base::WeakPtr<IpfsService> self, std::string text, std::string host,
-               ImportCompletedCallback callback) {
-              if (self) {
-                self->NewImportWorker("", std::move(callback))->ImportText(text, host);
-              }
-            },
-            self, text, host, std::move(callback)));
-      },
-      weak_factory_.GetWeakPtr(), text, host, std::move(callback)));
+  if (text.empty()) {
+    std::move(callback).Run(ImportedData(), ImportState::kRequestEmpty);
+    return;
+  }
+  StartImport("text:" + text, "",
+              base::BindOnce([](std::string text, std::string host,
+                                IpfsImportWorker* worker) { worker->ImportText(text, host); },
+                             text, host),
+              std::move(callback));
+}
+
+void IpfsService::ImportLinkToIpfs(const GURL& url, ImportCompletedCallback callback) {
+  if (!url.is_valid()) {
+    std::move(callback).Run(ImportedData(), ImportState::kRequestEmpty);
+    return;
+  }
+  StartImport("link:" + url.spec(), "",
+              base::BindOnce([](GURL url, IpfsImportWorker* worker) { worker->ImportLink(url); },
+                             url),
+              std::move(callback));
 }
 
 void IpfsService::RotateKey(BoolCallback callback) {

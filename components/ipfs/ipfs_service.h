@@ -142,13 +142,19 @@ class IpfsService : public KeyedService, public ZelkoIpfsClientUpdater::Observer
   void RemovePinsByCommand(std::set<std::string> cids, BoolCallback callback);
 
   // Imports into the node (started first when it does not run), copied into
-  // a dated folder of its file space; a file is also published under
-  // `key` when one is given. Answered once per import.
+  // a dated folder of its file space; a file or folder is also published
+  // under `key` when one is given. Answered once per request: empty input
+  // at once (kRequestEmpty), a node that cannot start with kAddFailed, and
+  // a request for what is being imported already with that import's
+  // outcome (one worker per file, folder, text or link at a time).
   using ImportCompletedCallback = base::OnceCallback<void(const ImportedData&, ImportState)>;
   void ImportFileToIpfs(const base::FilePath& path, const std::string& key,
                         ImportCompletedCallback callback);
+  void ImportDirectoryToIpfs(const base::FilePath& folder, const std::string& key,
+                             ImportCompletedCallback callback);
   void ImportTextToIpfs(const std::string& text, const std::string& host,
                         ImportCompletedCallback callback);
+  void ImportLinkToIpfs(const GURL& url, ImportCompletedCallback callback);
 
   // Node program commands on the repository (the node must not hold it):
   // a new identity key, and a named key written to `target`.
@@ -191,9 +197,17 @@ class IpfsService : public KeyedService, public ZelkoIpfsClientUpdater::Observer
   void OnPeers(int retries, api_request_helper::APIRequestResult result);
   void AnswerPeers(bool success, const std::vector<std::string>& peers);
   void WhenNodeAnswers(base::OnceClosure next);
-  IpfsImportWorker* NewImportWorker(const std::string& key, ImportCompletedCallback callback);
-  void OnImportFinished(int id, ImportCompletedCallback callback, const ImportedData& data,
-                        ImportState state);
+  // Starts an import's worker once the node runs; `import_key` names what
+  // is imported, `publish_key` the IPNS key to publish under.
+  using WorkerStart = base::OnceCallback<void(IpfsImportWorker*)>;
+  void StartImport(const std::string& import_key, const std::string& publish_key,
+                   WorkerStart start, ImportCompletedCallback callback);
+  void OnImportNodeLaunched(const std::string& import_key, const std::string& publish_key,
+                            WorkerStart start, ImportCompletedCallback callback, bool launched);
+  void RunImport(const std::string& import_key, const std::string& publish_key,
+                 WorkerStart start, ImportCompletedCallback callback);
+  void OnImportFinished(const std::string& import_key, ImportCompletedCallback callback,
+                        const ImportedData& data, ImportState state);
   void RemoveNextPinByCommand(std::set<std::string> cids, BoolCallback callback,
                               std::optional<std::string> output);
 
@@ -206,8 +220,8 @@ class IpfsService : public KeyedService, public ZelkoIpfsClientUpdater::Observer
   std::unique_ptr<IpnsKeysManager> keys_manager_;
   std::unique_ptr<IpfsP3A> ipfs_p3a_;
   base::WeakPtr<ZelkoIpfsClientUpdater> client_updater_;
-  std::map<int, std::unique_ptr<IpfsImportWorker>> import_workers_;
-  int next_import_id_ = 0;
+  std::map<std::string, std::unique_ptr<IpfsImportWorker>> import_workers_;
+  std::map<std::string, std::vector<ImportCompletedCallback>> import_waiters_;
   std::unique_ptr<IpfsUtilityHost> utility_host_;
   PrefChangeRegistrar pref_change_registrar_;
   mojo::Remote<mojom::IpfsService> utility_;

@@ -11,12 +11,15 @@
 #include "base/strings/stringprintf.h"
 #include "base/task/thread_pool.h"
 #include "base/time/time.h"
+#include "base/files/file_enumerator.h"
 #include "components/api_request_helper/api_request_helper.h"
 #include "components/ipfs/ipfs_multipart.h"
 #include "components/ipfs/ipfs_network_utils.h"
 #include "components/ipfs/ipfs_utils.h"
 #include "net/traffic_annotation/network_traffic_annotation.h"
+#include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
+#include "services/network/public/cpp/simple_url_loader.h"
 #include "url/origin.h"
 
 namespace ipfs {
@@ -28,6 +31,58 @@ std::optional<std::string> ReadImportFile(const base::FilePath& path) {
     return std::nullopt;
   }
   return data;
+}
+
+// The parts of a folder upload: the folder, its sub-folders and files as
+// paths below the folder's own name; none when the folder cannot be read,
+// holds too much or nothing.
+std::optional<std::vector<MultipartPart>> ReadImportFolder(const base::FilePath& folder) {
+  if (!base::DirectoryExists(folder) || base::IsLink(folder)) {
+    return std::nullopt;
+  }
+  const std::string root = folder.BaseName().value();
+  const std::string real_folder = base::MakeAbsoluteFilePath(folder).value() + "/";
+  std::vector<MultipartPart> parts;
+  parts.push_back({root, "application/x-directory", std::nullopt, ""});
+  int64_t total = 0;
+  base::FileEnumerator entries(folder, /*recursive=*/true,
+                               base::FileEnumerator::FILES | base::FileEnumerator::DIRECTORIES);
+  for (base::FilePath entry = entries.Next(); !entry.empty(); entry = entries.Next()) {
+    if (parts.size() >= kMaxImportFolderEntries) {
+      return std::nullopt;
+    }
+    // A link may point anywhere outside the chosen folder, and so may
+    // anything reached through one.
+    if (base::IsLink(entry) ||
+        !base::MakeAbsoluteFilePath(entry).value().starts_with(real_folder)) {
+      continue;
+    }
+    base::FilePath relative;
+    if (!folder.AppendRelativePath(entry, &relative)) {
+      continue;
+    }
+    const std::string name = root + "/" + relative.value();
+    if (entries.GetInfo().IsDirectory()) {
+      parts.push_back({name, "application/x-directory", std::nullopt, ""});
+      continue;
+    }
+    std::string data;
+    if (!base::ReadFileToStringWithMaxSize(entry, &data,
+                                           static_cast<size_t>(kMaxImportFileSize - total))) {
+      return std::nullopt;
+    }
+    total += static_cast<int64_t>(data.size());
+    parts.push_back({name, "application/octet-stream", entry.value(), std::move(data)});
+  }
+  return parts;
+}
+
+// The name a link's download is stored under.
+std::string LinkFileName(const GURL& url) {
+  const std::string path = url.path();
+  const size_t slash = path.rfind('/');
+  const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+  return last.empty() ? url.host() : last;
 }
 
 // A stable 64-bit name part for a text (FNV-1a).
@@ -77,12 +132,64 @@ void IpfsImportWorker::ImportText(const std::string& text, const std::string& ho
   Upload("application/octet-stream", text);
 }
 
+void IpfsImportWorker::ImportDirectory(const base::FilePath& folder) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (folder.empty()) {
+    FinishImport(ImportState::kRequestEmpty);
+    return;
+  }
+  data_.filename = folder.BaseName().value();
+  base::ThreadPool::PostTaskAndReplyWithResult(
+      FROM_HERE, {base::MayBlock()}, base::BindOnce(&ReadImportFolder, folder),
+      base::BindOnce(&IpfsImportWorker::UploadParts, weak_factory_.GetWeakPtr()));
+}
+
+void IpfsImportWorker::ImportLink(const GURL& url) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!url.is_valid() || !url.SchemeIsHTTPOrHTTPS()) {
+    FinishImport(ImportState::kRequestEmpty);
+    return;
+  }
+  data_.filename = LinkFileName(url);
+  auto request = std::make_unique<network::ResourceRequest>();
+  request->url = url;
+  request->credentials_mode = network::mojom::CredentialsMode::kOmit;
+  link_loader_ = network::SimpleURLLoader::Create(std::move(request), kIpfsServiceTrafficAnnotation);
+  link_loader_->SetTimeoutDuration(kLinkDownloadTimeout);
+  link_loader_->DownloadToString(
+      url_loader_factory_.get(),
+      base::BindOnce(&IpfsImportWorker::OnLinkDownloaded, weak_factory_.GetWeakPtr()),
+      static_cast<size_t>(kMaxImportFileSize));
+}
+
+void IpfsImportWorker::OnLinkDownloaded(std::optional<std::string> body) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::string media_type = "application/octet-stream";
+  if (const network::mojom::URLResponseHead* head = link_loader_->ResponseInfo();
+      head && !head->mime_type.empty()) {
+    media_type = head->mime_type;
+  }
+  link_loader_.reset();
+  if (!body) {
+    FinishImport(ImportState::kRequestEmpty);
+    return;
+  }
+  Upload(media_type, std::move(body));
+}
+
 void IpfsImportWorker::Upload(const std::string& media_type, std::optional<std::string> data) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!data) {
+    UploadParts(std::nullopt);
+    return;
+  }
+  UploadParts(std::vector<MultipartPart>{{data_.filename, media_type, std::nullopt, *data}});
+}
+
+void IpfsImportWorker::UploadParts(std::optional<std::vector<MultipartPart>> parts) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const std::string boundary = GenerateMultipartBoundary();
-  std::optional<std::string> body =
-      data ? BuildMultipartBody(boundary, {{data_.filename, media_type, std::nullopt, *data}})
-           : std::nullopt;
+  std::optional<std::string> body = parts ? BuildMultipartBody(boundary, *parts) : std::nullopt;
   if (!body) {
     FinishImport(ImportState::kRequestEmpty);
     return;

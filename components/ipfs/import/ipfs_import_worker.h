@@ -1,6 +1,7 @@
-// One import into the local node: uploads a file or a text, copies the
-// result into a dated folder under "/zelko-imports/" of the node's file
-// space, publishes it under a key when one is given, and reports once.
+// One import into the local node: uploads a file, a folder, a text or the
+// download of a link, copies the result into a dated folder under
+// "/zelko-imports/" of the node's file space, publishes it under a key when
+// one is given, and reports once.
 #ifndef COMPONENTS_IPFS_IMPORT_IPFS_IMPORT_WORKER_H_
 #define COMPONENTS_IPFS_IMPORT_IPFS_IMPORT_WORKER_H_
 
@@ -15,7 +16,9 @@
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
+#include "base/time/time.h"
 #include "components/ipfs/ipfs_json_parser.h"
+#include "components/ipfs/ipfs_multipart.h"
 #include "url/gurl.h"
 
 namespace api_request_helper {
@@ -25,6 +28,7 @@ class APIRequestResult;
 
 namespace network {
 class SharedURLLoaderFactory;
+class SimpleURLLoader;
 }
 
 namespace ipfs {
@@ -38,8 +42,13 @@ enum class ImportState {
   kPublishFailed = 5,
 };
 
-// The largest file an import reads into its upload.
+// The largest file an import reads into its upload; a folder's files and a
+// link's download together are held to the same bound.
 inline constexpr int64_t kMaxImportFileSize = 32 * 1024 * 1024;
+// The most entries (files and folders) a folder import takes.
+inline constexpr size_t kMaxImportFolderEntries = 4096;
+// How long a link's download may take.
+inline constexpr base::TimeDelta kLinkDownloadTimeout = base::Seconds(60);
 
 class IpfsImportWorker {
  public:
@@ -56,9 +65,17 @@ class IpfsImportWorker {
                   const std::string& file_name);
   // A page's text, named after its host.
   void ImportText(const std::string& text, const std::string& host);
+  // A folder with everything under it (symbolic links are left out); the
+  // upload is named after the folder.
+  void ImportDirectory(const base::FilePath& folder);
+  // Downloads an http(s) `url` (bounded in time and size), then imports
+  // the download named after the URL's last path segment (or its host).
+  void ImportLink(const GURL& url);
 
  private:
   void Upload(const std::string& media_type, std::optional<std::string> data);
+  void UploadParts(std::optional<std::vector<MultipartPart>> parts);
+  void OnLinkDownloaded(std::optional<std::string> body);
   void OnAddReply(api_request_helper::APIRequestResult result);
   void OnFolderCreated(const std::string& folder, api_request_helper::APIRequestResult result);
   void OnCopyReply(api_request_helper::APIRequestResult result);
@@ -74,6 +91,7 @@ class IpfsImportWorker {
   const std::string key_to_publish_;
   ImportedData data_;
   std::unique_ptr<api_request_helper::APIRequestHelper> helper_;
+  std::unique_ptr<network::SimpleURLLoader> link_loader_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<IpfsImportWorker> weak_factory_{this};
 };

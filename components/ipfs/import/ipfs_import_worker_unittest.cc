@@ -3,7 +3,10 @@
 // then publish under a key.
 #include "components/ipfs/import/ipfs_import_worker.h"
 
+#include <unistd.h>
+
 #include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
 #include "base/json/json_reader.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
@@ -20,6 +23,9 @@
 #include "components/ipfs/test/test_node_program.h"
 #include "components/prefs/testing_pref_service.h"
 #include "gtest/gtest.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
 #include "services/network/network_url_loader_factory.h"
 
 namespace ipfs {
@@ -139,6 +145,81 @@ TEST_F(IpfsImportTest, TextsAreNamedAfterTheirHostAndFailuresSayWhere) {
   service_->ImportFileToIpfs(file, "no-such-key", unpublished.GetCallback());
   EXPECT_EQ(unpublished.Get<1>(), ImportState::kPublishFailed);
   EXPECT_FALSE(unpublished.Get<0>().hash.empty());
+}
+
+}  // namespace
+}  // namespace ipfs
+
+namespace ipfs {
+namespace {
+
+TEST_F(IpfsImportTest, AFolderIsAddedWithItsTreeButNothingOutsideIt) {
+  base::ScopedTempDir outside;
+  ASSERT_TRUE(outside.CreateUniqueTempDir());
+  ASSERT_TRUE(base::WriteFile(outside.GetPath().Append("secret.txt"), "not for the node"));
+  const base::FilePath folder = program_.root().Append("site");
+  ASSERT_TRUE(base::CreateDirectory(folder.Append("css")));
+  ASSERT_TRUE(base::WriteFile(folder.Append("index.html"), "<p>home</p>"));
+  ASSERT_TRUE(base::WriteFile(folder.Append("css").Append("a.css"), "p{}"));
+  // Links out of the folder are left out, files and folders alike.
+  ASSERT_EQ(0, symlink(outside.GetPath().Append("secret.txt").value().c_str(),
+                       folder.Append("secret.txt").value().c_str()));
+  ASSERT_EQ(0, symlink(outside.GetPath().value().c_str(), folder.Append("elsewhere").value().c_str()));
+
+  base::test::TestFuture<const ImportedData&, ImportState> imported;
+  service_->ImportDirectoryToIpfs(folder, "", imported.GetCallback());
+  ASSERT_EQ(ImportState::kSuccess, imported.Get<1>());
+  const ImportedData& data = imported.Get<0>();
+  EXPECT_EQ("site", data.filename);
+  EXPECT_TRUE(IsValidCID(data.hash));
+  const std::string store = test::ReadTextFile(data_root_.Append("store.json"));
+  EXPECT_EQ(std::string::npos, store.find("not for the node"));
+  // The folder is the node's, under the dated import folder.
+  base::Value::Dict parsed = Store();
+  const base::Value::Dict* mfs = parsed.FindDict("mfs");
+  ASSERT_TRUE(mfs);
+  bool copied = false;
+  for (const auto [path, cid] : *mfs) {
+    copied |= path.ends_with("/site") && cid.is_string() && cid.GetString() == data.hash;
+  }
+  EXPECT_TRUE(copied) << store;
+}
+
+TEST_F(IpfsImportTest, ALinkIsDownloadedThenImportedAndOneImportRunsPerThing) {
+  net::test_server::EmbeddedTestServer site;
+  site.RegisterRequestHandler(base::BindRepeating(
+      [](const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content_type("image/png");
+        response->set_content("png bytes");
+        return response;
+      }));
+  ASSERT_TRUE(site.Start());
+  const GURL link = site.GetURL("/pictures/photo.png?size=2");
+  base::test::TestFuture<const ImportedData&, ImportState> first, second;
+  service_->ImportLinkToIpfs(link, first.GetCallback());
+  // The same link again while the first runs: one worker, one outcome.
+  service_->ImportLinkToIpfs(link, second.GetCallback());
+  ASSERT_EQ(ImportState::kSuccess, first.Get<1>());
+  ASSERT_EQ(ImportState::kSuccess, second.Get<1>());
+  EXPECT_EQ("photo.png", first.Get<0>().filename);
+  EXPECT_EQ(first.Get<0>().hash, second.Get<0>().hash);
+  int adds = 0;
+  for (const std::string& call : NodeCalls()) adds += call == "/api/v0/add";
+  EXPECT_EQ(1, adds);
+  EXPECT_NE(std::string::npos, test::ReadTextFile(data_root_.Append("store.json")).find("png"));
+
+  // Refused at once: no address, other schemes, and a server that is not
+  // there.
+  base::test::TestFuture<const ImportedData&, ImportState> empty, file, gone;
+  service_->ImportLinkToIpfs(GURL(), empty.GetCallback());
+  EXPECT_EQ(ImportState::kRequestEmpty, empty.Get<1>());
+  service_->ImportLinkToIpfs(GURL("file:///etc/passwd"), file.GetCallback());
+  EXPECT_EQ(ImportState::kRequestEmpty, file.Get<1>());
+  service_->ImportLinkToIpfs(GURL("http://127.0.0.1:1/x"), gone.GetCallback());
+  EXPECT_EQ(ImportState::kRequestEmpty, gone.Get<1>());
+  EXPECT_TRUE(gone.Get<0>().hash.empty());
 }
 
 }  // namespace
