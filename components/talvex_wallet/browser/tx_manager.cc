@@ -7,6 +7,7 @@
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/tx_meta.h"
 #include "components/talvex_wallet/browser/tx_service.h"
+#include "components/talvex_wallet/browser/wallet_error_messages.h"
 
 namespace talvex_wallet {
 
@@ -84,6 +85,21 @@ std::vector<mojom::TransactionInfoPtr> TxManager::GetAllTransactionInfos(
     infos.push_back(meta->ToTransactionInfo());
   }
   return infos;
+}
+
+void TxManager::StoreNewUnapprovedTransaction(TxMeta& meta, const std::string& chain_id,
+                                              const std::optional<url::Origin>& origin,
+                                              AddUnapprovedTransactionCallback callback) {
+  meta.set_id(TxMeta::MakeTransactionId());
+  meta.set_origin(origin);
+  meta.set_created_time(base::Time::Now());
+  meta.set_status(zelko_wallet::mojom::TransactionStatus::kUnapproved);
+  meta.set_chain_id(chain_id);
+  if (!tx_state_manager_->AddOrUpdateTx(meta)) {
+    std::move(callback).Run(false, "", GetWalletErrorMessage(kWalletInternalErrorMessageId));
+    return;
+  }
+  std::move(callback).Run(true, meta.id(), "");
 }
 
 void TxManager::SetTrackedChains(const std::set<std::string>& chain_ids) {

@@ -91,6 +91,13 @@ class TxManager : public TxStateManager::Observer,
   // Runs the trackers of exactly `chain_ids` (none while locked).
   void SetTrackedChains(const std::set<std::string>& chain_ids);
 
+  // Stores a newly built transaction as unapproved on `chain_id` (a new id,
+  // created now, from `origin`) and answers the add with its id, or with
+  // the internal error when it cannot be stored.
+  void StoreNewUnapprovedTransaction(TxMeta& meta, const std::string& chain_id,
+                                     const std::optional<url::Origin>& origin,
+                                     AddUnapprovedTransactionCallback callback);
+
   // TxStateManager::Observer:
   void OnTransactionStatusChanged(zelko_wallet::mojom::TransactionInfoPtr tx_info) override;
   void OnUnapprovedTransactionAdded(zelko_wallet::mojom::TransactionInfoPtr tx_info) override;

@@ -38,14 +38,6 @@ void PushOutpoint(BitcoinSerializerStream& stream, const BitcoinTransaction::Out
   stream.Push32AsLE(outpoint.index);
 }
 
-std::optional<std::vector<uint8_t>> ReadHexBytes(const base::Value::Dict& dict,
-                                                 std::string_view key) {
-  const std::string* text = dict.FindString(key);
-  if (!text) return std::nullopt;
-  if (text->empty()) return std::vector<uint8_t>();
-  return HexStringToBytes(*text);
-}
-
 template <typename T>
 void Shuffle(std::vector<T>& items) {
   // Fisher-Yates over the operating system's cryptographic source.
@@ -72,6 +64,20 @@ std::optional<uint32_t> ParseDecimalUint32(std::string_view text) {
   std::optional<uint64_t> value = ParseDecimalUint64(text);
   if (!value || *value > std::numeric_limits<uint32_t>::max()) return std::nullopt;
   return static_cast<uint32_t>(*value);
+}
+
+std::optional<std::vector<uint8_t>> ReadHexBytesField(const base::Value::Dict& dict,
+                                                      std::string_view key) {
+  const std::string* text = dict.FindString(key);
+  if (!text) return std::nullopt;
+  if (text->empty()) return std::vector<uint8_t>();
+  return HexStringToBytes(*text);
+}
+
+std::optional<uint64_t> ReadDecimalUint64Field(const base::Value::Dict& dict,
+                                               std::string_view key) {
+  const std::string* text = dict.FindString(key);
+  return text ? ParseDecimalUint64(*text) : std::nullopt;
 }
 
 // static
@@ -155,11 +161,9 @@ std::optional<BitcoinTransaction> BitcoinTransaction::FromValue(const base::Valu
     if (!txid || txid->size() != 32) return std::nullopt;
     std::copy(txid->begin(), txid->end(), input.utxo_outpoint.txid.begin());
     input.utxo_outpoint.index = static_cast<uint32_t>(*index);
-    const std::string* utxo_value = dict->FindString("utxo_value");
-    std::optional<uint64_t> parsed_value =
-        utxo_value ? ParseDecimalUint64(*utxo_value) : std::nullopt;
-    std::optional<std::vector<uint8_t>> script_sig = ReadHexBytes(*dict, "script_sig");
-    std::optional<std::vector<uint8_t>> witness = ReadHexBytes(*dict, "witness");
+    std::optional<uint64_t> parsed_value = ReadDecimalUint64Field(*dict, "utxo_value");
+    std::optional<std::vector<uint8_t>> script_sig = ReadHexBytesField(*dict, "script_sig");
+    std::optional<std::vector<uint8_t>> witness = ReadHexBytesField(*dict, "witness");
     if (!parsed_value || !script_sig || !witness) return std::nullopt;
     input.utxo_value = *parsed_value;
     input.script_sig = std::move(*script_sig);
@@ -171,9 +175,8 @@ std::optional<BitcoinTransaction> BitcoinTransaction::FromValue(const base::Valu
     if (!dict) return std::nullopt;
     const std::string* type = dict->FindString("type");
     const std::string* address = dict->FindString("address");
-    std::optional<std::vector<uint8_t>> script = ReadHexBytes(*dict, "script_pubkey");
-    const std::string* amount = dict->FindString("amount");
-    std::optional<uint64_t> parsed_amount = amount ? ParseDecimalUint64(*amount) : std::nullopt;
+    std::optional<std::vector<uint8_t>> script = ReadHexBytesField(*dict, "script_pubkey");
+    std::optional<uint64_t> parsed_amount = ReadDecimalUint64Field(*dict, "amount");
     if (!type || !address || !script || !parsed_amount) return std::nullopt;
     TxOutput output;
     output.type = *type == "target" ? TxOutputType::kTarget : TxOutputType::kChange;
@@ -184,9 +187,8 @@ std::optional<BitcoinTransaction> BitcoinTransaction::FromValue(const base::Valu
   }
   const std::string* locktime = value.FindString("locktime");
   const std::string* to = value.FindString("to");
-  const std::string* amount = value.FindString("amount");
   std::optional<uint32_t> parsed_locktime = locktime ? ParseDecimalUint32(*locktime) : std::nullopt;
-  std::optional<uint64_t> parsed_amount = amount ? ParseDecimalUint64(*amount) : std::nullopt;
+  std::optional<uint64_t> parsed_amount = ReadDecimalUint64Field(value, "amount");
   if (!parsed_locktime || !to || !parsed_amount) return std::nullopt;
   tx.locktime_ = *parsed_locktime;
   tx.to_ = *to;

@@ -23,6 +23,12 @@ namespace talvex_wallet {
 // Strict decimal texts: digits only, no sign or blanks, no overflow.
 std::optional<uint64_t> ParseDecimalUint64(std::string_view text);
 std::optional<uint32_t> ParseDecimalUint32(std::string_view text);
+// Fields of the stored transaction forms: bytes as hexadecimal text (either
+// case; empty text for no bytes) and numbers as decimal text.
+std::optional<std::vector<uint8_t>> ReadHexBytesField(const base::Value::Dict& dict,
+                                                      std::string_view key);
+std::optional<uint64_t> ReadDecimalUint64Field(const base::Value::Dict& dict,
+                                               std::string_view key);
 
 class BitcoinTransaction {
  public:

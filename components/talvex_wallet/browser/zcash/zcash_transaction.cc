@@ -109,19 +109,6 @@ std::array<uint8_t, 32> FinalDigest(const ZCashTransaction& tx,
   return Hash(FinalPersonalization(tx), data);
 }
 
-std::optional<std::vector<uint8_t>> ReadHexBytes(const base::Value::Dict& dict,
-                                                 std::string_view key) {
-  const std::string* text = dict.FindString(key);
-  if (!text) return std::nullopt;
-  if (text->empty()) return std::vector<uint8_t>();
-  return HexStringToBytes(*text);
-}
-
-std::optional<uint64_t> ReadDecimal(const base::Value::Dict& dict, std::string_view key) {
-  const std::string* text = dict.FindString(key);
-  return text ? ParseDecimalUint64(*text) : std::nullopt;
-}
-
 }  // namespace
 
 uint32_t ZCashConsensusBranchId(bool testnet, uint32_t height) {
@@ -218,9 +205,9 @@ std::optional<ZCashTransaction> ZCashTransaction::FromValue(const base::Value::D
     std::optional<int> index = outpoint->FindInt("index");
     if (!txid_text || txid_text->size() != 64 || !index) return std::nullopt;
     std::optional<std::vector<uint8_t>> txid = HexStringToBytes(*txid_text);
-    std::optional<uint64_t> utxo_value = ReadDecimal(*dict, "utxo_value");
-    std::optional<std::vector<uint8_t>> script_pub_key = ReadHexBytes(*dict, "script_pub_key");
-    std::optional<std::vector<uint8_t>> script_sig = ReadHexBytes(*dict, "script_sig");
+    std::optional<uint64_t> utxo_value = ReadDecimalUint64Field(*dict, "utxo_value");
+    std::optional<std::vector<uint8_t>> script_pub_key = ReadHexBytesField(*dict, "script_pub_key");
+    std::optional<std::vector<uint8_t>> script_sig = ReadHexBytesField(*dict, "script_sig");
     if (!txid || txid->size() != 32 || !utxo_value || !script_pub_key || !script_sig) {
       return std::nullopt;
     }
@@ -237,16 +224,16 @@ std::optional<ZCashTransaction> ZCashTransaction::FromValue(const base::Value::D
     const base::Value::Dict* dict = item.GetIfDict();
     if (!dict) return std::nullopt;
     const std::string* address = dict->FindString("address");
-    std::optional<uint64_t> amount = ReadDecimal(*dict, "amount");
-    std::optional<std::vector<uint8_t>> script = ReadHexBytes(*dict, "script_pub_key");
+    std::optional<uint64_t> amount = ReadDecimalUint64Field(*dict, "amount");
+    std::optional<std::vector<uint8_t>> script = ReadHexBytesField(*dict, "script_pub_key");
     if (!address || !amount || !script) return std::nullopt;
     tx.outputs_.push_back({*address, std::move(*script), *amount});
   }
   const std::string* locktime = value.FindString("locktime");
   std::optional<uint32_t> parsed_locktime = locktime ? ParseDecimalUint32(*locktime) : std::nullopt;
   const std::string* to = value.FindString("to");
-  std::optional<uint64_t> amount = ReadDecimal(value, "amount");
-  std::optional<uint64_t> fee = ReadDecimal(value, "fee");
+  std::optional<uint64_t> amount = ReadDecimalUint64Field(value, "amount");
+  std::optional<uint64_t> fee = ReadDecimalUint64Field(value, "fee");
   if (!parsed_locktime || !to || !amount || !fee) return std::nullopt;
   tx.locktime_ = *parsed_locktime;
   tx.to_ = *to;

@@ -71,16 +71,10 @@ void ZCashTxManager::ContinueAddUnapprovedTransaction(std::string chain_id,
     return;
   }
   ZCashTxMeta meta(from, std::move(result.value()));
-  meta.set_id(TxMeta::MakeTransactionId());
-  meta.set_origin(origin ? origin : url::Origin::Create(GURL("redoze://wallet")));
-  meta.set_created_time(base::Time::Now());
-  meta.set_status(TransactionStatus::kUnapproved);
-  meta.set_chain_id(chain_id);
-  if (!tx_state_manager_->AddOrUpdateTx(meta)) {
-    std::move(callback).Run(false, "", InternalError());
-    return;
-  }
-  std::move(callback).Run(true, meta.id(), "");
+  // Without an origin, the wallet's own page asked.
+  StoreNewUnapprovedTransaction(meta, chain_id,
+                                origin ? origin : url::Origin::Create(GURL("redoze://wallet")),
+                                std::move(callback));
 }
 
 void ZCashTxManager::ApproveTransaction(const std::string& tx_meta_id,
