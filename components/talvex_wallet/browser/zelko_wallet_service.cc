@@ -7,6 +7,7 @@
 #include "base/strings/string_util.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_wallet/browser/account_discovery_manager.h"
+#include "components/talvex_wallet/browser/asset_discovery_manager.h"
 #include "components/talvex_wallet/browser/asset_utils.h"
 #include "components/talvex_wallet/browser/bitcoin/bitcoin_wallet_service.h"
 #include "components/talvex_wallet/browser/eth_allowance_manager.h"
@@ -79,6 +80,8 @@ ZelkoWalletService::ZelkoWalletService(
       p3a_(std::make_unique<ZelkoWalletP3A>(keyring_service, tx_service, profile_prefs,
                                             local_state)) {
   DCHECK(profile_prefs_);
+  asset_discovery_manager_ = std::make_unique<AssetDiscoveryManager>(
+      this, json_rpc_service_, keyring_service_, profile_prefs_);
   if (delegate_) {
     delegate_->AddObserver(this);
   }
@@ -677,7 +680,19 @@ void ZelkoWalletService::OnReceiveAddress(GenerateReceiveAddressCallback callbac
 
 // --- Discovery runs.
 
-void ZelkoWalletService::DiscoverAssetsOnAllSupportedChains(bool bypass_rate_limit) {}
+void ZelkoWalletService::DiscoverAssetsOnAllSupportedChains(bool bypass_rate_limit) {
+  AssetDiscoveryManager::AccountAddresses addresses = {{mojom::CoinType::kEth, {}},
+                                                       {mojom::CoinType::kSol, {}}};
+  if (keyring_service_) {
+    for (const auto& account : keyring_service_->GetAllAccountInfos()) {
+      auto entry = addresses.find(account->account_id->coin);
+      if (entry != addresses.end()) {
+        entry->second.push_back(account->address);
+      }
+    }
+  }
+  asset_discovery_manager_->DiscoverAssetsOnAllSupportedChains(addresses, bypass_rate_limit);
+}
 
 void ZelkoWalletService::GetSimpleHashSpamNFTs(const std::string& wallet_address,
                                                const std::vector<std::string>& chain_ids,

@@ -42,6 +42,7 @@ class SharedURLLoaderFactory;
 namespace talvex_wallet {
 
 class AccountDiscoveryManager;
+class AssetDiscoveryManager;
 class EthAllowanceManager;
 class ZelkoWalletP3A;
 class BitcoinWalletService;
@@ -366,6 +367,7 @@ class ZelkoWalletService : public KeyedService,
   base::RepeatingClosure reset_chain_services_;
   std::unique_ptr<EthAllowanceManager> allowance_manager_;
   std::unique_ptr<ZelkoWalletP3A> p3a_;
+  std::unique_ptr<AssetDiscoveryManager> asset_discovery_manager_;
   // Made by each restore, dropped by a reset.
   std::unique_ptr<AccountDiscoveryManager> account_discovery_manager_;
   mojo::ReceiverSet<zelko_wallet::mojom::ZelkoWalletService> receivers_;

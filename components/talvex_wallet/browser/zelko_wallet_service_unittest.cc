@@ -417,6 +417,29 @@ TEST_F(ZelkoWalletServiceTest, SettingsSendOneEventPerStoredChange) {
   EXPECT_EQ(currency.Get(), "usd");
 }
 
+// Discovery runs at most once a minute unless told otherwise, and tells
+// the observers when it starts and ends; switching NFT discovery on starts
+// one at once.
+TEST_F(ZelkoWalletServiceTest, DiscoveryRunsAreRateLimited) {
+  remote_->DiscoverAssetsOnAllSupportedChains(false);
+  remote_->DiscoverAssetsOnAllSupportedChains(false);
+  remote_.FlushForTesting();
+  observer_.receiver.FlushForTesting();
+  EXPECT_EQ(observer_.events,
+            (std::vector<std::string>{"discovery started", "discovery done"}));
+  EXPECT_FALSE(prefs_.GetTime(kLastDiscoveredAssetsAt).is_null());
+  remote_->SetNftDiscoveryEnabled(true);
+  remote_->SetNftDiscoveryEnabled(true);
+  remote_.FlushForTesting();
+  observer_.receiver.FlushForTesting();
+  EXPECT_EQ(observer_.events.size(), 4u);
+  prefs_.SetTime(kLastDiscoveredAssetsAt, base::Time::Now() - base::Minutes(2));
+  remote_->DiscoverAssetsOnAllSupportedChains(false);
+  remote_.FlushForTesting();
+  observer_.receiver.FlushForTesting();
+  EXPECT_EQ(observer_.events.size(), 6u);
+}
+
 TEST_F(ZelkoWalletServiceTest, ActiveOriginQuestions) {
   base::test::TestFuture<mojom::OriginInfoPtr> none;
   remote_->GetActiveOrigin(none.GetCallback());
