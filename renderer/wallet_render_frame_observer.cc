@@ -55,7 +55,7 @@ constexpr char kProvidersScript[] = R"JS((natives, config, global) => {
                               (ok, value) => ok ? resolve(value) : reject(make(value)));
     });
     const ethereum = make($Object.assign(events(), {
-      isTalvexWallet: true, isMetaMask: true, request,
+      isTalvexWallet: true, request,
       enable: () => request({method: 'eth_requestAccounts'}),
       isConnected: () => false,
     }));

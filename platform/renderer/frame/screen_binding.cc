@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kColorDepth = 24;
 // Title bar and borders of the headless window.
-constexpr int kWindowChromeHeight = 85;
+constexpr int kWindowFrameHeight = 85;
 
 ScreenGeometry ScreenOf(RenderFrame* frame) {
   return WebApiHooks::Get().Screen(frame, kHeadlessScreen, kViewportWidth, kViewportHeight);
@@ -358,7 +358,7 @@ bool EvaluateFeature(std::string_view feature, int viewport_width, int viewport_
 }  // namespace
 
 WindowGeometry InitialWindowGeometry() {
-  return {kViewportWidth, kViewportHeight + kWindowChromeHeight, 0, 0};
+  return {kViewportWidth, kViewportHeight + kWindowFrameHeight, 0, 0};
 }
 
 WindowFeatures ParseWindowFeatures(std::string_view features) {
