@@ -17,6 +17,7 @@
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/run_loop.h"
+#include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "browser/infobars/zelko_confirm_infobar.h"
@@ -25,6 +26,7 @@
 #include "browser/ipfs/ipfs_host_resolver.h"
 #include "browser/ipfs/ipfs_promo_infobar_delegate.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/zelko_content_browser_client.h"
 #include "components/infobars/content/content_infobar_manager.h"
@@ -96,23 +98,19 @@ class IpfsTabHelperTest : public testing::Test {
   IpfsTabHelperTest() {
     if (!base::CommandLine::InitializedForCurrentProcess()) base::CommandLine::Init(0, nullptr);
     content::BrowserURLHandler::ResetForTesting();
-    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
+    EXPECT_TRUE(library_.CreateUniqueTempDir());
     // The system's scheme handlers are recorded in the user's Library folder.
     base::apple::SetLibraryDirectoryForTesting(base::apple::LibraryDomain::kUser,
-                                               user_data_.GetPath().Append("Library"));
+                                               library_.GetPath());
     old_bundle_id_ = base::apple::BaseBundleID();
     base::apple::SetBaseBundleID("com.talvex.browser.test");
-    startup_data_ =
-        std::make_unique<StartupData>(StartupData::CreateForUserDataDir(user_data_.GetPath()));
-    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
+    process_ = std::make_unique<ScopedZelkoBrowserProcess>();
     base::test::TestFuture<void> built;
-    process_->GetAdBlockService()->RunWhenEnginesBuilt(built.GetCallback());
+    (*process_)->GetAdBlockService()->RunWhenEnginesBuilt(built.GetCallback());
     EXPECT_TRUE(built.Wait());
     // A local-node page asks for the node program component at once.
     zelko_component_updater::SetGlobalComponentUpdateService(
-        &process_->component_updater()->GetOnDemandUpdater());
-    content::SetContentClient(&content_client_);
-    content::SetBrowserClientForTesting(&client_);
+        &(*process_)->component_updater()->GetOnDemandUpdater());
     zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
     zelko::EnsureTalvexKeyedServiceFactoriesBuilt();
     profile_ = TestingProfile::Builder().Build();
@@ -165,8 +163,6 @@ class IpfsTabHelperTest : public testing::Test {
     BrowserList::GetInstance()->CloseAllBrowsersNow();
     base::RunLoop().RunUntilIdle();
     profile_.reset();
-    content::SetBrowserClientForTesting(nullptr);
-    content::SetContentClient(nullptr);
     process_.reset();
     task_environment_.RunUntilIdle();
     content::BrowserURLHandler::ResetForTesting();
@@ -195,14 +191,7 @@ class IpfsTabHelperTest : public testing::Test {
     waiter.Wait();
   }
   // Runs tasks until `done` holds (or 10 s pass).
-  bool WaitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 1000; ++i) {
-      base::RunLoop().RunUntilIdle();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-  }
+  bool WaitFor(const std::function<bool()>& done) { return base::test::RunUntil(done); }
   // Waits until the tab has stopped loading a navigation it started itself.
   void WaitForLoadTo(const std::string& path_on_gateway, Requests* requests) {
     EXPECT_TRUE(WaitFor([&] { return requests->Count(path_on_gateway) > 0 && !tab_->IsLoading(); }))
@@ -212,11 +201,8 @@ class IpfsTabHelperTest : public testing::Test {
   base::test::TaskEnvironment task_environment_;
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
   std::string old_bundle_id_;
-  base::ScopedTempDir user_data_;
-  std::unique_ptr<StartupData> startup_data_;
-  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
-  content::ContentClient content_client_;
-  TalvexContentBrowserClient client_;
+  base::ScopedTempDir library_;
+  std::unique_ptr<ScopedZelkoBrowserProcess> process_;
   std::unique_ptr<TestingProfile> profile_;
   net::test_server::EmbeddedTestServer site_;
   net::test_server::EmbeddedTestServer gateway_;
@@ -324,7 +310,7 @@ TEST_F(IpfsTabHelperTest, TheConfiguredGatewayInAskModeOffersTheSchemeHandlersOn
            shell_integration::IsDefaultClientForScheme("ipns") == shell_integration::IS_DEFAULT;
   }));
   // Never again, even after the user took the handlers back.
-  ASSERT_TRUE(base::DeleteFile(user_data_.GetPath().Append("Library").Append("Preferences").Append(
+  ASSERT_TRUE(base::DeleteFile(library_.GetPath().Append("Preferences").Append(
       "com.apple.LaunchServices.json")));
   Load(gateway_.GetURL("gateway.test", std::string("/ipfs/") + kCid + "/x"));
   base::RunLoop().RunUntilIdle();
