@@ -74,6 +74,7 @@ bool IpfsTabHelper::MaybeCreateForWebContents(content::WebContents* web_contents
 
 IpfsTabHelper::IpfsTabHelper(content::WebContents* web_contents)
     : content::WebContentsObserver(web_contents),
+      IpfsImportController(web_contents),
       content::WebContentsUserData<IpfsTabHelper>(*web_contents),
       prefs_(Profile::FromBrowserContext(web_contents->GetBrowserContext())->GetPrefs()),
       global_infobar_service_(

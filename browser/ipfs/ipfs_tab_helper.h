@@ -19,6 +19,7 @@
 
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
+#include "browser/ipfs/import/ipfs_import_controller.h"
 #include "components/ipfs/ipfs_utils.h"
 #include "components/prefs/pref_change_registrar.h"
 #include "content/public/browser/web_contents_observer.h"
@@ -39,6 +40,7 @@ inline constexpr char kIpfsFallbackBlockRedirectKey[] =
 inline constexpr char kIpfsCompanionEnabledPref[] = "zelko.ipfs_companion_enabled";
 
 class IpfsTabHelper : public content::WebContentsObserver,
+                      public IpfsImportController,
                       public content::WebContentsUserData<IpfsTabHelper> {
  public:
   // Attaches a helper when the tab's profile has an IPFS service; true

@@ -24,6 +24,11 @@
 #include "browser/ipfs/ipfs_always_start_infobar_delegate.h"
 #include "browser/ipfs/ipfs_fallback_infobar_delegate.h"
 #include "browser/ipfs/ipfs_host_resolver.h"
+#include "base/strings/utf_string_conversions.h"
+#include "components/ipfs/import/ipfs_import_worker.h"
+#include "redoze/browser/notifications/notification_display_service.h"
+#include "redoze/browser/notifications/notification_display_service_factory.h"
+#include "ui/base/clipboard/clipboard.h"
 #include "browser/ipfs/ipfs_promo_infobar_delegate.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/test/scoped_zelko_browser_process.h"
@@ -341,6 +346,57 @@ TEST_F(IpfsTabHelperTest, WithTheLocalNodeARedirectionOffersToStartItWithTheBrow
   EXPECT_TRUE(infobars::ContentInfoBarManager::FromWebContents(other_tab)->infobar_count() > 0);
   EXPECT_EQ(kIpfsAlwaysStartInfoBarIdentifier,
             infobars::ContentInfoBarManager::FromWebContents(other_tab)->infobar_at(0)->GetIdentifier());
+}
+
+}  // namespace
+}  // namespace ipfs
+
+namespace ipfs {
+namespace {
+
+// What the profile's notification service showed.
+class ShownNotifications : public NotificationDisplayService::Observer {
+ public:
+  void OnNotificationDisplayed(const SystemNotification& notification) override {
+    shown.push_back(notification);
+  }
+  std::vector<SystemNotification> shown;
+};
+
+TEST_F(IpfsTabHelperTest, AFinishedImportSharesItsLinkAndOpensTheNodesFiles) {
+  NotificationDisplayService* notifications =
+      NotificationDisplayServiceFactory::GetForBrowserContext(profile_.get());
+  ASSERT_TRUE(notifications);
+  ShownNotifications observer;
+  notifications->AddObserver(&observer);
+  ImportedData photo;
+  photo.hash = kCid;
+  photo.filename = "photo.png";
+  photo.directory = "/zelko-imports/2026-12-19/";
+  const int tabs = browser_->tab_strip_model()->count();
+  helper()->OnImportCompleted(photo, ImportState::kSuccess);
+  const std::string link =
+      gateway_.GetURL("gateway.test", std::string("/ipfs/") + kCid).spec() + "?filename=photo.png";
+  EXPECT_EQ(base::UTF8ToUTF16(link), ui::Clipboard::GetForCurrentThread()->ReadText());
+  ASSERT_EQ(1u, observer.shown.size());
+  EXPECT_EQ("service.ipfs", observer.shown[0].notifier_id);
+  EXPECT_EQ(GURL(link), observer.shown[0].link);
+  EXPECT_NE(std::string::npos, observer.shown[0].message.find(link));
+  ASSERT_EQ(tabs + 1, browser_->tab_strip_model()->count());
+  EXPECT_EQ(GURL("http://localhost:45005/webui/#/files/zelko-imports/2026-12-19/"),
+            browser_->tab_strip_model()->GetActiveWebContents()->GetVisibleURL());
+
+  // An import the node could not take (there is no node program here): the
+  // failure is told with the internals page, and nothing opens.
+  ui::Clipboard::GetForCurrentThread()->Clear();
+  helper()->ImportTextToIpfs("selected words");
+  ASSERT_TRUE(WaitFor([&] { return observer.shown.size() == 2; }));
+  EXPECT_EQ(GURL(kIpfsInternalsURL), observer.shown[1].link);
+  EXPECT_EQ("IPFS import failed", observer.shown[1].title);
+  EXPECT_NE(observer.shown[0].id, observer.shown[1].id);
+  EXPECT_EQ(tabs + 1, browser_->tab_strip_model()->count());
+  EXPECT_FALSE(ui::Clipboard::GetForCurrentThread()->ReadText());
+  notifications->RemoveObserver(&observer);
 }
 
 }  // namespace
