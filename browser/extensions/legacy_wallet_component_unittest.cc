@@ -14,6 +14,7 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/run_loop.h"
 #include "base/test/required_tool.h"
+#include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "base/threading/platform_thread.h"
 #include "base/apple/bundle_locations.h"
@@ -110,13 +111,7 @@ class LegacyWalletComponentTest : public testing::Test {
 
   template <typename Condition>
   bool WaitUntil(Condition condition) {
-    for (int i = 0; i < 3000 && !condition(); ++i) {
-      base::RunLoop().RunUntilIdle();
-      if (!condition()) {
-        base::PlatformThread::Sleep(base::Milliseconds(2));
-      }
-    }
-    return condition();
+    return base::test::RunUntil(condition);
   }
 
   extensions::ExtensionRegistry* registry() {

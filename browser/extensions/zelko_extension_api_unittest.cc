@@ -27,6 +27,7 @@
 #include "browser/extensions/zelko_extension_service.h"
 #include "redoze/browser/extensions/api/content_settings/content_settings_store.h"
 #include "redoze/browser/extensions/extension_installer.h"
+#include "base/test/run_until.h"
 #include "base/test/test_data_util.h"
 #include "ui/base/resource/data_pack.h"
 #include "ui/base/resource/resource_bundle.h"
@@ -1035,9 +1036,7 @@ TEST_F(ZelkoExtensionAPITest, ExtensionsHearOfTheBrowsersRequestsExceptTheHidden
   // A page's own loads are not the browser's.
   auto tab = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
   tab->GetController().LoadURL(server.GetURL("/page"));
-  while (tab->IsLoading()) {
-    base::RunLoop().RunUntilIdle();
-  }
+  EXPECT_TRUE(base::test::RunUntil([&] { return !tab->IsLoading(); }));
   EXPECT_EQ(1u, heard.urls.size());
   tab.reset();
   content::SetBrowserClientForTesting(nullptr);
@@ -1317,9 +1316,7 @@ class IdentityTokenFlowTest : public ZelkoExtensionAPITest {
 
   template <typename Condition>
   void RunUntil(Condition condition) {
-    while (!condition()) {
-      base::RunLoop().RunUntilIdle();
-    }
+    EXPECT_TRUE(base::test::RunUntil(condition, base::Seconds(30)));
   }
 
   std::optional<Answer> GetToken(Remote& remote, bool interactive) {

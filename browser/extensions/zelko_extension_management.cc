@@ -15,17 +15,27 @@ bool ZelkoManagementPolicyProvider::MustRemainInstalled(const std::string& exten
   return extension_id == kZelkoExtensionId;
 }
 
-// static
-std::unique_ptr<KeyedService> ZelkoExtensionManagement::Build(content::BrowserContext* context) {
+namespace {
+
+// Either layer's management of `context`, over the profile's own services.
+template <typename Management>
+std::unique_ptr<KeyedService> BuildManagement(content::BrowserContext* context) {
   extensions::ExtensionRegistry* registry =
       extensions::ExtensionRegistryFactory::GetForBrowserContext(context);
   if (!registry) {
     return nullptr;
   }
-  return std::make_unique<ZelkoExtensionManagement>(
+  return std::make_unique<Management>(
       registry, extensions::ExtensionManagement::GetForBrowserContext(context),
       Profile::FromBrowserContext(context)->GetPrefs(),
       base::BindOnce(&ZelkoExtensionManagement::RemoveIpfsProgram));
+}
+
+}  // namespace
+
+// static
+std::unique_ptr<KeyedService> ZelkoExtensionManagement::Build(content::BrowserContext* context) {
+  return BuildManagement<ZelkoExtensionManagement>(context);
 }
 
 // static
@@ -92,15 +102,7 @@ void ZelkoExtensionManagement::OnShutdown(extensions::ExtensionRegistry* registr
 
 // static
 std::unique_ptr<KeyedService> TalvexExtensionManagement::Build(content::BrowserContext* context) {
-  extensions::ExtensionRegistry* registry =
-      extensions::ExtensionRegistryFactory::GetForBrowserContext(context);
-  if (!registry) {
-    return nullptr;
-  }
-  return std::make_unique<TalvexExtensionManagement>(
-      registry, extensions::ExtensionManagement::GetForBrowserContext(context),
-      Profile::FromBrowserContext(context)->GetPrefs(),
-      base::BindOnce(&ZelkoExtensionManagement::RemoveIpfsProgram));
+  return BuildManagement<TalvexExtensionManagement>(context);
 }
 
 TalvexExtensionManagement::TalvexExtensionManagement(extensions::ExtensionRegistry* registry,

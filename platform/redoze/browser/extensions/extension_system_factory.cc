@@ -1,6 +1,5 @@
 #include "redoze/browser/extensions/extension_system_factory.h"
 
-
 #include "redoze/browser/extensions/extension_registry.h"
 #include "redoze/browser/extensions/extension_registry_factory.h"
 #include "redoze/browser/extensions/extension_system.h"

@@ -7,6 +7,7 @@
 
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
+#include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
@@ -171,24 +172,18 @@ TEST_F(WebAuthFlowTest, OnlyTheFlowsOwnNavigationsAndTheProvidersPagesAreReporte
   StartFlow("/consent", WebAuthFlow::Mode::kInteractive);
   content::WebContents* tab = delegate_.flow->GetWebContentsForTesting();
   ASSERT_TRUE(tab);
-  while (tab->IsLoading()) {
-    base::RunLoop().RunUntilIdle();
-  }
+  ASSERT_TRUE(base::test::RunUntil([&] { return !tab->IsLoading(); }));
   ASSERT_EQ(1u, delegate_.urls.size());
   // A page of another site in the flow's tab hands over an address of the
   // application: not reported.
   NavigateFromPage(other_.GetURL("/steal"), url::Origin::Create(other_.GetURL("/")));
-  while (tab->IsLoading()) {
-    base::RunLoop().RunUntilIdle();
-  }
+  ASSERT_TRUE(base::test::RunUntil([&] { return !tab->IsLoading(); }));
   EXPECT_EQ(1u, delegate_.urls.size());
   ASSERT_TRUE(delegate_.flow);
   // Another tab of the profile that reaches the address: not reported.
   auto stranger = content::WebContents::Create(content::WebContents::CreateParams(&profile_));
   stranger->GetController().LoadURL(other_.GetURL("/steal"));
-  while (stranger->IsLoading()) {
-    base::RunLoop().RunUntilIdle();
-  }
+  ASSERT_TRUE(base::test::RunUntil([&] { return !stranger->IsLoading(); }));
   EXPECT_EQ(1u, delegate_.urls.size());
   // The provider's consent page leads on: reported.
   NavigateFromPage(provider_.GetURL("/approve"), url::Origin::Create(provider_.GetURL("/")));
@@ -223,9 +218,7 @@ TEST_F(WebAuthFlowTest, FailuresEndTheFlowOnce) {
               BrowserList::GetInstance()->size());
     if (c.close_window) {
       content::WebContents* tab = delegate_.flow->GetWebContentsForTesting();
-      while (tab->IsLoading()) {
-        base::RunLoop().RunUntilIdle();
-      }
+      ASSERT_TRUE(base::test::RunUntil([&] { return !tab->IsLoading(); }));
       Browser* window = BrowserList::GetInstance()->browsers()[0];
       window->tab_strip_model()->CloseWebContentsAt(0, 0);
     } else {
