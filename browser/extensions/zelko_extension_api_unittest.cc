@@ -998,20 +998,30 @@ TEST_F(ZelkoExtensionAPITest, ExtensionsHearOfTheBrowsersRequestsExceptTheHidden
   content::StoragePartition* partition = profile_->GetDefaultStoragePartition();
   partition->AddHostResolverRule(CustodianApiHost(), "127.0.0.1");
 
-  auto watcher = MakeExtension("ffffffffffffffffffffffffffffffff",
-                               Extension::Location::kInternal, {"webRequest"});
-  auto bystander = MakeExtension("dddddddddddddddddddddddddddddddd",
-                                 Extension::Location::kInternal);
+  // Who may hear: the permission and access to every host ("<all_urls>",
+  // or the IPFS permission, which the permission table says implies it).
+  const struct {
+    const char* id;
+    std::vector<std::string> permissions;
+    bool hears;
+  } listeners[] = {
+      {"ffffffffffffffffffffffffffffffff", {"webRequest", "<all_urls>"}, true},
+      {"eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee", {"webRequest", "ipfs"}, true},
+      {"cccccccccccccccccccccccccccccccc", {"webRequest"}, false},
+      {"dddddddddddddddddddddddddddddddd", {"<all_urls>"}, false},
+  };
   const std::string ext_url = "redoze-extension://x/bg.html";
-  Remote watching = Connect(profile_.get(), ContextType::kPrivilegedExtension, ext_url, watcher);
-  Remote without_permission =
-      Connect(profile_.get(), ContextType::kPrivilegedExtension, ext_url, bystander);
-  RequestRecorder heard;
-  RequestRecorder not_permitted;
-  watching->AddEventListener(extensions::kOnBeforeRequestEvent, heard.Bind());
-  without_permission->AddEventListener(extensions::kOnBeforeRequestEvent, not_permitted.Bind());
-  watching.FlushForTesting();
-  without_permission.FlushForTesting();
+  std::vector<Remote> remotes;
+  std::vector<std::unique_ptr<RequestRecorder>> recorders;
+  for (const auto& listener : listeners) {
+    remotes.push_back(Connect(profile_.get(), ContextType::kPrivilegedExtension, ext_url,
+                              MakeExtension(listener.id, Extension::Location::kInternal,
+                                            listener.permissions)));
+    recorders.push_back(std::make_unique<RequestRecorder>());
+    remotes.back()->AddEventListener(extensions::kOnBeforeRequestEvent, recorders.back()->Bind());
+    remotes.back().FlushForTesting();
+  }
+  RequestRecorder& heard = *recorders[0];
 
   auto fetch = [&](const GURL& url) {
     auto request = std::make_unique<network::ResourceRequest>();
@@ -1031,8 +1041,12 @@ TEST_F(ZelkoExtensionAPITest, ExtensionsHearOfTheBrowsersRequestsExceptTheHidden
   fetch(plain);
   fetch(token);
   fetch(GURL("http://127.0.0.1:5001/api/v0/id"));
-  EXPECT_EQ(std::vector<std::string>{plain.spec()}, heard.urls);
-  EXPECT_TRUE(not_permitted.urls.empty());
+  for (size_t i = 0; i < recorders.size(); ++i) {
+    SCOPED_TRACE(listeners[i].id);
+    EXPECT_EQ(listeners[i].hears ? std::vector<std::string>{plain.spec()}
+                                 : std::vector<std::string>(),
+              recorders[i]->urls);
+  }
   // A page's own loads are not the browser's.
   auto tab = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
   tab->GetController().LoadURL(server.GetURL("/page"));

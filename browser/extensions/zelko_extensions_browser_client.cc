@@ -4,6 +4,7 @@
 #include "browser/extensions/zelko_extensions_api_provider.h"
 #include "browser/extensions/updater/zelko_update_client_config.h"
 #include "browser/extensions/zelko_extension_service.h"
+#include "extensions/common/permissions/permissions_info.h"
 #include "browser/extensions/zelko_extensions_api_client.h"
 #include "browser/extensions/zelko_extensions_browser_api_provider.h"
 #include "redoze/browser/common/channel_info.h"
@@ -33,7 +34,13 @@ ZelkoExtensionsClients::ZelkoExtensionsClients() {
   // 2. The browser side: the core functions came with the client.
   browser_.AddAPIProvider(std::make_unique<TalvexExtensionsBrowserAPIProvider>());
   extensions::ExtensionsBrowserClient::Set(&browser_);
-  // 3. The settings pages see the core layer's preference keys and the
+  // 3. The permission table ends with the IPFS permissions.
+  const extensions::APIPermissionInfo ipfs_permissions[] = {
+      {750, "ipfs", extensions::kFlagImpliesFullURLAccess},
+      {751, "ipfsPrivate", extensions::kFlagImpliesFullURLAccess},
+  };
+  extensions::PermissionsInfo::GetInstance()->RegisterPermissions(ipfs_permissions);
+  // The settings pages see the core layer's preference keys and the
   // product's.
   extensions::settings_private::TalvexPrefsUtil::InstallFactory();
   // 4. Extension updates are checked with the core layer's configuration.

@@ -121,6 +121,13 @@ void ExtensionFunctionDispatcher::AddEventListener(
 
 size_t ExtensionFunctionDispatcher::BroadcastEvent(const std::string& event_name,
                                                    const base::Value::List& arguments) {
+  return BroadcastEvent(event_name, arguments,
+                        base::BindRepeating([](const Extension*) { return true; }));
+}
+
+size_t ExtensionFunctionDispatcher::BroadcastEvent(
+    const std::string& event_name, const base::Value::List& arguments,
+    const base::RepeatingCallback<bool(const Extension*)>& admit) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // Listeners whose end has gone are dropped.
   std::erase_if(listeners_, [](const std::unique_ptr<Listener>& listener) {
@@ -137,7 +144,8 @@ size_t ExtensionFunctionDispatcher::BroadcastEvent(const std::string& event_name
       continue;
     }
     if (feature->IsAvailable(ToFeatureCaller(listener->caller, client)) !=
-        AvailabilityResult::kAvailable) {
+            AvailabilityResult::kAvailable ||
+        !admit.Run(listener->caller.extension.get())) {
       continue;
     }
     listener->remote->OnEvent(event_name, arguments.Clone());

@@ -73,6 +73,9 @@ class ExtensionFunctionDispatcher : public mojom::ExtensionFunctionDispatcher,
   // governing row (the event's own, else its namespace's) admits; answers
   // how many got it.
   size_t BroadcastEvent(const std::string& event_name, const base::Value::List& arguments);
+  // The same, only to the listeners of extensions `admit` answers yes for.
+  size_t BroadcastEvent(const std::string& event_name, const base::Value::List& arguments,
+                        const base::RepeatingCallback<bool(const Extension*)>& admit);
 
   base::WeakPtr<ExtensionFunctionDispatcher> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
 

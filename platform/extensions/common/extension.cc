@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/strings/string_number_conversions.h"
+#include "extensions/common/permissions/permissions_info.h"
 
 namespace extensions {
 
@@ -78,6 +79,20 @@ Extension::~Extension() = default;
 
 bool Extension::HasAPIPermission(std::string_view permission) const {
   return permissions_.contains(permission);
+}
+
+bool Extension::HasAccessToAllHosts() const {
+  if (permissions_.contains(kAllUrlsPermission)) {
+    return true;
+  }
+  const PermissionsInfo* table = PermissionsInfo::GetInstance();
+  for (const std::string& permission : permissions_) {
+    const APIPermissionInfo* row = table->GetByName(permission);
+    if (row && (row->flags & kFlagImpliesFullURLAccess)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace extensions

@@ -47,6 +47,9 @@ class Extension : public base::RefCountedThreadSafe<Extension> {
   // Empty for an extension that has no files of its own.
   const base::FilePath& path() const { return path_; }
   bool HasAPIPermission(std::string_view permission) const;
+  // Whether it may reach every host: it names "<all_urls>", or a permission
+  // the permission table flags as implying full URL access.
+  bool HasAccessToAllHosts() const;
 
  private:
   friend class base::RefCountedThreadSafe<Extension>;

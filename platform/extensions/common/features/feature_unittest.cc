@@ -1,4 +1,5 @@
 #include "extensions/common/features/feature.h"
+#include "extensions/common/permissions/permissions_info.h"
 
 #include <memory>
 
@@ -153,6 +154,36 @@ TEST(APISchemaTest, ArgumentsMustBeExactlyTheParameters) {
                               {"type": "string", "optional": true}, {"type": "string"}]}]}])"}) {
     EXPECT_FALSE(APISchema::Parse(bad)) << bad;
   }
+}
+
+TEST(PermissionsInfoTest, AppendedRowsKeepTheirIdentifiersAndGrantHostsOnlyWhenFlagged) {
+  PermissionsInfo* table = PermissionsInfo::GetInstance();
+  const APIPermissionInfo rows[] = {
+      {900, "testAllHosts", kFlagImpliesFullURLAccess},
+      {901, "testPlain", kFlagNone},
+      {900, "testTakenId", kFlagNone},
+      {902, "identity", kFlagNone},  // A platform name.
+  };
+  EXPECT_EQ(2u, table->RegisterPermissions(rows));
+  ASSERT_TRUE(table->GetByName("testAllHosts"));
+  EXPECT_EQ(900, table->GetByName("testAllHosts")->id);
+  EXPECT_EQ("testPlain", table->GetById(901)->name);
+  EXPECT_FALSE(table->GetByName("testTakenId"));
+  EXPECT_FALSE(table->GetById(902));
+  auto with = [](std::vector<std::string> permissions) {
+    base::Value::Dict manifest;
+    manifest.Set("name", "x");
+    base::Value::List list;
+    for (const std::string& permission : permissions) {
+      list.Append(permission);
+    }
+    manifest.Set("permissions", std::move(list));
+    return Extension::Create("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", Extension::Location::kInternal,
+                             std::move(manifest), nullptr);
+  };
+  EXPECT_TRUE(with({"testAllHosts"})->HasAccessToAllHosts());
+  EXPECT_TRUE(with({"<all_urls>"})->HasAccessToAllHosts());
+  EXPECT_FALSE(with({"testPlain", "identity", "unknown"})->HasAccessToAllHosts());
 }
 
 }  // namespace

@@ -87,8 +87,12 @@ size_t DispatchOnBeforeRequest(content::BrowserContext* context, const WebReques
   details.Set("tabId", -1);
   base::Value::List arguments;
   arguments.Append(std::move(details));
+  // Only extensions that may reach every host hear of the browser's own
+  // requests (which belong to no page the extension was given).
   return ExtensionFunctionDispatcher::ForBrowserContext(context)->BroadcastEvent(
-      kOnBeforeRequestEvent, arguments);
+      kOnBeforeRequestEvent, arguments, base::BindRepeating([](const Extension* extension) {
+        return extension && extension->HasAccessToAllHosts();
+      }));
 }
 
 const char* WebRequestAPISchema() {

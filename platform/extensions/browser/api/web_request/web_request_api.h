@@ -1,8 +1,9 @@
 // The web request API as far as extensions observe the browser's own
 // requests: every request of a browser context's browser-process factory
 // is reported to the listeners of "webRequest.onBeforeRequest" that the
-// rows admit (extensions holding the "webRequest" permission) before it
-// goes on, unless the process's extensions API client hides it. Reports
+// rows admit (extensions holding the "webRequest" permission) and that may
+// reach every host, before it goes on, unless the process's extensions API
+// client hides it. Reports
 // never hold a request back.
 //
 // The proxy may be used on any sequence; reports are made on the UI thread.
