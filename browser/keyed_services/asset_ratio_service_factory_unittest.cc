@@ -14,8 +14,10 @@
 #include "base/test/task_environment.h"
 #include "base/test/test_data_util.h"
 #include "base/test/test_future.h"
+#include "browser/keyed_services/swap_service_factory.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "components/talvex_wallet/browser/asset_ratio_service.h"
+#include "components/talvex_wallet/browser/swap_service.h"
 #include "gtest/gtest.h"
 #include "net/base/url_util.h"
 #include "mojo/public/cpp/bindings/remote.h"
@@ -236,6 +238,18 @@ TEST_F(AssetRatioServiceFactoryTest, BuyAndSellLinksNameTheProviderParameters) {
                      down.GetCallback());
   EXPECT_EQ(down.Get<1>(), "INTERNAL_SERVICE_ERROR");
   EXPECT_EQ(down.Get<0>(), "");
+}
+
+// The swap service is the profile's too, reached the same way.
+TEST_F(AssetRatioServiceFactoryTest, TheProfilesSwapServiceAnswersOverItsInterface) {
+  ASSERT_TRUE(GetSwapServiceForContext(profile_.get()));
+  EXPECT_EQ(GetSwapServiceForContext(profile_->GetPrimaryOTRProfile(true)),
+            GetSwapServiceForContext(profile_.get()));
+  mojo::Remote<mojom::SwapService> swap;
+  BindSwapServiceForContext(profile_.get(), swap.BindNewPipeAndPassReceiver());
+  TestFuture<bool> solana;
+  swap->IsSwapSupported("0x65", solana.GetCallback());
+  EXPECT_TRUE(solana.Get());
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "browser/keyed_services/wallet_auth_service_factory.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/keyed_services/rule_list_service.h"
+#include "browser/keyed_services/swap_service_factory.h"
 #include "browser/keyed_services/tx_service_factory.h"
 #include "browser/keyed_services/zcash_wallet_service_factory.h"
 #include "browser/keyed_services/zelko_wallet_service_factory.h"
@@ -211,7 +212,7 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {AssetRatioServiceSpec()},
       {KeyringServiceSpec()},  // Made above already.
       {JsonRpcServiceSpec()},
-      {{"SwapService", false, R::kRedirected}},
+      {SwapServiceSpec()},
       {{"SimulationService", false, R::kRedirected}},
       {TxServiceSpec()},
       {WalletNotificationServiceSpec()},

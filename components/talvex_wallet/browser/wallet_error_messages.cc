@@ -92,6 +92,10 @@ std::string_view BuiltInText(int message_id) {
       return "An earlier transaction of this account is still unconfirmed.";
     case kWalletAddressSearchTooLongMessageId:
       return "No unused address was found within the search limit.";
+    case kWalletSwapUnsupportedNetworkMessageId:
+      return "Swaps are not supported on this network.";
+    case kWalletSwapNoRoutesFoundMessageId:
+      return "No routes were found for this swap.";
     case kTxConfirmedNotificationTitleId:
       return "Transaction confirmed";
     case kTxErrorNotificationTitleId:

@@ -57,6 +57,9 @@ inline constexpr int kZCashUnresolvableUnifiedRecipientMessageId = 58311;
 inline constexpr int kTxPendingTransactionMessageId = 58312;
 inline constexpr int kWalletAddressSearchTooLongMessageId = 58313;
 inline constexpr int kTxInvalidSolanaDataMessageId = 58203;
+// Swaps: the pages' "zelkoWalletUnsupportedNetwork" and "zelkoWalletNoRoutesFound".
+inline constexpr int kWalletSwapUnsupportedNetworkMessageId = 58320;
+inline constexpr int kWalletSwapNoRoutesFoundMessageId = 58321;
 // Notifications of a transaction's outcome; "$1" is the sending address.
 inline constexpr int kTxConfirmedNotificationTitleId = 58210;
 inline constexpr int kTxErrorNotificationTitleId = 58211;
