@@ -8,6 +8,7 @@
 #include "browser/keyed_services/json_rpc_service_factory.h"
 #include "browser/keyed_services/keyring_service_factory.h"
 #include "browser/keyed_services/tx_service_factory.h"
+#include "browser/keyed_services/zcash_wallet_service_factory.h"
 #include "browser/keyed_services/wallet_auth_service_factory.h"
 #include "browser/keyed_services/zcash_wallet_service_factory.h"
 #include "browser/profiles/zelko_profile_util.h"
@@ -41,22 +42,16 @@ std::unique_ptr<KeyedService> BuildZelkoWalletService(content::BrowserContext* c
   // A private profile's hub keeps the wallet's data in its regular
   // profile, where the keyring and networks it works on live.
   Profile* original = profile->GetOriginalProfile();
+  // The hub's reset stops the Bitcoin and Zcash services' pending work, so
+  // no late refresh writes the reset keyring.
   auto hub = std::make_unique<talvex_wallet::ZelkoWalletService>(
       context->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess(),
       std::make_unique<ZelkoWalletServiceDelegateImpl>(context),
       GetTalvexWalletAuthServiceForContext(context), keyring, json_rpc,
       GetTxServiceForContext(context), GetBitcoinWalletServiceForContext(context),
-      original->GetPrefs(),
+      GetZCashWalletServiceForContext(context), original->GetPrefs(),
       g_browser_process ? g_browser_process->local_state() : nullptr,
       profile->IsOffTheRecord());
-  // A reset stops the Zcash service's pending work too (no late refresh
-  // writes the keyring). It goes after the hub: the transaction service,
-  // which the hub depends on, depends on it.
-  hub->SetChainServicesResetForReset(base::BindRepeating(
-      [](talvex_wallet::ZCashWalletService* zcash) {
-        if (zcash) zcash->Reset();
-      },
-      base::Unretained(GetZCashWalletServiceForContext(context))));
   return hub;
 }
 

@@ -241,7 +241,7 @@ TEST_F(AccountDiscoveryManagerTest, ANodeErrorEndsOnlyItsChain) {
 // The hub starts a run with every restore and drops it on a reset.
 TEST_F(AccountDiscoveryManagerTest, TheHubRunsDiscoveryAfterARestore) {
   ZelkoWalletService hub(nullptr, nullptr, nullptr, keyring_.get(), json_rpc_.get(), nullptr,
-                         bitcoin_.get(), &prefs_, &local_state_, false);
+                         bitcoin_.get(), nullptr, &prefs_, &local_state_, false);
   base::RunLoop().RunUntilIdle();
   EXPECT_FALSE(hub.account_discovery_running_for_testing());
   // Restoring the phrase held already only unlocks; another wallet first.
@@ -266,7 +266,7 @@ namespace {
 // the keyring's account list, an unknown account an error.
 TEST_F(AccountDiscoveryManagerTest, TheHubGivesReceiveAddresses) {
   ZelkoWalletService hub(nullptr, nullptr, nullptr, keyring_.get(), json_rpc_.get(), nullptr,
-                         bitcoin_.get(), &prefs_, &local_state_, false);
+                         bitcoin_.get(), nullptr, &prefs_, &local_state_, false);
   mojom::AccountInfoPtr bitcoin = keyring_->AddAccountSync(mojom::KeyringId::kBitcoin84, "B");
   ASSERT_TRUE(bitcoin);
   base::test::TestFuture<const std::optional<std::string>&, const std::optional<std::string>&>

@@ -20,6 +20,7 @@
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
 #include "components/talvex_wallet/browser/wallet_prefs.h"
 #include "components/talvex_wallet/browser/wallet_settings.h"
+#include "components/talvex_wallet/browser/zcash/zcash_wallet_service.h"
 #include "components/talvex_wallet/browser/zelko_wallet_p3a.h"
 #include "components/talvex_wallet/common/base58.h"
 #include "components/talvex_wallet/common/fil_address.h"
@@ -61,6 +62,7 @@ ZelkoWalletService::ZelkoWalletService(
     JsonRpcService* json_rpc_service,
     TxService* tx_service,
     BitcoinWalletService* bitcoin_wallet_service,
+    ZCashWalletService* zcash_wallet_service,
     PrefService* profile_prefs,
     PrefService* local_state,
     bool is_private_window)
@@ -70,6 +72,7 @@ ZelkoWalletService::ZelkoWalletService(
       json_rpc_service_(json_rpc_service),
       tx_service_(tx_service),
       bitcoin_wallet_service_(bitcoin_wallet_service),
+      zcash_wallet_service_(zcash_wallet_service),
       profile_prefs_(profile_prefs),
       local_state_(local_state),
       auth_service_(auth_service),
@@ -109,10 +112,6 @@ void ZelkoWalletService::Bind(
     mojo::PendingReceiver<mojom::ZelkoWalletService> receiver) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   receivers_.Add(this, std::move(receiver));
-}
-
-void ZelkoWalletService::SetChainServicesResetForReset(base::RepeatingClosure reset) {
-  reset_chain_services_ = std::move(reset);
 }
 
 void ZelkoWalletService::AddObserver(
@@ -659,6 +658,26 @@ void ZelkoWalletService::GenerateReceiveAddress(mojom::AccountIdPtr account_id,
                            std::move(callback))));
     return;
   }
+  if (account_id && account_id->coin == mojom::CoinType::kZec && zcash_wallet_service_) {
+    const mojom::AccountIdPtr account = account_id.Clone();
+    zcash_wallet_service_->DiscoverNextUnusedAddress(
+        account, /*change=*/false,
+        base::BindOnce(
+            [](GenerateReceiveAddressCallback callback,
+               ValueOrErrorText<mojom::ZCashAddressPtr> result) {
+              if (result.has_value() && *result) {
+                std::move(callback).Run((*result)->address_string, std::nullopt);
+                return;
+              }
+              std::move(callback).Run(std::nullopt, result.has_value()
+                                                        ? GetWalletErrorMessage(
+                                                              kWalletInternalErrorMessageId)
+                                                        : result.error());
+            },
+            base::BindOnce(&ZelkoWalletService::OnReceiveAddress, weak_ptr_factory_.GetWeakPtr(),
+                           std::move(callback))));
+    return;
+  }
   if (account_id && keyring_service_ &&
       (account_id->coin == mojom::CoinType::kEth || account_id->coin == mojom::CoinType::kFil ||
        account_id->coin == mojom::CoinType::kSol)) {
@@ -750,8 +769,8 @@ void ZelkoWalletService::Reset() {
   if (bitcoin_wallet_service_) {
     bitcoin_wallet_service_->Reset();
   }
-  if (reset_chain_services_) {
-    reset_chain_services_.Run();
+  if (zcash_wallet_service_) {
+    zcash_wallet_service_->Reset();
   }
   ClearZelkoWalletServicePrefs(profile_prefs_);
   CancelAllSuggestedTokenCallbacks();

@@ -50,6 +50,7 @@ class JsonRpcService;
 class KeyringService;
 class TalvexWalletAuthService;
 class TxService;
+class ZCashWalletService;
 
 // Pending requests a store holds at most; a page that asks for more is
 // answered at once with the request-limit error instead of growing the
@@ -81,8 +82,9 @@ class ZelkoWalletService : public KeyedService,
                                                   const std::string& first_allowed_account,
                                                   bool update_bind_js_properties)>;
 
-  // `auth_service`, `tx_service` and `bitcoin_wallet_service` (Bitcoin off)
-  // may be null; `delegate` is null only in tests.
+  // `auth_service`, `tx_service`, `bitcoin_wallet_service` (Bitcoin off)
+  // and `zcash_wallet_service` (Zcash off) may be null; `delegate` is null
+  // only in tests.
   ZelkoWalletService(scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
                      std::unique_ptr<ZelkoWalletServiceDelegate> delegate,
                      TalvexWalletAuthService* auth_service,
@@ -90,6 +92,7 @@ class ZelkoWalletService : public KeyedService,
                      JsonRpcService* json_rpc_service,
                      TxService* tx_service,
                      BitcoinWalletService* bitcoin_wallet_service,
+                     ZCashWalletService* zcash_wallet_service,
                      PrefService* profile_prefs,
                      PrefService* local_state,
                      bool is_private_window);
@@ -286,10 +289,6 @@ class ZelkoWalletService : public KeyedService,
   // ZelkoWalletServiceDelegate::Observer:
   void OnActiveOriginChanged(const zelko_wallet::mojom::OriginInfoPtr& origin_info) override;
 
-  // Further chain services a reset stops before the keyring goes, so no
-  // late refresh of theirs writes into the reset keyring.
-  void SetChainServicesResetForReset(base::RepeatingClosure reset_chain_services);
-
   size_t pending_request_count_for_testing() const;
   bool account_discovery_running_for_testing() const {
     return account_discovery_manager_ != nullptr;
@@ -360,11 +359,11 @@ class ZelkoWalletService : public KeyedService,
   const raw_ptr<JsonRpcService> json_rpc_service_;
   const raw_ptr<TxService> tx_service_;
   const raw_ptr<BitcoinWalletService> bitcoin_wallet_service_;
+  const raw_ptr<ZCashWalletService> zcash_wallet_service_;
   const raw_ptr<PrefService> profile_prefs_;
   const raw_ptr<PrefService> local_state_;
   const raw_ptr<TalvexWalletAuthService> auth_service_;
   scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory_;
-  base::RepeatingClosure reset_chain_services_;
   std::unique_ptr<EthAllowanceManager> allowance_manager_;
   std::unique_ptr<ZelkoWalletP3A> p3a_;
   std::unique_ptr<AssetDiscoveryManager> asset_discovery_manager_;

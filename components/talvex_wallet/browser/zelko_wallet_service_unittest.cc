@@ -116,8 +116,8 @@ class ZelkoWalletServiceTest : public testing::Test {
     auto delegate = std::make_unique<FakeDelegate>();
     delegate_ = delegate.get();
     service_ = std::make_unique<ZelkoWalletService>(nullptr, std::move(delegate), nullptr,
-                                                    nullptr, nullptr, nullptr, nullptr, &prefs_,
-                                                    nullptr, false);
+                                                    nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                    &prefs_, nullptr, false);
     service_->Bind(remote_.BindNewPipeAndPassReceiver());
     remote_->AddObserver(observer_.receiver.BindNewPipeAndPassRemote());
     remote_.FlushForTesting();
