@@ -60,18 +60,33 @@ std::vector<uint8_t> DecodeHexPrefix(const std::string& text) {
   return bytes;
 }
 
-// The decoder's answer: the record, or the parsing error for none.
+// Waits for the decoder's answer: the record, or the parsing error for
+// none. A call lost with the decoder's pipe (the utility context ended)
+// answers the internal error instead of never.
+template <typename Ptr>
+class DecoderReply {
+ public:
+  using Callback = base::OnceCallback<void(ValueOrErrorText<Ptr>)>;
+  explicit DecoderReply(Callback callback) : callback_(std::move(callback)) {}
+  ~DecoderReply() {
+    if (!callback_) return;
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(std::move(callback_), ErrorText(InternalError())));
+  }
+  void Run(Ptr record) {
+    Callback callback = std::move(callback_);
+    if (!record) return std::move(callback).Run(ErrorText(ParsingError()));
+    std::move(callback).Run(std::move(record));
+  }
+
+ private:
+  Callback callback_;
+};
+
 template <typename Ptr>
 base::OnceCallback<void(Ptr)> ToResult(base::OnceCallback<void(ValueOrErrorText<Ptr>)> callback) {
-  return base::BindOnce(
-      [](base::OnceCallback<void(ValueOrErrorText<Ptr>)> callback, Ptr record) {
-        if (!record) {
-          std::move(callback).Run(ErrorText(ParsingError()));
-          return;
-        }
-        std::move(callback).Run(std::move(record));
-      },
-      std::move(callback));
+  return base::BindOnce(&DecoderReply<Ptr>::Run,
+                        base::Owned(new DecoderReply<Ptr>(std::move(callback))));
 }
 
 }  // namespace
