@@ -77,11 +77,11 @@ void ZelkoWalletServiceDelegateImpl::GetImportInfoFromExternalWallet(
                           talvex_wallet::ImportError::kInternalError);
 }
 
+// Only this profile's own windows: a private window's sites never reach the
+// regular profile's hub, nor the other way round.
 bool ZelkoWalletServiceDelegateImpl::IsOurs(Browser* browser) const {
   Profile* profile = browser ? browser->profile() : nullptr;
-  Profile* ours = Profile::FromBrowserContext(context_);
-  return profile && ours &&
-         (profile == ours || profile->GetOriginalProfile() == ours->GetOriginalProfile());
+  return profile && profile == Profile::FromBrowserContext(context_);
 }
 
 Browser* ZelkoWalletServiceDelegateImpl::ActiveBrowser() const {

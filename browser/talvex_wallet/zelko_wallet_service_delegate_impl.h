@@ -1,6 +1,6 @@
 // The wallet hub's browser glue for one profile: the active tab is that of
-// the profile's most recently active window (another profile's windows are
-// never reported), its origin is followed through window activation, tab
+// the profile's most recently active window (another profile's windows,
+// its private ones included, are never reported), its origin is followed through window activation, tab
 // selection and committed navigations, and the permission checks run on
 // the profile's content settings. Lives on the UI thread.
 #ifndef BROWSER_TALVEX_WALLET_ZELKO_WALLET_SERVICE_DELEGATE_IMPL_H_

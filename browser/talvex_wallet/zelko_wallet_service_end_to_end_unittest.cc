@@ -173,6 +173,24 @@ TEST_F(ZelkoWalletServiceEndToEndTest, OnlyTheWalletPagesReachTheHub) {
   EXPECT_FALSE(GetZelkoWalletServiceForContext(profile_->GetPrimaryOTRProfile(true)));
 }
 
+// The regular profile's hub never learns what a private window shows.
+TEST_F(ZelkoWalletServiceEndToEndTest, APrivateWindowIsNotTheRegularProfilesActiveTab) {
+  ShowDappInTheWindow();
+  Profile* incognito = profile_->GetPrimaryOTRProfile(true);
+  Browser* private_window = Browser::Create(Browser::CreateParams(incognito, true));
+  private_window->window()->Show();
+  private_window->AddTabAt(GURL(), -1, /*foreground=*/true);
+  task_environment_.RunUntilIdle();
+  content::WebContents* tab = private_window->tab_strip_model()->GetActiveWebContents();
+  tab->GetPrimaryMainFrame()->DidCommitNavigation(GURL("https://private.test/"));
+  BrowserList::GetInstance()->SetLastActive(private_window);
+
+  mojo::Remote<mojom::ZelkoWalletService> page = OpenHubFrom(GURL("redoze://wallet/"));
+  base::test::TestFuture<mojom::OriginInfoPtr> origin;
+  page->GetActiveOrigin(origin.GetCallback());
+  EXPECT_EQ(origin.Get()->origin_spec, url::Origin::Create(DappUrl()).Serialize());
+}
+
 // A page's wallet provider reports what it found under the page's
 // ethereum object to the profile's usage statistics.
 TEST_F(ZelkoWalletServiceEndToEndTest, APageReportsItsProviderToTheUsageStatistics) {
