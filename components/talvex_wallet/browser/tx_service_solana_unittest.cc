@@ -31,6 +31,7 @@
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/password_encryptor.h"
+#include "components/talvex_wallet/browser/solana_instruction_builder.h"
 #include "components/talvex_wallet/browser/solana_keyring.h"
 #include "components/talvex_wallet/browser/solana_message.h"
 #include "components/talvex_wallet/browser/solana_transaction.h"
@@ -749,6 +750,96 @@ TEST_F(TxServiceSolanaTest, CompressedNftTransfersAreBuiltFromTheProofAndTheTree
   solana_remote_->MakeBubbleGumProgramTransferTxData(kChainId, "other", from_->address,
                                                      Fixture("holder"), unknown.GetCallback());
   EXPECT_EQ(unknown.Get<1>(), SolanaProviderError::kInternalError);
+}
+
+// A page's sign-and-send request: its own message, blockhash and another
+// signer's signature. The wallet signs the page's bytes as they are, fills
+// the page's signature into its slot, keeps the blockhash, and shows the
+// message those bytes hold, not the record's copy of it.
+TEST_F(TxServiceSolanaTest, APagesPartlySignedTransactionIsCompletedAndSent) {
+  mojom::AccountInfoPtr cosigner = keyring_->AddAccountSync(mojom::KeyringId::kSolana, "Second");
+  ASSERT_TRUE(cosigner);
+  std::optional<SolanaMessage> message = SolanaMessage::BuildLegacy(
+      Blockhash(1), 0, from_->address,
+      {*MakeSystemTransferInstruction(from_->address, Fixture("holder"), 31),
+       *MakeSystemTransferInstruction(cosigner->address, Fixture("holder"), 32)});
+  ASSERT_TRUE(message);
+  const std::vector<uint8_t> bytes = *message->Serialize(nullptr);
+  const std::vector<uint8_t> page_signature =
+      keyring_->SignMessageBySolanaKeyring(*cosigner->account_id, bytes);
+  ASSERT_EQ(page_signature.size(), 64u);
+
+  mojom::SolanaTxDataPtr data = SolanaTransaction(*message).ToSolanaTxData();
+  data->tx_type = mojom::TransactionType::kSolanaDappSignAndSendTransaction;
+  std::vector<mojom::SolanaSignaturePtr> signatures;
+  signatures.push_back(mojom::SolanaSignature::New(page_signature, cosigner->address));
+  data->sign_tx_param =
+      mojom::SolanaSignTransactionParam::New(EncodeBase58(bytes), std::move(signatures));
+  // The record beside the bytes claims another transfer.
+  data->instructions.pop_back();
+  data->to_wallet_address = Fixture("newcomer");
+
+  TestFuture<bool, const std::string&, const std::string&> added;
+  tx_service_->AddUnapprovedTransactionFromOrigin(
+      mojom::TxDataUnion::NewSolanaTxData(std::move(data)), kChainId, from_.Clone(),
+      url::Origin::Create(GURL("https://dapp.test")), added.GetCallback());
+  ASSERT_TRUE(added.Get<0>()) << added.Get<2>();
+  mojom::TransactionInfoPtr info = Info(added.Get<1>());
+  ASSERT_TRUE(info->origin_info);
+  EXPECT_EQ(info->origin_info->origin_spec, "https://dapp.test");
+  EXPECT_EQ(info->tx_data_union->get_solana_tx_data()->instructions.size(), 2u);
+
+  ASSERT_TRUE(Approve(added.Get<1>()));
+  const nlohmann::json read = Verify(node_->sent().back());
+  EXPECT_EQ(read["signers"], nlohmann::json::array({from_->address, cosigner->address}));
+  EXPECT_EQ(read["signed"], nlohmann::json::array({true, true})) << read.dump();
+  EXPECT_EQ(read["blockhash"], Blockhash(1));
+  const std::vector<uint8_t> wire = *base::Base64Decode(node_->sent().back());
+  EXPECT_EQ(std::vector<uint8_t>(wire.begin() + 1 + 2 * 64, wire.end()), bytes);
+}
+
+class CountingBlockhashObserver : public SolanaBlockTracker::Observer {
+ public:
+  void OnBlockhashChanged(const std::string& chain_id) override { changed.push_back(chain_id); }
+  std::vector<std::string> changed;
+};
+
+// The blockhash tracker asks the chain only when it must, and tells its
+// observers only of a different blockhash.
+TEST_F(TxServiceSolanaTest, TheBlockhashTrackerCachesAndReportsOnlyChanges) {
+  SolanaBlockTracker tracker(json_rpc_.get());
+  CountingBlockhashObserver observer;
+  tracker.AddObserver(&observer);
+  tracker.AddObserver(&observer);  // once is enough
+  auto ask = [&](bool cached) {
+    TestFuture<const std::string&, uint64_t, SolanaProviderError, const std::string&> reply;
+    tracker.GetLatestBlockhash(kChainId, reply.GetCallback(), cached);
+    EXPECT_EQ(reply.Get<2>(), SolanaProviderError::kSuccess);
+    return std::make_pair(reply.Get<0>(), reply.Get<1>());
+  };
+  EXPECT_EQ(ask(true), std::make_pair(Blockhash(0), uint64_t{1010}));
+  EXPECT_EQ(ask(true), std::make_pair(Blockhash(0), uint64_t{1010}));
+  EXPECT_EQ(node_->count("getLatestBlockhash"), 1);
+  // A poll of the same blockhash tells nobody; a new one tells each once.
+  EXPECT_EQ(ask(false).first, Blockhash(0));
+  EXPECT_EQ(node_->count("getLatestBlockhash"), 2);
+  EXPECT_EQ(observer.changed, std::vector<std::string>{kChainId});
+  node_->set_blockhash_index(1);
+  EXPECT_EQ(ask(false).first, Blockhash(1));
+  EXPECT_EQ(observer.changed, (std::vector<std::string>{kChainId, kChainId}));
+  // A chain the wallet cannot reach answers its error and changes nothing.
+  TestFuture<const std::string&, uint64_t, SolanaProviderError, const std::string&> failed;
+  tracker.GetLatestBlockhash("0x999", failed.GetCallback(), true);
+  EXPECT_NE(failed.Get<2>(), SolanaProviderError::kSuccess);
+  EXPECT_EQ(observer.changed.size(), 2u);
+  // The first poll comes one interval after the start, not at once.
+  tracker.Start(kChainId, base::Minutes(5));
+  Settle();
+  EXPECT_EQ(node_->count("getLatestBlockhash"), 3);
+  EXPECT_TRUE(tracker.IsRunning(kChainId));
+  tracker.Stop(kChainId);
+  EXPECT_FALSE(tracker.IsRunning(kChainId));
+  tracker.RemoveObserver(&observer);
 }
 
 // The browser restarts while a transaction waits: after the keyring is
