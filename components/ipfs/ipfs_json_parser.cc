@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "base/json/json_reader.h"
+#include "base/json/json_writer.h"
+#include "components/ipfs/ipfs_utils.h"
 #include "base/logging.h"
 
 namespace ipfs {
@@ -266,6 +268,172 @@ bool IpfsJsonParser::ParseKeyReplyText(std::string_view text, std::string* name,
                                        std::string* id) {
   std::optional<base::Value> value = ParseText(text);
   return value && ParseKeyReply(*value, name, id);
+}
+
+namespace {
+
+// The configuration as an object; none (logged without its text: it holds
+// the node's private key) when it does not read as one.
+std::optional<base::Value::Dict> ReadConfig(std::string_view config) {
+  std::optional<base::Value::Dict> dict = base::JSONReader::ReadDict(config);
+  if (!dict) {
+    VLOG(1) << "Could not parse JSON, the node configuration is not a JSON object";
+  }
+  return dict;
+}
+
+// Removes every element `matches`; how many went.
+template <typename Predicate>
+size_t EraseMatching(base::Value::List& list, Predicate matches) {
+  size_t removed = 0;
+  for (auto it = list.begin(); it != list.end();) {
+    if (matches(*it)) {
+      it = list.erase(it);
+      ++removed;
+    } else {
+      ++it;
+    }
+  }
+  return removed;
+}
+
+std::string WriteConfig(const base::Value::Dict& config) {
+  return base::WriteJson(config).value_or(std::string());
+}
+
+}  // namespace
+
+// static
+base::Value::Dict* IpfsJsonParser::FindPeeringEntry(base::Value::List& peers,
+                                                    std::string_view peer_id) {
+  for (base::Value& entry : peers) {
+    if (!entry.is_dict()) {
+      continue;
+    }
+    const std::string* id = entry.GetDict().FindString("ID");
+    if (id && *id == peer_id) {
+      return &entry.GetDict();
+    }
+  }
+  return nullptr;
+}
+
+// static
+std::string IpfsJsonParser::AddPeerToConfigText(std::string_view config, std::string_view peer) {
+  // 1.
+  std::string peer_id, address;
+  if (!SplitPeerAddress(peer, &peer_id, &address)) {
+    return std::string();
+  }
+  // 2.
+  std::optional<base::Value::Dict> dict = ReadConfig(config);
+  if (!dict) {
+    return std::string();
+  }
+  // 3.
+  base::Value::Dict* peering = dict->FindDict("Peering");
+  if (!peering) {
+    peering = dict->Set("Peering", base::Value::Dict())->GetIfDict();
+  }
+  base::Value::List* peers = peering->FindList("Peers");
+  if (!peers) {
+    peers = peering->Set("Peers", base::Value::List())->GetIfList();
+  }
+  // 4.
+  base::Value::Dict* entry = FindPeeringEntry(*peers, peer_id);
+  if (!entry) {
+    base::Value::Dict fresh;
+    fresh.Set("ID", peer_id);
+    peers->Append(std::move(fresh));
+    entry = &peers->back().GetDict();
+  }
+  // 5.
+  if (!address.empty()) {
+    if (base::Value::List* addrs = entry->FindList("Addrs")) {
+      addrs->Append(address);
+    } else {
+      base::Value::List list;
+      list.Append(address);
+      entry->Set("Addrs", std::move(list));
+    }
+  }
+  // 6.
+  return WriteConfig(*dict);
+}
+
+// static
+bool IpfsJsonParser::ListPeersInConfigText(std::string_view config,
+                                           std::vector<std::string>* peers) {
+  std::optional<base::Value::Dict> dict = ReadConfig(config);
+  if (!dict) {
+    return false;
+  }
+  const base::Value* found_list = dict->FindByDottedPath("Peering.Peers");
+  const base::Value::List* list = found_list ? found_list->GetIfList() : nullptr;
+  if (!list) {
+    VLOG(1) << "Invalid json, can not find Peers array.";
+    return false;
+  }
+  for (const base::Value& entry : *list) {
+    if (!entry.is_dict()) {
+      continue;
+    }
+    const std::string* id = entry.GetDict().FindString("ID");
+    if (!id) {
+      continue;
+    }
+    const base::Value::List* addrs = entry.GetDict().FindList("Addrs");
+    if (!addrs || addrs->empty()) {
+      peers->push_back(*id);
+      continue;
+    }
+    for (const base::Value& address : *addrs) {
+      if (address.is_string() && !address.GetString().empty()) {
+        peers->push_back(address.GetString() + "/p2p/" + *id);
+      }
+    }
+  }
+  return true;
+}
+
+// static
+std::string IpfsJsonParser::RemovePeerFromConfigText(std::string_view config,
+                                                     std::string_view peer_id,
+                                                     std::string_view address) {
+  // 1.
+  std::optional<base::Value::Dict> dict = ReadConfig(config);
+  if (!dict) {
+    return std::string();
+  }
+  // 2.
+  base::Value* found_peers = dict->FindByDottedPath("Peering.Peers");
+  base::Value::List* peers = found_peers ? found_peers->GetIfList() : nullptr;
+  base::Value::Dict* entry = peers ? FindPeeringEntry(*peers, peer_id) : nullptr;
+  if (!entry) {
+    return std::string(config);
+  }
+  // 3.
+  if (!address.empty()) {
+    base::Value::List* addrs = entry->FindList("Addrs");
+    if (!addrs) {
+      return std::string(config);
+    }
+    const size_t removed = EraseMatching(*addrs, [address](const base::Value& value) {
+      return value.is_string() && value.GetString() == address;
+    });
+    if (removed == 0) {
+      return std::string(config);
+    }
+    if (!addrs->empty()) {
+      return WriteConfig(*dict);
+    }
+  }
+  // 4.
+  const base::Value::Dict found = entry->Clone();
+  EraseMatching(*peers, [&found](const base::Value& value) {
+    return value.is_dict() && value.GetDict() == found;
+  });
+  return WriteConfig(*dict);
 }
 
 }  // namespace ipfs

@@ -64,6 +64,24 @@ class IpfsJsonParser {
                                 std::unordered_map<std::string, std::string>* keys);
   static bool ParseKeyReply(const base::Value& value, std::string* name, std::string* id);
   static bool ParseKeyReplyText(std::string_view text, std::string* name, std::string* id);
+
+  // Edits of the node configuration's "Peering"."Peers" list, on its JSON
+  // text (the configuration holds the node's private key: it is never
+  // logged whole). `peer` is "<multiaddress>/p2p/<id>" or a bare id; an
+  // address is appended to the peer's "Addrs" (again when it is there).
+  // Empty text when the peer or the configuration does not read.
+  static std::string AddPeerToConfigText(std::string_view config, std::string_view peer);
+  // Appends "<address>/p2p/<id>" per address (or the bare id) of every
+  // configured peer; false when the configuration does not read or has no
+  // "Peering.Peers" list.
+  static bool ListPeersInConfigText(std::string_view config, std::vector<std::string>* peers);
+  // Removes `address` from the peer (the peer itself once it has none left,
+  // or when `address` is empty). The text is returned unchanged when there
+  // is nothing to remove; empty when the configuration does not read.
+  static std::string RemovePeerFromConfigText(std::string_view config, std::string_view peer_id,
+                                              std::string_view address);
+  // The first object of `peers` whose "ID" is `peer_id`.
+  static base::Value::Dict* FindPeeringEntry(base::Value::List& peers, std::string_view peer_id);
 };
 
 }  // namespace ipfs

@@ -108,3 +108,68 @@ TEST(IpfsJsonParserTest, ImportAndKeyReplies) {
 
 }  // namespace
 }  // namespace ipfs
+
+namespace ipfs {
+namespace {
+
+// A peer id that reads as a content identifier (libp2p keys may).
+constexpr char kPeer[] = "bafybeigdyrzt5sfp7udm7hu76uh7y26nf3efuylqabf3oclgtqy55fbzdi";
+constexpr char kAddress[] = "/ip4/127.0.0.1/tcp/4001";
+
+TEST(IpfsPeeringConfigTest, PeersAreAddedWithTheirAddressesAndListed) {
+  const std::string config = R"({"Identity":{"PrivKey":"secret"},"Peering":{"Peers":null}})";
+  // Without an address: an entry holding only its id.
+  std::string edited = IpfsJsonParser::AddPeerToConfigText(config, kPeer);
+  ASSERT_FALSE(edited.empty());
+  std::vector<std::string> peers;
+  ASSERT_TRUE(IpfsJsonParser::ListPeersInConfigText(edited, &peers));
+  EXPECT_EQ(std::vector<std::string>{kPeer}, peers);
+  // The same address twice is listed twice; the rest of the file stays.
+  const std::string with_address = std::string(kAddress) + "/p2p/" + kPeer;
+  edited = IpfsJsonParser::AddPeerToConfigText(edited, with_address);
+  edited = IpfsJsonParser::AddPeerToConfigText(edited, with_address);
+  peers = {"kept"};
+  ASSERT_TRUE(IpfsJsonParser::ListPeersInConfigText(edited, &peers));
+  EXPECT_EQ((std::vector<std::string>{"kept", with_address, with_address}), peers);
+  EXPECT_NE(std::string::npos, edited.find("\"PrivKey\":\"secret\""));
+  // Refused: a peer text that is none, a configuration that does not read.
+  EXPECT_EQ("", IpfsJsonParser::AddPeerToConfigText(config, "/ip4/1.2.3.4/tcp/1/p2p/"));
+  EXPECT_EQ("", IpfsJsonParser::AddPeerToConfigText("[1,2]", kPeer));
+  EXPECT_EQ("", IpfsJsonParser::AddPeerToConfigText("{", kPeer));
+}
+
+TEST(IpfsPeeringConfigTest, RemovingTheLastAddressRemovesThePeerAndMissesChangeNothing) {
+  const std::string with_address = std::string(kAddress) + "/p2p/" + kPeer;
+  const std::string config = IpfsJsonParser::AddPeerToConfigText(
+      IpfsJsonParser::AddPeerToConfigText(R"({"Peering":{"Peers":[{"ID":"other"}]}})",
+                                          with_address),
+      "/ip4/10.0.0.1/tcp/4001/p2p/" + std::string(kPeer));
+  // One of two addresses: the peer stays with the other.
+  std::string edited = IpfsJsonParser::RemovePeerFromConfigText(config, kPeer, kAddress);
+  std::vector<std::string> peers;
+  ASSERT_TRUE(IpfsJsonParser::ListPeersInConfigText(edited, &peers));
+  EXPECT_EQ((std::vector<std::string>{"other", "/ip4/10.0.0.1/tcp/4001/p2p/" + std::string(kPeer)}),
+            peers);
+  // The last address: the peer goes.
+  edited = IpfsJsonParser::RemovePeerFromConfigText(edited, kPeer, "/ip4/10.0.0.1/tcp/4001");
+  peers.clear();
+  ASSERT_TRUE(IpfsJsonParser::ListPeersInConfigText(edited, &peers));
+  EXPECT_EQ(std::vector<std::string>{"other"}, peers);
+  // Nothing to remove: the text comes back byte for byte.
+  for (const auto& [id, address] : std::vector<std::pair<std::string, std::string>>{
+           {kPeer, "/ip4/9.9.9.9/tcp/1"}, {"nobody", ""}}) {
+    EXPECT_EQ(config, IpfsJsonParser::RemovePeerFromConfigText(config, id, address));
+  }
+  const std::string no_peering = R"({"Identity":{"PeerID":"x"}})";
+  EXPECT_EQ(no_peering, IpfsJsonParser::RemovePeerFromConfigText(no_peering, kPeer, ""));
+  EXPECT_FALSE(IpfsJsonParser::ListPeersInConfigText(no_peering, &peers));
+  EXPECT_EQ("", IpfsJsonParser::RemovePeerFromConfigText("not json", kPeer, ""));
+  // Without an address the whole entry goes.
+  edited = IpfsJsonParser::RemovePeerFromConfigText(config, "other", "");
+  peers.clear();
+  ASSERT_TRUE(IpfsJsonParser::ListPeersInConfigText(edited, &peers));
+  EXPECT_EQ(2u, peers.size());
+}
+
+}  // namespace
+}  // namespace ipfs
