@@ -1,6 +1,7 @@
 #include "components/talvex_wallet/browser/swap_request_helper.h"
 
 #include <cstdio>
+#include <limits>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "components/talvex_wallet/browser/solana_keyring.h"
 #include "components/talvex_wallet/browser/wallet_service_headers.h"
 #include "components/talvex_wallet/common/base58.h"
+#include "components/talvex_wallet/common/hex_utils.h"
+#include "components/talvex_wallet/common/uint256.h"
 #include "components/talvex_wallet/engine/json_converters.h"
 #include "net/base/url_util.h"
 
@@ -26,6 +29,7 @@ constexpr char kZeroExFeeRecipient[] = "0xbd9420A98a7Bd6B89765e5715e169481602D9c
 constexpr char kZeroExAffiliateAddress[] = "0xbd9420A98a7Bd6B89765e5715e169481602D9c3d";
 constexpr char kJupiterReferralAccount[] = "8SWHBjPbKRxWDPfkp6QDRwHxt7pyhGBSA6yZgXXsSPw5";
 constexpr char kJupiterReferralProgram[] = "REFER4ZgmyYx9c6He5XfaTMiGfdLwRnkV4RPp9t9iF3";
+constexpr char kLiFiNativeAsset[] = "0x0000000000000000000000000000000000000000";
 
 constexpr std::pair<std::string_view, std::string_view> kZeroExProxies[] = {
     {"0x1", "ethereum"}, {"0x5", "goerli"},   {"0x89", "polygon"},   {"0x38", "bsc"},
@@ -226,6 +230,184 @@ std::optional<std::string> EncodeJupiterSwapBody(const mojom::JupiterTransaction
     text = ConvertStringToUint64(path, *text, MissingValue::kFail);
     if (!text || text->empty()) return std::nullopt;
   }
+  return text;
+}
+
+std::optional<std::string> ToLiFiChainId(std::string_view chain_id) {
+  if (chain_id == "0x65") return "SOL";
+  std::optional<Uint256> value = HexValueToUint256(chain_id);
+  if (!value || *value > Uint256(std::numeric_limits<uint64_t>::max())) return std::nullopt;
+  // Fits in 64 bits: read its hex digits back into a machine number.
+  uint64_t number = 0;
+  for (char c : Uint256ValueToHex(*value).substr(2)) {
+    number = number * 16 + static_cast<uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+  }
+  return base::NumberToString(number);
+}
+
+std::optional<std::string> FromLiFiChainId(std::string_view lifi_chain_id) {
+  if (lifi_chain_id == "SOL" || lifi_chain_id == "1151111081099710") return "0x65";
+  if (lifi_chain_id.empty()) return std::nullopt;
+  Uint256 value;
+  static const Uint256 kLimit =
+      *HexValueToUint256("0x1999999999999999999999999999999999999999999999999999999999999999");
+  for (char c : lifi_chain_id) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const unsigned digit = c - '0';
+    if (value > kLimit || (value == kLimit && digit > 5)) return std::nullopt;
+    value = value * Uint256(10) + Uint256(digit);
+  }
+  return Uint256ValueToHex(value);
+}
+
+GURL MakeLiFiRoutesUrl() {
+  const std::string base =
+      BaseUrlForTesting().empty() ? "https://lifi.wallet.talvex-services.com" : BaseUrlForTesting();
+  return WithPath(base, "/v1/advanced/routes");
+}
+
+GURL MakeLiFiStepTransactionUrl() {
+  const std::string base =
+      BaseUrlForTesting().empty() ? "https://lifi.wallet.talvex-services.com" : BaseUrlForTesting();
+  return WithPath(base, "/v1/advanced/stepTransaction");
+}
+
+std::optional<std::string> EncodeLiFiRoutesBody(const mojom::SwapQuoteParams& params,
+                                                const std::string& fee_param) {
+  std::optional<std::string> from_chain = ToLiFiChainId(params.from_chain_id);
+  std::optional<std::string> to_chain = ToLiFiChainId(params.to_chain_id);
+  if (!from_chain || !to_chain) return std::nullopt;
+  auto token_address = [](const std::string& token, const std::string& chain_id) {
+    if (!token.empty()) return token;
+    return std::string(chain_id == "0x65" ? kWrappedSolMint : kLiFiNativeAsset);
+  };
+  base::Value::Dict options;
+  options.Set("insurance", true);
+  options.Set("integrator", "zelko");
+  options.Set("allowSwitchChain", false);
+  if (std::optional<double> fee = fee_param.empty() ? std::nullopt : ReadDouble(fee_param)) {
+    options.Set("fee", *fee);
+  }
+  if (std::optional<double> slippage = ReadDouble(params.slippage_percentage)) {
+    options.Set("slippage", *slippage / 100);
+  }
+  base::Value::Dict body;
+  body.Set("fromChainId", *from_chain);
+  body.Set("fromAmount", params.from_amount);
+  body.Set("fromTokenAddress", token_address(params.from_token, params.from_chain_id));
+  body.Set("fromAddress", params.from_account_id->address);
+  body.Set("toChainId", *to_chain);
+  body.Set("toTokenAddress", token_address(params.to_token, params.to_chain_id));
+  body.Set("toAddress", params.to_account_id->address);
+  body.Set("allowDestinationCall", true);
+  body.Set("options", std::move(options));
+  return base::WriteJson(body);
+}
+
+std::optional<base::Value::Dict> EncodeLiFiToken(const mojom::BlockchainToken& token) {
+  std::optional<std::string> chain_id = ToLiFiChainId(token.chain_id);
+  if (!chain_id) return std::nullopt;
+  base::Value::Dict dict;
+  dict.Set("address", token.contract_address.empty() ? kLiFiNativeAsset : token.contract_address);
+  dict.Set("decimals", token.decimals);
+  dict.Set("symbol", token.symbol);
+  dict.Set("chainId", *chain_id);
+  dict.Set("name", token.name);
+  dict.Set("priceUSD", "0");
+  return dict;
+}
+
+std::optional<base::Value::Dict> EncodeLiFiStep(const mojom::LiFiStep& step) {
+  static constexpr const char* kTypes[] = {"swap", "cross", "lifi", "protocol"};
+  const int type = static_cast<int>(step.type);
+  if (type < 0 || type > 3) return std::nullopt;
+  const mojom::LiFiAction& action = *step.action;
+  std::optional<std::string> from_chain = ToLiFiChainId(action.from_token->chain_id);
+  std::optional<std::string> to_chain = ToLiFiChainId(action.to_token->chain_id);
+  std::optional<base::Value::Dict> from_token = EncodeLiFiToken(*action.from_token);
+  std::optional<base::Value::Dict> to_token = EncodeLiFiToken(*action.to_token);
+  std::optional<double> slippage = ReadDouble(action.slippage);
+  if (!from_chain || !to_chain || !from_token || !to_token || !slippage) return std::nullopt;
+  base::Value::Dict action_dict;
+  action_dict.Set("fromChainId", *from_chain);
+  action_dict.Set("fromAmount", action.from_amount);
+  action_dict.Set("fromToken", std::move(*from_token));
+  if (action.from_address) action_dict.Set("fromAddress", *action.from_address);
+  action_dict.Set("toChainId", *to_chain);
+  action_dict.Set("toToken", std::move(*to_token));
+  if (action.to_address) action_dict.Set("toAddress", *action.to_address);
+  action_dict.Set("slippage", *slippage);
+  if (action.destination_call_data) {
+    action_dict.Set("destinationCallData", *action.destination_call_data);
+  }
+  const mojom::LiFiStepEstimate& estimate = *step.estimate;
+  std::optional<double> duration = ReadDouble(estimate.execution_duration);
+  if (!duration) return std::nullopt;
+  base::Value::Dict estimate_dict;
+  estimate_dict.Set("tool", estimate.tool);
+  estimate_dict.Set("fromAmount", estimate.from_amount);
+  estimate_dict.Set("toAmount", estimate.to_amount);
+  estimate_dict.Set("toAmountMin", estimate.to_amount_min);
+  estimate_dict.Set("approvalAddress", estimate.approval_address);
+  estimate_dict.Set("executionDuration", *duration);
+  if (estimate.fee_costs) {
+    base::Value::List fees;
+    for (const mojom::LiFiFeeCostPtr& cost : *estimate.fee_costs) {
+      std::optional<base::Value::Dict> token = EncodeLiFiToken(*cost->token);
+      if (!token) return std::nullopt;
+      fees.Append(base::Value::Dict()
+                      .Set("name", cost->name)
+                      .Set("description", cost->description)
+                      .Set("amount", cost->amount)
+                      .Set("percentage", cost->percentage)
+                      .Set("included", cost->included)
+                      .Set("amountUSD", "0")
+                      .Set("token", std::move(*token)));
+    }
+    estimate_dict.Set("feeCosts", std::move(fees));
+  }
+  base::Value::List gas;
+  for (const mojom::LiFiGasCostPtr& cost : estimate.gas_costs) {
+    std::optional<base::Value::Dict> token = EncodeLiFiToken(*cost->token);
+    if (!token) return std::nullopt;
+    gas.Append(base::Value::Dict()
+                   .Set("type", cost->type)
+                   .Set("estimate", cost->estimate)
+                   .Set("limit", cost->limit)
+                   .Set("amount", cost->amount)
+                   .Set("price", "0")
+                   .Set("amountUSD", "0")
+                   .Set("token", std::move(*token)));
+  }
+  estimate_dict.Set("gasCosts", std::move(gas));
+  base::Value::Dict dict;
+  dict.Set("id", step.id);
+  dict.Set("type", kTypes[type]);
+  dict.Set("tool", step.tool);
+  dict.Set("action", std::move(action_dict));
+  dict.Set("estimate", std::move(estimate_dict));
+  if (step.integrator) dict.Set("integrator", *step.integrator);
+  dict.Set("toolDetails", base::Value::Dict()
+                              .Set("key", step.tool_details->key)
+                              .Set("name", step.tool_details->name)
+                              .Set("logoURI", step.tool_details->logo));
+  if (step.included_steps) {
+    base::Value::List included;
+    for (const mojom::LiFiStepPtr& inner : *step.included_steps) {
+      std::optional<base::Value::Dict> encoded = EncodeLiFiStep(*inner);
+      if (!encoded) return std::nullopt;
+      included.Append(std::move(*encoded));
+    }
+    dict.Set("includedSteps", std::move(included));
+  }
+  return dict;
+}
+
+std::optional<std::string> EncodeLiFiStepBody(const mojom::LiFiStep& step) {
+  std::optional<base::Value::Dict> dict = EncodeLiFiStep(step);
+  if (!dict) return std::nullopt;
+  std::optional<std::string> text = base::WriteJson(*dict);
+  if (!text || text->empty()) return std::nullopt;
   return text;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/values.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom.h"
 #include "url/gurl.h"
 
@@ -41,6 +42,19 @@ GURL MakeJupiterQuoteUrl(const zelko_wallet::mojom::SwapQuoteParams& params,
 GURL MakeJupiterSwapUrl(std::string_view chain_id);
 std::optional<std::string> EncodeJupiterSwapBody(
     const zelko_wallet::mojom::JupiterTransactionParams& params);
+
+// LiFi: "SOL" for Solana mainnet, else the decimal of a 64-bit chain id;
+// and back ("SOL" or its number name, or decimal digits).
+std::optional<std::string> ToLiFiChainId(std::string_view chain_id);
+std::optional<std::string> FromLiFiChainId(std::string_view lifi_chain_id);
+GURL MakeLiFiRoutesUrl();
+GURL MakeLiFiStepTransactionUrl();
+std::optional<std::string> EncodeLiFiRoutesBody(
+    const zelko_wallet::mojom::SwapQuoteParams& params,
+    const std::string& fee_param);
+std::optional<base::Value::Dict> EncodeLiFiToken(const zelko_wallet::mojom::BlockchainToken& token);
+std::optional<base::Value::Dict> EncodeLiFiStep(const zelko_wallet::mojom::LiFiStep& step);
+std::optional<std::string> EncodeLiFiStepBody(const zelko_wallet::mojom::LiFiStep& step);
 
 }  // namespace talvex_wallet
 

@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "base/strings/string_number_conversions.h"
 #include "components/talvex_wallet/browser/replies/jupiter_replies.h"
+#include "components/talvex_wallet/browser/replies/lifi_replies.h"
+#include "components/talvex_wallet/browser/swap_request_helper.h"
 #include "components/talvex_wallet/browser/replies/zeroex_replies.h"
 #include "components/talvex_wallet/engine/json_converters.h"
 
@@ -121,6 +124,158 @@ mojom::JupiterErrorPtr ParseJupiterError(const base::Value& json) {
   return mojom::JupiterError::New(
       reply->status_code, reply->error, reply->message,
       reply->message.find("No routes found for the input and output mints") != std::string::npos);
+}
+
+namespace {
+
+mojom::BlockchainTokenPtr ParseLiFiToken(const lifi_replies::LiFiTokenRecord& in) {
+  std::optional<std::string> chain_id = FromLiFiChainId(in.chain_id);
+  int decimals = 0;
+  if (!chain_id || !base::StringToInt(in.decimals, &decimals)) return nullptr;
+  auto token = mojom::BlockchainToken::New();
+  token->contract_address = in.address == "0x0000000000000000000000000000000000000000" ||
+                                    in.address == kWrappedSolMint
+                                ? std::string()
+                                : in.address;
+  token->name = in.name;
+  token->logo = in.logo_uri.value_or("");
+  token->symbol = in.symbol;
+  token->decimals = decimals;
+  token->chain_id = *chain_id;
+  token->coin = *chain_id == "0x65" ? mojom::CoinType::kSol : mojom::CoinType::kEth;
+  token->visible = true;
+  return token;
+}
+
+mojom::LiFiStepPtr ParseLiFiStep(const lifi_replies::LiFiStepRecord& in) {
+  static constexpr std::pair<std::string_view, mojom::LiFiStepType> kTypes[] = {
+      {"swap", mojom::LiFiStepType::kSwap},
+      {"cross", mojom::LiFiStepType::kCross},
+      {"lifi", mojom::LiFiStepType::kLiFi},
+      {"protocol", mojom::LiFiStepType::kProtocol}};
+  std::optional<mojom::LiFiStepType> type;
+  for (const auto& [word, value] : kTypes) {
+    if (in.type == word) type = value;
+  }
+  if (!type) return nullptr;
+  auto step = mojom::LiFiStep::New();
+  step->id = in.id;
+  step->type = *type;
+  step->tool = in.tool;
+  step->tool_details =
+      mojom::LiFiToolDetails::New(in.tool_details.key, in.tool_details.name,
+                                  in.tool_details.logo_uri);
+  mojom::BlockchainTokenPtr from = ParseLiFiToken(in.action.from_token);
+  mojom::BlockchainTokenPtr to = ParseLiFiToken(in.action.to_token);
+  if (!from || !to) return nullptr;
+  step->action = mojom::LiFiAction::New(std::move(from), in.action.from_amount, std::move(to),
+                                        in.action.slippage, in.action.from_address,
+                                        in.action.to_address, in.action.destination_call_data);
+  auto estimate = mojom::LiFiStepEstimate::New();
+  estimate->tool = in.estimate.tool;
+  estimate->from_amount = in.estimate.from_amount;
+  estimate->to_amount = in.estimate.to_amount;
+  estimate->to_amount_min = in.estimate.to_amount_min;
+  estimate->approval_address = in.estimate.approval_address;
+  estimate->execution_duration = in.estimate.execution_duration;
+  if (in.estimate.fee_costs) {
+    estimate->fee_costs.emplace();
+    for (const lifi_replies::LiFiFeeCostRecord& cost : *in.estimate.fee_costs) {
+      mojom::BlockchainTokenPtr token = ParseLiFiToken(cost.token);
+      if (!token) return nullptr;
+      estimate->fee_costs->push_back(mojom::LiFiFeeCost::New(
+          cost.name, cost.description, cost.percentage, std::move(token), cost.amount,
+          cost.included));
+    }
+  }
+  for (const lifi_replies::LiFiGasCostRecord& cost : in.estimate.gas_costs) {
+    mojom::BlockchainTokenPtr token = ParseLiFiToken(cost.token);
+    if (!token) return nullptr;
+    estimate->gas_costs.push_back(mojom::LiFiGasCost::New(cost.type, cost.estimate, cost.limit,
+                                                          cost.amount, std::move(token)));
+  }
+  step->estimate = std::move(estimate);
+  step->integrator = in.integrator;
+  if (in.included_steps) {
+    step->included_steps.emplace();
+    for (const lifi_replies::LiFiStepRecord& inner : *in.included_steps) {
+      mojom::LiFiStepPtr parsed = ParseLiFiStep(inner);
+      if (!parsed) return nullptr;
+      step->included_steps->push_back(std::move(parsed));
+    }
+  }
+  return step;
+}
+
+}  // namespace
+
+mojom::LiFiQuotePtr ParseLiFiQuote(const base::Value& json) {
+  std::optional<lifi_replies::LiFiQuoteResponse> reply =
+      lifi_replies::LiFiQuoteResponse::FromValue(json);
+  if (!reply) return nullptr;
+  auto quote = mojom::LiFiQuote::New();
+  for (const lifi_replies::LiFiRouteRecord& in : reply->routes) {
+    auto route = mojom::LiFiRoute::New();
+    route->id = in.id;
+    route->from_token = ParseLiFiToken(in.from_token);
+    route->to_token = ParseLiFiToken(in.to_token);
+    if (!route->from_token || !route->to_token) return nullptr;
+    route->from_amount = in.from_amount;
+    route->from_address = in.from_address;
+    route->to_amount = in.to_amount;
+    route->to_amount_min = in.to_amount_min;
+    route->to_address = in.to_address;
+    for (const lifi_replies::LiFiStepRecord& step : in.steps) {
+      mojom::LiFiStepPtr parsed = ParseLiFiStep(step);
+      if (!parsed) return nullptr;
+      route->steps.push_back(std::move(parsed));
+    }
+    route->insurance = mojom::LiFiInsurance::New(in.insurance.state, in.insurance.fee_amount_usd);
+    route->tags = in.tags;
+    quote->routes.push_back(std::move(route));
+  }
+  return quote;
+}
+
+mojom::LiFiTransactionUnionPtr ParseLiFiTransaction(const base::Value& json) {
+  std::optional<lifi_replies::LiFiTransactionResponse> reply =
+      lifi_replies::LiFiTransactionResponse::FromValue(json);
+  if (!reply) return nullptr;
+  const lifi_replies::LiFiTransactionRequest& request = reply->transaction_request;
+  if (request.data.empty()) return nullptr;
+  if (!request.from) {
+    if (request.to || request.value || request.gas_price || request.gas_limit ||
+        request.chain_id) {
+      return nullptr;
+    }
+    return mojom::LiFiTransactionUnion::NewSolanaTransaction(request.data);
+  }
+  auto filled = [](const std::optional<std::string>& text) { return text && !text->empty(); };
+  if (!filled(request.from) || !filled(request.to) || !filled(request.value) ||
+      !filled(request.gas_price) || !filled(request.gas_limit) || !request.chain_id) {
+    return nullptr;
+  }
+  std::optional<std::string> chain_id = FromLiFiChainId(*request.chain_id);
+  if (!chain_id) return nullptr;
+  return mojom::LiFiTransactionUnion::NewEvmTransaction(mojom::LiFiEvmTransaction::New(
+      request.data, *request.from, *request.to, *chain_id, *request.value, *request.gas_price,
+      *request.gas_limit));
+}
+
+mojom::LiFiErrorPtr ParseLiFiError(const base::Value& json) {
+  std::optional<lifi_replies::LiFiErrorResponse> reply =
+      lifi_replies::LiFiErrorResponse::FromValue(json);
+  if (!reply) return nullptr;
+  mojom::LiFiErrorCode code = mojom::LiFiErrorCode::kNone;
+  if (reply->code) {
+    code = mojom::LiFiErrorCode::kDefaultError;
+    int number = 0;
+    if (base::StringToInt(*reply->code, &number) && number >= 1000 && number <= 1011 &&
+        base::NumberToString(number) == *reply->code) {
+      code = static_cast<mojom::LiFiErrorCode>(number);
+    }
+  }
+  return mojom::LiFiError::New(reply->message, code);
 }
 
 }  // namespace talvex_wallet

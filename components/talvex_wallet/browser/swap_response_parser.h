@@ -22,6 +22,9 @@ zelko_wallet::mojom::ZeroExErrorPtr ParseZeroExError(const base::Value& json);
 zelko_wallet::mojom::JupiterQuotePtr ParseJupiterQuote(const base::Value& json);
 std::optional<std::string> ParseJupiterTransaction(const base::Value& json);
 zelko_wallet::mojom::JupiterErrorPtr ParseJupiterError(const base::Value& json);
+zelko_wallet::mojom::LiFiQuotePtr ParseLiFiQuote(const base::Value& json);
+zelko_wallet::mojom::LiFiTransactionUnionPtr ParseLiFiTransaction(const base::Value& json);
+zelko_wallet::mojom::LiFiErrorPtr ParseLiFiError(const base::Value& json);
 
 }  // namespace talvex_wallet
 

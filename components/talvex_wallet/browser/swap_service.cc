@@ -89,9 +89,67 @@ void SwapService::GetQuote(mojom::SwapQuoteParamsPtr params, GetQuoteCallback ca
                            std::move(fees), std::move(callback)));
     return;
   }
-  // Cross-chain routes are not offered by this build.
+  if (LiFiSupportsChain(params->from_chain_id) && LiFiSupportsChain(params->to_chain_id)) {
+    std::optional<std::string> body = EncodeLiFiRoutesBody(*params, fees->fee_param);
+    if (!body) {
+      std::move(callback).Run(nullptr, nullptr, nullptr, Message(kWalletInternalErrorMessageId));
+      return;
+    }
+    Request("POST", MakeLiFiRoutesUrl(), *body,
+            base::BindOnce(&SwapService::OnGetLiFiQuote, weak_factory_.GetWeakPtr(),
+                           std::move(fees), std::move(callback)));
+    return;
+  }
   std::move(callback).Run(nullptr, nullptr, nullptr,
                           Message(kWalletSwapUnsupportedNetworkMessageId));
+}
+
+void SwapService::OnGetLiFiQuote(mojom::SwapFeesPtr fees,
+                                 GetQuoteCallback callback,
+                                 api_request_helper::APIRequestResult result) {
+  if (!Succeeded(result)) {
+    if (mojom::LiFiErrorPtr error = ParseLiFiError(result.value_body())) {
+      std::move(callback).Run(nullptr, nullptr,
+                              mojom::SwapErrorUnion::NewLifiError(std::move(error)), "");
+      return;
+    }
+    std::move(callback).Run(nullptr, nullptr, nullptr, Message(kWalletParsingErrorMessageId));
+    return;
+  }
+  mojom::LiFiQuotePtr quote = ParseLiFiQuote(result.value_body());
+  if (!quote) {
+    std::move(callback).Run(nullptr, nullptr, nullptr, Message(kWalletParsingErrorMessageId));
+    return;
+  }
+  if (quote->routes.empty()) {
+    std::move(callback).Run(nullptr, nullptr,
+                            mojom::SwapErrorUnion::NewLifiError(mojom::LiFiError::New(
+                                Message(kWalletSwapNoRoutesFoundMessageId),
+                                mojom::LiFiErrorCode::kCode1003)),
+                            "");
+    return;
+  }
+  std::move(callback).Run(mojom::SwapQuoteUnion::NewLifiQuote(std::move(quote)), std::move(fees),
+                          nullptr, "");
+}
+
+void SwapService::OnGetLiFiTransaction(GetTransactionCallback callback,
+                                       api_request_helper::APIRequestResult result) {
+  if (!Succeeded(result)) {
+    if (mojom::LiFiErrorPtr error = ParseLiFiError(result.value_body())) {
+      std::move(callback).Run(nullptr, mojom::SwapErrorUnion::NewLifiError(std::move(error)), "");
+      return;
+    }
+    std::move(callback).Run(nullptr, nullptr, Message(kWalletParsingErrorMessageId));
+    return;
+  }
+  mojom::LiFiTransactionUnionPtr transaction = ParseLiFiTransaction(result.value_body());
+  if (!transaction) {
+    std::move(callback).Run(nullptr, nullptr, Message(kWalletParsingErrorMessageId));
+    return;
+  }
+  std::move(callback).Run(mojom::SwapTransactionUnion::NewLifiTransaction(std::move(transaction)),
+                          nullptr, "");
 }
 
 void SwapService::OnGetZeroExQuote(mojom::SwapFeesPtr fees,
@@ -156,6 +214,17 @@ void SwapService::GetTransaction(mojom::SwapTransactionParamsUnionPtr params,
         MakeZeroExTransactionUrl(*params->get_zero_ex_transaction_params(), NoFees()->fee_param);
     Request("GET", url, std::string(),
             base::BindOnce(&SwapService::OnGetZeroExTransaction, weak_factory_.GetWeakPtr(),
+                           std::move(callback)));
+    return;
+  }
+  if (params->is_lifi_transaction_params()) {
+    std::optional<std::string> body = EncodeLiFiStepBody(*params->get_lifi_transaction_params());
+    if (!body) {
+      std::move(callback).Run(nullptr, nullptr, Message(kWalletInternalErrorMessageId));
+      return;
+    }
+    Request("POST", MakeLiFiStepTransactionUrl(), *body,
+            base::BindOnce(&SwapService::OnGetLiFiTransaction, weak_factory_.GetWeakPtr(),
                            std::move(callback)));
     return;
   }

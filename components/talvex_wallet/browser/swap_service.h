@@ -1,6 +1,7 @@
 // SwapService: a profile's token swaps. Quotes and, for an accepted quote,
 // the transaction to sign come from the swap providers' proxies: 0x within
-// one EVM chain, Jupiter within Solana mainnet. The service signs, sends
+// one EVM chain, Jupiter within Solana mainnet, LiFi across chains and on
+// chains the other two do not serve. The service signs, sends
 // and stores nothing; every quote comes with a fee record that charges no
 // fee. Every request has a time limit and a body limit, and the services
 // key goes only to the product's own proxy hosts.
@@ -60,6 +61,11 @@ class SwapService : public KeyedService, public zelko_wallet::mojom::SwapService
   void OnGetJupiterQuote(zelko_wallet::mojom::SwapFeesPtr fees,
                          GetQuoteCallback callback,
                          api_request_helper::APIRequestResult result);
+  void OnGetLiFiQuote(zelko_wallet::mojom::SwapFeesPtr fees,
+                      GetQuoteCallback callback,
+                      api_request_helper::APIRequestResult result);
+  void OnGetLiFiTransaction(GetTransactionCallback callback,
+                            api_request_helper::APIRequestResult result);
   void OnGetZeroExTransaction(GetTransactionCallback callback,
                               api_request_helper::APIRequestResult result);
   void OnGetJupiterTransaction(GetTransactionCallback callback,

@@ -45,16 +45,19 @@ std::string Fixture(const std::string& name) {
 struct Proxies {
   std::mutex lock;
   int status = 200;
+  bool no_routes = false;
   std::vector<net::test_server::HttpRequest> seen;
 };
 
 std::unique_ptr<net::test_server::HttpResponse> Serve(Proxies* proxies,
                                                       const net::test_server::HttpRequest& request) {
   int status;
+  bool no_routes;
   {
     std::lock_guard<std::mutex> hold(proxies->lock);
     proxies->seen.push_back(request);
     status = proxies->status;
+    no_routes = proxies->no_routes;
   }
   auto response = std::make_unique<net::test_server::BasicHttpResponse>();
   response->set_code(static_cast<net::HttpStatusCode>(status));
@@ -65,6 +68,11 @@ std::unique_ptr<net::test_server::HttpResponse> Serve(Proxies* proxies,
     response->set_content(Fixture(ok ? "zeroex_quote.json" : "zeroex_error.json"));
   } else if (path == "/v6/quote") {
     response->set_content(Fixture(ok ? "jupiter_quote.json" : "jupiter_error.json"));
+  } else if (path == "/v1/advanced/routes") {
+    response->set_content(!ok ? R"({"message": "failed", "code": 9999})"
+                              : no_routes ? R"({"routes": []})" : Fixture("lifi_routes.json"));
+  } else if (path == "/v1/advanced/stepTransaction") {
+    response->set_content(ok ? Fixture("lifi_transaction.json") : R"({"message": "m"})");
   } else if (path == "/v6/swap") {
     std::optional<base::Value::Dict> fixture = base::JSONReader::ReadDict(Fixture("jupiter.json"));
     response->set_content(ok ? *base::WriteJson(*fixture->FindDict("swap")) : "not json");
@@ -225,7 +233,7 @@ TEST_F(SwapServiceTest, JupiterQuotesAndSwapsAsTheOutsideLibraryDerivesThem) {
 
 TEST_F(SwapServiceTest, ChainsWithoutAProviderAreAskedNothing) {
   for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
-           {"0x5", "0x89"}, {"0x1", "0x65"}, {"0x64", "0x64"}}) {
+           {"0x5", "0x89"}, {"0x1", "0xa4ec"}, {"0x4d2", "0x4d2"}}) {
     QuoteFuture quote;
     service_->GetQuote(Params(from, to), quote.GetCallback());
     EXPECT_EQ(quote.Get<3>(), GetWalletErrorMessage(kWalletSwapUnsupportedNetworkMessageId));
@@ -238,6 +246,98 @@ TEST_F(SwapServiceTest, ChainsWithoutAProviderAreAskedNothing) {
     service_->IsSwapSupported(chain, result.GetCallback());
     EXPECT_EQ(result.Get(), supported) << chain;
   }
+}
+
+TEST_F(SwapServiceTest, LiFiRoutesAndStepsCrossChains) {
+  auto params = Params("0x1", "0x65");
+  params->to_token = "";
+  params->from_account_id->address = "0xa92D461a9a988A7f11ec285d39783A637Fdd6ba4";
+  QuoteFuture quote;
+  service_->GetQuote(std::move(params), quote.GetCallback());
+  ASSERT_TRUE(quote.Get<0>()) << quote.Get<3>();
+  ASSERT_TRUE(quote.Get<1>());
+  const mojom::LiFiQuote& lifi = *quote.Get<0>()->get_lifi_quote();
+  ASSERT_EQ(lifi.routes.size(), 1u);
+  const mojom::LiFiRoute& route = *lifi.routes[0];
+  EXPECT_EQ(route.from_token->contract_address, "");
+  EXPECT_EQ(route.to_token->chain_id, "0x65");
+  EXPECT_EQ(route.to_token->coin, mojom::CoinType::kSol);
+  ASSERT_EQ(route.steps.size(), 1u);
+  EXPECT_EQ(route.steps[0]->type, mojom::LiFiStepType::kLiFi);
+  EXPECT_EQ(route.steps[0]->action->slippage, "0.005");
+  EXPECT_EQ(route.steps[0]->estimate->execution_duration, "500.5");
+  std::optional<base::Value::Dict> body = base::JSONReader::ReadDict(Last().content);
+  ASSERT_TRUE(body);
+  EXPECT_EQ(*body->FindString("fromChainId"), "1");
+  EXPECT_EQ(*body->FindString("toChainId"), "SOL");
+  EXPECT_EQ(*body->FindString("fromTokenAddress"), "0x0000000000000000000000000000000000000000");
+  EXPECT_EQ(*body->FindString("toTokenAddress"), kWrappedSolMint);
+  EXPECT_EQ(body->FindDoubleByDottedPath("options.slippage"), 0.005);
+  EXPECT_EQ(*body->FindStringByDottedPath("options.integrator"), "zelko");
+
+  // The route's step, sent back for its transaction.
+  mojom::LiFiStepPtr step = route.steps[0].Clone();
+  step->action->to_token->chain_id = "0x89";  // answered by the EVM fixture
+  TransactionFuture transaction;
+  service_->GetTransaction(mojom::SwapTransactionParamsUnion::NewLifiTransactionParams(step.Clone()),
+                           transaction.GetCallback());
+  ASSERT_TRUE(transaction.Get<0>()) << transaction.Get<2>();
+  const mojom::LiFiEvmTransaction& evm =
+      *transaction.Get<0>()->get_lifi_transaction()->get_evm_transaction();
+  EXPECT_EQ(evm.chain_id, "0x89");
+  EXPECT_EQ(evm.gas_limit, "0x4c4b40");
+  std::optional<base::Value::Dict> step_body = base::JSONReader::ReadDict(Last().content);
+  ASSERT_TRUE(step_body);
+  EXPECT_EQ(*step_body->FindString("type"), "lifi");
+  EXPECT_EQ(*step_body->FindStringByDottedPath("action.toToken.chainId"), "137");
+  EXPECT_EQ(step_body->FindDoubleByDottedPath("estimate.executionDuration"), 500.5);
+  // A step that cannot be encoded sends nothing.
+  const size_t asked = Count();
+  step->action->slippage = "";
+  TransactionFuture refused;
+  service_->GetTransaction(mojom::SwapTransactionParamsUnion::NewLifiTransactionParams(std::move(step)),
+                           refused.GetCallback());
+  EXPECT_EQ(refused.Get<2>(), GetWalletErrorMessage(kWalletInternalErrorMessageId));
+  EXPECT_EQ(Count(), asked);
+
+  {
+    std::lock_guard<std::mutex> hold(proxies_.lock);
+    proxies_.no_routes = true;
+  }
+  QuoteFuture none;
+  service_->GetQuote(Params("0x64", "0x64"), none.GetCallback());
+  ASSERT_TRUE(none.Get<2>());
+  EXPECT_EQ(none.Get<2>()->get_lifi_error()->code, mojom::LiFiErrorCode::kCode1003);
+  EXPECT_FALSE(none.Get<1>());
+  Fail(400);
+  QuoteFuture failed;
+  service_->GetQuote(Params("0x1", "0xa"), failed.GetCallback());
+  ASSERT_TRUE(failed.Get<2>());
+  EXPECT_EQ(failed.Get<2>()->get_lifi_error()->code, mojom::LiFiErrorCode::kDefaultError);
+}
+
+TEST(SwapResponseParserTest, LiFiTransactionsAndChainIds) {
+  auto read = [](const char* text) {
+    return base::JSONReader::Read(*ConvertSwapResponseNumbers(text)).value_or(base::Value());
+  };
+  mojom::LiFiTransactionUnionPtr solana =
+      ParseLiFiTransaction(read(R"({"transactionRequest": {"data": "AQID"}})"));
+  ASSERT_TRUE(solana);
+  EXPECT_EQ(solana->get_solana_transaction(), "AQID");
+  EXPECT_FALSE(ParseLiFiTransaction(read(R"({"transactionRequest": {"data": "AQID", "to": "x"}})")));
+  EXPECT_FALSE(ParseLiFiTransaction(read(R"({"transactionRequest": {"data": ""}})")));
+  EXPECT_EQ(ParseLiFiError(read(R"({"message": "failed"})"))->code, mojom::LiFiErrorCode::kNone);
+  EXPECT_EQ(ParseLiFiError(read(R"({"message": "failed", "code": 1003})"))->code,
+            mojom::LiFiErrorCode::kCode1003);
+  EXPECT_EQ(ToLiFiChainId("0x4e454152"), "1313161554");
+  EXPECT_FALSE(ToLiFiChainId("0x10000000000000000"));
+  EXPECT_EQ(FromLiFiChainId("137"), "0x89");
+  EXPECT_FALSE(FromLiFiChainId("0x89"));
+  auto native_sol = mojom::BlockchainToken::New();
+  native_sol->chain_id = "0x65";
+  EXPECT_EQ(*EncodeLiFiToken(*native_sol)->FindString("chainId"), "SOL");
+  EXPECT_EQ(*EncodeLiFiToken(*native_sol)->FindString("address"),
+            "0x0000000000000000000000000000000000000000");
 }
 
 TEST(SwapResponseParserTest, ShapesAreStrict) {
