@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes, read as the value store's JSON, to the stored
-// Ethereum record reader: as one record and as a whole store. Nothing may
+// Ethereum and Solana record readers: as one record and as a whole store. Nothing may
 // crash; a record the reader accepts must give its cross-process form and
 // write back a value that reads again to the same record.
 #include <cstddef>
@@ -11,6 +11,8 @@
 #include "components/talvex_wallet/browser/account_resolver.h"
 #include "components/talvex_wallet/browser/eth_tx_meta.h"
 #include "components/talvex_wallet/browser/eth_tx_state_manager.h"
+#include "components/talvex_wallet/browser/solana_tx_meta.h"
+#include "components/talvex_wallet/browser/solana_tx_state_manager.h"
 
 namespace talvex_wallet {
 namespace {
@@ -40,6 +42,15 @@ void ReadRecord(EthTxStateManager& state, const base::Value::Dict& value) {
   CHECK(again->ToValue() == meta->ToValue());
 }
 
+void ReadSolanaRecord(SolanaTxStateManager& state, const base::Value::Dict& value) {
+  std::unique_ptr<TxMeta> meta = state.ValueToTxMeta(value);
+  if (!meta) return;
+  (void)meta->ToTransactionInfo();
+  std::unique_ptr<TxMeta> again = state.ValueToTxMeta(meta->ToValue());
+  CHECK(again) << "a Solana record read back did not read again";
+  CHECK(again->ToValue() == meta->ToValue());
+}
+
 }  // namespace
 }  // namespace talvex_wallet
 
@@ -51,10 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::optional<base::Value> value = base::JSONReader::Read(
       std::string_view(reinterpret_cast<const char*>(data), size));
   if (!value || !value->is_dict()) return 0;
+  static talvex_wallet::SolanaTxStateManager solana_state(nullptr, nullptr, &resolver);
   talvex_wallet::ReadRecord(state, value->GetDict());
+  talvex_wallet::ReadSolanaRecord(solana_state, value->GetDict());
   // A whole store: every member as a record.
   for (const auto [id, record] : value->GetDict()) {
-    if (record.is_dict()) talvex_wallet::ReadRecord(state, record.GetDict());
+    if (!record.is_dict()) continue;
+    talvex_wallet::ReadRecord(state, record.GetDict());
+    talvex_wallet::ReadSolanaRecord(solana_state, record.GetDict());
   }
   return 0;
 }
