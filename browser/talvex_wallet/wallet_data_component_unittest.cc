@@ -15,9 +15,9 @@
 #include "base/run_loop.h"
 #include "base/test/required_tool.h"
 #include "base/test/run_until.h"
+#include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_data_util.h"
-#include "base/threading/platform_thread.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "components/component_updater/component_updater_paths.h"
 #include "components/component_updater/component_updater_service.h"
@@ -104,11 +104,6 @@ class WalletDataComponentTest : public testing::Test {
     return bytes;
   }
 
-  template <typename Condition>
-  bool WaitUntil(Condition condition) {
-    return base::test::RunUntil(condition);
-  }
-
   bool Registered() {
     const std::vector<std::string> ids = (*process_)->component_updater()->GetComponentIDs();
     return std::find(ids.begin(), ids.end(), talvex_wallet::GetWalletDataComponentId()) != ids.end();
@@ -135,9 +130,9 @@ TEST_F(WalletDataComponentTest, AnUnlockedWalletGetsTheListsOfTheServedComponent
                                       base::Time::Now());
 
   (*process_)->StartServices();
-  ASSERT_TRUE(WaitUntil([] {
-    return talvex_wallet::BlockchainRegistry::GetInstance()->IsOfacAddress(kSanctioned);
-  }));
+  ASSERT_TRUE(base::test::RunUntil(
+      [] { return talvex_wallet::BlockchainRegistry::GetInstance()->IsOfacAddress(kSanctioned); },
+      base::Seconds(20)));
   ASSERT_TRUE(talvex_wallet::LastWalletDataVersion());
   EXPECT_EQ("1.2.3", talvex_wallet::LastWalletDataVersion()->GetString());
   EXPECT_TRUE(base::PathExists(components_dir.AppendASCII("TalvexWallet").AppendASCII("1.2.3")));
