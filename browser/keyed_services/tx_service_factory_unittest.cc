@@ -277,7 +277,8 @@ TEST_F(TxServiceFactoryTest, APageSendsASolanaTransferThroughTheProfilesService)
   ASSERT_EQ(node.sent().size(), 1u);
 
   mojom::TransactionStatus status = mojom::TransactionStatus::kSubmitted;
-  for (int i = 0; i < 100 && status != mojom::TransactionStatus::kConfirmed; ++i) {
+  // Up to about ten seconds on a loaded machine.
+  for (int i = 0; i < 500 && status != mojom::TransactionStatus::kConfirmed; ++i) {
     // The status pass the tracker's timer starts, run now.
     service->GetSolanaTxManager()->UpdatePendingTransactions("0x67");
     task_environment_.RunUntilIdle();

@@ -18,6 +18,7 @@
 #include "base/run_loop.h"
 #include "base/synchronization/lock.h"
 #include "base/test/required_tool.h"
+#include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "base/threading/platform_thread.h"
@@ -378,7 +379,7 @@ TEST_F(TxServiceSolanaTest, ASolTransferIsEstimatedSignedSentAndFinalized) {
   EXPECT_EQ(data->tx_type, mojom::TransactionType::kSolanaSystemTransfer);
   EXPECT_TRUE(data->recent_blockhash.empty());
   const std::string id = Add(std::move(data));
-  Settle();
+  ASSERT_TRUE(base::test::RunUntil([&] { return !observer_->added.empty(); }));
   ASSERT_EQ(observer_->added, std::vector<std::string>{id});
 
   // The fee of the message with the chain's blockhash; nothing is stored.
@@ -418,16 +419,21 @@ TEST_F(TxServiceSolanaTest, ASolTransferIsEstimatedSignedSentAndFinalized) {
   node_->set_status(info->tx_hash,
                     R"({"slot":72,"confirmations":3,"err":null,"confirmationStatus":"confirmed"})");
   NewBlockhash(1);
+  ASSERT_TRUE(base::test::RunUntil([&] { return Stored(id)->signature_status().slot == 72; }));
   EXPECT_EQ(Info(id)->tx_status, TransactionStatus::kSubmitted);
-  EXPECT_EQ(Stored(id)->signature_status().slot, 72u);
   EXPECT_EQ(Stored(id)->signature_status().confirmation_status, "confirmed");
   node_->set_status(info->tx_hash,
                     R"({"slot":80,"confirmations":null,"err":null,"confirmationStatus":"finalized"})");
   NewBlockhash(2);
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return Stored(id)->status() == TransactionStatus::kConfirmed; }));
   info = Info(id);
   EXPECT_EQ(info->tx_status, TransactionStatus::kConfirmed);
   EXPECT_NE(info->confirmed_time, base::TimeDelta());
-  Settle();
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    return !observer_->statuses.empty() &&
+           observer_->statuses.back() == TransactionStatus::kConfirmed;
+  }));
   // Observers heard every step: approved, submitted (and each status the
   // chain reported on the way), confirmed.
   ASSERT_GE(observer_->statuses.size(), 3u);
@@ -482,6 +488,10 @@ TEST_F(TxServiceSolanaTest, FailuresEndAsFailuresAndFailedTransactionsRetry) {
                     R"("confirmationStatus":"confirmed"})");
   node_->set_block_height(1011);
   NewBlockhash(1);
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    return Stored(erring)->status() == TransactionStatus::kError &&
+           Stored(lost)->status() == TransactionStatus::kDropped;
+  }));
   EXPECT_EQ(Info(erring)->tx_status, TransactionStatus::kError);
   EXPECT_EQ(Stored(erring)->signature_status().err, R"({"InstructionError":[0,"Custom"]})");
   EXPECT_EQ(Info(lost)->tx_status, TransactionStatus::kDropped);
@@ -667,6 +677,10 @@ TEST_F(TxServiceSolanaTest, StatusPassesDropRebroadcastAndIgnoreMismatchedReplie
   node_->answer_one_status_too_many(false);
   sends = node_->sent().size();
   NewBlockhash(2);
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    return Stored(old)->status() == TransactionStatus::kDropped &&
+           node_->sent().size() == sends + 1;
+  }));
   EXPECT_EQ(Info(old)->tx_status, TransactionStatus::kDropped);
   EXPECT_EQ(Info(fresh)->tx_status, TransactionStatus::kSubmitted);
   EXPECT_EQ(Info(waiting)->tx_status, TransactionStatus::kSubmitted);
@@ -855,11 +869,13 @@ TEST_F(TxServiceSolanaTest, ASubmittedTransactionResumesTrackingAfterARestart) {
   TestFuture<bool> unlocked;
   keyring_->Unlock(kPassword, unlocked.GetCallback());
   ASSERT_TRUE(unlocked.Get());
-  Settle();
-  EXPECT_TRUE(tx_service_->GetSolanaTxManager()->block_tracker().IsRunning(kChainId));
+  EXPECT_TRUE(base::test::RunUntil(
+      [&] { return tx_service_->GetSolanaTxManager()->block_tracker().IsRunning(kChainId); }));
   node_->set_status(signature,
                     R"({"slot":90,"confirmations":null,"err":null,"confirmationStatus":"finalized"})");
   NewBlockhash(1);
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return Stored(id)->status() == TransactionStatus::kConfirmed; }));
   EXPECT_EQ(Info(id)->tx_status, TransactionStatus::kConfirmed);
 }
 
