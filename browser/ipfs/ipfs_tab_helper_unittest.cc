@@ -382,6 +382,10 @@ TEST_F(IpfsTabHelperTest, AFinishedImportSharesItsLinkAndOpensTheNodesFiles) {
   EXPECT_EQ("service.ipfs", observer.shown[0].notifier_id);
   EXPECT_EQ(GURL(link), observer.shown[0].link);
   EXPECT_NE(std::string::npos, observer.shown[0].message.find(link));
+  // The gateway was asked for the link once, so that it has the content.
+  EXPECT_TRUE(WaitFor([&] {
+    return gateway_requests_.Count(std::string("/ipfs/") + kCid + "?filename=photo.png") == 1;
+  }));
   ASSERT_EQ(tabs + 1, browser_->tab_strip_model()->count());
   EXPECT_EQ(GURL("http://localhost:45005/webui/#/files/zelko-imports/2026-12-19/"),
             browser_->tab_strip_model()->GetActiveWebContents()->GetVisibleURL());

@@ -709,6 +709,21 @@ constexpr uint64_t kGatewayCheckMaxBody = 4096;
 
 }  // namespace
 
+void IpfsService::PreWarmShareableLink(const GURL& url) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!url.is_valid() || !url.SchemeIsHTTPOrHTTPS()) {
+    return;
+  }
+  // The gateway fetches the content now, so the first visitor of the link
+  // does not wait; the answer itself does not matter.
+  api_request_helper::APIRequestOptions options;
+  options.timeout = kGatewayCheckTimeout;
+  options.max_body_size = kGatewayCheckMaxBody;
+  api_request_helper_->Request("HEAD", url, "", "",
+                               base::BindOnce([](api_request_helper::APIRequestResult) {}), {},
+                               options);
+}
+
 void IpfsService::ValidateGateway(const GURL& gateway, BoolCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!gateway.is_valid() || !gateway.SchemeIsHTTPOrHTTPS()) {

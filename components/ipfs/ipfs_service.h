@@ -174,6 +174,9 @@ class IpfsService : public KeyedService, public ZelkoIpfsClientUpdater::Observer
   // Whether `gateway` (http or https) serves the gateway checker's known
   // content: one small request, bounded in time and size.
   void ValidateGateway(const GURL& gateway, BoolCallback callback);
+  // One HEAD request to a shareable gateway link (bounded in time and
+  // size); the reply is ignored. Only http(s) links are asked.
+  void PreWarmShareableLink(const GURL& url);
 
   // The node's repository directory (its IPFS_PATH).
   const base::FilePath& data_root() const { return options_.data_root; }

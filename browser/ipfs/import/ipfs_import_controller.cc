@@ -134,6 +134,9 @@ GURL IpfsImportController::ShareableLink(const ImportedData& data) const {
     link = net::AppendQueryParameter(link, "filename", data.filename);
   }
   ui::ScopedClipboardWriter().WriteText(base::UTF8ToUTF16(link.spec()));
+  if (ipfs_service_) {
+    ipfs_service_->PreWarmShareableLink(link);
+  }
   return link;
 }
 
