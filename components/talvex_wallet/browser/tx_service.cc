@@ -9,6 +9,7 @@
 #include "components/talvex_wallet/browser/eth_tx_manager.h"
 #include "components/talvex_wallet/browser/fil_tx_manager.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
+#include "components/talvex_wallet/browser/simple_hash_client.h"
 #include "components/talvex_wallet/browser/solana_tx_manager.h"
 #include "components/talvex_wallet/browser/tx_storage_delegate.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
@@ -77,9 +78,45 @@ TxService::TxService(JsonRpcService* json_rpc_service, KeyringService* keyring_s
   tx_manager_map_[mojom::CoinType::kEth] =
       std::make_unique<EthTxManager>(this, json_rpc_service, keyring_service, prefs,
                                      delegate_.get(), account_resolver_.get());
-  tx_manager_map_[mojom::CoinType::kSol] =
-      std::make_unique<SolanaTxManager>(this, json_rpc_service, keyring_service, prefs,
-                                        delegate_.get(), account_resolver_.get());
+  auto solana_tx_manager = std::make_unique<SolanaTxManager>(
+      this, json_rpc_service, keyring_service, prefs, delegate_.get(), account_resolver_.get());
+  if (json_rpc_service) {
+    // Compressed NFTs' transfer proofs come from the NFT data service. The
+    // JSON-RPC service outlives this one (it is a dependency of it).
+    solana_tx_manager->set_proof_fetcher(base::BindRepeating(
+        [](JsonRpcService* json_rpc_service, const std::string& token_address,
+           SolanaTxManager::ProofCallback callback) {
+          SimpleHashClient* client = json_rpc_service->simple_hash_client();
+          if (!client) {
+            std::move(callback).Run(std::nullopt);
+            return;
+          }
+          client->FetchCompressedNftProof(
+              token_address,
+              base::BindOnce(
+                  [](SolanaTxManager::ProofCallback callback,
+                     std::optional<SolCompressedNftProofData> data) {
+                    if (!data) {
+                      std::move(callback).Run(std::nullopt);
+                      return;
+                    }
+                    CompressedNftProof proof;
+                    proof.root = data->root;
+                    proof.data_hash = data->data_hash;
+                    proof.creator_hash = data->creator_hash;
+                    proof.owner = data->owner;
+                    proof.delegate = data->delegate;
+                    proof.proof = data->proof;
+                    proof.merkle_tree = data->merkle_tree;
+                    proof.leaf_index = data->leaf_index;
+                    proof.canopy_depth = data->canopy_depth;
+                    std::move(callback).Run(std::move(proof));
+                  },
+                  std::move(callback)));
+        },
+        base::Unretained(json_rpc_service)));
+  }
+  tx_manager_map_[mojom::CoinType::kSol] = std::move(solana_tx_manager);
   tx_manager_map_[mojom::CoinType::kFil] =
       std::make_unique<FilTxManager>(this, json_rpc_service, keyring_service, prefs,
                                      delegate_.get(), account_resolver_.get());

@@ -32,6 +32,7 @@
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/password_encryptor.h"
+#include "components/talvex_wallet/browser/simple_hash_client.h"
 #include "components/talvex_wallet/browser/solana_instruction_builder.h"
 #include "components/talvex_wallet/browser/solana_keyring.h"
 #include "components/talvex_wallet/browser/solana_message.h"
@@ -732,12 +733,36 @@ TEST_F(TxServiceSolanaTest, CompressedNftTransfersAreBuiltFromTheProofAndTheTree
   proof.leaf_index = 9;
   proof.canopy_depth = 3;
   for (int i = 0; i < 14; ++i) proof.proof.push_back(Fixture("newcomer"));
-  tx_service_->GetSolanaTxManager()->set_proof_fetcher(base::BindRepeating(
-      [](CompressedNftProof proof, const std::string& token,
-         SolanaTxManager::ProofCallback callback) {
-        std::move(callback).Run(token == "the-token" ? std::optional(proof) : std::nullopt);
+  // The profile's NFT data service answers the proof, as the service would.
+  net::test_server::EmbeddedTestServer nft_data;
+  nft_data.RegisterRequestHandler(base::BindRepeating(
+      [](const CompressedNftProof& proof, const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        if (request.GetURL().path() != "/api/v0/nfts/proof/solana/the-token") {
+          response->set_code(404);
+          return response;
+        }
+        base::Value::List path;
+        for (const std::string& node : proof.proof) path.Append(node);
+        base::Value::Dict body;
+        body.Set("root", proof.root);
+        body.Set("data_hash", proof.data_hash);
+        body.Set("creator_hash", proof.creator_hash);
+        body.Set("owner", proof.owner);
+        body.Set("delegate", proof.delegate);
+        body.Set("merkle_tree", proof.merkle_tree);
+        body.Set("leaf_index", static_cast<int>(proof.leaf_index));
+        body.Set("canopy_depth", static_cast<int>(proof.canopy_depth));
+        body.Set("proof", std::move(path));
+        response->set_content(*base::WriteJson(body));
+        response->set_content_type("application/json");
+        return response;
       },
       proof));
+  ASSERT_TRUE(nft_data.Start());
+  ASSERT_TRUE(json_rpc_->simple_hash_client());
+  json_rpc_->simple_hash_client()->SetBaseUrlForTesting(nft_data.GetURL("/"));
 
   // The delegate asks: the delegate pays and signs.
   TestFuture<mojom::SolanaTxDataPtr, SolanaProviderError, const std::string&> made;
