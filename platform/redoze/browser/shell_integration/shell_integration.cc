@@ -42,9 +42,31 @@ bool WriteRecord(const base::FilePath& path, const base::Value::Dict& record) {
 }  // namespace
 
 namespace shell_integration {
+namespace {
+
+constexpr char kLaunchServicesRecord[] = "com.apple.LaunchServices.json";
+
+// Makes `bundle_id` the handler of every scheme in `schemes`. Workers of
+// two schemes may write at once: one change at a time, or one would undo
+// the other.
+bool SetHandlers(std::initializer_list<const char*> schemes, const std::string& bundle_id) {
+  std::optional<base::FilePath> path = PreferencesFile(kLaunchServicesRecord);
+  if (!path || bundle_id.empty()) {
+    return false;
+  }
+  static std::mutex* record_lock = new std::mutex();
+  std::lock_guard<std::mutex> hold(*record_lock);
+  base::Value::Dict record = ReadRecord(*path);
+  for (const char* scheme : schemes) {
+    record.Set(scheme, bundle_id);
+  }
+  return WriteRecord(*path, record);
+}
+
+}  // namespace
 
 DefaultWebClientState GetDefaultBrowserForBundle(const std::string& bundle_id) {
-  std::optional<base::FilePath> path = PreferencesFile("com.apple.LaunchServices.json");
+  std::optional<base::FilePath> path = PreferencesFile(kLaunchServicesRecord);
   if (!path || bundle_id.empty()) {
     return UNKNOWN_DEFAULT;
   }
@@ -62,18 +84,11 @@ DefaultWebClientState GetDefaultBrowser() {
 }
 
 bool SetAsDefaultBrowserForBundle(const std::string& bundle_id) {
-  std::optional<base::FilePath> path = PreferencesFile("com.apple.LaunchServices.json");
-  if (!path || bundle_id.empty()) {
-    return false;
-  }
-  base::Value::Dict record = ReadRecord(*path);
-  record.Set("http", bundle_id);
-  record.Set("https", bundle_id);
-  return WriteRecord(*path, record);
+  return SetHandlers({"http", "https"}, bundle_id);
 }
 
 DefaultWebClientState IsDefaultClientForScheme(const std::string& scheme) {
-  std::optional<base::FilePath> path = PreferencesFile("com.apple.LaunchServices.json");
+  std::optional<base::FilePath> path = PreferencesFile(kLaunchServicesRecord);
   const std::string bundle_id = base::apple::BaseBundleID();
   if (!path || bundle_id.empty() || scheme.empty()) {
     return UNKNOWN_DEFAULT;
@@ -84,18 +99,7 @@ DefaultWebClientState IsDefaultClientForScheme(const std::string& scheme) {
 }
 
 bool SetAsDefaultClientForScheme(const std::string& scheme) {
-  std::optional<base::FilePath> path = PreferencesFile("com.apple.LaunchServices.json");
-  const std::string bundle_id = base::apple::BaseBundleID();
-  if (!path || bundle_id.empty() || scheme.empty()) {
-    return false;
-  }
-  // Workers of two schemes may write at once: one change at a time, or
-  // one would undo the other.
-  static std::mutex* record_lock = new std::mutex();
-  std::lock_guard<std::mutex> hold(*record_lock);
-  base::Value::Dict record = ReadRecord(*path);
-  record.Set(scheme, bundle_id);
-  return WriteRecord(*path, record);
+  return !scheme.empty() && SetHandlers({scheme.c_str()}, base::apple::BaseBundleID());
 }
 
 namespace {
