@@ -105,12 +105,11 @@ void SUUpdater::SetAutomaticallyDownloadsUpdates(bool automatically) {
 }
 
 bool SUUpdater::AutomaticallyDownloadsUpdates() const {
-  std::optional<bool> allowed;
-  if (std::optional<mac::InfoPlist> plist =
-          mac::InfoPlist::Read(host_bundle_path_.Append("Contents").Append("Info.plist").value())) {
-    allowed = plist->GetBool("SUAllowsAutomaticUpdates");
+  if (!automatically_downloads_) {
+    return false;
   }
-  return automatically_downloads_ && allowed.value_or(true);
+  std::optional<mac::InfoPlist> plist = HostPlist();
+  return !plist || plist->GetBool("SUAllowsAutomaticUpdates").value_or(true);
 }
 
 void SUUpdater::SetAutomaticallyChecksForUpdates(bool automatically) {
@@ -140,9 +139,12 @@ void SUUpdater::SetURLLoaderFactoryForTesting(
   url_loader_factory_ = std::move(factory);
 }
 
+std::optional<mac::InfoPlist> SUUpdater::HostPlist() const {
+  return mac::InfoPlist::Read(host_bundle_path_.Append("Contents").Append("Info.plist").value());
+}
+
 std::optional<std::string> SUUpdater::HostPlistString(const char* key) const {
-  std::optional<mac::InfoPlist> plist =
-      mac::InfoPlist::Read(host_bundle_path_.Append("Contents").Append("Info.plist").value());
+  std::optional<mac::InfoPlist> plist = HostPlist();
   return plist ? plist->GetString(key) : std::nullopt;
 }
 

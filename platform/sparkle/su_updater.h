@@ -21,6 +21,7 @@
 #include "base/sequence_checker.h"
 #include "base/time/time.h"
 #include "base/timer/timer.h"
+#include "mac/info_plist.h"
 #include "sparkle/su_appcast.h"
 
 namespace network {
@@ -137,6 +138,8 @@ class SUUpdater {
   void OnArchive(SUAppcastItem item, std::optional<std::string> body);
   void Abort(int code, const std::string& description);
   void ScheduleNextCheck();
+  // The host application's Info.plist, read from disk.
+  std::optional<mac::InfoPlist> HostPlist() const;
   std::optional<std::string> HostPlistString(const char* key) const;
 
   const base::FilePath host_bundle_path_;
