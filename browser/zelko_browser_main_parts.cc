@@ -7,6 +7,11 @@
 #include "browser/mac/sparkle_glue.h"
 #include "browser/mac/updater_periodic_tasks.h"
 #include "browser/mac/zelko_app_controller.h"
+#include "browser/metrics/p3a_notice_infobar_delegate.h"
+#include "components/infobars/content/content_infobar_manager.h"
+#include "content/public/browser/web_contents.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/cocoa/main_menu_builder.h"
 #include "base/command_line.h"
 #include "base/feature_list.h"
@@ -110,10 +115,33 @@ void ZelkoBrowserMainParts::PostBrowserStart() {
       }
     }
   }
-  // The statistics notice goes above the active tab of the last active
-  // browser window (zelko_metrics::MaybeShowP3ANoticeInfoBar); the platform
-  // has no browser windows yet, so a start offers it nowhere.
+  OfferUsageStatisticsNotice();
   ZELKO_STARTUP_STEP("ZelkoBrowserMainParts::PostBrowserStart");
+}
+
+void ZelkoBrowserMainParts::OfferUsageStatisticsNotice() {
+  // Above the active tab of the most recently activated window that is not
+  // on its way out.
+  BrowserList* browsers = BrowserList::GetInstance();
+  Browser* window = nullptr;
+  for (Browser* candidate : browsers->GetBrowsersOrderedByActivation()) {
+    if (!browsers->currently_closing_browsers().contains(candidate)) {
+      window = candidate;
+      break;
+    }
+  }
+  if (!window) {
+    return;
+  }
+  content::WebContents* tab = window->tab_strip_model()->GetActiveWebContents();
+  if (!tab) {
+    return;
+  }
+  infobars::ContentInfoBarManager* infobars = infobars::ContentInfoBarManager::FromWebContents(tab);
+  if (!infobars) {
+    return;
+  }
+  zelko_metrics::MaybeShowP3ANoticeInfoBar(infobars, g_browser_process->local_state());
 }
 
 void ZelkoBrowserMainParts::PreShutdown() {

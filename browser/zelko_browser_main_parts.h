@@ -43,6 +43,9 @@ class ZelkoBrowserMainParts : public DurezeviBrowserMainParts {
       StartupData* startup_data) override;
 
  private:
+  // The usage-statistics notice, offered once the first window is up.
+  void OfferUsageStatisticsNotice();
+
   // Profiles added after start get their built-in extensions too.
   std::unique_ptr<zelko_extensions::ZelkoComponentLoaderProfileWatcher> profile_extensions_;
 };

@@ -166,6 +166,11 @@ TEST(TalvexStartupTest, HeadlessRunGoesThroughTheProductStepsInOrder) {
   // Local state and the profile were written; the first run is recorded.
   EXPECT_TRUE(base::PathExists(user_data.GetPath().Append("Local State")));
   EXPECT_TRUE(base::PathExists(user_data.GetPath().Append("First Run")));
+  // The usage-statistics notice was offered above the first window's tab;
+  // a first run counts as told, and says so in local state.
+  std::string local_state;
+  ASSERT_TRUE(base::ReadFileToString(user_data.GetPath().Append("Local State"), &local_state));
+  EXPECT_NE(std::string::npos, local_state.find(R"("notice_acknowledged":true)")) << local_state;
   // The site setting was removed before the profile was written.
   std::string preferences;
   ASSERT_TRUE(base::ReadFileToString(profile_dir.Append("Preferences"), &preferences));
