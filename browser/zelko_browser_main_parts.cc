@@ -2,6 +2,7 @@
 
 #include "browser/browsing_data/zelko_clear_browsing_data.h"
 #include "browser/extensions/zelko_component_loader.h"
+#include "browser/mac/default_browser_mac.h"
 #include "browser/mac/keystone_glue.h"
 #include "browser/mac/keystone_infobar_delegate.h"
 #include "browser/mac/sparkle_glue.h"
@@ -15,6 +16,9 @@
 #include "redoze/browser/ui/cocoa/main_menu_builder.h"
 #include "base/command_line.h"
 #include "base/feature_list.h"
+#include "base/functional/bind.h"
+#include "base/metrics/histogram_functions.h"
+#include "redoze/browser/first_run/first_run.h"
 #include "browser/startup_step.h"
 #include "browser/zelko_features.h"
 #include "browser/zelko_browser_process_impl.h"
@@ -34,6 +38,17 @@
 #include "ui/views/widget/widget.h"
 #include "components/component_updater/component_updater_service.h"
 #include "components/zelko_component_updater/zelko_on_demand_updater.h"
+
+namespace {
+
+// The platform's record of the answer: 0 not the default, 1 the default.
+void OnDefaultBrowserChecked(bool is_default) {
+  base::UmaHistogramExactLinear("DefaultBrowser.State", is_default ? 1 : 0, 4);
+  ZELKO_STARTUP_STEP(is_default ? "default-browser check: the default browser"
+                                : "default-browser check: not the default browser");
+}
+
+}  // namespace
 
 ZelkoBrowserMainParts::~ZelkoBrowserMainParts() = default;
 
@@ -108,6 +123,12 @@ void ZelkoBrowserMainParts::PostBrowserStart() {
       // opens over it.
       Browser* browser = durezevi::OpenStartupBrowser(profile);
       ZELKO_STARTUP_STEP("browser window opened");
+      // A first run asks, as the first-run dialog would, whether the
+      // product is the default browser (which also puts it into the Dock).
+      if (first_run::IsFirstRun() && !base::CommandLine::ForCurrentProcess()->HasSwitch(
+                                         zelko_update::kNoDefaultBrowserCheckSwitch)) {
+        zelko::CheckIsDefaultBrowser(base::BindOnce(&OnDefaultBrowserChecked));
+      }
       // With windows there, the update service may offer its promotion.
       zelko_update::ShowKeystonePromotionInfoBarIfNeeded();
       if (whats_new::ShouldShowZelkoWhatsNewForState(g_browser_process->local_state())) {

@@ -108,6 +108,8 @@ TEST_F(MainJobTest, LoadsTheBundledPageThroughTheShieldsAndExits) {
   // The browser found the update framework in its bundle and registered.
   EXPECT_NE(std::string::npos,
             Stderr().find("Startup step: registered with the update framework"));
+  // A first run asked whether it is the default browser.
+  EXPECT_NE(std::string::npos, Stderr().find("Startup step: default-browser check: "));
   SCOPED_TRACE(out);
   EXPECT_NE(std::string::npos, out.find("filter list: " + list_.string() + "\n"));
   EXPECT_NE(std::string::npos, out.find("page: http://www.talvex-demo.test:"));

@@ -8,6 +8,15 @@
 enum ZelkoColorIds : ui::ColorId {
   // The icon of the crash-report ask dialog.
   kColorZelkoCrashReportIcon = 1231,
+  // Set only in private and Tor windows: red there, unset elsewhere, so a
+  // view can tell which kind of window it is drawn in.
+  kColorZelkoModeMarker = 1230,
+  // The accent of private and Tor windows (their icons and highlights).
+  kColorZelkoPrivateWindowAccent = 1234,
+  // The tab strip's vertical tabs and the split view's tile background.
+  kColorZelkoVerticalTabActiveBackground = 1276,
+  kColorZelkoVerticalTabInactiveBackground = 1277,
+  kColorZelkoSplitViewTileBackground = 1281,
 };
 
 #endif  // BROWSER_UI_COLOR_ZELKO_COLOR_ID_H_

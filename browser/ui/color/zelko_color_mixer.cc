@@ -2,8 +2,67 @@
 
 #include "browser/ui/color/zelko_color_id.h"
 
+namespace {
+
+// The two kinds of off-the-record window differ only in their purples.
+struct OffTheRecordPalette {
+  SkColor frame;
+  SkColor toolbar;
+  SkColor accent;
+  SkColor tab_active;
+};
+
+constexpr OffTheRecordPalette kPrivatePalette = {0xFF13052A, 0xFF2A0D58, 0xFFC6B3FF, 0xFF3D127B};
+constexpr OffTheRecordPalette kTorPalette = {0xFF190423, 0xFF350B49, 0xFFCFABE2, 0xFF4C0F67};
+
+void AddOffTheRecordWindowMixer(ui::ColorProvider* provider, const OffTheRecordPalette& palette) {
+  ui::ColorMixer& mixer = provider->AddMixer();
+  mixer.Set(kColorZelkoModeMarker, ui::SetColor(0xFFFF0000));
+  // Private windows draw their icons in the dark theme's colours on purple.
+  mixer.Set(kColorZelkoCrashReportIcon, ui::SetColor(0xFFC2C4CF));
+  mixer.Set(kColorZelkoPrivateWindowAccent, ui::SetColor(palette.accent));
+  mixer.Set(ui::kColorWindowBackground, ui::SetColor(palette.frame));
+  mixer.Set(ui::kColorToolbarBackground, ui::SetColor(palette.toolbar));
+}
+
+void AddOffTheRecordTabStripMixer(ui::ColorProvider* provider,
+                                  const OffTheRecordPalette& palette) {
+  ui::ColorMixer& mixer = provider->AddMixer();
+  mixer.Set(kColorZelkoVerticalTabActiveBackground, ui::SetColor(palette.tab_active));
+  mixer.Set(kColorZelkoVerticalTabInactiveBackground, ui::FromId(ui::kColorToolbarBackground));
+  mixer.Set(kColorZelkoSplitViewTileBackground, ui::SetColor(palette.toolbar));
+}
+
+}  // namespace
+
 void AddZelkoColorMixers(ui::ColorProvider* provider, ui::ColorProvider::ColorMode mode) {
   const bool dark = mode == ui::ColorProvider::ColorMode::kDark;
   ui::ColorMixer& mixer = provider->AddMixer();
   mixer.Set(kColorZelkoCrashReportIcon, ui::SetColor(dark ? 0xFFC2C4CF : 0xFF495057));
+  mixer.Set(kColorZelkoVerticalTabActiveBackground, ui::SetColor(dark ? 0xFF30393D : 0xFFFFFFFF));
+  mixer.Set(kColorZelkoVerticalTabInactiveBackground, ui::FromId(ui::kColorToolbarBackground));
+  mixer.Set(kColorZelkoSplitViewTileBackground, ui::SetColor(dark ? 0xFF0D1214 : 0xFFDADFE1));
+}
+
+void AddZelkoPrivateWindowMixer(ui::ColorProvider* provider, ui::ColorProvider::ColorMode) {
+  AddOffTheRecordWindowMixer(provider, kPrivatePalette);
+}
+
+void AddZelkoTorWindowMixer(ui::ColorProvider* provider, ui::ColorProvider::ColorMode) {
+  AddOffTheRecordWindowMixer(provider, kTorPalette);
+}
+
+void AddZelkoTabStripPrivateMixer(ui::ColorProvider* provider, ui::ColorProvider::ColorMode) {
+  AddOffTheRecordTabStripMixer(provider, kPrivatePalette);
+}
+
+void AddZelkoTabStripTorMixer(ui::ColorProvider* provider, ui::ColorProvider::ColorMode) {
+  AddOffTheRecordTabStripMixer(provider, kTorPalette);
+}
+
+void AddZelkoPrivateOmniboxMixer(ui::ColorProvider* provider, ui::ColorProvider::ColorMode) {
+  ui::ColorMixer& mixer = provider->AddMixer();
+  // The location bar stands on the frame's purple with white text.
+  mixer.Set(ui::kColorTextfieldBackground, ui::SetColor(0xFF13052A));
+  mixer.Set(ui::kColorTextfieldForeground, ui::SetColor(0xFFFFFFFF));
 }

@@ -2,6 +2,7 @@
 
 #include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
+#include "browser/themes/zelko_private_window_theme_supplier.h"
 #include "browser/ui/browser_commands.h"
 #include "redoze/browser/ui/location_bar.h"
 #include "url/gurl.h"
@@ -16,6 +17,8 @@ ZelkoHeadlessBrowserWindow::ZelkoHeadlessBrowserWindow(Browser* browser)
   views::Widget::InitParams params;
   params.bounds = gfx::Rect(0, 0, kWidth, kHeight);
   params.name = "BrowserWindow";
+  // Private and Tor windows draw in their own purples.
+  params.custom_theme = ZelkoPrivateWindowThemeSupplier::ForProfile(browser->profile());
   widget_->Init(std::move(params));
   widget_->SetContentsView(std::make_unique<views::View>());
   widget_->SetNativeWindowProperty("__PROFILE__", browser->profile());

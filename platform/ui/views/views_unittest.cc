@@ -253,6 +253,46 @@ TEST(ColorProviderTest, LaterMixersReplaceAndBuildOnEarlierOnes) {
   EXPECT_EQ(ui::ColorProvider::kPlaceholderColor, provider.GetColor(kProductId + 1));
 }
 
+// A theme that paints the toolbar in one colour and counts its calls.
+class ToolbarTheme : public ui::ThemeSupplier {
+ public:
+  explicit ToolbarTheme(SkColor toolbar) : ui::ThemeSupplier(ThemeType::kCustom), toolbar_(toolbar) {}
+  void AddColorMixers(ui::ColorProvider* provider, ui::ColorProvider::ColorMode) const override {
+    provider->AddMixer().Set(ui::kColorToolbarBackground, ui::SetColor(toolbar_));
+    ++calls;
+  }
+  mutable int calls = 0;
+
+ private:
+  ~ToolbarTheme() override = default;
+  const SkColor toolbar_;
+};
+
+void PaintToolbarGrey(ui::ColorProvider* provider, ui::ColorProvider::ColorMode) {
+  provider->AddMixer().Set(ui::kColorToolbarBackground, ui::SetColor(0xFF888888));
+}
+
+TEST(WidgetThemeTest, TheCustomThemesMixersRunAfterTheEmbeddersHook) {
+  Widget::SetColorMixerHook(&PaintToolbarGrey);
+  auto theme = base::MakeRefCounted<ToolbarTheme>(0xFF2A0D58);
+  Widget themed;
+  Widget::InitParams params;
+  params.custom_theme = theme;
+  themed.Init(std::move(params));
+  Widget plain;
+  plain.Init(Widget::InitParams());
+  Widget::SetColorMixerHook(nullptr);
+
+  EXPECT_EQ(1, theme->calls);
+  EXPECT_EQ(theme.get(), themed.GetCustomTheme());
+  EXPECT_EQ(0xFF2A0D58u, themed.GetColorProvider()->GetColor(ui::kColorToolbarBackground));
+  EXPECT_EQ(nullptr, plain.GetCustomTheme());
+  EXPECT_EQ(0xFF888888u, plain.GetColorProvider()->GetColor(ui::kColorToolbarBackground));
+  // The base's queries answer "none".
+  EXPECT_FALSE(theme->GetColor(ui::kColorToolbarBackground).has_value());
+  EXPECT_FALSE(theme->HasCustomImage(1));
+}
+
 TEST(ViewMetadataTest, ClassNamesAndParentsFollowTheClassTree) {
   MdTextButton button(Button::PressedCallback(), u"x");
   EXPECT_EQ("MdTextButton", button.GetClassName());

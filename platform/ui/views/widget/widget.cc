@@ -58,6 +58,10 @@ void Widget::Init(InitParams params) {
   if (g_color_mixer_hook) {
     g_color_mixer_hook(&color_provider_, params.color_mode);
   }
+  custom_theme_ = std::move(params.custom_theme);
+  if (custom_theme_) {
+    custom_theme_->AddColorMixers(&color_provider_, params.color_mode);
+  }
   root_view_ = std::make_unique<RootView>(this);
   SetBounds(params.bounds);
 }

@@ -15,6 +15,7 @@
 
 #include "base/sequence_checker.h"
 #include "ui/color/color_provider.h"
+#include "ui/color/theme_supplier.h"
 #include "ui/events/event.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/geometry/rect.h"
@@ -39,6 +40,8 @@ class Widget {
     gfx::Rect bounds;
     std::string name;
     ui::ColorProvider::ColorMode color_mode = ui::ColorProvider::ColorMode::kLight;
+    // The window's own theme, whose mixers run after everyone else's.
+    scoped_refptr<ui::ThemeSupplier> custom_theme;
     // Owned by the widget when set.
     std::unique_ptr<WidgetDelegate> delegate;
     Widget* parent = nullptr;
@@ -65,12 +68,15 @@ class Widget {
   InitParams::Type type() const { return type_; }
   const std::string& GetName() const { return name_; }
 
-  // Colours: the toolkit's mixers, then the embedder's hook, if any.
+  // Colours: the toolkit's mixers, the embedder's hook, if any, then the
+  // custom theme's mixers.
   const ui::ColorProvider* GetColorProvider() const { return &color_provider_; }
   ui::ColorProvider* color_provider() { return &color_provider_; }
   using ColorMixerHook = void (*)(ui::ColorProvider* provider, ui::ColorProvider::ColorMode mode);
   // Run on the colour provider of every widget made after it is set.
   static void SetColorMixerHook(ColorMixerHook hook);
+  // The theme the widget was made with; null for none.
+  const ui::ThemeSupplier* GetCustomTheme() const { return custom_theme_.get(); }
 
   // Native-window properties: values kept by name for whoever knows them.
   void SetNativeWindowProperty(const std::string& name, void* value);
@@ -116,6 +122,7 @@ class Widget {
   View* contents_view_ = nullptr;
   std::unique_ptr<FocusManager> focus_manager_;
   ui::ColorProvider color_provider_;
+  scoped_refptr<ui::ThemeSupplier> custom_theme_;
   std::map<std::string, void*> properties_;
   std::vector<std::unique_ptr<Widget>> owned_children_;
   gfx::Rect bounds_;
