@@ -151,6 +151,8 @@ TEST_F(MainJobTest, LoadsTheBundledPageThroughTheShieldsAndExits) {
                      "danger level 0\n"));
   EXPECT_NE(std::string::npos,
             out.find("/login/kit.js\tsafe browsing: SB_THREAT_TYPE_URL_PHISHING (LOCAL_PVER4)\n"));
+  EXPECT_NE(std::string::npos, out.find(": warning page over the committed page "
+                                        "(SB_THREAT_TYPE_URL_PHISHING for /login/kit.js)\n"));
   EXPECT_NE(std::string::npos, out.find("/landing: warning page shown (SB_THREAT_TYPE_URL_MALWARE), "
                                         "0 sub-resources of the page loaded\n"));
   EXPECT_NE(std::string::npos, out.find("safe browsing: proceed from the warning page: accepted\n"));

@@ -116,6 +116,21 @@ void SafeBrowsingDemo::Run(Profile* profile, talvex_shields::AdBlockService* ad_
 void SafeBrowsingDemo::OnSubresourceReportWritten() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   report_.reset();
+  // The refused sub-resource's warning went over the committed page.
+  auto* interstitials =
+      security_interstitials::SecurityInterstitialTabHelper::FromWebContents(web_contents());
+  auto* page = interstitials && interstitials->IsDisplayingInterstitial()
+                   ? interstitials->current_page()
+                   : nullptr;
+  if (page && page->GetTypeForTesting() == tsb::SafeBrowsingBlockingPage::kTypeForTesting) {
+    const auto* blocking = static_cast<tsb::SafeBrowsingBlockingPage*>(page);
+    out_ << "safe browsing: " << web_contents()->GetLastCommittedURL().spec()
+         << ": warning page over the committed page ("
+         << tsb::ThreatTypeName(blocking->unsafe_resources().front().threat_type) << " for "
+         << blocking->unsafe_resources().front().url.path() << ")\n";
+  } else {
+    out_ << "safe browsing: no warning page over the committed page\n";
+  }
   step_ = Step::kWarning;
   subresource_loads_ = 0;
   web_contents()->GetController().LoadURL(malware_page_);

@@ -184,6 +184,12 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
           "<html><body><img src=\"http://clean.test:" + port + "/pixel.png\">"
           "<script src=\"http://phish.test:" + port + "/login/kit.js\"></script>"
           "<img src=\"http://clean.test:" + port + "/after.png\"></body></html>");
+    } else if (request.relative_url == "/two-threats") {
+      response->set_content_type("text/html");
+      response->set_content(
+          "<html><body><script src=\"http://phish.test:" + port + "/login/kit.js\"></script>"
+          "<script src=\"http://phish.test:" + port + "/login/other.js\"></script>"
+          "</body></html>");
     } else if (request.relative_url == "/scripted") {
       response->set_content_type("text/html");
       response->set_content(
@@ -211,6 +217,12 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
       if (!done()) base::PlatformThread::Sleep(base::Milliseconds(5));
     }
     ASSERT_TRUE(done());
+  }
+
+  // The load of `path` ended well (a refused or cut load did not).
+  bool LoadedOk(const std::string& path) const {
+    auto it = recorder_->errors.find(path);
+    return it != recorder_->errors.end() && it->second == net::OK;
   }
 
   security_interstitials::SecurityInterstitialTabHelper* interstitials() {
@@ -254,17 +266,46 @@ TEST_F(SafeBrowsingEndToEndTest, AListedSubresourceIsBlockedAndACleanPageAsksThe
   EXPECT_FALSE(recorder_->last_error_page);
   EXPECT_TRUE(hits_.empty());
 
+  const GURL page_url = pages_.GetURL("clean.test", "/page");
   Load("clean.test", "/page");
-  EXPECT_FALSE(recorder_->last_error_page);
-  EXPECT_EQ(net::OK, recorder_->errors["/pixel.png"]);
-  EXPECT_EQ(net::OK, recorder_->errors["/after.png"]);
-  // Refused without a warning page over the committed page.
-  EXPECT_EQ(net::ERR_ABORTED, recorder_->errors["/login/kit.js"]);
+  // The script is refused, and the warning goes over the committed page,
+  // under the page's URL, in place of its history entry.
+  EXPECT_FALSE(LoadedOk("/login/kit.js"));
   ASSERT_EQ(1u, hits_.size());
   EXPECT_EQ(tsb::SB_THREAT_TYPE_URL_PHISHING, hits_[0].threat_type);
   EXPECT_TRUE(hits_[0].is_subresource);
   EXPECT_EQ(tsb::ThreatSource::LOCAL_PVER4, hits_[0].threat_source);
-  EXPECT_FALSE(interstitials() && interstitials()->IsDisplayingInterstitial());
+  EXPECT_TRUE(recorder_->last_error_page);
+  ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
+  auto* page = static_cast<tsb::SafeBrowsingBlockingPage*>(interstitials()->current_page());
+  ASSERT_EQ(tsb::SafeBrowsingBlockingPage::kTypeForTesting, page->GetTypeForTesting());
+  EXPECT_EQ(pages_.GetURL("phish.test", "/login/kit.js"), page->unsafe_resources()[0].url);
+  EXPECT_EQ(page_url, tab_->GetLastCommittedURL());
+  EXPECT_EQ(2, tab_->GetController().GetEntryCount());
+
+  // Proceeding reloads the page; its site is allowlisted in the tab, so
+  // the script loads and no second warning comes.
+  recorder_->errors.clear();
+  content::LoadStopWaiter waiter(tab_.get());
+  ASSERT_TRUE(interstitials()->HandleCommand(tab_->GetPrimaryMainFrame(), "1"));
+  waiter.Wait();
+  EXPECT_FALSE(recorder_->last_error_page);
+  EXPECT_FALSE(interstitials()->IsDisplayingInterstitial());
+  EXPECT_TRUE(LoadedOk("/login/kit.js"));
+  EXPECT_TRUE(LoadedOk("/after.png"));
+  EXPECT_EQ(page_url, tab_->GetLastCommittedURL());
+}
+
+// A second threat on a page whose warning is already on screen adds no
+// second warning page: the first one stays.
+TEST_F(SafeBrowsingEndToEndTest, ASecondSubresourceThreatKeepsTheWarningOnScreen) {
+  Load("clean.test", "/two-threats");
+  ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
+  EXPECT_FALSE(LoadedOk("/login/kit.js"));
+  EXPECT_FALSE(LoadedOk("/login/other.js"));
+  // One warning page only: the tab's history still has the one entry.
+  EXPECT_EQ(1, tab_->GetController().GetEntryCount());
+  EXPECT_EQ(pages_.GetURL("clean.test", "/two-threats"), tab_->GetLastCommittedURL());
 }
 
 TEST_F(SafeBrowsingEndToEndTest, AMalwarePageShowsTheWarningAndProceedingFromItLoadsThePage) {
@@ -382,8 +423,8 @@ TEST_F(SafeBrowsingEndToEndTest, RealTimeVerdictsWarnAreCachedAndAFailingServerF
   EXPECT_TRUE(recorder_->last_error_page);
   EXPECT_EQ(tsb::ThreatSource::LOCAL_PVER4, hits_.back().threat_source);
   Load("clean.test", "/page");
-  EXPECT_FALSE(recorder_->last_error_page);
-  EXPECT_EQ(net::ERR_ABORTED, recorder_->errors["/login/kit.js"]);
+  EXPECT_TRUE(recorder_->last_error_page);  // Over the page, for its script.
+  EXPECT_FALSE(LoadedOk("/login/kit.js"));
 }
 
 // With extended reporting on, a warning sends its hit report, and its
@@ -608,13 +649,12 @@ class SafeBrowsingRendererCheckTest : public SafeBrowsingEndToEndTest,
 
 TEST_F(SafeBrowsingRendererCheckTest, TheRenderersCheckRefusesAListedScriptAndNamesItsFrame) {
   Load("clean.test", "/scripted");
-  ASSERT_TRUE(reports_by_path_.count("/scripted"));
-  // The browser loaded both scripts; the renderer ran only the clean one.
+  // The browser loaded both scripts; the renderer refused the listed one,
+  // and the warning went over the page in its place.
   EXPECT_EQ(net::OK, recorder_->errors["/clean.js"]);
   EXPECT_EQ(net::OK, recorder_->errors["/login/kit.js"]);
-  const content::DocumentLoadReport& report = reports_by_path_["/scripted"];
-  EXPECT_EQ(1, report.scripts_run);
-  EXPECT_EQ(1, report.scripts_blocked);
+  EXPECT_TRUE(recorder_->last_error_page);
+  ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
   // The verdict came from the local lists and names the renderer's frame,
   // which the browser finds from its token in that renderer only.
   ASSERT_EQ(1u, hits_.size());
@@ -633,13 +673,33 @@ TEST_F(SafeBrowsingRendererCheckTest, TheRenderersCheckRefusesAListedScriptAndNa
   EXPECT_EQ(frame, content::RenderFrameHost::FromID(frame->GetProcessId(),
                                                     frame->GetFrameTreeNodeId()));
 
+  // Proceeding reloads the page; the renderer runs both scripts (the site
+  // is allowlisted in the tab).
+  {
+    content::LoadStopWaiter waiter(tab_.get());
+    ASSERT_TRUE(interstitials()->HandleCommand(tab_->GetPrimaryMainFrame(), "1"));
+    waiter.Wait();
+  }
+  ASSERT_TRUE(reports_by_path_.count("/scripted"));
+  EXPECT_EQ(2, reports_by_path_["/scripted"].scripts_run);
+  EXPECT_EQ(0, reports_by_path_["/scripted"].scripts_blocked);
+  EXPECT_FALSE(interstitials()->IsDisplayingInterstitial());
+
+  // The rest in a fresh tab, where the user has not proceeded.
+  tab_ = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  TabHelpers::AttachTabHelpers(tab_.get());
+  recorder_ = std::make_unique<LoadRecorder>(tab_.get());
+  Observe(tab_.get());
+  reports_by_path_.clear();
+  const size_t hits = hits_.size();
+
   // A host on the allowlist goes unchecked: its script runs, and no hit.
   base::Value::List allowlist;
   allowlist.Append("phish.test");
   profile_->GetPrefs()->SetList(tsb::prefs::kSafeBrowsingAllowlistDomains, std::move(allowlist));
   Load("clean.test", "/scripted");
   EXPECT_EQ(2, reports_by_path_["/scripted"].scripts_run);
-  EXPECT_EQ(1u, hits_.size());
+  EXPECT_EQ(hits, hits_.size());
   profile_->GetPrefs()->ClearPref(tsb::prefs::kSafeBrowsingAllowlistDomains);
 
   // With safe browsing off the browser closes the renderer's pipe: nothing
@@ -648,7 +708,7 @@ TEST_F(SafeBrowsingRendererCheckTest, TheRenderersCheckRefusesAListedScriptAndNa
   Load("clean.test", "/scripted");
   EXPECT_EQ(2, reports_by_path_["/scripted"].scripts_run);
   EXPECT_EQ(0, reports_by_path_["/scripted"].scripts_blocked);
-  EXPECT_EQ(1u, hits_.size());
+  EXPECT_EQ(hits, hits_.size());
 }
 
 }  // namespace

@@ -178,9 +178,36 @@ void BaseUIManager::DisplayBlockingPage(const UnsafeResource& resource) {
     resource.DispatchCallback(false, true);
     return;
   }
-  // Refused over the committed page. This platform has no post-commit
-  // error pages, so no warning page is shown: the refusal is the decision.
-  OnBlockingPageDone({resource}, false, web_contents, unsafe_url, false);
+  // Refused; the warning goes over the committed page, unless the tab
+  // already has one waiting or on screen.
+  resource.DispatchCallback(false, false);
+  auto* interstitials =
+      security_interstitials::SecurityInterstitialTabHelper::FromWebContents(web_contents);
+  if (interstitials && interstitials->HoldsWarningPage()) {
+    return;
+  }
+  std::unique_ptr<security_interstitials::SecurityInterstitialPage> page =
+      CreatePostCommitBlockingPage(web_contents, unsafe_url, resource);
+  if (!page) {
+    return;
+  }
+  const std::string html = page->GetHTMLContents();
+  base::WeakPtr<content::NavigationHandle> navigation =
+      web_contents->GetController().LoadPostCommitErrorPage(web_contents->GetPrimaryMainFrame(),
+                                                            unsafe_url, html);
+  if (navigation) {
+    security_interstitials::SecurityInterstitialTabHelper::AssociateBlockingPage(
+        navigation.get(), std::move(page));
+  }
+  // Otherwise the page goes: the check is already answered.
+}
+
+std::unique_ptr<security_interstitials::SecurityInterstitialPage>
+BaseUIManager::CreatePostCommitBlockingPage(content::WebContents* web_contents,
+                                            const GURL& blocked_url,
+                                            const UnsafeResource& resource) {
+  LOG(ERROR) << "BaseUIManager makes no warning pages";
+  return nullptr;
 }
 
 void BaseUIManager::OnBlockingPageDone(const std::vector<UnsafeResource>& resources, bool proceed,

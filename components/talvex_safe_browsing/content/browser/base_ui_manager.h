@@ -1,6 +1,7 @@
 // What happens in the browser once a check found a threat: the warning is
 // queued for its navigation (a main-frame load, shown by the navigation
-// throttle when the load fails), or the load is refused (sub-resources); the
+// throttle when the load fails), or the load is refused and the warning is
+// shown over the committed page (sub-resources, delayed warnings); the
 // per-tab record of sites on which the user was warned or proceeded; and the
 // dispatch of the user's decision to whoever waits for it. Reporting is the
 // UIManager's; here it does nothing.
@@ -11,6 +12,7 @@
 #define COMPONENTS_TALVEX_SAFE_BROWSING_CONTENT_BROWSER_BASE_UI_MANAGER_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +29,10 @@ class NavigationEntry;
 class NavigationHandle;
 class WebContents;
 }  // namespace content
+
+namespace security_interstitials {
+class SecurityInterstitialPage;
+}
 
 namespace talvex_safe_browsing {
 
@@ -86,6 +92,12 @@ class BaseUIManager : public base::RefCountedThreadSafe<BaseUIManager> {
 
   virtual std::string app_locale() const;
   virtual GURL default_safe_page() const;
+
+  // The warning page shown over `web_contents`'s committed page for a
+  // threat found after it committed (none here).
+  virtual std::unique_ptr<security_interstitials::SecurityInterstitialPage>
+  CreatePostCommitBlockingPage(content::WebContents* web_contents, const GURL& blocked_url,
+                               const UnsafeResource& resource);
 
  protected:
   friend class base::RefCountedThreadSafe<BaseUIManager>;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "components/talvex_safe_browsing/content/browser/safe_browsing_blocking_page.h"
+
 namespace talvex_safe_browsing {
 
 UIManager::ReportSenders::ReportSenders() = default;
@@ -71,6 +73,15 @@ void UIManager::SendHitReport(const UnsafeResource& resource) {
     return;
   }
   report_senders_.hit_report.Run(resource, GetWebContentsForResource(resource));
+}
+
+std::unique_ptr<security_interstitials::SecurityInterstitialPage>
+UIManager::CreatePostCommitBlockingPage(content::WebContents* web_contents,
+                                        const GURL& blocked_url, const UnsafeResource& resource) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  return blocking_page_factory_->CreateSafeBrowsingPage(this, web_contents, blocked_url,
+                                                        {resource},
+                                                        /*should_trigger_reporting=*/true);
 }
 
 std::string UIManager::app_locale() const {

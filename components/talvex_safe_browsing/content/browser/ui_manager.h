@@ -66,6 +66,9 @@ class UIManager : public BaseUIManager {
       std::unique_ptr<ClientSafeBrowsingReportRequest> report) override;
   std::string app_locale() const override;
   GURL default_safe_page() const override;
+  std::unique_ptr<security_interstitials::SecurityInterstitialPage> CreatePostCommitBlockingPage(
+      content::WebContents* web_contents, const GURL& blocked_url,
+      const UnsafeResource& resource) override;
 
  private:
   ~UIManager() override;

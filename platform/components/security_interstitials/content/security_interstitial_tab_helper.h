@@ -45,6 +45,8 @@ class SecurityInterstitialTabHelper
   // interstitial.
   bool HandleCommand(content::RenderFrameHost* frame, const std::string& command);
   bool IsDisplayingInterstitial() const { return !!current_; }
+  // A warning page is on screen or waits for its navigation to commit.
+  bool HoldsWarningPage() const { return current_ || !pending_.empty(); }
   SecurityInterstitialPage* current_page() const { return current_.get(); }
 
   WEB_CONTENTS_USER_DATA_KEY_DECL();

@@ -142,6 +142,7 @@ scoped_refptr<network::SharedURLLoaderFactory> CreateFrameURLLoaderFactory(
 struct FrameLoader::Load {
   std::unique_ptr<network::SimpleURLLoader> loader;
   ResourceLoadInfo info;
+  bool ended = false;
 };
 
 FrameLoader::FrameLoader(WebContents* web_contents, RenderFrameHost* frame,
@@ -202,7 +203,25 @@ void FrameLoader::OnRedirect(Load* load, const GURL& url_before,
   load->info.final_url = redirect_info.new_url;
 }
 
+void FrameLoader::AbortLoads() {
+  auto weak = weak_factory_.GetWeakPtr();
+  for (size_t i = 0; i < subresources_.size(); ++i) {
+    Load* load = subresources_[i].get();
+    if (load->ended) {
+      continue;
+    }
+    load->ended = true;
+    load->loader.reset();
+    load->info.net_error = net::ERR_ABORTED;
+    web_contents_->OnResourceLoadComplete(frame_, load->info);
+    if (!weak) {
+      return;
+    }
+  }
+}
+
 void FrameLoader::Finish(Load* load, const std::optional<std::string>& body) {
+  load->ended = true;
   load->info.net_error = load->loader->NetError();
   if (const network::mojom::URLResponseHead* head = load->loader->ResponseInfo()) {
     load->info.mime_type = head->mime_type;

@@ -68,6 +68,10 @@ class FrameLoader {
   // The navigation it started; null once that ended.
   base::WeakPtr<NavigationHandle> Start();
   RenderFrameHost* frame() const { return frame_; }
+  // The document's sub-resource loads still under way end as aborted: the
+  // tab's observers hear of each (the document is being replaced).
+  void AbortLoads();
+  base::WeakPtr<FrameLoader> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
  private:
   struct Load;

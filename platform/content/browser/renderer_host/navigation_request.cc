@@ -6,6 +6,7 @@
 #include "base/logging.h"
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
+#include "base/task/sequenced_task_runner.h"
 #include "content/browser/renderer_host/frame_loader.h"
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/browser/navigation_entry.h"
@@ -116,6 +117,13 @@ void NavigationRequest::Start() {
   auto weak = weak_factory_.GetWeakPtr();
   web_contents_->NotifyDidStartNavigation(this);
   if (!weak) {
+    return;
+  }
+  if (params_.post_commit_error_page_html) {
+    // The browser's own page: nothing to request, nothing to throttle.
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(&NavigationRequest::CommitPostCommitErrorPage,
+                                  weak_factory_.GetWeakPtr()));
     return;
   }
   ContentClient* client = GetContentClient();
@@ -462,6 +470,10 @@ void NavigationRequest::CommitErrorPage(net::Error net_error,
     return;
   }
   Finish(std::nullopt);
+}
+
+void NavigationRequest::CommitPostCommitErrorPage() {
+  CommitErrorPage(net::ERR_BLOCKED_BY_CLIENT, params_.post_commit_error_page_html);
 }
 
 void NavigationRequest::EndWithoutCommit(net::Error net_error) {

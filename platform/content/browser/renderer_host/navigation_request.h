@@ -135,6 +135,7 @@ class NavigationRequest : public NavigationHandle {
 
   void Commit();
   void CommitErrorPage(net::Error net_error, std::optional<std::string> content);
+  void CommitPostCommitErrorPage();
   void EndWithoutCommit(net::Error net_error);
   void ReportLoad();
   void Finish(std::optional<std::string> document);

@@ -4,6 +4,7 @@
 
 #include "content/public/browser/browser_url_handler.h"
 #include "content/public/browser/navigation_entry.h"
+#include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
 
 namespace content {
@@ -29,6 +30,22 @@ void NavigationController::LoadURL(const GURL& url) {
 base::WeakPtr<NavigationHandle> NavigationController::LoadURLWithParams(
     const LoadURLParams& params) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  return Navigate(params, std::nullopt);
+}
+
+base::WeakPtr<NavigationHandle> NavigationController::LoadPostCommitErrorPage(
+    RenderFrameHost* frame, const GURL& url, const std::string& error_page_html) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!frame || frame != web_contents_->GetPrimaryMainFrame()) {
+    return nullptr;
+  }
+  LoadURLParams params(url);
+  params.transition_type = ui::PAGE_TRANSITION_LINK;
+  params.should_replace_current_entry = true;
+  params.post_commit_error_page_html = error_page_html;
+  if (const NavigationEntry* entry = GetLastCommittedEntry()) {
+    params.referrer = entry->GetReferrer();
+  }
   return Navigate(params, std::nullopt);
 }
 

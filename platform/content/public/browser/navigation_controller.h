@@ -20,6 +20,7 @@
 namespace content {
 
 class NavigationEntry;
+class RenderFrameHost;
 class WebContents;
 
 class NavigationController {
@@ -45,6 +46,10 @@ class NavigationController {
     std::vector<GURL> redirect_chain;
     ReloadType reload_type = ReloadType::NONE;
     RestoreType restore_type = RestoreType::kNotRestored;
+    // Set for a browser-made error page shown over the committed document:
+    // the navigation commits this HTML under `url` without a request and
+    // without throttles.
+    std::optional<std::string> post_commit_error_page_html;
   };
 
   explicit NavigationController(WebContents* web_contents);
@@ -57,6 +62,14 @@ class NavigationController {
   void LoadURL(const GURL& url);
   // The started navigation, for attaching user data; null once it ended.
   base::WeakPtr<NavigationHandle> LoadURLWithParams(const LoadURLParams& params);
+
+  // Shows `error_page_html` in `frame` (the primary main frame only) in
+  // place of its committed document, under `url`, as an error page that
+  // replaces the current history entry. The navigation commits from a task
+  // posted now, so the caller can attach data to it first. Null when
+  // `frame` is not the primary main frame.
+  base::WeakPtr<NavigationHandle> LoadPostCommitErrorPage(RenderFrameHost* frame, const GURL& url,
+                                                          const std::string& error_page_html);
 
   void Reload(ReloadType reload_type, bool check_for_repost);
   bool CanGoBack() const;

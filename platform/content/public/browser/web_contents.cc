@@ -385,6 +385,23 @@ void WebContents::NotifyDidFinishNavigation(NavigationHandle* handle) {
 
 base::WeakPtr<NavigationHandle> WebContents::StartMainFrameNavigation(
     const NavigationController::LoadURLParams& params) {
+  if (params.post_commit_error_page_html) {
+    // An error page over the page: what the page still loads ends as
+    // aborted, and its observers hear so.
+    std::vector<base::WeakPtr<FrameLoader>> loaders;
+    for (const std::unique_ptr<FrameLoader>& loader : loaders_) {
+      loaders.push_back(loader->GetWeakPtr());
+    }
+    auto weak = GetWeakPtr();
+    for (const base::WeakPtr<FrameLoader>& loader : loaders) {
+      if (loader) {
+        loader->AbortLoads();
+      }
+      if (!weak) {
+        return nullptr;
+      }
+    }
+  }
   // A new navigation ends the loads of the previous page and its sub-frames;
   // an end of loading not yet told is not told (what follows has begun).
   loaders_.clear();

@@ -263,6 +263,66 @@ TEST_F(WebContentsTest, ANewNavigationReplacesTheLoadsOfTheLastOne) {
   EXPECT_TRUE(observer.loads.count(server_.GetURL("site.test", "/inner.png")));
 }
 
+// Records the main frame's navigations as they end.
+class MainFrameNavigations : public WebContentsObserver {
+ public:
+  explicit MainFrameNavigations(WebContents* web_contents) : WebContentsObserver(web_contents) {}
+  void DidFinishNavigation(NavigationHandle* handle) override {
+    if (handle->IsInPrimaryMainFrame()) {
+      ended.push_back({handle->GetURL(), handle->HasCommitted(), handle->IsErrorPage(),
+                       handle->GetNetErrorCode(), handle->GetErrorPageContent()});
+    }
+  }
+  struct Ended {
+    GURL url;
+    bool committed;
+    bool error_page;
+    net::Error net_error;
+    std::optional<std::string> content;
+  };
+  std::vector<Ended> ended;
+};
+
+TEST_F(WebContentsTest, APostCommitErrorPageReplacesTheCommittedDocumentWithoutARequest) {
+  std::unique_ptr<WebContents> tab = WebContents::Create(WebContents::CreateParams(&context_));
+  const GURL page = server_.GetURL("site.test", "/");
+  {
+    LoadObserver observer(tab.get());
+    tab->GetController().LoadURL(page);
+    observer.run_loop.Run();
+  }
+  const size_t factories = client_.factories.size();
+  RenderFrameHost* child = nullptr;
+  tab->ForEachRenderFrameHost([&child](RenderFrameHost* frame) {
+    if (frame->GetParent()) child = frame;
+  });
+  ASSERT_TRUE(child);
+  // Only the main frame shows such pages.
+  EXPECT_FALSE(tab->GetController().LoadPostCommitErrorPage(child, page, "<p>no</p>"));
+
+  MainFrameNavigations navigations(tab.get());
+  LoadObserver observer(tab.get());
+  base::WeakPtr<NavigationHandle> handle = tab->GetController().LoadPostCommitErrorPage(
+      tab->GetPrimaryMainFrame(), page, "<p>warning</p>");
+  ASSERT_TRUE(handle);
+  // Not committed yet: the caller can still attach data to it.
+  EXPECT_FALSE(handle->HasCommitted());
+  observer.run_loop.Run();
+  ASSERT_EQ(1u, navigations.ended.size());
+  EXPECT_EQ(page, navigations.ended[0].url);
+  EXPECT_TRUE(navigations.ended[0].committed);
+  EXPECT_TRUE(navigations.ended[0].error_page);
+  EXPECT_EQ(net::ERR_BLOCKED_BY_CLIENT, navigations.ended[0].net_error);
+  EXPECT_EQ("<p>warning</p>", navigations.ended[0].content);
+  EXPECT_TRUE(tab->GetPrimaryMainFrame()->IsErrorDocument());
+  // In place of the page's history entry, and nothing was requested.
+  EXPECT_EQ(1, tab->GetController().GetEntryCount());
+  EXPECT_EQ(PageType::PAGE_TYPE_ERROR, tab->GetController().GetLastCommittedEntry()->GetPageType());
+  EXPECT_EQ(page, tab->GetLastCommittedURL());
+  EXPECT_EQ(factories, client_.factories.size());
+  EXPECT_TRUE(observer.loads.empty());
+}
+
 // Sees every WebSocket of a frame and opens it itself.
 class WebSocketClient : public InterposingClient {
  public:
