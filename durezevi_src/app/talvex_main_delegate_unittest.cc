@@ -151,6 +151,9 @@ TEST(TalvexStartupTest, HeadlessRunGoesThroughTheProductStepsInOrder) {
                 "network-time tracker ready",
                 // The first window, headless, on the last used profile.
                 "browser window opened",
+                // A first run asks whether the browser is the default; the
+                // stand-in shell says it is not.
+                "default-browser check: not the default browser",
                 "ZelkoBrowserMainParts::PostBrowserStart",
                 "ZelkoBrowserMainExtraParts::PreMainMessageLoopRun",
                 "usage statistics started",
