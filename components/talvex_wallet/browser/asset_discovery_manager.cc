@@ -1,6 +1,7 @@
 #include "components/talvex_wallet/browser/asset_discovery_manager.h"
 
-#include <set>
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "base/strings/string_util.h"
@@ -9,6 +10,7 @@
 #include "components/talvex_wallet/browser/blockchain_registry.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
+#include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/static_wallet_tables.h"
 #include "components/talvex_wallet/browser/wallet_prefs.h"
 #include "components/talvex_wallet/browser/zelko_wallet_service.h"
@@ -27,10 +29,12 @@ constexpr base::TimeDelta kRateLimit = base::Minutes(1);
 AssetDiscoveryManager::AssetDiscoveryManager(ZelkoWalletService* hub,
                                              JsonRpcService* json_rpc_service,
                                              KeyringService* keyring_service,
+                                             SimpleHashClient* simple_hash_client,
                                              PrefService* prefs)
     : hub_(hub),
       json_rpc_service_(json_rpc_service),
       keyring_service_(keyring_service),
+      simple_hash_client_(simple_hash_client),
       prefs_(prefs) {
   if (keyring_service_) {
     keyring_service_->AddObserver(keyring_observer_.BindNewPipeAndPassRemote());
@@ -40,138 +44,78 @@ AssetDiscoveryManager::AssetDiscoveryManager(ZelkoWalletService* hub,
 AssetDiscoveryManager::~AssetDiscoveryManager() = default;
 
 // static
-const std::vector<std::string>& AssetDiscoveryManager::GetFungibleSupportedChains() {
-  static const std::vector<std::string>* const chains = [] {
-    auto* list = new std::vector<std::string>();
+const AssetDiscoveryManager::ChainIdsMap& AssetDiscoveryManager::GetFungibleSupportedChains() {
+  static const ChainIdsMap* const chains = [] {
+    auto* map = new ChainIdsMap();
+    std::vector<std::string>& eth = (*map)[mojom::CoinType::kEth];
     for (const auto& [chain_id, contract] : GetEthBalanceScannerContractAddresses()) {
-      list->push_back(chain_id);
+      eth.push_back(chain_id);
     }
-    return list;
+    (*map)[mojom::CoinType::kSol] = {AssetDiscoveryTask::kSolanaMainnet};
+    return map;
   }();
   return *chains;
+}
+
+AssetDiscoveryManager::ChainIdsMap AssetDiscoveryManager::GetNonFungibleSupportedChains() const {
+  ChainIdsMap chains = GetFungibleSupportedChains();
+  const std::vector<std::string> supported = chains[mojom::CoinType::kEth];
+  const std::vector<std::string> extra(std::begin(kExtraNftChains), std::end(kExtraNftChains));
+  for (const std::string& chain_id : CustomChainsExist(prefs_, extra, mojom::CoinType::kEth)) {
+    if (std::find(supported.begin(), supported.end(), chain_id) == supported.end()) {
+      chains[mojom::CoinType::kEth].push_back(chain_id);
+    }
+  }
+  return chains;
 }
 
 void AssetDiscoveryManager::DiscoverAssetsOnAllSupportedChains(const AccountAddresses& addresses,
                                                                bool bypass_rate_limit) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!bypass_rate_limit) {
+    if (!tasks_.empty()) {
+      return;
+    }
     const base::Time last = prefs_->GetTime(kLastDiscoveredAssetsAt);
-    if (!runs_.empty() || (!last.is_null() && base::Time::Now() - last < kRateLimit)) {
+    if (!last.is_null() && base::Time::Now() - kRateLimit < last) {
       return;
     }
     prefs_->SetTime(kLastDiscoveredAssetsAt, base::Time::Now());
   }
-  auto eth = addresses.find(mojom::CoinType::kEth);
-  Enqueue(eth == addresses.end() ? std::vector<std::string>() : eth->second);
+  DiscoverAssets(addresses);
 }
 
 void AssetDiscoveryManager::AccountsAdded(std::vector<mojom::AccountInfoPtr> accounts) {
-  std::vector<std::string> eth_addresses;
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  AccountAddresses addresses;
   for (const auto& account : accounts) {
-    if (account->account_id->coin == mojom::CoinType::kEth) {
-      eth_addresses.push_back(account->address);
+    const mojom::CoinType coin = account->account_id->coin;
+    if (coin == mojom::CoinType::kEth || coin == mojom::CoinType::kSol) {
+      addresses[coin].push_back(account->address);
     }
   }
-  if (!eth_addresses.empty()) {
-    Enqueue(std::move(eth_addresses));
+  if (!addresses.empty()) {
+    DiscoverAssets(addresses);
   }
 }
 
-void AssetDiscoveryManager::Enqueue(std::vector<std::string> eth_addresses) {
-  Run run;
-  run.eth_addresses = std::move(eth_addresses);
-  runs_.push_back(std::move(run));
-  if (!running_) {
-    StartNextRun();
-  }
+void AssetDiscoveryManager::DiscoverAssets(const AccountAddresses& addresses) {
+  auto task = std::make_unique<AssetDiscoveryTask>(hub_, json_rpc_service_, simple_hash_client_,
+                                                   prefs_);
+  AssetDiscoveryTask* raw = task.get();
+  tasks_.push_back(std::move(task));
+  raw->ScheduleTask(GetFungibleSupportedChains(), GetNonFungibleSupportedChains(), addresses,
+                    base::BindOnce(&AssetDiscoveryManager::FinishTask,
+                                   weak_ptr_factory_.GetWeakPtr(), raw));
 }
 
-void AssetDiscoveryManager::StartNextRun() {
-  if (runs_.empty()) {
-    running_ = false;
-    return;
-  }
-  running_ = true;
-  hub_->OnDiscoverAssetsStarted();
-  Run& run = runs_.front();
-  // The tokens listed already are not searched for again.
-  std::map<std::string, std::set<std::string>> listed;
-  for (const auto& token : hub_->GetAllUserAssetsSync()) {
-    if (token->coin == mojom::CoinType::kEth) {
-      listed[base::ToLowerASCII(token->chain_id)].insert(
-          base::ToLowerASCII(token->contract_address));
-    }
-  }
-  if (json_rpc_service_) {
-    auto token_lists =
-        BlockchainRegistry::GetInstance()->GetEthTokenListMap(GetFungibleSupportedChains());
-    for (auto& [chain_id, tokens] : token_lists) {
-      std::vector<mojom::BlockchainTokenPtr> candidates;
-      std::vector<std::string> contracts;
-      for (auto& token : tokens) {
-        if (!token->is_erc20 || token->contract_address.empty() ||
-            listed[chain_id].contains(base::ToLowerASCII(token->contract_address))) {
-          continue;
-        }
-        contracts.push_back(token->contract_address);
-        candidates.push_back(std::move(token));
-      }
-      if (contracts.empty()) {
-        continue;
-      }
-      for (const std::string& address : run.eth_addresses) {
-        ++run.pending_requests;
-        std::vector<mojom::BlockchainTokenPtr> copies;
-        for (const auto& candidate : candidates) {
-          copies.push_back(candidate.Clone());
-        }
-        json_rpc_service_->GetERC20TokenBalances(
-            contracts, address, chain_id,
-            base::BindOnce(&AssetDiscoveryManager::OnBalances, weak_ptr_factory_.GetWeakPtr(),
-                           chain_id, std::move(copies)));
-      }
-    }
-  }
-  FinishRunIfDone();
-}
-
-void AssetDiscoveryManager::OnBalances(std::string chain_id,
-                                       std::vector<mojom::BlockchainTokenPtr> candidates,
-                                       std::vector<mojom::ERC20BalanceResultPtr> balances,
-                                       mojom::ProviderError error,
-                                       const std::string& message) {
-  Run& run = runs_.front();
-  --run.pending_requests;
-  // A failed request counts as nothing found.
-  if (error == mojom::ProviderError::kSuccess && balances.size() == candidates.size()) {
-    for (size_t i = 0; i < balances.size(); ++i) {
-      const std::optional<std::string>& balance = balances[i]->balance;
-      if (!balance || balance->empty()) {
-        continue;
-      }
-      std::optional<Uint256> value = HexValueToUint256(*balance);
-      if (!value || *value == 0) {
-        continue;
-      }
-      candidates[i]->chain_id = chain_id;
-      candidates[i]->visible = true;
-      const mojom::BlockchainTokenPtr copy = candidates[i].Clone();
-      if (hub_->AddUserAssetInternal(std::move(candidates[i]))) {
-        run.found.push_back(copy.Clone());
-      }
-    }
-  }
-  FinishRunIfDone();
-}
-
-void AssetDiscoveryManager::FinishRunIfDone() {
-  if (runs_.empty() || runs_.front().pending_requests != 0) {
-    return;
-  }
-  std::vector<mojom::BlockchainTokenPtr> found = std::move(runs_.front().found);
-  runs_.pop_front();
-  hub_->OnDiscoverAssetsCompleted(std::move(found));
-  StartNextRun();
+// The task that finished leaves the queue, not the oldest one: an older run
+// still waiting for answers keeps running and reports when it ends.
+void AssetDiscoveryManager::FinishTask(AssetDiscoveryTask* task) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  tasks_.remove_if([task](const std::unique_ptr<AssetDiscoveryTask>& queued) {
+    return queued.get() == task;
+  });
 }
 
 }  // namespace talvex_wallet

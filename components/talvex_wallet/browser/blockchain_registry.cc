@@ -257,6 +257,11 @@ void BlockchainRegistry::GetTokenBySymbol(const std::string& chain_id,
   std::move(callback).Run(nullptr);
 }
 
+bool BlockchainRegistry::HasTokenList(std::string_view chain_id, mojom::CoinType coin) const {
+  auto it = token_lists_.find(GetTokenListKey(coin, chain_id));
+  return it != token_lists_.end() && !it->second.empty();
+}
+
 void BlockchainRegistry::GetAllTokens(const std::string& chain_id,
                                       mojom::CoinType coin,
                                       GetAllTokensCallback callback) {

@@ -77,6 +77,8 @@ class BlockchainRegistry : public zelko_wallet::mojom::BlockchainRegistry {
   // left out.
   std::map<std::string, std::vector<zelko_wallet::mojom::BlockchainTokenPtr>> GetEthTokenListMap(
       const std::vector<std::string>& chain_ids) const;
+  // Whether the registry lists any token of (chain, coin).
+  bool HasTokenList(std::string_view chain_id, zelko_wallet::mojom::CoinType coin) const;
   // Whether `address`, in any letter case, is sanctioned.
   bool IsOfacAddress(std::string_view address) const;
   // Replaces the sanctioned set alone (any letter case).

@@ -548,6 +548,8 @@ TEST_F(JsonRpcServiceTest, ARequestInFlightWhenTheServiceGoesIsDropped) {
 }
 
 TEST_F(JsonRpcServiceTest, MultichainBalancesAreReadExactlyAndGetTheirMarketIds) {
+  base::test::ScopedFeatureList on;
+  on.InitAndEnableFeature(features::kZelkoWalletAnkrBalancesFeature);
   service_->SetAnkrEndpointForTesting(server_.GetURL("/ankr"));
   ParsedLists lists;
   lists.coingecko_ids[{"0x89", "0xabc0000000000000000000000000000000000001"}] = "alpha";

@@ -8,6 +8,7 @@
 #include "components/prefs/pref_service.h"
 #include "components/talvex_wallet/browser/account_discovery_manager.h"
 #include "components/talvex_wallet/browser/asset_discovery_manager.h"
+#include "components/talvex_wallet/browser/simple_hash_client.h"
 #include "components/talvex_wallet/browser/asset_utils.h"
 #include "components/talvex_wallet/browser/bitcoin/bitcoin_wallet_service.h"
 #include "components/talvex_wallet/browser/eth_allowance_manager.h"
@@ -83,8 +84,11 @@ ZelkoWalletService::ZelkoWalletService(
       p3a_(std::make_unique<ZelkoWalletP3A>(keyring_service, tx_service, profile_prefs,
                                             local_state)) {
   DCHECK(profile_prefs_);
+  if (url_loader_factory_) {
+    simple_hash_client_ = std::make_unique<SimpleHashClient>(url_loader_factory_);
+  }
   asset_discovery_manager_ = std::make_unique<AssetDiscoveryManager>(
-      this, json_rpc_service_, keyring_service_, profile_prefs_);
+      this, json_rpc_service_, keyring_service_, simple_hash_client_.get(), profile_prefs_);
   if (delegate_) {
     delegate_->AddObserver(this);
   }
@@ -208,6 +212,22 @@ void ZelkoWalletService::AddUserAsset(mojom::BlockchainTokenPtr token,
     std::move(callback).Run(false);
     return;
   }
+  // A Solana NFT is stored as the NFT data service knows it; one the
+  // service does not know is refused.
+  if (token->is_nft && token->coin == mojom::CoinType::kSol) {
+    if (!simple_hash_client_) {
+      std::move(callback).Run(false);
+      return;
+    }
+    std::vector<mojom::NftIdentifierPtr> ids;
+    ids.push_back(mojom::NftIdentifier::New(token->chain_id, token->contract_address,
+                                            token->token_id));
+    simple_hash_client_->FetchNftsByIds(
+        mojom::CoinType::kSol, std::move(ids),
+        base::BindOnce(&ZelkoWalletService::OnGetSolanaNft, weak_ptr_factory_.GetWeakPtr(),
+                       std::move(callback)));
+    return;
+  }
   if (token->is_nft && token->coin == mojom::CoinType::kEth && json_rpc_service_) {
     const std::string contract = token->contract_address;
     const std::string chain_id = token->chain_id;
@@ -218,6 +238,15 @@ void ZelkoWalletService::AddUserAsset(mojom::BlockchainTokenPtr token,
     return;
   }
   std::move(callback).Run(AddUserAssetInternal(std::move(token)));
+}
+
+void ZelkoWalletService::OnGetSolanaNft(AddUserAssetCallback callback,
+                                        std::vector<mojom::BlockchainTokenPtr> tokens) {
+  if (tokens.empty() || !tokens.front()) {
+    std::move(callback).Run(false);
+    return;
+  }
+  std::move(callback).Run(AddUserAssetInternal(std::move(tokens.front())));
 }
 
 void ZelkoWalletService::OnGetNftStandard(mojom::BlockchainTokenPtr token,
@@ -718,7 +747,20 @@ void ZelkoWalletService::GetSimpleHashSpamNFTs(const std::string& wallet_address
                                                mojom::CoinType coin,
                                                const std::optional<std::string>& cursor,
                                                GetSimpleHashSpamNFTsCallback callback) {
-  std::move(callback).Run({}, std::nullopt);
+  if (!profile_prefs_->GetBoolean(kNftDiscoveryEnabled) || !simple_hash_client_) {
+    std::move(callback).Run({}, std::nullopt);
+    return;
+  }
+  simple_hash_client_->FetchOwnedNftsPage(wallet_address, chain_ids, coin, cursor,
+                                          /*skip_spam=*/false, /*only_spam=*/true,
+                                          base::BindOnce(
+                                              [](GetSimpleHashSpamNFTsCallback callback,
+                                                 std::vector<mojom::BlockchainTokenPtr> nfts,
+                                                 std::optional<std::string> next_cursor) {
+                                                std::move(callback).Run(std::move(nfts),
+                                                                        next_cursor);
+                                              },
+                                              std::move(callback)));
 }
 
 void ZelkoWalletService::DiscoverEthAllowances(DiscoverEthAllowancesCallback callback) {

@@ -44,6 +44,7 @@ namespace talvex_wallet {
 class AccountDiscoveryManager;
 class AssetDiscoveryManager;
 class EthAllowanceManager;
+class SimpleHashClient;
 class ZelkoWalletP3A;
 class BitcoinWalletService;
 class JsonRpcService;
@@ -271,6 +272,11 @@ class ZelkoWalletService : public KeyedService,
 
   ZelkoWalletServiceDelegate* delegate() { return delegate_.get(); }
   ZelkoWalletP3A* p3a() { return p3a_.get(); }
+  // The NFT data client of asset discovery, spam lists and Solana NFTs.
+  SimpleHashClient* simple_hash_client() { return simple_hash_client_.get(); }
+  AssetDiscoveryManager* asset_discovery_manager_for_testing() {
+    return asset_discovery_manager_.get();
+  }
 
   // zelko_wallet::mojom::KeyringServiceObserver:
   void WalletCreated() override {}
@@ -322,6 +328,8 @@ class ZelkoWalletService : public KeyedService,
   void OnReceiveAddress(GenerateReceiveAddressCallback callback,
                         const std::optional<std::string>& address,
                         const std::optional<std::string>& error);
+  void OnGetSolanaNft(AddUserAssetCallback callback,
+                      std::vector<zelko_wallet::mojom::BlockchainTokenPtr> tokens);
   void OnGetNftStandard(zelko_wallet::mojom::BlockchainTokenPtr token,
                         AddUserAssetCallback callback,
                         const std::optional<std::string>& standard,
@@ -366,6 +374,7 @@ class ZelkoWalletService : public KeyedService,
   scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory_;
   std::unique_ptr<EthAllowanceManager> allowance_manager_;
   std::unique_ptr<ZelkoWalletP3A> p3a_;
+  std::unique_ptr<SimpleHashClient> simple_hash_client_;
   std::unique_ptr<AssetDiscoveryManager> asset_discovery_manager_;
   // Made by each restore, dropped by a reset.
   std::unique_ptr<AccountDiscoveryManager> account_discovery_manager_;

@@ -10,6 +10,6 @@ BASE_FEATURE(kZelkoWalletZCashFeature,
              base::FEATURE_ENABLED_BY_DEFAULT);
 BASE_FEATURE(kZelkoWalletAnkrBalancesFeature,
              "ZelkoWalletAnkrBalances",
-             base::FEATURE_ENABLED_BY_DEFAULT);
+             base::FEATURE_DISABLED_BY_DEFAULT);
 
 }  // namespace talvex_wallet::features
