@@ -17,6 +17,7 @@
 #include "components/misc_metrics/page_metrics.h"
 #include "components/misc_metrics/uptime_monitor.h"
 #include "components/p3a/p3a_service.h"
+#include "components/zelko_referrals/zelko_referrals_service.h"
 #include "components/p3a/star_randomness_meta.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_shields/browser/ad_block_pref_service.h"
@@ -46,7 +47,7 @@ void RegisterStatsUpdaterLocalStatePrefs(PrefRegistrySimple* registry) {
 void RegisterSponsoredImagesLocalStatePrefs(PrefRegistrySimple* registry) {}
 
 void RegisterReferralsLocalStatePrefs(PrefRegistrySimple* registry) {
-  registry->RegisterStringPref("talvex.referral.account_id", "");
+  zelko_referrals::ZelkoReferralsService::RegisterLocalStatePrefs(registry);
 }
 
 void RegisterP3ALocalStatePrefs(PrefRegistrySimple* registry, bool first_run) {

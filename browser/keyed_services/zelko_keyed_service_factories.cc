@@ -22,6 +22,7 @@
 #include "browser/keyed_services/bitcoin_wallet_service_factory.h"
 #include "browser/keyed_services/json_rpc_service_factory.h"
 #include "browser/keyed_services/keyring_service_factory.h"
+#include "browser/keyed_services/talvex_auth_service_factories.h"
 #include "browser/keyed_services/wallet_auth_service_factory.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/keyed_services/rule_list_service.h"
@@ -48,7 +49,6 @@
 #include "redoze/browser/profiles/profile.h"
 #include "components/local_data_rules/local_data_file_consumer.h"
 #include "components/zelko_perf_predictor/browser/named_third_party_registry_factory.h"
-#include "redoze/browser/signin/identity_manager_factory.h"
 #include "browser/zelko_features.h"
 #include "components/talvex_wallet/common/features.h"
 
@@ -162,10 +162,6 @@ KeyedServiceBaseFactory* PersonalDataManagerFactory() {
   return ::PersonalDataManagerFactory::GetInstance();
 }
 
-KeyedServiceBaseFactory* IdentityManagerFactory() {
-  return ::IdentityManagerFactory::GetInstance();
-}
-
 struct Row {
   ProductServiceSpec spec;
   // Built only while this feature is on (null: always).
@@ -272,11 +268,9 @@ void EnsureTalvexKeyedServiceFactoriesBuilt() {
   safe_browsing::EnsureSafeBrowsingKeyedServiceFactoriesBuilt();
   BuildList({
       {TalvexWalletAuthServiceSpec()},  // Made with the keyring factory already.
-      {{"TalvexReferralsAuthService", false, R::kNone, nullptr, {},
-        {&IdentityManagerFactory}}},
+      {TalvexReferralsAuthServiceSpec()},
       {{"TalvexViewCounterService", true, R::kNone}},
-      {{"TalvexUnblockerAuthService", false, R::kRedirected, nullptr, {},
-        {&IdentityManagerFactory}}},
+      {TalvexUnblockerAuthServiceSpec()},
       {{"TalvexUnblockerService", true, R::kRedirected, nullptr, {"TalvexUnblockerAuthService"},
         {}, &BuildUnblockerService}},
   });

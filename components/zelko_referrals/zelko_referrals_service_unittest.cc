@@ -4,6 +4,7 @@
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/testing_pref_service.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
+#include "base/test/task_environment.h"
 #include "gtest/gtest.h"
 
 namespace zelko_referrals {
@@ -37,8 +38,9 @@ class FakeDelegate : public ZelkoReferralsService::Delegate {
 };
 
 TEST(ZelkoReferralsServiceTest, StartsOnceAndOnlyWithADelegate) {
+  base::test::TaskEnvironment task_environment;
   TestingPrefServiceSimple local_state;
-  local_state.registry()->RegisterStringPref(kReferralAccountId, "");
+  ZelkoReferralsService::RegisterLocalStatePrefs(local_state.registry());
   // Outlives the service, whose delegate counts into it when it goes.
   int destroyed = 0;
   ZelkoReferralsService service(local_state, "", "osx-kv");

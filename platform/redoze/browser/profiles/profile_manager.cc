@@ -1,5 +1,7 @@
 #include "redoze/browser/profiles/profile_manager.h"
 
+#include <algorithm>
+
 #include "base/logging.h"
 #include "redoze/browser/browser_process.h"
 #include "redoze/browser/common/pref_names.h"
@@ -35,6 +37,23 @@ Profile* ProfileManager::GetProfile(const base::FilePath& profile_dir) {
     return nullptr;
   }
   return CreateAndInitializeProfile(profile_dir);
+}
+
+bool ProfileManager::MarkProfileForDeletion(const base::FilePath& profile_dir) {
+  Profile* profile = GetProfileByPath(profile_dir);
+  if (!profile || IsProfileMarkedForDeletion(profile_dir)) {
+    return false;
+  }
+  marked_for_deletion_.push_back(profile_dir);
+  for (ProfileManagerObserver& observer : observers_) {
+    observer.OnProfileMarkedForPermanentDeletion(profile);
+  }
+  return true;
+}
+
+bool ProfileManager::IsProfileMarkedForDeletion(const base::FilePath& profile_dir) const {
+  return std::find(marked_for_deletion_.begin(), marked_for_deletion_.end(), profile_dir) !=
+         marked_for_deletion_.end();
 }
 
 Profile* ProfileManager::GetProfileByPath(

@@ -57,6 +57,12 @@ class ProfileManager {
   const base::FilePath& user_data_dir() const { return user_data_dir_; }
   ProfileAttributesStorage& GetProfileAttributesStorage();
 
+  // Marks a loaded profile for deletion and tells the observers, so that
+  // its services stop using it; false when it is not loaded. The files go
+  // when the profile is no longer in use.
+  bool MarkProfileForDeletion(const base::FilePath& profile_dir);
+  bool IsProfileMarkedForDeletion(const base::FilePath& profile_dir) const;
+
   void AddObserver(ProfileManagerObserver* observer);
   void RemoveObserver(ProfileManagerObserver* observer);
 
@@ -83,6 +89,7 @@ class ProfileManager {
   const base::FilePath user_data_dir_;
   std::unique_ptr<ProfileAttributesStorage> storage_;
   std::vector<std::unique_ptr<ProfileImpl>> profiles_;
+  std::vector<base::FilePath> marked_for_deletion_;
   base::ObserverList<ProfileManagerObserver>::Unchecked observers_;
 };
 
