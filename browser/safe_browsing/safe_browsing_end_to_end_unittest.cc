@@ -18,6 +18,7 @@
 #include "base/test/metrics/user_action_tester.h"
 #include "base/test/task_environment.h"
 #include "base/threading/platform_thread.h"
+#include "browser/safe_browsing/delayed_warning_interaction_observer.h"
 #include "browser/safe_browsing/real_time_url_lookup_service.h"
 #include "browser/safe_browsing/safe_browsing_content_client_parts.h"
 #include "browser/safe_browsing/safe_browsing_keyed_services.h"
@@ -31,6 +32,7 @@
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_metrics_collector.h"
 #include "browser/safe_browsing/talvex_safe_browsing_service.h"
 #include "browser/zelko_browser_process_impl.h"
+#include "components/permissions/permission_request_manager.h"
 #include "components/prefs/pref_service.h"
 #include "browser/zelko_content_browser_client.h"
 #include "components/security_interstitials/content/security_interstitial_tab_helper.h"
@@ -42,6 +44,7 @@
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/render_process_host.h"
+#include "content/public/browser/render_widget_host.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_contents_observer.h"
@@ -709,6 +712,216 @@ TEST_F(SafeBrowsingRendererCheckTest, TheRenderersCheckRefusesAListedScriptAndNa
   EXPECT_EQ(2, reports_by_path_["/scripted"].scripts_run);
   EXPECT_EQ(0, reports_by_path_["/scripted"].scripts_blocked);
   EXPECT_EQ(hits, hits_.size());
+}
+
+}  // namespace
+}  // namespace safe_browsing
+
+namespace safe_browsing {
+namespace {
+
+// With delayed warnings on, a phishing page loads and its warning waits
+// for the user's first interaction with it, which the page does not get.
+class SafeBrowsingDelayedWarningTest : public SafeBrowsingEndToEndTest {
+ protected:
+  explicit SafeBrowsingDelayedWarningTest(bool clicks_count = false) {
+    features_.InitAndEnableFeatureWithParameters(tsb::kTalvexSafeBrowsingDelayedWarnings,
+                                                 {{"mouse", clicks_count ? "true" : "false"}});
+  }
+
+  // A fresh tab with the product's helpers, which Load() uses from now.
+  void NewTab() {
+    recorder_.reset();
+    tab_ = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+    TabHelpers::AttachTabHelpers(tab_.get());
+    recorder_ = std::make_unique<LoadRecorder>(tab_.get());
+  }
+
+  DelayedWarningInteractionObserver* observer() {
+    return DelayedWarningInteractionObserver::FromWebContents(tab_.get());
+  }
+  content::RenderWidgetHost* widget() {
+    return tab_->GetPrimaryMainFrame()->GetRenderWidgetHost();
+  }
+
+  // Runs `interaction` and waits for the warning page it brings.
+  void InteractAndWaitForTheWarning(const std::function<void()>& interaction) {
+    content::LoadStopWaiter waiter(tab_.get());
+    interaction();
+    waiter.Wait();
+  }
+
+  // The warning page on screen is the held-back phishing warning.
+  void ExpectTheDelayedWarning() {
+    EXPECT_TRUE(recorder_->last_error_page);
+    ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
+    auto* page = static_cast<tsb::SafeBrowsingBlockingPage*>(interstitials()->current_page());
+    ASSERT_EQ(tsb::SafeBrowsingBlockingPage::kTypeForTesting, page->GetTypeForTesting());
+    EXPECT_EQ(tsb::SB_THREAT_TYPE_URL_PHISHING, page->unsafe_resources()[0].threat_type);
+    EXPECT_TRUE(page->unsafe_resources()[0].is_delayed_warning);
+    EXPECT_EQ(pages_.GetURL("phish.test", "/login/"), tab_->GetLastCommittedURL());
+    EXPECT_FALSE(observer());
+  }
+
+  base::test::ScopedFeatureList features_;
+};
+
+content::NativeWebKeyboardEvent Key(int code, int modifiers = 0, bool shortcut = false) {
+  content::NativeWebKeyboardEvent event;
+  event.windows_key_code = code;
+  event.modifiers = modifiers;
+  event.is_browser_shortcut = shortcut;
+  return event;
+}
+
+TEST_F(SafeBrowsingDelayedWarningTest, APhishingPageLoadsAndItsWarningWaitsForTyping) {
+  Load("phish.test", "/login/");
+  EXPECT_FALSE(recorder_->last_error_page);
+  EXPECT_FALSE(interstitials() && interstitials()->IsDisplayingInterstitial());
+  ASSERT_TRUE(observer());
+
+  // Keys that do not type reach the page and leave the warning waiting.
+  const struct {
+    const char* name;
+    content::NativeWebKeyboardEvent event;
+  } kPassThrough[] = {
+      {"escape", Key(27)},
+      {"backspace", Key(8)},
+      {"shift alone", Key(16, content::kShiftKey)},
+      {"alt+A", Key(65, content::kAltKey)},
+      {"control+A", Key(65, content::kControlKey)},
+      {"control+shift+V", Key(86, content::kControlKey | content::kShiftKey)},
+      {"a browser shortcut", Key(65, 0, /*shortcut=*/true)},
+  };
+  for (const auto& key : kPassThrough) {
+    SCOPED_TRACE(key.name);
+    EXPECT_TRUE(widget()->ForwardKeyboardEvent(key.event));
+    EXPECT_TRUE(observer());
+  }
+  // Clicks do not count without the "mouse" parameter; they reach the page.
+  content::WebMouseEvent click;
+  click.type = content::WebMouseEvent::Type::kMouseDown;
+  EXPECT_TRUE(widget()->ForwardMouseEvent(click));
+  ASSERT_TRUE(observer());
+  EXPECT_TRUE(observer()->mouse_click_without_warning());
+  EXPECT_TRUE(hits_.empty());
+
+  // The page reloading itself keeps the warning waiting.
+  {
+    content::NavigationController::LoadURLParams params(pages_.GetURL("phish.test", "/login/"));
+    params.is_renderer_initiated = true;
+    params.transition_type = ui::PAGE_TRANSITION_RELOAD;
+    content::LoadStopWaiter waiter(tab_.get());
+    tab_->GetController().LoadURLWithParams(params);
+    waiter.Wait();
+  }
+  EXPECT_FALSE(recorder_->last_error_page);
+  ASSERT_TRUE(observer());
+
+  // Shift+A types: the key is swallowed and the warning goes over the page.
+  const int keys_to_page = widget()->keyboard_events_to_page();
+  InteractAndWaitForTheWarning(
+      [this] { EXPECT_FALSE(widget()->ForwardKeyboardEvent(Key(65, content::kShiftKey))); });
+  EXPECT_EQ(keys_to_page, widget()->keyboard_events_to_page());
+  ExpectTheDelayedWarning();
+  ASSERT_FALSE(hits_.empty());
+  EXPECT_TRUE(hits_.back().is_delayed_warning);
+
+  // Proceeding reloads the page; the site is allowlisted, so nothing waits
+  // for the user's keys any more.
+  content::LoadStopWaiter waiter(tab_.get());
+  ASSERT_TRUE(interstitials()->HandleCommand(tab_->GetPrimaryMainFrame(), "1"));
+  waiter.Wait();
+  EXPECT_FALSE(recorder_->last_error_page);
+  EXPECT_FALSE(observer());
+  EXPECT_TRUE(widget()->ForwardKeyboardEvent(Key(65)));
+}
+
+TEST_F(SafeBrowsingDelayedWarningTest, EveryInteractionKindShowsTheWarning) {
+  struct PromptRecorder : permissions::PermissionRequest {
+    explicit PromptRecorder(int* denials) : denials(denials) {}
+    void PermissionDenied() override { ++*denials; }
+    int* denials;
+  };
+  int denials = 0;
+  const struct {
+    const char* name;
+    std::function<void()> interaction;
+  } kInteractions[] = {
+      {"a plain key", [this] { EXPECT_FALSE(widget()->ForwardKeyboardEvent(Key(70))); }},
+      {"control+C",
+       [this] {
+         EXPECT_FALSE(widget()->ForwardKeyboardEvent(Key(67, content::kControlKey)));
+       }},
+      {"control+V",
+       [this] {
+         EXPECT_FALSE(widget()->ForwardKeyboardEvent(Key(86, content::kControlKey)));
+       }},
+      {"a paste", [this] { tab_->Paste(); }},
+      {"full screen", [this] { tab_->EnterFullscreenMode(false); }},
+      {"a permission prompt",
+       [this, &denials] {
+         permissions::PermissionRequestManager::FromWebContents(tab_.get())
+             ->AddRequest(std::make_unique<PromptRecorder>(&denials));
+       }},
+  };
+  for (const auto& row : kInteractions) {
+    SCOPED_TRACE(row.name);
+    NewTab();
+    Load("phish.test", "/login/");
+    ASSERT_TRUE(observer());
+    InteractAndWaitForTheWarning([&] { row.interaction(); });
+    ExpectTheDelayedWarning();
+  }
+  // Full screen was left at once; the prompt was denied before the warning.
+  EXPECT_EQ(1, denials);
+  EXPECT_FALSE(permissions::PermissionRequestManager::FromWebContents(tab_.get())
+                   ->IsRequestInProgress());
+}
+
+TEST_F(SafeBrowsingDelayedWarningTest, FullScreenIsLeftAtOnce) {
+  Load("phish.test", "/login/");
+  InteractAndWaitForTheWarning([this] { tab_->EnterFullscreenMode(false); });
+  EXPECT_FALSE(tab_->IsFullscreen());
+  ExpectTheDelayedWarning();
+}
+
+TEST_F(SafeBrowsingDelayedWarningTest, LeavingThePageByTheBrowserDropsTheWaitingWarning) {
+  Load("phish.test", "/login/");
+  ASSERT_TRUE(observer());
+  Load("clean.test", "/plain");  // Typed.
+  EXPECT_FALSE(observer());
+  EXPECT_TRUE(widget()->ForwardKeyboardEvent(Key(65)));
+  task_environment_.RunUntilIdle();
+  EXPECT_FALSE(interstitials() && interstitials()->IsDisplayingInterstitial());
+  EXPECT_TRUE(hits_.empty());
+
+  // Back to it, then away through the history: dropped as well.
+  Load("phish.test", "/login/");
+  ASSERT_TRUE(observer());
+  content::LoadStopWaiter waiter(tab_.get());
+  tab_->GetController().GoBack();
+  waiter.Wait();
+  EXPECT_EQ(pages_.GetURL("clean.test", "/plain"), tab_->GetLastCommittedURL());
+  EXPECT_FALSE(observer());
+}
+
+class SafeBrowsingDelayedWarningClicksTest : public SafeBrowsingDelayedWarningTest {
+ protected:
+  SafeBrowsingDelayedWarningClicksTest() : SafeBrowsingDelayedWarningTest(/*clicks_count=*/true) {}
+};
+
+TEST_F(SafeBrowsingDelayedWarningClicksTest, WithClicksCountingTheFirstClickShowsTheWarning) {
+  Load("phish.test", "/login/");
+  content::WebMouseEvent move;
+  move.type = content::WebMouseEvent::Type::kMouseMove;
+  EXPECT_TRUE(widget()->ForwardMouseEvent(move));
+  ASSERT_TRUE(observer());
+  content::WebMouseEvent click;
+  click.type = content::WebMouseEvent::Type::kMouseDown;
+  InteractAndWaitForTheWarning([&] { EXPECT_FALSE(widget()->ForwardMouseEvent(click)); });
+  EXPECT_EQ(0, widget()->mouse_events_to_page() - 1);  // Only the move reached it.
+  ExpectTheDelayedWarning();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "base/location.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/task/single_thread_task_runner.h"
+#include "browser/safe_browsing/delayed_warning_interaction_observer.h"
 #include "components/talvex_safe_browsing/content/browser/warning_page_ui.h"
 #include "content/public/browser/browser_thread.h"
 #include "content/public/browser/navigation_controller.h"
@@ -66,10 +67,27 @@ void UrlCheckerDelegateImpl::ProcessUnsafeResourceWebContent(const UnsafeResourc
 
 void UrlCheckerDelegateImpl::StartObservingInteractionsForDelayedBlockingPageHelper(
     const UnsafeResource& resource, bool is_main_frame) {
-  // Delayed warnings are off: the warning shows at once.
   content::GetUIThreadTaskRunner()->PostTask(
-      FROM_HERE, base::BindOnce(&talvex_safe_browsing::UIManager::StartDisplayingBlockingPage,
-                                ui_manager_, resource));
+      FROM_HERE, base::BindOnce(&UrlCheckerDelegateImpl::StartObservingInteractions,
+                                weak_factory_.GetWeakPtr(), resource, is_main_frame));
+}
+
+void UrlCheckerDelegateImpl::StartObservingInteractions(const UnsafeResource& resource,
+                                                        bool is_main_frame) {
+  content::WebContents* web_contents = talvex_safe_browsing::GetWebContentsForResource(resource);
+  if (!web_contents) {
+    // No page to watch: the warning (and its answer) at once.
+    ui_manager_->StartDisplayingBlockingPage(resource);
+    return;
+  }
+  if (ui_manager_->IsAllowlisted(resource)) {
+    // The user already proceeded on this site in this tab: nothing to hold
+    // back, and no key press of theirs is taken for it.
+    resource.DispatchCallback(true, false);
+    return;
+  }
+  DelayedWarningInteractionObserver::CreateForTab(web_contents, resource, is_main_frame,
+                                                  ui_manager_);
 }
 
 bool UrlCheckerDelegateImpl::IsPolicyAllowlisted(const GURL& url) {

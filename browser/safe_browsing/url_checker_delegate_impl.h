@@ -49,6 +49,8 @@ class UrlCheckerDelegateImpl : public talvex_safe_browsing::UrlCheckerDelegate {
 
   // UI thread.
   void ProcessUnsafeResourceWebContent(const talvex_safe_browsing::UnsafeResource& resource);
+  void StartObservingInteractions(const talvex_safe_browsing::UnsafeResource& resource,
+                                  bool is_main_frame);
 
   const scoped_refptr<talvex_safe_browsing::SafeBrowsingDatabaseManager> database_manager_;
   const scoped_refptr<talvex_safe_browsing::UIManager> ui_manager_;

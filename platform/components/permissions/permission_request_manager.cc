@@ -11,9 +11,25 @@ PermissionRequestManager::~PermissionRequestManager() = default;
 
 void PermissionRequestManager::AddRequest(std::unique_ptr<PermissionRequest> request) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (request) {
-    requests_.push_back(std::move(request));
+  if (!request) {
+    return;
   }
+  requests_.push_back(std::move(request));
+  if (requests_.size() == 1) {
+    for (Observer& observer : observers_) {
+      observer.OnPromptAdded();
+    }
+  }
+}
+
+void PermissionRequestManager::AddObserver(Observer* observer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  observers_.AddObserver(observer);
+}
+
+void PermissionRequestManager::RemoveObserver(Observer* observer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  observers_.RemoveObserver(observer);
 }
 
 void PermissionRequestManager::FinalizeCurrentRequest(bool granted) {

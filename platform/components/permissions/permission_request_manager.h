@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 
+#include "base/observer_list.h"
 #include "base/sequence_checker.h"
 #include "content/public/browser/web_contents_user_data.h"
 
@@ -25,6 +26,12 @@ class PermissionRequest {
 class PermissionRequestManager
     : public content::WebContentsUserData<PermissionRequestManager> {
  public:
+  class Observer : public base::CheckedObserver {
+   public:
+    // A prompt is now showing (a request was added while none was).
+    virtual void OnPromptAdded() {}
+  };
+
   PermissionRequestManager(const PermissionRequestManager&) = delete;
   PermissionRequestManager& operator=(const PermissionRequestManager&) = delete;
   ~PermissionRequestManager() override;
@@ -33,6 +40,11 @@ class PermissionRequestManager
   void AddRequest(std::unique_ptr<PermissionRequest> request);
   // Answers the request shown; the next one (if any) is shown.
   void FinalizeCurrentRequest(bool granted);
+  // Denies the request shown (nothing when none is).
+  void Deny() { FinalizeCurrentRequest(false); }
+
+  void AddObserver(Observer* observer);
+  void RemoveObserver(Observer* observer);
 
   // A prompt is showing.
   bool IsRequestInProgress() const { return !requests_.empty(); }
@@ -44,6 +56,7 @@ class PermissionRequestManager
   explicit PermissionRequestManager(content::WebContents* web_contents);
 
   std::deque<std::unique_ptr<PermissionRequest>> requests_;
+  base::ObserverList<Observer> observers_;
   SEQUENCE_CHECKER(sequence_checker_);
 
  public:

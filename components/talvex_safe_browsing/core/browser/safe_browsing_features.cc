@@ -10,6 +10,8 @@ BASE_FEATURE(kTalvexRedWarningSurvey, "TalvexRedWarningSurvey",
              base::FEATURE_DISABLED_BY_DEFAULT);
 BASE_FEATURE(kTalvexRealTimeUrlFilteringForEnterprise, "TalvexRealTimeUrlFilteringForEnterprise",
              base::FEATURE_ENABLED_BY_DEFAULT);
+BASE_FEATURE(kTalvexSafeBrowsingDelayedWarnings, "TalvexSafeBrowsingDelayedWarnings",
+             base::FEATURE_DISABLED_BY_DEFAULT);
 BASE_FEATURE(kTalvexSafeBrowsingHashRealTimeOverOhttp, "TalvexSafeBrowsingHashRealTimeOverOhttp",
              base::FEATURE_DISABLED_BY_DEFAULT);
 

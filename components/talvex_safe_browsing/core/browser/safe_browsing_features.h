@@ -16,6 +16,9 @@ BASE_DECLARE_FEATURE(kTalvexAntiPhishingTelemetry);
 BASE_DECLARE_FEATURE(kTalvexRedWarningSurvey);
 // Enterprise verdicts of real-time lookups are honoured (on).
 BASE_DECLARE_FEATURE(kTalvexRealTimeUrlFilteringForEnterprise);
+// A phishing page's warning waits for the user's first interaction with
+// it (off); parameter "mouse": a click counts too (false).
+BASE_DECLARE_FEATURE(kTalvexSafeBrowsingDelayedWarnings);
 // Hash-prefix real-time lookups travel through the OHTTP relay (off).
 BASE_DECLARE_FEATURE(kTalvexSafeBrowsingHashRealTimeOverOhttp);
 

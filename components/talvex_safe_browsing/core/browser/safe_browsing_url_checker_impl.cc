@@ -7,6 +7,7 @@
 #include "base/location.h"
 #include "base/metrics/histogram_functions.h"
 #include "components/talvex_safe_browsing/core/browser/db/v4_protocol_manager_util.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
 #include "components/talvex_safe_browsing/core/browser/utils/url_scheme_histogram.h"
 
 namespace talvex_safe_browsing {
@@ -177,6 +178,22 @@ void SafeBrowsingUrlCheckerImpl::ActOnVerdict(const GURL& url, SBThreatType thre
                                               PerformedCheck performed_check) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const bool prefetch = (options_.load_flags & kLoadFlagPrefetch) != 0;
+  if (threat_type == SB_THREAT_TYPE_URL_PHISHING && !prefetch &&
+      base::FeatureList::IsEnabled(kTalvexSafeBrowsingDelayedWarnings)) {
+    // The load goes on; the warning waits for the user's first interaction
+    // with the page, and later URLs wait for its outcome.
+    if (state_ != State::kWarningDelayed) {
+      CHECK(threat_source) << "An unsafe verdict without a source";
+      UnsafeResource resource = BuildUnsafeResource(url, threat_type, metadata, *threat_source,
+                                                    response.get(), performed_check);
+      resource.is_delayed_warning = true;
+      delegate_->StartObservingInteractionsForDelayedBlockingPageHelper(
+          resource, options_.request_destination == kDestinationDocument);
+      state_ = State::kWarningDelayed;
+    }
+    AnswerCurrentUrl(true, false, performed_check);
+    return;
+  }
   if (threat_type == SB_THREAT_TYPE_SAFE || threat_type == SB_THREAT_TYPE_SUSPICIOUS_SITE) {
     state_ = State::kIdle;
     if (threat_type == SB_THREAT_TYPE_SUSPICIOUS_SITE) {
@@ -238,8 +255,15 @@ UnsafeResource SafeBrowsingUrlCheckerImpl::BuildUnsafeResource(
 void SafeBrowsingUrlCheckerImpl::OnWarningOutcome(PerformedCheck performed_check, bool proceed,
                                                   bool showed_interstitial) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (state_ != State::kWarningShown) {
+  if (state_ != State::kWarningShown && state_ != State::kWarningDelayed) {
     return;  // A second outcome for the same warning.
+  }
+  if (proceed && state_ == State::kWarningDelayed) {
+    // The delayed URL was answered already; the URLs that waited for the
+    // warning's outcome are checked now (not waved through unchecked).
+    state_ = State::kIdle;
+    ProcessUrlsAndMaybeDeleteSelf();
+    return;
   }
   if (proceed) {
     state_ = State::kIdle;

@@ -9,7 +9,9 @@
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
 #include "base/task/sequenced_task_runner.h"
+#include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
 #include "gtest/gtest.h"
 
 namespace talvex_safe_browsing {
@@ -65,8 +67,10 @@ class RecordingDelegate : public UrlCheckerDelegate {
                                          const net::HttpRequestHeaders&, bool, bool) override {
     shown.push_back(resource);
   }
-  void StartObservingInteractionsForDelayedBlockingPageHelper(const UnsafeResource&,
-                                                              bool) override {}
+  void StartObservingInteractionsForDelayedBlockingPageHelper(const UnsafeResource& resource,
+                                                              bool) override {
+    delayed.push_back(resource);
+  }
   bool IsPolicyAllowlisted(const GURL&) override { return false; }
   void ReplaceAllowlistDomains(std::vector<std::string>) override {}
   bool SkipsRequestByPolicy(const GURL&, int, int, const std::optional<base::UnguessableToken>&,
@@ -78,6 +82,7 @@ class RecordingDelegate : public UrlCheckerDelegate {
   scoped_refptr<SafeBrowsingDatabaseManager> LocalDatabase() override { return database_; }
 
   std::vector<UnsafeResource> shown;
+  std::vector<UnsafeResource> delayed;
   int prefetch_cleanups = 0;
   int suspicious = 0;
 
@@ -268,6 +273,63 @@ TEST(ThreatTypeOfRealTimeResponseTest, EveryEntryCountsAndTheMostSevereDecides) 
       info->set_verdict_type(e.verdict);
     }
     EXPECT_EQ(c.expected, ThreatTypeOfRealTimeResponse(response)) << c.entries.size();
+  }
+}
+
+}  // namespace
+}  // namespace talvex_safe_browsing
+
+namespace talvex_safe_browsing {
+namespace {
+
+// With delayed warnings, a phishing document proceeds at once while its
+// warning waits; the URLs after it wait for the warning's outcome, and are
+// then checked (after proceeding) or refused (after going back).
+TEST_F(SafeBrowsingUrlCheckerImplTest, ADelayedWarningLetsThePageLoadAndHoldsTheRedirects) {
+  base::test::ScopedFeatureList features;
+  features.InitAndEnableFeature(kTalvexSafeBrowsingDelayedWarnings);
+  database_->listed[GURL("http://phish.test/")] = SB_THREAT_TYPE_URL_PHISHING;
+  database_->listed[GURL("http://malware.test/")] = SB_THREAT_TYPE_URL_MALWARE;
+  const struct {
+    bool proceed;
+    // What the URL after the phishing one hears.
+    std::optional<bool> next_proceeds;
+    size_t warnings_shown;
+  } kCases[] = {{true, std::nullopt, 1u}, {false, false, 0u}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.proceed);
+    answers_.clear();
+    delegate_->delayed.clear();
+    delegate_->shown.clear();
+    SafeBrowsingUrlCheckerImpl::Options options;
+    options.request_destination = kDestinationDocument;
+    MakeChecker(options);
+    Check("http://phish.test/");
+    Check("http://malware.test/");
+    database_->AnswerAll();
+    // The phishing URL proceeds through its slot; no warning page yet.
+    ASSERT_EQ(2u, answers_.size());
+    EXPECT_TRUE(answers_[1].proceed);
+    EXPECT_FALSE(answers_[1].showed_interstitial);
+    EXPECT_TRUE(delegate_->shown.empty());
+    ASSERT_EQ(1u, delegate_->delayed.size());
+    EXPECT_TRUE(delegate_->delayed[0].is_delayed_warning);
+    EXPECT_EQ(GURL("http://phish.test/"), delegate_->delayed[0].url);
+    // The redirect waits for the warning's outcome.
+    base::RunLoop().RunUntilIdle();
+    EXPECT_EQ(2u, answers_.size());
+
+    delegate_->delayed[0].DispatchCallback(c.proceed, false);
+    base::RunLoop().RunUntilIdle();
+    database_->AnswerAll();
+    base::RunLoop().RunUntilIdle();
+    // After proceeding the redirect is checked (its malware verdict goes
+    // to a warning); after going back it is refused unchecked.
+    EXPECT_EQ(c.warnings_shown, delegate_->shown.size());
+    if (c.next_proceeds) {
+      ASSERT_EQ(3u, answers_.size());
+      EXPECT_EQ(*c.next_proceeds, answers_[2].proceed);
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "base/memory/weak_ptr.h"
 #include "base/unguessable_token.h"
 #include "content/common/renderer.mojom.h"
+#include "content/public/browser/render_widget_host.h"
 #include "content/public/common/interface_registry.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
@@ -63,6 +64,9 @@ class RenderFrameHost : public mojom::FrameHost {
   // `is_error_page`, an error page in its place).
   void DidCommitNavigation(const GURL& url);
   void DidCommitNavigation(const GURL& url, int64_t navigation_id, bool is_error_page);
+  // Where the user's input for the frame's page arrives.
+  RenderWidgetHost* GetRenderWidgetHost() { return &widget_host_; }
+
   // The id of the navigation whose document the frame shows; 0 before one.
   int64_t GetLastCommittedNavigationId() const { return last_committed_navigation_id_; }
   bool IsErrorDocument() const { return is_error_document_; }
@@ -101,6 +105,7 @@ class RenderFrameHost : public mojom::FrameHost {
   url::Origin last_committed_origin_;
   int64_t last_committed_navigation_id_ = 0;
   bool is_error_document_ = false;
+  RenderWidgetHost widget_host_;
   std::vector<std::unique_ptr<network::WebSocketHandshake>> websocket_handshakes_;
   // The frame's WebSockets and fetches, bound on first use.
   std::unique_ptr<FrameNetworkHost> network_host_;

@@ -383,6 +383,32 @@ void WebContents::NotifyDidFinishNavigation(NavigationHandle* handle) {
   }
 }
 
+void WebContents::EnterFullscreenMode(bool will_cause_resize) {
+  if (fullscreen_) {
+    return;
+  }
+  fullscreen_ = true;
+  for (WebContentsObserver& observer : observers_) {
+    observer.DidToggleFullscreenModeForTab(true, will_cause_resize);
+  }
+}
+
+void WebContents::ExitFullscreen(bool will_cause_resize) {
+  if (!fullscreen_) {
+    return;
+  }
+  fullscreen_ = false;
+  for (WebContentsObserver& observer : observers_) {
+    observer.DidToggleFullscreenModeForTab(false, will_cause_resize);
+  }
+}
+
+void WebContents::Paste() {
+  for (WebContentsObserver& observer : observers_) {
+    observer.OnPaste();
+  }
+}
+
 base::WeakPtr<NavigationHandle> WebContents::StartMainFrameNavigation(
     const NavigationController::LoadURLParams& params) {
   if (params.post_commit_error_page_html) {

@@ -101,6 +101,14 @@ class WebContents : public base::SupportsUserData {
   void WasHidden() { UpdateVisibility(Visibility::kHidden); }
   void WasOccluded() { UpdateVisibility(Visibility::kOccluded); }
 
+  // Full screen, as the page asks for it (granted at once: there is no
+  // window to resize); observers hear of each change.
+  void EnterFullscreenMode(bool will_cause_resize);
+  void ExitFullscreen(bool will_cause_resize);
+  bool IsFullscreen() const { return fullscreen_; }
+  // The user pastes into the page: observers hear of it first.
+  void Paste();
+
   // The internal page the main frame shows; null for other documents.
   WebUI* GetWebUI() const { return web_ui_.get(); }
 
@@ -150,6 +158,7 @@ class WebContents : public base::SupportsUserData {
   std::u16string title_;
   bool currently_audible_ = false;
   bool audio_muted_ = false;
+  bool fullscreen_ = false;
   Visibility visibility_ = Visibility::kHidden;
   // The internal page of the committed document, and of the main-frame
   // navigation under way.

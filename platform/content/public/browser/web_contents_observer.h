@@ -100,6 +100,10 @@ class WebContentsObserver {
   virtual void DidStopLoading() {}
   // The tab became hidden, occluded or visible (told only on a change).
   virtual void OnVisibilityChanged(Visibility visibility) {}
+  // The tab entered or left full screen.
+  virtual void DidToggleFullscreenModeForTab(bool entered_fullscreen, bool will_cause_resize) {}
+  // The user pasted into the page.
+  virtual void OnPaste() {}
   // The tab is going away; observe nothing of it afterwards.
   virtual void WebContentsDestroyed() {}
 
