@@ -26,6 +26,7 @@
 #include "browser/keyed_services/wallet_auth_service_factory.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/keyed_services/rule_list_service.h"
+#include "browser/keyed_services/simulation_service_factory.h"
 #include "browser/keyed_services/swap_service_factory.h"
 #include "browser/keyed_services/tx_service_factory.h"
 #include "browser/keyed_services/zcash_wallet_service_factory.h"
@@ -209,7 +210,7 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {KeyringServiceSpec()},  // Made above already.
       {JsonRpcServiceSpec()},
       {SwapServiceSpec()},
-      {{"SimulationService", false, R::kRedirected}},
+      {SimulationServiceSpec()},
       {TxServiceSpec()},
       {WalletNotificationServiceSpec()},
       {ZelkoWalletServiceSpec()},

@@ -11,5 +11,11 @@ BASE_FEATURE(kZelkoWalletZCashFeature,
 BASE_FEATURE(kZelkoWalletAnkrBalancesFeature,
              "ZelkoWalletAnkrBalances",
              base::FEATURE_DISABLED_BY_DEFAULT);
+BASE_FEATURE(kZelkoWalletTransactionSimulationsFeature,
+             "ZelkoWalletTransactionSimulations",
+             base::FEATURE_DISABLED_BY_DEFAULT);
+BASE_FEATURE(kZelkoWalletNftPinningFeature,
+             "ZelkoWalletNftPinning",
+             base::FEATURE_ENABLED_BY_DEFAULT);
 
 }  // namespace talvex_wallet::features

@@ -13,6 +13,10 @@ BASE_DECLARE_FEATURE(kZelkoWalletZCashFeature);
 // Token balances of many EVM chains in one multichain request. Enabled by
 // default.
 BASE_DECLARE_FEATURE(kZelkoWalletAnkrBalancesFeature);
+// Transaction scans before approval (off by default).
+BASE_DECLARE_FEATURE(kZelkoWalletTransactionSimulationsFeature);
+// Pinning the user's NFTs on the local IPFS node.
+BASE_DECLARE_FEATURE(kZelkoWalletNftPinningFeature);
 
 }  // namespace talvex_wallet::features
 
