@@ -80,6 +80,7 @@ TEST(SimulationServiceFactoryTest, AWalletPageScansThroughTheProfilesService) {
 
   auto tx = mojom::TransactionInfo::New();
   tx->from_address = kAccount;
+  tx->from_account_id = mojom::AccountId::New();
   tx->chain_id = "0x1";
   auto data = mojom::TxData::New();
   data->to = "0x6b175474e89094c44da98b954eedeac495271d0f";
