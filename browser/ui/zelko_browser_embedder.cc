@@ -1,5 +1,6 @@
 #include "browser/ui/zelko_browser_embedder.h"
 
+#include "browser/autocomplete/zelko_autocomplete_scheme_classifier.h"
 #include "browser/ui/content_settings/zelko_content_setting_image_models.h"
 #include "browser/ui/omnibox/zelko_omnibox_client.h"
 #include "browser/ui/views/crash_report_permission_ask_dialog_view.h"
@@ -41,6 +42,11 @@ std::unique_ptr<BrowserWindow> ZelkoBrowserEmbedder::CreateBrowserWindow(Browser
 std::unique_ptr<OmniboxClient> ZelkoBrowserEmbedder::CreateOmniboxClient(LocationBar* location_bar,
                                                                          Browser* browser) {
   return std::make_unique<ZelkoOmniboxClient>(location_bar, browser, browser->profile());
+}
+
+std::unique_ptr<AutocompleteSchemeClassifier>
+ZelkoBrowserEmbedder::CreateAutocompleteSchemeClassifier(Profile* profile) {
+  return std::make_unique<ZelkoAutocompleteSchemeClassifier>(profile);
 }
 
 void ZelkoBrowserEmbedder::ShowSessionCrashedPrompt(Browser* browser, bool skip_tab_checking) {

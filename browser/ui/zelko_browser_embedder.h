@@ -1,7 +1,7 @@
 // Makes the product's window classes wherever the platform makes a window:
 // ZelkoBrowser, its command controller, its tab-strip and content-setting
 // bubble delegates, its window, its location bar's omnibox client and
-// indicators, the crash-report ask in place of the session-crashed
+// indicators, the autocomplete classifier service's scheme rules, the crash-report ask in place of the session-crashed
 // bubble, the reading-list panel's handler and the toolbar strings of the
 // platform's internal pages.
 #ifndef BROWSER_UI_ZELKO_BROWSER_EMBEDDER_H_
@@ -26,6 +26,8 @@ class ZelkoBrowserEmbedder : public BrowserEmbedder {
       std::vector<std::unique_ptr<ContentSettingImageModel>>& models) override;
   std::unique_ptr<OmniboxClient> CreateOmniboxClient(LocationBar* location_bar,
                                                      Browser* browser) override;
+  std::unique_ptr<AutocompleteSchemeClassifier> CreateAutocompleteSchemeClassifier(
+      Profile* profile) override;
   std::unique_ptr<ReadingListPageHandler> CreateReadingListPageHandler(
       mojo::PendingReceiver<reading_list::mojom::PageHandler> receiver,
       mojo::PendingRemote<reading_list::mojom::Page> page, ReadingListUI* reading_list_ui,

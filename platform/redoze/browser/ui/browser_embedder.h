@@ -54,6 +54,12 @@ class BrowserEmbedder {
                                                              Browser* browser) {
     return nullptr;
   }
+  // The scheme rules of a profile's autocomplete classifier service; null:
+  // the platform's.
+  virtual std::unique_ptr<AutocompleteSchemeClassifier> CreateAutocompleteSchemeClassifier(
+      Profile* profile) {
+    return nullptr;
+  }
   // The reading-list panel's page handler; the platform's by default.
   virtual std::unique_ptr<ReadingListPageHandler> CreateReadingListPageHandler(
       mojo::PendingReceiver<reading_list::mojom::PageHandler> receiver,

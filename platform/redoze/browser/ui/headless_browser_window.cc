@@ -1,5 +1,8 @@
 #include "redoze/browser/ui/headless_browser_window.h"
 
+#include "components/omnibox/browser/autocomplete_classifier.h"
+#include "components/omnibox/browser/autocomplete_controller.h"
+#include "redoze/browser/autocomplete/redoze_autocomplete_provider_client.h"
 #include "base/strings/utf_string_conversions.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_embedder.h"
@@ -66,6 +69,18 @@ void HeadlessLocationBar::SetCaretPosition(size_t position) {
 
 bool HeadlessLocationBar::AcceptSuggestion(size_t line, WindowOpenDisposition disposition) {
   return edit_model_.OpenMatchAtLine(line, GetText(), disposition);
+}
+
+void HeadlessLocationBar::UpdateSuggestions() {
+  const AutocompleteSchemeClassifier* classifier = edit_model_.client()->GetSchemeClassifier();
+  if (!classifier) {
+    return;
+  }
+  AutocompleteController controller(
+      std::make_unique<RedozeAutocompleteProviderClient>(browser_->profile()),
+      AutocompleteClassifier::DefaultOmniboxProviders());
+  controller.Start(AutocompleteInput(GetText(), metrics::PageClassification::OTHER, *classifier));
+  edit_model_.SetResult(controller.result());
 }
 
 void HeadlessLocationBar::Revert() {

@@ -24,7 +24,9 @@ class HeadlessLocationBar : public LocationBar {
   void SetUserText(const std::u16string& text) override;
   void SetCaretPosition(size_t position) override;
   size_t GetCaretPosition() const override { return caret_; }
-  void UpdateSuggestions() override {}
+  // The omnibox parses the text with its client's scheme rules and shows
+  // the providers' matches.
+  void UpdateSuggestions() override;
   void Revert() override;
   OmniboxEditModel* GetOmniboxEditModel() override { return &edit_model_; }
   bool AcceptSuggestion(size_t line, WindowOpenDisposition disposition) override;
