@@ -56,6 +56,7 @@
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
 #include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
+#include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "redoze/browser/prefs/browser_prefs.h"
 #include "redoze/browser/test/base/testing_profile.h"
@@ -1185,6 +1186,9 @@ constexpr char kReadWindowAndPointers[] = R"(
 
 TEST_F(RendererShieldsTest, WindowRequestsPointerEventsAndMediaFeaturesUnderScreenProtection) {
   base::test::ScopedFeatureList features(talvex_shields::kZelkoBlockScreenFingerprinting);
+  // The site's open() gets past the pop-up blocker.
+  map()->SetContentSettingDefaultScope(PageUrl(), GURL(), ContentSettingsType::POPUPS,
+                                       CONTENT_SETTING_ALLOW);
   std::unique_ptr<content::WebContents> tab =
       content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
   Load(tab.get(), "/blank");

@@ -91,6 +91,9 @@
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/render_process_host.h"
 #include "content/public/browser/web_contents.h"
+#include "content/public/browser/new_window_request.h"
+#include "components/request_otr/browser/request_otr_tab_storage.h"
+#include "components/talvex_shields/content/browser/rozido_sign_in_permission_throttle.h"
 #include "content/public/common/interface_registry.h"
 #include "mojo/public/cpp/bindings/remote.h"
 
@@ -387,6 +390,60 @@ ZelkoContentBrowserClient::CreateThrottlesForNavigation(content::NavigationHandl
   // 7. IPFS: onboarding, waiting for the local node, the gateway fallback.
   if (auto throttle = ipfs::IpfsNavigationThrottle::MaybeCreateThrottleFor(
           handle, ipfs::IpfsServiceFactory::GetForContext(context), prefs, locale)) {
+    throttles.push_back(std::move(throttle));
+  }
+  return throttles;
+}
+
+bool ZelkoContentBrowserClient::CanCreateWindow(content::RenderFrameHost* opener,
+                                                const content::NewWindowRequest& request,
+                                                bool* no_javascript_access) {
+  // 1.
+  const bool allowed =
+      DurezeviContentBrowserClient::CanCreateWindow(opener, request, no_javascript_access);
+  // 2. A tab in request-off-the-record mode: whatever the platform said.
+  content::WebContents* tab = content::WebContents::FromRenderFrameHost(opener);
+  if (auto* storage = tab ? request_otr::RequestOTRTabStorage::FromWebContents(tab) : nullptr;
+      storage && storage->requested_otr) {
+    *no_javascript_access = true;
+  }
+  // 3.
+  if (!allowed) {
+    return false;
+  }
+  // 4.
+  return talvex_shields::CanCreateWindowForRozidoSignIn(opener, request.opener_url,
+                                                        request.target_url);
+}
+
+bool ZelkoContentBrowserClient::HandleExternalProtocol(const ExternalProtocolRequest& request) {
+  // The getter is copied into the request the platform step holds.
+  return DurezeviContentBrowserClient::HandleExternalProtocol(request);
+}
+
+bool ZelkoContentBrowserClient::IsHandledURL(const GURL& url) {
+  return url.SchemeIs("ipfs") || url.SchemeIs("ipns") ||
+         DurezeviContentBrowserClient::IsHandledURL(url);
+}
+
+std::vector<std::unique_ptr<content::URLLoaderThrottle>>
+ZelkoContentBrowserClient::CreateURLLoaderThrottles(
+    const network::ResourceRequest& request, content::BrowserContext* browser_context,
+    const base::RepeatingCallback<content::WebContents*()>& wc_getter, int frame_tree_node_id) {
+  // 1.
+  std::vector<std::unique_ptr<content::URLLoaderThrottle>> throttles =
+      DurezeviContentBrowserClient::CreateURLLoaderThrottles(request, browser_context, wc_getter,
+                                                             frame_tree_node_id);
+  // 2. Loads for something other than a tab get only the platform's.
+  if (!wc_getter || !wc_getter.Run()) {
+    return throttles;
+  }
+  // 3.-5. The body handlers (AMP bypass) run as a step of the page's
+  // navigation factory (WillCreateURLLoaderFactory), where they see the
+  // body before any proxy.
+  // 6.
+  if (auto throttle = talvex_shields::RozidoSignInPermissionThrottle::MaybeCreate(request,
+                                                                                   wc_getter)) {
     throttles.push_back(std::move(throttle));
   }
   return throttles;

@@ -78,6 +78,20 @@ class ZelkoContentBrowserClient : public DurezeviContentBrowserClient {
   void BrowserURLHandlerCreated(content::BrowserURLHandler* handler) override;
   // Client hints name only the browser's major version.
   content::UserAgentMetadata GetUserAgentMetadata() override;
+  // After the platform's check: a private-window request keeps the new
+  // window's document from its opener, and cross-site sign-in pop-ups need
+  // the site's sign-in permission.
+  bool CanCreateWindow(content::RenderFrameHost* opener, const content::NewWindowRequest& request,
+                       bool* no_javascript_access) override;
+  // The platform's handling, unchanged.
+  bool HandleExternalProtocol(const ExternalProtocolRequest& request) override;
+  // The IPFS schemes are the request handlers' (gateway or local node).
+  bool IsHandledURL(const GURL& url) override;
+  // After the platform's throttles: the sign-in permission gate.
+  std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateURLLoaderThrottles(
+      const network::ResourceRequest& request, content::BrowserContext* browser_context,
+      const base::RepeatingCallback<content::WebContents*()>& wc_getter,
+      int frame_tree_node_id) override;
   bool WillInterceptWebSocket(content::RenderFrameHost* frame) override;
   void CreateWebSocket(content::RenderFrameHost* frame, network::WebSocketFactory factory,
                        const GURL& url, const GURL& site_for_cookies,

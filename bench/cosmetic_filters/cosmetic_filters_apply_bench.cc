@@ -92,6 +92,16 @@ class Host : public content::mojom::FrameHost {
                                      std::move(pipe)));
   }
 
+  // No windows or navigations from these pages.
+  void CreateNewWindow(content::mojom::CreateNewWindowParamsPtr params,
+                       CreateNewWindowCallback callback) override {
+    auto reply = content::mojom::CreateNewWindowReply::New();
+    reply->status = content::mojom::CreateNewWindowStatus::kBlocked;
+    std::move(callback).Run(std::move(reply));
+  }
+  void BeginNavigation(const std::string& url, bool should_replace_current_entry,
+                       bool user_gesture) override {}
+
  private:
   scoped_refptr<base::SingleThreadTaskRunner> runner_;
 };

@@ -1,6 +1,12 @@
 #include "redoze/browser/durezevi_content_browser_client.h"
 
 #include "base/functional/bind.h"
+#include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
+#include "content/public/browser/new_window_request.h"
+#include "content/public/browser/render_frame_host.h"
+#include "redoze/browser/content_settings/host_content_settings_map_factory.h"
+#include "redoze/browser/external_protocol/external_protocol_handler.h"
+#include "redoze/browser/profiles/profile.h"
 #include "extensions/browser/api/web_request/web_request_api.h"
 #include "services/network/public/cpp/url_loader_factory_builder.h"
 #include "redoze/browser/durezevi_browser_main.h"
@@ -31,4 +37,24 @@ void DurezeviContentBrowserClient::WillCreateBrowserProcessURLLoaderFactory(
     content::BrowserContext* browser_context, network::URLLoaderFactoryBuilder& factory_builder) {
   factory_builder.Append(base::BindOnce(&extensions::ProxyBrowserProcessURLLoaderFactory,
                                         browser_context));
+}
+
+bool DurezeviContentBrowserClient::CanCreateWindow(content::RenderFrameHost* opener,
+                                                   const content::NewWindowRequest& request,
+                                                   bool* no_javascript_access) {
+  if (request.user_gesture) {
+    return true;
+  }
+  Profile* profile = opener ? Profile::FromBrowserContext(opener->GetBrowserContext()) : nullptr;
+  HostContentSettingsMap* map =
+      profile ? HostContentSettingsMapFactory::GetForProfile(profile) : nullptr;
+  return map && map->GetContentSetting(request.opener_top_level_url, GURL(),
+                                       ContentSettingsType::POPUPS) == CONTENT_SETTING_ALLOW;
+}
+
+bool DurezeviContentBrowserClient::HandleExternalProtocol(const ExternalProtocolRequest& request) {
+  return ExternalProtocolHandler::LaunchUrl(request.url, request.web_contents_getter,
+                                            request.page_transition, request.has_user_gesture,
+                                            request.initiating_origin) ==
+         ExternalProtocolHandler::BlockState::kDontBlock;
 }

@@ -22,6 +22,12 @@ class DurezeviContentBrowserClient : public content::ContentBrowserClient {
   void WillCreateBrowserProcessURLLoaderFactory(
       content::BrowserContext* browser_context,
       network::URLLoaderFactoryBuilder& factory_builder) override;
+  // The pop-up blocker: a window a page opens without the user's gesture
+  // opens only where the "popups" setting of the page's site allows it.
+  bool CanCreateWindow(content::RenderFrameHost* opener, const content::NewWindowRequest& request,
+                       bool* no_javascript_access) override;
+  // Schemes the browser does not load go to the external-protocol handler.
+  bool HandleExternalProtocol(const ExternalProtocolRequest& request) override;
 
  protected:
   // The main parts' class; the embedder's class when it has one.

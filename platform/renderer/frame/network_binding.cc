@@ -359,15 +359,14 @@ class Worker extends PlatformEventTarget {
 }
 
 // The renderer runs "javascript:" URLs itself; other navigations a page
-// starts are the browser's, which the stand-in does not take from pages.
+// starts are the browser's (replace() takes the place of the current entry).
 const location = global.location;
 if (location) {
   const href = location.href;
-  const navigate = url => { natives.navigate(StringOf(url)); };
-  for (const name of ['assign', 'replace']) {
-    Object.defineProperty(location, name, {value: navigate, enumerable: true});
-  }
-  Object.defineProperty(location, 'href', {get() { return href; }, set: navigate,
+  const navigate = replace => url => { natives.navigate(StringOf(url), replace); };
+  Object.defineProperty(location, 'assign', {value: navigate(0), enumerable: true});
+  Object.defineProperty(location, 'replace', {value: navigate(1), enumerable: true});
+  Object.defineProperty(location, 'href', {get() { return href; }, set: navigate(0),
                                             enumerable: true});
 }
 
@@ -805,14 +804,18 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                       return true;
                     },
                     frame)) &&
-         define("navigate", 1,
+         define("navigate", 2,
                 base::BindRepeating(
                     [](RenderFrame* frame, script::ScriptArguments& args) {
                       const GURL url =
                           frame->document_url().Resolve(args.StringAt(0).value_or(""));
+                      if (!url.is_valid()) {
+                        return args.ThrowTypeError("Failed to execute 'assign' on 'Location': '" +
+                                                   args.StringAt(0).value_or("") +
+                                                   "' is not a valid URL.");
+                      }
                       if (!url.SchemeIs("javascript")) {
-                        LOG(WARNING) << "A page asked to navigate to " << url.possibly_invalid_spec()
-                                     << "; pages do not start navigations here";
+                        frame->RequestNavigation(url, args.NumberAt(1).value_or(0) != 0);
                         return true;
                       }
                       if (!WebSecurityPolicy::AllowsJavascriptURLs(frame->document_url().scheme())) {

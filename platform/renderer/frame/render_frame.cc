@@ -196,6 +196,23 @@ void RenderFrame::GetBrowserInterface(const std::string& name,
   }
 }
 
+mojom::CreateNewWindowReplyPtr RenderFrame::RequestNewWindow(
+    mojom::CreateNewWindowParamsPtr params) {
+  mojom::CreateNewWindowReplyPtr reply;
+  if (!host_ || !host_->CreateNewWindow(std::move(params), &reply) || !reply) {
+    reply = mojom::CreateNewWindowReply::New();
+    reply->status = mojom::CreateNewWindowStatus::kBlocked;
+  }
+  return reply;
+}
+
+void RenderFrame::RequestNavigation(const GURL& url, bool should_replace_current_entry) {
+  if (host_ && url.is_valid()) {
+    // Pages here never run with a user's activation.
+    host_->BeginNavigation(url.spec(), should_replace_current_entry, /*user_gesture=*/false);
+  }
+}
+
 void RenderFrame::GetAssociatedInterface(const std::string& name,
                                          mojo::ScopedMessagePipeHandle pipe) {
   if (!associated_interfaces_.TryBindInterface(name, std::move(pipe))) {

@@ -122,6 +122,14 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
     GetBrowserInterface(Interface::Name_, receiver.PassPipe());
   }
 
+  // Asks the browser for the new window a document's window.open()
+  // wants; the page's script waits for the answer. Blocked when the
+  // browser cannot be reached.
+  mojom::CreateNewWindowReplyPtr RequestNewWindow(mojom::CreateNewWindowParamsPtr params);
+  // The document navigates its frame; the browser starts the navigation
+  // once the page's task is over.
+  void RequestNavigation(const GURL& url, bool should_replace_current_entry);
+
   // Holds the current document's load event (and its report) back while
   // alive: embedder parts waiting for an answer that belongs to the
   // document's first state. Dropped with the document.

@@ -149,6 +149,15 @@ class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocat
       geolocation_.Add(this, mojo::PendingReceiver<device::mojom::Geolocation>(std::move(pipe)));
     }
   }
+  // No windows or navigations from these pages.
+  void CreateNewWindow(content::mojom::CreateNewWindowParamsPtr params,
+                       CreateNewWindowCallback callback) override {
+    auto reply = content::mojom::CreateNewWindowReply::New();
+    reply->status = content::mojom::CreateNewWindowStatus::kBlocked;
+    std::move(callback).Run(std::move(reply));
+  }
+  void BeginNavigation(const std::string& url, bool should_replace_current_entry,
+                       bool user_gesture) override {}
   void SetHighAccuracy(bool high_accuracy) override {
     if (high_accuracy) {
       ++high_accuracy_requests;

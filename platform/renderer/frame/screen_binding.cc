@@ -101,7 +101,8 @@ define(global, 'moveTo', (x, y) => natives.moveTo(toLong(x), toLong(y)));
 define(global, 'resizeTo', (w, h) => natives.resizeTo(toLong(w), toLong(h)));
 define(global, 'moveBy', (dx, dy) => natives.moveBy(toLong(dx), toLong(dy)));
 define(global, 'resizeBy', (dw, dh) => natives.resizeBy(toLong(dw), toLong(dh)));
-// The window open() makes: a headless window without a document here.
+// The window open() made: its place and size (its document loads in a tab
+// of its own, which this page does not reach).
 class OpenedWindow {
   #geometry;
   #closed = false;
@@ -113,8 +114,12 @@ class OpenedWindow {
   get outerHeight() { return this.#geometry.height; }
   close() { this.#closed = true; }
 }
-define(global, 'open', (url, target, features) =>
-    new OpenedWindow(natives.open(features === undefined ? '' : StringOf(features))));
+define(global, 'open', (url, target, features) => {
+  const text = value => value === undefined ? '' : StringOf(value);
+  const opened = natives.open(text(url), text(target), text(features));
+  // Refused: null; opened without an opener: null as well.
+  return opened === null || opened.noOpener ? null : new OpenedWindow(opened);
+});
 
 class MediaQueryList extends PlatformEventTarget {
   #media;
@@ -262,10 +267,38 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
                   real = Clamped(resized);
                   return true;
                 }) &&
-         define("open", 1,
+         define("open", 3,
                 [](RenderFrame* frame, script::ScriptArguments& args) {
                   const WindowGeometry& real = RealWindowOf(frame);
-                  WindowFeatures features = ParseWindowFeatures(args.StringAt(0).value_or(""));
+                  const std::string features_text = args.StringAt(2).value_or("");
+                  WindowFeatures features = ParseWindowFeatures(features_text);
+                  // The browser decides whether the window opens: the URL
+                  // as the document resolves it ("" for a blank window).
+                  const std::string url_text = args.StringAt(0).value_or("");
+                  GURL target;
+                  if (!url_text.empty()) {
+                    target = frame->document_url().Resolve(url_text);
+                    if (!target.is_valid()) {
+                      return args.ThrowTypeError(
+                          "Failed to execute 'open' on 'Window': Unable to open a window with "
+                          "invalid URL '" + url_text + "'.");
+                    }
+                  }
+                  auto request = mojom::CreateNewWindowParams::New();
+                  request->target_url = target.is_valid() ? target.spec() : std::string();
+                  request->frame_name = args.StringAt(1).value_or("");
+                  request->features = features_text;
+                  request->wants_popup = features.popup || features.x || features.y ||
+                                         features.width || features.height;
+                  request->opener_suppressed = features.noopener;
+                  request->no_referrer = features.noreferrer;
+                  request->user_gesture = false;
+                  mojom::CreateNewWindowReplyPtr reply =
+                      frame->RequestNewWindow(std::move(request));
+                  if (reply->status != mojom::CreateNewWindowStatus::kSuccess) {
+                    args.args().rval().setNull();
+                    return true;
+                  }
                   WebApiHooks::Get().TranslateOpenFeatures(frame, real, &features);
                   // A new window starts at the opener's place and size where
                   // the features say nothing.
@@ -280,6 +313,8 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
                   dict.Set("y", opened.screen_y);
                   dict.Set("width", opened.outer_width);
                   dict.Set("height", opened.outer_height);
+                  // A window without an opener is not the page's to hold.
+                  dict.Set("noOpener", features.noopener || features.noreferrer);
                   return args.ReturnValue(base::Value(std::move(dict)));
                 }) &&
          define("matchMedia", 1,
@@ -382,10 +417,18 @@ WindowFeatures ParseWindowFeatures(std::string_view features) {
   for (const std::string& pair :
        base::SplitString(normalized, ",", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
     const size_t equals = pair.find('=');
+    const std::string name = base::ToLowerASCII(pair.substr(0, equals));
+    if (name == "popup" || name == "noopener" || name == "noreferrer") {
+      const std::string value =
+          equals == std::string::npos ? "" : base::ToLowerASCII(pair.substr(equals + 1));
+      const bool on = value != "no" && value != "false" && value != "0";
+      (name == "popup" ? parsed.popup : name == "noopener" ? parsed.noopener : parsed.noreferrer) =
+          on;
+      continue;
+    }
     if (equals == std::string::npos) {
       continue;
     }
-    const std::string name = base::ToLowerASCII(pair.substr(0, equals));
     int value = 0;
     // Leading digits count, as the platform reads them ("200px" is 200).
     const std::string text = pair.substr(equals + 1);

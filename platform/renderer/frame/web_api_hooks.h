@@ -106,6 +106,11 @@ struct WindowFeatures {
   std::optional<int> y;
   std::optional<int> width;
   std::optional<int> height;
+  // "popup", "noopener" and "noreferrer": named alone, or with a value
+  // other than "no", "false" or "0".
+  bool popup = false;
+  bool noopener = false;
+  bool noreferrer = false;
 };
 
 // What the embedder keeps for one worker (for example its content-settings

@@ -271,6 +271,26 @@ void NavigationRequest::OnThrottleChecksDone(NavigationThrottle::ThrottleCheckRe
 // The request.
 
 void NavigationRequest::StartRequest() {
+  // A scheme the content layer does not load goes to the embedder (another
+  // program may open it); the frame keeps its document.
+  ContentClient* client = GetContentClient();
+  if (client && client->browser() && !client->browser()->IsHandledURL(GetURL())) {
+    ContentBrowserClient::ExternalProtocolRequest external;
+    external.url = GetURL();
+    external.web_contents_getter = base::BindRepeating(
+        [](base::WeakPtr<WebContents> tab) { return tab.get(); }, web_contents_->GetWeakPtr());
+    external.frame_tree_node_id = GetFrameTreeNodeId();
+    external.is_primary_main_frame = IsInPrimaryMainFrame();
+    external.page_transition = transition_;
+    external.has_user_gesture = params_.has_user_gesture;
+    external.initiating_origin = params_.initiator_origin;
+    auto weak = weak_factory_.GetWeakPtr();
+    client->browser()->HandleExternalProtocol(external);
+    if (weak) {
+      EndWithoutCommit(net::ERR_ABORTED);
+    }
+    return;
+  }
   if (!factory_) {
     factory_ = CreateFrameURLLoaderFactory(
         frame_, ContentBrowserClient::URLLoaderFactoryType::kNavigation,

@@ -1,6 +1,7 @@
 #include "content/public/browser/browser_context.h"
 
 #include "content/browser/browsing_data/browsing_data_remover_impl.h"
+#include "content/public/browser/permission_controller.h"
 #include "content/public/browser/storage_partition.h"
 
 namespace content {
@@ -10,6 +11,13 @@ BrowserContext::~BrowserContext() {
   // What others attached (request proxies, for one) may still use the
   // network share: it goes first.
   ClearAllUserData();
+}
+
+PermissionController* BrowserContext::GetPermissionController() {
+  if (!permission_controller_) {
+    permission_controller_ = std::make_unique<PermissionController>(this);
+  }
+  return permission_controller_.get();
 }
 
 StoragePartition* BrowserContext::GetDefaultStoragePartition() {

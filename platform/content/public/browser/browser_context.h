@@ -19,6 +19,8 @@ namespace content {
 class BrowsingDataRemover;
 class BrowsingDataRemoverDelegate;
 class BrowsingDataRemoverImpl;
+class PermissionController;
+class PermissionControllerDelegate;
 class StoragePartition;
 
 class BrowserContext : public base::SupportsUserData {
@@ -42,6 +44,11 @@ class BrowserContext : public base::SupportsUserData {
   // Asked once, when the remover is made.
   virtual BrowsingDataRemoverDelegate* GetBrowsingDataRemoverDelegate();
 
+  // The context's permissions, made on first use.
+  PermissionController* GetPermissionController();
+  // The embedder's keeper of permission answers; null: none are granted.
+  virtual PermissionControllerDelegate* GetPermissionControllerDelegate() { return nullptr; }
+
   // The context's network share, made on first use.
   StoragePartition* GetDefaultStoragePartition();
   // The partition of `config` (the default one for the default config),
@@ -56,6 +63,7 @@ class BrowserContext : public base::SupportsUserData {
   std::unique_ptr<StoragePartition> storage_partition_;
   std::map<StoragePartitionConfig, std::unique_ptr<StoragePartition>> other_partitions_;
   std::unique_ptr<BrowsingDataRemoverImpl> browsing_data_remover_;
+  std::unique_ptr<PermissionController> permission_controller_;
 };
 
 }  // namespace content

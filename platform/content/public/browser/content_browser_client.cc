@@ -4,7 +4,9 @@
 #include "content/public/browser/navigation_throttle.h"
 #include "content/public/common/user_agent_metadata.h"
 #include "content/public/common/url_loader_throttle.h"
+#include "content/public/browser/new_window_request.h"
 #include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/web_contents.h"
 #include "net/base/registry_controlled_domains/registry_controlled_domain.h"
 #include "url/gurl.h"
 #include "url/origin.h"
@@ -71,6 +73,36 @@ std::vector<std::unique_ptr<URLLoaderThrottle>> ContentBrowserClient::CreateURLL
     const network::ResourceRequest& request, BrowserContext* browser_context,
     const base::RepeatingCallback<WebContents*()>& wc_getter, int frame_tree_node_id) {
   return {};
+}
+
+bool ContentBrowserClient::CanCreateWindow(RenderFrameHost* opener,
+                                           const NewWindowRequest& request,
+                                           bool* no_javascript_access) {
+  return true;
+}
+
+ContentBrowserClient::ExternalProtocolRequest::ExternalProtocolRequest() = default;
+ContentBrowserClient::ExternalProtocolRequest::ExternalProtocolRequest(
+    const ExternalProtocolRequest&) = default;
+ContentBrowserClient::ExternalProtocolRequest&
+ContentBrowserClient::ExternalProtocolRequest::operator=(const ExternalProtocolRequest&) = default;
+ContentBrowserClient::ExternalProtocolRequest::~ExternalProtocolRequest() = default;
+
+bool ContentBrowserClient::IsHandledURL(const GURL& url) {
+  // An empty URL is the blank document.
+  if (url.is_empty()) {
+    return true;
+  }
+  static constexpr const char* kHandledSchemes[] = {
+      "http", "https", "ws", "wss", "data", "about", "blob", "file", "javascript",
+      // The browser's own pages and its extensions' pages.
+      "redoze", "redoze-extension", "redoze-untrusted"};
+  for (const char* scheme : kHandledSchemes) {
+    if (url.SchemeIs(scheme)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace content

@@ -18,6 +18,8 @@
 #include "base/memory/scoped_refptr.h"
 #include "base/unguessable_token.h"
 #include "services/network/public/cpp/websocket.h"
+#include "ui/base/page_transition_types.h"
+#include "url/origin.h"
 
 class GURL;
 
@@ -47,6 +49,7 @@ class WebContents;
 class InterfaceRegistry;
 class RenderProcessHost;
 class BrowserURLHandler;
+struct NewWindowRequest;
 struct Referrer;
 struct UserAgentMetadata;
 
@@ -172,6 +175,40 @@ class ContentBrowserClient {
 
   // The user-agent facts client hints give out.
   virtual UserAgentMetadata GetUserAgentMetadata();
+
+  // Whether a page of `opener`'s may open the window `request` describes
+  // (window.open(), a link's target). Asked before the new tab exists;
+  // setting `*no_javascript_access` keeps the new window's document from
+  // scripting its opener. By default every window may open. UI thread.
+  virtual bool CanCreateWindow(RenderFrameHost* opener, const NewWindowRequest& request,
+                               bool* no_javascript_access);
+
+  // A navigation to a URL whose scheme the content layer does not load
+  // (IsHandledURL() said no): the embedder's chance to hand it to another
+  // program. The navigation ends without a document either way; true when
+  // the embedder took the URL. UI thread.
+  struct ExternalProtocolRequest {
+    ExternalProtocolRequest();
+    ExternalProtocolRequest(const ExternalProtocolRequest&);
+    ExternalProtocolRequest& operator=(const ExternalProtocolRequest&);
+    ~ExternalProtocolRequest();
+
+    GURL url;
+    // Yields the navigation's tab, or null once it is gone.
+    base::RepeatingCallback<WebContents*()> web_contents_getter;
+    int frame_tree_node_id = 0;
+    bool is_primary_main_frame = false;
+    ui::PageTransition page_transition = ui::PAGE_TRANSITION_LINK;
+    bool has_user_gesture = false;
+    // The document that started the navigation; none for the browser's own.
+    std::optional<url::Origin> initiating_origin;
+  };
+  virtual bool HandleExternalProtocol(const ExternalProtocolRequest& request) { return false; }
+  // Whether the content layer loads `url` itself (the network's schemes,
+  // data, about, the browser's own pages) rather than handing it to
+  // HandleExternalProtocol(). Embedders add the schemes their request
+  // handlers serve.
+  virtual bool IsHandledURL(const GURL& url);
 
   // True when the embedder wants to see the WebSockets `frame` opens: they
   // then go through CreateWebSocket() instead of straight to the network.

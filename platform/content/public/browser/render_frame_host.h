@@ -85,8 +85,13 @@ class RenderFrameHost : public mojom::FrameHost {
     GetRemoteAssociatedInterface(Interface::Name_, receiver.PassPipe());
   }
 
-  // mojom::FrameHost: the renderer asks for a browser interface.
+  // mojom::FrameHost: the renderer asks for a browser interface, a new
+  // window, or a navigation of its frame.
   void GetInterface(const std::string& name, mojo::ScopedMessagePipeHandle pipe) override;
+  void CreateNewWindow(mojom::CreateNewWindowParamsPtr params,
+                       CreateNewWindowCallback callback) override;
+  void BeginNavigation(const std::string& url, bool should_replace_current_entry,
+                       bool user_gesture) override;
 
   // Opens a WebSocket for the frame's document, through the content
   // browser client when it intercepts the frame's WebSockets, else straight
@@ -113,6 +118,7 @@ class RenderFrameHost : public mojom::FrameHost {
   std::unique_ptr<FrameStorageHost> storage_host_;
 
   bool EnsureRendererFrame();
+  void NavigateFromRenderer(const GURL& url, bool should_replace_current_entry, bool user_gesture);
   void OnCommitted(CommitCallback done, mojom::FrameLoadReportPtr report);
 
   // Filled by the content browser client when the first interface is asked

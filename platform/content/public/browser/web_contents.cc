@@ -21,6 +21,8 @@
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/session_storage_namespace.h"
 #include "content/public/browser/render_process_host.h"
+#include "content/public/browser/new_window_request.h"
+#include "content/public/browser/web_contents_delegate.h"
 #include "content/public/browser/web_contents_observer.h"
 #include "content/public/browser/web_ui.h"
 
@@ -160,6 +162,26 @@ void RenderFrameHost::GetInterface(const std::string& name, mojo::ScopedMessageP
   if (!registry.TryBindInterface(name, std::move(pipe))) {
     VLOG(1) << "RenderFrameHost::GetInterface no binder for " << name;
   }
+}
+
+void RenderFrameHost::CreateNewWindow(mojom::CreateNewWindowParamsPtr params,
+                                      CreateNewWindowCallback callback) {
+  std::move(callback).Run(web_contents_->CreateNewWindow(this, *params));
+}
+
+void RenderFrameHost::BeginNavigation(const std::string& url, bool should_replace_current_entry,
+                                      bool user_gesture) {
+  // Started from a task of its own: the tab's loads may be on the stack of
+  // whatever delivered the message.
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(&RenderFrameHost::NavigateFromRenderer,
+                                weak_factory_.GetWeakPtr(), GURL(url),
+                                should_replace_current_entry, user_gesture));
+}
+
+void RenderFrameHost::NavigateFromRenderer(const GURL& url, bool should_replace_current_entry,
+                                           bool user_gesture) {
+  web_contents_->NavigateFrameFromRenderer(this, url, should_replace_current_entry, user_gesture);
 }
 
 BrowserContext* RenderFrameHost::GetBrowserContext() const {
@@ -334,6 +356,96 @@ WebContents* WebContents::OpenURL(const OpenURLParams& params) {
   return this;
 }
 
+mojom::CreateNewWindowReplyPtr WebContents::CreateNewWindow(
+    RenderFrameHost* opener, const mojom::CreateNewWindowParams& params) {
+  auto reply = mojom::CreateNewWindowReply::New();
+  reply->status = mojom::CreateNewWindowStatus::kBlocked;
+  if (!opener || opener->GetWebContents() != this) {
+    return reply;
+  }
+  // 1. What the page asks for, checked: a blank window, or a URL it could
+  // navigate to itself. Script URLs have no document to run in here.
+  GURL target_url = params.target_url.empty() ? GURL("about:blank") : GURL(params.target_url);
+  if (!target_url.is_valid() || target_url.SchemeIs("javascript")) {
+    return reply;
+  }
+  NewWindowRequest request;
+  request.opener_url = opener->GetLastCommittedURL();
+  request.opener_top_level_url = GetLastCommittedURL();
+  request.source_origin = opener->GetLastCommittedOrigin();
+  request.container_type = NewWindowRequest::ContainerType::kNormal;
+  request.target_url = target_url;
+  if (!params.no_referrer) {
+    request.referrer = Referrer(request.opener_url, network::mojom::ReferrerPolicy::kDefault);
+  }
+  request.frame_name = params.frame_name;
+  request.disposition = params.wants_popup ? WindowOpenDisposition::NEW_POPUP
+                                           : WindowOpenDisposition::NEW_FOREGROUND_TAB;
+  request.features = params.features;
+  request.user_gesture = params.user_gesture;
+  request.opener_suppressed = params.opener_suppressed || params.no_referrer;
+
+  // 2. The embedder decides.
+  bool no_javascript_access = false;
+  ContentClient* content_client = GetContentClient();
+  ContentBrowserClient* client = content_client ? content_client->browser() : nullptr;
+  if (client && !client->CanCreateWindow(opener, request, &no_javascript_access)) {
+    return reply;
+  }
+  // The page gets its window from here on, whatever becomes of the tab.
+  reply->status = mojom::CreateNewWindowStatus::kSuccess;
+  reply->no_javascript_access = no_javascript_access;
+  // 3. The new tab, in the opener's context; the window takes it (a tab
+  // without a window shows nothing it opens).
+  if (!delegate_) {
+    return reply;
+  }
+  std::unique_ptr<WebContents> new_contents = Create(CreateParams(browser_context_));
+  new_contents->opened_by_page_ = true;
+  // A window whose document may not script its opener has no way back to
+  // it either.
+  if (!request.opener_suppressed && !no_javascript_access) {
+    new_contents->opener_ = weak_factory_.GetWeakPtr();
+  }
+  base::WeakPtr<WebContents> weak_new = new_contents->GetWeakPtr();
+  bool was_blocked = false;
+  delegate_->AddNewContents(this, std::move(new_contents), target_url, request.disposition,
+                            request, &was_blocked);
+  if (was_blocked || !weak_new) {
+    return reply;
+  }
+  // 4. Its first navigation, as the opener's document asked for it. A
+  // blank window has nothing to load.
+  if (!target_url.SchemeIs("about")) {
+    NavigationController::LoadURLParams load(target_url);
+    load.transition_type = ui::PAGE_TRANSITION_LINK;
+    load.referrer = request.referrer;
+    load.initiator_origin = request.source_origin;
+    load.is_renderer_initiated = true;
+    load.has_user_gesture = request.user_gesture;
+    weak_new->GetController().LoadURLWithParams(load);
+  }
+  return reply;
+}
+
+void WebContents::NavigateFrameFromRenderer(RenderFrameHost* frame, const GURL& url,
+                                            bool should_replace_current_entry,
+                                            bool user_gesture) {
+  // Only the tab's own main-frame document navigates the tab; script URLs
+  // run in the document itself, never as a navigation.
+  if (!frame || frame != main_frame_ || !url.is_valid() || url.SchemeIs("javascript")) {
+    return;
+  }
+  NavigationController::LoadURLParams load(url);
+  load.transition_type = ui::PAGE_TRANSITION_LINK;
+  load.referrer = Referrer(frame->GetLastCommittedURL(), network::mojom::ReferrerPolicy::kDefault);
+  load.initiator_origin = frame->GetLastCommittedOrigin();
+  load.is_renderer_initiated = true;
+  load.has_user_gesture = user_gesture;
+  load.should_replace_current_entry = should_replace_current_entry;
+  controller_.LoadURLWithParams(load);
+}
+
 void WebContents::UpdateVisibility(Visibility visibility) {
   if (visibility == visibility_) {
     return;
@@ -374,6 +486,8 @@ void WebContents::NotifyDidFinishNavigation(NavigationHandle* handle) {
   if (handle->IsInPrimaryMainFrame()) {
     std::unique_ptr<WebUI> pending = std::move(pending_web_ui_);
     if (handle->HasCommitted()) {
+      // A new page: its document has not loaded yet.
+      document_on_load_completed_ = false;
       // A different document replaces the page: its controller goes.
       web_ui_ = handle->IsErrorPage() ? nullptr : std::move(pending);
     }
@@ -493,6 +607,7 @@ void WebContents::MaybeStopLoading() {
     auto weak = weak_factory_.GetWeakPtr();
     if (main_document_committed_) {
       main_document_committed_ = false;
+      document_on_load_completed_ = true;
       for (WebContentsObserver& observer : observers_) {
         observer.DocumentOnLoadCompletedInPrimaryMainFrame();
       }

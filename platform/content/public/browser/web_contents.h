@@ -21,6 +21,7 @@
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
 #include "base/supports_user_data.h"
+#include "content/common/renderer.mojom.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/open_url_params.h"
 #include "content/public/browser/visibility.h"
@@ -39,6 +40,7 @@ class NavigationHandle;
 class RenderFrameHost;
 class SessionStorageNamespace;
 class WebUI;
+class WebContentsDelegate;
 class RenderProcessHost;
 struct DocumentLoadReport;
 
@@ -119,6 +121,36 @@ class WebContents : public base::SupportsUserData {
 
   base::WeakPtr<WebContents> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
+  // The window holding the tab; null for none. Not owned: the window
+  // clears it before it lets the tab go.
+  WebContentsDelegate* GetDelegate() const { return delegate_; }
+  void SetDelegate(WebContentsDelegate* delegate) { delegate_ = delegate; }
+
+  // The tab whose page opened this one (window.open() without "noopener",
+  // and with script access to its opener); null for a tab nobody opened,
+  // or once the opener is gone.
+  WebContents* GetOpener() const { return opener_.get(); }
+  // True when a page opened the tab, even one that gave up its opener.
+  bool WasOpenedByPage() const { return opened_by_page_; }
+
+  // The main frame's document has run up to its load event and every load
+  // of the page has ended; false again once the next main-frame navigation
+  // starts.
+  bool IsDocumentOnLoadCompletedInPrimaryMainFrame() const {
+    return document_on_load_completed_;
+  }
+
+  // A document of `opener` (one of this tab's frames) asks for a new
+  // window: the content browser client decides, the delegate takes the new
+  // tab, and the new tab's first navigation starts. The reply is what the
+  // page's script gets back.
+  mojom::CreateNewWindowReplyPtr CreateNewWindow(RenderFrameHost* opener,
+                                                 const mojom::CreateNewWindowParams& params);
+  // A document of `frame` navigates the tab's main frame (sub-frames keep
+  // their documents here); `url` comes from the page.
+  void NavigateFrameFromRenderer(RenderFrameHost* frame, const GURL& url,
+                                 bool should_replace_current_entry, bool user_gesture);
+
   // The tab's session storage, made on first use.
   SessionStorageNamespace* GetSessionStorageNamespace();
 
@@ -142,6 +174,10 @@ class WebContents : public base::SupportsUserData {
   void MaybeStopLoading();
 
   BrowserContext* const browser_context_;
+  WebContentsDelegate* delegate_ = nullptr;
+  base::WeakPtr<WebContents> opener_;
+  bool opened_by_page_ = false;
+  bool document_on_load_completed_ = false;
   const int process_id_;
   std::unique_ptr<RenderProcessHost> process_;
   NavigationController controller_;

@@ -111,6 +111,8 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   registry->RegisterDictionaryPref(prefs::kDefaultSearchProviderData);
   registry->RegisterBooleanPref(prefs::kAllowDeletingBrowserHistory, true);
   registry->RegisterDictionaryPref(prefs::kContentSettingsPluginsExceptions);
+  // Schemes (true) the external-protocol handler must never hand on.
+  registry->RegisterDictionaryPref("protocol_handler.excluded_schemes");
   browsing_data::prefs::RegisterBrowserUserPrefs(registry);
   // Content settings (with the embedder's provider keys when it installed
   // one) and the cookie controls.

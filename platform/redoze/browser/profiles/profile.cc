@@ -1,6 +1,10 @@
 #include "redoze/browser/profiles/profile.h"
 
 #include "redoze/browser/browsing_data/durezevi_browsing_data_remover_delegate.h"
+#include "base/functional/bind.h"
+#include "components/permissions/permission_manager.h"
+#include "content/public/browser/permission_controller.h"
+#include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 
 #include <atomic>
 
@@ -92,6 +96,23 @@ content::BrowsingDataRemoverDelegate* Profile::GetBrowsingDataRemoverDelegate() 
         DurezeviBrowsingDataRemoverDelegateFactory::BuildForProfile(this);
   }
   return browsing_data_remover_delegate_.get();
+}
+
+namespace {
+
+HostContentSettingsMap* ContentSettingsOfProfile(Profile* profile) {
+  return HostContentSettingsMapFactory::GetForProfile(profile);
+}
+
+}  // namespace
+
+content::PermissionControllerDelegate* Profile::GetPermissionControllerDelegate() {
+  if (!permission_manager_) {
+    // The map is the profile's keyed service: looked up at each question.
+    permission_manager_ = std::make_unique<permissions::PermissionManager>(
+        base::BindRepeating(&ContentSettingsOfProfile, base::Unretained(this)));
+  }
+  return permission_manager_.get();
 }
 
 namespace profile_metrics {

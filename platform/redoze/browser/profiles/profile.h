@@ -14,6 +14,7 @@
 
 #include "base/observer_list.h"
 #include "content/public/browser/browser_context.h"
+#include "content/public/browser/permission_controller.h"
 
 class PrefService;
 
@@ -98,6 +99,9 @@ class Profile : public content::BrowserContext {
 
   // content::BrowserContext: the browser layer's part of data removal.
   content::BrowsingDataRemoverDelegate* GetBrowsingDataRemoverDelegate() override;
+  // The profile's permission manager (over its content settings), made on
+  // first use.
+  content::PermissionControllerDelegate* GetPermissionControllerDelegate() override;
 
  protected:
   // Tells observers that an off-the-record profile was made or is going.
@@ -107,6 +111,7 @@ class Profile : public content::BrowserContext {
  private:
   base::ObserverList<ProfileObserver>::Unchecked observers_;
   std::unique_ptr<content::BrowsingDataRemoverDelegate> browsing_data_remover_delegate_;
+  std::unique_ptr<content::PermissionControllerDelegate> permission_manager_;
 };
 
 namespace profile_metrics {

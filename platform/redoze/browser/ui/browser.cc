@@ -15,6 +15,7 @@
 #include "redoze/browser/ui/headless_browser_window.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "components/prefs/pref_service.h"
+#include "content/public/browser/new_window_request.h"
 #include "content/public/browser/web_contents.h"
 
 namespace {
@@ -182,9 +183,55 @@ void Browser::ScheduleUIUpdate(content::WebContents* source, unsigned changed_fl
   }
 }
 
+void Browser::AddNewContents(content::WebContents* source,
+                             std::unique_ptr<content::WebContents> new_contents,
+                             const GURL& target_url, WindowOpenDisposition disposition,
+                             const content::NewWindowRequest& request, bool* was_blocked) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (is_closing_) {
+    if (was_blocked) {
+      *was_blocked = true;
+    }
+    return;
+  }
+  TabHelpers::AttachTabHelpers(new_contents.get());
+  if (disposition == WindowOpenDisposition::NEW_POPUP) {
+    Browser* popup = Create(CreateParams(TYPE_POPUP, profile_, request.user_gesture));
+    popup->tab_strip_model()->InsertWebContentsAt(-1, std::move(new_contents),
+                                                  TabStripModel::ADD_ACTIVE);
+    popup->window()->Show();
+    return;
+  }
+  // Right of its opener.
+  const int opener_index = tab_strip_model_->GetIndexOfWebContents(source);
+  const int index = opener_index == TabStripModel::kNoTab ? -1 : opener_index + 1;
+  int add_types = TabStripModel::ADD_INHERIT_OPENER;
+  if (disposition != WindowOpenDisposition::NEW_BACKGROUND_TAB) {
+    add_types |= TabStripModel::ADD_ACTIVE;
+  }
+  tab_strip_model_->InsertWebContentsAt(index, std::move(new_contents), add_types);
+}
+
 void Browser::OnTabStripModelChanged(TabStripModel* tab_strip_model,
                                      const TabStripModelChange& change,
                                      const TabStripSelectionChange& selection) {
+  // The window speaks for the tabs it holds.
+  if (const TabStripModelChange::Insert* insert = change.GetInsert()) {
+    for (const auto& inserted : insert->contents) {
+      inserted.contents->SetDelegate(this);
+    }
+  } else if (const TabStripModelChange::Remove* remove = change.GetRemove()) {
+    for (const auto& removed : remove->contents) {
+      if (removed.contents && removed.contents->GetDelegate() == this) {
+        removed.contents->SetDelegate(nullptr);
+      }
+    }
+  } else if (const TabStripModelChange::Replace* replace = change.GetReplace()) {
+    if (replace->old_contents && replace->old_contents->GetDelegate() == this) {
+      replace->old_contents->SetDelegate(nullptr);
+    }
+    replace->new_contents->SetDelegate(this);
+  }
   if (selection.active_tab_changed()) {
     UpdateBookmarkBarState();
   }

@@ -20,6 +20,7 @@
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
 #include "base/supports_user_data.h"
+#include "content/public/browser/web_contents_delegate.h"
 #include "redoze/browser/ui/tab_strip_model_observer.h"
 #include "url/gurl.h"
 
@@ -36,7 +37,10 @@ namespace content {
 class WebContents;
 }
 
-class Browser : public TabStripModelObserver, public base::SupportsUserData {
+// The delegate of every tab in its tab strip.
+class Browser : public TabStripModelObserver,
+                public content::WebContentsDelegate,
+                public base::SupportsUserData {
  public:
   enum Type {
     TYPE_NORMAL = 0,
@@ -124,6 +128,14 @@ class Browser : public TabStripModelObserver, public base::SupportsUserData {
   virtual void UpdateTargetURL(content::WebContents* source, const GURL& url);
   const GURL& status_bubble_url() const { return status_bubble_url_; }
   virtual void ScheduleUIUpdate(content::WebContents* source, unsigned changed_flags);
+
+  // content::WebContentsDelegate: a page's new window opens as a tab
+  // beside its opener (in the background when asked), or as a pop-up
+  // window of its own.
+  void AddNewContents(content::WebContents* source,
+                      std::unique_ptr<content::WebContents> new_contents, const GURL& target_url,
+                      WindowOpenDisposition disposition,
+                      const content::NewWindowRequest& request, bool* was_blocked) override;
 
   // TabStripModelObserver:
   void OnTabStripModelChanged(TabStripModel* tab_strip_model, const TabStripModelChange& change,

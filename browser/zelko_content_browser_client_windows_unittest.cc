@@ -1,0 +1,461 @@
+// The windows pages open, the schemes they hand to other programs and the
+// sign-in permission gate, end to end: the product's browser-process
+// object and content browser client, a profile with its content settings
+// and permission manager, a real window with its tab strip, renderers on
+// their own threads, and pages on the loopback server.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/command_line.h"
+#include "base/run_loop.h"
+#include "base/strings/utf_string_conversions.h"
+#include "base/test/run_until.h"
+#include "base/test/scoped_feature_list.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/shields/zelko_shields_tab_helper.h"
+#include "browser/test/scoped_zelko_browser_process.h"
+#include "browser/ui/color/zelko_color_mixer.h"
+#include "browser/ui/zelko_browser_embedder.h"
+#include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
+#include "components/permissions/permission_request_manager.h"
+#include "components/prefs/pref_service.h"
+#include "components/request_otr/browser/request_otr_features.h"
+#include "components/request_otr/browser/request_otr_tab_storage.h"
+#include "components/script_injector/common/mojom/script_injector.mojom.h"
+#include "components/talvex_shields/browser/features.h"
+#include "components/talvex_shields/content/browser/rozido_sign_in_permission_throttle.h"
+#include "content/public/browser/new_window_request.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/render_process_host.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/browser/web_contents_observer.h"
+#include "content/public/common/resource_type.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
+#include "gtest/gtest.h"
+#include "mojo/public/cpp/bindings/remote.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "redoze/browser/content_settings/host_content_settings_map_factory.h"
+#include "redoze/browser/external_protocol/external_protocol_handler.h"
+#include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/test/base/testing_profile.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/browser_window.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "renderer/frame/render_thread.h"
+#include "renderer/zelko_content_renderer_client.h"
+#include "services/network/public/cpp/resource_request.h"
+#include "ui/views/widget/widget.h"
+
+namespace {
+
+// The sign-in provider's authorization endpoint, as a site's sign-in
+// button opens it.
+constexpr char kSignInUrl[] =
+    "https://accounts.rozido.com/o/oauth2/auth/x?client_id=1&redirect_uri=storagerelay://site";
+
+// Waits for the end of a navigation to a URL.
+class NavigationWaiter : public content::WebContentsObserver {
+ public:
+  NavigationWaiter(content::WebContents* tab, const GURL& url)
+      : content::WebContentsObserver(tab), url_(url) {}
+  void DidStartNavigation(content::NavigationHandle* handle) override {
+    started_ |= handle->GetURL() == url_;
+  }
+  void DidFinishNavigation(content::NavigationHandle* handle) override {
+    if (handle->GetURL() == url_) {
+      finished_ = true;
+      committed_ = handle->HasCommitted();
+    }
+  }
+  bool started() const { return started_; }
+  bool finished() const { return finished_; }
+  bool committed() const { return committed_; }
+
+ private:
+  const GURL url_;
+  bool started_ = false;
+  bool finished_ = false;
+  bool committed_ = false;
+};
+
+class PageWindowsTest : public testing::Test {
+ protected:
+  PageWindowsTest() {
+    zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
+    zelko::EnsureTalvexKeyedServiceFactoriesBuilt();
+    views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
+    profile_ = TestingProfile::Builder().Build();
+    content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
+    server_.RegisterRequestMonitor(
+        base::BindRepeating(&PageWindowsTest::Monitor, base::Unretained(this)));
+    server_.RegisterRequestHandler(base::BindRepeating(&PageWindowsTest::Serve));
+    EXPECT_TRUE(server_.Start());
+    for (const char* host : {"site.test", "other.test", "accounts.rozido.com"}) {
+      profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
+    }
+    browser_ = Browser::Create(Browser::CreateParams(profile_.get(), /*user_gesture=*/true));
+    browser_->window()->Show();
+  }
+
+  ~PageWindowsTest() override {
+    BrowserList::GetInstance()->CloseAllBrowsersNow();
+    base::RunLoop().RunUntilIdle();
+    content::RenderProcessHost::RegisterRendererFactory({});
+    profile_.reset();
+    views::Widget::SetColorMixerHook(nullptr);
+    task_environment_.RunUntilIdle();
+  }
+
+  void Monitor(const net::test_server::HttpRequest& request) {
+    std::lock_guard<std::mutex> lock(requests_lock_);
+    auto referer = request.headers.find("Referer");
+    requests_.push_back({request.relative_url,
+                         referer == request.headers.end() ? "" : referer->second});
+  }
+  // The Referer the server saw for `path` ("<none>" when never asked for).
+  std::string RefererOf(const std::string& path) {
+    std::lock_guard<std::mutex> lock(requests_lock_);
+    for (const auto& [seen_path, referer] : requests_) {
+      if (seen_path == path) {
+        return referer;
+      }
+    }
+    return "<none>";
+  }
+  int TimesRequested(const std::string& path) {
+    std::lock_guard<std::mutex> lock(requests_lock_);
+    int times = 0;
+    for (const auto& [seen_path, referer] : requests_) {
+      times += seen_path == path;
+    }
+    return times;
+  }
+
+  static std::unique_ptr<net::test_server::HttpResponse> Serve(
+      const net::test_server::HttpRequest& request) {
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    response->set_content_type("text/html");
+    response->set_content("<html><body>" + request.relative_url + "</body></html>");
+    return response;
+  }
+
+  GURL SiteUrl(const std::string& path) const { return server_.GetURL("site.test", path); }
+  HostContentSettingsMap* map() {
+    return HostContentSettingsMapFactory::GetForProfile(profile_.get());
+  }
+  void AllowPopUps(const GURL& site) {
+    map()->SetContentSettingDefaultScope(site, GURL(), ContentSettingsType::POPUPS,
+                                         CONTENT_SETTING_ALLOW);
+  }
+  TabStripModel* tabs() { return browser_->tab_strip_model(); }
+
+  // A tab of the window showing `url`, once its page has loaded.
+  content::WebContents* OpenPage(const GURL& url) {
+    content::WebContents* tab = browser_->AddTabAt(url, -1, /*foreground=*/true);
+    EXPECT_TRUE(base::test::RunUntil([&] {
+      return tab->IsDocumentOnLoadCompletedInPrimaryMainFrame() &&
+             tab->GetLastCommittedURL() == url;
+    }));
+    return tab;
+  }
+  // The tab of any window that shows (or loads) `url`; null when none.
+  content::WebContents* FindTab(const GURL& url) {
+    for (Browser* browser : BrowserList::GetInstance()->browsers()) {
+      for (int i = 0; i < browser->tab_strip_model()->count(); ++i) {
+        content::WebContents* tab = browser->tab_strip_model()->GetWebContentsAt(i);
+        if (tab->GetLastCommittedURL() == url || tab->GetVisibleURL() == url) {
+          return tab;
+        }
+      }
+    }
+    return nullptr;
+  }
+
+  // Runs `script` in the page's world of `tab`'s main frame.
+  base::Value RunInPage(content::WebContents* tab, const std::string& script) {
+    mojo::Remote<script_injector::mojom::ScriptInjector> injector;
+    tab->GetPrimaryMainFrame()->GetRemoteAssociatedInterface(
+        injector.BindNewPipeAndPassReceiver());
+    base::test::TestFuture<base::Value> result;
+    injector->RequestAsyncExecuteScript(0, base::UTF8ToUTF16(script), 0, 0,
+                                        result.GetCallback());
+    return result.Take();
+  }
+  // What window.open() gave the page: "null" or "window".
+  std::string OpenFromPage(content::WebContents* tab, const std::string& args) {
+    base::Value answer =
+        RunInPage(tab, "open(" + args + ") === null ? 'null' : 'window'");
+    return answer.is_string() ? answer.GetString() : answer.DebugString();
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  ScopedBrowserPrefsEmbedder prefs_embedder_{TalvexBrowserPrefs::GetInstance()};
+  ScopedZelkoBrowserProcess process_;
+  ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};
+  ZelkoContentRendererClient renderer_client_;
+  std::unique_ptr<TestingProfile> profile_;
+  net::test_server::EmbeddedTestServer server_;
+  std::mutex requests_lock_;
+  std::vector<std::pair<std::string, std::string>> requests_;
+  Browser* browser_ = nullptr;
+};
+
+TEST_F(PageWindowsTest, WindowOpenOpensATabBesideItsOpenerThatLoadsTheTarget) {
+  AllowPopUps(SiteUrl("/"));
+  content::WebContents* opener = OpenPage(SiteUrl("/page"));
+  const int opener_index = tabs()->GetIndexOfWebContents(opener);
+
+  EXPECT_EQ(OpenFromPage(opener, "'/opened?1'"), "window");
+  ASSERT_TRUE(base::test::RunUntil([&] { return FindTab(SiteUrl("/opened?1")) != nullptr; }));
+  content::WebContents* opened = FindTab(SiteUrl("/opened?1"));
+  // Right of its opener, in front, with the product's helpers, loading
+  // the target with the opener's document as its referrer.
+  EXPECT_EQ(tabs()->GetIndexOfWebContents(opened), opener_index + 1);
+  EXPECT_EQ(tabs()->GetActiveWebContents(), opened);
+  EXPECT_EQ(opened->GetOpener(), opener);
+  EXPECT_NE(ZelkoShieldsTabHelper::FromWebContents(opened), nullptr);
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return opened->GetLastCommittedURL() == SiteUrl("/opened?1"); }));
+  EXPECT_EQ(RefererOf("/opened?1"), SiteUrl("/page").spec());
+
+  // "noopener": the page gets no window, the tab has no opener.
+  EXPECT_EQ(OpenFromPage(opener, "'/opened?2', '', 'noopener'"), "null");
+  ASSERT_TRUE(base::test::RunUntil([&] { return FindTab(SiteUrl("/opened?2")) != nullptr; }));
+  EXPECT_EQ(FindTab(SiteUrl("/opened?2"))->GetOpener(), nullptr);
+  EXPECT_TRUE(FindTab(SiteUrl("/opened?2"))->WasOpenedByPage());
+
+  // "noreferrer": no referrer either.
+  EXPECT_EQ(OpenFromPage(opener, "'/opened?3', '', 'noreferrer'"), "null");
+  ASSERT_TRUE(base::test::RunUntil([&] { return TimesRequested("/opened?3") == 1; }));
+  EXPECT_EQ(RefererOf("/opened?3"), "");
+
+  // A size asks for a window of its own: a pop-up window.
+  EXPECT_EQ(OpenFromPage(opener, "'/opened?4', 'w', 'width=300,height=200'"), "window");
+  ASSERT_TRUE(base::test::RunUntil([&] { return FindTab(SiteUrl("/opened?4")) != nullptr; }));
+  Browser* popup = nullptr;
+  for (Browser* browser : BrowserList::GetInstance()->browsers()) {
+    if (browser->tab_strip_model()->GetIndexOfWebContents(FindTab(SiteUrl("/opened?4"))) !=
+        TabStripModel::kNoTab) {
+      popup = browser;
+    }
+  }
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->type(), Browser::TYPE_POPUP);
+  EXPECT_NE(popup, browser_);
+
+  // A blank window opens empty; a script URL opens nothing.
+  const int count = tabs()->count();
+  EXPECT_EQ(OpenFromPage(opener, ""), "window");
+  EXPECT_EQ(tabs()->count(), count + 1);
+  EXPECT_EQ(OpenFromPage(opener, "'javascript:1'"), "null");
+  EXPECT_EQ(tabs()->count(), count + 1);
+}
+
+TEST_F(PageWindowsTest, APopUpWithoutTheSitesPermissionIsBlocked) {
+  content::WebContents* opener = OpenPage(SiteUrl("/page"));
+  // Pop-ups are allowed for another site only.
+  AllowPopUps(server_.GetURL("other.test", "/"));
+  EXPECT_EQ(OpenFromPage(opener, "'/opened'"), "null");
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(tabs()->count(), 1);
+  EXPECT_EQ(TimesRequested("/opened"), 0);
+}
+
+TEST_F(PageWindowsTest, AnOffTheRecordRequestTabsWindowHasNoWayBackToItsOpener) {
+  base::test::ScopedFeatureList feature(request_otr::features::kZelkoRequestOTRTab);
+  content::WebContents* opener = OpenPage(SiteUrl("/page"));
+  request_otr::RequestOTRTabStorage::GetOrCreate(opener)->requested_otr = true;
+
+  // Refused by the pop-up blocker: still without script access.
+  content::NewWindowRequest request;
+  request.opener_url = request.opener_top_level_url = SiteUrl("/page");
+  request.target_url = SiteUrl("/opened");
+  bool no_javascript_access = false;
+  EXPECT_FALSE(process_.client().CanCreateWindow(opener->GetPrimaryMainFrame(), request,
+                                                 &no_javascript_access));
+  EXPECT_TRUE(no_javascript_access);
+
+  // Allowed: the new tab opens without an opener.
+  AllowPopUps(SiteUrl("/"));
+  EXPECT_EQ(OpenFromPage(opener, "'/opened'"), "window");
+  ASSERT_TRUE(base::test::RunUntil([&] { return FindTab(SiteUrl("/opened")) != nullptr; }));
+  EXPECT_EQ(FindTab(SiteUrl("/opened"))->GetOpener(), nullptr);
+}
+
+TEST_F(PageWindowsTest, SchemesTheBrowserDoesNotLoadGoToTheExternalProtocolHandler) {
+  profile_->GetPrefs()->SetDict("protocol_handler.excluded_schemes",
+                                base::Value::Dict().Set("tel", true));
+  content::WebContents* tab = OpenPage(SiteUrl("/page"));
+  struct Case {
+    const char* url;
+    ExternalProtocolHandler::BlockState state;
+  };
+  const Case kCases[] = {
+      {"mailto:someone@site.test", ExternalProtocolHandler::BlockState::kDontBlock},
+      {"zoommtg://meet.site.test/join", ExternalProtocolHandler::BlockState::kDontBlock},
+      // Refused by the profile's preference.
+      {"tel:+43123", ExternalProtocolHandler::BlockState::kBlock},
+      // Never handed on.
+      {"view-source:http://site.test/", ExternalProtocolHandler::BlockState::kBlock},
+  };
+  size_t expected = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(RunInPage(tab, std::string("location.assign('") + c.url + "'); 'sent'"),
+              base::Value("sent"));
+    ++expected;
+    ASSERT_TRUE(base::test::RunUntil([&] {
+      auto* launches = ExternalProtocolHandler::TabLaunches::FromWebContents(tab);
+      return launches && launches->launches().size() == expected;
+    }));
+    const ExternalProtocolHandler::Launch& launch =
+        ExternalProtocolHandler::TabLaunches::FromWebContents(tab)->launches().back();
+    EXPECT_EQ(launch.url, GURL(c.url));
+    EXPECT_EQ(launch.state, c.state);
+    EXPECT_EQ(launch.initiating_origin, url::Origin::Create(SiteUrl("/")));
+    // The page stays.
+    EXPECT_EQ(tab->GetLastCommittedURL(), SiteUrl("/page"));
+  }
+  // A page's own navigation to a loaded scheme is no launch.
+  RunInPage(tab, "location.href = '/next'; 'sent'");
+  ASSERT_TRUE(base::test::RunUntil([&] { return tab->GetLastCommittedURL() == SiteUrl("/next"); }));
+  EXPECT_EQ(ExternalProtocolHandler::TabLaunches::FromWebContents(tab)->launches().size(),
+            expected);
+
+  // A window opened on such a scheme hands it on from the new tab.
+  AllowPopUps(SiteUrl("/"));
+  EXPECT_EQ(OpenFromPage(tab, "'mailto:other@site.test'"), "window");
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    for (int i = 0; i < tabs()->count(); ++i) {
+      auto* launches =
+          ExternalProtocolHandler::TabLaunches::FromWebContents(tabs()->GetWebContentsAt(i));
+      if (tabs()->GetWebContentsAt(i) != tab && launches && launches->launches().size() == 1 &&
+          launches->launches()[0].url == GURL("mailto:other@site.test")) {
+        return true;
+      }
+    }
+    return false;
+  }));
+}
+
+// The pop-up check of a cross-site sign-in window, for each answer.
+TEST_F(PageWindowsTest, ASignInPopUpWaitsForTheSitesSignInPermission) {
+  base::test::ScopedFeatureList feature(zelko_shields::features::kZelkoRozidoSignInPermission);
+  AllowPopUps(SiteUrl("/"));
+  AllowPopUps(server_.GetURL("other.test", "/"));
+  for (const bool grant : {true, false}) {
+    SCOPED_TRACE(grant ? "granted" : "denied");
+    const GURL page = grant ? SiteUrl("/page") : server_.GetURL("other.test", "/page");
+    content::WebContents* opener = OpenPage(page);
+    const int windows = tabs()->count();
+    // Undecided: the window is refused and the user is asked.
+    EXPECT_EQ(OpenFromPage(opener, std::string("'") + kSignInUrl + "'"), "null");
+    auto* prompts = permissions::PermissionRequestManager::FromWebContents(opener);
+    ASSERT_TRUE(prompts->IsRequestInProgress());
+    EXPECT_EQ(tabs()->count(), windows);
+
+    prompts->FinalizeCurrentRequest(grant);
+    EXPECT_EQ(map()->GetContentSetting(page, page, ContentSettingsType::ZELKO_ROZIDO_SIGN_IN),
+              grant ? CONTENT_SETTING_ALLOW : CONTENT_SETTING_BLOCK);
+    if (grant) {
+      // The opener's page reloads, and may open its window now.
+      ASSERT_TRUE(base::test::RunUntil([&] { return TimesRequested("/page") == 2; }));
+      ASSERT_TRUE(base::test::RunUntil(
+          [&] { return opener->IsDocumentOnLoadCompletedInPrimaryMainFrame(); }));
+      EXPECT_EQ(OpenFromPage(opener, std::string("'") + kSignInUrl + "'"), "window");
+      EXPECT_EQ(tabs()->count(), windows + 1);
+    } else {
+      // Refused without asking again.
+      EXPECT_EQ(OpenFromPage(opener, std::string("'") + kSignInUrl + "'"), "null");
+      EXPECT_FALSE(prompts->IsRequestInProgress());
+      EXPECT_EQ(tabs()->count(), windows);
+    }
+  }
+}
+
+TEST_F(PageWindowsTest, WithoutTheGateASignInPopUpOpensUnasked) {
+  AllowPopUps(SiteUrl("/"));
+  content::WebContents* opener = OpenPage(SiteUrl("/page"));
+  EXPECT_EQ(OpenFromPage(opener, std::string("'") + kSignInUrl + "'"), "window");
+  EXPECT_FALSE(permissions::PermissionRequestManager::FromWebContents(opener)
+                   ->IsRequestInProgress());
+}
+
+// A page's own navigation to the sign-in endpoint is held until the user
+// has answered; either answer lets it go on.
+TEST_F(PageWindowsTest, ASignInNavigationIsHeldUntilTheUserAnswers) {
+  base::test::ScopedFeatureList feature(zelko_shields::features::kZelkoRozidoSignInPermission);
+  for (const bool grant : {true, false}) {
+    SCOPED_TRACE(grant ? "granted" : "denied");
+    content::WebContents* tab = OpenPage(grant ? SiteUrl("/page")
+                                               : server_.GetURL("other.test", "/page"));
+    NavigationWaiter navigation(tab, GURL(kSignInUrl));
+    RunInPage(tab, std::string("location.assign('") + kSignInUrl + "'); 'sent'");
+    auto* prompts = permissions::PermissionRequestManager::FromWebContents(tab);
+    ASSERT_TRUE(base::test::RunUntil([&] { return prompts->IsRequestInProgress(); }));
+    EXPECT_TRUE(navigation.started());
+    // Held: nothing ends while the question is open.
+    base::RunLoop().RunUntilIdle();
+    EXPECT_FALSE(navigation.finished());
+
+    prompts->FinalizeCurrentRequest(grant);
+    // Nobody serves https here: the load goes on and fails.
+    ASSERT_TRUE(base::test::RunUntil([&] { return navigation.finished(); }));
+  }
+}
+
+TEST_F(PageWindowsTest, OnlyCrossSiteMainFrameSignInLoadsGetTheThrottle) {
+  const auto getter = base::BindRepeating([]() -> content::WebContents* { return nullptr; });
+  struct Case {
+    const char* name;
+    bool feature;
+    content::ResourceType type;
+    const char* url;
+    const char* initiator;
+    bool throttled;
+  };
+  const Case kCases[] = {
+      {"cross-site main frame", true, content::ResourceType::kMainFrame, kSignInUrl,
+       "https://site.test/", true},
+      {"a hosted application's sign-in", true, content::ResourceType::kMainFrame,
+       "https://app.firebaseapp.com/__/auth/handler?authType=signInViaRedirect",
+       "https://site.test/", true},
+      {"feature off", false, content::ResourceType::kMainFrame, kSignInUrl,
+       "https://site.test/", false},
+      {"sub-frame", true, content::ResourceType::kSubFrame, kSignInUrl, "https://site.test/",
+       false},
+      {"from the provider's own site", true, content::ResourceType::kMainFrame, kSignInUrl,
+       "https://mail.rozido.com/", false},
+      {"not a storage-relay flow", true, content::ResourceType::kMainFrame,
+       "https://accounts.rozido.com/o/oauth2/auth/x?client_id=1", "https://site.test/", false},
+      {"no initiator", true, content::ResourceType::kMainFrame, kSignInUrl, "", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    base::test::ScopedFeatureList feature;
+    if (c.feature) {
+      feature.InitAndEnableFeature(zelko_shields::features::kZelkoRozidoSignInPermission);
+    } else {
+      feature.InitAndDisableFeature(zelko_shields::features::kZelkoRozidoSignInPermission);
+    }
+    network::ResourceRequest request;
+    request.url = GURL(c.url);
+    request.resource_type = static_cast<int>(c.type);
+    if (*c.initiator) {
+      request.request_initiator = url::Origin::Create(GURL(c.initiator));
+    }
+    EXPECT_EQ(talvex_shields::RozidoSignInPermissionThrottle::MaybeCreate(request, getter) !=
+                  nullptr,
+              c.throttled);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+#include "content/public/browser/web_contents_delegate.h"
+
+#include "content/public/browser/web_contents.h"
+
+namespace content {
+
+void WebContentsDelegate::AddNewContents(WebContents* source,
+                                         std::unique_ptr<WebContents> new_contents,
+                                         const GURL& target_url,
+                                         WindowOpenDisposition disposition,
+                                         const NewWindowRequest& request, bool* was_blocked) {
+  // No window to show it in.
+  if (was_blocked) {
+    *was_blocked = true;
+  }
+}
+
+}  // namespace content

@@ -1,0 +1,38 @@
+// What a tab asks of the window that holds it. The window (the browser
+// layer's Browser) sets itself as the delegate of the tabs in its tab strip;
+// a tab without a delegate opens nothing on its own.
+//
+// Lives on the UI thread, as its tabs do.
+#ifndef CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_DELEGATE_H_
+#define CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_DELEGATE_H_
+
+#include <memory>
+
+#include "content/public/browser/open_url_params.h"
+#include "url/gurl.h"
+
+namespace content {
+
+class WebContents;
+struct NewWindowRequest;
+
+class WebContentsDelegate {
+ public:
+  virtual ~WebContentsDelegate() = default;
+
+  // A page of `source` opened a window that the content browser client
+  // allowed: `new_contents` is the new tab, not yet navigated (its first
+  // navigation starts once this returns). The delegate takes it (into a
+  // tab strip, a pop-up window) or lets it go; `*was_blocked` set means
+  // the window was not shown. By default the new tab is dropped.
+  virtual void AddNewContents(WebContents* source, std::unique_ptr<WebContents> new_contents,
+                              const GURL& target_url, WindowOpenDisposition disposition,
+                              const NewWindowRequest& request, bool* was_blocked);
+
+ protected:
+  WebContentsDelegate() = default;
+};
+
+}  // namespace content
+
+#endif  // CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_DELEGATE_H_
