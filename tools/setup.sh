@@ -7,7 +7,7 @@ PACKAGES=(
   # Toolchain.
   build-essential cmake ninja-build ccache clang libclang-rt-14-dev lld python3 pkg-config
   # Libraries the product links.
-  libssl-dev openssl libsecp256k1-dev libsodium-dev libre2-dev libicu-dev
+  libssl-dev openssl libsecp256k1-dev libsodium-dev libargon2-dev libre2-dev libicu-dev
   libpsl-dev psl publicsuffix libcurl4-openssl-dev libcpp-httplib-dev
   libprotobuf-dev protobuf-compiler libxml2-dev libsqlite3-dev
   # The renderer stand-in: script engine, HTML parser; the views toolkit's

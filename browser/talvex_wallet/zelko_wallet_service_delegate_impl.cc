@@ -40,6 +40,7 @@ ZelkoWalletServiceDelegateImpl::ZelkoWalletServiceDelegateImpl(content::BrowserC
 
 ZelkoWalletServiceDelegateImpl::~ZelkoWalletServiceDelegateImpl() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  weak_ptr_factory_.InvalidateWeakPtrs();
   BrowserList::RemoveObserver(this);
   for (Browser* browser : BrowserList::GetInstance()->browsers()) {
     if (IsOurs(browser)) {
@@ -57,24 +58,67 @@ void ZelkoWalletServiceDelegateImpl::RemoveObserver(Observer* observer) {
   observers_.RemoveObserver(observer);
 }
 
-// Other wallets' extensions are not read by this browser: none is ever
-// reported installed, and an import fails as an internal error.
+// Other wallet extensions of the profile, read through one importer per
+// kind.
 void ZelkoWalletServiceDelegateImpl::IsExternalWalletInstalled(mojom::ExternalWalletType type,
                                                                BoolCallback callback) {
-  std::move(callback).Run(false);
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::move(callback).Run(ExternalWalletsImporter(type, context_).IsInstalled());
 }
 
+// Every call reads the extension's storage afresh: a new importer replaces
+// the kind's earlier one (and its pending work).
 void ZelkoWalletServiceDelegateImpl::IsExternalWalletInitialized(mojom::ExternalWalletType type,
                                                                  BoolCallback callback) {
-  std::move(callback).Run(false);
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::unique_ptr<ExternalWalletsImporter>& importer = importers_[type];
+  importer = std::make_unique<ExternalWalletsImporter>(type, context_);
+  if (!importer->IsInstalled()) {
+    std::move(callback).Run(false);
+    return;
+  }
+  importer->Initialize(base::BindOnce(&ZelkoWalletServiceDelegateImpl::OnExternalWalletInitialized,
+                                      weak_ptr_factory_.GetWeakPtr(), type, std::move(callback)));
 }
 
+void ZelkoWalletServiceDelegateImpl::OnExternalWalletInitialized(mojom::ExternalWalletType type,
+                                                                 BoolCallback callback,
+                                                                 bool success) {
+  const std::unique_ptr<ExternalWalletsImporter>& importer = importers_[type];
+  std::move(callback).Run(success && importer && importer->IsInitialized() &&
+                          importer->snapshot()->FindByDottedPath("data.KeyringController"));
+}
+
+// The snapshot an earlier question took is used as it was.
 void ZelkoWalletServiceDelegateImpl::GetImportInfoFromExternalWallet(
     mojom::ExternalWalletType type,
     const std::string& password,
     GetImportInfoCallback callback) {
-  std::move(callback).Run(false, talvex_wallet::ImportInfo(),
-                          talvex_wallet::ImportError::kInternalError);
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::unique_ptr<ExternalWalletsImporter>& importer = importers_[type];
+  if (!importer) {
+    importer = std::make_unique<ExternalWalletsImporter>(type, context_);
+  }
+  if (importer->IsInitialized()) {
+    importer->GetImportInfo(password, std::move(callback));
+    return;
+  }
+  importer->Initialize(base::BindOnce(&ZelkoWalletServiceDelegateImpl::ContinueImport,
+                                      weak_ptr_factory_.GetWeakPtr(), type, password,
+                                      std::move(callback)));
+}
+
+void ZelkoWalletServiceDelegateImpl::ContinueImport(mojom::ExternalWalletType type,
+                                                    const std::string& password,
+                                                    GetImportInfoCallback callback,
+                                                    bool success) {
+  const std::unique_ptr<ExternalWalletsImporter>& importer = importers_[type];
+  if (!success || !importer) {
+    std::move(callback).Run(false, talvex_wallet::ImportInfo(),
+                            talvex_wallet::ImportError::kInternalError);
+    return;
+  }
+  importer->GetImportInfo(password, std::move(callback));
 }
 
 // Only this profile's own windows: a private window's sites never reach the

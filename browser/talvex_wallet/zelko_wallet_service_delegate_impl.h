@@ -6,12 +6,16 @@
 #ifndef BROWSER_TALVEX_WALLET_ZELKO_WALLET_SERVICE_DELEGATE_IMPL_H_
 #define BROWSER_TALVEX_WALLET_ZELKO_WALLET_SERVICE_DELEGATE_IMPL_H_
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "base/memory/raw_ptr.h"
+#include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
 #include "base/sequence_checker.h"
+#include "browser/talvex_wallet/external_wallets_importer.h"
 #include "components/talvex_wallet/browser/zelko_wallet_service_delegate.h"
 #include "content/public/browser/web_contents_observer.h"
 #include "redoze/browser/ui/browser_list_observer.h"
@@ -78,10 +82,22 @@ class ZelkoWalletServiceDelegateImpl : public talvex_wallet::ZelkoWalletServiceD
   // Follows the active tab and tells the observers when its origin moved.
   void Update();
 
+  void OnExternalWalletInitialized(zelko_wallet::mojom::ExternalWalletType type,
+                                   BoolCallback callback,
+                                   bool success);
+  void ContinueImport(zelko_wallet::mojom::ExternalWalletType type,
+                      const std::string& password,
+                      GetImportInfoCallback callback,
+                      bool success);
+
   SEQUENCE_CHECKER(sequence_checker_);
   const raw_ptr<content::BrowserContext> context_;
   std::optional<url::Origin> last_reported_origin_;
   base::ObserverList<Observer> observers_;
+  // One importer per kind of other wallet; replaced, never erased.
+  std::map<zelko_wallet::mojom::ExternalWalletType, std::unique_ptr<ExternalWalletsImporter>>
+      importers_;
+  base::WeakPtrFactory<ZelkoWalletServiceDelegateImpl> weak_ptr_factory_{this};
 };
 
 }  // namespace zelko

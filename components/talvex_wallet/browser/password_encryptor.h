@@ -54,6 +54,12 @@ class PasswordEncryptor {
       std::span<const uint8_t> key,
       std::span<const uint8_t> sealed,
       std::span<const uint8_t> nonce);
+  // The same with the held key.
+  [[nodiscard]] std::optional<SecureByteVector> DecryptForImporter(
+      std::span<const uint8_t> sealed,
+      std::span<const uint8_t> nonce) const {
+    return DecryptForImporter(key_, sealed, nonce);
+  }
 
   size_t key_size() const { return key_.size(); }
 

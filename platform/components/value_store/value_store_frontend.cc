@@ -2,71 +2,22 @@
 
 #include <utility>
 
-#include "base/files/file_util.h"
-#include "base/files/important_file_writer.h"
-#include "base/json/json_reader.h"
-#include "base/json/json_writer.h"
-#include "base/logging.h"
+#include "components/value_store/value_store.h"
 
 namespace value_store {
-namespace {
 
-// A store larger than this is not read (it is treated as empty).
-constexpr size_t kMaxStoreFileSize = 64u << 20;
-
-}  // namespace
-
-// The file's contents in memory, loaded on the first request. Lives on the
-// file sequence.
+// The store itself, made and used on the file sequence.
 class ValueStoreFrontend::Backend {
  public:
   Backend(base::FilePath path, std::string client_name)
-      : path_(std::move(path)), client_name_(std::move(client_name)) {}
+      : store_(std::move(path), std::move(client_name)) {}
 
-  std::optional<base::Value> Get(const std::string& key) {
-    EnsureLoaded();
-    if (const base::Value* value = values_.Find(key)) return value->Clone();
-    return std::nullopt;
-  }
-
-  void Set(const std::string& key, base::Value value) {
-    EnsureLoaded();
-    values_.Set(key, std::move(value));
-    Write();
-  }
-
-  void Remove(const std::string& key) {
-    EnsureLoaded();
-    if (values_.Remove(key)) Write();
-  }
+  std::optional<base::Value> Get(const std::string& key) { return store_.Get(key); }
+  void Set(const std::string& key, base::Value value) { store_.Set(key, std::move(value)); }
+  void Remove(const std::string& key) { store_.Remove(key); }
 
  private:
-  void EnsureLoaded() {
-    if (loaded_) return;
-    loaded_ = true;
-    std::string contents;
-    if (!base::ReadFileToStringWithMaxSize(path_, &contents, kMaxStoreFileSize)) return;
-    std::optional<base::Value> parsed = base::JSONReader::Read(contents);
-    if (parsed && parsed->is_dict()) {
-      values_ = std::move(*parsed).TakeDict();
-    } else {
-      LOG(ERROR) << client_name_ << ": unreadable value store " << path_.value();
-    }
-  }
-
-  void Write() {
-    std::string json;
-    if (!base::JSONWriter::Write(values_, &json)) return;
-    if (!base::CreateDirectory(path_.DirName()) ||
-        !base::ImportantFileWriter::WriteFileAtomically(path_, json)) {
-      LOG(ERROR) << client_name_ << ": writing the value store failed";
-    }
-  }
-
-  const base::FilePath path_;
-  const std::string client_name_;
-  bool loaded_ = false;
-  base::Value::Dict values_;
+  ValueStore store_;
 };
 
 ValueStoreFrontend::ValueStoreFrontend(scoped_refptr<ValueStoreFactory> factory,
