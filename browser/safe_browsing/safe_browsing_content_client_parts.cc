@@ -4,7 +4,9 @@
 
 #include "base/functional/bind.h"
 #include "base/task/single_thread_task_runner.h"
+#include "browser/safe_browsing/enterprise_real_time_url_lookup_service.h"
 #include "browser/safe_browsing/real_time_url_lookup_service.h"
+#include "components/enterprise/connectors/connectors_service.h"
 #include "browser/safe_browsing/safe_browsing_keyed_services.h"
 #include "components/talvex_safe_browsing/content/browser/interstitial_commands_host.h"
 #include "browser/safe_browsing/talvex_safe_browsing_service.h"
@@ -38,9 +40,9 @@ namespace {
 // thread: none while safe browsing is off (a damaged value reads as the
 // default, on), else the service's one with the profile's allowlist.
 base::OnceCallback<scoped_refptr<tsb::UrlCheckerDelegate>()> DelegateGetterFor(
-    const PrefService& prefs, TalvexSafeBrowsingService* service) {
+    const PrefService& prefs, bool enterprise_lookups, TalvexSafeBrowsingService* service) {
   scoped_refptr<UrlCheckerDelegateImpl> delegate =
-      tsb::GetBooleanPref(prefs, tsb::prefs::kSafeBrowsingEnabled)
+      tsb::GetBooleanPref(prefs, tsb::prefs::kSafeBrowsingEnabled) || enterprise_lookups
           ? service->GetUrlCheckerDelegate()
           : nullptr;
   if (delegate) {
@@ -75,11 +77,23 @@ std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateSafeBrowsingURLLo
   const bool enabled = tsb::GetBooleanPref(*prefs, tsb::prefs::kSafeBrowsingEnabled);
   // With safe browsing off it yields no delegate, and the throttle checks
   // nothing.
-  tsb::SafeBrowsingBrowserThrottle::DelegateGetter getter = DelegateGetterFor(*prefs, service);
+  // The organisation's lookups, where policy turns them on for an enrolled
+  // browser, come before the consumer's.
+  enterprise_connectors::ConnectorsService* connectors = GetConnectorsService(browser_context);
+  const bool enterprise_lookups =
+      RedozeEnterpriseRealTimeUrlLookupService::CanPerformEnterpriseFullURLLookup(
+          prefs, connectors && connectors->GetDMTokenForRealTimeUrlCheck().has_value(),
+          profile->IsOffTheRecord());
+  tsb::SafeBrowsingBrowserThrottle::DelegateGetter getter =
+      DelegateGetterFor(*prefs, enterprise_lookups, service);
   // Full-URL real-time lookups where the profile allows them.
   base::WeakPtr<tsb::RealTimeUrlLookupServiceInterface> url_lookup_service;
-  RealTimeUrlLookupService* lookup_service =
-      enabled ? GetRealTimeUrlLookupService(browser_context) : nullptr;
+  tsb::RealTimeUrlLookupServiceBase* lookup_service = nullptr;
+  if (enterprise_lookups) {
+    lookup_service = GetEnterpriseRealTimeUrlLookupService(browser_context);
+  } else if (enabled) {
+    lookup_service = GetRealTimeUrlLookupService(browser_context);
+  }
   if (lookup_service && lookup_service->CanPerformFullURLLookup()) {
     url_lookup_service = lookup_service->GetWeakPtr();
   }
@@ -106,7 +120,7 @@ void MaybeCreateTalvexSafeBrowsingForRenderer(
     return;  // The renderer's pipe closes: it checks nothing.
   }
   base::OnceCallback<scoped_refptr<tsb::UrlCheckerDelegate>()> getter =
-      DelegateGetterFor(*profile->GetPrefs(), service);
+      DelegateGetterFor(*profile->GetPrefs(), /*enterprise_lookups=*/false, service);
   base::OnceClosure bind =
       base::BindOnce(&tsb::BindRendererSafeBrowsingHost, render_process_id, std::move(getter),
                      std::move(pipe));

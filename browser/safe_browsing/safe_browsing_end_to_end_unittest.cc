@@ -19,6 +19,12 @@
 #include "base/test/task_environment.h"
 #include "base/threading/platform_thread.h"
 #include "browser/safe_browsing/delayed_warning_interaction_observer.h"
+#include "browser/safe_browsing/enterprise_real_time_url_lookup_service.h"
+#include "base/json/json_reader.h"
+#include "components/enterprise/connectors/connectors_service.h"
+#include "components/talvex_safe_browsing/content/browser/enterprise_block_page.h"
+#include "components/talvex_safe_browsing/content/browser/enterprise_warn_page.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
 #include "browser/safe_browsing/real_time_url_lookup_service.h"
 #include "browser/safe_browsing/safe_browsing_content_client_parts.h"
 #include "browser/safe_browsing/safe_browsing_keyed_services.h"
@@ -125,18 +131,35 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
                                       "=" + reports_.GetURL("/safebrowsing").spec();
     const std::string token_switch = std::string("--") + signin::IdentityManager::kTokenUrlSwitch +
                                      "=" + token_endpoint_.token_url().spec();
-    const char* argv[] = {"Talvex Browser", v4_switch.c_str(), rt_switch.c_str(),
-                          report_switch.c_str(), "--safe-browsing-skip-high-confidence-allowlist",
-                          token_switch.c_str()};
-    base::CommandLine::Init(6, argv);
+    // The organisation's lookups go to the same stand-in; its security
+    // events to the report endpoint's stand-in.
+    const std::string enterprise_rt_switch =
+        std::string("--") + RedozeEnterpriseRealTimeUrlLookupService::kLookupUrlSwitch + "=" +
+        rt_.lookup_url().spec();
+    const std::string events_switch =
+        std::string("--") + enterprise_connectors::ConnectorsService::kReportingUrlSwitch + "=" +
+        reports_.GetURL("/enterprise/events").spec();
+    const char* argv[] = {"Talvex Browser",
+                          v4_switch.c_str(),
+                          rt_switch.c_str(),
+                          report_switch.c_str(),
+                          "--safe-browsing-skip-high-confidence-allowlist",
+                          token_switch.c_str(),
+                          enterprise_rt_switch.c_str(),
+                          events_switch.c_str()};
+    base::CommandLine::Init(8, argv);
     startup_data_ = std::make_unique<StartupData>(
         StartupData::CreateForUserDataDir(dir_.GetPath().Append("user_data")));
     process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
     content::SetContentClient(&content_client_);
     content::SetBrowserClientForTesting(&client_);
+    // As at start-up: the factories (and the preferences they declare)
+    // come before the profile.
+    EnsureSafeBrowsingKeyedServiceFactoriesBuilt();
     profile_ = TestingProfile::Builder().Build();
     for (const char* host : {"clean.test", "malware.test", "phish.test", "rt-malware.test",
-                           "rt-other.test", "rt-third.test", "rt-signed-out.test"}) {
+                             "rt-other.test", "rt-third.test", "rt-signed-out.test",
+                             "policy-warn.test", "policy-block.test"}) {
       profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
     }
     service_ = GetTalvexSafeBrowsingService();
@@ -614,6 +637,130 @@ TEST_F(SafeBrowsingEndToEndTest, TheOhttpKeyComesFromTheGatewayWithEnhancedProte
       &fetched, &answered));
   WaitUntil([&] { return answered; });
   EXPECT_EQ(key, fetched);
+}
+
+// The organisation's URL filter: with policy on and the browser enrolled,
+// documents are looked up at the enterprise endpoint with the DM token; its
+// warn verdict shows the warn page (proceeding loads the site), its block
+// verdict the block page (nothing proceeds), and each page goes to the
+// organisation as a security event.
+TEST_F(SafeBrowsingEndToEndTest, TheOrganisationsUrlFilterWarnsBlocksAndHearsOfEachPage) {
+  PrefService* prefs = profile_->GetPrefs();
+  prefs->SetInteger(tsb::prefs::kSafeBrowsingEnterpriseRealTimeUrlCheckMode, 1);
+  base::Value::List connectors;
+  base::Value::Dict reporting;
+  reporting.Set("service_provider", "redoze");
+  base::Value::List names;
+  names.Append("urlFilteringInterstitialEvent");
+  names.Append("interstitialEvent");
+  reporting.Set("enabled_event_names", std::move(names));
+  connectors.Append(std::move(reporting));
+  prefs->SetList(enterprise_connectors::ConnectorsService::kOnSecurityEventPref,
+                 std::move(connectors));
+
+  // Not enrolled: the policy alone looks nothing up.
+  Load("policy-warn.test", "/plain");
+  EXPECT_FALSE(recorder_->last_error_page);
+  EXPECT_TRUE(rt_.requests().empty());
+
+  GetConnectorsService(profile_.get())->SetDMToken("dm-e2e-token");
+  Load("policy-warn.test", "/plain");
+  EXPECT_TRUE(recorder_->last_error_page);
+  ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
+  EXPECT_EQ(tsb::EnterpriseWarnPage::kTypeForTesting,
+            interstitials()->current_page()->GetTypeForTesting());
+  EXPECT_NE(std::string::npos,
+            interstitials()->current_page()->GetHTMLContents().find("ENTERPRISE_WARN"));
+  ASSERT_EQ(1u, rt_.requests().size());
+  EXPECT_EQ("dm-e2e-token", rt_.requests()[0].dm_token());
+  EXPECT_EQ(0, rt_.requests()[0].population().page_load_tokens_size());
+
+  // The organisation hears of the page (the token in the header only).
+  auto events_named = [this](const std::string& threat_type) {
+    std::vector<base::Value::Dict> found;
+    for (const auto& [path, body] : ReportRequests()) {
+      if (path != "/enterprise/events") continue;
+      std::optional<base::Value> parsed = base::JSONReader::Read(body);
+      if (!parsed || !parsed->is_dict()) continue;
+      for (const base::Value& wrapped : *parsed->GetDict().FindList("events")) {
+        for (const char* name : {"urlFilteringInterstitialEvent", "interstitialEvent"}) {
+          const base::Value::Dict* event = wrapped.GetDict().FindDict(name);
+          if (!event) continue;
+          const std::string* type = event->FindString("threatType");
+          const std::string* reason = event->FindString("reason");
+          if ((type && *type == threat_type) || (reason && *reason == threat_type)) {
+            found.push_back(event->Clone());
+          }
+        }
+      }
+    }
+    return found;
+  };
+  WaitUntil([&] { return !events_named("ENTERPRISE_WARNED_SEEN").empty(); });
+  {
+    const base::Value::Dict seen = std::move(events_named("ENTERPRISE_WARNED_SEEN")[0]);
+    EXPECT_EQ("EVENT_RESULT_WARNED", *seen.FindString("eventResult"));
+    EXPECT_FALSE(*seen.FindBool("clickedThrough"));
+    EXPECT_EQ(pages_.GetURL("policy-warn.test", "/plain").spec(), *seen.FindString("url"));
+    const base::Value::List& rules = *seen.FindList("triggeredRuleInfo");
+    ASSERT_EQ(2u, rules.size());
+    EXPECT_EQ("rule-7", *rules[0].GetDict().FindString("ruleId"));
+    EXPECT_EQ("Warn on shopping", *rules[0].GetDict().FindString("ruleName"));
+    EXPECT_EQ("shopping", *rules[0].GetDict().FindString("urlCategory"));
+    EXPECT_EQ("WARN", *rules[0].GetDict().FindString("action"));
+    EXPECT_EQ("ACTION_UNKNOWN", *rules[1].GetDict().FindString("action"));
+    std::lock_guard<std::mutex> hold(reports_lock_);
+    for (size_t i = 0; i < report_requests_.size(); ++i) {
+      if (report_requests_[i].first == "/enterprise/events") {
+        EXPECT_EQ("DMToken token=dm-e2e-token", report_authorizations_[i]);
+        EXPECT_EQ(std::string::npos, report_requests_[i].second.find("dm-e2e-token"));
+      }
+    }
+  }
+
+  // Proceeding loads the site and is reported as a bypass.
+  {
+    content::LoadStopWaiter waiter(tab_.get());
+    ASSERT_TRUE(interstitials()->HandleCommand(tab_->GetPrimaryMainFrame(), "1"));
+    waiter.Wait();
+  }
+  EXPECT_FALSE(recorder_->last_error_page);
+  EXPECT_EQ(pages_.GetURL("policy-warn.test", "/plain"), tab_->GetLastCommittedURL());
+  WaitUntil([&] { return !events_named("ENTERPRISE_WARNED_BYPASS").empty(); });
+  {
+    const base::Value::Dict bypass = std::move(events_named("ENTERPRISE_WARNED_BYPASS")[0]);
+    EXPECT_TRUE(*bypass.FindBool("clickedThrough"));
+    EXPECT_EQ("EVENT_RESULT_BYPASSED", *bypass.FindString("eventResult"));
+  }
+
+  // The block page: "proceed" changes nothing.
+  Load("policy-block.test", "/plain");
+  ASSERT_TRUE(interstitials()->IsDisplayingInterstitial());
+  EXPECT_EQ(tsb::EnterpriseBlockPage::kTypeForTesting,
+            interstitials()->current_page()->GetTypeForTesting());
+  EXPECT_EQ(std::string::npos,
+            interstitials()->current_page()->GetHTMLContents().find("proceedButtonText"));
+  interstitials()->HandleCommand(tab_->GetPrimaryMainFrame(), "1");
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(interstitials()->IsDisplayingInterstitial());
+  EXPECT_TRUE(recorder_->last_error_page);
+  WaitUntil([&] { return !events_named("ENTERPRISE_BLOCKED_SEEN").empty(); });
+  EXPECT_EQ("EVENT_RESULT_BLOCKED",
+            *events_named("ENTERPRISE_BLOCKED_SEEN")[0].FindString("eventResult"));
+
+  // A safe-browsing warning over a page goes to the organisation too.
+  Load("clean.test", "/page");
+  ASSERT_TRUE(interstitials()->IsDisplayingInterstitial());
+  WaitUntil([&] { return !events_named("SOCIAL_ENGINEERING").empty(); });
+  EXPECT_FALSE(*events_named("SOCIAL_ENGINEERING")[0].FindBool("clickedThrough"));
+
+  // Without the reporting connector nothing more goes out.
+  const size_t sent = ReportRequests().size();
+  prefs->ClearPref(enterprise_connectors::ConnectorsService::kOnSecurityEventPref);
+  Load("policy-block.test", "/plain");
+  ASSERT_TRUE(interstitials()->IsDisplayingInterstitial());
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(sent, ReportRequests().size());
 }
 
 // The tab's documents run in a real renderer with the product's renderer

@@ -8,6 +8,11 @@
 #include "base/functional/bind.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/safe_browsing/advanced_protection_status_manager.h"
+#include "browser/safe_browsing/enterprise_real_time_url_lookup_service.h"
+#include "browser/safe_browsing/safe_browsing_private_event_router.h"
+#include "components/enterprise/connectors/connectors_service.h"
+#include "components/enterprise/connectors/realtime_reporting_client.h"
+#include "content/public/browser/storage_partition.h"
 #include "browser/safe_browsing/real_time_url_lookup_service.h"
 #include "browser/zelko_browser_process.h"
 #include "components/pref_registry/pref_registry_syncable.h"
@@ -53,6 +58,10 @@ constexpr char kOhttpKeyServiceName[] = "SafeBrowsingOhttpKeyService";
 constexpr char kRealTimeUrlLookupServiceName[] = "RealTimeUrlLookupService";
 constexpr char kHashRealTimeServiceName[] = "HashRealTimeService";
 constexpr char kMetricsCollectorName[] = "TalvexSafeBrowsingMetricsCollector";
+constexpr char kConnectorsServiceName[] = "ConnectorsService";
+constexpr char kRealtimeReportingClientName[] = "RealtimeReportingClient";
+constexpr char kEnterpriseLookupServiceName[] = "RedozeEnterpriseRealTimeUrlLookupService";
+constexpr char kPrivateEventRouterName[] = "SafeBrowsingPrivateEventRouter";
 
 // Which "disable-sync"-like switches are on.
 bool HasSwitch(const char* name) {
@@ -212,6 +221,39 @@ std::unique_ptr<KeyedService> BuildHashRealTimeService(content::BrowserContext* 
       UrlSetting(kHashSearchUrlSwitch, kDefaultHashSearchUrl));
 }
 
+std::unique_ptr<KeyedService> BuildConnectorsService(content::BrowserContext* context) {
+  Profile* profile = Profile::FromBrowserContext(context);
+  return std::make_unique<enterprise_connectors::ConnectorsService>(profile->GetPrefs(),
+                                                                    profile->IsOffTheRecord());
+}
+
+void RegisterConnectorsPrefs(user_prefs::PrefRegistrySyncable* registry) {
+  enterprise_connectors::ConnectorsService::RegisterProfilePrefs(registry);
+}
+
+std::unique_ptr<KeyedService> BuildRealtimeReportingClient(content::BrowserContext* context) {
+  return std::make_unique<enterprise_connectors::RealtimeReportingClient>(
+      context->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess());
+}
+
+std::unique_ptr<KeyedService> BuildEnterpriseLookupService(content::BrowserContext* context) {
+  if (!SafeBrowsingServiceExists()) {
+    return nullptr;
+  }
+  Profile* profile = Profile::FromBrowserContext(context);
+  return std::make_unique<RedozeEnterpriseRealTimeUrlLookupService>(
+      context->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess(),
+      GetVerdictCacheManager(context), profile,
+      base::BindRepeating(&GetUserPopulationForProfile, profile),
+      std::make_unique<tsb::SafeBrowsingAccessTokenFetcher>(IdentityManagerOf(context)),
+      GetConnectorsService(context));
+}
+
+std::unique_ptr<KeyedService> BuildPrivateEventRouter(content::BrowserContext* context) {
+  return std::make_unique<SafeBrowsingPrivateEventRouter>(GetConnectorsService(context),
+                                                          GetRealtimeReportingClient(context));
+}
+
 }  // namespace
 
 SafeBrowsingNetworkContextService::SafeBrowsingNetworkContextService(
@@ -262,6 +304,16 @@ void EnsureSafeBrowsingKeyedServiceFactoriesBuilt() {
       {kHashRealTimeServiceName, false, OffTheRecordRule::kNone, nullptr,
        {kVerdictCacheManagerName, kNetworkContextServiceName, kOhttpKeyServiceName}, {},
        &BuildHashRealTimeService},
+      {kConnectorsServiceName, false, OffTheRecordRule::kOwnInstance, nullptr, {}, {},
+       &BuildConnectorsService, &RegisterConnectorsPrefs},
+      {kRealtimeReportingClientName, false, OffTheRecordRule::kNone, nullptr, {}, {},
+       &BuildRealtimeReportingClient},
+      {kEnterpriseLookupServiceName, false, OffTheRecordRule::kNone, nullptr,
+       {kVerdictCacheManagerName, kConnectorsServiceName, kNavigationObserverManagerName},
+       {&IdentityManagerFactoryInstance}, &BuildEnterpriseLookupService},
+      {kPrivateEventRouterName, false, OffTheRecordRule::kNone, nullptr,
+       {kConnectorsServiceName, kRealtimeReportingClientName}, {&IdentityManagerFactoryInstance},
+       &BuildPrivateEventRouter},
   };
   for (const ProductServiceSpec& spec : specs) {
     ProductServiceFactory::GetInstance(spec);
@@ -296,6 +348,27 @@ tsb::OhttpKeyService* GetOhttpKeyService(content::BrowserContext* context) {
 
 tsb::HashRealTimeService* GetHashRealTimeService(content::BrowserContext* context) {
   return ServiceOf<tsb::HashRealTimeService>(kHashRealTimeServiceName, context);
+}
+
+enterprise_connectors::ConnectorsService* GetConnectorsService(content::BrowserContext* context) {
+  return ServiceOf<enterprise_connectors::ConnectorsService>(kConnectorsServiceName, context);
+}
+
+enterprise_connectors::RealtimeReportingClient* GetRealtimeReportingClient(
+    content::BrowserContext* context) {
+  return ServiceOf<enterprise_connectors::RealtimeReportingClient>(kRealtimeReportingClientName,
+                                                                   context);
+}
+
+RedozeEnterpriseRealTimeUrlLookupService* GetEnterpriseRealTimeUrlLookupService(
+    content::BrowserContext* context) {
+  return ServiceOf<RedozeEnterpriseRealTimeUrlLookupService>(kEnterpriseLookupServiceName,
+                                                             context);
+}
+
+SafeBrowsingPrivateEventRouter* GetSafeBrowsingPrivateEventRouter(
+    content::BrowserContext* context) {
+  return ServiceOf<SafeBrowsingPrivateEventRouter>(kPrivateEventRouterName, context);
 }
 
 tsb::SafeBrowsingMetricsCollector* GetMetricsCollector(content::BrowserContext* context) {

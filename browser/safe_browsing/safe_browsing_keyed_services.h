@@ -37,10 +37,17 @@ class SafeBrowsingNetworkContext;
 class VerdictCacheManager;
 }  // namespace talvex_safe_browsing
 
+namespace enterprise_connectors {
+class ConnectorsService;
+class RealtimeReportingClient;
+}  // namespace enterprise_connectors
+
 namespace safe_browsing {
 
 class AdvancedProtectionStatusManager;
 class RealTimeUrlLookupService;
+class RedozeEnterpriseRealTimeUrlLookupService;
+class SafeBrowsingPrivateEventRouter;
 
 // The profile's network context for safe browsing (private profiles share
 // their regular profile's).
@@ -92,6 +99,15 @@ talvex_safe_browsing::HashRealTimeService* GetHashRealTimeService(
 AdvancedProtectionStatusManager* GetAdvancedProtectionStatusManager(
     content::BrowserContext* context);
 talvex_safe_browsing::SafeBrowsingMetricsCollector* GetMetricsCollector(
+    content::BrowserContext* context);
+// The organisation's side: the profile's connectors, its reporting client,
+// the enterprise real-time lookups and the URL-filter event router.
+enterprise_connectors::ConnectorsService* GetConnectorsService(content::BrowserContext* context);
+enterprise_connectors::RealtimeReportingClient* GetRealtimeReportingClient(
+    content::BrowserContext* context);
+RedozeEnterpriseRealTimeUrlLookupService* GetEnterpriseRealTimeUrlLookupService(
+    content::BrowserContext* context);
+SafeBrowsingPrivateEventRouter* GetSafeBrowsingPrivateEventRouter(
     content::BrowserContext* context);
 
 // What lookups and reports say of the user and the profile.

@@ -1,5 +1,9 @@
 #include "browser/safe_browsing/safe_browsing_reports.h"
 
+#include "browser/safe_browsing/safe_browsing_private_event_router.h"
+#include "components/enterprise/connectors/connectors_service.h"
+#include "components/enterprise/connectors/realtime_reporting_client.h"
+
 #include <utility>
 
 #include "base/functional/bind.h"
@@ -73,8 +77,33 @@ void SendThreatReport(content::BrowserContext* browser_context,
 
 }  // namespace
 
+static void SendUrlFilteringEvent(content::WebContents* web_contents, const GURL& page_url,
+                           const std::string& threat_type, const tsb::RTLookupResponse& response) {
+  if (SafeBrowsingPrivateEventRouter* router =
+          GetSafeBrowsingPrivateEventRouter(web_contents->GetBrowserContext())) {
+    router->OnUrlFilteringInterstitial(page_url, threat_type, response);
+  }
+}
+
+static void SendSecurityInterstitialEvent(content::WebContents* web_contents, const GURL& page_url,
+                                          const std::string& reason, int net_error,
+                                          bool proceeded) {
+  content::BrowserContext* context = web_contents->GetBrowserContext();
+  enterprise_connectors::ConnectorsService* connectors = GetConnectorsService(context);
+  enterprise_connectors::RealtimeReportingClient* reporting = GetRealtimeReportingClient(context);
+  if (!connectors || !reporting) {
+    return;
+  }
+  if (std::optional<enterprise_connectors::ReportingSettings> settings =
+          connectors->GetReportingSettings()) {
+    reporting->ReportSecurityInterstitialEvent(*settings, page_url, reason, net_error, proceeded);
+  }
+}
+
 tsb::UIManager::ReportSenders MakeReportSenders(tsb::UIManager* ui_manager) {
   tsb::UIManager::ReportSenders senders;
+  senders.url_filtering_event = base::BindRepeating(&SendUrlFilteringEvent);
+  senders.security_interstitial_event = base::BindRepeating(&SendSecurityInterstitialEvent);
   senders.hit_report = base::BindRepeating(&SendHitReport, base::Unretained(ui_manager));
   senders.threat_report = base::BindRepeating(&SendThreatReport);
   senders.warning_survey = base::BindRepeating(

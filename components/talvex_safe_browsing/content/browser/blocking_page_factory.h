@@ -18,6 +18,8 @@ class WebContents;
 namespace talvex_safe_browsing {
 
 class BaseUIManager;
+class EnterpriseBlockPage;
+class EnterpriseWarnPage;
 class SafeBrowsingBlockingPage;
 
 class BlockingPageFactory {
@@ -29,6 +31,14 @@ class BlockingPageFactory {
   virtual std::unique_ptr<SafeBrowsingBlockingPage> CreateSafeBrowsingPage(
       BaseUIManager* ui_manager, content::WebContents* web_contents, const GURL& main_frame_url,
       const std::vector<UnsafeResource>& resources, bool should_trigger_reporting) = 0;
+  // The pages of the organisation's URL filter (managed-policy warn and
+  // block), with controller clients that act in `web_contents`.
+  virtual std::unique_ptr<EnterpriseWarnPage> CreateEnterpriseWarnPage(
+      BaseUIManager* ui_manager, content::WebContents* web_contents, const GURL& main_frame_url,
+      const std::vector<UnsafeResource>& resources);
+  virtual std::unique_ptr<EnterpriseBlockPage> CreateEnterpriseBlockPage(
+      BaseUIManager* ui_manager, content::WebContents* web_contents, const GURL& main_frame_url,
+      const std::vector<UnsafeResource>& resources);
 };
 
 }  // namespace talvex_safe_browsing

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "components/security_interstitials/content/security_interstitial_tab_helper.h"
+#include "components/talvex_safe_browsing/content/browser/enterprise_block_page.h"
+#include "components/talvex_safe_browsing/content/browser/enterprise_warn_page.h"
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_blocking_page.h"
 #include "components/talvex_safe_browsing/content/browser/ui_manager.h"
 #include "content/public/browser/navigation_handle.h"
@@ -34,9 +36,26 @@ SafeBrowsingNavigationThrottle::WillFailRequest() {
   }
   content::WebContents* web_contents = navigation_handle()->GetWebContents();
   const GURL url = navigation_handle()->GetURL();
-  std::unique_ptr<SafeBrowsingBlockingPage> page =
-      ui_manager_->blocking_page_factory()->CreateSafeBrowsingPage(
-          ui_manager_.get(), web_contents, url, {resource}, /*should_trigger_reporting=*/true);
+  BlockingPageFactory* factory = ui_manager_->blocking_page_factory();
+  std::unique_ptr<security_interstitials::SecurityInterstitialPage> page;
+  switch (resource.threat_type) {
+    case SB_THREAT_TYPE_MANAGED_POLICY_BLOCK:
+      page = factory->CreateEnterpriseBlockPage(ui_manager_.get(), web_contents, url, {resource});
+      ui_manager_->MaybeTriggerUrlFilteringInterstitialEvent(
+          web_contents, url, "ENTERPRISE_BLOCKED_SEEN", resource.rt_lookup_response);
+      break;
+    case SB_THREAT_TYPE_MANAGED_POLICY_WARN:
+      page = factory->CreateEnterpriseWarnPage(ui_manager_.get(), web_contents, url, {resource});
+      ui_manager_->MaybeTriggerUrlFilteringInterstitialEvent(
+          web_contents, url, "ENTERPRISE_WARNED_SEEN", resource.rt_lookup_response);
+      break;
+    default:
+      page = factory->CreateSafeBrowsingPage(ui_manager_.get(), web_contents, url, {resource},
+                                             /*should_trigger_reporting=*/true);
+      ui_manager_->ReportSecurityInterstitialEvent(web_contents, url, resource.threat_type,
+                                                   /*proceeded=*/false);
+      break;
+  }
   if (!page) {
     return PROCEED;
   }

@@ -2,7 +2,11 @@
 
 #include <utility>
 
+#include "base/feature_list.h"
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_blocking_page.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
+#include "content/public/browser/browser_context.h"
+#include "content/public/browser/web_contents.h"
 
 namespace talvex_safe_browsing {
 
@@ -79,9 +83,58 @@ std::unique_ptr<security_interstitials::SecurityInterstitialPage>
 UIManager::CreatePostCommitBlockingPage(content::WebContents* web_contents,
                                         const GURL& blocked_url, const UnsafeResource& resource) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  return blocking_page_factory_->CreateSafeBrowsingPage(this, web_contents, blocked_url,
-                                                        {resource},
-                                                        /*should_trigger_reporting=*/true);
+  std::unique_ptr<security_interstitials::SecurityInterstitialPage> page =
+      blocking_page_factory_->CreateSafeBrowsingPage(this, web_contents, blocked_url, {resource},
+                                                     /*should_trigger_reporting=*/true);
+  ReportSecurityInterstitialEvent(web_contents, blocked_url, resource.threat_type,
+                                  /*proceeded=*/false);
+  return page;
+}
+
+void UIManager::OnBlockingPageDone(const std::vector<UnsafeResource>& resources, bool proceed,
+                                   content::WebContents* web_contents, const GURL& main_frame_url,
+                                   bool showed_interstitial) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  BaseUIManager::OnBlockingPageDone(resources, proceed, web_contents, main_frame_url,
+                                    showed_interstitial);
+  if (!proceed || resources.empty()) {
+    return;
+  }
+  const UnsafeResource& first = resources.front();
+  if (base::FeatureList::IsEnabled(kTalvexRealTimeUrlFilteringForEnterprise) &&
+      first.threat_type == SB_THREAT_TYPE_MANAGED_POLICY_WARN) {
+    MaybeTriggerUrlFilteringInterstitialEvent(web_contents, main_frame_url,
+                                              "ENTERPRISE_WARNED_BYPASS",
+                                              first.rt_lookup_response);
+    return;
+  }
+  ReportSecurityInterstitialEvent(web_contents, main_frame_url, first.threat_type,
+                                  /*proceeded=*/true);
+}
+
+void UIManager::MaybeTriggerUrlFilteringInterstitialEvent(content::WebContents* web_contents,
+                                                          const GURL& page_url,
+                                                          const std::string& threat_type,
+                                                          const RTLookupResponse& response) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!web_contents || web_contents->GetBrowserContext()->IsOffTheRecord() ||
+      !report_senders_.url_filtering_event) {
+    return;
+  }
+  report_senders_.url_filtering_event.Run(web_contents, page_url, threat_type, response);
+}
+
+void UIManager::ReportSecurityInterstitialEvent(content::WebContents* web_contents,
+                                                const GURL& page_url, SBThreatType threat_type,
+                                                bool proceeded) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!web_contents || web_contents->GetBrowserContext()->IsOffTheRecord() ||
+      !report_senders_.security_interstitial_event) {
+    return;
+  }
+  report_senders_.security_interstitial_event.Run(web_contents, page_url,
+                                                  ThreatTypeReportName(threat_type),
+                                                  /*net_error=*/0, proceeded);
 }
 
 std::string UIManager::app_locale() const {

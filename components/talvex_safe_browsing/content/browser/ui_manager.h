@@ -41,6 +41,14 @@ class UIManager : public BaseUIManager {
     base::RepeatingCallback<void(content::BrowserContext*,
                                  std::unique_ptr<ClientSafeBrowsingReportRequest>)>
         warning_survey;
+    // The organisation's security events (managed browsers only; the
+    // receiver checks that reporting is set up).
+    base::RepeatingCallback<void(content::WebContents*, const GURL&, const std::string&,
+                                 const RTLookupResponse&)>
+        url_filtering_event;
+    base::RepeatingCallback<void(content::WebContents*, const GURL&, const std::string&, int,
+                                 bool)>
+        security_interstitial_event;
   };
 
   UIManager(std::unique_ptr<BlockingPageFactory> blocking_page_factory, GURL default_safe_page,
@@ -56,8 +64,22 @@ class UIManager : public BaseUIManager {
   void AddObserver(Observer* observer);
   void RemoveObserver(Observer* observer);
 
+  // An enterprise page was seen ("ENTERPRISE_WARNED_SEEN",
+  // "ENTERPRISE_BLOCKED_SEEN") or passed ("ENTERPRISE_WARNED_BYPASS"); not
+  // for off-the-record tabs.
+  void MaybeTriggerUrlFilteringInterstitialEvent(content::WebContents* web_contents,
+                                                 const GURL& page_url,
+                                                 const std::string& threat_type,
+                                                 const RTLookupResponse& response);
+  // A safe-browsing warning page was shown (or proceeded through).
+  void ReportSecurityInterstitialEvent(content::WebContents* web_contents, const GURL& page_url,
+                                       SBThreatType threat_type, bool proceeded);
+
   // BaseUIManager:
   void DisplayBlockingPage(const UnsafeResource& resource) override;
+  void OnBlockingPageDone(const std::vector<UnsafeResource>& resources, bool proceed,
+                          content::WebContents* web_contents, const GURL& main_frame_url,
+                          bool showed_interstitial) override;
   void SendThreatReport(content::BrowserContext* browser_context,
                         std::unique_ptr<ClientSafeBrowsingReportRequest> report) override;
   void SendHitReport(const UnsafeResource& resource) override;

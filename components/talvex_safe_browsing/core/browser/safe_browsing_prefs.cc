@@ -16,6 +16,7 @@ namespace talvex_safe_browsing {
 void RegisterProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterBooleanPref(prefs::kSafeBrowsingEnabled, true);
   registry->RegisterBooleanPref(prefs::kSafeBrowsingEnhanced, false);
+  registry->RegisterIntegerPref(prefs::kSafeBrowsingEnterpriseRealTimeUrlCheckMode, 0);
   registry->RegisterBooleanPref(prefs::kSafeBrowsingScoutReportingEnabled, false);
   registry->RegisterBooleanPref(prefs::kSafeBrowsingSawInterstitialScoutReporting, false);
   registry->RegisterListPref(prefs::kSafeBrowsingAllowlistDomains);

@@ -17,6 +17,10 @@ namespace talvex_safe_browsing {
 
 namespace prefs {
 inline constexpr char kSafeBrowsingEnabled[] = "safebrowsing.enabled";
+// Set by policy: 1 checks main frames with the organisation's real-time
+// URL checks, 0 (the default) does not.
+inline constexpr char kSafeBrowsingEnterpriseRealTimeUrlCheckMode[] =
+    "safebrowsing.enterprise_real_time_url_check_mode";
 inline constexpr char kSafeBrowsingEnhanced[] = "safebrowsing.enhanced";
 inline constexpr char kSafeBrowsingScoutReportingEnabled[] =
     "safebrowsing.scout_reporting_enabled";

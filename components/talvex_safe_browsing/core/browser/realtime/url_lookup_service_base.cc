@@ -142,6 +142,9 @@ void RealTimeUrlLookupServiceBase::SendRequest(
     }
     *request->mutable_population()->add_page_load_tokens() = token;
   }
+  if (std::optional<std::string> dm_token = GetDMTokenString()) {
+    request->set_dm_token(*dm_token);
+  }
   base::UmaHistogramBoolean("SafeBrowsing.RT.SampledRequestSent", is_sampled_report);
   std::string body;
   request->SerializeToString(&body);

@@ -82,6 +82,9 @@ class RealTimeUrlLookupServiceBase : public RealTimeUrlLookupServiceInterface,
                               RTLookupRequestCallback request_callback,
                               RTLookupResponseCallback response_callback,
                               scoped_refptr<base::SequencedTaskRunner> callback_task_runner);
+  // The organisation's device-management token the request carries; none
+  // for consumer lookups.
+  virtual std::optional<std::string> GetDMTokenString() const { return std::nullopt; }
   // The server answered 401 to a request sent with `invalid_access_token`.
   virtual void OnResponseUnauthorized(const std::string& invalid_access_token) {}
 

@@ -90,7 +90,15 @@ std::unique_ptr<net::test_server::HttpResponse> RealTimeLookupTestServer::Handle
     std::this_thread::sleep_for(std::chrono::milliseconds(delay.InMilliseconds()));
   }
   const std::string host = GURL(parsed.url()).host();
-  response->set_content(FixtureBody(host == "rt-malware.test" ? "rt_malware" : "rt_safe"));
+  const char* fixture = "rt_safe";
+  if (host == "rt-malware.test") {
+    fixture = "rt_malware";
+  } else if (host == "policy-warn.test") {
+    fixture = "rt_policy_warn";
+  } else if (host == "policy-block.test") {
+    fixture = "rt_policy_block";
+  }
+  response->set_content(FixtureBody(fixture));
   return response;
 }
 

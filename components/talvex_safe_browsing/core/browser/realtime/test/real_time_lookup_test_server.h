@@ -1,7 +1,9 @@
 // A stand-in for the outside real-time URL lookup server, on the loopback
 // embedded test server: it answers POST "/safebrowsing/clientreport/realtime"
 // from committed fixtures encoded by `protoc --encode` at build time (the
-// "rt-malware.test" answer for that host, an empty answer for any other),
+// "rt-malware.test" answer for that host, the organisation's warn and block
+// verdicts for "policy-warn.test" and "policy-block.test", an empty answer
+// for any other),
 // and can fail or stall on demand.
 #ifndef COMPONENTS_TALVEX_SAFE_BROWSING_CORE_BROWSER_REALTIME_TEST_REAL_TIME_LOOKUP_TEST_SERVER_H_
 #define COMPONENTS_TALVEX_SAFE_BROWSING_CORE_BROWSER_REALTIME_TEST_REAL_TIME_LOOKUP_TEST_SERVER_H_
