@@ -4,6 +4,8 @@
 //                             the lists (written once with msgpack-cxx), with
 //                             the buffer's size as a counter;
 //   BM_ReadSerializedBuffer   the reading of that buffer alone;
+//   BM_LoadEngineImage        an engine loaded from the engine image of the
+//                             lists, with the image's size as a counter;
 //   BM_CosmeticResources      the cosmetic resources of one page URL, over
 //                             the page URLs of the generated request corpus;
 //   BM_HiddenClassIdSelectors the generic class and id query for a page's
@@ -11,6 +13,7 @@
 // Not a test: the test command builds it and never runs it.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,6 +28,7 @@
 #include "components/talvex_shields/engine/domain_resolver.h"
 #include "components/talvex_shields/engine/filter_engine.h"
 #include "components/talvex_shields/engine/serialization/engine_deserialize.h"
+#include "components/talvex_shields/engine/serialization/engine_image.h"
 #include "components/talvex_shields/engine/serialization/test/engine_format.h"
 #include "components/talvex_shields/engine/serialization/test/serialized_engine_writer.h"
 
@@ -47,6 +51,7 @@ class LastTwoLabels : public adblock::DomainResolver {
 struct Fixture {
   std::unique_ptr<adblock::FilterEngine> engine;
   std::vector<uint8_t> buffer;
+  std::vector<uint8_t> image;
   std::vector<std::string> pages;
   std::vector<std::string> classes;
   std::vector<std::string> ids;
@@ -63,6 +68,14 @@ const Fixture* GetFixture() {
     f->engine = std::move(adblock::ffi_engine_from_filter_list(text).engine);
     f->buffer = adblock::test::write_serialized_engine(
         adblock::test::format_from_engine(*f->engine), adblock::test::RecordForm::kArray);
+    f->image = adblock::write_engine_image(*f->engine);
+    {
+      auto check = adblock::engine_new(adblock::ListOptimization::kOn);
+      if (auto error = adblock::engine_deserialize(check.get(), f->image)) {
+        fprintf(stderr, "the engine image is refused: %s\n", error->ToString().c_str());
+        return nullptr;
+      }
+    }
     std::set<std::string> pages;
     for (const auto& request : adblock_bench::GenerateCorpus(text)) {
       if (!request.source_url.empty()) pages.insert(request.source_url);
@@ -107,6 +120,25 @@ void BM_LoadSerializedEngine(benchmark::State& state) {
   state.counters["buffer_bytes"] = static_cast<double>(fixture->buffer.size());
 }
 BENCHMARK(BM_LoadSerializedEngine)->Unit(benchmark::kMillisecond);
+
+void BM_LoadEngineImage(benchmark::State& state) {
+  const Fixture* fixture = GetFixture();
+  if (!fixture) {
+    state.SkipWithError("filter lists not installed");
+    return;
+  }
+  for (auto _ : state) {
+    std::unique_ptr<adblock::FilterEngine> engine =
+        adblock::engine_new(adblock::ListOptimization::kOn);
+    bool loaded = adblock::ffi_engine_deserialize(engine.get(), fixture->image);
+    benchmark::DoNotOptimize(loaded);
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+  }
+  state.counters["image_bytes"] = static_cast<double>(fixture->image.size());
+}
+BENCHMARK(BM_LoadEngineImage)->Unit(benchmark::kMillisecond);
 
 // The reading alone, without building the engine's parts.
 void BM_ReadSerializedBuffer(benchmark::State& state) {

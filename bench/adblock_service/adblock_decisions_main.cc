@@ -6,11 +6,18 @@
 // and id selectors of a page's worth of names. Two builds of the tree decide
 // alike when their outputs are identical.
 //
-//   adblock_decisions > decisions.txt
+//   adblock_decisions [--through-image] > decisions.txt
+//
+// With --through-image the engine and cosmetic answers come from engines
+// loaded from the engine image of the text-built ones: an image that loads
+// faithfully prints the same (up to the order of set members in the
+// cosmetic answers).
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/functional/bind.h"
@@ -29,6 +36,7 @@
 #include "components/talvex_shields/engine/cosmetic/cosmetic_module.h"
 #include "components/talvex_shields/engine/cosmetic/cosmetic_rule_store.h"
 #include "components/talvex_shields/engine/filter_engine.h"
+#include "components/talvex_shields/engine/serialization/engine_deserialize.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "url/gurl.h"
 #include "url/origin.h"
@@ -46,7 +54,24 @@ std::string Describe(const adblock::AdBlockMatchResult& r) {
 
 }  // namespace
 
-int main() {
+// The engine built from `list_text`, or (through the image) an engine
+// loaded from the image of that one.
+adblock::EngineResult MakeEngine(const std::string& list_text, bool through_image) {
+  adblock::EngineResult built = adblock::ffi_engine_from_filter_list(list_text);
+  if (!through_image) return built;
+  const std::vector<uint8_t> image = adblock::ffi_engine_serialize(*built.engine);
+  adblock::ffi_engine_drop(std::move(built.engine));
+  adblock::EngineResult loaded;
+  loaded.engine = adblock::engine_new(adblock::ListOptimization::kOn);
+  if (!adblock::ffi_engine_deserialize(loaded.engine.get(), image)) {
+    std::fprintf(stderr, "the engine image was refused\n");
+    std::exit(1);
+  }
+  return loaded;
+}
+
+int main(int argc, char** argv) {
+  const bool through_image = argc > 1 && std::string_view(argv[1]) == "--through-image";
   auto lists = adblock_bench::LoadRealLists();
   if (!lists) {
     std::fprintf(stderr, "filter lists not installed\n");
@@ -56,7 +81,7 @@ int main() {
   const std::vector<adblock_bench::BenchRequest> corpus =
       adblock_bench::GenerateCorpus(list_text);
 
-  adblock::EngineResult engine = adblock::ffi_engine_from_filter_list(list_text);
+  adblock::EngineResult engine = MakeEngine(list_text, through_image);
 
   base::test::TaskEnvironment env;
   talvex_shields::AdBlockService service(env.GetMainThreadTaskRunner());
@@ -116,7 +141,7 @@ int main() {
 
   // The cosmetic answers, from an engine built with the cosmetic module.
   adblock::install_talvex_cosmetic_module();
-  adblock::EngineResult cosmetic = adblock::ffi_engine_from_filter_list(list_text);
+  adblock::EngineResult cosmetic = MakeEngine(list_text, through_image);
   std::set<std::string> pages;
   for (const adblock_bench::BenchRequest& r : corpus) {
     if (!r.source_url.empty()) pages.insert(r.source_url);

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -39,13 +40,27 @@ class KeyTable {
   // The key's hash under this table's seed. Callers that keep a filter of
   // their own in front of the table (a presence set) mix once and probe
   // with FindMixed().
-  uint64_t Mix(uint64_t key) const {
-    uint64_t x = key ^ seed_;
+  uint64_t Mix(uint64_t key) const { return MixWithSeed(key, seed_); }
+  static uint64_t MixWithSeed(uint64_t key, uint64_t seed) {
+    uint64_t x = key ^ seed;
     x ^= x >> 33;
     x *= 0xff51afd7ed558ccdULL;
     x ^= x >> 33;
     return x;
   }
+
+  // A table made of the slots and seed of another one (as stored by
+  // slots() and seed()): slots.size() is 0 or a power of two of at least 8,
+  // and at most half of them are occupied.
+  static KeyTable FromSlots(uint64_t seed, std::vector<Slot> slots, size_t occupied) {
+    KeyTable table;
+    table.seed_ = seed;
+    table.slots_ = std::move(slots);
+    table.size_ = occupied;
+    return table;
+  }
+  uint64_t seed() const { return seed_; }
+  std::span<const Slot> slots() const { return slots_; }
 
   // The value of `key` (non-zero), or null when it is absent.
   const Value* Find(uint64_t key) const { return FindMixed(key, Mix(key)); }

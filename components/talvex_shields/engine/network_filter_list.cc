@@ -434,7 +434,7 @@ StoredBuckets NetworkFilterList::ToStoredBuckets() const {
   auto add = [&](const Slot& slot) {
     stored.StartBucket(slot.key);
     for (uint32_t i = 0; i < slot.value.count; ++i) {
-      stored.AppendFilter() = network_filter_copy(*entries_[slot.value.begin + i].filter);
+      stored.AppendFilter() = network_filter_copy(FilterOf(entries_[slot.value.begin + i]));
     }
   };
   if (has_fallback_) add(fallback_);
@@ -450,6 +450,27 @@ inline const NetworkFilter* FilterPointer(const NetworkFilter& filter) { return 
 
 }  // namespace
 
+void NetworkFilterList::StartIndex(size_t keyed) {
+  size_t presence_bits = 64;
+  while (presence_bits < keyed * 16) presence_bits <<= 1;
+  presence_.assign(keyed ? presence_bits / 64 : 0, 0);
+  presence_mask_ = presence_bits - 1;
+  bucket_count_ = 0;
+}
+
+void NetworkFilterList::IndexBucket(uint64_t key, EntryRange range) {
+  ++bucket_count_;
+  if (key == 0) {
+    fallback_ = Slot{0, range};
+    has_fallback_ = true;
+    return;
+  }
+  const uint64_t bit = (slots_.Mix(key) >> 32) & presence_mask_;
+  presence_[bit >> 6] |= 1ull << (bit & 63);
+  // A duplicate key: the first bucket wins.
+  if (auto [value, inserted] = slots_.FindOrInsert(key); inserted) *value = range;
+}
+
 template <typename BucketRange>
 void NetworkFilterList::Freeze(const BucketRange& buckets) {
   size_t total = 0;
@@ -459,31 +480,78 @@ void NetworkFilterList::Freeze(const BucketRange& buckets) {
     keyed += key != 0;
   }
   slots_ = KeyTable<EntryRange>(keyed);
-  size_t presence_bits = 64;
-  while (presence_bits < keyed * 16) presence_bits <<= 1;
-  presence_.assign(keyed ? presence_bits / 64 : 0, 0);
-  presence_mask_ = presence_bits - 1;
+  StartIndex(keyed);
   entries_.clear();
   entries_.reserve(total);
   any_of_pairs_.clear();
-  bucket_count_ = 0;
   for (const auto& [key, bucket] : buckets) {
     const EntryRange range{static_cast<uint32_t>(entries_.size()),
                            static_cast<uint32_t>(bucket.size())};
     for (const auto& filter : bucket) {
       entries_.push_back(MakeEntry(FilterPointer(filter)));
     }
-    ++bucket_count_;
-    if (key == 0) {
-      fallback_ = Slot{0, range};
-      has_fallback_ = true;
-      continue;
-    }
-    const uint64_t bit = (slots_.Mix(key) >> 32) & presence_mask_;
-    presence_[bit >> 6] |= 1ull << (bit & 63);
-    // A duplicate key: the first bucket wins.
-    if (auto [value, inserted] = slots_.FindOrInsert(key); inserted) *value = range;
+    IndexBucket(key, range);
   }
+}
+
+static_assert(image::kPrefilterKinds ==
+              static_cast<uint8_t>(NetworkFilterList::Entry::Prefilter::kAnyBytePairs) + 1);
+static_assert(image::kPrefilterAnyBytePairs ==
+              static_cast<uint8_t>(NetworkFilterList::Entry::Prefilter::kAnyBytePairs));
+
+NetworkFilterList NetworkFilterList::FromImage(std::shared_ptr<const NetworkFilterImage> image,
+                                               const image::ListRecord& stored,
+                                               std::span<const image::BucketRecord> slot_table,
+                                               std::span<const image::EntryRecord> entry_table,
+                                               std::span<const uint64_t> words) {
+  NetworkFilterList list;
+  // 1. The entries, in the order the runs index them.
+  const auto entries = entry_table.subspan(stored.entries.begin, stored.entries.count);
+  list.entries_.reserve(entries.size());
+  list.image_records_.reserve(entries.size());
+  for (const image::EntryRecord& record : entries) {
+    const image::FilterRecord& filter = image->record(record.filter);
+    Entry& entry = list.entries_.emplace_back();
+    entry.mask = filter.mask;
+    entry.has_tag = filter.present & image::present::kTag;
+    entry.prefilter = static_cast<Entry::Prefilter>(record.prefilter);
+    entry.prefilter_word = record.prefilter_word;
+    list.image_records_.push_back(record.filter);
+  }
+  // 2. The key table as it was written, and the presence set of its keys.
+  const auto slots = slot_table.subspan(stored.slots.begin, stored.slots.count);
+  std::vector<Slot> table;
+  table.reserve(slots.size());
+  size_t keyed = 0;
+  for (const image::BucketRecord& slot : slots) {
+    table.push_back({slot.key, {slot.entries.begin, slot.entries.count}});
+    keyed += slot.key != 0;
+  }
+  list.StartIndex(keyed);
+  list.slots_ = KeyTable<EntryRange>::FromSlots(stored.seed, std::move(table), keyed);
+  for (const Slot& slot : list.slots_.slots()) {
+    if (slot.key == 0) continue;
+    const uint64_t bit = (list.slots_.Mix(slot.key) >> 32) & list.presence_mask_;
+    list.presence_[bit >> 6] |= 1ull << (bit & 63);
+  }
+  list.bucket_count_ = keyed;
+  if (stored.has_fallback) {
+    list.fallback_ = Slot{0, {stored.fallback.begin, stored.fallback.count}};
+    list.has_fallback_ = true;
+    ++list.bucket_count_;
+  }
+  const auto pairs = words.subspan(stored.pairs.begin, stored.pairs.count);
+  list.any_of_pairs_.assign(pairs.begin(), pairs.end());
+  list.image_ = std::move(image);
+  return list;
+}
+
+const NetworkFilter& NetworkFilterList::MakeFilter(const Entry& entry) const {
+  CHECK(image_);
+  const size_t position = static_cast<size_t>(&entry - entries_.data());
+  const NetworkFilter& filter = image_->Get(image_records_[position]);
+  entries_[position].filter = &filter;
+  return filter;
 }
 
 void NetworkFilterList::SetPairsPrefilter(Entry& entry, size_t start) {
@@ -587,7 +655,7 @@ bool NetworkFilterList::VisitBucket(const Slot& slot, const Request& request,
         break;
       }
     }
-    const NetworkFilter& filter = *it->filter;
+    const NetworkFilter& filter = FilterOf(*it);
     if (it->has_tag && !filter_tag_enabled(filter, tags)) continue;
     if (!network_filter_matches_admitted(filter, request, regexes)) continue;
     if (visitor(filter)) return true;
@@ -653,7 +721,7 @@ std::vector<const NetworkFilter*> NetworkFilterList::BucketForTesting(uint64_t k
   std::vector<const NetworkFilter*> filters;
   if (const Slot* slot = Find(key)) {
     for (uint32_t i = 0; i < slot->value.count; ++i) {
-      filters.push_back(entries_[slot->value.begin + i].filter);
+      filters.push_back(&FilterOf(entries_[slot->value.begin + i]));
     }
   }
   return filters;
@@ -674,7 +742,9 @@ std::vector<NetworkFilterList::Bucket> NetworkFilterList::Buckets() const {
     Bucket bucket;
     bucket.first = slot.key;
     for (uint32_t i = 0; i < slot.value.count; ++i) {
-      bucket.second.push_back(owner_of[entries_[slot.value.begin + i].filter]);
+      const NetworkFilter& filter = FilterOf(entries_[slot.value.begin + i]);
+      // An image's filters live as long as the image.
+      bucket.second.push_back(image_ ? SharedFilter(image_, &filter) : owner_of[&filter]);
     }
     buckets.push_back(std::move(bucket));
   };
@@ -686,13 +756,23 @@ std::vector<NetworkFilterList::Bucket> NetworkFilterList::Buckets() const {
 void NetworkFilterList::ForEachFilter(void (*visit)(const NetworkFilter&, void*),
                                       void* context) const {
   for (const SharedFilter& owner : owners_) visit(*owner, context);
+  if (image_) {
+    // Each record once, though several buckets may hold it.
+    std::vector<bool> seen(image_->filter_count(), false);
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (seen[image_records_[i]]) continue;
+      seen[image_records_[i]] = true;
+      visit(FilterOf(entries_[i]), context);
+    }
+  }
 }
 
 size_t NetworkFilterList::EstimateMemoryUsage() const {
   return slots_.EstimateMemoryUsage() +
          entries_.capacity() * sizeof(Entry) + presence_.capacity() * sizeof(uint64_t) +
          any_of_pairs_.capacity() * sizeof(uint64_t) +
-         owners_.capacity() * sizeof(SharedFilter);
+         owners_.capacity() * sizeof(SharedFilter) +
+         image_records_.capacity() * sizeof(uint32_t);
 }
 
 }  // namespace adblock

@@ -18,6 +18,7 @@
 
 #include "components/talvex_shields/engine/key_table.h"
 #include "components/talvex_shields/engine/network_filter.h"
+#include "components/talvex_shields/engine/network_filter_image.h"
 
 namespace adblock {
 
@@ -123,16 +124,10 @@ class NetworkFilterList {
 
   size_t EstimateMemoryUsage() const;
 
- private:
-  // A bucket's entries: entries_[begin .. begin + count).
-  struct EntryRange {
-    uint32_t begin = 0;
-    uint32_t count = 0;
-  };
-  using Slot = KeyTable<EntryRange>::Slot;
   // A bucket entry: the mask beside the pointer lets most filters be
   // rejected without touching the filter itself.
   struct Entry {
+    // Null until first read when the list stands on an image.
     const NetworkFilter* filter = nullptr;
     uint32_t mask = 0;
     bool has_tag = false;
@@ -143,7 +138,43 @@ class NetworkFilterList {
     Prefilter prefilter = Prefilter::kNone;
     uint64_t prefilter_word = 0;
   };
+
+  // A bucket's entries: entries_[begin .. begin + count).
+  struct EntryRange {
+    uint32_t begin = 0;
+    uint32_t count = 0;
+  };
+  using Slot = KeyTable<EntryRange>::Slot;
+
+  // A list on an image: the key table is taken as it was written (the
+  // list and its tables must have passed image::check_list_tables()); the
+  // filters are made from the image's records as requests reach them.
+  static NetworkFilterList FromImage(std::shared_ptr<const NetworkFilterImage> image,
+                                     const image::ListRecord& list,
+                                     std::span<const image::BucketRecord> slot_table,
+                                     std::span<const image::EntryRecord> entry_table,
+                                     std::span<const uint64_t> words);
+
+  // What an image stores of the list: the key table as it lies (seed and
+  // slots, empty ones included), the fallback bucket and every entry.
+  uint64_t key_seed() const { return slots_.seed(); }
+  std::span<const Slot> key_slots() const { return slots_.slots(); }
+  const Slot* fallback() const { return has_fallback_ ? &fallback_ : nullptr; }
+  std::span<const Entry> entries() const { return entries_; }
+  // The filter of one of this list's entries (made first when needed).
+  const NetworkFilter& FilterOf(const Entry& entry) const {
+    return entry.filter ? *entry.filter : MakeFilter(entry);
+  }
+  // The byte-pair sets that kAnyBytePairs entries locate.
+  std::span<const uint64_t> any_of_pairs() const { return any_of_pairs_; }
+
+ private:
   Entry MakeEntry(const NetworkFilter* filter);
+  const NetworkFilter& MakeFilter(const Entry& entry) const;
+  // Sizes the presence set for `keyed` non-zero keys.
+  void StartIndex(size_t keyed);
+  // Files a bucket under `key` (the first bucket of a key wins).
+  void IndexBucket(uint64_t key, EntryRange range);
   // Points `entry` at the pairs pooled from `start` on (one set is kept in
   // the entry itself).
   void SetPairsPrefilter(Entry& entry, size_t start);
@@ -171,10 +202,15 @@ class NetworkFilterList {
   Slot fallback_;
   bool has_fallback_ = false;
   size_t bucket_count_ = 0;
-  // Bucket contents, back to back; `owners_` keeps the filters alive.
-  std::vector<Entry> entries_;
+  // Bucket contents, back to back; `owners_` (or `image_`) keeps the
+  // filters alive. An image list fills in an entry's filter on its first
+  // read, from const lookups: the list is used from one sequence only.
+  mutable std::vector<Entry> entries_;
   std::vector<uint64_t> any_of_pairs_;
   std::vector<SharedFilter> owners_;
+  // For a list on an image: the record of each entry, by entry position.
+  std::shared_ptr<const NetworkFilterImage> image_;
+  std::vector<uint32_t> image_records_;
 };
 
 // Tag test: untagged filters pass; tagged ones only when their tag is in

@@ -7,6 +7,7 @@
 #include "components/talvex_shields/engine/css/css_text_check.h"
 #include "components/talvex_shields/engine/filter_engine.h"
 #include "components/talvex_shields/engine/network_blocker.h"
+#include "components/talvex_shields/engine/serialization/engine_image.h"
 
 namespace adblock {
 
@@ -43,6 +44,16 @@ void TakeKeyedSelectors(CosmeticRuleStore::StringListMap& from,
     });
   }
   to = std::move(from);
+}
+
+// Replaces the engine's parts; a new blocker brings a new regex store and
+// token pool with the default discard policy.
+void Install(FilterEngine* engine, NetworkBlocker::Lists lists, ListOptimization optimization,
+             TagSet enabled_tags, std::unique_ptr<CosmeticRuleStore> cosmetic) {
+  auto blocker = std::make_unique<NetworkBlocker>(std::move(lists), optimization);
+  blocker->SetEnabledTags(std::move(enabled_tags));
+  engine->set_blocker(std::move(blocker));
+  engine->set_cosmetic_rules(std::move(cosmetic));
 }
 
 }  // namespace
@@ -107,6 +118,20 @@ std::optional<DatLoadError> engine_deserialize(FilterEngine* engine,
   // 1. The tags enabled now stay enabled.
   TagSet enabled_tags = engine->blocker().enabled_tags();
 
+  // An engine image is taken in place.
+  if (is_engine_image(buffer)) {
+    std::variant<LoadedEngineImage, DatLoadError> loaded = read_engine_image(buffer);
+    if (DatLoadError* error = std::get_if<DatLoadError>(&loaded)) return std::move(*error);
+    LoadedEngineImage& image = std::get<LoadedEngineImage>(loaded);
+    if (image.dropped_rules > 0) {
+      LOG(WARNING) << "engine image: dropped " << image.dropped_rules
+                   << " cosmetic rules whose CSS could end their rule";
+    }
+    Install(engine, std::move(image.lists), image.optimization, std::move(enabled_tags),
+            std::move(image.cosmetic));
+    return std::nullopt;
+  }
+
   // 2. Header and record; a refused buffer leaves the engine untouched.
   SerializedEngineReadResult result = read_serialized_engine(buffer);
   if (DatLoadError* error = std::get_if<DatLoadError>(&result))
@@ -136,18 +161,17 @@ std::optional<DatLoadError> engine_deserialize(FilterEngine* engine,
                  << " cosmetic rules whose CSS could end their rule";
   }
 
-  // 7.-9. Replace the parts; a new blocker brings a new regex store and
-  // token pool with the default discard policy.
-  auto blocker = std::make_unique<NetworkBlocker>(std::move(lists), optimization);
-  blocker->SetEnabledTags(std::move(enabled_tags));
-  engine->set_blocker(std::move(blocker));
-  engine->set_cosmetic_rules(std::move(cosmetic));
+  Install(engine, std::move(lists), optimization, std::move(enabled_tags), std::move(cosmetic));
   return std::nullopt;
 }
 
 bool ffi_engine_deserialize(FilterEngine* engine,
                             std::span<const uint8_t> buffer) {
   return !engine_deserialize(engine, buffer).has_value();
+}
+
+std::vector<uint8_t> ffi_engine_serialize(const FilterEngine& engine) {
+  return write_engine_image(engine);
 }
 
 }  // namespace adblock

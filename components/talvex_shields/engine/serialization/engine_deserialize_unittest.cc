@@ -1,6 +1,7 @@
 #include "components/talvex_shields/engine/serialization/engine_deserialize.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -11,7 +12,9 @@
 #include "components/talvex_shields/engine/cosmetic/cosmetic_rule_store.h"
 #include "components/talvex_shields/engine/domain_resolver.h"
 #include "components/talvex_shields/engine/filter_engine.h"
+#include "components/talvex_shields/engine/key_table.h"
 #include "components/talvex_shields/engine/seahash.h"
+#include "components/talvex_shields/engine/serialization/engine_image.h"
 #include "components/talvex_shields/engine/serialization/test/engine_format.h"
 #include "components/talvex_shields/engine/serialization/test/serialized_engine_writer.h"
 #include "gtest/gtest.h"
@@ -344,6 +347,253 @@ TEST(EngineDeserializeTest, StoredRulesThatCouldEndTheirRuleAreDropped) {
   EXPECT_EQ(store->specific_rules.style.at(5).size(), 1u);
   // Scriptlet texts reach pages as JSON strings, never as CSS: kept.
   EXPECT_EQ(store->specific_rules.inject_script.at(5).size(), 1u);
+}
+
+// --- Engine images -----------------------------------------------------------
+
+TEST(EngineDeserializeTest, AnEngineImageAnswersLikeTheEngineItWasWrittenFrom) {
+  const std::string text = ReadExcerpt() + "\n" + kExtraRules +
+                           "||a.com^$removeparam=utm\n"
+                           "example.com##.caf\xc3\xa9\n";
+  std::unique_ptr<FilterEngine> from_text = EngineFromText(text);
+  const Bytes image = write_engine_image(*from_text);
+  ASSERT_TRUE(is_engine_image(image));
+
+  std::unique_ptr<FilterEngine> loaded = EmptyEngineWithResources();
+  std::optional<DatLoadError> error = engine_deserialize(loaded.get(), image);
+  ASSERT_FALSE(error) << error->ToString();
+  ExpectSameAnswers(*from_text, *loaded, text);
+  engine_enable_tag(from_text.get(), "fb-embeds");
+  engine_enable_tag(loaded.get(), "fb-embeds");
+  ExpectSameAnswers(*from_text, *loaded, text);
+
+  // Unlike the stored form, the image keeps the query-parameter removals.
+  const BridgeRequest with_query{.url = "https://a.com/?utm=1&x=2",
+                                 .hostname = "a.com",
+                                 .source_hostname = "a.com",
+                                 .request_type = "main_frame"};
+  EXPECT_EQ(ffi_engine_matches(loaded.get(), with_query, MatchedRule::kNo,
+                               ForceCheckExceptions::kNo)
+                .rewritten_url.value,
+            "https://a.com/?x=2");
+
+  // An image written from a loaded engine is the same image: every filter,
+  // key table and rule came through unchanged.
+  EXPECT_EQ(write_engine_image(*loaded).size(), image.size());
+  std::unique_ptr<FilterEngine> again = EmptyEngineWithResources();
+  ASSERT_TRUE(ffi_engine_deserialize(again.get(), write_engine_image(*loaded)));
+  engine_enable_tag(again.get(), "fb-embeds");
+  ExpectSameAnswers(*from_text, *again, text);
+}
+
+TEST(EngineDeserializeTest, AnImageLoadsIntoTheTagsOfTheEngine) {
+  std::unique_ptr<FilterEngine> source = EngineFromText("||social.example^$tag=fb-embeds\n");
+  const Bytes image = write_engine_image(*source);
+  const BridgeRequest request{.url = "https://social.example/x",
+                              .hostname = "social.example",
+                              .source_hostname = "news.example",
+                              .request_type = "script",
+                              .party = Party::kThird};
+  std::unique_ptr<FilterEngine> tagged = engine_new(ListOptimization::kOn);
+  engine_enable_tag(tagged.get(), "fb-embeds");
+  ASSERT_TRUE(ffi_engine_deserialize(tagged.get(), image));
+  EXPECT_TRUE(
+      ffi_engine_matches(tagged.get(), request, MatchedRule::kNo, ForceCheckExceptions::kNo)
+          .matched);
+  engine_disable_tag(tagged.get(), "fb-embeds");
+  EXPECT_FALSE(
+      ffi_engine_matches(tagged.get(), request, MatchedRule::kNo, ForceCheckExceptions::kNo)
+          .matched);
+}
+
+// Reads and rewrites the directory of an image in place.
+class ImageEditor {
+ public:
+  explicit ImageEditor(Bytes& image) : image_(image) {
+    std::memcpy(&directory_, image_.data() + image::kImageHeaderSize, sizeof(directory_));
+  }
+  image::ImageDirectory& directory() { return directory_; }
+  void Save() {
+    std::memcpy(image_.data() + image::kImageHeaderSize, &directory_, sizeof(directory_));
+  }
+  // Element `index` of a table, to be read or changed.
+  template <typename T>
+  T* At(image::Table table, size_t index) {
+    const image::TableRecord& record = directory_.tables[static_cast<size_t>(table)];
+    EXPECT_LT(index * sizeof(T), record.size);
+    return reinterpret_cast<T*>(image_.data() + record.offset) + index;
+  }
+  size_t Count(image::Table table, size_t element_size) const {
+    return directory_.tables[static_cast<size_t>(table)].size / element_size;
+  }
+
+ private:
+  Bytes& image_;
+  image::ImageDirectory directory_;
+};
+
+TEST(EngineDeserializeTest, RefusedImagesLeaveTheEngineAsItWas) {
+  const std::string text = std::string(kExtraRules) + "example.com##.caf\xc3\xa9\n";
+  // Enough hosts for a key table of more than kMaxProbeLength slots; the
+  // answers are compared on the requests `text` names.
+  std::string rules = text;
+  for (int i = 0; i < 400; ++i) rules += "||host" + std::to_string(i) + ".example^\n";
+  std::unique_ptr<FilterEngine> reference = EngineFromText(rules);
+  std::unique_ptr<FilterEngine> engine = EmptyEngineWithResources();
+  const Bytes valid = write_engine_image(*reference);
+  ASSERT_TRUE(ffi_engine_deserialize(engine.get(), valid));
+  engine_enable_tag(engine.get(), "fb-embeds");
+  engine_enable_tag(reference.get(), "fb-embeds");
+
+  using image::Table;
+  using Edit = void (*)(Bytes&);
+  const struct {
+    const char* what;
+    Edit edit;
+    DatLoadError::Kind kind;
+  } kCases[] = {
+      {"version", [](Bytes& b) { b[4] = 2; }, DatLoadError::Kind::kUnsupportedVersion},
+      {"truncated", [](Bytes& b) { b.resize(b.size() / 2); }, DatLoadError::Kind::kImage},
+      {"shorter than the directory",
+       [](Bytes& b) {
+         b.resize(40);
+         const uint64_t size = b.size();
+         std::memcpy(b.data() + 8, &size, sizeof(size));
+       },
+       DatLoadError::Kind::kImage},
+      {"bytes appended", [](Bytes& b) { b.resize(b.size() + 8); }, DatLoadError::Kind::kImage},
+      {"reserved header byte", [](Bytes& b) { b[6] = 1; }, DatLoadError::Kind::kImage},
+      {"table past the end",
+       [](Bytes& b) {
+         ImageEditor e(b);
+         e.directory().tables[static_cast<size_t>(Table::kFilters)].size += 72 * 1000;
+         e.Save();
+       },
+       DatLoadError::Kind::kImage},
+      {"misaligned table",
+       [](Bytes& b) {
+         ImageEditor e(b);
+         e.directory().tables[static_cast<size_t>(Table::kWords)].offset += 4;
+         e.Save();
+       },
+       DatLoadError::Kind::kImage},
+      {"text outside the pool",
+       [](Bytes& b) { ImageEditor(b).At<image::TextRef>(Table::kTexts, 0)->offset = 0xFFFFFF00; },
+       DatLoadError::Kind::kImage},
+      {"invalid UTF-8",
+       [](Bytes& b) { *ImageEditor(b).At<char>(Table::kStrings, 0) = '\xff'; },
+       DatLoadError::Kind::kImage},
+      {"text cutting a character",
+       [](Bytes& b) {
+         ImageEditor e(b);
+         const size_t pool = e.Count(Table::kStrings, 1);
+         const char* strings = e.At<char>(Table::kStrings, 0);
+         const size_t lead = std::string_view(strings, pool).find('\xc3');
+         ASSERT_NE(lead, std::string_view::npos);
+         *e.At<image::TextRef>(Table::kTexts, 0) = {static_cast<uint32_t>(lead + 1), 1};
+       },
+       DatLoadError::Kind::kImage},
+      {"unknown pattern kind",
+       [](Bytes& b) { ImageEditor(b).At<image::FilterRecord>(Table::kFilters, 0)->pattern_kind = 7; },
+       DatLoadError::Kind::kImage},
+      {"filter text outside the table",
+       [](Bytes& b) {
+         auto* filter = ImageEditor(b).At<image::FilterRecord>(Table::kFilters, 0);
+         filter->present |= image::present::kTag;
+         filter->tag = 0xFFFFFFFF;
+       },
+       DatLoadError::Kind::kImage},
+      {"domains outside the pool",
+       [](Bytes& b) {
+         auto* filter = ImageEditor(b).At<image::FilterRecord>(Table::kFilters, 0);
+         filter->present |= image::present::kDomains;
+         filter->domains = {0xFFFFFFF0, 0x20};
+       },
+       DatLoadError::Kind::kImage},
+      {"entry naming no filter",
+       [](Bytes& b) { ImageEditor(b).At<image::EntryRecord>(Table::kEntries, 0)->filter = 1u << 30; },
+       DatLoadError::Kind::kImage},
+      {"unknown entry test",
+       [](Bytes& b) { ImageEditor(b).At<image::EntryRecord>(Table::kEntries, 0)->prefilter = 9; },
+       DatLoadError::Kind::kImage},
+      {"byte-pair sets outside the list's pool",
+       [](Bytes& b) {
+         auto* entry = ImageEditor(b).At<image::EntryRecord>(Table::kEntries, 0);
+         entry->prefilter = image::kPrefilterAnyBytePairs;
+         entry->prefilter_word = (uint64_t{1} << 32) | 1000;
+       },
+       DatLoadError::Kind::kImage},
+      {"key table of no power of two",
+       [](Bytes& b) {
+         ImageEditor e(b);
+         e.directory().lists[static_cast<size_t>(image::ImageList::kFilters)].slots.count -= 1;
+         e.Save();
+       },
+       DatLoadError::Kind::kImage},
+      {"key far from its slot",
+       [](Bytes& b) {
+         ImageEditor e(b);
+         const image::ListRecord& list =
+             e.directory().lists[static_cast<size_t>(image::ImageList::kFilters)];
+         const size_t slots = list.slots.count;
+         ASSERT_GE(slots, 512u);
+         // An empty slot gets a key that hashes far before it.
+         for (size_t i = 0; i < slots; ++i) {
+           auto* slot = e.At<image::BucketRecord>(Table::kSlots, list.slots.begin + i);
+           if (slot->key != 0) continue;
+           for (uint64_t key = 1;; ++key) {
+             const size_t home = KeyTable<int>::MixWithSeed(key, list.seed) & (slots - 1);
+             if (((i - home) & (slots - 1)) > 300) {
+               slot->key = key;
+               return;
+             }
+           }
+         }
+       },
+       DatLoadError::Kind::kImage},
+      {"bucket outside the list's entries",
+       [](Bytes& b) {
+         ImageEditor e(b);
+         const image::ListRecord& list =
+             e.directory().lists[static_cast<size_t>(image::ImageList::kFilters)];
+         for (size_t i = 0; i < list.slots.count; ++i) {
+           auto* slot = e.At<image::BucketRecord>(Table::kSlots, list.slots.begin + i);
+           if (slot->key != 0) slot->entries.count = list.entries.count + 1;
+         }
+       },
+       DatLoadError::Kind::kImage},
+      {"tagged filter naming no record",
+       [](Bytes& b) {
+         ImageEditor e(b);
+         ASSERT_GT(e.directory().tagged_filters_all.count, 0u);
+         *e.At<uint32_t>(Table::kIndices, e.directory().tagged_filters_all.begin) = 1u << 30;
+       },
+       DatLoadError::Kind::kImage},
+      {"cosmetic rules outside the groups",
+       [](Bytes& b) {
+         ImageEditor e(b);
+         e.directory().specific_rules[0].count = 1u << 20;
+         e.Save();
+       },
+       DatLoadError::Kind::kImage},
+      {"unknown flags",
+       [](Bytes& b) {
+         ImageEditor e(b);
+         e.directory().flags |= 1u << 7;
+         e.Save();
+       },
+       DatLoadError::Kind::kImage},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Bytes image = valid;
+    c.edit(image);
+    std::optional<DatLoadError> error = engine_deserialize(engine.get(), image);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, c.kind) << error->ToString();
+    EXPECT_EQ(engine->blocker().enabled_tags(), (TagSet{"fb-embeds"}));
+    ExpectSameAnswers(*reference, *engine, text);
+  }
 }
 
 }  // namespace

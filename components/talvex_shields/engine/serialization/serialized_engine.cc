@@ -520,6 +520,8 @@ std::string DatLoadError::ToString() const {
       return "legacy compressed buffer";
     case Kind::kDecode:
       return "decode error: " + decode.ToString();
+    case Kind::kImage:
+      return "engine image: " + problem;
   }
   return "";
 }

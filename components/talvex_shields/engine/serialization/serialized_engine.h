@@ -85,10 +85,12 @@ struct DatLoadError {
     kUnsupportedVersion,  // `version` is not 0
     kLegacyCompressed,    // the gzip form
     kDecode,              // `decode` tells why
+    kImage,               // an engine image that cannot be used: `problem`
   };
   Kind kind = Kind::kNoHeader;
   uint8_t version = 0;
   BufferReadError decode;
+  std::string problem;
 
   std::string ToString() const;
 };

@@ -1,0 +1,182 @@
+#include "components/talvex_shields/engine/network_filter_image.h"
+
+#include <utility>
+#include <vector>
+
+#include "components/talvex_shields/engine/key_table.h"
+#include "components/talvex_shields/engine/unicode_text.h"
+
+namespace adblock {
+namespace image {
+namespace {
+
+bool RangeFits(const Range& range, size_t size) {
+  return range.begin <= size && range.count <= size - range.begin;
+}
+
+// A byte that no UTF-8 character starts with.
+bool IsContinuationByte(char byte) { return (static_cast<uint8_t>(byte) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::optional<std::string> check_filter_tables(const FilterTables& tables) {
+  const std::string_view pool(tables.strings.data(), tables.strings.size());
+  if (validate_utf8(pool)) return "the string pool is not UTF-8";
+  for (const TextRef& text : tables.texts) {
+    if (text.offset > pool.size() || text.size > pool.size() - text.offset) {
+      return "a text lies outside the string pool";
+    }
+    // The pool is valid as a whole, so a text that starts and ends on a
+    // character boundary is valid by itself.
+    const size_t end = size_t{text.offset} + text.size;
+    if ((text.offset < pool.size() && IsContinuationByte(pool[text.offset])) ||
+        (end < pool.size() && IsContinuationByte(pool[end]))) {
+      return "a text cuts a character";
+    }
+  }
+  const size_t texts = tables.texts.size();
+  const size_t words = tables.words.size();
+  for (const FilterRecord& filter : tables.filters) {
+    if (filter.reserved != 0) return "a filter record has reserved bits set";
+    switch (static_cast<FilterPattern::Kind>(filter.pattern_kind)) {
+      case FilterPattern::Kind::kEmpty:
+        if (filter.pattern_texts.count != 0) return "an empty pattern holds texts";
+        break;
+      case FilterPattern::Kind::kSimple:
+        if (filter.pattern_texts.count != 1) return "a simple pattern holds no single text";
+        break;
+      case FilterPattern::Kind::kAnyOf:
+        break;
+      default:
+        return "a filter record has an unknown pattern kind";
+    }
+    if (!RangeFits(filter.pattern_texts, texts)) return "pattern texts outside the text table";
+    if ((filter.present & present::kDomains) && !RangeFits(filter.domains, words)) {
+      return "domains outside the word pool";
+    }
+    if ((filter.present & present::kNotDomains) && !RangeFits(filter.not_domains, words)) {
+      return "excluded domains outside the word pool";
+    }
+    for (auto [bit, text] : {std::pair{present::kHostname, filter.hostname},
+                             std::pair{present::kModifierValue, filter.modifier_value},
+                             std::pair{present::kTag, filter.tag},
+                             std::pair{present::kRawLine, filter.raw_line}}) {
+      if ((filter.present & bit) && text >= texts) return "a filter text outside the text table";
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> check_list_tables(const ListRecord& list,
+                                             std::span<const BucketRecord> slot_table,
+                                             std::span<const EntryRecord> entry_table,
+                                             size_t words, size_t filter_count) {
+  if (list.reserved != 0 || list.has_fallback > 1) return "a list has unknown flags";
+  if (!RangeFits(list.slots, slot_table.size()) || !RangeFits(list.entries, entry_table.size()) ||
+      !RangeFits(list.pairs, words)) {
+    return "a list lies outside its tables";
+  }
+  const std::span<const BucketRecord> slots = slot_table.subspan(list.slots.begin, list.slots.count);
+  const std::span<const EntryRecord> entries =
+      entry_table.subspan(list.entries.begin, list.entries.count);
+  if (list.has_fallback && !RangeFits(list.fallback, entries.size())) {
+    return "a list's fallback bucket lies outside its entries";
+  }
+  const size_t slot_count = slots.size();
+  if (slot_count != 0 && (slot_count < 8 || (slot_count & (slot_count - 1)) != 0)) {
+    return "a key table's size is no power of two";
+  }
+  size_t occupied = 0;
+  const size_t mask = slot_count - 1;
+  for (size_t i = 0; i < slot_count; ++i) {
+    const BucketRecord& slot = slots[i];
+    if (slot.key == 0) continue;
+    ++occupied;
+    if (!RangeFits(slot.entries, entries.size())) return "a bucket lies outside its entries";
+    const size_t home = KeyTable<Range>::MixWithSeed(slot.key, list.seed) & mask;
+    if (((i - home) & mask) > kMaxProbeLength) return "a key lies too far from its slot";
+  }
+  if (occupied * 2 > slot_count) return "a key table is more than half full";
+  for (const EntryRecord& entry : entries) {
+    if (entry.filter >= filter_count) return "an entry names no filter record";
+    if (entry.prefilter >= kPrefilterKinds) return "an entry has an unknown test";
+    if (entry.reserved[0] || entry.reserved[1] || entry.reserved[2]) {
+      return "an entry has reserved bits set";
+    }
+    if (entry.prefilter == kPrefilterAnyBytePairs) {
+      const uint64_t offset = entry.prefilter_word >> 32;
+      const uint64_t count = entry.prefilter_word & 0xFFFFFFFFu;
+      if (offset > list.pairs.count || count > list.pairs.count - offset) {
+        return "an entry's byte-pair sets lie outside the list's pool";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace image
+
+NetworkFilterImage::NetworkFilterImage(std::shared_ptr<const void> storage,
+                                       image::FilterTables tables)
+    : storage_(std::move(storage)),
+      tables_(tables),
+      made_(new std::unique_ptr<const NetworkFilter>[tables.filters.size()]) {}
+
+NetworkFilterImage::~NetworkFilterImage() = default;
+
+std::string_view NetworkFilterImage::Text(uint32_t text) const {
+  const image::TextRef& ref = tables_.texts[text];
+  return std::string_view(tables_.strings.data() + ref.offset, ref.size);
+}
+
+const NetworkFilter& NetworkFilterImage::Get(uint32_t index) const {
+  std::unique_ptr<const NetworkFilter>& made = made_[index];
+  if (!made) {
+    made = std::make_unique<const NetworkFilter>(Make(index));
+    ++filters_made_;
+  }
+  return *made;
+}
+
+NetworkFilter NetworkFilterImage::Make(uint32_t index) const {
+  const image::FilterRecord& record = tables_.filters[index];
+  NetworkFilter filter;
+  filter.mask = record.mask;
+  filter.id = record.id;
+  filter.filter.kind = static_cast<FilterPattern::Kind>(record.pattern_kind);
+  if (record.pattern_texts.count > 0) {
+    std::vector<std::string> texts;
+    texts.reserve(record.pattern_texts.count);
+    for (uint32_t i = 0; i < record.pattern_texts.count; ++i) {
+      texts.emplace_back(Text(record.pattern_texts.begin + i));
+    }
+    filter.filter.texts = std::move(texts);
+  }
+  auto words = [&](const image::Range& range) {
+    const std::span<const uint64_t> run = tables_.words.subspan(range.begin, range.count);
+    return std::vector<uint64_t>(run.begin(), run.end());
+  };
+  const uint8_t has = record.present;
+  if (has & image::present::kDomains) filter.opt_domains = words(record.domains);
+  if (has & image::present::kNotDomains) filter.opt_not_domains = words(record.not_domains);
+  if (has & image::present::kDomainsUnion) filter.opt_domains_union = record.domains_union;
+  if (has & image::present::kNotDomainsUnion) {
+    filter.opt_not_domains_union = record.not_domains_union;
+  }
+  if (has & image::present::kModifierValue) {
+    filter.modifier_value = std::string(Text(record.modifier_value));
+  }
+  if (has & image::present::kHostname) filter.hostname = Text(record.hostname);
+  if (has & image::present::kTag) filter.tag = std::string(Text(record.tag));
+  if (has & image::present::kRawLine) filter.raw_line = std::string(Text(record.raw_line));
+  return filter;
+}
+
+size_t NetworkFilterImage::EstimateMemoryUsage() const {
+  return tables_.strings.size() + tables_.texts.size_bytes() + tables_.words.size_bytes() +
+         tables_.filters.size_bytes() +
+         tables_.filters.size() * sizeof(std::unique_ptr<const NetworkFilter>) +
+         filters_made_ * sizeof(NetworkFilter);
+}
+
+}  // namespace adblock

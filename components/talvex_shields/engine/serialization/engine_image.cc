@@ -1,0 +1,553 @@
+#include "components/talvex_shields/engine/serialization/engine_image.h"
+
+#include <bit>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "components/talvex_shields/engine/cosmetic/cosmetic_rule_store.h"
+#include "components/talvex_shields/engine/css/css_text_check.h"
+#include "components/talvex_shields/engine/filter_engine.h"
+
+namespace adblock {
+
+static_assert(std::endian::native == std::endian::little,
+              "the engine image is read in place as little-endian");
+
+namespace image {
+namespace {
+
+constexpr size_t kTableElementSize[kTableCount] = {
+    1,                     // kStrings
+    sizeof(TextRef),       // kTexts
+    sizeof(uint64_t),      // kWords
+    sizeof(FilterRecord),  // kFilters
+    sizeof(BucketRecord),  // kSlots
+    sizeof(EntryRecord),   // kEntries
+    sizeof(uint32_t),      // kIndices
+    sizeof(GroupRecord),   // kGroups
+};
+
+constexpr size_t kTablesStart = (kImageHeaderSize + sizeof(ImageDirectory) + 7) / 8 * 8;
+
+// How many indices each value of a bin takes: a text, or a text and its
+// argument (or permission).
+constexpr uint32_t kBinWidth[12] = {1, 1, 2, 1, 1, 1, 2, 2, 2, 2, 2, 2};
+constexpr size_t kInjectScriptBin = static_cast<size_t>(SpecificFilterType::kScriptInject);
+
+// The bins in SpecificFilterType order, for the writer and the reader.
+template <typename Db, typename Visit>
+void ForEachBin(Db& db, Visit&& visit) {
+  visit(size_t{0}, db.hide);
+  visit(size_t{1}, db.unhide);
+  visit(size_t{2}, db.inject_script);
+  visit(size_t{3}, db.uninject_script);
+  visit(size_t{4}, db.remove);
+  visit(size_t{5}, db.unremove);
+  visit(size_t{6}, db.style);
+  visit(size_t{7}, db.unstyle);
+  visit(size_t{8}, db.remove_attr);
+  visit(size_t{9}, db.unremove_attr);
+  visit(size_t{10}, db.remove_class);
+  visit(size_t{11}, db.unremove_class);
+}
+
+// --- Writing ---------------------------------------------------------------
+
+class ImageWriter {
+ public:
+  uint32_t AddText(std::string_view text) {
+    // Texts are views of the engine being written, alive for the whole
+    // write; equal texts are stored once.
+    auto [it, inserted] = text_index_.try_emplace(text, static_cast<uint32_t>(texts_.size()));
+    if (inserted) {
+      texts_.push_back({static_cast<uint32_t>(strings_.size()),
+                        static_cast<uint32_t>(text.size())});
+      strings_.append(text);
+    }
+    return it->second;
+  }
+
+  Range AddWords(std::span<const uint64_t> words) {
+    const Range range{static_cast<uint32_t>(words_.size()), static_cast<uint32_t>(words.size())};
+    words_.insert(words_.end(), words.begin(), words.end());
+    return range;
+  }
+
+  uint32_t AddFilter(const NetworkFilter& filter) {
+    // A filter that several buckets hold is stored once and stays one
+    // filter when loaded.
+    auto [it, inserted] =
+        filter_index_.try_emplace(&filter, static_cast<uint32_t>(filters_.size()));
+    if (!inserted) return it->second;
+    FilterRecord record;
+    record.id = filter.id;
+    record.mask = filter.mask;
+    record.pattern_kind = static_cast<uint8_t>(filter.filter.kind);
+    // Pattern texts must be consecutive in the text table, so they are
+    // entered as new texts (not shared with equal ones).
+    record.pattern_texts.begin = static_cast<uint32_t>(texts_.size());
+    record.pattern_texts.count = static_cast<uint32_t>(filter.filter.texts.size());
+    for (const std::string& text : filter.filter.texts) {
+      texts_.push_back({static_cast<uint32_t>(strings_.size()),
+                        static_cast<uint32_t>(text.size())});
+      strings_.append(text);
+    }
+    if (filter.opt_domains) {
+      record.present |= present::kDomains;
+      record.domains = AddWords(*filter.opt_domains);
+    }
+    if (filter.opt_not_domains) {
+      record.present |= present::kNotDomains;
+      record.not_domains = AddWords(*filter.opt_not_domains);
+    }
+    if (filter.opt_domains_union) {
+      record.present |= present::kDomainsUnion;
+      record.domains_union = *filter.opt_domains_union;
+    }
+    if (filter.opt_not_domains_union) {
+      record.present |= present::kNotDomainsUnion;
+      record.not_domains_union = *filter.opt_not_domains_union;
+    }
+    if (filter.modifier_value) {
+      record.present |= present::kModifierValue;
+      record.modifier_value = AddText(*filter.modifier_value);
+    }
+    if (filter.hostname) {
+      record.present |= present::kHostname;
+      record.hostname = AddText(*filter.hostname);
+    }
+    if (filter.tag) {
+      record.present |= present::kTag;
+      record.tag = AddText(*filter.tag);
+    }
+    if (filter.raw_line) {
+      record.present |= present::kRawLine;
+      record.raw_line = AddText(*filter.raw_line);
+    }
+    filters_.push_back(record);
+    return it->second;
+  }
+
+  ListRecord AddList(const NetworkFilterList& list) {
+    ListRecord record;
+    record.seed = list.key_seed();
+    record.slots.begin = static_cast<uint32_t>(slots_.size());
+    for (const NetworkFilterList::Slot& slot : list.key_slots()) {
+      slots_.push_back({slot.key, {slot.value.begin, slot.value.count}});
+    }
+    record.slots.count = static_cast<uint32_t>(slots_.size()) - record.slots.begin;
+    if (const NetworkFilterList::Slot* fallback = list.fallback()) {
+      record.has_fallback = 1;
+      record.fallback = {fallback->value.begin, fallback->value.count};
+    }
+    record.entries.begin = static_cast<uint32_t>(entries_.size());
+    for (const NetworkFilterList::Entry& entry : list.entries()) {
+      EntryRecord stored;
+      stored.filter = AddFilter(list.FilterOf(entry));
+      stored.prefilter = static_cast<uint8_t>(entry.prefilter);
+      stored.prefilter_word = entry.prefilter_word;
+      entries_.push_back(stored);
+    }
+    record.entries.count = static_cast<uint32_t>(entries_.size()) - record.entries.begin;
+    record.pairs = AddWords(list.any_of_pairs());
+    return record;
+  }
+
+  Range AddIndices(std::span<const uint32_t> values) {
+    const Range range{static_cast<uint32_t>(indices_.size()), static_cast<uint32_t>(values.size())};
+    indices_.insert(indices_.end(), values.begin(), values.end());
+    return range;
+  }
+
+  template <typename Strings>
+  Range AddTextSet(const Strings& strings) {
+    std::vector<uint32_t> values;
+    values.reserve(strings.size());
+    for (const std::string& text : strings) values.push_back(AddText(text));
+    return AddIndices(values);
+  }
+
+  Range AddKeyedSelectors(const CosmeticRuleStore::StringListMap& map) {
+    const Range range{static_cast<uint32_t>(groups_.size()), static_cast<uint32_t>(map.size())};
+    for (const auto& [name, selectors] : map) {
+      const uint32_t key = AddText(name);
+      groups_.push_back({key, AddTextSet(selectors)});
+    }
+    return range;
+  }
+
+  template <typename Value>
+  Range AddBin(const HostnameRuleDb::Bin<Value>& bin) {
+    const Range range{static_cast<uint32_t>(groups_.size()), static_cast<uint32_t>(bin.size())};
+    for (const auto& [key, values] : bin) {
+      std::vector<uint32_t> flat;
+      for (const Value& value : values) {
+        if constexpr (std::is_same_v<Value, std::string>) {
+          flat.push_back(AddText(value));
+        } else if constexpr (std::is_same_v<Value, HostnameRuleDb::ScriptValue>) {
+          flat.push_back(AddText(value.first));
+          flat.push_back(value.second);
+        } else {
+          flat.push_back(AddText(value.first));
+          flat.push_back(AddText(value.second));
+        }
+      }
+      const Range run = AddIndices(flat);
+      groups_.push_back({key, {run.begin, static_cast<uint32_t>(values.size())}});
+    }
+    return range;
+  }
+
+  std::vector<uint8_t> Finish(ImageDirectory directory) {
+    std::vector<uint8_t> out(kTablesStart, 0);
+    auto add_table = [&](Table table, const void* data, size_t bytes) {
+      TableRecord& record = directory.tables[static_cast<size_t>(table)];
+      record.offset = out.size();
+      record.size = bytes;
+      const auto* begin = static_cast<const uint8_t*>(data);
+      out.insert(out.end(), begin, begin + bytes);
+      out.resize((out.size() + 7) / 8 * 8, 0);
+    };
+    add_table(Table::kStrings, strings_.data(), strings_.size());
+    add_table(Table::kTexts, texts_.data(), texts_.size() * sizeof(TextRef));
+    add_table(Table::kWords, words_.data(), words_.size() * sizeof(uint64_t));
+    add_table(Table::kFilters, filters_.data(), filters_.size() * sizeof(FilterRecord));
+    add_table(Table::kSlots, slots_.data(), slots_.size() * sizeof(BucketRecord));
+    add_table(Table::kEntries, entries_.data(), entries_.size() * sizeof(EntryRecord));
+    add_table(Table::kIndices, indices_.data(), indices_.size() * sizeof(uint32_t));
+    add_table(Table::kGroups, groups_.data(), groups_.size() * sizeof(GroupRecord));
+    std::memcpy(out.data(), kEngineImageMagic, sizeof(kEngineImageMagic));
+    out[4] = kEngineImageVersion;
+    const uint64_t size = out.size();
+    std::memcpy(out.data() + 8, &size, sizeof(size));
+    std::memcpy(out.data() + kImageHeaderSize, &directory, sizeof(directory));
+    return out;
+  }
+
+ private:
+  std::string strings_;
+  std::vector<TextRef> texts_;
+  std::unordered_map<std::string_view, uint32_t> text_index_;
+  std::vector<uint64_t> words_;
+  std::vector<FilterRecord> filters_;
+  std::unordered_map<const NetworkFilter*, uint32_t> filter_index_;
+  std::vector<BucketRecord> slots_;
+  std::vector<EntryRecord> entries_;
+  std::vector<uint32_t> indices_;
+  std::vector<GroupRecord> groups_;
+};
+
+// --- Reading ---------------------------------------------------------------
+
+bool RangeFits(const Range& range, size_t size) {
+  return range.begin <= size && range.count <= size - range.begin;
+}
+
+// A checked view of one image.
+class ImageReader {
+ public:
+  ImageReader(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(size) {}
+
+  // Why the directory's tables cannot be used, or nothing.
+  std::optional<std::string> ReadDirectory() {
+    if (size_ < kTablesStart) return "the image is shorter than its directory";
+    std::memcpy(&directory_, bytes_ + kImageHeaderSize, sizeof(directory_));
+    if (directory_.reserved != 0 || (directory_.flags & ~kFlagOptimizations)) {
+      return "unknown directory flags";
+    }
+    for (size_t t = 0; t < kTableCount; ++t) {
+      const TableRecord& table = directory_.tables[t];
+      if (table.offset % 8 != 0 || table.offset < kTablesStart || table.offset > size_ ||
+          table.size > size_ - table.offset || table.size % kTableElementSize[t] != 0) {
+        return "table " + std::to_string(t) + " lies outside the image";
+      }
+    }
+    return std::nullopt;
+  }
+
+  template <typename T>
+  std::span<const T> TableOf(Table table) const {
+    const TableRecord& record = directory_.tables[static_cast<size_t>(table)];
+    return std::span<const T>(reinterpret_cast<const T*>(bytes_ + record.offset),
+                              record.size / sizeof(T));
+  }
+
+  const ImageDirectory& directory() const { return directory_; }
+
+ private:
+  const uint8_t* bytes_;
+  size_t size_;
+  ImageDirectory directory_;
+};
+
+// The image's texts, indices and groups, checked as they are read.
+class CosmeticTables {
+ public:
+  CosmeticTables(const FilterTables& filters, std::span<const uint32_t> indices,
+                 std::span<const GroupRecord> groups)
+      : strings_(filters.strings), texts_(filters.texts), indices_(indices), groups_(groups) {}
+
+  std::optional<std::string_view> Text(uint32_t index) const {
+    if (index >= texts_.size()) return std::nullopt;
+    const TextRef& ref = texts_[index];
+    return std::string_view(strings_.data() + ref.offset, ref.size);
+  }
+
+  // The indices of `range`, or nothing when it lies outside the table.
+  std::optional<std::span<const uint32_t>> Indices(const Range& range, uint32_t width) const {
+    const uint64_t count = uint64_t{range.count} * width;
+    if (range.begin > indices_.size() || count > indices_.size() - range.begin) {
+      return std::nullopt;
+    }
+    return indices_.subspan(range.begin, static_cast<size_t>(count));
+  }
+
+  std::optional<std::span<const GroupRecord>> Groups(const Range& range) const {
+    if (!RangeFits(range, groups_.size())) return std::nullopt;
+    return groups_.subspan(range.begin, range.count);
+  }
+
+ private:
+  std::span<const char> strings_;
+  std::span<const TextRef> texts_;
+  std::span<const uint32_t> indices_;
+  std::span<const GroupRecord> groups_;
+};
+
+// Fills `set` with the texts of `range` that `keep` accepts.
+template <typename Keep>
+bool ReadTextSet(const CosmeticTables& tables, const Range& range, Keep&& keep,
+                 CosmeticRuleStore::StringSet& set, size_t& dropped) {
+  std::optional<std::span<const uint32_t>> values = tables.Indices(range, 1);
+  if (!values) return false;
+  set.reserve(values->size());
+  for (uint32_t index : *values) {
+    std::optional<std::string_view> text = tables.Text(index);
+    if (!text) return false;
+    if (!keep(*text)) {
+      ++dropped;
+      continue;
+    }
+    set.emplace(*text);
+  }
+  return true;
+}
+
+bool SelectorStays(std::string_view selector) {
+  return css::selector_text_stays_in_rule(selector);
+}
+
+bool ReadKeyedSelectors(const CosmeticTables& tables, const Range& range,
+                        CosmeticRuleStore::StringListMap& map, size_t& dropped) {
+  std::optional<std::span<const GroupRecord>> groups = tables.Groups(range);
+  if (!groups) return false;
+  map.reserve(groups->size());
+  for (const GroupRecord& group : *groups) {
+    if (group.key > UINT32_MAX) return false;
+    std::optional<std::string_view> name = tables.Text(static_cast<uint32_t>(group.key));
+    std::optional<std::span<const uint32_t>> values = tables.Indices(group.values, 1);
+    if (!name || !values) return false;
+    std::vector<std::string>& selectors = map[std::string(*name)];
+    selectors.reserve(selectors.size() + values->size());
+    for (uint32_t index : *values) {
+      std::optional<std::string_view> selector = tables.Text(index);
+      if (!selector) return false;
+      if (!SelectorStays(*selector)) {
+        ++dropped;
+        continue;
+      }
+      selectors.emplace_back(*selector);
+    }
+  }
+  return true;
+}
+
+// One bin. Selectors must stay inside their rule, and style declarations
+// too; script texts are taken as they are.
+template <typename Value>
+bool ReadBin(const CosmeticTables& tables, const Range& range, size_t kind,
+             HostnameRuleDb::Bin<Value>& bin, size_t& dropped) {
+  std::optional<std::span<const GroupRecord>> groups = tables.Groups(range);
+  if (!groups) return false;
+  const uint32_t width = kBinWidth[kind];
+  const bool scripts = kind == kInjectScriptBin ||
+                       kind == static_cast<size_t>(SpecificFilterType::kUnhideScriptInject);
+  const bool styles = kind == static_cast<size_t>(SpecificFilterType::kStyle) ||
+                      kind == static_cast<size_t>(SpecificFilterType::kUnhideStyle);
+  bin.reserve(groups->size());
+  for (const GroupRecord& group : *groups) {
+    std::optional<std::span<const uint32_t>> values = tables.Indices(group.values, width);
+    if (!values) return false;
+    std::vector<Value>& out = bin[group.key];
+    for (size_t i = 0; i < values->size(); i += width) {
+      std::optional<std::string_view> text = tables.Text((*values)[i]);
+      if (!text) return false;
+      if (!scripts && !SelectorStays(*text)) {
+        ++dropped;
+        continue;
+      }
+      if constexpr (std::is_same_v<Value, std::string>) {
+        out.emplace_back(*text);
+      } else if constexpr (std::is_same_v<Value, HostnameRuleDb::ScriptValue>) {
+        const uint32_t permission = (*values)[i + 1];
+        if (permission > 0xFF) return false;
+        out.emplace_back(std::string(*text), static_cast<PermissionMask>(permission));
+      } else {
+        std::optional<std::string_view> argument = tables.Text((*values)[i + 1]);
+        if (!argument) return false;
+        if (styles && !css::declarations_text_stays_in_rule(*argument)) {
+          ++dropped;
+          continue;
+        }
+        out.emplace_back(std::string(*text), std::string(*argument));
+      }
+    }
+  }
+  return true;
+}
+
+DatLoadError ImageError(std::string problem) {
+  DatLoadError error;
+  error.kind = DatLoadError::Kind::kImage;
+  error.problem = std::move(problem);
+  return error;
+}
+
+}  // namespace
+}  // namespace image
+
+bool is_engine_image(std::span<const uint8_t> buffer) {
+  return buffer.size() >= sizeof(kEngineImageMagic) &&
+         std::memcmp(buffer.data(), kEngineImageMagic, sizeof(kEngineImageMagic)) == 0;
+}
+
+std::vector<uint8_t> write_engine_image(const FilterEngine& engine) {
+  using namespace image;
+  ImageWriter writer;
+  ImageDirectory directory;
+  const NetworkBlocker& blocker = engine.blocker();
+  const NetworkFilterList* lists[kImageListCount] = {
+      &blocker.csp(),           &blocker.exceptions(), &blocker.importants(),
+      &blocker.redirects(),     &blocker.param_removals(), &blocker.filters(),
+      &blocker.generic_hide()};
+  for (size_t i = 0; i < kImageListCount; ++i) directory.lists[i] = writer.AddList(*lists[i]);
+  std::vector<uint32_t> tagged;
+  tagged.reserve(blocker.tagged_filters_all().size());
+  for (const NetworkFilter& filter : blocker.tagged_filters_all()) {
+    tagged.push_back(writer.AddFilter(filter));
+  }
+  directory.tagged_filters_all = writer.AddIndices(tagged);
+  if (blocker.optimizations_enabled()) directory.flags |= kFlagOptimizations;
+
+  if (const auto* store = dynamic_cast<const CosmeticRuleStore*>(engine.cosmetic_rules())) {
+    directory.simple_class_rules = writer.AddTextSet(store->simple_class_rules);
+    directory.simple_id_rules = writer.AddTextSet(store->simple_id_rules);
+    directory.misc_generic_selectors = writer.AddTextSet(store->misc_generic_selectors);
+    directory.complex_class_rules = writer.AddKeyedSelectors(store->complex_class_rules);
+    directory.complex_id_rules = writer.AddKeyedSelectors(store->complex_id_rules);
+    ForEachBin(store->specific_rules, [&](size_t kind, const auto& bin) {
+      directory.specific_rules[kind] = writer.AddBin(bin);
+    });
+  }
+  return writer.Finish(directory);
+}
+
+std::variant<LoadedEngineImage, DatLoadError> read_engine_image(
+    std::span<const uint8_t> buffer) {
+  using namespace image;
+  // 1. The header.
+  if (!is_engine_image(buffer) || buffer.size() < kImageHeaderSize) return DatLoadError{};
+  if (buffer[4] != kEngineImageVersion) {
+    DatLoadError error;
+    error.kind = DatLoadError::Kind::kUnsupportedVersion;
+    error.version = buffer[4];
+    return error;
+  }
+  uint64_t size = 0;
+  std::memcpy(&size, buffer.data() + 8, sizeof(size));
+  if (buffer[5] || buffer[6] || buffer[7]) return ImageError("reserved header bytes set");
+  if (size != buffer.size()) return ImageError("the image's size does not match its buffer");
+
+  // 2. The engine keeps its own aligned copy of the bytes; the lists read
+  // their filters from it.
+  const size_t words = (buffer.size() + 7) / 8;
+  std::shared_ptr<uint64_t[]> storage(new uint64_t[words]);
+  std::memcpy(storage.get(), buffer.data(), buffer.size());
+  ImageReader reader(reinterpret_cast<const uint8_t*>(storage.get()), buffer.size());
+  if (std::optional<std::string> problem = reader.ReadDirectory()) return ImageError(*problem);
+  const ImageDirectory& directory = reader.directory();
+
+  // 3. Every table the filters and lists use.
+  FilterTables filters{reader.TableOf<char>(Table::kStrings),
+                       reader.TableOf<TextRef>(Table::kTexts),
+                       reader.TableOf<uint64_t>(Table::kWords),
+                       reader.TableOf<FilterRecord>(Table::kFilters)};
+  if (std::optional<std::string> problem = check_filter_tables(filters)) {
+    return ImageError(*problem);
+  }
+  const auto slots = reader.TableOf<BucketRecord>(Table::kSlots);
+  const auto entries = reader.TableOf<EntryRecord>(Table::kEntries);
+  for (const ListRecord& list : directory.lists) {
+    if (std::optional<std::string> problem = check_list_tables(
+            list, slots, entries, filters.words.size(), filters.filters.size())) {
+      return ImageError(*problem);
+    }
+  }
+  const auto indices = reader.TableOf<uint32_t>(Table::kIndices);
+  if (!RangeFits(directory.tagged_filters_all, indices.size())) {
+    return ImageError("the tagged filters lie outside the index table");
+  }
+  const std::span<const uint32_t> tagged =
+      indices.subspan(directory.tagged_filters_all.begin, directory.tagged_filters_all.count);
+  for (uint32_t filter : tagged) {
+    if (filter >= filters.filters.size()) return ImageError("a tagged filter names no record");
+  }
+
+  // 4. The cosmetic rules, checked as they are copied out.
+  LoadedEngineImage loaded;
+  loaded.cosmetic = std::make_unique<CosmeticRuleStore>();
+  CosmeticRuleStore& store = *loaded.cosmetic;
+  const CosmeticTables tables(filters, indices, reader.TableOf<GroupRecord>(Table::kGroups));
+  size_t& dropped = loaded.dropped_rules;
+  auto plain_name = [](std::string_view name) { return css::is_plain_name(name); };
+  bool ok = ReadTextSet(tables, directory.simple_class_rules, plain_name,
+                        store.simple_class_rules, dropped) &&
+            ReadTextSet(tables, directory.simple_id_rules, plain_name, store.simple_id_rules,
+                        dropped) &&
+            ReadTextSet(tables, directory.misc_generic_selectors, SelectorStays,
+                        store.misc_generic_selectors, dropped) &&
+            ReadKeyedSelectors(tables, directory.complex_class_rules, store.complex_class_rules,
+                               dropped) &&
+            ReadKeyedSelectors(tables, directory.complex_id_rules, store.complex_id_rules,
+                               dropped);
+  ForEachBin(store.specific_rules, [&](size_t kind, auto& bin) {
+    ok = ok && ReadBin(tables, directory.specific_rules[kind], kind, bin, dropped);
+  });
+  if (!ok) return ImageError("a cosmetic rule lies outside its tables");
+  store.PrepareQueries();
+
+  // 5. The lists stand on the image; the tagged filters are made now (the
+  // tagged list is rebuilt from them).
+  auto filter_image = std::make_shared<const NetworkFilterImage>(
+      std::shared_ptr<const void>(storage, storage.get()), filters);
+  auto list_of = [&](ImageList which) {
+    const ListRecord& list = directory.lists[static_cast<size_t>(which)];
+    return NetworkFilterList::FromImage(filter_image, list, slots, entries, filters.words);
+  };
+  loaded.lists.csp = list_of(ImageList::kCsp);
+  loaded.lists.exceptions = list_of(ImageList::kExceptions);
+  loaded.lists.importants = list_of(ImageList::kImportants);
+  loaded.lists.redirects = list_of(ImageList::kRedirects);
+  loaded.lists.param_removals = list_of(ImageList::kParamRemovals);
+  loaded.lists.filters = list_of(ImageList::kFilters);
+  loaded.lists.generic_hide = list_of(ImageList::kGenericHide);
+  loaded.lists.tagged_filters_all.reserve(tagged.size());
+  for (uint32_t filter : tagged) loaded.lists.tagged_filters_all.push_back(filter_image->Make(filter));
+  loaded.optimization = (directory.flags & kFlagOptimizations) ? ListOptimization::kOn
+                                                               : ListOptimization::kOff;
+  return loaded;
+}
+
+}  // namespace adblock

@@ -1,0 +1,127 @@
+// The engine image: a stored engine laid out flat, so that loading it reads
+// the tables in place instead of decoding one record at a time. Written by
+// write_engine_image() from a ready engine, loaded by engine_deserialize()
+// beside the MessagePack buffer, which it is told from by its magic bytes.
+//
+// Layout (little-endian, every table 8-byte aligned):
+//   0   4 bytes  magic 54 56 58 49
+//   4   1 byte   version (1)
+//   5   3 bytes  zero
+//   8   8 bytes  the image's size in bytes
+//   16  the directory (ImageDirectory): where each table lies, and which
+//       runs of the tables make each filter list and cosmetic collection.
+// Network filters are records of fixed size (image::FilterRecord) that a
+// filter list turns into filters only when a request reaches them. Every
+// offset, run and text is checked when the image is loaded; a bad image is
+// refused with an error value and leaves the engine untouched.
+//
+// Pure functions: safe on any thread.
+#ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_SERIALIZATION_ENGINE_IMAGE_H_
+#define COMPONENTS_TALVEX_SHIELDS_ENGINE_SERIALIZATION_ENGINE_IMAGE_H_
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "components/talvex_shields/engine/network_blocker.h"
+#include "components/talvex_shields/engine/network_filter_image.h"
+#include "components/talvex_shields/engine/serialization/serialized_engine.h"
+
+namespace adblock {
+
+class CosmeticRuleStore;
+class FilterEngine;
+
+inline constexpr uint8_t kEngineImageMagic[4] = {0x54, 0x56, 0x58, 0x49};
+inline constexpr uint8_t kEngineImageVersion = 1;
+
+namespace image {
+
+// The tables of an image, in this order in the directory.
+enum class Table : uint8_t {
+  kStrings = 0,  // bytes
+  kTexts,        // TextRef
+  kWords,        // uint64_t: host hash lists and byte-pair sets
+  kFilters,      // FilterRecord
+  kSlots,        // BucketRecord: the lists' key tables
+  kEntries,      // EntryRecord
+  kIndices,      // uint32_t: filter and text indices, value runs
+  kGroups,       // GroupRecord
+};
+inline constexpr size_t kTableCount = 8;
+
+// The filter lists an image holds (the tagged list is rebuilt from the
+// tagged filters for the tags the loading engine has on).
+enum class ImageList : uint8_t {
+  kCsp = 0,
+  kExceptions,
+  kImportants,
+  kRedirects,
+  kParamRemovals,
+  kFilters,
+  kGenericHide,
+};
+inline constexpr size_t kImageListCount = 7;
+
+// A keyed run of values: a host hash (or, for the keyed class and id
+// rules, the text index of the name) and values in the index table, each
+// one index (a text) or two (a text and its argument or permission).
+struct GroupRecord {
+  uint64_t key = 0;
+  Range values;
+};
+static_assert(sizeof(GroupRecord) == 16);
+
+struct TableRecord {
+  uint64_t offset = 0;  // from the start of the image
+  uint64_t size = 0;    // in bytes
+};
+
+inline constexpr uint32_t kFlagOptimizations = 1u << 0;
+
+struct ImageDirectory {
+  TableRecord tables[kTableCount];
+  ListRecord lists[kImageListCount];
+  Range tagged_filters_all;  // filter indices in the index table
+  Range simple_class_rules;  // text indices in the index table
+  Range simple_id_rules;
+  Range misc_generic_selectors;
+  Range complex_class_rules;  // groups keyed by the name's text index
+  Range complex_id_rules;
+  Range specific_rules[12];  // groups per SpecificFilterType
+  uint32_t flags = 0;
+  uint32_t reserved = 0;
+};
+
+inline constexpr size_t kImageHeaderSize = 16;
+
+}  // namespace image
+
+// The image of `engine`: its network lists, tagged filters, optimisation
+// flag and cosmetic rules (an engine without cosmetic rules is stored with
+// none).
+std::vector<uint8_t> write_engine_image(const FilterEngine& engine);
+
+// True when `buffer` starts with the image's magic bytes.
+bool is_engine_image(std::span<const uint8_t> buffer);
+
+// A loaded image, ready to be installed.
+struct LoadedEngineImage {
+  NetworkBlocker::Lists lists;
+  ListOptimization optimization = ListOptimization::kOff;
+  std::unique_ptr<CosmeticRuleStore> cosmetic;
+  // Cosmetic rules whose CSS text could end its rule, left out.
+  size_t dropped_rules = 0;
+};
+
+// Checks and loads an image (which must start with the magic bytes): a
+// wrong version gives kUnsupportedVersion, any other fault kImage.
+std::variant<LoadedEngineImage, DatLoadError> read_engine_image(
+    std::span<const uint8_t> buffer);
+
+}  // namespace adblock
+
+#endif  // COMPONENTS_TALVEX_SHIELDS_ENGINE_SERIALIZATION_ENGINE_IMAGE_H_
