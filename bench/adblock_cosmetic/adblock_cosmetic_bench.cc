@@ -5,7 +5,7 @@
 //                             the buffer's size as a counter;
 //   BM_ReadSerializedBuffer   the reading of that buffer alone;
 //   BM_LoadEngineImage        an engine loaded from the engine image of the
-//                             lists, with the image's size as a counter;
+//                             lists (its size as the same counter);
 //   BM_CosmeticResources      the cosmetic resources of one page URL, over
 //                             the page URLs of the generated request corpus;
 //   BM_HiddenClassIdSelectors the generic class and id query for a page's
@@ -102,41 +102,34 @@ const Fixture* GetFixture() {
   return fixture;
 }
 
-void BM_LoadSerializedEngine(benchmark::State& state) {
+// A new engine loaded from the buffer that `buffer_of` picks, per iteration.
+void LoadEngines(benchmark::State& state,
+                 const std::vector<uint8_t>& (*buffer_of)(const Fixture&)) {
   const Fixture* fixture = GetFixture();
   if (!fixture) {
     state.SkipWithError("filter lists not installed");
     return;
   }
+  const std::vector<uint8_t>& buffer = buffer_of(*fixture);
   for (auto _ : state) {
     std::unique_ptr<adblock::FilterEngine> engine =
         adblock::engine_new(adblock::ListOptimization::kOn);
-    bool loaded = adblock::ffi_engine_deserialize(engine.get(), fixture->buffer);
+    bool loaded = adblock::ffi_engine_deserialize(engine.get(), buffer);
     benchmark::DoNotOptimize(loaded);
     state.PauseTiming();
     engine.reset();
     state.ResumeTiming();
   }
-  state.counters["buffer_bytes"] = static_cast<double>(fixture->buffer.size());
+  state.counters["buffer_bytes"] = static_cast<double>(buffer.size());
+}
+
+void BM_LoadSerializedEngine(benchmark::State& state) {
+  LoadEngines(state, [](const Fixture& f) -> const std::vector<uint8_t>& { return f.buffer; });
 }
 BENCHMARK(BM_LoadSerializedEngine)->Unit(benchmark::kMillisecond);
 
 void BM_LoadEngineImage(benchmark::State& state) {
-  const Fixture* fixture = GetFixture();
-  if (!fixture) {
-    state.SkipWithError("filter lists not installed");
-    return;
-  }
-  for (auto _ : state) {
-    std::unique_ptr<adblock::FilterEngine> engine =
-        adblock::engine_new(adblock::ListOptimization::kOn);
-    bool loaded = adblock::ffi_engine_deserialize(engine.get(), fixture->image);
-    benchmark::DoNotOptimize(loaded);
-    state.PauseTiming();
-    engine.reset();
-    state.ResumeTiming();
-  }
-  state.counters["image_bytes"] = static_cast<double>(fixture->image.size());
+  LoadEngines(state, [](const Fixture& f) -> const std::vector<uint8_t>& { return f.image; });
 }
 BENCHMARK(BM_LoadEngineImage)->Unit(benchmark::kMillisecond);
 
