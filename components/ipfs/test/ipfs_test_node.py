@@ -484,7 +484,17 @@ def api_call(state, path, query, headers, body):
     return 404, "text/plain", b"404 page not found"
 
 
+IMAGE_SIGNATURES = ((b"\x89PNG\r\n\x1a\n", "image/png"), (b"GIF8", "image/gif"),
+                    (b"\xff\xd8\xff", "image/jpeg"))
+
+
 def content_type_for(name, data):
+    # Images are recognised by their leading bytes, as gateways sniff them.
+    for signature, image_type in IMAGE_SIGNATURES:
+        if data.startswith(signature):
+            return image_type
+    if name.endswith(".svg") or data.lstrip().startswith(b"<svg"):
+        return "image/svg+xml"
     if name.endswith(".html") or data.lstrip().lower().startswith(b"<!doctype html") or \
             data.lstrip().lower().startswith(b"<html"):
         return "text/html"
