@@ -29,6 +29,7 @@
 #include "browser/keyed_services/simulation_service_factory.h"
 #include "browser/keyed_services/swap_service_factory.h"
 #include "browser/keyed_services/tx_service_factory.h"
+#include "browser/keyed_services/wallet_pin_service_factories.h"
 #include "browser/keyed_services/zcash_wallet_service_factory.h"
 #include "browser/keyed_services/zelko_wallet_service_factory.h"
 #include "browser/safe_browsing/safe_browsing_keyed_services.h"
@@ -243,8 +244,8 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {{ipfs::kIpfsLocalPinServiceName, false, R::kNone, nullptr, {ipfs::kIpfsServiceName}, {},
         &ipfs::IpfsLocalPinServiceFactory::BuildServiceInstance}},
       {ZelkoWalletIpfsServiceSpec()},
-      {{"ZelkoWalletAutoPinService", false, R::kRedirected}},
-      {{"ZelkoWalletPinService", false, R::kRedirected}},
+      {WalletPinServiceSpec()},
+      {WalletAutoPinServiceSpec()},
       // Made with the profile's first tab (the tab helper asks for it):
       // making it with the profile would make the profile's content
       // settings before the profile start-up steps have run.

@@ -130,8 +130,6 @@ WalletPinService::WalletPinService(PrefService* prefs,
   if (ipfs_service_) ipfs_observation_.Observe(ipfs_service_);
 }
 
-WalletPinService::WalletPinService() = default;
-
 WalletPinService::~WalletPinService() {
   weak_factory_.InvalidateWeakPtrs();
 }

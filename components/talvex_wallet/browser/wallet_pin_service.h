@@ -51,6 +51,7 @@ class JsonRpcService;
 class NftMediaTypeChecker;
 
 inline constexpr char kPinnedNftsPref[] = "zelko.wallet.user_pin_data";
+inline constexpr char kAutoPinEnabledPref[] = "zelko.wallet.auto_pin_enabled";
 
 class WalletPinService : public KeyedService,
                          public zelko_wallet::mojom::WalletPinService,
@@ -121,10 +122,6 @@ class WalletPinService : public KeyedService,
   // ipfs::IpfsServiceObserver:
   void OnIpfsLaunched(bool launched, int64_t pid) override;
   void OnIpfsShutdown() override;
-
- protected:
-  // For test doubles of the automatic pinning tests.
-  WalletPinService();
 
  private:
   void SetPinStatus(const std::optional<std::string>& service,
