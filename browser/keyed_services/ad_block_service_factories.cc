@@ -6,6 +6,7 @@
 #include "base/task/sequenced_task_runner.h"
 #include "base/task/thread_pool.h"
 #include "redoze/browser/browser_process.h"
+#include "redoze/browser/download/background_download_service_factory.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/profiles/profile_manager.h"
@@ -41,14 +42,18 @@ class SubscriptionDownloadManagerService : public KeyedService {
 
 std::unique_ptr<KeyedService> BuildSubscriptionDownloadManager(
     content::BrowserContext* context) {
-  // Lists come over the profile's own share of the network; moves of the
-  // downloaded files run on a sequence of the manager's own.
+  // Lists come through the profile's background download service; moves of
+  // the downloaded files run on a sequence of the manager's own.
   return std::make_unique<SubscriptionDownloadManagerService>(
-      std::make_unique<talvex_shields::AdBlockSubscriptionDownloadManager>(
-          context->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess(),
+      talvex_shields::AdBlockSubscriptionDownloadManager::Create(
+          BackgroundDownloadServiceFactory::GetForKey(context),
           base::ThreadPool::CreateSequencedTaskRunner(
               {base::MayBlock(), base::TaskPriority::BEST_EFFORT,
                base::TaskShutdownBehavior::BLOCK_SHUTDOWN})));
+}
+
+KeyedServiceBaseFactory* BackgroundDownloadServiceFactoryInstance() {
+  return BackgroundDownloadServiceFactory::GetInstance();
 }
 
 const ProductServiceSpec& DownloadManagerSpec() {
@@ -59,7 +64,7 @@ const ProductServiceSpec& DownloadManagerSpec() {
                                        OffTheRecordRule::kOwnInstance,
                                        nullptr,
                                        {},
-                                       {},
+                                       {&BackgroundDownloadServiceFactoryInstance},
                                        &BuildSubscriptionDownloadManager};
   return spec;
 }

@@ -15,8 +15,20 @@
 #include "components/prefs/pref_service.h"
 #include "components/talvex_shields/browser/ad_block_pref_service.h"
 #include "components/talvex_shields/browser/ad_block_subscription_download_manager.h"
+#include "base/files/file_util.h"
+#include "base/test/run_until.h"
+#include "browser/test/scoped_zelko_browser_process.h"
+#include "components/download/public/background_service/background_download_service.h"
+#include "components/talvex_shields/browser/ad_block_service.h"
+#include "components/talvex_shields/browser/ad_block_subscription_service_manager.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
 #include "gtest/gtest.h"
 #include "net/proxy_resolution/pref_proxy_config_tracker_impl.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "redoze/browser/download/background_download_service_factory.h"
+#include "redoze/browser/prefs/browser_prefs.h"
 
 namespace zelko {
 namespace {
@@ -110,6 +122,63 @@ TEST_F(SubscriptionDownloadManagerGetterTest, AWaiterGoesUnansweredWithTheProfil
       nullptr, base::BindOnce([](base::WeakPtr<AdBlockSubscriptionDownloadManager>) {
         ADD_FAILURE() << "answered without a profile manager";
       }));
+}
+
+TEST(SubscriptionDownloadEndToEndTest, TheBrowsersSubscriptionsDownloadThroughTheProfilesService) {
+  base::test::TaskEnvironment task_environment;
+  ScopedBrowserPrefsEmbedder embedder(TalvexBrowserPrefs::GetInstance());
+  EnsureZelkoKeyedServiceFactoriesBuilt();
+  net::test_server::EmbeddedTestServer server;
+  server.RegisterRequestHandler(base::BindRepeating(
+      [](const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content_type(request.relative_url == "/page.html" ? "text/html"
+                                                                        : "text/plain");
+        response->set_content("! Title: Loopback list\n||ads.test^\n");
+        return response;
+      }));
+  ASSERT_TRUE(server.Start());
+  {
+    ScopedZelkoBrowserProcess process;
+    Profile* profile = process->profile_manager()->GetProfile(
+        process.user_data_dir().Append(ProfileManager::kInitialProfile));
+    ASSERT_TRUE(profile);
+    talvex_shields::AdBlockSubscriptionServiceManager* subscriptions =
+        process->GetAdBlockService()->subscription_service_manager();
+    ASSERT_TRUE(subscriptions);
+    download::BackgroundDownloadService* downloads =
+        BackgroundDownloadServiceFactory::GetForKey(profile);
+    ASSERT_TRUE(downloads);
+
+    const GURL list = server.GetURL("/list.txt");
+    const GURL page = server.GetURL("/page.html");
+    ASSERT_EQ(subscriptions->CreateSubscription(list), std::nullopt);
+    ASSERT_EQ(subscriptions->CreateSubscription(page), std::nullopt);
+    ASSERT_TRUE(base::test::RunUntil([&] {
+      return !subscriptions->GetSubscription(list)->last_successful_update_attempt.is_null() &&
+             subscriptions->GetSubscription(page)->last_download_error.has_value();
+    }));
+    std::string stored;
+    ASSERT_TRUE(base::ReadFileToString(
+        subscriptions->SubscriptionDirectory(list).Append(
+            talvex_shields::AdBlockSubscriptionDownloadManager::kListFile),
+        &stored));
+    EXPECT_EQ("! Title: Loopback list\n||ads.test^\n", stored);
+    EXPECT_EQ(std::nullopt, subscriptions->GetSubscription(list)->last_download_error);
+    // The page is no list: refused, nothing stored.
+    EXPECT_EQ(talvex_shields::SubscriptionDownloadError::kNotPlainText,
+              subscriptions->GetSubscription(page)->last_download_error);
+    EXPECT_FALSE(base::PathExists(subscriptions->SubscriptionDirectory(page).Append(
+        talvex_shields::AdBlockSubscriptionDownloadManager::kListFile)));
+    // Both went through the profile's download service; neither file is left
+    // there (the list moved, the page deleted).
+    EXPECT_EQ(0u, downloads->active_download_count());
+    const base::FilePath files = profile->GetPath().Append("Download Service").Append("Files");
+    EXPECT_TRUE(base::DirectoryExists(files));
+    EXPECT_TRUE(base::test::RunUntil([&] { return base::IsDirectoryEmpty(files); }));
+  }
+  task_environment.RunUntilIdle();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "components/talvex_shields/browser/ad_block_filters_provider.h"
 #include "components/talvex_shields/browser/ad_block_pref_service.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
+#include "components/download/public/background_service/background_download_service.h"
 #include "components/talvex_shields/browser/ad_block_subscription_download_manager.h"
 #include "components/talvex_shields/browser/ad_block_subscription_service_manager.h"
 #include "components/talvex_shields/browser/features.h"
@@ -96,14 +97,20 @@ class AdBlockServiceSourcesTest : public testing::Test {
     EXPECT_TRUE(profile_dir_.CreateUniqueTempDir());
     EXPECT_TRUE(base::PathService::Override(component_updater::DIR_COMPONENT_USER,
                                             components_dir_.GetPath()));
-    download_manager_ = std::make_unique<AdBlockSubscriptionDownloadManager>(
-        network::NetworkURLLoaderFactory::Create(),
+    // Lists come through a real background download service over the
+    // loopback server.
+    download_service_ = std::make_unique<download::BackgroundDownloadService>(
+        profile_dir_.GetPath().Append("Download Service"),
+        network::NetworkURLLoaderFactory::Create());
+    download_manager_ = AdBlockSubscriptionDownloadManager::Create(
+        download_service_.get(),
         base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()}));
   }
 
   ~AdBlockServiceSourcesTest() override {
     service_.reset();
     download_manager_.reset();
+    download_service_.reset();
     env_.RunUntilIdle();
     (void)base::PathService::RemoveOverrideForTests(component_updater::DIR_COMPONENT_USER);
   }
@@ -168,6 +175,7 @@ class AdBlockServiceSourcesTest : public testing::Test {
   base::ScopedTempDir components_dir_;
   base::ScopedTempDir profile_dir_;
   FakeComponentUpdateService cus_;
+  std::unique_ptr<download::BackgroundDownloadService> download_service_;
   std::unique_ptr<AdBlockSubscriptionDownloadManager> download_manager_;
   std::unique_ptr<AdBlockService> service_;
 };

@@ -14,11 +14,9 @@
 #include "base/strings/string_util.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/time/time.h"
-#include "net/base/net_errors.h"
+#include "components/download/public/background_service/background_download_service.h"
+#include "components/talvex_shields/browser/ad_block_subscription_download_client.h"
 #include "net/traffic_annotation/network_traffic_annotation.h"
-#include "services/network/public/cpp/resource_request.h"
-#include "services/network/public/cpp/shared_url_loader_factory.h"
-#include "services/network/public/cpp/simple_url_loader.h"
 
 namespace talvex_shields {
 namespace {
@@ -35,29 +33,25 @@ constexpr net::NetworkTrafficAnnotationTag kSubscriptionTrafficAnnotation =
 
 constexpr char kHistogramName[] =
     "ZelkoShields.AdBlockSubscriptionDownloadManager.DownloadSucceeded";
-constexpr int kScheduledRetries = 2;
-constexpr base::TimeDelta kDownloadTimeout = base::Minutes(5);
-
 // On the file sequence. The stored list is replaced only by a whole new
-// one: the text goes to a temporary file beside it first.
-std::optional<SubscriptionDownloadError> StoreList(const base::FilePath& dir,
-                                                   const std::string& list_text) {
-  if (!base::IsStringUTF8AllowingNoncharacters(list_text)) {
-    return SubscriptionDownloadError::kNotUtf8;
+// one, and only by UTF-8 text; the downloaded file goes either way.
+std::optional<SubscriptionDownloadError> ReplaceList(const base::FilePath& downloaded_file,
+                                                     const base::FilePath& list_file,
+                                                     size_t max_size) {
+  std::string list_text;
+  std::optional<SubscriptionDownloadError> error;
+  if (!base::ReadFileToStringWithMaxSize(downloaded_file, &list_text, max_size)) {
+    error = list_text.size() >= max_size ? SubscriptionDownloadError::kTooLarge
+                                         : SubscriptionDownloadError::kWriteFailed;
+  } else if (!base::IsStringUTF8AllowingNoncharacters(list_text)) {
+    error = SubscriptionDownloadError::kNotUtf8;
+  } else if (!base::ReplaceFile(downloaded_file, list_file)) {
+    error = SubscriptionDownloadError::kWriteFailed;
   }
-  if (!base::CreateDirectory(dir)) {
-    return SubscriptionDownloadError::kDirectoryFailed;
+  if (error) {
+    (void)base::DeleteFile(downloaded_file);
   }
-  base::FilePath temp;
-  if (!base::CreateTemporaryFileInDir(dir, &temp)) {
-    return SubscriptionDownloadError::kWriteFailed;
-  }
-  if (!base::WriteFile(temp, list_text) ||
-      !base::ReplaceFile(temp, dir.Append(AdBlockSubscriptionDownloadManager::kListFile))) {
-    (void)base::DeleteFile(temp);
-    return SubscriptionDownloadError::kWriteFailed;
-  }
-  return std::nullopt;
+  return error;
 }
 
 }  // namespace
@@ -84,16 +78,25 @@ const char* SubscriptionDownloadErrorToString(SubscriptionDownloadError error) {
   return "unknown";
 }
 
-AdBlockSubscriptionDownloadManager::PendingDownload::PendingDownload() = default;
-AdBlockSubscriptionDownloadManager::PendingDownload::PendingDownload(PendingDownload&&) = default;
-AdBlockSubscriptionDownloadManager::PendingDownload&
-AdBlockSubscriptionDownloadManager::PendingDownload::operator=(PendingDownload&&) = default;
-AdBlockSubscriptionDownloadManager::PendingDownload::~PendingDownload() = default;
+// static
+std::unique_ptr<AdBlockSubscriptionDownloadManager> AdBlockSubscriptionDownloadManager::Create(
+    download::BackgroundDownloadService* download_service,
+    scoped_refptr<base::SequencedTaskRunner> file_task_runner) {
+  auto manager = std::make_unique<AdBlockSubscriptionDownloadManager>(
+      download_service, std::move(file_task_runner));
+  if (download_service) {
+    download_service->SetClient(
+        download::DownloadClient::CUSTOM,
+        std::make_unique<AdBlockSubscriptionDownloadClient>(manager->AsWeakPtr()));
+  }
+  return manager;
+}
 
 AdBlockSubscriptionDownloadManager::AdBlockSubscriptionDownloadManager(
-    scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
+    download::BackgroundDownloadService* download_service,
     scoped_refptr<base::SequencedTaskRunner> file_task_runner)
-    : url_loader_factory_(std::move(url_loader_factory)),
+    : download_service_(download_service),
+      available_for_downloads_(download_service != nullptr),
       file_task_runner_(std::move(file_task_runner)) {}
 
 AdBlockSubscriptionDownloadManager::~AdBlockSubscriptionDownloadManager() = default;
@@ -119,35 +122,52 @@ void AdBlockSubscriptionDownloadManager::StartDownload(const GURL& list_url, boo
   if (!available_for_downloads_ || !list_url.is_valid() || !list_url.SchemeIsHTTPOrHTTPS()) {
     return;
   }
-  auto request = std::make_unique<network::ResourceRequest>();
-  request->url = list_url;
-  request->method = "GET";
-  request->credentials_mode = network::mojom::CredentialsMode::kOmit;
+  // 1.
+  download::DownloadParams params;
+  params.guid = MakeDownloadGuid();
+  // 2.
+  params.client = download::DownloadClient::CUSTOM;
+  params.callback = base::BindOnce(
+      [](base::WeakPtr<AdBlockSubscriptionDownloadManager> self, GURL url,
+         const std::string& guid, download::DownloadParams::StartResult result) {
+        if (self) {
+          self->OnDownloadStarted(url, guid, result);
+        }
+      },
+      weak_factory_.GetWeakPtr(), list_url);
+  params.request_params.url = list_url;
+  params.request_params.method = "GET";
+  params.request_params.max_body_bytes = max_list_size_;
+  using Scheduling = download::SchedulingParams;
+  params.scheduling_params.priority =
+      from_ui ? Scheduling::Priority::UI : Scheduling::Priority::NORMAL;
+  params.scheduling_params.network_requirements =
+      from_ui ? Scheduling::NetworkRequirements::NONE : Scheduling::NetworkRequirements::OPTIMISTIC;
+  params.scheduling_params.battery_requirements =
+      Scheduling::BatteryRequirements::BATTERY_INSENSITIVE;
+  params.traffic_annotation =
+      net::MutableNetworkTrafficAnnotationTag(kSubscriptionTrafficAnnotation);
+  // 3.
+  download_service_->StartDownload(std::move(params));
+}
 
-  const std::string guid = MakeDownloadGuid();
-  PendingDownload& pending = pending_[guid];
-  pending.url = list_url;
-  pending.loader =
-      network::SimpleURLLoader::Create(std::move(request), kSubscriptionTrafficAnnotation);
-  if (!from_ui) {
-    pending.loader->SetRetryOptions(kScheduledRetries,
-                                    network::SimpleURLLoader::RETRY_ON_5XX |
-                                        network::SimpleURLLoader::RETRY_ON_NETWORK_CHANGE);
+void AdBlockSubscriptionDownloadManager::OnDownloadStarted(const GURL& list_url,
+                                                           const std::string& guid,
+                                                           int start_result) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // Refused downloads are dropped; the next update check tries again.
+  if (start_result == download::DownloadParams::ACCEPTED) {
+    pending_[guid] = list_url;
   }
-  pending.loader->SetTimeoutDuration(kDownloadTimeout);
-  pending.loader->DownloadToString(
-      url_loader_factory_.get(),
-      base::BindOnce(&AdBlockSubscriptionDownloadManager::OnBodyDownloaded,
-                     weak_factory_.GetWeakPtr(), guid),
-      max_list_size_);
 }
 
 void AdBlockSubscriptionDownloadManager::CancelAllPendingDownloads() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  std::map<std::string, PendingDownload> cancelled = std::move(pending_);
-  pending_.clear();
-  for (auto& [guid, pending] : cancelled) {
-    ReportFailure(pending.url, SubscriptionDownloadError::kCancelled);
+  if (!download_service_) {
+    return;
+  }
+  for (const auto& [guid, url] : pending_) {
+    download_service_->CancelDownload(guid);
   }
 }
 
@@ -157,62 +177,77 @@ void AdBlockSubscriptionDownloadManager::Shutdown() {
   CancelAllPendingDownloads();
 }
 
-void AdBlockSubscriptionDownloadManager::OnBodyDownloaded(const std::string& guid,
-                                                          std::optional<std::string> body) {
+void AdBlockSubscriptionDownloadManager::OnDownloadSucceeded(
+    const std::string& guid, const base::FilePath& downloaded_file) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // 1.
   auto it = pending_.find(guid);
   if (it == pending_.end()) {
     return;
   }
-  PendingDownload pending = std::move(it->second);
+  const GURL list_url = it->second;
   pending_.erase(it);
-
-  std::optional<SubscriptionDownloadError> error;
-  const network::mojom::URLResponseHead* head = pending.loader->ResponseInfo();
-  const int net_error = pending.loader->NetError();
-  if (!body) {
-    if (net_error == net::ERR_INSUFFICIENT_RESOURCES) {
-      error = SubscriptionDownloadError::kTooLarge;
-    } else if (net_error == net::ERR_HTTP_RESPONSE_CODE_FAILURE) {
-      error = SubscriptionDownloadError::kHttpStatus;
-    } else {
-      error = SubscriptionDownloadError::kNetwork;
-    }
-  } else {
-    std::string mime_type;
-    // An HTML error page is never installed as a list.
-    if (!head || !head->headers || !head->headers->GetMimeType(&mime_type) ||
-        mime_type != "text/plain") {
-      error = SubscriptionDownloadError::kNotPlainText;
-    }
-  }
-  if (error) {
-    ReportFailure(pending.url, *error);
-    return;
-  }
+  // 2.
+  base::UmaHistogramBoolean(kHistogramName, true);
+  // 3.
   const base::FilePath dir =
-      directory_callback_ ? directory_callback_.Run(pending.url) : base::FilePath();
+      directory_callback_ ? directory_callback_.Run(list_url) : base::FilePath();
   if (dir.empty()) {
-    ReportFailure(pending.url, SubscriptionDownloadError::kDirectoryFailed);
+    ReportFailure(list_url, SubscriptionDownloadError::kDirectoryFailed);
     return;
   }
   file_task_runner_->PostTaskAndReplyWithResult(
-      FROM_HERE, base::BindOnce(&StoreList, dir, std::move(*body)),
+      FROM_HERE, base::BindOnce(&base::CreateDirectory, dir),
+      base::BindOnce(&AdBlockSubscriptionDownloadManager::OnDirCreated,
+                     weak_factory_.GetWeakPtr(), downloaded_file, list_url));
+}
+
+void AdBlockSubscriptionDownloadManager::OnDirCreated(const base::FilePath& downloaded_file,
+                                                      const GURL& list_url, bool created) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // 4.
+  if (!created) {
+    ReportFailure(list_url, SubscriptionDownloadError::kDirectoryFailed);
+    return;
+  }
+  const base::FilePath list_file = directory_callback_.Run(list_url).Append(kListFile);
+  file_task_runner_->PostTaskAndReplyWithResult(
+      FROM_HERE, base::BindOnce(&ReplaceList, downloaded_file, list_file, max_list_size_),
       base::BindOnce(&AdBlockSubscriptionDownloadManager::OnListStored,
-                     weak_factory_.GetWeakPtr(), pending.url));
+                     weak_factory_.GetWeakPtr(), list_url));
 }
 
 void AdBlockSubscriptionDownloadManager::OnListStored(
     const GURL& list_url, std::optional<SubscriptionDownloadError> error) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (error) {
-    ReportFailure(list_url, *error);
+    LOG(WARNING) << "Filter list subscription not stored: "
+                 << SubscriptionDownloadErrorToString(*error);
+    if (failure_callback_) {
+      failure_callback_.Run(list_url, *error);
+    }
     return;
   }
-  base::UmaHistogramBoolean(kHistogramName, true);
   if (success_callback_) {
     success_callback_.Run(list_url);
   }
+}
+
+void AdBlockSubscriptionDownloadManager::OnDownloadFailed(const std::string& guid,
+                                                          SubscriptionDownloadError error,
+                                                          const base::FilePath& refused_file) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!refused_file.empty()) {
+    file_task_runner_->PostTask(
+        FROM_HERE, base::BindOnce(base::IgnoreResult(&base::DeleteFile), refused_file));
+  }
+  auto it = pending_.find(guid);
+  if (it == pending_.end()) {
+    return;
+  }
+  const GURL list_url = it->second;
+  pending_.erase(it);
+  ReportFailure(list_url, error);
 }
 
 void AdBlockSubscriptionDownloadManager::ReportFailure(const GURL& list_url,

@@ -1,7 +1,8 @@
-// Downloads subscribed filter lists and stores each in its subscription
-// directory as "list_text.txt". A download that fails in any way (network,
-// HTTP status, not plain text, too large, not UTF-8, file errors) leaves the
-// stored list as it was and is reported with its reason.
+// Downloads subscribed filter lists through the profile's background
+// download service and stores each in its subscription directory as
+// "list_text.txt". A download that fails in any way (network, HTTP status,
+// not plain text, too large, not UTF-8, file errors) leaves the stored list
+// as it was and is reported with its reason.
 //
 // Main thread; file work runs on the given sequence.
 #ifndef COMPONENTS_TALVEX_SHIELDS_BROWSER_AD_BLOCK_SUBSCRIPTION_DOWNLOAD_MANAGER_H_
@@ -24,10 +25,9 @@ namespace base {
 class SequencedTaskRunner;
 }
 
-namespace network {
-class SharedURLLoaderFactory;
-class SimpleURLLoader;
-}  // namespace network
+namespace download {
+class BackgroundDownloadService;
+}
 
 namespace talvex_shields {
 
@@ -54,21 +54,36 @@ class AdBlockSubscriptionDownloadManager {
   using SuccessCallback = base::RepeatingCallback<void(const GURL&)>;
   using FailureCallback = base::RepeatingCallback<void(const GURL&, SubscriptionDownloadError)>;
 
-  AdBlockSubscriptionDownloadManager(
-      scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
+  // A manager whose downloads go through `download_service` (which must
+  // outlive it), with its client registered there.
+  static std::unique_ptr<AdBlockSubscriptionDownloadManager> Create(
+      download::BackgroundDownloadService* download_service,
       scoped_refptr<base::SequencedTaskRunner> file_task_runner);
+
+  AdBlockSubscriptionDownloadManager(download::BackgroundDownloadService* download_service,
+                                     scoped_refptr<base::SequencedTaskRunner> file_task_runner);
   AdBlockSubscriptionDownloadManager(const AdBlockSubscriptionDownloadManager&) = delete;
   AdBlockSubscriptionDownloadManager& operator=(const AdBlockSubscriptionDownloadManager&) =
       delete;
   ~AdBlockSubscriptionDownloadManager();
 
-  // `from_ui`: the user asked; no retries, the answer is wanted now.
-  // Scheduled downloads retry transient failures a few times.
+  // `from_ui`: the user asked; the download is wanted now. A download the
+  // service does not accept leaves no trace.
   void StartDownload(const GURL& list_url, bool from_ui);
-  // Every pending download ends with kCancelled.
+  // Every pending download ends with kCancelled (when the service reports
+  // it).
   void CancelAllPendingDownloads();
   // No more downloads from now on.
   void Shutdown();
+
+  // From the download client: `downloaded_file` becomes the list.
+  void OnDownloadSucceeded(const std::string& guid, const base::FilePath& downloaded_file);
+  // `refused_file`, when given, is a downloaded file that is not taken (it
+  // is deleted).
+  void OnDownloadFailed(const std::string& guid, SubscriptionDownloadError error,
+                        const base::FilePath& refused_file = base::FilePath());
+  // The download service can take no more downloads.
+  void OnServiceUnavailable() { available_for_downloads_ = false; }
 
   bool available_for_downloads() const { return available_for_downloads_; }
   size_t pending_download_count() const { return pending_.size(); }
@@ -92,21 +107,15 @@ class AdBlockSubscriptionDownloadManager {
   static std::string MakeDownloadGuid();
 
  private:
-  struct PendingDownload {
-    PendingDownload();
-    PendingDownload(PendingDownload&&);
-    PendingDownload& operator=(PendingDownload&&);
-    ~PendingDownload();
-    GURL url;
-    std::unique_ptr<network::SimpleURLLoader> loader;
-  };
-
-  void OnBodyDownloaded(const std::string& guid, std::optional<std::string> body);
+  void OnDownloadStarted(const GURL& list_url, const std::string& guid,
+                         int start_result);
+  void OnDirCreated(const base::FilePath& downloaded_file, const GURL& list_url, bool created);
   void OnListStored(const GURL& list_url, std::optional<SubscriptionDownloadError> error);
   void ReportFailure(const GURL& list_url, SubscriptionDownloadError error);
 
-  scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory_;
-  std::map<std::string, PendingDownload> pending_;
+  download::BackgroundDownloadService* const download_service_;
+  // Downloads the service accepted and that have not finished.
+  std::map<std::string, GURL> pending_;
   bool available_for_downloads_ = true;
   size_t max_list_size_ = kDefaultMaxListSize;
   scoped_refptr<base::SequencedTaskRunner> file_task_runner_;

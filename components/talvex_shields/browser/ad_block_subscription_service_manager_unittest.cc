@@ -25,6 +25,7 @@
 #include "components/prefs/testing_pref_service.h"
 #include "components/talvex_shields/browser/ad_block_filters_provider.h"
 #include "components/talvex_shields/browser/ad_block_pref_service.h"
+#include "components/download/public/background_service/background_download_service.h"
 #include "components/talvex_shields/browser/ad_block_subscription_download_manager.h"
 #include "components/talvex_shields/common/pref_names.h"
 #include "gtest/gtest.h"
@@ -167,14 +168,20 @@ class AdBlockSubscriptionServiceManagerTest : public testing::Test {
   }
 
   void SetUp() override {
-    download_manager_ = std::make_unique<AdBlockSubscriptionDownloadManager>(
-        network::NetworkURLLoaderFactory::Create(),
+    // Lists come through a real background download service over the
+    // loopback server.
+    download_service_ = std::make_unique<download::BackgroundDownloadService>(
+        profile_dir_.GetPath().Append("Download Service"),
+        network::NetworkURLLoaderFactory::Create());
+    download_manager_ = AdBlockSubscriptionDownloadManager::Create(
+        download_service_.get(),
         base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()}));
   }
 
   void TearDown() override {
     manager_.reset();
     download_manager_.reset();
+    download_service_.reset();
     env_.RunUntilIdle();
   }
 
@@ -243,6 +250,7 @@ class AdBlockSubscriptionServiceManagerTest : public testing::Test {
   AdBlockFiltersProviderManager filters_provider_manager_;
   ListReader list_reader_{&filters_provider_manager_};
   CountingObserver observer_;
+  std::unique_ptr<download::BackgroundDownloadService> download_service_;
   std::unique_ptr<AdBlockSubscriptionDownloadManager> download_manager_;
   std::unique_ptr<AdBlockSubscriptionServiceManager> manager_;
 };
