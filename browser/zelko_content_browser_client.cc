@@ -92,6 +92,9 @@
 #include "content/public/browser/render_process_host.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/new_window_request.h"
+#include "content/public/browser/site_instance.h"
+#include "content/public/common/web_preferences.h"
+#include "redoze/browser/extensions/hosted_app_urls.h"
 #include "components/request_otr/browser/request_otr_tab_storage.h"
 #include "components/talvex_shields/content/browser/rozido_sign_in_permission_throttle.h"
 #include "content/public/common/interface_registry.h"
@@ -416,6 +419,56 @@ bool ZelkoContentBrowserClient::CanCreateWindow(content::RenderFrameHost* opener
                                                         request.target_url);
 }
 
+GURL ZelkoContentBrowserClient::GetEffectiveURL(content::BrowserContext* browser_context,
+                                                const GURL& url) {
+  Profile* profile = browser_context ? Profile::FromBrowserContext(browser_context) : nullptr;
+  if (!profile || profile->GetKind() == Profile::Kind::kSystem) {
+    return url;
+  }
+  return extensions::GetEffectiveURLForHostedApp(browser_context, url);
+}
+
+namespace {
+
+// Strict fingerprinting protection (shields up) shows the tab's site the
+// light colour scheme: a dark preference is one more bit to tell users
+// apart. True when it changed `prefs`.
+bool ApplyDarkModeBlock(content::WebContents* web_contents, content::WebPreferences* prefs) {
+  if (!base::FeatureList::IsEnabled(zelko::features::kZelkoDarkModeBlock)) {
+    return false;
+  }
+  Profile* profile = Profile::FromBrowserContext(web_contents->GetBrowserContext());
+  HostContentSettingsMap* map =
+      profile ? HostContentSettingsMapFactory::GetForProfile(profile) : nullptr;
+  const GURL& url = web_contents->GetLastCommittedURL();
+  if (!map || !zelko_shields::GetZelkoShieldsEnabled(map, url) ||
+      zelko_shields::GetFingerprintingControlType(map, url) != zelko_shields::BLOCK ||
+      prefs->preferred_color_scheme == content::WebPreferences::PreferredColorScheme::kLight) {
+    return false;
+  }
+  prefs->preferred_color_scheme = content::WebPreferences::PreferredColorScheme::kLight;
+  return true;
+}
+
+}  // namespace
+
+void ZelkoContentBrowserClient::OverrideWebPreferences(
+    content::WebContents* web_contents, const content::SiteInstance& main_frame_site,
+    content::WebPreferences* prefs) {
+  DurezeviContentBrowserClient::OverrideWebPreferences(web_contents, main_frame_site, prefs);
+  ApplyDarkModeBlock(web_contents, prefs);
+  prefs->allow_non_empty_navigator_plugins = true;
+}
+
+bool ZelkoContentBrowserClient::OverrideWebPreferencesAfterNavigation(
+    content::WebContents* web_contents, const content::SiteInstance& main_frame_site,
+    content::WebPreferences* prefs) {
+  const bool platform_changed = DurezeviContentBrowserClient::OverrideWebPreferencesAfterNavigation(
+      web_contents, main_frame_site, prefs);
+  const bool blocked = ApplyDarkModeBlock(web_contents, prefs);
+  return platform_changed || blocked;
+}
+
 bool ZelkoContentBrowserClient::HandleExternalProtocol(const ExternalProtocolRequest& request) {
   // The getter is copied into the request the platform step holds.
   return DurezeviContentBrowserClient::HandleExternalProtocol(request);
@@ -576,9 +629,6 @@ void ZelkoContentBrowserClient::AppendExtraCommandLineSwitches(base::CommandLine
   if (command_line->GetSwitchValueASCII("type") != "renderer") {
     return;
   }
-  // Every page may see a non-empty plugin list: the real one, which
-  // fingerprinting protection farbles (the stand-in's web preference).
-  command_line->AppendSwitch("allow-non-empty-navigator-plugins");
   uint64_t token = zelko_shields::kTestSessionToken;
   if (!base::CommandLine::ForCurrentProcess()->HasSwitch(zelko_shields::kTestTypeSwitch)) {
     content::RenderProcessHost* host = content::RenderProcessHost::FromID(child_process_id);

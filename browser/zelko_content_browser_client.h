@@ -83,6 +83,19 @@ class ZelkoContentBrowserClient : public DurezeviContentBrowserClient {
   // the site's sign-in permission.
   bool CanCreateWindow(content::RenderFrameHost* opener, const content::NewWindowRequest& request,
                        bool* no_javascript_access) override;
+  // Installed web applications' pages count as the application's site;
+  // the platform's mapping of the search provider's new-tab page is not
+  // used. The system profile's URLs stay as they are.
+  GURL GetEffectiveURL(content::BrowserContext* browser_context, const GURL& url) override;
+  // After the platform's: strict fingerprinting protection shows pages the
+  // light scheme, and every page may read the real plugin list (which
+  // fingerprinting protection farbles).
+  void OverrideWebPreferences(content::WebContents* web_contents,
+                              const content::SiteInstance& main_frame_site,
+                              content::WebPreferences* prefs) override;
+  bool OverrideWebPreferencesAfterNavigation(content::WebContents* web_contents,
+                                             const content::SiteInstance& main_frame_site,
+                                             content::WebPreferences* prefs) override;
   // The platform's handling, unchanged.
   bool HandleExternalProtocol(const ExternalProtocolRequest& request) override;
   // The IPFS schemes are the request handlers' (gateway or local node).

@@ -5,6 +5,7 @@ namespace zelko::features {
 BASE_FEATURE(kUseDevUpdaterUrl, "UseDevUpdaterUrl",
              base::FEATURE_DISABLED_BY_DEFAULT);
 BASE_FEATURE(kZelkoDebounce, "ZelkoDebounce", base::FEATURE_ENABLED_BY_DEFAULT);
+BASE_FEATURE(kZelkoDarkModeBlock, "ZelkoDarkModeBlock", base::FEATURE_ENABLED_BY_DEFAULT);
 BASE_FEATURE(kZelkoCommands, "ZelkoCommands", base::FEATURE_ENABLED_BY_DEFAULT);
 BASE_FEATURE(kZelkoCommander, "ZelkoCommander",
              base::FEATURE_ENABLED_BY_DEFAULT);

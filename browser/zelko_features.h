@@ -23,6 +23,8 @@ BASE_DECLARE_FEATURE(kPermissionLifetime);
 BASE_DECLARE_FEATURE(kZelkoVerticalTabScrollBar);
 // Pages may use Web Bluetooth only while this is on.
 BASE_DECLARE_FEATURE(kZelkoWebBluetoothAPI);
+// Sites with strict fingerprinting protection see the light colour scheme.
+BASE_DECLARE_FEATURE(kZelkoDarkModeBlock);
 // The built-in wallet; off, the product pages may still open the legacy
 // extension wallet.
 BASE_DECLARE_FEATURE(kNativeZelkoWallet);

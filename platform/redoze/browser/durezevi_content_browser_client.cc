@@ -1,6 +1,12 @@
 #include "redoze/browser/durezevi_content_browser_client.h"
 
+#include "base/command_line.h"
 #include "base/functional/bind.h"
+#include "content/public/common/web_preferences.h"
+#include "components/prefs/pref_service.h"
+#include "redoze/browser/common/pref_names.h"
+#include "redoze/browser/extensions/hosted_app_urls.h"
+#include "ui/native_theme/native_theme.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "content/public/browser/new_window_request.h"
 #include "content/public/browser/render_frame_host.h"
@@ -57,4 +63,51 @@ bool DurezeviContentBrowserClient::HandleExternalProtocol(const ExternalProtocol
                                             request.page_transition, request.has_user_gesture,
                                             request.initiating_origin) ==
          ExternalProtocolHandler::BlockState::kDontBlock;
+}
+
+namespace {
+
+content::WebPreferences::PreferredColorScheme SystemColorScheme() {
+  return ui::NativeTheme::GetInstanceForNativeUi()->ShouldUseDarkColors()
+             ? content::WebPreferences::PreferredColorScheme::kDark
+             : content::WebPreferences::PreferredColorScheme::kLight;
+}
+
+}  // namespace
+
+void DurezeviContentBrowserClient::OverrideWebPreferences(
+    content::WebContents* web_contents, const content::SiteInstance& main_frame_site,
+    content::WebPreferences* prefs) {
+  prefs->preferred_color_scheme = SystemColorScheme();
+  prefs->allow_non_empty_navigator_plugins =
+      base::CommandLine::ForCurrentProcess()->HasSwitch("enable-nacl");
+}
+
+bool DurezeviContentBrowserClient::OverrideWebPreferencesAfterNavigation(
+    content::WebContents* web_contents, const content::SiteInstance& main_frame_site,
+    content::WebPreferences* prefs) {
+  const content::WebPreferences::PreferredColorScheme scheme = SystemColorScheme();
+  if (prefs->preferred_color_scheme == scheme) {
+    return false;
+  }
+  prefs->preferred_color_scheme = scheme;
+  return true;
+}
+
+GURL DurezeviContentBrowserClient::GetEffectiveURL(content::BrowserContext* browser_context,
+                                                   const GURL& url) {
+  Profile* profile = browser_context ? Profile::FromBrowserContext(browser_context) : nullptr;
+  PrefService* prefs = profile ? profile->GetPrefs() : nullptr;
+  const PrefService::Preference* search =
+      prefs ? prefs->FindPreference(prefs::kDefaultSearchProviderData) : nullptr;
+  if (search && search->GetValue()->is_dict()) {
+    const std::string* new_tab = search->GetValue()->GetDict().FindString("new_tab_url");
+    const GURL new_tab_url = new_tab ? GURL(*new_tab) : GURL();
+    if (new_tab_url.is_valid() && url.is_valid() &&
+        url.GetWithEmptyPath() == new_tab_url.GetWithEmptyPath() &&
+        url.path() == new_tab_url.path()) {
+      return GURL("redoze-search://local-ntp/");
+    }
+  }
+  return extensions::GetEffectiveURLForHostedApp(browser_context, url);
 }

@@ -26,6 +26,18 @@ class DurezeviContentBrowserClient : public content::ContentBrowserClient {
   // opens only where the "popups" setting of the page's site allows it.
   bool CanCreateWindow(content::RenderFrameHost* opener, const content::NewWindowRequest& request,
                        bool* no_javascript_access) override;
+  // The search provider's new-tab page counts as the browser's own search
+  // page; installed web applications' pages as their application's.
+  GURL GetEffectiveURL(content::BrowserContext* browser_context, const GURL& url) override;
+  // Pages follow the system's dark or light look; the real plugin list
+  // only with "enable-nacl".
+  void OverrideWebPreferences(content::WebContents* web_contents,
+                              const content::SiteInstance& main_frame_site,
+                              content::WebPreferences* prefs) override;
+  // The system's look may have changed since the last page.
+  bool OverrideWebPreferencesAfterNavigation(content::WebContents* web_contents,
+                                             const content::SiteInstance& main_frame_site,
+                                             content::WebPreferences* prefs) override;
   // Schemes the browser does not load go to the external-protocol handler.
   bool HandleExternalProtocol(const ExternalProtocolRequest& request) override;
 

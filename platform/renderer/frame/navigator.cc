@@ -38,9 +38,6 @@ constexpr char kDefaultAcceptLanguages[] = "en-US,en";
 constexpr char kKeyboardKey[] = "navigator.keyboard";
 constexpr char kPluginsKey[] = "navigator.plugins";
 constexpr char kMimeTypesKey[] = "navigator.mimeTypes";
-// The renderer switch that lets pages see the real plugin data instead of
-// the fixed list of standard PDF viewers.
-constexpr char kAllowNonEmptyPluginsSwitch[] = "allow-non-empty-navigator-plugins";
 constexpr char kGeolocationCallbacksKey[] = "geolocation.callbacks";
 
 bool DefineConstant(JSContext* cx, JS::HandleObject target, const char* name,
@@ -49,10 +46,10 @@ bool DefineConstant(JSContext* cx, JS::HandleObject target, const char* name,
 }
 
 // The plugins a page sees: the fixed list of the five standard PDF
-// viewers, or (when the renderer allows it) the real plugin data, which the
-// embedder may change.
+// viewers, or (when the browser's preferences for the page allow it) the
+// real plugin data, which the embedder may change.
 std::vector<PluginInfo> PluginsOf(RenderFrame* frame) {
-  if (!frame->render_thread()->command_line().HasSwitch(kAllowNonEmptyPluginsSwitch)) {
+  if (!frame->web_preferences().allow_non_empty_navigator_plugins) {
     std::vector<PluginInfo> viewers;
     for (const char* name : {"PDF Viewer", "Redoze PDF Viewer", "Durezevi PDF Viewer",
                              "Web PDF Viewer", "Built-in PDF Viewer"}) {

@@ -355,6 +355,11 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
   document_url_ = url;
   security_origin_ = url::Origin::Create(url);
   top_origin_ = IsMainFrame() ? security_origin_ : url::Origin::Create(GURL(params->top_origin));
+  web_preferences_.preferred_color_scheme =
+      params->web_preferences ? params->web_preferences->preferred_color_scheme
+                              : mojom::PreferredColorScheme::kLight;
+  web_preferences_.allow_non_empty_navigator_plugins =
+      params->web_preferences && params->web_preferences->allow_non_empty_navigator_plugins;
   for (RenderFrameObserver& observer : observers_) {
     observer.ReadyToCommitNavigation();
   }

@@ -67,6 +67,8 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
   const GURL& document_url() const { return document_url_; }
   const url::Origin& security_origin() const { return security_origin_; }
   const url::Origin& top_origin() const { return top_origin_; }
+  // What the browser set the current document up with.
+  const mojom::WebPreferences& web_preferences() const { return web_preferences_; }
 
   // What the embedder keeps for the current document; emptied when the
   // document goes.
@@ -210,6 +212,7 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
   GURL document_url_;
   url::Origin security_origin_;
   url::Origin top_origin_;
+  mojom::WebPreferences web_preferences_{mojom::PreferredColorScheme::kLight, false};
   std::unique_ptr<script::ScriptContext> main_world_;
   std::map<int32_t, std::unique_ptr<script::ScriptContext>> isolated_worlds_;
   // Holds pointers to the worlds above: goes first.

@@ -323,8 +323,11 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
                   int device_height = kHeadlessScreen.height;
                   WebApiHooks::Get().DeviceSize(frame, kViewportWidth, kViewportHeight,
                                                 &device_width, &device_height);
-                  args.Return(EvaluateMediaQuery(args.StringAt(0).value_or(""), kViewportWidth,
-                                                 kViewportHeight, device_width, device_height));
+                  args.Return(EvaluateMediaQuery(
+                      args.StringAt(0).value_or(""), kViewportWidth, kViewportHeight,
+                      device_width, device_height,
+                      frame->web_preferences().preferred_color_scheme ==
+                          mojom::PreferredColorScheme::kDark));
                   return true;
                 }) &&
          define("screen", 0,
@@ -352,7 +355,7 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
 
 // One "(feature: value)" of a media query.
 bool EvaluateFeature(std::string_view feature, int viewport_width, int viewport_height,
-                     int device_width, int device_height) {
+                     int device_width, int device_height, bool prefers_dark) {
   const size_t colon = feature.find(':');
   if (colon == std::string_view::npos) {
     return false;
@@ -360,6 +363,10 @@ bool EvaluateFeature(std::string_view feature, int viewport_width, int viewport_
   std::string name = base::ToLowerASCII(base::TrimWhitespaceASCII(feature.substr(0, colon),
                                                                   base::TRIM_ALL));
   std::string_view value = base::TrimWhitespaceASCII(feature.substr(colon + 1), base::TRIM_ALL);
+  if (name == "prefers-color-scheme") {
+    const std::string scheme = base::ToLowerASCII(value);
+    return scheme == (prefers_dark ? "dark" : "light");
+  }
   if (!value.ends_with("px")) {
     return false;
   }
@@ -450,7 +457,7 @@ WindowFeatures ParseWindowFeatures(std::string_view features) {
 }
 
 bool EvaluateMediaQuery(std::string_view query, int viewport_width, int viewport_height,
-                        int device_width, int device_height) {
+                        int device_width, int device_height, bool prefers_dark) {
   // An empty list is "all".
   if (base::TrimWhitespaceASCII(query, base::TRIM_ALL).empty()) {
     return true;
@@ -468,7 +475,7 @@ bool EvaluateMediaQuery(std::string_view query, int viewport_width, int viewport
           break;
         }
         holds = EvaluateFeature(rest.substr(1, close - 1), viewport_width, viewport_height,
-                                device_width, device_height);
+                                device_width, device_height, prefers_dark);
         rest = rest.substr(close + 1);
       } else {
         const size_t end = rest.find_first_of(" (");

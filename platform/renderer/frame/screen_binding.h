@@ -45,8 +45,10 @@ WindowFeatures ParseWindowFeatures(std::string_view features);
 // with min-/max- prefixes, in px, joined by "and"; lists by commas) holds
 // for a viewport and a device of the given sizes. An empty list holds; an
 // unknown feature or malformed query is false ("not all").
+// "(prefers-color-scheme: dark)" and "(prefers-color-scheme: light)" hold
+// by `prefers_dark`.
 bool EvaluateMediaQuery(std::string_view query, int viewport_width, int viewport_height,
-                        int device_width, int device_height);
+                        int device_width, int device_height, bool prefers_dark = false);
 
 }  // namespace content
 

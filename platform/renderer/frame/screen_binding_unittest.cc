@@ -27,6 +27,26 @@ TEST(ScreenBindingTest, WindowFeaturesAreReadAsThePlatformReadsThem) {
   }
 }
 
+TEST(ScreenBindingTest, WindowFeaturesNameTheOpenersLinkAndAPopUp) {
+  const struct {
+    const char* features;
+    bool popup, noopener, noreferrer;
+  } cases[] = {
+      {"", false, false, false},
+      {"noopener", false, true, false},
+      {"NoReferrer, popup", true, false, true},
+      {"popup=yes noopener=1", true, true, false},
+      {"popup=0,noopener=no,noreferrer=false", false, false, false},
+      {"width=300,popup = true", true, false, false},
+  };
+  for (const auto& c : cases) {
+    const WindowFeatures parsed = ParseWindowFeatures(c.features);
+    EXPECT_EQ(parsed.popup, c.popup) << c.features;
+    EXPECT_EQ(parsed.noopener, c.noopener) << c.features;
+    EXPECT_EQ(parsed.noreferrer, c.noreferrer) << c.features;
+  }
+}
+
 TEST(ScreenBindingTest, MediaQueriesOnTheViewportAndTheDevice) {
   const struct {
     const char* query;
@@ -47,6 +67,26 @@ TEST(ScreenBindingTest, MediaQueriesOnTheViewportAndTheDevice) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EvaluateMediaQuery(c.query, 1200, 800, 1920, 1080), c.matches) << c.query;
+  }
+}
+
+TEST(ScreenBindingTest, TheColorSchemeQueryFollowsThePagesPreference) {
+  const struct {
+    const char* query;
+    bool prefers_dark;
+    bool matches;
+  } cases[] = {
+      {"(prefers-color-scheme: dark)", true, true},
+      {"(prefers-color-scheme: DARK)", true, true},
+      {"(prefers-color-scheme: light)", true, false},
+      {"(prefers-color-scheme: light)", false, true},
+      {"(prefers-color-scheme: dark)", false, false},
+      {"screen and (prefers-color-scheme: dark) and (min-width: 1000px)", true, true},
+      {"(prefers-color-scheme: no-preference)", true, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EvaluateMediaQuery(c.query, 1200, 800, 1920, 1080, c.prefers_dark), c.matches)
+        << c.query << (c.prefers_dark ? " (dark)" : " (light)");
   }
 }
 

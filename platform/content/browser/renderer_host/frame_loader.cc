@@ -19,6 +19,7 @@
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/common/content_client.h"
+#include "content/public/common/web_preferences.h"
 #include "net/base/net_errors.h"
 #include "net/base/registry_controlled_domains/registry_controlled_domain.h"
 #include "net/cookies/canonical_cookie.h"
@@ -320,6 +321,15 @@ void FrameLoader::CommitInRenderer() {
     top = top->GetParent();
   }
   params->top_origin = top->GetLastCommittedOrigin().Serialize();
+  // The tab's preferences, as they stand for its current page.
+  const WebPreferences& prefs = web_contents_->GetOrCreateWebPreferences();
+  params->web_preferences = mojom::WebPreferences::New();
+  params->web_preferences->preferred_color_scheme =
+      prefs.preferred_color_scheme == WebPreferences::PreferredColorScheme::kDark
+          ? mojom::PreferredColorScheme::kDark
+          : mojom::PreferredColorScheme::kLight;
+  params->web_preferences->allow_non_empty_navigator_plugins =
+      prefs.allow_non_empty_navigator_plugins;
   frame_->CommitInRenderer(std::move(params), base::BindOnce(&FrameLoader::OnRendererDone,
                                                              weak_factory_.GetWeakPtr()));
 }

@@ -49,8 +49,10 @@ class WebContents;
 class InterfaceRegistry;
 class RenderProcessHost;
 class BrowserURLHandler;
+class SiteInstance;
 struct NewWindowRequest;
 struct Referrer;
+struct WebPreferences;
 struct UserAgentMetadata;
 
 class ContentBrowserClient {
@@ -175,6 +177,24 @@ class ContentBrowserClient {
 
   // The user-agent facts client hints give out.
   virtual UserAgentMetadata GetUserAgentMetadata();
+
+  // The URL a document counts as when the browser groups documents into
+  // sites (SiteInstance): by default the URL itself.
+  virtual GURL GetEffectiveURL(BrowserContext* browser_context, const GURL& url) { return url; }
+
+  // The tab's web preferences, when the content layer computes them (the
+  // tab's first document): the embedder adjusts the defaults. `main_frame_site`
+  // is the site of the tab's main-frame document (empty before one).
+  virtual void OverrideWebPreferences(WebContents* web_contents,
+                                      const SiteInstance& main_frame_site,
+                                      WebPreferences* prefs) {}
+  // The same after each main-frame navigation has committed, before its
+  // document runs; true when it changed `prefs`.
+  virtual bool OverrideWebPreferencesAfterNavigation(WebContents* web_contents,
+                                                     const SiteInstance& main_frame_site,
+                                                     WebPreferences* prefs) {
+    return false;
+  }
 
   // Whether a page of `opener`'s may open the window `request` describes
   // (window.open(), a link's target). Asked before the new tab exists;

@@ -446,6 +446,17 @@ void WebContents::NavigateFrameFromRenderer(RenderFrameHost* frame, const GURL& 
   controller_.LoadURLWithParams(load);
 }
 
+const WebPreferences& WebContents::GetOrCreateWebPreferences() {
+  if (!web_preferences_) {
+    web_preferences_.emplace();
+    ContentClient* content_client = GetContentClient();
+    if (ContentBrowserClient* client = content_client ? content_client->browser() : nullptr) {
+      client->OverrideWebPreferences(this, main_frame_site_, &*web_preferences_);
+    }
+  }
+  return *web_preferences_;
+}
+
 void WebContents::UpdateVisibility(Visibility visibility) {
   if (visibility == visibility_) {
     return;
@@ -486,8 +497,15 @@ void WebContents::NotifyDidFinishNavigation(NavigationHandle* handle) {
   if (handle->IsInPrimaryMainFrame()) {
     std::unique_ptr<WebUI> pending = std::move(pending_web_ui_);
     if (handle->HasCommitted()) {
-      // A new page: its document has not loaded yet.
+      // A new page: its document has not loaded yet, and it is set up for
+      // its own site before it runs.
       document_on_load_completed_ = false;
+      main_frame_site_ = SiteInstance::CreateForURL(browser_context_, handle->GetURL());
+      GetOrCreateWebPreferences();
+      ContentClient* content_client = GetContentClient();
+      if (ContentBrowserClient* client = content_client ? content_client->browser() : nullptr) {
+        client->OverrideWebPreferencesAfterNavigation(this, main_frame_site_, &*web_preferences_);
+      }
       // A different document replaces the page: its controller goes.
       web_ui_ = handle->IsErrorPage() ? nullptr : std::move(pending);
     }

@@ -24,6 +24,8 @@
 #include "content/common/renderer.mojom.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/open_url_params.h"
+#include "content/public/browser/site_instance.h"
+#include "content/public/common/web_preferences.h"
 #include "content/public/browser/visibility.h"
 #include "content/public/browser/web_contents_observer.h"
 #include "url/gurl.h"
@@ -140,6 +142,13 @@ class WebContents : public base::SupportsUserData {
     return document_on_load_completed_;
   }
 
+  // The site of the main frame's document (empty before one commits).
+  const SiteInstance& GetPrimaryMainFrameSiteInstance() const { return main_frame_site_; }
+  // What the tab's documents are committed with: computed with the first
+  // one (the content browser client adjusts the defaults), then adjusted
+  // after each main-frame navigation.
+  const WebPreferences& GetOrCreateWebPreferences();
+
   // A document of `opener` (one of this tab's frames) asks for a new
   // window: the content browser client decides, the delegate takes the new
   // tab, and the new tab's first navigation starts. The reply is what the
@@ -178,6 +187,8 @@ class WebContents : public base::SupportsUserData {
   base::WeakPtr<WebContents> opener_;
   bool opened_by_page_ = false;
   bool document_on_load_completed_ = false;
+  SiteInstance main_frame_site_;
+  std::optional<WebPreferences> web_preferences_;
   const int process_id_;
   std::unique_ptr<RenderProcessHost> process_;
   NavigationController controller_;

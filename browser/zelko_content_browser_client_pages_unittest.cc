@@ -1,5 +1,7 @@
-// The windows pages open, the schemes they hand to other programs and the
-// sign-in permission gate, end to end: the product's browser-process
+// What pages get from the browser: the windows they open, the schemes they
+// hand to other programs, the sign-in permission gate, the preferences
+// their documents are set up with and the site they count as, end to end:
+// the product's browser-process
 // object and content browser client, a profile with its content settings
 // and permission manager, a real window with its tab strip, renderers on
 // their own threads, and pages on the loopback server.
@@ -27,6 +29,14 @@
 #include "components/request_otr/browser/request_otr_tab_storage.h"
 #include "components/script_injector/common/mojom/script_injector.mojom.h"
 #include "components/talvex_shields/browser/features.h"
+#include "components/talvex_shields/browser/zelko_shields_util.h"
+#include "browser/zelko_features.h"
+#include "extensions/common/extension.h"
+#include "redoze/browser/common/pref_names.h"
+#include "redoze/browser/durezevi_content_browser_client.h"
+#include "redoze/browser/extensions/extension_registry.h"
+#include "redoze/browser/extensions/extension_registry_factory.h"
+#include "ui/native_theme/native_theme.h"
 #include "components/talvex_shields/content/browser/rozido_sign_in_permission_throttle.h"
 #include "content/public/browser/new_window_request.h"
 #include "content/public/browser/render_frame_host.h"
@@ -98,7 +108,8 @@ class PageWindowsTest : public testing::Test {
         base::BindRepeating(&PageWindowsTest::Monitor, base::Unretained(this)));
     server_.RegisterRequestHandler(base::BindRepeating(&PageWindowsTest::Serve));
     EXPECT_TRUE(server_.Start());
-    for (const char* host : {"site.test", "other.test", "accounts.rozido.com"}) {
+    for (const char* host :
+         {"site.test", "other.test", "accounts.rozido.com", "strict.test", "app.test"}) {
       profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
     }
     browser_ = Browser::Create(Browser::CreateParams(profile_.get(), /*user_gesture=*/true));
@@ -456,6 +467,102 @@ TEST_F(PageWindowsTest, OnlyCrossSiteMainFrameSignInLoadsGetTheThrottle) {
                   nullptr,
               c.throttled);
   }
+}
+
+// The colour scheme pages see: the system's, except where strict
+// fingerprinting protection (with shields up) shows the light one.
+TEST_F(PageWindowsTest, StrictFingerprintingProtectionShowsPagesTheLightScheme) {
+  ui::NativeTheme* theme = ui::NativeTheme::GetInstanceForNativeUi();
+  theme->set_use_dark_colors(true);
+  const GURL strict = server_.GetURL("strict.test", "/page");
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::BLOCK, strict);
+  struct Case {
+    const char* name;
+    GURL url;
+    bool shields_up;
+    bool block_feature;
+    const char* scheme;
+  };
+  const Case kCases[] = {
+      {"strict", strict, true, true, "light"},
+      // The next page of the same tab: the system's scheme again.
+      {"standard", SiteUrl("/page"), true, true, "dark"},
+      {"strict again", strict, true, true, "light"},
+      {"strict with shields down", strict, false, true, "dark"},
+      {"strict without the feature", strict, true, false, "dark"},
+  };
+  content::WebContents* tab = OpenPage(SiteUrl("/first"));
+  int step = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    base::test::ScopedFeatureList feature;
+    if (c.block_feature) {
+      feature.InitAndEnableFeature(zelko::features::kZelkoDarkModeBlock);
+    } else {
+      feature.InitAndDisableFeature(zelko::features::kZelkoDarkModeBlock);
+    }
+    zelko_shields::SetZelkoShieldsEnabled(map(), c.shields_up, c.url);
+    // A new address each time, so that the wait sees this load.
+    const GURL url = c.url.Resolve("?step=" + std::to_string(++step));
+    tab->GetController().LoadURL(url);
+    ASSERT_TRUE(base::test::RunUntil([&] {
+      return tab->GetLastCommittedURL() == url &&
+             tab->IsDocumentOnLoadCompletedInPrimaryMainFrame();
+    }));
+    EXPECT_EQ(RunInPage(tab, "matchMedia('(prefers-color-scheme: dark)').matches ? 'dark' : "
+                             "matchMedia('(prefers-color-scheme: light)').matches ? 'light' : "
+                             "'neither'"),
+              base::Value(c.scheme));
+  }
+  theme->set_use_dark_colors(false);
+}
+
+// The site a page counts as: an installed web application's pages are the
+// application's; the search provider's new-tab page stays a web page (the
+// platform alone would count it as its own search page).
+TEST_F(PageWindowsTest, AnInstalledWebApplicationsPagesCountAsTheApplicationsSite) {
+  const GURL app_page = server_.GetURL("app.test", "/inbox");
+  base::Value::Dict manifest;
+  manifest.Set("name", "Mail");
+  manifest.Set("app", base::Value::Dict()
+                          .Set("urls", base::Value::List().Append(
+                                           server_.GetURL("app.test", "/").spec()))
+                          .Set("launch", base::Value::Dict().Set("web_url", app_page.spec())));
+  constexpr char kAppId[] = "abcdefghijklmnopabcdefghijklmnop";
+  std::string error;
+  scoped_refptr<const extensions::Extension> app = extensions::Extension::Create(
+      kAppId, extensions::Extension::Location::kInternal, std::move(manifest), &error);
+  ASSERT_TRUE(app) << error;
+  extensions::ExtensionRegistry* registry =
+      extensions::ExtensionRegistryFactory::GetForBrowserContext(profile_.get());
+  registry->AddExtension(app);
+  registry->AddEnabled(kAppId);
+  const GURL new_tab_page = SiteUrl("/newtab");
+  profile_->GetPrefs()->SetDict(prefs::kDefaultSearchProviderData,
+                                base::Value::Dict().Set("new_tab_url", new_tab_page.spec()));
+
+  EXPECT_EQ(OpenPage(app_page)->GetPrimaryMainFrameSiteInstance().GetSiteURL(),
+            GURL(std::string("redoze-extension://") + kAppId + "/"));
+  EXPECT_EQ(OpenPage(new_tab_page)->GetPrimaryMainFrameSiteInstance().GetSiteURL(),
+            GURL("http://site.test/"));
+  // Once disabled, the application's pages are pages of their own site.
+  registry->RemoveEnabled(kAppId);
+  EXPECT_EQ(OpenPage(app_page)->GetPrimaryMainFrameSiteInstance().GetSiteURL(),
+            GURL("http://app.test/"));
+
+  // The platform's own mapping, and the system profile, which keeps URLs.
+  DurezeviContentBrowserClient platform;
+  EXPECT_EQ(platform.GetEffectiveURL(profile_.get(), new_tab_page),
+            GURL("redoze-search://local-ntp/"));
+  std::unique_ptr<TestingProfile> system =
+      TestingProfile::Builder().SetKind(Profile::Kind::kSystem).Build();
+  extensions::ExtensionRegistry* system_registry =
+      extensions::ExtensionRegistryFactory::GetForBrowserContext(system.get());
+  if (system_registry) {
+    system_registry->AddExtension(app);
+    system_registry->AddEnabled(kAppId);
+  }
+  EXPECT_EQ(process_.client().GetEffectiveURL(system.get(), app_page), app_page);
 }
 
 }  // namespace
