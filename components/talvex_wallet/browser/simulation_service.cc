@@ -54,15 +54,27 @@ std::string ChainIdOf(const mojom::SolanaTransactionRequestUnion& request) {
              : "";
 }
 
-// Step 1 of both reply handlers: the proxy's own error text, else the
-// parsing-error message.
-template <typename Callback>
-void AnswerFailedReply(Callback callback, const api_request_helper::APIRequestResult& result) {
-  if (std::optional<std::string> error = ParseScanErrorResponse(result.value_body())) {
-    std::move(callback).Run(nullptr, *error, "");
+// Both reply handlers: the proxy's own error text for a failed reply,
+// else the parser's result or the parsing-error message.
+template <typename Callback, typename Parse>
+void AnswerScanReply(Callback callback,
+                     const api_request_helper::APIRequestResult& result,
+                     const std::string& user_account,
+                     Parse parse) {
+  if (!result.Is2XXResponseCode()) {
+    if (std::optional<std::string> error = ParseScanErrorResponse(result.value_body())) {
+      std::move(callback).Run(nullptr, *error, "");
+      return;
+    }
+    std::move(callback).Run(nullptr, "", Message(kWalletParsingErrorMessageId));
     return;
   }
-  std::move(callback).Run(nullptr, "", Message(kWalletParsingErrorMessageId));
+  auto scan = parse(result.value_body(), user_account);
+  if (!scan) {
+    std::move(callback).Run(nullptr, "", Message(kWalletParsingErrorMessageId));
+    return;
+  }
+  std::move(callback).Run(std::move(scan), "", "");
 }
 
 }  // namespace
@@ -213,33 +225,13 @@ void SimulationService::ContinueSolanaScan(mojom::SolanaTransactionRequestUnionP
 void SimulationService::OnScanEvmTransaction(ScanEVMTransactionCallback callback,
                                              const std::string& user_account,
                                              api_request_helper::APIRequestResult result) {
-  if (!result.Is2XXResponseCode()) {
-    AnswerFailedReply(std::move(callback), result);
-    return;
-  }
-  mojom::BlowfishEVMSimulationResultsPtr scan =
-      ParseEvmScanResponse(result.value_body(), user_account);
-  if (!scan) {
-    std::move(callback).Run(nullptr, "", Message(kWalletParsingErrorMessageId));
-    return;
-  }
-  std::move(callback).Run(std::move(scan), "", "");
+  AnswerScanReply(std::move(callback), result, user_account, &ParseEvmScanResponse);
 }
 
 void SimulationService::OnScanSolanaTransaction(ScanSolanaTransactionCallback callback,
                                                 const std::string& user_account,
                                                 api_request_helper::APIRequestResult result) {
-  if (!result.Is2XXResponseCode()) {
-    AnswerFailedReply(std::move(callback), result);
-    return;
-  }
-  mojom::BlowfishSolanaSimulationResultsPtr scan =
-      ParseSolanaScanResponse(result.value_body(), user_account);
-  if (!scan) {
-    std::move(callback).Run(nullptr, "", Message(kWalletParsingErrorMessageId));
-    return;
-  }
-  std::move(callback).Run(std::move(scan), "", "");
+  AnswerScanReply(std::move(callback), result, user_account, &ParseSolanaScanResponse);
 }
 
 }  // namespace talvex_wallet
