@@ -421,6 +421,59 @@ TEST_F(ZelkoExtensionAPITest, PeerChangesRewriteTheNodeConfigurationOnlyWhenVali
   EXPECT_EQ(std::string::npos, text.find("QmaCpDMGvV2BGHeYERUEnRQAwe3N8SzbUtfsmvsqQLuvuJ"));
 }
 
+TEST_F(ZelkoExtensionAPITest, ThePeerListShowsEachAddressOfEachConfiguredPeer) {
+  ASSERT_TRUE(g_zelko_browser_process->GetIpfsClientUpdater());
+  const base::FilePath program = g_zelko_browser_process->GetIpfsClientUpdater()
+                                     ->GetComponentDirectory()
+                                     .Append("1.0")
+                                     .Append("ipfs");
+  ASSERT_TRUE(base::CreateDirectory(program.DirName()));
+  ASSERT_TRUE(base::WriteFile(program, "#!/bin/sh\n"));
+  prefs()->SetFilePath(ipfs::kIpfsBinaryPathPref, program);
+  ipfs::IpfsService* service = ipfs::IpfsServiceFactory::GetForContext(profile_.get());
+  ASSERT_TRUE(service);
+  const base::FilePath config = service->data_root().Append("config");
+  ASSERT_TRUE(base::CreateDirectory(config.DirName()));
+  ASSERT_TRUE(base::WriteFile(config, R"({"Identity": {"PeerID": "self"}})"));
+  Remote remote = SettingsPage();
+  // No peer list yet: an empty answer, not a failure.
+  EXPECT_EQ("[]", Text(Call(remote, "ipfs.getIpfsPeersList")));
+
+  const std::string id = "QmaCpDMGvV2BGHeYERUEnRQAwe3N8SzbUtfsmvsqQLuvuJ";
+  const std::string other = "QmcfgsJsMtx6qJb74akCw1M24X1zFwgGo11h1cuhwQjtJP";
+  for (const std::string& peer : {"/ip4/1.2.3.4/tcp/4001/p2p/" + id,
+                                  "/ip4/5.6.7.8/tcp/4001/p2p/" + id, other}) {
+    EXPECT_EQ("true", Text(Call(remote, "ipfs.addIpfsPeer", Args(peer)))) << peer;
+  }
+  std::optional<base::Value> listed =
+      base::JSONReader::Read(Text(Call(remote, "ipfs.getIpfsPeersList")));
+  ASSERT_TRUE(listed && listed->is_list());
+  std::vector<std::string> entries;
+  for (const base::Value& entry : listed->GetList()) {
+    entries.push_back(*entry.GetDict().FindString("name") + " " +
+                      *entry.GetDict().FindString("value"));
+  }
+  EXPECT_EQ(entries, (std::vector<std::string>{id + " /ip4/1.2.3.4/tcp/4001",
+                                               id + " /ip4/5.6.7.8/tcp/4001", other + " "}));
+
+  // Removing one address keeps the other; an address the peer lacks leaves
+  // the file as it was; the last address takes the peer with it.
+  EXPECT_EQ("true",
+            Text(Call(remote, "ipfs.removeIpfsPeer", Args(id, "/ip4/1.2.3.4/tcp/4001"))));
+  std::string before;
+  ASSERT_TRUE(base::ReadFileToString(config, &before));
+  EXPECT_EQ("true", Text(Call(remote, "ipfs.removeIpfsPeer", Args(id, "/ip4/9.9.9.9/tcp/1"))));
+  std::string after;
+  ASSERT_TRUE(base::ReadFileToString(config, &after));
+  EXPECT_EQ(before, after);
+  EXPECT_EQ("true",
+            Text(Call(remote, "ipfs.removeIpfsPeer", Args(id, "/ip4/5.6.7.8/tcp/4001"))));
+  listed = base::JSONReader::Read(Text(Call(remote, "ipfs.getIpfsPeersList")));
+  ASSERT_TRUE(listed && listed->is_list());
+  ASSERT_EQ(1u, listed->GetList().size());
+  EXPECT_EQ(other, *listed->GetList()[0].GetDict().FindString("name"));
+}
+
 TEST_F(ZelkoExtensionAPITest, WithIpfsOffOnlyTheThreeQueriesAnswer) {
   base::test::ScopedFeatureList off;
   off.InitAndDisableFeature(ipfs::features::kIpfs);

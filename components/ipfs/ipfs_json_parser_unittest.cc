@@ -171,5 +171,27 @@ TEST(IpfsPeeringConfigTest, RemovingTheLastAddressRemovesThePeerAndMissesChangeN
   EXPECT_EQ(2u, peers.size());
 }
 
+TEST(IpfsPeeringConfigTest, TextsThatAreNoConfigurationOrPeerAreRefused) {
+  for (const char* bad : {"", "[]", "not json", "\"x\"", "{\"Peering\": "}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ("", IpfsJsonParser::AddPeerToConfigText(bad, kPeer));
+    EXPECT_EQ("", IpfsJsonParser::RemovePeerFromConfigText(bad, kPeer, ""));
+    std::vector<std::string> peers;
+    EXPECT_FALSE(IpfsJsonParser::ListPeersInConfigText(bad, &peers));
+    EXPECT_TRUE(peers.empty());
+  }
+  for (const char* bad_peer : {"not a peer", "", "/p2p/", "/ip4/1.2.3.4/tcp/1/p2p/nope"}) {
+    SCOPED_TRACE(bad_peer);
+    EXPECT_EQ("", IpfsJsonParser::AddPeerToConfigText("{}", bad_peer));
+  }
+  // A list that is no list, and entries without an id: nothing listed.
+  std::vector<std::string> peers;
+  EXPECT_FALSE(IpfsJsonParser::ListPeersInConfigText(R"({"Peering": {"Peers": null}})", &peers));
+  ASSERT_TRUE(IpfsJsonParser::ListPeersInConfigText(
+      R"({"Peering": {"Peers": [{"Addrs": ["/ip4/1.2.3.4/tcp/1"]}, {"ID": "Qm", "Addrs": [""]}, 7]}})",
+      &peers));
+  EXPECT_TRUE(peers.empty());
+}
+
 }  // namespace
 }  // namespace ipfs

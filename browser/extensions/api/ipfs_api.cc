@@ -9,8 +9,8 @@
 #include "base/logging.h"
 #include "base/task/thread_pool.h"
 #include "base/values.h"
-#include "browser/extensions/api/ipfs_peer_config.h"
 #include "browser/ipfs/ipfs_service_factory.h"
+#include "components/ipfs/ipfs_json_parser.h"
 #include "components/ipfs/ipfs_service.h"
 #include "components/ipfs/ipfs_utils.h"
 #include "components/ipfs/keys/ipns_keys_manager.h"
@@ -152,7 +152,7 @@ void IpfsGetIpfsPeersListFunction::OnConfig(bool success, const std::string& con
     return;
   }
   std::vector<std::string> peers;
-  if (!ipfs::GetPeersFromConfigJSON(config, &peers)) {
+  if (!ipfs::IpfsJsonParser::ListPeersInConfigText(config, &peers)) {
     VLOG(1) << "Unable to parse peers in config";
   }
   base::Value::List list;
@@ -205,11 +205,11 @@ void IpfsPeerChangeFunction::OnWritten(bool written) {
 }
 
 std::string IpfsRemoveIpfsPeerFunction::ChangeConfig(const std::string& config) const {
-  return ipfs::RemovePeerFromConfigJSON(config, args()[0].GetString(), args()[1].GetString());
+  return ipfs::IpfsJsonParser::RemovePeerFromConfigText(config, args()[0].GetString(), args()[1].GetString());
 }
 
 std::string IpfsAddIpfsPeerFunction::ChangeConfig(const std::string& config) const {
-  return ipfs::AddPeerToConfigJSON(config, args()[0].GetString());
+  return ipfs::IpfsJsonParser::AddPeerToConfigText(config, args()[0].GetString());
 }
 
 // addIpnsKey, rotateKey, removeIpnsKey
