@@ -76,14 +76,29 @@ bool WaitForLoopbackPort(int port, base::TimeDelta timeout) {
   return false;
 }
 
-TestNodeProgram::TestNodeProgram(const std::string& file_name) {
+base::FilePath JavaScriptNodeModules() {
+  return base::FilePath(base::test::SourceRoot()).Append("components/ipfs/test/js/node_modules");
+}
+
+TestNodeProgram::TestNodeProgram(const std::string& file_name, Kind kind) {
   if (!dir_.CreateUniqueTempDir()) {
     return;
   }
-  const base::FilePath source = base::FilePath(base::test::SourceRoot())
-                                    .Append("components/ipfs/test/ipfs_test_node.py");
+  const base::FilePath source_dir =
+      base::FilePath(base::test::SourceRoot()).Append("components/ipfs/test");
   const base::FilePath target = dir_.GetPath().Append(file_name);
-  if (base::CopyFile(source, target) && base::SetPosixFilePermissions(target, 0700)) {
+  bool installed = false;
+  if (kind == Kind::kTestNode) {
+    installed = base::CopyFile(source_dir.Append("ipfs_test_node.py"), target);
+  } else {
+    // A program of its own (so the daemon's command line names it) that
+    // loads the launcher beside the installed modules.
+    const std::string launcher = source_dir.Append("js/js_ipfs_node.mjs").value();
+    installed = base::WriteFile(target, "#!/usr/bin/env node\nimport(\"file://" + launcher +
+                                            "\").catch((e) => { console.error(e); "
+                                            "process.exit(1); });\n");
+  }
+  if (installed && base::SetPosixFilePermissions(target, 0700)) {
     path_ = target;
   }
 }

@@ -22,11 +22,25 @@ bool IsLoopbackPortOpen(int port);
 // Waits (polling, at most `timeout`) until the port accepts connections.
 bool WaitForLoopbackPort(int port, base::TimeDelta timeout);
 
+// The outside JavaScript node (npm "ipfs" in test/js, after `npm ci` there):
+// where it is installed, and the name its program goes under (no version the
+// launcher reads, so no agent-suffix switch).
+inline constexpr char kJavaScriptNodeFileName[] = "js-ipfs-node";
+base::FilePath JavaScriptNodeModules();
+
 class TestNodeProgram {
  public:
+  enum class Kind {
+    // ipfs_test_node.py: the commands and replies the browser uses.
+    kTestNode,
+    // The outside JavaScript node, through test/js/js_ipfs_node.mjs.
+    kJavaScriptNode,
+  };
+
   // `file_name` is the name the program is installed under; the version in
   // it decides the daemon's flags.
-  explicit TestNodeProgram(const std::string& file_name = "go-ipfs_v0.20.0_linux-amd64");
+  explicit TestNodeProgram(const std::string& file_name = "go-ipfs_v0.20.0_linux-amd64",
+                           Kind kind = Kind::kTestNode);
   ~TestNodeProgram();
 
   bool IsValid() const { return !path_.empty(); }

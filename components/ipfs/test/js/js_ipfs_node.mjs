@@ -1,0 +1,97 @@
+// The outside JavaScript IPFS node (npm "ipfs", pinned in package.json) run
+// as the browser's node program: the command line the browser gives its node
+// is passed to the node's own command-line tool, with the few switches that
+// tool lacks dropped, and the node kept to this machine — no bootstrap peers,
+// no local discovery, no preloading, no swarm, no update check. Everything
+// it serves listens on 127.0.0.1 (the browser sets the API and gateway
+// addresses in the configuration).
+//
+// Started through a small program file the tests write (see
+// test_node_program.cc), so the process's command line stays
+// "node <program> daemon ...", which the launcher's stale-lock check reads.
+import fs from 'node:fs';
+import path from 'node:path';
+
+const repo = process.env.IPFS_PATH || '';
+const given = process.argv.slice(2);
+const command = given[0] || '';
+
+// The tool would ask the registry for a newer release of itself.
+process.env.NO_UPDATE_NOTIFIER = '1';
+// The tool renames its process; the launcher recognises its daemon by the
+// command line, so the name stays as started.
+const title = process.title;
+Object.defineProperty(process, 'title', {get: () => title, set: () => {}, configurable: true});
+
+// Drops the configuration's remote-procedure server (a fixed port that a
+// second node on the machine could not take) after "init".
+function keepOnlyHttpServers() {
+  const file = path.join(repo, 'config');
+  let config;
+  try {
+    config = JSON.parse(fs.readFileSync(file, 'utf8'));
+  } catch {
+    return;
+  }
+  if (config.Addresses) {
+    delete config.Addresses.RPC;
+    config.Addresses.Delegates = [];
+  }
+  config.Bootstrap = [];
+  config.Discovery = {MDNS: {Enabled: false, Interval: 10}, webRTCStar: {Enabled: false}};
+  fs.writeFileSync(file, JSON.stringify(config, null, 2));
+}
+
+// Before the daemon starts, on the configuration the browser wrote:
+// - the browser asks its node to listen for peers on every interface; this
+//   node has no peers to meet, so it listens on the loopback port alone;
+// - the browser's calls carry the API's own origin, which its own node
+//   accepts as same-origin; this node refuses every origin it does not
+//   list, so the API's origin is listed (one the browser gave is kept).
+function prepareConfigForDaemon() {
+  const file = path.join(repo, 'config');
+  let config;
+  try {
+    config = JSON.parse(fs.readFileSync(file, 'utf8'));
+  } catch {
+    return;
+  }
+  const addresses = config.Addresses || {};
+  const swarm = addresses.Swarm || [];
+  const tcp = swarm.map((a) => /^\/ip4\/[^/]+\/tcp\/(\d+)$/.exec(a)).find((m) => m);
+  addresses.Swarm = tcp ? [`/ip4/127.0.0.1/tcp/${tcp[1]}`] : [];
+  const api = /^\/ip4\/127\.0\.0\.1\/tcp\/(\d+)$/.exec(addresses.API || '');
+  config.API = config.API || {};
+  config.API.HTTPHeaders = config.API.HTTPHeaders || {};
+  if (api && !config.API.HTTPHeaders['Access-Control-Allow-Origin']) {
+    config.API.HTTPHeaders['Access-Control-Allow-Origin'] = [`http://localhost:${api[1]}`,
+                                                             `http://127.0.0.1:${api[1]}`];
+  }
+  fs.writeFileSync(file, JSON.stringify(config, null, 2));
+}
+
+let args;
+switch (command) {
+  case 'init':
+    args = ['init', '--profile', 'test', '--emptyRepo'];
+    process.on('exit', (code) => {
+      if (code === 0) keepOnlyHttpServers();
+    });
+    break;
+  case 'shutdown':
+    // Without a running daemon the tool would open the repository itself.
+    if (!fs.existsSync(path.join(repo, 'api'))) process.exit(0);
+    args = ['shutdown'];
+    break;
+  case 'daemon':
+    prepareConfigForDaemon();
+    args = ['daemon', '--offline', '--enable-preload=false',
+            ...given.slice(1).filter((a) => a !== '--enable-gc' &&
+                                            !a.startsWith('--agent-version-suffix'))];
+    break;
+  default:
+    args = given;
+}
+
+process.argv = [process.argv[0], process.argv[1], ...args];
+await import(new URL('./node_modules/ipfs/src/cli.js', import.meta.url).href);
