@@ -387,8 +387,11 @@ TEST_F(IpfsTabHelperTest, AFinishedImportSharesItsLinkAndOpensTheNodesFiles) {
     return gateway_requests_.Count(std::string("/ipfs/") + kCid + "?filename=photo.png") == 1;
   }));
   ASSERT_EQ(tabs + 1, browser_->tab_strip_model()->count());
-  EXPECT_EQ(GURL("http://localhost:45005/webui/#/files/zelko-imports/2026-12-19/"),
-            browser_->tab_strip_model()->GetActiveWebContents()->GetVisibleURL());
+  // The new tab's navigation starts on its own time.
+  const GURL files("http://localhost:45005/webui/#/files/zelko-imports/2026-12-19/");
+  content::WebContents* files_tab = browser_->tab_strip_model()->GetActiveWebContents();
+  EXPECT_TRUE(WaitFor([&] { return files_tab->GetVisibleURL() == files; }))
+      << files_tab->GetVisibleURL();
 
   // An import the node could not take (there is no node program here): the
   // failure is told with the internals page, and nothing opens.
