@@ -29,6 +29,7 @@
 #include "components/talvex_wallet/browser/asset_utils.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
+#include "components/talvex_wallet/browser/solana_keyring.h"
 #include "components/talvex_wallet/browser/nft_media_type_checker.h"
 #include "components/talvex_wallet/browser/wallet_prefs.h"
 #include "components/talvex_wallet/test/anvil_node.h"
@@ -36,6 +37,9 @@
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
 #include "nlohmann/json.hpp"
 #include "services/network/network_url_loader_factory.h"
 
@@ -372,6 +376,74 @@ TEST_F(WalletPinServiceAnvilTest, ContentThatIsNotOnIpfsOrNotAnImageIsRefused) {
   pins_->ResetPins(reset.GetCallback());
   EXPECT_TRUE(reset.Get());
   EXPECT_TRUE(ipfs_->prefs().GetDict(kPinnedNftsPref).empty());
+}
+
+// A Solana NFT: its mint's metadata account (served by a loopback Solana
+// node) names a document on the IPFS test node.
+TEST_F(WalletPinServiceAnvilTest, ASolanaNftIsPinnedFromItsMintsMetadataAccount) {
+  ASSERT_TRUE(ipfs_->LaunchAndWaitUntilItAnswers());
+  const std::string image = AddContent("image.png", std::string(kPng, sizeof(kPng) - 1));
+  const std::string metadata =
+      AddContent("sol.json", R"({"name": "Sol", "image": "ipfs://)" + image + "\"}");
+  ASSERT_FALSE(image.empty() || metadata.empty());
+  constexpr char kMint[] = "AKnL4NNf3DGWZJS6cPknBuEGnVsV4A4m5tgebLHaRSZ9";
+  const std::optional<std::string> account = GetTokenMetadataAccount(kMint);
+  ASSERT_TRUE(account);
+  // Key, update authority, mint, then the length-prefixed name, symbol
+  // and URI of the token metadata program's layout, and more after them.
+  std::string data(1, '\x04');
+  data += std::string(64, '\x07');
+  for (const std::string& text : {std::string("Sol"), std::string("SOL"), "ipfs://" + metadata}) {
+    const uint32_t length = static_cast<uint32_t>(text.size());
+    data.append(reinterpret_cast<const char*>(&length), 4);
+    data += text;
+  }
+  // What follows the URI in the layout (royalties and more).
+  data += std::string("\x01\x00\x00", 3);
+  net::test_server::EmbeddedTestServer solana_node;
+  solana_node.RegisterRequestHandler(base::BindRepeating(
+      [](std::string account, std::string data, const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content_type("application/json");
+        const bool ours = request.content.find("getAccountInfo") != std::string::npos &&
+                          request.content.find(account) != std::string::npos;
+        response->set_content(
+            ours ? R"({"jsonrpc":"2.0","id":1,"result":{"context":{"slot":1},"value":{"data":[")" +
+                       base::Base64Encode(data) +
+                       R"(","base64"],"executable":false,"lamports":1,"owner":")"
+                       R"(metaqbxxUerdq28cj1RbAWkYQm3ybzjb6a8bt518x1s","rentEpoch":0,"space":1}}})"
+                 : R"({"jsonrpc":"2.0","id":1,"result":{"context":{"slot":1},"value":null}})");
+        return response;
+      },
+      *account, data));
+  ASSERT_TRUE(solana_node.Start());
+  auto network = mojom::NetworkInfo::New();
+  network->chain_id = "0x67";
+  network->chain_name = "Solana loopback";
+  network->rpc_endpoints.push_back(solana_node.base_url());
+  network->active_rpc_endpoint_index = 0;
+  network->symbol = "SOL";
+  network->decimals = 9;
+  network->coin = mojom::CoinType::kSol;
+  TestFuture<const std::string&, mojom::ProviderError, const std::string&> added;
+  json_rpc_->AddChain(std::move(network), added.GetCallback());
+  ASSERT_EQ(added.Get<1>(), mojom::ProviderError::kSuccess) << added.Get<2>();
+
+  auto token = mojom::BlockchainToken::New();
+  token->contract_address = kMint;
+  token->chain_id = "0x67";
+  token->coin = mojom::CoinType::kSol;
+  token->is_nft = true;
+  PinFuture pinned;
+  remote_->AddPin(token.Clone(), std::nullopt, pinned.GetCallback());
+  ASSERT_TRUE(pinned.Get<0>()) << (pinned.Get<1>() ? pinned.Get<1>()->message : "");
+  const base::Value::Dict* record = ipfs_->prefs().GetDict(kPinnedNftsPref).FindDictByDottedPath(
+      std::string("nft.local.501.0x67.") + kMint + ".*");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(*record->FindString("status"), "pinned");
+  ipfs::GetPinsResult node_pins = NodePins();
+  EXPECT_TRUE(node_pins.contains(metadata) && node_pins.contains(image));
 }
 
 }  // namespace
