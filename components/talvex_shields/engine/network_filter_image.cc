@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "components/talvex_shields/engine/key_table.h"
 #include "components/talvex_shields/engine/unicode_text.h"
 
 namespace adblock {
@@ -62,53 +61,6 @@ std::optional<std::string> check_filter_tables(const FilterTables& tables) {
                              std::pair{present::kTag, filter.tag},
                              std::pair{present::kRawLine, filter.raw_line}}) {
       if ((filter.present & bit) && text >= texts) return "a filter text outside the text table";
-    }
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> check_list_tables(const ListRecord& list,
-                                             std::span<const BucketRecord> slot_table,
-                                             std::span<const EntryRecord> entry_table,
-                                             size_t words, size_t filter_count) {
-  if (list.reserved != 0 || list.has_fallback > 1) return "a list has unknown flags";
-  if (!RangeFits(list.slots, slot_table.size()) || !RangeFits(list.entries, entry_table.size()) ||
-      !RangeFits(list.pairs, words)) {
-    return "a list lies outside its tables";
-  }
-  const std::span<const BucketRecord> slots = slot_table.subspan(list.slots.begin, list.slots.count);
-  const std::span<const EntryRecord> entries =
-      entry_table.subspan(list.entries.begin, list.entries.count);
-  if (list.has_fallback && !RangeFits(list.fallback, entries.size())) {
-    return "a list's fallback bucket lies outside its entries";
-  }
-  const size_t slot_count = slots.size();
-  if (slot_count != 0 && (slot_count < 8 || (slot_count & (slot_count - 1)) != 0)) {
-    return "a key table's size is no power of two";
-  }
-  size_t occupied = 0;
-  const size_t mask = slot_count - 1;
-  for (size_t i = 0; i < slot_count; ++i) {
-    const BucketRecord& slot = slots[i];
-    if (slot.key == 0) continue;
-    ++occupied;
-    if (!RangeFits(slot.entries, entries.size())) return "a bucket lies outside its entries";
-    const size_t home = KeyTable<Range>::MixWithSeed(slot.key, list.seed) & mask;
-    if (((i - home) & mask) > kMaxProbeLength) return "a key lies too far from its slot";
-  }
-  if (occupied * 2 > slot_count) return "a key table is more than half full";
-  for (const EntryRecord& entry : entries) {
-    if (entry.filter >= filter_count) return "an entry names no filter record";
-    if (entry.prefilter >= kPrefilterKinds) return "an entry has an unknown test";
-    if (entry.reserved[0] || entry.reserved[1] || entry.reserved[2]) {
-      return "an entry has reserved bits set";
-    }
-    if (entry.prefilter == kPrefilterAnyBytePairs) {
-      const uint64_t offset = entry.prefilter_word >> 32;
-      const uint64_t count = entry.prefilter_word & 0xFFFFFFFFu;
-      if (offset > list.pairs.count || count > list.pairs.count - offset) {
-        return "an entry's byte-pair sets lie outside the list's pool";
-      }
     }
   }
   return std::nullopt;

@@ -120,17 +120,6 @@ struct FilterTables {
 // of valid UTF-8, and each record's fields lie inside their tables.
 std::optional<std::string> check_filter_tables(const FilterTables& tables);
 
-// The same for one filter list: the slot count is 0 or a power of two of
-// at least 8 with at most half the slots taken, every key sits within
-// kMaxProbeLength slots of where it hashes to, every run lies inside the
-// list's entries, every entry names one of `filter_count` records and a
-// known test, and a test over several byte-pair sets stays inside the
-// list's pairs.
-std::optional<std::string> check_list_tables(const ListRecord& list,
-                                             std::span<const BucketRecord> slots,
-                                             std::span<const EntryRecord> entries,
-                                             size_t words, size_t filter_count);
-
 }  // namespace image
 
 class NetworkFilterImage {

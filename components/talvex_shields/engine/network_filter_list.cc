@@ -499,17 +499,55 @@ static_assert(image::kPrefilterKinds ==
 static_assert(image::kPrefilterAnyBytePairs ==
               static_cast<uint8_t>(NetworkFilterList::Entry::Prefilter::kAnyBytePairs));
 
-NetworkFilterList NetworkFilterList::FromImage(std::shared_ptr<const NetworkFilterImage> image,
-                                               const image::ListRecord& stored,
-                                               std::span<const image::BucketRecord> slot_table,
-                                               std::span<const image::EntryRecord> entry_table,
-                                               std::span<const uint64_t> words) {
+namespace {
+
+bool RangeFits(uint32_t begin, uint32_t count, size_t size) {
+  return begin <= size && count <= size - begin;
+}
+
+}  // namespace
+
+std::optional<NetworkFilterList> NetworkFilterList::FromImage(
+    std::shared_ptr<const NetworkFilterImage> image, const image::ListRecord& stored,
+    std::span<const image::BucketRecord> slot_table,
+    std::span<const image::EntryRecord> entry_table, std::span<const uint64_t> words,
+    std::string* problem) {
+  auto refuse = [&](const char* why) {
+    *problem = why;
+    return std::nullopt;
+  };
+  if (stored.reserved != 0 || stored.has_fallback > 1) return refuse("a list has unknown flags");
+  if (!RangeFits(stored.slots.begin, stored.slots.count, slot_table.size()) ||
+      !RangeFits(stored.entries.begin, stored.entries.count, entry_table.size()) ||
+      !RangeFits(stored.pairs.begin, stored.pairs.count, words.size())) {
+    return refuse("a list lies outside its tables");
+  }
+  const auto entries = entry_table.subspan(stored.entries.begin, stored.entries.count);
+  const auto slots = slot_table.subspan(stored.slots.begin, stored.slots.count);
+  if (stored.has_fallback &&
+      !RangeFits(stored.fallback.begin, stored.fallback.count, entries.size())) {
+    return refuse("a list's fallback bucket lies outside its entries");
+  }
+  const size_t slot_count = slots.size();
+  if (slot_count != 0 && (slot_count < 8 || (slot_count & (slot_count - 1)) != 0)) {
+    return refuse("a key table's size is no power of two");
+  }
+
   NetworkFilterList list;
   // 1. The entries, in the order the runs index them.
-  const auto entries = entry_table.subspan(stored.entries.begin, stored.entries.count);
   list.entries_.reserve(entries.size());
   list.image_records_.reserve(entries.size());
   for (const image::EntryRecord& record : entries) {
+    if (record.filter >= image->filter_count()) return refuse("an entry names no filter record");
+    if (record.prefilter >= image::kPrefilterKinds) return refuse("an entry has an unknown test");
+    if (record.reserved[0] || record.reserved[1] || record.reserved[2]) {
+      return refuse("an entry has reserved bits set");
+    }
+    if (record.prefilter == image::kPrefilterAnyBytePairs &&
+        !RangeFits(static_cast<uint32_t>(record.prefilter_word >> 32),
+                   static_cast<uint32_t>(record.prefilter_word), stored.pairs.count)) {
+      return refuse("an entry's byte-pair sets lie outside the list's pool");
+    }
     const image::FilterRecord& filter = image->record(record.filter);
     Entry& entry = list.entries_.emplace_back();
     entry.mask = filter.mask;
@@ -519,21 +557,28 @@ NetworkFilterList NetworkFilterList::FromImage(std::shared_ptr<const NetworkFilt
     list.image_records_.push_back(record.filter);
   }
   // 2. The key table as it was written, and the presence set of its keys.
-  const auto slots = slot_table.subspan(stored.slots.begin, stored.slots.count);
-  std::vector<Slot> table;
-  table.reserve(slots.size());
   size_t keyed = 0;
-  for (const image::BucketRecord& slot : slots) {
-    table.push_back({slot.key, {slot.entries.begin, slot.entries.count}});
-    keyed += slot.key != 0;
-  }
+  for (const image::BucketRecord& slot : slots) keyed += slot.key != 0;
+  if (keyed * 2 > slot_count) return refuse("a key table is more than half full");
   list.StartIndex(keyed);
-  list.slots_ = KeyTable<EntryRange>::FromSlots(stored.seed, std::move(table), keyed);
-  for (const Slot& slot : list.slots_.slots()) {
+  std::vector<Slot> table;
+  table.reserve(slot_count);
+  const size_t mask = slot_count - 1;
+  for (size_t i = 0; i < slot_count; ++i) {
+    const image::BucketRecord& slot = slots[i];
+    table.push_back({slot.key, {slot.entries.begin, slot.entries.count}});
     if (slot.key == 0) continue;
-    const uint64_t bit = (list.slots_.Mix(slot.key) >> 32) & list.presence_mask_;
+    if (!RangeFits(slot.entries.begin, slot.entries.count, entries.size())) {
+      return refuse("a bucket lies outside its entries");
+    }
+    const uint64_t mixed = KeyTable<EntryRange>::MixWithSeed(slot.key, stored.seed);
+    if (((i - (mixed & mask)) & mask) > image::kMaxProbeLength) {
+      return refuse("a key lies too far from its slot");
+    }
+    const uint64_t bit = (mixed >> 32) & list.presence_mask_;
     list.presence_[bit >> 6] |= 1ull << (bit & 63);
   }
+  list.slots_ = KeyTable<EntryRange>::FromSlots(stored.seed, std::move(table), keyed);
   list.bucket_count_ = keyed;
   if (stored.has_fallback) {
     list.fallback_ = Slot{0, {stored.fallback.begin, stored.fallback.count}};

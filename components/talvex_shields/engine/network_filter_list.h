@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_set>
@@ -146,14 +147,19 @@ class NetworkFilterList {
   };
   using Slot = KeyTable<EntryRange>::Slot;
 
-  // A list on an image: the key table is taken as it was written (the
-  // list and its tables must have passed image::check_list_tables()); the
+  // A list on an image: the key table is taken as it was written, the
   // filters are made from the image's records as requests reach them.
-  static NetworkFilterList FromImage(std::shared_ptr<const NetworkFilterImage> image,
-                                     const image::ListRecord& list,
-                                     std::span<const image::BucketRecord> slot_table,
-                                     std::span<const image::EntryRecord> entry_table,
-                                     std::span<const uint64_t> words);
+  // Checks the list as it goes: the slot count is 0 or a power of two of at
+  // least 8 with at most half the slots taken, every key sits within
+  // image::kMaxProbeLength slots of where it hashes to, every run lies
+  // inside the list's entries, and every entry names a record of `image`
+  // and a known test whose byte-pair sets lie in the list's pool. Nothing,
+  // with `*problem` set, when a check fails.
+  static std::optional<NetworkFilterList> FromImage(
+      std::shared_ptr<const NetworkFilterImage> image, const image::ListRecord& list,
+      std::span<const image::BucketRecord> slot_table,
+      std::span<const image::EntryRecord> entry_table, std::span<const uint64_t> words,
+      std::string* problem);
 
   // What an image stores of the list: the key table as it lies (seed and
   // slots, empty ones included), the fallback bucket and every entry.

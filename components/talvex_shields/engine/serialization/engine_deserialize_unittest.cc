@@ -377,6 +377,15 @@ TEST(EngineDeserializeTest, AnEngineImageAnswersLikeTheEngineItWasWrittenFrom) {
                 .rewritten_url.value,
             "https://a.com/?x=2");
 
+  // An image at an odd address loads the same.
+  Bytes shifted(image.size() + 1);
+  std::memcpy(shifted.data() + 1, image.data(), image.size());
+  std::unique_ptr<FilterEngine> unaligned = EmptyEngineWithResources();
+  ASSERT_TRUE(
+      ffi_engine_deserialize(unaligned.get(), std::span<const uint8_t>(shifted).subspan(1)));
+  engine_enable_tag(unaligned.get(), "fb-embeds");
+  ExpectSameAnswers(*from_text, *unaligned, text);
+
   // An image written from a loaded engine is the same image: every filter,
   // key table and rule came through unchanged.
   EXPECT_EQ(write_engine_image(*loaded).size(), image.size());

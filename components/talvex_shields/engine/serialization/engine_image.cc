@@ -1,7 +1,9 @@
 #include "components/talvex_shields/engine/serialization/engine_image.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -267,6 +269,11 @@ class ImageReader {
     return std::nullopt;
   }
 
+  std::span<const uint8_t> BytesOf(Table table) const {
+    const TableRecord& record = directory_.tables[static_cast<size_t>(table)];
+    return std::span<const uint8_t>(bytes_ + record.offset, record.size);
+  }
+
   template <typename T>
   std::span<const T> TableOf(Table table) const {
     const TableRecord& record = directory_.tables[static_cast<size_t>(table)];
@@ -470,31 +477,47 @@ std::variant<LoadedEngineImage, DatLoadError> read_engine_image(
   if (buffer[5] || buffer[6] || buffer[7]) return ImageError("reserved header bytes set");
   if (size != buffer.size()) return ImageError("the image's size does not match its buffer");
 
-  // 2. The engine keeps its own aligned copy of the bytes; the lists read
-  // their filters from it.
-  const size_t words = (buffer.size() + 7) / 8;
-  std::shared_ptr<uint64_t[]> storage(new uint64_t[words]);
-  std::memcpy(storage.get(), buffer.data(), buffer.size());
-  ImageReader reader(reinterpret_cast<const uint8_t*>(storage.get()), buffer.size());
+  // 2. The tables are read in place; a buffer that is not 8-byte aligned is
+  // copied first.
+  std::unique_ptr<uint64_t[]> aligned;
+  const uint8_t* bytes = buffer.data();
+  if (reinterpret_cast<uintptr_t>(bytes) % 8 != 0) {
+    aligned.reset(new uint64_t[(buffer.size() + 7) / 8]);
+    std::memcpy(aligned.get(), bytes, buffer.size());
+    bytes = reinterpret_cast<const uint8_t*>(aligned.get());
+  }
+  ImageReader reader(bytes, buffer.size());
   if (std::optional<std::string> problem = reader.ReadDirectory()) return ImageError(*problem);
   const ImageDirectory& directory = reader.directory();
 
-  // 3. Every table the filters and lists use.
-  FilterTables filters{reader.TableOf<char>(Table::kStrings),
-                       reader.TableOf<TextRef>(Table::kTexts),
-                       reader.TableOf<uint64_t>(Table::kWords),
-                       reader.TableOf<FilterRecord>(Table::kFilters)};
+  // 3. The engine keeps its own copy of the four tables that filters are
+  // made from (each stays 8-byte aligned); the rest is only read while
+  // loading.
+  constexpr Table kKept[] = {Table::kStrings, Table::kTexts, Table::kWords, Table::kFilters};
+  size_t kept_words = 0;
+  for (Table table : kKept) kept_words += (reader.BytesOf(table).size() + 7) / 8;
+  std::shared_ptr<uint64_t[]> storage(new uint64_t[std::max<size_t>(kept_words, 1)]);
+  const uint8_t* kept[std::size(kKept)];
+  size_t at = 0;
+  for (size_t i = 0; i < std::size(kKept); ++i) {
+    const std::span<const uint8_t> table = reader.BytesOf(kKept[i]);
+    std::memcpy(storage.get() + at, table.data(), table.size());
+    kept[i] = reinterpret_cast<const uint8_t*>(storage.get() + at);
+    at += (table.size() + 7) / 8;
+  }
+  auto kept_table = [&]<typename T>(size_t i, const T*) {
+    return std::span<const T>(reinterpret_cast<const T*>(kept[i]),
+                              reader.BytesOf(kKept[i]).size() / sizeof(T));
+  };
+  const FilterTables filters{kept_table(0, static_cast<const char*>(nullptr)),
+                             kept_table(1, static_cast<const TextRef*>(nullptr)),
+                             kept_table(2, static_cast<const uint64_t*>(nullptr)),
+                             kept_table(3, static_cast<const FilterRecord*>(nullptr))};
   if (std::optional<std::string> problem = check_filter_tables(filters)) {
     return ImageError(*problem);
   }
   const auto slots = reader.TableOf<BucketRecord>(Table::kSlots);
   const auto entries = reader.TableOf<EntryRecord>(Table::kEntries);
-  for (const ListRecord& list : directory.lists) {
-    if (std::optional<std::string> problem = check_list_tables(
-            list, slots, entries, filters.words.size(), filters.filters.size())) {
-      return ImageError(*problem);
-    }
-  }
   const auto indices = reader.TableOf<uint32_t>(Table::kIndices);
   if (!RangeFits(directory.tagged_filters_all, indices.size())) {
     return ImageError("the tagged filters lie outside the index table");
@@ -532,17 +555,17 @@ std::variant<LoadedEngineImage, DatLoadError> read_engine_image(
   // tagged list is rebuilt from them).
   auto filter_image = std::make_shared<const NetworkFilterImage>(
       std::shared_ptr<const void>(storage, storage.get()), filters);
-  auto list_of = [&](ImageList which) {
-    const ListRecord& list = directory.lists[static_cast<size_t>(which)];
-    return NetworkFilterList::FromImage(filter_image, list, slots, entries, filters.words);
-  };
-  loaded.lists.csp = list_of(ImageList::kCsp);
-  loaded.lists.exceptions = list_of(ImageList::kExceptions);
-  loaded.lists.importants = list_of(ImageList::kImportants);
-  loaded.lists.redirects = list_of(ImageList::kRedirects);
-  loaded.lists.param_removals = list_of(ImageList::kParamRemovals);
-  loaded.lists.filters = list_of(ImageList::kFilters);
-  loaded.lists.generic_hide = list_of(ImageList::kGenericHide);
+  NetworkFilterList* const lists[kImageListCount] = {
+      &loaded.lists.csp,          &loaded.lists.exceptions,     &loaded.lists.importants,
+      &loaded.lists.redirects,    &loaded.lists.param_removals, &loaded.lists.filters,
+      &loaded.lists.generic_hide};
+  for (size_t i = 0; i < kImageListCount; ++i) {
+    std::string problem;
+    std::optional<NetworkFilterList> list = NetworkFilterList::FromImage(
+        filter_image, directory.lists[i], slots, entries, filters.words, &problem);
+    if (!list) return ImageError(problem);
+    *lists[i] = std::move(*list);
+  }
   loaded.lists.tagged_filters_all.reserve(tagged.size());
   for (uint32_t filter : tagged) loaded.lists.tagged_filters_all.push_back(filter_image->Make(filter));
   loaded.optimization = (directory.flags & kFlagOptimizations) ? ListOptimization::kOn
