@@ -3,9 +3,10 @@
 // used as black boxes) and prints their figures and our ratios to them.
 //
 //   node run_peers.mjs <lists.txt> <corpus.jsonl> <talvex-benchmark.json>
+//                      [<talvex-load-benchmark.json>]
 import { readFileSync } from 'node:fs';
 
-const [listsPath, corpusPath, talvexPath] = process.argv.slice(2);
+const [listsPath, corpusPath, talvexPath, talvexLoadPath] = process.argv.slice(2);
 const listText = readFileSync(listsPath, 'utf8');
 const corpus = readFileSync(corpusPath, 'utf8')
   .split('\n')
@@ -72,7 +73,15 @@ const results = {};
     const figures = timeRequests((r) =>
       engine.match(Request.fromRawDetails({ url: r.url, sourceUrl: r.sourceUrl, type: peerType(r.type) }))
         .match);
-    results[name] = { build_ms, heap_MB: engine.heapMB, ...figures };
+    // Its own stored form: the best of five loads of the engine's buffer.
+    const stored = engine.serialize();
+    let load_ms = Infinity;
+    for (let run = 0; run < 5; run += 1) {
+      const start = process.hrtime.bigint();
+      FiltersEngine.deserialize(stored);
+      load_ms = Math.min(load_ms, Number(process.hrtime.bigint() - start) / 1e6);
+    }
+    results[name] = { build_ms, load_ms, heap_MB: engine.heapMB, ...figures };
   }
 }
 
@@ -107,6 +116,17 @@ for (const run of JSON.parse(readFileSync(talvexPath, 'utf8')).benchmarks) {
     talvex.blocked = run.blocked;
   }
 }
+// The loads of the stored engine (image and MessagePack form), when given:
+// the best of the runs, as for the peer.
+if (talvexLoadPath) {
+  for (const run of JSON.parse(readFileSync(talvexLoadPath, 'utf8')).benchmarks) {
+    const best = (current) => Math.min(current ?? Infinity, run.real_time);
+    if (run.run_name.startsWith('BM_LoadEngineImage')) talvexCosmetic.load_ms = best(talvexCosmetic.load_ms);
+    if (run.run_name.startsWith('BM_LoadSerializedEngine')) {
+      talvexCosmetic.msgpack_load_ms = best(talvexCosmetic.msgpack_load_ms);
+    }
+  }
+}
 results.talvex = talvex;
 if (talvexCosmetic.build_ms) {
   results['talvex+cosmetic'] = { ...talvex, ...talvexCosmetic };
@@ -114,11 +134,15 @@ if (talvexCosmetic.build_ms) {
 
 const round = (x) => (typeof x === 'number' ? Math.round(x * 100) / 100 : x);
 console.log(`requests: ${corpus.length}`);
-console.log('engine                 build ms   median ns    p99 ns   heap MB   blocked');
+console.log('engine                 build ms   median ns    p99 ns   heap MB   blocked   load ms');
 for (const [name, r] of Object.entries(results)) {
   console.log(
     `${name.padEnd(22)} ${String(round(r.build_ms)).padStart(8)} ${String(round(r.median_ns)).padStart(11)} ` +
-      `${String(round(r.p99_ns)).padStart(9)} ${String(round(r.heap_MB)).padStart(9)} ${String(r.blocked).padStart(9)}`);
+      `${String(round(r.p99_ns)).padStart(9)} ${String(round(r.heap_MB)).padStart(9)} ${String(r.blocked).padStart(9)}` +
+      `${String(r.load_ms === undefined ? '-' : round(r.load_ms)).padStart(10)}`);
+}
+if (results['talvex+cosmetic']?.msgpack_load_ms) {
+  console.log(`talvex+cosmetic MessagePack buffer load ms: ${round(results['talvex+cosmetic'].msgpack_load_ms)}`);
 }
 console.log('ratios (peer / talvex; above 1 means talvex is faster or smaller):');
 for (const [name, r] of Object.entries(results)) {
@@ -127,5 +151,6 @@ for (const [name, r] of Object.entries(results)) {
   const ours = name === 'ghostery' && results['talvex+cosmetic'] ? results['talvex+cosmetic'] : talvex;
   console.log(
     `  ${name.padEnd(22)} build x${round(r.build_ms / talvex.build_ms)}  median x${round(r.median_ns / talvex.median_ns)}` +
-      `  p99 x${round(r.p99_ns / talvex.p99_ns)}  heap x${round(r.heap_MB / talvex.heap_MB)}`);
+      `  p99 x${round(r.p99_ns / talvex.p99_ns)}  heap x${round(r.heap_MB / talvex.heap_MB)}` +
+      (r.load_ms && ours.load_ms ? `  load x${round(r.load_ms / ours.load_ms)}` : ''));
 }

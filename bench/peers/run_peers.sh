@@ -12,7 +12,7 @@ scratch="${1:-$(mktemp -d -t talvex-bench-peers.XXXXXX)}"
 mkdir -p "$scratch"
 
 echo "== building the benchmark"
-tools/build.sh default adblock_engine_bench adblock_request_corpus_tool >/dev/null
+tools/build.sh default -j5 adblock_engine_bench adblock_cosmetic_bench adblock_request_corpus_tool >/dev/null
 
 echo "== installing the reference engines into $scratch"
 cp bench/peers/package.json bench/peers/package-lock.json bench/peers/run_peers.mjs "$scratch/"
@@ -25,6 +25,9 @@ echo "== running the engine's benchmark"
 out/default/bench/adblock_engine_bench --benchmark_filter='BM_BuildEngine|BM_CheckRequests/' \
   --benchmark_format=json --benchmark_out="$scratch/talvex.json" >/dev/null
 
+out/default/bench/adblock_cosmetic_bench --benchmark_filter='BM_Load' \
+  --benchmark_format=json --benchmark_out="$scratch/talvex_load.json" >/dev/null
+
 echo "== running the reference engines"
 node --expose-gc "$scratch/run_peers.mjs" "$scratch/lists.txt" "$scratch/corpus.jsonl" \
-  "$scratch/talvex.json"
+  "$scratch/talvex.json" "$scratch/talvex_load.json"
