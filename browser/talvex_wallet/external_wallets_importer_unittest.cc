@@ -8,8 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "base/command_line.h"
-#include "base/files/scoped_temp_dir.h"
 #include "base/json/json_reader.h"
 #include "base/strings/string_util.h"
 #include "base/test/task_environment.h"
@@ -18,8 +16,7 @@
 #include "browser/keyed_services/keyring_service_factory.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/ui/zelko_browser_embedder.h"
-#include "browser/zelko_browser_process_impl.h"
-#include "browser/zelko_content_browser_client.h"
+#include "browser/test/scoped_zelko_browser_process.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/password_encryptor.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
@@ -28,7 +25,6 @@
 #include "components/value_store/value_store.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
-#include "content/public/common/content_client.h"
 #include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/remote.h"
@@ -215,15 +211,6 @@ TEST(ExtensionVaultTest, DamagedVaultsAndParametersAreRefused) {
 class ExternalWalletImportTest : public testing::Test {
  protected:
   ExternalWalletImportTest() {
-    if (!base::CommandLine::InitializedForCurrentProcess()) {
-      base::CommandLine::Init(0, nullptr);
-    }
-    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
-    startup_data_ = std::make_unique<StartupData>(
-        StartupData::CreateForUserDataDir(user_data_.GetPath()));
-    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
-    content::SetContentClient(&content_client_);
-    content::SetBrowserClientForTesting(&client_);
     EnsureZelkoKeyedServiceFactoriesBuilt();
     EnsureTalvexKeyedServiceFactoriesBuilt();
     profile_ = TestingProfile::Builder().Build();
@@ -234,9 +221,6 @@ class ExternalWalletImportTest : public testing::Test {
     BrowserList::GetInstance()->CloseAllBrowsersNow();
     task_environment_.RunUntilIdle();
     profile_.reset();
-    content::SetBrowserClientForTesting(nullptr);
-    content::SetContentClient(nullptr);
-    process_.reset();
     task_environment_.RunUntilIdle();
   }
 
@@ -313,11 +297,7 @@ class ExternalWalletImportTest : public testing::Test {
   talvex_wallet::ScopedKeyringPbkdf2IterationsForTesting few_rounds_{310, 100};
   ScopedBrowserPrefsEmbedder prefs_embedder_{TalvexBrowserPrefs::GetInstance()};
   ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};
-  base::ScopedTempDir user_data_;
-  std::unique_ptr<StartupData> startup_data_;
-  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
-  content::ContentClient content_client_;
-  TalvexContentBrowserClient client_;
+  ScopedZelkoBrowserProcess process_;
   std::unique_ptr<TestingProfile> profile_;
   std::unique_ptr<content::WebContents> page_;
   mojo::Remote<mojom::ZelkoWalletService> hub_;

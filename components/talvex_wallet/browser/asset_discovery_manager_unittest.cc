@@ -58,44 +58,8 @@ std::string ScannerAnswer() {
          Word("1") + "05" + std::string(62, '0') + Word("1") + Word("40") + Word("0");
 }
 
-class DiscoveryObserver : public mojom::ZelkoWalletServiceObserver {
- public:
-  void OnActiveOriginChanged(mojom::OriginInfoPtr) override {}
-  void OnDefaultEthereumWalletChanged(mojom::DefaultWallet) override {}
-  void OnDefaultSolanaWalletChanged(mojom::DefaultWallet) override {}
-  void OnDefaultBaseCurrencyChanged(const std::string&) override {}
-  void OnDefaultBaseCryptocurrencyChanged(const std::string&) override {}
-  void OnNetworkListChanged() override {}
-  void OnDiscoverAssetsStarted() override {}
-  void OnDiscoverAssetsCompleted(std::vector<mojom::BlockchainTokenPtr> assets) override {
-    completed.SetValue(std::move(assets));
-  }
-  void OnResetWallet() override {}
-  base::test::TestFuture<std::vector<mojom::BlockchainTokenPtr>> completed;
-  mojo::Receiver<mojom::ZelkoWalletServiceObserver> receiver{this};
-};
-
-TEST(AssetDiscoveryManagerTest, TokensTheAccountsHoldJoinTheAssetList) {
-  base::test::TaskEnvironment task_environment{base::test::TaskEnvironment::MainThreadType::IO};
-  ScopedKeyringPbkdf2IterationsForTesting few_rounds{310, 100};
-  net::test_server::EmbeddedTestServer server;
-  server.RegisterRequestHandler(base::BindRepeating([](const net::test_server::HttpRequest& r) {
-    nlohmann::json call = nlohmann::json::parse(r.content, nullptr, false);
-    nlohmann::json reply = {{"jsonrpc", "2.0"}, {"id", call.value("id", 0)}};
-    if (call.value("method", "") == "eth_call") {
-      reply["result"] = ScannerAnswer();
-    } else {
-      reply["error"] = {{"code", -32601}, {"message", "no"}};
-    }
-    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
-    response->set_content_type("application/json");
-    response->set_content(reply.dump());
-    return std::unique_ptr<net::test_server::HttpResponse>(std::move(response));
-  }));
-  ASSERT_TRUE(server.Start());
-
-  TestingPrefServiceSimple prefs;
-  TestingPrefServiceSimple local_state;
+// The preferences a hub with its discovery and keyring needs.
+void RegisterDiscoveryPrefs(TestingPrefServiceSimple& prefs, TestingPrefServiceSimple& local_state) {
   RegisterKeyringServiceProfilePrefs(prefs.registry());
   RegisterNetworkPrefs(prefs.registry());
   RegisterUserAssetPrefs(prefs.registry());
@@ -103,20 +67,10 @@ TEST(AssetDiscoveryManagerTest, TokensTheAccountsHoldJoinTheAssetList) {
   RegisterZelkoWalletServiceProfilePrefs(prefs.registry());
   RegisterZelkoWalletServiceProfilePrefsForMigration(prefs.registry());
   RegisterKeyringServiceLocalStatePrefs(local_state.registry());
-  auto network = mojom::NetworkInfo::New();
-  network->chain_id = "0x1";
-  network->chain_name = "Loopback";
-  network->rpc_endpoints.push_back(server.GetURL("/rpc"));
-  network->symbol = "ETH";
-  network->decimals = 18;
-  network->coin = mojom::CoinType::kEth;
-  AddCustomNetwork(&prefs, *network);
-  network->chain_id = "0x65";
-  network->symbol = "SOL";
-  network->decimals = 9;
-  network->coin = mojom::CoinType::kSol;
-  AddCustomNetwork(&prefs, *network);
-  ParsedLists lists;
+}
+
+// The registry's ERC-20 tokens of chain 0x1: one held, one not.
+void AddRegistryErc20s(ParsedLists& lists) {
   for (const char* address : {kHeld, kEmpty}) {
     auto token = mojom::BlockchainToken::New();
     token->contract_address = address;
@@ -128,37 +82,7 @@ TEST(AssetDiscoveryManagerTest, TokensTheAccountsHoldJoinTheAssetList) {
     token->decimals = 18;
     lists.token_lists[GetTokenListKey(mojom::CoinType::kEth, "0x1")].push_back(std::move(token));
   }
-  BlockchainRegistry::GetInstance()->UpdateParsedLists(std::move(lists));
-
-  KeyringService keyring(&prefs, &local_state);
-  JsonRpcService json_rpc(network::NetworkURLLoaderFactory::Create(), &prefs, nullptr);
-  base::test::TestFuture<const std::string&> created;
-  keyring.CreateWallet("a password", created.GetCallback());
-  ASSERT_FALSE(created.Get().empty());
-  {
-    ZelkoWalletService hub(nullptr, nullptr, nullptr, &keyring, &json_rpc, nullptr, nullptr,
-                           nullptr, &prefs, nullptr, false);
-    mojo::Remote<mojom::ZelkoWalletService> remote;
-    hub.Bind(remote.BindNewPipeAndPassReceiver());
-    DiscoveryObserver observer;
-    remote->AddObserver(observer.receiver.BindNewPipeAndPassRemote());
-    remote->DiscoverAssetsOnAllSupportedChains(true);
-    std::vector<mojom::BlockchainTokenPtr> added = observer.completed.Take();
-    ASSERT_EQ(added.size(), 1u);
-    EXPECT_TRUE(base::EqualsCaseInsensitiveASCII(added[0]->contract_address, kHeld));
-    size_t listed = 0;
-    for (const auto& token : GetAllUserAssets(&prefs)) {
-      listed += base::EqualsCaseInsensitiveASCII(token->contract_address, kHeld);
-      EXPECT_FALSE(base::EqualsCaseInsensitiveASCII(token->contract_address, kEmpty));
-    }
-    EXPECT_EQ(listed, 1u);
-  }
-  keyring.Shutdown();
-  BlockchainRegistry::GetInstance()->UpdateParsedLists(ParsedLists());
-  task_environment.RunUntilIdle();
-  server.ShutdownAndWaitUntilComplete();
 }
-
 
 // Keeps every completed event, in order.
 class RunObserver : public mojom::ZelkoWalletServiceObserver {
@@ -191,6 +115,75 @@ class RunObserver : public mojom::ZelkoWalletServiceObserver {
   std::deque<std::vector<mojom::BlockchainTokenPtr>> completed_;
 };
 
+TEST(AssetDiscoveryManagerTest, TokensTheAccountsHoldJoinTheAssetList) {
+  base::test::TaskEnvironment task_environment{base::test::TaskEnvironment::MainThreadType::IO};
+  ScopedKeyringPbkdf2IterationsForTesting few_rounds{310, 100};
+  net::test_server::EmbeddedTestServer server;
+  server.RegisterRequestHandler(base::BindRepeating([](const net::test_server::HttpRequest& r) {
+    nlohmann::json call = nlohmann::json::parse(r.content, nullptr, false);
+    nlohmann::json reply = {{"jsonrpc", "2.0"}, {"id", call.value("id", 0)}};
+    if (call.value("method", "") == "eth_call") {
+      reply["result"] = ScannerAnswer();
+    } else {
+      reply["error"] = {{"code", -32601}, {"message", "no"}};
+    }
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    response->set_content_type("application/json");
+    response->set_content(reply.dump());
+    return std::unique_ptr<net::test_server::HttpResponse>(std::move(response));
+  }));
+  ASSERT_TRUE(server.Start());
+
+  TestingPrefServiceSimple prefs;
+  TestingPrefServiceSimple local_state;
+  RegisterDiscoveryPrefs(prefs, local_state);
+  auto network = mojom::NetworkInfo::New();
+  network->chain_id = "0x1";
+  network->chain_name = "Loopback";
+  network->rpc_endpoints.push_back(server.GetURL("/rpc"));
+  network->symbol = "ETH";
+  network->decimals = 18;
+  network->coin = mojom::CoinType::kEth;
+  AddCustomNetwork(&prefs, *network);
+  network->chain_id = "0x65";
+  network->symbol = "SOL";
+  network->decimals = 9;
+  network->coin = mojom::CoinType::kSol;
+  AddCustomNetwork(&prefs, *network);
+  ParsedLists lists;
+  AddRegistryErc20s(lists);
+  BlockchainRegistry::GetInstance()->UpdateParsedLists(std::move(lists));
+
+  KeyringService keyring(&prefs, &local_state);
+  JsonRpcService json_rpc(network::NetworkURLLoaderFactory::Create(), &prefs, nullptr);
+  base::test::TestFuture<const std::string&> created;
+  keyring.CreateWallet("a password", created.GetCallback());
+  ASSERT_FALSE(created.Get().empty());
+  {
+    ZelkoWalletService hub(nullptr, nullptr, nullptr, &keyring, &json_rpc, nullptr, nullptr,
+                           nullptr, &prefs, nullptr, false);
+    mojo::Remote<mojom::ZelkoWalletService> remote;
+    hub.Bind(remote.BindNewPipeAndPassReceiver());
+    RunObserver observer;
+    remote->AddObserver(observer.receiver.BindNewPipeAndPassRemote());
+    remote->DiscoverAssetsOnAllSupportedChains(true);
+    std::vector<mojom::BlockchainTokenPtr> added = observer.Take();
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_TRUE(base::EqualsCaseInsensitiveASCII(added[0]->contract_address, kHeld));
+    size_t listed = 0;
+    for (const auto& token : GetAllUserAssets(&prefs)) {
+      listed += base::EqualsCaseInsensitiveASCII(token->contract_address, kHeld);
+      EXPECT_FALSE(base::EqualsCaseInsensitiveASCII(token->contract_address, kEmpty));
+    }
+    EXPECT_EQ(listed, 1u);
+  }
+  keyring.Shutdown();
+  BlockchainRegistry::GetInstance()->UpdateParsedLists(ParsedLists());
+  task_environment.RunUntilIdle();
+  server.ShutdownAndWaitUntilComplete();
+}
+
+
 // A loopback world for whole discovery runs: an Ethereum node (the balance
 // scanner), a Solana node (token accounts), the NFT data service and the
 // multichain balance service, each on its own path; every request is kept.
@@ -212,29 +205,13 @@ class AssetDiscoveryRunTest : public testing::Test {
     server_.RegisterRequestHandler(
         base::BindRepeating(&AssetDiscoveryRunTest::Serve, base::Unretained(this)));
     ASSERT_TRUE(server_.Start());
-    RegisterKeyringServiceProfilePrefs(prefs_.registry());
-    RegisterNetworkPrefs(prefs_.registry());
-    RegisterUserAssetPrefs(prefs_.registry());
-    RegisterWalletSettingsPrefs(prefs_.registry());
-    RegisterZelkoWalletServiceProfilePrefs(prefs_.registry());
-    RegisterZelkoWalletServiceProfilePrefsForMigration(prefs_.registry());
-    RegisterKeyringServiceLocalStatePrefs(local_state_.registry());
+    RegisterDiscoveryPrefs(prefs_, local_state_);
     AddNetwork("0x1", mojom::CoinType::kEth, "/eth");
     AddNetwork("0x65", mojom::CoinType::kSol, "/sol");
     AddNetwork("0x64", mojom::CoinType::kEth, "/eth");
 
     ParsedLists lists;
-    for (const char* address : {kHeld, kEmpty}) {
-      auto token = mojom::BlockchainToken::New();
-      token->contract_address = address;
-      token->chain_id = "0x1";
-      token->coin = mojom::CoinType::kEth;
-      token->is_erc20 = true;
-      token->name = "Token";
-      token->symbol = "TKN";
-      token->decimals = 18;
-      lists.token_lists[GetTokenListKey(mojom::CoinType::kEth, "0x1")].push_back(std::move(token));
-    }
+    AddRegistryErc20s(lists);
     auto usdc = mojom::BlockchainToken::New();
     usdc->contract_address = kUsdcMint;
     usdc->chain_id = "0x65";

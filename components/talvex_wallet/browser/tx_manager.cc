@@ -102,6 +102,36 @@ void TxManager::StoreNewUnapprovedTransaction(TxMeta& meta, const std::string& c
   std::move(callback).Run(true, meta.id(), "");
 }
 
+std::optional<std::string> TxManager::StoreBroadcastResult(TxMeta& meta,
+                                                          const std::string& tx_hash,
+                                                          const std::string& error) {
+  if (!error.empty()) {
+    meta.set_status(zelko_wallet::mojom::TransactionStatus::kError);
+    return tx_state_manager_->AddOrUpdateTx(meta)
+               ? error
+               : GetWalletErrorMessage(kWalletInternalErrorMessageId);
+  }
+  meta.set_status(zelko_wallet::mojom::TransactionStatus::kSubmitted);
+  meta.set_submitted_time(base::Time::Now());
+  meta.set_tx_hash(tx_hash);
+  if (!tx_state_manager_->AddOrUpdateTx(meta)) {
+    return GetWalletErrorMessage(kWalletInternalErrorMessageId);
+  }
+  UpdatePendingTransactions(meta.chain_id());
+  return std::nullopt;
+}
+
+void TxManager::CheckSubmittedTransactions(const std::optional<std::string>& chain_id,
+                                           base::RepeatingCallback<void(const TxMeta&)> check) {
+  std::set<std::string> pending_chain_ids;
+  for (const auto& record : tx_state_manager_->GetTransactionsByStatus(
+           chain_id, zelko_wallet::mojom::TransactionStatus::kSubmitted, std::nullopt)) {
+    check.Run(*record);
+    pending_chain_ids.insert(record->chain_id());
+  }
+  SetTrackedChains(pending_chain_ids);
+}
+
 void TxManager::SetTrackedChains(const std::set<std::string>& chain_ids) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (keyring_service_->IsLockedSync()) {

@@ -98,6 +98,17 @@ class TxManager : public TxStateManager::Observer,
                                      const std::optional<url::Origin>& origin,
                                      AddUnapprovedTransactionCallback callback);
 
+  // Stores the outcome of broadcasting `meta`: submitted now as `tx_hash`
+  // (the chain's pending transactions are then checked again), or failed
+  // with `error`. The text to answer the approval with, none on success:
+  // `error`, or the internal error when the record cannot be stored.
+  std::optional<std::string> StoreBroadcastResult(TxMeta& meta, const std::string& tx_hash,
+                                                  const std::string& error);
+  // Hands every submitted transaction (of `chain_id`, or of every chain) to
+  // `check` and tracks the chains they are on.
+  void CheckSubmittedTransactions(const std::optional<std::string>& chain_id,
+                                  base::RepeatingCallback<void(const TxMeta&)> check);
+
   // TxStateManager::Observer:
   void OnTransactionStatusChanged(zelko_wallet::mojom::TransactionInfoPtr tx_info) override;
   void OnUnapprovedTransactionAdded(zelko_wallet::mojom::TransactionInfoPtr tx_info) override;

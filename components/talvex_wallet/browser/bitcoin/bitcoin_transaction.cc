@@ -80,6 +80,27 @@ std::optional<uint64_t> ReadDecimalUint64Field(const base::Value::Dict& dict,
   return text ? ParseDecimalUint64(*text) : std::nullopt;
 }
 
+base::Value::Dict OutpointToValue(const std::array<uint8_t, 32>& txid, uint32_t index) {
+  base::Value::Dict outpoint;
+  outpoint.Set("txid", base::HexEncode(txid));
+  outpoint.Set("index", static_cast<int>(index));
+  return outpoint;
+}
+
+bool ReadOutpointField(const base::Value::Dict& dict,
+                       std::array<uint8_t, 32>* txid,
+                       uint32_t* index) {
+  const base::Value::Dict* outpoint = dict.FindDict("utxo_outpoint");
+  const std::string* txid_text = outpoint ? outpoint->FindString("txid") : nullptr;
+  std::optional<int> stored_index = outpoint ? outpoint->FindInt("index") : std::nullopt;
+  if (!txid_text || txid_text->size() != 64 || !stored_index) return false;
+  std::optional<std::vector<uint8_t>> bytes = HexStringToBytes(*txid_text);
+  if (!bytes || bytes->size() != 32) return false;
+  std::copy(bytes->begin(), bytes->end(), txid->begin());
+  *index = static_cast<uint32_t>(*stored_index);
+  return true;
+}
+
 // static
 std::optional<BitcoinTransaction::TxInput> BitcoinTransaction::TxInput::FromUnspentOutput(
     const std::string& address, const bitcoin_replies::UnspentOutput& utxo) {
@@ -110,12 +131,10 @@ BitcoinTransaction::~BitcoinTransaction() = default;
 base::Value::Dict BitcoinTransaction::ToValue() const {
   base::Value::List inputs;
   for (const TxInput& input : inputs_) {
-    base::Value::Dict outpoint;
-    outpoint.Set("txid", base::HexEncode(input.utxo_outpoint.txid));
-    outpoint.Set("index", static_cast<int>(input.utxo_outpoint.index));
     base::Value::Dict dict;
     dict.Set("utxo_address", input.utxo_address);
-    dict.Set("utxo_outpoint", std::move(outpoint));
+    dict.Set("utxo_outpoint",
+             OutpointToValue(input.utxo_outpoint.txid, input.utxo_outpoint.index));
     dict.Set("utxo_value", base::NumberToString(input.utxo_value));
     dict.Set("script_sig", base::HexEncode(input.script_sig));
     dict.Set("witness", base::HexEncode(input.witness));
@@ -151,16 +170,11 @@ std::optional<BitcoinTransaction> BitcoinTransaction::FromValue(const base::Valu
     if (!dict) return std::nullopt;
     TxInput input;
     const std::string* address = dict->FindString("utxo_address");
-    const base::Value::Dict* outpoint = dict->FindDict("utxo_outpoint");
-    if (!address || !outpoint) return std::nullopt;
+    if (!address ||
+        !ReadOutpointField(*dict, &input.utxo_outpoint.txid, &input.utxo_outpoint.index)) {
+      return std::nullopt;
+    }
     input.utxo_address = *address;
-    const std::string* txid_text = outpoint->FindString("txid");
-    std::optional<int> index = outpoint->FindInt("index");
-    if (!txid_text || txid_text->size() != 64 || !index) return std::nullopt;
-    std::optional<std::vector<uint8_t>> txid = HexStringToBytes(*txid_text);
-    if (!txid || txid->size() != 32) return std::nullopt;
-    std::copy(txid->begin(), txid->end(), input.utxo_outpoint.txid.begin());
-    input.utxo_outpoint.index = static_cast<uint32_t>(*index);
     std::optional<uint64_t> parsed_value = ReadDecimalUint64Field(*dict, "utxo_value");
     std::optional<std::vector<uint8_t>> script_sig = ReadHexBytesField(*dict, "script_sig");
     std::optional<std::vector<uint8_t>> witness = ReadHexBytesField(*dict, "witness");

@@ -29,6 +29,12 @@ std::optional<std::vector<uint8_t>> ReadHexBytesField(const base::Value::Dict& d
                                                       std::string_view key);
 std::optional<uint64_t> ReadDecimalUint64Field(const base::Value::Dict& dict,
                                                std::string_view key);
+// An input's "utxo_outpoint": {"txid": 64 hexadecimal digits, "index"}.
+base::Value::Dict OutpointToValue(const std::array<uint8_t, 32>& txid, uint32_t index);
+// False (nothing written) when `dict` has no such member or it is broken.
+[[nodiscard]] bool ReadOutpointField(const base::Value::Dict& dict,
+                                     std::array<uint8_t, 32>* txid,
+                                     uint32_t* index);
 
 class BitcoinTransaction {
  public:

@@ -1,6 +1,5 @@
 #include "components/talvex_wallet/browser/bitcoin/bitcoin_tx_manager.h"
 
-#include <set>
 #include <utility>
 
 #include "base/functional/bind.h"
@@ -113,36 +112,25 @@ void BitcoinTxManager::OnSignAndPostTransaction(std::string tx_meta_id,
     return;
   }
   if (error.empty()) {
-    meta->set_status(TransactionStatus::kSubmitted);
-    meta->set_submitted_time(base::Time::Now());
-    meta->set_tx_hash(txid);
     meta->tx() = std::move(tx);
-    if (!tx_state_manager_->AddOrUpdateTx(*meta)) {
-      std::move(callback).Run(false, BitcoinError(mojom::BitcoinProviderError::kInternalError),
-                              InternalError());
-      return;
-    }
-    UpdatePendingTransactions(meta->chain_id());
-    std::move(callback).Run(true, BitcoinError(mojom::BitcoinProviderError::kSuccess), "");
-    return;
   }
-  meta->set_status(TransactionStatus::kError);
-  const bool stored = tx_state_manager_->AddOrUpdateTx(*meta);
-  std::move(callback).Run(false, BitcoinError(mojom::BitcoinProviderError::kInternalError),
-                          stored ? error : InternalError());
+  const std::optional<std::string> failure = StoreBroadcastResult(*meta, txid, error);
+  std::move(callback).Run(!failure,
+                          BitcoinError(failure ? mojom::BitcoinProviderError::kInternalError
+                                               : mojom::BitcoinProviderError::kSuccess),
+                          failure.value_or(""));
 }
 
 void BitcoinTxManager::UpdatePendingTransactions(const std::optional<std::string>& chain_id) {
-  std::set<std::string> pending_chain_ids;
-  for (const auto& record : tx_state_manager_->GetTransactionsByStatus(
-           chain_id, TransactionStatus::kSubmitted, std::nullopt)) {
-    bitcoin_wallet_service_->GetTransactionStatus(
-        record->chain_id(), record->tx_hash(),
-        base::BindOnce(&BitcoinTxManager::OnGetTransactionStatus, weak_factory_.GetWeakPtr(),
-                       record->id()));
-    pending_chain_ids.insert(record->chain_id());
-  }
-  SetTrackedChains(pending_chain_ids);
+  CheckSubmittedTransactions(
+      chain_id, base::BindRepeating(
+                    [](BitcoinTxManager* manager, const TxMeta& record) {
+                      manager->bitcoin_wallet_service_->GetTransactionStatus(
+                          record.chain_id(), record.tx_hash(),
+                          base::BindOnce(&BitcoinTxManager::OnGetTransactionStatus,
+                                         manager->weak_factory_.GetWeakPtr(), record.id()));
+                    },
+                    base::Unretained(this)));
 }
 
 void BitcoinTxManager::OnGetTransactionStatus(std::string tx_meta_id,

@@ -157,12 +157,10 @@ uint64_t ZCashTransaction::TotalInputsAmount() const {
 base::Value::Dict ZCashTransaction::ToValue() const {
   base::Value::List inputs;
   for (const auto& input : inputs_) {
-    base::Value::Dict outpoint;
-    outpoint.Set("txid", base::HexEncode(input.utxo_outpoint.txid));
-    outpoint.Set("index", static_cast<int>(input.utxo_outpoint.index));
     base::Value::Dict dict;
     dict.Set("utxo_address", input.utxo_address);
-    dict.Set("utxo_outpoint", std::move(outpoint));
+    dict.Set("utxo_outpoint",
+             OutpointToValue(input.utxo_outpoint.txid, input.utxo_outpoint.index));
     dict.Set("utxo_value", base::NumberToString(input.utxo_value));
     dict.Set("script_pub_key", base::HexEncode(input.script_pub_key));
     dict.Set("script_sig", base::HexEncode(input.script_sig));
@@ -198,23 +196,17 @@ std::optional<ZCashTransaction> ZCashTransaction::FromValue(const base::Value::D
   for (const base::Value& item : *inputs) {
     const base::Value::Dict* dict = item.GetIfDict();
     if (!dict) return std::nullopt;
+    TxInput input;
     const std::string* address = dict->FindString("utxo_address");
-    const base::Value::Dict* outpoint = dict->FindDict("utxo_outpoint");
-    if (!address || !outpoint) return std::nullopt;
-    const std::string* txid_text = outpoint->FindString("txid");
-    std::optional<int> index = outpoint->FindInt("index");
-    if (!txid_text || txid_text->size() != 64 || !index) return std::nullopt;
-    std::optional<std::vector<uint8_t>> txid = HexStringToBytes(*txid_text);
     std::optional<uint64_t> utxo_value = ReadDecimalUint64Field(*dict, "utxo_value");
     std::optional<std::vector<uint8_t>> script_pub_key = ReadHexBytesField(*dict, "script_pub_key");
     std::optional<std::vector<uint8_t>> script_sig = ReadHexBytesField(*dict, "script_sig");
-    if (!txid || txid->size() != 32 || !utxo_value || !script_pub_key || !script_sig) {
+    if (!address ||
+        !ReadOutpointField(*dict, &input.utxo_outpoint.txid, &input.utxo_outpoint.index) ||
+        !utxo_value || !script_pub_key || !script_sig) {
       return std::nullopt;
     }
-    TxInput input;
     input.utxo_address = *address;
-    std::copy(txid->begin(), txid->end(), input.utxo_outpoint.txid.begin());
-    input.utxo_outpoint.index = static_cast<uint32_t>(*index);
     input.utxo_value = *utxo_value;
     input.script_pub_key = std::move(*script_pub_key);
     input.script_sig = std::move(*script_sig);

@@ -60,6 +60,20 @@ TEST(ZCashTransactionTest, BranchIdFollowsNetworkAndHeight) {
   EXPECT_EQ(ZCashConsensusBranchId(true, 2726400), 0xC2D6D0B4u);
   EXPECT_EQ(ZCashConsensusBranchId(true, 2976000), 0xC8E71055u);
   EXPECT_EQ(ZCashConsensusBranchId(false, 3146400), 0x4DEC4DF0u);
+  // Each upgrade's first block and the block before it (ZIP 252, 253, 255).
+  struct Case {
+    bool testnet;
+    uint32_t height;
+    uint32_t branch_id;
+  } cases[] = {
+      {false, 2726399, 0xC2D6D0B4}, {false, 3146399, 0xC8E71055}, {false, 3146400, 0x4DEC4DF0},
+      {true, 2975999, 0xC2D6D0B4},  {true, 3536499, 0xC8E71055},  {true, 3536500, 0x4DEC4DF0},
+      {true, 3146400, 0xC8E71055},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.testnet << " " << c.height);
+    EXPECT_EQ(ZCashConsensusBranchId(c.testnet, c.height), c.branch_id);
+  }
 }
 
 TEST(ZCashTransactionTest, StoredFormReadsBackAndRefusesBrokenFields) {

@@ -1,6 +1,5 @@
 #include "components/talvex_wallet/browser/zcash/zcash_tx_manager.h"
 
-#include <set>
 #include <utility>
 
 #include "base/functional/bind.h"
@@ -118,37 +117,26 @@ void ZCashTxManager::OnSignAndPostTransaction(std::string tx_meta_id,
                             GetWalletErrorMessage(kTxNotFoundMessageId));
     return;
   }
-  if (!error.empty()) {
-    meta->set_status(TransactionStatus::kError);
-    const bool stored = tx_state_manager_->AddOrUpdateTx(*meta);
-    std::move(callback).Run(false, ZCashError(mojom::ZCashProviderError::kInternalError),
-                            stored ? error : InternalError());
-    return;
+  if (error.empty()) {
+    meta->tx() = std::move(tx);
   }
-  meta->set_status(TransactionStatus::kSubmitted);
-  meta->set_submitted_time(base::Time::Now());
-  meta->set_tx_hash(txid);
-  meta->tx() = std::move(tx);
-  if (!tx_state_manager_->AddOrUpdateTx(*meta)) {
-    std::move(callback).Run(false, ZCashError(mojom::ZCashProviderError::kInternalError),
-                            InternalError());
-    return;
-  }
-  UpdatePendingTransactions(meta->chain_id());
-  std::move(callback).Run(true, ZCashError(mojom::ZCashProviderError::kSuccess), "");
+  const std::optional<std::string> failure = StoreBroadcastResult(*meta, txid, error);
+  std::move(callback).Run(!failure,
+                          ZCashError(failure ? mojom::ZCashProviderError::kInternalError
+                                             : mojom::ZCashProviderError::kSuccess),
+                          failure.value_or(""));
 }
 
 void ZCashTxManager::UpdatePendingTransactions(const std::optional<std::string>& chain_id) {
-  std::set<std::string> pending_chain_ids;
-  for (const auto& record : tx_state_manager_->GetTransactionsByStatus(
-           chain_id, TransactionStatus::kSubmitted, std::nullopt)) {
-    zcash_wallet_service_->GetTransactionStatus(
-        record->chain_id(), record->tx_hash(),
-        base::BindOnce(&ZCashTxManager::OnGetTransactionStatus, weak_factory_.GetWeakPtr(),
-                       record->id()));
-    pending_chain_ids.insert(record->chain_id());
-  }
-  SetTrackedChains(pending_chain_ids);
+  CheckSubmittedTransactions(
+      chain_id, base::BindRepeating(
+                    [](ZCashTxManager* manager, const TxMeta& record) {
+                      manager->zcash_wallet_service_->GetTransactionStatus(
+                          record.chain_id(), record.tx_hash(),
+                          base::BindOnce(&ZCashTxManager::OnGetTransactionStatus,
+                                         manager->weak_factory_.GetWeakPtr(), record.id()));
+                    },
+                    base::Unretained(this)));
 }
 
 void ZCashTxManager::OnGetTransactionStatus(
