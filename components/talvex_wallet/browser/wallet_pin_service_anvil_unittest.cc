@@ -217,6 +217,8 @@ TEST_F(WalletPinServiceAnvilTest, AnIpfsNftIsPinnedValidatedAndUnpinnedOnTheNode
   TestFuture<bool> running;
   remote_->IsLocalNodeRunning(running.GetCallback());
   EXPECT_TRUE(running.Get());
+  // The launch was announced.
+  EXPECT_EQ(recorder_.node_running, std::vector<bool>{true});
 
   PinFuture pinned;
   remote_->AddPin(Token(40), std::nullopt, pinned.GetCallback());
