@@ -329,11 +329,16 @@ class ZelkoProxyingURLLoaderFactory::InProgressRequest : public network::URLLoad
       FollowRedirect(info, std::move(current_response_));
       return;
     }
+    // The client may end the load (and this request) when it hears the
+    // response.
+    auto weak = weak_factory_.GetWeakPtr();
     client_->OnReceiveResponse(std::move(current_response_));
+    if (!weak) {
+      return;
+    }
     std::vector<std::string> data = std::move(held_data_);
     std::optional<network::URLLoaderCompletionStatus> completion = held_completion_;
     held_completion_.reset();
-    auto weak = weak_factory_.GetWeakPtr();
     for (const std::string& chunk : data) {
       client_->OnReceiveData(chunk);
       if (!weak) {

@@ -14,6 +14,7 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
+#include "base/strings/string_util.h"
 #include "base/test/metrics/histogram_tester.h"
 #include "base/test/metrics/user_action_tester.h"
 #include "base/test/task_environment.h"
@@ -210,6 +211,9 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
           "<html><body><img src=\"http://clean.test:" + port + "/pixel.png\">"
           "<script src=\"http://phish.test:" + port + "/login/kit.js\"></script>"
           "<img src=\"http://clean.test:" + port + "/after.png\"></body></html>");
+    } else if (request.relative_url == "/hop") {
+      response->set_code(net::HTTP_FOUND);
+      response->AddCustomHeader("Location", "/page");
     } else if (request.relative_url == "/two-threats") {
       response->set_content_type("text/html");
       response->set_content(
@@ -509,6 +513,50 @@ TEST_F(SafeBrowsingEndToEndTest, ReportsOfAWarningCarryTheReferrerChainAndNeedCo
   EXPECT_EQ(1, report.population().page_load_tokens_size());
   // The trigger manager's collector is done with it.
   WaitUntil([this] { return !service_->trigger_manager()->HasCollectorForTesting(tab_.get()); });
+}
+
+// A threat report finishes with what the profile's history and the HTTP
+// cache know: the redirect that led to the page, and the cached answers of
+// the report's resources (only from the cache, never the network).
+TEST_F(SafeBrowsingEndToEndTest, AThreatReportCarriesTheHistorysRedirectsAndTheCachedAnswers) {
+  profile_->GetPrefs()->SetBoolean("safebrowsing.scout_reporting_enabled", true);
+  profile_->GetPrefs()->SetBoolean("safebrowsing.extended_reporting_opt_in_allowed", true);
+  Load("clean.test", "/hop");  // Redirected to the page with the listed script.
+  ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
+  Load("clean.test", "/plain");  // The warning closes; the report goes.
+  auto threat_report = [this]() -> std::optional<std::string> {
+    for (const auto& [path, body] : ReportRequests()) {
+      if (path.starts_with("/safebrowsing/clientreport/")) return body;
+    }
+    return std::nullopt;
+  };
+  WaitUntil([&] { return threat_report().has_value(); });
+  tsb::ClientSafeBrowsingReportRequest report;
+  ASSERT_TRUE(report.ParseFromString(*threat_report()));
+  EXPECT_EQ(tsb::ClientSafeBrowsingReportRequest::URL_PHISHING, report.type());
+  EXPECT_TRUE(report.complete());
+  std::map<std::string, const tsb::ClientSafeBrowsingReportRequest::Resource*> by_url;
+  for (const auto& resource : report.resources()) {
+    by_url[resource.url()] = &resource;
+  }
+  const std::string page = pages_.GetURL("clean.test", "/page").spec();
+  const std::string hop = pages_.GetURL("clean.test", "/hop").spec();
+  ASSERT_TRUE(by_url.count(page));
+  ASSERT_TRUE(by_url.count(hop));  // From the history's redirects.
+  EXPECT_EQ(by_url[hop]->id(), by_url[page]->parent_id());
+  // The page's answer as the cache kept it (http: headers and body stay).
+  const auto& response = by_url[page]->response();
+  EXPECT_EQ(200, response.firstline().code());
+  EXPECT_NE(std::string::npos, response.body().find("kit.js"));
+  EXPECT_EQ(static_cast<int>(response.body().size()), response.body_length());
+  EXPECT_EQ(32u, response.body_digest().size());
+  bool has_content_type = false;
+  for (const auto& header : response.headers()) {
+    has_content_type |= base::EqualsCaseInsensitiveASCII(header.name(), "content-type");
+  }
+  EXPECT_TRUE(has_content_type);
+  // The redirect itself was never cached: no answer for it.
+  EXPECT_FALSE(by_url[hop]->has_response());
 }
 
 // A signed-in user with enhanced protection: lookups and reports carry the

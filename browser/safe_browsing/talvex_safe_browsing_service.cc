@@ -23,6 +23,10 @@
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/profiles/profile_manager.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
+#include "components/history/core/browser/history_service.h"
+#include "content/public/browser/browser_context.h"
+#include "content/public/browser/storage_partition.h"
+#include "redoze/browser/history/history_service_factory.h"
 
 namespace safe_browsing {
 
@@ -70,6 +74,18 @@ void TalvexSafeBrowsingService::Initialize() {
       ui_manager_, g_browser_process ? g_browser_process->local_state() : nullptr);
   blocking_page_factory_->SetThreatDetailsStarter(
       base::BindRepeating(&StartThreatDetails, trigger_manager_->GetWeakPtr()));
+  // Reports finish with the profile's history and its network's cache.
+  trigger_manager_->SetCollectorSourcesGetter(base::BindRepeating(
+      [](content::BrowserContext* context) {
+        tsb::ThreatDetails::CollectorSources sources;
+        if (history::HistoryService* history =
+                HistoryServiceFactory::GetForBrowserContext(context)) {
+          sources.history_service = history->AsWeakPtr();
+        }
+        sources.url_loader_factory =
+            context->GetDefaultStoragePartition()->GetNetworkURLLoaderFactory();
+        return sources;
+      }));
   // The level is this service's estimate, read on the database's sequence.
   database_manager_ = base::MakeRefCounted<tsb::V4LocalDatabaseManager>(
       database_path_,

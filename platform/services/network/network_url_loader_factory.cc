@@ -27,6 +27,7 @@
 #include "net/http/http_util.h"
 #include "net/url_request/redirect_info.h"
 #include "services/network/dns_request_counter.h"
+#include "services/network/memory_http_cache.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "url/gurl.h"
 #include "url/url_constants.h"
@@ -617,7 +618,8 @@ scoped_refptr<NetworkURLLoaderFactory> NetworkURLLoaderFactory::Create(const Opt
 }
 
 NetworkURLLoaderFactory::NetworkURLLoaderFactory(const Options& options)
-    : worker_(std::make_shared<internal::CurlWorker>(options)) {}
+    : worker_(std::make_shared<internal::CurlWorker>(options)),
+      cache_(std::make_unique<MemoryHttpCache>()) {}
 
 NetworkURLLoaderFactory::~NetworkURLLoaderFactory() = default;
 
@@ -625,6 +627,20 @@ std::unique_ptr<URLLoader> NetworkURLLoaderFactory::CreateLoaderAndStart(
     const ResourceRequest& request,
     const net::MutableNetworkTrafficAnnotationTag& traffic_annotation,
     URLLoaderClient* client) {
+  if (request.load_flags & net::LOAD_ONLY_FROM_CACHE) {
+    return cache_->CreateCacheOnlyLoader(request.url, client);
+  }
+  if (MemoryHttpCache::IsCacheable(request)) {
+    return cache_->CreateCacheWritingLoader(
+        request, client,
+        base::BindOnce(&NetworkURLLoaderFactory::StartNetworkLoad, base::Unretained(this),
+                       request));
+  }
+  return StartNetworkLoad(request, client);
+}
+
+std::unique_ptr<URLLoader> NetworkURLLoaderFactory::StartNetworkLoad(
+    const ResourceRequest& request, URLLoaderClient* client) {
   auto loader = std::make_unique<CurlURLLoader>(worker_, client);
   curl_slist* resolve_list = nullptr;
   int error = worker_->CheckPolicy(request.url, &resolve_list);

@@ -3,9 +3,11 @@
 //
 // Transfers run on one worker thread per factory; every client event is
 // posted back to the sequence that started the load, and dropped once its
-// URLLoader is destroyed. There is no cookie store, no HTTP cache and no
-// HTTP authentication: requests carry only the headers their callers set
-// (minus "Cookie" when credentials are omitted).
+// URLLoader is destroyed. There is no cookie store and no HTTP
+// authentication: requests carry only the headers their callers set (minus
+// "Cookie" when credentials are omitted). Successful GET answers are kept
+// in the factory's memory cache, which only "only from cache" loads read
+// (see memory_http_cache.h).
 //
 // By default the factory connects only to the loopback interface
 // (127.0.0.0/8 and ::1) and resolves no names other than "localhost" and
@@ -26,6 +28,8 @@ namespace network {
 namespace internal {
 class CurlWorker;
 }
+
+class MemoryHttpCache;
 
 class NetworkURLLoaderFactory : public SharedURLLoaderFactory {
  public:
@@ -62,7 +66,11 @@ class NetworkURLLoaderFactory : public SharedURLLoaderFactory {
   explicit NetworkURLLoaderFactory(const Options& options);
   ~NetworkURLLoaderFactory() override;
 
+  std::unique_ptr<URLLoader> StartNetworkLoad(const ResourceRequest& request,
+                                              URLLoaderClient* client);
+
   std::shared_ptr<internal::CurlWorker> worker_;
+  const std::unique_ptr<MemoryHttpCache> cache_;
 };
 
 }  // namespace network

@@ -1,8 +1,15 @@
 #include "components/talvex_safe_browsing/content/browser/threat_details.h"
 
+#include <algorithm>
+
 #include "base/functional/bind.h"
 #include "base/location.h"
+#include "base/strings/string_util.h"
 #include "base/task/sequenced_task_runner.h"
+#include "components/history/core/browser/history_service.h"
+#include "components/talvex_safe_browsing/content/browser/threat_details_cache.h"
+#include "components/talvex_safe_browsing/content/browser/threat_details_history.h"
+#include "services/network/public/cpp/shared_url_loader_factory.h"
 #include "components/talvex_safe_browsing/content/browser/base_ui_manager.h"
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_navigation_observer.h"
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_navigation_observer_manager.h"
@@ -87,6 +94,49 @@ void FillReportFromResource(const UnsafeResource& resource, const GURL& page_url
   report->set_complete(true);
 }
 
+namespace {
+
+// What an https resource may keep of its headers (names lower-cased).
+bool IsAllowlistedHeader(const std::string& name) {
+  static constexpr const char* kAllowlist[] = {
+      "rozido-creative-id", "rozido-lineitem-id", "referer",       "content-type", "content-length",
+      "date",               "server",             "cache-control", "pragma",       "expires"};
+  const std::string lower = base::ToLowerASCII(name);
+  for (const char* allowed : kAllowlist) {
+    if (lower == allowed) {
+      return true;
+    }
+  }
+  return false;
+}
+
+template <typename Message>
+void KeepAllowlistedHeaders(Message* message) {
+  Message kept;
+  for (const auto& header : message->headers()) {
+    if (IsAllowlistedHeader(header.name())) {
+      *kept.add_headers() = header;
+    }
+  }
+  if (message->has_body_digest()) kept.set_body_digest(message->body_digest());
+  if (message->has_body_length()) kept.set_body_length(message->body_length());
+  *message = std::move(kept);
+}
+
+void KeepAllowlistedHeadersOnly(Report::Resource* resource) {
+  if (resource->has_request()) {
+    KeepAllowlistedHeaders(resource->mutable_request());
+  }
+  if (resource->has_response()) {
+    const std::string remote_ip = resource->response().remote_ip();
+    const bool had_remote_ip = resource->response().has_remote_ip();
+    KeepAllowlistedHeaders(resource->mutable_response());
+    if (had_remote_ip) resource->mutable_response()->set_remote_ip(remote_ip);
+  }
+}
+
+}  // namespace
+
 void AddInterstitialInteractions(Report* report, const InterstitialInteractionMap* interactions) {
   if (!report || !interactions) {
     return;
@@ -105,23 +155,31 @@ void AddInterstitialInteractions(Report* report, const InterstitialInteractionMa
 std::unique_ptr<ThreatDetails> ThreatDetails::Create(
     scoped_refptr<BaseUIManager> ui_manager, content::WebContents* web_contents,
     const UnsafeResource& resource, SafeBrowsingNavigationObserverManager* referrer_chain_source,
-    bool trim_to_ad_tags, DoneCallback done_callback) {
-  return std::unique_ptr<ThreatDetails>(new ThreatDetails(std::move(ui_manager), web_contents, resource,
-                                            referrer_chain_source, trim_to_ad_tags,
-                                            std::move(done_callback)));
+    bool trim_to_ad_tags, DoneCallback done_callback, CollectorSources sources) {
+  return std::unique_ptr<ThreatDetails>(new ThreatDetails(
+      std::move(ui_manager), web_contents, resource, referrer_chain_source, trim_to_ad_tags,
+      std::move(done_callback), std::move(sources)));
 }
+
+ThreatDetails::CollectorSources::CollectorSources() = default;
+ThreatDetails::CollectorSources::CollectorSources(const CollectorSources&) = default;
+ThreatDetails::CollectorSources& ThreatDetails::CollectorSources::operator=(
+    const CollectorSources&) = default;
+ThreatDetails::CollectorSources::~CollectorSources() = default;
 
 ThreatDetails::ThreatDetails(scoped_refptr<BaseUIManager> ui_manager,
                              content::WebContents* web_contents, const UnsafeResource& resource,
                              SafeBrowsingNavigationObserverManager* referrer_chain_source,
-                             bool trim_to_ad_tags, DoneCallback done_callback)
+                             bool trim_to_ad_tags, DoneCallback done_callback,
+                             CollectorSources sources)
     : ui_manager_(std::move(ui_manager)),
       web_contents_(web_contents),
       browser_context_(web_contents->GetBrowserContext()),
       resource_(resource),
       referrer_chain_source_(referrer_chain_source),
       report_(std::make_unique<Report>()),
-      done_callback_(std::move(done_callback)) {
+      done_callback_(std::move(done_callback)),
+      sources_(std::move(sources)) {
   // No DOM is collected from the renderers here, so there is nothing to trim
   // to ad-tagged elements.
   (void)trim_to_ad_tags;
@@ -143,14 +201,84 @@ void ThreatDetails::CompleteCollection(bool did_proceed, int visit_count,
   if (collection_finished_) {
     return;
   }
+  // 1.
   collection_finished_ = true;
   FillReportFromResource(resource_, page_url_, referrer_url_, referrer_chain_source_, tab_id_,
                          report_.get());
-  report_->set_did_proceed(did_proceed);
-  if (visit_count >= 0) {
-    report_->set_repeat_visit(visit_count > 0);
+  // 3.
+  did_proceed_ = did_proceed;
+  visit_count_ = visit_count;
+  interactions_ = std::move(interactions);
+  // The resources go into the map the collectors complete.
+  for (const Report::Resource& resource : report_->resources()) {
+    resources_[resource.url()] = resource;
+    next_resource_id_ = std::max(next_resource_id_, resource.id() + 1);
   }
-  AddInterstitialInteractions(report_.get(), interactions.get());
+  report_->clear_resources();
+  // The page and its referrer are resources of the report too.
+  const GURL& page = resource_.navigation_url.is_empty() ? page_url_ : resource_.navigation_url;
+  const GURL& referrer =
+      resource_.navigation_url.is_empty() ? referrer_url_ : resource_.referrer_url;
+  RecordUrl(page, GURL());
+  RecordUrl(referrer, GURL());
+  // 4.
+  std::vector<GURL> urls;
+  for (const auto& [spec, resource] : resources_) {
+    urls.emplace_back(spec);
+  }
+  history_collector_ = std::make_unique<ThreatDetailsHistoryCollector>(sources_.history_service);
+  history_collector_->StartHistoryCollection(
+      urls, base::BindOnce(&ThreatDetails::OnHistoryChainsReady, weak_factory_.GetWeakPtr()));
+}
+
+Report::Resource* ThreatDetails::RecordUrl(const GURL& url, const GURL& parent) {
+  if (!url.is_valid() || !url.SchemeIsHTTPOrHTTPS()) {
+    return nullptr;
+  }
+  const std::string spec = ShortUrlForReporting(url);
+  auto [it, inserted] = resources_.try_emplace(spec);
+  if (inserted) {
+    it->second.set_id(next_resource_id_++);
+    it->second.set_url(spec);
+  }
+  if (Report::Resource* parent_resource = RecordUrl(parent, GURL())) {
+    it->second.set_parent_id(parent_resource->id());
+  }
+  return &it->second;
+}
+
+void ThreatDetails::OnHistoryChainsReady() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  for (const std::vector<GURL>& chain : history_collector_->redirects_urls()) {
+    for (size_t i = 0; i + 1 < chain.size(); ++i) {
+      RecordUrl(chain[i], chain[i + 1]);
+    }
+  }
+  cache_collector_ = std::make_unique<ThreatDetailsCacheCollector>();
+  cache_collector_->StartCacheCollection(
+      sources_.url_loader_factory, &resources_, &cache_result_,
+      base::BindOnce(&ThreatDetails::OnCacheDataReady, weak_factory_.GetWeakPtr()));
+}
+
+void ThreatDetails::OnCacheDataReady() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // 2. https resources keep only allowlisted headers, and no response code
+  // or body.
+  for (auto& [spec, resource] : resources_) {
+    if (GURL(spec).SchemeIs("https")) {
+      KeepAllowlistedHeadersOnly(&resource);
+    }
+    *report_->add_resources() = std::move(resource);
+  }
+  resources_.clear();
+  // 4.
+  report_->set_did_proceed(did_proceed_);
+  if (visit_count_ >= 0) {
+    report_->set_repeat_visit(visit_count_ > 0);
+  }
+  report_->set_complete(cache_result_);
+  AddInterstitialInteractions(report_.get(), interactions_.get());
+  // 6.
   if (is_survey_candidate_) {
     ui_manager_->AttachDetailsAndLaunchSurvey(browser_context_,
                                               std::make_unique<Report>(*report_));
@@ -159,9 +287,11 @@ void ThreatDetails::CompleteCollection(bool did_proceed, int visit_count,
     ui_manager_->SendThreatReport(browser_context_, std::move(report_));
   }
   report_.reset();
-  // The trigger manager destroys this object: later, never inside the call.
+  // 7. The trigger manager destroys this object: later, never inside the
+  // call.
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-      FROM_HERE, base::BindOnce(std::move(done_callback_), static_cast<content::WebContents*>(web_contents_)));
+      FROM_HERE, base::BindOnce(std::move(done_callback_),
+                                static_cast<content::WebContents*>(web_contents_)));
 }
 
 }  // namespace talvex_safe_browsing

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include "base/functional/callback.h"
 #include "base/memory/raw_ptr.h"
@@ -22,10 +23,20 @@ class BrowserContext;
 class WebContents;
 }  // namespace content
 
+namespace history {
+class HistoryService;
+}
+
+namespace network {
+class SharedURLLoaderFactory;
+}
+
 namespace talvex_safe_browsing {
 
 class BaseUIManager;
 class SafeBrowsingNavigationObserverManager;
+class ThreatDetailsCacheCollector;
+class ThreatDetailsHistoryCollector;
 
 // The report's type for a threat type (UNKNOWN for kinds without one).
 ClientSafeBrowsingReportRequest::ReportType ReportTypeForThreatType(SBThreatType threat_type);
@@ -42,8 +53,11 @@ void FillReportFromResource(const UnsafeResource& resource, const GURL& page_url
 // the browser knows (the resource's URLs, the page and its referrer); when
 // the trigger manager completes it, the user's decision, whether the user
 // had been here before and the referrer chain the navigation observer
-// recorded. The finished report goes to the UI manager, which sends it with
-// the user's consent; then the done callback tells the trigger manager.
+// recorded, then the redirects the profile's history knows of each
+// collected URL and what the HTTP cache holds of each (https resources keep
+// only allowlisted headers). The finished report goes to the UI manager,
+// which sends it with the user's consent; then the done callback tells the
+// trigger manager.
 //
 // Owned by the trigger manager's record of the tab; UI thread.
 class ThreatDetails {
@@ -51,12 +65,24 @@ class ThreatDetails {
   using DoneCallback = base::OnceCallback<void(content::WebContents*)>;
   using InteractionMap = InterstitialInteractionMap;
 
+  // Where the finishing collectors read; either may be empty (no history
+  // chains; a report marked incomplete).
+  struct CollectorSources {
+    CollectorSources();
+    CollectorSources(const CollectorSources&);
+    CollectorSources& operator=(const CollectorSources&);
+    ~CollectorSources();
+
+    base::WeakPtr<history::HistoryService> history_service;
+    scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory;
+  };
+
   // `referrer_chain_source` may be null (no chain is added).
   static std::unique_ptr<ThreatDetails> Create(
       scoped_refptr<BaseUIManager> ui_manager, content::WebContents* web_contents,
       const UnsafeResource& resource,
       SafeBrowsingNavigationObserverManager* referrer_chain_source, bool trim_to_ad_tags,
-      DoneCallback done_callback);
+      DoneCallback done_callback, CollectorSources sources = CollectorSources());
 
   ThreatDetails(const ThreatDetails&) = delete;
   ThreatDetails& operator=(const ThreatDetails&) = delete;
@@ -74,9 +100,15 @@ class ThreatDetails {
   ThreatDetails(scoped_refptr<BaseUIManager> ui_manager, content::WebContents* web_contents,
                 const UnsafeResource& resource,
                 SafeBrowsingNavigationObserverManager* referrer_chain_source,
-                bool trim_to_ad_tags, DoneCallback done_callback);
+                bool trim_to_ad_tags, DoneCallback done_callback, CollectorSources sources);
 
  private:
+  // Finds or makes the resource of `url` (none for an unreportable URL),
+  // under `parent` when that is reportable.
+  ClientSafeBrowsingReportRequest::Resource* RecordUrl(const GURL& url, const GURL& parent);
+  void OnHistoryChainsReady();
+  void OnCacheDataReady();
+
   const scoped_refptr<BaseUIManager> ui_manager_;
   const raw_ptr<content::WebContents> web_contents_;
   const raw_ptr<content::BrowserContext> browser_context_;
@@ -90,6 +122,16 @@ class ThreatDetails {
   bool should_send_report_ = false;
   bool is_survey_candidate_ = false;
   bool collection_finished_ = false;
+  CollectorSources sources_;
+  // The report's resources by URL while the collectors run.
+  std::map<std::string, ClientSafeBrowsingReportRequest::Resource> resources_;
+  int32_t next_resource_id_ = 0;
+  bool cache_result_ = false;
+  bool did_proceed_ = false;
+  int visit_count_ = -1;
+  std::unique_ptr<InteractionMap> interactions_;
+  std::unique_ptr<ThreatDetailsHistoryCollector> history_collector_;
+  std::unique_ptr<ThreatDetailsCacheCollector> cache_collector_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<ThreatDetails> weak_factory_{this};
 };

@@ -22,6 +22,7 @@ void HistoryTabHelper::DidFinishNavigation(content::NavigationHandle* navigation
   // Off-the-record tabs have no history.
   if (history::HistoryService* history =
           HistoryServiceFactory::GetForBrowserContext(web_contents()->GetBrowserContext())) {
-    history->AddPage(navigation_handle->GetURL(), base::Time::Now());
+    history->AddPage(navigation_handle->GetURL(), base::Time::Now(),
+                     navigation_handle->GetRedirectChain());
   }
 }

@@ -120,7 +120,10 @@ bool TriggerManager::BeginThreatDetailsCollectionWithReason(
   record->threat_details = ThreatDetails::Create(
       ui_manager_, web_contents, resource, referrer_chain_source,
       type == TriggerType::AD_SAMPLE,
-      base::BindOnce(&TriggerManager::OnThreatDetailsDone, weak_factory_.GetWeakPtr()));
+      base::BindOnce(&TriggerManager::OnThreatDetailsDone, weak_factory_.GetWeakPtr()),
+      collector_sources_getter_
+          ? collector_sources_getter_.Run(web_contents->GetBrowserContext())
+          : ThreatDetails::CollectorSources());
   return true;
 }
 

@@ -74,6 +74,14 @@ class TriggerManager {
                                                      const BlockingPageDisplayOptions& options,
                                                      bool is_survey_candidate);
 
+  // Where reports of a browser context read their history chains and
+  // cached responses (none set: neither).
+  using CollectorSourcesGetter =
+      base::RepeatingCallback<ThreatDetails::CollectorSources(content::BrowserContext*)>;
+  void SetCollectorSourcesGetter(CollectorSourcesGetter getter) {
+    collector_sources_getter_ = std::move(getter);
+  }
+
   // The warning page's interaction counts for the next finish.
   void SetInterstitialInteractions(std::unique_ptr<ThreatDetails::InteractionMap> interactions);
 
@@ -92,6 +100,7 @@ class TriggerManager {
   std::map<content::WebContents*, std::unique_ptr<CollectorRecord>> collectors_;
   TriggerThrottler throttler_;
   std::unique_ptr<ThreatDetails::InteractionMap> pending_interactions_;
+  CollectorSourcesGetter collector_sources_getter_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<TriggerManager> weak_factory_{this};
 };

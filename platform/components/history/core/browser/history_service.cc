@@ -58,21 +58,48 @@ void HistoryService::GetVisibleVisitCountToHost(const GURL& url, VisitCountCallb
           weak_factory_.GetWeakPtr(), std::move(callback), valid, count));
 }
 
-void HistoryService::AddPage(const GURL& url, base::Time time) {
+void HistoryService::AddPage(const GURL& url, base::Time time,
+                             const std::vector<GURL>& redirects) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!url.is_valid() || !url.SchemeIsHTTPOrHTTPS() || url.host().empty()) {
     return;
+  }
+  std::vector<GURL> redirects_to;
+  for (auto it = redirects.rbegin(); it != redirects.rend(); ++it) {
+    if (*it != url) {
+      redirects_to.push_back(*it);
+    }
   }
   // Visits arrive in time order but for clock changes; keep the deque sorted.
   auto it = visits_.end();
   while (it != visits_.begin() && std::prev(it)->time > time) {
     --it;
   }
-  visits_.insert(it, Visit{time, DomainOf(url), url.host()});
+  visits_.insert(it, Visit{time, DomainOf(url), url.host(), url, std::move(redirects_to)});
   const base::Time oldest_kept = time - base::Days(kKeptDays + 1);
   while (!visits_.empty() && visits_.front().time < oldest_kept) {
     visits_.pop_front();
   }
+}
+
+void HistoryService::QueryRedirectsTo(const GURL& url, RedirectsCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::vector<GURL> redirects;
+  for (auto it = visits_.rbegin(); it != visits_.rend(); ++it) {
+    if (it->url == url) {
+      redirects = it->redirects_to;
+      break;
+    }
+  }
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(
+                     [](base::WeakPtr<HistoryService> self, RedirectsCallback callback,
+                        std::vector<GURL> redirects) {
+                       if (self) {
+                         std::move(callback).Run(std::move(redirects));
+                       }
+                     },
+                     weak_factory_.GetWeakPtr(), std::move(callback), std::move(redirects)));
 }
 
 void HistoryService::GetDomainDiversity(base::Time report_time, int number_of_days_to_report,

@@ -59,8 +59,16 @@ class HistoryService : public KeyedService {
   HistoryService& operator=(const HistoryService&) = delete;
   ~HistoryService() override;
 
-  // Records a visit to `url` at `time`. Only http and https pages are kept.
-  void AddPage(const GURL& url, base::Time time);
+  // Records a visit to `url` at `time`, reached through `redirects` (the
+  // URLs that redirected to it, first to last; `url` itself may end the
+  // list). Only http and https pages are kept.
+  void AddPage(const GURL& url, base::Time time, const std::vector<GURL>& redirects = {});
+
+  // The URLs that redirected to `url` on its latest kept visit, nearest
+  // first (empty when it was reached directly or is not kept). Posted,
+  // never run at once; dropped if the service is gone.
+  using RedirectsCallback = base::OnceCallback<void(std::vector<GURL> redirects)>;
+  void QueryRedirectsTo(const GURL& url, RedirectsCallback callback);
 
   // Counts the distinct registrable domains (the host itself where it has
   // none, such as an IP address) visited in the windows `metric_type_bitmask`
@@ -78,12 +86,16 @@ class HistoryService : public KeyedService {
   void GetVisibleVisitCountToHost(const GURL& url, VisitCountCallback callback);
 
   size_t visit_count_for_testing() const { return visits_.size(); }
+  base::WeakPtr<HistoryService> AsWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
  private:
   struct Visit {
     base::Time time;
     std::string domain;
     std::string host;
+    GURL url;
+    // Nearest first.
+    std::vector<GURL> redirects_to;
   };
 
   int CountDomains(base::Time begin, base::Time end) const;

@@ -85,3 +85,31 @@ TEST_F(HistoryServiceTest, OldVisitsGoAndAnAnswerAfterTheServiceIsDropped) {
 
 }  // namespace
 }  // namespace history
+
+namespace history {
+namespace {
+
+// The redirects that led to a page, nearest first, from its latest visit.
+TEST(HistoryServiceRedirectsTest, TheLatestVisitSaysWhichUrlsRedirectedToAPage) {
+  base::test::TaskEnvironment task_environment;
+  HistoryService history;
+  const GURL a("https://a.test/"), b("https://b.test/"), page("https://page.test/");
+  const base::Time now = base::Time::Now();
+  history.AddPage(page, now - base::Minutes(2));  // Reached directly first.
+  history.AddPage(page, now, {a, b, page});
+  history.AddPage(GURL("https://other.test/"), now, {b});
+  auto ask = [&history](const GURL& url) {
+    base::test::TestFuture<std::vector<GURL>> answer;
+    history.QueryRedirectsTo(url, answer.GetCallback());
+    EXPECT_FALSE(answer.IsReady());  // Never answered at once.
+    return answer.Take();
+  };
+  EXPECT_EQ((std::vector<GURL>{b, a}), ask(page));
+  EXPECT_EQ((std::vector<GURL>{b}), ask(GURL("https://other.test/")));
+  EXPECT_TRUE(ask(a).empty());  // Not visited itself.
+  history.AddPage(page, now + base::Minutes(1));
+  EXPECT_TRUE(ask(page).empty());  // The latest visit came directly.
+}
+
+}  // namespace
+}  // namespace history
