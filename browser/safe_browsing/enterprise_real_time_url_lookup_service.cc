@@ -104,14 +104,7 @@ std::string RedozeEnterpriseRealTimeUrlLookupService::GetMetricSuffix() const {
 }
 
 GURL RedozeEnterpriseRealTimeUrlLookupService::GetRealTimeLookupUrl() const {
-  if (base::CommandLine::InitializedForCurrentProcess()) {
-    const std::string url =
-        base::CommandLine::ForCurrentProcess()->GetSwitchValueASCII(kLookupUrlSwitch);
-    if (!url.empty()) {
-      return GURL(url);
-    }
-  }
-  return GURL(kDefaultLookupUrl);
+  return tsb::LookupUrlFromSwitch(kLookupUrlSwitch, kDefaultLookupUrl);
 }
 
 net::NetworkTrafficAnnotationTag RedozeEnterpriseRealTimeUrlLookupService::GetTrafficAnnotationTag()

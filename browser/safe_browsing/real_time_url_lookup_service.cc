@@ -125,14 +125,7 @@ std::string RealTimeUrlLookupService::GetMetricSuffix() const {
 }
 
 GURL RealTimeUrlLookupService::GetRealTimeLookupUrl() const {
-  if (base::CommandLine::InitializedForCurrentProcess()) {
-    const std::string url =
-        base::CommandLine::ForCurrentProcess()->GetSwitchValueASCII(kLookupUrlSwitch);
-    if (!url.empty()) {
-      return GURL(url);
-    }
-  }
-  return GURL(kDefaultLookupUrl);
+  return tsb::LookupUrlFromSwitch(kLookupUrlSwitch, kDefaultLookupUrl);
 }
 
 net::NetworkTrafficAnnotationTag RealTimeUrlLookupService::GetTrafficAnnotationTag() const {

@@ -1,5 +1,7 @@
 #include "components/talvex_safe_browsing/core/browser/realtime/url_lookup_service_base.h"
 
+#include "base/command_line.h"
+
 #include <utility>
 
 #include "base/functional/bind.h"
@@ -18,6 +20,17 @@
 #include "services/network/public/cpp/simple_url_loader.h"
 
 namespace talvex_safe_browsing {
+
+GURL LookupUrlFromSwitch(const char* switch_name, const char* default_url) {
+  if (base::CommandLine::InitializedForCurrentProcess()) {
+    const std::string url =
+        base::CommandLine::ForCurrentProcess()->GetSwitchValueASCII(switch_name);
+    if (!url.empty()) {
+      return GURL(url);
+    }
+  }
+  return GURL(default_url);
+}
 namespace {
 
 using RTThreatInfo = RTLookupResponse::ThreatInfo;

@@ -34,6 +34,10 @@ namespace talvex_safe_browsing {
 
 class VerdictCacheManager;
 
+// The lookup endpoint: the value of the switch `switch_name` when it is
+// given, else `default_url`.
+GURL LookupUrlFromSwitch(const char* switch_name, const char* default_url);
+
 class RealTimeUrlLookupServiceBase : public RealTimeUrlLookupServiceInterface,
                                      public KeyedService {
  public:
