@@ -15,6 +15,7 @@
 #include "base/test/task_environment.h"
 #include "browser/keyed_services/talvex_auth_service_factories.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/profiles/talvex_profile_manager.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_auth/talvex_auth_service.h"
@@ -250,6 +251,27 @@ TEST_F(ReferralsEndToEndTest, AFailedInitialisationIsCountedAndStoresNoAccount) 
   // No promotion code was left by the installer: checked, none stored.
   EXPECT_TRUE(local_state()->GetBoolean(zelko_referrals::kReferralCheckedForPromoCodeFile));
   EXPECT_EQ("", local_state()->GetString(zelko_referrals::kReferralPromoCode));
+}
+
+TEST_F(ReferralsEndToEndTest, AProfileThatGoesFirstLeavesNothingBehindInTheDelegate) {
+  CountAttempts();
+  // A profile of another manager, watched and made active, then destroyed
+  // while the delegate lives on.
+  auto other = std::make_unique<TalvexProfileManager>(process_->user_data_dir());
+  Profile* gone = other->GetProfile(process_->user_data_dir().Append("Profile 7"));
+  ASSERT_TRUE(gone);
+  delegate()->WatchProfile(gone);
+  SignIn(gone, "acct-7", "seven@example.test");
+  EXPECT_EQ(AuthOf(gone), delegate()->active_service());
+  ASSERT_TRUE(WaitForAttempts(1));
+  other.reset();
+  EXPECT_EQ(nullptr, delegate()->active_service());
+  EXPECT_EQ("", delegate()->GetAccountId());
+  // Unwatching everything touches only live profiles.
+  Profile* live = LoadProfile("Default");
+  ASSERT_TRUE(live);
+  delegate()->UnwatchAllProfiles();
+  EXPECT_FALSE(AuthOf(live)->HasObserver(delegate()));
 }
 
 }  // namespace
