@@ -109,7 +109,7 @@ class PageWindowsTest : public testing::Test {
     server_.RegisterRequestHandler(base::BindRepeating(&PageWindowsTest::Serve));
     EXPECT_TRUE(server_.Start());
     for (const char* host :
-         {"site.test", "other.test", "accounts.rozido.com", "strict.test", "app.test"}) {
+         {"site.test", "other.test", "accounts.rozido.com", "strict.test", "app.test", "mail.test"}) {
       profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
     }
     browser_ = Browser::Create(Browser::CreateParams(profile_.get(), /*user_gesture=*/true));
@@ -563,6 +563,70 @@ TEST_F(PageWindowsTest, AnInstalledWebApplicationsPagesCountAsTheApplicationsSit
     system_registry->AddEnabled(kAppId);
   }
   EXPECT_EQ(process_.client().GetEffectiveURL(system.get(), app_page), app_page);
+}
+
+// Process selection: a window that keeps its opener and shows the opener's
+// site (by effective URL, so an installed web application's two hosts are
+// one site) runs in the opener's renderer; any other gets its own.
+TEST_F(PageWindowsTest, AWindowOfItsOpenersSiteRunsInTheOpenersRenderer) {
+  for (const char* host : {"site.test", "app.test"}) {
+    AllowPopUps(server_.GetURL(host, "/"));
+  }
+  content::WebContents* opener = OpenPage(SiteUrl("/page"));
+  const auto opened_from = [&](content::WebContents* tab, const std::string& args,
+                               const GURL& url) -> content::WebContents* {
+    RunInPage(tab, "open(" + args + "); 'sent'");
+    content::WebContents* opened = nullptr;
+    EXPECT_TRUE(base::test::RunUntil([&] {
+      opened = FindTab(url);
+      return opened && opened->GetLastCommittedURL() == url &&
+             opened->IsDocumentOnLoadCompletedInPrimaryMainFrame();
+    }));
+    return opened;
+  };
+  content::WebContents* same = opened_from(opener, "'/same'", SiteUrl("/same"));
+  ASSERT_TRUE(same);
+  EXPECT_EQ(same->GetRenderProcessHost(), opener->GetRenderProcessHost());
+  // Both pages run in the one renderer.
+  EXPECT_EQ(RunInPage(same, "location.pathname"), base::Value("/same"));
+  EXPECT_EQ(RunInPage(opener, "location.pathname"), base::Value("/page"));
+
+  content::WebContents* alone =
+      opened_from(opener, "'/alone', '', 'noopener'", SiteUrl("/alone"));
+  ASSERT_TRUE(alone);
+  EXPECT_NE(alone->GetRenderProcessHost(), opener->GetRenderProcessHost());
+  const GURL other = server_.GetURL("other.test", "/page");
+  AllowPopUps(SiteUrl("/"));
+  content::WebContents* cross = opened_from(opener, "'" + other.spec() + "'", other);
+  ASSERT_TRUE(cross);
+  EXPECT_NE(cross->GetRenderProcessHost(), opener->GetRenderProcessHost());
+
+  // An installed web application on two hosts: one site.
+  base::Value::Dict manifest;
+  manifest.Set("name", "Mail");
+  manifest.Set("app", base::Value::Dict().Set(
+                          "urls", base::Value::List()
+                                      .Append(server_.GetURL("app.test", "/").spec())
+                                      .Append(server_.GetURL("mail.test", "/").spec())));
+  constexpr char kAppId[] = "abcdefghijklmnopabcdefghijklmnop";
+  std::string error;
+  scoped_refptr<const extensions::Extension> app = extensions::Extension::Create(
+      kAppId, extensions::Extension::Location::kInternal, std::move(manifest), &error);
+  ASSERT_TRUE(app) << error;
+  extensions::ExtensionRegistry* registry =
+      extensions::ExtensionRegistryFactory::GetForBrowserContext(profile_.get());
+  registry->AddExtension(app);
+  registry->AddEnabled(kAppId);
+  content::WebContents* inbox = OpenPage(server_.GetURL("app.test", "/inbox"));
+  const GURL compose = server_.GetURL("mail.test", "/compose");
+  content::WebContents* composer = opened_from(inbox, "'" + compose.spec() + "'", compose);
+  ASSERT_TRUE(composer);
+  EXPECT_EQ(composer->GetRenderProcessHost(), inbox->GetRenderProcessHost());
+
+  // The renderer stays while a tab still uses it.
+  ASSERT_TRUE(tabs()->CloseWebContentsAt(tabs()->GetIndexOfWebContents(opener),
+                                         TabStripModel::CLOSE_NONE));
+  EXPECT_EQ(RunInPage(same, "location.pathname"), base::Value("/same"));
 }
 
 }  // namespace

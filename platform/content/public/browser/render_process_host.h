@@ -1,11 +1,13 @@
 // The browser's side of one renderer: the renderer is an in-process context
 // with its own thread, reached only through the `content.mojom.Renderer`
-// pipe this host holds (the "channel"). Each tab has one. The renderer
+// pipe this host holds (the "channel"). Each tab has one, which the tabs a
+// page opens for its own site share. The renderer
 // itself is made by the factory the embedder registers at start-up (the
 // browser process links the renderer in); without one, tabs load pages but
 // run nothing, as before.
 //
-// Lives on the UI thread; owned by its tab.
+// Lives on the UI thread; owned by the tabs that use it (the last one to
+// go ends the renderer).
 #ifndef CONTENT_PUBLIC_BROWSER_RENDER_PROCESS_HOST_H_
 #define CONTENT_PUBLIC_BROWSER_RENDER_PROCESS_HOST_H_
 

@@ -261,7 +261,7 @@ void WebContentsObserver::Observe(WebContents* web_contents) {
 // static
 std::unique_ptr<WebContents> WebContents::Create(const CreateParams& params) {
   CHECK(params.browser_context);
-  return std::unique_ptr<WebContents>(new WebContents(params.browser_context));
+  return std::unique_ptr<WebContents>(new WebContents(params.browser_context, nullptr));
 }
 
 // static
@@ -275,10 +275,24 @@ WebContents* WebContents::FromRenderFrameHost(RenderFrameHost* frame) {
   return frame ? frame->GetWebContents() : nullptr;
 }
 
-WebContents::WebContents(BrowserContext* browser_context)
+namespace {
+
+std::shared_ptr<RenderProcessHost> SharedOrNewProcess(BrowserContext* browser_context,
+                                                      std::shared_ptr<RenderProcessHost> shared) {
+  if (shared) {
+    return shared;
+  }
+  return RenderProcessHost::Create(browser_context, g_next_process_id++);
+}
+
+}  // namespace
+
+WebContents::WebContents(BrowserContext* browser_context,
+                         std::shared_ptr<RenderProcessHost> shared_process)
     : browser_context_(browser_context),
-      process_id_(g_next_process_id++),
-      process_(RenderProcessHost::Create(browser_context, process_id_)),
+      process_(SharedOrNewProcess(browser_context, std::move(shared_process))),
+      // Without renderers a tab still has an id of its own.
+      process_id_(process_ ? process_->GetID() : g_next_process_id++),
       controller_(this) {
   main_frame_ = CreateFrame(nullptr);
 }
@@ -400,11 +414,20 @@ mojom::CreateNewWindowReplyPtr WebContents::CreateNewWindow(
   if (!delegate_) {
     return reply;
   }
-  std::unique_ptr<WebContents> new_contents = Create(CreateParams(browser_context_));
+  // Process selection: a window that keeps its opener and shows the
+  // opener document's site (as the effective URLs say) runs in the
+  // opener's renderer.
+  const bool keeps_opener = !request.opener_suppressed && !no_javascript_access;
+  const bool same_site =
+      keeps_opener && SiteInstance::CreateForURL(browser_context_, target_url)
+                          .IsSameSiteWith(SiteInstance::CreateForURL(browser_context_,
+                                                                     request.opener_url));
+  std::unique_ptr<WebContents> new_contents(
+      new WebContents(browser_context_, same_site ? process_ : nullptr));
   new_contents->opened_by_page_ = true;
   // A window whose document may not script its opener has no way back to
   // it either.
-  if (!request.opener_suppressed && !no_javascript_access) {
+  if (keeps_opener) {
     new_contents->opener_ = weak_factory_.GetWeakPtr();
   }
   base::WeakPtr<WebContents> weak_new = new_contents->GetWeakPtr();

@@ -78,7 +78,9 @@ class WebContents : public base::SupportsUserData {
   NavigationController& GetController() { return controller_; }
   // The main frame's committed URL; empty before the first commit.
   const GURL& GetLastCommittedURL() const;
-  // The tab's renderer; null when renderers are off (no factory).
+  // The tab's renderer; null when renderers are off (no factory). A tab a
+  // page opened for its own site (with its opener kept) shares its
+  // opener's renderer.
   RenderProcessHost* GetRenderProcessHost() const { return process_.get(); }
   // True from a navigation's start until its last load has ended.
   bool IsLoading() const { return !loaders_.empty(); }
@@ -176,7 +178,9 @@ class WebContents : public base::SupportsUserData {
   void OnDocumentLoadedInFrame(RenderFrameHost* frame, const DocumentLoadReport& report);
 
  private:
-  explicit WebContents(BrowserContext* browser_context);
+  // `shared_process`: the renderer of a related tab of the same site, which
+  // this tab's documents then run in too; null: a renderer of its own.
+  WebContents(BrowserContext* browser_context, std::shared_ptr<RenderProcessHost> shared_process);
 
   RenderFrameHost* CreateFrame(RenderFrameHost* parent);
   void UpdateVisibility(Visibility visibility);
@@ -189,8 +193,10 @@ class WebContents : public base::SupportsUserData {
   bool document_on_load_completed_ = false;
   SiteInstance main_frame_site_;
   std::optional<WebPreferences> web_preferences_;
+  // Shared with the related tabs of the same site a page of this one opened
+  // (or that opened it); the renderer ends with the last of them.
+  std::shared_ptr<RenderProcessHost> process_;
   const int process_id_;
-  std::unique_ptr<RenderProcessHost> process_;
   NavigationController controller_;
   std::vector<std::unique_ptr<RenderFrameHost>> frames_;
   RenderFrameHost* main_frame_ = nullptr;
