@@ -388,6 +388,7 @@ bool ReadBin(const CosmeticTables& tables, const Range& range, size_t kind,
     std::optional<std::span<const uint32_t>> values = tables.Indices(group.values, width);
     if (!values) return false;
     std::vector<Value>& out = bin[group.key];
+    out.reserve(out.size() + values->size() / width);
     for (size_t i = 0; i < values->size(); i += width) {
       std::optional<std::string_view> text = tables.Text((*values)[i]);
       if (!text) return false;
