@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "components/talvex_shields/engine/bridge.h"
 #include "components/talvex_shields/engine/filter_engine.h"
+#include "components/talvex_shields/engine/serialization/engine_deserialize.h"
 #include "gtest/gtest.h"
 #include "url/gurl.h"
 
@@ -84,6 +86,31 @@ TEST_F(AdBlockEngineTest, ListRebuildKeepsTagsAndFailedBuildKeepsOldEngine) {
   engine_.OnDATLoaded({}, "[]");
   engine_.OnDATLoaded(Bytes("not an engine"), "[]");
   EXPECT_TRUE(Blocks("https://ads.test/a.js"));
+}
+
+// A stored engine image (as ffi_engine_serialize writes it) loads through
+// the serialized path: the wrapper answers from it with its tags; a damaged
+// image keeps the engine that was there.
+TEST_F(AdBlockEngineTest, AStoredEngineImageLoadsThroughTheSerializedPath) {
+  adblock::EngineResult built = adblock::ffi_engine_from_filter_list(
+      "||ads.test^\n||tagged.test^$tag=demo\n");
+  ASSERT_EQ(built.result_kind, adblock::BridgeStatus::kSuccess);
+  const std::vector<uint8_t> image = adblock::ffi_engine_serialize(*built.engine);
+
+  engine_.EnableTag("demo", true);
+  engine_.LoadFromSource(/*is_serialized=*/true, image, "[]");
+  EXPECT_TRUE(Blocks("https://ads.test/a.js"));
+  EXPECT_TRUE(Blocks("https://tagged.test/a.js"));
+  EXPECT_FALSE(Blocks("https://clean.test/a.js"));
+  engine_.EnableTag("demo", false);
+  EXPECT_FALSE(Blocks("https://tagged.test/a.js"));
+
+  std::vector<uint8_t> damaged = image;
+  damaged.resize(damaged.size() - 8);
+  engine_.OnListSourceLoaded(Bytes("||other.test^\n"), "[]");
+  engine_.LoadFromSource(/*is_serialized=*/true, damaged, "[]");
+  EXPECT_TRUE(Blocks("https://other.test/a.js"));
+  EXPECT_FALSE(Blocks("https://ads.test/a.js"));
 }
 
 // Plain filters of one kind are merged for matching; the explanation still
