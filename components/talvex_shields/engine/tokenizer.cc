@@ -80,9 +80,57 @@ void tokenize_text(std::string_view text, SkipFirstToken skip_first,
   }
 }
 
+namespace {
+
+// Each byte as the URL tokenizer's fast path sees it.
+enum class ByteClass : uint8_t { kSeparator, kToken, kNotAscii };
+constexpr std::array<ByteClass, 256> MakeByteClasses() {
+  std::array<ByteClass, 256> table{};
+  for (size_t c = 0; c < table.size(); ++c) {
+    table[c] = c >= 0x80 ? ByteClass::kNotAscii
+               : kAsciiTokenChar[c] ? ByteClass::kToken
+                                    : ByteClass::kSeparator;
+  }
+  return table;
+}
+constexpr std::array<ByteClass, 256> kByteClasses = MakeByteClasses();
+
+// tokenize_text() with neither token skipped, for a text of ASCII bytes
+// only: a token is dropped when shorter than two bytes or when the byte just
+// before or after it is "*". False, with `tokens` cleared, at the first
+// byte that is not ASCII.
+bool AsciiUrlTokens(std::string_view text, std::vector<uint64_t>* tokens) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    while (i < n && kByteClasses[s[i]] == ByteClass::kSeparator) ++i;
+    if (i == n) break;
+    if (kByteClasses[s[i]] == ByteClass::kNotAscii) {
+      tokens->clear();
+      return false;
+    }
+    const size_t start = i;
+    while (i < n && kByteClasses[s[i]] == ByteClass::kToken) ++i;
+    if (i < n && kByteClasses[s[i]] == ByteClass::kNotAscii) {
+      tokens->clear();
+      return false;
+    }
+    const bool starred = (start > 0 && s[start - 1] == '*') || (i < n && s[i] == '*');
+    if (i - start < 2 || starred) continue;
+    if (tokens->size() >= kMaxTokens) return true;
+    tokens->push_back(seahash(text.substr(start, i - start)));
+  }
+  return true;
+}
+
+}  // namespace
+
 void url_tokens(std::string_view lowercased_url, std::vector<uint64_t>* tokens) {
   tokens->clear();
-  tokenize_text(lowercased_url, SkipFirstToken::kNo, SkipLastToken::kNo, tokens);
+  if (!AsciiUrlTokens(lowercased_url, tokens)) {
+    tokenize_text(lowercased_url, SkipFirstToken::kNo, SkipLastToken::kNo, tokens);
+  }
   tokens->push_back(0);
 }
 

@@ -63,6 +63,37 @@ TEST(TokenizerTest, UrlTokensOfLowercasedUrl) {
   EXPECT_EQ(tokens, expected);
 }
 
+// A request URL's tokens are the text's tokens and the fallback key, for
+// every shape of URL: stars beside tokens, one-byte runs, "%" runs, bytes
+// that are not ASCII anywhere, and more tokens than fit.
+TEST(TokenizerTest, UrlTokensAreTheTextsTokensAndTheFallback) {
+  std::string crowded;
+  for (int i = 0; i < 200; ++i) crowded += "ab/";
+  const std::string cases[] = {
+      "",
+      "a",
+      "https://ads.example.com/banner.js?x=1&yy=22#frag",
+      "*ads*/x*y/zz*/*ww",
+      "https://a.b.c/d/%20ad%2/%%/",
+      "ad",
+      "/ad/",
+      "https://b\xC3\xBC" "cher.example/x1",
+      "https://example.com/caf\xC3\xA9",
+      "\xE2\x80\x94lead",
+      "https://x.example/\xff\xfe/tail",
+      crowded,
+      crowded + "\xC3\xA9",
+  };
+  for (const std::string& url : cases) {
+    SCOPED_TRACE(url);
+    std::vector<uint64_t> expected = Tokens(url);
+    expected.push_back(0);
+    std::vector<uint64_t> tokens = {7, 8};  // cleared first
+    url_tokens(url, &tokens);
+    EXPECT_EQ(tokens, expected);
+  }
+}
+
 TEST(RequestTest, SchemesTypesAndSourceHashes) {
   struct Case {
     const char* url;
