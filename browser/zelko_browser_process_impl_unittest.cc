@@ -85,6 +85,11 @@ TEST(ZelkoBrowserProcessImplTest, AdBlockServiceIsMadeOnceOnASequenceOfItsOwn) {
 class ZelkoBrowserProcessServicesTest : public testing::Test {
  protected:
   void SetUp() override {
+    // The process's services read switches; a test may run first in its
+    // process.
+    if (!base::CommandLine::InitializedForCurrentProcess()) {
+      base::CommandLine::Init(0, nullptr);
+    }
     ASSERT_TRUE(user_data_.CreateUniqueTempDir());
     startup_data_.emplace(StartupData::CreateForUserDataDir(user_data_.GetPath()));
   }

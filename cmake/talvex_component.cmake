@@ -168,6 +168,28 @@ function(talvex_add_component_tree dir)
   endforeach()
 endfunction()
 
+# The areas whose tests take long enough to be worth running in shards:
+# <area>=<shards>, sized from measured runs (a shard of whole suites takes
+# some seconds; a suite with a long one-time set-up sets the floor). Areas
+# not named run as one entry.
+set(TALVEX_TEST_SHARDS
+    talvex_wallet=12 ipfs=8 browser=6 launcher=3 platform=2 p3a=2)
+
+# How many shards the area's tests run in, and the CTest cost of each (the
+# larger the cost, the earlier CTest starts the entry in a run without
+# timings from an earlier one).
+function(_talvex_test_shards area out_shards out_cost)
+  set(shards 1)
+  foreach(entry ${TALVEX_TEST_SHARDS})
+    if(entry MATCHES "^${area}=([0-9]+)$")
+      set(shards ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set(${out_shards} ${shards} PARENT_SCOPE)
+  math(EXPR cost "${shards} * 10")
+  set(${out_cost} ${cost} PARENT_SCOPE)
+endfunction()
+
 function(talvex_finalize_tests)
   get_property(areas GLOBAL PROPERTY TALVEX_TEST_AREAS)
   foreach(area ${areas})
@@ -175,9 +197,23 @@ function(talvex_finalize_tests)
     add_executable(${area}_unittests "${CMAKE_SOURCE_DIR}/platform/base/test/run_all_unittests.cc")
     target_link_libraries(${area}_unittests PRIVATE ${libs} base_test_support)
     set_target_properties(${area}_unittests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
-    add_test(NAME ${area}_unittests COMMAND ${area}_unittests)
-    set_tests_properties(${area}_unittests PROPERTIES
-      ENVIRONMENT "TALVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR};TALVEX_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    set(environment "TALVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR};TALVEX_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    _talvex_test_shards(${area} shards cost)
+    if(shards EQUAL 1)
+      add_test(NAME ${area}_unittests COMMAND ${area}_unittests)
+      set_tests_properties(${area}_unittests PROPERTIES ENVIRONMENT "${environment}")
+    else()
+      # One CTest entry per shard of the executable, so that the slow areas'
+      # tests run side by side; the executable deals its suites to the shards
+      # (platform/base/test/run_all_unittests.cc).
+      foreach(number RANGE 1 ${shards})
+        set(name ${area}_unittests_${number}of${shards})
+        add_test(NAME ${name} COMMAND ${area}_unittests)
+        set_tests_properties(${name} PROPERTIES
+          ENVIRONMENT "${environment};TALVEX_TEST_SHARD=${number}/${shards}"
+          COST ${cost})
+      endforeach()
+    endif()
   endforeach()
   get_property(fuzzers GLOBAL PROPERTY TALVEX_FUZZERS)
   set(lines "")

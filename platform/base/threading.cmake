@@ -43,5 +43,6 @@ target_sources(base_tests PRIVATE
   test/task_environment_unittest.cc
   test/test_future_unittest.cc
   test/required_tool_unittest.cc
+  test/test_shard_unittest.cc
   time/time_unittest.cc
 )

@@ -23,7 +23,9 @@ TEST(ProcessTest, AppOutputIsBoundedInTimeAndSize) {
   } cases[] = {
       {"printf %s \"$TALVEX_PROCESS_TEST\"", Seconds(10), 100, true, 0, "from-parent"},
       {"echo out; exit 3", Seconds(10), 100, true, 3, "out\n"},
-      {"sleep 30", Milliseconds(200), 100, false, 0, ""},
+      // exec: a forked sleep would outlive the shell and hold this
+      // process's standard error open after the test.
+      {"exec sleep 30", Milliseconds(200), 100, false, 0, ""},
       {"head -c 5000 /dev/zero", Seconds(10), 1000, false, 0, ""},
       {"kill -9 $$", Seconds(10), 100, true, 128 + 9, ""},
   };

@@ -5,8 +5,14 @@
 #define CPPHTTPLIB_OPENSSL_SUPPORT
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -27,6 +33,36 @@ Method MethodFromString(const std::string& method) {
   if (method == "CONNECT") return METHOD_CONNECT;
   if (method == "OPTIONS") return METHOD_OPTIONS;
   return METHOD_UNKNOWN;
+}
+
+// Ends every connection this process accepted on 127.0.0.1:`port`: the
+// server's workers wait on an idle kept-alive connection until its
+// keep-alive runs out, and stopping the server joins them. The listening
+// socket has no peer and is left alone; so are the clients' own sockets
+// (their local port is not the server's).
+void EndAcceptedConnections(uint16_t port) {
+  DIR* fds = opendir("/proc/self/fd");
+  if (!fds) return;
+  const int listing = dirfd(fds);
+  while (const dirent* entry = readdir(fds)) {
+    char* end = nullptr;
+    const long fd = std::strtol(entry->d_name, &end, 10);
+    if (end == entry->d_name || *end != '\0' || fd == listing) continue;
+    sockaddr_in local{};
+    socklen_t length = sizeof(local);
+    if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
+        length != sizeof(local) || local.sin_family != AF_INET || ntohs(local.sin_port) != port ||
+        local.sin_addr.s_addr != htonl(INADDR_LOOPBACK)) {
+      continue;
+    }
+    sockaddr_in peer{};
+    length = sizeof(peer);
+    if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &length) != 0) {
+      continue;
+    }
+    shutdown(static_cast<int>(fd), SHUT_RDWR);
+  }
+  closedir(fds);
 }
 
 }  // namespace
@@ -57,6 +93,10 @@ class EmbeddedTestServer::Impl {
     }
     httplib::Server& server = *server_;
     server.set_keep_alive_timeout(1);
+    // Small writes go out at once: with Nagle's algorithm a response written
+    // in pieces waits for the client's delayed acknowledgement, some tens of
+    // milliseconds per request.
+    server.set_tcp_nodelay(true);
     if (https()) {
       // One request per TLS connection: a kept-alive TLS connection can hold
       // the next request back until the keep-alive runs out.
@@ -97,6 +137,7 @@ class EmbeddedTestServer::Impl {
     }
     stop_signal_.notify_all();
     server_->stop();
+    EndAcceptedConnections(port_);
     thread_.join();
     return true;
   }
