@@ -4,42 +4,149 @@
 #   2. the AddressSanitizer + UndefinedBehaviorSanitizer build and its unit tests,
 #   3. the libFuzzer build, each fuzz target over its seed corpus.
 # Any failure fails the whole run.
+#
+# The lanes overlap: the builds run one after another in the background, and
+# each lane's tests start once its own build is done and the lane before it
+# has finished testing (the fuzz targets, one at a time, need not wait), so
+# that one build and one lane's unit tests share the machine at a time. Each
+# step's output goes to out/ci_logs/ and is printed when the step ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
+logs=out/ci_logs
+rm -rf "$logs"
+mkdir -p "$logs"
+
 # Outside reference implementations that the wallet's and IPFS cross-check tests run
-# (pinned by package-lock.json); without npm those tests skip and say so.
+# (pinned by package-lock.json); without npm those tests skip and say so. They
+# install while the first lane builds; a checkout whose packages already match
+# its lock file keeps them.
+install_reference_packages() {
+  local dir="$1"
+  local stamp="$dir/node_modules/.installed-lock-sha256"
+  local lock_hash
+  lock_hash="$(sha256sum "$dir/package-lock.json" | cut -d' ' -f1)"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$lock_hash" ]; then
+    echo "setup: $dir: packages match the lock file"
+    return 0
+  fi
+  if (cd "$dir" && npm ci --no-audit --no-fund --silent); then
+    echo "$lock_hash" >"$stamp"
+  else
+    echo "setup: npm ci failed in $dir; its cross-checks will skip"
+  fi
+}
+npm_pids=()
 for reference_js in components/talvex_wallet/test/js components/ipfs/test/js; do
   if command -v npm >/dev/null 2>&1 && [ -f "$reference_js/package-lock.json" ]; then
-    (cd "$reference_js" && npm ci --no-audit --no-fund --silent) ||
-      echo "setup: npm ci failed in $reference_js; its cross-checks will skip"
+    install_reference_packages "$reference_js" >"$logs/npm.$(basename "$(dirname "$(dirname "$reference_js")")").log" 2>&1 &
+    npm_pids+=($!)
   fi
 done
+
 # Every outside program a test needs is installed above: a test that finds
 # one missing fails here instead of skipping.
 export TALVEX_REQUIRE_TEST_TOOLS=1
 jobs="$(nproc)"
 lanes="${TALVEX_LANES:-default sanitize fuzz}"
-passed=0; failed=0
-for lane in $lanes; do
-  start=$SECONDS
-  if [ "$lane" != default ]; then
-    # Sanitizer reports end the process with a stack; leaks are checked at exit.
-    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-    export ASAN_OPTIONS="detect_leaks=1"
-    export LSAN_OPTIONS="suppressions=$PWD/tools/lsan_suppressions.txt:print_suppressions=0"
+run_start=$SECONDS
+
+# The builds, in lane order. Each leaves <lane>.built (with its time) or
+# <lane>.build_failed.
+(
+  for lane in $lanes; do
+    start=$SECONDS
+    if tools/build.sh "$lane" >"$logs/$lane.build.log" 2>&1; then
+      echo "$((SECONDS-start))" >"$logs/$lane.built"
+    else
+      echo "$((SECONDS-start))" >"$logs/$lane.build_failed"
+    fi
+  done
+) &
+builder=$!
+
+# Waits for the lane's build; true when it built.
+wait_for_build() {
+  local lane="$1"
+  while [ ! -f "$logs/$lane.built" ] && [ ! -f "$logs/$lane.build_failed" ]; do
+    if ! kill -0 "$builder" 2>/dev/null && [ ! -f "$logs/$lane.built" ] &&
+       [ ! -f "$logs/$lane.build_failed" ]; then
+      return 1
+    fi
+    sleep 1
+  done
+  [ -f "$logs/$lane.built" ]
+}
+
+# Runs a lane's tests with the sanitizers' options where they apply.
+run_lane_tests() {
+  local lane="$1"
+  if [ "$lane" = default ]; then
+    ctest --test-dir "out/$lane" -j"$jobs" --output-on-failure
+    return
   fi
-  echo "== lane $lane: build"
-  tools/build.sh "$lane"
+  # Sanitizer reports end the process with a stack; leaks are checked at exit.
+  local sanitizer_env=(
+    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    ASAN_OPTIONS="detect_leaks=1"
+    LSAN_OPTIONS="suppressions=$PWD/tools/lsan_suppressions.txt:print_suppressions=0")
   if [ "$lane" = fuzz ]; then
-    echo "== lane fuzz: run"
-    if tools/run_fuzzers.sh out/fuzz; then passed=$((passed+1)); else failed=$((failed+1)); fi
+    env "${sanitizer_env[@]}" tools/run_fuzzers.sh out/fuzz
   else
-    echo "== lane $lane: test"
-    if ctest --test-dir "out/$lane" -j"$jobs" --output-on-failure; then
-      passed=$((passed+1)); else failed=$((failed+1)); fi
+    env "${sanitizer_env[@]}" ctest --test-dir "out/$lane" -j"$jobs" --output-on-failure
   fi
-  echo "== lane $lane: $((SECONDS-start))s"
+}
+
+# One lane: waits for its build, then runs its tests. Prints the lane's
+# report and returns its result.
+run_lane() {
+  local lane="$1" start result
+  if wait_for_build "$lane"; then
+    echo "== lane $lane: build ($(cat "$logs/$lane.built")s)"
+    # Warnings and errors only; the whole build log is in $logs.
+    grep -E "warning:|error:|FAILED" "$logs/$lane.build.log" | head -40 || true
+  else
+    echo "== lane $lane: build FAILED"
+    tail -80 "$logs/$lane.build.log"
+    return 1
+  fi
+  start=$SECONDS
+  if run_lane_tests "$lane" >"$logs/$lane.test.log" 2>&1; then
+    result=passed
+    grep -E "tests passed|Total Test time|fuzz targets run" "$logs/$lane.test.log" || true
+  else
+    result=FAILED
+    cat "$logs/$lane.test.log"
+  fi
+  echo "== lane $lane: test $result ($((SECONDS-start))s; $((SECONDS-run_start))s since the builds began)"
+  [ "$result" = passed ]
+}
+
+# The fuzz lane runs one target at a time: it goes beside the unit tests of
+# the lanes before it. The unit-test lanes take turns.
+for pid in "${npm_pids[@]}"; do wait "$pid" || true; done
+cat "$logs"/npm.*.log 2>/dev/null || true
+passed=0; failed=0
+fuzz_runner=""
+for lane in $lanes; do
+  if [ "$lane" = fuzz ]; then
+    run_lane fuzz >"$logs/fuzz.report" 2>&1 &
+    fuzz_runner=$!
+  fi
 done
-echo "lanes: $passed passed, $failed failed"
+for lane in $lanes; do
+  if [ "$lane" = fuzz ]; then
+    continue
+  elif run_lane "$lane"; then
+    passed=$((passed+1))
+  else
+    failed=$((failed+1))
+  fi
+done
+if [ -n "$fuzz_runner" ]; then
+  if wait "$fuzz_runner"; then passed=$((passed+1)); else failed=$((failed+1)); fi
+  cat "$logs/fuzz.report"
+fi
+wait "$builder" || true
+echo "lanes: $passed passed, $failed failed ($((SECONDS-run_start))s)"
 [ "$failed" -eq 0 ]
