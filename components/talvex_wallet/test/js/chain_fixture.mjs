@@ -9,7 +9,6 @@
 import { readFileSync, readdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import solc from 'solc';
 import { ethers } from 'ethers';
 import { ens_normalize } from '@adraffy/ens-normalize';
 
@@ -18,7 +17,10 @@ const kContractsDir = join(dirname(fileURLToPath(import.meta.url)), '..', 'contr
 // The fixed address the wallet asks for the ENS registry.
 const kEnsRegistry = '0x00000000000C2E074eC69A0dFb2997BA6C7d2e1e';
 
-function compile() {
+// solc-js takes seconds to load; only the deploy action needs it, the many
+// queries a test makes do not.
+async function compile() {
+  const { default: solc } = await import('solc');
   const sources = {};
   for (const file of readdirSync(kContractsDir).filter((f) => f.endsWith('.sol'))) {
     sources[file] = { content: readFileSync(join(kContractsDir, file), 'utf8') };
@@ -49,7 +51,7 @@ function provider(rpc, ens) {
 }
 
 async function deploy() {
-  const contracts = compile();
+  const contracts = await compile();
   const rpc = provider(request.rpc, false);
   // Account 1 deploys, so account 0 (the wallet's) keeps nonce 0 for its
   // own transfer.
