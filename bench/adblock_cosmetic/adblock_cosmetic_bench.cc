@@ -12,6 +12,7 @@
 //                             worth of names.
 // Not a test: the test command builds it and never runs it.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <memory>
@@ -102,6 +103,12 @@ const Fixture* GetFixture() {
   return fixture;
 }
 
+size_t HeapInUse() {
+  malloc_trim(0);
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
 // A new engine loaded from the buffer that `buffer_of` picks, per iteration.
 void LoadEngines(benchmark::State& state,
                  const std::vector<uint8_t>& (*buffer_of)(const Fixture&)) {
@@ -111,6 +118,15 @@ void LoadEngines(benchmark::State& state,
     return;
   }
   const std::vector<uint8_t>& buffer = buffer_of(*fixture);
+  // What a loaded engine holds, measured once, untimed, as the engine
+  // benchmark measures a built one.
+  size_t heap = HeapInUse();
+  {
+    std::unique_ptr<adblock::FilterEngine> engine =
+        adblock::engine_new(adblock::ListOptimization::kOn);
+    (void)adblock::ffi_engine_deserialize(engine.get(), buffer);
+    heap = HeapInUse() - heap;
+  }
   for (auto _ : state) {
     std::unique_ptr<adblock::FilterEngine> engine =
         adblock::engine_new(adblock::ListOptimization::kOn);
@@ -121,6 +137,7 @@ void LoadEngines(benchmark::State& state,
     state.ResumeTiming();
   }
   state.counters["buffer_bytes"] = static_cast<double>(buffer.size());
+  state.counters["engine_heap_MB"] = static_cast<double>(heap) / (1024.0 * 1024.0);
 }
 
 void BM_LoadSerializedEngine(benchmark::State& state) {
