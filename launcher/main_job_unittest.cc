@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -77,8 +78,22 @@ class MainJobTest : public testing::Test {
     for (std::string& arg : all) argv.push_back(arg.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
+    // The browser keeps per-user state in the user's Library folder (the
+    // Dock's record, the update framework's registration): give it a home
+    // of its own so a run leaves the machine's user untouched.
+    const fs::path home = scratch_ / "home";
+    fs::create_directories(home);
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+      if (std::string_view(*entry).starts_with("HOME=")) continue;
+      environment.emplace_back(*entry);
+    }
+    environment.push_back("HOME=" + home.string());
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
     const int spawned =
-        posix_spawn(&pid, launcher_.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn(&pid, launcher_.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(0, spawned);
     return spawned == 0 ? pid : -1;
@@ -105,6 +120,8 @@ TEST_F(MainJobTest, LoadsTheBundledPageThroughTheShieldsAndExits) {
   ASSERT_EQ(0, Run({UserDataSwitch(), "--filter-list=" + list_.string(), "--v=1"}))
       << Stdout() << Stderr();
   const std::string out = Stdout();
+  // A first run put the browser into the Dock, in the run's own home.
+  EXPECT_TRUE(fs::exists(scratch_ / "home/Library/Preferences/com.apple.dock.json"));
   // The browser found the update framework in its bundle and registered.
   EXPECT_NE(std::string::npos,
             Stderr().find("Startup step: registered with the update framework"));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/apple/library_directories.h"
 #include "base/command_line.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
@@ -115,6 +116,9 @@ TEST(TalvexStartupTest, HeadlessRunGoesThroughTheProductStepsInOrder) {
   std::vector<const char*> argv = {"Talvex Browser", "--headless",
                                    "--quit-after-startup-for-testing", "--v=1",
                                    user_data_switch.c_str()};
+  // Per-user state (the Dock's record) goes to the run's own Library.
+  base::apple::SetLibraryDirectoryForTesting(base::apple::LibraryDomain::kUser,
+                                             user_data.GetPath().Append("Library"));
   int result = 0;
   {
     TalvexMainDelegate delegate;
@@ -123,6 +127,7 @@ TEST(TalvexStartupTest, HeadlessRunGoesThroughTheProductStepsInOrder) {
     params.argv = argv.data();
     result = content::ContentMain(params);
   }
+  base::apple::SetLibraryDirectoryForTesting(base::apple::LibraryDomain::kUser, base::FilePath());
   logging::SetLogMessageHandler(old_handler);
   logging::SetVlogLevel(0);
   g_steps = nullptr;
