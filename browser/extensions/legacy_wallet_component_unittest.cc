@@ -16,6 +16,8 @@
 #include "base/test/required_tool.h"
 #include "base/test/run_until.h"
 #include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "base/json/json_reader.h"
 #include "base/threading/platform_thread.h"
 #include "base/apple/bundle_locations.h"
 #include "redoze/browser/extensions/extension_installer.h"
@@ -31,7 +33,16 @@
 #include "redoze/browser/extensions/updater/extension_update_client_config.h"
 #include "redoze/browser/extensions/updater/extension_updater.h"
 #include "browser/extensions/zelko_extension_ids.h"
+#include "browser/ethereum_remote_client/ethereum_remote_client_service.h"
+#include "browser/keyed_services/keyring_service_factory.h"
+#include "browser/keyed_services/product_service_factory.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/keyed_services/zelko_wallet_service_factory.h"
+#include "components/talvex_wallet/browser/keyring_service.h"
+#include "components/talvex_wallet/browser/zelko_wallet_service.h"
+#include "components/talvex_wallet/test/node_reference.h"
+#include "components/value_store/value_store.h"
+#include "redoze/browser/extensions/api/storage/storage_frontend.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "components/component_updater/component_updater_service.h"
 #include "components/crx_file/test/crx_test_util.h"
@@ -320,5 +331,71 @@ TEST_F(LegacyWalletComponentTest, TheBuiltInExtensionIsInstalledOnceAndStays) {
   base::apple::SetOverrideFrameworkBundlePath(old_framework);
 }
 
+
+// Importing the legacy wallet's vault while the extension is not loaded:
+// the import loads it through its component, reads its storage once it
+// says it runs, and unloads it again.
+TEST_F(LegacyWalletComponentTest, AnImportLoadsTheExtensionForItsStorageReadAndUnloadsIt) {
+  if (!UseOwnKey()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL("openssl, protoc or python3 is missing: packages cannot be made");
+  }
+  if (std::string missing = talvex_wallet::test::NodeReferenceMissing({"@noble/hashes"});
+      !missing.empty()) {
+    GTEST_SKIP() << missing;
+  }
+  zelko::EnsureTalvexKeyedServiceFactoriesBuilt();
+  updates_.SetOffer(ZelkoComponentLoader::LegacyWalletComponentId(), "1.0.0",
+                    Package("1.0.0", R"({"manifest_version": 2, "name": "Legacy wallet",)"
+                                     R"( "version": "1.0.0"})"));
+  // The vault the extension stored earlier (24 words, its own password
+  // derivation), written by the outside implementation.
+  std::string mnemonic;
+  for (int i = 0; i < 23; ++i) mnemonic += "abandon ";
+  mnemonic += "art";
+  nlohmann::json storage = talvex_wallet::test::RunNodeReference(
+      "wallet_vault_fixture.mjs",
+      {{"password", "legacy password"},
+       {"iterations", 10000},
+       {"keyrings", {{{"type", "HD Key Tree"}, {"data", {{"mnemonic", mnemonic}}}}}},
+       {"legacy", {{"time", 1}, {"mem", 128}, {"hash_len", 32}, {"salt", "the legacy salt"}}}});
+  ASSERT_TRUE(storage.is_object());
+  std::string error;
+  base::Value::Dict manifest;
+  manifest.Set("name", "Legacy wallet");
+  scoped_refptr<const extensions::Extension> stored_by = extensions::Extension::Create(
+      kLegacyWalletExtensionId, extensions::Extension::Location::kExternalPref,
+      std::move(manifest), &error);
+  ASSERT_TRUE(stored_by) << error;
+  base::test::TestFuture<bool> written;
+  extensions::StorageFrontend::Get(profile_.get())
+      ->RunWithStorage(stored_by, extensions::settings_namespace::Namespace::kLocal,
+                       base::BindOnce(
+                           [](std::string data, base::OnceCallback<void(bool)> done,
+                              value_store::ValueStore* store) {
+                             std::optional<base::Value> value = base::JSONReader::Read(data);
+                             std::move(done).Run(store && value && store->Set("data", std::move(*value)));
+                           },
+                           storage["data"].dump(), written.GetSequenceBoundCallback()));
+  ASSERT_TRUE(written.Get());
+  ASSERT_FALSE(registry()->GetInstalledExtension(kLegacyWalletExtensionId));
+
+  base::test::TestFuture<bool, const std::optional<std::string>&> imported;
+  zelko::GetZelkoWalletServiceForContext(profile_.get())
+      ->ImportFromExternalWallet(zelko_wallet::mojom::ExternalWalletType::kLegacyWalletExtension,
+                                 "legacy password", "the new password", imported.GetCallback());
+  ASSERT_TRUE(WaitUntil([&] { return registry()->IsEnabled(kLegacyWalletExtensionId); }));
+  EXPECT_FALSE(imported.IsReady());
+  // The started extension says it is ready.
+  auto* service = static_cast<EthereumRemoteClientService*>(
+      zelko::ProductServiceFactory::GetServiceForContext("EthereumRemoteClientService",
+                                                         profile_.get()));
+  ASSERT_TRUE(service);
+  base::OnceClosure ready = service->TakePendingLoadCallback();
+  ASSERT_TRUE(ready);
+  std::move(ready).Run();
+  EXPECT_FALSE(registry()->IsEnabled(kLegacyWalletExtensionId));
+  ASSERT_TRUE(imported.Get<0>()) << imported.Get<1>().value_or("");
+  EXPECT_FALSE(zelko::GetKeyringServiceForContext(profile_.get())->GetAllAccountInfos().empty());
+}
 }  // namespace
 }  // namespace zelko_extensions
