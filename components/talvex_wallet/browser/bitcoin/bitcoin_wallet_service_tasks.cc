@@ -30,6 +30,16 @@ void ShuffleAddresses(std::vector<T>& items) {
   }
 }
 
+// Runs `request` once for each pending address, in a random order, each
+// with its own copy: the replies edit the pending list.
+void RequestForEachAddress(std::vector<mojom::BitcoinAddressPtr>& pending,
+                           base::RepeatingCallback<void(mojom::BitcoinAddressPtr)> request) {
+  ShuffleAddresses(pending);
+  std::vector<mojom::BitcoinAddressPtr> addresses;
+  for (const auto& address : pending) addresses.push_back(address.Clone());
+  for (auto& address : addresses) request.Run(std::move(address));
+}
+
 // A funded/spent pair of the explorer; both 0 when either does not read
 // or is beyond any real amount.
 std::pair<uint64_t, uint64_t> ReadFundedAndSpent(const bitcoin_replies::AddressChainStats& s) {
@@ -82,16 +92,17 @@ void GetBalanceTask::WorkOnTask() {
     ScheduleWorkOnTask();
     return;
   }
-  ShuffleAddresses(pending_addresses_);
-  // Copies: the replies edit the pending list.
-  std::vector<mojom::BitcoinAddressPtr> addresses;
-  for (const auto& address : pending_addresses_) addresses.push_back(address.Clone());
-  for (auto& address : addresses) {
-    const std::string text = address->address_string;
-    service_->bitcoin_rpc().GetAddressStats(
-        chain_id_, text,
-        base::BindOnce(&GetBalanceTask::OnGetAddressStats, base::WrapRefCounted(this), std::move(address)));
-  }
+  RequestForEachAddress(
+      pending_addresses_,
+      base::BindRepeating(
+          [](GetBalanceTask* task, mojom::BitcoinAddressPtr address) {
+            const std::string text = address->address_string;
+            task->service_->bitcoin_rpc().GetAddressStats(
+                task->chain_id_, text,
+                base::BindOnce(&GetBalanceTask::OnGetAddressStats, base::WrapRefCounted(task),
+                               std::move(address)));
+          },
+          base::Unretained(this)));
 }
 
 void GetBalanceTask::OnGetAddressStats(mojom::BitcoinAddressPtr address,
@@ -160,14 +171,17 @@ void GetUtxosTask::WorkOnTask() {
     ScheduleWorkOnTask();
     return;
   }
-  ShuffleAddresses(pending_addresses_);
-  std::vector<mojom::BitcoinAddressPtr> addresses;
-  for (const auto& address : pending_addresses_) addresses.push_back(address.Clone());
-  for (auto& address : addresses) {
-    const std::string text = address->address_string;
-    service_->bitcoin_rpc().GetUtxoList(
-        chain_id_, text, base::BindOnce(&GetUtxosTask::OnGetUtxoList, base::WrapRefCounted(this), std::move(address)));
-  }
+  RequestForEachAddress(
+      pending_addresses_,
+      base::BindRepeating(
+          [](GetUtxosTask* task, mojom::BitcoinAddressPtr address) {
+            const std::string text = address->address_string;
+            task->service_->bitcoin_rpc().GetUtxoList(
+                task->chain_id_, text,
+                base::BindOnce(&GetUtxosTask::OnGetUtxoList, base::WrapRefCounted(task),
+                               std::move(address)));
+          },
+          base::Unretained(this)));
 }
 
 void GetUtxosTask::OnGetUtxoList(mojom::BitcoinAddressPtr address,
