@@ -360,6 +360,9 @@ TEST_F(ExternalWalletImportTest, AStorageWithoutAVaultHoldsNoWallet) {
   base::Value::Dict storage;
   storage.SetByDottedPath("data.Preferences.theme", "dark");
   InstallWithStorage(kMetaMaskExtensionId, storage);
+  // A disabled extension is still installed, and its storage still reads.
+  extensions::ExtensionRegistryFactory::GetForBrowserContext(profile_.get())
+      ->RemoveEnabled(kMetaMaskExtensionId);
   EXPECT_TRUE(IsInstalled(mojom::ExternalWalletType::kMetaMask));
   EXPECT_FALSE(IsInitialized(mojom::ExternalWalletType::kMetaMask));
   auto [success, message] = Import(mojom::ExternalWalletType::kMetaMask, kOldPassword);
