@@ -5,6 +5,7 @@
 // object and content browser client, a profile with its content settings
 // and permission manager, a real window with its tab strip, renderers on
 // their own threads, and pages on the loopback server.
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -130,6 +131,17 @@ class PageWindowsTest : public testing::Test {
     auto referer = request.headers.find("Referer");
     requests_.push_back({request.relative_url,
                          referer == request.headers.end() ? "" : referer->second});
+    headers_[request.relative_url] = request.headers;
+  }
+  // A request header the server saw for `path` ("<none>" when missing).
+  std::string HeaderOf(const std::string& path, const std::string& name) {
+    std::lock_guard<std::mutex> lock(requests_lock_);
+    auto request = headers_.find(path);
+    if (request == headers_.end()) {
+      return "<no request>";
+    }
+    auto header = request->second.find(name);
+    return header == request->second.end() ? "<none>" : header->second;
   }
   // The Referer the server saw for `path` ("<none>" when never asked for).
   std::string RefererOf(const std::string& path) {
@@ -153,6 +165,9 @@ class PageWindowsTest : public testing::Test {
   static std::unique_ptr<net::test_server::HttpResponse> Serve(
       const net::test_server::HttpRequest& request) {
     auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    if (request.relative_url.starts_with("/hints")) {
+      response->AddCustomHeader("Accept-CH", "Sec-CH-UA-Full-Version-List, Sec-CH-UA-Full-Version");
+    }
     response->set_content_type("text/html");
     response->set_content("<html><body>" + request.relative_url + "</body></html>");
     return response;
@@ -216,6 +231,7 @@ class PageWindowsTest : public testing::Test {
   net::test_server::EmbeddedTestServer server_;
   std::mutex requests_lock_;
   std::vector<std::pair<std::string, std::string>> requests_;
+  std::map<std::string, net::test_server::HttpRequest::HeaderMap> headers_;
   Browser* browser_ = nullptr;
 };
 
@@ -627,6 +643,34 @@ TEST_F(PageWindowsTest, AWindowOfItsOpenersSiteRunsInTheOpenersRenderer) {
   ASSERT_TRUE(tabs()->CloseWebContentsAt(tabs()->GetIndexOfWebContents(opener),
                                          TabStripModel::CLOSE_NONE));
   EXPECT_EQ(RunInPage(same, "location.pathname"), base::Value("/same"));
+}
+
+// Client hints name the browser's major version only, also where the site
+// asks for full versions; with a user agent given on the command line they
+// carry the full versions as they are.
+TEST_F(PageWindowsTest, ClientHintsGiveFullVersionsOnlyAsMajorVersions) {
+  constexpr char kBrands[] = R"("Not/A)Brand";v="8", "Durezevi";v="126", "Talvex";v="126")";
+  // A loopback address is trustworthy; the site asks for full versions.
+  OpenPage(server_.GetURL("/hints?1"));
+  EXPECT_EQ(HeaderOf("/hints?1", "Sec-CH-UA"), kBrands);
+  EXPECT_EQ(HeaderOf("/hints?1", "Sec-CH-UA-Mobile"), "?0");
+  EXPECT_EQ(HeaderOf("/hints?1", "Sec-CH-UA-Full-Version-List"), "<none>");
+  OpenPage(server_.GetURL("/hints?2"));
+  EXPECT_EQ(HeaderOf("/hints?2", "Sec-CH-UA"), kBrands);
+  EXPECT_EQ(HeaderOf("/hints?2", "Sec-CH-UA-Full-Version-List"),
+            R"("Not/A)Brand";v="8.0.0.0", "Durezevi";v="126.0.0.0", "Talvex";v="126.0.0.0")");
+  EXPECT_EQ(HeaderOf("/hints?2", "Sec-CH-UA-Full-Version"), R"("126.0.0.0")");
+  // Not asked for: not sent.
+  EXPECT_EQ(HeaderOf("/hints?2", "Sec-CH-UA-Arch"), "<none>");
+
+  base::CommandLine::ForCurrentProcess()->AppendSwitchASCII("user-agent", "Test/1.0");
+  OpenPage(server_.GetURL("/hints?3"));
+  base::CommandLine::ForCurrentProcess()->RemoveSwitch("user-agent");
+  EXPECT_EQ(HeaderOf("/hints?3", "Sec-CH-UA-Full-Version"), R"("126.0.6478.57")");
+
+  // A page that is not trustworthy gets no hints.
+  OpenPage(SiteUrl("/hints?4"));
+  EXPECT_EQ(HeaderOf("/hints?4", "Sec-CH-UA"), "<none>");
 }
 
 }  // namespace

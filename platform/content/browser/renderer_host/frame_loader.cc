@@ -6,6 +6,7 @@
 
 #include "base/functional/bind.h"
 #include "base/task/sequenced_task_runner.h"
+#include "content/browser/client_hints/client_hints.h"
 #include "content/browser/loader/cookie_url_loader_factory.h"
 #include "content/browser/loader/subresource_scanner.h"
 #include "content/browser/loader/throttling_url_loader_factory.h"
@@ -164,6 +165,8 @@ std::unique_ptr<FrameLoader::Load> FrameLoader::MakeLoad(
   const url::Origin& top_frame_origin =
       web_contents_->GetPrimaryMainFrame()->GetLastCommittedOrigin();
   request->site_for_cookies = top_frame_origin.opaque() ? GURL() : top_frame_origin.GetURL();
+  ClientHints::AddRequestHeaders(web_contents_->GetBrowserContext(), url, top_frame_origin,
+                                 &request->headers);
   request->trusted_params = network::ResourceRequest::TrustedParams{net::IsolationInfo::Create(
       net::IsolationInfo::RequestType::kOther, top_frame_origin,
       frame_->GetLastCommittedOrigin(), request->site_for_cookies)};

@@ -7,6 +7,7 @@
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
 #include "base/task/sequenced_task_runner.h"
+#include "content/browser/client_hints/client_hints.h"
 #include "content/browser/renderer_host/frame_loader.h"
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/browser/navigation_entry.h"
@@ -311,6 +312,8 @@ void NavigationRequest::StartRequest() {
   const url::Origin top_frame_origin =
       main_frame ? origin : web_contents_->GetPrimaryMainFrame()->GetLastCommittedOrigin();
   request->site_for_cookies = top_frame_origin.opaque() ? GURL() : top_frame_origin.GetURL();
+  ClientHints::AddRequestHeaders(web_contents_->GetBrowserContext(), GetURL(), top_frame_origin,
+                                 &request->headers);
   request->update_first_party_url_on_redirect = main_frame;
   request->trusted_params = network::ResourceRequest::TrustedParams{net::IsolationInfo::Create(
       main_frame ? net::IsolationInfo::RequestType::kMainFrame
@@ -398,6 +401,10 @@ void NavigationRequest::OnResponseStarted(const GURL& final_url,
   load_info_.mime_type = head.mime_type;
   if (head.headers) {
     load_info_.http_status_code = head.headers->response_code();
+    // A top-level document may ask for more client hints from now on.
+    if (IsInPrimaryMainFrame()) {
+      ClientHints::PersistAcceptCH(web_contents_->GetBrowserContext(), final_url, *head.headers);
+    }
   }
   RunThrottles(Step::kResponse);
 }
