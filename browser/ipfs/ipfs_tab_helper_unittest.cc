@@ -18,6 +18,9 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/run_loop.h"
 #include "base/test/run_until.h"
+#include "components/download/public/common/download_item.h"
+#include "content/public/browser/download_manager.h"
+#include "ui/shell_dialogs/select_file_dialog.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "browser/infobars/zelko_confirm_infobar.h"
@@ -127,6 +130,15 @@ class IpfsTabHelperTest : public testing::Test {
           requests->Add(request.relative_url);
           if (request.relative_url.starts_with("/503")) return Page(503, "down");
           if (request.relative_url.starts_with("/plain")) return Page(200, "plain");
+          if (request.relative_url.starts_with("/article/")) {
+            return Page(200, "<html><body><p>an article</p><img src=\"/pic.png\"></body></html>");
+          }
+          if (request.relative_url == "/pic.png") {
+            auto picture = std::make_unique<net::test_server::BasicHttpResponse>();
+            picture->set_content_type("image/png");
+            picture->set_content("picture bytes");
+            return picture;
+          }
           return Page(200, "site", "/ipns/dnslink.test/");
         },
         &site_requests_));
@@ -404,6 +416,160 @@ TEST_F(IpfsTabHelperTest, AFinishedImportSharesItsLinkAndOpensTheNodesFiles) {
   EXPECT_EQ(tabs + 1, browser_->tab_strip_model()->count());
   EXPECT_FALSE(ui::Clipboard::GetForCurrentThread()->ReadText());
   notifications->RemoveObserver(&observer);
+}
+
+}  // namespace
+}  // namespace ipfs
+
+namespace ipfs {
+namespace {
+
+// Reads a saved page's files the moment its save completes (before the
+// import that follows removes them).
+class SavedPageReader : public content::DownloadManager::Observer,
+                        public download::DownloadItem::Observer {
+ public:
+  explicit SavedPageReader(content::DownloadManager* manager) : manager_(manager) {
+    manager_->AddObserver(this);
+  }
+  ~SavedPageReader() override {
+    if (item_) item_->RemoveObserver(this);
+    manager_->RemoveObserver(this);
+  }
+  void OnDownloadCreated(content::DownloadManager*, download::DownloadItem* item) override {
+    if (!item_) {
+      item_ = item;
+      item_->AddObserver(this);
+    }
+  }
+  void OnDownloadUpdated(download::DownloadItem* item) override {
+    if (item->GetState() != download::DownloadItem::COMPLETE) return;
+    main_file = item->GetTargetFilePath();
+    EXPECT_TRUE(base::ReadFileToString(main_file, &document));
+    // Absent for a page without resources.
+    [[maybe_unused]] bool read = base::ReadFileToString(
+        main_file.DirName().Append("index_files").Append("pic.png"), &picture);
+    shown_in_ui = item->ShouldShowInUi();
+    is_save_page = item->IsSavePackageDownload();
+  }
+  void OnDownloadDestroyed(download::DownloadItem* item) override { item_ = nullptr; }
+
+  base::FilePath main_file;
+  std::string document;
+  std::string picture;
+  bool shown_in_ui = true;
+  bool is_save_page = false;
+
+ private:
+  content::DownloadManager* const manager_;
+  download::DownloadItem* item_ = nullptr;
+};
+
+TEST_F(IpfsTabHelperTest, APageIsSavedWithItsResourcesIntoAFolderNamedAfterItThenImported) {
+  NotificationDisplayService* notifications =
+      NotificationDisplayServiceFactory::GetForBrowserContext(profile_.get());
+  ShownNotifications shown;
+  notifications->AddObserver(&shown);
+  content::DownloadManager* downloads = profile_->GetDownloadManager();
+  SavedPageReader reader(downloads);
+
+  Load(site_.GetURL("plain.test", "/article/story.html"));
+  ASSERT_TRUE(tab_->IsSavable());
+  helper()->ImportCurrentPageToIpfs();
+  ASSERT_TRUE(WaitFor([&] { return !reader.main_file.empty(); }));
+  EXPECT_TRUE(reader.is_save_page);
+  EXPECT_FALSE(reader.shown_in_ui);
+  EXPECT_EQ("index.html", reader.main_file.BaseName().value());
+  const base::FilePath folder = reader.main_file.DirName();
+  EXPECT_EQ("plain.test_article_story.html", folder.BaseName().value());
+  // Inside a folder of its own under the system's temporary folder.
+  base::FilePath temp;
+  ASSERT_TRUE(base::GetTempDir(&temp));
+  EXPECT_EQ(temp, folder.DirName().DirName());
+  EXPECT_EQ("<html><body><p>an article</p><img src=\"/pic.png\"></body></html>", reader.document);
+  EXPECT_EQ("picture bytes", reader.picture);
+
+  // There is no node program here: the folder's import fails, is told, and
+  // the saved folder goes all the same.
+  ASSERT_TRUE(WaitFor([&] { return shown.shown.size() == 1; }));
+  EXPECT_EQ("IPFS import failed", shown.shown[0].title);
+  EXPECT_EQ(GURL(kIpfsInternalsURL), shown.shown[0].link);
+  // The folder made for it goes too: nothing is left under the temporary folder.
+  EXPECT_TRUE(WaitFor([&] { return !base::PathExists(folder.DirName()); }));
+
+  // A page of the site's root is named after the host alone; a document
+  // that is no page (a picture) is not saved at all.
+  SavedPageReader root_reader(downloads);
+  Load(site_.GetURL("plain.test", "/article/"));
+  Load(site_.GetURL("plain.test", "/"));
+  helper()->ImportCurrentPageToIpfs();
+  ASSERT_TRUE(WaitFor([&] { return downloads->GetAllDownloads().size() == 2; }));
+  EXPECT_EQ("plain.test", downloads->GetAllDownloads()[1]->GetTargetFilePath().DirName()
+                              .BaseName().value());
+  ASSERT_TRUE(WaitFor([&] { return shown.shown.size() == 2; }));
+  Load(site_.GetURL("plain.test", "/pic.png"));
+  EXPECT_FALSE(tab_->IsSavable());
+  helper()->ImportCurrentPageToIpfs();
+  base::RunLoop().RunUntilIdle();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(2u, downloads->GetAllDownloads().size());
+  EXPECT_EQ(2u, shown.shown.size());
+  notifications->RemoveObserver(&shown);
+}
+
+TEST_F(IpfsTabHelperTest, TheImportDialogsChoiceIsImportedAndACancelImportsNothing) {
+  NotificationDisplayService* notifications =
+      NotificationDisplayServiceFactory::GetForBrowserContext(profile_.get());
+  ShownNotifications shown;
+  notifications->AddObserver(&shown);
+  base::ScopedTempDir chosen;
+  ASSERT_TRUE(chosen.CreateUniqueTempDir());
+  const base::FilePath photo = chosen.GetPath().Append("photo.png");
+  ASSERT_TRUE(base::WriteFile(photo, "photo"));
+  profile_->set_last_selected_directory(chosen.GetPath());
+
+  struct Case {
+    ui::SelectFileDialog::Type type;
+    std::optional<base::FilePath> answer;
+    size_t notifications_after;
+  } cases[] = {
+      // A file and a folder are imported (and fail here: no node program).
+      {ui::SelectFileDialog::SELECT_OPEN_FILE, photo, 1},
+      {ui::SelectFileDialog::SELECT_EXISTING_FOLDER, chosen.GetPath(), 2},
+      // Cancelled, or a dialog of another kind: nothing is imported.
+      {ui::SelectFileDialog::SELECT_OPEN_FILE, std::nullopt, 2},
+      {ui::SelectFileDialog::SELECT_SAVEAS_FILE, photo, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    ui::SelectFileDialog::SetAnswerForTesting(c.answer);
+    helper()->ShowImportDialog(c.type, "pages");
+    std::optional<ui::SelectFileDialog::Request> request =
+        ui::SelectFileDialog::GetLastRequestForTesting();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(c.type, request->type);
+    EXPECT_EQ(chosen.GetPath(), request->default_path);
+    EXPECT_TRUE(request->title.empty());
+    EXPECT_FALSE(request->has_file_types);
+    EXPECT_EQ(static_cast<const void*>(tab_), request->owning_window);
+    base::RunLoop().RunUntilIdle();
+    ASSERT_TRUE(WaitFor([&] { return shown.shown.size() == c.notifications_after; }));
+  }
+  // Settled: no late import from any of them.
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(2u, shown.shown.size());
+  EXPECT_EQ("IPFS import failed", shown.shown[0].title);
+
+  // A tab that goes while its dialog is open hears nothing afterwards.
+  ui::SelectFileDialog::SetAnswerForTesting(photo);
+  helper()->ShowImportDialog(ui::SelectFileDialog::SELECT_OPEN_FILE, "");
+  browser_->tab_strip_model()->CloseWebContentsAt(
+      browser_->tab_strip_model()->GetIndexOfWebContents(tab_), 0);
+  tab_ = nullptr;
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(2u, shown.shown.size());
+  ui::SelectFileDialog::ClearAnswerForTesting();
+  notifications->RemoveObserver(&shown);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Puts things from a tab into the profile's local IPFS node: a link, a
-// selected text, a file or a folder. When an import ends, the shareable
+// Puts things from a tab into the profile's local IPFS node: the whole page
+// (saved with its resources into a temporary folder first), a link, a
+// selected text, or a file or folder the user picks in a file dialog. When an import ends, the shareable
 // public-gateway link (ipns:// when it was published under a known key)
 // goes to the clipboard, a system notification tells the outcome, and on
 // success the node's web interface opens at the import's folder in a new
@@ -10,12 +11,20 @@
 #ifndef BROWSER_IPFS_IMPORT_IPFS_IMPORT_CONTROLLER_H_
 #define BROWSER_IPFS_IMPORT_IPFS_IMPORT_CONTROLLER_H_
 
+#include <memory>
 #include <string>
 
 #include "base/files/file_path.h"
+#include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
+#include "base/task/sequenced_task_runner.h"
+#include "ui/shell_dialogs/select_file_dialog.h"
 #include "url/gurl.h"
+
+namespace download {
+class DownloadItem;
+}
 
 namespace content {
 class WebContents;
@@ -23,6 +32,7 @@ class WebContents;
 
 namespace ipfs {
 
+class IpfsImportDownloadObserver;
 class IpfsService;
 struct ImportedData;
 enum class ImportState;
@@ -30,12 +40,24 @@ enum class ImportState;
 inline constexpr char kIpfsImportNotifierId[] = "service.ipfs";
 inline constexpr char kIpfsInternalsURL[] = "redoze://ipfs-internals/";
 
-class IpfsImportController {
+class IpfsImportController : public ui::SelectFileDialog::Listener {
  public:
   explicit IpfsImportController(content::WebContents* web_contents);
   IpfsImportController(const IpfsImportController&) = delete;
   IpfsImportController& operator=(const IpfsImportController&) = delete;
-  virtual ~IpfsImportController();
+  ~IpfsImportController() override;
+
+  // Saves the tab's page as a complete web page into a new temporary folder
+  // named after it, imports that folder and removes it afterwards. A newer
+  // page import replaces a save still under way.
+  void ImportCurrentPageToIpfs();
+  // A file (SELECT_OPEN_FILE) or folder (SELECT_EXISTING_FOLDER) dialog;
+  // the choice is imported and published under `key` (none when empty).
+  void ShowImportDialog(ui::SelectFileDialog::Type type, const std::string& key);
+
+  // ui::SelectFileDialog::Listener:
+  void FileSelected(const base::FilePath& path, int index) override;
+  void FileSelectionCanceled() override;
 
   void ImportLinkToIpfs(const GURL& url);
   // The text, named after the host of the tab's page.
@@ -48,9 +70,19 @@ class IpfsImportController {
 
  private:
   GURL ShareableLink(const ImportedData& data) const;
+  void OnPageTempDirCreated(const base::FilePath& folder);
+  void OnDownloadFinished(const base::FilePath& folder, download::DownloadItem* item);
+  void OnWebPageImportCompleted(const base::FilePath& folder, const ImportedData& data,
+                                ImportState state);
 
+  std::unique_ptr<IpfsImportDownloadObserver> download_observer_;
+  scoped_refptr<ui::SelectFileDialog> file_dialog_;
+  ui::SelectFileDialog::Type dialog_type_ = ui::SelectFileDialog::SELECT_NONE;
+  std::string dialog_key_;
   content::WebContents* const web_contents_;
   IpfsService* const ipfs_service_;
+  // Makes the temporary folders of page imports.
+  const scoped_refptr<base::SequencedTaskRunner> file_task_runner_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<IpfsImportController> weak_factory_{this};
 };

@@ -276,7 +276,9 @@ bool GetTempDir(FilePath* path) {
 
 bool CreateTemporaryDirInDir(const FilePath& base_dir, std::string_view prefix,
                              FilePath* new_dir) {
-  std::string pattern = base_dir.Append(prefix).value() + "XXXXXX";
+  // The random part belongs to the new folder's own name, also when there
+  // is no prefix (never to the base folder's).
+  std::string pattern = base_dir.Append(std::string(prefix) + "XXXXXX").value();
   if (base_dir.empty()) return false;
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');

@@ -133,6 +133,12 @@ TEST_F(FileUtilTest, TemporaryDirectoriesAndFilesAreUnique) {
   EXPECT_EQ(file.DirName(), first);
   EXPECT_EQ(GetFileSize(file), 0);
   EXPECT_FALSE(CreateTemporaryDirInDir(Path("missing"), "x", &first));
+  // Without a prefix the new folder still lies inside the base folder.
+  FilePath unnamed;
+  ASSERT_TRUE(CreateTemporaryDirInDir(temp_dir_.GetPath(), "", &unnamed));
+  EXPECT_EQ(unnamed.DirName(), temp_dir_.GetPath());
+  EXPECT_EQ(unnamed.BaseName().value().size(), 6u);
+  EXPECT_TRUE(DirectoryExists(unnamed));
 }
 
 TEST(ScopedTempDirTest, DeletesOnDestructionUnlessTaken) {

@@ -233,6 +233,9 @@ void FrameLoader::Finish(Load* load, const std::optional<std::string>& body) {
       load->info.http_status_code = head->headers->response_code();
     }
   }
+  if (body && depth_ == 0 && load->info.net_error == 0) {
+    web_contents_->OnMainDocumentResourceLoaded(load->info.final_url, *body);
+  }
   load->info.body_length = body ? static_cast<int64_t>(body->size()) : 0;
   load->info.raw_body_bytes = load->info.body_length;
   load->info.total_received_bytes = load->info.body_length;
@@ -246,6 +249,9 @@ void FrameLoader::Finish(Load* load, const std::optional<std::string>& body) {
 void FrameLoader::OnNavigationDone(std::optional<std::string> document) {
   --pending_;
   const std::string& mime = navigation_->load_info().mime_type;
+  if (document && depth_ == 0) {
+    web_contents_->OnMainDocumentLoaded(mime, *document);
+  }
   if (document && (mime.empty() || mime == "text/html")) {
     auto weak = weak_factory_.GetWeakPtr();
     html_ = *document;

@@ -1,6 +1,7 @@
 #include "content/public/browser/browser_context.h"
 
 #include "content/browser/browsing_data/browsing_data_remover_impl.h"
+#include "content/public/browser/download_manager.h"
 #include "content/public/browser/permission_controller.h"
 #include "content/public/browser/storage_partition.h"
 
@@ -11,6 +12,13 @@ BrowserContext::~BrowserContext() {
   // What others attached (request proxies, for one) may still use the
   // network share: it goes first.
   ClearAllUserData();
+}
+
+DownloadManager* BrowserContext::GetDownloadManager() {
+  if (!download_manager_) {
+    download_manager_ = std::make_unique<DownloadManager>();
+  }
+  return download_manager_.get();
 }
 
 PermissionController* BrowserContext::GetPermissionController() {

@@ -19,6 +19,7 @@ namespace content {
 class BrowsingDataRemover;
 class BrowsingDataRemoverDelegate;
 class BrowsingDataRemoverImpl;
+class DownloadManager;
 class PermissionController;
 class PermissionControllerDelegate;
 class StoragePartition;
@@ -46,6 +47,8 @@ class BrowserContext : public base::SupportsUserData {
 
   // The context's permissions, made on first use.
   PermissionController* GetPermissionController();
+  // The context's downloads; made on first use, gone with the context.
+  DownloadManager* GetDownloadManager();
   // The embedder's keeper of permission answers; null: none are granted.
   virtual PermissionControllerDelegate* GetPermissionControllerDelegate() { return nullptr; }
 
@@ -64,6 +67,7 @@ class BrowserContext : public base::SupportsUserData {
   std::map<StoragePartitionConfig, std::unique_ptr<StoragePartition>> other_partitions_;
   std::unique_ptr<BrowsingDataRemoverImpl> browsing_data_remover_;
   std::unique_ptr<PermissionController> permission_controller_;
+  std::unique_ptr<DownloadManager> download_manager_;
 };
 
 }  // namespace content

@@ -14,6 +14,7 @@
 #include "content/browser/renderer_host/frame_storage_host.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/content_browser_client.h"
+#include "content/public/browser/download_manager.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/common/content_client.h"
 #include "content/public/browser/navigation_entry.h"
@@ -564,24 +565,69 @@ void WebContents::Paste() {
   }
 }
 
+bool WebContents::AbortSubresourceLoads() {
+  std::vector<base::WeakPtr<FrameLoader>> loaders;
+  for (const std::unique_ptr<FrameLoader>& loader : loaders_) {
+    loaders.push_back(loader->GetWeakPtr());
+  }
+  auto weak = GetWeakPtr();
+  for (const base::WeakPtr<FrameLoader>& loader : loaders) {
+    if (loader) {
+      loader->AbortLoads();
+    }
+    if (!weak) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void WebContents::Stop() {
+  [[maybe_unused]] bool alive = AbortSubresourceLoads();
+}
+
+bool WebContents::IsSavable() const {
+  return main_document_mime_type_ == "text/html" || main_document_mime_type_ == "text/plain" ||
+         main_document_mime_type_ == "application/xhtml+xml";
+}
+
+bool WebContents::SavePage(const base::FilePath& main_file, const base::FilePath& dir_path,
+                           SavePageType type) {
+  if (!IsSavable() || main_file.empty()) {
+    return false;
+  }
+  std::vector<DownloadManager::PageResource> resources;
+  if (type == SAVE_PAGE_TYPE_AS_COMPLETE_HTML) {
+    resources = main_document_resources_;
+  }
+  browser_context_->GetDownloadManager()->SavePage(
+      GetLastCommittedURL(), main_file,
+      type == SAVE_PAGE_TYPE_AS_COMPLETE_HTML ? dir_path : base::FilePath(), main_document_,
+      std::move(resources));
+  return true;
+}
+
+void WebContents::OnMainDocumentLoaded(const std::string& mime_type, const std::string& document) {
+  main_document_mime_type_ = mime_type.empty() ? "text/html" : mime_type;
+  main_document_ = document;
+  main_document_resources_.clear();
+  main_document_resources_size_ = 0;
+}
+
+void WebContents::OnMainDocumentResourceLoaded(const GURL& url, const std::string& body) {
+  if (main_document_resources_size_ + body.size() > FrameLoader::kMaxBodySize) {
+    return;
+  }
+  main_document_resources_size_ += body.size();
+  main_document_resources_.emplace_back(url, body);
+}
+
 base::WeakPtr<NavigationHandle> WebContents::StartMainFrameNavigation(
     const NavigationController::LoadURLParams& params) {
-  if (params.post_commit_error_page_html) {
-    // An error page over the page: what the page still loads ends as
-    // aborted, and its observers hear so.
-    std::vector<base::WeakPtr<FrameLoader>> loaders;
-    for (const std::unique_ptr<FrameLoader>& loader : loaders_) {
-      loaders.push_back(loader->GetWeakPtr());
-    }
-    auto weak = GetWeakPtr();
-    for (const base::WeakPtr<FrameLoader>& loader : loaders) {
-      if (loader) {
-        loader->AbortLoads();
-      }
-      if (!weak) {
-        return nullptr;
-      }
-    }
+  // An error page over the page: what the page still loads ends as
+  // aborted, and its observers hear so.
+  if (params.post_commit_error_page_html && !AbortSubresourceLoads()) {
+    return nullptr;
   }
   // A new navigation ends the loads of the previous page and its sub-frames;
   // an end of loading not yet told is not told (what follows has begun).

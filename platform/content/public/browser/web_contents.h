@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "base/files/file_path.h"
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
 #include "base/supports_user_data.h"
@@ -118,6 +119,24 @@ class WebContents : public base::SupportsUserData {
   // The internal page the main frame shows; null for other documents.
   WebUI* GetWebUI() const { return web_ui_.get(); }
 
+  // What the main frame's committed document was served as ("text/html"
+  // when the server did not say); empty before the first document.
+  const std::string& GetContentsMimeType() const { return main_document_mime_type_; }
+  // Whether the page can be saved: an HTML or plain-text document.
+  bool IsSavable() const;
+  // What the page still loads ends as aborted.
+  void Stop();
+  enum SavePageType {
+    // The document alone.
+    SAVE_PAGE_TYPE_AS_ONLY_HTML,
+    // The document and, in `dir_path`, the resources it loaded.
+    SAVE_PAGE_TYPE_AS_COMPLETE_HTML,
+  };
+  // Saves the committed page through the context's download manager (a
+  // save-page download item); false when the page cannot be saved.
+  bool SavePage(const base::FilePath& main_file, const base::FilePath& dir_path,
+                SavePageType type);
+
   // Opens `params` in this tab (the current-tab disposition, main frame);
   // answers this tab, or null when it cannot (another disposition or
   // frame). Never call it from inside a navigation throttle's hook: post.
@@ -176,6 +195,10 @@ class WebContents : public base::SupportsUserData {
   void NotifyReadyToCommitNavigation(NavigationHandle* handle);
   void NotifyDidFinishNavigation(NavigationHandle* handle);
   void OnDocumentLoadedInFrame(RenderFrameHost* frame, const DocumentLoadReport& report);
+  // The main frame's committed document and the resources it loaded, kept
+  // for saving the page (bounded like the loads themselves).
+  void OnMainDocumentLoaded(const std::string& mime_type, const std::string& document);
+  void OnMainDocumentResourceLoaded(const GURL& url, const std::string& body);
 
  private:
   // `shared_process`: the renderer of a related tab of the same site, which
@@ -185,6 +208,8 @@ class WebContents : public base::SupportsUserData {
   RenderFrameHost* CreateFrame(RenderFrameHost* parent);
   void UpdateVisibility(Visibility visibility);
   void MaybeStopLoading();
+  // Ends the sub-resource loads under way; false when that destroyed this.
+  [[nodiscard]] bool AbortSubresourceLoads();
 
   BrowserContext* const browser_context_;
   WebContentsDelegate* delegate_ = nullptr;
@@ -206,6 +231,10 @@ class WebContents : public base::SupportsUserData {
   bool stop_loading_posted_ = false;
   // The main frame's document committed since the last end of loading.
   bool main_document_committed_ = false;
+  std::string main_document_mime_type_;
+  std::string main_document_;
+  std::vector<std::pair<GURL, std::string>> main_document_resources_;
+  size_t main_document_resources_size_ = 0;
   base::ObserverList<WebContentsObserver> observers_;
   std::unique_ptr<SessionStorageNamespace> session_storage_;
   std::u16string title_;

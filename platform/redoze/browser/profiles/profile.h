@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/files/file_path.h"
 #include "base/observer_list.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/permission_controller.h"
@@ -97,6 +98,11 @@ class Profile : public content::BrowserContext {
   void AddObserver(ProfileObserver* observer);
   void RemoveObserver(ProfileObserver* observer);
 
+  // The folder the user last chose in a file dialog of this profile, where
+  // the next dialog opens; empty until one was chosen.
+  const base::FilePath& last_selected_directory() const { return last_selected_directory_; }
+  void set_last_selected_directory(const base::FilePath& path) { last_selected_directory_ = path; }
+
   // content::BrowserContext: the browser layer's part of data removal.
   content::BrowsingDataRemoverDelegate* GetBrowsingDataRemoverDelegate() override;
   // The profile's permission manager (over its content settings), made on
@@ -110,6 +116,7 @@ class Profile : public content::BrowserContext {
 
  private:
   base::ObserverList<ProfileObserver>::Unchecked observers_;
+  base::FilePath last_selected_directory_;
   std::unique_ptr<content::BrowsingDataRemoverDelegate> browsing_data_remover_delegate_;
   std::unique_ptr<content::PermissionControllerDelegate> permission_manager_;
 };

@@ -1,6 +1,8 @@
 // DownloadItem: one download as the download list knows it — the URLs it
 // was fetched through (redirects included, the last is where the bytes came
-// from) and the file it is saved to.
+// from), the file it is saved to, how far it got, and whether it is a page
+// saved with its resources. Observers hear of every change of state and of
+// the item's end. Lives on the UI thread.
 #ifndef COMPONENTS_DOWNLOAD_PUBLIC_COMMON_DOWNLOAD_ITEM_H_
 #define COMPONENTS_DOWNLOAD_PUBLIC_COMMON_DOWNLOAD_ITEM_H_
 
@@ -8,16 +10,40 @@
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "base/observer_list.h"
+#include "base/sequence_checker.h"
 #include "url/gurl.h"
 
 namespace download {
 
 class DownloadItem {
  public:
-  DownloadItem(std::vector<GURL> url_chain, base::FilePath target_file_path);
+  enum DownloadState {
+    IN_PROGRESS = 0,
+    COMPLETE,
+    CANCELLED,
+    // Stopped by a failure; it may go on later, so it is not finished.
+    INTERRUPTED,
+  };
+
+  class Observer {
+   public:
+    virtual void OnDownloadUpdated(DownloadItem* item) {}
+    // The item is about to go; it must not be used afterwards.
+    virtual void OnDownloadDestroyed(DownloadItem* item) {}
+
+   protected:
+    virtual ~Observer() = default;
+  };
+
+  DownloadItem(std::vector<GURL> url_chain, base::FilePath target_file_path,
+               bool is_save_package = false);
   DownloadItem(const DownloadItem&) = delete;
   DownloadItem& operator=(const DownloadItem&) = delete;
   ~DownloadItem();
+
+  void AddObserver(Observer* observer);
+  void RemoveObserver(Observer* observer);
 
   const std::vector<GURL>& GetUrlChain() const { return url_chain_; }
   // The last URL of the chain; an empty URL when the chain is empty.
@@ -26,9 +52,27 @@ class DownloadItem {
   // The name the list shows: the target file's base name.
   std::string GetFileNameToReportUser() const;
 
+  DownloadState GetState() const { return state_; }
+  // A page saved with its resources (not a fetched file).
+  bool IsSavePackageDownload() const { return is_save_package_; }
+  // Whether the browser's download list shows the item.
+  bool ShouldShowInUi() const { return show_in_ui_; }
+  void SetShouldShowInUi(bool show) { show_in_ui_ = show; }
+
+  // A download not finished yet ends as cancelled.
+  void Cancel();
+  // The download's own progress; observers hear of each change. A finished
+  // item (complete or cancelled) keeps its state.
+  void SetState(DownloadState state);
+
  private:
   const std::vector<GURL> url_chain_;
   const base::FilePath target_file_path_;
+  const bool is_save_package_;
+  DownloadState state_ = IN_PROGRESS;
+  bool show_in_ui_ = true;
+  base::ObserverList<Observer>::Unchecked observers_;
+  SEQUENCE_CHECKER(sequence_checker_);
 };
 
 }  // namespace download

@@ -1,0 +1,108 @@
+#include "ui/shell_dialogs/select_file_dialog.h"
+
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "base/synchronization/lock.h"
+#include "base/task/sequenced_task_runner.h"
+
+namespace ui {
+namespace {
+
+struct TestState {
+  base::Lock lock;
+  std::optional<std::optional<base::FilePath>> answer;
+  std::optional<SelectFileDialog::Request> last_request;
+};
+
+TestState& GetTestState() {
+  static TestState* const state = new TestState();
+  return *state;
+}
+
+}  // namespace
+
+SelectFileDialog::FileTypeInfo::FileTypeInfo() = default;
+SelectFileDialog::FileTypeInfo::FileTypeInfo(const FileTypeInfo&) = default;
+SelectFileDialog::FileTypeInfo::~FileTypeInfo() = default;
+
+// static
+scoped_refptr<SelectFileDialog> SelectFileDialog::Create(
+    Listener* listener, std::unique_ptr<SelectFilePolicy> policy) {
+  return base::WrapRefCounted(new SelectFileDialog(listener, std::move(policy)));
+}
+
+SelectFileDialog::SelectFileDialog(Listener* listener, std::unique_ptr<SelectFilePolicy> policy)
+    : listener_(listener), policy_(std::move(policy)) {}
+
+SelectFileDialog::~SelectFileDialog() = default;
+
+void SelectFileDialog::SelectFile(Type type, const std::u16string& title,
+                                  const base::FilePath& default_path,
+                                  const FileTypeInfo* file_types, int file_type_index,
+                                  const base::FilePath::StringType& default_extension,
+                                  const void* owning_window) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::optional<base::FilePath> answer;
+  {
+    TestState& state = GetTestState();
+    base::AutoLock hold(state.lock);
+    state.last_request = Request{type, title, default_path, file_types != nullptr, owning_window};
+    if (state.answer) {
+      answer = *state.answer;
+    }
+  }
+  if (policy_ && !policy_->CanOpenSelectFileDialog()) {
+    policy_->SelectFileDenied();
+    answer.reset();
+  }
+  running_ = true;
+  // The dialog's answer comes later, as a shown dialog's would; the
+  // reference keeps the dialog until then.
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(&SelectFileDialog::Answer, base::WrapRefCounted(this),
+                                std::move(answer)));
+}
+
+void SelectFileDialog::ListenerDestroyed() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  listener_ = nullptr;
+}
+
+void SelectFileDialog::Answer(std::optional<base::FilePath> path) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  running_ = false;
+  if (!listener_) {
+    return;
+  }
+  Listener* listener = listener_;
+  if (path) {
+    listener->FileSelected(*path, 0);
+  } else {
+    listener->FileSelectionCanceled();
+  }
+}
+
+// static
+void SelectFileDialog::SetAnswerForTesting(std::optional<base::FilePath> answer) {
+  TestState& state = GetTestState();
+  base::AutoLock hold(state.lock);
+  state.answer = std::move(answer);
+}
+
+// static
+void SelectFileDialog::ClearAnswerForTesting() {
+  TestState& state = GetTestState();
+  base::AutoLock hold(state.lock);
+  state.answer.reset();
+  state.last_request.reset();
+}
+
+// static
+std::optional<SelectFileDialog::Request> SelectFileDialog::GetLastRequestForTesting() {
+  TestState& state = GetTestState();
+  base::AutoLock hold(state.lock);
+  return state.last_request;
+}
+
+}  // namespace ui
