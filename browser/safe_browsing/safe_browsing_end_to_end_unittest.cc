@@ -16,6 +16,7 @@
 #include "base/run_loop.h"
 #include "base/strings/string_util.h"
 #include "base/test/metrics/histogram_tester.h"
+#include "base/test/run_until.h"
 #include "base/test/metrics/user_action_tester.h"
 #include "base/test/task_environment.h"
 #include "base/threading/platform_thread.h"
@@ -242,11 +243,7 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
   }
 
   void WaitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 4000 && !done(); ++i) {
-      base::RunLoop().RunUntilIdle();
-      if (!done()) base::PlatformThread::Sleep(base::Milliseconds(5));
-    }
-    ASSERT_TRUE(done());
+    ASSERT_TRUE(base::test::RunUntil(done, base::Seconds(20)));
   }
 
   // The load of `path` ended well (a refused or cut load did not).
