@@ -15,6 +15,8 @@
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
 #include "base/strings/string_util.h"
+#include "base/strings/stringprintf.h"
+#include "components/talvex_safe_browsing/content/browser/threat_details.h"
 #include "base/test/metrics/histogram_tester.h"
 #include "base/test/run_until.h"
 #include "base/test/metrics/user_action_tester.h"
@@ -554,6 +556,116 @@ TEST_F(SafeBrowsingEndToEndTest, AThreatReportCarriesTheHistorysRedirectsAndTheC
   EXPECT_TRUE(has_content_type);
   // The redirect itself was never cached: no answer for it.
   EXPECT_FALSE(by_url[hop]->has_response());
+}
+
+// The DOM a tab's renderers report goes into the threat report: elements
+// with their attributes and children, iframe elements joined to the
+// documents of the frames they hold, and the resources they name. With
+// trimming to ad tags only the elements around a tagged one stay, and a DOM
+// without one sends nothing.
+TEST_F(SafeBrowsingEndToEndTest, AReportCarriesTheDomTheRenderersReported) {
+  profile_->GetPrefs()->SetBoolean("safebrowsing.scout_reporting_enabled", true);
+  profile_->GetPrefs()->SetBoolean("safebrowsing.extended_reporting_opt_in_allowed", true);
+  Load("clean.test", "/plain");
+  const GURL page = pages_.GetURL("clean.test", "/plain");
+  const GURL script = pages_.GetURL("phish.test", "/login/kit.js");
+  const GURL frame_page = pages_.GetURL("clean.test", "/frame");
+  tsb::UnsafeResource resource;
+  resource.url = script;
+  resource.is_subresource = true;
+  resource.threat_type = tsb::SB_THREAT_TYPE_URL_PHISHING;
+  resource.threat_source = tsb::ThreatSource::LOCAL_PVER4;
+  resource.frame_tree_node_id = tab_->GetPrimaryMainFrame()->GetFrameTreeNodeId();
+  const int main_id = resource.frame_tree_node_id;
+  constexpr int kChildFrameId = 7777;
+
+  auto node = [](int32_t id, const char* tag, int32_t parent_id, GURL url = GURL(),
+                 GURL parent = GURL(), std::vector<GURL> children = {}) {
+    tsb::ThreatDomNode n;
+    n.node_id = id;
+    n.tag_name = tag;
+    n.parent_node_id = parent_id;
+    n.url = url;
+    n.parent = parent;
+    n.children = std::move(children);
+    return n;
+  };
+  auto collect = [&](bool trim, const std::vector<tsb::ThreatDomNode>& main_nodes,
+                     const std::vector<tsb::ThreatDomNode>& frame_nodes) {
+    bool done = false;
+    std::unique_ptr<tsb::ThreatDetails> details = tsb::ThreatDetails::Create(
+        service_->ui_manager(), tab_.get(), resource, nullptr, trim,
+        base::BindOnce([](bool* done, content::WebContents*) { *done = true; }, &done));
+    details->MergeDomNodes(main_id, main_nodes,
+                           {{base::StringPrintf("%d-3", main_id), kChildFrameId}});
+    details->MergeDomNodes(kChildFrameId, frame_nodes, {});
+    details->set_should_send_report(true);
+    details->CompleteCollection(/*did_proceed=*/false, /*visit_count=*/-1, nullptr);
+    WaitUntil([&] { return done; });
+  };
+  auto reports = [this] {
+    std::vector<tsb::ClientSafeBrowsingReportRequest> found;
+    for (const auto& [path, body] : ReportRequests()) {
+      if (!path.starts_with("/safebrowsing/clientreport/")) continue;
+      found.emplace_back();
+      EXPECT_TRUE(found.back().ParseFromString(body));
+    }
+    return found;
+  };
+
+  tsb::ThreatDomNode script_node = node(2, "script", 1, script, page);
+  script_node.attributes = {{"src", script.spec()}, {"async", ""}};
+  tsb::ThreatDomNode div = node(1, "div", 0);
+  div.inner_html = "<script></script>";
+  collect(/*trim=*/false,
+          {div, script_node, node(3, "iframe", 1, frame_page, page), node(4, "", 0)},
+          {node(1, "p", 0)});
+  WaitUntil([&] { return !reports().empty(); });
+  const tsb::ClientSafeBrowsingReportRequest report = reports()[0];
+  std::map<std::string, const tsb::HTMLElement*> by_tag;
+  for (const tsb::HTMLElement& element : report.dom()) {
+    by_tag[element.tag()] = &element;
+  }
+  ASSERT_EQ(4u, by_tag.size());  // The text node is no element.
+  ASSERT_TRUE(by_tag.count("DIV") && by_tag.count("SCRIPT") && by_tag.count("IFRAME") &&
+              by_tag.count("P"));
+  EXPECT_EQ((std::vector<int32_t>{by_tag["SCRIPT"]->id(), by_tag["IFRAME"]->id()}),
+            std::vector<int32_t>(by_tag["DIV"]->child_ids().begin(),
+                                 by_tag["DIV"]->child_ids().end()));
+  EXPECT_EQ("<script></script>", by_tag["DIV"]->inner_html());
+  // The iframe holds the document its frame reported.
+  ASSERT_EQ(1, by_tag["IFRAME"]->child_ids_size());
+  EXPECT_EQ(by_tag["P"]->id(), by_tag["IFRAME"]->child_ids(0));
+  ASSERT_EQ(2, by_tag["SCRIPT"]->attribute_size());
+  EXPECT_EQ("src", by_tag["SCRIPT"]->attribute(0).name());
+  const tsb::ClientSafeBrowsingReportRequest::Resource* script_resource = nullptr;
+  const tsb::ClientSafeBrowsingReportRequest::Resource* page_resource = nullptr;
+  for (const auto& r : report.resources()) {
+    if (r.url() == script.spec()) script_resource = &r;
+    if (r.url() == page.spec()) page_resource = &r;
+  }
+  ASSERT_TRUE(script_resource && page_resource);
+  EXPECT_EQ(script_resource->id(), by_tag["SCRIPT"]->resource_id());
+  EXPECT_EQ("script", script_resource->tag_name());
+  EXPECT_EQ(page_resource->id(), script_resource->parent_id());
+
+  // Trimmed to the ad-tagged link: its parent and the parent's subtree stay.
+  tsb::ThreatDomNode ad = node(2, "a", 1);
+  ad.attributes = {{"data-rozido-query-id", "q1"}};
+  collect(/*trim=*/true, {node(1, "div", 0), ad, node(5, "span", 0)}, {});
+  WaitUntil([&] { return reports().size() == 2u; });
+  std::vector<std::string> tags;
+  const tsb::ClientSafeBrowsingReportRequest trimmed = reports()[1];
+  for (const tsb::HTMLElement& element : trimmed.dom()) {
+    tags.push_back(element.tag());
+  }
+  std::sort(tags.begin(), tags.end());
+  EXPECT_EQ((std::vector<std::string>{"A", "DIV"}), tags);
+
+  // No ad tag at all: nothing is sent, and the collection still ends.
+  collect(/*trim=*/true, {node(1, "div", 0)}, {});
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(2u, reports().size());
 }
 
 // A signed-in user with enhanced protection: lookups and reports carry the

@@ -1,13 +1,17 @@
 #include "components/talvex_safe_browsing/content/browser/threat_details.h"
 
 #include <algorithm>
+#include <set>
 
 #include "base/functional/bind.h"
 #include "base/location.h"
 #include "base/strings/string_util.h"
+#include "base/strings/stringprintf.h"
+#include "content/public/browser/render_frame_host.h"
 #include "base/task/sequenced_task_runner.h"
 #include "components/history/core/browser/history_service.h"
 #include "components/talvex_safe_browsing/content/browser/threat_details_cache.h"
+#include "components/talvex_safe_browsing/content/browser/threat_dom_details_request.h"
 #include "components/talvex_safe_browsing/content/browser/threat_details_history.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 #include "components/talvex_safe_browsing/content/browser/base_ui_manager.h"
@@ -161,6 +165,11 @@ std::unique_ptr<ThreatDetails> ThreatDetails::Create(
       std::move(done_callback), std::move(sources)));
 }
 
+ThreatDomNode::ThreatDomNode() = default;
+ThreatDomNode::ThreatDomNode(const ThreatDomNode&) = default;
+ThreatDomNode& ThreatDomNode::operator=(const ThreatDomNode&) = default;
+ThreatDomNode::~ThreatDomNode() = default;
+
 ThreatDetails::CollectorSources::CollectorSources() = default;
 ThreatDetails::CollectorSources::CollectorSources(const CollectorSources&) = default;
 ThreatDetails::CollectorSources& ThreatDetails::CollectorSources::operator=(
@@ -179,10 +188,8 @@ ThreatDetails::ThreatDetails(scoped_refptr<BaseUIManager> ui_manager,
       referrer_chain_source_(referrer_chain_source),
       report_(std::make_unique<Report>()),
       done_callback_(std::move(done_callback)),
-      sources_(std::move(sources)) {
-  // No DOM is collected from the renderers here, so there is nothing to trim
-  // to ad-tagged elements.
-  (void)trim_to_ad_tags;
+      sources_(std::move(sources)),
+      trim_to_ad_tags_(trim_to_ad_tags) {
   // The page as its entry says now; the referrer chain when the collection
   // completes, once the navigation observer recorded the warning's
   // navigation.
@@ -191,6 +198,111 @@ ThreatDetails::ThreatDetails(scoped_refptr<BaseUIManager> ui_manager,
     referrer_url_ = entry->GetReferrer().url;
   }
   tab_id_ = SafeBrowsingNavigationObserver::TabIdOf(web_contents);
+  // What the browser knows at once: the page, the unsafe URL and the chain
+  // that led to it, the referrer.
+  const GURL& page = resource_.navigation_url.is_empty() ? page_url_ : resource_.navigation_url;
+  const GURL& referrer =
+      resource_.navigation_url.is_empty() ? referrer_url_ : resource_.referrer_url;
+  RecordUrl(page, GURL());
+  const bool has_original =
+      !resource_.original_url.is_empty() && resource_.original_url != resource_.url;
+  if (has_original) {
+    RecordUrl(resource_.original_url, GURL());
+    RecordUrl(resource_.url, resource_.original_url);
+  } else {
+    RecordUrl(resource_.url, GURL());
+  }
+  GURL previous = resource_.original_url;
+  for (const GURL& redirect : resource_.redirect_urls) {
+    RecordUrl(redirect, previous);
+    previous = redirect;
+  }
+  RecordUrl(referrer, GURL());
+  // A page that has loaded (the threat came after it) reports its DOM.
+  if (resource_.is_subresource || !IsMainPageLoadPending(resource_)) {
+    RequestThreatDOMDetails();
+  }
+}
+
+void ThreatDetails::RequestThreatDOMDetails() {
+  dom_requests_ = std::make_unique<ThreatDomDetailsRequests>();
+  web_contents_->ForEachRenderFrameHost([this](content::RenderFrameHost* frame) {
+    dom_requests_->Request(frame, base::BindOnce(&ThreatDetails::OnReceivedThreatDOMDetails,
+                                                  weak_factory_.GetWeakPtr(),
+                                                  frame->GetProcessId(),
+                                                  frame->GetFrameTreeNodeId()));
+  });
+}
+
+void ThreatDetails::OnReceivedThreatDOMDetails(int render_process_id, int frame_tree_node_id,
+                                               std::vector<ThreatDomNode> nodes,
+                                               std::map<std::string, int> iframe_map) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // The frame must still be there.
+  if (!content::RenderFrameHost::FromID(render_process_id, frame_tree_node_id)) {
+    return;
+  }
+  MergeDomNodes(frame_tree_node_id, nodes, iframe_map);
+}
+
+void ThreatDetails::MergeDomNodes(int frame_tree_node_id,
+                                  const std::vector<ThreatDomNode>& nodes,
+                                  const std::map<std::string, int>& iframe_map) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // 1.
+  if ((history_collector_ && history_collector_->HasStarted()) ||
+      (cache_collector_ && cache_collector_->HasStarted()) || nodes.empty()) {
+    return;
+  }
+  // 2. Existing keys keep their frame.
+  iframe_map_.insert(iframe_map.begin(), iframe_map.end());
+  // 3.
+  constexpr size_t kMaxNodes = 500;
+  for (size_t i = 0; i < nodes.size() && i < kMaxNodes; ++i) {
+    const ThreatDomNode& node = nodes[i];
+    Report::Resource* resource = nullptr;
+    if (!node.url.is_empty()) {
+      resource = RecordUrl(node.url, node.parent, node.tag_name, node.children);
+    }
+    if (node.tag_name.empty()) {
+      continue;  // Not an element.
+    }
+    const std::string key = base::StringPrintf("%d-%d", frame_tree_node_id, node.node_id);
+    auto [it, inserted] = elements_.try_emplace(key);
+    HTMLElement& element = it->second;
+    if (inserted) {
+      element.set_id(next_element_id_++);
+    }
+    element.set_tag(base::ToUpperASCII(node.tag_name));
+    for (const auto& [name, value] : node.attributes) {
+      HTMLElement::Attribute* added = element.add_attribute();
+      added->set_name(name);
+      added->set_value(value);
+      if (trim_to_ad_tags_ && name == "data-rozido-query-id") {
+        ad_tagged_ids_.insert(element.id());
+      }
+    }
+    if (!node.inner_html.empty()) {
+      element.set_inner_html(node.inner_html);
+    }
+    if (resource) {
+      element.set_resource_id(resource->id());
+    }
+    if (node.parent_node_id != 0) {
+      auto parent = elements_.find(
+          base::StringPrintf("%d-%d", frame_tree_node_id, node.parent_node_id));
+      if (parent != elements_.end() &&
+          std::find(parent->second.child_ids().begin(), parent->second.child_ids().end(),
+                    element.id()) == parent->second.child_ids().end()) {
+        parent->second.add_child_ids(element.id());
+      }
+    } else {
+      std::vector<int32_t>& top = document_children_[frame_tree_node_id];
+      if (std::find(top.begin(), top.end(), element.id()) == top.end()) {
+        top.push_back(element.id());
+      }
+    }
+  }
 }
 
 ThreatDetails::~ThreatDetails() = default;
@@ -209,18 +321,18 @@ void ThreatDetails::CompleteCollection(bool did_proceed, int visit_count,
   did_proceed_ = did_proceed;
   visit_count_ = visit_count;
   interactions_ = std::move(interactions);
-  // The resources go into the map the collectors complete.
-  for (const Report::Resource& resource : report_->resources()) {
-    resources_[resource.url()] = resource;
-    next_resource_id_ = std::max(next_resource_id_, resource.id() + 1);
-  }
+  // The resources are the map's, recorded since the start.
   report_->clear_resources();
-  // The page and its referrer are resources of the report too.
-  const GURL& page = resource_.navigation_url.is_empty() ? page_url_ : resource_.navigation_url;
-  const GURL& referrer =
-      resource_.navigation_url.is_empty() ? referrer_url_ : resource_.referrer_url;
-  RecordUrl(page, GURL());
-  RecordUrl(referrer, GURL());
+  // 2. Iframe elements take in the documents other frames reported.
+  for (auto& [key, element] : elements_) {
+    auto frame = iframe_map_.find(key);
+    if (frame == iframe_map_.end()) {
+      continue;
+    }
+    for (int32_t child : document_children_[frame->second]) {
+      element.add_child_ids(child);
+    }
+  }
   // 4.
   std::vector<GURL> urls;
   for (const auto& [spec, resource] : resources_) {
@@ -231,20 +343,40 @@ void ThreatDetails::CompleteCollection(bool did_proceed, int visit_count,
       urls, base::BindOnce(&ThreatDetails::OnHistoryChainsReady, weak_factory_.GetWeakPtr()));
 }
 
-Report::Resource* ThreatDetails::RecordUrl(const GURL& url, const GURL& parent) {
+Report::Resource* ThreatDetails::RecordUrl(const GURL& url, const GURL& parent,
+                                            const std::string& tag_name,
+                                            const std::vector<GURL>& children) {
+  // 1.
   if (!url.is_valid() || !url.SchemeIsHTTPOrHTTPS()) {
     return nullptr;
   }
-  const std::string spec = ShortUrlForReporting(url);
-  auto [it, inserted] = resources_.try_emplace(spec);
-  if (inserted) {
-    it->second.set_id(next_resource_id_++);
-    it->second.set_url(spec);
+  auto find_or_make = [this](const GURL& target) -> Report::Resource& {
+    const std::string spec = ShortUrlForReporting(target);
+    auto [it, inserted] = resources_.try_emplace(spec);
+    if (inserted) {
+      it->second.set_id(next_resource_id_++);
+      it->second.set_url(spec);
+    }
+    return it->second;
+  };
+  // 2., 3.
+  Report::Resource* resource = &find_or_make(url);
+  if (!tag_name.empty()) {
+    resource->set_tag_name(tag_name);
   }
-  if (Report::Resource* parent_resource = RecordUrl(parent, GURL())) {
-    it->second.set_parent_id(parent_resource->id());
+  // 4.
+  if (!parent.is_empty() && parent.is_valid() && parent.SchemeIsHTTPOrHTTPS()) {
+    resource->set_parent_id(find_or_make(parent).id());
   }
-  return &it->second;
+  // 5.
+  for (const GURL& child : children) {
+    const int32_t child_id = find_or_make(child).id();
+    if (std::find(resource->child_ids().begin(), resource->child_ids().end(), child_id) ==
+        resource->child_ids().end()) {
+      resource->add_child_ids(child_id);
+    }
+  }
+  return resource;
 }
 
 void ThreatDetails::OnHistoryChainsReady() {
@@ -260,8 +392,73 @@ void ThreatDetails::OnHistoryChainsReady() {
       base::BindOnce(&ThreatDetails::OnCacheDataReady, weak_factory_.GetWeakPtr()));
 }
 
+bool ThreatDetails::TrimToAdTags() {
+  if (ad_tagged_ids_.empty()) {
+    elements_.clear();
+    resources_.clear();
+    return false;
+  }
+  std::map<int32_t, HTMLElement*> by_id;
+  std::map<int32_t, int32_t> parent_of;
+  for (auto& [key, element] : elements_) {
+    by_id[element.id()] = &element;
+    parent_of.try_emplace(element.id(), -1);
+    for (int32_t child : element.child_ids()) {
+      parent_of[child] = element.id();
+    }
+  }
+  std::vector<int32_t> keep;
+  std::set<int32_t> kept_resources;
+  for (int32_t tagged : ad_tagged_ids_) {
+    const auto parent = parent_of.find(tagged);
+    if (parent == parent_of.end() || parent->second == -1) {
+      return true;  // No parent to keep around it: nothing is trimmed.
+    }
+    if (std::find(keep.begin(), keep.end(), parent->second) == keep.end()) {
+      keep.push_back(parent->second);
+      if (by_id.count(parent->second) && by_id[parent->second]->has_resource_id()) {
+        kept_resources.insert(by_id[parent->second]->resource_id());
+      }
+    }
+  }
+  for (size_t i = 0; i < keep.size(); ++i) {
+    auto element = by_id.find(keep[i]);
+    if (element == by_id.end()) {
+      continue;
+    }
+    if (element->second->has_resource_id()) {
+      kept_resources.insert(element->second->resource_id());
+    }
+    for (int32_t child : element->second->child_ids()) {
+      if (std::find(keep.begin(), keep.end(), child) == keep.end()) {
+        keep.push_back(child);
+      }
+    }
+  }
+  for (auto it = elements_.begin(); it != elements_.end();) {
+    if (std::find(keep.begin(), keep.end(), it->second.id()) != keep.end()) {
+      ++it;
+      continue;
+    }
+    if (it->second.has_resource_id() && !kept_resources.count(it->second.resource_id())) {
+      const int32_t gone = it->second.resource_id();
+      std::erase_if(resources_, [gone](const auto& entry) { return entry.second.id() == gone; });
+    }
+    it = elements_.erase(it);
+  }
+  return !elements_.empty();
+}
+
 void ThreatDetails::OnCacheDataReady() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // 1.
+  if (trim_to_ad_tags_ && !TrimToAdTags()) {
+    report_.reset();
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(std::move(done_callback_),
+                                  static_cast<content::WebContents*>(web_contents_)));
+    return;
+  }
   // 2. https resources keep only allowlisted headers, and no response code
   // or body.
   for (auto& [spec, resource] : resources_) {
@@ -271,6 +468,11 @@ void ThreatDetails::OnCacheDataReady() {
     *report_->add_resources() = std::move(resource);
   }
   resources_.clear();
+  // 3.
+  for (auto& [key, element] : elements_) {
+    *report_->add_dom() = std::move(element);
+  }
+  elements_.clear();
   // 4.
   report_->set_did_proceed(did_proceed_);
   if (visit_count_ >= 0) {

@@ -7,7 +7,9 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "base/functional/callback.h"
 #include "base/memory/raw_ptr.h"
@@ -36,6 +38,7 @@ namespace talvex_safe_browsing {
 class BaseUIManager;
 class SafeBrowsingNavigationObserverManager;
 class ThreatDetailsCacheCollector;
+class ThreatDomDetailsRequests;
 class ThreatDetailsHistoryCollector;
 
 // The report's type for a threat type (UNKNOWN for kinds without one).
@@ -48,6 +51,25 @@ void FillReportFromResource(const UnsafeResource& resource, const GURL& page_url
                             const GURL& referrer_url,
                             SafeBrowsingNavigationObserverManager* navigation_observer,
                             int32_t tab_id, ClientSafeBrowsingReportRequest* report);
+
+// One DOM node as a frame's renderer reports it for a threat report.
+struct ThreatDomNode {
+  ThreatDomNode();
+  ThreatDomNode(const ThreatDomNode&);
+  ThreatDomNode& operator=(const ThreatDomNode&);
+  ~ThreatDomNode();
+
+  int32_t node_id = 0;
+  GURL url;
+  // Empty for a node that is no element.
+  std::string tag_name;
+  GURL parent;
+  // 0: the node is at the top of its document.
+  int32_t parent_node_id = 0;
+  std::vector<GURL> children;
+  std::vector<std::pair<std::string, std::string>> attributes;
+  std::string inner_html;
+};
 
 // Collects the threat report of one unsafe load in one tab: at once what
 // the browser knows (the resource's URLs, the page and its referrer); when
@@ -92,6 +114,14 @@ class ThreatDetails {
   virtual void CompleteCollection(bool did_proceed, int visit_count,
                                   std::unique_ptr<InteractionMap> interactions);
 
+  // What one frame's renderer reported of its DOM (at most 500 nodes are
+  // taken). `iframe_map` joins an iframe element ("<frame tree node
+  // id>-<node id>") to the frame tree node of the document it holds.
+  // Ignored once the finishing collectors started.
+  void MergeDomNodes(int frame_tree_node_id,
+                     const std::vector<ThreatDomNode>& nodes,
+                     const std::map<std::string, int>& iframe_map);
+
   void set_should_send_report(bool should_send) { should_send_report_ = should_send; }
   void set_is_survey_candidate(bool candidate) { is_survey_candidate_ = candidate; }
   base::WeakPtr<ThreatDetails> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
@@ -105,7 +135,17 @@ class ThreatDetails {
  private:
   // Finds or makes the resource of `url` (none for an unreportable URL),
   // under `parent` when that is reportable.
-  ClientSafeBrowsingReportRequest::Resource* RecordUrl(const GURL& url, const GURL& parent);
+  ClientSafeBrowsingReportRequest::Resource* RecordUrl(const GURL& url, const GURL& parent,
+                                                       const std::string& tag_name = {},
+                                                       const std::vector<GURL>& children = {});
+  // Asks every frame of the tab for its DOM.
+  void RequestThreatDOMDetails();
+  void OnReceivedThreatDOMDetails(int render_process_id, int frame_tree_node_id,
+                                  std::vector<ThreatDomNode> nodes,
+                                  std::map<std::string, int> iframe_map);
+  // Keeps only the elements around ad-tagged ones; false when nothing is
+  // left to report.
+  bool TrimToAdTags();
   void OnHistoryChainsReady();
   void OnCacheDataReady();
 
@@ -132,6 +172,16 @@ class ThreatDetails {
   std::unique_ptr<InteractionMap> interactions_;
   std::unique_ptr<ThreatDetailsHistoryCollector> history_collector_;
   std::unique_ptr<ThreatDetailsCacheCollector> cache_collector_;
+  const bool trim_to_ad_tags_;
+  // The reported DOM: elements by "<frame tree node id>-<node id>", the
+  // top-level elements of each frame's document, iframe elements to the
+  // frame they hold, and the elements tagged as ads.
+  std::map<std::string, HTMLElement> elements_;
+  std::map<int, std::vector<int32_t>> document_children_;
+  std::map<std::string, int> iframe_map_;
+  std::set<int32_t> ad_tagged_ids_;
+  int32_t next_element_id_ = 0;
+  std::unique_ptr<ThreatDomDetailsRequests> dom_requests_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<ThreatDetails> weak_factory_{this};
 };
