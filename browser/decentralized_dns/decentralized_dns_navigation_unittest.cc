@@ -141,8 +141,11 @@ class Recorder : public content::WebContentsObserver {
 
 class DecentralizedDnsNavigationTest : public testing::Test {
  protected:
-  DecentralizedDnsNavigationTest() {
-    zelko::WalletNameResolver::SetLookupBoundForTesting(base::Milliseconds(300));
+  // Lookups that answer get the production bound, so a loaded machine does
+  // not give them up; the stalling test sets a short one.
+  explicit DecentralizedDnsNavigationTest(
+      base::TimeDelta lookup_bound = zelko::WalletNameResolver::kDefaultLookupBound) {
+    zelko::WalletNameResolver::SetLookupBoundForTesting(lookup_bound);
     if (!base::CommandLine::InitializedForCurrentProcess()) base::CommandLine::Init(0, nullptr);
     EXPECT_TRUE(user_data_.CreateUniqueTempDir());
     startup_data_ =
@@ -246,7 +249,12 @@ TEST_F(DecentralizedDnsNavigationTest, AnOffchainNameEndsOnTheConsentPage) {
   EXPECT_NE(reload.error, -10004);
 }
 
-TEST_F(DecentralizedDnsNavigationTest, ANameLookupIsGivenUpWithinTheBound) {
+class DecentralizedDnsStallTest : public DecentralizedDnsNavigationTest {
+ protected:
+  DecentralizedDnsStallTest() : DecentralizedDnsNavigationTest(base::Milliseconds(300)) {}
+};
+
+TEST_F(DecentralizedDnsStallTest, ANameLookupIsGivenUpWithinTheBound) {
   // The node holds the registry call for two seconds; the request waits
   // 300 ms, then goes on to the network (here a port nothing listens on)
   // and fails there.
