@@ -28,6 +28,7 @@
 #include "browser/zelko_features.h"
 #include "base/test/scoped_feature_list.h"
 #include "browser/zelko_content_browser_client.h"
+#include "browser/test/run_script_in_page.h"
 #include "browser/zelko_renderer_updater.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
 #include "browser/adblock_demo/fingerprint_page.h"
@@ -331,13 +332,7 @@ class RendererShieldsTest : public testing::Test {
   // Runs `script` in the page's world of `tab`'s main frame and waits for
   // its value (a promise's, when it gives one).
   base::Value RunInPage(content::WebContents* tab, const std::string& script) {
-    mojo::Remote<script_injector::mojom::ScriptInjector> injector;
-    tab->GetPrimaryMainFrame()->GetRemoteAssociatedInterface(
-        injector.BindNewPipeAndPassReceiver());
-    base::test::TestFuture<base::Value> result;
-    injector->RequestAsyncExecuteScript(0, base::UTF8ToUTF16(script), 0, 0,
-                                        result.GetCallback());
-    return result.Take();
+    return RunScriptInPage(tab, script);
   }
 
   base::test::TaskEnvironment task_environment_;
@@ -1122,12 +1117,7 @@ sessionStorage.setItem('s', 'tab');
     if (!child) {
       return base::Value();
     }
-    mojo::Remote<script_injector::mojom::ScriptInjector> injector;
-    child->GetRemoteAssociatedInterface(injector.BindNewPipeAndPassReceiver());
-    base::test::TestFuture<base::Value> result;
-    injector->RequestAsyncExecuteScript(0, base::UTF8ToUTF16(script), 0, 0,
-                                        result.GetCallback());
-    return result.Take();
+    return RunScriptInFrame(child, script);
   };
   std::unique_ptr<content::WebContents> embedding = open_tab();
   load(embedding.get(), "site.test", "/embed");

@@ -20,6 +20,7 @@
 #include "base/test/test_future.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
+#include "browser/test/run_script_in_page.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/ui/color/zelko_color_mixer.h"
 #include "browser/ui/zelko_browser_embedder.h"
@@ -183,6 +184,32 @@ class PageWindowsTest : public testing::Test {
   }
   TabStripModel* tabs() { return browser_->tab_strip_model(); }
 
+  // Installs and enables the web application "Mail" of `app_id` in the
+  // profile, owning the pages under `urls`; null when it could not be made.
+  scoped_refptr<const extensions::Extension> InstallWebApplication(
+      const char* app_id, base::Value::List urls, base::Value::Dict launch = {}) {
+    base::Value::Dict app;
+    app.Set("urls", std::move(urls));
+    if (!launch.empty()) {
+      app.Set("launch", std::move(launch));
+    }
+    base::Value::Dict manifest;
+    manifest.Set("name", "Mail");
+    manifest.Set("app", std::move(app));
+    std::string error;
+    scoped_refptr<const extensions::Extension> extension = extensions::Extension::Create(
+        app_id, extensions::Extension::Location::kInternal, std::move(manifest), &error);
+    EXPECT_TRUE(extension) << error;
+    if (extension) {
+      registry()->AddExtension(extension);
+      registry()->AddEnabled(app_id);
+    }
+    return extension;
+  }
+  extensions::ExtensionRegistry* registry() {
+    return extensions::ExtensionRegistryFactory::GetForBrowserContext(profile_.get());
+  }
+
   // A tab of the window showing `url`, once its page has loaded.
   content::WebContents* OpenPage(const GURL& url) {
     content::WebContents* tab = browser_->AddTabAt(url, -1, /*foreground=*/true);
@@ -205,15 +232,8 @@ class PageWindowsTest : public testing::Test {
     return nullptr;
   }
 
-  // Runs `script` in the page's world of `tab`'s main frame.
   base::Value RunInPage(content::WebContents* tab, const std::string& script) {
-    mojo::Remote<script_injector::mojom::ScriptInjector> injector;
-    tab->GetPrimaryMainFrame()->GetRemoteAssociatedInterface(
-        injector.BindNewPipeAndPassReceiver());
-    base::test::TestFuture<base::Value> result;
-    injector->RequestAsyncExecuteScript(0, base::UTF8ToUTF16(script), 0, 0,
-                                        result.GetCallback());
-    return result.Take();
+    return RunScriptInPage(tab, script);
   }
   // What window.open() gave the page: "null" or "window".
   std::string OpenFromPage(content::WebContents* tab, const std::string& args) {
@@ -278,12 +298,24 @@ TEST_F(PageWindowsTest, WindowOpenOpensATabBesideItsOpenerThatLoadsTheTarget) {
   EXPECT_EQ(popup->type(), Browser::TYPE_POPUP);
   EXPECT_NE(popup, browser_);
 
-  // A blank window opens empty; a script URL opens nothing.
+  // A blank window opens empty; a script URL, the browser's own pages or
+  // a local file open nothing from a web page.
   const int count = tabs()->count();
   EXPECT_EQ(OpenFromPage(opener, ""), "window");
   EXPECT_EQ(tabs()->count(), count + 1);
-  EXPECT_EQ(OpenFromPage(opener, "'javascript:1'"), "null");
+  for (const char* refused : {"'javascript:1'", "'redoze://settings/'",
+                              "'redoze-extension://abcdefghijklmnopabcdefghijklmnop/a.html'",
+                              "'file:///etc/passwd'"}) {
+    EXPECT_EQ(OpenFromPage(opener, refused), "null") << refused;
+  }
   EXPECT_EQ(tabs()->count(), count + 1);
+  // Nor may the page navigate itself there.
+  NavigationWaiter to_settings(opener, GURL("redoze://settings/"));
+  RunInPage(opener, "location.assign('redoze://settings/'); 'sent'");
+  RunInPage(opener, "location.assign('/after'); 'sent'");
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return opener->GetLastCommittedURL() == SiteUrl("/after"); }));
+  EXPECT_FALSE(to_settings.started());
 }
 
 TEST_F(PageWindowsTest, APopUpWithoutTheSitesPermissionIsBlocked) {
@@ -538,21 +570,11 @@ TEST_F(PageWindowsTest, StrictFingerprintingProtectionShowsPagesTheLightScheme) 
 // platform alone would count it as its own search page).
 TEST_F(PageWindowsTest, AnInstalledWebApplicationsPagesCountAsTheApplicationsSite) {
   const GURL app_page = server_.GetURL("app.test", "/inbox");
-  base::Value::Dict manifest;
-  manifest.Set("name", "Mail");
-  manifest.Set("app", base::Value::Dict()
-                          .Set("urls", base::Value::List().Append(
-                                           server_.GetURL("app.test", "/").spec()))
-                          .Set("launch", base::Value::Dict().Set("web_url", app_page.spec())));
   constexpr char kAppId[] = "abcdefghijklmnopabcdefghijklmnop";
-  std::string error;
-  scoped_refptr<const extensions::Extension> app = extensions::Extension::Create(
-      kAppId, extensions::Extension::Location::kInternal, std::move(manifest), &error);
-  ASSERT_TRUE(app) << error;
-  extensions::ExtensionRegistry* registry =
-      extensions::ExtensionRegistryFactory::GetForBrowserContext(profile_.get());
-  registry->AddExtension(app);
-  registry->AddEnabled(kAppId);
+  scoped_refptr<const extensions::Extension> app = InstallWebApplication(
+      kAppId, base::Value::List().Append(server_.GetURL("app.test", "/").spec()),
+      base::Value::Dict().Set("web_url", app_page.spec()));
+  ASSERT_TRUE(app);
   const GURL new_tab_page = SiteUrl("/newtab");
   profile_->GetPrefs()->SetDict(prefs::kDefaultSearchProviderData,
                                 base::Value::Dict().Set("new_tab_url", new_tab_page.spec()));
@@ -562,7 +584,7 @@ TEST_F(PageWindowsTest, AnInstalledWebApplicationsPagesCountAsTheApplicationsSit
   EXPECT_EQ(OpenPage(new_tab_page)->GetPrimaryMainFrameSiteInstance().GetSiteURL(),
             GURL("http://site.test/"));
   // Once disabled, the application's pages are pages of their own site.
-  registry->RemoveEnabled(kAppId);
+  registry()->RemoveEnabled(kAppId);
   EXPECT_EQ(OpenPage(app_page)->GetPrimaryMainFrameSiteInstance().GetSiteURL(),
             GURL("http://app.test/"));
 
@@ -618,21 +640,10 @@ TEST_F(PageWindowsTest, AWindowOfItsOpenersSiteRunsInTheOpenersRenderer) {
   EXPECT_NE(cross->GetRenderProcessHost(), opener->GetRenderProcessHost());
 
   // An installed web application on two hosts: one site.
-  base::Value::Dict manifest;
-  manifest.Set("name", "Mail");
-  manifest.Set("app", base::Value::Dict().Set(
-                          "urls", base::Value::List()
-                                      .Append(server_.GetURL("app.test", "/").spec())
-                                      .Append(server_.GetURL("mail.test", "/").spec())));
-  constexpr char kAppId[] = "abcdefghijklmnopabcdefghijklmnop";
-  std::string error;
-  scoped_refptr<const extensions::Extension> app = extensions::Extension::Create(
-      kAppId, extensions::Extension::Location::kInternal, std::move(manifest), &error);
-  ASSERT_TRUE(app) << error;
-  extensions::ExtensionRegistry* registry =
-      extensions::ExtensionRegistryFactory::GetForBrowserContext(profile_.get());
-  registry->AddExtension(app);
-  registry->AddEnabled(kAppId);
+  ASSERT_TRUE(InstallWebApplication("abcdefghijklmnopabcdefghijklmnop",
+                                    base::Value::List()
+                                        .Append(server_.GetURL("app.test", "/").spec())
+                                        .Append(server_.GetURL("mail.test", "/").spec())));
   content::WebContents* inbox = OpenPage(server_.GetURL("app.test", "/inbox"));
   const GURL compose = server_.GetURL("mail.test", "/compose");
   content::WebContents* composer = opened_from(inbox, "'" + compose.spec() + "'", compose);

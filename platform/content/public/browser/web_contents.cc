@@ -22,6 +22,7 @@
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/session_storage_namespace.h"
 #include "content/public/browser/render_process_host.h"
+#include "content/public/browser/child_process_security_policy.h"
 #include "content/public/browser/new_window_request.h"
 #include "content/public/browser/web_contents_delegate.h"
 #include "content/public/browser/web_contents_observer.h"
@@ -371,6 +372,25 @@ WebContents* WebContents::OpenURL(const OpenURLParams& params) {
   return this;
 }
 
+namespace {
+
+// Whether a document of `frame` may ask for `url`: the web's schemes, its
+// own scheme (the browser's pages among themselves), a blank document, or
+// a scheme the browser hands to other programs (the handler decides).
+// Never the browser's own pages from a web page.
+bool MayPageRequestURL(RenderFrameHost* frame, const GURL& url) {
+  if (url.SchemeIs("about") ||
+      ChildProcessSecurityPolicy::GetInstance()->IsWebSafeScheme(url.scheme()) ||
+      url.SchemeIs(frame->GetLastCommittedURL().scheme())) {
+    return true;
+  }
+  ContentClient* content_client = GetContentClient();
+  ContentBrowserClient* client = content_client ? content_client->browser() : nullptr;
+  return client && !client->IsHandledURL(url);
+}
+
+}  // namespace
+
 mojom::CreateNewWindowReplyPtr WebContents::CreateNewWindow(
     RenderFrameHost* opener, const mojom::CreateNewWindowParams& params) {
   auto reply = mojom::CreateNewWindowReply::New();
@@ -381,7 +401,8 @@ mojom::CreateNewWindowReplyPtr WebContents::CreateNewWindow(
   // 1. What the page asks for, checked: a blank window, or a URL it could
   // navigate to itself. Script URLs have no document to run in here.
   GURL target_url = params.target_url.empty() ? GURL("about:blank") : GURL(params.target_url);
-  if (!target_url.is_valid() || target_url.SchemeIs("javascript")) {
+  if (!target_url.is_valid() || target_url.SchemeIs("javascript") ||
+      !MayPageRequestURL(opener, target_url)) {
     return reply;
   }
   NewWindowRequest request;
@@ -457,7 +478,8 @@ void WebContents::NavigateFrameFromRenderer(RenderFrameHost* frame, const GURL& 
                                             bool user_gesture) {
   // Only the tab's own main-frame document navigates the tab; script URLs
   // run in the document itself, never as a navigation.
-  if (!frame || frame != main_frame_ || !url.is_valid() || url.SchemeIs("javascript")) {
+  if (!frame || frame != main_frame_ || !url.is_valid() || url.SchemeIs("javascript") ||
+      !MayPageRequestURL(frame, url)) {
     return;
   }
   NavigationController::LoadURLParams load(url);

@@ -1,0 +1,30 @@
+// Test helper: runs a script in the page's own world of a tab's main frame
+// (or of one of its frames) through the frame's script injector, as the
+// browser's features do, and waits for its value (a promise's when it gives
+// one). The tab needs a renderer with the product's renderer client.
+#ifndef BROWSER_TEST_RUN_SCRIPT_IN_PAGE_H_
+#define BROWSER_TEST_RUN_SCRIPT_IN_PAGE_H_
+
+#include <string>
+
+#include "base/strings/utf_string_conversions.h"
+#include "base/test/test_future.h"
+#include "base/values.h"
+#include "components/script_injector/common/mojom/script_injector.mojom.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/web_contents.h"
+#include "mojo/public/cpp/bindings/remote.h"
+
+inline base::Value RunScriptInFrame(content::RenderFrameHost* frame, const std::string& script) {
+  mojo::Remote<script_injector::mojom::ScriptInjector> injector;
+  frame->GetRemoteAssociatedInterface(injector.BindNewPipeAndPassReceiver());
+  base::test::TestFuture<base::Value> result;
+  injector->RequestAsyncExecuteScript(0, base::UTF8ToUTF16(script), 0, 0, result.GetCallback());
+  return result.Take();
+}
+
+inline base::Value RunScriptInPage(content::WebContents* tab, const std::string& script) {
+  return RunScriptInFrame(tab->GetPrimaryMainFrame(), script);
+}
+
+#endif  // BROWSER_TEST_RUN_SCRIPT_IN_PAGE_H_
