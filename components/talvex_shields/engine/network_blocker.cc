@@ -146,51 +146,53 @@ NetworkBlocker::~NetworkBlocker() = default;
 
 namespace {
 
-constexpr size_t kSmallListBits = 1 << 14;
+constexpr size_t kSmallListSlots = 1 << 14;
 
-inline uint64_t SmallListBit(uint64_t key, uint64_t seed) {
+inline uint64_t SmallListSlot(uint64_t key, uint64_t seed) {
   uint64_t x = key ^ seed;
   x ^= x >> 31;
   x *= 0x9E3779B97F4A7C15ULL;
-  return (x >> 40) & (kSmallListBits - 1);
+  return (x >> 40) & (kSmallListSlots - 1);
 }
 
 }  // namespace
 
 void NetworkBlocker::UpdateSmallListKeys() {
   if (!small_list_seed_) small_list_seed_ = std::random_device{}() | 1;
-  small_list_bits_.assign(kSmallListBits / 64, 0);
-  small_lists_have_fallback_ = false;
-  for (const NetworkFilterList* list :
-       {&importants_, &filters_tagged_, &redirects_, &param_removals_}) {
+  small_list_masks_.assign(kSmallListSlots, 0);
+  small_lists_with_fallback_ = 0;
+  const std::pair<const NetworkFilterList*, uint8_t> lists[] = {
+      {&importants_, kImportantsList},
+      {&filters_tagged_, kTaggedList},
+      {&redirects_, kRedirectsList},
+      {&param_removals_, kParamRemovalsList}};
+  for (const auto& [list, bit] : lists) {
     for (uint64_t key : list->Keys()) {
       if (key == 0) {
-        small_lists_have_fallback_ = true;
+        small_lists_with_fallback_ |= bit;
         continue;
       }
-      const uint64_t bit = SmallListBit(key, small_list_seed_);
-      small_list_bits_[bit >> 6] |= 1ull << (bit & 63);
+      small_list_masks_[SmallListSlot(key, small_list_seed_)] |= bit;
     }
   }
 }
 
-bool NetworkBlocker::SmallListsMayHold(const Request& request,
-                                       std::span<const uint64_t> tokens) const {
-  if (small_lists_have_fallback_) return true;
-  auto holds = [&](uint64_t key) {
-    if (key == 0) return false;
-    const uint64_t bit = SmallListBit(key, small_list_seed_);
-    return (small_list_bits_[bit >> 6] & (1ull << (bit & 63))) != 0;
+uint8_t NetworkBlocker::SmallListsFor(const Request& request,
+                                      std::span<const uint64_t> tokens) const {
+  constexpr uint8_t kAll = kImportantsList | kTaggedList | kRedirectsList | kParamRemovalsList;
+  uint8_t lists = small_lists_with_fallback_;
+  const uint8_t* masks = small_list_masks_.data();
+  auto add = [&](uint64_t key) {
+    if (key != 0) lists |= masks[SmallListSlot(key, small_list_seed_)];
   };
   if (request.has_source_host_hashes) {
-    for (uint64_t hash : request.source_host_hashes) {
-      if (holds(hash)) return true;
-    }
+    for (uint64_t hash : request.source_host_hashes) add(hash);
   }
   for (uint64_t token : tokens) {
-    if (holds(token)) return true;
+    if (lists == kAll) break;
+    add(token);
   }
-  return false;
+  return lists;
 }
 
 MatchOutcome NetworkBlocker::CheckNetworkRequest(
@@ -204,15 +206,18 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
   // 3. The request's tokens.
   const std::vector<uint64_t>& tokens = scope.Tokens(request);
 
-  // Whether any key of the request is in the small lists at all.
-  const bool small_lists = SmallListsMayHold(request, tokens);
+  // The small lists that may hold one of the request's keys.
+  const uint8_t small_lists = SmallListsFor(request, tokens);
   // 4. Important filters first.
-  const NetworkFilter* blocking =
-      small_lists ? importants_.Check(request, tokens, NoTags(), &regexes_) : nullptr;
+  const NetworkFilter* blocking = (small_lists & kImportantsList)
+                                      ? importants_.Check(request, tokens, NoTags(), &regexes_)
+                                      : nullptr;
   const bool previously_matched = matched_rule == MatchedRule::kYes;
   // 5. Tagged, then plain filters.
   if (!blocking && !previously_matched) {
-    if (small_lists) blocking = filters_tagged_.Check(request, tokens, enabled_tags_, &regexes_);
+    if (small_lists & kTaggedList) {
+      blocking = filters_tagged_.Check(request, tokens, enabled_tags_, &regexes_);
+    }
     if (!blocking) blocking = filters_.Check(request, tokens, NoTags(), &regexes_);
   }
   // 6. Exceptions, when they can change the answer.
@@ -226,7 +231,9 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
 
   // 7. Redirects: the highest priority among those no exception cancels.
   collected_.clear();
-  if (small_lists) redirects_.CheckAll(request, tokens, NoTags(), &regexes_, &collected_);
+  if (small_lists & kRedirectsList) {
+    redirects_.CheckAll(request, tokens, NoTags(), &regexes_, &collected_);
+  }
   if (!collected_.empty()) {
     std::vector<std::string_view> cancelled;
     for (const NetworkFilter* filter : collected_) {
@@ -273,7 +280,7 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
   if (!important) {
     const std::string& url = request.url;
     const size_t question = url.find('?');
-    if (question != std::string::npos && small_lists) {
+    if (question != std::string::npos && (small_lists & kParamRemovalsList)) {
       collected_.clear();
       param_removals_.CheckAll(request, tokens, NoTags(), &regexes_, &collected_);
       if (!collected_.empty()) {

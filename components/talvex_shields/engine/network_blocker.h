@@ -112,13 +112,22 @@ class NetworkBlocker {
   ListOptimization optimization_;
   bool in_check_ = false;
   // The keys of the lists that every check searches besides `filters_`
-  // (importants, tagged, redirects, parameter removals): when none of a
-  // request's keys is among them, those searches are skipped.
+  // (importants, tagged, redirects, parameter removals): a list none of a
+  // request's keys can be in is not searched.
+  enum SmallList : uint8_t {
+    kImportantsList = 1 << 0,
+    kTaggedList = 1 << 1,
+    kRedirectsList = 1 << 2,
+    kParamRemovalsList = 1 << 3,
+  };
   void UpdateSmallListKeys();
-  bool SmallListsMayHold(const Request& request, std::span<const uint64_t> tokens) const;
-  std::vector<uint64_t> small_list_bits_;
+  // The SmallList bits of the lists that may hold one of the request's keys.
+  uint8_t SmallListsFor(const Request& request, std::span<const uint64_t> tokens) const;
+  // For each hash position of a key, the lists that hold a key there.
+  std::vector<uint8_t> small_list_masks_;
   uint64_t small_list_seed_ = 0;
-  bool small_lists_have_fallback_ = false;
+  // The lists with a fallback bucket: searched for every request.
+  uint8_t small_lists_with_fallback_ = 0;
   // Scratch lists for the collecting searches, reused between checks.
   std::vector<const NetworkFilter*> collected_;
 };
