@@ -196,6 +196,26 @@ TEST_F(NetworkBlockerTest, QueryParameterRemoval) {
   EXPECT_FALSE(Check("https://keep.example/?a=1").rewrite_url);
 }
 
+// Each of the lists searched besides the plain one is reached by a request
+// whose only key it holds, whatever the others hold.
+TEST_F(NetworkBlockerTest, EachSmallListIsSearchedForItsOwnKeys) {
+  AddResource("res", MimeType::kApplicationJavascript, "KGZ1bmN0aW9uKCl7fSkoKQ==");
+  Build({"||imp.example^$important", "||tag.example^$tag=t",
+         "||red.example^$redirect-rule=res", "||par.example^$removeparam=q"});
+  blocker_->SetEnabledTags({"t"});
+  const MatchOutcome important = Check("https://imp.example/x");
+  EXPECT_TRUE(important.hit && important.important_hit);
+  EXPECT_TRUE(Check("https://tag.example/x").hit);
+  EXPECT_TRUE(Check("https://red.example/x").redirect_url);
+  EXPECT_EQ(Check("https://par.example/x?q=1&r=2").rewrite_url,
+            std::string("https://par.example/x?r=2"));
+  const MatchOutcome none = Check("https://none.example/x?q=1");
+  EXPECT_FALSE(none.hit || none.redirect_url || none.rewrite_url);
+  // A list's fallback bucket (no key) is searched for every request.
+  Build({"$removeparam=q", "||imp.example^$important"});
+  EXPECT_EQ(Check("https://any.example/?q=1").rewrite_url, std::string("https://any.example/"));
+}
+
 TEST_F(NetworkBlockerTest, CspDirectives) {
   Build({"||a.example^$csp=script-src 'none'", "||a.example^$csp=img-src 'self'",
          "@@||a.example/ok$csp=script-src 'none'", "||b.example^$csp=worker-src 'none'",
