@@ -358,7 +358,10 @@ bool EvaluateFeature(std::string_view feature, int viewport_width, int viewport_
                      int device_width, int device_height, bool prefers_dark) {
   const size_t colon = feature.find(':');
   if (colon == std::string_view::npos) {
-    return false;
+    // A feature alone holds when it has a value other than "none"; the
+    // colour scheme always has one here.
+    return base::ToLowerASCII(base::TrimWhitespaceASCII(feature, base::TRIM_ALL)) ==
+           "prefers-color-scheme";
   }
   std::string name = base::ToLowerASCII(base::TrimWhitespaceASCII(feature.substr(0, colon),
                                                                   base::TRIM_ALL));

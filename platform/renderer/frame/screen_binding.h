@@ -46,7 +46,7 @@ WindowFeatures ParseWindowFeatures(std::string_view features);
 // for a viewport and a device of the given sizes. An empty list holds; an
 // unknown feature or malformed query is false ("not all").
 // "(prefers-color-scheme: dark)" and "(prefers-color-scheme: light)" hold
-// by `prefers_dark`.
+// by `prefers_dark`; "(prefers-color-scheme)" always holds.
 bool EvaluateMediaQuery(std::string_view query, int viewport_width, int viewport_height,
                         int device_width, int device_height, bool prefers_dark = false);
 

@@ -83,6 +83,8 @@ TEST(ScreenBindingTest, TheColorSchemeQueryFollowsThePagesPreference) {
       {"(prefers-color-scheme: dark)", false, false},
       {"screen and (prefers-color-scheme: dark) and (min-width: 1000px)", true, true},
       {"(prefers-color-scheme: no-preference)", true, false},
+      {"(prefers-color-scheme)", false, true},
+      {"( prefers-color-scheme )", true, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EvaluateMediaQuery(c.query, 1200, 800, 1920, 1080, c.prefers_dark), c.matches)
