@@ -271,6 +271,15 @@ mojom::URLResponseHeadPtr MakeHead(const scoped_refptr<net::HttpResponseHeaders>
   headers->GetMimeTypeAndCharset(&head->mime_type, &head->charset);
   head->content_length = headers->GetContentLength();
   head->response_time = base::Time::Now();
+  // The peer the answer came from (direct: there are no proxies here).
+  char* ip = nullptr;
+  long port = 0;
+  if (transfer.easy && curl_easy_getinfo(transfer.easy, CURLINFO_PRIMARY_IP, &ip) == CURLE_OK &&
+      ip && *ip && curl_easy_getinfo(transfer.easy, CURLINFO_PRIMARY_PORT, &port) == CURLE_OK) {
+    const std::string address(ip);
+    head->remote_endpoint = (address.find(':') != std::string::npos ? "[" + address + "]" : address) +
+                            ":" + std::to_string(port);
+  }
   return head;
 }
 

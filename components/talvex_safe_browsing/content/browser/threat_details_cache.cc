@@ -112,6 +112,10 @@ void ThreatDetailsCacheCollector::ReadResponse(ClientSafeBrowsingReportRequest::
       header->set_name(name);
       header->set_value(value);
     }
+    // Every answer here came directly (no proxies): its peer is the server.
+    if (!head->remote_endpoint.empty()) {
+      response->set_remote_ip(head->remote_endpoint);
+    }
   }
   if (body.size() <= kMaxBodySizeBytes) {
     response->set_body(body);

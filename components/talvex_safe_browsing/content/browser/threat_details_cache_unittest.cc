@@ -99,6 +99,8 @@ TEST_F(ThreatDetailsCacheCollectorTest, CachedAnswersFillTheResourcesAndSmallBod
     kept |= header.name() == "X-Kept";
   }
   EXPECT_TRUE(kept);
+  // The loopback server answered.
+  EXPECT_EQ("127.0.0.1:" + std::to_string(server_.port()), small.response().remote_ip());
 
   const Resource& big = resources[larger.spec()];
   EXPECT_FALSE(big.response().has_body());

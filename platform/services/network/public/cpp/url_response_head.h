@@ -29,6 +29,9 @@ struct URLResponseHead {
   base::Time request_time;
   base::Time response_time;
   bool was_fetched_via_cache = false;
+  // "address:port" of the server that answered ("[v6]:port"); empty when
+  // not known.
+  std::string remote_endpoint;
   // Set for an https response when the request asked for it.
   std::optional<net::SSLInfo> ssl_info;
 };
