@@ -197,7 +197,9 @@ TEST_F(BackgroundDownloadServiceTest, RefusalsAndFailuresCarryTheirReasons) {
 }
 
 TEST_F(BackgroundDownloadServiceTest, FilesAnEarlierRunLeftAreListedAndRemovedWhenTheClientAgrees) {
-  const base::FilePath files = dir_.GetPath().Append("Files");
+  // A directory of its own: the fixture's service lists "Files" for the
+  // same client while this test writes there.
+  const base::FilePath files = dir_.GetPath().Append("Earlier");
   ASSERT_TRUE(base::CreateDirectory(files));
   ASSERT_TRUE(base::WriteFile(files.Append("255-gone"), "old"));
   ASSERT_TRUE(base::WriteFile(files.Append("255-keep"), "old"));
