@@ -19,8 +19,11 @@ mkdir -p "$logs"
 
 # Outside reference implementations that the wallet's and IPFS cross-check tests run
 # (pinned by package-lock.json); without npm those tests skip and say so. They
-# install while the first lane builds; a checkout whose packages already match
-# its lock file keeps them.
+# install while the first lane builds. A checkout whose packages already match
+# its lock file keeps them; a fresh one takes them from the machine's cache of
+# installed trees (hard links, keyed by the lock file) when an earlier run left
+# one there, and leaves its own there otherwise.
+npm_tree_cache="${TALVEX_NPM_TREE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/talvex/node_modules}"
 install_reference_packages() {
   local dir="$1"
   local stamp="$dir/node_modules/.installed-lock-sha256"
@@ -30,11 +33,31 @@ install_reference_packages() {
     echo "setup: $dir: packages match the lock file"
     return 0
   fi
-  if (cd "$dir" && npm ci --no-audit --no-fund --silent); then
-    echo "$lock_hash" >"$stamp"
-  else
-    echo "setup: npm ci failed in $dir; its cross-checks will skip"
+  local slug="${dir//\//_}"
+  local cached="$npm_tree_cache/$slug-$lock_hash"
+  if [ -f "$cached/node_modules/.installed-lock-sha256" ]; then
+    rm -rf "$dir/node_modules"
+    if cp -al "$cached/node_modules" "$dir/node_modules"; then
+      echo "setup: $dir: packages from the cache of installed trees"
+      return 0
+    fi
+    rm -rf "$dir/node_modules"
   fi
+  if ! (cd "$dir" && npm ci --no-audit --no-fund --silent); then
+    echo "setup: npm ci failed in $dir; its cross-checks will skip"
+    return 0
+  fi
+  echo "$lock_hash" >"$stamp"
+  # Into the cache, replacing this directory's older trees; a failure here
+  # only costs the next fresh checkout an install.
+  local staging="$npm_tree_cache/.staging-$slug-$$"
+  mkdir -p "$npm_tree_cache" &&
+    rm -rf "$staging" &&
+    mkdir "$staging" &&
+    cp -al "$dir/node_modules" "$staging/node_modules" &&
+    find "$npm_tree_cache" -mindepth 1 -maxdepth 1 -name "$slug-*" -exec rm -rf {} + &&
+    mv -T "$staging" "$cached" ||
+    rm -rf "$staging"
 }
 npm_pids=()
 for reference_js in components/talvex_wallet/test/js components/ipfs/test/js; do
