@@ -76,14 +76,18 @@ run_start=$SECONDS
 
 # The builds, in lane order. Each leaves <lane>.built (with its time) or
 # <lane>.build_failed.
+# Every build but the first runs beside a lane's tests, at a lower priority:
+# the tests, some of them bound in real time, come first.
 (
+  priority=()
   for lane in $lanes; do
     start=$SECONDS
-    if tools/build.sh "$lane" >"$logs/$lane.build.log" 2>&1; then
+    if "${priority[@]}" tools/build.sh "$lane" >"$logs/$lane.build.log" 2>&1; then
       echo "$((SECONDS-start))" >"$logs/$lane.built"
     else
       echo "$((SECONDS-start))" >"$logs/$lane.build_failed"
     fi
+    priority=(nice -n 10)
   done
 ) &
 builder=$!
@@ -114,7 +118,7 @@ run_lane_tests() {
     ASAN_OPTIONS="detect_leaks=1"
     LSAN_OPTIONS="suppressions=$PWD/tools/lsan_suppressions.txt:print_suppressions=0")
   if [ "$lane" = fuzz ]; then
-    env "${sanitizer_env[@]}" tools/run_fuzzers.sh out/fuzz
+    env "${sanitizer_env[@]}" nice -n 10 tools/run_fuzzers.sh out/fuzz
   else
     env "${sanitizer_env[@]}" ctest --test-dir "out/$lane" -j"$jobs" --output-on-failure
   fi

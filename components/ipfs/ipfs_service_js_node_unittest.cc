@@ -134,7 +134,12 @@ TEST_F(IpfsServiceJsNodeTest, TheServiceRunsTheNodeOnItsPortsAndImportsIntoItsFi
   EXPECT_EQ(Command({"cat", "/ipfs/" + root + "/img/a.svg"}), "<svg/>");
 }
 
-TEST_F(IpfsServiceJsNodeTest, PinsKeepTheirKindAndGarbageCollectionRemovesTheRest) {
+// Each test starts a node of its own, which takes long: as suites of their
+// own they can run side by side (the test command runs suites in shards).
+class IpfsServiceJsNodePinsTest : public IpfsServiceJsNodeTest {};
+class IpfsServiceJsNodeKeysTest : public IpfsServiceJsNodeTest {};
+
+TEST_F(IpfsServiceJsNodePinsTest, PinsKeepTheirKindAndGarbageCollectionRemovesTheRest) {
   ASSERT_TRUE(LaunchAndWait());
   auto [kept, kept_state] = ImportText("kept by a pin");
   ASSERT_EQ(kept_state, ImportState::kSuccess);
@@ -179,7 +184,7 @@ TEST_F(IpfsServiceJsNodeTest, PinsKeepTheirKindAndGarbageCollectionRemovesTheRes
   EXPECT_EQ(recursive.Get()->count(kept.hash), 0u);
 }
 
-TEST_F(IpfsServiceJsNodeTest, IpnsKeysAreMadeListedAndRemovedAndTheNodeEndsAlone) {
+TEST_F(IpfsServiceJsNodeKeysTest, IpnsKeysAreMadeListedAndRemovedAndTheNodeEndsAlone) {
   ASSERT_TRUE(LaunchAndWait());
   IpnsKeysManager* keys = service().GetIpnsKeysManager();
   ASSERT_TRUE(keys);
