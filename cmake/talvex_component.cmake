@@ -175,6 +175,12 @@ endfunction()
 set(TALVEX_TEST_SHARDS
     talvex_wallet=12 ipfs=8 browser=6 launcher=3 platform=2 p3a=2)
 
+# Seconds one test entry may run: a test that hangs (an unbounded wait
+# that a loaded machine lets slip) fails its entry instead of holding the
+# whole run. The slowest entries take a few minutes on a machine loaded
+# several times over.
+set(TALVEX_TEST_TIMEOUT 600)
+
 # How many shards the area's tests run in, and the CTest cost of each (the
 # larger the cost, the earlier CTest starts the entry in a run without
 # timings from an earlier one).
@@ -201,7 +207,8 @@ function(talvex_finalize_tests)
     _talvex_test_shards(${area} shards cost)
     if(shards EQUAL 1)
       add_test(NAME ${area}_unittests COMMAND ${area}_unittests)
-      set_tests_properties(${area}_unittests PROPERTIES ENVIRONMENT "${environment}")
+      set_tests_properties(${area}_unittests PROPERTIES ENVIRONMENT "${environment}"
+        TIMEOUT ${TALVEX_TEST_TIMEOUT})
     else()
       # One CTest entry per shard of the executable, so that the slow areas'
       # tests run side by side; the executable deals its suites to the shards
@@ -211,7 +218,7 @@ function(talvex_finalize_tests)
         add_test(NAME ${name} COMMAND ${area}_unittests)
         set_tests_properties(${name} PROPERTIES
           ENVIRONMENT "${environment};TALVEX_TEST_SHARD=${number}/${shards}"
-          COST ${cost})
+          COST ${cost} TIMEOUT ${TALVEX_TEST_TIMEOUT})
       endforeach()
     endif()
   endforeach()
