@@ -151,6 +151,22 @@ class ZelkoExtensionAPITest : public testing::Test {
   }
   Remote SettingsPage() { return Connect(profile_.get(), ContextType::kWebUi, "redoze://settings/"); }
 
+  // `script` as the profile's node program, inside the node component's
+  // directory (the only place a node program runs from).
+  bool InstallNodeProgram(const std::string& script) {
+    if (!g_zelko_browser_process->GetIpfsClientUpdater()) return false;
+    const base::FilePath program = g_zelko_browser_process->GetIpfsClientUpdater()
+                                       ->GetComponentDirectory()
+                                       .Append("1.0")
+                                       .Append("ipfs");
+    if (!base::CreateDirectory(program.DirName()) || !base::WriteFile(program, script) ||
+        !base::SetPosixFilePermissions(program, 0700)) {
+      return false;
+    }
+    prefs()->SetFilePath(ipfs::kIpfsBinaryPathPref, program);
+    return true;
+  }
+
   // The answer; none when the connection closed instead.
   static std::optional<Answer> Call(Remote& remote, const std::string& name,
                                     base::Value::List args = {}) {
@@ -422,14 +438,7 @@ TEST_F(ZelkoExtensionAPITest, PeerChangesRewriteTheNodeConfigurationOnlyWhenVali
 }
 
 TEST_F(ZelkoExtensionAPITest, ThePeerListShowsEachAddressOfEachConfiguredPeer) {
-  ASSERT_TRUE(g_zelko_browser_process->GetIpfsClientUpdater());
-  const base::FilePath program = g_zelko_browser_process->GetIpfsClientUpdater()
-                                     ->GetComponentDirectory()
-                                     .Append("1.0")
-                                     .Append("ipfs");
-  ASSERT_TRUE(base::CreateDirectory(program.DirName()));
-  ASSERT_TRUE(base::WriteFile(program, "#!/bin/sh\n"));
-  prefs()->SetFilePath(ipfs::kIpfsBinaryPathPref, program);
+  ASSERT_TRUE(InstallNodeProgram("#!/bin/sh\n"));
   ipfs::IpfsService* service = ipfs::IpfsServiceFactory::GetForContext(profile_.get());
   ASSERT_TRUE(service);
   const base::FilePath config = service->data_root().Append("config");
@@ -534,16 +543,8 @@ TEST_F(ZelkoExtensionAPITest, AGatewayIsValidWhenItServesTheCheckersContent) {
 // The key name reaches the node program as one argument, however it reads.
 TEST_F(ZelkoExtensionAPITest, RotateKeyPassesTheNameAsOneArgument) {
   const base::FilePath out = user_data_.GetPath().Append("args.txt");
-  ASSERT_TRUE(g_zelko_browser_process->GetIpfsClientUpdater());
-  const base::FilePath program = g_zelko_browser_process->GetIpfsClientUpdater()
-                                     ->GetComponentDirectory()
-                                     .Append("1.0")
-                                     .Append("ipfs");
-  ASSERT_TRUE(base::CreateDirectory(program.DirName()));
-  ASSERT_TRUE(base::WriteFile(
-      program, "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\" >> '" + out.value() + "'; done\n"));
-  ASSERT_TRUE(base::SetPosixFilePermissions(program, 0700));
-  prefs()->SetFilePath(ipfs::kIpfsBinaryPathPref, program);
+  ASSERT_TRUE(InstallNodeProgram(
+      "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\" >> '" + out.value() + "'; done\n"));
   Remote remote = SettingsPage();
   EXPECT_EQ("true", Text(Call(remote, "ipfs.rotateKey", Args("old; touch pwned"))));
   std::string args;

@@ -23,9 +23,9 @@ process.env.NO_UPDATE_NOTIFIER = '1';
 const title = process.title;
 Object.defineProperty(process, 'title', {get: () => title, set: () => {}, configurable: true});
 
-// Drops the configuration's remote-procedure server (a fixed port that a
-// second node on the machine could not take) after "init".
-function keepOnlyHttpServers() {
+// Changes the repository's configuration in place; a missing or unreadable
+// one is left alone (the browser's launcher reports that itself).
+function editConfig(edit) {
   const file = path.join(repo, 'config');
   let config;
   try {
@@ -33,13 +33,19 @@ function keepOnlyHttpServers() {
   } catch {
     return;
   }
-  if (config.Addresses) {
-    delete config.Addresses.RPC;
-    config.Addresses.Delegates = [];
-  }
+  config.Addresses = config.Addresses || {};
+  edit(config);
+  fs.writeFileSync(file, JSON.stringify(config, null, 2));
+}
+
+// After "init": no remote-procedure server (a fixed port that a second node
+// on the machine could not take), no delegates, no bootstrap peers, no
+// local discovery.
+function keepOnlyHttpServers(config) {
+  delete config.Addresses.RPC;
+  config.Addresses.Delegates = [];
   config.Bootstrap = [];
   config.Discovery = {MDNS: {Enabled: false, Interval: 10}, webRTCStar: {Enabled: false}};
-  fs.writeFileSync(file, JSON.stringify(config, null, 2));
 }
 
 // Before the daemon starts, on the configuration the browser wrote:
@@ -47,18 +53,12 @@ function keepOnlyHttpServers() {
 //   node has no peers to meet, so it listens on the loopback port alone;
 // - the browser's calls carry the API's own origin, which its own node
 //   accepts as same-origin; this node refuses every origin it does not
-//   list, so the API's origin is listed (one the browser gave is kept).
-function prepareConfigForDaemon() {
-  const file = path.join(repo, 'config');
-  let config;
-  try {
-    config = JSON.parse(fs.readFileSync(file, 'utf8'));
-  } catch {
-    return;
-  }
-  const addresses = config.Addresses || {};
-  const swarm = addresses.Swarm || [];
-  const tcp = swarm.map((a) => /^\/ip4\/[^/]+\/tcp\/(\d+)$/.exec(a)).find((m) => m);
+//   list, so the API's origins are listed (ones the browser gave are kept).
+function prepareConfigForDaemon(config) {
+  const addresses = config.Addresses;
+  const tcp = (addresses.Swarm || [])
+                  .map((a) => /^\/ip4\/[^/]+\/tcp\/(\d+)$/.exec(a))
+                  .find((m) => m);
   addresses.Swarm = tcp ? [`/ip4/127.0.0.1/tcp/${tcp[1]}`] : [];
   const api = /^\/ip4\/127\.0\.0\.1\/tcp\/(\d+)$/.exec(addresses.API || '');
   config.API = config.API || {};
@@ -67,7 +67,6 @@ function prepareConfigForDaemon() {
     config.API.HTTPHeaders['Access-Control-Allow-Origin'] = [`http://localhost:${api[1]}`,
                                                              `http://127.0.0.1:${api[1]}`];
   }
-  fs.writeFileSync(file, JSON.stringify(config, null, 2));
 }
 
 let args;
@@ -75,7 +74,7 @@ switch (command) {
   case 'init':
     args = ['init', '--profile', 'test', '--emptyRepo'];
     process.on('exit', (code) => {
-      if (code === 0) keepOnlyHttpServers();
+      if (code === 0) editConfig(keepOnlyHttpServers);
     });
     break;
   case 'shutdown':
@@ -84,7 +83,7 @@ switch (command) {
     args = ['shutdown'];
     break;
   case 'daemon':
-    prepareConfigForDaemon();
+    editConfig(prepareConfigForDaemon);
     args = ['daemon', '--offline', '--enable-preload=false',
             ...given.slice(1).filter((a) => a !== '--enable-gc' &&
                                             !a.startsWith('--agent-version-suffix'))];
