@@ -4,6 +4,10 @@
 // holds the sites' DNSLink records.
 #include "browser/ipfs/ipfs_tab_helper.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
 #include <map>
@@ -381,6 +385,16 @@ TEST_F(IpfsTabHelperTest, AFinishedImportSharesItsLinkAndOpensTheNodesFiles) {
   ASSERT_TRUE(notifications);
   ShownNotifications observer;
   notifications->AddObserver(&observer);
+  // The node's files page is on the stable API port, where the main job's
+  // test runs a real node (whose answer would move the new tab elsewhere):
+  // take turns with it through its lock.
+  const int port_lock = open("/tmp/talvex-main-job-stable-gateway.lock", O_CREAT | O_RDWR, 0666);
+  ASSERT_GE(port_lock, 0);
+  ASSERT_EQ(flock(port_lock, LOCK_EX), 0);
+  struct PortTurn {
+    int fd;
+    ~PortTurn() { close(fd); }
+  } turn{port_lock};
   ImportedData photo;
   photo.hash = kCid;
   photo.filename = "photo.png";
