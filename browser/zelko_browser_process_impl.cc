@@ -42,6 +42,7 @@
 #include "browser/startup_step.h"
 #include "browser/zelko_local_state_prefs.h"
 #include "browser/zelko_features.h"
+#include "components/talvex_shields/browser/ad_block_engine_image_store.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "components/talvex_shields/browser/features.h"
 #include "components/talvex_wallet/browser/wallet_data_files_installer.h"
@@ -408,7 +409,8 @@ talvex_shields::AdBlockService* ZelkoBrowserProcessImpl::GetAdBlockService() {
              base::TaskShutdownBehavior::SKIP_ON_SHUTDOWN}),
         // The "Default" profile's download manager, once that profile loads.
         base::BindRepeating(&zelko::GetDefaultProfileSubscriptionDownloadManager),
-        user_data_dir().Append("Default"));
+        user_data_dir().Append("Default"),
+        user_data_dir().Append(talvex_shields::kAdBlockEngineImageDirName));
   }
   return ad_block_service_.get();
 }

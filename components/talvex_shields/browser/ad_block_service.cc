@@ -13,12 +13,14 @@
 #include "components/talvex_shields/browser/ad_block_component_installer.h"
 #include "components/talvex_shields/browser/ad_block_component_service_manager.h"
 #include "components/talvex_shields/browser/ad_block_engine.h"
+#include "components/talvex_shields/browser/ad_block_engine_image_store.h"
 #include "components/talvex_shields/browser/ad_block_filter_list_catalog_provider.h"
 #include "components/talvex_shields/browser/ad_block_filters_provider.h"
 #include "components/talvex_shields/browser/ad_block_resource_provider.h"
 #include "components/talvex_shields/browser/ad_block_subscription_service_manager.h"
 #include "components/talvex_shields/browser/features.h"
 #include "components/talvex_shields/engine/filter_engine.h"
+#include "components/talvex_shields/engine/serialization/engine_deserialize.h"
 #include "net/base/registry_controlled_domains/registry_controlled_domain.h"
 #include "url/gurl.h"
 #include "url/origin.h"
@@ -34,10 +36,43 @@ namespace {
 
 namespace rcd = net::registry_controlled_domains;
 
-// Builds an engine from list text; runs on the thread pool so that the
-// engine sequence keeps answering from the current engine meanwhile.
-adblock::EngineResult BuildEngineFromText(const std::string& list_text, bool keep_texts) {
-  return BuildEngineFromListText(list_text, keep_texts);
+struct BuiltEngine {
+  adblock::EngineResult result;
+  bool from_image = false;
+};
+
+// Loads the engine kept for exactly `list_text` from `store`, else builds it
+// from the text and hands its image to `write_runner` to keep. Runs on the
+// thread pool so that the engine sequence keeps answering from the current
+// engine meanwhile.
+BuiltEngine BuildOrLoadEngine(std::optional<AdBlockEngineImageStore> store,
+                              scoped_refptr<base::SequencedTaskRunner> write_runner,
+                              EngineRole role, const std::string& list_text, bool keep_texts) {
+  BuiltEngine built;
+  if (!store) {
+    built.result = BuildEngineFromListText(list_text, keep_texts);
+    return built;
+  }
+  const AdBlockEngineImageStore::ListDigest digest =
+      AdBlockEngineImageStore::DigestListText(list_text);
+  if (std::unique_ptr<adblock::FilterEngine> engine = store->Load(role, digest)) {
+    VLOG(1) << "Ad-block engine loaded from its image";
+    built.result.engine = std::move(engine);
+    built.from_image = true;
+    return built;
+  }
+  built.result = BuildEngineFromListText(list_text, keep_texts);
+  if (built.result.result_kind == adblock::BridgeStatus::kSuccess) {
+    write_runner->PostTask(
+        FROM_HERE, base::BindOnce(
+                       [](const AdBlockEngineImageStore& store, EngineRole role,
+                          const AdBlockEngineImageStore::ListDigest& digest,
+                          const std::vector<uint8_t>& image) {
+                         (void)store.Store(role, digest, image);
+                       },
+                       *store, role, digest, adblock::ffi_engine_serialize(*built.result.engine)));
+  }
+  return built;
 }
 
 }  // namespace
@@ -169,8 +204,9 @@ AdBlockService::AdBlockService(
     PrefService* local_state, std::string locale, component_updater::ComponentUpdateService* cus,
     scoped_refptr<base::SequencedTaskRunner> task_runner,
     SubscriptionDownloadManagerGetter subscription_download_manager_getter,
-    const base::FilePath& profile_dir)
-    : AdBlockService(local_state, std::move(locale), profile_dir, cus, std::move(task_runner)) {
+    const base::FilePath& profile_dir, const base::FilePath& engine_image_dir)
+    : AdBlockService(local_state, std::move(locale), profile_dir, engine_image_dir, cus,
+                     std::move(task_runner)) {
   resource_provider_ = std::make_unique<AdBlockDefaultResourceProvider>(cus_);
   catalog_provider_ = std::make_unique<AdBlockFilterListCatalogProvider>(cus_);
   AdBlockFiltersProviderManager* manager = filters_provider_manager_.get();
@@ -193,15 +229,21 @@ AdBlockService::AdBlockService(
 }
 
 AdBlockService::AdBlockService(scoped_refptr<base::SequencedTaskRunner> task_runner)
-    : AdBlockService(nullptr, std::string(), base::FilePath(), nullptr, std::move(task_runner)) {}
+    : AdBlockService(nullptr, std::string(), base::FilePath(), base::FilePath(), nullptr,
+                     std::move(task_runner)) {}
 
 AdBlockService::AdBlockService(PrefService* local_state, std::string locale,
                                const base::FilePath& profile_dir,
+                               const base::FilePath& engine_image_dir,
                                component_updater::ComponentUpdateService* cus,
                                scoped_refptr<base::SequencedTaskRunner> task_runner)
     : local_state_(local_state),
       locale_(std::move(locale)),
       profile_dir_(profile_dir),
+      engine_image_dir_(engine_image_dir),
+      image_write_runner_(base::ThreadPool::CreateSequencedTaskRunner(
+          {base::MayBlock(), base::TaskPriority::BEST_EFFORT,
+           base::TaskShutdownBehavior::SKIP_ON_SHUTDOWN})),
       cus_(cus),
       task_runner_(std::move(task_runner)),
       default_engine_(new AdBlockEngine(EngineRole::kDefault),
@@ -365,18 +407,23 @@ void AdBlockService::BuildEngine(AdBlockEngine* engine, std::string list_text) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // The build runs on the pool; only the install waits on the engine
   // sequence, so checks keep going to the current engine meanwhile.
+  std::optional<AdBlockEngineImageStore> store;
+  if (!engine_image_dir_.empty() && !keep_filter_texts_) {
+    store.emplace(engine_image_dir_);
+  }
   base::ThreadPool::PostTaskAndReplyWithResult(
       FROM_HERE, {base::MayBlock(), base::TaskPriority::USER_BLOCKING},
-      base::BindOnce(&BuildEngineFromText, std::move(list_text), keep_filter_texts_),
+      base::BindOnce(&BuildOrLoadEngine, std::move(store), image_write_runner_, engine->role(),
+                     std::move(list_text), keep_filter_texts_),
       base::BindOnce(
           [](scoped_refptr<base::SequencedTaskRunner> task_runner,
              base::WeakPtr<AdBlockEngine> engine, uint64_t generation,
-             base::WeakPtr<AdBlockService> service, adblock::EngineResult result) {
+             base::WeakPtr<AdBlockService> service, BuiltEngine built) {
             task_runner->PostTask(FROM_HERE,
                                   base::BindOnce(&AdBlockEngine::OnEngineBuilt, engine,
-                                                 generation, std::move(result)));
+                                                 generation, std::move(built.result)));
             if (service) {
-              service->OnEngineInstallPosted();
+              service->OnEngineInstallPosted(built.from_image);
             }
           },
           task_runner_, engine->AsWeakPtr(), ++rebuild_generation_,
@@ -401,8 +448,9 @@ void AdBlockService::RemovePendingListLoad() {
   MaybeRunEnginesBuiltCallbacks();
 }
 
-void AdBlockService::OnEngineInstallPosted() {
+void AdBlockService::OnEngineInstallPosted(bool from_image) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  ++(from_image ? engines_loaded_from_image_ : engines_built_from_text_);
   --builds_in_flight_;
   MaybeRunEnginesBuiltCallbacks();
 }

@@ -70,12 +70,15 @@ class AdBlockService {
   // and first-party list components, the catalogue lists, custom filters,
   // subscriptions stored below `profile_dir`, localhost rules). The first
   // loads start at once. `local_state` outlives the service; `locale`
-  // chooses the regional lists on first start.
+  // chooses the regional lists on first start. Each engine built from list
+  // text is kept as an image in `engine_image_dir` (when given), and loaded
+  // from there instead of built when the same lists come again.
   AdBlockService(PrefService* local_state, std::string locale,
                  component_updater::ComponentUpdateService* cus,
                  scoped_refptr<base::SequencedTaskRunner> task_runner,
                  SubscriptionDownloadManagerGetter subscription_download_manager_getter,
-                 const base::FilePath& profile_dir);
+                 const base::FilePath& profile_dir,
+                 const base::FilePath& engine_image_dir = base::FilePath());
   // A service without list sources, whose lists are set by hand
   // (SetFilterListText) or through StartEngineLoaders. `task_runner` is the
   // engines' sequence: it may block and never runs on the main thread.
@@ -154,7 +157,18 @@ class AdBlockService {
   void RunWhenEnginesBuilt(base::OnceClosure callback);
   // Engines built from now on keep their filters' lines for
   // DecidingRuleForDebugging().
+  // (Those engines are never kept as images: images hold no filter lines.)
   void set_keep_filter_texts_for_debugging(bool keep) { keep_filter_texts_ = keep; }
+  // Main thread: how many engines so far were loaded from a kept image, and
+  // how many were built from list text.
+  int engines_loaded_from_image() const {
+    DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+    return engines_loaded_from_image_;
+  }
+  int engines_built_from_text() const {
+    DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+    return engines_built_from_text_;
+  }
   // Tags go to the default engine only.
   void EnableTag(const std::string& tag, bool enabled);
   void DiscardRegex(uint64_t regex_id);
@@ -169,6 +183,7 @@ class AdBlockService {
   class EngineLoader;
 
   AdBlockService(PrefService* local_state, std::string locale, const base::FilePath& profile_dir,
+                 const base::FilePath& engine_image_dir,
                  component_updater::ComponentUpdateService* cus,
                  scoped_refptr<base::SequencedTaskRunner> task_runner);
 
@@ -178,7 +193,7 @@ class AdBlockService {
   void BuildEngine(AdBlockEngine* engine, std::string list_text);
   void UseResourcesOn(AdBlockEngine* engine, std::string resources_json);
   // A build's install has been posted to task_runner().
-  void OnEngineInstallPosted();
+  void OnEngineInstallPosted(bool from_image);
   // An engine loader asked for its lists; the load ends when its build
   // starts or a newer list replaces it.
   void AddPendingListLoad();
@@ -192,6 +207,12 @@ class AdBlockService {
   PrefService* const local_state_ = nullptr;
   const std::string locale_;
   const base::FilePath profile_dir_;
+  // Empty: engines are not kept.
+  const base::FilePath engine_image_dir_;
+  // Writes the images one after another, in the background.
+  scoped_refptr<base::SequencedTaskRunner> image_write_runner_;
+  int engines_loaded_from_image_ = 0;
+  int engines_built_from_text_ = 0;
   component_updater::ComponentUpdateService* const cus_ = nullptr;
   scoped_refptr<base::SequencedTaskRunner> task_runner_;
   EnginePtr default_engine_;

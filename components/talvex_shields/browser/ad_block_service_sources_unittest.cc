@@ -1,3 +1,5 @@
+#include <openssl/sha.h>
+
 #include <chrono>
 #include <map>
 #include <memory>
@@ -5,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
@@ -19,6 +22,7 @@
 #include "components/prefs/testing_pref_service.h"
 #include "components/talvex_shields/browser/ad_block_component_installer.h"
 #include "components/talvex_shields/browser/ad_block_component_service_manager.h"
+#include "components/talvex_shields/browser/ad_block_engine_image_store.h"
 #include "components/talvex_shields/browser/ad_block_filters_provider.h"
 #include "components/talvex_shields/browser/ad_block_pref_service.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
@@ -134,7 +138,7 @@ class AdBlockServiceSourcesTest : public testing::Test {
                base::OnceCallback<void(base::WeakPtr<AdBlockSubscriptionDownloadManager>)>
                    callback) { std::move(callback).Run(download_manager); },
             download_manager_->AsWeakPtr()),
-        profile_dir_.GetPath());
+        profile_dir_.GetPath(), engine_image_dir_);
   }
 
   // Runs the check on the engine sequence without running the pool.
@@ -178,6 +182,8 @@ class AdBlockServiceSourcesTest : public testing::Test {
   std::unique_ptr<download::BackgroundDownloadService> download_service_;
   std::unique_ptr<AdBlockSubscriptionDownloadManager> download_manager_;
   std::unique_ptr<AdBlockService> service_;
+  // Where the service keeps its engines; empty: nowhere.
+  base::FilePath engine_image_dir_;
 };
 
 TEST_F(AdBlockServiceSourcesTest, EverySourceRebuildsBothEnginesAndThePreviousOneAnswersMeanwhile) {
@@ -359,6 +365,151 @@ TEST(AdBlockComponentRegistrationTest, KeysThatDoNotFitTheirIdentifierRegisterNo
   }
   // Without an updater nothing happens.
   RegisterResourcesComponent(nullptr, base::BindRepeating([](const base::FilePath&) {}));
+}
+
+}  // namespace
+}  // namespace talvex_shields
+
+namespace talvex_shields {
+namespace {
+
+// The kept images of one engine role.
+std::vector<base::FilePath> EngineImages(const base::FilePath& dir, const std::string& role) {
+  std::vector<base::FilePath> images;
+  base::FileEnumerator files(dir, /*recursive=*/false, base::FileEnumerator::FILES,
+                             role + "-*.image");
+  for (base::FilePath file = files.Next(); !file.empty(); file = files.Next()) {
+    images.push_back(file);
+  }
+  return images;
+}
+
+// An image file: the lists' digest, the image's digest, the image.
+constexpr size_t kImageHeaderSize = 2 * SHA256_DIGEST_LENGTH;
+
+std::string WithImageDigest(std::string contents) {
+  uint8_t digest[SHA256_DIGEST_LENGTH];
+  SHA256(reinterpret_cast<const uint8_t*>(contents.data()) + kImageHeaderSize,
+         contents.size() - kImageHeaderSize, digest);
+  contents.replace(SHA256_DIGEST_LENGTH, SHA256_DIGEST_LENGTH,
+                   reinterpret_cast<const char*>(digest), SHA256_DIGEST_LENGTH);
+  return contents;
+}
+
+TEST_F(AdBlockServiceSourcesTest, ASecondStartLoadsTheKeptEnginesAndADamagedOneIsBuiltAgain) {
+  base::ScopedTempDir user_data;
+  ASSERT_TRUE(user_data.CreateUniqueTempDir());
+  engine_image_dir_ = user_data.GetPath().Append(kAdBlockEngineImageDirName);
+  Install(kAdBlockDefaultComponentId, "1.0.0", "list.txt",
+          "||default.test^\n@@||default.test/ok.js\nsite.test##.ad-banner\n");
+  local_state_.SetString(prefs::kAdBlockCustomFilters, "||custom.test^\n");
+  struct Start {
+    int loaded = 0;
+    int built = 0;
+  };
+  auto start = [&] {
+    StartService();
+    Settle();
+    return Start{service_->engines_loaded_from_image(), service_->engines_built_from_text()};
+  };
+  auto stop = [&] {
+    service_.reset();
+    Settle();
+  };
+  auto expect_same_answers = [&](const std::string& when) {
+    EXPECT_TRUE(Blocks("https://default.test/a.js")) << when;
+    EXPECT_FALSE(Blocks("https://default.test/ok.js")) << when;
+    EXPECT_TRUE(Blocks("https://custom.test/a.js")) << when;
+    EXPECT_FALSE(Blocks("https://other.test/a.js")) << when;
+    bool hides = false;
+    service_->task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(
+                       [](AdBlockService* service, bool* hides) {
+                         base::Value::Dict resources = service->UrlCosmeticResources(
+                             "https://site.test/", BlockingMode::kStandard);
+                         const base::Value::List* hide = resources.FindList("hide_selectors");
+                         *hides = hide && hide->contains(base::Value(".ad-banner"));
+                       },
+                       service_.get(), &hides));
+    base::RunLoop().RunUntilIdle();
+    EXPECT_TRUE(hides) << when;
+  };
+
+  const Start first = start();
+  EXPECT_EQ(first.loaded, 0);
+  EXPECT_GE(first.built, 2);
+  expect_same_answers("first start");
+  stop();
+  ASSERT_FALSE(EngineImages(engine_image_dir_, "default").empty());
+  ASSERT_FALSE(EngineImages(engine_image_dir_, "additional").empty());
+
+  // Nothing is built again: every engine comes from its image.
+  const Start second = start();
+  EXPECT_EQ(second.built, 0);
+  EXPECT_EQ(second.loaded, first.built);
+  expect_same_answers("second start");
+  stop();
+
+  // Each kind of damage to the default engine's images: never loaded, the
+  // engine is built from text and its image written again.
+  struct Damage {
+    const char* name;
+    std::string (*apply)(std::string contents);
+  };
+  const Damage damages[] = {
+      {"a byte of the image changed",
+       [](std::string c) {
+         c[kImageHeaderSize + (c.size() - kImageHeaderSize) / 2] ^= 0x20;
+         return c;
+       }},
+      {"cut short", [](std::string c) { return c.substr(0, c.size() / 2); }},
+      {"only part of the header", [](std::string c) { return c.substr(0, 40); }},
+      {"empty", [](std::string) { return std::string(); }},
+      {"an image version this build does not read, digest made to fit",
+       [](std::string c) {
+         c[kImageHeaderSize + 4] = 2;
+         return WithImageDigest(std::move(c));
+       }},
+      {"a broken image, digest made to fit",
+       [](std::string c) {
+         c.resize(kImageHeaderSize + 8);
+         return WithImageDigest(std::move(c));
+       }},
+      {"another list's header",
+       [](std::string c) {
+         c[0] ^= 1;
+         return c;
+       }},
+  };
+  for (const Damage& damage : damages) {
+    for (const base::FilePath& image : EngineImages(engine_image_dir_, "default")) {
+      std::string contents;
+      ASSERT_TRUE(base::ReadFileToString(image, &contents));
+      ASSERT_GT(contents.size(), kImageHeaderSize + 8) << damage.name;
+      ASSERT_EQ(std::string_view(contents).substr(kImageHeaderSize, 4), "TVXI") << damage.name;
+      ASSERT_TRUE(base::WriteFile(image, damage.apply(contents)));
+    }
+    const Start damaged = start();
+    EXPECT_GE(damaged.built, 1) << damage.name;
+    EXPECT_GE(damaged.loaded, 1) << damage.name;  // the additional engine's images
+    EXPECT_EQ(damaged.loaded + damaged.built, first.built) << damage.name;
+    expect_same_answers(damage.name);
+    stop();
+    const Start repaired = start();
+    EXPECT_EQ(repaired.built, 0) << damage.name;
+    expect_same_answers(std::string("after ") + damage.name);
+    stop();
+  }
+
+  // Other lists: the kept engines are for lists that no longer apply, so the
+  // default engine is built from the new text and the old rules are gone.
+  Install(kAdBlockDefaultComponentId, "1.0.1", "list.txt", "||default2.test^\n");
+  const Start changed = start();
+  EXPECT_GE(changed.built, 1);
+  EXPECT_FALSE(Blocks("https://default.test/a.js"));
+  EXPECT_TRUE(Blocks("https://default2.test/a.js"));
+  EXPECT_TRUE(Blocks("https://custom.test/a.js"));
+  stop();
 }
 
 }  // namespace
