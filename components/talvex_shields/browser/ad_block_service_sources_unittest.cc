@@ -462,6 +462,14 @@ TEST_F(AdBlockServiceSourcesTest, ASecondStartLoadsTheKeptEnginesAndADamagedOneI
          c[kImageHeaderSize + (c.size() - kImageHeaderSize) / 2] ^= 0x20;
          return c;
        }},
+      {"a rule's text changed, still a well-formed image",
+       [](std::string c) {
+         const size_t at = c.find(".ad-banner", kImageHeaderSize);
+         if (at != std::string::npos) {
+           c[at + 1] = 'x';
+         }
+         return c;
+       }},
       {"cut short", [](std::string c) { return c.substr(0, c.size() / 2); }},
       {"only part of the header", [](std::string c) { return c.substr(0, 40); }},
       {"empty", [](std::string) { return std::string(); }},
