@@ -9,10 +9,12 @@
 #include <random>
 
 #include "base/files/file_util.h"
+#include "base/json/json_writer.h"
 #include "base/run_loop.h"
 #include "base/strings/string_split.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/test/test_data_util.h"
+#include "base/values.h"
 
 namespace ipfs::test {
 namespace {
@@ -93,10 +95,14 @@ TestNodeProgram::TestNodeProgram(const std::string& file_name, Kind kind) {
   } else {
     // A program of its own (so the daemon's command line names it) that
     // loads the launcher beside the installed modules.
-    const std::string launcher = source_dir.Append("js/js_ipfs_node.mjs").value();
-    installed = base::WriteFile(target, "#!/usr/bin/env node\nimport(\"file://" + launcher +
-                                            "\").catch((e) => { console.error(e); "
-                                            "process.exit(1); });\n");
+    // The path goes in as a JSON string (valid script, whatever it holds).
+    std::string launcher;
+    installed = base::JSONWriter::Write(
+        base::Value(source_dir.Append("js/js_ipfs_node.mjs").value()), &launcher);
+    installed = installed &&
+                base::WriteFile(target, "#!/usr/bin/env node\nimport(require(\"node:url\")"
+                                        ".pathToFileURL(" + launcher + ").href)"
+                                        ".catch((e) => { console.error(e); process.exit(1); });\n");
   }
   if (installed && base::SetPosixFilePermissions(target, 0700)) {
     path_ = target;
