@@ -1,6 +1,7 @@
 #include "browser/ui/zelko_browser_embedder.h"
 
 #include "browser/autocomplete/zelko_autocomplete_scheme_classifier.h"
+#include "browser/renderer_context_menu/zelko_render_view_context_menu.h"
 #include "browser/ui/content_settings/zelko_content_setting_image_models.h"
 #include "browser/ui/omnibox/zelko_omnibox_client.h"
 #include "browser/ui/views/crash_report_permission_ask_dialog_view.h"
@@ -42,6 +43,11 @@ std::unique_ptr<BrowserWindow> ZelkoBrowserEmbedder::CreateBrowserWindow(Browser
 std::unique_ptr<OmniboxClient> ZelkoBrowserEmbedder::CreateOmniboxClient(LocationBar* location_bar,
                                                                          Browser* browser) {
   return std::make_unique<ZelkoOmniboxClient>(location_bar, browser, browser->profile());
+}
+
+std::unique_ptr<RenderViewContextMenu> ZelkoBrowserEmbedder::CreateRenderViewContextMenu(
+    content::RenderFrameHost& render_frame_host, const content::ContextMenuParams& params) {
+  return std::make_unique<ZelkoRenderViewContextMenu>(render_frame_host, params);
 }
 
 std::unique_ptr<AutocompleteSchemeClassifier>

@@ -3,7 +3,7 @@
 // bubble delegates, its window, its location bar's omnibox client and
 // indicators, the autocomplete classifier service's scheme rules, the crash-report ask in place of the session-crashed
 // bubble, the reading-list panel's handler and the toolbar strings of the
-// platform's internal pages.
+// platform's internal pages, and the page context menu.
 #ifndef BROWSER_UI_ZELKO_BROWSER_EMBEDDER_H_
 #define BROWSER_UI_ZELKO_BROWSER_EMBEDDER_H_
 
@@ -33,6 +33,9 @@ class ZelkoBrowserEmbedder : public BrowserEmbedder {
       mojo::PendingRemote<reading_list::mojom::Page> page, ReadingListUI* reading_list_ui,
       content::WebUI* web_ui) override;
   void AddPlatformPageStrings(content::WebUIDataSource* source, Profile* profile) override;
+  std::unique_ptr<RenderViewContextMenu> CreateRenderViewContextMenu(
+      content::RenderFrameHost& render_frame_host,
+      const content::ContextMenuParams& params) override;
 };
 
 #endif  // BROWSER_UI_ZELKO_BROWSER_EMBEDDER_H_

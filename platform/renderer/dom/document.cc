@@ -65,6 +65,66 @@ Document::Document(std::string url) : Node(Type::kDocument, nullptr), url_(std::
 
 Document::~Document() = default;
 
+namespace {
+
+// The text a reader sees in `node`: script and style sheet text is not
+// shown, so it cannot be selected.
+void AppendSelectableText(const Node& node, std::string& out) {
+  if (node.type() == Node::Type::kText) {
+    out += node.data();
+    return;
+  }
+  if (const Element* element = node.AsElement();
+      element && (element->HasTag("script") || element->HasTag("style"))) {
+    return;
+  }
+  for (const Node* child = node.FirstChild(); child; child = child->NextSibling()) {
+    AppendSelectableText(*child, out);
+  }
+}
+
+}  // namespace
+
+void Document::SetSelection(Node* node, size_t start, size_t length) {
+  // The document itself is selected through its root element (holding a
+  // reference to itself would keep it alive).
+  if (node == this) {
+    node = DocumentElement();
+  }
+  if (!node || node->document() != this) {
+    ClearSelection();
+    return;
+  }
+  selection_node_ = node;
+  selection_start_ = start;
+  selection_length_ = length;
+}
+
+void Document::ClearSelection() {
+  selection_node_ = nullptr;
+  selection_start_ = selection_length_ = 0;
+}
+
+Node* Document::selection_node() const {
+  if (!selection_node_ || !selection_node_->IsConnected()) {
+    return nullptr;
+  }
+  return selection_node_.get();
+}
+
+std::string Document::SelectedText() const {
+  const Node* node = selection_node();
+  if (!node) {
+    return {};
+  }
+  std::string text;
+  AppendSelectableText(*node, text);
+  if (selection_start_ >= text.size()) {
+    return {};
+  }
+  return text.substr(selection_start_, selection_length_);
+}
+
 Element* Document::DocumentElement() const {
   for (Node* child = FirstChild(); child; child = child->NextSibling()) {
     if (child->IsElement()) {

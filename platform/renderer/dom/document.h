@@ -1,7 +1,8 @@
 // The renderer's document: the root of the node tree of one frame's page,
 // its ready state, its style sheets (user sheets, the page's <style>
 // elements, adopted sheets) and the computed style that the cascade gives
-// each element, and the observers of its changes.
+// each element, the user's text selection, and the observers of its
+// changes.
 //
 // Lives on its renderer's main thread.
 #ifndef RENDERER_DOM_DOCUMENT_H_
@@ -92,6 +93,19 @@ class Document : public Node {
     return Compute(element, "display").value;
   }
 
+  // The user's selection: a run of the text one node holds (its text nodes
+  // in tree order, without the text of scripts and style sheets), `length`
+  // bytes from `start`, both clamped to that text. It goes when the node
+  // leaves the document. Only nodes of this document can be selected.
+  void SetSelection(Node* node, size_t start, size_t length);
+  // All of the node's text, as a drag over it or a triple click gives.
+  void SelectNodeContents(Node* node) { SetSelection(node, 0, SIZE_MAX); }
+  void ClearSelection();
+  // Empty when nothing is selected.
+  std::string SelectedText() const;
+  // The node the selection lies in, or null.
+  Node* selection_node() const;
+
   // While set, tree changes come from the parser: script elements do not
   // run on insertion.
   void set_parsing(bool parsing) { parsing_ = parsing; }
@@ -120,6 +134,9 @@ class Document : public Node {
   mutable bool style_elements_dirty_ = true;
   mutable std::vector<scoped_refptr<StyleSheet>> style_element_sheets_;
   base::ObserverList<DocumentObserver> observers_;
+  scoped_refptr<Node> selection_node_;
+  size_t selection_start_ = 0;
+  size_t selection_length_ = 0;
 };
 
 }  // namespace dom

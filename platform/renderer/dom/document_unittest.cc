@@ -9,6 +9,39 @@
 namespace dom {
 namespace {
 
+TEST(DocumentTest, TheSelectionIsTheShownTextOfItsNodeWhileTheNodeIsThere) {
+  scoped_refptr<Document> document = ParseHtmlDocument(
+      "<html><body><div id='box'>one <b>two</b><script>var x;</script><style>p{}</style>"
+      " three</div><p id='other'>other</p></body></html>",
+      "https://site.test/");
+  Element* box = document->GetElementById("box");
+  ASSERT_TRUE(box);
+  EXPECT_EQ("", document->SelectedText());
+  document->SelectNodeContents(box);
+  EXPECT_EQ("one two three", document->SelectedText());
+  struct Case {
+    size_t start;
+    size_t length;
+    const char* text;
+  } cases[] = {{4, 3, "two"}, {8, 100, "three"}, {13, 1, ""}, {200, 1, ""}, {0, 0, ""}};
+  for (const Case& c : cases) {
+    document->SetSelection(box, c.start, c.length);
+    EXPECT_EQ(c.text, document->SelectedText()) << c.start;
+  }
+  // The whole document is its root element's text.
+  document->SelectNodeContents(document.get());
+  EXPECT_EQ("one two threeother", document->SelectedText());
+  // A node of another document is not selected here.
+  scoped_refptr<Document> elsewhere = ParseHtmlDocument("<p id='x'>x</p>", "https://other.test/");
+  document->SelectNodeContents(elsewhere->GetElementById("x"));
+  EXPECT_EQ(nullptr, document->selection_node());
+  // A removed node takes the selection with it.
+  document->SelectNodeContents(box);
+  box->Remove();
+  EXPECT_EQ(nullptr, document->selection_node());
+  EXPECT_EQ("", document->SelectedText());
+}
+
 TEST(DocumentTest, ComputedDisplayFollowsTheCascadeAndUserImportantWins) {
   constexpr char kPage[] = R"(<html><head><style>
       .page-hides { display: none }

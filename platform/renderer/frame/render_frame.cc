@@ -1,16 +1,19 @@
 #include "renderer/frame/render_frame.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "base/strings/string_util.h"
+#include "content/public/common/context_menu_data.h"
 #include "content/public/common/resource_type.h"
 #include "content/public/renderer/content_renderer_client.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/dom/html_parser.h"
+#include "renderer/dom/selector.h"
 #include "renderer/frame/audio_binding.h"
 #include "renderer/frame/canvas_binding.h"
 #include "renderer/frame/device_binding.h"
@@ -218,6 +221,85 @@ void RenderFrame::GetAssociatedInterface(const std::string& name,
   if (!associated_interfaces_.TryBindInterface(name, std::move(pipe))) {
     VLOG(1) << "RenderFrame::GetAssociatedInterface no binder for " << name;
   }
+}
+
+dom::Element* RenderFrame::FindElement(const std::string& selector) const {
+  if (!document_) {
+    return nullptr;
+  }
+  std::optional<dom::SelectorList> selectors = dom::SelectorList::Parse(selector);
+  if (!selectors) {
+    return nullptr;
+  }
+  std::vector<dom::Element*> found = document_->QuerySelectorAll(*document_, *selectors, 1);
+  return found.empty() ? nullptr : found.front();
+}
+
+void RenderFrame::SelectText(const std::string& selector, SelectTextCallback callback) {
+  if (selector.empty() && document_) {
+    document_->ClearSelection();
+    std::move(callback).Run(true);
+    return;
+  }
+  dom::Node* target = FindElement(selector);
+  if (!target) {
+    std::move(callback).Run(false);
+    return;
+  }
+  document_->SelectNodeContents(target);
+  std::move(callback).Run(true);
+}
+
+void RenderFrame::ContextMenuAt(const std::string& selector, int32_t x, int32_t y) {
+  if (!document_ || !host_) {
+    return;
+  }
+  // A selector that meets nothing is a click on the page itself.
+  mojom::UntrustworthyContextMenuParamsPtr params =
+      BuildContextMenuParams(selector.empty() ? nullptr : FindElement(selector));
+  params->x = x;
+  params->y = y;
+  host_->ShowContextMenu(std::move(params));
+}
+
+mojom::UntrustworthyContextMenuParamsPtr RenderFrame::BuildContextMenuParams(
+    dom::Element* target) const {
+  auto params = mojom::UntrustworthyContextMenuParams::New();
+  params->media_type = mojom::ContextMenuMediaType::kNone;
+  params->selection_text = document_ ? document_->SelectedText() : std::string();
+  const bool has_selection = !params->selection_text.empty();
+  int edit_flags = kCanSelectAll | (has_selection ? kCanCopy : 0);
+  for (dom::Element* element = target; element; element = element->ParentElement()) {
+    if (element == target) {
+      const std::string* src = element->GetAttribute("src");
+      if (element->HasTag("img")) {
+        params->media_type = mojom::ContextMenuMediaType::kImage;
+        // Images are not decoded here: one with a source stands for one
+        // whose contents arrived.
+        params->has_image_contents = src && !src->empty();
+      } else if (element->HasTag("video")) {
+        params->media_type = mojom::ContextMenuMediaType::kVideo;
+      } else if (element->HasTag("audio")) {
+        params->media_type = mojom::ContextMenuMediaType::kAudio;
+      }
+      if (params->media_type != mojom::ContextMenuMediaType::kNone && src && !src->empty()) {
+        params->src_url = document_url_.Resolve(*src).possibly_invalid_spec();
+      }
+      const std::string* editable = element->GetAttribute("contenteditable");
+      if (element->HasTag("input") || element->HasTag("textarea") ||
+          (editable && *editable != "false")) {
+        params->is_editable = true;
+        edit_flags |= kCanPaste | kCanDelete | (has_selection ? kCanCut : 0);
+      }
+    }
+    const std::string* href = element->GetAttribute("href");
+    if (params->link_url.empty() && element->HasTag("a") && href) {
+      params->link_url = document_url_.Resolve(*href).possibly_invalid_spec();
+      params->link_text = element->TextContent();
+    }
+  }
+  params->edit_flags = edit_flags;
+  return params;
 }
 
 void RenderFrame::AddToLoadCounter(const std::string& name, int32_t by) {

@@ -128,6 +128,10 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
   // wants; the page's script waits for the answer. Blocked when the
   // browser cannot be reached.
   mojom::CreateNewWindowReplyPtr RequestNewWindow(mojom::CreateNewWindowParamsPtr params);
+  // The first element of the current document `selector` matches, or
+  // null (none, a selector that does not parse, no document).
+  dom::Element* FindElement(const std::string& selector) const;
+
   // The document navigates its frame; the browser starts the navigation
   // once the page's task is over.
   void RequestNavigation(const GURL& url, bool should_replace_current_entry);
@@ -167,6 +171,12 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
                         CommitNavigationCallback callback) override;
   void GetAssociatedInterface(const std::string& name,
                               mojo::ScopedMessagePipeHandle pipe) override;
+  void SelectText(const std::string& selector, SelectTextCallback callback) override;
+  void ContextMenuAt(const std::string& selector, int32_t x, int32_t y) override;
+
+  // What a right click on `target` (null: the page) shows the browser: the
+  // link and media element it is in, the selection, whether it edits.
+  mojom::UntrustworthyContextMenuParamsPtr BuildContextMenuParams(dom::Element* target) const;
 
   // dom::DocumentObserver:
   void OnScriptElementConnected(dom::Element* script) override;

@@ -7,6 +7,7 @@
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "content/public/renderer/content_renderer_client.h"
+#include "content/public/common/context_menu_data.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/bindings/dom_world.h"
@@ -158,6 +159,9 @@ class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocat
   }
   void BeginNavigation(const std::string& url, bool should_replace_current_entry,
                        bool user_gesture) override {}
+  void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr params) override {
+    menus.push_back(std::move(params));
+  }
   void SetHighAccuracy(bool high_accuracy) override {
     if (high_accuracy) {
       ++high_accuracy_requests;
@@ -171,6 +175,7 @@ class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocat
 
   int reports = 0;
   int high_accuracy_requests = 0;
+  std::vector<mojom::UntrustworthyContextMenuParamsPtr> menus;
 
  private:
   mojo::ReceiverSet<device::mojom::Geolocation> geolocation_;
@@ -183,6 +188,85 @@ class ReportingHooks : public WebApiHooks {
     frame->GetBrowserInterface("report", unused.BindNewPipeAndPassReceiver().PassPipe());
   }
 };
+
+TEST_F(RenderFrameTest, ARightClickReportsItsLinkMediaSelectionAndEditing) {
+  FakeBrowserFrame browser;
+  mojo::Receiver<mojom::FrameHost> host(&browser, std::move(host_receiver_));
+  Commit(R"(<html><body>
+      <p id="text">plain <span id="part">words</span></p>
+      <a id="link" href="/next?x=1"><img id="pic" src="pic.png"><b id="bold">go</b></a>
+      <video id="movie" src="https://media.test/v.webm"></video>
+      <img id="empty">
+      <textarea id="field"></textarea>
+      <div id="rich" contenteditable="true">rich</div>
+      <div id="off" contenteditable="false">off</div>
+    </body></html>)");
+  struct Case {
+    const char* select;
+    const char* target;
+    const char* link;
+    mojom::ContextMenuMediaType media;
+    const char* src;
+    bool has_image_contents;
+    const char* selection;
+    bool editable;
+    int edit_flags;
+  };
+  using Media = mojom::ContextMenuMediaType;
+  const Case cases[] = {
+      {"", "#text", "", Media::kNone, "", false, "", false, kCanSelectAll},
+      {"#part", "#text", "", Media::kNone, "", false, "words", false, kCanSelectAll | kCanCopy},
+      // The image is inside the link: both are reported.
+      {"", "#pic", "https://site.test/next?x=1", Media::kImage, "https://site.test/pic.png", true,
+       "", false, kCanSelectAll},
+      {"", "#bold", "https://site.test/next?x=1", Media::kNone, "", false, "", false,
+       kCanSelectAll},
+      {"", "#movie", "", Media::kVideo, "https://media.test/v.webm", false, "", false,
+       kCanSelectAll},
+      {"", "#empty", "", Media::kImage, "", false, "", false, kCanSelectAll},
+      {"#rich", "#field", "", Media::kNone, "", false, "rich", true,
+       kCanSelectAll | kCanCopy | kCanCut | kCanPaste | kCanDelete},
+      {"", "#rich", "", Media::kNone, "", false, "", true,
+       kCanSelectAll | kCanPaste | kCanDelete},
+      {"", "#off", "", Media::kNone, "", false, "", false, kCanSelectAll},
+      // A selector that meets nothing is a click on the page.
+      {"", "#nothing", "", Media::kNone, "", false, "", false, kCanSelectAll},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    // "" clicks the selection away.
+    base::test::TestFuture<bool> selected;
+    frame_->SelectText(c.select, selected.GetCallback());
+    EXPECT_TRUE(selected.Get());
+    browser.menus.clear();
+    frame_->ContextMenuAt(c.target, 3, 4);
+    while (browser.menus.empty()) {
+      base::RunLoop().RunUntilIdle();
+    }
+    const mojom::UntrustworthyContextMenuParams& params = *browser.menus.front();
+    EXPECT_EQ(c.link, params.link_url);
+    EXPECT_EQ(c.media, params.media_type);
+    EXPECT_EQ(c.src, params.src_url);
+    EXPECT_EQ(c.has_image_contents, params.has_image_contents);
+    EXPECT_EQ(c.selection, params.selection_text);
+    EXPECT_EQ(c.editable, params.is_editable);
+    EXPECT_EQ(c.edit_flags, params.edit_flags);
+    EXPECT_EQ(3, params.x);
+    EXPECT_EQ(4, params.y);
+  }
+  // Selecting what is not there changes nothing; a new document has no
+  // selection.
+  base::test::TestFuture<bool> selected;
+  frame_->SelectText("#nothing", selected.GetCallback());
+  EXPECT_FALSE(selected.Get());
+  Commit("<html><body><p id='text'>new</p></body></html>");
+  browser.menus.clear();
+  frame_->ContextMenuAt("#text", 0, 0);
+  while (browser.menus.empty()) {
+    base::RunLoop().RunUntilIdle();
+  }
+  EXPECT_EQ("", browser.menus.front()->selection_text);
+}
 
 TEST_F(RenderFrameTest, HighAccuracyIsReportedOnceWhenSwitchedOnOverAConnection) {
   ReportingHooks hooks;

@@ -92,6 +92,17 @@ class RenderFrameHost : public mojom::FrameHost {
                        CreateNewWindowCallback callback) override;
   void BeginNavigation(const std::string& url, bool should_replace_current_entry,
                        bool user_gesture) override;
+  // Checked here (the selection's text, the URLs) before the tab's window
+  // hears of it.
+  void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr params) override;
+
+  // The user's input that a page menu needs, delivered to the frame's
+  // document: selecting the text of the first element `selector` matches
+  // ("" clears the selection; `done` hears whether that was done),
+  // and a right click on one (the renderer answers with ShowContextMenu).
+  // Nothing happens when the frame has no document in a renderer.
+  void SelectText(const std::string& selector, base::OnceCallback<void(bool)> done);
+  void ContextMenuAt(const std::string& selector, int x = 0, int y = 0);
 
   // Opens a WebSocket for the frame's document, through the content
   // browser client when it intercepts the frame's WebSockets, else straight

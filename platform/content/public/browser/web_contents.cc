@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/logging.h"
+#include "base/strings/string_util.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/functional/bind.h"
 #include "base/location.h"
@@ -13,6 +14,7 @@
 #include "content/browser/renderer_host/frame_network_host.h"
 #include "content/browser/renderer_host/frame_storage_host.h"
 #include "content/public/browser/browser_context.h"
+#include "content/public/browser/context_menu_params.h"
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/browser/download_manager.h"
 #include "content/public/browser/storage_partition.h"
@@ -179,6 +181,86 @@ void RenderFrameHost::BeginNavigation(const std::string& url, bool should_replac
       FROM_HERE, base::BindOnce(&RenderFrameHost::NavigateFromRenderer,
                                 weak_factory_.GetWeakPtr(), GURL(url),
                                 should_replace_current_entry, user_gesture));
+}
+
+void RenderFrameHost::SelectText(const std::string& selector,
+                                 base::OnceCallback<void(bool)> done) {
+  if (!EnsureRendererFrame() || last_committed_url_.is_empty()) {
+    std::move(done).Run(false);
+    return;
+  }
+  renderer_frame_->SelectText(selector, std::move(done));
+}
+
+void RenderFrameHost::ContextMenuAt(const std::string& selector, int x, int y) {
+  if (EnsureRendererFrame() && !last_committed_url_.is_empty()) {
+    renderer_frame_->ContextMenuAt(selector, x, y);
+  }
+}
+
+namespace {
+
+// A URL the renderer named: kept only when it parses (a menu never offers
+// what cannot be opened or copied as an address).
+GURL CheckedURL(const std::string& spec) {
+  GURL url(spec);
+  return url.is_valid() ? url : GURL();
+}
+
+// A page's text for the menu: not UTF-8 is refused (nullopt); a long one
+// is cut at a character boundary.
+std::optional<std::u16string> CheckedText(const std::string& text, size_t max_length) {
+  if (!base::IsStringUTF8AllowingNoncharacters(text)) {
+    return std::nullopt;
+  }
+  std::u16string checked = base::UTF8ToUTF16(text);
+  if (checked.size() > max_length) {
+    size_t end = max_length;
+    // Not between the two halves of a surrogate pair.
+    if (end > 0 && (checked[end - 1] & 0xFC00) == 0xD800) {
+      --end;
+    }
+    checked.resize(end);
+  }
+  return checked;
+}
+
+}  // namespace
+
+void RenderFrameHost::ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr params) {
+  // A frame without a document has nothing to click on.
+  if (!params || last_committed_url_.is_empty()) {
+    return;
+  }
+  std::optional<std::u16string> selection =
+      CheckedText(params->selection_text, ContextMenuParams::kMaxSelectionTextLength);
+  std::optional<std::u16string> link_text =
+      CheckedText(params->link_text, ContextMenuParams::kMaxSelectionTextLength);
+  if (!selection || !link_text) {
+    VLOG(1) << "RenderFrameHost::ShowContextMenu refused text that is not UTF-8";
+    return;
+  }
+  ContextMenuParams checked;
+  checked.x = params->x;
+  checked.y = params->y;
+  checked.link_url = CheckedURL(params->link_url);
+  checked.link_text = checked.link_url.is_valid() ? std::move(*link_text) : std::u16string();
+  checked.media_type = params->media_type;
+  checked.src_url = CheckedURL(params->src_url);
+  checked.has_image_contents =
+      params->media_type == mojom::ContextMenuMediaType::kImage && params->has_image_contents;
+  checked.selection_text = std::move(*selection);
+  checked.is_editable = params->is_editable;
+  checked.edit_flags =
+      params->edit_flags & (kCanUndo | kCanRedo | kCanCut | kCanCopy | kCanPaste | kCanDelete |
+                            kCanSelectAll | kCanEditRichly);
+  checked.page_url = web_contents_->GetPrimaryMainFrame()->GetLastCommittedURL();
+  checked.frame_url = last_committed_url_;
+  web_contents_->ShowContextMenu(*this, checked);
+}
+
+bool WebContents::ShowContextMenu(RenderFrameHost& frame, const ContextMenuParams& params) {
+  return delegate_ && delegate_->HandleContextMenu(frame, params);
 }
 
 void RenderFrameHost::NavigateFromRenderer(const GURL& url, bool should_replace_current_entry,

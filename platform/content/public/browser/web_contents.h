@@ -37,6 +37,8 @@ class Origin;
 
 namespace content {
 
+struct ContextMenuParams;
+
 class BrowserContext;
 class FrameLoader;
 class NavigationHandle;
@@ -180,6 +182,9 @@ class WebContents : public base::SupportsUserData {
   // their documents here); `url` comes from the page.
   void NavigateFrameFromRenderer(RenderFrameHost* frame, const GURL& url,
                                  bool should_replace_current_entry, bool user_gesture);
+  // A right click in one of the tab's frames, checked by the frame: the
+  // window shows its page menu. False when no one showed one.
+  bool ShowContextMenu(RenderFrameHost& frame, const ContextMenuParams& params);
 
   // The tab's session storage, made on first use.
   SessionStorageNamespace* GetSessionStorageNamespace();

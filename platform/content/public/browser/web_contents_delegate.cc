@@ -15,4 +15,9 @@ void WebContentsDelegate::AddNewContents(WebContents* source,
   }
 }
 
+bool WebContentsDelegate::HandleContextMenu(RenderFrameHost& render_frame_host,
+                                            const ContextMenuParams& params) {
+  return false;
+}
+
 }  // namespace content

@@ -13,7 +13,9 @@
 
 namespace content {
 
+class RenderFrameHost;
 class WebContents;
+struct ContextMenuParams;
 struct NewWindowRequest;
 
 class WebContentsDelegate {
@@ -28,6 +30,11 @@ class WebContentsDelegate {
   virtual void AddNewContents(WebContents* source, std::unique_ptr<WebContents> new_contents,
                               const GURL& target_url, WindowOpenDisposition disposition,
                               const NewWindowRequest& request, bool* was_blocked);
+
+  // The user right-clicked in `render_frame_host`'s document: true when
+  // the delegate showed its menu. By default no menu is shown.
+  virtual bool HandleContextMenu(RenderFrameHost& render_frame_host,
+                                 const ContextMenuParams& params);
 
  protected:
   WebContentsDelegate() = default;

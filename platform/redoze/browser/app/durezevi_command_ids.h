@@ -43,6 +43,19 @@ inline constexpr int IDC_FIND = 37000;
 inline constexpr int IDC_SAVE_AND_SHARE_MENU = 37300;
 inline constexpr int IDC_ZOOM_MENU = 38000;
 
+// The page context menu.
+inline constexpr int IDC_CONTENT_CONTEXT_OPENLINKNEWTAB = 50100;
+inline constexpr int IDC_CONTENT_CONTEXT_COPYLINKLOCATION = 50104;
+inline constexpr int IDC_CONTENT_CONTEXT_COPYIMAGELOCATION = 50121;
+inline constexpr int IDC_CONTENT_CONTEXT_COPY = 50150;
+inline constexpr int IDC_CONTENT_CONTEXT_CUT = 50151;
+inline constexpr int IDC_CONTENT_CONTEXT_PASTE = 50152;
+inline constexpr int IDC_CONTENT_CONTEXT_SEARCHWEBFOR = 50154;
+inline constexpr int IDC_CONTENT_CONTEXT_GOTOURL = 50155;
+inline constexpr int IDC_CONTENT_CONTEXT_SELECTALL = 50156;
+inline constexpr int IDC_CONTENT_CONTEXT_PASTE_AND_MATCH_STYLE = 50157;
+inline constexpr int IDC_CONTENT_CONTEXT_INSPECTELEMENT = 50162;
+
 // Browser pages and tools.
 inline constexpr int IDC_CREATE_SHORTCUT = 40002;
 inline constexpr int IDC_DEV_TOOLS = 40004;

@@ -5,6 +5,7 @@
 #include "base/metrics/user_metrics.h"
 #include "base/metrics/user_metrics_action.h"
 #include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/renderer_context_menu/render_view_context_menu.h"
 #include "redoze/browser/ui/browser_command_controller.h"
 #include "redoze/browser/ui/browser_embedder.h"
 #include "redoze/browser/ui/browser_list.h"
@@ -16,6 +17,7 @@
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/new_window_request.h"
+#include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
 
 namespace {
@@ -181,6 +183,26 @@ void Browser::ScheduleUIUpdate(content::WebContents* source, unsigned changed_fl
   if ((changed_flags & INVALIDATE_URL) && source == tab_strip_model_->GetActiveWebContents()) {
     UpdateBookmarkBarState();
   }
+}
+
+bool Browser::HandleContextMenu(content::RenderFrameHost& render_frame_host,
+                                const content::ContextMenuParams& params) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // Only a page of this window's active tab can be right-clicked.
+  if (render_frame_host.GetWebContents() != tab_strip_model_->GetActiveWebContents()) {
+    return false;
+  }
+  BrowserEmbedder* embedder = GetBrowserEmbedder();
+  std::unique_ptr<RenderViewContextMenu> menu =
+      embedder ? embedder->CreateRenderViewContextMenu(render_frame_host, params)
+               : std::make_unique<RenderViewContextMenu>(render_frame_host, params);
+  menu->Init();
+  context_menu_ = std::move(menu);
+  return true;
+}
+
+void Browser::CloseContextMenu() {
+  context_menu_.reset();
 }
 
 void Browser::AddNewContents(content::WebContents* source,

@@ -27,6 +27,7 @@
 class BrowserCommandController;
 class BrowserTabStripModelDelegate;
 class BrowserWindow;
+class RenderViewContextMenu;
 class CommandUpdater;
 class ContentSettingBubbleModelDelegate;
 class Profile;
@@ -136,6 +137,16 @@ class Browser : public TabStripModelObserver,
                       std::unique_ptr<content::WebContents> new_contents, const GURL& target_url,
                       WindowOpenDisposition disposition,
                       const content::NewWindowRequest& request, bool* was_blocked) override;
+  // A right click in one of the window's tabs: its page menu, built by the
+  // browser embedder's class, is shown (and replaces one shown before).
+  bool HandleContextMenu(content::RenderFrameHost& render_frame_host,
+                         const content::ContextMenuParams& params) override;
+
+  // The page menu the window shows; null when none is open. Headless: a
+  // menu stays open until the next right click or the window's end, and
+  // the user picks its items through its model.
+  RenderViewContextMenu* context_menu() const { return context_menu_.get(); }
+  void CloseContextMenu();
 
   // TabStripModelObserver:
   void OnTabStripModelChanged(TabStripModel* tab_strip_model, const TabStripModelChange& change,
@@ -160,6 +171,7 @@ class Browser : public TabStripModelObserver,
   std::unique_ptr<BrowserCommandController> command_controller_;
   std::unique_ptr<ContentSettingBubbleModelDelegate> content_setting_bubble_model_delegate_;
   std::unique_ptr<BrowserWindow> window_;
+  std::unique_ptr<RenderViewContextMenu> context_menu_;
   GURL status_bubble_url_;
   bool bookmark_bar_visible_ = false;
   bool is_attempting_to_close_ = false;

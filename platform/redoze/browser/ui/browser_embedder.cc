@@ -1,5 +1,6 @@
 #include "redoze/browser/ui/browser_embedder.h"
 
+#include "redoze/browser/renderer_context_menu/render_view_context_menu.h"
 #include "redoze/browser/ui/views/session_crashed_bubble_view.h"
 #include "redoze/browser/ui/webui/side_panel/reading_list/reading_list_page_handler.h"
 
@@ -27,4 +28,9 @@ std::unique_ptr<ReadingListPageHandler> BrowserEmbedder::CreateReadingListPageHa
     content::WebUI* web_ui) {
   return std::make_unique<ReadingListPageHandler>(std::move(receiver), std::move(page),
                                                   reading_list_ui, web_ui);
+}
+
+std::unique_ptr<RenderViewContextMenu> BrowserEmbedder::CreateRenderViewContextMenu(
+    content::RenderFrameHost& render_frame_host, const content::ContextMenuParams& params) {
+  return std::make_unique<RenderViewContextMenu>(render_frame_host, params);
 }

@@ -22,7 +22,11 @@ class Profile;
 class ReadingListPageHandler;
 class ReadingListUI;
 
+class RenderViewContextMenu;
+
 namespace content {
+class RenderFrameHost;
+struct ContextMenuParams;
 class WebUI;
 class WebUIDataSource;
 }  // namespace content
@@ -65,6 +69,10 @@ class BrowserEmbedder {
       mojo::PendingReceiver<reading_list::mojom::PageHandler> receiver,
       mojo::PendingRemote<reading_list::mojom::Page> page, ReadingListUI* reading_list_ui,
       content::WebUI* web_ui);
+  // The page menu of a right click in one of the window's tabs; the
+  // platform's by default.
+  virtual std::unique_ptr<RenderViewContextMenu> CreateRenderViewContextMenu(
+      content::RenderFrameHost& render_frame_host, const content::ContextMenuParams& params);
   // Adds to the data source of one of the platform's internal pages
   // (bookmarks, history, settings) right after the platform set it up.
   virtual void AddPlatformPageStrings(content::WebUIDataSource* source, Profile* profile) {}

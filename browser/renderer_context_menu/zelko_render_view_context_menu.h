@@ -1,0 +1,44 @@
+// The product's page menu: the platform's, plus copy clean link (after
+// copy-link-address for an http(s) link, else after copy for a selection
+// that reads as a typed address). In private and Tor windows the platform's
+// go-to/search item for a selection follows the product's reading of the
+// selected text, so a selection that only the profile's own classifier
+// takes for an address offers nothing there.
+//
+// UI thread.
+#ifndef BROWSER_RENDERER_CONTEXT_MENU_ZELKO_RENDER_VIEW_CONTEXT_MENU_H_
+#define BROWSER_RENDERER_CONTEXT_MENU_ZELKO_RENDER_VIEW_CONTEXT_MENU_H_
+
+#include <string>
+
+#include "redoze/browser/renderer_context_menu/render_view_context_menu.h"
+#include "url/gurl.h"
+
+class ZelkoRenderViewContextMenu : public RenderViewContextMenu {
+ public:
+  ZelkoRenderViewContextMenu(content::RenderFrameHost& render_frame_host,
+                             const content::ContextMenuParams& params);
+  ~ZelkoRenderViewContextMenu() override;
+
+  // The selected text's address when it reads as one typed in the
+  // location bar; empty otherwise.
+  const GURL& selection_url() const { return selection_url_; }
+
+  // RenderViewContextMenu:
+  bool IsCommandIdEnabled(int command_id) const override;
+  void ExecuteCommand(int command_id, int event_flags) override;
+
+ protected:
+  // RenderViewContextMenu:
+  void InitMenu() override;
+  GURL GetSelectionNavigationURL(const std::u16string& text) override;
+
+ private:
+  // Where `text` leads when it reads as a typed address; empty otherwise.
+  GURL ClassifySelectedText(const std::u16string& text) const;
+  void InsertCopyCleanLink();
+
+  GURL selection_url_;
+};
+
+#endif  // BROWSER_RENDERER_CONTEXT_MENU_ZELKO_RENDER_VIEW_CONTEXT_MENU_H_

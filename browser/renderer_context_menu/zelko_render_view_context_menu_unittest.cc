@@ -1,0 +1,255 @@
+// The page menu end to end: the product's browser process and window
+// classes, a profile's window with a tab whose page runs in a renderer on
+// its own thread, a page on the loopback server. The user selects text and
+// right-clicks; the renderer reports the click, the window builds the
+// product's menu, and its items act.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/run_loop.h"
+#include "base/strings/utf_string_conversions.h"
+#include "base/test/run_until.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "base/values.h"
+#include "browser/keyed_services/product_service_factory.h"
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/profiles/zelko_profile_util.h"
+#include "browser/renderer_context_menu/zelko_render_view_context_menu.h"
+#include "browser/test/scoped_zelko_browser_process.h"
+#include "browser/ui/zelko_browser_embedder.h"
+#include "browser/ui/zelko_command_ids.h"
+#include "components/prefs/pref_service.h"
+#include "components/url_sanitizer/browser/url_sanitizer_service.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/render_process_host.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_contents.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
+#include "gtest/gtest.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "redoze/browser/app/durezevi_command_ids.h"
+#include "redoze/browser/common/pref_names.h"
+#include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/test/base/testing_profile.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/browser_window.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "renderer/frame/render_thread.h"
+#include "renderer/zelko_content_renderer_client.h"
+#include "ui/base/clipboard/clipboard.h"
+
+namespace {
+
+constexpr char kPage[] = R"(<html><body>
+<p id="words">  some   plain
+  words </p>
+<p id="address">shop.test/item?fbclid=abc&amp;id=7</p>
+<a id="link" href="/next?fbclid=1&amp;x=2">a <b id="inner">link</b></a>
+<a id="mail" href="mailto:someone@site.test">write</a>
+<p id="scheme">ipfs://bafybeigdyrzt5sfp7udm7hu76uh7y26nf3efuylqabf3oclgtqy55fbzdi/</p>
+<script>var hidden = 'not selectable';</script>
+</body></html>)";
+
+constexpr char kSearchURL[] = "http://127.0.0.1:9/search?q={searchTerms}";
+
+class ZelkoRenderViewContextMenuTest : public testing::Test {
+ protected:
+  ZelkoRenderViewContextMenuTest() {
+    zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
+    zelko::EnsureTalvexKeyedServiceFactoriesBuilt();
+    profile_ = TestingProfile::Builder().Build();
+    content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
+    server_.RegisterRequestHandler(base::BindRepeating(
+        [](const net::test_server::HttpRequest& request)
+            -> std::unique_ptr<net::test_server::HttpResponse> {
+          auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+          response->set_content_type("text/html");
+          response->set_content(kPage);
+          return response;
+        }));
+    EXPECT_TRUE(server_.Start());
+    ui::Clipboard::GetForCurrentThread()->Clear();
+  }
+
+  ~ZelkoRenderViewContextMenuTest() override {
+    BrowserList::GetInstance()->CloseAllBrowsersNow();
+    task_environment_.RunUntilIdle();
+    content::RenderProcessHost::RegisterRendererFactory({});
+    profile_.reset();
+    task_environment_.RunUntilIdle();
+  }
+
+  // A shown window of `profile` whose one tab has loaded the page.
+  Browser* OpenPage(Profile* profile) {
+    base::Value::Dict engine;
+    engine.Set("url", kSearchURL);
+    profile->GetPrefs()->SetDict(prefs::kDefaultSearchProviderData, std::move(engine));
+    // Whatever the menu opens stays on this machine.
+    profile->GetDefaultStoragePartition()->AddHostResolverRule("shop.test", "127.0.0.1");
+    Browser* browser =
+        Browser::Create(Browser::CreateParams(Browser::TYPE_NORMAL, profile, true));
+    const GURL url = server_.GetURL("/page");
+    content::WebContents* tab = browser->AddTabAt(url, -1, /*foreground=*/true);
+    browser->window()->Show();
+    EXPECT_TRUE(base::test::RunUntil([&] {
+      return tab->GetPrimaryMainFrame()->GetLastCommittedURL() == url &&
+             tab->IsDocumentOnLoadCompletedInPrimaryMainFrame();
+    }));
+    return browser;
+  }
+
+  // The user selects `selection` ("" clears it) and right-clicks `target`:
+  // the menu the window then shows.
+  ZelkoRenderViewContextMenu* RightClick(Browser* browser, const std::string& selection,
+                                         const std::string& target) {
+    content::RenderFrameHost* frame =
+        browser->tab_strip_model()->GetActiveWebContents()->GetPrimaryMainFrame();
+    base::test::TestFuture<bool> selected;
+    frame->SelectText(selection, selected.GetCallback());
+    EXPECT_TRUE(selected.Get()) << selection;
+    browser->CloseContextMenu();
+    frame->ContextMenuAt(target);
+    EXPECT_TRUE(base::test::RunUntil([&] { return browser->context_menu() != nullptr; }));
+    return static_cast<ZelkoRenderViewContextMenu*>(browser->context_menu());
+  }
+
+  static std::vector<int> Items(RenderViewContextMenu* menu) {
+    std::vector<int> ids;
+    for (size_t i = 0; menu && i < menu->menu_model().GetItemCount(); ++i) {
+      if (menu->menu_model().GetTypeAt(i) != ui::MenuModel::TYPE_SEPARATOR) {
+        ids.push_back(menu->menu_model().GetCommandIdAt(i));
+      }
+    }
+    return ids;
+  }
+
+  static std::u16string Clipboard() {
+    return ui::Clipboard::GetForCurrentThread()->ReadText().value_or(u"<nothing>");
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  ScopedBrowserPrefsEmbedder prefs_embedder_{TalvexBrowserPrefs::GetInstance()};
+  ScopedZelkoBrowserProcess browser_process_;
+  ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};
+  ZelkoContentRendererClient renderer_client_;
+  std::unique_ptr<TestingProfile> profile_;
+  net::test_server::EmbeddedTestServer server_;
+};
+
+constexpr int kCopy = IDC_CONTENT_CONTEXT_COPY;
+constexpr int kCopyLink = IDC_CONTENT_CONTEXT_COPYLINKLOCATION;
+constexpr int kOpenLink = IDC_CONTENT_CONTEXT_OPENLINKNEWTAB;
+constexpr int kGoTo = IDC_CONTENT_CONTEXT_GOTOURL;
+constexpr int kSearch = IDC_CONTENT_CONTEXT_SEARCHWEBFOR;
+constexpr int kInspect = IDC_CONTENT_CONTEXT_INSPECTELEMENT;
+constexpr int kClean = IDC_COPY_CLEAN_LINK;
+
+TEST_F(ZelkoRenderViewContextMenuTest, ASelectionOrLinkOffersTheProductsItemsWhereTheyBelong) {
+  struct Case {
+    const char* selection;
+    const char* target;
+    std::vector<int> items;
+    // What copy clean link puts on the clipboard ("" for a page link, whose
+    // address has the server's port); null: the item is not there.
+    const char* cleaned;
+  };
+  const Case cases[] = {
+      // An address typed in a page reads as one: copied without its
+      // tracking parameter.
+      {"#address", "#address", {kCopy, kClean, kGoTo, kInspect}, "http://shop.test/item?id=7"},
+      // Words are searched for: no address to copy.
+      {"#words", "#words", {kCopy, kSearch, kInspect}, nullptr},
+      // The product's own schemes are addresses too.
+      {"#scheme", "#scheme", {kCopy, kClean, kGoTo, kInspect},
+       "ipfs://bafybeigdyrzt5sfp7udm7hu76uh7y26nf3efuylqabf3oclgtqy55fbzdi/"},
+      // An http link: the item once, after copy-link-address, even with
+      // the link's text selected.
+      {"#link", "#inner", {kOpenLink, kCopyLink, kClean, kCopy, kSearch, kInspect}, ""},
+      {"", "#link", {kOpenLink, kCopyLink, kClean, kInspect}, ""},
+      // A mail link gets none at the link; an address selected with it
+      // adds it after copy, and it copies the link.
+      {"#address", "#mail", {kOpenLink, kCopyLink, kCopy, kClean, kGoTo, kInspect},
+       "mailto:someone@site.test"},
+      // Nothing selected, no link: only the developer item.
+      {"", "#words", {kInspect}, nullptr},
+  };
+  // The profile's URL sanitizer drops "fbclid" on every site.
+  auto* sanitizer = static_cast<url_sanitizer::URLSanitizerService*>(
+      zelko::ProductServiceFactory::GetServiceForContext("URLSanitizerService", profile_.get()));
+  ASSERT_TRUE(sanitizer);
+  base::RunLoop parsed;
+  sanitizer->SetInitializationCallbackForTesting(parsed.QuitClosure());
+  sanitizer->Initialize(R"([{"include": ["<all_urls>"], "params": ["fbclid"]}])");
+  parsed.Run();
+  Browser* browser = OpenPage(profile_.get());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.selection) + " / " + c.target);
+    ui::Clipboard::GetForCurrentThread()->Clear();
+    ZelkoRenderViewContextMenu* menu = RightClick(browser, c.selection, c.target);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(c.items, Items(menu));
+    EXPECT_EQ(c.cleaned != nullptr, menu->IsCommandIdEnabled(kClean));
+    EXPECT_FALSE(menu->IsCommandIdEnabled(56004));
+    menu->ExecuteCommand(kClean, 0);
+    if (!c.cleaned) {
+      EXPECT_EQ(u"<nothing>", Clipboard());
+    } else if (*c.cleaned) {
+      EXPECT_EQ(base::UTF8ToUTF16(c.cleaned), Clipboard());
+    } else {
+      EXPECT_EQ(base::UTF8ToUTF16(server_.GetURL("/next?x=2").spec()), Clipboard());
+    }
+  }
+}
+
+TEST_F(ZelkoRenderViewContextMenuTest, TheSelectionsItemOpensItsSearchOrAddressInANewTab) {
+  Browser* browser = OpenPage(profile_.get());
+  // The selection is normalised before it is searched for; script text is
+  // not part of it.
+  RenderViewContextMenu* menu = RightClick(browser, "body", "#words");
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->selection_navigation_url().spec().find("not+selectable"), std::string::npos);
+  menu = RightClick(browser, "#words", "#words");
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(GURL("http://127.0.0.1:9/search?q=some+plain+words"), menu->selection_navigation_url());
+  menu->ExecuteCommand(kSearch, 0);
+  ASSERT_EQ(2, browser->tab_strip_model()->count());
+  EXPECT_EQ(1, browser->tab_strip_model()->active_index());
+  EXPECT_EQ(GURL("http://127.0.0.1:9/search?q=some+plain+words"),
+            browser->tab_strip_model()->GetActiveWebContents()->GetVisibleURL());
+
+  // Copy puts the selection itself on the clipboard.
+  browser->tab_strip_model()->ActivateTabAt(0);
+  menu = RightClick(browser, "#address", "#address");
+  ASSERT_TRUE(menu);
+  menu->ExecuteCommand(kCopy, 0);
+  EXPECT_EQ(u"shop.test/item?fbclid=abc&id=7", Clipboard());
+  menu->ExecuteCommand(kGoTo, 0);
+  ASSERT_EQ(3, browser->tab_strip_model()->count());
+  EXPECT_EQ(GURL("http://shop.test/item?fbclid=abc&id=7"),
+            browser->tab_strip_model()->GetActiveWebContents()->GetVisibleURL());
+}
+
+TEST_F(ZelkoRenderViewContextMenuTest, PrivateAndTorWindowsReadTheSelectionTheSameWay) {
+  for (Profile* profile :
+       {profile_->GetPrimaryOTRProfile(/*create_if_needed=*/true),
+        profile_->GetOffTheRecordProfile(zelko::GetTorProfileID(), /*create_if_needed=*/true)}) {
+    SCOPED_TRACE(zelko::IsTorProfile(profile));
+    Browser* browser = OpenPage(profile);
+    ZelkoRenderViewContextMenu* menu = RightClick(browser, "#scheme", "#scheme");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ((std::vector<int>{kCopy, kClean, kGoTo, kInspect}), Items(menu));
+    EXPECT_EQ(GURL("ipfs://bafybeigdyrzt5sfp7udm7hu76uh7y26nf3efuylqabf3oclgtqy55fbzdi/"),
+              menu->selection_navigation_url());
+    menu = RightClick(browser, "#words", "#words");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ((std::vector<int>{kCopy, kSearch, kInspect}), Items(menu));
+  }
+}
+
+}  // namespace
