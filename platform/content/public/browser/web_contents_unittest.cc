@@ -14,10 +14,12 @@
 #include "base/test/task_environment.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/content_browser_client.h"
+#include "content/public/browser/context_menu_params.h"
 #include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_contents_delegate.h"
 #include "content/public/browser/web_contents_observer.h"
 #include "content/public/common/content_client.h"
 #include "gtest/gtest.h"
@@ -381,6 +383,86 @@ TEST_F(WebContentsTest, FrameWebSocketsGoThroughTheClientOnlyWhenItIntercepts) {
   EXPECT_EQ("Tester/3", websockets.handshakes().at(0).at("user-agent"));
   tab.reset();
   SetBrowserClientForTesting(&client_);
+}
+
+// Records the page menus the tab's window is asked to show.
+class MenuRecordingDelegate : public WebContentsDelegate {
+ public:
+  bool HandleContextMenu(RenderFrameHost& render_frame_host,
+                         const ContextMenuParams& params) override {
+    menus.push_back(params);
+    return true;
+  }
+  std::vector<ContextMenuParams> menus;
+};
+
+TEST_F(WebContentsTest, ARenderersRightClickIsCheckedBeforeTheWindowHearsOfIt) {
+  std::unique_ptr<WebContents> tab = WebContents::Create(WebContents::CreateParams(&context_));
+  MenuRecordingDelegate delegate;
+  tab->SetDelegate(&delegate);
+  RenderFrameHost* frame = tab->GetPrimaryMainFrame();
+  auto params = [](const std::string& selection) {
+    auto p = mojom::UntrustworthyContextMenuParams::New();
+    p->media_type = mojom::ContextMenuMediaType::kNone;
+    p->selection_text = selection;
+    return p;
+  };
+  // No document, nothing to click on.
+  frame->ShowContextMenu(params("early"));
+  EXPECT_TRUE(delegate.menus.empty());
+  frame->DidCommitNavigation(GURL("https://site.test/page"));
+
+  auto good = params("words");
+  good->link_url = "https://site.test/a";
+  good->link_text = "a";
+  // The renderer's word on images it did not report, and on flags that do
+  // not exist, is not taken.
+  good->has_image_contents = true;
+  good->edit_flags = 0x7FFFFFFF;
+  frame->ShowContextMenu(std::move(good));
+  ASSERT_EQ(1u, delegate.menus.size());
+  EXPECT_EQ(u"words", delegate.menus[0].selection_text);
+  EXPECT_EQ(GURL("https://site.test/a"), delegate.menus[0].link_url);
+  EXPECT_EQ(u"a", delegate.menus[0].link_text);
+  EXPECT_FALSE(delegate.menus[0].has_image_contents);
+  EXPECT_EQ(kCanUndo | kCanRedo | kCanCut | kCanCopy | kCanPaste | kCanDelete | kCanSelectAll |
+                kCanEditRichly,
+            delegate.menus[0].edit_flags);
+  // The page's address is the browser's own.
+  EXPECT_EQ(GURL("https://site.test/page"), delegate.menus[0].page_url);
+  EXPECT_EQ(GURL("https://site.test/page"), delegate.menus[0].frame_url);
+
+  // A link that does not parse is no link (nor is its text kept).
+  auto bad_link = params("");
+  bad_link->link_url = "http://[broken";
+  bad_link->link_text = "t";
+  bad_link->src_url = "::";
+  frame->ShowContextMenu(std::move(bad_link));
+  ASSERT_EQ(2u, delegate.menus.size());
+  EXPECT_TRUE(delegate.menus[1].link_url.is_empty());
+  EXPECT_TRUE(delegate.menus[1].link_text.empty());
+  EXPECT_TRUE(delegate.menus[1].src_url.is_empty());
+
+  // Text that is not UTF-8 is refused whole.
+  frame->ShowContextMenu(params("bad \xFF text"));
+  auto bad_link_text = params("");
+  bad_link_text->link_text = "\xC3";
+  frame->ShowContextMenu(std::move(bad_link_text));
+  EXPECT_EQ(2u, delegate.menus.size());
+
+  // A long selection is cut, never between the halves of a character.
+  const size_t max = ContextMenuParams::kMaxSelectionTextLength;
+  frame->ShowContextMenu(params(std::string(max + 100, 'a')));
+  frame->ShowContextMenu(params(std::string(max - 1, 'a') + "\xF0\x9F\x98\x80"));
+  frame->ShowContextMenu(params(std::string(max - 2, 'a') + "\xF0\x9F\x98\x80"));
+  ASSERT_EQ(5u, delegate.menus.size());
+  EXPECT_EQ(std::u16string(max, u'a'), delegate.menus[2].selection_text);
+  EXPECT_EQ(std::u16string(max - 1, u'a'), delegate.menus[3].selection_text);
+  EXPECT_EQ(max, delegate.menus[4].selection_text.size());
+
+  // Without a window no one shows a menu.
+  tab->SetDelegate(nullptr);
+  EXPECT_FALSE(tab->ShowContextMenu(*frame, delegate.menus[0]));
 }
 
 }  // namespace
