@@ -395,6 +395,19 @@ TEST_F(IpfsTabHelperTest, AFinishedImportSharesItsLinkAndOpensTheNodesFiles) {
     int fd;
     ~PortTurn() { close(fd); }
   } turn{port_lock};
+  // With the port ours, the node's files page answers from here: a refused
+  // connection would end the new tab's navigation before the test sees it.
+  net::test_server::EmbeddedTestServer node_api;
+  node_api.RegisterRequestHandler(base::BindRepeating(
+      [](const net::test_server::HttpRequest&) -> std::unique_ptr<net::test_server::HttpResponse> {
+        auto page = std::make_unique<net::test_server::BasicHttpResponse>();
+        page->set_content_type("text/html");
+        page->set_content("<p>files</p>");
+        return page;
+      }));
+  if (!node_api.Start(45005)) {
+    GTEST_SKIP() << "the stable channel's node API port is taken on this machine";
+  }
   ImportedData photo;
   photo.hash = kCid;
   photo.filename = "photo.png";
@@ -416,7 +429,7 @@ TEST_F(IpfsTabHelperTest, AFinishedImportSharesItsLinkAndOpensTheNodesFiles) {
   // The new tab's navigation starts on its own time.
   const GURL files("http://localhost:45005/webui/#/files/zelko-imports/2026-12-19/");
   content::WebContents* files_tab = browser_->tab_strip_model()->GetActiveWebContents();
-  EXPECT_TRUE(WaitFor([&] { return files_tab->GetVisibleURL() == files; }))
+  EXPECT_TRUE(WaitFor([&] { return files_tab->GetLastCommittedURL() == files; }))
       << files_tab->GetVisibleURL();
 
   // An import the node could not take (there is no node program here): the

@@ -118,6 +118,14 @@ class EmbeddedTestServer::Impl {
       if (bound <= 0) return false;
       port_ = static_cast<uint16_t>(bound);
     } else {
+      // A fixed port may still hold the closed connections of the server
+      // that had it last (the library's sockets take SO_REUSEPORT only, and
+      // a closed one blocks a plain rebind): take it over those too.
+      server.set_socket_options([](int sock) {
+        httplib::default_socket_options(sock);
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+      });
       if (!server.bind_to_port(kLoopbackAddress, port)) return false;
       port_ = static_cast<uint16_t>(port);
     }
