@@ -11,6 +11,8 @@
 #include "components/talvex_safe_browsing/content/browser/interstitial_commands_host.h"
 #include "browser/safe_browsing/talvex_safe_browsing_service.h"
 #include "browser/safe_browsing/url_checker_delegate_impl.h"
+#include "components/talvex_safe_browsing/core/browser/ping_manager.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_lookup_mechanism_experimenter.h"
 #include "browser/zelko_browser_process.h"
 #include "components/prefs/pref_service.h"
 #include "base/feature_list.h"
@@ -97,8 +99,20 @@ std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateSafeBrowsingURLLo
   if (lookup_service && lookup_service->CanPerformFullURLLookup()) {
     url_lookup_service = lookup_service->GetWeakPtr();
   }
+  // The lookup-mechanism experiment, for enhanced protection only.
+  tsb::SafeBrowsingBrowserThrottle::Experiment experiment;
+  if (tsb::HashRealTimeService* hash_service = GetHashRealTimeService(browser_context);
+      hash_service && enabled && tsb::GetBooleanPref(*prefs, tsb::prefs::kSafeBrowsingEnhanced) &&
+      base::FeatureList::IsEnabled(tsb::kTalvexSafeBrowsingLookupMechanismExperiment)) {
+    experiment.allowed = true;
+    experiment.hash_real_time_service = hash_service->GetWeakPtr();
+    if (tsb::PingManager* ping_manager = GetPingManager(browser_context)) {
+      experiment.ping_manager = ping_manager->GetWeakPtr();
+    }
+  }
   throttles.push_back(tsb::SafeBrowsingBrowserThrottle::Create(
-      std::move(getter), wc_getter, frame_tree_node_id, std::move(url_lookup_service)));
+      std::move(getter), wc_getter, frame_tree_node_id, std::move(url_lookup_service),
+      std::move(experiment)));
   return throttles;
 }
 

@@ -65,6 +65,15 @@ void UrlCheckerDelegateImpl::ProcessUnsafeResourceWebContent(const UnsafeResourc
                                 ui_manager_, resource));
 }
 
+void UrlCheckerDelegateImpl::CheckLookupMechanismExperimentEligibility(
+    const UnsafeResource& resource, base::OnceCallback<void(bool)> callback,
+    scoped_refptr<base::SequencedTaskRunner> callback_task_runner) {
+  content::GetUIThreadTaskRunner()->PostTask(
+      FROM_HERE,
+      base::BindOnce(&talvex_safe_browsing::UIManager::CheckLookupMechanismExperimentEligibility,
+                     ui_manager_, resource, std::move(callback), std::move(callback_task_runner)));
+}
+
 void UrlCheckerDelegateImpl::StartObservingInteractionsForDelayedBlockingPageHelper(
     const UnsafeResource& resource, bool is_main_frame) {
   content::GetUIThreadTaskRunner()->PostTask(

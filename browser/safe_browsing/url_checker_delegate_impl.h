@@ -29,6 +29,10 @@ class UrlCheckerDelegateImpl : public talvex_safe_browsing::UrlCheckerDelegate {
                                          const std::string& method,
                                          const net::HttpRequestHeaders& headers,
                                          bool is_main_frame, bool has_user_gesture) override;
+  void CheckLookupMechanismExperimentEligibility(
+      const talvex_safe_browsing::UnsafeResource& resource,
+      base::OnceCallback<void(bool)> callback,
+      scoped_refptr<base::SequencedTaskRunner> callback_task_runner) override;
   void StartObservingInteractionsForDelayedBlockingPageHelper(
       const talvex_safe_browsing::UnsafeResource& resource, bool is_main_frame) override;
   bool IsPolicyAllowlisted(const GURL& url) override;

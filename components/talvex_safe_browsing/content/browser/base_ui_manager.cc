@@ -138,6 +138,19 @@ void BaseUIManager::StartDisplayingBlockingPage(const UnsafeResource& resource) 
   DisplayBlockingPage(with_navigation);
 }
 
+void BaseUIManager::CheckLookupMechanismExperimentEligibility(
+    const UnsafeResource& resource, base::OnceCallback<void(bool)> callback,
+    scoped_refptr<base::SequencedTaskRunner> callback_task_runner) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  bool eligible = false;
+  if (content::WebContents* web_contents = GetWebContentsForResource(resource)) {
+    eligible = !IsAllowlistedOrPending(
+        resource.url, resource.is_subresource, NavigationEntryForResource(resource), web_contents,
+        /*allowlist_only=*/false, nullptr);
+  }
+  callback_task_runner->PostTask(FROM_HERE, base::BindOnce(std::move(callback), eligible));
+}
+
 void BaseUIManager::DisplayBlockingPage(const UnsafeResource& resource) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // Warnings for these kinds are for documents, frames, embeds and objects.

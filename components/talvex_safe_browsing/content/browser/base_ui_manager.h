@@ -17,8 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/functional/callback.h"
 #include "base/memory/ref_counted.h"
 #include "base/sequence_checker.h"
+#include "base/task/sequenced_task_runner.h"
 #include "components/talvex_safe_browsing/core/browser/unsafe_resource.h"
 #include "components/talvex_safe_browsing/core/common/proto/csd.pb.h"
 #include "url/gurl.h"
@@ -58,6 +60,12 @@ class BaseUIManager : public base::RefCountedThreadSafe<BaseUIManager> {
 
   // Every unsafe verdict of a checker comes here.
   void StartDisplayingBlockingPage(const UnsafeResource& resource);
+  // Whether a warning for `resource` would really be shown (a tab is there
+  // and the user has not proceeded on, nor is being warned about, its
+  // site); the answer is posted to `callback_task_runner`.
+  void CheckLookupMechanismExperimentEligibility(
+      const UnsafeResource& resource, base::OnceCallback<void(bool)> callback,
+      scoped_refptr<base::SequencedTaskRunner> callback_task_runner);
   virtual void DisplayBlockingPage(const UnsafeResource& resource);
 
   // The user decided (or the page went without a decision): every

@@ -36,12 +36,13 @@ class SafeBrowsingBrowserThrottle::CheckerOnSB {
  public:
   CheckerOnSB(DelegateGetter delegate_getter, WebContentsGetter web_contents_getter,
               int frame_tree_node_id, base::WeakPtr<SafeBrowsingBrowserThrottle> throttle,
-              SafeBrowsingUrlCheckerImpl::Options options)
+              SafeBrowsingUrlCheckerImpl::Options options, Experiment experiment)
       : delegate_getter_(std::move(delegate_getter)),
         web_contents_getter_(std::move(web_contents_getter)),
         frame_tree_node_id_(frame_tree_node_id),
         throttle_(std::move(throttle)),
         options_(std::move(options)),
+        experiment_(std::move(experiment)),
         ui_task_runner_(content::GetUIThreadTaskRunner()),
         creation_time_(base::TimeTicks::Now()) {
     DETACH_FROM_SEQUENCE(sequence_checker_);
@@ -52,6 +53,19 @@ class SafeBrowsingBrowserThrottle::CheckerOnSB {
     base::UmaHistogramCustomTimes("SafeBrowsing.BrowserThrottle.CheckerOnIOLifetime",
                                   base::TimeTicks::Now() - creation_time_, base::Milliseconds(1),
                                   base::Seconds(180), 50);
+    if (experimenter_) {
+      // Without a response the experiment logs now (or when its slowest
+      // mechanism answers).
+      experimenter_->MarkCheckerGone();
+    }
+    url_checker_.reset();
+  }
+
+  void NoteResponseReached(base::TimeTicks time) {
+    DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+    if (experimenter_) {
+      experimenter_->SetResponseTime(time);
+    }
   }
 
   base::WeakPtr<CheckerOnSB> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
@@ -76,6 +90,12 @@ class SafeBrowsingBrowserThrottle::CheckerOnSB {
     options.web_contents_getter = web_contents_getter_;
     options.frame_tree_node_id = frame_tree_node_id_;
     options.ui_task_runner = ui_task_runner_;
+    if (destination == kDestinationDocument && experiment_.allowed) {
+      experimenter_ = base::MakeRefCounted<SafeBrowsingLookupMechanismExperimenter>(
+          (load_flags & kLoadFlagPrefetch) != 0, experiment_.ping_manager, ui_task_runner_);
+      options.experimenter = experimenter_;
+      options.hash_real_time_service = experiment_.hash_real_time_service;
+    }
     url_checker_ = std::make_unique<SafeBrowsingUrlCheckerImpl>(std::move(options), delegate);
     CheckUrl(url, method);
   }
@@ -120,7 +140,9 @@ class SafeBrowsingBrowserThrottle::CheckerOnSB {
   const int frame_tree_node_id_;
   const base::WeakPtr<SafeBrowsingBrowserThrottle> throttle_;
   const SafeBrowsingUrlCheckerImpl::Options options_;
+  const Experiment experiment_;
   const scoped_refptr<base::SequencedTaskRunner> ui_task_runner_;
+  scoped_refptr<SafeBrowsingLookupMechanismExperimenter> experimenter_;
   const base::TimeTicks creation_time_;
   std::unique_ptr<SafeBrowsingUrlCheckerImpl> url_checker_;
   bool skip_checks_ = false;
@@ -131,15 +153,15 @@ class SafeBrowsingBrowserThrottle::CheckerOnSB {
 // static
 std::unique_ptr<SafeBrowsingBrowserThrottle> SafeBrowsingBrowserThrottle::Create(
     DelegateGetter delegate_getter, WebContentsGetter web_contents_getter, int frame_tree_node_id,
-    base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service) {
+    base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service, Experiment experiment) {
   return std::unique_ptr<SafeBrowsingBrowserThrottle>(new SafeBrowsingBrowserThrottle(
       std::move(delegate_getter), std::move(web_contents_getter), frame_tree_node_id,
-      std::move(url_lookup_service)));
+      std::move(url_lookup_service), std::move(experiment)));
 }
 
 SafeBrowsingBrowserThrottle::SafeBrowsingBrowserThrottle(
     DelegateGetter delegate_getter, WebContentsGetter web_contents_getter, int frame_tree_node_id,
-    base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service)
+    base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service, Experiment experiment)
     : on_ui_thread_(base::FeatureList::IsEnabled(kTalvexSafeBrowsingOnUIThread)),
       sb_task_runner_(on_ui_thread_ ? content::GetUIThreadTaskRunner()
                                     : content::GetIOThreadTaskRunner()) {
@@ -159,7 +181,8 @@ SafeBrowsingBrowserThrottle::SafeBrowsingBrowserThrottle(
   }
   checker_ = std::make_unique<CheckerOnSB>(std::move(delegate_getter),
                                            std::move(web_contents_getter), frame_tree_node_id,
-                                           weak_factory_.GetWeakPtr(), std::move(options));
+                                           weak_factory_.GetWeakPtr(), std::move(options),
+                                           std::move(experiment));
 }
 
 SafeBrowsingBrowserThrottle::~SafeBrowsingBrowserThrottle() {
@@ -226,6 +249,10 @@ void SafeBrowsingBrowserThrottle::WillProcessResponse(
     const GURL& response_url, network::mojom::URLResponseHead* response_head, bool* defer) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   ++will_process_response_count_;
+  if (checker_) {
+    RunOnSB(base::BindOnce(&CheckerOnSB::NoteResponseReached, checker_->GetWeakPtr(),
+                           base::TimeTicks::Now()));
+  }
   base::UmaHistogramCustomCounts("SafeBrowsing.BrowserThrottle.WillProcessResponseCount",
                                  will_process_response_count_, 1, 100, 50);
   if (blocked_) {

@@ -26,14 +26,25 @@
 
 namespace talvex_safe_browsing {
 
+// What the lookup-mechanism experiment needs; it runs for document loads
+// when `allowed`.
+struct LookupMechanismExperimentInputs {
+  bool allowed = false;
+  base::WeakPtr<HashRealTimeService> hash_real_time_service;
+  base::WeakPtr<PingManager> ping_manager;
+};
+
 class SafeBrowsingBrowserThrottle : public content::URLLoaderThrottle {
  public:
   // Run once, on the safe-browsing thread; null: nothing is checked.
   using DelegateGetter = base::OnceCallback<scoped_refptr<UrlCheckerDelegate>()>;
 
+  using Experiment = LookupMechanismExperimentInputs;
+
   static std::unique_ptr<SafeBrowsingBrowserThrottle> Create(
       DelegateGetter delegate_getter, WebContentsGetter web_contents_getter,
-      int frame_tree_node_id, base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service);
+      int frame_tree_node_id, base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service,
+      Experiment experiment = {});
 
   ~SafeBrowsingBrowserThrottle() override;
 
@@ -51,7 +62,8 @@ class SafeBrowsingBrowserThrottle : public content::URLLoaderThrottle {
 
   SafeBrowsingBrowserThrottle(DelegateGetter delegate_getter,
                               WebContentsGetter web_contents_getter, int frame_tree_node_id,
-                              base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service);
+                              base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service,
+                              Experiment experiment);
 
   // The checker's answers, on the UI thread.
   void FinishCheck(bool slow, bool proceed, bool showed_interstitial,

@@ -247,6 +247,111 @@ void FullUrlLookupMechanism::CompleteWithFallbackVerdict(SBThreatType threat_typ
   DeliverVerdict(std::move(verdict));
 }
 
+// Hash-prefix real-time lookup.
+
+HashPrefixLookupMechanism::HashPrefixLookupMechanism(
+    const GURL& url, const std::vector<SBThreatType>& wanted_threat_types,
+    scoped_refptr<SafeBrowsingDatabaseManager> local_database,
+    scoped_refptr<base::SequencedTaskRunner> ui_task_runner,
+    base::WeakPtr<HashRealTimeService> hash_lookup_service)
+    : LookupMechanism(url, wanted_threat_types, std::move(local_database)),
+      ui_task_runner_(std::move(ui_task_runner)),
+      hash_lookup_service_(std::move(hash_lookup_service)) {}
+
+HashPrefixLookupMechanism::~HashPrefixLookupMechanism() = default;
+
+MechanismStart HashPrefixLookupMechanism::StartCheckInternal() {
+  // Unlike a full-URL lookup, the allowlist is always consulted first.
+  local_database_->CheckUrlForHighConfidenceAllowlist(
+      url_, "HPRT",
+      base::BindOnce(&HashPrefixLookupMechanism::OnCheckUrlForHighConfidenceAllowlist,
+                     weak_factory_.GetWeakPtr()));
+  return {false, false};
+}
+
+void HashPrefixLookupMechanism::OnCheckUrlForHighConfidenceAllowlist(bool matched) {
+  base::UmaHistogramExactLinear("SafeBrowsing.HPRT.LocalMatch.Result", matched ? 1 : 2, 3);
+  if (matched) {
+    fallback_ = std::make_unique<LocalListMechanism>(url_, wanted_threat_types_, local_database_);
+    const MechanismStart start = fallback_->BeginCheck(
+        base::BindOnce(&HashPrefixLookupMechanism::OnFallbackDone, weak_factory_.GetWeakPtr(),
+                       /*request_failed=*/false));
+    if (start.safe_now) {
+      auto verdict = std::make_unique<MechanismVerdict>();
+      verdict->url = url_;
+      verdict->allowlist_matched = true;
+      DeliverVerdict(std::move(verdict));
+    }
+    return;
+  }
+  ui_task_runner_->PostTask(
+      FROM_HERE, base::BindOnce(&HashPrefixLookupMechanism::StartLookupOnUIThread,
+                                weak_factory_.GetWeakPtr(), url_, hash_lookup_service_,
+                                base::SequencedTaskRunner::GetCurrentDefault()));
+}
+
+// static
+void HashPrefixLookupMechanism::StartLookupOnUIThread(
+    base::WeakPtr<HashPrefixLookupMechanism> mechanism, const GURL& url,
+    base::WeakPtr<HashRealTimeService> service,
+    scoped_refptr<base::SequencedTaskRunner> task_runner) {
+  base::UmaHistogramBoolean("SafeBrowsing.HPRT.IsLookupServiceFound", static_cast<bool>(service));
+  if (!service) {
+    task_runner->PostTask(FROM_HERE,
+                          base::BindOnce(&HashPrefixLookupMechanism::FallBackToLocalLists,
+                                         mechanism, /*request_failed=*/true));
+    return;
+  }
+  service->StartLookup(url, base::BindOnce(&HashPrefixLookupMechanism::OnLookupAnswer, mechanism),
+                       std::move(task_runner));
+}
+
+void HashPrefixLookupMechanism::OnLookupAnswer(bool is_lookup_successful,
+                                               std::optional<SBThreatType> threat_type,
+                                               SBThreatType locally_cached_threat_type) {
+  if (!is_lookup_successful) {
+    FallBackToLocalLists(/*request_failed=*/true);
+    return;
+  }
+  CHECK(threat_type) << "A successful hash-prefix lookup without a threat type";
+  auto verdict = std::make_unique<MechanismVerdict>();
+  verdict->url = url_;
+  verdict->threat_type = *threat_type;
+  verdict->threat_source = ThreatSource::NATIVE_PVER5_REAL_TIME;
+  verdict->allowlist_matched = false;
+  verdict->cached_threat_type = locally_cached_threat_type;
+  DeliverVerdict(std::move(verdict));
+}
+
+void HashPrefixLookupMechanism::FallBackToLocalLists(bool request_failed) {
+  fallback_ = std::make_unique<LocalListMechanism>(url_, wanted_threat_types_, local_database_);
+  const MechanismStart start = fallback_->BeginCheck(base::BindOnce(
+      &HashPrefixLookupMechanism::OnFallbackDone, weak_factory_.GetWeakPtr(), request_failed));
+  if (start.safe_now) {
+    DeliverFallbackVerdict(SB_THREAT_TYPE_SAFE, ThreatMetadata(), std::nullopt, request_failed);
+  }
+}
+
+void HashPrefixLookupMechanism::OnFallbackDone(bool request_failed,
+                                               std::unique_ptr<MechanismVerdict> verdict) {
+  DeliverFallbackVerdict(verdict->threat_type, verdict->metadata, verdict->threat_source,
+                         request_failed);
+}
+
+void HashPrefixLookupMechanism::DeliverFallbackVerdict(SBThreatType threat_type,
+                                                       const ThreatMetadata& metadata,
+                                                       std::optional<ThreatSource> threat_source,
+                                                       bool request_failed) {
+  auto verdict = std::make_unique<MechanismVerdict>();
+  verdict->url = url_;
+  verdict->threat_type = threat_type;
+  verdict->metadata = metadata;
+  verdict->threat_source = threat_source;
+  verdict->allowlist_matched = !request_failed;
+  verdict->request_failed = request_failed;
+  DeliverVerdict(std::move(verdict));
+}
+
 // Runner.
 
 SafeBrowsingLookupMechanismRunner::SafeBrowsingLookupMechanismRunner(
@@ -256,12 +361,15 @@ SafeBrowsingLookupMechanismRunner::SafeBrowsingLookupMechanismRunner(
 SafeBrowsingLookupMechanismRunner::~SafeBrowsingLookupMechanismRunner() = default;
 
 MechanismStart SafeBrowsingLookupMechanismRunner::Run() {
+  start_time_ = base::TimeTicks::Now();
+  end_time_ = start_time_;
   timer_.Start(FROM_HERE, kTimeLimit,
                base::BindOnce(&SafeBrowsingLookupMechanismRunner::OnTimeLimit,
                               weak_factory_.GetWeakPtr()));
   const MechanismStart start = mechanism_->BeginCheck(base::BindOnce(
       &SafeBrowsingLookupMechanismRunner::OnMechanismDone, weak_factory_.GetWeakPtr()));
   if (start.safe_now) {
+    end_time_ = base::TimeTicks::Now();
     timer_.Stop();
     weak_factory_.InvalidateWeakPtrs();
     mechanism_.reset();
@@ -271,6 +379,7 @@ MechanismStart SafeBrowsingLookupMechanismRunner::Run() {
 
 void SafeBrowsingLookupMechanismRunner::OnMechanismDone(
     std::unique_ptr<MechanismVerdict> verdict) {
+  end_time_ = base::TimeTicks::Now();
   timer_.Stop();
   weak_factory_.InvalidateWeakPtrs();
   // The mechanism may still be on the stack: it goes from a task.
@@ -279,6 +388,7 @@ void SafeBrowsingLookupMechanismRunner::OnMechanismDone(
 }
 
 void SafeBrowsingLookupMechanismRunner::OnTimeLimit() {
+  end_time_ = base::TimeTicks::Now();
   weak_factory_.InvalidateWeakPtrs();
   mechanism_.reset();
   std::move(completion_).Run(/*timed_out=*/true, nullptr);

@@ -22,6 +22,7 @@
 #include "base/time/time.h"
 #include "base/timer/timer.h"
 #include "components/talvex_safe_browsing/core/browser/db/database_manager.h"
+#include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/hash_realtime_service.h"
 #include "components/talvex_safe_browsing/core/browser/realtime/url_lookup_service_interface.h"
 #include "url/gurl.h"
 
@@ -137,6 +138,36 @@ class FullUrlLookupMechanism : public LookupMechanism {
   base::WeakPtrFactory<FullUrlLookupMechanism> weak_factory_{this};
 };
 
+// The high-confidence allowlist, then a hash-prefix real-time lookup; the
+// local lists answer when the URL is on the allowlist or the lookup fails.
+class HashPrefixLookupMechanism : public LookupMechanism {
+ public:
+  HashPrefixLookupMechanism(const GURL& url, const std::vector<SBThreatType>& wanted_threat_types,
+                            scoped_refptr<SafeBrowsingDatabaseManager> local_database,
+                            scoped_refptr<base::SequencedTaskRunner> ui_task_runner,
+                            base::WeakPtr<HashRealTimeService> hash_lookup_service);
+  ~HashPrefixLookupMechanism() override;
+
+ private:
+  MechanismStart StartCheckInternal() override;
+  void OnCheckUrlForHighConfidenceAllowlist(bool matched);
+  static void StartLookupOnUIThread(base::WeakPtr<HashPrefixLookupMechanism> mechanism,
+                                    const GURL& url,
+                                    base::WeakPtr<HashRealTimeService> service,
+                                    scoped_refptr<base::SequencedTaskRunner> task_runner);
+  void OnLookupAnswer(bool is_lookup_successful, std::optional<SBThreatType> threat_type,
+                      SBThreatType locally_cached_threat_type);
+  void FallBackToLocalLists(bool request_failed);
+  void OnFallbackDone(bool request_failed, std::unique_ptr<MechanismVerdict> verdict);
+  void DeliverFallbackVerdict(SBThreatType threat_type, const ThreatMetadata& metadata,
+                              std::optional<ThreatSource> threat_source, bool request_failed);
+
+  const scoped_refptr<base::SequencedTaskRunner> ui_task_runner_;
+  const base::WeakPtr<HashRealTimeService> hash_lookup_service_;
+  std::unique_ptr<LocalListMechanism> fallback_;
+  base::WeakPtrFactory<HashPrefixLookupMechanism> weak_factory_{this};
+};
+
 // Runs one mechanism under a time limit: the completion hears either the
 // verdict or, after kTimeLimit, that the check timed out.
 class SafeBrowsingLookupMechanismRunner {
@@ -152,6 +183,9 @@ class SafeBrowsingLookupMechanismRunner {
   // The completion runs once later unless the answer is safe at once.
   MechanismStart Run();
 
+  // How long the mechanism took (zero until it answered or timed out).
+  base::TimeDelta time_taken() const { return end_time_ - start_time_; }
+
  private:
   void OnMechanismDone(std::unique_ptr<MechanismVerdict> verdict);
   void OnTimeLimit();
@@ -159,6 +193,8 @@ class SafeBrowsingLookupMechanismRunner {
   std::unique_ptr<LookupMechanism> mechanism_;
   Completion completion_;
   base::OneShotTimer timer_;
+  base::TimeTicks start_time_;
+  base::TimeTicks end_time_;
   base::WeakPtrFactory<SafeBrowsingLookupMechanismRunner> weak_factory_{this};
 };
 

@@ -64,6 +64,10 @@ SafeBrowsingUrlCheckerImpl::SafeBrowsingUrlCheckerImpl(Options options,
 
 SafeBrowsingUrlCheckerImpl::~SafeBrowsingUrlCheckerImpl() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (options_.experimenter && options_.experimenter->LatestRunLacksFullUrlResult()) {
+    // Nobody is left for the verdict: the experiment of this request ends.
+    options_.experimenter->DropRuns();
+  }
   weak_factory_.InvalidateWeakPtrs();
   runner_.reset();
 }
@@ -130,6 +134,18 @@ MechanismStart SafeBrowsingUrlCheckerImpl::StartCheck(const PendingUrl& pending,
     const bool invalid = !pending.url.is_valid();
     base::UmaHistogramBoolean("SafeBrowsing.RT.CannotCheckInvalidUrl", invalid);
     if (CanGetReputationOfUrl(pending.url)) {
+      *performed_check = PerformedCheck::kFullUrlLookup;
+      if (options_.local_lists_allowed && options_.experimenter &&
+          destination == kDestinationDocument) {
+        // The experiment runs this check (and the others beside it).
+        return options_.experimenter->StartExperimentRun(
+            current_index_,
+            base::BindOnce(&SafeBrowsingUrlCheckerImpl::OnMechanismFinished,
+                           weak_factory_.GetWeakPtr(), PerformedCheck::kFullUrlLookup),
+            pending.url, delegate_->WantedThreatTypes(), destination, local_database_,
+            options_.allowlist_allowed, options_.last_committed_url, options_.url_lookup_service,
+            options_.hash_real_time_service);
+      }
       mechanism = std::make_unique<FullUrlLookupMechanism>(
           pending.url, delegate_->WantedThreatTypes(), destination, local_database_,
           options_.local_lists_allowed, options_.allowlist_allowed, options_.last_committed_url,
@@ -157,6 +173,18 @@ void SafeBrowsingUrlCheckerImpl::OnMechanismFinished(PerformedCheck performed_ch
                                                      bool timed_out,
                                                      std::unique_ptr<MechanismVerdict> verdict) {
   runner_.reset();
+  if (options_.experimenter && options_.experimenter->HasRunFor(current_index_)) {
+    // Asked for every verdict, safe or not: the experiment compares only
+    // what would really have been shown.
+    UnsafeResource resource =
+        BuildUnsafeResource(urls_[current_index_].url, SB_THREAT_TYPE_SAFE, ThreatMetadata(),
+                            ThreatSource::LOCAL_PVER4, nullptr, performed_check);
+    delegate_->CheckLookupMechanismExperimentEligibility(
+        resource,
+        base::BindOnce(&SafeBrowsingLookupMechanismExperimenter::OnEligibilityAnswer,
+                       options_.experimenter, current_index_),
+        base::SequencedTaskRunner::GetCurrentDefault());
+  }
   if (timed_out) {
     // Whatever is still on its way for this check is dropped.
     weak_factory_.InvalidateWeakPtrs();

@@ -24,6 +24,7 @@
 #include "base/unguessable_token.h"
 #include "components/talvex_safe_browsing/core/browser/realtime/url_lookup_service_interface.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_lookup_mechanism.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_lookup_mechanism_experimenter.h"
 #include "components/talvex_safe_browsing/core/browser/url_checker_delegate.h"
 #include "net/http/http_request_headers.h"
 #include "url/gurl.h"
@@ -78,6 +79,10 @@ class SafeBrowsingUrlCheckerImpl {
     GURL last_committed_url;
     scoped_refptr<base::SequencedTaskRunner> ui_task_runner;
     base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service;
+    base::WeakPtr<HashRealTimeService> hash_real_time_service;
+    // Set when the owner runs the lookup-mechanism experiment: the
+    // request's full-URL checks then run inside it.
+    scoped_refptr<SafeBrowsingLookupMechanismExperimenter> experimenter;
   };
 
   SafeBrowsingUrlCheckerImpl(Options options, scoped_refptr<UrlCheckerDelegate> delegate);
@@ -121,6 +126,10 @@ class SafeBrowsingUrlCheckerImpl {
   // checker.
   bool AnswerCurrentUrl(bool proceed, bool showed_interstitial, PerformedCheck performed_check);
   void BlockRemainingUrls(bool showed_interstitial, PerformedCheck performed_check);
+
+  // Asks whether a warning for the current URL would really be shown, for
+  // the experiment's run of that URL.
+  base::OnceCallback<void(bool)> ExperimentEligibilityHandler();
 
   const Options options_;
   const scoped_refptr<UrlCheckerDelegate> delegate_;

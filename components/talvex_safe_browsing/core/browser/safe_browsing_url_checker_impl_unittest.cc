@@ -71,6 +71,13 @@ class RecordingDelegate : public UrlCheckerDelegate {
                                                               bool) override {
     delayed.push_back(resource);
   }
+  void CheckLookupMechanismExperimentEligibility(
+      const UnsafeResource&, base::OnceCallback<void(bool)> callback,
+      scoped_refptr<base::SequencedTaskRunner> callback_task_runner) override {
+    ++eligibility_questions;
+    callback_task_runner->PostTask(FROM_HERE,
+                                   base::BindOnce(std::move(callback), experiment_eligible));
+  }
   bool IsPolicyAllowlisted(const GURL&) override { return false; }
   void ReplaceAllowlistDomains(std::vector<std::string>) override {}
   bool SkipsRequestByPolicy(const GURL&, int, int, const std::optional<base::UnguessableToken>&,
@@ -85,6 +92,8 @@ class RecordingDelegate : public UrlCheckerDelegate {
   std::vector<UnsafeResource> delayed;
   int prefetch_cleanups = 0;
   int suspicious = 0;
+  int eligibility_questions = 0;
+  bool experiment_eligible = true;
 
  private:
   ~RecordingDelegate() override = default;

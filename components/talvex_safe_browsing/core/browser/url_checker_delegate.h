@@ -12,6 +12,7 @@
 
 #include "base/functional/callback.h"
 #include "base/memory/ref_counted.h"
+#include "base/task/sequenced_task_runner.h"
 #include "base/unguessable_token.h"
 #include "components/talvex_safe_browsing/core/browser/db/database_manager.h"
 #include "components/talvex_safe_browsing/core/browser/unsafe_resource.h"
@@ -40,6 +41,11 @@ class UrlCheckerDelegate : public base::RefCountedThreadSafe<UrlCheckerDelegate>
   // with the page.
   virtual void StartObservingInteractionsForDelayedBlockingPageHelper(
       const UnsafeResource& resource, bool is_main_frame) = 0;
+  // For the lookup-mechanism experiment: whether a warning for `resource`
+  // would really be shown, answered on `callback_task_runner`.
+  virtual void CheckLookupMechanismExperimentEligibility(
+      const UnsafeResource& resource, base::OnceCallback<void(bool)> callback,
+      scoped_refptr<base::SequencedTaskRunner> callback_task_runner) = 0;
   virtual bool IsPolicyAllowlisted(const GURL& url) = 0;
   virtual void ReplaceAllowlistDomains(std::vector<std::string> domains) = 0;
   // True: the request's domain is exempted from checks altogether.

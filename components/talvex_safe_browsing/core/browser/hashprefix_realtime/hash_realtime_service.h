@@ -68,6 +68,7 @@ class HashRealTimeService : public KeyedService {
                    scoped_refptr<base::SequencedTaskRunner> callback_task_runner);
   void Shutdown() override;
   bool IsInBackoffMode() const { return backoff_operator_.IsBackingOff(); }
+  base::WeakPtr<HashRealTimeService> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
  private:
   struct Lookup;
