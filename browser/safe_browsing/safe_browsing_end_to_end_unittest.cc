@@ -50,6 +50,8 @@
 #include "components/talvex_safe_browsing/content/browser/ui_manager.h"
 #include "components/talvex_safe_browsing/core/browser/db/test/v4_test_server.h"
 #include "components/talvex_safe_browsing/core/browser/realtime/test/real_time_lookup_test_server.h"
+#include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/test/hash_realtime_test_server.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_lookup_mechanism_experimenter.h"
 #include "components/talvex_safe_browsing/core/browser/db/v4_protocol_manager_util.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/render_frame_host.h"
@@ -1226,6 +1228,119 @@ TEST_F(SafeBrowsingDelayedWarningClicksTest, WithClicksCountingTheFirstClickShow
   InteractAndWaitForTheWarning([&] { EXPECT_FALSE(widget()->ForwardMouseEvent(click)); });
   EXPECT_EQ(0, widget()->mouse_events_to_page() - 1);  // Only the move reached it.
   ExpectTheDelayedWarning();
+}
+
+
+// The lookup-mechanism experiment: with it on and enhanced protection, a
+// document's full-URL lookup runs beside the local lists and the
+// hash-prefix lookup (through the loopback relay), the comparison is
+// recorded, and where the verdicts differ a report of the three goes out.
+class SafeBrowsingLookupExperimentTest : public SafeBrowsingEndToEndTest {
+ protected:
+  void SetUp() override {
+    features_.InitWithFeatures({tsb::kTalvexSafeBrowsingLookupMechanismExperiment,
+                                tsb::kTalvexSafeBrowsingHashRealTimeOverOhttp},
+                               {});
+    SafeBrowsingEndToEndTest::SetUp();
+    ASSERT_TRUE(hash_server_.Start());
+    base::CommandLine* command_line = base::CommandLine::ForCurrentProcess();
+    command_line->AppendSwitchASCII(kOhttpKeyUrlSwitch, hash_server_.key_url().spec());
+    command_line->AppendSwitchASCII(kOhttpRelayUrlSwitch, hash_server_.relay_url().spec());
+    command_line->AppendSwitchASCII(kHashSearchUrlSwitch,
+                                    "https://search.test/v5/hashes:search");
+    // A profile made with the switches and features above.
+    experiment_profile_ = TestingProfile::Builder().Build();
+    for (const char* host : {"clean.test", "rt-malware.test", "hprt-malware.test"}) {
+      experiment_profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
+    }
+    PrefService* prefs = experiment_profile_->GetPrefs();
+    prefs->SetBoolean("safebrowsing.enhanced", true);
+    prefs->SetBoolean("safebrowsing.scout_reporting_enabled", true);
+    prefs->SetBoolean("safebrowsing.extended_reporting_opt_in_allowed", true);
+    service_->AddProfile(experiment_profile_.get());
+    recorder_.reset();
+    tab_ = content::WebContents::Create(
+        content::WebContents::CreateParams(experiment_profile_.get()));
+    TabHelpers::AttachTabHelpers(tab_.get());
+    recorder_ = std::make_unique<LoadRecorder>(tab_.get());
+  }
+
+  void TearDown() override {
+    recorder_.reset();
+    tab_.reset();
+    task_environment_.RunUntilIdle();
+    service_->RemoveProfile(experiment_profile_.get());
+    experiment_profile_.reset();
+    SafeBrowsingEndToEndTest::TearDown();
+  }
+
+  std::vector<tsb::ClientSafeBrowsingReportRequest> ExperimentReports() {
+    std::vector<tsb::ClientSafeBrowsingReportRequest> found;
+    for (const auto& [path, body] : ReportRequests()) {
+      tsb::ClientSafeBrowsingReportRequest report;
+      if (path.starts_with("/safebrowsing/clientreport/") && report.ParseFromString(body) &&
+          report.type() == tsb::ClientSafeBrowsingReportRequest::HASH_PREFIX_REAL_TIME_EXPERIMENT) {
+        found.push_back(std::move(report));
+      }
+    }
+    return found;
+  }
+
+  base::test::ScopedFeatureList features_;
+  tsb::HashRealTimeTestServer hash_server_;
+  std::unique_ptr<TestingProfile> experiment_profile_;
+};
+
+TEST_F(SafeBrowsingLookupExperimentTest, TheThreeMechanismsAreComparedAndDisagreementsReported) {
+  using Details = tsb::ClientSafeBrowsingReportRequest::HashRealTimeExperimentDetails;
+  struct Case {
+    const char* host;
+    const char* path;
+    int warnings_result;  // 0 none, 1 full-URL only, 3 hash-prefix only.
+    bool reported;
+    Details::ExperimentThreatType full_url;
+    Details::ExperimentThreatType hash_prefix;
+  } cases[] = {
+      {"clean.test", "/plain", 0, false, Details::SAFE_OR_OTHER, Details::SAFE_OR_OTHER},
+      // Known only to the hash-prefix search.
+      {"hprt-malware.test", "/", 3, true, Details::SAFE_OR_OTHER, Details::MALWARE},
+      // Known only to the full-URL service (its warning is shown).
+      {"rt-malware.test", "/page", 1, true, Details::MALWARE, Details::SAFE_OR_OTHER},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    base::HistogramTester histograms;
+    const size_t reports_before = ExperimentReports().size();
+    Load(c.host, c.path);
+    // The comparison waits for the slowest mechanism and for the end of the
+    // load's checks.
+    WaitUntil([&] {
+      task_environment_.RunUntilIdle();
+      return histograms.GetAllSamples("SafeBrowsing.HPRTExperiment.WarningsResult").size() == 1;
+    });
+    histograms.ExpectUniqueSample("SafeBrowsing.HPRTExperiment.WarningsResult",
+                                  c.warnings_result, 1);
+    histograms.ExpectUniqueSample("SafeBrowsing.HPRTExperiment.TimedOutResult", 0, 1);
+    histograms.ExpectTotalCount("SafeBrowsing.HPRTExperiment.HPRT.TimeTaken", 1);
+    histograms.ExpectTotalCount("SafeBrowsing.HPRTExperiment.Redirects.AllChecksEligible", 0);
+    if (!c.reported) {
+      task_environment_.RunUntilIdle();
+      EXPECT_EQ(reports_before, ExperimentReports().size());
+      continue;
+    }
+    WaitUntil([&] { return ExperimentReports().size() == reports_before + 1; });
+    const tsb::ClientSafeBrowsingReportRequest report = ExperimentReports().back();
+    EXPECT_EQ(pages_.GetURL(c.host, c.path).spec(), report.url());
+    const Details& details = report.hash_real_time_experiment_details();
+    EXPECT_EQ(Details::SAFE_OR_OTHER, details.hash_database_threat_type());
+    EXPECT_EQ(c.full_url, details.url_realtime_details().threat_type());
+    EXPECT_EQ(c.hash_prefix, details.hash_realtime_details().threat_type());
+    EXPECT_FALSE(details.hash_realtime_details().matched_global_cache());
+  }
+  // The user's pages were checked by the lookup that decides, as always.
+  ASSERT_FALSE(hits_.empty());
+  EXPECT_EQ(tsb::ThreatSource::URL_REAL_TIME_CHECK, hits_.back().threat_source);
+  EXPECT_FALSE(hash_server_.searches().empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "base/run_loop.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/test/scoped_feature_list.h"
+#include "base/test/metrics/histogram_tester.h"
 #include "base/test/task_environment.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
 #include "gtest/gtest.h"
@@ -249,6 +250,100 @@ TEST_F(SafeBrowsingUrlCheckerImplTest, ACheckThatOutlastsTheTimeLimitProceedsAnd
   database_->AnswerAll();
   EXPECT_EQ(2u, answers_.size());
   EXPECT_TRUE(delegate_->shown.empty());
+}
+
+// The experiment's mechanisms here have no real-time services: each falls
+// back to the fake lists, which hold a listed URL until the test answers.
+class SafeBrowsingUrlCheckerExperimentTest : public SafeBrowsingUrlCheckerImplTest {
+ protected:
+  void MakeExperimentChecker() {
+    experimenter_ = base::MakeRefCounted<SafeBrowsingLookupMechanismExperimenter>(
+        false, nullptr, base::SequencedTaskRunner::GetCurrentDefault());
+    SafeBrowsingUrlCheckerImpl::Options options;
+    options.full_url_lookups = true;
+    options.experimenter = experimenter_;
+    MakeChecker(std::move(options));
+  }
+
+  scoped_refptr<SafeBrowsingLookupMechanismExperimenter> experimenter_;
+};
+
+TEST_F(SafeBrowsingUrlCheckerExperimentTest, MechanismsThatNeverAnswerAreRecordedAsTimedOut) {
+  base::HistogramTester histograms;
+  database_->listed[GURL("http://malware.test/")] = SB_THREAT_TYPE_URL_MALWARE;
+  MakeExperimentChecker();
+  Check("http://malware.test/");
+  EXPECT_TRUE(experimenter_->HasRunFor(0));
+  task_environment_.FastForwardBy(SafeBrowsingLookupMechanismRunner::kTimeLimit);
+  // The checker answered from its time limit, as without the experiment.
+  ASSERT_EQ(1u, answers_.size());
+  EXPECT_TRUE(answers_[0].proceed);
+  EXPECT_EQ(PerformedCheck::kFullUrlLookup, answers_[0].performed);
+  EXPECT_EQ(1, delegate_->eligibility_questions);
+  // Nothing is logged until the load's response (or its end) is known.
+  histograms.ExpectTotalCount("SafeBrowsing.HPRTExperiment.TimedOutResult", 0);
+  experimenter_->SetResponseTime(base::TimeTicks::Now());
+  histograms.ExpectUniqueSample("SafeBrowsing.HPRTExperiment.TimedOutResult", 7, 1);
+  histograms.ExpectUniqueSample("SafeBrowsing.HPRTExperiment.WarningsResult", 0, 1);
+  histograms.ExpectUniqueSample("SafeBrowsing.HPRTExperiment.HPRT.TimedOut", true, 1);
+  // Late answers find nothing to record.
+  database_->AnswerAll();
+  task_environment_.RunUntilIdle();
+  histograms.ExpectTotalCount("SafeBrowsing.HPRTExperiment.WarningsResult", 1);
+}
+
+TEST_F(SafeBrowsingUrlCheckerExperimentTest, AVerdictOfEveryMechanismIsComparedOnceAllAreKnown) {
+  base::HistogramTester histograms;
+  database_->listed[GURL("http://malware.test/")] = SB_THREAT_TYPE_URL_MALWARE;
+  MakeExperimentChecker();
+  Check("http://malware.test/");
+  task_environment_.RunUntilIdle();  // Each mechanism reaches the lists.
+  database_->AnswerAll();  // The three hear the lists' verdict.
+  task_environment_.RunUntilIdle();
+  // The full-URL verdict decides: the warning, asked about for eligibility.
+  ASSERT_EQ(1u, delegate_->shown.size());
+  EXPECT_EQ(1, delegate_->eligibility_questions);
+  // A second answer for the same URL counts for nothing.
+  experimenter_->OnEligibilityAnswer(0, false);
+  experimenter_->MarkCheckerGone();
+  histograms.ExpectUniqueSample("SafeBrowsing.HPRTExperiment.WarningsResult", 7, 1);
+  histograms.ExpectUniqueSample("SafeBrowsing.HPRTExperiment.URT.DelayedResponse", 0, 1);
+  histograms.ExpectTotalCount("SafeBrowsing.HPRTExperiment.URT.DelayedResponseTime", 0);
+}
+
+TEST_F(SafeBrowsingUrlCheckerExperimentTest, ACheckerDestroyedMidExperimentDropsItsRuns) {
+  base::HistogramTester histograms;
+  database_->listed[GURL("http://malware.test/")] = SB_THREAT_TYPE_URL_MALWARE;
+  MakeExperimentChecker();
+  Check("http://malware.test/");
+  EXPECT_TRUE(experimenter_->HasRunFor(0));
+  checker_.reset();
+  EXPECT_FALSE(experimenter_->HasRunFor(0));
+  database_->AnswerAll();
+  task_environment_.FastForwardBy(SafeBrowsingLookupMechanismRunner::kTimeLimit);
+  experimenter_->MarkCheckerGone();
+  EXPECT_TRUE(answers_.empty());
+  EXPECT_EQ(0, delegate_->eligibility_questions);
+  histograms.ExpectTotalCount("SafeBrowsing.HPRTExperiment.WarningsResult", 0);
+  // Its mechanisms no longer hold it: the owner's reference is the last.
+  EXPECT_TRUE(experimenter_->HasOneRef());
+}
+
+TEST(ExperimentThreatTypeTest, ThreatTypesGroupAsTheReportCountsThem) {
+  using Details = ClientSafeBrowsingReportRequest::HashRealTimeExperimentDetails;
+  const std::pair<std::optional<SBThreatType>, std::optional<ExperimentThreatType>> cases[] = {
+      {SB_THREAT_TYPE_URL_PHISHING, Details::PHISHING},
+      {SB_THREAT_TYPE_URL_MALWARE, Details::MALWARE},
+      {SB_THREAT_TYPE_URL_SCAM_WEB3, Details::MALWARE},  // Counts as malware.
+      {SB_THREAT_TYPE_URL_UNWANTED, Details::UNWANTED},
+      {SB_THREAT_TYPE_BILLING, Details::BILLING},
+      {SB_THREAT_TYPE_SAFE, Details::SAFE_OR_OTHER},
+      {SB_THREAT_TYPE_MANAGED_POLICY_BLOCK, Details::SAFE_OR_OTHER},
+      {std::nullopt, std::nullopt},
+  };
+  for (const auto& [type, expected] : cases) {
+    EXPECT_EQ(expected, ToExperimentThreatType(type)) << (type ? *type : -1);
+  }
 }
 
 TEST(ThreatTypeOfRealTimeResponseTest, EveryEntryCountsAndTheMostSevereDecides) {
