@@ -101,9 +101,12 @@ std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateSafeBrowsingURLLo
   }
   // The lookup-mechanism experiment, for enhanced protection only.
   tsb::SafeBrowsingBrowserThrottle::Experiment experiment;
-  if (tsb::HashRealTimeService* hash_service = GetHashRealTimeService(browser_context);
-      hash_service && enabled && tsb::GetBooleanPref(*prefs, tsb::prefs::kSafeBrowsingEnhanced) &&
-      base::FeatureList::IsEnabled(tsb::kTalvexSafeBrowsingLookupMechanismExperiment)) {
+  tsb::HashRealTimeService* hash_service =
+      base::FeatureList::IsEnabled(tsb::kTalvexSafeBrowsingLookupMechanismExperiment) && enabled &&
+              tsb::GetBooleanPref(*prefs, tsb::prefs::kSafeBrowsingEnhanced)
+          ? GetHashRealTimeService(browser_context)
+          : nullptr;
+  if (hash_service) {
     experiment.allowed = true;
     experiment.hash_real_time_service = hash_service->GetWeakPtr();
     if (tsb::PingManager* ping_manager = GetPingManager(browser_context)) {
