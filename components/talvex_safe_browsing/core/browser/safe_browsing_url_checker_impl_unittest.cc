@@ -256,11 +256,12 @@ TEST_F(SafeBrowsingUrlCheckerImplTest, ACheckThatOutlastsTheTimeLimitProceedsAnd
 // back to the fake lists, which hold a listed URL until the test answers.
 class SafeBrowsingUrlCheckerExperimentTest : public SafeBrowsingUrlCheckerImplTest {
  protected:
-  void MakeExperimentChecker() {
+  void MakeExperimentChecker(bool prefetch = false) {
     experimenter_ = base::MakeRefCounted<SafeBrowsingLookupMechanismExperimenter>(
-        false, nullptr, base::SequencedTaskRunner::GetCurrentDefault());
+        prefetch, nullptr, base::SequencedTaskRunner::GetCurrentDefault());
     SafeBrowsingUrlCheckerImpl::Options options;
     options.full_url_lookups = true;
+    options.load_flags = prefetch ? kLoadFlagPrefetch : 0;
     options.experimenter = experimenter_;
     MakeChecker(std::move(options));
   }
@@ -327,6 +328,43 @@ TEST_F(SafeBrowsingUrlCheckerExperimentTest, ACheckerDestroyedMidExperimentDrops
   histograms.ExpectTotalCount("SafeBrowsing.HPRTExperiment.WarningsResult", 0);
   // Its mechanisms no longer hold it: the owner's reference is the last.
   EXPECT_TRUE(experimenter_->HasOneRef());
+}
+
+TEST_F(SafeBrowsingUrlCheckerExperimentTest, ARedirectChainIsComparedAsAWholeUnlessNoneIsEligible) {
+  struct Case {
+    const char* name;
+    bool prefetch;
+    bool eligible;
+    int all_eligible_samples;
+    int chain_results;
+  } cases[] = {
+      {"eligible chain", false, true, 1, 1},
+      {"nothing eligible", false, false, 0, 0},
+      {"prefetch", true, true, 0, 0},  // A prefetch is never eligible.
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::HistogramTester histograms;
+    answers_.clear();
+    delegate_->experiment_eligible = c.eligible;
+    MakeExperimentChecker(c.prefetch);
+    Check("http://first.test/");
+    Check("http://second.test/");
+    task_environment_.RunUntilIdle();
+    ASSERT_EQ(2u, answers_.size());
+    EXPECT_TRUE(answers_[1].proceed);
+    EXPECT_TRUE(experimenter_->HasRunFor(1));
+    experimenter_->SetResponseTime(base::TimeTicks::Now());
+    histograms.ExpectTotalCount("SafeBrowsing.HPRTExperiment.Redirects.AllChecksEligible",
+                                c.all_eligible_samples);
+    histograms.ExpectTotalCount("SafeBrowsing.HPRTExperiment.Redirects.WarningsResult",
+                                c.chain_results);
+    // Chains are never compared URL by URL.
+    histograms.ExpectTotalCount("SafeBrowsing.HPRTExperiment.WarningsResult", 0);
+    // Logged or not, the runs are gone.
+    EXPECT_FALSE(experimenter_->HasRunFor(0));
+    checker_.reset();
+  }
 }
 
 TEST(ExperimentThreatTypeTest, ThreatTypesGroupAsTheReportCountsThem) {
