@@ -10,6 +10,7 @@
 #include "base/scoped_observation.h"
 #include "base/sequence_checker.h"
 #include "base/task/thread_pool.h"
+#include "base/time/time.h"
 #include "components/talvex_shields/browser/ad_block_component_installer.h"
 #include "components/talvex_shields/browser/ad_block_component_service_manager.h"
 #include "components/talvex_shields/browser/ad_block_engine.h"
@@ -53,15 +54,19 @@ BuiltEngine BuildOrLoadEngine(std::optional<AdBlockEngineImageStore> store,
     built.result = BuildEngineFromListText(list_text, keep_texts);
     return built;
   }
+  const base::TimeTicks start = base::TimeTicks::Now();
   const AdBlockEngineImageStore::ListDigest digest =
       AdBlockEngineImageStore::DigestListText(list_text);
   if (std::unique_ptr<adblock::FilterEngine> engine = store->Load(role, digest)) {
-    VLOG(1) << "Ad-block engine loaded from its image";
+    VLOG(1) << "Ad-block engine loaded from its image in "
+            << (base::TimeTicks::Now() - start).InMilliseconds() << " ms";
     built.result.engine = std::move(engine);
     built.from_image = true;
     return built;
   }
   built.result = BuildEngineFromListText(list_text, keep_texts);
+  VLOG(1) << "Ad-block engine built from list text in "
+          << (base::TimeTicks::Now() - start).InMilliseconds() << " ms";
   if (built.result.result_kind == adblock::BridgeStatus::kSuccess) {
     write_runner->PostTask(
         FROM_HERE, base::BindOnce(

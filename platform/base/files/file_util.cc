@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -130,7 +131,13 @@ bool ReadFileToStringWithMaxSize(const FilePath& path, std::string* contents,
       [&] { return open(path.value().c_str(), O_RDONLY | O_CLOEXEC); }));
   if (!fd.is_valid()) return false;
   struct stat info;
-  if (fstat(fd.get(), &info) == 0 && S_ISDIR(info.st_mode)) return false;
+  const bool has_info = fstat(fd.get(), &info) == 0;
+  if (has_info && S_ISDIR(info.st_mode)) return false;
+  // A regular file's size is known: one allocation instead of a string
+  // that grows (and is copied) a chunk at a time.
+  if (contents && has_info && S_ISREG(info.st_mode) && info.st_size > 0) {
+    contents->reserve(std::min(static_cast<size_t>(info.st_size), max_size));
+  }
 
   char buffer[1 << 16];
   size_t total = 0;
