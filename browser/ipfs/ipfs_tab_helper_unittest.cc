@@ -182,7 +182,9 @@ class IpfsTabHelperTest : public testing::Test {
 
   ~IpfsTabHelperTest() override {
     BrowserList::GetInstance()->CloseAllBrowsersNow();
-    base::RunLoop().RunUntilIdle();
+    // The pool too: request checks still queued on the ad-block sequence hold
+    // the browser process's service, which goes below.
+    task_environment_.RunUntilIdle();
     profile_.reset();
     process_.reset();
     task_environment_.RunUntilIdle();
