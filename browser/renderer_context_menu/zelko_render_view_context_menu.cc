@@ -1,6 +1,15 @@
 #include "browser/renderer_context_menu/zelko_render_view_context_menu.h"
 
+#include "base/feature_list.h"
+#include "base/strings/utf_string_conversions.h"
 #include "browser/autocomplete/classify_selection_text.h"
+#include "browser/ipfs/ipfs_service_factory.h"
+#include "browser/ipfs/ipfs_tab_helper.h"
+#include "components/ipfs/features.h"
+#include "components/ipfs/ipfs_utils.h"
+#include "components/prefs/pref_service.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/navigation_entry.h"
 #include "browser/ui/browser_commands.h"
 #include "browser/ui/zelko_command_ids.h"
 #include "components/omnibox/browser/autocomplete_match.h"
@@ -36,6 +45,124 @@ GURL ZelkoRenderViewContextMenu::ClassifySelectedText(const std::u16string& text
 void ZelkoRenderViewContextMenu::InitMenu() {
   RenderViewContextMenu::InitMenu();
   InsertCopyCleanLink();
+  InsertIpfsItems();
+}
+
+bool ZelkoRenderViewContextMenu::IpfsImportsApply() const {
+  const PrefService* prefs = GetProfile() ? GetProfile()->GetPrefs() : nullptr;
+  return prefs && !ipfs::IsIpfsDisabledByPolicy(prefs) &&
+         base::FeatureList::IsEnabled(ipfs::features::kIpfs) &&
+         prefs->FindPreference(ipfs::kIpfsResolveMethodPref) &&
+         prefs->GetInteger(ipfs::kIpfsResolveMethodPref) == 2;
+}
+
+GURL ZelkoRenderViewContextMenu::GetPageURL() const {
+  content::WebContents* tab = source_web_contents();
+  content::NavigationEntry* entry = tab ? tab->GetController().GetLastCommittedEntry() : nullptr;
+  if (!entry) {
+    return GURL();
+  }
+  return entry->GetVirtualURL().is_empty() ? entry->GetURL() : entry->GetVirtualURL();
+}
+
+void ZelkoRenderViewContextMenu::InsertIpfsItems() {
+  ui::SimpleMenuModel& model = menu_model();
+  std::optional<size_t> inspect = model.GetIndexOfCommandId(IDC_CONTENT_CONTEXT_INSPECTELEMENT);
+  if (!IpfsImportsApply() || !inspect) {
+    return;
+  }
+  const content::ContextMenuParams& click = params();
+  if (!click.selection_text.empty() &&
+      click.media_type == content::ContextMenuDataMediaType::kNone) {
+    model.InsertSeparatorAt(*inspect, ui::NORMAL_SEPARATOR);
+    model.InsertItemAt(*inspect, IDC_CONTENT_CONTEXT_IMPORT_SELECTED_TEXT_IPFS,
+                       u"Import Selected Text to IPFS");
+    return;
+  }
+  const GURL page = GetPageURL();
+  if (page.SchemeIsHTTPOrHTTPS() &&
+      !ipfs::IsLocalNodeAPIURL(page.DeprecatedGetOriginAsURL(), ipfs::GetIpfsChannel())) {
+    ipfs_submenu_model_.AddItem(IDC_CONTENT_CONTEXT_IMPORT_IPFS_PAGE, u"Import Page");
+  }
+  if (click.has_image_contents) {
+    ipfs_submenu_model_.AddItem(IDC_CONTENT_CONTEXT_IMPORT_IMAGE_IPFS, u"Import Image");
+  }
+  if (click.media_type == content::ContextMenuDataMediaType::kVideo) {
+    ipfs_submenu_model_.AddItem(IDC_CONTENT_CONTEXT_IMPORT_VIDEO_IPFS, u"Import Video");
+  }
+  if (click.media_type == content::ContextMenuDataMediaType::kAudio) {
+    ipfs_submenu_model_.AddItem(IDC_CONTENT_CONTEXT_IMPORT_AUDIO_IPFS, u"Import Audio");
+  }
+  if (!click.link_url.is_empty()) {
+    ipfs_submenu_model_.AddItem(IDC_CONTENT_CONTEXT_IMPORT_LINK_IPFS, u"Import Link");
+  }
+  if (ipfs_submenu_model_.GetItemCount() == 0) {
+    return;
+  }
+  model.InsertSeparatorAt(*inspect, ui::NORMAL_SEPARATOR);
+  model.InsertSubMenuAt(*inspect, IDC_CONTENT_CONTEXT_IMPORT_IPFS, u"Import to IPFS",
+                        &ipfs_submenu_model_);
+}
+
+bool ZelkoRenderViewContextMenu::IsIpfsCommandEnabled(int command_id) const {
+  if (!IpfsImportsApply()) {
+    return false;
+  }
+  const content::ContextMenuParams& click = params();
+  switch (command_id) {
+    case IDC_CONTENT_CONTEXT_IMPORT_IPFS:
+      return true;
+    case IDC_CONTENT_CONTEXT_IMPORT_LINK_IPFS:
+      return !click.link_url.is_empty();
+    case IDC_CONTENT_CONTEXT_IMPORT_IPFS_PAGE:
+      return GetPageURL().SchemeIsHTTPOrHTTPS() && source_web_contents() &&
+             source_web_contents()->IsSavable();
+    case IDC_CONTENT_CONTEXT_IMPORT_IMAGE_IPFS:
+      return click.has_image_contents;
+    case IDC_CONTENT_CONTEXT_IMPORT_AUDIO_IPFS:
+      return click.media_type == content::ContextMenuDataMediaType::kAudio;
+    case IDC_CONTENT_CONTEXT_IMPORT_VIDEO_IPFS:
+      return click.media_type == content::ContextMenuDataMediaType::kVideo;
+    case IDC_CONTENT_CONTEXT_IMPORT_SELECTED_TEXT_IPFS:
+      return !click.selection_text.empty() &&
+             click.media_type == content::ContextMenuDataMediaType::kNone;
+    default:
+      return false;
+  }
+}
+
+void ZelkoRenderViewContextMenu::ExecuteIpfsCommand(int command_id) {
+  content::WebContents* tab = source_web_contents();
+  ipfs::IpfsTabHelper* controller = tab ? ipfs::IpfsTabHelper::FromWebContents(tab) : nullptr;
+  if (!controller) {
+    return;
+  }
+  const content::ContextMenuParams& click = params();
+  switch (command_id) {
+    case IDC_CONTENT_CONTEXT_IMPORT_LINK_IPFS:
+      controller->ImportLinkToIpfs(click.link_url);
+      return;
+    case IDC_CONTENT_CONTEXT_IMPORT_IPFS_PAGE:
+      controller->ImportCurrentPageToIpfs();
+      return;
+    case IDC_CONTENT_CONTEXT_IMPORT_IMAGE_IPFS:
+    case IDC_CONTENT_CONTEXT_IMPORT_AUDIO_IPFS:
+    case IDC_CONTENT_CONTEXT_IMPORT_VIDEO_IPFS:
+      if (click.src_url.SchemeIsFile()) {
+        // A local file is imported as a file, or not at all.
+        if (!click.src_url.path().empty()) {
+          controller->ImportFileToIpfs(base::FilePath(click.src_url.path()), std::string());
+        }
+        return;
+      }
+      controller->ImportLinkToIpfs(click.src_url);
+      return;
+    case IDC_CONTENT_CONTEXT_IMPORT_SELECTED_TEXT_IPFS:
+      controller->ImportTextToIpfs(base::UTF16ToUTF8(click.selection_text));
+      return;
+    default:
+      return;
+  }
 }
 
 void ZelkoRenderViewContextMenu::InsertCopyCleanLink() {
@@ -72,12 +199,27 @@ bool ZelkoRenderViewContextMenu::IsCommandIdEnabled(int command_id) const {
       return false;
     case IDC_COPY_CLEAN_LINK:
       return params().link_url.is_valid() || selection_url_.is_valid();
+    case IDC_CONTENT_CONTEXT_IMPORT_IPFS:
+    case IDC_CONTENT_CONTEXT_IMPORT_LINK_IPFS:
+    case IDC_CONTENT_CONTEXT_IMPORT_IPFS_PAGE:
+    case IDC_CONTENT_CONTEXT_IMPORT_IMAGE_IPFS:
+    case IDC_CONTENT_CONTEXT_IMPORT_AUDIO_IPFS:
+    case IDC_CONTENT_CONTEXT_IMPORT_VIDEO_IPFS:
+    case IDC_CONTENT_CONTEXT_IMPORT_SELECTED_TEXT_IPFS:
+      return IsIpfsCommandEnabled(command_id);
     default:
       return RenderViewContextMenu::IsCommandIdEnabled(command_id);
   }
 }
 
 void ZelkoRenderViewContextMenu::ExecuteCommand(int command_id, int event_flags) {
+  if (command_id >= IDC_CONTENT_CONTEXT_IMPORT_LINK_IPFS &&
+      command_id <= IDC_CONTENT_CONTEXT_IMPORT_SELECTED_TEXT_IPFS) {
+    if (IsIpfsCommandEnabled(command_id)) {
+      ExecuteIpfsCommand(command_id);
+    }
+    return;
+  }
   if (command_id != IDC_COPY_CLEAN_LINK) {
     RenderViewContextMenu::ExecuteCommand(command_id, event_flags);
     return;

@@ -1,6 +1,8 @@
 // The product's page menu: the platform's, plus copy clean link (after
 // copy-link-address for an http(s) link, else after copy for a selection
-// that reads as a typed address). In private and Tor windows the platform's
+// that reads as a typed address) and, while pages resolve IPFS through the
+// local node, importing the selected text, or the page, link or media, into
+// the node (before the developer item). In private and Tor windows the platform's
 // go-to/search item for a selection follows the product's reading of the
 // selected text, so a selection that only the profile's own classifier
 // takes for an address offers nothing there.
@@ -37,8 +39,18 @@ class ZelkoRenderViewContextMenu : public RenderViewContextMenu {
   // Where `text` leads when it reads as a typed address; empty otherwise.
   GURL ClassifySelectedText(const std::u16string& text) const;
   void InsertCopyCleanLink();
+  void InsertIpfsItems();
+  // IPFS is allowed by policy and the feature, and pages resolve through
+  // the local node.
+  bool IpfsImportsApply() const;
+  // The source tab's committed address (its virtual one); empty for none.
+  GURL GetPageURL() const;
+  bool IsIpfsCommandEnabled(int command_id) const;
+  void ExecuteIpfsCommand(int command_id);
 
   GURL selection_url_;
+  // The IPFS import submenu; its items are this menu's commands.
+  ui::SimpleMenuModel ipfs_submenu_model_{this};
 };
 
 #endif  // BROWSER_RENDERER_CONTEXT_MENU_ZELKO_RENDER_VIEW_CONTEXT_MENU_H_

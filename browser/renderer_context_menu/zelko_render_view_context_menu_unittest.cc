@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/run_loop.h"
@@ -21,6 +22,7 @@
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/ui/zelko_browser_embedder.h"
 #include "browser/ui/zelko_command_ids.h"
+#include "components/ipfs/ipfs_utils.h"
 #include "components/prefs/pref_service.h"
 #include "components/url_sanitizer/browser/url_sanitizer_service.h"
 #include "content/public/browser/render_frame_host.h"
@@ -249,6 +251,55 @@ TEST_F(ZelkoRenderViewContextMenuTest, PrivateAndTorWindowsReadTheSelectionTheSa
     menu = RightClick(browser, "#words", "#words");
     ASSERT_TRUE(menu);
     EXPECT_EQ((std::vector<int>{kCopy, kSearch, kInspect}), Items(menu));
+  }
+}
+
+TEST_F(ZelkoRenderViewContextMenuTest, WithTheLocalNodeTheSelectionOrThePageCanBeImported) {
+  constexpr int kImportText = IDC_CONTENT_CONTEXT_IMPORT_SELECTED_TEXT_IPFS;
+  constexpr int kImportMenu = IDC_CONTENT_CONTEXT_IMPORT_IPFS;
+  profile_->GetPrefs()->SetInteger(ipfs::kIpfsResolveMethodPref, 2);
+  Browser* browser = OpenPage(profile_.get());
+  // Selected text: its own item before the developer item, then a
+  // separator; the submenu is not offered, even inside a link.
+  const std::pair<const char*, const char*> selections[] = {{"#words", "#words"},
+                                                            {"#link", "#inner"}};
+  for (const auto& [selection, target] : selections) {
+    SCOPED_TRACE(target);
+    RenderViewContextMenu* menu = RightClick(browser, selection, target);
+    ASSERT_TRUE(menu);
+    ui::SimpleMenuModel& model = menu->menu_model();
+    ASSERT_GE(model.GetItemCount(), 3u);
+    const size_t last = model.GetItemCount() - 1;
+    EXPECT_EQ(kImportText, model.GetCommandIdAt(last - 2));
+    EXPECT_EQ(ui::MenuModel::TYPE_SEPARATOR, model.GetTypeAt(last - 1));
+    EXPECT_EQ(kInspect, model.GetCommandIdAt(last));
+    EXPECT_FALSE(model.GetIndexOfCommandId(kImportMenu));
+    EXPECT_TRUE(menu->IsCommandIdEnabled(kImportText));
+  }
+  // A link without a selection: the submenu imports the page or the link.
+  RenderViewContextMenu* menu = RightClick(browser, "", "#link");
+  ASSERT_TRUE(menu);
+  std::optional<size_t> index = menu->menu_model().GetIndexOfCommandId(kImportMenu);
+  ASSERT_TRUE(index);
+  ui::MenuModel* submenu = menu->menu_model().GetSubmenuModelAt(*index);
+  ASSERT_TRUE(submenu);
+  ASSERT_EQ(2u, submenu->GetItemCount());
+  EXPECT_EQ(IDC_CONTENT_CONTEXT_IMPORT_IPFS_PAGE, submenu->GetCommandIdAt(0));
+  EXPECT_EQ(IDC_CONTENT_CONTEXT_IMPORT_LINK_IPFS, submenu->GetCommandIdAt(1));
+  EXPECT_TRUE(submenu->IsEnabledAt(1));
+  EXPECT_FALSE(menu->IsCommandIdEnabled(IDC_CONTENT_CONTEXT_IMPORT_IMAGE_IPFS));
+  // The page itself with nothing to import but the page.
+  menu = RightClick(browser, "", "#words");
+  ASSERT_TRUE(menu);
+  EXPECT_TRUE(menu->menu_model().GetIndexOfCommandId(kImportMenu));
+
+  // Through a gateway instead of the node: no IPFS item, none enabled.
+  profile_->GetPrefs()->SetInteger(ipfs::kIpfsResolveMethodPref, 1);
+  menu = RightClick(browser, "#words", "#words");
+  ASSERT_TRUE(menu);
+  EXPECT_EQ((std::vector<int>{kCopy, kSearch, kInspect}), Items(menu));
+  for (int id = kImportMenu; id <= kImportText; ++id) {
+    EXPECT_FALSE(menu->IsCommandIdEnabled(id)) << id;
   }
 }
 

@@ -25,6 +25,14 @@ inline constexpr int IDC_SIDEBAR_SHOW_OPTION_MENU = 56011;
 inline constexpr int IDC_SIDEBAR_SHOW_OPTION_ALWAYS = 56012;
 inline constexpr int IDC_SIDEBAR_SHOW_OPTION_MOUSEOVER = 56013;
 inline constexpr int IDC_SIDEBAR_SHOW_OPTION_NEVER = 56015;
+// The page context menu's IPFS imports.
+inline constexpr int IDC_CONTENT_CONTEXT_IMPORT_IPFS = 56016;
+inline constexpr int IDC_CONTENT_CONTEXT_IMPORT_LINK_IPFS = 56017;
+inline constexpr int IDC_CONTENT_CONTEXT_IMPORT_IPFS_PAGE = 56018;
+inline constexpr int IDC_CONTENT_CONTEXT_IMPORT_IMAGE_IPFS = 56019;
+inline constexpr int IDC_CONTENT_CONTEXT_IMPORT_AUDIO_IPFS = 56020;
+inline constexpr int IDC_CONTENT_CONTEXT_IMPORT_VIDEO_IPFS = 56021;
+inline constexpr int IDC_CONTENT_CONTEXT_IMPORT_SELECTED_TEXT_IPFS = 56022;
 inline constexpr int IDC_APP_MENU_IPFS = 56023;
 inline constexpr int IDC_APP_MENU_IPFS_PUBLISH_LOCAL_FILE = 56024;
 inline constexpr int IDC_APP_MENU_IPFS_PUBLISH_LOCAL_FOLDER = 56025;
