@@ -2,7 +2,6 @@
 // profile, a page loaded headless through the shields, a report on standard
 // output, and a clean exit.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -302,13 +301,8 @@ TEST_F(MainJobIpfsTest, WithTheLocalNodeAnIpfsPageLoadsThroughItsGateway) {
   // Runs of this test in other checkouts on the machine want the same
   // ports: take turns. The browser ends its node before it exits, so the
   // ports are free again when the lock goes.
-  const int port_lock = open("/tmp/talvex-main-job-stable-gateway.lock", O_CREAT | O_RDWR, 0666);
-  ASSERT_GE(port_lock, 0);
-  ASSERT_EQ(flock(port_lock, LOCK_EX), 0);
-  struct PortTurn {
-    int fd;
-    ~PortTurn() { close(fd); }
-  } turn{port_lock};
+  ipfs::test::ScopedStablePortTurn turn;
+  ASSERT_TRUE(turn.held());
   if (ipfs::test::IsLoopbackPortOpen(kStableGatewayPort) ||
       ipfs::test::IsLoopbackPortOpen(kStableApiPort)) {
     GTEST_SKIP() << "the stable channel's node ports are taken on this machine";

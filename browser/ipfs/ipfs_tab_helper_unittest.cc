@@ -4,8 +4,6 @@
 // holds the sites' DNSLink records.
 #include "browser/ipfs/ipfs_tab_helper.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -41,6 +39,7 @@
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/zelko_content_browser_client.h"
+#include "components/ipfs/test/test_node_program.h"
 #include "components/infobars/content/content_infobar_manager.h"
 #include "components/ipfs/ipfs_utils.h"
 #include "components/prefs/pref_service.h"
@@ -390,13 +389,8 @@ TEST_F(IpfsTabHelperTest, AFinishedImportSharesItsLinkAndOpensTheNodesFiles) {
   // The node's files page is on the stable API port, where the main job's
   // test runs a real node (whose answer would move the new tab elsewhere):
   // take turns with it through its lock.
-  const int port_lock = open("/tmp/talvex-main-job-stable-gateway.lock", O_CREAT | O_RDWR, 0666);
-  ASSERT_GE(port_lock, 0);
-  ASSERT_EQ(flock(port_lock, LOCK_EX), 0);
-  struct PortTurn {
-    int fd;
-    ~PortTurn() { close(fd); }
-  } turn{port_lock};
+  ipfs::test::ScopedStablePortTurn turn;
+  ASSERT_TRUE(turn.held());
   // With the port ours, the node's files page answers from here: a refused
   // connection would end the new tab's navigation before the test sees it.
   net::test_server::EmbeddedTestServer node_api;

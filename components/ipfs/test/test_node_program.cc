@@ -1,6 +1,8 @@
 #include "components/ipfs/test/test_node_program.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -56,6 +58,20 @@ int PickFreeLoopbackPort() {
     }
   }
   return 0;
+}
+
+ScopedStablePortTurn::ScopedStablePortTurn() {
+  fd_ = open("/tmp/talvex-main-job-stable-gateway.lock", O_CREAT | O_RDWR, 0666);
+  if (fd_ >= 0 && flock(fd_, LOCK_EX) != 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+}
+
+ScopedStablePortTurn::~ScopedStablePortTurn() {
+  if (fd_ >= 0) {
+    close(fd_);
+  }
 }
 
 bool IsLoopbackPortOpen(int port) {

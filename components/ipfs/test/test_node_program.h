@@ -19,6 +19,22 @@ int PickFreeLoopbackPort();
 // Whether something accepts TCP connections on 127.0.0.1:`port`.
 bool IsLoopbackPortOpen(int port);
 
+// Holds, for its life, the machine-wide turn on the stable channel's node
+// ports (45005 API, 48084 gateway): tests in any checkout that use those
+// fixed ports take turns through one lock file.
+class ScopedStablePortTurn {
+ public:
+  ScopedStablePortTurn();
+  ScopedStablePortTurn(const ScopedStablePortTurn&) = delete;
+  ScopedStablePortTurn& operator=(const ScopedStablePortTurn&) = delete;
+  ~ScopedStablePortTurn();
+
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
 // Waits (polling, at most `timeout`) until the port accepts connections.
 bool WaitForLoopbackPort(int port, base::TimeDelta timeout);
 
