@@ -272,16 +272,7 @@ MechanismStart HashPrefixLookupMechanism::StartCheckInternal() {
 void HashPrefixLookupMechanism::OnCheckUrlForHighConfidenceAllowlist(bool matched) {
   base::UmaHistogramExactLinear("SafeBrowsing.HPRT.LocalMatch.Result", matched ? 1 : 2, 3);
   if (matched) {
-    fallback_ = std::make_unique<LocalListMechanism>(url_, wanted_threat_types_, local_database_);
-    const MechanismStart start = fallback_->BeginCheck(
-        base::BindOnce(&HashPrefixLookupMechanism::OnFallbackDone, weak_factory_.GetWeakPtr(),
-                       /*request_failed=*/false));
-    if (start.safe_now) {
-      auto verdict = std::make_unique<MechanismVerdict>();
-      verdict->url = url_;
-      verdict->allowlist_matched = true;
-      DeliverVerdict(std::move(verdict));
-    }
+    FallBackToLocalLists(/*request_failed=*/false);
     return;
   }
   ui_task_runner_->PostTask(
