@@ -180,17 +180,8 @@ class SimulationServiceTest : public testing::Test {
     json_rpc_ = std::make_unique<JsonRpcService>(network::NetworkURLLoaderFactory::Create(),
                                                  prefs_.get(), local_state_.get());
     // Devnet's node is the loopback one.
-    auto network = mojom::NetworkInfo::New();
-    network->chain_id = kDevnet;
-    network->chain_name = "Solana loopback";
-    network->rpc_endpoints.push_back(peers_.solana_rpc());
-    network->active_rpc_endpoint_index = 0;
-    network->symbol = "SOL";
-    network->decimals = 9;
-    network->coin = mojom::CoinType::kSol;
-    TestFuture<const std::string&, mojom::ProviderError, const std::string&> added;
-    json_rpc_->AddChain(std::move(network), added.GetCallback());
-    ASSERT_EQ(added.Get<1>(), mojom::ProviderError::kSuccess) << added.Get<2>();
+    ASSERT_TRUE(test::AddTestChain(*json_rpc_, kDevnet, "Solana loopback", peers_.solana_rpc(),
+                                   "SOL", 9, mojom::CoinType::kSol));
     service_ = std::make_unique<SimulationService>(network::NetworkURLLoaderFactory::Create(),
                                                    json_rpc_.get());
     service_->SetScanBaseUrlForTesting(peers_.base_url());

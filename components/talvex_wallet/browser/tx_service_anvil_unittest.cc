@@ -168,17 +168,8 @@ class TxServiceAnvilTest : public testing::Test {
     ASSERT_TRUE(from_);
     ASSERT_EQ(from_->address, kHolder);
 
-    auto network = mojom::NetworkInfo::New();
-    network->chain_id = kChainIdHex;
-    network->chain_name = "Anvil";
-    network->rpc_endpoints.push_back(node_->url());
-    network->active_rpc_endpoint_index = 0;
-    network->symbol = "ETH";
-    network->decimals = 18;
-    network->coin = mojom::CoinType::kEth;
-    TestFuture<const std::string&, mojom::ProviderError, const std::string&> added;
-    json_rpc_->AddChain(std::move(network), added.GetCallback());
-    ASSERT_EQ(added.Get<1>(), mojom::ProviderError::kSuccess) << added.Get<2>();
+    ASSERT_TRUE(test::AddTestChain(*json_rpc_, kChainIdHex, "Anvil", node_->url(), "ETH", 18,
+                                   mojom::CoinType::kEth));
     ASSERT_TRUE(json_rpc_->SetNetwork(kChainIdHex, mojom::CoinType::kEth, std::nullopt));
   }
 
@@ -547,17 +538,8 @@ TEST_F(TxServiceAnvilTest, LogSubscriptionsArePolledOnePerSubscription) {
 TEST_F(TxServiceAnvilTest, AFilecoinMessageIsEstimatedSignedPushedAndConfirmed) {
   FilecoinNode node;
   ASSERT_TRUE(node.Start());
-  auto network = mojom::NetworkInfo::New();
-  network->chain_id = "t";
-  network->chain_name = "Filecoin test";
-  network->rpc_endpoints.push_back(node.url());
-  network->active_rpc_endpoint_index = 0;
-  network->symbol = "FIL";
-  network->decimals = 18;
-  network->coin = mojom::CoinType::kFil;
-  TestFuture<const std::string&, mojom::ProviderError, const std::string&> added_chain;
-  json_rpc_->AddChain(std::move(network), added_chain.GetCallback());
-  ASSERT_EQ(added_chain.Get<1>(), mojom::ProviderError::kSuccess) << added_chain.Get<2>();
+  ASSERT_TRUE(test::AddTestChain(*json_rpc_, "t", "Filecoin test", node.url(), "FIL", 18,
+                                 mojom::CoinType::kFil));
   mojom::AccountInfoPtr account =
       keyring_->AddAccountSync(mojom::KeyringId::kFilecoinTestnet, "Filecoin");
   ASSERT_TRUE(account);

@@ -258,17 +258,8 @@ class TxServiceSolanaTest : public testing::Test {
     // The reference derived the same first account from the phrase.
     ASSERT_EQ(from_->address, Fixture("payer"));
 
-    auto network = mojom::NetworkInfo::New();
-    network->chain_id = kChainId;
-    network->chain_name = "Solana loopback";
-    network->rpc_endpoints.push_back(node_->url());
-    network->active_rpc_endpoint_index = 0;
-    network->symbol = "SOL";
-    network->decimals = 9;
-    network->coin = mojom::CoinType::kSol;
-    TestFuture<const std::string&, mojom::ProviderError, const std::string&> added;
-    json_rpc_->AddChain(std::move(network), added.GetCallback());
-    ASSERT_EQ(added.Get<1>(), mojom::ProviderError::kSuccess) << added.Get<2>();
+    ASSERT_TRUE(test::AddTestChain(*json_rpc_, kChainId, "Solana loopback", node_->url(), "SOL", 9,
+                                   mojom::CoinType::kSol));
   }
 
   void TearDown() override { StopBrowser(); }
@@ -706,17 +697,9 @@ TEST_F(TxServiceSolanaTest, StatusPassesDropRebroadcastAndIgnoreMismatchedReplie
 // A compressed NFT's transfer: the proof from the NFT data source, the tree
 // read from its account on mainnet, the one who asks as fee payer.
 TEST_F(TxServiceSolanaTest, CompressedNftTransfersAreBuiltFromTheProofAndTheTree) {
-  auto network = mojom::NetworkInfo::New();
-  network->chain_id = SolanaTxManager::kCompressedNftChainId;
-  network->chain_name = "Solana mainnet on loopback";
-  network->rpc_endpoints.push_back(node_->url());
-  network->active_rpc_endpoint_index = 0;
-  network->symbol = "SOL";
-  network->decimals = 9;
-  network->coin = mojom::CoinType::kSol;
-  TestFuture<const std::string&, mojom::ProviderError, const std::string&> added;
-  json_rpc_->AddChain(std::move(network), added.GetCallback());
-  ASSERT_EQ(added.Get<1>(), mojom::ProviderError::kSuccess) << added.Get<2>();
+  ASSERT_TRUE(test::AddTestChain(*json_rpc_, SolanaTxManager::kCompressedNftChainId,
+                                 "Solana mainnet on loopback", node_->url(), "SOL", 9,
+                                 mojom::CoinType::kSol));
 
   // A tree of depth 14 and buffer 64 with a canopy of depth 3.
   std::vector<uint8_t> tree(31800 + 448, 0);

@@ -4,6 +4,7 @@
 #ifndef COMPONENTS_TALVEX_WALLET_BROWSER_TX_SERVICE_TEST_UTILS_H_
 #define COMPONENTS_TALVEX_WALLET_BROWSER_TX_SERVICE_TEST_UTILS_H_
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,13 @@
 #include "base/files/file_path.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom.h"
+#include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/receiver.h"
+#include "url/gurl.h"
+
+namespace talvex_wallet {
+class JsonRpcService;
+}  // namespace talvex_wallet
 
 namespace talvex_wallet::test {
 
@@ -19,6 +26,17 @@ namespace talvex_wallet::test {
 // JSON file `name` of `directory`, read now.
 std::unique_ptr<PrefService> OpenWalletTestPrefs(const base::FilePath& directory,
                                                  const std::string& name, bool profile);
+
+// Adds the chain `chain_id` of `coin` whose one node is `rpc_url` (a
+// loopback peer) and waits for the service's answer; a refusal fails with
+// the service's message.
+testing::AssertionResult AddTestChain(JsonRpcService& json_rpc,
+                                      const std::string& chain_id,
+                                      const std::string& chain_name,
+                                      const GURL& rpc_url,
+                                      const std::string& symbol,
+                                      int32_t decimals,
+                                      zelko_wallet::mojom::CoinType coin);
 
 class RecordingTxObserver : public zelko_wallet::mojom::TxServiceObserver {
  public:
