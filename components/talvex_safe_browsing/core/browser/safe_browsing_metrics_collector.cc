@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/functional/bind.h"
+#include "base/json/values_util.h"
 #include "base/location.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
@@ -43,14 +44,7 @@ base::Time TextToSeconds(const std::string& text) {
 // Microseconds since 1601-01-01 UTC, as decimal text.
 std::optional<base::Time> MicrosecondsPref(const PrefService& prefs, const char* name) {
   const PrefService::Preference* pref = prefs.FindPreference(name);
-  if (!pref || !pref->GetValue() || !pref->GetValue()->is_string()) {
-    return std::nullopt;
-  }
-  int64_t microseconds = 0;
-  if (!base::StringToInt64(pref->GetValue()->GetString(), &microseconds)) {
-    return std::nullopt;
-  }
-  return base::Time::FromDeltaSinceWindowsEpoch(base::Microseconds(microseconds));
+  return pref ? base::ValueToTime(pref->GetValue()) : std::nullopt;
 }
 
 const char* UserStateSuffix(UserState state) {

@@ -1,13 +1,11 @@
 #include "components/talvex_safe_browsing/core/browser/realtime/url_lookup_service_base.h"
 
-#include "base/command_line.h"
-
 #include <utility>
 
+#include "base/command_line.h"
 #include "base/functional/bind.h"
 #include "base/location.h"
 #include "base/metrics/histogram_functions.h"
-#include "base/strings/string_number_conversions.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_safe_browsing/core/browser/db/v4_protocol_manager_util.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
@@ -178,8 +176,7 @@ void RealTimeUrlLookupServiceBase::SendRequest(
     const char* pref = access_token.empty() ? prefs::kEsbPingWithoutTokenLastLogTime
                                             : prefs::kEsbPingWithTokenLastLogTime;
     if (prefs_->FindPreference(pref)) {
-      prefs_->SetString(pref, base::NumberToString(
-                                  base::Time::Now().ToDeltaSinceWindowsEpoch().InMicroseconds()));
+      prefs_->SetTime(pref, base::Time::Now());
     }
   }
   std::unique_ptr<network::SimpleURLLoader> loader =
