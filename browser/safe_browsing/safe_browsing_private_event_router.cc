@@ -75,17 +75,14 @@ void SafeBrowsingPrivateEventRouter::OnUrlFilteringInterstitial(
   if (!connectors_ || !reporting_) {
     return;
   }
-  // 1.
   std::optional<enterprise_connectors::ReportingSettings> settings =
       connectors_->GetReportingSettings();
   if (!settings) {
     return;
   }
-  // 2.
   if (!settings->enabled_event_names.contains(kUrlFilteringInterstitialEvent)) {
     return;
   }
-  // 3., 4.
   reporting_->ReportRealtimeEvent(kUrlFilteringInterstitialEvent, *settings,
                                   BuildUrlFilteringEvent(page_url, threat_type, response),
                                   base::Time::Now());
