@@ -85,14 +85,14 @@ void DelayedWarningInteractionObserver::UnregisterInputCallbacks() {
 bool DelayedWarningInteractionObserver::HandleKeyPress(
     const content::NativeWebKeyboardEvent& event) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 1. Keys that do not type, and the browser's own shortcuts, go on.
+  // Keys that do not type, and the browser's own shortcuts, go on.
   if (event.windows_key_code == kBackspaceKeyCode || event.windows_key_code == kEscapeKeyCode ||
       event.is_browser_shortcut) {
     return false;
   }
-  // 2. The modifiers that matter.
+  // The modifiers that matter.
   const int modifiers = event.modifiers & kRelevantModifiers;
-  // 3. Typing shows the warning and is swallowed: a plain key, copy or
+  // Typing shows the warning and is swallowed: a plain key, copy or
   // paste with Control, or a key with Shift (Shift itself is no typing).
   const bool types = modifiers == 0 ||
                      (modifiers == content::kControlKey &&
@@ -180,13 +180,10 @@ void DelayedWarningInteractionObserver::WebContentsDestroyed() {
 
 void DelayedWarningInteractionObserver::ShowWarning() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 1.
   interstitial_shown_ = true;
-  // 2.
   UnregisterInputCallbacks();
-  // 3.
   ui_manager_->StartDisplayingBlockingPage(resource_);
-  // 4. Destroys this.
+  // Destroys this.
   Detach();
 }
 

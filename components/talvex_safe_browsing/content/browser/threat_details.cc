@@ -249,14 +249,12 @@ void ThreatDetails::MergeDomNodes(int frame_tree_node_id,
                                   const std::vector<ThreatDomNode>& nodes,
                                   const std::map<std::string, int>& iframe_map) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 1.
   if ((history_collector_ && history_collector_->HasStarted()) ||
       (cache_collector_ && cache_collector_->HasStarted()) || nodes.empty()) {
     return;
   }
-  // 2. Existing keys keep their frame.
+  // Existing keys keep their frame.
   iframe_map_.insert(iframe_map.begin(), iframe_map.end());
-  // 3.
   constexpr size_t kMaxNodes = 500;
   for (size_t i = 0; i < nodes.size() && i < kMaxNodes; ++i) {
     const ThreatDomNode& node = nodes[i];
@@ -313,17 +311,15 @@ void ThreatDetails::CompleteCollection(bool did_proceed, int visit_count,
   if (collection_finished_) {
     return;
   }
-  // 1.
   collection_finished_ = true;
   FillReportFromResource(resource_, page_url_, referrer_url_, referrer_chain_source_, tab_id_,
                          report_.get());
-  // 3.
   did_proceed_ = did_proceed;
   visit_count_ = visit_count;
   interactions_ = std::move(interactions);
   // The resources are the map's, recorded since the start.
   report_->clear_resources();
-  // 2. Iframe elements take in the documents other frames reported.
+  // Iframe elements take in the documents other frames reported.
   for (auto& [key, element] : elements_) {
     auto frame = iframe_map_.find(key);
     if (frame == iframe_map_.end()) {
@@ -333,7 +329,6 @@ void ThreatDetails::CompleteCollection(bool did_proceed, int visit_count,
       element.add_child_ids(child);
     }
   }
-  // 4.
   std::vector<GURL> urls;
   for (const auto& [spec, resource] : resources_) {
     urls.emplace_back(spec);
@@ -346,7 +341,6 @@ void ThreatDetails::CompleteCollection(bool did_proceed, int visit_count,
 Report::Resource* ThreatDetails::RecordUrl(const GURL& url, const GURL& parent,
                                             const std::string& tag_name,
                                             const std::vector<GURL>& children) {
-  // 1.
   if (!url.is_valid() || !url.SchemeIsHTTPOrHTTPS()) {
     return nullptr;
   }
@@ -359,16 +353,13 @@ Report::Resource* ThreatDetails::RecordUrl(const GURL& url, const GURL& parent,
     }
     return it->second;
   };
-  // 2., 3.
   Report::Resource* resource = &find_or_make(url);
   if (!tag_name.empty()) {
     resource->set_tag_name(tag_name);
   }
-  // 4.
   if (!parent.is_empty() && parent.is_valid() && parent.SchemeIsHTTPOrHTTPS()) {
     resource->set_parent_id(find_or_make(parent).id());
   }
-  // 5.
   for (const GURL& child : children) {
     const int32_t child_id = find_or_make(child).id();
     if (std::find(resource->child_ids().begin(), resource->child_ids().end(), child_id) ==
@@ -451,7 +442,6 @@ bool ThreatDetails::TrimToAdTags() {
 
 void ThreatDetails::OnCacheDataReady() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 1.
   if (trim_to_ad_tags_ && !TrimToAdTags()) {
     report_.reset();
     base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
@@ -459,7 +449,7 @@ void ThreatDetails::OnCacheDataReady() {
                                   static_cast<content::WebContents*>(web_contents_)));
     return;
   }
-  // 2. https resources keep only allowlisted headers, and no response code
+  // https resources keep only allowlisted headers, and no response code
   // or body.
   for (auto& [spec, resource] : resources_) {
     if (GURL(spec).SchemeIs("https")) {
@@ -468,19 +458,16 @@ void ThreatDetails::OnCacheDataReady() {
     *report_->add_resources() = std::move(resource);
   }
   resources_.clear();
-  // 3.
   for (auto& [key, element] : elements_) {
     *report_->add_dom() = std::move(element);
   }
   elements_.clear();
-  // 4.
   report_->set_did_proceed(did_proceed_);
   if (visit_count_ >= 0) {
     report_->set_repeat_visit(visit_count_ > 0);
   }
   report_->set_complete(cache_result_);
   AddInterstitialInteractions(report_.get(), interactions_.get());
-  // 6.
   if (is_survey_candidate_) {
     ui_manager_->AttachDetailsAndLaunchSurvey(browser_context_,
                                               std::make_unique<Report>(*report_));
@@ -489,7 +476,7 @@ void ThreatDetails::OnCacheDataReady() {
     ui_manager_->SendThreatReport(browser_context_, std::move(report_));
   }
   report_.reset();
-  // 7. The trigger manager destroys this object: later, never inside the
+  // The trigger manager destroys this object: later, never inside the
   // call.
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
       FROM_HERE, base::BindOnce(std::move(done_callback_),

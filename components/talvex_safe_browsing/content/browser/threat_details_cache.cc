@@ -47,7 +47,6 @@ void ThreatDetailsCacheCollector::StartCacheCollection(
     scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory, ResourceMap* resources,
     bool* result, base::OnceClosure done) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 1.
   url_loader_factory_ = std::move(url_loader_factory);
   resources_ = resources;
   result_ = result;
@@ -61,7 +60,6 @@ void ThreatDetailsCacheCollector::StartCacheCollection(
 
 void ThreatDetailsCacheCollector::OpenEntry() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 2.
   if (position_ == resources_->end()) {
     AllDone(true);
     return;
@@ -84,7 +82,7 @@ void ThreatDetailsCacheCollector::OpenEntry() {
 
 void ThreatDetailsCacheCollector::OnURLLoaderComplete(std::optional<std::string> body) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 3. A miss or any other error skips the resource.
+  // A miss or any other error skips the resource.
   if (current_load_->NetError() == net::OK) {
     auto it = resources_->find(current_load_->GetFinalURL().spec());
     if (it != resources_->end()) {
@@ -96,7 +94,7 @@ void ThreatDetailsCacheCollector::OnURLLoaderComplete(std::optional<std::string>
 
 void ThreatDetailsCacheCollector::ReadResponse(ClientSafeBrowsingReportRequest::Resource* resource,
                                                const std::string& body) {
-  // 4. The response part exists even without headers.
+  // The response part exists even without headers.
   ClientSafeBrowsingReportRequest::HTTPResponse* response = resource->mutable_response();
   const network::mojom::URLResponseHead* head = current_load_->ResponseInfo();
   if (head && head->headers) {
@@ -125,7 +123,6 @@ void ThreatDetailsCacheCollector::ReadResponse(ClientSafeBrowsingReportRequest::
 }
 
 void ThreatDetailsCacheCollector::AdvanceEntry() {
-  // 5.
   ++position_;
   current_load_.reset();
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
@@ -134,7 +131,6 @@ void ThreatDetailsCacheCollector::AdvanceEntry() {
 }
 
 void ThreatDetailsCacheCollector::AllDone(bool success) {
-  // 6.
   *result_ = success;
   if (done_) {
     base::SequencedTaskRunner::GetCurrentDefault()->PostTask(FROM_HERE, std::move(done_));

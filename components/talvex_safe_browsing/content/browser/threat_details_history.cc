@@ -18,14 +18,12 @@ ThreatDetailsHistoryCollector::~ThreatDetailsHistoryCollector() = default;
 void ThreatDetailsHistoryCollector::StartHistoryCollection(const std::vector<GURL>& urls,
                                                            base::OnceClosure done) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 1.
   started_ = true;
   done_ = std::move(done);
   if (urls.empty()) {
     AllDone();
     return;
   }
-  // 2.
   urls_ = urls;
   position_ = 0;
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
@@ -34,7 +32,6 @@ void ThreatDetailsHistoryCollector::StartHistoryCollection(const std::vector<GUR
 }
 
 void ThreatDetailsHistoryCollector::QueryNext() {
-  // 3.
   if (!history_service_ || position_ >= urls_.size()) {
     AllDone();
     return;
@@ -47,7 +44,6 @@ void ThreatDetailsHistoryCollector::QueryNext() {
 
 void ThreatDetailsHistoryCollector::OnRedirects(GURL queried, std::vector<GURL> redirects) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 4.
   if (!redirects.empty()) {
     std::vector<GURL> chain{std::move(queried)};
     chain.insert(chain.end(), redirects.begin(), redirects.end());
@@ -58,7 +54,6 @@ void ThreatDetailsHistoryCollector::OnRedirects(GURL queried, std::vector<GURL> 
 }
 
 void ThreatDetailsHistoryCollector::AllDone() {
-  // 5.
   if (done_) {
     base::SequencedTaskRunner::GetCurrentDefault()->PostTask(FROM_HERE, std::move(done_));
   }
