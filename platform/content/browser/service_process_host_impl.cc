@@ -52,10 +52,14 @@ class UtilityContext {
                 client->UtilityThreadStarted();
                 client->RegisterMainThreadServices(*services);
               }
-              if (!services->RunService(interface_name, std::move(pipe), std::move(on_gone))) {
+              // RunService takes `on_gone` even when it refuses the name:
+              // ask first, so that an unknown name still ends the context.
+              if (!services->CanRunService(interface_name)) {
                 LOG(ERROR) << "No utility service is registered for " << interface_name;
                 std::move(on_gone).Run();
+                return;
               }
+              services->RunService(interface_name, std::move(pipe), std::move(on_gone));
             },
             services_.get(), client, std::move(interface_name), std::move(pipe),
             std::move(on_gone)));
