@@ -29,9 +29,6 @@ using ProviderError = mojom::ProviderError;
 
 namespace {
 
-constexpr char kErc721MetadataInterfaceId[] = "0x5b5e139f";
-constexpr char kErc1155MetadataInterfaceId[] = "0x0e89341c";
-
 std::string InternalError() { return GetWalletErrorMessage(kWalletInternalErrorMessageId); }
 std::string InvalidParams() { return GetWalletErrorMessage(kWalletInvalidParametersMessageId); }
 std::string ParsingError() { return GetWalletErrorMessage(kWalletParsingErrorMessageId); }

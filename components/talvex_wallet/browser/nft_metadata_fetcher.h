@@ -37,6 +37,11 @@ namespace talvex_wallet {
 class JsonRpcService;
 struct SolanaAccountInfo;
 
+// The interfaces a token contract reports for its metadata URI: ERC-721's
+// tokenURI and ERC-1155's uri.
+inline constexpr char kErc721MetadataInterfaceId[] = "0x5b5e139f";
+inline constexpr char kErc1155MetadataInterfaceId[] = "0x0e89341c";
+
 // The URI of a Metaplex metadata account's data: key, update authority and
 // mint (65 bytes), then the length-prefixed name, symbol and URI. None when
 // the data ends before the URI does or right at its end.
@@ -60,8 +65,8 @@ class NftMetadataFetcher {
   NftMetadataFetcher& operator=(const NftMetadataFetcher&) = delete;
   ~NftMetadataFetcher();
 
-  // `interface_id` is "0x5b5e139f" (ERC-721 tokenURI) or "0x0e89341c"
-  // (ERC-1155 uri); `token_id` is "0x" and up to 64 hex digits.
+  // `interface_id` is kErc721MetadataInterfaceId or
+  // kErc1155MetadataInterfaceId; `token_id` is "0x" and up to 64 hex digits.
   void GetEthTokenMetadata(const std::string& contract_address,
                            const std::string& token_id,
                            const std::string& chain_id,

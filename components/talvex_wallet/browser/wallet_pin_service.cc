@@ -28,7 +28,6 @@ using mojom::TokenPinStatusCode;
 using ErrorCode = mojom::WalletPinServiceErrorCode;
 
 constexpr char kLocalService[] = "local";
-constexpr char kErc721MetadataInterfaceId[] = "0x5b5e139f";
 
 struct StatusName {
   TokenPinStatusCode code;
