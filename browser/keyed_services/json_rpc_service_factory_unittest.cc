@@ -5,7 +5,7 @@
 
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
-#include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/keyed_services/profile_services_test.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
@@ -30,17 +30,7 @@ std::unique_ptr<net::test_server::HttpResponse> AnswerChainId(
   return response;
 }
 
-class JsonRpcServiceFactoryTest : public testing::Test {
- protected:
-  void SetUp() override {
-    EnsureZelkoKeyedServiceFactoriesBuilt();
-    EnsureTalvexKeyedServiceFactoriesBuilt();
-    profile_ = TestingProfile::Builder().Build();
-  }
-
-  base::test::TaskEnvironment task_environment_;
-  std::unique_ptr<TestingProfile> profile_;
-};
+using JsonRpcServiceFactoryTest = ProfileServicesTest;
 
 TEST_F(JsonRpcServiceFactoryTest, RegularAndPrivateWindowsShareOneService) {
   talvex_wallet::JsonRpcService* regular = GetJsonRpcServiceForContext(profile_.get());

@@ -8,8 +8,8 @@
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "base/threading/thread.h"
+#include "browser/keyed_services/profile_services_test.h"
 #include "browser/keyed_services/wallet_auth_service_factory.h"
-#include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "components/talvex_wallet/browser/wallet_auth_service.h"
 #include "redoze/browser/signin/identity_manager.h"
 #include "redoze/browser/signin/identity_manager_factory.h"
@@ -30,17 +30,7 @@ namespace {
 
 using zelko_wallet::mojom::KeyringService;
 
-class KeyringServiceFactoryTest : public testing::Test {
- protected:
-  void SetUp() override {
-    EnsureZelkoKeyedServiceFactoriesBuilt();
-    EnsureTalvexKeyedServiceFactoriesBuilt();
-    profile_ = TestingProfile::Builder().Build();
-  }
-
-  base::test::TaskEnvironment task_environment_;
-  std::unique_ptr<TestingProfile> profile_;
-};
+using KeyringServiceFactoryTest = ProfileServicesTest;
 
 TEST_F(KeyringServiceFactoryTest, RegularAndPrivateWindowsShareOneService) {
   talvex_wallet::KeyringService* regular = GetKeyringServiceForContext(profile_.get());

@@ -10,7 +10,7 @@
 #include "base/threading/platform_thread.h"
 #include "browser/keyed_services/json_rpc_service_factory.h"
 #include "browser/keyed_services/keyring_service_factory.h"
-#include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/keyed_services/profile_services_test.h"
 #include "browser/talvex_wallet/wallet_notification_service.h"
 #include "components/talvex_wallet/browser/eth_block_tracker.h"
 #include "components/talvex_wallet/browser/eth_tx_manager.h"
@@ -44,7 +44,7 @@ using talvex_wallet::test::AnvilNode;
 constexpr char kChainIdHex[] = "0x7a69";
 constexpr char kRecipient[] = "0x70997970C51812dc3A010C7d01b50e0d17dc79C8";
 
-class TxServiceFactoryTest : public testing::Test {
+class TxServiceFactoryTest : public ProfileServicesTest {
  protected:
   static WalletNotificationService* NotificationService(content::BrowserContext* context) {
     ProductServiceFactory::GetInstance(WalletNotificationServiceSpec());
@@ -52,15 +52,7 @@ class TxServiceFactoryTest : public testing::Test {
         ProductServiceFactory::GetServiceForContext("WalletNotificationService", context));
   }
 
-  void SetUp() override {
-    EnsureZelkoKeyedServiceFactoriesBuilt();
-    EnsureTalvexKeyedServiceFactoriesBuilt();
-    profile_ = TestingProfile::Builder().Build();
-  }
-
-  base::test::TaskEnvironment task_environment_;
   talvex_wallet::ScopedKeyringPbkdf2IterationsForTesting few_rounds_{310, 100};
-  std::unique_ptr<TestingProfile> profile_;
 };
 
 TEST_F(TxServiceFactoryTest, RegularAndPrivateWindowsShareOneService) {

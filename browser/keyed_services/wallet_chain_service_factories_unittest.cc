@@ -8,9 +8,9 @@
 #include "base/test/test_future.h"
 #include "browser/keyed_services/bitcoin_wallet_service_factory.h"
 #include "browser/keyed_services/keyring_service_factory.h"
+#include "browser/keyed_services/profile_services_test.h"
 #include "browser/keyed_services/tx_service_factory.h"
 #include "browser/keyed_services/zcash_wallet_service_factory.h"
-#include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/keyed_services/zelko_wallet_service_factory.h"
 #include "components/talvex_wallet/browser/bitcoin/bitcoin_wallet_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
@@ -31,17 +31,9 @@ namespace {
 
 namespace mojom = zelko_wallet::mojom;
 
-class WalletChainServiceFactoriesTest : public testing::Test {
+class WalletChainServiceFactoriesTest : public ProfileServicesTest {
  protected:
-  void SetUp() override {
-    EnsureZelkoKeyedServiceFactoriesBuilt();
-    EnsureTalvexKeyedServiceFactoriesBuilt();
-    profile_ = TestingProfile::Builder().Build();
-  }
-
-  base::test::TaskEnvironment task_environment_;
   talvex_wallet::ScopedKeyringPbkdf2IterationsForTesting few_rounds_{310, 100};
-  std::unique_ptr<TestingProfile> profile_;
 };
 
 TEST_F(WalletChainServiceFactoriesTest, EachProfileHasBothServicesAndTheirManagers) {
