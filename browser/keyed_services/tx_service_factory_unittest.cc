@@ -52,6 +52,39 @@ class TxServiceFactoryTest : public ProfileServicesTest {
         ProductServiceFactory::GetServiceForContext("WalletNotificationService", context));
   }
 
+  // Restores the local node's wallet in the profile's keyring; answers its
+  // first account of `coin`, or null if the keyring or restore failed.
+  mojom::AccountIdPtr RestoreNodeWalletAccount(mojom::CoinType coin) {
+    talvex_wallet::KeyringService* keyring = GetKeyringServiceForContext(profile_.get());
+    if (!keyring) return nullptr;
+    base::test::TestFuture<bool> restored;
+    keyring->RestoreWallet(AnvilNode::kMnemonic, "a password", false, restored.GetCallback());
+    if (!restored.Get()) return nullptr;
+    for (const auto& account : keyring->GetAllAccountInfos()) {
+      if (account->account_id->coin == coin) return account->account_id.Clone();
+    }
+    return nullptr;
+  }
+
+  // Adds the network of a node on loopback to the profile's JSON-RPC service.
+  testing::AssertionResult AddLocalChain(mojom::CoinType coin, const std::string& chain_id,
+                                         const std::string& chain_name,
+                                         const std::string& symbol, int32_t decimals,
+                                         const GURL& rpc_url) {
+    auto network = mojom::NetworkInfo::New();
+    network->chain_id = chain_id;
+    network->chain_name = chain_name;
+    network->rpc_endpoints.push_back(rpc_url);
+    network->active_rpc_endpoint_index = 0;
+    network->symbol = symbol;
+    network->decimals = decimals;
+    network->coin = coin;
+    base::test::TestFuture<const std::string&, mojom::ProviderError, const std::string&> added;
+    GetJsonRpcServiceForContext(profile_.get())->AddChain(std::move(network), added.GetCallback());
+    if (added.Get<1>() == mojom::ProviderError::kSuccess) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << added.Get<2>();
+  }
+
   talvex_wallet::ScopedKeyringPbkdf2IterationsForTesting few_rounds_{310, 100};
 };
 
@@ -74,32 +107,10 @@ TEST_F(TxServiceFactoryTest, APageSendsATransactionThroughTheProfilesService) {
   }
   std::unique_ptr<AnvilNode> node = AnvilNode::Start(31337);
   ASSERT_TRUE(node);
-  talvex_wallet::KeyringService* keyring = GetKeyringServiceForContext(profile_.get());
-  ASSERT_TRUE(keyring);
-  base::test::TestFuture<bool> restored;
-  keyring->RestoreWallet(AnvilNode::kMnemonic, "a password", false, restored.GetCallback());
-  ASSERT_TRUE(restored.Get());
-  mojom::AccountIdPtr from;
-  for (const auto& account : keyring->GetAllAccountInfos()) {
-    if (account->account_id->coin == mojom::CoinType::kEth) {
-      from = account->account_id.Clone();
-      break;
-    }
-  }
+  mojom::AccountIdPtr from = RestoreNodeWalletAccount(mojom::CoinType::kEth);
   ASSERT_TRUE(from);
-
-  auto network = mojom::NetworkInfo::New();
-  network->chain_id = kChainIdHex;
-  network->chain_name = "Local";
-  network->rpc_endpoints.push_back(node->url());
-  network->active_rpc_endpoint_index = 0;
-  network->symbol = "ETH";
-  network->decimals = 18;
-  network->coin = mojom::CoinType::kEth;
-  base::test::TestFuture<const std::string&, mojom::ProviderError, const std::string&> added_chain;
-  GetJsonRpcServiceForContext(profile_.get())
-      ->AddChain(std::move(network), added_chain.GetCallback());
-  ASSERT_EQ(added_chain.Get<1>(), mojom::ProviderError::kSuccess) << added_chain.Get<2>();
+  ASSERT_TRUE(
+      AddLocalChain(mojom::CoinType::kEth, kChainIdHex, "Local", "ETH", 18, node->url()));
 
   ASSERT_TRUE(NotificationService(profile_.get()));
   mojo::Remote<mojom::TxService> remote;
@@ -218,29 +229,10 @@ class FinalizingSolanaNode {
 TEST_F(TxServiceFactoryTest, APageSendsASolanaTransferThroughTheProfilesService) {
   FinalizingSolanaNode node;
   ASSERT_TRUE(node.Start());
-  talvex_wallet::KeyringService* keyring = GetKeyringServiceForContext(profile_.get());
-  ASSERT_TRUE(keyring);
-  base::test::TestFuture<bool> restored;
-  keyring->RestoreWallet(AnvilNode::kMnemonic, "a password", false, restored.GetCallback());
-  ASSERT_TRUE(restored.Get());
-  mojom::AccountIdPtr from;
-  for (const auto& account : keyring->GetAllAccountInfos()) {
-    if (account->account_id->coin == mojom::CoinType::kSol) from = account->account_id.Clone();
-  }
+  mojom::AccountIdPtr from = RestoreNodeWalletAccount(mojom::CoinType::kSol);
   ASSERT_TRUE(from);
-
-  auto network = mojom::NetworkInfo::New();
-  network->chain_id = "0x67";
-  network->chain_name = "Local Solana";
-  network->rpc_endpoints.push_back(node.url());
-  network->active_rpc_endpoint_index = 0;
-  network->symbol = "SOL";
-  network->decimals = 9;
-  network->coin = mojom::CoinType::kSol;
-  base::test::TestFuture<const std::string&, mojom::ProviderError, const std::string&> added_chain;
-  GetJsonRpcServiceForContext(profile_.get())
-      ->AddChain(std::move(network), added_chain.GetCallback());
-  ASSERT_EQ(added_chain.Get<1>(), mojom::ProviderError::kSuccess) << added_chain.Get<2>();
+  ASSERT_TRUE(
+      AddLocalChain(mojom::CoinType::kSol, "0x67", "Local Solana", "SOL", 9, node.url()));
 
   ASSERT_TRUE(NotificationService(profile_.get()));
   mojo::Remote<mojom::TxService> remote;
