@@ -299,6 +299,20 @@ VaultReadResult ReadMnemonicFromVault(const base::Value::Dict& snapshot,
   return PickMnemonic(keyrings->GetList(), is_legacy);
 }
 
+namespace {
+
+// A former wallet's vault (it has Argon2 parameters) opens with the password
+// derived from the typed one; any other with the typed one.
+VaultReadResult OpenVault(const std::string& password, const base::Value::Dict& snapshot) {
+  if (snapshot.FindByDottedPath(kArgonParamsPath)) {
+    return ReadMnemonicFromVault(snapshot, DeriveLegacyVaultPassword(password, snapshot),
+                                 /*is_legacy=*/true);
+  }
+  return ReadMnemonicFromVault(snapshot, password, /*is_legacy=*/false);
+}
+
+}  // namespace
+
 ExternalWalletsImporter::ExternalWalletsImporter(mojom::ExternalWalletType type,
                                                  content::BrowserContext* context)
     : type_(type), context_(context) {}
@@ -434,22 +448,17 @@ void ExternalWalletsImporter::GetImportInfo(const std::string& password,
     std::move(callback).Run(false, ImportInfo(), ImportError::kPasswordError);
     return;
   }
-  if (snapshot_->FindByDottedPath(kArgonParamsPath)) {
-    base::ThreadPool::PostTaskAndReplyWithResult(
-        FROM_HERE, {base::MayBlock()},
-        base::BindOnce(&DeriveLegacyVaultPassword, password, snapshot_->Clone()),
-        base::BindOnce(&ExternalWalletsImporter::OnLegacyPasswordDerived,
-                       weak_ptr_factory_.GetWeakPtr(), std::move(callback)));
-    return;
-  }
-  VaultReadResult result = ReadMnemonicFromVault(*snapshot_, password, /*is_legacy=*/false);
-  std::move(callback).Run(result.success, std::move(result.info), result.error);
+  // Opening the vault derives its key (PBKDF2 of up to 600000 rounds, and
+  // Argon2 first for the former wallet's): on the thread pool, not here.
+  base::ThreadPool::PostTaskAndReplyWithResult(
+      FROM_HERE, {base::MayBlock()}, base::BindOnce(&OpenVault, password, snapshot_->Clone()),
+      base::BindOnce(&ExternalWalletsImporter::OnVaultOpened, weak_ptr_factory_.GetWeakPtr(),
+                     std::move(callback)));
 }
 
-void ExternalWalletsImporter::OnLegacyPasswordDerived(GetImportInfoCallback callback,
-                                                      const std::string& password) {
+void ExternalWalletsImporter::OnVaultOpened(GetImportInfoCallback callback,
+                                            VaultReadResult result) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  VaultReadResult result = ReadMnemonicFromVault(*snapshot_, password, /*is_legacy=*/true);
   std::move(callback).Run(result.success, std::move(result.info), result.error);
 }
 
