@@ -10,7 +10,6 @@
 #include "browser/keyed_services/tx_service_factory.h"
 #include "browser/keyed_services/zcash_wallet_service_factory.h"
 #include "browser/keyed_services/wallet_auth_service_factory.h"
-#include "browser/keyed_services/zcash_wallet_service_factory.h"
 #include "browser/profiles/zelko_profile_util.h"
 #include "browser/talvex_wallet/zelko_wallet_service_delegate_impl.h"
 #include "components/talvex_wallet/browser/zcash/zcash_wallet_service.h"
