@@ -200,11 +200,18 @@ void RenderFrameHost::ContextMenuAt(const std::string& selector, int x, int y) {
 
 namespace {
 
-// A URL the renderer named: kept only when it parses (a menu never offers
-// what cannot be opened or copied as an address).
-GURL CheckedURL(const std::string& spec) {
+bool MayPageRequestURL(RenderFrameHost* frame, const GURL& url);
+
+// A URL the renderer named for `frame`'s menu: kept only when it parses and
+// the page could ask for it itself (a menu never offers what cannot be
+// opened, and never hands a page's click a local file, a script URL or the
+// browser's own pages to open or import).
+GURL CheckedURL(RenderFrameHost* frame, const std::string& spec) {
   GURL url(spec);
-  return url.is_valid() ? url : GURL();
+  if (!url.is_valid() || url.SchemeIs("javascript") || !MayPageRequestURL(frame, url)) {
+    return GURL();
+  }
+  return url;
 }
 
 // A page's text for the menu: not UTF-8 is refused (nullopt); a long one
@@ -243,10 +250,10 @@ void RenderFrameHost::ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr p
   ContextMenuParams checked;
   checked.x = params->x;
   checked.y = params->y;
-  checked.link_url = CheckedURL(params->link_url);
+  checked.link_url = CheckedURL(this, params->link_url);
   checked.link_text = checked.link_url.is_valid() ? std::move(*link_text) : std::u16string();
   checked.media_type = params->media_type;
-  checked.src_url = CheckedURL(params->src_url);
+  checked.src_url = CheckedURL(this, params->src_url);
   checked.has_image_contents =
       params->media_type == mojom::ContextMenuMediaType::kImage && params->has_image_contents;
   checked.selection_text = std::move(*selection);

@@ -443,6 +443,25 @@ TEST_F(WebContentsTest, ARenderersRightClickIsCheckedBeforeTheWindowHearsOfIt) {
   EXPECT_TRUE(delegate.menus[1].link_text.empty());
   EXPECT_TRUE(delegate.menus[1].src_url.is_empty());
 
+  // A page's click never hands on what the page could not ask for itself:
+  // a local file to import, a script URL or the browser's own pages.
+  for (const char* url : {"file:///home/user/.ssh/id_rsa", "javascript:alert(1)",
+                          "redoze://settings/"}) {
+    SCOPED_TRACE(url);
+    auto unsafe = params("");
+    unsafe->link_url = url;
+    unsafe->link_text = "t";
+    unsafe->media_type = mojom::ContextMenuMediaType::kImage;
+    unsafe->src_url = url;
+    const size_t before = delegate.menus.size();
+    frame->ShowContextMenu(std::move(unsafe));
+    ASSERT_EQ(before + 1, delegate.menus.size());
+    EXPECT_TRUE(delegate.menus.back().link_url.is_empty());
+    EXPECT_TRUE(delegate.menus.back().link_text.empty());
+    EXPECT_TRUE(delegate.menus.back().src_url.is_empty());
+    delegate.menus.pop_back();
+  }
+
   // Text that is not UTF-8 is refused whole.
   frame->ShowContextMenu(params("bad \xFF text"));
   auto bad_link_text = params("");
