@@ -44,14 +44,14 @@ NftMediaTypeChecker::~NftMediaTypeChecker() = default;
 void NftMediaTypeChecker::CheckContentTypeSupported(const std::string& ipfs_url,
                                                     ResultCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 1. The image's address on the user's NFT gateway.
+  // The image's address on the user's NFT gateway.
   GURL gateway_url;
   if (!ipfs::TranslateIPFSURI(GURL(ipfs_url), &gateway_url, ipfs::GetDefaultNFTIPFSGateway(prefs_),
                               /*use_subdomain=*/false)) {
     std::move(callback).Run(false);
     return;
   }
-  // 2. Its headers, without cookies.
+  // Its headers, without cookies.
   auto request = std::make_unique<network::ResourceRequest>();
   request->url = gateway_url;
   request->credentials_mode = network::mojom::CredentialsMode::kOmit;
@@ -70,7 +70,7 @@ void NftMediaTypeChecker::OnHeaders(LoaderList::iterator loader,
                                     ResultCallback callback,
                                     scoped_refptr<net::HttpResponseHeaders> headers) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 3. Done with the load; no headers means it failed.
+  // Done with the load; no headers means it failed.
   loaders_.erase(loader);
   if (!headers) {
     std::move(callback).Run(std::nullopt);

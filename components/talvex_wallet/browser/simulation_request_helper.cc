@@ -142,9 +142,9 @@ base::Value::Dict MakeScanMetadata(const mojom::OriginInfoPtr& origin_info) {
 }
 
 std::optional<ScanParams> MakeEvmScanParams(const mojom::TransactionInfoPtr& tx) {
-  // 1. A sender is needed.
+  // A sender is needed.
   if (!tx || !tx->from_address || !tx->tx_data_union) return std::nullopt;
-  // 2. The legacy data, or the base of a fee-market transaction.
+  // The legacy data, or the base of a fee-market transaction.
   const mojom::TxData* data = nullptr;
   if (tx->tx_data_union->is_eth_tx_data()) {
     data = tx->tx_data_union->get_eth_tx_data().get();
@@ -152,13 +152,13 @@ std::optional<ScanParams> MakeEvmScanParams(const mojom::TransactionInfoPtr& tx)
     data = tx->tx_data_union->get_eth_tx_data_1559()->base_data.get();
   }
   if (!data) return std::nullopt;
-  // 3. The transaction object.
+  // The transaction object.
   base::Value::Dict tx_object;
   tx_object.Set("from", *tx->from_address);
   tx_object.Set("to", data->to);
   tx_object.Set("value", data->value);
   tx_object.Set("data", "0x" + HexEncodeLower(data->data));
-  // 4., 5. The body, written compactly with its members in name order.
+  // The body, written compactly with its members in name order.
   base::Value::List tx_objects;
   tx_objects.Append(std::move(tx_object));
   base::Value::Dict body;
@@ -192,23 +192,22 @@ std::optional<ScanParams> MakeSolanaScanParams(
 }
 
 std::optional<std::string> EncodeUnsignedSolanaTransaction(const mojom::TxDataUnionPtr& tx_data) {
-  // 1. Solana data only.
+  // Solana data only.
   if (!tx_data || !tx_data->is_solana_tx_data()) return std::nullopt;
-  // 2. The message and its signers.
+  // The message and its signers.
   std::unique_ptr<SolanaTransaction> transaction =
       SolanaTransaction::FromSolanaTxData(tx_data->get_solana_tx_data().Clone());
   if (!transaction) return std::nullopt;
   auto message = transaction->GetSerializedMessage();
   if (!message) return std::nullopt;
-  // 3. The count must fit the one-byte range the wire format allows here.
+  // The count must fit the one-byte range the wire format allows here.
   const size_t signers = message->second.size();
   if (signers >= 256) return std::nullopt;
-  // 4. Count, empty signature slots, message.
+  // Count, empty signature slots, message.
   std::vector<uint8_t> wire;
   EncodeCompactU16(static_cast<uint16_t>(signers), &wire);
   wire.resize(wire.size() + 64 * signers, 0);
   wire.insert(wire.end(), message->first.begin(), message->first.end());
-  // 5.
   return base::Base64Encode(wire);
 }
 

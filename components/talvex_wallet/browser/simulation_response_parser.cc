@@ -460,16 +460,16 @@ std::optional<std::string> ParseScanErrorResponse(const base::Value& json) {
 
 mojom::BlowfishEVMSimulationResultsPtr ParseEvmScanResponse(const base::Value& json,
                                                             std::string_view user_account) {
-  // 1. The reply format.
+  // The reply format.
   if (!json.is_dict()) return nullptr;
   std::optional<evm::EvmSimulationResponse> reply =
       evm::EvmSimulationResponse::FromValue(json.GetDict());
   if (!reply) return nullptr;
   auto result = mojom::BlowfishEVMSimulationResults::New();
-  // 2., 3. Action and warnings.
+  // Action and warnings.
   result->action = ConvertSuggestedAction(reply->action);
   result->warnings = ConvertWarnings(reply->warnings);
-  // 4. The simulation error, when there is one.
+  // The simulation error, when there is one.
   const base::Value& error = reply->simulation_results.error;
   if (error.is_dict()) {
     evm::EvmSimulationError parsed;
@@ -480,7 +480,7 @@ mojom::BlowfishEVMSimulationResultsPtr ParseEvmScanResponse(const base::Value& j
   } else if (!error.is_none()) {
     return nullptr;
   }
-  // 5., 6. The user account's state changes, each of which must read.
+  // The user account's state changes, each of which must read.
   const base::Value::List* changes =
       FindAccountStateChanges(reply->simulation_results.expected_state_changes, user_account);
   if (!changes) return nullptr;
@@ -493,16 +493,16 @@ mojom::BlowfishEVMSimulationResultsPtr ParseEvmScanResponse(const base::Value& j
 
 mojom::BlowfishSolanaSimulationResultsPtr ParseSolanaScanResponse(const base::Value& json,
                                                                   std::string_view user_account) {
-  // 1. The reply format.
+  // The reply format.
   if (!json.is_dict()) return nullptr;
   std::optional<sol::SolanaSimulationResponse> reply =
       sol::SolanaSimulationResponse::FromValue(json.GetDict());
   if (!reply) return nullptr;
   auto result = mojom::BlowfishSolanaSimulationResults::New();
-  // 2. Action and warnings.
+  // Action and warnings.
   result->action = ConvertSuggestedAction(reply->action);
   result->warnings = ConvertWarnings(reply->warnings);
-  // 3. The simulation error, when there is one.
+  // The simulation error, when there is one.
   if (reply->error.is_dict()) {
     std::optional<sol::SolanaSimulationError> error =
         sol::SolanaSimulationError::FromValue(reply->error.GetDict());
@@ -512,7 +512,7 @@ mojom::BlowfishSolanaSimulationResultsPtr ParseSolanaScanResponse(const base::Va
   } else if (!reply->error.is_none()) {
     return nullptr;
   }
-  // 4., 5. The user account's state changes, each of which must read.
+  // The user account's state changes, each of which must read.
   const base::Value::List* changes =
       FindAccountStateChanges(reply->expected_state_changes, user_account);
   if (!changes) return nullptr;

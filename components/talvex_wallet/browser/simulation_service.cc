@@ -127,7 +127,7 @@ void SimulationService::ScanEVMTransaction(mojom::TransactionInfoPtr tx_info,
                                            const std::string& language,
                                            ScanEVMTransactionCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 1.-3. The feature, the record and the network.
+  // The feature, the record and the network.
   if (!SimulationsEnabled()) {
     std::move(callback).Run(nullptr, "", Message(kWalletMethodNotSupportedMessageId));
     return;
@@ -141,13 +141,13 @@ void SimulationService::ScanEVMTransaction(mojom::TransactionInfoPtr tx_info,
     std::move(callback).Run(nullptr, "", Message(kWalletSwapUnsupportedNetworkMessageId));
     return;
   }
-  // 4. The body.
+  // The body.
   std::optional<ScanParams> params = MakeEvmScanParams(tx_info);
   if (!params) {
     std::move(callback).Run(nullptr, "", Message(kWalletInternalErrorMessageId));
     return;
   }
-  // 5. The scan.
+  // The scan.
   PostScan(MakeScanUrl(scan_base_url_, chain_id, mojom::CoinType::kEth, language), params->body,
            base::BindOnce(&SimulationService::OnScanEvmTransaction, weak_factory_.GetWeakPtr(),
                           std::move(callback), params->user_account));
@@ -157,7 +157,7 @@ void SimulationService::ScanSolanaTransaction(mojom::SolanaTransactionRequestUni
                                               const std::string& language,
                                               ScanSolanaTransactionCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 1.-3. The feature, the request and the network.
+  // The feature, the request and the network.
   if (!SimulationsEnabled()) {
     std::move(callback).Run(nullptr, "", Message(kWalletMethodNotSupportedMessageId));
     return;
@@ -171,13 +171,13 @@ void SimulationService::ScanSolanaTransaction(mojom::SolanaTransactionRequestUni
     std::move(callback).Run(nullptr, "", Message(kWalletSwapUnsupportedNetworkMessageId));
     return;
   }
-  // 4. Only Solana data can be scanned here.
+  // Only Solana data can be scanned here.
   std::optional<bool> needs_blockhash = NeedsRecentBlockhash(request);
   if (!needs_blockhash) {
     std::move(callback).Run(nullptr, "", Message(kWalletInternalErrorMessageId));
     return;
   }
-  // 5. A transaction without a blockhash gets the chain's latest one.
+  // A transaction without a blockhash gets the chain's latest one.
   if (*needs_blockhash) {
     if (!json_rpc_service_) {
       std::move(callback).Run(nullptr, "", Message(kWalletInternalErrorMessageId));
@@ -189,7 +189,6 @@ void SimulationService::ScanSolanaTransaction(mojom::SolanaTransactionRequestUni
                                  language, std::move(callback)));
     return;
   }
-  // 6.
   ContinueSolanaScan(std::move(request), chain_id, language, std::move(callback), "", 0,
                      mojom::SolanaProviderError::kSuccess, "");
 }
@@ -203,20 +202,20 @@ void SimulationService::ContinueSolanaScan(mojom::SolanaTransactionRequestUnionP
                                            mojom::SolanaProviderError error,
                                            const std::string& error_message) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 1. The fetch's own text is not the page's business.
+  // The fetch's own text is not the page's business.
   if (error != mojom::SolanaProviderError::kSuccess) {
     std::move(callback).Run(nullptr, "", Message(kWalletInternalErrorMessageId));
     return;
   }
-  // 2. Only the empty blockhashes are filled.
+  // Only the empty blockhashes are filled.
   if (!latest_blockhash.empty()) FillRecentBlockhash(*request, latest_blockhash);
-  // 3. The body.
+  // The body.
   std::optional<ScanParams> params = MakeSolanaScanParams(request);
   if (!params) {
     std::move(callback).Run(nullptr, "", Message(kWalletInternalErrorMessageId));
     return;
   }
-  // 4. The scan.
+  // The scan.
   PostScan(MakeScanUrl(scan_base_url_, chain_id, mojom::CoinType::kSol, language), params->body,
            base::BindOnce(&SimulationService::OnScanSolanaTransaction, weak_factory_.GetWeakPtr(),
                           std::move(callback), params->user_account));

@@ -36,15 +36,15 @@ WalletAutoPinService::WalletAutoPinService(PrefService* prefs,
                                            mojom::ZelkoWalletService* hub,
                                            WalletPinService* pin_service)
     : prefs_(prefs), hub_(hub), pin_service_(pin_service) {
-  // 1. The hub's asset events.
+  // The hub's asset events.
   hub_->AddTokenObserver(token_observer_receiver_.BindNewPipeAndPassRemote());
-  // 2., 3. The setting, now and when it changes.
+  // The setting, now and when it changes.
   if (IsEnabled()) StartAutoPin();
   pref_registrar_.Init(prefs_);
   pref_registrar_.Add(kAutoPinEnabledPref,
                       base::BindRepeating(&WalletAutoPinService::OnAutoPinPrefChanged,
                                           pref_weak_factory_.GetWeakPtr()));
-  // 4. The hub's other events (the wallet reset).
+  // The hub's other events (the wallet reset).
   hub_->AddObserver(hub_observer_receiver_.BindNewPipeAndPassRemote());
 }
 
@@ -84,9 +84,8 @@ void WalletAutoPinService::OnAutoPinPrefChanged() {
 
 void WalletAutoPinService::StartAutoPin() {
   if (!pin_service_) return;
-  // 1. The queue and the running intent stay.
+  // The queue and the running intent stay.
   owned_paths_.clear();
-  // 2., 3.
   pin_service_->ScheduleLocalGc();
   hub_->GetAllUserAssets(base::BindOnce(&WalletAutoPinService::OnUserAssetsListed,
                                         run_weak_factory_.GetWeakPtr()));
@@ -104,9 +103,9 @@ void WalletAutoPinService::StopAutoPin() {
 void WalletAutoPinService::OnUserAssetsListed(std::vector<mojom::BlockchainTokenPtr> tokens) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!IsEnabled() || !pin_service_) return;
-  // 1. The records the node should hold.
+  // The records the node should hold.
   std::set<std::string> stale = pin_service_->ListPinPaths(std::nullopt);
-  // 2. Each pinnable asset, by its stored state.
+  // Each pinnable asset, by its stored state.
   for (mojom::BlockchainTokenPtr& token : tokens) {
     std::optional<std::string> path = LocalPathOf(token);
     if (!token || !WalletPinService::IsTokenPinnable(*token) || !path) continue;
@@ -125,13 +124,12 @@ void WalletAutoPinService::OnUserAssetsListed(std::vector<mojom::BlockchainToken
     }
     if (kind) EnqueueIntent(Intent(std::move(token), *kind, std::nullopt));
   }
-  // 3. Records of NFTs no longer held.
+  // Records of NFTs no longer held.
   for (const std::string& path : stale) {
     if (mojom::BlockchainTokenPtr token = WalletPinService::TokenFromPinPath(path)) {
       EnqueueIntent(Intent(std::move(token), IntentKind::kUnpin, std::nullopt));
     }
   }
-  // 4.
   RunNext();
 }
 
@@ -146,13 +144,11 @@ bool WalletAutoPinService::IsQueuedOrRunning(const Intent& intent) const {
 }
 
 void WalletAutoPinService::EnqueueIntent(Intent intent) {
-  // 1., 2.
   if (!IsEnabled() || !pin_service_ || !intent.token || IsQueuedOrRunning(intent)) return;
-  // 3.
   std::optional<std::string> path = LocalPathOf(intent.token);
   if (!path) return;
   const bool owned = owned_paths_.contains(*path);
-  // 4., 5. Only held NFTs are pinned or validated; never a held one unpinned.
+  // Only held NFTs are pinned or validated; never a held one unpinned.
   if (intent.kind == IntentKind::kUnpin) {
     if (owned) return;
     pin_service_->MarkPendingUnpin(intent.token, intent.service);
@@ -160,7 +156,6 @@ void WalletAutoPinService::EnqueueIntent(Intent intent) {
     if (!owned) return;
     if (intent.kind == IntentKind::kPin) pin_service_->MarkPendingPin(intent.token, intent.service);
   }
-  // 6.
   queue_.push_back(std::move(intent));
   RunNext();
 }
@@ -198,29 +193,25 @@ void WalletAutoPinService::OnIntentFinished(bool result, mojom::PinErrorPtr erro
   if (!running_) return;
   Intent finished = std::move(*running_);
   running_.reset();
-  // 1. A pin of content that is not on IPFS is not tried again.
+  // A pin of content that is not on IPFS is not tried again.
   const bool never_on_ipfs =
       finished.kind == IntentKind::kPin && error &&
       error->error_code == mojom::WalletPinServiceErrorCode::kErrNonIpfsTokenUrl;
   if (!result && !never_on_ipfs) PostRetry(std::move(finished));
-  // 2.
   RunNext();
 }
 
 void WalletAutoPinService::OnValidationFinished(mojom::PinValidationResult result) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!running_) return;
-  // 1.
   Intent finished = std::move(*running_);
   running_.reset();
   if (result == mojom::PinValidationResult::kInvalid) {
-    // 2. The content is gone: pin it again.
+    // The content is gone: pin it again.
     EnqueueIntent(Intent(finished.token.Clone(), IntentKind::kPin, finished.service));
   } else if (result == mojom::PinValidationResult::kCheckFailed) {
-    // 3.
     PostRetry(std::move(finished));
   }
-  // 5.
   RunNext();
 }
 

@@ -200,10 +200,9 @@ void WalletPinService::SetPinStatus(const std::optional<std::string>& service,
                                     const mojom::BlockchainToken& token,
                                     TokenPinStatusCode code,
                                     mojom::PinErrorPtr error) {
-  // 1.
   std::optional<std::string> path = PinPathOf(service, token);
   if (!path) return;
-  // 2. One update.
+  // One update.
   {
     ScopedDictPrefUpdate update(prefs_, kPinnedNftsPref);
     update->SetByDottedPath(*path + ".status", PinStatusToString(code));
@@ -222,7 +221,7 @@ void WalletPinService::SetPinStatus(const std::optional<std::string>& service,
       record->Remove("validate_timestamp");
     }
   }
-  // 3. Observers see the state as stored.
+  // Observers see the state as stored.
   NotifyStatus(service, token);
 }
 
@@ -374,18 +373,18 @@ void WalletPinService::AddPin(mojom::BlockchainTokenPtr token,
                               const std::optional<std::string>& service,
                               AddPinCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 1. Only ERC-721 tokens and Solana NFTs.
+  // Only ERC-721 tokens and Solana NFTs.
   if (!token || !IsTokenPinnable(*token)) {
     std::move(callback).Run(false, Error(ErrorCode::kErrWrongToken, "Token pinning is not supported"));
     return;
   }
-  // 2. Nothing to do for a pinned token.
+  // Nothing to do for a pinned token.
   mojom::TokenPinStatusPtr status = GetPinStatus(service, token);
   if (status && status->code == TokenPinStatusCode::kStatusPinned) {
     std::move(callback).Run(true, Error(ErrorCode::kErrAlreadyPinned, "Already pinned"));
     return;
   }
-  // 3. The metadata document; nothing is stored before it arrives.
+  // The metadata document; nothing is stored before it arrives.
   NftMetadataFetcher* fetcher = json_rpc_service_ ? json_rpc_service_->nft_metadata_fetcher() : nullptr;
   if (!fetcher) {
     FailPin(service, *token, std::move(callback), ErrorCode::kErrFetchMetadataFailed,
@@ -430,20 +429,20 @@ void WalletPinService::OnMetadataFetched(std::optional<std::string> service,
                                          const std::string& token_url,
                                          const std::string& metadata,
                                          int error) {
-  // 1. The fetcher's own code and text stay here.
+  // The fetcher's own code and text stay here.
   if (error != 0) {
     FailPin(service, *token, std::move(callback), ErrorCode::kErrFetchMetadataFailed,
             "Failed to obtain token metadata");
     return;
   }
-  // 2. The document must live on IPFS.
+  // The document must live on IPFS.
   std::optional<std::string> metadata_url = IpfsUrlOf(token_url);
   if (!metadata_url) {
     FailPin(service, *token, std::move(callback), ErrorCode::kErrNonIpfsTokenUrl,
             "Metadata has non-ipfs url");
     return;
   }
-  // 3. A JSON object.
+  // A JSON object.
   std::optional<base::Value> document = base::JSONReader::Read(
       metadata, base::JSON_PARSE_RFC, /*max_depth=*/200);
   if (!document || !document->is_dict()) {
@@ -451,7 +450,7 @@ void WalletPinService::OnMetadataFetched(std::optional<std::string> service,
             "Wrong metadata format");
     return;
   }
-  // 4. Its image on IPFS too.
+  // Its image on IPFS too.
   const std::string* image = document->GetDict().FindString("image");
   std::optional<std::string> image_url = image ? IpfsUrlOf(*image) : std::nullopt;
   if (!image_url) {
@@ -459,7 +458,7 @@ void WalletPinService::OnMetadataFetched(std::optional<std::string> service,
             "Can't find proper image field");
     return;
   }
-  // 5. Whether the image is one.
+  // Whether the image is one.
   std::vector<std::string> urls = {*metadata_url, *image_url};
   if (!media_type_checker_) {
     OnMediaTypeChecked(std::move(service), std::move(token), std::move(urls), std::move(callback),
@@ -477,7 +476,7 @@ void WalletPinService::OnMediaTypeChecked(std::optional<std::string> service,
                                           std::vector<std::string> urls,
                                           AddPinCallback callback,
                                           std::optional<bool> is_image) {
-  // 1., 2. The record keeps no error: the reply says why.
+  // The record keeps no error: the reply says why.
   if (!is_image || !*is_image) {
     SetPinStatus(service, *token, TokenPinStatusCode::kStatusPinningFailed, nullptr);
     std::move(callback).Run(
@@ -485,13 +484,12 @@ void WalletPinService::OnMediaTypeChecked(std::optional<std::string> service,
                         : Error(ErrorCode::kErrFetchMetadataFailed, "Failed to verify media type"));
     return;
   }
-  // 3.
   std::optional<std::string> path = PinPathOf(service, *token);
   if (!path) {
     std::move(callback).Run(false, Error(ErrorCode::kErrWrongMetadataFormat, "Wrong token data"));
     return;
   }
-  // 4. A fresh record with the URLs, then in progress.
+  // A fresh record with the URLs, then in progress.
   {
     ScopedDictPrefUpdate update(prefs_, kPinnedNftsPref);
     base::Value::Dict record;
@@ -502,12 +500,12 @@ void WalletPinService::OnMediaTypeChecked(std::optional<std::string> service,
     update->SetByDottedPath(*path, std::move(record));
   }
   SetPinStatus(service, *token, TokenPinStatusCode::kStatusPinningInProgress, nullptr);
-  // 5. No remote pinning.
+  // No remote pinning.
   if (service) {
     std::move(callback).Run(false, nullptr);
     return;
   }
-  // 6. The local node.
+  // The local node.
   if (!local_pin_service_) {
     OnUrlsPinned(std::move(service), std::move(token), std::move(callback), false);
     return;
@@ -536,19 +534,17 @@ void WalletPinService::RemovePin(mojom::BlockchainTokenPtr token,
                                  const std::optional<std::string>& service,
                                  RemovePinCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 1. Nothing to unpin.
+  // Nothing to unpin.
   std::optional<std::string> path = token ? PinPathOf(service, *token) : std::nullopt;
   if (!path) {
     std::move(callback).Run(true, nullptr);
     return;
   }
-  // 2., 3.
   SetPinStatus(service, *token, TokenPinStatusCode::kStatusUnpinningInProgress, nullptr);
   if (service) {
     std::move(callback).Run(false, nullptr);
     return;
   }
-  // 4.
   if (!local_pin_service_) {
     OnUnpinned(service, std::move(token), std::move(callback), false);
     return;
@@ -581,14 +577,14 @@ void WalletPinService::Validate(mojom::BlockchainTokenPtr token,
                                 const std::optional<std::string>& service,
                                 ValidateCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 1., 2. Only pinned tokens.
+  // Only pinned tokens.
   std::optional<std::string> local_path = token ? PinPathOf(std::nullopt, *token) : std::nullopt;
   mojom::TokenPinStatusPtr status = local_path ? GetPinStatus(service, token) : nullptr;
   if (!status || status->code != TokenPinStatusCode::kStatusPinned) {
     std::move(callback).Run(PinValidationResult::kNotPinned);
     return;
   }
-  // 3. Without its URLs the content cannot be checked: pin again.
+  // Without its URLs the content cannot be checked: pin again.
   const base::Value::Dict* record = FindRecord(prefs_, *PinPathOf(service, *token));
   const base::Value::List* url_list = record ? record->FindList("urls") : nullptr;
   if (!url_list) {
@@ -596,12 +592,11 @@ void WalletPinService::Validate(mojom::BlockchainTokenPtr token,
     std::move(callback).Run(PinValidationResult::kInvalid);
     return;
   }
-  // 4.
   if (service) {
     std::move(callback).Run(PinValidationResult::kNotPinned);
     return;
   }
-  // 5. A hand-edited list keeps only its texts.
+  // A hand-edited list keeps only its texts.
   std::vector<std::string> urls;
   for (const base::Value& url : *url_list) {
     if (url.is_string()) urls.push_back(url.GetString());
