@@ -96,7 +96,7 @@ void UseCnameResult(AdBlockHookDelegate* delegate, talvex_shields::BlockingMode 
   }
   service->task_runner()->PostTaskAndReplyWithResult(
       FROM_HERE,
-      base::BindOnce(&CheckRequestOnAdBlockSequence, base::Unretained(service), ctx, flags,
+      base::BindOnce(&CheckRequestOnAdBlockSequence, service->request_checker(), ctx, flags,
                      std::optional<GURL>(canonical_url), mode),
       base::BindOnce(&OnAdBlockCheckDone, delegate, false, mode, next, ctx));
 }
@@ -155,7 +155,7 @@ void OnBeforeURLRequestAdBlockTP(AdBlockHookDelegate* delegate,
   const talvex_shields::BlockingMode mode = BlockingModeOf(delegate, *ctx);
   service->task_runner()->PostTaskAndReplyWithResult(
       FROM_HERE,
-      base::BindOnce(&CheckRequestOnAdBlockSequence, base::Unretained(service), ctx,
+      base::BindOnce(&CheckRequestOnAdBlockSequence, service->request_checker(), ctx,
                      MatchFlags(), std::optional<GURL>(), mode),
       base::BindOnce(&OnAdBlockCheckDone, delegate, should_uncloak, mode, next, ctx));
 }
@@ -207,7 +207,7 @@ int OnBeforeURLRequest_AdBlockPreCheck(const HookContinuation& next,
   return net::ERR_IO_PENDING;
 }
 
-MatchFlags CheckRequestOnAdBlockSequence(talvex_shields::AdBlockService* service,
+MatchFlags CheckRequestOnAdBlockSequence(talvex_shields::AdBlockService::RequestChecker checker,
                                          std::shared_ptr<ZelkoRequestInfo> ctx,
                                          MatchFlags previous,
                                          std::optional<GURL> canonical_url,
@@ -219,7 +219,7 @@ MatchFlags CheckRequestOnAdBlockSequence(talvex_shields::AdBlockService* service
   const std::string tab_host = ctx->initiator_url.host();
 
   const base::TimeTicks start = base::TimeTicks::Now();
-  adblock::AdBlockMatchResult result = service->ShouldStartRequest(
+  adblock::AdBlockMatchResult result = checker.ShouldStartRequest(
       {.url = url,
        .resource_type = static_cast<content::ResourceType>(ctx->resource_type),
        .tab_host = tab_host,

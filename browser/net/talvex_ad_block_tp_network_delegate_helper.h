@@ -18,6 +18,7 @@
 #include "base/time/time.h"
 #include "browser/net/zelko_request_info.h"
 #include "components/talvex_shields/browser/ad_block_request.h"
+#include "components/talvex_shields/browser/ad_block_service.h"
 #include "net/proxy_resolution/proxy_config_service.h"
 #include "url/gurl.h"
 
@@ -86,9 +87,10 @@ struct MatchFlags {
 int OnBeforeURLRequest_AdBlockPreCheck(const HookContinuation& next,
                                        std::shared_ptr<ZelkoRequestInfo> ctx);
 
-// Runs on the service's sequence; writes `ctx`. `mode` is the blocking
-// mode the hook worked out on the UI thread.
-MatchFlags CheckRequestOnAdBlockSequence(talvex_shields::AdBlockService* service,
+// Runs on the service's sequence, possibly after the service is gone (the
+// checker outlives it there); writes `ctx`. `mode` is the blocking mode the
+// hook worked out on the UI thread.
+MatchFlags CheckRequestOnAdBlockSequence(talvex_shields::AdBlockService::RequestChecker checker,
                                          std::shared_ptr<ZelkoRequestInfo> ctx,
                                          MatchFlags previous,
                                          std::optional<GURL> canonical_url,

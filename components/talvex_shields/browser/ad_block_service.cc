@@ -297,6 +297,29 @@ AdBlockService::~AdBlockService() {
 
 adblock::AdBlockMatchResult AdBlockService::ShouldStartRequest(const AdBlockRequest& request) {
   DCHECK(task_runner_->RunsTasksInCurrentSequence());
+  return ShouldStartRequestOn(*default_engine_, *additional_engine_, request);
+}
+
+AdBlockService::RequestChecker AdBlockService::request_checker() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  RequestChecker checker;
+  checker.default_engine_ = default_engine_->AsWeakPtr();
+  checker.additional_engine_ = additional_engine_->AsWeakPtr();
+  return checker;
+}
+
+adblock::AdBlockMatchResult AdBlockService::RequestChecker::ShouldStartRequest(
+    const AdBlockRequest& request) const {
+  if (!default_engine_ || !additional_engine_) {
+    return adblock::AdBlockMatchResult();
+  }
+  return ShouldStartRequestOn(*default_engine_, *additional_engine_, request);
+}
+
+// static
+adblock::AdBlockMatchResult AdBlockService::ShouldStartRequestOn(
+    AdBlockEngine& default_engine, AdBlockEngine& additional_engine,
+    const AdBlockRequest& request) {
   const GURL& url = request.url;
   // Worked out once for both engines; a list rewrite keeps the host.
   const adblock::Party party =
@@ -307,7 +330,7 @@ adblock::AdBlockMatchResult AdBlockService::ShouldStartRequest(const AdBlockRequ
                            party == adblock::Party::kThird ||
                            base::FeatureList::IsEnabled(kZelkoAdblockDefault1pBlocking);
   if (ask_default) {
-    default_result = default_engine_->ShouldStartRequestForParty(request, party);
+    default_result = default_engine.ShouldStartRequestForParty(request, party);
     if (default_result.important) {
       return default_result;
     }
@@ -325,7 +348,7 @@ adblock::AdBlockMatchResult AdBlockService::ShouldStartRequest(const AdBlockRequ
       : IsThirdPartyRequest(next_url, request.tab_host) ? adblock::Party::kThird
                                                         : adblock::Party::kFirst;
   adblock::AdBlockMatchResult result =
-      additional_engine_->ShouldStartRequestForParty(next_request, next_party);
+      additional_engine.ShouldStartRequestForParty(next_request, next_party);
   result.matched = result.matched || default_result.matched;
   result.has_exception = result.has_exception || default_result.has_exception;
   if (!result.redirect.has_value) {

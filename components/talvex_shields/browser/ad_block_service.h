@@ -100,6 +100,23 @@ class AdBlockService {
   // the answers are merged: blocked or excepted by either, the additional
   // engine's redirect and rewrite before the default engine's.
   adblock::AdBlockMatchResult ShouldStartRequest(const AdBlockRequest& request);
+
+  // What a check posted to task_runner() holds instead of the service: the
+  // service goes on the main thread, while the engines go on task_runner()
+  // after every check queued before them. A check that runs once the
+  // engines are gone matches nothing.
+  class RequestChecker {
+   public:
+    // On task_runner() only; the same answer as ShouldStartRequest().
+    adblock::AdBlockMatchResult ShouldStartRequest(const AdBlockRequest& request) const;
+
+   private:
+    friend class AdBlockService;
+    base::WeakPtr<AdBlockEngine> default_engine_;
+    base::WeakPtr<AdBlockEngine> additional_engine_;
+  };
+  // Main thread.
+  RequestChecker request_checker();
   // Both engines' directives, the additional engine's first; the request's
   // mode and previous match do not matter.
   std::optional<std::string> GetCspDirectives(const AdBlockRequest& request);
@@ -186,6 +203,10 @@ class AdBlockService {
                  const base::FilePath& engine_image_dir,
                  component_updater::ComponentUpdateService* cus,
                  scoped_refptr<base::SequencedTaskRunner> task_runner);
+
+  static adblock::AdBlockMatchResult ShouldStartRequestOn(AdBlockEngine& default_engine,
+                                                          AdBlockEngine& additional_engine,
+                                                          const AdBlockRequest& request);
 
   void RebuildEngines();
   // Builds `engine` from `list_text` on the thread pool and installs it on

@@ -238,6 +238,48 @@ TEST(AdBlockServiceRebuildTest, ServiceGoneWhileABuildIsOutstanding) {
   }
 }
 
+// A check queued on the engines' sequence holds the service's request
+// checker, not the service: it still runs against the engines when the
+// service went on the main thread before it, and matches nothing once the
+// engines are gone too.
+TEST(AdBlockServiceRebuildTest, QueuedCheckOutlivesTheService) {
+  // Pool tasks wait for the test, so the checks below are still queued when
+  // the service goes.
+  base::test::TaskEnvironment env(base::test::TaskEnvironment::ThreadPoolExecutionMode::QUEUED);
+  auto service = std::make_unique<AdBlockService>(
+      base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()}));
+  service->SetFilterListText(EngineRole::kDefault, "||ads.test^\n");
+  env.RunUntilIdle();
+
+  scoped_refptr<base::SequencedTaskRunner> runner = service->task_runner();
+  AdBlockService::RequestChecker checker = service->request_checker();
+  auto post_check = [&](bool* matched) {
+    runner->PostTask(FROM_HERE,
+                     base::BindOnce(
+                         [](AdBlockService::RequestChecker checker, bool* matched) {
+                           *matched = checker
+                                          .ShouldStartRequest(
+                                              {.url = GURL("https://ads.test/a.js"),
+                                               .resource_type = content::ResourceType::kScript,
+                                               .tab_host = "site.test"})
+                                          .matched;
+                         },
+                         checker, matched));
+  };
+  bool while_alive = false;
+  post_check(&while_alive);
+  env.RunUntilIdle();
+  EXPECT_TRUE(while_alive);
+  bool queued_before = false;
+  post_check(&queued_before);
+  service.reset();
+  bool queued_after = true;
+  post_check(&queued_after);
+  env.RunUntilIdle();
+  EXPECT_TRUE(queued_before);
+  EXPECT_FALSE(queued_after);
+}
+
 // The browser's last step: the thread pool has stopped with loads for the
 // engines still queued, and the service goes on the main thread.
 TEST(AdBlockServiceRebuildTest, ServiceGoneAfterThePoolStopped) {

@@ -31,12 +31,12 @@ void OpenInTab(base::WeakPtr<content::WebContents> web_contents, content::OpenUR
 
 }  // namespace
 
-std::pair<bool, std::string> CheckDomainOnAdBlockSequence(AdBlockService* service,
+std::pair<bool, std::string> CheckDomainOnAdBlockSequence(AdBlockService::RequestChecker checker,
                                                           const GURL& url, bool aggressive) {
   // 1.-2.
   const base::TimeTicks start = base::TimeTicks::Now();
   const std::string host = url.host();
-  adblock::AdBlockMatchResult match = service->ShouldStartRequest(
+  adblock::AdBlockMatchResult match = checker.ShouldStartRequest(
       AdBlockRequest{url, content::ResourceType::kMainFrame, host, BlockingMode::kAggressive});
   // 3.-4.
   const bool should_block = match.important || (match.matched && !match.has_exception);
@@ -99,7 +99,7 @@ DomainBlockNavigationThrottle::WillStartRequest() {
       zelko_shields::GetCosmeticFilteringControlType(map_, url) == zelko_shields::BLOCK;
   ad_block_service_->task_runner()->PostTaskAndReplyWithResult(
       FROM_HERE,
-      base::BindOnce(&CheckDomainOnAdBlockSequence, base::Unretained(ad_block_service_), url,
+      base::BindOnce(&CheckDomainOnAdBlockSequence, ad_block_service_->request_checker(), url,
                      aggressive),
       base::BindOnce(&DomainBlockNavigationThrottle::OnShouldBlockDomain,
                      weak_factory_.GetWeakPtr()));

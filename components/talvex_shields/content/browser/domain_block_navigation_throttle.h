@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "base/memory/weak_ptr.h"
+#include "components/talvex_shields/browser/ad_block_service.h"
 #include "components/talvex_shields/browser/zelko_shields_util.h"
 #include "content/public/browser/navigation_throttle.h"
 
@@ -26,10 +27,9 @@ class FirstPartyEphemeralStorageSwitch;
 namespace talvex_shields {
 
 class AdBlockCustomFiltersProvider;
-class AdBlockService;
 
 // (should block, rewritten URL or ""), on the ad-block service's sequence.
-std::pair<bool, std::string> CheckDomainOnAdBlockSequence(AdBlockService* service,
+std::pair<bool, std::string> CheckDomainOnAdBlockSequence(AdBlockService::RequestChecker checker,
                                                           const GURL& url, bool aggressive);
 
 class DomainBlockNavigationThrottle : public content::NavigationThrottle {
