@@ -11,8 +11,6 @@ namespace talvex_wallet {
 namespace {
 
 constexpr char kShowWalletIconOnToolbar[] = "zelko.wallet.show_wallet_icon_on_toolbar";
-constexpr char kP3AActiveWallets[] = "zelko.wallet.wallet_p3a_active_wallets";
-constexpr char kLastTransactionSentTimeDict[] = "zelko.wallet.last_transaction_sent_time_dict";
 constexpr char kUserPinData[] = "zelko.wallet.user_pin_data";
 constexpr char kAutoPinEnabled[] = "zelko.wallet.auto_pin_enabled";
 constexpr char kShouldShowWalletSuggestionBadge[] =

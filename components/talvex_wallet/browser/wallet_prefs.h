@@ -15,6 +15,9 @@ namespace talvex_wallet {
 inline constexpr char kEthAllowancesCache[] = "zelko.wallet.eth_allowances_cache";
 inline constexpr char kLastDiscoveredAssetsAt[] = "zelko.wallet.last_discovered_assets_at";
 inline constexpr char kNftDiscoveryEnabled[] = "zelko.wallet.nft_discovery_enabled";
+inline constexpr char kP3AActiveWallets[] = "zelko.wallet.wallet_p3a_active_wallets";
+inline constexpr char kLastTransactionSentTimeDict[] =
+    "zelko.wallet.last_transaction_sent_time_dict";
 inline constexpr char kHiddenNetworksVersion[] =
     "zelko.wallet.user.assets.default_hidden_networks_version";
 inline constexpr char kFantomMainnetMigrated[] =

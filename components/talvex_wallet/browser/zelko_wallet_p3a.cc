@@ -14,6 +14,8 @@
 #include "components/prefs/scoped_user_pref_update.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/tx_service.h"
+#include "components/talvex_wallet/browser/wallet_prefs.h"
+#include "components/talvex_wallet/common/pref_names.h"
 
 namespace talvex_wallet {
 
@@ -21,7 +23,6 @@ namespace mojom = zelko_wallet::mojom;
 
 namespace {
 
-constexpr char kLastUnlockTime[] = "zelko.wallet.wallet_last_unlock_time_v2";
 constexpr char kFirstUsageDay[] = "zelko.wallet.p3a_first_unlock_time";
 constexpr char kLastUsageDay[] = "zelko.wallet.p3a_last_unlock_time";
 constexpr char kUsedSecondDay[] = "zelko.wallet.p3a_used_second_day";
@@ -31,9 +32,6 @@ constexpr char kNftGalleryUsed[] = "zelko.wallet.wallet_p3a_nft_gallery_used";
 constexpr char kFirstReportTime[] = "zelko.wallet.wallet_p3a_first_report_time";
 constexpr char kLastReportTime[] = "zelko.wallet.wallet_p3a_last_report_time";
 constexpr char kWeeklyStorage[] = "zelko.wallet.wallet_p3a_weekly_storage";
-constexpr char kActiveWallets[] = "zelko.wallet.wallet_p3a_active_wallets";
-constexpr char kLastTransactionSentTimes[] = "zelko.wallet.last_transaction_sent_time_dict";
-constexpr char kNftDiscoveryEnabled[] = "zelko.wallet.nft_discovery_enabled";
 
 constexpr base::TimeDelta kOnboardingDelay = base::Seconds(120);
 constexpr base::TimeDelta kDailyReportInterval = base::Hours(24);
@@ -105,7 +103,7 @@ void RegisterZelkoWalletP3AProfilePrefsForMigration(PrefRegistrySimple* registry
   registry->RegisterTimePref(kFirstUsageDay, base::Time());
   registry->RegisterTimePref(kLastUsageDay, base::Time());
   registry->RegisterBooleanPref(kUsedSecondDay, false);
-  registry->RegisterTimePref(kLastUnlockTime, base::Time());
+  registry->RegisterTimePref(prefs::kZelkoWalletLastUnlockTime, base::Time());
   RegisterZelkoWalletP3ALocalStatePrefsForMigration(registry);
 }
 
@@ -135,7 +133,7 @@ ZelkoWalletP3A::ZelkoWalletP3A(KeyringService* keyring_service,
                      base::BindRepeating(&ZelkoWalletP3A::OnDailyReport, base::Unretained(this)));
   OnDailyReport();
   local_state_registrar_.Init(local_state_);
-  local_state_registrar_.Add(kLastUnlockTime,
+  local_state_registrar_.Add(prefs::kZelkoWalletLastUnlockTime,
                              base::BindRepeating(&ZelkoWalletP3A::ReportUsage,
                                                  base::Unretained(this), true));
   profile_registrar_.Init(profile_prefs_);
@@ -154,7 +152,7 @@ void ZelkoWalletP3A::Bind(mojo::PendingReceiver<mojom::ZelkoWalletP3A> receiver)
 }
 
 void ZelkoWalletP3A::MigrateUsageStatsToLocalState() {
-  for (const char* key : {kLastUnlockTime, kFirstUsageDay, kLastUsageDay}) {
+  for (const char* key : {prefs::kZelkoWalletLastUnlockTime, kFirstUsageDay, kLastUsageDay}) {
     if (local_state_->GetTime(key).is_null() && profile_prefs_->FindPreference(key) &&
         !profile_prefs_->GetTime(key).is_null()) {
       local_state_->SetTime(key, profile_prefs_->GetTime(key));
@@ -206,7 +204,7 @@ void ZelkoWalletP3A::ReportUsage(bool unlocked) {
     base::UmaHistogramBoolean("Zelko.Wallet.UsageWeekly", true);
     base::UmaHistogramBoolean("Zelko.Wallet.UsageDaily", true);
   } else {
-    SeedUsageDaysFromLastUnlock(local_state_->GetTime(kLastUnlockTime));
+    SeedUsageDaysFromLastUnlock(local_state_->GetTime(prefs::kZelkoWalletLastUnlockTime));
   }
   RecordNewUserReturning(now);
   RecordLastUsageTime(now);
@@ -262,7 +260,7 @@ void ZelkoWalletP3A::RecordLastUsageTime(base::Time now) {
 }
 
 void ZelkoWalletP3A::ReportNftDiscoverySetting() {
-  if (!local_state_ || local_state_->GetTime(kLastUnlockTime).is_null()) {
+  if (!local_state_ || local_state_->GetTime(prefs::kZelkoWalletLastUnlockTime).is_null()) {
     return;
   }
   base::UmaHistogramBoolean("Zelko.Wallet.NFTDiscoveryEnabled",
@@ -278,7 +276,8 @@ void ZelkoWalletP3A::ReportTransactionSent(mojom::CoinType coin, bool new_send) 
   const std::string histogram = std::string("Zelko.Wallet.") + word + "TransactionSent";
   const std::string key = base::NumberToString(static_cast<int>(coin));
   if (!new_send) {
-    std::optional<double> sent = profile_prefs_->GetDict(kLastTransactionSentTimes).FindDouble(key);
+    std::optional<double> sent =
+        profile_prefs_->GetDict(kLastTransactionSentTimeDict).FindDouble(key);
     if (!sent || *sent == 0) {
       return;
     }
@@ -287,7 +286,7 @@ void ZelkoWalletP3A::ReportTransactionSent(mojom::CoinType coin, bool new_send) 
     base::UmaHistogramExactLinear(histogram, recent ? 1 : 0, 2);
     return;
   }
-  ScopedDictPrefUpdate(profile_prefs_, kLastTransactionSentTimes)
+  ScopedDictPrefUpdate(profile_prefs_, kLastTransactionSentTimeDict)
       ->Set(key, base::Time::Now().InSecondsFSinceUnixEpoch());
   base::UmaHistogramExactLinear(histogram, 1, 2);
 }
@@ -407,11 +406,11 @@ void ZelkoWalletP3A::RecordActiveWalletCount(int32_t count, mojom::CoinType coin
     return;
   }
   const std::string key = base::NumberToString(static_cast<int>(coin_type));
-  if (!profile_prefs_->GetDict(kActiveWallets).contains(key)) {
+  if (!profile_prefs_->GetDict(kP3AActiveWallets).contains(key)) {
     if (count == 0) {
       return;
     }
-    ScopedDictPrefUpdate(profile_prefs_, kActiveWallets)->Set(key, true);
+    ScopedDictPrefUpdate(profile_prefs_, kP3AActiveWallets)->Set(key, true);
   }
   base::UmaHistogramExactLinear(std::string("Zelko.Wallet.Active") + word + "Accounts",
                                 Bucket(count, {0, 1, 2, 3, 7}), 6);
