@@ -4,6 +4,7 @@
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_wallet/browser/asset_utils.h"
+#include "components/talvex_wallet/browser/wallet_pin_service.h"
 #include "components/talvex_wallet/browser/zelko_wallet_p3a.h"
 #include "components/talvex_wallet/browser/zelko_wallet_service.h"
 
@@ -11,8 +12,6 @@ namespace talvex_wallet {
 namespace {
 
 constexpr char kShowWalletIconOnToolbar[] = "zelko.wallet.show_wallet_icon_on_toolbar";
-constexpr char kUserPinData[] = "zelko.wallet.user_pin_data";
-constexpr char kAutoPinEnabled[] = "zelko.wallet.auto_pin_enabled";
 constexpr char kShouldShowWalletSuggestionBadge[] =
     "zelko.wallet.should_show_wallet_suggestion_badge";
 
@@ -35,8 +34,8 @@ void RegisterZelkoWalletServiceProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterDictionaryPref(kEthAllowancesCache);
   registry->RegisterDictionaryPref(kLastTransactionSentTimeDict);
   registry->RegisterTimePref(kLastDiscoveredAssetsAt, base::Time());
-  registry->RegisterDictionaryPref(kUserPinData);
-  registry->RegisterBooleanPref(kAutoPinEnabled, false);
+  registry->RegisterDictionaryPref(kPinnedNftsPref);
+  registry->RegisterBooleanPref(kAutoPinEnabledPref, false);
   registry->RegisterBooleanPref(kShouldShowWalletSuggestionBadge, true);
   registry->RegisterBooleanPref(kNftDiscoveryEnabled, false);
 }
@@ -72,7 +71,7 @@ void ClearZelkoWalletServicePrefs(PrefService* prefs) {
   for (const char* key :
        {kUserAssetsList, "zelko.wallet.default_base_currency",
         "zelko.wallet.default_base_cryptocurrency", kEthAllowancesCache, kLastDiscoveredAssetsAt,
-        kUserPinData, kAutoPinEnabled, kNftDiscoveryEnabled, kP3AActiveWallets,
+        kPinnedNftsPref, kAutoPinEnabledPref, kNftDiscoveryEnabled, kP3AActiveWallets,
         kLastTransactionSentTimeDict, "zelko.wallet.transaction_simulation_opt_in_status",
         kShouldShowWalletSuggestionBadge, kObsoleteUserAssets,
         "zelko.wallet.solana_transactions.v0_support_migrated", "zelko.wallet.selected_coin",
