@@ -49,12 +49,14 @@ void BuiltInExtensionInstaller::InstallBuiltInExtension(const std::string& id) {
   if (installed_ids_.contains(id)) {
     return;
   }
-  const std::string& file_name = BuiltInExtensionTable()[id];
-  if (file_name.empty()) {
+  // A look-up only: an identifier not in the table must not join it (it
+  // would then count as one of the product's own).
+  const auto entry = BuiltInExtensionTable().find(id);
+  if (entry == BuiltInExtensionTable().end() || entry->second.empty()) {
     return;  // No package ships for it.
   }
   extensions::InstallCrxFile(
-      profile_, directory_.Append(file_name), id, extensions::Extension::Location::kInternal,
+      profile_, directory_.Append(entry->second), id, extensions::Extension::Location::kInternal,
       base::BindOnce(
           [](std::string id, scoped_refptr<const extensions::Extension> extension,
              const std::string& error) {

@@ -90,12 +90,7 @@ void ZelkoComponentLoader::InitForProfile(Profile* profile) {
   // once.
   extensions::LoadInstalledExtensions(profile, base::DoNothing());
   loader->built_in_installer_ = std::make_unique<BuiltInExtensionInstaller>(profile);
-  // The table's one entry is the sponsor-segment extension.
-  std::vector<std::string> built_in;
   for (const auto& [id, file_name] : BuiltInExtensionTable()) {
-    built_in.push_back(id);
-  }
-  for (const std::string& id : built_in) {
     loader->built_in_installer_->InstallBuiltInExtension(id);
   }
   // The legacy wallet extension comes back for a profile that uses it.
