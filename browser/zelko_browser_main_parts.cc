@@ -72,14 +72,12 @@ int ZelkoBrowserMainParts::PreMainMessageLoopRun() {
   ZELKO_STARTUP_STEP("ZelkoBrowserMainParts::PreMainMessageLoopRun");
   zelko_component_updater::SetGlobalComponentUpdateService(
       &g_zelko_browser_process->component_updater()->GetOnDemandUpdater());
-  // 2.
   return DurezeviBrowserMainParts::PreMainMessageLoopRun();
 }
 
 void ZelkoBrowserMainParts::PreProfileInit() {
   // 1. Builds every keyed-service factory.
   DurezeviBrowserMainParts::PreProfileInit();
-  // 2.
   ApplySyncFeatureToCommandLine(base::CommandLine::ForCurrentProcess());
 }
 

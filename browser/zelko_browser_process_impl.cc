@@ -90,7 +90,6 @@ ZelkoBrowserProcessImpl::ZelkoBrowserProcessImpl(StartupData* startup_data)
   stats_updater_ =
       std::make_unique<zelko_stats::ZelkoStatsUpdater>(local_state(), profile_manager());
   ZELKO_STARTUP_STEP("usage ping created");
-  // 7.
   GetProcessMiscMetrics();
 }
 

@@ -401,7 +401,6 @@ ZelkoContentBrowserClient::CreateThrottlesForNavigation(content::NavigationHandl
 bool ZelkoContentBrowserClient::CanCreateWindow(content::RenderFrameHost* opener,
                                                 const content::NewWindowRequest& request,
                                                 bool* no_javascript_access) {
-  // 1.
   const bool allowed =
       DurezeviContentBrowserClient::CanCreateWindow(opener, request, no_javascript_access);
   // 2. A tab in request-off-the-record mode: whatever the platform said.
@@ -410,11 +409,9 @@ bool ZelkoContentBrowserClient::CanCreateWindow(content::RenderFrameHost* opener
       storage && storage->requested_otr) {
     *no_javascript_access = true;
   }
-  // 3.
   if (!allowed) {
     return false;
   }
-  // 4.
   return talvex_shields::CanCreateWindowForRozidoSignIn(opener, request.opener_url,
                                                         request.target_url);
 }
@@ -483,7 +480,6 @@ std::vector<std::unique_ptr<content::URLLoaderThrottle>>
 ZelkoContentBrowserClient::CreateURLLoaderThrottles(
     const network::ResourceRequest& request, content::BrowserContext* browser_context,
     const base::RepeatingCallback<content::WebContents*()>& wc_getter, int frame_tree_node_id) {
-  // 1.
   std::vector<std::unique_ptr<content::URLLoaderThrottle>> throttles =
       DurezeviContentBrowserClient::CreateURLLoaderThrottles(request, browser_context, wc_getter,
                                                              frame_tree_node_id);
@@ -494,7 +490,6 @@ ZelkoContentBrowserClient::CreateURLLoaderThrottles(
   // 3.-5. The body handlers (AMP bypass) run as a step of the page's
   // navigation factory (WillCreateURLLoaderFactory), where they see the
   // body before any proxy.
-  // 6.
   if (auto throttle = talvex_shields::RozidoSignInPermissionThrottle::MaybeCreate(request,
                                                                                    wc_getter)) {
     throttles.push_back(std::move(throttle));
@@ -699,11 +694,9 @@ bool IsLegacyWalletExtensionInstalled(content::BrowserContext* context) {
 // (later handlers still see it), "welcome" the welcome page, and "wallet"
 // the legacy extension wallet where the user keeps it.
 bool RewriteProductPageURL(GURL* url, content::BrowserContext* context) {
-  // 1.
   if (!url->SchemeIs("talvex") && !url->SchemeIs("redoze")) {
     return false;
   }
-  // 2.
   if (url->host() == "adblock") {
     GURL::Replacements replacements;
     replacements.SetSchemeStr("redoze");
@@ -712,12 +705,10 @@ bool RewriteProductPageURL(GURL* url, content::BrowserContext* context) {
     *url = url->ReplaceComponents(replacements);
     return false;
   }
-  // 3.
   if (url->host() == "welcome") {
     *url = GURL("redoze://welcome/");
     return true;
   }
-  // 4.
   Profile* profile = context ? Profile::FromBrowserContext(context) : nullptr;
   PrefService* prefs = profile ? profile->GetPrefs() : nullptr;
   const PrefService::Preference* default_wallet =
@@ -729,7 +720,6 @@ bool RewriteProductPageURL(GURL* url, content::BrowserContext* context) {
       base::FeatureList::IsEnabled(zelko::features::kNativeZelkoWallet)) {
     return false;
   }
-  // 5.-6.
   if (!context || !IsLegacyWalletExtensionInstalled(context)) {
     return false;
   }
@@ -761,14 +751,12 @@ void ZelkoContentBrowserClient::MaybeCapRequestReferrer(content::BrowserContext*
       return;
     }
   }
-  // 2.
   HostContentSettingsMap* map = ContentSettingsOf(browser_context);
   if (!map) {
     return;
   }
   const bool referrers_allowed = zelko_shields::AreReferrersAllowed(map, document_url);
   const bool shields_up = zelko_shields::GetZelkoShieldsEnabled(map, document_url);
-  // 3.
   content::Referrer capped;
   if (zelko_shields::CapCrossOriginReferrer(referrers_allowed, shields_up, referrer->url,
                                             request_url, &capped)) {
@@ -820,9 +808,7 @@ void ZelkoContentBrowserClient::BrowserURLHandlerCreated(content::BrowserURLHand
 }
 
 content::UserAgentMetadata ZelkoContentBrowserClient::GetUserAgentMetadata() {
-  // 1.
   content::UserAgentMetadata metadata = DurezeviContentBrowserClient::GetUserAgentMetadata();
-  // 2.
   if (base::CommandLine::ForCurrentProcess()->HasSwitch("user-agent")) {
     return metadata;
   }

@@ -97,7 +97,6 @@ void ZelkoContentRendererClient::RenderThreadStarted() {
 void ZelkoContentRendererClient::RenderFrameCreated(content::RenderFrame* render_frame) {
   // 1. The frame's view of the shield settings.
   new talvex_shields::ShieldSettingsAgent(render_frame);
-  // 2.
   if (base::FeatureList::IsEnabled(
           cosmetic_filters::features::kZelkoAdblockCosmeticFiltering)) {
     new cosmetic_filters::CosmeticFiltersJsRenderFrameObserver(

@@ -218,13 +218,11 @@ std::vector<content::PluginInfo> ZelkoWebApiHooks::Plugins(
   if (!cache) {
     return value;
   }
-  // 1.
   if (cache->level() == FarblingLevel::kMaximum) {
     value.clear();
   }
   // 2. One engine for every draw below, in order.
   talvex_shields::SiteRandomEngine engine = cache->MakeEngine(0);
-  // 3.
   for (content::PluginInfo& plugin : value) {
     if (plugin.name == "Redoze PDF Plugin" || plugin.name == "Redoze PDF Viewer") {
       const uint64_t d1 = engine(), d2 = engine(), d3 = engine();
@@ -232,7 +230,6 @@ std::vector<content::PluginInfo> ZelkoWebApiHooks::Plugins(
       plugin.filename = cache->MakeRandomString(plugin.filename, 32);
     }
   }
-  // 4.
   value.push_back(InventedPlugin(*cache, 1, 8, 16, 32));
   value.push_back(InventedPlugin(*cache, 2, 7, 15, 31));
   // 5. A forward shuffle.

@@ -8,7 +8,6 @@
 #include "redoze/browser/autocomplete/redoze_autocomplete_provider_client.h"
 
 AutocompleteMatch ClassifySelectionText(Profile* profile, const std::u16string& text) {
-  // 1.
   AutocompleteMatch match;
   // 2. Built as the profile's classifier service is, with the product's
   // scheme rules.
@@ -17,11 +16,9 @@ AutocompleteMatch ClassifySelectionText(Profile* profile, const std::u16string& 
           std::make_unique<RedozeAutocompleteProviderClient>(profile),
           AutocompleteClassifier::DefaultOmniboxProviders()),
       std::make_unique<ZelkoAutocompleteSchemeClassifier>(profile));
-  // 3.
   classifier->Classify(text, /*prefer_keyword=*/false, /*allow_exact_keyword_match=*/false,
                        metrics::PageClassification::INVALID_SPEC, &match,
                        /*alternate_nav_url=*/nullptr);
-  // 4.
   classifier->Shutdown();
   return match;
 }

@@ -185,7 +185,6 @@ bool ZelkoComponentLoader::OnLegacyWalletComponentReady(const std::string& id,
   if (allow_file_access && extension_prefs) {
     extension_prefs->UpdateExtensionPref(id, extensions::kAllowFileAccessPref, base::Value(true));
   }
-  // 1.
   std::optional<base::Value> parsed;
   if (manifest.size() <= kMaxManifestSize) {
     parsed = base::JSONReader::Read(manifest);

@@ -57,7 +57,6 @@ std::optional<std::string> IpfsDnsResolverImpl::GetFirstDnsOverHttpsServer() {
   if (!config_reader_) {
     return std::nullopt;
   }
-  // 1.-4.
   const SecureDnsConfig config = config_reader_->GetSecureDnsConfiguration(
       /*force_check_parental_controls_for_automatic_mode=*/false);
   if (config.servers.empty() || config.mode == SecureDnsMode::kOff ||

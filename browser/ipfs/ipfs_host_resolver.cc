@@ -34,7 +34,6 @@ void IpfsHostResolver::Resolve(const net::HostPortPair& host,
                                network::mojom::DnsQueryType dns_query_type,
                                HostTextResultsCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 1.
   if (!callback) {
     return;
   }
@@ -50,9 +49,7 @@ void IpfsHostResolver::Resolve(const net::HostPortPair& host,
   pending_callback_ = std::move(callback);
   dnslink_.reset();
   resolving_host_ = host.host();
-  // 4.
   const net::HostPortPair prefixed(prefix_ + host.host(), host.port());
-  // 5.-6.
   content::StoragePartition* partition = context_ ? context_->GetDefaultStoragePartition() : nullptr;
   network::NetworkContext* network_context = partition ? partition->GetNetworkContext() : nullptr;
   if (!network_context) {
@@ -68,7 +65,6 @@ void IpfsHostResolver::OnComplete(int32_t result) {
   if (result == net::OK) {
     return;
   }
-  // 2.-3.
   VLOG(1) << "DNS resolving error:net::" << net::ErrorToShortString(result)
           << " for host: " << prefix_ << resolving_host_;
   if (pending_callback_) {
@@ -78,12 +74,9 @@ void IpfsHostResolver::OnComplete(int32_t result) {
 
 void IpfsHostResolver::OnTextResults(const std::vector<std::string>& text_results) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 1.
   VLOG(2) << text_results.size() << " TXT records resolved for host: " << prefix_
           << resolving_host_;
-  // 2.-3.
   dnslink_ = FindDnsLinkValue(text_results);
-  // 4.
   if (pending_callback_) {
     std::move(pending_callback_).Run(resolving_host_, dnslink_);
   }

@@ -102,7 +102,6 @@ GURL IpfsTabHelper::CurrentPageURL() const { return web_contents()->GetLastCommi
 
 void IpfsTabHelper::DidFinishNavigation(content::NavigationHandle* handle) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 1.
   if (!handle->IsInMainFrame() || !handle->HasCommitted() || handle->IsSameDocument()) {
     return;
   }
@@ -133,16 +132,11 @@ void IpfsTabHelper::DidFinishNavigation(content::NavigationHandle* handle) {
     SetupIpfsProtocolHandler("ipfs");
     SetupIpfsProtocolHandler("ipns");
   }
-  // 4.
   const bool blocked = handle->GetUserData(BlockRedirectKey()) != nullptr;
-  // 5.
   UpdateDnsLinkButtonState();
-  // 6.
   const GURL current = CurrentPageURL();
   GURL check = current;
-  // 7.
   const std::optional<GURL> source = GatewaySourceOf(current);
-  // 8.
   if (source && HasIpfsScheme(*source)) {
     if (!IsResolveMethod(IpfsResolveMethod::kDisabled) && IsAutoRedirectEnabled() && !blocked) {
       LoadUrl(*source);
@@ -159,13 +153,11 @@ void IpfsTabHelper::DidFinishNavigation(content::NavigationHandle* handle) {
   if (source) {
     check = *source;
   }
-  // 10.
   if (!handle->GetResponseHeaders() || IsResolveMethod(IpfsResolveMethod::kDisabled) ||
       !resolved_ipfs_url_.is_empty() || !CanResolveURL(check)) {
     UpdateLocationBar();
     return;
   }
-  // 11.
   const int code = ResponseCode(handle);
   if (code >= 500 && code <= 505) {
     CheckDNSLinkRecord(check, std::nullopt, blocked);
@@ -237,7 +229,6 @@ void IpfsTabHelper::HostResolvedCallback(const GURL& page_url, const GURL& url,
 
 void IpfsTabHelper::UpdateDnsLinkButtonState() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 1.
   if (IsResolveMethod(IpfsResolveMethod::kDisabled)) {
     if (!resolved_ipfs_url_.is_empty()) {
       resolved_ipfs_url_ = GURL();

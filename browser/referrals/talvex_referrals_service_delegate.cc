@@ -49,20 +49,16 @@ void TalvexReferralsServiceDelegate::ClearActiveService() {
 
 void TalvexReferralsServiceDelegate::WatchProfile(Profile* profile) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 1.
   if (!profile || profile->IsSystemProfile()) {
     return;
   }
-  // 2.
   talvex_auth::TalvexAuthService* auth = zelko::GetTalvexReferralsAuthServiceForContext(profile);
   if (!auth) {
     return;  // Profiles that have none (off the record).
   }
-  // 3.
   if (!ShouldWatch()) {
     return;
   }
-  // 4.
   auth->AddObserver(this);
   observed_profiles_[profile] = auth;
   // An account signed in before the profile was watched counts as a change.
@@ -108,14 +104,12 @@ void TalvexReferralsServiceDelegate::OnAccountChanged(talvex_auth::TalvexAuthSer
       return;
     }
   }
-  // 2.
   if (!account.account_id.empty()) {
     active_service_ = auth;
     account_email_ = account.email;
     service_->Start();
     return;
   }
-  // 3.
   if (auth == active_service_) {
     ClearActiveService();
   }

@@ -320,17 +320,14 @@ base::Value::Dict* IpfsJsonParser::FindPeeringEntry(base::Value::List& peers,
 
 // static
 std::string IpfsJsonParser::AddPeerToConfigText(std::string_view config, std::string_view peer) {
-  // 1.
   std::string peer_id, address;
   if (!SplitPeerAddress(peer, &peer_id, &address)) {
     return std::string();
   }
-  // 2.
   std::optional<base::Value::Dict> dict = ReadConfig(config);
   if (!dict) {
     return std::string();
   }
-  // 3.
   base::Value::Dict* peering = dict->FindDict("Peering");
   if (!peering) {
     peering = dict->Set("Peering", base::Value::Dict())->GetIfDict();
@@ -339,7 +336,6 @@ std::string IpfsJsonParser::AddPeerToConfigText(std::string_view config, std::st
   if (!peers) {
     peers = peering->Set("Peers", base::Value::List())->GetIfList();
   }
-  // 4.
   base::Value::Dict* entry = FindPeeringEntry(*peers, peer_id);
   if (!entry) {
     base::Value::Dict fresh;
@@ -347,7 +343,6 @@ std::string IpfsJsonParser::AddPeerToConfigText(std::string_view config, std::st
     peers->Append(std::move(fresh));
     entry = &peers->back().GetDict();
   }
-  // 5.
   if (!address.empty()) {
     if (base::Value::List* addrs = entry->FindList("Addrs")) {
       addrs->Append(address);
@@ -357,7 +352,6 @@ std::string IpfsJsonParser::AddPeerToConfigText(std::string_view config, std::st
       entry->Set("Addrs", std::move(list));
     }
   }
-  // 6.
   return WriteConfig(*dict);
 }
 
@@ -400,19 +394,16 @@ bool IpfsJsonParser::ListPeersInConfigText(std::string_view config,
 std::string IpfsJsonParser::RemovePeerFromConfigText(std::string_view config,
                                                      std::string_view peer_id,
                                                      std::string_view address) {
-  // 1.
   std::optional<base::Value::Dict> dict = ReadConfig(config);
   if (!dict) {
     return std::string();
   }
-  // 2.
   base::Value* found_peers = dict->FindByDottedPath("Peering.Peers");
   base::Value::List* peers = found_peers ? found_peers->GetIfList() : nullptr;
   base::Value::Dict* entry = peers ? FindPeeringEntry(*peers, peer_id) : nullptr;
   if (!entry) {
     return std::string(config);
   }
-  // 3.
   if (!address.empty()) {
     base::Value::List* addrs = entry->FindList("Addrs");
     if (!addrs) {
@@ -428,7 +419,6 @@ std::string IpfsJsonParser::RemovePeerFromConfigText(std::string_view config,
       return WriteConfig(*dict);
     }
   }
-  // 4.
   const base::Value::Dict found = entry->Clone();
   EraseMatching(*peers, [&found](const base::Value& value) {
     return value.is_dict() && value.GetDict() == found;

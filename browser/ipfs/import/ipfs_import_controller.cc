@@ -330,12 +330,10 @@ GURL IpfsImportController::ShareableLink(const ImportedData& data) const {
 
 void IpfsImportController::OnImportCompleted(const ImportedData& data, ImportState state) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 1.-2.
   GURL link = ShareableLink(data);
   if (!link.is_valid()) {
     link = GURL(kIpfsInternalsURL);
   }
-  // 3.-4.
   const NotificationText text = TextFor(state, link);
   if (NotificationDisplayService* notifications =
           NotificationDisplayServiceFactory::GetForBrowserContext(

@@ -207,21 +207,17 @@ void CosmeticFiltersScriptHandler::OnResourcesDisconnected() {
 bool CosmeticFiltersScriptHandler::FetchResourcesForUrl(const GURL& url,
                                                         base::OnceClosure completion) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 1.
   resources_dict_.reset();
   document_url_ = url;
   first_party_mode_ = false;
   scriptlets_injected_ = 0;
-  // 2.
   if (!EnsureResourcesConnection() || url.is_empty() || !url.is_valid()) {
     return false;
   }
-  // 3.
   talvex_shields::ShieldSettingsAgent* agent = talvex_shields::ShieldSettingsAgent::Get(render_frame_);
   if (!agent || !agent->CosmeticFilteringEnabled(url)) {
     return false;
   }
-  // 4.
   const url::Origin origin = url::Origin::Create(url);
   if (!render_frame_->IsMainFrame() && !origin.IsSameOriginWith(render_frame_->top_origin())) {
     first_party_mode_ = true;
@@ -231,7 +227,6 @@ bool CosmeticFiltersScriptHandler::FetchResourcesForUrl(const GURL& url,
     const GURL video_site(std::string("https://") + kVideoSiteHost + "/");
     first_party_mode_ = rcd::SameDomainOrHost(url, video_site, rcd::INCLUDE_PRIVATE_REGISTRIES);
   }
-  // 5.
   if (completion) {
     const base::TimeTicks start = base::TimeTicks::Now();
     resources_->UrlCosmeticResources(
@@ -249,7 +244,6 @@ bool CosmeticFiltersScriptHandler::FetchResourcesForUrl(const GURL& url,
     }
     RecordMicroseconds("Zelko.CosmeticFilters.UrlCosmeticResourcesSync", start);
   }
-  // 6.
   return true;
 }
 
@@ -271,7 +265,6 @@ void CosmeticFiltersScriptHandler::RunInIsolatedWorld(const std::string& source,
 
 void CosmeticFiltersScriptHandler::ApplyRules(bool de_amp_enabled) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 1.
   if (!resources_dict_ || render_frame_->IsProvisional()) {
     return;
   }
@@ -291,7 +284,6 @@ void CosmeticFiltersScriptHandler::ApplyRules(bool de_amp_enabled) {
       }
     }
   }
-  // 3.
   std::optional<bool> generic_hide = resources.FindBool("generichide");
   generic_hide_ = generic_hide.value_or(false);
   // 4. The page-side state.
@@ -306,20 +298,16 @@ void CosmeticFiltersScriptHandler::ApplyRules(bool de_amp_enabled) {
                               features::kSwitchToPollingThreshold.Get(),
                               features::kFetchThrottlingMs.Get()})}),
       "cosmetic_filters_init");
-  // 5.
   ExecuteObservingBundleEntryPoint();
   RecordMicroseconds("Zelko.CosmeticFilters.ApplyRules", start);
-  // 6.
   CSSRulesRoutine(resources);
 }
 
 void CosmeticFiltersScriptHandler::CSSRulesRoutine(const base::Value::Dict& resources) {
   const base::TimeTicks start = base::TimeTicks::Now();
-  // 1.
   for (std::string& exception : Strings(resources.FindList("exceptions"))) {
     exceptions_.push_back(std::move(exception));
   }
-  // 2.
   std::string style_sheet;
   // 3. Hide selectors.
   const base::Value::List* hide = resources.FindList("hide_selectors");
@@ -332,19 +320,15 @@ void CosmeticFiltersScriptHandler::CSSRulesRoutine(const base::Value::Dict& reso
                          "cosmetic_filters_hide");
     }
   }
-  // 4.
   if (const base::Value::List* force = resources.FindList("force_hide_selectors")) {
     style_sheet += HideRulesText(*force);
   }
-  // 5.
   if (const base::Value::Dict* styles = resources.FindDict("style_selectors")) {
     style_sheet += StyleRulesText(*styles);
   }
-  // 6.
   if (!style_sheet.empty()) {
     InjectUserStyleSheet(style_sheet);
   }
-  // 7.
   if (!first_party_mode_) {
     ExecuteObservingBundleEntryPoint();
   }
@@ -397,13 +381,11 @@ void CosmeticFiltersScriptHandler::InstallWorkerObject(script::ScriptContext* co
 }
 
 void CosmeticFiltersScriptHandler::ExecuteObservingBundleEntryPoint() {
-  // 1.
   if (bundle_injected_) {
     RunInIsolatedWorld("window.content_cosmetic.tryScheduleQueuePump()",
                        "cosmetic_filters_pump");
     return;
   }
-  // 2.
   const base::TimeTicks start = base::TimeTicks::Now();
   bundle_injected_ = true;
   RunInIsolatedWorld(ContentScriptBundle(), "content_cosmetic_bundle.js");
@@ -428,22 +410,18 @@ bool CosmeticFiltersScriptHandler::RequestHiddenClassIdSelectors(script::ScriptA
 
 void CosmeticFiltersScriptHandler::OnHiddenClassIdSelectors(
     std::unique_ptr<content::RenderFrame::LoadDelay> load_delay, base::Value result) {
-  // 1.
   if (generic_hide_ || !result.is_dict() || render_frame_->IsProvisional()) {
     return;
   }
   const base::TimeTicks start = base::TimeTicks::Now();
   const base::Value::Dict& answer = result.GetDict();
-  // 3.
   if (const base::Value::List* force = answer.FindList("force_hide_selectors");
       force && !force->empty()) {
     InjectUserStyleSheet(HideRulesText(*force));
   }
-  // 4.
   if (!first_party_mode_ && IsSkippedSearchEngine(document_url_)) {
     return;
   }
-  // 5.
   const base::Value::List* hide = answer.FindList("hide_selectors");
   if (first_party_mode_) {
     if (hide && !hide->empty()) {
@@ -457,7 +435,6 @@ void CosmeticFiltersScriptHandler::OnHiddenClassIdSelectors(
     }
     ExecuteObservingBundleEntryPoint();
   }
-  // 6.
   RecordMicroseconds("Zelko.CosmeticFilters.OnHiddenClassIdSelectors", start);
 }
 

@@ -122,10 +122,8 @@ void AdBlockSubscriptionDownloadManager::StartDownload(const GURL& list_url, boo
   if (!available_for_downloads_ || !list_url.is_valid() || !list_url.SchemeIsHTTPOrHTTPS()) {
     return;
   }
-  // 1.
   download::DownloadParams params;
   params.guid = MakeDownloadGuid();
-  // 2.
   params.client = download::DownloadClient::CUSTOM;
   params.callback = base::BindOnce(
       [](base::WeakPtr<AdBlockSubscriptionDownloadManager> self, GURL url,
@@ -147,7 +145,6 @@ void AdBlockSubscriptionDownloadManager::StartDownload(const GURL& list_url, boo
       Scheduling::BatteryRequirements::BATTERY_INSENSITIVE;
   params.traffic_annotation =
       net::MutableNetworkTrafficAnnotationTag(kSubscriptionTrafficAnnotation);
-  // 3.
   download_service_->StartDownload(std::move(params));
 }
 
@@ -180,16 +177,13 @@ void AdBlockSubscriptionDownloadManager::Shutdown() {
 void AdBlockSubscriptionDownloadManager::OnDownloadSucceeded(
     const std::string& guid, const base::FilePath& downloaded_file) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 1.
   auto it = pending_.find(guid);
   if (it == pending_.end()) {
     return;
   }
   const GURL list_url = it->second;
   pending_.erase(it);
-  // 2.
   base::UmaHistogramBoolean(kHistogramName, true);
-  // 3.
   const base::FilePath dir =
       directory_callback_ ? directory_callback_.Run(list_url) : base::FilePath();
   if (dir.empty()) {
@@ -205,7 +199,6 @@ void AdBlockSubscriptionDownloadManager::OnDownloadSucceeded(
 void AdBlockSubscriptionDownloadManager::OnDirCreated(const base::FilePath& downloaded_file,
                                                       const GURL& list_url, bool created) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // 4.
   if (!created) {
     ReportFailure(list_url, SubscriptionDownloadError::kDirectoryFailed);
     return;

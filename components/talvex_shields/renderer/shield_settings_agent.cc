@@ -191,23 +191,18 @@ bool ShieldSettingsAgent::IsScriptAllowedOnce(const GURL& url) const {
 }
 
 bool ShieldSettingsAgent::AllowScript(bool enabled_per_settings) {
-  // 1.
   last_blocked_script_url_ = GURL();
   const GURL frame_url = FrameOriginUrl();
   const bool enabled = ScriptsEnabledByRules(enabled_per_settings, frame_url);
-  // 2.
   if (!Rules()) {
     return true;
   }
-  // 3.-4.
   const bool down = ShieldsDown(frame_url);
   const bool once = IsScriptAllowedOnce(frame_url);
-  // 5.
   if (!enabled && !down && !once) {
     last_blocked_script_url_ = frame_url;
     return false;
   }
-  // 6.
   if (!down && once) {
     ReportAllowedOnce(frame_url);
   }
@@ -216,20 +211,15 @@ bool ShieldSettingsAgent::AllowScript(bool enabled_per_settings) {
 
 bool ShieldSettingsAgent::AllowScriptFromSource(bool enabled_per_settings,
                                                 const GURL& script_url) {
-  // 1.
   const GURL source = IsLocalScheme(script_url) ? FrameOriginUrl() : script_url;
-  // 2.
   const bool listed = render_frame() && IsPrivilegedPage(render_frame()->document_url());
   const bool enabled = ScriptsEnabledByRules(enabled_per_settings, script_url);
-  // 3.-4.
   const bool down = !Rules() || ShieldsDown(source);
   const bool once = IsScriptAllowedOnce(source);
-  // 5.
   if (!listed && !enabled && !down && !once) {
     last_blocked_script_url_ = source;
     return false;
   }
-  // 6.
   if (!down && once) {
     ReportAllowedOnce(source);
   }
@@ -257,14 +247,12 @@ bool ShieldSettingsAgent::AllowStorageAccessSync(StorageType type, bool platform
 }
 
 std::optional<url::Origin> ShieldSettingsAgent::EphemeralStorageOrigin() {
-  // 1.
   const url::Origin& origin = render_frame()->security_origin();
   const url::Origin& top = render_frame()->top_origin();
   if (!base::FeatureList::IsEnabled(ephemeral_storage::features::kEphemeralStorage) ||
       !render_frame()->document() || origin.opaque() || top.opaque()) {
     return std::nullopt;
   }
-  // 2.
   if (auto it = ephemeral_storage_origins_.find(origin); it != ephemeral_storage_origins_.end()) {
     return it->second;
   }
@@ -276,7 +264,6 @@ std::optional<url::Origin> ShieldSettingsAgent::EphemeralStorageOrigin() {
            net::registry_controlled_domains::INCLUDE_PRIVATE_REGISTRIES))) {
     return std::nullopt;
   }
-  // 4.
   std::optional<url::Origin> answer = content::AskEphemeralStorageAccess(render_frame());
   ephemeral_storage_origins_[origin] = answer;
   return answer;
@@ -287,7 +274,6 @@ void ShieldSettingsAgent::DidCommitNavigation() {
 }
 
 bool ShieldSettingsAgent::AllowAutoplay(bool play_requested) {
-  // 1.
   const url::Origin& origin = render_frame()->security_origin();
   const zelko_shields::mojom::ShieldSettingsRules* rules = Rules();
   if (origin.opaque() || origin.scheme() == "file" || !rules) {
@@ -302,7 +288,6 @@ bool ShieldSettingsAgent::AllowAutoplay(bool play_requested) {
   } else {
     value = FirstMatchingRule(rules->autoplay, frame_url, frame_url).value_or(0);
   }
-  // 3.
   if (value != kBlock) {
     return true;
   }
@@ -364,7 +349,6 @@ GURL ShieldSettingsAgent::FrameOriginUrl() const {
 
 bool ShieldSettingsAgent::CosmeticFilteringEnabled(const GURL& url) const {
   const zelko_shields::mojom::ShieldSettingsRules* rules = Rules();
-  // 1.
   bool enabled = true;
   if (rules) {
     if (std::optional<int32_t> value =
@@ -372,12 +356,10 @@ bool ShieldSettingsAgent::CosmeticFilteringEnabled(const GURL& url) const {
       enabled = *value != kAllow;
     }
   }
-  // 2.
   if (!base::FeatureList::IsEnabled(cosmetic_filters::features::kZelkoAdblockCosmeticFiltering) ||
       !rules) {
     return false;
   }
-  // 3.
   if (FirstMatchingRule(rules->shields, PrimaryUrl(), GURL()) == kBlock) {
     return false;
   }
@@ -395,15 +377,12 @@ bool ShieldSettingsAgent::FirstPartyCosmeticFilteringEnabled(const GURL& url) co
 
 FarblingLevel ShieldSettingsAgent::GetZelkoFarblingLevel() const {
   const zelko_shields::mojom::ShieldSettingsRules* rules = Rules();
-  // 1.
   if (!rules) {
     return FarblingLevel::kBalanced;
   }
-  // 2.
   if (FirstMatchingRule(rules->shields, PrimaryUrl(), FrameOriginUrl()) == kBlock) {
     return FarblingLevel::kOff;
   }
-  // 3.
   return LevelFromFingerprintingRules(*rules, PrimaryUrl());
 }
 

@@ -204,9 +204,7 @@ ZelkoSessionCache& ZelkoSessionCache::From(content::RenderFrame* frame) {
   if (domain.empty()) {
     return *raw;
   }
-  // 5.-6.
   raw->DeriveKeys(domain, SessionKeyFromToken(SessionTokenOf(frame->render_thread()->command_line())));
-  // 7.-8.
   FarblingLevel level = FarblingLevel::kOff;
   if (ShieldSettingsAgent* client = ContentSettingsClientForFrame(frame, true)) {
     const FarblingLevel asked = client->GetZelkoFarblingLevel();
@@ -216,7 +214,6 @@ ZelkoSessionCache& ZelkoSessionCache::From(content::RenderFrame* frame) {
                 : FarblingLevel::kBalanced;
   }
   raw->SetLevel(level);
-  // 9.
   raw->enabled_ = true;
   return *raw;
 }
@@ -316,14 +313,11 @@ void ZelkoSessionCache::ScramblePixels(uint8_t* data, size_t size) const {
   if (!data || size < 4) {
     return;
   }
-  // 2.
   const std::array<uint8_t, 8> key = LittleEndianBytes(domain_key_value_ ^ session_key_);
   const std::array<uint8_t, 32> digest = zelko_shields::FarblingHmacSha256(
       key.data(), key.size(), std::string_view(reinterpret_cast<const char*>(data), size));
-  // 3.
   uint64_t v = zelko_shields::FirstWordOf(digest);
   const uint64_t pixels = size / 4;
-  // 4.
   for (size_t i = 0; i < digest.size(); ++i) {
     uint8_t b = 0;
     for (int j = 0; j < 16; ++j) {
@@ -360,17 +354,14 @@ std::string ZelkoSessionCache::PadUserAgent(std::string user_agent) const {
 bool ZelkoSessionCache::IsFontFamilyVisible(const ShieldSettingsAgent* client,
                                             std::string_view family,
                                             uint32_t family_hash) const {
-  // 1.-2.
   if (!client || !enabled_ || !client->IsLanguageFarblingEnabled() ||
       level_ == FarblingLevel::kOff) {
     return true;
   }
-  // 3.
   const std::string name = base::ToLowerASCII(family);
   if (Contains(std::begin(kFontAllowList), std::end(kFontAllowList), name)) {
     return true;
   }
-  // 4.
   if (!Contains(std::begin(kProbedFonts), std::end(kProbedFonts), name)) {
     return false;
   }

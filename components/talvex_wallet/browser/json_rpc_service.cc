@@ -385,10 +385,8 @@ void JsonRpcService::UpdateIsEip1559(const std::string& chain_id, const std::str
                                      ProviderError error, const std::string& message) {
   // 1. A failed query changes nothing.
   if (error != ProviderError::kSuccess) return;
-  // 2.
   const bool is_eip1559 = !base_fee.empty();
   if (chain_id == kLocalhostChainId) {
-    // 3.
     const bool was_eip1559 = prefs_->GetBoolean(kSupportEip1559OnLocalhostChain);
     prefs_->SetBoolean(kSupportEip1559OnLocalhostChain, is_eip1559);
     if (was_eip1559 == is_eip1559) return;
@@ -409,7 +407,6 @@ void JsonRpcService::UpdateIsEip1559(const std::string& chain_id, const std::str
     if (entry->FindBool("is_eip1559").value_or(false) == is_eip1559) return;
     entry->Set("is_eip1559", is_eip1559);
   }
-  // 5.
   NotifyObservers([&](mojom::JsonRpcServiceObserver* observer) {
     observer->OnIsEip1559Changed(chain_id, is_eip1559);
   });

@@ -33,16 +33,13 @@ void OpenInTab(base::WeakPtr<content::WebContents> web_contents, content::OpenUR
 
 std::pair<bool, std::string> CheckDomainOnAdBlockSequence(AdBlockService::RequestChecker checker,
                                                           const GURL& url, bool aggressive) {
-  // 1.-2.
   const base::TimeTicks start = base::TimeTicks::Now();
   const std::string host = url.host();
   adblock::AdBlockMatchResult match = checker.ShouldStartRequest(
       AdBlockRequest{url, content::ResourceType::kMainFrame, host, BlockingMode::kAggressive});
-  // 3.-4.
   const bool should_block = match.important || (match.matched && !match.has_exception);
   std::string new_url =
       aggressive && match.rewritten_url.has_value ? match.rewritten_url.value : std::string();
-  // 5.
   base::UmaHistogramTimes("Zelko.DomainBlock.ShouldBlock", base::TimeTicks::Now() - start);
   return {should_block, std::move(new_url)};
 }
@@ -82,7 +79,6 @@ content::NavigationThrottle::ThrottleCheckResult
 DomainBlockNavigationThrottle::WillStartRequest() {
   content::WebContents* web_contents = navigation_handle()->GetWebContents();
   const GURL& url = navigation_handle()->GetURL();
-  // 1.-2.
   level_ = zelko_shields::GetDomainBlockLevel(map_, url);
   if (level_ == zelko_shields::DomainBlockLevel::NONE) {
     if (DomainBlockTabState* state = DomainBlockTabState::FromWebContents(web_contents)) {
@@ -90,11 +86,9 @@ DomainBlockNavigationThrottle::WillStartRequest() {
     }
     return PROCEED;
   }
-  // 3.
   if (DomainBlockTabState::GetOrCreate(web_contents)->is_proceeding) {
     return PROCEED;
   }
-  // 4.
   const bool aggressive =
       zelko_shields::GetCosmeticFilteringControlType(map_, url) == zelko_shields::BLOCK;
   ad_block_service_->task_runner()->PostTaskAndReplyWithResult(
@@ -136,7 +130,6 @@ void DomainBlockNavigationThrottle::OnShouldBlockDomain(std::pair<bool, std::str
     CancelDeferredNavigation({CANCEL, net::ERR_ABORTED});
     return;
   }
-  // 2.
   if (!result.first) {
     if (DomainBlockTabState* state = DomainBlockTabState::FromWebContents(web_contents)) {
       state->ReleaseToken();
@@ -144,7 +137,6 @@ void DomainBlockNavigationThrottle::OnShouldBlockDomain(std::pair<bool, std::str
     Resume();
     return;
   }
-  // 3.
   switch (level_) {
     case zelko_shields::DomainBlockLevel::BLOCK:
       ShowInterstitial();

@@ -47,9 +47,7 @@ RozidoSignInPermissionThrottle::~RozidoSignInPermissionThrottle() = default;
 
 void RozidoSignInPermissionThrottle::WillStartRequest(network::ResourceRequest* request,
                                                       bool* defer) {
-  // 1.
   const GURL initiator_url = InitiatorURLOf(*request);
-  // 2.
   content::WebContents* tab = wc_getter_ ? wc_getter_.Run() : nullptr;
   if (!tab) {
     return;
@@ -81,16 +79,13 @@ void RozidoSignInPermissionThrottle::ResumeIfSameTab(
 
 bool CheckRozidoSignInPermission(content::WebContents* tab, const GURL& initiator_url,
                                  bool* defer, content::PermissionStatusesCallback completion) {
-  // 1.
   content::PermissionController* controller =
       tab->GetBrowserContext()->GetPermissionController();
   content::RenderFrameHost* main_frame = tab->GetPrimaryMainFrame();
   switch (controller->GetPermissionStatusForCurrentDocument(
       content::PermissionType::kZelkoRozidoSignIn, main_frame)) {
-    // 2.
     case content::PermissionStatus::kGranted:
       return true;
-    // 3.
     case content::PermissionStatus::kAsk:
       RequestRozidoSignInPermission(defer, controller, main_frame, std::move(completion));
       return false;
@@ -104,7 +99,6 @@ bool CheckRozidoSignInPermission(content::WebContents* tab, const GURL& initiato
 void RequestRozidoSignInPermission(bool* defer, content::PermissionController* controller,
                                    content::RenderFrameHost* frame,
                                    content::PermissionStatusesCallback completion) {
-  // 1.
   while (frame->GetParent()) {
     frame = frame->GetParent();
   }
@@ -113,7 +107,6 @@ void RequestRozidoSignInPermission(bool* defer, content::PermissionController* c
   if (!frame->GetWebContents()->IsDocumentOnLoadCompletedInPrimaryMainFrame()) {
     return;
   }
-  // 3.
   if (defer) {
     *defer = true;
   }

@@ -146,7 +146,6 @@ Profile* ProfileManager::CreateAndInitializeProfile(
   BrowserContextDependencyManager::GetInstance()->CreateBrowserContextServices(
       profile);
 
-  // 4. and 5.
   DoFinalInit(profile, /*go_off_the_record=*/false);
   return profile;
 }
