@@ -21,6 +21,7 @@
 #include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
+#include "browser/test/run_script_in_page.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/zelko_content_browser_client.h"
@@ -29,7 +30,6 @@
 #include "components/psst/browser/core/psst_component_installer.h"
 #include "components/psst/browser/core/psst_features.h"
 #include "components/psst/browser/core/psst_rule_registry.h"
-#include "components/script_injector/common/mojom/script_injector.mojom.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/render_process_host.h"
@@ -175,14 +175,8 @@ class PsstTest : public testing::Test {
 
   // Reads `attribute` of the page's body, from the page's own world.
   std::string BodyAttribute(content::WebContents* tab, const std::string& attribute) {
-    mojo::Remote<script_injector::mojom::ScriptInjector> injector;
-    tab->GetPrimaryMainFrame()->GetRemoteAssociatedInterface(
-        injector.BindNewPipeAndPassReceiver());
-    base::test::TestFuture<base::Value> result;
-    injector->RequestAsyncExecuteScript(
-        0, base::UTF8ToUTF16("document.body.getAttribute('" + attribute + "') || ''"), 0, 0,
-        result.GetCallback());
-    base::Value value = result.Take();
+    base::Value value =
+        RunScriptInPage(tab, "document.body.getAttribute('" + attribute + "') || ''");
     return value.is_string() ? value.GetString() : "<not a string>";
   }
 
