@@ -72,7 +72,8 @@ class BackgroundDownloadServiceTest : public testing::Test {
           if (request.relative_url == "/missing") {
             response->set_code(404);
           } else if (request.relative_url == "/hang") {
-            return nullptr;
+            // Never answered (a null answer would be the server's 404).
+            return std::make_unique<net::test_server::HungResponse>();
           } else {
             response->set_content_type("text/plain");
             response->set_content(request.relative_url == "/big" ? std::string(4096, 'x')
