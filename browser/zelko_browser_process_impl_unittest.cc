@@ -196,8 +196,9 @@ TEST_F(ZelkoBrowserProcessServicesTest, SafeBrowsingLoadsItsLocalDatabaseUnderTh
   EXPECT_TRUE(base::DirectoryExists(service->database_path()));
   // An empty database finds nothing, and says so at once.
   EXPECT_TRUE(database->CheckBrowseUrl(GURL("http://malware.test/"),
-                                       {talvex_safe_browsing::SB_THREAT_TYPE_URL_MALWARE},
-                                       nullptr, 0));
+                                       {talvex_safe_browsing::SB_THREAT_TYPE_URL_MALWARE}, nullptr,
+                                       talvex_safe_browsing::ExperimentCacheSlot::kOrdinarySlot,
+                                       talvex_safe_browsing::ListCheckType::kHashDatabase));
   // Switched off, the database stops; switched on again, it starts again.
   profile->GetPrefs()->SetBoolean("safebrowsing.enabled", false);
   EXPECT_FALSE(service->enabled_by_prefs());

@@ -1250,7 +1250,8 @@ class SafeBrowsingLookupExperimentTest : public SafeBrowsingEndToEndTest {
                                     "https://search.test/v5/hashes:search");
     // A profile made with the switches and features above.
     experiment_profile_ = TestingProfile::Builder().Build();
-    for (const char* host : {"clean.test", "rt-malware.test", "hprt-malware.test"}) {
+    for (const char* host :
+         {"clean.test", "rt-malware.test", "hprt-malware.test", "malware.test", "phish.test"}) {
       experiment_profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
     }
     PrefService* prefs = experiment_profile_->GetPrefs();
@@ -1341,6 +1342,52 @@ TEST_F(SafeBrowsingLookupExperimentTest, TheThreeMechanismsAreComparedAndDisagre
   ASSERT_FALSE(hits_.empty());
   EXPECT_EQ(tsb::ThreatSource::URL_REAL_TIME_CHECK, hits_.back().threat_source);
   EXPECT_FALSE(hash_server_.searches().empty());
+}
+
+// The arms learn apart in the browser's one local database: what the
+// local-list arm confirmed with the server does not answer a tab's ordinary
+// check, while what an ordinary check confirmed answers the arm.
+TEST_F(SafeBrowsingLookupExperimentTest, AnArmsFullHashAnswerStaysWithThatArm) {
+  std::unique_ptr<content::WebContents> ordinary_tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  TabHelpers::AttachTabHelpers(ordinary_tab.get());
+  auto load_in = [&](content::WebContents* tab, const char* host, const char* path) {
+    base::HistogramTester histograms;
+    content::LoadStopWaiter waiter(tab);
+    tab->GetController().LoadURL(pages_.GetURL(host, path));
+    waiter.Wait();
+    if (tab == tab_.get()) {
+      // Until the slowest mechanism answered.
+      WaitUntil([&] {
+        return histograms.GetAllSamples("SafeBrowsing.HPRTExperiment.WarningsResult").size() == 1;
+      });
+    }
+    task_environment_.RunUntilIdle();
+  };
+  struct Step {
+    const char* what;
+    bool in_experiment_tab;
+    const char* host;
+    const char* path;
+    size_t round_trips;
+  } kSteps[] = {
+      {"the local-list arm confirms the match", true, "malware.test", "/plain", 1},
+      {"and keeps the answer", true, "malware.test", "/again", 0},
+      {"which the tab's ordinary check cannot use", false, "malware.test", "/plain", 1},
+      {"an ordinary check's answer", false, "phish.test", "/login/", 1},
+      {"reaches the arm", true, "phish.test", "/login/", 0},
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.what);
+    const size_t before = v4_.full_hash_requests().size();
+    load_in(step.in_experiment_tab ? tab_.get() : ordinary_tab.get(), step.host, step.path);
+    EXPECT_EQ(before + step.round_trips, v4_.full_hash_requests().size());
+  }
+  // The ordinary checks found both pages listed.
+  ASSERT_EQ(2u, hits_.size());
+  EXPECT_EQ(tsb::SB_THREAT_TYPE_URL_MALWARE, hits_[0].threat_type);
+  EXPECT_EQ(tsb::SB_THREAT_TYPE_URL_PHISHING, hits_[1].threat_type);
+  ordinary_tab.reset();
 }
 
 }  // namespace

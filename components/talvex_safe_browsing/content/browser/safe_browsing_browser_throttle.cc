@@ -90,6 +90,7 @@ class SafeBrowsingBrowserThrottle::CheckerOnSB {
     options.web_contents_getter = web_contents_getter_;
     options.frame_tree_node_id = frame_tree_node_id_;
     options.ui_task_runner = ui_task_runner_;
+    options.experiment_allowed = experiment_.allowed;
     if (destination == kDestinationDocument && experiment_.allowed) {
       experimenter_ = base::MakeRefCounted<SafeBrowsingLookupMechanismExperimenter>(
           (load_flags & kLoadFlagPrefetch) != 0, experiment_.ping_manager, ui_task_runner_);

@@ -61,10 +61,12 @@ MechanismVerdict::~MechanismVerdict() = default;
 
 LookupMechanism::LookupMechanism(const GURL& url,
                                  const std::vector<SBThreatType>& wanted_threat_types,
-                                 scoped_refptr<SafeBrowsingDatabaseManager> local_database)
+                                 scoped_refptr<SafeBrowsingDatabaseManager> local_database,
+                                 ExperimentCacheSlot cache_slot)
     : url_(url),
       wanted_threat_types_(wanted_threat_types),
-      local_database_(std::move(local_database)) {}
+      local_database_(std::move(local_database)),
+      cache_slot_(cache_slot) {}
 
 LookupMechanism::~LookupMechanism() = default;
 
@@ -82,8 +84,10 @@ void LookupMechanism::DeliverVerdict(std::unique_ptr<MechanismVerdict> verdict) 
 
 LocalListMechanism::LocalListMechanism(const GURL& url,
                                        const std::vector<SBThreatType>& wanted_threat_types,
-                                       scoped_refptr<SafeBrowsingDatabaseManager> local_database)
-    : LookupMechanism(url, wanted_threat_types, std::move(local_database)) {}
+                                       scoped_refptr<SafeBrowsingDatabaseManager> local_database,
+                                       ExperimentCacheSlot cache_slot, ListCheckType check_type)
+    : LookupMechanism(url, wanted_threat_types, std::move(local_database), cache_slot),
+      list_check_kind_(check_type) {}
 
 LocalListMechanism::~LocalListMechanism() {
   if (list_check_pending_) {
@@ -92,9 +96,9 @@ LocalListMechanism::~LocalListMechanism() {
 }
 
 MechanismStart LocalListMechanism::StartCheckInternal() {
-  const bool safe = !local_database_ ||
-                    local_database_->CheckBrowseUrl(url_, wanted_threat_types_, this,
-                                                    /*browse_check_type=*/0);
+  const bool safe =
+      !local_database_ || local_database_->CheckBrowseUrl(url_, wanted_threat_types_, this,
+                                                          cache_slot_, list_check_kind_);
   list_check_pending_ = !safe;
   return {safe, false};
 }
@@ -117,8 +121,9 @@ FullUrlLookupMechanism::FullUrlLookupMechanism(
     int32_t request_destination, scoped_refptr<SafeBrowsingDatabaseManager> local_database,
     bool local_lists_allowed, bool allowlist_allowed, const GURL& last_committed_url,
     scoped_refptr<base::SequencedTaskRunner> ui_task_runner,
-    base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service)
-    : LookupMechanism(url, wanted_threat_types, std::move(local_database)),
+    base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service,
+    ExperimentCacheSlot cache_slot)
+    : LookupMechanism(url, wanted_threat_types, std::move(local_database), cache_slot),
       request_destination_(request_destination),
       local_lists_allowed_(local_lists_allowed),
       allowlist_allowed_(allowlist_allowed),
@@ -209,7 +214,8 @@ void FullUrlLookupMechanism::OnLookupAnswer(bool is_rt_lookup_successful, bool i
 
 void FullUrlLookupMechanism::FallBackToLocalLists(bool real_time_request_failed) {
   if (local_lists_allowed_) {
-    fallback_ = std::make_unique<LocalListMechanism>(url_, wanted_threat_types_, local_database_);
+    fallback_ = std::make_unique<LocalListMechanism>(url_, wanted_threat_types_, local_database_,
+                                                     cache_slot_, ListCheckType::kHashDatabase);
     const MechanismStart start = fallback_->BeginCheck(
         base::BindOnce(&FullUrlLookupMechanism::OnFallbackDone, weak_factory_.GetWeakPtr(),
                        real_time_request_failed));
@@ -252,9 +258,9 @@ void FullUrlLookupMechanism::CompleteWithFallbackVerdict(SBThreatType threat_typ
 HashPrefixLookupMechanism::HashPrefixLookupMechanism(
     const GURL& url, const std::vector<SBThreatType>& wanted_threat_types,
     scoped_refptr<SafeBrowsingDatabaseManager> local_database,
-    scoped_refptr<base::SequencedTaskRunner> ui_task_runner,
+    scoped_refptr<base::SequencedTaskRunner> ui_task_runner, ExperimentCacheSlot cache_slot,
     base::WeakPtr<HashRealTimeService> hash_lookup_service)
-    : LookupMechanism(url, wanted_threat_types, std::move(local_database)),
+    : LookupMechanism(url, wanted_threat_types, std::move(local_database), cache_slot),
       ui_task_runner_(std::move(ui_task_runner)),
       hash_lookup_service_(std::move(hash_lookup_service)) {}
 
@@ -315,7 +321,8 @@ void HashPrefixLookupMechanism::OnLookupAnswer(bool is_lookup_successful,
 }
 
 void HashPrefixLookupMechanism::FallBackToLocalLists(bool request_failed) {
-  fallback_ = std::make_unique<LocalListMechanism>(url_, wanted_threat_types_, local_database_);
+  fallback_ = std::make_unique<LocalListMechanism>(url_, wanted_threat_types_, local_database_,
+                                                   cache_slot_, ListCheckType::kHashDatabase);
   const MechanismStart start = fallback_->BeginCheck(base::BindOnce(
       &HashPrefixLookupMechanism::OnFallbackDone, weak_factory_.GetWeakPtr(), request_failed));
   if (start.safe_now) {

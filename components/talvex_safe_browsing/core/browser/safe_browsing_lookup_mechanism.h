@@ -60,7 +60,8 @@ class LookupMechanism {
   using Completion = base::OnceCallback<void(std::unique_ptr<MechanismVerdict>)>;
 
   LookupMechanism(const GURL& url, const std::vector<SBThreatType>& wanted_threat_types,
-                  scoped_refptr<SafeBrowsingDatabaseManager> local_database);
+                  scoped_refptr<SafeBrowsingDatabaseManager> local_database,
+                  ExperimentCacheSlot cache_slot);
   LookupMechanism(const LookupMechanism&) = delete;
   LookupMechanism& operator=(const LookupMechanism&) = delete;
   virtual ~LookupMechanism();
@@ -74,6 +75,9 @@ class LookupMechanism {
   const GURL url_;
   const std::vector<SBThreatType> wanted_threat_types_;
   const scoped_refptr<SafeBrowsingDatabaseManager> local_database_;
+  // The full-hash cache of this mechanism's list checks (its fallback's
+  // included): ordinary, or its arm's in the lookup-mechanism experiment.
+  const ExperimentCacheSlot cache_slot_;
 
  private:
   Completion completion_;
@@ -83,7 +87,8 @@ class LookupMechanism {
 class LocalListMechanism : public LookupMechanism, public SafeBrowsingDatabaseManager::Client {
  public:
   LocalListMechanism(const GURL& url, const std::vector<SBThreatType>& wanted_threat_types,
-                     scoped_refptr<SafeBrowsingDatabaseManager> local_database);
+                     scoped_refptr<SafeBrowsingDatabaseManager> local_database,
+                     ExperimentCacheSlot cache_slot, ListCheckType check_type);
   ~LocalListMechanism() override;
 
   // SafeBrowsingDatabaseManager::Client:
@@ -93,6 +98,7 @@ class LocalListMechanism : public LookupMechanism, public SafeBrowsingDatabaseMa
  private:
   MechanismStart StartCheckInternal() override;
 
+  const ListCheckType list_check_kind_;
   bool list_check_pending_ = false;
 };
 
@@ -107,7 +113,8 @@ class FullUrlLookupMechanism : public LookupMechanism {
                          bool local_lists_allowed, bool allowlist_allowed,
                          const GURL& last_committed_url,
                          scoped_refptr<base::SequencedTaskRunner> ui_task_runner,
-                         base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service);
+                         base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service,
+                         ExperimentCacheSlot cache_slot);
   ~FullUrlLookupMechanism() override;
 
  private:
@@ -145,6 +152,7 @@ class HashPrefixLookupMechanism : public LookupMechanism {
   HashPrefixLookupMechanism(const GURL& url, const std::vector<SBThreatType>& wanted_threat_types,
                             scoped_refptr<SafeBrowsingDatabaseManager> local_database,
                             scoped_refptr<base::SequencedTaskRunner> ui_task_runner,
+                            ExperimentCacheSlot cache_slot,
                             base::WeakPtr<HashRealTimeService> hash_lookup_service);
   ~HashPrefixLookupMechanism() override;
 

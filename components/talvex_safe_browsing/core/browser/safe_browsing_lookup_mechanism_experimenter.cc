@@ -137,12 +137,18 @@ MechanismStart SafeBrowsingLookupMechanismExperimenter::StartExperimentRun(
     base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service,
     base::WeakPtr<HashRealTimeService> hash_real_time_service) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // Each mechanism has its own full-hash cache slot, so none of them
+  // answers from what another learnt.
   auto full_url = std::make_unique<FullUrlLookupMechanism>(
       url, threat_types, request_destination, database_manager, /*local_lists_allowed=*/true,
-      allowlist_allowed, last_committed_url, ui_runner_, std::move(url_lookup_service));
-  auto local_list = std::make_unique<LocalListMechanism>(url, threat_types, database_manager);
+      allowlist_allowed, last_committed_url, ui_runner_, std::move(url_lookup_service),
+      ExperimentCacheSlot::kFullUrlArmSlot);
+  auto local_list = std::make_unique<LocalListMechanism>(url, threat_types, database_manager,
+                                                         ExperimentCacheSlot::kLocalListArmSlot,
+                                                         ListCheckType::kHashDatabase);
   auto hash_prefix = std::make_unique<HashPrefixLookupMechanism>(
-      url, threat_types, database_manager, ui_runner_, std::move(hash_real_time_service));
+      url, threat_types, database_manager, ui_runner_, ExperimentCacheSlot::kHashPrefixArmSlot,
+      std::move(hash_real_time_service));
 
   const size_t run_index = runs_.size();
   url_index_to_run_[url_index] = run_index;

@@ -98,6 +98,10 @@ void SafeBrowsingUrlCheckerImpl::ProcessUrlsAndMaybeDeleteSelf() {
                                     PerformedCheck::kNoLookup));
       return;
     }
+    if (options_.experiment_allowed && local_database_) {
+      // The experiment's mechanisms keep their full-hash answers apart.
+      local_database_->EnableLookupMechanismExperiment();
+    }
     base::UmaHistogramBoolean("SafeBrowsing.RT.CanCheckDatabase", options_.local_lists_allowed);
     RecordUrlSchemeHistogram(pending.url, "SafeBrowsing.CheckUrl.UrlScheme");
     PerformedCheck performed_check = PerformedCheck::kNoLookup;
@@ -149,7 +153,7 @@ MechanismStart SafeBrowsingUrlCheckerImpl::StartCheck(const PendingUrl& pending,
       mechanism = std::make_unique<FullUrlLookupMechanism>(
           pending.url, delegate_->WantedThreatTypes(), destination, local_database_,
           options_.local_lists_allowed, options_.allowlist_allowed, options_.last_committed_url,
-          options_.ui_task_runner, options_.url_lookup_service);
+          options_.ui_task_runner, options_.url_lookup_service, ExperimentCacheSlot::kOrdinarySlot);
       *performed_check = PerformedCheck::kFullUrlLookup;
     }
   }
@@ -158,8 +162,9 @@ MechanismStart SafeBrowsingUrlCheckerImpl::StartCheck(const PendingUrl& pending,
       *performed_check = PerformedCheck::kNoLookup;
       return {true, false};
     }
-    mechanism = std::make_unique<LocalListMechanism>(pending.url, delegate_->WantedThreatTypes(),
-                                                     local_database_);
+    mechanism = std::make_unique<LocalListMechanism>(
+        pending.url, delegate_->WantedThreatTypes(), local_database_,
+        ExperimentCacheSlot::kOrdinarySlot, ListCheckType::kHashDatabase);
     *performed_check = PerformedCheck::kLocalListCheck;
   }
   runner_ = std::make_unique<SafeBrowsingLookupMechanismRunner>(

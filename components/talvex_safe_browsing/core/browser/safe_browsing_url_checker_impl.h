@@ -80,6 +80,9 @@ class SafeBrowsingUrlCheckerImpl {
     scoped_refptr<base::SequencedTaskRunner> ui_task_runner;
     base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service;
     base::WeakPtr<HashRealTimeService> hash_real_time_service;
+    // The owner may run the lookup-mechanism experiment for this request;
+    // the local database then caches full hashes per experiment slot.
+    bool experiment_allowed = false;
     // Set when the owner runs the lookup-mechanism experiment: the
     // request's full-URL checks then run inside it.
     scoped_refptr<SafeBrowsingLookupMechanismExperimenter> experimenter;

@@ -1,5 +1,6 @@
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_url_checker_impl.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,8 +10,8 @@
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
 #include "base/task/sequenced_task_runner.h"
-#include "base/test/scoped_feature_list.h"
 #include "base/test/metrics/histogram_tester.h"
+#include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
 #include "gtest/gtest.h"
@@ -29,11 +30,14 @@ class FakeDatabase : public SafeBrowsingDatabaseManager {
   void CancelCheck(Client* client) override { pending_.erase(client); }
   bool CanCheckUrl(const GURL& url) const override { return true; }
   bool CheckBrowseUrl(const GURL& url, const std::vector<SBThreatType>& threat_types,
-                      Client* client, int browse_check_type) override {
+                      Client* client, ExperimentCacheSlot cache_slot,
+                      ListCheckType check_type) override {
+    slots_asked.push_back(cache_slot);
     if (!listed.count(url)) return true;
     pending_[client] = url;
     return false;
   }
+  void EnableLookupMechanismExperiment() override { ++experiment_caches_enabled; }
   StoreSet GetStoresForFullHashRequests() override { return {}; }
   std::unique_ptr<StoreStateMap> GetStoreStateMap() override { return nullptr; }
   bool IsDatabaseReady() const override { return true; }
@@ -52,6 +56,9 @@ class FakeDatabase : public SafeBrowsingDatabaseManager {
   }
 
   std::map<GURL, SBThreatType> listed;
+  // The cache slot of every browse check, in order.
+  std::vector<ExperimentCacheSlot> slots_asked;
+  int experiment_caches_enabled = 0;
 
  private:
   ~FakeDatabase() override = default;
@@ -193,6 +200,10 @@ TEST_F(SafeBrowsingUrlCheckerImplTest, ASlowCheckNoticesFirstAndARedirectWaitsIt
   EXPECT_FALSE(answers_[0].proceed);
   database_->AnswerAll();
   ASSERT_EQ(3u, answers_.size());
+  // Ordinary checks share the ordinary full-hash cache.
+  EXPECT_EQ(database_->slots_asked,
+            std::vector<ExperimentCacheSlot>(2, ExperimentCacheSlot::kOrdinarySlot));
+  EXPECT_EQ(0, database_->experiment_caches_enabled);
   // The slow one through its slot, then the redirect, in order.
   EXPECT_TRUE(answers_[1].proceed);
   EXPECT_EQ(PerformedCheck::kLocalListCheck, answers_[1].performed);
@@ -262,6 +273,7 @@ class SafeBrowsingUrlCheckerExperimentTest : public SafeBrowsingUrlCheckerImplTe
     SafeBrowsingUrlCheckerImpl::Options options;
     options.full_url_lookups = true;
     options.load_flags = prefetch ? kLoadFlagPrefetch : 0;
+    options.experiment_allowed = true;
     options.experimenter = experimenter_;
     MakeChecker(std::move(options));
   }
@@ -299,6 +311,13 @@ TEST_F(SafeBrowsingUrlCheckerExperimentTest, AVerdictOfEveryMechanismIsComparedO
   MakeExperimentChecker();
   Check("http://malware.test/");
   task_environment_.RunUntilIdle();  // Each mechanism reaches the lists.
+  // Each in its own full-hash cache slot, the caches split beforehand.
+  EXPECT_GE(database_->experiment_caches_enabled, 1);
+  std::vector<ExperimentCacheSlot> slots = database_->slots_asked;
+  std::sort(slots.begin(), slots.end());
+  EXPECT_EQ(slots, (std::vector<ExperimentCacheSlot>{ExperimentCacheSlot::kFullUrlArmSlot,
+                                                     ExperimentCacheSlot::kHashPrefixArmSlot,
+                                                     ExperimentCacheSlot::kLocalListArmSlot}));
   database_->AnswerAll();  // The three hear the lists' verdict.
   task_environment_.RunUntilIdle();
   // The full-URL verdict decides: the warning, asked about for eligibility.

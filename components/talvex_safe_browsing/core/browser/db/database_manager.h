@@ -45,6 +45,11 @@ enum class ThreatSource {
   ANDROID_SAFEBROWSING_REAL_TIME = 6,
 };
 
+// What a browse check is: a lookup in the local hash database, or a hash
+// real-time lookup made through the database manager. The local manager has
+// nothing but its lists and answers both kinds from them.
+enum class ListCheckType : int32_t { kHashDatabase = 0, kHashRealTime = 1 };
+
 class SafeBrowsingDatabaseManager
     : public base::RefCountedThreadSafe<SafeBrowsingDatabaseManager,
                                         SafeBrowsingDatabaseManagerTraits> {
@@ -81,14 +86,17 @@ class SafeBrowsingDatabaseManager
   virtual bool CanCheckUrl(const GURL& url) const = 0;
   // True: safe at once; false: the client's API-result handler will be called.
   virtual bool CheckApiBlocklistUrl(const GURL& url, Client* client);
-  virtual bool CheckBrowseUrl(const GURL& url,
-                              const std::vector<SBThreatType>& threat_types,
-                              Client* client,
-                              int browse_check_type) = 0;
+  // True: safe at once; false: the client's browse-result handler will be
+  // called. `cache_slot` picks the full-hash cache the check reads and fills.
+  virtual bool CheckBrowseUrl(const GURL& url, const std::vector<SBThreatType>& threat_types,
+                              Client* client, ExperimentCacheSlot cache_slot,
+                              ListCheckType check_type) = 0;
   virtual StoreSet GetStoresForFullHashRequests() = 0;
   virtual std::unique_ptr<StoreStateMap> GetStoreStateMap() = 0;
   virtual ThreatSource GetBrowseUrlThreatSource() const { return ThreatSource::LOCAL_PVER4; }
   virtual ThreatSource GetNonBrowseUrlThreatSource() const { return ThreatSource::LOCAL_PVER4; }
+  // From now on full-hash answers are cached per experiment slot (see
+  // V4GetHashProtocolManager); a no-op while stopped.
   virtual void EnableLookupMechanismExperiment();
   virtual void Start(scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
                                const V4ProtocolConfig& config);

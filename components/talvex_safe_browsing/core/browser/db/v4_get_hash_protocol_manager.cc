@@ -84,7 +84,7 @@ struct V4GetHashProtocolManager::FullHashRequestInfo {
   FullHashMatchMap full_hash_to_store_and_hash_prefixes;
   base::Time network_start_time;
   std::vector<HashPrefixStr> prefixes_requested;
-  int browse_check_type = 0;
+  ExperimentCacheSlot cache_slot = ExperimentCacheSlot::kOrdinarySlot;
 };
 
 // static
@@ -122,33 +122,21 @@ V4GetHashProtocolManager::~V4GetHashProtocolManager() {
 
 void V4GetHashProtocolManager::GetFullHashes(
     const FullHashMatchMap& full_hash_to_store_and_hash_prefixes,
-    const std::vector<std::string>& list_client_states,
-    FullHashCallback callback,
-    int browse_check_type) {
+    const std::vector<std::string>& list_client_states, FullHashCallback callback,
+    ExperimentCacheSlot cache_slot) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const base::Time now = clock_->Now();
-  switch (browse_check_type) {
-    case 0:
-    case 1:
-      break;
-    case 2:
-      full_hash_cache_ = second_full_hash_cache_;
-      break;
-    case 3:
-      full_hash_cache_ = third_full_hash_cache_;
-      break;
-    default:
-      LOG(ERROR) << "Unknown browse-check type " << browse_check_type;
-      base::debug::DumpWithoutCrashing();
-  }
+  // Each slot reads its own cache; none is copied over another, which would
+  // hand one arm's answers to the others (and drop the ordinary ones).
+  const FullHashCache& cache = CacheToRead(cache_slot);
 
   std::vector<FullHashInfo> cached_full_hash_infos;
   std::set<HashPrefixStr> prefixes_to_request;
   for (const auto& [full_hash, store_and_prefixes] : full_hash_to_store_and_hash_prefixes) {
     for (const StoreAndHashPrefix& entry : store_and_prefixes) {
       int sample = 0;
-      auto it = full_hash_cache_.find(entry.hash_prefix);
-      if (it == full_hash_cache_.end()) {
+      auto it = cache.find(entry.hash_prefix);
+      if (it == cache.end()) {
         prefixes_to_request.insert(entry.hash_prefix);
       } else {
         const CachedHashPrefixInfo& cached = it->second;
@@ -214,7 +202,7 @@ void V4GetHashProtocolManager::GetFullHashes(
   info->full_hash_to_store_and_hash_prefixes = full_hash_to_store_and_hash_prefixes;
   info->network_start_time = now;
   info->prefixes_requested = prefixes;
-  info->browse_check_type = browse_check_type;
+  info->cache_slot = cache_slot;
   pending_hash_requests_[loader] = std::move(info);
   loader->DownloadToString(url_loader_factory_.get(),
                            base::BindOnce(&V4GetHashProtocolManager::OnURLLoaderComplete,
@@ -250,20 +238,19 @@ void V4GetHashProtocolManager::GetApiMetadata(const GURL& url,
   for (const FullHashStr& full_hash : full_hashes) {
     matches[full_hash].emplace_back(api_list, full_hash.substr(0, kMinHashPrefixLength));
   }
-  GetFullHashes(
-      matches, list_client_states,
-      base::BindOnce(
-          [](ThreatMetadataForApiCallback api_callback, const std::vector<FullHashInfo>& infos,
-             FullHashLookupStatus) {
-            ThreatMetadata metadata;
-            for (const FullHashInfo& info : infos) {
-              metadata.api_permissions.insert(info.metadata.api_permissions.begin(),
-                                              info.metadata.api_permissions.end());
-            }
-            std::move(api_callback).Run(metadata);
-          },
-          std::move(api_callback)),
-      0);
+  GetFullHashes(matches, list_client_states,
+                base::BindOnce(
+                    [](ThreatMetadataForApiCallback api_callback,
+                       const std::vector<FullHashInfo>& infos, FullHashLookupStatus) {
+                      ThreatMetadata metadata;
+                      for (const FullHashInfo& info : infos) {
+                        metadata.api_permissions.insert(info.metadata.api_permissions.begin(),
+                                                        info.metadata.api_permissions.end());
+                      }
+                      std::move(api_callback).Run(metadata);
+                    },
+                    std::move(api_callback)),
+                ExperimentCacheSlot::kOrdinarySlot);
 }
 
 void V4GetHashProtocolManager::OnURLLoaderComplete(network::SimpleURLLoader* loader,
@@ -322,8 +309,7 @@ void V4GetHashProtocolManager::OnURLLoaderComplete(network::SimpleURLLoader* loa
   // Only a well-formed answer is cached: a malformed one says nothing about
   // the prefixes, so they must not turn into negative entries.
   if (parsed) {
-    UpdateCache(info->prefixes_requested, full_hash_infos, negative_cache_expire,
-                info->browse_check_type);
+    UpdateCache(info->prefixes_requested, full_hash_infos, negative_cache_expire, info->cache_slot);
   }
   bool appended = false;
   for (const FullHashInfo& result : full_hash_infos) {
@@ -458,35 +444,52 @@ void V4GetHashProtocolManager::ParseMetadata(const ThreatMatch& match, ThreatMet
   }
 }
 
+const FullHashCache& V4GetHashProtocolManager::CacheToRead(ExperimentCacheSlot cache_slot) const {
+  if (!lookup_mechanism_experiment_enabled_) return full_hash_cache_;
+  switch (cache_slot) {
+    case ExperimentCacheSlot::kOrdinarySlot:
+    case ExperimentCacheSlot::kFullUrlArmSlot:
+      return full_hash_cache_;
+    case ExperimentCacheSlot::kHashPrefixArmSlot:
+      return hash_prefix_arm_cache_;
+    case ExperimentCacheSlot::kLocalListArmSlot:
+      return local_list_arm_cache_;
+  }
+  LOG(ERROR) << "Unknown experiment cache slot " << static_cast<int>(cache_slot);
+  return full_hash_cache_;
+}
+
 void V4GetHashProtocolManager::UpdateCache(const std::vector<HashPrefixStr>& prefixes_requested,
                                            const std::vector<FullHashInfo>& full_hash_infos,
                                            const base::Time& negative_cache_expire,
-                                           int browse_check_type) {
+                                           ExperimentCacheSlot cache_slot) {
+  std::vector<FullHashCache*> targets;
   if (!lookup_mechanism_experiment_enabled_) {
-    UpdateOneCache(&full_hash_cache_, prefixes_requested, full_hash_infos, negative_cache_expire);
+    targets = {&full_hash_cache_};
+  } else {
+    switch (cache_slot) {
+      case ExperimentCacheSlot::kOrdinarySlot:
+        targets = {&full_hash_cache_, &hash_prefix_arm_cache_, &local_list_arm_cache_};
+        break;
+      case ExperimentCacheSlot::kFullUrlArmSlot:
+        targets = {&full_hash_cache_};
+        break;
+      case ExperimentCacheSlot::kHashPrefixArmSlot:
+        targets = {&hash_prefix_arm_cache_};
+        break;
+      case ExperimentCacheSlot::kLocalListArmSlot:
+        targets = {&local_list_arm_cache_};
+        break;
+    }
+  }
+  if (targets.empty()) {
+    LOG(ERROR) << "Unknown experiment cache slot " << static_cast<int>(cache_slot);
+    base::debug::DumpWithoutCrashing();
     return;
   }
-  switch (browse_check_type) {
-    case 0:
-      UpdateOneCache(&full_hash_cache_, prefixes_requested, full_hash_infos, negative_cache_expire);
-      UpdateOneCache(&second_full_hash_cache_, prefixes_requested, full_hash_infos,
-                     negative_cache_expire);
-      UpdateOneCache(&third_full_hash_cache_, prefixes_requested, full_hash_infos,
-                     negative_cache_expire);
-      break;
-    case 1:
-      UpdateOneCache(&full_hash_cache_, prefixes_requested, full_hash_infos, negative_cache_expire);
-      break;
-    case 2:
-      UpdateOneCache(&second_full_hash_cache_, prefixes_requested, full_hash_infos,
-                     negative_cache_expire);
-      break;
-    case 3:
-      UpdateOneCache(&third_full_hash_cache_, prefixes_requested, full_hash_infos,
-                     negative_cache_expire);
-      break;
-    default:
-      base::debug::DumpWithoutCrashing();
+  for (FullHashCache* cache : targets) {
+    UpdateOneCache(cache, prefixes_requested, full_hash_infos, negative_cache_expire);
+    TrimCache(cache);
   }
 }
 
@@ -503,6 +506,28 @@ void V4GetHashProtocolManager::UpdateOneCache(FullHashCache* cache,
         cached.full_hash_infos.push_back(info);
       }
     }
+  }
+}
+
+void V4GetHashProtocolManager::TrimCache(FullHashCache* cache) {
+  if (cache->size() <= kMaxCachedPrefixes) return;
+  // An entry answers nothing once its negative expiry and every full hash's
+  // positive expiry have passed: dropping it changes no answer.
+  const base::Time now = clock_->Now();
+  std::vector<std::pair<base::Time, HashPrefixStr>> by_death;
+  by_death.reserve(cache->size());
+  for (const auto& [prefix, cached] : *cache) {
+    base::Time dies = cached.negative_expiry;
+    for (const FullHashInfo& info : cached.full_hash_infos) {
+      dies = std::max(dies, info.positive_expiry);
+    }
+    by_death.emplace_back(dies, prefix);
+  }
+  std::sort(by_death.begin(), by_death.end());
+  const size_t excess = cache->size() - kMaxCachedPrefixes;
+  for (size_t i = 0; i < by_death.size(); ++i) {
+    if (i >= excess && by_death[i].first > now) break;
+    cache->erase(by_death[i].second);
   }
 }
 

@@ -2,6 +2,13 @@
 // its cache where it can, otherwise asks the product's safe-browsing server,
 // and caches the answer positively per full hash and negatively per prefix.
 // Backs off after server errors and honours the server's minimum wait.
+//
+// Once it serves the lookup-mechanism experiment it keeps a cache per
+// experiment slot: the ordinary cache (ordinary checks and the full-URL
+// arm), one for the hash-prefix arm and one for the local-list arm. An
+// ordinary check's answer fills all three; an arm's answer only its own, so
+// an arm never profits from another arm's round trip. Every cache expires
+// as the ordinary one does and holds at most kMaxCachedPrefixes prefixes.
 // Lives on the local database manager's sequence.
 #ifndef COMPONENTS_TALVEX_SAFE_BROWSING_CORE_BROWSER_DB_V4_GET_HASH_PROTOCOL_MANAGER_H_
 #define COMPONENTS_TALVEX_SAFE_BROWSING_CORE_BROWSER_DB_V4_GET_HASH_PROTOCOL_MANAGER_H_
@@ -55,6 +62,9 @@ class V4GetHashProtocolManager {
   static constexpr base::TimeDelta kRequestTimeout = base::Seconds(60);
   // The server's minimum wait and cache durations are held below this.
   static constexpr base::TimeDelta kMaxServerDuration = base::Hours(24);
+  // Prefixes one cache holds at most; past it the dead entries go first,
+  // then those that would die soonest (which only costs a round trip).
+  static constexpr size_t kMaxCachedPrefixes = 10000;
 
   static std::unique_ptr<V4GetHashProtocolManager> Create(
       scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
@@ -68,14 +78,20 @@ class V4GetHashProtocolManager {
   virtual void GetFullHashes(const FullHashMatchMap& full_hash_to_store_and_hash_prefixes,
                              const std::vector<std::string>& list_client_states,
                              FullHashCallback callback,
-                             int browse_check_type = 0);
+                             ExperimentCacheSlot cache_slot = ExperimentCacheSlot::kOrdinarySlot);
   virtual void GetApiMetadata(const GURL& url,
                               const std::vector<std::string>& list_client_states,
                               ThreatMetadataForApiCallback api_callback);
 
+  // From now on the answers are cached per experiment slot (see above).
+  // Never undone.
   void SetLookupMechanismExperimentIsEnabled() { lookup_mechanism_experiment_enabled_ = true; }
+  bool lookup_mechanism_experiment_enabled() const { return lookup_mechanism_experiment_enabled_; }
   void SetClockForTests(base::Clock* clock) { clock_ = clock; }
-  const FullHashCache& full_hash_cache_for_tests() const { return full_hash_cache_; }
+  const FullHashCache& full_hash_cache_for_tests(
+      ExperimentCacheSlot cache_slot = ExperimentCacheSlot::kOrdinarySlot) const {
+    return CacheToRead(cache_slot);
+  }
   base::Time next_gethash_time_for_tests() const { return next_gethash_time_; }
   size_t pending_requests_for_tests() const { return pending_hash_requests_.size(); }
 
@@ -97,19 +113,24 @@ class V4GetHashProtocolManager {
                              const std::vector<std::string>& list_client_states);
   void OnURLLoaderComplete(network::SimpleURLLoader* loader, std::optional<std::string> body);
   void HandleGetHashError(const base::Time& now);
+  // The cache a check of `cache_slot` is answered from.
+  const FullHashCache& CacheToRead(ExperimentCacheSlot cache_slot) const;
   void UpdateCache(const std::vector<HashPrefixStr>& prefixes_requested,
                    const std::vector<FullHashInfo>& full_hash_infos,
-                   const base::Time& negative_cache_expire,
-                   int browse_check_type);
+                   const base::Time& negative_cache_expire, ExperimentCacheSlot cache_slot);
   void UpdateOneCache(FullHashCache* cache,
                       const std::vector<HashPrefixStr>& prefixes_requested,
                       const std::vector<FullHashInfo>& full_hash_infos,
                       const base::Time& negative_cache_expire);
+  // Holds `cache` to kMaxCachedPrefixes.
+  void TrimCache(FullHashCache* cache);
   void ParseMetadata(const ThreatMatch& match, ThreatMetadata* metadata);
 
+  // Ordinary checks and the experiment's full-URL arm.
   FullHashCache full_hash_cache_;
-  FullHashCache second_full_hash_cache_;
-  FullHashCache third_full_hash_cache_;
+  // Filled only while the experiment runs.
+  FullHashCache hash_prefix_arm_cache_;
+  FullHashCache local_list_arm_cache_;
   uint64_t gethash_error_count_ = 0;
   uint64_t gethash_back_off_error_count_ = 0;
   uint64_t gethash_back_off_mult_ = 1;

@@ -30,11 +30,12 @@ class V4GetHashProtocolManagerTest : public testing::Test {
   }
 
   // Asks about `full_hash` matched on `list` by its 4-byte prefix.
-  void Ask(const FullHashStr& full_hash, const ListIdentifier& list) {
+  void Ask(const FullHashStr& full_hash, const ListIdentifier& list,
+           ExperimentCacheSlot slot = ExperimentCacheSlot::kOrdinarySlot) {
     FullHashMatchMap matches;
     matches[full_hash].emplace_back(list, full_hash.substr(0, 4));
     future_.Clear();
-    manager_->GetFullHashes(matches, {"state"}, future_.GetCallback(), 0);
+    manager_->GetFullHashes(matches, {"state"}, future_.GetCallback(), slot);
   }
 
   // Answers the pending request, if any; false when none was sent.
@@ -92,6 +93,113 @@ TEST_F(V4GetHashProtocolManagerTest, AnswersAreCachedForTheirDurations) {
   EXPECT_EQ(factory_.NumPending(), 0);
   ASSERT_TRUE(future_.Wait());
   EXPECT_EQ(future_.Get<1>(), FullHashLookupStatus::kComplete);
+}
+
+// The lookup-mechanism experiment's arms learn apart: an arm's answer is
+// cached for that arm alone, an ordinary check's answer for everyone, and
+// every cache expires like the ordinary one. The full-URL arm shares the
+// ordinary cache.
+TEST_F(V4GetHashProtocolManagerTest, ExperimentSlotsKeepTheirAnswersApart) {
+  using Slot = ExperimentCacheSlot;
+  const FullHashStr bad = Sha256("malware.test/");
+  const FullHashStr clean = Sha256("clean.test/");
+  const FullHashStr other = Sha256("other.test/");
+  struct Step {
+    const char* what;
+    const FullHashStr* full_hash;
+    Slot slot;
+    bool asks;
+    base::TimeDelta after = base::TimeDelta();
+    bool enable_experiment = false;
+  } kSteps[] = {
+      {"before the experiment, an arm's answer", &bad, Slot::kLocalListArmSlot, true},
+      {"... answers an ordinary check", &bad, Slot::kOrdinarySlot, false},
+      {"the hash-prefix arm starts empty", &bad, Slot::kHashPrefixArmSlot, true, {}, true},
+      {"and keeps its own answer", &bad, Slot::kHashPrefixArmSlot, false},
+      {"the ordinary cache keeps what it had", &bad, Slot::kOrdinarySlot, false},
+      {"the full-URL arm reads the ordinary cache", &bad, Slot::kFullUrlArmSlot, false},
+      {"the local-list arm has not learnt it", &bad, Slot::kLocalListArmSlot, true},
+      {"an arm's entry expires as the ordinary one", &bad, Slot::kHashPrefixArmSlot, true,
+       base::Seconds(301)},
+      {"an arm's safe answer", &clean, Slot::kHashPrefixArmSlot, true},
+      {"... stays with that arm", &clean, Slot::kHashPrefixArmSlot, false},
+      {"... and is not the ordinary check's", &clean, Slot::kOrdinarySlot, true},
+      {"an ordinary answer reaches the full-URL arm", &clean, Slot::kFullUrlArmSlot, false},
+      {"... and the local-list arm", &clean, Slot::kLocalListArmSlot, false},
+      {"the full-URL arm's answer", &other, Slot::kFullUrlArmSlot, true},
+      {"... is the ordinary check's", &other, Slot::kOrdinarySlot, false},
+      {"... but not the local-list arm's", &other, Slot::kLocalListArmSlot, true},
+      {"... nor the hash-prefix arm's", &other, Slot::kHashPrefixArmSlot, true},
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.what);
+    clock_.Advance(step.after);
+    if (step.enable_experiment) manager_->SetLookupMechanismExperimentIsEnabled();
+    Ask(*step.full_hash, kMalware, step.slot);
+    EXPECT_EQ(factory_.NumPending(), step.asks ? 1 : 0);
+    if (step.asks) {
+      ASSERT_TRUE(Answer(V4TestServer::FixtureBody("full_hashes")));
+    }
+    ASSERT_TRUE(future_.Wait());
+    EXPECT_EQ(future_.Get<0>().size(), *step.full_hash == bad ? 1u : 0u);
+    EXPECT_EQ(future_.Get<1>(), FullHashLookupStatus::kComplete);
+  }
+}
+
+TEST_F(V4GetHashProtocolManagerTest, EveryCacheHoldsAtMostItsBoundDeadEntriesFirst) {
+  const size_t bound = V4GetHashProtocolManager::kMaxCachedPrefixes;
+  // Distinct 4-byte prefixes, each the start of its full hash.
+  auto full_hash_of = [](uint32_t i) {
+    std::string hash(32, '\0');
+    for (int byte = 0; byte < 4; ++byte) {
+      hash[byte] = static_cast<char>((i >> (24 - 8 * byte)) & 0xff);
+    }
+    return hash;
+  };
+  FindFullHashesResponse nothing_listed;
+  nothing_listed.mutable_negative_cache_duration()->set_seconds(60);
+  const std::string answer = nothing_listed.SerializeAsString();
+  manager_->SetLookupMechanismExperimentIsEnabled();
+
+  // One more prefix than a cache holds, asked by an ordinary check: it
+  // goes to every cache, and every cache stops at the bound.
+  FullHashMatchMap matches;
+  for (uint32_t i = 0; i <= bound; ++i) {
+    const FullHashStr hash = full_hash_of(i);
+    matches[hash].emplace_back(kMalware, hash.substr(0, 4));
+  }
+  future_.Clear();
+  manager_->GetFullHashes(matches, {"state"}, future_.GetCallback(),
+                          ExperimentCacheSlot::kOrdinarySlot);
+  ASSERT_TRUE(Answer(answer));
+  ASSERT_TRUE(future_.Wait());
+  for (ExperimentCacheSlot slot :
+       {ExperimentCacheSlot::kOrdinarySlot, ExperimentCacheSlot::kHashPrefixArmSlot,
+        ExperimentCacheSlot::kLocalListArmSlot}) {
+    EXPECT_EQ(manager_->full_hash_cache_for_tests(slot).size(), bound);
+  }
+  // Once they are dead, the next answer a full cache takes clears them out;
+  // a cache the answer does not reach keeps them until it needs the room.
+  using Slot = ExperimentCacheSlot;
+  clock_.Advance(base::Seconds(61));
+  Ask(full_hash_of(bound + 1), kMalware, Slot::kLocalListArmSlot);
+  ASSERT_TRUE(Answer(answer));
+  ASSERT_TRUE(future_.Wait());
+  EXPECT_EQ(manager_->full_hash_cache_for_tests(Slot::kLocalListArmSlot).size(), 1u);
+  EXPECT_EQ(manager_->full_hash_cache_for_tests(Slot::kOrdinarySlot).size(), bound);
+  Ask(full_hash_of(bound + 2), kMalware, Slot::kOrdinarySlot);
+  ASSERT_TRUE(Answer(answer));
+  ASSERT_TRUE(future_.Wait());
+  EXPECT_EQ(manager_->full_hash_cache_for_tests(Slot::kOrdinarySlot).size(), 1u);
+  EXPECT_EQ(manager_->full_hash_cache_for_tests(Slot::kHashPrefixArmSlot).size(), 1u);
+  EXPECT_EQ(manager_->full_hash_cache_for_tests(Slot::kLocalListArmSlot).size(), 2u);
+  // The live entries still answer.
+  Ask(full_hash_of(bound + 1), kMalware, Slot::kLocalListArmSlot);
+  EXPECT_EQ(factory_.NumPending(), 0);
+  ASSERT_TRUE(future_.Wait());
+  Ask(full_hash_of(bound + 2), kMalware, Slot::kHashPrefixArmSlot);
+  EXPECT_EQ(factory_.NumPending(), 0);
+  ASSERT_TRUE(future_.Wait());
 }
 
 TEST_F(V4GetHashProtocolManagerTest, FailuresBackOffAndTheRefusalsSaySo) {

@@ -111,16 +111,15 @@ void DeleteUnusedStoreFileOnTaskRunner(const base::FilePath& path) {
 
 }  // namespace
 
-V4LocalDatabaseManager::PendingCheck::PendingCheck(Client* client,
-                                                   CheckKind kind,
+V4LocalDatabaseManager::PendingCheck::PendingCheck(Client* client, CheckKind kind,
                                                    const StoreSet& stores_to_check,
                                                    const std::vector<GURL>& urls,
-                                                   int browse_check_type)
+                                                   ExperimentCacheSlot cache_slot)
     : client(client),
       kind(kind),
       stores_to_check(stores_to_check),
       urls(urls),
-      browse_check_type(browse_check_type) {
+      cache_slot(cache_slot) {
   for (const GURL& url : urls) UrlToFullHashes(url, &full_hashes);
   full_hash_threat_types.assign(full_hashes.size(), SB_THREAT_TYPE_SAFE);
 }
@@ -227,13 +226,15 @@ SBThreatType V4LocalDatabaseManager::GetSBThreatTypeForList(const ListIdentifier
 
 bool V4LocalDatabaseManager::CheckBrowseUrl(const GURL& url,
                                             const std::vector<SBThreatType>& threat_types,
-                                            Client* client,
-                                            int browse_check_type) {
+                                            Client* client, ExperimentCacheSlot cache_slot,
+                                            ListCheckType /*check_type*/) {
+  // Both kinds of check are answered from the lists: this manager reaches
+  // no hash real-time service of its own.
   if (!enabled_ || !CanCheckUrl(url)) return true;
   StoreSet stores;
   for (SBThreatType threat_type : threat_types) stores.insert(ListForThreatType(threat_type));
   auto check = std::make_unique<PendingCheck>(client, CheckKind::kBrowseUrl, stores,
-                                              std::vector<GURL>{url}, browse_check_type);
+                                              std::vector<GURL>{url}, cache_slot);
   const bool safe = HandleCheck(std::move(check));
   base::UmaHistogramBoolean("SafeBrowsing.CheckBrowseUrl.HasLocalMatch", !safe);
   if (v4_update_protocol_manager_ &&
@@ -249,7 +250,8 @@ bool V4LocalDatabaseManager::CheckBrowseUrl(const GURL& url,
 bool V4LocalDatabaseManager::CheckDownloadUrl(const std::vector<GURL>& url_chain, Client* client) {
   if (!enabled_ || url_chain.empty()) return true;
   return HandleCheck(std::make_unique<PendingCheck>(client, CheckKind::kDownloadUrls,
-                                                    StoreSet{kUrlMalBin}, url_chain, 0));
+                                                    StoreSet{kUrlMalBin}, url_chain,
+                                                    ExperimentCacheSlot::kOrdinarySlot));
 }
 
 bool V4LocalDatabaseManager::CheckExtensionIds(const std::set<FullHashStr>& extension_ids,
@@ -263,8 +265,9 @@ bool V4LocalDatabaseManager::CheckResourceUrl(const GURL& url, Client* client) {
   if (!CanCheckUrl(url) || !enabled_ || !v4_database_ || !IsStoreAvailable(kUrlClientIncident)) {
     return true;
   }
-  return HandleCheck(std::make_unique<PendingCheck>(
-      client, CheckKind::kResourceUrl, StoreSet{kUrlClientIncident}, std::vector<GURL>{url}, 0));
+  return HandleCheck(
+      std::make_unique<PendingCheck>(client, CheckKind::kResourceUrl, StoreSet{kUrlClientIncident},
+                                     std::vector<GURL>{url}, ExperimentCacheSlot::kOrdinarySlot));
 }
 
 bool V4LocalDatabaseManager::CheckUrlForSubresourceFilter(const GURL& url, Client* client) {
@@ -274,7 +277,8 @@ bool V4LocalDatabaseManager::CheckUrlForSubresourceFilter(const GURL& url, Clien
     return true;
   }
   return HandleCheck(std::make_unique<PendingCheck>(client, CheckKind::kSubresourceFilter, stores,
-                                                    std::vector<GURL>{url}, 0));
+                                                    std::vector<GURL>{url},
+                                                    ExperimentCacheSlot::kOrdinarySlot));
 }
 
 void V4LocalDatabaseManager::AddToPending(PendingCheck* check) {
@@ -349,12 +353,12 @@ void V4LocalDatabaseManager::ScheduleFullHashCheck(std::unique_ptr<PendingCheck>
 void V4LocalDatabaseManager::PerformFullHashCheck(std::unique_ptr<PendingCheck> check) {
   if (!enabled_ || !v4_database_ || !v4_get_hash_protocol_manager_) return;
   const FullHashMatchMap matches = check->full_hash_to_store_and_hash_prefixes;
-  const int browse_check_type = check->browse_check_type;
+  const ExperimentCacheSlot cache_slot = check->cache_slot;
   v4_get_hash_protocol_manager_->GetFullHashes(
       matches, list_client_states_,
       base::BindOnce(&V4LocalDatabaseManager::OnFullHashResponse, weak_factory_.GetWeakPtr(),
                      std::move(check)),
-      browse_check_type);
+      cache_slot);
 }
 
 void V4LocalDatabaseManager::OnFullHashResponse(std::unique_ptr<PendingCheck> check,
@@ -455,9 +459,10 @@ MatchResult V4LocalDatabaseManager::CheckCsdAllowlistUrl(const GURL& url, Client
     return MatchResult::kMatch;
   }
   if (!CanCheckUrl(url)) return MatchResult::kMatch;
-  return HandleAllowlistCheck(std::make_unique<PendingCheck>(client, CheckKind::kCsdAllowlist,
-                                                             stores, std::vector<GURL>{url}, 0),
-                              /*allow_full_hash_check=*/true, base::OnceCallback<void(bool)>());
+  return HandleAllowlistCheck(
+      std::make_unique<PendingCheck>(client, CheckKind::kCsdAllowlist, stores,
+                                     std::vector<GURL>{url}, ExperimentCacheSlot::kOrdinarySlot),
+      /*allow_full_hash_check=*/true, base::OnceCallback<void(bool)>());
 }
 
 void V4LocalDatabaseManager::CheckUrlForHighConfidenceAllowlist(
@@ -485,11 +490,10 @@ void V4LocalDatabaseManager::CheckUrlForHighConfidenceAllowlist(
     owning_task_runner_->PostTask(FROM_HERE, base::BindOnce(std::move(callback), true));
     return;
   }
-  HandleAllowlistCheck(
-      std::make_unique<PendingCheck>(nullptr, CheckKind::kOther,
-                                     StoreSet{kUrlHighConfidenceAllowlist},
-                                     std::vector<GURL>{url}, 0),
-      /*allow_full_hash_check=*/false, std::move(callback));
+  HandleAllowlistCheck(std::make_unique<PendingCheck>(
+                           nullptr, CheckKind::kOther, StoreSet{kUrlHighConfidenceAllowlist},
+                           std::vector<GURL>{url}, ExperimentCacheSlot::kOrdinarySlot),
+                       /*allow_full_hash_check=*/false, std::move(callback));
 }
 
 void V4LocalDatabaseManager::MatchDownloadAllowlistUrl(const GURL& url,
@@ -500,7 +504,8 @@ void V4LocalDatabaseManager::MatchDownloadAllowlistUrl(const GURL& url,
     owning_task_runner_->PostTask(FROM_HERE, base::BindOnce(std::move(callback), false));
     return;
   }
-  PendingCheck check(nullptr, CheckKind::kOther, stores, std::vector<GURL>{url}, 0);
+  PendingCheck check(nullptr, CheckKind::kOther, stores, std::vector<GURL>{url},
+                     ExperimentCacheSlot::kOrdinarySlot);
   const bool async = IsAsyncLookupEnabled();
   scoped_refptr<base::SequencedTaskRunner> current = base::SequencedTaskRunner::GetCurrentDefault();
   v4_database_->GetStoresMatchingFullHash(

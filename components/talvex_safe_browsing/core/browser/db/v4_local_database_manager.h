@@ -42,11 +42,8 @@ class V4LocalDatabaseManager : public SafeBrowsingDatabaseManager {
  public:
   // One check in flight.
   struct PendingCheck {
-    PendingCheck(Client* client,
-                 CheckKind kind,
-                 const StoreSet& stores_to_check,
-                 const std::vector<GURL>& urls,
-                 int browse_check_type);
+    PendingCheck(Client* client, CheckKind kind, const StoreSet& stores_to_check,
+                 const std::vector<GURL>& urls, ExperimentCacheSlot cache_slot);
     PendingCheck(Client* client,
                  CheckKind kind,
                  const StoreSet& stores_to_check,
@@ -64,7 +61,7 @@ class V4LocalDatabaseManager : public SafeBrowsingDatabaseManager {
     FullHashMatchMap artificial_full_hash_to_store_and_hash_prefixes;
     ThreatMetadata url_metadata;
     FullHashStr matching_full_hash;
-    int browse_check_type = 0;
+    ExperimentCacheSlot cache_slot = ExperimentCacheSlot::kOrdinarySlot;
     bool is_in_pending_checks = false;
   };
 
@@ -81,10 +78,9 @@ class V4LocalDatabaseManager : public SafeBrowsingDatabaseManager {
   // SafeBrowsingDatabaseManager:
   void CancelCheck(Client* client) override;
   bool CanCheckUrl(const GURL& url) const override;
-  bool CheckBrowseUrl(const GURL& url,
-                      const std::vector<SBThreatType>& threat_types,
-                      Client* client,
-                      int browse_check_type) override;
+  bool CheckBrowseUrl(const GURL& url, const std::vector<SBThreatType>& threat_types,
+                      Client* client, ExperimentCacheSlot cache_slot,
+                      ListCheckType check_type) override;
   StoreSet GetStoresForFullHashRequests() override;
   std::unique_ptr<StoreStateMap> GetStoreStateMap() override;
   void Start(scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,

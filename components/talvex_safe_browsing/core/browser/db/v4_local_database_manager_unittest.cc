@@ -102,6 +102,13 @@ class V4LocalDatabaseManagerTest : public testing::Test {
     task_environment_.RunUntilIdle();
   }
 
+  // A browse check of the hash database, in `slot`'s full-hash cache.
+  bool CheckBrowse(const GURL& url, const std::vector<SBThreatType>& threat_types,
+                   SafeBrowsingDatabaseManager::Client* client,
+                   ExperimentCacheSlot slot = ExperimentCacheSlot::kOrdinarySlot) {
+    return manager_->CheckBrowseUrl(url, threat_types, client, slot, ListCheckType::kHashDatabase);
+  }
+
   void RunUpdate() {
     const int before = updates_finished_;
     manager_->update_manager_for_tests()->ScheduleUpdateNowForTests();
@@ -292,12 +299,11 @@ TEST_F(V4LocalDatabaseManagerTest, PrefixHitsAreConfirmedByTheServerAndCached) {
   RecordingClient client;
 
   // No local prefix: safe at once, nothing asked.
-  EXPECT_TRUE(manager_->CheckBrowseUrl(GURL("http://clean.test/"), {SB_THREAT_TYPE_URL_MALWARE},
-                                       &client, 0));
+  EXPECT_TRUE(CheckBrowse(GURL("http://clean.test/"), {SB_THREAT_TYPE_URL_MALWARE}, &client));
   // A prefix of one of the URL's expressions ("malware.test/") matches.
   const GURL bad("http://www.malware.test/a/b.html?x=1");
-  EXPECT_FALSE(manager_->CheckBrowseUrl(
-      bad, {SB_THREAT_TYPE_URL_MALWARE, SB_THREAT_TYPE_URL_PHISHING}, &client, 0));
+  EXPECT_FALSE(
+      CheckBrowse(bad, {SB_THREAT_TYPE_URL_MALWARE, SB_THREAT_TYPE_URL_PHISHING}, &client));
   WaitUntil([&] { return client.results.size() == 1; });
   EXPECT_EQ(client.results[0].threat_type, SB_THREAT_TYPE_URL_MALWARE);
   EXPECT_EQ(client.results[0].metadata.threat_pattern_type, ThreatPatternType::MALWARE_LANDING);
@@ -309,16 +315,54 @@ TEST_F(V4LocalDatabaseManagerTest, PrefixHitsAreConfirmedByTheServerAndCached) {
   EXPECT_EQ(asked.client_states_size(), 8);
 
   // Within the cache duration the same URL is answered without the server.
-  EXPECT_FALSE(manager_->CheckBrowseUrl(bad, {SB_THREAT_TYPE_URL_MALWARE}, &client, 0));
+  EXPECT_FALSE(CheckBrowse(bad, {SB_THREAT_TYPE_URL_MALWARE}, &client));
   WaitUntil([&] { return client.results.size() == 2; });
   EXPECT_EQ(client.results[1].threat_type, SB_THREAT_TYPE_URL_MALWARE);
   EXPECT_EQ(server_.full_hash_requests().size(), 1u);
 
   // The product's scam list answers too.
-  EXPECT_FALSE(manager_->CheckBrowseUrl(GURL("https://scam.test/wallet/connect"),
-                                        {SB_THREAT_TYPE_URL_SCAM_WEB3}, &client, 0));
+  EXPECT_FALSE(CheckBrowse(GURL("https://scam.test/wallet/connect"), {SB_THREAT_TYPE_URL_SCAM_WEB3},
+                           &client));
   WaitUntil([&] { return client.results.size() == 3; });
   EXPECT_EQ(client.results[2].threat_type, SB_THREAT_TYPE_URL_SCAM_WEB3);
+}
+
+// Through the whole database against the server: once the experiment runs,
+// an arm's full-hash answer does not spare another check its round trip,
+// and an ordinary check's answer spares every arm.
+TEST_F(V4LocalDatabaseManagerTest, TheExperimentsArmsConfirmTheirMatchesApart) {
+  using Slot = ExperimentCacheSlot;
+  StartManager();
+  RunUpdate();
+  manager_->EnableLookupMechanismExperiment();
+  EXPECT_TRUE(manager_->get_hash_manager_for_tests()->lookup_mechanism_experiment_enabled());
+  RecordingClient client;
+  struct Step {
+    const char* url;
+    Slot slot;
+    bool asks;
+  } kSteps[] = {
+      {"http://malware.test/", Slot::kLocalListArmSlot, true},
+      {"http://malware.test/", Slot::kLocalListArmSlot, false},
+      {"http://malware.test/", Slot::kOrdinarySlot, true},
+      {"http://malware.test/", Slot::kHashPrefixArmSlot, false},
+      {"http://phish.test/login/", Slot::kHashPrefixArmSlot, true},
+      {"http://phish.test/login/", Slot::kFullUrlArmSlot, true},
+      {"http://phish.test/login/", Slot::kOrdinarySlot, false},
+      {"http://phish.test/login/", Slot::kLocalListArmSlot, true},
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(std::string(step.url) + " in slot " +
+                 base::NumberToString(static_cast<int>(step.slot)));
+    const size_t asked = server_.full_hash_requests().size();
+    const size_t answered = client.results.size();
+    EXPECT_FALSE(CheckBrowse(GURL(step.url),
+                             {SB_THREAT_TYPE_URL_MALWARE, SB_THREAT_TYPE_URL_PHISHING}, &client,
+                             step.slot));
+    WaitUntil([&] { return client.results.size() == answered + 1; });
+    EXPECT_NE(client.results.back().threat_type, SB_THREAT_TYPE_SAFE);
+    EXPECT_EQ(server_.full_hash_requests().size(), asked + (step.asks ? 1 : 0));
+  }
 }
 
 TEST_F(V4LocalDatabaseManagerTest, AnUnansweredPrefixMatchIsReportedAsUnconfirmed) {
@@ -327,14 +371,14 @@ TEST_F(V4LocalDatabaseManagerTest, AnUnansweredPrefixMatchIsReportedAsUnconfirme
   RecordingClient client;
   server_.SetFailureStatus(503);
   const GURL bad("http://malware.test/");
-  EXPECT_FALSE(manager_->CheckBrowseUrl(bad, {SB_THREAT_TYPE_URL_MALWARE}, &client, 0));
+  EXPECT_FALSE(CheckBrowse(bad, {SB_THREAT_TYPE_URL_MALWARE}, &client));
   WaitUntil([&] { return client.results.size() == 1; });
   EXPECT_EQ(client.results[0].threat_type, SB_THREAT_TYPE_SAFE);
   EXPECT_TRUE(client.results[0].metadata.unconfirmed_local_match);
   // During the back-off nothing is asked, and the answer still says so.
   server_.SetFailureStatus(std::nullopt);
   const size_t asked = server_.full_hash_requests().size();
-  EXPECT_FALSE(manager_->CheckBrowseUrl(bad, {SB_THREAT_TYPE_URL_MALWARE}, &client, 0));
+  EXPECT_FALSE(CheckBrowse(bad, {SB_THREAT_TYPE_URL_MALWARE}, &client));
   WaitUntil([&] { return client.results.size() == 2; });
   EXPECT_TRUE(client.results[1].metadata.unconfirmed_local_match);
   EXPECT_EQ(server_.full_hash_requests().size(), asked);
@@ -402,13 +446,13 @@ TEST_F(V4LocalDatabaseManagerTest, TestMarksMakeUrlsMatchWithoutTheServer) {
       "mark_as_allowlisted_for_phish_guard", "https://guarded.test/");
   StartManager();
   RecordingClient client;
-  EXPECT_FALSE(manager_->CheckBrowseUrl(GURL("https://marked.test/login"),
-                                        {SB_THREAT_TYPE_URL_PHISHING}, &client, 0));
+  EXPECT_FALSE(
+      CheckBrowse(GURL("https://marked.test/login"), {SB_THREAT_TYPE_URL_PHISHING}, &client));
   WaitUntil([&] { return client.results.size() == 1; });
   EXPECT_EQ(client.results[0].threat_type, SB_THREAT_TYPE_URL_PHISHING);
   // A marked URL checked for another list is clean.
-  EXPECT_TRUE(manager_->CheckBrowseUrl(GURL("https://marked.test/login"),
-                                       {SB_THREAT_TYPE_URL_MALWARE}, &client, 0));
+  EXPECT_TRUE(
+      CheckBrowse(GURL("https://marked.test/login"), {SB_THREAT_TYPE_URL_MALWARE}, &client));
   EXPECT_EQ(manager_->CheckCsdAllowlistUrl(GURL("https://guarded.test/"), &client),
             MatchResult::kAsync);
   WaitUntil([&] { return client.allowlist_results.size() == 1; });
@@ -425,20 +469,16 @@ TEST_F(V4LocalDatabaseManagerTest, ChecksBeforeTheStoresAreLoadedWaitForThem) {
       base_path_, base::BindRepeating([] { return 0; }), MigrateResultCallback(), runner, runner);
   RecordingClient client;
   // Not started: everything is safe.
-  EXPECT_TRUE(manager_->CheckBrowseUrl(GURL("http://malware.test/"), {SB_THREAT_TYPE_URL_MALWARE},
-                                       &client, 0));
+  EXPECT_TRUE(CheckBrowse(GURL("http://malware.test/"), {SB_THREAT_TYPE_URL_MALWARE}, &client));
   manager_->Start(factory_, GetV4ProtocolConfig("durezevi", false));
-  EXPECT_FALSE(manager_->CheckBrowseUrl(GURL("http://malware.test/"),
-                                        {SB_THREAT_TYPE_URL_MALWARE}, &client, 0));
-  EXPECT_TRUE(manager_->CheckBrowseUrl(GURL("file:///etc/hosts"), {SB_THREAT_TYPE_URL_MALWARE},
-                                       &client, 0));
+  EXPECT_FALSE(CheckBrowse(GURL("http://malware.test/"), {SB_THREAT_TYPE_URL_MALWARE}, &client));
+  EXPECT_TRUE(CheckBrowse(GURL("file:///etc/hosts"), {SB_THREAT_TYPE_URL_MALWARE}, &client));
   EXPECT_EQ(manager_->queued_checks_for_tests(), 1u);
   // The stores are still empty when they arrive: the queued check is safe.
   WaitUntil([&] { return client.results.size() == 1; });
   EXPECT_EQ(client.results[0].threat_type, SB_THREAT_TYPE_SAFE);
   manager_->Stop(/*shutdown=*/false);
-  EXPECT_TRUE(manager_->CheckBrowseUrl(GURL("http://malware.test/"), {SB_THREAT_TYPE_URL_MALWARE},
-                                       &client, 0));
+  EXPECT_TRUE(CheckBrowse(GURL("http://malware.test/"), {SB_THREAT_TYPE_URL_MALWARE}, &client));
 }
 
 }  // namespace

@@ -104,6 +104,18 @@ struct ListIdentifierHash {
 using StoreStateMap = std::unordered_map<ListIdentifier, std::string, ListIdentifierHash>;
 using StoreSet = std::unordered_set<ListIdentifier, ListIdentifierHash>;
 
+// Which full-hash cache a browse check reads and fills. Ordinary checks use
+// kOrdinarySlot. The lookup-mechanism experiment runs three mechanisms on
+// one URL and gives each its own slot, so that what one of them learnt
+// from the server does not answer another's check; the full-URL arm is the
+// mechanism whose verdict the user sees, and it shares the ordinary cache.
+enum class ExperimentCacheSlot : int32_t {
+  kOrdinarySlot = 0,
+  kFullUrlArmSlot = 1,
+  kHashPrefixArmSlot = 2,
+  kLocalListArmSlot = 3,
+};
+
 enum class ThreatPatternType : int32_t {
   NONE = 0,
   MALWARE_LANDING = 1,
