@@ -152,6 +152,13 @@ void RedozeEnterpriseRealTimeUrlLookupService::OnGetAccessToken(
               /*is_sampled_report=*/false);
 }
 
+void RedozeEnterpriseRealTimeUrlLookupService::OnResponseUnauthorized(
+    const std::string& invalid_access_token) {
+  if (token_fetcher_ && !invalid_access_token.empty()) {
+    token_fetcher_->InvalidateAccessToken(invalid_access_token);
+  }
+}
+
 std::optional<std::string> RedozeEnterpriseRealTimeUrlLookupService::GetDMTokenString() const {
   return connectors_ ? connectors_->GetDMTokenForRealTimeUrlCheck() : std::nullopt;
 }

@@ -71,6 +71,9 @@ class RedozeEnterpriseRealTimeUrlLookupService
                       talvex_safe_browsing::RTLookupResponseCallback response_callback,
                       scoped_refptr<base::SequencedTaskRunner> callback_task_runner) override;
   std::optional<std::string> GetDMTokenString() const override;
+  // The endpoint refused the user's token: the identity cache drops it, or
+  // every later lookup would go out with it and be refused too.
+  void OnResponseUnauthorized(const std::string& invalid_access_token) override;
 
  private:
   void OnGetAccessToken(const GURL& url, const GURL& last_committed_url, bool is_mainframe,

@@ -88,7 +88,8 @@ std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateSafeBrowsingURLLo
           profile->IsOffTheRecord());
   tsb::SafeBrowsingBrowserThrottle::DelegateGetter getter =
       DelegateGetterFor(*prefs, enterprise_lookups, service);
-  // Full-URL real-time lookups where the profile allows them.
+  // The profile's lookup service; the throttle asks it whether full-URL
+  // lookups are allowed (asking here too would count the policy check twice).
   base::WeakPtr<tsb::RealTimeUrlLookupServiceInterface> url_lookup_service;
   tsb::RealTimeUrlLookupServiceBase* lookup_service = nullptr;
   if (enterprise_lookups) {
@@ -96,7 +97,7 @@ std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateSafeBrowsingURLLo
   } else if (enabled) {
     lookup_service = GetRealTimeUrlLookupService(browser_context);
   }
-  if (lookup_service && lookup_service->CanPerformFullURLLookup()) {
+  if (lookup_service) {
     url_lookup_service = lookup_service->GetWeakPtr();
   }
   // The lookup-mechanism experiment, for enhanced protection only.

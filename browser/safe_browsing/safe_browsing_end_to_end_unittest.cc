@@ -40,6 +40,7 @@
 #include "mojo/public/cpp/bindings/remote.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_metrics_collector.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_token_fetcher.h"
 #include "browser/safe_browsing/talvex_safe_browsing_service.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "components/permissions/permission_request_manager.h"
@@ -796,6 +797,72 @@ TEST_F(SafeBrowsingEndToEndTest, TheOhttpKeyComesFromTheGatewayWithEnhancedProte
       &fetched, &answered));
   WaitUntil([&] { return answered; });
   EXPECT_EQ(key, fetched);
+}
+
+// The organisation's lookups for a signed-in user carry the user's access
+// token; a token the endpoint refuses is dropped and fetched afresh, and a
+// token still on its way when the service shuts down sends nothing.
+TEST_F(SafeBrowsingEndToEndTest, TheOrganisationsLookupsFetchAFreshTokenAfterARefusal) {
+  profile_->GetPrefs()->SetInteger(tsb::prefs::kSafeBrowsingEnterpriseRealTimeUrlCheckMode, 1);
+  GetConnectorsService(profile_.get())->SetDMToken("dm-e2e-token");
+  token_endpoint_.SetGrant("refresh-1", {"org-access-1", 3600});
+  signin::IdentityManager* identity = IdentityManagerFactory::GetForBrowserContext(profile_.get());
+  ASSERT_TRUE(identity);
+  identity->SetPrimaryAccount({"acct-1", "gaia-1", "user@example.test"});
+  identity->UpdateCredentials("acct-1", "refresh-1");
+
+  Load("rt-other.test", "/first");
+  ASSERT_EQ(1u, rt_.authorizations().size());
+  EXPECT_EQ("Bearer org-access-1", rt_.authorizations()[0]);
+  EXPECT_EQ("dm-e2e-token", rt_.requests()[0].dm_token());
+  // The cached token serves the next lookup. The page's one request asks
+  // the policy three times: for the throttle, for its lookup test and for
+  // its allowlist test.
+  {
+    base::HistogramTester histograms;
+    Load("rt-third.test", "/cached");
+    histograms.ExpectUniqueSample("SafeBrowsing.RT.ConsumerVersionReason", 0, 3);
+  }
+  EXPECT_EQ("Bearer org-access-1", rt_.authorizations().back());
+  EXPECT_EQ(1u, token_endpoint_.requests().size());
+
+  // Refused: the next lookup asks the provider again and carries the new one.
+  token_endpoint_.SetGrant("refresh-1", {"org-access-2", 3600});
+  rt_.SetFailureStatus(401);
+  Load("rt-other.test", "/refused");
+  rt_.SetFailureStatus(std::nullopt);
+  Load("rt-third.test", "/fresh");
+  EXPECT_EQ(2u, token_endpoint_.requests().size());
+  EXPECT_EQ("Bearer org-access-2", rt_.authorizations().back());
+
+  // A token fetch pending at shut-down: its time-out (1 s) passes, nothing
+  // is sent and nobody is answered.
+  RedozeEnterpriseRealTimeUrlLookupService* service =
+      GetEnterpriseRealTimeUrlLookupService(profile_.get());
+  ASSERT_TRUE(service);
+  identity->RemoveAccessTokenFromCache("acct-1", {tsb::kSafeBrowsingOAuthScope}, "org-access-2");
+  token_endpoint_.HangAll();
+  const size_t lookups = rt_.requests().size();
+  bool answered = false;
+  auto on_request = [](bool* answered, std::unique_ptr<tsb::RTLookupRequest>, std::string) {
+    *answered = true;
+  };
+  auto on_response = [](bool* answered, bool, bool, std::unique_ptr<tsb::RTLookupResponse>) {
+    *answered = true;
+  };
+  service->StartLookup(pages_.GetURL("rt-other.test", "/late"), GURL(), /*is_mainframe=*/true,
+                       base::BindOnce(on_request, &answered),
+                       base::BindOnce(on_response, &answered),
+                       base::SequencedTaskRunner::GetCurrentDefault());
+  WaitUntil([&] { return token_endpoint_.requests().size() == 3u; });
+  service->Shutdown();
+  base::RunLoop past_the_time_out;
+  base::SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(
+      FROM_HERE, past_the_time_out.QuitClosure(), base::Milliseconds(1500));
+  past_the_time_out.Run();
+  task_environment_.RunUntilIdle();
+  EXPECT_FALSE(answered);
+  EXPECT_EQ(lookups, rt_.requests().size());
 }
 
 // The organisation's URL filter: with policy on and the browser enrolled,
