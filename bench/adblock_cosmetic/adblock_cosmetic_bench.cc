@@ -9,7 +9,10 @@
 //   BM_CosmeticResources      the cosmetic resources of one page URL, over
 //                             the page URLs of the generated request corpus;
 //   BM_HiddenClassIdSelectors the generic class and id query for a page's
-//                             worth of names.
+//                             worth of names;
+//   BM_CosmeticResourcesFromImage, BM_HiddenClassIdSelectorsFromImage
+//                             the same two queries on the engine loaded
+//                             from the image (its rules read in place).
 // Not a test: the test command builds it and never runs it.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -51,6 +54,7 @@ class LastTwoLabels : public adblock::DomainResolver {
 
 struct Fixture {
   std::unique_ptr<adblock::FilterEngine> engine;
+  std::unique_ptr<adblock::FilterEngine> from_image;
   std::vector<uint8_t> buffer;
   std::vector<uint8_t> image;
   std::vector<std::string> pages;
@@ -70,12 +74,10 @@ const Fixture* GetFixture() {
     f->buffer = adblock::test::write_serialized_engine(
         adblock::test::format_from_engine(*f->engine), adblock::test::RecordForm::kArray);
     f->image = adblock::write_engine_image(*f->engine);
-    {
-      auto check = adblock::engine_new(adblock::ListOptimization::kOn);
-      if (auto error = adblock::engine_deserialize(check.get(), f->image)) {
-        fprintf(stderr, "the engine image is refused: %s\n", error->ToString().c_str());
-        return nullptr;
-      }
+    f->from_image = adblock::engine_new(adblock::ListOptimization::kOn);
+    if (auto error = adblock::engine_deserialize(f->from_image.get(), f->image)) {
+      fprintf(stderr, "the engine image is refused: %s\n", error->ToString().c_str());
+      return nullptr;
     }
     std::set<std::string> pages;
     for (const auto& request : adblock_bench::GenerateCorpus(text)) {
@@ -168,36 +170,59 @@ void BM_ReadSerializedBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSerializedBuffer)->Unit(benchmark::kMillisecond);
 
-void BM_CosmeticResources(benchmark::State& state) {
+// The two queries on the engine that `engine_of` picks.
+void CosmeticResources(benchmark::State& state,
+                       adblock::FilterEngine* (*engine_of)(const Fixture&)) {
   const Fixture* fixture = GetFixture();
   if (!fixture) {
     state.SkipWithError("filter lists not installed");
     return;
   }
+  adblock::FilterEngine* engine = engine_of(*fixture);
   size_t i = 0;
   for (auto _ : state) {
     const std::string& page = fixture->pages[i++ % fixture->pages.size()];
-    std::string json =
-        adblock::ffi_engine_url_cosmetic_resources(fixture->engine.get(), page);
+    std::string json = adblock::ffi_engine_url_cosmetic_resources(engine, page);
     benchmark::DoNotOptimize(json.data());
   }
   state.counters["pages"] = static_cast<double>(fixture->pages.size());
 }
-BENCHMARK(BM_CosmeticResources)->Unit(benchmark::kMicrosecond);
 
-void BM_HiddenClassIdSelectors(benchmark::State& state) {
+void HiddenClassIdSelectors(benchmark::State& state,
+                            adblock::FilterEngine* (*engine_of)(const Fixture&)) {
   const Fixture* fixture = GetFixture();
   if (!fixture) {
     state.SkipWithError("filter lists not installed");
     return;
   }
+  adblock::FilterEngine* engine = engine_of(*fixture);
   for (auto _ : state) {
     adblock::TextListResult result = adblock::ffi_engine_hidden_class_id_selectors(
-        fixture->engine.get(), fixture->classes, fixture->ids, {});
+        engine, fixture->classes, fixture->ids, {});
     benchmark::DoNotOptimize(result.value.data());
   }
 }
+
+adblock::FilterEngine* BuiltEngine(const Fixture& f) { return f.engine.get(); }
+adblock::FilterEngine* ImageEngine(const Fixture& f) { return f.from_image.get(); }
+
+void BM_CosmeticResources(benchmark::State& state) { CosmeticResources(state, BuiltEngine); }
+BENCHMARK(BM_CosmeticResources)->Unit(benchmark::kMicrosecond);
+
+void BM_HiddenClassIdSelectors(benchmark::State& state) {
+  HiddenClassIdSelectors(state, BuiltEngine);
+}
 BENCHMARK(BM_HiddenClassIdSelectors)->Unit(benchmark::kMicrosecond);
+
+void BM_CosmeticResourcesFromImage(benchmark::State& state) {
+  CosmeticResources(state, ImageEngine);
+}
+BENCHMARK(BM_CosmeticResourcesFromImage)->Unit(benchmark::kMicrosecond);
+
+void BM_HiddenClassIdSelectorsFromImage(benchmark::State& state) {
+  HiddenClassIdSelectors(state, ImageEngine);
+}
+BENCHMARK(BM_HiddenClassIdSelectorsFromImage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

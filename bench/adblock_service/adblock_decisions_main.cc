@@ -155,12 +155,15 @@ int main(int argc, char** argv) {
   if (store) {
     // Names that rules name (simple and keyed, classes and ids), names that
     // none does, and one excepted selector.
+    // (A store that stands on an image lists its names once made into
+    // strings.)
+    const std::unique_ptr<adblock::CosmeticRuleStore> rules = store->Materialised();
     std::set<std::string> classes;
     std::set<std::string> ids;
-    for (const std::string& name : store->simple_class_rules) classes.insert(name);
-    for (const auto& [name, selectors] : store->complex_class_rules) classes.insert(name);
-    for (const std::string& name : store->simple_id_rules) ids.insert(name);
-    for (const auto& [name, selectors] : store->complex_id_rules) ids.insert(name);
+    for (const std::string& name : rules->simple_class_rules) classes.insert(name);
+    for (const auto& [name, selectors] : rules->complex_class_rules) classes.insert(name);
+    for (const std::string& name : rules->simple_id_rules) ids.insert(name);
+    for (const auto& [name, selectors] : rules->complex_id_rules) ids.insert(name);
     std::vector<std::string> class_list(classes.begin(), classes.end());
     std::vector<std::string> id_list(ids.begin(), ids.end());
     for (int i = 0; i < 50; ++i) {

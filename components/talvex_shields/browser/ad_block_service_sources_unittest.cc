@@ -31,6 +31,7 @@
 #include "components/talvex_shields/browser/ad_block_subscription_service_manager.h"
 #include "components/talvex_shields/browser/features.h"
 #include "components/talvex_shields/common/pref_names.h"
+#include "components/talvex_shields/engine/serialization/engine_image.h"
 #include "gtest/gtest.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "services/network/network_url_loader_factory.h"
@@ -473,9 +474,14 @@ TEST_F(AdBlockServiceSourcesTest, ASecondStartLoadsTheKeptEnginesAndADamagedOneI
       {"cut short", [](std::string c) { return c.substr(0, c.size() / 2); }},
       {"only part of the header", [](std::string c) { return c.substr(0, 40); }},
       {"empty", [](std::string) { return std::string(); }},
-      {"an image version this build does not read, digest made to fit",
+      {"an image of the older layout (version 1), digest made to fit",
        [](std::string c) {
-         c[kImageHeaderSize + 4] = 2;
+         c[kImageHeaderSize + 4] = 1;
+         return WithImageDigest(std::move(c));
+       }},
+      {"an image version this build does not read yet, digest made to fit",
+       [](std::string c) {
+         c[kImageHeaderSize + 4] = adblock::kEngineImageVersion + 1;
          return WithImageDigest(std::move(c));
        }},
       {"a broken image, digest made to fit",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "components/talvex_shields/engine/cosmetic/cosmetic_rule_image.h"
 #include "components/talvex_shields/engine/cosmetic/scriptlet_injection.h"
 #include "components/talvex_shields/engine/domain_resolver.h"
 #include "components/talvex_shields/engine/filter_engine.h"
@@ -19,26 +20,14 @@ const std::vector<Value>* Retrieve(const HostnameRuleDb::Bin<Value>& bin,
   return it == bin.end() ? nullptr : &it->second;
 }
 
-// Selector -> values maps of the answer: values are appended in order.
-void CollectPairs(const HostnameRuleDb::Bin<HostnameRuleDb::SelectorValue>& bin,
-                  uint64_t key, PageCosmeticResources::StringListMap& out) {
-  if (const auto* values = Retrieve(bin, key)) {
-    for (const auto& [selector, value] : *values) out[selector].push_back(value);
-  }
-}
-
-// Removes every element equal to the value; a selector left without values
-// goes too.
-void ExceptPairs(const HostnameRuleDb::Bin<HostnameRuleDb::SelectorValue>& bin,
-                 uint64_t key, PageCosmeticResources::StringListMap& out) {
-  const auto* values = Retrieve(bin, key);
-  if (!values) return;
-  for (const auto& [selector, value] : *values) {
-    auto it = out.find(selector);
-    if (it == out.end()) continue;
-    std::erase(it->second, value);
-    if (it->second.empty()) out.erase(it);
-  }
+// Removes one value of `selector` (every element equal to it); a selector
+// left without values goes too.
+void ExceptPair(std::string_view selector, std::string_view value,
+                PageCosmeticResources::StringListMap& out) {
+  auto it = out.find(std::string(selector));
+  if (it == out.end()) return;
+  std::erase(it->second, value);
+  if (it->second.empty()) out.erase(it);
 }
 
 size_t StringBytes(const std::string& s) { return sizeof(s) + s.capacity(); }
@@ -90,6 +79,107 @@ void HostnameRuleDb::store(uint64_t key, SpecificFilterType kind,
 
 CosmeticRuleStore::CosmeticRuleStore() = default;
 CosmeticRuleStore::~CosmeticRuleStore() = default;
+
+void CosmeticRuleStore::AdoptImage(std::unique_ptr<const CosmeticRuleImage> image) {
+  queries_prepared_ = false;
+  image_ = std::move(image);
+  misc_generic_selectors.reserve(misc_generic_selectors.size() +
+                                 image_->generic_selectors().size());
+  for (std::string_view selector : image_->generic_selectors()) {
+    misc_generic_selectors.emplace(selector);
+  }
+}
+
+std::unique_ptr<CosmeticRuleStore> CosmeticRuleStore::Materialised() const {
+  auto copy = std::make_unique<CosmeticRuleStore>();
+  copy->simple_class_rules = simple_class_rules;
+  copy->simple_id_rules = simple_id_rules;
+  copy->complex_class_rules = complex_class_rules;
+  copy->complex_id_rules = complex_id_rules;
+  copy->specific_rules = specific_rules;
+  copy->misc_generic_selectors = misc_generic_selectors;
+  if (image_) {
+    for (bool id : {false, true}) {
+      StringSet& simple = id ? copy->simple_id_rules : copy->simple_class_rules;
+      StringListMap& keyed = id ? copy->complex_id_rules : copy->complex_class_rules;
+      image_->ForEachStoredNameRule(id, [&](std::string_view name, const std::string_view* selector) {
+        if (selector) {
+          keyed[std::string(name)].emplace_back(*selector);
+        } else {
+          simple.emplace(name);
+        }
+      });
+    }
+    for (uint8_t k = 0; k < 12; ++k) {
+      const auto kind = static_cast<SpecificFilterType>(k);
+      image_->ForEachStoredHostRule(
+          kind, [&](uint64_t key, std::string_view text, std::string_view argument,
+                    PermissionMask permission) {
+            copy->specific_rules.store(key, kind, std::string(text), std::string(argument),
+                                       permission);
+          });
+    }
+  }
+  copy->PrepareQueries();
+  return copy;
+}
+
+template <typename Visit>
+void CosmeticRuleStore::ForEachHostRule(SpecificFilterType kind, uint64_t key,
+                                        Visit&& visit) const {
+  const HostnameRuleDb& db = specific_rules;
+  auto texts = [&](const HostnameRuleDb::Bin<std::string>& bin) {
+    if (const auto* values = Retrieve(bin, key)) {
+      for (const std::string& text : *values) visit(text, std::string_view(), PermissionMask{0});
+    }
+  };
+  auto pairs = [&](const HostnameRuleDb::Bin<HostnameRuleDb::SelectorValue>& bin) {
+    if (const auto* values = Retrieve(bin, key)) {
+      for (const auto& [selector, value] : *values) visit(selector, value, PermissionMask{0});
+    }
+  };
+  switch (kind) {
+    case SpecificFilterType::kHide:
+      texts(db.hide);
+      break;
+    case SpecificFilterType::kUnhide:
+      texts(db.unhide);
+      break;
+    case SpecificFilterType::kScriptInject:
+      if (const auto* values = Retrieve(db.inject_script, key)) {
+        for (const auto& [text, permission] : *values) visit(text, std::string_view(), permission);
+      }
+      break;
+    case SpecificFilterType::kUnhideScriptInject:
+      texts(db.uninject_script);
+      break;
+    case SpecificFilterType::kRemove:
+      texts(db.remove);
+      break;
+    case SpecificFilterType::kUnhideRemove:
+      texts(db.unremove);
+      break;
+    case SpecificFilterType::kStyle:
+      pairs(db.style);
+      break;
+    case SpecificFilterType::kUnhideStyle:
+      pairs(db.unstyle);
+      break;
+    case SpecificFilterType::kRemoveAttr:
+      pairs(db.remove_attr);
+      break;
+    case SpecificFilterType::kUnhideRemoveAttr:
+      pairs(db.unremove_attr);
+      break;
+    case SpecificFilterType::kRemoveClass:
+      pairs(db.remove_class);
+      break;
+    case SpecificFilterType::kUnhideRemoveClass:
+      pairs(db.unremove_class);
+      break;
+  }
+  if (image_) image_->ForEachHostRule(kind, key, visit);
+}
 
 void CosmeticRuleStore::AddGeneric(const CosmeticFilter& filter) {
   namespace mask = cosmetic_filter_mask;
@@ -285,46 +375,59 @@ PageCosmeticResources CosmeticRuleStore::PageResources(
       page_keys(host, page->domain.start, page->domain.end);
 
   // 5. Collect.
-  const HostnameRuleDb& db = specific_rules;
+  using Kind = SpecificFilterType;
   PageCosmeticResources::StringSet hide;
   std::unordered_map<std::string, PermissionMask> scripts;
+  auto collect_pairs = [](PageCosmeticResources::StringListMap& out) {
+    return [&out](std::string_view selector, std::string_view value, PermissionMask) {
+      out[std::string(selector)].emplace_back(value);
+    };
+  };
   for (uint64_t key : keys) {
-    if (const auto* values = Retrieve(db.hide, key))
-      hide.insert(values->begin(), values->end());
-    if (const auto* values = Retrieve(db.remove, key))
-      answer.remove_selectors.insert(values->begin(), values->end());
-    if (const auto* values = Retrieve(db.inject_script, key)) {
-      for (const auto& [text, permission] : *values) scripts[text] |= permission;
-    }
-    CollectPairs(db.style, key, answer.style_selectors);
-    CollectPairs(db.remove_attr, key, answer.remove_attrs);
-    CollectPairs(db.remove_class, key, answer.remove_classes);
+    ForEachHostRule(Kind::kHide, key, [&](std::string_view text, std::string_view, PermissionMask) {
+      hide.insert(std::string(text));
+    });
+    ForEachHostRule(Kind::kRemove, key,
+                    [&](std::string_view text, std::string_view, PermissionMask) {
+                      answer.remove_selectors.insert(std::string(text));
+                    });
+    ForEachHostRule(Kind::kScriptInject, key,
+                    [&](std::string_view text, std::string_view, PermissionMask permission) {
+                      scripts[std::string(text)] |= permission;
+                    });
+    ForEachHostRule(Kind::kStyle, key, collect_pairs(answer.style_selectors));
+    ForEachHostRule(Kind::kRemoveAttr, key, collect_pairs(answer.remove_attrs));
+    ForEachHostRule(Kind::kRemoveClass, key, collect_pairs(answer.remove_classes));
   }
 
   // 6. Apply the exceptions.
+  auto except_pairs = [](PageCosmeticResources::StringListMap& out) {
+    return [&out](std::string_view selector, std::string_view value, PermissionMask) {
+      ExceptPair(selector, value, out);
+    };
+  };
   for (uint64_t key : keys) {
-    if (const auto* values = Retrieve(db.unhide, key)) {
-      for (const std::string& selector : *values) {
-        hide.erase(selector);
-        answer.exceptions.insert(selector);
-      }
-    }
-    if (const auto* values = Retrieve(db.unremove, key)) {
-      for (const std::string& selector : *values)
-        answer.remove_selectors.erase(selector);
-    }
-    if (const auto* values = Retrieve(db.uninject_script, key)) {
-      for (const std::string& text : *values) {
-        if (text.empty()) {
-          scripts.clear();
-        } else {
-          scripts.erase(text);
-        }
-      }
-    }
-    ExceptPairs(db.unstyle, key, answer.style_selectors);
-    ExceptPairs(db.unremove_attr, key, answer.remove_attrs);
-    ExceptPairs(db.unremove_class, key, answer.remove_classes);
+    ForEachHostRule(Kind::kUnhide, key,
+                    [&](std::string_view text, std::string_view, PermissionMask) {
+                      std::string selector(text);
+                      hide.erase(selector);
+                      answer.exceptions.insert(std::move(selector));
+                    });
+    ForEachHostRule(Kind::kUnhideRemove, key,
+                    [&](std::string_view text, std::string_view, PermissionMask) {
+                      answer.remove_selectors.erase(std::string(text));
+                    });
+    ForEachHostRule(Kind::kUnhideScriptInject, key,
+                    [&](std::string_view text, std::string_view, PermissionMask) {
+                      if (text.empty()) {
+                        scripts.clear();
+                      } else {
+                        scripts.erase(std::string(text));
+                      }
+                    });
+    ForEachHostRule(Kind::kUnhideStyle, key, except_pairs(answer.style_selectors));
+    ForEachHostRule(Kind::kUnhideRemoveAttr, key, except_pairs(answer.remove_attrs));
+    ForEachHostRule(Kind::kUnhideRemoveClass, key, except_pairs(answer.remove_classes));
   }
 
   // 7. The host's hide selectors; the generic ones join them unless generic
@@ -354,22 +457,31 @@ std::vector<std::string> CosmeticRuleStore::hidden_class_id_selectors(
   };
   auto add = [&](const std::vector<std::string>& names, char prefix,
                  const StringSet& simple, const StringListMap& complex,
-                 const NamePresence& presence) {
+                 const NamePresence& presence, bool id) {
+    // (A store that stands on an image has nothing in its containers.)
+    const bool in_containers = !simple.empty() || !complex.empty();
     for (const std::string& name : names) {
-      if (prepared && !presence.MayHold(name)) continue;
-      if (simple.count(name)) {
-        std::string selector = prefix + name;
+      if (in_containers && (!prepared || presence.MayHold(name))) {
+        if (simple.count(name)) {
+          std::string selector = prefix + name;
+          if (!excepted(selector)) selectors.push_back(std::move(selector));
+        }
+        auto it = complex.find(name);
+        if (it != complex.end()) {
+          for (const std::string& selector : it->second) {
+            if (!excepted(selector)) selectors.push_back(selector);
+          }
+        }
+      }
+      if (!image_) continue;
+      image_->ForEachNameRule(id, name, [&](const std::string_view* keyed) {
+        std::string selector = keyed ? std::string(*keyed) : prefix + name;
         if (!excepted(selector)) selectors.push_back(std::move(selector));
-      }
-      auto it = complex.find(name);
-      if (it == complex.end()) continue;
-      for (const std::string& selector : it->second) {
-        if (!excepted(selector)) selectors.push_back(selector);
-      }
+      });
     }
   };
-  add(classes, '.', simple_class_rules, complex_class_rules, class_names_);
-  add(ids, '#', simple_id_rules, complex_id_rules, id_names_);
+  add(classes, '.', simple_class_rules, complex_class_rules, class_names_, false);
+  add(ids, '#', simple_id_rules, complex_id_rules, id_names_, true);
   return selectors;
 }
 
@@ -445,6 +557,7 @@ size_t CosmeticRuleStore::EstimateMemoryUsage() const {
   pairs(db.unremove_class);
   bytes += generic_selectors_json_.capacity() + class_names_.EstimateMemoryUsage() +
            id_names_.EstimateMemoryUsage();
+  if (image_) bytes += image_->EstimateMemoryUsage();
   return bytes;
 }
 

@@ -4,13 +4,15 @@
 // generic rules apply to the class and id names found in a page
 // (hidden_class_id_selectors).
 //
-// Filled once (from parsed filters, or whole from a serialized engine);
+// Filled once (from parsed filters, or whole from a serialized engine, or
+// standing on the rules of an engine image, which it reads in place);
 // queries only read it. Lives with its engine, on the engine's sequence.
 #ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_COSMETIC_COSMETIC_RULE_STORE_H_
 #define COMPONENTS_TALVEX_SHIELDS_ENGINE_COSMETIC_COSMETIC_RULE_STORE_H_
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +27,7 @@
 
 namespace adblock {
 
+class CosmeticRuleImage;
 class DomainResolver;
 class FilterEngine;
 
@@ -90,6 +93,14 @@ class CosmeticRuleStore : public CosmeticRules {
   // Stores one parsed filter.
   void add_filter(const CosmeticFilter& filter);
 
+  // Answers from the rules of an engine image too (their generic selectors
+  // are copied into misc_generic_selectors). PrepareQueries() follows.
+  void AdoptImage(std::unique_ptr<const CosmeticRuleImage> image);
+  bool holds_image() const { return image_ != nullptr; }
+  // A store that holds every rule of this one in its own containers (an
+  // image's rules made into strings), prepared.
+  std::unique_ptr<CosmeticRuleStore> Materialised() const;
+
   // Builds what makes the queries fast once every rule is in: the generic
   // selectors written as JSON, and one index over the class and id names.
   // Queries give the same answers without it (or when the rules changed
@@ -133,6 +144,10 @@ class CosmeticRuleStore : public CosmeticRules {
   PageCosmeticResources PageResources(FilterEngine& engine, std::string_view url,
                                       const DomainResolver* resolver,
                                       bool* with_generic) const;
+  // Visits the rules of `kind` under host key `key`, the containers' then
+  // the image's: visit(text, argument, permission).
+  template <typename Visit>
+  void ForEachHostRule(SpecificFilterType kind, uint64_t key, Visit&& visit) const;
   // The generic selectors less the page's exceptions.
   StringSet GenericSelectorsFor(const PageCosmeticResources& page) const;
 
@@ -160,6 +175,8 @@ class CosmeticRuleStore : public CosmeticRules {
   std::string generic_selectors_json_;
   NamePresence class_names_;
   NamePresence id_names_;
+  // The rules of an adopted engine image, beside the containers'.
+  std::unique_ptr<const CosmeticRuleImage> image_;
 };
 
 // The keys under which a page host's rules are stored: entity keys, then

@@ -461,7 +461,10 @@ TEST(EngineDeserializeTest, RefusedImagesLeaveTheEngineAsItWas) {
     Edit edit;
     DatLoadError::Kind kind;
   } kCases[] = {
-      {"version", [](Bytes& b) { b[4] = 2; }, DatLoadError::Kind::kUnsupportedVersion},
+      {"an older layout's version", [](Bytes& b) { b[4] = 1; },
+       DatLoadError::Kind::kUnsupportedVersion},
+      {"a later version", [](Bytes& b) { b[4] = kEngineImageVersion + 1; },
+       DatLoadError::Kind::kUnsupportedVersion},
       {"truncated", [](Bytes& b) { b.resize(b.size() / 2); }, DatLoadError::Kind::kImage},
       {"shorter than the directory",
        [](Bytes& b) {
@@ -581,7 +584,7 @@ TEST(EngineDeserializeTest, RefusedImagesLeaveTheEngineAsItWas) {
       {"cosmetic rules outside the groups",
        [](Bytes& b) {
          ImageEditor e(b);
-         e.directory().specific_rules[0].count = 1u << 20;
+         e.directory().cosmetic.tables[image::kFirstHostRulesTable].slots.count = 1u << 20;
          e.Save();
        },
        DatLoadError::Kind::kImage},

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "components/talvex_shields/engine/cosmetic/cosmetic_rule_store.h"
-#include "components/talvex_shields/engine/css/css_text_check.h"
 #include "components/talvex_shields/engine/filter_engine.h"
 
 namespace adblock {
@@ -32,28 +31,6 @@ constexpr size_t kTableElementSize[kTableCount] = {
 };
 
 constexpr size_t kTablesStart = (kImageHeaderSize + sizeof(ImageDirectory) + 7) / 8 * 8;
-
-// How many indices each value of a bin takes: a text, or a text and its
-// argument (or permission).
-constexpr uint32_t kBinWidth[12] = {1, 1, 2, 1, 1, 1, 2, 2, 2, 2, 2, 2};
-constexpr size_t kInjectScriptBin = static_cast<size_t>(SpecificFilterType::kScriptInject);
-
-// The bins in SpecificFilterType order, for the writer and the reader.
-template <typename Db, typename Visit>
-void ForEachBin(Db& db, Visit&& visit) {
-  visit(size_t{0}, db.hide);
-  visit(size_t{1}, db.unhide);
-  visit(size_t{2}, db.inject_script);
-  visit(size_t{3}, db.uninject_script);
-  visit(size_t{4}, db.remove);
-  visit(size_t{5}, db.unremove);
-  visit(size_t{6}, db.style);
-  visit(size_t{7}, db.unstyle);
-  visit(size_t{8}, db.remove_attr);
-  visit(size_t{9}, db.unremove_attr);
-  visit(size_t{10}, db.remove_class);
-  visit(size_t{11}, db.unremove_class);
-}
 
 // --- Writing ---------------------------------------------------------------
 
@@ -163,43 +140,9 @@ class ImageWriter {
     return range;
   }
 
-  template <typename Strings>
-  Range AddTextSet(const Strings& strings) {
-    std::vector<uint32_t> values;
-    values.reserve(strings.size());
-    for (const std::string& text : strings) values.push_back(AddText(text));
-    return AddIndices(values);
-  }
-
-  Range AddKeyedSelectors(const CosmeticRuleStore::StringListMap& map) {
-    const Range range{static_cast<uint32_t>(groups_.size()), static_cast<uint32_t>(map.size())};
-    for (const auto& [name, selectors] : map) {
-      const uint32_t key = AddText(name);
-      groups_.push_back({key, AddTextSet(selectors)});
-    }
-    return range;
-  }
-
-  template <typename Value>
-  Range AddBin(const HostnameRuleDb::Bin<Value>& bin) {
-    const Range range{static_cast<uint32_t>(groups_.size()), static_cast<uint32_t>(bin.size())};
-    for (const auto& [key, values] : bin) {
-      std::vector<uint32_t> flat;
-      for (const Value& value : values) {
-        if constexpr (std::is_same_v<Value, std::string>) {
-          flat.push_back(AddText(value));
-        } else if constexpr (std::is_same_v<Value, HostnameRuleDb::ScriptValue>) {
-          flat.push_back(AddText(value.first));
-          flat.push_back(value.second);
-        } else {
-          flat.push_back(AddText(value.first));
-          flat.push_back(AddText(value.second));
-        }
-      }
-      const Range run = AddIndices(flat);
-      groups_.push_back({key, {run.begin, static_cast<uint32_t>(values.size())}});
-    }
-    return range;
+  CosmeticDirectory AddCosmeticRules(const CosmeticRuleStore& store) {
+    return write_cosmetic_tables(
+        store, [this](std::string_view text) { return AddText(text); }, indices_, groups_);
   }
 
   std::vector<uint8_t> Finish(ImageDirectory directory) {
@@ -289,133 +232,6 @@ class ImageReader {
   ImageDirectory directory_;
 };
 
-// The image's texts, indices and groups, checked as they are read.
-class CosmeticTables {
- public:
-  CosmeticTables(const FilterTables& filters, std::span<const uint32_t> indices,
-                 std::span<const GroupRecord> groups)
-      : strings_(filters.strings), texts_(filters.texts), indices_(indices), groups_(groups) {}
-
-  std::optional<std::string_view> Text(uint32_t index) const {
-    if (index >= texts_.size()) return std::nullopt;
-    const TextRef& ref = texts_[index];
-    return std::string_view(strings_.data() + ref.offset, ref.size);
-  }
-
-  // The indices of `range`, or nothing when it lies outside the table.
-  std::optional<std::span<const uint32_t>> Indices(const Range& range, uint32_t width) const {
-    const uint64_t count = uint64_t{range.count} * width;
-    if (range.begin > indices_.size() || count > indices_.size() - range.begin) {
-      return std::nullopt;
-    }
-    return indices_.subspan(range.begin, static_cast<size_t>(count));
-  }
-
-  std::optional<std::span<const GroupRecord>> Groups(const Range& range) const {
-    if (!RangeFits(range, groups_.size())) return std::nullopt;
-    return groups_.subspan(range.begin, range.count);
-  }
-
- private:
-  std::span<const char> strings_;
-  std::span<const TextRef> texts_;
-  std::span<const uint32_t> indices_;
-  std::span<const GroupRecord> groups_;
-};
-
-// Fills `set` with the texts of `range` that `keep` accepts.
-template <typename Keep>
-bool ReadTextSet(const CosmeticTables& tables, const Range& range, Keep&& keep,
-                 CosmeticRuleStore::StringSet& set, size_t& dropped) {
-  std::optional<std::span<const uint32_t>> values = tables.Indices(range, 1);
-  if (!values) return false;
-  set.reserve(values->size());
-  for (uint32_t index : *values) {
-    std::optional<std::string_view> text = tables.Text(index);
-    if (!text) return false;
-    if (!keep(*text)) {
-      ++dropped;
-      continue;
-    }
-    set.emplace(*text);
-  }
-  return true;
-}
-
-bool SelectorStays(std::string_view selector) {
-  return css::selector_text_stays_in_rule(selector);
-}
-
-bool ReadKeyedSelectors(const CosmeticTables& tables, const Range& range,
-                        CosmeticRuleStore::StringListMap& map, size_t& dropped) {
-  std::optional<std::span<const GroupRecord>> groups = tables.Groups(range);
-  if (!groups) return false;
-  map.reserve(groups->size());
-  for (const GroupRecord& group : *groups) {
-    if (group.key > UINT32_MAX) return false;
-    std::optional<std::string_view> name = tables.Text(static_cast<uint32_t>(group.key));
-    std::optional<std::span<const uint32_t>> values = tables.Indices(group.values, 1);
-    if (!name || !values) return false;
-    std::vector<std::string>& selectors = map[std::string(*name)];
-    selectors.reserve(selectors.size() + values->size());
-    for (uint32_t index : *values) {
-      std::optional<std::string_view> selector = tables.Text(index);
-      if (!selector) return false;
-      if (!SelectorStays(*selector)) {
-        ++dropped;
-        continue;
-      }
-      selectors.emplace_back(*selector);
-    }
-  }
-  return true;
-}
-
-// One bin. Selectors must stay inside their rule, and style declarations
-// too; script texts are taken as they are.
-template <typename Value>
-bool ReadBin(const CosmeticTables& tables, const Range& range, size_t kind,
-             HostnameRuleDb::Bin<Value>& bin, size_t& dropped) {
-  std::optional<std::span<const GroupRecord>> groups = tables.Groups(range);
-  if (!groups) return false;
-  const uint32_t width = kBinWidth[kind];
-  const bool scripts = kind == kInjectScriptBin ||
-                       kind == static_cast<size_t>(SpecificFilterType::kUnhideScriptInject);
-  const bool styles = kind == static_cast<size_t>(SpecificFilterType::kStyle) ||
-                      kind == static_cast<size_t>(SpecificFilterType::kUnhideStyle);
-  bin.reserve(groups->size());
-  for (const GroupRecord& group : *groups) {
-    std::optional<std::span<const uint32_t>> values = tables.Indices(group.values, width);
-    if (!values) return false;
-    std::vector<Value>& out = bin[group.key];
-    out.reserve(out.size() + values->size() / width);
-    for (size_t i = 0; i < values->size(); i += width) {
-      std::optional<std::string_view> text = tables.Text((*values)[i]);
-      if (!text) return false;
-      if (!scripts && !SelectorStays(*text)) {
-        ++dropped;
-        continue;
-      }
-      if constexpr (std::is_same_v<Value, std::string>) {
-        out.emplace_back(*text);
-      } else if constexpr (std::is_same_v<Value, HostnameRuleDb::ScriptValue>) {
-        const uint32_t permission = (*values)[i + 1];
-        if (permission > 0xFF) return false;
-        out.emplace_back(std::string(*text), static_cast<PermissionMask>(permission));
-      } else {
-        std::optional<std::string_view> argument = tables.Text((*values)[i + 1]);
-        if (!argument) return false;
-        if (styles && !css::declarations_text_stays_in_rule(*argument)) {
-          ++dropped;
-          continue;
-        }
-        out.emplace_back(std::string(*text), std::string(*argument));
-      }
-    }
-  }
-  return true;
-}
-
 DatLoadError ImageError(std::string problem) {
   DatLoadError error;
   error.kind = DatLoadError::Kind::kImage;
@@ -450,14 +266,16 @@ std::vector<uint8_t> write_engine_image(const FilterEngine& engine) {
   if (blocker.optimizations_enabled()) directory.flags |= kFlagOptimizations;
 
   if (const auto* store = dynamic_cast<const CosmeticRuleStore*>(engine.cosmetic_rules())) {
-    directory.simple_class_rules = writer.AddTextSet(store->simple_class_rules);
-    directory.simple_id_rules = writer.AddTextSet(store->simple_id_rules);
-    directory.misc_generic_selectors = writer.AddTextSet(store->misc_generic_selectors);
-    directory.complex_class_rules = writer.AddKeyedSelectors(store->complex_class_rules);
-    directory.complex_id_rules = writer.AddKeyedSelectors(store->complex_id_rules);
-    ForEachBin(store->specific_rules, [&](size_t kind, const auto& bin) {
-      directory.specific_rules[kind] = writer.AddBin(bin);
-    });
+    // The rules of a store that stands on an image are made into strings
+    // first, and laid out anew.
+    std::unique_ptr<CosmeticRuleStore> materialised;
+    if (store->holds_image()) {
+      materialised = store->Materialised();
+      store = materialised.get();
+    }
+    directory.cosmetic = writer.AddCosmeticRules(*store);
+  } else {
+    directory.cosmetic = writer.AddCosmeticRules(CosmeticRuleStore());
   }
   return writer.Finish(directory);
 }
@@ -491,10 +309,11 @@ std::variant<LoadedEngineImage, DatLoadError> read_engine_image(
   if (std::optional<std::string> problem = reader.ReadDirectory()) return ImageError(*problem);
   const ImageDirectory& directory = reader.directory();
 
-  // 3. The engine keeps its own copy of the four tables that filters are
-  // made from (each stays 8-byte aligned); the rest is only read while
-  // loading.
-  constexpr Table kKept[] = {Table::kStrings, Table::kTexts, Table::kWords, Table::kFilters};
+  // 3. The engine keeps its own copy of the tables that filters and
+  // cosmetic rules are read from (each stays 8-byte aligned); the rest is
+  // only read while loading.
+  constexpr Table kKept[] = {Table::kStrings, Table::kTexts,   Table::kWords,
+                             Table::kFilters, Table::kIndices, Table::kGroups};
   size_t kept_words = 0;
   for (Table table : kKept) kept_words += (reader.BytesOf(table).size() + 7) / 8;
   std::shared_ptr<uint64_t[]> storage(new uint64_t[std::max<size_t>(kept_words, 1)]);
@@ -529,28 +348,21 @@ std::variant<LoadedEngineImage, DatLoadError> read_engine_image(
     if (filter >= filters.filters.size()) return ImageError("a tagged filter names no record");
   }
 
-  // 4. The cosmetic rules, checked as they are copied out.
+  // 4. The cosmetic rules stand on the image too.
   LoadedEngineImage loaded;
-  loaded.cosmetic = std::make_unique<CosmeticRuleStore>();
-  CosmeticRuleStore& store = *loaded.cosmetic;
-  const CosmeticTables tables(filters, indices, reader.TableOf<GroupRecord>(Table::kGroups));
-  size_t& dropped = loaded.dropped_rules;
-  auto plain_name = [](std::string_view name) { return css::is_plain_name(name); };
-  bool ok = ReadTextSet(tables, directory.simple_class_rules, plain_name,
-                        store.simple_class_rules, dropped) &&
-            ReadTextSet(tables, directory.simple_id_rules, plain_name, store.simple_id_rules,
-                        dropped) &&
-            ReadTextSet(tables, directory.misc_generic_selectors, SelectorStays,
-                        store.misc_generic_selectors, dropped) &&
-            ReadKeyedSelectors(tables, directory.complex_class_rules, store.complex_class_rules,
-                               dropped) &&
-            ReadKeyedSelectors(tables, directory.complex_id_rules, store.complex_id_rules,
-                               dropped);
-  ForEachBin(store.specific_rules, [&](size_t kind, auto& bin) {
-    ok = ok && ReadBin(tables, directory.specific_rules[kind], kind, bin, dropped);
-  });
-  if (!ok) return ImageError("a cosmetic rule lies outside its tables");
-  store.PrepareQueries();
+  {
+    const CosmeticTables tables{filters.strings, filters.texts,
+                                kept_table(4, static_cast<const uint32_t*>(nullptr)),
+                                kept_table(5, static_cast<const GroupRecord*>(nullptr))};
+    std::string problem;
+    std::unique_ptr<const CosmeticRuleImage> rules =
+        CosmeticRuleImage::Load(std::shared_ptr<const void>(storage, storage.get()), tables,
+                                directory.cosmetic, &problem, &loaded.dropped_rules);
+    if (!rules) return ImageError(problem);
+    loaded.cosmetic = std::make_unique<CosmeticRuleStore>();
+    loaded.cosmetic->AdoptImage(std::move(rules));
+    loaded.cosmetic->PrepareQueries();
+  }
 
   // 5. The lists stand on the image; the tagged filters are made now (the
   // tagged list is rebuilt from them).

@@ -5,15 +5,17 @@
 //
 // Layout (little-endian, every table 8-byte aligned):
 //   0   4 bytes  magic 54 56 58 49
-//   4   1 byte   version (1)
+//   4   1 byte   version (2)
 //   5   3 bytes  zero
 //   8   8 bytes  the image's size in bytes
 //   16  the directory (ImageDirectory): where each table lies, and which
 //       runs of the tables make each filter list and cosmetic collection.
 // Network filters are records of fixed size (image::FilterRecord) that a
-// filter list turns into filters only when a request reaches them. Every
-// offset, run and text is checked when the image is loaded; a bad image is
-// refused with an error value and leaves the engine untouched.
+// filter list turns into filters only when a request reaches them; cosmetic
+// rules are key tables over text indices that queries read in place
+// (CosmeticRuleImage). Every offset, run and text is checked when the image
+// is loaded; a bad image is refused with an error value and leaves the
+// engine untouched.
 //
 // Pure functions: safe on any thread.
 #ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_SERIALIZATION_ENGINE_IMAGE_H_
@@ -26,6 +28,7 @@
 #include <variant>
 #include <vector>
 
+#include "components/talvex_shields/engine/cosmetic/cosmetic_rule_image.h"
 #include "components/talvex_shields/engine/network_blocker.h"
 #include "components/talvex_shields/engine/network_filter_image.h"
 #include "components/talvex_shields/engine/serialization/serialized_engine.h"
@@ -36,7 +39,7 @@ class CosmeticRuleStore;
 class FilterEngine;
 
 inline constexpr uint8_t kEngineImageMagic[4] = {0x54, 0x56, 0x58, 0x49};
-inline constexpr uint8_t kEngineImageVersion = 1;
+inline constexpr uint8_t kEngineImageVersion = 2;
 
 namespace image {
 
@@ -49,7 +52,7 @@ enum class Table : uint8_t {
   kSlots,        // BucketRecord: the lists' key tables
   kEntries,      // EntryRecord
   kIndices,      // uint32_t: filter and text indices, value runs
-  kGroups,       // GroupRecord
+  kGroups,       // GroupRecord: the cosmetic key tables
 };
 inline constexpr size_t kTableCount = 8;
 
@@ -66,15 +69,6 @@ enum class ImageList : uint8_t {
 };
 inline constexpr size_t kImageListCount = 7;
 
-// A keyed run of values: a host hash (or, for the keyed class and id
-// rules, the text index of the name) and values in the index table, each
-// one index (a text) or two (a text and its argument or permission).
-struct GroupRecord {
-  uint64_t key = 0;
-  Range values;
-};
-static_assert(sizeof(GroupRecord) == 16);
-
 struct TableRecord {
   uint64_t offset = 0;  // from the start of the image
   uint64_t size = 0;    // in bytes
@@ -86,12 +80,7 @@ struct ImageDirectory {
   TableRecord tables[kTableCount];
   ListRecord lists[kImageListCount];
   Range tagged_filters_all;  // filter indices in the index table
-  Range simple_class_rules;  // text indices in the index table
-  Range simple_id_rules;
-  Range misc_generic_selectors;
-  Range complex_class_rules;  // groups keyed by the name's text index
-  Range complex_id_rules;
-  Range specific_rules[12];  // groups per SpecificFilterType
+  CosmeticDirectory cosmetic;
   uint32_t flags = 0;
   uint32_t reserved = 0;
 };
@@ -113,7 +102,8 @@ struct LoadedEngineImage {
   NetworkBlocker::Lists lists;
   ListOptimization optimization = ListOptimization::kOff;
   std::unique_ptr<CosmeticRuleStore> cosmetic;
-  // Cosmetic rules whose CSS text could end its rule, left out.
+  // Generic selectors whose CSS text could end its rule, left out (the
+  // keyed cosmetic rules are judged as queries first read them).
   size_t dropped_rules = 0;
 };
 

@@ -1,0 +1,288 @@
+#include "components/talvex_shields/engine/cosmetic/cosmetic_rule_image.h"
+
+#include <string>
+#include <vector>
+
+#include "components/talvex_shields/engine/cosmetic/cosmetic_module.h"
+#include "components/talvex_shields/engine/filter_engine.h"
+#include "components/talvex_shields/engine/seahash.h"
+#include "gtest/gtest.h"
+
+namespace adblock {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// The cosmetic tables of an image of `store`, held by the test, and stores
+// loaded from them.
+class CosmeticImageTables {
+ public:
+  explicit CosmeticImageTables(const CosmeticRuleStore& store) {
+    directory = image::write_cosmetic_tables(
+        store,
+        [this](std::string_view text) {
+          texts.push_back({static_cast<uint32_t>(strings.size()),
+                           static_cast<uint32_t>(text.size())});
+          strings.append(text);
+          return static_cast<uint32_t>(texts.size() - 1);
+        },
+        indices, groups);
+  }
+
+  // A store standing on the tables (which must outlive it), or null with
+  // `problem`.
+  std::unique_ptr<CosmeticRuleStore> Load(std::string* problem = nullptr,
+                                          size_t* dropped = nullptr) const {
+    std::string why;
+    size_t left_out = 0;
+    std::unique_ptr<const CosmeticRuleImage> rules = CosmeticRuleImage::Load(
+        nullptr, {strings, texts, indices, groups}, directory, &why, &left_out);
+    if (problem) *problem = why;
+    if (dropped) *dropped = left_out;
+    if (!rules) return nullptr;
+    auto store = std::make_unique<CosmeticRuleStore>();
+    store->AdoptImage(std::move(rules));
+    store->PrepareQueries();
+    return store;
+  }
+
+  // The occupied slots of table `table`.
+  std::vector<image::GroupRecord*> Taken(size_t table) {
+    std::vector<image::GroupRecord*> taken;
+    const image::Range& slots = directory.tables[table].slots;
+    for (uint32_t i = 0; i < slots.count; ++i) {
+      if (groups[slots.begin + i].values.count) taken.push_back(&groups[slots.begin + i]);
+    }
+    return taken;
+  }
+
+  std::string strings;
+  std::vector<image::TextRef> texts;
+  std::vector<uint32_t> indices;
+  std::vector<image::GroupRecord> groups;
+  image::CosmeticDirectory directory;
+};
+
+constexpr size_t HostTable(SpecificFilterType kind) {
+  return image::kFirstHostRulesTable + static_cast<size_t>(kind);
+}
+
+std::unique_ptr<FilterEngine> EngineFrom(std::string_view list) {
+  TalvexCosmeticModule module;
+  FilterCollection collection;
+  collection.cosmetic = module.NewSink();
+  (void)parse_filters(&collection, list, LineParseOptions{});
+  return engine_from_filter_set(std::move(collection), ListOptimization::kOn, &module);
+}
+
+const CosmeticRuleStore& StoreOf(const FilterEngine& engine) {
+  return *static_cast<const CosmeticRuleStore*>(engine.cosmetic_rules());
+}
+
+TEST(CosmeticRuleImageTest, ALoadedStoreAnswersLikeTheStoreItWasWrittenFrom) {
+  std::unique_ptr<FilterEngine> engine = EngineFrom(
+      "##.banner\n"
+      "##.banner > a\n"
+      "##.banner ~ p\n"
+      "###top\n"
+      "###top img\n"
+      "##a[href^='ad']\n"
+      "~quiet.example##.everywhere-else\n"
+      "example.com,~sub.example.com##.promo\n"
+      "example.com##.promo-two\n"
+      "sub.example.com#@#.promo-two\n"
+      "example.*##.entity\n"
+      "example.com##.box:style(color: red)\n"
+      "example.com##.box:style(color: blue)\n"
+      "sub.example.com#@#.box:style(color: red)\n"
+      "example.com##.gone:remove()\n"
+      "sub.example.com#@#.gone:remove()\n"
+      "example.com##.a:remove-attr(onclick)\n"
+      "example.com##.c:remove-class(ad)\n"
+      "example.com##+js(noop, a)\n"
+      "sub.example.com#@#+js(noop, a)\n"
+      "sub.example.com#@#a[href^='ad']\n");
+  const CosmeticRuleStore& built = StoreOf(*engine);
+  const CosmeticImageTables tables(built);
+  std::string problem;
+  std::unique_ptr<CosmeticRuleStore> loaded = tables.Load(&problem);
+  ASSERT_TRUE(loaded) << problem;
+  EXPECT_TRUE(loaded->holds_image());
+  // Nothing was made into strings but the generic selectors.
+  EXPECT_TRUE(loaded->simple_class_rules.empty());
+  EXPECT_TRUE(loaded->specific_rules.hide.empty());
+
+  for (const char* url : {"https://example.com/", "https://sub.example.com/x",
+                          "https://www.example.org/", "https://quiet.example/",
+                          "https://unknown.test/", "not a url"}) {
+    SCOPED_TRACE(url);
+    EXPECT_EQ(loaded->url_cosmetic_resources(*engine, url),
+              built.url_cosmetic_resources(*engine, url));
+    CosmeticQueryContext context;
+    context.engine = engine.get();
+    const std::string json = built.UrlCosmeticResources(context, url);
+    EXPECT_EQ(loaded->UrlCosmeticResources(context, url).size(), json.size());
+  }
+  // Same selectors in the same order, less the same exceptions.
+  const Strings classes = {"nothing", "banner", "promo", "banner"};
+  const Strings ids = {"top", "none"};
+  for (const CosmeticRuleStore::StringSet& exceptions :
+       {CosmeticRuleStore::StringSet{}, CosmeticRuleStore::StringSet{".banner", "#top img"}}) {
+    EXPECT_EQ(loaded->hidden_class_id_selectors(classes, ids, exceptions),
+              built.hidden_class_id_selectors(classes, ids, exceptions));
+  }
+  EXPECT_EQ(loaded->hidden_class_id_selectors(classes, ids, {}),
+            (Strings{".banner", ".banner > a", ".banner ~ p", ".banner", ".banner > a",
+                     ".banner ~ p", "#top", "#top img"}));
+
+  // Made into strings again, the rules are the written ones, in order.
+  std::unique_ptr<CosmeticRuleStore> copy = loaded->Materialised();
+  EXPECT_FALSE(copy->holds_image());
+  EXPECT_EQ(copy->simple_class_rules, built.simple_class_rules);
+  EXPECT_EQ(copy->simple_id_rules, built.simple_id_rules);
+  EXPECT_EQ(copy->complex_class_rules, built.complex_class_rules);
+  EXPECT_EQ(copy->complex_id_rules, built.complex_id_rules);
+  EXPECT_EQ(copy->misc_generic_selectors, built.misc_generic_selectors);
+  EXPECT_EQ(copy->specific_rules, built.specific_rules);
+  EXPECT_GT(loaded->EstimateMemoryUsage(), tables.groups.size() * sizeof(image::GroupRecord));
+}
+
+// Rules whose CSS could end the rule they are written into, as a damaged or
+// crafted image holds them: never answered, whatever reads them first.
+TEST(CosmeticRuleImageTest, RulesWhoseCssCouldEndTheirRuleNeverReachAPage) {
+  const uint64_t host = seahash("a.com");
+  CosmeticRuleStore written;
+  written.simple_class_rules = {"ok", "x}y"};
+  written.complex_class_rules = {{"k", {".k > p", ".k{", ".k;"}}};
+  written.simple_id_rules = {"a b"};
+  written.misc_generic_selectors = {"div.ok", "div}body{display:none", "a;b"};
+  written.specific_rules.hide[host] = {".h", "a{b", "/* open"};
+  written.specific_rules.style[host] = {{".s", "color: red"}, {".t", "x}"}, {".u{", "color: red"}};
+  written.specific_rules.remove[host] = {".r", "[x='"};
+  // A script text reaches pages as a JSON string, never as CSS.
+  written.specific_rules.inject_script[host] = {{"noop, }", 0}};
+  CosmeticImageTables tables(written);
+
+  std::string problem;
+  size_t dropped = 0;
+  std::unique_ptr<CosmeticRuleStore> loaded = tables.Load(&problem, &dropped);
+  ASSERT_TRUE(loaded) << problem;
+  EXPECT_EQ(dropped, 2u);  // the generic ones, known at once
+  EXPECT_EQ(loaded->misc_generic_selectors, (CosmeticRuleStore::StringSet{"div.ok"}));
+
+  std::unique_ptr<FilterEngine> engine = engine_new(ListOptimization::kOn);
+  for (int query = 0; query < 2; ++query) {
+    SCOPED_TRACE(query);
+    const PageCosmeticResources page = loaded->url_cosmetic_resources(*engine, "https://a.com/");
+    EXPECT_EQ(page.hide_selectors, (PageCosmeticResources::StringSet{".h", "div.ok"}));
+    EXPECT_EQ(page.style_selectors,
+              (PageCosmeticResources::StringListMap{{".s", {"color: red"}}}));
+    EXPECT_EQ(page.remove_selectors, (PageCosmeticResources::StringSet{".r"}));
+    EXPECT_EQ(loaded->hidden_class_id_selectors({"ok", "x}y", "k"}, {"a b"}, {}),
+              (Strings{".ok", ".k > p"}));
+  }
+  std::unique_ptr<CosmeticRuleStore> copy = loaded->Materialised();
+  EXPECT_EQ(copy->simple_class_rules, (CosmeticRuleStore::StringSet{"ok"}));
+  EXPECT_TRUE(copy->simple_id_rules.empty());
+  EXPECT_EQ(copy->complex_class_rules.at("k"), Strings{".k > p"});
+  EXPECT_EQ(copy->specific_rules.hide.at(host), Strings{".h"});
+  EXPECT_EQ(copy->specific_rules.style.at(host).size(), 1u);
+  EXPECT_EQ(copy->specific_rules.inject_script.at(host).size(), 1u);
+
+  // A hiding rule laid over the declarations of a style rule (which may
+  // hold a ";", unlike a selector): read after the style rule passed, the
+  // same text is still judged as a selector.
+  CosmeticRuleStore overlaid;
+  overlaid.specific_rules.style[seahash("s.com")] = {{".s", "color: red; margin: 0"}};
+  overlaid.specific_rules.hide[seahash("h.com")] = {".fine"};
+  CosmeticImageTables crafted(overlaid);
+  crafted.Taken(HostTable(SpecificFilterType::kHide)).at(0)->values.begin =
+      crafted.Taken(HostTable(SpecificFilterType::kStyle)).at(0)->values.begin + 1;
+  std::unique_ptr<CosmeticRuleStore> tricked = crafted.Load(&problem);
+  ASSERT_TRUE(tricked) << problem;
+  EXPECT_EQ(tricked->url_cosmetic_resources(*engine, "https://s.com/").style_selectors.size(), 1u);
+  EXPECT_TRUE(tricked->url_cosmetic_resources(*engine, "https://h.com/").hide_selectors.empty());
+}
+
+TEST(CosmeticRuleImageTest, BrokenTablesAreRefused) {
+  CosmeticRuleStore store;
+  store.simple_class_rules = {"ad"};
+  store.complex_id_rules = {{"top", {"#top > a"}}};
+  store.misc_generic_selectors = {".generic"};
+  // Enough hosts for a key table of more than kMaxProbeLength slots.
+  for (int i = 0; i < 300; ++i) {
+    store.specific_rules.hide[seahash("host" + std::to_string(i) + ".example")] = {".h"};
+  }
+  store.specific_rules.inject_script[7] = {{"noop", 0}};
+  const CosmeticImageTables valid(store);
+  ASSERT_TRUE(valid.Load());
+
+  using Edit = void (*)(CosmeticImageTables&);
+  const struct {
+    const char* what;
+    Edit edit;
+  } kCases[] = {
+      {"a key table outside the group table",
+       [](CosmeticImageTables& t) {
+         t.directory.tables[image::kClassNamesTable].slots.begin =
+             static_cast<uint32_t>(t.groups.size());
+       }},
+      {"a key table of no power of two",
+       [](CosmeticImageTables& t) { t.directory.tables[image::kIdNamesTable].slots.count -= 1; }},
+      {"a key table more than half full",
+       [](CosmeticImageTables& t) {
+         const image::Range slots = t.directory.tables[image::kClassNamesTable].slots;
+         for (uint32_t i = 0; i < slots.count; ++i) {
+           if (t.groups[slots.begin + i].values.count) {
+             for (uint32_t k = 0; k < slots.count; ++k) t.groups[slots.begin + k] = t.groups[slots.begin + i];
+             return;
+           }
+         }
+       }},
+      {"keys far from their slots (another seed)",
+       [](CosmeticImageTables& t) {
+         t.directory.tables[HostTable(SpecificFilterType::kHide)].seed ^= 0x5555;
+       }},
+      {"a run outside the index table",
+       [](CosmeticImageTables& t) {
+         t.Taken(HostTable(SpecificFilterType::kHide)).at(0)->values.count = 1u << 30;
+       }},
+      {"a run of two-index values past the end",
+       [](CosmeticImageTables& t) {
+         t.Taken(image::kIdNamesTable).at(0)->values.begin =
+             static_cast<uint32_t>(t.indices.size() - 1);
+       }},
+      {"a text index past the text table",
+       [](CosmeticImageTables& t) {
+         t.indices[t.Taken(HostTable(SpecificFilterType::kHide)).at(0)->values.begin] =
+             static_cast<uint32_t>(t.texts.size());
+       }},
+      {"a keyed selector naming no text",
+       [](CosmeticImageTables& t) {
+         t.indices[t.Taken(image::kIdNamesTable).at(0)->values.begin + 1] =
+             static_cast<uint32_t>(t.texts.size());
+       }},
+      {"a script permission past its eight bits",
+       [](CosmeticImageTables& t) {
+         t.indices[t.Taken(HostTable(SpecificFilterType::kScriptInject)).at(0)->values.begin + 1] =
+             0x100;
+       }},
+      {"generic selectors outside the index table",
+       [](CosmeticImageTables& t) { t.directory.generic_selectors.count += 1; }},
+      {"a generic selector naming no text",
+       [](CosmeticImageTables& t) {
+         t.indices[t.directory.generic_selectors.begin] = static_cast<uint32_t>(t.texts.size());
+       }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    CosmeticImageTables broken = valid;
+    c.edit(broken);
+    std::string problem;
+    EXPECT_FALSE(broken.Load(&problem));
+    EXPECT_FALSE(problem.empty());
+  }
+}
+
+}  // namespace
+}  // namespace adblock
