@@ -48,7 +48,9 @@ struct BuiltEngine {
 // engine meanwhile.
 BuiltEngine BuildOrLoadEngine(std::optional<AdBlockEngineImageStore> store,
                               scoped_refptr<base::SequencedTaskRunner> write_runner,
-                              EngineRole role, const std::string& list_text, bool keep_texts) {
+                              EngineRole role, std::shared_ptr<const std::string> list,
+                              bool keep_texts) {
+  const std::string& list_text = *list;
   BuiltEngine built;
   if (!store) {
     built.result = BuildEngineFromListText(list_text, keep_texts);
@@ -433,6 +435,13 @@ void AdBlockService::RebuildEngines() {
 
 void AdBlockService::BuildEngine(AdBlockEngine* engine, std::string list_text) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  PendingBuild& pending = pending_build(engine->role());
+  if (pending.list_text && pending.keep_filter_texts == keep_filter_texts_ &&
+      *pending.list_text == list_text) {
+    return;
+  }
+  pending = {std::make_shared<const std::string>(std::move(list_text)), keep_filter_texts_,
+             ++rebuild_generation_};
   // The build runs on the pool; only the install waits on the engine
   // sequence, so checks keep going to the current engine meanwhile.
   std::optional<AdBlockEngineImageStore> store;
@@ -442,19 +451,19 @@ void AdBlockService::BuildEngine(AdBlockEngine* engine, std::string list_text) {
   base::ThreadPool::PostTaskAndReplyWithResult(
       FROM_HERE, {base::MayBlock(), base::TaskPriority::USER_BLOCKING},
       base::BindOnce(&BuildOrLoadEngine, std::move(store), image_write_runner_, engine->role(),
-                     std::move(list_text), keep_filter_texts_),
+                     pending.list_text, keep_filter_texts_),
       base::BindOnce(
           [](scoped_refptr<base::SequencedTaskRunner> task_runner,
-             base::WeakPtr<AdBlockEngine> engine, uint64_t generation,
+             base::WeakPtr<AdBlockEngine> engine, EngineRole role, uint64_t generation,
              base::WeakPtr<AdBlockService> service, BuiltEngine built) {
             task_runner->PostTask(FROM_HERE,
                                   base::BindOnce(&AdBlockEngine::OnEngineBuilt, engine,
                                                  generation, std::move(built.result)));
             if (service) {
-              service->OnEngineInstallPosted(built.from_image);
+              service->OnEngineInstallPosted(role, generation, built.from_image);
             }
           },
-          task_runner_, engine->AsWeakPtr(), ++rebuild_generation_,
+          task_runner_, engine->AsWeakPtr(), engine->role(), pending.generation,
           weak_factory_.GetWeakPtr()));
   ++builds_in_flight_;
 }
@@ -476,8 +485,13 @@ void AdBlockService::RemovePendingListLoad() {
   MaybeRunEnginesBuiltCallbacks();
 }
 
-void AdBlockService::OnEngineInstallPosted(bool from_image) {
+void AdBlockService::OnEngineInstallPosted(EngineRole role, uint64_t generation,
+                                           bool from_image) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  PendingBuild& pending = pending_build(role);
+  if (pending.generation == generation) {
+    pending = PendingBuild();
+  }
   ++(from_image ? engines_loaded_from_image_ : engines_built_from_text_);
   --builds_in_flight_;
   MaybeRunEnginesBuiltCallbacks();

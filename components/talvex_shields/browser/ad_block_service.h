@@ -214,7 +214,7 @@ class AdBlockService {
   void BuildEngine(AdBlockEngine* engine, std::string list_text);
   void UseResourcesOn(AdBlockEngine* engine, std::string resources_json);
   // A build's install has been posted to task_runner().
-  void OnEngineInstallPosted(bool from_image);
+  void OnEngineInstallPosted(EngineRole role, uint64_t generation, bool from_image);
   // An engine loader asked for its lists; the load ends when its build
   // starts or a newer list replaces it.
   void AddPendingListLoad();
@@ -242,6 +242,19 @@ class AdBlockService {
   std::string additional_list_text_;
   std::string resources_json_ = "[]";
   uint64_t rebuild_generation_ = 0;
+  // The build started last for an engine, while it is on its way. Two list
+  // sources that change together (the default and first-party list
+  // components at first start) ask for the same lists twice: the second
+  // request joins this build instead of building the same engine again.
+  struct PendingBuild {
+    std::shared_ptr<const std::string> list_text;
+    bool keep_filter_texts = false;
+    uint64_t generation = 0;
+  };
+  PendingBuild& pending_build(EngineRole role) {
+    return pending_builds_[role == EngineRole::kDefault ? 0 : 1];
+  }
+  PendingBuild pending_builds_[2];
   int builds_in_flight_ = 0;
   int list_loads_in_flight_ = 0;
   std::vector<base::OnceClosure> engines_built_callbacks_;

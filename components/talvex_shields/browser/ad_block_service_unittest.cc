@@ -1,6 +1,7 @@
 #include "components/talvex_shields/browser/ad_block_service.h"
 
 #include <memory>
+#include <vector>
 
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
@@ -208,6 +209,55 @@ TEST(AdBlockServiceRebuildTest, ChecksDuringARebuildAreAnsweredByThePreviousEngi
   env.RunUntilIdle();
   EXPECT_FALSE(check("https://first.test/a.js"));
   EXPECT_TRUE(check("https://second.test/a.js"));
+}
+
+// A request for the lists an engine is being built from joins that build;
+// other lists in between start a build of their own, and the lists asked
+// for last are the ones installed.
+TEST(AdBlockServiceRebuildTest, ListsAlreadyBeingBuiltAreNotBuiltAgain) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> default_lists;  // set one after another, no build ending between
+    int builds;                              // of both engines
+  } cases[] = {
+      {"the same lists twice", {"||same.test^\n", "||same.test^\n"}, 2},
+      {"the same lists three times", {"||same.test^\n", "||same.test^\n", "||same.test^\n"}, 2},
+      {"other lists between", {"||same.test^\n", "||other.test^\n", "||same.test^\n"}, 4},
+      {"different lists", {"||other.test^\n", "||same.test^\n"}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::test::TaskEnvironment env(
+        base::test::TaskEnvironment::ThreadPoolExecutionMode::QUEUED);
+    AdBlockService service(base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()}));
+    for (const char* list : c.default_lists) {
+      service.SetFilterListText(EngineRole::kDefault, list);
+    }
+    env.RunUntilIdle();
+    EXPECT_EQ(service.engines_built_from_text(), c.builds);
+    adblock::AdBlockMatchResult same;
+    adblock::AdBlockMatchResult other;
+    service.task_runner()->PostTask(
+        FROM_HERE,
+        base::BindOnce(
+            [](AdBlockService::RequestChecker checker, adblock::AdBlockMatchResult* same,
+               adblock::AdBlockMatchResult* other) {
+              *same = checker.ShouldStartRequest({.url = GURL("https://same.test/a.js"),
+                                                  .resource_type = content::ResourceType::kScript,
+                                                  .tab_host = "site.test"});
+              *other = checker.ShouldStartRequest({.url = GURL("https://other.test/a.js"),
+                                                   .resource_type = content::ResourceType::kScript,
+                                                   .tab_host = "site.test"});
+            },
+            service.request_checker(), &same, &other));
+    env.RunUntilIdle();
+    EXPECT_TRUE(same.matched);
+    EXPECT_FALSE(other.matched);
+    // Once built, the same lists are built again when asked for.
+    service.SetFilterListText(EngineRole::kDefault, c.default_lists.back());
+    env.RunUntilIdle();
+    EXPECT_EQ(service.engines_built_from_text(), c.builds + 2);
+  }
 }
 
 // Quitting while a build is on its way: the built engine, the install task
