@@ -7,6 +7,11 @@
 //                           installed (list file read, lists combined,
 //                           both engines built on the pool, installed on
 //                           the engine sequence).
+//   BM_FirstStartWithEmptyImageFolder
+//                           a first start with no engine image yet: from the
+//                           list component's arrival until a check on the
+//                           engines' sequence is answered by the engine built
+//                           from it (the image is kept outside the timing).
 // Not a test: the test command builds it and never runs it.
 #include <benchmark/benchmark.h>
 
@@ -15,12 +20,17 @@
 
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
+#include "base/functional/bind.h"
+#include "base/task/thread_pool.h"
+#include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "bench/adblock/real_lists.h"
 #include "components/prefs/testing_pref_service.h"
 #include "components/talvex_shields/browser/ad_block_filters_provider.h"
 #include "components/talvex_shields/browser/ad_block_pref_service.h"
+#include "components/talvex_shields/browser/ad_block_request.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
+#include "url/gurl.h"
 
 namespace {
 
@@ -82,6 +92,79 @@ void BM_RebuildBothEngines(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RebuildBothEngines)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_FirstStartWithEmptyImageFolder(benchmark::State& state) {
+  base::test::TaskEnvironment env;
+  TestingPrefServiceSimple local_state;
+  talvex_shields::RegisterAdBlockLocalStatePrefs(local_state.registry());
+  base::ScopedTempDir component;
+  base::ScopedTempDir profile;
+  auto lists = adblock_bench::LoadRealLists();
+  // A rule of our own tells when the real lists' engine is in place.
+  if (!lists || !component.CreateUniqueTempDir() || !profile.CreateUniqueTempDir() ||
+      !base::WriteFile(component.GetPath().Append("list.txt"),
+                       adblock_bench::JoinLists(*lists) + "\n||first-start.test^\n")) {
+    state.SkipWithError("filter lists not installed");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    base::ScopedTempDir images;
+    if (!images.CreateUniqueTempDir()) {
+      state.SkipWithError("no temporary folder");
+      return;
+    }
+    // The engines on a sequence of their own, as in the browser.
+    auto service = std::make_unique<talvex_shields::AdBlockService>(
+        &local_state, "en-US", nullptr,
+        base::ThreadPool::CreateSequencedTaskRunner(
+            {base::MayBlock(), base::TaskPriority::USER_BLOCKING}),
+        talvex_shields::AdBlockService::SubscriptionDownloadManagerGetter(), profile.GetPath(),
+        images.GetPath());
+    env.RunUntilIdle();
+    state.ResumeTiming();
+    service->default_filters_provider()->OnComponentReady(component.GetPath());
+    // Checks one after another, as pages would ask, until one is answered
+    // by the new engine.
+    bool blocked = false;
+    bool checking = false;
+    const bool built = base::test::RunUntil(
+        [&] {
+          if (!blocked && !checking) {
+            checking = true;
+            service->task_runner()->PostTaskAndReplyWithResult(
+                FROM_HERE,
+                base::BindOnce(
+                    [](talvex_shields::AdBlockService::RequestChecker checker) {
+                      return checker
+                          .ShouldStartRequest({.url = GURL("https://first-start.test/a.js"),
+                                               .resource_type = content::ResourceType::kScript,
+                                               .tab_host = "site.test"})
+                          .matched;
+                    },
+                    service->request_checker()),
+                base::BindOnce(
+                    [](bool* blocked, bool* checking, bool matched) {
+                      *blocked = matched;
+                      *checking = false;
+                    },
+                    &blocked, &checking));
+          }
+          return blocked;
+        },
+        base::Seconds(60));
+    state.PauseTiming();
+    if (!built) {
+      state.SkipWithError("the default engine was never built");
+      return;
+    }
+    env.RunUntilIdle();
+    service.reset();
+    env.RunUntilIdle();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstStartWithEmptyImageFolder)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 }  // namespace
 

@@ -315,7 +315,8 @@ void AdBlockEngine::OnListSourceLoaded(const std::vector<uint8_t>& list_bytes,
                     reinterpret_cast<const char*>(list_bytes.data()), list_bytes.size())));
 }
 
-void AdBlockEngine::OnEngineBuilt(uint64_t generation, adblock::EngineResult result) {
+void AdBlockEngine::OnEngineBuilt(uint64_t generation, adblock::EngineResult result,
+                                  ImageCallback keep_image) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (generation < installed_generation_) {
     adblock::ffi_engine_drop(std::move(result.engine));
@@ -328,6 +329,14 @@ void AdBlockEngine::OnEngineBuilt(uint64_t generation, adblock::EngineResult res
     return;
   }
   InstallEngine(std::move(result.engine), resources_json_);
+  keep_image_ = std::move(keep_image);
+}
+
+void AdBlockEngine::KeepImage() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (keep_image_ && engine_) {
+    std::move(keep_image_).Run(adblock::ffi_engine_serialize(*engine_));
+  }
 }
 
 void AdBlockEngine::DetachFromStoppedSequence() {
@@ -338,6 +347,9 @@ void AdBlockEngine::DetachFromStoppedSequence() {
 void AdBlockEngine::InstallEngine(std::unique_ptr<adblock::FilterEngine> engine,
                                   const std::string& resources_json) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // An engine still owed its image gets it before it goes.
+  KeepImage();
+  keep_image_.Reset();
   adblock::ffi_engine_drop(std::move(engine_));
   engine_ = std::move(engine);
   if (discard_policy_) {

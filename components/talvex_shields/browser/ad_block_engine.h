@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
 #include "base/values.h"
@@ -90,7 +91,18 @@ class AdBlockEngine {
   // Installs an engine built elsewhere from list text, with the resources
   // last used, unless one built for a later `generation` is already
   // installed. A failed build keeps the current engine.
-  void OnEngineBuilt(uint64_t generation, adblock::EngineResult result);
+  //
+  // `keep_image`, when given, receives the installed engine's image
+  // (ffi_engine_serialize's output) once: from KeepImage(), or just before
+  // another engine replaces it. It never runs for a build that is not
+  // installed, nor when the wrapper goes first.
+  using ImageCallback = base::OnceCallback<void(std::vector<uint8_t>)>;
+  void OnEngineBuilt(uint64_t generation, adblock::EngineResult result,
+                     ImageCallback keep_image = ImageCallback());
+  // Makes the installed engine's image for the callback given with it, if
+  // that has not happened yet. Serializing takes a while on large lists:
+  // post it behind the install, so that the checks already waiting go first.
+  void KeepImage();
   void SetupDiscardPolicy(int64_t cleanup_interval_sec, int64_t discard_unused_sec);
   void DiscardRegex(uint64_t regex_id);
   base::Value::Dict GetRegexDebugInfo();
@@ -115,6 +127,8 @@ class AdBlockEngine {
   std::set<std::string> tags_;
   std::optional<std::pair<int64_t, int64_t>> discard_policy_;
   uint64_t installed_generation_ = 0;
+  // Waits for the installed engine's image.
+  ImageCallback keep_image_;
   std::string resources_json_ = "[]";
   const EngineRole role_;
   // Bound on first use: the engine may be made on another sequence.

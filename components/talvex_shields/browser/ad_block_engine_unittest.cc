@@ -1,9 +1,11 @@
 #include "components/talvex_shields/browser/ad_block_engine.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/test/bind.h"
 #include "components/talvex_shields/engine/bridge.h"
 #include "components/talvex_shields/engine/filter_engine.h"
 #include "components/talvex_shields/engine/serialization/engine_deserialize.h"
@@ -111,6 +113,68 @@ TEST_F(AdBlockEngineTest, AStoredEngineImageLoadsThroughTheSerializedPath) {
   engine_.LoadFromSource(/*is_serialized=*/true, damaged, "[]");
   EXPECT_TRUE(Blocks("https://other.test/a.js"));
   EXPECT_FALSE(Blocks("https://ads.test/a.js"));
+}
+
+// The image kept for a build's lists is that build's installed engine,
+// made once: when asked, or before a later engine replaces it; never for a
+// build that failed or came too late, whose lists the engine in place does
+// not hold. The enabled tags are not part of it.
+TEST_F(AdBlockEngineTest, AnInstalledBuildGetsItsOwnImageOnce) {
+  std::map<int, std::vector<std::vector<uint8_t>>> images;  // by build
+  auto keep = [&](int build) {
+    return base::BindLambdaForTesting(
+        [&images, build](std::vector<uint8_t> image) { images[build].push_back(image); });
+  };
+  // Which of the probe hosts an image's engine blocks.
+  auto blocked_hosts = [](const std::vector<uint8_t>& image) {
+    AdBlockEngine loaded(EngineRole::kDefault);
+    loaded.LoadFromSource(/*is_serialized=*/true, image, "[]");
+    std::string hosts;
+    for (const char* host : {"one", "tagged", "two", "three", "failed", "late"}) {
+      if (loaded
+              .ShouldStartRequest({.url = GURL(std::string("https://") + host + ".test/a.js"),
+                                   .resource_type = content::ResourceType::kScript,
+                                   .tab_host = "site.test"})
+              .matched) {
+        hosts += std::string(hosts.empty() ? "" : " ") + host;
+      }
+    }
+    return hosts;
+  };
+
+  engine_.EnableTag("demo", true);
+  engine_.OnEngineBuilt(1, BuildEngineFromListText("||one.test^\n||tagged.test^$tag=demo\n",
+                                                   /*keep_filter_texts=*/false),
+                        keep(1));
+  EXPECT_TRUE(images.empty()) << "made only when asked";
+  engine_.KeepImage();
+  engine_.KeepImage();
+  ASSERT_EQ(images[1].size(), 1u);
+  EXPECT_EQ(blocked_hosts(images[1][0]), "one");
+
+  // Replaced before its image was asked for: made just before it goes.
+  engine_.OnEngineBuilt(2, BuildEngineFromListText("||two.test^\n", false), keep(2));
+  engine_.OnEngineBuilt(3, BuildEngineFromListText("||three.test^\n", false), keep(3));
+  ASSERT_EQ(images[2].size(), 1u);
+  EXPECT_EQ(blocked_hosts(images[2][0]), "two");
+  EXPECT_FALSE(images.contains(3));
+
+  // A failed build leaves build 3's engine, still owed its image.
+  engine_.OnEngineBuilt(4, BuildEngineFromListText("||failed.test^\n\xff\xfe\n", false),
+                        keep(4));
+  // A build that ends after a later one is never installed.
+  engine_.OnEngineBuilt(2, BuildEngineFromListText("||late.test^\n", false), keep(5));
+  engine_.KeepImage();
+  EXPECT_FALSE(images.contains(4));
+  EXPECT_FALSE(images.contains(5));
+  ASSERT_EQ(images[3].size(), 1u);
+  EXPECT_EQ(blocked_hosts(images[3][0]), "three");
+  EXPECT_TRUE(Blocks("https://three.test/a.js"));
+
+  // Lists loaded directly owe nothing.
+  engine_.OnListSourceLoaded(Bytes("||direct.test^\n"), "[]");
+  engine_.KeepImage();
+  EXPECT_EQ(images.size(), 3u);
 }
 
 // Plain filters of one kind are merged for matching; the explanation still

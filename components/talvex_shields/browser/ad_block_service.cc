@@ -37,19 +37,24 @@ namespace {
 
 namespace rcd = net::registry_controlled_domains;
 
+// Where an engine built from list text is kept once it is installed.
+struct ImageKeeping {
+  AdBlockEngineImageStore store;
+  scoped_refptr<base::SequencedTaskRunner> write_runner;
+};
+
 struct BuiltEngine {
   adblock::EngineResult result;
   bool from_image = false;
+  // Set for an engine built from text that is to be kept.
+  std::optional<AdBlockEngineImageStore::ListDigest> digest_to_keep;
 };
 
 // Loads the engine kept for exactly `list_text` from `store`, else builds it
-// from the text and hands its image to `write_runner` to keep. Runs on the
-// thread pool so that the engine sequence keeps answering from the current
-// engine meanwhile.
-BuiltEngine BuildOrLoadEngine(std::optional<AdBlockEngineImageStore> store,
-                              scoped_refptr<base::SequencedTaskRunner> write_runner,
-                              EngineRole role, std::shared_ptr<const std::string> list,
-                              bool keep_texts) {
+// from the text. Runs on the thread pool so that the engine sequence keeps
+// answering from the current engine meanwhile.
+BuiltEngine BuildOrLoadEngine(std::optional<AdBlockEngineImageStore> store, EngineRole role,
+                              std::shared_ptr<const std::string> list, bool keep_texts) {
   const std::string& list_text = *list;
   BuiltEngine built;
   if (!store) {
@@ -70,16 +75,43 @@ BuiltEngine BuildOrLoadEngine(std::optional<AdBlockEngineImageStore> store,
   VLOG(1) << "Ad-block engine built from list text in "
           << (base::TimeTicks::Now() - start).InMilliseconds() << " ms";
   if (built.result.result_kind == adblock::BridgeStatus::kSuccess) {
-    write_runner->PostTask(
-        FROM_HERE, base::BindOnce(
-                       [](const AdBlockEngineImageStore& store, EngineRole role,
-                          const AdBlockEngineImageStore::ListDigest& digest,
-                          const std::vector<uint8_t>& image) {
-                         (void)store.Store(role, digest, image);
-                       },
-                       *store, role, digest, adblock::ffi_engine_serialize(*built.result.engine)));
+    built.digest_to_keep = digest;
   }
   return built;
+}
+
+// Hands an engine's image to the writer.
+void WriteImage(ImageKeeping keeping, EngineRole role, AdBlockEngineImageStore::ListDigest digest,
+                std::vector<uint8_t> image) {
+  keeping.write_runner->PostTask(
+      FROM_HERE, base::BindOnce(
+                     [](const AdBlockEngineImageStore& store, EngineRole role,
+                        const AdBlockEngineImageStore::ListDigest& digest,
+                        const std::vector<uint8_t>& image) {
+                       (void)store.Store(role, digest, image);
+                     },
+                     std::move(keeping.store), role, digest, std::move(image)));
+}
+
+// On the engine sequence: installs a built engine first, and only then makes
+// its image to keep (a task of its own, behind the checks that waited for the
+// install), so that neither waits for the serialization.
+void InstallBuiltEngine(scoped_refptr<base::SequencedTaskRunner> task_runner,
+                        base::WeakPtr<AdBlockEngine> engine, uint64_t generation,
+                        std::optional<ImageKeeping> keeping, BuiltEngine built) {
+  if (!engine) {
+    return;
+  }
+  AdBlockEngine::ImageCallback keep_image;
+  if (keeping && built.digest_to_keep) {
+    keep_image = base::BindOnce(&WriteImage, std::move(*keeping), engine->role(),
+                                *built.digest_to_keep);
+  }
+  const bool keeps_image = !keep_image.is_null();
+  engine->OnEngineBuilt(generation, std::move(built.result), std::move(keep_image));
+  if (keeps_image) {
+    task_runner->PostTask(FROM_HERE, base::BindOnce(&AdBlockEngine::KeepImage, engine));
+  }
 }
 
 }  // namespace
@@ -248,9 +280,6 @@ AdBlockService::AdBlockService(PrefService* local_state, std::string locale,
       locale_(std::move(locale)),
       profile_dir_(profile_dir),
       engine_image_dir_(engine_image_dir),
-      image_write_runner_(base::ThreadPool::CreateSequencedTaskRunner(
-          {base::MayBlock(), base::TaskPriority::BEST_EFFORT,
-           base::TaskShutdownBehavior::SKIP_ON_SHUTDOWN})),
       cus_(cus),
       task_runner_(std::move(task_runner)),
       default_engine_(new AdBlockEngine(EngineRole::kDefault),
@@ -444,27 +473,40 @@ void AdBlockService::BuildEngine(AdBlockEngine* engine, std::string list_text) {
              ++rebuild_generation_};
   // The build runs on the pool; only the install waits on the engine
   // sequence, so checks keep going to the current engine meanwhile.
-  std::optional<AdBlockEngineImageStore> store;
+  std::optional<ImageKeeping> keeping;
   if (!engine_image_dir_.empty() && !keep_filter_texts_) {
-    store.emplace(engine_image_dir_);
+    if (!image_write_runner_) {
+      // Writes the images one after another, in the background.
+      image_write_runner_ = base::ThreadPool::CreateSequencedTaskRunner(
+          {base::MayBlock(), base::TaskPriority::BEST_EFFORT,
+           base::TaskShutdownBehavior::SKIP_ON_SHUTDOWN});
+    }
+    keeping = ImageKeeping{AdBlockEngineImageStore(engine_image_dir_), image_write_runner_};
+  }
+  std::optional<AdBlockEngineImageStore> store;
+  if (keeping) {
+    store = keeping->store;
   }
   base::ThreadPool::PostTaskAndReplyWithResult(
       FROM_HERE, {base::MayBlock(), base::TaskPriority::USER_BLOCKING},
-      base::BindOnce(&BuildOrLoadEngine, std::move(store), image_write_runner_, engine->role(),
-                     pending.list_text, keep_filter_texts_),
+      base::BindOnce(&BuildOrLoadEngine, std::move(store), engine->role(), pending.list_text,
+                     keep_filter_texts_),
       base::BindOnce(
           [](scoped_refptr<base::SequencedTaskRunner> task_runner,
              base::WeakPtr<AdBlockEngine> engine, EngineRole role, uint64_t generation,
-             base::WeakPtr<AdBlockService> service, BuiltEngine built) {
+             std::optional<ImageKeeping> keeping, base::WeakPtr<AdBlockService> service,
+             BuiltEngine built) {
+            const bool from_image = built.from_image;
             task_runner->PostTask(FROM_HERE,
-                                  base::BindOnce(&AdBlockEngine::OnEngineBuilt, engine,
-                                                 generation, std::move(built.result)));
+                                  base::BindOnce(&InstallBuiltEngine, task_runner, engine,
+                                                 generation, std::move(keeping),
+                                                 std::move(built)));
             if (service) {
-              service->OnEngineInstallPosted(role, generation, built.from_image);
+              service->OnEngineInstallPosted(role, generation, from_image);
             }
           },
           task_runner_, engine->AsWeakPtr(), engine->role(), pending.generation,
-          weak_factory_.GetWeakPtr()));
+          std::move(keeping), weak_factory_.GetWeakPtr()));
   ++builds_in_flight_;
 }
 

@@ -230,7 +230,8 @@ class AdBlockService {
   const base::FilePath profile_dir_;
   // Empty: engines are not kept.
   const base::FilePath engine_image_dir_;
-  // Writes the images one after another, in the background.
+  // Writes the images one after another, in the background; made with the
+  // first image to keep.
   scoped_refptr<base::SequencedTaskRunner> image_write_runner_;
   int engines_loaded_from_image_ = 0;
   int engines_built_from_text_ = 0;
