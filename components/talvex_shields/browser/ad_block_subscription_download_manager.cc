@@ -33,19 +33,23 @@ constexpr net::NetworkTrafficAnnotationTag kSubscriptionTrafficAnnotation =
 
 constexpr char kHistogramName[] =
     "ZelkoShields.AdBlockSubscriptionDownloadManager.DownloadSucceeded";
-// On the file sequence. The stored list is replaced only by a whole new
-// one, and only by UTF-8 text; the downloaded file goes either way.
-std::optional<SubscriptionDownloadError> ReplaceList(const base::FilePath& downloaded_file,
-                                                     const base::FilePath& list_file,
-                                                     size_t max_size) {
+// On the file sequence: makes the list's directory and replaces its list
+// with the downloaded file. The stored list is replaced only by a whole new
+// one, and only by UTF-8 text; the downloaded file goes either way, also
+// when the manager is gone before the reply.
+std::optional<SubscriptionDownloadError> StoreList(const base::FilePath& downloaded_file,
+                                                   const base::FilePath& dir, size_t max_size) {
   std::string list_text;
   std::optional<SubscriptionDownloadError> error;
-  if (!base::ReadFileToStringWithMaxSize(downloaded_file, &list_text, max_size)) {
+  if (!base::CreateDirectory(dir)) {
+    error = SubscriptionDownloadError::kDirectoryFailed;
+  } else if (!base::ReadFileToStringWithMaxSize(downloaded_file, &list_text, max_size)) {
     error = list_text.size() >= max_size ? SubscriptionDownloadError::kTooLarge
                                          : SubscriptionDownloadError::kWriteFailed;
   } else if (!base::IsStringUTF8AllowingNoncharacters(list_text)) {
     error = SubscriptionDownloadError::kNotUtf8;
-  } else if (!base::ReplaceFile(downloaded_file, list_file)) {
+  } else if (!base::ReplaceFile(downloaded_file,
+                                dir.Append(AdBlockSubscriptionDownloadManager::kListFile))) {
     error = SubscriptionDownloadError::kWriteFailed;
   }
   if (error) {
@@ -179,35 +183,33 @@ void AdBlockSubscriptionDownloadManager::OnDownloadSucceeded(
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto it = pending_.find(guid);
   if (it == pending_.end()) {
+    // Nobody takes the file of a download this manager did not start.
+    DeleteDownloadedFile(downloaded_file);
     return;
   }
   const GURL list_url = it->second;
   pending_.erase(it);
+  // The download itself succeeded, whatever storing it gives.
   base::UmaHistogramBoolean(kHistogramName, true);
   const base::FilePath dir =
       directory_callback_ ? directory_callback_.Run(list_url) : base::FilePath();
   if (dir.empty()) {
-    ReportFailure(list_url, SubscriptionDownloadError::kDirectoryFailed);
+    DeleteDownloadedFile(downloaded_file);
+    OnListStored(list_url, SubscriptionDownloadError::kDirectoryFailed);
     return;
   }
   file_task_runner_->PostTaskAndReplyWithResult(
-      FROM_HERE, base::BindOnce(&base::CreateDirectory, dir),
-      base::BindOnce(&AdBlockSubscriptionDownloadManager::OnDirCreated,
-                     weak_factory_.GetWeakPtr(), downloaded_file, list_url));
-}
-
-void AdBlockSubscriptionDownloadManager::OnDirCreated(const base::FilePath& downloaded_file,
-                                                      const GURL& list_url, bool created) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (!created) {
-    ReportFailure(list_url, SubscriptionDownloadError::kDirectoryFailed);
-    return;
-  }
-  const base::FilePath list_file = directory_callback_.Run(list_url).Append(kListFile);
-  file_task_runner_->PostTaskAndReplyWithResult(
-      FROM_HERE, base::BindOnce(&ReplaceList, downloaded_file, list_file, max_list_size_),
+      FROM_HERE, base::BindOnce(&StoreList, downloaded_file, dir, max_list_size_),
       base::BindOnce(&AdBlockSubscriptionDownloadManager::OnListStored,
                      weak_factory_.GetWeakPtr(), list_url));
+}
+
+void AdBlockSubscriptionDownloadManager::DeleteDownloadedFile(const base::FilePath& file) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!file.empty()) {
+    file_task_runner_->PostTask(FROM_HERE,
+                                base::BindOnce(base::IgnoreResult(&base::DeleteFile), file));
+  }
 }
 
 void AdBlockSubscriptionDownloadManager::OnListStored(
@@ -230,10 +232,7 @@ void AdBlockSubscriptionDownloadManager::OnDownloadFailed(const std::string& gui
                                                           SubscriptionDownloadError error,
                                                           const base::FilePath& refused_file) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (!refused_file.empty()) {
-    file_task_runner_->PostTask(
-        FROM_HERE, base::BindOnce(base::IgnoreResult(&base::DeleteFile), refused_file));
-  }
+  DeleteDownloadedFile(refused_file);
   auto it = pending_.find(guid);
   if (it == pending_.end()) {
     return;

@@ -76,7 +76,9 @@ class AdBlockSubscriptionDownloadManager {
   // No more downloads from now on.
   void Shutdown();
 
-  // From the download client: `downloaded_file` becomes the list.
+  // From the download client: `downloaded_file` becomes the list. It is
+  // deleted when it cannot be stored, and when the download is not one of
+  // this manager's.
   void OnDownloadSucceeded(const std::string& guid, const base::FilePath& downloaded_file);
   // `refused_file`, when given, is a downloaded file that is not taken (it
   // is deleted).
@@ -109,8 +111,10 @@ class AdBlockSubscriptionDownloadManager {
  private:
   void OnDownloadStarted(const GURL& list_url, const std::string& guid,
                          int start_result);
-  void OnDirCreated(const base::FilePath& downloaded_file, const GURL& list_url, bool created);
+  // A stored list (or a failure to store it) goes to the subscription
+  // record; the histogram counted the download when it finished.
   void OnListStored(const GURL& list_url, std::optional<SubscriptionDownloadError> error);
+  void DeleteDownloadedFile(const base::FilePath& file);
   void ReportFailure(const GURL& list_url, SubscriptionDownloadError error);
 
   download::BackgroundDownloadService* const download_service_;

@@ -14,11 +14,13 @@
 #include <thread>
 
 #include "base/scoped_observation.h"
+#include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
 #include "base/json/values_util.h"
 #include "base/task/thread_pool.h"
+#include "base/test/bind.h"
 #include "base/test/metrics/histogram_tester.h"
 #include "base/test/task_environment.h"
 #include "components/prefs/scoped_user_pref_update.h"
@@ -491,6 +493,80 @@ TEST_F(AdBlockSubscriptionServiceManagerTest, DirectoriesAreHashNamedAndDeletedW
   EXPECT_FALSE(base::PathExists(manager_->SubscriptionDirectory(url)));
   EXPECT_FALSE(manager_->GetSubscription(url));
   EXPECT_FALSE(local_state_.GetDict(prefs::kAdBlockListSubscriptions).contains(url.spec()));
+}
+
+// A finished download counts once as a success in the histogram, is stored
+// in the directory asked for at that moment, reaches the subscription as a
+// failure when it cannot be stored, and never leaves its file behind.
+TEST_F(AdBlockSubscriptionServiceManagerTest, AFinishedDownloadIsStoredOrReportedAndLeavesNoFile) {
+  const base::FilePath lists = profile_dir_.GetPath().Append("lists");
+  ASSERT_TRUE(base::WriteFile(profile_dir_.GetPath().Append("a-file"), "x"));
+  struct Case {
+    const char* name;
+    // The directory the callback gives the first time and every time after.
+    base::FilePath first_dir;
+    base::FilePath later_dir;
+    // A directory where the list file would go: the list cannot replace it.
+    bool list_path_taken = false;
+    std::optional<SubscriptionDownloadError> error;
+  } cases[] = {
+      {"stored", lists.Append("stored"), lists.Append("stored")},
+      {"the directory is the one asked for when the download ended", lists.Append("asked"),
+       lists.Append("elsewhere")},
+      {"no directory for the list (the subscription is gone)", base::FilePath(),
+       base::FilePath(), false, SubscriptionDownloadError::kDirectoryFailed},
+      {"the directory cannot be made", profile_dir_.GetPath().Append("a-file").Append("d"),
+       profile_dir_.GetPath().Append("a-file").Append("d"), false,
+       SubscriptionDownloadError::kDirectoryFailed},
+      {"the list cannot be stored", lists.Append("taken"), lists.Append("taken"), true,
+       SubscriptionDownloadError::kWriteFailed},
+  };
+  const GURL url = server_.Url("/list.txt");
+  server_.Set("/list.txt", {.body = "||stored.test^\n"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::HistogramTester histograms;
+    if (c.list_path_taken) {
+      ASSERT_TRUE(base::CreateDirectory(
+          c.first_dir.Append(AdBlockSubscriptionDownloadManager::kListFile).Append("x")));
+    }
+    int directory_asked = 0;
+    int succeeded = 0;
+    std::vector<SubscriptionDownloadError> failures;
+    download_manager_->set_subscription_path_callback(base::BindLambdaForTesting(
+        [&](const GURL&) { return directory_asked++ ? c.later_dir : c.first_dir; }));
+    download_manager_->set_on_download_succeeded_callback(
+        base::BindLambdaForTesting([&](const GURL&) { ++succeeded; }));
+    download_manager_->set_on_download_failed_callback(base::BindLambdaForTesting(
+        [&](const GURL&, SubscriptionDownloadError error) { failures.push_back(error); }));
+
+    download_manager_->StartDownload(url, /*from_ui=*/true);
+    WaitForDownloads();
+    env_.RunUntilIdle();
+
+    histograms.ExpectUniqueSample(
+        "ZelkoShields.AdBlockSubscriptionDownloadManager.DownloadSucceeded", true, 1);
+    EXPECT_EQ(directory_asked, 1);
+    if (c.error) {
+      EXPECT_EQ(succeeded, 0);
+      EXPECT_EQ(failures, std::vector<SubscriptionDownloadError>{*c.error});
+    } else {
+      EXPECT_EQ(succeeded, 1);
+      EXPECT_TRUE(failures.empty());
+      std::string stored;
+      EXPECT_TRUE(base::ReadFileToString(
+          c.first_dir.Append(AdBlockSubscriptionDownloadManager::kListFile), &stored));
+      EXPECT_EQ(stored, "||stored.test^\n");
+    }
+    if (!c.later_dir.empty() && c.later_dir != c.first_dir) {
+      EXPECT_FALSE(base::PathExists(c.later_dir));
+    }
+    base::FileEnumerator left(profile_dir_.GetPath().Append("Download Service"),
+                              /*recursive=*/true, base::FileEnumerator::FILES);
+    for (base::FilePath file = left.Next(); !file.empty(); file = left.Next()) {
+      ADD_FAILURE() << "left behind: " << file;
+    }
+  }
 }
 
 TEST(AdBlockSubscriptionDownloadManagerTest, GuidsAreVersionFourUuids) {
