@@ -1304,17 +1304,24 @@ TEST_F(SafeBrowsingDelayedWarningClicksTest, WithClicksCountingTheFirstClickShow
 // recorded, and where the verdicts differ a report of the three goes out.
 class SafeBrowsingLookupExperimentTest : public SafeBrowsingEndToEndTest {
  protected:
+  // Whether the hash-prefix arm's searches go through the relay.
+  virtual bool RelayForExperiment() const { return true; }
+
   void SetUp() override {
-    features_.InitWithFeatures({tsb::kTalvexSafeBrowsingLookupMechanismExperiment,
-                                tsb::kTalvexSafeBrowsingHashRealTimeOverOhttp},
-                               {});
+    if (RelayForExperiment()) {
+      features_.InitWithFeatures({tsb::kTalvexSafeBrowsingLookupMechanismExperiment,
+                                  tsb::kTalvexSafeBrowsingHashRealTimeOverOhttp},
+                                 {});
+    } else {
+      features_.InitWithFeatures({tsb::kTalvexSafeBrowsingLookupMechanismExperiment},
+                                 {tsb::kTalvexSafeBrowsingHashRealTimeOverOhttp});
+    }
     SafeBrowsingEndToEndTest::SetUp();
     ASSERT_TRUE(hash_server_.Start());
     base::CommandLine* command_line = base::CommandLine::ForCurrentProcess();
     command_line->AppendSwitchASCII(kOhttpKeyUrlSwitch, hash_server_.key_url().spec());
     command_line->AppendSwitchASCII(kOhttpRelayUrlSwitch, hash_server_.relay_url().spec());
-    command_line->AppendSwitchASCII(kHashSearchUrlSwitch,
-                                    "https://search.test/v5/hashes:search");
+    command_line->AppendSwitchASCII(kHashSearchUrlSwitch, hash_server_.search_url().spec());
     // A profile made with the switches and features above.
     experiment_profile_ = TestingProfile::Builder().Build();
     for (const char* host :
@@ -1409,6 +1416,35 @@ TEST_F(SafeBrowsingLookupExperimentTest, TheThreeMechanismsAreComparedAndDisagre
   ASSERT_FALSE(hits_.empty());
   EXPECT_EQ(tsb::ThreatSource::URL_REAL_TIME_CHECK, hits_.back().threat_source);
   EXPECT_FALSE(hash_server_.searches().empty());
+  EXPECT_EQ(0u, hash_server_.direct_searches());  // All through the relay.
+}
+
+// Without the relay switched on for the experiment, its hash-prefix lookups
+// ask the search endpoint directly (still only prefixes).
+class SafeBrowsingLookupExperimentDirectSearchTest : public SafeBrowsingLookupExperimentTest {
+ protected:
+  bool RelayForExperiment() const override { return false; }
+};
+
+TEST_F(SafeBrowsingLookupExperimentDirectSearchTest, TheHashPrefixArmAsksTheSearchItself) {
+  using Details = tsb::ClientSafeBrowsingReportRequest::HashRealTimeExperimentDetails;
+  base::HistogramTester histograms;
+  Load("hprt-malware.test", "/");
+  WaitUntil([&] {
+    task_environment_.RunUntilIdle();
+    return histograms.GetAllSamples("SafeBrowsing.HPRTExperiment.WarningsResult").size() == 1;
+  });
+  histograms.ExpectUniqueSample("SafeBrowsing.HPRTExperiment.WarningsResult", 3, 1);
+  ASSERT_EQ(1u, hash_server_.searches().size());
+  EXPECT_EQ(1u, hash_server_.direct_searches());
+  const std::vector<std::string> prefixes = hash_server_.searches()[0];
+  for (const std::string& prefix : prefixes) {
+    EXPECT_EQ(4u, prefix.size());
+  }
+  WaitUntil([&] { return ExperimentReports().size() == 1; });
+  EXPECT_EQ(Details::MALWARE,
+            ExperimentReports()[0].hash_real_time_experiment_details().hash_realtime_details()
+                .threat_type());
 }
 
 // The arms learn apart in the browser's one local database: what the

@@ -259,10 +259,11 @@ HashPrefixLookupMechanism::HashPrefixLookupMechanism(
     const GURL& url, const std::vector<SBThreatType>& wanted_threat_types,
     scoped_refptr<SafeBrowsingDatabaseManager> local_database,
     scoped_refptr<base::SequencedTaskRunner> ui_task_runner, ExperimentCacheSlot cache_slot,
-    base::WeakPtr<HashRealTimeService> hash_lookup_service)
+    base::WeakPtr<HashRealTimeService> hash_lookup_service, bool for_experiment)
     : LookupMechanism(url, wanted_threat_types, std::move(local_database), cache_slot),
       ui_task_runner_(std::move(ui_task_runner)),
-      hash_lookup_service_(std::move(hash_lookup_service)) {}
+      hash_lookup_service_(std::move(hash_lookup_service)),
+      for_experiment_(for_experiment) {}
 
 HashPrefixLookupMechanism::~HashPrefixLookupMechanism() = default;
 
@@ -283,13 +284,14 @@ void HashPrefixLookupMechanism::OnCheckUrlForHighConfidenceAllowlist(bool matche
   }
   ui_task_runner_->PostTask(
       FROM_HERE, base::BindOnce(&HashPrefixLookupMechanism::StartLookupOnUIThread,
-                                weak_factory_.GetWeakPtr(), url_, hash_lookup_service_,
+                                weak_factory_.GetWeakPtr(), url_, for_experiment_,
+                                hash_lookup_service_,
                                 base::SequencedTaskRunner::GetCurrentDefault()));
 }
 
 // static
 void HashPrefixLookupMechanism::StartLookupOnUIThread(
-    base::WeakPtr<HashPrefixLookupMechanism> mechanism, const GURL& url,
+    base::WeakPtr<HashPrefixLookupMechanism> mechanism, const GURL& url, bool for_experiment,
     base::WeakPtr<HashRealTimeService> service,
     scoped_refptr<base::SequencedTaskRunner> task_runner) {
   base::UmaHistogramBoolean("SafeBrowsing.HPRT.IsLookupServiceFound", static_cast<bool>(service));
@@ -299,7 +301,8 @@ void HashPrefixLookupMechanism::StartLookupOnUIThread(
                                          mechanism, /*request_failed=*/true));
     return;
   }
-  service->StartLookup(url, base::BindOnce(&HashPrefixLookupMechanism::OnLookupAnswer, mechanism),
+  service->StartLookup(url, for_experiment,
+                       base::BindOnce(&HashPrefixLookupMechanism::OnLookupAnswer, mechanism),
                        std::move(task_runner));
 }
 

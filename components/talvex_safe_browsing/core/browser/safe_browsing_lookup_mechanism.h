@@ -153,14 +153,15 @@ class HashPrefixLookupMechanism : public LookupMechanism {
                             scoped_refptr<SafeBrowsingDatabaseManager> local_database,
                             scoped_refptr<base::SequencedTaskRunner> ui_task_runner,
                             ExperimentCacheSlot cache_slot,
-                            base::WeakPtr<HashRealTimeService> hash_lookup_service);
+                            base::WeakPtr<HashRealTimeService> hash_lookup_service,
+                            bool for_experiment);
   ~HashPrefixLookupMechanism() override;
 
  private:
   MechanismStart StartCheckInternal() override;
   void OnCheckUrlForHighConfidenceAllowlist(bool matched);
   static void StartLookupOnUIThread(base::WeakPtr<HashPrefixLookupMechanism> mechanism,
-                                    const GURL& url,
+                                    const GURL& url, bool for_experiment,
                                     base::WeakPtr<HashRealTimeService> service,
                                     scoped_refptr<base::SequencedTaskRunner> task_runner);
   void OnLookupAnswer(bool is_lookup_successful, std::optional<SBThreatType> threat_type,
@@ -173,6 +174,8 @@ class HashPrefixLookupMechanism : public LookupMechanism {
   const scoped_refptr<base::SequencedTaskRunner> ui_task_runner_;
   const base::WeakPtr<HashRealTimeService> hash_lookup_service_;
   std::unique_ptr<LocalListMechanism> fallback_;
+  // The lookup runs inside the lookup-mechanism experiment.
+  const bool for_experiment_;
   base::WeakPtrFactory<HashPrefixLookupMechanism> weak_factory_{this};
 };
 

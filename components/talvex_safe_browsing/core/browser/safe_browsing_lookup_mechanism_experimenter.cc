@@ -148,7 +148,7 @@ MechanismStart SafeBrowsingLookupMechanismExperimenter::StartExperimentRun(
                                                          ListCheckType::kHashDatabase);
   auto hash_prefix = std::make_unique<HashPrefixLookupMechanism>(
       url, threat_types, database_manager, ui_runner_, ExperimentCacheSlot::kHashPrefixArmSlot,
-      std::move(hash_real_time_service));
+      std::move(hash_real_time_service), /*for_experiment=*/true);
 
   const size_t run_index = runs_.size();
   url_index_to_run_[url_index] = run_index;

@@ -3,6 +3,7 @@
 #include <limits>
 #include <utility>
 
+#include "base/feature_list.h"
 #include "base/functional/bind.h"
 #include "base/location.h"
 #include "base/metrics/histogram_functions.h"
@@ -10,6 +11,7 @@
 #include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/binary_http.h"
 #include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/oblivious_http.h"
 #include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/ohttp_key_service.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
 #include "components/talvex_safe_browsing/core/browser/utils/network_result.h"
 #include "net/base/load_flags.h"
 #include "net/base/net_errors.h"
@@ -67,6 +69,17 @@ std::pair<int, SBThreatType> SeverityOf(const V5::FullHash::FullHashDetail& deta
     case V5::TRICK_TO_BILL: return {15, SB_THREAT_TYPE_BILLING};
     default: return {std::numeric_limits<int>::max(), SB_THREAT_TYPE_SAFE};
   }
+}
+
+// What the transport alone says of an answer.
+OperationResult TransportResult(int net_error, int response_code, bool has_body) {
+  if (net_error == net::ERR_NETWORK_CHANGED || net_error == net::ERR_INTERNET_DISCONNECTED) {
+    return kRetriableError;
+  }
+  if (net_error != net::OK && net_error != net::ERR_HTTP_RESPONSE_CODE_FAILURE) {
+    return kNetworkError;
+  }
+  return response_code == 200 && has_body ? kSuccess : kHttpError;
 }
 
 std::set<std::string> PrefixesOf(const GURL& url) {
@@ -131,7 +144,8 @@ bool HashRealTimeService::IsHashRealTimeLookupEligible(bool is_off_the_record,
   return false;
 }
 
-void HashRealTimeService::StartLookup(const GURL& url, HPRTLookupResponseCallback callback,
+void HashRealTimeService::StartLookup(const GURL& url, bool for_experiment,
+                                      HPRTLookupResponseCallback callback,
                                       scoped_refptr<base::SequencedTaskRunner> task_runner) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (shut_down_) {
@@ -161,7 +175,18 @@ void HashRealTimeService::StartLookup(const GURL& url, HPRTLookupResponseCallbac
   }
   const bool backing_off = backoff_operator_.IsBackingOff();
   base::UmaHistogramBoolean("SafeBrowsing.HPRT.BackoffState", backing_off);
-  if (backing_off || !ohttp_key_service_) {
+  if (backing_off) {
+    Finish(std::move(lookup), false);
+    return;
+  }
+  base::UmaHistogramCustomCounts("SafeBrowsing.HPRT.Request.CountOfPrefixes",
+                                 static_cast<int>(lookup->missing.size()), 1, 100, 50);
+  if (for_experiment &&
+      !base::FeatureList::IsEnabled(kTalvexSafeBrowsingHashRealTimeOverOhttp)) {
+    SearchDirectly(std::move(lookup));
+    return;
+  }
+  if (!ohttp_key_service_) {
     Finish(std::move(lookup), false);
     return;
   }
@@ -178,19 +203,12 @@ void HashRealTimeService::OnGetOhttpKey(std::unique_ptr<Lookup> lookup,
     Finish(std::move(lookup), false);
     return;
   }
-  V5::SearchHashesRequest search;
-  for (const std::string& prefix : lookup->missing) {
-    search.add_hash_prefixes(prefix);
-  }
-  std::string serialized;
-  search.SerializeToString(&serialized);
   bhttp::Request inner;
   inner.method = "GET";
   inner.scheme = search_url_.scheme();
   inner.authority = search_url_.host() +
                     (search_url_.has_port() ? ":" + search_url_.port() : std::string());
-  inner.path = search_url_.path() + "?$req=" + Base64UrlEncodeWithPadding(serialized) +
-               "&$ct=application/x-protobuf";
+  inner.path = SearchPathAndQuery(lookup->missing);
   lookup->ohttp = ohttp::ClientRequestContext::Create(*config, bhttp::EncodeRequest(inner));
   if (!lookup->ohttp) {
     backoff_operator_.ReportError();
@@ -215,21 +233,52 @@ void HashRealTimeService::OnGetOhttpKey(std::unique_ptr<Lookup> lookup,
                         kMaxResponseBytes);
 }
 
+std::string HashRealTimeService::SearchPathAndQuery(
+    const std::vector<std::string>& prefixes) const {
+  V5::SearchHashesRequest search;
+  for (const std::string& prefix : prefixes) {
+    search.add_hash_prefixes(prefix);
+  }
+  std::string serialized;
+  search.SerializeToString(&serialized);
+  return search_url_.path() + "?$req=" + Base64UrlEncodeWithPadding(serialized) +
+         "&$ct=application/x-protobuf";
+}
+
+void HashRealTimeService::SearchDirectly(std::unique_ptr<Lookup> lookup) {
+  auto request = std::make_unique<network::ResourceRequest>();
+  request->url = search_url_.Resolve(SearchPathAndQuery(lookup->missing));
+  request->method = "GET";
+  request->load_flags = net::LOAD_DISABLE_CACHE;
+  request->credentials_mode = network::mojom::CredentialsMode::kOmit;
+  std::unique_ptr<network::SimpleURLLoader> loader =
+      network::SimpleURLLoader::Create(std::move(request), kLookupAnnotation);
+  loader->SetTimeoutDuration(kRequestTimeout);
+  network::SimpleURLLoader* raw = loader.get();
+  loaders_[raw] = std::move(loader);
+  raw->DownloadToString(url_loader_factory_.get(),
+                        base::BindOnce(&HashRealTimeService::OnDirectAnswer,
+                                       weak_factory_.GetWeakPtr(), raw, std::move(lookup)),
+                        kMaxResponseBytes);
+}
+
+void HashRealTimeService::OnDirectAnswer(network::SimpleURLLoader* loader,
+                                         std::unique_ptr<Lookup> lookup,
+                                         std::optional<std::string> body) {
+  const OperationResult result =
+      TransportResult(loader->NetError(), ResponseCodeOf(*loader), body.has_value());
+  loaders_.erase(loader);
+  OnSearchAnswer(std::move(lookup), result, body.value_or(std::string()));
+}
+
 void HashRealTimeService::OnRelayAnswer(network::SimpleURLLoader* loader,
                                         std::unique_ptr<Lookup> lookup,
                                         std::optional<std::string> body) {
-  const int net_error = loader->NetError();
   const int relay_code = ResponseCodeOf(*loader);
+  OperationResult result = TransportResult(loader->NetError(), relay_code, body.has_value());
   loaders_.erase(loader);
-  OperationResult result = kSuccess;
   std::optional<bhttp::Response> inner;
-  if (net_error == net::ERR_NETWORK_CHANGED || net_error == net::ERR_INTERNET_DISCONNECTED) {
-    result = kRetriableError;
-  } else if (net_error != net::OK && net_error != net::ERR_HTTP_RESPONSE_CODE_FAILURE) {
-    result = kNetworkError;
-  } else if (relay_code != 200 || !body) {
-    result = kHttpError;
-  } else {
+  if (result == kSuccess) {
     std::optional<std::string> opened = lookup->ohttp->OpenResponse(*body);
     inner = opened ? bhttp::DecodeResponse(*opened) : std::nullopt;
     result = !inner ? kNetworkError : inner->status != 200 ? kHttpError : kSuccess;
@@ -238,9 +287,15 @@ void HashRealTimeService::OnRelayAnswer(network::SimpleURLLoader* loader,
     ohttp_key_service_->NotifyLookupResponse(lookup->key, inner ? inner->status : relay_code,
                                              nullptr);
   }
+  OnSearchAnswer(std::move(lookup), result, inner ? inner->content : std::string());
+}
+
+void HashRealTimeService::OnSearchAnswer(std::unique_ptr<Lookup> lookup, int transport_result,
+                                         const std::string& content) {
+  int result = transport_result;
   V5::SearchHashesResponse response;
   if (result == kSuccess) {
-    if (!response.ParseFromString(inner->content)) {
+    if (!response.ParseFromString(content)) {
       result = kParseError;
     } else if (!response.has_cache_duration()) {
       result = kNoCacheDuration;

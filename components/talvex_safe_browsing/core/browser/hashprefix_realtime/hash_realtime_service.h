@@ -4,7 +4,9 @@
 // OHTTP key service); the full hashes that come back are matched here and
 // cached per prefix. Failures back off (3 errors; 300 s doubling to 1800 s).
 // This system offers such lookups to nobody (never eligible); the service
-// answers whoever asks.
+// answers whoever asks. A lookup of the lookup-mechanism experiment asks the
+// search endpoint directly unless TalvexSafeBrowsingHashRealTimeOverOhttp
+// sends it through the relay too (only prefixes leave either way).
 //
 // Per profile; UI thread. Answers are posted to the caller's task runner.
 #ifndef COMPONENTS_TALVEX_SAFE_BROWSING_CORE_BROWSER_HASHPREFIX_REALTIME_HASH_REALTIME_SERVICE_H_
@@ -64,7 +66,9 @@ class HashRealTimeService : public KeyedService {
   // Never in this system (see above).
   static bool IsHashRealTimeLookupEligible(bool is_off_the_record, const PrefService* prefs);
 
-  void StartLookup(const GURL& url, HPRTLookupResponseCallback callback,
+  // `for_experiment`: the lookup runs inside the lookup-mechanism
+  // experiment (see above).
+  void StartLookup(const GURL& url, bool for_experiment, HPRTLookupResponseCallback callback,
                    scoped_refptr<base::SequencedTaskRunner> callback_task_runner);
   void Shutdown() override;
   bool IsInBackoffMode() const { return backoff_operator_.IsBackingOff(); }
@@ -73,9 +77,17 @@ class HashRealTimeService : public KeyedService {
  private:
   struct Lookup;
 
+  // The search request's path and query on the search endpoint.
+  std::string SearchPathAndQuery(const std::vector<std::string>& prefixes) const;
+  void SearchDirectly(std::unique_ptr<Lookup> lookup);
+  void OnDirectAnswer(network::SimpleURLLoader* loader, std::unique_ptr<Lookup> lookup,
+                      std::optional<std::string> body);
   void OnGetOhttpKey(std::unique_ptr<Lookup> lookup, std::optional<std::string> key);
   void OnRelayAnswer(network::SimpleURLLoader* loader, std::unique_ptr<Lookup> lookup,
                      std::optional<std::string> body);
+  // `result` is the transport's verdict; on success `content` is the
+  // search's answer.
+  void OnSearchAnswer(std::unique_ptr<Lookup> lookup, int result, const std::string& content);
   void Finish(std::unique_ptr<Lookup> lookup, bool successful);
 
   const scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory_;

@@ -39,9 +39,8 @@ class HashRealTimeServiceTest : public testing::Test {
     prefs_.SetUserPref(prefs::kSafeBrowsingEnhanced, base::Value(true));
     factory_ = network::NetworkURLLoaderFactory::Create();
     keys_ = std::make_unique<OhttpKeyService>(factory_, &prefs_, server_.key_url());
-    service_ = std::make_unique<HashRealTimeService>(
-        factory_, &cache_, keys_.get(), server_.relay_url(),
-        GURL("https://search.test/v5/hashes:search"));
+    service_ = std::make_unique<HashRealTimeService>(factory_, &cache_, keys_.get(),
+                                                     server_.relay_url(), server_.search_url());
   }
 
   void TearDown() override {
@@ -49,9 +48,9 @@ class HashRealTimeServiceTest : public testing::Test {
     keys_->Shutdown();
   }
 
-  Answer Lookup(const std::string& url) {
+  Answer Lookup(const std::string& url, bool for_experiment = false) {
     std::optional<Answer> answer;
-    service_->StartLookup(GURL(url),
+    service_->StartLookup(GURL(url), for_experiment,
                           base::BindOnce(
                               [](std::optional<Answer>* out, bool ok,
                                  std::optional<SBThreatType> verdict, SBThreatType cached) {
@@ -108,6 +107,46 @@ TEST_F(HashRealTimeServiceTest, AListedUrlIsFoundThroughTheRelayAndThenAnsweredF
   Answer clean = Lookup("http://clean.test/");
   EXPECT_TRUE(clean.successful);
   EXPECT_EQ(SB_THREAT_TYPE_SAFE, clean.verdict);
+}
+
+// Ordinary lookups always go through the relay (whose key service works
+// only with the relay feature on); the experiment's go to the search
+// endpoint itself unless the relay is switched on for them too.
+TEST_F(HashRealTimeServiceTest, AnExperimentsLookupAsksTheSearchDirectlyUnlessTheRelayIsOn) {
+  struct Case {
+    const char* url;
+    bool relay_for_experiment;
+    bool for_experiment;
+    bool searched;
+    bool direct;
+  } kCases[] = {
+      {"http://hprt-malware.test/1", false, true, true, true},
+      {"http://hprt-malware.test/2", false, false, false, false},
+      {"http://hprt-malware.test/3", true, true, true, false},
+      {"http://hprt-malware.test/4", true, false, true, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.url);
+    base::test::ScopedFeatureList relay;
+    relay.InitWithFeatureState(kTalvexSafeBrowsingHashRealTimeOverOhttp, c.relay_for_experiment);
+    cache_ = HashRealTimeCache();  // Every case asks the server.
+    const size_t searches = server_.searches().size();
+    const size_t direct = server_.direct_searches();
+    Answer answer = Lookup(c.url, c.for_experiment);
+    EXPECT_EQ(c.searched, answer.successful);
+    if (c.searched) EXPECT_EQ(SB_THREAT_TYPE_URL_MALWARE, answer.verdict);
+    EXPECT_EQ(searches + (c.searched ? 1 : 0), server_.searches().size());
+    EXPECT_EQ(direct + (c.direct ? 1 : 0), server_.direct_searches());
+  }
+  // A failing direct search backs off as the relayed one does.
+  base::test::ScopedFeatureList no_relay;
+  no_relay.InitAndDisableFeature(kTalvexSafeBrowsingHashRealTimeOverOhttp);
+  server_.SetSearchStatus(503);
+  cache_ = HashRealTimeCache();
+  for (const char* url : {"http://a.test/", "http://b.test/", "http://c.test/"}) {
+    EXPECT_FALSE(Lookup(url, /*for_experiment=*/true).successful);
+  }
+  EXPECT_TRUE(service_->IsInBackoffMode());
 }
 
 TEST_F(HashRealTimeServiceTest, FailingSearchesBackOffAndAnswerUnsuccessful) {

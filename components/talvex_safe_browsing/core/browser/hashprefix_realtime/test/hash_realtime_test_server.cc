@@ -62,6 +62,10 @@ GURL HashRealTimeTestServer::relay_url() const {
   return server_.GetURL("/relay");
 }
 
+GURL HashRealTimeTestServer::search_url() const {
+  return server_.GetURL("/v5/hashes:search");
+}
+
 std::string HashRealTimeTestServer::key_config() const {
   return ohttp::SerializeKeyConfig({kKeyId, keys_.public_key});
 }
@@ -76,11 +80,39 @@ std::vector<std::vector<std::string>> HashRealTimeTestServer::searches() const {
   return searches_;
 }
 
+size_t HashRealTimeTestServer::direct_searches() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return direct_searches_;
+}
+
+std::optional<bhttp::Response> HashRealTimeTestServer::Search(const std::string& path_and_query,
+                                                              bool direct) {
+  std::optional<std::string> search_bytes = SearchRequestOf(path_and_query);
+  V5::SearchHashesRequest search;
+  if (!search_bytes || !search.ParseFromString(*search_bytes)) {
+    return std::nullopt;
+  }
+  std::lock_guard<std::mutex> hold(lock_);
+  searches_.emplace_back(search.hash_prefixes().begin(), search.hash_prefixes().end());
+  if (direct) ++direct_searches_;
+  if (search_status_) {
+    return bhttp::Response{*search_status_, std::string()};
+  }
+  return bhttp::Response{200, SearchFixture()};
+}
+
 std::unique_ptr<net::test_server::HttpResponse> HashRealTimeTestServer::Handle(
     const net::test_server::HttpRequest& request) {
   auto response = std::make_unique<net::test_server::BasicHttpResponse>();
   if (request.relative_url == "/v1/ohttp/hpkekeyconfig") {
     response->set_content(key_config());
+    return response;
+  }
+  if (request.relative_url.starts_with("/v5/hashes:search?")) {
+    std::optional<bhttp::Response> answer = Search(request.relative_url, /*direct=*/true);
+    response->set_code(answer ? answer->status : 400);
+    response->set_content_type("application/x-protobuf");
+    response->set_content(answer ? answer->content : std::string());
     return response;
   }
   if (request.relative_url != "/relay") {
@@ -90,21 +122,13 @@ std::unique_ptr<net::test_server::HttpResponse> HashRealTimeTestServer::Handle(
       ohttp::OpenRequest(keys_.private_key, kKeyId, request.content);
   std::optional<bhttp::Request> inner =
       opened ? bhttp::DecodeRequest(opened->request) : std::nullopt;
-  std::optional<std::string> search_bytes = inner ? SearchRequestOf(inner->path) : std::nullopt;
-  V5::SearchHashesRequest search;
-  if (!search_bytes || !search.ParseFromString(*search_bytes)) {
+  std::optional<bhttp::Response> answer =
+      inner ? Search(inner->path, /*direct=*/false) : std::nullopt;
+  if (!answer) {
     response->set_code(400);
     return response;
   }
-  bhttp::Response answer{200, SearchFixture()};
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    searches_.emplace_back(search.hash_prefixes().begin(), search.hash_prefixes().end());
-    if (search_status_) {
-      answer = {*search_status_, std::string()};
-    }
-  }
-  std::optional<std::string> sealed = ohttp::SealResponse(*opened, bhttp::EncodeResponse(answer));
+  std::optional<std::string> sealed = ohttp::SealResponse(*opened, bhttp::EncodeResponse(*answer));
   response->set_content_type("message/ohttp-res");
   response->set_content(sealed.value_or(std::string()));
   return response;

@@ -3,6 +3,7 @@
 // gateway's key configuration at "/v1/ohttp/hpkekeyconfig", opens sealed
 // requests posted to "/relay", answers their hash searches from a committed
 // fixture encoded by `protoc --encode` at build time, and seals the answer.
+// It answers the same searches asked directly at "/v5/hashes:search".
 #ifndef COMPONENTS_TALVEX_SAFE_BROWSING_CORE_BROWSER_HASHPREFIX_REALTIME_TEST_HASH_REALTIME_TEST_SERVER_H_
 #define COMPONENTS_TALVEX_SAFE_BROWSING_CORE_BROWSER_HASHPREFIX_REALTIME_TEST_HASH_REALTIME_TEST_SERVER_H_
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/binary_http.h"
 #include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/hpke.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "url/gurl.h"
@@ -28,6 +30,8 @@ class HashRealTimeTestServer {
   [[nodiscard]] bool Start();
   GURL key_url() const;
   GURL relay_url() const;
+  // The hash-search endpoint, asked without the relay.
+  GURL search_url() const;
   // The serialised key configuration the gateway hands out.
   std::string key_config() const;
 
@@ -35,16 +39,21 @@ class HashRealTimeTestServer {
   void SetSearchStatus(std::optional<int> status);
   // The hash prefixes each search asked for.
   std::vector<std::vector<std::string>> searches() const;
+  // How many of them came directly, not through the relay.
+  size_t direct_searches() const;
 
  private:
   std::unique_ptr<net::test_server::HttpResponse> Handle(
       const net::test_server::HttpRequest& request);
+  // The search's answer; nullopt when `path_and_query` holds no search.
+  std::optional<bhttp::Response> Search(const std::string& path_and_query, bool direct);
 
   net::test_server::EmbeddedTestServer server_;
   hpke::KeyPair keys_;
   mutable std::mutex lock_;
   std::optional<int> search_status_;
   std::vector<std::vector<std::string>> searches_;
+  size_t direct_searches_ = 0;
 };
 
 }  // namespace talvex_safe_browsing
