@@ -25,36 +25,35 @@ uint64_t HomeOf(uint64_t key, uint64_t seed) {
 }
 
 // Lays `runs` (key -> values, `width` indices each) out as one key table:
-// the values go to `indices`, the slots to `groups`.
+// the slots go to `groups`, the values to `indices` in slot order (so that
+// the loader's pass over the slots reads the values in one sweep).
 KeyedRunsRecord WriteKeyTable(const std::unordered_map<uint64_t, std::vector<uint32_t>>& runs,
                               uint32_t width, std::vector<uint32_t>& indices,
                               std::vector<GroupRecord>& groups) {
-  std::vector<GroupRecord> placed;
-  placed.reserve(runs.size());
-  for (const auto& [key, values] : runs) {
-    if (values.empty()) continue;
-    placed.push_back({key, {static_cast<uint32_t>(indices.size()),
-                            static_cast<uint32_t>(values.size() / width)}});
-    indices.insert(indices.end(), values.begin(), values.end());
+  std::vector<const std::pair<const uint64_t, std::vector<uint32_t>>*> keyed;
+  keyed.reserve(runs.size());
+  for (const auto& run : runs) {
+    if (!run.second.empty()) keyed.push_back(&run);
   }
   KeyedRunsRecord record;
-  if (placed.empty()) return record;
+  if (keyed.empty()) return record;
   size_t capacity = 8;
-  while (capacity < placed.size() * 2) capacity <<= 1;
-  std::vector<GroupRecord> slots;
+  while (capacity < keyed.size() * 2) capacity <<= 1;
+  const size_t mask = capacity - 1;
+  std::vector<const std::pair<const uint64_t, std::vector<uint32_t>>*> slots;
   // A seed that puts some key too far from its slot is drawn again (at
   // half load that takes a run of hundreds of taken slots: practically
   // never).
   bool fits = false;
   while (!fits) {
     record.seed = NewKeyTableSeed();
-    slots.assign(capacity, GroupRecord{});
+    slots.assign(capacity, nullptr);
     fits = true;
-    for (const GroupRecord& run : placed) {
-      const size_t home = HomeOf(run.key, record.seed) & (capacity - 1);
+    for (const auto* run : keyed) {
+      const size_t home = HomeOf(run->first, record.seed) & mask;
       size_t at = home;
-      while (slots[at].values.count != 0) at = (at + 1) & (capacity - 1);
-      if (((at - home) & (capacity - 1)) > kMaxProbeLength) {
+      while (slots[at]) at = (at + 1) & mask;
+      if (((at - home) & mask) > kMaxProbeLength) {
         fits = false;
         break;
       }
@@ -62,7 +61,14 @@ KeyedRunsRecord WriteKeyTable(const std::unordered_map<uint64_t, std::vector<uin
     }
   }
   record.slots = {static_cast<uint32_t>(groups.size()), static_cast<uint32_t>(capacity)};
-  groups.insert(groups.end(), slots.begin(), slots.end());
+  for (const auto* run : slots) {
+    GroupRecord& slot = groups.emplace_back();
+    if (!run) continue;
+    slot.key = run->first;
+    slot.values = {static_cast<uint32_t>(indices.size()),
+                   static_cast<uint32_t>(run->second.size() / width)};
+    indices.insert(indices.end(), run->second.begin(), run->second.end());
+  }
   return record;
 }
 
