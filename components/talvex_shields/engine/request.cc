@@ -180,12 +180,17 @@ void request_init(Request* request, std::string_view url, std::string_view host,
                   std::string_view source_host, std::string_view type_text,
                   Party party) {
   request->byte_pairs_ready_ = false;
-  request->label_runs_ready_ = false;
   request->url.assign(url);
-  ascii_lowercase_into(url, &request->url_lower);
-  request->url_is_ascii = is_ascii(url);
-  request->host.assign(host);
-  source_host_hashes(source_host, &request->source_host_hashes);
+  request->url_is_ascii = ascii_lowercase_into(url, &request->url_lower);
+  if (host != request->host) {
+    request->label_runs_ready_ = false;
+    request->host.assign(host);
+  }
+  if (source_host != request->hashed_source_host_ ||
+      request->source_host_hashes.empty() != source_host.empty()) {
+    source_host_hashes(source_host, &request->source_host_hashes);
+    request->hashed_source_host_.assign(source_host);
+  }
   request->has_source_host_hashes = !source_host.empty();
   request->third_party = party == Party::kThird;
   request->type = request_type_from_text(type_text);

@@ -79,12 +79,17 @@ struct Request {
   mutable bool label_runs_unbounded_ = false;  // too many labels: all pass
   mutable std::vector<uint64_t> label_runs_;
   mutable uint64_t label_run_bits_ = 0;  // bit (hash % 64) of every run
+  // The source host `source_host_hashes` were made from: a page's requests
+  // share it, so a recycled record hashes it once.
+  std::string hashed_source_host_;
   friend void request_init(Request*, std::string_view, std::string_view, std::string_view,
                            std::string_view, Party);
 };
 
 // Fills `request` (reusing its buffers, so a recycled record allocates
-// nothing in the steady state). Never fails.
+// nothing in the steady state). What depends on the host or the source host
+// alone is kept when they are those of the record's previous request, so
+// the record's fields are for request_init() to write. Never fails.
 void request_init(Request* request, std::string_view url, std::string_view host,
                   std::string_view source_host, std::string_view type_text,
                   Party party);

@@ -139,5 +139,44 @@ TEST(RequestTest, SchemesTypesAndSourceHashes) {
             Hashes({"example."}));
 }
 
+// A record filled again and again keeps what depends on the host or the
+// source host alone while they stay the same; every answer must still be
+// that of a fresh record, whichever of the texts changed.
+TEST(RequestTest, ARecycledRecordAnswersAsAFreshOne) {
+  struct Step {
+    const char* url;
+    const char* host;
+    const char* source_host;
+  };
+  const Step steps[] = {
+      {"https://ads.example.com/a.js", "ads.example.com", "www.site.example"},
+      {"https://ads.example.com/b.js", "ads.example.com", "www.site.example"},
+      {"https://cdn.other.example/B.JS", "cdn.other.example", "www.site.example"},
+      {"https://cdn.other.example/c", "cdn.other.example", "news.example"},
+      {"https://x.example/\xC3\xA9", "x.example", ""},
+      {"https://x.example/d", "x.example", "news.example"},
+      {"https://ads.example.com/e", "ads.example.com", ""},
+      {"https://ads.example.com/e", "", ""},
+  };
+  const char* host_runs[] = {"ads", "ads.example", "example.com", "com", "cdn.other.example",
+                             "other", "x.example", "x", "site.example"};
+  Request recycled;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.url) + " " + step.host + " " + step.source_host);
+    request_init(&recycled, step.url, step.host, step.source_host, "script", Party::kThird);
+    const Request fresh =
+        request_new(step.url, step.host, step.source_host, "script", Party::kThird);
+    EXPECT_EQ(recycled.url_lower, fresh.url_lower);
+    EXPECT_EQ(recycled.url_is_ascii, fresh.url_is_ascii);
+    EXPECT_EQ(recycled.host, fresh.host);
+    EXPECT_EQ(recycled.has_source_host_hashes, fresh.has_source_host_hashes);
+    EXPECT_EQ(recycled.source_host_hashes, fresh.source_host_hashes);
+    for (const char* run : host_runs) {
+      EXPECT_EQ(recycled.HostMayHold(label_run_hash(run)), fresh.HostMayHold(label_run_hash(run)))
+          << run;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace adblock

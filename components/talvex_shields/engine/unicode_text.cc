@@ -186,7 +186,7 @@ std::string ascii_lowercase(std::string_view text) {
   return out;
 }
 
-void ascii_lowercase_into(std::string_view text, std::string* out) {
+bool ascii_lowercase_into(std::string_view text, std::string* out) {
   out->resize(text.size());
   char* dst = out->data();
   const char* src = text.data();
@@ -196,9 +196,11 @@ void ascii_lowercase_into(std::string_view text, std::string* out) {
   // within 'A'..'Z'. The sums stay inside each byte (0x7f + 0x3f < 0x100).
   constexpr uint64_t kOnes = 0x0101010101010101ULL;
   constexpr uint64_t kHigh = 0x8080808080808080ULL;
+  uint64_t seen = 0;
   for (; i + 8 <= n; i += 8) {
     uint64_t word;
     __builtin_memcpy(&word, src + i, 8);
+    seen |= word;
     const uint64_t low7 = word & ~kHigh;
     const uint64_t at_least_a = low7 + (0x80 - 'A') * kOnes;
     const uint64_t above_z = low7 + (0x80 - 'Z' - 1) * kOnes;
@@ -206,7 +208,11 @@ void ascii_lowercase_into(std::string_view text, std::string* out) {
     word |= upper >> 2;
     __builtin_memcpy(dst + i, &word, 8);
   }
-  for (; i < n; ++i) dst[i] = ascii_lower(src[i]);
+  for (; i < n; ++i) {
+    seen |= static_cast<unsigned char>(src[i]);
+    dst[i] = ascii_lower(src[i]);
+  }
+  return (seen & kHigh) == 0;
 }
 
 namespace {

@@ -65,7 +65,9 @@ inline char ascii_lower(char c) {
 
 // Lowercases ASCII letters only.
 std::string ascii_lowercase(std::string_view text);
-void ascii_lowercase_into(std::string_view text, std::string* out);
+// The same into `out` (its buffer reused); true when `text` is all ASCII,
+// which the same pass finds out.
+bool ascii_lowercase_into(std::string_view text, std::string* out);
 
 // Full Unicode lowercase mapping (language-independent).
 std::string unicode_lowercase(std::string_view text);

@@ -41,7 +41,8 @@ TEST(ValidateUtf8Test, FaultsAreFoundWhereverTheyStand) {
 
 // Lowercasing goes eight bytes at a time: every byte value, in every lane
 // of a word and in the tail, maps as the one-byte rule says, and its
-// neighbours are left as they were.
+// neighbours are left as they were; the same pass tells an ASCII text from
+// one with a high byte anywhere.
 TEST(AsciiLowercaseTest, EveryByteInEveryPosition) {
   const std::string base = "Mixed-CASE.Text/Q";  // 17 bytes: two words and a tail
   std::string out;
@@ -51,11 +52,12 @@ TEST(AsciiLowercaseTest, EveryByteInEveryPosition) {
       text[position] = static_cast<char>(value);
       std::string expected = text;
       for (char& c : expected) c = ascii_lower(c);
-      ascii_lowercase_into(text, &out);
+      const bool ascii = ascii_lowercase_into(text, &out);
       ASSERT_EQ(out, expected) << "byte " << value << " at " << position;
+      ASSERT_EQ(ascii, value < 0x80) << "byte " << value << " at " << position;
     }
   }
-  ascii_lowercase_into("", &out);
+  EXPECT_TRUE(ascii_lowercase_into("", &out));
   EXPECT_EQ(out, "");
   EXPECT_EQ(ascii_lowercase("\xc3\x89T\xc3\xa9@[`{Z"), "\xc3\x89t\xc3\xa9@[`{z");
 }
