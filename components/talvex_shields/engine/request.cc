@@ -1,6 +1,7 @@
 #include "components/talvex_shields/engine/request.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "components/talvex_shields/engine/network_filter.h"
@@ -92,14 +93,30 @@ inline uint32_t BytePairBit(unsigned char first, unsigned char second) {
   return ((static_cast<uint32_t>(first) * 0x9E37u) ^ second) & 4095u;
 }
 
+// The first byte's share of BytePairBit(): the second byte is below 4096,
+// so it only flips low bits and the mask can come first.
+constexpr std::array<uint16_t, 256> MakeFirstBytePairBits() {
+  std::array<uint16_t, 256> bits{};
+  for (uint32_t c = 0; c < bits.size(); ++c) bits[c] = (c * 0x9E37u) & 4095u;
+  return bits;
+}
+constexpr std::array<uint16_t, 256> kFirstBytePairBits = MakeFirstBytePairBits();
+
 }  // namespace
 
 void Request::MakeBytePairs() const {
   std::fill(std::begin(byte_pairs_), std::end(byte_pairs_), 0);
   const auto* p = reinterpret_cast<const unsigned char*>(url_lower.data());
-  for (size_t i = 0; i + 1 < url_lower.size(); ++i) {
-    const uint32_t bit = BytePairBit(p[i], p[i + 1]);
-    byte_pairs_[bit >> 6] |= 1ull << (bit & 63);
+  const size_t n = url_lower.size();
+  if (n >= 2) {
+    // Each byte is read once (the set's stores could alias the text).
+    uint32_t first = kFirstBytePairBits[p[0]];
+    for (size_t i = 1; i < n; ++i) {
+      const unsigned char c = p[i];
+      const uint32_t bit = first ^ c;
+      byte_pairs_[bit >> 6] |= 1ull << (bit & 63);
+      first = kFirstBytePairBits[c];
+    }
   }
   byte_pairs_ready_ = true;
 }

@@ -1,5 +1,6 @@
 #include "components/talvex_shields/engine/tokenizer.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,33 @@ TEST(RequestTest, ARecycledRecordAnswersAsAFreshOne) {
           << run;
     }
   }
+}
+
+// The byte-pair set only ever rules texts out: every piece of the
+// lowercased URL, whatever its bytes, must pass, and so must its packed
+// pairs; a text with a pair the URL lacks is refused.
+TEST(RequestTest, TheBytePairSetPassesEveryPieceOfTheUrl) {
+  std::string every_byte = "https://x.example/";
+  for (int c = 1; c < 256; ++c) every_byte.push_back(static_cast<char>(c));
+  for (const std::string& url :
+       {std::string("https://ads.example.com/banner/468x60.gif?id=7&ref=Top"),
+        std::string("ws://a"), every_byte}) {
+    const Request request = request_new(url, "x.example", "", "image", Party::kThird);
+    const std::string& lower = request.url_lower;
+    for (size_t begin = 0; begin < lower.size(); ++begin) {
+      for (size_t length = 1; begin + length <= lower.size(); length += 1 + length / 4) {
+        const std::string_view piece = std::string_view(lower).substr(begin, length);
+        ASSERT_TRUE(request.MayContain(piece)) << begin << "+" << length;
+        if (const std::optional<uint64_t> pairs = pack_byte_pairs(piece)) {
+          ASSERT_TRUE(request.MayContainPairs(*pairs)) << begin << "+" << length;
+        }
+      }
+    }
+  }
+  const Request plain = request_new("https://a.example/aaaa", "a.example", "", "image",
+                                    Party::kThird);
+  EXPECT_FALSE(plain.MayContain("zq"));
+  EXPECT_FALSE(plain.MayContain("banner"));
 }
 
 }  // namespace
