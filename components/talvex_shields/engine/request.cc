@@ -148,33 +148,45 @@ bool Request::MayContain(std::string_view text) const {
   return !packed || MayContainPairs(*packed);
 }
 
+uint64_t label_run_hash(std::string_view text) {
+  uint64_t state = kLabelRunHashStart;
+  while (true) {
+    const size_t dot = text.find('.');
+    state = label_run_hash_extend(state, label_hash(text.substr(0, dot)));
+    if (dot == std::string_view::npos) return label_run_hash_finish(state);
+    text.remove_prefix(dot + 1);
+  }
+}
+
 void Request::MakeLabelRuns() const {
   label_runs_.clear();
   label_run_bits_ = 0;
   label_runs_unbounded_ = false;
   constexpr size_t kMaxLabels = 12;
-  size_t starts[kMaxLabels + 1];
+  // Each label hashed once, in one pass over the host.
+  uint64_t labels[kMaxLabels];
   size_t count = 0;
-  starts[count++] = 0;
-  for (size_t i = 0; i < host.size(); ++i) {
-    if (host[i] != '.') continue;
+  const std::string_view text(host);
+  size_t start = 0;
+  while (true) {
+    const size_t dot = text.find('.', start);
     if (count == kMaxLabels) {
       label_runs_unbounded_ = true;
       label_runs_ready_ = true;
       return;
     }
-    starts[count++] = i + 1;
+    labels[count++] = label_hash(text.substr(start, dot == std::string_view::npos
+                                                        ? std::string_view::npos
+                                                        : dot - start));
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
   }
-  // Every run of whole labels: from label a to label b, each run's hash
+  // Every run of whole labels: from label a to label b, each run's state
   // extended from the one before.
-  const std::string_view text(host);
   for (size_t a = 0; a < count; ++a) {
     uint64_t state = kLabelRunHashStart;
-    size_t done = starts[a];
     for (size_t b = a; b < count; ++b) {
-      const size_t end = b + 1 < count ? starts[b + 1] - 1 : host.size();
-      state = label_run_hash_extend(state, text.substr(done, end - done));
-      done = end;
+      state = label_run_hash_extend(state, labels[b]);
       const uint64_t hash = label_run_hash_finish(state);
       label_runs_.push_back(hash);
       label_run_bits_ |= 1ull << (hash & 63);

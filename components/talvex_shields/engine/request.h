@@ -95,16 +95,22 @@ void request_init(Request* request, std::string_view url, std::string_view host,
                   Party party);
 
 // The hash HostMayHold() compares: cheap, as it only guards exact tests.
-// (64-bit FNV-1a, then a final fold; the running state extends a run.)
+// Each label between dots is hashed on its own (64-bit FNV-1a) and a run
+// folds its labels' hashes in order, so every run of a host costs one step
+// once its labels are hashed. Two texts with the same labels (the same
+// text) hash alike.
 inline constexpr uint64_t kLabelRunHashStart = 0xcbf29ce484222325ULL;
-inline uint64_t label_run_hash_extend(uint64_t state, std::string_view bytes) {
-  for (unsigned char c : bytes) state = (state ^ c) * 0x100000001b3ULL;
+inline uint64_t label_hash(std::string_view label) {
+  uint64_t state = 0xcbf29ce484222325ULL;
+  for (unsigned char c : label) state = (state ^ c) * 0x100000001b3ULL;
   return state;
 }
-inline uint64_t label_run_hash_finish(uint64_t state) { return state ^ (state >> 29); }
-inline uint64_t label_run_hash(std::string_view text) {
-  return label_run_hash_finish(label_run_hash_extend(kLabelRunHashStart, text));
+inline uint64_t label_run_hash_extend(uint64_t state, uint64_t label_hash) {
+  state = (state ^ label_hash) * 0x9E3779B97F4A7C15ULL;
+  return state ^ (state >> 32);
 }
+inline uint64_t label_run_hash_finish(uint64_t state) { return state ^ (state >> 29); }
+uint64_t label_run_hash(std::string_view text);
 
 // The byte-pair positions a text is tested by, packed (nothing for texts
 // shorter than two bytes).

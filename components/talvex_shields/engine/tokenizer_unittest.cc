@@ -206,5 +206,40 @@ TEST(RequestTest, TheBytePairSetPassesEveryPieceOfTheUrl) {
   EXPECT_FALSE(plain.MayContain("banner"));
 }
 
+// A host-anchored filter is tested only when its host can be a run of
+// whole labels of the request's host: every such run must pass (or the
+// filter would never match), and pieces that are not whole labels fail.
+TEST(RequestTest, EveryRunOfWholeLabelsPassesTheHostTest) {
+  for (const char* host : {"a.b.c.d", "connect.satl.example.com", "example", "x..y",
+                           "1.2.3.4.5.6.7.8.9.10.11.12"}) {
+    SCOPED_TRACE(host);
+    const Request request = request_new("https://x/", host, "", "image", Party::kThird);
+    std::vector<std::string> labels;
+    std::string_view rest(host);
+    while (true) {
+      const size_t dot = rest.find('.');
+      labels.emplace_back(rest.substr(0, dot));
+      if (dot == std::string_view::npos) break;
+      rest.remove_prefix(dot + 1);
+    }
+    for (size_t a = 0; a < labels.size(); ++a) {
+      std::string run;
+      for (size_t b = a; b < labels.size(); ++b) {
+        if (b > a) run.push_back('.');
+        run += labels[b];
+        EXPECT_TRUE(request.HostMayHold(label_run_hash(run))) << run;
+      }
+    }
+  }
+  const Request request =
+      request_new("https://x/", "ads.example.com", "", "image", Party::kThird);
+  for (const char* piece : {"ds.example", "ads.exampl", "example.co", "ads.com", "sexample"}) {
+    EXPECT_FALSE(request.HostMayHold(label_run_hash(piece))) << piece;
+  }
+  // Past twelve labels every run passes.
+  EXPECT_TRUE(request_new("https://x/", "a.b.c.d.e.f.g.h.i.j.k.l.m", "", "image", Party::kThird)
+                  .HostMayHold(label_run_hash("zz")));
+}
+
 }  // namespace
 }  // namespace adblock

@@ -463,6 +463,9 @@ TEST(EngineDeserializeTest, RefusedImagesLeaveTheEngineAsItWas) {
   } kCases[] = {
       {"an older layout's version", [](Bytes& b) { b[4] = 1; },
        DatLoadError::Kind::kUnsupportedVersion},
+      // The layout before this one hashed its host tests otherwise.
+      {"the previous layout's version", [](Bytes& b) { b[4] = kEngineImageVersion - 1; },
+       DatLoadError::Kind::kUnsupportedVersion},
       {"a later version", [](Bytes& b) { b[4] = kEngineImageVersion + 1; },
        DatLoadError::Kind::kUnsupportedVersion},
       {"truncated", [](Bytes& b) { b.resize(b.size() / 2); }, DatLoadError::Kind::kImage},
