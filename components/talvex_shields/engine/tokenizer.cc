@@ -1,6 +1,12 @@
 #include "components/talvex_shields/engine/tokenizer.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/strings/string_util.h"
 #include "components/talvex_shields/engine/seahash.h"
@@ -82,45 +88,110 @@ void tokenize_text(std::string_view text, SkipFirstToken skip_first,
 
 namespace {
 
-// Each byte as the URL tokenizer's fast path sees it.
-enum class ByteClass : uint8_t { kSeparator, kToken, kNotAscii };
-constexpr std::array<ByteClass, 256> MakeByteClasses() {
-  std::array<ByteClass, 256> table{};
-  for (size_t c = 0; c < table.size(); ++c) {
-    table[c] = c >= 0x80 ? ByteClass::kNotAscii
-               : kAsciiTokenChar[c] ? ByteClass::kToken
-                                    : ByteClass::kSeparator;
+// The token bytes (ASCII letters, digits and "%") and the bytes that are
+// not ASCII among the 64 at `p`, one bit per byte.
+struct ByteMasks {
+  uint64_t token = 0;
+  uint64_t not_ascii = 0;
+};
+
+#if defined(__SSE2__)
+inline ByteMasks ClassifyBlock(const unsigned char* p) {
+  const __m128i a_offset = _mm_set1_epi8('a');
+  const __m128i zero_offset = _mm_set1_epi8('0');
+  const __m128i case_bit = _mm_set1_epi8(0x20);
+  const __m128i letters = _mm_set1_epi8(25);
+  const __m128i digits = _mm_set1_epi8(9);
+  const __m128i percent = _mm_set1_epi8('%');
+  ByteMasks masks;
+  for (int part = 0; part < 4; ++part) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+    // x within [0, limit] as an unsigned byte: min(x, limit) == x.
+    const __m128i letter = _mm_sub_epi8(_mm_or_si128(v, case_bit), a_offset);
+    const __m128i digit = _mm_sub_epi8(v, zero_offset);
+    const __m128i token =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(letter, letters), letter),
+                                  _mm_cmpeq_epi8(_mm_min_epu8(digit, digits), digit)),
+                     _mm_cmpeq_epi8(v, percent));
+    masks.token |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(token)))
+                   << (16 * part);
+    masks.not_ascii |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(v)))
+                       << (16 * part);
   }
-  return table;
+  return masks;
 }
-constexpr std::array<ByteClass, 256> kByteClasses = MakeByteClasses();
+#else
+inline ByteMasks ClassifyBlock(const unsigned char* p) {
+  ByteMasks masks;
+  for (int i = 0; i < 64; ++i) {
+    masks.token |= static_cast<uint64_t>(p[i] < 0x80 && kAsciiTokenChar[p[i]]) << i;
+    masks.not_ascii |= static_cast<uint64_t>(p[i] >= 0x80) << i;
+  }
+  return masks;
+}
+#endif
 
 // tokenize_text() with neither token skipped, for a text of ASCII bytes
 // only: a token is dropped when shorter than two bytes or when the byte just
-// before or after it is "*". False, with `tokens` cleared, at the first
-// byte that is not ASCII.
+// before or after it is "*". False, with `tokens` cleared, when the text
+// has a byte that is not ASCII before the list is full. The bytes are
+// classified 64 at a time and the runs of token bytes read off the masks.
 bool AsciiUrlTokens(std::string_view text, std::vector<uint64_t>* tokens) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
-  size_t i = 0;
-  while (i < n) {
-    while (i < n && kByteClasses[s[i]] == ByteClass::kSeparator) ++i;
-    if (i == n) break;
-    if (kByteClasses[s[i]] == ByteClass::kNotAscii) {
+  // Where the open run of token bytes started; npos when none is open.
+  size_t run_start = std::string_view::npos;
+  // Closes the run [run_start, end): false when the list is full.
+  auto close_run = [&](size_t end) __attribute__((always_inline)) {
+    const size_t start = run_start;
+    run_start = std::string_view::npos;
+    const bool starred = (start > 0 && s[start - 1] == '*') || (end < n && s[end] == '*');
+    if (end - start < 2 || starred) return true;
+    if (tokens->size() >= kMaxTokens) return false;
+    tokens->push_back(seahash(text.substr(start, end - start)));
+    return true;
+  };
+  unsigned char last_block[64];
+  for (size_t base = 0; base < n; base += 64) {
+    const unsigned char* block = s + base;
+    const size_t size = std::min<size_t>(64, n - base);
+    if (size < 64) {
+      // The tail, padded with separators.
+      std::memset(last_block, '/', sizeof(last_block));
+      std::memcpy(last_block, block, size);
+      block = last_block;
+    }
+    const ByteMasks masks = ClassifyBlock(block);
+    uint64_t token = masks.token;
+    // Bytes from the first one that is not ASCII on are never reached: the
+    // text goes to the general tokenizer once they are.
+    size_t stop = size;
+    if (masks.not_ascii) {
+      stop = static_cast<size_t>(__builtin_ctzll(masks.not_ascii));
+      token &= stop == 0 ? 0 : (~0ull >> (64 - stop));
+    }
+    size_t at = 0;
+    while (at < 64) {
+      if (run_start == std::string_view::npos) {
+        const uint64_t ahead = token >> at;
+        if (ahead == 0) break;  // no run starts in the rest of the block
+        at += static_cast<size_t>(__builtin_ctzll(ahead));
+        run_start = base + at;
+      }
+      // The open run ends at the first byte that is no token byte; none in
+      // the rest of the block: it runs on into the next one.
+      const uint64_t gaps = ~token >> at;
+      if (gaps == 0) break;
+      at += static_cast<size_t>(__builtin_ctzll(gaps));
+      if (at >= stop) break;  // it ends at a byte that is not ASCII
+      if (!close_run(base + at)) return true;
+    }
+    if (stop < size) {
       tokens->clear();
       return false;
     }
-    const size_t start = i;
-    while (i < n && kByteClasses[s[i]] == ByteClass::kToken) ++i;
-    if (i < n && kByteClasses[s[i]] == ByteClass::kNotAscii) {
-      tokens->clear();
-      return false;
-    }
-    const bool starred = (start > 0 && s[start - 1] == '*') || (i < n && s[i] == '*');
-    if (i - start < 2 || starred) continue;
-    if (tokens->size() >= kMaxTokens) return true;
-    tokens->push_back(seahash(text.substr(start, i - start)));
   }
+  if (run_start != std::string_view::npos && !close_run(n)) return true;
   return true;
 }
 

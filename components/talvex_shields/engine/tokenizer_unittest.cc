@@ -1,6 +1,7 @@
 #include "components/talvex_shields/engine/tokenizer.h"
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,37 @@ TEST(TokenizerTest, UrlTokensAreTheTextsTokensAndTheFallback) {
     std::vector<uint64_t> tokens = {7, 8};  // cleared first
     url_tokens(url, &tokens);
     EXPECT_EQ(tokens, expected);
+  }
+}
+
+// The URL path reads its bytes in blocks: runs that cross a block edge,
+// bytes that are not ASCII in any position (on an edge too), stars beside
+// runs and lists that fill up must all give the text's tokens. Texts from
+// a fixed-seed generator over the bytes that matter.
+TEST(TokenizerTest, UrlTokensAcrossBlockEdgesAreTheTextsTokens) {
+  const std::string alphabet[] = {"a", "z", "0", "9", "%", "*", ".", "/", "-", "Q",
+                                  "@", "[", "`", "{", ":", "\xC3\xA9", "\xff"};
+  std::mt19937 generator(24);
+  for (int round = 0; round < 3000; ++round) {
+    const size_t length = generator() % 300;
+    // Mostly token bytes, so that long runs and full lists occur.
+    const int token_share = static_cast<int>(generator() % 100);
+    const bool ascii_only = generator() % 2 == 0;
+    std::string url;
+    while (url.size() < length) {
+      if (static_cast<int>(generator() % 100) < token_share) {
+        url.push_back("abz09%"[generator() % 6]);
+      } else {
+        const std::string& piece = alphabet[generator() % (ascii_only ? 15 : 17)];
+        url += piece;
+      }
+    }
+    SCOPED_TRACE(url);
+    std::vector<uint64_t> expected = Tokens(url);
+    expected.push_back(0);
+    std::vector<uint64_t> tokens;
+    url_tokens(url, &tokens);
+    ASSERT_EQ(tokens, expected);
   }
 }
 
