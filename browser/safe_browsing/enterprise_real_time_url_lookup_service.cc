@@ -99,6 +99,10 @@ bool RedozeEnterpriseRealTimeUrlLookupService::CanCheckSafeBrowsingHighConfidenc
   return CanCheckSafeBrowsingDb() && !CanPerformFullURLLookup();
 }
 
+bool RedozeEnterpriseRealTimeUrlLookupService::CanSendRTSampleRequest() const {
+  return false;
+}
+
 std::string RedozeEnterpriseRealTimeUrlLookupService::GetMetricSuffix() const {
   return ".Enterprise";
 }

@@ -59,6 +59,8 @@ class RedozeEnterpriseRealTimeUrlLookupService
   bool CanCheckSafeBrowsingDb() const override;
   bool CanCheckSafeBrowsingHighConfidenceAllowlist() const override;
   std::string GetMetricSuffix() const override;
+  // Never: the organisation's lookups send no sampled pings.
+  bool CanSendRTSampleRequest() const override;
 
  protected:
   GURL GetRealTimeLookupUrl() const override;

@@ -3,6 +3,7 @@
 #include "base/command_line.h"
 #include "base/functional/bind.h"
 #include "base/metrics/histogram_functions.h"
+#include "base/rand_util.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_token_fetcher.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
 #include "components/talvex_safe_browsing/core/browser/utils/user_population.h"
@@ -122,6 +123,14 @@ bool RealTimeUrlLookupService::CanCheckSafeBrowsingHighConfidenceAllowlist() con
 
 std::string RealTimeUrlLookupService::GetMetricSuffix() const {
   return ".Consumer";
+}
+
+bool RealTimeUrlLookupService::CanSendRTSampleRequest() const {
+  if (!prefs() || !tsb::IsExtendedReportingEnabled(*prefs())) {
+    return false;
+  }
+  // One in a hundred, the rate held as the single-precision 0.01.
+  return bypass_sampling_for_testing_ || base::RandDouble() <= static_cast<double>(0.01f);
 }
 
 GURL RealTimeUrlLookupService::GetRealTimeLookupUrl() const {

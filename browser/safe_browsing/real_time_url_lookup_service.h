@@ -54,6 +54,11 @@ class RealTimeUrlLookupService : public talvex_safe_browsing::RealTimeUrlLookupS
   bool CanCheckSafeBrowsingDb() const override;
   bool CanCheckSafeBrowsingHighConfidenceAllowlist() const override;
   std::string GetMetricSuffix() const override;
+  // Users with extended reporting, about one URL in a hundred.
+  bool CanSendRTSampleRequest() const override;
+
+  // Every allowed sample goes out.
+  void SetBypassSamplingForTesting() { bypass_sampling_for_testing_ = true; }
 
  protected:
   GURL GetRealTimeLookupUrl() const override;
@@ -78,6 +83,7 @@ class RealTimeUrlLookupService : public talvex_safe_browsing::RealTimeUrlLookupS
   TokenFetchEligibility token_fetch_eligibility_;
   const bool is_off_the_record_;
   bool shutting_down_ = false;
+  bool bypass_sampling_for_testing_ = false;
   base::WeakPtrFactory<RealTimeUrlLookupService> weak_factory_{this};
 };
 

@@ -737,6 +737,42 @@ TEST_F(SafeBrowsingEndToEndTest, ASignedInUsersLookupsAndReportsCarryTheirAccess
   EXPECT_EQ("Bearer sb-access-2", rt_.authorizations().back());
 }
 
+// A URL the high-confidence allowlist clears is not looked up in real time:
+// the local lists decide, and a user with extended reporting sends a sampled
+// ping of it instead (every one here; about one in a hundred otherwise).
+TEST_F(SafeBrowsingEndToEndTest, AUrlTheAllowlistClearsIsOnlySampled) {
+  // The lists this browser fetches have no usable high-confidence
+  // allowlist, which clears every URL.
+  base::CommandLine::ForCurrentProcess()->RemoveSwitch(
+      "safe-browsing-skip-high-confidence-allowlist");
+  RealTimeUrlLookupService* service = GetRealTimeUrlLookupService(profile_.get());
+  ASSERT_TRUE(service);
+  service->SetBypassSamplingForTesting();
+  // Lookups allowed by URL-keyed data collection, but no extended
+  // reporting: not even a sample goes.
+  profile_->GetPrefs()->SetBoolean("url_keyed_anonymized_data_collection.enabled", true);
+  Load("rt-malware.test", "/not-sampled");
+  EXPECT_FALSE(recorder_->last_error_page);
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(rt_.requests().empty());
+
+  profile_->GetPrefs()->SetBoolean("safebrowsing.enhanced", true);
+  base::HistogramTester histograms;
+  // Listed by the real-time server only: its verdict is never asked for.
+  Load("rt-malware.test", "/sampled");
+  EXPECT_FALSE(recorder_->last_error_page);
+  WaitUntil([&] { return rt_.requests().size() == 1; });
+  EXPECT_EQ(tsb::RTLookupRequest::REPORT_KIND_SAMPLED, rt_.requests()[0].report_kind());
+  EXPECT_EQ(pages_.GetURL("rt-malware.test", "/sampled").spec(), rt_.requests()[0].url());
+  histograms.ExpectUniqueSample("SafeBrowsing.RT.LocalMatch.Result.Mainframe.Consumer", 1, 1);
+  histograms.ExpectUniqueSample("SafeBrowsing.RT.SampledRequestSent", true, 1);
+  // Listed locally: the lists still warn.
+  Load("malware.test", "/page");
+  EXPECT_TRUE(recorder_->last_error_page);
+  WaitUntil([&] { return rt_.requests().size() == 2; });
+  EXPECT_EQ(tsb::RTLookupRequest::REPORT_KIND_SAMPLED, rt_.requests()[1].report_kind());
+}
+
 // With the red-warning survey on, leaving a warning page offers the survey
 // through the profile's survey service, with the warning's report attached.
 TEST_F(SafeBrowsingEndToEndTest, LeavingAWarningOffersTheSurveyWithItsReport) {

@@ -174,6 +174,9 @@ SafeBrowsingBrowserThrottle::SafeBrowsingBrowserThrottle(
   options.local_lists_allowed = !service || service->CanCheckSafeBrowsingDb();
   options.allowlist_allowed = !service || service->CanCheckSafeBrowsingHighConfidenceAllowlist();
   metric_suffix_ = real_time_lookup_enabled_ ? service->GetMetricSuffix() : ".None";
+  if (real_time_lookup_enabled_) {
+    options.metric_suffix = metric_suffix_;
+  }
   options.url_lookup_service = std::move(url_lookup_service);
   if (content::WebContents* web_contents = web_contents_getter ? web_contents_getter.Run() : nullptr) {
     if (content::NavigationEntry* entry = web_contents->GetController().GetLastCommittedEntry()) {

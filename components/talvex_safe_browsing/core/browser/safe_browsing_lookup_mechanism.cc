@@ -119,14 +119,15 @@ void LocalListMechanism::OnCheckBrowseUrlResult(const GURL& url, SBThreatType th
 FullUrlLookupMechanism::FullUrlLookupMechanism(
     const GURL& url, const std::vector<SBThreatType>& wanted_threat_types,
     int32_t request_destination, scoped_refptr<SafeBrowsingDatabaseManager> local_database,
-    bool local_lists_allowed, bool allowlist_allowed, const GURL& last_committed_url,
-    scoped_refptr<base::SequencedTaskRunner> ui_task_runner,
+    bool local_lists_allowed, bool allowlist_allowed, const std::string& metric_suffix,
+    const GURL& last_committed_url, scoped_refptr<base::SequencedTaskRunner> ui_task_runner,
     base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service,
     ExperimentCacheSlot cache_slot)
     : LookupMechanism(url, wanted_threat_types, std::move(local_database), cache_slot),
       request_destination_(request_destination),
       local_lists_allowed_(local_lists_allowed),
       allowlist_allowed_(allowlist_allowed),
+      lookup_metric_suffix_(metric_suffix),
       last_committed_url_(last_committed_url),
       ui_task_runner_(std::move(ui_task_runner)),
       url_lookup_service_(std::move(url_lookup_service)) {}
@@ -153,12 +154,19 @@ void FullUrlLookupMechanism::OnCheckUrlForHighConfidenceAllowlist(bool matched) 
   on_allowlist_ = matched;
   const int sample = matched ? 1 : 2;
   base::UmaHistogramExactLinear("SafeBrowsing.RT.LocalMatch.Result", sample, 3);
-  base::UmaHistogramExactLinear(request_destination_ == kDestinationDocument
-                                    ? "SafeBrowsing.RT.LocalMatch.Result.Mainframe"
-                                    : "SafeBrowsing.RT.LocalMatch.Result.NonMainframe",
-                                sample, 3);
+  const bool is_mainframe = request_destination_ == kDestinationDocument;
+  const std::string by_frame = is_mainframe ? "SafeBrowsing.RT.LocalMatch.Result.Mainframe"
+                                            : "SafeBrowsing.RT.LocalMatch.Result.NonMainframe";
+  base::UmaHistogramExactLinear(by_frame, sample, 3);
+  if (!lookup_metric_suffix_.empty()) {
+    base::UmaHistogramExactLinear(by_frame + lookup_metric_suffix_, sample, 3);
+  }
   if (matched) {
-    // A URL on the allowlist is never looked up in real time.
+    // A URL on the allowlist is never looked up in real time, only sampled.
+    ui_task_runner_->PostTask(
+        FROM_HERE, base::BindOnce(&FullUrlLookupMechanism::SendSampledLookupOnUIThread, url_,
+                                  last_committed_url_, is_mainframe, url_lookup_service_,
+                                  base::SequencedTaskRunner::GetCurrentDefault()));
     FallBackToLocalLists(/*real_time_request_failed=*/false);
     return;
   }
@@ -170,6 +178,19 @@ void FullUrlLookupMechanism::OnCheckUrlForHighConfidenceAllowlist(bool matched) 
 }
 
 // static
+// static
+void FullUrlLookupMechanism::SendSampledLookupOnUIThread(
+    const GURL& url, const GURL& last_committed_url, bool is_mainframe,
+    base::WeakPtr<RealTimeUrlLookupServiceInterface> service,
+    scoped_refptr<base::SequencedTaskRunner> task_runner) {
+  if (!service || !service->CanSendRTSampleRequest() || service->IsInBackoffMode()) {
+    return;
+  }
+  service->SendSampledRequest(url, last_committed_url, is_mainframe,
+                              base::BindOnce([](std::unique_ptr<RTLookupRequest>, std::string) {}),
+                              std::move(task_runner));
+}
+
 void FullUrlLookupMechanism::StartLookupOnUIThread(
     base::WeakPtr<FullUrlLookupMechanism> mechanism, const GURL& url,
     const GURL& last_committed_url, bool is_mainframe,

@@ -111,7 +111,7 @@ class FullUrlLookupMechanism : public LookupMechanism {
                          int32_t request_destination,
                          scoped_refptr<SafeBrowsingDatabaseManager> local_database,
                          bool local_lists_allowed, bool allowlist_allowed,
-                         const GURL& last_committed_url,
+                         const std::string& metric_suffix, const GURL& last_committed_url,
                          scoped_refptr<base::SequencedTaskRunner> ui_task_runner,
                          base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service,
                          ExperimentCacheSlot cache_slot);
@@ -120,6 +120,12 @@ class FullUrlLookupMechanism : public LookupMechanism {
  private:
   MechanismStart StartCheckInternal() override;
   void OnCheckUrlForHighConfidenceAllowlist(bool matched);
+  // A URL the allowlist cleared goes out as a sampled ping where the
+  // service allows one; nobody waits for its answer.
+  static void SendSampledLookupOnUIThread(const GURL& url, const GURL& last_committed_url,
+                                          bool is_mainframe,
+                                          base::WeakPtr<RealTimeUrlLookupServiceInterface> service,
+                                          scoped_refptr<base::SequencedTaskRunner> task_runner);
   static void StartLookupOnUIThread(base::WeakPtr<FullUrlLookupMechanism> mechanism,
                                     const GURL& url, const GURL& last_committed_url,
                                     bool is_mainframe,
@@ -137,6 +143,8 @@ class FullUrlLookupMechanism : public LookupMechanism {
   const bool local_lists_allowed_;
   const bool allowlist_allowed_;
   bool on_allowlist_ = false;
+  // ".Consumer" or ".Enterprise": the lookup service's histogram suffix.
+  const std::string lookup_metric_suffix_;
   const GURL last_committed_url_;
   const scoped_refptr<base::SequencedTaskRunner> ui_task_runner_;
   const base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service_;

@@ -133,7 +133,7 @@ MechanismStart SafeBrowsingLookupMechanismExperimenter::StartExperimentRun(
     size_t url_index, SafeBrowsingLookupMechanismRunner::Completion completion, const GURL& url,
     const std::vector<SBThreatType>& threat_types, int32_t request_destination,
     scoped_refptr<SafeBrowsingDatabaseManager> database_manager, bool allowlist_allowed,
-    const GURL& last_committed_url,
+    const std::string& metric_suffix, const GURL& last_committed_url,
     base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service,
     base::WeakPtr<HashRealTimeService> hash_real_time_service) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
@@ -141,7 +141,8 @@ MechanismStart SafeBrowsingLookupMechanismExperimenter::StartExperimentRun(
   // answers from what another learnt.
   auto full_url = std::make_unique<FullUrlLookupMechanism>(
       url, threat_types, request_destination, database_manager, /*local_lists_allowed=*/true,
-      allowlist_allowed, last_committed_url, ui_runner_, std::move(url_lookup_service),
+      allowlist_allowed, metric_suffix, last_committed_url, ui_runner_,
+      std::move(url_lookup_service),
       ExperimentCacheSlot::kFullUrlArmSlot);
   auto local_list = std::make_unique<LocalListMechanism>(url, threat_types, database_manager,
                                                          ExperimentCacheSlot::kLocalListArmSlot,

@@ -73,7 +73,7 @@ class SafeBrowsingLookupMechanismExperimenter
       size_t url_index, SafeBrowsingLookupMechanismRunner::Completion completion, const GURL& url,
       const std::vector<SBThreatType>& threat_types, int32_t request_destination,
       scoped_refptr<SafeBrowsingDatabaseManager> database_manager, bool allowlist_allowed,
-      const GURL& last_committed_url,
+      const std::string& metric_suffix, const GURL& last_committed_url,
       base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service,
       base::WeakPtr<HashRealTimeService> hash_real_time_service);
 

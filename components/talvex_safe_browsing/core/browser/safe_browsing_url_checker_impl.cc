@@ -147,12 +147,13 @@ MechanismStart SafeBrowsingUrlCheckerImpl::StartCheck(const PendingUrl& pending,
             base::BindOnce(&SafeBrowsingUrlCheckerImpl::OnMechanismFinished,
                            weak_factory_.GetWeakPtr(), PerformedCheck::kFullUrlLookup),
             pending.url, delegate_->WantedThreatTypes(), destination, local_database_,
-            options_.allowlist_allowed, options_.last_committed_url, options_.url_lookup_service,
-            options_.hash_real_time_service);
+            options_.allowlist_allowed, options_.metric_suffix, options_.last_committed_url,
+            options_.url_lookup_service, options_.hash_real_time_service);
       }
       mechanism = std::make_unique<FullUrlLookupMechanism>(
           pending.url, delegate_->WantedThreatTypes(), destination, local_database_,
-          options_.local_lists_allowed, options_.allowlist_allowed, options_.last_committed_url,
+          options_.local_lists_allowed, options_.allowlist_allowed, options_.metric_suffix,
+          options_.last_committed_url,
           options_.ui_task_runner, options_.url_lookup_service, ExperimentCacheSlot::kOrdinarySlot);
       *performed_check = PerformedCheck::kFullUrlLookup;
     }

@@ -76,6 +76,8 @@ class SafeBrowsingUrlCheckerImpl {
     bool full_url_lookups_for_frames = false;
     bool local_lists_allowed = true;
     bool allowlist_allowed = true;
+    // The lookup service's histogram suffix while full-URL lookups are on.
+    std::string metric_suffix;
     GURL last_committed_url;
     scoped_refptr<base::SequencedTaskRunner> ui_task_runner;
     base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service;

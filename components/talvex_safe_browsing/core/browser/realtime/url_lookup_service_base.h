@@ -63,10 +63,9 @@ class RealTimeUrlLookupServiceBase : public RealTimeUrlLookupServiceInterface,
                    scoped_refptr<base::SequencedTaskRunner> callback_task_runner) override;
   base::WeakPtr<RealTimeUrlLookupServiceInterface> GetWeakPtr() override;
 
-  // A lookup whose answer nobody waits for (URLs the allowlist cleared).
   void SendSampledRequest(const GURL& url, const GURL& last_committed_url, bool is_mainframe,
                           RTLookupRequestCallback request_callback,
-                          scoped_refptr<base::SequencedTaskRunner> callback_task_runner);
+                          scoped_refptr<base::SequencedTaskRunner> callback_task_runner) override;
 
   // Drops every lookup in flight unanswered; the cache is no longer used.
   void Shutdown() override;

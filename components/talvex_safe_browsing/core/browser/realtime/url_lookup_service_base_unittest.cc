@@ -27,6 +27,7 @@ class TestLookupService : public RealTimeUrlLookupServiceBase {
   bool CanCheckSafeBrowsingDb() const override { return true; }
   bool CanCheckSafeBrowsingHighConfidenceAllowlist() const override { return true; }
   std::string GetMetricSuffix() const override { return ".Consumer"; }
+  bool CanSendRTSampleRequest() const override { return false; }
 
  protected:
   GURL GetRealTimeLookupUrl() const override { return GURL(kLookupUrl); }

@@ -37,12 +37,21 @@ class RealTimeUrlLookupServiceInterface {
   virtual std::string GetMetricSuffix() const = 0;
 
   virtual bool IsInBackoffMode() const = 0;
+  // Whether a URL the high-confidence allowlist cleared goes out as a
+  // sampled ping.
+  virtual bool CanSendRTSampleRequest() const = 0;
   // Looks `url` up (from the verdict cache when it holds an answer); both
   // callbacks run on `callback_task_runner`.
   virtual void StartLookup(const GURL& url, const GURL& last_committed_url, bool is_mainframe,
                            RTLookupRequestCallback request_callback,
                            RTLookupResponseCallback response_callback,
                            scoped_refptr<base::SequencedTaskRunner> callback_task_runner) = 0;
+
+  // A lookup whose answer nobody waits for (URLs the allowlist cleared);
+  // `request_callback` runs on `callback_task_runner`.
+  virtual void SendSampledRequest(const GURL& url, const GURL& last_committed_url,
+                                  bool is_mainframe, RTLookupRequestCallback request_callback,
+                                  scoped_refptr<base::SequencedTaskRunner> callback_task_runner) = 0;
 
   virtual base::WeakPtr<RealTimeUrlLookupServiceInterface> GetWeakPtr() = 0;
 };
