@@ -1529,5 +1529,53 @@ TEST_F(SafeBrowsingLookupExperimentTest, AnArmsFullHashAnswerStaysWithThatArm) {
   ordinary_tab.reset();
 }
 
+// Each arm confirms a local match in its own cache: the hash-prefix arm
+// (falling back to the lists when its search fails) and the full-URL arm
+// (when its lookup fails) each ask the server although the local-list arm
+// already knows the answer; the full-URL arm's answer then serves the tab's
+// ordinary checks, whose cache it shares.
+TEST_F(SafeBrowsingLookupExperimentTest, EachArmConfirmsAListedPageInItsOwnCache) {
+  std::unique_ptr<content::WebContents> ordinary_tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  TabHelpers::AttachTabHelpers(ordinary_tab.get());
+  struct Step {
+    const char* what;
+    bool in_experiment_tab;
+    const char* path;
+    bool hash_search_fails;
+    bool url_lookup_fails;
+    size_t round_trips;
+  } kSteps[] = {
+      {"the local-list arm", true, "/plain", false, false, 1},
+      {"the hash-prefix arm's fallback", true, "/search-down", true, false, 1},
+      {"the full-URL arm's fallback", true, "/lookup-down", false, true, 1},
+      {"the tab's ordinary check", false, "/plain", false, false, 0},
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.what);
+    hash_server_.SetSearchStatus(step.hash_search_fails ? std::optional<int>(503) : std::nullopt);
+    rt_.SetFailureStatus(step.url_lookup_fails ? std::optional<int>(503) : std::nullopt);
+    const size_t before = v4_.full_hash_requests().size();
+    content::WebContents* tab = step.in_experiment_tab ? tab_.get() : ordinary_tab.get();
+    base::HistogramTester histograms;
+    content::LoadStopWaiter waiter(tab);
+    tab->GetController().LoadURL(pages_.GetURL("malware.test", step.path));
+    waiter.Wait();
+    if (step.in_experiment_tab) {
+      WaitUntil([&] {
+        task_environment_.RunUntilIdle();
+        return histograms.GetAllSamples("SafeBrowsing.HPRTExperiment.WarningsResult").size() == 1;
+      });
+    }
+    task_environment_.RunUntilIdle();
+    EXPECT_EQ(before + step.round_trips, v4_.full_hash_requests().size());
+  }
+  // The full-URL arm's fallback decided for the user, then the ordinary check.
+  ASSERT_EQ(2u, hits_.size());
+  EXPECT_EQ(tsb::SB_THREAT_TYPE_URL_MALWARE, hits_[0].threat_type);
+  EXPECT_EQ(tsb::SB_THREAT_TYPE_URL_MALWARE, hits_[1].threat_type);
+  ordinary_tab.reset();
+}
+
 }  // namespace
 }  // namespace safe_browsing
