@@ -476,9 +476,9 @@ TEST_F(AdBlockServiceSourcesTest, ASecondStartLoadsTheKeptEnginesAndADamagedOneI
       {"cut short", [](std::string c) { return c.substr(0, c.size() / 2); }},
       {"only part of the header", [](std::string c) { return c.substr(0, 40); }},
       {"empty", [](std::string) { return std::string(); }},
-      {"an image of the older layout (version 1), digest made to fit",
+      {"an image of the previous layout, digest made to fit",
        [](std::string c) {
-         c[kImageHeaderSize + 4] = 1;
+         c[kImageHeaderSize + 4] = adblock::kEngineImageVersion - 1;
          return WithImageDigest(std::move(c));
        }},
       {"an image version this build does not read yet, digest made to fit",

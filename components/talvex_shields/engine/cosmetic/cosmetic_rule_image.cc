@@ -25,8 +25,7 @@ uint64_t HomeOf(uint64_t key, uint64_t seed) {
 }
 
 // Lays `runs` (key -> values, `width` indices each) out as one key table:
-// the slots go to `groups`, the values to `indices` in slot order (so that
-// the loader's pass over the slots reads the values in one sweep).
+// the slots go to `groups`, the values to `indices` in slot order.
 KeyedRunsRecord WriteKeyTable(const std::unordered_map<uint64_t, std::vector<uint32_t>>& runs,
                               uint32_t width, std::vector<uint32_t>& indices,
                               std::vector<GroupRecord>& groups) {
@@ -103,6 +102,22 @@ CosmeticDirectory write_cosmetic_tables(
                     groups);
   directory.tables[kIdNamesTable] =
       WriteKeyTable(names(store.simple_id_rules, store.complex_id_rules), 2, indices, groups);
+  for (size_t id = 0; id < 2; ++id) {
+    const KeyedRunsRecord& table = directory.tables[id ? kIdNamesTable : kClassNamesTable];
+    const std::span<const GroupRecord> slots(groups.data() + table.slots.begin, table.slots.count);
+    // A table holds at most half as many names as it has slots.
+    size_t bits = 32;
+    while (bits < slots.size() * 8) bits <<= 1;
+    std::vector<uint32_t> words(bits / 32, 0);
+    for (const GroupRecord& slot : slots) {
+      if (slot.values.count == 0) continue;
+      const uint64_t bit = slot.key & (bits - 1);
+      words[bit >> 5] |= uint32_t{1} << (bit & 31);
+    }
+    directory.name_presence[id] = {static_cast<uint32_t>(indices.size()),
+                                   static_cast<uint32_t>(words.size())};
+    indices.insert(indices.end(), words.begin(), words.end());
+  }
 
   auto host_rules = [&](size_t kind, const auto& bin) {
     using Value = typename std::decay_t<decltype(bin)>::mapped_type::value_type;
@@ -160,7 +175,6 @@ CosmeticRuleImage::~CosmeticRuleImage() = default;
 std::unique_ptr<const CosmeticRuleImage> CosmeticRuleImage::Load(
     std::shared_ptr<const void> storage, const image::CosmeticTables& tables,
     const image::CosmeticDirectory& directory, std::string* problem, size_t* dropped) {
-  using image::GroupRecord;
   auto refuse = [&](const char* why) {
     *problem = why;
     return nullptr;
@@ -168,61 +182,25 @@ std::unique_ptr<const CosmeticRuleImage> CosmeticRuleImage::Load(
   std::unique_ptr<CosmeticRuleImage> loaded(new CosmeticRuleImage(std::move(storage), tables));
   const size_t text_count = tables.texts.size();
 
-  // The tables' shapes and every index; the CSS of each rule is checked
-  // when a query first reads it (see Kept()).
+  // Where the tables lie; the slots and values are checked as lookups
+  // read them (see Find() and Kept()).
   for (size_t table = 0; table < image::kCosmeticTableCount; ++table) {
     const image::KeyedRunsRecord& record = directory.tables[table];
     if (!image::RunFits(record.slots, 1, tables.groups.size())) {
       return refuse("a cosmetic key table lies outside the group table");
     }
-    const std::span<const GroupRecord> slots =
-        tables.groups.subspan(record.slots.begin, record.slots.count);
-    const size_t size = slots.size();
+    const size_t size = record.slots.count;
     if ((size & (size - 1)) != 0) return refuse("a cosmetic key table's size is no power of two");
-    const size_t mask = size - 1;
-    const uint32_t width = cosmetic_table_width(table);
-    const bool names = table < image::kFirstHostRulesTable;
-    const bool scripts =
-        table == image::kFirstHostRulesTable +
-                     static_cast<size_t>(SpecificFilterType::kScriptInject);
-    // The name keys' presence set: a table holds at most size / 2 names.
-    NamePresence* presence = nullptr;
-    if (names) {
-      presence = &loaded->name_presence_[table == image::kIdNamesTable];
-      size_t bits = 64;
-      while (bits < size * 8) bits <<= 1;
-      presence->bits.assign(bits / 64, 0);
-      presence->mask = bits - 1;
-    }
-    size_t taken = 0;
-    for (size_t i = 0; i < size; ++i) {
-      const GroupRecord& slot = slots[i];
-      if (slot.values.count == 0) continue;
-      ++taken;
-      if (presence) {
-        const uint64_t bit = slot.key & presence->mask;
-        presence->bits[bit >> 6] |= uint64_t{1} << (bit & 63);
-      }
-      if (((i - image::HomeOf(slot.key, record.seed)) & mask) > image::kMaxProbeLength) {
-        return refuse("a cosmetic key lies too far from its slot");
-      }
-      if (!image::RunFits(slot.values, width, tables.indices.size())) {
-        return refuse("a cosmetic rule lies outside the index table");
-      }
-      const std::span<const uint32_t> values = loaded->ValuesOf(slot, width);
-      for (size_t v = 0; v < values.size(); v += width) {
-        if (values[v] >= text_count) return refuse("a cosmetic rule names no text");
-        if (width == 1) continue;
-        const uint32_t second = values[v + 1];
-        const bool known = names      ? second == image::kSimpleNameRule || second < text_count
-                           : scripts ? second <= 0xFF
-                                     : second < text_count;
-        if (!known) return refuse("a cosmetic rule names no text");
-      }
-    }
-    if (taken * 2 > size) return refuse("a cosmetic key table is more than half full");
-    loaded->slots_[table] = slots;
+    loaded->slots_[table] = tables.groups.subspan(record.slots.begin, size);
     loaded->seeds_[table] = record.seed;
+  }
+  for (size_t id = 0; id < 2; ++id) {
+    const image::Range& words = directory.name_presence[id];
+    if (!image::RunFits(words, 1, tables.indices.size()) || words.count == 0 ||
+        (words.count & (words.count - 1)) != 0 || words.count > (uint32_t{1} << 26)) {
+      return refuse("a name presence set lies outside the index table or has no power-of-two size");
+    }
+    loaded->name_presence_[id] = tables.indices.subspan(words.begin, words.count);
   }
 
   if (!image::RunFits(directory.generic_selectors, 1, tables.indices.size())) {
@@ -243,18 +221,22 @@ std::unique_ptr<const CosmeticRuleImage> CosmeticRuleImage::Load(
 }
 
 bool CosmeticRuleImage::Kept(size_t table, const uint32_t* value) const {
+  const size_t text_count = tables_.texts.size();
+  if (value[0] >= text_count) return false;
   if (table < image::kFirstHostRulesTable) {
+    if (value[1] != image::kSimpleNameRule && value[1] >= text_count) return false;
     // The name alone is written as "." or "#" and the name: no escaping.
     if (value[1] == image::kSimpleNameRule) return Passes(TextCheck::kPlainName, &value[0]);
     return Passes(TextCheck::kSelector, &value[1]);
   }
   const auto kind = static_cast<SpecificFilterType>(table - image::kFirstHostRulesTable);
-  // Script texts reach pages as JSON strings, never as CSS.
-  if (kind == SpecificFilterType::kScriptInject ||
-      kind == SpecificFilterType::kUnhideScriptInject) {
-    return true;
-  }
+  // Script texts reach pages as JSON strings, never as CSS; a permission
+  // has eight bits.
+  if (kind == SpecificFilterType::kScriptInject) return value[1] <= 0xFF;
+  if (kind == SpecificFilterType::kUnhideScriptInject) return true;
   if (!Passes(TextCheck::kSelector, &value[0])) return false;
+  if (cosmetic_table_width(table) == 1) return true;
+  if (value[1] >= text_count) return false;
   if (kind == SpecificFilterType::kStyle || kind == SpecificFilterType::kUnhideStyle) {
     return Passes(TextCheck::kDeclarations, &value[1]);
   }
@@ -294,12 +276,14 @@ const image::GroupRecord* CosmeticRuleImage::Find(size_t table, uint64_t key) co
   if (slots.empty()) return nullptr;
   const size_t mask = slots.size() - 1;
   const size_t home = image::HomeOf(key, seeds_[table]) & mask;
-  // Every stored key lies within kMaxProbeLength of its slot (checked when
-  // loaded): a lookup never walks further.
+  // The writer puts every key within kMaxProbeLength of its slot: a lookup
+  // never walks further, whatever the image holds.
+  const uint32_t width = cosmetic_table_width(table);
   for (size_t step = 0; step <= image::kMaxProbeLength; ++step) {
     const image::GroupRecord& slot = slots[(home + step) & mask];
     if (slot.values.count == 0) return nullptr;
-    if (slot.key == key) return &slot;
+    if (slot.key != key) continue;
+    return image::RunFits(slot.values, width, tables_.indices.size()) ? &slot : nullptr;
   }
   return nullptr;
 }
@@ -308,7 +292,9 @@ void CosmeticRuleImage::ForEachStoredNameRule(
     bool id, const std::function<void(std::string_view, const std::string_view*)>& visit) const {
   for (const image::GroupRecord& slot :
        slots_[id ? image::kIdNamesTable : image::kClassNamesTable]) {
-    if (slot.values.count == 0) continue;
+    if (slot.values.count == 0 || !image::RunFits(slot.values, 2, tables_.indices.size())) {
+      continue;
+    }
     const std::span<const uint32_t> values = ValuesOf(slot, 2);
     for (size_t i = 0; i < values.size(); i += 2) {
       if (!Kept(id ? image::kIdNamesTable : image::kClassNamesTable, &values[i])) continue;
@@ -328,7 +314,10 @@ void CosmeticRuleImage::ForEachStoredHostRule(
         visit) const {
   const size_t table = image::kFirstHostRulesTable + static_cast<size_t>(kind);
   for (const image::GroupRecord& slot : slots_[table]) {
-    if (slot.values.count == 0) continue;
+    if (slot.values.count == 0 ||
+        !image::RunFits(slot.values, cosmetic_table_width(table), tables_.indices.size())) {
+      continue;
+    }
     VisitValues(table, slot, [&](std::string_view text, std::string_view argument,
                                  PermissionMask permission) {
       visit(slot.key, text, argument, permission);
@@ -339,10 +328,9 @@ void CosmeticRuleImage::ForEachStoredHostRule(
 size_t CosmeticRuleImage::EstimateMemoryUsage() const {
   // The index and group tables are this image's own copy; the texts are
   // shared with the network filters, which count them.
-  return sizeof(*this) + tables_.indices.size_bytes() * (1 + sizeof(std::atomic<uint8_t>)) +
-         tables_.groups.size_bytes() + generic_selectors_.capacity() * sizeof(std::string_view) +
-         (name_presence_[0].bits.capacity() + name_presence_[1].bits.capacity()) *
-             sizeof(uint64_t);
+  return sizeof(*this) + tables_.indices.size_bytes() +
+         tables_.indices.size() * sizeof(std::atomic<uint8_t>) + tables_.groups.size_bytes() +
+         generic_selectors_.capacity() * sizeof(std::string_view);
 }
 
 }  // namespace adblock

@@ -5,11 +5,12 @@
 // are indices of texts. A query looks its keys up in those tables and makes
 // strings only of what it answers, so loading costs no allocation per rule.
 //
-// The shapes are checked whole when the image is loaded: tables inside
-// their pools, runs inside the index table, every text index known, keys
-// near the slot they hash to (a lookup never walks further than that).
-// The CSS of a rule is checked when a query first reads it: a rule that
-// could end the rule it is written into is left out, never shown to a page.
+// Loading checks only where the tables lie; what a lookup reads is checked
+// as it reads it: a lookup walks at most kMaxProbeLength slots from the one
+// its key hashes to, a run must lie inside the index table and every index
+// must name a text, or the slot or value answers nothing. The CSS of a
+// rule is checked when a query first reads it: a rule that could end the
+// rule it is written into is left out, never shown to a page.
 //
 // Immutable after loading but for those verdicts (atomic, and the same
 // whoever reaches them first): const lookups may run on any thread.
@@ -43,8 +44,9 @@ struct GroupRecord {
 static_assert(sizeof(GroupRecord) == 16);
 
 // A cosmetic key table: its slots in the group table, in table order, the
-// keys mixed with `seed`. The slot count is 0 or a power of two, and at
-// most half of the slots are taken.
+// keys mixed with `seed`. The slot count is 0 or a power of two; the writer
+// takes at most half of the slots and puts every key within
+// kMaxProbeLength of the slot it hashes to.
 struct KeyedRunsRecord {
   uint64_t seed = 0;
   Range slots;
@@ -64,6 +66,9 @@ inline constexpr uint32_t kSimpleNameRule = 0xFFFFFFFF;
 struct CosmeticDirectory {
   KeyedRunsRecord tables[kCosmeticTableCount];
   Range generic_selectors;  // text indices in the index table
+  // Per name table, a power-of-two count of 32-bit words in the index
+  // table: bit (key mod bit count) is set for every key the table holds.
+  Range name_presence[2];
 };
 
 // The tables an image's cosmetic rules are read from.
@@ -127,11 +132,12 @@ class CosmeticRuleImage {
 
   // The slot of `key` in table `table`, or null.
   const image::GroupRecord* Find(size_t table, uint64_t key) const;
-  // The values of `slot`, `width` indices each.
+  // The values of `slot`, `width` indices each (a run checked to fit).
   std::span<const uint32_t> ValuesOf(const image::GroupRecord& slot, uint32_t width) const {
     return tables_.indices.subspan(slot.values.begin, size_t{slot.values.count} * width);
   }
-  // Whether the value at `value` (of table `table`) may reach a page.
+  // Whether the value at `value` (of table `table`) names what it should
+  // and may reach a page.
   bool Kept(size_t table, const uint32_t* value) const;
   enum class TextCheck { kPlainName = 0, kSelector = 1, kDeclarations = 2 };
   // Whether the text that `text_index` (a position of the index table)
@@ -153,14 +159,10 @@ class CosmeticRuleImage {
   // passed.
   std::unique_ptr<std::atomic<uint8_t>[]> verdicts_;
   std::vector<std::string_view> generic_selectors_;
-  // One bit per name key of the class (and id) table, about sixteen bits
-  // per name: most names of a page are known to no rule, and one bit in a
+  // The presence sets of the class and id names (about sixteen bits per
+  // name): most names of a page are known to no rule, and one bit in a
   // small set passes them.
-  struct NamePresence {
-    std::vector<uint64_t> bits = std::vector<uint64_t>(1, 0);
-    uint64_t mask = 63;  // bit count - 1
-  };
-  NamePresence name_presence_[2];
+  std::span<const uint32_t> name_presence_[2];
 };
 
 // How many indices each value of a table takes.
@@ -175,14 +177,15 @@ inline uint32_t cosmetic_table_width(size_t table) {
 template <typename Visit>
 void CosmeticRuleImage::ForEachNameRule(bool id, std::string_view name, Visit&& visit) const {
   const uint64_t key = seahash(name);
-  const NamePresence& presence = name_presence_[id];
-  if (!((presence.bits[(key & presence.mask) >> 6] >> (key & 63)) & 1)) return;
+  const std::span<const uint32_t> presence = name_presence_[id];
+  const uint64_t bit = key & (presence.size() * 32 - 1);
+  if (!((presence[bit >> 5] >> (bit & 31)) & 1)) return;
   const image::GroupRecord* slot = Find(id ? image::kIdNamesTable : image::kClassNamesTable, key);
   if (!slot) return;
   const std::span<const uint32_t> values = ValuesOf(*slot, 2);
   for (size_t i = 0; i < values.size(); i += 2) {
-    if (Text(values[i]) != name ||
-        !Kept(id ? image::kIdNamesTable : image::kClassNamesTable, &values[i])) {
+    if (!Kept(id ? image::kIdNamesTable : image::kClassNamesTable, &values[i]) ||
+        Text(values[i]) != name) {
       continue;
     }
     if (values[i + 1] == image::kSimpleNameRule) {

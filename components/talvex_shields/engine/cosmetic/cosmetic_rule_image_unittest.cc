@@ -204,8 +204,10 @@ TEST(CosmeticRuleImageTest, RulesWhoseCssCouldEndTheirRuleNeverReachAPage) {
   EXPECT_TRUE(tricked->url_cosmetic_resources(*engine, "https://h.com/").hide_selectors.empty());
 }
 
-TEST(CosmeticRuleImageTest, BrokenTablesAreRefused) {
-  CosmeticRuleStore store;
+// A store whose rules lie in every kind of table, for damaging.
+std::unique_ptr<CosmeticRuleStore> StoreToDamage() {
+  auto owned = std::make_unique<CosmeticRuleStore>();
+  CosmeticRuleStore& store = *owned;
   store.simple_class_rules = {"ad"};
   store.complex_id_rules = {{"top", {"#top > a"}}};
   store.misc_generic_selectors = {".generic"};
@@ -213,11 +215,16 @@ TEST(CosmeticRuleImageTest, BrokenTablesAreRefused) {
   for (int i = 0; i < 300; ++i) {
     store.specific_rules.hide[seahash("host" + std::to_string(i) + ".example")] = {".h"};
   }
-  store.specific_rules.inject_script[7] = {{"noop", 0}};
-  const CosmeticImageTables valid(store);
-  ASSERT_TRUE(valid.Load());
+  store.specific_rules.inject_script[seahash("a.example")] = {{"noop", 0}};
+  store.specific_rules.style[seahash("a.example")] = {{".s", "color: red"}};
+  return owned;
+}
 
-  using Edit = void (*)(CosmeticImageTables&);
+using Edit = void (*)(CosmeticImageTables&);
+
+TEST(CosmeticRuleImageTest, TablesOutsideTheirPoolsAreRefused) {
+  const CosmeticImageTables valid(*StoreToDamage());
+  ASSERT_TRUE(valid.Load());
   const struct {
     const char* what;
     Edit edit;
@@ -229,46 +236,18 @@ TEST(CosmeticRuleImageTest, BrokenTablesAreRefused) {
        }},
       {"a key table of no power of two",
        [](CosmeticImageTables& t) { t.directory.tables[image::kIdNamesTable].slots.count -= 1; }},
-      {"a key table more than half full",
+      {"a name presence set outside the index table",
        [](CosmeticImageTables& t) {
-         const image::Range slots = t.directory.tables[image::kClassNamesTable].slots;
-         for (uint32_t i = 0; i < slots.count; ++i) {
-           if (t.groups[slots.begin + i].values.count) {
-             for (uint32_t k = 0; k < slots.count; ++k) t.groups[slots.begin + k] = t.groups[slots.begin + i];
-             return;
-           }
-         }
+         t.directory.name_presence[1].begin = static_cast<uint32_t>(t.indices.size());
        }},
-      {"keys far from their slots (another seed)",
-       [](CosmeticImageTables& t) {
-         t.directory.tables[HostTable(SpecificFilterType::kHide)].seed ^= 0x5555;
-       }},
-      {"a run outside the index table",
-       [](CosmeticImageTables& t) {
-         t.Taken(HostTable(SpecificFilterType::kHide)).at(0)->values.count = 1u << 30;
-       }},
-      {"a run of two-index values past the end",
-       [](CosmeticImageTables& t) {
-         t.Taken(image::kIdNamesTable).at(0)->values.begin =
-             static_cast<uint32_t>(t.indices.size() - 1);
-       }},
-      {"a text index past the text table",
-       [](CosmeticImageTables& t) {
-         t.indices[t.Taken(HostTable(SpecificFilterType::kHide)).at(0)->values.begin] =
-             static_cast<uint32_t>(t.texts.size());
-       }},
-      {"a keyed selector naming no text",
-       [](CosmeticImageTables& t) {
-         t.indices[t.Taken(image::kIdNamesTable).at(0)->values.begin + 1] =
-             static_cast<uint32_t>(t.texts.size());
-       }},
-      {"a script permission past its eight bits",
-       [](CosmeticImageTables& t) {
-         t.indices[t.Taken(HostTable(SpecificFilterType::kScriptInject)).at(0)->values.begin + 1] =
-             0x100;
-       }},
+      {"a name presence set of no power of two",
+       [](CosmeticImageTables& t) { t.directory.name_presence[0].count += 1; }},
+      {"an empty name presence set",
+       [](CosmeticImageTables& t) { t.directory.name_presence[0].count = 0; }},
       {"generic selectors outside the index table",
-       [](CosmeticImageTables& t) { t.directory.generic_selectors.count += 1; }},
+       [](CosmeticImageTables& t) {
+         t.directory.generic_selectors.begin = static_cast<uint32_t>(t.indices.size());
+       }},
       {"a generic selector naming no text",
        [](CosmeticImageTables& t) {
          t.indices[t.directory.generic_selectors.begin] = static_cast<uint32_t>(t.texts.size());
@@ -282,6 +261,97 @@ TEST(CosmeticRuleImageTest, BrokenTablesAreRefused) {
     EXPECT_FALSE(broken.Load(&problem));
     EXPECT_FALSE(problem.empty());
   }
+}
+
+// Damage inside the tables is found by the lookup that reads it: the
+// damaged slot or value answers nothing, the rest answer as written.
+TEST(CosmeticRuleImageTest, DamagedSlotsAndValuesAnswerNothing) {
+  const CosmeticImageTables valid(*StoreToDamage());
+  std::unique_ptr<FilterEngine> engine = engine_new(ListOptimization::kOn);
+  const struct {
+    const char* what;
+    Edit edit;
+    // What the damaged rule was: a class or id name, or a host's page.
+    bool by_name;
+    const char* name_or_url;
+  } kCases[] = {
+      {"a run outside the index table",
+       [](CosmeticImageTables& t) {
+         for (image::GroupRecord* slot : t.Taken(HostTable(SpecificFilterType::kHide))) {
+           slot->values.count = 1u << 30;
+         }
+       },
+       false, "https://host7.example/"},
+      {"a run of two-index values past the end",
+       [](CosmeticImageTables& t) {
+         t.Taken(image::kIdNamesTable).at(0)->values.begin =
+             static_cast<uint32_t>(t.indices.size() - 1);
+       },
+       true, "top"},
+      {"a name naming no text",
+       [](CosmeticImageTables& t) {
+         t.indices[t.Taken(image::kClassNamesTable).at(0)->values.begin] =
+             static_cast<uint32_t>(t.texts.size());
+       },
+       true, "ad"},
+      {"a keyed selector naming no text",
+       [](CosmeticImageTables& t) {
+         t.indices[t.Taken(image::kIdNamesTable).at(0)->values.begin + 1] =
+             static_cast<uint32_t>(t.texts.size());
+       },
+       true, "top"},
+      {"a hiding rule naming no text",
+       [](CosmeticImageTables& t) {
+         for (image::GroupRecord* slot : t.Taken(HostTable(SpecificFilterType::kHide))) {
+           t.indices[slot->values.begin] = static_cast<uint32_t>(t.texts.size());
+         }
+       },
+       false, "https://host7.example/"},
+      {"a style's declarations naming no text",
+       [](CosmeticImageTables& t) {
+         t.indices[t.Taken(HostTable(SpecificFilterType::kStyle)).at(0)->values.begin + 1] =
+             static_cast<uint32_t>(t.texts.size());
+       },
+       false, "https://a.example/"},
+      {"keys far from their slots (another seed)",
+       [](CosmeticImageTables& t) {
+         t.directory.tables[HostTable(SpecificFilterType::kHide)].seed ^= 0x5555;
+       },
+       false, "https://host7.example/"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    CosmeticImageTables broken = valid;
+    c.edit(broken);
+    std::string problem;
+    std::unique_ptr<CosmeticRuleStore> loaded = broken.Load(&problem);
+    ASSERT_TRUE(loaded) << problem;
+    const Strings named = loaded->hidden_class_id_selectors({"ad"}, {"top"}, {});
+    const PageCosmeticResources page =
+        loaded->url_cosmetic_resources(*engine, c.by_name ? "https://a.example/" : c.name_or_url);
+    if (c.by_name) {
+      EXPECT_EQ(named.size(), 1u);
+      EXPECT_EQ(page.style_selectors.size(), 1u);
+    } else {
+      EXPECT_EQ(named, (Strings{".ad", "#top > a"}));
+      EXPECT_EQ(page.hide_selectors, (PageCosmeticResources::StringSet{".generic"}));
+      EXPECT_TRUE(page.style_selectors.empty());
+    }
+    // Made into strings, the damaged rule is left out the same way.
+    (void)loaded->Materialised();
+  }
+  // The undamaged tables answer every one of those rules.
+  std::unique_ptr<CosmeticRuleStore> intact = valid.Load();
+  EXPECT_EQ(intact->hidden_class_id_selectors({"ad"}, {"top"}, {}), (Strings{".ad", "#top > a"}));
+  EXPECT_EQ(intact->url_cosmetic_resources(*engine, "https://host7.example/").hide_selectors,
+            (PageCosmeticResources::StringSet{".h", ".generic"}));
+  EXPECT_EQ(intact->url_cosmetic_resources(*engine, "https://a.example/").style_selectors.size(),
+            1u);
+  // A script permission past its eight bits is never granted.
+  CosmeticImageTables scripts = valid;
+  scripts.indices[scripts.Taken(HostTable(SpecificFilterType::kScriptInject)).at(0)->values.begin +
+                  1] = 0x100;
+  EXPECT_TRUE(scripts.Load()->Materialised()->specific_rules.inject_script.empty());
 }
 
 }  // namespace

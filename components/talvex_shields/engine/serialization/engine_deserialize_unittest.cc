@@ -461,9 +461,12 @@ TEST(EngineDeserializeTest, RefusedImagesLeaveTheEngineAsItWas) {
     Edit edit;
     DatLoadError::Kind kind;
   } kCases[] = {
-      {"an older layout's version", [](Bytes& b) { b[4] = 1; },
+      // Earlier layouts: cosmetic rules copied out (1), cosmetic key tables
+      // checked whole and host tests hashed otherwise (2, 3).
+      {"the first layout's version", [](Bytes& b) { b[4] = 1; },
        DatLoadError::Kind::kUnsupportedVersion},
-      // The layout before this one hashed its host tests otherwise.
+      {"the second layout's version", [](Bytes& b) { b[4] = 2; },
+       DatLoadError::Kind::kUnsupportedVersion},
       {"the previous layout's version", [](Bytes& b) { b[4] = kEngineImageVersion - 1; },
        DatLoadError::Kind::kUnsupportedVersion},
       {"a later version", [](Bytes& b) { b[4] = kEngineImageVersion + 1; },
