@@ -10,6 +10,7 @@
 #include "base/command_line.h"
 #include "base/files/file_path.h"
 #include "base/files/scoped_temp_dir.h"
+#include "base/task/thread_pool/thread_pool_instance.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/zelko_content_browser_client.h"
 #include "content/public/common/content_client.h"
@@ -34,6 +35,11 @@ class ScopedZelkoBrowserProcess {
     content::SetBrowserClientForTesting(nullptr);
     content::SetContentClient(nullptr);
     process_.reset();
+    // The local state's last write runs on the pool: let it land before the
+    // directory goes, or it races the removal and the directory stays behind.
+    if (base::ThreadPoolInstance::Get()) {
+      base::ThreadPoolInstance::Get()->FlushForTesting();
+    }
   }
 
   ZelkoBrowserProcessImpl* get() { return process_.get(); }
