@@ -1,5 +1,6 @@
 #include "components/talvex_shields/engine/network_blocker.h"
 
+#include <algorithm>
 #include <charconv>
 #include <random>
 #include <unordered_set>
@@ -415,10 +416,21 @@ void NetworkBlocker::SetEnabledTags(TagSet tags) {
 }
 
 size_t NetworkBlocker::EstimateMemoryUsage() const {
-  return csp_.EstimateMemoryUsage() + exceptions_.EstimateMemoryUsage() +
-         importants_.EstimateMemoryUsage() + redirects_.EstimateMemoryUsage() +
-         param_removals_.EstimateMemoryUsage() + filters_tagged_.EstimateMemoryUsage() +
-         filters_.EstimateMemoryUsage() + generic_hide_.EstimateMemoryUsage();
+  size_t bytes = 0;
+  // The lists of a loaded engine image share its tables: each image once.
+  const NetworkFilterImage* images[8] = {};
+  size_t image_count = 0;
+  for (const NetworkFilterList* list : {&csp_, &exceptions_, &importants_, &redirects_,
+                                        &param_removals_, &filters_tagged_, &filters_,
+                                        &generic_hide_}) {
+    bytes += list->EstimateMemoryUsage();
+    const NetworkFilterImage* image = list->image();
+    if (image && std::find(images, images + image_count, image) == images + image_count) {
+      images[image_count++] = image;
+      bytes += image->EstimateMemoryUsage();
+    }
+  }
+  return bytes;
 }
 
 }  // namespace adblock

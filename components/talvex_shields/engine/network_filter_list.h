@@ -123,7 +123,11 @@ class NetworkFilterList {
   // Every distinct filter of the list.
   void ForEachFilter(void (*visit)(const NetworkFilter&, void*), void* context) const;
 
+  // Not counting the image the list stands on (shared by the lists of a
+  // loaded engine; their blocker counts it once).
   size_t EstimateMemoryUsage() const;
+  // The image the list stands on, or null.
+  const NetworkFilterImage* image() const { return image_.get(); }
 
   // A bucket entry: the mask beside the pointer lets most filters be
   // rejected without touching the filter itself.

@@ -441,6 +441,24 @@ class ImageEditor {
   image::ImageDirectory directory_;
 };
 
+TEST(EngineDeserializeTest, ALoadedImageCountsTheTablesItKeeps) {
+  std::unique_ptr<FilterEngine> from_text = EngineFromText(ReadExcerpt() + "\n" + kExtraRules);
+  Bytes image = write_engine_image(*from_text);
+  std::unique_ptr<FilterEngine> loaded = EmptyEngineWithResources();
+  ASSERT_TRUE(ffi_engine_deserialize(loaded.get(), image));
+  // The engine keeps its own copy of these tables (the filter lists'
+  // tables and the cosmetic key tables).
+  ImageEditor editor(image);
+  size_t kept = 0;
+  for (image::Table table : {image::Table::kStrings, image::Table::kTexts, image::Table::kWords,
+                             image::Table::kFilters, image::Table::kIndices,
+                             image::Table::kGroups}) {
+    kept += editor.Count(table, 1);
+  }
+  ASSERT_GT(kept, 0u);
+  EXPECT_GE(loaded->EstimateMemoryUsage(), kept);
+}
+
 TEST(EngineDeserializeTest, RefusedImagesLeaveTheEngineAsItWas) {
   const std::string text = std::string(kExtraRules) + "example.com##.caf\xc3\xa9\n";
   // Enough hosts for a key table of more than kMaxProbeLength slots; the
