@@ -16,14 +16,8 @@ class RegexManager;
 // The gates the mask alone decides: badfilter, request type (every
 // exception may match a document), scheme and party.
 inline bool mask_admits_request(uint32_t m, const Request& request) {
-  if (m & mask::kBadfilter) return false;
-  if ((m & request.type_mask_bit) == 0 &&
-      !(request.type == RequestType::kDocument && (m & mask::kException))) {
-    return false;
-  }
-  if (request.scheme_https && !(m & mask::kSchemeHttps)) return false;
-  if (request.scheme_http && !(m & mask::kSchemeHttp)) return false;
-  return (m & (request.third_party ? mask::kThirdParty : mask::kFirstParty)) != 0;
+  return !(m & mask::kBadfilter) && (m & request.admit_all) == request.admit_all &&
+         (m & request.admit_any) != 0;
 }
 
 // The rest of the test once mask_admits_request() holds: domain lists and

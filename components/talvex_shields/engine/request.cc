@@ -243,6 +243,13 @@ void request_init(Request* request, std::string_view url, std::string_view host,
     request->supported = false;
   }
   request->type_mask_bit = request_type_mask_bit(request->type);
+  // The scheme's bit and the party's bit; the type's bit, or for a
+  // document the exception bit instead.
+  request->admit_all = (request->scheme_https ? mask::kSchemeHttps : 0) |
+                       (request->scheme_http ? mask::kSchemeHttp : 0) |
+                       (request->third_party ? mask::kThirdParty : mask::kFirstParty);
+  request->admit_any = request->type_mask_bit |
+                       (request->type == RequestType::kDocument ? mask::kException : 0);
 }
 
 Request request_new(std::string_view url, std::string_view host,

@@ -56,6 +56,10 @@ struct Request {
   bool third_party = false;
   bool url_is_ascii = false;
   uint32_t type_mask_bit = 0;  // request_type_mask_bit(type)
+  // The mask gates in two words (see mask_admits_request()): a filter
+  // needs every bit of `admit_all` and one of `admit_any`.
+  uint32_t admit_all = 0;
+  uint32_t admit_any = 0;
 
   // Which byte pairs the lowercased URL holds (hashed into 4096 bits), made
   // on the first substring test: a text none of whose sampled pairs is
