@@ -6,6 +6,10 @@
 
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/strings/string_util.h"
 
 namespace adblock {
@@ -197,6 +201,25 @@ bool ascii_lowercase_into(std::string_view text, std::string* out) {
   constexpr uint64_t kOnes = 0x0101010101010101ULL;
   constexpr uint64_t kHigh = 0x8080808080808080ULL;
   uint64_t seen = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time where there are: 'A'..'Z' get 0x20 (a signed
+  // compare leaves bytes from 0x80 on alone), and any high bit is noted.
+  {
+    const __m128i before_a = _mm_set1_epi8('A' - 1);
+    const __m128i after_z = _mm_set1_epi8('Z' + 1);
+    const __m128i case_bit = _mm_set1_epi8(0x20);
+    __m128i high = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      const __m128i upper =
+          _mm_and_si128(_mm_cmpgt_epi8(v, before_a), _mm_cmplt_epi8(v, after_z));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                       _mm_or_si128(v, _mm_and_si128(upper, case_bit)));
+      high = _mm_or_si128(high, v);
+    }
+    seen |= _mm_movemask_epi8(high) ? kHigh : 0;
+  }
+#endif
   for (; i + 8 <= n; i += 8) {
     uint64_t word;
     __builtin_memcpy(&word, src + i, 8);

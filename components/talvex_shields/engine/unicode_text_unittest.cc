@@ -39,12 +39,13 @@ TEST(ValidateUtf8Test, FaultsAreFoundWhereverTheyStand) {
   }
 }
 
-// Lowercasing goes eight bytes at a time: every byte value, in every lane
-// of a word and in the tail, maps as the one-byte rule says, and its
-// neighbours are left as they were; the same pass tells an ASCII text from
-// one with a high byte anywhere.
+// Lowercasing goes sixteen and eight bytes at a time: every byte value, in
+// every lane of a block and of a word and in the tail, maps as the one-byte
+// rule says, and its neighbours are left as they were; the same pass tells
+// an ASCII text from one with a high byte anywhere.
 TEST(AsciiLowercaseTest, EveryByteInEveryPosition) {
-  const std::string base = "Mixed-CASE.Text/Q";  // 17 bytes: two words and a tail
+  // 28 bytes: a block of sixteen, a word of eight and a tail of four.
+  const std::string base = "Mixed-CASE.Text/Q-And-MORE/x";
   std::string out;
   for (size_t position = 0; position < base.size(); ++position) {
     for (int value = 0; value < 256; ++value) {
