@@ -616,11 +616,18 @@ NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filte
   Entry entry{filter, filter->mask, filter->tag.has_value()};
   const uint32_t m = filter->mask;
   if (m & mask::kHostnameAnchor) {
-    // A host of whole labels (no dot at either end, no open end) can only
-    // match a request host that has it as a run of its labels.
-    const std::string_view host = *filter->hostname;
-    if (!host.empty() && host.front() != '.' && host.back() != '.' &&
-        !(m & mask::kHostnameWildcard)) {
+    // The filter's host lies in the request's host from the start of a
+    // label on (after its own leading dot, if it has one), so each of its
+    // labels that a dot ends is a whole label of the request's host, and so
+    // is its last one unless the host ends in a dot or is open at the end:
+    // those labels, as one run, must be a run of the request host's labels.
+    std::string_view host = filter->hostname ? std::string_view(*filter->hostname) : "";
+    if (!host.empty() && host.front() == '.') host.remove_prefix(1);
+    if (host.empty() || host.back() == '.' || (m & mask::kHostnameWildcard)) {
+      const size_t last_dot = host.rfind('.');
+      host = last_dot == std::string_view::npos ? std::string_view() : host.substr(0, last_dot);
+    }
+    if (!host.empty()) {
       entry.prefilter = Entry::Prefilter::kHostLabels;
       entry.prefilter_word = label_run_hash(host);
     }

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "components/talvex_shields/engine/network_filter_matcher.h"
+#include "components/talvex_shields/engine/network_filter_parser.h"
+#include "components/talvex_shields/engine/regex_manager.h"
+#include "components/talvex_shields/engine/request.h"
+#include "components/talvex_shields/engine/tokenizer.h"
+
 namespace adblock {
 namespace {
 
@@ -133,6 +139,54 @@ TEST(NetworkFilterListTest, SharedFilterIsOwnedOnce) {
   EXPECT_EQ(VisitedIds(list), (std::vector<uint64_t>{1, 2}));
   EXPECT_EQ(IdsOf(list.BucketForTesting(5)), (std::vector<uint64_t>{1, 2}));
   EXPECT_EQ(IdsOf(list.BucketForTesting(6)), std::vector<uint64_t>{1});
+}
+
+// Host-anchored filters are tested on their host's whole labels before
+// they are read: for hosts of every shape (open at the end, ending or
+// starting with a dot, one label, empty labels) and request hosts that hold
+// them at every place or nearly hold them, the list finds a filter exactly
+// when one of its filters matches on its own.
+TEST(NetworkFilterListTest, HostTestsNeverHideAMatchingFilter) {
+  const char* const kLines[] = {
+      "||ads.example.com^",   "||tripadvisor.*^",    "||yourlust.com*/x",
+      "||.cdn.example^",      "||track.",            "||metrics*",
+      "||a..b^",              "||x.y.z/path",        "||one^$third-party",
+      "||shop.example.*/ad/", "||.tail.example.org",
+  };
+  const char* const kHosts[] = {
+      "ads.example.com",    "www.ads.example.com", "ads.example.com.au", "bads.example.com",
+      "tripadvisor.fr",     "www.tripadvisor.de",  "tripadvisor",        "mytripadvisor.fr",
+      "yourlust.com",       "yourlust.community",  "cdn.example",        "a.cdn.example",
+      "xcdn.example",       "track.example",       "backtrack.example",  "metrics.example",
+      "metricsx.example",   "a..b",                "x.a..b.y",           "x.y.z",
+      "one",                "one.example",         "shop.example.co.uk", "tail.example.org",
+      "a.tail.example.org", "",                    "a.b.c.d.e.f.g.h.i.j.k.l.m.ads.example.com",
+  };
+  std::vector<NetworkFilter> filters;
+  for (const char* line : kLines) {
+    NetworkFilterResult result = parse_network_filter(line, LineRetention::kKeep);
+    ASSERT_TRUE(result.ok()) << line;
+    filters.push_back(std::move(result.filter()));
+  }
+  std::vector<NetworkFilter> copies;
+  for (const NetworkFilter& filter : filters) copies.push_back(network_filter_copy(filter));
+  const NetworkFilterList list(std::move(copies), ListOptimization::kOn);
+  RegexManager regexes;
+  const TagSet no_tags;
+  std::vector<uint64_t> tokens;
+  for (const char* host : kHosts) {
+    for (const char* path : {"/", "/x", "/ad/banner", "/path"}) {
+      const std::string url = std::string("https://") + host + path;
+      SCOPED_TRACE(url);
+      const Request request = request_new(url, host, "site.example", "script", Party::kThird);
+      url_tokens(request.url_lower, &tokens);
+      bool any = false;
+      for (const NetworkFilter& filter : filters) {
+        any |= network_filter_matches(filter, request, &regexes);
+      }
+      EXPECT_EQ(list.Check(request, tokens, no_tags, &regexes) != nullptr, any);
+    }
+  }
 }
 
 }  // namespace
