@@ -645,10 +645,10 @@ NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filte
       any_of_pairs_.push_back(*pack_byte_pairs(*literal));
     }
     SetPairsPrefilter(entry, start);
-  } else if (!(m & (mask::kPatternWildcard | mask::kFullRegex | mask::kLeftAnchor |
-                    mask::kRightAnchor))) {
-    // A plain containment test: the text's sampled byte pairs must all be
-    // in the URL (for several alternatives, those of one of them).
+  } else if (!(m & (mask::kPatternWildcard | mask::kFullRegex | mask::kMatchCase))) {
+    // A plain text, anchored at either end or not, is in the lowercased URL
+    // when it matches: its sampled byte pairs must all be there (for
+    // several alternatives, those of one of them).
     if (filter->filter.kind == FilterPattern::Kind::kSimple) {
       if (std::optional<uint64_t> pairs = pack_byte_pairs(filter->filter.texts.front())) {
         entry.prefilter = Entry::Prefilter::kBytePairs;

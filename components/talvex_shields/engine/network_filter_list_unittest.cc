@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -141,11 +143,41 @@ TEST(NetworkFilterListTest, SharedFilterIsOwnedOnce) {
   EXPECT_EQ(IdsOf(list.BucketForTesting(6)), std::vector<uint64_t>{1});
 }
 
-// Host-anchored filters are tested on their host's whole labels before
-// they are read: for hosts of every shape (open at the end, ending or
-// starting with a dot, one label, empty labels) and request hosts that hold
-// them at every place or nearly hold them, the list finds a filter exactly
-// when one of its filters matches on its own.
+// The list finds a filter for `url` (of `host`) exactly when one of the
+// filters of `lines` matches on its own: the tests made before a filter is
+// read never hide one that matches.
+void ExpectListFindsExactlyTheMatches(std::span<const char* const> lines,
+                                      std::span<const std::string> urls) {
+  std::vector<NetworkFilter> filters;
+  for (const char* line : lines) {
+    NetworkFilterResult result = parse_network_filter(line, LineRetention::kKeep);
+    ASSERT_TRUE(result.ok()) << line;
+    filters.push_back(std::move(result.filter()));
+  }
+  std::vector<NetworkFilter> copies;
+  for (const NetworkFilter& filter : filters) copies.push_back(network_filter_copy(filter));
+  const NetworkFilterList list(std::move(copies), ListOptimization::kOn);
+  RegexManager regexes;
+  const TagSet no_tags;
+  std::vector<uint64_t> tokens;
+  for (const std::string& url : urls) {
+    SCOPED_TRACE(url);
+    const size_t authority = url.find("://") + 3;
+    const std::string host = url.substr(authority, url.find('/', authority) - authority);
+    const Request request = request_new(url, host, "site.example", "script", Party::kThird);
+    url_tokens(request.url_lower, &tokens);
+    bool any = false;
+    for (const NetworkFilter& filter : filters) {
+      any |= network_filter_matches(filter, request, &regexes);
+    }
+    EXPECT_EQ(list.Check(request, tokens, no_tags, &regexes) != nullptr, any);
+  }
+}
+
+// Host-anchored filters are tested on their host's whole labels: hosts of
+// every shape (open at the end, ending or starting with a dot, one label,
+// empty labels) against request hosts that hold them at every place or
+// nearly hold them.
 TEST(NetworkFilterListTest, HostTestsNeverHideAMatchingFilter) {
   const char* const kLines[] = {
       "||ads.example.com^",   "||tripadvisor.*^",    "||yourlust.com*/x",
@@ -162,31 +194,31 @@ TEST(NetworkFilterListTest, HostTestsNeverHideAMatchingFilter) {
       "one",                "one.example",         "shop.example.co.uk", "tail.example.org",
       "a.tail.example.org", "",                    "a.b.c.d.e.f.g.h.i.j.k.l.m.ads.example.com",
   };
-  std::vector<NetworkFilter> filters;
-  for (const char* line : kLines) {
-    NetworkFilterResult result = parse_network_filter(line, LineRetention::kKeep);
-    ASSERT_TRUE(result.ok()) << line;
-    filters.push_back(std::move(result.filter()));
-  }
-  std::vector<NetworkFilter> copies;
-  for (const NetworkFilter& filter : filters) copies.push_back(network_filter_copy(filter));
-  const NetworkFilterList list(std::move(copies), ListOptimization::kOn);
-  RegexManager regexes;
-  const TagSet no_tags;
-  std::vector<uint64_t> tokens;
+  std::vector<std::string> urls;
   for (const char* host : kHosts) {
     for (const char* path : {"/", "/x", "/ad/banner", "/path"}) {
-      const std::string url = std::string("https://") + host + path;
-      SCOPED_TRACE(url);
-      const Request request = request_new(url, host, "site.example", "script", Party::kThird);
-      url_tokens(request.url_lower, &tokens);
-      bool any = false;
-      for (const NetworkFilter& filter : filters) {
-        any |= network_filter_matches(filter, request, &regexes);
-      }
-      EXPECT_EQ(list.Check(request, tokens, no_tags, &regexes) != nullptr, any);
+      urls.push_back(std::string("https://") + host + path);
     }
   }
+  ExpectListFindsExactlyTheMatches(kLines, urls);
+}
+
+// Texts anchored at the start, the end or both are tested on their byte
+// pairs too, alone and merged with others of the same anchors.
+TEST(NetworkFilterListTest, PairTestsOfAnchoredTextsNeverHideAMatchingFilter) {
+  const char* const kLines[] = {
+      "|https://a.example/x", ".com/b.js|",   "|http://x.com/y|", "/pixel.gif|",
+      "/beacon.gif|",         "|https://b.example/track", "|wss://", "q|",
+  };
+  const std::vector<std::string> urls = {
+      "https://a.example/x",        "https://a.example/xyz",  "https://a.example/",
+      "https://cdn.com/b.js",       "https://cdn.com/b.jsx",  "https://cdn.org/b.js",
+      "http://x.com/y",             "http://x.com/y/",        "https://x.com/y",
+      "https://t.example/pixel.gif", "https://t.example/beacon.gif",
+      "https://t.example/beacon.gif?x", "https://b.example/track/1", "wss://a.example/",
+      "https://q.example/q",        "https://q.example/Q",
+  };
+  ExpectListFindsExactlyTheMatches(kLines, urls);
 }
 
 }  // namespace
