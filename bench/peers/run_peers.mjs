@@ -117,9 +117,10 @@ for (const run of JSON.parse(readFileSync(talvexPath, 'utf8')).benchmarks) {
   }
 }
 // The loads of the stored engine (image and MessagePack form), when given:
-// the best of the runs, as for the peer.
+// the best of the repeated runs (not their aggregates), as for the peer.
 if (talvexLoadPath) {
   for (const run of JSON.parse(readFileSync(talvexLoadPath, 'utf8')).benchmarks) {
+    if (run.run_type === 'aggregate') continue;
     const best = (current) => Math.min(current ?? Infinity, run.real_time);
     if (run.run_name.startsWith('BM_LoadEngineImage')) talvexCosmetic.load_ms = best(talvexCosmetic.load_ms);
     if (run.run_name.startsWith('BM_LoadSerializedEngine')) {

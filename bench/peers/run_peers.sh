@@ -25,7 +25,7 @@ echo "== running the engine's benchmark"
 out/default/bench/adblock_engine_bench --benchmark_filter='BM_BuildEngine|BM_CheckRequests/' \
   --benchmark_format=json --benchmark_out="$scratch/talvex.json" >/dev/null
 
-out/default/bench/adblock_cosmetic_bench --benchmark_filter='BM_Load' \
+out/default/bench/adblock_cosmetic_bench --benchmark_filter='BM_Load' --benchmark_repetitions=5 \
   --benchmark_format=json --benchmark_out="$scratch/talvex_load.json" >/dev/null
 
 echo "== running the reference engines"
