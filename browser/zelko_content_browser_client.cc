@@ -584,10 +584,8 @@ void BindCosmeticFiltersResources(
   if (!g_zelko_browser_process) {
     return;
   }
-  talvex_shields::AdBlockService* service = g_zelko_browser_process->GetAdBlockService();
-  service->task_runner()->PostTask(
-      FROM_HERE, base::BindOnce(&talvex_shields::CosmeticFiltersResources::Bind,
-                                base::Unretained(service), std::move(receiver)));
+  talvex_shields::CosmeticFiltersResources::Bind(g_zelko_browser_process->GetAdBlockService(),
+                                                 std::move(receiver));
 }
 
 // Extension function calls of a frame's document, which the browser names

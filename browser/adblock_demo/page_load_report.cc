@@ -17,17 +17,15 @@ namespace talvex_demo {
 namespace {
 
 // On the service's sequence.
-std::optional<std::string> DecidingRuleOnAdBlockSequence(talvex_shields::AdBlockService* service,
-                                                         GURL url,
-                                                         content::ResourceType resource_type,
-                                                         std::string tab_host,
-                                                         GURL canonical_url) {
-  std::optional<std::string> rule = service->DecidingRuleForDebugging(
+std::optional<std::string> DecidingRuleOnAdBlockSequence(
+    talvex_shields::AdBlockService::RequestChecker checker, GURL url,
+    content::ResourceType resource_type, std::string tab_host, GURL canonical_url) {
+  std::optional<std::string> rule = checker.DecidingRuleForDebugging(
       {.url = url, .resource_type = resource_type, .tab_host = tab_host});
   if (rule || canonical_url.is_empty()) {
     return rule;
   }
-  return service->DecidingRuleForDebugging(
+  return checker.DecidingRuleForDebugging(
       {.url = canonical_url, .resource_type = resource_type, .tab_host = tab_host});
 }
 
@@ -215,7 +213,7 @@ void PageLoadReport::AskNextRule() {
   // The engines answer on their own sequence.
   service_->task_runner()->PostTaskAndReplyWithResult(
       FROM_HERE,
-      base::BindOnce(&DecidingRuleOnAdBlockSequence, base::Unretained(service_),
+      base::BindOnce(&DecidingRuleOnAdBlockSequence, service_->request_checker(),
                      entry.info.final_url, entry.info.resource_type, tab_host_,
                      CanonicalURLOf(entry.info.final_url, entry.canonical_name)),
       base::BindOnce(&PageLoadReport::OnRule, weak_factory_.GetWeakPtr()));

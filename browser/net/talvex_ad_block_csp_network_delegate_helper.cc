@@ -31,18 +31,17 @@ void ApplyCspDirectives(const HookContinuation& next, std::shared_ptr<ZelkoReque
 
 }  // namespace
 
-std::optional<std::string> CollectCspDirectives(talvex_shields::AdBlockService* service,
-                                                std::shared_ptr<ZelkoRequestInfo> ctx,
-                                                std::optional<std::string> page_directives) {
+std::optional<std::string> CollectCspDirectives(
+    talvex_shields::AdBlockService::RequestChecker checker, std::shared_ptr<ZelkoRequestInfo> ctx,
+    std::optional<std::string> page_directives) {
   const std::string tab_host =
       ctx->initiator_url.is_valid() && !ctx->initiator_url.host_piece().empty()
           ? ctx->initiator_url.host()
           : ctx->request_url.host();
-  std::optional<std::string> directives =
-      service->GetCspDirectives(
-          {.url = ctx->request_url,
-           .resource_type = static_cast<content::ResourceType>(ctx->resource_type),
-           .tab_host = tab_host});
+  std::optional<std::string> directives = checker.GetCspDirectives(
+      {.url = ctx->request_url,
+       .resource_type = static_cast<content::ResourceType>(ctx->resource_type),
+       .tab_host = tab_host});
   talvex_shields::MergeCspDirectives(std::move(page_directives), &directives);
   return directives;
 }
@@ -70,7 +69,7 @@ int OnHeadersReceived_AdBlockCspWork(
   headers->RemoveHeader(kCspHeader);
   service->task_runner()->PostTaskAndReplyWithResult(
       FROM_HERE,
-      base::BindOnce(&CollectCspDirectives, base::Unretained(service), ctx,
+      base::BindOnce(&CollectCspDirectives, service->request_checker(), ctx,
                      std::move(page_directives)),
       base::BindOnce(&ApplyCspDirectives, next, ctx, std::move(headers)));
   return net::ERR_IO_PENDING;

@@ -11,10 +11,7 @@
 #include "base/feature_list.h"
 #include "base/memory/scoped_refptr.h"
 #include "browser/net/zelko_request_info.h"
-
-namespace talvex_shields {
-class AdBlockService;
-}
+#include "components/talvex_shields/browser/ad_block_service.h"
 
 namespace zelko {
 
@@ -27,10 +24,11 @@ int OnHeadersReceived_AdBlockCspWork(
     std::shared_ptr<ZelkoRequestInfo> ctx);
 
 // On the service's sequence: the page's policy, ", ", then the lists'
-// directives; either alone; nothing when neither exists.
-std::optional<std::string> CollectCspDirectives(talvex_shields::AdBlockService* service,
-                                                std::shared_ptr<ZelkoRequestInfo> ctx,
-                                                std::optional<std::string> page_directives);
+// directives; either alone; nothing when neither exists. The engines are
+// held weakly: the service may be gone by the time this runs.
+std::optional<std::string> CollectCspDirectives(
+    talvex_shields::AdBlockService::RequestChecker checker, std::shared_ptr<ZelkoRequestInfo> ctx,
+    std::optional<std::string> page_directives);
 
 }  // namespace zelko
 

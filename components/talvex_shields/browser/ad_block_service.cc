@@ -331,8 +331,7 @@ adblock::AdBlockMatchResult AdBlockService::ShouldStartRequest(const AdBlockRequ
   return ShouldStartRequestOn(*default_engine_, *additional_engine_, request);
 }
 
-AdBlockService::RequestChecker AdBlockService::request_checker() {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+AdBlockService::RequestChecker AdBlockService::request_checker() const {
   RequestChecker checker;
   checker.default_engine_ = default_engine_->AsWeakPtr();
   checker.additional_engine_ = additional_engine_->AsWeakPtr();
@@ -393,6 +392,14 @@ adblock::AdBlockMatchResult AdBlockService::ShouldStartRequestOn(
 
 std::optional<std::string> AdBlockService::GetCspDirectives(const AdBlockRequest& request) {
   DCHECK(task_runner_->RunsTasksInCurrentSequence());
+  return request_checker().GetCspDirectives(request);
+}
+
+std::optional<std::string> AdBlockService::RequestChecker::GetCspDirectives(
+    const AdBlockRequest& request) const {
+  if (!default_engine_ || !additional_engine_) {
+    return std::nullopt;
+  }
   std::optional<std::string> directives = default_engine_->GetCspDirectives(request);
   MergeCspDirectives(additional_engine_->GetCspDirectives(request), &directives);
   return directives;
@@ -401,6 +408,14 @@ std::optional<std::string> AdBlockService::GetCspDirectives(const AdBlockRequest
 std::optional<std::string> AdBlockService::DecidingRuleForDebugging(
     const AdBlockRequest& request) {
   DCHECK(task_runner_->RunsTasksInCurrentSequence());
+  return request_checker().DecidingRuleForDebugging(request);
+}
+
+std::optional<std::string> AdBlockService::RequestChecker::DecidingRuleForDebugging(
+    const AdBlockRequest& request) const {
+  if (!default_engine_ || !additional_engine_) {
+    return std::nullopt;
+  }
   std::optional<std::string> rule = default_engine_->DecidingRuleForDebugging(request);
   return rule ? rule : additional_engine_->DecidingRuleForDebugging(request);
 }
@@ -408,6 +423,14 @@ std::optional<std::string> AdBlockService::DecidingRuleForDebugging(
 base::Value::Dict AdBlockService::UrlCosmeticResources(std::string_view url,
                                                        BlockingMode mode) {
   DCHECK(task_runner_->RunsTasksInCurrentSequence());
+  return request_checker().UrlCosmeticResources(url, mode);
+}
+
+base::Value::Dict AdBlockService::RequestChecker::UrlCosmeticResources(std::string_view url,
+                                                                       BlockingMode mode) const {
+  if (!default_engine_ || !additional_engine_) {
+    return base::Value::Dict();
+  }
   base::Value::Dict resources = default_engine_->UrlCosmeticResources(url);
   if (mode == BlockingMode::kStandard) {
     if (base::Value::List* hide = resources.FindList("hide_selectors")) {

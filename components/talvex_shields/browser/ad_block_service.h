@@ -101,22 +101,30 @@ class AdBlockService {
   // engine's redirect and rewrite before the default engine's.
   adblock::AdBlockMatchResult ShouldStartRequest(const AdBlockRequest& request);
 
-  // What a check posted to task_runner() holds instead of the service: the
+  // What a query posted to task_runner() holds instead of the service: the
   // service goes on the main thread, while the engines go on task_runner()
-  // after every check queued before them. A check that runs once the
-  // engines are gone matches nothing.
+  // after every query queued before them. A query that runs once the
+  // engines are gone matches nothing and finds nothing.
   class RequestChecker {
    public:
-    // On task_runner() only; the same answer as ShouldStartRequest().
+    // On task_runner() only; the same answers as the service's queries of
+    // the same names.
     adblock::AdBlockMatchResult ShouldStartRequest(const AdBlockRequest& request) const;
+    std::optional<std::string> GetCspDirectives(const AdBlockRequest& request) const;
+    base::Value::Dict UrlCosmeticResources(std::string_view url, BlockingMode mode) const;
+    std::optional<std::string> DecidingRuleForDebugging(const AdBlockRequest& request) const;
+    // On task_runner() only: the engines themselves; null once they are
+    // gone.
+    AdBlockEngine* default_engine() const { return default_engine_.get(); }
+    AdBlockEngine* additional_engine() const { return additional_engine_.get(); }
 
    private:
     friend class AdBlockService;
     base::WeakPtr<AdBlockEngine> default_engine_;
     base::WeakPtr<AdBlockEngine> additional_engine_;
   };
-  // Main thread.
-  RequestChecker request_checker();
+  // Any sequence (the engines live as long as the service).
+  RequestChecker request_checker() const;
   // Both engines' directives, the additional engine's first; the request's
   // mode and previous match do not matter.
   std::optional<std::string> GetCspDirectives(const AdBlockRequest& request);

@@ -330,6 +330,59 @@ TEST(AdBlockServiceRebuildTest, QueuedCheckOutlivesTheService) {
   EXPECT_FALSE(queued_after);
 }
 
+// The other queries posted with the checker (a document's CSP directives,
+// a page's cosmetic resources, the deciding rule) answer the same way: from
+// the engines while they are there, with nothing once they are gone.
+TEST(AdBlockServiceRebuildTest, QueuedQueriesOutliveTheService) {
+  base::test::TaskEnvironment env(base::test::TaskEnvironment::ThreadPoolExecutionMode::QUEUED);
+  auto service = std::make_unique<AdBlockService>(
+      base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()}));
+  service->set_keep_filter_texts_for_debugging(true);
+  service->SetFilterListText(EngineRole::kDefault,
+                             "||site.test^$csp=script-src 'none'\nsite.test##.ad\n||ads.test^\n");
+  env.RunUntilIdle();
+
+  struct Answers {
+    std::optional<std::string> csp;
+    size_t hide_selectors = 0;
+    std::optional<std::string> rule;
+  };
+  scoped_refptr<base::SequencedTaskRunner> runner = service->task_runner();
+  AdBlockService::RequestChecker checker = service->request_checker();
+  auto post_queries = [&](Answers* answers) {
+    runner->PostTask(
+        FROM_HERE, base::BindOnce(
+                       [](AdBlockService::RequestChecker checker, Answers* answers) {
+                         const AdBlockRequest document = {
+                             .url = GURL("https://site.test/"),
+                             .resource_type = content::ResourceType::kMainFrame,
+                             .tab_host = "site.test"};
+                         answers->csp = checker.GetCspDirectives(document);
+                         const base::Value::Dict resources = checker.UrlCosmeticResources(
+                             "https://site.test/", BlockingMode::kStandard);
+                         const base::Value::List* hide = resources.FindList("hide_selectors");
+                         answers->hide_selectors = hide ? hide->size() : 0;
+                         answers->rule = checker.DecidingRuleForDebugging(
+                             {.url = GURL("https://ads.test/a.js"),
+                              .resource_type = content::ResourceType::kScript,
+                              .tab_host = "site.test"});
+                       },
+                       checker, answers));
+  };
+  Answers queued_before;
+  post_queries(&queued_before);
+  service.reset();
+  Answers queued_after;
+  post_queries(&queued_after);
+  env.RunUntilIdle();
+  EXPECT_EQ(queued_before.csp, std::optional<std::string>("script-src 'none'"));
+  EXPECT_EQ(queued_before.hide_selectors, 1u);
+  EXPECT_EQ(queued_before.rule, std::optional<std::string>("||ads.test^"));
+  EXPECT_EQ(queued_after.csp, std::nullopt);
+  EXPECT_EQ(queued_after.hide_selectors, 0u);
+  EXPECT_EQ(queued_after.rule, std::nullopt);
+}
+
 // The browser's last step: the thread pool has stopped with loads for the
 // engines still queued, and the service goes on the main thread.
 TEST(AdBlockServiceRebuildTest, ServiceGoneAfterThePoolStopped) {

@@ -35,45 +35,48 @@ void CosmeticFiltersResources::Bind(
   ad_block_service->task_runner()->PostTask(
       FROM_HERE,
       base::BindOnce(
-          [](AdBlockService* service,
+          [](AdBlockService::RequestChecker engines,
              mojo::PendingReceiver<cosmetic_filters::mojom::CosmeticFiltersResources> receiver) {
-            mojo::MakeSelfOwnedReceiver(std::make_unique<CosmeticFiltersResources>(service),
-                                        std::move(receiver));
+            mojo::MakeSelfOwnedReceiver(
+                std::make_unique<CosmeticFiltersResources>(std::move(engines)),
+                std::move(receiver));
           },
-          base::Unretained(ad_block_service), std::move(receiver)));
+          ad_block_service->request_checker(), std::move(receiver)));
 }
 
-CosmeticFiltersResources::CosmeticFiltersResources(AdBlockService* ad_block_service)
-    : ad_block_service_(ad_block_service) {}
+CosmeticFiltersResources::CosmeticFiltersResources(AdBlockService::RequestChecker engines)
+    : engines_(std::move(engines)) {
+  DETACH_FROM_SEQUENCE(sequence_checker_);
+}
 
 CosmeticFiltersResources::~CosmeticFiltersResources() = default;
 
 void CosmeticFiltersResources::HiddenClassIdSelectors(const std::string& input,
                                                       const std::vector<std::string>& exceptions,
                                                       ReplyCallback callback) {
-  DCHECK(ad_block_service_->task_runner()->RunsTasksInCurrentSequence());
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   std::optional<base::Value> parsed = base::JSONReader::Read(input);
-  if (!parsed || !parsed->is_dict()) {
+  AdBlockEngine* default_engine = engines_.default_engine();
+  AdBlockEngine* additional_engine = engines_.additional_engine();
+  if (!parsed || !parsed->is_dict() || !default_engine || !additional_engine) {
     std::move(callback).Run(base::Value(base::Value::Dict()));
     return;
   }
   const std::vector<std::string> classes = StringsOf(parsed->GetDict(), "classes");
   const std::vector<std::string> ids = StringsOf(parsed->GetDict(), "ids");
   base::Value::Dict answer;
-  answer.Set("hide_selectors",
-             ad_block_service_->default_engine()->HiddenClassIdSelectors(classes, ids, exceptions));
-  answer.Set("force_hide_selectors", ad_block_service_->additional_engine()->HiddenClassIdSelectors(
-                                         classes, ids, exceptions));
+  answer.Set("hide_selectors", default_engine->HiddenClassIdSelectors(classes, ids, exceptions));
+  answer.Set("force_hide_selectors",
+             additional_engine->HiddenClassIdSelectors(classes, ids, exceptions));
   std::move(callback).Run(base::Value(std::move(answer)));
 }
 
 void CosmeticFiltersResources::UrlCosmeticResources(const std::string& url,
                                                     bool aggressive_blocking,
                                                     ReplyCallback callback) {
-  DCHECK(ad_block_service_->task_runner()->RunsTasksInCurrentSequence());
-  std::move(callback).Run(
-      base::Value(ad_block_service_->UrlCosmeticResources(
-          url, aggressive_blocking ? BlockingMode::kAggressive : BlockingMode::kStandard)));
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::move(callback).Run(base::Value(engines_.UrlCosmeticResources(
+      url, aggressive_blocking ? BlockingMode::kAggressive : BlockingMode::kStandard)));
 }
 
 }  // namespace talvex_shields

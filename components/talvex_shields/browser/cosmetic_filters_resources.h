@@ -4,7 +4,8 @@
 // apply to a page. One object per binding; it keeps no state between calls.
 //
 // Lives on the ad-block service's sequence (AdBlockService::task_runner()),
-// where the engines are used.
+// where the engines are used. It holds the engines weakly: a binding may
+// outlive the service, and then finds nothing.
 #ifndef COMPONENTS_TALVEX_SHIELDS_BROWSER_COSMETIC_FILTERS_RESOURCES_H_
 #define COMPONENTS_TALVEX_SHIELDS_BROWSER_COSMETIC_FILTERS_RESOURCES_H_
 
@@ -12,27 +13,26 @@
 #include <vector>
 
 #include "base/functional/callback.h"
+#include "base/sequence_checker.h"
 #include "base/values.h"
+#include "components/talvex_shields/browser/ad_block_service.h"
 #include "components/talvex_shields/core/common/cosmetic_filters.mojom.h"
 #include "mojo/public/cpp/bindings/pending_receiver.h"
 
 namespace talvex_shields {
-
-class AdBlockService;
 
 class CosmeticFiltersResources : public cosmetic_filters::mojom::CosmeticFiltersResources {
  public:
   using ReplyCallback = base::OnceCallback<void(base::Value)>;
 
   // Binds a new object for `receiver` on the service's sequence; it lives
-  // until the pipe closes. Any sequence; `ad_block_service` outlives every
-  // binding.
+  // until the pipe closes. Any sequence, while the service lives.
   static void Bind(
       AdBlockService* ad_block_service,
       mojo::PendingReceiver<cosmetic_filters::mojom::CosmeticFiltersResources> receiver);
 
-  // `ad_block_service` outlives the object.
-  explicit CosmeticFiltersResources(AdBlockService* ad_block_service);
+  // Used on the sequence of its first call.
+  explicit CosmeticFiltersResources(AdBlockService::RequestChecker engines);
   CosmeticFiltersResources(const CosmeticFiltersResources&) = delete;
   CosmeticFiltersResources& operator=(const CosmeticFiltersResources&) = delete;
   ~CosmeticFiltersResources() override;
@@ -51,7 +51,8 @@ class CosmeticFiltersResources : public cosmetic_filters::mojom::CosmeticFilters
   using cosmetic_filters::mojom::CosmeticFiltersResources::UrlCosmeticResources;
 
  private:
-  AdBlockService* const ad_block_service_;
+  const AdBlockService::RequestChecker engines_;
+  SEQUENCE_CHECKER(sequence_checker_);
 };
 
 }  // namespace talvex_shields

@@ -23,7 +23,7 @@ class CosmeticFiltersResourcesTest : public testing::Test {
  protected:
   CosmeticFiltersResourcesTest()
       : service_(base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()})),
-        resources_(&service_) {
+        resources_(service_.request_checker()) {
     service_.SetFilterListText(EngineRole::kDefault, "##.ad\n###banner\nsite.test##.local\n");
     service_.SetFilterListText(EngineRole::kAdditional, "##.extra\n###extra-id\n");
     env_.RunUntilIdle();
