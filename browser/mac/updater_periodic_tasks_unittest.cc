@@ -10,7 +10,10 @@
 #include "base/apple/library_directories.h"
 #include "base/command_line.h"
 #include "base/files/file_util.h"
+#include "base/process/process.h"
 #include "base/run_loop.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/string_util.h"
 #include "base/test/task_environment.h"
 #include "base/threading/platform_thread.h"
 #include "browser/mac/sparkle_glue.h"
@@ -41,8 +44,8 @@ class UpdaterPeriodicTasksTest : public testing::Test {
     base::CommandLine::ForCurrentProcess()->RemoveSwitch(kDisableTalvexUpdateSwitch);
   }
 
-  // An agent that logs `name` and, when `until_stop_file`, runs until the
-  // stop file exists.
+  // An agent that logs `name` and, when `until_stop_file`, writes its
+  // process id to pid_file() and runs until the stop file exists.
   void InstallAgent(const base::FilePath& library, const char* place, const std::string& name,
                     bool until_stop_file = false) {
     const base::FilePath dir = KeystoneFolderIn(library)
@@ -53,7 +56,11 @@ class UpdaterPeriodicTasksTest : public testing::Test {
                                    .Append("MacOS");
     ASSERT_TRUE(base::CreateDirectory(dir));
     const base::FilePath agent = dir.Append("RozidoSoftwareUpdateAgent");
-    std::string script = "#!/bin/sh\necho " + name + " >> '" + log_.value() + "'\n";
+    std::string script = "#!/bin/sh\n";
+    if (until_stop_file) {
+      script += "echo $$ > '" + pid_file().value() + "'\n";
+    }
+    script += "echo " + name + " >> '" + log_.value() + "'\n";
     if (until_stop_file) {
       script += "while [ ! -e '" + stop_file().value() + "' ]; do sleep 0.02; done\n";
     }
@@ -62,6 +69,20 @@ class UpdaterPeriodicTasksTest : public testing::Test {
   }
 
   base::FilePath stop_file() const { return bundle_.root().Append("stop"); }
+  base::FilePath pid_file() const { return bundle_.root().Append("agent.pid"); }
+
+  // Real time passes until the agent that wrote pid_file() has ended (it
+  // may still wait to be reaped); mock time does not move.
+  void WaitForAgentExit() {
+    std::string text;
+    int pid = 0;
+    ASSERT_TRUE(base::ReadFileToString(pid_file(), &text));
+    ASSERT_TRUE(base::StringToInt(base::TrimWhitespaceASCII(text, base::TRIM_ALL), &pid));
+    for (int i = 0; i < 6000 && base::IsProcessAlive(pid); ++i) {
+      base::PlatformThread::Sleep(base::Milliseconds(5));
+    }
+    ASSERT_FALSE(base::IsProcessAlive(pid));
+  }
 
   std::string Launches() {
     std::string text;
@@ -129,7 +150,7 @@ TEST_F(UpdaterPeriodicTasksTest, ARunningAgentHoldsBackTheNextRun) {
   // Once it exits, the next run follows five hours after the check that saw
   // it gone.
   ASSERT_TRUE(base::WriteFile(stop_file(), ""));
-  base::PlatformThread::Sleep(base::Milliseconds(200));
+  WaitForAgentExit();
   task_environment_.FastForwardBy(kAgentExitPollInterval);
   task_environment_.FastForwardBy(updater::kPeriodicTasksInterval - base::Seconds(1));
   EXPECT_EQ(Launches(), "agent\n");
