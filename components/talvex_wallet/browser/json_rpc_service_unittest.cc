@@ -69,6 +69,8 @@ std::unique_ptr<net::test_server::HttpResponse> Serve(NodeScript* script,
 
 class JsonRpcServiceTest : public testing::Test {
  protected:
+  static constexpr uint64_t kTestBodyLimit = 1 << 20;
+
   void SetUp() override {
     server_.RegisterRequestHandler(base::BindRepeating(&Serve, &script_));
     ASSERT_TRUE(server_.Start());
@@ -76,10 +78,9 @@ class JsonRpcServiceTest : public testing::Test {
     RegisterUserAssetPrefs(prefs_.registry());
     service_ = std::make_unique<JsonRpcService>(network::NetworkURLLoaderFactory::Create(),
                                                 &prefs_, nullptr);
-    JsonRpcService::RequestLimits limits;
-    limits.timeout = base::Milliseconds(500);
-    limits.max_body_size = 1 << 20;
-    service_->SetRequestLimitsForTesting(limits);
+    // The product's time bound: replies that must arrive get it even on a
+    // loaded machine; the stalling test sets a short one.
+    service_->SetRequestLimitsForTesting({.max_body_size = kTestBodyLimit});
     AddCustomNetwork(&prefs_, *Network(kChainId, server_.GetURL("/rpc")));
   }
   void TearDown() override {
@@ -180,6 +181,8 @@ TEST_F(JsonRpcServiceTest, FilecoinErrorsKnowOnlyTheirOwnCodes) {
 TEST_F(JsonRpcServiceTest, MisbehavingNodesGetAnErrorWithinTheBound) {
   const std::string internal = GetWalletErrorMessage(kWalletInternalErrorMessageId);
 
+  service_->SetRequestLimitsForTesting(
+      {.timeout = base::Milliseconds(500), .max_body_size = kTestBodyLimit});
   Stall(std::chrono::milliseconds(3000));
   const auto start = std::chrono::steady_clock::now();
   auto [stalled_balance, stalled_code, stalled_message] = Balance();
@@ -194,6 +197,8 @@ TEST_F(JsonRpcServiceTest, MisbehavingNodesGetAnErrorWithinTheBound) {
   auto [flood_balance, flood_code, flood_message] = Balance();
   EXPECT_EQ(flood_code, ProviderError::kInternalError);
   EXPECT_TRUE(flood_balance.empty());
+  // Replies that arrive are read in full from here on.
+  service_->SetRequestLimitsForTesting({.max_body_size = kTestBodyLimit});
 
   for (const char* garbage : {R"({"jsonrpc":"2.0","id":1,"result":)", "\xff\xfe{]", ""}) {
     SCOPED_TRACE(garbage);
