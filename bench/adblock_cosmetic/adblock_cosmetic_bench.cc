@@ -12,7 +12,11 @@
 //                             worth of names;
 //   BM_CosmeticResourcesFromImage, BM_HiddenClassIdSelectorsFromImage
 //                             the same two queries on the engine loaded
-//                             from the image (its rules read in place).
+//                             from the image (its rules read in place);
+//   BM_FirstQueriesAfterImageLoad every page's cosmetic resources and one
+//                             class and id query, each the first on a
+//                             freshly loaded image (which checks the CSS
+//                             of a rule when a query first reads it).
 // Not a test: the test command builds it and never runs it.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -223,6 +227,33 @@ void BM_HiddenClassIdSelectorsFromImage(benchmark::State& state) {
   HiddenClassIdSelectors(state, ImageEngine);
 }
 BENCHMARK(BM_HiddenClassIdSelectorsFromImage)->Unit(benchmark::kMicrosecond);
+
+void BM_FirstQueriesAfterImageLoad(benchmark::State& state) {
+  const Fixture* fixture = GetFixture();
+  if (!fixture) {
+    state.SkipWithError("filter lists not installed");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<adblock::FilterEngine> engine =
+        adblock::engine_new(adblock::ListOptimization::kOn);
+    (void)adblock::ffi_engine_deserialize(engine.get(), fixture->image);
+    state.ResumeTiming();
+    for (const std::string& page : fixture->pages) {
+      std::string json = adblock::ffi_engine_url_cosmetic_resources(engine.get(), page);
+      benchmark::DoNotOptimize(json.data());
+    }
+    adblock::TextListResult result = adblock::ffi_engine_hidden_class_id_selectors(
+        engine.get(), fixture->classes, fixture->ids, {});
+    benchmark::DoNotOptimize(result.value.data());
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+  }
+  state.counters["pages"] = static_cast<double>(fixture->pages.size());
+}
+BENCHMARK(BM_FirstQueriesAfterImageLoad)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
