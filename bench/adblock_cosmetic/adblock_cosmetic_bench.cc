@@ -109,6 +109,13 @@ const Fixture* GetFixture() {
   return fixture;
 }
 
+// The fixture, or null with the benchmark skipped.
+const Fixture* FixtureOrSkip(benchmark::State& state) {
+  const Fixture* fixture = GetFixture();
+  if (!fixture) state.SkipWithError("filter lists not installed");
+  return fixture;
+}
+
 size_t HeapInUse() {
   malloc_trim(0);
   const struct mallinfo2 info = mallinfo2();
@@ -118,11 +125,8 @@ size_t HeapInUse() {
 // A new engine loaded from the buffer that `buffer_of` picks, per iteration.
 void LoadEngines(benchmark::State& state,
                  const std::vector<uint8_t>& (*buffer_of)(const Fixture&)) {
-  const Fixture* fixture = GetFixture();
-  if (!fixture) {
-    state.SkipWithError("filter lists not installed");
-    return;
-  }
+  const Fixture* fixture = FixtureOrSkip(state);
+  if (!fixture) return;
   const std::vector<uint8_t>& buffer = buffer_of(*fixture);
   // What a loaded engine holds, measured once, untimed, as the engine
   // benchmark measures a built one.
@@ -158,11 +162,8 @@ BENCHMARK(BM_LoadEngineImage)->Unit(benchmark::kMillisecond);
 
 // The reading alone, without building the engine's parts.
 void BM_ReadSerializedBuffer(benchmark::State& state) {
-  const Fixture* fixture = GetFixture();
-  if (!fixture) {
-    state.SkipWithError("filter lists not installed");
-    return;
-  }
+  const Fixture* fixture = FixtureOrSkip(state);
+  if (!fixture) return;
   for (auto _ : state) {
     adblock::SerializedEngineReadResult result =
         adblock::read_serialized_engine(fixture->buffer);
@@ -177,11 +178,8 @@ BENCHMARK(BM_ReadSerializedBuffer)->Unit(benchmark::kMillisecond);
 // The two queries on the engine that `engine_of` picks.
 void CosmeticResources(benchmark::State& state,
                        adblock::FilterEngine* (*engine_of)(const Fixture&)) {
-  const Fixture* fixture = GetFixture();
-  if (!fixture) {
-    state.SkipWithError("filter lists not installed");
-    return;
-  }
+  const Fixture* fixture = FixtureOrSkip(state);
+  if (!fixture) return;
   adblock::FilterEngine* engine = engine_of(*fixture);
   size_t i = 0;
   for (auto _ : state) {
@@ -194,11 +192,8 @@ void CosmeticResources(benchmark::State& state,
 
 void HiddenClassIdSelectors(benchmark::State& state,
                             adblock::FilterEngine* (*engine_of)(const Fixture&)) {
-  const Fixture* fixture = GetFixture();
-  if (!fixture) {
-    state.SkipWithError("filter lists not installed");
-    return;
-  }
+  const Fixture* fixture = FixtureOrSkip(state);
+  if (!fixture) return;
   adblock::FilterEngine* engine = engine_of(*fixture);
   for (auto _ : state) {
     adblock::TextListResult result = adblock::ffi_engine_hidden_class_id_selectors(
@@ -229,11 +224,8 @@ void BM_HiddenClassIdSelectorsFromImage(benchmark::State& state) {
 BENCHMARK(BM_HiddenClassIdSelectorsFromImage)->Unit(benchmark::kMicrosecond);
 
 void BM_FirstQueriesAfterImageLoad(benchmark::State& state) {
-  const Fixture* fixture = GetFixture();
-  if (!fixture) {
-    state.SkipWithError("filter lists not installed");
-    return;
-  }
+  const Fixture* fixture = FixtureOrSkip(state);
+  if (!fixture) return;
   for (auto _ : state) {
     state.PauseTiming();
     std::unique_ptr<adblock::FilterEngine> engine =
