@@ -68,16 +68,17 @@ class CnameResolveClient {
   base::WeakPtrFactory<CnameResolveClient> weak_factory_{this};
 };
 
-// The delegate is the browser's (it outlives every request), so the steps
-// below carry it instead of reading the record's sources after a reply.
-void OnAdBlockCheckDone(AdBlockHookDelegate* delegate, bool should_uncloak,
+// The steps below carry the delegate (weakly) instead of reading the
+// record's sources after a reply; once it is gone the request just goes on.
+void OnAdBlockCheckDone(base::WeakPtr<AdBlockHookDelegate> delegate, bool should_uncloak,
                         talvex_shields::BlockingMode mode, const HookContinuation& next,
                         std::shared_ptr<ZelkoRequestInfo> ctx, MatchFlags flags);
 
-void UseCnameResult(AdBlockHookDelegate* delegate, talvex_shields::BlockingMode mode,
-                    const HookContinuation& next, std::shared_ptr<ZelkoRequestInfo> ctx,
-                    MatchFlags flags, std::optional<std::string> canonical_name) {
-  if (!canonical_name || canonical_name->empty() ||
+void UseCnameResult(base::WeakPtr<AdBlockHookDelegate> delegate,
+                    talvex_shields::BlockingMode mode, const HookContinuation& next,
+                    std::shared_ptr<ZelkoRequestInfo> ctx, MatchFlags flags,
+                    std::optional<std::string> canonical_name) {
+  if (!delegate || !canonical_name || canonical_name->empty() ||
       *canonical_name == ctx->request_url.host()) {
     next.Run();
     return;
@@ -101,9 +102,13 @@ void UseCnameResult(AdBlockHookDelegate* delegate, talvex_shields::BlockingMode 
       base::BindOnce(&OnAdBlockCheckDone, delegate, false, mode, next, ctx));
 }
 
-void OnAdBlockCheckDone(AdBlockHookDelegate* delegate, bool should_uncloak,
+void OnAdBlockCheckDone(base::WeakPtr<AdBlockHookDelegate> delegate, bool should_uncloak,
                         talvex_shields::BlockingMode mode, const HookContinuation& next,
                         std::shared_ptr<ZelkoRequestInfo> ctx, MatchFlags flags) {
+  if (!delegate) {
+    next.Run();
+    return;
+  }
   if (ctx->blocked_by == BlockedBy::kAdBlocked) {
     delegate->ReportBlockedResource(ctx->request_url, ctx->frame_tree_node_id);
     next.Run();
@@ -157,7 +162,8 @@ void OnBeforeURLRequestAdBlockTP(AdBlockHookDelegate* delegate,
       FROM_HERE,
       base::BindOnce(&CheckRequestOnAdBlockSequence, service->request_checker(), ctx,
                      MatchFlags(), std::optional<GURL>(), mode),
-      base::BindOnce(&OnAdBlockCheckDone, delegate, should_uncloak, mode, next, ctx));
+      base::BindOnce(&OnAdBlockCheckDone, delegate->AsWeakPtr(), should_uncloak, mode, next,
+                     ctx));
 }
 
 }  // namespace

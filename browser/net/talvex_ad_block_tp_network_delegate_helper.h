@@ -15,6 +15,7 @@
 #include "base/feature_list.h"
 #include "base/functional/callback.h"
 #include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
 #include "base/time/time.h"
 #include "browser/net/zelko_request_info.h"
 #include "components/talvex_shields/browser/ad_block_request.h"
@@ -45,8 +46,9 @@ class CnameResolver {
 
 // What the hook needs of the browser around it. The browser's delegate
 // reaches the hooks through the record's sources (`RequestContextSources::
-// ad_block`) and outlives every request; its methods are called on the UI
-// thread.
+// ad_block`); its methods are called on the UI thread. The steps after a
+// check hold it weakly: at shutdown a check's reply may come once the
+// delegate is gone, and then only lets the request go on.
 class AdBlockHookDelegate {
  public:
   virtual ~AdBlockHookDelegate() = default;
@@ -62,6 +64,11 @@ class AdBlockHookDelegate {
   // Initiators under this registrable domain are always checked
   // aggressively; empty for none.
   virtual std::string AggressiveInitiatorDomain() { return std::string(); }
+
+  base::WeakPtr<AdBlockHookDelegate> AsWeakPtr() { return weak_factory_.GetWeakPtr(); }
+
+ private:
+  base::WeakPtrFactory<AdBlockHookDelegate> weak_factory_{this};
 };
 
 // Whether a canonical-name lookup may run under the profile's latest proxy

@@ -130,6 +130,30 @@ TEST_F(AdBlockHookTest, CheckTable) {
   EXPECT_EQ(delegate_.reported.size(), 3u);
 }
 
+// The browser going while checks are on their way: a reply that comes once
+// the delegate is gone reports nothing, looks nothing up and lets the
+// request go on.
+TEST_F(AdBlockHookTest, AReplyAfterTheDelegateWentOnlyLetsTheRequestGoOn) {
+  for (const char* url : {"https://ads.test/a.js", "https://metrics.cdn.test/pixel.gif"}) {
+    SCOPED_TRACE(url);
+    auto delegate = std::make_unique<FakeDelegate>();
+    delegate->service = &service_;
+    delegate->resolver.names["metrics.cdn.test"] = std::string("collect.tracker.test");
+    sources_.ad_block = delegate.get();
+    int continuations = 0;
+    EXPECT_EQ(OnBeforeURLRequest_AdBlockPreCheck(
+                  base::BindRepeating([](int* count) { ++*count; }, &continuations),
+                  Record(url)),
+              net::ERR_IO_PENDING);
+    // The check is on the service's sequence; its reply is not yet run.
+    delegate.reset();
+    sources_.ad_block = &delegate_;
+    env_.RunUntilIdle();
+    EXPECT_EQ(continuations, 1);
+  }
+  EXPECT_TRUE(delegate_.reported.empty());
+}
+
 TEST_F(AdBlockHookTest, RequestsThatPassUnchecked) {
   auto navigation = Record("https://ads.test/");
   navigation->resource_type = 0;
