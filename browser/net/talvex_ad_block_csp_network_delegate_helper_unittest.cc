@@ -67,6 +67,40 @@ class AdBlockCspHookTest : public testing::Test {
   RequestContextSources sources_;
 };
 
+// The browser going with a response's check queued: the check holds the
+// service's checker, answers from the engines that are still there, and the
+// response goes on.
+TEST(AdBlockCspHookShutdownTest, ACheckQueuedWhenTheServiceGoesStillAnswers) {
+  base::test::TaskEnvironment env(base::test::TaskEnvironment::ThreadPoolExecutionMode::QUEUED);
+  auto service = std::make_unique<talvex_shields::AdBlockService>(
+      base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()}));
+  service->SetFilterListText(talvex_shields::EngineRole::kDefault,
+                             "||csp.test^$csp=script-src 'none'\n");
+  env.RunUntilIdle();
+  Delegate delegate(service.get());
+  RequestContextSources sources;
+  sources.ad_block = &delegate;
+  auto ctx = std::make_shared<ZelkoRequestInfo>();
+  ctx->request_url = GURL("https://csp.test/");
+  ctx->resource_type = 0;
+  ctx->sources = &sources;
+  auto network = base::MakeRefCounted<net::HttpResponseHeaders>(
+      "HTTP/1.1 200 OK\r\nContent-Security-Policy: img-src *\r\n\r\n");
+  scoped_refptr<net::HttpResponseHeaders> replacement;
+  GURL redirect;
+  int continuations = 0;
+  ASSERT_EQ(OnHeadersReceived_AdBlockCspWork(
+                network.get(), &replacement, &redirect,
+                base::BindRepeating([](int* count) { ++*count; }, &continuations), ctx),
+            net::ERR_IO_PENDING);
+  service.reset();
+  env.RunUntilIdle();
+  EXPECT_EQ(continuations, 1);
+  ASSERT_TRUE(replacement);
+  EXPECT_EQ(replacement->GetNormalizedHeader("Content-Security-Policy"),
+            "img-src *, script-src 'none'");
+}
+
 TEST_F(AdBlockCspHookTest, PagePolicyAndListDirectivesBecomeOneHeader) {
   auto headers = Run("https://csp.test/",
                      "HTTP/1.1 200 OK\r\nContent-Security-Policy: default-src 'self'\r\n"

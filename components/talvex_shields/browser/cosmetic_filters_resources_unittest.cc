@@ -95,6 +95,55 @@ TEST_F(CosmeticFiltersResourcesTest, UrlResourcesAreTheServiceAnswer) {
   EXPECT_NE(answer.GetDict().FindList("force_hide_selectors"), nullptr);
 }
 
+// A renderer still asking while the browser shuts down: the binding
+// outlives the service and then its engines, and answers from the engines
+// while they are there, then with nothing.
+TEST(CosmeticFiltersResourcesShutdownTest, QuestionsAfterTheServiceWentGetEmptyAnswers) {
+  base::test::TaskEnvironment env;
+  auto service = std::make_unique<AdBlockService>(
+      base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()}));
+  service->SetFilterListText(EngineRole::kDefault, "##.ad\nsite.test##.local\n");
+  env.RunUntilIdle();
+  const scoped_refptr<base::SequencedTaskRunner> runner = service->task_runner();
+  auto resources = std::make_unique<CosmeticFiltersResources>(service->request_checker());
+  auto ask = [&] {
+    base::test::TestFuture<base::Value> hidden;
+    base::test::TestFuture<base::Value> page;
+    runner->PostTask(FROM_HERE, base::BindOnce(&CosmeticFiltersResources::HiddenClassIdSelectors,
+                                               base::Unretained(resources.get()),
+                                               std::string(R"({"classes": ["ad"]})"),
+                                               std::vector<std::string>(),
+                                               hidden.GetSequenceBoundCallback()));
+    runner->PostTask(
+        FROM_HERE,
+        base::BindOnce(static_cast<void (CosmeticFiltersResources::*)(
+                           const std::string&, bool, CosmeticFiltersResources::ReplyCallback)>(
+                           &CosmeticFiltersResources::UrlCosmeticResources),
+                       base::Unretained(resources.get()), std::string("https://site.test/"), false,
+                       page.GetSequenceBoundCallback()));
+    base::Value hidden_answer = hidden.Take();
+    base::Value page_answer = page.Take();
+    std::string texts;
+    for (const base::Value* answer : {&hidden_answer, &page_answer}) {
+      const base::Value::List* list =
+          answer->is_dict() ? answer->GetDict().FindList("hide_selectors") : nullptr;
+      if (!list) {
+        continue;
+      }
+      for (const base::Value& selector : *list) {
+        texts += selector.GetString() + " ";
+      }
+    }
+    return texts;
+  };
+  EXPECT_EQ(ask(), ".ad .local ");
+  service.reset();
+  env.RunUntilIdle();
+  EXPECT_EQ(ask(), "");
+  runner->DeleteSoon(FROM_HERE, std::move(resources));
+  env.RunUntilIdle();
+}
+
 TEST_F(CosmeticFiltersResourcesTest, RendererAsksOverAMessagePipe) {
   using cosmetic_filters::mojom::CosmeticFiltersResources;
   base::Thread renderer("renderer");
