@@ -155,6 +155,9 @@ AdBlockEngine::AdBlockEngine(EngineRole role)
 AdBlockEngine::~AdBlockEngine() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   tags_.clear();
+  if (keep_image_ && engine_) {
+    std::move(keep_image_).Run(std::move(engine_));
+  }
   adblock::ffi_engine_drop(std::move(engine_));
 }
 
@@ -319,6 +322,10 @@ void AdBlockEngine::OnEngineBuilt(uint64_t generation, adblock::EngineResult res
                                   ImageCallback keep_image) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (generation < installed_generation_) {
+    if (keep_image && result.result_kind == adblock::BridgeStatus::kSuccess && result.engine) {
+      std::move(keep_image).Run(std::move(result.engine));
+      return;
+    }
     adblock::ffi_engine_drop(std::move(result.engine));
     return;
   }
@@ -335,7 +342,7 @@ void AdBlockEngine::OnEngineBuilt(uint64_t generation, adblock::EngineResult res
 void AdBlockEngine::KeepImage() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (keep_image_ && engine_) {
-    std::move(keep_image_).Run(adblock::ffi_engine_serialize(*engine_));
+    std::move(keep_image_).Run(ImageSource(adblock::ffi_engine_serialize(*engine_)));
   }
 }
 
@@ -347,8 +354,10 @@ void AdBlockEngine::DetachFromStoppedSequence() {
 void AdBlockEngine::InstallEngine(std::unique_ptr<adblock::FilterEngine> engine,
                                   const std::string& resources_json) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // An engine still owed its image gets it before it goes.
-  KeepImage();
+  // An engine still owed its image is handed over whole as it goes.
+  if (keep_image_ && engine_) {
+    std::move(keep_image_).Run(std::move(engine_));
+  }
   keep_image_.Reset();
   adblock::ffi_engine_drop(std::move(engine_));
   engine_ = std::move(engine);

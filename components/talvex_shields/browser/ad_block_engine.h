@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "base/functional/callback.h"
@@ -92,11 +93,15 @@ class AdBlockEngine {
   // last used, unless one built for a later `generation` is already
   // installed. A failed build keeps the current engine.
   //
-  // `keep_image`, when given, receives the installed engine's image
-  // (ffi_engine_serialize's output) once: from KeepImage(), or just before
-  // another engine replaces it. It never runs for a build that is not
-  // installed, nor when the wrapper goes first.
-  using ImageCallback = base::OnceCallback<void(std::vector<uint8_t>)>;
+  // `keep_image`, when given, runs once with what the built engine's image
+  // is made of: the image (ffi_engine_serialize's output) from KeepImage()
+  // while the engine is in use, or else the engine itself once nothing uses
+  // it any more (a build that came too late, an engine replaced or a wrapper
+  // destroyed before KeepImage()), for the receiver to serialize on a
+  // sequence of its own. It never runs for a build that failed.
+  using ImageSource =
+      std::variant<std::vector<uint8_t>, std::unique_ptr<adblock::FilterEngine>>;
+  using ImageCallback = base::OnceCallback<void(ImageSource)>;
   void OnEngineBuilt(uint64_t generation, adblock::EngineResult result,
                      ImageCallback keep_image = ImageCallback());
   // Makes the installed engine's image for the callback given with it, if

@@ -115,22 +115,35 @@ TEST_F(AdBlockEngineTest, AStoredEngineImageLoadsThroughTheSerializedPath) {
   EXPECT_FALSE(Blocks("https://ads.test/a.js"));
 }
 
-// The image kept for a build's lists is that build's installed engine,
-// made once: when asked, or before a later engine replaces it; never for a
-// build that failed or came too late, whose lists the engine in place does
-// not hold. The enabled tags are not part of it.
-TEST_F(AdBlockEngineTest, AnInstalledBuildGetsItsOwnImageOnce) {
-  std::map<int, std::vector<std::vector<uint8_t>>> images;  // by build
+// The image kept for a build's lists is that build's engine, made once:
+// while the engine is in use, as an image when asked; otherwise the engine
+// itself is handed over when nothing uses it any more (replaced, too late,
+// the wrapper gone). Never for a build that failed, whose lists the engine
+// in place does not hold. The enabled tags are not part of it.
+TEST_F(AdBlockEngineTest, EveryBuiltEngineGetsItsOwnImageOnce) {
+  struct Kept {
+    bool as_engine = false;
+    std::vector<uint8_t> image;
+  };
+  std::map<int, std::vector<Kept>> kept;  // by build
   auto keep = [&](int build) {
-    return base::BindLambdaForTesting(
-        [&images, build](std::vector<uint8_t> image) { images[build].push_back(image); });
+    return base::BindLambdaForTesting([&kept, build](AdBlockEngine::ImageSource source) {
+      Kept k;
+      if (auto* engine = std::get_if<std::unique_ptr<adblock::FilterEngine>>(&source)) {
+        k.as_engine = true;
+        k.image = adblock::ffi_engine_serialize(**engine);
+      } else {
+        k.image = std::get<std::vector<uint8_t>>(source);
+      }
+      kept[build].push_back(std::move(k));
+    });
   };
   // Which of the probe hosts an image's engine blocks.
-  auto blocked_hosts = [](const std::vector<uint8_t>& image) {
+  auto blocked_hosts = [](const Kept& k) {
     AdBlockEngine loaded(EngineRole::kDefault);
-    loaded.LoadFromSource(/*is_serialized=*/true, image, "[]");
+    loaded.LoadFromSource(/*is_serialized=*/true, k.image, "[]");
     std::string hosts;
-    for (const char* host : {"one", "tagged", "two", "three", "failed", "late"}) {
+    for (const char* host : {"one", "tagged", "two", "three", "failed", "late", "last"}) {
       if (loaded
               .ShouldStartRequest({.url = GURL(std::string("https://") + host + ".test/a.js"),
                                    .resource_type = content::ResourceType::kScript,
@@ -146,35 +159,49 @@ TEST_F(AdBlockEngineTest, AnInstalledBuildGetsItsOwnImageOnce) {
   engine_.OnEngineBuilt(1, BuildEngineFromListText("||one.test^\n||tagged.test^$tag=demo\n",
                                                    /*keep_filter_texts=*/false),
                         keep(1));
-  EXPECT_TRUE(images.empty()) << "made only when asked";
+  EXPECT_TRUE(kept.empty()) << "made only when asked";
   engine_.KeepImage();
   engine_.KeepImage();
-  ASSERT_EQ(images[1].size(), 1u);
-  EXPECT_EQ(blocked_hosts(images[1][0]), "one");
+  ASSERT_EQ(kept[1].size(), 1u);
+  EXPECT_FALSE(kept[1][0].as_engine);
+  EXPECT_EQ(blocked_hosts(kept[1][0]), "one");
 
-  // Replaced before its image was asked for: made just before it goes.
+  // Replaced before its image was asked for: handed over as it goes.
   engine_.OnEngineBuilt(2, BuildEngineFromListText("||two.test^\n", false), keep(2));
   engine_.OnEngineBuilt(3, BuildEngineFromListText("||three.test^\n", false), keep(3));
-  ASSERT_EQ(images[2].size(), 1u);
-  EXPECT_EQ(blocked_hosts(images[2][0]), "two");
-  EXPECT_FALSE(images.contains(3));
+  ASSERT_EQ(kept[2].size(), 1u);
+  EXPECT_TRUE(kept[2][0].as_engine);
+  EXPECT_EQ(blocked_hosts(kept[2][0]), "two");
+  EXPECT_FALSE(kept.contains(3));
+  EXPECT_TRUE(Blocks("https://three.test/a.js"));
 
-  // A failed build leaves build 3's engine, still owed its image.
+  // A failed build leaves build 3's engine in place and keeps nothing.
   engine_.OnEngineBuilt(4, BuildEngineFromListText("||failed.test^\n\xff\xfe\n", false),
                         keep(4));
-  // A build that ends after a later one is never installed.
+  EXPECT_FALSE(kept.contains(4));
+  // A build that ends after a later one is never installed, but kept.
   engine_.OnEngineBuilt(2, BuildEngineFromListText("||late.test^\n", false), keep(5));
-  engine_.KeepImage();
-  EXPECT_FALSE(images.contains(4));
-  EXPECT_FALSE(images.contains(5));
-  ASSERT_EQ(images[3].size(), 1u);
-  EXPECT_EQ(blocked_hosts(images[3][0]), "three");
+  ASSERT_EQ(kept[5].size(), 1u);
+  EXPECT_TRUE(kept[5][0].as_engine);
+  EXPECT_EQ(blocked_hosts(kept[5][0]), "late");
   EXPECT_TRUE(Blocks("https://three.test/a.js"));
+  engine_.KeepImage();
+  ASSERT_EQ(kept[3].size(), 1u);
+  EXPECT_EQ(blocked_hosts(kept[3][0]), "three");
 
   // Lists loaded directly owe nothing.
   engine_.OnListSourceLoaded(Bytes("||direct.test^\n"), "[]");
   engine_.KeepImage();
-  EXPECT_EQ(images.size(), 3u);
+  EXPECT_EQ(kept.size(), 4u);
+
+  // A wrapper destroyed before the image was asked for hands its engine over.
+  {
+    AdBlockEngine going(EngineRole::kDefault);
+    going.OnEngineBuilt(1, BuildEngineFromListText("||last.test^\n", false), keep(6));
+  }
+  ASSERT_EQ(kept[6].size(), 1u);
+  EXPECT_TRUE(kept[6][0].as_engine);
+  EXPECT_EQ(blocked_hosts(kept[6][0]), "last");
 }
 
 // Plain filters of one kind are merged for matching; the explanation still

@@ -80,17 +80,23 @@ BuiltEngine BuildOrLoadEngine(std::optional<AdBlockEngineImageStore> store, Engi
   return built;
 }
 
-// Hands an engine's image to the writer.
+// On the writer: serializes an engine nobody uses any more, then stores the
+// image.
+void StoreImage(const AdBlockEngineImageStore& store, EngineRole role,
+                const AdBlockEngineImageStore::ListDigest& digest,
+                AdBlockEngine::ImageSource source) {
+  if (auto* engine = std::get_if<std::unique_ptr<adblock::FilterEngine>>(&source)) {
+    std::vector<uint8_t> image = adblock::ffi_engine_serialize(**engine);
+    source = std::move(image);
+  }
+  (void)store.Store(role, digest, std::get<std::vector<uint8_t>>(source));
+}
+
+// Hands what an engine's image is made of to the writer.
 void WriteImage(ImageKeeping keeping, EngineRole role, AdBlockEngineImageStore::ListDigest digest,
-                std::vector<uint8_t> image) {
-  keeping.write_runner->PostTask(
-      FROM_HERE, base::BindOnce(
-                     [](const AdBlockEngineImageStore& store, EngineRole role,
-                        const AdBlockEngineImageStore::ListDigest& digest,
-                        const std::vector<uint8_t>& image) {
-                       (void)store.Store(role, digest, image);
-                     },
-                     std::move(keeping.store), role, digest, std::move(image)));
+                AdBlockEngine::ImageSource source) {
+  keeping.write_runner->PostTask(FROM_HERE, base::BindOnce(&StoreImage, std::move(keeping.store),
+                                                           role, digest, std::move(source)));
 }
 
 // On the engine sequence: installs a built engine first, and only then makes
