@@ -17,13 +17,17 @@
 # structs spreads them over <its path>.mojom-records<k>.cc, so that a large
 # module compiles in parallel and its users do not compile every interface's
 # records. The generator is Python 3 and runs at build time; the
-# list of interfaces is read when the build is configured, and a change to
-# the file configures again.
+# list of interfaces is read when the build is configured (kept between
+# configures, see mojom_units.cmake), and a change to the file configures
+# again.
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(TALVEX_MOJOM_GENERATOR "${CMAKE_CURRENT_LIST_DIR}/generator/mojom_generator.py")
 file(GLOB TALVEX_MOJOM_GENERATOR_FILES "${CMAKE_CURRENT_LIST_DIR}/generator/*.py")
+set(TALVEX_MOJOM_IMPORT_ROOTS "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/platform")
+set(TALVEX_MOJOM_UNITS_DIR "${CMAKE_BINARY_DIR}/mojom_units")
+include("${CMAKE_CURRENT_LIST_DIR}/mojom_units.cmake")
 
 function(talvex_mojom target)
   cmake_parse_arguments(ARG "TEST_SUPPORT" "AREA;LAYER"
@@ -49,17 +53,8 @@ function(talvex_mojom target)
       set(out_dir "${CMAKE_BINARY_DIR}/gen")
     endif()
     set(out "${out_dir}/${import_path}")
-    execute_process(
-      COMMAND "${Python3_EXECUTABLE}" "${TALVEX_MOJOM_GENERATOR}"
-              --import-root "${CMAKE_SOURCE_DIR}" --import-root "${CMAKE_SOURCE_DIR}/platform"
-              --input "${abs}" --import-path "${import_path}" --list-units
-      OUTPUT_VARIABLE units RESULT_VARIABLE listed ERROR_VARIABLE list_error
-      OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT listed EQUAL 0)
-      message(FATAL_ERROR "talvex_mojom: ${import_path}: ${list_error}")
-    endif()
+    talvex_mojom_list_units(units "${abs}" "${import_path}")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${abs}")
-    string(REPLACE "\n" ";" units "${units}")
     set(unit_outputs "")
     set(unit_sources "")
     foreach(unit ${units})
