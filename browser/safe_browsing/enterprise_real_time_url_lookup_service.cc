@@ -22,7 +22,7 @@ namespace tsb = talvex_safe_browsing;
 namespace {
 
 constexpr net::NetworkTrafficAnnotationTag kEnterpriseLookupAnnotation =
-    net::DefineNetworkTrafficAnnotation("safe_browsing_enterprise_realtime_url_lookup", R"(
+    net::DefineNetworkTrafficAnnotationWithHashCode(22262963, R"(
       semantics { sender: "Safe Browsing" description: "Asks the organisation's URL filter for a verdict on a page's URL." }
       policy { cookies_allowed: NO })");
 

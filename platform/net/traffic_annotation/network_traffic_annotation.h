@@ -67,6 +67,14 @@ constexpr NetworkTrafficAnnotationTag DefineNetworkTrafficAnnotation(
   return NetworkTrafficAnnotationTag{internal::ComputeAnnotationHash(unique_id)};
 }
 
+// A tag whose hash code was assigned elsewhere (an audited annotation whose
+// unique id is not ours to hash): the code travels as given.
+template <size_t N>
+constexpr NetworkTrafficAnnotationTag DefineNetworkTrafficAnnotationWithHashCode(
+    int32_t hash_code, const char (&proto)[N]) {
+  return NetworkTrafficAnnotationTag{hash_code};
+}
+
 template <size_t N1, size_t N2, size_t N3>
 constexpr PartialNetworkTrafficAnnotationTag DefinePartialNetworkTrafficAnnotation(
     const char (&unique_id)[N1], const char (&completing_id)[N2],

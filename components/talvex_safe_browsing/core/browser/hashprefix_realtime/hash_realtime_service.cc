@@ -21,9 +21,15 @@
 namespace talvex_safe_browsing {
 namespace {
 
-constexpr net::NetworkTrafficAnnotationTag kLookupAnnotation =
-    net::DefineNetworkTrafficAnnotation("safe_browsing_hash_realtime", R"(
+// The search asked directly, and sealed through the relay.
+constexpr net::NetworkTrafficAnnotationTag kDirectSearchAnnotation =
+    net::DefineNetworkTrafficAnnotationWithHashCode(46027236, R"(
       semantics { sender: "Safe Browsing" description: "Asks for full hashes of URL prefixes." }
+      policy { cookies_allowed: NO })");
+constexpr net::NetworkTrafficAnnotationTag kRelayedSearchAnnotation =
+    net::DefineNetworkTrafficAnnotationWithHashCode(91747274, R"(
+      semantics { sender: "Safe Browsing"
+                  description: "Asks, through an oblivious HTTP relay, for full hashes of URL prefixes." }
       policy { cookies_allowed: NO })");
 
 enum OperationResult {
@@ -222,7 +228,7 @@ void HashRealTimeService::OnGetOhttpKey(std::unique_ptr<Lookup> lookup,
   request->load_flags = net::LOAD_DISABLE_CACHE;
   request->credentials_mode = network::mojom::CredentialsMode::kOmit;
   std::unique_ptr<network::SimpleURLLoader> loader =
-      network::SimpleURLLoader::Create(std::move(request), kLookupAnnotation);
+      network::SimpleURLLoader::Create(std::move(request), kRelayedSearchAnnotation);
   loader->AttachStringForUpload(lookup->ohttp->encapsulated_request(), "message/ohttp-req");
   loader->SetTimeoutDuration(kRequestTimeout);
   network::SimpleURLLoader* raw = loader.get();
@@ -252,7 +258,7 @@ void HashRealTimeService::SearchDirectly(std::unique_ptr<Lookup> lookup) {
   request->load_flags = net::LOAD_DISABLE_CACHE;
   request->credentials_mode = network::mojom::CredentialsMode::kOmit;
   std::unique_ptr<network::SimpleURLLoader> loader =
-      network::SimpleURLLoader::Create(std::move(request), kLookupAnnotation);
+      network::SimpleURLLoader::Create(std::move(request), kDirectSearchAnnotation);
   loader->SetTimeoutDuration(kRequestTimeout);
   network::SimpleURLLoader* raw = loader.get();
   loaders_[raw] = std::move(loader);

@@ -16,6 +16,9 @@
 #include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/test/hash_realtime_test_server.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
+#include "services/network/test/test_url_loader_factory.h"
+#include "net/base/load_flags.h"
+#include "base/functional/callback_helpers.h"
 #include "gtest/gtest.h"
 #include "services/network/network_url_loader_factory.h"
 
@@ -147,6 +150,31 @@ TEST_F(HashRealTimeServiceTest, AnExperimentsLookupAsksTheSearchDirectlyUnlessTh
     EXPECT_FALSE(Lookup(url, /*for_experiment=*/true).successful);
   }
   EXPECT_TRUE(service_->IsInBackoffMode());
+}
+
+// What a direct search sends: a plain GET of the prefixes, no cache, no
+// credentials, under the direct search's own annotation.
+TEST(HashRealTimeServiceRequestTest, ADirectSearchIsAPlainGetUnderItsOwnAnnotation) {
+  base::test::TaskEnvironment task_environment;
+  base::test::ScopedFeatureList no_relay;
+  no_relay.InitAndDisableFeature(kTalvexSafeBrowsingHashRealTimeOverOhttp);
+  network::TestURLLoaderFactory factory;
+  HashRealTimeCache cache;
+  HashRealTimeService service(factory.GetSafeWeakWrapper(), &cache, nullptr,
+                              GURL("https://relay.test/"),
+                              GURL("https://search.test/v5/hashes:search"));
+  service.StartLookup(GURL("http://site.test/a"), /*for_experiment=*/true, base::DoNothing(),
+                      base::SequencedTaskRunner::GetCurrentDefault());
+  base::RunLoop().RunUntilIdle();
+  ASSERT_EQ(1, factory.NumPending());
+  const network::TestURLLoaderFactory::PendingRequest& sent = (*factory.pending_requests())[0];
+  EXPECT_TRUE(sent.request.url.spec().starts_with("https://search.test/v5/hashes:search?$req="));
+  EXPECT_TRUE(sent.request.url.spec().ends_with("&$ct=application/x-protobuf"));
+  EXPECT_EQ("GET", sent.request.method);
+  EXPECT_EQ(network::mojom::CredentialsMode::kOmit, sent.request.credentials_mode);
+  EXPECT_TRUE(sent.request.load_flags & net::LOAD_DISABLE_CACHE);
+  EXPECT_EQ(46027236, sent.traffic_annotation.unique_id_hash_code);
+  service.Shutdown();
 }
 
 TEST_F(HashRealTimeServiceTest, FailingSearchesBackOffAndAnswerUnsuccessful) {
