@@ -102,13 +102,14 @@ std::unique_ptr<CosmeticRuleStore> CosmeticRuleStore::Materialised() const {
     for (bool id : {false, true}) {
       StringSet& simple = id ? copy->simple_id_rules : copy->simple_class_rules;
       StringListMap& keyed = id ? copy->complex_id_rules : copy->complex_class_rules;
-      image_->ForEachStoredNameRule(id, [&](std::string_view name, const std::string_view* selector) {
-        if (selector) {
-          keyed[std::string(name)].emplace_back(*selector);
-        } else {
-          simple.emplace(name);
-        }
-      });
+      image_->ForEachStoredNameRule(
+          id, [&](std::string_view name, const std::string_view* selector) {
+            if (selector) {
+              keyed[std::string(name)].emplace_back(*selector);
+            } else {
+              simple.emplace(name);
+            }
+          });
     }
     for (uint8_t k = 0; k < 12; ++k) {
       const auto kind = static_cast<SpecificFilterType>(k);
