@@ -11,7 +11,11 @@
 //                           a first start with no engine image yet: from the
 //                           list component's arrival until a check on the
 //                           engines' sequence is answered by the engine built
-//                           from it (the image is kept outside the timing).
+//                           from it (the image is kept outside the timing);
+//   BM_StartWithTheImagesOfAnEarlierStart
+//                           the same with the images an earlier start kept:
+//                           the image file read, its digests checked, the
+//                           engine loaded and installed.
 // Not a test: the test command builds it and never runs it.
 #include <benchmark/benchmark.h>
 
@@ -93,42 +97,46 @@ void BM_RebuildBothEngines(benchmark::State& state) {
 }
 BENCHMARK(BM_RebuildBothEngines)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_FirstStartWithEmptyImageFolder(benchmark::State& state) {
+// How a start's engines come: built from the list text, or loaded from the
+// images an earlier start kept.
+enum class KeptImages { kNone, kFromAnEarlierStart };
+
+void TimeStarts(benchmark::State& state, KeptImages kept) {
   base::test::TaskEnvironment env;
   TestingPrefServiceSimple local_state;
   talvex_shields::RegisterAdBlockLocalStatePrefs(local_state.registry());
   base::ScopedTempDir component;
   base::ScopedTempDir profile;
+  base::ScopedTempDir kept_images;
   auto lists = adblock_bench::LoadRealLists();
   // A rule of our own tells when the real lists' engine is in place.
   if (!lists || !component.CreateUniqueTempDir() || !profile.CreateUniqueTempDir() ||
+      !kept_images.CreateUniqueTempDir() ||
       !base::WriteFile(component.GetPath().Append("list.txt"),
                        adblock_bench::JoinLists(*lists) + "\n||first-start.test^\n")) {
     state.SkipWithError("filter lists not installed");
     return;
   }
-  for (auto _ : state) {
-    state.PauseTiming();
-    base::ScopedTempDir images;
-    if (!images.CreateUniqueTempDir()) {
-      state.SkipWithError("no temporary folder");
-      return;
-    }
+  // From the list component's arrival until a check on the engines'
+  // sequence is answered by the engine of its lists (the time counted when
+  // `timed`); false when none is.
+  auto start = [&](const base::FilePath& image_dir, bool timed) {
     // The engines on a sequence of their own, as in the browser.
     auto service = std::make_unique<talvex_shields::AdBlockService>(
         &local_state, "en-US", nullptr,
         base::ThreadPool::CreateSequencedTaskRunner(
             {base::MayBlock(), base::TaskPriority::USER_BLOCKING}),
         talvex_shields::AdBlockService::SubscriptionDownloadManagerGetter(), profile.GetPath(),
-        images.GetPath());
+        image_dir);
     env.RunUntilIdle();
-    state.ResumeTiming();
+    if (timed) {
+      state.ResumeTiming();
+    }
     service->default_filters_provider()->OnComponentReady(component.GetPath());
-    // Checks one after another, as pages would ask, until one is answered
-    // by the new engine.
+    // Checks one after another, as pages would ask.
     bool blocked = false;
     bool checking = false;
-    const bool built = base::test::RunUntil(
+    const bool answered = base::test::RunUntil(
         [&] {
           if (!blocked && !checking) {
             checking = true;
@@ -153,18 +161,49 @@ void BM_FirstStartWithEmptyImageFolder(benchmark::State& state) {
           return blocked;
         },
         base::Seconds(60));
-    state.PauseTiming();
-    if (!built) {
-      state.SkipWithError("the default engine was never built");
-      return;
+    if (timed) {
+      state.PauseTiming();
     }
+    // The images are written, the service goes.
     env.RunUntilIdle();
     service.reset();
     env.RunUntilIdle();
+    return answered;
+  };
+
+  if (kept == KeptImages::kFromAnEarlierStart) {
+    if (!start(kept_images.GetPath(), /*timed=*/false)) {
+      state.SkipWithError("the default engine was never built");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    base::ScopedTempDir empty_images;
+    if (!empty_images.CreateUniqueTempDir()) {
+      state.SkipWithError("no temporary folder");
+      return;
+    }
+    const bool answered = start(
+        kept == KeptImages::kNone ? empty_images.GetPath() : kept_images.GetPath(),
+        /*timed=*/true);
     state.ResumeTiming();
+    if (!answered) {
+      state.SkipWithError("the default engine never answered");
+      return;
+    }
   }
 }
+
+void BM_FirstStartWithEmptyImageFolder(benchmark::State& state) {
+  TimeStarts(state, KeptImages::kNone);
+}
 BENCHMARK(BM_FirstStartWithEmptyImageFolder)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+void BM_StartWithTheImagesOfAnEarlierStart(benchmark::State& state) {
+  TimeStarts(state, KeptImages::kFromAnEarlierStart);
+}
+BENCHMARK(BM_StartWithTheImagesOfAnEarlierStart)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 }  // namespace
 
