@@ -134,15 +134,6 @@ std::optional<uint64_t> pack_byte_pairs(std::string_view text) {
   return packed;
 }
 
-bool Request::MayContainPairs(uint64_t packed) const {
-  if (!byte_pairs_ready_) MakeBytePairs();
-  for (int shift = 0; shift < 36; shift += 12) {
-    const uint32_t bit = (packed >> shift) & 4095u;
-    if (!(byte_pairs_[bit >> 6] & (1ull << (bit & 63)))) return false;
-  }
-  return true;
-}
-
 bool Request::MayContain(std::string_view text) const {
   const std::optional<uint64_t> packed = pack_byte_pairs(text);
   return !packed || MayContainPairs(*packed);

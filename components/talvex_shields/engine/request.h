@@ -65,8 +65,17 @@ struct Request {
   // on the first substring test: a text none of whose sampled pairs is
   // there cannot be in the URL, and needs no search.
   bool MayContain(std::string_view text) const;
-  // The same for three pair positions packed by pack_byte_pairs().
-  bool MayContainPairs(uint64_t packed) const;
+  // The same for three pair positions packed by pack_byte_pairs(). Inline:
+  // a check asks it of most entries it visits.
+  bool MayContainPairs(uint64_t packed) const {
+    if (!byte_pairs_ready_) MakeBytePairs();
+    // Most texts fail on their first pair.
+    for (int shift = 0; shift < 36; shift += 12) {
+      const uint32_t bit = (packed >> shift) & 4095u;
+      if (!((byte_pairs_[bit >> 6] >> (bit & 63)) & 1)) return false;
+    }
+    return true;
+  }
 
   // Whether `label_run_hash` (label_run_hash() of one or more whole labels,
   // such as "ads.example") can name a run of whole labels of `host`; made
