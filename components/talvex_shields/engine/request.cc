@@ -186,10 +186,7 @@ void Request::MakeLabelRuns() const {
   label_runs_ready_ = true;
 }
 
-bool Request::HostMayHold(uint64_t label_run_hash) const {
-  if (!label_runs_ready_) MakeLabelRuns();
-  if (label_runs_unbounded_) return true;
-  if (!(label_run_bits_ & (1ull << (label_run_hash & 63)))) return false;
+bool Request::HasLabelRun(uint64_t label_run_hash) const {
   for (uint64_t hash : label_runs_) {
     if (hash == label_run_hash) return true;
   }

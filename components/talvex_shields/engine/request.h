@@ -80,12 +80,18 @@ struct Request {
   // Whether `label_run_hash` (label_run_hash() of one or more whole labels,
   // such as "ads.example") can name a run of whole labels of `host`; made
   // on first use. A filter host that matches at label boundaries always
-  // passes.
-  bool HostMayHold(uint64_t label_run_hash) const;
+  // passes. Inline up to the one-word test that answers most hashes.
+  bool HostMayHold(uint64_t label_run_hash) const {
+    if (!label_runs_ready_) MakeLabelRuns();
+    if (label_runs_unbounded_) return true;
+    if (!(label_run_bits_ & (1ull << (label_run_hash & 63)))) return false;
+    return HasLabelRun(label_run_hash);
+  }
 
  private:
   void MakeBytePairs() const;
   void MakeLabelRuns() const;
+  bool HasLabelRun(uint64_t label_run_hash) const;
   mutable bool byte_pairs_ready_ = false;
   mutable uint64_t byte_pairs_[64] = {};
   mutable bool label_runs_ready_ = false;
