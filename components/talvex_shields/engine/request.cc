@@ -154,24 +154,25 @@ void Request::MakeLabelRuns() const {
   label_run_bits_ = 0;
   label_runs_unbounded_ = false;
   constexpr size_t kMaxLabels = 12;
-  // Each label hashed once, in one pass over the host.
+  // Each label hashed once (as label_hash() does), in one pass over the
+  // host that also finds the dots.
   uint64_t labels[kMaxLabels];
   size_t count = 0;
-  const std::string_view text(host);
-  size_t start = 0;
-  while (true) {
-    const size_t dot = text.find('.', start);
-    if (count == kMaxLabels) {
+  uint64_t state = kLabelHashStart;
+  for (const unsigned char c : host) {
+    if (c != '.') {
+      state = (state ^ c) * kLabelHashPrime;
+      continue;
+    }
+    if (count + 1 == kMaxLabels) {
       label_runs_unbounded_ = true;
       label_runs_ready_ = true;
       return;
     }
-    labels[count++] = label_hash(text.substr(start, dot == std::string_view::npos
-                                                        ? std::string_view::npos
-                                                        : dot - start));
-    if (dot == std::string_view::npos) break;
-    start = dot + 1;
+    labels[count++] = state;
+    state = kLabelHashStart;
   }
+  labels[count++] = state;
   // Every run of whole labels: from label a to label b, each run's state
   // extended from the one before.
   for (size_t a = 0; a < count; ++a) {

@@ -119,9 +119,11 @@ void request_init(Request* request, std::string_view url, std::string_view host,
 // once its labels are hashed. Two texts with the same labels (the same
 // text) hash alike.
 inline constexpr uint64_t kLabelRunHashStart = 0xcbf29ce484222325ULL;
+inline constexpr uint64_t kLabelHashStart = 0xcbf29ce484222325ULL;
+inline constexpr uint64_t kLabelHashPrime = 0x100000001b3ULL;
 inline uint64_t label_hash(std::string_view label) {
-  uint64_t state = 0xcbf29ce484222325ULL;
-  for (unsigned char c : label) state = (state ^ c) * 0x100000001b3ULL;
+  uint64_t state = kLabelHashStart;
+  for (unsigned char c : label) state = (state ^ c) * kLabelHashPrime;
   return state;
 }
 inline uint64_t label_run_hash_extend(uint64_t state, uint64_t label_hash) {
