@@ -64,14 +64,16 @@ bool RequestMayContain(const void* request, uint64_t packed_pairs) {
   return static_cast<const Request*>(request)->MayContainPairs(packed_pairs);
 }
 
+// `pair_test`: whether the byte-pair set is asked first (a lone text was
+// asked already when its list entry was visited, so only alternatives are).
 bool PlainPatternMatches(uint32_t m, const Request& request, std::string_view url,
-                         std::string_view text) {
+                         std::string_view text, bool pair_test) {
   const bool left = m & mask::kLeftAnchor;
   const bool right = m & mask::kRightAnchor;
   if (left && right) return url == text;
   if (left) return StartsWith(url, text);
   if (right) return EndsWith(url, text);
-  return request.MayContain(text) && Contains(url, text);
+  return (!pair_test || request.MayContain(text)) && Contains(url, text);
 }
 
 bool PatternMatches(const NetworkFilter& filter, const Request& request,
@@ -87,8 +89,9 @@ bool PatternMatches(const NetworkFilter& filter, const Request& request,
       return regexes->Matches(filter, url, request.url_is_ascii, &RequestMayContain, &request);
     }
     if (filter.filter.kind == FilterPattern::Kind::kEmpty) return true;
+    const bool alternatives = filter.filter.texts.size() > 1;
     for (const std::string& text : filter.filter.texts) {
-      if (PlainPatternMatches(m, request, url, text)) return true;
+      if (PlainPatternMatches(m, request, url, text, alternatives)) return true;
     }
     return false;
   }
