@@ -35,9 +35,28 @@ RequestType request_type_from_text(std::string_view text) {
       {"csp_report", RequestType::kCspReport},
       {"stylesheet", RequestType::kStylesheet},
   };
-  if (text.size() < 3 || text.size() > 17) return RequestType::kOther;
-  for (const Entry& entry : kTypes) {
-    if (entry.text.size() == text.size() && entry.text == text) return entry.type;
+  // The texts of each length, as a run of kTypes sorted by length (made
+  // once): a text is compared only with those of its own length.
+  static constexpr size_t kLongest = 17;
+  struct Runs {
+    Entry sorted[std::size(kTypes)];
+    uint8_t begin[kLongest + 2] = {};
+  };
+  static constexpr Runs kRuns = [] {
+    Runs runs{};
+    size_t next = 0;
+    for (size_t length = 0; length <= kLongest; ++length) {
+      runs.begin[length] = static_cast<uint8_t>(next);
+      for (const Entry& entry : kTypes) {
+        if (entry.text.size() == length) runs.sorted[next++] = entry;
+      }
+    }
+    runs.begin[kLongest + 1] = static_cast<uint8_t>(next);
+    return runs;
+  }();
+  if (text.size() > kLongest) return RequestType::kOther;
+  for (size_t i = kRuns.begin[text.size()]; i < kRuns.begin[text.size() + 1]; ++i) {
+    if (kRuns.sorted[i].text == text) return kRuns.sorted[i].type;
   }
   return RequestType::kOther;
 }

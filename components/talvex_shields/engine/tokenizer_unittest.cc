@@ -127,6 +127,36 @@ TEST(TokenizerTest, UrlTokensAcrossBlockEdgesAreTheTextsTokens) {
   }
 }
 
+// Every type text the engine knows gives its type, exactly as written;
+// texts one byte off, cut short or longer give kOther.
+TEST(RequestTest, EveryTypeTextAndItsNearMisses) {
+  const struct {
+    const char* text;
+    RequestType type;
+  } kTexts[] = {
+      {"xhr", RequestType::kXmlHttpRequest},      {"xmlhttprequest", RequestType::kXmlHttpRequest},
+      {"font", RequestType::kFont},               {"ping", RequestType::kPing},
+      {"beacon", RequestType::kPing},             {"image", RequestType::kImage},
+      {"imageset", RequestType::kImage},          {"media", RequestType::kMedia},
+      {"object", RequestType::kObject},           {"object_subrequest", RequestType::kObject},
+      {"script", RequestType::kScript},           {"document", RequestType::kDocument},
+      {"main_frame", RequestType::kDocument},     {"sub_frame", RequestType::kSubdocument},
+      {"subdocument", RequestType::kSubdocument}, {"websocket", RequestType::kWebsocket},
+      {"csp_report", RequestType::kCspReport},    {"stylesheet", RequestType::kStylesheet},
+  };
+  for (const auto& [text, type] : kTexts) {
+    const std::string known(text);
+    EXPECT_EQ(request_type_from_text(known), type) << known;
+    std::string off = known;
+    off.back() = static_cast<char>(off.back() ^ 0x20);
+    EXPECT_EQ(request_type_from_text(off), RequestType::kOther) << off;
+    EXPECT_EQ(request_type_from_text(known.substr(0, known.size() - 1)), RequestType::kOther)
+        << known;
+    EXPECT_EQ(request_type_from_text(known + "s"), RequestType::kOther) << known;
+  }
+  EXPECT_EQ(request_type_from_text(std::string(40, 'x')), RequestType::kOther);
+}
+
 TEST(RequestTest, SchemesTypesAndSourceHashes) {
   struct Case {
     const char* url;
