@@ -452,9 +452,14 @@ inline const NetworkFilter* FilterPointer(const NetworkFilter& filter) { return 
 
 void NetworkFilterList::StartIndex(size_t keyed) {
   size_t presence_bits = 64;
-  while (presence_bits < keyed * 16) presence_bits <<= 1;
+  unsigned shift = 58;  // 64 positions
+  while (presence_bits < keyed * 16) {
+    presence_bits <<= 1;
+    --shift;
+  }
   presence_.assign(keyed ? presence_bits / 64 : 0, 0);
-  presence_mask_ = presence_bits - 1;
+  presence_shift_ = shift;
+  presence_seed_ = NewKeyTableSeed();
   bucket_count_ = 0;
 }
 
@@ -465,8 +470,7 @@ void NetworkFilterList::IndexBucket(uint64_t key, EntryRange range) {
     has_fallback_ = true;
     return;
   }
-  const uint64_t bit = (slots_.Mix(key) >> 32) & presence_mask_;
-  presence_[bit >> 6] |= 1ull << (bit & 63);
+  AddPresence(key);
   // A duplicate key: the first bucket wins.
   if (auto [value, inserted] = slots_.FindOrInsert(key); inserted) *value = range;
 }
@@ -575,8 +579,7 @@ std::optional<NetworkFilterList> NetworkFilterList::FromImage(
     if (((i - (mixed & mask)) & mask) > image::kMaxProbeLength) {
       return refuse("a key lies too far from its slot");
     }
-    const uint64_t bit = (mixed >> 32) & list.presence_mask_;
-    list.presence_[bit >> 6] |= 1ull << (bit & 63);
+    list.AddPresence(slot.key);
   }
   list.slots_ = KeyTable<EntryRange>::FromSlots(stored.seed, std::move(table), keyed);
   list.bucket_count_ = keyed;
@@ -675,10 +678,8 @@ NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filte
 const NetworkFilterList::Slot* NetworkFilterList::Find(uint64_t key) const {
   if (key == 0) return has_fallback_ ? &fallback_ : nullptr;
   if (slots_.empty()) return nullptr;
-  const uint64_t mixed = slots_.Mix(key);
-  const uint64_t bit = (mixed >> 32) & presence_mask_;
-  if (!(presence_[bit >> 6] & (1ull << (bit & 63)))) return nullptr;
-  return slots_.FindSlot(key, mixed);
+  if (!MayHoldKey(key)) return nullptr;
+  return slots_.FindSlot(key, slots_.Mix(key));
 }
 
 template <typename Visitor>
@@ -725,7 +726,6 @@ bool NetworkFilterList::Visit(const Request& request, std::span<const uint64_t> 
   const std::span<const uint64_t> sources =
       request.has_source_host_hashes ? std::span<const uint64_t>(request.source_host_hashes)
                                      : std::span<const uint64_t>();
-  const uint64_t* presence = presence_.data();
   const bool keyed = !slots_.empty();
   for (const std::span<const uint64_t>& keys : {sources, tokens}) {
     for (const uint64_t key : keys) {
@@ -734,11 +734,8 @@ bool NetworkFilterList::Visit(const Request& request, std::span<const uint64_t> 
         if (!has_fallback_) continue;
         slot = &fallback_;
       } else {
-        if (!keyed) continue;
-        const uint64_t mixed = slots_.Mix(key);
-        const uint64_t bit = (mixed >> 32) & presence_mask_;
-        if (!(presence[bit >> 6] & (1ull << (bit & 63)))) continue;
-        slot = slots_.FindSlot(key, mixed);
+        if (!keyed || !MayHoldKey(key)) continue;
+        slot = slots_.FindSlot(key, slots_.Mix(key));
         if (!slot) continue;
       }
       if (VisitBucket(*slot, request, tags, regexes, visitor)) return true;

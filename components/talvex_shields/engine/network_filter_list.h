@@ -205,9 +205,23 @@ class NetworkFilterList {
 
   // The buckets of non-zero keys; key 0 (the fallback) is kept apart. A
   // one-bit-per-position presence set (small enough to stay in cache)
-  // answers most absent keys before the table is probed.
+  // answers most absent keys before the table is probed. Keys are hashes
+  // already, so a key's position is a multiply-shift under a seed of the
+  // list's own; the table's stronger mix is paid only for keys that pass.
+  uint64_t PresencePosition(uint64_t key) const {
+    return ((key ^ presence_seed_) * 0x9E3779B97F4A7C15ULL) >> presence_shift_;
+  }
+  bool MayHoldKey(uint64_t key) const {
+    const uint64_t position = PresencePosition(key);
+    return (presence_[position >> 6] >> (position & 63)) & 1;
+  }
+  void AddPresence(uint64_t key) {
+    const uint64_t position = PresencePosition(key);
+    presence_[position >> 6] |= 1ull << (position & 63);
+  }
   std::vector<uint64_t> presence_;
-  uint64_t presence_mask_ = 0;
+  uint64_t presence_seed_ = 0;
+  unsigned presence_shift_ = 58;
   KeyTable<EntryRange> slots_;
   Slot fallback_;
   bool has_fallback_ = false;
