@@ -247,8 +247,14 @@ std::string HashRealTimeService::SearchPathAndQuery(
   }
   std::string serialized;
   search.SerializeToString(&serialized);
-  return search_url_.path() + "?$req=" + Base64UrlEncodeWithPadding(serialized) +
-         "&$ct=application/x-protobuf";
+  std::string path_and_query = search_url_.path() + "?$req=" +
+                               Base64UrlEncodeWithPadding(serialized) +
+                               "&$ct=application/x-protobuf";
+  const std::string api_key = GetAPIKey();
+  if (!api_key.empty()) {
+    path_and_query += "&key=" + EscapeQueryValue(api_key);
+  }
+  return path_and_query;
 }
 
 void HashRealTimeService::SearchDirectly(std::unique_ptr<Lookup> lookup) {

@@ -169,7 +169,7 @@ TEST(HashRealTimeServiceRequestTest, ADirectSearchIsAPlainGetUnderItsOwnAnnotati
   ASSERT_EQ(1, factory.NumPending());
   const network::TestURLLoaderFactory::PendingRequest& sent = (*factory.pending_requests())[0];
   EXPECT_TRUE(sent.request.url.spec().starts_with("https://search.test/v5/hashes:search?$req="));
-  EXPECT_TRUE(sent.request.url.spec().ends_with("&$ct=application/x-protobuf"));
+  EXPECT_NE(std::string::npos, sent.request.url.spec().find("&$ct=application/x-protobuf"));
   EXPECT_EQ("GET", sent.request.method);
   EXPECT_EQ(network::mojom::CredentialsMode::kOmit, sent.request.credentials_mode);
   EXPECT_TRUE(sent.request.load_flags & net::LOAD_DISABLE_CACHE);
