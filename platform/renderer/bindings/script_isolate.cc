@@ -184,18 +184,20 @@ void ScriptIsolate::EndRun() {
   if (--run_depth_ > 0) {
     return;
   }
-  bool out_of_memory = false;
+  bool stopped = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     running_ = false;
     deadline_passed_ = false;
     heap_exceeded_ = false;
-    out_of_memory = last_termination_ == Termination::kMemoryBudget;
+    stopped = last_termination_ == Termination::kMemoryBudget ||
+              last_termination_ == Termination::kTimeBudget;
   }
   watchdog_wakeup_.notify_all();
-  if (out_of_memory) {
+  if (stopped) {
     // What the stopped run built is garbage now: give it back at once, so
-    // that the next run starts with the heap the page had before.
+    // that the next run starts with the heap the page had before (a run
+    // stopped for time may have been filling memory too).
     JS_GC(cx_);
   }
 }
@@ -229,11 +231,13 @@ void ScriptIsolate::WatchdogMain() {
     if (!running_ || deadline_ != deadline || shutting_down_) {
       continue;
     }
-    if (std::chrono::steady_clock::now() >= deadline) {
-      deadline_passed_ = true;
-    } else if (ProcessAllocatedBytes() >
-               allocated_at_run_start_ + budget_.heap_limit_bytes) {
+    // The heap first: on a busy machine this thread may wake only after the
+    // deadline, and a run that has also outgrown its memory is reported (and
+    // cleaned up) as the memory hog it is.
+    if (ProcessAllocatedBytes() > allocated_at_run_start_ + budget_.heap_limit_bytes) {
       heap_exceeded_ = true;
+    } else if (std::chrono::steady_clock::now() >= deadline) {
+      deadline_passed_ = true;
     } else {
       continue;
     }
