@@ -426,6 +426,14 @@ void RenderFrame::CommitNavigation(mojom::CommitNavigationParamsPtr params,
 
 void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
                             CommitNavigationCallback callback) {
+  // A document still loading is replaced: its commit is answered now, with
+  // what it reported so far. Left unanswered, the call would close the
+  // frame's connection, and this commit's answer would be lost with it.
+  for (CommitNavigationCallback* replaced : {&checked_callback_, &pending_finish_}) {
+    if (*replaced) {
+      std::move(*replaced).Run(report_.Clone());
+    }
+  }
   ResetDocument();
   report_ = mojom::FrameLoadReport();
   (void)render_thread_->TakeConsoleErrors();

@@ -1,13 +1,17 @@
 #include "renderer/frame/render_frame.h"
 
+#include <atomic>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "base/run_loop.h"
+#include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "content/public/renderer/content_renderer_client.h"
 #include "content/public/common/context_menu_data.h"
+#include "content/public/common/url_loader_throttle.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/bindings/dom_world.h"
@@ -35,13 +39,29 @@ class PageStateReader : public RenderFrameObserver {
   }
 };
 
-// Hides ".ad" at document start, as the product's content scripts do.
+// Holds the resource it is asked about, and never lets it go.
+class HoldingThrottle : public URLLoaderThrottle {
+ public:
+  void WillStartRequest(network::ResourceRequest*, bool* defer) override { *defer = true; }
+};
+
+// Hides ".ad" at document start, as the product's content scripts do; with
+// `hold_scripts`, a throttle holds every loaded script of a document.
 class TestRendererClient : public ContentRendererClient {
  public:
   void RenderFrameCreated(RenderFrame* frame) override { new PageStateReader(frame); }
   void RunScriptsAtDocumentStart(RenderFrame* frame) override {
     frame->InsertUserStyleSheet(".ad{display:none !important}");
   }
+  std::vector<std::unique_ptr<URLLoaderThrottle>> CreateURLLoaderThrottles(
+      RenderFrame*, const network::ResourceRequest&) override {
+    std::vector<std::unique_ptr<URLLoaderThrottle>> throttles;
+    if (hold_scripts) {
+      throttles.push_back(std::make_unique<HoldingThrottle>());
+    }
+    return throttles;
+  }
+  std::atomic<bool> hold_scripts{false};
 };
 
 class RenderFrameTest : public testing::Test {
@@ -61,8 +81,8 @@ class RenderFrameTest : public testing::Test {
     renderer_remote_->CreateFrame(1, -1, base::UnguessableToken::Create(), frame_.BindNewPipeAndPassReceiver(), std::move(host));
   }
 
-  mojom::FrameLoadReportPtr Commit(const std::string& html,
-                                   std::vector<mojom::ScriptResourcePtr> scripts = {}) {
+  static mojom::CommitNavigationParamsPtr Params(
+      const std::string& html, std::vector<mojom::ScriptResourcePtr> scripts = {}) {
     auto params = mojom::CommitNavigationParams::New();
     params->url = "https://site.test/page";
     params->origin = "https://site.test";
@@ -70,8 +90,13 @@ class RenderFrameTest : public testing::Test {
     params->scripts = std::move(scripts);
     params->is_main_frame = true;
     params->top_origin = "https://site.test";
+    return params;
+  }
+
+  mojom::FrameLoadReportPtr Commit(const std::string& html,
+                                   std::vector<mojom::ScriptResourcePtr> scripts = {}) {
     base::test::TestFuture<mojom::FrameLoadReportPtr> report;
-    frame_->CommitNavigation(std::move(params), report.GetCallback());
+    frame_->CommitNavigation(Params(html, std::move(scripts)), report.GetCallback());
     return report.Take();
   }
 
@@ -292,6 +317,35 @@ TEST_F(RenderFrameTest, HighAccuracyIsReportedOnceWhenSwitchedOnOverAConnection)
   EXPECT_EQ(browser.reports, 1);
   EXPECT_EQ(browser.high_accuracy_requests, 1);
   WebApiHooks::Set(nullptr);
+}
+
+// A commit that comes while the document before it still waits for its
+// scripts' checks replaces that document: both commits are answered and
+// the frame's connection stays up for the next one. (The later documents
+// have no loaded scripts: nothing holds them.)
+TEST_F(RenderFrameTest, ACommitOverADocumentStillLoadingAnswersBoth) {
+  client_.hold_scripts = true;
+  std::vector<mojom::ScriptResourcePtr> scripts;
+  scripts.push_back(mojom::ScriptResource::New("https://site.test/held.js", true, "var ran = 1;"));
+  base::test::TestFuture<mojom::FrameLoadReportPtr> held;
+  frame_->CommitNavigation(
+      Params("<html><body><script src=\"/held.js\"></script></body></html>", std::move(scripts)),
+      held.GetCallback());
+  base::test::TestFuture<mojom::FrameLoadReportPtr> next;
+  frame_->CommitNavigation(
+      Params("<html><body><script>document.body.setAttribute('data-next', '1')</script>"
+             "</body></html>"),
+      next.GetCallback());
+  // A commit left unanswered would close the connection instead.
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return (held.IsReady() && next.IsReady()) || !frame_.is_connected(); },
+      base::Seconds(60)));
+  ASSERT_TRUE(frame_.is_connected());
+  ASSERT_TRUE(held.IsReady() && held.Get());
+  EXPECT_EQ(held.Get()->scripts_run, 0);
+  ASSERT_TRUE(next.IsReady() && next.Get());
+  EXPECT_EQ(next.Get()->counters.at("data-next=1"), 1);
+  EXPECT_TRUE(Commit("<html><body></body></html>"));
 }
 
 TEST_F(RenderFrameTest, NavigatorAnswersWithThePlatformsValues) {
