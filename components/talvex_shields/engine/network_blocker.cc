@@ -149,11 +149,11 @@ namespace {
 
 constexpr size_t kSmallListSlots = 1 << 14;
 
+// Keys are hashes already: a multiply-shift under the blocker's seed
+// spreads them over the slots.
 inline uint64_t SmallListSlot(uint64_t key, uint64_t seed) {
-  uint64_t x = key ^ seed;
-  x ^= x >> 31;
-  x *= 0x9E3779B97F4A7C15ULL;
-  return (x >> 40) & (kSmallListSlots - 1);
+  static_assert(kSmallListSlots == 1 << 14);
+  return ((key ^ seed) * 0x9E3779B97F4A7C15ULL) >> (64 - 14);
 }
 
 }  // namespace
