@@ -87,6 +87,8 @@ class SolanaNode {
     server_.RegisterRequestHandler(base::BindRepeating(&SolanaNode::Handle,
                                                        base::Unretained(this)));
   }
+  // The server's threads read the state below: they end before it goes.
+  ~SolanaNode() { server_.ShutdownAndWaitUntilComplete(); }
   bool Start() { return server_.Start(); }
   GURL url() { return server_.GetURL("/"); }
 
