@@ -57,8 +57,16 @@ TEST(ProcessTest, TerminateEndsAChildThatIgnoresSigterm) {
 TEST(ProcessTest, TheProcessListShowsParentsChildrenAndCommandLines) {
   Process shell = LaunchProcess({"/bin/sh", "-c", "sleep 30 & sleep 30 & wait"}, {});
   ASSERT_TRUE(shell.IsValid());
+  // A child shows the shell's command line until it has exec'd sleep.
   std::vector<ProcessId> children;
-  for (int i = 0; i < 200 && children.size() < 2; ++i) {
+  auto both_sleeping = [&] {
+    if (children.size() < 2) return false;
+    for (ProcessId child : children) {
+      if (GetProcessCommandLine(child) != std::vector<std::string>{"sleep", "30"}) return false;
+    }
+    return true;
+  };
+  for (int i = 0; i < 500 && !both_sleeping(); ++i) {
     usleep(10 * 1000);
     children = GetChildProcessIds(shell.Pid());
   }
