@@ -25,7 +25,11 @@ namespace {
 class ZelkoGlobalInfobarServiceTest : public testing::Test {
  protected:
   ZelkoGlobalInfobarServiceTest() {
-    ipfs::RegisterIpfsProfilePrefs(profile_.GetTestingPrefService()->registry());
+    // The profile has them already once an earlier test made the IPFS
+    // service's factory (the profile registers its services' prefs).
+    if (!profile_.GetPrefs()->FindPreference(ipfs::kIpfsResolveMethodPref)) {
+      ipfs::RegisterIpfsProfilePrefs(profile_.GetTestingPrefService()->registry());
+    }
   }
   ~ZelkoGlobalInfobarServiceTest() override {
     service_.reset();
