@@ -11,8 +11,12 @@
 namespace adblock {
 namespace {
 
+// memmem() skips ahead on pairs of bytes; a search by the first byte alone
+// stops at every "/" of a URL.
 inline bool Contains(std::string_view haystack, std::string_view needle) {
-  return haystack.find(needle) != std::string_view::npos;
+  if (needle.empty()) return true;
+  if (haystack.size() < needle.size()) return false;  // an empty view may have no data
+  return memmem(haystack.data(), haystack.size(), needle.data(), needle.size()) != nullptr;
 }
 
 inline bool StartsWith(std::string_view text, std::string_view prefix) {
