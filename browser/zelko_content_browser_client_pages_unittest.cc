@@ -22,6 +22,7 @@
 #include "browser/shields/zelko_shields_tab_helper.h"
 #include "browser/test/run_script_in_page.h"
 #include "browser/test/scoped_zelko_browser_process.h"
+#include "browser/test/simulate_user_input.h"
 #include "browser/ui/color/zelko_color_mixer.h"
 #include "browser/ui/zelko_browser_embedder.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
@@ -326,6 +327,78 @@ TEST_F(PageWindowsTest, APopUpWithoutTheSitesPermissionIsBlocked) {
   base::RunLoop().RunUntilIdle();
   EXPECT_EQ(tabs()->count(), 1);
   EXPECT_EQ(TimesRequested("/opened"), 0);
+}
+
+// Records whether each navigation of a tab counted as the user's act.
+class NavigationGestureRecorder : public content::WebContentsObserver {
+ public:
+  explicit NavigationGestureRecorder(content::WebContents* tab)
+      : content::WebContentsObserver(tab) {}
+  void DidStartNavigation(content::NavigationHandle* handle) override {
+    gestures[handle->GetURL()] = handle->HasUserGesture();
+  }
+  std::map<GURL, bool> gestures;
+};
+
+// A renderer's word that its page acts for the user counts only after the
+// browser delivered the user's input to it: at the pop-up blocker, for the
+// navigation's own record and for a scheme handed to another program.
+TEST_F(PageWindowsTest, APageActsForTheUserOnlyAfterInputTheBrowserDelivered) {
+  content::WebContents* opener = OpenPage(SiteUrl("/page"));
+  content::RenderFrameHost* frame = opener->GetPrimaryMainFrame();
+  NavigationGestureRecorder navigations(opener);
+  // The renderer's message as a compromised renderer would send it.
+  auto forged_window = [&](const std::string& path) {
+    auto params = content::mojom::CreateNewWindowParams::New();
+    params->target_url = SiteUrl(path).spec();
+    params->user_gesture = true;
+    base::test::TestFuture<content::mojom::CreateNewWindowReplyPtr> reply;
+    frame->CreateNewWindow(std::move(params), reply.GetCallback());
+    return reply.Take()->status;
+  };
+  auto last_launch = [&]() -> const ExternalProtocolHandler::Launch* {
+    auto* launches = ExternalProtocolHandler::TabLaunches::FromWebContents(opener);
+    return launches && !launches->launches().empty() ? &launches->launches().back() : nullptr;
+  };
+  auto launched = [&](const char* url) {
+    return base::test::RunUntil([&] { return last_launch() && last_launch()->url == GURL(url); });
+  };
+
+  // 1. No input: the site has no pop-up permission, and the renderer's
+  // claim is not believed at any gate.
+  EXPECT_EQ(OpenFromPage(opener, "'/opened?1'"), "null");
+  EXPECT_EQ(forged_window("/opened?2"), content::mojom::CreateNewWindowStatus::kBlocked);
+  frame->BeginNavigation("mailto:forged@site.test", false, /*user_gesture=*/true);
+  ASSERT_TRUE(launched("mailto:forged@site.test"));
+  EXPECT_FALSE(last_launch()->has_user_gesture);
+  frame->BeginNavigation(SiteUrl("/forged").spec(), false, /*user_gesture=*/true);
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return opener->GetLastCommittedURL() == SiteUrl("/forged"); }));
+  EXPECT_FALSE(navigations.gestures.at(SiteUrl("/forged")));
+  frame = opener->GetPrimaryMainFrame();
+
+  // 2. The user clicks: one window opens, the next is blocked again.
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return opener->IsDocumentOnLoadCompletedInPrimaryMainFrame(); }));
+  ClickInPage(opener);
+  EXPECT_EQ(OpenFromPage(opener, "'/opened?3'"), "window");
+  ASSERT_TRUE(base::test::RunUntil([&] { return FindTab(SiteUrl("/opened?3")) != nullptr; }));
+  EXPECT_EQ(OpenFromPage(opener, "'/opened?4'"), "null");
+  EXPECT_EQ(forged_window("/opened?5"), content::mojom::CreateNewWindowStatus::kBlocked);
+  EXPECT_EQ(TimesRequested("/opened?1") + TimesRequested("/opened?2") +
+                TimesRequested("/opened?4") + TimesRequested("/opened?5"),
+            0);
+
+  // 3. After a click the page's hand-off of a scheme and its navigation are
+  // the user's.
+  ClickInPage(opener);
+  RunInPage(opener, "location.assign('mailto:clicked@site.test'); 'sent'");
+  ASSERT_TRUE(launched("mailto:clicked@site.test"));
+  EXPECT_TRUE(last_launch()->has_user_gesture);
+  RunInPage(opener, "location.assign('/clicked'); 'sent'");
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return opener->GetLastCommittedURL() == SiteUrl("/clicked"); }));
+  EXPECT_TRUE(navigations.gestures.at(SiteUrl("/clicked")));
 }
 
 TEST_F(PageWindowsTest, AnOffTheRecordRequestTabsWindowHasNoWayBackToItsOpener) {

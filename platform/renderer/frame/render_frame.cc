@@ -190,6 +190,8 @@ void RenderFrame::ResetDocument() {
     document_->RemoveObserver(this);
   }
   document_ = nullptr;
+  // The user acted on the document that goes, not on the next one.
+  transient_activation_expiry_ = base::TimeTicks();
 }
 
 void RenderFrame::GetBrowserInterface(const std::string& name,
@@ -211,8 +213,25 @@ mojom::CreateNewWindowReplyPtr RenderFrame::RequestNewWindow(
 
 void RenderFrame::RequestNavigation(const GURL& url, bool should_replace_current_entry) {
   if (host_ && url.is_valid()) {
-    // Pages here never run with a user's activation.
-    host_->BeginNavigation(url.spec(), should_replace_current_entry, /*user_gesture=*/false);
+    host_->BeginNavigation(url.spec(), should_replace_current_entry,
+                           HasTransientUserActivation());
+  }
+}
+
+bool RenderFrame::HasTransientUserActivation() const {
+  return !transient_activation_expiry_.is_null() &&
+         base::TimeTicks::Now() < transient_activation_expiry_;
+}
+
+bool RenderFrame::ConsumeTransientUserActivation() {
+  const bool had = HasTransientUserActivation();
+  transient_activation_expiry_ = base::TimeTicks();
+  return had;
+}
+
+void RenderFrame::NotifyUserActivation() {
+  if (document_) {
+    transient_activation_expiry_ = base::TimeTicks::Now() + kTransientActivationDuration;
   }
 }
 

@@ -22,6 +22,7 @@
 
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
+#include "base/time/time.h"
 #include "base/supports_user_data.h"
 #include "base/unguessable_token.h"
 #include "content/common/renderer.mojom.h"
@@ -136,6 +137,15 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
   // once the page's task is over.
   void RequestNavigation(const GURL& url, bool should_replace_current_entry);
 
+  // The user's activation of the current document: live for a short while
+  // after the browser told of the user's input. A window the document opens
+  // uses it up; a navigation only reads it. What the frame claims here is
+  // checked by the browser against its own record.
+  static constexpr base::TimeDelta kTransientActivationDuration = base::Seconds(5);
+  bool HasTransientUserActivation() const;
+  // True (and the activation is gone) when it was live.
+  bool ConsumeTransientUserActivation();
+
   // Holds the current document's load event (and its report) back while
   // alive: embedder parts waiting for an answer that belongs to the
   // document's first state. Dropped with the document.
@@ -173,6 +183,7 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
                               mojo::ScopedMessagePipeHandle pipe) override;
   void SelectText(const std::string& selector, SelectTextCallback callback) override;
   void ContextMenuAt(const std::string& selector, int32_t x, int32_t y) override;
+  void NotifyUserActivation() override;
 
   // What a right click on `target` (null: the page) shows the browser: the
   // link and media element it is in, the selection, whether it edits.
@@ -220,6 +231,8 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
 
   scoped_refptr<dom::Document> document_;
   GURL document_url_;
+  // Until when the document has the user's activation (null: none).
+  base::TimeTicks transient_activation_expiry_;
   url::Origin security_origin_;
   url::Origin top_origin_;
   mojom::WebPreferences web_preferences_{mojom::PreferredColorScheme::kLight, false};

@@ -292,7 +292,7 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
                                          features.width || features.height;
                   request->opener_suppressed = features.noopener;
                   request->no_referrer = features.noreferrer;
-                  request->user_gesture = false;
+                  request->user_gesture = frame->ConsumeTransientUserActivation();
                   mojom::CreateNewWindowReplyPtr reply =
                       frame->RequestNewWindow(std::move(request));
                   if (reply->status != mojom::CreateNewWindowStatus::kSuccess) {

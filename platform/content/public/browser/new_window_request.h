@@ -37,6 +37,9 @@ struct NewWindowRequest {
   WindowOpenDisposition disposition = WindowOpenDisposition::NEW_FOREGROUND_TAB;
   // The features string as the page gave it.
   std::string features;
+  // The user's act opens it: the renderer's claim, believed only when the
+  // browser delivered the user's input to the opener moments before (the
+  // act is then used up).
   bool user_gesture = false;
   // "noopener" (or "noreferrer"): the new window has no opener.
   bool opener_suppressed = false;

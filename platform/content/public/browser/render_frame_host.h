@@ -11,6 +11,7 @@
 
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
+#include "base/time/time.h"
 #include "base/unguessable_token.h"
 #include "content/common/renderer.mojom.h"
 #include "content/public/browser/render_widget_host.h"
@@ -67,6 +68,19 @@ class RenderFrameHost : public mojom::FrameHost {
   // Where the user's input for the frame's page arrives.
   RenderWidgetHost* GetRenderWidgetHost() { return &widget_host_; }
 
+  // The user's activation of the frame's document, as the browser saw it:
+  // set when the browser delivers the user's input to the frame (a press of
+  // a mouse button or of a key, a right click, a selection), for the frame
+  // and the frames that hold it; live for a short while, gone when the
+  // frame commits another document. A renderer's word that its page acts
+  // for the user counts only while this record agrees.
+  static constexpr base::TimeDelta kTransientActivationDuration = base::Seconds(5);
+  void NotifyUserActivation();
+  bool HasTransientUserActivation() const;
+  // True when the activation was live; it is then gone in every frame of
+  // the tab (one act of the user opens one window).
+  bool ConsumeTransientUserActivation();
+
   // The id of the navigation whose document the frame shows; 0 before one.
   int64_t GetLastCommittedNavigationId() const { return last_committed_navigation_id_; }
   bool IsErrorDocument() const { return is_error_document_; }
@@ -121,6 +135,8 @@ class RenderFrameHost : public mojom::FrameHost {
   url::Origin last_committed_origin_;
   int64_t last_committed_navigation_id_ = 0;
   bool is_error_document_ = false;
+  // Until when the document has the user's activation (null: none).
+  base::TimeTicks transient_activation_expiry_;
   RenderWidgetHost widget_host_;
   std::vector<std::unique_ptr<network::WebSocketHandshake>> websocket_handshakes_;
   // The frame's WebSockets and fetches, bound on first use.
@@ -129,6 +145,10 @@ class RenderFrameHost : public mojom::FrameHost {
   std::unique_ptr<FrameStorageHost> storage_host_;
 
   bool EnsureRendererFrame();
+  // What the renderer claims for its page's act, checked against the
+  // browser's record: a claim without the user's activation is refused.
+  enum class ActivationUse { kRead, kConsume };
+  bool CheckRendererUserGesture(bool claimed, ActivationUse use, const char* what);
   void NavigateFromRenderer(const GURL& url, bool should_replace_current_entry, bool user_gesture);
   void OnCommitted(CommitCallback done, mojom::FrameLoadReportPtr report);
 

@@ -33,9 +33,25 @@ bool AnyHandles(std::vector<Callback> callbacks, const std::vector<Callback>& li
   return false;
 }
 
+// The user's act on the page: a press, never a move, a release or a
+// wheel; a key going down, never Escape (which the user presses to get
+// away from the page) nor a browser shortcut.
+bool IsActivating(const NativeWebKeyboardEvent& event) {
+  constexpr int kEscapeKeyCode = 27;
+  return (event.type == NativeWebKeyboardEvent::Type::kRawKeyDown ||
+          event.type == NativeWebKeyboardEvent::Type::kKeyDown) &&
+         event.windows_key_code != kEscapeKeyCode && !event.is_browser_shortcut;
+}
+
+bool IsActivating(const WebMouseEvent& event) {
+  return event.type == WebMouseEvent::Type::kMouseDown;
+}
+
 }  // namespace
 
 RenderWidgetHost::RenderWidgetHost() = default;
+RenderWidgetHost::RenderWidgetHost(base::RepeatingClosure on_activating_input)
+    : on_activating_input_(std::move(on_activating_input)) {}
 RenderWidgetHost::~RenderWidgetHost() = default;
 
 void RenderWidgetHost::AddKeyPressEventCallback(const KeyPressEventCallback& callback) {
@@ -65,6 +81,9 @@ bool RenderWidgetHost::ForwardKeyboardEvent(const NativeWebKeyboardEvent& event)
     return false;
   }
   ++keyboard_events_to_page_;
+  if (on_activating_input_ && IsActivating(event)) {
+    on_activating_input_.Run();
+  }
   return true;
 }
 
@@ -75,6 +94,9 @@ bool RenderWidgetHost::ForwardMouseEvent(const WebMouseEvent& event) {
     return false;
   }
   ++mouse_events_to_page_;
+  if (on_activating_input_ && IsActivating(event)) {
+    on_activating_input_.Run();
+  }
   return true;
 }
 

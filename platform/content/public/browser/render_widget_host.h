@@ -24,6 +24,10 @@ class RenderWidgetHost {
   using MouseEventCallback = base::RepeatingCallback<bool(const WebMouseEvent&)>;
 
   RenderWidgetHost();
+  // `on_activating_input` runs for each event that reaches the page as the
+  // user's act on it (a button pressed, a key pressed that is no browser
+  // shortcut, nor Escape): what lets the page open a window for the user.
+  explicit RenderWidgetHost(base::RepeatingClosure on_activating_input);
   RenderWidgetHost(const RenderWidgetHost&) = delete;
   RenderWidgetHost& operator=(const RenderWidgetHost&) = delete;
   ~RenderWidgetHost();
@@ -45,6 +49,7 @@ class RenderWidgetHost {
   int mouse_events_to_page() const { return mouse_events_to_page_; }
 
  private:
+  const base::RepeatingClosure on_activating_input_;
   std::vector<KeyPressEventCallback> key_press_callbacks_;
   std::vector<MouseEventCallback> mouse_callbacks_;
   int keyboard_events_to_page_ = 0;

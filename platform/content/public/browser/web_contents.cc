@@ -58,7 +58,10 @@ RenderFrameHost::RenderFrameHost(WebContents* web_contents, RenderFrameHost* par
     : web_contents_(web_contents),
       parent_(parent),
       frame_tree_node_id_(frame_tree_node_id),
-      process_id_(process_id) {
+      process_id_(process_id),
+      // The widget is the frame's own: it never outlives it.
+      widget_host_(base::BindRepeating(&RenderFrameHost::NotifyUserActivation,
+                                       base::Unretained(this))) {
   LiveFrames()[frame_tree_node_id_] = this;
   FramesByToken()[frame_token_] = this;
 }
@@ -168,19 +171,69 @@ void RenderFrameHost::GetInterface(const std::string& name, mojo::ScopedMessageP
   }
 }
 
+void RenderFrameHost::NotifyUserActivation() {
+  // Nothing to act on before a document.
+  if (last_committed_url_.is_empty()) {
+    return;
+  }
+  const base::TimeTicks expiry = base::TimeTicks::Now() + kTransientActivationDuration;
+  for (RenderFrameHost* frame = this; frame; frame = frame->parent_) {
+    frame->transient_activation_expiry_ = expiry;
+  }
+  // The document hears of it too: its script claims the act only then.
+  if (renderer_frame_) {
+    renderer_frame_->NotifyUserActivation();
+  }
+}
+
+bool RenderFrameHost::HasTransientUserActivation() const {
+  return !transient_activation_expiry_.is_null() &&
+         base::TimeTicks::Now() < transient_activation_expiry_;
+}
+
+bool RenderFrameHost::ConsumeTransientUserActivation() {
+  if (!HasTransientUserActivation()) {
+    return false;
+  }
+  web_contents_->ForEachRenderFrameHost(
+      [](RenderFrameHost* frame) { frame->transient_activation_expiry_ = base::TimeTicks(); });
+  return true;
+}
+
+bool RenderFrameHost::CheckRendererUserGesture(bool claimed, ActivationUse use,
+                                               const char* what) {
+  if (!claimed) {
+    return false;
+  }
+  const bool activated = use == ActivationUse::kConsume ? ConsumeTransientUserActivation()
+                                                        : HasTransientUserActivation();
+  if (!activated) {
+    VLOG(1) << "RenderFrameHost::" << what
+            << " ignored the renderer's user gesture: the browser delivered no input to the frame";
+  }
+  return activated;
+}
+
 void RenderFrameHost::CreateNewWindow(mojom::CreateNewWindowParamsPtr params,
                                       CreateNewWindowCallback callback) {
+  // A window the user's act opens uses the act up.
+  params->user_gesture =
+      CheckRendererUserGesture(params->user_gesture, ActivationUse::kConsume, "CreateNewWindow");
   std::move(callback).Run(web_contents_->CreateNewWindow(this, *params));
 }
 
 void RenderFrameHost::BeginNavigation(const std::string& url, bool should_replace_current_entry,
                                       bool user_gesture) {
+  // Checked now, as the message arrives: the act may have expired by the
+  // time the navigation starts.
+  const bool checked_gesture =
+      CheckRendererUserGesture(user_gesture, ActivationUse::kRead, "BeginNavigation");
   // Started from a task of its own: the tab's loads may be on the stack of
   // whatever delivered the message.
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
       FROM_HERE, base::BindOnce(&RenderFrameHost::NavigateFromRenderer,
                                 weak_factory_.GetWeakPtr(), GURL(url),
-                                should_replace_current_entry, user_gesture));
+                                should_replace_current_entry, checked_gesture));
 }
 
 void RenderFrameHost::SelectText(const std::string& selector,
@@ -189,11 +242,14 @@ void RenderFrameHost::SelectText(const std::string& selector,
     std::move(done).Run(false);
     return;
   }
+  // The user's drag over the page: their act on it.
+  NotifyUserActivation();
   renderer_frame_->SelectText(selector, std::move(done));
 }
 
 void RenderFrameHost::ContextMenuAt(const std::string& selector, int x, int y) {
   if (EnsureRendererFrame() && !last_committed_url_.is_empty()) {
+    NotifyUserActivation();
     renderer_frame_->ContextMenuAt(selector, x, y);
   }
 }
@@ -290,6 +346,8 @@ void RenderFrameHost::DidCommitNavigation(const GURL& url, int64_t navigation_id
   last_committed_origin_ = is_error_page ? url::Origin() : url::Origin::Create(url);
   last_committed_navigation_id_ = navigation_id;
   is_error_document_ = is_error_page;
+  // The user acted on the document that went, not on this one.
+  transient_activation_expiry_ = base::TimeTicks();
 }
 
 void RenderFrameHost::CreateWebSocket(

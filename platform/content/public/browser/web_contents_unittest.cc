@@ -9,6 +9,7 @@
 
 #include "base/files/file_path.h"
 #include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/run_loop.h"
 #include "base/test/task_environment.h"
@@ -17,6 +18,8 @@
 #include "content/public/browser/context_menu_params.h"
 #include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/navigation_handle.h"
+#include "content/public/browser/navigation_throttle.h"
+#include "content/public/browser/new_window_request.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents_delegate.h"
@@ -482,6 +485,215 @@ TEST_F(WebContentsTest, ARenderersRightClickIsCheckedBeforeTheWindowHearsOfIt) {
   // Without a window no one shows a menu.
   tab->SetDelegate(nullptr);
   EXPECT_FALSE(tab->ShowContextMenu(*frame, delegate.menus[0]));
+}
+
+// Keeps each navigation from the network: only its start is looked at.
+class StopAtStartThrottle : public NavigationThrottle {
+ public:
+  using NavigationThrottle::NavigationThrottle;
+  ThrottleCheckResult WillStartRequest() override { return CANCEL_AND_IGNORE; }
+  const char* GetNameForLogging() override { return "StopAtStartThrottle"; }
+};
+
+// Notes what the browser believed of the user's act at each gate.
+class GestureRecordingClient : public ContentBrowserClient {
+ public:
+  bool CanCreateWindow(RenderFrameHost* opener, const NewWindowRequest& request,
+                       bool* no_javascript_access) override {
+    window_gestures.push_back(request.user_gesture);
+    return false;
+  }
+  std::vector<std::unique_ptr<NavigationThrottle>> CreateThrottlesForNavigation(
+      NavigationHandle* handle) override {
+    navigation_gestures.push_back(handle->HasUserGesture());
+    std::vector<std::unique_ptr<NavigationThrottle>> throttles;
+    throttles.push_back(std::make_unique<StopAtStartThrottle>(handle));
+    return throttles;
+  }
+
+  std::vector<bool> window_gestures;
+  std::vector<bool> navigation_gestures;
+};
+
+// A tab without a renderer: the test speaks for its renderer, as a
+// compromised one could, by sending the frame's messages itself.
+class UserActivationTest : public testing::Test {
+ protected:
+  UserActivationTest() {
+    SetContentClient(&content_client_);
+    SetBrowserClientForTesting(&client_);
+    tab_ = WebContents::Create(WebContents::CreateParams(&context_));
+    frame()->DidCommitNavigation(GURL("http://127.0.0.1/page"));
+  }
+  ~UserActivationTest() override {
+    tab_.reset();
+    SetBrowserClientForTesting(nullptr);
+    SetContentClient(nullptr);
+  }
+
+  RenderFrameHost* frame() { return tab_->GetPrimaryMainFrame(); }
+
+  // The renderer asks for a window, claiming the user's act or not; what
+  // the browser's gate believed.
+  bool WindowGesture(bool claimed) {
+    auto params = mojom::CreateNewWindowParams::New();
+    params->target_url = "http://127.0.0.1/opened";
+    params->user_gesture = claimed;
+    const size_t before = client_.window_gestures.size();
+    frame()->CreateNewWindow(std::move(params), base::DoNothing());
+    EXPECT_EQ(client_.window_gestures.size(), before + 1);
+    return client_.window_gestures.size() > before && client_.window_gestures.back();
+  }
+  // The same for the renderer's navigation of its frame.
+  bool NavigationGesture(bool claimed) {
+    const size_t before = client_.navigation_gestures.size();
+    frame()->BeginNavigation("http://127.0.0.1/next", false, claimed);
+    task_environment_.RunUntilIdle();
+    EXPECT_EQ(client_.navigation_gestures.size(), before + 1);
+    return client_.navigation_gestures.size() > before && client_.navigation_gestures.back();
+  }
+
+  base::test::TaskEnvironment task_environment_{
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  ContentClient content_client_;
+  GestureRecordingClient client_;
+  TestBrowserContext context_;
+  std::unique_ptr<WebContents> tab_;
+};
+
+TEST_F(UserActivationTest, ARenderersClaimOfTheUsersActCountsOnlyAfterInputTheBrowserDelivered) {
+  enum class Input {
+    kNone,
+    kMouseDown,
+    kMouseMove,
+    kMouseUp,
+    kMouseDownSwallowed,
+    kKeyDown,
+    kEscapeDown,
+    kKeyUp,
+    kShortcutDown,
+  };
+  enum class Consumer { kNewWindow, kNavigation };
+  struct Case {
+    const char* name;
+    Input input;
+    base::TimeDelta wait;
+    bool recommit;
+    bool claimed;
+    bool believed;
+  };
+  const Case kCases[] = {
+      {"a claim with no input", Input::kNone, {}, false, true, false},
+      {"a click", Input::kMouseDown, {}, false, true, true},
+      {"a click, no claim (the page's own timer)", Input::kMouseDown, {}, false, false, false},
+      {"a click just before the act runs out", Input::kMouseDown, base::Milliseconds(4900), false,
+       true, true},
+      {"a click that ran out", Input::kMouseDown, base::Seconds(5), false, true, false},
+      {"a click on the document that went", Input::kMouseDown, {}, true, true, false},
+      {"a move of the mouse", Input::kMouseMove, {}, false, true, false},
+      {"a release of the button", Input::kMouseUp, {}, false, true, false},
+      {"a click the browser kept from the page", Input::kMouseDownSwallowed, {}, false, true,
+       false},
+      {"a key pressed", Input::kKeyDown, {}, false, true, true},
+      {"Escape", Input::kEscapeDown, {}, false, true, false},
+      {"a key released", Input::kKeyUp, {}, false, true, false},
+      {"a browser shortcut", Input::kShortcutDown, {}, false, true, false},
+  };
+  for (const Consumer consumer : {Consumer::kNewWindow, Consumer::kNavigation}) {
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(consumer == Consumer::kNewWindow ? "window: " : "navigation: ") +
+                   c.name);
+      // Each case on a tab of its own.
+      tab_ = WebContents::Create(WebContents::CreateParams(&context_));
+      frame()->DidCommitNavigation(GURL("http://127.0.0.1/page"));
+      RenderWidgetHost* widget = frame()->GetRenderWidgetHost();
+      const RenderWidgetHost::MouseEventCallback swallow =
+          base::BindRepeating([](const WebMouseEvent&) { return true; });
+      WebMouseEvent mouse;
+      mouse.button = WebMouseEvent::Button::kLeft;
+      NativeWebKeyboardEvent key;
+      key.windows_key_code = 65;
+      switch (c.input) {
+        case Input::kNone:
+          break;
+        case Input::kMouseDown:
+          mouse.type = WebMouseEvent::Type::kMouseDown;
+          EXPECT_TRUE(widget->ForwardMouseEvent(mouse));
+          break;
+        case Input::kMouseMove:
+          mouse.type = WebMouseEvent::Type::kMouseMove;
+          widget->ForwardMouseEvent(mouse);
+          break;
+        case Input::kMouseUp:
+          mouse.type = WebMouseEvent::Type::kMouseUp;
+          widget->ForwardMouseEvent(mouse);
+          break;
+        case Input::kMouseDownSwallowed:
+          widget->AddMouseEventCallback(swallow);
+          mouse.type = WebMouseEvent::Type::kMouseDown;
+          EXPECT_FALSE(widget->ForwardMouseEvent(mouse));
+          break;
+        case Input::kKeyDown:
+          key.type = NativeWebKeyboardEvent::Type::kRawKeyDown;
+          widget->ForwardKeyboardEvent(key);
+          break;
+        case Input::kEscapeDown:
+          key.type = NativeWebKeyboardEvent::Type::kRawKeyDown;
+          key.windows_key_code = 27;
+          widget->ForwardKeyboardEvent(key);
+          break;
+        case Input::kKeyUp:
+          key.type = NativeWebKeyboardEvent::Type::kKeyUp;
+          widget->ForwardKeyboardEvent(key);
+          break;
+        case Input::kShortcutDown:
+          key.type = NativeWebKeyboardEvent::Type::kRawKeyDown;
+          key.is_browser_shortcut = true;
+          widget->ForwardKeyboardEvent(key);
+          break;
+      }
+      task_environment_.FastForwardBy(c.wait);
+      if (c.recommit) {
+        frame()->DidCommitNavigation(GURL("http://127.0.0.1/other"));
+      }
+      EXPECT_EQ(consumer == Consumer::kNewWindow ? WindowGesture(c.claimed)
+                                                 : NavigationGesture(c.claimed),
+                c.believed);
+    }
+  }
+}
+
+TEST_F(UserActivationTest, OneClickOpensOneWindowAndNavigationsOnlyReadIt) {
+  WebMouseEvent click;
+  click.type = WebMouseEvent::Type::kMouseDown;
+  click.button = WebMouseEvent::Button::kLeft;
+
+  // A window uses the act up: the next claim is the renderer's word alone.
+  frame()->GetRenderWidgetHost()->ForwardMouseEvent(click);
+  EXPECT_TRUE(frame()->HasTransientUserActivation());
+  EXPECT_TRUE(WindowGesture(true));
+  EXPECT_FALSE(frame()->HasTransientUserActivation());
+  EXPECT_FALSE(WindowGesture(true));
+  EXPECT_FALSE(NavigationGesture(true));
+
+  // A navigation leaves it for what follows, until it runs out.
+  frame()->GetRenderWidgetHost()->ForwardMouseEvent(click);
+  EXPECT_TRUE(NavigationGesture(true));
+  EXPECT_TRUE(NavigationGesture(true));
+  task_environment_.FastForwardBy(RenderFrameHost::kTransientActivationDuration);
+  EXPECT_FALSE(NavigationGesture(true));
+  EXPECT_FALSE(WindowGesture(true));
+
+  // A claim refused leaves a later act of the user whole.
+  frame()->GetRenderWidgetHost()->ForwardMouseEvent(click);
+  EXPECT_FALSE(WindowGesture(false));
+  EXPECT_TRUE(WindowGesture(true));
+
+  // Input before any document acts on nothing.
+  tab_ = WebContents::Create(WebContents::CreateParams(&context_));
+  frame()->GetRenderWidgetHost()->ForwardMouseEvent(click);
+  frame()->DidCommitNavigation(GURL("http://127.0.0.1/page"));
+  EXPECT_FALSE(WindowGesture(true));
 }
 
 }  // namespace
