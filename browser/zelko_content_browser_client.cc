@@ -598,6 +598,8 @@ void BindExtensionFunctionDispatcher(
   caller.url = frame->GetLastCommittedURL();
   caller.context = caller.url.SchemeIs("redoze") ? extensions::ContextType::kWebUi
                                                  : extensions::ContextType::kWebPage;
+  caller.render_process_id = frame->GetProcessId();
+  caller.render_frame_id = frame->GetFrameTreeNodeId();
   extensions::ExtensionFunctionDispatcher::ForBrowserContext(frame->GetBrowserContext())
       ->Bind(std::move(receiver), std::move(caller));
 }

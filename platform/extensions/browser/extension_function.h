@@ -77,6 +77,11 @@ class ExtensionFunction : public base::RefCounted<ExtensionFunction> {
   }
   void set_source_url(GURL url) { source_url_ = std::move(url); }
   void set_source_context_type(ContextType type) { source_context_type_ = type; }
+  // Whether the user had just acted on the calling frame when the call
+  // arrived (the browser's own record of its input; false for a caller
+  // that is no frame's).
+  void set_user_gesture(bool user_gesture) { user_gesture_ = user_gesture; }
+  bool user_gesture() const { return user_gesture_; }
   void set_response_callback(ResponseCallback callback) {
     response_callback_ = std::move(callback);
   }
@@ -127,6 +132,7 @@ class ExtensionFunction : public base::RefCounted<ExtensionFunction> {
   scoped_refptr<const Extension> extension_;
   GURL source_url_;
   ContextType source_context_type_ = ContextType::kWebPage;
+  bool user_gesture_ = false;
   ResponseCallback response_callback_;
   bool did_respond_ = false;
   bool bad_message_ = false;

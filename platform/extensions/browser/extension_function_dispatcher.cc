@@ -8,6 +8,7 @@
 #include "base/metrics/histogram_functions.h"
 #include "base/metrics/user_metrics.h"
 #include "content/public/browser/browser_context.h"
+#include "content/public/browser/render_frame_host.h"
 #include "extensions/browser/extension_function.h"
 #include "extensions/browser/extensions_browser_client.h"
 #include "extensions/common/api_schema.h"
@@ -100,6 +101,11 @@ void ExtensionFunctionDispatcher::Request(mojom::RequestParamsPtr params,
   function->set_extension(caller.extension);
   function->set_source_url(caller.url);
   function->set_source_context_type(caller.context);
+  // The user's act as the browser saw it on the calling frame, never the
+  // renderer's word.
+  content::RenderFrameHost* frame =
+      content::RenderFrameHost::FromID(caller.render_process_id, caller.render_frame_id);
+  function->set_user_gesture(frame && frame->HasTransientUserActivation());
   function->set_response_callback(
       base::BindOnce(&ExtensionFunctionDispatcher::OnResponse, std::move(callback)));
   function->RunWithValidation();

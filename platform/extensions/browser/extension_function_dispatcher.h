@@ -53,6 +53,10 @@ class ExtensionFunctionDispatcher : public mojom::ExtensionFunctionDispatcher,
     scoped_refptr<const Extension> extension;
     ContextType context = ContextType::kWebPage;
     GURL url;
+    // The calling document's frame (its renderer's id and its frame tree
+    // node id); 0 for a caller that is no frame's.
+    int render_process_id = 0;
+    int render_frame_id = 0;
   };
 
   // The context's dispatcher, made on first use.

@@ -12,6 +12,9 @@
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "content/public/browser/browser_context.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/common/input/web_input_event.h"
 #include "extensions/browser/extension_function.h"
 #include "extensions/browser/extensions_browser_client.h"
 #include "extensions/common/extensions_client.h"
@@ -28,6 +31,8 @@ constexpr char kSchema[] = R"([{"namespace": "test", "functions": [
    "returns_async": {"name": "callback", "parameters": []}},
   {"name": "fail", "type": "function", "parameters": []},
   {"name": "context", "type": "function", "parameters": []},
+  {"name": "gesture", "type": "function", "parameters": [],
+   "returns_async": {"name": "callback", "parameters": [{"name": "g", "type": "boolean"}]}},
   {"name": "unregistered", "type": "function", "parameters": []}]}])";
 
 class EchoFunction : public ExtensionFunction {
@@ -70,6 +75,14 @@ class ContextFunction : public ExtensionFunction {
   }
 };
 
+// Answers with whether the call came with the user's act.
+class GestureFunction : public ExtensionFunction {
+  DECLARE_EXTENSION_FUNCTION("test.gesture", 0)
+ protected:
+  ~GestureFunction() override = default;
+  ResponseAction Run() override { return RespondNow(WithArguments(user_gesture())); }
+};
+
 class FailFunction : public ExtensionFunction {
   DECLARE_EXTENSION_FUNCTION("test.fail", 0)
  protected:
@@ -100,6 +113,7 @@ class TestBrowserAPIProvider : public ExtensionsBrowserAPIProvider {
     registry->RegisterFunction<LaterFunction>();
     registry->RegisterFunction<FailFunction>();
     registry->RegisterFunction<ContextFunction>();
+    registry->RegisterFunction<GestureFunction>();
   }
 };
 
@@ -246,6 +260,49 @@ TEST_F(ExtensionFunctionDispatcherTest, ALateAnswerAfterTheContextWentSeesNoCont
   ContextFunction::pending->Answer();
   EXPECT_FALSE(ContextFunction::had_context);
   ContextFunction::pending = nullptr;
+}
+
+// The user's act is the browser's record of its input to the calling
+// frame, looked at as each call arrives.
+TEST_F(ExtensionFunctionDispatcherTest, ACallCarriesTheUsersActOnlyAfterInputToItsFrame) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(&context_));
+  content::RenderFrameHost* frame = tab->GetPrimaryMainFrame();
+  frame->DidCommitNavigation(GURL("redoze://settings/"));
+  auto connect = [&](int process_id, int frame_id) {
+    mojo::Remote<mojom::ExtensionFunctionDispatcher> remote;
+    ExtensionFunctionDispatcher::Caller caller;
+    caller.context = ContextType::kWebUi;
+    caller.url = GURL("redoze://settings/");
+    caller.render_process_id = process_id;
+    caller.render_frame_id = frame_id;
+    ExtensionFunctionDispatcher::ForBrowserContext(&context_)->Bind(
+        remote.BindNewPipeAndPassReceiver(), caller);
+    return remote;
+  };
+  auto gesture = [&](mojo::Remote<mojom::ExtensionFunctionDispatcher>& remote) {
+    std::optional<Answer> answer = Call(remote, "test.gesture", base::Value::List());
+    EXPECT_TRUE(answer && answer->success);
+    return answer && answer->response.size() == 1 && answer->response[0].GetIfBool().value_or(false);
+  };
+  auto from_frame = connect(frame->GetProcessId(), frame->GetFrameTreeNodeId());
+  // Another renderer naming the same frame, and no frame at all.
+  auto from_other_process = connect(frame->GetProcessId() + 1000, frame->GetFrameTreeNodeId());
+  auto from_nowhere = connect(0, 0);
+
+  EXPECT_FALSE(gesture(from_frame));
+  content::WebMouseEvent click;
+  click.type = content::WebMouseEvent::Type::kMouseDown;
+  click.button = content::WebMouseEvent::Button::kLeft;
+  frame->GetRenderWidgetHost()->ForwardMouseEvent(click);
+  EXPECT_TRUE(gesture(from_frame));
+  // Read, not used up: a call does not open a window by itself.
+  EXPECT_TRUE(gesture(from_frame));
+  EXPECT_FALSE(gesture(from_other_process));
+  EXPECT_FALSE(gesture(from_nowhere));
+  // The frame's tab went.
+  tab.reset();
+  EXPECT_FALSE(gesture(from_frame));
 }
 
 }  // namespace

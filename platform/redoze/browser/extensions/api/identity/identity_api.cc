@@ -126,7 +126,7 @@ ExtensionFunction::ResponseAction IdentityGetAuthTokenFunction::Run() {
   minter_->Start(context, base::BindOnce(&IdentityGetAuthTokenFunction::OnMintCompleted, self),
                  base::BindOnce(&IdentityGetAuthTokenFunction::OnMintFailed, self),
                  base::BindOnce(&IdentityGetAuthTokenFunction::OnMintSucceeded, self),
-                 *client_id, key, interactive, /*user_gesture=*/false);
+                 *client_id, key, interactive, user_gesture());
   return RespondLater();
 }
 
