@@ -100,6 +100,8 @@ class NavigationPrivacyTest : public testing::Test {
   }
 
   ~NavigationPrivacyTest() override {
+    // The monitor writes the state declared after the server.
+    server_.ShutdownAndWaitUntilComplete();
     profile_.reset();
     content::SetBrowserClientForTesting(nullptr);
     content::SetContentClient(nullptr);

@@ -135,9 +135,10 @@ TEST_F(ZelkoContentBrowserClientHooksTest, APageCannotReachTheProductPagesByThei
 // article's referrer policy sending everything; the server records what
 // arrived.
 TEST_F(ZelkoContentBrowserClientHooksTest, CrossOriginReferrersAreCutToTheOriginUnderShields) {
-  net::test_server::EmbeddedTestServer server;
+  // Declared before the server: its threads use them until it stops.
   std::mutex lock;
   std::map<std::string, std::string> referers;
+  net::test_server::EmbeddedTestServer server;
   server.RegisterRequestHandler(base::BindRepeating(
       [](std::mutex* lock, std::map<std::string, std::string>* referers,
          const net::test_server::HttpRequest& request)

@@ -120,6 +120,8 @@ class PageWindowsTest : public testing::Test {
   }
 
   ~PageWindowsTest() override {
+    // The monitor writes the request lists declared after the server.
+    server_.ShutdownAndWaitUntilComplete();
     BrowserList::GetInstance()->CloseAllBrowsersNow();
     base::RunLoop().RunUntilIdle();
     content::RenderProcessHost::RegisterRendererFactory({});

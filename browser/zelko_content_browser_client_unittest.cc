@@ -149,6 +149,8 @@ class ZelkoContentBrowserClientTest : public testing::Test {
   }
 
   ~ZelkoContentBrowserClientTest() override {
+    // The handler writes `seen_`, declared after the server.
+    server_.ShutdownAndWaitUntilComplete();
     profile_.reset();
     content::SetBrowserClientForTesting(nullptr);
     content::SetContentClient(nullptr);

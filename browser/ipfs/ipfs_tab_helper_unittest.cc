@@ -180,6 +180,10 @@ class IpfsTabHelperTest : public testing::Test {
   }
 
   ~IpfsTabHelperTest() override {
+    // Their handlers write the request lists declared after the servers.
+    site_.ShutdownAndWaitUntilComplete();
+    gateway_.ShutdownAndWaitUntilComplete();
+    other_gateway_.ShutdownAndWaitUntilComplete();
     BrowserList::GetInstance()->CloseAllBrowsersNow();
     // The pool too: request checks still queued on the ad-block sequence hold
     // the browser process's service, which goes below.

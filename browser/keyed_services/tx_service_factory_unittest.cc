@@ -171,6 +171,8 @@ class FinalizingSolanaNode {
     server_.RegisterRequestHandler(
         base::BindRepeating(&FinalizingSolanaNode::Handle, base::Unretained(this)));
   }
+  // The handler writes `sent_`, declared after the server: its threads end first.
+  ~FinalizingSolanaNode() { server_.ShutdownAndWaitUntilComplete(); }
   bool Start() { return server_.Start(); }
   GURL url() { return server_.GetURL("/"); }
   std::vector<std::string> sent() {

@@ -202,6 +202,9 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
     browser_shutdown::ResetShutdownTypeForTesting();
   }
 
+  // The report stand-in's handler writes the lists declared after it.
+  ~SafeBrowsingEndToEndTest() override { reports_.ShutdownAndWaitUntilComplete(); }
+
   // tsb::UIManager::Observer:
   void OnSafeBrowsingHit(const tsb::UnsafeResource& resource) override {
     hits_.push_back(resource);

@@ -150,6 +150,8 @@ class RequestOTRNavigationTest : public testing::Test {
     tab_ = content::WebContents::Create(content::WebContents::CreateParams(&context_));
   }
   ~RequestOTRNavigationTest() override {
+    // The monitor counts into `requests_`, declared after the server.
+    server_.ShutdownAndWaitUntilComplete();
     tab_.reset();
     content::SetBrowserClientForTesting(nullptr);
     content::SetContentClient(nullptr);

@@ -61,6 +61,8 @@ class KeyringServiceAccountTest : public testing::Test {
     service_.reset();
     auth_.reset();
   }
+  // The handler reads `seen_` and `answer_`, declared after the server.
+  ~KeyringServiceAccountTest() override { server_.ShutdownAndWaitUntilComplete(); }
 
   void StartService() {
     if (service_) {

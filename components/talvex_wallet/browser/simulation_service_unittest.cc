@@ -73,6 +73,8 @@ class LoopbackPeers {
   LoopbackPeers() {
     server_.RegisterRequestHandler(base::BindRepeating(&LoopbackPeers::Handle, base::Unretained(this)));
   }
+  // The handler reads the state declared after the server: its threads end first.
+  ~LoopbackPeers() { server_.ShutdownAndWaitUntilComplete(); }
   bool Start() { return server_.Start(); }
   std::string base_url() const {
     const std::string spec = server_.base_url().spec();

@@ -77,6 +77,8 @@ class FilecoinNode {
     server_.RegisterRequestHandler(
         base::BindRepeating(&FilecoinNode::Handle, base::Unretained(this)));
   }
+  // The handler reads the state declared after the server: its threads end first.
+  ~FilecoinNode() { server_.ShutdownAndWaitUntilComplete(); }
   bool Start() { return server_.Start(); }
   GURL url() { return server_.GetURL("/rpc/v1"); }
   void set_exit_code(int exit_code) {

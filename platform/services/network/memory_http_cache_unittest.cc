@@ -78,8 +78,9 @@ class MemoryHttpCacheTest : public testing::Test {
   }
 
   base::test::TaskEnvironment task_environment_;
-  net::test_server::EmbeddedTestServer server_;
+  // Before the server: its handler counts here until it stops.
   std::atomic<int> served_{0};
+  net::test_server::EmbeddedTestServer server_;
   scoped_refptr<NetworkURLLoaderFactory> factory_ = NetworkURLLoaderFactory::Create();
 };
 

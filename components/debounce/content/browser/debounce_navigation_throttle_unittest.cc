@@ -80,6 +80,8 @@ class DebounceNavigationThrottleTest : public testing::Test {
     tab_ = content::WebContents::Create(content::WebContents::CreateParams(&context_));
   }
   ~DebounceNavigationThrottleTest() override {
+    // The monitor writes `requested_`, declared after the server.
+    server_.ShutdownAndWaitUntilComplete();
     tab_.reset();
     content::SetBrowserClientForTesting(nullptr);
     content::SetContentClient(nullptr);

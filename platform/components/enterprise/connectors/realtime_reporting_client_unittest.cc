@@ -44,6 +44,9 @@ class ReportingClientTest : public testing::Test {
     settings_.dm_token = "dm-secret-1";
   }
 
+  // The handler writes `received_`, declared after the server.
+  ~ReportingClientTest() override { server_.ShutdownAndWaitUntilComplete(); }
+
   struct Received {
     std::string body;
     std::string authorization;

@@ -71,6 +71,8 @@ class CookieURLLoaderFactoryTest : public testing::Test {
     tab_ = WebContents::Create(WebContents::CreateParams(&context_));
   }
   ~CookieURLLoaderFactoryTest() override {
+    // The handler writes `seen_`, declared after the server.
+    server_.ShutdownAndWaitUntilComplete();
     tab_.reset();
     SetBrowserClientForTesting(nullptr);
     SetContentClient(nullptr);

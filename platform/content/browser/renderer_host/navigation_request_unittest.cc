@@ -161,6 +161,8 @@ class NavigationRequestTest : public testing::Test {
     log_ = std::make_unique<NavigationLog>(tab_.get());
   }
   ~NavigationRequestTest() override {
+    // The monitor writes `requested_`, declared after the server.
+    server_.ShutdownAndWaitUntilComplete();
     log_.reset();
     tab_.reset();
     SetBrowserClientForTesting(nullptr);

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -152,6 +153,8 @@ class EmbeddedTestServer::Impl {
 
   bool Started() const { return thread_.joinable(); }
   uint16_t port() const { return port_; }
+  // Monitors and handlers running now, on any server thread.
+  int requests_in_handlers() const { return requests_in_handlers_.load(); }
 
   // Waits for shut down or `max_wait`; true on shut down.
   bool WaitForShutdown(base::TimeDelta max_wait) {
@@ -218,10 +221,15 @@ class EmbeddedTestServer::Impl {
     request.content = raw.body;
     request.has_content = !raw.body.empty();
 
+    std::unique_ptr<HttpResponse> answer;
+    ++requests_in_handlers_;
     for (const MonitorRequestCallback& monitor : monitors) monitor.Run(request);
     for (const HandleRequestCallback& handler : handlers) {
-      std::unique_ptr<HttpResponse> answer = handler.Run(request);
-      if (!answer) continue;
+      answer = handler.Run(request);
+      if (answer) break;
+    }
+    --requests_in_handlers_;
+    if (answer) {
       Delegate delegate(*this, response);
       answer->SendResponse(delegate);
       return;
@@ -239,6 +247,7 @@ class EmbeddedTestServer::Impl {
   std::mutex lock_;
   std::condition_variable stop_signal_;
   bool stopping_ = false;  // guarded by lock_
+  std::atomic<int> requests_in_handlers_{0};
 };
 
 EmbeddedTestServer::EmbeddedTestServer(Type type) : impl_(std::make_unique<Impl>(type)) {}
@@ -248,7 +257,16 @@ void EmbeddedTestServer::SetCertificateFiles(const std::string& certificate_chai
   DCHECK(!Started()) << "certificates are set before Start()";
   impl_->SetCertificateFiles(certificate_chain_pem_path, private_key_pem_path);
 }
-EmbeddedTestServer::~EmbeddedTestServer() = default;
+EmbeddedTestServer::~EmbeddedTestServer() {
+  // A handler still running here most likely reads state of the server's
+  // owner that is already gone: the owner must shut the server down first
+  // (or declare it after that state).
+  if (const int running = impl_->requests_in_handlers(); running > 0) {
+    DLOG(ERROR) << "EmbeddedTestServer destroyed while " << running
+                << " request(s) are in its handlers: call ShutdownAndWaitUntilComplete() "
+                   "before the state the handlers use goes";
+  }
+}
 
 bool EmbeddedTestServer::Start(int port) { return impl_->Start(port); }
 bool EmbeddedTestServer::ShutdownAndWaitUntilComplete() { return impl_->Shutdown(); }

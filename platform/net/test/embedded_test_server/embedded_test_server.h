@@ -13,6 +13,12 @@
 // not touch objects of the test's sequence. Handlers are asked in order;
 // the first that returns a response answers, and a request nobody answers
 // gets 404.
+//
+// A handler that reads state of the server's owner (its members, a fixture's
+// maps) needs the server's threads to end before that state goes: declare
+// the server after the state it serves, or call ShutdownAndWaitUntilComplete()
+// first in the owner's destructor or TearDown(). Debug builds log loudly when
+// a server is destroyed with a request still in its handlers.
 #ifndef NET_TEST_EMBEDDED_TEST_SERVER_EMBEDDED_TEST_SERVER_H_
 #define NET_TEST_EMBEDDED_TEST_SERVER_EMBEDDED_TEST_SERVER_H_
 

@@ -48,7 +48,10 @@ HashRealTimeTestServer::HashRealTimeTestServer() : keys_(*hpke::GenerateKeyPair(
       base::BindRepeating(&HashRealTimeTestServer::Handle, base::Unretained(this)));
 }
 
-HashRealTimeTestServer::~HashRealTimeTestServer() = default;
+// The server's threads read the state below it: they end first.
+HashRealTimeTestServer::~HashRealTimeTestServer() {
+  (void)server_.ShutdownAndWaitUntilComplete();
+}
 
 bool HashRealTimeTestServer::Start() {
   return server_.Start();

@@ -30,7 +30,10 @@ RealTimeLookupTestServer::RealTimeLookupTestServer() {
       base::BindRepeating(&RealTimeLookupTestServer::Handle, base::Unretained(this)));
 }
 
-RealTimeLookupTestServer::~RealTimeLookupTestServer() = default;
+// The server's threads read the state below it: they end first.
+RealTimeLookupTestServer::~RealTimeLookupTestServer() {
+  (void)server_.ShutdownAndWaitUntilComplete();
+}
 
 bool RealTimeLookupTestServer::Start() {
   return server_.Start();
