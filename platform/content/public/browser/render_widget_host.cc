@@ -49,7 +49,7 @@ bool IsActivating(const WebMouseEvent& event) {
 
 }  // namespace
 
-RenderWidgetHost::RenderWidgetHost() = default;
+RenderWidgetHost::RenderWidgetHost() : RenderWidgetHost(base::RepeatingClosure()) {}
 RenderWidgetHost::RenderWidgetHost(base::RepeatingClosure on_activating_input)
     : on_activating_input_(std::move(on_activating_input)) {}
 RenderWidgetHost::~RenderWidgetHost() = default;

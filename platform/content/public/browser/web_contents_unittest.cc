@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -562,42 +563,64 @@ class UserActivationTest : public testing::Test {
 };
 
 TEST_F(UserActivationTest, ARenderersClaimOfTheUsersActCountsOnlyAfterInputTheBrowserDelivered) {
-  enum class Input {
-    kNone,
-    kMouseDown,
-    kMouseMove,
-    kMouseUp,
-    kMouseDownSwallowed,
-    kKeyDown,
-    kEscapeDown,
-    kKeyUp,
-    kShortcutDown,
+  using MouseType = WebMouseEvent::Type;
+  using KeyType = NativeWebKeyboardEvent::Type;
+  constexpr int kLetterA = 65;
+  constexpr int kEscape = 27;
+  auto mouse = [](MouseType type) {
+    WebMouseEvent event;
+    event.type = type;
+    event.button = WebMouseEvent::Button::kLeft;
+    return event;
+  };
+  auto key = [](KeyType type, int code, bool is_browser_shortcut) {
+    NativeWebKeyboardEvent event;
+    event.type = type;
+    event.windows_key_code = code;
+    event.is_browser_shortcut = is_browser_shortcut;
+    return event;
   };
   enum class Consumer { kNewWindow, kNavigation };
   struct Case {
     const char* name;
-    Input input;
+    // What the browser delivers first (nothing when neither is set).
+    std::optional<WebMouseEvent> mouse;
+    std::optional<NativeWebKeyboardEvent> key;
+    // A callback of the browser's keeps the event from the page.
+    bool swallowed = false;
     base::TimeDelta wait;
-    bool recommit;
-    bool claimed;
-    bool believed;
+    bool recommit = false;
+    bool claimed = true;
+    bool believed = false;
   };
   const Case kCases[] = {
-      {"a claim with no input", Input::kNone, {}, false, true, false},
-      {"a click", Input::kMouseDown, {}, false, true, true},
-      {"a click, no claim (the page's own timer)", Input::kMouseDown, {}, false, false, false},
-      {"a click just before the act runs out", Input::kMouseDown, base::Milliseconds(4900), false,
-       true, true},
-      {"a click that ran out", Input::kMouseDown, base::Seconds(5), false, true, false},
-      {"a click on the document that went", Input::kMouseDown, {}, true, true, false},
-      {"a move of the mouse", Input::kMouseMove, {}, false, true, false},
-      {"a release of the button", Input::kMouseUp, {}, false, true, false},
-      {"a click the browser kept from the page", Input::kMouseDownSwallowed, {}, false, true,
-       false},
-      {"a key pressed", Input::kKeyDown, {}, false, true, true},
-      {"Escape", Input::kEscapeDown, {}, false, true, false},
-      {"a key released", Input::kKeyUp, {}, false, true, false},
-      {"a browser shortcut", Input::kShortcutDown, {}, false, true, false},
+      {.name = "a claim with no input"},
+      {.name = "a click", .mouse = mouse(MouseType::kMouseDown), .believed = true},
+      {.name = "a click, no claim (the page's own timer)",
+       .mouse = mouse(MouseType::kMouseDown),
+       .claimed = false},
+      {.name = "a click just before the act runs out",
+       .mouse = mouse(MouseType::kMouseDown),
+       .wait = base::Milliseconds(4900),
+       .believed = true},
+      {.name = "a click that ran out",
+       .mouse = mouse(MouseType::kMouseDown),
+       .wait = base::Seconds(5)},
+      {.name = "a click on the document that went",
+       .mouse = mouse(MouseType::kMouseDown),
+       .recommit = true},
+      {.name = "a move of the mouse", .mouse = mouse(MouseType::kMouseMove)},
+      {.name = "a release of the button", .mouse = mouse(MouseType::kMouseUp)},
+      {.name = "a click the browser kept from the page",
+       .mouse = mouse(MouseType::kMouseDown),
+       .swallowed = true},
+      {.name = "a key pressed", .key = key(KeyType::kRawKeyDown, kLetterA, false), .believed = true},
+      {.name = "Escape", .key = key(KeyType::kRawKeyDown, kEscape, false)},
+      {.name = "a key released", .key = key(KeyType::kKeyUp, kLetterA, false)},
+      {.name = "a browser shortcut", .key = key(KeyType::kRawKeyDown, kLetterA, true)},
+      {.name = "a key the browser kept from the page",
+       .key = key(KeyType::kRawKeyDown, kLetterA, false),
+       .swallowed = true},
   };
   for (const Consumer consumer : {Consumer::kNewWindow, Consumer::kNavigation}) {
     for (const Case& c : kCases) {
@@ -607,50 +630,16 @@ TEST_F(UserActivationTest, ARenderersClaimOfTheUsersActCountsOnlyAfterInputTheBr
       tab_ = WebContents::Create(WebContents::CreateParams(&context_));
       frame()->DidCommitNavigation(GURL("http://127.0.0.1/page"));
       RenderWidgetHost* widget = frame()->GetRenderWidgetHost();
-      const RenderWidgetHost::MouseEventCallback swallow =
-          base::BindRepeating([](const WebMouseEvent&) { return true; });
-      WebMouseEvent mouse;
-      mouse.button = WebMouseEvent::Button::kLeft;
-      NativeWebKeyboardEvent key;
-      key.windows_key_code = 65;
-      switch (c.input) {
-        case Input::kNone:
-          break;
-        case Input::kMouseDown:
-          mouse.type = WebMouseEvent::Type::kMouseDown;
-          EXPECT_TRUE(widget->ForwardMouseEvent(mouse));
-          break;
-        case Input::kMouseMove:
-          mouse.type = WebMouseEvent::Type::kMouseMove;
-          widget->ForwardMouseEvent(mouse);
-          break;
-        case Input::kMouseUp:
-          mouse.type = WebMouseEvent::Type::kMouseUp;
-          widget->ForwardMouseEvent(mouse);
-          break;
-        case Input::kMouseDownSwallowed:
-          widget->AddMouseEventCallback(swallow);
-          mouse.type = WebMouseEvent::Type::kMouseDown;
-          EXPECT_FALSE(widget->ForwardMouseEvent(mouse));
-          break;
-        case Input::kKeyDown:
-          key.type = NativeWebKeyboardEvent::Type::kRawKeyDown;
-          widget->ForwardKeyboardEvent(key);
-          break;
-        case Input::kEscapeDown:
-          key.type = NativeWebKeyboardEvent::Type::kRawKeyDown;
-          key.windows_key_code = 27;
-          widget->ForwardKeyboardEvent(key);
-          break;
-        case Input::kKeyUp:
-          key.type = NativeWebKeyboardEvent::Type::kKeyUp;
-          widget->ForwardKeyboardEvent(key);
-          break;
-        case Input::kShortcutDown:
-          key.type = NativeWebKeyboardEvent::Type::kRawKeyDown;
-          key.is_browser_shortcut = true;
-          widget->ForwardKeyboardEvent(key);
-          break;
+      if (c.swallowed) {
+        widget->AddMouseEventCallback(base::BindRepeating([](const WebMouseEvent&) { return true; }));
+        widget->AddKeyPressEventCallback(
+            base::BindRepeating([](const NativeWebKeyboardEvent&) { return true; }));
+      }
+      if (c.mouse) {
+        EXPECT_EQ(widget->ForwardMouseEvent(*c.mouse), !c.swallowed);
+      }
+      if (c.key) {
+        EXPECT_EQ(widget->ForwardKeyboardEvent(*c.key), !c.swallowed);
       }
       task_environment_.FastForwardBy(c.wait);
       if (c.recommit) {
