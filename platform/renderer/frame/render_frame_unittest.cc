@@ -1,5 +1,6 @@
 #include "renderer/frame/render_frame.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -175,15 +176,19 @@ class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocat
       geolocation_.Add(this, mojo::PendingReceiver<device::mojom::Geolocation>(std::move(pipe)));
     }
   }
-  // No windows or navigations from these pages.
+  // No windows or navigations from these pages; whether each request
+  // claimed the user's act is noted.
   void CreateNewWindow(content::mojom::CreateNewWindowParamsPtr params,
                        CreateNewWindowCallback callback) override {
+    window_claims.push_back(params->user_gesture);
     auto reply = content::mojom::CreateNewWindowReply::New();
     reply->status = content::mojom::CreateNewWindowStatus::kBlocked;
     std::move(callback).Run(std::move(reply));
   }
   void BeginNavigation(const std::string& url, bool should_replace_current_entry,
-                       bool user_gesture) override {}
+                       bool user_gesture) override {
+    navigation_claims.push_back(user_gesture);
+  }
   void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr params) override {
     menus.push_back(std::move(params));
   }
@@ -200,6 +205,8 @@ class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocat
 
   int reports = 0;
   int high_accuracy_requests = 0;
+  std::vector<bool> window_claims;
+  std::vector<bool> navigation_claims;
   std::vector<mojom::UntrustworthyContextMenuParamsPtr> menus;
 
  private:
@@ -291,6 +298,44 @@ TEST_F(RenderFrameTest, ARightClickReportsItsLinkMediaSelectionAndEditing) {
     base::RunLoop().RunUntilIdle();
   }
   EXPECT_EQ("", browser.menus.front()->selection_text);
+}
+
+// The page's script claims the user's act only after the browser told of
+// the user's input: one window uses it up, a navigation only reads it, and
+// the next document starts without it.
+TEST_F(RenderFrameTest, APageClaimsTheUsersActOnlyAfterTheBrowserToldOfInput) {
+  FakeBrowserFrame browser;
+  mojo::Receiver<mojom::FrameHost> host(&browser, std::move(host_receiver_));
+  // Each tick the page navigates, then opens a window.
+  const char* kPage = R"(<html><body><script>
+      function tick() { location.assign('/next'); open('/window'); setTimeout(tick, 5); }
+      setTimeout(tick, 5);
+    </script></body></html>)";
+  Commit(kPage);
+  auto claims = [](const std::vector<bool>& seen) {
+    return static_cast<int>(std::count(seen.begin(), seen.end(), true));
+  };
+  ASSERT_TRUE(base::test::RunUntil([&] { return browser.window_claims.size() >= 3; }));
+  EXPECT_EQ(claims(browser.window_claims), 0);
+  EXPECT_EQ(claims(browser.navigation_claims), 0);
+
+  frame_->NotifyUserActivation();
+  ASSERT_TRUE(base::test::RunUntil([&] { return claims(browser.window_claims) == 1; }));
+  // A few more ticks after the one that used the act up.
+  const size_t seen = browser.window_claims.size();
+  ASSERT_TRUE(base::test::RunUntil([&] { return browser.window_claims.size() >= seen + 3; }));
+  EXPECT_EQ(claims(browser.window_claims), 1);
+  EXPECT_EQ(claims(browser.navigation_claims), 1);
+
+  // Told just before the next document commits: that document never had it.
+  frame_->NotifyUserActivation();
+  Commit(kPage);
+  base::RunLoop().RunUntilIdle();
+  browser.window_claims.clear();
+  browser.navigation_claims.clear();
+  ASSERT_TRUE(base::test::RunUntil([&] { return browser.window_claims.size() >= 3; }));
+  EXPECT_EQ(claims(browser.window_claims), 0);
+  EXPECT_EQ(claims(browser.navigation_claims), 0);
 }
 
 TEST_F(RenderFrameTest, HighAccuracyIsReportedOnceWhenSwitchedOnOverAConnection) {
