@@ -9,6 +9,7 @@
 
 #include <ctime>
 #include <random>
+#include <string>
 
 #include "base/files/file_util.h"
 #include "base/json/json_writer.h"
@@ -39,6 +40,22 @@ int ConnectOrBind(int port, bool bind_only) {
   return fd;
 }
 
+// Claims `port` for this test process until it ends: other test processes
+// picking at the same time skip it even before a node listens on it. The
+// lock goes with the process, so nothing is left to clean up.
+bool ClaimPortForThisProcess(int port) {
+  const std::string path = "/tmp/talvex-test-port-" + std::to_string(port) + ".lock";
+  const int fd = open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    return true;  // No lock to be had: fall back to the bind check alone.
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return false;
+  }
+  return true;  // `fd` stays open (and locked) for the process's life.
+}
+
 }  // namespace
 
 int PickFreeLoopbackPort() {
@@ -54,7 +71,9 @@ int PickFreeLoopbackPort() {
     const int fd = ConnectOrBind(port, /*bind_only=*/true);
     if (fd >= 0) {
       close(fd);
-      return port;
+      if (ClaimPortForThisProcess(port)) {
+        return port;
+      }
     }
   }
   return 0;
