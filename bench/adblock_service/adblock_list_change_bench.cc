@@ -26,7 +26,7 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
 #include "base/task/thread_pool.h"
-#include "base/test/run_until.h"
+#include "base/run_loop.h"
 #include "base/test/task_environment.h"
 #include "bench/adblock/real_lists.h"
 #include "components/prefs/testing_pref_service.h"
@@ -97,6 +97,43 @@ void BM_RebuildBothEngines(benchmark::State& state) {
 }
 BENCHMARK(BM_RebuildBothEngines)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Asks the engines whether the list's own rule blocks, again and again
+// until it does.
+struct Asker {
+  void Ask() {
+    service->task_runner()->PostTaskAndReplyWithResult(
+        FROM_HERE,
+        base::BindOnce(
+            [](talvex_shields::AdBlockService::RequestChecker checker) {
+              return checker
+                  .ShouldStartRequest({.url = GURL("https://first-start.test/a.js"),
+                                       .resource_type = content::ResourceType::kScript,
+                                       .tab_host = "site.test"})
+                  .matched;
+            },
+            service->request_checker()),
+        base::BindOnce(&Asker::OnAnswer, base::Unretained(this)));
+  }
+  void OnAnswer(bool matched) {
+    if (stopped) {
+      return;
+    }
+    blocked = matched;
+    if (matched) {
+      done.Run();
+    } else {
+      Ask();
+    }
+  }
+
+  talvex_shields::AdBlockService* service;
+  base::RepeatingClosure done;
+  bool blocked = false;
+  // Set once the wait is over; a reply still on its way is then dropped
+  // (the task environment runs it before the asker goes).
+  bool stopped = false;
+};
+
 // How a start's engines come: built from the list text, or loaded from the
 // images an earlier start kept.
 enum class KeptImages { kNone, kFromAnEarlierStart };
@@ -133,34 +170,16 @@ void TimeStarts(benchmark::State& state, KeptImages kept) {
       state.ResumeTiming();
     }
     service->default_filters_provider()->OnComponentReady(component.GetPath());
-    // Checks one after another, as pages would ask.
-    bool blocked = false;
-    bool checking = false;
-    const bool answered = base::test::RunUntil(
-        [&] {
-          if (!blocked && !checking) {
-            checking = true;
-            service->task_runner()->PostTaskAndReplyWithResult(
-                FROM_HERE,
-                base::BindOnce(
-                    [](talvex_shields::AdBlockService::RequestChecker checker) {
-                      return checker
-                          .ShouldStartRequest({.url = GURL("https://first-start.test/a.js"),
-                                               .resource_type = content::ResourceType::kScript,
-                                               .tab_host = "site.test"})
-                          .matched;
-                    },
-                    service->request_checker()),
-                base::BindOnce(
-                    [](bool* blocked, bool* checking, bool matched) {
-                      *blocked = matched;
-                      *checking = false;
-                    },
-                    &blocked, &checking));
-          }
-          return blocked;
-        },
-        base::Seconds(60));
+    // Checks one after another, as pages would ask; the main thread runs
+    // each reply as it comes (no polling rounds in the figure).
+    base::RunLoop run_loop;
+    Asker asker{service.get(), run_loop.QuitClosure()};
+    asker.Ask();
+    env.GetMainThreadTaskRunner()->PostDelayedTask(FROM_HERE, run_loop.QuitClosure(),
+                                                   base::Seconds(60));
+    run_loop.Run();
+    asker.stopped = true;
+    const bool answered = asker.blocked;
     if (timed) {
       state.PauseTiming();
     }

@@ -22,8 +22,9 @@ namespace talvex_shields {
 
 namespace {
 
-// Changed whenever list text is built into engines differently.
-constexpr std::string_view kBuilderVersion = "talvex-engine-image-builder 1\n";
+// Changed whenever list text is built into engines differently or image
+// files are laid out differently: files of another version are never read.
+constexpr std::string_view kBuilderVersion = "talvex-engine-image-builder 2\n";
 
 // Larger files are never read: the images of the largest lists are a few
 // tens of megabytes.
@@ -33,7 +34,6 @@ constexpr size_t kMaxImageFileSize = 256u << 20;
 constexpr int kKeptImagesPerRole = 4;
 
 constexpr size_t kDigestSize = SHA256_DIGEST_LENGTH;
-constexpr size_t kHeaderSize = 2 * kDigestSize;
 
 AdBlockEngineImageStore::ListDigest Sha256(std::span<const std::string_view> parts) {
   AdBlockEngineImageStore::ListDigest digest{};
@@ -51,6 +51,73 @@ AdBlockEngineImageStore::ListDigest Sha256(std::span<const std::string_view> par
     digest.fill(0);
   }
   return digest;
+}
+
+// A 64-bit checksum of four interleaved multiply-rotate lanes (the xxHash64
+// construction), about ten times faster than SHA-256. It only has to catch
+// damage: whoever can write the file could as well write a matching digest,
+// and the loader checks every table of the image on its own.
+uint64_t Rotl(uint64_t x, int r) {
+  return (x << r) | (x >> (64 - r));
+}
+
+constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
+constexpr uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
+constexpr uint64_t kPrime3 = 0x165667B19E3779F9ull;
+constexpr uint64_t kPrime4 = 0x85EBCA77C2B2AE63ull;
+constexpr uint64_t kPrime5 = 0x27D4EB2F165667C5ull;
+
+uint64_t Word(const uint8_t* p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof(word));
+  return word;
+}
+
+uint64_t Round(uint64_t acc, uint64_t input) {
+  return Rotl(acc + input * kPrime2, 31) * kPrime1;
+}
+
+uint64_t MergeRound(uint64_t acc, uint64_t lane) {
+  return (acc ^ Round(0, lane)) * kPrime1 + kPrime4;
+}
+
+uint64_t Checksum64(std::span<const uint8_t> data, uint64_t seed) {
+  const uint8_t* p = data.data();
+  const uint8_t* const end = p + data.size();
+  uint64_t hash;
+  if (data.size() >= 32) {
+    uint64_t lanes[4] = {seed + kPrime1 + kPrime2, seed + kPrime2, seed, seed - kPrime1};
+    for (; end - p >= 32; p += 32) {
+      for (int i = 0; i < 4; ++i) {
+        lanes[i] = Round(lanes[i], Word(p + 8 * i));
+      }
+    }
+    hash = Rotl(lanes[0], 1) + Rotl(lanes[1], 7) + Rotl(lanes[2], 12) + Rotl(lanes[3], 18);
+    for (uint64_t lane : lanes) {
+      hash = MergeRound(hash, lane);
+    }
+  } else {
+    hash = seed + kPrime5;
+  }
+  hash += data.size();
+  for (; end - p >= 8; p += 8) {
+    hash = Rotl(hash ^ Round(0, Word(p)), 27) * kPrime1 + kPrime4;
+  }
+  if (end - p >= 4) {
+    uint32_t half;
+    std::memcpy(&half, p, sizeof(half));
+    hash = Rotl(hash ^ (uint64_t{half} * kPrime1), 23) * kPrime2 + kPrime3;
+    p += 4;
+  }
+  for (; p < end; ++p) {
+    hash = Rotl(hash ^ (*p * kPrime5), 11) * kPrime1;
+  }
+  hash ^= hash >> 33;
+  hash *= kPrime2;
+  hash ^= hash >> 29;
+  hash *= kPrime3;
+  hash ^= hash >> 32;
+  return hash;
 }
 
 std::string_view RoleName(EngineRole role) {
@@ -82,34 +149,46 @@ base::FilePath AdBlockEngineImageStore::ImagePath(EngineRole role,
                           base::HexEncode(std::span<const uint8_t>(digest)) + ".image");
 }
 
+// static
+uint64_t AdBlockEngineImageStore::ImageChecksum(const ListDigest& digest,
+                                                std::span<const uint8_t> image) {
+  uint64_t seed;
+  std::memcpy(&seed, digest.data(), sizeof(seed));
+  return Checksum64(image, seed);
+}
+
 std::unique_ptr<adblock::FilterEngine> AdBlockEngineImageStore::Load(
     EngineRole role, const ListDigest& digest) const {
   const base::FilePath path = ImagePath(role, digest);
   if (!base::PathExists(path)) {
     return nullptr;
   }
-  std::string contents;
-  if (!base::ReadFileToStringWithMaxSize(path, &contents, kMaxImageFileSize)) {
+  std::optional<base::AlignedFileBytes> file =
+      base::ReadFileToAlignedBytes(path, kMaxImageFileSize);
+  if (!file) {
     LOG(WARNING) << "Ad-block engine image unreadable or too large: " << path.value();
     return nullptr;
   }
-  if (contents.size() < kHeaderSize ||
-      std::string_view(contents).substr(0, kDigestSize) != AsText(digest)) {
+  const std::span<const uint8_t> contents = file->bytes();
+  if (contents.size() < kImageFileHeaderSize ||
+      std::memcmp(contents.data(), digest.data(), kDigestSize) != 0) {
     LOG(WARNING) << "Ad-block engine image is for other lists: " << path.value();
     return nullptr;
   }
-  const std::string_view image = std::string_view(contents).substr(kHeaderSize);
-  const std::string_view image_parts[] = {image};
-  if (std::string_view(contents).substr(kDigestSize, kDigestSize) !=
-      AsText(Sha256(image_parts))) {
+  const std::span<const uint8_t> image = contents.subspan(kImageFileHeaderSize);
+  uint64_t checksum;
+  std::memcpy(&checksum, contents.data() + kDigestSize, sizeof(checksum));
+  if (checksum != ImageChecksum(digest, image)) {
     LOG(WARNING) << "Ad-block engine image damaged: " << path.value();
     return nullptr;
   }
+  // The engine stands on the bytes just read (kept as long as it does)
+  // instead of copying the tables out of them.
+  std::shared_ptr<const uint64_t[]> owner(std::move(file->words));
   std::unique_ptr<adblock::FilterEngine> engine =
       adblock::engine_new(adblock::ListOptimization::kOn);
-  if (std::optional<adblock::DatLoadError> error = adblock::engine_deserialize(
-          engine.get(), std::span<const uint8_t>(
-                            reinterpret_cast<const uint8_t*>(image.data()), image.size()))) {
+  if (std::optional<adblock::DatLoadError> error = adblock::engine_deserialize_adopting(
+          engine.get(), std::shared_ptr<const void>(owner, owner.get()), image)) {
     LOG(WARNING) << "Ad-block engine image refused: " << path.value();
     adblock::ffi_engine_drop(std::move(engine));
     return nullptr;
@@ -122,13 +201,12 @@ bool AdBlockEngineImageStore::Store(EngineRole role, const ListDigest& digest,
   if (image.empty() || !base::CreateDirectory(dir_)) {
     return false;
   }
-  const std::string_view image_text(reinterpret_cast<const char*>(image.data()), image.size());
-  const std::string_view image_parts[] = {image_text};
+  const uint64_t checksum = ImageChecksum(digest, image);
   std::string contents;
-  contents.reserve(kHeaderSize + image.size());
+  contents.reserve(kImageFileHeaderSize + image.size());
   contents.append(AsText(digest));
-  contents.append(AsText(Sha256(image_parts)));
-  contents.append(image_text);
+  contents.append(reinterpret_cast<const char*>(&checksum), sizeof(checksum));
+  contents.append(reinterpret_cast<const char*>(image.data()), image.size());
   const base::FilePath path = ImagePath(role, digest);
   if (!base::ImportantFileWriter::WriteFileAtomically(path, contents, "AdBlockEngineImage")) {
     LOG(WARNING) << "Ad-block engine image not written: " << path.value();

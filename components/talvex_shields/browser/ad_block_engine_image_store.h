@@ -3,8 +3,8 @@
 // image (a few milliseconds) instead of building again from text.
 //
 // An image file is named after its engine's role and the digest of the list
-// text it was built from, and holds that digest, the digest of the image and
-// the image. A file that is unreadable, too large, for other lists, altered
+// text it was built from, and holds that digest, a checksum of the image
+// (kImageFileHeaderSize bytes in all) and the image. A file that is unreadable, too large, for other lists, altered
 // or of an image version this build does not read is never loaded: the
 // caller builds from text and stores a new image.
 //
@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -42,7 +43,14 @@ class AdBlockEngineImageStore {
   AdBlockEngineImageStore& operator=(const AdBlockEngineImageStore&);
   ~AdBlockEngineImageStore();
 
+  // The lists' digest and the image's checksum, little-endian; the image
+  // follows, 8-byte aligned in the file.
+  static constexpr size_t kImageFileHeaderSize = sizeof(ListDigest) + sizeof(uint64_t);
+
   static ListDigest DigestListText(std::string_view list_text);
+
+  // The checksum an image file of the lists of `digest` holds for `image`.
+  static uint64_t ImageChecksum(const ListDigest& digest, std::span<const uint8_t> image);
 
   // The file an engine of `role` built from lists of `digest` is kept in.
   base::FilePath ImagePath(EngineRole role, const ListDigest& digest) const;

@@ -1,4 +1,5 @@
-#include <openssl/sha.h>
+#include <cstring>
+#include <span>
 
 #include <chrono>
 #include <map>
@@ -385,15 +386,18 @@ std::vector<base::FilePath> EngineImages(const base::FilePath& dir, const std::s
   return images;
 }
 
-// An image file: the lists' digest, the image's digest, the image.
-constexpr size_t kImageHeaderSize = 2 * SHA256_DIGEST_LENGTH;
+// An image file: the lists' digest, the image's checksum, the image.
+constexpr size_t kImageHeaderSize = AdBlockEngineImageStore::kImageFileHeaderSize;
 
 std::string WithImageDigest(std::string contents) {
-  uint8_t digest[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const uint8_t*>(contents.data()) + kImageHeaderSize,
-         contents.size() - kImageHeaderSize, digest);
-  contents.replace(SHA256_DIGEST_LENGTH, SHA256_DIGEST_LENGTH,
-                   reinterpret_cast<const char*>(digest), SHA256_DIGEST_LENGTH);
+  AdBlockEngineImageStore::ListDigest digest;
+  std::memcpy(digest.data(), contents.data(), digest.size());
+  const uint64_t checksum = AdBlockEngineImageStore::ImageChecksum(
+      digest, std::span<const uint8_t>(
+                  reinterpret_cast<const uint8_t*>(contents.data()) + kImageHeaderSize,
+                  contents.size() - kImageHeaderSize));
+  contents.replace(digest.size(), sizeof(checksum), reinterpret_cast<const char*>(&checksum),
+                   sizeof(checksum));
   return contents;
 }
 
@@ -474,7 +478,18 @@ TEST_F(AdBlockServiceSourcesTest, ASecondStartLoadsTheKeptEnginesAndADamagedOneI
          return c;
        }},
       {"cut short", [](std::string c) { return c.substr(0, c.size() / 2); }},
-      {"only part of the header", [](std::string c) { return c.substr(0, 40); }},
+      {"only part of the header", [](std::string c) { return c.substr(0, 36); }},
+      {"the header alone", [](std::string c) { return c.substr(0, kImageHeaderSize); }},
+      {"a byte of the checksum changed",
+       [](std::string c) {
+         c[kImageHeaderSize - 1] ^= 0x01;
+         return c;
+       }},
+      {"the image's last byte changed",
+       [](std::string c) {
+         c.back() ^= 0x80;
+         return c;
+       }},
       {"empty", [](std::string) { return std::string(); }},
       {"an image of the previous layout, digest made to fit",
        [](std::string c) {

@@ -166,6 +166,29 @@ std::optional<std::vector<uint8_t>> ReadFileToBytes(const FilePath& path) {
   return std::vector<uint8_t>(contents.begin(), contents.end());
 }
 
+std::optional<AlignedFileBytes> ReadFileToAlignedBytes(const FilePath& path, size_t max_size) {
+  if (path.ReferencesParent()) return std::nullopt;
+  ScopedFd fd(RetryOnEintr([&] { return open(path.value().c_str(), O_RDONLY | O_CLOEXEC); }));
+  if (!fd.is_valid()) return std::nullopt;
+  struct stat info;
+  if (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
+      static_cast<uint64_t>(info.st_size) > max_size) {
+    return std::nullopt;
+  }
+  AlignedFileBytes file;
+  file.size = static_cast<size_t>(info.st_size);
+  file.words.reset(new uint64_t[std::max<size_t>((file.size + 7) / 8, 1)]);
+  auto* into = reinterpret_cast<char*>(file.words.get());
+  size_t total = 0;
+  while (total < file.size) {
+    ssize_t got =
+        RetryOnEintr([&] { return read(fd.get(), into + total, file.size - total); });
+    if (got <= 0) return std::nullopt;
+    total += static_cast<size_t>(got);
+  }
+  return file;
+}
+
 bool WriteFile(const FilePath& path, std::string_view data) {
   return WriteFileImpl(path, data.data(), data.size(), O_TRUNC);
 }

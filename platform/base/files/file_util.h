@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -34,6 +35,20 @@ bool IsDirectoryEmpty(const FilePath& dir_path);
                                                std::string* contents,
                                                size_t max_size);
 std::optional<std::vector<uint8_t>> ReadFileToBytes(const FilePath& path);
+
+// A whole file's bytes in one 8-byte-aligned buffer, so that fixed-size
+// records inside it can be read in place.
+struct AlignedFileBytes {
+  std::unique_ptr<uint64_t[]> words;
+  size_t size = 0;
+  std::span<const uint8_t> bytes() const {
+    return {reinterpret_cast<const uint8_t*>(words.get()), size};
+  }
+};
+// Reads a regular file straight into a buffer of its size (no copy through
+// a smaller one). Nothing when it cannot be read, is not a regular file,
+// holds more than |max_size| bytes or is cut short while it is read.
+std::optional<AlignedFileBytes> ReadFileToAlignedBytes(const FilePath& path, size_t max_size);
 
 // Creates or truncates the file and writes |data|. Not atomic: see
 // ImportantFileWriter::WriteFileAtomically for files that must never be

@@ -56,6 +56,29 @@ TEST_F(FileUtilTest, ReadWithMaxSizeStopsAtTheLimit) {
   EXPECT_EQ(contents, "0123456789");
 }
 
+TEST_F(FileUtilTest, AlignedReadTakesWholeRegularFilesWithinTheLimitOnly) {
+  // An odd size: the last word is only partly the file's.
+  std::string data(100003, '\0');
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 31);
+  const FilePath file = Path("image.bin");
+  ASSERT_TRUE(WriteFile(file, data));
+  std::optional<AlignedFileBytes> read = ReadFileToAlignedBytes(file, data.size());
+  ASSERT_TRUE(read);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(read->bytes().data()) % 8, 0u);
+  EXPECT_EQ(std::string(read->bytes().begin(), read->bytes().end()), data);
+
+  EXPECT_FALSE(ReadFileToAlignedBytes(file, data.size() - 1)) << "over the limit";
+  EXPECT_FALSE(ReadFileToAlignedBytes(Path("missing.bin"), 1 << 20));
+  ASSERT_TRUE(CreateDirectory(Path("dir")));
+  EXPECT_FALSE(ReadFileToAlignedBytes(Path("dir"), 1 << 20)) << "a directory";
+  EXPECT_FALSE(ReadFileToAlignedBytes(Path("x/../image.bin"), 1 << 20));
+  const FilePath empty = Path("empty.bin");
+  ASSERT_TRUE(WriteFile(empty, ""));
+  read = ReadFileToAlignedBytes(empty, 0);
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read->bytes().empty());
+}
+
 TEST_F(FileUtilTest, ReadRefusesDirectoriesAndParentReferences) {
   std::string contents;
   EXPECT_FALSE(ReadFileToString(temp_dir_.GetPath(), &contents));

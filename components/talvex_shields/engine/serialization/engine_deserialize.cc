@@ -115,12 +115,19 @@ std::unique_ptr<CosmeticRuleStore> cosmetic_rule_store_from_format(
 
 std::optional<DatLoadError> engine_deserialize(FilterEngine* engine,
                                                std::span<const uint8_t> buffer) {
+  return engine_deserialize_adopting(engine, nullptr, buffer);
+}
+
+std::optional<DatLoadError> engine_deserialize_adopting(FilterEngine* engine,
+                                                        std::shared_ptr<const void> owner,
+                                                        std::span<const uint8_t> buffer) {
   // 1. The tags enabled now stay enabled.
   TagSet enabled_tags = engine->blocker().enabled_tags();
 
   // An engine image is taken in place.
   if (is_engine_image(buffer)) {
-    std::variant<LoadedEngineImage, DatLoadError> loaded = read_engine_image(buffer);
+    std::variant<LoadedEngineImage, DatLoadError> loaded =
+        read_engine_image(buffer, std::move(owner));
     if (DatLoadError* error = std::get_if<DatLoadError>(&loaded)) return std::move(*error);
     LoadedEngineImage& image = std::get<LoadedEngineImage>(loaded);
     if (image.dropped_rules > 0) {

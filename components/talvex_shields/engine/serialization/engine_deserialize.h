@@ -26,6 +26,12 @@ class FilterEngine;
 [[nodiscard]] std::optional<DatLoadError> engine_deserialize(
     FilterEngine* engine, std::span<const uint8_t> buffer);
 
+// As engine_deserialize(), but an engine image in `buffer`, which lies in
+// memory `owner` keeps unchanged for as long as it lives, is stood on in
+// place: the engine keeps `owner` instead of copying the image's tables.
+[[nodiscard]] std::optional<DatLoadError> engine_deserialize_adopting(
+    FilterEngine* engine, std::shared_ptr<const void> owner, std::span<const uint8_t> buffer);
+
 // The bridge entry: true when the buffer was loaded.
 [[nodiscard]] bool ffi_engine_deserialize(FilterEngine* engine,
                                           std::span<const uint8_t> buffer);

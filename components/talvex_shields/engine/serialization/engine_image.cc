@@ -281,7 +281,7 @@ std::vector<uint8_t> write_engine_image(const FilterEngine& engine) {
 }
 
 std::variant<LoadedEngineImage, DatLoadError> read_engine_image(
-    std::span<const uint8_t> buffer) {
+    std::span<const uint8_t> buffer, std::shared_ptr<const void> owner) {
   using namespace image;
   // 1. The header.
   if (!is_engine_image(buffer) || buffer.size() < kImageHeaderSize) return DatLoadError{};
@@ -301,6 +301,7 @@ std::variant<LoadedEngineImage, DatLoadError> read_engine_image(
   std::unique_ptr<uint64_t[]> aligned;
   const uint8_t* bytes = buffer.data();
   if (reinterpret_cast<uintptr_t>(bytes) % 8 != 0) {
+    owner.reset();
     aligned.reset(new uint64_t[(buffer.size() + 7) / 8]);
     std::memcpy(aligned.get(), bytes, buffer.size());
     bytes = reinterpret_cast<const uint8_t*>(aligned.get());
@@ -309,21 +310,27 @@ std::variant<LoadedEngineImage, DatLoadError> read_engine_image(
   if (std::optional<std::string> problem = reader.ReadDirectory()) return ImageError(*problem);
   const ImageDirectory& directory = reader.directory();
 
-  // 3. The engine keeps its own copy of the tables that filters and
-  // cosmetic rules are read from (each stays 8-byte aligned); the rest is
-  // only read while loading.
+  // 3. The engine reads filters and cosmetic rules from the tables in the
+  // buffer its owner keeps, else from its own copy of them (each stays
+  // 8-byte aligned); the rest is only read while loading.
   constexpr Table kKept[] = {Table::kStrings, Table::kTexts,   Table::kWords,
                              Table::kFilters, Table::kIndices, Table::kGroups};
-  size_t kept_words = 0;
-  for (Table table : kKept) kept_words += (reader.BytesOf(table).size() + 7) / 8;
-  std::shared_ptr<uint64_t[]> storage(new uint64_t[std::max<size_t>(kept_words, 1)]);
   const uint8_t* kept[std::size(kKept)];
-  size_t at = 0;
-  for (size_t i = 0; i < std::size(kKept); ++i) {
-    const std::span<const uint8_t> table = reader.BytesOf(kKept[i]);
-    std::memcpy(storage.get() + at, table.data(), table.size());
-    kept[i] = reinterpret_cast<const uint8_t*>(storage.get() + at);
-    at += (table.size() + 7) / 8;
+  std::shared_ptr<const void> storage = std::move(owner);
+  if (storage) {
+    for (size_t i = 0; i < std::size(kKept); ++i) kept[i] = reader.BytesOf(kKept[i]).data();
+  } else {
+    size_t kept_words = 0;
+    for (Table table : kKept) kept_words += (reader.BytesOf(table).size() + 7) / 8;
+    std::shared_ptr<uint64_t[]> copy(new uint64_t[std::max<size_t>(kept_words, 1)]);
+    size_t at = 0;
+    for (size_t i = 0; i < std::size(kKept); ++i) {
+      const std::span<const uint8_t> table = reader.BytesOf(kKept[i]);
+      std::memcpy(copy.get() + at, table.data(), table.size());
+      kept[i] = reinterpret_cast<const uint8_t*>(copy.get() + at);
+      at += (table.size() + 7) / 8;
+    }
+    storage = std::shared_ptr<const void>(copy, copy.get());
   }
   auto kept_table = [&]<typename T>(size_t i, const T*) {
     return std::span<const T>(reinterpret_cast<const T*>(kept[i]),
@@ -356,7 +363,7 @@ std::variant<LoadedEngineImage, DatLoadError> read_engine_image(
                                 kept_table(5, static_cast<const GroupRecord*>(nullptr))};
     std::string problem;
     std::unique_ptr<const CosmeticRuleImage> rules =
-        CosmeticRuleImage::Load(std::shared_ptr<const void>(storage, storage.get()), tables,
+        CosmeticRuleImage::Load(storage, tables,
                                 directory.cosmetic, &problem, &loaded.dropped_rules);
     if (!rules) return ImageError(problem);
     loaded.cosmetic = std::make_unique<CosmeticRuleStore>();
@@ -366,8 +373,7 @@ std::variant<LoadedEngineImage, DatLoadError> read_engine_image(
 
   // 5. The lists stand on the image; the tagged filters are made now (the
   // tagged list is rebuilt from them).
-  auto filter_image = std::make_shared<const NetworkFilterImage>(
-      std::shared_ptr<const void>(storage, storage.get()), filters);
+  auto filter_image = std::make_shared<const NetworkFilterImage>(storage, filters);
   NetworkFilterList* const lists[kImageListCount] = {
       &loaded.lists.csp,          &loaded.lists.exceptions,     &loaded.lists.importants,
       &loaded.lists.redirects,    &loaded.lists.param_removals, &loaded.lists.filters,

@@ -108,9 +108,12 @@ struct LoadedEngineImage {
 };
 
 // Checks and loads an image (which must start with the magic bytes): a
-// wrong version gives kUnsupportedVersion, any other fault kImage.
+// wrong version gives kUnsupportedVersion, any other fault kImage. The
+// loaded engine keeps a copy of the tables it reads from, unless `owner`
+// holds `buffer`'s memory (unchanged for as long as it lives) and the buffer
+// is 8-byte aligned: the engine then stands on the buffer and keeps `owner`.
 std::variant<LoadedEngineImage, DatLoadError> read_engine_image(
-    std::span<const uint8_t> buffer);
+    std::span<const uint8_t> buffer, std::shared_ptr<const void> owner = nullptr);
 
 }  // namespace adblock
 
