@@ -395,6 +395,41 @@ TEST(EngineDeserializeTest, AnEngineImageAnswersLikeTheEngineItWasWrittenFrom) {
   ExpectSameAnswers(*from_text, *again, text);
 }
 
+TEST(EngineDeserializeTest, AnAdoptedImageIsKeptAsLongAsTheEngineStandsOnIt) {
+  const std::string text = ReadExcerpt() + "\n" + kExtraRules;
+  std::unique_ptr<FilterEngine> from_text = EngineFromText(text);
+  const Bytes image = write_engine_image(*from_text);
+  for (size_t shift : {0u, 1u}) {
+    SCOPED_TRACE(shift ? "at an odd address: copied" : "aligned: stood on");
+    // The loader's only handle on the bytes is the one it is given.
+    std::weak_ptr<const void> seen;
+    std::unique_ptr<FilterEngine> loaded = EmptyEngineWithResources();
+    {
+      auto owner = std::make_shared<Bytes>(image.size() + shift);
+      std::memcpy(owner->data() + shift, image.data(), image.size());
+      seen = owner;
+      std::optional<DatLoadError> error = engine_deserialize_adopting(
+          loaded.get(), owner, std::span<const uint8_t>(*owner).subspan(shift));
+      ASSERT_FALSE(error) << error->ToString();
+    }
+    EXPECT_EQ(seen.expired(), shift != 0);
+    ExpectSameAnswers(*from_text, *loaded, text);
+    loaded.reset();
+    EXPECT_TRUE(seen.expired()) << "the engine let its image go";
+  }
+
+  // A refused image is not kept.
+  std::weak_ptr<const void> seen;
+  std::unique_ptr<FilterEngine> engine = EmptyEngineWithResources();
+  {
+    auto owner = std::make_shared<Bytes>(image);
+    (*owner)[4] = kEngineImageVersion + 1;
+    seen = owner;
+    EXPECT_TRUE(engine_deserialize_adopting(engine.get(), owner, *owner));
+  }
+  EXPECT_TRUE(seen.expired());
+}
+
 TEST(EngineDeserializeTest, AnImageLoadsIntoTheTagsOfTheEngine) {
   std::unique_ptr<FilterEngine> source = EngineFromText("||social.example^$tag=fb-embeds\n");
   const Bytes image = write_engine_image(*source);
