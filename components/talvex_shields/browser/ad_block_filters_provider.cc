@@ -59,7 +59,12 @@ class ListCollector {
 
 void CombineListTexts(AdBlockFiltersProvider::DATCallback callback,
                       std::vector<std::vector<uint8_t>> lists) {
+  size_t size = 1;
+  for (const std::vector<uint8_t>& list : lists) {
+    size += 1 + list.size();
+  }
   std::vector<uint8_t> combined;
+  combined.reserve(size);
   for (const std::vector<uint8_t>& list : lists) {
     combined.push_back('\n');
     combined.insert(combined.end(), list.begin(), list.end());
@@ -112,10 +117,8 @@ void AdBlockFiltersProvider::ReadListFileOnPool(
   base::ThreadPool::PostTaskAndReplyWithResult(
       FROM_HERE, {base::MayBlock()},
       base::BindOnce(
-          [](base::FilePath path) {
-            zelko_component_updater::DATFileDataBuffer bytes =
-                zelko_component_updater::GetDATFileData(path);
-            return std::vector<uint8_t>(bytes.begin(), bytes.end());
+          [](base::FilePath path) -> std::vector<uint8_t> {
+            return zelko_component_updater::GetDATFileData(path);
           },
           path),
       std::move(reply));

@@ -211,9 +211,9 @@ class AdBlockService::EngineLoader : public AdBlockFiltersProviderObserver,
     DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
     service_->UseResourcesOn(engine_, resources_json);
     if (pending_list_) {
-      std::vector<uint8_t> list = std::move(*pending_list_);
+      std::string list = std::move(*pending_list_);
       pending_list_.reset();
-      service_->BuildEngine(engine_, std::string(list.begin(), list.end()));
+      service_->BuildEngine(engine_, std::move(list));
       service_->RemovePendingListLoad();
     }
   }
@@ -225,7 +225,7 @@ class AdBlockService::EngineLoader : public AdBlockFiltersProviderObserver,
       // A newer list replaces one that was never built.
       service_->RemovePendingListLoad();
     }
-    pending_list_ = bytes;
+    pending_list_.emplace(bytes.begin(), bytes.end());
     if (!resources_observation_.IsObserving()) {
       resources_observation_.Observe(resource_provider_);
     }
@@ -236,7 +236,7 @@ class AdBlockService::EngineLoader : public AdBlockFiltersProviderObserver,
   AdBlockService* const service_;
   AdBlockEngine* const engine_;
   AdBlockResourceProvider* const resource_provider_;
-  std::optional<std::vector<uint8_t>> pending_list_;
+  std::optional<std::string> pending_list_;
   base::ScopedObservation<AdBlockFiltersProvider, AdBlockFiltersProviderObserver>
       filters_observation_{this};
   base::ScopedObservation<AdBlockResourceProvider, AdBlockResourceProviderObserver>
