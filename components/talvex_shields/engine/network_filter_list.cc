@@ -431,14 +431,14 @@ NetworkFilterList NetworkFilterList::FromStoredBuckets(StoredBuckets stored) {
 
 StoredBuckets NetworkFilterList::ToStoredBuckets() const {
   StoredBuckets stored;
-  auto add = [&](const Slot& slot) {
-    stored.StartBucket(slot.key);
-    for (uint32_t i = 0; i < slot.value.count; ++i) {
-      stored.AppendFilter() = network_filter_copy(FilterOf(entries_[slot.value.begin + i]));
+  auto add = [&](uint64_t key, const EntryRange& range) {
+    stored.StartBucket(key);
+    for (uint32_t i = 0; i < range.count; ++i) {
+      stored.AppendFilter() = network_filter_copy(FilterOf(entries_[range.begin + i]));
     }
   };
-  if (has_fallback_) add(fallback_);
-  slots_.ForEach(add);
+  if (has_fallback_) add(0, fallback_.value);
+  ForEachBucket(add);
   return stored;
 }
 
@@ -560,28 +560,20 @@ std::optional<NetworkFilterList> NetworkFilterList::FromImage(
     entry.prefilter_word = record.prefilter_word;
     list.image_records_.push_back(record.filter);
   }
-  // 2. The key table as it was written, and the presence set of its keys.
+  // 2. The key table stays where it lies; only the presence set of its keys
+  // is made (sized for a table at most half full, as a built one is).
   size_t keyed = 0;
-  for (const image::BucketRecord& slot : slots) keyed += slot.key != 0;
-  if (keyed * 2 > slot_count) return refuse("a key table is more than half full");
-  list.StartIndex(keyed);
-  std::vector<Slot> table;
-  table.reserve(slot_count);
-  const size_t mask = slot_count - 1;
-  for (size_t i = 0; i < slot_count; ++i) {
-    const image::BucketRecord& slot = slots[i];
-    table.push_back({slot.key, {slot.entries.begin, slot.entries.count}});
-    if (slot.key == 0) continue;
-    if (!RangeFits(slot.entries.begin, slot.entries.count, entries.size())) {
-      return refuse("a bucket lies outside its entries");
+  if (slot_count != 0) {
+    list.StartIndex(slot_count / 2);
+    for (const image::BucketRecord& slot : slots) {
+      if (slot.key == 0) continue;
+      ++keyed;
+      list.AddPresence(slot.key);
     }
-    const uint64_t mixed = KeyTable<EntryRange>::MixWithSeed(slot.key, stored.seed);
-    if (((i - (mixed & mask)) & mask) > image::kMaxProbeLength) {
-      return refuse("a key lies too far from its slot");
-    }
-    list.AddPresence(slot.key);
   }
-  list.slots_ = KeyTable<EntryRange>::FromSlots(stored.seed, std::move(table), keyed);
+  if (keyed * 2 > slot_count) return refuse("a key table is more than half full");
+  list.image_slots_ = slots;
+  list.image_seed_ = stored.seed;
   list.bucket_count_ = keyed;
   if (stored.has_fallback) {
     list.fallback_ = Slot{0, {stored.fallback.begin, stored.fallback.count}};
@@ -675,19 +667,55 @@ NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filte
   return entry;
 }
 
-const NetworkFilterList::Slot* NetworkFilterList::Find(uint64_t key) const {
-  if (key == 0) return has_fallback_ ? &fallback_ : nullptr;
-  if (slots_.empty()) return nullptr;
-  if (!MayHoldKey(key)) return nullptr;
-  return slots_.FindSlot(key, slots_.Mix(key));
+bool NetworkFilterList::FindInImage(uint64_t key, EntryRange* range) const {
+  const size_t mask = image_slots_.size() - 1;
+  size_t index = KeyTable<EntryRange>::MixWithSeed(key, image_seed_) & mask;
+  for (size_t step = 0; step <= image::kMaxProbeLength; ++step) {
+    const image::BucketRecord& slot = image_slots_[index];
+    if (slot.key == key) {
+      if (!RangeFits(slot.entries.begin, slot.entries.count, entries_.size())) return false;
+      *range = EntryRange{slot.entries.begin, slot.entries.count};
+      return true;
+    }
+    if (slot.key == 0) return false;
+    index = (index + 1) & mask;
+  }
+  return false;
+}
+
+bool NetworkFilterList::Find(uint64_t key, EntryRange* range) const {
+  if (key == 0) {
+    if (!has_fallback_) return false;
+    *range = fallback_.value;
+    return true;
+  }
+  if (presence_.empty() || !MayHoldKey(key)) return false;
+  if (!image_slots_.empty()) return FindInImage(key, range);
+  const Slot* slot = slots_.FindSlot(key, slots_.Mix(key));
+  if (!slot) return false;
+  *range = slot->value;
+  return true;
+}
+
+template <typename Each>
+void NetworkFilterList::ForEachBucket(Each&& visit) const {
+  slots_.ForEach([&](const Slot& slot) { visit(slot.key, slot.value); });
+  // An image's slot counts only where a lookup would find it.
+  for (const image::BucketRecord& slot : image_slots_) {
+    EntryRange range;
+    if (slot.key != 0 && FindInImage(slot.key, &range) &&
+        range.begin == slot.entries.begin && range.count == slot.entries.count) {
+      visit(slot.key, range);
+    }
+  }
 }
 
 template <typename Visitor>
-bool NetworkFilterList::VisitBucket(const Slot& slot, const Request& request,
+bool NetworkFilterList::VisitBucket(const EntryRange& range, const Request& request,
                                     const TagSet& tags, RegexManager* regexes,
                                     Visitor& visitor) const {
-  const Entry* it = entries_.data() + slot.value.begin;
-  const Entry* end = it + slot.value.count;
+  const Entry* it = entries_.data() + range.begin;
+  const Entry* end = it + range.count;
   for (; it != end; ++it) {
     if (!mask_admits_request(it->mask, request)) continue;
     switch (it->prefilter) {
@@ -726,19 +754,25 @@ bool NetworkFilterList::Visit(const Request& request, std::span<const uint64_t> 
   const std::span<const uint64_t> sources =
       request.has_source_host_hashes ? std::span<const uint64_t>(request.source_host_hashes)
                                      : std::span<const uint64_t>();
-  const bool keyed = !slots_.empty();
+  const bool keyed = !presence_.empty();
+  const bool in_image = !image_slots_.empty();
   for (const std::span<const uint64_t>& keys : {sources, tokens}) {
     for (const uint64_t key : keys) {
-      const Slot* slot;
+      EntryRange range;
       if (key == 0) {
         if (!has_fallback_) continue;
-        slot = &fallback_;
+        range = fallback_.value;
       } else {
         if (!keyed || !MayHoldKey(key)) continue;
-        slot = slots_.FindSlot(key, slots_.Mix(key));
-        if (!slot) continue;
+        if (in_image) {
+          if (!FindInImage(key, &range)) continue;
+        } else {
+          const Slot* slot = slots_.FindSlot(key, slots_.Mix(key));
+          if (!slot) continue;
+          range = slot->value;
+        }
       }
-      if (VisitBucket(*slot, request, tags, regexes, visitor)) return true;
+      if (VisitBucket(range, request, tags, regexes, visitor)) return true;
     }
   }
   return false;
@@ -768,9 +802,9 @@ void NetworkFilterList::CheckAll(const Request& request,
 
 std::vector<const NetworkFilter*> NetworkFilterList::BucketForTesting(uint64_t key) const {
   std::vector<const NetworkFilter*> filters;
-  if (const Slot* slot = Find(key)) {
-    for (uint32_t i = 0; i < slot->value.count; ++i) {
-      filters.push_back(&FilterOf(entries_[slot->value.begin + i]));
+  if (EntryRange range; Find(key, &range)) {
+    for (uint32_t i = 0; i < range.count; ++i) {
+      filters.push_back(&FilterOf(entries_[range.begin + i]));
     }
   }
   return filters;
@@ -779,7 +813,7 @@ std::vector<const NetworkFilter*> NetworkFilterList::BucketForTesting(uint64_t k
 std::vector<uint64_t> NetworkFilterList::Keys() const {
   std::vector<uint64_t> keys;
   if (has_fallback_) keys.push_back(0);
-  slots_.ForEach([&](const Slot& slot) { keys.push_back(slot.key); });
+  ForEachBucket([&](uint64_t key, const EntryRange&) { keys.push_back(key); });
   return keys;
 }
 
@@ -787,18 +821,18 @@ std::vector<NetworkFilterList::Bucket> NetworkFilterList::Buckets() const {
   std::unordered_map<const NetworkFilter*, SharedFilter> owner_of;
   for (const SharedFilter& owner : owners_) owner_of[owner.get()] = owner;
   std::vector<Bucket> buckets;
-  auto add = [&](const Slot& slot) {
+  auto add = [&](uint64_t key, const EntryRange& range) {
     Bucket bucket;
-    bucket.first = slot.key;
-    for (uint32_t i = 0; i < slot.value.count; ++i) {
-      const NetworkFilter& filter = FilterOf(entries_[slot.value.begin + i]);
+    bucket.first = key;
+    for (uint32_t i = 0; i < range.count; ++i) {
+      const NetworkFilter& filter = FilterOf(entries_[range.begin + i]);
       // An image's filters live as long as the image.
       bucket.second.push_back(image_ ? SharedFilter(image_, &filter) : owner_of[&filter]);
     }
     buckets.push_back(std::move(bucket));
   };
-  if (has_fallback_) add(fallback_);
-  slots_.ForEach(add);
+  if (has_fallback_) add(0, fallback_.value);
+  ForEachBucket(add);
   return buckets;
 }
 
@@ -821,7 +855,8 @@ size_t NetworkFilterList::EstimateMemoryUsage() const {
          entries_.capacity() * sizeof(Entry) + presence_.capacity() * sizeof(uint64_t) +
          any_of_pairs_.capacity() * sizeof(uint64_t) +
          owners_.capacity() * sizeof(SharedFilter) +
-         image_records_.capacity() * sizeof(uint32_t);
+         image_records_.capacity() * sizeof(uint32_t) +
+         image_slots_.size() * sizeof(image::BucketRecord);
 }
 
 }  // namespace adblock

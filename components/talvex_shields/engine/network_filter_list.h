@@ -124,7 +124,8 @@ class NetworkFilterList {
   void ForEachFilter(void (*visit)(const NetworkFilter&, void*), void* context) const;
 
   // Not counting the image the list stands on (shared by the lists of a
-  // loaded engine; their blocker counts it once).
+  // loaded engine; their blocker counts it once), but counting the key
+  // table it reads in place (each list has a table of its own).
   size_t EstimateMemoryUsage() const;
   // The image the list stands on, or null.
   const NetworkFilterImage* image() const { return image_.get(); }
@@ -151,14 +152,16 @@ class NetworkFilterList {
   };
   using Slot = KeyTable<EntryRange>::Slot;
 
-  // A list on an image: the key table is taken as it was written, the
+  // A list on an image: lookups read the key table where it lies in
+  // `slot_table` (which must outlive the list, as `image` does), the
   // filters are made from the image's records as requests reach them.
   // Checks the list as it goes: the slot count is 0 or a power of two of at
-  // least 8 with at most half the slots taken, every key sits within
-  // image::kMaxProbeLength slots of where it hashes to, every run lies
-  // inside the list's entries, and every entry names a record of `image`
-  // and a known test whose byte-pair sets lie in the list's pool. Nothing,
-  // with `*problem` set, when a check fails.
+  // least 8 with at most half the slots taken, and every entry names a
+  // record of `image` and a known test whose byte-pair sets lie in the
+  // list's pool. Nothing, with `*problem` set, when a check fails. A slot is
+  // judged when a lookup reads it: a lookup walks at most
+  // image::kMaxProbeLength slots past where a key hashes to, and a slot
+  // whose run lies outside the list's entries holds nothing.
   static std::optional<NetworkFilterList> FromImage(
       std::shared_ptr<const NetworkFilterImage> image, const image::ListRecord& list,
       std::span<const image::BucketRecord> slot_table,
@@ -167,8 +170,16 @@ class NetworkFilterList {
 
   // What an image stores of the list: the key table as it lies (seed and
   // slots, empty ones included), the fallback bucket and every entry.
-  uint64_t key_seed() const { return slots_.seed(); }
-  std::span<const Slot> key_slots() const { return slots_.slots(); }
+  uint64_t key_seed() const { return image_ ? image_seed_ : slots_.seed(); }
+  // Calls visit(key, range) for every slot of the key table in table order
+  // (key 0: an empty slot).
+  template <typename Each>
+  void ForEachKeySlot(Each&& visit) const {
+    for (const Slot& slot : slots_.slots()) visit(slot.key, slot.value);
+    for (const image::BucketRecord& slot : image_slots_) {
+      visit(slot.key, EntryRange{slot.entries.begin, slot.entries.count});
+    }
+  }
   const Slot* fallback() const { return has_fallback_ ? &fallback_ : nullptr; }
   std::span<const Entry> entries() const { return entries_; }
   // The filter of one of this list's entries (made first when needed).
@@ -194,10 +205,18 @@ class NetworkFilterList {
   // keeps the filters alive through `owners_`.
   template <typename BucketRange>
   void Freeze(const BucketRange& buckets);
-  const Slot* Find(uint64_t key) const;
+  // The run of `key` into `*range`, or false; key 0 is the fallback bucket.
+  bool Find(uint64_t key, EntryRange* range) const;
+  // The same for a non-zero key in the image's key table: false too when
+  // the key's slot lies past the longest probe or its run outside the
+  // list's entries.
+  bool FindInImage(uint64_t key, EntryRange* range) const;
+  // Every occupied slot whose run can be read, as (key, range).
+  template <typename Each>
+  void ForEachBucket(Each&& visit) const;
 
   template <typename Visitor>
-  bool VisitBucket(const Slot& slot, const Request& request, const TagSet& tags,
+  bool VisitBucket(const EntryRange& range, const Request& request, const TagSet& tags,
                    RegexManager* regexes, Visitor& visitor) const;
   template <typename Visitor>
   bool Visit(const Request& request, std::span<const uint64_t> tokens,
@@ -235,6 +254,10 @@ class NetworkFilterList {
   // For a list on an image: the record of each entry, by entry position.
   std::shared_ptr<const NetworkFilterImage> image_;
   std::vector<uint32_t> image_records_;
+  // For a list on an image: its key table as the image holds it, read in
+  // place, and the seed its keys were placed under.
+  std::span<const image::BucketRecord> image_slots_;
+  uint64_t image_seed_ = 0;
 };
 
 // Tag test: untagged filters pass; tagged ones only when their tag is in

@@ -482,12 +482,12 @@ TEST(EngineDeserializeTest, ALoadedImageCountsTheTablesItKeeps) {
   std::unique_ptr<FilterEngine> loaded = EmptyEngineWithResources();
   ASSERT_TRUE(ffi_engine_deserialize(loaded.get(), image));
   // The engine keeps its own copy of these tables (the filter lists'
-  // tables and the cosmetic key tables).
+  // tables, their key tables and the cosmetic key tables).
   ImageEditor editor(image);
   size_t kept = 0;
   for (image::Table table : {image::Table::kStrings, image::Table::kTexts, image::Table::kWords,
                              image::Table::kFilters, image::Table::kIndices,
-                             image::Table::kGroups}) {
+                             image::Table::kGroups, image::Table::kSlots}) {
     kept += editor.Count(table, 1);
   }
   ASSERT_GT(kept, 0u);
@@ -601,38 +601,6 @@ TEST(EngineDeserializeTest, RefusedImagesLeaveTheEngineAsItWas) {
          e.Save();
        },
        DatLoadError::Kind::kImage},
-      {"key far from its slot",
-       [](Bytes& b) {
-         ImageEditor e(b);
-         const image::ListRecord& list =
-             e.directory().lists[static_cast<size_t>(image::ImageList::kFilters)];
-         const size_t slots = list.slots.count;
-         ASSERT_GE(slots, 512u);
-         // An empty slot gets a key that hashes far before it.
-         for (size_t i = 0; i < slots; ++i) {
-           auto* slot = e.At<image::BucketRecord>(Table::kSlots, list.slots.begin + i);
-           if (slot->key != 0) continue;
-           for (uint64_t key = 1;; ++key) {
-             const size_t home = KeyTable<int>::MixWithSeed(key, list.seed) & (slots - 1);
-             if (((i - home) & (slots - 1)) > 300) {
-               slot->key = key;
-               return;
-             }
-           }
-         }
-       },
-       DatLoadError::Kind::kImage},
-      {"bucket outside the list's entries",
-       [](Bytes& b) {
-         ImageEditor e(b);
-         const image::ListRecord& list =
-             e.directory().lists[static_cast<size_t>(image::ImageList::kFilters)];
-         for (size_t i = 0; i < list.slots.count; ++i) {
-           auto* slot = e.At<image::BucketRecord>(Table::kSlots, list.slots.begin + i);
-           if (slot->key != 0) slot->entries.count = list.entries.count + 1;
-         }
-       },
-       DatLoadError::Kind::kImage},
       {"tagged filter naming no record",
        [](Bytes& b) {
          ImageEditor e(b);
@@ -664,6 +632,75 @@ TEST(EngineDeserializeTest, RefusedImagesLeaveTheEngineAsItWas) {
     EXPECT_EQ(error->kind, c.kind) << error->ToString();
     EXPECT_EQ(engine->blocker().enabled_tags(), (TagSet{"fb-embeds"}));
     ExpectSameAnswers(*reference, *engine, text);
+  }
+}
+
+// A list's key table is read where it lies: a slot a lookup cannot trust
+// holds nothing, and every other key of the list still finds its bucket.
+TEST(EngineDeserializeTest, DamagedKeySlotsHoldNothingAndTheRestStillAnswer) {
+  std::string rules;
+  for (int i = 0; i < 400; ++i) rules += "||host" + std::to_string(i) + ".example^\n";
+  std::unique_ptr<FilterEngine> reference = EngineFromText(rules);
+  const Bytes valid = write_engine_image(*reference);
+  const NetworkFilterList& written = reference->blocker().filters();
+  const std::vector<uint64_t> keys = written.Keys();
+  ASSERT_GE(keys.size(), 400u);
+
+  using Edit = uint64_t (*)(Bytes&);  // gives the key that must be gone
+  const struct {
+    const char* what;
+    Edit edit;
+  } kCases[] = {
+      {"a bucket outside the list's entries",
+       [](Bytes& b) -> uint64_t {
+         ImageEditor e(b);
+         const image::ListRecord& list =
+             e.directory().lists[static_cast<size_t>(image::ImageList::kFilters)];
+         for (size_t i = 0; i < list.slots.count; ++i) {
+           auto* slot = e.At<image::BucketRecord>(image::Table::kSlots, list.slots.begin + i);
+           if (slot->key == 0) continue;
+           slot->entries.count = list.entries.count + 1;
+           return slot->key;
+         }
+         return 0;
+       }},
+      {"a key further from its slot than the longest probe",
+       [](Bytes& b) -> uint64_t {
+         ImageEditor e(b);
+         const image::ListRecord& list =
+             e.directory().lists[static_cast<size_t>(image::ImageList::kFilters)];
+         const size_t slots = list.slots.count;
+         // An empty slot gets a key that hashes far before it.
+         for (size_t i = 0; i < slots; ++i) {
+           auto* slot = e.At<image::BucketRecord>(image::Table::kSlots, list.slots.begin + i);
+           if (slot->key != 0) continue;
+           for (uint64_t key = 1;; ++key) {
+             const size_t home = KeyTable<int>::MixWithSeed(key, list.seed) & (slots - 1);
+             if (((i - home) & (slots - 1)) > image::kMaxProbeLength + 40) {
+               slot->key = key;
+               slot->entries = {0, 1};
+               return key;
+             }
+           }
+         }
+         return 0;
+       }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Bytes image = valid;
+    const uint64_t gone = c.edit(image);
+    ASSERT_NE(gone, 0u);
+    auto loaded = read_engine_image(image);
+    ASSERT_TRUE(std::holds_alternative<LoadedEngineImage>(loaded));
+    const NetworkFilterList& list = std::get<LoadedEngineImage>(loaded).lists.filters;
+    EXPECT_TRUE(list.BucketForTesting(gone).empty());
+    std::vector<uint64_t> listed = list.Keys();
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), gone), 0);
+    for (uint64_t key : keys) {
+      if (key == gone) continue;
+      EXPECT_EQ(list.BucketForTesting(key).size(), written.BucketForTesting(key).size()) << key;
+    }
   }
 }
 

@@ -113,9 +113,9 @@ class ImageWriter {
     ListRecord record;
     record.seed = list.key_seed();
     record.slots.begin = static_cast<uint32_t>(slots_.size());
-    for (const NetworkFilterList::Slot& slot : list.key_slots()) {
-      slots_.push_back({slot.key, {slot.value.begin, slot.value.count}});
-    }
+    list.ForEachKeySlot([&](uint64_t key, const NetworkFilterList::EntryRange& range) {
+      slots_.push_back({key, {range.begin, range.count}});
+    });
     record.slots.count = static_cast<uint32_t>(slots_.size()) - record.slots.begin;
     if (const NetworkFilterList::Slot* fallback = list.fallback()) {
       record.has_fallback = 1;
@@ -310,11 +310,11 @@ std::variant<LoadedEngineImage, DatLoadError> read_engine_image(
   if (std::optional<std::string> problem = reader.ReadDirectory()) return ImageError(*problem);
   const ImageDirectory& directory = reader.directory();
 
-  // 3. The engine reads filters and cosmetic rules from the tables in the
-  // buffer its owner keeps, else from its own copy of them (each stays
-  // 8-byte aligned); the rest is only read while loading.
-  constexpr Table kKept[] = {Table::kStrings, Table::kTexts,   Table::kWords,
-                             Table::kFilters, Table::kIndices, Table::kGroups};
+  // 3. The engine reads filters, the lists' key tables and cosmetic rules
+  // from the tables in the buffer its owner keeps, else from its own copy of
+  // them (each stays 8-byte aligned); the rest is only read while loading.
+  constexpr Table kKept[] = {Table::kStrings, Table::kTexts,   Table::kWords, Table::kFilters,
+                             Table::kIndices, Table::kGroups, Table::kSlots};
   const uint8_t* kept[std::size(kKept)];
   std::shared_ptr<const void> storage = std::move(owner);
   if (storage) {
@@ -343,7 +343,7 @@ std::variant<LoadedEngineImage, DatLoadError> read_engine_image(
   if (std::optional<std::string> problem = check_filter_tables(filters)) {
     return ImageError(*problem);
   }
-  const auto slots = reader.TableOf<BucketRecord>(Table::kSlots);
+  const auto slots = kept_table(6, static_cast<const BucketRecord*>(nullptr));
   const auto entries = reader.TableOf<EntryRecord>(Table::kEntries);
   const auto indices = reader.TableOf<uint32_t>(Table::kIndices);
   if (!RangeFits(directory.tagged_filters_all, indices.size())) {
