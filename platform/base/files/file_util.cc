@@ -133,14 +133,29 @@ bool ReadFileToStringWithMaxSize(const FilePath& path, std::string* contents,
   struct stat info;
   const bool has_info = fstat(fd.get(), &info) == 0;
   if (has_info && S_ISDIR(info.st_mode)) return false;
-  // A regular file's size is known: one allocation instead of a string
-  // that grows (and is copied) a chunk at a time.
+  size_t total = 0;
+  // A regular file's size is known: it is read straight into the string
+  // (one allocation, no copy through a smaller buffer); what a growing file
+  // adds meanwhile is read after it as from any other file.
   if (contents && has_info && S_ISREG(info.st_mode) && info.st_size > 0) {
-    contents->reserve(std::min(static_cast<size_t>(info.st_size), max_size));
+    const size_t expected = std::min(static_cast<size_t>(info.st_size), max_size);
+    contents->resize(expected);
+    while (total < expected) {
+      ssize_t got = RetryOnEintr(
+          [&] { return read(fd.get(), contents->data() + total, expected - total); });
+      if (got < 0) {
+        contents->resize(total);
+        return false;
+      }
+      if (got == 0) {
+        contents->resize(total);
+        return true;
+      }
+      total += static_cast<size_t>(got);
+    }
   }
 
   char buffer[1 << 16];
-  size_t total = 0;
   while (true) {
     ssize_t got = RetryOnEintr([&] { return read(fd.get(), buffer, sizeof(buffer)); });
     if (got < 0) return false;

@@ -54,6 +54,24 @@ TEST_F(FileUtilTest, ReadWithMaxSizeStopsAtTheLimit) {
   EXPECT_EQ(contents, "0123");
   EXPECT_TRUE(ReadFileToStringWithMaxSize(file, &contents, 10));
   EXPECT_EQ(contents, "0123456789");
+
+  // Files longer than one read chunk, at and just under the limit.
+  std::string big(200003, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 23);
+  ASSERT_TRUE(WriteFile(file, big));
+  EXPECT_TRUE(ReadFileToStringWithMaxSize(file, &contents, big.size()));
+  EXPECT_EQ(contents, big);
+  EXPECT_FALSE(ReadFileToStringWithMaxSize(file, &contents, big.size() - 1));
+  EXPECT_EQ(contents, big.substr(0, big.size() - 1));
+  EXPECT_FALSE(ReadFileToStringWithMaxSize(file, &contents, 70000));
+  EXPECT_EQ(contents, big.substr(0, 70000));
+}
+
+TEST_F(FileUtilTest, ReadTakesFilesWhoseSizeIsNotKnownAhead) {
+  // A kernel file reports no size; it is read to its end all the same.
+  std::string contents;
+  ASSERT_TRUE(ReadFileToString(FilePath("/proc/self/status"), &contents));
+  EXPECT_NE(contents.find("Name:"), std::string::npos);
 }
 
 TEST_F(FileUtilTest, AlignedReadTakesWholeRegularFilesWithinTheLimitOnly) {
