@@ -14,8 +14,13 @@
 //                           from it (the image is kept outside the timing);
 //   BM_StartWithTheImagesOfAnEarlierStart
 //                           the same with the images an earlier start kept:
-//                           the image file read, its digests checked, the
-//                           engine loaded and installed.
+//                           the lists' digest made, the image file read
+//                           and its checksum checked, the engine loaded
+//                           and installed;
+//   BM_LoadKeptImageFile    the image store alone: the kept file of
+//                           EasyList + EasyPrivacy read, checked and loaded
+//                           into a ready engine (beside the engine's own
+//                           load of a buffer already in memory).
 // Not a test: the test command builds it and never runs it.
 #include <benchmark/benchmark.h>
 
@@ -30,10 +35,15 @@
 #include "base/test/task_environment.h"
 #include "bench/adblock/real_lists.h"
 #include "components/prefs/testing_pref_service.h"
+#include "components/talvex_shields/browser/ad_block_engine.h"
+#include "components/talvex_shields/browser/ad_block_engine_image_store.h"
 #include "components/talvex_shields/browser/ad_block_filters_provider.h"
 #include "components/talvex_shields/browser/ad_block_pref_service.h"
 #include "components/talvex_shields/browser/ad_block_request.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
+#include "components/talvex_shields/engine/bridge.h"
+#include "components/talvex_shields/engine/filter_engine.h"
+#include "components/talvex_shields/engine/serialization/engine_deserialize.h"
 #include "url/gurl.h"
 
 namespace {
@@ -223,6 +233,39 @@ void BM_StartWithTheImagesOfAnEarlierStart(benchmark::State& state) {
   TimeStarts(state, KeptImages::kFromAnEarlierStart);
 }
 BENCHMARK(BM_StartWithTheImagesOfAnEarlierStart)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+void BM_LoadKeptImageFile(benchmark::State& state) {
+  auto lists = adblock_bench::LoadRealLists();
+  base::ScopedTempDir dir;
+  if (!lists || !dir.CreateUniqueTempDir()) {
+    state.SkipWithError("filter lists not installed");
+    return;
+  }
+  const std::string text = adblock_bench::JoinLists(*lists);
+  adblock::EngineResult built =
+      talvex_shields::BuildEngineFromListText(text, /*keep_filter_texts=*/false);
+  const talvex_shields::AdBlockEngineImageStore store(dir.GetPath());
+  const auto digest = talvex_shields::AdBlockEngineImageStore::DigestListText(text);
+  if (built.result_kind != adblock::BridgeStatus::kSuccess ||
+      !store.Store(talvex_shields::EngineRole::kDefault, digest,
+                   adblock::ffi_engine_serialize(*built.engine))) {
+    state.SkipWithError("no image kept");
+    return;
+  }
+  adblock::ffi_engine_drop(std::move(built.engine));
+  for (auto _ : state) {
+    std::unique_ptr<adblock::FilterEngine> engine =
+        store.Load(talvex_shields::EngineRole::kDefault, digest);
+    if (!engine) {
+      state.SkipWithError("the kept image did not load");
+      return;
+    }
+    state.PauseTiming();
+    adblock::ffi_engine_drop(std::move(engine));
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LoadKeptImageFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
