@@ -78,6 +78,9 @@ static_assert(sizeof(BucketRecord) == 16);
 // A filter list as its key table lay when written: the slots in table order
 // (their keys mixed with `seed`), and the list's entries, which the slots'
 // runs and the fallback bucket (key 0) index from the list's first entry.
+// The presence set of its keys (one bit per position, a power of two of
+// words, positions under `presence_seed`) is stored too, so a load reads
+// no slot.
 struct ListRecord {
   uint64_t seed = 0;
   Range slots;     // in the slot table
@@ -85,9 +88,11 @@ struct ListRecord {
   Range pairs;     // in the word pool: the list's byte-pair sets
   Range fallback;  // in the list's entries, when has_fallback
   uint32_t has_fallback = 0;
-  uint32_t reserved = 0;
+  uint32_t keys = 0;  // occupied slots
+  Range presence;     // in the word pool
+  uint64_t presence_seed = 0;
 };
-static_assert(sizeof(ListRecord) == 48);
+static_assert(sizeof(ListRecord) == 64);
 
 // The longest run a stored key may sit from the slot it hashes to; a
 // lookup never walks further.

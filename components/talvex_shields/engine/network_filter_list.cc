@@ -1,6 +1,7 @@
 #include "components/talvex_shields/engine/network_filter_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <map>
 #include <unordered_map>
@@ -520,10 +521,11 @@ std::optional<NetworkFilterList> NetworkFilterList::FromImage(
     *problem = why;
     return std::nullopt;
   };
-  if (stored.reserved != 0 || stored.has_fallback > 1) return refuse("a list has unknown flags");
+  if (stored.has_fallback > 1) return refuse("a list has unknown flags");
   if (!RangeFits(stored.slots.begin, stored.slots.count, slot_table.size()) ||
       !RangeFits(stored.entries.begin, stored.entries.count, entry_table.size()) ||
-      !RangeFits(stored.pairs.begin, stored.pairs.count, words.size())) {
+      !RangeFits(stored.pairs.begin, stored.pairs.count, words.size()) ||
+      !RangeFits(stored.presence.begin, stored.presence.count, words.size())) {
     return refuse("a list lies outside its tables");
   }
   const auto entries = entry_table.subspan(stored.entries.begin, stored.entries.count);
@@ -560,18 +562,21 @@ std::optional<NetworkFilterList> NetworkFilterList::FromImage(
     entry.prefilter_word = record.prefilter_word;
     list.image_records_.push_back(record.filter);
   }
-  // 2. The key table stays where it lies; only the presence set of its keys
-  // is made (sized for a table at most half full, as a built one is).
-  size_t keyed = 0;
-  if (slot_count != 0) {
-    list.StartIndex(slot_count / 2);
-    for (const image::BucketRecord& slot : slots) {
-      if (slot.key == 0) continue;
-      ++keyed;
-      list.AddPresence(slot.key);
-    }
+  // 2. The key table stays where it lies; its presence set is taken as
+  // stored (a set that misses a key only hides that key's bucket).
+  if (stored.keys * 2 > slot_count) return refuse("a key table is more than half full");
+  const size_t presence_words = stored.presence.count;
+  if ((slot_count == 0) != (presence_words == 0) ||
+      (presence_words & (presence_words - 1)) != 0 || presence_words > (size_t{1} << 26)) {
+    return refuse("a presence set's size is no power of two");
   }
-  if (keyed * 2 > slot_count) return refuse("a key table is more than half full");
+  if (presence_words != 0) {
+    const auto presence = words.subspan(stored.presence.begin, presence_words);
+    list.presence_.assign(presence.begin(), presence.end());
+    list.presence_shift_ = 64 - 6 - static_cast<unsigned>(std::countr_zero(presence_words));
+    list.presence_seed_ = stored.presence_seed;
+  }
+  const size_t keyed = stored.keys;
   list.image_slots_ = slots;
   list.image_seed_ = stored.seed;
   list.bucket_count_ = keyed;

@@ -156,9 +156,10 @@ class NetworkFilterList {
   // `slot_table` (which must outlive the list, as `image` does), the
   // filters are made from the image's records as requests reach them.
   // Checks the list as it goes: the slot count is 0 or a power of two of at
-  // least 8 with at most half the slots taken, and every entry names a
+  // least 8 with at most half the slots taken, every entry names a
   // record of `image` and a known test whose byte-pair sets lie in the
-  // list's pool. Nothing, with `*problem` set, when a check fails. A slot is
+  // list's pool, and the presence set is a power of two of words (none for
+  // no slots). Nothing, with `*problem` set, when a check fails. A slot is
   // judged when a lookup reads it: a lookup walks at most
   // image::kMaxProbeLength slots past where a key hashes to, and a slot
   // whose run lies outside the list's entries holds nothing.
@@ -186,6 +187,9 @@ class NetworkFilterList {
   const NetworkFilter& FilterOf(const Entry& entry) const {
     return entry.filter ? *entry.filter : MakeFilter(entry);
   }
+  // The presence set of the keyed buckets and the seed of its positions.
+  std::span<const uint64_t> presence_words() const { return presence_; }
+  uint64_t presence_seed() const { return presence_seed_; }
   // The byte-pair sets that kAnyBytePairs entries locate.
   std::span<const uint64_t> any_of_pairs() const { return any_of_pairs_; }
 

@@ -515,10 +515,13 @@ TEST(EngineDeserializeTest, RefusedImagesLeaveTheEngineAsItWas) {
     DatLoadError::Kind kind;
   } kCases[] = {
       // Earlier layouts: cosmetic rules copied out (1), cosmetic key tables
-      // checked whole and host tests hashed otherwise (2, 3).
+      // checked whole and host tests hashed otherwise (2, 3), no stored
+      // presence sets of the filter lists (4).
       {"the first layout's version", [](Bytes& b) { b[4] = 1; },
        DatLoadError::Kind::kUnsupportedVersion},
       {"the second layout's version", [](Bytes& b) { b[4] = 2; },
+       DatLoadError::Kind::kUnsupportedVersion},
+      {"the third layout's version", [](Bytes& b) { b[4] = 3; },
        DatLoadError::Kind::kUnsupportedVersion},
       {"the previous layout's version", [](Bytes& b) { b[4] = kEngineImageVersion - 1; },
        DatLoadError::Kind::kUnsupportedVersion},
@@ -598,6 +601,24 @@ TEST(EngineDeserializeTest, RefusedImagesLeaveTheEngineAsItWas) {
        [](Bytes& b) {
          ImageEditor e(b);
          e.directory().lists[static_cast<size_t>(image::ImageList::kFilters)].slots.count -= 1;
+         e.Save();
+       },
+       DatLoadError::Kind::kImage},
+      {"presence set of no power of two",
+       [](Bytes& b) {
+         ImageEditor e(b);
+         image::ListRecord& list =
+             e.directory().lists[static_cast<size_t>(image::ImageList::kFilters)];
+         ASSERT_GE(list.presence.count, 2u);
+         list.presence.count -= 1;
+         e.Save();
+       },
+       DatLoadError::Kind::kImage},
+      {"presence set outside the word pool",
+       [](Bytes& b) {
+         ImageEditor e(b);
+         e.directory().lists[static_cast<size_t>(image::ImageList::kFilters)].presence.begin =
+             0xFFFFFF00;
          e.Save();
        },
        DatLoadError::Kind::kImage},

@@ -131,6 +131,9 @@ class ImageWriter {
     }
     record.entries.count = static_cast<uint32_t>(entries_.size()) - record.entries.begin;
     record.pairs = AddWords(list.any_of_pairs());
+    record.keys = static_cast<uint32_t>(list.bucket_count() - (list.fallback() ? 1 : 0));
+    record.presence = AddWords(list.presence_words());
+    record.presence_seed = list.presence_seed();
     return record;
   }
 
