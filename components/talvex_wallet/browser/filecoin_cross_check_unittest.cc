@@ -107,7 +107,7 @@ TEST_F(FilecoinCrossCheckTest, HashToG2) {
   std::vector<std::pair<std::vector<uint8_t>, std::string>> cases;
   // The messages of the published vectors under their tag first: the table
   // in the engine's tests is then confirmed by the outside library too.
-  for (const std::string message :
+  for (const std::string& message :
        {std::string(), std::string("abc"), std::string("abcdef0123456789"),
         "q128_" + std::string(128, 'q'), "a512_" + std::string(512, 'a')}) {
     cases.emplace_back(std::vector<uint8_t>(message.begin(), message.end()),

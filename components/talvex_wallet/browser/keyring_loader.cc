@@ -64,6 +64,25 @@ SecureString AsText(const SecureByteVector& bytes) {
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+// Imports a stored key into `keyring`. A Filecoin address's protocol digit
+// tells the key's kind (1: secp256k1, 3: BLS); any other digit is refused.
+ImportAccountResult ImportStoredKey(HDKeyring& keyring,
+                                    bool filecoin,
+                                    const StoredImportedAccount& imported,
+                                    std::span<const uint8_t> private_key) {
+  if (!filecoin) {
+    return keyring.ImportAccount(private_key);
+  }
+  const char protocol = imported.address.size() >= 2 ? imported.address[1] : 0;
+  if (protocol == '3') {
+    return static_cast<FilecoinKeyring&>(keyring).ImportFilecoinBLSAccount(private_key);
+  }
+  if (protocol == '1') {
+    return keyring.ImportAccount(private_key);
+  }
+  return base::unexpected(ImportAccountError::kInvalidKey);
+}
+
 LoadedKeyring LoadOne(const KeyringJob& job,
                       const SecureString& password,
                       const SecureString& given_mnemonic,
@@ -132,16 +151,16 @@ LoadedKeyring LoadOne(const KeyringJob& job,
     std::optional<std::string> resealed;
     auto private_key = OpenSealed(*opening_key, imported.sealed_key, job.shared_nonce);
     if (private_key) {
-      if (filecoin) {
-        // The address's protocol digit tells the key's kind.
-        const char protocol = imported.address.size() >= 2 ? imported.address[1] : 0;
-        if (protocol == '3') {
-          static_cast<FilecoinKeyring*>(keyring.get())->ImportFilecoinBLSAccount(*private_key);
-        } else if (protocol == '1') {
-          keyring->ImportAccount(*private_key);
-        }
-      } else {
-        keyring->ImportAccount(*private_key);
+      ImportAccountResult imported_account =
+          ImportStoredKey(*keyring, filecoin, imported, *private_key);
+      if (!imported_account.has_value()) {
+        // The account stays out of the unlocked keyring; its stored record
+        // is kept (and re-sealed below), so nothing is lost.
+        LOG(WARNING) << "Imported account " << imported.stored_index << " of keyring "
+                     << static_cast<int>(job.id) << " was refused: "
+                     << (imported_account.error() == ImportAccountError::kDuplicate
+                             ? "a duplicate"
+                             : "not a valid key");
       }
       if (former_key) {
         resealed = SealWithFreshNonce(*key, *private_key);

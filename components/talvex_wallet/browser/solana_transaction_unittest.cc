@@ -57,7 +57,9 @@ TEST(SolanaMessagePartsTest, HeaderAndMetaValuesReadOnlyTheirOwnForms) {
         std::string(R"({"pubkey":"k","is_signer":true,"is_writable":false,)") +
         R"("address_table_lookup_index":)" + c.index + "}"));
     ASSERT_EQ(meta.has_value(), c.reads);
-    if (meta) EXPECT_EQ(meta->address_table_lookup_index, c.expected);
+    if (meta) {
+      EXPECT_EQ(meta->address_table_lookup_index, c.expected);
+    }
   }
   EXPECT_FALSE(SolanaAccountMeta::FromValue(
       Dict(R"({"pubkey":"k","is_signer":"true","is_writable":false})")));
@@ -160,7 +162,9 @@ TEST(SolanaInstructionDecoderTest, DecodesTheKnownProgramsOnly) {
     SCOPED_TRACE(c.name);
     auto result = DecodeSolanaInstructionData(c.data, c.program);
     ASSERT_EQ(result.has_value(), c.params >= 0);
-    if (result) EXPECT_EQ(static_cast<int>(result->params.size()), c.params);
+    if (result) {
+      EXPECT_EQ(static_cast<int>(result->params.size()), c.params);
+    }
   }
 
   // Stored forms: exactly one kind; an unknown type reads as unknown.

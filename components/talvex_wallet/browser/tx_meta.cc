@@ -36,7 +36,7 @@ std::string TxMeta::MakeTransactionId() {
                             static_cast<unsigned>((a >> 16) & 0xffff),
                             static_cast<unsigned>(a & 0xffff),
                             static_cast<unsigned>(b >> 48),
-                            b & 0x0000ffffffffffffULL);
+                            static_cast<uint64_t>(b & 0x0000ffffffffffffULL));
 }
 
 base::Value::Dict TxMeta::ToValue() const {

@@ -66,7 +66,9 @@ class TxStateManager {
   bool ReadBaseFields(const base::Value::Dict& value, TxMeta& meta);
 
  private:
-  raw_ptr<PrefService> prefs_;
+  // Held with the other references every state manager is built with; the
+  // base reads nothing from it.
+  [[maybe_unused]] raw_ptr<PrefService> prefs_;
   raw_ptr<TxStorageDelegate> delegate_;
   raw_ptr<AccountResolver> account_resolver_;
   base::ObserverList<Observer> observers_;

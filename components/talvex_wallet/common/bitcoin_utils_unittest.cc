@@ -47,7 +47,9 @@ TEST(BitcoinUtilsTest, DecodesPublishedAddresses) {
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->address_type, c.type);
     EXPECT_EQ(decoded->testnet, c.testnet);
-    if (*c.payload) EXPECT_EQ(HexEncodeLower(decoded->payload), c.payload);
+    if (*c.payload) {
+      EXPECT_EQ(HexEncodeLower(decoded->payload), c.payload);
+    }
     EXPECT_EQ(decoded->payload.size(),
               c.type == BitcoinAddressType::kP2WSH ||
                       c.type == BitcoinAddressType::kP2TR

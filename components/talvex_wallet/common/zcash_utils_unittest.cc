@@ -1,5 +1,7 @@
 #include "components/talvex_wallet/common/zcash_utils.h"
 
+#include <algorithm>
+
 #include "base/logging.h"
 #include "components/talvex_wallet/common/base58.h"
 #include "components/talvex_wallet/common/bech32.h"
@@ -82,8 +84,11 @@ const std::vector<uint8_t> kOrchard(43, 0x22);
 
 TEST(ZCashUtilsTest, TransparentPartOfUnifiedAddresses) {
   const std::string expected_main = [] {
-    std::vector<uint8_t> payload = {0x1c, 0xb8};
-    payload.insert(payload.end(), kHash.begin(), kHash.end());
+    // The mainnet P2PKH prefix, then the hash.
+    std::vector<uint8_t> payload(2 + kHash.size());
+    payload[0] = 0x1c;
+    payload[1] = 0xb8;
+    std::copy(kHash.begin(), kHash.end(), payload.begin() + 2);
     return EncodeBase58Check(payload);
   }();
   const std::string main = MakeUnifiedAddress(

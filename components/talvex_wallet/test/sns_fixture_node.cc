@@ -8,6 +8,7 @@
 #include "base/json/json_reader.h"
 #include "base/functional/bind.h"
 #include "base/json/json_writer.h"
+#include "base/logging.h"
 #include "components/talvex_wallet/test/node_reference.h"
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
@@ -105,7 +106,7 @@ std::unique_ptr<net::test_server::HttpResponse> ServeSolana(
     reply.Set("error", std::move(error));
   }
   std::string json;
-  base::JSONWriter::Write(base::Value(std::move(reply)), &json);
+  CHECK(base::JSONWriter::Write(base::Value(std::move(reply)), &json));
   response->set_code(net::HTTP_OK);
   response->set_content(WithNumbers(std::move(json)));
   return response;

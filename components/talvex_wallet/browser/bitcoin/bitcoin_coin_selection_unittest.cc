@@ -95,13 +95,17 @@ TEST(BitcoinCoinSelectionTest, KnapsackFindsTheCheapestCoveringSet) {
     EXPECT_EQ(tx->inputs().size(), c.inputs) << c.what;
     EXPECT_EQ(tx->outputs().size(), c.change ? 2u : 1u) << c.what;
     EXPECT_EQ(tx->outputs()[0].amount, c.amount) << c.what;
-    if (c.fee) EXPECT_EQ(tx->EffectiveFee(), c.fee) << c.what;
+    if (c.fee) {
+      EXPECT_EQ(tx->EffectiveFee(), c.fee) << c.what;
+    }
     EXPECT_EQ(tx->EffectiveFee(), BitcoinFeeForTransaction(*tx, c.fee_rate) +
                                       (c.change ? 0 : tx->EffectiveFee() -
                                                           BitcoinFeeForTransaction(*tx, c.fee_rate)))
         << c.what;
     // No change output worth less than keeping it costs.
-    if (c.change) EXPECT_GE(tx->outputs()[1].amount, 31u * c.fee_rate + 68u * 3) << c.what;
+    if (c.change) {
+      EXPECT_GE(tx->outputs()[1].amount, 31u * c.fee_rate + 68u * 3) << c.what;
+    }
   }
 }
 

@@ -15,12 +15,13 @@ namespace {
 
 void ReadAll(const base::Value& value) {
   using talvex_wallet::BitcoinRpc;
-  BitcoinRpc::ReadChainHeight(value);
-  BitcoinRpc::ReadFeeEstimates(value);
-  BitcoinRpc::ReadTransaction(value);
-  BitcoinRpc::ReadAddressStats(value);
-  BitcoinRpc::ReadUtxoList(value);
-  BitcoinRpc::ReadPostedTxid(value);
+  // Only whether a reader crashes matters here, not what it read.
+  (void)BitcoinRpc::ReadChainHeight(value);
+  (void)BitcoinRpc::ReadFeeEstimates(value);
+  (void)BitcoinRpc::ReadTransaction(value);
+  (void)BitcoinRpc::ReadAddressStats(value);
+  (void)BitcoinRpc::ReadUtxoList(value);
+  (void)BitcoinRpc::ReadPostedTxid(value);
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ TEST(BitcoinRpcTest, TextRepliesComeBackWholeOrNotAtAll) {
   EXPECT_FALSE(BitcoinRpc::WrapTextAsJsonList(not_utf8));
   EXPECT_FALSE(BitcoinRpc::WrapTextAsJsonList("\xc3\x28"));
 
-  for (const std::string text : {std::string("871234"), std::string(""), std::string("a\0b", 3),
-                                 std::string("\"quoted\" \\ text\n"), std::string("h\xc3\xa9")}) {
+  for (const std::string& text : {std::string("871234"), std::string(""), std::string("a\0b", 3),
+                                  std::string("\"quoted\" \\ text\n"), std::string("h\xc3\xa9")}) {
     std::optional<std::string> wrapped = BitcoinRpc::WrapTextAsJsonList(text);
     ASSERT_TRUE(wrapped) << text;
     std::optional<base::Value> value = base::JSONReader::Read(*wrapped);

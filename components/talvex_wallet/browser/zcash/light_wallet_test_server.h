@@ -45,11 +45,14 @@ inline std::string RunProtoc(const std::string& mode, const std::string& type,
                               out_path + " 2>/dev/null";
   const int status = std::system(command.c_str());
   std::string output;
-  base::ReadFileToString(base::FilePath(out_path), &output);
-  base::DeleteFile(base::FilePath(in_path));
-  base::DeleteFile(base::FilePath(out_path));
-  if (ok) *ok = status == 0;
-  return status == 0 ? output : "";
+  // An output that cannot be read back is a failure, not an empty message.
+  const bool read = base::ReadFileToString(base::FilePath(out_path), &output);
+  // A temporary file left behind harms no later run (each has its own name).
+  (void)base::DeleteFile(base::FilePath(in_path));
+  (void)base::DeleteFile(base::FilePath(out_path));
+  const bool succeeded = status == 0 && read;
+  if (ok) *ok = succeeded;
+  return succeeded ? output : "";
 }
 
 // Text-format bytes literal.
