@@ -24,6 +24,12 @@ find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # The renderer's script engine (SpiderMonkey) and HTML parser.
 pkg_check_modules(MOZJS REQUIRED IMPORTED_TARGET mozjs-102)
+# gcc takes the engine's stack roots for dangling pointers: a Rooted value
+# puts its own address on the context's list of roots and takes it off
+# again when it goes out of scope, which the warning cannot see.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(PkgConfig::MOZJS INTERFACE -Wno-dangling-pointer)
+endif()
 pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET gumbo)
 # The views toolkit paints with cairo and lays text out with pango.
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo cairo)

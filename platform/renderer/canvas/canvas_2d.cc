@@ -129,7 +129,6 @@ std::optional<Color> ParseCssColor(std::string_view text) {
     if (parts.size() != 3 && parts.size() != 4) {
       return std::nullopt;
     }
-    Color color;
     std::optional<double> r = ParseComponent(parts[0], 255);
     std::optional<double> g = ParseComponent(parts[1], 255);
     std::optional<double> b = ParseComponent(parts[2], 255);

@@ -27,7 +27,7 @@ constexpr int kHeight = 300;
 
 base::FilePath OutputPath(const std::string& name) {
   const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
-  base::CreateDirectory(dir);
+  EXPECT_TRUE(base::CreateDirectory(dir)) << dir.value();
   return dir.AppendASCII(name);
 }
 

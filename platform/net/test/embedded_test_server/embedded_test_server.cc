@@ -1,8 +1,11 @@
 #include "net/test/embedded_test_server/embedded_test_server.h"
 
 // Only this file includes the library, so enabling its TLS server here
-// changes no other translation unit.
+// changes no other translation unit (the library's package flags may have
+// enabled it already).
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
 #define CPPHTTPLIB_OPENSSL_SUPPORT
+#endif
 #include <httplib.h>
 
 #include <arpa/inet.h>

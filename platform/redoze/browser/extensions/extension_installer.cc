@@ -66,8 +66,8 @@ Unpacked UnpackAndPlace(const base::FilePath& crx_path, const ExtensionId& expec
   // The package's key decides the identifier, at every later load too.
   manifest->GetDict().Set("key", unpacked.public_key_base64);
   std::string manifest_text;
-  base::JSONWriter::Write(*manifest, &manifest_text);
-  if (!base::WriteFile(staging.Append("manifest.json"), manifest_text)) {
+  if (!base::JSONWriter::Write(*manifest, &manifest_text) ||
+      !base::WriteFile(staging.Append("manifest.json"), manifest_text)) {
     (void)base::DeletePathRecursively(staging);
     out.error = "The manifest could not be written.";
     return out;

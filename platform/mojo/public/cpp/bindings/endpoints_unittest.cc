@@ -509,8 +509,9 @@ TEST_F(EndpointsTest, AssociatedIdsFromThePeerAreChecked) {
     task_environment_.RunUntilIdle();
     EXPECT_EQ(!pipe.handle0.IsPeerClosed(), c.accepted) << c.name;
     EXPECT_EQ(collector.reports().empty(), c.accepted) << c.name;
-    if (c.accepted)
+    if (c.accepted) {
       EXPECT_TRUE(host_impl.pinger_receiver.is_bound()) << c.name;
+    }
   }
 }
 

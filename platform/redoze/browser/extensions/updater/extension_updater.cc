@@ -59,8 +59,8 @@ class ExtensionCrxInstaller : public update_client::CrxInstaller {
     // The package's key decides the identifier, as the installed one's did.
     if (!manifest->GetDict().FindString("key")) {
       manifest->GetDict().Set("key", public_key);
-      base::JSONWriter::Write(*manifest, &text);
-      if (!base::WriteFile(unpack_path.Append("manifest.json"), text)) {
+      if (!base::JSONWriter::Write(*manifest, &text) ||
+          !base::WriteFile(unpack_path.Append("manifest.json"), text)) {
         std::move(callback).Run(Result(update_client::InstallError::GENERIC_ERROR));
         return;
       }

@@ -5,6 +5,7 @@
 #include "base/base64.h"
 #include "base/functional/bind.h"
 #include "base/json/json_writer.h"
+#include "base/logging.h"
 #include "base/strings/escape.h"
 #include "base/strings/string_split.h"
 #include "base/values.h"
@@ -84,7 +85,7 @@ std::string TokenEndpointTestServer::MakeIdToken(const std::vector<std::string>&
   }
   payload.Set("services", std::move(list));
   std::string json;
-  base::JSONWriter::Write(base::Value(std::move(payload)), &json);
+  CHECK(base::JSONWriter::Write(base::Value(std::move(payload)), &json));
   return Base64UrlNoPadding(R"({"alg":"RS256"})") + "." + Base64UrlNoPadding(json) + ".c2ln";
 }
 
@@ -127,7 +128,7 @@ std::unique_ptr<net::test_server::HttpResponse> TokenEndpointTestServer::Handle(
     }
   }
   std::string json;
-  base::JSONWriter::Write(base::Value(std::move(answer)), &json);
+  CHECK(base::JSONWriter::Write(base::Value(std::move(answer)), &json));
   response->set_content(json);
   return response;
 }

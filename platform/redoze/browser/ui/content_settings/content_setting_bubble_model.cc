@@ -25,6 +25,11 @@ void BrowserContentSettingBubbleModelDelegate::ShowLearnMorePage(ContentSettings
 
 ContentSettingBubbleModel::RadioGroup::RadioGroup() = default;
 ContentSettingBubbleModel::RadioGroup::RadioGroup(const RadioGroup&) = default;
+ContentSettingBubbleModel::RadioGroup::RadioGroup(RadioGroup&&) = default;
+ContentSettingBubbleModel::RadioGroup& ContentSettingBubbleModel::RadioGroup::operator=(
+    const RadioGroup&) = default;
+ContentSettingBubbleModel::RadioGroup& ContentSettingBubbleModel::RadioGroup::operator=(
+    RadioGroup&&) = default;
 ContentSettingBubbleModel::RadioGroup::~RadioGroup() = default;
 
 ContentSettingBubbleModel::ContentSettingBubbleModel(ContentSettingBubbleModelDelegate* delegate,

@@ -51,6 +51,9 @@ class ContentSettingBubbleModel {
   struct RadioGroup {
     RadioGroup();
     RadioGroup(const RadioGroup&);
+    RadioGroup(RadioGroup&&);
+    RadioGroup& operator=(const RadioGroup&);
+    RadioGroup& operator=(RadioGroup&&);
     ~RadioGroup();
 
     std::vector<std::u16string> radio_items;

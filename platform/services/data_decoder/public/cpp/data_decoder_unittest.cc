@@ -38,7 +38,9 @@ TEST_F(DataDecoderTest, ParsesStandardJsonOnly) {
     decoder.ParseJson(c.json, future.GetCallback());
     const DataDecoder::ValueOrError& result = future.Get();
     EXPECT_EQ(c.ok, result.has_value()) << c.json;
-    if (!result.has_value()) EXPECT_FALSE(result.error().empty()) << c.json;
+    if (!result.has_value()) {
+      EXPECT_FALSE(result.error().empty()) << c.json;
+    }
   }
 }
 
