@@ -33,7 +33,9 @@ class IpfsFallbackInfoBarDelegate : public ZelkoConfirmInfoBarDelegate {
 
  private:
   base::OnceClosure go_back_;
-  PrefService* const prefs_;
+  // Held like the other infobars' preference service; going back changes
+  // no setting, so nothing reads it.
+  [[maybe_unused]] PrefService* const prefs_;
 };
 
 }  // namespace ipfs

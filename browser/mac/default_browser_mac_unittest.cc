@@ -44,10 +44,11 @@ class DefaultBrowserTest : public testing::Test {
     return answer;
   }
   std::string Dock() {
+    // A missing file would pass the single-entry check below with nothing in it.
     std::string text;
-    base::ReadFileToString(
+    EXPECT_TRUE(base::ReadFileToString(
         dir_.GetPath().Append("Library").Append("Preferences").Append("com.apple.dock.json"),
-        &text);
+        &text));
     return text;
   }
 

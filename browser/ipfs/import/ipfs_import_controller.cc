@@ -42,7 +42,7 @@ std::string NewNotificationId() {
   low = (low & 0x3fffffffffffffffULL) | 0x8000000000000000ULL;
   return base::StringPrintf("%08" PRIx64 "-%04" PRIx64 "-%04" PRIx64 "-%04" PRIx64 "-%012" PRIx64,
                             high >> 32, (high >> 16) & 0xffff, high & 0xffff, low >> 48,
-                            low & 0xffffffffffffULL);
+                            static_cast<uint64_t>(low & 0xffffffffffffULL));
 }
 
 struct NotificationText {

@@ -80,7 +80,7 @@ TEST_F(ZelkoAppMenuModelTest, MenuOfANormalWindowDrawnByTheToolkit) {
   widget.SizeToContents();
   std::unique_ptr<gfx::Canvas> canvas = widget.Paint();
   const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
-  base::CreateDirectory(dir);
+  ASSERT_TRUE(base::CreateDirectory(dir)) << dir.value();
   ASSERT_TRUE(canvas->WriteToPng(dir.AppendASCII("app_menu.png")));
 
   const std::vector<views::MenuItemView*> rows = menu->GetItems();

@@ -57,7 +57,7 @@ TEST(ZelkoBadgeImageSourceTest, TransparentTextIsDrawnWhite) {
   }
   EXPECT_TRUE(white);
   const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
-  base::CreateDirectory(dir);
+  ASSERT_TRUE(base::CreateDirectory(dir)) << dir.value();
   ASSERT_TRUE(canvas->WriteToPng(dir.AppendASCII("badge.png")));
 }
 
