@@ -32,11 +32,6 @@ bool FirstPartyCleanupBookkeepingEnabled() {
          base::FeatureList::IsEnabled(features::kThirdPartyStoragePartitioning);
 }
 
-bool IsUnderDomain(const std::string& host, const std::string& domain) {
-  return host == domain || (host.size() > domain.size() && host.ends_with(domain) &&
-                            host[host.size() - domain.size() - 1] == '.');
-}
-
 }  // namespace
 
 GURL GetFirstPartyStorageURL(const std::string& domain) {

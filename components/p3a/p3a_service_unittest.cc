@@ -109,7 +109,9 @@ TEST_F(P3AServiceTest, P2AAnswersAreRandomisedWithTheirPublishedOdds) {
   }
   EXPECT_NEAR(0.4757, static_cast<double>(kept) / kDraws, 0.02);
   for (int other = 0; other < 10; ++other) {
-    if (other != 4) EXPECT_NEAR(0.0583, static_cast<double>(seen[other]) / kDraws, 0.01);
+    if (other != 4) {
+      EXPECT_NEAR(0.0583, static_cast<double>(seen[other]) / kDraws, 0.01);
+    }
   }
   for (int i = 0; i < 100; ++i) EXPECT_EQ(0u, PerturbBucket(1, 0));
 }

@@ -5,9 +5,8 @@
 namespace talvex_auth {
 
 TalvexAuthService::TalvexAuthService(signin::IdentityManager* identity_manager,
-                                     PrefService* prefs, std::string scope)
+                                     PrefService* /*prefs*/, std::string scope)
     : identity_manager_(identity_manager),
-      prefs_(prefs),
       scope_(scope),
       auth_manager_(identity_manager, std::move(scope)) {}
 

@@ -62,7 +62,6 @@ class TalvexAuthService : public KeyedService, public signin::IdentityManager::O
  private:
   SEQUENCE_CHECKER(sequence_checker_);
   const raw_ptr<signin::IdentityManager> identity_manager_;
-  const raw_ptr<PrefService> prefs_;
   const std::string scope_;
   TalvexAuthManager auth_manager_;
   base::ScopedObservation<signin::IdentityManager, signin::IdentityManager::Observer>

@@ -30,8 +30,9 @@ const RE2& Pattern(int which) {
   static const RE2* patterns[4] = {};
   static const char* kTexts[4] = {
       R"((<\s*?html\s.*?>))",
-      "(?:<.*?\\s.*?(amp|\xE2\x9A\xA1|\xE2\x9A\xA1=\"(?:true|\\s*)\"|\xE2\x9A\xA1='(?:true|\\s*)'|"
-      "amp=\"(?:true|\\s*)\"|amp='(?:true|\\s*)')(?:\\s.*?>|>|/>))",
+      // One pattern, split over two lines.
+      ("(?:<.*?\\s.*?(amp|\xE2\x9A\xA1|\xE2\x9A\xA1=\"(?:true|\\s*)\"|\xE2\x9A\xA1='(?:true|\\s*)'|"
+       "amp=\"(?:true|\\s*)\"|amp='(?:true|\\s*)')(?:\\s.*?>|>|/>))"),
       R"((<\s*?link\s[^>]*?rel=(?:"|')?canonical(?:"|')?(?:\s[^>]*?>|>|/>)))",
       R"(href=(?:"|')?(.*?)(?:"|')?(?:\s[^>]*?>|>|/>))",
   };

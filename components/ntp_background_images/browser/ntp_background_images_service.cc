@@ -65,8 +65,8 @@ std::optional<BackgroundImagesData> ParseBackgroundImagesData(const std::string&
 }
 
 TalvexNTPBackgroundImagesService::TalvexNTPBackgroundImagesService(
-    component_updater::ComponentUpdateService* cus, PrefService* local_state)
-    : cus_(cus), local_state_(local_state) {}
+    component_updater::ComponentUpdateService* cus, PrefService* /*local_state*/)
+    : cus_(cus) {}
 
 TalvexNTPBackgroundImagesService::~TalvexNTPBackgroundImagesService() = default;
 

@@ -84,7 +84,6 @@ class TalvexNTPBackgroundImagesService {
   void OnRead(std::optional<BackgroundImagesData> data);
 
   const raw_ptr<component_updater::ComponentUpdateService> cus_;
-  const raw_ptr<PrefService> local_state_;
   std::optional<BackgroundImagesData> data_;
   base::ObserverList<Observer> observers_;
   SEQUENCE_CHECKER(sequence_checker_);
