@@ -65,7 +65,9 @@ TEST(DomainResolverTest, InstalledOnce) {
   std::unique_ptr<DomainResolver> rest = install_domain_resolver(std::move(first));
   const DomainResolver* installed = installed_domain_resolver();
   ASSERT_TRUE(installed);
-  if (!rest) EXPECT_EQ(installed, first_address);
+  if (!rest) {
+    EXPECT_EQ(installed, first_address);
+  }
   auto second = std::make_unique<LastTwoLabels>();
   const DomainResolver* second_address = second.get();
   std::unique_ptr<DomainResolver> back = install_domain_resolver(std::move(second));

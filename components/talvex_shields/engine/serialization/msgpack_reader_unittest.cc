@@ -163,8 +163,9 @@ TEST(MsgpackReaderTest, NestingBudgetLimitsDepth) {
     MsgpackReader r(bytes, 1024);
     bool ok = r.SkipValue();
     EXPECT_EQ(ok, depth == 1023) << depth;
-    if (!ok)
+    if (!ok) {
       EXPECT_EQ(r.error().kind, BufferReadError::Kind::kDepthLimitExceeded);
+    }
   }
 }
 

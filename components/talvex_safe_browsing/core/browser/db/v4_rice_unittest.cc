@@ -43,7 +43,9 @@ TEST(V4RiceDecoderTest, DecodesIndices) {
     EXPECT_EQ(V4RiceDecoder::DecodeIndices(c.first, c.parameter, c.entries, c.data, &out),
               c.result)
         << c.first << "/" << c.parameter << "/" << c.entries;
-    if (c.result == DECODE_SUCCESS) EXPECT_EQ(out, c.indices);
+    if (c.result == DECODE_SUCCESS) {
+      EXPECT_EQ(out, c.indices);
+    }
   }
 }
 

@@ -47,7 +47,7 @@ std::string Hex(const std::string& bytes) {
 
 std::string Unhex(std::string_view hex) {
   std::string out;
-  base::HexStringToString(base::TrimWhitespaceASCII(hex, base::TRIM_ALL), &out);
+  EXPECT_TRUE(base::HexStringToString(base::TrimWhitespaceASCII(hex, base::TRIM_ALL), &out)) << hex;
   return out;
 }
 
