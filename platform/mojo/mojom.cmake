@@ -86,6 +86,8 @@ function(talvex_mojom target)
   if(ARG_LAYER)
     list(APPEND extra LAYER ${ARG_LAYER})
   endif()
+  # Generated code: the warnings the tree holds as errors stay warnings.
+  set_source_files_properties(${generated} PROPERTIES COMPILE_OPTIONS "${TALVEX_NO_ERROR_WARNINGS}")
   talvex_component(${target} ${extra}
     SOURCES ${generated} ${ARG_EXTRA_SOURCES}
     DEPS mojo ${ARG_DEPS}
