@@ -137,7 +137,9 @@ TEST_F(HashRealTimeServiceTest, AnExperimentsLookupAsksTheSearchDirectlyUnlessTh
     const size_t direct = server_.direct_searches();
     Answer answer = Lookup(c.url, c.for_experiment);
     EXPECT_EQ(c.searched, answer.successful);
-    if (c.searched) EXPECT_EQ(SB_THREAT_TYPE_URL_MALWARE, answer.verdict);
+    if (c.searched) {
+      EXPECT_EQ(SB_THREAT_TYPE_URL_MALWARE, answer.verdict);
+    }
     EXPECT_EQ(searches + (c.searched ? 1 : 0), server_.searches().size());
     EXPECT_EQ(direct + (c.direct ? 1 : 0), server_.direct_searches());
   }
