@@ -333,8 +333,16 @@ TEST_F(MainJobIpfsTest, WithTheLocalNodeAnIpfsPageLoadsThroughItsGateway) {
   setenv("TEST_NODE_PEERS", "1", 1);
   setenv("TEST_NODE_START_DELAY_MS", "0", 1);
   const std::string page = "ipfs://" + cid + "/";
-  const int exit_code =
-      Run({UserDataSwitch(), "--headless", "--filter-list=" + list_.string(), page});
+  // The stable ports lie in the kernel's range for outgoing connections, so
+  // another program's connection on this machine can hold one for a moment
+  // and the node cannot listen: only then does the run go again.
+  int exit_code = 0;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    exit_code = Run({UserDataSwitch(), "--headless", "--filter-list=" + list_.string(), page});
+    if (Stderr().find("serving failed: [Errno 98]") == std::string::npos) {
+      break;
+    }
+  }
   unsetenv("TEST_NODE_PEERS");
   unsetenv("TEST_NODE_START_DELAY_MS");
   ASSERT_EQ(0, exit_code) << Stderr();
