@@ -113,9 +113,12 @@ run_lane_tests() {
     return
   fi
   # Sanitizer reports end the process with a stack; leaks are checked at exit.
+  # The leak checker's walk of glibc's dynamic thread-local blocks crashes
+  # its tracer in a browser that loaded libraries with such blocks (seen on
+  # a start after an unclean exit): it does not track them.
   local sanitizer_env=(
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-    ASAN_OPTIONS="detect_leaks=1"
+    ASAN_OPTIONS="detect_leaks=1:intercept_tls_get_addr=0"
     LSAN_OPTIONS="suppressions=$PWD/tools/lsan_suppressions.txt:print_suppressions=0")
   if [ "$lane" = fuzz ]; then
     env "${sanitizer_env[@]}" nice -n 10 tools/run_fuzzers.sh out/fuzz
