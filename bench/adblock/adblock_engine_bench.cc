@@ -1,11 +1,15 @@
 // Benchmarks of the ad-block engine on EasyList + EasyPrivacy:
 //   BM_BuildEngine     building an engine from the list text;
+//   BM_LoadNetworkEngineImage  the image of that engine loaded into a new
+//                      one, with the image's size and the loaded engine's
+//                      heap as counters;
 //   BM_CheckRequests   every request of the generated corpus checked once
 //                      per iteration, with the median and 99th percentile of
 //                      the single checks and the engine's heap as counters.
 // Not a test: the test command builds it and never runs it.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +23,7 @@
 #include "components/talvex_shields/engine/cosmetic/cosmetic_module.h"
 #include "components/talvex_shields/engine/filter_engine.h"
 #include "components/talvex_shields/engine/filter_list_parser.h"
+#include "components/talvex_shields/engine/serialization/engine_deserialize.h"
 
 namespace {
 
@@ -53,6 +58,18 @@ size_t HeapInUse() {
   return info.uordblks + info.hblkhd;
 }
 
+// The process's resident set, after the heap gave back what it could: the
+// measure the peers' figures can also be given in (node's rss).
+size_t ResidentBytes() {
+  malloc_trim(0);
+  FILE* statm = fopen("/proc/self/statm", "r");
+  if (!statm) return 0;
+  unsigned long size_pages = 0, resident_pages = 0;
+  const int read = fscanf(statm, "%lu %lu", &size_pages, &resident_pages);
+  fclose(statm);
+  return read == 2 ? resident_pages * static_cast<size_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
 void BM_BuildEngine(benchmark::State& state) {
   const Fixture* fixture = GetFixture();
   if (!fixture) {
@@ -60,20 +77,62 @@ void BM_BuildEngine(benchmark::State& state) {
     return;
   }
   size_t heap = 0;
+  // The first build's growth of the resident set (later builds reuse the
+  // pages the first one left).
+  double resident_MB = -1;
   for (auto _ : state) {
+    const size_t resident_before = resident_MB < 0 ? ResidentBytes() : 0;
     const size_t before = HeapInUse();
     adblock::EngineResult result = adblock::ffi_engine_from_filter_list(fixture->list_text);
     state.PauseTiming();
     heap = HeapInUse() - before;
+    if (resident_MB < 0) {
+      resident_MB = (static_cast<double>(ResidentBytes()) - resident_before) / (1024.0 * 1024.0);
+    }
     benchmark::DoNotOptimize(result.engine.get());
     result.engine.reset();
     state.ResumeTiming();
   }
   state.counters["engine_heap_MB"] = static_cast<double>(heap) / (1024.0 * 1024.0);
+  state.counters["engine_rss_MB"] = resident_MB;
   state.counters["list_MB"] =
       static_cast<double>(fixture->list_text.size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_BuildEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The network engine's image (as the browser keeps it) loaded into a new
+// engine: the load time, and what the loaded engine holds, image included.
+void BM_LoadNetworkEngineImage(benchmark::State& state) {
+  const Fixture* fixture = GetFixture();
+  if (!fixture) {
+    state.SkipWithError("filter lists not installed");
+    return;
+  }
+  const std::vector<uint8_t> image = adblock::ffi_engine_serialize(
+      *adblock::ffi_engine_from_filter_list(fixture->list_text).engine);
+  // What a loaded engine holds, measured once and untimed.
+  size_t heap = HeapInUse();
+  {
+    std::unique_ptr<adblock::FilterEngine> engine =
+        adblock::engine_new(adblock::ListOptimization::kOn);
+    if (!adblock::ffi_engine_deserialize(engine.get(), image)) {
+      state.SkipWithError("the engine image is refused");
+      return;
+    }
+    heap = HeapInUse() - heap;
+  }
+  for (auto _ : state) {
+    std::unique_ptr<adblock::FilterEngine> engine =
+        adblock::engine_new(adblock::ListOptimization::kOn);
+    benchmark::DoNotOptimize(adblock::ffi_engine_deserialize(engine.get(), image));
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+  }
+  state.counters["image_MB"] = static_cast<double>(image.size()) / (1024.0 * 1024.0);
+  state.counters["engine_heap_MB"] = static_cast<double>(heap) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_LoadNetworkEngineImage)->Unit(benchmark::kMillisecond);
 
 // The same build with the cosmetic module parsing the cosmetic lines and
 // building its rule store, as the browser side's engines are built.
@@ -86,7 +145,9 @@ void BM_BuildEngineWithCosmetic(benchmark::State& state) {
   adblock::TalvexCosmeticModule module;
   size_t heap = 0;
   adblock::ParseStats stats;
+  double resident_MB = -1;
   for (auto _ : state) {
+    const size_t resident_before = resident_MB < 0 ? ResidentBytes() : 0;
     const size_t before = HeapInUse();
     adblock::FilterCollection collection;
     collection.cosmetic = module.NewSink();
@@ -96,11 +157,15 @@ void BM_BuildEngineWithCosmetic(benchmark::State& state) {
         std::move(collection), adblock::ListOptimization::kOn, &module);
     state.PauseTiming();
     heap = HeapInUse() - before;
+    if (resident_MB < 0) {
+      resident_MB = (static_cast<double>(ResidentBytes()) - resident_before) / (1024.0 * 1024.0);
+    }
     benchmark::DoNotOptimize(engine.get());
     engine.reset();
     state.ResumeTiming();
   }
   state.counters["engine_heap_MB"] = static_cast<double>(heap) / (1024.0 * 1024.0);
+  state.counters["engine_rss_MB"] = resident_MB;
   state.counters["network_filters"] = static_cast<double>(stats.network_filters);
   state.counters["network_refused"] = static_cast<double>(stats.network_refused_total());
   state.counters["cosmetic_filters"] = static_cast<double>(stats.cosmetic_filters);

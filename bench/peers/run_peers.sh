@@ -6,6 +6,11 @@
 # by tools/setup.sh and not by CI); they are run, never read.
 #
 #   bench/peers/run_peers.sh [scratch-dir]
+#
+# The request checks are timed in rounds (TALVEX_PEER_ROUNDS, 5 by default)
+# that alternate which engine goes first, each engine's figures as the median
+# of its rounds and each ratio as the median of the rounds' own ratios: on a
+# shared machine the load moves between one engine's pass and the next.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scratch="${1:-$(mktemp -d -t talvex-bench-peers.XXXXXX)}"
@@ -21,13 +26,18 @@ cp bench/peers/package.json bench/peers/package-lock.json bench/peers/run_peers.
 echo "== generating the request corpus"
 out/default/bench/adblock_request_corpus "$scratch/lists.txt" >"$scratch/corpus.jsonl"
 
-echo "== running the engine's benchmark"
-out/default/bench/adblock_engine_bench --benchmark_filter='BM_BuildEngine|BM_CheckRequests/' \
+echo "== running the engine's build and load benchmarks"
+# Each build in a fresh process, as each peer's memory is measured.
+out/default/bench/adblock_engine_bench --benchmark_filter='BM_BuildEngine/' \
   --benchmark_format=json --benchmark_out="$scratch/talvex.json" >/dev/null
+out/default/bench/adblock_engine_bench --benchmark_filter='BM_BuildEngineWithCosmetic' \
+  --benchmark_format=json --benchmark_out="$scratch/talvex_cosmetic.json" >/dev/null
 
 out/default/bench/adblock_cosmetic_bench --benchmark_filter='BM_Load' --benchmark_repetitions=5 \
   --benchmark_format=json --benchmark_out="$scratch/talvex_load.json" >/dev/null
 
-echo "== running the reference engines"
+echo "== running the reference engines, and the request checks in rounds"
 node --expose-gc "$scratch/run_peers.mjs" "$scratch/lists.txt" "$scratch/corpus.jsonl" \
-  "$scratch/talvex.json" "$scratch/talvex_load.json"
+  "$scratch/talvex.json:$scratch/talvex_cosmetic.json" "$scratch/talvex_load.json" \
+  "$PWD/out/default/bench/adblock_engine_bench" \
+  "${TALVEX_PEER_ROUNDS:-5}"
