@@ -723,6 +723,9 @@ bool NetworkFilterList::VisitBucket(const EntryRange& range, const Request& requ
   const Entry* end = it + range.count;
   for (; it != end; ++it) {
     if (!mask_admits_request(it->mask, request)) continue;
+    // Plain alternatives whose pairs pass, for the search to skip the rest.
+    uint64_t candidates = 0;
+    bool among_candidates = false;
     switch (it->prefilter) {
       case Entry::Prefilter::kNone:
         break;
@@ -735,15 +738,31 @@ bool NetworkFilterList::VisitBucket(const EntryRange& range, const Request& requ
       case Entry::Prefilter::kAnyBytePairs: {
         const uint64_t* pairs = any_of_pairs_.data() + (it->prefilter_word >> 32);
         const uint64_t* pairs_end = pairs + (it->prefilter_word & 0xFFFFFFFFu);
-        bool any = false;
-        for (; pairs != pairs_end && !any; ++pairs) any = request.MayContainPairs(*pairs);
-        if (!any) continue;
+        if (it->mask & (mask::kPatternWildcard | mask::kFullRegex)) {
+          // An expression's literals: one passing is enough to try it.
+          bool any = false;
+          for (; pairs != pairs_end && !any; ++pairs) any = request.MayContainPairs(*pairs);
+          if (!any) continue;
+          break;
+        }
+        const uint64_t* first = pairs;
+        for (; pairs != pairs_end; ++pairs) {
+          if (!request.MayContainPairs(*pairs)) continue;
+          const size_t index = static_cast<size_t>(pairs - first);
+          candidates |= uint64_t{1} << std::min<size_t>(index, kLastCandidateBit);
+        }
+        if (!candidates) continue;
+        among_candidates = true;
         break;
       }
     }
     const NetworkFilter& filter = FilterOf(*it);
     if (it->has_tag && !filter_tag_enabled(filter, tags)) continue;
-    if (!network_filter_matches_admitted(filter, request, regexes)) continue;
+    if (among_candidates
+            ? !network_filter_matches_admitted_among(filter, request, regexes, candidates)
+            : !network_filter_matches_admitted(filter, request, regexes)) {
+      continue;
+    }
     if (visitor(filter)) return true;
   }
   return false;

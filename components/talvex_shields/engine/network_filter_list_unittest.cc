@@ -221,5 +221,26 @@ TEST(NetworkFilterListTest, PairTestsOfAnchoredTextsNeverHideAMatchingFilter) {
   ExpectListFindsExactlyTheMatches(kLines, urls);
 }
 
+
+// Plain texts of one key and one mask merge into one filter of many
+// alternatives; only those whose pairs pass are searched, so each one,
+// early, late, or past the 64 that a word of candidates holds, must still be
+// found, alone or beside alternatives that pass their pairs and fail.
+TEST(NetworkFilterListTest, MergedAlternativesAreFoundAtEveryPlace) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 70; ++i) lines.push_back("/sharedkey/x" + std::to_string(i) + "y");
+  std::vector<const char*> line_texts;
+  for (const std::string& line : lines) line_texts.push_back(line.c_str());
+  std::vector<std::string> urls;
+  for (int i : {0, 1, 9, 31, 62, 63, 64, 65, 69, 70, 700}) {
+    urls.push_back("https://a.example/sharedkey/x" + std::to_string(i) + "y");
+    // The pairs of several alternatives pass ("x1", "y", "6"...), none is there.
+    urls.push_back("https://a.example/sharedkey/x" + std::to_string(i) + "z/x6y1");
+  }
+  urls.push_back("https://a.example/sharedkey/");
+  urls.push_back("https://a.example/x63y/sharedkey/x64");
+  ExpectListFindsExactlyTheMatches(line_texts, urls);
+}
+
 }  // namespace
 }  // namespace adblock

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "components/talvex_shields/engine/network_filter.h"
 #include "components/talvex_shields/engine/regex_manager.h"
@@ -80,8 +81,34 @@ bool PlainPatternMatches(uint32_t m, const Request& request, std::string_view ur
   return (!pair_test || request.MayContain(text)) && Contains(url, text);
 }
 
+// The alternatives of a plain pattern that is not host-anchored; with
+// `candidates`, only those that passed their byte pairs.
+bool AlternativesMatch(uint32_t m, const Request& request, std::string_view url,
+                       const CompactTextList& texts,
+                       const uint64_t* candidates) {
+  if (!candidates) {
+    const bool alternatives = texts.size() > 1;
+    for (const std::string& text : texts) {
+      if (PlainPatternMatches(m, request, url, text, alternatives)) return true;
+    }
+    return false;
+  }
+  uint64_t left = *candidates;
+  const size_t tested = std::min<size_t>(texts.size(), kLastCandidateBit);
+  for (; left & ((uint64_t{1} << kLastCandidateBit) - 1); left &= left - 1) {
+    const size_t index = static_cast<size_t>(std::countr_zero(left));
+    if (index >= tested) break;
+    if (PlainPatternMatches(m, request, url, texts[index], false)) return true;
+  }
+  if (!(*candidates >> kLastCandidateBit)) return false;
+  for (size_t i = kLastCandidateBit; i < texts.size(); ++i) {
+    if (PlainPatternMatches(m, request, url, texts[i], true)) return true;
+  }
+  return false;
+}
+
 bool PatternMatches(const NetworkFilter& filter, const Request& request,
-                    RegexManager* regexes) {
+                    RegexManager* regexes, const uint64_t* candidates) {
   const uint32_t m = filter.mask;
   const std::string_view url =
       (m & mask::kMatchCase) ? std::string_view(request.url)
@@ -93,11 +120,7 @@ bool PatternMatches(const NetworkFilter& filter, const Request& request,
       return regexes->Matches(filter, url, request.url_is_ascii, &RequestMayContain, &request);
     }
     if (filter.filter.kind == FilterPattern::Kind::kEmpty) return true;
-    const bool alternatives = filter.filter.texts.size() > 1;
-    for (const std::string& text : filter.filter.texts) {
-      if (PlainPatternMatches(m, request, url, text, alternatives)) return true;
-    }
-    return false;
+    return AlternativesMatch(m, request, url, filter.filter.texts, candidates);
   }
 
   // Host-anchored: first the host, then the rest of the pattern after the
@@ -173,7 +196,12 @@ bool hostname_anchor_matches(std::string_view filter_host,
 
 bool network_filter_matches_admitted(const NetworkFilter& filter, const Request& request,
                                      RegexManager* regexes) {
-  return DomainsMatch(filter, request) && PatternMatches(filter, request, regexes);
+  return DomainsMatch(filter, request) && PatternMatches(filter, request, regexes, nullptr);
+}
+
+bool network_filter_matches_admitted_among(const NetworkFilter& filter, const Request& request,
+                                           RegexManager* regexes, uint64_t candidates) {
+  return DomainsMatch(filter, request) && PatternMatches(filter, request, regexes, &candidates);
 }
 
 bool network_filter_matches(const NetworkFilter& filter, const Request& request,

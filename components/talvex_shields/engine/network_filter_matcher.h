@@ -25,6 +25,17 @@ inline bool mask_admits_request(uint32_t m, const Request& request) {
 bool network_filter_matches_admitted(const NetworkFilter& filter, const Request& request,
                                      RegexManager* regexes);
 
+// The alternatives of a plain pattern whose byte pairs passed already, one
+// bit each; bit 63 stands for alternative 63 and every later one, which are
+// asked again.
+inline constexpr int kLastCandidateBit = 63;
+
+// network_filter_matches_admitted() for a filter whose plain alternatives
+// (several texts, neither host-anchored nor an expression) were tested by
+// their byte pairs: only those in `candidates` are searched.
+bool network_filter_matches_admitted_among(const NetworkFilter& filter, const Request& request,
+                                           RegexManager* regexes, uint64_t candidates);
+
 // Whether `filter` applies to `request`. May compile and store the filter's
 // expression in `regexes`. Never fails.
 bool network_filter_matches(const NetworkFilter& filter, const Request& request,
