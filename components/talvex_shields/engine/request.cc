@@ -4,6 +4,10 @@
 #include <array>
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "components/talvex_shields/engine/network_filter.h"
 #include "components/talvex_shields/engine/seahash.h"
 #include "components/talvex_shields/engine/unicode_text.h"
@@ -124,16 +128,62 @@ constexpr std::array<uint16_t, 256> kFirstBytePairBits = MakeFirstBytePairBits()
 }  // namespace
 
 void Request::MakeBytePairs() const {
-  std::fill(std::begin(byte_pairs_), std::end(byte_pairs_), 0);
+  if (++byte_pair_generation_ == 0) {
+    std::fill(std::begin(byte_pairs_), std::end(byte_pairs_), 0);
+    byte_pair_generation_ = 1;
+  }
+  const uint8_t present = byte_pair_generation_;
   const auto* p = reinterpret_cast<const unsigned char*>(url_lower.data());
   const size_t n = url_lower.size();
-  if (n >= 2) {
+  uint8_t* const slots = byte_pairs_;
+  size_t i = 0;
+#if defined(__SSE2__)
+  if (n >= 17) {
+    // Sixteen pairs at a time, the products in 16-bit lanes (the slot takes
+    // their low twelve bits only). The last block ends at the last byte and
+    // may overlap the one before: its pairs are the URL's all the same.
+    const __m128i multiplier = _mm_set1_epi16(static_cast<short>(0x9E37));
+    const __m128i slot_mask = _mm_set1_epi16(4095);
+    const __m128i zero = _mm_setzero_si128();
+    auto mark_block = [&](size_t at) __attribute__((always_inline)) {
+      const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+      const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 1));
+      const __m128i low = _mm_and_si128(
+          _mm_xor_si128(_mm_mullo_epi16(_mm_unpacklo_epi8(first, zero), multiplier),
+                        _mm_unpacklo_epi8(second, zero)),
+          slot_mask);
+      const __m128i high = _mm_and_si128(
+          _mm_xor_si128(_mm_mullo_epi16(_mm_unpackhi_epi8(first, zero), multiplier),
+                        _mm_unpackhi_epi8(second, zero)),
+          slot_mask);
+      slots[_mm_extract_epi16(low, 0)] = present;
+      slots[_mm_extract_epi16(low, 1)] = present;
+      slots[_mm_extract_epi16(low, 2)] = present;
+      slots[_mm_extract_epi16(low, 3)] = present;
+      slots[_mm_extract_epi16(low, 4)] = present;
+      slots[_mm_extract_epi16(low, 5)] = present;
+      slots[_mm_extract_epi16(low, 6)] = present;
+      slots[_mm_extract_epi16(low, 7)] = present;
+      slots[_mm_extract_epi16(high, 0)] = present;
+      slots[_mm_extract_epi16(high, 1)] = present;
+      slots[_mm_extract_epi16(high, 2)] = present;
+      slots[_mm_extract_epi16(high, 3)] = present;
+      slots[_mm_extract_epi16(high, 4)] = present;
+      slots[_mm_extract_epi16(high, 5)] = present;
+      slots[_mm_extract_epi16(high, 6)] = present;
+      slots[_mm_extract_epi16(high, 7)] = present;
+    };
+    for (; i + 17 <= n; i += 16) mark_block(i);
+    if (i + 1 < n) mark_block(n - 17);
+    i = n;
+  }
+#endif
+  if (i + 1 < n) {
     // Each byte is read once (the set's stores could alias the text).
-    uint32_t first = kFirstBytePairBits[p[0]];
-    for (size_t i = 1; i < n; ++i) {
+    uint32_t first = kFirstBytePairBits[p[i]];
+    for (++i; i < n; ++i) {
       const unsigned char c = p[i];
-      const uint32_t bit = first ^ c;
-      byte_pairs_[bit >> 6] |= 1ull << (bit & 63);
+      slots[first ^ c] = present;
       first = kFirstBytePairBits[c];
     }
   }

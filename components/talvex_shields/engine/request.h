@@ -61,7 +61,7 @@ struct Request {
   uint32_t admit_all = 0;
   uint32_t admit_any = 0;
 
-  // Which byte pairs the lowercased URL holds (hashed into 4096 bits), made
+  // Which byte pairs the lowercased URL holds (hashed into 4096 slots), made
   // on the first substring test: a text none of whose sampled pairs is
   // there cannot be in the URL, and needs no search.
   bool MayContain(std::string_view text) const;
@@ -69,10 +69,10 @@ struct Request {
   // a check asks it of most entries it visits.
   bool MayContainPairs(uint64_t packed) const {
     if (!byte_pairs_ready_) MakeBytePairs();
+    const uint8_t present = byte_pair_generation_;
     // Most texts fail on their first pair.
     for (int shift = 0; shift < 36; shift += 12) {
-      const uint32_t bit = (packed >> shift) & 4095u;
-      if (!((byte_pairs_[bit >> 6] >> (bit & 63)) & 1)) return false;
+      if (byte_pairs_[(packed >> shift) & 4095u] != present) return false;
     }
     return true;
   }
@@ -93,7 +93,11 @@ struct Request {
   void MakeLabelRuns() const;
   bool HasLabelRun(uint64_t label_run_hash) const;
   mutable bool byte_pairs_ready_ = false;
-  mutable uint64_t byte_pairs_[64] = {};
+  // A slot holds the generation of the last URL that had its pair: making
+  // the set for the next URL only moves the generation on, and the slots
+  // are cleared once in 255 URLs, when it wraps.
+  mutable uint8_t byte_pair_generation_ = 0;
+  mutable uint8_t byte_pairs_[4096] = {};
   mutable bool label_runs_ready_ = false;
   mutable bool label_runs_unbounded_ = false;  // too many labels: all pass
   mutable std::vector<uint64_t> label_runs_;

@@ -268,6 +268,41 @@ TEST(RequestTest, TheBytePairSetPassesEveryPieceOfTheUrl) {
   EXPECT_FALSE(plain.MayContain("banner"));
 }
 
+// A recycled record's pair set is its own URL's alone: every pair of bytes
+// the URLs are made of, and every piece of the URL before, gets the answer
+// a fresh record gives, for URLs of every length about the 16-byte blocks
+// and over enough URLs for the set's slots to be cleared and reused. Only
+// the first URL has "@@", so a slot left from it shows.
+TEST(RequestTest, ARecycledPairSetHoldsNoPairOfAnEarlierUrl) {
+  const std::string_view pieces = "qzjx-vw_k~7$Q?#%/=";
+  const std::string alphabet = std::string(pieces) + "ahtps:.exml@";
+  Request recycled;
+  std::string previous;
+  for (int round = 0; round < 700; ++round) {
+    std::string url = round == 0       ? "https://h.example/@@"
+                      : round % 4 == 0 ? "a:"
+                                       : "https://h.example/";
+    for (int i = 0; i < round % 41; ++i) {
+      url.push_back(pieces[(round * 7 + i * i) % pieces.size()]);
+    }
+    SCOPED_TRACE(url);
+    request_init(&recycled, url, "h.example", "", "image", Party::kThird);
+    const Request fresh = request_new(url, "h.example", "", "image", Party::kThird);
+    for (const char first : alphabet) {
+      for (const char second : alphabet) {
+        const char pair[] = {first, second};
+        ASSERT_EQ(recycled.MayContain({pair, 2}), fresh.MayContain({pair, 2}))
+            << std::string_view(pair, 2);
+      }
+    }
+    for (size_t begin = 0; begin + 2 <= previous.size(); ++begin) {
+      const std::string_view piece = std::string_view(previous).substr(begin, 2 + begin % 3);
+      ASSERT_EQ(recycled.MayContain(piece), fresh.MayContain(piece)) << piece;
+    }
+    previous = fresh.url_lower;
+  }
+}
+
 // A host-anchored filter is tested only when its host can be a run of
 // whole labels of the request's host: every such run must pass (or the
 // filter would never match), and pieces that are not whole labels fail.
