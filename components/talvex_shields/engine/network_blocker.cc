@@ -41,30 +41,12 @@ class NetworkBlocker::CheckScope {
     blocker_->in_check_ = true;
     blocker_->regexes_.Cleanup();
   }
-  ~CheckScope() {
-    if (has_tokens_) blocker_->token_buffer_pool_.push_back(std::move(tokens_));
-    blocker_->in_check_ = false;
-  }
+  ~CheckScope() { blocker_->in_check_ = false; }
 
-  const std::vector<uint64_t>& Tokens(const Request& request) {
-    if (!has_tokens_) {
-      auto& pool = blocker_->token_buffer_pool_;
-      if (pool.empty()) {
-        tokens_.reserve(kTokenBufferCapacity);
-      } else {
-        tokens_ = std::move(pool.back());
-        pool.pop_back();
-      }
-      url_tokens(request.url_lower, &tokens_);
-      has_tokens_ = true;
-    }
-    return tokens_;
-  }
+  std::span<const uint64_t> Tokens(const Request& request) { return request.UrlTokens(); }
 
  private:
   NetworkBlocker* blocker_;
-  std::vector<uint64_t> tokens_;
-  bool has_tokens_ = false;
 };
 
 NetworkBlocker::NetworkBlocker(std::vector<NetworkFilter> filters,
@@ -124,8 +106,6 @@ NetworkBlocker::NetworkBlocker(std::vector<NetworkFilter> filters,
   filters_ = NetworkFilterList(std::move(plain), optimization);
   generic_hide_ = NetworkFilterList(std::move(generic_hide), optimization);
   tagged_filters_all_.shrink_to_fit();
-  // 6. One token buffer to start with.
-  token_buffer_pool_.emplace_back().reserve(kTokenBufferCapacity);
   UpdateSmallListKeys();
 }
 
@@ -139,7 +119,6 @@ NetworkBlocker::NetworkBlocker(Lists lists, ListOptimization optimization)
       filters_(std::move(lists.filters)),
       generic_hide_(std::move(lists.generic_hide)),
       optimization_(optimization) {
-  token_buffer_pool_.emplace_back().reserve(kTokenBufferCapacity);
   UpdateSmallListKeys();
 }
 
@@ -205,7 +184,7 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
   // 2. Unsupported schemes are never matched.
   if (!request.supported) return outcome;
   // 3. The request's tokens.
-  const std::vector<uint64_t>& tokens = scope.Tokens(request);
+  const std::span<const uint64_t> tokens = scope.Tokens(request);
 
   // The small lists that may hold one of the request's keys.
   const uint8_t small_lists = SmallListsFor(request, tokens);
@@ -356,7 +335,7 @@ std::optional<std::string> NetworkBlocker::CollectCspDirectives(const Request& r
   }
   // 2. Cleanup and tokens.
   CheckScope scope(this);
-  const std::vector<uint64_t>& tokens = scope.Tokens(request);
+  const std::span<const uint64_t> tokens = scope.Tokens(request);
   // 3. Every matching CSP filter.
   collected_.clear();
   csp_.CheckAll(request, tokens, enabled_tags_, &regexes_, &collected_);

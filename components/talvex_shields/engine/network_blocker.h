@@ -107,7 +107,6 @@ class NetworkBlocker {
   NetworkFilterList filters_;
   NetworkFilterList generic_hide_;
   TagSet enabled_tags_;
-  std::vector<std::vector<uint64_t>> token_buffer_pool_;
   RegexManager regexes_;
   ListOptimization optimization_;
   bool in_check_ = false;

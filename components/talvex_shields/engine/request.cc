@@ -127,6 +127,11 @@ constexpr std::array<uint16_t, 256> kFirstBytePairBits = MakeFirstBytePairBits()
 
 }  // namespace
 
+void Request::MakeUrlTokens() const {
+  token_count_ = url_tokens(url_lower, url_is_ascii, tokens_);
+  tokens_ready_ = true;
+}
+
 void Request::MakeBytePairs() const {
   if (++byte_pair_generation_ == 0) {
     std::fill(std::begin(byte_pairs_), std::end(byte_pairs_), 0);
@@ -266,6 +271,7 @@ bool Request::HasLabelRun(uint64_t label_run_hash) const {
 void request_init(Request* request, std::string_view url, std::string_view host,
                   std::string_view source_host, std::string_view type_text,
                   Party party) {
+  request->tokens_ready_ = false;
   request->byte_pairs_ready_ = false;
   request->url.assign(url);
   request->url_is_ascii = ascii_lowercase_into(url, &request->url_lower);

@@ -5,9 +5,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "components/talvex_shields/engine/padded_text.h"
+#include "components/talvex_shields/engine/tokenizer.h"
 
 namespace adblock {
 
@@ -43,7 +47,7 @@ enum class Party : bool { kFirst = false, kThird = true };
 
 struct Request {
   std::string url;        // exactly as given
-  std::string url_lower;  // `url` with ASCII letters lowercased
+  PaddedText url_lower;   // `url` with ASCII letters lowercased
   std::string host;
   // SeaHash of the source host and of each suffix after one of its dots
   // (longest first); empty and absent when there is no source host.
@@ -60,6 +64,13 @@ struct Request {
   // needs every bit of `admit_all` and one of `admit_any`.
   uint32_t admit_all = 0;
   uint32_t admit_any = 0;
+
+  // The tokens of the lowercased URL and then the fallback key 0, as
+  // url_tokens() gives them; made on first use.
+  std::span<const uint64_t> UrlTokens() const {
+    if (!tokens_ready_) MakeUrlTokens();
+    return {tokens_, token_count_};
+  }
 
   // Which byte pairs the lowercased URL holds (hashed into 4096 slots), made
   // on the first substring test: a text none of whose sampled pairs is
@@ -89,9 +100,13 @@ struct Request {
   }
 
  private:
+  void MakeUrlTokens() const;
   void MakeBytePairs() const;
   void MakeLabelRuns() const;
   bool HasLabelRun(uint64_t label_run_hash) const;
+  mutable bool tokens_ready_ = false;
+  mutable size_t token_count_ = 0;
+  mutable uint64_t tokens_[kTokenBufferCapacity] = {};
   mutable bool byte_pairs_ready_ = false;
   // A slot holds the generation of the last URL that had its pair: making
   // the set for the next URL only moves the generation on, and the slots

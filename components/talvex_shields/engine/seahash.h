@@ -63,6 +63,23 @@ inline uint64_t seahash(std::string_view text) {
                         kSeaHashSeedC, kSeaHashSeedD);
 }
 
+// seahash() of the `size` bytes at `data`, where the eight bytes from
+// `data` on may all be read (a padded buffer): a text of up to eight bytes
+// is one load, with the bytes past its end masked off.
+inline uint64_t seahash_padded(const char* data, size_t size) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  if (size >= 1 && size <= 8) {
+    using namespace seahash_internal;
+    uint64_t word;
+    __builtin_memcpy(&word, data, 8);
+    word &= ~0ull >> (64 - 8 * size);
+    const uint64_t a = Diffuse(kSeaHashSeedA ^ word);
+    return Diffuse(a ^ kSeaHashSeedB ^ kSeaHashSeedC ^ kSeaHashSeedD ^ size);
+  }
+#endif
+  return seahash(std::string_view(data, size));
+}
+
 }  // namespace adblock
 
 #endif  // COMPONENTS_TALVEX_SHIELDS_ENGINE_SEAHASH_H_

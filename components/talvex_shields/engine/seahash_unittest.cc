@@ -50,6 +50,20 @@ TEST(SeaHashTest, MatchesDefinitionForEveryLengthAndSeed) {
   }
 }
 
+// A text hashed in place in a padded buffer hashes as the text alone,
+// whatever bytes follow it.
+TEST(SeaHashTest, PaddedTextsHashAsTheTextAlone) {
+  std::string buffer;
+  for (int i = 0; i < 64; ++i) buffer.push_back(static_cast<char>(0x80 | (i * 37)));
+  for (size_t begin : {size_t{0}, size_t{3}, size_t{7}}) {
+    for (size_t n = 0; n <= 24; ++n) {
+      const std::string_view text = std::string_view(buffer).substr(begin, n);
+      EXPECT_EQ(seahash_padded(text.data(), n), seahash(std::string(text)))
+          << begin << "+" << n;
+    }
+  }
+}
+
 TEST(SeaHashTest, PositionAndLengthMatter) {
   EXPECT_NE(seahash("ab"), seahash("ba"));
   EXPECT_NE(seahash(std::string("a\0", 2)), seahash("a"));

@@ -88,11 +88,11 @@ void tokenize_text(std::string_view text, SkipFirstToken skip_first,
 
 namespace {
 
-// The token bytes (ASCII letters, digits and "%") and the bytes that are
-// not ASCII among the 64 at `p`, one bit per byte.
+// The token bytes (ASCII letters, digits and "%") and the "*" bytes among
+// the 64 at `p`, one bit per byte.
 struct ByteMasks {
   uint64_t token = 0;
-  uint64_t not_ascii = 0;
+  uint64_t star = 0;
 };
 
 #if defined(__SSE2__)
@@ -103,6 +103,7 @@ inline ByteMasks ClassifyBlock(const unsigned char* p) {
   const __m128i letters = _mm_set1_epi8(25);
   const __m128i digits = _mm_set1_epi8(9);
   const __m128i percent = _mm_set1_epi8('%');
+  const __m128i star = _mm_set1_epi8('*');
   ByteMasks masks;
   for (int part = 0; part < 4; ++part) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
@@ -115,8 +116,9 @@ inline ByteMasks ClassifyBlock(const unsigned char* p) {
                      _mm_cmpeq_epi8(v, percent));
     masks.token |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(token)))
                    << (16 * part);
-    masks.not_ascii |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(v)))
-                       << (16 * part);
+    masks.star |= static_cast<uint64_t>(
+                      static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, star))))
+                  << (16 * part);
   }
   return masks;
 }
@@ -125,51 +127,42 @@ inline ByteMasks ClassifyBlock(const unsigned char* p) {
   ByteMasks masks;
   for (int i = 0; i < 64; ++i) {
     masks.token |= static_cast<uint64_t>(p[i] < 0x80 && kAsciiTokenChar[p[i]]) << i;
-    masks.not_ascii |= static_cast<uint64_t>(p[i] >= 0x80) << i;
+    masks.star |= static_cast<uint64_t>(p[i] == '*') << i;
   }
   return masks;
 }
 #endif
 
 // tokenize_text() with neither token skipped, for a text of ASCII bytes
-// only: a token is dropped when shorter than two bytes or when the byte just
-// before or after it is "*". False, with `tokens` cleared, when the text
-// has a byte that is not ASCII before the list is full. The bytes are
-// classified 64 at a time and the runs of token bytes read off the masks.
-bool AsciiUrlTokens(std::string_view text, std::vector<uint64_t>* tokens) {
+// only whose buffer is padded: a token is dropped when shorter than two
+// bytes or when the byte just before or after it is "*". The bytes are
+// classified 64 at a time (the padding reads as separators) and the runs of
+// token bytes read off the masks. Returns how many tokens it wrote.
+size_t AsciiUrlTokens(const PaddedText& text, uint64_t* tokens) {
+  static_assert(PaddedText::kPadding >= 64, "a block is read from each text position");
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
+  size_t count = 0;
   // Where the open run of token bytes started; npos when none is open.
   size_t run_start = std::string_view::npos;
+  // Whether a "*" was among the bytes classified so far: the bytes on
+  // either side of a run are, when it closes, so without one no run is
+  // starred.
+  bool seen_star = false;
   // Closes the run [run_start, end): false when the list is full.
   auto close_run = [&](size_t end) __attribute__((always_inline)) {
     const size_t start = run_start;
     run_start = std::string_view::npos;
-    const bool starred = (start > 0 && s[start - 1] == '*') || (end < n && s[end] == '*');
-    if (end - start < 2 || starred) return true;
-    if (tokens->size() >= kMaxTokens) return false;
-    tokens->push_back(seahash(text.substr(start, end - start)));
+    if (end - start < 2) return true;
+    if (seen_star && ((start > 0 && s[start - 1] == '*') || s[end] == '*')) return true;
+    if (count >= kMaxTokens) return false;
+    tokens[count++] = seahash_padded(text.data() + start, end - start);
     return true;
   };
-  unsigned char last_block[64];
   for (size_t base = 0; base < n; base += 64) {
-    const unsigned char* block = s + base;
-    const size_t size = std::min<size_t>(64, n - base);
-    if (size < 64) {
-      // The tail, padded with separators.
-      std::memset(last_block, '/', sizeof(last_block));
-      std::memcpy(last_block, block, size);
-      block = last_block;
-    }
-    const ByteMasks masks = ClassifyBlock(block);
-    uint64_t token = masks.token;
-    // Bytes from the first one that is not ASCII on are never reached: the
-    // text goes to the general tokenizer once they are.
-    size_t stop = size;
-    if (masks.not_ascii) {
-      stop = static_cast<size_t>(__builtin_ctzll(masks.not_ascii));
-      token &= stop == 0 ? 0 : (~0ull >> (64 - stop));
-    }
+    const ByteMasks masks = ClassifyBlock(s + base);
+    seen_star |= masks.star != 0;
+    const uint64_t token = masks.token;
     size_t at = 0;
     while (at < 64) {
       if (run_start == std::string_view::npos) {
@@ -183,26 +176,36 @@ bool AsciiUrlTokens(std::string_view text, std::vector<uint64_t>* tokens) {
       const uint64_t gaps = ~token >> at;
       if (gaps == 0) break;
       at += static_cast<size_t>(__builtin_ctzll(gaps));
-      if (at >= stop) break;  // it ends at a byte that is not ASCII
-      if (!close_run(base + at)) return true;
-    }
-    if (stop < size) {
-      tokens->clear();
-      return false;
+      if (!close_run(base + at)) return count;
     }
   }
-  if (run_start != std::string_view::npos && !close_run(n)) return true;
-  return true;
+  if (run_start != std::string_view::npos) close_run(n);
+  return count;
 }
 
 }  // namespace
 
-void url_tokens(std::string_view lowercased_url, std::vector<uint64_t>* tokens) {
-  tokens->clear();
-  if (!AsciiUrlTokens(lowercased_url, tokens)) {
-    tokenize_text(lowercased_url, SkipFirstToken::kNo, SkipLastToken::kNo, tokens);
+size_t url_tokens(const PaddedText& lowercased_url, bool is_ascii, uint64_t* tokens) {
+  size_t count;
+  if (is_ascii) {
+    count = AsciiUrlTokens(lowercased_url, tokens);
+  } else {
+    std::vector<uint64_t> general;
+    tokenize_text(lowercased_url, SkipFirstToken::kNo, SkipLastToken::kNo, &general);
+    count = general.size();
+    std::copy(general.begin(), general.end(), tokens);
   }
-  tokens->push_back(0);
+  tokens[count] = 0;
+  return count + 1;
+}
+
+void url_tokens(std::string_view lowercased_url, std::vector<uint64_t>* tokens) {
+  PaddedText padded;
+  std::memcpy(padded.Resize(lowercased_url.size()), lowercased_url.data(),
+              lowercased_url.size());
+  uint64_t buffer[kTokenBufferCapacity];
+  const size_t count = url_tokens(padded, is_ascii(lowercased_url), buffer);
+  tokens->assign(buffer, buffer + count);
 }
 
 }  // namespace adblock

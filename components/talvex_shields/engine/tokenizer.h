@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "components/talvex_shields/engine/padded_text.h"
+
 namespace adblock {
 
 // Most tokens a tokenized text contributes to one list; with the final 0 of
@@ -27,8 +29,11 @@ enum class SkipLastToken : bool { kNo = false, kYes = true };
 void tokenize_text(std::string_view text, SkipFirstToken skip_first,
                    SkipLastToken skip_last, std::vector<uint64_t>* tokens);
 
-// Clears `tokens`, appends the tokens of `lowercased_url` (already ASCII
-// lowercased) and then the fallback key 0.
+// Writes the tokens of `lowercased_url` (already ASCII lowercased; all
+// ASCII when `is_ascii`) and then the fallback key 0 into `tokens`, which
+// has room for kTokenBufferCapacity values; returns how many it wrote.
+size_t url_tokens(const PaddedText& lowercased_url, bool is_ascii, uint64_t* tokens);
+// The same into `tokens` (cleared first).
 void url_tokens(std::string_view lowercased_url, std::vector<uint64_t>* tokens);
 
 }  // namespace adblock

@@ -63,6 +63,8 @@ TEST(TokenizerTest, UrlTokensOfLowercasedUrl) {
   std::vector<uint64_t> expected = Hashes({"https", "com"});
   expected.push_back(0);
   EXPECT_EQ(tokens, expected);
+  EXPECT_EQ(std::vector<uint64_t>(request.UrlTokens().begin(), request.UrlTokens().end()),
+            expected);
 }
 
 // A request URL's tokens are the text's tokens and the fallback key, for
@@ -229,8 +231,10 @@ TEST(RequestTest, ARecycledRecordAnswersAsAFreshOne) {
     request_init(&recycled, step.url, step.host, step.source_host, "script", Party::kThird);
     const Request fresh =
         request_new(step.url, step.host, step.source_host, "script", Party::kThird);
-    EXPECT_EQ(recycled.url_lower, fresh.url_lower);
+    EXPECT_EQ(recycled.url_lower.view(), fresh.url_lower.view());
     EXPECT_EQ(recycled.url_is_ascii, fresh.url_is_ascii);
+    EXPECT_EQ(std::vector<uint64_t>(recycled.UrlTokens().begin(), recycled.UrlTokens().end()),
+              std::vector<uint64_t>(fresh.UrlTokens().begin(), fresh.UrlTokens().end()));
     EXPECT_EQ(recycled.host, fresh.host);
     EXPECT_EQ(recycled.has_source_host_hashes, fresh.has_source_host_hashes);
     EXPECT_EQ(recycled.source_host_hashes, fresh.source_host_hashes);
@@ -251,7 +255,7 @@ TEST(RequestTest, TheBytePairSetPassesEveryPieceOfTheUrl) {
        {std::string("https://ads.example.com/banner/468x60.gif?id=7&ref=Top"),
         std::string("ws://a"), every_byte}) {
     const Request request = request_new(url, "x.example", "", "image", Party::kThird);
-    const std::string& lower = request.url_lower;
+    const std::string_view lower = request.url_lower;
     for (size_t begin = 0; begin < lower.size(); ++begin) {
       for (size_t length = 1; begin + length <= lower.size(); length += 1 + length / 4) {
         const std::string_view piece = std::string_view(lower).substr(begin, length);

@@ -192,7 +192,14 @@ std::string ascii_lowercase(std::string_view text) {
 
 bool ascii_lowercase_into(std::string_view text, std::string* out) {
   out->resize(text.size());
-  char* dst = out->data();
+  return ascii_lowercase_to(text, out->data());
+}
+
+bool ascii_lowercase_into(std::string_view text, PaddedText* out) {
+  return ascii_lowercase_to(text, out->Resize(text.size()));
+}
+
+bool ascii_lowercase_to(std::string_view text, char* dst) {
   const char* src = text.data();
   const size_t n = text.size();
   size_t i = 0;
@@ -209,13 +216,20 @@ bool ascii_lowercase_into(std::string_view text, std::string* out) {
     const __m128i after_z = _mm_set1_epi8('Z' + 1);
     const __m128i case_bit = _mm_set1_epi8(0x20);
     __m128i high = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    auto lower_block = [&](size_t at) __attribute__((always_inline)) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
       const __m128i upper =
           _mm_and_si128(_mm_cmpgt_epi8(v, before_a), _mm_cmplt_epi8(v, after_z));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at),
                        _mm_or_si128(v, _mm_and_si128(upper, case_bit)));
       high = _mm_or_si128(high, v);
+    };
+    for (; i + 16 <= n; i += 16) lower_block(i);
+    // The last bytes as a block that ends at the text's end (it may go over
+    // bytes done already: they come out the same).
+    if (i != 0 && i < n) {
+      lower_block(n - 16);
+      i = n;
     }
     seen |= _mm_movemask_epi8(high) ? kHigh : 0;
   }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "components/talvex_shields/engine/padded_text.h"
+
 namespace adblock {
 
 // Where a byte sequence stops being valid UTF-8.
@@ -68,6 +70,9 @@ std::string ascii_lowercase(std::string_view text);
 // The same into `out` (its buffer reused); true when `text` is all ASCII,
 // which the same pass finds out.
 bool ascii_lowercase_into(std::string_view text, std::string* out);
+bool ascii_lowercase_into(std::string_view text, PaddedText* out);
+// The same into `text.size()` bytes at `dst`, which must not overlap `text`.
+bool ascii_lowercase_to(std::string_view text, char* dst);
 
 // Full Unicode lowercase mapping (language-independent).
 std::string unicode_lowercase(std::string_view text);
