@@ -112,11 +112,7 @@ void source_host_hashes(std::string_view source_host, std::vector<uint64_t>* has
 
 namespace {
 
-inline uint32_t BytePairBit(unsigned char first, unsigned char second) {
-  return ((static_cast<uint32_t>(first) * 0x9E37u) ^ second) & 4095u;
-}
-
-// The first byte's share of BytePairBit(): the second byte is below 4096,
+// The first byte's share of byte_pair_slot(): the second byte is below 4096,
 // so it only flips low bits and the mask can come first.
 constexpr std::array<uint16_t, 256> MakeFirstBytePairBits() {
   std::array<uint16_t, 256> bits{};
@@ -195,24 +191,6 @@ void Request::MakeBytePairs() const {
   byte_pairs_ready_ = true;
 }
 
-std::optional<uint64_t> pack_byte_pairs(std::string_view text) {
-  if (text.size() < 2) return std::nullopt;
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const size_t n = text.size();
-  uint64_t packed = 0;
-  int shift = 0;
-  for (size_t i : {size_t{0}, (n - 2) / 2, n - 2}) {
-    packed |= static_cast<uint64_t>(BytePairBit(p[i], p[i + 1])) << shift;
-    shift += 12;
-  }
-  return packed;
-}
-
-bool Request::MayContain(std::string_view text) const {
-  const std::optional<uint64_t> packed = pack_byte_pairs(text);
-  return !packed || MayContainPairs(*packed);
-}
-
 uint64_t label_run_hash(std::string_view text) {
   uint64_t state = kLabelRunHashStart;
   while (true) {
@@ -289,7 +267,15 @@ void request_init(Request* request, std::string_view url, std::string_view host,
   request->type = request_type_from_text(type_text);
 
   // The scheme is the text before the first ":"; it is compared exactly.
-  const size_t colon = url.find(':');
+  // Most URLs start with one of the two web schemes: no search for those.
+  size_t colon;
+  if (url.starts_with("https:")) {
+    colon = 5;
+  } else if (url.starts_with("http:")) {
+    colon = 4;
+  } else {
+    colon = url.find(':');
+  }
   const std::string_view scheme =
       colon == std::string_view::npos ? std::string_view() : url.substr(0, colon);
   request->scheme_http = false;

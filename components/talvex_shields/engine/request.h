@@ -45,6 +45,23 @@ uint32_t request_type_mask_bit(RequestType type);
 
 enum class Party : bool { kFirst = false, kThird = true };
 
+// The slot of the byte pair (first, second) in a request's pair set.
+inline uint32_t byte_pair_slot(unsigned char first, unsigned char second) {
+  return ((static_cast<uint32_t>(first) * 0x9E37u) ^ second) & 4095u;
+}
+
+// The byte-pair positions a text is tested by (its first, middle and last
+// pair), packed (nothing for texts shorter than two bytes).
+inline std::optional<uint64_t> pack_byte_pairs(std::string_view text) {
+  const size_t n = text.size();
+  if (n < 2) return std::nullopt;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t middle = (n - 2) / 2;
+  return static_cast<uint64_t>(byte_pair_slot(p[0], p[1])) |
+         static_cast<uint64_t>(byte_pair_slot(p[middle], p[middle + 1])) << 12 |
+         static_cast<uint64_t>(byte_pair_slot(p[n - 2], p[n - 1])) << 24;
+}
+
 struct Request {
   std::string url;        // exactly as given
   PaddedText url_lower;   // `url` with ASCII letters lowercased
@@ -75,7 +92,10 @@ struct Request {
   // Which byte pairs the lowercased URL holds (hashed into 4096 slots), made
   // on the first substring test: a text none of whose sampled pairs is
   // there cannot be in the URL, and needs no search.
-  bool MayContain(std::string_view text) const;
+  bool MayContain(std::string_view text) const {
+    const std::optional<uint64_t> packed = pack_byte_pairs(text);
+    return !packed || MayContainPairs(*packed);
+  }
   // The same for three pair positions packed by pack_byte_pairs(). Inline:
   // a check asks it of most entries it visits.
   bool MayContainPairs(uint64_t packed) const {
@@ -152,9 +172,6 @@ inline uint64_t label_run_hash_extend(uint64_t state, uint64_t label_hash) {
 inline uint64_t label_run_hash_finish(uint64_t state) { return state ^ (state >> 29); }
 uint64_t label_run_hash(std::string_view text);
 
-// The byte-pair positions a text is tested by, packed (nothing for texts
-// shorter than two bytes).
-std::optional<uint64_t> pack_byte_pairs(std::string_view text);
 
 // A new record from the caller's texts.
 Request request_new(std::string_view url, std::string_view host,

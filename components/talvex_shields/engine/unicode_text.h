@@ -46,18 +46,29 @@ bool is_unicode_word_char(char32_t c);
 bool is_unicode_alphanumeric(char32_t c);
 
 inline bool is_ascii(std::string_view text) {
-  // Eight bytes at a time: any high bit means a non-ASCII byte.
+  // Eight bytes at a time: any high bit means a non-ASCII byte. The last
+  // bytes are read as a word (or two half words, or three bytes) that ends
+  // at the text's end, going over bytes read already.
   const char* p = text.data();
-  size_t n = text.size();
+  const size_t n = text.size();
   uint64_t bits = 0;
-  while (n >= 8) {
+  if (n >= 8) {
     uint64_t word;
-    __builtin_memcpy(&word, p, 8);
+    for (size_t i = 0; i + 8 <= n; i += 8) {
+      __builtin_memcpy(&word, p + i, 8);
+      bits |= word;
+    }
+    __builtin_memcpy(&word, p + n - 8, 8);
     bits |= word;
-    p += 8;
-    n -= 8;
+  } else if (n >= 4) {
+    uint32_t low, high;
+    __builtin_memcpy(&low, p, 4);
+    __builtin_memcpy(&high, p + n - 4, 4);
+    bits = low | high;
+  } else if (n > 0) {
+    bits = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) |
+           static_cast<unsigned char>(p[n - 1]);
   }
-  while (n--) bits |= static_cast<unsigned char>(*p++);
   return (bits & 0x8080808080808080ULL) == 0;
 }
 

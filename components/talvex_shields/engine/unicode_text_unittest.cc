@@ -39,12 +39,12 @@ TEST(ValidateUtf8Test, FaultsAreFoundWhereverTheyStand) {
   }
 }
 
-// Lowercasing goes sixteen and eight bytes at a time: every byte value, in
-// every lane of a block and of a word and in the tail, maps as the one-byte
-// rule says, and its neighbours are left as they were; the same pass tells
-// an ASCII text from one with a high byte anywhere.
+// Lowercasing goes sixteen bytes at a time: every byte value, in every
+// lane of a block and of the block over the last bytes, maps as the
+// one-byte rule says, and its neighbours are left as they were; the same
+// pass tells an ASCII text from one with a high byte anywhere.
 TEST(AsciiLowercaseTest, EveryByteInEveryPosition) {
-  // 28 bytes: a block of sixteen, a word of eight and a tail of four.
+  // 28 bytes: a block of sixteen and one over the last sixteen.
   const std::string base = "Mixed-CASE.Text/Q-And-MORE/x";
   std::string out;
   for (size_t position = 0; position < base.size(); ++position) {
@@ -61,6 +61,39 @@ TEST(AsciiLowercaseTest, EveryByteInEveryPosition) {
   EXPECT_TRUE(ascii_lowercase_into("", &out));
   EXPECT_EQ(out, "");
   EXPECT_EQ(ascii_lowercase("\xc3\x89T\xc3\xa9@[`{Z"), "\xc3\x89t\xc3\xa9@[`{z");
+}
+
+// Every length (so every split into blocks, the block over the last bytes,
+// words and a tail) and every position in it, with the bytes about the
+// letter ranges and high bytes: both outputs lowercase alike, a recycled
+// padded text is followed by zeros even after a longer one, and is_ascii()
+// finds the high byte wherever it stands.
+TEST(AsciiLowercaseTest, EveryLengthIntoBothOutputs) {
+  const std::string base = "Mixed-CASE.Text/Q-And-MORE/x?Y=1&Zed=[Q]";
+  std::string out;
+  PaddedText padded;
+  const int values[] = {'@', 'A', 'Z', '[', '`', 'a', 'z', '{', 0x80, 0xC3, 0xFF};
+  for (size_t length = base.size(); length-- > 0;) {
+    for (size_t position = 0; position < length; ++position) {
+      for (int value : values) {
+        std::string text = base.substr(0, length);
+        text[position] = static_cast<char>(value);
+        std::string expected = text;
+        for (char& c : expected) c = ascii_lower(c);
+        SCOPED_TRACE(testing::Message() << "byte " << value << " at " << position << " of "
+                                        << length);
+        ASSERT_EQ(ascii_lowercase_into(text, &out), value < 0x80);
+        ASSERT_EQ(out, expected);
+        ASSERT_EQ(ascii_lowercase_into(text, &padded), value < 0x80);
+        ASSERT_EQ(padded.view(), expected);
+        for (size_t k = 0; k < PaddedText::kPadding; ++k) {
+          ASSERT_EQ(padded.data()[length + k], 0) << k;
+        }
+        ASSERT_EQ(is_ascii(text), value < 0x80);
+      }
+    }
+  }
+  EXPECT_TRUE(is_ascii(""));
 }
 
 }  // namespace
