@@ -185,20 +185,21 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
   if (!request.supported) return outcome;
   // 3. The request's tokens.
   const std::span<const uint64_t> tokens = scope.Tokens(request);
+  const RequestTokens keys = RequestTokens::FromUrlTokens(tokens);
 
   // The small lists that may hold one of the request's keys.
   const uint8_t small_lists = SmallListsFor(request, tokens);
   // 4. Important filters first.
   const NetworkFilter* blocking = (small_lists & kImportantsList)
-                                      ? importants_.Check(request, tokens, NoTags(), &regexes_)
+                                      ? importants_.Check(request, keys, NoTags(), &regexes_)
                                       : nullptr;
   const bool previously_matched = matched_rule == MatchedRule::kYes;
   // 5. Tagged, then plain filters.
   if (!blocking && !previously_matched) {
     if (small_lists & kTaggedList) {
-      blocking = filters_tagged_.Check(request, tokens, enabled_tags_, &regexes_);
+      blocking = filters_tagged_.Check(request, keys, enabled_tags_, &regexes_);
     }
-    if (!blocking) blocking = filters_.Check(request, tokens, NoTags(), &regexes_);
+    if (!blocking) blocking = filters_.Check(request, keys, NoTags(), &regexes_);
   }
   // 6. Exceptions, when they can change the answer.
   const bool important = blocking && blocking->is_important();
@@ -206,13 +207,13 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
   if (!important &&
       (blocking || previously_matched ||
        force_check_exceptions == ForceCheckExceptions::kYes)) {
-    exception = exceptions_.Check(request, tokens, enabled_tags_, &regexes_);
+    exception = exceptions_.Check(request, keys, enabled_tags_, &regexes_);
   }
 
   // 7. Redirects: the highest priority among those no exception cancels.
   collected_.clear();
   if (small_lists & kRedirectsList) {
-    redirects_.CheckAll(request, tokens, NoTags(), &regexes_, &collected_);
+    redirects_.CheckAll(request, keys, NoTags(), &regexes_, &collected_);
   }
   if (!collected_.empty()) {
     std::vector<std::string_view> cancelled;
@@ -262,7 +263,7 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
     const size_t question = url.find('?');
     if (question != std::string::npos && (small_lists & kParamRemovalsList)) {
       collected_.clear();
-      param_removals_.CheckAll(request, tokens, NoTags(), &regexes_, &collected_);
+      param_removals_.CheckAll(request, keys, NoTags(), &regexes_, &collected_);
       if (!collected_.empty()) {
         const size_t hash = url.find('#', question + 1);
         const std::string_view query(
@@ -335,10 +336,10 @@ std::optional<std::string> NetworkBlocker::CollectCspDirectives(const Request& r
   }
   // 2. Cleanup and tokens.
   CheckScope scope(this);
-  const std::span<const uint64_t> tokens = scope.Tokens(request);
+  const RequestTokens keys = RequestTokens::FromUrlTokens(scope.Tokens(request));
   // 3. Every matching CSP filter.
   collected_.clear();
-  csp_.CheckAll(request, tokens, enabled_tags_, &regexes_, &collected_);
+  csp_.CheckAll(request, keys, enabled_tags_, &regexes_, &collected_);
   if (collected_.empty()) return std::nullopt;
   // 4. Enabled and disabled directives; an exception without one cancels all.
   std::vector<std::string_view> enabled;
@@ -370,7 +371,8 @@ std::optional<std::string> NetworkBlocker::CollectCspDirectives(const Request& r
 
 const NetworkFilter* NetworkBlocker::CheckGenericHide(const Request& request) {
   CheckScope scope(this);
-  return generic_hide_.Check(request, scope.Tokens(request), NoTags(), &regexes_);
+  return generic_hide_.Check(request, RequestTokens::FromUrlTokens(scope.Tokens(request)),
+                             NoTags(), &regexes_);
 }
 
 void NetworkBlocker::SetEnabledTags(TagSet tags) {

@@ -120,7 +120,122 @@ class TokenCounts {
   uint32_t zero_count_ = 0;
 };
 
+
+// The test word of a text in the bucket of `key` (see
+// NetworkFilterList::Entry): three of its byte pairs, and up to three of
+// its other tokens. Every request that visits the bucket holds the key's
+// token, so neither the pairs inside it nor the key itself tell anything.
+// A token counts only where the text itself bounds it (by ASCII bytes that
+// are neither token bytes nor "*"): wherever the text lies in a URL, the
+// URL's tokens hold it too.
+std::optional<uint64_t> BucketTextTest(std::string_view text, uint64_t key) {
+  if (text.size() < 2) return std::nullopt;
+  auto token_byte = [](unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '%';
+  };
+  auto bound = [&](unsigned char c) {
+    return c < 0x80 && c != '*' && !token_byte(c) && !(c >= 'A' && c <= 'Z');
+  };
+  // The key's runs (the first few: the choice of pairs only gets worse
+  // past them) and the longest bounded runs, longest first.
+  struct Run {
+    size_t begin = 0;
+    size_t end = 0;
+    uint64_t hash = 0;
+  };
+  constexpr int kKeyRuns = 4;
+  Run key_runs[kKeyRuns];
+  int key_run_count = 0;
+  Run longest[NetworkFilterList::kTokenSlots + 1];
+  int longest_count = 0;
+  for (size_t i = 0; i < text.size();) {
+    if (!token_byte(static_cast<unsigned char>(text[i]))) {
+      ++i;
+      continue;
+    }
+    const size_t begin = i;
+    while (i < text.size() && token_byte(static_cast<unsigned char>(text[i]))) ++i;
+    if (i - begin < 2) continue;
+    const bool bounded = begin > 0 && i < text.size() &&
+                         bound(static_cast<unsigned char>(text[begin - 1])) &&
+                         bound(static_cast<unsigned char>(text[i]));
+    // A run that cannot be among the longest needs no hash.
+    const bool may_be_kept = bounded && (longest_count < NetworkFilterList::kTokenSlots ||
+                                         i - begin > longest[longest_count - 1].end -
+                                                         longest[longest_count - 1].begin);
+    if (key == 0 && !may_be_kept) continue;
+    const Run run{begin, i, seahash(text.substr(begin, i - begin))};
+    if (key != 0 && run.hash == key) {
+      if (key_run_count < kKeyRuns) key_runs[key_run_count++] = run;
+    } else if (may_be_kept) {
+      // Insertion by length; a later run of the same length stays behind.
+      int at = longest_count;
+      while (at > 0 && longest[at - 1].end - longest[at - 1].begin < run.end - run.begin) {
+        longest[at] = longest[at - 1];
+        --at;
+      }
+      longest[at] = run;
+      longest_count = std::min(longest_count + 1, NetworkFilterList::kTokenSlots);
+    }
+  }
+  // The pairs: first, middle and last of those not inside the key.
+  auto in_key = [&](size_t pair) {
+    for (int r = 0; r < key_run_count; ++r) {
+      if (pair >= key_runs[r].begin && pair + 2 <= key_runs[r].end) return true;
+    }
+    return false;
+  };
+  const size_t pairs = text.size() - 1;
+  size_t outside = 0;
+  for (size_t pair = 0; pair < pairs; ++pair) outside += !in_key(pair);
+  uint64_t word;
+  if (outside == 0) {
+    word = *pack_byte_pairs(text);
+  } else {
+    size_t picked[3] = {0, 0, 0};
+    const size_t wanted[3] = {0, (outside - 1) / 2, outside - 1};
+    size_t seen = 0;
+    for (size_t pair = 0; pair < pairs; ++pair) {
+      if (in_key(pair)) continue;
+      for (int w = 0; w < 3; ++w) {
+        if (wanted[w] == seen) picked[w] = pair;
+      }
+      ++seen;
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    word = 0;
+    for (int w = 0; w < 3; ++w) {
+      word |= uint64_t{byte_pair_slot(p[picked[w]], p[picked[w] + 1])} << (12 * w);
+    }
+  }
+  // The tokens, each set position once.
+  uint64_t taken[4] = {};
+  int slots = 0;
+  for (int r = 0; r < longest_count; ++r) {
+    const unsigned position = RequestTokens::PositionOf(longest[r].hash);
+    if ((taken[position >> 6] >> (position & 63)) & 1) continue;
+    taken[position >> 6] |= 1ull << (position & 63);
+    word |= (uint64_t{0x100} | position) << (NetworkFilterList::kTokenSlotsShift + 9 * slots);
+    ++slots;
+  }
+  return word;
+}
+
 }  // namespace
+
+RequestTokens RequestTokens::FromUrlTokens(std::span<const uint64_t> url_tokens) {
+  RequestTokens tokens(url_tokens);
+  // A list as long as the tokenizer keeps may have lost tokens.
+  if (url_tokens.size() > kMaxTokens) return tokens;
+  uint64_t bits[4] = {};
+  for (const uint64_t token : url_tokens) {
+    if (token == 0) continue;  // the fallback key
+    const unsigned position = PositionOf(token);
+    bits[position >> 6] |= uint64_t{1} << (position & 63);
+  }
+  std::copy(std::begin(bits), std::end(bits), std::begin(tokens.bits_));
+  return tokens;
+}
 
 bool filter_tag_enabled(const NetworkFilter& filter, const TagSet& tags) {
   if (!filter.tag) return true;
@@ -493,7 +608,7 @@ void NetworkFilterList::Freeze(const BucketRange& buckets) {
     const EntryRange range{static_cast<uint32_t>(entries_.size()),
                            static_cast<uint32_t>(bucket.size())};
     for (const auto& filter : bucket) {
-      entries_.push_back(MakeEntry(FilterPointer(filter)));
+      entries_.push_back(MakeEntry(FilterPointer(filter), key));
     }
     IndexBucket(key, range);
   }
@@ -612,7 +727,8 @@ void NetworkFilterList::SetPairsPrefilter(Entry& entry, size_t start) {
   }
 }
 
-NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filter) {
+NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filter,
+                                                      uint64_t key) {
   Entry entry{filter, filter->mask, filter->tag.has_value()};
   const uint32_t m = filter->mask;
   if (m & mask::kHostnameAnchor) {
@@ -642,7 +758,7 @@ NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filte
         any_of_pairs_.resize(start);
         return entry;
       }
-      any_of_pairs_.push_back(*pack_byte_pairs(*literal));
+      any_of_pairs_.push_back(*BucketTextTest(*literal, key));
     }
     SetPairsPrefilter(entry, start);
   } else if (!(m & (mask::kPatternWildcard | mask::kFullRegex | mask::kMatchCase))) {
@@ -650,14 +766,14 @@ NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filte
     // when it matches: its sampled byte pairs must all be there (for
     // several alternatives, those of one of them).
     if (filter->filter.kind == FilterPattern::Kind::kSimple) {
-      if (std::optional<uint64_t> pairs = pack_byte_pairs(filter->filter.texts.front())) {
+      if (std::optional<uint64_t> pairs = BucketTextTest(filter->filter.texts.front(), key)) {
         entry.prefilter = Entry::Prefilter::kBytePairs;
         entry.prefilter_word = *pairs;
       }
     } else if (filter->filter.kind == FilterPattern::Kind::kAnyOf) {
       const size_t start = any_of_pairs_.size();
       for (const std::string& text : filter->filter.texts) {
-        std::optional<uint64_t> pairs = pack_byte_pairs(text);
+        std::optional<uint64_t> pairs = BucketTextTest(text, key);
         if (!pairs) {  // a short text: no prefilter
           any_of_pairs_.resize(start);
           return entry;
@@ -717,8 +833,8 @@ void NetworkFilterList::ForEachBucket(Each&& visit) const {
 
 template <typename Visitor>
 bool NetworkFilterList::VisitBucket(const EntryRange& range, const Request& request,
-                                    const TagSet& tags, RegexManager* regexes,
-                                    Visitor& visitor) const {
+                                    const RequestTokens& tokens, const TagSet& tags,
+                                    RegexManager* regexes, Visitor& visitor) const {
   const Entry* it = entries_.data() + range.begin;
   const Entry* end = it + range.count;
   for (; it != end; ++it) {
@@ -733,7 +849,10 @@ bool NetworkFilterList::VisitBucket(const EntryRange& range, const Request& requ
         if (!request.HostMayHold(it->prefilter_word)) continue;
         break;
       case Entry::Prefilter::kBytePairs:
-        if (!request.MayContainPairs(it->prefilter_word)) continue;
+        if (!TokensMayHold(tokens, it->prefilter_word) ||
+            !request.MayContainPairs(it->prefilter_word)) {
+          continue;
+        }
         break;
       case Entry::Prefilter::kAnyBytePairs: {
         const uint64_t* pairs = any_of_pairs_.data() + (it->prefilter_word >> 32);
@@ -741,13 +860,15 @@ bool NetworkFilterList::VisitBucket(const EntryRange& range, const Request& requ
         if (it->mask & (mask::kPatternWildcard | mask::kFullRegex)) {
           // An expression's literals: one passing is enough to try it.
           bool any = false;
-          for (; pairs != pairs_end && !any; ++pairs) any = request.MayContainPairs(*pairs);
+          for (; pairs != pairs_end && !any; ++pairs) {
+            any = TokensMayHold(tokens, *pairs) && request.MayContainPairs(*pairs);
+          }
           if (!any) continue;
           break;
         }
         const uint64_t* first = pairs;
         for (; pairs != pairs_end; ++pairs) {
-          if (!request.MayContainPairs(*pairs)) continue;
+          if (!TokensMayHold(tokens, *pairs) || !request.MayContainPairs(*pairs)) continue;
           const size_t index = static_cast<size_t>(pairs - first);
           candidates |= uint64_t{1} << std::min<size_t>(index, kLastCandidateBit);
         }
@@ -769,7 +890,7 @@ bool NetworkFilterList::VisitBucket(const EntryRange& range, const Request& requ
 }
 
 template <typename Visitor>
-bool NetworkFilterList::Visit(const Request& request, std::span<const uint64_t> tokens,
+bool NetworkFilterList::Visit(const Request& request, const RequestTokens& tokens,
                               const TagSet& tags, RegexManager* regexes,
                               Visitor&& visitor) const {
   if (bucket_count_ == 0) return false;
@@ -780,7 +901,7 @@ bool NetworkFilterList::Visit(const Request& request, std::span<const uint64_t> 
                                      : std::span<const uint64_t>();
   const bool keyed = !presence_.empty();
   const bool in_image = !image_slots_.empty();
-  for (const std::span<const uint64_t>& keys : {sources, tokens}) {
+  for (const std::span<const uint64_t>& keys : {sources, tokens.keys()}) {
     for (const uint64_t key : keys) {
       EntryRange range;
       if (key == 0) {
@@ -796,14 +917,14 @@ bool NetworkFilterList::Visit(const Request& request, std::span<const uint64_t> 
           range = slot->value;
         }
       }
-      if (VisitBucket(range, request, tags, regexes, visitor)) return true;
+      if (VisitBucket(range, request, tokens, tags, regexes, visitor)) return true;
     }
   }
   return false;
 }
 
 const NetworkFilter* NetworkFilterList::Check(const Request& request,
-                                              std::span<const uint64_t> tokens,
+                                              const RequestTokens& tokens,
                                               const TagSet& tags,
                                               RegexManager* regexes) const {
   const NetworkFilter* found = nullptr;
@@ -814,8 +935,7 @@ const NetworkFilter* NetworkFilterList::Check(const Request& request,
   return found;
 }
 
-void NetworkFilterList::CheckAll(const Request& request,
-                                 std::span<const uint64_t> tokens,
+void NetworkFilterList::CheckAll(const Request& request, const RequestTokens& tokens,
                                  const TagSet& tags, RegexManager* regexes,
                                  std::vector<const NetworkFilter*>* out) const {
   Visit(request, tokens, tags, regexes, [&](const NetworkFilter& filter) {

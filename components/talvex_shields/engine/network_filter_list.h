@@ -31,6 +31,30 @@ using SharedFilter = std::shared_ptr<const NetworkFilter>;
 
 enum class ListOptimization : bool { kOff = false, kOn = true };
 
+// The keys a check looks a request's buckets up by: the URL's tokens,
+// ending with the fallback key 0. Made from the URL's own tokens, it also
+// holds a 256-bit set of them, which list entries test the tokens of their
+// texts against; otherwise (or when the URL had more tokens than a list
+// keeps) the set is full and passes every test.
+class RequestTokens {
+ public:
+  // `keys` only: every token test passes.
+  explicit RequestTokens(std::span<const uint64_t> keys) : keys_(keys) {}
+  // `url_tokens` as url_tokens() made them for the request's URL.
+  static RequestTokens FromUrlTokens(std::span<const uint64_t> url_tokens);
+
+  std::span<const uint64_t> keys() const { return keys_; }
+  // The set position of a token.
+  static unsigned PositionOf(uint64_t token) { return static_cast<unsigned>(token >> 56); }
+  bool MayHold(unsigned position) const {
+    return (bits_[position >> 6] >> (position & 63)) & 1;
+  }
+
+ private:
+  std::span<const uint64_t> keys_;
+  uint64_t bits_[4] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
+};
+
 // Buckets as a stored engine holds them: every filter once, in blocks of
 // filters that never move once written, and each bucket a key and a run of
 // filters inside one block. A reader fills it with no allocation per filter
@@ -100,15 +124,21 @@ class NetworkFilterList {
 
   // The first filter, in lookup order, that matches `request` and whose tag
   // (if any) is in `tags`.
-  const NetworkFilter* Check(const Request& request,
-                             std::span<const uint64_t> tokens,
+  const NetworkFilter* Check(const Request& request, const RequestTokens& tokens,
                              const TagSet& tags, RegexManager* regexes) const;
+  const NetworkFilter* Check(const Request& request, std::span<const uint64_t> tokens,
+                             const TagSet& tags, RegexManager* regexes) const {
+    return Check(request, RequestTokens(tokens), tags, regexes);
+  }
 
   // Every such filter, once per visit (a filter reached through two keys is
   // returned twice).
-  void CheckAll(const Request& request, std::span<const uint64_t> tokens,
-                const TagSet& tags, RegexManager* regexes,
-                std::vector<const NetworkFilter*>* out) const;
+  void CheckAll(const Request& request, const RequestTokens& tokens, const TagSet& tags,
+                RegexManager* regexes, std::vector<const NetworkFilter*>* out) const;
+  void CheckAll(const Request& request, std::span<const uint64_t> tokens, const TagSet& tags,
+                RegexManager* regexes, std::vector<const NetworkFilter*>* out) const {
+    CheckAll(request, RequestTokens(tokens), tags, regexes, out);
+  }
 
   bool empty() const { return bucket_count_ == 0; }
   size_t bucket_count() const { return bucket_count_; }
@@ -138,12 +168,25 @@ class NetworkFilterList {
     uint32_t mask = 0;
     bool has_tag = false;
     // A necessary condition checked before the filter is read.
-    // kAnyBytePairs: `prefilter_word` locates the packed pairs of every
+    // kBytePairs: `prefilter_word` is the text's test word: three packed
+    // byte pairs in its low 36 bits, then up to kTokenSlots slots of 9 bits
+    // (0x100 | the RequestTokens position of a token the text bounds).
+    // kAnyBytePairs: `prefilter_word` locates the test words of every
     // alternative text in `any_of_pairs_` (offset << 32 | count).
     enum class Prefilter : uint8_t { kNone, kHostLabels, kBytePairs, kAnyBytePairs };
     Prefilter prefilter = Prefilter::kNone;
     uint64_t prefilter_word = 0;
   };
+
+  static constexpr int kTokenSlots = 3;
+  static constexpr int kTokenSlotsShift = 36;
+  // Whether `tokens` may hold every token of a test word's slots.
+  static bool TokensMayHold(const RequestTokens& tokens, uint64_t word) {
+    for (uint64_t slots = word >> kTokenSlotsShift; slots & 0x100; slots >>= 9) {
+      if (!tokens.MayHold(static_cast<unsigned>(slots & 0xFF))) return false;
+    }
+    return true;
+  }
 
   // A bucket's entries: entries_[begin .. begin + count).
   struct EntryRange {
@@ -190,11 +233,12 @@ class NetworkFilterList {
   // The presence set of the keyed buckets and the seed of its positions.
   std::span<const uint64_t> presence_words() const { return presence_; }
   uint64_t presence_seed() const { return presence_seed_; }
-  // The byte-pair sets that kAnyBytePairs entries locate.
+  // The test words that kAnyBytePairs entries locate.
   std::span<const uint64_t> any_of_pairs() const { return any_of_pairs_; }
 
  private:
-  Entry MakeEntry(const NetworkFilter* filter);
+  // The entry of `filter` in the bucket of `key`.
+  Entry MakeEntry(const NetworkFilter* filter, uint64_t key);
   const NetworkFilter& MakeFilter(const Entry& entry) const;
   // Sizes the presence set for `keyed` non-zero keys.
   void StartIndex(size_t keyed);
@@ -220,11 +264,12 @@ class NetworkFilterList {
   void ForEachBucket(Each&& visit) const;
 
   template <typename Visitor>
-  bool VisitBucket(const EntryRange& range, const Request& request, const TagSet& tags,
-                   RegexManager* regexes, Visitor& visitor) const;
+  bool VisitBucket(const EntryRange& range, const Request& request,
+                   const RequestTokens& tokens, const TagSet& tags, RegexManager* regexes,
+                   Visitor& visitor) const;
   template <typename Visitor>
-  bool Visit(const Request& request, std::span<const uint64_t> tokens,
-             const TagSet& tags, RegexManager* regexes, Visitor&& visitor) const;
+  bool Visit(const Request& request, const RequestTokens& tokens, const TagSet& tags,
+             RegexManager* regexes, Visitor&& visitor) const;
 
   // The buckets of non-zero keys; key 0 (the fallback) is kept apart. A
   // one-bit-per-position presence set (small enough to stay in cache)

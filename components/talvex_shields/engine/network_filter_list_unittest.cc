@@ -12,6 +12,7 @@
 #include "components/talvex_shields/engine/network_filter_parser.h"
 #include "components/talvex_shields/engine/regex_manager.h"
 #include "components/talvex_shields/engine/request.h"
+#include "components/talvex_shields/engine/seahash.h"
 #include "components/talvex_shields/engine/tokenizer.h"
 
 namespace adblock {
@@ -170,7 +171,9 @@ void ExpectListFindsExactlyTheMatches(std::span<const char* const> lines,
     for (const NetworkFilter& filter : filters) {
       any |= network_filter_matches(filter, request, &regexes);
     }
-    EXPECT_EQ(list.Check(request, tokens, no_tags, &regexes) != nullptr, any);
+    EXPECT_EQ(list.Check(request, RequestTokens::FromUrlTokens(tokens), no_tags, &regexes) !=
+                  nullptr,
+              any);
   }
 }
 
@@ -240,6 +243,83 @@ TEST(NetworkFilterListTest, MergedAlternativesAreFoundAtEveryPlace) {
   urls.push_back("https://a.example/sharedkey/");
   urls.push_back("https://a.example/x63y/sharedkey/x64");
   ExpectListFindsExactlyTheMatches(line_texts, urls);
+}
+
+
+// Plain texts and the literals of expressions are also tested on the tokens
+// they bound: wherever they lie in a URL, and in URLs whose tokens are more
+// than a list keeps, a text that is there is never turned away.
+TEST(NetworkFilterListTest, TokenTestsNeverHideAMatchingFilter) {
+  const char* const kLines[] = {
+      // Plain texts.
+      "/wp-content/ads/x", "-assets/ads.", "/stats.wp.com/x", "/api/v2/track?",
+      "|https://cdn.example/lib/ads/", ".com/b.js|", "/x%20y/ads/1", "/ads/x.",
+      "/rarekey/aaaa/bbbb/cccc/x", "/wp-content/plugins/pixel/x", "/wp-content/tracking/x",
+      "ads-banner/", "/caf\u00e9x/banner/x",
+      // Expressions.
+      "/wp-content/ads/", "/(ads|track)\\/pixel\\.gif/", "/banner/*/img/ad.", "^promo^banner^",
+  };
+  std::string long_path;
+  // With "https" and "example", 126 tokens: "rarekey" is the last one the
+  // list keeps, the three after it are past its end.
+  for (int i = 0; i < 124; ++i) long_path += "t" + std::to_string(i) + "/";
+  const std::vector<std::string> urls = {
+      "https://a.example/wp-content/uploads/ads.js",
+      "https://a.example/wp-content/ads/x",
+      "https://a.example/WP-Content/Ads/X",
+      "https://a.example/wp-content/adsx/",
+      "https://a.example/x-assets/ads.js",
+      "https://a.example/assets/ads.js",
+      "https://s.example/stats.wp.com/x",
+      "https://stats.wp.com/x",
+      "https://a.example/api/v2/track?x=1",
+      "https://a.example/api/v3/track?x=1",
+      "https://cdn.example/lib/ads/1.js",
+      "https://cdn.example/lib/ad/1.js",
+      "https://x.com/b.js",
+      "https://a.example/banner/1/img/ad.png",
+      "https://a.example/banner/img/ad.png",
+      "https://a.example/x%20y/ads/1",
+      "https://a.example/x%2y/ads/1",
+      "https://a.example/ads/x.png",
+      "https://a.example/" + long_path + "rarekey/aaaa/bbbb/cccc/x",
+      "https://a.example/" + long_path + "rarekey/aaaa/bbbb/dddd/",
+      "https://a.example/wp-content/plugins/pixel/x.gif",
+      "https://a.example/wp-content/tracking/x.gif",
+      "https://a.example/track/pixel.gif",
+      "https://a.example/promo/banner/",
+      "https://a.example/promo/banners/",
+      // The text's first token is only the end of the URL's.
+      "https://a.example/myads-banner/",
+      "https://a.example/ads-banner/",
+      // A run of ASCII token bytes beside one that is not ASCII is part of a
+      // longer token.
+      "https://a.example/caf\u00e9x/banner/x",
+      "https://a.example/caf/banner/x",
+  };
+  ExpectListFindsExactlyTheMatches(kLines, urls);
+}
+
+// The token set holds every token of the URL it was made from, and passes
+// everything when the URL had more tokens than the list keeps.
+TEST(NetworkFilterListTest, RequestTokensHoldEveryTokenOfTheUrl) {
+  std::vector<uint64_t> tokens;
+  const std::string url = "https://cdn.example.com/lib/v2/ads-track_x%20y.js?utm=1";
+  url_tokens(url, &tokens);
+  const RequestTokens set = RequestTokens::FromUrlTokens(tokens);
+  for (const char* token : {"https", "cdn", "example", "com", "lib", "v2", "ads", "track",
+                            "x%20y", "js", "utm"}) {
+    EXPECT_TRUE(set.MayHold(RequestTokens::PositionOf(seahash(token)))) << token;
+  }
+  int held = 0;
+  for (unsigned position = 0; position < 256; ++position) held += set.MayHold(position);
+  EXPECT_LE(held, 11);
+
+  std::string long_url = "https://a.example/";
+  for (int i = 0; i < 200; ++i) long_url += "t" + std::to_string(i) + "/";
+  url_tokens(long_url, &tokens);
+  const RequestTokens cut = RequestTokens::FromUrlTokens(tokens);
+  for (unsigned position = 0; position < 256; ++position) EXPECT_TRUE(cut.MayHold(position));
 }
 
 }  // namespace
