@@ -35,6 +35,17 @@ struct RunResult {
   std::string standard_error;
 };
 
+// How a run ended and what it wrote to standard error. Every assertion on a
+// run streams it, so that a failure in CI says why the launcher ended.
+std::ostream& operator<<(std::ostream& out, const RunResult& result) {
+  if (result.exited) {
+    out << "exited with status " << result.exit_code;
+  } else {
+    out << "ended by signal " << result.signal;
+  }
+  return out << "; standard error:\n" << result.standard_error;
+}
+
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream contents;
@@ -199,27 +210,26 @@ TEST_F(LauncherTest, InItsBundleExitsWithTheEntryPointsStatus) {
     RunResult result = RunLauncher(c.args);
     std::string line;
     for (const std::string& arg : c.args) line += arg + " ";
-    EXPECT_TRUE(result.exited) << line << "signal " << result.signal << "\n"
-                               << result.standard_error;
-    EXPECT_EQ(c.exit_code, result.exit_code) << line << result.standard_error;
+    EXPECT_TRUE(result.exited) << line << result;
+    EXPECT_EQ(c.exit_code, result.exit_code) << line << result;
   }
 }
 
 TEST_F(LauncherTest, HeadlessWithTwoTargetsIsAnUnsupportedParameter) {
   RunResult result =
       RunLauncher({"--headless", "https://one.test/", "https://two.test/"});
-  ASSERT_TRUE(result.exited) << result.standard_error;
-  EXPECT_EQ(13, result.exit_code);
+  ASSERT_TRUE(result.exited) << result;
+  EXPECT_EQ(13, result.exit_code) << result;
   EXPECT_NE(std::string::npos,
             result.standard_error.find(
                 "Multiple targets are not supported in headless mode."))
-      << result.standard_error;
+      << result;
 }
 
 TEST_F(LauncherTest, FrameworkAndHelperAreFoundFromTheBundle) {
   RunResult result = RunLauncher({"--v=1"});
-  ASSERT_TRUE(result.exited) << result.standard_error;
-  EXPECT_EQ(0, result.exit_code);
+  ASSERT_TRUE(result.exited) << result;
+  EXPECT_EQ(0, result.exit_code) << result;
   std::string versioned =
       (bundle_ / "Contents/Frameworks/Talvex Browser Framework.framework/"
                  "Versions/" TALVEX_VERSION)
@@ -231,14 +241,14 @@ TEST_F(LauncherTest, FrameworkAndHelperAreFoundFromTheBundle) {
                 versioned +
                 "/Helpers/Talvex Browser Helper.app/Contents/MacOS/"
                 "Talvex Browser Helper\n"))
-      << result.standard_error;
+      << result;
 }
 
 TEST_F(LauncherTest, HelperFindsTheFrameworkFromItsPositionInIt) {
   fs::path helper = MakeHelper("Talvex Browser Helper", true);
   RunResult result = RunProgram(helper.string(), {"--v=1"}, scratch_);
-  ASSERT_TRUE(result.exited) << result.standard_error;
-  EXPECT_EQ(0, result.exit_code);
+  ASSERT_TRUE(result.exited) << result;
+  EXPECT_EQ(0, result.exit_code) << result;
   // Three levels above the helper's Contents, with no argument to say so;
   // bundles are named after the outer application.
   std::string versioned = helper.parent_path()
@@ -250,28 +260,28 @@ TEST_F(LauncherTest, HelperFindsTheFrameworkFromItsPositionInIt) {
   EXPECT_NE(std::string::npos,
             result.standard_error.find("framework bundle " + versioned +
                                        ", bundle id org.talvex.outer-test,"))
-      << result.standard_error;
+      << result;
 }
 
 TEST_F(LauncherTest, NotificationAlertsHelperRunsNothing) {
   fs::path alerts = MakeHelper("Talvex Browser Helper (Alerts)", true);
   RunResult result = RunProgram(
       alerts.string(), {"--browser-exit-code-for-testing=42"}, scratch_);
-  ASSERT_TRUE(result.exited) << result.standard_error;
-  EXPECT_EQ(0, result.exit_code);
+  ASSERT_TRUE(result.exited) << result;
+  EXPECT_EQ(0, result.exit_code) << result;
 
   // Started by the platform with a process type it is an ordinary process.
   result = RunProgram(alerts.string(), {"--type=no-such-type"}, scratch_);
-  ASSERT_TRUE(result.exited) << result.standard_error;
-  EXPECT_EQ(4, result.exit_code);
+  ASSERT_TRUE(result.exited) << result;
+  EXPECT_EQ(4, result.exit_code) << result;
 }
 
 TEST_F(LauncherTest, AlertsNameAloneDoesNotMakeAnAlertsHelper) {
   fs::path alerts = MakeHelper("Talvex Browser (Alerts)", false);
   RunResult result = RunProgram(
       alerts.string(), {"--browser-exit-code-for-testing=42"}, scratch_);
-  ASSERT_TRUE(result.exited) << result.standard_error;
-  EXPECT_EQ(42, result.exit_code);
+  ASSERT_TRUE(result.exited) << result;
+  EXPECT_EQ(42, result.exit_code) << result;
 }
 
 TEST_F(LauncherTest, OutOfItsBundleTheFrameworkIsNotFound) {
@@ -279,8 +289,8 @@ TEST_F(LauncherTest, OutOfItsBundleTheFrameworkIsNotFound) {
   std::string framework =
       scratch_.string() + "/" + kFrameworkRelativePath;
   RunResult result = RunProgram((scratch_ / "Talvex Browser").string(), {}, scratch_);
-  EXPECT_FALSE(result.exited);
-  EXPECT_EQ(SIGABRT, result.signal);
+  EXPECT_FALSE(result.exited) << result;
+  EXPECT_EQ(SIGABRT, result.signal) << result;
   // No newline after the full stop.
   EXPECT_EQ("dlopen " + framework + ": " + DlopenError(framework) + ".",
             result.standard_error);
@@ -297,7 +307,7 @@ TEST_F(LauncherTest, FrameworkOfAnotherVersionIsNotFound) {
                                "/Talvex Browser Framework",
                      other_version / "Talvex Browser Framework");
   RunResult result = RunProgram(launcher.string(), {}, scratch_);
-  EXPECT_EQ(SIGABRT, result.signal);
+  EXPECT_EQ(SIGABRT, result.signal) << result;
   std::string framework = launcher.parent_path().string() + "/" +
                           kFrameworkRelativePath;
   EXPECT_EQ("dlopen " + framework + ": " + DlopenError(framework) + ".",
@@ -311,8 +321,8 @@ TEST_F(LauncherTest, FrameworkWithoutTheEntryPointFailsInDlsym) {
   fs::copy_file(build_root_ / "test_data/launcher" / FRAMEWORK_WITHOUT_ENTRY_NAME,
                 framework);
   RunResult result = RunProgram(launcher.string(), {}, scratch_);
-  EXPECT_FALSE(result.exited);
-  EXPECT_EQ(SIGABRT, result.signal);
+  EXPECT_FALSE(result.exited) << result;
+  EXPECT_EQ(SIGABRT, result.signal) << result;
   EXPECT_EQ("dlsym RedozeMain: " +
                 DlsymError(framework.string(), "RedozeMain") + ".",
             result.standard_error);
@@ -332,12 +342,12 @@ TEST_F(LauncherTest, OverlongMessageIsCutTo4095Characters) {
   ASSERT_LT(launcher.string().size(), static_cast<size_t>(PATH_MAX));
 
   RunResult result = RunProgram(launcher.string(), {}, scratch_);
-  EXPECT_EQ(SIGABRT, result.signal) << result.standard_error;
+  EXPECT_EQ(SIGABRT, result.signal) << result;
   std::string framework = directory.string() + "/" + kFrameworkRelativePath;
   std::string full_message =
       "dlopen " + framework + ": " + DlopenError(framework) + ".";
   ASSERT_GT(full_message.size(), 4095u);
-  EXPECT_EQ(4095u, result.standard_error.size());
+  EXPECT_EQ(4095u, result.standard_error.size()) << result;
   EXPECT_EQ(full_message.substr(0, 4095), result.standard_error);
 }
 

@@ -108,6 +108,9 @@ class MainJobTest : public testing::Test {
   int Run(const std::vector<std::string>& args) { return Wait(Spawn(args)); }
   std::string Stdout() const { return ReadFile(scratch_ / "stdout.txt"); }
   std::string Stderr() const { return ReadFile(scratch_ / "stderr.txt"); }
+  // Traced after a run, so that every later failure shows what the browser
+  // wrote to standard error.
+  std::string StderrTrace() const { return "standard error of the run:\n" + Stderr(); }
   std::string UserDataSwitch() const { return "--user-data-dir=" + (scratch_ / "ud").string(); }
 
   fs::path launcher_;
@@ -118,6 +121,7 @@ class MainJobTest : public testing::Test {
 TEST_F(MainJobTest, LoadsTheBundledPageThroughTheShieldsAndExits) {
   ASSERT_EQ(0, Run({UserDataSwitch(), "--filter-list=" + list_.string(), "--v=1"}))
       << Stdout() << Stderr();
+  SCOPED_TRACE(StderrTrace());
   const std::string out = Stdout();
   // A first run put the browser into the Dock, in the run's own home.
   EXPECT_TRUE(fs::exists(scratch_ / "home/Library/Preferences/com.apple.dock.json"));
@@ -175,7 +179,7 @@ TEST_F(MainJobTest, LoadsTheBundledPageThroughTheShieldsAndExits) {
   EXPECT_NE(std::string::npos, out.find("/landing loaded with 1 sub-resources\n"));
   // A clean start logs no error (the resource packs and the locale pack are
   // in the bundle).
-  EXPECT_EQ(std::string::npos, Stderr().find("[ERROR:")) << Stderr();
+  EXPECT_EQ(std::string::npos, Stderr().find("[ERROR:"));
 }
 
 TEST_F(MainJobTest, PackagedListsAreTheDefaultEnginesLists) {
@@ -183,6 +187,7 @@ TEST_F(MainJobTest, PackagedListsAreTheDefaultEnginesLists) {
     SKIP_OR_FAIL_WITHOUT_TOOL("webext-ublock-origin-firefox is not installed");
   }
   ASSERT_EQ(0, Run({UserDataSwitch()})) << Stderr();
+  SCOPED_TRACE(StderrTrace());
   const std::string out = Stdout();
   SCOPED_TRACE(out);
   EXPECT_NE(std::string::npos, out.find("/easylist.txt\n"));
@@ -219,6 +224,7 @@ TEST_F(MainJobTest, AGivenURLLoadsHeadlessWithHostsMappedToLoopback) {
                     "127.0.0.1",
                     page}))
       << Stderr();
+  SCOPED_TRACE(StderrTrace());
   const std::string out = Stdout();
   SCOPED_TRACE(out);
   EXPECT_NE(std::string::npos, out.find("page: " + page + " (HTTP 200)\n"));
@@ -238,6 +244,7 @@ TEST_F(MainJobTest, HeadlessWithoutAPageStaysUpUntilSigterm) {
   EXPECT_EQ(0, waitpid(pid, &status, WNOHANG)) << Stderr();
   kill(pid, SIGTERM);
   EXPECT_EQ(0, Wait(pid)) << Stderr();
+  SCOPED_TRACE(StderrTrace());
   EXPECT_EQ("", Stdout());
   EXPECT_TRUE(fs::exists(scratch_ / "ud/Local State"));
 }
@@ -246,6 +253,7 @@ TEST_F(MainJobTest, AListThatCannotBeReadLoadsNothingAndFails) {
   // RESULT_CODE_MISSING_DATA: the run did not do what it was asked.
   EXPECT_EQ(7, Run({UserDataSwitch(), "--headless",
                     "--filter-list=" + (scratch_ / "missing.txt").string()}));
+  SCOPED_TRACE(StderrTrace());
   EXPECT_EQ(std::string::npos, Stdout().find("page:"));
   EXPECT_NE(std::string::npos, Stderr().find("missing.txt: no such file"));
 }
@@ -346,9 +354,10 @@ TEST_F(MainJobIpfsTest, WithTheLocalNodeAnIpfsPageLoadsThroughItsGateway) {
   unsetenv("TEST_NODE_PEERS");
   unsetenv("TEST_NODE_START_DELAY_MS");
   ASSERT_EQ(0, exit_code) << Stderr();
+  SCOPED_TRACE(StderrTrace());
   const std::string out = Stdout();
   SCOPED_TRACE(out);
-  EXPECT_NE(std::string::npos, out.find("(HTTP 200)")) << Stderr();
+  EXPECT_NE(std::string::npos, out.find("(HTTP 200)"));
   const std::string served = ReadFile(repo / "requests.log");
   EXPECT_NE(std::string::npos, served.find("GET /ipfs/" + cid + "/ host=localhost:48084"))
       << served;
@@ -382,9 +391,10 @@ TEST_F(MainJobIpfsTest, WithTheGatewayMethodAnIpfsPageLoadsFromThePublicGateway)
   const std::string page = "ipfs://" + cid_ + "/index.html";
   ASSERT_EQ(0, Run({UserDataSwitch(), "--headless", "--filter-list=" + list_.string(), page}))
       << Stderr();
+  SCOPED_TRACE(StderrTrace());
   const std::string out = Stdout();
   SCOPED_TRACE(out);
-  EXPECT_NE(std::string::npos, out.find("(HTTP 200)")) << Stderr();
+  EXPECT_NE(std::string::npos, out.find("(HTTP 200)"));
   std::lock_guard<std::mutex> hold(lock);
   EXPECT_EQ(seen.count("/ipfs/" + cid_ + "/index.html"), 1u);
 }
