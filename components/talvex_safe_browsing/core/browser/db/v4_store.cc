@@ -1,14 +1,17 @@
 #include "components/talvex_safe_browsing/core/browser/db/v4_store.h"
 
 #include <fcntl.h>
-#include <openssl/sha.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <google/protobuf/io/zero_copy_stream_impl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -45,6 +48,46 @@ bool ComesBefore(std::string_view a, std::string_view b) {
   if (order != 0) return order < 0;
   return a.size() < b.size();
 }
+
+// The size of a list's checksum: a SHA-256 digest.
+constexpr size_t kChecksumSize = 32;
+
+// SHA-256 over a stream of byte runs (the prefixes in merged order), on
+// OpenSSL's digest interface. OpenSSL may fail (out of memory): the digest
+// is then none, and the checksum it stands for does not match.
+class ChecksumStream {
+ public:
+  ChecksumStream()
+      : context_(EVP_MD_CTX_new()),
+        ok_(context_ && EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) == 1) {}
+  ChecksumStream(const ChecksumStream&) = delete;
+  ChecksumStream& operator=(const ChecksumStream&) = delete;
+
+  void Update(std::string_view bytes) {
+    ok_ = ok_ && EVP_DigestUpdate(context_.get(), bytes.data(), bytes.size()) == 1;
+  }
+  // True when the digest of everything updated is `expected` (its raw
+  // bytes); false on a failure. Ends the stream.
+  [[nodiscard]] bool Matches(std::string_view expected) {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int size = 0;
+    ok_ = ok_ && EVP_DigestFinal_ex(context_.get(), digest.data(), &size) == 1 &&
+          size == kChecksumSize;
+    if (!ok_) {
+      LOG(ERROR) << "V4Store: the list's checksum could not be computed";
+      return false;
+    }
+    return expected.size() == kChecksumSize &&
+           std::memcmp(expected.data(), digest.data(), kChecksumSize) == 0;
+  }
+
+ private:
+  struct ContextDeleter {
+    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+  };
+  std::unique_ptr<EVP_MD_CTX, ContextDeleter> context_;
+  bool ok_;
+};
 
 // Read positions over the groups of one map, yielding prefixes in merged
 // order.
@@ -302,16 +345,11 @@ void V4Store::DeleteStaleFiles(const V4StoreFileFormat& record) {
 bool V4Store::VerifyChecksum() {
   if (expected_checksum_.empty()) return true;
   const base::TimeTicks start = base::TimeTicks::Now();
-  SHA256_CTX sha;
-  SHA256_Init(&sha);
+  ChecksumStream checksum;
   for (MergedCursor cursor(hash_prefix_map_->GetView()); cursor.has_head(); cursor.Advance()) {
-    const std::string_view prefix = cursor.head();
-    SHA256_Update(&sha, prefix.data(), prefix.size());
+    checksum.Update(cursor.head());
   }
-  unsigned char digest[SHA256_DIGEST_LENGTH];
-  SHA256_Final(digest, &sha);
-  const bool match = expected_checksum_.size() == SHA256_DIGEST_LENGTH &&
-                     std::memcmp(expected_checksum_.data(), digest, SHA256_DIGEST_LENGTH) == 0;
+  const bool match = checksum.Matches(expected_checksum_);
   if (!match) {
     RecordEnum(std::string(kReadFromDisk) + ".ApplyUpdate", CHECKSUM_MISMATCH_FAILURE,
                APPLY_UPDATE_RESULT_MAX);
@@ -456,7 +494,7 @@ ApplyUpdateResult V4Store::ProcessUpdate(V4Store* new_store,
     }
     new_store->expected_checksum_ = expected_checksum;
   } else {
-    if (!expected_checksum.empty() && expected_checksum.size() != SHA256_DIGEST_LENGTH) {
+    if (!expected_checksum.empty() && expected_checksum.size() != kChecksumSize) {
       return CHECKSUM_MISMATCH_FAILURE;
     }
     new_store->hash_prefix_map_->Clear();
@@ -485,8 +523,7 @@ ApplyUpdateResult V4Store::MergeUpdate(const HashPrefixMapView& old_view,
                                        const std::vector<int32_t>* removals,
                                        const std::string& expected_checksum) {
   const bool calculate_checksum = !expected_checksum.empty();
-  SHA256_CTX sha;
-  SHA256_Init(&sha);
+  ChecksumStream checksum;
   MergedCursor old_cursor(old_view);
   MergedCursor additions_cursor(additions_view);
   size_t removal_cursor = 0;
@@ -505,24 +542,20 @@ ApplyUpdateResult V4Store::MergeUpdate(const HashPrefixMapView& old_view,
         ++removal_cursor;
       } else {
         hash_prefix_map_->Append(size, prefix);
-        if (calculate_checksum) SHA256_Update(&sha, prefix.data(), prefix.size());
+        if (calculate_checksum) checksum.Update(prefix);
       }
       ++visited;
       old_cursor.Advance();
     } else {
       const std::string_view prefix = additions_cursor.head();
       hash_prefix_map_->Append(additions_cursor.head_size(), prefix);
-      if (calculate_checksum) SHA256_Update(&sha, prefix.data(), prefix.size());
+      if (calculate_checksum) checksum.Update(prefix);
       additions_cursor.Advance();
     }
   }
   if (removals && removal_cursor != removals->size()) return REMOVALS_INDEX_TOO_LARGE_FAILURE;
   if (!calculate_checksum) return APPLY_UPDATE_SUCCESS;
-  unsigned char digest[SHA256_DIGEST_LENGTH];
-  SHA256_Final(digest, &sha);
-  return std::memcmp(digest, expected_checksum.data(), SHA256_DIGEST_LENGTH) == 0
-             ? APPLY_UPDATE_SUCCESS
-             : CHECKSUM_MISMATCH_FAILURE;
+  return checksum.Matches(expected_checksum) ? APPLY_UPDATE_SUCCESS : CHECKSUM_MISMATCH_FAILURE;
 }
 
 }  // namespace talvex_safe_browsing
