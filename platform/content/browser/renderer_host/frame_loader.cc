@@ -367,6 +367,9 @@ void FrameLoader::OnRendererDone(mojom::FrameLoadReportPtr report) {
     if (!weak) {
       return;
     }
+  } else {
+    // The renderer went away (or never started): the document never loaded.
+    web_contents_->OnDocumentFailedInRenderer(frame_);
   }
   Done();
 }

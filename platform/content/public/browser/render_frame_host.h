@@ -4,6 +4,7 @@
 #define CONTENT_PUBLIC_BROWSER_RENDER_FRAME_HOST_H_
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,7 +90,9 @@ class RenderFrameHost : public mojom::FrameHost {
   // when the tab has no renderer.
   bool HasRenderer() const;
   // Commits the loaded document in the renderer and runs it; `done` gets
-  // the renderer's report (nothing when the renderer went away).
+  // the renderer's report, or null when the renderer did not run it: it did
+  // not start, or the frame's connection to it closed first (the renderer
+  // went away). The next commit then runs in a new renderer frame.
   using CommitCallback = base::OnceCallback<void(mojom::FrameLoadReportPtr)>;
   void CommitInRenderer(mojom::CommitNavigationParamsPtr params, CommitCallback done);
   // Binds one of the frame's interfaces in the renderer (its registry).
@@ -150,7 +153,10 @@ class RenderFrameHost : public mojom::FrameHost {
   enum class ActivationUse { kRead, kConsume };
   bool CheckRendererUserGesture(bool claimed, ActivationUse use, const char* what);
   void NavigateFromRenderer(const GURL& url, bool should_replace_current_entry, bool user_gesture);
-  void OnCommitted(CommitCallback done, mojom::FrameLoadReportPtr report);
+  void OnCommitted(uint64_t commit_id, mojom::FrameLoadReportPtr report);
+  // The frame's connection to its renderer closed: every commit waiting on
+  // it ends without a report, and the next use makes the frame anew.
+  void OnRendererFrameGone();
 
   // Filled by the content browser client when the first interface is asked
   // for.
@@ -158,6 +164,11 @@ class RenderFrameHost : public mojom::FrameHost {
   InterfaceRegistry broker_;
   InterfaceRegistry associated_registry_;
   mojo::Remote<mojom::Frame> renderer_frame_;
+  // Commits sent to the renderer frame and not yet answered, by id. A
+  // closed connection drops their replies unrun; they are answered here
+  // instead, so no load waits for ever.
+  std::map<uint64_t, CommitCallback> pending_commits_;
+  uint64_t next_commit_id_ = 1;
   mojo::Receiver<mojom::FrameHost> host_receiver_{this};
   base::WeakPtrFactory<RenderFrameHost> weak_factory_{this};
 };

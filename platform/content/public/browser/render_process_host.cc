@@ -96,6 +96,19 @@ bool RenderProcessHost::Init() {
   return true;
 }
 
+void RenderProcessHost::Shutdown() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!renderer_) {
+    return;
+  }
+  VLOG(1) << "RenderProcessHost::Shutdown renderer " << id_;
+  renderer_remote_.reset();
+  // Joins the renderer's thread: its frames and their pipes go with it.
+  renderer_.reset();
+  // The next launch's channel, so that its hooks can queue on it again.
+  pending_renderer_receiver_ = renderer_remote_.BindNewPipeAndPassReceiver();
+}
+
 void RenderProcessHost::GetRemoteAssociatedInterface(const std::string& name,
                                                      mojo::ScopedMessagePipeHandle pipe) {
   if (renderer_remote_) {

@@ -59,13 +59,20 @@ class RenderProcessHost {
 
   int GetID() const { return id_; }
   BrowserContext* GetBrowserContext() const { return browser_context_; }
-  // True once the renderer is launched (its channel exists from Create on).
+  // True while a launched renderer runs (its channel exists from Create on,
+  // and again after Shutdown()).
   bool IsInitialized() const { return renderer_ != nullptr; }
 
   // Launches the renderer: the content browser client first hears that it
   // will launch (and may send on the channel already), then the renderer's
   // thread starts. False when the renderer could not be made.
   bool Init();
+  // Ends the renderer as a crash would: its thread stops and every pipe to
+  // it closes, so its frames' hosts answer whatever waited on them. The
+  // next Init() launches a new renderer under the same id. Joins the
+  // renderer's thread (call it from a task of the UI thread, as the
+  // destructor is).
+  void Shutdown();
 
   mojom::Renderer* GetRendererInterface() { return renderer_remote_.get(); }
   // Binds an interface the renderer offers as a whole (its render thread's

@@ -102,10 +102,35 @@ bool RenderFrameHost::EnsureRendererFrame() {
   if (!process || !process->Init() || !process->GetRendererInterface()) {
     return false;
   }
+  host_receiver_.reset();
   process->GetRendererInterface()->CreateFrame(
       frame_tree_node_id_, parent_ ? parent_->frame_tree_node_id_ : -1, frame_token_,
       renderer_frame_.BindNewPipeAndPassReceiver(), host_receiver_.BindNewPipeAndPassRemote());
+  // The remote is the frame's own: the handler never outlives it.
+  renderer_frame_.set_disconnect_handler(
+      base::BindOnce(&RenderFrameHost::OnRendererFrameGone, base::Unretained(this)));
   return true;
+}
+
+void RenderFrameHost::OnRendererFrameGone() {
+  if (pending_commits_.empty()) {
+    VLOG(1) << "RenderFrameHost: the renderer frame of frame " << frame_tree_node_id_
+            << " went away";
+  } else {
+    LOG(WARNING) << "RenderFrameHost: the renderer frame of frame " << frame_tree_node_id_
+                 << " went away before its document loaded";
+  }
+  renderer_frame_.reset();
+  host_receiver_.reset();
+  std::map<uint64_t, CommitCallback> unanswered = std::move(pending_commits_);
+  pending_commits_.clear();
+  auto weak = weak_factory_.GetWeakPtr();
+  for (auto& [commit_id, done] : unanswered) {
+    std::move(done).Run(nullptr);
+    if (!weak) {
+      return;
+    }
+  }
 }
 
 void RenderFrameHost::CommitInRenderer(mojom::CommitNavigationParamsPtr params,
@@ -114,13 +139,20 @@ void RenderFrameHost::CommitInRenderer(mojom::CommitNavigationParamsPtr params,
     std::move(done).Run(nullptr);
     return;
   }
-  // A renderer that goes away drops the reply: `done` then gets nothing.
+  const uint64_t commit_id = next_commit_id_++;
+  pending_commits_[commit_id] = std::move(done);
   renderer_frame_->CommitNavigation(
       std::move(params),
-      base::BindOnce(&RenderFrameHost::OnCommitted, weak_factory_.GetWeakPtr(), std::move(done)));
+      base::BindOnce(&RenderFrameHost::OnCommitted, weak_factory_.GetWeakPtr(), commit_id));
 }
 
-void RenderFrameHost::OnCommitted(CommitCallback done, mojom::FrameLoadReportPtr report) {
+void RenderFrameHost::OnCommitted(uint64_t commit_id, mojom::FrameLoadReportPtr report) {
+  auto it = pending_commits_.find(commit_id);
+  if (it == pending_commits_.end()) {
+    return;
+  }
+  CommitCallback done = std::move(it->second);
+  pending_commits_.erase(it);
   std::move(done).Run(std::move(report));
 }
 
@@ -848,6 +880,12 @@ void WebContents::OnDocumentLoadedInFrame(RenderFrameHost* frame,
                                           const DocumentLoadReport& report) {
   for (WebContentsObserver& observer : observers_) {
     observer.DocumentLoadedInFrame(frame, report);
+  }
+}
+
+void WebContents::OnDocumentFailedInRenderer(RenderFrameHost* frame) {
+  if (frame == main_frame_) {
+    main_document_committed_ = false;
   }
 }
 

@@ -200,6 +200,10 @@ class WebContents : public base::SupportsUserData {
   void NotifyReadyToCommitNavigation(NavigationHandle* handle);
   void NotifyDidFinishNavigation(NavigationHandle* handle);
   void OnDocumentLoadedInFrame(RenderFrameHost* frame, const DocumentLoadReport& report);
+  // The frame's committed document did not run: its renderer went away
+  // first. The tab still stops loading; the main frame's document never
+  // completes its load.
+  void OnDocumentFailedInRenderer(RenderFrameHost* frame);
   // The main frame's committed document and the resources it loaded, kept
   // for saving the page (bounded like the loads themselves).
   void OnMainDocumentLoaded(const std::string& mime_type, const std::string& document);
