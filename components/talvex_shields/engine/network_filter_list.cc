@@ -41,9 +41,12 @@ void TokenGroups(const NetworkFilter& filter, std::vector<uint64_t>* scratch,
                   right ? SkipFirstToken::kYes : SkipFirstToken::kNo,
                   right ? SkipLastToken::kNo : SkipLastToken::kYes, &tokens);
   }
-  // 3. Host name tokens.
-  if (filter.hostname && !(m & mask::kHostnameWildcard)) {
-    tokenize_text(*filter.hostname, SkipFirstToken::kNo, SkipLastToken::kNo,
+  // 3. Host name tokens. A host that is open at the end ("||cdn.ads*")
+  // may end inside a longer label of the request's host: its last token is
+  // unsafe there, the ones before it are whole labels' tokens.
+  if (filter.hostname) {
+    tokenize_text(*filter.hostname, SkipFirstToken::kNo,
+                  (m & mask::kHostnameWildcard) ? SkipLastToken::kYes : SkipLastToken::kNo,
                   &tokens);
   }
   // 4. The parameter name of a removal rule.

@@ -186,7 +186,7 @@ TEST(NetworkFilterListTest, HostTestsNeverHideAMatchingFilter) {
       "||ads.example.com^",   "||tripadvisor.*^",    "||yourlust.com*/x",
       "||.cdn.example^",      "||track.",            "||metrics*",
       "||a..b^",              "||x.y.z/path",        "||one^$third-party",
-      "||shop.example.*/ad/", "||.tail.example.org",
+      "||shop.example.*/ad/", "||.tail.example.org", "||cdn.tracker*/x",
   };
   const char* const kHosts[] = {
       "ads.example.com",    "www.ads.example.com", "ads.example.com.au", "bads.example.com",
@@ -196,6 +196,7 @@ TEST(NetworkFilterListTest, HostTestsNeverHideAMatchingFilter) {
       "metricsx.example",   "a..b",                "x.a..b.y",           "x.y.z",
       "one",                "one.example",         "shop.example.co.uk", "tail.example.org",
       "a.tail.example.org", "",                    "a.b.c.d.e.f.g.h.i.j.k.l.m.ads.example.com",
+      "cdn.trackers.example", "cdn.tracker.example", "xcdn.tracker.example", "a.cdn.tracker",
   };
   std::vector<std::string> urls;
   for (const char* host : kHosts) {
