@@ -342,17 +342,31 @@ TEST_F(MainJobIpfsTest, WithTheLocalNodeAnIpfsPageLoadsThroughItsGateway) {
   setenv("TEST_NODE_START_DELAY_MS", "0", 1);
   const std::string page = "ipfs://" + cid + "/";
   // The stable ports lie in the kernel's range for outgoing connections, so
-  // another program's connection on this machine can hold one for a moment
-  // and the node cannot listen: only then does the run go again.
+  // another program's connection on this machine can hold one (seen for
+  // several seconds on a busy machine) and the node cannot listen: the run
+  // waits for both ports, and goes again only when the node still found one
+  // taken. A port held past all of that is the machine's, not the browser's.
+  // (A closed connection keeps its port for the 60 s of TIME_WAIT.)
+  constexpr base::TimeDelta kPortWait = base::Seconds(65);
   int exit_code = 0;
-  for (int attempt = 0; attempt < 3; ++attempt) {
+  bool ports_held = false;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    if (!ipfs::test::WaitUntilLoopbackPortIsFree(kStableGatewayPort, kPortWait) ||
+        !ipfs::test::WaitUntilLoopbackPortIsFree(kStableApiPort, kPortWait)) {
+      ports_held = true;
+      break;
+    }
     exit_code = Run({UserDataSwitch(), "--headless", "--filter-list=" + list_.string(), page});
-    if (Stderr().find("serving failed: [Errno 98]") == std::string::npos) {
+    ports_held = Stderr().find("serving failed: [Errno 98]") != std::string::npos;
+    if (!ports_held) {
       break;
     }
   }
   unsetenv("TEST_NODE_PEERS");
   unsetenv("TEST_NODE_START_DELAY_MS");
+  if (ports_held) {
+    GTEST_SKIP() << "another program's connections kept holding the stable channel's node ports";
+  }
   ASSERT_EQ(0, exit_code) << Stderr();
   SCOPED_TRACE(StderrTrace());
   const std::string out = Stdout();

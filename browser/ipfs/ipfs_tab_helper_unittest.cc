@@ -405,7 +405,10 @@ TEST_F(IpfsTabHelperTest, AFinishedImportSharesItsLinkAndOpensTheNodesFiles) {
         page->set_content("<p>files</p>");
         return page;
       }));
-  if (!node_api.Start(45005)) {
+  // Another program's outgoing connection can hold the port for a while
+  // (a closed one for the 60 s of TIME_WAIT).
+  if (!ipfs::test::WaitUntilLoopbackPortIsFree(45005, base::Seconds(65)) ||
+      !node_api.Start(45005)) {
     GTEST_SKIP() << "the stable channel's node API port is taken on this machine";
   }
   ImportedData photo;

@@ -22,9 +22,16 @@
 namespace ipfs::test {
 namespace {
 
-int ConnectOrBind(int port, bool bind_only) {
+// `reuse_address`: bind as the node's servers do, past connections that
+// only linger in TIME_WAIT.
+int ConnectOrBind(int port, bool bind_only, bool reuse_address = false) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) {
+    return -1;
+  }
+  const int on = 1;
+  if (reuse_address && setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on)) != 0) {
+    close(fd);
     return -1;
   }
   sockaddr_in address = {};
@@ -111,6 +118,21 @@ bool WaitForLoopbackPort(int port, base::TimeDelta timeout) {
     usleep(20 * 1000);
   }
   return false;
+}
+
+bool WaitUntilLoopbackPortIsFree(int port, base::TimeDelta timeout) {
+  const base::TimeTicks deadline = base::TimeTicks::Now() + timeout;
+  while (true) {
+    const int fd = ConnectOrBind(port, /*bind_only=*/true, /*reuse_address=*/true);
+    if (fd >= 0) {
+      close(fd);
+      return true;
+    }
+    if (base::TimeTicks::Now() >= deadline) {
+      return false;
+    }
+    usleep(100 * 1000);
+  }
 }
 
 base::FilePath JavaScriptNodeModules() {

@@ -38,6 +38,12 @@ class ScopedStablePortTurn {
 // Waits (polling, at most `timeout`) until the port accepts connections.
 bool WaitForLoopbackPort(int port, base::TimeDelta timeout);
 
+// Waits (polling, at most `timeout`) until a server could listen on
+// 127.0.0.1:`port`. The stable ports lie in the kernel's range for outgoing
+// connections, so any program's connection on the machine can hold one for
+// a while; false when one still does.
+bool WaitUntilLoopbackPortIsFree(int port, base::TimeDelta timeout);
+
 // The outside JavaScript node (npm "ipfs" in test/js, after `npm ci` there):
 // where it is installed, and the name its program goes under (no version the
 // launcher reads, so no agent-suffix switch).
