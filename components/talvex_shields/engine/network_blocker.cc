@@ -158,20 +158,24 @@ void NetworkBlocker::UpdateSmallListKeys() {
 }
 
 uint8_t NetworkBlocker::SmallListsFor(const Request& request,
-                                      std::span<const uint64_t> tokens) const {
-  constexpr uint8_t kAll = kImportantsList | kTaggedList | kRedirectsList | kParamRemovalsList;
+                                      std::span<const uint64_t> tokens,
+                                      uint64_t (&token_set)[4]) const {
   uint8_t lists = small_lists_with_fallback_;
-  const uint8_t* masks = small_list_masks_.data();
-  auto add = [&](uint64_t key) {
-    if (key != 0) lists |= masks[SmallListSlot(key, small_list_seed_)];
-  };
+  const uint8_t* const masks = small_list_masks_.data();
+  const uint64_t seed = small_list_seed_;
   if (request.has_source_host_hashes) {
-    for (uint64_t hash : request.source_host_hashes) add(hash);
+    for (const uint64_t hash : request.source_host_hashes) {
+      lists |= masks[SmallListSlot(hash, seed)];
+    }
   }
-  for (uint64_t token : tokens) {
-    if (lists == kAll) break;
-    add(token);
+  // The fallback key 0 has a slot like any key: harmless, as it only adds
+  // lists to search.
+  uint64_t set[4] = {};
+  for (const uint64_t token : tokens) {
+    lists |= masks[SmallListSlot(token, seed)];
+    RequestTokens::AddToSet(token, set);
   }
+  std::copy(std::begin(set), std::end(set), std::begin(token_set));
   return lists;
 }
 
@@ -185,10 +189,11 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
   if (!request.supported) return outcome;
   // 3. The request's tokens.
   const std::span<const uint64_t> tokens = scope.Tokens(request);
-  const RequestTokens keys = RequestTokens::FromUrlTokens(tokens);
 
   // The small lists that may hold one of the request's keys.
-  const uint8_t small_lists = SmallListsFor(request, tokens);
+  uint64_t token_set[4];
+  const uint8_t small_lists = SmallListsFor(request, tokens, token_set);
+  const RequestTokens keys = RequestTokens::FromUrlTokensAndSet(tokens, token_set);
   // 4. Important filters first.
   const NetworkFilter* blocking = (small_lists & kImportantsList)
                                       ? importants_.Check(request, keys, NoTags(), &regexes_)

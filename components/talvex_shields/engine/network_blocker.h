@@ -120,8 +120,10 @@ class NetworkBlocker {
     kParamRemovalsList = 1 << 3,
   };
   void UpdateSmallListKeys();
-  // The SmallList bits of the lists that may hold one of the request's keys.
-  uint8_t SmallListsFor(const Request& request, std::span<const uint64_t> tokens) const;
+  // The SmallList bits of the lists that may hold one of the request's keys;
+  // on the way, the set of `tokens` into `token_set` (see RequestTokens).
+  uint8_t SmallListsFor(const Request& request, std::span<const uint64_t> tokens,
+                        uint64_t (&token_set)[4]) const;
   // For each hash position of a key, the lists that hold a key there.
   std::vector<uint8_t> small_list_masks_;
   uint64_t small_list_seed_ = 0;

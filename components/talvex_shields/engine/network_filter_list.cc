@@ -227,16 +227,18 @@ std::optional<uint64_t> BucketTextTest(std::string_view text, uint64_t key) {
 }  // namespace
 
 RequestTokens RequestTokens::FromUrlTokens(std::span<const uint64_t> url_tokens) {
+  uint64_t set[4] = {};
+  for (const uint64_t token : url_tokens) AddToSet(token, set);
+  return FromUrlTokensAndSet(url_tokens, set);
+}
+
+RequestTokens RequestTokens::FromUrlTokensAndSet(std::span<const uint64_t> url_tokens,
+                                                 const uint64_t (&set)[4]) {
   RequestTokens tokens(url_tokens);
-  // A list as long as the tokenizer keeps may have lost tokens.
+  // A list as long as the tokenizer keeps may have lost tokens: the set
+  // stays full. (The fallback key 0 in the set only passes a little more.)
   if (url_tokens.size() > kMaxTokens) return tokens;
-  uint64_t bits[4] = {};
-  for (const uint64_t token : url_tokens) {
-    if (token == 0) continue;  // the fallback key
-    const unsigned position = PositionOf(token);
-    bits[position >> 6] |= uint64_t{1} << (position & 63);
-  }
-  std::copy(std::begin(bits), std::end(bits), std::begin(tokens.bits_));
+  std::copy(std::begin(set), std::end(set), std::begin(tokens.bits_));
   return tokens;
 }
 

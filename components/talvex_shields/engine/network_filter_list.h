@@ -42,6 +42,13 @@ class RequestTokens {
   explicit RequestTokens(std::span<const uint64_t> keys) : keys_(keys) {}
   // `url_tokens` as url_tokens() made them for the request's URL.
   static RequestTokens FromUrlTokens(std::span<const uint64_t> url_tokens);
+  // The same with the set already made, by AddToSet() of every token, by
+  // a caller that walks the tokens anyway.
+  static RequestTokens FromUrlTokensAndSet(std::span<const uint64_t> url_tokens,
+                                           const uint64_t (&set)[4]);
+  static void AddToSet(uint64_t token, uint64_t (&set)[4]) {
+    set[token >> 62] |= uint64_t{1} << ((token >> 56) & 63);
+  }
 
   std::span<const uint64_t> keys() const { return keys_; }
   // The set position of a token.

@@ -312,9 +312,10 @@ TEST(NetworkFilterListTest, RequestTokensHoldEveryTokenOfTheUrl) {
                             "x%20y", "js", "utm"}) {
     EXPECT_TRUE(set.MayHold(RequestTokens::PositionOf(seahash(token)))) << token;
   }
+  // Those eleven, and at most the fallback key's position besides.
   int held = 0;
   for (unsigned position = 0; position < 256; ++position) held += set.MayHold(position);
-  EXPECT_LE(held, 11);
+  EXPECT_LE(held, 12);
 
   std::string long_url = "https://a.example/";
   for (int i = 0; i < 200; ++i) long_url += "t" + std::to_string(i) + "/";
