@@ -159,24 +159,46 @@ void NetworkBlocker::UpdateSmallListKeys() {
 
 uint8_t NetworkBlocker::SmallListsFor(const Request& request,
                                       std::span<const uint64_t> tokens,
-                                      uint64_t (&token_set)[4]) const {
+                                      uint64_t (&token_set)[4], SmallListKeys* found) const {
   uint8_t lists = small_lists_with_fallback_;
   const uint8_t* const masks = small_list_masks_.data();
   const uint64_t seed = small_list_seed_;
+  auto note = [&](uint64_t key, uint8_t key_lists) __attribute__((always_inline)) {
+    if (!key_lists || key == 0) return;  // the fallback is searched apart
+    lists |= key_lists;
+    if (found->count == SmallListKeys::kMax) {
+      found->overflow = true;
+      return;
+    }
+    found->keys[found->count] = key;
+    found->lists[found->count] = key_lists;
+    ++found->count;
+  };
   if (request.has_source_host_hashes) {
     for (const uint64_t hash : request.source_host_hashes) {
-      lists |= masks[SmallListSlot(hash, seed)];
+      note(hash, masks[SmallListSlot(hash, seed)]);
     }
   }
-  // The fallback key 0 has a slot like any key: harmless, as it only adds
-  // lists to search.
   uint64_t set[4] = {};
   for (const uint64_t token : tokens) {
-    lists |= masks[SmallListSlot(token, seed)];
+    note(token, masks[SmallListSlot(token, seed)]);
     RequestTokens::AddToSet(token, set);
   }
   std::copy(std::begin(set), std::end(set), std::begin(token_set));
   return lists;
+}
+
+RequestTokens NetworkBlocker::SmallListKeysFor(
+    SmallList list, const SmallListKeys& found, const RequestTokens& url,
+    uint64_t (&buffer)[SmallListKeys::kMax + 1]) const {
+  if (found.overflow) return url;
+  size_t count = 0;
+  for (size_t i = 0; i < found.count; ++i) {
+    if (found.lists[i] & list) buffer[count++] = found.keys[i];
+  }
+  // The fallback bucket last, as the URL's tokens end with it.
+  buffer[count++] = 0;
+  return RequestTokens::WithKeysInsteadOfSources(std::span<const uint64_t>(buffer, count), url);
 }
 
 MatchOutcome NetworkBlocker::CheckNetworkRequest(
@@ -192,17 +214,25 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
 
   // The small lists that may hold one of the request's keys.
   uint64_t token_set[4];
-  const uint8_t small_lists = SmallListsFor(request, tokens, token_set);
+  SmallListKeys small_keys;
+  const uint8_t small_lists = SmallListsFor(request, tokens, token_set, &small_keys);
   const RequestTokens keys = RequestTokens::FromUrlTokensAndSet(tokens, token_set);
+  uint64_t small_key_buffer[SmallListKeys::kMax + 1];
   // 4. Important filters first.
-  const NetworkFilter* blocking = (small_lists & kImportantsList)
-                                      ? importants_.Check(request, keys, NoTags(), &regexes_)
-                                      : nullptr;
+  const NetworkFilter* blocking =
+      (small_lists & kImportantsList)
+          ? importants_.Check(request,
+                              SmallListKeysFor(kImportantsList, small_keys, keys,
+                                               small_key_buffer),
+                              NoTags(), &regexes_)
+          : nullptr;
   const bool previously_matched = matched_rule == MatchedRule::kYes;
   // 5. Tagged, then plain filters.
   if (!blocking && !previously_matched) {
     if (small_lists & kTaggedList) {
-      blocking = filters_tagged_.Check(request, keys, enabled_tags_, &regexes_);
+      blocking = filters_tagged_.Check(
+          request, SmallListKeysFor(kTaggedList, small_keys, keys, small_key_buffer),
+          enabled_tags_, &regexes_);
     }
     if (!blocking) blocking = filters_.Check(request, keys, NoTags(), &regexes_);
   }
@@ -218,7 +248,9 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
   // 7. Redirects: the highest priority among those no exception cancels.
   collected_.clear();
   if (small_lists & kRedirectsList) {
-    redirects_.CheckAll(request, keys, NoTags(), &regexes_, &collected_);
+    redirects_.CheckAll(request,
+                        SmallListKeysFor(kRedirectsList, small_keys, keys, small_key_buffer),
+                        NoTags(), &regexes_, &collected_);
   }
   if (!collected_.empty()) {
     std::vector<std::string_view> cancelled;
@@ -268,7 +300,9 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
     const size_t question = url.find('?');
     if (question != std::string::npos && (small_lists & kParamRemovalsList)) {
       collected_.clear();
-      param_removals_.CheckAll(request, keys, NoTags(), &regexes_, &collected_);
+      param_removals_.CheckAll(
+          request, SmallListKeysFor(kParamRemovalsList, small_keys, keys, small_key_buffer),
+          NoTags(), &regexes_, &collected_);
       if (!collected_.empty()) {
         const size_t hash = url.find('#', question + 1);
         const std::string_view query(

@@ -120,10 +120,26 @@ class NetworkBlocker {
     kParamRemovalsList = 1 << 3,
   };
   void UpdateSmallListKeys();
-  // The SmallList bits of the lists that may hold one of the request's keys;
-  // on the way, the set of `tokens` into `token_set` (see RequestTokens).
+  // The request's keys (source host hashes, then URL tokens) that may be
+  // in a small list, in order, each with the SmallList bits of the lists
+  // that may hold it; `overflow` when there were more than it holds.
+  struct SmallListKeys {
+    static constexpr size_t kMax = 16;
+    uint64_t keys[kMax];
+    uint8_t lists[kMax];
+    size_t count = 0;
+    bool overflow = false;
+  };
+  // The SmallList bits of the lists that may hold one of the request's keys,
+  // and those keys into `found`; on the way, the set of `tokens` into
+  // `token_set` (see RequestTokens).
   uint8_t SmallListsFor(const Request& request, std::span<const uint64_t> tokens,
-                        uint64_t (&token_set)[4]) const;
+                        uint64_t (&token_set)[4], SmallListKeys* found) const;
+  // The keys the small list `list` is searched by: those of `found` it may
+  // hold (in `buffer`), or every key of `url` when `found` overflowed.
+  RequestTokens SmallListKeysFor(SmallList list, const SmallListKeys& found,
+                                 const RequestTokens& url,
+                                 uint64_t (&buffer)[SmallListKeys::kMax + 1]) const;
   // For each hash position of a key, the lists that hold a key there.
   std::vector<uint8_t> small_list_masks_;
   uint64_t small_list_seed_ = 0;

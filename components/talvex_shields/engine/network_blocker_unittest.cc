@@ -331,5 +331,39 @@ TEST_F(NetworkBlockerTest, SourceHostBucketsComeFirst) {
   EXPECT_EQ(outcome.filter_text, std::string("/x.js$domain=page.example"));
 }
 
+
+// A small list is searched only by the request's keys it may hold, in the
+// order of all keys (source host first): by domain and by token, with more
+// such keys than the blocker notes one by one, and beside keys of the other
+// small lists.
+TEST_F(NetworkBlockerTest, SmallListsAreSearchedByTheKeysTheyMayHoldInOrder) {
+  Build({"/x.js$important", "/x.js$important,domain=page.example"}, ListOptimization::kOff);
+  EXPECT_EQ(Check("https://cdn.test/x.js").filter_text,
+            std::string("/x.js$important,domain=page.example"));
+
+  std::vector<std::string> lines;
+  std::string path;
+  for (int i = 0; i < 20; ++i) {
+    lines.push_back("/k" + std::to_string(i) + "/y.css$important");
+    path += "k" + std::to_string(i) + "/";
+  }
+  lines.push_back("/k19/x.js$important");
+  lines.push_back("/tagkey/$tag=t");
+  std::vector<NetworkFilter> filters;
+  for (const std::string& line : lines) {
+    NetworkFilterResult result = parse_network_filter(line, LineRetention::kKeep);
+    ASSERT_TRUE(result.ok()) << line;
+    filters.push_back(std::move(result.filter()));
+  }
+  blocker_ = std::make_unique<NetworkBlocker>(std::move(filters), ListOptimization::kOn);
+  blocker_->SetEnabledTags({"t"});
+  const MatchOutcome last = Check("https://a.example/" + path + "x.js");
+  EXPECT_TRUE(last.hit && last.important_hit);
+  EXPECT_FALSE(Check("https://a.example/" + path + "x.png").hit);
+  // The tagged list's key among the importants' keys.
+  EXPECT_TRUE(Check("https://a.example/k1/k2/tagkey/k3/x.png").hit);
+  EXPECT_FALSE(Check("https://a.example/k1/k2/k3/x.png").hit);
+}
+
 }  // namespace
 }  // namespace adblock

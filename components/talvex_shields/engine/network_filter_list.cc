@@ -902,8 +902,9 @@ bool NetworkFilterList::Visit(const Request& request, const RequestTokens& token
   // Source host hashes first, then the URL's tokens (the last one is the
   // fallback key 0). Most keys are absent: the presence bit answers them.
   const std::span<const uint64_t> sources =
-      request.has_source_host_hashes ? std::span<const uint64_t>(request.source_host_hashes)
-                                     : std::span<const uint64_t>();
+      request.has_source_host_hashes && !tokens.keys_include_sources()
+          ? std::span<const uint64_t>(request.source_host_hashes)
+          : std::span<const uint64_t>();
   const bool keyed = !presence_.empty();
   const bool in_image = !image_slots_.empty();
   for (const std::span<const uint64_t>& keys : {sources, tokens.keys()}) {

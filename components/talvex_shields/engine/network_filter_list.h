@@ -49,6 +49,18 @@ class RequestTokens {
   static void AddToSet(uint64_t token, uint64_t (&set)[4]) {
     set[token >> 62] |= uint64_t{1} << ((token >> 56) & 63);
   }
+  // The set of `url` with other keys to look up: `keys` stand for the
+  // request's source host hashes and its URL's tokens together (a caller
+  // that knows which of them a list can hold passes only those, in order).
+  static RequestTokens WithKeysInsteadOfSources(std::span<const uint64_t> keys,
+                                                const RequestTokens& url) {
+    RequestTokens tokens(url);
+    tokens.keys_ = keys;
+    tokens.keys_include_sources_ = true;
+    return tokens;
+  }
+  // Whether keys() stand for the source host hashes too.
+  bool keys_include_sources() const { return keys_include_sources_; }
 
   std::span<const uint64_t> keys() const { return keys_; }
   // The set position of a token.
@@ -59,6 +71,7 @@ class RequestTokens {
 
  private:
   std::span<const uint64_t> keys_;
+  bool keys_include_sources_ = false;
   uint64_t bits_[4] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
 };
 
