@@ -40,11 +40,26 @@ RequestType request_type_from_text(std::string_view text) {
       {"stylesheet", RequestType::kStylesheet},
   };
   // The texts of each length, as a run of kTypes sorted by length (made
-  // once): a text is compared only with those of its own length.
+  // once): a text is compared only with those of its own length. Up to
+  // sixteen bytes a text is compared as two words, its first and its last
+  // eight bytes (zero-padded below eight).
   static constexpr size_t kLongest = 17;
+  struct Sorted {
+    std::string_view text;
+    RequestType type;
+    uint64_t head = 0;
+    uint64_t tail = 0;
+  };
   struct Runs {
-    Entry sorted[std::size(kTypes)];
+    Sorted sorted[std::size(kTypes)];
     uint8_t begin[kLongest + 2] = {};
+  };
+  static constexpr auto kWordAt = [](std::string_view text, size_t at) {
+    uint64_t word = 0;
+    for (size_t i = 0; i < 8 && at + i < text.size(); ++i) {
+      word |= static_cast<uint64_t>(static_cast<unsigned char>(text[at + i])) << (8 * i);
+    }
+    return word;
   };
   static constexpr Runs kRuns = [] {
     Runs runs{};
@@ -52,15 +67,46 @@ RequestType request_type_from_text(std::string_view text) {
     for (size_t length = 0; length <= kLongest; ++length) {
       runs.begin[length] = static_cast<uint8_t>(next);
       for (const Entry& entry : kTypes) {
-        if (entry.text.size() == length) runs.sorted[next++] = entry;
+        if (entry.text.size() != length) continue;
+        runs.sorted[next++] = {entry.text, entry.type, kWordAt(entry.text, 0),
+                               length >= 8 ? kWordAt(entry.text, length - 8) : 0};
       }
     }
     runs.begin[kLongest + 1] = static_cast<uint8_t>(next);
     return runs;
   }();
-  if (text.size() > kLongest) return RequestType::kOther;
-  for (size_t i = kRuns.begin[text.size()]; i < kRuns.begin[text.size() + 1]; ++i) {
-    if (kRuns.sorted[i].text == text) return kRuns.sorted[i].type;
+  const size_t n = text.size();
+  if (n == 0 || n > kLongest) return RequestType::kOther;
+  const size_t begin = kRuns.begin[n];
+  const size_t end = kRuns.begin[n + 1];
+  if (n > 16) {
+    for (size_t i = begin; i < end; ++i) {
+      if (kRuns.sorted[i].text == text) return kRuns.sorted[i].type;
+    }
+    return RequestType::kOther;
+  }
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  uint64_t head;
+  uint64_t tail = 0;
+  if (n >= 8) {
+    __builtin_memcpy(&head, p, 8);
+    __builtin_memcpy(&tail, p + n - 8, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    head = __builtin_bswap64(head);
+    tail = __builtin_bswap64(tail);
+#endif
+  } else {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    head = seahash_internal::ReadShort(p, n);
+#else
+    head = 0;
+    for (size_t i = 0; i < n; ++i) head |= static_cast<uint64_t>(p[i]) << (8 * i);
+#endif
+  }
+  for (size_t i = begin; i < end; ++i) {
+    if (kRuns.sorted[i].head == head && kRuns.sorted[i].tail == tail) {
+      return kRuns.sorted[i].type;
+    }
   }
   return RequestType::kOther;
 }
@@ -202,13 +248,12 @@ uint64_t label_run_hash(std::string_view text) {
 }
 
 void Request::MakeLabelRuns() const {
-  label_runs_.clear();
+  label_run_count_ = 0;
   label_run_bits_ = 0;
   label_runs_unbounded_ = false;
-  constexpr size_t kMaxLabels = 12;
   // Each label hashed once (as label_hash() does), in one pass over the
   // host that also finds the dots.
-  uint64_t labels[kMaxLabels];
+  uint64_t labels[kMaxHostLabels];
   size_t count = 0;
   uint64_t state = kLabelHashStart;
   for (const unsigned char c : host) {
@@ -216,7 +261,7 @@ void Request::MakeLabelRuns() const {
       state = (state ^ c) * kLabelHashPrime;
       continue;
     }
-    if (count + 1 == kMaxLabels) {
+    if (count + 1 == kMaxHostLabels) {
       label_runs_unbounded_ = true;
       label_runs_ready_ = true;
       return;
@@ -227,21 +272,25 @@ void Request::MakeLabelRuns() const {
   labels[count++] = state;
   // Every run of whole labels: from label a to label b, each run's state
   // extended from the one before.
+  size_t runs = 0;
+  uint64_t bits = 0;
   for (size_t a = 0; a < count; ++a) {
     uint64_t state = kLabelRunHashStart;
     for (size_t b = a; b < count; ++b) {
       state = label_run_hash_extend(state, labels[b]);
       const uint64_t hash = label_run_hash_finish(state);
-      label_runs_.push_back(hash);
-      label_run_bits_ |= 1ull << (hash & 63);
+      label_runs_[runs++] = hash;
+      bits |= 1ull << (hash & 63);
     }
   }
+  label_run_count_ = static_cast<uint8_t>(runs);
+  label_run_bits_ = bits;
   label_runs_ready_ = true;
 }
 
 bool Request::HasLabelRun(uint64_t label_run_hash) const {
-  for (uint64_t hash : label_runs_) {
-    if (hash == label_run_hash) return true;
+  for (size_t i = 0; i < label_run_count_; ++i) {
+    if (label_runs_[i] == label_run_hash) return true;
   }
   return false;
 }

@@ -135,7 +135,10 @@ struct Request {
   mutable uint8_t byte_pairs_[4096] = {};
   mutable bool label_runs_ready_ = false;
   mutable bool label_runs_unbounded_ = false;  // too many labels: all pass
-  mutable std::vector<uint64_t> label_runs_;
+  // Every run of whole labels of a host of up to kMaxHostLabels labels.
+  static constexpr size_t kMaxHostLabels = 12;
+  mutable uint8_t label_run_count_ = 0;
+  mutable uint64_t label_runs_[kMaxHostLabels * (kMaxHostLabels + 1) / 2] = {};
   mutable uint64_t label_run_bits_ = 0;  // bit (hash % 64) of every run
   // The source host `source_host_hashes` were made from: a page's requests
   // share it, so a recycled record hashes it once.
