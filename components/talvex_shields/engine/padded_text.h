@@ -1,7 +1,7 @@
 // A text kept with zero bytes after its end, so that a reader may load a
-// whole word or a 64-byte block starting anywhere inside it without a
-// bounds check: the request record keeps its lowercased URL this way for
-// the tokenizer and the byte-pair set.
+// whole word or a 64-byte block starting anywhere inside it (and the byte
+// after that block) without a bounds check: the request record keeps its
+// lowercased URL this way for the tokenizer.
 #ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_PADDED_TEXT_H_
 #define COMPONENTS_TALVEX_SHIELDS_ENGINE_PADDED_TEXT_H_
 
@@ -15,7 +15,7 @@ namespace adblock {
 class PaddedText {
  public:
   // Zero bytes after the text's last byte.
-  static constexpr size_t kPadding = 64;
+  static constexpr size_t kPadding = 72;
 
   PaddedText() : buffer_(kPadding, 0) {}
 

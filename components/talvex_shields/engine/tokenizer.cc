@@ -136,50 +136,64 @@ inline ByteMasks ClassifyBlock(const unsigned char* p) {
 // tokenize_text() with neither token skipped, for a text of ASCII bytes
 // only whose buffer is padded: a token is dropped when shorter than two
 // bytes or when the byte just before or after it is "*". The bytes are
-// classified 64 at a time (the padding reads as separators) and the runs of
-// token bytes read off the masks. Returns how many tokens it wrote.
+// classified 64 at a time (the padding reads as separators); the first and
+// the last byte of every run are read off the masks, and the runs are
+// taken in order. Returns how many tokens it wrote.
 size_t AsciiUrlTokens(const PaddedText& text, uint64_t* tokens) {
-  static_assert(PaddedText::kPadding >= 64, "a block is read from each text position");
+  static_assert(PaddedText::kPadding >= 65, "a block and the byte after it are read");
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
   size_t count = 0;
-  // Where the open run of token bytes started; npos when none is open.
-  size_t run_start = std::string_view::npos;
-  // Whether a "*" was among the bytes classified so far: the bytes on
-  // either side of a run are, when it closes, so without one no run is
-  // starred.
+  // Where a run that goes on into the next block started; npos for none.
+  size_t open_start = std::string_view::npos;
+  // Whether a "*" was among the bytes classified so far or is the byte
+  // after the block: the bytes on either side of a run are, when it
+  // closes, so without one no run is starred.
   bool seen_star = false;
-  // Closes the run [run_start, end): false when the list is full.
-  auto close_run = [&](size_t end) __attribute__((always_inline)) {
-    const size_t start = run_start;
-    run_start = std::string_view::npos;
-    if (end - start < 2) return true;
+  // Whether the byte before the block is a token byte.
+  uint64_t before = 0;
+  // Adds the run [start, end) of two bytes or more: false when the list is
+  // full.
+  auto add = [&](size_t start, size_t end) __attribute__((always_inline)) {
     if (seen_star && ((start > 0 && s[start - 1] == '*') || s[end] == '*')) return true;
     if (count >= kMaxTokens) return false;
-    tokens[count++] = seahash_padded(text.data() + start, end - start);
+    tokens[count++] = seahash_padded(reinterpret_cast<const char*>(s) + start, end - start);
     return true;
   };
   for (size_t base = 0; base < n; base += 64) {
     const ByteMasks masks = ClassifyBlock(s + base);
-    seen_star |= masks.star != 0;
+    seen_star |= (masks.star != 0) | (s[base + 64] == '*');
     const uint64_t token = masks.token;
-    size_t at = 0;
-    while (at < 64) {
-      if (run_start == std::string_view::npos) {
-        const uint64_t ahead = token >> at;
-        if (ahead == 0) break;  // no run starts in the rest of the block
-        at += static_cast<size_t>(__builtin_ctzll(ahead));
-        run_start = base + at;
-      }
-      // The open run ends at the first byte that is no token byte; none in
-      // the rest of the block: it runs on into the next one.
-      const uint64_t gaps = ~token >> at;
-      if (gaps == 0) break;
-      at += static_cast<size_t>(__builtin_ctzll(gaps));
-      if (!close_run(base + at)) return count;
+    const uint64_t after = kAsciiTokenChar[s[base + 64]];
+    uint64_t firsts = token & ~((token << 1) | before);
+    uint64_t lasts = token & ~((token >> 1) | (after << 63));
+    before = token >> 63;
+    if (open_start != std::string_view::npos) {
+      // The open run ends in this block, or runs over all of it.
+      if (lasts == 0) continue;
+      const size_t end = base + static_cast<size_t>(__builtin_ctzll(lasts)) + 1;
+      lasts &= lasts - 1;
+      const size_t start = open_start;
+      open_start = std::string_view::npos;
+      if (!add(start, end)) break;  // the list is full
     }
+    // One-byte runs are no tokens.
+    const uint64_t single = firsts & lasts;
+    firsts &= ~single;
+    lasts &= ~single;
+    while (firsts) {
+      const size_t start = base + static_cast<size_t>(__builtin_ctzll(firsts));
+      firsts &= firsts - 1;
+      if (lasts == 0) {  // it runs on into the next block
+        open_start = start;
+        break;
+      }
+      const size_t end = base + static_cast<size_t>(__builtin_ctzll(lasts)) + 1;
+      lasts &= lasts - 1;
+      if (!add(start, end)) break;
+    }
+    if (count == kMaxTokens) break;
   }
-  if (run_start != std::string_view::npos) close_run(n);
   return count;
 }
 

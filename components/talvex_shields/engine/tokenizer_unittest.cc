@@ -222,6 +222,17 @@ TEST(RequestTest, ARecycledRecordAnswersAsAFreshOne) {
       {"https://x.example/d", "x.example", "news.example"},
       {"https://ads.example.com/e", "ads.example.com", ""},
       {"https://ads.example.com/e", "", ""},
+      {"https://ads.example.com/"
+       "a1/b2/c3/d4/e5/f6/g7/h8/i9/j10/k11/l12/m13/n14/o15/p16/q17/r18/s19/t20/u21/v22/w23/"
+       "x24/y25/z26/a27/b28/c29/d30/e31/f32/g33/h34/i35/j36/k37/l38/m39/n40/o41/p42/q43/r44/"
+       "s45/t46/u47/v48/w49/x50/y51/z52/a53/b54/c55/d56/e57/f58/g59/h60/i61/j62/k63/l64/m65/"
+       "n66/o67/p68/q69/r70/s71/t72/u73/v74/w75/x76/y77/z78/a79/b80/c81/d82/e83/f84/g85/h86/"
+       "i87/j88/k89/l90/m91/n92/o93/p94/q95/r96/s97/t98/u99/v100/w101/x102/y103/z104/a105/"
+       "b106/c107/d108/e109/f110/g111/h112/i113/j114/k115/l116/m117/n118/o119/p120/q121/"
+       "r122/s123/t124/u125/v126/w127/x128/y129/z130",
+       "ads.example.com", ""},
+      {"https://x.example/d", "x.example", "news.example"},
+      {"https://x.example/\xC3\xA9/ads/B/banner", "x.example", "news.example"},
   };
   const char* host_runs[] = {"ads", "ads.example", "example.com", "com", "cdn.other.example",
                              "other", "x.example", "x", "site.example"};
