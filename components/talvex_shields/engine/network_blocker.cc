@@ -145,7 +145,8 @@ void NetworkBlocker::UpdateSmallListKeys() {
       {&importants_, kImportantsList},
       {&filters_tagged_, kTaggedList},
       {&redirects_, kRedirectsList},
-      {&param_removals_, kParamRemovalsList}};
+      {&param_removals_, kParamRemovalsList},
+      {&exceptions_, kExceptionsList}};
   for (const auto& [list, bit] : lists) {
     for (uint64_t key : list->Keys()) {
       if (key == 0) {
@@ -242,7 +243,11 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
   if (!important &&
       (blocking || previously_matched ||
        force_check_exceptions == ForceCheckExceptions::kYes)) {
-    exception = exceptions_.Check(request, keys, enabled_tags_, &regexes_);
+    if (small_lists & kExceptionsList) {
+      exception = exceptions_.Check(
+          request, SmallListKeysFor(kExceptionsList, small_keys, keys, small_key_buffer),
+          enabled_tags_, &regexes_);
+    }
   }
 
   // 7. Redirects: the highest priority among those no exception cancels.

@@ -110,14 +110,16 @@ class NetworkBlocker {
   RegexManager regexes_;
   ListOptimization optimization_;
   bool in_check_ = false;
-  // The keys of the lists that every check searches besides `filters_`
-  // (importants, tagged, redirects, parameter removals): a list none of a
-  // request's keys can be in is not searched.
+  // The keys of the lists that checks search besides `filters_`
+  // (importants, tagged, redirects, parameter removals, exceptions): a list
+  // none of a request's keys can be in is not searched, and one that may
+  // hold some is searched by those only.
   enum SmallList : uint8_t {
     kImportantsList = 1 << 0,
     kTaggedList = 1 << 1,
     kRedirectsList = 1 << 2,
     kParamRemovalsList = 1 << 3,
+    kExceptionsList = 1 << 4,
   };
   void UpdateSmallListKeys();
   // The request's keys (source host hashes, then URL tokens) that may be

@@ -340,6 +340,19 @@ TEST_F(NetworkBlockerTest, SmallListsAreSearchedByTheKeysTheyMayHoldInOrder) {
   Build({"/x.js$important", "/x.js$important,domain=page.example"}, ListOptimization::kOff);
   EXPECT_EQ(Check("https://cdn.test/x.js").filter_text,
             std::string("/x.js$important,domain=page.example"));
+  // Exceptions too: by the source's domain, by a token, and by none (the
+  // fallback bucket).
+  Build({"/x.js", "@@/x.js$domain=page.example", "@@/y/x.js", "/z.js", "@@*$domain=z.example"});
+  EXPECT_TRUE(Check("https://cdn.test/x.js").exception_text);
+  EXPECT_FALSE(Check("https://cdn.test/x.js", "script", MatchedRule::kNo,
+                     ForceCheckExceptions::kNo, "other.example")
+                   .exception_text);
+  EXPECT_TRUE(Check("https://cdn.test/y/x.js", "script", MatchedRule::kNo,
+                    ForceCheckExceptions::kNo, "other.example")
+                  .exception_text);
+  EXPECT_TRUE(Check("https://cdn.test/z.js", "script", MatchedRule::kNo,
+                    ForceCheckExceptions::kNo, "z.example")
+                  .exception_text);
 
   std::vector<std::string> lines;
   std::string path;
