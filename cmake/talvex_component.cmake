@@ -108,12 +108,6 @@ function(talvex_component name)
     add_library(${name}_tests OBJECT ${ARG_TESTS})
     target_link_libraries(${name}_tests PUBLIC ${name} ${ARG_TEST_DEPS}
                           GTest::gtest GTest::gmock)
-  endif()
-  if(ARG_TESTS AND TALVEX_FUZZ)
-    # Fuzz builds run no unit tests. The target stays (never built) so that
-    # files adding sources to it need no check of their own.
-    set_target_properties(${name}_tests PROPERTIES EXCLUDE_FROM_ALL ON)
-  elseif(ARG_TESTS)
     set_property(GLOBAL APPEND PROPERTY TALVEX_TESTS_${ARG_AREA} ${name}_tests)
     get_property(areas GLOBAL PROPERTY TALVEX_TEST_AREAS)
     if(NOT ARG_AREA IN_LIST areas)

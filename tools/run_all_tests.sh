@@ -2,7 +2,8 @@
 # Installs what is needed, then builds and runs every test lane:
 #   1. the normal build and its unit tests,
 #   2. the AddressSanitizer + UndefinedBehaviorSanitizer build and its unit tests,
-#   3. the libFuzzer build, each fuzz target over its seed corpus.
+#   3. the libFuzzer targets (built in the sanitizer lane's tree), each over
+#      its seed corpus.
 # Any failure fails the whole run.
 #
 # The lanes overlap: the builds run one after another in the background, and
@@ -74,6 +75,16 @@ jobs="$(nproc)"
 lanes="${TALVEX_LANES:-default sanitize fuzz}"
 run_start=$SECONDS
 
+# The fuzz targets are built in the sanitizer lane's tree (tools/build.sh):
+# with that lane in the run, its build serves both.
+build_of() {
+  if [ "$1" = fuzz ] && [[ " $lanes " == *" sanitize "* ]]; then
+    echo sanitize
+  else
+    echo "$1"
+  fi
+}
+
 # The builds, in lane order. Each leaves <lane>.built (with its time) or
 # <lane>.build_failed.
 # Every build but the first runs beside a lane's tests, at a lower priority:
@@ -81,6 +92,7 @@ run_start=$SECONDS
 (
   priority=()
   for lane in $lanes; do
+    [ "$(build_of "$lane")" = "$lane" ] || continue
     start=$SECONDS
     if "${priority[@]}" tools/build.sh "$lane" >"$logs/$lane.build.log" 2>&1; then
       echo "$((SECONDS-start))" >"$logs/$lane.built"
@@ -94,7 +106,8 @@ builder=$!
 
 # Waits for the lane's build; true when it built.
 wait_for_build() {
-  local lane="$1"
+  local lane
+  lane="$(build_of "$1")"
   while [ ! -f "$logs/$lane.built" ] && [ ! -f "$logs/$lane.build_failed" ]; do
     if ! kill -0 "$builder" 2>/dev/null && [ ! -f "$logs/$lane.built" ] &&
        [ ! -f "$logs/$lane.build_failed" ]; then
@@ -121,7 +134,7 @@ run_lane_tests() {
     ASAN_OPTIONS="detect_leaks=1:intercept_tls_get_addr=0"
     LSAN_OPTIONS="suppressions=$PWD/tools/lsan_suppressions.txt:print_suppressions=0")
   if [ "$lane" = fuzz ]; then
-    env "${sanitizer_env[@]}" nice -n 10 tools/run_fuzzers.sh out/fuzz
+    env "${sanitizer_env[@]}" nice -n 10 tools/run_fuzzers.sh out/sanitize
   else
     env "${sanitizer_env[@]}" ctest --test-dir "out/$lane" -j"$jobs" --output-on-failure
   fi
@@ -131,13 +144,17 @@ run_lane_tests() {
 # report and returns its result.
 run_lane() {
   local lane="$1" start result
+  local build
+  build="$(build_of "$lane")"
   if wait_for_build "$lane"; then
-    echo "== lane $lane: build ($(cat "$logs/$lane.built")s)"
+    echo "== lane $lane: build ($(cat "$logs/$build.built")s$([ "$build" = "$lane" ] || echo ", the $build lane's"))"
     # Warnings and errors only; the whole build log is in $logs.
-    grep -E "warning:|error:|FAILED" "$logs/$lane.build.log" | head -40 || true
+    if [ "$build" = "$lane" ]; then
+      grep -E "warning:|error:|FAILED" "$logs/$lane.build.log" | head -40 || true
+    fi
   else
     echo "== lane $lane: build FAILED"
-    tail -80 "$logs/$lane.build.log"
+    tail -80 "$logs/$build.build.log"
     return 1
   fi
   start=$SECONDS

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a fuzz build for a fixed number of runs over its
-# committed seed corpus (a fixed count, not a time limit, so CI stays
-# deterministic). A crash, a sanitizer report, a leak or an input that takes
-# longer than the per-input time limit fails the run; the input that did it
-# is kept under <build>/fuzz_artifacts/.
+# Runs every fuzz target of a build (out/sanitize, see tools/build.sh fuzz)
+# for a fixed number of runs over its committed seed corpus (a fixed count,
+# not a time limit, so CI stays deterministic). A crash, a sanitizer report,
+# a leak or an input that takes longer than the per-input time limit fails
+# the run; the input that did it is kept under <build>/fuzz_artifacts/.
 set -euo pipefail
-build="${1:-out/fuzz}"
+build="${1:-out/sanitize}"
 runs="${TALVEX_FUZZ_RUNS:-2000}"
 artifacts="$build/fuzz_artifacts"
 mkdir -p "$artifacts"
