@@ -4,7 +4,7 @@
 #     SOURCES <x.mojom...>          definitions, beside this CMakeLists.txt
 #     [DEPS <targets...>]           targets of imported modules, typemap libraries
 #     [EXTRA_SOURCES <files...>]    hand-written typemap code
-#     [TESTS <files...>] [TEST_DEPS <targets...>]
+#     [TESTS <files...>] [SOLO_TESTS <files...>] [TEST_DEPS <targets...>]
 #     [LAYER <layer>]               as talvex_component(); default from the path
 #     [TEST_SUPPORT])               test-only definitions
 #
@@ -31,7 +31,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/mojom_units.cmake")
 
 function(talvex_mojom target)
   cmake_parse_arguments(ARG "TEST_SUPPORT" "AREA;LAYER"
-    "SOURCES;DEPS;EXTRA_SOURCES;TESTS;TEST_DEPS;FUZZERS" ${ARGN})
+    "SOURCES;DEPS;EXTRA_SOURCES;TESTS;SOLO_TESTS;TEST_DEPS;FUZZERS" ${ARGN})
   set(imported "")
   foreach(dep ${ARG_DEPS})
     if(TARGET ${dep})
@@ -92,6 +92,7 @@ function(talvex_mojom target)
     SOURCES ${generated} ${ARG_EXTRA_SOURCES}
     DEPS mojo ${ARG_DEPS}
     TESTS ${ARG_TESTS}
+    SOLO_TESTS ${ARG_SOLO_TESTS}
     TEST_DEPS ${ARG_TEST_DEPS}
     FUZZERS ${ARG_FUZZERS})
   set_property(TARGET ${target} PROPERTY TALVEX_MOJOM_FILES ${imported} ${own_files})
