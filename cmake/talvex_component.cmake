@@ -177,6 +177,12 @@ function(_talvex_test_batches target out)
     endif()
   endforeach()
   set_source_files_properties(${ARGN} PROPERTIES HEADER_FILE_ONLY ON)
+  # gcc takes an included file for a header shared between units and warns
+  # when a test's class there derives from one in an anonymous namespace;
+  # each test file is in a single unit.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_source_files_properties(${units} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  endif()
   set(${out} ${units} ${ARGN} PARENT_SCOPE)
 endfunction()
 
