@@ -325,6 +325,26 @@ TEST_F(NetworkBlockerTest, OptimisationMergesPlainFiltersOfOneMask) {
   EXPECT_LT(bucket[1]->id, bucket[2]->id);
 }
 
+// A key that is the source host's last label and a token of the URL is
+// searched once, with the source host; its bucket answers either way.
+TEST_F(NetworkBlockerTest, TheSourceHostsLastLabelAsAUrlToken) {
+  Build({"/example/x.js", "@@/example/x.js$domain=example", "/other/y.js$domain=example"});
+  for (const char* source : {"page.example", "example", "page.other"}) {
+    SCOPED_TRACE(source);
+    const MatchOutcome outcome = Check("https://cdn.test/example/x.js", "script",
+                                       MatchedRule::kNo, ForceCheckExceptions::kNo, source);
+    EXPECT_TRUE(outcome.filter_text);
+    EXPECT_EQ(outcome.hit, std::string_view(source) == "page.other");
+    EXPECT_FALSE(Check("https://cdn.test/x.js", "script", MatchedRule::kNo,
+                       ForceCheckExceptions::kNo, source)
+                     .filter_text);
+    EXPECT_EQ(Check("https://cdn.test/other/y.js", "script", MatchedRule::kNo,
+                    ForceCheckExceptions::kNo, source)
+                  .hit,
+              std::string_view(source) != "page.other");
+  }
+}
+
 TEST_F(NetworkBlockerTest, SourceHostBucketsComeFirst) {
   Build({"/x.js$domain=page.example", "/x.js"}, ListOptimization::kOff);
   MatchOutcome outcome = Check("https://cdn.test/x.js");
