@@ -5,7 +5,11 @@
 //                             the buffer's size as a counter;
 //   BM_ReadSerializedBuffer   the reading of that buffer alone;
 //   BM_LoadEngineImage        an engine loaded from the engine image of the
-//                             lists (its size as the same counter);
+//                             lists (its size as the same counter), the
+//                             image's tables copied out of the buffer;
+//   BM_LoadAdoptedEngineImage the same image loaded as the browser loads a
+//                             kept image file: from an 8-byte-aligned
+//                             buffer that the engine keeps and stands on;
 //   BM_CosmeticResources      the cosmetic resources of one page URL, over
 //                             the page URLs of the generated request corpus;
 //   BM_HiddenClassIdSelectors the generic class and id query for a page's
@@ -22,8 +26,10 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -122,25 +128,51 @@ size_t HeapInUse() {
   return info.uordblks + info.hblkhd;
 }
 
+// How a benchmark hands its buffer to the engine.
+enum class LoadForm { kCopying, kAdopting };
+
+// Loads `buffer` into `engine`: copied by the bridge entry, or adopted with
+// `owner` kept, as the browser's image store hands over its file buffer.
+bool LoadInto(adblock::FilterEngine* engine, LoadForm form,
+              const std::shared_ptr<const void>& owner, std::span<const uint8_t> buffer) {
+  if (form == LoadForm::kCopying) return adblock::ffi_engine_deserialize(engine, buffer);
+  return !adblock::engine_deserialize_adopting(engine, owner, buffer).has_value();
+}
+
 // A new engine loaded from the buffer that `buffer_of` picks, per iteration.
 void LoadEngines(benchmark::State& state,
-                 const std::vector<uint8_t>& (*buffer_of)(const Fixture&)) {
+                 const std::vector<uint8_t>& (*buffer_of)(const Fixture&),
+                 LoadForm form = LoadForm::kCopying) {
   const Fixture* fixture = FixtureOrSkip(state);
   if (!fixture) return;
-  const std::vector<uint8_t>& buffer = buffer_of(*fixture);
+  const std::vector<uint8_t>& source = buffer_of(*fixture);
+  // An adopted buffer lies 8-byte aligned in memory its owner keeps, as the
+  // image store's file buffer does; made once, untimed (the file read is the
+  // store's own benchmark).
+  std::shared_ptr<uint64_t[]> aligned(new uint64_t[(source.size() + 7) / 8]);
+  std::memcpy(aligned.get(), source.data(), source.size());
+  const std::shared_ptr<const void> owner(aligned, aligned.get());
+  const std::span<const uint8_t> buffer =
+      form == LoadForm::kAdopting
+          ? std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(aligned.get()),
+                                     source.size())
+          : std::span<const uint8_t>(source);
   // What a loaded engine holds, measured once, untimed, as the engine
-  // benchmark measures a built one.
+  // benchmark measures a built one (an adopted buffer counted with it).
   size_t heap = HeapInUse();
   {
     std::unique_ptr<adblock::FilterEngine> engine =
         adblock::engine_new(adblock::ListOptimization::kOn);
-    (void)adblock::ffi_engine_deserialize(engine.get(), buffer);
-    heap = HeapInUse() - heap;
+    if (!LoadInto(engine.get(), form, owner, buffer)) {
+      state.SkipWithError("the buffer is refused");
+      return;
+    }
+    heap = HeapInUse() - heap + (form == LoadForm::kAdopting ? buffer.size() : 0);
   }
   for (auto _ : state) {
     std::unique_ptr<adblock::FilterEngine> engine =
         adblock::engine_new(adblock::ListOptimization::kOn);
-    bool loaded = adblock::ffi_engine_deserialize(engine.get(), buffer);
+    bool loaded = LoadInto(engine.get(), form, owner, buffer);
     benchmark::DoNotOptimize(loaded);
     state.PauseTiming();
     engine.reset();
@@ -159,6 +191,13 @@ void BM_LoadEngineImage(benchmark::State& state) {
   LoadEngines(state, [](const Fixture& f) -> const std::vector<uint8_t>& { return f.image; });
 }
 BENCHMARK(BM_LoadEngineImage)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAdoptedEngineImage(benchmark::State& state) {
+  LoadEngines(
+      state, [](const Fixture& f) -> const std::vector<uint8_t>& { return f.image; },
+      LoadForm::kAdopting);
+}
+BENCHMARK(BM_LoadAdoptedEngineImage)->Unit(benchmark::kMillisecond);
 
 // The reading alone, without building the engine's parts.
 void BM_ReadSerializedBuffer(benchmark::State& state) {

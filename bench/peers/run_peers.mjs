@@ -219,12 +219,19 @@ for (const run of talvexRuns) {
 }
 if (rounds) Object.assign(talvex, summarise(roundFigures.talvex));
 // The loads of the stored engine (image and MessagePack form), when given:
-// the best of the repeated runs (not their aggregates), as for the peer.
+// the best of the repeated runs (not their aggregates), as for the peer. The
+// load ratio uses the adopted image (BM_LoadAdoptedEngineImage): the browser
+// reads a kept image file into an aligned buffer the engine stands on. The
+// copying load of the same image (BM_LoadEngineImage, the bridge entry) is
+// printed beside it.
 if (talvexLoadPath) {
   for (const run of JSON.parse(readFileSync(talvexLoadPath, 'utf8')).benchmarks) {
     if (run.run_type === 'aggregate') continue;
     const best = (current) => Math.min(current ?? Infinity, run.real_time);
-    if (run.run_name.startsWith('BM_LoadEngineImage')) talvexCosmetic.load_ms = best(talvexCosmetic.load_ms);
+    if (run.run_name.startsWith('BM_LoadAdoptedEngineImage')) talvexCosmetic.load_ms = best(talvexCosmetic.load_ms);
+    if (run.run_name.startsWith('BM_LoadEngineImage')) {
+      talvexCosmetic.copying_load_ms = best(talvexCosmetic.copying_load_ms);
+    }
     if (run.run_name.startsWith('BM_LoadSerializedEngine')) {
       talvexCosmetic.msgpack_load_ms = best(talvexCosmetic.msgpack_load_ms);
     }
@@ -247,6 +254,10 @@ for (const [name, r] of Object.entries(results)) {
       `${String(round(r.p99_ns)).padStart(9)} ${String(round(r.heap_MB)).padStart(9)} ` +
       `${String(r.rss_MB === undefined ? '-' : round(r.rss_MB)).padStart(9)} ${String(r.blocked).padStart(9)}` +
       `${String(r.load_ms === undefined ? '-' : round(r.load_ms)).padStart(10)}`);
+}
+if (results['talvex+cosmetic']?.copying_load_ms) {
+  console.log(`talvex+cosmetic image load ms, tables copied out of the buffer: ${round(results['talvex+cosmetic'].copying_load_ms)}` +
+    (results.ghostery?.load_ms ? ` (peer / this: x${round(results.ghostery.load_ms / results['talvex+cosmetic'].copying_load_ms)})` : ''));
 }
 if (results['talvex+cosmetic']?.msgpack_load_ms) {
   console.log(`talvex+cosmetic MessagePack buffer load ms: ${round(results['talvex+cosmetic'].msgpack_load_ms)}`);

@@ -18,10 +18,11 @@ bool IsContinuationByte(char byte) { return (static_cast<uint8_t>(byte) & 0xC0) 
 
 }  // namespace
 
-std::optional<std::string> check_filter_tables(const FilterTables& tables) {
-  const std::string_view pool(tables.strings.data(), tables.strings.size());
+std::optional<std::string> check_text_table(std::span<const char> strings,
+                                            std::span<const TextRef> texts) {
+  const std::string_view pool(strings.data(), strings.size());
   if (validate_utf8(pool)) return "the string pool is not UTF-8";
-  for (const TextRef& text : tables.texts) {
+  for (const TextRef& text : texts) {
     if (text.offset > pool.size() || text.size > pool.size() - text.offset) {
       return "a text lies outside the string pool";
     }
@@ -33,46 +34,49 @@ std::optional<std::string> check_filter_tables(const FilterTables& tables) {
       return "a text cuts a character";
     }
   }
+  return std::nullopt;
+}
+
+const char* check_filter_record(const FilterTables& tables, const FilterRecord& filter) {
   const size_t texts = tables.texts.size();
   const size_t words = tables.words.size();
-  for (const FilterRecord& filter : tables.filters) {
-    if (filter.reserved != 0) return "a filter record has reserved bits set";
-    switch (static_cast<FilterPattern::Kind>(filter.pattern_kind)) {
-      case FilterPattern::Kind::kEmpty:
-        if (filter.pattern_texts.count != 0) return "an empty pattern holds texts";
-        break;
-      case FilterPattern::Kind::kSimple:
-        if (filter.pattern_texts.count != 1) return "a simple pattern holds no single text";
-        break;
-      case FilterPattern::Kind::kAnyOf:
-        break;
-      default:
-        return "a filter record has an unknown pattern kind";
-    }
-    if (!RangeFits(filter.pattern_texts, texts)) return "pattern texts outside the text table";
-    if ((filter.present & present::kDomains) && !RangeFits(filter.domains, words)) {
-      return "domains outside the word pool";
-    }
-    if ((filter.present & present::kNotDomains) && !RangeFits(filter.not_domains, words)) {
-      return "excluded domains outside the word pool";
-    }
-    for (auto [bit, text] : {std::pair{present::kHostname, filter.hostname},
-                             std::pair{present::kModifierValue, filter.modifier_value},
-                             std::pair{present::kTag, filter.tag},
-                             std::pair{present::kRawLine, filter.raw_line}}) {
-      if ((filter.present & bit) && text >= texts) return "a filter text outside the text table";
-    }
+  if (filter.reserved != 0) return "a filter record has reserved bits set";
+  switch (static_cast<FilterPattern::Kind>(filter.pattern_kind)) {
+    case FilterPattern::Kind::kEmpty:
+      if (filter.pattern_texts.count != 0) return "an empty pattern holds texts";
+      break;
+    case FilterPattern::Kind::kSimple:
+      if (filter.pattern_texts.count != 1) return "a simple pattern holds no single text";
+      break;
+    case FilterPattern::Kind::kAnyOf:
+      break;
+    default:
+      return "a filter record has an unknown pattern kind";
   }
-  return std::nullopt;
+  if (!RangeFits(filter.pattern_texts, texts)) return "pattern texts outside the text table";
+  if ((filter.present & present::kDomains) && !RangeFits(filter.domains, words)) {
+    return "domains outside the word pool";
+  }
+  if ((filter.present & present::kNotDomains) && !RangeFits(filter.not_domains, words)) {
+    return "excluded domains outside the word pool";
+  }
+  for (auto [bit, text] : {std::pair{present::kHostname, filter.hostname},
+                           std::pair{present::kModifierValue, filter.modifier_value},
+                           std::pair{present::kTag, filter.tag},
+                           std::pair{present::kRawLine, filter.raw_line}}) {
+    if ((filter.present & bit) && text >= texts) return "a filter text outside the text table";
+  }
+  return nullptr;
 }
 
 }  // namespace image
 
 NetworkFilterImage::NetworkFilterImage(std::shared_ptr<const void> storage,
                                        image::FilterTables tables)
-    : storage_(std::move(storage)),
-      tables_(tables),
-      made_(new std::unique_ptr<const NetworkFilter>[tables.filters.size()]) {}
+    : storage_(std::move(storage)), tables_(tables) {
+  unusable_.mask = mask::kBadfilter;
+  unusable_.filter.kind = FilterPattern::Kind::kAnyOf;
+}
 
 NetworkFilterImage::~NetworkFilterImage() = default;
 
@@ -82,16 +86,18 @@ std::string_view NetworkFilterImage::Text(uint32_t text) const {
 }
 
 const NetworkFilter& NetworkFilterImage::Get(uint32_t index) const {
-  std::unique_ptr<const NetworkFilter>& made = made_[index];
-  if (!made) {
-    made = std::make_unique<const NetworkFilter>(Make(index));
-    ++filters_made_;
+  auto [it, inserted] = made_.try_emplace(index);
+  if (inserted) {
+    if (std::optional<NetworkFilter> filter = Make(index)) {
+      it->second = std::make_unique<const NetworkFilter>(std::move(*filter));
+    }
   }
-  return *made;
+  return it->second ? *it->second : unusable_;
 }
 
-NetworkFilter NetworkFilterImage::Make(uint32_t index) const {
+std::optional<NetworkFilter> NetworkFilterImage::Make(uint32_t index) const {
   const image::FilterRecord& record = tables_.filters[index];
+  if (image::check_filter_record(tables_, record)) return std::nullopt;
   NetworkFilter filter;
   filter.mask = record.mask;
   filter.id = record.id;
@@ -125,10 +131,10 @@ NetworkFilter NetworkFilterImage::Make(uint32_t index) const {
 }
 
 size_t NetworkFilterImage::EstimateMemoryUsage() const {
+  // A made filter's own heap is left out, as the lists leave out theirs.
   return tables_.strings.size() + tables_.texts.size_bytes() + tables_.words.size_bytes() +
          tables_.filters.size_bytes() +
-         tables_.filters.size() * sizeof(std::unique_ptr<const NetworkFilter>) +
-         filters_made_ * sizeof(NetworkFilter);
+         made_.size() * (sizeof(NetworkFilter) + sizeof(*made_.begin()) + 2 * sizeof(void*));
 }
 
 }  // namespace adblock

@@ -4,10 +4,10 @@
 // record only when a request first reaches it, so loading an image costs no
 // allocation per filter.
 //
-// The records are checked once, whole, by Check(); after that every record
-// can be turned into a filter without further checks. Immutable but for the
-// cache of made filters: used from the engine's sequence only, like the
-// lists that hold it.
+// The text table is checked once, whole, by check_text_table(); a record is
+// checked when a filter is first made from it, so a load reads no record.
+// Immutable but for the cache of made filters: used from the engine's
+// sequence only, like the lists that hold it.
 #ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_NETWORK_FILTER_IMAGE_H_
 #define COMPONENTS_TALVEX_SHIELDS_ENGINE_NETWORK_FILTER_IMAGE_H_
 
@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "components/talvex_shields/engine/network_filter.h"
 
@@ -120,17 +121,21 @@ struct FilterTables {
   std::span<const FilterRecord> filters;
 };
 
-// Why the tables cannot be used, or nothing when every record is sound:
-// each text lies inside the pool, starts and ends on a character boundary
-// of valid UTF-8, and each record's fields lie inside their tables.
-std::optional<std::string> check_filter_tables(const FilterTables& tables);
+// Why the texts cannot be used, or nothing when every text lies inside the
+// pool and starts and ends on a character boundary of valid UTF-8.
+std::optional<std::string> check_text_table(std::span<const char> strings,
+                                            std::span<const TextRef> texts);
+
+// Why `filter` cannot be made into a filter, or null when each of its fields
+// lies inside its table (the text table is taken as checked).
+const char* check_filter_record(const FilterTables& tables, const FilterRecord& filter);
 
 }  // namespace image
 
 class NetworkFilterImage {
  public:
-  // `storage` keeps the bytes `tables` view alive; the tables must have
-  // passed image::check_filter_tables().
+  // `storage` keeps the bytes `tables` view alive; the text table must have
+  // passed image::check_text_table().
   NetworkFilterImage(std::shared_ptr<const void> storage, image::FilterTables tables);
   NetworkFilterImage(const NetworkFilterImage&) = delete;
   NetworkFilterImage& operator=(const NetworkFilterImage&) = delete;
@@ -140,12 +145,15 @@ class NetworkFilterImage {
   const image::FilterRecord& record(uint32_t index) const { return tables_.filters[index]; }
 
   // The filter of record `index`, made on first use; it keeps its address
-  // for the image's lifetime.
+  // for the image's lifetime. A record that fails its check gives a filter
+  // that matches no request (its mask bars every request and its pattern
+  // has no text), so a damaged image answers less, never wrongly.
   const NetworkFilter& Get(uint32_t index) const;
-  // A new filter from record `index` (not cached).
-  NetworkFilter Make(uint32_t index) const;
+  // A new filter from record `index` (not cached), or nothing when the
+  // record fails its check.
+  std::optional<NetworkFilter> Make(uint32_t index) const;
 
-  size_t filters_made() const { return filters_made_; }
+  size_t filters_made() const { return made_.size(); }
   size_t EstimateMemoryUsage() const;
 
  private:
@@ -153,8 +161,12 @@ class NetworkFilterImage {
 
   std::shared_ptr<const void> storage_;
   image::FilterTables tables_;
-  mutable std::unique_ptr<std::unique_ptr<const NetworkFilter>[]> made_;
-  mutable size_t filters_made_ = 0;
+  // The filters made so far, by record (null for a record that failed its
+  // check): requests reach few records, and each list entry keeps the
+  // pointer it was given, so a load allocates nothing per record.
+  mutable std::unordered_map<uint32_t, std::unique_ptr<const NetworkFilter>> made_;
+  // What a record that fails its check gives.
+  NetworkFilter unusable_;
 };
 
 }  // namespace adblock

@@ -92,7 +92,7 @@ class CosmeticRuleImage {
  public:
   // Checks and adopts the cosmetic part of an image. `storage` keeps the
   // bytes `tables` view alive; the text table must have passed
-  // image::check_filter_tables(). Gives null and `*problem` when a table
+  // image::check_text_table(). Gives null and `*problem` when a table
   // cannot be used; `*dropped` counts the generic selectors left out for
   // their CSS (the keyed rules are judged as queries reach them).
   static std::unique_ptr<const CosmeticRuleImage> Load(std::shared_ptr<const void> storage,

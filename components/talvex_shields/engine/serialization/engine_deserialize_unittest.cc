@@ -567,23 +567,6 @@ TEST(EngineDeserializeTest, RefusedImagesLeaveTheEngineAsItWas) {
          *e.At<image::TextRef>(Table::kTexts, 0) = {static_cast<uint32_t>(lead + 1), 1};
        },
        DatLoadError::Kind::kImage},
-      {"unknown pattern kind",
-       [](Bytes& b) { ImageEditor(b).At<image::FilterRecord>(Table::kFilters, 0)->pattern_kind = 7; },
-       DatLoadError::Kind::kImage},
-      {"filter text outside the table",
-       [](Bytes& b) {
-         auto* filter = ImageEditor(b).At<image::FilterRecord>(Table::kFilters, 0);
-         filter->present |= image::present::kTag;
-         filter->tag = 0xFFFFFFFF;
-       },
-       DatLoadError::Kind::kImage},
-      {"domains outside the pool",
-       [](Bytes& b) {
-         auto* filter = ImageEditor(b).At<image::FilterRecord>(Table::kFilters, 0);
-         filter->present |= image::present::kDomains;
-         filter->domains = {0xFFFFFFF0, 0x20};
-       },
-       DatLoadError::Kind::kImage},
       {"entry naming no filter",
        [](Bytes& b) { ImageEditor(b).At<image::EntryRecord>(Table::kEntries, 0)->filter = 1u << 30; },
        DatLoadError::Kind::kImage},
@@ -653,6 +636,114 @@ TEST(EngineDeserializeTest, RefusedImagesLeaveTheEngineAsItWas) {
     EXPECT_EQ(error->kind, c.kind) << error->ToString();
     EXPECT_EQ(engine->blocker().enabled_tags(), (TagSet{"fb-embeds"}));
     ExpectSameAnswers(*reference, *engine, text);
+  }
+}
+
+// A filter record is checked when a request first reaches it: a damaged one
+// matches nothing, every other filter still answers, and a loaded engine's
+// image is written again without it. Tagged filters are made at load, so a
+// damaged one still refuses the image.
+TEST(EngineDeserializeTest, DamagedFilterRecordsMatchNothingAndTheRestStillAnswer) {
+  std::string rules = "||tagged.example^$tag=fb-embeds\n";
+  for (int i = 0; i < 20; ++i) rules += "||host" + std::to_string(i) + ".example^\n";
+  std::unique_ptr<FilterEngine> reference = EngineFromText(rules);
+  const Bytes valid = write_engine_image(*reference);
+  auto blocked = [](FilterEngine* engine, const std::string& host) {
+    const std::string url = "https://" + host + "/ad.js";
+    const BridgeRequest request{.url = url,
+                                .hostname = host,
+                                .source_hostname = "page.example",
+                                .request_type = "script",
+                                .party = Party::kThird};
+    return ffi_engine_matches(engine, request, MatchedRule::kNo, ForceCheckExceptions::kNo)
+        .matched;
+  };
+  ASSERT_TRUE(blocked(reference.get(), "host7.example"));
+  // The record whose host name is `host`.
+  auto record_of = [](ImageEditor& e, std::string_view host) -> image::FilterRecord* {
+    const char* strings = e.At<char>(image::Table::kStrings, 0);
+    for (size_t i = 0; i < e.Count(image::Table::kFilters, sizeof(image::FilterRecord)); ++i) {
+      auto* record = e.At<image::FilterRecord>(image::Table::kFilters, i);
+      if (!(record->present & image::present::kHostname)) continue;
+      const image::TextRef* text = e.At<image::TextRef>(image::Table::kTexts, record->hostname);
+      if (std::string_view(strings + text->offset, text->size) == host) return record;
+    }
+    ADD_FAILURE() << "no record of " << host;
+    return nullptr;
+  };
+
+  using Edit = void (*)(image::FilterRecord&);
+  const struct {
+    const char* what;
+    Edit edit;
+  } kCases[] = {
+      {"unknown pattern kind", [](image::FilterRecord& f) { f.pattern_kind = 7; }},
+      {"reserved bits", [](image::FilterRecord& f) { f.reserved = 1; }},
+      {"an empty pattern holding texts",
+       [](image::FilterRecord& f) {
+         f.pattern_kind = static_cast<uint8_t>(FilterPattern::Kind::kEmpty);
+         f.pattern_texts = {0, 1};
+       }},
+      {"a simple pattern of two texts",
+       [](image::FilterRecord& f) {
+         f.pattern_kind = static_cast<uint8_t>(FilterPattern::Kind::kSimple);
+         f.pattern_texts = {0, 2};
+       }},
+      {"pattern texts outside the text table",
+       [](image::FilterRecord& f) {
+         f.pattern_kind = static_cast<uint8_t>(FilterPattern::Kind::kAnyOf);
+         f.pattern_texts = {0xFFFFFFF0, 0x20};
+       }},
+      {"filter text outside the table",
+       [](image::FilterRecord& f) {
+         f.present |= image::present::kTag;
+         f.tag = 0xFFFFFFFF;
+       }},
+      {"host name outside the table", [](image::FilterRecord& f) { f.hostname = 0xFFFFFFFF; }},
+      {"domains outside the pool",
+       [](image::FilterRecord& f) {
+         f.present |= image::present::kDomains;
+         f.domains = {0xFFFFFFF0, 0x20};
+       }},
+      {"excluded domains outside the pool",
+       [](image::FilterRecord& f) {
+         f.present |= image::present::kNotDomains;
+         f.not_domains = {2, 0xFFFFFFFF};
+       }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Bytes image = valid;
+    {
+      ImageEditor e(image);
+      image::FilterRecord* record = record_of(e, "host7.example");
+      ASSERT_TRUE(record);
+      c.edit(*record);
+    }
+    std::unique_ptr<FilterEngine> engine = EmptyEngineWithResources();
+    ASSERT_TRUE(ffi_engine_deserialize(engine.get(), image));
+    EXPECT_FALSE(blocked(engine.get(), "host7.example"));
+    for (int i = 0; i < 20; ++i) {
+      if (i == 7) continue;
+      EXPECT_TRUE(blocked(engine.get(), "host" + std::to_string(i) + ".example")) << i;
+    }
+    // Written again from the loaded engine, the damaged filter is one that
+    // matches nothing, and the rest answers as before.
+    std::unique_ptr<FilterEngine> again = EmptyEngineWithResources();
+    ASSERT_TRUE(ffi_engine_deserialize(again.get(), ffi_engine_serialize(*engine)));
+    EXPECT_FALSE(blocked(again.get(), "host7.example"));
+    EXPECT_TRUE(blocked(again.get(), "host8.example"));
+
+    Bytes tagged = valid;
+    {
+      ImageEditor e(tagged);
+      image::FilterRecord* record = record_of(e, "tagged.example");
+      ASSERT_TRUE(record);
+      c.edit(*record);
+    }
+    std::optional<DatLoadError> error = engine_deserialize(engine.get(), tagged);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, DatLoadError::Kind::kImage);
   }
 }
 

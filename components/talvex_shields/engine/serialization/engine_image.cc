@@ -343,7 +343,9 @@ std::variant<LoadedEngineImage, DatLoadError> read_engine_image(
                              kept_table(1, static_cast<const TextRef*>(nullptr)),
                              kept_table(2, static_cast<const uint64_t*>(nullptr)),
                              kept_table(3, static_cast<const FilterRecord*>(nullptr))};
-  if (std::optional<std::string> problem = check_filter_tables(filters)) {
+  // The texts are checked now, for the cosmetic rules read them too; a
+  // filter record is checked when a filter is first made from it.
+  if (std::optional<std::string> problem = check_text_table(filters.strings, filters.texts)) {
     return ImageError(*problem);
   }
   const auto slots = kept_table(6, static_cast<const BucketRecord*>(nullptr));
@@ -389,7 +391,11 @@ std::variant<LoadedEngineImage, DatLoadError> read_engine_image(
     *lists[i] = std::move(*list);
   }
   loaded.lists.tagged_filters_all.reserve(tagged.size());
-  for (uint32_t filter : tagged) loaded.lists.tagged_filters_all.push_back(filter_image->Make(filter));
+  for (uint32_t filter : tagged) {
+    std::optional<NetworkFilter> made = filter_image->Make(filter);
+    if (!made) return ImageError(check_filter_record(filters, filter_image->record(filter)));
+    loaded.lists.tagged_filters_all.push_back(std::move(*made));
+  }
   loaded.optimization = (directory.flags & kFlagOptimizations) ? ListOptimization::kOn
                                                                : ListOptimization::kOff;
   return loaded;

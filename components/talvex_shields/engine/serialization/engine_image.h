@@ -13,9 +13,11 @@
 // Network filters are records of fixed size (image::FilterRecord) that a
 // filter list turns into filters only when a request reaches them; cosmetic
 // rules are key tables over text indices that queries read in place
-// (CosmeticRuleImage). Every offset, run and text is checked when the image
-// is loaded; a bad image is refused with an error value and leaves the
-// engine untouched.
+// (CosmeticRuleImage). The directory, every table's place, the texts and
+// the lists' runs are checked when the image is loaded, and a bad one is
+// refused with an error value that leaves the engine untouched; a filter
+// record, a key slot or a cosmetic value is checked when it is first read,
+// and a bad one answers nothing.
 //
 // Pure functions: safe on any thread.
 #ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_SERIALIZATION_ENGINE_IMAGE_H_

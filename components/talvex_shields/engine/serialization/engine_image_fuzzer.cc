@@ -1,7 +1,8 @@
 // Feeds arbitrary tables, behind a sound image header, to the engine image
 // loader. It must refuse or load them without faults; a loaded engine must
 // answer requests (which makes filters from the records they reach) and
-// cosmetic queries.
+// cosmetic queries, and be written again (which makes a filter of every
+// record its lists hold, checking each as a request reaching it would).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -41,5 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   adblock::engine_enable_tag(engine.get(), "a");
   (void)adblock::ffi_engine_url_cosmetic_resources(engine.get(), "https://www.a.example/");
   (void)adblock::ffi_engine_hidden_class_id_selectors(engine.get(), {"ad"}, {"top"}, {});
+  const std::vector<uint8_t> again = adblock::ffi_engine_serialize(*engine);
+  std::unique_ptr<adblock::FilterEngine> reloaded =
+      adblock::engine_new(adblock::ListOptimization::kOn);
+  (void)adblock::ffi_engine_deserialize(reloaded.get(), again);
   return 0;
 }
