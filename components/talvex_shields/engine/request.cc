@@ -300,8 +300,10 @@ void request_init(Request* request, std::string_view url, std::string_view host,
                   Party party) {
   request->tokens_ready_ = false;
   request->byte_pairs_ready_ = false;
-  request->url.assign(url);
-  request->url_is_ascii = ascii_lowercase_into(url, &request->url_lower);
+  // The URL as given and lowercased, in one pass.
+  request->url.resize(url.size());
+  request->url_is_ascii = ascii_lowercase_and_copy(
+      url, request->url_lower.Resize(url.size()), request->url.data());
   if (host != request->host) {
     request->label_runs_ready_ = false;
     request->host.assign(host);

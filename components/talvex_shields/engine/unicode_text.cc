@@ -1,5 +1,7 @@
 #include "components/talvex_shields/engine/unicode_text.h"
 
+#include <cstring>
+
 #include <unicode/uchar.h>
 #include <unicode/ucasemap.h>
 #include <unicode/uidna.h>
@@ -199,7 +201,12 @@ bool ascii_lowercase_into(std::string_view text, PaddedText* out) {
   return ascii_lowercase_to(text, out->Resize(text.size()));
 }
 
-bool ascii_lowercase_to(std::string_view text, char* dst) {
+namespace {
+
+// ascii_lowercase_to(), with the text also copied as it is to `copy` when
+// kCopy (in the same pass).
+template <bool kCopy>
+bool LowercaseTo(std::string_view text, char* dst, char* copy) {
   const char* src = text.data();
   const size_t n = text.size();
   size_t i = 0;
@@ -218,6 +225,7 @@ bool ascii_lowercase_to(std::string_view text, char* dst) {
     __m128i high = _mm_setzero_si128();
     auto lower_block = [&](size_t at) __attribute__((always_inline)) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
+      if constexpr (kCopy) _mm_storeu_si128(reinterpret_cast<__m128i*>(copy + at), v);
       const __m128i upper =
           _mm_and_si128(_mm_cmpgt_epi8(v, before_a), _mm_cmplt_epi8(v, after_z));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at),
@@ -234,6 +242,9 @@ bool ascii_lowercase_to(std::string_view text, char* dst) {
     seen |= _mm_movemask_epi8(high) ? kHigh : 0;
   }
 #endif
+  if constexpr (kCopy) {
+    if (i < n) std::memcpy(copy + i, src + i, n - i);
+  }
   for (; i + 8 <= n; i += 8) {
     uint64_t word;
     __builtin_memcpy(&word, src + i, 8);
@@ -250,6 +261,16 @@ bool ascii_lowercase_to(std::string_view text, char* dst) {
     dst[i] = ascii_lower(src[i]);
   }
   return (seen & kHigh) == 0;
+}
+
+}  // namespace
+
+bool ascii_lowercase_to(std::string_view text, char* dst) {
+  return LowercaseTo<false>(text, dst, nullptr);
+}
+
+bool ascii_lowercase_and_copy(std::string_view text, char* dst, char* copy) {
+  return LowercaseTo<true>(text, dst, copy);
 }
 
 namespace {

@@ -67,7 +67,8 @@ TEST(AsciiLowercaseTest, EveryByteInEveryPosition) {
 // words and a tail) and every position in it, with the bytes about the
 // letter ranges and high bytes: both outputs lowercase alike, a recycled
 // padded text is followed by zeros even after a longer one, and is_ascii()
-// finds the high byte wherever it stands.
+// finds the high byte wherever it stands; the pass that also copies the
+// text copies it whole.
 TEST(AsciiLowercaseTest, EveryLengthIntoBothOutputs) {
   const std::string base = "Mixed-CASE.Text/Q-And-MORE/x?Y=1&Zed=[Q]";
   std::string out;
@@ -90,6 +91,11 @@ TEST(AsciiLowercaseTest, EveryLengthIntoBothOutputs) {
           ASSERT_EQ(padded.data()[length + k], 0) << k;
         }
         ASSERT_EQ(is_ascii(text), value < 0x80);
+        std::string lower(length, '\0');
+        std::string copy(length, '\0');
+        ASSERT_EQ(ascii_lowercase_and_copy(text, lower.data(), copy.data()), value < 0x80);
+        ASSERT_EQ(lower, expected);
+        ASSERT_EQ(copy, text);
       }
     }
   }
