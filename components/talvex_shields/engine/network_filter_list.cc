@@ -254,7 +254,9 @@ NetworkFilterList::~NetworkFilterList() = default;
 
 NetworkFilterList::NetworkFilterList(std::vector<NetworkFilter> filters,
                                      ListOptimization optimization) {
-  // The filters live in one arena, in input order.
+  // The filters live in one arena, in input order, with no spare slots (the
+  // caller may have reserved for more).
+  filters.shrink_to_fit();
   auto arena = std::make_shared<std::vector<NetworkFilter>>(std::move(filters));
   const std::vector<NetworkFilter>& all = *arena;
 
