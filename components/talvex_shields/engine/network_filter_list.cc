@@ -662,13 +662,18 @@ std::optional<NetworkFilterList> NetworkFilterList::FromImage(
   }
 
   NetworkFilterList list;
-  // 1. The entries, in the order the runs index them.
-  list.entries_.reserve(entries.size());
-  list.image_records_.reserve(entries.size());
-  for (const image::EntryRecord& record : entries) {
-    if (record.filter >= image->filter_count()) return refuse("an entry names no filter record");
+  // 1. The entries, in the order the runs index them, written in place.
+  const size_t entry_count = entries.size();
+  list.entries_.resize(entry_count);
+  list.image_records_.resize(entry_count);
+  Entry* const out = list.entries_.data();
+  uint32_t* const records = list.image_records_.data();
+  const size_t filter_count = image->filter_count();
+  for (size_t i = 0; i < entry_count; ++i) {
+    const image::EntryRecord& record = entries[i];
+    if (record.filter >= filter_count) return refuse("an entry names no filter record");
     if (record.prefilter >= image::kPrefilterKinds) return refuse("an entry has an unknown test");
-    if (record.reserved[0] || record.reserved[1] || record.reserved[2]) {
+    if (record.reserved[0] | record.reserved[1] | record.reserved[2]) {
       return refuse("an entry has reserved bits set");
     }
     if (record.prefilter == image::kPrefilterAnyBytePairs &&
@@ -677,12 +682,9 @@ std::optional<NetworkFilterList> NetworkFilterList::FromImage(
       return refuse("an entry's byte-pair sets lie outside the list's pool");
     }
     const image::FilterRecord& filter = image->record(record.filter);
-    Entry& entry = list.entries_.emplace_back();
-    entry.mask = filter.mask;
-    entry.has_tag = filter.present & image::present::kTag;
-    entry.prefilter = static_cast<Entry::Prefilter>(record.prefilter);
-    entry.prefilter_word = record.prefilter_word;
-    list.image_records_.push_back(record.filter);
+    out[i] = Entry{nullptr, filter.mask, (filter.present & image::present::kTag) != 0,
+                   static_cast<Entry::Prefilter>(record.prefilter), record.prefilter_word};
+    records[i] = record.filter;
   }
   // 2. The key table stays where it lies; its presence set is taken as
   // stored (a set that misses a key only hides that key's bucket).
