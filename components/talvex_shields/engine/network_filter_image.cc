@@ -13,28 +13,16 @@ bool RangeFits(const Range& range, size_t size) {
   return range.begin <= size && range.count <= size - range.begin;
 }
 
-// A byte that no UTF-8 character starts with.
-bool IsContinuationByte(char byte) { return (static_cast<uint8_t>(byte) & 0xC0) == 0x80; }
-
 }  // namespace
 
-std::optional<std::string> check_text_table(std::span<const char> strings,
-                                            std::span<const TextRef> texts) {
-  const std::string_view pool(strings.data(), strings.size());
-  if (validate_utf8(pool)) return "the string pool is not UTF-8";
-  for (const TextRef& text : texts) {
-    if (text.offset > pool.size() || text.size > pool.size() - text.offset) {
-      return "a text lies outside the string pool";
-    }
-    // The pool is valid as a whole, so a text that starts and ends on a
-    // character boundary is valid by itself.
-    const size_t end = size_t{text.offset} + text.size;
-    if ((text.offset < pool.size() && IsContinuationByte(pool[text.offset])) ||
-        (end < pool.size() && IsContinuationByte(pool[end]))) {
-      return "a text cuts a character";
-    }
-  }
-  return std::nullopt;
+std::optional<std::string_view> checked_text(std::span<const char> strings,
+                                             std::span<const TextRef> texts, uint32_t index) {
+  if (index >= texts.size()) return std::nullopt;
+  const TextRef& ref = texts[index];
+  if (ref.offset > strings.size() || ref.size > strings.size() - ref.offset) return std::nullopt;
+  const std::string_view text(strings.data() + ref.offset, ref.size);
+  if (validate_utf8(text)) return std::nullopt;
+  return text;
 }
 
 const char* check_filter_record(const FilterTables& tables, const FilterRecord& filter) {
@@ -80,11 +68,6 @@ NetworkFilterImage::NetworkFilterImage(std::shared_ptr<const void> storage,
 
 NetworkFilterImage::~NetworkFilterImage() = default;
 
-std::string_view NetworkFilterImage::Text(uint32_t text) const {
-  const image::TextRef& ref = tables_.texts[text];
-  return std::string_view(tables_.strings.data() + ref.offset, ref.size);
-}
-
 const NetworkFilter& NetworkFilterImage::Get(uint32_t index) const {
   auto [it, inserted] = made_.try_emplace(index);
   if (inserted) {
@@ -98,6 +81,13 @@ const NetworkFilter& NetworkFilterImage::Get(uint32_t index) const {
 std::optional<NetworkFilter> NetworkFilterImage::Make(uint32_t index) const {
   const image::FilterRecord& record = tables_.filters[index];
   if (image::check_filter_record(tables_, record)) return std::nullopt;
+  bool sound = true;
+  auto text = [&](uint32_t text_index) {
+    std::optional<std::string_view> checked =
+        image::checked_text(tables_.strings, tables_.texts, text_index);
+    sound &= checked.has_value();
+    return checked.value_or(std::string_view());
+  };
   NetworkFilter filter;
   filter.mask = record.mask;
   filter.id = record.id;
@@ -106,7 +96,7 @@ std::optional<NetworkFilter> NetworkFilterImage::Make(uint32_t index) const {
     std::vector<std::string> texts;
     texts.reserve(record.pattern_texts.count);
     for (uint32_t i = 0; i < record.pattern_texts.count; ++i) {
-      texts.emplace_back(Text(record.pattern_texts.begin + i));
+      texts.emplace_back(text(record.pattern_texts.begin + i));
     }
     filter.filter.texts = std::move(texts);
   }
@@ -122,11 +112,12 @@ std::optional<NetworkFilter> NetworkFilterImage::Make(uint32_t index) const {
     filter.opt_not_domains_union = record.not_domains_union;
   }
   if (has & image::present::kModifierValue) {
-    filter.modifier_value = std::string(Text(record.modifier_value));
+    filter.modifier_value = std::string(text(record.modifier_value));
   }
-  if (has & image::present::kHostname) filter.hostname = Text(record.hostname);
-  if (has & image::present::kTag) filter.tag = std::string(Text(record.tag));
-  if (has & image::present::kRawLine) filter.raw_line = std::string(Text(record.raw_line));
+  if (has & image::present::kHostname) filter.hostname = text(record.hostname);
+  if (has & image::present::kTag) filter.tag = std::string(text(record.tag));
+  if (has & image::present::kRawLine) filter.raw_line = std::string(text(record.raw_line));
+  if (!sound) return std::nullopt;
   return filter;
 }
 

@@ -4,8 +4,8 @@
 // record only when a request first reaches it, so loading an image costs no
 // allocation per filter.
 //
-// The text table is checked once, whole, by check_text_table(); a record is
-// checked when a filter is first made from it, so a load reads no record.
+// A record and its texts are checked when a filter is first made from it,
+// so a load reads no record.
 // Immutable but for the cache of made filters: used from the engine's
 // sequence only, like the lists that hold it.
 #ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_NETWORK_FILTER_IMAGE_H_
@@ -121,21 +121,21 @@ struct FilterTables {
   std::span<const FilterRecord> filters;
 };
 
-// Why the texts cannot be used, or nothing when every text lies inside the
-// pool and starts and ends on a character boundary of valid UTF-8.
-std::optional<std::string> check_text_table(std::span<const char> strings,
-                                            std::span<const TextRef> texts);
+// Text `index`, or nothing when it names no text or lies outside the pool,
+// or is not valid UTF-8 by itself. Texts are checked as they are read: a
+// load reads none.
+std::optional<std::string_view> checked_text(std::span<const char> strings,
+                                             std::span<const TextRef> texts, uint32_t index);
 
 // Why `filter` cannot be made into a filter, or null when each of its fields
-// lies inside its table (the text table is taken as checked).
+// lies inside its table (its texts are checked as they are read).
 const char* check_filter_record(const FilterTables& tables, const FilterRecord& filter);
 
 }  // namespace image
 
 class NetworkFilterImage {
  public:
-  // `storage` keeps the bytes `tables` view alive; the text table must have
-  // passed image::check_text_table().
+  // `storage` keeps the bytes `tables` view alive.
   NetworkFilterImage(std::shared_ptr<const void> storage, image::FilterTables tables);
   NetworkFilterImage(const NetworkFilterImage&) = delete;
   NetworkFilterImage& operator=(const NetworkFilterImage&) = delete;
@@ -157,8 +157,6 @@ class NetworkFilterImage {
   size_t EstimateMemoryUsage() const;
 
  private:
-  std::string_view Text(uint32_t text) const;
-
   std::shared_ptr<const void> storage_;
   image::FilterTables tables_;
   // The filters made so far, by record (null for a record that failed its

@@ -180,7 +180,6 @@ std::unique_ptr<const CosmeticRuleImage> CosmeticRuleImage::Load(
     return nullptr;
   };
   std::unique_ptr<CosmeticRuleImage> loaded(new CosmeticRuleImage(std::move(storage), tables));
-  const size_t text_count = tables.texts.size();
 
   // Where the tables lie; the slots and values are checked as lookups
   // read them (see Find() and Kept()).
@@ -209,25 +208,25 @@ std::unique_ptr<const CosmeticRuleImage> CosmeticRuleImage::Load(
   loaded->generic_selectors_.reserve(directory.generic_selectors.count);
   for (uint32_t index : tables.indices.subspan(directory.generic_selectors.begin,
                                                directory.generic_selectors.count)) {
-    if (index >= text_count) return refuse("a cosmetic rule names no text");
-    const std::string_view selector = loaded->Text(index);
-    if (!css::selector_text_stays_in_rule(selector)) {
+    const std::optional<std::string_view> selector =
+        image::checked_text(tables.strings, tables.texts, index);
+    if (!selector) return refuse("a cosmetic rule names no sound text");
+    if (!css::selector_text_stays_in_rule(*selector)) {
       ++*dropped;
       continue;
     }
-    loaded->generic_selectors_.push_back(selector);
+    loaded->generic_selectors_.push_back(*selector);
   }
   return loaded;
 }
 
 bool CosmeticRuleImage::Kept(size_t table, const uint32_t* value) const {
-  const size_t text_count = tables_.texts.size();
-  if (value[0] >= text_count) return false;
+  // A text is read only once its position has passed kSound.
+  if (!Passes(TextCheck::kSound, &value[0])) return false;
   if (table < image::kFirstHostRulesTable) {
-    if (value[1] != image::kSimpleNameRule && value[1] >= text_count) return false;
     // The name alone is written as "." or "#" and the name: no escaping.
     if (value[1] == image::kSimpleNameRule) return Passes(TextCheck::kPlainName, &value[0]);
-    return Passes(TextCheck::kSelector, &value[1]);
+    return Passes(TextCheck::kSound, &value[1]) && Passes(TextCheck::kSelector, &value[1]);
   }
   const auto kind = static_cast<SpecificFilterType>(table - image::kFirstHostRulesTable);
   // Script texts reach pages as JSON strings, never as CSS; a permission
@@ -236,7 +235,7 @@ bool CosmeticRuleImage::Kept(size_t table, const uint32_t* value) const {
   if (kind == SpecificFilterType::kUnhideScriptInject) return true;
   if (!Passes(TextCheck::kSelector, &value[0])) return false;
   if (cosmetic_table_width(table) == 1) return true;
-  if (value[1] >= text_count) return false;
+  if (!Passes(TextCheck::kSound, &value[1])) return false;
   if (kind == SpecificFilterType::kStyle || kind == SpecificFilterType::kUnhideStyle) {
     return Passes(TextCheck::kDeclarations, &value[1]);
   }
@@ -252,9 +251,14 @@ bool CosmeticRuleImage::Passes(TextCheck check, const uint32_t* text_index) cons
   std::atomic<uint8_t>& verdict = verdicts_[text_index - tables_.indices.data()];
   uint8_t known = verdict.load(std::memory_order_relaxed);
   if (!(known & judged)) {
-    const std::string_view text = Text(*text_index);
     bool ok = false;
+    // Only kSound reads a text before its position passed kSound.
+    const std::string_view text =
+        check == TextCheck::kSound ? std::string_view() : Text(*text_index);
     switch (check) {
+      case TextCheck::kSound:
+        ok = image::checked_text(tables_.strings, tables_.texts, *text_index).has_value();
+        break;
       case TextCheck::kPlainName:
         ok = css::is_plain_name(text);
         break;

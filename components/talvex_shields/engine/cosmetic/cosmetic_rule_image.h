@@ -91,8 +91,8 @@ CosmeticDirectory write_cosmetic_tables(
 class CosmeticRuleImage {
  public:
   // Checks and adopts the cosmetic part of an image. `storage` keeps the
-  // bytes `tables` view alive; the text table must have passed
-  // image::check_text_table(). Gives null and `*problem` when a table
+  // bytes `tables` view alive; a text is checked as a value that names it
+  // is first read (image::checked_text()). Gives null and `*problem` when a table
   // cannot be used; `*dropped` counts the generic selectors left out for
   // their CSS (the keyed rules are judged as queries reach them).
   static std::unique_ptr<const CosmeticRuleImage> Load(std::shared_ptr<const void> storage,
@@ -139,7 +139,9 @@ class CosmeticRuleImage {
   // Whether the value at `value` (of table `table`) names what it should
   // and may reach a page.
   bool Kept(size_t table, const uint32_t* value) const;
-  enum class TextCheck { kPlainName = 0, kSelector = 1, kDeclarations = 2 };
+  // kSound: the text lies inside the string pool and is valid UTF-8 (asked
+  // before any other check of the same position).
+  enum class TextCheck { kPlainName = 0, kSelector = 1, kDeclarations = 2, kSound = 3 };
   // Whether the text that `text_index` (a position of the index table)
   // names passes `check`, checked on first use.
   bool Passes(TextCheck check, const uint32_t* text_index) const;
@@ -156,7 +158,7 @@ class CosmeticRuleImage {
   std::span<const image::GroupRecord> slots_[image::kCosmeticTableCount];
   uint64_t seeds_[image::kCosmeticTableCount] = {};
   // Per position of the index table, two bits per TextCheck: checked, and
-  // passed.
+  // passed (four checks: eight bits).
   std::unique_ptr<std::atomic<uint8_t>[]> verdicts_;
   std::vector<std::string_view> generic_selectors_;
   // The presence sets of the class and id names (about sixteen bits per

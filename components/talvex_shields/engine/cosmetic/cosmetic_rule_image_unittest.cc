@@ -252,6 +252,14 @@ TEST(CosmeticRuleImageTest, TablesOutsideTheirPoolsAreRefused) {
        [](CosmeticImageTables& t) {
          t.indices[t.directory.generic_selectors.begin] = static_cast<uint32_t>(t.texts.size());
        }},
+      {"a generic selector's text outside the pool",
+       [](CosmeticImageTables& t) {
+         t.texts[t.indices[t.directory.generic_selectors.begin]].offset = 0xFFFFFF00;
+       }},
+      {"a generic selector's text not UTF-8",
+       [](CosmeticImageTables& t) {
+         t.strings[t.texts[t.indices[t.directory.generic_selectors.begin]].offset] = '\xff';
+       }},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -311,6 +319,35 @@ TEST(CosmeticRuleImageTest, DamagedSlotsAndValuesAnswerNothing) {
        [](CosmeticImageTables& t) {
          t.indices[t.Taken(HostTable(SpecificFilterType::kStyle)).at(0)->values.begin + 1] =
              static_cast<uint32_t>(t.texts.size());
+       },
+       false, "https://a.example/"},
+      // Texts are checked when a value naming them is first read.
+      {"a name's text outside the pool",
+       [](CosmeticImageTables& t) {
+         t.texts[t.indices[t.Taken(image::kClassNamesTable).at(0)->values.begin]].offset =
+             0xFFFFFF00;
+       },
+       true, "ad"},
+      {"a keyed selector's text not UTF-8",
+       [](CosmeticImageTables& t) {
+         const uint32_t text = t.indices[t.Taken(image::kIdNamesTable).at(0)->values.begin + 1];
+         t.strings[t.texts[text].offset] = '\xff';
+       },
+       true, "top"},
+      {"a hiding rule's text cutting a character",
+       [](CosmeticImageTables& t) {
+         t.strings += "\xc3\xa9";
+         for (image::GroupRecord* slot : t.Taken(HostTable(SpecificFilterType::kHide))) {
+           t.texts[t.indices[slot->values.begin]] = {
+               static_cast<uint32_t>(t.strings.size() - 1), 1};
+         }
+       },
+       false, "https://host7.example/"},
+      {"a style's declarations past the pool",
+       [](CosmeticImageTables& t) {
+         const uint32_t text =
+             t.indices[t.Taken(HostTable(SpecificFilterType::kStyle)).at(0)->values.begin + 1];
+         t.texts[text].size = static_cast<uint32_t>(t.strings.size());
        },
        false, "https://a.example/"},
       {"keys far from their slots (another seed)",

@@ -551,22 +551,6 @@ TEST(EngineDeserializeTest, RefusedImagesLeaveTheEngineAsItWas) {
          e.Save();
        },
        DatLoadError::Kind::kImage},
-      {"text outside the pool",
-       [](Bytes& b) { ImageEditor(b).At<image::TextRef>(Table::kTexts, 0)->offset = 0xFFFFFF00; },
-       DatLoadError::Kind::kImage},
-      {"invalid UTF-8",
-       [](Bytes& b) { *ImageEditor(b).At<char>(Table::kStrings, 0) = '\xff'; },
-       DatLoadError::Kind::kImage},
-      {"text cutting a character",
-       [](Bytes& b) {
-         ImageEditor e(b);
-         const size_t pool = e.Count(Table::kStrings, 1);
-         const char* strings = e.At<char>(Table::kStrings, 0);
-         const size_t lead = std::string_view(strings, pool).find('\xc3');
-         ASSERT_NE(lead, std::string_view::npos);
-         *e.At<image::TextRef>(Table::kTexts, 0) = {static_cast<uint32_t>(lead + 1), 1};
-       },
-       DatLoadError::Kind::kImage},
       {"entry naming no filter",
        [](Bytes& b) { ImageEditor(b).At<image::EntryRecord>(Table::kEntries, 0)->filter = 1u << 30; },
        DatLoadError::Kind::kImage},
@@ -639,12 +623,13 @@ TEST(EngineDeserializeTest, RefusedImagesLeaveTheEngineAsItWas) {
   }
 }
 
-// A filter record is checked when a request first reaches it: a damaged one
-// matches nothing, every other filter still answers, and a loaded engine's
-// image is written again without it. Tagged filters are made at load, so a
-// damaged one still refuses the image.
+// A filter record and its texts are checked when a request first reaches
+// it: a damaged one matches nothing, every other filter still answers, and a
+// loaded engine's image is written again without it. Tagged filters are made
+// at load, so a damaged one still refuses the image.
 TEST(EngineDeserializeTest, DamagedFilterRecordsMatchNothingAndTheRestStillAnswer) {
-  std::string rules = "||tagged.example^$tag=fb-embeds\n";
+  using image::Table;
+  std::string rules = "||tagged.example^$tag=fb-embeds\nexample.com##.caf\xc3\xa9\n";
   for (int i = 0; i < 20; ++i) rules += "||host" + std::to_string(i) + ".example^\n";
   std::unique_ptr<FilterEngine> reference = EngineFromText(rules);
   const Bytes valid = write_engine_image(*reference);
@@ -672,43 +657,60 @@ TEST(EngineDeserializeTest, DamagedFilterRecordsMatchNothingAndTheRestStillAnswe
     return nullptr;
   };
 
-  using Edit = void (*)(image::FilterRecord&);
+  using Edit = void (*)(ImageEditor&, image::FilterRecord&);
   const struct {
     const char* what;
     Edit edit;
   } kCases[] = {
-      {"unknown pattern kind", [](image::FilterRecord& f) { f.pattern_kind = 7; }},
-      {"reserved bits", [](image::FilterRecord& f) { f.reserved = 1; }},
+      {"unknown pattern kind", [](ImageEditor&, image::FilterRecord& f) { f.pattern_kind = 7; }},
+      {"reserved bits", [](ImageEditor&, image::FilterRecord& f) { f.reserved = 1; }},
       {"an empty pattern holding texts",
-       [](image::FilterRecord& f) {
+       [](ImageEditor&, image::FilterRecord& f) {
          f.pattern_kind = static_cast<uint8_t>(FilterPattern::Kind::kEmpty);
          f.pattern_texts = {0, 1};
        }},
       {"a simple pattern of two texts",
-       [](image::FilterRecord& f) {
+       [](ImageEditor&, image::FilterRecord& f) {
          f.pattern_kind = static_cast<uint8_t>(FilterPattern::Kind::kSimple);
          f.pattern_texts = {0, 2};
        }},
       {"pattern texts outside the text table",
-       [](image::FilterRecord& f) {
+       [](ImageEditor&, image::FilterRecord& f) {
          f.pattern_kind = static_cast<uint8_t>(FilterPattern::Kind::kAnyOf);
          f.pattern_texts = {0xFFFFFFF0, 0x20};
        }},
       {"filter text outside the table",
-       [](image::FilterRecord& f) {
+       [](ImageEditor&, image::FilterRecord& f) {
          f.present |= image::present::kTag;
          f.tag = 0xFFFFFFFF;
        }},
-      {"host name outside the table", [](image::FilterRecord& f) { f.hostname = 0xFFFFFFFF; }},
+      {"host name outside the table", [](ImageEditor&, image::FilterRecord& f) { f.hostname = 0xFFFFFFFF; }},
       {"domains outside the pool",
-       [](image::FilterRecord& f) {
+       [](ImageEditor&, image::FilterRecord& f) {
          f.present |= image::present::kDomains;
          f.domains = {0xFFFFFFF0, 0x20};
        }},
       {"excluded domains outside the pool",
-       [](image::FilterRecord& f) {
+       [](ImageEditor&, image::FilterRecord& f) {
          f.present |= image::present::kNotDomains;
          f.not_domains = {2, 0xFFFFFFFF};
+       }},
+      {"host name text outside the pool",
+       [](ImageEditor& e, image::FilterRecord& f) {
+         e.At<image::TextRef>(Table::kTexts, f.hostname)->offset = 0xFFFFFF00;
+       }},
+      {"host name text not UTF-8",
+       [](ImageEditor& e, image::FilterRecord& f) {
+         *e.At<char>(Table::kStrings, e.At<image::TextRef>(Table::kTexts, f.hostname)->offset) =
+             '\xff';
+       }},
+      {"host name text cutting a character",
+       [](ImageEditor& e, image::FilterRecord& f) {
+         const size_t pool = e.Count(Table::kStrings, 1);
+         const char* strings = e.At<char>(Table::kStrings, 0);
+         const size_t lead = std::string_view(strings, pool).find('\xc3');
+         ASSERT_NE(lead, std::string_view::npos);
+         *e.At<image::TextRef>(Table::kTexts, f.hostname) = {static_cast<uint32_t>(lead + 1), 1};
        }},
   };
   for (const auto& c : kCases) {
@@ -718,7 +720,7 @@ TEST(EngineDeserializeTest, DamagedFilterRecordsMatchNothingAndTheRestStillAnswe
       ImageEditor e(image);
       image::FilterRecord* record = record_of(e, "host7.example");
       ASSERT_TRUE(record);
-      c.edit(*record);
+      c.edit(e, *record);
     }
     std::unique_ptr<FilterEngine> engine = EmptyEngineWithResources();
     ASSERT_TRUE(ffi_engine_deserialize(engine.get(), image));
@@ -739,7 +741,7 @@ TEST(EngineDeserializeTest, DamagedFilterRecordsMatchNothingAndTheRestStillAnswe
       ImageEditor e(tagged);
       image::FilterRecord* record = record_of(e, "tagged.example");
       ASSERT_TRUE(record);
-      c.edit(*record);
+      c.edit(e, *record);
     }
     std::optional<DatLoadError> error = engine_deserialize(engine.get(), tagged);
     ASSERT_TRUE(error);

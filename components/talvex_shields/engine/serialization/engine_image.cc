@@ -343,11 +343,8 @@ std::variant<LoadedEngineImage, DatLoadError> read_engine_image(
                              kept_table(1, static_cast<const TextRef*>(nullptr)),
                              kept_table(2, static_cast<const uint64_t*>(nullptr)),
                              kept_table(3, static_cast<const FilterRecord*>(nullptr))};
-  // The texts are checked now, for the cosmetic rules read them too; a
-  // filter record is checked when a filter is first made from it.
-  if (std::optional<std::string> problem = check_text_table(filters.strings, filters.texts)) {
-    return ImageError(*problem);
-  }
+  // A filter record, a text and a cosmetic value are checked when they are
+  // first read.
   const auto slots = kept_table(6, static_cast<const BucketRecord*>(nullptr));
   const auto entries = reader.TableOf<EntryRecord>(Table::kEntries);
   const auto indices = reader.TableOf<uint32_t>(Table::kIndices);
@@ -393,7 +390,10 @@ std::variant<LoadedEngineImage, DatLoadError> read_engine_image(
   loaded.lists.tagged_filters_all.reserve(tagged.size());
   for (uint32_t filter : tagged) {
     std::optional<NetworkFilter> made = filter_image->Make(filter);
-    if (!made) return ImageError(check_filter_record(filters, filter_image->record(filter)));
+    if (!made) {
+      const char* problem = check_filter_record(filters, filter_image->record(filter));
+      return ImageError(problem ? problem : "a tagged filter's text is unsound");
+    }
     loaded.lists.tagged_filters_all.push_back(std::move(*made));
   }
   loaded.optimization = (directory.flags & kFlagOptimizations) ? ListOptimization::kOn
