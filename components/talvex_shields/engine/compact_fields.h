@@ -3,17 +3,22 @@
 // The engine holds about a hundred thousand network filters, nearly all of
 // which leave most of their optional fields empty. A std::optional keeps the
 // whole value inline (40 bytes for a string), so the empty fields dominated
-// the engine's memory. These two types read like std::optional:
+// the engine's memory. These types read like std::optional or a list:
 //   BoxedOptional<T>  one pointer; the value, when present, on the heap.
-//   CompactText       a string view whose bytes the field owns; absent when
-//                     its data pointer is null. For texts that are present
-//                     in most records (the host name of "||host^" rules).
-//   CompactTextList   a list of texts behind one pointer; nothing allocated
-//                     while it is empty (the pattern of most filters).
+//   CompactText       one pointer to the text's length and bytes, which the
+//                     field owns or (moved into a CompactTextPool) borrows;
+//                     absent when null. For texts that are present in most
+//                     records (the host name of "||host^" rules).
+//   CompactTextList   a list of texts in one heap block behind one pointer;
+//                     nothing allocated while it is empty (the pattern of
+//                     most filters).
 #ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_COMPACT_FIELDS_H_
 #define COMPONENTS_TALVEX_SHIELDS_ENGINE_COMPACT_FIELDS_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,6 +106,47 @@ class BoxedOptional {
   std::unique_ptr<T> value_;
 };
 
+namespace compact_internal {
+
+// A text block: the length (one byte below 255, else 0xFF and four bytes),
+// then the bytes.
+inline size_t TextBlockSize(size_t length) {
+  CHECK_LE(length, size_t{UINT32_MAX});
+  return (length < 0xFF ? 1 : 5) + length;
+}
+inline char* WriteTextBlock(char* at, std::string_view text) {
+  if (text.size() < 0xFF) {
+    *at++ = static_cast<char>(text.size());
+  } else {
+    *at++ = static_cast<char>(0xFF);
+    const uint32_t length = static_cast<uint32_t>(text.size());
+    std::memcpy(at, &length, sizeof(length));
+    at += sizeof(length);
+  }
+  if (!text.empty()) std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+inline std::string_view ReadTextBlock(const char* at) {
+  size_t length = static_cast<unsigned char>(*at++);
+  if (length == 0xFF) {
+    uint32_t long_length = 0;
+    std::memcpy(&long_length, at, sizeof(long_length));
+    at += sizeof(long_length);
+    length = long_length;
+  }
+  return std::string_view(at, length);
+}
+
+// What operator-> of a field read through a view returns.
+struct ViewArrow {
+  std::string_view view;
+  const std::string_view* operator->() const { return &view; }
+};
+
+}  // namespace compact_internal
+
+class CompactTextPool;
+
 class CompactText {
  public:
   CompactText() = default;
@@ -112,10 +158,11 @@ class CompactText {
     if (text) Assign(*text);
   }
 
+  // A copy always owns its bytes, wherever the original's lie.
   CompactText(const CompactText& other) {
     if (other) Assign(*other);
   }
-  CompactText(CompactText&& other) noexcept : view_(std::exchange(other.view_, {})) {}
+  CompactText(CompactText&& other) noexcept : block_(std::exchange(other.block_, 0)) {}
   CompactText& operator=(const CompactText& other) {
     if (this != &other) {
       Free();
@@ -126,7 +173,7 @@ class CompactText {
   CompactText& operator=(CompactText&& other) noexcept {
     if (this != &other) {
       Free();
-      view_ = std::exchange(other.view_, {});
+      block_ = std::exchange(other.block_, 0);
     }
     return *this;
   }
@@ -143,16 +190,16 @@ class CompactText {
   CompactText& operator=(const char* text) { return *this = std::string_view(text); }
   ~CompactText() { Free(); }
 
-  bool has_value() const { return view_.data() != nullptr; }
+  bool has_value() const { return block_ != 0; }
   explicit operator bool() const { return has_value(); }
-  const std::string_view& operator*() const { return view_; }
-  const std::string_view* operator->() const { return &view_; }
-  const std::string_view& value() const {
+  std::string_view operator*() const { return compact_internal::ReadTextBlock(block()); }
+  compact_internal::ViewArrow operator->() const { return {**this}; }
+  std::string_view value() const {
     CHECK(has_value());
-    return view_;
+    return **this;
   }
   std::string_view value_or(std::string_view fallback) const {
-    return has_value() ? view_ : fallback;
+    return has_value() ? **this : fallback;
   }
   void reset() { Free(); }
 
@@ -163,71 +210,180 @@ class CompactText {
   friend bool operator==(const CompactText& a, std::nullopt_t) { return !a.has_value(); }
 
  private:
-  // A present empty text points here; nothing is allocated for it.
-  static constexpr char kEmpty[1] = "";
+  friend class CompactTextPool;
 
+  // Set in `block_` when the block is not the field's to free.
+  static constexpr uintptr_t kBorrowed = 1;
+  // The block of every present empty text; nothing is allocated for it.
+  alignas(2) static constexpr char kEmptyBlock[1] = {0};
+
+  const char* block() const { return reinterpret_cast<const char*>(block_ & ~kBorrowed); }
   void Assign(std::string_view text) {
     if (text.empty()) {
-      view_ = std::string_view(kEmpty, 0);
+      block_ = reinterpret_cast<uintptr_t>(kEmptyBlock) | kBorrowed;
       return;
     }
-    char* bytes = new char[text.size()];
-    std::memcpy(bytes, text.data(), text.size());
-    view_ = std::string_view(bytes, text.size());
+    char* block = new char[compact_internal::TextBlockSize(text.size())];
+    compact_internal::WriteTextBlock(block, text);
+    block_ = reinterpret_cast<uintptr_t>(block);
   }
   void Free() {
-    if (!view_.empty()) delete[] view_.data();
-    view_ = {};
+    if (block_ && !(block_ & kBorrowed)) delete[] block();
+    block_ = 0;
   }
 
-  std::string_view view_;
+  uintptr_t block_ = 0;
 };
 
+// One heap block holding the bytes of many texts that live no longer than
+// it does (the filters of one arena): a text moved here costs no heap block
+// of its own.
+class CompactTextPool {
+ public:
+  CompactTextPool() = default;
+  // Room for exactly `bytes`, the sum of SizeFor() of the texts to come.
+  explicit CompactTextPool(size_t bytes)
+      : bytes_(bytes ? std::make_unique<char[]>(bytes) : nullptr), capacity_(bytes) {}
+  CompactTextPool(const CompactTextPool&) = delete;
+  CompactTextPool& operator=(const CompactTextPool&) = delete;
+  ~CompactTextPool() = default;
+
+  // What Adopt() takes of the pool for `text`; 0 for a text it leaves alone.
+  static size_t SizeFor(const CompactText& text) {
+    if (!text.block_ || (text.block_ & CompactText::kBorrowed)) return 0;
+    // Blocks start at even offsets: the low bit of a pointer marks a
+    // borrowed block.
+    const size_t size = compact_internal::TextBlockSize((*text).size());
+    return size + (size & 1);
+  }
+
+  // Moves the bytes of `text` (one that owns them) here; from now on `text`
+  // reads them here, and must not outlive the pool.
+  void Adopt(CompactText* text) {
+    const size_t size = SizeFor(*text);
+    if (!size) return;
+    CHECK_LE(used_ + size, capacity_);
+    char* block = bytes_.get() + used_;
+    compact_internal::WriteTextBlock(block, **text);
+    used_ += size;
+    text->Free();
+    text->block_ = reinterpret_cast<uintptr_t>(block) | CompactText::kBorrowed;
+  }
+
+  size_t capacity() const { return capacity_; }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  size_t capacity_ = 0;
+  size_t used_ = 0;
+};
+
+// The texts in one block: the count, the end offset of each text in the
+// bytes (all as uint32_t), then the bytes.
 class CompactTextList {
  public:
-  using const_iterator = std::vector<std::string>::const_iterator;
+  class const_iterator {
+   public:
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    const_iterator() = default;
+    const_iterator(const CompactTextList* list, size_t index) : list_(list), index_(index) {}
+    std::string_view operator*() const { return (*list_)[index_]; }
+    const_iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++index_;
+      return before;
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) {
+      return a.index_ == b.index_;
+    }
+
+   private:
+    const CompactTextList* list_ = nullptr;
+    size_t index_ = 0;
+  };
 
   CompactTextList() = default;
-  CompactTextList(std::vector<std::string> texts) { *this = std::move(texts); }  // NOLINT
-  CompactTextList(const CompactTextList& other)
-      : texts_(other.texts_ ? std::make_unique<std::vector<std::string>>(*other.texts_)
-                            : nullptr) {}
+  CompactTextList(const std::vector<std::string>& texts) { Build(texts); }  // NOLINT
+  CompactTextList(std::initializer_list<std::string_view> texts) { Build(texts); }
+  CompactTextList(const CompactTextList& other) { Build(other); }
   CompactTextList(CompactTextList&&) noexcept = default;
   CompactTextList& operator=(const CompactTextList& other) {
-    if (this != &other) *this = CompactTextList(other);
+    if (this != &other) Build(other);
     return *this;
   }
   CompactTextList& operator=(CompactTextList&&) noexcept = default;
-  CompactTextList& operator=(std::vector<std::string> texts) {
-    if (texts.empty()) {
-      texts_.reset();
-    } else {
-      texts.shrink_to_fit();
-      texts_ = std::make_unique<std::vector<std::string>>(std::move(texts));
-    }
+  CompactTextList& operator=(const std::vector<std::string>& texts) {
+    Build(texts);
     return *this;
   }
   ~CompactTextList() = default;
 
-  size_t size() const { return texts_ ? texts_->size() : 0; }
-  bool empty() const { return size() == 0; }
-  const std::string& operator[](size_t index) const { return (*texts_)[index]; }
-  const std::string& front() const { return texts_->front(); }
-  const_iterator begin() const { return texts_ ? texts_->cbegin() : const_iterator(); }
-  const_iterator end() const { return texts_ ? texts_->cend() : const_iterator(); }
-  void push_back(std::string text) {
-    if (!texts_) texts_ = std::make_unique<std::vector<std::string>>();
-    texts_->push_back(std::move(text));
+  size_t size() const { return block_ ? Word(0) : 0; }
+  bool empty() const { return !block_; }
+  std::string_view operator[](size_t index) const {
+    const size_t count = Word(0);
+    const uint32_t begin = index ? Word(index) : 0;
+    const char* bytes = block_.get() + (count + 1) * sizeof(uint32_t);
+    return std::string_view(bytes + begin, Word(index + 1) - begin);
   }
-  void clear() { texts_.reset(); }
+  std::string_view front() const { return (*this)[0]; }
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, size()); }
+  void push_back(std::string_view text) {
+    std::vector<std::string_view> texts(begin(), end());
+    texts.push_back(text);
+    Build(texts);
+  }
+  void clear() { block_.reset(); }
 
   friend bool operator==(const CompactTextList& a, const CompactTextList& b) {
-    if (a.empty() || b.empty()) return a.empty() == b.empty();
-    return *a.texts_ == *b.texts_;
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
   }
 
  private:
-  std::unique_ptr<std::vector<std::string>> texts_;
+  uint32_t Word(size_t index) const {
+    uint32_t word = 0;
+    std::memcpy(&word, block_.get() + index * sizeof(uint32_t), sizeof(word));
+    return word;
+  }
+
+  template <typename Texts>
+  void Build(const Texts& texts) {
+    size_t count = 0;
+    size_t bytes = 0;
+    for (std::string_view text : texts) {
+      ++count;
+      bytes += text.size();
+    }
+    if (count == 0) {
+      block_.reset();
+      return;
+    }
+    CHECK_LE(bytes, size_t{UINT32_MAX});
+    const size_t header = (count + 1) * sizeof(uint32_t);
+    auto block = std::make_unique_for_overwrite<char[]>(header + bytes);
+    const uint32_t count_word = static_cast<uint32_t>(count);
+    std::memcpy(block.get(), &count_word, sizeof(count_word));
+    uint32_t end = 0;
+    size_t index = 1;
+    for (std::string_view text : texts) {
+      if (!text.empty()) std::memcpy(block.get() + header + end, text.data(), text.size());
+      end += static_cast<uint32_t>(text.size());
+      std::memcpy(block.get() + index++ * sizeof(uint32_t), &end, sizeof(end));
+    }
+    block_ = std::move(block);
+  }
+
+  std::unique_ptr<char[]> block_;
 };
 
 }  // namespace adblock

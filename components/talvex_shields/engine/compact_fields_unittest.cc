@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace adblock {
 namespace {
@@ -52,6 +55,44 @@ TEST(CompactFieldsTest, BoxedValuesAndTextListsCopyDeeplyAndCompareByValue) {
   list_copy = std::vector<std::string>();
   EXPECT_TRUE(list_copy == CompactTextList());
   EXPECT_EQ(list_copy.begin(), list_copy.end());
+}
+
+// Lengths from 255 on are stored in a longer form; texts on both sides of
+// that edge, and empty ones, must read back whole, owned or pooled.
+TEST(CompactFieldsTest, TextsReadBackWholeOwnedPooledAndInLists) {
+  const std::string cases[] = {"", "a", std::string(254, 'b'), std::string(255, 'c'),
+                               std::string(70000, 'd') + "e"};
+  size_t pool_bytes = 0;
+  std::vector<CompactText> texts;
+  for (const std::string& text : cases) {
+    texts.emplace_back(text);
+    pool_bytes += CompactTextPool::SizeFor(texts.back());
+  }
+  auto pool = std::make_unique<CompactTextPool>(pool_bytes);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    ASSERT_EQ(*texts[i], cases[i]);
+    pool->Adopt(&texts[i]);
+    EXPECT_EQ(*texts[i], cases[i]);
+    EXPECT_EQ(texts[i]->size(), cases[i].size());
+  }
+  // A copy of a pooled text owns its bytes and outlives the pool.
+  std::vector<CompactText> copies(texts.begin(), texts.end());
+  texts.clear();  // pooled texts free nothing
+  pool.reset();
+  for (size_t i = 0; i < copies.size(); ++i) EXPECT_EQ(*copies[i], cases[i]);
+
+  CompactTextList list{cases[1], cases[0], cases[3], cases[4]};
+  ASSERT_EQ(list.size(), 4u);
+  std::vector<std::string> read(list.begin(), list.end());
+  EXPECT_EQ(read, (std::vector<std::string>{cases[1], cases[0], cases[3], cases[4]}));
+  EXPECT_EQ(list.front(), "a");
+  EXPECT_EQ(list[1], "");
+  EXPECT_TRUE(list == CompactTextList(read));
+  read[1] = "x";
+  EXPECT_FALSE(list == CompactTextList(read));
+  // A list of one empty text is not an empty list.
+  EXPECT_FALSE(CompactTextList{""} == CompactTextList());
+  EXPECT_EQ(CompactTextList{""}.size(), 1u);
 }
 
 }  // namespace

@@ -528,11 +528,11 @@ CompiledRegex compile_filter_regex(const FilterPattern& pattern,
                                    bool full_regex) {
   // 1./2. Empty patterns, and lists with an empty text, match everything.
   if (pattern.kind == FilterPattern::Kind::kEmpty) return CompiledRegex::MatchAll();
-  for (const std::string& text : pattern.texts) {
+  for (std::string_view text : pattern.texts) {
     if (text.empty()) return CompiledRegex::MatchAll();
   }
   CompiledRegex compiled;
-  for (const std::string& text : pattern.texts) {
+  for (std::string_view text : pattern.texts) {
     CompiledRegex::Alternative alternative;
     if (full_regex && text.size() >= 2) {
       // 3. A complete expression: slashes and "\/", "\:" escapes dropped.

@@ -45,7 +45,7 @@ Parsed ParseList(std::string_view text, LineParseOptions options = {}) {
   for (const NetworkFilter& filter : collection.network_filters) {
     parsed.network.push_back(filter.hostname ? "||" + std::string(*filter.hostname)
                              : filter.filter.texts.empty() ? std::string()
-                                                           : filter.filter.texts[0]);
+                                                           : std::string(filter.filter.texts[0]));
   }
   return parsed;
 }

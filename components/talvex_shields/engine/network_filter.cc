@@ -10,15 +10,33 @@ namespace adblock {
 FilterPattern FilterPattern::Simple(std::string text) {
   FilterPattern pattern;
   pattern.kind = Kind::kSimple;
-  pattern.texts.push_back(std::move(text));
+  pattern.texts = CompactTextList{std::string_view(text)};
   return pattern;
 }
 
 FilterPattern FilterPattern::AnyOf(std::vector<std::string> texts) {
   FilterPattern pattern;
   pattern.kind = Kind::kAnyOf;
-  pattern.texts = std::move(texts);
+  pattern.texts = texts;
   return pattern;
+}
+
+static_assert(sizeof(NetworkFilter) == 88, "a field grew the record or its padding");
+
+std::shared_ptr<std::vector<NetworkFilter>> make_filter_arena(std::vector<NetworkFilter> filters) {
+  struct Arena {
+    explicit Arena(size_t host_bytes) : hosts(host_bytes) {}
+    // Declared first, so it outlives the filters that borrow from it.
+    CompactTextPool hosts;
+    std::vector<NetworkFilter> filters;
+  };
+  size_t host_bytes = 0;
+  for (const NetworkFilter& filter : filters) host_bytes += CompactTextPool::SizeFor(filter.hostname);
+  auto arena = std::make_shared<Arena>(host_bytes);
+  arena->filters = std::move(filters);
+  arena->filters.shrink_to_fit();
+  for (NetworkFilter& filter : arena->filters) arena->hosts.Adopt(&filter.hostname);
+  return std::shared_ptr<std::vector<NetworkFilter>>(arena, &arena->filters);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #define COMPONENTS_TALVEX_SHIELDS_ENGINE_NETWORK_FILTER_H_
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,8 +64,8 @@ inline constexpr uint32_t kAllNetworkTypes = (1u << 11) - 1;
 // alternative texts (made by list optimisation or read from a stored engine).
 struct FilterPattern {
   enum class Kind : uint8_t { kEmpty, kSimple, kAnyOf };
-  Kind kind = Kind::kEmpty;
   CompactTextList texts;  // one for kSimple, several for kAnyOf
+  Kind kind = Kind::kEmpty;  // last: a record's next field fills the padding
 
   static FilterPattern Empty() { return {}; }
   static FilterPattern Simple(std::string text);
@@ -73,11 +74,12 @@ struct FilterPattern {
   bool operator==(const FilterPattern&) const = default;
 };
 
-// Field order and types keep the record small (about 120 bytes): the engine
-// holds one per list line, and most lines set only a host name.
+// Field order and types keep the record small (88 bytes): the engine holds
+// one per list line, and most lines set only a host name.
 struct NetworkFilter {
+  // The mask lies in the pattern's padding.
+  [[no_unique_address]] FilterPattern filter;
   uint32_t mask = 0;
-  FilterPattern filter;
   BoxedOptional<std::vector<uint64_t>> opt_domains;  // ascending
   BoxedOptional<std::vector<uint64_t>> opt_not_domains;  // ascending
   BoxedOptional<uint64_t> opt_domains_union;
@@ -113,6 +115,10 @@ uint64_t filter_identity_hash(std::optional<std::string_view> modifier_value,
 // filter_identity_hash() of `filter` with the given mask; an AnyOf pattern is
 // hashed as its texts joined by "|".
 uint64_t network_filter_identity(const NetworkFilter& filter, uint32_t mask);
+
+// The filters as one block that lists share: no spare slots, and the host
+// names moved into one text pool held with the filters.
+std::shared_ptr<std::vector<NetworkFilter>> make_filter_arena(std::vector<NetworkFilter> filters);
 
 // A deep copy (every text and list copied).
 NetworkFilter network_filter_copy(const NetworkFilter& filter);

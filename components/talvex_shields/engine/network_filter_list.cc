@@ -85,7 +85,7 @@ NetworkFilter Merge(const std::vector<const NetworkFilter*>& group) {
   uint32_t extra_bits = 0;
   for (const NetworkFilter* member : group) {
     if (member->filter.kind == FilterPattern::Kind::kEmpty) any_empty = true;
-    for (const std::string& text : member->filter.texts) texts.push_back(text);
+    for (std::string_view text : member->filter.texts) texts.emplace_back(text);
     extra_bits |= member->mask & (mask::kPatternWildcard | mask::kFullRegex);
   }
   if (any_empty) {
@@ -254,10 +254,8 @@ NetworkFilterList::~NetworkFilterList() = default;
 
 NetworkFilterList::NetworkFilterList(std::vector<NetworkFilter> filters,
                                      ListOptimization optimization) {
-  // The filters live in one arena, in input order, with no spare slots (the
-  // caller may have reserved for more).
-  filters.shrink_to_fit();
-  auto arena = std::make_shared<std::vector<NetworkFilter>>(std::move(filters));
+  // The filters live in one arena, in input order.
+  std::shared_ptr<std::vector<NetworkFilter>> arena = make_filter_arena(std::move(filters));
   const std::vector<NetworkFilter>& all = *arena;
 
   // 1. Token groups per filter, flat: group g of filter f holds
@@ -408,7 +406,8 @@ NetworkFilterList::NetworkFilterList(std::vector<NetworkFilter> filters,
     buckets.emplace_back(placements[begin].key, std::move(bucket));
     begin = end;
   }
-  auto merged_arena = std::make_shared<std::vector<NetworkFilter>>(std::move(merged_filters));
+  std::shared_ptr<std::vector<NetworkFilter>> merged_arena =
+      make_filter_arena(std::move(merged_filters));
   for (const PendingMerge& merge : pending) {
     buckets[merge.bucket].second[merge.position] = &(*merged_arena)[merge.merged_index];
   }
@@ -761,7 +760,7 @@ NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filte
     // An expression: the literal every match holds must be in the URL. The
     // pairs go straight to the shared pool and are taken back on failure.
     const size_t start = any_of_pairs_.size();
-    for (const std::string& text : filter->filter.texts) {
+    for (std::string_view text : filter->filter.texts) {
       std::optional<std::string> literal = required_literal(text, m & mask::kFullRegex);
       if (!literal) {
         any_of_pairs_.resize(start);
@@ -781,7 +780,7 @@ NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filte
       }
     } else if (filter->filter.kind == FilterPattern::Kind::kAnyOf) {
       const size_t start = any_of_pairs_.size();
-      for (const std::string& text : filter->filter.texts) {
+      for (std::string_view text : filter->filter.texts) {
         std::optional<uint64_t> pairs = BucketTextTest(text, key);
         if (!pairs) {  // a short text: no prefilter
           any_of_pairs_.resize(start);

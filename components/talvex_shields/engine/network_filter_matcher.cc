@@ -88,7 +88,7 @@ bool AlternativesMatch(uint32_t m, const Request& request, std::string_view url,
                        const uint64_t* candidates) {
   if (!candidates) {
     const bool alternatives = texts.size() > 1;
-    for (const std::string& text : texts) {
+    for (std::string_view text : texts) {
       if (PlainPatternMatches(m, request, url, text, alternatives)) return true;
     }
     return false;
@@ -148,7 +148,7 @@ bool PatternMatches(const NetworkFilter& filter, const Request& request,
     if (right && !left) return EndsWith(request.host, hostname);
     return true;
   }
-  for (const std::string& text : filter.filter.texts) {
+  for (std::string_view text : filter.filter.texts) {
     bool ok;
     if (right && !left) {
       ok = EndsWith(url, text);

@@ -68,7 +68,7 @@ class ImageWriter {
     // entered as new texts (not shared with equal ones).
     record.pattern_texts.begin = static_cast<uint32_t>(texts_.size());
     record.pattern_texts.count = static_cast<uint32_t>(filter.filter.texts.size());
-    for (const std::string& text : filter.filter.texts) {
+    for (std::string_view text : filter.filter.texts) {
       texts_.push_back({static_cast<uint32_t>(strings_.size()),
                         static_cast<uint32_t>(text.size())});
       strings_.append(text);

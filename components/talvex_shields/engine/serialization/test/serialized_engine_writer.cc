@@ -53,7 +53,7 @@ class Writer {
   template <typename TextRange>
   void Strings(const TextRange& texts) {
     p_.pack_array(static_cast<uint32_t>(texts.size()));
-    for (const std::string& text : texts) String(text);
+    for (std::string_view text : texts) String(text);
   }
   void StringSet(const adblock::StringSet& texts) {
     p_.pack_array(static_cast<uint32_t>(texts.size()));
