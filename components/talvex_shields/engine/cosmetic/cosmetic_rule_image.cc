@@ -221,25 +221,26 @@ std::unique_ptr<const CosmeticRuleImage> CosmeticRuleImage::Load(
 }
 
 bool CosmeticRuleImage::Kept(size_t table, const uint32_t* value) const {
-  // A text is read only once its position has passed kSound.
-  if (!Passes(TextCheck::kSound, &value[0])) return false;
+  // A text is read only once its position passed kSound, or a CSS check
+  // (which a text that is not sound never passes).
   if (table < image::kFirstHostRulesTable) {
     // The name alone is written as "." or "#" and the name: no escaping.
     if (value[1] == image::kSimpleNameRule) return Passes(TextCheck::kPlainName, &value[0]);
-    return Passes(TextCheck::kSound, &value[1]) && Passes(TextCheck::kSelector, &value[1]);
+    return Passes(TextCheck::kSound, &value[0]) && Passes(TextCheck::kSelector, &value[1]);
   }
   const auto kind = static_cast<SpecificFilterType>(table - image::kFirstHostRulesTable);
   // Script texts reach pages as JSON strings, never as CSS; a permission
   // has eight bits.
-  if (kind == SpecificFilterType::kScriptInject) return value[1] <= 0xFF;
-  if (kind == SpecificFilterType::kUnhideScriptInject) return true;
+  if (kind == SpecificFilterType::kScriptInject) {
+    return value[1] <= 0xFF && Passes(TextCheck::kSound, &value[0]);
+  }
+  if (kind == SpecificFilterType::kUnhideScriptInject) return Passes(TextCheck::kSound, &value[0]);
   if (!Passes(TextCheck::kSelector, &value[0])) return false;
   if (cosmetic_table_width(table) == 1) return true;
-  if (!Passes(TextCheck::kSound, &value[1])) return false;
   if (kind == SpecificFilterType::kStyle || kind == SpecificFilterType::kUnhideStyle) {
     return Passes(TextCheck::kDeclarations, &value[1]);
   }
-  return true;
+  return Passes(TextCheck::kSound, &value[1]);
 }
 
 bool CosmeticRuleImage::Passes(TextCheck check, const uint32_t* text_index) const {
@@ -251,13 +252,13 @@ bool CosmeticRuleImage::Passes(TextCheck check, const uint32_t* text_index) cons
   std::atomic<uint8_t>& verdict = verdicts_[text_index - tables_.indices.data()];
   uint8_t known = verdict.load(std::memory_order_relaxed);
   if (!(known & judged)) {
+    const std::optional<std::string_view> sound =
+        image::checked_text(tables_.strings, tables_.texts, *text_index);
+    const std::string_view text = sound.value_or(std::string_view());
     bool ok = false;
-    // Only kSound reads a text before its position passed kSound.
-    const std::string_view text =
-        check == TextCheck::kSound ? std::string_view() : Text(*text_index);
     switch (check) {
       case TextCheck::kSound:
-        ok = image::checked_text(tables_.strings, tables_.texts, *text_index).has_value();
+        ok = sound.has_value();
         break;
       case TextCheck::kPlainName:
         ok = css::is_plain_name(text);
@@ -269,6 +270,7 @@ bool CosmeticRuleImage::Passes(TextCheck check, const uint32_t* text_index) cons
         ok = css::declarations_text_stays_in_rule(text);
         break;
     }
+    ok = ok && sound.has_value();
     known = verdict.fetch_or(judged | (ok ? passed : 0), std::memory_order_relaxed) | judged |
             (ok ? passed : 0);
   }

@@ -139,8 +139,8 @@ class CosmeticRuleImage {
   // Whether the value at `value` (of table `table`) names what it should
   // and may reach a page.
   bool Kept(size_t table, const uint32_t* value) const;
-  // kSound: the text lies inside the string pool and is valid UTF-8 (asked
-  // before any other check of the same position).
+  // kSound: the text lies inside the string pool and is valid UTF-8; the
+  // other checks pass only sound texts.
   enum class TextCheck { kPlainName = 0, kSelector = 1, kDeclarations = 2, kSound = 3 };
   // Whether the text that `text_index` (a position of the index table)
   // names passes `check`, checked on first use.
