@@ -150,7 +150,8 @@ struct Request {
 // Fills `request` (reusing its buffers, so a recycled record allocates
 // nothing in the steady state). What depends on the host or the source host
 // alone is kept when they are those of the record's previous request, so
-// the record's fields are for request_init() to write. Never fails.
+// the record's fields are for request_init() to write. The texts must not
+// lie in the record's own buffers, which it rewrites. Never fails.
 void request_init(Request* request, std::string_view url, std::string_view host,
                   std::string_view source_host, std::string_view type_text,
                   Party party);
