@@ -171,6 +171,20 @@ TEST(CompiledRegexTest, RequiredLiteralsHoldForMatches) {
   }
 }
 
+// The store reads a cheaper clock than MonotonicClock::now(): it must count
+// on the same base (a few ms behind at most), or expressions would be
+// stamped and discarded against a different timeline than the policy's.
+TEST(RegexManagerTest, ItsClockCountsOnTheMonotonicClocksBase) {
+  RegexManager manager;
+  for (int i = 0; i < 3; ++i) {
+    const MonotonicTime before = MonotonicClock::now();
+    manager.Cleanup();
+    const MonotonicTime after = MonotonicClock::now();
+    EXPECT_LE(manager.now(), after);
+    EXPECT_GE(manager.now(), before - std::chrono::milliseconds(50));
+  }
+}
+
 TEST(RegexManagerTest, CleanupAndDiscardPolicy) {
   struct FakeClock {
     MonotonicTime now;

@@ -1,5 +1,7 @@
 #include "components/talvex_shields/engine/regex_manager.h"
 
+#include <time.h>
+
 #include "components/talvex_shields/engine/network_filter.h"
 
 namespace adblock {
@@ -16,7 +18,15 @@ RegexManager::RegexManager() {
 RegexManager::~RegexManager() = default;
 
 MonotonicTime RegexManager::ReadClock() const {
-  return clock_ ? clock_(clock_context_) : MonotonicClock::now();
+  if (clock_) return clock_(clock_context_);
+  // Every check reads the time, and the fine clock costs a good share of a
+  // check (~30 ns here, against ~7 ns). The coarse one counts on the same
+  // base, a tick (a few ms) behind at most: plenty for a policy measured in
+  // seconds, and a clock seen going back already counts as no time passed.
+  timespec coarse;
+  if (clock_gettime(CLOCK_MONOTONIC_COARSE, &coarse) != 0) return MonotonicClock::now();
+  return MonotonicTime(std::chrono::duration_cast<MonotonicClock::duration>(
+      std::chrono::seconds(coarse.tv_sec) + std::chrono::nanoseconds(coarse.tv_nsec)));
 }
 
 void RegexManager::SetClockForTesting(Clock clock, void* context) {
