@@ -87,7 +87,7 @@ NetworkBlocker::NetworkBlocker(std::vector<NetworkFilter> filters,
       exceptions.push_back(std::move(filter));
     } else if (filter.is_important()) {
       importants.push_back(std::move(filter));
-    } else if (filter.is_redirect() || !filter.tag) {
+    } else if (filter.is_redirect() || !filter.tag()) {
       // A redirect-only filter does not block by itself.
       if (!filter.is_redirect() || (filter.mask & mask::kRedirectBlocks)) {
         plain.push_back(std::move(filter));
@@ -260,15 +260,15 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
   if (!collected_.empty()) {
     std::vector<std::string_view> cancelled;
     for (const NetworkFilter* filter : collected_) {
-      if (filter->is_exception() && filter->modifier_value) {
-        cancelled.push_back(*filter->modifier_value);
+      if (filter->is_exception() && filter->modifier_value()) {
+        cancelled.push_back(*filter->modifier_value());
       }
     }
     std::optional<std::string_view> chosen;
     int32_t chosen_priority = 0;
     for (const NetworkFilter* filter : collected_) {
-      if (filter->is_exception() || !filter->modifier_value) continue;
-      const std::string_view value = *filter->modifier_value;
+      if (filter->is_exception() || !filter->modifier_value()) continue;
+      const std::string_view value = *filter->modifier_value();
       bool is_cancelled = false;
       for (std::string_view text : cancelled) is_cancelled |= text == value;
       if (is_cancelled) continue;
@@ -339,9 +339,9 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
         }
         bool any_removed = false;
         for (const NetworkFilter* filter : collected_) {
-          if (!filter->modifier_value) continue;
+          if (!filter->modifier_value()) continue;
           for (Piece& piece : pieces) {
-            if (piece.keyed_with_value && piece.key == *filter->modifier_value) {
+            if (piece.keyed_with_value && piece.key == *filter->modifier_value()) {
               piece.removed = true;
               any_removed = true;
             }
@@ -391,10 +391,10 @@ std::optional<std::string> NetworkBlocker::CollectCspDirectives(const Request& r
   for (const NetworkFilter* filter : collected_) {
     if (!filter->is_csp()) continue;
     if (filter->is_exception()) {
-      if (!filter->modifier_value) return std::nullopt;
-      disabled.push_back(*filter->modifier_value);
-    } else if (filter->modifier_value) {
-      enabled.push_back(*filter->modifier_value);
+      if (!filter->modifier_value()) return std::nullopt;
+      disabled.push_back(*filter->modifier_value());
+    } else if (filter->modifier_value()) {
+      enabled.push_back(*filter->modifier_value());
     }
   }
   // 5. Enabled minus disabled, each once, joined by commas.
@@ -425,7 +425,7 @@ void NetworkBlocker::SetEnabledTags(TagSet tags) {
   // 2. Copies of the tagged filters it enables, in list order.
   std::vector<NetworkFilter> enabled;
   for (const NetworkFilter& filter : tagged_filters_all_) {
-    if (filter.tag && enabled_tags_.count(*filter.tag)) {
+    if (filter.tag() && enabled_tags_.count(*filter.tag())) {
       enabled.push_back(network_filter_copy(filter));
     }
   }

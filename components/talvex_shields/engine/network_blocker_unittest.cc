@@ -314,7 +314,7 @@ TEST_F(NetworkBlockerTest, OptimisationMergesPlainFiltersOfOneMask) {
   EXPECT_EQ(merged->filter.kind, FilterPattern::Kind::kAnyOf);
   EXPECT_EQ(merged->filter.texts.size(), 3u);
   EXPECT_EQ(merged->id, lowest);
-  EXPECT_NE(merged->raw_line->find(" <+> "), std::string::npos);
+  EXPECT_NE(merged->raw_line()->find(" <+> "), std::string::npos);
   EXPECT_TRUE(Check("https://x.example/ad/banner2").hit);
   EXPECT_FALSE(Check("https://x.example/ad/banner4").hit);
 

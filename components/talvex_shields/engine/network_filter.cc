@@ -21,7 +21,7 @@ FilterPattern FilterPattern::AnyOf(std::vector<std::string> texts) {
   return pattern;
 }
 
-static_assert(sizeof(NetworkFilter) == 88, "a field grew the record or its padding");
+static_assert(sizeof(NetworkFilter) == 40, "a field grew the record or its padding");
 
 std::shared_ptr<std::vector<NetworkFilter>> make_filter_arena(std::vector<NetworkFilter> filters) {
   struct Arena {
@@ -91,11 +91,11 @@ uint64_t network_filter_identity(const NetworkFilter& filter, uint32_t mask) {
     }
   }
   std::optional<std::string_view> modifier_value;
-  if (filter.modifier_value) modifier_value = *filter.modifier_value;
+  if (filter.modifier_value()) modifier_value = *filter.modifier_value();
   std::optional<std::string_view> hostname;
   if (filter.hostname) hostname = *filter.hostname;
-  return filter_identity_hash(modifier_value, mask, pattern, hostname, filter.opt_domains,
-                              filter.opt_not_domains);
+  return filter_identity_hash(modifier_value, mask, pattern, hostname, filter.opt_domains(),
+                              filter.opt_not_domains());
 }
 
 NetworkFilter network_filter_copy(const NetworkFilter& filter) {
@@ -103,7 +103,7 @@ NetworkFilter network_filter_copy(const NetworkFilter& filter) {
 }
 
 std::string network_filter_debug_fmt(const NetworkFilter& filter) {
-  return filter.raw_line ? *filter.raw_line : std::string("NetworkFilter");
+  return filter.raw_line() ? *filter.raw_line() : std::string("NetworkFilter");
 }
 
 std::optional<std::vector<uint64_t>> sorted_hash_list(std::vector<uint64_t> hashes) {

@@ -74,22 +74,48 @@ struct FilterPattern {
   bool operator==(const FilterPattern&) const = default;
 };
 
-// Field order and types keep the record small (88 bytes): the engine holds
-// one per list line, and most lines set only a host name.
-struct NetworkFilter {
-  // The mask lies in the pattern's padding.
-  [[no_unique_address]] FilterPattern filter;
-  uint32_t mask = 0;
+// The fields few filters set, kept together behind one pointer.
+struct NetworkFilterOptions {
   BoxedOptional<std::vector<uint64_t>> opt_domains;  // ascending
   BoxedOptional<std::vector<uint64_t>> opt_not_domains;  // ascending
   BoxedOptional<uint64_t> opt_domains_union;
   BoxedOptional<uint64_t> opt_not_domains_union;
   // The value of the one redirect, redirect-rule, csp or removeparam option.
   BoxedOptional<std::string> modifier_value;
-  CompactText hostname;
   BoxedOptional<std::string> tag;
   BoxedOptional<std::string> raw_line;  // kept only in debug parsing
+
+  bool operator==(const NetworkFilterOptions&) const = default;
+};
+
+// Field order and types keep the record small (40 bytes): the engine holds
+// one per list line, and most lines set only a host name.
+class NetworkFilter {
+ public:
+  // The mask lies in the pattern's padding.
+  [[no_unique_address]] FilterPattern filter;
+  uint32_t mask = 0;
+  CompactText hostname;
   uint64_t id = 0;  // SeaHash of the whole line
+
+  const BoxedOptional<std::vector<uint64_t>>& opt_domains() const { return read().opt_domains; }
+  const BoxedOptional<std::vector<uint64_t>>& opt_not_domains() const {
+    return read().opt_not_domains;
+  }
+  const BoxedOptional<uint64_t>& opt_domains_union() const { return read().opt_domains_union; }
+  const BoxedOptional<uint64_t>& opt_not_domains_union() const {
+    return read().opt_not_domains_union;
+  }
+  const BoxedOptional<std::string>& modifier_value() const { return read().modifier_value; }
+  const BoxedOptional<std::string>& tag() const { return read().tag; }
+  const BoxedOptional<std::string>& raw_line() const { return read().raw_line; }
+
+  // The rarely set fields, for writing: made on first use. A reader that
+  // may set none calls drop_unset_options() once it is done.
+  NetworkFilterOptions& options() { return options_ ? *options_ : options_.emplace(); }
+  void drop_unset_options() {
+    if (options_ && *options_ == kNoOptions) options_.reset();
+  }
 
   bool is_exception() const { return mask & mask::kException; }
   bool is_important() const { return mask & mask::kImportant; }
@@ -100,7 +126,17 @@ struct NetworkFilter {
   bool is_badfilter() const { return mask & mask::kBadfilter; }
   bool has(uint32_t bits) const { return (mask & bits) == bits; }
 
-  bool operator==(const NetworkFilter&) const = default;
+  friend bool operator==(const NetworkFilter& a, const NetworkFilter& b) {
+    return a.filter == b.filter && a.mask == b.mask && a.hostname == b.hostname &&
+           a.id == b.id && a.read() == b.read();
+  }
+
+ private:
+  static inline const NetworkFilterOptions kNoOptions{};
+
+  const NetworkFilterOptions& read() const { return options_ ? *options_ : kNoOptions; }
+
+  BoxedOptional<NetworkFilterOptions> options_;
 };
 
 // Identity of a filter's parsed fields, used to let a badfilter cancel the

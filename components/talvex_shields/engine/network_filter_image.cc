@@ -105,18 +105,18 @@ std::optional<NetworkFilter> NetworkFilterImage::Make(uint32_t index) const {
     return std::vector<uint64_t>(run.begin(), run.end());
   };
   const uint8_t has = record.present;
-  if (has & image::present::kDomains) filter.opt_domains = words(record.domains);
-  if (has & image::present::kNotDomains) filter.opt_not_domains = words(record.not_domains);
-  if (has & image::present::kDomainsUnion) filter.opt_domains_union = record.domains_union;
+  if (has & image::present::kDomains) filter.options().opt_domains = words(record.domains);
+  if (has & image::present::kNotDomains) filter.options().opt_not_domains = words(record.not_domains);
+  if (has & image::present::kDomainsUnion) filter.options().opt_domains_union = record.domains_union;
   if (has & image::present::kNotDomainsUnion) {
-    filter.opt_not_domains_union = record.not_domains_union;
+    filter.options().opt_not_domains_union = record.not_domains_union;
   }
   if (has & image::present::kModifierValue) {
-    filter.modifier_value = std::string(text(record.modifier_value));
+    filter.options().modifier_value = std::string(text(record.modifier_value));
   }
   if (has & image::present::kHostname) filter.hostname = text(record.hostname);
-  if (has & image::present::kTag) filter.tag = std::string(text(record.tag));
-  if (has & image::present::kRawLine) filter.raw_line = std::string(text(record.raw_line));
+  if (has & image::present::kTag) filter.options().tag = std::string(text(record.tag));
+  if (has & image::present::kRawLine) filter.options().raw_line = std::string(text(record.raw_line));
   if (!sound) return std::nullopt;
   return filter;
 }

@@ -30,9 +30,9 @@ void TokenGroups(const NetworkFilter& filter, std::vector<uint64_t>* scratch,
   tokens.clear();
   const uint32_t m = filter.mask;
   // 1. A single included domain is a candidate token.
-  if (!filter.opt_not_domains && filter.opt_domains &&
-      filter.opt_domains->size() == 1) {
-    tokens.push_back(filter.opt_domains->front());
+  if (!filter.opt_not_domains() && filter.opt_domains() &&
+      filter.opt_domains()->size() == 1) {
+    tokens.push_back(filter.opt_domains()->front());
   }
   // 2. Pattern tokens; the anchored end decides which edge token is unsafe.
   if (filter.filter.kind == FilterPattern::Kind::kSimple && !(m & mask::kFullRegex)) {
@@ -50,14 +50,14 @@ void TokenGroups(const NetworkFilter& filter, std::vector<uint64_t>* scratch,
                   &tokens);
   }
   // 4. The parameter name of a removal rule.
-  if (tokens.empty() && (m & mask::kRemoveParam) && filter.modifier_value &&
-      is_valid_option_value(*filter.modifier_value)) {
-    tokenize_text(ascii_lowercase(*filter.modifier_value), SkipFirstToken::kNo,
+  if (tokens.empty() && (m & mask::kRemoveParam) && filter.modifier_value() &&
+      is_valid_option_value(*filter.modifier_value())) {
+    tokenize_text(ascii_lowercase(*filter.modifier_value()), SkipFirstToken::kNo,
                   SkipLastToken::kNo, &tokens);
   }
   // 5. Several included domains: one bucket per domain.
-  if (tokens.empty() && !filter.opt_not_domains && filter.opt_domains) {
-    for (uint64_t domain : *filter.opt_domains) groups->push_back({domain});
+  if (tokens.empty() && !filter.opt_not_domains() && filter.opt_domains()) {
+    for (uint64_t domain : *filter.opt_domains()) groups->push_back({domain});
     return;
   }
   // 6. The scheme, when only one is allowed.
@@ -74,7 +74,7 @@ void TokenGroups(const NetworkFilter& filter, std::vector<uint64_t>* scratch,
 }
 
 bool MergeEligible(const NetworkFilter& filter) {
-  return !filter.opt_domains && !filter.opt_not_domains &&
+  return !filter.opt_domains() && !filter.opt_not_domains() &&
          !(filter.mask & (mask::kHostnameAnchor | mask::kCsp | mask::kRedirect));
 }
 
@@ -96,14 +96,14 @@ NetworkFilter Merge(const std::vector<const NetworkFilter*>& group) {
     merged.filter = FilterPattern::AnyOf(std::move(texts));
   }
   merged.mask = (merged.mask & ~(mask::kPatternWildcard | mask::kFullRegex)) | extra_bits;
-  if (group.front()->raw_line) {
+  if (group.front()->raw_line()) {
     std::string joined;
     for (const NetworkFilter* member : group) {
-      if (!member->raw_line) continue;
+      if (!member->raw_line()) continue;
       if (!joined.empty()) joined.append(" <+> ");
-      joined.append(*member->raw_line);
+      joined.append(*member->raw_line());
     }
-    merged.raw_line = std::move(joined);
+    merged.options().raw_line = std::move(joined);
   }
   return merged;
 }
@@ -243,8 +243,8 @@ RequestTokens RequestTokens::FromUrlTokensAndSet(std::span<const uint64_t> url_t
 }
 
 bool filter_tag_enabled(const NetworkFilter& filter, const TagSet& tags) {
-  if (!filter.tag) return true;
-  return !tags.empty() && tags.count(*filter.tag) > 0;
+  if (!filter.tag()) return true;
+  return !tags.empty() && tags.count(*filter.tag()) > 0;
 }
 
 NetworkFilterList::NetworkFilterList() = default;
@@ -737,7 +737,7 @@ void NetworkFilterList::SetPairsPrefilter(Entry& entry, size_t start) {
 
 NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filter,
                                                       uint64_t key) {
-  Entry entry{filter, filter->mask, filter->tag.has_value()};
+  Entry entry{filter, filter->mask, filter->tag().has_value()};
   const uint32_t m = filter->mask;
   if (m & mask::kHostnameAnchor) {
     // The filter's host lies in the request's host from the start of a

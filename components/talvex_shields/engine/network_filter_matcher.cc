@@ -35,11 +35,11 @@ bool DomainsMatch(const NetworkFilter& filter, const Request& request) {
   if (!request.has_source_host_hashes) return true;
   const std::vector<uint64_t>& sources = request.source_host_hashes;
   // 5. Included domains: the union rejects most sources with one AND.
-  if (filter.opt_domains) {
-    const std::vector<uint64_t>& domains = *filter.opt_domains;
+  if (filter.opt_domains()) {
+    const std::vector<uint64_t>& domains = *filter.opt_domains();
     bool found = false;
     for (uint64_t source : sources) {
-      if (filter.opt_domains_union && (source & ~*filter.opt_domains_union)) {
+      if (filter.opt_domains_union() && (source & ~*filter.opt_domains_union())) {
         continue;
       }
       if (std::binary_search(domains.begin(), domains.end(), source)) {
@@ -50,11 +50,11 @@ bool DomainsMatch(const NetworkFilter& filter, const Request& request) {
     if (!found) return false;
   }
   // 6. Excluded domains.
-  if (filter.opt_not_domains) {
-    const std::vector<uint64_t>& domains = *filter.opt_not_domains;
+  if (filter.opt_not_domains()) {
+    const std::vector<uint64_t>& domains = *filter.opt_not_domains();
     for (uint64_t source : sources) {
-      if (filter.opt_not_domains_union &&
-          (source & ~*filter.opt_not_domains_union)) {
+      if (filter.opt_not_domains_union() &&
+          (source & ~*filter.opt_not_domains_union())) {
         continue;
       }
       if (std::binary_search(domains.begin(), domains.end(), source)) {

@@ -220,9 +220,14 @@ void ApplyDomainOption(std::string_view value, NetworkFilter* filter) {
     *list = std::move(hashes);
     *list_union = bits;
   };
-  install(std::move(included), &filter->opt_domains, &filter->opt_domains_union);
-  install(std::move(excluded), &filter->opt_not_domains,
-          &filter->opt_not_domains_union);
+  if (!included.empty()) {
+    install(std::move(included), &filter->options().opt_domains,
+            &filter->options().opt_domains_union);
+  }
+  if (!excluded.empty()) {
+    install(std::move(excluded), &filter->options().opt_not_domains,
+            &filter->options().opt_not_domains_union);
+  }
 }
 
 // Steps 1 to 3 of applying the options.
@@ -266,25 +271,25 @@ std::optional<NetworkLineError> ApplyOptions(
         filter->mask &= option.enabled ? ~mask::kThirdParty : ~mask::kFirstParty;
         break;
       case OptionKind::kTag:
-        filter->tag = std::string(option.value);
+        filter->options().tag = std::string(option.value);
         break;
       case OptionKind::kRedirect:
         filter->mask |= mask::kRedirect | mask::kRedirectBlocks;
-        filter->modifier_value = std::string(option.value);
+        filter->options().modifier_value = std::string(option.value);
         break;
       case OptionKind::kRedirectRule:
         filter->mask |= mask::kRedirect;
-        filter->modifier_value = std::string(option.value);
+        filter->options().modifier_value = std::string(option.value);
         break;
       case OptionKind::kCsp:
         filter->mask |= mask::kCsp | mask::kTypeDocument;
         if (!option.value.empty()) {
-          filter->modifier_value = std::string(option.value);
+          filter->options().modifier_value = std::string(option.value);
         }
         break;
       case OptionKind::kRemoveparam:
         filter->mask |= mask::kRemoveParam;
-        filter->modifier_value = std::string(option.value);
+        filter->options().modifier_value = std::string(option.value);
         break;
       case OptionKind::kGenerichide:
         filter->mask |= mask::kGenerichide;
@@ -528,7 +533,7 @@ NetworkFilterResult parse_network_filter(std::string_view line,
 
   // 16. Identity of the line.
   filter.id = seahash(line);
-  if (retention == LineRetention::kKeep) filter.raw_line = std::string(line);
+  if (retention == LineRetention::kKeep) filter.options().raw_line = std::string(line);
   return filter;
 }
 

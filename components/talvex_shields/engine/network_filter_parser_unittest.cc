@@ -123,7 +123,7 @@ TEST(NetworkFilterParserTest, LineToMaskPatternAndHostname) {
       EXPECT_FALSE(filter.hostname);
     }
     EXPECT_EQ(filter.id, seahash(c.line));
-    EXPECT_FALSE(filter.raw_line);
+    EXPECT_FALSE(filter.raw_line());
   }
 }
 
@@ -177,41 +177,65 @@ TEST(NetworkFilterParserTest, RefusalKinds) {
 
 TEST(NetworkFilterParserTest, OptionValuesAndDomains) {
   NetworkFilter filter = Parse("ads$domain=b.com|~c.com|a.com|a.com|~a.com,tag=t1,tag=t2");
-  ASSERT_TRUE(filter.opt_domains && filter.opt_not_domains);
+  ASSERT_TRUE(filter.opt_domains() && filter.opt_not_domains());
   std::vector<uint64_t> included = {seahash("a.com"), seahash("b.com")};
   std::sort(included.begin(), included.end());
-  EXPECT_EQ(*filter.opt_domains, included);
+  EXPECT_EQ(*filter.opt_domains(), included);
   std::vector<uint64_t> excluded = {seahash("a.com"), seahash("c.com")};
   std::sort(excluded.begin(), excluded.end());
-  EXPECT_EQ(*filter.opt_not_domains, excluded);
-  EXPECT_EQ(*filter.opt_domains_union, included[0] | included[1]);
-  EXPECT_EQ(*filter.opt_not_domains_union, excluded[0] | excluded[1]);
-  EXPECT_EQ(filter.tag, std::string("t2"));
+  EXPECT_EQ(*filter.opt_not_domains(), excluded);
+  EXPECT_EQ(*filter.opt_domains_union(), included[0] | included[1]);
+  EXPECT_EQ(*filter.opt_not_domains_union(), excluded[0] | excluded[1]);
+  EXPECT_EQ(filter.tag(), std::string("t2"));
 
   // An empty domain value is one included entry: the empty text.
   filter = Parse("ads$domain=");
-  ASSERT_TRUE(filter.opt_domains);
-  EXPECT_EQ(*filter.opt_domains, std::vector<uint64_t>{seahash("")});
-  EXPECT_FALSE(filter.opt_not_domains);
+  ASSERT_TRUE(filter.opt_domains());
+  EXPECT_EQ(*filter.opt_domains(), std::vector<uint64_t>{seahash("")});
+  EXPECT_FALSE(filter.opt_not_domains());
 
   // Only negated entries: no included list and no union for it.
   filter = Parse("ads$~domain=~x.com");
-  EXPECT_FALSE(filter.opt_domains);
-  EXPECT_FALSE(filter.opt_domains_union);
-  ASSERT_TRUE(filter.opt_not_domains);
+  EXPECT_FALSE(filter.opt_domains());
+  EXPECT_FALSE(filter.opt_domains_union());
+  ASSERT_TRUE(filter.opt_not_domains());
 
   // A later domain option replaces only the lists it brings entries for.
   filter = Parse("ads$domain=a.com|~b.com,from=c.com");
-  EXPECT_EQ(*filter.opt_domains, std::vector<uint64_t>{seahash("c.com")});
-  EXPECT_EQ(*filter.opt_not_domains, std::vector<uint64_t>{seahash("b.com")});
+  EXPECT_EQ(*filter.opt_domains(), std::vector<uint64_t>{seahash("c.com")});
+  EXPECT_EQ(*filter.opt_not_domains(), std::vector<uint64_t>{seahash("b.com")});
 
-  EXPECT_EQ(Parse("ads$tag=").tag, std::string());
-  EXPECT_EQ(Parse("ads$csp").modifier_value, std::nullopt);
-  EXPECT_EQ(Parse("ads$redirect=noop.js:5").modifier_value, std::string("noop.js:5"));
-  EXPECT_EQ(Parse("ads$removeparam=utm_source-1").modifier_value,
+  EXPECT_EQ(Parse("ads$tag=").tag(), std::string());
+  EXPECT_EQ(Parse("ads$csp").modifier_value(), std::nullopt);
+  EXPECT_EQ(Parse("ads$redirect=noop.js:5").modifier_value(), std::string("noop.js:5"));
+  EXPECT_EQ(Parse("ads$removeparam=utm_source-1").modifier_value(),
             std::string("utm_source-1"));
   // The options after the last "$" only.
   EXPECT_EQ(Parse("a$b$script").filter.texts[0], "a$b");
+}
+
+// The rarely set fields live in one box: a filter reads and compares the
+// same whether its box was never made, made and left unset, or dropped.
+TEST(NetworkFilterParserTest, RarelySetFieldsReadAndCompareAlikeBoxedOrNot) {
+  const NetworkFilter plain = Parse("||a.example^");
+  NetworkFilter boxed = plain;
+  boxed.options();
+  EXPECT_TRUE(boxed == plain);
+  EXPECT_FALSE(boxed.tag() || boxed.opt_domains() || boxed.modifier_value());
+  boxed.options().tag = "t";
+  EXPECT_FALSE(boxed == plain);
+  boxed.options().tag.reset();
+  boxed.drop_unset_options();
+  EXPECT_TRUE(boxed == plain);
+
+  // A copy owns its options; dropping unset ones keeps what is set.
+  const NetworkFilter with = Parse("ads$domain=a.com,redirect=noop.js");
+  NetworkFilter copy = with;
+  copy.options().modifier_value = std::string("other");
+  EXPECT_EQ(with.modifier_value(), std::string("noop.js"));
+  copy.drop_unset_options();
+  EXPECT_EQ(copy.modifier_value(), std::string("other"));
+  EXPECT_EQ(copy.opt_domains(), with.opt_domains());
 }
 
 // Lowercasing keeps the meaning of an expression: escape and property
@@ -226,7 +250,7 @@ TEST(NetworkFilterParserTest, ExpressionsKeepTheirEscapes) {
 TEST(NetworkFilterParserTest, LineRetentionAndIdentity) {
   NetworkFilterResult kept = parse_network_filter("@@||a.com^$script", LineRetention::kKeep);
   ASSERT_TRUE(kept.ok());
-  EXPECT_EQ(kept.filter().raw_line, std::string("@@||a.com^$script"));
+  EXPECT_EQ(kept.filter().raw_line(), std::string("@@||a.com^$script"));
   EXPECT_EQ(network_filter_debug_fmt(kept.filter()), "@@||a.com^$script");
   EXPECT_EQ(network_filter_debug_fmt(Parse("@@||a.com^$script")), "NetworkFilter");
 

@@ -73,37 +73,37 @@ class ImageWriter {
                         static_cast<uint32_t>(text.size())});
       strings_.append(text);
     }
-    if (filter.opt_domains) {
+    if (filter.opt_domains()) {
       record.present |= present::kDomains;
-      record.domains = AddWords(*filter.opt_domains);
+      record.domains = AddWords(*filter.opt_domains());
     }
-    if (filter.opt_not_domains) {
+    if (filter.opt_not_domains()) {
       record.present |= present::kNotDomains;
-      record.not_domains = AddWords(*filter.opt_not_domains);
+      record.not_domains = AddWords(*filter.opt_not_domains());
     }
-    if (filter.opt_domains_union) {
+    if (filter.opt_domains_union()) {
       record.present |= present::kDomainsUnion;
-      record.domains_union = *filter.opt_domains_union;
+      record.domains_union = *filter.opt_domains_union();
     }
-    if (filter.opt_not_domains_union) {
+    if (filter.opt_not_domains_union()) {
       record.present |= present::kNotDomainsUnion;
-      record.not_domains_union = *filter.opt_not_domains_union;
+      record.not_domains_union = *filter.opt_not_domains_union();
     }
-    if (filter.modifier_value) {
+    if (filter.modifier_value()) {
       record.present |= present::kModifierValue;
-      record.modifier_value = AddText(*filter.modifier_value);
+      record.modifier_value = AddText(*filter.modifier_value());
     }
     if (filter.hostname) {
       record.present |= present::kHostname;
       record.hostname = AddText(*filter.hostname);
     }
-    if (filter.tag) {
+    if (filter.tag()) {
       record.present |= present::kTag;
-      record.tag = AddText(*filter.tag);
+      record.tag = AddText(*filter.tag());
     }
-    if (filter.raw_line) {
+    if (filter.raw_line()) {
       record.present |= present::kRawLine;
-      record.raw_line = AddText(*filter.raw_line);
+      record.raw_line = AddText(*filter.raw_line());
     }
     filters_.push_back(record);
     return it->second;

@@ -246,9 +246,9 @@ bool ReadNetworkFilter(MsgpackReader& r, NetworkFilter& filter) {
       case 1:
         return ReadFilterPattern(r, filter.filter);
       case 2:
-        return ReadOptional(r, filter.opt_domains, [&] { return ReadU64Array(r); });
+        return ReadOptional(r, filter.options().opt_domains, [&] { return ReadU64Array(r); });
       case 3:
-        return ReadOptional(r, filter.opt_not_domains,
+        return ReadOptional(r, filter.options().opt_not_domains,
                             [&] { return ReadU64Array(r); });
       case 4:
         return ReadOptional(r, redirect, read_text);
@@ -261,9 +261,9 @@ bool ReadNetworkFilter(MsgpackReader& r, NetworkFilter& filter) {
         return ReadOptional(r, bug, [&] { return r.ReadUnsigned(kU32Max, "u32"); });
       }
       case 8:
-        return ReadOptional(r, filter.tag, read_text);
+        return ReadOptional(r, filter.options().tag, read_text);
       case 9:
-        return ReadOptional(r, filter.raw_line, read_text);
+        return ReadOptional(r, filter.options().raw_line, read_text);
       case 10: {
         std::optional<uint64_t> id = read_u64();
         if (!id) return false;
@@ -271,14 +271,15 @@ bool ReadNetworkFilter(MsgpackReader& r, NetworkFilter& filter) {
         return true;
       }
       case 11:
-        return ReadOptional(r, filter.opt_domains_union, read_u64);
+        return ReadOptional(r, filter.options().opt_domains_union, read_u64);
       default:
-        return ReadOptional(r, filter.opt_not_domains_union, read_u64);
+        return ReadOptional(r, filter.options().opt_not_domains_union, read_u64);
     }
   });
   if (!ok) return false;
   // The redirect wins over the content-security-policy text.
-  filter.modifier_value = redirect ? std::move(redirect) : std::move(csp);
+  filter.options().modifier_value = redirect ? std::move(redirect) : std::move(csp);
+  filter.drop_unset_options();
   return true;
 }
 

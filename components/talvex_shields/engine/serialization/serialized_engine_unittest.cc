@@ -393,15 +393,15 @@ TEST(SerializedEngineTest, NetworkFilterValues) {
   ASSERT_TRUE(f);
   EXPECT_EQ(f->mask, 0xFFFFFFFFu);
   EXPECT_EQ(f->filter, FilterPattern::AnyOf({"a", "b"}));
-  EXPECT_EQ(f->opt_domains, (std::vector<uint64_t>{1, 2}));
-  EXPECT_EQ(f->opt_not_domains, std::vector<uint64_t>{});
-  EXPECT_EQ(f->modifier_value, "r");
+  EXPECT_EQ(f->opt_domains(), (std::vector<uint64_t>{1, 2}));
+  EXPECT_EQ(f->opt_not_domains(), std::vector<uint64_t>{});
+  EXPECT_EQ(f->modifier_value(), "r");
   EXPECT_EQ(f->hostname, "h");
-  EXPECT_EQ(f->tag, "t");
-  EXPECT_EQ(f->raw_line, "l");
+  EXPECT_EQ(f->tag(), "t");
+  EXPECT_EQ(f->raw_line(), "l");
   EXPECT_EQ(f->id, ~uint64_t{0});
-  EXPECT_EQ(f->opt_domains_union, 3u);
-  EXPECT_EQ(f->opt_not_domains_union, 0u);
+  EXPECT_EQ(f->opt_domains_union(), 3u);
+  EXPECT_EQ(f->opt_not_domains_union(), 0u);
 
   // Only a csp text becomes the option value.
   Bytes csp_only = kFilterArray;
@@ -409,7 +409,7 @@ TEST(SerializedEngineTest, NetworkFilterValues) {
   csp_only.insert(csp_only.begin() + 13, 'c');
   auto csp_result = read_network_filter_for_testing(csp_only);
   ASSERT_TRUE(std::get_if<NetworkFilter>(&csp_result));
-  EXPECT_EQ(std::get<NetworkFilter>(csp_result).modifier_value, "c");
+  EXPECT_EQ(std::get<NetworkFilter>(csp_result).modifier_value(), "c");
 
   // An extra key whose value is a nested map of arrays is skipped.
   Bytes extra = Concat({{0x84}, Bytes(kFilterMap.begin() + 1, kFilterMap.end()),
@@ -591,16 +591,16 @@ TEST(SerializedEngineTest, HostileCountsClaimNoMoreThanTheCap) {
 DeserializeFormat SampleFormat() {
   DeserializeFormat format;
   NetworkFilter a = ExampleFilter();
-  a.opt_domains = std::vector<uint64_t>{3, 9};
-  a.opt_domains_union = 11;
+  a.options().opt_domains = std::vector<uint64_t>{3, 9};
+  a.options().opt_domains_union = 11;
   a.hostname = "ads.example.com";
   NetworkFilter b;
   b.mask = mask::kRedirect | mask::kTypeScript;
   b.filter = FilterPattern::AnyOf({"x", "y"});
-  b.modifier_value = "noop.js";
+  b.options().modifier_value = "noop.js";
   b.id = 0xFFFFFFFFFFFFull;
-  b.tag = "fb-embeds";
-  b.raw_line = "||x^$redirect=noop.js";
+  b.options().tag = "fb-embeds";
+  b.options().raw_line = "||x^$redirect=noop.js";
   const NetworkFilter just_a[] = {network_filter_copy(a)};
   format.lists[5].Add(7, just_a);
   const NetworkFilter b_then_a[] = {network_filter_copy(b), network_filter_copy(a)};

@@ -71,13 +71,13 @@ class Writer {
     const bool is_redirect = f.mask & mask::kRedirect;
     std::optional<std::string_view> redirect;
     std::optional<std::string_view> csp;
-    if (f.modifier_value) (is_redirect ? redirect : csp) = *f.modifier_value;
-    size_t present = 3 + f.opt_domains.has_value() +
-                     f.opt_not_domains.has_value() + redirect.has_value() +
+    if (f.modifier_value()) (is_redirect ? redirect : csp) = *f.modifier_value();
+    size_t present = 3 + f.opt_domains().has_value() +
+                     f.opt_not_domains().has_value() + redirect.has_value() +
                      f.hostname.has_value() + csp.has_value() +
-                     f.tag.has_value() + f.raw_line.has_value() +
-                     f.opt_domains_union.has_value() +
-                     f.opt_not_domains_union.has_value();
+                     f.tag().has_value() + f.raw_line().has_value() +
+                     f.opt_domains_union().has_value() +
+                     f.opt_not_domains_union().has_value();
     // A map record without its nils; an array record with all thirteen.
     std::vector<std::string_view> names = {
         "mask",     "filter", "opt_domains", "opt_not_domains", "redirect",
@@ -143,18 +143,18 @@ class Writer {
         Strings(f.filter.texts);
         break;
     }
-    optional_hashes(2, f.opt_domains);
-    optional_hashes(3, f.opt_not_domains);
+    optional_hashes(2, f.opt_domains());
+    optional_hashes(3, f.opt_not_domains());
     optional_text(4, redirect);
     optional_text(5, f.hostname);
     optional_text(6, csp);
     if (arrays()) p_.pack_nil();  // _bug
-    optional_text(8, f.tag);
-    optional_text(9, f.raw_line);
+    optional_text(8, f.tag());
+    optional_text(9, f.raw_line());
     Field(10);
     p_.pack_uint64(f.id);
-    optional_u64(11, f.opt_domains_union);
-    optional_u64(12, f.opt_not_domains_union);
+    optional_u64(11, f.opt_domains_union());
+    optional_u64(12, f.opt_not_domains_union());
   }
 
   void FilterArray(const std::vector<NetworkFilter>& filters) {
