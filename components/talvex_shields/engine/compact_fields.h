@@ -235,51 +235,9 @@ class CompactText {
   uintptr_t block_ = 0;
 };
 
-// One heap block holding the bytes of many texts that live no longer than
-// it does (the filters of one arena): a text moved here costs no heap block
-// of its own.
-class CompactTextPool {
- public:
-  CompactTextPool() = default;
-  // Room for exactly `bytes`, the sum of SizeFor() of the texts to come.
-  explicit CompactTextPool(size_t bytes)
-      : bytes_(bytes ? std::make_unique<char[]>(bytes) : nullptr), capacity_(bytes) {}
-  CompactTextPool(const CompactTextPool&) = delete;
-  CompactTextPool& operator=(const CompactTextPool&) = delete;
-  ~CompactTextPool() = default;
-
-  // What Adopt() takes of the pool for `text`; 0 for a text it leaves alone.
-  static size_t SizeFor(const CompactText& text) {
-    if (!text.block_ || (text.block_ & CompactText::kBorrowed)) return 0;
-    // Blocks start at even offsets: the low bit of a pointer marks a
-    // borrowed block.
-    const size_t size = compact_internal::TextBlockSize((*text).size());
-    return size + (size & 1);
-  }
-
-  // Moves the bytes of `text` (one that owns them) here; from now on `text`
-  // reads them here, and must not outlive the pool.
-  void Adopt(CompactText* text) {
-    const size_t size = SizeFor(*text);
-    if (!size) return;
-    CHECK_LE(used_ + size, capacity_);
-    char* block = bytes_.get() + used_;
-    compact_internal::WriteTextBlock(block, **text);
-    used_ += size;
-    text->Free();
-    text->block_ = reinterpret_cast<uintptr_t>(block) | CompactText::kBorrowed;
-  }
-
-  size_t capacity() const { return capacity_; }
-
- private:
-  std::unique_ptr<char[]> bytes_;
-  size_t capacity_ = 0;
-  size_t used_ = 0;
-};
-
 // The texts in one block: the count, the end offset of each text in the
-// bytes (all as uint32_t), then the bytes.
+// bytes (all as uint32_t), then the bytes. The block is the list's own or,
+// moved into a CompactTextPool, borrowed.
 class CompactTextList {
  public:
   class const_iterator {
@@ -310,25 +268,33 @@ class CompactTextList {
   CompactTextList() = default;
   CompactTextList(const std::vector<std::string>& texts) { Build(texts); }  // NOLINT
   CompactTextList(std::initializer_list<std::string_view> texts) { Build(texts); }
+  // A copy always owns its block, wherever the original's lies.
   CompactTextList(const CompactTextList& other) { Build(other); }
-  CompactTextList(CompactTextList&&) noexcept = default;
+  CompactTextList(CompactTextList&& other) noexcept
+      : block_(std::exchange(other.block_, 0)) {}
   CompactTextList& operator=(const CompactTextList& other) {
     if (this != &other) Build(other);
     return *this;
   }
-  CompactTextList& operator=(CompactTextList&&) noexcept = default;
+  CompactTextList& operator=(CompactTextList&& other) noexcept {
+    if (this != &other) {
+      Free();
+      block_ = std::exchange(other.block_, 0);
+    }
+    return *this;
+  }
   CompactTextList& operator=(const std::vector<std::string>& texts) {
     Build(texts);
     return *this;
   }
-  ~CompactTextList() = default;
+  ~CompactTextList() { Free(); }
 
   size_t size() const { return block_ ? Word(0) : 0; }
   bool empty() const { return !block_; }
   std::string_view operator[](size_t index) const {
     const size_t count = Word(0);
     const uint32_t begin = index ? Word(index) : 0;
-    const char* bytes = block_.get() + (count + 1) * sizeof(uint32_t);
+    const char* bytes = block() + (count + 1) * sizeof(uint32_t);
     return std::string_view(bytes + begin, Word(index + 1) - begin);
   }
   std::string_view front() const { return (*this)[0]; }
@@ -339,7 +305,7 @@ class CompactTextList {
     texts.push_back(text);
     Build(texts);
   }
-  void clear() { block_.reset(); }
+  void clear() { Free(); }
 
   friend bool operator==(const CompactTextList& a, const CompactTextList& b) {
     if (a.size() != b.size()) return false;
@@ -350,12 +316,27 @@ class CompactTextList {
   }
 
  private:
+  friend class CompactTextPool;
+
+  // Set in `block_` when the block is not the list's to free.
+  static constexpr uintptr_t kBorrowed = 1;
+
+  const char* block() const { return reinterpret_cast<const char*>(block_ & ~kBorrowed); }
   uint32_t Word(size_t index) const {
     uint32_t word = 0;
-    std::memcpy(&word, block_.get() + index * sizeof(uint32_t), sizeof(word));
+    std::memcpy(&word, block() + index * sizeof(uint32_t), sizeof(word));
     return word;
   }
+  size_t BlockSize() const {
+    const size_t count = Word(0);
+    return (count + 1) * sizeof(uint32_t) + Word(count);
+  }
+  void Free() {
+    if (block_ && !(block_ & kBorrowed)) delete[] block();
+    block_ = 0;
+  }
 
+  // The texts may lie in the list's own block.
   template <typename Texts>
   void Build(const Texts& texts) {
     size_t count = 0;
@@ -365,25 +346,86 @@ class CompactTextList {
       bytes += text.size();
     }
     if (count == 0) {
-      block_.reset();
+      Free();
       return;
     }
     CHECK_LE(bytes, size_t{UINT32_MAX});
     const size_t header = (count + 1) * sizeof(uint32_t);
-    auto block = std::make_unique_for_overwrite<char[]>(header + bytes);
+    char* block = new char[header + bytes];
     const uint32_t count_word = static_cast<uint32_t>(count);
-    std::memcpy(block.get(), &count_word, sizeof(count_word));
+    std::memcpy(block, &count_word, sizeof(count_word));
     uint32_t end = 0;
     size_t index = 1;
     for (std::string_view text : texts) {
-      if (!text.empty()) std::memcpy(block.get() + header + end, text.data(), text.size());
+      if (!text.empty()) std::memcpy(block + header + end, text.data(), text.size());
       end += static_cast<uint32_t>(text.size());
-      std::memcpy(block.get() + index++ * sizeof(uint32_t), &end, sizeof(end));
+      std::memcpy(block + index++ * sizeof(uint32_t), &end, sizeof(end));
     }
-    block_ = std::move(block);
+    Free();
+    block_ = reinterpret_cast<uintptr_t>(block);
   }
 
-  std::unique_ptr<char[]> block_;
+  uintptr_t block_ = 0;
+};
+
+// One heap block holding the bytes of many texts that live no longer than
+// it does (the filters of one arena): a text moved here costs no heap block
+// of its own.
+class CompactTextPool {
+ public:
+  CompactTextPool() = default;
+  // Room for exactly `bytes`, the sum of SizeFor() of the texts to come.
+  explicit CompactTextPool(size_t bytes)
+      : bytes_(bytes ? std::make_unique<char[]>(bytes) : nullptr), capacity_(bytes) {}
+  CompactTextPool(const CompactTextPool&) = delete;
+  CompactTextPool& operator=(const CompactTextPool&) = delete;
+  ~CompactTextPool() = default;
+
+  // What Adopt() takes of the pool for `text`; 0 for a text it leaves
+  // alone. Blocks start at even offsets: the low bit of a pointer marks a
+  // borrowed block.
+  static size_t SizeFor(const CompactText& text) {
+    if (!text.block_ || (text.block_ & CompactText::kBorrowed)) return 0;
+    return Even(compact_internal::TextBlockSize((*text).size()));
+  }
+  static size_t SizeFor(const CompactTextList& texts) {
+    if (!texts.block_ || (texts.block_ & CompactTextList::kBorrowed)) return 0;
+    return Even(texts.BlockSize());
+  }
+
+  // Moves the bytes of `text` (one that owns them) here; from now on `text`
+  // reads them here, and must not outlive the pool.
+  void Adopt(CompactText* text) {
+    const size_t size = SizeFor(*text);
+    if (!size) return;
+    char* block = Take(size);
+    compact_internal::WriteTextBlock(block, **text);
+    text->Free();
+    text->block_ = reinterpret_cast<uintptr_t>(block) | CompactText::kBorrowed;
+  }
+  void Adopt(CompactTextList* texts) {
+    const size_t size = SizeFor(*texts);
+    if (!size) return;
+    char* block = Take(size);
+    std::memcpy(block, texts->block(), texts->BlockSize());
+    texts->Free();
+    texts->block_ = reinterpret_cast<uintptr_t>(block) | CompactTextList::kBorrowed;
+  }
+
+  size_t capacity() const { return capacity_; }
+
+ private:
+  static size_t Even(size_t size) { return size + (size & 1); }
+  char* Take(size_t size) {
+    CHECK_LE(used_ + size, capacity_);
+    char* block = bytes_.get() + used_;
+    used_ += size;
+    return block;
+  }
+
+  std::unique_ptr<char[]> bytes_;
+  size_t capacity_ = 0;
+  size_t used_ = 0;
 };
 
 }  // namespace adblock

@@ -68,6 +68,8 @@ TEST(CompactFieldsTest, TextsReadBackWholeOwnedPooledAndInLists) {
     texts.emplace_back(text);
     pool_bytes += CompactTextPool::SizeFor(texts.back());
   }
+  CompactTextList pooled_list{cases[2], cases[0], cases[1]};
+  pool_bytes += CompactTextPool::SizeFor(pooled_list);
   auto pool = std::make_unique<CompactTextPool>(pool_bytes);
   for (size_t i = 0; i < texts.size(); ++i) {
     ASSERT_EQ(*texts[i], cases[i]);
@@ -75,11 +77,19 @@ TEST(CompactFieldsTest, TextsReadBackWholeOwnedPooledAndInLists) {
     EXPECT_EQ(*texts[i], cases[i]);
     EXPECT_EQ(texts[i]->size(), cases[i].size());
   }
-  // A copy of a pooled text owns its bytes and outlives the pool.
+  pool->Adopt(&pooled_list);
+  ASSERT_EQ(pooled_list.size(), 3u);
+  EXPECT_EQ(pooled_list[0], cases[2]);
+  EXPECT_EQ(pooled_list[1], "");
+  EXPECT_EQ(pooled_list[2], "a");
+  // Copies of pooled texts own their bytes and outlive the pool.
   std::vector<CompactText> copies(texts.begin(), texts.end());
+  CompactTextList list_copy = pooled_list;
   texts.clear();  // pooled texts free nothing
+  pooled_list = CompactTextList();
   pool.reset();
   for (size_t i = 0; i < copies.size(); ++i) EXPECT_EQ(*copies[i], cases[i]);
+  EXPECT_TRUE(list_copy == (CompactTextList{cases[2], cases[0], cases[1]}));
 
   CompactTextList list{cases[1], cases[0], cases[3], cases[4]};
   ASSERT_EQ(list.size(), 4u);

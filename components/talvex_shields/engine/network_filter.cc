@@ -25,17 +25,23 @@ static_assert(sizeof(NetworkFilter) == 40, "a field grew the record or its paddi
 
 std::shared_ptr<std::vector<NetworkFilter>> make_filter_arena(std::vector<NetworkFilter> filters) {
   struct Arena {
-    explicit Arena(size_t host_bytes) : hosts(host_bytes) {}
+    explicit Arena(size_t text_bytes) : texts(text_bytes) {}
     // Declared first, so it outlives the filters that borrow from it.
-    CompactTextPool hosts;
+    CompactTextPool texts;
     std::vector<NetworkFilter> filters;
   };
-  size_t host_bytes = 0;
-  for (const NetworkFilter& filter : filters) host_bytes += CompactTextPool::SizeFor(filter.hostname);
-  auto arena = std::make_shared<Arena>(host_bytes);
+  size_t text_bytes = 0;
+  for (const NetworkFilter& filter : filters) {
+    text_bytes += CompactTextPool::SizeFor(filter.hostname) +
+                  CompactTextPool::SizeFor(filter.filter.texts);
+  }
+  auto arena = std::make_shared<Arena>(text_bytes);
   arena->filters = std::move(filters);
   arena->filters.shrink_to_fit();
-  for (NetworkFilter& filter : arena->filters) arena->hosts.Adopt(&filter.hostname);
+  for (NetworkFilter& filter : arena->filters) {
+    arena->texts.Adopt(&filter.hostname);
+    arena->texts.Adopt(&filter.filter.texts);
+  }
   return std::shared_ptr<std::vector<NetworkFilter>>(arena, &arena->filters);
 }
 

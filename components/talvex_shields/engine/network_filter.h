@@ -153,7 +153,7 @@ uint64_t filter_identity_hash(std::optional<std::string_view> modifier_value,
 uint64_t network_filter_identity(const NetworkFilter& filter, uint32_t mask);
 
 // The filters as one block that lists share: no spare slots, and the host
-// names moved into one text pool held with the filters.
+// names and pattern texts moved into one text pool held with the filters.
 std::shared_ptr<std::vector<NetworkFilter>> make_filter_arena(std::vector<NetworkFilter> filters);
 
 // A deep copy (every text and list copied).
