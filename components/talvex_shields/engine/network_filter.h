@@ -90,8 +90,7 @@ struct NetworkFilterOptions {
 
 // Field order and types keep the record small (40 bytes): the engine holds
 // one per list line, and most lines set only a host name.
-class NetworkFilter {
- public:
+struct NetworkFilter {
   // The mask lies in the pattern's padding.
   [[no_unique_address]] FilterPattern filter;
   uint32_t mask = 0;
