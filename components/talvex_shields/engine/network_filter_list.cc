@@ -4,6 +4,7 @@
 #include <bit>
 #include <iterator>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -412,25 +413,10 @@ NetworkFilterList::NetworkFilterList(std::vector<NetworkFilter> filters,
     buckets[merge.bucket].second[merge.position] = &(*merged_arena)[merge.merged_index];
   }
 
-  // The filters the buckets use, each once, kept alive through the arenas.
-  std::vector<SharedFilter> owners;
-  owners.reserve(all.size() + merged_arena->size());
-  std::vector<bool> used(all.size(), false);
-  for (const auto& [key, bucket] : buckets) {
-    for (const NetworkFilter* filter : bucket) {
-      if (filter >= all.data() && filter < all.data() + all.size()) {
-        const size_t index = static_cast<size_t>(filter - all.data());
-        if (!used[index]) {
-          used[index] = true;
-          owners.emplace_back(arena, filter);
-        }
-      }
-    }
-  }
-  for (const NetworkFilter& filter : *merged_arena) owners.emplace_back(merged_arena, &filter);
   Freeze(buckets);
-  owners_ = std::move(owners);
-  owners_.shrink_to_fit();
+  // The filters the buckets use live as long as the two arenas.
+  anchors_ = std::make_shared<const std::vector<std::shared_ptr<const void>>>(
+      std::vector<std::shared_ptr<const void>>{std::move(arena), std::move(merged_arena)});
 }
 
 StoredBuckets::StoredBuckets() = default;
@@ -509,21 +495,12 @@ void StoredBuckets::DropRepeatedKeys() {
 NetworkFilterList NetworkFilterList::FromBuckets(std::vector<Bucket> buckets) {
   NetworkFilterList list;
   list.Freeze(buckets);
-  // Each filter once among the owners. A filter nobody else holds can stand
-  // in this one place only, so only filters held more than once (a filter
-  // shared between buckets, or aliasing an arena) are looked up.
-  size_t total = 0;
-  for (const auto& [key, bucket] : buckets) total += bucket.size();
-  list.owners_.reserve(total);
-  std::unordered_set<const NetworkFilter*> held_elsewhere;
-  for (auto& [key, bucket] : buckets) {
-    for (SharedFilter& filter : bucket) {
-      if (filter.use_count() == 1 || held_elsewhere.insert(filter.get()).second) {
-        list.owners_.push_back(std::move(filter));
-      }
-    }
-  }
-  list.owners_.shrink_to_fit();
+  // What keeps the filters alive, each owner once: filters that alias one
+  // arena share its owner.
+  std::set<std::shared_ptr<const void>, std::owner_less<>> owners;
+  for (const auto& [key, bucket] : buckets) owners.insert(bucket.begin(), bucket.end());
+  list.anchors_ = std::make_shared<const std::vector<std::shared_ptr<const void>>>(
+      owners.begin(), owners.end());
   return list;
 }
 
@@ -535,19 +512,13 @@ NetworkFilterList NetworkFilterList::FromStoredBuckets(StoredBuckets stored) {
       std::move(stored.blocks_));
   std::vector<std::pair<uint64_t, std::span<const NetworkFilter>>> buckets;
   buckets.reserve(stored.runs_.size());
-  size_t total = 0;
   for (const StoredBuckets::Run& run : stored.runs_) {
     buckets.emplace_back(run.key, std::span<const NetworkFilter>((*blocks)[run.block])
                                       .subspan(run.begin, run.count));
-    total += run.count;
   }
   list.Freeze(buckets);
-  // Runs do not overlap, so each filter a bucket holds is one owner; the
-  // filters of replaced buckets have none.
-  list.owners_.reserve(total);
-  for (const auto& [key, filters] : buckets) {
-    for (const NetworkFilter& filter : filters) list.owners_.emplace_back(blocks, &filter);
-  }
+  list.anchors_ = std::make_shared<const std::vector<std::shared_ptr<const void>>>(
+      std::vector<std::shared_ptr<const void>>{std::move(blocks)});
   return list;
 }
 
@@ -976,16 +947,16 @@ std::vector<uint64_t> NetworkFilterList::Keys() const {
 }
 
 std::vector<NetworkFilterList::Bucket> NetworkFilterList::Buckets() const {
-  std::unordered_map<const NetworkFilter*, SharedFilter> owner_of;
-  for (const SharedFilter& owner : owners_) owner_of[owner.get()] = owner;
   std::vector<Bucket> buckets;
   auto add = [&](uint64_t key, const EntryRange& range) {
     Bucket bucket;
     bucket.first = key;
     for (uint32_t i = 0; i < range.count; ++i) {
       const NetworkFilter& filter = FilterOf(entries_[range.begin + i]);
-      // An image's filters live as long as the image.
-      bucket.second.push_back(image_ ? SharedFilter(image_, &filter) : owner_of[&filter]);
+      // An image's filters live as long as the image, others as long as
+      // the list's owners.
+      bucket.second.push_back(image_ ? SharedFilter(image_, &filter)
+                                     : SharedFilter(anchors_, &filter));
     }
     buckets.push_back(std::move(bucket));
   };
@@ -996,7 +967,13 @@ std::vector<NetworkFilterList::Bucket> NetworkFilterList::Buckets() const {
 
 void NetworkFilterList::ForEachFilter(void (*visit)(const NetworkFilter&, void*),
                                       void* context) const {
-  for (const SharedFilter& owner : owners_) visit(*owner, context);
+  if (anchors_) {
+    // Each filter once, though several buckets may hold it.
+    std::unordered_set<const NetworkFilter*> seen;
+    for (const Entry& entry : entries_) {
+      if (seen.insert(entry.filter).second) visit(*entry.filter, context);
+    }
+  }
   if (image_) {
     // Each record once, though several buckets may hold it.
     std::vector<bool> seen(image_->filter_count(), false);
@@ -1012,7 +989,7 @@ size_t NetworkFilterList::EstimateMemoryUsage() const {
   return slots_.EstimateMemoryUsage() +
          entries_.capacity() * sizeof(Entry) + presence_.capacity() * sizeof(uint64_t) +
          any_of_pairs_.capacity() * sizeof(uint64_t) +
-         owners_.capacity() * sizeof(SharedFilter) +
+         (anchors_ ? anchors_->capacity() * sizeof(std::shared_ptr<const void>) : 0) +
          image_records_.capacity() * sizeof(uint32_t) +
          image_slots_.size() * sizeof(image::BucketRecord);
 }

@@ -270,7 +270,7 @@ class NetworkFilterList {
 
   // Builds the key table and the entries of `buckets`, a range of (key,
   // filters) pairs whose filters are raw or shared pointers. The caller
-  // keeps the filters alive through `owners_`.
+  // keeps the filters alive through `anchors_`.
   template <typename BucketRange>
   void Freeze(const BucketRange& buckets);
   // The run of `key` into `*range`, or false; key 0 is the fallback bucket.
@@ -314,12 +314,14 @@ class NetworkFilterList {
   Slot fallback_;
   bool has_fallback_ = false;
   size_t bucket_count_ = 0;
-  // Bucket contents, back to back; `owners_` (or `image_`) keeps the
+  // Bucket contents, back to back; `anchors_` (or `image_`) keeps the
   // filters alive. An image list fills in an entry's filter on its first
   // read, from const lookups: the list is used from one sequence only.
   mutable std::vector<Entry> entries_;
   std::vector<uint64_t> any_of_pairs_;
-  std::vector<SharedFilter> owners_;
+  // What keeps the filters of a list not on an image alive: the arenas (or
+  // single filters) its entries point into, each once.
+  std::shared_ptr<const std::vector<std::shared_ptr<const void>>> anchors_;
   // For a list on an image: the record of each entry, by entry position.
   std::shared_ptr<const NetworkFilterImage> image_;
   std::vector<uint32_t> image_records_;

@@ -144,6 +144,37 @@ TEST(NetworkFilterListTest, SharedFilterIsOwnedOnce) {
   EXPECT_EQ(IdsOf(list.BucketForTesting(6)), std::vector<uint64_t>{1});
 }
 
+// A list's filters and their pooled texts live as long as anyone holds
+// them: the buckets taken from a list outlive it, and make a list again
+// that holds the same filters, each once.
+TEST(NetworkFilterListTest, BucketsTakenFromAListOutliveIt) {
+  const char* const lines[] = {"||a.example^", "||b.example/banner/", "ads$domain=c.example",
+                               "/pixel.gif|", "/tracker.js|"};
+  std::vector<NetworkFilter> filters;
+  for (const char* line : lines) {
+    NetworkFilterResult result = parse_network_filter(line, LineRetention::kKeep);
+    ASSERT_TRUE(result.ok()) << line;
+    filters.push_back(std::move(result.filter()));
+  }
+  std::vector<NetworkFilterList::Bucket> buckets;
+  std::vector<uint64_t> ids;
+  {
+    const NetworkFilterList list(std::move(filters), ListOptimization::kOn);
+    buckets = list.Buckets();
+    ids = VisitedIds(list);
+  }
+  std::vector<std::string> hosts;
+  for (const auto& [key, bucket] : buckets) {
+    for (const SharedFilter& filter : bucket) {
+      if (filter->hostname) hosts.emplace_back(*filter->hostname);
+    }
+  }
+  std::sort(hosts.begin(), hosts.end());
+  EXPECT_EQ(hosts, (std::vector<std::string>{"a.example", "b.example"}));
+  const NetworkFilterList again = NetworkFilterList::FromBuckets(std::move(buckets));
+  EXPECT_EQ(VisitedIds(again), ids);
+}
+
 // The list finds a filter for `url` (of `host`) exactly when one of the
 // filters of `lines` matches on its own: the tests made before a filter is
 // read never hide one that matches.
