@@ -9,18 +9,13 @@
 #include "base/test/task_environment.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/storage_partition.h"
+#include "content/public/test/test_browser_context.h"
 #include "gtest/gtest.h"
 #include "net/test/loopback_dns_server.h"
 #include "services/network/network_context.h"
 
 namespace ipfs {
 namespace {
-
-class TestBrowserContext : public content::BrowserContext {
- public:
-  base::FilePath GetPath() const override { return base::FilePath(); }
-  bool IsOffTheRecord() const override { return false; }
-};
 
 struct Answer {
   std::string host;
@@ -59,7 +54,7 @@ class IpfsHostResolverTest : public testing::Test {
 
   base::test::TaskEnvironment task_environment_;
   net::test_server::LoopbackDnsServer dns_;
-  TestBrowserContext context_;
+  content::TestBrowserContext context_;
   IpfsHostResolver resolver_{&context_, "_dnslink."};
 };
 

@@ -24,6 +24,7 @@
 #include "content/public/common/content_client.h"
 #include "content/public/common/url_loader_throttle.h"
 #include "content/public/renderer/content_renderer_client.h"
+#include "content/public/test/test_browser_context.h"
 #include "gtest/gtest.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
@@ -31,12 +32,6 @@
 
 namespace content {
 namespace {
-
-class TestBrowserContext : public BrowserContext {
- public:
-  base::FilePath GetPath() const override { return base::FilePath(); }
-  bool IsOffTheRecord() const override { return false; }
-};
 
 // Holds the script it is asked about for good, and says that it did.
 class HoldingThrottle : public URLLoaderThrottle {

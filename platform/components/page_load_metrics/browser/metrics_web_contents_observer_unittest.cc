@@ -14,6 +14,7 @@
 #include "content/public/browser/web_contents.h"
 #include "content/public/common/content_client.h"
 #include "content/public/test/load_stop_waiter.h"
+#include "content/public/test/test_browser_context.h"
 #include "gtest/gtest.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
@@ -21,12 +22,6 @@
 
 namespace page_load_metrics {
 namespace {
-
-class TestBrowserContext : public content::BrowserContext {
- public:
-  base::FilePath GetPath() const override { return base::FilePath(); }
-  bool IsOffTheRecord() const override { return false; }
-};
 
 // What the observers of one tab heard, in order.
 struct Journal {
@@ -119,7 +114,7 @@ class MetricsWebContentsObserverTest : public testing::Test {
   base::test::TaskEnvironment task_environment_;
   content::ContentClient content_client_;
   content::ContentBrowserClient browser_client_;
-  TestBrowserContext context_;
+  content::TestBrowserContext context_;
   net::test_server::EmbeddedTestServer server_;
 };
 

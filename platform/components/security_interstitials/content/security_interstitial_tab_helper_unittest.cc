@@ -16,6 +16,7 @@
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/common/content_client.h"
+#include "content/public/test/test_browser_context.h"
 #include "gtest/gtest.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
@@ -23,12 +24,6 @@
 
 namespace security_interstitials {
 namespace {
-
-class TestBrowserContext : public content::BrowserContext {
- public:
-  base::FilePath GetPath() const override { return base::FilePath(); }
-  bool IsOffTheRecord() const override { return false; }
-};
 
 struct PageLog {
   std::vector<std::string> commands;
@@ -141,7 +136,7 @@ class SecurityInterstitialTabHelperTest : public testing::Test {
   base::test::TaskEnvironment task_environment_;
   content::ContentClient content_client_;
   BlockingClient client_;
-  TestBrowserContext context_;
+  content::TestBrowserContext context_;
   net::test_server::EmbeddedTestServer server_;
   std::unique_ptr<content::WebContents> tab_;
 };

@@ -21,6 +21,7 @@
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_contents_observer.h"
 #include "content/public/common/content_client.h"
+#include "content/public/test/test_browser_context.h"
 #include "gtest/gtest.h"
 #include "net/base/net_errors.h"
 #include "net/http/http_response_headers.h"
@@ -34,12 +35,6 @@ namespace {
 using Action = NavigationThrottle::ThrottleAction;
 
 enum class Step { kStart, kRedirect, kFail, kResponse };
-
-class TestBrowserContext : public BrowserContext {
- public:
-  base::FilePath GetPath() const override { return base::FilePath(); }
-  bool IsOffTheRecord() const override { return false; }
-};
 
 // Answers one step with a chosen result, every other step with PROCEED.
 // A DEFER waits for the test's Resume()/Cancel().

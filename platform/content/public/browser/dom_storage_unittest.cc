@@ -7,16 +7,11 @@
 #include "content/public/browser/session_storage_namespace.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
+#include "content/public/test/test_browser_context.h"
 #include "gtest/gtest.h"
 
 namespace content {
 namespace {
-
-class TestBrowserContext : public BrowserContext {
- public:
-  base::FilePath GetPath() const override { return base::FilePath(); }
-  bool IsOffTheRecord() const override { return false; }
-};
 
 const url::Origin kSite = url::Origin::Create(GURL("https://site.test/"));
 const url::Origin kTracker = url::Origin::Create(GURL("https://tracker.test/"));

@@ -26,6 +26,7 @@
 #include "content/public/browser/web_contents_delegate.h"
 #include "content/public/browser/web_contents_observer.h"
 #include "content/public/common/content_client.h"
+#include "content/public/test/test_browser_context.h"
 #include "gtest/gtest.h"
 #include "net/base/net_errors.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
@@ -37,12 +38,6 @@
 
 namespace content {
 namespace {
-
-class TestBrowserContext : public BrowserContext {
- public:
-  base::FilePath GetPath() const override { return base::FilePath(); }
-  bool IsOffTheRecord() const override { return false; }
-};
 
 // Passes every load on, noting its URL under the factory's description.
 class RecordingFactory : public network::SharedURLLoaderFactory {

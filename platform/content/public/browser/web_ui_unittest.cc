@@ -15,6 +15,7 @@
 #include "base/test/task_environment.h"
 #include "content/browser/renderer_host/frame_loader.h"
 #include "content/public/common/resource_type.h"
+#include "content/public/test/test_browser_context.h"
 #include "net/traffic_annotation/network_traffic_annotation.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/simple_url_loader.h"
@@ -38,12 +39,6 @@ namespace content {
 namespace {
 
 constexpr char kHandlerName[] = "test.mojom.PageHandler";
-
-class TestBrowserContext : public BrowserContext {
- public:
-  base::FilePath GetPath() const override { return base::FilePath(); }
-  bool IsOffTheRecord() const override { return false; }
-};
 
 // "test-page" has a controller that serves a page loading its strings and
 // offers one handler; "bare" has a controller but serves only "page.html";
