@@ -114,6 +114,12 @@ ZelkoBrowserProcessImpl::~ZelkoBrowserProcessImpl() {
       zelko_component_updater::SetGlobalComponentUpdateService(previous);
     }
   }
+  // The components directory it named under its user-data directory goes
+  // with it: a later browser process of the same program (tests make one
+  // after another) installs under its own, not into a removed one.
+  if (names_components_dir_) {
+    (void)base::PathService::RemoveOverrideForTests(component_updater::DIR_COMPONENT_USER);
+  }
   durezevi::SetExtraRequestCallback(durezevi::ExtraRequestCallback());
   g_zelko_browser_process = nullptr;
 }
@@ -363,9 +369,15 @@ component_updater::ComponentUpdateService* ZelkoBrowserProcessImpl::component_up
   if (!component_update_service_) {
     // The stand-in network reaches only the loopback interface until the
     // browser's own network context is wired here.
+    base::FilePath components_dir;
+    const bool named_before =
+        base::PathService::Get(component_updater::DIR_COMPONENT_USER, &components_dir);
     component_update_service_ = zelko_component_updater::CreateComponentUpdateService(
         base::CommandLine::ForCurrentProcess(), local_state(),
         network::NetworkURLLoaderFactory::Create(), user_data_dir());
+    names_components_dir_ =
+        !named_before &&
+        base::PathService::Get(component_updater::DIR_COMPONENT_USER, &components_dir);
   }
   return component_update_service_.get();
 }

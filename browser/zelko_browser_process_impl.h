@@ -85,6 +85,9 @@ class ZelkoBrowserProcessImpl : public ZelkoBrowserProcess,
   // Declared in the order of their dependencies: each is destroyed before
   // what it uses.
   std::unique_ptr<component_updater::ComponentUpdateService> component_update_service_;
+  // The service's making named the process-wide components directory (it
+  // was not named before): the destructor drops the name.
+  bool names_components_dir_ = false;
   std::unique_ptr<ntp_background_images::TalvexNTPBackgroundImagesService>
       ntp_background_images_service_;
   std::unique_ptr<zelko_component_updater::ZelkoComponentUpdaterDelegate>

@@ -57,6 +57,9 @@
 namespace {
 
 TEST(ZelkoBrowserProcessImplTest, AdBlockServiceIsMadeOnceOnASequenceOfItsOwn) {
+  // Outlives the environment: the pool's last write of local state is done
+  // before the directory goes.
+  base::ScopedTempDir user_data;
   base::test::TaskEnvironment env;
   ScopedBrowserPrefsEmbedder embedder(TalvexBrowserPrefs::GetInstance());
   // The service registers its components with the component updater, which
@@ -64,7 +67,6 @@ TEST(ZelkoBrowserProcessImplTest, AdBlockServiceIsMadeOnceOnASequenceOfItsOwn) {
   if (!base::CommandLine::InitializedForCurrentProcess()) {
     ASSERT_TRUE(base::CommandLine::Init(0, nullptr));
   }
-  base::ScopedTempDir user_data;
   ASSERT_TRUE(user_data.CreateUniqueTempDir());
   StartupData startup_data = StartupData::CreateForUserDataDir(user_data.GetPath());
   {
@@ -96,9 +98,11 @@ class ZelkoBrowserProcessServicesTest : public testing::Test {
 
   StartupData* startup_data() { return &*startup_data_; }
 
+  // Outlives the environment: the pool's last write of local state is done
+  // before the directory goes.
+  base::ScopedTempDir user_data_;
   base::test::TaskEnvironment env_;
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
-  base::ScopedTempDir user_data_;
   std::optional<StartupData> startup_data_;
 };
 

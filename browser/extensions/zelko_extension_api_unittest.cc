@@ -207,9 +207,11 @@ class ZelkoExtensionAPITest : public testing::Test {
 
   PrefService* prefs() { return profile_->GetPrefs(); }
 
+  // Outlives the environment: the pool's last writes under it are done
+  // before the directory goes.
+  base::ScopedTempDir user_data_;
   base::test::TaskEnvironment task_environment_;
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
-  base::ScopedTempDir user_data_;
   std::unique_ptr<StartupData> startup_data_;
   std::unique_ptr<ZelkoBrowserProcessImpl> process_;
   std::unique_ptr<TestingProfile> profile_;
