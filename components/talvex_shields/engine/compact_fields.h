@@ -268,6 +268,7 @@ class CompactTextList {
   CompactTextList() = default;
   CompactTextList(const std::vector<std::string>& texts) { Build(texts); }  // NOLINT
   CompactTextList(std::initializer_list<std::string_view> texts) { Build(texts); }
+  explicit CompactTextList(const std::vector<std::string_view>& texts) { Build(texts); }
   // A copy always owns its block, wherever the original's lies.
   CompactTextList(const CompactTextList& other) { Build(other); }
   CompactTextList(CompactTextList&& other) noexcept

@@ -93,12 +93,12 @@ std::optional<NetworkFilter> NetworkFilterImage::Make(uint32_t index) const {
   filter.id = record.id;
   filter.filter.kind = static_cast<FilterPattern::Kind>(record.pattern_kind);
   if (record.pattern_texts.count > 0) {
-    std::vector<std::string> texts;
+    std::vector<std::string_view> texts;
     texts.reserve(record.pattern_texts.count);
     for (uint32_t i = 0; i < record.pattern_texts.count; ++i) {
-      texts.emplace_back(text(record.pattern_texts.begin + i));
+      texts.push_back(text(record.pattern_texts.begin + i));
     }
-    filter.filter.texts = std::move(texts);
+    filter.filter.texts = CompactTextList(texts);
   }
   auto words = [&](const image::Range& range) {
     const std::span<const uint64_t> run = tables_.words.subspan(range.begin, range.count);
