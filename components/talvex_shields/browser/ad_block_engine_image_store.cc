@@ -16,6 +16,7 @@
 #include "base/strings/string_number_conversions.h"
 #include "components/talvex_shields/engine/bridge.h"
 #include "components/talvex_shields/engine/filter_engine.h"
+#include "components/talvex_shields/engine/seahash.h"
 #include "components/talvex_shields/engine/serialization/engine_deserialize.h"
 
 namespace talvex_shields {
@@ -24,7 +25,7 @@ namespace {
 
 // Changed whenever list text is built into engines differently or image
 // files are laid out differently: files of another version are never read.
-constexpr std::string_view kBuilderVersion = "talvex-engine-image-builder 2\n";
+constexpr std::string_view kBuilderVersion = "talvex-engine-image-builder 3\n";
 
 // Larger files are never read: the images of the largest lists are a few
 // tens of megabytes.
@@ -51,73 +52,6 @@ AdBlockEngineImageStore::ListDigest Sha256(std::span<const std::string_view> par
     digest.fill(0);
   }
   return digest;
-}
-
-// A 64-bit checksum of four interleaved multiply-rotate lanes (the xxHash64
-// construction), about ten times faster than SHA-256. It only has to catch
-// damage: whoever can write the file could as well write a matching digest,
-// and the loader checks every table of the image on its own.
-uint64_t Rotl(uint64_t x, int r) {
-  return (x << r) | (x >> (64 - r));
-}
-
-constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
-constexpr uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
-constexpr uint64_t kPrime3 = 0x165667B19E3779F9ull;
-constexpr uint64_t kPrime4 = 0x85EBCA77C2B2AE63ull;
-constexpr uint64_t kPrime5 = 0x27D4EB2F165667C5ull;
-
-uint64_t Word(const uint8_t* p) {
-  uint64_t word;
-  std::memcpy(&word, p, sizeof(word));
-  return word;
-}
-
-uint64_t Round(uint64_t acc, uint64_t input) {
-  return Rotl(acc + input * kPrime2, 31) * kPrime1;
-}
-
-uint64_t MergeRound(uint64_t acc, uint64_t lane) {
-  return (acc ^ Round(0, lane)) * kPrime1 + kPrime4;
-}
-
-uint64_t Checksum64(std::span<const uint8_t> data, uint64_t seed) {
-  const uint8_t* p = data.data();
-  const uint8_t* const end = p + data.size();
-  uint64_t hash;
-  if (data.size() >= 32) {
-    uint64_t lanes[4] = {seed + kPrime1 + kPrime2, seed + kPrime2, seed, seed - kPrime1};
-    for (; end - p >= 32; p += 32) {
-      for (int i = 0; i < 4; ++i) {
-        lanes[i] = Round(lanes[i], Word(p + 8 * i));
-      }
-    }
-    hash = Rotl(lanes[0], 1) + Rotl(lanes[1], 7) + Rotl(lanes[2], 12) + Rotl(lanes[3], 18);
-    for (uint64_t lane : lanes) {
-      hash = MergeRound(hash, lane);
-    }
-  } else {
-    hash = seed + kPrime5;
-  }
-  hash += data.size();
-  for (; end - p >= 8; p += 8) {
-    hash = Rotl(hash ^ Round(0, Word(p)), 27) * kPrime1 + kPrime4;
-  }
-  if (end - p >= 4) {
-    uint32_t half;
-    std::memcpy(&half, p, sizeof(half));
-    hash = Rotl(hash ^ (uint64_t{half} * kPrime1), 23) * kPrime2 + kPrime3;
-    p += 4;
-  }
-  for (; p < end; ++p) {
-    hash = Rotl(hash ^ (*p * kPrime5), 11) * kPrime1;
-  }
-  hash ^= hash >> 33;
-  hash *= kPrime2;
-  hash ^= hash >> 29;
-  hash *= kPrime3;
-  hash ^= hash >> 32;
-  return hash;
 }
 
 std::string_view RoleName(EngineRole role) {
@@ -152,9 +86,14 @@ base::FilePath AdBlockEngineImageStore::ImagePath(EngineRole role,
 // static
 uint64_t AdBlockEngineImageStore::ImageChecksum(const ListDigest& digest,
                                                 std::span<const uint8_t> image) {
+  // The engine's four-lane SeaHash, its first lane seeded by the digest,
+  // about ten times faster than SHA-256. It only has to catch damage:
+  // whoever can write the file could as well write a matching checksum, and
+  // the loader checks the image on its own.
   uint64_t seed;
   std::memcpy(&seed, digest.data(), sizeof(seed));
-  return Checksum64(image, seed);
+  return adblock::seahash_seeded(image.data(), image.size(), seed, adblock::kSeaHashSeedB,
+                                 adblock::kSeaHashSeedC, adblock::kSeaHashSeedD);
 }
 
 std::unique_ptr<adblock::FilterEngine> AdBlockEngineImageStore::Load(
