@@ -196,9 +196,7 @@ bool ReadFilterPattern(MsgpackReader& r, FilterPattern& out) {
     case 1: {
       std::optional<std::string> text = r.ReadString();
       if (!text) return false;
-      out.kind = FilterPattern::Kind::kSimple;
-      out.texts.clear();
-      out.texts.push_back(std::move(*text));
+      out = FilterPattern::Simple(std::move(*text));
       return true;
     }
     default: {
