@@ -120,6 +120,23 @@ bool IsDirectoryEmpty(const FilePath& dir_path) {
   return empty;
 }
 
+namespace {
+
+// Reads |size| bytes into |into|, or fewer when the file ends first; false
+// on a read error. |*total| is what was read either way.
+bool ReadUpTo(int fd, char* into, size_t size, size_t* total) {
+  *total = 0;
+  while (*total < size) {
+    ssize_t got = RetryOnEintr([&] { return read(fd, into + *total, size - *total); });
+    if (got < 0) return false;
+    if (got == 0) return true;
+    *total += static_cast<size_t>(got);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ReadFileToStringWithMaxSize(const FilePath& path, std::string* contents,
                                  size_t max_size) {
   if (contents) contents->clear();
@@ -140,18 +157,10 @@ bool ReadFileToStringWithMaxSize(const FilePath& path, std::string* contents,
   if (contents && has_info && S_ISREG(info.st_mode) && info.st_size > 0) {
     const size_t expected = std::min(static_cast<size_t>(info.st_size), max_size);
     contents->resize(expected);
-    while (total < expected) {
-      ssize_t got = RetryOnEintr(
-          [&] { return read(fd.get(), contents->data() + total, expected - total); });
-      if (got < 0) {
-        contents->resize(total);
-        return false;
-      }
-      if (got == 0) {
-        contents->resize(total);
-        return true;
-      }
-      total += static_cast<size_t>(got);
+    const bool read_ok = ReadUpTo(fd.get(), contents->data(), expected, &total);
+    if (!read_ok || total < expected) {
+      contents->resize(total);
+      return read_ok;
     }
   }
 
@@ -195,12 +204,7 @@ std::optional<AlignedFileBytes> ReadFileToAlignedBytes(const FilePath& path, siz
   file.words.reset(new uint64_t[std::max<size_t>((file.size + 7) / 8, 1)]);
   auto* into = reinterpret_cast<char*>(file.words.get());
   size_t total = 0;
-  while (total < file.size) {
-    ssize_t got =
-        RetryOnEintr([&] { return read(fd.get(), into + total, file.size - total); });
-    if (got <= 0) return std::nullopt;
-    total += static_cast<size_t>(got);
-  }
+  if (!ReadUpTo(fd.get(), into, file.size, &total) || total != file.size) return std::nullopt;
   return file;
 }
 
