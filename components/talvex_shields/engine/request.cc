@@ -162,7 +162,7 @@ namespace {
 // so it only flips low bits and the mask can come first.
 constexpr std::array<uint16_t, 256> MakeFirstBytePairBits() {
   std::array<uint16_t, 256> bits{};
-  for (uint32_t c = 0; c < bits.size(); ++c) bits[c] = (c * 0x9E37u) & 4095u;
+  for (uint32_t c = 0; c < bits.size(); ++c) bits[c] = byte_pair_slot(c, 0);
   return bits;
 }
 constexpr std::array<uint16_t, 256> kFirstBytePairBits = MakeFirstBytePairBits();
@@ -189,8 +189,8 @@ void Request::MakeBytePairs() const {
     // Sixteen pairs at a time, the products in 16-bit lanes (the slot takes
     // their low twelve bits only). The last block ends at the last byte and
     // may overlap the one before: its pairs are the URL's all the same.
-    const __m128i multiplier = _mm_set1_epi16(static_cast<short>(0x9E37));
-    const __m128i slot_mask = _mm_set1_epi16(4095);
+    const __m128i multiplier = _mm_set1_epi16(static_cast<short>(kBytePairMultiplier));
+    const __m128i slot_mask = _mm_set1_epi16(kBytePairSlots - 1);
     const __m128i zero = _mm_setzero_si128();
     auto mark_block = [&](size_t at) __attribute__((always_inline)) {
       const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));

@@ -45,9 +45,12 @@ uint32_t request_type_mask_bit(RequestType type);
 
 enum class Party : bool { kFirst = false, kThird = true };
 
-// The slot of the byte pair (first, second) in a request's pair set.
-inline uint32_t byte_pair_slot(unsigned char first, unsigned char second) {
-  return ((static_cast<uint32_t>(first) * 0x9E37u) ^ second) & 4095u;
+// The slot of the byte pair (first, second) in a request's pair set of
+// kBytePairSlots slots.
+inline constexpr uint32_t kBytePairSlots = 4096;
+inline constexpr uint32_t kBytePairMultiplier = 0x9E37;
+inline constexpr uint32_t byte_pair_slot(unsigned char first, unsigned char second) {
+  return ((static_cast<uint32_t>(first) * kBytePairMultiplier) ^ second) & (kBytePairSlots - 1);
 }
 
 // The byte-pair positions a text is tested by (its first, middle and last
@@ -103,7 +106,7 @@ struct Request {
     const uint8_t present = byte_pair_generation_;
     // Most texts fail on their first pair.
     for (int shift = 0; shift < 36; shift += 12) {
-      if (byte_pairs_[(packed >> shift) & 4095u] != present) return false;
+      if (byte_pairs_[(packed >> shift) & (kBytePairSlots - 1)] != present) return false;
     }
     return true;
   }
@@ -132,7 +135,7 @@ struct Request {
   // the set for the next URL only moves the generation on, and the slots
   // are cleared once in 255 URLs, when it wraps.
   mutable uint8_t byte_pair_generation_ = 0;
-  mutable uint8_t byte_pairs_[4096] = {};
+  mutable uint8_t byte_pairs_[kBytePairSlots] = {};
   mutable bool label_runs_ready_ = false;
   mutable bool label_runs_unbounded_ = false;  // too many labels: all pass
   // Every run of whole labels of a host of up to kMaxHostLabels labels.
