@@ -43,8 +43,6 @@ class NetworkBlocker::CheckScope {
   }
   ~CheckScope() { blocker_->in_check_ = false; }
 
-  std::span<const uint64_t> Tokens(const Request& request) { return request.UrlTokens(); }
-
  private:
   NetworkBlocker* blocker_;
 };
@@ -211,7 +209,7 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
   // 2. Unsupported schemes are never matched.
   if (!request.supported) return outcome;
   // 3. The request's tokens.
-  const std::span<const uint64_t> tokens = scope.Tokens(request);
+  const std::span<const uint64_t> tokens = request.UrlTokens();
 
   // The small lists that may hold one of the request's keys.
   uint64_t token_set[4];
@@ -380,7 +378,7 @@ std::optional<std::string> NetworkBlocker::CollectCspDirectives(const Request& r
   }
   // 2. Cleanup and tokens.
   CheckScope scope(this);
-  const RequestTokens keys = RequestTokens::FromUrlTokens(scope.Tokens(request));
+  const RequestTokens keys = RequestTokens::FromUrlTokens(request.UrlTokens());
   // 3. Every matching CSP filter.
   collected_.clear();
   csp_.CheckAll(request, keys, enabled_tags_, &regexes_, &collected_);
@@ -415,7 +413,7 @@ std::optional<std::string> NetworkBlocker::CollectCspDirectives(const Request& r
 
 const NetworkFilter* NetworkBlocker::CheckGenericHide(const Request& request) {
   CheckScope scope(this);
-  return generic_hide_.Check(request, RequestTokens::FromUrlTokens(scope.Tokens(request)),
+  return generic_hide_.Check(request, RequestTokens::FromUrlTokens(request.UrlTokens()),
                              NoTags(), &regexes_);
 }
 
