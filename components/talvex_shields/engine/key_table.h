@@ -22,6 +22,12 @@ namespace adblock {
 // A fresh odd seed for a table (random per process and thread).
 uint64_t NewKeyTableSeed();
 
+// A position of 64 - `shift` bits for a key that is a hash already, under
+// `seed`: a multiply-shift, for the presence sets kept in front of tables.
+inline uint64_t SeededKeyPosition(uint64_t key, uint64_t seed, unsigned shift) {
+  return ((key ^ seed) * 0x9E3779B97F4A7C15ULL) >> shift;
+}
+
 template <typename Value>
 class KeyTable {
  public:

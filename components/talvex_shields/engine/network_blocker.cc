@@ -130,7 +130,7 @@ constexpr size_t kSmallListSlots = 1 << 14;
 // spreads them over the slots.
 inline uint64_t SmallListSlot(uint64_t key, uint64_t seed) {
   static_assert(kSmallListSlots == 1 << 14);
-  return ((key ^ seed) * 0x9E3779B97F4A7C15ULL) >> (64 - 14);
+  return SeededKeyPosition(key, seed, 64 - 14);
 }
 
 }  // namespace

@@ -297,7 +297,7 @@ class NetworkFilterList {
   // already, so a key's position is a multiply-shift under a seed of the
   // list's own; the table's stronger mix is paid only for keys that pass.
   uint64_t PresencePosition(uint64_t key) const {
-    return ((key ^ presence_seed_) * 0x9E3779B97F4A7C15ULL) >> presence_shift_;
+    return SeededKeyPosition(key, presence_seed_, presence_shift_);
   }
   bool MayHoldKey(uint64_t key) const {
     const uint64_t position = PresencePosition(key);
