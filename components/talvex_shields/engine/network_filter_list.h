@@ -47,7 +47,8 @@ class RequestTokens {
   static RequestTokens FromUrlTokensAndSet(std::span<const uint64_t> url_tokens,
                                            const uint64_t (&set)[4]);
   static void AddToSet(uint64_t token, uint64_t (&set)[4]) {
-    set[token >> 62] |= uint64_t{1} << ((token >> 56) & 63);
+    const unsigned position = PositionOf(token);
+    set[position >> 6] |= uint64_t{1} << (position & 63);
   }
   // The set of `url` with other keys to look up: `keys` stand for the
   // request's source host hashes and its URL's tokens together (a caller
