@@ -99,8 +99,7 @@ RequestType request_type_from_text(std::string_view text) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     head = seahash_internal::ReadShort(p, n);
 #else
-    head = 0;
-    for (size_t i = 0; i < n; ++i) head |= static_cast<uint64_t>(p[i]) << (8 * i);
+    head = kWordAt(text, 0);
 #endif
   }
   for (size_t i = begin; i < end; ++i) {
