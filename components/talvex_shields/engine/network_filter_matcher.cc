@@ -2,6 +2,10 @@
 
 #include <string.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 
@@ -12,12 +16,16 @@
 namespace adblock {
 namespace {
 
-// memmem() skips ahead on pairs of bytes; a search by the first byte alone
-// stops at every "/" of a URL.
 inline bool Contains(std::string_view haystack, std::string_view needle) {
   if (needle.empty()) return true;
   if (haystack.size() < needle.size()) return false;  // an empty view may have no data
   return memmem(haystack.data(), haystack.size(), needle.data(), needle.size()) != nullptr;
+}
+
+// Contains() for a haystack that lies in a PaddedText (the lowercased URL or
+// a suffix of it).
+inline bool PaddedContains(bool padded, std::string_view haystack, std::string_view needle) {
+  return padded ? padded_text_contains(haystack, needle) : Contains(haystack, needle);
 }
 
 inline bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -73,12 +81,13 @@ bool RequestMayContain(const void* request, uint64_t packed_pairs) {
 // asked already when its list entry was visited, so only alternatives are).
 bool PlainPatternMatches(uint32_t m, const Request& request, std::string_view url,
                          std::string_view text, bool pair_test) {
+  const bool padded = !(m & mask::kMatchCase);
   const bool left = m & mask::kLeftAnchor;
   const bool right = m & mask::kRightAnchor;
   if (left && right) return url == text;
   if (left) return StartsWith(url, text);
   if (right) return EndsWith(url, text);
-  return (!pair_test || request.MayContain(text)) && Contains(url, text);
+  return (!pair_test || request.MayContain(text)) && PaddedContains(padded, url, text);
 }
 
 // The alternatives of a plain pattern that is not host-anchored; with
@@ -131,15 +140,15 @@ bool PatternMatches(const NetworkFilter& filter, const Request& request,
                                m & mask::kHostnameWildcard)) {
     return false;
   }
-  const size_t at = url.find(hostname);
-  const std::string_view rest =
-      at == std::string_view::npos ? std::string_view()
-                                   : url.substr(at + hostname.size());
+  // The rest of the pattern is matched after the first occurrence of the
+  // host name in the URL (or after the host's length when there is none).
+  const auto after_host = [&]() {
+    const size_t at = url.find(hostname);
+    return at == std::string_view::npos ? std::min(hostname.size(), url.size())
+                                        : at + hostname.size();
+  };
   if (m & mask::kPatternWildcard) {
-    const size_t offset = at == std::string_view::npos
-                              ? std::min(hostname.size(), url.size())
-                              : at + hostname.size();
-    return regexes->Matches(filter, url.substr(offset), request.url_is_ascii,
+    return regexes->Matches(filter, url.substr(after_host()), request.url_is_ascii,
                             &RequestMayContain, &request);
   }
   const bool left = m & mask::kLeftAnchor;
@@ -148,16 +157,24 @@ bool PatternMatches(const NetworkFilter& filter, const Request& request,
     if (right && !left) return EndsWith(request.host, hostname);
     return true;
   }
+  if (right && !left) {
+    for (std::string_view text : filter.filter.texts) {
+      if (EndsWith(url, text)) return true;
+    }
+    return false;
+  }
+  const size_t at = url.find(hostname);
+  const std::string_view rest =
+      at == std::string_view::npos ? std::string_view() : url.substr(at + hostname.size());
+  const bool padded = !(m & mask::kMatchCase);
   for (std::string_view text : filter.filter.texts) {
     bool ok;
-    if (right && !left) {
-      ok = EndsWith(url, text);
-    } else if (left && right) {
+    if (left && right) {
       ok = rest == text;
     } else if (left) {
       ok = StartsWith(rest, text);
     } else {
-      ok = request.MayContain(text) && Contains(rest, text);
+      ok = request.MayContain(text) && PaddedContains(padded, rest, text);
     }
     if (ok) return true;
   }
@@ -165,6 +182,35 @@ bool PatternMatches(const NetworkFilter& filter, const Request& request,
 }
 
 }  // namespace
+
+bool padded_text_contains(std::string_view text, std::string_view needle) {
+  const size_t n = needle.size();
+  if (n == 0) return true;
+  if (text.size() < n) return false;
+  const size_t last_start = text.size() - n;  // the last place the needle may start
+#if defined(__SSE2__)
+  // Sixteen places at a time: those where the needle's first and last bytes
+  // both match are compared whole. The loads reach at most 15 bytes past
+  // the text, inside its padding; places past `last_start` are dropped.
+  const char* const at = text.data();
+  const __m128i first = _mm_set1_epi8(needle.front());
+  const __m128i last = _mm_set1_epi8(needle.back());
+  for (size_t block = 0; block <= last_start; block += 16) {
+    const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + block));
+    const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + block + n - 1));
+    uint32_t places = static_cast<uint32_t>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(ends, last))));
+    if (last_start - block < 15) places &= (2u << (last_start - block)) - 1;
+    for (; places; places &= places - 1) {
+      const size_t place = block + static_cast<size_t>(std::countr_zero(places));
+      if (n <= 2 || memcmp(at + place + 1, needle.data() + 1, n - 2) == 0) return true;
+    }
+  }
+  return false;
+#else
+  return memmem(text.data(), text.size(), needle.data(), n) != nullptr;
+#endif
+}
 
 bool hostname_anchor_matches(std::string_view filter_host,
                              std::string_view request_host, bool wildcard_end) {

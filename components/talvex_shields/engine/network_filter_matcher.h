@@ -41,6 +41,10 @@ bool network_filter_matches_admitted_among(const NetworkFilter& filter, const Re
 bool network_filter_matches(const NetworkFilter& filter, const Request& request,
                             RegexManager* regexes);
 
+// Whether `needle` occurs in `text`, which must be followed by at least
+// PaddedText::kPadding readable bytes (a PaddedText or a suffix of one).
+bool padded_text_contains(std::string_view text, std::string_view needle);
+
 // Whether the filter's host name `filter_host` matches `request_host` at
 // label boundaries (`wildcard_end`: the host need not end at one).
 bool hostname_anchor_matches(std::string_view filter_host,

@@ -1,11 +1,14 @@
 #include "components/talvex_shields/engine/network_filter_matcher.h"
 
+#include <cstring>
 #include <deque>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "components/talvex_shields/engine/network_filter_parser.h"
+#include "components/talvex_shields/engine/padded_text.h"
 #include "components/talvex_shields/engine/regex_manager.h"
 #include "components/talvex_shields/engine/request.h"
 
@@ -147,6 +150,65 @@ TEST_F(NetworkFilterMatcherTest, RegexEntriesAreCachedAndCounted) {
   EXPECT_EQ(info[0].usage_count, 2u);
   EXPECT_EQ(info[0].regex, std::string(R"(/ads(?:[^\w\d\._%-]|$))"));
   EXPECT_EQ(info[0].id, regex_entry_id(result.filter()));
+}
+
+// The search reads sixteen places at a time past the text's end: every
+// place up to the last one counts, none after it does, whatever the text's
+// length against the block.
+TEST(PaddedTextContainsTest, AgreesWithFindAtEveryPlaceAndLength) {
+  PaddedText padded;
+  const auto search = [&](std::string_view text, std::string_view needle) {
+    std::memcpy(padded.Resize(text.size()), text.data(), text.size());
+    return padded_text_contains(padded.view(), needle);
+  };
+  using std::string_view_literals::operator""sv;
+  const struct {
+    std::string_view text;
+    std::string_view needle;
+    bool expected;
+  } cases[] = {
+      {"", "a", false},
+      {"abc", "", true},
+      {"abc", "abcd", false},
+      {"abc", "c", true},
+      {"abc", "bc", true},
+      {"/ads/", "/ads/", true},
+      {"0123456789abcdef", "ef", true},  // the last place of one block
+      {"0123456789abcdefg", "fg", true},  // the first place of the next
+      {"0123456789abcdef0123456789abcdef", "f0", true},
+      {"0123456789abcdef0123456789abcde", "def", true},
+      {"0123456789abcdef0123456789abcde", "ef0123456789abcde", true},
+      {"0123456789abcdef0123456789abcde", "ef0123456789abcdf", false},
+      // First and last bytes agree at many places, the middle only at one.
+      {"/a/b/c/d/e/f/g/h/i/j/ads/k/", "/ads/", true},
+      {"/a/b/c/d/e/f/g/h/i/j/adx/k/", "/ads/", false},
+      // The padding is zeros: a needle that goes on into them is not there.
+      {"abc", "c\0"sv, false},
+      {"abc", "\0"sv, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(search(c.text, c.needle), c.expected) << c.text << " / " << c.needle;
+  }
+
+  // Texts of a small alphabet, so that first and last bytes often agree
+  // where the needle is not, against every length around the block edges.
+  std::mt19937 random(24);
+  std::string text;
+  for (size_t length = 0; length <= 70; ++length) {
+    for (int round = 0; round < 40; ++round) {
+      text.clear();
+      for (size_t i = 0; i < length; ++i) text += "ab/"[random() % 3];
+      std::string needle;
+      const size_t needle_length = 1 + random() % 18;
+      if (round % 2 == 0 && needle_length <= length) {
+        needle = text.substr(random() % (length - needle_length + 1), needle_length);
+      } else {
+        for (size_t i = 0; i < needle_length; ++i) needle += "ab/"[random() % 3];
+      }
+      ASSERT_EQ(search(text, needle), text.find(needle) != std::string::npos)
+          << "\"" << text << "\" / \"" << needle << "\"";
+    }
+  }
 }
 
 }  // namespace
