@@ -716,15 +716,19 @@ NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filte
     // labels that a dot ends is a whole label of the request's host, and so
     // is its last one unless the host ends in a dot or is open at the end:
     // those labels, as one run, must be a run of the request host's labels.
-    std::string_view host = filter->hostname ? std::string_view(*filter->hostname) : "";
+    // The whole name lies in the request's host too: its byte pairs are
+    // tested first (a name of one byte has none, and no test).
+    const std::string_view name = filter->hostname ? std::string_view(*filter->hostname) : "";
+    std::string_view host = name;
     if (!host.empty() && host.front() == '.') host.remove_prefix(1);
     if (host.empty() || host.back() == '.' || (m & mask::kHostnameWildcard)) {
       const size_t last_dot = host.rfind('.');
       host = last_dot == std::string_view::npos ? std::string_view() : host.substr(0, last_dot);
     }
-    if (!host.empty()) {
+    const std::optional<uint64_t> pairs = BucketTextTest(name, key);
+    if (!host.empty() && pairs) {
       entry.prefilter = Entry::Prefilter::kHostLabels;
-      entry.prefilter_word = label_run_hash(host);
+      entry.prefilter_word = host_test_word(*pairs, host);
     }
   } else if ((m & (mask::kPatternWildcard | mask::kFullRegex)) && !(m & mask::kMatchCase) &&
              filter->filter.kind != FilterPattern::Kind::kEmpty) {

@@ -178,8 +178,13 @@ TEST(NetworkFilterListTest, BucketsTakenFromAListOutliveIt) {
 // The list finds a filter for `url` (of `host`) exactly when one of the
 // filters of `lines` matches on its own: the tests made before a filter is
 // read never hide one that matches.
+struct UrlAndHost {
+  std::string url;
+  std::string host;
+};
+
 void ExpectListFindsExactlyTheMatches(std::span<const char* const> lines,
-                                      std::span<const std::string> urls) {
+                                      std::span<const UrlAndHost> requests) {
   std::vector<NetworkFilter> filters;
   for (const char* line : lines) {
     NetworkFilterResult result = parse_network_filter(line, LineRetention::kKeep);
@@ -192,10 +197,8 @@ void ExpectListFindsExactlyTheMatches(std::span<const char* const> lines,
   RegexManager regexes;
   const TagSet no_tags;
   std::vector<uint64_t> tokens;
-  for (const std::string& url : urls) {
-    SCOPED_TRACE(url);
-    const size_t authority = url.find("://") + 3;
-    const std::string host = url.substr(authority, url.find('/', authority) - authority);
+  for (const auto& [url, host] : requests) {
+    SCOPED_TRACE(url + " " + host);
     const Request request = request_new(url, host, "site.example", "script", Party::kThird);
     url_tokens(request.url_lower, &tokens);
     bool any = false;
@@ -208,6 +211,17 @@ void ExpectListFindsExactlyTheMatches(std::span<const char* const> lines,
   }
 }
 
+// The same for requests whose host is the URL's.
+void ExpectListFindsExactlyTheMatches(std::span<const char* const> lines,
+                                      std::span<const std::string> urls) {
+  std::vector<UrlAndHost> requests;
+  for (const std::string& url : urls) {
+    const size_t authority = url.find("://") + 3;
+    requests.push_back({url, url.substr(authority, url.find('/', authority) - authority)});
+  }
+  ExpectListFindsExactlyTheMatches(lines, requests);
+}
+
 // Host-anchored filters are tested on their host's whole labels: hosts of
 // every shape (open at the end, ending or starting with a dot, one label,
 // empty labels) against request hosts that hold them at every place or
@@ -218,6 +232,7 @@ TEST(NetworkFilterListTest, HostTestsNeverHideAMatchingFilter) {
       "||.cdn.example^",      "||track.",            "||metrics*",
       "||a..b^",              "||x.y.z/path",        "||one^$third-party",
       "||shop.example.*/ad/", "||.tail.example.org", "||cdn.tracker*/x",
+      "||0.0.0.0^",  // no token: in the bucket every request visits
   };
   const char* const kHosts[] = {
       "ads.example.com",    "www.ads.example.com", "ads.example.com.au", "bads.example.com",
@@ -228,6 +243,7 @@ TEST(NetworkFilterListTest, HostTestsNeverHideAMatchingFilter) {
       "one",                "one.example",         "shop.example.co.uk", "tail.example.org",
       "a.tail.example.org", "",                    "a.b.c.d.e.f.g.h.i.j.k.l.m.ads.example.com",
       "cdn.trackers.example", "cdn.tracker.example", "xcdn.tracker.example", "a.cdn.tracker",
+      "0.0.0.0", "10.0.0.0.1",
   };
   std::vector<std::string> urls;
   for (const char* host : kHosts) {
@@ -236,6 +252,18 @@ TEST(NetworkFilterListTest, HostTestsNeverHideAMatchingFilter) {
     }
   }
   ExpectListFindsExactlyTheMatches(kLines, urls);
+  // Hosts the URL does not show (a caller's own host name): the buckets are
+  // reached by the host's labels as path segments, but the host names' byte
+  // pairs that hold a dot are not in the URL.
+  std::vector<UrlAndHost> elsewhere;
+  for (const char* host : kHosts) {
+    std::string segments(host);
+    std::replace(segments.begin(), segments.end(), '.', '/');
+    for (const char* path : {"/", "/x", "/ad/banner"}) {
+      elsewhere.push_back({"https://192.0.2.1/" + segments + path, host});
+    }
+  }
+  ExpectListFindsExactlyTheMatches(kLines, elsewhere);
 }
 
 // Texts anchored at the start, the end or both are tested on their byte

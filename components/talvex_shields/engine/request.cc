@@ -277,9 +277,9 @@ void Request::MakeLabelRuns() const {
     uint64_t state = kLabelRunHashStart;
     for (size_t b = a; b < count; ++b) {
       state = label_run_hash_extend(state, labels[b]);
-      const uint64_t hash = label_run_hash_finish(state);
-      label_runs_[runs++] = hash;
-      bits |= 1ull << (hash & 63);
+      const auto run = static_cast<uint32_t>(label_run_hash_finish(state) >> kHostTestRunShift);
+      label_runs_[runs++] = run;
+      bits |= 1ull << (run & 63);
     }
   }
   label_run_count_ = static_cast<uint8_t>(runs);
@@ -287,11 +287,54 @@ void Request::MakeLabelRuns() const {
   label_runs_ready_ = true;
 }
 
-bool Request::HasLabelRun(uint64_t label_run_hash) const {
+bool Request::HasLabelRun(uint32_t run) const {
   for (size_t i = 0; i < label_run_count_; ++i) {
-    if (label_runs_[i] == label_run_hash) return true;
+    if (label_runs_[i] == run) return true;
   }
   return false;
+}
+
+namespace {
+
+// Whether the `n` bytes at `a` and at `b` are alike, compared a word at a
+// time (the last word overlapping the one before).
+bool SameBytes(const char* a, const char* b, size_t n) {
+  if (n >= 8) {
+    uint64_t x, y;
+    for (size_t i = 0; i + 8 < n; i += 8) {
+      __builtin_memcpy(&x, a + i, 8);
+      __builtin_memcpy(&y, b + i, 8);
+      if (x != y) return false;
+    }
+    __builtin_memcpy(&x, a + n - 8, 8);
+    __builtin_memcpy(&y, b + n - 8, 8);
+    return x == y;
+  }
+  if (n >= 4) {
+    uint32_t x, y, u, v;
+    __builtin_memcpy(&x, a, 4);
+    __builtin_memcpy(&y, b, 4);
+    __builtin_memcpy(&u, a + n - 4, 4);
+    __builtin_memcpy(&v, b + n - 4, 4);
+    return ((x ^ y) | (u ^ v)) == 0;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Request::HostLiesInUrl() const {
+  const std::string_view url(url_lower);
+  // Most URLs hold their host right after "https://" or "http://".
+  const size_t after_scheme = scheme_http ? 7 : 8;
+  if (url.size() >= after_scheme + host.size() &&
+      SameBytes(url.data() + after_scheme, host.data(), host.size())) {
+    return true;
+  }
+  return url.find(host) != std::string_view::npos;
 }
 
 void request_init(Request* request, std::string_view url, std::string_view host,
@@ -299,6 +342,7 @@ void request_init(Request* request, std::string_view url, std::string_view host,
                   Party party) {
   request->tokens_ready_ = false;
   request->byte_pairs_ready_ = false;
+  request->host_in_url_known_ = false;
   // The URL as given and lowercased, in one pass.
   request->url.resize(url.size());
   request->url_is_ascii = ascii_lowercase_and_copy(

@@ -111,22 +111,38 @@ struct Request {
     return true;
   }
 
-  // Whether `label_run_hash` (label_run_hash() of one or more whole labels,
-  // such as "ads.example") can name a run of whole labels of `host`; made
-  // on first use. A filter host that matches at label boundaries always
-  // passes. Inline up to the one-word test that answers most hashes.
-  bool HostMayHold(uint64_t label_run_hash) const {
+  // Whether a host-anchored filter whose test word is `host_test` (see
+  // host_test_word()) may match this request's host: the filter's host name
+  // lies in the request's host, so when the host lies in the URL, the name's
+  // sampled byte pairs are the URL's too; and the labels the name must find
+  // whole are a run of the host's whole labels (made on first use). A filter
+  // host that matches at label boundaries always passes. Inline up to the
+  // one-word test that answers most words.
+  bool HostMayHold(uint64_t host_test) const {
+    if (HostInUrl() && !MayContainPairs(host_test)) return false;
     if (!label_runs_ready_) MakeLabelRuns();
     if (label_runs_unbounded_) return true;
-    if (!(label_run_bits_ & (1ull << (label_run_hash & 63)))) return false;
-    return HasLabelRun(label_run_hash);
+    const auto run = static_cast<uint32_t>(host_test >> kHostTestRunShift);
+    if (!(label_run_bits_ & (1ull << (run & 63)))) return false;
+    return HasLabelRun(run);
   }
+
+  // Where the top bits of a run's label_run_hash() lie in a host test word.
+  static constexpr int kHostTestRunShift = 36;
 
  private:
   void MakeUrlTokens() const;
   void MakeBytePairs() const;
   void MakeLabelRuns() const;
-  bool HasLabelRun(uint64_t label_run_hash) const;
+  bool HasLabelRun(uint32_t run) const;
+  bool HostInUrl() const {
+    if (!host_in_url_known_) {
+      host_in_url_ = HostLiesInUrl();
+      host_in_url_known_ = true;
+    }
+    return host_in_url_;
+  }
+  bool HostLiesInUrl() const;
   mutable bool tokens_ready_ = false;
   mutable size_t token_count_ = 0;
   mutable uint64_t tokens_[kTokenBufferCapacity] = {};
@@ -141,8 +157,12 @@ struct Request {
   // Every run of whole labels of a host of up to kMaxHostLabels labels.
   static constexpr size_t kMaxHostLabels = 12;
   mutable uint8_t label_run_count_ = 0;
-  mutable uint64_t label_runs_[kMaxHostLabels * (kMaxHostLabels + 1) / 2] = {};
-  mutable uint64_t label_run_bits_ = 0;  // bit (hash % 64) of every run
+  // The top bits of each run's hash, as host test words hold them.
+  mutable uint32_t label_runs_[kMaxHostLabels * (kMaxHostLabels + 1) / 2] = {};
+  mutable uint64_t label_run_bits_ = 0;  // bit (run % 64) of every run
+  // Whether `host` is a piece of `url_lower`, found on first use.
+  mutable bool host_in_url_known_ = false;
+  mutable bool host_in_url_ = false;
   // The source host `source_host_hashes` were made from: a page's requests
   // share it, so a recycled record hashes it once.
   std::string hashed_source_host_;
@@ -178,6 +198,15 @@ inline uint64_t label_run_hash_extend(uint64_t state, uint64_t label_hash) {
 }
 inline uint64_t label_run_hash_finish(uint64_t state) { return state ^ (state >> 29); }
 uint64_t label_run_hash(std::string_view text);
+
+// The test word HostMayHold() takes for a host-anchored filter: `pairs`, three
+// byte pairs of its host name packed as pack_byte_pairs() packs them, and
+// the top bits of label_run_hash(labels) of the labels the name must find
+// whole in a request's host.
+inline uint64_t host_test_word(uint64_t pairs, std::string_view labels) {
+  constexpr uint64_t kPairBits = (uint64_t{1} << Request::kHostTestRunShift) - 1;
+  return (label_run_hash(labels) & ~kPairBits) | (pairs & kPairBits);
+}
 
 
 // A new record from the caller's texts.

@@ -221,6 +221,8 @@ TEST(RequestTest, ARecycledRecordAnswersAsAFreshOne) {
       {"https://x.example/\xC3\xA9", "x.example", ""},
       {"https://x.example/d", "x.example", "news.example"},
       {"https://ads.example.com/e", "ads.example.com", ""},
+      // The same host, no longer in the URL.
+      {"https://192.0.2.1/e", "ads.example.com", ""},
       {"https://ads.example.com/e", "", ""},
       {"https://ads.example.com/"
        "a1/b2/c3/d4/e5/f6/g7/h8/i9/j10/k11/l12/m13/n14/o15/p16/q17/r18/s19/t20/u21/v22/w23/"
@@ -252,8 +254,8 @@ TEST(RequestTest, ARecycledRecordAnswersAsAFreshOne) {
     EXPECT_EQ(recycled.has_source_host_hashes, fresh.has_source_host_hashes);
     EXPECT_EQ(recycled.source_host_hashes, fresh.source_host_hashes);
     for (const char* run : host_runs) {
-      EXPECT_EQ(recycled.HostMayHold(label_run_hash(run)), fresh.HostMayHold(label_run_hash(run)))
-          << run;
+      const uint64_t test = host_test_word(*pack_byte_pairs(run), run);
+      EXPECT_EQ(recycled.HostMayHold(test), fresh.HostMayHold(test)) << run;
     }
   }
 }
@@ -322,12 +324,13 @@ TEST(RequestTest, ARecycledPairSetHoldsNoPairOfAnEarlierUrl) {
 
 // A host-anchored filter is tested only when its host can be a run of
 // whole labels of the request's host: every such run must pass (or the
-// filter would never match), and pieces that are not whole labels fail.
+// filter would never match), whether or not the host is in the URL, and
+// pieces that are not whole labels fail.
 TEST(RequestTest, EveryRunOfWholeLabelsPassesTheHostTest) {
+  auto test_of = [](std::string_view name) { return host_test_word(*pack_byte_pairs(name), name); };
   for (const char* host : {"a.b.c.d", "connect.satl.example.com", "example", "x..y",
                            "1.2.3.4.5.6.7.8.9.10.11.12"}) {
     SCOPED_TRACE(host);
-    const Request request = request_new("https://x/", host, "", "image", Party::kThird);
     std::vector<std::string> labels;
     std::string_view rest(host);
     while (true) {
@@ -336,23 +339,59 @@ TEST(RequestTest, EveryRunOfWholeLabelsPassesTheHostTest) {
       if (dot == std::string_view::npos) break;
       rest.remove_prefix(dot + 1);
     }
-    for (size_t a = 0; a < labels.size(); ++a) {
-      std::string run;
-      for (size_t b = a; b < labels.size(); ++b) {
-        if (b > a) run.push_back('.');
-        run += labels[b];
-        EXPECT_TRUE(request.HostMayHold(label_run_hash(run))) << run;
+    for (const std::string& url : {std::string("https://x/"), "https://" + std::string(host) + "/",
+                                   "wss://a.example/" + std::string(host)}) {
+      const Request request = request_new(url, host, "", "image", Party::kThird);
+      for (size_t a = 0; a < labels.size(); ++a) {
+        std::string run;
+        for (size_t b = a; b < labels.size(); ++b) {
+          if (b > a) run.push_back('.');
+          run += labels[b];
+          // A name of one byte has no pairs: the host stands in for it.
+          const std::string_view name = run.size() >= 2 ? std::string_view(run) : host;
+          EXPECT_TRUE(request.HostMayHold(host_test_word(*pack_byte_pairs(name), run)))
+              << url << " " << run;
+        }
       }
     }
   }
-  const Request request =
-      request_new("https://x/", "ads.example.com", "", "image", Party::kThird);
-  for (const char* piece : {"ds.example", "ads.exampl", "example.co", "ads.com", "sexample"}) {
-    EXPECT_FALSE(request.HostMayHold(label_run_hash(piece))) << piece;
+  for (const char* url : {"https://x/", "https://ads.example.com/"}) {
+    const Request request = request_new(url, "ads.example.com", "", "image", Party::kThird);
+    for (const char* piece : {"ds.example", "ads.exampl", "example.co", "ads.com", "sexample"}) {
+      EXPECT_FALSE(request.HostMayHold(test_of(piece))) << url << " " << piece;
+    }
   }
   // Past twelve labels every run passes.
   EXPECT_TRUE(request_new("https://x/", "a.b.c.d.e.f.g.h.i.j.k.l.m", "", "image", Party::kThird)
-                  .HostMayHold(label_run_hash("zz")));
+                  .HostMayHold(test_of("zz")));
+}
+
+// The byte pairs of a host test rule a filter out only when the request's
+// host is a piece of its URL: a caller may give a host the URL does not
+// show, and then the labels alone decide.
+TEST(RequestTest, HostTestPairsCountOnlyWhenTheHostIsInTheUrl) {
+  // The labels "ads" are a run of the host; the pairs, of "tracker", are in
+  // no URL below.
+  const uint64_t test = host_test_word(*pack_byte_pairs("tracker"), "ads");
+  struct Case {
+    const char* url;
+    const char* host;
+    bool passes;
+  };
+  const Case cases[] = {
+      {"https://ads.example/", "ads.example", false},
+      {"http://ads.example/", "ads.example", false},
+      {"https://user@ads.example/", "ads.example", false},
+      {"https://192.0.2.1/", "ads.example", true},
+      {"https://ads.example.org/", "ads.example.com", true},  // alike up to the last word
+      {"https://ads.examplf/", "ads.example", true},
+      {"https://ads.example/", "ads.example.", true},
+      {"https://ad/", "ads", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(request_new(c.url, c.host, "", "image", Party::kThird).HostMayHold(test), c.passes)
+        << c.url << " " << c.host;
+  }
 }
 
 }  // namespace
