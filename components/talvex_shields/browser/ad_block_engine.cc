@@ -225,14 +225,15 @@ std::optional<std::string> AdBlockEngine::DecidingRuleForDebugging(
   adblock::MatchOutcome outcome = engine_->blocker().CheckNetworkRequest(
       request, engine_->resources(), adblock::MatchedRule::kNo,
       adblock::ForceCheckExceptions::kYes);
-  if (outcome.exception_text) {
-    const std::string text = MatchingMemberOfMergedRule(*outcome.exception_text, request);
+  if (outcome.exception) {
+    const std::string text =
+        MatchingMemberOfMergedRule(*outcome.exception_text(), request);
     return text.starts_with("@@") ? text : "@@" + text;
   }
-  if (!outcome.filter_text) {
+  if (!outcome.filter) {
     return std::nullopt;
   }
-  return MatchingMemberOfMergedRule(*outcome.filter_text, request);
+  return MatchingMemberOfMergedRule(*outcome.filter_text(), request);
 }
 
 base::Value::Dict AdBlockEngine::UrlCosmeticResources(std::string_view url) {

@@ -107,7 +107,7 @@ AdBlockMatchResult ffi_engine_matches(FilterEngine* engine, const BridgeRequest&
       *prepared, engine->resources(), previously_matched_rule, force_check_exceptions);
   result.matched = outcome.hit;
   result.important = outcome.important_hit;
-  result.has_exception = outcome.exception_text.has_value();
+  result.has_exception = outcome.exception != nullptr;
   result.redirect = ToOptionalText(std::move(outcome.redirect_url));
   result.rewritten_url = ToOptionalText(std::move(outcome.rewrite_url));
   return result;

@@ -33,6 +33,16 @@ std::optional<int32_t> ParsePriority(std::string_view text) {
 
 }  // namespace
 
+std::optional<std::string> MatchOutcome::exception_text() const {
+  if (!exception) return std::nullopt;
+  return network_filter_debug_fmt(*exception);
+}
+
+std::optional<std::string> MatchOutcome::filter_text() const {
+  if (!filter) return std::nullopt;
+  return network_filter_debug_fmt(*filter);
+}
+
 class NetworkBlocker::CheckScope {
  public:
   explicit CheckScope(NetworkBlocker* blocker) : blocker_(blocker) {
@@ -300,8 +310,11 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
   // 8. Query-parameter removal, unless an important filter blocks.
   if (!important) {
     const std::string& url = request.url;
-    const size_t question = url.find('?');
-    if (question != std::string::npos && (small_lists & kParamRemovalsList)) {
+    // Only a list that may hold one of the request's keys makes the query
+    // worth finding.
+    const size_t question =
+        (small_lists & kParamRemovalsList) ? url.find('?') : std::string::npos;
+    if (question != std::string::npos) {
       collected_.clear();
       param_removals_.CheckAll(
           request, SmallListKeysFor(kParamRemovalsList, small_keys, keys, small_key_buffer),
@@ -364,9 +377,9 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
   // 9. The outcome.
   outcome.hit = !exception && (blocking || previously_matched);
   outcome.important_hit = important;
-  if (exception) outcome.exception_text = network_filter_debug_fmt(*exception);
-  if (blocking) outcome.filter_text = network_filter_debug_fmt(*blocking);
-  // 10. The scope returns the token buffer and releases the regex store.
+  outcome.exception = exception;
+  outcome.filter = blocking;
+  // 10. The scope releases the regex store.
   return outcome;
 }
 

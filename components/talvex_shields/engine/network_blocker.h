@@ -29,8 +29,13 @@ struct MatchOutcome {
   bool important_hit = false;  // the blocking filter is important
   std::optional<std::string> redirect_url;  // "data:" URL of a resource
   std::optional<std::string> rewrite_url;   // URL without removed parameters
-  std::optional<std::string> exception_text;
-  std::optional<std::string> filter_text;
+  // The deciding filters, valid while the blocker's lists stay as they are:
+  // most callers need only the answer, so their texts are made on request.
+  const NetworkFilter* exception = nullptr;
+  const NetworkFilter* filter = nullptr;  // the blocking filter
+
+  std::optional<std::string> exception_text() const;
+  std::optional<std::string> filter_text() const;
 };
 
 enum class MatchedRule : bool { kNo = false, kYes = true };

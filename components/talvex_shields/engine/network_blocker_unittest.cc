@@ -68,21 +68,21 @@ TEST_F(NetworkBlockerTest, BlockingExceptionAndImportant) {
   MatchOutcome blocked = Check("https://ads.example/banner.js");
   EXPECT_TRUE(blocked.hit);
   EXPECT_FALSE(blocked.important_hit);
-  EXPECT_EQ(blocked.filter_text, std::string("||ads.example^"));
-  EXPECT_FALSE(blocked.exception_text);
+  EXPECT_EQ(blocked.filter_text(), std::string("||ads.example^"));
+  EXPECT_FALSE(blocked.exception_text());
 
   // An ordinary filter and an exception: not blocked, both texts present.
   MatchOutcome excepted = Check("https://ads.example/ok/x.js");
   EXPECT_FALSE(excepted.hit);
   EXPECT_FALSE(excepted.important_hit);
-  EXPECT_EQ(excepted.exception_text, std::string("@@||ads.example/ok/*"));
-  EXPECT_TRUE(excepted.filter_text);
+  EXPECT_EQ(excepted.exception_text(), std::string("@@||ads.example/ok/*"));
+  EXPECT_TRUE(excepted.filter_text());
 
   // Important wins; no exception is looked for.
   MatchOutcome important = Check("https://tracker.example/t.gif", "image");
   EXPECT_TRUE(important.hit);
   EXPECT_TRUE(important.important_hit);
-  EXPECT_FALSE(important.exception_text);
+  EXPECT_FALSE(important.exception_text());
 
   EXPECT_FALSE(Check("https://other.example/x.js").hit);
 }
@@ -119,20 +119,20 @@ TEST_F(NetworkBlockerTest, PreviouslyMatchedAndForcedExceptions) {
   // Only an earlier engine matched: blocked here too unless excepted.
   MatchOutcome earlier = Check("https://x.example/a.js", "script", MatchedRule::kYes);
   EXPECT_TRUE(earlier.hit);
-  EXPECT_FALSE(earlier.filter_text);
+  EXPECT_FALSE(earlier.filter_text());
   MatchOutcome excepted = Check("https://cdn.example/a.js", "script", MatchedRule::kYes);
   EXPECT_FALSE(excepted.hit);
-  EXPECT_TRUE(excepted.exception_text);
+  EXPECT_TRUE(excepted.exception_text());
   // Nothing blocks and nothing forces the exception search.
-  EXPECT_FALSE(Check("https://cdn.example/a.js").exception_text);
+  EXPECT_FALSE(Check("https://cdn.example/a.js").exception_text());
   EXPECT_TRUE(Check("https://cdn.example/a.js", "script", MatchedRule::kNo,
                     ForceCheckExceptions::kYes)
-                  .exception_text);
+                  .exception_text());
   // Unsupported requests get a fresh outcome, even after an earlier match.
   for (const char* url : {"ftp://cdn.example/a", "data:text/plain,x"}) {
     MatchOutcome outcome = Check(url, "script", MatchedRule::kYes);
     EXPECT_FALSE(outcome.hit) << url;
-    EXPECT_FALSE(outcome.exception_text) << url;
+    EXPECT_FALSE(outcome.exception_text()) << url;
   }
 }
 
@@ -259,10 +259,10 @@ TEST_F(NetworkBlockerTest, BadfilterAndListPlacement) {
   // A tagged blocking filter matches only while its tag is enabled.
   EXPECT_TRUE(Check("https://tb.example/").hit);
   // A tagged exception applies only while its tag is enabled.
-  EXPECT_TRUE(Check("https://te.example/", "script", MatchedRule::kYes).exception_text);
+  EXPECT_TRUE(Check("https://te.example/", "script", MatchedRule::kYes).exception_text());
   blocker_->SetEnabledTags({});
   EXPECT_FALSE(Check("https://tb.example/").hit);
-  EXPECT_FALSE(Check("https://te.example/", "script", MatchedRule::kYes).exception_text);
+  EXPECT_FALSE(Check("https://te.example/", "script", MatchedRule::kYes).exception_text());
 }
 
 TEST_F(NetworkBlockerTest, RegexEntriesOfReleasedTaggedFiltersAreForgotten) {
@@ -333,11 +333,11 @@ TEST_F(NetworkBlockerTest, TheSourceHostsLastLabelAsAUrlToken) {
     SCOPED_TRACE(source);
     const MatchOutcome outcome = Check("https://cdn.test/example/x.js", "script",
                                        MatchedRule::kNo, ForceCheckExceptions::kNo, source);
-    EXPECT_TRUE(outcome.filter_text);
+    EXPECT_TRUE(outcome.filter_text());
     EXPECT_EQ(outcome.hit, std::string_view(source) == "page.other");
     EXPECT_FALSE(Check("https://cdn.test/x.js", "script", MatchedRule::kNo,
                        ForceCheckExceptions::kNo, source)
-                     .filter_text);
+                     .filter_text());
     EXPECT_EQ(Check("https://cdn.test/other/y.js", "script", MatchedRule::kNo,
                     ForceCheckExceptions::kNo, source)
                   .hit,
@@ -348,7 +348,7 @@ TEST_F(NetworkBlockerTest, TheSourceHostsLastLabelAsAUrlToken) {
 TEST_F(NetworkBlockerTest, SourceHostBucketsComeFirst) {
   Build({"/x.js$domain=page.example", "/x.js"}, ListOptimization::kOff);
   MatchOutcome outcome = Check("https://cdn.test/x.js");
-  EXPECT_EQ(outcome.filter_text, std::string("/x.js$domain=page.example"));
+  EXPECT_EQ(outcome.filter_text(), std::string("/x.js$domain=page.example"));
 }
 
 
@@ -358,21 +358,21 @@ TEST_F(NetworkBlockerTest, SourceHostBucketsComeFirst) {
 // small lists.
 TEST_F(NetworkBlockerTest, SmallListsAreSearchedByTheKeysTheyMayHoldInOrder) {
   Build({"/x.js$important", "/x.js$important,domain=page.example"}, ListOptimization::kOff);
-  EXPECT_EQ(Check("https://cdn.test/x.js").filter_text,
+  EXPECT_EQ(Check("https://cdn.test/x.js").filter_text(),
             std::string("/x.js$important,domain=page.example"));
   // Exceptions too: by the source's domain, by a token, and by none (the
   // fallback bucket).
   Build({"/x.js", "@@/x.js$domain=page.example", "@@/y/x.js", "/z.js", "@@*$domain=z.example"});
-  EXPECT_TRUE(Check("https://cdn.test/x.js").exception_text);
+  EXPECT_TRUE(Check("https://cdn.test/x.js").exception_text());
   EXPECT_FALSE(Check("https://cdn.test/x.js", "script", MatchedRule::kNo,
                      ForceCheckExceptions::kNo, "other.example")
-                   .exception_text);
+                   .exception_text());
   EXPECT_TRUE(Check("https://cdn.test/y/x.js", "script", MatchedRule::kNo,
                     ForceCheckExceptions::kNo, "other.example")
-                  .exception_text);
+                  .exception_text());
   EXPECT_TRUE(Check("https://cdn.test/z.js", "script", MatchedRule::kNo,
                     ForceCheckExceptions::kNo, "z.example")
-                  .exception_text);
+                  .exception_text());
 
   std::vector<std::string> lines;
   std::string path;
