@@ -230,6 +230,19 @@ TEST(RegexManagerTest, CleanupAndDiscardPolicy) {
   clock.now -= std::chrono::hours(2);
   manager.Cleanup();
   EXPECT_TRUE(manager.Matches(filter, "ab"));
+  for (const auto& entry : manager.CollectDebugInfo()) {
+    EXPECT_EQ(entry.regex.has_value(), entry.id == regex_entry_id(filter));
+  }
+  // A negative interval puts no time between passes: every cleanup is one,
+  // even right after the last.
+  manager.set_policy({-std::chrono::seconds(1), std::chrono::seconds(1)});
+  clock.now += std::chrono::seconds(2);
+  manager.Cleanup();
+  for (const auto& entry : manager.CollectDebugInfo()) EXPECT_FALSE(entry.regex);
+  EXPECT_TRUE(manager.Matches(filter, "ab"));
+  clock.now += std::chrono::seconds(1);
+  manager.Cleanup();
+  for (const auto& entry : manager.CollectDebugInfo()) EXPECT_FALSE(entry.regex);
 }
 
 }  // namespace

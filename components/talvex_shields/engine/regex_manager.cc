@@ -1,7 +1,5 @@
 #include "components/talvex_shields/engine/regex_manager.h"
 
-#include <time.h>
-
 #include "components/talvex_shields/engine/network_filter.h"
 
 namespace adblock {
@@ -13,27 +11,37 @@ uint64_t regex_entry_id(const NetworkFilter& filter) {
 RegexManager::RegexManager() {
   now_ = ReadClock();
   last_cleanup_ = now_;
+  UpdateNextCleanup();
 }
 
 RegexManager::~RegexManager() = default;
-
-MonotonicTime RegexManager::ReadClock() const {
-  if (clock_) return clock_(clock_context_);
-  // Every check reads the time, and the fine clock costs a good share of a
-  // check (~30 ns here, against ~7 ns). The coarse one counts on the same
-  // base, a tick (a few ms) behind at most: plenty for a policy measured in
-  // seconds, and a clock seen going back already counts as no time passed.
-  timespec coarse;
-  if (clock_gettime(CLOCK_MONOTONIC_COARSE, &coarse) != 0) return MonotonicClock::now();
-  return MonotonicTime(std::chrono::duration_cast<MonotonicClock::duration>(
-      std::chrono::seconds(coarse.tv_sec) + std::chrono::nanoseconds(coarse.tv_nsec)));
-}
 
 void RegexManager::SetClockForTesting(Clock clock, void* context) {
   clock_ = clock;
   clock_context_ = context;
   now_ = ReadClock();
   last_cleanup_ = now_;
+  UpdateNextCleanup();
+}
+
+void RegexManager::set_policy(const RegexDiscardPolicy& policy) {
+  policy_ = policy;
+  UpdateNextCleanup();
+}
+
+void RegexManager::UpdateNextCleanup() {
+  // A zero interval switches cleanup off (a negative one makes every check
+  // a pass); a pass is due no earlier than the interval after the last one,
+  // so a clock that went backwards counts as no time passed.
+  const auto interval =
+      std::chrono::duration_cast<MonotonicClock::duration>(policy_.cleanup_interval);
+  if (interval.count() < 0) {
+    next_cleanup_ = MonotonicTime::min();
+  } else if (interval.count() == 0 || last_cleanup_ > MonotonicTime::max() - interval) {
+    next_cleanup_ = MonotonicTime::max();
+  } else {
+    next_cleanup_ = last_cleanup_ + interval;
+  }
 }
 
 bool RegexManager::Matches(const NetworkFilter& filter, std::string_view text,
@@ -57,17 +65,10 @@ bool RegexManager::Matches(const NetworkFilter& filter, std::string_view text,
   return entry.regex->Matches(text, ascii_text, may_contain, context);
 }
 
-void RegexManager::Cleanup() {
-  // 1. The current time stamps every use during this check.
-  now_ = ReadClock();
-  // 2. A zero interval switches cleanup off.
-  if (policy_.cleanup_interval.count() == 0) return;
-  // 3. Not due yet (a clock that went backwards counts as no time passed).
-  const auto since_last =
-      now_ > last_cleanup_ ? now_ - last_cleanup_ : MonotonicClock::duration(0);
-  if (since_last < policy_.cleanup_interval) return;
-  // 4. Drop every expression unused for the discard time.
+void RegexManager::Sweep() {
+  // A pass: drop every expression unused for the discard time.
   last_cleanup_ = now_;
+  UpdateNextCleanup();
   for (auto& [id, entry] : entries_) {
     const auto unused = now_ > entry.last_used ? now_ - entry.last_used
                                                : MonotonicClock::duration(0);

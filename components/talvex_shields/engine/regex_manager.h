@@ -8,6 +8,8 @@
 #ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_REGEX_MANAGER_H_
 #define COMPONENTS_TALVEX_SHIELDS_ENGINE_REGEX_MANAGER_H_
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -58,8 +60,12 @@ class RegexManager {
   }
 
   // Records the current time; when a pass is due, drops every expression
-  // unused for the discard time. Runs at the start of every check.
-  void Cleanup();
+  // unused for the discard time. Runs at the start of every check, so the
+  // test for a due pass is inline.
+  void Cleanup() {
+    now_ = ReadClock();
+    if (now_ >= next_cleanup_) [[unlikely]] Sweep();
+  }
 
   // Drops the compiled expression of the entry with `id` (kept as entry).
   void Discard(uint64_t id);
@@ -67,7 +73,7 @@ class RegexManager {
   // Removes the entry of a filter that is being released.
   void Forget(const NetworkFilter& filter);
 
-  void set_policy(const RegexDiscardPolicy& policy) { policy_ = policy; }
+  void set_policy(const RegexDiscardPolicy& policy);
   const RegexDiscardPolicy& policy() const { return policy_; }
 
   std::vector<RegexDebugEntry> CollectDebugInfo() const;
@@ -87,7 +93,24 @@ class RegexManager {
     uint64_t usage_count = 0;
   };
 
-  MonotonicTime ReadClock() const;
+  MonotonicTime ReadClock() const {
+    if (clock_) [[unlikely]] return clock_(clock_context_);
+    // Every check reads the time, and the fine clock costs a good share of a
+    // check (~30 ns here, against ~7 ns). The coarse one counts on the same
+    // base, a tick (a few ms) behind at most: plenty for a policy measured in
+    // seconds, and a clock seen going back already counts as no time passed.
+    timespec coarse;
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &coarse) != 0) [[unlikely]] {
+      return MonotonicClock::now();
+    }
+    return MonotonicTime(std::chrono::duration_cast<MonotonicClock::duration>(
+        std::chrono::seconds(coarse.tv_sec) + std::chrono::nanoseconds(coarse.tv_nsec)));
+  }
+  // The pass of a due cleanup.
+  void Sweep();
+  // When the next pass is due: the last one plus the interval, or never
+  // while cleanup is off.
+  void UpdateNextCleanup();
 
   Entry& EntryFor(uint64_t id);
 
@@ -102,6 +125,7 @@ class RegexManager {
   uint64_t compiled_regex_count_ = 0;
   MonotonicTime now_;
   MonotonicTime last_cleanup_;
+  MonotonicTime next_cleanup_;
   RegexDiscardPolicy policy_;
   Clock clock_ = nullptr;
   void* clock_context_ = nullptr;
