@@ -32,16 +32,17 @@ bool AllUtf8(std::initializer_list<std::string_view> texts) {
 }
 
 // The engine's scratch request filled from `request`; null when a text is
-// not UTF-8. Filling the record finds out whether the URL is ASCII, so only
-// a URL that is not gets the full check.
+// not UTF-8. Filling the record finds out whether its texts are ASCII, so
+// only a request with a text that is not gets the full check.
 Request* PrepareRequest(FilterEngine* engine, const BridgeRequest& request) {
-  if (!AllUtf8({request.hostname, request.source_hostname, request.request_type})) {
-    return nullptr;
-  }
   Request& prepared = engine->scratch_request();
   request_init(&prepared, request.url, request.hostname, request.source_hostname,
                request.request_type, request.party);
-  if (!prepared.url_is_ascii && validate_utf8(request.url)) return nullptr;
+  if (!prepared.texts_are_ascii &&
+      !AllUtf8({request.url, request.hostname, request.source_hostname,
+                request.request_type})) {
+    return nullptr;
+  }
   return &prepared;
 }
 

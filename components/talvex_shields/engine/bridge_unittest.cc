@@ -89,6 +89,46 @@ TEST_F(BridgeTest, MatchResults) {
   EXPECT_FALSE(Matches("https://ads.example/\xFF", "script").matched);
 }
 
+// The engine's one request record is recycled from check to check and
+// remembers its texts: a text that is not UTF-8 is refused every time it
+// comes, also when the record held it already, and valid texts that are
+// not ASCII are still checked. The parameter removal applies whatever the
+// host, source and type: an answer without it is a refusal.
+TEST_F(BridgeTest, TextsThatAreNotUtf8AreRefusedEachTime) {
+  struct Case {
+    std::string_view host;
+    std::string_view source_host;
+    std::string_view type;
+    bool answered;
+  };
+  const Case cases[] = {
+      {"ads.example", "site.example", "script", true},
+      {"ads.example\xFF", "site.example", "script", false},
+      {"ads.example\xFF", "site.example", "script", false},
+      {"ads.example", "site.example", "script", true},
+      {"ads.example", "site\xC3\x28.example", "script", false},
+      {"ads.example", "site\xC3\x28.example", "script", false},
+      {"ads.example", "b\xC3\xBC" "cher.example", "script", true},
+      {"ads.example", "site.example", "scr\xFFipt", false},
+      {"ads.example", "site.example", "scr\xFFipt", false},
+      {"ads.example", "site.example", "scr\xC3\xBCpt", true},
+      {"ads.example", "b\xC3\xBC" "cher.example", "script", true},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const AdBlockMatchResult result =
+        ffi_engine_matches(engine_.get(),
+                           {.url = "https://ads.example/x.js?utm_source=a",
+                            .hostname = c.host,
+                            .source_hostname = c.source_host,
+                            .request_type = c.type,
+                            .party = Party::kThird},
+                           MatchedRule::kNo, ForceCheckExceptions::kNo);
+    EXPECT_EQ(result.rewritten_url.has_value, c.answered) << "case " << i;
+    EXPECT_EQ(result.matched, c.answered && c.host == "ads.example") << "case " << i;
+  }
+}
+
 TEST(BridgeMatchCaseTest, UpperCaseExpressionsMatchThroughTheEngine) {
   EngineResult result = ffi_engine_from_filter_list(
       "/BannerAd[0-9]+/$match-case\n/TrackPixel/$match-case,image\n||cdn.example/Ad/*.js$match-case\n");

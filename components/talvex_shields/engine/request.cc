@@ -350,15 +350,21 @@ void request_init(Request* request, std::string_view url, std::string_view host,
   if (host != request->host) {
     request->label_runs_ready_ = false;
     request->host.assign(host);
+    request->host_is_ascii_ = is_ascii(request->host);
   }
   if (source_host != request->hashed_source_host_ ||
       request->source_host_hashes.empty() != source_host.empty()) {
     source_host_hashes(source_host, &request->source_host_hashes);
     request->hashed_source_host_.assign(source_host);
+    request->source_host_is_ascii_ = is_ascii(request->hashed_source_host_);
   }
   request->has_source_host_hashes = !source_host.empty();
   request->third_party = party == Party::kThird;
   request->type = request_type_from_text(type_text);
+  // Every type text the table knows is ASCII.
+  request->texts_are_ascii =
+      request->url_is_ascii && request->host_is_ascii_ && request->source_host_is_ascii_ &&
+      (request->type != RequestType::kOther || is_ascii(type_text));
 
   // The scheme is the text before the first ":"; it is compared exactly.
   // Most URLs start with one of the two web schemes: no search for those.

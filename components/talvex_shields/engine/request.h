@@ -79,6 +79,9 @@ struct Request {
   bool supported = false;
   bool third_party = false;
   bool url_is_ascii = false;
+  // The URL, the host, the source host and the type text are all ASCII (so
+  // valid UTF-8); found by the passes that read them anyway.
+  bool texts_are_ascii = false;
   uint32_t type_mask_bit = 0;  // request_type_mask_bit(type)
   // The mask gates in two words (see mask_admits_request()): a filter
   // needs every bit of `admit_all` and one of `admit_any`.
@@ -166,6 +169,10 @@ struct Request {
   // The source host `source_host_hashes` were made from: a page's requests
   // share it, so a recycled record hashes it once.
   std::string hashed_source_host_;
+  // Whether `host` and `hashed_source_host_` are ASCII, found when they were
+  // written: a recycled record tests a text only when it changes.
+  bool host_is_ascii_ = true;
+  bool source_host_is_ascii_ = true;
   friend void request_init(Request*, std::string_view, std::string_view, std::string_view,
                            std::string_view, Party);
 };
