@@ -89,14 +89,32 @@ struct NetworkFilterOptions {
 };
 
 // Field order and types keep the record small (40 bytes): the engine holds
-// one per list line, and most lines set only a host name.
+// one per list line, and most lines set only a host name. What a match
+// reads (pattern, mask, host name, and whether there are rare options) lies
+// in the first 24 bytes, the box only when there is one, the id only for
+// expressions.
 struct NetworkFilter {
-  // The mask lies in the pattern's padding.
+  // The mask lies in the pattern's padding, after has_options_.
   [[no_unique_address]] FilterPattern filter;
+
+ private:
+  // Whether options_ was made: a filter without rare fields answers their
+  // readers without loading the box pointer (it may be set while options_
+  // is not, in a filter moved from).
+  bool has_options_ = false;
+
+ public:
   uint32_t mask = 0;
   CompactText hostname;
+
+ private:
+  BoxedOptional<NetworkFilterOptions> options_;
+
+ public:
   uint64_t id = 0;  // SeaHash of the whole line
 
+  // Whether any rare field may be set (false: every one is absent).
+  bool has_options() const { return has_options_; }
   const BoxedOptional<std::vector<uint64_t>>& opt_domains() const { return read().opt_domains; }
   const BoxedOptional<std::vector<uint64_t>>& opt_not_domains() const {
     return read().opt_not_domains;
@@ -111,9 +129,13 @@ struct NetworkFilter {
 
   // The rarely set fields, for writing: made on first use. A reader that
   // may set none calls drop_unset_options() once it is done.
-  NetworkFilterOptions& options() { return options_ ? *options_ : options_.emplace(); }
+  NetworkFilterOptions& options() {
+    has_options_ = true;
+    return options_ ? *options_ : options_.emplace();
+  }
   void drop_unset_options() {
     if (options_ && *options_ == kNoOptions) options_.reset();
+    has_options_ = options_.has_value();
   }
 
   bool is_exception() const { return mask & mask::kException; }
@@ -133,9 +155,9 @@ struct NetworkFilter {
  private:
   static inline const NetworkFilterOptions kNoOptions{};
 
-  const NetworkFilterOptions& read() const { return options_ ? *options_ : kNoOptions; }
-
-  BoxedOptional<NetworkFilterOptions> options_;
+  const NetworkFilterOptions& read() const {
+    return has_options_ && options_ ? *options_ : kNoOptions;
+  }
 };
 
 // Identity of a filter's parsed fields, used to let a badfilter cancel the

@@ -40,7 +40,7 @@ inline bool EndsWith(std::string_view text, std::string_view suffix) {
 
 // Steps 5 and 6: the domain lists (steps 1 to 4 are mask_admits_request()).
 bool DomainsMatch(const NetworkFilter& filter, const Request& request) {
-  if (!request.has_source_host_hashes) return true;
+  if (!filter.has_options() || !request.has_source_host_hashes) return true;
   const std::vector<uint64_t>& sources = request.source_host_hashes;
   // 5. Included domains: the union rejects most sources with one AND.
   if (filter.opt_domains()) {

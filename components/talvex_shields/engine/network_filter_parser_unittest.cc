@@ -236,6 +236,26 @@ TEST(NetworkFilterParserTest, RarelySetFieldsReadAndCompareAlikeBoxedOrNot) {
   copy.drop_unset_options();
   EXPECT_EQ(copy.modifier_value(), std::string("other"));
   EXPECT_EQ(copy.opt_domains(), with.opt_domains());
+
+  // Whether there are options is kept beside the record's first fields:
+  // it follows the box through copies, moves and drops, and a filter moved
+  // from reads as one without options.
+  EXPECT_FALSE(plain.has_options());
+  EXPECT_TRUE(with.has_options());
+  NetworkFilter moved_from = with;
+  const NetworkFilter moved = std::move(moved_from);
+  EXPECT_EQ(moved.modifier_value(), std::string("noop.js"));
+  EXPECT_FALSE(moved_from.modifier_value() || moved_from.opt_domains());
+  NetworkFilter assigned = plain;
+  assigned = moved;
+  EXPECT_TRUE(assigned.has_options());
+  EXPECT_TRUE(assigned == with);
+  assigned = plain;
+  EXPECT_FALSE(assigned.has_options());
+  EXPECT_FALSE(assigned.modifier_value());
+  boxed.options();
+  boxed.drop_unset_options();
+  EXPECT_FALSE(boxed.has_options());
 }
 
 // Lowercasing keeps the meaning of an expression: escape and property
