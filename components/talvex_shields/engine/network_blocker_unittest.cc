@@ -8,6 +8,7 @@
 #include "components/talvex_shields/engine/network_filter_parser.h"
 #include "components/talvex_shields/engine/resources.h"
 #include "components/talvex_shields/engine/seahash.h"
+#include "components/talvex_shields/engine/token_hash.h"
 
 namespace adblock {
 namespace {
@@ -280,9 +281,9 @@ TEST_F(NetworkBlockerTest, TokenIndexPlacement) {
   Build({"||ads.example.com^", "||cdn.example.com^", "/banner/x", "/banner/", "*"},
         ListOptimization::kOff);
   const NetworkFilterList& list = blocker_->filters();
-  EXPECT_TRUE(list.BucketForTesting(seahash("com")).empty());
-  EXPECT_EQ(list.BucketForTesting(seahash("ads")).size(), 1u);
-  EXPECT_EQ(list.BucketForTesting(seahash("banner")).size(), 1u);
+  EXPECT_TRUE(list.BucketForTesting(token_hash("com")).empty());
+  EXPECT_EQ(list.BucketForTesting(token_hash("ads")).size(), 1u);
+  EXPECT_EQ(list.BucketForTesting(token_hash("banner")).size(), 1u);
   EXPECT_EQ(list.BucketForTesting(0).size(), 2u);  // "*" and the expression
   // Two domains and no pattern token: one bucket per domain.
   Build({"$script,domain=a.example|b.example"});
@@ -296,7 +297,7 @@ TEST_F(NetworkBlockerTest, TokenIndexPlacement) {
                    .hit);
   // Identical lines collapse into one filter.
   Build({"/dup/x", "/dup/x"}, ListOptimization::kOff);
-  EXPECT_EQ(blocker_->filters().BucketForTesting(seahash("dup")).size(), 1u);
+  EXPECT_EQ(blocker_->filters().BucketForTesting(token_hash("dup")).size(), 1u);
 }
 
 TEST_F(NetworkBlockerTest, OptimisationMergesPlainFiltersOfOneMask) {
@@ -304,7 +305,7 @@ TEST_F(NetworkBlockerTest, OptimisationMergesPlainFiltersOfOneMask) {
   Build({"/ad/banner1", "/ad/banner2", "/ad/banner3", "/ad/x$domain=d.example|e.example"},
         ListOptimization::kOn);
   std::vector<const NetworkFilter*> bucket =
-      blocker_->filters().BucketForTesting(seahash("ad"));
+      blocker_->filters().BucketForTesting(token_hash("ad"));
   ASSERT_EQ(bucket.size(), 2u);
   uint64_t lowest = seahash(lines[0]);
   for (const char* line : lines) lowest = std::min(lowest, seahash(line));
@@ -319,7 +320,7 @@ TEST_F(NetworkBlockerTest, OptimisationMergesPlainFiltersOfOneMask) {
   EXPECT_FALSE(Check("https://x.example/ad/banner4").hit);
 
   Build({"/ad/banner1", "/ad/banner2", "/ad/banner3"}, ListOptimization::kOff);
-  bucket = blocker_->filters().BucketForTesting(seahash("ad"));
+  bucket = blocker_->filters().BucketForTesting(token_hash("ad"));
   ASSERT_EQ(bucket.size(), 3u);
   EXPECT_LT(bucket[0]->id, bucket[1]->id);
   EXPECT_LT(bucket[1]->id, bucket[2]->id);

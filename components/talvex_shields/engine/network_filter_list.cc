@@ -16,6 +16,7 @@
 #include "components/talvex_shields/engine/network_filter_parser.h"
 #include "components/talvex_shields/engine/request.h"
 #include "components/talvex_shields/engine/seahash.h"
+#include "components/talvex_shields/engine/token_hash.h"
 #include "components/talvex_shields/engine/tokenizer.h"
 #include "components/talvex_shields/engine/unicode_text.h"
 
@@ -65,10 +66,10 @@ void TokenGroups(const NetworkFilter& filter, std::vector<uint64_t>* scratch,
   const bool http = m & mask::kSchemeHttp;
   const bool https = m & mask::kSchemeHttps;
   if (http && !https) {
-    static const uint64_t kHttp = seahash("http");
+    static const uint64_t kHttp = token_hash("http");
     tokens.push_back(kHttp);
   } else if (https && !http) {
-    static const uint64_t kHttps = seahash("https");
+    static const uint64_t kHttps = token_hash("https");
     tokens.push_back(kHttps);
   }
   groups->push_back(tokens);
@@ -168,7 +169,7 @@ std::optional<uint64_t> BucketTextTest(std::string_view text, uint64_t key) {
                                          i - begin > longest[longest_count - 1].end -
                                                          longest[longest_count - 1].begin);
     if (key == 0 && !may_be_kept) continue;
-    const Run run{begin, i, seahash(text.substr(begin, i - begin))};
+    const Run run{begin, i, token_hash(text.data() + begin, i - begin)};
     if (key != 0 && run.hash == key) {
       if (key_run_count < kKeyRuns) key_runs[key_run_count++] = run;
     } else if (may_be_kept) {
@@ -287,7 +288,10 @@ NetworkFilterList::NetworkFilterList(std::vector<NetworkFilter> filters,
     ++counts[token];
     ++total;
   }
+  // Both as tokens and as single-label domains (an included domain is a
+  // candidate key too, under its domain hash).
   for (std::string_view common : {"http", "https", "www", "com"}) {
+    counts[token_hash(common)] = total;
     counts[seahash(common)] = total;
   }
 

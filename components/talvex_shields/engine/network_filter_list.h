@@ -79,7 +79,8 @@ class RequestTokens {
 // Buckets as a stored engine holds them: every filter once, in blocks of
 // filters that never move once written, and each bucket a key and a run of
 // filters inside one block. A reader fills it with no allocation per filter
-// or per bucket and no moving of filters; runs never overlap.
+// or per bucket and no moving of filters; runs never overlap, but for a
+// bucket filed under a second key by AddKey().
 class StoredBuckets {
  public:
   StoredBuckets();
@@ -97,6 +98,15 @@ class StoredBuckets {
   void Add(uint64_t key, std::span<const NetworkFilter> filters);
   // Where a key repeats, the later bucket replaces the earlier one.
   void DropRepeatedKeys();
+  // Files bucket `bucket` under `key` instead (for stored keys of another
+  // form than a list's).
+  void set_key(size_t bucket, uint64_t key) { runs_[bucket].key = key; }
+  // Files the filters of bucket `bucket` under `key` too, as one more
+  // bucket at the end that shares them.
+  void AddKey(size_t bucket, uint64_t key) {
+    runs_.push_back(runs_[bucket]);
+    runs_.back().key = key;
+  }
 
   size_t size() const { return runs_.size(); }
   bool empty() const { return runs_.empty(); }

@@ -12,7 +12,7 @@
 #include "components/talvex_shields/engine/network_filter_parser.h"
 #include "components/talvex_shields/engine/regex_manager.h"
 #include "components/talvex_shields/engine/request.h"
-#include "components/talvex_shields/engine/seahash.h"
+#include "components/talvex_shields/engine/token_hash.h"
 #include "components/talvex_shields/engine/tokenizer.h"
 
 namespace adblock {
@@ -369,7 +369,7 @@ TEST(NetworkFilterListTest, RequestTokensHoldEveryTokenOfTheUrl) {
   const RequestTokens set = RequestTokens::FromUrlTokens(tokens);
   for (const char* token : {"https", "cdn", "example", "com", "lib", "v2", "ads", "track",
                             "x%20y", "js", "utm"}) {
-    EXPECT_TRUE(set.MayHold(RequestTokens::PositionOf(seahash(token)))) << token;
+    EXPECT_TRUE(set.MayHold(RequestTokens::PositionOf(token_hash(token)))) << token;
   }
   // Those eleven, and at most the fallback key's position besides.
   int held = 0;

@@ -1,7 +1,9 @@
-// SeaHash: the engine's 64-bit string hash. Every token, host, entity and
-// filter-line key is this hash of the text's UTF-8 bytes, and keys stored in
-// serialized engines are compared with keys computed here, so every part of
-// the engine hashes through this one function.
+// SeaHash: the engine's 64-bit string hash. Every host, domain, entity,
+// filter-line and cosmetic key is this hash of the text's UTF-8 bytes, and
+// keys stored in serialized engines are compared with keys computed here, so
+// those parts of the engine hash through this one function. (URL tokens are
+// keyed by token_hash(); the serialized form's token keys are SeaHash values
+// and are converted when read and written.)
 #ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_SEAHASH_H_
 #define COMPONENTS_TALVEX_SHIELDS_ENGINE_SEAHASH_H_
 

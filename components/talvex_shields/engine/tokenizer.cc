@@ -9,7 +9,7 @@
 #endif
 
 #include "base/strings/string_util.h"
-#include "components/talvex_shields/engine/seahash.h"
+#include "components/talvex_shields/engine/token_hash.h"
 #include "components/talvex_shields/engine/unicode_text.h"
 
 namespace adblock {
@@ -24,10 +24,11 @@ constexpr std::array<bool, 128> MakeAsciiTokenTable() {
 }
 constexpr std::array<bool, 128> kAsciiTokenChar = MakeAsciiTokenTable();
 
-}  // namespace
-
-void tokenize_text(std::string_view text, SkipFirstToken skip_first,
-                   SkipLastToken skip_last, std::vector<uint64_t>* tokens) {
+// Calls add(start, length) for every token of `text` that tokenize_text()
+// keeps, in order, until add() returns false.
+template <typename Add>
+void ForEachToken(std::string_view text, SkipFirstToken skip_first, SkipLastToken skip_last,
+                  Add&& add) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
   // Whether the character at `i` is a token character; `next` is where the
@@ -47,8 +48,6 @@ void tokenize_text(std::string_view text, SkipFirstToken skip_first,
   char32_t previous_separator = 0;
   size_t i = 0;
   while (i < n) {
-    // Once the list is full nothing more is added.
-    if (tokens->size() >= kMaxTokens) return;
     size_t next;
     char32_t c;
     if (!classify(i, &next, &c)) {
@@ -78,12 +77,33 @@ void tokenize_text(std::string_view text, SkipFirstToken skip_first,
       // The text's last token: skip-first plays no part here.
       drop = skip_last == SkipLastToken::kYes || length < 2 || previous_separator == '*';
     }
-    if (!drop) tokens->push_back(seahash(text.substr(token_start, length)));
+    if (!drop && !add(token_start, length)) return;
     if (ended_by_separator) {
       previous_separator = separator;
       i = next;
     }
   }
+}
+
+}  // namespace
+
+void tokenize_text(std::string_view text, SkipFirstToken skip_first,
+                   SkipLastToken skip_last, std::vector<uint64_t>* tokens) {
+  // Once the list is full nothing more is added.
+  if (tokens->size() >= kMaxTokens) return;
+  ForEachToken(text, skip_first, skip_last, [&](size_t start, size_t length) {
+    tokens->push_back(token_hash(text.data() + start, length));
+    return tokens->size() < kMaxTokens;
+  });
+}
+
+std::vector<std::string_view> token_texts(std::string_view text) {
+  std::vector<std::string_view> texts;
+  ForEachToken(text, SkipFirstToken::kNo, SkipLastToken::kNo, [&](size_t start, size_t length) {
+    texts.push_back(text.substr(start, length));
+    return true;
+  });
+  return texts;
 }
 
 namespace {
@@ -157,7 +177,7 @@ size_t AsciiUrlTokens(const PaddedText& text, uint64_t* tokens) {
   auto add = [&](size_t start, size_t end) __attribute__((always_inline)) {
     if (seen_star && ((start > 0 && s[start - 1] == '*') || s[end] == '*')) return true;
     if (count >= kMaxTokens) return false;
-    tokens[count++] = seahash_padded(reinterpret_cast<const char*>(s) + start, end - start);
+    tokens[count++] = token_hash_padded(reinterpret_cast<const char*>(s) + start, end - start);
     return true;
   };
   for (size_t base = 0; base < n; base += 64) {

@@ -1,4 +1,4 @@
-// Tokens: SeaHash values of the alphanumeric runs of a text. Filters are
+// Tokens: token_hash() keys of the alphanumeric runs of a text. Filters are
 // indexed by them and requests look their buckets up by them, so both sides
 // tokenize through these functions.
 #ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_TOKENIZER_H_
@@ -28,6 +28,11 @@ enum class SkipLastToken : bool { kNo = false, kYes = true };
 // it runs to the end); `skip_last` drops a token that runs to the end.
 void tokenize_text(std::string_view text, SkipFirstToken skip_first,
                    SkipLastToken skip_last, std::vector<uint64_t>* tokens);
+
+// The texts of the tokens tokenize_text() finds in `text` with neither
+// edge token skipped and no cap, in order (views into `text`): for code that
+// needs a token's text rather than its key.
+std::vector<std::string_view> token_texts(std::string_view text);
 
 // Writes the tokens of `lowercased_url` (already ASCII lowercased; all
 // ASCII when `is_ascii`) and then the fallback key 0 into `tokens`, which

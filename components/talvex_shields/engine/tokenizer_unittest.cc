@@ -9,13 +9,21 @@
 
 #include "components/talvex_shields/engine/request.h"
 #include "components/talvex_shields/engine/seahash.h"
+#include "components/talvex_shields/engine/token_hash.h"
 
 namespace adblock {
 namespace {
 
 std::vector<uint64_t> Hashes(std::initializer_list<const char*> words) {
   std::vector<uint64_t> hashes;
-  for (const char* word : words) hashes.push_back(seahash(word));
+  for (const char* word : words) hashes.push_back(token_hash(word));
+  return hashes;
+}
+
+// Host and domain keys are SeaHash values, not token keys.
+std::vector<uint64_t> HostHashes(std::initializer_list<const char*> hosts) {
+  std::vector<uint64_t> hashes;
+  for (const char* host : hosts) hashes.push_back(seahash(host));
   return hashes;
 }
 
@@ -197,11 +205,11 @@ TEST(RequestTest, SchemesTypesAndSourceHashes) {
   Request request = request_new("https://x/", "x", "a.b.example.com", "image", Party::kFirst);
   EXPECT_TRUE(request.has_source_host_hashes);
   EXPECT_EQ(request.source_host_hashes,
-            Hashes({"a.b.example.com", "b.example.com", "example.com", "com"}));
+            HostHashes({"a.b.example.com", "b.example.com", "example.com", "com"}));
   EXPECT_EQ(request_new("x", "x", "example", "", Party::kFirst).source_host_hashes,
-            Hashes({"example"}));
+            HostHashes({"example"}));
   EXPECT_EQ(request_new("x", "x", "example.", "", Party::kFirst).source_host_hashes,
-            Hashes({"example."}));
+            HostHashes({"example."}));
 }
 
 // A record filled again and again keeps what depends on the host or the

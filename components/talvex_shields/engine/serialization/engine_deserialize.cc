@@ -8,14 +8,16 @@
 #include "components/talvex_shields/engine/filter_engine.h"
 #include "components/talvex_shields/engine/network_blocker.h"
 #include "components/talvex_shields/engine/serialization/engine_image.h"
+#include "components/talvex_shields/engine/serialization/stored_token_keys.h"
 
 namespace adblock {
 
 namespace {
 
 NetworkFilterList TakeList(DeserializeFormat& format, SerializedList list) {
-  return NetworkFilterList::FromStoredBuckets(
-      std::move(format.lists[static_cast<size_t>(list)]));
+  StoredBuckets& buckets = format.lists[static_cast<size_t>(list)];
+  token_keys_from_stored_form(buckets);
+  return NetworkFilterList::FromStoredBuckets(std::move(buckets));
 }
 
 // Moves the selectors of `from` that stay inside a rule into `to`. The
@@ -145,7 +147,8 @@ std::optional<DatLoadError> engine_deserialize_adopting(FilterEngine* engine,
     return std::move(*error);
   DeserializeFormat& format = std::get<DeserializeFormat>(result);
 
-  // 3.-4. The stored buckets are taken as they are; the stored tagged list
+  // 3.-4. The stored buckets are taken as they are (their token keys turned
+  // into the lists' own form); the stored tagged list
   // is replaced by the one rebuilt for the enabled tags (step 8).
   NetworkBlocker::Lists lists;
   lists.csp = TakeList(format, SerializedList::kCsp);

@@ -2,6 +2,7 @@
 
 #include "components/talvex_shields/engine/cosmetic/cosmetic_rule_store.h"
 #include "components/talvex_shields/engine/filter_engine.h"
+#include "components/talvex_shields/engine/serialization/stored_token_keys.h"
 
 namespace adblock::test {
 
@@ -18,6 +19,7 @@ DeserializeFormat format_from_engine(const FilterEngine& engine) {
   list(SerializedList::kFiltersTagged) = blocker.filters_tagged().ToStoredBuckets();
   list(SerializedList::kFilters) = blocker.filters().ToStoredBuckets();
   list(SerializedList::kGenericHide) = blocker.generic_hide().ToStoredBuckets();
+  for (StoredBuckets& buckets : format.lists) token_keys_to_stored_form(buckets);
   format.tagged_filters_all = blocker.tagged_filters_all();
   format.enable_optimizations = blocker.optimizations_enabled();
 
