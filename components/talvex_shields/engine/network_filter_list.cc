@@ -715,24 +715,12 @@ NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filte
   Entry entry{filter, filter->mask, filter->tag().has_value()};
   const uint32_t m = filter->mask;
   if (m & mask::kHostnameAnchor) {
-    // The filter's host lies in the request's host from the start of a
-    // label on (after its own leading dot, if it has one), so each of its
-    // labels that a dot ends is a whole label of the request's host, and so
-    // is its last one unless the host ends in a dot or is open at the end:
-    // those labels, as one run, must be a run of the request host's labels.
-    // The whole name lies in the request's host too: its byte pairs are
-    // tested first (a name of one byte has none, and no test).
+    // The filter's host name lies in the request's host when it matches:
+    // its byte pairs must be the host's.
     const std::string_view name = filter->hostname ? std::string_view(*filter->hostname) : "";
-    std::string_view host = name;
-    if (!host.empty() && host.front() == '.') host.remove_prefix(1);
-    if (host.empty() || host.back() == '.' || (m & mask::kHostnameWildcard)) {
-      const size_t last_dot = host.rfind('.');
-      host = last_dot == std::string_view::npos ? std::string_view() : host.substr(0, last_dot);
-    }
-    const std::optional<uint64_t> pairs = BucketTextTest(name, key);
-    if (!host.empty() && pairs) {
-      entry.prefilter = Entry::Prefilter::kHostLabels;
-      entry.prefilter_word = host_test_word(*pairs, host);
+    if (const std::optional<uint64_t> pairs = BucketTextTest(name, key)) {
+      entry.prefilter = Entry::Prefilter::kHostName;
+      entry.prefilter_word = *host_test_word(name, *pairs);
     }
   } else if ((m & (mask::kPatternWildcard | mask::kFullRegex)) && !(m & mask::kMatchCase) &&
              filter->filter.kind != FilterPattern::Kind::kEmpty) {
@@ -832,7 +820,7 @@ bool NetworkFilterList::VisitBucket(const EntryRange& range, const Request& requ
     switch (it->prefilter) {
       case Entry::Prefilter::kNone:
         break;
-      case Entry::Prefilter::kHostLabels:
+      case Entry::Prefilter::kHostName:
         if (!request.HostMayHold(it->prefilter_word)) continue;
         break;
       case Entry::Prefilter::kBytePairs:

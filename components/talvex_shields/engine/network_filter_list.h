@@ -199,12 +199,14 @@ class NetworkFilterList {
     uint32_t mask = 0;
     bool has_tag = false;
     // A necessary condition checked before the filter is read.
+    // kHostName: `prefilter_word` is the filter host name's test word
+    // (host_test_word()), for Request::HostMayHold().
     // kBytePairs: `prefilter_word` is the text's test word: three packed
     // byte pairs in its low 36 bits, then up to kTokenSlots slots of 9 bits
     // (0x100 | the RequestTokens position of a token the text bounds).
     // kAnyBytePairs: `prefilter_word` locates the test words of every
     // alternative text in `any_of_pairs_` (offset << 32 | count).
-    enum class Prefilter : uint8_t { kNone, kHostLabels, kBytePairs, kAnyBytePairs };
+    enum class Prefilter : uint8_t { kNone, kHostName, kBytePairs, kAnyBytePairs };
     Prefilter prefilter = Prefilter::kNone;
     uint64_t prefilter_word = 0;
   };

@@ -236,69 +236,24 @@ void Request::MakeBytePairs() const {
   byte_pairs_ready_ = true;
 }
 
-uint64_t label_run_hash(std::string_view text) {
-  uint64_t state = kLabelRunHashStart;
-  while (true) {
-    const size_t dot = text.find('.');
-    state = label_run_hash_extend(state, label_hash(text.substr(0, dot)));
-    if (dot == std::string_view::npos) return label_run_hash_finish(state);
-    text.remove_prefix(dot + 1);
+std::optional<uint64_t> host_test_word(std::string_view name, uint64_t pairs) {
+  if (name.size() < 2) return std::nullopt;
+  const auto* p = reinterpret_cast<const unsigned char*>(name.data());
+  const size_t last = name.size() - 2;  // where the last pair starts
+  uint64_t word = pairs & ((uint64_t{1} << 36) - 1);
+  int shift = 36;
+  for (const size_t at : {last / 4, last - last / 4}) {
+    word |= static_cast<uint64_t>(byte_pair_slot(p[at], p[at + 1])) << shift;
+    shift += 12;
   }
-}
-
-void Request::MakeLabelRuns() const {
-  label_run_count_ = 0;
-  label_run_bits_ = 0;
-  label_runs_unbounded_ = false;
-  // Each label hashed once (as label_hash() does), in one pass over the
-  // host that also finds the dots.
-  uint64_t labels[kMaxHostLabels];
-  size_t count = 0;
-  uint64_t state = kLabelHashStart;
-  for (const unsigned char c : host) {
-    if (c != '.') {
-      state = (state ^ c) * kLabelHashPrime;
-      continue;
-    }
-    if (count + 1 == kMaxHostLabels) {
-      label_runs_unbounded_ = true;
-      label_runs_ready_ = true;
-      return;
-    }
-    labels[count++] = state;
-    state = kLabelHashStart;
-  }
-  labels[count++] = state;
-  // Every run of whole labels: from label a to label b, each run's state
-  // extended from the one before.
-  size_t runs = 0;
-  uint64_t bits = 0;
-  for (size_t a = 0; a < count; ++a) {
-    uint64_t state = kLabelRunHashStart;
-    for (size_t b = a; b < count; ++b) {
-      state = label_run_hash_extend(state, labels[b]);
-      const auto run = static_cast<uint32_t>(label_run_hash_finish(state) >> kHostTestRunShift);
-      label_runs_[runs++] = run;
-      bits |= 1ull << (run & 63);
-    }
-  }
-  label_run_count_ = static_cast<uint8_t>(runs);
-  label_run_bits_ = bits;
-  label_runs_ready_ = true;
-}
-
-bool Request::HasLabelRun(uint32_t run) const {
-  for (size_t i = 0; i < label_run_count_; ++i) {
-    if (label_runs_[i] == run) return true;
-  }
-  return false;
+  return word;
 }
 
 namespace {
 
 // Whether the `n` bytes at `a` and at `b` are alike, compared a word at a
 // time (the last word overlapping the one before).
-bool SameBytes(const char* a, const char* b, size_t n) {
+inline bool SameBytes(const char* a, const char* b, size_t n) {
   if (n >= 8) {
     uint64_t x, y;
     for (size_t i = 0; i + 8 < n; i += 8) {
@@ -326,15 +281,23 @@ bool SameBytes(const char* a, const char* b, size_t n) {
 
 }  // namespace
 
-bool Request::HostLiesInUrl() const {
+void Request::AddHostPairs() const {
+  if (!byte_pairs_ready_) MakeBytePairs();
+  host_pairs_ready_ = true;
+  // Most URLs hold their host right after "https://" or "http://": their
+  // pairs are the host's.
   const std::string_view url(url_lower);
-  // Most URLs hold their host right after "https://" or "http://".
   const size_t after_scheme = scheme_http ? 7 : 8;
   if (url.size() >= after_scheme + host.size() &&
       SameBytes(url.data() + after_scheme, host.data(), host.size())) {
-    return true;
+    return;
   }
-  return url.find(host) != std::string_view::npos;
+  if (url.find(host) != std::string_view::npos) return;
+  const uint8_t present = byte_pair_generation_;
+  const auto* p = reinterpret_cast<const unsigned char*>(host.data());
+  for (size_t i = 0; i + 1 < host.size(); ++i) {
+    byte_pairs_[byte_pair_slot(p[i], p[i + 1])] = present;
+  }
 }
 
 void request_init(Request* request, std::string_view url, std::string_view host,
@@ -342,13 +305,12 @@ void request_init(Request* request, std::string_view url, std::string_view host,
                   Party party) {
   request->tokens_ready_ = false;
   request->byte_pairs_ready_ = false;
-  request->host_in_url_known_ = false;
+  request->host_pairs_ready_ = false;
   // The URL as given and lowercased, in one pass.
   request->url.resize(url.size());
   request->url_is_ascii = ascii_lowercase_and_copy(
       url, request->url_lower.Resize(url.size()), request->url.data());
   if (host != request->host) {
-    request->label_runs_ready_ = false;
     request->host.assign(host);
     request->host_is_ascii_ = is_ascii(request->host);
   }

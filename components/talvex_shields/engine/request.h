@@ -116,36 +116,26 @@ struct Request {
 
   // Whether a host-anchored filter whose test word is `host_test` (see
   // host_test_word()) may match this request's host: the filter's host name
-  // lies in the request's host, so when the host lies in the URL, the name's
-  // sampled byte pairs are the URL's too; and the labels the name must find
-  // whole are a run of the host's whole labels (made on first use). A filter
-  // host that matches at label boundaries always passes. Inline up to the
-  // one-word test that answers most words.
+  // lies in the request's host when it matches, so its sampled byte pairs
+  // are the host's. The host is most often a piece of the URL, whose pairs
+  // the set holds; when it is not, its pairs join the set on first use (the
+  // set then rules out a little less for every text, never more).
   bool HostMayHold(uint64_t host_test) const {
-    if (HostInUrl() && !MayContainPairs(host_test)) return false;
-    if (!label_runs_ready_) MakeLabelRuns();
-    if (label_runs_unbounded_) return true;
-    const auto run = static_cast<uint32_t>(host_test >> kHostTestRunShift);
-    if (!(label_run_bits_ & (1ull << (run & 63)))) return false;
-    return HasLabelRun(run);
+    if (!host_pairs_ready_) AddHostPairs();
+    const uint8_t present = byte_pair_generation_;
+    for (int shift = 0; shift < 12 * kHostTestPairs; shift += 12) {
+      if (byte_pairs_[(host_test >> shift) & (kBytePairSlots - 1)] != present) return false;
+    }
+    return true;
   }
 
-  // Where the top bits of a run's label_run_hash() lie in a host test word.
-  static constexpr int kHostTestRunShift = 36;
+  // The number of byte pairs a host test word holds.
+  static constexpr int kHostTestPairs = 5;
 
  private:
   void MakeUrlTokens() const;
   void MakeBytePairs() const;
-  void MakeLabelRuns() const;
-  bool HasLabelRun(uint32_t run) const;
-  bool HostInUrl() const {
-    if (!host_in_url_known_) {
-      host_in_url_ = HostLiesInUrl();
-      host_in_url_known_ = true;
-    }
-    return host_in_url_;
-  }
-  bool HostLiesInUrl() const;
+  void AddHostPairs() const;
   mutable bool tokens_ready_ = false;
   mutable size_t token_count_ = 0;
   mutable uint64_t tokens_[kTokenBufferCapacity] = {};
@@ -155,17 +145,8 @@ struct Request {
   // are cleared once in 255 URLs, when it wraps.
   mutable uint8_t byte_pair_generation_ = 0;
   mutable uint8_t byte_pairs_[kBytePairSlots] = {};
-  mutable bool label_runs_ready_ = false;
-  mutable bool label_runs_unbounded_ = false;  // too many labels: all pass
-  // Every run of whole labels of a host of up to kMaxHostLabels labels.
-  static constexpr size_t kMaxHostLabels = 12;
-  mutable uint8_t label_run_count_ = 0;
-  // The top bits of each run's hash, as host test words hold them.
-  mutable uint32_t label_runs_[kMaxHostLabels * (kMaxHostLabels + 1) / 2] = {};
-  mutable uint64_t label_run_bits_ = 0;  // bit (run % 64) of every run
-  // Whether `host` is a piece of `url_lower`, found on first use.
-  mutable bool host_in_url_known_ = false;
-  mutable bool host_in_url_ = false;
+  // Whether the host's pairs are in the set (or need not be).
+  mutable bool host_pairs_ready_ = false;
   // The source host `source_host_hashes` were made from: a page's requests
   // share it, so a recycled record hashes it once.
   std::string hashed_source_host_;
@@ -186,35 +167,13 @@ void request_init(Request* request, std::string_view url, std::string_view host,
                   std::string_view source_host, std::string_view type_text,
                   Party party);
 
-// The hash HostMayHold() compares: cheap, as it only guards exact tests.
-// Each label between dots is hashed on its own (64-bit FNV-1a) and a run
-// folds its labels' hashes in order, so every run of a host costs one step
-// once its labels are hashed. Two texts with the same labels (the same
-// text) hash alike.
-inline constexpr uint64_t kLabelRunHashStart = 0xcbf29ce484222325ULL;
-inline constexpr uint64_t kLabelHashStart = 0xcbf29ce484222325ULL;
-inline constexpr uint64_t kLabelHashPrime = 0x100000001b3ULL;
-inline uint64_t label_hash(std::string_view label) {
-  uint64_t state = kLabelHashStart;
-  for (unsigned char c : label) state = (state ^ c) * kLabelHashPrime;
-  return state;
-}
-inline uint64_t label_run_hash_extend(uint64_t state, uint64_t label_hash) {
-  state = (state ^ label_hash) * 0x9E3779B97F4A7C15ULL;
-  return state ^ (state >> 32);
-}
-inline uint64_t label_run_hash_finish(uint64_t state) { return state ^ (state >> 29); }
-uint64_t label_run_hash(std::string_view text);
-
-// The test word HostMayHold() takes for a host-anchored filter: `pairs`, three
-// byte pairs of its host name packed as pack_byte_pairs() packs them, and
-// the top bits of label_run_hash(labels) of the labels the name must find
-// whole in a request's host.
-inline uint64_t host_test_word(uint64_t pairs, std::string_view labels) {
-  constexpr uint64_t kPairBits = (uint64_t{1} << Request::kHostTestRunShift) - 1;
-  return (label_run_hash(labels) & ~kPairBits) | (pairs & kPairBits);
-}
-
+// The test word HostMayHold() takes for a host-anchored filter whose host
+// name is `name`: kHostTestPairs byte-pair slots of the name, 12 bits each
+// from the lowest up. The first three are `pairs`, packed as
+// pack_byte_pairs() packs them (any three pairs of the name, such as those
+// a bucket's test picks); the others are taken a quarter and three quarters
+// of the way along the name. Nothing for a name of under two bytes.
+std::optional<uint64_t> host_test_word(std::string_view name, uint64_t pairs);
 
 // A new record from the caller's texts.
 Request request_new(std::string_view url, std::string_view host,

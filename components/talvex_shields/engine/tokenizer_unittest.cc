@@ -262,7 +262,8 @@ TEST(RequestTest, ARecycledRecordAnswersAsAFreshOne) {
     EXPECT_EQ(recycled.has_source_host_hashes, fresh.has_source_host_hashes);
     EXPECT_EQ(recycled.source_host_hashes, fresh.source_host_hashes);
     for (const char* run : host_runs) {
-      const uint64_t test = host_test_word(*pack_byte_pairs(run), run);
+      if (std::string_view(run).size() < 2) continue;  // no test for such a name
+      const uint64_t test = *host_test_word(run, *pack_byte_pairs(run));
       EXPECT_EQ(recycled.HostMayHold(test), fresh.HostMayHold(test)) << run;
     }
   }
@@ -330,76 +331,65 @@ TEST(RequestTest, ARecycledPairSetHoldsNoPairOfAnEarlierUrl) {
   }
 }
 
-// A host-anchored filter is tested only when its host can be a run of
-// whole labels of the request's host: every such run must pass (or the
-// filter would never match), whether or not the host is in the URL, and
-// pieces that are not whole labels fail.
-TEST(RequestTest, EveryRunOfWholeLabelsPassesTheHostTest) {
-  auto test_of = [](std::string_view name) { return host_test_word(*pack_byte_pairs(name), name); };
-  for (const char* host : {"a.b.c.d", "connect.satl.example.com", "example", "x..y",
-                           "1.2.3.4.5.6.7.8.9.10.11.12"}) {
-    SCOPED_TRACE(host);
-    std::vector<std::string> labels;
-    std::string_view rest(host);
-    while (true) {
-      const size_t dot = rest.find('.');
-      labels.emplace_back(rest.substr(0, dot));
-      if (dot == std::string_view::npos) break;
-      rest.remove_prefix(dot + 1);
-    }
-    for (const std::string& url : {std::string("https://x/"), "https://" + std::string(host) + "/",
-                                   "wss://a.example/" + std::string(host)}) {
+// A host-anchored filter is tested on the byte pairs of its host name,
+// which lies in the request's host when the filter matches: every piece of
+// the host must pass, whether or not the host is a piece of the URL (a
+// caller may give a host the URL does not show), and names with pairs in
+// neither fail.
+TEST(RequestTest, EveryPieceOfTheHostPassesTheHostTest) {
+  auto test_of = [](std::string_view name) { return *host_test_word(name, *pack_byte_pairs(name)); };
+  const char* const kHosts[] = {"a.b.c.d", "connect.satl.example.com", "example", "x..y",
+                                "1.2.3.4.5.6.7.8.9.10.11.12", "ab"};
+  for (const char* host : kHosts) {
+    const std::string text(host);
+    for (const std::string& url :
+         {std::string("https://x/"), "https://" + text + "/", "http://" + text + ":8080/",
+          "wss://a.example/" + text, "https://user@" + text + "/", "https://" + text + "x/",
+          "https://192.0.2.1/" + text.substr(0, text.size() - 1),
+          "https://" + text.substr(0, text.size() - 1) + "_/"}) {
       const Request request = request_new(url, host, "", "image", Party::kThird);
-      for (size_t a = 0; a < labels.size(); ++a) {
-        std::string run;
-        for (size_t b = a; b < labels.size(); ++b) {
-          if (b > a) run.push_back('.');
-          run += labels[b];
-          // A name of one byte has no pairs: the host stands in for it.
-          const std::string_view name = run.size() >= 2 ? std::string_view(run) : host;
-          EXPECT_TRUE(request.HostMayHold(host_test_word(*pack_byte_pairs(name), run)))
-              << url << " " << run;
+      for (size_t begin = 0; begin + 2 <= text.size(); ++begin) {
+        for (size_t end = begin + 2; end <= text.size(); ++end) {
+          const std::string piece = text.substr(begin, end - begin);
+          EXPECT_TRUE(request.HostMayHold(test_of(piece))) << url << " " << host << " " << piece;
         }
       }
     }
   }
-  for (const char* url : {"https://x/", "https://ads.example.com/"}) {
+  for (const char* url : {"https://x/", "https://ads.example.com/", "https://192.0.2.1/"}) {
     const Request request = request_new(url, "ads.example.com", "", "image", Party::kThird);
-    for (const char* piece : {"ds.example", "ads.exampl", "example.co", "ads.com", "sexample"}) {
-      EXPECT_FALSE(request.HostMayHold(test_of(piece))) << url << " " << piece;
+    for (const char* name : {"tracker.example", "zz", "ads.example.net", "cdn.ads.example.com"}) {
+      EXPECT_FALSE(request.HostMayHold(test_of(name))) << url << " " << name;
     }
   }
-  // Past twelve labels every run passes.
-  EXPECT_TRUE(request_new("https://x/", "a.b.c.d.e.f.g.h.i.j.k.l.m", "", "image", Party::kThird)
-                  .HostMayHold(test_of("zz")));
 }
 
-// The byte pairs of a host test rule a filter out only when the request's
-// host is a piece of its URL: a caller may give a host the URL does not
-// show, and then the labels alone decide.
-TEST(RequestTest, HostTestPairsCountOnlyWhenTheHostIsInTheUrl) {
-  // The labels "ads" are a run of the host; the pairs, of "tracker", are in
-  // no URL below.
-  const uint64_t test = host_test_word(*pack_byte_pairs("tracker"), "ads");
-  struct Case {
-    const char* url;
-    const char* host;
-    bool passes;
-  };
-  const Case cases[] = {
-      {"https://ads.example/", "ads.example", false},
-      {"http://ads.example/", "ads.example", false},
-      {"https://user@ads.example/", "ads.example", false},
-      {"https://192.0.2.1/", "ads.example", true},
-      {"https://ads.example.org/", "ads.example.com", true},  // alike up to the last word
-      {"https://ads.examplf/", "ads.example", true},
-      {"https://ads.example/", "ads.example.", true},
-      {"https://ad/", "ads", true},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(request_new(c.url, c.host, "", "image", Party::kThird).HostMayHold(test), c.passes)
-        << c.url << " " << c.host;
+// A name is tested on pairs at five places: first, a quarter, the middle,
+// three quarters and last. A name that differs from every piece of the
+// host at one of them alone is ruled out.
+TEST(RequestTest, HostTestWordsHoldPairsAtFivePlaces) {
+  const Request request =
+      request_new("https://ads.example.com/", "ads.example.com", "", "image", Party::kThird);
+  const std::string name = "abcdefghijklmnopq";  // 16 pairs
+  const uint64_t word = *host_test_word(name, *pack_byte_pairs(name));
+  std::vector<uint32_t> slots;
+  for (int i = 0; i < Request::kHostTestPairs; ++i) slots.push_back((word >> (12 * i)) & 0xFFF);
+  const std::vector<uint32_t> expected = {byte_pair_slot('a', 'b'), byte_pair_slot('h', 'i'),
+                                          byte_pair_slot('p', 'q'), byte_pair_slot('d', 'e'),
+                                          byte_pair_slot('m', 'n')};
+  EXPECT_EQ(slots, expected);
+  // Each of the five places alone rules a name out: a name whose pairs are
+  // the host's but at one place.
+  const std::string host_like = "ads.example.com";
+  for (const size_t place : {size_t{0}, size_t{3}, size_t{6}, size_t{10}, size_t{13}}) {
+    std::string changed = host_like;
+    changed[place] = 'Z';
+    changed[place + 1] = 'Z';
+    EXPECT_FALSE(request.HostMayHold(*host_test_word(changed, *pack_byte_pairs(changed))))
+        << changed;
   }
+  EXPECT_TRUE(request.HostMayHold(*host_test_word(host_like, *pack_byte_pairs(host_like))));
+  EXPECT_FALSE(host_test_word("x", 0).has_value());
 }
 
 }  // namespace
