@@ -38,9 +38,10 @@ inline bool EndsWith(std::string_view text, std::string_view suffix) {
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// Steps 5 and 6: the domain lists (steps 1 to 4 are mask_admits_request()).
+// Steps 5 and 6: the domain lists (steps 1 to 4 are mask_admits_request()),
+// for a filter that has options (one without has no domain lists).
 bool DomainsMatch(const NetworkFilter& filter, const Request& request) {
-  if (!filter.has_options() || !request.has_source_host_hashes) return true;
+  if (!request.has_source_host_hashes) return true;
   const std::vector<uint64_t>& sources = request.source_host_hashes;
   // 5. Included domains: the union rejects most sources with one AND.
   if (filter.opt_domains()) {
@@ -116,6 +117,34 @@ bool AlternativesMatch(uint32_t m, const Request& request, std::string_view url,
   return false;
 }
 
+inline bool HostAnchorMatches(std::string_view filter_host, std::string_view request_host,
+                              bool wildcard_end) {
+  const size_t length = filter_host.size();
+  const size_t n = request_host.size();
+  // 1. Trivial lengths.
+  if (length == 0) return true;
+  if (length > n) return false;
+  if (length == n) return filter_host == request_host;
+  // 2. Only the first occurrence counts.
+  const size_t i = request_host.find(filter_host);
+  if (i == std::string_view::npos) return false;
+  const bool starts_with_dot = filter_host.front() == '.';
+  const bool ends_with_dot = filter_host.back() == '.';
+  // 3. A prefix of the host.
+  if (i == 0) {
+    return wildcard_end || ends_with_dot || request_host[length] == '.';
+  }
+  // 4. A suffix of the host.
+  if (i == n - length) {
+    return starts_with_dot || request_host[i - 1] == '.';
+  }
+  // 5. Inside the host: both edges at label boundaries.
+  const bool right_edge =
+      wildcard_end || ends_with_dot || request_host[i + length] == '.';
+  const bool left_edge = starts_with_dot || request_host[i - 1] == '.';
+  return right_edge && left_edge;
+}
+
 bool PatternMatches(const NetworkFilter& filter, const Request& request,
                     RegexManager* regexes, const uint64_t* candidates) {
   const uint32_t m = filter.mask;
@@ -136,10 +165,7 @@ bool PatternMatches(const NetworkFilter& filter, const Request& request,
   // first occurrence of the host name in the URL.
   const std::string_view hostname =
       filter.hostname ? std::string_view(*filter.hostname) : std::string_view();
-  if (!hostname_anchor_matches(hostname, request.host,
-                               m & mask::kHostnameWildcard)) {
-    return false;
-  }
+  if (!HostAnchorMatches(hostname, request.host, m & mask::kHostnameWildcard)) return false;
   // The rest of the pattern is matched after the first occurrence of the
   // host name in the URL (or after the host's length when there is none).
   const auto after_host = [&]() {
@@ -214,40 +240,19 @@ bool padded_text_contains(std::string_view text, std::string_view needle) {
 
 bool hostname_anchor_matches(std::string_view filter_host,
                              std::string_view request_host, bool wildcard_end) {
-  const size_t length = filter_host.size();
-  const size_t n = request_host.size();
-  // 1. Trivial lengths.
-  if (length == 0) return true;
-  if (length > n) return false;
-  if (length == n) return filter_host == request_host;
-  // 2. Only the first occurrence counts.
-  const size_t i = request_host.find(filter_host);
-  if (i == std::string_view::npos) return false;
-  const bool starts_with_dot = filter_host.front() == '.';
-  const bool ends_with_dot = filter_host.back() == '.';
-  // 3. A prefix of the host.
-  if (i == 0) {
-    return wildcard_end || ends_with_dot || request_host[length] == '.';
-  }
-  // 4. A suffix of the host.
-  if (i == n - length) {
-    return starts_with_dot || request_host[i - 1] == '.';
-  }
-  // 5. Inside the host: both edges at label boundaries.
-  const bool right_edge =
-      wildcard_end || ends_with_dot || request_host[i + length] == '.';
-  const bool left_edge = starts_with_dot || request_host[i - 1] == '.';
-  return right_edge && left_edge;
+  return HostAnchorMatches(filter_host, request_host, wildcard_end);
 }
 
 bool network_filter_matches_admitted(const NetworkFilter& filter, const Request& request,
                                      RegexManager* regexes) {
-  return DomainsMatch(filter, request) && PatternMatches(filter, request, regexes, nullptr);
+  return (!filter.has_options() || DomainsMatch(filter, request)) &&
+         PatternMatches(filter, request, regexes, nullptr);
 }
 
 bool network_filter_matches_admitted_among(const NetworkFilter& filter, const Request& request,
                                            RegexManager* regexes, uint64_t candidates) {
-  return DomainsMatch(filter, request) && PatternMatches(filter, request, regexes, &candidates);
+  return (!filter.has_options() || DomainsMatch(filter, request)) &&
+         PatternMatches(filter, request, regexes, &candidates);
 }
 
 bool network_filter_matches(const NetworkFilter& filter, const Request& request,
