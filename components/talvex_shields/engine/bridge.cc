@@ -109,8 +109,13 @@ AdBlockMatchResult ffi_engine_matches(FilterEngine* engine, const BridgeRequest&
   result.matched = outcome.hit;
   result.important = outcome.important_hit;
   result.has_exception = outcome.exception != nullptr;
-  result.redirect = ToOptionalText(std::move(outcome.redirect_url));
-  result.rewritten_url = ToOptionalText(std::move(outcome.rewrite_url));
+  // Most checks give no text: nothing to move then.
+  if (outcome.redirect_url) [[unlikely]] {
+    result.redirect = ToOptionalText(std::move(outcome.redirect_url));
+  }
+  if (outcome.rewrite_url) [[unlikely]] {
+    result.rewritten_url = ToOptionalText(std::move(outcome.rewrite_url));
+  }
   return result;
 }
 

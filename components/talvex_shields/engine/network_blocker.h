@@ -24,6 +24,10 @@ class ResourceStorage;
 
 // The answer of a request check.
 struct MatchOutcome {
+  // Only the texts' flags are set: a defaulted constructor would clear the
+  // texts' whole storage on every check.
+  MatchOutcome() : redirect_url(std::nullopt), rewrite_url(std::nullopt) {}
+
   bool hit = false;            // block: a filter matched (or an earlier
                                // engine did) and no exception applies
   bool important_hit = false;  // the blocking filter is important
