@@ -300,6 +300,17 @@ void Request::AddHostPairs() const {
   }
 }
 
+namespace {
+
+// Whether `a` and `b` are the same text. A record compares its host and
+// source host with the next request's on every check: word by word, with
+// no call.
+inline bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
+}
+
+}  // namespace
+
 void request_init(Request* request, std::string_view url, std::string_view host,
                   std::string_view source_host, std::string_view type_text,
                   Party party) {
@@ -310,11 +321,13 @@ void request_init(Request* request, std::string_view url, std::string_view host,
   request->url.resize(url.size());
   request->url_is_ascii = ascii_lowercase_and_copy(
       url, request->url_lower.Resize(url.size()), request->url.data());
-  if (host != request->host) {
-    request->host.assign(host);
+  if (!SameText(host, request->host)) {
+    // Appended to the cleared text: a plain copy into the kept buffer.
+    request->host.clear();
+    request->host.append(host);
     request->host_is_ascii_ = is_ascii(request->host);
   }
-  if (source_host != request->hashed_source_host_ ||
+  if (!SameText(source_host, request->hashed_source_host_) ||
       request->source_host_hashes.empty() != source_host.empty()) {
     source_host_hashes(source_host, &request->source_host_hashes);
     request->hashed_source_host_.assign(source_host);

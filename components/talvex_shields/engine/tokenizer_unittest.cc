@@ -269,6 +269,30 @@ TEST(RequestTest, ARecycledRecordAnswersAsAFreshOne) {
   }
 }
 
+// A recycled record keeps its host and source host while the next request
+// has the same ones: a host that differs in any one byte, at any length,
+// must still be seen as a new one.
+TEST(RequestTest, ARecycledRecordSeesAnyChangedByteOfItsHosts) {
+  Request recycled;
+  for (size_t length = 0; length <= 40; ++length) {
+    std::string host;
+    for (size_t i = 0; i < length; ++i) host.push_back(i % 5 == 4 ? '.' : 'a' + i % 26);
+    for (size_t at = 0; at < length; ++at) {
+      std::string changed = host;
+      changed[at] = changed[at] == 'z' ? 'y' : 'z';
+      for (const auto& [first, second] : {std::pair(host, changed), std::pair(changed, host)}) {
+        for (const std::string& text : {first, second}) {
+          request_init(&recycled, "https://a.example/x", text, text, "script", Party::kThird);
+        }
+        const Request fresh = request_new("https://a.example/x", second, second, "script",
+                                          Party::kThird);
+        ASSERT_EQ(recycled.host, second) << length << " " << at;
+        ASSERT_EQ(recycled.source_host_hashes, fresh.source_host_hashes) << length << " " << at;
+      }
+    }
+  }
+}
+
 // The byte-pair set only ever rules texts out: every piece of the
 // lowercased URL, whatever its bytes, must pass, and so must its packed
 // pairs; a text with a pair the URL lacks is refused.
