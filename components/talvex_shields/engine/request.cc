@@ -169,7 +169,8 @@ constexpr std::array<uint16_t, 256> kFirstBytePairBits = MakeFirstBytePairBits()
 }  // namespace
 
 void Request::MakeUrlTokens() const {
-  token_count_ = url_tokens(url_lower, url_is_ascii, tokens_);
+  token_count_ = url_tokens(url_lower, {.is_ascii = url_is_ascii, .has_star = url_has_star_},
+                            tokens_);
   tokens_ready_ = true;
 }
 
@@ -319,8 +320,10 @@ void request_init(Request* request, std::string_view url, std::string_view host,
   request->host_pairs_ready_ = false;
   // The URL as given and lowercased, in one pass.
   request->url.resize(url.size());
-  request->url_is_ascii = ascii_lowercase_and_copy(
-      url, request->url_lower.Resize(url.size()), request->url.data());
+  const LowercasedUrlFacts facts =
+      ascii_lowercase_and_copy(url, request->url_lower.Resize(url.size()), request->url.data());
+  request->url_is_ascii = facts.is_ascii;
+  request->url_has_star_ = facts.has_star;
   if (!SameText(host, request->host)) {
     // Appended to the cleared text: a plain copy into the kept buffer.
     request->host.clear();

@@ -136,6 +136,8 @@ struct Request {
   void MakeUrlTokens() const;
   void MakeBytePairs() const;
   void AddHostPairs() const;
+  // Whether the URL holds a "*", found by the pass that lowercased it.
+  bool url_has_star_ = true;
   mutable bool tokens_ready_ = false;
   mutable size_t token_count_ = 0;
   mutable uint64_t tokens_[kTokenBufferCapacity] = {};

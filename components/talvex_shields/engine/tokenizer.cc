@@ -108,57 +108,62 @@ std::vector<std::string_view> token_texts(std::string_view text) {
 
 namespace {
 
-// The token bytes (ASCII letters, digits and "%") and the "*" bytes among
-// the 64 at `p`, one bit per byte.
+// The token bytes (lowercase ASCII letters, digits and "%") and, when
+// kStars, the "*" bytes among the 64 at `p`, one bit per byte.
 struct ByteMasks {
   uint64_t token = 0;
   uint64_t star = 0;
 };
 
 #if defined(__SSE2__)
+template <bool kStars>
 inline ByteMasks ClassifyBlock(const unsigned char* p) {
-  const __m128i a_offset = _mm_set1_epi8('a');
-  const __m128i zero_offset = _mm_set1_epi8('0');
-  const __m128i case_bit = _mm_set1_epi8(0x20);
-  const __m128i letters = _mm_set1_epi8(25);
-  const __m128i digits = _mm_set1_epi8(9);
+  // A byte is within [low, low + count) when, moved so that `low` lands on
+  // -128, it is below -128 + count as a signed byte.
+  const __m128i to_letters = _mm_set1_epi8(static_cast<char>(0x80 - 'a'));
+  const __m128i past_letters = _mm_set1_epi8(static_cast<char>(-128 + 26));
+  const __m128i to_digits = _mm_set1_epi8(static_cast<char>(0x80 - '0'));
+  const __m128i past_digits = _mm_set1_epi8(static_cast<char>(-128 + 10));
   const __m128i percent = _mm_set1_epi8('%');
   const __m128i star = _mm_set1_epi8('*');
   ByteMasks masks;
   for (int part = 0; part < 4; ++part) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
-    // x within [0, limit] as an unsigned byte: min(x, limit) == x.
-    const __m128i letter = _mm_sub_epi8(_mm_or_si128(v, case_bit), a_offset);
-    const __m128i digit = _mm_sub_epi8(v, zero_offset);
-    const __m128i token =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(letter, letters), letter),
-                                  _mm_cmpeq_epi8(_mm_min_epu8(digit, digits), digit)),
-                     _mm_cmpeq_epi8(v, percent));
+    const __m128i letter = _mm_cmpgt_epi8(past_letters, _mm_add_epi8(v, to_letters));
+    const __m128i digit = _mm_cmpgt_epi8(past_digits, _mm_add_epi8(v, to_digits));
+    const __m128i token = _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(v, percent));
     masks.token |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(token)))
                    << (16 * part);
-    masks.star |= static_cast<uint64_t>(
-                      static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, star))))
-                  << (16 * part);
+    if constexpr (kStars) {
+      masks.star |= static_cast<uint64_t>(
+                        static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, star))))
+                    << (16 * part);
+    }
   }
   return masks;
 }
 #else
+template <bool kStars>
 inline ByteMasks ClassifyBlock(const unsigned char* p) {
   ByteMasks masks;
   for (int i = 0; i < 64; ++i) {
-    masks.token |= static_cast<uint64_t>(p[i] < 0x80 && kAsciiTokenChar[p[i]]) << i;
-    masks.star |= static_cast<uint64_t>(p[i] == '*') << i;
+    const unsigned char c = p[i];
+    const bool token = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '%';
+    masks.token |= static_cast<uint64_t>(token) << i;
+    if constexpr (kStars) masks.star |= static_cast<uint64_t>(c == '*') << i;
   }
   return masks;
 }
 #endif
 
-// tokenize_text() with neither token skipped, for a text of ASCII bytes
-// only whose buffer is padded: a token is dropped when shorter than two
-// bytes or when the byte just before or after it is "*". The bytes are
-// classified 64 at a time (the padding reads as separators); the first and
-// the last byte of every run are read off the masks, and the runs are
-// taken in order. Returns how many tokens it wrote.
+// tokenize_text() with neither token skipped, for a lowercased text of
+// ASCII bytes only whose buffer is padded: a token is dropped when shorter
+// than two bytes or when the byte just before or after it is "*" (which
+// only a text with kStars holds). The bytes are classified 64 at a time
+// (the padding reads as separators); the first and the last byte of every
+// run are read off the masks, and the runs are taken in order. Returns how
+// many tokens it wrote.
+template <bool kStars>
 size_t AsciiUrlTokens(const PaddedText& text, uint64_t* tokens) {
   static_assert(PaddedText::kPadding >= 65, "a block and the byte after it are read");
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
@@ -175,14 +180,16 @@ size_t AsciiUrlTokens(const PaddedText& text, uint64_t* tokens) {
   // Adds the run [start, end) of two bytes or more: false when the list is
   // full.
   auto add = [&](size_t start, size_t end) __attribute__((always_inline)) {
-    if (seen_star && ((start > 0 && s[start - 1] == '*') || s[end] == '*')) return true;
+    if constexpr (kStars) {
+      if (seen_star && ((start > 0 && s[start - 1] == '*') || s[end] == '*')) return true;
+    }
     if (count >= kMaxTokens) return false;
     tokens[count++] = token_hash_padded(reinterpret_cast<const char*>(s) + start, end - start);
     return true;
   };
   for (size_t base = 0; base < n; base += 64) {
-    const ByteMasks masks = ClassifyBlock(s + base);
-    seen_star |= (masks.star != 0) | (s[base + 64] == '*');
+    const ByteMasks masks = ClassifyBlock<kStars>(s + base);
+    if constexpr (kStars) seen_star |= (masks.star != 0) | (s[base + 64] == '*');
     const uint64_t token = masks.token;
     const uint64_t after = kAsciiTokenChar[s[base + 64]];
     uint64_t firsts = token & ~((token << 1) | before);
@@ -219,10 +226,11 @@ size_t AsciiUrlTokens(const PaddedText& text, uint64_t* tokens) {
 
 }  // namespace
 
-size_t url_tokens(const PaddedText& lowercased_url, bool is_ascii, uint64_t* tokens) {
+size_t url_tokens(const PaddedText& lowercased_url, LowercasedUrlFacts facts, uint64_t* tokens) {
   size_t count;
-  if (is_ascii) {
-    count = AsciiUrlTokens(lowercased_url, tokens);
+  if (facts.is_ascii) {
+    count = facts.has_star ? AsciiUrlTokens<true>(lowercased_url, tokens)
+                           : AsciiUrlTokens<false>(lowercased_url, tokens);
   } else {
     std::vector<uint64_t> general;
     tokenize_text(lowercased_url, SkipFirstToken::kNo, SkipLastToken::kNo, &general);
@@ -238,7 +246,10 @@ void url_tokens(std::string_view lowercased_url, std::vector<uint64_t>* tokens) 
   std::memcpy(padded.Resize(lowercased_url.size()), lowercased_url.data(),
               lowercased_url.size());
   uint64_t buffer[kTokenBufferCapacity];
-  const size_t count = url_tokens(padded, is_ascii(lowercased_url), buffer);
+  const LowercasedUrlFacts facts{
+      .is_ascii = is_ascii(lowercased_url),
+      .has_star = lowercased_url.find('*') != std::string_view::npos};
+  const size_t count = url_tokens(padded, facts, buffer);
   tokens->assign(buffer, buffer + count);
 }
 

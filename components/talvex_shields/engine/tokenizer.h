@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "components/talvex_shields/engine/padded_text.h"
+#include "components/talvex_shields/engine/unicode_text.h"
 
 namespace adblock {
 
@@ -34,10 +35,10 @@ void tokenize_text(std::string_view text, SkipFirstToken skip_first,
 // needs a token's text rather than its key.
 std::vector<std::string_view> token_texts(std::string_view text);
 
-// Writes the tokens of `lowercased_url` (already ASCII lowercased; all
-// ASCII when `is_ascii`) and then the fallback key 0 into `tokens`, which
-// has room for kTokenBufferCapacity values; returns how many it wrote.
-size_t url_tokens(const PaddedText& lowercased_url, bool is_ascii, uint64_t* tokens);
+// Writes the tokens of `lowercased_url` (already ASCII lowercased, with
+// `facts` true of it) and then the fallback key 0 into `tokens`, which has
+// room for kTokenBufferCapacity values; returns how many it wrote.
+size_t url_tokens(const PaddedText& lowercased_url, LowercasedUrlFacts facts, uint64_t* tokens);
 // The same into `tokens` (cleared first).
 void url_tokens(std::string_view lowercased_url, std::vector<uint64_t>* tokens);
 

@@ -75,6 +75,29 @@ TEST(TokenizerTest, UrlTokensOfLowercasedUrl) {
             expected);
 }
 
+// A record drops the tokens beside a "*" wherever the pass that lowercased
+// its URL came across it: in the sixteen-byte blocks, the block over the
+// last bytes, a word or a tail byte, and past the first 64 bytes.
+TEST(TokenizerTest, RecordTokensBesideAStarAreDropped) {
+  const std::string long_path = "/" + std::string(70, 'q') + "/";
+  const std::string urls[] = {
+      "ab*cd",
+      "ab/cd*",
+      "HTTP://A.COM/X*Y",
+      "https://a.com/ads*x/banner",
+      "https://a.com/" + long_path + "ads*" + long_path + "*js",
+      "https://a.com/" + long_path + "ads/none" + long_path + "js",
+  };
+  for (const std::string& url : urls) {
+    SCOPED_TRACE(url);
+    Request request = request_new(url, "a.com", "", "script", Party::kFirst);
+    std::vector<uint64_t> expected = Tokens(ascii_lowercase(url));
+    expected.push_back(0);
+    EXPECT_EQ(std::vector<uint64_t>(request.UrlTokens().begin(), request.UrlTokens().end()),
+              expected);
+  }
+}
+
 // A request URL's tokens are the text's tokens and the fallback key, for
 // every shape of URL: stars beside tokens, one-byte runs, "%" runs, bytes
 // that are not ASCII anywhere, and more tokens than fit.
@@ -128,6 +151,9 @@ TEST(TokenizerTest, UrlTokensAcrossBlockEdgesAreTheTextsTokens) {
         url += piece;
       }
     }
+    // The URL's tokens are taken from its lowercased form, as a request
+    // record holds it ("Q" stands for the letters that lowercasing moves).
+    url = ascii_lowercase(url);
     SCOPED_TRACE(url);
     std::vector<uint64_t> expected = Tokens(url);
     expected.push_back(0);

@@ -203,10 +203,10 @@ bool ascii_lowercase_into(std::string_view text, PaddedText* out) {
 
 namespace {
 
-// ascii_lowercase_to(), with the text also copied as it is to `copy` when
-// kCopy (in the same pass).
+// ascii_lowercase_to(), with the text also copied as it is to `copy` and
+// its "*" bytes looked for when kCopy (in the same pass).
 template <bool kCopy>
-bool LowercaseTo(std::string_view text, char* dst, char* copy) {
+LowercasedUrlFacts LowercaseTo(std::string_view text, char* dst, char* copy) {
   const char* src = text.data();
   const size_t n = text.size();
   size_t i = 0;
@@ -215,6 +215,7 @@ bool LowercaseTo(std::string_view text, char* dst, char* copy) {
   constexpr uint64_t kOnes = 0x0101010101010101ULL;
   constexpr uint64_t kHigh = 0x8080808080808080ULL;
   uint64_t seen = 0;
+  bool star = false;
 #if defined(__SSE2__)
   // Sixteen bytes at a time where there are: 'A'..'Z' get 0x20 (a signed
   // compare leaves bytes from 0x80 on alone), and any high bit is noted.
@@ -222,10 +223,15 @@ bool LowercaseTo(std::string_view text, char* dst, char* copy) {
     const __m128i before_a = _mm_set1_epi8('A' - 1);
     const __m128i after_z = _mm_set1_epi8('Z' + 1);
     const __m128i case_bit = _mm_set1_epi8(0x20);
+    const __m128i star_byte = _mm_set1_epi8('*');
     __m128i high = _mm_setzero_si128();
+    __m128i stars = _mm_setzero_si128();
     auto lower_block = [&](size_t at) __attribute__((always_inline)) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
-      if constexpr (kCopy) _mm_storeu_si128(reinterpret_cast<__m128i*>(copy + at), v);
+      if constexpr (kCopy) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(copy + at), v);
+        stars = _mm_or_si128(stars, _mm_cmpeq_epi8(v, star_byte));
+      }
       const __m128i upper =
           _mm_and_si128(_mm_cmpgt_epi8(v, before_a), _mm_cmplt_epi8(v, after_z));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at),
@@ -240,6 +246,7 @@ bool LowercaseTo(std::string_view text, char* dst, char* copy) {
       i = n;
     }
     seen |= _mm_movemask_epi8(high) ? kHigh : 0;
+    if constexpr (kCopy) star = _mm_movemask_epi8(stars) != 0;
   }
 #endif
   if constexpr (kCopy) {
@@ -255,21 +262,27 @@ bool LowercaseTo(std::string_view text, char* dst, char* copy) {
     const uint64_t upper = at_least_a & ~above_z & ~word & kHigh;
     word |= upper >> 2;
     __builtin_memcpy(dst + i, &word, 8);
+    if constexpr (kCopy) {
+      // A zero byte of the word XOR "********" is a "*".
+      const uint64_t x = word ^ ('*' * kOnes);
+      star |= ((x - kOnes) & ~x & kHigh) != 0;
+    }
   }
   for (; i < n; ++i) {
     seen |= static_cast<unsigned char>(src[i]);
     dst[i] = ascii_lower(src[i]);
+    if constexpr (kCopy) star |= src[i] == '*';
   }
-  return (seen & kHigh) == 0;
+  return {.is_ascii = (seen & kHigh) == 0, .has_star = star};
 }
 
 }  // namespace
 
 bool ascii_lowercase_to(std::string_view text, char* dst) {
-  return LowercaseTo<false>(text, dst, nullptr);
+  return LowercaseTo<false>(text, dst, nullptr).is_ascii;
 }
 
-bool ascii_lowercase_and_copy(std::string_view text, char* dst, char* copy) {
+LowercasedUrlFacts ascii_lowercase_and_copy(std::string_view text, char* dst, char* copy) {
   return LowercaseTo<true>(text, dst, copy);
 }
 

@@ -84,9 +84,16 @@ bool ascii_lowercase_into(std::string_view text, std::string* out);
 bool ascii_lowercase_into(std::string_view text, PaddedText* out);
 // The same into `text.size()` bytes at `dst`, which must not overlap `text`.
 bool ascii_lowercase_to(std::string_view text, char* dst);
-// The same, and `text` copied as it is into `text.size()` bytes at `copy`
-// in the same pass.
-bool ascii_lowercase_and_copy(std::string_view text, char* dst, char* copy);
+// What the pass that lowercases a URL finds out about it besides.
+struct LowercasedUrlFacts {
+  bool is_ascii = false;
+  // Whether a "*" is among its bytes (none in most URLs: no token can then
+  // be one that a "*" beside it drops).
+  bool has_star = true;
+};
+// The same as ascii_lowercase_to(), and `text` copied as it is into
+// `text.size()` bytes at `copy`, in one pass that also finds `text`'s facts.
+LowercasedUrlFacts ascii_lowercase_and_copy(std::string_view text, char* dst, char* copy);
 
 // Full Unicode lowercase mapping (language-independent).
 std::string unicode_lowercase(std::string_view text);

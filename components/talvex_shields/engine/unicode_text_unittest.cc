@@ -68,12 +68,13 @@ TEST(AsciiLowercaseTest, EveryByteInEveryPosition) {
 // letter ranges and high bytes: both outputs lowercase alike, a recycled
 // padded text is followed by zeros even after a longer one, and is_ascii()
 // finds the high byte wherever it stands; the pass that also copies the
-// text copies it whole.
+// text copies it whole and finds a "*" wherever it stands (and no byte
+// beside it in value for one).
 TEST(AsciiLowercaseTest, EveryLengthIntoBothOutputs) {
   const std::string base = "Mixed-CASE.Text/Q-And-MORE/x?Y=1&Zed=[Q]";
   std::string out;
   PaddedText padded;
-  const int values[] = {'@', 'A', 'Z', '[', '`', 'a', 'z', '{', 0x80, 0xC3, 0xFF};
+  const int values[] = {'@', 'A', 'Z', '[', '`', 'a', 'z', '{', ')', '*', '+', 0x80, 0xAA, 0xC3, 0xFF};
   for (size_t length = base.size(); length-- > 0;) {
     for (size_t position = 0; position < length; ++position) {
       for (int value : values) {
@@ -93,7 +94,9 @@ TEST(AsciiLowercaseTest, EveryLengthIntoBothOutputs) {
         ASSERT_EQ(is_ascii(text), value < 0x80);
         std::string lower(length, '\0');
         std::string copy(length, '\0');
-        ASSERT_EQ(ascii_lowercase_and_copy(text, lower.data(), copy.data()), value < 0x80);
+        const LowercasedUrlFacts facts = ascii_lowercase_and_copy(text, lower.data(), copy.data());
+        ASSERT_EQ(facts.is_ascii, value < 0x80);
+        ASSERT_EQ(facts.has_star, value == '*');
         ASSERT_EQ(lower, expected);
         ASSERT_EQ(copy, text);
       }
