@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -127,6 +128,7 @@ inline ByteMasks ClassifyBlock(const unsigned char* p) {
   const __m128i percent = _mm_set1_epi8('%');
   const __m128i star = _mm_set1_epi8('*');
   ByteMasks masks;
+#pragma GCC unroll 4
   for (int part = 0; part < 4; ++part) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
     const __m128i letter = _mm_cmpgt_epi8(past_letters, _mm_add_epi8(v, to_letters));
@@ -177,16 +179,17 @@ size_t AsciiUrlTokens(const PaddedText& text, uint64_t* tokens) {
   bool seen_star = false;
   // Whether the byte before the block is a token byte.
   uint64_t before = 0;
-  // Adds the run [start, end) of two bytes or more: false when the list is
-  // full.
+  // Adds the run [start, end) of two bytes or more, unless a "*" stands
+  // beside it.
   auto add = [&](size_t start, size_t end) __attribute__((always_inline)) {
     if constexpr (kStars) {
-      if (seen_star && ((start > 0 && s[start - 1] == '*') || s[end] == '*')) return true;
+      if (seen_star && ((start > 0 && s[start - 1] == '*') || s[end] == '*')) return;
     }
-    if (count >= kMaxTokens) return false;
     tokens[count++] = token_hash_padded(reinterpret_cast<const char*>(s) + start, end - start);
-    return true;
   };
+  // Fewer runs than this end in one block (each takes two bytes and a
+  // separator, and one more may have come from the block before).
+  constexpr size_t kMostRunsPerBlock = 64 / 3 + 2;
   for (size_t base = 0; base < n; base += 64) {
     const ByteMasks masks = ClassifyBlock<kStars>(s + base);
     if constexpr (kStars) seen_star |= (masks.star != 0) | (s[base + 64] == '*');
@@ -195,31 +198,49 @@ size_t AsciiUrlTokens(const PaddedText& text, uint64_t* tokens) {
     uint64_t firsts = token & ~((token << 1) | before);
     uint64_t lasts = token & ~((token >> 1) | (after << 63));
     before = token >> 63;
-    if (open_start != std::string_view::npos) {
-      // The open run ends in this block, or runs over all of it.
-      if (lasts == 0) continue;
-      const size_t end = base + static_cast<size_t>(__builtin_ctzll(lasts)) + 1;
-      lasts &= lasts - 1;
-      const size_t start = open_start;
-      open_start = std::string_view::npos;
-      if (!add(start, end)) break;  // the list is full
+    const size_t was_open = open_start;
+    open_start = std::string_view::npos;
+    if (was_open != std::string_view::npos && lasts == 0) {
+      open_start = was_open;  // the open run goes over all of the block
+      continue;
     }
     // One-byte runs are no tokens.
     const uint64_t single = firsts & lasts;
     firsts &= ~single;
     lasts &= ~single;
-    while (firsts) {
-      const size_t start = base + static_cast<size_t>(__builtin_ctzll(firsts));
-      firsts &= firsts - 1;
-      if (lasts == 0) {  // it runs on into the next block
-        open_start = start;
-        break;
+    // A run that goes on into the next block starts at the last first byte.
+    if (token >> 63 & after) {
+      const unsigned last_first = 63 - static_cast<unsigned>(__builtin_clzll(firsts | 1));
+      if (firsts >> last_first & 1) {
+        open_start = base + last_first;
+        firsts &= ~(uint64_t{1} << last_first);
+      } else {
+        open_start = was_open;  // it started in an earlier block
       }
-      const size_t end = base + static_cast<size_t>(__builtin_ctzll(lasts)) + 1;
-      lasts &= lasts - 1;
-      if (!add(start, end)) break;
     }
-    if (count == kMaxTokens) break;
+    // The runs that end in this block, in order: its first end closes the
+    // run that was open, if any.
+    auto take = [&](auto checked) __attribute__((always_inline)) {
+      if (was_open != std::string_view::npos && open_start != was_open) {
+        if (checked.value && count >= kMaxTokens) return;
+        add(was_open, base + static_cast<size_t>(__builtin_ctzll(lasts)) + 1);
+        lasts &= lasts - 1;
+      }
+      while (firsts) {
+        if (checked.value && count >= kMaxTokens) return;
+        const size_t start = base + static_cast<size_t>(__builtin_ctzll(firsts));
+        firsts &= firsts - 1;
+        const size_t end = base + static_cast<size_t>(__builtin_ctzll(lasts)) + 1;
+        lasts &= lasts - 1;
+        add(start, end);
+      }
+    };
+    if (count + kMostRunsPerBlock <= kMaxTokens) {
+      take(std::false_type());
+    } else {
+      take(std::true_type());
+      if (count >= kMaxTokens) break;
+    }
   }
   return count;
 }
