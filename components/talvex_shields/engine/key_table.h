@@ -1,9 +1,12 @@
 // A table from non-zero 64-bit keys (token and host hashes) to small values:
 // open addressing with linear probing over a power-of-two number of slots,
-// kept at most half full. Keys are mixed with a seed drawn per table, so a
-// filter list cannot pick keys that pile up in one run of slots. Key 0
-// marks an empty slot and is never stored: callers that need it keep its
-// value apart.
+// kept at most three quarters full, and no key further than kLongestProbe
+// slots past the one it hashes to (a table grows rather than place a key
+// further), so a lookup never walks far and a reader of a stored table can
+// bound its walk. Keys are mixed with a seed drawn per table, so a filter
+// list cannot pick keys that pile up in one run of slots. Key 0 marks an
+// empty slot and is never stored: callers that need it keep its value
+// apart.
 //
 // Not thread-safe; const lookups may run concurrently. Copyable and movable.
 #ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_KEY_TABLE_H_
@@ -35,6 +38,8 @@ class KeyTable {
     uint64_t key = 0;  // 0: empty
     Value value{};
   };
+  // The furthest a key sits past the slot it hashes to.
+  static constexpr size_t kLongestProbe = 256;
 
   // An empty table; it allocates on the first insertion.
   KeyTable() : seed_(NewKeyTableSeed()) {}
@@ -57,7 +62,8 @@ class KeyTable {
 
   // A table made of the slots and seed of another one (as stored by
   // slots() and seed()): slots.size() is 0 or a power of two of at least 8,
-  // and at most half of them are occupied.
+  // at most three quarters of them are occupied, and none further than
+  // kLongestProbe past the slot its key hashes to.
   static KeyTable FromSlots(uint64_t seed, std::vector<Slot> slots, size_t occupied) {
     KeyTable table;
     table.seed_ = seed;
@@ -90,15 +96,20 @@ class KeyTable {
 
   // The value of `key` (non-zero) and true when it was inserted just now
   // (with a default value), false when it was there already. The table
-  // grows when half full; the pointer is valid until the next insertion.
-  // Inlined: builds call it once per token of every filter.
+  // grows when three quarters full, or when the key would sit further
+  // than kLongestProbe past its slot; the pointer is valid until the next
+  // insertion. Inlined: builds call it once per token of every filter.
   [[gnu::always_inline]] std::pair<Value*, bool> FindOrInsert(uint64_t key) {
     DCHECK_NE(key, 0u) << "key 0 marks an empty slot";
     if (slots_.empty()) Grow();
     size_t index = Probe(key);
     if (slots_[index].key == key) return {&slots_[index].value, false};
-    // A new key: grow first when it would fill more than half.
-    if ((size_ + 1) * 2 > slots_.size()) {
+    // A new key: grow first when it would fill more than three quarters.
+    if (TooFull(size_ + 1, slots_.size())) {
+      Grow();
+      index = Probe(key);
+    }
+    while (((index - Mix(key)) & (slots_.size() - 1)) > kLongestProbe) {
       Grow();
       index = Probe(key);
     }
@@ -122,10 +133,12 @@ class KeyTable {
   size_t EstimateMemoryUsage() const { return slots_.capacity() * sizeof(Slot); }
 
  private:
-  // The smallest power of two (at least 8) that holds `keys` at half load.
+  static bool TooFull(size_t keys, size_t slots) { return keys * 4 > slots * 3; }
+  // The smallest power of two (at least 8) that holds `keys` at three
+  // quarters' load.
   static size_t CapacityFor(size_t keys) {
     size_t capacity = 8;
-    while (capacity < keys * 2) capacity <<= 1;
+    while (TooFull(keys, capacity)) capacity <<= 1;
     return capacity;
   }
 
@@ -137,16 +150,34 @@ class KeyTable {
     return index;
   }
 
+  // Twice the slots (or the first ones), and twice again while a key
+  // would sit too far from its slot.
   void Grow() {
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? CapacityFor(1) : old.size() * 2, Slot{});
-    const size_t mask = slots_.size() - 1;
+    size_t capacity = old.empty() ? CapacityFor(1) : old.size() * 2;
+    while (!Place(old, capacity)) capacity *= 2;
+  }
+  // Every key of `old` into `capacity` fresh slots; false (the slots left
+  // empty) when one would sit further than kLongestProbe from its slot.
+  bool Place(std::vector<Slot>& old, size_t capacity) {
+    slots_.assign(capacity, Slot{});
+    const size_t mask = capacity - 1;
+    for (const Slot& slot : old) {
+      if (slot.key == 0) continue;
+      const size_t home = Mix(slot.key) & mask;
+      size_t index = home;
+      while (slots_[index].key != 0) index = (index + 1) & mask;
+      if (((index - home) & mask) > kLongestProbe) return false;
+      slots_[index].key = slot.key;
+    }
+    // Values move only once every key has its place.
     for (Slot& slot : old) {
       if (slot.key == 0) continue;
       size_t index = Mix(slot.key) & mask;
-      while (slots_[index].key != 0) index = (index + 1) & mask;
-      slots_[index] = std::move(slot);
+      while (slots_[index].key != slot.key) index = (index + 1) & mask;
+      slots_[index].value = std::move(slot.value);
     }
+    return true;
   }
 
   std::vector<Slot> slots_;

@@ -84,10 +84,50 @@ TEST(KeyTableTest, SizedTableDoesNotGrowForItsKeys) {
   EXPECT_GT(memory, 0u);
   for (uint64_t key = 1; key <= 100; ++key) *table.FindOrInsert(key).first = 1;
   EXPECT_EQ(table.EstimateMemoryUsage(), memory);
-  // Past half of its (rounded-up) capacity it grows.
+  // Past three quarters of its (rounded-up) capacity it grows.
   for (uint64_t key = 101; key <= 200; ++key) *table.FindOrInsert(key).first = 1;
   EXPECT_GT(table.EstimateMemoryUsage(), memory);
   EXPECT_EQ(table.size(), 200u);
+}
+
+// Keys that all hash to the same few slots of a sized table: rather than
+// place one further than kLongestProbe from its slot (where a reader of a
+// stored table stops looking), the table grows; and it never holds more
+// than three quarters of its slots.
+TEST(KeyTableTest, KeysStayWithinTheLongestProbeOfTheirSlots) {
+  using Table = KeyTable<uint32_t>;
+  Table table(3000);
+  const size_t slots = table.slots().size();
+  ASSERT_EQ(slots, 4096u);
+  std::vector<uint64_t> crowded;
+  for (uint64_t key = 1; crowded.size() < Table::kLongestProbe + 60; ++key) {
+    if ((table.Mix(key) & (slots - 1)) < 4) crowded.push_back(key);
+  }
+  std::mt19937_64 random(11);
+  std::vector<uint64_t> keys = crowded;
+  // Too few keys to grow the table by its load alone.
+  for (int i = 0; i < 2700; ++i) keys.push_back(random() | 1);
+  ASSERT_LE(keys.size() * 4, slots * 3);
+  uint32_t value = 0;
+  for (uint64_t key : keys) {
+    *table.FindOrInsert(key).first = ++value;
+    ASSERT_LE(table.size() * 4, table.slots().size() * 3);
+  }
+  EXPECT_GT(table.slots().size(), slots);
+  const size_t mask = table.slots().size() - 1;
+  size_t index = 0;
+  for (const Table::Slot& slot : table.slots()) {
+    if (slot.key != 0) {
+      EXPECT_LE((index - table.Mix(slot.key)) & mask, Table::kLongestProbe) << slot.key;
+    }
+    ++index;
+  }
+  value = 0;
+  for (uint64_t key : keys) {
+    const uint32_t* found = table.Find(key);
+    ASSERT_NE(found, nullptr) << key;
+    EXPECT_EQ(*found, ++value);
+  }
 }
 
 TEST(KeyTableTest, TwoTablesMixKeysApart) {

@@ -595,6 +595,9 @@ void NetworkFilterList::Freeze(const BucketRange& buckets) {
   }
 }
 
+// A stored key table was laid out by KeyTable: its lookups stay within the
+// walk an image reader allows.
+static_assert(KeyTable<NetworkFilterList::EntryRange>::kLongestProbe <= image::kMaxProbeLength);
 static_assert(image::kPrefilterKinds ==
               static_cast<uint8_t>(NetworkFilterList::Entry::Prefilter::kAnyBytePairs) + 1);
 static_assert(image::kPrefilterAnyBytePairs ==
@@ -662,7 +665,9 @@ std::optional<NetworkFilterList> NetworkFilterList::FromImage(
   }
   // 2. The key table stays where it lies; its presence set is taken as
   // stored (a set that misses a key only hides that key's bucket).
-  if (stored.keys * 2 > slot_count) return refuse("a key table is more than half full");
+  if (stored.keys * 4 > slot_count * 3) {
+    return refuse("a key table is more than three quarters full");
+  }
   const size_t presence_words = stored.presence.count;
   if ((slot_count == 0) != (presence_words == 0) ||
       (presence_words & (presence_words - 1)) != 0 || presence_words > (size_t{1} << 26)) {

@@ -232,7 +232,7 @@ class NetworkFilterList {
   // `slot_table` (which must outlive the list, as `image` does), the
   // filters are made from the image's records as requests reach them.
   // Checks the list as it goes: the slot count is 0 or a power of two of at
-  // least 8 with at most half the slots taken, every entry names a
+  // least 8 with at most three quarters of the slots taken, every entry names a
   // record of `image` and a known test whose byte-pair sets lie in the
   // list's pool, and the presence set is a power of two of words (none for
   // no slots). Nothing, with `*problem` set, when a check fails. A slot is

@@ -571,6 +571,15 @@ TEST(EngineDeserializeTest, RefusedImagesLeaveTheEngineAsItWas) {
          e.Save();
        },
        DatLoadError::Kind::kImage},
+      {"key table more than three quarters full",
+       [](Bytes& b) {
+         ImageEditor e(b);
+         image::ListRecord& list =
+             e.directory().lists[static_cast<size_t>(image::ImageList::kFilters)];
+         list.keys = list.slots.count / 4 * 3 + 1;
+         e.Save();
+       },
+       DatLoadError::Kind::kImage},
       {"presence set of no power of two",
        [](Bytes& b) {
          ImageEditor e(b);
