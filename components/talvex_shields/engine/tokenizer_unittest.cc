@@ -389,7 +389,7 @@ TEST(RequestTest, ARecycledPairSetHoldsNoPairOfAnEarlierUrl) {
 TEST(RequestTest, EveryPieceOfTheHostPassesTheHostTest) {
   auto test_of = [](std::string_view name) { return *host_test_word(name, *pack_byte_pairs(name)); };
   const char* const kHosts[] = {"a.b.c.d", "connect.satl.example.com", "example", "x..y",
-                                "1.2.3.4.5.6.7.8.9.10.11.12", "ab"};
+                                "1.2.3.4.5.6.7.8.9.10.11.12", "a.b.c.d.e.f.g.h.i.j.k.l.m", "ab"};
   for (const char* host : kHosts) {
     const std::string text(host);
     for (const std::string& url :
