@@ -882,9 +882,8 @@ bool NetworkFilterList::Visit(const Request& request, const RequestTokens& token
           : std::span<const uint64_t>();
   const bool keyed = !presence_.empty();
   const bool in_image = !image_slots_.empty();
-  // The source host's last label can be a token of the URL too (a page's
-  // own domain); its bucket, searched once already, holds nothing new.
-  const uint64_t* searched = nullptr;
+  // (Source host hashes and URL tokens are hashed apart, so a token names
+  // the source's bucket only by chance: it is not worth a test per key.)
   for (const std::span<const uint64_t>& keys : {sources, tokens.keys()}) {
     for (const uint64_t key : keys) {
       EntryRange range;
@@ -893,7 +892,6 @@ bool NetworkFilterList::Visit(const Request& request, const RequestTokens& token
         range = fallback_.value;
       } else {
         if (!keyed || !MayHoldKey(key)) continue;
-        if (searched && key == *searched) continue;
         if (in_image) {
           if (!FindInImage(key, &range)) continue;
         } else {
@@ -904,7 +902,6 @@ bool NetworkFilterList::Visit(const Request& request, const RequestTokens& token
       }
       if (VisitBucket(range, request, tokens, tags, regexes, visitor)) return true;
     }
-    if (!sources.empty()) searched = &sources.back();
   }
   return false;
 }
