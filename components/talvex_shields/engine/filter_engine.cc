@@ -5,7 +5,7 @@ namespace adblock {
 FilterEngine::FilterEngine(std::unique_ptr<NetworkBlocker> blocker,
                            std::unique_ptr<CosmeticRules> cosmetic)
     : blocker_(std::move(blocker)), cosmetic_(std::move(cosmetic)) {
-  scratch_request_.url.reserve(256);
+  scratch_request_.url.Reserve(256);
   scratch_request_.url_lower.Reserve(256);
   scratch_request_.host.reserve(64);
   scratch_request_.source_host_hashes.reserve(8);

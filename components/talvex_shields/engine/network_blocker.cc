@@ -309,7 +309,7 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
 
   // 8. Query-parameter removal, unless an important filter blocks.
   if (!important) {
-    const std::string& url = request.url;
+    const std::string_view url = request.url;
     // Only a list that may hold one of the request's keys makes the query
     // worth finding.
     const size_t question =
@@ -359,7 +359,7 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
           }
         }
         if (any_removed) {
-          std::string rewritten = url.substr(0, question);
+          std::string rewritten(url.substr(0, question));
           bool first = true;
           for (const Piece& piece : pieces) {
             if (piece.removed) continue;

@@ -319,9 +319,8 @@ void request_init(Request* request, std::string_view url, std::string_view host,
   request->byte_pairs_ready_ = false;
   request->host_pairs_ready_ = false;
   // The URL as given and lowercased, in one pass.
-  request->url.resize(url.size());
-  const LowercasedUrlFacts facts =
-      ascii_lowercase_and_copy(url, request->url_lower.Resize(url.size()), request->url.data());
+  const LowercasedUrlFacts facts = ascii_lowercase_and_copy(
+      url, request->url_lower.Resize(url.size()), request->url.Resize(url.size()));
   request->url_is_ascii = facts.is_ascii;
   request->url_has_star_ = facts.has_star;
   if (!SameText(host, request->host)) {

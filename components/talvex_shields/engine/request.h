@@ -66,7 +66,7 @@ inline std::optional<uint64_t> pack_byte_pairs(std::string_view text) {
 }
 
 struct Request {
-  std::string url;        // exactly as given
+  PaddedText url;         // exactly as given
   PaddedText url_lower;   // `url` with ASCII letters lowercased
   std::string host;
   // SeaHash of the source host and of each suffix after one of its dots

@@ -279,7 +279,7 @@ TEST(RequestTest, ARecycledRecordAnswersAsAFreshOne) {
     const Request fresh =
         request_new(step.url, step.host, step.source_host, "script", Party::kThird);
     EXPECT_EQ(recycled.url, fresh.url);
-    EXPECT_EQ(recycled.url, step.url);
+    EXPECT_EQ(recycled.url.view(), step.url);
     EXPECT_EQ(recycled.url_lower.view(), fresh.url_lower.view());
     EXPECT_EQ(recycled.url_is_ascii, fresh.url_is_ascii);
     EXPECT_EQ(std::vector<uint64_t>(recycled.UrlTokens().begin(), recycled.UrlTokens().end()),
