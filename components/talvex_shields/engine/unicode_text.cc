@@ -217,11 +217,13 @@ LowercasedUrlFacts LowercaseTo(std::string_view text, char* dst, char* copy) {
   uint64_t seen = 0;
   bool star = false;
 #if defined(__SSE2__)
-  // Sixteen bytes at a time where there are: 'A'..'Z' get 0x20 (a signed
-  // compare leaves bytes from 0x80 on alone), and any high bit is noted.
+  // Sixteen bytes at a time where there are: 'A'..'Z' get 0x20, and any
+  // high bit is noted. A byte is within 'A'..'Z' when, moved so that 'A'
+  // lands on -128, it is below -128 + 26 as a signed byte (bytes from 0x80
+  // on land above it).
   {
-    const __m128i before_a = _mm_set1_epi8('A' - 1);
-    const __m128i after_z = _mm_set1_epi8('Z' + 1);
+    const __m128i to_letters = _mm_set1_epi8(static_cast<char>(0x80 - 'A'));
+    const __m128i past_letters = _mm_set1_epi8(static_cast<char>(-128 + 26));
     const __m128i case_bit = _mm_set1_epi8(0x20);
     const __m128i star_byte = _mm_set1_epi8('*');
     __m128i high = _mm_setzero_si128();
@@ -232,8 +234,7 @@ LowercasedUrlFacts LowercaseTo(std::string_view text, char* dst, char* copy) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(copy + at), v);
         stars = _mm_or_si128(stars, _mm_cmpeq_epi8(v, star_byte));
       }
-      const __m128i upper =
-          _mm_and_si128(_mm_cmpgt_epi8(v, before_a), _mm_cmplt_epi8(v, after_z));
+      const __m128i upper = _mm_cmpgt_epi8(past_letters, _mm_add_epi8(v, to_letters));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at),
                        _mm_or_si128(v, _mm_and_si128(upper, case_bit)));
       high = _mm_or_si128(high, v);
