@@ -181,12 +181,16 @@ size_t AsciiUrlTokens(const PaddedText& text, uint64_t* tokens) {
   uint64_t before = 0;
   // Adds the run [start, end) of two bytes or more, unless a "*" stands
   // beside it.
-  auto add = [&](size_t start, size_t end) __attribute__((always_inline)) {
+  auto add = [&](const unsigned char* start, const unsigned char* end)
+                 __attribute__((always_inline)) {
     if constexpr (kStars) {
-      if (seen_star && ((start > 0 && s[start - 1] == '*') || s[end] == '*')) return;
+      if (seen_star && ((start > s && start[-1] == '*') || *end == '*')) return;
     }
-    tokens[count++] = token_hash_padded(reinterpret_cast<const char*>(s) + start, end - start);
+    tokens[count++] = token_hash_padded(reinterpret_cast<const char*>(start),
+                                        static_cast<size_t>(end - start));
   };
+  // The bit positions, as unsigned values, so that they widen for free.
+  auto lowest = [](uint64_t bits) { return static_cast<unsigned>(__builtin_ctzll(bits)); };
   // Fewer runs than this end in one block (each takes two bytes and a
   // separator, and one more may have come from the block before).
   constexpr size_t kMostRunsPerBlock = 64 / 3 + 2;
@@ -220,17 +224,18 @@ size_t AsciiUrlTokens(const PaddedText& text, uint64_t* tokens) {
     }
     // The runs that end in this block, in order: its first end closes the
     // run that was open, if any.
+    const unsigned char* const block = s + base;
     auto take = [&](auto checked) __attribute__((always_inline)) {
       if (was_open != std::string_view::npos && open_start != was_open) {
         if (checked.value && count >= kMaxTokens) return;
-        add(was_open, base + static_cast<size_t>(__builtin_ctzll(lasts)) + 1);
+        add(s + was_open, block + lowest(lasts) + 1);
         lasts &= lasts - 1;
       }
       while (firsts) {
         if (checked.value && count >= kMaxTokens) return;
-        const size_t start = base + static_cast<size_t>(__builtin_ctzll(firsts));
+        const unsigned char* const start = block + lowest(firsts);
         firsts &= firsts - 1;
-        const size_t end = base + static_cast<size_t>(__builtin_ctzll(lasts)) + 1;
+        const unsigned char* const end = block + lowest(lasts) + 1;
         lasts &= lasts - 1;
         add(start, end);
       }
