@@ -12,9 +12,11 @@
 //   never hold one) never share a key.
 // - Only a text of up to eight NUL bytes (the empty text among them) hashes
 //   to 0, the key of the fallback bucket; no token does.
-// - Every bit of the key depends on every byte: lists place keys by their
-//   top bits (presence sets, the request's token set) and their low bits
-//   (key tables).
+// - The top bits of the key depend on every byte of the text: a request's
+//   token set places keys by their top byte. The low bits need not (in a
+//   one-word key, bits 0-23 do not depend on its eighth byte), so every
+//   other reader of keys mixes them again first: presence sets and small-list
+//   slots by a multiply-shift, key tables by their seeded mix.
 // - token_hash_padded() of a text inside a larger buffer equals
 //   token_hash() of the text alone.
 //
