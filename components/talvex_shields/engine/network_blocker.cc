@@ -12,11 +12,6 @@
 namespace adblock {
 namespace {
 
-const TagSet& NoTags() {
-  static const TagSet* const empty = new TagSet();
-  return *empty;
-}
-
 std::optional<int32_t> ParsePriority(std::string_view text) {
   if (text.empty()) return std::nullopt;
   const char* begin = text.data();
@@ -233,7 +228,7 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
           ? importants_.Check(request,
                               SmallListKeysFor(kImportantsList, small_keys, keys,
                                                small_key_buffer),
-                              NoTags(), &regexes_)
+                              no_tags_, &regexes_)
           : nullptr;
   const bool previously_matched = matched_rule == MatchedRule::kYes;
   // 5. Tagged, then plain filters.
@@ -243,7 +238,7 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
           request, SmallListKeysFor(kTaggedList, small_keys, keys, small_key_buffer),
           enabled_tags_, &regexes_);
     }
-    if (!blocking) blocking = filters_.Check(request, keys, NoTags(), &regexes_);
+    if (!blocking) blocking = filters_.Check(request, keys, no_tags_, &regexes_);
   }
   // 6. Exceptions, when they can change the answer.
   const bool important = blocking && blocking->is_important();
@@ -263,7 +258,7 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
   if (small_lists & kRedirectsList) {
     redirects_.CheckAll(request,
                         SmallListKeysFor(kRedirectsList, small_keys, keys, small_key_buffer),
-                        NoTags(), &regexes_, &collected_);
+                        no_tags_, &regexes_, &collected_);
   }
   if (!collected_.empty()) {
     std::vector<std::string_view> cancelled;
@@ -318,7 +313,7 @@ MatchOutcome NetworkBlocker::CheckNetworkRequest(
       collected_.clear();
       param_removals_.CheckAll(
           request, SmallListKeysFor(kParamRemovalsList, small_keys, keys, small_key_buffer),
-          NoTags(), &regexes_, &collected_);
+          no_tags_, &regexes_, &collected_);
       if (!collected_.empty()) {
         const size_t hash = url.find('#', question + 1);
         const std::string_view query(
@@ -427,7 +422,7 @@ std::optional<std::string> NetworkBlocker::CollectCspDirectives(const Request& r
 const NetworkFilter* NetworkBlocker::CheckGenericHide(const Request& request) {
   CheckScope scope(this);
   return generic_hide_.Check(request, RequestTokens::FromUrlTokens(request.UrlTokens()),
-                             NoTags(), &regexes_);
+                             no_tags_, &regexes_);
 }
 
 void NetworkBlocker::SetEnabledTags(TagSet tags) {

@@ -116,6 +116,8 @@ class NetworkBlocker {
   NetworkFilterList filters_;
   NetworkFilterList generic_hide_;
   TagSet enabled_tags_;
+  // The tags of the lists whose filters carry none.
+  const TagSet no_tags_;
   RegexManager regexes_;
   ListOptimization optimization_;
   bool in_check_ = false;
