@@ -161,7 +161,7 @@ void NetworkBlocker::UpdateSmallListKeys() {
   }
 }
 
-uint8_t NetworkBlocker::SmallListsFor(const Request& request,
+inline __attribute__((always_inline)) uint8_t NetworkBlocker::SmallListsFor(const Request& request,
                                       std::span<const uint64_t> tokens,
                                       uint64_t (&token_set)[4], SmallListKeys* found) const {
   uint8_t lists = small_lists_with_fallback_;
@@ -192,7 +192,7 @@ uint8_t NetworkBlocker::SmallListsFor(const Request& request,
   return lists;
 }
 
-RequestTokens NetworkBlocker::SmallListKeysFor(
+inline __attribute__((always_inline)) RequestTokens NetworkBlocker::SmallListKeysFor(
     SmallList list, const SmallListKeys& found, const RequestTokens& url,
     uint64_t (&buffer)[SmallListKeys::kMax + 1]) const {
   if (found.overflow) return url;
