@@ -161,9 +161,9 @@ void NetworkBlocker::UpdateSmallListKeys() {
   }
 }
 
-inline __attribute__((always_inline)) uint8_t NetworkBlocker::SmallListsFor(const Request& request,
-                                      std::span<const uint64_t> tokens,
-                                      uint64_t (&token_set)[4], SmallListKeys* found) const {
+inline __attribute__((always_inline)) uint8_t NetworkBlocker::SmallListsFor(
+    const Request& request, std::span<const uint64_t> tokens, uint64_t (&token_set)[4],
+    SmallListKeys* found) const {
   uint8_t lists = small_lists_with_fallback_;
   const uint8_t* const masks = small_list_masks_.data();
   const uint64_t seed = small_list_seed_;
