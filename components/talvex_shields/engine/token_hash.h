@@ -1,10 +1,12 @@
 // token_hash(): the key of a token, the text every bucket of a filter list
 // is found by. A URL's tokens are hashed here and so are the tokens of the
 // filter texts a list is built from, and the keys are only ever compared with
-// each other, so the hash is the engine's own choice: one multiply and one
-// xor-shift per eight bytes, where the general-purpose SeaHash (which host
-// and domain hashes, filter ids and cosmetic keys keep) takes two diffusion
-// rounds per word and two more to finish.
+// each other, so the hash is the engine's own choice: a token of up to
+// eight bytes (almost every one) costs one masked load and one multiply,
+// a longer one a multiply and a xor-shift per word, where the
+// general-purpose SeaHash (which host and domain hashes, filter ids and
+// cosmetic keys keep) takes two diffusion rounds per word and two more to
+// finish.
 //
 // Properties the lists rely on:
 // - A text of up to eight bytes is one zero-extended little-endian word
@@ -13,9 +15,9 @@
 // - Only a text of up to eight NUL bytes (the empty text among them) hashes
 //   to 0, the key of the fallback bucket; no token does.
 // - The top bits of the key depend on every byte of the text: a request's
-//   token set places keys by their top byte. The low bits need not (in a
-//   one-word key, bits 0-23 do not depend on its eighth byte), so every
-//   other reader of keys mixes them again first: presence sets and small-list
+//   token set places keys by their top byte. The low bits need not (bit k
+//   of a one-word key depends only on the text's bits 0..k), so every other
+//   reader of keys mixes them again first: presence sets and small-list
 //   slots by a multiply-shift, key tables by their seeded mix.
 // - token_hash_padded() of a text inside a larger buffer equals
 //   token_hash() of the text alone.
@@ -35,7 +37,11 @@ namespace token_hash_internal {
 inline constexpr uint64_t kMultiplier = 0xc4ceb9fe1a85ec53ULL;
 
 // A bijection of 64-bit words that keeps 0 at 0 and spreads every bit
-// upwards (the multiply) and the high half back down (the shift).
+// upwards: the key of a text of up to eight bytes.
+inline uint64_t ShortKey(uint64_t word) { return word * kMultiplier; }
+
+// The same, with the high half brought back down (the shift), so that
+// each word folded into a longer text's key reaches all of it.
 inline uint64_t Step(uint64_t x) {
   x *= kMultiplier;
   return x ^ (x >> 32);
@@ -95,7 +101,7 @@ uint64_t LongTokenHash(const char* p, size_t size) {
 inline uint64_t token_hash(const char* data, size_t size) {
   using namespace token_hash_internal;
   if (size > 8) return LongTokenHash<false>(data, size);
-  return Step(ReadWord<false>(data, size));
+  return ShortKey(ReadWord<false>(data, size));
 }
 inline uint64_t token_hash(std::string_view text) {
   return token_hash(text.data(), text.size());
@@ -108,7 +114,7 @@ inline uint64_t token_hash(std::string_view text) {
 inline uint64_t token_hash_padded(const char* data, size_t size) {
   using namespace token_hash_internal;
   if (size > 8) [[unlikely]] return LongTokenHash<true>(data, size);
-  return Step(ReadWord<true>(data, size));
+  return ShortKey(ReadWord<true>(data, size));
 }
 
 }  // namespace adblock
