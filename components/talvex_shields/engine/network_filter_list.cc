@@ -584,12 +584,15 @@ void NetworkFilterList::Freeze(const BucketRange& buckets) {
   StartIndex(keyed);
   entries_.clear();
   entries_.reserve(total);
+  filters_.clear();
+  filters_.reserve(total);
   any_of_pairs_.clear();
   for (const auto& [key, bucket] : buckets) {
     const EntryRange range{static_cast<uint32_t>(entries_.size()),
                            static_cast<uint32_t>(bucket.size())};
     for (const auto& filter : bucket) {
       entries_.push_back(MakeEntry(FilterPointer(filter), key));
+      filters_.push_back(FilterPointer(filter));
     }
     IndexBucket(key, range);
   }
@@ -642,6 +645,7 @@ std::optional<NetworkFilterList> NetworkFilterList::FromImage(
   // 1. The entries, in the order the runs index them, written in place.
   const size_t entry_count = entries.size();
   list.entries_.resize(entry_count);
+  list.filters_.assign(entry_count, nullptr);
   list.image_records_.resize(entry_count);
   Entry* const out = list.entries_.data();
   uint32_t* const records = list.image_records_.data();
@@ -659,8 +663,9 @@ std::optional<NetworkFilterList> NetworkFilterList::FromImage(
       return refuse("an entry's byte-pair sets lie outside the list's pool");
     }
     const image::FilterRecord& filter = image->record(record.filter);
-    out[i] = Entry{nullptr, filter.mask, (filter.present & image::present::kTag) != 0,
-                   static_cast<Entry::Prefilter>(record.prefilter), record.prefilter_word};
+    out[i] = Entry{record.prefilter_word, filter.mask,
+                   static_cast<Entry::Prefilter>(record.prefilter),
+                   (filter.present & image::present::kTag) != 0};
     records[i] = record.filter;
   }
   // 2. The key table stays where it lies; its presence set is taken as
@@ -694,11 +699,10 @@ std::optional<NetworkFilterList> NetworkFilterList::FromImage(
   return list;
 }
 
-const NetworkFilter& NetworkFilterList::MakeFilter(const Entry& entry) const {
+const NetworkFilter& NetworkFilterList::MakeFilter(size_t position) const {
   CHECK(image_);
-  const size_t position = static_cast<size_t>(&entry - entries_.data());
   const NetworkFilter& filter = image_->Get(image_records_[position]);
-  entries_[position].filter = &filter;
+  filters_[position] = &filter;
   return filter;
 }
 
@@ -717,7 +721,9 @@ void NetworkFilterList::SetPairsPrefilter(Entry& entry, size_t start) {
 
 NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filter,
                                                       uint64_t key) {
-  Entry entry{filter, filter->mask, filter->tag().has_value()};
+  Entry entry;
+  entry.mask = filter->mask;
+  entry.has_tag = filter->tag().has_value();
   const uint32_t m = filter->mask;
   if (m & mask::kHostnameAnchor) {
     // The filter's host name lies in the request's host when it matches:
@@ -968,8 +974,8 @@ void NetworkFilterList::ForEachFilter(void (*visit)(const NetworkFilter&, void*)
   if (anchors_) {
     // Each filter once, though several buckets may hold it.
     std::unordered_set<const NetworkFilter*> seen;
-    for (const Entry& entry : entries_) {
-      if (seen.insert(entry.filter).second) visit(*entry.filter, context);
+    for (const NetworkFilter* filter : filters_) {
+      if (seen.insert(filter).second) visit(*filter, context);
     }
   }
   if (image_) {
@@ -985,7 +991,9 @@ void NetworkFilterList::ForEachFilter(void (*visit)(const NetworkFilter&, void*)
 
 size_t NetworkFilterList::EstimateMemoryUsage() const {
   return slots_.EstimateMemoryUsage() +
-         entries_.capacity() * sizeof(Entry) + presence_.capacity() * sizeof(uint64_t) +
+         entries_.capacity() * sizeof(Entry) +
+         filters_.capacity() * sizeof(const NetworkFilter*) +
+         presence_.capacity() * sizeof(uint64_t) +
          any_of_pairs_.capacity() * sizeof(uint64_t) +
          (anchors_ ? anchors_->capacity() * sizeof(std::shared_ptr<const void>) : 0) +
          image_records_.capacity() * sizeof(uint32_t) +

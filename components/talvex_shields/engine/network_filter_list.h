@@ -191,13 +191,11 @@ class NetworkFilterList {
   // The image the list stands on, or null.
   const NetworkFilterImage* image() const { return image_.get(); }
 
-  // A bucket entry: the mask beside the pointer lets most filters be
-  // rejected without touching the filter itself.
+  // A bucket entry: its filter's mask and a test of what the filter needs
+  // of a request let most filters be rejected without touching the filter
+  // itself. Sixteen bytes, so a bucket's entries share few cache lines; the
+  // filters they stand for are kept apart (FilterOf()).
   struct Entry {
-    // Null until first read when the list stands on an image.
-    const NetworkFilter* filter = nullptr;
-    uint32_t mask = 0;
-    bool has_tag = false;
     // A necessary condition checked before the filter is read.
     // kHostName: `prefilter_word` is the filter host name's test word
     // (host_test_word()), for Request::HostMayHold().
@@ -206,10 +204,13 @@ class NetworkFilterList {
     // (0x100 | the RequestTokens position of a token the text bounds).
     // kAnyBytePairs: `prefilter_word` locates the test words of every
     // alternative text in `any_of_pairs_` (offset << 32 | count).
+    uint64_t prefilter_word = 0;
+    uint32_t mask = 0;
     enum class Prefilter : uint8_t { kNone, kHostName, kBytePairs, kAnyBytePairs };
     Prefilter prefilter = Prefilter::kNone;
-    uint64_t prefilter_word = 0;
+    bool has_tag = false;
   };
+  static_assert(sizeof(Entry) == 16);
 
   static constexpr int kTokenSlots = 3;
   static constexpr int kTokenSlotsShift = 36;
@@ -261,7 +262,9 @@ class NetworkFilterList {
   std::span<const Entry> entries() const { return entries_; }
   // The filter of one of this list's entries (made first when needed).
   const NetworkFilter& FilterOf(const Entry& entry) const {
-    return entry.filter ? *entry.filter : MakeFilter(entry);
+    const size_t position = static_cast<size_t>(&entry - entries_.data());
+    const NetworkFilter* filter = filters_[position];
+    return filter ? *filter : MakeFilter(position);
   }
   // The presence set of the keyed buckets and the seed of its positions.
   std::span<const uint64_t> presence_words() const { return presence_; }
@@ -272,7 +275,8 @@ class NetworkFilterList {
  private:
   // The entry of `filter` in the bucket of `key`.
   Entry MakeEntry(const NetworkFilter* filter, uint64_t key);
-  const NetworkFilter& MakeFilter(const Entry& entry) const;
+  // The filter of the entry at `position` of a list on an image.
+  const NetworkFilter& MakeFilter(size_t position) const;
   // Sizes the presence set for `keyed` non-zero keys.
   void StartIndex(size_t keyed);
   // Files a bucket under `key` (the first bucket of a key wins).
@@ -327,10 +331,12 @@ class NetworkFilterList {
   Slot fallback_;
   bool has_fallback_ = false;
   size_t bucket_count_ = 0;
-  // Bucket contents, back to back; `anchors_` (or `image_`) keeps the
-  // filters alive. An image list fills in an entry's filter on its first
-  // read, from const lookups: the list is used from one sequence only.
-  mutable std::vector<Entry> entries_;
+  // Bucket contents, back to back, and the filter of each entry;
+  // `anchors_` (or `image_`) keeps the filters alive. An image list fills
+  // in an entry's filter on its first read, from const lookups: the list is
+  // used from one sequence only.
+  std::vector<Entry> entries_;
+  mutable std::vector<const NetworkFilter*> filters_;
   std::vector<uint64_t> any_of_pairs_;
   // What keeps the filters of a list not on an image alive: the arenas (or
   // single filters) its entries point into, each once.
