@@ -34,7 +34,8 @@ bool AllUtf8(std::initializer_list<std::string_view> texts) {
 // The engine's scratch request filled from `request`; null when a text is
 // not UTF-8. Filling the record finds out whether its texts are ASCII, so
 // only a request with a text that is not gets the full check.
-Request* PrepareRequest(FilterEngine* engine, const BridgeRequest& request) {
+inline __attribute__((always_inline)) Request* PrepareRequest(FilterEngine* engine,
+                                                              const BridgeRequest& request) {
   Request& prepared = engine->scratch_request();
   request_init(&prepared, request.url, request.hostname, request.source_hostname,
                request.request_type, request.party);

@@ -338,9 +338,10 @@ void request_init(Request* request, std::string_view url, std::string_view host,
   request->has_source_host_hashes = !source_host.empty();
   request->third_party = party == Party::kThird;
   request->type = request_type_from_text(type_text);
-  // Every type text the table knows is ASCII.
+  // Every type text the table knows is ASCII; the three flags combine
+  // without branches.
   request->texts_are_ascii =
-      request->url_is_ascii && request->host_is_ascii_ && request->source_host_is_ascii_ &&
+      (request->url_is_ascii & request->host_is_ascii_ & request->source_host_is_ascii_) &&
       (request->type != RequestType::kOther || is_ascii(type_text));
 
   // The scheme is the text before the first ":"; it is compared exactly.
