@@ -16,6 +16,8 @@
 namespace adblock {
 namespace {
 
+// memmem() skips ahead on pairs of bytes; a search by the first byte alone
+// stops at every "/" of a URL.
 inline bool Contains(std::string_view haystack, std::string_view needle) {
   if (needle.empty()) return true;
   if (haystack.size() < needle.size()) return false;  // an empty view may have no data
@@ -117,6 +119,7 @@ bool AlternativesMatch(uint32_t m, const Request& request, std::string_view url,
   return false;
 }
 
+// hostname_anchor_matches(), inline in the pattern test.
 inline bool HostAnchorMatches(std::string_view filter_host, std::string_view request_host,
                               bool wildcard_end) {
   const size_t length = filter_host.size();
@@ -166,15 +169,13 @@ bool PatternMatches(const NetworkFilter& filter, const Request& request,
   const std::string_view hostname =
       filter.hostname ? std::string_view(*filter.hostname) : std::string_view();
   if (!HostAnchorMatches(hostname, request.host, m & mask::kHostnameWildcard)) return false;
-  // The rest of the pattern is matched after the first occurrence of the
-  // host name in the URL (or after the host's length when there is none).
-  const auto after_host = [&]() {
-    const size_t at = url.find(hostname);
-    return at == std::string_view::npos ? std::min(hostname.size(), url.size())
-                                        : at + hostname.size();
-  };
   if (m & mask::kPatternWildcard) {
-    return regexes->Matches(filter, url.substr(after_host()), request.url_is_ascii,
+    // After the host name's first occurrence in the URL, or after the
+    // host's length when there is none.
+    const size_t at = url.find(hostname);
+    const size_t offset = at == std::string_view::npos ? std::min(hostname.size(), url.size())
+                                                       : at + hostname.size();
+    return regexes->Matches(filter, url.substr(offset), request.url_is_ascii,
                             &RequestMayContain, &request);
   }
   const bool left = m & mask::kLeftAnchor;
