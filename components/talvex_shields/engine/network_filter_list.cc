@@ -111,6 +111,13 @@ NetworkFilter Merge(const std::vector<const NetworkFilter*>& group) {
 }
 
 
+// The mask an entry keeps of its filter's: none for a filter that a
+// badfilter rule cancels, as such an entry admits no request (every
+// request needs a party bit), so the walk need not test that bit.
+uint32_t EntryMask(uint32_t filter_mask) {
+  return (filter_mask & mask::kBadfilter) ? 0 : filter_mask;
+}
+
 // How often each token key occurs, for the histogram of a build. The table
 // keeps no key 0, so its count stands apart.
 class TokenCounts {
@@ -663,7 +670,7 @@ std::optional<NetworkFilterList> NetworkFilterList::FromImage(
       return refuse("an entry's byte-pair sets lie outside the list's pool");
     }
     const image::FilterRecord& filter = image->record(record.filter);
-    out[i] = Entry{record.prefilter_word, filter.mask,
+    out[i] = Entry{record.prefilter_word, EntryMask(filter.mask),
                    static_cast<Entry::Prefilter>(record.prefilter),
                    (filter.present & image::present::kTag) != 0};
     records[i] = record.filter;
@@ -722,7 +729,7 @@ void NetworkFilterList::SetPairsPrefilter(Entry& entry, size_t start) {
 NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filter,
                                                       uint64_t key) {
   Entry entry;
-  entry.mask = filter->mask;
+  entry.mask = EntryMask(filter->mask);
   entry.has_tag = filter->tag().has_value();
   const uint32_t m = filter->mask;
   if (m & mask::kHostnameAnchor) {
@@ -823,35 +830,34 @@ bool NetworkFilterList::VisitBucket(const EntryRange& range, const Request& requ
                                     RegexManager* regexes, Visitor& visitor) const {
   const Entry* it = entries_.data() + range.begin;
   const Entry* end = it + range.count;
+  const uint32_t admit_all = request.admit_all;
+  const uint32_t admit_any = request.admit_any;
   for (; it != end; ++it) {
-    if (!mask_admits_request(it->mask, request)) continue;
+    // mask_admits_request(), but for the badfilter bit: such entries hold
+    // no mask bits at all (see EntryMask()).
+    if ((it->mask & admit_all) != admit_all || !(it->mask & admit_any)) continue;
     // Plain alternatives whose pairs pass, for the search to skip the rest.
     uint64_t candidates = 0;
     bool among_candidates = false;
-    switch (it->prefilter) {
-      case Entry::Prefilter::kNone:
-        break;
-      case Entry::Prefilter::kHostName:
-        if (!request.HostMayHold(it->prefilter_word)) continue;
-        break;
-      case Entry::Prefilter::kBytePairs:
-        if (!TokensMayHold(tokens, it->prefilter_word) ||
-            !request.MayContainPairs(it->prefilter_word)) {
-          continue;
+    const Entry::Prefilter prefilter = it->prefilter;
+    if (prefilter == Entry::Prefilter::kHostName) {
+      if (!request.HostMayHold(it->prefilter_word)) continue;
+    } else if (prefilter == Entry::Prefilter::kBytePairs) {
+      if (!TokensMayHold(tokens, it->prefilter_word) ||
+          !request.MayContainPairs(it->prefilter_word)) {
+        continue;
+      }
+    } else if (prefilter == Entry::Prefilter::kAnyBytePairs) {
+      const uint64_t* pairs = any_of_pairs_.data() + (it->prefilter_word >> 32);
+      const uint64_t* pairs_end = pairs + (it->prefilter_word & 0xFFFFFFFFu);
+      if (it->mask & (mask::kPatternWildcard | mask::kFullRegex)) {
+        // An expression's literals: one passing is enough to try it.
+        bool any = false;
+        for (; pairs != pairs_end && !any; ++pairs) {
+          any = TokensMayHold(tokens, *pairs) && request.MayContainPairs(*pairs);
         }
-        break;
-      case Entry::Prefilter::kAnyBytePairs: {
-        const uint64_t* pairs = any_of_pairs_.data() + (it->prefilter_word >> 32);
-        const uint64_t* pairs_end = pairs + (it->prefilter_word & 0xFFFFFFFFu);
-        if (it->mask & (mask::kPatternWildcard | mask::kFullRegex)) {
-          // An expression's literals: one passing is enough to try it.
-          bool any = false;
-          for (; pairs != pairs_end && !any; ++pairs) {
-            any = TokensMayHold(tokens, *pairs) && request.MayContainPairs(*pairs);
-          }
-          if (!any) continue;
-          break;
-        }
+        if (!any) continue;
+      } else {
         const uint64_t* first = pairs;
         for (; pairs != pairs_end; ++pairs) {
           if (!TokensMayHold(tokens, *pairs) || !request.MayContainPairs(*pairs)) continue;
@@ -860,7 +866,6 @@ bool NetworkFilterList::VisitBucket(const EntryRange& range, const Request& requ
         }
         if (!candidates) continue;
         among_candidates = true;
-        break;
       }
     }
     const NetworkFilter& filter = FilterOf(*it);

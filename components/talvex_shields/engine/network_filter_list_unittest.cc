@@ -285,6 +285,22 @@ TEST(NetworkFilterListTest, PairTestsOfAnchoredTextsNeverHideAMatchingFilter) {
 }
 
 
+// A filter that carries the badfilter option matches nothing, whatever
+// its bucket and test: plain, anchored, host-anchored, expression and
+// token-less ones, beside filters that do match.
+TEST(NetworkFilterListTest, BadfilterEntriesAdmitNothing) {
+  const char* const kLines[] = {
+      "/ad/banner$badfilter", "||ads.example^$badfilter", "/x.js$script,badfilter",
+      "/track/*/pixel$badfilter", "|https://$third-party,badfilter", "$script,badfilter",
+      "||ads.example/ok^", "/y.js$script",
+  };
+  const std::vector<std::string> urls = {
+      "https://ads.example/ad/banner", "https://ads.example/x.js", "https://t.example/track/1/pixel",
+      "https://ads.example/ok/", "https://cdn.example/y.js", "https://cdn.example/z.css",
+  };
+  ExpectListFindsExactlyTheMatches(kLines, urls);
+}
+
 // Plain texts of one key and one mask merge into one filter of many
 // alternatives; only those whose pairs pass are searched, so each one,
 // early, late, or past the 64 that a word of candidates holds, must still be
