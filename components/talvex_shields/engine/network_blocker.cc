@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <random>
 #include <unordered_set>
 
 #include "base/logging.h"
@@ -131,17 +130,16 @@ namespace {
 
 constexpr size_t kSmallListSlots = 1 << 14;
 
-// Keys are hashes already: a multiply-shift under the blocker's seed
-// spreads them over the slots.
-inline uint64_t SmallListSlot(uint64_t key, uint64_t seed) {
+// Keys are hashes whose top bits depend on every byte of their text: those
+// bits name the slot as they are.
+inline uint64_t SmallListSlot(uint64_t key) {
   static_assert(kSmallListSlots == 1 << 14);
-  return SeededKeyPosition(key, seed, 64 - 14);
+  return key >> (64 - 14);
 }
 
 }  // namespace
 
 void NetworkBlocker::UpdateSmallListKeys() {
-  if (!small_list_seed_) small_list_seed_ = std::random_device{}() | 1;
   small_list_masks_.assign(kSmallListSlots, 0);
   small_lists_with_fallback_ = 0;
   const std::pair<const NetworkFilterList*, uint8_t> lists[] = {
@@ -156,7 +154,7 @@ void NetworkBlocker::UpdateSmallListKeys() {
         small_lists_with_fallback_ |= bit;
         continue;
       }
-      small_list_masks_[SmallListSlot(key, small_list_seed_)] |= bit;
+      small_list_masks_[SmallListSlot(key)] |= bit;
     }
   }
 }
@@ -166,7 +164,6 @@ inline __attribute__((always_inline)) uint8_t NetworkBlocker::SmallListsFor(
     SmallListKeys* found) const {
   uint8_t lists = small_lists_with_fallback_;
   const uint8_t* const masks = small_list_masks_.data();
-  const uint64_t seed = small_list_seed_;
   auto note = [&](uint64_t key, uint8_t key_lists) __attribute__((always_inline)) {
     if (!key_lists || key == 0) return;  // the fallback is searched apart
     lists |= key_lists;
@@ -180,12 +177,12 @@ inline __attribute__((always_inline)) uint8_t NetworkBlocker::SmallListsFor(
   };
   if (request.has_source_host_hashes) {
     for (const uint64_t hash : request.source_host_hashes) {
-      note(hash, masks[SmallListSlot(hash, seed)]);
+      note(hash, masks[SmallListSlot(hash)]);
     }
   }
   uint64_t set[4] = {};
   for (const uint64_t token : tokens) {
-    note(token, masks[SmallListSlot(token, seed)]);
+    note(token, masks[SmallListSlot(token)]);
     RequestTokens::AddToSet(token, set);
   }
   std::copy(std::begin(set), std::end(set), std::begin(token_set));

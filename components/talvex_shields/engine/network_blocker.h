@@ -155,7 +155,6 @@ class NetworkBlocker {
                                  uint64_t (&buffer)[SmallListKeys::kMax + 1]) const;
   // For each hash position of a key, the lists that hold a key there.
   std::vector<uint8_t> small_list_masks_;
-  uint64_t small_list_seed_ = 0;
   // The lists with a fallback bucket: searched for every request.
   uint8_t small_lists_with_fallback_ = 0;
   // Scratch lists for the collecting searches, reused between checks.
