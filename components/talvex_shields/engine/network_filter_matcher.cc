@@ -30,14 +30,44 @@ inline bool PaddedContains(bool padded, std::string_view haystack, std::string_v
   return padded ? padded_text_contains(haystack, needle) : Contains(haystack, needle);
 }
 
+// Whether `a` and `b` hold the same `n` bytes. Host names and anchored texts
+// are short: a few words (the last one overlapping the one before) compare
+// them without a call, and nothing outside the `n` bytes is read.
+inline bool SameBytes(const char* a, const char* b, size_t n) {
+  const auto word = [](const char* at) {
+    uint64_t value;
+    memcpy(&value, at, sizeof(value));
+    return value;
+  };
+  const auto half = [](const char* at) {
+    uint32_t value;
+    memcpy(&value, at, sizeof(value));
+    return value;
+  };
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8) {
+      if (word(a + i) != word(b + i)) return false;
+    }
+    return word(a + n - 8) == word(b + n - 8);
+  }
+  if (n >= 4) return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+inline bool Equals(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
+}
+
 inline bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         text.compare(0, prefix.size(), prefix) == 0;
+  return text.size() >= prefix.size() && SameBytes(text.data(), prefix.data(), prefix.size());
 }
 
 inline bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+         SameBytes(text.data() + text.size() - suffix.size(), suffix.data(), suffix.size());
 }
 
 // Steps 5 and 6: the domain lists (steps 1 to 4 are mask_admits_request()),
@@ -87,7 +117,7 @@ bool PlainPatternMatches(uint32_t m, const Request& request, std::string_view ur
   const bool padded = !(m & mask::kMatchCase);
   const bool left = m & mask::kLeftAnchor;
   const bool right = m & mask::kRightAnchor;
-  if (left && right) return url == text;
+  if (left && right) return Equals(url, text);
   if (left) return StartsWith(url, text);
   if (right) return EndsWith(url, text);
   return (!pair_test || request.MayContain(text)) && PaddedContains(padded, url, text);
@@ -127,7 +157,7 @@ inline bool HostAnchorMatches(std::string_view filter_host, std::string_view req
   // 1. Trivial lengths.
   if (length == 0) return true;
   if (length > n) return false;
-  if (length == n) return filter_host == request_host;
+  if (length == n) return SameBytes(filter_host.data(), request_host.data(), n);
   // 2. Only the first occurrence counts.
   const size_t i = request_host.find(filter_host);
   if (i == std::string_view::npos) return false;
@@ -197,7 +227,7 @@ bool PatternMatches(const NetworkFilter& filter, const Request& request,
   for (std::string_view text : filter.filter.texts) {
     bool ok;
     if (left && right) {
-      ok = rest == text;
+      ok = Equals(rest, text);
     } else if (left) {
       ok = StartsWith(rest, text);
     } else {

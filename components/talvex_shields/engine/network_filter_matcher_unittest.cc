@@ -152,6 +152,27 @@ TEST_F(NetworkFilterMatcherTest, RegexEntriesAreCachedAndCounted) {
   EXPECT_EQ(info[0].id, regex_entry_id(result.filter()));
 }
 
+// Hosts of equal length, and anchored texts, are compared a word at a time:
+// a difference at any byte of any length is seen, and equal texts match.
+TEST_F(NetworkFilterMatcherTest, EqualLengthComparesSeeEveryByte) {
+  for (size_t length = 1; length <= 40; ++length) {
+    std::string host;
+    for (size_t i = 0; i < length; ++i) host += static_cast<char>('a' + i % 26);
+    EXPECT_TRUE(hostname_anchor_matches(host, host, false)) << host;
+    const std::string url = "https://x.com/" + host;
+    EXPECT_TRUE(Matches("|" + url + "|", url)) << url;
+    EXPECT_TRUE(Matches(host + "|", url)) << url;
+    for (size_t at = 0; at < length; ++at) {
+      std::string other = host;
+      other[at] = '-';
+      EXPECT_FALSE(hostname_anchor_matches(host, other, false)) << host << " / " << other;
+      const std::string other_url = "https://x.com/" + other;
+      EXPECT_FALSE(Matches("|" + url + "|", other_url)) << other_url;
+      EXPECT_FALSE(Matches(host + "|", other_url)) << other_url;
+    }
+  }
+}
+
 // The search reads sixteen places at a time past the text's end: every
 // place up to the last one counts, none after it does, whatever the text's
 // length against the block.
