@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,10 @@ std::set<std::string> ExcerptTokens() {
                    "/components/talvex_shields/engine/test/data/"
                    "easylist_easyprivacy_excerpt.txt");
   std::set<std::string> tokens;
+  std::vector<std::string_view> texts;
   for (std::string line; std::getline(in, line);) {
-    for (std::string_view token : token_texts(line)) tokens.emplace(token);
+    token_texts(line, &texts);
+    for (std::string_view token : texts) tokens.emplace(token);
   }
   return tokens;
 }

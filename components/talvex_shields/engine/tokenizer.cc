@@ -98,13 +98,12 @@ void tokenize_text(std::string_view text, SkipFirstToken skip_first,
   });
 }
 
-std::vector<std::string_view> token_texts(std::string_view text) {
-  std::vector<std::string_view> texts;
+void token_texts(std::string_view text, std::vector<std::string_view>* texts) {
+  texts->clear();
   ForEachToken(text, SkipFirstToken::kNo, SkipLastToken::kNo, [&](size_t start, size_t length) {
-    texts.push_back(text.substr(start, length));
+    texts->push_back(text.substr(start, length));
     return true;
   });
-  return texts;
 }
 
 namespace {

@@ -31,9 +31,9 @@ void tokenize_text(std::string_view text, SkipFirstToken skip_first,
                    SkipLastToken skip_last, std::vector<uint64_t>* tokens);
 
 // The texts of the tokens tokenize_text() finds in `text` with neither
-// edge token skipped and no cap, in order (views into `text`): for code that
-// needs a token's text rather than its key.
-std::vector<std::string_view> token_texts(std::string_view text);
+// edge token skipped and no cap, in order (views into `text`), into `texts`
+// (cleared first): for code that needs a token's text rather than its key.
+void token_texts(std::string_view text, std::vector<std::string_view>* texts);
 
 // Writes the tokens of `lowercased_url` (already ASCII lowercased, with
 // `facts` true of it) and then the fallback key 0 into `tokens`, which has
