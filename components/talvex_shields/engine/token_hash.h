@@ -15,10 +15,11 @@
 // - Only a text of up to eight NUL bytes (the empty text among them) hashes
 //   to 0, the key of the fallback bucket; no token does.
 // - The top bits of the key depend on every byte of the text: a request's
-//   token set places keys by their top byte. The low bits need not (bit k
-//   of a one-word key depends only on the text's bits 0..k), so every other
-//   reader of keys mixes them again first: presence sets and small-list
-//   slots by a multiply-shift, key tables by their seeded mix.
+//   token set places keys by their top byte, the blocker's small-list slots
+//   by their top bits as they are. The low bits need not (bit k of a
+//   one-word key depends only on the text's bits 0..k), so the readers of
+//   other bits mix keys again first: presence sets by a multiply-shift, key
+//   tables by their seeded mix.
 // - token_hash_padded() of a text inside a larger buffer equals
 //   token_hash() of the text alone.
 //
