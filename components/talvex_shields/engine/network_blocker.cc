@@ -164,8 +164,10 @@ inline __attribute__((always_inline)) uint8_t NetworkBlocker::SmallListsFor(
     SmallListKeys* found) const {
   uint8_t lists = small_lists_with_fallback_;
   const uint8_t* const masks = small_list_masks_.data();
+  // Most keys are in no small list: the walk tests only the slot, and
+  // noting a key is off its path.
   auto note = [&](uint64_t key, uint8_t key_lists) __attribute__((always_inline)) {
-    if (!key_lists || key == 0) return;  // the fallback is searched apart
+    if (key == 0) return;  // the fallback is searched apart
     lists |= key_lists;
     if (found->count == SmallListKeys::kMax) {
       found->overflow = true;
@@ -177,12 +179,14 @@ inline __attribute__((always_inline)) uint8_t NetworkBlocker::SmallListsFor(
   };
   if (request.has_source_host_hashes) {
     for (const uint64_t hash : request.source_host_hashes) {
-      note(hash, masks[SmallListSlot(hash)]);
+      const uint8_t key_lists = masks[SmallListSlot(hash)];
+      if (key_lists) [[unlikely]] note(hash, key_lists);
     }
   }
   uint64_t set[4] = {};
   for (const uint64_t token : tokens) {
-    note(token, masks[SmallListSlot(token)]);
+    const uint8_t key_lists = masks[SmallListSlot(token)];
+    if (key_lists) [[unlikely]] note(token, key_lists);
     RequestTokens::AddToSet(token, set);
   }
   std::copy(std::begin(set), std::end(set), std::begin(token_set));
