@@ -157,6 +157,7 @@ void source_host_hashes(std::string_view source_host, std::vector<uint64_t>* has
 
 namespace {
 
+#if !defined(__SSE2__)
 // The first byte's share of byte_pair_slot(): the second byte is below 4096,
 // so it only flips low bits and the mask can come first.
 constexpr std::array<uint16_t, 256> MakeFirstBytePairBits() {
@@ -165,6 +166,7 @@ constexpr std::array<uint16_t, 256> MakeFirstBytePairBits() {
   return bits;
 }
 constexpr std::array<uint16_t, 256> kFirstBytePairBits = MakeFirstBytePairBits();
+#endif
 
 }  // namespace
 
@@ -183,57 +185,81 @@ void Request::MakeBytePairs() const {
   const auto* p = reinterpret_cast<const unsigned char*>(url_lower.data());
   const size_t n = url_lower.size();
   uint8_t* const slots = byte_pairs_;
-  size_t i = 0;
-#if defined(__SSE2__)
-  if (n >= 17) {
-    // Sixteen pairs at a time, the products in 16-bit lanes (the slot takes
-    // their low twelve bits only). The last block ends at the last byte and
-    // may overlap the one before: its pairs are the URL's all the same.
-    const __m128i multiplier = _mm_set1_epi16(static_cast<short>(kBytePairMultiplier));
-    const __m128i slot_mask = _mm_set1_epi16(kBytePairSlots - 1);
-    const __m128i zero = _mm_setzero_si128();
-    auto mark_block = [&](size_t at) __attribute__((always_inline)) {
-      const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-      const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 1));
-      const __m128i low = _mm_and_si128(
-          _mm_xor_si128(_mm_mullo_epi16(_mm_unpacklo_epi8(first, zero), multiplier),
-                        _mm_unpacklo_epi8(second, zero)),
-          slot_mask);
-      const __m128i high = _mm_and_si128(
-          _mm_xor_si128(_mm_mullo_epi16(_mm_unpackhi_epi8(first, zero), multiplier),
-                        _mm_unpackhi_epi8(second, zero)),
-          slot_mask);
-      slots[_mm_extract_epi16(low, 0)] = present;
-      slots[_mm_extract_epi16(low, 1)] = present;
-      slots[_mm_extract_epi16(low, 2)] = present;
-      slots[_mm_extract_epi16(low, 3)] = present;
-      slots[_mm_extract_epi16(low, 4)] = present;
-      slots[_mm_extract_epi16(low, 5)] = present;
-      slots[_mm_extract_epi16(low, 6)] = present;
-      slots[_mm_extract_epi16(low, 7)] = present;
-      slots[_mm_extract_epi16(high, 0)] = present;
-      slots[_mm_extract_epi16(high, 1)] = present;
-      slots[_mm_extract_epi16(high, 2)] = present;
-      slots[_mm_extract_epi16(high, 3)] = present;
-      slots[_mm_extract_epi16(high, 4)] = present;
-      slots[_mm_extract_epi16(high, 5)] = present;
-      slots[_mm_extract_epi16(high, 6)] = present;
-      slots[_mm_extract_epi16(high, 7)] = present;
-    };
-    for (; i + 17 <= n; i += 16) mark_block(i);
-    if (i + 1 < n) mark_block(n - 17);
-    i = n;
+  if (n < 2) {
+    byte_pairs_ready_ = true;
+    return;
   }
-#endif
-  if (i + 1 < n) {
-    // Each byte is read once (the set's stores could alias the text).
-    uint32_t first = kFirstBytePairBits[p[i]];
-    for (++i; i < n; ++i) {
-      const unsigned char c = p[i];
-      slots[first ^ c] = present;
-      first = kFirstBytePairBits[c];
+  const size_t pairs = n - 1;
+#if defined(__SSE2__)
+  // Sixteen pairs at a time, from two loads a byte apart read as 16-bit
+  // lanes: the load at `at` holds the pairs starting at even offsets (first
+  // byte low, second high), the load at `at + 1` those at odd offsets. The
+  // slot takes the products' low twelve bits only. The last block may read
+  // into the zero padding after the URL: only the lanes of the URL's own
+  // pairs are stored, so the padding's pairs never join the set.
+  static_assert(PaddedText::kPadding >= 17, "a block reads 17 bytes");
+  const __m128i multiplier = _mm_set1_epi16(static_cast<short>(kBytePairMultiplier));
+  const __m128i low_byte = _mm_set1_epi16(0x00FF);
+  const __m128i slot_mask = _mm_set1_epi16(kBytePairSlots - 1);
+  auto slots_of = [&](const unsigned char* at) __attribute__((always_inline)) {
+    const __m128i lanes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return _mm_and_si128(
+        _mm_xor_si128(_mm_mullo_epi16(_mm_and_si128(lanes, low_byte), multiplier),
+                      _mm_srli_epi16(lanes, 8)),
+        slot_mask);
+  };
+  size_t i = 0;
+  for (; i + 16 <= pairs; i += 16) {
+    const __m128i even = slots_of(p + i);
+    const __m128i odd = slots_of(p + i + 1);
+    slots[_mm_extract_epi16(even, 0)] = present;
+    slots[_mm_extract_epi16(odd, 0)] = present;
+    slots[_mm_extract_epi16(even, 1)] = present;
+    slots[_mm_extract_epi16(odd, 1)] = present;
+    slots[_mm_extract_epi16(even, 2)] = present;
+    slots[_mm_extract_epi16(odd, 2)] = present;
+    slots[_mm_extract_epi16(even, 3)] = present;
+    slots[_mm_extract_epi16(odd, 3)] = present;
+    slots[_mm_extract_epi16(even, 4)] = present;
+    slots[_mm_extract_epi16(odd, 4)] = present;
+    slots[_mm_extract_epi16(even, 5)] = present;
+    slots[_mm_extract_epi16(odd, 5)] = present;
+    slots[_mm_extract_epi16(even, 6)] = present;
+    slots[_mm_extract_epi16(odd, 6)] = present;
+    slots[_mm_extract_epi16(even, 7)] = present;
+    slots[_mm_extract_epi16(odd, 7)] = present;
+  }
+  if (i < pairs) {
+    const __m128i even = slots_of(p + i);
+    const __m128i odd = slots_of(p + i + 1);
+    // The pairs left, 1 to 15: the last ones first, falling through.
+    switch (pairs - i) {
+      case 15: slots[_mm_extract_epi16(even, 7)] = present; [[fallthrough]];
+      case 14: slots[_mm_extract_epi16(odd, 6)] = present; [[fallthrough]];
+      case 13: slots[_mm_extract_epi16(even, 6)] = present; [[fallthrough]];
+      case 12: slots[_mm_extract_epi16(odd, 5)] = present; [[fallthrough]];
+      case 11: slots[_mm_extract_epi16(even, 5)] = present; [[fallthrough]];
+      case 10: slots[_mm_extract_epi16(odd, 4)] = present; [[fallthrough]];
+      case 9: slots[_mm_extract_epi16(even, 4)] = present; [[fallthrough]];
+      case 8: slots[_mm_extract_epi16(odd, 3)] = present; [[fallthrough]];
+      case 7: slots[_mm_extract_epi16(even, 3)] = present; [[fallthrough]];
+      case 6: slots[_mm_extract_epi16(odd, 2)] = present; [[fallthrough]];
+      case 5: slots[_mm_extract_epi16(even, 2)] = present; [[fallthrough]];
+      case 4: slots[_mm_extract_epi16(odd, 1)] = present; [[fallthrough]];
+      case 3: slots[_mm_extract_epi16(even, 1)] = present; [[fallthrough]];
+      case 2: slots[_mm_extract_epi16(odd, 0)] = present; [[fallthrough]];
+      default: slots[_mm_extract_epi16(even, 0)] = present;
     }
   }
+#else
+  // Each byte is read once (the set's stores could alias the text).
+  uint32_t first = kFirstBytePairBits[p[0]];
+  for (size_t i = 1; i <= pairs; ++i) {
+    const unsigned char c = p[i];
+    slots[first ^ c] = present;
+    first = kFirstBytePairBits[c];
+  }
+#endif
   byte_pairs_ready_ = true;
 }
 
@@ -283,17 +309,22 @@ inline bool SameBytes(const char* a, const char* b, size_t n) {
 }  // namespace
 
 void Request::AddHostPairs() const {
-  if (!byte_pairs_ready_) MakeBytePairs();
   host_pairs_ready_ = true;
   // Most URLs hold their host right after "https://" or "http://": their
   // pairs are the host's.
   const std::string_view url(url_lower);
   const size_t after_scheme = scheme_http ? 7 : 8;
-  if (url.size() >= after_scheme + host.size() &&
-      SameBytes(url.data() + after_scheme, host.data(), host.size())) {
+  if (url.size() < after_scheme + host.size() ||
+      !SameBytes(url.data() + after_scheme, host.data(), host.size())) {
+    AddPairsOfHostElsewhere();
     return;
   }
-  if (url.find(host) != std::string_view::npos) return;
+  if (!byte_pairs_ready_) MakeBytePairs();
+}
+
+void Request::AddPairsOfHostElsewhere() const {
+  if (!byte_pairs_ready_) MakeBytePairs();
+  if (std::string_view(url_lower).find(host) != std::string_view::npos) return;
   const uint8_t present = byte_pair_generation_;
   const auto* p = reinterpret_cast<const unsigned char*>(host.data());
   for (size_t i = 0; i + 1 < host.size(); ++i) {

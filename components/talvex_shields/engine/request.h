@@ -136,6 +136,9 @@ struct Request {
   void MakeUrlTokens() const;
   void MakeBytePairs() const;
   void AddHostPairs() const;
+  // AddHostPairs() for a host not right after the scheme (kept out of line:
+  // the common path then needs no saved registers).
+  [[gnu::noinline]] void AddPairsOfHostElsewhere() const;
   // Whether the URL holds a "*", found by the pass that lowercased it.
   bool url_has_star_ = true;
   mutable bool tokens_ready_ = false;

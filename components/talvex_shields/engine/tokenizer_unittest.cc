@@ -346,6 +346,33 @@ TEST(RequestTest, TheBytePairSetPassesEveryPieceOfTheUrl) {
   EXPECT_FALSE(plain.MayContain("banner"));
 }
 
+// The set holds exactly the URL's own pairs, for URLs of every length about
+// the 16-pair blocks it is made in: each pair the URL has passes, and a pair
+// passes only if its slot is one of theirs (the zero padding after the URL
+// adds none: a pair ending in a zero byte is tested too).
+TEST(RequestTest, TheBytePairSetHoldsTheUrlsPairsAndNoOthers) {
+  const std::string_view bytes = "ab:/.c%d-e0f_g~h1i?j=k&l2m#n3o+p;q!r*s(t)u4v,w5x@y6z7";
+  const std::string alphabet = std::string(bytes) + std::string(1, '\0');
+  for (size_t length = 0; length <= 70; ++length) {
+    std::string url;
+    for (size_t i = 0; i < length; ++i) url.push_back(bytes[(i * 5 + length) % bytes.size()]);
+    SCOPED_TRACE(url);
+    const Request request = request_new(url, "x.example", "", "image", Party::kThird);
+    ASSERT_EQ(std::string_view(request.url_lower), url);
+    std::vector<bool> slot_of_a_pair(kBytePairSlots, false);
+    for (size_t i = 0; i + 1 < url.size(); ++i) {
+      slot_of_a_pair[byte_pair_slot(url[i], url[i + 1])] = true;
+    }
+    for (const char first : alphabet) {
+      for (const char second : alphabet) {
+        const char pair[] = {first, second};
+        ASSERT_EQ(request.MayContain({pair, 2}), slot_of_a_pair[byte_pair_slot(first, second)])
+            << static_cast<int>(first) << " " << static_cast<int>(second);
+      }
+    }
+  }
+}
+
 // A recycled record's pair set is its own URL's alone: every pair of bytes
 // the URLs are made of, and every piece of the URL before, gets the answer
 // a fresh record gives, for URLs of every length about the 16-byte blocks
