@@ -178,27 +178,18 @@ inline bool HostAnchorMatches(std::string_view filter_host, std::string_view req
   return right_edge && left_edge;
 }
 
-bool PatternMatches(const NetworkFilter& filter, const Request& request,
-                    RegexManager* regexes, const uint64_t* candidates) {
+// PatternMatches() for a host-anchored filter: first the host, then the
+// rest of the pattern after the first occurrence of the host name in the
+// URL. Apart, so that the common "||host^" filter pays for no more than it
+// reads.
+[[gnu::noinline]] bool HostAnchoredMatches(const NetworkFilter& filter, const Request& request,
+                                          RegexManager* regexes) {
   const uint32_t m = filter.mask;
-  const std::string_view url =
-      (m & mask::kMatchCase) ? std::string_view(request.url)
-                             : std::string_view(request.url_lower);
-  const bool expression = m & (mask::kPatternWildcard | mask::kFullRegex);
-
-  if (!(m & mask::kHostnameAnchor)) {
-    if (expression) {
-      return regexes->Matches(filter, url, request.url_is_ascii, &RequestMayContain, &request);
-    }
-    if (filter.filter.kind == FilterPattern::Kind::kEmpty) return true;
-    return AlternativesMatch(m, request, url, filter.filter.texts, candidates);
-  }
-
-  // Host-anchored: first the host, then the rest of the pattern after the
-  // first occurrence of the host name in the URL.
   const std::string_view hostname =
       filter.hostname ? std::string_view(*filter.hostname) : std::string_view();
   if (!HostAnchorMatches(hostname, request.host, m & mask::kHostnameWildcard)) return false;
+  const std::string_view url =
+      (m & mask::kMatchCase) ? std::string_view(request.url) : std::string_view(request.url_lower);
   if (m & mask::kPatternWildcard) {
     // After the host name's first occurrence in the URL, or after the
     // host's length when there is none.
@@ -211,7 +202,10 @@ bool PatternMatches(const NetworkFilter& filter, const Request& request,
   const bool left = m & mask::kLeftAnchor;
   const bool right = m & mask::kRightAnchor;
   if (filter.filter.kind == FilterPattern::Kind::kEmpty) {
-    if (right && !left) return EndsWith(request.host, hostname);
+    // A host of the same length matched whole already.
+    if (right && !left && hostname.size() != request.host.size()) {
+      return EndsWith(request.host, hostname);
+    }
     return true;
   }
   if (right && !left) {
@@ -236,6 +230,22 @@ bool PatternMatches(const NetworkFilter& filter, const Request& request,
     if (ok) return true;
   }
   return false;
+}
+
+bool PatternMatches(const NetworkFilter& filter, const Request& request,
+                    RegexManager* regexes, const uint64_t* candidates) {
+  const uint32_t m = filter.mask;
+  if (m & mask::kHostnameAnchor) return HostAnchoredMatches(filter, request, regexes);
+  const std::string_view url =
+      (m & mask::kMatchCase) ? std::string_view(request.url)
+                             : std::string_view(request.url_lower);
+  const bool expression = m & (mask::kPatternWildcard | mask::kFullRegex);
+
+  if (expression) {
+    return regexes->Matches(filter, url, request.url_is_ascii, &RequestMayContain, &request);
+  }
+  if (filter.filter.kind == FilterPattern::Kind::kEmpty) return true;
+  return AlternativesMatch(m, request, url, filter.filter.texts, candidates);
 }
 
 }  // namespace
