@@ -12,6 +12,7 @@
 #ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_KEY_TABLE_H_
 #define COMPONENTS_TALVEX_SHIELDS_ENGINE_KEY_TABLE_H_
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -27,8 +28,12 @@ uint64_t NewKeyTableSeed();
 
 // A position of 64 - `shift` bits for a key that is a hash already, under
 // `seed`: a multiply-shift, for the presence sets kept in front of tables.
+// Positions of several sizes under one seed are top bits of one product.
+inline uint64_t SeededKeyProduct(uint64_t key, uint64_t seed) {
+  return (key ^ seed) * 0x9E3779B97F4A7C15ULL;
+}
 inline uint64_t SeededKeyPosition(uint64_t key, uint64_t seed, unsigned shift) {
-  return ((key ^ seed) * 0x9E3779B97F4A7C15ULL) >> shift;
+  return SeededKeyProduct(key, seed) >> shift;
 }
 
 template <typename Value>
@@ -45,13 +50,29 @@ class KeyTable {
   KeyTable() : seed_(NewKeyTableSeed()) {}
   // Room for `expected` keys without growing.
   explicit KeyTable(size_t expected) : seed_(NewKeyTableSeed()) {
-    if (expected > 0) slots_.assign(CapacityFor(expected), Slot{});
+    if (expected > 0) {
+      slots_.assign(CapacityFor(expected), Slot{});
+      shift_ = SlotShift(slots_.size());
+    }
   }
 
-  // The key's hash under this table's seed. Callers that keep a filter of
-  // their own in front of the table (a presence set) mix once and probe
-  // with FindMixed().
-  uint64_t Mix(uint64_t key) const { return MixWithSeed(key, seed_); }
+  // A key's slot is the top bits of its seeded product (SeededKeyProduct()
+  // under the table's seed): keys are hashes already, and a presence set
+  // kept in front of the table under the same seed reads its positions off
+  // the same product, so a caller multiplies once and probes with
+  // FindSlot(key, product).
+  uint64_t Product(uint64_t key) const { return SeededKeyProduct(key, seed_); }
+  // The slot a key of `product` goes to in a table of `slots` slots (a
+  // power of two), as HomeSlot(product, SlotShift(slots)).
+  static unsigned SlotShift(size_t slots) {
+    return 64 - static_cast<unsigned>(std::countr_zero(slots));
+  }
+  static size_t HomeSlot(uint64_t product, unsigned shift) {
+    return static_cast<size_t>(product >> shift);
+  }
+  size_t Home(uint64_t key) const { return HomeSlot(Product(key), shift_); }
+
+  // A stronger mix of a key under a seed, for tables of other layouts.
   static uint64_t MixWithSeed(uint64_t key, uint64_t seed) {
     uint64_t x = key ^ seed;
     x ^= x >> 33;
@@ -68,6 +89,7 @@ class KeyTable {
     KeyTable table;
     table.seed_ = seed;
     table.slots_ = std::move(slots);
+    if (!table.slots_.empty()) table.shift_ = SlotShift(table.slots_.size());
     table.size_ = occupied;
     return table;
   }
@@ -75,17 +97,16 @@ class KeyTable {
   std::span<const Slot> slots() const { return slots_; }
 
   // The value of `key` (non-zero), or null when it is absent.
-  const Value* Find(uint64_t key) const { return FindMixed(key, Mix(key)); }
-  // As Find(), with `mixed` == Mix(key).
-  const Value* FindMixed(uint64_t key, uint64_t mixed) const {
-    const Slot* slot = FindSlot(key, mixed);
+  const Value* Find(uint64_t key) const {
+    const Slot* slot = FindSlot(key, Product(key));
     return slot ? &slot->value : nullptr;
   }
-  // The whole slot (key and value) of `key`, or null; `mixed` == Mix(key).
-  const Slot* FindSlot(uint64_t key, uint64_t mixed) const {
+  // The whole slot (key and value) of `key`, or null; `product` ==
+  // Product(key).
+  const Slot* FindSlot(uint64_t key, uint64_t product) const {
     if (slots_.empty()) return nullptr;
     const size_t mask = slots_.size() - 1;
-    size_t index = mixed & mask;
+    size_t index = HomeSlot(product, shift_);
     while (true) {
       const Slot& slot = slots_[index];
       if (slot.key == key) return &slot;
@@ -109,7 +130,7 @@ class KeyTable {
       Grow();
       index = Probe(key);
     }
-    while (((index - Mix(key)) & (slots_.size() - 1)) > kLongestProbe) {
+    while (((index - Home(key)) & (slots_.size() - 1)) > kLongestProbe) {
       Grow();
       index = Probe(key);
     }
@@ -145,7 +166,7 @@ class KeyTable {
   // The slot of `key`, or the empty slot where it would go.
   [[gnu::always_inline]] size_t Probe(uint64_t key) const {
     const size_t mask = slots_.size() - 1;
-    size_t index = Mix(key) & mask;
+    size_t index = Home(key);
     while (slots_[index].key != 0 && slots_[index].key != key) index = (index + 1) & mask;
     return index;
   }
@@ -161,10 +182,11 @@ class KeyTable {
   // empty) when one would sit further than kLongestProbe from its slot.
   bool Place(std::vector<Slot>& old, size_t capacity) {
     slots_.assign(capacity, Slot{});
+    shift_ = SlotShift(capacity);
     const size_t mask = capacity - 1;
     for (const Slot& slot : old) {
       if (slot.key == 0) continue;
-      const size_t home = Mix(slot.key) & mask;
+      const size_t home = Home(slot.key);
       size_t index = home;
       while (slots_[index].key != 0) index = (index + 1) & mask;
       if (((index - home) & mask) > kLongestProbe) return false;
@@ -173,7 +195,7 @@ class KeyTable {
     // Values move only once every key has its place.
     for (Slot& slot : old) {
       if (slot.key == 0) continue;
-      size_t index = Mix(slot.key) & mask;
+      size_t index = Home(slot.key);
       while (slots_[index].key != slot.key) index = (index + 1) & mask;
       slots_[index].value = std::move(slot.value);
     }
@@ -183,6 +205,8 @@ class KeyTable {
   std::vector<Slot> slots_;
   size_t size_ = 0;
   uint64_t seed_;
+  // SlotShift() of the slot count (64: no slots).
+  unsigned shift_ = 64;
 };
 
 }  // namespace adblock

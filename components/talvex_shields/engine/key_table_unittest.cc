@@ -27,8 +27,8 @@ TEST(KeyTableTest, FindsWhatWasInsertedAndNothingElse) {
 }
 
 // Dense, sparse and colliding-looking key sets, far past the first
-// capacity: growing keeps every key and its value, and the mixed probe
-// finds the same slots as the plain one.
+// capacity: growing keeps every key and its value, and a probe from the key's
+// product finds the same slots as the plain one.
 TEST(KeyTableTest, GrowingKeepsEveryKey) {
   std::mt19937_64 random(5);
   const struct {
@@ -64,7 +64,7 @@ TEST(KeyTableTest, GrowingKeepsEveryKey) {
       const uint64_t* found = table.Find(key);
       ASSERT_NE(found, nullptr) << key;
       EXPECT_EQ(*found, value);
-      const auto* slot = table.FindSlot(key, table.Mix(key));
+      const auto* slot = table.FindSlot(key, table.Product(key));
       ASSERT_NE(slot, nullptr);
       EXPECT_EQ(slot->key, key);
     }
@@ -101,7 +101,7 @@ TEST(KeyTableTest, KeysStayWithinTheLongestProbeOfTheirSlots) {
   ASSERT_EQ(slots, 4096u);
   std::vector<uint64_t> crowded;
   for (uint64_t key = 1; crowded.size() < Table::kLongestProbe + 60; ++key) {
-    if ((table.Mix(key) & (slots - 1)) < 4) crowded.push_back(key);
+    if (table.Home(key) < 4) crowded.push_back(key);
   }
   std::mt19937_64 random(11);
   std::vector<uint64_t> keys = crowded;
@@ -118,7 +118,7 @@ TEST(KeyTableTest, KeysStayWithinTheLongestProbeOfTheirSlots) {
   size_t index = 0;
   for (const Table::Slot& slot : table.slots()) {
     if (slot.key != 0) {
-      EXPECT_LE((index - table.Mix(slot.key)) & mask, Table::kLongestProbe) << slot.key;
+      EXPECT_LE((index - table.Home(slot.key)) & mask, Table::kLongestProbe) << slot.key;
     }
     ++index;
   }
@@ -135,7 +135,7 @@ TEST(KeyTableTest, TwoTablesMixKeysApart) {
   KeyTable<int> a;
   KeyTable<int> b;
   int same = 0;
-  for (uint64_t key = 1; key <= 64; ++key) same += a.Mix(key) == b.Mix(key);
+  for (uint64_t key = 1; key <= 64; ++key) same += a.Product(key) == b.Product(key);
   EXPECT_LT(same, 2);
 }
 

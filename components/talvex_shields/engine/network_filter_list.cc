@@ -563,7 +563,8 @@ void NetworkFilterList::StartIndex(size_t keyed) {
   }
   presence_.assign(keyed ? presence_bits / 64 : 0, 0);
   presence_shift_ = shift;
-  presence_seed_ = NewKeyTableSeed();
+  // The table's seed: one product gives a key's position and its slot.
+  presence_seed_ = slots_.seed();
   bucket_count_ = 0;
 }
 
@@ -689,11 +690,15 @@ std::optional<NetworkFilterList> NetworkFilterList::FromImage(
     const auto presence = words.subspan(stored.presence.begin, presence_words);
     list.presence_.assign(presence.begin(), presence.end());
     list.presence_shift_ = 64 - 6 - static_cast<unsigned>(std::countr_zero(presence_words));
+    if (stored.presence_seed != stored.seed) {
+      return refuse("a list's presence set and key table have different seeds");
+    }
     list.presence_seed_ = stored.presence_seed;
   }
   const size_t keyed = stored.keys;
   list.image_slots_ = slots;
   list.image_seed_ = stored.seed;
+  if (slot_count != 0) list.image_shift_ = KeyTable<EntryRange>::SlotShift(slot_count);
   list.bucket_count_ = keyed;
   if (stored.has_fallback) {
     list.fallback_ = Slot{0, {stored.fallback.begin, stored.fallback.count}};
@@ -781,9 +786,9 @@ NetworkFilterList::Entry NetworkFilterList::MakeEntry(const NetworkFilter* filte
   return entry;
 }
 
-bool NetworkFilterList::FindInImage(uint64_t key, EntryRange* range) const {
+bool NetworkFilterList::FindInImage(uint64_t key, uint64_t product, EntryRange* range) const {
   const size_t mask = image_slots_.size() - 1;
-  size_t index = KeyTable<EntryRange>::MixWithSeed(key, image_seed_) & mask;
+  size_t index = KeyTable<EntryRange>::HomeSlot(product, image_shift_);
   for (size_t step = 0; step <= image::kMaxProbeLength; ++step) {
     const image::BucketRecord& slot = image_slots_[index];
     if (slot.key == key) {
@@ -803,9 +808,10 @@ bool NetworkFilterList::Find(uint64_t key, EntryRange* range) const {
     *range = fallback_.value;
     return true;
   }
-  if (presence_.empty() || !MayHoldKey(key)) return false;
-  if (!image_slots_.empty()) return FindInImage(key, range);
-  const Slot* slot = slots_.FindSlot(key, slots_.Mix(key));
+  const uint64_t product = KeyProduct(key);
+  if (presence_.empty() || !MayHoldProduct(product)) return false;
+  if (!image_slots_.empty()) return FindInImage(key, product, range);
+  const Slot* slot = slots_.FindSlot(key, product);
   if (!slot) return false;
   *range = slot->value;
   return true;
@@ -817,7 +823,7 @@ void NetworkFilterList::ForEachBucket(Each&& visit) const {
   // An image's slot counts only where a lookup would find it.
   for (const image::BucketRecord& slot : image_slots_) {
     EntryRange range;
-    if (slot.key != 0 && FindInImage(slot.key, &range) &&
+    if (slot.key != 0 && FindInImage(slot.key, KeyProduct(slot.key), &range) &&
         range.begin == slot.entries.begin && range.count == slot.entries.count) {
       visit(slot.key, range);
     }
@@ -902,11 +908,12 @@ bool NetworkFilterList::Visit(const Request& request, const RequestTokens& token
         if (!has_fallback_) continue;
         range = fallback_.value;
       } else {
-        if (!keyed || !MayHoldKey(key)) continue;
+        const uint64_t product = KeyProduct(key);
+        if (!keyed || !MayHoldProduct(product)) continue;
         if (in_image) {
-          if (!FindInImage(key, &range)) continue;
+          if (!FindInImage(key, product, &range)) continue;
         } else {
-          const Slot* slot = slots_.FindSlot(key, slots_.Mix(key));
+          const Slot* slot = slots_.FindSlot(key, product);
           if (!slot) continue;
           range = slot->value;
         }

@@ -216,7 +216,11 @@ class NetworkFilterList {
   static constexpr int kTokenSlotsShift = 36;
   // Whether `tokens` may hold every token of a test word's slots.
   static bool TokensMayHold(const RequestTokens& tokens, uint64_t word) {
-    for (uint64_t slots = word >> kTokenSlotsShift; slots & 0x100; slots >>= 9) {
+    // Slots are filled from the first: most words have one or none.
+    uint64_t slots = word >> kTokenSlotsShift;
+    if (!(slots & 0x100)) return true;
+    if (!tokens.MayHold(static_cast<unsigned>(slots & 0xFF))) return false;
+    for (slots >>= 9; slots & 0x100; slots >>= 9) {
       if (!tokens.MayHold(static_cast<unsigned>(slots & 0xFF))) return false;
     }
     return true;
@@ -292,10 +296,11 @@ class NetworkFilterList {
   void Freeze(const BucketRange& buckets);
   // The run of `key` into `*range`, or false; key 0 is the fallback bucket.
   bool Find(uint64_t key, EntryRange* range) const;
-  // The same for a non-zero key in the image's key table: false too when
+  // The same for a non-zero key in the image's key table (`product` being
+  // its seeded product, see KeyProduct()): false too when
   // the key's slot lies past the longest probe or its run outside the
   // list's entries.
-  bool FindInImage(uint64_t key, EntryRange* range) const;
+  bool FindInImage(uint64_t key, uint64_t product, EntryRange* range) const;
   // Every occupied slot whose run can be read, as (key, range).
   template <typename Each>
   void ForEachBucket(Each&& visit) const;
@@ -311,17 +316,16 @@ class NetworkFilterList {
   // The buckets of non-zero keys; key 0 (the fallback) is kept apart. A
   // one-bit-per-position presence set (small enough to stay in cache)
   // answers most absent keys before the table is probed. Keys are hashes
-  // already, so a key's position is a multiply-shift under a seed of the
-  // list's own; the table's stronger mix is paid only for keys that pass.
-  uint64_t PresencePosition(uint64_t key) const {
-    return SeededKeyPosition(key, presence_seed_, presence_shift_);
-  }
-  bool MayHoldKey(uint64_t key) const {
-    const uint64_t position = PresencePosition(key);
+  // already: a key's presence position and its table slot are both top
+  // bits of one seeded product (the table's seed is the presence set's),
+  // so a lookup multiplies once.
+  uint64_t KeyProduct(uint64_t key) const { return SeededKeyProduct(key, presence_seed_); }
+  bool MayHoldProduct(uint64_t product) const {
+    const uint64_t position = product >> presence_shift_;
     return (presence_[position >> 6] >> (position & 63)) & 1;
   }
   void AddPresence(uint64_t key) {
-    const uint64_t position = PresencePosition(key);
+    const uint64_t position = KeyProduct(key) >> presence_shift_;
     presence_[position >> 6] |= 1ull << (position & 63);
   }
   std::vector<uint64_t> presence_;
@@ -348,6 +352,7 @@ class NetworkFilterList {
   // place, and the seed its keys were placed under.
   std::span<const image::BucketRecord> image_slots_;
   uint64_t image_seed_ = 0;
+  unsigned image_shift_ = 64;
 };
 
 // Tag test: untagged filters pass; tagged ones only when their tag is in

@@ -571,6 +571,13 @@ TEST(EngineDeserializeTest, RefusedImagesLeaveTheEngineAsItWas) {
          e.Save();
        },
        DatLoadError::Kind::kImage},
+      {"presence set and key table under different seeds",
+       [](Bytes& b) {
+         ImageEditor e(b);
+         e.directory().lists[static_cast<size_t>(image::ImageList::kFilters)].presence_seed ^= 2;
+         e.Save();
+       },
+       DatLoadError::Kind::kImage},
       {"key table more than three quarters full",
        [](Bytes& b) {
          ImageEditor e(b);
@@ -798,7 +805,8 @@ TEST(EngineDeserializeTest, DamagedKeySlotsHoldNothingAndTheRestStillAnswer) {
            auto* slot = e.At<image::BucketRecord>(image::Table::kSlots, list.slots.begin + i);
            if (slot->key != 0) continue;
            for (uint64_t key = 1;; ++key) {
-             const size_t home = KeyTable<int>::MixWithSeed(key, list.seed) & (slots - 1);
+             const size_t home = KeyTable<int>::HomeSlot(SeededKeyProduct(key, list.seed),
+                                                         KeyTable<int>::SlotShift(slots));
              if (((i - home) & (slots - 1)) > image::kMaxProbeLength + 40) {
                slot->key = key;
                slot->entries = {0, 1};
