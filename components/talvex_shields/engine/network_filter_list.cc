@@ -903,22 +903,24 @@ bool NetworkFilterList::Visit(const Request& request, const RequestTokens& token
   // the source's bucket only by chance: it is not worth a test per key.)
   for (const std::span<const uint64_t>& keys : {sources, tokens.keys()}) {
     for (const uint64_t key : keys) {
-      EntryRange range;
+      const EntryRange* range;
+      EntryRange image_range;
       if (key == 0) {
         if (!has_fallback_) continue;
-        range = fallback_.value;
+        range = &fallback_.value;
       } else {
         const uint64_t product = KeyProduct(key);
         if (!keyed || !MayHoldProduct(product)) continue;
         if (in_image) {
-          if (!FindInImage(key, product, &range)) continue;
+          if (!FindInImage(key, product, &image_range)) continue;
+          range = &image_range;
         } else {
           const Slot* slot = slots_.FindSlot(key, product);
           if (!slot) continue;
-          range = slot->value;
+          range = &slot->value;
         }
       }
-      if (VisitBucket(range, request, tokens, tags, regexes, visitor)) return true;
+      if (VisitBucket(*range, request, tokens, tags, regexes, visitor)) return true;
     }
   }
   return false;
