@@ -262,18 +262,25 @@ bool padded_text_contains(std::string_view text, std::string_view needle) {
   const char* const at = text.data();
   const __m128i first = _mm_set1_epi8(needle.front());
   const __m128i last = _mm_set1_epi8(needle.back());
-  for (size_t block = 0; block <= last_start; block += 16) {
+  const auto places_from = [&](size_t block) {
     const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + block));
     const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + block + n - 1));
-    uint32_t places = static_cast<uint32_t>(_mm_movemask_epi8(
+    return static_cast<uint32_t>(_mm_movemask_epi8(
         _mm_and_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(ends, last))));
-    if (last_start - block < 15) places &= (2u << (last_start - block)) - 1;
+  };
+  const auto found_among = [&](size_t block, uint32_t places) {
     for (; places; places &= places - 1) {
       const size_t place = block + static_cast<size_t>(std::countr_zero(places));
-      if (n <= 2 || memcmp(at + place + 1, needle.data() + 1, n - 2) == 0) return true;
+      if (n <= 2 || SameBytes(at + place + 1, needle.data() + 1, n - 2)) return true;
     }
+    return false;
+  };
+  size_t block = 0;
+  for (; block + 15 <= last_start; block += 16) {
+    if (found_among(block, places_from(block))) return true;
   }
-  return false;
+  return block <= last_start &&
+         found_among(block, places_from(block) & ((2u << (last_start - block)) - 1));
 #else
   return memmem(text.data(), text.size(), needle.data(), n) != nullptr;
 #endif
