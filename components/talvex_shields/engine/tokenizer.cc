@@ -109,14 +109,15 @@ void token_texts(std::string_view text, std::vector<std::string_view>* texts) {
 namespace {
 
 // The token bytes (lowercase ASCII letters, digits and "%") and, when
-// kStars, the "*" bytes among the 64 at `p`, one bit per byte.
+// kStars, the "*" bytes among the 64 at `p`, one bit per byte, of which the
+// first kParts sixteen are read (the others are padding: no bits).
 struct ByteMasks {
   uint64_t token = 0;
   uint64_t star = 0;
 };
 
 #if defined(__SSE2__)
-template <bool kStars>
+template <bool kStars, int kParts>
 inline ByteMasks ClassifyBlock(const unsigned char* p) {
   // A byte is within [low, low + count) when, moved so that `low` lands on
   // -128, it is below -128 + count as a signed byte.
@@ -128,7 +129,7 @@ inline ByteMasks ClassifyBlock(const unsigned char* p) {
   const __m128i star = _mm_set1_epi8('*');
   ByteMasks masks;
 #pragma GCC unroll 4
-  for (int part = 0; part < 4; ++part) {
+  for (int part = 0; part < kParts; ++part) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
     const __m128i letter = _mm_cmpgt_epi8(past_letters, _mm_add_epi8(v, to_letters));
     const __m128i digit = _mm_cmpgt_epi8(past_digits, _mm_add_epi8(v, to_digits));
@@ -144,10 +145,10 @@ inline ByteMasks ClassifyBlock(const unsigned char* p) {
   return masks;
 }
 #else
-template <bool kStars>
+template <bool kStars, int kParts>
 inline ByteMasks ClassifyBlock(const unsigned char* p) {
   ByteMasks masks;
-  for (int i = 0; i < 64; ++i) {
+  for (int i = 0; i < 16 * kParts; ++i) {
     const unsigned char c = p[i];
     const bool token = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '%';
     masks.token |= static_cast<uint64_t>(token) << i;
@@ -194,7 +195,12 @@ size_t AsciiUrlTokens(const PaddedText& text, uint64_t* tokens) {
   // separator, and one more may have come from the block before).
   constexpr size_t kMostRunsPerBlock = 64 / 3 + 2;
   for (size_t base = 0; base < n; base += 64) {
-    const ByteMasks masks = ClassifyBlock<kStars>(s + base);
+    // The last block reads only the sixteens that hold some of the text.
+    const size_t left = n - base;
+    const ByteMasks masks = left > 48   ? ClassifyBlock<kStars, 4>(s + base)
+                            : left > 32 ? ClassifyBlock<kStars, 3>(s + base)
+                            : left > 16 ? ClassifyBlock<kStars, 2>(s + base)
+                                        : ClassifyBlock<kStars, 1>(s + base);
     if constexpr (kStars) seen_star |= (masks.star != 0) | (s[base + 64] == '*');
     const uint64_t token = masks.token;
     const uint64_t after = kAsciiTokenChar[s[base + 64]];
