@@ -232,10 +232,10 @@ inline bool HostAnchorMatches(std::string_view filter_host, std::string_view req
   return false;
 }
 
-bool PatternMatches(const NetworkFilter& filter, const Request& request,
-                    RegexManager* regexes, const uint64_t* candidates) {
+// PatternMatches() for a filter that is not host-anchored.
+bool UnanchoredMatches(const NetworkFilter& filter, const Request& request,
+                       RegexManager* regexes, const uint64_t* candidates) {
   const uint32_t m = filter.mask;
-  if (m & mask::kHostnameAnchor) return HostAnchoredMatches(filter, request, regexes);
   const std::string_view url =
       (m & mask::kMatchCase) ? std::string_view(request.url)
                              : std::string_view(request.url_lower);
@@ -246,6 +246,15 @@ bool PatternMatches(const NetworkFilter& filter, const Request& request,
   }
   if (filter.filter.kind == FilterPattern::Kind::kEmpty) return true;
   return AlternativesMatch(m, request, url, filter.filter.texts, candidates);
+}
+
+// The pattern, once the domain lists passed: each kind of filter goes
+// straight to its own test.
+inline bool PatternMatches(const NetworkFilter& filter, const Request& request,
+                           RegexManager* regexes, const uint64_t* candidates) {
+  return (filter.mask & mask::kHostnameAnchor)
+             ? HostAnchoredMatches(filter, request, regexes)
+             : UnanchoredMatches(filter, request, regexes, candidates);
 }
 
 }  // namespace
