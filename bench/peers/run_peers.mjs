@@ -14,7 +14,11 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 
 const [listsPath, corpusPath, talvexPath, talvexLoadPath, talvexBench, roundsArg] = process.argv.slice(2);
+
 const rounds = talvexBench ? Math.max(1, Number.parseInt(roundsArg ?? '5', 10) || 5) : 0;
+// The CPU every engine's checks are timed on (see run_peers.sh).
+const timingCpu = rounds && process.env.TALVEX_PEER_CPU && process.env.TALVEX_PEER_CPU !== 'none'
+  ? process.env.TALVEX_PEER_CPU : null;
 const listText = readFileSync(listsPath, 'utf8');
 const corpus = readFileSync(corpusPath, 'utf8')
   .split('\n')
@@ -155,8 +159,9 @@ const checks = {};
 
 // Our request checks, one run of the engine's benchmark program.
 function timeTalvexRequests() {
+  const args = ['--benchmark_filter=BM_CheckRequests/', '--benchmark_format=json'];
   const output = execFileSync(
-    talvexBench, ['--benchmark_filter=BM_CheckRequests/', '--benchmark_format=json'],
+    timingCpu ? 'taskset' : talvexBench, timingCpu ? ['-c', timingCpu, talvexBench, ...args] : args,
     { encoding: 'utf8', maxBuffer: 16 * 1024 * 1024, stdio: ['ignore', 'pipe', 'ignore'] });
   const run = JSON.parse(output).benchmarks.find((b) => b.run_name.startsWith('BM_CheckRequests/'));
   return { median_ns: run.median_ns, p99_ns: run.p99_ns, blocked: run.blocked };
@@ -171,6 +176,16 @@ const median = (values) => {
 // name -> the figures of each round, in round order.
 const roundFigures = { talvex: [] };
 for (const name of Object.keys(checks)) roundFigures[name] = [];
+// For the rounds, this process's main thread moves to the timing CPU (its
+// helper threads, made at start-up, stay where they are) and our benchmark
+// program starts there; afterwards the main thread may run anywhere again,
+// so the memory runs below are not confined to one CPU.
+const allCpus = timingCpu ? execFileSync('taskset', ['-p', '-c', String(process.pid)], { encoding: 'utf8' })
+  .trim().split(': ').pop() : null;
+if (timingCpu) {
+  execFileSync('taskset', ['-p', '-c', timingCpu, String(process.pid)], { stdio: 'ignore' });
+  console.log(`request checks timed on CPU ${timingCpu}`);
+}
 for (let round = 0; round < rounds; round += 1) {
   const order = Object.keys(roundFigures);
   if (round % 2 === 1) order.reverse();
@@ -178,6 +193,7 @@ for (let round = 0; round < rounds; round += 1) {
     roundFigures[name].push(name === 'talvex' ? timeTalvexRequests() : timeRequests(checks[name]));
   }
 }
+if (timingCpu) execFileSync('taskset', ['-p', '-c', allCpus, String(process.pid)], { stdio: 'ignore' });
 const summarise = (figures) => ({
   median_ns: median(figures.map((f) => f.median_ns)),
   p99_ns: median(figures.map((f) => f.p99_ns)),

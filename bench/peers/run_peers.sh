@@ -11,6 +11,12 @@
 # that alternate which engine goes first, each engine's figures as the median
 # of its rounds and each ratio as the median of the rounds' own ratios: on a
 # shared machine the load moves between one engine's pass and the next.
+#
+# The timing thread of every engine runs on one CPU (TALVEX_PEER_CPU, the
+# last one by default; "none" leaves them to the scheduler): on a virtual
+# machine one CPU can run the same code at half the speed of another while
+# its host core is shared, so engines timed on different CPUs are not
+# compared alike. Node's own helper threads (collector, compiler) stay free.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scratch="${1:-$(mktemp -d -t talvex-bench-peers.XXXXXX)}"
@@ -37,7 +43,12 @@ out/default/bench/adblock_cosmetic_bench --benchmark_filter='BM_Load' --benchmar
   --benchmark_format=json --benchmark_out="$scratch/talvex_load.json" >/dev/null
 
 echo "== running the reference engines, and the request checks in rounds"
-node --expose-gc "$scratch/run_peers.mjs" "$scratch/lists.txt" "$scratch/corpus.jsonl" \
+cpu="${TALVEX_PEER_CPU:-$(($(nproc) - 1))}"
+if [ "$cpu" != "none" ] && ! taskset -c "$cpu" true 2>/dev/null; then
+  echo "(CPU $cpu is not available: the engines are left to the scheduler)"
+  cpu=none
+fi
+TALVEX_PEER_CPU="$cpu" node --expose-gc "$scratch/run_peers.mjs" "$scratch/lists.txt" "$scratch/corpus.jsonl" \
   "$scratch/talvex.json:$scratch/talvex_cosmetic.json" "$scratch/talvex_load.json" \
   "$PWD/out/default/bench/adblock_engine_bench" \
   "${TALVEX_PEER_ROUNDS:-5}"
