@@ -176,7 +176,7 @@ void Request::MakeUrlTokens() const {
   tokens_ready_ = true;
 }
 
-void Request::MakeBytePairs() const {
+void Request::MakeBytePairs() {
   if (++byte_pair_generation_ == 0) {
     std::fill(std::begin(byte_pairs_), std::end(byte_pairs_), 0);
     byte_pair_generation_ = 1;
@@ -185,10 +185,7 @@ void Request::MakeBytePairs() const {
   const auto* p = reinterpret_cast<const unsigned char*>(url_lower.data());
   const size_t n = url_lower.size();
   uint8_t* const slots = byte_pairs_;
-  if (n < 2) {
-    byte_pairs_ready_ = true;
-    return;
-  }
+  if (n < 2) return;
   const size_t pairs = n - 1;
 #if defined(__SSE2__)
   // Sixteen pairs at a time, from two loads a byte apart read as 16-bit
@@ -260,7 +257,6 @@ void Request::MakeBytePairs() const {
     first = kFirstBytePairBits[c];
   }
 #endif
-  byte_pairs_ready_ = true;
 }
 
 std::optional<uint64_t> host_test_word(std::string_view name, uint64_t pairs) {
@@ -308,8 +304,7 @@ inline bool SameBytes(const char* a, const char* b, size_t n) {
 
 }  // namespace
 
-void Request::AddHostPairs() const {
-  host_pairs_ready_ = true;
+void Request::AddHostPairs() {
   // Most URLs hold their host right after "https://" or "http://": their
   // pairs are the host's.
   const std::string_view url(url_lower);
@@ -317,13 +312,10 @@ void Request::AddHostPairs() const {
   if (url.size() < after_scheme + host.size() ||
       !SameBytes(url.data() + after_scheme, host.data(), host.size())) {
     AddPairsOfHostElsewhere();
-    return;
   }
-  if (!byte_pairs_ready_) MakeBytePairs();
 }
 
-void Request::AddPairsOfHostElsewhere() const {
-  if (!byte_pairs_ready_) MakeBytePairs();
+void Request::AddPairsOfHostElsewhere() {
   if (std::string_view(url_lower).find(host) != std::string_view::npos) return;
   const uint8_t present = byte_pair_generation_;
   const auto* p = reinterpret_cast<const unsigned char*>(host.data());
@@ -347,8 +339,6 @@ void request_init(Request* request, std::string_view url, std::string_view host,
                   std::string_view source_host, std::string_view type_text,
                   Party party) {
   request->tokens_ready_ = false;
-  request->byte_pairs_ready_ = false;
-  request->host_pairs_ready_ = false;
   // The URL as given and lowercased, in one pass.
   const LowercasedUrlFacts facts = ascii_lowercase_and_copy(
       url, request->url_lower.Resize(url.size()), request->url.Resize(url.size()));
@@ -409,6 +399,8 @@ void request_init(Request* request, std::string_view url, std::string_view host,
                        (request->third_party ? mask::kThirdParty : mask::kFirstParty);
   request->admit_any = request->type_mask_bit |
                        (request->type == RequestType::kDocument ? mask::kException : 0);
+  request->MakeBytePairs();
+  request->AddHostPairs();
 }
 
 Request request_new(std::string_view url, std::string_view host,

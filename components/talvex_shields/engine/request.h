@@ -96,8 +96,9 @@ struct Request {
   }
 
   // Which byte pairs the lowercased URL holds (hashed into 4096 slots), made
-  // on the first substring test: a text none of whose sampled pairs is
-  // there cannot be in the URL, and needs no search.
+  // with the record (nearly every request is tested on them, most many
+  // times): a text none of whose sampled pairs is there cannot be in the
+  // URL, and needs no search. A record never made holds every pair.
   bool MayContain(std::string_view text) const {
     const std::optional<uint64_t> packed = pack_byte_pairs(text);
     return !packed || MayContainPairs(*packed);
@@ -105,7 +106,6 @@ struct Request {
   // The same for three pair positions packed by pack_byte_pairs(). Inline:
   // a check asks it of most entries it visits.
   bool MayContainPairs(uint64_t packed) const {
-    if (!byte_pairs_ready_) MakeBytePairs();
     const uint8_t present = byte_pair_generation_;
     // Most texts fail on their first pair.
     for (int shift = 0; shift < 36; shift += 12) {
@@ -118,10 +118,9 @@ struct Request {
   // host_test_word()) may match this request's host: the filter's host name
   // lies in the request's host when it matches, so its sampled byte pairs
   // are the host's. The host is most often a piece of the URL, whose pairs
-  // the set holds; when it is not, its pairs join the set on first use (the
-  // set then rules out a little less for every text, never more).
+  // the set holds; when it is not, its pairs join the set as it is made
+  // (the set then rules out a little less for every text, never more).
   bool HostMayHold(uint64_t host_test) const {
-    if (!host_pairs_ready_) AddHostPairs();
     const uint8_t present = byte_pair_generation_;
     for (int shift = 0; shift < 12 * kHostTestPairs; shift += 12) {
       if (byte_pairs_[(host_test >> shift) & (kBytePairSlots - 1)] != present) return false;
@@ -134,24 +133,23 @@ struct Request {
 
  private:
   void MakeUrlTokens() const;
-  void MakeBytePairs() const;
-  void AddHostPairs() const;
+  // Makes the pair set of `url_lower`, and adds the host's pairs when the
+  // URL does not show the host.
+  void MakeBytePairs();
+  void AddHostPairs();
   // AddHostPairs() for a host not right after the scheme (kept out of line:
   // the common path then needs no saved registers).
-  [[gnu::noinline]] void AddPairsOfHostElsewhere() const;
+  [[gnu::noinline]] void AddPairsOfHostElsewhere();
   // Whether the URL holds a "*", found by the pass that lowercased it.
   bool url_has_star_ = true;
   mutable bool tokens_ready_ = false;
   mutable size_t token_count_ = 0;
   mutable uint64_t tokens_[kTokenBufferCapacity] = {};
-  mutable bool byte_pairs_ready_ = false;
   // A slot holds the generation of the last URL that had its pair: making
   // the set for the next URL only moves the generation on, and the slots
   // are cleared once in 255 URLs, when it wraps.
-  mutable uint8_t byte_pair_generation_ = 0;
-  mutable uint8_t byte_pairs_[kBytePairSlots] = {};
-  // Whether the host's pairs are in the set (or need not be).
-  mutable bool host_pairs_ready_ = false;
+  uint8_t byte_pair_generation_ = 0;
+  uint8_t byte_pairs_[kBytePairSlots] = {};
   // The source host `source_host_hashes` were made from: a page's requests
   // share it, so a recycled record hashes it once.
   std::string hashed_source_host_;

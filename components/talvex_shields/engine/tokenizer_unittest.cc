@@ -346,22 +346,28 @@ TEST(RequestTest, TheBytePairSetPassesEveryPieceOfTheUrl) {
   EXPECT_FALSE(plain.MayContain("banner"));
 }
 
-// The set holds exactly the URL's own pairs, for URLs of every length about
-// the 16-pair blocks it is made in: each pair the URL has passes, and a pair
-// passes only if its slot is one of theirs (the zero padding after the URL
-// adds none: a pair ending in a zero byte is tested too).
+// The set holds exactly the URL's own pairs, and the host's when the URL
+// does not show the host, for URLs of every length about the 16-pair blocks
+// it is made in: each of those pairs passes, and a pair passes only if its
+// slot is one of theirs (the zero padding after the URL adds none: a pair
+// ending in a zero byte is tested too).
 TEST(RequestTest, TheBytePairSetHoldsTheUrlsPairsAndNoOthers) {
   const std::string_view bytes = "ab:/.c%d-e0f_g~h1i?j=k&l2m#n3o+p;q!r*s(t)u4v,w5x@y6z7";
   const std::string alphabet = std::string(bytes) + std::string(1, '\0');
   for (size_t length = 0; length <= 70; ++length) {
     std::string url;
     for (size_t i = 0; i < length; ++i) url.push_back(bytes[(i * 5 + length) % bytes.size()]);
-    SCOPED_TRACE(url);
-    const Request request = request_new(url, "x.example", "", "image", Party::kThird);
+    // A host the URL shows (the URL's first bytes), or one it does not.
+    const std::string host = length % 2 ? url.substr(0, length / 2) : "h0st";
+    SCOPED_TRACE(url + " " + host);
+    const Request request = request_new(url, host, "", "image", Party::kThird);
     ASSERT_EQ(std::string_view(request.url_lower), url);
     std::vector<bool> slot_of_a_pair(kBytePairSlots, false);
-    for (size_t i = 0; i + 1 < url.size(); ++i) {
-      slot_of_a_pair[byte_pair_slot(url[i], url[i + 1])] = true;
+    const bool host_in_url = url.find(host) != std::string::npos;
+    for (const std::string& text : {url, host_in_url ? std::string() : host}) {
+      for (size_t i = 0; i + 1 < text.size(); ++i) {
+        slot_of_a_pair[byte_pair_slot(text[i], text[i + 1])] = true;
+      }
     }
     for (const char first : alphabet) {
       for (const char second : alphabet) {
