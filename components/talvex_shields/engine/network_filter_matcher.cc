@@ -178,16 +178,11 @@ inline bool HostAnchorMatches(std::string_view filter_host, std::string_view req
   return right_edge && left_edge;
 }
 
-// PatternMatches() for a host-anchored filter: first the host, then the
-// rest of the pattern after the first occurrence of the host name in the
-// URL. Apart, so that the common "||host^" filter pays for no more than it
-// reads.
-[[gnu::noinline]] bool HostAnchoredMatches(const NetworkFilter& filter, const Request& request,
-                                          RegexManager* regexes) {
+// The rest of a host-anchored filter's pattern, once its host matched:
+// after the first occurrence of the host name in the URL.
+[[gnu::noinline]] bool HostRestMatches(const NetworkFilter& filter, const Request& request,
+                                      RegexManager* regexes, std::string_view hostname) {
   const uint32_t m = filter.mask;
-  const std::string_view hostname =
-      filter.hostname ? std::string_view(*filter.hostname) : std::string_view();
-  if (!HostAnchorMatches(hostname, request.host, m & mask::kHostnameWildcard)) return false;
   const std::string_view url =
       (m & mask::kMatchCase) ? std::string_view(request.url) : std::string_view(request.url_lower);
   if (m & mask::kPatternWildcard) {
@@ -201,13 +196,6 @@ inline bool HostAnchorMatches(std::string_view filter_host, std::string_view req
   }
   const bool left = m & mask::kLeftAnchor;
   const bool right = m & mask::kRightAnchor;
-  if (filter.filter.kind == FilterPattern::Kind::kEmpty) {
-    // A host of the same length matched whole already.
-    if (right && !left && hostname.size() != request.host.size()) {
-      return EndsWith(request.host, hostname);
-    }
-    return true;
-  }
   if (right && !left) {
     for (std::string_view text : filter.filter.texts) {
       if (EndsWith(url, text)) return true;
@@ -230,6 +218,26 @@ inline bool HostAnchorMatches(std::string_view filter_host, std::string_view req
     if (ok) return true;
   }
   return false;
+}
+
+// PatternMatches() for a host-anchored filter: first the host, then the
+// rest of the pattern. The common "||host^" filter, a host and nothing
+// more, is answered here without the rest's frame.
+bool HostAnchoredMatches(const NetworkFilter& filter, const Request& request,
+                         RegexManager* regexes) {
+  const uint32_t m = filter.mask;
+  const std::string_view hostname =
+      filter.hostname ? std::string_view(*filter.hostname) : std::string_view();
+  if (!HostAnchorMatches(hostname, request.host, m & mask::kHostnameWildcard)) return false;
+  if ((m & mask::kPatternWildcard) || filter.filter.kind != FilterPattern::Kind::kEmpty) {
+    return HostRestMatches(filter, request, regexes, hostname);
+  }
+  // A host of the same length matched whole already.
+  if ((m & (mask::kLeftAnchor | mask::kRightAnchor)) == mask::kRightAnchor &&
+      hostname.size() != request.host.size()) {
+    return EndsWith(request.host, hostname);
+  }
+  return true;
 }
 
 // PatternMatches() for a filter that is not host-anchored.
