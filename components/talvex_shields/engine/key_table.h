@@ -105,7 +105,7 @@ class KeyTable {
   // Product(key).
   const Slot* FindSlot(uint64_t key, uint64_t product) const {
     if (slots_.empty()) return nullptr;
-    const size_t mask = slots_.size() - 1;
+    const size_t mask = (size_t{1} << (64 - shift_)) - 1;
     size_t index = HomeSlot(product, shift_);
     while (true) {
       const Slot& slot = slots_[index];
