@@ -1,7 +1,6 @@
 #include "components/talvex_shields/engine/request.h"
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 
 #if defined(__SSE2__)
@@ -155,21 +154,6 @@ void source_host_hashes(std::string_view source_host, std::vector<uint64_t>* has
   }
 }
 
-namespace {
-
-#if !defined(__SSE2__)
-// The first byte's share of byte_pair_slot(): the second byte is below 4096,
-// so it only flips low bits and the mask can come first.
-constexpr std::array<uint16_t, 256> MakeFirstBytePairBits() {
-  std::array<uint16_t, 256> bits{};
-  for (uint32_t c = 0; c < bits.size(); ++c) bits[c] = byte_pair_slot(c, 0);
-  return bits;
-}
-constexpr std::array<uint16_t, 256> kFirstBytePairBits = MakeFirstBytePairBits();
-#endif
-
-}  // namespace
-
 void Request::MakeUrlTokens() const {
   token_count_ = url_tokens(url_lower, {.is_ascii = url_is_ascii, .has_star = url_has_star_},
                             tokens_);
@@ -190,20 +174,15 @@ void Request::MakeBytePairs() {
 #if defined(__SSE2__)
   // Sixteen pairs at a time, from two loads a byte apart read as 16-bit
   // lanes: the load at `at` holds the pairs starting at even offsets (first
-  // byte low, second high), the load at `at + 1` those at odd offsets. The
-  // slot takes the products' low twelve bits only. The last block may read
-  // into the zero padding after the URL: only the lanes of the URL's own
-  // pairs are stored, so the padding's pairs never join the set.
+  // byte low, second high, as byte_pair_slot() reads a pair), the load at
+  // `at + 1` those at odd offsets. The last block may read into the zero
+  // padding after the URL: only the lanes of the URL's own pairs are
+  // stored, so the padding's pairs never join the set.
   static_assert(PaddedText::kPadding >= 17, "a block reads 17 bytes");
   const __m128i multiplier = _mm_set1_epi16(static_cast<short>(kBytePairMultiplier));
-  const __m128i low_byte = _mm_set1_epi16(0x00FF);
-  const __m128i slot_mask = _mm_set1_epi16(kBytePairSlots - 1);
   auto slots_of = [&](const unsigned char* at) __attribute__((always_inline)) {
     const __m128i lanes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    return _mm_and_si128(
-        _mm_xor_si128(_mm_mullo_epi16(_mm_and_si128(lanes, low_byte), multiplier),
-                      _mm_srli_epi16(lanes, 8)),
-        slot_mask);
+    return _mm_srli_epi16(_mm_mullo_epi16(lanes, multiplier), 4);
   };
   size_t i = 0;
   for (; i + 16 <= pairs; i += 16) {
@@ -249,13 +228,7 @@ void Request::MakeBytePairs() {
     }
   }
 #else
-  // Each byte is read once (the set's stores could alias the text).
-  uint32_t first = kFirstBytePairBits[p[0]];
-  for (size_t i = 1; i <= pairs; ++i) {
-    const unsigned char c = p[i];
-    slots[first ^ c] = present;
-    first = kFirstBytePairBits[c];
-  }
+  for (size_t i = 0; i < pairs; ++i) slots[byte_pair_slot(p[i], p[i + 1])] = present;
 #endif
 }
 

@@ -46,12 +46,16 @@ uint32_t request_type_mask_bit(RequestType type);
 enum class Party : bool { kFirst = false, kThird = true };
 
 // The slot of the byte pair (first, second) in a request's pair set of
-// kBytePairSlots slots.
+// kBytePairSlots slots: the top twelve bits of the pair's 16-bit word
+// (first byte low) times an odd constant, so that sixteen pairs are worked
+// out from two loads with one multiply and one shift each.
 inline constexpr uint32_t kBytePairSlots = 4096;
 inline constexpr uint32_t kBytePairMultiplier = 0x9E37;
 inline constexpr uint32_t byte_pair_slot(unsigned char first, unsigned char second) {
-  return ((static_cast<uint32_t>(first) * kBytePairMultiplier) ^ second) & (kBytePairSlots - 1);
+  const uint32_t word = static_cast<uint32_t>(first) | static_cast<uint32_t>(second) << 8;
+  return ((word * kBytePairMultiplier) & 0xFFFF) >> 4;
 }
+static_assert(kBytePairSlots == 1 << 12, "a slot is the top 12 bits of a 16-bit product");
 
 // The byte-pair positions a text is tested by (its first, middle and last
 // pair), packed (nothing for texts shorter than two bytes).

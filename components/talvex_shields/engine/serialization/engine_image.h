@@ -5,7 +5,7 @@
 //
 // Layout (little-endian, every table 8-byte aligned):
 //   0   4 bytes  magic 54 56 58 49
-//   4   1 byte   version (10)
+//   4   1 byte   version (11)
 //   5   3 bytes  zero
 //   8   8 bytes  the image's size in bytes
 //   16  the directory (ImageDirectory): where each table lies, and which
@@ -41,7 +41,7 @@ class CosmeticRuleStore;
 class FilterEngine;
 
 inline constexpr uint8_t kEngineImageMagic[4] = {0x54, 0x56, 0x58, 0x49};
-inline constexpr uint8_t kEngineImageVersion = 10;
+inline constexpr uint8_t kEngineImageVersion = 11;
 
 namespace image {
 
