@@ -494,6 +494,31 @@ TEST(EngineDeserializeTest, ALoadedImageCountsTheTablesItKeeps) {
   EXPECT_GE(loaded->EstimateMemoryUsage(), kept);
 }
 
+// The engine image fuzzer's seeds are images after their header, written by
+// the writer of their day: once the loader no longer takes them, the fuzzer
+// starts from inputs refused at the first check. Rewrite them with
+// write_engine_image() when this fails.
+TEST(EngineDeserializeTest, TheImageFuzzerSeedsAreImagesTheLoaderTakes) {
+  const std::string corpus = base::test::SourceRoot() +
+                             "/components/talvex_shields/engine/serialization/"
+                             "engine_image_fuzzer_corpus/";
+  for (const char* seed : {"empty_engine", "every_kind_of_rule", "tagged_and_regex"}) {
+    SCOPED_TRACE(seed);
+    std::ifstream file(corpus + seed, std::ios::binary);
+    ASSERT_TRUE(file) << corpus + seed;
+    const std::string body((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The header as the fuzzer makes it: magic, this version, the size.
+    Bytes image(image::kImageHeaderSize, 0);
+    std::memcpy(image.data(), kEngineImageMagic, sizeof(kEngineImageMagic));
+    image[4] = kEngineImageVersion;
+    image.insert(image.end(), body.begin(), body.end());
+    const uint64_t total = image.size();
+    std::memcpy(image.data() + 8, &total, sizeof(total));
+    std::unique_ptr<FilterEngine> engine = EmptyEngineWithResources();
+    EXPECT_TRUE(ffi_engine_deserialize(engine.get(), image));
+  }
+}
+
 TEST(EngineDeserializeTest, RefusedImagesLeaveTheEngineAsItWas) {
   const std::string text = std::string(kExtraRules) + "example.com##.caf\xc3\xa9\n";
   // Enough hosts for a key table of more than kMaxProbeLength slots; the
