@@ -241,16 +241,6 @@ RequestTokens RequestTokens::FromUrlTokens(std::span<const uint64_t> url_tokens)
   return FromUrlTokensAndSet(url_tokens, set);
 }
 
-RequestTokens RequestTokens::FromUrlTokensAndSet(std::span<const uint64_t> url_tokens,
-                                                 const uint64_t (&set)[4]) {
-  RequestTokens tokens(url_tokens);
-  // A list as long as the tokenizer keeps may have lost tokens: the set
-  // stays full. (The fallback key 0 in the set only passes a little more.)
-  if (url_tokens.size() > kMaxTokens) return tokens;
-  std::copy(std::begin(set), std::end(set), std::begin(tokens.bits_));
-  return tokens;
-}
-
 bool filter_tag_enabled(const NetworkFilter& filter, const TagSet& tags) {
   if (!filter.tag()) return true;
   return !tags.empty() && tags.count(*filter.tag()) > 0;

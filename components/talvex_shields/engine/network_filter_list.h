@@ -8,6 +8,7 @@
 #ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_NETWORK_FILTER_LIST_H_
 #define COMPONENTS_TALVEX_SHIELDS_ENGINE_NETWORK_FILTER_LIST_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "components/talvex_shields/engine/key_table.h"
 #include "components/talvex_shields/engine/network_filter.h"
 #include "components/talvex_shields/engine/network_filter_image.h"
+#include "components/talvex_shields/engine/tokenizer.h"
 
 namespace adblock {
 
@@ -44,8 +46,16 @@ class RequestTokens {
   static RequestTokens FromUrlTokens(std::span<const uint64_t> url_tokens);
   // The same with the set already made, by AddToSet() of every token, by
   // a caller that walks the tokens anyway.
+  // (Inline: the blocker makes one on every check.)
   static RequestTokens FromUrlTokensAndSet(std::span<const uint64_t> url_tokens,
-                                           const uint64_t (&set)[4]);
+                                           const uint64_t (&set)[4]) {
+    RequestTokens tokens(url_tokens);
+    // A list as long as the tokenizer keeps may have lost tokens: the set
+    // stays full. (The fallback key 0 in the set only passes a little more.)
+    if (url_tokens.size() > kMaxTokens) return tokens;
+    std::copy(std::begin(set), std::end(set), std::begin(tokens.bits_));
+    return tokens;
+  }
   static void AddToSet(uint64_t token, uint64_t (&set)[4]) {
     const unsigned position = PositionOf(token);
     set[position >> 6] |= uint64_t{1} << (position & 63);
