@@ -326,8 +326,9 @@ TEST_F(NetworkBlockerTest, OptimisationMergesPlainFiltersOfOneMask) {
   EXPECT_LT(bucket[1]->id, bucket[2]->id);
 }
 
-// A key that is the source host's last label and a token of the URL is
-// searched once, with the source host; its bucket answers either way.
+// A text that is the source host's last label and a token of the URL: the
+// source host's hash and the token's key differ (two hash families), and a
+// filter is found and excepted alike through either.
 TEST_F(NetworkBlockerTest, TheSourceHostsLastLabelAsAUrlToken) {
   Build({"/example/x.js", "@@/example/x.js$domain=example", "/other/y.js$domain=example"});
   for (const char* source : {"page.example", "example", "page.other"}) {
