@@ -26,14 +26,12 @@ namespace adblock {
 // A fresh odd seed for a table (random per process and thread).
 uint64_t NewKeyTableSeed();
 
-// A position of 64 - `shift` bits for a key that is a hash already, under
-// `seed`: a multiply-shift, for the presence sets kept in front of tables.
-// Positions of several sizes under one seed are top bits of one product.
+// The multiply-shift product of a key that is a hash already, under `seed`:
+// its top bits are the key's slot in a table and its position in a presence
+// set kept in front of one, so positions of several sizes under one seed
+// come from one product.
 inline uint64_t SeededKeyProduct(uint64_t key, uint64_t seed) {
   return (key ^ seed) * 0x9E3779B97F4A7C15ULL;
-}
-inline uint64_t SeededKeyPosition(uint64_t key, uint64_t seed, unsigned shift) {
-  return SeededKeyProduct(key, seed) >> shift;
 }
 
 template <typename Value>
@@ -81,18 +79,8 @@ class KeyTable {
     return x;
   }
 
-  // A table made of the slots and seed of another one (as stored by
-  // slots() and seed()): slots.size() is 0 or a power of two of at least 8,
-  // at most three quarters of them are occupied, and none further than
-  // kLongestProbe past the slot its key hashes to.
-  static KeyTable FromSlots(uint64_t seed, std::vector<Slot> slots, size_t occupied) {
-    KeyTable table;
-    table.seed_ = seed;
-    table.slots_ = std::move(slots);
-    if (!table.slots_.empty()) table.shift_ = SlotShift(table.slots_.size());
-    table.size_ = occupied;
-    return table;
-  }
+  // The seed and every slot, empty ones included, as a stored table keeps
+  // them.
   uint64_t seed() const { return seed_; }
   std::span<const Slot> slots() const { return slots_; }
 
