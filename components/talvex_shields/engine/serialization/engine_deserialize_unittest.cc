@@ -509,11 +509,8 @@ TEST(EngineDeserializeTest, TheImageFuzzerSeedsAreImagesTheLoaderTakes) {
     const std::string body((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     // The header as the fuzzer makes it: magic, this version, the size.
     Bytes image(image::kImageHeaderSize, 0);
-    std::memcpy(image.data(), kEngineImageMagic, sizeof(kEngineImageMagic));
-    image[4] = kEngineImageVersion;
     image.insert(image.end(), body.begin(), body.end());
-    const uint64_t total = image.size();
-    std::memcpy(image.data() + 8, &total, sizeof(total));
+    image::write_image_header(image);
     std::unique_ptr<FilterEngine> engine = EmptyEngineWithResources();
     EXPECT_TRUE(ffi_engine_deserialize(engine.get(), image));
   }

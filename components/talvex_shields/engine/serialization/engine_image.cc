@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/logging.h"
 #include "components/talvex_shields/engine/cosmetic/cosmetic_rule_store.h"
 #include "components/talvex_shields/engine/filter_engine.h"
 
@@ -166,10 +167,7 @@ class ImageWriter {
     add_table(Table::kEntries, entries_.data(), entries_.size() * sizeof(EntryRecord));
     add_table(Table::kIndices, indices_.data(), indices_.size() * sizeof(uint32_t));
     add_table(Table::kGroups, groups_.data(), groups_.size() * sizeof(GroupRecord));
-    std::memcpy(out.data(), kEngineImageMagic, sizeof(kEngineImageMagic));
-    out[4] = kEngineImageVersion;
-    const uint64_t size = out.size();
-    std::memcpy(out.data() + 8, &size, sizeof(size));
+    write_image_header(out);
     std::memcpy(out.data() + kImageHeaderSize, &directory, sizeof(directory));
     return out;
   }
@@ -243,6 +241,16 @@ DatLoadError ImageError(std::string problem) {
 }
 
 }  // namespace
+
+void write_image_header(std::span<uint8_t> image) {
+  DCHECK_GE(image.size(), kImageHeaderSize);
+  std::memcpy(image.data(), kEngineImageMagic, sizeof(kEngineImageMagic));
+  image[4] = kEngineImageVersion;
+  std::memset(image.data() + 5, 0, 3);
+  const uint64_t size = image.size();
+  std::memcpy(image.data() + 8, &size, sizeof(size));
+}
+
 }  // namespace image
 
 bool is_engine_image(std::span<const uint8_t> buffer) {

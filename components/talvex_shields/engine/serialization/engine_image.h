@@ -89,6 +89,11 @@ struct ImageDirectory {
 
 inline constexpr size_t kImageHeaderSize = 16;
 
+// Writes the header into the first kImageHeaderSize bytes of `image` (which
+// holds at least that many): the magic bytes, this version, zero reserved
+// bytes and image.size().
+void write_image_header(std::span<uint8_t> image);
+
 }  // namespace image
 
 // The image of `engine`: its network lists, tagged filters, optimisation

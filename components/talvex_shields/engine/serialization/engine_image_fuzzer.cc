@@ -5,7 +5,6 @@
 // record its lists hold, checking each as a request reaching it would).
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "components/talvex_shields/engine/bridge.h"
@@ -17,11 +16,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The input is the image after its 16-byte header, which is made to fit.
   std::vector<uint8_t> image(adblock::image::kImageHeaderSize, 0);
-  std::memcpy(image.data(), adblock::kEngineImageMagic, sizeof(adblock::kEngineImageMagic));
-  image[4] = adblock::kEngineImageVersion;
   image.insert(image.end(), data, data + size);
-  const uint64_t total = image.size();
-  std::memcpy(image.data() + 8, &total, sizeof(total));
+  adblock::image::write_image_header(image);
 
   std::unique_ptr<adblock::FilterEngine> engine =
       adblock::engine_new(adblock::ListOptimization::kOn);
