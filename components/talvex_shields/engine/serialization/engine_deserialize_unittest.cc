@@ -457,6 +457,12 @@ class ImageEditor {
     std::memcpy(&directory_, image_.data() + image::kImageHeaderSize, sizeof(directory_));
   }
   image::ImageDirectory& directory() { return directory_; }
+  image::TableRecord& table(image::Table which) {
+    return directory_.tables[static_cast<size_t>(which)];
+  }
+  image::ListRecord& list(image::ImageList which) {
+    return directory_.lists[static_cast<size_t>(which)];
+  }
   void Save() {
     std::memcpy(image_.data() + image::kImageHeaderSize, &directory_, sizeof(directory_));
   }
@@ -562,14 +568,14 @@ TEST(EngineDeserializeTest, RefusedImagesLeaveTheEngineAsItWas) {
       {"table past the end",
        [](Bytes& b) {
          ImageEditor e(b);
-         e.directory().tables[static_cast<size_t>(Table::kFilters)].size += 72 * 1000;
+         e.table(Table::kFilters).size += 72 * 1000;
          e.Save();
        },
        DatLoadError::Kind::kImage},
       {"misaligned table",
        [](Bytes& b) {
          ImageEditor e(b);
-         e.directory().tables[static_cast<size_t>(Table::kWords)].offset += 4;
+         e.table(Table::kWords).offset += 4;
          e.Save();
        },
        DatLoadError::Kind::kImage},
@@ -589,22 +595,21 @@ TEST(EngineDeserializeTest, RefusedImagesLeaveTheEngineAsItWas) {
       {"key table of no power of two",
        [](Bytes& b) {
          ImageEditor e(b);
-         e.directory().lists[static_cast<size_t>(image::ImageList::kFilters)].slots.count -= 1;
+         e.list(image::ImageList::kFilters).slots.count -= 1;
          e.Save();
        },
        DatLoadError::Kind::kImage},
       {"presence set and key table under different seeds",
        [](Bytes& b) {
          ImageEditor e(b);
-         e.directory().lists[static_cast<size_t>(image::ImageList::kFilters)].presence_seed ^= 2;
+         e.list(image::ImageList::kFilters).presence_seed ^= 2;
          e.Save();
        },
        DatLoadError::Kind::kImage},
       {"key table more than three quarters full",
        [](Bytes& b) {
          ImageEditor e(b);
-         image::ListRecord& list =
-             e.directory().lists[static_cast<size_t>(image::ImageList::kFilters)];
+         image::ListRecord& list = e.list(image::ImageList::kFilters);
          list.keys = list.slots.count / 4 * 3 + 1;
          e.Save();
        },
@@ -612,8 +617,7 @@ TEST(EngineDeserializeTest, RefusedImagesLeaveTheEngineAsItWas) {
       {"presence set of no power of two",
        [](Bytes& b) {
          ImageEditor e(b);
-         image::ListRecord& list =
-             e.directory().lists[static_cast<size_t>(image::ImageList::kFilters)];
+         image::ListRecord& list = e.list(image::ImageList::kFilters);
          ASSERT_GE(list.presence.count, 2u);
          list.presence.count -= 1;
          e.Save();
@@ -622,8 +626,7 @@ TEST(EngineDeserializeTest, RefusedImagesLeaveTheEngineAsItWas) {
       {"presence set outside the word pool",
        [](Bytes& b) {
          ImageEditor e(b);
-         e.directory().lists[static_cast<size_t>(image::ImageList::kFilters)].presence.begin =
-             0xFFFFFF00;
+         e.list(image::ImageList::kFilters).presence.begin = 0xFFFFFF00;
          e.Save();
        },
        DatLoadError::Kind::kImage},
@@ -806,8 +809,7 @@ TEST(EngineDeserializeTest, DamagedKeySlotsHoldNothingAndTheRestStillAnswer) {
       {"a bucket outside the list's entries",
        [](Bytes& b) -> uint64_t {
          ImageEditor e(b);
-         const image::ListRecord& list =
-             e.directory().lists[static_cast<size_t>(image::ImageList::kFilters)];
+         const image::ListRecord& list = e.list(image::ImageList::kFilters);
          for (size_t i = 0; i < list.slots.count; ++i) {
            auto* slot = e.At<image::BucketRecord>(image::Table::kSlots, list.slots.begin + i);
            if (slot->key == 0) continue;
@@ -819,8 +821,7 @@ TEST(EngineDeserializeTest, DamagedKeySlotsHoldNothingAndTheRestStillAnswer) {
       {"a key further from its slot than the longest probe",
        [](Bytes& b) -> uint64_t {
          ImageEditor e(b);
-         const image::ListRecord& list =
-             e.directory().lists[static_cast<size_t>(image::ImageList::kFilters)];
+         const image::ListRecord& list = e.list(image::ImageList::kFilters);
          const size_t slots = list.slots.count;
          // An empty slot gets a key that hashes far before it.
          for (size_t i = 0; i < slots; ++i) {
