@@ -7,13 +7,6 @@
 
 namespace adblock {
 namespace image {
-namespace {
-
-bool RangeFits(const Range& range, size_t size) {
-  return range.begin <= size && range.count <= size - range.begin;
-}
-
-}  // namespace
 
 std::optional<std::string_view> checked_text(std::span<const char> strings,
                                              std::span<const TextRef> texts, uint32_t index) {
@@ -41,11 +34,11 @@ const char* check_filter_record(const FilterTables& tables, const FilterRecord& 
     default:
       return "a filter record has an unknown pattern kind";
   }
-  if (!RangeFits(filter.pattern_texts, texts)) return "pattern texts outside the text table";
-  if ((filter.present & present::kDomains) && !RangeFits(filter.domains, words)) {
+  if (!range_fits(filter.pattern_texts, texts)) return "pattern texts outside the text table";
+  if ((filter.present & present::kDomains) && !range_fits(filter.domains, words)) {
     return "domains outside the word pool";
   }
-  if ((filter.present & present::kNotDomains) && !RangeFits(filter.not_domains, words)) {
+  if ((filter.present & present::kNotDomains) && !range_fits(filter.not_domains, words)) {
     return "excluded domains outside the word pool";
   }
   for (auto [bit, text] : {std::pair{present::kHostname, filter.hostname},

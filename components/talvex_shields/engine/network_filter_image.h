@@ -11,6 +11,7 @@
 #ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_NETWORK_FILTER_IMAGE_H_
 #define COMPONENTS_TALVEX_SHIELDS_ENGINE_NETWORK_FILTER_IMAGE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,6 +30,12 @@ struct Range {
   uint32_t begin = 0;
   uint32_t count = 0;
 };
+
+// Whether `range` lies inside a table of `size` elements (written so that
+// no sum can wrap).
+inline bool range_fits(const Range& range, size_t size) {
+  return range.begin <= size && range.count <= size - range.begin;
+}
 
 // A text: bytes [offset, offset + size) of the string pool.
 struct TextRef {

@@ -604,14 +604,6 @@ static_assert(image::kPrefilterKinds ==
 static_assert(image::kPrefilterAnyBytePairs ==
               static_cast<uint8_t>(NetworkFilterList::Entry::Prefilter::kAnyBytePairs));
 
-namespace {
-
-bool RangeFits(uint32_t begin, uint32_t count, size_t size) {
-  return begin <= size && count <= size - begin;
-}
-
-}  // namespace
-
 std::optional<NetworkFilterList> NetworkFilterList::FromImage(
     std::shared_ptr<const NetworkFilterImage> image, const image::ListRecord& stored,
     std::span<const image::BucketRecord> slot_table,
@@ -622,16 +614,15 @@ std::optional<NetworkFilterList> NetworkFilterList::FromImage(
     return std::nullopt;
   };
   if (stored.has_fallback > 1) return refuse("a list has unknown flags");
-  if (!RangeFits(stored.slots.begin, stored.slots.count, slot_table.size()) ||
-      !RangeFits(stored.entries.begin, stored.entries.count, entry_table.size()) ||
-      !RangeFits(stored.pairs.begin, stored.pairs.count, words.size()) ||
-      !RangeFits(stored.presence.begin, stored.presence.count, words.size())) {
+  if (!image::range_fits(stored.slots, slot_table.size()) ||
+      !image::range_fits(stored.entries, entry_table.size()) ||
+      !image::range_fits(stored.pairs, words.size()) ||
+      !image::range_fits(stored.presence, words.size())) {
     return refuse("a list lies outside its tables");
   }
   const auto entries = entry_table.subspan(stored.entries.begin, stored.entries.count);
   const auto slots = slot_table.subspan(stored.slots.begin, stored.slots.count);
-  if (stored.has_fallback &&
-      !RangeFits(stored.fallback.begin, stored.fallback.count, entries.size())) {
+  if (stored.has_fallback && !image::range_fits(stored.fallback, entries.size())) {
     return refuse("a list's fallback bucket lies outside its entries");
   }
   const size_t slot_count = slots.size();
@@ -656,8 +647,9 @@ std::optional<NetworkFilterList> NetworkFilterList::FromImage(
       return refuse("an entry has reserved bits set");
     }
     if (record.prefilter == image::kPrefilterAnyBytePairs &&
-        !RangeFits(static_cast<uint32_t>(record.prefilter_word >> 32),
-                   static_cast<uint32_t>(record.prefilter_word), stored.pairs.count)) {
+        !image::range_fits({static_cast<uint32_t>(record.prefilter_word >> 32),
+                            static_cast<uint32_t>(record.prefilter_word)},
+                           stored.pairs.count)) {
       return refuse("an entry's byte-pair sets lie outside the list's pool");
     }
     const image::FilterRecord& filter = image->record(record.filter);
@@ -782,7 +774,7 @@ bool NetworkFilterList::FindInImage(uint64_t key, uint64_t product, EntryRange* 
   for (size_t step = 0; step <= image::kMaxProbeLength; ++step) {
     const image::BucketRecord& slot = image_slots_[index];
     if (slot.key == key) {
-      if (!RangeFits(slot.entries.begin, slot.entries.count, entries_.size())) return false;
+      if (!image::range_fits(slot.entries, entries_.size())) return false;
       *range = EntryRange{slot.entries.begin, slot.entries.count};
       return true;
     }

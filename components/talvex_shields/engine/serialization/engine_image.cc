@@ -187,10 +187,6 @@ class ImageWriter {
 
 // --- Reading ---------------------------------------------------------------
 
-bool RangeFits(const Range& range, size_t size) {
-  return range.begin <= size && range.count <= size - range.begin;
-}
-
 // A checked view of one image.
 class ImageReader {
  public:
@@ -356,7 +352,7 @@ std::variant<LoadedEngineImage, DatLoadError> read_engine_image(
   const auto slots = kept_table(6, static_cast<const BucketRecord*>(nullptr));
   const auto entries = reader.TableOf<EntryRecord>(Table::kEntries);
   const auto indices = reader.TableOf<uint32_t>(Table::kIndices);
-  if (!RangeFits(directory.tagged_filters_all, indices.size())) {
+  if (!range_fits(directory.tagged_filters_all, indices.size())) {
     return ImageError("the tagged filters lie outside the index table");
   }
   const std::span<const uint32_t> tagged =
