@@ -247,13 +247,13 @@ class NetworkFilterList {
   // `slot_table` (which must outlive the list, as `image` does), the
   // filters are made from the image's records as requests reach them.
   // Checks the list as it goes: the slot count is 0 or a power of two of at
-  // least 8 with at most three quarters of the slots taken, every entry names a
-  // record of `image` and a known test whose byte-pair sets lie in the
-  // list's pool, and the presence set is a power of two of words (none for
-  // no slots). Nothing, with `*problem` set, when a check fails. A slot is
-  // judged when a lookup reads it: a lookup walks at most
-  // image::kMaxProbeLength slots past where a key hashes to, and a slot
-  // whose run lies outside the list's entries holds nothing.
+  // least 8 with at most three quarters of the slots taken, every entry
+  // names a record of `image` and a known test whose byte-pair sets lie in
+  // the list's pool, and the presence set is a power of two of words under
+  // the key table's seed (none for no slots). Nothing, with `*problem` set,
+  // when a check fails. A slot is judged when a lookup reads it: a lookup
+  // walks at most image::kMaxProbeLength slots past where a key hashes to,
+  // and a slot whose run lies outside the list's entries holds nothing.
   static std::optional<NetworkFilterList> FromImage(
       std::shared_ptr<const NetworkFilterImage> image, const image::ListRecord& list,
       std::span<const image::BucketRecord> slot_table,
@@ -307,9 +307,8 @@ class NetworkFilterList {
   // The run of `key` into `*range`, or false; key 0 is the fallback bucket.
   bool Find(uint64_t key, EntryRange* range) const;
   // The same for a non-zero key in the image's key table (`product` being
-  // its seeded product, see KeyProduct()): false too when
-  // the key's slot lies past the longest probe or its run outside the
-  // list's entries.
+  // its seeded product, see KeyProduct()): false too when the key's slot
+  // lies past the longest probe or its run outside the list's entries.
   bool FindInImage(uint64_t key, uint64_t product, EntryRange* range) const;
   // Every occupied slot whose run can be read, as (key, range).
   template <typename Each>

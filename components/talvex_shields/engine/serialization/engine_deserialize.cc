@@ -148,8 +148,8 @@ std::optional<DatLoadError> engine_deserialize_adopting(FilterEngine* engine,
   DeserializeFormat& format = std::get<DeserializeFormat>(result);
 
   // 3.-4. The stored buckets are taken as they are (their token keys turned
-  // into the lists' own form); the stored tagged list
-  // is replaced by the one rebuilt for the enabled tags (step 8).
+  // into the lists' own form); the stored tagged list is replaced by the
+  // one rebuilt for the enabled tags (step 8).
   NetworkBlocker::Lists lists;
   lists.csp = TakeList(format, SerializedList::kCsp);
   lists.exceptions = TakeList(format, SerializedList::kExceptions);
