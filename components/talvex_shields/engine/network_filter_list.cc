@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <iterator>
-#include <map>
 #include <set>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
