@@ -23,10 +23,10 @@ OptionalText ToOptionalText(const std::optional<std::string>& text, int) {
 }
 
 // Texts the engine is given must be UTF-8; a request record is built only
-// from valid text.
+// from valid text. (validate_utf8() passes runs of ASCII a word at a time.)
 bool AllUtf8(std::initializer_list<std::string_view> texts) {
   for (std::string_view text : texts) {
-    if (!is_ascii(text) && validate_utf8(text)) return false;
+    if (validate_utf8(text)) return false;
   }
   return true;
 }
