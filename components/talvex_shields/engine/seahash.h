@@ -48,9 +48,9 @@ inline uint64_t ReadShort(const unsigned char* p, size_t n) {
 
 }  // namespace seahash_internal
 
-// The standard hash (default seeds) of the bytes of `text`. Tokens are
-// mostly short, so texts of up to eight bytes are hashed inline: one word
-// into lane a, then the finish.
+// The standard hash (default seeds) of the bytes of `text`. Host labels and
+// domain suffixes are often short, so texts of up to eight bytes are hashed
+// inline: one word into lane a, then the finish.
 inline uint64_t seahash(std::string_view text) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   const size_t n = text.size();
