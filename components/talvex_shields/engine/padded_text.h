@@ -1,7 +1,8 @@
 // A text kept with zero bytes after its end, so that a reader may load a
 // whole word or a 64-byte block starting anywhere inside it (and the byte
-// after that block) without a bounds check: the request record keeps its
-// lowercased URL this way for the tokenizer.
+// after that block) without a bounds check: the request record keeps its URL
+// and lowercased URL this way for the tokenizer, the byte-pair set and the
+// matcher's padded search.
 #ifndef COMPONENTS_TALVEX_SHIELDS_ENGINE_PADDED_TEXT_H_
 #define COMPONENTS_TALVEX_SHIELDS_ENGINE_PADDED_TEXT_H_
 
