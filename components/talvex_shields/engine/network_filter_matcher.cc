@@ -299,7 +299,7 @@ bool padded_text_contains(std::string_view text, std::string_view needle) {
   return block <= last_start &&
          found_among(block, places_from(block) & ((2u << (last_start - block)) - 1));
 #else
-  return memmem(text.data(), text.size(), needle.data(), n) != nullptr;
+  return Contains(text, needle);
 #endif
 }
 
