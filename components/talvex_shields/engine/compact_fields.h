@@ -137,6 +137,22 @@ inline std::string_view ReadTextBlock(const char* at) {
   return std::string_view(at, length);
 }
 
+// The block of a CompactText or CompactTextList: a pointer whose low bit
+// is set when the block is not the field's to free (it lies in a
+// CompactTextPool, or is the shared empty text's).
+inline constexpr uintptr_t kBorrowed = 1;
+inline const char* BlockOf(uintptr_t block) {
+  return reinterpret_cast<const char*>(block & ~kBorrowed);
+}
+inline uintptr_t Borrowed(const char* block) {
+  return reinterpret_cast<uintptr_t>(block) | kBorrowed;
+}
+inline bool OwnsBlock(uintptr_t block) { return block && !(block & kBorrowed); }
+inline void FreeBlock(uintptr_t& block) {
+  if (OwnsBlock(block)) delete[] BlockOf(block);
+  block = 0;
+}
+
 // What operator-> of a field read through a view returns.
 struct ViewArrow {
   std::string_view view;
@@ -212,25 +228,20 @@ class CompactText {
  private:
   friend class CompactTextPool;
 
-  // Set in `block_` when the block is not the field's to free.
-  static constexpr uintptr_t kBorrowed = 1;
   // The block of every present empty text; nothing is allocated for it.
   alignas(2) static constexpr char kEmptyBlock[1] = {0};
 
-  const char* block() const { return reinterpret_cast<const char*>(block_ & ~kBorrowed); }
+  const char* block() const { return compact_internal::BlockOf(block_); }
   void Assign(std::string_view text) {
     if (text.empty()) {
-      block_ = reinterpret_cast<uintptr_t>(kEmptyBlock) | kBorrowed;
+      block_ = compact_internal::Borrowed(kEmptyBlock);
       return;
     }
     char* block = new char[compact_internal::TextBlockSize(text.size())];
     compact_internal::WriteTextBlock(block, text);
     block_ = reinterpret_cast<uintptr_t>(block);
   }
-  void Free() {
-    if (block_ && !(block_ & kBorrowed)) delete[] block();
-    block_ = 0;
-  }
+  void Free() { compact_internal::FreeBlock(block_); }
 
   uintptr_t block_ = 0;
 };
@@ -319,10 +330,7 @@ class CompactTextList {
  private:
   friend class CompactTextPool;
 
-  // Set in `block_` when the block is not the list's to free.
-  static constexpr uintptr_t kBorrowed = 1;
-
-  const char* block() const { return reinterpret_cast<const char*>(block_ & ~kBorrowed); }
+  const char* block() const { return compact_internal::BlockOf(block_); }
   uint32_t Word(size_t index) const {
     uint32_t word = 0;
     std::memcpy(&word, block() + index * sizeof(uint32_t), sizeof(word));
@@ -332,10 +340,7 @@ class CompactTextList {
     const size_t count = Word(0);
     return (count + 1) * sizeof(uint32_t) + Word(count);
   }
-  void Free() {
-    if (block_ && !(block_ & kBorrowed)) delete[] block();
-    block_ = 0;
-  }
+  void Free() { compact_internal::FreeBlock(block_); }
 
   // The texts may lie in the list's own block.
   template <typename Texts>
@@ -386,11 +391,11 @@ class CompactTextPool {
   // alone. Blocks start at even offsets: the low bit of a pointer marks a
   // borrowed block.
   static size_t SizeFor(const CompactText& text) {
-    if (!text.block_ || (text.block_ & CompactText::kBorrowed)) return 0;
+    if (!compact_internal::OwnsBlock(text.block_)) return 0;
     return Even(compact_internal::TextBlockSize((*text).size()));
   }
   static size_t SizeFor(const CompactTextList& texts) {
-    if (!texts.block_ || (texts.block_ & CompactTextList::kBorrowed)) return 0;
+    if (!compact_internal::OwnsBlock(texts.block_)) return 0;
     return Even(texts.BlockSize());
   }
 
@@ -402,7 +407,7 @@ class CompactTextPool {
     char* block = Take(size);
     compact_internal::WriteTextBlock(block, **text);
     text->Free();
-    text->block_ = reinterpret_cast<uintptr_t>(block) | CompactText::kBorrowed;
+    text->block_ = compact_internal::Borrowed(block);
   }
   void Adopt(CompactTextList* texts) {
     const size_t size = SizeFor(*texts);
@@ -410,7 +415,7 @@ class CompactTextPool {
     char* block = Take(size);
     std::memcpy(block, texts->block(), texts->BlockSize());
     texts->Free();
-    texts->block_ = reinterpret_cast<uintptr_t>(block) | CompactTextList::kBorrowed;
+    texts->block_ = compact_internal::Borrowed(block);
   }
 
   size_t capacity() const { return capacity_; }
