@@ -210,10 +210,10 @@ void ApplyDomainOption(std::string_view value, NetworkFilter* filter) {
   for (const auto& [is_included, text] : entries) {
     (is_included ? included : excluded).push_back(seahash(text));
   }
+  // Only for a list with entries: the options box is made for none other.
   auto install = [](std::vector<uint64_t> hashes,
                     BoxedOptional<std::vector<uint64_t>>* list,
                     BoxedOptional<uint64_t>* list_union) {
-    if (hashes.empty()) return;
     std::sort(hashes.begin(), hashes.end());
     uint64_t bits = 0;
     for (uint64_t h : hashes) bits |= h;
