@@ -6,7 +6,6 @@
 
 #include "base/logging.h"
 #include "components/talvex_shields/engine/resources.h"
-#include "components/talvex_shields/engine/tokenizer.h"
 
 namespace adblock {
 namespace {
