@@ -12,6 +12,7 @@
 #include "components/talvex_shields/engine/network_filter.h"
 #include "components/talvex_shields/engine/regex_manager.h"
 #include "components/talvex_shields/engine/request.h"
+#include "components/talvex_shields/engine/unicode_text.h"
 
 namespace adblock {
 namespace {
@@ -30,44 +31,13 @@ inline bool PaddedContains(bool padded, std::string_view haystack, std::string_v
   return padded ? padded_text_contains(haystack, needle) : Contains(haystack, needle);
 }
 
-// Whether `a` and `b` hold the same `n` bytes. Host names and anchored texts
-// are short: a few words (the last one overlapping the one before) compare
-// them without a call, and nothing outside the `n` bytes is read.
-inline bool SameBytes(const char* a, const char* b, size_t n) {
-  const auto word = [](const char* at) {
-    uint64_t value;
-    memcpy(&value, at, sizeof(value));
-    return value;
-  };
-  const auto half = [](const char* at) {
-    uint32_t value;
-    memcpy(&value, at, sizeof(value));
-    return value;
-  };
-  if (n >= 8) {
-    for (size_t i = 0; i + 8 < n; i += 8) {
-      if (word(a + i) != word(b + i)) return false;
-    }
-    return word(a + n - 8) == word(b + n - 8);
-  }
-  if (n >= 4) return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
-  for (size_t i = 0; i < n; ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
-inline bool Equals(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
-}
-
 inline bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && SameBytes(text.data(), prefix.data(), prefix.size());
+  return text.size() >= prefix.size() && same_bytes(text.data(), prefix.data(), prefix.size());
 }
 
 inline bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() &&
-         SameBytes(text.data() + text.size() - suffix.size(), suffix.data(), suffix.size());
+         same_bytes(text.data() + text.size() - suffix.size(), suffix.data(), suffix.size());
 }
 
 // Steps 5 and 6: the domain lists (steps 1 to 4 are mask_admits_request()),
@@ -117,7 +87,7 @@ bool PlainPatternMatches(uint32_t m, const Request& request, std::string_view ur
   const bool padded = !(m & mask::kMatchCase);
   const bool left = m & mask::kLeftAnchor;
   const bool right = m & mask::kRightAnchor;
-  if (left && right) return Equals(url, text);
+  if (left && right) return same_text(url, text);
   if (left) return StartsWith(url, text);
   if (right) return EndsWith(url, text);
   return (!pair_test || request.MayContain(text)) && PaddedContains(padded, url, text);
@@ -157,7 +127,7 @@ inline bool HostAnchorMatches(std::string_view filter_host, std::string_view req
   // 1. Trivial lengths.
   if (length == 0) return true;
   if (length > n) return false;
-  if (length == n) return SameBytes(filter_host.data(), request_host.data(), n);
+  if (length == n) return same_bytes(filter_host.data(), request_host.data(), n);
   // 2. Only the first occurrence counts.
   const size_t i = request_host.find(filter_host);
   if (i == std::string_view::npos) return false;
@@ -209,7 +179,7 @@ inline bool HostAnchorMatches(std::string_view filter_host, std::string_view req
   for (std::string_view text : filter.filter.texts) {
     bool ok;
     if (left && right) {
-      ok = Equals(rest, text);
+      ok = same_text(rest, text);
     } else if (left) {
       ok = StartsWith(rest, text);
     } else {
@@ -288,7 +258,7 @@ bool padded_text_contains(std::string_view text, std::string_view needle) {
   const auto found_among = [&](size_t block, uint32_t places) {
     for (; places; places &= places - 1) {
       const size_t place = block + static_cast<size_t>(std::countr_zero(places));
-      if (n <= 2 || SameBytes(at + place + 1, needle.data() + 1, n - 2)) return true;
+      if (n <= 2 || same_bytes(at + place + 1, needle.data() + 1, n - 2)) return true;
     }
     return false;
   };

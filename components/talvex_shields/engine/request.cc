@@ -245,45 +245,13 @@ std::optional<uint64_t> host_test_word(std::string_view name, uint64_t pairs) {
   return word;
 }
 
-namespace {
-
-// Whether the `n` bytes at `a` and at `b` are alike, compared a word at a
-// time (the last word overlapping the one before).
-inline bool SameBytes(const char* a, const char* b, size_t n) {
-  if (n >= 8) {
-    uint64_t x, y;
-    for (size_t i = 0; i + 8 < n; i += 8) {
-      __builtin_memcpy(&x, a + i, 8);
-      __builtin_memcpy(&y, b + i, 8);
-      if (x != y) return false;
-    }
-    __builtin_memcpy(&x, a + n - 8, 8);
-    __builtin_memcpy(&y, b + n - 8, 8);
-    return x == y;
-  }
-  if (n >= 4) {
-    uint32_t x, y, u, v;
-    __builtin_memcpy(&x, a, 4);
-    __builtin_memcpy(&y, b, 4);
-    __builtin_memcpy(&u, a + n - 4, 4);
-    __builtin_memcpy(&v, b + n - 4, 4);
-    return ((x ^ y) | (u ^ v)) == 0;
-  }
-  for (size_t i = 0; i < n; ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 void Request::AddHostPairs() {
   // Most URLs hold their host right after "https://" or "http://": their
   // pairs are the host's.
   const std::string_view url(url_lower);
   const size_t after_scheme = scheme_http ? 7 : 8;
   if (url.size() < after_scheme + host.size() ||
-      !SameBytes(url.data() + after_scheme, host.data(), host.size())) {
+      !same_bytes(url.data() + after_scheme, host.data(), host.size())) {
     AddPairsOfHostElsewhere();
   }
 }
@@ -297,17 +265,6 @@ void Request::AddPairsOfHostElsewhere() {
   }
 }
 
-namespace {
-
-// Whether `a` and `b` are the same text. A record compares its host and
-// source host with the next request's on every check: word by word, with
-// no call.
-inline bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
-}
-
-}  // namespace
-
 void request_init(Request* request, std::string_view url, std::string_view host,
                   std::string_view source_host, std::string_view type_text,
                   Party party) {
@@ -317,13 +274,13 @@ void request_init(Request* request, std::string_view url, std::string_view host,
       url, request->url_lower.Resize(url.size()), request->url.Resize(url.size()));
   request->url_is_ascii = facts.is_ascii;
   request->url_has_star_ = facts.has_star;
-  if (!SameText(host, request->host)) {
+  if (!same_text(host, request->host)) {
     // Appended to the cleared text: a plain copy into the kept buffer.
     request->host.clear();
     request->host.append(host);
     request->host_is_ascii_ = is_ascii(request->host);
   }
-  if (!SameText(source_host, request->hashed_source_host_) ||
+  if (!same_text(source_host, request->hashed_source_host_) ||
       request->source_host_hashes.empty() != source_host.empty()) {
     source_host_hashes(source_host, &request->source_host_hashes);
     request->hashed_source_host_.assign(source_host);
