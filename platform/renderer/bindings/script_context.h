@@ -26,6 +26,7 @@
 
 #include "base/functional/callback.h"
 #include "base/values.h"
+#include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_isolate.h"
 
 namespace script {
@@ -63,6 +64,27 @@ class ScriptArguments {
   // when it is missing or not a string.
   std::optional<std::string> StringAt(size_t index) const;
   std::optional<double> NumberAt(size_t index) const;
+
+  // Web IDL conversions of argument `index` (missing: undefined). Each may
+  // run page script; nothing means an exception is pending and the native
+  // returns false. `what` names the argument in the message.
+  std::optional<double> UnrestrictedDoubleAt(size_t index) const {
+    return idl::ToUnrestrictedDouble(cx_, args_.get(index));
+  }
+  std::optional<double> DoubleAt(size_t index, std::string_view what) const {
+    return idl::ToDouble(cx_, args_.get(index), what);
+  }
+  std::optional<float> UnrestrictedFloatAt(size_t index) const {
+    return idl::ToUnrestrictedFloat(cx_, args_.get(index));
+  }
+  template <typename T>
+  std::optional<T> IntegerAt(size_t index, idl::IntegerConversion conversion,
+                             std::string_view what) const {
+    return idl::ToInteger<T>(cx_, args_.get(index), conversion, what);
+  }
+  std::optional<std::string> DomStringAt(size_t index) const {
+    return idl::ToDomString(cx_, args_.get(index));
+  }
   // The object `this` refers to, or null.
   JSObject* Receiver() const;
 

@@ -1,0 +1,204 @@
+#include "renderer/bindings/idl_conversions.h"
+
+#include <js/Conversions.h>
+
+#include "base/strings/string_number_conversions.h"
+#include "renderer/bindings/script_context.h"
+
+namespace script::idl {
+
+std::optional<float> ConvertToRestrictedFloat(double x) {
+  if (!std::isfinite(x)) {
+    return std::nullopt;
+  }
+  const float narrowed = static_cast<float>(x);
+  if (!std::isfinite(narrowed)) {
+    return std::nullopt;
+  }
+  return narrowed;
+}
+
+float ConvertToUnrestrictedFloat(double x) {
+  // Out of float's range the double rounds to an infinity, as Web IDL
+  // says (the cast is defined for every double under IEEE 754 rounding).
+  if (std::isfinite(x) && std::fabs(x) > std::numeric_limits<float>::max()) {
+    const double kLargest = std::numeric_limits<float>::max();
+    // Within half an ulp of the largest float it still rounds down.
+    const double half_ulp = 0x1p103;
+    if (std::fabs(x) < kLargest + half_ulp) {
+      return x < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+    }
+    return x < 0 ? -std::numeric_limits<float>::infinity()
+                 : std::numeric_limits<float>::infinity();
+  }
+  return static_cast<float>(x);
+}
+
+std::optional<uint64_t> BoundedProduct(std::initializer_list<uint64_t> factors, uint64_t limit) {
+  uint64_t product = 1;
+  for (uint64_t factor : factors) {
+    if (factor == 0) {
+      return 0;
+    }
+  }
+  for (uint64_t factor : factors) {
+    if (__builtin_mul_overflow(product, factor, &product) || product > limit) {
+      return std::nullopt;
+    }
+  }
+  return product;
+}
+
+std::optional<double> ToUnrestrictedDouble(JSContext* cx, JS::HandleValue value) {
+  if (value.isNumber()) {
+    return value.toNumber();
+  }
+  double number = 0;
+  if (!JS::ToNumber(cx, value, &number)) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+std::optional<double> ToDouble(JSContext* cx, JS::HandleValue value, std::string_view what) {
+  std::optional<double> number = ToUnrestrictedDouble(cx, value);
+  if (number && !std::isfinite(*number)) {
+    ThrowTypeError(cx, std::string(what) + ": the provided double value is non-finite.");
+    return std::nullopt;
+  }
+  return number;
+}
+
+std::optional<float> ToFloat(JSContext* cx, JS::HandleValue value, std::string_view what) {
+  std::optional<double> number = ToUnrestrictedDouble(cx, value);
+  if (!number) {
+    return std::nullopt;
+  }
+  std::optional<float> narrowed = ConvertToRestrictedFloat(*number);
+  if (!narrowed) {
+    ThrowTypeError(cx, std::string(what) + ": the provided float value is non-finite.");
+  }
+  return narrowed;
+}
+
+std::optional<float> ToUnrestrictedFloat(JSContext* cx, JS::HandleValue value) {
+  std::optional<double> number = ToUnrestrictedDouble(cx, value);
+  if (!number) {
+    return std::nullopt;
+  }
+  return ConvertToUnrestrictedFloat(*number);
+}
+
+bool ThrowEnforceRangeError(JSContext* cx, std::string_view what, double lower, double upper) {
+  return ThrowTypeError(cx, std::string(what) + ": the value is not a finite number in [" +
+                                base::NumberToString(lower) + ", " +
+                                base::NumberToString(upper) + "].");
+}
+
+std::optional<std::string> ToDomString(JSContext* cx, JS::HandleValue value) {
+  JS::RootedString string(cx, value.isString() ? value.toString() : JS::ToString(cx, value));
+  if (!string) {
+    return std::nullopt;
+  }
+  JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, string);
+  if (!chars) {
+    return std::nullopt;
+  }
+  return std::string(chars.get());
+}
+
+const char* DomExceptionNameText(DomExceptionName name) {
+  switch (name) {
+    case DomExceptionName::kIndexSizeError:
+      return "IndexSizeError";
+    case DomExceptionName::kHierarchyRequestError:
+      return "HierarchyRequestError";
+    case DomExceptionName::kInvalidCharacterError:
+      return "InvalidCharacterError";
+    case DomExceptionName::kNotFoundError:
+      return "NotFoundError";
+    case DomExceptionName::kNotSupportedError:
+      return "NotSupportedError";
+    case DomExceptionName::kInvalidStateError:
+      return "InvalidStateError";
+    case DomExceptionName::kSyntaxError:
+      return "SyntaxError";
+    case DomExceptionName::kInvalidAccessError:
+      return "InvalidAccessError";
+    case DomExceptionName::kSecurityError:
+      return "SecurityError";
+    case DomExceptionName::kQuotaExceededError:
+      return "QuotaExceededError";
+    case DomExceptionName::kDataCloneError:
+      return "DataCloneError";
+    case DomExceptionName::kAbortError:
+      return "AbortError";
+    case DomExceptionName::kNetworkError:
+      return "NetworkError";
+  }
+  return "Error";
+}
+
+int DomExceptionLegacyCode(DomExceptionName name) {
+  switch (name) {
+    case DomExceptionName::kIndexSizeError:
+      return 1;
+    case DomExceptionName::kHierarchyRequestError:
+      return 3;
+    case DomExceptionName::kInvalidCharacterError:
+      return 5;
+    case DomExceptionName::kNotFoundError:
+      return 8;
+    case DomExceptionName::kNotSupportedError:
+      return 9;
+    case DomExceptionName::kInvalidStateError:
+      return 11;
+    case DomExceptionName::kSyntaxError:
+      return 12;
+    case DomExceptionName::kInvalidAccessError:
+      return 15;
+    case DomExceptionName::kSecurityError:
+      return 18;
+    case DomExceptionName::kNetworkError:
+      return 19;
+    case DomExceptionName::kAbortError:
+      return 20;
+    case DomExceptionName::kQuotaExceededError:
+      return 22;
+    case DomExceptionName::kDataCloneError:
+      return 25;
+  }
+  return 0;
+}
+
+bool ThrowDomException(JSContext* cx, DomExceptionName name, std::string_view message) {
+  ThrowError(cx, JSEXN_ERR, message);
+  JS::RootedValue error(cx);
+  if (!JS_GetPendingException(cx, &error) || !error.isObject()) {
+    return false;
+  }
+  JS_ClearPendingException(cx);
+  JS::RootedObject object(cx, &error.toObject());
+  JS::RootedString name_text(cx, NewString(cx, DomExceptionNameText(name)));
+  if (!name_text) {
+    return false;
+  }
+  JS::RootedValue name_value(cx, JS::StringValue(name_text));
+  JS::RootedValue code_value(cx, JS::Int32Value(DomExceptionLegacyCode(name)));
+  if (!JS_DefineProperty(cx, object, "name", name_value, 0) ||
+      !JS_DefineProperty(cx, object, "code", code_value, 0)) {
+    return false;
+  }
+  JS_SetPendingException(cx, error);
+  return false;
+}
+
+bool ThrowTypeError(JSContext* cx, std::string_view message) {
+  return ThrowError(cx, JSEXN_TYPEERR, message);
+}
+
+bool ThrowRangeError(JSContext* cx, std::string_view message) {
+  return ThrowError(cx, JSEXN_RANGEERR, message);
+}
+
+}  // namespace script::idl
