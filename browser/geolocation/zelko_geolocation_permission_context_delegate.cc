@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "browser/profiles/zelko_profile_util.h"
+#include "redoze/browser/permissions/permission_manager_factory.h"
 
 ZelkoGeolocationPermissionContextDelegate::ZelkoGeolocationPermissionContextDelegate(
     Profile* profile)
@@ -15,6 +16,7 @@ ZelkoGeolocationPermissionContextDelegate::~ZelkoGeolocationPermissionContextDel
 std::unique_ptr<permissions::GeolocationPermissionContext>
 ZelkoGeolocationPermissionContextDelegate::CreateContextForProfile(Profile* profile) {
   return std::make_unique<permissions::GeolocationPermissionContext>(
+      profile, PermissionManagerFactory::SettingsGetterOf(profile),
       std::make_unique<ZelkoGeolocationPermissionContextDelegate>(profile));
 }
 

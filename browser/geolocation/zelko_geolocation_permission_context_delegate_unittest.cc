@@ -6,6 +6,7 @@
 #include "base/test/task_environment.h"
 #include "browser/profiles/zelko_profile_util.h"
 #include "components/permissions/permission_request_manager.h"
+#include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
 #include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
 #include "gtest/gtest.h"
@@ -27,11 +28,19 @@ class ZelkoGeolocationPermissionTest : public testing::Test {
     tab = content::WebContents::Create(content::WebContents::CreateParams(profile));
     TabHelpers::AttachTabHelpers(tab.get());
     context_ = ZelkoGeolocationPermissionContextDelegate::CreateContextForProfile(profile);
-    context_->RequestPermission(tab.get(), 1, GURL("https://maps.test/"), true,
-                               base::BindOnce([](Asked* asked, ContentSetting setting) {
-                                 asked->answer = setting;
-                               },
-                                              &asked));
+    content::RenderFrameHost* frame = tab->GetPrimaryMainFrame();
+    permissions::PermissionRequestData data;
+    data.request_type = permissions::RequestType::kGeolocation;
+    data.id = permissions::PermissionRequestID(frame->GetProcessId(),
+                                               frame->GetFrameTreeNodeId(), 1);
+    data.user_gesture = true;
+    data.requesting_origin = GURL("https://maps.test/");
+    data.embedding_origin = data.requesting_origin;
+    context_->RequestPermission(std::move(data),
+                                base::BindOnce([](Asked* asked, ContentSetting setting) {
+                                  asked->answer = setting;
+                                },
+                                               &asked));
     asked.prompt_showing =
         permissions::PermissionRequestManager::FromWebContents(tab.get())->IsRequestInProgress();
   }

@@ -6,6 +6,7 @@
 #include "browser/extensions/zelko_component_loader.h"
 #include "browser/extensions/zelko_extension_management.h"
 #include "browser/misc_metrics/profile_misc_metrics_service.h"
+#include "browser/permissions/zelko_permission_manager.h"
 
 #include "redoze/browser/extensions/extension_prefs_factory.h"
 #include "redoze/browser/extensions/extension_registry_factory.h"
@@ -185,6 +186,8 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
   namespace f = features;
   // Every profile's browsing-data removal runs the product's steps too.
   ZelkoBrowsingDataRemoverDelegate::InstallForAllProfiles();
+  // And every profile's permissions have the product's contexts.
+  ZelkoPermissionManager::InstallForAllProfiles();
   zelko_perf_predictor::NamedThirdPartyRegistryFactory::GetInstance();
   BuildList({
       {{AdBlockPrefServiceFactory::kServiceName, true, R::kRedirected, nullptr, {}, {},

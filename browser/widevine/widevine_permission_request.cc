@@ -14,9 +14,11 @@ constexpr char kWidevineOptedIn[] = "talvex.widevine_opted_in";
 
 WidevinePermissionRequest::WidevinePermissionRequest(content::WebContents* web_contents,
                                                      bool for_restart)
-    : web_contents_(web_contents->GetWeakPtr()),
-      for_restart_(for_restart),
-      requesting_origin_(web_contents->GetLastCommittedURL().DeprecatedGetOriginAsURL()) {}
+    : permissions::PermissionRequest(
+          permissions::RequestType::kTalvexWidevine,
+          web_contents->GetLastCommittedURL().DeprecatedGetOriginAsURL()),
+      web_contents_(web_contents->GetWeakPtr()),
+      for_restart_(for_restart) {}
 
 WidevinePermissionRequest::~WidevinePermissionRequest() = default;
 
@@ -41,6 +43,6 @@ void WidevinePermissionRequest::PermissionDenied() {
   }
   Profile* profile = Profile::FromBrowserContext(web_contents_->GetBrowserContext());
   if (profile && profile->GetPrefs()) {
-    profile->GetPrefs()->SetBoolean(zelko::kTalvexAskWidevineInstall, !dont_ask_widevine_install_);
+    profile->GetPrefs()->SetBoolean(zelko::kTalvexAskWidevineInstall, !dont_ask_again());
   }
 }

@@ -21,10 +21,9 @@ class WidevinePermissionRequest : public permissions::PermissionRequest {
   WidevinePermissionRequest& operator=(const WidevinePermissionRequest&) = delete;
   ~WidevinePermissionRequest() override;
 
-  const GURL& requesting_origin() const { return requesting_origin_; }
-
-  // The prompt's "don't ask again" box; unticked when the prompt opens.
-  void set_dont_ask_widevine_install(bool dont_ask) { dont_ask_widevine_install_ = dont_ask; }
+  // The prompt's "don't ask again" box (unticked when the prompt opens):
+  // a block with it ticked stops the question for the profile.
+  void set_dont_ask_widevine_install(bool dont_ask) { set_dont_ask_again(dont_ask); }
 
   // permissions::PermissionRequest:
   void PermissionGranted() override;
@@ -33,8 +32,6 @@ class WidevinePermissionRequest : public permissions::PermissionRequest {
  private:
   base::WeakPtr<content::WebContents> web_contents_;
   const bool for_restart_;
-  const GURL requesting_origin_;
-  bool dont_ask_widevine_install_ = false;
 };
 
 #endif  // BROWSER_WIDEVINE_WIDEVINE_PERMISSION_REQUEST_H_

@@ -1,25 +1,17 @@
-// A profile's geolocation permission: a page's request goes to the
-// embedder's delegate first, which may decide it alone (then nobody is
-// asked); otherwise the user is asked in the page's tab.
+// A browser context's geolocation permission: a page's request goes to the
+// embedder's delegate first, which may decide it alone (then nothing is
+// looked up, stored or asked); otherwise the platform's rules apply: the
+// stored decision, else the user is asked in the page's tab.
 //
-// Lives on the UI thread; owned by its profile's permission manager.
+// Lives on the UI thread; owned by its browser context's permission manager.
 #ifndef COMPONENTS_PERMISSIONS_GEOLOCATION_PERMISSION_CONTEXT_H_
 #define COMPONENTS_PERMISSIONS_GEOLOCATION_PERMISSION_CONTEXT_H_
 
 #include <memory>
 
-#include "base/functional/callback.h"
-#include "base/sequence_checker.h"
-#include "components/durezevi_content_settings/core/common/content_settings.h"
-#include "url/gurl.h"
-
-namespace content {
-class WebContents;
-}
+#include "components/permissions/permission_context_base.h"
 
 namespace permissions {
-
-using BrowserPermissionCallback = base::OnceCallback<void(ContentSetting)>;
 
 class GeolocationPermissionContext;
 
@@ -27,30 +19,24 @@ class GeolocationPermissionContextDelegate {
  public:
   virtual ~GeolocationPermissionContextDelegate() = default;
   // True when the delegate decided the request (it then took `callback`
-  // and ran it or will); false lets the context ask the user. The
-  // platform's own rules decide nothing here.
+  // and ran it or will); false leaves it to the context. The platform's
+  // own delegate decides nothing.
   virtual bool DecidePermission(int request_id, const GURL& requesting_origin, bool user_gesture,
                                 BrowserPermissionCallback* callback,
                                 GeolocationPermissionContext* context);
 };
 
-class GeolocationPermissionContext {
+class GeolocationPermissionContext : public PermissionContextBase {
  public:
-  explicit GeolocationPermissionContext(
-      std::unique_ptr<GeolocationPermissionContextDelegate> delegate);
-  GeolocationPermissionContext(const GeolocationPermissionContext&) = delete;
-  GeolocationPermissionContext& operator=(const GeolocationPermissionContext&) = delete;
-  ~GeolocationPermissionContext();
+  GeolocationPermissionContext(content::BrowserContext* browser_context, SettingsGetter settings,
+                               std::unique_ptr<GeolocationPermissionContextDelegate> delegate);
+  ~GeolocationPermissionContext() override;
 
-  // A page of `requesting_origin` in `tab` asks for the position;
-  // `callback` gets the answer (block when there is no tab to ask in).
-  void RequestPermission(content::WebContents* tab, int request_id,
-                         const GURL& requesting_origin, bool user_gesture,
-                         BrowserPermissionCallback callback);
+  // PermissionContextBase:
+  void RequestPermission(PermissionRequestData data, BrowserPermissionCallback callback) override;
 
  private:
   std::unique_ptr<GeolocationPermissionContextDelegate> delegate_;
-  SEQUENCE_CHECKER(sequence_checker_);
 };
 
 }  // namespace permissions

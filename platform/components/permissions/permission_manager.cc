@@ -1,11 +1,8 @@
 #include "components/permissions/permission_manager.h"
 
-#include <memory>
 #include <utility>
 #include <vector>
 
-#include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
-#include "components/permissions/permission_request_manager.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
 
@@ -14,48 +11,28 @@ namespace permissions {
 // One request's answers as they come in; runs its callback with the last.
 class PermissionManager::PendingRequest {
  public:
-  PendingRequest(std::vector<content::PermissionStatus> statuses,
-                 content::PermissionStatusesCallback callback)
-      : statuses_(std::move(statuses)), callback_(std::move(callback)) {}
+  PendingRequest(size_t count, content::PermissionStatusesCallback callback)
+      : statuses_(count, content::PermissionStatus::kDenied),
+        unanswered_(count),
+        callback_(std::move(callback)) {}
 
   void Answer(size_t index, content::PermissionStatus status) {
     statuses_[index] = status;
     --unanswered_;
-  }
-  void Expect() { ++unanswered_; }
-  // Runs the callback when nothing is left to answer; true then.
-  bool MaybeFinish() {
-    if (unanswered_ > 0 || !callback_) {
-      return false;
+    if (unanswered_ == 0 && callback_) {
+      std::move(callback_).Run(statuses_);
     }
-    std::move(callback_).Run(statuses_);
-    return true;
   }
 
  private:
   std::vector<content::PermissionStatus> statuses_;
+  size_t unanswered_;
   content::PermissionStatusesCallback callback_;
-  size_t unanswered_ = 0;
 };
 
-// The prompt for one permission in the tab; the request it belongs to is
-// shared by its prompts and goes with the last of them.
-class PermissionManager::Prompt : public PermissionRequest {
- public:
-  using Answered = base::OnceCallback<void(bool granted)>;
-  Prompt(std::shared_ptr<PendingRequest> pending, Answered answered)
-      : pending_(std::move(pending)), answered_(std::move(answered)) {}
-
-  void PermissionGranted() override { std::move(answered_).Run(true); }
-  void PermissionDenied() override { std::move(answered_).Run(false); }
-
- private:
-  std::shared_ptr<PendingRequest> pending_;
-  Answered answered_;
-};
-
-PermissionManager::PermissionManager(base::RepeatingCallback<HostContentSettingsMap*()> settings)
-    : settings_(std::move(settings)) {}
+PermissionManager::PermissionManager(content::BrowserContext* browser_context,
+                                     ContextMap contexts)
+    : browser_context_(browser_context), contexts_(std::move(contexts)) {}
 
 PermissionManager::~PermissionManager() = default;
 
@@ -69,19 +46,19 @@ std::optional<ContentSettingsType> PermissionManager::ContentSettingsTypeOf(
       return ContentSettingsType::GEOLOCATION;
     case content::PermissionType::kZelkoRozidoSignIn:
       return ContentSettingsType::ZELKO_ROZIDO_SIGN_IN;
+    case content::PermissionType::kZelkoEthereum:
+      return ContentSettingsType::ZELKO_ETHEREUM;
+    case content::PermissionType::kZelkoSolana:
+      return ContentSettingsType::ZELKO_SOLANA;
+    case content::PermissionType::kZelkoLocalhostAccess:
+      return ContentSettingsType::ZELKO_LOCALHOST_ACCESS;
   }
   return std::nullopt;
 }
 
-content::PermissionStatus PermissionManager::StatusFor(content::PermissionType permission,
-                                                       const GURL& requesting,
-                                                       const GURL& embedding) const {
-  const std::optional<ContentSettingsType> type = ContentSettingsTypeOf(permission);
-  HostContentSettingsMap* map = settings_ ? settings_.Run() : nullptr;
-  if (!type || !map) {
-    return content::PermissionStatus::kDenied;
-  }
-  switch (map->GetContentSetting(requesting, embedding, *type)) {
+// static
+content::PermissionStatus PermissionManager::StatusOf(ContentSetting setting) {
+  switch (setting) {
     case CONTENT_SETTING_ALLOW:
       return content::PermissionStatus::kGranted;
     case CONTENT_SETTING_BLOCK:
@@ -89,6 +66,16 @@ content::PermissionStatus PermissionManager::StatusFor(content::PermissionType p
     default:
       return content::PermissionStatus::kAsk;
   }
+}
+
+PermissionContextBase* PermissionManager::GetPermissionContext(ContentSettingsType type) {
+  auto it = contexts_.find(type);
+  return it == contexts_.end() ? nullptr : it->second.get();
+}
+
+void PermissionManager::Shutdown() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  contexts_.clear();
 }
 
 namespace {
@@ -102,58 +89,71 @@ GURL EmbeddingURLOf(content::RenderFrameHost* frame) {
 content::PermissionStatus PermissionManager::GetPermissionStatusForCurrentDocument(
     content::PermissionType permission, content::RenderFrameHost* frame) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  return StatusFor(permission, frame->GetLastCommittedOrigin().GetURL(), EmbeddingURLOf(frame));
+  const std::optional<ContentSettingsType> type = ContentSettingsTypeOf(permission);
+  PermissionContextBase* context = type ? GetPermissionContext(*type) : nullptr;
+  if (!context) {
+    return content::PermissionStatus::kDenied;
+  }
+  const GURL requesting = forced_requesting_origin_.is_empty()
+                              ? frame->GetLastCommittedOrigin().GetURL()
+                              : forced_requesting_origin_;
+  return StatusOf(context->GetPermissionStatus(requesting, EmbeddingURLOf(frame)));
 }
 
 void PermissionManager::RequestPermissionsFromCurrentDocument(
     content::RenderFrameHost* frame, const content::PermissionRequestDescription& description,
     content::PermissionStatusesCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  const GURL requesting = description.requesting_origin.is_empty()
-                              ? frame->GetLastCommittedOrigin().GetURL()
-                              : description.requesting_origin;
+  const GURL requesting = !description.requesting_origin.is_empty() ? description.requesting_origin
+                          : !forced_requesting_origin_.is_empty()
+                              ? forced_requesting_origin_
+                              : frame->GetLastCommittedOrigin().GetURL();
   const GURL embedding = EmbeddingURLOf(frame);
-  std::vector<content::PermissionStatus> statuses;
-  for (content::PermissionType permission : description.permissions) {
-    statuses.push_back(StatusFor(permission, requesting, embedding));
+  if (description.permissions.empty()) {
+    std::move(callback).Run({});
+    return;
   }
-  auto pending = std::make_shared<PendingRequest>(statuses, std::move(callback));
-  // 1. What is decided is answered; the rest is asked in the tab, where
-  // there is someone to ask (else it counts as denied).
-  PermissionRequestManager* prompts =
-      PermissionRequestManager::FromWebContents(frame->GetWebContents());
-  for (size_t i = 0; i < statuses.size(); ++i) {
-    if (statuses[i] != content::PermissionStatus::kAsk) {
-      continue;
-    }
-    if (!prompts) {
-      pending->Expect();
+  auto pending =
+      std::make_shared<PendingRequest>(description.permissions.size(), std::move(callback));
+  // Every permission of the request shares its identifier.
+  const PermissionRequestID id(frame->GetProcessId(), frame->GetFrameTreeNodeId(),
+                               next_request_local_id_++);
+  base::WeakPtr<PermissionManager> self = weak_factory_.GetWeakPtr();
+  for (size_t i = 0; i < description.permissions.size() && self; ++i) {
+    const std::optional<ContentSettingsType> type =
+        ContentSettingsTypeOf(description.permissions[i]);
+    PermissionContextBase* context = type ? GetPermissionContext(*type) : nullptr;
+    std::optional<RequestType> request_type =
+        type ? ContentSettingsTypeToRequestType(*type) : std::nullopt;
+    if (!context || !request_type) {
       pending->Answer(i, content::PermissionStatus::kDenied);
       continue;
     }
-    pending->Expect();
-    prompts->AddRequest(std::make_unique<Prompt>(
-        pending, base::BindOnce(&PermissionManager::OnPromptAnswered, weak_factory_.GetWeakPtr(),
-                                pending.get(), i, requesting, embedding,
-                                description.permissions[i])));
+    PermissionRequestData data;
+    data.request_type = *request_type;
+    data.id = id;
+    data.user_gesture = description.user_gesture;
+    data.requesting_origin = requesting;
+    data.embedding_origin = embedding;
+    context->RequestPermission(
+        std::move(data), base::BindOnce(&PermissionManager::OnContextAnswered,
+                                        weak_factory_.GetWeakPtr(), pending, i));
   }
-  // 2. Nothing to ask: answered at once.
-  pending->MaybeFinish();
 }
 
-void PermissionManager::OnPromptAnswered(PendingRequest* pending, size_t index,
-                                         const GURL& requesting, const GURL& embedding,
-                                         content::PermissionType permission, bool granted) {
+void PermissionManager::OnContextAnswered(std::shared_ptr<PendingRequest> pending, size_t index,
+                                          ContentSetting setting) {
+  pending->Answer(index, StatusOf(setting));
+}
+
+void PermissionManager::ResetPermission(content::PermissionType permission,
+                                        const GURL& requesting_origin,
+                                        const GURL& embedding_origin) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // The answer is kept for the origin.
   const std::optional<ContentSettingsType> type = ContentSettingsTypeOf(permission);
-  if (HostContentSettingsMap* map = settings_ ? settings_.Run() : nullptr; map && type) {
-    map->SetContentSettingDefaultScope(requesting, embedding, *type,
-                                       granted ? CONTENT_SETTING_ALLOW : CONTENT_SETTING_BLOCK);
+  if (PermissionContextBase* context = type ? GetPermissionContext(*type) : nullptr) {
+    context->ResetPermission(requesting_origin, embedding_origin);
   }
-  pending->Answer(index, granted ? content::PermissionStatus::kGranted
-                                 : content::PermissionStatus::kDenied);
-  pending->MaybeFinish();
 }
 
 }  // namespace permissions

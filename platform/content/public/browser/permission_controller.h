@@ -24,6 +24,11 @@ enum class PermissionType : int {
   kGeolocation = 5,
   // A site's cross-site sign-in flows through the sign-in provider.
   kZelkoRozidoSignIn = 51,
+  // Wallet accounts a site may see, one decision per account.
+  kZelkoEthereum = 52,
+  kZelkoSolana = 53,
+  // A site reaches addresses on the local machine.
+  kZelkoLocalhostAccess = 54,
 };
 
 enum class PermissionStatus : int {
@@ -60,6 +65,19 @@ class PermissionControllerDelegate {
   virtual void RequestPermissionsFromCurrentDocument(
       RenderFrameHost* frame, const PermissionRequestDescription& description,
       PermissionStatusesCallback callback) = 0;
+
+  // The same, for an origin that is not the frame's own document's (the
+  // embedder's per-account wallet origins). Denied by default.
+  virtual void RequestPermissionsForOrigin(const std::vector<PermissionType>& permissions,
+                                           RenderFrameHost* frame, const GURL& requesting_origin,
+                                           bool user_gesture,
+                                           PermissionStatusesCallback callback);
+  virtual PermissionStatus GetPermissionStatusForOrigin(PermissionType permission,
+                                                        RenderFrameHost* frame,
+                                                        const GURL& requesting_origin);
+  // Forgets the decision stored for the pair of origins.
+  virtual void ResetPermission(PermissionType permission, const GURL& requesting_origin,
+                               const GURL& embedding_origin) {}
 };
 
 class PermissionController {
@@ -75,6 +93,16 @@ class PermissionController {
   void RequestPermissionsFromCurrentDocument(RenderFrameHost* frame,
                                              const PermissionRequestDescription& description,
                                              PermissionStatusesCallback callback);
+
+  // For an origin other than the frame's document's; denied without a
+  // frame or a delegate.
+  void RequestPermissionsForOrigin(const std::vector<PermissionType>& permissions,
+                                   RenderFrameHost* frame, const GURL& requesting_origin,
+                                   bool user_gesture, PermissionStatusesCallback callback);
+  PermissionStatus GetPermissionStatusForOrigin(PermissionType permission, RenderFrameHost* frame,
+                                                const GURL& requesting_origin);
+  void ResetPermission(PermissionType permission, const GURL& requesting_origin,
+                       const GURL& embedding_origin);
 
  private:
   PermissionControllerDelegate* Delegate();

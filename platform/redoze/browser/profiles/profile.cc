@@ -3,6 +3,7 @@
 #include "redoze/browser/browsing_data/durezevi_browsing_data_remover_delegate.h"
 #include "base/functional/bind.h"
 #include "components/permissions/permission_manager.h"
+#include "redoze/browser/permissions/permission_manager_factory.h"
 #include "content/public/browser/permission_controller.h"
 #include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 
@@ -35,6 +36,9 @@ Profile::Profile() = default;
 
 Profile::~Profile() {
   observers_.Clear();
+  if (permission_manager_) {
+    permission_manager_->Shutdown();
+  }
 }
 
 Profile* Profile::FromBrowserContext(content::BrowserContext* context) {
@@ -98,19 +102,13 @@ content::BrowsingDataRemoverDelegate* Profile::GetBrowsingDataRemoverDelegate() 
   return browsing_data_remover_delegate_.get();
 }
 
-namespace {
-
-HostContentSettingsMap* ContentSettingsOfProfile(Profile* profile) {
-  return HostContentSettingsMapFactory::GetForProfile(profile);
+content::PermissionControllerDelegate* Profile::GetPermissionControllerDelegate() {
+  return GetPermissionManager();
 }
 
-}  // namespace
-
-content::PermissionControllerDelegate* Profile::GetPermissionControllerDelegate() {
+permissions::PermissionManager* Profile::GetPermissionManager() {
   if (!permission_manager_) {
-    // The map is the profile's keyed service: looked up at each question.
-    permission_manager_ = std::make_unique<permissions::PermissionManager>(
-        base::BindRepeating(&ContentSettingsOfProfile, base::Unretained(this)));
+    permission_manager_ = PermissionManagerFactory::BuildForProfile(this);
   }
   return permission_manager_.get();
 }

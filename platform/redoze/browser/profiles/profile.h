@@ -19,6 +19,10 @@
 
 class PrefService;
 
+namespace permissions {
+class PermissionManager;
+}
+
 class Profile;
 
 class ProfileObserver {
@@ -108,6 +112,7 @@ class Profile : public content::BrowserContext {
   // The profile's permission manager (over its content settings), made on
   // first use.
   content::PermissionControllerDelegate* GetPermissionControllerDelegate() override;
+  permissions::PermissionManager* GetPermissionManager();
 
  protected:
   // Tells observers that an off-the-record profile was made or is going.
@@ -118,7 +123,7 @@ class Profile : public content::BrowserContext {
   base::ObserverList<ProfileObserver>::Unchecked observers_;
   base::FilePath last_selected_directory_;
   std::unique_ptr<content::BrowsingDataRemoverDelegate> browsing_data_remover_delegate_;
-  std::unique_ptr<content::PermissionControllerDelegate> permission_manager_;
+  std::unique_ptr<permissions::PermissionManager> permission_manager_;
 };
 
 namespace profile_metrics {
