@@ -25,6 +25,12 @@ ColorMixer::~ColorMixer() = default;
 ColorProvider::ColorProvider() = default;
 ColorProvider::~ColorProvider() = default;
 
+void ColorProvider::Reset() {
+  mixers_.clear();
+  colors_.clear();
+  generated_ = false;
+}
+
 ColorMixer& ColorProvider::AddMixer() {
   generated_ = false;
   mixers_.emplace_back();

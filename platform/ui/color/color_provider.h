@@ -55,6 +55,8 @@ class ColorProvider {
   ~ColorProvider();
 
   ColorMixer& AddMixer();
+  // Drops every mixer (the colours are built again from those added next).
+  void Reset();
   // The colour of `id`; a loud placeholder (magenta) when no mixer sets it.
   SkColor GetColor(ColorId id) const;
   bool HasColor(ColorId id) const;

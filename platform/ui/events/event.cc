@@ -14,6 +14,10 @@ LocatedEvent::LocatedEvent(EventType type, const gfx::Point& location, int flags
 MouseEvent::MouseEvent(EventType type, const gfx::Point& location, int flags)
     : LocatedEvent(type, location, flags) {}
 
+MouseWheelEvent::MouseWheelEvent(const gfx::Vector2d& offset, const gfx::Point& location,
+                                 int flags)
+    : MouseEvent(EventType::kMouseWheel, location, flags), offset_(offset) {}
+
 GestureEvent::GestureEvent(EventType type, const gfx::Point& location, int flags, int scroll_y)
     : LocatedEvent(type, location, flags), scroll_y_(scroll_y) {}
 

@@ -56,6 +56,19 @@ class MouseEvent : public LocatedEvent {
   bool IsLeftMouseButton() const { return flags() & EF_LEFT_MOUSE_BUTTON; }
 };
 
+// A turn of the wheel (or a two-finger scroll): the offset in pixels,
+// positive y scrolling the content up (towards its start).
+class MouseWheelEvent : public MouseEvent {
+ public:
+  MouseWheelEvent(const gfx::Vector2d& offset, const gfx::Point& location, int flags);
+  const gfx::Vector2d& offset() const { return offset_; }
+  int x_offset() const { return offset_.x; }
+  int y_offset() const { return offset_.y; }
+
+ private:
+  gfx::Vector2d offset_;
+};
+
 class GestureEvent : public LocatedEvent {
  public:
   GestureEvent(EventType type, const gfx::Point& location, int flags, int scroll_y = 0);

@@ -27,10 +27,14 @@ enum class EventType {
   kMouseMoved,
   kMouseEntered,
   kMouseExited,
+  kMouseDragged,
+  kMouseWheel,
+  kMouseCaptureChanged,
   kKeyPressed,
   kKeyReleased,
   kGestureTap,
   kGestureScrollUpdate,
+  kGestureLongPress,
 };
 
 }  // namespace ui

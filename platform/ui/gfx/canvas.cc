@@ -136,6 +136,99 @@ void Canvas::DrawStringRect(const std::u16string& text, const FontList& font, Sk
   g_object_unref(layout);
 }
 
+void Canvas::DrawMultilineText(const std::u16string& text, const FontList& font, SkColor color,
+                               const Rect& rect, TextAlign align) {
+  if (text.empty() || rect.IsEmpty()) {
+    return;
+  }
+  const std::string utf8 = base::UTF16ToUTF8(text);
+  PangoLayout* layout = pango_cairo_create_layout(cr_);
+  PangoFontDescription* description =
+      pango_font_description_from_string(font.ToPangoDescription().c_str());
+  pango_layout_set_font_description(layout, description);
+  pango_font_description_free(description);
+  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+  pango_layout_set_width(layout, rect.width() * PANGO_SCALE);
+  pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  pango_layout_set_alignment(layout, align == TEXT_ALIGN_CENTER  ? PANGO_ALIGN_CENTER
+                                     : align == TEXT_ALIGN_RIGHT ? PANGO_ALIGN_RIGHT
+                                                                 : PANGO_ALIGN_LEFT);
+  cairo_save(cr_);
+  cairo_rectangle(cr_, rect.x(), rect.y(), rect.width(), rect.height());
+  cairo_clip(cr_);
+  SetSourceColor(color);
+  cairo_move_to(cr_, rect.x(), rect.y());
+  pango_cairo_show_layout(cr_, layout);
+  cairo_restore(cr_);
+  g_object_unref(layout);
+}
+
+void Canvas::DrawShadow(const Rect& rect, int radius, int blur, const Vector2d& offset,
+                        SkColor color) {
+  // Rings of falling alpha stand in for a gaussian blur.
+  const unsigned alpha = SkColorGetA(color);
+  for (int i = blur; i >= 1; --i) {
+    const double fade = 1.0 - static_cast<double>(i) / (blur + 1);
+    const unsigned a = static_cast<unsigned>(alpha * fade * fade / 2 + 0.5);
+    if (a == 0) {
+      continue;
+    }
+    SetSourceColor((color & 0x00FFFFFF) | (a << 24));
+    RoundRectPath(cr_, rect.x() + offset.x - i, rect.y() + offset.y - i, rect.width() + 2 * i,
+                  rect.height() + 2 * i, radius + i);
+    RoundRectPath(cr_, rect.x() + offset.x - i + 1, rect.y() + offset.y - i + 1,
+                  rect.width() + 2 * i - 2, rect.height() + 2 * i - 2, radius + i - 1);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(cr_);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+  }
+}
+
+void Canvas::FillPolygon(const std::vector<Point>& points, SkColor color) {
+  if (points.size() < 3) {
+    return;
+  }
+  SetSourceColor(color);
+  cairo_move_to(cr_, points[0].x, points[0].y);
+  for (size_t i = 1; i < points.size(); ++i) {
+    cairo_line_to(cr_, points[i].x, points[i].y);
+  }
+  cairo_close_path(cr_);
+  cairo_fill(cr_);
+}
+
+void Canvas::StrokePolyline(const std::vector<Point>& points, double width, SkColor color) {
+  if (points.size() < 2) {
+    return;
+  }
+  SetSourceColor(color);
+  cairo_set_line_width(cr_, width);
+  cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+  cairo_move_to(cr_, points[0].x, points[0].y);
+  for (size_t i = 1; i < points.size(); ++i) {
+    cairo_line_to(cr_, points[i].x, points[i].y);
+  }
+  cairo_stroke(cr_);
+  cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+}
+
+void Canvas::StrokeCircleWithGradient(const Point& center, int radius, double width,
+                                      const Point& from, const Point& to,
+                                      const std::vector<std::pair<double, SkColor>>& stops) {
+  cairo_pattern_t* gradient = cairo_pattern_create_linear(from.x, from.y, to.x, to.y);
+  for (const auto& [offset, color] : stops) {
+    cairo_pattern_add_color_stop_rgba(gradient, offset, SkColorGetR(color) / 255.0,
+                                      SkColorGetG(color) / 255.0, SkColorGetB(color) / 255.0,
+                                      SkColorGetA(color) / 255.0);
+  }
+  cairo_set_source(cr_, gradient);
+  cairo_set_line_width(cr_, width);
+  cairo_new_sub_path(cr_);
+  cairo_arc(cr_, center.x, center.y, radius, 0, 2 * M_PI);
+  cairo_stroke(cr_);
+  cairo_pattern_destroy(gradient);
+}
+
 SkColor Canvas::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= size_.width() || y >= size_.height()) {
     return SK_ColorTRANSPARENT;

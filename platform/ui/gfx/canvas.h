@@ -8,6 +8,8 @@
 #define UI_GFX_CANVAS_H_
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/files/file_path.h"
 #include "ui/gfx/color.h"
@@ -49,6 +51,23 @@ class Canvas {
   // One line of text, vertically centred in `rect`, cut at its right edge.
   void DrawStringRect(const std::u16string& text, const FontList& font, SkColor color,
                       const Rect& rect, TextAlign align = TEXT_ALIGN_LEFT);
+
+  // Text wrapped at word boundaries to `rect`'s width, lines from its top.
+  void DrawMultilineText(const std::u16string& text, const FontList& font, SkColor color,
+                         const Rect& rect, TextAlign align = TEXT_ALIGN_LEFT);
+  // A soft shadow around `rect` (which it leaves to the caller to paint):
+  // `blur` pixels of fading `color`, moved by `offset`, with `radius`
+  // corners.
+  void DrawShadow(const Rect& rect, int radius, int blur, const Vector2d& offset, SkColor color);
+  // A polygon through `points`: filled, or stroked `width` wide with round
+  // caps and left open.
+  void FillPolygon(const std::vector<Point>& points, SkColor color);
+  void StrokePolyline(const std::vector<Point>& points, double width, SkColor color);
+  // A circle outline `width` wide painted with a linear gradient from
+  // `from` to `to` (in canvas coordinates) through `stops` (offset, colour).
+  void StrokeCircleWithGradient(const Point& center, int radius, double width, const Point& from,
+                                const Point& to,
+                                const std::vector<std::pair<double, SkColor>>& stops);
 
   // The pixel at (x, y) in canvas coordinates, unpremultiplied ARGB;
   // transparent outside the canvas.

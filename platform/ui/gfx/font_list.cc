@@ -63,6 +63,30 @@ Size GetStringSize(const std::u16string& text, const FontList& font) {
   return Size(width, height);
 }
 
+Size GetMultilineTextSize(const std::u16string& text, const FontList& font, int width) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  auto layout = MakeLayout(cr, base::UTF16ToUTF8(text), font);
+  pango_layout_set_width(layout.get(), std::max(width, 1) * PANGO_SCALE);
+  pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+  int w = 0;
+  int h = 0;
+  pango_layout_get_pixel_size(layout.get(), &w, &h);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return Size(w, h);
+}
+
+int FontList::GetBaseline() const {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  auto layout = MakeLayout(cr, "Xg", *this);
+  const int baseline = pango_layout_get_baseline(layout.get()) / PANGO_SCALE;
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return baseline;
+}
+
 int GetStringWidth(const std::u16string& text, const FontList& font) {
   return GetStringSize(text, font).width();
 }

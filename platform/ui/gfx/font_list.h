@@ -29,6 +29,8 @@ class FontList {
 
   // The line height of the font.
   int GetHeight() const;
+  // The distance from a line's top to its baseline.
+  int GetBaseline() const;
 
  private:
   std::string family_ = "Sans";
@@ -39,6 +41,8 @@ class FontList {
 // The size `text` (UTF-16) takes on one line in `font`.
 Size GetStringSize(const std::u16string& text, const FontList& font);
 int GetStringWidth(const std::u16string& text, const FontList& font);
+// The size `text` takes wrapped at word boundaries to `width`.
+Size GetMultilineTextSize(const std::u16string& text, const FontList& font, int width);
 
 }  // namespace gfx
 

@@ -79,12 +79,30 @@ std::unique_ptr<Border> CreateThemedSolidBorder(int thickness, ui::ColorId color
   return std::make_unique<ThemedSolidBorder>(thickness, color_id);
 }
 
+DEFINE_UI_CLASS_PROPERTY_KEY(gfx::Insets, kMarginsKey, gfx::Insets())
+DEFINE_UI_CLASS_PROPERTY_KEY(int, kHitTestComponentKey, 0)
+DEFINE_UI_CLASS_PROPERTY_KEY(ui::ElementIdentifier, kElementIdentifierKey, ui::ElementIdentifier())
+
+bool ViewTargeterDelegate::DoesIntersectRect(const View* target, const gfx::Rect& rect) const {
+  return target->GetLocalBounds().Intersects(rect);
+}
+
 View::View() = default;
 
 View::~View() {
-  // Children go first, each still able to reach its parent.
+  for (ViewObserver& observer : observers_) {
+    observer.OnViewIsDeleting(this);
+  }
+  // Children go first, each still able to reach its parent; a child its
+  // client owns is only let go.
   while (!children_.empty()) {
+    std::unique_ptr<View> child = std::move(children_.back());
     children_.pop_back();
+    child_pointers_.pop_back();
+    if (child->owned_by_client_) {
+      child->parent_ = nullptr;
+      child.release();
+    }
   }
 }
 
@@ -98,48 +116,143 @@ const ui::metadata::ClassMetaData* View::GetClassMetaData() const {
   return MetaData();
 }
 
+void View::AddObserver(ViewObserver* observer) {
+  observers_.AddObserver(observer);
+}
+
+void View::RemoveObserver(ViewObserver* observer) {
+  observers_.RemoveObserver(observer);
+}
+
+bool View::HasObserver(const ViewObserver* observer) const {
+  return observers_.HasObserver(observer);
+}
+
 void View::AddChildViewImpl(std::unique_ptr<View> child, size_t index) {
   CHECK(child);
-  CHECK(!child->parent_);
+  CHECK(!child->parent_) << "remove the view from its parent first";
   index = std::min(index, children_.size());
   child->parent_ = this;
   View* raw = child.get();
   children_.insert(children_.begin() + index, std::move(child));
   child_pointers_.insert(child_pointers_.begin() + index, raw);
+  for (ViewObserver& observer : observers_) {
+    observer.OnChildViewAdded(this, raw);
+  }
   if (GetWidget()) {
     raw->PropagateAddedToWidget();
+    raw->PropagateThemeChanged();
   }
   InvalidateLayout();
 }
 
 void View::PropagateAddedToWidget() {
   AddedToWidget();
-  for (View* child : child_pointers_) {
-    child->PropagateAddedToWidget();
+  for (ViewObserver& observer : observers_) {
+    observer.OnViewAddedToWidget(this);
+  }
+  // A copy: AddedToWidget may add children, which are told on their own.
+  const std::vector<View*> children = child_pointers_;
+  for (View* child : children) {
+    if (child->parent_ == this) {
+      child->PropagateAddedToWidget();
+    }
   }
 }
 
-std::unique_ptr<View> View::RemoveChildViewT(View* child) {
+void View::PropagateRemovedFromWidget() {
+  for (View* child : child_pointers_) {
+    child->PropagateRemovedFromWidget();
+  }
+  RemovedFromWidget();
+  for (ViewObserver& observer : observers_) {
+    observer.OnViewRemovedFromWidget(this);
+  }
+}
+
+void View::PropagateThemeChanged() {
+  const std::vector<View*> children = child_pointers_;
+  for (View* child : children) {
+    child->PropagateThemeChanged();
+  }
+  OnThemeChanged();
+  for (ViewObserver& observer : observers_) {
+    observer.OnViewThemeChanged(this);
+  }
+  SchedulePaint();
+}
+
+std::unique_ptr<View> View::DetachChild(View* child) {
   auto it = std::find_if(children_.begin(), children_.end(),
                          [child](const auto& owned) { return owned.get() == child; });
   if (it == children_.end()) {
     return nullptr;
   }
-  if (FocusManager* focus_manager = GetFocusManager()) {
-    focus_manager->ViewRemoved(child);
+  if (Widget* widget = GetWidget()) {
+    // One notice for everything that leaves: whoever holds a pointer into
+    // the subtree (the widget's pressed, hovered and capturing views, the
+    // focus, bubble anchors, shortcut targets) lets go while it is alive.
+    child->PropagateRemovedFromWidget();
+    widget->ViewRemovedFromWidget(child);
   }
+  // The removal above may have changed the list (a view's RemovedFromWidget
+  // removing siblings); find the child again.
+  it = std::find_if(children_.begin(), children_.end(),
+                    [child](const auto& owned) { return owned.get() == child; });
+  CHECK(it != children_.end());
   std::unique_ptr<View> owned = std::move(*it);
   children_.erase(it);
   std::erase(child_pointers_, child);
   owned->parent_ = nullptr;
+  for (ViewObserver& observer : observers_) {
+    observer.OnChildViewRemoved(this, child);
+  }
   InvalidateLayout();
   return owned;
 }
 
+std::unique_ptr<View> View::RemoveChildViewT(View* child) {
+  DCHECK(!child || !child->owned_by_client_) << "use RemoveChildView for client-owned views";
+  return DetachChild(child);
+}
+
+void View::RemoveChildView(View* child) {
+  std::unique_ptr<View> owned = DetachChild(child);
+  if (owned && owned->owned_by_client_) {
+    owned.release();
+  }
+}
+
 void View::RemoveAllChildViews() {
   while (!child_pointers_.empty()) {
-    RemoveChildViewT(child_pointers_.back());
+    RemoveChildView(child_pointers_.back());
   }
+}
+
+void View::ReorderChildView(View* child, size_t index) {
+  auto it = std::find_if(children_.begin(), children_.end(),
+                         [child](const auto& owned) { return owned.get() == child; });
+  CHECK(it != children_.end()) << "not a child";
+  index = std::min(index, children_.size() - 1);
+  const size_t from = it - children_.begin();
+  if (from == index) {
+    return;
+  }
+  std::unique_ptr<View> owned = std::move(*it);
+  children_.erase(it);
+  child_pointers_.erase(child_pointers_.begin() + from);
+  children_.insert(children_.begin() + index, std::move(owned));
+  child_pointers_.insert(child_pointers_.begin() + index, child);
+  InvalidateLayout();
+  SchedulePaint();
+}
+
+std::optional<size_t> View::GetIndexOf(const View* child) const {
+  auto it = std::find(child_pointers_.begin(), child_pointers_.end(), child);
+  if (it == child_pointers_.end()) {
+    return std::nullopt;
+  }
+  return it - child_pointers_.begin();
 }
 
 bool View::Contains(const View* view) const {
@@ -161,6 +274,15 @@ View* View::GetViewByID(int id) {
     }
   }
   return nullptr;
+}
+
+void View::CollectViewsOfClass(const ui::metadata::ClassMetaData* meta, std::vector<View*>* out) {
+  if (GetClassMetaData()->IsSubclassOf(meta)) {
+    out->push_back(this);
+  }
+  for (View* child : child_pointers_) {
+    child->CollectViewsOfClass(meta, out);
+  }
 }
 
 Widget* View::GetWidget() {
@@ -196,7 +318,13 @@ void View::SetBoundsRect(const gfx::Rect& bounds) {
   const gfx::Rect previous = bounds_;
   bounds_ = bounds;
   OnBoundsChanged(previous);
-  Layout();
+  for (ViewObserver& observer : observers_) {
+    observer.OnViewBoundsChanged(this);
+  }
+  // A move keeps the children where they are; a new size lays them out.
+  if (needs_layout_ || previous.size() != bounds.size()) {
+    Layout();
+  }
 }
 
 gfx::Insets View::GetInsets() const {
@@ -209,23 +337,94 @@ gfx::Rect View::GetContentsBounds() const {
   return contents;
 }
 
+bool View::GetMirrored() const {
+  const Widget* widget = GetWidget();
+  return widget && widget->IsRTL();
+}
+
+gfx::Rect View::GetMirroredRect(const gfx::Rect& rect) const {
+  if (!GetMirrored()) {
+    return rect;
+  }
+  return gfx::Rect(width() - rect.x() - rect.width(), rect.y(), rect.width(), rect.height());
+}
+
+gfx::Rect View::GetMirroredBounds() const {
+  return parent_ ? parent_->GetMirroredRect(bounds_) : bounds_;
+}
+
 gfx::Rect View::GetBoundsInRootView() const {
   gfx::Rect rect = GetLocalBounds();
   for (const View* v = this; v && v->parent_; v = v->parent_) {
-    rect.Offset(v->x(), v->y());
+    const gfx::Rect mirrored = v->GetMirroredBounds();
+    rect.Offset(mirrored.x(), mirrored.y());
+  }
+  return rect;
+}
+
+gfx::Rect View::GetBoundsInScreen() const {
+  gfx::Rect rect = GetBoundsInRootView();
+  if (const Widget* widget = GetWidget()) {
+    rect.Offset(widget->GetWindowBoundsInScreen().x(), widget->GetWindowBoundsInScreen().y());
   }
   return rect;
 }
 
 gfx::Point View::ConvertPointToTarget(const View* source, const View* target,
                                       const gfx::Point& point) {
+  const gfx::Point in_screen = ConvertPointToScreen(source, point);
+  return ConvertPointFromScreen(target, in_screen);
+}
+
+gfx::Point View::ConvertPointToWidget(const View* source, const gfx::Point& point) {
   const gfx::Rect from = source->GetBoundsInRootView();
+  return {point.x + from.x(), point.y + from.y()};
+}
+
+gfx::Point View::ConvertPointFromWidget(const View* target, const gfx::Point& point) {
   const gfx::Rect to = target->GetBoundsInRootView();
-  return {point.x + from.x() - to.x(), point.y + from.y() - to.y()};
+  return {point.x - to.x(), point.y - to.y()};
+}
+
+gfx::Point View::ConvertPointToScreen(const View* source, const gfx::Point& point) {
+  const gfx::Rect from = source->GetBoundsInScreen();
+  return {point.x + from.x(), point.y + from.y()};
+}
+
+gfx::Point View::ConvertPointFromScreen(const View* target, const gfx::Point& point) {
+  const gfx::Rect to = target->GetBoundsInScreen();
+  return {point.x - to.x(), point.y - to.y()};
+}
+
+void View::SetPreferredSize(std::optional<gfx::Size> size) {
+  if (preferred_size_ == size) {
+    return;
+  }
+  preferred_size_ = size;
+  PreferredSizeChanged();
 }
 
 gfx::Size View::GetPreferredSize() const {
   return preferred_size_ ? *preferred_size_ : CalculatePreferredSize();
+}
+
+gfx::Size View::GetPreferredSize(const SizeBounds& bounds) const {
+  gfx::Size size = GetPreferredSize();
+  if (bounds.width && *bounds.width < size.width()) {
+    const int width = std::max(*bounds.width, 0);
+    size = gfx::Size(width, preferred_size_ ? size.height() : GetHeightForWidth(width));
+  }
+  if (bounds.height) {
+    size.set_height(std::min(size.height(), std::max(*bounds.height, 0)));
+  }
+  return size;
+}
+
+gfx::Size View::GetMinimumSize() const {
+  if (layout_manager_) {
+    return layout_manager_->GetMinimumSize(this);
+  }
+  return GetPreferredSize();
 }
 
 gfx::Size View::CalculatePreferredSize() const {
@@ -255,17 +454,28 @@ void View::Layout() {
   if (layout_manager_) {
     layout_manager_->Layout(this);
   }
-  for (View* child : child_pointers_) {
-    if (child->needs_layout_) {
+  LayoutImmediatelyIfNeeded();
+}
+
+void View::LayoutImmediatelyIfNeeded() {
+  // A copy: a child's layout may add or remove views.
+  const std::vector<View*> children = child_pointers_;
+  for (View* child : children) {
+    if (child->parent_ == this && child->needs_layout_) {
       child->Layout();
     }
   }
 }
 
 void View::InvalidateLayout() {
-  needs_layout_ = true;
-  if (parent_) {
-    parent_->InvalidateLayout();
+  // Marks up to the first ancestor already marked: above it every view is
+  // marked too.
+  for (View* v = this; v; v = v->parent_) {
+    const bool was_marked = v->needs_layout_;
+    v->needs_layout_ = true;
+    if (was_marked && v != this) {
+      break;
+    }
   }
 }
 
@@ -280,17 +490,33 @@ void View::SetVisible(bool visible) {
   if (visible_ == visible) {
     return;
   }
-  visible_ = visible;
   if (!visible) {
-    if (FocusManager* focus_manager = GetFocusManager()) {
-      focus_manager->ViewRemoved(this);
+    if (Widget* widget = GetWidget()) {
+      widget->ViewHidden(this);
     }
   }
+  visible_ = visible;
+  PropagateVisibilityNotifications(this, visible);
   PreferredSizeChanged();
+  SchedulePaint();
+}
+
+void View::PropagateVisibilityNotifications(View* start, bool is_visible) {
+  for (View* child : child_pointers_) {
+    child->PropagateVisibilityNotifications(start, is_visible);
+  }
+  VisibilityChanged(start, is_visible);
+  for (ViewObserver& observer : observers_) {
+    observer.OnViewVisibilityChanged(this, start);
+  }
 }
 
 void View::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) {
+    return;
+  }
   enabled_ = enabled;
+  SchedulePaint();
 }
 
 bool View::IsDrawn() const {
@@ -313,8 +539,33 @@ void View::RequestFocus() {
   }
 }
 
+void View::NotifyFocused() {
+  OnFocus();
+  for (ViewObserver& observer : observers_) {
+    observer.OnViewFocused(this);
+  }
+}
+
+void View::NotifyBlurred() {
+  OnBlur();
+  for (ViewObserver& observer : observers_) {
+    observer.OnViewBlurred(this);
+  }
+}
+
+void View::AfterPropertyChange(const void* key) {
+  OnPropertyChanged(key);
+  for (ViewObserver& observer : observers_) {
+    observer.OnViewPropertyChanged(this, key);
+  }
+  if (key == kMarginsKey && parent_) {
+    parent_->InvalidateLayout();
+  }
+}
+
 void View::SetBackground(std::unique_ptr<Background> background) {
   background_ = std::move(background);
+  SchedulePaint();
 }
 
 void View::SetBorder(std::unique_ptr<Border> border) {
@@ -336,8 +587,9 @@ void View::Paint(gfx::Canvas* canvas) {
   }
   OnPaint(canvas);
   for (View* child : child_pointers_) {
+    const gfx::Rect bounds = child->GetMirroredBounds();
     canvas->Save();
-    canvas->Translate({child->x(), child->y()});
+    canvas->Translate({bounds.x(), bounds.y()});
     child->Paint(canvas);
     canvas->Restore();
   }
@@ -346,17 +598,25 @@ void View::Paint(gfx::Canvas* canvas) {
 
 void View::OnPaint(gfx::Canvas* canvas) {}
 
+bool View::HitTestPoint(const gfx::Point& point) const {
+  const ViewTargeterDelegate* delegate = targeter_delegate_ ? targeter_delegate_ : this;
+  return delegate->DoesIntersectRect(this, gfx::Rect(point.x, point.y, 1, 1));
+}
+
 View* View::GetEventHandlerForPoint(const gfx::Point& point) {
-  if (!CanProcessEventsWithinSubtree()) {
-    return this;
-  }
-  // The last child paints on top: it is asked first.
+  // The last child paints on top: it is asked first. A child that takes no
+  // events in its subtree is looked through, to the views below it.
   for (auto it = child_pointers_.rbegin(); it != child_pointers_.rend(); ++it) {
     View* child = *it;
-    if (!child->GetVisible() || !child->bounds().Contains(point)) {
+    if (!child->GetVisible() || !child->CanProcessEventsWithinSubtree()) {
       continue;
     }
-    return child->GetEventHandlerForPoint({point.x - child->x(), point.y - child->y()});
+    const gfx::Rect bounds = child->GetMirroredBounds();
+    const gfx::Point local{point.x - bounds.x(), point.y - bounds.y()};
+    if (!bounds.Contains(point) || !child->HitTestPoint(local)) {
+      continue;
+    }
+    return child->GetEventHandlerForPoint(local);
   }
   return this;
 }

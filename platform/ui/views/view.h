@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "base/observer_list.h"
+#include "ui/base/class_property.h"
+#include "ui/base/interaction/element_identifier.h"
 #include "ui/base/metadata/metadata.h"
 #include "ui/color/color_id.h"
 #include "ui/events/event.h"
@@ -26,7 +29,46 @@ namespace views {
 
 class FocusManager;
 class LayoutManager;
+class View;
 class Widget;
+
+// Told of one view's changes. An observer removes itself before it goes
+// (base::ScopedObservation<View, ViewObserver>).
+class ViewObserver {
+ public:
+  virtual ~ViewObserver() = default;
+
+  virtual void OnChildViewAdded(View* observed_view, View* child) {}
+  virtual void OnChildViewRemoved(View* observed_view, View* child) {}
+  virtual void OnViewBoundsChanged(View* observed_view) {}
+  // `starting_view` is the view whose visibility was set: the observed view
+  // or one of its ancestors.
+  virtual void OnViewVisibilityChanged(View* observed_view, View* starting_view) {}
+  virtual void OnViewPropertyChanged(View* observed_view, const void* key) {}
+  virtual void OnViewAddedToWidget(View* observed_view) {}
+  virtual void OnViewRemovedFromWidget(View* observed_view) {}
+  virtual void OnViewThemeChanged(View* observed_view) {}
+  virtual void OnViewFocused(View* observed_view) {}
+  virtual void OnViewBlurred(View* observed_view) {}
+  // The view's destructor has started; its children are still there.
+  virtual void OnViewIsDeleting(View* observed_view) {}
+};
+
+// Decides which part of a view takes events at a point: a view whose shape
+// is not its rectangle (a round button, a window edge) answers here.
+class ViewTargeterDelegate {
+ public:
+  virtual ~ViewTargeterDelegate() = default;
+  // `rect` in the target's coordinates. The rectangle test by default.
+  virtual bool DoesIntersectRect(const View* target, const gfx::Rect& rect) const;
+};
+
+// Bounds a view may be asked to fit in; an axis without a bound is
+// unbounded.
+struct SizeBounds {
+  std::optional<int> width;
+  std::optional<int> height;
+};
 
 // Fills a view's bounds before it paints: a fixed colour or one of its
 // colour provider's, optionally with rounded corners.
@@ -47,13 +89,16 @@ class Border {
   const gfx::Insets& GetInsets() const { return insets_; }
   virtual void Paint(gfx::Canvas* canvas, const class View* view) const {}
 
+ protected:
+  void set_insets(const gfx::Insets& insets) { insets_ = insets; }
+
  private:
   gfx::Insets insets_;
 };
 std::unique_ptr<Border> CreateEmptyBorder(const gfx::Insets& insets);
 std::unique_ptr<Border> CreateThemedSolidBorder(int thickness, ui::ColorId color_id);
 
-class View {
+class View : public ui::PropertyHandler, public ViewTargeterDelegate {
  public:
   View();
   View(const View&) = delete;
@@ -63,6 +108,15 @@ class View {
   static const ui::metadata::ClassMetaData* MetaData();
   virtual const ui::metadata::ClassMetaData* GetClassMetaData() const;
   const std::string& GetClassName() const { return GetClassMetaData()->type_name(); }
+  // Metadata walks: whether this view's class is `T` or derives from it.
+  template <typename T>
+  bool IsViewClass() const {
+    return GetClassMetaData()->IsSubclassOf(T::MetaData());
+  }
+  // Observers.
+  void AddObserver(ViewObserver* observer);
+  void RemoveObserver(ViewObserver* observer);
+  bool HasObserver(const ViewObserver* observer) const;
 
   // Tree.
   template <typename T>
@@ -71,14 +125,37 @@ class View {
     AddChildViewImpl(std::move(child), children_.size());
     return raw;
   }
+  // A child its client owns (set_owned_by_client): the tree never
+  // destroys it.
+  template <typename T>
+  T* AddChildView(T* client_owned) {
+    CHECK(client_owned->owned_by_client());
+    AddChildViewImpl(std::unique_ptr<View>(client_owned), children_.size());
+    return client_owned;
+  }
   template <typename T>
   T* AddChildViewAt(std::unique_ptr<T> child, size_t index) {
     T* raw = child.get();
     AddChildViewImpl(std::move(child), index);
     return raw;
   }
+  // Takes `child` out of this view without destroying it (the caller gets
+  // it). Every holder of a pointer into the child's subtree in the widget
+  // (pressed, hovered and capturing views, focus, bubble anchors) is
+  // cleared first. Null when `child` is not a child of this view.
   std::unique_ptr<View> RemoveChildViewT(View* child);
+  // The same for a child whose owner is not its parent (see
+  // set_owned_by_client): it leaves the tree and lives on.
+  void RemoveChildView(View* child);
+  // Destroys every child (client-owned ones only leave).
   void RemoveAllChildViews();
+  // Moves `child` to `index` among its siblings (the end when past it).
+  void ReorderChildView(View* child, size_t index);
+  std::optional<size_t> GetIndexOf(const View* child) const;
+  // A view owned by someone other than its parent: the parent never
+  // destroys it, it only lets go of it.
+  void set_owned_by_client() { owned_by_client_ = true; }
+  bool owned_by_client() const { return owned_by_client_; }
   const std::vector<View*>& children() const { return child_pointers_; }
   View* parent() const { return parent_; }
   bool Contains(const View* view) const;
@@ -86,6 +163,23 @@ class View {
   View* GetViewByID(int id);
   int GetID() const { return id_; }
   void SetID(int id) { id_ = id; }
+  // The nearest ancestor (this view included) of class `T`, or null.
+  template <typename T>
+  T* GetAncestorOfClass() {
+    for (View* v = this; v; v = v->parent_) {
+      if (v->IsViewClass<T>()) {
+        return static_cast<T*>(v);
+      }
+    }
+    return nullptr;
+  }
+  // Every view of class `T` in this subtree, in tree order.
+  template <typename T>
+  std::vector<T*> GetViewsOfClass() {
+    std::vector<T*> found;
+    CollectViewsOfClass(T::MetaData(), reinterpret_cast<std::vector<View*>*>(&found));
+    return found;
+  }
 
   // The widget the tree is in; null while it is in none.
   virtual Widget* GetWidget();
@@ -109,14 +203,40 @@ class View {
   // Local bounds less the border and the view's insets.
   gfx::Rect GetContentsBounds() const;
   gfx::Insets GetInsets() const;
-  // Bounds in the widget's root coordinates.
+  // Bounds in the widget's root coordinates (mirrored where the layout
+  // is right-to-left).
   gfx::Rect GetBoundsInRootView() const;
+  gfx::Rect GetBoundsInScreen() const;
   static gfx::Point ConvertPointToTarget(const View* source, const View* target,
                                          const gfx::Point& point);
+  static gfx::Point ConvertPointToWidget(const View* source, const gfx::Point& point);
+  static gfx::Point ConvertPointFromWidget(const View* target, const gfx::Point& point);
+  static gfx::Point ConvertPointToScreen(const View* source, const gfx::Point& point);
+  static gfx::Point ConvertPointFromScreen(const View* target, const gfx::Point& point);
+
+  // Right-to-left: layouts place children in logical (left-to-right)
+  // coordinates; a mirrored view's children are drawn, hit and converted at
+  // the mirrored x. A view follows its widget's direction.
+  bool GetMirrored() const;
+  // `rect` (logical, in this view's coordinates) as it stands on screen.
+  gfx::Rect GetMirroredRect(const gfx::Rect& rect) const;
+  int GetMirroredXInView(int x) const { return GetMirrored() ? width() - x : x; }
+  // This view's bounds in its parent, as drawn.
+  gfx::Rect GetMirroredBounds() const;
+  int GetMirroredX() const { return GetMirroredBounds().x(); }
 
   // Layout.
   gfx::Size GetPreferredSize() const;
-  void SetPreferredSize(std::optional<gfx::Size> size) { preferred_size_ = size; }
+  // The preferred size within `bounds`: a bounded width is met by the
+  // height the view needs at that width (GetHeightForWidth).
+  gfx::Size GetPreferredSize(const SizeBounds& bounds) const;
+  void SetPreferredSize(std::optional<gfx::Size> size);
+  bool HasPreferredSizeSet() const { return preferred_size_.has_value(); }
+  // The smallest size the view can be laid out at; the preferred size
+  // unless the view (or its layout) says less.
+  virtual gfx::Size GetMinimumSize() const;
+  // The largest; unbounded (0) by default.
+  virtual gfx::Size GetMaximumSize() const { return {}; }
   virtual int GetHeightForWidth(int width) const { return GetPreferredSize().height(); }
   template <typename T>
   T* SetLayoutManager(std::unique_ptr<T> layout) {
@@ -127,7 +247,12 @@ class View {
   LayoutManager* GetLayoutManager() const { return layout_manager_.get(); }
   // Lays the children out (through the layout manager, if any).
   virtual void Layout();
+  // Marks this view and its ancestors as needing layout; the widget's next
+  // flush (LayoutRootViewIfNecessary, a paint or an event) lays them out.
   void InvalidateLayout();
+  bool needs_layout() const { return needs_layout_; }
+  // Lays out now the views below this one that are marked.
+  void LayoutImmediatelyIfNeeded();
 
   // State.
   bool GetVisible() const { return visible_; }
@@ -143,7 +268,13 @@ class View {
   const std::u16string& GetTooltipText() const { return tooltip_; }
   void SetTooltipText(const std::u16string& tooltip) { tooltip_ = tooltip; }
 
+  // Theme: called when the view joins a widget and whenever the widget's
+  // colours change, children before their parent.
+  void PropagateThemeChanged();
+
   // Painting.
+  void SchedulePaint() { ++paint_requests_; }
+  int paint_requests_for_testing() const { return paint_requests_; }
   void SetBackground(std::unique_ptr<Background> background);
   const Background* background() const { return background_.get(); }
   void SetBorder(std::unique_ptr<Border> border);
@@ -155,8 +286,14 @@ class View {
   // Events, in this view's coordinates. True when the view took the event.
   virtual bool OnMousePressed(const ui::MouseEvent& event) { return false; }
   virtual void OnMouseReleased(const ui::MouseEvent& event) {}
+  virtual bool OnMouseDragged(const ui::MouseEvent& event) { return false; }
+  virtual void OnMouseMoved(const ui::MouseEvent& event) {}
   virtual void OnMouseEntered(const ui::MouseEvent& event) {}
   virtual void OnMouseExited(const ui::MouseEvent& event) {}
+  // True when the view took the wheel event.
+  virtual bool OnMouseWheel(const ui::MouseWheelEvent& event) { return false; }
+  // The mouse capture the widget held for this view was taken away.
+  virtual void OnMouseCaptureLost() {}
   virtual bool OnKeyPressed(const ui::KeyEvent& event) { return false; }
   virtual void OnGestureEvent(ui::GestureEvent* event) {}
   virtual void OnFocus() {}
@@ -164,7 +301,12 @@ class View {
   // The deepest drawn, enabled view under `point` (this view's
   // coordinates) that takes events; this view when no child does.
   View* GetEventHandlerForPoint(const gfx::Point& point);
-  virtual bool CanProcessEventsWithinSubtree() const { return true; }
+  virtual bool CanProcessEventsWithinSubtree() const { return can_process_events_within_subtree_; }
+  void SetCanProcessEventsWithinSubtree(bool can) { can_process_events_within_subtree_ = can; }
+  // Whether `point` (this view's coordinates) hits the view, asked through
+  // its targeter delegate.
+  bool HitTestPoint(const gfx::Point& point) const;
+  void SetEventTargeterDelegate(const ViewTargeterDelegate* delegate) { targeter_delegate_ = delegate; }
 
  protected:
   virtual gfx::Size CalculatePreferredSize() const;
@@ -173,13 +315,31 @@ class View {
   virtual void OnBoundsChanged(const gfx::Rect& previous_bounds) {}
   virtual void ChildPreferredSizeChanged(View* child) { InvalidateLayout(); }
   virtual void AddedToWidget() {}
+  // The view (or an ancestor) is leaving its widget; it still is in it.
+  virtual void RemovedFromWidget() {}
+  // The widget's colours are in place or changed.
+  virtual void OnThemeChanged() {}
+  virtual void OnPropertyChanged(const void* key) {}
+  virtual void VisibilityChanged(View* starting_from, bool is_visible) {}
   void PreferredSizeChanged();
+  void NotifyFocused();
+  void NotifyBlurred();
+
+  // ui::PropertyHandler:
+  void AfterPropertyChange(const void* key) override;
 
  private:
   friend class Widget;
+  friend class FocusManager;
   void AddChildViewImpl(std::unique_ptr<View> child, size_t index);
   void SetLayoutManagerImpl(std::unique_ptr<LayoutManager> layout);
   void PropagateAddedToWidget();
+  void PropagateRemovedFromWidget();
+  void PropagateVisibilityNotifications(View* start, bool is_visible);
+  void CollectViewsOfClass(const ui::metadata::ClassMetaData* meta, std::vector<View*>* out);
+  // Lets go of `child` (not destroying it): the shared first half of the
+  // removals.
+  std::unique_ptr<View> DetachChild(View* child);
 
   View* parent_ = nullptr;
   std::vector<std::unique_ptr<View>> children_;
@@ -195,7 +355,22 @@ class View {
   bool enabled_ = true;
   bool focusable_ = false;
   bool needs_layout_ = true;
+  bool owned_by_client_ = false;
+  bool can_process_events_within_subtree_ = true;
+  const ViewTargeterDelegate* targeter_delegate_ = nullptr;
+  int paint_requests_ = 0;
+  base::ObserverList<ViewObserver>::Unchecked observers_;
 };
+
+// Views' class properties (ui::PropertyHandler keys).
+// Space kept around the view by layouts that honour it.
+DECLARE_UI_CLASS_PROPERTY_KEY(gfx::Insets, kMarginsKey)
+// The window part a point over the view stands for (HTNOWHERE, HTCAPTION,
+// ...), asked by the frame's hit test; 0 (nowhere) unset.
+DECLARE_UI_CLASS_PROPERTY_KEY(int, kHitTestComponentKey)
+// The element the view is, for whoever follows it by name (help bubbles);
+// a button with one tells its widget's element tracker when pressed.
+DECLARE_UI_CLASS_PROPERTY_KEY(ui::ElementIdentifier, kElementIdentifierKey)
 
 }  // namespace views
 

@@ -3,6 +3,7 @@
 #ifndef UI_VIEWS_CONTROLS_LABEL_H_
 #define UI_VIEWS_CONTROLS_LABEL_H_
 
+#include <optional>
 #include <string>
 
 #include "ui/gfx/font_list.h"
@@ -25,6 +26,19 @@ class Label : public View {
   void SetEnabledColorId(ui::ColorId color_id) { color_id_ = color_id; }
   ui::ColorId GetEnabledColorId() const { return color_id_; }
   void SetHorizontalAlignment(gfx::Canvas::TextAlign alignment) { alignment_ = alignment; }
+  gfx::Canvas::TextAlign GetHorizontalAlignment() const { return alignment_; }
+  // Wrapped text: the preferred width is at most the maximum width (0: the
+  // unwrapped text's), the height the wrapped lines'.
+  void SetMultiLine(bool multi_line);
+  bool GetMultiLine() const { return multi_line_; }
+  void SetMaximumWidth(int width);
+  // A colour of its own, in place of the colour id's.
+  void SetEnabledColor(SkColor color);
+  void SetAutoColorReadabilityEnabled(bool enabled) { auto_color_readability_ = enabled; }
+  int GetLineHeight() const { return font_list_.GetHeight(); }
+
+  // View:
+  int GetHeightForWidth(int width) const override;
 
  protected:
   gfx::Size CalculatePreferredSize() const override;
@@ -35,6 +49,13 @@ class Label : public View {
   gfx::FontList font_list_;
   ui::ColorId color_id_ = ui::kColorLabelForeground;
   gfx::Canvas::TextAlign alignment_ = gfx::Canvas::TEXT_ALIGN_LEFT;
+  bool multi_line_ = false;
+  int maximum_width_ = 0;
+  std::optional<SkColor> enabled_color_;
+  bool auto_color_readability_ = true;
+  // Measuring text lays it out: the last answer is kept until the text or
+  // font changes.
+  mutable std::optional<gfx::Size> cached_size_;
 };
 
 }  // namespace views

@@ -49,10 +49,10 @@ void FocusManager::SetFocusedView(View* view) {
   View* previous = focused_view_;
   focused_view_ = view;
   if (previous) {
-    previous->OnBlur();
+    previous->NotifyBlurred();
   }
-  if (focused_view_) {
-    focused_view_->OnFocus();
+  if (focused_view_ && focused_view_ == view) {
+    focused_view_->NotifyFocused();
   }
 }
 
@@ -124,6 +124,25 @@ void FocusManager::UnregisterAccelerators(ui::AcceleratorTarget* target) {
     std::erase_if(it->second, [target](const Registration& r) { return r.target == target; });
     it = it->second.empty() ? accelerators_.erase(it) : std::next(it);
   }
+}
+
+FocusManager::AcceleratorRegistration::AcceleratorRegistration(base::WeakPtr<FocusManager> manager,
+                                                               const ui::Accelerator& accelerator,
+                                                               ui::AcceleratorTarget* target)
+    : manager_(std::move(manager)), accelerator_(accelerator), target_(target) {}
+
+FocusManager::AcceleratorRegistration::~AcceleratorRegistration() {
+  if (manager_) {
+    manager_->UnregisterAccelerator(accelerator_, target_);
+  }
+}
+
+std::unique_ptr<FocusManager::AcceleratorRegistration> FocusManager::RegisterAcceleratorScoped(
+    const ui::Accelerator& accelerator, AcceleratorPriority priority,
+    ui::AcceleratorTarget* target) {
+  RegisterAccelerator(accelerator, priority, target);
+  return std::make_unique<AcceleratorRegistration>(weak_factory_.GetWeakPtr(), accelerator,
+                                                   target);
 }
 
 bool FocusManager::ProcessAccelerator(const ui::Accelerator& accelerator) {

@@ -9,8 +9,10 @@
 #define UI_VIEWS_FOCUS_FOCUS_MANAGER_H_
 
 #include <map>
+#include <memory>
 #include <vector>
 
+#include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
 #include "ui/base/accelerators/accelerator.h"
 #include "ui/base/accelerators/accelerator_target.h"
@@ -24,6 +26,24 @@ class Widget;
 class FocusManager {
  public:
   enum class AcceleratorPriority { kNormal, kHigh };
+
+  // A shortcut registration as a handle: destroying it unregisters the
+  // shortcut (nothing happens when the focus manager is already gone).
+  class AcceleratorRegistration {
+   public:
+    AcceleratorRegistration(base::WeakPtr<FocusManager> manager, const ui::Accelerator& accelerator,
+                            ui::AcceleratorTarget* target);
+    AcceleratorRegistration(const AcceleratorRegistration&) = delete;
+    AcceleratorRegistration& operator=(const AcceleratorRegistration&) = delete;
+    ~AcceleratorRegistration();
+
+    const ui::Accelerator& accelerator() const { return accelerator_; }
+
+   private:
+    base::WeakPtr<FocusManager> manager_;
+    ui::Accelerator accelerator_;
+    ui::AcceleratorTarget* target_;
+  };
 
   explicit FocusManager(Widget* widget);
   FocusManager(const FocusManager&) = delete;
@@ -46,6 +66,10 @@ class FocusManager {
                            ui::AcceleratorTarget* target);
   void UnregisterAccelerator(const ui::Accelerator& accelerator, ui::AcceleratorTarget* target);
   void UnregisterAccelerators(ui::AcceleratorTarget* target);
+  // Registers and returns the handle that unregisters.
+  [[nodiscard]] std::unique_ptr<AcceleratorRegistration> RegisterAcceleratorScoped(
+      const ui::Accelerator& accelerator, AcceleratorPriority priority,
+      ui::AcceleratorTarget* target);
   // Runs the shortcut's targets; true when one took it.
   bool ProcessAccelerator(const ui::Accelerator& accelerator);
   bool IsAcceleratorRegistered(const ui::Accelerator& accelerator) const;
@@ -63,6 +87,7 @@ class FocusManager {
   View* focused_view_ = nullptr;
   // Per shortcut, its targets in the order they are asked.
   std::map<ui::Accelerator, std::vector<Registration>> accelerators_;
+  base::WeakPtrFactory<FocusManager> weak_factory_{this};
 };
 
 }  // namespace views

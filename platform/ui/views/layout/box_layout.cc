@@ -1,21 +1,48 @@
 #include "ui/views/layout/box_layout.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "ui/views/view.h"
 
 namespace views {
+
+DEFINE_UI_CLASS_PROPERTY_KEY(FlexSpecification, kFlexBehaviorKey, FlexSpecification())
+DEFINE_UI_CLASS_PROPERTY_KEY(int, kBoxLayoutFlexKey, 0)
+
 namespace {
+
+constexpr int kUnbounded = std::numeric_limits<int>::max();
 
 struct Axis {
   bool horizontal;
   int Main(const gfx::Size& size) const { return horizontal ? size.width() : size.height(); }
   int Cross(const gfx::Size& size) const { return horizontal ? size.height() : size.width(); }
+  int MainLeading(const gfx::Insets& i) const { return horizontal ? i.left() : i.top(); }
+  int MainTrailing(const gfx::Insets& i) const { return horizontal ? i.right() : i.bottom(); }
+  int CrossLeading(const gfx::Insets& i) const { return horizontal ? i.top() : i.left(); }
+  int CrossTrailing(const gfx::Insets& i) const { return horizontal ? i.bottom() : i.right(); }
   gfx::Rect MakeRect(int main_pos, int cross_pos, int main_size, int cross_size) const {
     return horizontal ? gfx::Rect(main_pos, cross_pos, main_size, cross_size)
                       : gfx::Rect(cross_pos, main_pos, cross_size, main_size);
   }
+  gfx::Size MakeSize(int main, int cross) const {
+    return horizontal ? gfx::Size(main, cross) : gfx::Size(cross, main);
+  }
+};
+
+// One child as the algorithm sees it.
+struct Item {
+  View* view;
+  gfx::Insets margins;
+  int preferred;
+  int minimum;
+  int maximum;
+  int weight;
+  int order;
+  int size;
+  std::optional<LayoutAlignment> alignment;
 };
 
 struct Params {
@@ -24,93 +51,196 @@ struct Params {
   int spacing;
   LayoutAlignment main_alignment;
   LayoutAlignment cross_alignment;
-  const std::map<const View*, int>* flex;
-  // Whether flexible children give up room when there is too little.
-  bool shrink;
+  // BoxLayout's rule: weights from kBoxLayoutFlexKey, shrinking to zero and
+  // growing without bound. Otherwise each child's FlexSpecification.
+  bool box_rules;
 };
 
-std::vector<View*> VisibleChildren(const View* host) {
-  std::vector<View*> visible;
+// `cross_room`: in a column laid out at a known width, a stretched child's
+// height is the height it needs at that width (wrapped text).
+std::vector<Item> Items(const View* host, const Params& params,
+                        std::optional<int> cross_room = std::nullopt) {
+  const Axis axis{params.orientation == LayoutOrientation::kHorizontal};
+  std::vector<Item> items;
   for (View* child : host->children()) {
-    if (child->GetVisible()) {
-      visible.push_back(child);
+    if (!child->GetVisible()) {
+      continue;
+    }
+    const gfx::Insets& margins = *child->GetProperty(kMarginsKey);
+    int preferred = axis.Main(child->GetPreferredSize());
+    if (!axis.horizontal && cross_room && params.cross_alignment == LayoutAlignment::kStretch) {
+      preferred = child->GetHeightForWidth(std::max(0, *cross_room - margins.width()));
+    }
+    Item item{child, margins, preferred};
+    if (params.box_rules) {
+      item.weight = *child->GetProperty(kBoxLayoutFlexKey);
+      item.minimum = item.weight ? 0 : item.preferred;
+      item.maximum = item.weight ? kUnbounded : item.preferred;
+      item.order = 1;
+    } else {
+      const FlexSpecification& spec = *child->GetProperty(kFlexBehaviorKey);
+      item.weight = spec.weight();
+      item.order = spec.order();
+      item.alignment = spec.alignment();
+      if (item.weight == 0) {
+        item.minimum = item.maximum = item.preferred;
+      } else {
+        switch (spec.minimum()) {
+          case MinimumFlexSizeRule::kPreferred:
+            item.minimum = item.preferred;
+            break;
+          case MinimumFlexSizeRule::kScaleToMinimum:
+            item.minimum = std::min(item.preferred, axis.Main(child->GetMinimumSize()));
+            break;
+          case MinimumFlexSizeRule::kScaleToZero:
+            item.minimum = 0;
+            break;
+        }
+        item.maximum =
+            spec.maximum() == MaximumFlexSizeRule::kUnbounded ? kUnbounded : item.preferred;
+      }
+    }
+    item.size = item.preferred;
+    items.push_back(item);
+  }
+  return items;
+}
+
+int FixedSpace(const std::vector<Item>& items, const Params& params, const Axis& axis) {
+  int space = items.empty() ? 0 : params.spacing * static_cast<int>(items.size() - 1);
+  for (const Item& item : items) {
+    space += axis.MainLeading(item.margins) + axis.MainTrailing(item.margins);
+  }
+  return space;
+}
+
+// Moves `amount` (positive: grow, negative: shrink) between the items of
+// `group`, by weight, each within its minimum and maximum. Returns what
+// could not be placed.
+int Distribute(std::vector<Item*> group, int amount) {
+  while (amount != 0 && !group.empty()) {
+    int total_weight = 0;
+    for (const Item* item : group) {
+      total_weight += item->weight;
+    }
+    if (total_weight == 0) {
+      break;
+    }
+    const int pass_amount = amount;
+    int given = 0;
+    int weight_seen = 0;
+    std::vector<Item*> still_open;
+    for (Item* item : group) {
+      weight_seen += item->weight;
+      // Cumulative rounding so that the shares add up to the pass's amount.
+      const int share =
+          static_cast<int>(static_cast<long long>(pass_amount) * weight_seen / total_weight) -
+          given;
+      given += share;
+      const int wanted = item->size + share;
+      const int clamped = std::clamp(wanted, item->minimum, item->maximum);
+      amount -= clamped - item->size;
+      item->size = clamped;
+      if (clamped == wanted) {
+        still_open.push_back(item);
+      }
+    }
+    if (still_open.size() == group.size()) {
+      break;
+    }
+    group = std::move(still_open);
+  }
+  return amount;
+}
+
+void Flex(std::vector<Item>& items, int available) {
+  int total = 0;
+  for (const Item& item : items) {
+    total += item.size;
+  }
+  int free = available - total;
+  if (free == 0) {
+    return;
+  }
+  std::vector<int> orders;
+  for (const Item& item : items) {
+    if (item.weight > 0) {
+      orders.push_back(item.order);
     }
   }
-  return visible;
+  std::sort(orders.begin(), orders.end());
+  orders.erase(std::unique(orders.begin(), orders.end()), orders.end());
+  // Short of room: the highest order gives its room up first. Room left:
+  // the lowest order takes it first.
+  if (free < 0) {
+    std::reverse(orders.begin(), orders.end());
+  }
+  for (int order : orders) {
+    std::vector<Item*> group;
+    for (Item& item : items) {
+      if (item.weight > 0 && item.order == order) {
+        group.push_back(&item);
+      }
+    }
+    free = Distribute(std::move(group), free);
+    if (free == 0) {
+      return;
+    }
+  }
 }
 
-int FlexOf(const Params& params, const View* view) {
-  auto it = params.flex->find(view);
-  return it == params.flex->end() ? 0 : it->second;
-}
-
-gfx::Size PreferredSize(const View* host, const Params& params) {
+gfx::Size SizeOf(const View* host, const Params& params, bool minimum) {
   const Axis axis{params.orientation == LayoutOrientation::kHorizontal};
-  int main = 0;
+  const std::vector<Item> items = Items(host, params);
+  int main = FixedSpace(items, params, axis);
   int cross = 0;
-  const std::vector<View*> children = VisibleChildren(host);
-  for (size_t i = 0; i < children.size(); ++i) {
-    const gfx::Size size = children[i]->GetPreferredSize();
-    main += axis.Main(size) + (i ? params.spacing : 0);
-    cross = std::max(cross, axis.Cross(size));
+  for (const Item& item : items) {
+    main += minimum ? item.minimum : item.preferred;
+    cross = std::max(cross, axis.Cross(item.view->GetPreferredSize()) +
+                                axis.CrossLeading(item.margins) +
+                                axis.CrossTrailing(item.margins));
   }
   const gfx::Insets insets = host->GetInsets();
   const int extra_w = params.insets.width() + insets.width();
   const int extra_h = params.insets.height() + insets.height();
-  return axis.horizontal ? gfx::Size(main + extra_w, cross + extra_h)
-                         : gfx::Size(cross + extra_w, main + extra_h);
+  gfx::Size size = axis.MakeSize(main, cross);
+  size.Enlarge(extra_w, extra_h);
+  return size;
 }
 
 void DoLayout(View* host, const Params& params) {
   const Axis axis{params.orientation == LayoutOrientation::kHorizontal};
   gfx::Rect area = host->GetContentsBounds();
   area.Inset(params.insets);
-  const std::vector<View*> children = VisibleChildren(host);
-  if (children.empty()) {
+  std::vector<Item> items = Items(host, params, axis.Cross(area.size()));
+  if (items.empty()) {
     return;
   }
-  std::vector<int> sizes;
-  int total = 0;
-  int total_flex = 0;
-  for (size_t i = 0; i < children.size(); ++i) {
-    sizes.push_back(axis.Main(children[i]->GetPreferredSize()));
-    total += sizes.back() + (i ? params.spacing : 0);
-    total_flex += FlexOf(params, children[i]);
+  const int available = axis.Main(area.size()) - FixedSpace(items, params, axis);
+  Flex(items, available);
+  int used = 0;
+  for (const Item& item : items) {
+    used += item.size;
   }
-  const int available = axis.horizontal ? area.width() : area.height();
-  int free = available - total;
-  // Room left (or, when shrinking, room missing) goes to flexible children.
-  if (total_flex > 0 && (free > 0 || params.shrink)) {
-    int given = 0;
-    int flex_seen = 0;
-    for (size_t i = 0; i < children.size(); ++i) {
-      const int flex = FlexOf(params, children[i]);
-      if (!flex) {
-        continue;
-      }
-      flex_seen += flex;
-      // Cumulative rounding so that the shares add up to `free` exactly.
-      const int share = free * flex_seen / total_flex - given;
-      given += share;
-      sizes[i] = std::max(0, sizes[i] + share);
-    }
-    free = 0;
-  }
+  const int free = std::max(0, available - used);
   int position = axis.horizontal ? area.x() : area.y();
-  if (free > 0) {
-    if (params.main_alignment == LayoutAlignment::kCenter) {
-      position += free / 2;
-    } else if (params.main_alignment == LayoutAlignment::kEnd) {
-      position += free;
-    }
+  if (params.main_alignment == LayoutAlignment::kCenter) {
+    position += free / 2;
+  } else if (params.main_alignment == LayoutAlignment::kEnd) {
+    position += free;
   }
   const int cross_start = axis.horizontal ? area.y() : area.x();
-  const int cross_available = axis.horizontal ? area.height() : area.width();
-  for (size_t i = 0; i < children.size(); ++i) {
-    const int wanted = axis.Cross(children[i]->GetPreferredSize());
-    int cross_size = std::min(wanted, cross_available);
-    int cross_pos = cross_start;
-    switch (params.cross_alignment) {
+  const int cross_room = axis.Cross(area.size());
+  for (const Item& item : items) {
+    position += axis.MainLeading(item.margins);
+    const int cross_available =
+        std::max(0, cross_room - axis.CrossLeading(item.margins) - axis.CrossTrailing(item.margins));
+    const int wanted = item.view->GetHeightForWidth(item.size);
+    const int cross_wanted =
+        axis.horizontal ? wanted : axis.Cross(item.view->GetPreferredSize());
+    int cross_size = std::min(cross_wanted, cross_available);
+    int cross_pos = cross_start + axis.CrossLeading(item.margins);
+    switch (item.alignment.value_or(params.cross_alignment)) {
       case LayoutAlignment::kStretch:
         cross_size = cross_available;
         break;
@@ -123,8 +253,8 @@ void DoLayout(View* host, const Params& params) {
         cross_pos += cross_available - cross_size;
         break;
     }
-    children[i]->SetBoundsRect(axis.MakeRect(position, cross_pos, sizes[i], cross_size));
-    position += sizes[i] + params.spacing;
+    item.view->SetBoundsRect(axis.MakeRect(position, cross_pos, item.size, cross_size));
+    position += item.size + axis.MainTrailing(item.margins) + params.spacing;
   }
 }
 
@@ -136,14 +266,20 @@ BoxLayout::BoxLayout(Orientation orientation, const gfx::Insets& inside_border_i
       inside_border_insets_(inside_border_insets),
       between_child_spacing_(between_child_spacing) {}
 
+void BoxLayout::SetFlexForView(View* view, int flex) {
+  view->SetProperty(kBoxLayoutFlexKey, std::max(flex, 0));
+}
+
 void BoxLayout::Layout(View* host) {
   DoLayout(host, {orientation_, inside_border_insets_, between_child_spacing_, main_alignment_,
-                  cross_alignment_, &flex_, /*shrink=*/true});
+                  cross_alignment_, /*box_rules=*/true});
 }
 
 gfx::Size BoxLayout::GetPreferredSize(const View* host) const {
-  return PreferredSize(host, {orientation_, inside_border_insets_, between_child_spacing_,
-                              main_alignment_, cross_alignment_, &flex_, false});
+  return SizeOf(host,
+                {orientation_, inside_border_insets_, between_child_spacing_, main_alignment_,
+                 cross_alignment_, true},
+                /*minimum=*/false);
 }
 
 FlexLayout::FlexLayout() = default;
@@ -173,19 +309,29 @@ FlexLayout& FlexLayout::SetBetweenChildSpacing(int spacing) {
   return *this;
 }
 
-FlexLayout& FlexLayout::SetFlexForView(const View* view, int weight) {
-  flex_[view] = weight;
+FlexLayout& FlexLayout::SetFlexForView(View* view, int weight) {
+  view->SetProperty(kFlexBehaviorKey,
+                    FlexSpecification(MinimumFlexSizeRule::kScaleToZero,
+                                      MaximumFlexSizeRule::kUnbounded)
+                        .WithWeight(weight));
   return *this;
 }
 
 void FlexLayout::Layout(View* host) {
   DoLayout(host, {orientation_, interior_margin_, spacing_, main_alignment_, cross_alignment_,
-                  &flex_, /*shrink=*/true});
+                  /*box_rules=*/false});
 }
 
 gfx::Size FlexLayout::GetPreferredSize(const View* host) const {
-  return PreferredSize(host, {orientation_, interior_margin_, spacing_, main_alignment_,
-                              cross_alignment_, &flex_, true});
+  return SizeOf(host,
+                {orientation_, interior_margin_, spacing_, main_alignment_, cross_alignment_, false},
+                /*minimum=*/false);
+}
+
+gfx::Size FlexLayout::GetMinimumSize(const View* host) const {
+  return SizeOf(host,
+                {orientation_, interior_margin_, spacing_, main_alignment_, cross_alignment_, false},
+                /*minimum=*/true);
 }
 
 void FillLayout::Layout(View* host) {

@@ -15,6 +15,8 @@ class LayoutManager {
   virtual void Installed(View* host) {}
   virtual void Layout(View* host) = 0;
   virtual gfx::Size GetPreferredSize(const View* host) const = 0;
+  // The least the host can be laid out in; its preferred size by default.
+  virtual gfx::Size GetMinimumSize(const View* host) const { return GetPreferredSize(host); }
 };
 
 }  // namespace views

@@ -10,20 +10,34 @@ namespace {
 
 Widget::ColorMixerHook g_color_mixer_hook = nullptr;
 
-// The top of a widget's view tree: knows its widget, fills it, and holds
-// the contents view.
-class RootView : public View {
- public:
-  explicit RootView(Widget* widget) : widget_(widget) {
-    SetLayoutManager(std::make_unique<FillLayout>());
-  }
-  Widget* GetWidget() override { return widget_; }
-
- private:
-  Widget* const widget_;
-};
+gfx::Point ToLocal(const View* view, const gfx::Point& point) {
+  return View::ConvertPointFromWidget(view, point);
+}
 
 }  // namespace
+
+namespace internal {
+
+RootView::RootView(Widget* widget) : widget_(widget) {
+  SetLayoutManager(std::make_unique<FillLayout>());
+}
+
+RootView::~RootView() = default;
+
+bool RootView::OnMouseWheel(const ui::MouseWheelEvent& event) {
+  for (View* view = GetEventHandlerForPoint(event.location()); view && view != this;
+       view = view->parent()) {
+    ui::MouseWheelEvent local(event.offset(), ToLocal(view, event.location()), event.flags());
+    if (view->OnMouseWheel(local)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+BEGIN_METADATA(RootView, "ui/views/widget/root_view")
+
+}  // namespace internal
 
 Widget::InitParams::InitParams() = default;
 Widget::InitParams::InitParams(Type type) : type(type) {}
@@ -34,10 +48,21 @@ Widget::Widget() = default;
 
 Widget::~Widget() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  for (WidgetObserver& observer : observers_) {
+    observer.OnWidgetDestroying(this);
+  }
   // Dialogs and bubbles over this widget go first.
   owned_children_.clear();
   if (!closed_ && delegate_) {
     delegate_->WindowClosing();
+  }
+  // The whole tree goes: nothing may point into it from here on.
+  destroying_ = true;
+  pressed_view_ = nullptr;
+  hovered_view_ = nullptr;
+  capture_view_ = nullptr;
+  if (focus_manager_) {
+    focus_manager_->ClearFocus();
   }
   // The views may reach the focus manager while they go.
   root_view_.reset();
@@ -48,28 +73,133 @@ void Widget::SetColorMixerHook(ColorMixerHook hook) {
   g_color_mixer_hook = hook;
 }
 
+std::unique_ptr<internal::RootView> Widget::CreateRootView() {
+  return std::make_unique<internal::RootView>(this);
+}
+
 void Widget::Init(InitParams params) {
   type_ = params.type;
   name_ = params.name;
   delegate_ = std::move(params.delegate);
   parent_ = params.parent;
+  rtl_ = params.rtl;
+  activatable_ = params.activatable;
   focus_manager_ = std::make_unique<FocusManager>(this);
-  ui::AddUiColorMixers(&color_provider_, params.color_mode);
-  if (g_color_mixer_hook) {
-    g_color_mixer_hook(&color_provider_, params.color_mode);
-  }
+  color_mode_ = params.color_mode;
   custom_theme_ = std::move(params.custom_theme);
-  if (custom_theme_) {
-    custom_theme_->AddColorMixers(&color_provider_, params.color_mode);
+  ui::AddUiColorMixers(&color_provider_, color_mode_);
+  if (g_color_mixer_hook) {
+    g_color_mixer_hook(&color_provider_, color_mode_);
   }
-  root_view_ = std::make_unique<RootView>(this);
+  if (custom_theme_) {
+    custom_theme_->AddColorMixers(&color_provider_, color_mode_);
+  }
+  root_view_ = CreateRootView();
   SetBounds(params.bounds);
+}
+
+ui::NativeTheme* Widget::GetNativeTheme() const {
+  if (native_theme_) {
+    return native_theme_;
+  }
+  if (parent_) {
+    return parent_->GetNativeTheme();
+  }
+  return ui::NativeTheme::GetInstanceForNativeUi();
+}
+
+void Widget::ThemeChanged() {
+  color_mode_ = GetNativeTheme()->ShouldUseDarkColors() ? ui::ColorProvider::ColorMode::kDark
+                                                        : ui::ColorProvider::ColorMode::kLight;
+  color_provider_.Reset();
+  ui::AddUiColorMixers(&color_provider_, color_mode_);
+  if (g_color_mixer_hook) {
+    g_color_mixer_hook(&color_provider_, color_mode_);
+  }
+  if (custom_theme_) {
+    custom_theme_->AddColorMixers(&color_provider_, color_mode_);
+  }
+  if (root_view_) {
+    root_view_->PropagateThemeChanged();
+  }
+}
+
+void Widget::SetRTL(bool rtl) {
+  if (rtl_ == rtl) {
+    return;
+  }
+  rtl_ = rtl;
+  if (root_view_) {
+    root_view_->InvalidateLayout();
+    root_view_->SchedulePaint();
+  }
+}
+
+void Widget::AddObserver(WidgetObserver* observer) {
+  observers_.AddObserver(observer);
+}
+
+void Widget::RemoveObserver(WidgetObserver* observer) {
+  observers_.RemoveObserver(observer);
+}
+
+bool Widget::HasObserver(const WidgetObserver* observer) const {
+  return observers_.HasObserver(observer);
+}
+
+void Widget::AddRemovalsObserver(WidgetRemovalsObserver* observer) {
+  removals_observers_.AddObserver(observer);
+}
+
+void Widget::RemoveRemovalsObserver(WidgetRemovalsObserver* observer) {
+  removals_observers_.RemoveObserver(observer);
+}
+
+void Widget::ViewRemovedFromWidget(View* view) {
+  if (destroying_) {
+    return;
+  }
+  // Each held view is alive here (it is in the subtree that is leaving, or
+  // elsewhere in the tree), so asking the leaving view whether it contains
+  // one walks only live views.
+  if (pressed_view_ && view->Contains(pressed_view_)) {
+    pressed_view_ = nullptr;
+  }
+  if (hovered_view_ && view->Contains(hovered_view_)) {
+    hovered_view_ = nullptr;
+  }
+  if (capture_view_ && view->Contains(capture_view_)) {
+    capture_view_ = nullptr;
+  }
+  if (focus_manager_) {
+    focus_manager_->ViewRemoved(view);
+  }
+  for (WidgetRemovalsObserver& observer : removals_observers_) {
+    observer.OnWillRemoveView(this, view);
+  }
+}
+
+void Widget::ViewHidden(View* view) {
+  if (destroying_) {
+    return;
+  }
+  if (capture_view_ && view->Contains(capture_view_)) {
+    View* lost = capture_view_;
+    capture_view_ = nullptr;
+    lost->OnMouseCaptureLost();
+  }
+  if (pressed_view_ && view->Contains(pressed_view_)) {
+    pressed_view_ = nullptr;
+  }
+  if (focus_manager_) {
+    focus_manager_->ViewRemoved(view);
+  }
 }
 
 void Widget::SetContentsViewImpl(std::unique_ptr<View> view) {
   CHECK(root_view_) << "Init the widget first";
   if (contents_view_) {
-    root_view_->RemoveChildViewT(contents_view_);
+    root_view_->RemoveChildView(contents_view_);
   }
   contents_view_ = root_view_->AddChildView(std::move(view));
   root_view_->Layout();
@@ -89,9 +219,15 @@ void* Widget::GetNativeWindowProperty(const std::string& name) const {
 }
 
 void Widget::SetBounds(const gfx::Rect& bounds) {
+  const bool changed = bounds_ != bounds;
   bounds_ = bounds;
   if (root_view_) {
     root_view_->SetBoundsRect(gfx::Rect(bounds.size()));
+  }
+  if (changed) {
+    for (WidgetObserver& observer : observers_) {
+      observer.OnWidgetBoundsChanged(this, bounds_);
+    }
   }
 }
 
@@ -102,11 +238,116 @@ void Widget::SizeToContents() {
 }
 
 void Widget::Show() {
+  const bool was_visible = visible_;
   visible_ = true;
+  if (!was_visible) {
+    for (WidgetObserver& observer : observers_) {
+      observer.OnWidgetVisibilityChanged(this, true);
+    }
+  }
+  if (activatable_) {
+    Activate();
+  }
+}
+
+void Widget::ShowInactive() {
+  const bool was_visible = visible_;
+  visible_ = true;
+  if (!was_visible) {
+    for (WidgetObserver& observer : observers_) {
+      observer.OnWidgetVisibilityChanged(this, true);
+    }
+  }
 }
 
 void Widget::Hide() {
+  if (!visible_) {
+    return;
+  }
   visible_ = false;
+  SetActive(false);
+  for (WidgetObserver& observer : observers_) {
+    observer.OnWidgetVisibilityChanged(this, false);
+  }
+}
+
+void Widget::Activate() {
+  if (!activatable_ || closed_) {
+    return;
+  }
+  // One active widget among a window and the widgets over it.
+  if (parent_) {
+    parent_->SetActive(false);
+  }
+  for (const std::unique_ptr<Widget>& child : owned_children_) {
+    child->SetActive(false);
+  }
+  SetActive(true);
+}
+
+void Widget::Deactivate() {
+  SetActive(false);
+}
+
+void Widget::SetActive(bool active) {
+  if (active_ == active) {
+    return;
+  }
+  active_ = active;
+  for (WidgetObserver& observer : observers_) {
+    observer.OnWidgetActivationChanged(this, active);
+  }
+}
+
+Widget::PaintAsActiveLock::PaintAsActiveLock(Widget* widget) : widget_(widget->weak_factory_.GetWeakPtr()) {
+  ++widget->paint_as_active_locks_;
+}
+
+Widget::PaintAsActiveLock::~PaintAsActiveLock() {
+  if (widget_) {
+    --widget_->paint_as_active_locks_;
+  }
+}
+
+std::unique_ptr<Widget::PaintAsActiveLock> Widget::LockPaintAsActive() {
+  return std::make_unique<PaintAsActiveLock>(this);
+}
+
+bool Widget::ShouldPaintAsActive() const {
+  if (active_ || paint_as_active_locks_ > 0) {
+    return true;
+  }
+  for (const std::unique_ptr<Widget>& child : owned_children_) {
+    if (!child->IsClosed() && child->IsActive()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void Widget::SetFullscreen(bool fullscreen) {
+  if (fullscreen_ == fullscreen) {
+    return;
+  }
+  fullscreen_ = fullscreen;
+  if (root_view_) {
+    root_view_->InvalidateLayout();
+  }
+}
+
+void Widget::SetCapture(View* view) {
+  if (capture_view_ == view) {
+    return;
+  }
+  View* previous = capture_view_;
+  capture_view_ = view;
+  if (previous) {
+    previous->OnMouseCaptureLost();
+  }
+}
+
+void Widget::ReleaseCapture() {
+  SetCapture(nullptr);
 }
 
 Widget* Widget::AddOwnedChildWidget(std::unique_ptr<Widget> child) {
@@ -127,6 +368,10 @@ std::vector<Widget*> Widget::GetOpenChildWidgets() const {
 }
 
 void Widget::Close() {
+  CloseWithReason(ClosedReason::kUnspecified);
+}
+
+void Widget::CloseWithReason(ClosedReason reason) {
   if (closed_) {
     return;
   }
@@ -134,15 +379,42 @@ void Widget::Close() {
     return;
   }
   closed_ = true;
+  closed_reason_ = reason;
   visible_ = false;
+  SetActive(false);
+  for (WidgetObserver& observer : observers_) {
+    observer.OnWidgetClosing(this);
+  }
   if (delegate_) {
     delegate_->WindowClosing();
   }
 }
 
 void Widget::LayoutRootViewIfNecessary() {
-  if (root_view_) {
+  if (root_view_ && root_view_->needs_layout()) {
     root_view_->Layout();
+  }
+}
+
+void Widget::UpdateHover(const gfx::Point& location, int flags) {
+  View* view = root_view_->GetEventHandlerForPoint(location);
+  if (view == hovered_view_) {
+    if (view) {
+      view->OnMouseMoved(ui::MouseEvent(ui::EventType::kMouseMoved, ToLocal(view, location), flags));
+    }
+    return;
+  }
+  View* previous = hovered_view_;
+  hovered_view_ = view;
+  if (previous) {
+    previous->OnMouseExited(
+        ui::MouseEvent(ui::EventType::kMouseExited, ToLocal(previous, location), flags));
+  }
+  // The exit handler may have removed the new view from the tree; then the
+  // removal cleared hovered_view_.
+  if (hovered_view_ == view && view) {
+    view->OnMouseEntered(
+        ui::MouseEvent(ui::EventType::kMouseEntered, ToLocal(view, location), flags));
   }
 }
 
@@ -151,10 +423,26 @@ void Widget::OnMouseEvent(ui::MouseEvent* event) {
     return;
   }
   LayoutRootViewIfNecessary();
-  const auto to_local = [](View* view, const gfx::Point& point) {
-    const gfx::Rect bounds = view->GetBoundsInRootView();
-    return gfx::Point{point.x - bounds.x(), point.y - bounds.y()};
-  };
+  if (capture_view_ && event->type() != ui::EventType::kMouseWheel) {
+    View* view = capture_view_;
+    ui::MouseEvent local(event->type(), ToLocal(view, event->location()), event->flags());
+    switch (event->type()) {
+      case ui::EventType::kMousePressed:
+        view->OnMousePressed(local);
+        break;
+      case ui::EventType::kMouseReleased:
+        view->OnMouseReleased(local);
+        break;
+      case ui::EventType::kMouseDragged:
+        view->OnMouseDragged(local);
+        break;
+      default:
+        view->OnMouseMoved(local);
+        break;
+    }
+    event->SetHandled();
+    return;
+  }
   switch (event->type()) {
     case ui::EventType::kMousePressed: {
       // The press goes up the tree from the deepest view until one takes it.
@@ -163,7 +451,7 @@ void Widget::OnMouseEvent(ui::MouseEvent* event) {
         if (!view->GetEnabled()) {
           continue;
         }
-        ui::MouseEvent local(event->type(), to_local(view, event->location()), event->flags());
+        ui::MouseEvent local(event->type(), ToLocal(view, event->location()), event->flags());
         if (view->OnMousePressed(local)) {
           pressed_view_ = view;
           event->SetHandled();
@@ -172,31 +460,45 @@ void Widget::OnMouseEvent(ui::MouseEvent* event) {
       }
       break;
     }
+    case ui::EventType::kMouseDragged:
+      if (pressed_view_) {
+        pressed_view_->OnMouseDragged(
+            ui::MouseEvent(event->type(), ToLocal(pressed_view_, event->location()), event->flags()));
+        event->SetHandled();
+      }
+      break;
     case ui::EventType::kMouseReleased:
       if (pressed_view_) {
         View* view = pressed_view_;
         pressed_view_ = nullptr;
-        ui::MouseEvent local(event->type(), to_local(view, event->location()), event->flags());
+        ui::MouseEvent local(event->type(), ToLocal(view, event->location()), event->flags());
         view->OnMouseReleased(local);
         event->SetHandled();
       }
       break;
-    case ui::EventType::kMouseMoved: {
-      View* view = root_view_->GetEventHandlerForPoint(event->location());
-      if (view != hovered_view_) {
-        if (hovered_view_ && root_view_->Contains(hovered_view_)) {
-          hovered_view_->OnMouseExited(
-              ui::MouseEvent(ui::EventType::kMouseExited, to_local(hovered_view_, event->location()),
-                             event->flags()));
-        }
-        hovered_view_ = view;
-        view->OnMouseEntered(ui::MouseEvent(ui::EventType::kMouseEntered,
-                                            to_local(view, event->location()), event->flags()));
+    case ui::EventType::kMouseMoved:
+      UpdateHover(event->location(), event->flags());
+      break;
+    case ui::EventType::kMouseExited:
+      if (hovered_view_) {
+        View* previous = hovered_view_;
+        hovered_view_ = nullptr;
+        previous->OnMouseExited(ui::MouseEvent(ui::EventType::kMouseExited,
+                                               ToLocal(previous, event->location()), event->flags()));
       }
       break;
-    }
     default:
       break;
+  }
+}
+
+void Widget::OnMouseWheelEvent(ui::MouseWheelEvent* event) {
+  if (!root_view_) {
+    return;
+  }
+  LayoutRootViewIfNecessary();
+  if (root_view_->OnMouseWheel(*event)) {
+    event->SetHandled();
   }
 }
 
@@ -211,15 +513,16 @@ void Widget::OnGestureEvent(ui::GestureEvent* event) {
     return;
   }
   LayoutRootViewIfNecessary();
-  for (View* view = root_view_->GetEventHandlerForPoint(event->location());
-       view && !event->handled(); view = view->parent()) {
-    const gfx::Rect bounds = view->GetBoundsInRootView();
-    ui::GestureEvent local(event->type(),
-                           {event->location().x - bounds.x(), event->location().y - bounds.y()},
-                           event->flags(), event->scroll_y());
+  // A view that takes the gesture may remove itself (a tapped button that
+  // closes its row): nothing of it is read after a handled call.
+  for (View* view = root_view_->GetEventHandlerForPoint(event->location()); view;
+       view = view->parent()) {
+    ui::GestureEvent local(event->type(), ToLocal(view, event->location()), event->flags(),
+                           event->scroll_y());
     view->OnGestureEvent(&local);
     if (local.handled()) {
       event->SetHandled();
+      break;
     }
   }
 }

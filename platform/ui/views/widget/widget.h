@@ -13,23 +13,73 @@
 #include <string>
 #include <vector>
 
+#include "base/memory/weak_ptr.h"
+#include "base/observer_list.h"
 #include "base/sequence_checker.h"
+#include "ui/base/interaction/element_tracker.h"
 #include "ui/color/color_provider.h"
 #include "ui/color/theme_supplier.h"
 #include "ui/events/event.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/geometry/rect.h"
+#include "ui/native_theme/native_theme.h"
+#include "ui/views/view.h"
 
 namespace views {
 
 class FocusManager;
 class View;
+class Widget;
 class WidgetDelegate;
+
+class WidgetObserver {
+ public:
+  virtual ~WidgetObserver() = default;
+
+  virtual void OnWidgetClosing(Widget* widget) {}
+  // The widget's destructor has started; its views are still there.
+  virtual void OnWidgetDestroying(Widget* widget) {}
+  virtual void OnWidgetVisibilityChanged(Widget* widget, bool visible) {}
+  virtual void OnWidgetActivationChanged(Widget* widget, bool active) {}
+  virtual void OnWidgetBoundsChanged(Widget* widget, const gfx::Rect& new_bounds) {}
+};
+
+// Told, while the view is still in the tree, that a view is leaving the
+// widget (removed or destroyed with its subtree). Holders of pointers into
+// the tree that are not views (a bubble's anchor) listen here.
+class WidgetRemovalsObserver {
+ public:
+  virtual ~WidgetRemovalsObserver() = default;
+  virtual void OnWillRemoveView(Widget* widget, View* view) = 0;
+};
+
+namespace internal {
+
+// The top of a widget's view tree: knows its widget, fills it, and holds
+// the contents view. A widget may make a subclass of its own
+// (Widget::CreateRootView).
+class RootView : public View {
+  METADATA_HEADER(RootView, View)
+
+ public:
+  explicit RootView(Widget* widget);
+  ~RootView() override;
+
+  Widget* GetWidget() override { return widget_; }
+  // The wheel goes to the view under the pointer, then to its ancestors
+  // until one takes it.
+  bool OnMouseWheel(const ui::MouseWheelEvent& event) override;
+
+ private:
+  Widget* const widget_;
+};
+
+}  // namespace internal
 
 class Widget {
  public:
   struct InitParams {
-    enum class Type { kWindow, kPopup, kMenu, kBubble };
+    enum class Type { kWindow, kPopup, kMenu, kBubble, kControl, kTooltip };
 
     InitParams();
     explicit InitParams(Type type);
@@ -45,12 +95,26 @@ class Widget {
     // Owned by the widget when set.
     std::unique_ptr<WidgetDelegate> delegate;
     Widget* parent = nullptr;
+    // Right-to-left: the views are mirrored.
+    bool rtl = false;
+    // Shown without taking the activation from the window that has it.
+    bool activatable = true;
+  };
+
+  // Why a widget closed.
+  enum class ClosedReason {
+    kUnspecified,
+    kEscKeyPressed,
+    kCloseButtonClicked,
+    kLostFocus,
+    kCancelButtonClicked,
+    kAcceptButtonClicked,
   };
 
   Widget();
   Widget(const Widget&) = delete;
   Widget& operator=(const Widget&) = delete;
-  ~Widget();
+  virtual ~Widget();
 
   void Init(InitParams params);
   // The view the widget shows, filling it; replaces any earlier one.
@@ -78,6 +142,53 @@ class Widget {
   // The theme the widget was made with; null for none.
   const ui::ThemeSupplier* GetCustomTheme() const { return custom_theme_.get(); }
 
+  // The native theme the widget's colours follow: its own when set, else
+  // its parent's, else the system's.
+  virtual ui::NativeTheme* GetNativeTheme() const;
+  void SetNativeTheme(ui::NativeTheme* theme) { native_theme_ = theme; }
+  // Rebuilds the colours (the mode from the native theme) and tells every
+  // view (OnThemeChanged).
+  void ThemeChanged();
+
+  bool IsRTL() const { return rtl_; }
+  void SetRTL(bool rtl);
+
+  // Named elements of this widget's views (button activations).
+  ui::ElementTracker* element_tracker() { return &element_tracker_; }
+
+  void AddObserver(WidgetObserver* observer);
+  void RemoveObserver(WidgetObserver* observer);
+  bool HasObserver(const WidgetObserver* observer) const;
+  void AddRemovalsObserver(WidgetRemovalsObserver* observer);
+  void RemoveRemovalsObserver(WidgetRemovalsObserver* observer);
+
+  // Activation. A widget paints as active while it is active or while a
+  // lock is held (a bubble keeps its anchor window looking active).
+  void Activate();
+  void Deactivate();
+  bool IsActive() const { return active_; }
+  class PaintAsActiveLock {
+   public:
+    explicit PaintAsActiveLock(Widget* widget);
+    PaintAsActiveLock(const PaintAsActiveLock&) = delete;
+    PaintAsActiveLock& operator=(const PaintAsActiveLock&) = delete;
+    ~PaintAsActiveLock();
+
+   private:
+    base::WeakPtr<Widget> widget_;
+  };
+  [[nodiscard]] std::unique_ptr<PaintAsActiveLock> LockPaintAsActive();
+  bool ShouldPaintAsActive() const;
+  bool IsFullscreen() const { return fullscreen_; }
+  void SetFullscreen(bool fullscreen);
+
+  // Mouse capture: every mouse event goes to `view` until released.
+  void SetCapture(View* view);
+  void ReleaseCapture();
+  View* GetCaptureView() const { return capture_view_; }
+  View* GetHoveredViewForTesting() const { return hovered_view_; }
+  View* GetPressedViewForTesting() const { return pressed_view_; }
+
   // Native-window properties: values kept by name for whoever knows them.
   void SetNativeWindowProperty(const std::string& name, void* value);
   void* GetNativeWindowProperty(const std::string& name) const;
@@ -97,21 +208,38 @@ class Widget {
   void Show();
   void Hide();
   bool IsVisible() const { return visible_; }
+  // Shown without taking the activation.
+  void ShowInactive();
   // Closes the widget; the delegate hears it once.
   void Close();
+  void CloseWithReason(ClosedReason reason);
+  ClosedReason closed_reason() const { return closed_reason_; }
   bool IsClosed() const { return closed_; }
+  // Lays out the views marked as needing it (a flush of the layout pass).
   void LayoutRootViewIfNecessary();
 
   // Events in widget coordinates.
   void OnMouseEvent(ui::MouseEvent* event);
+  void OnMouseWheelEvent(ui::MouseWheelEvent* event);
   void OnKeyEvent(ui::KeyEvent* event);
   void OnGestureEvent(ui::GestureEvent* event);
 
   // Draws the widget's views into a canvas of the widget's size.
   std::unique_ptr<gfx::Canvas> Paint();
 
+ protected:
+  // The root of the view tree, made by Init.
+  virtual std::unique_ptr<internal::RootView> CreateRootView();
+
  private:
+  friend class View;
   void SetContentsViewImpl(std::unique_ptr<View> view);
+  // From View: `view`'s subtree is leaving the tree; it is still alive.
+  void ViewRemovedFromWidget(View* view);
+  // From View: `view` is being hidden.
+  void ViewHidden(View* view);
+  void SetActive(bool active);
+  void UpdateHover(const gfx::Point& location, int flags);
 
   SEQUENCE_CHECKER(sequence_checker_);
   InitParams::Type type_ = InitParams::Type::kWindow;
@@ -126,11 +254,27 @@ class Widget {
   std::map<std::string, void*> properties_;
   std::vector<std::unique_ptr<Widget>> owned_children_;
   gfx::Rect bounds_;
-  // The view that took the last mouse press gets its release.
+  ui::ColorProvider::ColorMode color_mode_ = ui::ColorProvider::ColorMode::kLight;
+  bool color_mode_from_params_ = false;
+  ui::NativeTheme* native_theme_ = nullptr;
+  ui::ElementTracker element_tracker_;
+  base::ObserverList<WidgetObserver>::Unchecked observers_;
+  base::ObserverList<WidgetRemovalsObserver>::Unchecked removals_observers_;
+  // The view that took the last mouse press gets its release and drags.
+  // These three are cleared when their view leaves the tree.
   View* pressed_view_ = nullptr;
   View* hovered_view_ = nullptr;
+  View* capture_view_ = nullptr;
   bool visible_ = false;
   bool closed_ = false;
+  bool destroying_ = false;
+  bool rtl_ = false;
+  bool active_ = false;
+  bool activatable_ = true;
+  bool fullscreen_ = false;
+  int paint_as_active_locks_ = 0;
+  ClosedReason closed_reason_ = ClosedReason::kUnspecified;
+  base::WeakPtrFactory<Widget> weak_factory_{this};
 };
 
 // What a widget's owner tells it: its title, whether it can close, and

@@ -1,6 +1,7 @@
 #include "ui/views/window/dialog_delegate.h"
 
 #include "base/functional/bind.h"
+#include "ui/display/screen.h"
 #include "ui/views/controls/button/label_button.h"
 #include "ui/views/controls/label.h"
 #include "ui/views/layout/box_layout.h"
@@ -20,10 +21,43 @@ class DialogWidgetDelegate : public WidgetDelegate {
   DialogDelegateView* const dialog_;
 };
 
+bool g_input_protection_disabled = false;
+
+// The frame of a dialog's widget, which shows the dialog under its title,
+// with its buttons and footnote below, at the dialog's fixed width.
+class DialogFrameLayout : public LayoutManager {
+ public:
+  explicit DialogFrameLayout(int fixed_width) : fixed_width_(fixed_width) {}
+  void Layout(View* host) override { column_.Layout(host); }
+  gfx::Size GetPreferredSize(const View* host) const override {
+    if (fixed_width_ <= 0) {
+      return column_.GetPreferredSize(host);
+    }
+    // The contents wrap at the fixed width: the height follows.
+    int height = host->GetInsets().height() + 32;
+    int count = 0;
+    for (const View* child : host->children()) {
+      if (child->GetVisible()) {
+        height += child->GetHeightForWidth(fixed_width_) + (count++ ? 12 : 0);
+      }
+    }
+    return gfx::Size(fixed_width_ + 32 + host->GetInsets().width(), height);
+  }
+
+ private:
+  BoxLayout column_{BoxLayout::Orientation::kVertical, gfx::Insets(16), 12};
+  int fixed_width_;
+};
+
 }  // namespace
 
 DialogDelegateView::DialogDelegateView() = default;
 DialogDelegateView::~DialogDelegateView() = default;
+
+// static
+void DialogDelegateView::SetInputProtectionDisabledForTesting(bool disabled) {
+  g_input_protection_disabled = disabled;
+}
 
 void DialogDelegateView::SetButtonLabel(Buttons button, const std::u16string& label) {
   (button == kOk ? ok_label_ : cancel_label_) = label;
@@ -39,6 +73,14 @@ void DialogDelegateView::WindowClosing() {
   }
 }
 
+void DialogDelegateView::ButtonPressed(Buttons button) {
+  if (!g_input_protection_disabled &&
+      base::TimeTicks::Now() - shown_at_ < kInputProtectionInterval) {
+    return;
+  }
+  button == kOk ? Accept() : Cancel();
+}
+
 void DialogDelegateView::Accept() {
   if (done_) {
     return;
@@ -48,7 +90,7 @@ void DialogDelegateView::Accept() {
     std::move(accept_).Run();
   }
   if (Widget* widget = GetWidget()) {
-    widget->Close();
+    widget->CloseWithReason(Widget::ClosedReason::kAcceptButtonClicked);
   }
 }
 
@@ -61,11 +103,10 @@ void DialogDelegateView::Cancel() {
     std::move(cancel_).Run();
   }
   if (Widget* widget = GetWidget()) {
-    widget->Close();
+    widget->CloseWithReason(Widget::ClosedReason::kCancelButtonClicked);
   }
 }
 
-// static
 // static
 DialogDelegateView* DialogDelegateView::FindOpenDialogImpl(Widget* parent,
                                                            const ui::metadata::ClassMetaData* meta) {
@@ -84,22 +125,27 @@ DialogDelegateView* DialogDelegateView::FindOpenDialogImpl(Widget* parent,
   return nullptr;
 }
 
+std::unique_ptr<View> DialogDelegateView::CreateFrameView() {
+  auto frame = std::make_unique<View>();
+  frame->SetBackground(CreateThemedSolidBackground(ui::kColorDialogBackground));
+  return frame;
+}
+
 std::unique_ptr<Widget> DialogDelegateView::CreateDialogWidget(
     std::unique_ptr<DialogDelegateView> dialog, Widget* parent) {
   DialogDelegateView* raw = dialog.get();
   auto widget = std::make_unique<Widget>();
   Widget::InitParams params(raw->GetWidgetType());
   params.parent = parent;
+  params.rtl = parent && parent->IsRTL();
   params.delegate = std::make_unique<DialogWidgetDelegate>(raw);
+  if (parent) {
+    params.custom_theme = const_cast<ui::ThemeSupplier*>(parent->GetCustomTheme());
+  }
   widget->Init(std::move(params));
 
-  auto frame = std::make_unique<View>();
-  frame->SetLayoutManager(
-      std::make_unique<BoxLayout>(BoxLayout::Orientation::kVertical, gfx::Insets(16), 12));
-  frame->SetBackground(CreateThemedSolidBackground(raw->GetWidgetType() ==
-                                                           Widget::InitParams::Type::kBubble
-                                                       ? ui::kColorBubbleBackground
-                                                       : ui::kColorDialogBackground));
+  std::unique_ptr<View> frame = raw->CreateFrameView();
+  frame->SetLayoutManager(std::make_unique<DialogFrameLayout>(raw->fixed_width()));
   if (!raw->GetTitle().empty()) {
     auto* title = frame->AddChildView(std::make_unique<Label>(raw->GetTitle()));
     title->SetFontList(gfx::FontList().Derive(2, gfx::FontList::Weight::kSemibold));
@@ -108,64 +154,246 @@ std::unique_ptr<Widget> DialogDelegateView::CreateDialogWidget(
   if (raw->GetButtons() != kNone) {
     auto row = std::make_unique<View>();
     auto* row_layout = row->SetLayoutManager(
-        std::make_unique<BoxLayout>(BoxLayout::Orientation::kHorizontal, gfx::Insets(), 8));
+        std::make_unique<BoxLayout>(BoxLayout::Orientation::kHorizontal, raw->buttons_insets_, 8));
     row_layout->set_main_axis_alignment(LayoutAlignment::kEnd);
     if (raw->GetButtons() & kCancel) {
       row->AddChildView(std::make_unique<MdTextButton>(
-          base::BindRepeating(&DialogDelegateView::Cancel, base::Unretained(raw)),
+          base::BindRepeating(&DialogDelegateView::ButtonPressed, base::Unretained(raw), kCancel),
           raw->GetButtonLabel(kCancel)));
     }
     if (raw->GetButtons() & kOk) {
       auto* ok = row->AddChildView(std::make_unique<MdTextButton>(
-          base::BindRepeating(&DialogDelegateView::Accept, base::Unretained(raw)),
+          base::BindRepeating(&DialogDelegateView::ButtonPressed, base::Unretained(raw), kOk),
           raw->GetButtonLabel(kOk)));
       ok->SetStyle(MdTextButton::Style::kProminent);
     }
     frame->AddChildView(std::move(row));
   }
+  if (raw->footnote_) {
+    frame->AddChildView(std::move(raw->footnote_));
+  }
   View* contents = widget->SetContentsView(std::move(frame));
   const gfx::Size size = contents->GetPreferredSize();
   widget->SetBounds(gfx::Rect(raw->GetWidgetOrigin(size), size));
+  raw->shown_at_ = base::TimeTicks::Now();
   return widget;
 }
 
 BEGIN_METADATA(DialogDelegateView, "ui/views/window/dialog_delegate")
 
-BubbleDialogDelegateView::BubbleDialogDelegateView(View* anchor_view, Arrow arrow)
-    : anchor_view_(anchor_view), arrow_(arrow) {}
+namespace {
 
-BubbleDialogDelegateView::~BubbleDialogDelegateView() = default;
+using Arrow = BubbleDialogDelegateView::Arrow;
+
+bool ArrowOnTop(int arrow) {
+  const auto a = static_cast<Arrow>(arrow);
+  return a == Arrow::kTopLeft || a == Arrow::kTopRight || a == Arrow::kTopCenter;
+}
+
+bool ArrowOnBottom(int arrow) {
+  const auto a = static_cast<Arrow>(arrow);
+  return a == Arrow::kBottomLeft || a == Arrow::kBottomRight || a == Arrow::kBottomCenter;
+}
+
+// The arrow's strip is room the contents keep clear of.
+gfx::Insets ArrowInsets(int arrow, bool visible_arrow) {
+  if (!visible_arrow) {
+    return {};
+  }
+  if (ArrowOnTop(arrow)) {
+    return gfx::Insets::TLBR(BubbleBorder::kArrowHeight, 0, 0, 0);
+  }
+  if (ArrowOnBottom(arrow)) {
+    return gfx::Insets::TLBR(0, 0, BubbleBorder::kArrowHeight, 0);
+  }
+  return {};
+}
+
+}  // namespace
+
+BubbleBorder::BubbleBorder(int arrow, bool visible_arrow, int corner_radius, SkColor color)
+    : Border(ArrowInsets(arrow, visible_arrow)),
+      arrow_(arrow),
+      visible_arrow_(visible_arrow),
+      corner_radius_(corner_radius),
+      color_(color) {}
+
+BubbleBorder::~BubbleBorder() = default;
+
+void BubbleBorder::set_visible_arrow(bool visible) {
+  visible_arrow_ = visible;
+  set_insets(ArrowInsets(arrow_, visible_arrow_));
+}
+
+gfx::Rect BubbleBorder::GetBodyBounds(const gfx::Rect& bounds) const {
+  gfx::Rect body = bounds;
+  if (visible_arrow_ && ArrowOnTop(arrow_)) {
+    body.Inset(gfx::Insets::TLBR(kArrowHeight, 0, 0, 0));
+  } else if (visible_arrow_ && ArrowOnBottom(arrow_)) {
+    body.Inset(gfx::Insets::TLBR(0, 0, kArrowHeight, 0));
+  }
+  return body;
+}
+
+void BubbleBorder::Paint(gfx::Canvas* canvas, const View* view) const {
+  if (visible_arrow_) {
+    PaintArrow(canvas, view);
+  }
+}
+
+void BubbleBorder::PaintArrow(gfx::Canvas* canvas, const View* view) const {
+  const gfx::Rect& r = arrow_rect_;
+  if (r.IsEmpty()) {
+    return;
+  }
+  if (ArrowOnTop(arrow_)) {
+    canvas->FillPolygon({{r.x(), r.bottom()}, {r.CenterPoint().x, r.y()}, {r.right(), r.bottom()}},
+                        color_);
+  } else {
+    canvas->FillPolygon({{r.x(), r.y()}, {r.CenterPoint().x, r.bottom()}, {r.right(), r.y()}},
+                        color_);
+  }
+}
+
+namespace {
+
+// A bubble's frame: the rounded body in the bubble's colour over a soft
+// shadow, and the arrow.
+class BubbleFrameView : public View {
+ public:
+  explicit BubbleFrameView(const BubbleDialogDelegateView* bubble) : bubble_(bubble) {}
+
+  void OnPaint(gfx::Canvas* canvas) override {
+    const auto* bubble_border = static_cast<const BubbleBorder*>(border());
+    const gfx::Rect body = bubble_border ? bubble_border->GetBodyBounds(GetLocalBounds())
+                                         : GetLocalBounds();
+    const int radius = bubble_->corner_radius();
+    canvas->FillRoundRect(body, radius,
+                          bubble_->color().value_or(GetColor(ui::kColorBubbleBackground)));
+    canvas->DrawRoundRect(body, radius, 1, SkColorSetARGB(0x24, 0, 0, 0));
+  }
+
+ private:
+  const BubbleDialogDelegateView* const bubble_;
+};
+
+}  // namespace
+
+BubbleDialogDelegateView::BubbleDialogDelegateView(View* anchor_view, Arrow arrow)
+    : arrow_(arrow) {
+  SetAnchorView(anchor_view);
+}
+
+BubbleDialogDelegateView::~BubbleDialogDelegateView() {
+  SetAnchorView(nullptr);
+}
+
+void BubbleDialogDelegateView::SetAnchorView(View* anchor_view) {
+  if (anchor_widget_) {
+    anchor_widget_->RemoveRemovalsObserver(this);
+    anchor_widget_ = nullptr;
+  }
+  anchor_view_ = anchor_view;
+  if (anchor_view_ && anchor_view_->GetWidget()) {
+    anchor_widget_ = anchor_view_->GetWidget();
+    anchor_widget_->AddRemovalsObserver(this);
+  }
+}
+
+void BubbleDialogDelegateView::OnWillRemoveView(Widget* widget, View* view) {
+  if (!anchor_view_ || !view->Contains(anchor_view_)) {
+    return;
+  }
+  // The anchor is leaving: nothing may point at it afterwards.
+  SetAnchorView(nullptr);
+  if (Widget* own = GetWidget()) {
+    own->CloseWithReason(Widget::ClosedReason::kUnspecified);
+  }
+}
+
+std::unique_ptr<BubbleBorder> BubbleDialogDelegateView::CreateBubbleBorder() const {
+  return std::make_unique<BubbleBorder>(static_cast<int>(arrow_), visible_arrow_, corner_radius_,
+                                        color_.value_or(0xFFFFFFFF));
+}
+
+std::unique_ptr<View> BubbleDialogDelegateView::CreateFrameView() {
+  auto frame = std::make_unique<BubbleFrameView>(this);
+  std::unique_ptr<BubbleBorder> bubble_border = CreateBubbleBorder();
+  bubble_border_ = bubble_border.get();
+  frame->SetBorder(std::move(bubble_border));
+  return frame;
+}
+
+gfx::Rect BubbleDialogDelegateView::GetArrowRect(const gfx::Size& bubble_size) const {
+  const int w = BubbleBorder::kArrowWidth;
+  const int h = BubbleBorder::kArrowHeight;
+  int x = (bubble_size.width() - w) / 2;
+  if (arrow_ == Arrow::kTopLeft || arrow_ == Arrow::kBottomLeft) {
+    x = 16;
+  } else if (arrow_ == Arrow::kTopRight || arrow_ == Arrow::kBottomRight) {
+    x = bubble_size.width() - 16 - w;
+  }
+  const bool top = arrow_ == Arrow::kTopLeft || arrow_ == Arrow::kTopRight ||
+                   arrow_ == Arrow::kTopCenter;
+  return gfx::Rect(x, top ? 0 : bubble_size.height() - h, w, h);
+}
 
 // static
 std::unique_ptr<Widget> BubbleDialogDelegateView::CreateBubble(
     std::unique_ptr<BubbleDialogDelegateView> bubble) {
+  BubbleDialogDelegateView* raw = bubble.get();
   Widget* parent = bubble->GetAnchorView() ? bubble->GetAnchorView()->GetWidget() : nullptr;
-  return CreateDialogWidget(std::move(bubble), parent);
+  std::unique_ptr<Widget> widget = CreateDialogWidget(std::move(bubble), parent);
+  if (raw->bubble_border_) {
+    raw->bubble_border_->set_visible_arrow_rect(
+        raw->GetArrowRect(widget->GetWindowBoundsInScreen().size()));
+  }
+  return widget;
 }
 
 gfx::Point BubbleDialogDelegateView::GetWidgetOrigin(const gfx::Size& size) const {
   if (!anchor_view_) {
     return {};
   }
-  gfx::Rect anchor = anchor_view_->GetBoundsInRootView();
-  if (const Widget* widget = anchor_view_->GetWidget()) {
-    anchor.Offset(widget->GetWindowBoundsInScreen().x(), widget->GetWindowBoundsInScreen().y());
-  }
+  const gfx::Rect anchor = anchor_view_->GetBoundsInScreen();
+  gfx::Point origin;
   switch (arrow_) {
     case Arrow::kTopLeft:
-      return {anchor.x(), anchor.bottom()};
+      origin = {anchor.x(), anchor.bottom()};
+      break;
     case Arrow::kTopRight:
-      return {anchor.right() - size.width(), anchor.bottom()};
+      origin = {anchor.right() - size.width(), anchor.bottom()};
+      break;
+    case Arrow::kTopCenter:
+      origin = {anchor.CenterPoint().x - size.width() / 2, anchor.bottom()};
+      break;
     case Arrow::kBottomLeft:
-      return {anchor.x(), anchor.y() - size.height()};
+      origin = {anchor.x(), anchor.y() - size.height()};
+      break;
     case Arrow::kBottomRight:
-      return {anchor.right() - size.width(), anchor.y() - size.height()};
+      origin = {anchor.right() - size.width(), anchor.y() - size.height()};
+      break;
+    case Arrow::kBottomCenter:
+      origin = {anchor.CenterPoint().x - size.width() / 2, anchor.y() - size.height()};
+      break;
     case Arrow::kLeftTop:
-      return {anchor.right(), anchor.y()};
+      origin = {anchor.right(), anchor.y()};
+      break;
     case Arrow::kRightTop:
-      return {anchor.x() - size.width(), anchor.y()};
+      origin = {anchor.x() - size.width(), anchor.y()};
+      break;
+    case Arrow::kNone:
+      origin = {anchor.CenterPoint().x - size.width() / 2, anchor.CenterPoint().y - size.height() / 2};
+      break;
   }
-  return {};
+  // Kept on the anchor's display.
+  const gfx::Rect work_area =
+      display::Screen::GetScreen()->GetDisplayMatching(anchor).work_area;
+  if (!work_area.IsEmpty()) {
+    origin.x = std::clamp(origin.x, work_area.x(), std::max(work_area.x(), work_area.right() - size.width()));
+    origin.y = std::clamp(origin.y, work_area.y(), std::max(work_area.y(), work_area.bottom() - size.height()));
+  }
+  return origin;
 }
 
 BEGIN_METADATA(BubbleDialogDelegateView, "ui/views/bubble/bubble_dialog_delegate_view")

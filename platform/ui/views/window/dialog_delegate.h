@@ -7,9 +7,11 @@
 #define UI_VIEWS_WINDOW_DIALOG_DELEGATE_H_
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/functional/callback.h"
+#include "base/time/time.h"
 #include "ui/views/view.h"
 #include "ui/views/widget/widget.h"
 
@@ -44,6 +46,22 @@ class DialogDelegateView : public View {
   // Runs the callback and closes the dialog's widget.
   void Accept();
   void Cancel();
+  // Whether the accept or cancel handler ran (else it closed otherwise).
+  bool is_done() const { return done_; }
+
+  // A view shown under the buttons, across the dialog (a footnote).
+  void SetFootnoteView(std::unique_ptr<View> footnote) { footnote_ = std::move(footnote); }
+  // The dialog's contents get this width, whatever they prefer (0: their
+  // preferred width).
+  void set_fixed_width(int width) { fixed_width_ = width; }
+  int fixed_width() const { return fixed_width_; }
+  void set_buttons_insets(const gfx::Insets& insets) { buttons_insets_ = insets; }
+  // Presses of the dialog's buttons within this long of the dialog being
+  // shown are ignored: a click meant for what was there before must not
+  // answer the dialog.
+  static constexpr base::TimeDelta kInputProtectionInterval = base::Milliseconds(500);
+  // Turns the protection off (tests that click at once).
+  static void SetInputProtectionDisabledForTesting(bool disabled);
 
   // A widget holding the dialog under its title, with its buttons below;
   // sized to fit.
@@ -62,11 +80,21 @@ class DialogDelegateView : public View {
   }
   // Where the widget opens, once its size is known.
   virtual gfx::Point GetWidgetOrigin(const gfx::Size& size) const { return {}; }
+  // The view around the dialog: title, the dialog, buttons, footnote. A
+  // plain panel by default; bubbles draw their own frame.
+  virtual std::unique_ptr<View> CreateFrameView();
 
  private:
   static DialogDelegateView* FindOpenDialogImpl(Widget* parent,
                                                 const ui::metadata::ClassMetaData* meta);
 
+  // From the button row: a press, unless the dialog has just been shown.
+  void ButtonPressed(Buttons button);
+
+  std::unique_ptr<View> footnote_;
+  int fixed_width_ = 0;
+  gfx::Insets buttons_insets_;
+  base::TimeTicks shown_at_;
   std::u16string title_;
   int buttons_ = kOk | kCancel;
   std::u16string ok_label_ = u"OK";
@@ -77,18 +105,83 @@ class DialogDelegateView : public View {
   bool done_ = false;
 };
 
-class BubbleDialogDelegateView : public DialogDelegateView {
+// A bubble follows its anchor view: when the anchor leaves its widget (it
+// is removed or destroyed), the bubble forgets it and closes.
+// The border of a bubble: rounded, in the bubble's colour, with an arrow
+// towards the anchor when the arrow is visible (its room is part of the
+// insets). Subclasses may paint the arrow their own way.
+class BubbleBorder : public Border {
+ public:
+  static constexpr int kArrowHeight = 8;
+  static constexpr int kArrowWidth = 18;
+
+  BubbleBorder(int arrow, bool visible_arrow, int corner_radius, SkColor color);
+  ~BubbleBorder() override;
+
+  int arrow() const { return arrow_; }
+  bool visible_arrow() const { return visible_arrow_; }
+  void set_visible_arrow(bool visible);
+  int corner_radius() const { return corner_radius_; }
+  void set_corner_radius(int radius) { corner_radius_ = radius; }
+  SkColor color() const { return color_; }
+  // Where the arrow is, in the painted view's coordinates.
+  const gfx::Rect& visible_arrow_rect() const { return arrow_rect_; }
+  void set_visible_arrow_rect(const gfx::Rect& rect) { arrow_rect_ = rect; }
+  // The body's rectangle inside `bounds` (bounds less the arrow's strip).
+  gfx::Rect GetBodyBounds(const gfx::Rect& bounds) const;
+  // Border:
+  void Paint(gfx::Canvas* canvas, const View* view) const override;
+  // The arrow alone (the body is the frame's background).
+  virtual void PaintArrow(gfx::Canvas* canvas, const View* view) const;
+
+ private:
+  int arrow_;
+  bool visible_arrow_;
+  int corner_radius_;
+  SkColor color_;
+  gfx::Rect arrow_rect_;
+};
+
+class BubbleDialogDelegateView : public DialogDelegateView, public WidgetRemovalsObserver {
   METADATA_HEADER(BubbleDialogDelegateView, DialogDelegateView)
 
  public:
-  enum class Arrow { kTopLeft, kTopRight, kBottomLeft, kBottomRight, kLeftTop, kRightTop };
+  enum class Arrow {
+    kTopLeft,
+    kTopRight,
+    kBottomLeft,
+    kBottomRight,
+    kLeftTop,
+    kRightTop,
+    kTopCenter,
+    kBottomCenter,
+    kNone,
+  };
 
   BubbleDialogDelegateView(View* anchor_view, Arrow arrow);
   ~BubbleDialogDelegateView() override;
 
   View* GetAnchorView() const { return anchor_view_; }
+  void SetAnchorView(View* anchor_view);
   Arrow arrow() const { return arrow_; }
   void set_arrow(Arrow arrow) { arrow_ = arrow; }
+  void set_color(SkColor color) { color_ = color; }
+  std::optional<SkColor> color() const { return color_; }
+  void set_corner_radius(int radius) { corner_radius_ = radius; }
+  int corner_radius() const { return corner_radius_; }
+  // Whether the frame draws the arrow that points at the anchor.
+  void set_visible_arrow(bool visible) { visible_arrow_ = visible; }
+  bool visible_arrow() const { return visible_arrow_; }
+  // The arrow's rectangle in the bubble widget's coordinates, once placed.
+  gfx::Rect GetArrowRect(const gfx::Size& bubble_size) const;
+
+  // WidgetRemovalsObserver:
+  void OnWillRemoveView(Widget* widget, View* view) override;
+
+  // The bubble's border, made for the frame (subclasses may replace it).
+  virtual std::unique_ptr<BubbleBorder> CreateBubbleBorder() const;
+  // The frame's border once the widget is made (owned by the frame).
+  BubbleBorder* GetBubbleBorder() const { return bubble_border_; }
 
   static std::unique_ptr<Widget> CreateBubble(std::unique_ptr<BubbleDialogDelegateView> bubble);
 
@@ -97,10 +190,16 @@ class BubbleDialogDelegateView : public DialogDelegateView {
     return Widget::InitParams::Type::kBubble;
   }
   gfx::Point GetWidgetOrigin(const gfx::Size& size) const override;
+  std::unique_ptr<View> CreateFrameView() override;
 
  private:
-  View* anchor_view_;
+  View* anchor_view_ = nullptr;
+  Widget* anchor_widget_ = nullptr;
   Arrow arrow_;
+  std::optional<SkColor> color_;
+  int corner_radius_ = 8;
+  bool visible_arrow_ = false;
+  BubbleBorder* bubble_border_ = nullptr;
 };
 
 }  // namespace views

@@ -1,5 +1,7 @@
 #include "ui/views/controls/button/button.h"
 
+#include "ui/views/widget/widget.h"
+
 namespace views {
 
 Button::Button(PressedCallback callback) : callback_(std::move(callback)) {
@@ -59,9 +61,21 @@ void Button::OnGestureEvent(ui::GestureEvent* event) {
 }
 
 void Button::NotifyClick() {
+  // Told before the callback, which may take the button away.
+  if (const ui::ElementIdentifier id = *GetProperty(kElementIdentifierKey); id) {
+    if (Widget* widget = GetWidget()) {
+      widget->element_tracker()->NotifyElementActivated(id);
+    }
+  }
   if (callback_) {
     callback_.Run();
   }
+}
+
+void Button::RemovedFromWidget() {
+  // The widget forgets this button as pressed or hovered; so does it.
+  pressed_ = false;
+  hovered_ = false;
 }
 
 BEGIN_METADATA(Button, "ui/views/controls/button/button")

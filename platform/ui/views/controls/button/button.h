@@ -32,6 +32,7 @@ class Button : public View {
 
  protected:
   void NotifyClick();
+  void RemovedFromWidget() override;
 
  private:
   PressedCallback callback_;
