@@ -539,7 +539,7 @@ TextMetrics Canvas2D::MeasureText(std::string_view text) {
   return metrics;
 }
 
-std::vector<uint8_t> Canvas2D::GetImageData(int x, int y, int w, int h) const {
+std::vector<uint8_t> Canvas2D::GetImageData(int64_t x, int64_t y, int w, int h) const {
   if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxPixels) {
     return {};
   }
@@ -550,13 +550,14 @@ std::vector<uint8_t> Canvas2D::GetImageData(int x, int y, int w, int h) const {
   cairo_surface_flush(surface_);
   const unsigned char* data = cairo_image_surface_get_data(surface_);
   const int stride = cairo_image_surface_get_stride(surface_);
-  // The part of the rectangle inside the canvas.
-  const int col_begin = std::max(0, -x);
-  const int col_end = std::min(w, width_ - x);
-  for (int row = std::max(0, -y); row < std::min(h, height_ - y); ++row) {
+  // The part of the rectangle inside the canvas, in its own coordinates.
+  const int64_t col_begin = std::max<int64_t>(0, -x);
+  const int64_t col_end = std::min<int64_t>(w, width_ - x);
+  const int64_t row_end = std::min<int64_t>(h, height_ - y);
+  for (int64_t row = std::max<int64_t>(0, -y); row < row_end; ++row) {
     const unsigned char* in = data + static_cast<size_t>(y + row) * stride;
     uint8_t* out = &rgba[static_cast<size_t>(row) * w * 4];
-    for (int col = col_begin; col < col_end; ++col) {
+    for (int64_t col = col_begin; col < col_end; ++col) {
       uint32_t pixel;
       std::memcpy(&pixel, in + static_cast<size_t>(x + col) * 4, 4);
       const uint32_t a = pixel >> 24;
@@ -584,7 +585,7 @@ std::vector<uint8_t> Canvas2D::GetImageData(int x, int y, int w, int h) const {
   return rgba;
 }
 
-void Canvas2D::PutImageData(const uint8_t* rgba, int w, int h, int x, int y) {
+void Canvas2D::PutImageData(const uint8_t* rgba, int w, int h, int64_t x, int64_t y) {
   if (!surface_ || !rgba || w <= 0 || h <= 0) {
     return;
   }
@@ -592,12 +593,12 @@ void Canvas2D::PutImageData(const uint8_t* rgba, int w, int h, int x, int y) {
   unsigned char* data = cairo_image_surface_get_data(surface_);
   const int stride = cairo_image_surface_get_stride(surface_);
   for (int row = 0; row < h; ++row) {
-    const int dy = y + row;
+    const int64_t dy = y + row;
     if (dy < 0 || dy >= height_) {
       continue;
     }
     for (int col = 0; col < w; ++col) {
-      const int dx = x + col;
+      const int64_t dx = x + col;
       if (dx < 0 || dx >= width_) {
         continue;
       }

@@ -117,10 +117,11 @@ class Canvas2D {
   TextMetrics MeasureText(std::string_view text);
 
   // Straight RGBA of the rectangle (parts outside the canvas are
-  // transparent black); empty without pixels.
-  std::vector<uint8_t> GetImageData(int x, int y, int w, int h) const;
+  // transparent black); empty when w * h is not in (0, kMaxPixels]. The
+  // origin may lie anywhere a sum of two 32-bit page numbers can put it.
+  std::vector<uint8_t> GetImageData(int64_t x, int64_t y, int w, int h) const;
   // Writes straight RGBA (w*h*4 bytes) at (x, y), clipped to the canvas.
-  void PutImageData(const uint8_t* rgba, int w, int h, int x, int y);
+  void PutImageData(const uint8_t* rgba, int w, int h, int64_t x, int64_t y);
   // The whole canvas as straight RGBA, and a PNG of such pixels.
   std::vector<uint8_t> Snapshot() const { return GetImageData(0, 0, width_, height_); }
   static std::string EncodePng(const std::vector<uint8_t>& rgba, int width, int height);

@@ -18,6 +18,7 @@
 #include "base/strings/string_number_conversions.h"
 #include "base/supports_user_data.h"
 #include "renderer/audio/offline_audio_graph.h"
+#include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/web_api_hooks.h"
@@ -92,7 +93,15 @@ JSObject* NewParam(RenderFrame* frame, script::ScriptArguments& args, int32_t gr
   };
   const auto set_value = [with_param](script::ScriptArguments& a) {
     return with_param(a, [&a](audio::OfflineAudioGraph& g, int32_t node, const char* name) {
-      if (std::optional<double> value = a.NumberAt(0)) {
+      // float value.
+      std::optional<float> value =
+          a.args().length() > 0 ? script::idl::ToFloat(a.cx(), a.args()[0],
+                                                       "Failed to set 'value' on 'AudioParam'")
+                                : std::nullopt;
+      if (a.args().length() > 0 && !value) {
+        return false;
+      }
+      if (value) {
         g.SetParam(node, name, *value);
       }
       a.args().rval().setUndefined();
@@ -381,9 +390,16 @@ JSObject* NewNode(RenderFrame* frame, script::ScriptArguments& args, audio::Node
                     AudioDocumentData::Graph* g = GraphOf(frame, a.Receiver(), &kNodeClass);
                     audio::Analysis* analysis =
                         g ? g->graph->analysis(NodeIdOf(a.Receiver())) : nullptr;
-                    const double size = a.NumberAt(0).value_or(0);
-                    if (!analysis || !analysis->SetFftSize(static_cast<size_t>(size))) {
-                      return a.ThrowTypeError(
+                    // unsigned long fftSize.
+                    std::optional<uint32_t> size = a.IntegerAt<uint32_t>(
+                        0, script::idl::IntegerConversion::kWrap,
+                        "Failed to set the 'fftSize' property on 'AnalyserNode'");
+                    if (!size) {
+                      return false;
+                    }
+                    if (!analysis || !analysis->SetFftSize(*size)) {
+                      return script::idl::ThrowDomException(
+                          a.cx(), script::idl::DomExceptionName::kIndexSizeError,
                           "Failed to set the 'fftSize' property on 'AnalyserNode': The value "
                           "provided is not a power of two from 32 to 32768.");
                     }
@@ -415,18 +431,32 @@ JSObject* NewNode(RenderFrame* frame, script::ScriptArguments& args, audio::Node
 
 // The rendered buffer's channel arrays, one per channel, kept where only
 // natives reach them: getChannelData hands out the buffer's own storage.
-bool ChannelArray(RenderFrame* frame, script::ScriptArguments& args, int32_t channel,
-                  JS::MutableHandleObject out) {
+// `channel` is argument `index` (unsigned long, modulo 2^32: 1e10 asks for
+// channel 1410065408); an IndexSizeError when the buffer has no such
+// channel.
+bool ChannelArray(RenderFrame* frame, script::ScriptArguments& args, size_t index,
+                  const char* what, JS::MutableHandleObject out) {
   JSContext* cx = args.cx();
   AudioDocumentData::Graph* g = GraphOf(frame, args.Receiver(), &kBufferClass);
-  if (!g || channel < 0 || static_cast<uint32_t>(channel) >= g->channels) {
-    script::ThrowError(cx, JSEXN_RANGEERR,
-                       "Failed to execute on 'AudioBuffer': The channel index is out of range.");
+  if (!g) {
+    return args.ThrowTypeError("Illegal invocation");
+  }
+  std::optional<uint32_t> channel =
+      args.IntegerAt<uint32_t>(index, script::idl::IntegerConversion::kWrap, what);
+  if (!channel) {
     return false;
+  }
+  // The conversion may have run page script: look the graph up again.
+  g = GraphOf(frame, args.Receiver(), &kBufferClass);
+  if (!g || *channel >= g->channels) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kIndexSizeError,
+        std::string(what) + ": The channel index (" + base::NumberToString(*channel) +
+            ") exceeds the number of channels.");
   }
   const std::string key = "audio.buffer." +
                           base::NumberToString(JS::GetReservedSlot(args.Receiver(), 0).toInt32()) +
-                          "." + base::NumberToString(channel);
+                          "." + base::NumberToString(*channel);
   JS::RootedValue existing(cx);
   if (!args.context()->GetPrivate(key, &existing)) {
     return false;
@@ -459,7 +489,8 @@ bool ChannelArray(RenderFrame* frame, script::ScriptArguments& args, int32_t cha
 bool GetChannelData(RenderFrame* frame, script::ScriptArguments& args) {
   JSContext* cx = args.cx();
   JS::RootedObject array(cx);
-  if (!ChannelArray(frame, args, static_cast<int32_t>(args.NumberAt(0).value_or(-1)), &array)) {
+  if (!ChannelArray(frame, args, 0, "Failed to execute 'getChannelData' on 'AudioBuffer'",
+                    &array)) {
     return false;
   }
   const size_t length = JS_GetTypedArrayLength(array);
@@ -474,36 +505,55 @@ bool GetChannelData(RenderFrame* frame, script::ScriptArguments& args) {
   return true;
 }
 
-bool CopyFromChannel(RenderFrame* frame, script::ScriptArguments& args) {
+enum class CopyDirection { kFromChannel, kToChannel };
+
+// copyFromChannel(destination, channelNumber, bufferOffset) and
+// copyToChannel(source, channelNumber, bufferOffset): Float32Array,
+// unsigned long, optional unsigned long. The page's array may be the
+// channel's own (getChannelData hands it out), so the copy is a memmove.
+bool CopyChannel(RenderFrame* frame, CopyDirection direction, script::ScriptArguments& args) {
   JSContext* cx = args.cx();
-  JSObject* destination = args.size() > 0 && args.args()[0].isObject()
-                              ? &args.args()[0].toObject()
-                              : nullptr;
-  if (!destination || !JS_IsFloat32Array(destination)) {
-    return args.ThrowTypeError(
-        "Failed to execute 'copyFromChannel' on 'AudioBuffer': parameter 1 is not of type "
-        "'Float32Array'.");
+  const char* what = direction == CopyDirection::kFromChannel
+                         ? "Failed to execute 'copyFromChannel' on 'AudioBuffer'"
+                         : "Failed to execute 'copyToChannel' on 'AudioBuffer'";
+  if (!args.args().get(0).isObject() || !JS_IsFloat32Array(&args.args()[0].toObject())) {
+    return args.ThrowTypeError(std::string(what) +
+                               ": parameter 1 is not of type 'Float32Array'.");
   }
-  JS::RootedObject dest(cx, destination);
-  JS::RootedObject array(cx);
-  if (!ChannelArray(frame, args, static_cast<int32_t>(args.NumberAt(1).value_or(-1)), &array)) {
+  JS::RootedObject page_array(cx, &args.args()[0].toObject());
+  JS::RootedObject channel_array(cx);
+  if (!ChannelArray(frame, args, 1, what, &channel_array)) {
     return false;
   }
-  const size_t offset = static_cast<size_t>(std::max(0.0, args.NumberAt(2).value_or(0)));
-  const size_t length = JS_GetTypedArrayLength(array);
-  const size_t count = offset < length ? std::min(length - offset, JS_GetTypedArrayLength(dest))
-                                       : 0;
+  std::optional<uint32_t> offset =
+      args.IntegerAt<uint32_t>(2, script::idl::IntegerConversion::kWrap, what);
+  if (!offset) {
+    return false;
+  }
   args.args().rval().setUndefined();
+  // Lengths after every conversion: page script may have detached a
+  // buffer (its length is then 0).
+  const size_t channel_length = JS_GetTypedArrayLength(channel_array);
+  const size_t page_length = JS_GetTypedArrayLength(page_array);
+  const size_t count =
+      *offset < channel_length ? std::min<size_t>(channel_length - *offset, page_length) : 0;
   if (count == 0) {
     return true;
   }
-  std::unique_ptr<AudioJitter> jitter = WebApiHooks::Get().AudioJitterFor(frame);
+  std::unique_ptr<AudioJitter> jitter = direction == CopyDirection::kFromChannel
+                                            ? WebApiHooks::Get().AudioJitterFor(frame)
+                                            : nullptr;
   JS::AutoCheckCannotGC nogc;
   bool shared = false;
-  float* out = JS_GetFloat32ArrayData(dest, &shared, nogc);
-  std::memcpy(out, JS_GetFloat32ArrayData(array, &shared, nogc) + offset, count * sizeof(float));
-  if (jitter) {
-    jitter->JitterChannelSamples(out, count);
+  float* page = JS_GetFloat32ArrayData(page_array, &shared, nogc);
+  float* channel = JS_GetFloat32ArrayData(channel_array, &shared, nogc) + *offset;
+  if (direction == CopyDirection::kFromChannel) {
+    std::memmove(page, channel, count * sizeof(float));
+    if (jitter) {
+      jitter->JitterChannelSamples(page, count);
+    }
+  } else {
+    std::memmove(channel, page, count * sizeof(float));
   }
   return true;
 }
@@ -533,8 +583,12 @@ bool StartRendering(RenderFrame* frame, script::ScriptArguments& args) {
       !JS_DefineProperty(cx, buffer, "duration", duration, JSPROP_ENUMERATE) ||
       !args.context()->DefineFunction(buffer, "getChannelData", 1,
                                       base::BindRepeating(&GetChannelData, f)) ||
-      !args.context()->DefineFunction(buffer, "copyFromChannel", 2,
-                                      base::BindRepeating(&CopyFromChannel, f))) {
+      !args.context()->DefineFunction(
+          buffer, "copyFromChannel", 2,
+          base::BindRepeating(&CopyChannel, f, CopyDirection::kFromChannel)) ||
+      !args.context()->DefineFunction(
+          buffer, "copyToChannel", 2,
+          base::BindRepeating(&CopyChannel, f, CopyDirection::kToChannel))) {
     return false;
   }
   JS::RootedValue value(cx, JS::ObjectValue(*buffer));
@@ -551,32 +605,52 @@ bool ConstructContext(RenderFrame* frame, script::ScriptArguments& args) {
     return args.ThrowTypeError(
         "Failed to construct 'OfflineAudioContext': Please use the 'new' operator.");
   }
-  double channels = args.NumberAt(0).value_or(std::nan(""));
-  double length = args.NumberAt(1).value_or(std::nan(""));
-  double rate = args.NumberAt(2).value_or(std::nan(""));
+  // (unsigned long numberOfChannels, unsigned long length, float
+  // sampleRate), or the dictionary form with the same members.
+  constexpr char kWhat[] = "Failed to construct 'OfflineAudioContext'";
+  JS::RootedValue channels_value(cx, args.args().get(0));
+  JS::RootedValue length_value(cx, args.args().get(1));
+  JS::RootedValue rate_value_in(cx, args.args().get(2));
   if (args.size() == 1 && args.args()[0].isObject()) {
-    // The dictionary form.
     JS::RootedObject options(cx, &args.args()[0].toObject());
-    JS::RootedValue v(cx);
-    channels = 1;
-    if (JS_GetProperty(cx, options, "numberOfChannels", &v) && v.isNumber()) channels = v.toNumber();
-    if (JS_GetProperty(cx, options, "length", &v) && v.isNumber()) length = v.toNumber();
-    if (JS_GetProperty(cx, options, "sampleRate", &v) && v.isNumber()) rate = v.toNumber();
+    if (!JS_GetProperty(cx, options, "length", &length_value) ||
+        !JS_GetProperty(cx, options, "numberOfChannels", &channels_value) ||
+        !JS_GetProperty(cx, options, "sampleRate", &rate_value_in)) {
+      return false;
+    }
+    if (channels_value.isUndefined()) {
+      channels_value.setInt32(1);
+    }
+    if (length_value.isUndefined() || rate_value_in.isUndefined()) {
+      return args.ThrowTypeError(std::string(kWhat) +
+                                 ": The length and sampleRate members are required.");
+    }
   }
-  if (!(channels >= 1 && channels <= 32) || !(length >= 1) ||
-      length > audio::OfflineAudioGraph::kMaxLength || !(rate >= 3000 && rate <= 768000)) {
-    return args.ThrowTypeError(
-        "Failed to construct 'OfflineAudioContext': The number of channels, length or sample "
-        "rate is out of range.");
+  using script::idl::IntegerConversion;
+  std::optional<uint32_t> channels = script::idl::ToInteger<uint32_t>(
+      cx, channels_value, IntegerConversion::kWrap, kWhat);
+  std::optional<uint32_t> length =
+      channels ? script::idl::ToInteger<uint32_t>(cx, length_value, IntegerConversion::kWrap,
+                                                  kWhat)
+               : std::nullopt;
+  std::optional<float> rate =
+      length ? script::idl::ToFloat(cx, rate_value_in, kWhat) : std::nullopt;
+  if (!rate) {
+    return false;
+  }
+  if (*channels < 1 || *channels > 32 || *length < 1 ||
+      *length > audio::OfflineAudioGraph::kMaxLength || !(*rate >= 3000 && *rate <= 768000)) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kNotSupportedError,
+        std::string(kWhat) + ": The number of channels, length or sample rate is out of range.");
   }
   AudioDocumentData& data = AudioDocumentData::From(frame);
   if (data.graphs.size() >= kMaxContexts) {
     return args.ThrowTypeError("Failed to construct 'OfflineAudioContext': Too many contexts.");
   }
   data.graphs.push_back(AudioDocumentData::Graph{
-      std::make_unique<audio::OfflineAudioGraph>(static_cast<uint32_t>(length),
-                                                 static_cast<float>(rate)),
-      static_cast<uint32_t>(channels),
+      std::make_unique<audio::OfflineAudioGraph>(*length, *rate),
+      *channels,
       {}});
   const int32_t graph_id = static_cast<int32_t>(data.graphs.size() - 1);
   JS::RootedObject object(cx, JS_NewObject(cx, &kContextClass));
@@ -614,7 +688,7 @@ bool ConstructContext(RenderFrame* frame, script::ScriptArguments& args) {
   args.args().setThis(receiver);
   JS::RootedObject destination(cx, NewNode(frame, args, audio::NodeKind::kDestination));
   JS::RootedValue destination_value(cx, JS::ObjectOrNullValue(destination));
-  JS::RootedValue rate_value(cx, JS::NumberValue(static_cast<float>(rate)));
+  JS::RootedValue rate_value(cx, JS::NumberValue(*rate));
   JS::RootedValue zero(cx, JS::Int32Value(0));
   if (!destination ||
       !JS_DefineProperty(cx, object, "destination", destination_value,

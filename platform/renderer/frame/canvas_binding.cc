@@ -6,6 +6,7 @@
 #include <js/Conversions.h>
 #include <js/experimental/TypedData.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -20,6 +21,7 @@
 #include "base/strings/stringprintf.h"
 #include "base/supports_user_data.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/canvas/canvas_2d.h"
 #include "renderer/dom/element.h"
@@ -96,9 +98,31 @@ class CanvasDocumentData : public base::SupportsUserData::Data {
   std::vector<canvas::LinearGradient> gradients_;
 };
 
-double Num(const script::ScriptArguments& args, size_t index) {
-  return args.NumberAt(index).value_or(std::nan(""));
+// Up to six unrestricted doubles of one call, converted in order as Web
+// IDL does (each may run the page's valueOf; a throw stops the call).
+using Numbers = std::array<double, 6>;
+std::optional<Numbers> UnrestrictedDoubles(const script::ScriptArguments& args, size_t first,
+                                           size_t count) {
+  Numbers numbers{};
+  for (size_t i = 0; i < count && i < numbers.size(); ++i) {
+    std::optional<double> number = args.UnrestrictedDoubleAt(first + i);
+    if (!number) {
+      return std::nullopt;
+    }
+    numbers[i] = *number;
+  }
+  return numbers;
 }
+
+constexpr char kGetImageData[] =
+    "Failed to execute 'getImageData' on 'CanvasRenderingContext2D'";
+constexpr char kPutImageData[] =
+    "Failed to execute 'putImageData' on 'CanvasRenderingContext2D'";
+constexpr char kCreateImageData[] =
+    "Failed to execute 'createImageData' on 'CanvasRenderingContext2D'";
+
+// The most bytes of pixels one ImageData may hold.
+constexpr uint64_t kMaxImageDataBytes = static_cast<uint64_t>(canvas::Canvas2D::kMaxPixels) * 4;
 
 // The canvas element a node method was called on, or null.
 dom::Element* CanvasOf(script::ScriptArguments& args) {
@@ -222,23 +246,46 @@ bool MeasureText(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArg
   return args.ReturnValue(base::Value(std::move(dict)));
 }
 
+// The image data's size for a page's width and height: an IndexSizeError
+// for an empty one, a RangeError past what one ImageData may hold.
+std::optional<std::pair<int, int>> ImageDataSize(JSContext* cx, int64_t w, int64_t h,
+                                                 const char* what) {
+  if (w == 0 || h == 0) {
+    script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kIndexSizeError,
+                                   std::string(what) + ": The source width or height is 0.");
+    return std::nullopt;
+  }
+  const uint64_t width = static_cast<uint64_t>(w < 0 ? -w : w);
+  const uint64_t height = static_cast<uint64_t>(h < 0 ? -h : h);
+  if (!script::idl::BoundedProduct({width, height, 4}, kMaxImageDataBytes)) {
+    script::idl::ThrowRangeError(cx, std::string(what) + ": Out of memory at ImageData creation.");
+    return std::nullopt;
+  }
+  return std::make_pair(static_cast<int>(width), static_cast<int>(height));
+}
+
 bool GetImageData(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArguments& args) {
-  const double sx = Num(args, 0), sy = Num(args, 1), sw = Num(args, 2), sh = Num(args, 3);
-  if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(sw) || !std::isfinite(sh)) {
-    return args.ThrowTypeError(
-        "Failed to execute 'getImageData' on 'CanvasRenderingContext2D': The provided double "
-        "value is non-finite.");
+  using script::idl::IntegerConversion;
+  // [EnforceRange] long sx, sy, sw, sh.
+  int32_t rect[4];
+  for (size_t i = 0; i < 4; ++i) {
+    std::optional<int32_t> value =
+        args.IntegerAt<int32_t>(i, IntegerConversion::kEnforceRange, kGetImageData);
+    if (!value) {
+      return false;
+    }
+    rect[i] = *value;
   }
-  const int w = static_cast<int>(std::abs(sw));
-  const int h = static_cast<int>(std::abs(sh));
-  if (w == 0 || h == 0 ||
-      static_cast<int64_t>(w) * h > canvas::Canvas2D::kMaxPixels) {
-    return args.ThrowTypeError(
-        "Failed to execute 'getImageData' on 'CanvasRenderingContext2D': The source width or "
-        "height is 0 or too large.");
+  std::optional<std::pair<int, int>> size = ImageDataSize(args.cx(), rect[2], rect[3],
+                                                          kGetImageData);
+  if (!size) {
+    return false;
   }
-  const int x = static_cast<int>(sw < 0 ? sx + sw : sx);
-  const int y = static_cast<int>(sh < 0 ? sy + sh : sy);
+  const auto [w, h] = *size;
+  // A negative width or height reaches back from the point (64-bit: the sum
+  // of two longs).
+  const int64_t x = rect[2] < 0 ? int64_t{rect[0]} + rect[2] : rect[0];
+  const int64_t y = rect[3] < 0 ? int64_t{rect[1]} + rect[3] : rect[1];
   std::vector<uint8_t> pixels = raster->GetImageData(x, y, w, h);
   WebApiHooks::Get().WillReturnImageData(frame, pixels.data(), pixels.size());
   JSObject* image = NewImageData(args.cx(), w, h, pixels);
@@ -283,18 +330,73 @@ bool PutImageData(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptAr
       std::memcpy(pixels.data(), bytes, expected);
     }
   }
-  const double dx = Num(args, 1), dy = Num(args, 2);
-  if (std::isfinite(dx) && std::isfinite(dy)) {
-    raster->PutImageData(pixels.data(), w.toInt32(), h.toInt32(), static_cast<int>(dx),
-                         static_cast<int>(dy));
+  // [EnforceRange] long dx, dy.
+  std::optional<int32_t> dx =
+      args.IntegerAt<int32_t>(1, script::idl::IntegerConversion::kEnforceRange, kPutImageData);
+  std::optional<int32_t> dy =
+      dx ? args.IntegerAt<int32_t>(2, script::idl::IntegerConversion::kEnforceRange,
+                                   kPutImageData)
+         : std::nullopt;
+  if (!dy) {
+    return false;
   }
+  raster->PutImageData(pixels.data(), w.toInt32(), h.toInt32(), *dx, *dy);
+  return true;
+}
+
+bool CreateImageData(RenderFrame* frame, canvas::Canvas2D* raster,
+                     script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  int64_t w = 0, h = 0;
+  if (args.size() == 1 && args.args()[0].isObject()) {
+    // createImageData(imagedata): an empty one of the same size.
+    JS::RootedObject image(cx, &args.args()[0].toObject());
+    JS::RootedValue width(cx), height(cx);
+    if (!JS_GetProperty(cx, image, "width", &width) ||
+        !JS_GetProperty(cx, image, "height", &height)) {
+      return false;
+    }
+    if (!width.isInt32() || !height.isInt32()) {
+      return args.ThrowTypeError(std::string(kCreateImageData) +
+                                 ": parameter 1 is not of type 'ImageData'.");
+    }
+    w = width.toInt32();
+    h = height.toInt32();
+  } else {
+    // [EnforceRange] long sw, sh.
+    using script::idl::IntegerConversion;
+    std::optional<int32_t> sw =
+        args.IntegerAt<int32_t>(0, IntegerConversion::kEnforceRange, kCreateImageData);
+    std::optional<int32_t> sh =
+        sw ? args.IntegerAt<int32_t>(1, IntegerConversion::kEnforceRange, kCreateImageData)
+           : std::nullopt;
+    if (!sh) {
+      return false;
+    }
+    w = *sw;
+    h = *sh;
+  }
+  std::optional<std::pair<int, int>> size = ImageDataSize(cx, w, h, kCreateImageData);
+  if (!size) {
+    return false;
+  }
+  const std::vector<uint8_t> pixels(static_cast<size_t>(size->first) * size->second * 4, 0);
+  JSObject* image = NewImageData(cx, size->first, size->second, pixels);
+  if (!image) {
+    return false;
+  }
+  args.ReturnObject(image);
   return true;
 }
 
 bool IsPointIn(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArguments& args,
                bool stroke) {
   // Path objects are not supported: the current path only.
-  const double x = Num(args, 0), y = Num(args, 1);
+  std::optional<Numbers> point = UnrestrictedDoubles(args, 0, 2);
+  if (!point) {
+    return false;
+  }
+  const double x = (*point)[0], y = (*point)[1];
   const bool evenodd = !stroke && args.StringAt(2).value_or("nonzero") == "evenodd";
   if (WebApiHooks::Get().RefuseCanvasHitTests(frame)) {
     args.Return(false);
@@ -308,13 +410,17 @@ bool CreateLinearGradient(RenderFrame* frame, script::ScriptArguments& args) {
   if (!RasterOf(frame, args)) {
     return args.ThrowTypeError("Illegal invocation");
   }
-  canvas::LinearGradient gradient{Num(args, 0), Num(args, 1), Num(args, 2), Num(args, 3), {}};
-  if (!std::isfinite(gradient.x0) || !std::isfinite(gradient.y0) ||
-      !std::isfinite(gradient.x1) || !std::isfinite(gradient.y1)) {
-    return args.ThrowTypeError(
-        "Failed to execute 'createLinearGradient' on 'CanvasRenderingContext2D': The provided "
-        "double value is non-finite.");
+  // double x0, y0, x1, y1.
+  double points[4];
+  for (size_t i = 0; i < 4; ++i) {
+    std::optional<double> value = args.DoubleAt(
+        i, "Failed to execute 'createLinearGradient' on 'CanvasRenderingContext2D'");
+    if (!value) {
+      return false;
+    }
+    points[i] = *value;
   }
+  canvas::LinearGradient gradient{points[0], points[1], points[2], points[3], {}};
   const int32_t id = CanvasDocumentData::From(frame).AddGradient(std::move(gradient));
   JSContext* cx = args.cx();
   JS::RootedObject object(cx, JS_NewObject(cx, &kGradientClass));
@@ -333,22 +439,28 @@ bool CreateLinearGradient(RenderFrame* frame, script::ScriptArguments& args) {
                 }
                 canvas::LinearGradient* gradient = CanvasDocumentData::From(frame).Gradient(
                     JS::GetReservedSlot(self, 0).toInt32());
-                const double offset = Num(call, 0);
-                std::optional<std::string> text = call.StringAt(1);
-                std::optional<canvas::Color> color =
-                    text ? canvas::ParseCssColor(*text) : std::nullopt;
-                if (!std::isfinite(offset) || offset < 0 || offset > 1) {
-                  return call.ThrowTypeError(
+                // double offset, DOMString color.
+                std::optional<double> offset = call.DoubleAt(
+                    0, "Failed to execute 'addColorStop' on 'CanvasGradient'");
+                std::optional<std::string> text = offset ? call.DomStringAt(1) : std::nullopt;
+                if (!text) {
+                  return false;
+                }
+                if (*offset < 0 || *offset > 1) {
+                  return script::idl::ThrowDomException(
+                      call.cx(), script::idl::DomExceptionName::kIndexSizeError,
                       "Failed to execute 'addColorStop' on 'CanvasGradient': The provided value "
                       "is outside the range [0, 1].");
                 }
+                std::optional<canvas::Color> color = canvas::ParseCssColor(*text);
                 if (!color) {
-                  return call.ThrowTypeError(
+                  return script::idl::ThrowDomException(
+                      call.cx(), script::idl::DomExceptionName::kSyntaxError,
                       "Failed to execute 'addColorStop' on 'CanvasGradient': The value provided "
                       "could not be parsed as a color.");
                 }
                 if (gradient) {
-                  gradient->stops.emplace_back(offset, *color);
+                  gradient->stops.emplace_back(*offset, *color);
                 }
                 call.args().rval().setUndefined();
                 return true;
@@ -388,19 +500,26 @@ JSObject* ContextObject(RenderFrame* frame, script::ScriptContext* context, int3
   return object;
 }
 
-template <typename Fn>
-script::NativeFunction RasterFunction(RenderFrame* frame, Fn fn) {
+// A drawing method: its unrestricted double arguments [first, first +
+// count) are converted before it runs; it returns false when it threw.
+using DrawingMethod = bool (*)(canvas::Canvas2D*, const Numbers&, script::ScriptArguments&);
+script::NativeFunction RasterFunction(RenderFrame* frame, DrawingMethod method, size_t first,
+                                      size_t count) {
   return base::BindRepeating(
-      [](RenderFrame* frame, Fn fn, script::ScriptArguments& args) {
+      [](RenderFrame* frame, DrawingMethod method, size_t first, size_t count,
+         script::ScriptArguments& args) {
         canvas::Canvas2D* raster = RasterOf(frame, args);
         if (!raster) {
           return args.ThrowTypeError("Illegal invocation");
         }
+        std::optional<Numbers> numbers = UnrestrictedDoubles(args, first, count);
+        if (!numbers) {
+          return false;
+        }
         args.args().rval().setUndefined();
-        fn(raster, args);
-        return true;
+        return method(raster, *numbers, args);
       },
-      frame, fn);
+      frame, method, first, count);
 }
 
 bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context) {
@@ -411,48 +530,75 @@ bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context)
   }
   using A = script::ScriptArguments;
   using R = canvas::Canvas2D;
+  using N = Numbers;
   struct Simple {
     const char* name;
     unsigned nargs;
-    void (*run)(R*, A&);
+    size_t first_number;  // the unrestricted doubles: [first_number, nargs)
+    DrawingMethod run;
   };
   const Simple simple[] = {
-      {"save", 0, [](R* r, A& a) { r->Save(); }},
-      {"restore", 0, [](R* r, A& a) { r->Restore(); }},
-      {"fillRect", 4, [](R* r, A& a) { r->FillRect(Num(a, 0), Num(a, 1), Num(a, 2), Num(a, 3)); }},
-      {"strokeRect", 4,
-       [](R* r, A& a) { r->StrokeRect(Num(a, 0), Num(a, 1), Num(a, 2), Num(a, 3)); }},
-      {"clearRect", 4,
-       [](R* r, A& a) { r->ClearRect(Num(a, 0), Num(a, 1), Num(a, 2), Num(a, 3)); }},
-      {"beginPath", 0, [](R* r, A& a) { r->BeginPath(); }},
-      {"closePath", 0, [](R* r, A& a) { r->ClosePath(); }},
-      {"moveTo", 2, [](R* r, A& a) { r->MoveTo(Num(a, 0), Num(a, 1)); }},
-      {"lineTo", 2, [](R* r, A& a) { r->LineTo(Num(a, 0), Num(a, 1)); }},
-      {"quadraticCurveTo", 4,
-       [](R* r, A& a) { r->QuadraticCurveTo(Num(a, 0), Num(a, 1), Num(a, 2), Num(a, 3)); }},
-      {"bezierCurveTo", 6,
-       [](R* r, A& a) {
-         r->BezierCurveTo(Num(a, 0), Num(a, 1), Num(a, 2), Num(a, 3), Num(a, 4), Num(a, 5));
+      {"save", 0, 0, [](R* r, const N&, A&) { r->Save(); return true; }},
+      {"restore", 0, 0, [](R* r, const N&, A&) { r->Restore(); return true; }},
+      {"fillRect", 4, 0,
+       [](R* r, const N& n, A&) { r->FillRect(n[0], n[1], n[2], n[3]); return true; }},
+      {"strokeRect", 4, 0,
+       [](R* r, const N& n, A&) { r->StrokeRect(n[0], n[1], n[2], n[3]); return true; }},
+      {"clearRect", 4, 0,
+       [](R* r, const N& n, A&) { r->ClearRect(n[0], n[1], n[2], n[3]); return true; }},
+      {"beginPath", 0, 0, [](R* r, const N&, A&) { r->BeginPath(); return true; }},
+      {"closePath", 0, 0, [](R* r, const N&, A&) { r->ClosePath(); return true; }},
+      {"moveTo", 2, 0, [](R* r, const N& n, A&) { r->MoveTo(n[0], n[1]); return true; }},
+      {"lineTo", 2, 0, [](R* r, const N& n, A&) { r->LineTo(n[0], n[1]); return true; }},
+      {"quadraticCurveTo", 4, 0,
+       [](R* r, const N& n, A&) { r->QuadraticCurveTo(n[0], n[1], n[2], n[3]); return true; }},
+      {"bezierCurveTo", 6, 0,
+       [](R* r, const N& n, A&) {
+         r->BezierCurveTo(n[0], n[1], n[2], n[3], n[4], n[5]);
+         return true;
        }},
-      {"rect", 4, [](R* r, A& a) { r->Rect(Num(a, 0), Num(a, 1), Num(a, 2), Num(a, 3)); }},
-      {"arc", 5,
-       [](R* r, A& a) {
-         r->Arc(Num(a, 0), Num(a, 1), Num(a, 2), Num(a, 3), Num(a, 4),
-                a.size() > 5 && JS::ToBoolean(a.args()[5]));
+      {"rect", 4, 0, [](R* r, const N& n, A&) { r->Rect(n[0], n[1], n[2], n[3]); return true; }},
+      {"arc", 5, 0,
+       [](R* r, const N& n, A& a) {
+         if (n[2] < 0) {
+           return script::idl::ThrowDomException(
+               a.cx(), script::idl::DomExceptionName::kIndexSizeError,
+               "Failed to execute 'arc' on 'CanvasRenderingContext2D': The radius provided is "
+               "negative.");
+         }
+         r->Arc(n[0], n[1], n[2], n[3], n[4], JS::ToBoolean(a.args().get(5)));
+         return true;
        }},
-      {"fill", 0, [](R* r, A& a) { r->Fill(a.StringAt(0).value_or("nonzero") == "evenodd"); }},
-      {"stroke", 0, [](R* r, A& a) { r->Stroke(); }},
-      {"fillText", 3,
-       [](R* r, A& a) { r->FillText(a.StringAt(0).value_or(""), Num(a, 1), Num(a, 2)); }},
-      {"strokeText", 3,
-       [](R* r, A& a) { r->StrokeText(a.StringAt(0).value_or(""), Num(a, 1), Num(a, 2)); }},
-      {"translate", 2, [](R* r, A& a) { r->Translate(Num(a, 0), Num(a, 1)); }},
-      {"scale", 2, [](R* r, A& a) { r->Scale(Num(a, 0), Num(a, 1)); }},
-      {"rotate", 1, [](R* r, A& a) { r->Rotate(Num(a, 0)); }},
+      {"fill", 0, 0,
+       [](R* r, const N&, A& a) {
+         r->Fill(a.StringAt(0).value_or("nonzero") == "evenodd");
+         return true;
+       }},
+      {"stroke", 0, 0, [](R* r, const N&, A&) { r->Stroke(); return true; }},
+      {"fillText", 3, 1,
+       [](R* r, const N& n, A& a) {
+         std::optional<std::string> text = a.DomStringAt(0);
+         if (text) {
+           r->FillText(*text, n[0], n[1]);
+         }
+         return text.has_value();
+       }},
+      {"strokeText", 3, 1,
+       [](R* r, const N& n, A& a) {
+         std::optional<std::string> text = a.DomStringAt(0);
+         if (text) {
+           r->StrokeText(*text, n[0], n[1]);
+         }
+         return text.has_value();
+       }},
+      {"translate", 2, 0, [](R* r, const N& n, A&) { r->Translate(n[0], n[1]); return true; }},
+      {"scale", 2, 0, [](R* r, const N& n, A&) { r->Scale(n[0], n[1]); return true; }},
+      {"rotate", 1, 0, [](R* r, const N& n, A&) { r->Rotate(n[0]); return true; }},
   };
   for (const Simple& method : simple) {
     if (!context->DefineFunction(proto, method.name, method.nargs,
-                                 RasterFunction(frame, method.run))) {
+                                 RasterFunction(frame, method.run, method.first_number,
+                                                method.nargs - method.first_number))) {
       return false;
     }
   }
@@ -465,6 +611,7 @@ bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context)
       {"measureText", 1, &MeasureText},
       {"getImageData", 4, &GetImageData},
       {"putImageData", 3, &PutImageData},
+      {"createImageData", 2, &CreateImageData},
       {"isPointInPath", 2,
        [](RenderFrame* f, R* r, A& a) { return IsPointIn(f, r, a, /*stroke=*/false); }},
       {"isPointInStroke", 2,
@@ -540,7 +687,11 @@ bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context)
                   if (!r) {
                     return a.ThrowTypeError("Illegal invocation");
                   }
-                  set(r, Num(a, 0));
+                  std::optional<double> value = a.UnrestrictedDoubleAt(0);
+                  if (!value) {
+                    return false;
+                  }
+                  set(r, *value);
                   a.args().rval().setUndefined();
                   return true;
                 },
@@ -757,9 +908,15 @@ bool Dimension(RenderFrame* frame, bool width, bool set, script::ScriptArguments
     args.Return(static_cast<int32_t>(width ? raster.width() : raster.height()));
     return true;
   }
-  const double value = Num(args, 0);
-  const int size = std::isfinite(value) && value >= 0 && value < 1e9
-                       ? static_cast<int>(value)
+  // unsigned long, reflected as a non-negative integer: past 2^31 - 1 it is
+  // the default.
+  std::optional<uint32_t> value = args.IntegerAt<uint32_t>(
+      0, script::idl::IntegerConversion::kWrap, "Failed to set the canvas dimension");
+  if (!value) {
+    return false;
+  }
+  const int size = *value <= static_cast<uint32_t>(INT32_MAX)
+                       ? static_cast<int>(*value)
                        : (width ? kDefaultWidth : kDefaultHeight);
   element->SetAttribute(width ? "width" : "height", base::NumberToString(size));
   // Setting a dimension clears the canvas.

@@ -17,6 +17,7 @@
 #include "base/strings/string_number_conversions.h"
 #include "base/supports_user_data.h"
 #include "base/values.h"
+#include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/render_frame.h"
@@ -133,8 +134,14 @@ script::NativeFunction Bind(RenderFrame* frame, Method method) {
       frame, method);
 }
 
-uint32_t Enum(script::ScriptArguments& args, size_t index) {
-  return static_cast<uint32_t>(args.NumberAt(index).value_or(0));
+// GLenum and GLbitfield: unsigned long, modulo 2^32 (getParameter(-1) asks
+// for 0xFFFFFFFF, which no parameter is). Nothing when the conversion threw.
+std::optional<uint32_t> EnumAt(script::ScriptArguments& args, size_t index) {
+  return args.IntegerAt<uint32_t>(index, script::idl::IntegerConversion::kWrap, "WebGL");
+}
+// GLint and GLsizei: long, modulo 2^32.
+std::optional<int32_t> IntAt(script::ScriptArguments& args, size_t index) {
+  return args.IntegerAt<int32_t>(index, script::idl::IntegerConversion::kWrap, "WebGL");
 }
 
 bool ReturnValue(script::ScriptArguments& args, base::Value value) {
@@ -142,7 +149,11 @@ bool ReturnValue(script::ScriptArguments& args, base::Value value) {
 }
 
 bool GetParameter(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArguments& args) {
-  const uint32_t pname = Enum(args, 0);
+  std::optional<uint32_t> pname_arg = EnumAt(args, 0);
+  if (!pname_arg) {
+    return false;
+  }
+  const uint32_t pname = *pname_arg;
   WebApiHooks& hooks = WebApiHooks::Get();
   const auto text = [&](const char* value) { return ReturnValue(args, base::Value(value)); };
   switch (pname) {
@@ -214,7 +225,11 @@ bool GetParameter(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArgum
 }
 
 bool Clear(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArguments& args) {
-  const uint32_t mask = Enum(args, 0);
+  std::optional<uint32_t> mask_arg = EnumAt(args, 0);
+  if (!mask_arg) {
+    return false;
+  }
+  const uint32_t mask = *mask_arg;
   if (mask & ~(kColorBufferBit | kDepthBufferBit | kStencilBufferBit)) {
     buffer.error = kInvalidValue;
     return true;
@@ -226,15 +241,19 @@ bool Clear(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArguments& a
   for (int i = 0; i < 4; ++i) {
     color[i] = static_cast<uint8_t>(std::lround(std::clamp(buffer.clear_color[i], 0.0f, 1.0f) * 255));
   }
-  int x0 = 0, y0 = 0, x1 = buffer.width, y1 = buffer.height;
+  int64_t x0 = 0, y0 = 0, x1 = buffer.width, y1 = buffer.height;
   if (buffer.scissor_test) {
-    x0 = std::clamp(buffer.scissor[0], 0, buffer.width);
-    y0 = std::clamp(buffer.scissor[1], 0, buffer.height);
-    x1 = std::clamp(buffer.scissor[0] + std::max(0, buffer.scissor[2]), 0, buffer.width);
-    y1 = std::clamp(buffer.scissor[1] + std::max(0, buffer.scissor[3]), 0, buffer.height);
+    // The box's far edge is a sum of two page longs: 64-bit.
+    const int64_t width = buffer.width, height = buffer.height;
+    x0 = std::clamp<int64_t>(buffer.scissor[0], 0, width);
+    y0 = std::clamp<int64_t>(buffer.scissor[1], 0, height);
+    x1 = std::clamp<int64_t>(int64_t{buffer.scissor[0]} + std::max(0, buffer.scissor[2]), 0,
+                             width);
+    y1 = std::clamp<int64_t>(int64_t{buffer.scissor[1]} + std::max(0, buffer.scissor[3]), 0,
+                             height);
   }
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
+  for (int64_t y = y0; y < y1; ++y) {
+    for (int64_t x = x0; x < x1; ++x) {
       std::copy(color, color + 4, &buffer.pixels[(static_cast<size_t>(y) * buffer.width + x) * 4]);
     }
   }
@@ -245,9 +264,21 @@ bool ReadPixels(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArgumen
   if (WebApiHooks::Get().SkipWebGLReadPixels(frame)) {
     return true;
   }
-  const double x = args.NumberAt(0).value_or(0), y = args.NumberAt(1).value_or(0);
-  const double w = args.NumberAt(2).value_or(0), h = args.NumberAt(3).value_or(0);
-  if (Enum(args, 4) != kRgba || Enum(args, 5) != kUnsignedByte) {
+  // GLint x, y; GLsizei width, height; GLenum format, type.
+  int32_t box[4];
+  for (size_t i = 0; i < 4; ++i) {
+    std::optional<int32_t> value = IntAt(args, i);
+    if (!value) {
+      return false;
+    }
+    box[i] = *value;
+  }
+  std::optional<uint32_t> format = EnumAt(args, 4);
+  std::optional<uint32_t> type = format ? EnumAt(args, 5) : std::nullopt;
+  if (!type) {
+    return false;
+  }
+  if (*format != kRgba || *type != kUnsignedByte) {
     buffer.error = kInvalidEnum;
     return true;
   }
@@ -259,12 +290,18 @@ bool ReadPixels(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArgumen
         "Failed to execute 'readPixels' on 'WebGLRenderingContext': parameter 7 is not of type "
         "'ArrayBufferView'.");
   }
-  if (!(w >= 0 && h >= 0 && w <= 16384 && h <= 16384)) {
+  const int64_t x = box[0], y = box[1];
+  const int32_t width = box[2], height = box[3];
+  if (width < 0 || height < 0) {
     buffer.error = kInvalidValue;
     return true;
   }
-  const int width = static_cast<int>(w), height = static_cast<int>(h);
-  if (JS_GetTypedArrayLength(destination) < static_cast<size_t>(width) * height * 4) {
+  // The destination must hold the whole box (a box past any buffer's size
+  // cannot fit a typed array either).
+  std::optional<uint64_t> bytes = script::idl::BoundedProduct(
+      {static_cast<uint64_t>(width), static_cast<uint64_t>(height), 4},
+      JS_GetTypedArrayLength(destination));
+  if (!bytes) {
     buffer.error = kInvalidOperation;
     return true;
   }
@@ -273,7 +310,7 @@ bool ReadPixels(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArgumen
   uint8_t* out = JS_GetUint8ArrayData(destination, &shared, nogc);
   for (int row = 0; row < height; ++row) {
     for (int col = 0; col < width; ++col) {
-      const int sx = static_cast<int>(x) + col, sy = static_cast<int>(y) + row;
+      const int64_t sx = x + col, sy = y + row;
       uint8_t* o = out + (static_cast<size_t>(row) * width + col) * 4;
       // Outside the buffer: left as it was.
       if (sx < 0 || sy < 0 || sx >= buffer.width || sy >= buffer.height) {
@@ -314,7 +351,12 @@ bool GetSupportedExtensions(RenderFrame* frame, DrawingBuffer& buffer,
 
 bool GetShaderPrecisionFormat(RenderFrame* frame, DrawingBuffer& buffer,
                               script::ScriptArguments& args) {
-  const uint32_t shader = Enum(args, 0), precision = Enum(args, 1);
+  std::optional<uint32_t> shader_arg = EnumAt(args, 0);
+  std::optional<uint32_t> precision_arg = shader_arg ? EnumAt(args, 1) : std::nullopt;
+  if (!precision_arg) {
+    return false;
+  }
+  const uint32_t shader = *shader_arg, precision = *precision_arg;
   if (shader != 0x8B30 && shader != 0x8B31) {  // FRAGMENT_SHADER, VERTEX_SHADER
     buffer.error = kInvalidEnum;
     args.args().rval().setNull();
@@ -644,28 +686,47 @@ bool InstallMethods(RenderFrame* frame, script::ScriptContext* context, JS::Hand
       {"getShaderPrecisionFormat", 2, &GetShaderPrecisionFormat},
       {"clearColor", 4,
        [](RenderFrame*, DrawingBuffer& b, script::ScriptArguments& a) {
+         // GLclampf: unrestricted float, clamped when used.
+         float color[4];
          for (int i = 0; i < 4; ++i) {
-           b.clear_color[i] = static_cast<float>(a.NumberAt(i).value_or(0));
+           std::optional<float> value = a.UnrestrictedFloatAt(i);
+           if (!value) {
+             return false;
+           }
+           color[i] = std::isnan(*value) ? 0.0f : *value;
          }
+         std::copy(std::begin(color), std::end(color), b.clear_color);
          return true;
        }},
       {"scissor", 4,
        [](RenderFrame*, DrawingBuffer& b, script::ScriptArguments& a) {
+         // GLint x, y; GLsizei width, height.
+         int box[4];
          for (int i = 0; i < 4; ++i) {
-           const double v = a.NumberAt(i).value_or(0);
-           b.scissor[i] = std::isfinite(v) ? static_cast<int>(std::clamp(v, -1e8, 1e8)) : 0;
+           std::optional<int32_t> value = IntAt(a, i);
+           if (!value) {
+             return false;
+           }
+           box[i] = *value;
          }
+         if (box[2] < 0 || box[3] < 0) {
+           b.error = kInvalidValue;
+           return true;
+         }
+         std::copy(std::begin(box), std::end(box), b.scissor);
          return true;
        }},
       {"enable", 1,
        [](RenderFrame*, DrawingBuffer& b, script::ScriptArguments& a) {
-         if (Enum(a, 0) == kScissorTest) b.scissor_test = true;
-         return true;
+         std::optional<uint32_t> cap = EnumAt(a, 0);
+         if (cap && *cap == kScissorTest) b.scissor_test = true;
+         return cap.has_value();
        }},
       {"disable", 1,
        [](RenderFrame*, DrawingBuffer& b, script::ScriptArguments& a) {
-         if (Enum(a, 0) == kScissorTest) b.scissor_test = false;
-         return true;
+         std::optional<uint32_t> cap = EnumAt(a, 0);
+         if (cap && *cap == kScissorTest) b.scissor_test = false;
+         return cap.has_value();
        }},
       {"getError", 0,
        [](RenderFrame*, DrawingBuffer& b, script::ScriptArguments& a) {
@@ -734,10 +795,11 @@ bool InstallWebGLObjects(RenderFrame* frame, script::ScriptContext* context) {
                               Bind(frame,
                                    [](RenderFrame*, DrawingBuffer& b, script::ScriptArguments& a) {
                                      // The first error stays until getError() takes it.
-                                     if (b.error == 0) {
-                                       b.error = Enum(a, 0);
+                                     std::optional<uint32_t> error = EnumAt(a, 0);
+                                     if (error && b.error == 0) {
+                                       b.error = *error;
                                      }
-                                     return true;
+                                     return error.has_value();
                                    })) &&
       context->DefineFunction(
           natives, "hideQueries", 0,

@@ -1,0 +1,256 @@
+// Pages that hand the renderer's natives hostile numbers, sizes and trees:
+// each call gives the page an exception (or a clean refusal) within its
+// bound, the page's next script still runs, and the next document of the
+// tab loads. Renderers are threads of the browser process, so a crash
+// here would take every tab down.
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "content/public/renderer/content_renderer_client.h"
+#include "gtest/gtest.h"
+#include "mojo/public/cpp/bindings/remote.h"
+#include "renderer/frame/render_frame.h"
+#include "renderer/frame/render_frame_observer.h"
+#include "renderer/frame/render_thread.h"
+
+namespace content {
+namespace {
+
+// Copies the body's data- attributes into the load report, where the test
+// reads what the page's probes found.
+class HostileProbeReader : public RenderFrameObserver {
+ public:
+  explicit HostileProbeReader(RenderFrame* frame) : RenderFrameObserver(frame) {}
+  void OnDestruct() override { delete this; }
+  void DidFinishLoad() override {
+    dom::Element* body = render_frame()->document()->Body();
+    if (!body) {
+      return;
+    }
+    for (const auto& [name, value] : body->attributes()) {
+      if (name.starts_with("data-")) {
+        render_frame()->AddToLoadCounter(name.substr(5) + "=" + value, 1);
+      }
+    }
+  }
+};
+
+class HostileProbeClient : public ContentRendererClient {
+ public:
+  void RenderFrameCreated(RenderFrame* frame) override { new HostileProbeReader(frame); }
+};
+
+// probe(name, fn): the body's data-<name> becomes fn()'s result as a string,
+// or the name of what it threw.
+constexpr char kProbePrelude[] = R"(<script>
+function probe(name, fn) {
+  let result;
+  try { result = String(fn()); } catch (e) { result = (e && e.name) || String(e); }
+  document.body.setAttribute('data-' + name, result);
+}
+</script>)";
+
+class HostilePageTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    script::ScriptBudget budget;
+    budget.run_time_limit = std::chrono::milliseconds(4000);
+    budget.heap_limit_bytes = 256u << 20;
+    renderer_ = std::make_unique<InProcessRendererThread>(
+        &client_, 9, base::CommandLine(base::CommandLine::NO_PROGRAM),
+        renderer_remote_.BindNewPipeAndPassReceiver(), budget);
+    ASSERT_TRUE(renderer_->Start());
+    mojo::PendingRemote<mojom::FrameHost> host;
+    host_receiver_ = host.InitWithNewPipeAndPassReceiver();
+    renderer_remote_->CreateFrame(1, -1, base::UnguessableToken::Create(),
+                                  frame_.BindNewPipeAndPassReceiver(), std::move(host));
+  }
+
+  // Loads `body` (scripts that call probe()) after the prelude, with a last
+  // script that says it ran.
+  mojom::FrameLoadReportPtr Load(const std::string& body) {
+    auto params = mojom::CommitNavigationParams::New();
+    params->url = "https://hostile.test/page";
+    params->origin = "https://hostile.test";
+    params->html = std::string("<html><body>") + kProbePrelude + body +
+                   "<script>document.body.setAttribute('data-after', 'ran')</script>"
+                   "</body></html>";
+    params->is_main_frame = true;
+    params->top_origin = "https://hostile.test";
+    base::test::TestFuture<mojom::FrameLoadReportPtr> report;
+    frame_->CommitNavigation(std::move(params), report.GetCallback());
+    return report.Take();
+  }
+
+  struct Expectation {
+    const char* probe;
+    const char* result;
+  };
+  void ExpectProbes(const mojom::FrameLoadReportPtr& report,
+                    const std::vector<Expectation>& expectations) {
+    ASSERT_TRUE(report);
+    for (const Expectation& expected : expectations) {
+      const std::string key = std::string(expected.probe) + "=" + expected.result;
+      EXPECT_EQ(report->counters[key], 1) << key << "; the page said:\n" << Said(report);
+    }
+    EXPECT_EQ(report->counters["after=ran"], 1) << "the page's last script did not run";
+  }
+
+  static std::string Said(const mojom::FrameLoadReportPtr& report) {
+    std::string said;
+    for (const auto& [key, count] : report->counters) {
+      said += "  " + key + "\n";
+    }
+    for (const std::string& error : report->console_errors) {
+      said += "  console: " + error + "\n";
+    }
+    return said;
+  }
+
+  // The tab goes on: its next document loads and runs script.
+  void ExpectTheNextDocumentLoads() {
+    mojom::FrameLoadReportPtr next = Load("<script>probe('next', () => 1 + 1)</script>");
+    ExpectProbes(next, {{"next", "2"}});
+  }
+
+  base::test::TaskEnvironment env_;
+  HostileProbeClient client_;
+  mojo::Remote<mojom::Renderer> renderer_remote_;
+  mojo::Remote<mojom::Frame> frame_;
+  mojo::PendingReceiver<mojom::FrameHost> host_receiver_;
+  std::unique_ptr<InProcessRendererThread> renderer_;
+};
+
+TEST_F(HostilePageTest, CanvasNumbersAndSizesAreConvertedAndBounded) {
+  mojom::FrameLoadReportPtr report = Load(R"(<script>
+const canvas = document.createElement('canvas');
+const ctx = canvas.getContext('2d');
+probe('huge-width', () => ctx.getImageData(0, 0, 3e9, 1).data.length);
+probe('far-origin', () => ctx.getImageData(-1e12, -1e12, 5, 5).data.length);
+probe('non-finite', () => ctx.getImageData(NaN, 0, 5, 5).data.length);
+probe('empty', () => ctx.getImageData(0, 0, 0, 5).data.length);
+probe('huge-area', () => ctx.getImageData(0, 0, 100000, 100000).data.length);
+probe('reach-back', () => ctx.getImageData(2147483647, 2147483647, -5, -5).data.length);
+probe('min-corner', () => ctx.getImageData(-2147483648, -2147483648, -2147483648, 1).data.length);
+probe('string-numbers', () => ctx.getImageData('1', '2', '3', '4').data.length);
+probe('put-far', () => ctx.putImageData(ctx.createImageData(2, 2), 1e12, 0));
+probe('put-edge', () => ctx.putImageData(ctx.createImageData(2, 2), 2147483647, 2147483647));
+probe('create-empty', () => ctx.createImageData(0, 5).data.length);
+probe('create-negative', () => ctx.createImageData(-3, 2).data.length);
+probe('create-huge', () => ctx.createImageData(1 << 30, 1 << 30).data.length);
+probe('arc-negative', () => ctx.arc(0, 0, -1, 0, 1));
+probe('arc-huge', () => { ctx.beginPath(); ctx.arc(1e300, -1e300, 1e300, 1e300, -1e300); ctx.fill(); return 'drawn'; });
+probe('rect-huge', () => { ctx.fillRect(-1e308, -1e308, 1e308, 1e308); return 'drawn'; });
+probe('stop-offset', () => ctx.createLinearGradient(0, 0, 1, 1).addColorStop(2, 'red'));
+probe('stop-colour', () => ctx.createLinearGradient(0, 0, 1, 1).addColorStop(0.5, 'no colour'));
+probe('gradient-nan', () => ctx.createLinearGradient(NaN, 0, 1, 1));
+probe('throwing-valueof', () => ctx.fillRect({valueOf() { throw new RangeError('mine'); }}, 0, 1, 1));
+probe('width-negative', () => { canvas.width = -1; return canvas.width; });
+probe('width-wraps', () => { canvas.width = 1e10; return canvas.width; });
+probe('width-big-read', () => ctx.getImageData(0, 0, 4, 4).data.length);
+</script>)");
+  ExpectProbes(report, {{"huge-width", "TypeError"},
+                        {"far-origin", "TypeError"},
+                        {"non-finite", "TypeError"},
+                        {"empty", "IndexSizeError"},
+                        {"huge-area", "RangeError"},
+                        {"reach-back", "100"},
+                        {"min-corner", "RangeError"},
+                        {"string-numbers", "48"},
+                        {"put-far", "TypeError"},
+                        {"put-edge", "undefined"},
+                        {"create-empty", "IndexSizeError"},
+                        {"create-negative", "24"},
+                        {"create-huge", "RangeError"},
+                        {"arc-negative", "IndexSizeError"},
+                        {"arc-huge", "drawn"},
+                        {"rect-huge", "drawn"},
+                        {"stop-offset", "IndexSizeError"},
+                        {"stop-colour", "SyntaxError"},
+                        {"gradient-nan", "TypeError"},
+                        {"throwing-valueof", "RangeError"},
+                        {"width-negative", "300"},
+                        {"width-wraps", "1410065408"},
+                        {"width-big-read", "64"}});
+  ExpectTheNextDocumentLoads();
+}
+
+TEST_F(HostilePageTest, WebGLEnumsWrapAndBoxesAreBounded) {
+  mojom::FrameLoadReportPtr report = Load(R"(<script>
+const gl = document.createElement('canvas').getContext('webgl');
+probe('param-minus-one', () => String(gl.getParameter(-1)) + ' ' + gl.getError());
+probe('param-wraps', () => gl.getParameter(2 ** 32 + gl.MAX_TEXTURE_SIZE));
+probe('param-nan', () => String(gl.getParameter(NaN)) + ' ' + gl.getError());
+probe('read-far', () => { gl.readPixels(1e12, -1e12, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4)); return gl.getError(); });
+probe('read-huge', () => { gl.readPixels(0, 0, 65536, 65536, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4)); return gl.getError(); });
+probe('read-negative', () => { gl.readPixels(0, 0, -1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4)); return gl.getError(); });
+probe('scissor-edge', () => { gl.scissor(2147483647, 2147483647, 2147483647, 2147483647); gl.enable(gl.SCISSOR_TEST); gl.clear(gl.COLOR_BUFFER_BIT); return gl.getError(); });
+probe('clear-colour', () => { gl.clearColor(NaN, Infinity, -1e300, 1e300); gl.disable(gl.SCISSOR_TEST); gl.clear(gl.COLOR_BUFFER_BIT); return gl.getError(); });
+probe('precision', () => String(gl.getShaderPrecisionFormat(-1, -1)) + ' ' + gl.getError());
+</script>)");
+  ExpectProbes(report, {{"param-minus-one", "null 1280"},
+                        {"param-wraps", "8192"},
+                        {"param-nan", "null 1280"},
+                        {"read-far", "0"},
+                        {"read-huge", "1282"},
+                        {"read-negative", "1281"},
+                        {"scissor-edge", "0"},
+                        {"clear-colour", "0"},
+                        {"precision", "null 1280"}});
+  ExpectTheNextDocumentLoads();
+}
+
+TEST_F(HostilePageTest, AudioChannelsAreCheckedAndOverlappingCopiesMoveTheirSamples) {
+  mojom::FrameLoadReportPtr report = Load(R"(<script>
+probe('context-length', () => new OfflineAudioContext(1, 1e10, 44100));
+probe('context-channels', () => new OfflineAudioContext(0, 100, 44100));
+probe('context-rate', () => new OfflineAudioContext(1, 100, NaN));
+const context = new OfflineAudioContext(2, 100, 44100);
+const analyser = context.createAnalyser();
+probe('fft-negative', () => { analyser.fftSize = -1; });
+context.startRendering().then(buffer => {
+  probe('channel-huge', () => buffer.getChannelData(1e10));
+  probe('channel-minus-one', () => buffer.getChannelData(-1));
+  probe('channel-two', () => buffer.getChannelData(2));
+  probe('channel-length', () => buffer.getChannelData(1).length);
+  const samples = buffer.getChannelData(0);
+  for (let i = 0; i < samples.length; ++i) { samples[i] = i; }
+  // Into the channel's own storage, one sample on: a move, not a copy.
+  probe('from-overlapping', () => {
+    buffer.copyFromChannel(samples.subarray(1), 0, 0);
+    return Array.from(samples.subarray(0, 5)).join(',') + ' ' + samples[99];
+  });
+  probe('to-overlapping', () => {
+    for (let i = 0; i < samples.length; ++i) { samples[i] = i; }
+    buffer.copyToChannel(samples.subarray(0, 50), 0, 10);
+    return Array.from(samples.subarray(8, 13)).join(',') + ' ' + samples[59] + ' ' + samples[60];
+  });
+  probe('offset-past-end', () => { const out = new Float32Array(4); buffer.copyFromChannel(out, 0, 4294967295); return out.join(','); });
+  probe('offset-wraps', () => { const out = new Float32Array(2); buffer.copyFromChannel(out, 0, 2 ** 32 + 3); return out.join(','); });
+  probe('copy-channel-huge', () => buffer.copyFromChannel(new Float32Array(1), 1e10));
+  probe('copy-not-array', () => buffer.copyToChannel([1, 2], 0));
+});
+</script>)");
+  ExpectProbes(report, {{"context-length", "NotSupportedError"},
+                        {"context-channels", "NotSupportedError"},
+                        {"context-rate", "TypeError"},
+                        {"fft-negative", "IndexSizeError"},
+                        {"channel-huge", "IndexSizeError"},
+                        {"channel-minus-one", "IndexSizeError"},
+                        {"channel-two", "IndexSizeError"},
+                        {"channel-length", "100"},
+                        {"from-overlapping", "0,0,1,2,3 98"},
+                        {"to-overlapping", "8,9,0,1,2 49 60"},
+                        {"offset-past-end", "0,0,0,0"},
+                        {"offset-wraps", "3,4"},
+                        {"copy-channel-huge", "IndexSizeError"},
+                        {"copy-not-array", "TypeError"}});
+  ExpectTheNextDocumentLoads();
+}
+
+}  // namespace
+}  // namespace content
