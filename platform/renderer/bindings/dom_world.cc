@@ -14,7 +14,9 @@
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "base/strings/string_util.h"
+#include "renderer/bindings/idl_conversions.h"
 #include "renderer/dom/element.h"
+#include "renderer/dom/html_serializer.h"
 #include "renderer/dom/selector.h"
 #include "url/gurl.h"
 #include "url/origin.h"
@@ -367,6 +369,29 @@ bool SetTextContent(JSContext* cx, unsigned argc, JS::Value* vp) {
   return true;
 }
 
+template <dom::SerializationRoot kRoot>
+bool SerializedHtml(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  return element && ReturnString(cx, args, dom::SerializeHtml(*element, kRoot));
+}
+
+bool CloneNode(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  if (!node) {
+    return false;
+  }
+  scoped_refptr<dom::Node> copy = node->Clone(JS::ToBoolean(args.get(0))
+                                                  ? dom::Node::CloneDepth::kDeep
+                                                  : dom::Node::CloneDepth::kShallow);
+  if (!copy) {
+    return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kNotSupportedError,
+                                           "cloneNode: the document cannot be cloned");
+  }
+  return ReturnNode(cx, args, copy.get());
+}
+
 bool TagName(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
   dom::Element* element = ThisElement(cx, args);
@@ -561,6 +586,14 @@ bool Contains(JSContext* cx, unsigned argc, JS::Value* vp) {
   return true;
 }
 
+// A query past the matching budget is refused rather than left to hold the
+// renderer (see dom::MatchBudget).
+bool SelectorTooCostly(JSContext* cx, const char* method) {
+  return script::idl::ThrowDomException(
+      cx, script::idl::DomExceptionName::kNotSupportedError,
+      std::string(method) + ": the selector is too costly to match over this document");
+}
+
 bool QuerySelector(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
   dom::Node* node = ThisNode(cx, args);
@@ -571,8 +604,12 @@ bool QuerySelector(JSContext* cx, unsigned argc, JS::Value* vp) {
   if (!list) {
     return false;
   }
-  std::vector<dom::Element*> found = World(cx)->document()->QuerySelectorAll(*node, *list, 1);
-  return ReturnNode(cx, args, found.empty() ? nullptr : found.front());
+  std::optional<std::vector<dom::Element*>> found =
+      World(cx)->document()->QuerySelectorAll(*node, *list, 1);
+  if (!found) {
+    return SelectorTooCostly(cx, "querySelector");
+  }
+  return ReturnNode(cx, args, found->empty() ? nullptr : found->front());
 }
 
 bool QuerySelectorAll(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -585,7 +622,12 @@ bool QuerySelectorAll(JSContext* cx, unsigned argc, JS::Value* vp) {
   if (!list) {
     return false;
   }
-  return ReturnNodeArray(cx, args, World(cx)->document()->QuerySelectorAll(*node, *list));
+  std::optional<std::vector<dom::Element*>> found =
+      World(cx)->document()->QuerySelectorAll(*node, *list);
+  if (!found) {
+    return SelectorTooCostly(cx, "querySelectorAll");
+  }
+  return ReturnNodeArray(cx, args, *found);
 }
 
 bool Matches(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -1485,6 +1527,8 @@ const JSPropertySpec kNodeProperties[] = {
     JS_PSG("ownerDocument", OwnerDocument, JSPROP_ENUMERATE),
     JS_PSGS("textContent", GetTextContent, SetTextContent, JSPROP_ENUMERATE),
     JS_PSG("tagName", TagName, JSPROP_ENUMERATE),
+    JS_PSG("innerHTML", SerializedHtml<dom::SerializationRoot::kChildrenOnly>, JSPROP_ENUMERATE),
+    JS_PSG("outerHTML", SerializedHtml<dom::SerializationRoot::kIncludeNode>, JSPROP_ENUMERATE),
     JS_PSGS("id", GetId, SetId, JSPROP_ENUMERATE),
     JS_PSGS("className", GetClassName, SetClassName, JSPROP_ENUMERATE),
     JS_PSGS("src", GetSrc, SetSrc, JSPROP_ENUMERATE),
@@ -1507,6 +1551,7 @@ const JSFunctionSpec kNodeMethods[] = {
     JS_FN("setAttribute", SetAttribute, 2, JSPROP_ENUMERATE),
     JS_FN("removeAttribute", RemoveAttribute, 1, JSPROP_ENUMERATE),
     JS_FN("appendChild", AppendChild, 1, JSPROP_ENUMERATE),
+    JS_FN("cloneNode", CloneNode, 0, JSPROP_ENUMERATE),
     JS_FN("insertBefore", InsertBefore, 2, JSPROP_ENUMERATE),
     JS_FN("removeChild", RemoveChild, 1, JSPROP_ENUMERATE),
     JS_FN("remove", Remove, 0, JSPROP_ENUMERATE),

@@ -177,13 +177,18 @@ Element* Document::GetElementById(std::string_view id) const {
   return nullptr;
 }
 
-std::vector<Element*> Document::QuerySelectorAll(const Node& root, const SelectorList& selectors,
-                                                 size_t limit) const {
+std::optional<std::vector<Element*>> Document::QuerySelectorAll(const Node& root,
+                                                                const SelectorList& selectors,
+                                                                size_t limit) const {
+  MatchBudget budget(MatchBudget::kQueryCompoundTests);
   std::vector<Element*> found;
   for (Node* node = root.FirstChild(); node && found.size() < limit;
        node = node->NextInTree(&root)) {
-    if (Element* element = node->AsElement(); element && selectors.Matches(*element)) {
+    if (Element* element = node->AsElement(); element && selectors.Matches(*element, &budget)) {
       found.push_back(element);
+    }
+    if (budget.exhausted()) {
+      return std::nullopt;
     }
   }
   return found;

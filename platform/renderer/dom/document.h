@@ -9,6 +9,7 @@
 #define RENDERER_DOM_DOCUMENT_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,9 +68,12 @@ class Document : public Node {
 
   // The first element in tree order with that id.
   Element* GetElementById(std::string_view id) const;
-  // Elements below `root` matching `selectors`, in tree order.
-  std::vector<Element*> QuerySelectorAll(const Node& root, const SelectorList& selectors,
-                                         size_t limit = SIZE_MAX) const;
+  // Elements below `root` matching `selectors`, in tree order (at most
+  // `limit`). Nothing when the query would take more than
+  // MatchBudget::kQueryCompoundTests compound tests (see selector.h).
+  std::optional<std::vector<Element*>> QuerySelectorAll(const Node& root,
+                                                        const SelectorList& selectors,
+                                                        size_t limit = SIZE_MAX) const;
 
   // Style. User sheets are never removed; adopted sheets are replaced as a
   // list.

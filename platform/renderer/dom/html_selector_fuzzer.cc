@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scoped_refptr<dom::Document> document = dom::ParseHtmlDocument(html, "https://fuzz.test/");
   std::optional<dom::SelectorList> list = dom::SelectorList::Parse(selector);
   if (list) {
-    std::vector<dom::Element*> found = document->QuerySelectorAll(*document, *list);
+    std::vector<dom::Element*> found =
+        document->QuerySelectorAll(*document, *list).value_or(std::vector<dom::Element*>());
     // A selector that parses must make one rule of a user sheet, no more.
     std::string rule = std::string(selector) + "{display:none !important}";
     scoped_refptr<dom::StyleSheet> sheet = dom::StyleSheet::Parse(rule, dom::StyleSheet::Origin::kUser);

@@ -43,11 +43,13 @@ Element* Node::ParentElement() const {
 }
 
 bool Node::IsConnected() const {
-  const Node* node = this;
-  while (node->parent_) {
-    node = node->parent_;
+  return connected_ || IsDocument();
+}
+
+void Node::SetSubtreeConnected(bool connected) {
+  for (Node* node = this; node; node = node->NextInTree(this)) {
+    node->connected_ = connected;
   }
-  return node->IsDocument();
 }
 
 bool Node::Contains(const Node* other) const {
@@ -60,7 +62,10 @@ bool Node::Contains(const Node* other) const {
 }
 
 bool Node::CanTakeChild(const Node* child) const {
-  if (!child || child->IsDocument() || child->Contains(this)) {
+  // A leaf is no ancestor of anything but itself: building a deep chain
+  // one leaf at a time never walks up the chain.
+  if (!child || child->IsDocument() || child == this ||
+      (!child->children_.empty() && child->Contains(this))) {
     return false;
   }
   return type_ == Type::kElement || type_ == Type::kDocument;
@@ -96,6 +101,9 @@ bool Node::InsertBefore(scoped_refptr<Node> child, Node* reference) {
     inserted->previous_sibling_->next_sibling_ = inserted;
   }
   children_.insert(where, std::move(child));
+  if (IsConnected()) {
+    inserted->SetSubtreeConnected(true);
+  }
   if (Document* doc = IsDocument() ? static_cast<Document*>(this) : document_) {
     doc->DidInsertNode(this, inserted);
   }
@@ -120,6 +128,9 @@ bool Node::RemoveChild(Node* child) {
   removed->parent_ = nullptr;
   removed->next_sibling_ = nullptr;
   removed->previous_sibling_ = nullptr;
+  if (removed->connected_) {
+    removed->SetSubtreeConnected(false);
+  }
   if (Document* doc = IsDocument() ? static_cast<Document*>(this) : document_) {
     doc->DidRemoveNode(this, removed.get());
   }
@@ -172,6 +183,50 @@ void Node::set_data(std::string data) {
   if (document_ && parent_) {
     document_->DidChangeCharacterData(this);
   }
+}
+
+namespace {
+
+// The node alone: an element's tag and attributes, a text's or comment's
+// data.
+scoped_refptr<Node> CloneOne(const Node& node) {
+  Document* document = node.document();
+  if (const Element* element = node.AsElement()) {
+    scoped_refptr<Element> copy = document->CreateElement(element->tag_name());
+    for (const auto& [name, value] : element->attributes()) {
+      copy->SetAttribute(name, value);
+    }
+    return copy;
+  }
+  return CreateCharacterData(document, node.type(), node.data());
+}
+
+}  // namespace
+
+scoped_refptr<Node> Node::Clone(CloneDepth depth) const {
+  if (IsDocument() || !document_) {
+    return nullptr;
+  }
+  scoped_refptr<Node> root = CloneOne(*this);
+  if (depth == CloneDepth::kShallow) {
+    return root;
+  }
+  // Pairs of (original, the copy of its parent), in pre-order.
+  std::vector<std::pair<const Node*, Node*>> work;
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+    work.emplace_back(it->get(), root.get());
+  }
+  while (!work.empty()) {
+    const auto [original, copy_parent] = work.back();
+    work.pop_back();
+    scoped_refptr<Node> copy = CloneOne(*original);
+    Node* placed = copy.get();
+    copy_parent->AppendChild(std::move(copy));
+    for (auto it = original->children_.rbegin(); it != original->children_.rend(); ++it) {
+      work.emplace_back(it->get(), placed);
+    }
+  }
+  return root;
 }
 
 Node* Node::NextInTree(const Node* stay_within) const {

@@ -42,7 +42,9 @@ class Node : public base::RefCounted<Node> {
   Node* FirstChild() const { return children_.empty() ? nullptr : children_.front().get(); }
   Node* NextSibling() const { return next_sibling_; }
   Node* PreviousSibling() const { return previous_sibling_; }
-  // In the document's tree (reachable from the document).
+  // In the document's tree (reachable from the document). Kept as a flag
+  // that insertion and removal set on the moved subtree, so asking costs
+  // nothing however deep the node is.
   bool IsConnected() const;
   bool Contains(const Node* other) const;
 
@@ -62,6 +64,13 @@ class Node : public base::RefCounted<Node> {
   const std::string& data() const { return data_; }
   void set_data(std::string data);
 
+  // A copy of the node (tag, attributes, data) owned by the same document
+  // and in no tree; kDeep copies its descendants too, walking them with a
+  // work list rather than one native frame per level. Nothing for the
+  // document itself.
+  enum class CloneDepth { kShallow, kDeep };
+  scoped_refptr<Node> Clone(CloneDepth depth) const;
+
   // Pre-order walk: the next node after this one below `stay_within`.
   Node* NextInTree(const Node* stay_within) const;
 
@@ -74,6 +83,7 @@ class Node : public base::RefCounted<Node> {
 
  private:
   bool CanTakeChild(const Node* child) const;
+  void SetSubtreeConnected(bool connected);
   void AppendTextTo(std::string& out) const;
 
   const Type type_;
@@ -83,6 +93,7 @@ class Node : public base::RefCounted<Node> {
   Node* previous_sibling_ = nullptr;
   std::vector<scoped_refptr<Node>> children_;
   std::string data_;  // text and comments
+  bool connected_ = false;
 };
 
 // A text or comment node.

@@ -668,9 +668,10 @@ bool MatchesAttribute(const SimpleSelector& simple, const Element& element) {
   return false;
 }
 
-bool MatchesAny(const std::vector<ComplexSelector>& list, const Element& element) {
+bool MatchesAny(const std::vector<ComplexSelector>& list, const Element& element,
+                MatchBudget* budget) {
   for (const ComplexSelector& complex : list) {
-    if (MatchesComplex(complex, element)) {
+    if (MatchesComplex(complex, element, budget)) {
       return true;
     }
   }
@@ -680,7 +681,7 @@ bool MatchesAny(const std::vector<ComplexSelector>& list, const Element& element
 // Position (1-based) of `element` among its element siblings, counted from
 // the start or the end, among those of the same type or matching `of`.
 int32_t NthPosition(const Element& element, bool from_end, bool same_type,
-                    const std::vector<ComplexSelector>* of) {
+                    const std::vector<ComplexSelector>* of, MatchBudget* budget) {
   int32_t position = 1;
   for (const Element* sibling = from_end ? element.NextElementSibling()
                                          : element.PreviousElementSibling();
@@ -689,7 +690,7 @@ int32_t NthPosition(const Element& element, bool from_end, bool same_type,
     if (same_type && sibling->tag_name() != element.tag_name()) {
       continue;
     }
-    if (of && !of->empty() && !MatchesAny(*of, *sibling)) {
+    if (of && !of->empty() && !MatchesAny(*of, *sibling, budget)) {
       continue;
     }
     ++position;
@@ -705,9 +706,10 @@ bool MatchesNth(int32_t step, int32_t offset, int32_t position) {
   return difference % step == 0 && difference / step >= 0;
 }
 
-bool MatchesRelative(const ComplexSelector& relative, const Element& anchor);
+bool MatchesRelative(const ComplexSelector& relative, const Element& anchor,
+                     MatchBudget* budget);
 
-bool MatchesPseudo(const SimpleSelector& simple, const Element& element) {
+bool MatchesPseudo(const SimpleSelector& simple, const Element& element, MatchBudget* budget) {
   using Pseudo = SimpleSelector::Pseudo;
   switch (simple.pseudo) {
     case Pseudo::kNone:
@@ -728,33 +730,33 @@ bool MatchesPseudo(const SimpleSelector& simple, const Element& element) {
     case Pseudo::kOnlyChild:
       return !element.PreviousElementSibling() && !element.NextElementSibling();
     case Pseudo::kFirstOfType:
-      return NthPosition(element, false, true, nullptr) == 1;
+      return NthPosition(element, false, true, nullptr, budget) == 1;
     case Pseudo::kLastOfType:
-      return NthPosition(element, true, true, nullptr) == 1;
+      return NthPosition(element, true, true, nullptr, budget) == 1;
     case Pseudo::kOnlyOfType:
-      return NthPosition(element, false, true, nullptr) == 1 &&
-             NthPosition(element, true, true, nullptr) == 1;
+      return NthPosition(element, false, true, nullptr, budget) == 1 &&
+             NthPosition(element, true, true, nullptr, budget) == 1;
     case Pseudo::kNthChild:
     case Pseudo::kNthLastChild:
-      if (!simple.arguments.empty() && !MatchesAny(simple.arguments, element)) {
+      if (!simple.arguments.empty() && !MatchesAny(simple.arguments, element, budget)) {
         return false;
       }
       return MatchesNth(simple.step, simple.offset,
                         NthPosition(element, simple.pseudo == Pseudo::kNthLastChild, false,
-                                    &simple.arguments));
+                                    &simple.arguments, budget));
     case Pseudo::kNthOfType:
     case Pseudo::kNthLastOfType:
       return MatchesNth(simple.step, simple.offset,
                         NthPosition(element, simple.pseudo == Pseudo::kNthLastOfType, true,
-                                    nullptr));
+                                    nullptr, budget));
     case Pseudo::kNot:
-      return !MatchesAny(simple.arguments, element);
+      return !MatchesAny(simple.arguments, element, budget);
     case Pseudo::kIs:
     case Pseudo::kWhere:
-      return MatchesAny(simple.arguments, element);
+      return MatchesAny(simple.arguments, element, budget);
     case Pseudo::kHas:
       for (const ComplexSelector& relative : simple.arguments) {
-        if (MatchesRelative(relative, element)) {
+        if (MatchesRelative(relative, element, budget)) {
           return true;
         }
       }
@@ -763,7 +765,10 @@ bool MatchesPseudo(const SimpleSelector& simple, const Element& element) {
   return false;
 }
 
-bool MatchesCompound(const Compound& compound, const Element& element) {
+bool MatchesCompound(const Compound& compound, const Element& element, MatchBudget* budget) {
+  if (budget && !budget->Spend()) {
+    return false;
+  }
   for (const SimpleSelector& simple : compound.simples) {
     switch (simple.kind) {
       case SimpleSelector::Kind::kUniversal:
@@ -789,7 +794,7 @@ bool MatchesCompound(const Compound& compound, const Element& element) {
         }
         break;
       case SimpleSelector::Kind::kPseudoClass:
-        if (!MatchesPseudo(simple, element)) {
+        if (!MatchesPseudo(simple, element, budget)) {
           return false;
         }
         break;
@@ -798,70 +803,112 @@ bool MatchesCompound(const Compound& compound, const Element& element) {
   return true;
 }
 
+// How matching compounds [0, index] from one element ended. A failure
+// says how far up (or back) it reaches, so that the combinator loops stop
+// as soon as trying further elements cannot help: "div div ... div" (30
+// compounds) over 29 nested divs then fails after one climb instead of
+// trying every choice of ancestors.
+enum class MatchResult {
+  kMatches,
+  // Fails here; an element further up or back may still match.
+  kFailsLocally,
+  // Fails here and for every earlier sibling (a sibling combinator ran out
+  // of siblings); an ancestor may still match.
+  kFailsAllSiblings,
+  // Fails for this element and every ancestor: the left side needs an
+  // ancestor (or an ancestor's sibling) that is not there.
+  kFailsCompletely,
+};
+
+MatchResult MatchLeadingRelation(Combinator leading, const Element& element,
+                                 const Element& anchor) {
+  switch (leading) {
+    case Combinator::kDescendant:
+      for (const Element* up = element.ParentElement(); up; up = up->ParentElement()) {
+        if (up == &anchor) {
+          return MatchResult::kMatches;
+        }
+      }
+      return MatchResult::kFailsLocally;
+    case Combinator::kChild:
+      return element.ParentElement() == &anchor ? MatchResult::kMatches
+                                                : MatchResult::kFailsLocally;
+    case Combinator::kNextSibling:
+      return element.PreviousElementSibling() == &anchor ? MatchResult::kMatches
+                                                         : MatchResult::kFailsLocally;
+    case Combinator::kSubsequentSibling:
+      for (const Element* before = element.PreviousElementSibling(); before;
+           before = before->PreviousElementSibling()) {
+        if (before == &anchor) {
+          return MatchResult::kMatches;
+        }
+      }
+      return MatchResult::kFailsLocally;
+  }
+  return MatchResult::kFailsLocally;
+}
+
 // Whether compounds [0, index] of `complex` match with compound `index` on
 // `element`; for relative selectors, compound 0 must also stand in the
-// leading relation to `anchor`.
-bool MatchesFrom(const ComplexSelector& complex, size_t index, const Element& element,
-                 const Element* anchor) {
-  if (!MatchesCompound(complex.compounds[index], element)) {
-    return false;
+// leading relation to `anchor`. Recursion is one level per compound (the
+// selector's length, bounded by its text), never per tree level.
+MatchResult MatchFrom(const ComplexSelector& complex, size_t index, const Element& element,
+                      const Element* anchor, MatchBudget* budget) {
+  if (!MatchesCompound(complex.compounds[index], element, budget)) {
+    // A spent budget fails everything from here on, at once.
+    return budget && budget->exhausted() ? MatchResult::kFailsCompletely
+                                         : MatchResult::kFailsLocally;
   }
   if (index == 0) {
-    if (!anchor) {
-      return true;
-    }
-    switch (complex.leading) {
-      case Combinator::kDescendant:
-        for (const Element* up = element.ParentElement(); up; up = up->ParentElement()) {
-          if (up == anchor) {
-            return true;
-          }
-        }
-        return false;
-      case Combinator::kChild:
-        return element.ParentElement() == anchor;
-      case Combinator::kNextSibling:
-        return element.PreviousElementSibling() == anchor;
-      case Combinator::kSubsequentSibling:
-        for (const Element* before = element.PreviousElementSibling(); before;
-             before = before->PreviousElementSibling()) {
-          if (before == anchor) {
-            return true;
-          }
-        }
-        return false;
-    }
-    return false;
+    return anchor ? MatchLeadingRelation(complex.leading, element, *anchor)
+                  : MatchResult::kMatches;
   }
   switch (complex.combinators[index - 1]) {
     case Combinator::kDescendant:
       for (const Element* up = element.ParentElement(); up; up = up->ParentElement()) {
-        if (MatchesFrom(complex, index - 1, *up, anchor)) {
-          return true;
+        const MatchResult result = MatchFrom(complex, index - 1, *up, anchor, budget);
+        if (result == MatchResult::kMatches || result == MatchResult::kFailsCompletely) {
+          return result;
         }
       }
-      return false;
+      return MatchResult::kFailsCompletely;
     case Combinator::kChild: {
       const Element* parent = element.ParentElement();
-      return parent && MatchesFrom(complex, index - 1, *parent, anchor);
+      if (!parent) {
+        return MatchResult::kFailsCompletely;
+      }
+      const MatchResult result = MatchFrom(complex, index - 1, *parent, anchor, budget);
+      // A sibling failure of the parent says nothing of this element's
+      // ancestors further up.
+      return result == MatchResult::kFailsAllSiblings ? MatchResult::kFailsLocally : result;
     }
     case Combinator::kNextSibling: {
       const Element* before = element.PreviousElementSibling();
-      return before && MatchesFrom(complex, index - 1, *before, anchor);
+      if (!before) {
+        return MatchResult::kFailsAllSiblings;
+      }
+      return MatchFrom(complex, index - 1, *before, anchor, budget);
     }
     case Combinator::kSubsequentSibling:
       for (const Element* before = element.PreviousElementSibling(); before;
            before = before->PreviousElementSibling()) {
-        if (MatchesFrom(complex, index - 1, *before, anchor)) {
-          return true;
+        const MatchResult result = MatchFrom(complex, index - 1, *before, anchor, budget);
+        if (result != MatchResult::kFailsLocally) {
+          return result;
         }
       }
-      return false;
+      return MatchResult::kFailsAllSiblings;
   }
-  return false;
+  return MatchResult::kFailsLocally;
 }
 
-bool MatchesRelative(const ComplexSelector& relative, const Element& anchor) {
+bool MatchesFrom(const ComplexSelector& complex, size_t index, const Element& element,
+                 const Element* anchor, MatchBudget* budget) {
+  return MatchFrom(complex, index, element, anchor, budget) == MatchResult::kMatches;
+}
+
+bool MatchesRelative(const ComplexSelector& relative, const Element& anchor,
+                     MatchBudget* budget) {
   const size_t last = relative.compounds.size() - 1;
   // Where the subject of the relative selector can be: below the anchor,
   // or (sibling combinators anywhere) below the anchor's parent.
@@ -873,8 +920,12 @@ bool MatchesRelative(const ComplexSelector& relative, const Element& anchor) {
   }
   for (Node* node = root->FirstChild(); node; node = node->NextInTree(root)) {
     const Element* candidate = node->AsElement();
-    if (candidate && candidate != &anchor && MatchesFrom(relative, last, *candidate, &anchor)) {
+    if (candidate && candidate != &anchor &&
+        MatchesFrom(relative, last, *candidate, &anchor, budget)) {
       return true;
+    }
+    if (budget && budget->exhausted()) {
+      return false;
     }
   }
   return false;
@@ -882,8 +933,9 @@ bool MatchesRelative(const ComplexSelector& relative, const Element& anchor) {
 
 }  // namespace
 
-bool MatchesComplex(const ComplexSelector& complex, const Element& element) {
-  return MatchesFrom(complex, complex.compounds.size() - 1, element, nullptr);
+bool MatchesComplex(const ComplexSelector& complex, const Element& element,
+                    MatchBudget* budget) {
+  return MatchesFrom(complex, complex.compounds.size() - 1, element, nullptr, budget);
 }
 
 // static
@@ -902,14 +954,14 @@ SelectorList::SelectorList(SelectorList&&) noexcept = default;
 SelectorList& SelectorList::operator=(SelectorList&&) noexcept = default;
 SelectorList::~SelectorList() = default;
 
-bool SelectorList::Matches(const Element& element) const {
-  return MatchesAny(selectors_, element);
+bool SelectorList::Matches(const Element& element, MatchBudget* budget) const {
+  return MatchesAny(selectors_, element, budget);
 }
 
 std::optional<Specificity> SelectorList::MatchingSpecificity(const Element& element) const {
   std::optional<Specificity> best;
   for (const ComplexSelector& complex : selectors_) {
-    if ((!best || complex.specificity > *best) && MatchesComplex(complex, element)) {
+    if ((!best || complex.specificity > *best) && MatchesComplex(complex, element, nullptr)) {
       best = complex.specificity;
     }
   }

@@ -13,6 +13,21 @@
 //
 // A parsed list is immutable; Matches() is const and may be called from
 // any thread that owns the tree it looks at.
+//
+// Cost. Pages and filter lists both write selectors, and the tree can be
+// as deep as a script makes it, so matching is bounded by the selector's
+// size and the element's depth, never by the number of ways to choose
+// ancestors: a combinator's loop stops as soon as the compounds to its
+// left have failed for every ancestor (or every earlier sibling). For a
+// complex selector of n compounds joined by descendant and child
+// combinators, matching one element of depth d tests at most n * d
+// compounds: "div div ... div" (30 compounds) over 29 nested divs is one
+// climb, not C(29, 30) attempts. Sibling combinators add, per compound,
+// at most the siblings they pass. Recursion is one native frame per
+// compound, never per tree level. The exceptions are the arguments that
+// look elsewhere: :has() walks the subtree below its anchor (linear in
+// that subtree per element tested), and :nth-*() counts siblings. The
+// cosmetic filters' style sheets run on this same engine.
 #ifndef RENDERER_DOM_SELECTOR_H_
 #define RENDERER_DOM_SELECTOR_H_
 
@@ -26,6 +41,36 @@
 namespace dom {
 
 class Element;
+
+// The work one query may do: each compound tested spends one unit. Once
+// spent, every further test fails at once and `exhausted()` says so; the
+// query's caller then refuses the query instead of answering it wrongly.
+// Matching one element stays within n * d tests (see above), but a query
+// over a whole tree multiplies that by the tree's size: "span div" over a
+// chain 200,000 deep is 2 * 10^10 tests, and :has() over the same chain
+// as many.
+class MatchBudget {
+ public:
+  // Some tenths of a second of matching over a tree too large for the
+  // caches; a hundred times what a query over a large real page (10,000
+  // elements, a few compounds each) takes.
+  static constexpr uint64_t kQueryCompoundTests = 4'000'000;
+
+  explicit MatchBudget(uint64_t compound_tests) : remaining_(compound_tests) {}
+  bool Spend() {
+    if (remaining_ == 0) {
+      exhausted_ = true;
+      return false;
+    }
+    --remaining_;
+    return true;
+  }
+  bool exhausted() const { return exhausted_; }
+
+ private:
+  uint64_t remaining_;
+  bool exhausted_ = false;
+};
 
 // (ids, classes/attributes/pseudo-classes, types), compared in that order.
 struct Specificity {
@@ -90,7 +135,8 @@ class SelectorList {
   SelectorList& operator=(SelectorList&&) noexcept;
   ~SelectorList();
 
-  bool Matches(const Element& element) const;
+  // With a budget, false once it is spent (see MatchBudget).
+  bool Matches(const Element& element, MatchBudget* budget = nullptr) const;
   // The highest specificity among the selectors that match, or nothing.
   std::optional<Specificity> MatchingSpecificity(const Element& element) const;
 
@@ -103,7 +149,8 @@ class SelectorList {
 };
 
 // Whether `complex` matches `element`.
-bool MatchesComplex(const ComplexSelector& complex, const Element& element);
+bool MatchesComplex(const ComplexSelector& complex, const Element& element,
+                    MatchBudget* budget = nullptr);
 
 }  // namespace dom
 

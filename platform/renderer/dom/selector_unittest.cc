@@ -28,7 +28,11 @@ std::string MatchingIds(const Document& document, const std::string& selector) {
     return "<refused>";
   }
   std::string ids;
-  for (Element* element : document.QuerySelectorAll(document, *list)) {
+  std::optional<std::vector<Element*>> found = document.QuerySelectorAll(document, *list);
+  if (!found) {
+    return "<too costly>";
+  }
+  for (Element* element : *found) {
     if (!ids.empty()) {
       ids += ' ';
     }
@@ -90,6 +94,117 @@ TEST(SelectorTest, SelectorsOfFilterListsMatchWhatBrowsersMatch) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MatchingIds(*document, c.selector), c.ids) << c.selector;
+  }
+}
+
+// Where a combinator loop stops early it must not miss a match further up
+// or back: a child or sibling step whose local failure says nothing of the
+// ancestors, and an ancestor chain where the first fitting ancestor is the
+// wrong one.
+TEST(SelectorTest, CombinatorsThatStopClimbingEarlyStillFindMatchesFurtherUp) {
+  scoped_refptr<Document> document = ParseHtmlDocument(R"(<html><body>
+<div id="a1" class="a"><div id="b1" class="b">
+  <div id="a2" class="a"><p id="c1" class="c"></p></div>
+  <div id="x1"><div id="b2" class="b"><p id="c2" class="c"></p></div></div>
+</div></div>
+<div id="s1" class="s"></div><div id="t1" class="t"></div><div id="u1" class="u">
+  <p id="c3" class="c"></p>
+</div>
+</body></html>)", "https://site.test/");
+  struct Case {
+    const char* selector;
+    const char* ids;
+  } cases[] = {
+      // c1's nearest .a (a2) has no .b above it inside; a1 > b1 does.
+      {".a > .b .c", "c1 c2"},
+      {".a .b > .c", "c2"},
+      {".a > .b > .a > .c", "c1"},
+      {".b .a .c", "c1"},
+      {".a .b .a .c", "c1"},
+      {".b > .a", "a2"},
+      {".a .a .b", ""},
+      {".s + .t + .u .c", "c3"},
+      {".s ~ .u > .c", "c3"},
+      {".t ~ .s .c", ""},
+      {"#b1 > #x1 .c", "c2"},
+      {"body > div > div > div .c", "c1 c2"},
+      {"body > div > div > div > .c", "c1"},
+      {"html .a ~ .u .c", "c3"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MatchingIds(*document, c.selector), c.ids) << c.selector;
+  }
+}
+
+// A descendant chain of more compounds than the tree is deep fails after
+// one climb per element; trying every choice of ancestors would never end
+// (30 compounds over 29 nested divs took 37 s before; here 120 over 119,
+// and 30 over a chain 2,000 deep).
+TEST(SelectorTest, LongDescendantChainsOverDeepTreesAreLinearInDepth) {
+  struct Case {
+    int depth;
+    int compounds;
+    size_t expected_matches;
+  } cases[] = {
+      {29, 30, 0},
+      {119, 120, 0},
+      {30, 30, 1},
+      {2000, 30, 2000 - 29},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.compounds << " compounds over " << c.depth);
+    scoped_refptr<Document> document = Document::Create("https://site.test/");
+    scoped_refptr<Element> body = document->CreateElement("body");
+    document->AppendChild(body);
+    Node* parent = body.get();
+    for (int i = 0; i < c.depth; ++i) {
+      scoped_refptr<Element> div = document->CreateElement("div");
+      parent->AppendChild(div);
+      parent = div.get();
+    }
+    std::string selector = "div";
+    for (int i = 1; i < c.compounds; ++i) {
+      selector += " div";
+    }
+    std::optional<SelectorList> list = SelectorList::Parse(selector);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(document->QuerySelectorAll(*document, *list).value().size(), c.expected_matches);
+    // And with a compound that never matches at the far left.
+    std::optional<SelectorList> failing = SelectorList::Parse("span " + selector);
+    ASSERT_TRUE(failing);
+    EXPECT_TRUE(document->QuerySelectorAll(*document, *failing).value().empty());
+  }
+}
+
+// What no single-element bound covers: a query whose every element walks
+// the whole chain (a far-left compound that never matches, :has() of what
+// is not there) is refused once it has spent its budget.
+TEST(SelectorTest, QueriesPastTheMatchingBudgetAreRefused) {
+  scoped_refptr<Document> document = Document::Create("https://site.test/");
+  scoped_refptr<Element> body = document->CreateElement("body");
+  document->AppendChild(body);
+  Node* parent = body.get();
+  for (int i = 0; i < 200000; ++i) {
+    scoped_refptr<Element> div = document->CreateElement("div");
+    parent->AppendChild(div);
+    parent = div.get();
+  }
+  struct Case {
+    const char* selector;
+    bool answered;
+  } cases[] = {
+      {"span div", false},
+      {"div:has(span)", false},
+      {":not(:has(span)) div", false},
+      {"div div div", true},
+      {"body > div", true},
+      {"div:has(> div)", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selector);
+    std::optional<SelectorList> list = SelectorList::Parse(c.selector);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(document->QuerySelectorAll(*document, *list).has_value(), c.answered);
   }
 }
 

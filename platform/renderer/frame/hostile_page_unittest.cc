@@ -252,5 +252,70 @@ context.startRendering().then(buffer => {
   ExpectTheNextDocumentLoads();
 }
 
+// Tree walks over a chain a script built: serialising, matching, cloning
+// and removing are iterative or linear in depth.
+TEST_F(HostilePageTest, DeepChainsAndLongSelectorsStayWithinTheirBounds) {
+  mojom::FrameLoadReportPtr report = Load(R"(<script>
+// Page script builds the chains: the parser would cap their depth.
+function chain(depth) {
+  const top = document.createElement('div');
+  let at = top;
+  for (let i = 1; i < depth; ++i) { const next = document.createElement('div'); at.appendChild(next); at = next; }
+  return [top, at];
+}
+var [top, bottom] = chain(200000);
+var host = document.createElement('section');
+host.appendChild(top);
+document.body.appendChild(host);
+probe('connected', () => bottom.isConnected);
+</script><script>
+probe('inner-length', () => host.innerHTML.length);
+probe('outer-start', () => top.outerHTML.slice(0, 10));
+probe('text', () => { bottom.textContent = 'deep'; return document.body.textContent.endsWith('deep'); });
+probe('contains', () => top.contains(bottom) && !bottom.contains(top));
+probe('closest', () => bottom.closest('body') === document.body);
+probe('cycle', () => bottom.appendChild(top));
+</script><script>
+probe('clone', () => { const copy = top.cloneNode(true); return copy.isConnected + ' ' + copy.outerHTML.length; });
+</script><script>
+probe('selector-deep', () => document.querySelectorAll('div div div div div div div div div div').length);
+probe('selector-one', () => document.querySelector('body > section > div').tagName);
+</script><script>
+probe('selector-far-left', () => document.querySelectorAll('span div').length);
+</script><script>
+probe('selector-has', () => document.querySelectorAll('div:has(span)').length);
+</script><script>
+probe('remove', () => { top.remove(); return bottom.isConnected + ' ' + host.innerHTML.length; });
+var [nested] = chain(29);
+document.body.appendChild(nested);
+probe('thirty-over-29', () => document.querySelectorAll(Array(30).fill('div').join(' ')).length);
+probe('thirty-over-29-child', () => document.querySelectorAll(Array(30).fill('div').join(' > ')).length);
+probe('twenty-nine-over-29', () => document.querySelectorAll(Array(29).fill('div').join(' ')).length);
+probe('has', () => document.querySelectorAll('div:has(' + Array(29).fill('div').join(' ') + ')').length);
+</script>)");
+  // Each div writes "<div></div>" (11 bytes); the text node 4 more.
+  ExpectProbes(report, {{"connected", "true"},
+                        {"inner-length", "2200000"},
+                        {"outer-start", "<div><div>"},
+                        {"text", "true"},
+                        {"contains", "true"},
+                        {"closest", "true"},
+                        {"cycle", "TypeError"},
+                        {"clone", "false 2200004"},
+                        {"selector-deep", "199991"},
+                        {"selector-far-left", "NotSupportedError"},
+                        {"selector-has", "NotSupportedError"},
+                        {"selector-one", "DIV"},
+                        {"selector-far-left", "NotSupportedError"},
+                        {"selector-has", "NotSupportedError"},
+                        {"selector-one", "DIV"},
+                        {"remove", "false 0"},
+                        {"thirty-over-29", "0"},
+                        {"thirty-over-29-child", "0"},
+                        {"twenty-nine-over-29", "1"},
+                        {"has", "0"}});
+  ExpectTheNextDocumentLoads();
+}
+
 }  // namespace
 }  // namespace content

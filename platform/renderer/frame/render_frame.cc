@@ -250,8 +250,9 @@ dom::Element* RenderFrame::FindElement(const std::string& selector) const {
   if (!selectors) {
     return nullptr;
   }
-  std::vector<dom::Element*> found = document_->QuerySelectorAll(*document_, *selectors, 1);
-  return found.empty() ? nullptr : found.front();
+  std::optional<std::vector<dom::Element*>> found =
+      document_->QuerySelectorAll(*document_, *selectors, 1);
+  return found && !found->empty() ? found->front() : nullptr;
 }
 
 void RenderFrame::SelectText(const std::string& selector, SelectTextCallback callback) {

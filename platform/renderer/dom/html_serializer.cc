@@ -1,0 +1,147 @@
+#include "renderer/dom/html_serializer.h"
+
+#include <string_view>
+
+#include "renderer/dom/element.h"
+#include "renderer/dom/node.h"
+
+namespace dom {
+namespace {
+
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+
+bool IsVoidElement(const Element& element) {
+  static constexpr std::string_view kVoid[] = {
+      "area", "base", "br",   "col",  "embed",  "hr",    "img",   "input",
+      "link", "meta", "param", "source", "track", "wbr", "basefont", "bgsound",
+      "frame", "keygen"};
+  for (std::string_view tag : kVoid) {
+    if (element.HasTag(tag)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsRawTextElement(const Element& element) {
+  static constexpr std::string_view kRaw[] = {"style",    "script",   "xmp",      "iframe",
+                                               "noembed",  "noframes", "noscript", "plaintext"};
+  for (std::string_view tag : kRaw) {
+    if (element.HasTag(tag)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void AppendEscaped(std::string_view text, bool attribute_mode, std::string& out) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '&') {
+      out += "&amp;";
+    } else if (text.substr(i, 2) == kNoBreakSpace) {
+      out += "&nbsp;";
+      ++i;
+    } else if (attribute_mode && c == '"') {
+      out += "&quot;";
+    } else if (!attribute_mode && c == '<') {
+      out += "&lt;";
+    } else if (!attribute_mode && c == '>') {
+      out += "&gt;";
+    } else {
+      out += c;
+    }
+  }
+}
+
+void AppendStartTag(const Element& element, std::string& out) {
+  out += '<';
+  out += element.tag_name();
+  for (const auto& [name, value] : element.attributes()) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    AppendEscaped(value, /*attribute_mode=*/true, out);
+    out += '"';
+  }
+  out += '>';
+}
+
+void AppendEndTag(const Node& node, std::string& out) {
+  const Element* element = node.AsElement();
+  if (element && !IsVoidElement(*element)) {
+    out += "</";
+    out += element->tag_name();
+    out += '>';
+  }
+}
+
+// Writes `node` as it opens: an element's start tag, a text's or a
+// comment's whole text. True when its children follow.
+bool AppendOpening(const Node& node, std::string& out) {
+  switch (node.type()) {
+    case Node::Type::kElement: {
+      const Element& element = *node.AsElement();
+      AppendStartTag(element, out);
+      return !IsVoidElement(element) && node.FirstChild();
+    }
+    case Node::Type::kText: {
+      const Element* parent = node.ParentElement();
+      if (parent && IsRawTextElement(*parent)) {
+        out += node.data();
+      } else {
+        AppendEscaped(node.data(), /*attribute_mode=*/false, out);
+      }
+      return false;
+    }
+    case Node::Type::kComment:
+      out += "<!--";
+      out += node.data();
+      out += "-->";
+      return false;
+    case Node::Type::kDocument:
+      return node.FirstChild();
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string SerializeHtml(const Node& node, SerializationRoot root) {
+  std::string out;
+  if (root == SerializationRoot::kIncludeNode) {
+    if (!AppendOpening(node, out)) {
+      AppendEndTag(node, out);
+      return out;
+    }
+  } else if (const Element* element = node.AsElement(); element && IsVoidElement(*element)) {
+    return out;
+  }
+  // Pre-order with the end tags written on the way back up: the parent
+  // links are the stack.
+  const Node* current = node.FirstChild();
+  while (current) {
+    if (AppendOpening(*current, out)) {
+      current = current->FirstChild();
+      continue;
+    }
+    AppendEndTag(*current, out);
+    while (current != &node && !current->NextSibling()) {
+      current = current->parent();
+      if (current == &node) {
+        break;
+      }
+      AppendEndTag(*current, out);
+    }
+    if (current == &node) {
+      break;
+    }
+    current = current->NextSibling();
+  }
+  if (root == SerializationRoot::kIncludeNode) {
+    AppendEndTag(node, out);
+  }
+  return out;
+}
+
+}  // namespace dom
