@@ -125,9 +125,14 @@ ZelkoRendererUpdater::ZelkoRendererUpdater(Profile* profile,
   profile_registrar_.Add(kDefaultWallet, update);
   profile_registrar_.Add(kDefaultSolanaWallet, update);
   profile_registrar_.Add(kDeAmpEnabled, update);
-  profile_registrar_.Add(talvex_wallet::prefs::kZelkoWalletKeyrings,
-                         base::BindRepeating(&ZelkoRendererUpdater::OnKeyringsChanged,
-                                             base::Unretained(this)));
+  // The synced marker is written only under the account's keyrings, the
+  // ordinary entries under both: watching both lets a change of the marker
+  // alone reach running renderers.
+  for (const char* keyrings :
+       {talvex_wallet::prefs::kZelkoWalletKeyrings, talvex_wallet::prefs::kTalvexWalletKeyrings}) {
+    profile_registrar_.Add(keyrings, base::BindRepeating(&ZelkoRendererUpdater::OnKeyringsChanged,
+                                                         base::Unretained(this)));
+  }
   if (local_state_) {
     local_state_registrar_.Init(local_state_);
     local_state_registrar_.Add(kWidevineOptedIn, update);

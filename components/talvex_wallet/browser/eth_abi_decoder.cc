@@ -72,6 +72,24 @@ std::optional<uint64_t> ElementOffset(std::span<const uint8_t> body, uint64_t i)
   return offset;
 }
 
+// Offsets may make the elements of an array share one region of the data,
+// so a small answer could name the same long text thousands of times. An
+// encoding without such sharing never holds more element bytes than the
+// data itself, so that is all the readers give out.
+class MaterialisedBound {
+ public:
+  explicit MaterialisedBound(std::span<const uint8_t> data) : left_(data.size()) {}
+  // False once the elements read so far, with `size` more, exceed the data.
+  [[nodiscard]] bool Take(uint64_t size) {
+    if (size > left_) return false;
+    left_ -= size;
+    return true;
+  }
+
+ private:
+  uint64_t left_;
+};
+
 }  // namespace
 
 std::optional<std::vector<uint8_t>> ExtractDynamicBytes(std::span<const uint8_t> data) {
@@ -103,11 +121,12 @@ std::optional<std::vector<std::string>> ExtractStringArrayFromTuple(
   std::optional<ArrayBody> array = ReadArray(data, index);
   if (!array) return std::nullopt;
   std::vector<std::string> texts;
+  MaterialisedBound bound(data);
   for (uint64_t i = 0; i < array->count; ++i) {
     std::optional<uint64_t> offset = ElementOffset(array->body, i);
     if (!offset) return std::nullopt;
     std::optional<std::vector<uint8_t>> bytes = ExtractDynamicBytes(array->body.subspan(*offset));
-    if (!bytes) return std::nullopt;
+    if (!bytes || !bound.Take(bytes->size())) return std::nullopt;
     texts.emplace_back(bytes->begin(), bytes->end());
   }
   return texts;
@@ -118,6 +137,7 @@ ExtractBoolBytesArrayFromTuple(std::span<const uint8_t> data, size_t index) {
   std::optional<ArrayBody> array = ReadArray(data, index);
   if (!array) return std::nullopt;
   std::vector<std::pair<bool, std::vector<uint8_t>>> results;
+  MaterialisedBound bound(data);
   for (uint64_t i = 0; i < array->count; ++i) {
     std::optional<uint64_t> offset = ElementOffset(array->body, i);
     if (!offset || array->body.size() - *offset < 2 * kWord) return std::nullopt;
@@ -128,7 +148,7 @@ ExtractBoolBytesArrayFromTuple(std::span<const uint8_t> data, size_t index) {
     std::optional<uint64_t> bytes_offset = WordAsSize(element, kWord);
     if (!bytes_offset || *bytes_offset > element.size()) return std::nullopt;
     std::optional<std::vector<uint8_t>> bytes = ExtractDynamicBytes(element.subspan(*bytes_offset));
-    if (!bytes) return std::nullopt;
+    if (!bytes || !bound.Take(bytes->size())) return std::nullopt;
     results.emplace_back(flag, std::move(*bytes));
   }
   return results;

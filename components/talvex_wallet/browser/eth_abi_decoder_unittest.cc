@@ -76,6 +76,74 @@ TEST(EthAbiDecoderTest, CallResultLists) {
   EXPECT_FALSE(DecodeCallResultList(hex.substr(0, hex.size() - 64)));
 }
 
+// Sizes and offsets are 64-bit values in 256-bit words: a set byte anywhere
+// in a word's upper 24 bytes, the last of them included, is refused, in
+// every word of a string array's layout.
+TEST(EthAbiDecoderTest, SizeWordsWithHighBytesAreRefused) {
+  std::vector<uint8_t> data;
+  TupleEncoder().AddStringArray({"ab"}).EncodeTo(data);
+  ASSERT_EQ(ExtractStringArrayFromTuple(data, 0), std::vector<std::string>{"ab"});
+  // The head offset, the count, the element's offset, the element's length.
+  for (size_t word : {0u, 1u, 2u, 3u}) {
+    for (size_t byte : {0u, 1u, 12u, 22u, 23u}) {
+      SCOPED_TRACE(testing::Message() << "word " << word << " byte " << byte);
+      std::vector<uint8_t> broken = data;
+      broken[word * 32 + byte] = 0x01;
+      EXPECT_FALSE(ExtractStringArrayFromTuple(broken, 0));
+    }
+  }
+  // The same for the bytes of a call result.
+  std::vector<uint8_t> bytes;
+  TupleEncoder().AddBytes(std::vector<uint8_t>{7}).EncodeTo(bytes);
+  for (size_t byte : {0u, 23u}) {
+    std::vector<uint8_t> broken = bytes;
+    broken[32 + byte] = 0x80;
+    EXPECT_FALSE(ExtractBytesFromTuple(broken, 0)) << byte;
+  }
+}
+
+// A success flag is the whole word: set only in its top byte it still reads
+// as success.
+TEST(EthAbiDecoderTest, AFlagSetOnlyInItsHighByteIsSuccess) {
+  const std::string hex = "0x" + Word("20") + Word("1") + Word("20") + "01" +
+                          std::string(62, '0') + Word("40") + Word("1") + "05" +
+                          std::string(62, '0');
+  auto results = DecodeCallResultList(hex);
+  ASSERT_TRUE(results);
+  ASSERT_EQ(results->size(), 1u);
+  EXPECT_EQ((*results)[0], "0x05");
+}
+
+// Element offsets may all name one region. A few kilobytes of answer that
+// name one long text hundreds of times would otherwise be copied out that
+// many times: the readers give out at most as many bytes as the data holds.
+TEST(EthAbiDecoderTest, ElementsSharingOneRegionAreBounded) {
+  constexpr size_t kCount = 500;
+  constexpr size_t kLength = 4096;
+  auto aliased = [&](bool with_flags) {
+    std::string hex = Word("20") + Word(HexEncodeLower(
+                                       std::vector<uint8_t>{static_cast<uint8_t>(kCount >> 8),
+                                                            static_cast<uint8_t>(kCount)}));
+    const size_t shared = kCount * 32;
+    std::string offset;
+    for (int shift = 8; shift >= 0; shift -= 8) {
+      offset += HexEncodeLower(std::vector<uint8_t>{static_cast<uint8_t>(shared >> shift)});
+    }
+    for (size_t i = 0; i < kCount; ++i) hex += Word(offset);
+    if (with_flags) hex += Word("1") + Word("40");
+    hex += Word("1000") + std::string(kLength * 2, 'a');
+    return Hex(hex);
+  };
+  EXPECT_FALSE(ExtractStringArrayFromTuple(aliased(false), 0));
+  EXPECT_FALSE(ExtractBoolBytesArrayFromTuple(aliased(true), 0));
+
+  // Two elements that share a region but stay within the data still read.
+  const std::string two = Word("20") + Word("2") + Word("40") + Word("40") + Word("2") +
+                          "6869" + std::string(60, '0');
+  EXPECT_EQ(ExtractStringArrayFromTuple(Hex(two), 0),
+            (std::vector<std::string>{"hi", "hi"}));
+}
+
 TEST(EthAbiDecoderTest, GetManyAnswers) {
   std::vector<uint8_t> data;
   TupleEncoder().AddStringArray({"0xabc", "ipfs://x"}).EncodeTo(data);

@@ -309,9 +309,16 @@ void EthTxManager::ApproveTransaction(const std::string& tx_meta_id,
 void EthTxManager::OnGetNextNonce(std::string tx_meta_id, ApproveTransactionCallback callback,
                                   bool success, Uint256 nonce) {
   std::unique_ptr<EthTxMeta> meta = eth_state_manager().GetEthTx(tx_meta_id);
-  if (!meta || meta->status() != TransactionStatus::kUnapproved) {
+  if (!meta) {
     std::move(callback).Run(false, ProviderErrorOf(ProviderError::kResourceNotFound),
                             GetWalletErrorMessage(kTxNotFoundMessageId));
+    return;
+  }
+  // A second approval that waited for its nonce while the first went on (or
+  // a rejection meanwhile): never signed and sent twice.
+  if (meta->status() != TransactionStatus::kUnapproved) {
+    std::move(callback).Run(false, ProviderErrorOf(ProviderError::kInvalidParams),
+                            GetWalletErrorMessage(kTxNotUnapprovedMessageId));
     return;
   }
   if (!success) {
@@ -331,16 +338,18 @@ void EthTxManager::OnGetNextNonce(std::string tx_meta_id, ApproveTransactionCall
   }
   meta->tx()->set_nonce(nonce);
   keyring_service_->SignTransactionByDefaultKeyring(*meta->from(), meta->tx(), *chain_id);
-  meta->set_status(TransactionStatus::kApproved);
-  if (!tx_state_manager_->AddOrUpdateTx(*meta)) {
-    std::move(callback).Run(false, ProviderErrorOf(ProviderError::kInternalError),
-                            GetWalletErrorMessage(kWalletInternalErrorMessageId));
-    return;
-  }
+  // Unsigned (the wallet locked, the account gone): the stored record stays
+  // unapproved, so the user can approve it again once signing can work.
   if (!meta->tx()->IsSigned()) {
     LOG(ERROR) << "Transaction must be signed first";
     std::move(callback).Run(false, ProviderErrorOf(ProviderError::kInternalError),
                             GetWalletErrorMessage(kTxNotSignedMessageId));
+    return;
+  }
+  meta->set_status(TransactionStatus::kApproved);
+  if (!tx_state_manager_->AddOrUpdateTx(*meta)) {
+    std::move(callback).Run(false, ProviderErrorOf(ProviderError::kInternalError),
+                            GetWalletErrorMessage(kWalletInternalErrorMessageId));
     return;
   }
   if (meta->sign_only()) {

@@ -354,6 +354,30 @@ TEST_F(KeyringServiceTest, LockDropsEveryKeyAndAFailedUnlockKeepsNothing) {
   EXPECT_EQ(observer_->unlocked, 0);
 }
 
+// A lock asked for while an unlock is still deriving its keys on the pool
+// wins: the unlock may answer, but the wallet ends locked, with no key held
+// and the lock told to observers after the unlock.
+TEST_F(KeyringServiceTest, ALockDuringAnUnlockLeavesTheWalletLocked) {
+  ASSERT_TRUE(Restore(kMnemonic));
+  service_->Lock();
+  task_environment_.RunUntilIdle();
+  ASSERT_TRUE(service_->IsLockedSync());
+  const int locked_before = observer_->locked;
+
+  TestFuture<bool> unlocked;
+  service_->Unlock(kPassword, unlocked.GetCallback());
+  service_->Lock();
+  EXPECT_TRUE(unlocked.Get());
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(service_->IsLockedSync());
+  EXPECT_FALSE(service_->GetDiscoveryAddress(mojom::KeyringId::kDefault, 0));
+  EXPECT_FALSE(service_->GetDiscoveryAddress(mojom::KeyringId::kSolana, 0));
+  EXPECT_EQ(observer_->locked, locked_before + 1);
+  TestFuture<bool> is_locked;
+  service_->IsLocked(is_locked.GetCallback());
+  EXPECT_TRUE(is_locked.Get());
+}
+
 // A profile written before every value had its own nonce: one shared
 // nonce per keyring and keys of the former round count.
 TEST_F(KeyringServiceTest, OlderProfilesOpenAndAreSealedAgainWithFreshNonces) {

@@ -102,6 +102,44 @@ void TxManager::StoreNewUnapprovedTransaction(TxMeta& meta, const std::string& c
   std::move(callback).Run(true, meta.id(), "");
 }
 
+std::optional<TxManager::ApprovalRefusal> TxManager::StartApproval(TxMeta* meta,
+                                                                   PendingRule pending_rule) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!meta) return ApprovalRefusal::kNotFound;
+  // Checked before anything else: a second approval of a record already on
+  // its way must neither sign it again nor mark it failed.
+  if (meta->status() != mojom::TransactionStatus::kUnapproved) {
+    return ApprovalRefusal::kNotUnapproved;
+  }
+  if (pending_rule == PendingRule::kOnePerSender &&
+      !tx_state_manager_
+           ->GetTransactionsByStatus(meta->chain_id(), mojom::TransactionStatus::kSubmitted,
+                                     meta->from().Clone())
+           .empty()) {
+    meta->set_status(mojom::TransactionStatus::kError);
+    tx_state_manager_->AddOrUpdateTx(*meta);
+    return ApprovalRefusal::kSenderHasPendingTransaction;
+  }
+  meta->set_status(mojom::TransactionStatus::kApproved);
+  if (!tx_state_manager_->AddOrUpdateTx(*meta)) return ApprovalRefusal::kStoreFailed;
+  return std::nullopt;
+}
+
+// static
+std::string TxManager::ApprovalRefusalMessage(ApprovalRefusal refusal) {
+  switch (refusal) {
+    case ApprovalRefusal::kNotFound:
+      return GetWalletErrorMessage(kTxNotFoundMessageId);
+    case ApprovalRefusal::kNotUnapproved:
+      return GetWalletErrorMessage(kTxNotUnapprovedMessageId);
+    case ApprovalRefusal::kSenderHasPendingTransaction:
+      return GetWalletErrorMessage(kTxPendingTransactionMessageId);
+    case ApprovalRefusal::kStoreFailed:
+      break;
+  }
+  return GetWalletErrorMessage(kWalletInternalErrorMessageId);
+}
+
 std::optional<std::string> TxManager::StoreBroadcastResult(TxMeta& meta,
                                                           const std::string& tx_hash,
                                                           const std::string& error) {

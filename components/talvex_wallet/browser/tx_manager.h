@@ -98,6 +98,26 @@ class TxManager : public TxStateManager::Observer,
                                      const std::optional<url::Origin>& origin,
                                      AddUnapprovedTransactionCallback callback);
 
+  // Why an approval did not start.
+  enum class ApprovalRefusal {
+    kNotFound,
+    // Rejected, already approved, sent or failed: only an unapproved record
+    // may be approved, and the refused record is left as it is.
+    kNotUnapproved,
+    // Another transaction of the same sender waits on the chain (coins that
+    // allow one at a time); the refused record is stored as failed.
+    kSenderHasPendingTransaction,
+    kStoreFailed,
+  };
+  enum class PendingRule { kAny, kOnePerSender };
+  // The first steps of approving a record that the coin's wallet service
+  // signs and posts (Bitcoin, Zcash): refuses a missing record (`meta`
+  // null) or one that is not unapproved, applies `pending_rule`, then stores
+  // the record as approved. None when it may now be signed and posted.
+  std::optional<ApprovalRefusal> StartApproval(TxMeta* meta, PendingRule pending_rule);
+  // The wallet message a refusal is answered with.
+  static std::string ApprovalRefusalMessage(ApprovalRefusal refusal);
+
   // Stores the outcome of broadcasting `meta`: submitted now as `tx_hash`
   // (the chain's pending transactions are then checked again), or failed
   // with `error`. The text to answer the approval with, none on success:

@@ -32,6 +32,7 @@
 #include "components/talvex_wallet/browser/tx_service.h"
 #include "components/talvex_wallet/browser/tx_service_test_utils.h"
 #include "components/talvex_wallet/browser/tx_storage_delegate.h"
+#include "components/talvex_wallet/browser/wallet_error_messages.h"
 #include "components/talvex_wallet/common/hex_utils.h"
 #include "components/talvex_wallet/test/anvil_node.h"
 #include "components/talvex_wallet/test/node_reference.h"
@@ -362,6 +363,74 @@ TEST_F(TxServiceAnvilTest, AnEip1559SendIsPricedSignedSentAndConfirmed) {
   EXPECT_FALSE(Approve(rejected));
   EXPECT_EQ(Info(rejected)->tx_status, TransactionStatus::kRejected);
   EXPECT_EQ(Reference({{"kind", "nonce"}, {"address", kHolder}}), nonce_before.get<int>() + 1);
+}
+
+// The approval's state checks, each with its error code: two approvals of
+// one record made back to back (the second waits for its nonce while the
+// first signs and sends) send it once; a sent record takes no hardware
+// signature and no edits; a record the wallet cannot sign (locked) stays
+// approvable; a raw transaction the node refuses leaves the record failed.
+TEST_F(TxServiceAnvilTest, ApprovalStateChecksKeepARecordFromBeingSentTwice) {
+  const nlohmann::json nonce_before = Reference({{"kind", "nonce"}, {"address", kHolder}});
+  const std::string id = Add(Eip1559(kRecipient, "0x1"));
+  TestFuture<bool, mojom::ProviderErrorUnionPtr, const std::string&> first;
+  TestFuture<bool, mojom::ProviderErrorUnionPtr, const std::string&> second;
+  remote_->ApproveTransaction(mojom::CoinType::kEth, kChainIdHex, id, first.GetCallback());
+  remote_->ApproveTransaction(mojom::CoinType::kEth, kChainIdHex, id, second.GetCallback());
+  ASSERT_TRUE(first.Get<0>()) << first.Get<2>();
+  EXPECT_FALSE(second.Get<0>());
+  EXPECT_EQ(second.Get<1>()->get_provider_error(), mojom::ProviderError::kInvalidParams);
+  EXPECT_EQ(second.Get<2>(), GetWalletErrorMessage(kTxNotUnapprovedMessageId));
+  WaitForStatus(id, TransactionStatus::kConfirmed);
+  EXPECT_EQ(Reference({{"kind", "nonce"}, {"address", kHolder}}), nonce_before.get<int>() + 1);
+
+  // No longer unapproved: a hardware signature and every edit are refused.
+  TestFuture<bool, mojom::ProviderError, const std::string&> signature;
+  eth_remote_->ProcessHardwareSignature(kChainIdHex, id, "0x1", "0x2", "0x3",
+                                        signature.GetCallback());
+  EXPECT_FALSE(signature.Get<0>());
+  EXPECT_EQ(signature.Get<1>(), mojom::ProviderError::kInvalidParams);
+  EXPECT_EQ(signature.Get<2>(), GetWalletErrorMessage(kTxNotUnapprovedMessageId));
+  TestFuture<bool> gas, fee, data, nonce;
+  eth_remote_->SetGasPriceAndLimitForUnapprovedTransaction(kChainIdHex, id, "0x1", "0x5208",
+                                                           gas.GetCallback());
+  eth_remote_->SetGasFeeAndLimitForUnapprovedTransaction(kChainIdHex, id, "0x1", "0x1", "0x5208",
+                                                         fee.GetCallback());
+  eth_remote_->SetDataForUnapprovedTransaction(kChainIdHex, id, {1, 2}, data.GetCallback());
+  eth_remote_->SetNonceForUnapprovedTransaction(kChainIdHex, id, "0x0", nonce.GetCallback());
+  EXPECT_FALSE(gas.Get());
+  EXPECT_FALSE(fee.Get());
+  EXPECT_FALSE(data.Get());
+  EXPECT_FALSE(nonce.Get());
+  EXPECT_EQ(Info(id)->tx_status, TransactionStatus::kConfirmed);
+
+  // Locked, the keyring cannot sign: the record is not left approved.
+  const std::string locked = Add(Eip1559(kRecipient, "0x1"));
+  keyring_->Lock();
+  std::string message;
+  EXPECT_FALSE(Approve(locked, &message));
+  EXPECT_EQ(message, GetWalletErrorMessage(kTxNotSignedMessageId));
+  EXPECT_EQ(Info(locked)->tx_status, TransactionStatus::kUnapproved);
+  TestFuture<bool> unlocked;
+  keyring_->Unlock(kPassword, unlocked.GetCallback());
+  ASSERT_TRUE(unlocked.Get());
+  EXPECT_TRUE(Approve(locked, &message)) << message;
+  WaitForStatus(locked, TransactionStatus::kConfirmed);
+
+  // A nonce already used: the node refuses the raw transaction and the
+  // record fails, with the node's code, instead of showing as submitted.
+  const std::string stale = Add(Eip1559(kRecipient, "0x1"));
+  TestFuture<bool> stale_nonce;
+  eth_remote_->SetNonceForUnapprovedTransaction(kChainIdHex, stale, "0x0",
+                                                stale_nonce.GetCallback());
+  ASSERT_TRUE(stale_nonce.Get());
+  TestFuture<bool, mojom::ProviderErrorUnionPtr, const std::string&> refused;
+  remote_->ApproveTransaction(mojom::CoinType::kEth, kChainIdHex, stale, refused.GetCallback());
+  EXPECT_FALSE(refused.Get<0>());
+  EXPECT_NE(refused.Get<1>()->get_provider_error(), mojom::ProviderError::kSuccess);
+  EXPECT_FALSE(refused.Get<2>().empty());
+  EXPECT_EQ(Info(stale)->tx_status, TransactionStatus::kError);
+  EXPECT_TRUE(Info(stale)->tx_hash.empty());
 }
 
 // ERC-20, ERC-721 and ERC-1155 transfers with the call data the proxy

@@ -46,6 +46,19 @@ WalletAutoPinService::WalletAutoPinService(PrefService* prefs,
                                           pref_weak_factory_.GetWeakPtr()));
   // The hub's other events (the wallet reset).
   hub_->AddObserver(hub_observer_receiver_.BindNewPipeAndPassRemote());
+  if (pin_service_) {
+    pins_reset_subscription_ = pin_service_->AddPinsResetCallback(base::BindRepeating(
+        &WalletAutoPinService::OnPinsReset, pref_weak_factory_.GetWeakPtr()));
+  }
+}
+
+void WalletAutoPinService::OnPinsReset() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // The reset dropped the answer of the running intent and every record:
+  // without this the run would wait for that answer for ever. Start over
+  // from the asset list while the setting is on.
+  StopAutoPin();
+  if (IsEnabled()) StartAutoPin();
 }
 
 WalletAutoPinService::~WalletAutoPinService() = default;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "base/callback_list.h"
 #include "base/memory/raw_ptr.h"
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
@@ -105,6 +106,7 @@ class WalletAutoPinService : public KeyedService,
   void OnValidationFinished(zelko_wallet::mojom::PinValidationResult result);
   void PostRetry(Intent intent);
   void OnRetryDue(Intent intent);
+  void OnPinsReset();
 
   mojo::Receiver<zelko_wallet::mojom::ZelkoWalletServiceTokenObserver> token_observer_receiver_{
       this};
@@ -115,6 +117,7 @@ class WalletAutoPinService : public KeyedService,
   raw_ptr<WalletPinService> pin_service_;
   std::set<std::string> owned_paths_;
   std::optional<Intent> running_;
+  base::CallbackListSubscription pins_reset_subscription_;
   std::deque<Intent> queue_;
   PrefChangeRegistrar pref_registrar_;
   mojo::RemoteSet<zelko_wallet::mojom::WalletAutoPinServiceObserver> observers_;

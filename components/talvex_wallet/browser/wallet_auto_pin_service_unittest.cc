@@ -78,8 +78,13 @@ class NodeHeldPinService : public WalletPinService {
     calls.push_back("validate " + token->token_id);
     std::move(callback).Run(validation);
   }
+  // As the real service does: the answers of work in flight are dropped,
+  // the records go, and those who asked to be told are.
   void ResetPins(base::OnceCallback<void(bool)> callback) override {
     calls.push_back("reset");
+    pending_pins.clear();
+    prefs_->ClearPref(kPinnedNftsPref);
+    NotifyPinsReset();
     std::move(callback).Run(true);
   }
   void ScheduleLocalGc() override { calls.push_back("gc"); }
@@ -286,6 +291,32 @@ TEST_F(WalletAutoPinServiceTest, AnNftRemovedBeforeItsPinStartsIsUnpinnedInstead
   task_environment_.RunUntilIdle();
   EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"pin 0x1", "unpin 0x2"}));
   EXPECT_FALSE(prefs_.GetDict(kPinnedNftsPref).FindDictByDottedPath(PathOf("0x2")));
+}
+
+// Clearing every pin while a pin is running drops that pin's answer; the
+// automatic pinning must not wait for it for ever: it starts over from the
+// asset list, and NFTs added afterwards are pinned.
+TEST_F(WalletAutoPinServiceTest, ClearingAllPinsWhileAJobRunsDoesNotStopAutoPinning) {
+  prefs_.SetBoolean(kAutoPinEnabledPref, true);
+  pins_->answer_at_once = false;
+  StartService();
+  AddAsset(Nft("0x1"));
+  ASSERT_EQ(pins_->pending_pins.size(), 1u);
+  TakeCalls();
+
+  base::test::TestFuture<bool> reset;
+  pins_->ResetPins(reset.GetCallback());
+  ASSERT_TRUE(reset.Get());
+  task_environment_.RunUntilIdle();
+  // Started over: the held NFT is pinned again.
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"reset", "gc", "pin 0x1"}));
+  pins_->AnswerPin(true, std::nullopt);
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(Status("0x1"), TokenPinStatusCode::kStatusPinned);
+
+  AddAsset(Nft("0x2"));
+  EXPECT_EQ(TakeCalls(), std::vector<std::string>{"pin 0x2"});
+  EXPECT_TRUE(prefs_.GetBoolean(kAutoPinEnabledPref));
 }
 
 TEST_F(WalletAutoPinServiceTest, AWalletResetSwitchesItOffAndDropsEveryPin) {

@@ -346,6 +346,7 @@ void WalletPinService::ResetPins(base::OnceCallback<void(bool)> callback) {
   // Operations in flight store and answer nothing more.
   weak_factory_.InvalidateWeakPtrs();
   if (!local_pin_service_) {
+    NotifyPinsReset();
     std::move(callback).Run(false);
     return;
   }
@@ -355,7 +356,17 @@ void WalletPinService::ResetPins(base::OnceCallback<void(bool)> callback) {
 
 void WalletPinService::OnPinsReset(base::OnceCallback<void(bool)> callback, bool reset) {
   if (reset) prefs_->ClearPref(kPinnedNftsPref);
+  NotifyPinsReset();
   std::move(callback).Run(reset);
+}
+
+base::CallbackListSubscription WalletPinService::AddPinsResetCallback(
+    base::RepeatingClosure callback) {
+  return pins_reset_callbacks_.Add(std::move(callback));
+}
+
+void WalletPinService::NotifyPinsReset() {
+  pins_reset_callbacks_.Notify();
 }
 
 // ---- Pinning ----

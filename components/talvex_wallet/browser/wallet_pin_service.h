@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "base/callback_list.h"
 #include "base/functional/callback.h"
 #include "base/memory/raw_ptr.h"
 #include "base/memory/weak_ptr.h"
@@ -109,6 +110,10 @@ class WalletPinService : public KeyedService,
   // of operations in flight are never sent.
   virtual void ResetPins(base::OnceCallback<void(bool)> callback);
   virtual void ScheduleLocalGc();
+  // Runs `callback` each time ResetPins has ended (whatever its outcome):
+  // work whose answers the reset dropped is not coming back.
+  [[nodiscard]] base::CallbackListSubscription AddPinsResetCallback(
+      base::RepeatingClosure callback);
 
   static bool IsTokenPinnable(const zelko_wallet::mojom::BlockchainToken& token);
   static std::optional<std::string> PinPathOf(const std::optional<std::string>& service,
@@ -122,6 +127,9 @@ class WalletPinService : public KeyedService,
   // ipfs::IpfsServiceObserver:
   void OnIpfsLaunched(bool launched, int64_t pid) override;
   void OnIpfsShutdown() override;
+
+ protected:
+  void NotifyPinsReset();
 
  private:
   void SetPinStatus(const std::optional<std::string>& service,
@@ -162,6 +170,7 @@ class WalletPinService : public KeyedService,
 
   mojo::ReceiverSet<zelko_wallet::mojom::WalletPinService> receivers_;
   mojo::RemoteSet<zelko_wallet::mojom::ZelkoWalletPinServiceObserver> observers_;
+  base::RepeatingClosureList pins_reset_callbacks_;
   raw_ptr<PrefService> prefs_ = nullptr;
   raw_ptr<JsonRpcService> json_rpc_service_ = nullptr;
   raw_ptr<ipfs::IpfsLocalPinService> local_pin_service_ = nullptr;

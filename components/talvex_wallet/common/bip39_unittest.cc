@@ -81,6 +81,44 @@ TEST(Bip39Test, RefusedPhrases) {
   EXPECT_TRUE(MnemonicToEntropy(valid));
 }
 
+// The checksum is every one of its bits: a phrase of any length that is
+// wrong only in one checksum bit (the low bits of its last word) is refused.
+TEST(Bip39Test, EachChecksumBitIsChecked) {
+  for (size_t size = 16; size <= 40; size += 4) {
+    std::vector<uint8_t> entropy(size);
+    for (size_t i = 0; i < size; ++i) entropy[i] = static_cast<uint8_t>(i * 37 + size);
+    const auto mnemonic = EntropyToMnemonic(entropy);
+    ASSERT_TRUE(mnemonic);
+    const std::string phrase(mnemonic->view());
+    const size_t last_space = phrase.rfind(' ');
+    const std::string last = phrase.substr(last_space + 1);
+    size_t index = 0;
+    while (index < kWordCount && EnglishWord(index) != last) ++index;
+    ASSERT_LT(index, kWordCount);
+    const size_t checksum_bits = size / 4;
+    for (size_t bit = 0; bit < checksum_bits; ++bit) {
+      const std::string flipped =
+          phrase.substr(0, last_space + 1) + std::string(EnglishWord(index ^ (size_t{1} << bit)));
+      EXPECT_FALSE(MnemonicToEntropy(flipped)) << size << " bytes, checksum bit " << bit;
+    }
+    EXPECT_TRUE(MnemonicToEntropy(phrase));
+  }
+}
+
+// 13 and 14 words are no phrase length, whatever their last word: with the
+// word-count test gone, about one in a hundred of these would pass a
+// checksum of the leftover bits.
+TEST(Bip39Test, LengthsBetweenTheStepsAreRefused) {
+  const std::string twelve(test::kVectors[0].mnemonic);
+  for (const std::string& prefix : {twelve, twelve + " zoo"}) {
+    int decoded = 0;
+    for (size_t index = 0; index < kWordCount; ++index) {
+      decoded += MnemonicToEntropy(prefix + " " + std::string(EnglishWord(index))).has_value();
+    }
+    EXPECT_EQ(decoded, 0) << prefix;
+  }
+}
+
 TEST(Bip39Test, EmptyPassphraseUsesTheBareSalt) {
   const auto seed = MnemonicToSeed(test::kVectors[0].mnemonic, "");
   ASSERT_TRUE(seed);

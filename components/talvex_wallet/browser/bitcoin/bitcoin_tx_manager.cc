@@ -84,15 +84,10 @@ void BitcoinTxManager::FinishAddUnapprovedTransaction(std::string chain_id,
 void BitcoinTxManager::ApproveTransaction(const std::string& tx_meta_id,
                                           ApproveTransactionCallback callback) {
   std::unique_ptr<BitcoinTxMeta> meta = bitcoin_state_manager().GetBitcoinTx(tx_meta_id);
-  if (!meta) {
+  if (const auto refusal = StartApproval(meta.get(), PendingRule::kAny)) {
+    // Bitcoin has one error code for every refusal.
     std::move(callback).Run(false, BitcoinError(mojom::BitcoinProviderError::kInternalError),
-                            GetWalletErrorMessage(kTxNotFoundMessageId));
-    return;
-  }
-  meta->set_status(TransactionStatus::kApproved);
-  if (!tx_state_manager_->AddOrUpdateTx(*meta)) {
-    std::move(callback).Run(false, BitcoinError(mojom::BitcoinProviderError::kInternalError),
-                            InternalError());
+                            ApprovalRefusalMessage(*refusal));
     return;
   }
   bitcoin_wallet_service_->SignAndPostTransaction(

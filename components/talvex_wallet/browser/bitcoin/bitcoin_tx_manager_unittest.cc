@@ -162,6 +162,48 @@ TEST_F(BitcoinTxManagerTest, ASendIsBuiltApprovedPostedAndConfirmed) {
                   .IsRunning("bitcoin_mainnet"));
 }
 
+// Only an unapproved record is approved: a second approval, also one made
+// while the first is still being signed and posted, and the approval of a
+// rejected record are refused, and nothing is posted twice.
+TEST_F(BitcoinTxManagerTest, OnlyAnUnapprovedTransactionIsApproved) {
+  auto add = [&] {
+    TestFuture<bool, const std::string&, const std::string&> added;
+    remote_->AddUnapprovedTransaction(Send(1000), "bitcoin_mainnet", from_.Clone(),
+                                      added.GetCallback());
+    EXPECT_TRUE(added.Get<0>()) << added.Get<2>();
+    return added.Get<1>();
+  };
+  const std::string id = add();
+  TestFuture<bool, mojom::ProviderErrorUnionPtr, const std::string&> first;
+  TestFuture<bool, mojom::ProviderErrorUnionPtr, const std::string&> second;
+  remote_->ApproveTransaction(mojom::CoinType::kBtc, "bitcoin_mainnet", id, first.GetCallback());
+  remote_->ApproveTransaction(mojom::CoinType::kBtc, "bitcoin_mainnet", id, second.GetCallback());
+  ASSERT_TRUE(first.Get<0>()) << first.Get<2>();
+  EXPECT_FALSE(second.Get<0>());
+  EXPECT_EQ(second.Get<1>()->get_bitcoin_provider_error(),
+            mojom::BitcoinProviderError::kInternalError);
+  EXPECT_EQ(second.Get<2>(), GetWalletErrorMessage(kTxNotUnapprovedMessageId));
+  EXPECT_EQ(explorer_.Posted().size(), 1u);
+
+  TestFuture<bool, mojom::ProviderErrorUnionPtr, const std::string&> again;
+  remote_->ApproveTransaction(mojom::CoinType::kBtc, "bitcoin_mainnet", id, again.GetCallback());
+  EXPECT_FALSE(again.Get<0>());
+  EXPECT_NE(Info(id)->tx_status, TransactionStatus::kApproved);
+
+  const std::string rejected = add();
+  TestFuture<bool> rejecting;
+  remote_->RejectTransaction(mojom::CoinType::kBtc, "bitcoin_mainnet", rejected,
+                             rejecting.GetCallback());
+  ASSERT_TRUE(rejecting.Get());
+  TestFuture<bool, mojom::ProviderErrorUnionPtr, const std::string&> late;
+  remote_->ApproveTransaction(mojom::CoinType::kBtc, "bitcoin_mainnet", rejected,
+                              late.GetCallback());
+  EXPECT_FALSE(late.Get<0>());
+  EXPECT_EQ(late.Get<2>(), GetWalletErrorMessage(kTxNotUnapprovedMessageId));
+  EXPECT_EQ(Info(rejected)->tx_status, TransactionStatus::kRejected);
+  EXPECT_EQ(explorer_.Posted().size(), 1u);
+}
+
 TEST_F(BitcoinTxManagerTest, AChainOtherThanTheAccountsIsRefusedBeforeAnyRequest) {
   TestFuture<bool, const std::string&, const std::string&> added;
   remote_->AddUnapprovedTransaction(Send(1000), "bitcoin_testnet", from_.Clone(),

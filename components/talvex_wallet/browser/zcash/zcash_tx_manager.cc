@@ -19,8 +19,6 @@ mojom::ProviderErrorUnionPtr ZCashError(mojom::ZCashProviderError error) {
   return mojom::ProviderErrorUnion::NewZcashProviderError(error);
 }
 
-std::string InternalError() { return GetWalletErrorMessage(kWalletInternalErrorMessageId); }
-
 }  // namespace
 
 ZCashTxManager::ZCashTxManager(TxService* tx_service, ZCashWalletService* zcash_wallet_service,
@@ -79,26 +77,14 @@ void ZCashTxManager::ContinueAddUnapprovedTransaction(std::string chain_id,
 void ZCashTxManager::ApproveTransaction(const std::string& tx_meta_id,
                                         ApproveTransactionCallback callback) {
   std::unique_ptr<ZCashTxMeta> meta = zcash_state_manager().GetZCashTx(tx_meta_id);
-  if (!meta) {
-    std::move(callback).Run(false, ZCashError(mojom::ZCashProviderError::kInternalError),
-                            GetWalletErrorMessage(kTxNotFoundMessageId));
-    return;
-  }
   // One broadcast transaction per account and chain at a time.
-  if (!tx_state_manager_
-           ->GetTransactionsByStatus(meta->chain_id(), TransactionStatus::kSubmitted,
-                                     meta->from().Clone())
-           .empty()) {
-    meta->set_status(TransactionStatus::kError);
-    tx_state_manager_->AddOrUpdateTx(*meta);
-    std::move(callback).Run(false, ZCashError(mojom::ZCashProviderError::kInvalidParams),
-                            GetWalletErrorMessage(kTxPendingTransactionMessageId));
-    return;
-  }
-  meta->set_status(TransactionStatus::kApproved);
-  if (!tx_state_manager_->AddOrUpdateTx(*meta)) {
-    std::move(callback).Run(false, ZCashError(mojom::ZCashProviderError::kInternalError),
-                            InternalError());
+  if (const auto refusal = StartApproval(meta.get(), PendingRule::kOnePerSender)) {
+    const bool caller_error = *refusal == ApprovalRefusal::kNotUnapproved ||
+                              *refusal == ApprovalRefusal::kSenderHasPendingTransaction;
+    std::move(callback).Run(false,
+                            ZCashError(caller_error ? mojom::ZCashProviderError::kInvalidParams
+                                                    : mojom::ZCashProviderError::kInternalError),
+                            ApprovalRefusalMessage(*refusal));
     return;
   }
   zcash_wallet_service_->SignAndPostTransaction(

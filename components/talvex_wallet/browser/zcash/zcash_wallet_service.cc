@@ -93,9 +93,17 @@ void ZCashWalletService::OnUtxosForBalance(GetBalanceCallback callback,
                                            ValueOrErrorText<UtxoMap> result) {
   if (!result.has_value()) return std::move(callback).Run(nullptr, result.error());
   auto balance = mojom::ZCashBalance::New();
+  // The values are the server's: a sum past all money there is (or one that
+  // would wrap around) is not believed.
   for (const auto& [address, outputs] : result.value()) {
     uint64_t sum = 0;
-    for (const auto& output : outputs) sum += output->value;
+    for (const auto& output : outputs) {
+      if (output->value > kZCashMaxMoney - sum) return std::move(callback).Run(nullptr, InternalError());
+      sum += output->value;
+    }
+    if (sum > kZCashMaxMoney - balance->total_balance) {
+      return std::move(callback).Run(nullptr, InternalError());
+    }
     balance->balances[address] = sum;
     balance->total_balance += sum;
   }

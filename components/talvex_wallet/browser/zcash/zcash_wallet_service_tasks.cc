@@ -18,9 +18,6 @@ namespace mojom = zelko_wallet::mojom;
 
 std::string InternalError() { return GetWalletErrorMessage(kWalletInternalErrorMessageId); }
 
-// No amount can exceed all zatoshi there will ever be.
-constexpr uint64_t kMaxMoney = 21'000'000ull * 100'000'000ull;
-
 }  // namespace
 
 // --- ZCashDiscoverNextUnusedAddressTask
@@ -210,12 +207,12 @@ bool ZCashCreateTransparentTransactionTask::Build() {
       std::optional<ZCashTransaction::TxInput> input =
           ZCashTransaction::TxInput::FromRpcUtxo(address, *output);
       // Values beyond all money there is are not believed.
-      if (input && input->utxo_value <= kMaxMoney) candidates.push_back(std::move(*input));
+      if (input && input->utxo_value <= kZCashMaxMoney) candidates.push_back(std::move(*input));
     }
   }
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const auto& a, const auto& b) { return a.utxo_value < b.utxo_value; });
-  if (transaction_.amount() > kMaxMoney) {
+  if (transaction_.amount() > kZCashMaxMoney) {
     error_ = InternalError();
     return false;
   }

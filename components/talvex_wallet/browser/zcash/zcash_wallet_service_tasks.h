@@ -20,6 +20,9 @@ namespace talvex_wallet {
 // Fee of ZIP 317: 5000 zatoshi per logical action, at least two actions.
 inline constexpr uint64_t kZCashMarginalFee = 5000;
 inline constexpr uint64_t kZCashGraceActions = 2;
+// No amount, and no sum of a server's outputs, can exceed all zatoshi there
+// will ever be.
+inline constexpr uint64_t kZCashMaxMoney = 21'000'000ull * 100'000'000ull;
 // A signed transaction expires this many blocks after the tip.
 inline constexpr uint32_t kZCashExpiryDelta = 20;
 // The search for an unused address stops after this many addresses,

@@ -207,6 +207,25 @@ TEST_F(ZCashWalletServiceTest, BalanceRefreshesAddressesAndSumsTheOutputs) {
   EXPECT_EQ(light_wallet_.ContentTypes(), std::set<std::string>{"application/grpc+proto"});
 }
 
+// Output values are the server's word: sums that pass all money there is,
+// also by wrapping around 64 bits, give an error, never a small balance.
+TEST_F(ZCashWalletServiceTest, BalanceSumsPastAllMoneyAreRefused) {
+  const std::string address = Address(0, 0);
+  const std::vector<uint8_t> script = ZCashAddressToScriptPubkey(address, false);
+  std::vector<uint8_t> txid(32, 0x31);
+  // Two of the largest values the reply can carry and 3 more: 2^64 + 1,
+  // which wraps to 1.
+  light_wallet_.AddUtxo(address, {txid, 0, script, INT64_MAX, kTip - 10});
+  txid[0] = 0x32;
+  light_wallet_.AddUtxo(address, {txid, 1, script, INT64_MAX, kTip - 8});
+  txid[0] = 0x33;
+  light_wallet_.AddUtxo(address, {txid, 2, script, 3, kTip - 5});
+  TestFuture<mojom::ZCashBalancePtr, const std::optional<std::string>&> balance;
+  remote_->GetBalance(kChainId, account_.Clone(), balance.GetCallback());
+  EXPECT_FALSE(balance.Get<0>());
+  EXPECT_EQ(balance.Get<1>(), GetWalletErrorMessage(kWalletInternalErrorMessageId));
+}
+
 // A transparent send through the transaction service's interface: built
 // from the server's outputs smallest first, signed by the keyring under the
 // rules of the upgrade in force, broadcast, and confirmed once mined.
@@ -283,6 +302,42 @@ TEST_F(ZCashWalletServiceTest, AnExpiredBroadcastNoLongerBlocksTheAccount) {
   EXPECT_EQ(Info(first)->tx_status, TransactionStatus::kError);
   const std::string third = AddSend(1000);
   EXPECT_TRUE(Approve(third));
+}
+
+// Only an unapproved record is approved: approving a broadcast one again is
+// refused without touching it (it must not be marked failed by its own
+// pending broadcast), and a rejected one is never signed.
+TEST_F(ZCashWalletServiceTest, OnlyAnUnapprovedTransactionIsApproved) {
+  FundFirstAddress();
+  Refresh();
+  StartTxService();
+  const std::string sent = AddSend(1000);
+  ASSERT_TRUE(Approve(sent));
+  mojom::ZCashProviderError code;
+  EXPECT_FALSE(Approve(sent, &code));
+  EXPECT_EQ(code, mojom::ZCashProviderError::kInvalidParams);
+  EXPECT_EQ(Info(sent)->tx_status, TransactionStatus::kSubmitted);
+  EXPECT_EQ(light_wallet_.Sent().size(), 1u);
+
+  light_wallet_.SetMinedHeight(kTip + 1);
+  light_wallet_.SetTip(kTip + 1);
+  PollTip();
+  ASSERT_EQ(Info(sent)->tx_status, TransactionStatus::kConfirmed);
+  EXPECT_FALSE(Approve(sent, &code));
+  EXPECT_EQ(code, mojom::ZCashProviderError::kInvalidParams);
+  EXPECT_EQ(Info(sent)->tx_status, TransactionStatus::kConfirmed);
+
+  const std::string rejected = AddSend(1000);
+  TestFuture<bool> rejecting;
+  tx_remote_->RejectTransaction(mojom::CoinType::kZec, kChainId, rejected,
+                                rejecting.GetCallback());
+  ASSERT_TRUE(rejecting.Get());
+  EXPECT_FALSE(Approve(rejected, &code));
+  EXPECT_EQ(code, mojom::ZCashProviderError::kInvalidParams);
+  EXPECT_EQ(Info(rejected)->tx_status, TransactionStatus::kRejected);
+  EXPECT_EQ(light_wallet_.Sent().size(), 1u);
+  EXPECT_FALSE(Approve("no such id", &code));
+  EXPECT_EQ(code, mojom::ZCashProviderError::kInternalError);
 }
 
 TEST_F(ZCashWalletServiceTest, FailuresAnswerOnceAndLeaveNoWork) {
