@@ -7,12 +7,15 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -75,6 +78,17 @@ struct Transfer {
   bool loopback_only = true;
   bool refused_by_policy = false;
   bool paused = false;
+
+  // Scheduling: where the transfer queues for a connection, and whether it
+  // holds one of its group's slots (its easy handle is in the multi).
+  net::RequestPriority priority = net::MEDIUM;
+  uint64_t order = 0;  // Start order, kept across redirects and retries.
+  std::string group;   // "scheme://host:port" of the current URL.
+  bool active = false;
+  // Times the current hop's request went out, curl's own re-sends on a
+  // kept-alive connection found closed included.
+  int sends = 0;
+  base::TimeTicks last_byte_time;
 };
 
 class CurlWorker {
@@ -103,10 +117,24 @@ class CurlWorker {
     std::unique_ptr<Transfer> transfer;
   };
 
+  // Pending transfers by priority (highest first), then start order.
+  using QueueKey = std::tuple<int, uint64_t, uint64_t>;  // (-priority, order, id)
+
   void Post(Command command);
   void Run();
   void RunCommand(Command& command);
   bool Configure(Transfer& transfer);
+  // Puts `transfer` in the queue for a connection of its URL's group.
+  void Enqueue(Transfer& transfer);
+  // Gives free connection slots to queued transfers, best first.
+  void StartQueued();
+  void Activate(Transfer& transfer);
+  void Deactivate(Transfer& transfer);
+  // Fails transfers that got no byte for the stall timeout.
+  void FailStalled();
+  // Sends `transfer` again after its connection was reset; false when it
+  // may not be.
+  bool MaybeRetry(Transfer& transfer, CURLcode result);
   void OnTransferDone(Transfer& transfer, CURLcode result);
   void Finish(uint64_t id, int error);
   void RemoveTransfer(uint64_t id);
@@ -114,10 +142,15 @@ class CurlWorker {
   static size_t OnHeaderLine(char* buffer, size_t size, size_t count, void* data);
   static size_t OnBody(char* buffer, size_t size, size_t count, void* data);
   static curl_socket_t OnOpenSocket(void* data, curlsocktype purpose, curl_sockaddr* address);
+  static int OnBeforeSend(void* data, char* primary_ip, char* local_ip, int primary_port,
+                          int local_port);
 
   const NetworkURLLoaderFactory::Options options_;
   CURLM* multi_ = nullptr;
   std::map<uint64_t, std::unique_ptr<Transfer>> transfers_;  // worker thread only
+  std::set<QueueKey> queue_;                                 // worker thread only
+  std::map<std::string, int> active_per_group_;              // worker thread only
+  int active_total_ = 0;                                     // worker thread only
 
   std::mutex lock_;
   std::deque<Command> commands_;  // guarded by lock_
@@ -161,6 +194,40 @@ bool IsLoopbackLiteral(std::string_view ip) {
   return false;
 }
 
+// Methods that mean the same when sent twice.
+bool IsIdempotent(std::string_view method) {
+  for (std::string_view m : {"GET", "HEAD", "OPTIONS", "PUT", "DELETE", "TRACE"}) {
+    if (method == m) return true;
+  }
+  return false;
+}
+
+// A request's place in the queue when its caller gave none.
+net::RequestPriority DefaultPriority(int resource_type) {
+  switch (resource_type) {
+    case 0:   // main frame
+    case 1:   // sub frame
+    case 2:   // style sheet
+    case 5:   // font
+      return net::HIGHEST;
+    case 3:   // script
+    case 13:  // XHR and fetch
+      return net::MEDIUM;
+    case 4:   // image
+    case 12:  // favicon
+    case 14:  // ping
+      return net::LOWEST;
+    case 11:  // prefetch
+      return net::IDLE;
+    default:
+      return net::LOW;
+  }
+}
+
+std::string GroupOf(const GURL& url) {
+  return url.scheme() + "://" + url.HostNoBrackets() + ":" + std::to_string(url.EffectiveIntPort());
+}
+
 int NetErrorFromCurl(CURLcode code) {
   switch (code) {
     case CURLE_OK: return net::OK;
@@ -172,7 +239,8 @@ int NetErrorFromCurl(CURLcode code) {
     case CURLE_WEIRD_SERVER_REPLY: return net::ERR_INVALID_HTTP_RESPONSE;
     case CURLE_HTTP2: case CURLE_HTTP2_STREAM: return net::ERR_HTTP2_PROTOCOL_ERROR;
     case CURLE_PARTIAL_FILE: return net::ERR_CONTENT_LENGTH_MISMATCH;
-    case CURLE_OPERATION_TIMEDOUT: return net::ERR_TIMED_OUT;
+    // No overall timeout is set: curl times out only connects.
+    case CURLE_OPERATION_TIMEDOUT: return net::ERR_CONNECTION_TIMED_OUT;
     case CURLE_SSL_CONNECT_ERROR: return net::ERR_SSL_PROTOCOL_ERROR;
     case CURLE_TOO_MANY_REDIRECTS: return net::ERR_TOO_MANY_REDIRECTS;
     case CURLE_GOT_NOTHING: return net::ERR_EMPTY_RESPONSE;
@@ -202,6 +270,7 @@ class CurlURLLoader : public URLLoader {
     transfer->request = request;
     transfer->method = request.method;
     transfer->url = request.url;
+    transfer->priority = request.priority.value_or(DefaultPriority(request.resource_type));
     if (request.request_body) transfer->upload = request.request_body->bytes();
     transfer->resolve_list = resolve_list;
     transfer->runner = base::SequencedTaskRunner::GetCurrentDefault();
@@ -291,6 +360,13 @@ CurlWorker::CurlWorker(const NetworkURLLoaderFactory::Options& options) : option
   static std::once_flag global_init;
   std::call_once(global_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   multi_ = curl_multi_init();
+  // curl's own caps hold the sockets to the same limits, closing an idle
+  // connection elsewhere when a new one is needed.
+  curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS,
+                    static_cast<long>(options_.max_connections_per_host));
+  curl_multi_setopt(multi_, CURLMOPT_MAX_TOTAL_CONNECTIONS,
+                    static_cast<long>(options_.max_connections_total));
+  curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, static_cast<long>(options_.max_connections_total));
   thread_ = std::thread(&CurlWorker::Run, this);
 }
 
@@ -351,6 +427,8 @@ int CurlWorker::CheckPolicy(const GURL& url, curl_slist** resolve_list) const {
 }
 
 void CurlWorker::Run() {
+  // Often enough to notice a stall soon after it passes the timeout.
+  const int64_t poll_ms = std::clamp<int64_t>(options_.stall_timeout.InMilliseconds() / 4, 5, 1000);
   while (true) {
     std::deque<Command> commands;
     {
@@ -369,12 +447,83 @@ void CurlWorker::Run() {
       curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
       if (transfer) OnTransferDone(*transfer, message->data.result);
     }
-    curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    FailStalled();
+    StartQueued();
+    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(poll_ms), nullptr);
   }
   // Shutting down: transfers end without telling their clients, whose
   // loaders are gone or about to be.
-  for (auto& [id, transfer] : transfers_) curl_multi_remove_handle(multi_, transfer->easy);
+  for (auto& [id, transfer] : transfers_) {
+    if (transfer->active) curl_multi_remove_handle(multi_, transfer->easy);
+  }
   transfers_.clear();
+  queue_.clear();
+}
+
+void CurlWorker::Enqueue(Transfer& t) {
+  t.group = GroupOf(t.url);
+  queue_.insert({-static_cast<int>(t.priority), t.order, t.id});
+}
+
+void CurlWorker::StartQueued() {
+  for (auto it = queue_.begin(); it != queue_.end() && active_total_ < options_.max_connections_total;) {
+    auto found = transfers_.find(std::get<2>(*it));
+    if (found == transfers_.end()) {
+      it = queue_.erase(it);
+      continue;
+    }
+    Transfer& t = *found->second;
+    if (active_per_group_[t.group] >= options_.max_connections_per_host) {
+      ++it;
+      continue;
+    }
+    it = queue_.erase(it);
+    Activate(t);
+  }
+}
+
+void CurlWorker::Activate(Transfer& t) {
+  t.active = true;
+  ++active_per_group_[t.group];
+  ++active_total_;
+  t.last_byte_time = base::TimeTicks::Now();
+  curl_multi_add_handle(multi_, t.easy);
+}
+
+void CurlWorker::Deactivate(Transfer& t) {
+  if (!t.active) {
+    queue_.erase({-static_cast<int>(t.priority), t.order, t.id});
+    return;
+  }
+  t.active = false;
+  curl_multi_remove_handle(multi_, t.easy);
+  --active_total_;
+  if (auto it = active_per_group_.find(t.group); it != active_per_group_.end() && --it->second == 0) {
+    active_per_group_.erase(it);
+  }
+}
+
+void CurlWorker::FailStalled() {
+  const base::TimeTicks now = base::TimeTicks::Now();
+  std::vector<uint64_t> stalled;
+  for (const auto& [id, t] : transfers_) {
+    if (t->active && !t->paused && now - t->last_byte_time >= options_.stall_timeout) {
+      stalled.push_back(id);
+    }
+  }
+  for (uint64_t id : stalled) Finish(id, net::ERR_TIMED_OUT);
+}
+
+bool CurlWorker::MaybeRetry(Transfer& t, CURLcode result) {
+  const bool reset = result == CURLE_SEND_ERROR || result == CURLE_RECV_ERROR ||
+                     result == CURLE_GOT_NOTHING;
+  // Once an answer has begun, the client has seen it: no second try. A
+  // request curl already sent twice has had its second try.
+  if (!reset || t.sends != 1 || t.headers_complete || !IsIdempotent(t.method)) return false;
+  Deactivate(t);
+  if (!Configure(t)) return false;
+  Enqueue(t);
+  return true;
 }
 
 void CurlWorker::RunCommand(Command& command) {
@@ -383,12 +532,13 @@ void CurlWorker::RunCommand(Command& command) {
       Transfer& transfer = *command.transfer;
       const uint64_t id = transfer.id;
       transfer.loopback_only = !options_.allow_non_loopback;
+      transfer.order = id;
       transfers_[id] = std::move(command.transfer);
       if (!Configure(transfer)) {
         Finish(id, net::ERR_FAILED);
         return;
       }
-      curl_multi_add_handle(multi_, transfer.easy);
+      Enqueue(transfer);
       return;
     }
     case CommandType::kCancel:
@@ -399,6 +549,8 @@ void CurlWorker::RunCommand(Command& command) {
       auto it = transfers_.find(command.id);
       if (it == transfers_.end() || !it->second->easy) return;
       it->second->paused = command.type == CommandType::kPause;
+      // A paused reader is not a stalled server.
+      it->second->last_byte_time = base::TimeTicks::Now();
       curl_easy_pause(it->second->easy, it->second->paused ? CURLPAUSE_RECV : CURLPAUSE_CONT);
       return;
     }
@@ -422,6 +574,13 @@ bool CurlWorker::Configure(Transfer& t) {
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
   curl_easy_setopt(easy, CURLOPT_URL, t.url.spec().c_str());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                   static_cast<long>(std::max<int64_t>(1, options_.connect_timeout.InMilliseconds())));
+  // HTTP/1.1: the connection limits count one request per connection.
+  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  // A request that must not be sent twice gets a connection of its own:
+  // curl re-sends on a kept-alive connection that turns out closed.
+  curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, IsIdempotent(t.method) ? 0L : 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   if (!options_.root_certificates_pem.empty()) {
     curl_blob roots{const_cast<char*>(options_.root_certificates_pem.data()),
@@ -439,6 +598,8 @@ bool CurlWorker::Configure(Transfer& t) {
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &CurlWorker::OnOpenSocket);
   curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &t);
+  curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &CurlWorker::OnBeforeSend);
+  curl_easy_setopt(easy, CURLOPT_PREREQDATA, &t);
   if (t.resolve_list) curl_easy_setopt(easy, CURLOPT_RESOLVE, t.resolve_list);
 
   // Method and body.
@@ -502,8 +663,17 @@ curl_socket_t CurlWorker::OnOpenSocket(void* data, curlsocktype purpose, curl_so
   return socket(address->family, address->socktype, address->protocol);
 }
 
+int CurlWorker::OnBeforeSend(void* data, char*, char*, int, int) {
+  auto* t = static_cast<Transfer*>(data);
+  ++t->sends;
+  // Never a second copy of a request that may change the server's state.
+  if (t->sends > 1 && !IsIdempotent(t->method)) return CURL_PREREQFUNC_ABORT;
+  return CURL_PREREQFUNC_OK;
+}
+
 size_t CurlWorker::OnHeaderLine(char* buffer, size_t size, size_t count, void* data) {
   auto* t = static_cast<Transfer*>(data);
+  t->last_byte_time = base::TimeTicks::Now();
   std::string line(buffer, size * count);
   if (base::StartsWith(line, "HTTP/")) {
     t->header_lines.clear();
@@ -536,6 +706,7 @@ size_t CurlWorker::OnHeaderLine(char* buffer, size_t size, size_t count, void* d
 size_t CurlWorker::OnBody(char* buffer, size_t size, size_t count, void* data) {
   auto* t = static_cast<Transfer*>(data);
   const size_t length = size * count;
+  t->last_byte_time = base::TimeTicks::Now();
   if (t->follow_redirect || !t->headers_complete) return length;
   t->body_bytes += static_cast<int64_t>(length);
   t->runner->PostTask(FROM_HERE, base::BindOnce(&CurlURLLoader::OnData, t->loader,
@@ -545,6 +716,7 @@ size_t CurlWorker::OnBody(char* buffer, size_t size, size_t count, void* data) {
 
 void CurlWorker::OnTransferDone(Transfer& t, CURLcode result) {
   const uint64_t id = t.id;
+  if (result != CURLE_OK && MaybeRetry(t, result)) return;
   if (result != CURLE_OK) {
     Finish(id, t.refused_by_policy ? net::ERR_NETWORK_ACCESS_DENIED : NetErrorFromCurl(result));
     return;
@@ -590,12 +762,15 @@ void CurlWorker::OnTransferDone(Transfer& t, CURLcode result) {
   t.method = info.new_method;
   t.url = info.new_url;
   t.request.url = info.new_url;
-  curl_multi_remove_handle(multi_, t.easy);
+  t.sends = 0;
+  // The next hop queues for a connection of its own host, ahead of later
+  // requests of its priority.
+  Deactivate(t);
   if (!Configure(t)) {
     Finish(id, net::ERR_FAILED);
     return;
   }
-  curl_multi_add_handle(multi_, t.easy);
+  Enqueue(t);
 }
 
 void CurlWorker::Finish(uint64_t id, int error) {
@@ -612,7 +787,7 @@ void CurlWorker::Finish(uint64_t id, int error) {
 void CurlWorker::RemoveTransfer(uint64_t id) {
   auto it = transfers_.find(id);
   if (it == transfers_.end()) return;
-  if (it->second->easy) curl_multi_remove_handle(multi_, it->second->easy);
+  Deactivate(*it->second);
   transfers_.erase(it);
 }
 

@@ -14,6 +14,18 @@
 // the host resolver rules: tests and tools cannot reach the outside network
 // by accident. The browser turns on `allow_non_loopback` for its own
 // factories.
+//
+// Connections: at most `max_connections_per_host` open to one (scheme, host,
+// port) and `max_connections_total` in all. Requests beyond that wait, by
+// priority (ResourceRequest::priority) and then in the order they started,
+// and take an idle kept-alive connection when one is free. A request whose
+// connection is reset before any answer arrives is sent once more when its
+// method is idempotent (GET, HEAD, OPTIONS, PUT, DELETE, TRACE); others get
+// a connection of their own and are never sent twice.
+//
+// Timeouts: a connection not made within `connect_timeout` fails with
+// ERR_CONNECTION_TIMED_OUT; a request that gets no byte for `stall_timeout`
+// (while its reader is not paused) fails with ERR_TIMED_OUT.
 #ifndef SERVICES_NETWORK_NETWORK_URL_LOADER_FACTORY_H_
 #define SERVICES_NETWORK_NETWORK_URL_LOADER_FACTORY_H_
 
@@ -21,6 +33,7 @@
 #include <memory>
 #include <string>
 
+#include "base/time/time.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 
 namespace network {
@@ -50,6 +63,11 @@ class NetworkURLLoaderFactory : public SharedURLLoaderFactory {
     // PEM certificates that https servers must chain to, in place of the
     // system's roots (tests' own roots); empty for the system's.
     std::string root_certificates_pem;
+    // Connection limits (HTTP/1.1: one request at a time per connection).
+    int max_connections_per_host = 6;
+    int max_connections_total = 256;
+    base::TimeDelta connect_timeout = base::Seconds(30);
+    base::TimeDelta stall_timeout = base::Seconds(30);
   };
 
   static scoped_refptr<NetworkURLLoaderFactory> Create(const Options& options = Options());

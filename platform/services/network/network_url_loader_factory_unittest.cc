@@ -1,10 +1,18 @@
 #include "services/network/network_url_loader_factory.h"
 
+#include <algorithm>
+#include <memory>
+#include <chrono>
+#include <thread>
+#include <tuple>
+#include <vector>
+
 #include "base/run_loop.h"
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
 #include "net/base/net_errors.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/hostile_test_server.h"
 #include "services/network/dns_request_counter.h"
 #include "services/network/public/cpp/resource_request.h"
 
@@ -124,6 +132,245 @@ TEST(NetworkURLLoaderFactoryTest, InvalidRequestsFailAsynchronously) {
     EXPECT_EQ(std::vector<std::string>{"complete " + net::ErrorToShortString(error)}, client.events)
         << url;
   }
+}
+
+// Many loads at once through one factory; runs until every one completes.
+class LoadBatch {
+ public:
+  explicit LoadBatch(NetworkURLLoaderFactory* factory) : factory_(factory) {}
+
+  void Add(ResourceRequest request) {
+    auto client = std::make_unique<RecordingClient>(
+        base::BindOnce(&LoadBatch::OnOneDone, base::Unretained(this)));
+    RecordingClient* raw = client.get();
+    clients_.push_back(std::move(client));
+    loaders_.push_back(factory_->CreateLoaderAndStart(
+        request, net::MutableNetworkTrafficAnnotationTag(TRAFFIC_ANNOTATION_FOR_TESTS), raw));
+  }
+  void Add(const GURL& url, std::string method = "GET") {
+    ResourceRequest request;
+    request.url = url;
+    request.method = std::move(method);
+    Add(std::move(request));
+  }
+
+  void Run() {
+    if (done_ < clients_.size()) run_loop_.Run();
+  }
+  // The last event of each load ("complete OK", ...), in the order added.
+  std::vector<std::string> Completions() const {
+    std::vector<std::string> result;
+    for (const auto& client : clients_) result.push_back(client->events.back());
+    return result;
+  }
+  const RecordingClient& client(size_t i) const { return *clients_[i]; }
+
+ private:
+  void OnOneDone() {
+    if (++done_ == clients_.size()) run_loop_.Quit();
+  }
+
+  NetworkURLLoaderFactory* factory_;
+  std::vector<std::unique_ptr<RecordingClient>> clients_;
+  std::vector<std::unique_ptr<URLLoader>> loaders_;
+  size_t done_ = 0;
+  base::RunLoop run_loop_;
+};
+
+TEST(NetworkURLLoaderFactoryTest, SixHundredImagesOfOneHostShareSixConnections) {
+  base::test::TaskEnvironment task_environment;
+  net::test_server::HostileTestServer server;
+  ASSERT_TRUE(server.Start());
+  auto factory = NetworkURLLoaderFactory::Create();
+  LoadBatch batch(factory.get());
+  for (int i = 0; i < 600; ++i) {
+    ResourceRequest request;
+    // Each answer waits a little, so that loads overlap.
+    request.url = server.GetURL("/image" + std::to_string(i) + ".png?delay_ms=2");
+    request.resource_type = 4;
+    batch.Add(std::move(request));
+  }
+  batch.Run();
+  EXPECT_EQ(std::vector<std::string>(600, "complete OK"), batch.Completions());
+  EXPECT_EQ(600u, server.requests().size());
+  EXPECT_LE(server.max_open_connections(), 6);
+  EXPECT_EQ(6, server.max_concurrent_requests());
+  // Kept-alive connections were reused, not reopened per image.
+  EXPECT_LE(server.accepted_connections(), 6);
+  EXPECT_EQ("/image599.png?delay_ms=2", batch.client(599).body);
+}
+
+TEST(NetworkURLLoaderFactoryTest, ConnectionLimitsPerHostAndInAll) {
+  base::test::TaskEnvironment task_environment;
+  struct Case {
+    int per_host;
+    int total;
+    int hosts;
+    int max_in_flight;  // The most requests the server may see at once.
+  } cases[] = {
+      {6, 256, 1, 6},
+      {2, 256, 3, 6},
+      // Three hosts of four slots each, but eight in all.
+      {4, 8, 3, 8},
+      {1, 1, 4, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.per_host << " per host, " << c.total << " in all, "
+                                    << c.hosts << " hosts");
+    NetworkURLLoaderFactory::Options options;
+    options.max_connections_per_host = c.per_host;
+    options.max_connections_total = c.total;
+    for (int h = 0; h < c.hosts; ++h) {
+      options.host_resolver_rules["h" + std::to_string(h) + ".test"] = "127.0.0.1";
+    }
+    net::test_server::HostileTestServer server;
+    ASSERT_TRUE(server.Start());
+    auto factory = NetworkURLLoaderFactory::Create(options);
+    auto batch = std::make_unique<LoadBatch>(factory.get());
+    for (int i = 0; i < 40; ++i) {
+      batch->Add(server.GetURL("h" + std::to_string(i % c.hosts) + ".test",
+                               "/r" + std::to_string(i) + "?delay_ms=10"));
+    }
+    batch->Run();
+    EXPECT_EQ(std::vector<std::string>(40, "complete OK"), batch->Completions());
+    // The limit was reached, not just kept.
+    EXPECT_EQ(c.max_in_flight, server.max_concurrent_requests());
+    // With room for every host, no connection was closed to open another:
+    // the server's count of open connections is exact.
+    if (c.per_host * c.hosts <= c.total) {
+      EXPECT_EQ(c.max_in_flight, server.max_open_connections());
+    }
+  }
+}
+
+TEST(NetworkURLLoaderFactoryTest, QueuedRequestsGoByPriorityThenStartOrder) {
+  base::test::TaskEnvironment task_environment;
+  net::test_server::HostileTestServer server;
+  ASSERT_TRUE(server.Start());
+  NetworkURLLoaderFactory::Options options;
+  options.max_connections_per_host = 1;
+  auto factory = NetworkURLLoaderFactory::Create(options);
+  LoadBatch batch(factory.get());
+  // The first holds the only connection while the others queue.
+  batch.Add(server.GetURL("/first?delay_ms=300"));
+  const std::vector<std::tuple<std::string, net::RequestPriority>> queued = {
+      {"/low", net::LOW},          {"/lowest", net::LOWEST},   {"/highest-a", net::HIGHEST},
+      {"/medium", net::MEDIUM},    {"/highest-b", net::HIGHEST}, {"/idle", net::IDLE},
+  };
+  for (const auto& [path, priority] : queued) {
+    ResourceRequest request;
+    request.url = server.GetURL(path);
+    request.priority = priority;
+    batch.Add(std::move(request));
+  }
+  // An image without a priority of its own queues as the lowest.
+  ResourceRequest image;
+  image.url = server.GetURL("/image");
+  image.resource_type = 4;
+  batch.Add(std::move(image));
+  batch.Run();
+  std::vector<std::string> order;
+  for (const auto& request : server.requests()) order.push_back(request.target);
+  EXPECT_EQ((std::vector<std::string>{"/first?delay_ms=300", "/highest-a", "/highest-b", "/medium",
+                                      "/low", "/lowest", "/image", "/idle"}),
+            order);
+  // One kept-alive connection served them all.
+  EXPECT_EQ(1, server.accepted_connections());
+}
+
+TEST(NetworkURLLoaderFactoryTest, AResetConnectionIsRetriedOnceForIdempotentRequestsOnly) {
+  base::test::TaskEnvironment task_environment;
+  net::test_server::HostileTestServer server;
+  ASSERT_TRUE(server.Start());
+  auto factory = NetworkURLLoaderFactory::Create();
+  struct Case {
+    std::string method;
+    std::string target;
+    std::string completion;
+    int requests_seen;
+  } cases[] = {
+      {"GET", "/reset?times=1", "complete OK", 2},
+      {"HEAD", "/reset?times=1&head", "complete OK", 2},
+      {"PUT", "/reset?times=1&put", "complete OK", 2},
+      // Only one second try.
+      {"GET", "/reset?times=2", "complete ERR_CONNECTION_RESET", 2},
+      // Never sent twice.
+      {"POST", "/reset?times=1&post", "complete ERR_CONNECTION_RESET", 1},
+      {"PATCH", "/reset?times=1&patch", "complete ERR_CONNECTION_RESET", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method + " " + c.target);
+    ResourceRequest request;
+    request.url = server.GetURL(c.target);
+    request.method = c.method;
+    if (c.method == "POST" || c.method == "PUT" || c.method == "PATCH") {
+      request.request_body = ResourceRequestBody::CreateFromBytes("form=1");
+    }
+    LoadBatch batch(factory.get());
+    batch.Add(std::move(request));
+    batch.Run();
+    EXPECT_EQ(std::vector<std::string>{c.completion}, batch.Completions());
+    EXPECT_EQ(c.requests_seen, server.RequestCount(c.target));
+  }
+}
+
+TEST(NetworkURLLoaderFactoryTest, ABodyThatStopsArrivingTimesOut) {
+  base::test::TaskEnvironment task_environment;
+  net::test_server::HostileTestServer server;
+  ASSERT_TRUE(server.Start());
+  struct Case {
+    int stall_ms;
+    std::string target;
+    std::string completion;
+    std::string body;
+  } cases[] = {
+      // A byte every 300 ms never makes a 100 ms stall: the load fails
+      // after the first byte's wait, with what had come.
+      {100, "/dribble?bytes=5&interval_ms=300", "complete ERR_TIMED_OUT", ""},
+      {1000, "/dribble?bytes=3&interval_ms=400", "complete OK", "xxx"},
+      // An answer that never begins.
+      {200, "/silent", "complete ERR_TIMED_OUT", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    NetworkURLLoaderFactory::Options options;
+    options.stall_timeout = base::Milliseconds(c.stall_ms);
+    auto factory = NetworkURLLoaderFactory::Create(options);
+    LoadBatch batch(factory.get());
+    const base::TimeTicks start = base::TimeTicks::Now();
+    batch.Add(server.GetURL(c.target));
+    batch.Run();
+    EXPECT_EQ(c.completion, batch.Completions()[0]);
+    EXPECT_EQ(c.body, batch.client(0).body);
+    if (c.completion == "complete ERR_TIMED_OUT") {
+      const base::TimeDelta took = base::TimeTicks::Now() - start;
+      EXPECT_GE(took, base::Milliseconds(c.stall_ms));
+      EXPECT_LT(took, base::Milliseconds(c.stall_ms) + base::Seconds(2));
+    }
+  }
+}
+
+TEST(NetworkURLLoaderFactoryTest, TheDefaultTimeoutsAreThirtySeconds) {
+  const NetworkURLLoaderFactory::Options options;
+  EXPECT_EQ(base::Seconds(30), options.stall_timeout);
+  EXPECT_EQ(base::Seconds(30), options.connect_timeout);
+  EXPECT_EQ(6, options.max_connections_per_host);
+  EXPECT_EQ(256, options.max_connections_total);
+}
+
+TEST(NetworkURLLoaderFactoryTest, ASlowlyAcceptingServerStillServesEveryRequest) {
+  base::test::TaskEnvironment task_environment;
+  net::test_server::HostileTestServer::Options server_options;
+  server_options.accept_delay = std::chrono::milliseconds(50);
+  server_options.backlog = 1;
+  net::test_server::HostileTestServer server(server_options);
+  ASSERT_TRUE(server.Start());
+  auto factory = NetworkURLLoaderFactory::Create();
+  LoadBatch batch(factory.get());
+  for (int i = 0; i < 60; ++i) batch.Add(server.GetURL("/r" + std::to_string(i)));
+  batch.Run();
+  EXPECT_EQ(std::vector<std::string>(60, "complete OK"), batch.Completions());
+  EXPECT_LE(server.max_open_connections(), 6);
 }
 
 }  // namespace

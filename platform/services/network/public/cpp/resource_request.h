@@ -12,6 +12,7 @@
 #include "base/memory/ref_counted.h"
 #include "base/memory/scoped_refptr.h"
 #include "net/base/isolation_info.h"
+#include "net/base/request_priority.h"
 #include "net/http/http_request_headers.h"
 #include "net/url_request/referrer_policy.h"
 #include "url/gurl.h"
@@ -88,6 +89,10 @@ struct ResourceRequest {
   // Ask for the TLS connection's details (URLResponseHead::ssl_info) with
   // an https response.
   bool send_ssl_info = false;
+  // Where the request queues for a connection to its host; unset: from
+  // `resource_type` (documents, style sheets and fonts first, images and
+  // prefetches last).
+  std::optional<net::RequestPriority> priority;
 };
 
 }  // namespace network
