@@ -6,6 +6,7 @@
 #include "base/command_line.h"
 #include "base/functional/bind.h"
 #include "base/logging.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/task/sequenced_task_runner.h"
 #include "browser/adblock_demo/demo_page_server.h"
 #include "browser/adblock_demo/filter_list_files_provider.h"
@@ -59,6 +60,18 @@ std::optional<MainJobPageOptions> MainJobPageOptionsFromCommandLine(
     }
   }
   options.fingerprint_check = command_line.HasSwitch(FingerprintCheck::kSwitch);
+  if (command_line.HasSwitch(MainJobPageOptions::kPageLoadTimeoutSwitch)) {
+    const std::string value =
+        command_line.GetSwitchValueASCII(MainJobPageOptions::kPageLoadTimeoutSwitch);
+    int seconds = 0;
+    if (base::StringToInt(value, &seconds) && seconds > 0 && seconds <= 24 * 60 * 60) {
+      options.page_load_timeout = base::Seconds(seconds);
+    } else {
+      LOG(WARNING) << "MainJobPageLoad: --" << MainJobPageOptions::kPageLoadTimeoutSwitch << "=\""
+                   << value << "\" is not a number of seconds from 1 to 86400; the bound stays "
+                   << options.page_load_timeout.InSeconds() << " s";
+    }
+  }
   if (command_line.HasSwitch(switches::kHeadless) && !options.url &&
       options.filter_lists.empty() && !options.fingerprint_check) {
     return std::nullopt;
@@ -170,13 +183,37 @@ void MainJobPageLoad::LoadPage(const GURL& url) {
     report_->ObserveSafeBrowsing(service->ui_manager());
   }
   VLOG(1) << "MainJobPageLoad: loading " << url.spec();
+  page_load_timer_.Start(FROM_HERE, options_->page_load_timeout,
+                         base::BindOnce(&MainJobPageLoad::OnPageLoadTimeout,
+                                        weak_factory_.GetWeakPtr()));
   web_contents_->GetController().LoadURL(url);
+}
+
+void MainJobPageLoad::OnPageLoadTimeout() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  const int64_t seconds = options_->page_load_timeout.InSeconds();
+  out_ << "page load: stopped after " << seconds
+       << " s: the page had not finished loading (--" << MainJobPageOptions::kPageLoadTimeoutSwitch
+       << "=<seconds> sets the bound); what had loaded by then:\n";
+  LOG(ERROR) << "MainJobPageLoad: the page had not finished loading after " << seconds
+             << " s; stopping";
+  page_load_timed_out_ = true;
+  result_code_ = content::RESULT_CODE_HUNG;
+  // The report tells what had completed, as if loading had stopped.
+  report_->DidStopLoading();
 }
 
 void MainJobPageLoad::OnReportWritten(PageLoadReport::Counts counts) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   VLOG(1) << "MainJobPageLoad: " << counts.blocked << " of " << counts.requests
           << " requests blocked";
+  page_load_timer_.Stop();
+  if (page_load_timed_out_) {
+    // The rest of the job needs a page that loaded.
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(&MainJobPageLoad::Finish, weak_factory_.GetWeakPtr()));
+    return;
+  }
   // Called from inside the tab's observers: the tab goes from a task.
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
       FROM_HERE, base::BindOnce(&MainJobPageLoad::RunSafeBrowsing, weak_factory_.GetWeakPtr()));
@@ -228,6 +265,7 @@ void MainJobPageLoad::FinishOnceEnginesAreBuilt() {
 
 void MainJobPageLoad::Finish() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  page_load_timer_.Stop();
   report_.reset();
   if (const ZelkoShieldsTabHelper* shields =
           web_contents_ ? ZelkoShieldsTabHelper::FromWebContents(web_contents_.get()) : nullptr) {
@@ -275,6 +313,7 @@ void MainJobPageLoad::PostMainMessageLoopRun() {
   // Told to quit while the page was loading: the tab goes before the
   // profile does.
   weak_factory_.InvalidateWeakPtrs();
+  page_load_timer_.Stop();
   fingerprint_check_.reset();
   report_.reset();
   web_contents_.reset();

@@ -5,7 +5,10 @@
 // (the URL given on the command line, or the bundled page served by the
 // browser's own loopback server), prints what became of each request the
 // page made, and asks the browser to quit. The browser is kept alive until
-// then.
+// then. A page that has not finished loading within the page-load bound
+// ("--page-load-timeout=<seconds>", 60 by default) is stopped: the report
+// tells what had loaded, a line says why the job stopped, and the browser
+// exits with RESULT_CODE_HUNG.
 //
 // Without a URL or a list, a "--headless" run loads nothing (and stays up
 // until it is told to quit).
@@ -23,6 +26,8 @@
 #include "base/files/file_path.h"
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
+#include "base/time/time.h"
+#include "base/timer/timer.h"
 #include "browser/adblock_demo/page_load_report.h"
 #include "redoze/browser/durezevi_browser_main_extra_parts.h"
 
@@ -56,6 +61,11 @@ struct MainJobPageOptions {
   std::vector<std::string> ignored_arguments;
   // After the bundled page: the fingerprinting check.
   bool fingerprint_check = false;
+  // How long the page may take to finish loading.
+  base::TimeDelta page_load_timeout = kDefaultPageLoadTimeout;
+
+  static constexpr char kPageLoadTimeoutSwitch[] = "page-load-timeout";
+  static constexpr base::TimeDelta kDefaultPageLoadTimeout = base::Seconds(60);
 };
 
 // What the command line asks the main job to load; nothing for a headless
@@ -78,6 +88,7 @@ class MainJobPageLoad : public DurezeviBrowserMainExtraParts {
   void OnListsRead(std::vector<std::string> errors);
   void OnEnginesBuilt();
   void LoadPage(const GURL& url);
+  void OnPageLoadTimeout();
   void RunSafeBrowsing();
   void OnReportWritten(PageLoadReport::Counts counts);
   void RunFingerprintCheck();
@@ -95,6 +106,9 @@ class MainJobPageLoad : public DurezeviBrowserMainExtraParts {
   // The safe-browsing part, with the bundled page only.
   std::unique_ptr<SafeBrowsingDemo> safe_browsing_;
   std::unique_ptr<FingerprintCheck> fingerprint_check_;
+  // Bounds the page's load; stopped once the report is written.
+  base::OneShotTimer page_load_timer_;
+  bool page_load_timed_out_ = false;
   // The process's exit code: a run whose lists or page server failed is not
   // a normal exit.
   int result_code_ = 0;
