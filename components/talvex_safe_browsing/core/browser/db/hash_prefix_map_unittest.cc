@@ -1,6 +1,8 @@
 #include "components/talvex_safe_browsing/core/browser/db/hash_prefix_map.h"
 
+#include <algorithm>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "base/files/file_util.h"
@@ -250,6 +252,58 @@ TEST(HashPrefixMapTest, SideFileExtensionsAndSortOrder) {
   EXPECT_FALSE(IsGroupSorted("bbbbaaaa", 4));
   EXPECT_FALSE(IsGroupSorted("aaaaa", 4));
   EXPECT_TRUE(IsGroupSorted("", 4));
+}
+
+// A sorted group of `count` distinct prefixes of `size` bytes, spread over
+// the whole range and sharing their leading bytes in runs, so that the
+// search must compare past the first bytes; consecutive ones differ by two
+// in their last byte, leaving a gap between them.
+std::vector<std::string> SpreadPrefixes(PrefixSize size, size_t count) {
+  std::vector<std::string> prefixes;
+  for (size_t i = 0; i < count; ++i) {
+    std::string prefix(size, '\x5a');
+    prefix[0] = static_cast<char>(i * 256 / count);
+    prefix[size - 2] = static_cast<char>(i / 100);
+    prefix[size - 1] = static_cast<char>((i % 100) * 2 + 1);
+    prefixes.push_back(prefix);
+  }
+  std::sort(prefixes.begin(), prefixes.end());
+  prefixes.erase(std::unique(prefixes.begin(), prefixes.end()), prefixes.end());
+  return prefixes;
+}
+
+// Every size from 5 to 32 bytes, in groups small and large (the large ones
+// indexed), looked up at the first, the middle and the last prefix, and
+// between two neighbours, before the first and after the last: a search
+// whose comparison runs the wrong way finds at most the middle one.
+TEST(InMemoryHashPrefixMapTest, LongPrefixesAreFoundAnywhereInTheirGroup) {
+  // 4196: past the size from which a group is indexed.
+  for (size_t count : {size_t{3}, size_t{64}, size_t{4196}}) {
+    for (bool prepared : {false, true}) {
+      for (PrefixSize size = 5; size <= 32; ++size) {
+        SCOPED_TRACE(testing::Message() << size << "-byte prefixes, " << count
+                                        << (prepared ? ", prepared" : ""));
+        const std::vector<std::string> prefixes = SpreadPrefixes(size, count);
+        std::string bytes;
+        for (const std::string& p : prefixes) bytes += p;
+        InMemoryHashPrefixMap map;
+        map.Append(size, bytes);
+        if (prepared) map.PrepareForLookups();
+        const size_t last = prefixes.size() - 1;
+        for (size_t i : {size_t{0}, size_t{1}, last / 3, last / 2, last * 2 / 3, last - 1, last}) {
+          EXPECT_EQ(prefixes[i], map.FindPrefix(FullHashStartingWith(prefixes[i]))) << i;
+          // One more in the last byte: between this prefix and the next.
+          std::string between = prefixes[i];
+          ++between[size - 1];
+          EXPECT_EQ("", map.FindPrefix(FullHashStartingWith(between))) << i;
+        }
+        std::string before = prefixes[0];
+        --before[size - 1];
+        EXPECT_EQ("", map.FindPrefix(FullHashStartingWith(before)));
+        EXPECT_EQ("", map.FindPrefix(std::string(32, '\xff')));
+      }
+    }
+  }
 }
 
 }  // namespace

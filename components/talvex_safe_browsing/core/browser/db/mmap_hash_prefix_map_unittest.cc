@@ -252,5 +252,40 @@ TEST_F(MmapHashPrefixMapTest, AStoreEmptiedByRemovalsIsStillWrittenAndLoaded) {
   EXPECT_TRUE(SideFiles(dir_.GetPath()).empty());
 }
 
+// Long prefixes in mapped side files, with and without offset tables: the
+// first, middle and last of a group are found, and nothing between two
+// neighbours or outside the group.
+TEST_F(MmapHashPrefixMapTest, LongPrefixesAreFoundAnywhereInTheirSideFile) {
+  for (const char* bytes_per_offset : {"0", "4"}) {
+    for (PrefixSize size : {5u, 6u, 8u, 16u, 31u, 32u}) {
+      SCOPED_TRACE(testing::Message() << size << "-byte prefixes, " << bytes_per_offset
+                                      << " bytes per offset");
+      UseMmap({{"store-bytes-per-offset", bytes_per_offset}});
+      std::vector<std::string> prefixes;
+      for (uint32_t i = 0; i < 500; ++i) {
+        std::string prefix(size, '\x33');
+        prefix[0] = static_cast<char>(i / 2);
+        prefix[size - 1] = static_cast<char>((i % 2) * 100 + 1);
+        prefixes.push_back(prefix);
+      }
+      std::string bytes;
+      for (const std::string& p : prefixes) bytes += p;
+      MmapHashPrefixMap map(store_path_);
+      map.Append(size, bytes);
+      V4StoreFileFormat record = Save(map);
+      ASSERT_EQ(record.hash_files_size(), 1);
+      for (size_t i : {size_t{0}, size_t{1}, size_t{170}, size_t{250}, size_t{333}, size_t{498},
+                       size_t{499}}) {
+        EXPECT_EQ(map.FindPrefix(Full(prefixes[i])), prefixes[i]) << i;
+        std::string between = prefixes[i];
+        ++between[size - 1];
+        EXPECT_EQ(map.FindPrefix(Full(between)), "") << i;
+      }
+      EXPECT_EQ(map.FindPrefix(Full(std::string(size, '\0'))), "");
+      EXPECT_EQ(map.FindPrefix(std::string(32, '\xff')), "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace talvex_safe_browsing

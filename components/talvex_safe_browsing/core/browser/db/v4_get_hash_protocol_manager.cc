@@ -120,6 +120,24 @@ V4GetHashProtocolManager::~V4GetHashProtocolManager() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
 }
 
+V4GetHashProtocolManager::HeldLookup::HeldLookup() = default;
+V4GetHashProtocolManager::HeldLookup::HeldLookup(HeldLookup&&) = default;
+V4GetHashProtocolManager::HeldLookup& V4GetHashProtocolManager::HeldLookup::operator=(
+    HeldLookup&&) = default;
+V4GetHashProtocolManager::HeldLookup::~HeldLookup() = default;
+
+void V4GetHashProtocolManager::OnWaitEnded() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // The timer is owned by this manager, so it cannot outlive it. A lookup
+  // still inside the wait (the wait grew meanwhile) is held again.
+  std::vector<HeldLookup> held;
+  held.swap(held_lookups_);
+  for (HeldLookup& lookup : held) {
+    GetFullHashes(lookup.matches, lookup.list_client_states, std::move(lookup.callback),
+                  lookup.cache_slot);
+  }
+}
+
 void V4GetHashProtocolManager::GetFullHashes(
     const FullHashMatchMap& full_hash_to_store_and_hash_prefixes,
     const std::vector<std::string>& list_client_states, FullHashCallback callback,
@@ -180,8 +198,22 @@ void V4GetHashProtocolManager::GetFullHashes(
     } else {
       RecordGetHashResult(MIN_WAIT_DURATION_ERROR);
     }
-    // The unanswered prefixes are not known to be safe, and the reply says so.
-    std::move(callback).Run(cached_full_hash_infos, FullHashLookupStatus::kIncomplete);
+    // The unanswered prefixes are not known to be safe: the lookup waits
+    // for the end of the wait and asks then, instead of answering safe.
+    HeldLookup held;
+    held.matches = full_hash_to_store_and_hash_prefixes;
+    held.list_client_states = list_client_states;
+    held.callback = std::move(callback);
+    held.cache_slot = cache_slot;
+    held_lookups_.push_back(std::move(held));
+    if (!wait_end_timer_.IsRunning()) {
+      // At least a little: a clock that stands still must not spin.
+      const base::TimeDelta delay =
+          std::max(next_gethash_time_ - now + base::Milliseconds(1), base::Milliseconds(10));
+      wait_end_timer_.Start(FROM_HERE, delay,
+                            base::BindOnce(&V4GetHashProtocolManager::OnWaitEnded,
+                                           base::Unretained(this)));
+    }
     return;
   }
 

@@ -26,6 +26,7 @@
 #include "base/sequence_checker.h"
 #include "base/time/clock.h"
 #include "base/time/time.h"
+#include "base/timer/timer.h"
 #include "components/talvex_safe_browsing/core/browser/db/v4_database.h"
 #include "components/talvex_safe_browsing/core/browser/db/v4_protocol_manager_util.h"
 
@@ -47,9 +48,10 @@ struct CachedHashPrefixInfo {
 using FullHashCache = std::unordered_map<HashPrefixStr, CachedHashPrefixInfo>;
 
 // Whether every prefix asked about was answered, by the cache or the server.
-// When not (back-off, the server's minimum wait, a failed or malformed
-// answer), the results hold only what was known and the caller must not read
-// the absence of a match as safe.
+// When not (a failed or malformed answer, or no network), the results hold
+// only what was known and the caller must not read the absence of a match as
+// safe. A lookup that would ask the server during its back-off or minimum
+// wait is held, not answered, and asks once the wait has ended.
 enum class FullHashLookupStatus { kComplete, kIncomplete };
 
 using FullHashCallback =
@@ -94,6 +96,9 @@ class V4GetHashProtocolManager {
   }
   base::Time next_gethash_time_for_tests() const { return next_gethash_time_; }
   size_t pending_requests_for_tests() const { return pending_hash_requests_.size(); }
+  size_t held_lookups_for_tests() const { return held_lookups_.size(); }
+  // What the end of the wait does, without waiting for it.
+  void RunHeldLookupsForTests() { OnWaitEnded(); }
 
   // Parses a full-hash answer into `full_hash_infos`; false when the body
   // does not parse or a match lacks one of its list fields or its threat.
@@ -108,6 +113,20 @@ class V4GetHashProtocolManager {
 
  private:
   struct FullHashRequestInfo;
+  // A lookup that needs the server while it may not be asked.
+  struct HeldLookup {
+    HeldLookup();
+    HeldLookup(HeldLookup&&);
+    HeldLookup& operator=(HeldLookup&&);
+    ~HeldLookup();
+    FullHashMatchMap matches;
+    std::vector<std::string> list_client_states;
+    FullHashCallback callback;
+    ExperimentCacheSlot cache_slot = ExperimentCacheSlot::kOrdinarySlot;
+  };
+
+  // Runs the held lookups again (from the cache, or asking the server).
+  void OnWaitEnded();
 
   std::string GetHashRequest(const std::vector<HashPrefixStr>& prefixes_to_request,
                              const std::vector<std::string>& list_client_states);
@@ -137,6 +156,8 @@ class V4GetHashProtocolManager {
   std::unordered_map<network::SimpleURLLoader*, std::unique_ptr<FullHashRequestInfo>>
       pending_hash_requests_;
   base::Time next_gethash_time_;
+  std::vector<HeldLookup> held_lookups_;
+  base::OneShotTimer wait_end_timer_;
   const V4ProtocolConfig config_;
   const scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory_;
   base::Clock* clock_;

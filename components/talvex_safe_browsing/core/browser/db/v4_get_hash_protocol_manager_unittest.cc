@@ -6,6 +6,7 @@
 
 #include "base/base64.h"
 #include "base/test/simple_test_clock.h"
+#include "base/run_loop.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "components/talvex_safe_browsing/core/browser/db/test/v4_test_server.h"
@@ -211,19 +212,26 @@ TEST_F(V4GetHashProtocolManagerTest, FailuresBackOffAndTheRefusalsSaySo) {
   const base::TimeDelta wait = manager_->next_gethash_time_for_tests() - clock_.Now();
   EXPECT_GE(wait, base::Minutes(15));
   EXPECT_LE(wait, base::Minutes(30));
-  // During the back-off nothing is sent, and the answer is not "safe".
+  // During the back-off nothing is sent, and nothing is answered either:
+  // the lookup is held until the wait is over, then asks.
   clock_.Advance(base::Minutes(14));
   Ask(bad, kMalware);
   EXPECT_EQ(factory_.NumPending(), 0);
-  ASSERT_TRUE(future_.Wait());
-  EXPECT_TRUE(future_.Get<0>().empty());
-  EXPECT_EQ(future_.Get<1>(), FullHashLookupStatus::kIncomplete);
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(future_.IsReady());
+  EXPECT_EQ(manager_->held_lookups_for_tests(), 1u);
+  // Woken while the wait still runs: held again.
+  manager_->RunHeldLookupsForTests();
+  EXPECT_EQ(manager_->held_lookups_for_tests(), 1u);
+  EXPECT_EQ(factory_.NumPending(), 0);
   clock_.Advance(base::Minutes(17));
-  Ask(bad, kMalware);
+  manager_->RunHeldLookupsForTests();
+  EXPECT_EQ(manager_->held_lookups_for_tests(), 0u);
   EXPECT_EQ(factory_.NumPending(), 1);
   ASSERT_TRUE(Answer(V4TestServer::FixtureBody("full_hashes")));
   ASSERT_TRUE(future_.Wait());
   EXPECT_EQ(future_.Get<0>().size(), 1u);
+  EXPECT_EQ(future_.Get<1>(), FullHashLookupStatus::kComplete);
   EXPECT_TRUE(manager_->next_gethash_time_for_tests().is_null());
 }
 

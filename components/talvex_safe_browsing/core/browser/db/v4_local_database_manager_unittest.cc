@@ -16,7 +16,9 @@
 #include "base/strings/string_util.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/test/scoped_feature_list.h"
+#include "base/test/simple_test_clock.h"
 #include "base/test/task_environment.h"
+#include "base/time/default_clock.h"
 #include "base/threading/platform_thread.h"
 #include "components/talvex_safe_browsing/core/browser/db/test/v4_test_server.h"
 #include "components/talvex_safe_browsing/core/browser/db/v4_features.h"
@@ -375,13 +377,42 @@ TEST_F(V4LocalDatabaseManagerTest, AnUnansweredPrefixMatchIsReportedAsUnconfirme
   WaitUntil([&] { return client.results.size() == 1; });
   EXPECT_EQ(client.results[0].threat_type, SB_THREAT_TYPE_SAFE);
   EXPECT_TRUE(client.results[0].metadata.unconfirmed_local_match);
-  // During the back-off nothing is asked, and the answer still says so.
+}
+
+// A prefix match met while the server may not be asked (its back-off after
+// an error, or the minimum wait it set) is not answered safe: the check waits
+// and asks the server when the wait ends, and the match is confirmed then.
+TEST_F(V4LocalDatabaseManagerTest, APrefixMatchDuringTheServersWaitIsAskedWhenTheWaitEnds) {
+  StartManager();
+  RunUpdate();
+  RecordingClient client;
+  server_.SetFailureStatus(503);
+  const GURL bad("http://malware.test/");
+  EXPECT_FALSE(CheckBrowse(bad, {SB_THREAT_TYPE_URL_MALWARE}, &client));
+  WaitUntil([&] { return client.results.size() == 1; });
   server_.SetFailureStatus(std::nullopt);
+  // The back-off after that error is at least 15 minutes: a clock that
+  // stands just before its end, then moves past it.
+  V4GetHashProtocolManager* get_hash = manager_->get_hash_manager_for_tests();
+  const base::Time wait_end = get_hash->next_gethash_time_for_tests();
+  ASSERT_GT(wait_end, base::Time::Now() + base::Minutes(14));
+  base::SimpleTestClock clock;
+  clock.SetNow(wait_end - base::Milliseconds(300));
+  get_hash->SetClockForTests(&clock);
   const size_t asked = server_.full_hash_requests().size();
   EXPECT_FALSE(CheckBrowse(bad, {SB_THREAT_TYPE_URL_MALWARE}, &client));
-  WaitUntil([&] { return client.results.size() == 2; });
-  EXPECT_TRUE(client.results[1].metadata.unconfirmed_local_match);
+  // Held, not answered, and nothing asked yet.
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(client.results.size(), 1u);
+  EXPECT_EQ(get_hash->held_lookups_for_tests(), 1u);
   EXPECT_EQ(server_.full_hash_requests().size(), asked);
+  clock.Advance(base::Seconds(1));
+  WaitUntil([&] { return client.results.size() == 2; });
+  EXPECT_EQ(client.results[1].threat_type, SB_THREAT_TYPE_URL_MALWARE);
+  EXPECT_FALSE(client.results[1].metadata.unconfirmed_local_match);
+  EXPECT_EQ(server_.full_hash_requests().size(), asked + 1);
+  EXPECT_EQ(get_hash->held_lookups_for_tests(), 0u);
+  get_hash->SetClockForTests(base::DefaultClock::GetInstance());
 }
 
 TEST_F(V4LocalDatabaseManagerTest, AllowlistsAnswerFromTheirStoresOrTheirFallbacks) {
