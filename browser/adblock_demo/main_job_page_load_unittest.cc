@@ -36,6 +36,8 @@
 #include "renderer/frame/render_thread.h"
 #include "renderer/zelko_content_renderer_client.h"
 #include "net/base/net_errors.h"
+#include "net/test/hostile_test_server.h"
+#include "content/public/common/result_codes.h"
 
 namespace talvex_demo {
 namespace {
@@ -279,6 +281,64 @@ TEST_F(MainJobPageLoadTest, TheFingerprintCheckSeesOneIdPerSiteAndSession) {
   EXPECT_NE(report.find("fingerprint: one id per site in a session: yes; other sites other "
                         "ids: yes; protection off, one id on every site: yes\n"),
             std::string::npos);
+}
+
+TEST_F(MainJobPageLoadTest, APageThatNeverFinishesIsStoppedAtTheBoundWithAFailingExit) {
+  // The page's body keeps coming, a byte at a time, and never ends.
+  net::test_server::HostileTestServer server;
+  ASSERT_TRUE(server.Start());
+  // An image beside it loads; the report tells that one.
+  server.ServeBody("/page", "text/html",
+                   "<!DOCTYPE html><html><body><img src=\"/pixel.png\"><iframe "
+                   "src=\"/forever?interval_ms=100\"></iframe></body></html>");
+  base::CommandLine* command_line = base::CommandLine::ForCurrentProcess();
+  command_line->AppendSwitchASCII(MainJobPageOptions::kPageLoadTimeoutSwitch, "2");
+  command_line->AppendArg(server.GetURL("/page").spec());
+  durezevi::ResetExitResultCodeForTesting();
+  std::ostringstream out;
+  const base::TimeTicks start = base::TimeTicks::Now();
+  {
+    MainJobPageLoad part(out);
+    part.PostProfileInit(profile_.get(), true);
+    base::RunLoop run_loop;
+    durezevi::SetMainLoopQuitClosure(run_loop.QuitClosure());
+    part.PreMainMessageLoopRun();
+    run_loop.Run();
+    durezevi::SetMainLoopQuitClosure(base::RepeatingClosure());
+    part.PostMainMessageLoopRun();
+  }
+  const base::TimeDelta took = base::TimeTicks::Now() - start;
+  const std::string report = out.str();
+  SCOPED_TRACE(report);
+  EXPECT_GE(took, base::Seconds(2));
+  EXPECT_LT(took, base::Seconds(8));
+  EXPECT_NE(report.find("page load: stopped after 2 s: the page had not finished loading"),
+            std::string::npos);
+  EXPECT_NE(report.find("allowed\timage\t" + server.GetURL("/pixel.png").spec() + "\n"),
+            std::string::npos);
+  EXPECT_EQ(content::RESULT_CODE_HUNG, durezevi::ExitResultCode());
+  durezevi::ResetExitResultCodeForTesting();
+}
+
+TEST(MainJobPageOptionsTest, ThePageLoadBoundComesFromItsSwitch) {
+  struct Case {
+    std::vector<std::string> args;
+    base::TimeDelta bound;
+  } cases[] = {
+      {{}, base::Seconds(60)},
+      {{"--page-load-timeout=5"}, base::Seconds(5)},
+      // Not a number of seconds: the default stays.
+      {{"--page-load-timeout=0"}, base::Seconds(60)},
+      {{"--page-load-timeout=-3"}, base::Seconds(60)},
+      {{"--page-load-timeout=ten"}, base::Seconds(60)},
+      {{"--page-load-timeout="}, base::Seconds(60)},
+  };
+  for (const Case& c : cases) {
+    std::optional<MainJobPageOptions> options =
+        MainJobPageOptionsFromCommandLine(CommandLineOf(c.args));
+    ASSERT_TRUE(options);
+    EXPECT_EQ(c.bound, options->page_load_timeout) << (c.args.empty() ? "" : c.args[0]);
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "components/enterprise/connectors/connectors_service.h"
 #include "components/enterprise/connectors/realtime_reporting_client.h"
 #include "content/public/browser/storage_partition.h"
+#include "redoze/browser/history/history_service_factory.h"
 #include "browser/safe_browsing/real_time_url_lookup_service.h"
 #include "browser/zelko_browser_process.h"
 #include "components/pref_registry/pref_registry_syncable.h"
@@ -99,8 +100,18 @@ signin::IdentityManager* IdentityManagerOf(content::BrowserContext* context) {
   return IdentityManagerFactory::GetForBrowserContext(context);
 }
 
-std::unique_ptr<KeyedService> BuildVerdictCacheManager(content::BrowserContext*) {
-  return std::make_unique<tsb::VerdictCacheManager>();
+KeyedServiceBaseFactory* HistoryFactory() {
+  return HistoryServiceFactory::GetInstance();
+}
+
+std::unique_ptr<KeyedService> BuildVerdictCacheManager(content::BrowserContext* context) {
+  // A private profile keeps no history to delete and is not cleaned on a
+  // timer: it goes whole with its session.
+  const bool off_the_record = context->IsOffTheRecord();
+  return std::make_unique<tsb::VerdictCacheManager>(
+      off_the_record ? nullptr : HistoryServiceFactory::GetForBrowserContext(context),
+      off_the_record ? tsb::VerdictCacheManager::CleanUpSchedule::kNone
+                     : tsb::VerdictCacheManager::CleanUpSchedule::kPeriodic);
 }
 
 std::unique_ptr<KeyedService> BuildMetricsCollector(content::BrowserContext* context) {
@@ -281,8 +292,9 @@ void EnsureSafeBrowsingKeyedServiceFactoriesBuilt() {
   built = true;
   // In dependency order: a factory names only factories made before it.
   const ProductServiceSpec specs[] = {
-      {kVerdictCacheManagerName, false, OffTheRecordRule::kOwnInstance, nullptr, {}, {},
-       &BuildVerdictCacheManager},
+      // Its history observation ends at its shutdown, before the history's.
+      {kVerdictCacheManagerName, false, OffTheRecordRule::kOwnInstance, nullptr, {},
+       {&HistoryFactory}, &BuildVerdictCacheManager},
       {kNetworkContextServiceName, false, OffTheRecordRule::kRedirected, nullptr, {}, {},
        &BuildNetworkContextService},
       {kMetricsCollectorName, false, OffTheRecordRule::kNone, nullptr, {}, {},

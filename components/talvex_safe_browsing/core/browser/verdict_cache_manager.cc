@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/functional/bind.h"
 #include "base/metrics/histogram_functions.h"
 #include "base/rand_util.h"
 #include "base/strings/string_split.h"
+#include "base/task/sequenced_task_runner.h"
 #include "components/talvex_safe_browsing/core/browser/db/v4_protocol_manager_util.h"
 
 namespace talvex_safe_browsing {
@@ -24,13 +26,31 @@ size_t CountParts(const std::string& text, char separator) {
       .size();
 }
 
+// The whole 64-bit duration; a negative one has expired, and one past a
+// century is a century (which keeps the sum finite).
+base::TimeDelta CacheDurationOf(const RTThreatInfo& info) {
+  constexpr int64_t kCentury = int64_t{100} * 365 * 24 * 60 * 60;
+  return base::Seconds(std::clamp<int64_t>(info.cache_duration_sec(), 0, kCentury));
+}
+
 bool Expired(base::Time receive_time, const RTThreatInfo& info, base::Time now) {
-  return now > receive_time + base::Seconds(static_cast<int32_t>(info.cache_duration_sec()));
+  return now > receive_time + CacheDurationOf(info);
 }
 
 }  // namespace
 
-VerdictCacheManager::VerdictCacheManager() : creation_time_(base::Time::Now()) {}
+VerdictCacheManager::VerdictCacheManager(history::HistoryService* history,
+                                         CleanUpSchedule schedule)
+    : creation_time_(base::Time::Now()), schedule_(schedule) {
+  if (history) {
+    history_observation_.Observe(history);
+  }
+  if (schedule_ == CleanUpSchedule::kPeriodic) {
+    // Late enough not to compete with start-up.
+    clean_up_timer_.Start(FROM_HERE, kFirstCleanUpDelay,
+                          base::BindOnce(&VerdictCacheManager::RunCleanUp, base::Unretained(this)));
+  }
+}
 
 VerdictCacheManager::~VerdictCacheManager() = default;
 
@@ -48,8 +68,11 @@ void VerdictCacheManager::StoreRealTimeVerdicts(const RTLookupResponse& response
       continue;  // The first threat info of an expression wins.
     }
     handled.push_back(expression);
-    if (CountRealTimeVerdicts() >= kMaxRealTimeVerdicts) {
-      break;  // A server cannot grow the cache without bound.
+    auto& host_entries = real_time_verdicts_[HostOfCacheExpression(expression)];
+    // A server cannot grow the cache without bound: a new expression beyond
+    // the bound pushes out the oldest verdict.
+    if (!host_entries.count(expression) && CountRealTimeVerdicts() >= kMaxRealTimeVerdicts) {
+      EvictOldestVerdict();
     }
     real_time_verdicts_[HostOfCacheExpression(expression)][expression] = {receive_time, info};
   }
@@ -147,8 +170,100 @@ void VerdictCacheManager::ClearPageLoadTokens() {
   page_load_tokens_.clear();
 }
 
+void VerdictCacheManager::EvictOldestVerdict() {
+  auto oldest_host = real_time_verdicts_.end();
+  std::map<std::string, Entry>::iterator oldest;
+  for (auto host = real_time_verdicts_.begin(); host != real_time_verdicts_.end(); ++host) {
+    for (auto entry = host->second.begin(); entry != host->second.end(); ++entry) {
+      if (oldest_host == real_time_verdicts_.end() ||
+          entry->second.receive_time < oldest->second.receive_time) {
+        oldest_host = host;
+        oldest = entry;
+      }
+    }
+  }
+  if (oldest_host == real_time_verdicts_.end()) {
+    return;
+  }
+  oldest_host->second.erase(oldest);
+  if (oldest_host->second.empty()) {
+    real_time_verdicts_.erase(oldest_host);
+  }
+}
+
+void VerdictCacheManager::RunCleanUp() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (shut_down_) {
+    return;
+  }
+  const base::TimeTicks start = base::TimeTicks::Now();
+  const base::Time now = base::Time::Now();
+  // 1. Real-time verdicts: expired, or older than the cap.
+  size_t hosts_changed = 0;
+  for (auto host = real_time_verdicts_.begin();
+       host != real_time_verdicts_.end() && hosts_changed < kMaxHostsCleanedPerRun;) {
+    const size_t before = host->second.size();
+    std::erase_if(host->second, [now](const auto& item) {
+      const Entry& entry = item.second;
+      return Expired(entry.receive_time, entry.threat_info, now) ||
+             now > entry.receive_time + kMaxVerdictAge;
+    });
+    if (host->second.size() != before) {
+      ++hosts_changed;
+    }
+    host = host->second.empty() ? real_time_verdicts_.erase(host) : std::next(host);
+  }
+  // 2. Page-load tokens past their lifetime.
+  const base::TimeDelta since_epoch = now - base::Time::UnixEpoch();
+  std::erase_if(page_load_tokens_, [since_epoch](const auto& item) {
+    return since_epoch - base::Milliseconds(item.second.token_time_msec()) >
+           kPageLoadTokenLifetime;
+  });
+  base::UmaHistogramCustomCounts("SafeBrowsing.PageLoadToken.TokenCount",
+                                 static_cast<int>(page_load_tokens_.size()), 1, 10000, 50);
+  // 3. The hash-prefix real-time answers.
+  hash_realtime_cache_.ClearExpiredResults();
+  // 4. The next run.
+  if (schedule_ == CleanUpSchedule::kPeriodic) {
+    clean_up_timer_.Start(FROM_HERE, kCleanUpInterval,
+                          base::BindOnce(&VerdictCacheManager::RunCleanUp, base::Unretained(this)));
+  }
+  base::UmaHistogramTimes("SafeBrowsing.RT.CacheManager.CleanUpTime",
+                          base::TimeTicks::Now() - start);
+}
+
+void VerdictCacheManager::OnHistoryDeletions(history::HistoryService*,
+                                             const history::DeletionInfo& deletion_info) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(&VerdictCacheManager::RemoveVerdictsOfDeletedUrls,
+                                weak_factory_.GetWeakPtr(), deletion_info.all_history,
+                                deletion_info.deleted_urls));
+}
+
+void VerdictCacheManager::RemoveVerdictsOfDeletedUrls(bool all_history,
+                                                      const std::vector<GURL>& urls) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (shut_down_) {
+    return;
+  }
+  if (all_history) {
+    real_time_verdicts_.clear();
+    return;
+  }
+  // A deleted URL takes its whole host's verdicts with it.
+  for (const GURL& url : urls) {
+    if (url.is_valid()) {
+      real_time_verdicts_.erase(url.host());
+    }
+  }
+}
+
 void VerdictCacheManager::Shutdown() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  RunCleanUp();
+  clean_up_timer_.Stop();
+  history_observation_.Reset();
   shut_down_ = true;
   weak_factory_.InvalidateWeakPtrs();
 }

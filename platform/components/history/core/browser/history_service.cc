@@ -37,6 +37,33 @@ HistoryService::~HistoryService() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
 }
 
+void HistoryService::DeleteURLs(const std::vector<GURL>& urls) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  const std::set<GURL> deleted(urls.begin(), urls.end());
+  std::erase_if(visits_, [&deleted](const Visit& visit) { return deleted.count(visit.url) > 0; });
+  DeletionInfo info;
+  info.deleted_urls = urls;
+  for (HistoryServiceObserver& observer : observers_) observer.OnHistoryDeletions(this, info);
+}
+
+void HistoryService::DeleteAllHistory() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  visits_.clear();
+  DeletionInfo info;
+  info.all_history = true;
+  for (HistoryServiceObserver& observer : observers_) observer.OnHistoryDeletions(this, info);
+}
+
+void HistoryService::AddObserver(HistoryServiceObserver* observer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  observers_.AddObserver(observer);
+}
+
+void HistoryService::RemoveObserver(HistoryServiceObserver* observer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  observers_.RemoveObserver(observer);
+}
+
 void HistoryService::GetVisibleVisitCountToHost(const GURL& url, VisitCountCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const bool valid = url.is_valid() && !url.host().empty();

@@ -17,6 +17,7 @@
 
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
+#include "base/observer_list.h"
 #include "base/sequence_checker.h"
 #include "base/time/time.h"
 #include "components/keyed_service/core/keyed_service.h"
@@ -52,6 +53,21 @@ using DomainDiversityResults = std::vector<DomainMetricSet>;
 using DomainDiversityCallback =
     base::OnceCallback<void(std::pair<DomainDiversityResults, DomainDiversityResults>)>;
 
+// What a deletion removed: everything, or the visits of these URLs.
+struct DeletionInfo {
+  bool all_history = false;
+  std::vector<GURL> deleted_urls;
+};
+
+class HistoryService;
+
+class HistoryServiceObserver : public base::CheckedObserver {
+ public:
+  // Runs after the visits are gone.
+  virtual void OnHistoryDeletions(HistoryService* history_service,
+                                  const DeletionInfo& deletion_info) {}
+};
+
 class HistoryService : public KeyedService {
  public:
   HistoryService();
@@ -85,6 +101,14 @@ class HistoryService : public KeyedService {
   using VisitCountCallback = base::OnceCallback<void(bool success, int count)>;
   void GetVisibleVisitCountToHost(const GURL& url, VisitCountCallback callback);
 
+  // Forgets every visit of `urls` (exact URLs), or every visit, and tells
+  // the observers at once.
+  void DeleteURLs(const std::vector<GURL>& urls);
+  void DeleteAllHistory();
+
+  void AddObserver(HistoryServiceObserver* observer);
+  void RemoveObserver(HistoryServiceObserver* observer);
+
   size_t visit_count_for_testing() const { return visits_.size(); }
   base::WeakPtr<HistoryService> AsWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
@@ -103,6 +127,7 @@ class HistoryService : public KeyedService {
   SEQUENCE_CHECKER(sequence_checker_);
   // Oldest first.
   std::deque<Visit> visits_;
+  base::ObserverList<HistoryServiceObserver> observers_;
   base::WeakPtrFactory<HistoryService> weak_factory_{this};
 };
 
