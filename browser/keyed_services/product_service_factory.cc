@@ -104,10 +104,6 @@ void ProductServiceFactory::RegisterProfilePrefs(
   if (spec_.register_profile_prefs) {
     spec_.register_profile_prefs(registry);
   }
-  // The permission-lifetime manager keeps its pending expirations here.
-  if (std::string_view(spec_.name) == "PermissionLifetimeManagerFactory") {
-    registry->RegisterDictionaryPref("permission_lifetime");
-  }
 }
 
 }  // namespace zelko

@@ -6,6 +6,7 @@
 #include "browser/extensions/zelko_component_loader.h"
 #include "browser/extensions/zelko_extension_management.h"
 #include "browser/misc_metrics/profile_misc_metrics_service.h"
+#include "browser/permissions/permission_lifetime_manager_factory.h"
 #include "browser/permissions/zelko_permission_manager.h"
 
 #include "redoze/browser/extensions/extension_prefs_factory.h"
@@ -255,8 +256,15 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {{"EphemeralStorageService", false, R::kOwnInstance, nullptr, {},
         {&ContentSettingsMapFactory}, &BuildEphemeralStorageService,
         &ephemeral_storage::EphemeralStorageService::RegisterProfilePrefs}},
-      {{"PermissionLifetimeManagerFactory", true, R::kOwnInstance,
-        &f::kPermissionLifetime, {"EphemeralStorageService"}}},
+      // Undoes time-limited permission decisions. Made with the profile's
+      // permission manager (its first permission question), which is when
+      // decisions that ran out while the browser was closed must end: made
+      // with the profile it would make the content settings before the
+      // profile start-up steps have run.
+      {{PermissionLifetimeManagerFactory::kServiceName, false, R::kOwnInstance,
+        &f::kPermissionLifetime, {"EphemeralStorageService"}, {&ContentSettingsMapFactory},
+        &PermissionLifetimeManagerFactory::BuildServiceInstance,
+        &PermissionLifetimeManagerFactory::RegisterProfilePrefs}},
       {{"RequestOTRService", false, R::kRedirected, &f::kZelkoRequestOTRTab, {}, {},
         &BuildRequestOTRService}},
       {{"SharedPinnedTabService", true, R::kPlatformDefault},

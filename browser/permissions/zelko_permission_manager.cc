@@ -2,8 +2,14 @@
 
 #include <utility>
 
+#include "base/feature_list.h"
+#include "base/functional/bind.h"
 #include "browser/geolocation/zelko_geolocation_permission_context_delegate.h"
+#include "browser/permissions/permission_lifetime_manager_factory.h"
+#include "browser/talvex_wallet/zelko_wallet_permission_context.h"
+#include "browser/zelko_features.h"
 #include "components/permissions/permission_context_base.h"
+#include "components/permissions/permission_request_manager.h"
 #include "redoze/browser/permissions/permission_manager_factory.h"
 #include "redoze/browser/profiles/profile.h"
 
@@ -29,6 +35,9 @@ ZelkoPermissionManager::~ZelkoPermissionManager() = default;
 // static
 void ZelkoPermissionManager::InstallForAllProfiles() {
   PermissionManagerFactory::SetEmbedderBuilder(&ZelkoPermissionManager::Build);
+  // The per-account requests of one wallet request share one prompt.
+  permissions::PermissionRequestManager::SetEmbedderGroupingRule(
+      &ZelkoWalletPermissionContext::GroupsInOnePrompt);
 }
 
 // static
@@ -39,10 +48,25 @@ std::unique_ptr<permissions::PermissionManager> ZelkoPermissionManager::Build(Pr
       ZelkoGeolocationPermissionContextDelegate::CreateContextForProfile(profile);
   // 2. The product's, each replacing any of its type.
   for (ContentSettingsType type :
-       {ContentSettingsType::ZELKO_ETHEREUM, ContentSettingsType::ZELKO_SOLANA,
-        ContentSettingsType::ZELKO_ROZIDO_SIGN_IN, ContentSettingsType::ZELKO_LOCALHOST_ACCESS}) {
+       {ContentSettingsType::ZELKO_ETHEREUM, ContentSettingsType::ZELKO_SOLANA}) {
+    contexts[type] = std::make_unique<ZelkoWalletPermissionContext>(
+        profile, type, PermissionManagerFactory::SettingsGetterOf(profile));
+  }
+  for (ContentSettingsType type :
+       {ContentSettingsType::ZELKO_ROZIDO_SIGN_IN, ContentSettingsType::ZELKO_LOCALHOST_ACCESS}) {
     contexts[type] = std::make_unique<UnrestrictedPermissionContext>(
         profile, type, PermissionManagerFactory::SettingsGetterOf(profile));
+  }
+  // 3. Every decision is told to the profile's lifetime manager.
+  if (base::FeatureList::IsEnabled(features::kPermissionLifetime)) {
+    const permissions::PermissionDecisionRecorderGetter getter =
+        base::BindRepeating(&PermissionLifetimeManagerFactory::GetRecorderForBrowserContext);
+    for (auto& [type, context] : contexts) {
+      context->set_lifetime_manager_getter(getter);
+    }
+    // Made now, before the first question is answered from a stored
+    // decision: what ran out while the browser was closed ends first.
+    PermissionLifetimeManagerFactory::GetForBrowserContext(profile);
   }
   // 4.
   return std::make_unique<ZelkoPermissionManager>(profile, std::move(contexts));

@@ -1,37 +1,187 @@
 #include "components/permissions/permission_origins.h"
 
+#include <re2/re2.h>
+
+#include "base/strings/string_util.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
 namespace permissions {
+namespace {
 
-bool GetConcatOriginFromWalletAddresses(const url::Origin& origin,
-                                        const std::vector<std::string>& addresses,
-                                        url::Origin* new_origin) {
-  // 1. Nothing to name.
-  if (origin.opaque() || addresses.empty()) return false;
-  // 2. "{addr=A&addr=B}".
-  std::string suffix = "{";
-  for (size_t i = 0; i < addresses.size(); ++i) {
-    if (i) suffix += "&";
-    suffix += "addr=" + addresses[i];
-  }
-  suffix += "}";
-  // 3.
-  return MakeOriginWithHostSuffix(origin, suffix, new_origin);
+constexpr size_t kMaxSolanaAccountLength = 128;
+
+bool IsWalletType(RequestType type) {
+  return type == RequestType::kZelkoEthereum || type == RequestType::kZelkoSolana;
 }
 
-bool MakeOriginWithHostSuffix(const url::Origin& origin, std::string_view suffix,
-                              url::Origin* new_origin) {
-  // 1.
-  if (origin.opaque() || !new_origin || suffix.empty()) return false;
-  // 2.-3. The origin's URL with the longer host.
-  const std::string new_host = origin.host() + std::string(suffix);
-  GURL::Replacements replacements;
-  replacements.SetHostStr(new_host);
-  *new_origin = url::Origin::Create(origin.GetURL().ReplaceComponents(replacements));
-  // 4.
-  return !new_origin->host().empty();
+bool IsValidAccount(RequestType type, std::string_view account) {
+  if (type == RequestType::kZelkoEthereum) {
+    if (account.size() != 42 || !account.starts_with("0x")) {
+      return false;
+    }
+    for (char c : account.substr(2)) {
+      if (!base::IsHexDigit(c)) {
+        return false;
+      }
+    }
+    return true;
+  }
+  if (account.empty() || account.size() > kMaxSolanaAccountLength) {
+    return false;
+  }
+  for (char c : account) {
+    if (!base::IsAsciiAlphaNumeric(c)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The account as a host carries it (see the header).
+std::string HostForm(RequestType type, std::string_view account) {
+  if (type == RequestType::kZelkoEthereum) {
+    return base::ToLowerASCII(account);
+  }
+  std::string form;
+  for (char c : account) {
+    if (base::IsAsciiUpper(c)) {
+      form += '-';
+      form += base::ToLowerASCII(c);
+    } else {
+      form += c;
+    }
+  }
+  return form;
+}
+
+// The exact account of a host form; none for a form no account makes.
+std::optional<std::string> AccountOfHostForm(RequestType type, std::string_view form) {
+  std::string account;
+  if (type == RequestType::kZelkoEthereum) {
+    account = std::string(form);
+  } else {
+    for (size_t i = 0; i < form.size(); ++i) {
+      if (form[i] != '-') {
+        account += form[i];
+        continue;
+      }
+      if (i + 1 == form.size() || !base::IsAsciiLower(form[i + 1])) {
+        return std::nullopt;
+      }
+      account += base::ToUpperASCII(form[++i]);
+    }
+  }
+  if (!IsValidAccount(type, account)) {
+    return std::nullopt;
+  }
+  return account;
+}
+
+std::optional<url::Origin> WithHostSuffix(const url::Origin& site, std::string_view suffix) {
+  if (site.opaque() || suffix.empty()) {
+    return std::nullopt;
+  }
+  std::string spec = site.scheme() + "://" + site.host() + std::string(suffix);
+  const url::Origin plain = url::Origin::Create(GURL(site.scheme() + "://" + site.host()));
+  if (site.port() != plain.port()) {
+    spec += ":" + std::to_string(site.port());
+  }
+  const GURL url(spec);
+  if (!url.is_valid()) {
+    return std::nullopt;
+  }
+  url::Origin result = url::Origin::Create(url);
+  if (result.opaque()) {
+    return std::nullopt;
+  }
+  return result;
+}
+
+const char* Pattern(RequestType type, bool single) {
+  if (type == RequestType::kZelkoEthereum) {
+    return single ? "(.*)(0x[[:xdigit:]]{40})((?::[0-9]+)*)"
+                  : "(.*)\\{(addr=0x[[:xdigit:]]{40}(?:&addr=0x[[:xdigit:]]{40})*)\\}"
+                    "((?::[0-9]+)*)";
+  }
+  return single ? "(.*)__([[:alnum:]-]{1,256})((?::[0-9]+)*)"
+                : "(.*)\\{(addr=[[:alnum:]-]{1,256}(?:&addr=[[:alnum:]-]{1,256})*)\\}"
+                  "((?::[0-9]+)*)";
+}
+
+}  // namespace
+
+WalletPermissionOrigin::WalletPermissionOrigin() = default;
+WalletPermissionOrigin::WalletPermissionOrigin(const WalletPermissionOrigin&) = default;
+WalletPermissionOrigin& WalletPermissionOrigin::operator=(const WalletPermissionOrigin&) =
+    default;
+WalletPermissionOrigin::~WalletPermissionOrigin() = default;
+
+std::optional<url::Origin> GetConcatOriginFromWalletAddresses(RequestType type,
+                                                              const url::Origin& site,
+                                                              std::string_view account) {
+  if (!IsWalletType(type) || !IsValidAccount(type, account)) {
+    return std::nullopt;
+  }
+  const std::string form = HostForm(type, account);
+  return WithHostSuffix(site, type == RequestType::kZelkoEthereum ? form : "__" + form);
+}
+
+std::optional<url::Origin> GetWalletGroupOrigin(RequestType type, const url::Origin& site,
+                                                const std::vector<std::string>& accounts) {
+  if (!IsWalletType(type) || accounts.empty()) {
+    return std::nullopt;
+  }
+  std::string suffix = "{";
+  for (size_t i = 0; i < accounts.size(); ++i) {
+    if (!IsValidAccount(type, accounts[i])) {
+      return std::nullopt;
+    }
+    suffix += (i ? "&addr=" : "addr=") + HostForm(type, accounts[i]);
+  }
+  suffix += "}";
+  return WithHostSuffix(site, suffix);
+}
+
+std::optional<WalletPermissionOrigin> ParseWalletPermissionRequestingOrigin(
+    RequestType type, const url::Origin& origin, bool single) {
+  if (!IsWalletType(type) || origin.opaque()) {
+    return std::nullopt;
+  }
+  const RE2 pattern(Pattern(type, single));
+  const std::string serialized = origin.Serialize();
+  std::string site_part, accounts_part, port_part;
+  if (!RE2::FullMatch(serialized, pattern, &site_part, &accounts_part, &port_part)) {
+    return std::nullopt;
+  }
+  WalletPermissionOrigin parsed;
+  std::vector<std::string_view> forms;
+  if (single) {
+    forms.push_back(accounts_part);
+  } else {
+    for (std::string_view rest = accounts_part; !rest.empty();) {
+      const size_t end = rest.find('&');
+      forms.push_back(rest.substr(5, end == std::string_view::npos ? end : end - 5));
+      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+  }
+  for (std::string_view form : forms) {
+    std::optional<std::string> account = AccountOfHostForm(type, form);
+    if (!account) {
+      return std::nullopt;
+    }
+    parsed.accounts.push_back(std::move(*account));
+  }
+  const url::Origin site = url::Origin::Create(GURL(site_part + port_part));
+  if (site.opaque()) {
+    return std::nullopt;
+  }
+  parsed.site_origin_serialization = site.Serialize();
+  return parsed;
+}
+
+bool IsSameWalletAccount(RequestType type, std::string_view a, std::string_view b) {
+  return type == RequestType::kZelkoEthereum ? base::EqualsCaseInsensitiveASCII(a, b) : a == b;
 }
 
 }  // namespace permissions
