@@ -99,13 +99,14 @@ std::array<uint8_t, 16> FinalPersonalization(const ZCashTransaction& tx) {
 }
 
 std::array<uint8_t, 32> FinalDigest(const ZCashTransaction& tx,
-                                    const std::array<uint8_t, 32>& transparent) {
+                                    const std::array<uint8_t, 32>& transparent,
+                                    const ZCashSerializer::ShieldedDigests& shielded) {
   std::vector<uint8_t> data;
   BitcoinSerializerStream stream(&data);
   stream.PushBytes(HeaderDigest(tx));
   stream.PushBytes(transparent);
-  stream.PushBytes(Hash("ZTxIdSaplingHash", {}));
-  stream.PushBytes(Hash("ZTxIdOrchardHash", {}));
+  stream.PushBytes(shielded.sapling);
+  stream.PushBytes(shielded.orchard);
   return Hash(FinalPersonalization(tx), data);
 }
 
@@ -267,20 +268,30 @@ std::vector<uint8_t> ZCashSerializer::SerializeRawTransaction(const ZCashTransac
 }
 
 // static
-std::array<uint8_t, 32> ZCashSerializer::CalculateTxIdDigest(const ZCashTransaction& tx) {
+ZCashSerializer::ShieldedDigests ZCashSerializer::ShieldedDigests::Empty() {
+  return {Hash("ZTxIdSaplingHash", {}), Hash("ZTxIdOrchardHash", {})};
+}
+
+// static
+std::array<uint8_t, 32> ZCashSerializer::CalculateTxIdDigest(const ZCashTransaction& tx,
+                                                             const ShieldedDigests& shielded) {
   std::vector<uint8_t> data;
-  BitcoinSerializerStream stream(&data);
-  stream.PushBytes(PrevoutsDigest(tx));
-  stream.PushBytes(SequenceDigest(tx));
-  stream.PushBytes(OutputsDigest(tx));
-  std::array<uint8_t, 32> digest = FinalDigest(tx, Hash("ZTxIdTranspaHash", data));
+  // Without inputs and outputs the transparent part hashes nothing at all.
+  if (!tx.inputs().empty() || !tx.outputs().empty()) {
+    BitcoinSerializerStream stream(&data);
+    stream.PushBytes(PrevoutsDigest(tx));
+    stream.PushBytes(SequenceDigest(tx));
+    stream.PushBytes(OutputsDigest(tx));
+  }
+  std::array<uint8_t, 32> digest = FinalDigest(tx, Hash("ZTxIdTranspaHash", data), shielded);
   std::reverse(digest.begin(), digest.end());
   return digest;
 }
 
 // static
 std::array<uint8_t, 32> ZCashSerializer::CalculateSignatureDigest(
-    const ZCashTransaction& tx, const ZCashTransaction::TxInput& input) {
+    const ZCashTransaction& tx, const ZCashTransaction::TxInput& input,
+    const ShieldedDigests& shielded) {
   std::vector<uint8_t> amounts;
   std::vector<uint8_t> scripts;
   {
@@ -309,7 +320,7 @@ std::array<uint8_t, 32> ZCashSerializer::CalculateSignatureDigest(
   stream.PushBytes(SequenceDigest(tx));
   stream.PushBytes(OutputsDigest(tx));
   stream.PushBytes(Hash("Zcash___TxInHash", txin));
-  return FinalDigest(tx, Hash("ZTxIdTranspaHash", data));
+  return FinalDigest(tx, Hash("ZTxIdTranspaHash", data), shielded);
 }
 
 }  // namespace talvex_wallet

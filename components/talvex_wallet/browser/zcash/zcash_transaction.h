@@ -105,12 +105,24 @@ uint32_t ZCashConsensusBranchId(bool testnet, uint32_t height);
 
 class ZCashSerializer {
  public:
+  // The digests of a transaction's Sapling and Orchard parts, which enter
+  // its id and every signature digest. The wallet builds transparent
+  // transactions, whose shielded parts are empty; a whole version-5
+  // transaction read elsewhere brings its own.
+  struct ShieldedDigests {
+    std::array<uint8_t, 32> sapling;
+    std::array<uint8_t, 32> orchard;
+    static ShieldedDigests Empty();
+  };
+
   static std::vector<uint8_t> SerializeRawTransaction(const ZCashTransaction& tx);
   // Display order (the reversed digest).
-  static std::array<uint8_t, 32> CalculateTxIdDigest(const ZCashTransaction& tx);
+  static std::array<uint8_t, 32> CalculateTxIdDigest(
+      const ZCashTransaction& tx, const ShieldedDigests& shielded = ShieldedDigests::Empty());
   // SIGHASH_ALL, digest order.
-  static std::array<uint8_t, 32> CalculateSignatureDigest(const ZCashTransaction& tx,
-                                                          const ZCashTransaction::TxInput& input);
+  static std::array<uint8_t, 32> CalculateSignatureDigest(
+      const ZCashTransaction& tx, const ZCashTransaction::TxInput& input,
+      const ShieldedDigests& shielded = ShieldedDigests::Empty());
 };
 
 }  // namespace talvex_wallet
