@@ -17,6 +17,8 @@
 #include "base/metrics/statistics_recorder.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/stringprintf.h"
+#include "base/logging.h"
+#include "base/test/scoped_feature_list.h"
 #include "base/test/scoped_time_zone.h"
 #include "base/test/task_environment.h"
 #include "components/p3a/constellation_helper.h"
@@ -251,7 +253,10 @@ class P3AEndToEndTest : public testing::Test {
       if (at != std::string::npos) {
         (void)base::HexStringToString(query.substr(at + 6, 40), &nonce);
       }
-      response->set_content(enclave_->MakeDocument({.nonce = nonce}).value_or(""));
+      // A failing enclave vouches for another request's nonce.
+      response->set_content(
+          enclave_->MakeDocument({.nonce = attestation_fails_ ? std::string(20, 'x') : nonce})
+              .value_or(""));
       return response;
     }
     if (url.path().ends_with("/info")) {
@@ -295,6 +300,9 @@ class P3AEndToEndTest : public testing::Test {
 
   base::test::TaskEnvironment task_environment_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
   base::test::ScopedTimeZone zone_{"Europe/Berlin"};
+  // Off by default; these servers attest, so it is on here.
+  base::test::ScopedFeatureList attestation_{kConstellationEnclaveAttestation};
+  std::atomic<bool> attestation_fails_{false};
   std::unique_ptr<base::StatisticsRecorder> recorder_ =
       base::StatisticsRecorder::CreateTemporaryForTesting();
   base::ScopedTempDir dir_;
@@ -427,6 +435,61 @@ TEST_F(P3AEndToEndTest, HostileServerAnswersAreRefusedWhileTheSchedulersKeepWork
   ASSERT_EQ(1u, accepted_weekly());
   RunUntil(base::Time::Now() + base::Days(1));
   EXPECT_EQ(1u, accepted_weekly());
+}
+
+// Error lines that name a failed attestation, while it lives.
+class AttestationErrorCounter {
+ public:
+  AttestationErrorCounter() : previous_(logging::GetLogMessageHandler()) {
+    count_ = 0;
+    logging::SetLogMessageHandler(&Count);
+  }
+  ~AttestationErrorCounter() { logging::SetLogMessageHandler(previous_); }
+  int count() const { return count_; }
+
+ private:
+  static bool Count(logging::LogSeverity severity, const char* file, int line,
+                    const std::string& message) {
+    if (severity >= logging::LOGGING_WARNING &&
+        message.find("attestation failed") != std::string::npos) {
+      ++count_;
+    }
+    return false;
+  }
+  static inline std::atomic<int> count_{0};
+  const logging::LogMessageHandler previous_;
+};
+
+TEST_F(P3AEndToEndTest, AFailingAttestationIsReportedOnceAcrossRetriesAndRestarts) {
+  attestation_fails_ = true;
+  AttestationErrorCounter errors;
+  StartService();
+  StarRandomnessMeta* meta =
+      service_->message_manager()->constellation_helper()->star_randomness_meta();
+  // Hours of retries: no server info without an attested server, one error.
+  RunUntil(base::Time::Now() + base::Hours(3));
+  EXPECT_FALSE(meta->CurrentServerInfo(MetricCadence::kTypical));
+  EXPECT_EQ(0, info_requests());
+  EXPECT_EQ(1, errors.count());
+  EXPECT_TRUE(local_state_.GetBoolean(kAttestationFailureReportedPref));
+  // A restart that fails again says nothing more.
+  service_.reset();
+  Settle();
+  StartService();
+  RunUntil(base::Time::Now() + base::Hours(1));
+  EXPECT_EQ(1, errors.count());
+  // Once the enclave attests, the server info comes and the next failure
+  // would be reported again.
+  attestation_fails_ = false;
+  RunUntil(base::Time::Now() + base::Hours(2));
+  meta = service_->message_manager()->constellation_helper()->star_randomness_meta();
+  ASSERT_TRUE(meta->CurrentServerInfo(MetricCadence::kTypical));
+  EXPECT_FALSE(local_state_.GetBoolean(kAttestationFailureReportedPref));
+  EXPECT_EQ(1, errors.count());
+}
+
+TEST(StarRandomnessMetaDefaultsTest, AttestationIsOffByDefault) {
+  EXPECT_FALSE(base::FeatureList::IsEnabled(kConstellationEnclaveAttestation));
 }
 
 }  // namespace

@@ -26,9 +26,10 @@
 
 namespace p3a {
 
-// Attestation pins the randomness server unless a test switches it off.
+// Attestation pins the randomness server where it is switched on; off by
+// default.
 BASE_FEATURE(kConstellationEnclaveAttestation, "ZelkoP3AConstellationEnclaveAttestation",
-             base::FEATURE_ENABLED_BY_DEFAULT);
+             base::FEATURE_DISABLED_BY_DEFAULT);
 
 namespace {
 
@@ -99,6 +100,7 @@ StarRandomnessMeta::ServerInfoState::~ServerInfoState() = default;
 void StarRandomnessMeta::RegisterServerInfoPrefs(PrefRegistrySimple* registry) {
   registry->RegisterDictionaryPref(kRandomnessMetaPref);
   registry->RegisterStringPref(kApprovedCertFingerprintPref, "");
+  registry->RegisterBooleanPref(kAttestationFailureReportedPref, false);
 }
 
 // static
@@ -369,8 +371,15 @@ void StarRandomnessMeta::OnAttestationResult(bool request_info_afterwards,
   attestation_in_progress_ = false;
   attestation_request_.reset();
   if (!cert_der) {
-    // The verifier logged the cause at its own level.
-    LOG(WARNING) << "StarRandomnessMeta: attestation failed";
+    // One report until an attestation succeeds: a server that keeps failing
+    // is not an error again on every retry and every start. The verifier
+    // logged the cause at verbose level.
+    if (!local_state_.GetBoolean(kAttestationFailureReportedPref)) {
+      LOG(ERROR) << "StarRandomnessMeta: attestation failed (--v=1 names the cause)";
+      local_state_.SetBoolean(kAttestationFailureReportedPref, true);
+    } else {
+      VLOG(1) << "StarRandomnessMeta: attestation failed";
+    }
     if (request_info_afterwards) {
       for (MetricCadence cadence : kAllMetricCadences) {
         ScheduleServerInfoRetry(cadence);
@@ -381,6 +390,7 @@ void StarRandomnessMeta::OnAttestationResult(bool request_info_afterwards,
   approved_cert_fingerprint_ = Sha256Of(*cert_der);
   const std::string text = FingerprintText(*approved_cert_fingerprint_);
   local_state_.SetString(kApprovedCertFingerprintPref, text);
+  local_state_.SetBoolean(kAttestationFailureReportedPref, false);
   VLOG(2) << "StarRandomnessMeta: attestation succeeded; fp = " << text;
   if (request_info_afterwards) {
     for (MetricCadence cadence : kAllMetricCadences) {

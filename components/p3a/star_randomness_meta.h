@@ -43,6 +43,9 @@ BASE_DECLARE_FEATURE(kConstellationEnclaveAttestation);
 
 inline constexpr char kRandomnessMetaPref[] = "zelko.p3a.randomness_meta";
 inline constexpr char kApprovedCertFingerprintPref[] = "zelko.p3a.approved_cert_fp";
+// Set once a failed attestation was reported as an error; later failures
+// (this run's retries and later starts) are verbose until one succeeds.
+inline constexpr char kAttestationFailureReportedPref[] = "zelko.p3a.attestation_failure_reported";
 
 // Server answers above this size are refused.
 inline constexpr size_t kMaxRandomnessResponseSize = 128 * 1024;

@@ -91,7 +91,7 @@ bool CheckUserDataDigest(const std::string& server_cert_der, const cbor::Value& 
   // 1.
   const cbor::Value* user_data = FindMember(payload, "user_data");
   if (!user_data || !user_data->is_bytestring()) {
-    LOG(ERROR) << "Nitro verification: user data is missing or is not bstr";
+    VLOG(1) << "Nitro verification: user data is missing or is not bstr";
     return false;
   }
   const std::vector<uint8_t>& data = user_data->GetBytestring();
@@ -101,24 +101,24 @@ bool CheckUserDataDigest(const std::string& server_cert_der, const cbor::Value& 
   std::span<const uint8_t> digest;
   if (data.size() == kPrefixedDigestSize) {
     if (!std::equal(data.begin(), data.begin() + 7, kSha256Prefix)) {
-      LOG(ERROR) << "Nitro verification: user data is missing sha256 hash prefix";
+      VLOG(1) << "Nitro verification: user data is missing sha256 hash prefix";
       return false;
     }
     digest = std::span<const uint8_t>(data).subspan(7, 32);
   } else if (data.size() >= kMinMultihashSize) {
     if (data[0] != 0x12 || data[1] != 0x20) {
-      LOG(ERROR) << "Nitro verification: user data not a sha2-256 multihash";
+      VLOG(1) << "Nitro verification: user data not a sha2-256 multihash";
       return false;
     }
     digest = std::span<const uint8_t>(data).subspan(2, 32);
   } else {
-    LOG(ERROR) << "Nitro verification: user data is not at least " << kMinMultihashSize
+    VLOG(1) << "Nitro verification: user data is not at least " << kMinMultihashSize
                << " bytes";
     return false;
   }
   // 4.
   if (!std::equal(digest.begin(), digest.end(), cert_digest.begin())) {
-    LOG(ERROR) << "Nitro verification: server cert fp does not match user data fp, "
+    VLOG(1) << "Nitro verification: server cert fp does not match user data fp, "
                << "user data = " << base::HexEncode(data)
                << ", server cert fp = " << base::HexEncode(cert_digest);
     return false;
@@ -132,7 +132,7 @@ std::optional<std::vector<std::string>> BuildAttestationChain(const cbor::Value&
   const cbor::Value* certificate = FindMember(payload, "certificate");
   const cbor::Value* cabundle = FindMember(payload, "cabundle");
   if (!certificate || !cabundle || !cabundle->is_array()) {
-    LOG(ERROR) << "Nitro verification: certificate and/or cabundle are "
+    VLOG(1) << "Nitro verification: certificate and/or cabundle are "
                << "missing or not the right type";
     return std::nullopt;
   }
@@ -143,14 +143,14 @@ std::optional<std::vector<std::string>> BuildAttestationChain(const cbor::Value&
   std::vector<std::string> chain;
   for (const cbor::Value* element : ordered) {
     if (!element->is_bytestring()) {
-      LOG(ERROR) << "Nitro verification: certificate is not bstr";
+      VLOG(1) << "Nitro verification: certificate is not bstr";
       return std::nullopt;
     }
     const std::vector<uint8_t>& der = element->GetBytestring();
     const unsigned char* cursor = der.data();
     X509* parsed = d2i_X509(nullptr, &cursor, static_cast<long>(der.size()));
     if (!parsed) {
-      LOG(ERROR) << "Nitro verification: failed to parse certificate: not a DER certificate";
+      VLOG(1) << "Nitro verification: failed to parse certificate: not a DER certificate";
       return std::nullopt;
     }
     X509_free(parsed);
@@ -158,7 +158,7 @@ std::optional<std::vector<std::string>> BuildAttestationChain(const cbor::Value&
   }
   // 4.
   if (Sha256(AsBytes(chain.back())) != root) {
-    LOG(ERROR) << "Nitro verification: root cert fp does not match AWS root cert fp";
+    VLOG(1) << "Nitro verification: root cert fp does not match AWS root cert fp";
     return std::nullopt;
   }
   return chain;
@@ -195,7 +195,7 @@ class AttestationRequestImpl : public AttestationRequest {
     // 1.
     if (!body || body->empty()) {
       // An unreachable server is no attack: a warning, retried later.
-      LOG(WARNING) << "Nitro verification: no body received from server";
+      VLOG(1) << "Nitro verification: no body received from server";
       return std::nullopt;
     }
     // The connection's certificate; its absence is named in its turn.
@@ -221,31 +221,31 @@ bool VerifyAttestationDocument(const std::string& base64_document, const std::st
   std::optional<std::vector<uint8_t>> bytes =
       base::Base64Decode(base::TrimWhitespaceASCII(base64_document, base::TRIM_ALL));
   if (!bytes) {
-    LOG(ERROR) << "Nitro verification: Failed to decode base64 document";
+    VLOG(1) << "Nitro verification: Failed to decode base64 document";
     return false;
   }
   // 3.
   CoseSign1Message message;
   if (!message.Decode(*bytes) || !message.payload().is_map()) {
-    LOG(ERROR) << "Nitro verification: Failed to decode COSE/CBOR document";
+    VLOG(1) << "Nitro verification: Failed to decode COSE/CBOR document";
     return false;
   }
   const cbor::Value& payload = message.payload();
   // 4.
   const cbor::Value* received_nonce = FindMember(payload, "nonce");
   if (!received_nonce || !received_nonce->is_bytestring()) {
-    LOG(ERROR) << "Nitro verification: nonce is missing or is not bstr";
+    VLOG(1) << "Nitro verification: nonce is missing or is not bstr";
     return false;
   }
   const std::vector<uint8_t>& received = received_nonce->GetBytestring();
   if (received.size() != nonce.size() || !std::equal(received.begin(), received.end(),
                                                      AsBytes(nonce).begin())) {
-    LOG(ERROR) << "Nitro verification: nonce mismatch";
+    VLOG(1) << "Nitro verification: nonce mismatch";
     return false;
   }
   // 5.
   if (server_cert_der.empty()) {
-    LOG(ERROR) << "Nitro verification: ssl info is missing from response info";
+    VLOG(1) << "Nitro verification: ssl info is missing from response info";
     return false;
   }
   // 6.-8.
@@ -258,7 +258,7 @@ bool VerifyAttestationDocument(const std::string& base64_document, const std::st
     return false;
   }
   if (!message.VerifySignature(*chain)) {
-    LOG(ERROR) << "Nitro verification: COSE verification failed";
+    VLOG(1) << "Nitro verification: COSE verification failed";
     return false;
   }
   return true;

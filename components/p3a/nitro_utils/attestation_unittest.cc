@@ -1,13 +1,20 @@
 #include "components/p3a/nitro_utils/attestation.h"
 
+#include <openssl/pem.h>
+#include <openssl/sha.h>
+#include <openssl/x509.h>
+
 #include <mutex>
 #include <string>
 
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/test/task_environment.h"
+#include "base/test/test_data_util.h"
 #include "components/p3a/nitro_utils/test/test_enclave.h"
 #include "gtest/gtest.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
@@ -187,6 +194,32 @@ TEST_F(AttestationTest, DocumentsWithAnyFaultAreRefused) {
                                          enclave_->root_fingerprint()));
   EXPECT_FALSE(VerifyAttestationDocument("AAAA", kNonce, enclave_->tls_cert_der(),
                                          enclave_->root_fingerprint()));
+}
+
+// The compiled-in root is the vendor's published certificate kept beside
+// the code: a change of either one fails here.
+TEST(AttestationRootTest, CompiledRootIsThePublishedVendorCertificate) {
+  std::string pem;
+  ASSERT_TRUE(base::ReadFileToString(
+      base::FilePath(base::test::SourceRoot())
+          .Append("components/p3a/nitro_utils/aws_nitro_enclaves_root_g1.pem"),
+      &pem));
+  BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+  ASSERT_TRUE(bio);
+  X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+  BIO_free(bio);
+  ASSERT_TRUE(cert);
+  unsigned char* der = nullptr;
+  const int der_size = i2d_X509(cert, &der);
+  char subject[256] = {};
+  X509_NAME_oneline(X509_get_subject_name(cert), subject, sizeof(subject));
+  X509_free(cert);
+  ASSERT_GT(der_size, 0);
+  Sha256Digest digest;
+  SHA256(der, static_cast<size_t>(der_size), digest.data());
+  OPENSSL_free(der);
+  EXPECT_EQ(digest, kAwsNitroRootFingerprint);
+  EXPECT_STREQ(subject, "/C=US/O=Amazon/OU=AWS/CN=aws.nitro-enclaves");
 }
 
 TEST_F(AttestationTest, AnExpiredSigningCertificateIsRefused) {

@@ -87,63 +87,63 @@ bool CoseSign1Message::Decode(std::span<const uint8_t> bytes) {
   // 1.
   std::optional<cbor::Value> root = ReadCbor(bytes, &error);
   if (!root) {
-    LOG(ERROR) << "COSE: failed to read root encoded cbor: "
+    VLOG(1) << "COSE: failed to read root encoded cbor: "
                << cbor::Reader::ErrorCodeToString(error);
     return false;
   }
   if (!root->is_array() || root->GetArray().size() != 4) {
-    LOG(ERROR) << "COSE: root decoded cbor is not array, or has incorrect size";
+    VLOG(1) << "COSE: root decoded cbor is not array, or has incorrect size";
     return false;
   }
   const cbor::Value::ArrayValue& parts = root->GetArray();
   // 2.
   if (!parts[0].is_bytestring()) {
-    LOG(ERROR) << "COSE: protected value is not bstr";
+    VLOG(1) << "COSE: protected value is not bstr";
     return false;
   }
   protected_encoded_ = parts[0].Clone();
   std::optional<cbor::Value> protected_map = ReadCbor(parts[0].GetBytestring(), &error);
   if (!protected_map) {
-    LOG(ERROR) << "COSE: failed to read protected cbor: "
+    VLOG(1) << "COSE: failed to read protected cbor: "
                << cbor::Reader::ErrorCodeToString(error);
     return false;
   }
   if (!protected_map->is_map()) {
-    LOG(ERROR) << "COSE: protected value is not a map";
+    VLOG(1) << "COSE: protected value is not a map";
     return false;
   }
   // 3.
   auto alg = protected_map->GetMap().find(cbor::Value(kAlgorithmLabel));
   if (alg == protected_map->GetMap().end() || !alg->second.is_integer()) {
-    LOG(ERROR) << "COSE: protected alg value is missing, or is not an integer";
+    VLOG(1) << "COSE: protected alg value is missing, or is not an integer";
     return false;
   }
   if (alg->second.GetInteger() != kES384) {
-    LOG(ERROR) << "COSE: Bad algo, only ES384 is supported";
+    VLOG(1) << "COSE: Bad algo, only ES384 is supported";
     return false;
   }
   protected_headers_ = std::move(*protected_map);
   // 4.
   if (!parts[1].is_map()) {
-    LOG(ERROR) << "COSE: unprotected value is not map";
+    VLOG(1) << "COSE: unprotected value is not map";
     return false;
   }
   unprotected_headers_ = parts[1].Clone();
   // 5.
   if (!parts[2].is_bytestring()) {
-    LOG(ERROR) << "COSE: inner payload value is not bstr";
+    VLOG(1) << "COSE: inner payload value is not bstr";
     return false;
   }
   payload_encoded_ = parts[2].Clone();
   std::optional<cbor::Value> payload = ReadCbor(parts[2].GetBytestring(), &error);
   if (!payload) {
-    LOG(ERROR) << "COSE: failed to read payload cbor: " << cbor::Reader::ErrorCodeToString(error);
+    VLOG(1) << "COSE: failed to read payload cbor: " << cbor::Reader::ErrorCodeToString(error);
     return false;
   }
   payload_ = std::move(*payload);
   // 6.
   if (!parts[3].is_bytestring()) {
-    LOG(ERROR) << "COSE: signature value is not bstr";
+    VLOG(1) << "COSE: signature value is not bstr";
     return false;
   }
   signature_ = parts[3].GetBytestring();
@@ -153,7 +153,7 @@ bool CoseSign1Message::Decode(std::span<const uint8_t> bytes) {
 bool CoseSign1Message::VerifySignature(const std::vector<std::string>& chain_der) const {
   if (chain_der.size() < 2 || !protected_encoded_.is_bytestring() ||
       !payload_encoded_.is_bytestring()) {
-    LOG(ERROR) << "COSE verification: bad certificate chain: fewer than two certificates";
+    VLOG(1) << "COSE verification: bad certificate chain: fewer than two certificates";
     return false;
   }
   // 1. The chain, up to its last certificate as the trusted anchor.
@@ -161,7 +161,7 @@ bool CoseSign1Message::VerifySignature(const std::vector<std::string>& chain_der
   for (const std::string& der : chain_der) {
     certs.push_back(ParseCertificate(der));
     if (!certs.back()) {
-      LOG(ERROR) << "COSE verification: bad certificate chain: unparseable certificate";
+      VLOG(1) << "COSE verification: bad certificate chain: unparseable certificate";
       return false;
     }
   }
@@ -169,7 +169,7 @@ bool CoseSign1Message::VerifySignature(const std::vector<std::string>& chain_der
   std::unique_ptr<STACK_OF(X509), StackDeleter> intermediates(sk_X509_new_null());
   std::unique_ptr<X509_STORE_CTX, StoreCtxDeleter> ctx(X509_STORE_CTX_new());
   if (!store || !intermediates || !ctx || !X509_STORE_add_cert(store.get(), certs.back().get())) {
-    LOG(ERROR) << "COSE verification: bad certificate chain: out of memory";
+    VLOG(1) << "COSE verification: bad certificate chain: out of memory";
     return false;
   }
   for (size_t i = 1; i + 1 < certs.size(); ++i) {
@@ -178,13 +178,13 @@ bool CoseSign1Message::VerifySignature(const std::vector<std::string>& chain_der
   }
   X509_STORE_set_verify_cb(store.get(), &VerifyCallback);
   if (!X509_STORE_CTX_init(ctx.get(), store.get(), certs.front().get(), intermediates.get())) {
-    LOG(ERROR) << "COSE verification: bad certificate chain: cannot set up the verifier";
+    VLOG(1) << "COSE verification: bad certificate chain: cannot set up the verifier";
     return false;
   }
   X509_VERIFY_PARAM* param = X509_STORE_CTX_get0_param(ctx.get());
   X509_VERIFY_PARAM_set_time(param, base::Time::Now().ToTimeT());
   if (X509_verify_cert(ctx.get()) != 1) {
-    LOG(ERROR) << "COSE verification: bad certificate chain: "
+    VLOG(1) << "COSE verification: bad certificate chain: "
                << X509_verify_cert_error_string(X509_STORE_CTX_get_error(ctx.get()));
     return false;
   }
@@ -202,12 +202,12 @@ bool CoseSign1Message::VerifySignature(const std::vector<std::string>& chain_der
   // 3.
   std::unique_ptr<EVP_PKEY, PKeyDeleter> key(X509_get_pubkey(certs.front().get()));
   if (!key) {
-    LOG(ERROR) << "COSE verification: could not extract SPKI from cert";
+    VLOG(1) << "COSE verification: could not extract SPKI from cert";
     return false;
   }
   // 4. r || s, 48 bytes each, as a DER ECDSA signature.
   if (signature_.size() != kSignatureSize) {
-    LOG(ERROR) << "COSE: bad signature size";
+    VLOG(1) << "COSE: bad signature size";
     return false;
   }
   BIGNUM* r = BN_bin2bn(signature_.data(), 48, nullptr);
@@ -221,13 +221,13 @@ bool CoseSign1Message::VerifySignature(const std::vector<std::string>& chain_der
   if (!sig || !ECDSA_SIG_set0(sig.get(), r, s)) {
     BN_free(r);
     BN_free(s);
-    LOG(ERROR) << "COSE: Failed to construct ECDSA SIG struct";
+    VLOG(1) << "COSE: Failed to construct ECDSA SIG struct";
     return false;
   }
   unsigned char* der = nullptr;
   const int der_length = i2d_ECDSA_SIG(sig.get(), &der);
   if (der_length <= 0) {
-    LOG(ERROR) << "COSE: Failed to marshal ECDSA SIG struct";
+    VLOG(1) << "COSE: Failed to marshal ECDSA SIG struct";
     return false;
   }
   // 5.
@@ -235,7 +235,7 @@ bool CoseSign1Message::VerifySignature(const std::vector<std::string>& chain_der
   if (EVP_PKEY_base_id(key.get()) != EVP_PKEY_EC || !md ||
       EVP_DigestVerifyInit(md.get(), nullptr, EVP_sha384(), nullptr, key.get()) != 1) {
     OPENSSL_free(der);
-    LOG(ERROR) << "COSE verification: failed to init cert verifier";
+    VLOG(1) << "COSE verification: failed to init cert verifier";
     return false;
   }
   const int verified = EVP_DigestVerify(md.get(), der, static_cast<size_t>(der_length),
