@@ -588,20 +588,15 @@ void BindCosmeticFiltersResources(
                                                  std::move(receiver));
 }
 
-// Extension function calls of a frame's document, which the browser names
-// as the caller: the product's pages are web UI, any other document a web
-// page (which no row of the product admits).
+// Extension function calls of a frame's documents, which the browser names
+// as the caller at each call: an enabled extension's pages are that
+// extension's, the product's pages web UI, any other document a web page
+// (which no row of the product admits).
 void BindExtensionFunctionDispatcher(
     content::RenderFrameHost* frame,
     mojo::PendingReceiver<extensions::mojom::ExtensionFunctionDispatcher> receiver) {
-  extensions::ExtensionFunctionDispatcher::Caller caller;
-  caller.url = frame->GetLastCommittedURL();
-  caller.context = caller.url.SchemeIs("redoze") ? extensions::ContextType::kWebUi
-                                                 : extensions::ContextType::kWebPage;
-  caller.render_process_id = frame->GetProcessId();
-  caller.render_frame_id = frame->GetFrameTreeNodeId();
   extensions::ExtensionFunctionDispatcher::ForBrowserContext(frame->GetBrowserContext())
-      ->Bind(std::move(receiver), std::move(caller));
+      ->BindForFrame(std::move(receiver), frame);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "components/cosmetic_filters/renderer/cosmetic_filters_js_render_frame_observer.h"
 #include "components/talvex_safe_browsing/content/renderer/renderer_url_loader_throttle.h"
 #include "components/talvex_shields/renderer/shield_settings_agent.h"
+#include "extensions/renderer/extension_frame_bindings.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/web_runtime_features.h"
@@ -111,6 +112,8 @@ void ZelkoContentRendererClient::RenderFrameCreated(content::RenderFrame* render
   }
   // Always: the browser's way to run a script in the frame's worlds.
   new script_injector::ScriptInjectorFrameAgent(render_frame);
+  // The extension APIs of extensions' and the browser's own documents.
+  new extensions::ExtensionFrameBindings(render_frame);
 }
 
 std::vector<std::unique_ptr<content::URLLoaderThrottle>>

@@ -21,7 +21,7 @@ class Profile;
 namespace zelko_extensions {
 
 // The sponsor-segment skipping extension (its key gives this identifier).
-inline constexpr char kSponsorBlockExtensionId[] = "efmkopglfgoinkienpmffjoiaccigchh";
+inline constexpr char kSponsorBlockExtensionId[] = "ohpaigelnbeejaflhlflicelchehglbm";
 inline constexpr char kSponsorBlockCrxFileName[] = "sponsor_block.crx";
 
 // Identifier to package file name.

@@ -2,6 +2,9 @@
 // the browser-process object: calls go over a message pipe to the
 // dispatcher, which checks the product's feature rows and schemas and runs
 // the product's functions on a real profile.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -73,6 +76,7 @@
 #include "redoze/browser/common/durezevi_paths.h"
 #include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "redoze/browser/extensions/api/identity/identity_api.h"
+#include "ui/native_theme/native_theme.h"
 #include "redoze/browser/extensions/api/settings_private/prefs_util.h"
 #include "redoze/browser/extensions/extension_prefs.h"
 #include "redoze/browser/extensions/extension_prefs_factory.h"
@@ -425,7 +429,15 @@ TEST_F(ZelkoExtensionAPITest, PeerChangesRewriteTheNodeConfigurationOnlyWhenVali
   EXPECT_EQ(original, text);
 
   const std::string peer = "/ip4/1.2.3.4/tcp/4001/p2p/QmaCpDMGvV2BGHeYERUEnRQAwe3N8SzbUtfsmvsqQLuvuJ";
+  // The new text is written beside the file and renamed over it, never into
+  // it: a reader that opened the old file still reads it whole.
+  const int held = open(config.value().c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
   EXPECT_EQ("true", Text(Call(remote, "ipfs.addIpfsPeer", Args(peer))));
+  std::string old_text(original.size() + 16, '\0');
+  const ssize_t old_size = pread(held, old_text.data(), old_text.size(), 0);
+  close(held);
+  EXPECT_EQ(original, old_text.substr(0, old_size > 0 ? static_cast<size_t>(old_size) : 0));
   ASSERT_TRUE(base::ReadFileToString(config, &text));
   EXPECT_NE(std::string::npos, text.find("QmaCpDMGvV2BGHeYERUEnRQAwe3N8SzbUtfsmvsqQLuvuJ"));
   EXPECT_NE(std::string::npos, text.find("\"self\""));
@@ -941,9 +953,20 @@ TEST_F(ZelkoExtensionAPITest, ThemeUpdatesReachTheListenersTheRowsAdmit) {
   ASSERT_TRUE(Call(settings, "zelkoTheme.setZelkoThemeType", Args("Dark")));
   // A later change is told too.
   g_browser_process->local_state()->SetInteger(zelko::kDarkMode, 2);
+  // So is every change of the system's appearance, even one that leaves
+  // the answer as it was; with "follow the system" stored it decides.
+  ui::NativeTheme* system = ui::NativeTheme::GetInstanceForNativeUi();
+  system->NotifyOnNativeThemeUpdated();
+  g_browser_process->local_state()->SetInteger(zelko::kDarkMode, 0);
+  system->set_use_dark_colors(true);
+  system->NotifyOnNativeThemeUpdated();
+  system->set_use_dark_colors(false);
   base::RunLoop().RunUntilIdle();
   EXPECT_EQ((std::vector<std::string>{"zelkoTheme.onZelkoThemeTypeChanged:Dark",
-                                      "zelkoTheme.onZelkoThemeTypeChanged:Light"}),
+                                      "zelkoTheme.onZelkoThemeTypeChanged:Light",
+                                      "zelkoTheme.onZelkoThemeTypeChanged:Light",
+                                      "zelkoTheme.onZelkoThemeTypeChanged:Light",
+                                      "zelkoTheme.onZelkoThemeTypeChanged:Dark"}),
             on_settings.events);
   EXPECT_TRUE(on_web_page.events.empty());
 }

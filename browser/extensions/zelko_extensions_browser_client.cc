@@ -9,6 +9,8 @@
 #include "browser/extensions/zelko_extensions_browser_api_provider.h"
 #include "redoze/browser/common/channel_info.h"
 #include "redoze/browser/extensions/api/durezevi_extensions_api_providers.h"
+#include "redoze/browser/extensions/extension_registry.h"
+#include "redoze/browser/extensions/extension_registry_factory.h"
 
 namespace zelko_extensions {
 
@@ -21,6 +23,16 @@ ZelkoExtensionsBrowserClient::ZelkoExtensionsBrowserClient() {
 }
 
 ZelkoExtensionsBrowserClient::~ZelkoExtensionsBrowserClient() = default;
+
+scoped_refptr<const extensions::Extension> ZelkoExtensionsBrowserClient::GetEnabledExtension(
+    content::BrowserContext* context, const std::string& id) const {
+  extensions::ExtensionRegistry* registry =
+      context ? extensions::ExtensionRegistryFactory::GetForBrowserContext(context) : nullptr;
+  if (!registry || !registry->IsEnabled(id)) {
+    return nullptr;
+  }
+  return registry->GetInstalledExtension(id);
+}
 
 ZelkoExtensionsClients::ZelkoExtensionsClients() {
   // 1. The common side: the platform's provider, the core layer's, then

@@ -9,6 +9,7 @@
 #define BROWSER_EXTENSIONS_ZELKO_EXTENSIONS_BROWSER_CLIENT_H_
 
 #include <memory>
+#include <string>
 
 #include "extensions/browser/extensions_browser_client.h"
 #include "extensions/common/extensions_client.h"
@@ -19,6 +20,10 @@ class ZelkoExtensionsBrowserClient : public extensions::ExtensionsBrowserClient 
  public:
   ZelkoExtensionsBrowserClient();
   ~ZelkoExtensionsBrowserClient() override;
+
+  // extensions::ExtensionsBrowserClient: from the context's registry.
+  scoped_refptr<const extensions::Extension> GetEnabledExtension(
+      content::BrowserContext* context, const std::string& id) const override;
 };
 
 // Makes both clients, installs them and adds the product layer; undone on

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/files/file_util.h"
+#include "base/files/important_file_writer.h"
 #include "base/functional/bind.h"
 #include "base/json/json_writer.h"
 #include "base/logging.h"
@@ -62,8 +63,10 @@ std::optional<std::string> ReadConfigFile(const base::FilePath& path) {
   return text;
 }
 
+// Written beside and renamed over the old file: a crash mid-write leaves
+// the old configuration whole, never half of the new one.
 bool WriteConfigFile(const base::FilePath& path, const std::string& text) {
-  return base::WriteFile(path, text);
+  return base::ImportantFileWriter::WriteFileAtomically(path, text, "IpfsConfig");
 }
 
 base::FilePath ConfigPath(const ipfs::IpfsService* service) {

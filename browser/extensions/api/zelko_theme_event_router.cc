@@ -24,13 +24,19 @@ ZelkoThemeEventRouter::ZelkoThemeEventRouter(content::BrowserContext* context,
   registrar_.Init(local_state_);
   registrar_.Add(zelko::kDarkMode, base::BindRepeating(&ZelkoThemeEventRouter::OnThemeTypeUpdated,
                                                        base::Unretained(this)));
+  native_theme_observation_.Observe(ui::NativeTheme::GetInstanceForNativeUi());
 }
 
 ZelkoThemeEventRouter::~ZelkoThemeEventRouter() = default;
 
 void ZelkoThemeEventRouter::Shutdown() {
   registrar_.RemoveAll();
+  native_theme_observation_.Reset();
   context_ = nullptr;
+}
+
+void ZelkoThemeEventRouter::OnNativeThemeUpdated(ui::NativeTheme* observed_theme) {
+  OnThemeTypeUpdated();
 }
 
 void ZelkoThemeEventRouter::OnThemeTypeUpdated() {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/files/file_util.h"
+#include "base/files/important_file_writer.h"
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
@@ -112,7 +113,9 @@ void IpfsServiceImpl::Launch(mojom::IpfsConfigPtr config, LaunchCallback callbac
     std::move(callback).Run(false, -1);
     return;
   }
-  if (!base::WriteFile(config->config_path, *patched)) {
+  // Beside the old file, then renamed over it: never left half written.
+  if (!base::ImportantFileWriter::WriteFileAtomically(config->config_path, *patched,
+                                                      "IpfsConfig")) {
     VLOG(1) << "Unable to write the ipfs config:" << config->config_path.value();
     std::move(callback).Run(false, -1);
     return;

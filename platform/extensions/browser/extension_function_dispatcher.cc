@@ -1,5 +1,6 @@
 #include "extensions/browser/extension_function_dispatcher.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -61,16 +62,62 @@ ExtensionFunctionDispatcher::ExtensionFunctionDispatcher(content::BrowserContext
 
 ExtensionFunctionDispatcher::~ExtensionFunctionDispatcher() = default;
 
+// static
+ExtensionFunctionDispatcher::Caller ExtensionFunctionDispatcher::CallerForFrame(
+    content::RenderFrameHost* frame) {
+  Caller caller;
+  caller.url = frame->GetLastCommittedURL();
+  caller.render_process_id = frame->GetProcessId();
+  caller.render_frame_id = frame->GetFrameTreeNodeId();
+  caller.follows_frame = true;
+  if (caller.url.SchemeIs(kExtensionScheme)) {
+    ExtensionsBrowserClient* browser_client = ExtensionsBrowserClient::Get();
+    caller.extension = browser_client ? browser_client->GetEnabledExtension(
+                                            frame->GetBrowserContext(), caller.url.host())
+                                      : nullptr;
+    caller.context =
+        caller.extension ? ContextType::kPrivilegedExtension : ContextType::kWebPage;
+  } else if (caller.url.SchemeIs("redoze")) {
+    caller.context = ContextType::kWebUi;
+  }
+  return caller;
+}
+
+// static
+std::optional<ExtensionFunctionDispatcher::Caller> ExtensionFunctionDispatcher::CurrentCaller(
+    const Caller& bound) {
+  if (!bound.follows_frame) {
+    return bound;
+  }
+  content::RenderFrameHost* frame =
+      content::RenderFrameHost::FromID(bound.render_process_id, bound.render_frame_id);
+  if (!frame) {
+    return std::nullopt;
+  }
+  return CallerForFrame(frame);
+}
+
 void ExtensionFunctionDispatcher::Bind(
     mojo::PendingReceiver<mojom::ExtensionFunctionDispatcher> receiver, Caller caller) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   receivers_.Add(this, std::move(receiver), std::move(caller));
 }
 
+void ExtensionFunctionDispatcher::BindForFrame(
+    mojo::PendingReceiver<mojom::ExtensionFunctionDispatcher> receiver,
+    content::RenderFrameHost* frame) {
+  Bind(std::move(receiver), CallerForFrame(frame));
+}
+
 void ExtensionFunctionDispatcher::Request(mojom::RequestParamsPtr params,
                                           RequestCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  const Caller& caller = receivers_.current_context();
+  const std::optional<Caller> current = CurrentCaller(receivers_.current_context());
+  if (!current) {
+    std::move(callback).Run(false, base::Value::List(), kAccessDeniedError);
+    return;
+  }
+  const Caller& caller = *current;
   ExtensionsClient* client = ExtensionsClient::Get();
   ExtensionsBrowserClient* browser_client = ExtensionsBrowserClient::Get();
   const std::string& name = params->name;
@@ -81,6 +128,7 @@ void ExtensionFunctionDispatcher::Request(mojom::RequestParamsPtr params,
       browser_client ? browser_client->function_registry().NewFunction(name) : nullptr;
   if (!feature || feature->IsAvailable(feature_caller) != AvailabilityResult::kAvailable ||
       !function) {
+    VLOG(1) << "Extension function " << name << " refused to " << caller.url.spec();
     std::move(callback).Run(false, base::Value::List(), kAccessDeniedError);
     return;
   }
@@ -96,6 +144,7 @@ void ExtensionFunctionDispatcher::Request(mojom::RequestParamsPtr params,
     return;
   }
   // 3. Run it; it answers once, now or later.
+  VLOG(1) << "Extension function " << name << " called by " << caller.url.spec();
   function->set_args(std::move(params->arguments));
   function->set_browser_context(browser_context_, weak_factory_.GetWeakPtr());
   function->set_extension(caller.extension);
@@ -118,11 +167,56 @@ void ExtensionFunctionDispatcher::Request(mojom::RequestParamsPtr params,
 void ExtensionFunctionDispatcher::AddEventListener(
     const std::string& event_name, mojo::PendingRemote<mojom::EventListener> listener) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  const mojo::ReceiverId connection = receivers_.current_receiver();
+  std::erase_if(listeners_, [](const std::unique_ptr<Listener>& listener) {
+    return !listener->remote.is_connected();
+  });
+  const size_t held = std::count_if(
+      listeners_.begin(), listeners_.end(),
+      [connection](const std::unique_ptr<Listener>& held) { return held->connection == connection; });
+  if (held >= kMaxListenersPerConnection) {
+    receivers_.ReportBadMessage("Too many extension event listeners on one connection");
+    return;
+  }
   auto entry = std::make_unique<Listener>();
   entry->event_name = event_name;
   entry->caller = receivers_.current_context();
+  entry->connection = connection;
   entry->remote.Bind(std::move(listener));
   listeners_.push_back(std::move(entry));
+}
+
+void ExtensionFunctionDispatcher::DescribeNamespace(const std::string& name,
+                                                    DescribeNamespaceCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  const std::optional<Caller> caller = CurrentCaller(receivers_.current_context());
+  ExtensionsClient* client = ExtensionsClient::Get();
+  const APISchema* schema = client && caller ? client->GetSchema(name) : nullptr;
+  if (!schema) {
+    std::move(callback).Run(false, {}, {});
+    return;
+  }
+  // Only what the rows let this document use: a function row of its own
+  // may open a function of a namespace that is otherwise closed.
+  const FeatureCaller feature_caller = ToFeatureCaller(*caller, client);
+  auto available = [&](const std::string& member) {
+    const Feature* feature = client->api_features().GetGoverningFeature(name + "." + member);
+    return feature && feature->IsAvailable(feature_caller) == AvailabilityResult::kAvailable;
+  };
+  std::vector<std::string> functions;
+  for (std::string& function : schema->function_names()) {
+    if (available(function)) {
+      functions.push_back(std::move(function));
+    }
+  }
+  std::vector<std::string> events;
+  for (const std::string& event : schema->events()) {
+    if (available(event)) {
+      events.push_back(event);
+    }
+  }
+  const bool exists = !functions.empty() || !events.empty();
+  std::move(callback).Run(exists, std::move(functions), std::move(events));
 }
 
 size_t ExtensionFunctionDispatcher::BroadcastEvent(const std::string& event_name,
@@ -149,9 +243,11 @@ size_t ExtensionFunctionDispatcher::BroadcastEvent(
     if (listener->event_name != event_name) {
       continue;
     }
-    if (feature->IsAvailable(ToFeatureCaller(listener->caller, client)) !=
-            AvailabilityResult::kAvailable ||
-        !admit.Run(listener->caller.extension.get())) {
+    // The document the frame holds now decides, not the one that listened.
+    const std::optional<Caller> caller = CurrentCaller(listener->caller);
+    if (!caller ||
+        feature->IsAvailable(ToFeatureCaller(*caller, client)) != AvailabilityResult::kAvailable ||
+        !admit.Run(caller->extension.get())) {
       continue;
     }
     listener->remote->OnEvent(event_name, arguments.Clone());

@@ -1,19 +1,25 @@
 // Runs the extension function calls of a browser context's pages and
 // extensions. Each connection is bound by the browser with the caller it
-// stands for (the extension, its context type and page URL), so a caller
-// cannot speak for another. A call is checked against the feature row that
-// governs the function, then its arguments against the function's schema;
-// arguments that do not match are a bad message that closes the caller's
-// connection.
+// stands for, so a caller cannot speak for another. A frame's connection
+// stands for whatever document the frame holds when a call or an event
+// arrives (its URL, and the extension a "redoze-extension://" URL names
+// while that extension is enabled): a connection kept across a navigation
+// has the new document's rights, not the old one's. A call is checked
+// against the feature row that governs the function, then its arguments
+// against the function's schema; arguments that do not match are a bad
+// message that closes the caller's connection.
 //
 // It is also the context's event router: listeners registered over a
 // caller's connection hear broadcast events that the caller's rows admit.
+// A connection holds at most kMaxListenersPerConnection listeners; one more
+// is a bad message.
 //
 // The browser context's user data; UI thread.
 #ifndef EXTENSIONS_BROWSER_EXTENSION_FUNCTION_DISPATCHER_H_
 #define EXTENSIONS_BROWSER_EXTENSION_FUNCTION_DISPATCHER_H_
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +38,7 @@
 
 namespace content {
 class BrowserContext;
+class RenderFrameHost;
 }
 
 namespace extensions {
@@ -39,6 +46,8 @@ namespace extensions {
 // The error of a call that its feature rows do not allow, or of a function
 // nobody registered.
 inline constexpr char kAccessDeniedError[] = "Access to extension API denied.";
+// The scheme of extensions' own documents.
+inline constexpr char kExtensionScheme[] = "redoze-extension";
 
 class ExtensionFunctionDispatcher : public mojom::ExtensionFunctionDispatcher,
                                     public base::SupportsUserData::Data {
@@ -57,7 +66,19 @@ class ExtensionFunctionDispatcher : public mojom::ExtensionFunctionDispatcher,
     // node id); 0 for a caller that is no frame's.
     int render_process_id = 0;
     int render_frame_id = 0;
+    // Whether the fields above are read again from the frame's current
+    // document at each call (BindForFrame).
+    bool follows_frame = false;
   };
+
+  // Listeners one connection may register.
+  static constexpr size_t kMaxListenersPerConnection = 64;
+
+  // What the browser knows of `frame`'s current document as a caller: the
+  // extension of a "redoze-extension://" document (privileged extension
+  // context; a web page when that extension is not enabled), web UI for
+  // the browser's own "redoze://" pages, else a web page.
+  static Caller CallerForFrame(content::RenderFrameHost* frame);
 
   // The context's dispatcher, made on first use.
   static ExtensionFunctionDispatcher* ForBrowserContext(content::BrowserContext* context);
@@ -67,11 +88,15 @@ class ExtensionFunctionDispatcher : public mojom::ExtensionFunctionDispatcher,
   ~ExtensionFunctionDispatcher() override;
 
   void Bind(mojo::PendingReceiver<mojom::ExtensionFunctionDispatcher> receiver, Caller caller);
+  // A frame's connection: its caller follows the frame's document.
+  void BindForFrame(mojo::PendingReceiver<mojom::ExtensionFunctionDispatcher> receiver,
+                    content::RenderFrameHost* frame);
 
   // mojom::ExtensionFunctionDispatcher:
   void Request(mojom::RequestParamsPtr params, RequestCallback callback) override;
   void AddEventListener(const std::string& event_name,
                         mojo::PendingRemote<mojom::EventListener> listener) override;
+  void DescribeNamespace(const std::string& name, DescribeNamespaceCallback callback) override;
 
   // Sends the event to every listener of its name whose caller the
   // governing row (the event's own, else its namespace's) admits; answers
@@ -91,8 +116,13 @@ class ExtensionFunctionDispatcher : public mojom::ExtensionFunctionDispatcher,
   struct Listener {
     std::string event_name;
     Caller caller;
+    mojo::ReceiverId connection = 0;
     mojo::Remote<mojom::EventListener> remote;
   };
+
+  // The caller as of now: a frame's as its current document says; none
+  // when the frame has gone.
+  static std::optional<Caller> CurrentCaller(const Caller& bound);
 
   content::BrowserContext* const browser_context_;
   std::vector<std::unique_ptr<Listener>> listeners_;

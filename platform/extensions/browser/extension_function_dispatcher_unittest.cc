@@ -19,6 +19,7 @@
 #include "extensions/browser/extensions_browser_client.h"
 #include "extensions/common/extensions_client.h"
 #include "gtest/gtest.h"
+#include "mojo/public/cpp/bindings/receiver_set.h"
 #include "mojo/public/cpp/bindings/remote.h"
 
 namespace extensions {
@@ -303,6 +304,69 @@ TEST_F(ExtensionFunctionDispatcherTest, ACallCarriesTheUsersActOnlyAfterInputToI
   // The frame's tab went.
   tab.reset();
   EXPECT_FALSE(gesture(from_frame));
+}
+
+}  // namespace
+}  // namespace extensions
+
+namespace extensions {
+namespace {
+
+class SilentListener : public mojom::EventListener {
+ public:
+  void OnEvent(const std::string& event_name, base::Value::List arguments) override {}
+};
+
+TEST_F(ExtensionFunctionDispatcherTest, AConnectionHoldsABoundedNumberOfListeners) {
+  auto remote = Connect("redoze://settings/");
+  auto bystander = Connect("redoze://settings/");
+  SilentListener silent;
+  mojo::ReceiverSet<mojom::EventListener> receivers;
+  auto listen = [&](mojo::Remote<mojom::ExtensionFunctionDispatcher>& on) {
+    mojo::PendingRemote<mojom::EventListener> listener;
+    receivers.Add(&silent, listener.InitWithNewPipeAndPassReceiver());
+    on->AddEventListener("test.onSomething", std::move(listener));
+  };
+  for (size_t i = 0; i < ExtensionFunctionDispatcher::kMaxListenersPerConnection; ++i) {
+    listen(remote);
+  }
+  listen(bystander);
+  remote.FlushForTesting();
+  EXPECT_TRUE(remote.is_connected());
+  // One more is a bad message: the connection closes; others' stay.
+  listen(remote);
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(remote.is_connected());
+  EXPECT_TRUE(bystander.is_connected());
+  std::optional<Answer> answer = Call(bystander, "test.echo", Args(base::Value("ok")));
+  ASSERT_TRUE(answer);
+  EXPECT_TRUE(answer->success);
+}
+
+TEST_F(ExtensionFunctionDispatcherTest, ADocumentIsToldOnlyWhatItsRowsOpen) {
+  struct Case {
+    const char* url;
+    const char* name;
+    bool exists;
+  } cases[] = {{"redoze://settings/", "test", true},
+               {"redoze://newtab/", "test", false},
+               {"redoze://settings/", "unknown", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.url) + " " + c.name);
+    auto remote = Connect(c.url);
+    base::test::TestFuture<bool, const std::vector<std::string>&, const std::vector<std::string>&>
+        described;
+    remote->DescribeNamespace(c.name, described.GetCallback());
+    const auto& [exists, functions, events] = described.Get();
+    EXPECT_EQ(c.exists, exists);
+    if (c.exists) {
+      EXPECT_EQ((std::vector<std::string>{"context", "echo", "fail", "gesture", "later",
+                                          "unregistered"}),
+                functions);
+    } else {
+      EXPECT_TRUE(functions.empty());
+    }
+  }
 }
 
 }  // namespace

@@ -43,4 +43,9 @@ void ExtensionsBrowserClient::SetAPIClient(std::unique_ptr<ExtensionsAPIClient> 
   api_client_ = std::move(api_client);
 }
 
+scoped_refptr<const Extension> ExtensionsBrowserClient::GetEnabledExtension(
+    content::BrowserContext* context, const std::string& id) const {
+  return nullptr;
+}
+
 }  // namespace extensions

@@ -9,11 +9,19 @@
 #define EXTENSIONS_BROWSER_EXTENSIONS_BROWSER_CLIENT_H_
 
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "base/memory/scoped_refptr.h"
 
 #include "extensions/browser/api/extensions_api_client.h"
 #include "extensions/browser/extension_function_registry.h"
 #include "extensions/browser/extensions_browser_api_provider.h"
+#include "extensions/common/extension.h"
+
+namespace content {
+class BrowserContext;
+}
 
 namespace extensions {
 
@@ -32,6 +40,11 @@ class ExtensionsBrowserClient {
   void AddAPIProvider(std::unique_ptr<ExtensionsBrowserAPIProvider> provider);
   const ExtensionFunctionRegistry& function_registry() const { return registry_; }
   ExtensionsAPIClient* api_client() const { return api_client_.get(); }
+
+  // The enabled extension `id` of `context`, or null (unknown, disabled or
+  // unloaded): whose rights a "redoze-extension://<id>/" document has.
+  virtual scoped_refptr<const Extension> GetEnabledExtension(content::BrowserContext* context,
+                                                             const std::string& id) const;
 
  protected:
   // In the subclass's constructor: the embedder's API client replaces the

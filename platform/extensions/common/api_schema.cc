@@ -81,6 +81,15 @@ std::optional<APISchema> APISchema::Parse(std::string_view json) {
   return schema;
 }
 
+std::vector<std::string> APISchema::function_names() const {
+  std::vector<std::string> names;
+  names.reserve(functions_.size());
+  for (const auto& [name, function] : functions_) {
+    names.push_back(name);
+  }
+  return names;
+}
+
 const APISchema::Function* APISchema::FindFunction(std::string_view function) const {
   auto it = functions_.find(function);
   return it == functions_.end() ? nullptr : &it->second;

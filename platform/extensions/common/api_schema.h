@@ -43,6 +43,8 @@ class APISchema {
   const std::string& name() const { return namespace_; }
   // Null when the namespace has no such function (the short name).
   const Function* FindFunction(std::string_view function) const;
+  // The functions' short names, sorted.
+  std::vector<std::string> function_names() const;
   const std::vector<std::string>& events() const { return events_; }
   // Whether `args` are what `function` takes.
   static bool ArgumentsMatch(const Function& function, const base::Value::List& args);

@@ -5,6 +5,7 @@
 #include "content/public/common/web_preferences.h"
 #include "components/prefs/pref_service.h"
 #include "redoze/browser/common/pref_names.h"
+#include "redoze/browser/extensions/extension_url_loader_factory.h"
 #include "redoze/browser/extensions/hosted_app_urls.h"
 #include "ui/native_theme/native_theme.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
@@ -37,6 +38,23 @@ std::unique_ptr<DurezeviBrowserMainParts>
 DurezeviContentBrowserClient::CreateDurezeviBrowserMainParts(
     bool is_integration_test) {
   return std::make_unique<DurezeviBrowserMainParts>(is_integration_test);
+}
+
+void DurezeviContentBrowserClient::WillCreateURLLoaderFactory(
+    content::BrowserContext* browser_context, content::RenderFrameHost* frame,
+    int render_process_id, URLLoaderFactoryType type, const url::Origin& request_initiator,
+    std::optional<int64_t> navigation_id, network::URLLoaderFactoryBuilder& factory_builder,
+    scoped_refptr<base::SequencedTaskRunner> navigation_response_task_runner) {
+  if (!frame) {
+    return;
+  }
+  factory_builder.Append(base::BindOnce(
+      [](int frame_tree_node_id, scoped_refptr<network::SharedURLLoaderFactory> next)
+          -> scoped_refptr<network::SharedURLLoaderFactory> {
+        return base::MakeRefCounted<extensions::ExtensionURLLoaderFactory>(frame_tree_node_id,
+                                                                          std::move(next));
+      },
+      frame->GetFrameTreeNodeId()));
 }
 
 void DurezeviContentBrowserClient::WillCreateBrowserProcessURLLoaderFactory(

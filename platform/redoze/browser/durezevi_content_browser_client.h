@@ -18,6 +18,12 @@ class DurezeviContentBrowserClient : public content::ContentBrowserClient {
   // (which builds every keyed-service factory) as their first extra part.
   std::unique_ptr<content::BrowserMainParts> CreateBrowserMainParts(
       bool is_integration_test) override;
+  // Extensions' files are served to their frames ("redoze-extension://").
+  void WillCreateURLLoaderFactory(
+      content::BrowserContext* browser_context, content::RenderFrameHost* frame,
+      int render_process_id, URLLoaderFactoryType type, const url::Origin& request_initiator,
+      std::optional<int64_t> navigation_id, network::URLLoaderFactoryBuilder& factory_builder,
+      scoped_refptr<base::SequencedTaskRunner> navigation_response_task_runner) override;
   // The extension system's web request API sees the browser's own requests.
   void WillCreateBrowserProcessURLLoaderFactory(
       content::BrowserContext* browser_context,

@@ -134,8 +134,12 @@ class Scanner {
     if (reference.empty() || found_.size() >= kMaxSubresourceReferences) return;
     GURL url = base_url_.Resolve(base::TrimWhitespaceASCII(reference, base::TRIM_ALL));
     // Web resources, and an internal page's own internal ones (the loader
-    // factory serves a page only what its own host has).
-    const bool internal = base_url_.SchemeIs("redoze") && url.SchemeIs("redoze");
+    // factory serves a page only what its own host has), as an extension's
+    // page its extension's files.
+    const bool internal =
+        (base_url_.SchemeIs("redoze") && url.SchemeIs("redoze")) ||
+        (base_url_.SchemeIs("redoze-extension") && url.SchemeIs("redoze-extension") &&
+         url.host() == base_url_.host());
     if (!url.is_valid() || !(url.SchemeIsHTTPOrHTTPS() || internal)) return;
     found_.push_back(SubresourceReference{url.GetWithoutRef(), type});
   }

@@ -30,9 +30,10 @@ ExtensionSystemFactory::~ExtensionSystemFactory() = default;
 
 std::unique_ptr<KeyedService> ExtensionSystemFactory::BuildServiceInstanceForBrowserContext(
     content::BrowserContext* context) const {
-  return std::make_unique<ExtensionSystem>(
-      ExtensionRegistryFactory::GetForBrowserContext(context),
-      ExtensionService::Create(Profile::FromBrowserContext(context)));
+  Profile* profile = Profile::FromBrowserContext(context);
+  ExtensionRegistry* registry = ExtensionRegistryFactory::GetForBrowserContext(context);
+  return std::make_unique<ExtensionSystem>(registry, ExtensionService::Create(profile),
+                                           std::make_unique<ProcessManager>(profile, registry));
 }
 
 }  // namespace extensions
