@@ -142,8 +142,10 @@ double CommandFrecency::Score(const PrefService* prefs, const PaletteEntry& entr
   if (count <= 0 || IsTooOld(last, now)) {
     return 0;
   }
-  // 2., 3.
-  const int64_t delta = SaturatedSub(now, last);
+  // 2., 3. A record dated in the future (a clock set back, a hand-edited
+  // profile) counts as used just now: a negative age would give an
+  // infinite score at minus one unit and negative ones beyond.
+  const int64_t delta = std::max<int64_t>(0, SaturatedSub(now, last));
   const int64_t d = SaturatedAdd(delta, kRecencyUnit);
   const double recency =
       (d == kMax || d == kMin) ? 0 : static_cast<double>(kRecencyUnit) / static_cast<double>(d);

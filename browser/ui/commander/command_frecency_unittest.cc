@@ -1,6 +1,7 @@
 #include "browser/ui/commander/command_frecency.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "base/test/task_environment.h"
@@ -83,9 +84,20 @@ TEST_F(CommandFrecencyTest, StoredTimesAreReadAsTheFormatSays) {
   // NaN reads as 1601: beyond the age bound, so no score here.
   SetRecord(u"b", 3, std::nan(""));
   EXPECT_EQ(0, CommandFrecency::Score(&prefs_, *Entry(u"b", 1)));
-  // A time in the future saturates nothing and counts as just now.
+  // Just now: the full recency.
   SetRecord(u"c", 1, now_ms);
   EXPECT_DOUBLE_EQ(1.0, CommandFrecency::Score(&prefs_, *Entry(u"c", 1)));
+  // Times in the future (exactly one recency unit ahead once divided by
+  // zero) count as just now: finite, and never below a past use's score.
+  const double count_score = std::pow(2.0, 1.15);
+  for (double ahead_ms : {1.0, 59999.0, 60000.0, 60001.0, 3.6e6, 3.2e11, 1e300,
+                          std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(ahead_ms);
+    SetRecord(u"future", 2, now_ms + ahead_ms);
+    const double score = CommandFrecency::Score(&prefs_, *Entry(u"future", 1));
+    EXPECT_TRUE(std::isfinite(score));
+    EXPECT_DOUBLE_EQ(count_score, score);
+  }
 }
 
 TEST_F(CommandFrecencyTest, RankingWeighsUsageAndBreaksNearTiesByTitle) {
