@@ -18,6 +18,7 @@
 #include "base/strings/stringprintf.h"
 #include "components/talvex_safe_browsing/content/browser/threat_details.h"
 #include "base/test/metrics/histogram_tester.h"
+#include "components/prefs/testing_pref_service.h"
 #include "base/test/run_until.h"
 #include "base/test/metrics/user_action_tester.h"
 #include "base/test/task_environment.h"
@@ -422,6 +423,49 @@ TEST_F(SafeBrowsingEndToEndTest, TheWarningPagesCommandsComeOverItsFramesInterfa
   EXPECT_FALSE(interstitials()->IsDisplayingInterstitial());
   EXPECT_FALSE(recorder_->last_error_page);
   EXPECT_EQ(net::OK, recorder_->errors["/pixel.png"]);
+}
+
+// With the administrator's "safebrowsing.proceed_anyway_disabled", the
+// warning page has no way past it, and a proceed sent over its frame's
+// interface anyway acts as going back: nothing of the page loads.
+TEST_F(SafeBrowsingEndToEndTest, WithProceedingDisabledByPolicyTheWarningCannotBePassed) {
+  using talvex_security_interstitials::mojom::InterstitialCommands;
+  base::HistogramTester histograms;
+  profile_->GetTestingPrefService()->SetManagedPref(
+      tsb::prefs::kSafeBrowsingProceedAnywayDisabled, base::Value(true));
+  Load("malware.test", "/page");
+  ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
+  auto* page = static_cast<tsb::SafeBrowsingBlockingPage*>(interstitials()->current_page());
+  const std::string html = page->GetHTMLContents();
+  EXPECT_NE(std::string::npos, html.find("Dangerous site"));
+  EXPECT_NE(std::string::npos, html.find("\"overridable\":false"));
+  EXPECT_EQ(std::string::npos, html.find("proceed()"));
+  EXPECT_NE(std::string::npos, html.find("dontProceed()"));
+  // "Proceeding disabled" is the page's second decision, after "shown".
+  histograms.ExpectBucketCount("interstitial.malware.decision", 3, 1);
+
+  mojo::Remote<InterstitialCommands> commands;
+  tab_->GetPrimaryMainFrame()->GetInterface(InterstitialCommands::Name_,
+                                            commands.BindNewPipeAndPassReceiver().PassPipe());
+  commands->Proceed();
+  commands.FlushForTesting();
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(page->proceeded());
+  histograms.ExpectBucketCount("interstitial.malware.decision", 1, 0);
+  // Nothing of the page loaded.
+  EXPECT_FALSE(recorder_->errors.count("/pixel.png"));
+  // The site was not allowlisted: loading it again shows the warning again.
+  Load("malware.test", "/page");
+  EXPECT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
+  EXPECT_TRUE(recorder_->last_error_page);
+
+  // Without the policy the same page offers the way past it.
+  profile_->GetTestingPrefService()->RemoveManagedPref(
+      tsb::prefs::kSafeBrowsingProceedAnywayDisabled);
+  Load("malware.test", "/page");
+  ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
+  EXPECT_NE(std::string::npos,
+            interstitials()->current_page()->GetHTMLContents().find("proceed()"));
 }
 
 // With enhanced protection, documents are looked up in real time: the

@@ -44,6 +44,8 @@ std::unique_ptr<tsb::SafeBrowsingBlockingPage> TalvexBlockingPageFactory::Create
     options.enhanced_protection_enabled =
         tsb::GetSafeBrowsingState(*prefs) == tsb::SafeBrowsingState::kEnhancedProtection;
     options.safe_browsing_managed = tsb::IsSafeBrowsingPolicyManaged(*prefs);
+    options.proceed_anyway_disabled =
+        prefs->GetBoolean(tsb::prefs::kSafeBrowsingProceedAnywayDisabled);
   }
   options.help_center_article_link = "cpn_safe_browsing";
   const auto [prefix, suffix] = tsb::ReportingDetailsForResources(resources);

@@ -134,6 +134,32 @@ void SafeBrowsingBlockingPage::PopulateInterstitialStrings(base::Value::Dict& lo
   page_ui_->PopulateStringsForHtml(load_time_data);
 }
 
+std::string SafeBrowsingBlockingPage::GetHTMLTemplate() const {
+  // The buttons send their commands through the error page's controller.
+  std::string html =
+      "<!doctype html><html><head><meta charset=\"utf-8\"><title>$i18n{tabTitle}</title></head>"
+      "<body><h1>$i18n{heading}</h1><p id=\"primary\">$i18n{primaryParagraph}</p>"
+      "<button id=\"primary-button\" "
+      "onclick=\"certificateTalvexErrorPageController.dontProceed()\">"
+      "$i18n{primaryButtonText}</button>"
+      "<button id=\"details-button\" "
+      "onclick=\"certificateTalvexErrorPageController.showMoreSection()\">"
+      "$i18n{openDetails}</button>"
+      "<div id=\"details\"><p>$i18n{explanationParagraph}</p><p>$i18n{finalParagraph}</p>";
+  const bool billing =
+      InterstitialReasonForResources(unsafe_resources_) == InterstitialReason::kBilling;
+  if (!page_ui_->display_options().proceed_anyway_disabled) {
+    html += billing ? "<button id=\"proceed-button\" "
+                      "onclick=\"certificateTalvexErrorPageController.proceed()\">"
+                      "$i18n{proceedButtonText}</button>"
+                    : "<a id=\"proceed-link\" href=\"#\" "
+                      "onclick=\"certificateTalvexErrorPageController.proceed()\">"
+                      "$i18n{proceedLinkText}</a>";
+  }
+  html += "</div><script>loadTimeData.data = $LOAD_TIME_DATA;</script></body></html>";
+  return html;
+}
+
 void SafeBrowsingBlockingPage::CommandReceived(const std::string& command) {
   if (command == "\"pageLoadComplete\"") {
     return;

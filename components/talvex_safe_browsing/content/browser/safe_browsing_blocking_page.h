@@ -75,6 +75,9 @@ class SafeBrowsingBlockingPage : public security_interstitials::SecurityIntersti
 
  protected:
   void PopulateInterstitialStrings(base::Value::Dict& load_time_data) override;
+  // The shared warning layout; its way past the warning only where the page
+  // may be proceeded from.
+  std::string GetHTMLTemplate() const override;
 
  private:
   static constexpr base::TimeDelta kReportDelayAfterProceeding = base::Milliseconds(3000);

@@ -182,6 +182,8 @@ void WarningPageUI::PopulateStringsForHtml(base::Value::Dict& load_time_data) {
                            ? Fill(texts.explanation_main_frame, host)
                            : Fill(texts.explanation_subresource, host));
     load_time_data.Set("finalParagraph", texts.final_paragraph);
+    // The layout's way past the warning (left out when proceeding is off).
+    load_time_data.Set("proceedLinkText", "Visit this unsafe site");
   }
   load_time_data.Set("shouldUseNewDangerIcon", false);
   load_time_data.Set("recurrentErrorParagraph", "");

@@ -22,6 +22,7 @@ void RegisterProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterListPref(prefs::kSafeBrowsingAllowlistDomains);
   registry->RegisterBooleanPref(prefs::kUrlKeyedAnonymizedDataCollectionEnabled, false);
   registry->RegisterBooleanPref(prefs::kSafeBrowsingAdvancedProtectionAllowed, true);
+  registry->RegisterBooleanPref(prefs::kSafeBrowsingProceedAnywayDisabled, false);
   OhttpKeyService::RegisterProfilePrefs(registry);
   SafeBrowsingMetricsCollector::RegisterProfilePrefs(registry);
   DownloadFileTypeTable::RegisterProfilePrefs(registry);

@@ -28,6 +28,10 @@ inline constexpr char kSafeBrowsingSawInterstitialScoutReporting[] =
     "safebrowsing.saw_interstitial_sber2";
 inline constexpr char kSafeBrowsingAllowlistDomains[] =
     "safebrowsing.safe_browsing_whitelist_domains";
+// Set by policy: warning pages offer no way past them and refuse one sent
+// anyway.
+inline constexpr char kSafeBrowsingProceedAnywayDisabled[] =
+    "safebrowsing.proceed_anyway_disabled";
 inline constexpr char kSafeBrowsingAdvancedProtectionAllowed[] =
     "safebrowsing.advanced_protection_allowed";
 inline constexpr char kEsbPingWithTokenLastLogTime[] =
