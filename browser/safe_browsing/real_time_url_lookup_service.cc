@@ -30,7 +30,33 @@ RealTimeUrlLookupService::RealTimeUrlLookupService(
                                    std::move(user_population_provider), prefs),
       token_fetcher_(std::move(token_fetcher)),
       token_fetch_eligibility_(std::move(token_fetch_eligibility)),
-      is_off_the_record_(is_off_the_record) {}
+      is_off_the_record_(is_off_the_record) {
+  if (prefs) {
+    pref_change_registrar_.Init(prefs);
+    for (const char* pref : {tsb::prefs::kSafeBrowsingEnhanced,
+                             tsb::prefs::kUrlKeyedAnonymizedDataCollectionEnabled}) {
+      pref_change_registrar_.Add(pref,
+                                 base::BindRepeating(&RealTimeUrlLookupService::OnLookupPrefChanged,
+                                                     weak_factory_.GetWeakPtr()));
+    }
+  }
+}
+
+void RealTimeUrlLookupService::OnLookupPrefChanged() {
+  if (CanPerformFullURLLookup()) {
+    referrer_chain_min_timestamp_ = base::Time::Now().InMillisecondsFSinceUnixEpoch();
+  }
+}
+
+bool RealTimeUrlLookupService::CanIncludeSubframeUrlInReferrerChain() const {
+  return prefs() &&
+         tsb::GetSafeBrowsingState(*prefs()) == tsb::SafeBrowsingState::kEnhancedProtection &&
+         CanPerformFullURLLookup();
+}
+
+double RealTimeUrlLookupService::GetMinAllowedTimestampForReferrerChains() const {
+  return referrer_chain_min_timestamp_;
+}
 
 RealTimeUrlLookupService::RealTimeUrlLookupService(
     scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
@@ -47,6 +73,7 @@ RealTimeUrlLookupService::~RealTimeUrlLookupService() = default;
 
 void RealTimeUrlLookupService::Shutdown() {
   shutting_down_ = true;
+  pref_change_registrar_.RemoveAll();
   token_fetcher_.reset();
   token_fetch_eligibility_.Reset();
   RealTimeUrlLookupServiceBase::Shutdown();

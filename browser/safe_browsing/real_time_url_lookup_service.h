@@ -11,6 +11,7 @@
 
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
+#include "components/prefs/pref_change_registrar.h"
 
 #include "components/talvex_safe_browsing/core/browser/realtime/url_lookup_service_base.h"
 
@@ -71,8 +72,15 @@ class RealTimeUrlLookupService : public talvex_safe_browsing::RealTimeUrlLookupS
                       talvex_safe_browsing::RTLookupResponseCallback response_callback,
                       scoped_refptr<base::SequencedTaskRunner> callback_task_runner) override;
   void OnResponseUnauthorized(const std::string& invalid_access_token) override;
+  // With enhanced protection and lookups allowed.
+  bool CanIncludeSubframeUrlInReferrerChain() const override;
+  double GetMinAllowedTimestampForReferrerChains() const override;
 
  private:
+  // A lookup preference changed: navigations from before the user became
+  // eligible go without their URLs.
+  void OnLookupPrefChanged();
+
   void OnGetAccessToken(const GURL& url, const GURL& last_committed_url, bool is_mainframe,
                         talvex_safe_browsing::RTLookupRequestCallback request_callback,
                         talvex_safe_browsing::RTLookupResponseCallback response_callback,
@@ -84,6 +92,10 @@ class RealTimeUrlLookupService : public talvex_safe_browsing::RealTimeUrlLookupS
   const bool is_off_the_record_;
   bool shutting_down_ = false;
   bool bypass_sampling_for_testing_ = false;
+  // Milliseconds since the Unix epoch; only moves forward, not kept across
+  // runs.
+  double referrer_chain_min_timestamp_ = 0;
+  PrefChangeRegistrar pref_change_registrar_;
   base::WeakPtrFactory<RealTimeUrlLookupService> weak_factory_{this};
 };
 

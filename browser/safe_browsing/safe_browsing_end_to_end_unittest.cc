@@ -506,6 +506,50 @@ TEST_F(SafeBrowsingEndToEndTest, RealTimeVerdictsWarnAreCachedAndAFailingServerF
   EXPECT_FALSE(LoadedOk("/login/kit.js"));
 }
 
+// A real-time lookup carries the referrer chain of the navigation it
+// checks: the page being loaded, then the page the user came from.
+// Navigations from before the user turned lookups on lose their URLs.
+TEST_F(SafeBrowsingEndToEndTest, RealTimeLookupsCarryTheNavigationsReferrerChain) {
+  base::HistogramTester histograms;
+  Load("clean.test", "/plain");
+  profile_->GetPrefs()->SetBoolean("safebrowsing.enhanced", true);
+  auto follow_link = [this](const GURL& from, const GURL& to) {
+    content::NavigationController::LoadURLParams params(to);
+    params.referrer = content::Referrer(from, network::mojom::ReferrerPolicy::kDefault);
+    params.is_renderer_initiated = true;
+    params.has_user_gesture = true;
+    content::LoadStopWaiter waiter(tab_.get());
+    tab_->GetController().LoadURLWithParams(params);
+    waiter.Wait();
+  };
+  // Visited before the lookups were turned on: its URL goes.
+  follow_link(pages_.GetURL("clean.test", "/plain"), pages_.GetURL("rt-malware.test", "/page"));
+  ASSERT_EQ(1u, rt_.requests().size());
+  {
+    const tsb::ReferrerChain chain = rt_.requests()[0].referrer_chain();
+    ASSERT_EQ(2, chain.size());
+    EXPECT_EQ(pages_.GetURL("rt-malware.test", "/page").spec(), chain[0].url());
+    EXPECT_EQ(tsb::ReferrerChainEntry::EVENT_URL, chain[0].type());
+    EXPECT_EQ(pages_.GetURL("clean.test", "/plain").spec(), chain[0].referrer_url());
+    EXPECT_EQ(tsb::ReferrerChainEntry::RENDERER_INITIATED_WITH_USER_GESTURE,
+              chain[0].navigation_initiation());
+    EXPECT_EQ(tsb::ReferrerChainEntry::LANDING_PAGE, chain[1].type());
+    EXPECT_FALSE(chain[1].has_url());
+    EXPECT_TRUE(chain[1].is_url_removed_by_policy());
+  }
+  // After the switch every entry keeps its URL.
+  Load("clean.test", "/plain");
+  const size_t asked = rt_.requests().size();
+  follow_link(pages_.GetURL("clean.test", "/plain"), pages_.GetURL("rt-other.test", "/page"));
+  ASSERT_EQ(asked + 1, rt_.requests().size());
+  const tsb::ReferrerChain chain = rt_.requests().back().referrer_chain();
+  ASSERT_GE(chain.size(), 2);
+  EXPECT_EQ(pages_.GetURL("rt-other.test", "/page").spec(), chain[0].url());
+  EXPECT_EQ(pages_.GetURL("clean.test", "/plain").spec(), chain[1].url());
+  EXPECT_FALSE(chain[1].is_url_removed_by_policy());
+  histograms.ExpectBucketCount("SafeBrowsing.RT.Request.ReferrerChainLength", 0, 0);
+}
+
 // With extended reporting on, a warning sends its hit report, and its
 // threat report (with the referrer chain the navigation observer recorded)
 // when the page closes; with it off, nothing is sent.

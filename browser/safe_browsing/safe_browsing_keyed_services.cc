@@ -213,12 +213,14 @@ std::unique_ptr<KeyedService> BuildRealTimeUrlLookupService(content::BrowserCont
   }
   Profile* profile = Profile::FromBrowserContext(context);
   signin::IdentityManager* identity_manager = IdentityManagerOf(context);
-  return std::make_unique<RealTimeUrlLookupService>(
+  auto service = std::make_unique<RealTimeUrlLookupService>(
       SafeBrowsingLoaderFactoryOf(context), GetVerdictCacheManager(context),
       base::BindRepeating(&GetUserPopulationForProfile, profile), profile->GetPrefs(),
       std::make_unique<tsb::SafeBrowsingAccessTokenFetcher>(identity_manager),
       base::BindRepeating(&AreSigninAndSyncSetUpForTokenFetches, identity_manager),
       profile->IsOffTheRecord());
+  service->set_referrer_chain_provider(GetNavigationObserverManager(context));
+  return service;
 }
 
 std::unique_ptr<KeyedService> BuildHashRealTimeService(content::BrowserContext* context) {
@@ -252,12 +254,14 @@ std::unique_ptr<KeyedService> BuildEnterpriseLookupService(content::BrowserConte
     return nullptr;
   }
   Profile* profile = Profile::FromBrowserContext(context);
-  return std::make_unique<RedozeEnterpriseRealTimeUrlLookupService>(
+  auto service = std::make_unique<RedozeEnterpriseRealTimeUrlLookupService>(
       context->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess(),
       GetVerdictCacheManager(context), profile,
       base::BindRepeating(&GetUserPopulationForProfile, profile),
       std::make_unique<tsb::SafeBrowsingAccessTokenFetcher>(IdentityManagerOf(context)),
       GetConnectorsService(context));
+  service->set_referrer_chain_provider(GetNavigationObserverManager(context));
+  return service;
 }
 
 std::unique_ptr<KeyedService> BuildPrivateEventRouter(content::BrowserContext* context) {

@@ -26,6 +26,8 @@ class SafeBrowsingNavigationObserver
   static int32_t TabIdOf(content::WebContents* web_contents);
 
   // content::WebContentsObserver:
+  void DidStartNavigation(content::NavigationHandle* handle) override;
+  void DidRedirectNavigation(content::NavigationHandle* handle) override;
   void DidFinishNavigation(content::NavigationHandle* handle) override;
 
   WEB_CONTENTS_USER_DATA_KEY_DECL();

@@ -92,22 +92,73 @@ ReferrerAttributionResult SafeBrowsingNavigationObserverManager::ReferrerChainFo
   if (!index) {
     return ReferrerAttributionResult::kNavigationEventNotFound;
   }
-  ReferrerAttributionResult result = ReferrerAttributionResult::kSuccess;
   AppendEntry(events_[*index], ReferrerChainEntry::EVENT_URL, chain);
+  const ReferrerAttributionResult result =
+      TraceBack(events_[*index], *index, user_gesture_limit, chain);
+  CapAndClearAllowlisted(chain);
+  return result;
+}
+
+void SafeBrowsingNavigationObserverManager::RecordPendingNavigationEvent(int64_t navigation_id,
+                                                                         NavigationEvent event) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // Navigations that never finish (a closed tab) age out like the others.
+  const base::Time now = base::Time::Now();
+  std::erase_if(pending_events_, [now](const auto& item) {
+    return now - item.second.last_updated > kEventLifetime || item.second.last_updated > now;
+  });
+  pending_events_[navigation_id] = std::move(event);
+}
+
+void SafeBrowsingNavigationObserverManager::RemovePendingNavigationEvent(int64_t navigation_id) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  pending_events_.erase(navigation_id);
+}
+
+ReferrerAttributionResult SafeBrowsingNavigationObserverManager::ReferrerChainForPendingEventUrl(
+    const GURL& event_url, int user_gesture_limit, ReferrerChain* chain) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!event_url.is_valid()) {
+    return ReferrerAttributionResult::kInvalidUrl;
+  }
+  RemoveStaleEvents();
+  // The pending navigation to the URL updated last (the first of equal
+  // times).
+  const GURL searched = WithoutRef(event_url);
+  const NavigationEvent* newest = nullptr;
+  for (const auto& [id, event] : pending_events_) {
+    if (WithoutRef(event.GetDestinationUrl()) == searched &&
+        (!newest || event.last_updated > newest->last_updated)) {
+      newest = &event;
+    }
+  }
+  if (!newest) {
+    return ReferrerAttributionResult::kNavigationEventNotFound;
+  }
+  AppendEntry(*newest, ReferrerChainEntry::EVENT_URL, chain);
+  const ReferrerAttributionResult result =
+      TraceBack(*newest, events_.size(), user_gesture_limit, chain);
+  CapAndClearAllowlisted(chain);
+  return result;
+}
+
+ReferrerAttributionResult SafeBrowsingNavigationObserverManager::TraceBack(
+    const NavigationEvent& first, size_t end, int user_gesture_limit, ReferrerChain* chain) const {
+  ReferrerAttributionResult result = ReferrerAttributionResult::kSuccess;
   // Back through each navigation's source, counting user gestures.
+  const NavigationEvent* last = &first;
   int gestures = 0;
-  while (gestures < user_gesture_limit && *index > 0) {
-    const NavigationEvent& last = events_[*index];
-    if (!last.source_url.is_valid()) {
+  while (gestures < user_gesture_limit && end > 0) {
+    if (!last->source_url.is_valid()) {
       break;
     }
-    std::optional<size_t> previous = FindEvent(last.source_url, last.target_tab_id, *index - 1);
+    std::optional<size_t> previous = FindEvent(last->source_url, last->target_tab_id, end - 1);
     if (!previous) {
       break;
     }
-    index = previous;
+    end = *previous;
     ReferrerChainEntry::URLType type = ReferrerChainEntry::CLIENT_REDIRECT;
-    if (last.IsUserInitiated()) {
+    if (last->IsUserInitiated()) {
       ++gestures;
       if (gestures == 1) {
         type = ReferrerChainEntry::LANDING_PAGE;
@@ -117,9 +168,9 @@ ReferrerAttributionResult SafeBrowsingNavigationObserverManager::ReferrerChainFo
         result = ReferrerAttributionResult::kSuccessLandingReferrer;
       }
     }
-    AppendEntry(events_[*index], type, chain);
+    AppendEntry(events_[end], type, chain);
+    last = &events_[end];
   }
-  CapAndClearAllowlisted(chain);
   return result;
 }
 

@@ -11,12 +11,14 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "base/sequence_checker.h"
 #include "base/time/time.h"
 #include "components/keyed_service/core/keyed_service.h"
+#include "components/talvex_safe_browsing/core/browser/referrer_chain_provider.h"
 #include "components/talvex_safe_browsing/core/common/proto/csd.pb.h"
 #include "google/protobuf/repeated_ptr_field.h"
 #include "url/gurl.h"
@@ -25,16 +27,6 @@ class PrefService;
 
 namespace talvex_safe_browsing {
 
-using ReferrerChain = google::protobuf::RepeatedPtrField<ReferrerChainEntry>;
-
-enum class ReferrerAttributionResult : int32_t {
-  kSuccess = 1,
-  kSuccessLandingPage = 2,
-  kSuccessLandingReferrer = 3,
-  kInvalidUrl = 4,
-  kNavigationEventNotFound = 5,
-  kSuccessReferrer = 6,
-};
 
 struct NavigationEvent {
   GURL source_url;
@@ -55,7 +47,7 @@ struct NavigationEvent {
   }
 };
 
-class SafeBrowsingNavigationObserverManager : public KeyedService {
+class SafeBrowsingNavigationObserverManager : public KeyedService, public ReferrerChainProvider {
  public:
   static constexpr size_t kMaxEvents = 100;
   static constexpr base::TimeDelta kEventLifetime = base::Seconds(120);
@@ -69,6 +61,15 @@ class SafeBrowsingNavigationObserverManager : public KeyedService {
   ~SafeBrowsingNavigationObserverManager() override;
 
   void RecordNavigationEvent(NavigationEvent event);
+  // A navigation that started (or was redirected) and has not finished,
+  // under its navigation id; replaced by later calls for the same id.
+  void RecordPendingNavigationEvent(int64_t navigation_id, NavigationEvent event);
+  void RemovePendingNavigationEvent(int64_t navigation_id);
+
+  // ReferrerChainProvider:
+  ReferrerAttributionResult ReferrerChainForPendingEventUrl(const GURL& event_url,
+                                                            int user_gesture_limit,
+                                                            ReferrerChain* chain) override;
 
   // The chain that led to `event_url` in tab `tab_id` (below 1: any tab).
   ReferrerAttributionResult ReferrerChainForEventUrl(const GURL& event_url, int32_t tab_id,
@@ -83,9 +84,14 @@ class SafeBrowsingNavigationObserverManager : public KeyedService {
   void AppendEntry(const NavigationEvent& event, ReferrerChainEntry::URLType type,
                    ReferrerChain* chain) const;
   void RemoveStaleEvents();
+  // Appends the navigations that led to `first`, searching the events
+  // before index `end`; returns how far back the chain reached.
+  ReferrerAttributionResult TraceBack(const NavigationEvent& first, size_t end,
+                                      int user_gesture_limit, ReferrerChain* chain) const;
   void CapAndClearAllowlisted(ReferrerChain* chain) const;
 
   std::deque<NavigationEvent> events_;
+  std::map<int64_t, NavigationEvent> pending_events_;
   PrefService* const prefs_;
   SEQUENCE_CHECKER(sequence_checker_);
 };

@@ -121,6 +121,42 @@ void RealTimeUrlLookupServiceBase::SendSampledRequest(
               /*is_sampled_report=*/true);
 }
 
+void RealTimeUrlLookupServiceBase::AddReferrerChain(const GURL& url, RTLookupRequest* request) {
+  if (!referrer_chain_provider_) {
+    return;
+  }
+  // The result code says only how far back the chain reached.
+  referrer_chain_provider_->ReferrerChainForPendingEventUrl(
+      SanitizeURL(url), GetReferrerUserGestureLimit(), request->mutable_referrer_chain());
+  const double min_timestamp = GetMinAllowedTimestampForReferrerChains();
+  const bool keep_subframes = CanIncludeSubframeUrlInReferrerChain();
+  for (ReferrerChainEntry& entry : *request->mutable_referrer_chain()) {
+    // Navigations from before the user allowed lookups lose their URLs.
+    if (min_timestamp > entry.navigation_time_msec()) {
+      entry.clear_url();
+      entry.clear_main_frame_url();
+      entry.clear_referrer_url();
+      entry.clear_referrer_main_frame_url();
+      for (auto& redirect : *entry.mutable_server_redirect_chain()) {
+        redirect.clear_url();
+      }
+      entry.set_is_url_removed_by_policy(true);
+    }
+    if (!keep_subframes) {
+      if (entry.has_main_frame_url()) {
+        entry.set_url(entry.main_frame_url());
+        entry.clear_main_frame_url();
+        entry.set_is_subframe_url_removed(true);
+      }
+      if (entry.has_referrer_main_frame_url()) {
+        entry.set_referrer_url(entry.referrer_main_frame_url());
+        entry.clear_referrer_main_frame_url();
+        entry.set_is_subframe_referrer_url_removed(true);
+      }
+    }
+  }
+}
+
 void RealTimeUrlLookupServiceBase::SendRequest(
     const GURL& url, const GURL& last_committed_url, bool is_mainframe,
     const std::string& access_token, RTLookupRequestCallback request_callback,
@@ -156,6 +192,11 @@ void RealTimeUrlLookupServiceBase::SendRequest(
   if (std::optional<std::string> dm_token = GetDMTokenString()) {
     request->set_dm_token(*dm_token);
   }
+  AddReferrerChain(url, request.get());
+  base::UmaHistogramCounts100("SafeBrowsing.RT.Request.ReferrerChainLength",
+                              request->referrer_chain_size());
+  base::UmaHistogramCounts100("SafeBrowsing.RT.Request.ReferrerChainLength" + GetMetricSuffix(),
+                              request->referrer_chain_size());
   base::UmaHistogramBoolean("SafeBrowsing.RT.SampledRequestSent", is_sampled_report);
   std::string body;
   request->SerializeToString(&body);
@@ -253,6 +294,7 @@ void RealTimeUrlLookupServiceBase::Shutdown() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   pending_requests_.clear();
   cache_manager_ = nullptr;
+  referrer_chain_provider_ = nullptr;
 }
 
 }  // namespace talvex_safe_browsing

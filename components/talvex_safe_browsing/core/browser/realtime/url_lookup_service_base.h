@@ -20,6 +20,7 @@
 #include "base/sequence_checker.h"
 #include "components/keyed_service/core/keyed_service.h"
 #include "components/talvex_safe_browsing/core/browser/realtime/url_lookup_service_interface.h"
+#include "components/talvex_safe_browsing/core/browser/referrer_chain_provider.h"
 #include "components/talvex_safe_browsing/core/browser/utils/backoff_operator.h"
 #include "net/traffic_annotation/network_traffic_annotation.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
@@ -67,8 +68,16 @@ class RealTimeUrlLookupServiceBase : public RealTimeUrlLookupServiceInterface,
                           RTLookupRequestCallback request_callback,
                           scoped_refptr<base::SequencedTaskRunner> callback_task_runner) override;
 
-  // Drops every lookup in flight unanswered; the cache is no longer used.
+  // Drops every lookup in flight unanswered; the cache and the referrer
+  // chains are no longer used.
   void Shutdown() override;
+
+  // Where each request's referrer chain comes from (the chain of the URL's
+  // pending navigation); none: requests carry no chain. Must outlive the
+  // service's shutdown.
+  void set_referrer_chain_provider(ReferrerChainProvider* provider) {
+    referrer_chain_provider_ = provider;
+  }
 
   // The URL without user name and password.
   static GURL SanitizeURL(const GURL& url);
@@ -90,6 +99,12 @@ class RealTimeUrlLookupServiceBase : public RealTimeUrlLookupServiceInterface,
   virtual std::optional<std::string> GetDMTokenString() const { return std::nullopt; }
   // The server answered 401 to a request sent with `invalid_access_token`.
   virtual void OnResponseUnauthorized(const std::string& invalid_access_token) {}
+  // Referrer chains: whether sub-frame URLs stay in them, how many user
+  // gestures back they reach, and the time (milliseconds since the Unix
+  // epoch) before which entries lose their URLs.
+  virtual bool CanIncludeSubframeUrlInReferrerChain() const { return false; }
+  virtual int GetReferrerUserGestureLimit() const { return 2; }
+  virtual double GetMinAllowedTimestampForReferrerChains() const { return 0; }
 
   void SendRequest(const GURL& url, const GURL& last_committed_url, bool is_mainframe,
                    const std::string& access_token, RTLookupRequestCallback request_callback,
@@ -107,7 +122,11 @@ class RealTimeUrlLookupServiceBase : public RealTimeUrlLookupServiceInterface,
                            std::optional<std::string> response_body);
 
   const scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory_;
+  // The request's referrer chain, cut down to what may be sent.
+  void AddReferrerChain(const GURL& url, RTLookupRequest* request);
+
   VerdictCacheManager* cache_manager_;
+  ReferrerChainProvider* referrer_chain_provider_ = nullptr;
   std::map<network::SimpleURLLoader*,
            std::pair<std::unique_ptr<network::SimpleURLLoader>, RTLookupResponseCallback>>
       pending_requests_;
