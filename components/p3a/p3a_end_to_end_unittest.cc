@@ -2,12 +2,14 @@
 // and threshold-aggregation collector, and an https randomness server with
 // an enclave whose attestation the openssl command line signs. Mock time
 // runs through several weeks; the network is waited for without moving it.
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/base64.h"
 #include "base/command_line.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
@@ -27,6 +29,7 @@
 #include "components/p3a/nitro_utils/test/test_enclave.h"
 #include "components/p3a/p3a_service.h"
 #include "components/p3a/star_randomness_meta.h"
+#include "components/p3a/threshold_aggregation/test/ppoprf_server.h"
 #include "components/prefs/testing_pref_service.h"
 #include "gtest/gtest.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
@@ -213,6 +216,17 @@ class P3AEndToEndTest : public testing::Test {
     return found;
   }
 
+  std::vector<Upload> UploadsAt(std::string_view path) {
+    std::lock_guard<std::mutex> hold(lock_);
+    std::vector<Upload> found;
+    for (const Upload& upload : uploads_) {
+      if (upload.path == path) {
+        found.push_back(upload);
+      }
+    }
+    return found;
+  }
+
   size_t upload_count() {
     std::lock_guard<std::mutex> hold(lock_);
     return uploads_.size();
@@ -262,11 +276,17 @@ class P3AEndToEndTest : public testing::Test {
     if (url.path().ends_with("/info")) {
       ++info_requests_;
       switch (info_answer_.load()) {
-        case InfoAnswer::kGood:
-          response->set_content(
-              R"({"currentEpoch":7,"nextEpochTime":")" +
-              IsoTime(base::Time::Now() + base::Days(3)) + "\"}");
+        case InfoAnswer::kGood: {
+          // A proving server names its public key.
+          const std::string key =
+              prove_randomness_ ? R"(,"publicKey":")" +
+                                      base::Base64Encode(ppoprf_.PublicKeyBytes()) + "\""
+                                : std::string();
+          response->set_content(R"({"currentEpoch":7,"nextEpochTime":")" +
+                                IsoTime(base::Time::Now() + base::Days(3)) + "\"" + key +
+                                "}");
           break;
+        }
         case InfoAnswer::kHuge:
           response->set_content(std::string(256 * 1024, ' ') + "{}");
           break;
@@ -284,13 +304,44 @@ class P3AEndToEndTest : public testing::Test {
       return response;
     }
     if (url.path().ends_with("/randomness")) {
-      // Evaluated points without proofs of how they were made: an answer
-      // the client must refuse.
       ++randomness_requests_;
       std::optional<base::Value::Dict> body = base::JSONReader::ReadDict(request.content);
       const base::Value::List* points = body ? body->FindList("points") : nullptr;
       base::Value::Dict answer;
-      answer.Set("points", points ? points->Clone() : base::Value::List());
+      if (!prove_randomness_) {
+        // Evaluated points without proofs of how they were made: an answer
+        // the client must refuse.
+        answer.Set("points", points ? points->Clone() : base::Value::List());
+        response->set_content(base::WriteJson(answer).value_or(""));
+        return response;
+      }
+      // The real server's answer: each point evaluated under the epoch's
+      // key, with its proof.
+      std::vector<std::vector<uint8_t>> blinded;
+      if (points) {
+        for (const base::Value& point : *points) {
+          std::optional<std::vector<uint8_t>> bytes =
+              point.is_string() ? base::Base64Decode(point.GetString()) : std::nullopt;
+          blinded.push_back(bytes.value_or(std::vector<uint8_t>()));
+        }
+      }
+      const std::optional<int> epoch = body ? body->FindInt("epoch") : std::nullopt;
+      std::optional<threshold_aggregation::test::PpoprfServer::Evaluation> evaluation =
+          epoch ? ppoprf_.Evaluate(blinded, static_cast<uint8_t>(*epoch)) : std::nullopt;
+      if (!evaluation) {
+        response->set_code(400);
+        return response;
+      }
+      base::Value::List evaluated;
+      base::Value::List proofs;
+      for (const std::vector<uint8_t>& point : evaluation->points) {
+        evaluated.Append(base::Base64Encode(point));
+      }
+      for (const std::vector<uint8_t>& proof : evaluation->proofs) {
+        proofs.Append(base::Base64Encode(proof));
+      }
+      answer.Set("points", std::move(evaluated));
+      answer.Set("proofs", std::move(proofs));
       response->set_content(base::WriteJson(answer).value_or(""));
       return response;
     }
@@ -303,6 +354,10 @@ class P3AEndToEndTest : public testing::Test {
   // Off by default; these servers attest, so it is on here.
   base::test::ScopedFeatureList attestation_{kConstellationEnclaveAttestation};
   std::atomic<bool> attestation_fails_{false};
+  // Whether the randomness server answers as the real one does, with a
+  // public key and proved evaluations.
+  std::atomic<bool> prove_randomness_{false};
+  const threshold_aggregation::test::PpoprfServer ppoprf_{0, 30};
   std::unique_ptr<base::StatisticsRecorder> recorder_ =
       base::StatisticsRecorder::CreateTemporaryForTesting();
   base::ScopedTempDir dir_;
@@ -373,8 +428,8 @@ TEST_F(P3AEndToEndTest, ReportsFollowTheirCadencesForWeeksAcrossARestartAndStopW
   // Measurements were prepared and sent for randomness, but the answers came
   // without proofs: no measurement was finished, none uploaded.
   EXPECT_GT(randomness_requests_.load(), 0);
-  EXPECT_TRUE(UploadsTo("/typical", "").empty());
-  EXPECT_TRUE(UploadsTo("/express", "").empty());
+  EXPECT_TRUE(UploadsAt("/typical").empty());
+  EXPECT_TRUE(UploadsAt("/express").empty());
 
   // Consent withdrawn: nothing more leaves, and the stored reports go.
   local_state_.SetBoolean(kP3AEnabled, false);
@@ -435,6 +490,51 @@ TEST_F(P3AEndToEndTest, HostileServerAnswersAreRefusedWhileTheSchedulersKeepWork
   ASSERT_EQ(1u, accepted_weekly());
   RunUntil(base::Time::Now() + base::Days(1));
   EXPECT_EQ(1u, accepted_weekly());
+}
+
+TEST_F(P3AEndToEndTest, AProvedMeasurementIsStoredSurvivesARestartAndIsUploaded) {
+  prove_randomness_ = true;
+  // The collector refuses at first: finished measurements wait in the store.
+  collector_status_ = 500;
+  StartService();
+  base::UmaHistogramExactLinear("Zelko.Core.WeeklyUsage", 3, 9);
+  Settle();
+  auto stored = [&]() -> std::string {
+    const base::Value::Dict* epoch = local_state_.GetDict("p3a.constellation_logs").FindDict("7");
+    const std::string* message = epoch ? epoch->FindString("Zelko.Core.WeeklyUsage") : nullptr;
+    return message ? *message : std::string();
+  };
+  RunUntil(base::Time::Now() + base::Hours(12));
+  ASSERT_GT(randomness_requests_.load(), 0);
+  const std::string message = stored();
+  ASSERT_FALSE(message.empty());
+  // A base64 message of the threshold-aggregation format: never the
+  // metric's name or value in the clear.
+  std::optional<std::vector<uint8_t>> bytes = base::Base64Decode(message);
+  ASSERT_TRUE(bytes);
+  EXPECT_GT(bytes->size(), 100u);
+  EXPECT_EQ(std::string::npos, message.find("WeeklyUsage"));
+  // Sent and refused (perhaps more than once); each stays stored.
+  std::vector<Upload> refused = UploadsAt("/typical");
+  ASSERT_FALSE(refused.empty());
+  for (const Upload& upload : refused) {
+    EXPECT_TRUE(base::Base64Decode(upload.body));
+  }
+
+  // The browser restarts; the stored message is still there and goes once
+  // the collector takes it, then leaves the store.
+  service_.reset();
+  Settle();
+  EXPECT_EQ(message, stored());
+  collector_status_ = 200;
+  const size_t before = UploadsAt("/typical").size();
+  StartService();
+  RunUntil(base::Time::Now() + base::Hours(12));
+  std::vector<Upload> sent = UploadsAt("/typical");
+  ASSERT_GT(sent.size(), before);
+  EXPECT_TRUE(std::any_of(sent.begin() + before, sent.end(),
+                          [&](const Upload& upload) { return upload.body == message; }));
+  EXPECT_TRUE(stored().empty());
 }
 
 // Error lines that name a failed attestation, while it lives.

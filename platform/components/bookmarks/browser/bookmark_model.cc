@@ -7,6 +7,7 @@
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
 #include "base/logging.h"
+#include "base/metrics/histogram_functions.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/task/thread_pool.h"
 #include "base/values.h"
@@ -69,6 +70,8 @@ void BookmarkModel::OnLoaded(std::optional<std::vector<UrlAndTitle>> bookmarks) 
     bookmarks_ = bookmarks.value_or(std::vector<UrlAndTitle>());
   }
   loaded_ = true;
+  base::UmaHistogramCounts1M("Bookmarks.Count.OnProfileLoad",
+                             static_cast<int>(bookmarks_.size()));
   std::vector<base::OnceClosure> callbacks = std::move(when_loaded_);
   for (base::OnceClosure& callback : callbacks) {
     std::move(callback).Run();

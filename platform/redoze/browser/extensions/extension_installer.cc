@@ -11,6 +11,7 @@
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
 #include "base/logging.h"
+#include "base/metrics/histogram_functions.h"
 #include "base/task/thread_pool.h"
 #include "components/crx_file/crx_unpacker.h"
 #include "redoze/browser/extensions/component_loader.h"
@@ -142,7 +143,22 @@ void LoadInstalledExtensions(Profile* profile, base::OnceClosure done) {
   ExtensionRegistry* registry_ptr = ExtensionRegistryFactory::GetForBrowserContext(profile);
   base::WeakPtr<ExtensionRegistry> registry =
       registry_ptr ? registry_ptr->GetWeakPtr() : base::WeakPtr<ExtensionRegistry>();
-  base::RepeatingClosure one_done = base::BarrierClosure(ids.size(), std::move(done));
+  // Once all were tried: "Extensions.LoadExtension", how many of the
+  // profile's own (not component) extensions load at its start.
+  base::OnceClosure record_then_done = base::BindOnce(
+      [](base::WeakPtr<ExtensionRegistry> registry, base::OnceClosure done) {
+        if (registry) {
+          int loaded = 0;
+          for (const std::string& id : registry->enabled_extensions()) {
+            const Extension* extension = registry->GetInstalledExtension(id);
+            loaded += extension && !extension->is_component();
+          }
+          base::UmaHistogramCounts100("Extensions.LoadExtension", loaded);
+        }
+        std::move(done).Run();
+      },
+      registry, std::move(done));
+  base::RepeatingClosure one_done = base::BarrierClosure(ids.size(), std::move(record_then_done));
   for (const std::string& id : ids) {
     const base::Value* path = prefs->GetExtensionPref(id, kInstalledPathPref);
     const base::Value* location = prefs->GetExtensionPref(id, kInstalledLocationPref);

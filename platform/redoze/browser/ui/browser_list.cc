@@ -4,6 +4,7 @@
 
 #include "base/functional/bind.h"
 #include "base/location.h"
+#include "base/metrics/histogram_functions.h"
 #include "base/task/sequenced_task_runner.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
@@ -39,6 +40,7 @@ Browser* BrowserList::AddBrowser(std::unique_ptr<Browser> browser) {
   browsers_.push_back(raw);
   // A new window counts as activated until another one is.
   activation_order_.push_back(raw);
+  base::UmaHistogramCounts100("Tabs.WindowCount", static_cast<int>(browsers_.size()));
   for (BrowserListObserver& observer : observers_) {
     observer.OnBrowserAdded(raw);
   }

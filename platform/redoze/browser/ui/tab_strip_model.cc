@@ -4,7 +4,10 @@
 #include <utility>
 
 #include "base/logging.h"
+#include "base/metrics/histogram_functions.h"
 #include "content/public/browser/web_contents.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_list.h"
 
 TabStripModel::TabStripModel(TabStripModelDelegate* delegate, Profile* profile)
     : delegate_(delegate), profile_(profile) {}
@@ -84,6 +87,18 @@ void TabStripModel::NotifyChange(const TabStripModelChange& change,
   }
 }
 
+void TabStripModel::RecordTabCount() const {
+  // The tabs of every window, this strip's own even before its window joins
+  // the list.
+  int tabs = count();
+  for (const Browser* browser : BrowserList::GetInstance()->browsers()) {
+    if (browser->tab_strip_model() != this) {
+      tabs += browser->tab_strip_model()->count();
+    }
+  }
+  base::UmaHistogramCounts10000("Tabs.TabCount", tabs);
+}
+
 int TabStripModel::InsertWebContentsAt(int index,
                                        std::unique_ptr<content::WebContents> contents,
                                        int add_types,
@@ -114,6 +129,7 @@ int TabStripModel::InsertWebContentsAt(int index,
     selection_.SetSelectedIndex(index);
   }
   NotifyChange(TabStripModelChange(TabStripModelChange::Insert{{{raw, index}}}), selection);
+  RecordTabCount();
   if (group) {
     for (TabStripModelObserver& observer : observers_) {
       observer.TabGroupedStateChanged(group, raw, index);

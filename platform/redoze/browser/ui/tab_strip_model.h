@@ -114,6 +114,8 @@ class TabStripModel {
   void OpenTabGroupEditor(const tab_groups::TabGroupId& group);
 
  private:
+  // "Tabs.TabCount": the tabs of all windows, at each insertion.
+  void RecordTabCount() const;
   struct Tab {
     std::unique_ptr<content::WebContents> contents;
     bool pinned = false;

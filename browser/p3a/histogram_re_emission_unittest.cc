@@ -1,0 +1,101 @@
+// The platform's counts of windows, tabs, bookmarks and extensions reach the
+// usage statistics' coarse histograms in the running browser: the real
+// browser-process object (which holds the re-emitter), a profile, windows
+// with tabs, its bookmark model and its installed extensions.
+#include <memory>
+
+#include "base/command_line.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/path_service.h"
+#include "base/run_loop.h"
+#include "base/test/metrics/histogram_tester.h"
+#include "base/test/task_environment.h"
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/zelko_browser_process_impl.h"
+#include "components/bookmarks/browser/bookmark_model.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
+#include "gtest/gtest.h"
+#include "redoze/browser/bookmarks/bookmark_model_factory.h"
+#include "redoze/browser/common/durezevi_paths.h"
+#include "redoze/browser/extensions/extension_installer.h"
+#include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/test/base/testing_profile.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_list.h"
+
+namespace {
+
+class HistogramReEmissionTest : public testing::Test {
+ protected:
+  HistogramReEmissionTest() {
+    if (!base::CommandLine::InitializedForCurrentProcess()) {
+      base::CommandLine::Init(0, nullptr);
+    }
+    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
+    EXPECT_TRUE(base::PathService::Override(durezevi::DIR_USER_DATA, user_data_.GetPath()));
+    startup_data_ = std::make_unique<StartupData>(
+        StartupData::CreateForUserDataDir(user_data_.GetPath()));
+    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
+    zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
+    profile_ = TestingProfile::Builder().SetPath(user_data_.GetPath().Append("Default")).Build();
+  }
+  ~HistogramReEmissionTest() override {
+    BrowserList::GetInstance()->CloseAllBrowsersNow();
+    base::RunLoop().RunUntilIdle();
+    profile_.reset();
+    process_.reset();
+    task_environment_.RunUntilIdle();
+    base::PathService::RemoveOverrideForTests(durezevi::DIR_USER_DATA);
+  }
+
+  Browser* NewBrowser(int tabs) {
+    Browser* browser = Browser::Create(Browser::CreateParams(profile_.get(), true));
+    for (int i = 0; i < tabs; ++i) {
+      browser->AddTabAt(GURL(), -1, /*foreground=*/true);
+    }
+    return browser;
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
+  base::ScopedTempDir user_data_;
+  std::unique_ptr<StartupData> startup_data_;
+  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
+  std::unique_ptr<TestingProfile> profile_;
+};
+
+TEST_F(HistogramReEmissionTest, WindowsTabsBookmarksAndExtensionsAreAnsweredCoarsely) {
+  base::HistogramTester histograms;
+  // Two windows: one tab, then six more in the second (1, 2, ... 7 tabs).
+  NewBrowser(1);
+  NewBrowser(6);
+  // The re-emitter hears each sample in a posted task.
+  base::RunLoop().RunUntilIdle();
+  histograms.ExpectTotalCount("Tabs.WindowCount", 2);
+  histograms.ExpectBucketCount("Zelko.Core.WindowCount.2", 1, 1);
+  histograms.ExpectBucketCount("Zelko.Core.WindowCount.2", 2, 1);
+  histograms.ExpectTotalCount("Tabs.TabCount", 7);
+  // 1 tab gives 0; 2 to 5 give 1; 6 and 7 give 2.
+  histograms.ExpectBucketCount("Zelko.Core.TabCount", 0, 1);
+  histograms.ExpectBucketCount("Zelko.Core.TabCount", 1, 4);
+  histograms.ExpectBucketCount("Zelko.Core.TabCount", 2, 2);
+
+  // The profile's bookmarks load (none yet): answer 0.
+  bookmarks::BookmarkModel* model = BookmarkModelFactory::GetForProfile(profile_.get());
+  ASSERT_TRUE(model);
+  base::RunLoop loaded;
+  model->RunWhenLoaded(loaded.QuitClosure());
+  loaded.Run();
+  base::RunLoop().RunUntilIdle();
+  histograms.ExpectUniqueSample("Zelko.Core.BookmarksCountOnProfileLoad.2", 0, 1);
+
+  // Its installed extensions load (none): answer 0.
+  base::RunLoop extensions_loaded;
+  extensions::LoadInstalledExtensions(profile_.get(), extensions_loaded.QuitClosure());
+  extensions_loaded.Run();
+  base::RunLoop().RunUntilIdle();
+  histograms.ExpectUniqueSample("Extensions.LoadExtension", 0, 1);
+  histograms.ExpectUniqueSample("Zelko.Core.NumberOfExtensions", 0, 1);
+}
+
+}  // namespace
