@@ -4,6 +4,7 @@
 #include <jsfriendapi.h>
 #include <js/Array.h>
 #include <js/Conversions.h>
+#include <js/GCVector.h>
 #include <js/Object.h>
 #include <js/Promise.h>
 #include <js/PropertySpec.h>
@@ -31,8 +32,21 @@ void ReleaseSlot(JSObject* object) {
   }
 }
 
+// A node wrapper's slot 1: its listeners in the wrapper's world, owned by
+// the wrapper.
+using NodeListeners = std::vector<DomWorld::Listener>;
+
 void FinalizeNode(JS::GCContext*, JSObject* object) {
+  delete JS::GetMaybePtrFromReservedSlot<NodeListeners>(object, 1);
   ReleaseSlot<dom::Node>(object);
+}
+
+void TraceNode(JSTracer* tracer, JSObject* object) {
+  if (auto* listeners = JS::GetMaybePtrFromReservedSlot<NodeListeners>(object, 1)) {
+    for (DomWorld::Listener& listener : *listeners) {
+      JS::TraceEdge(tracer, &listener.callback, "node wrapper listener");
+    }
+  }
 }
 void FinalizeSheet(JS::GCContext*, JSObject* object) {
   ReleaseSlot<dom::StyleSheet>(object);
@@ -41,15 +55,16 @@ void FinalizeElementPart(JS::GCContext*, JSObject* object) {
   ReleaseSlot<dom::Node>(object);
 }
 
-constexpr JSClassOps kNodeOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
-                                 nullptr, FinalizeNode};
+constexpr JSClassOps kNodeOps = {nullptr, nullptr, nullptr, nullptr,  nullptr,
+                                 nullptr, FinalizeNode, nullptr, nullptr, TraceNode};
 constexpr JSClassOps kSheetOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
                                   nullptr, FinalizeSheet};
 constexpr JSClassOps kElementPartOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
                                         nullptr, FinalizeElementPart};
 
+// Slot 0: the node (a reference); slot 1: its listeners (NodeListeners).
 constexpr JSClass kNodeClass = {
-    "Node", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE, &kNodeOps};
+    "Node", JSCLASS_HAS_RESERVED_SLOTS(2) | JSCLASS_FOREGROUND_FINALIZE, &kNodeOps};
 constexpr JSClass kSheetClass = {
     "CSSStyleSheet", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE, &kSheetOps};
 // style, classList and computed style objects: slot 0 holds their element.
@@ -781,18 +796,21 @@ bool AddEventListener(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     once = JS::ToBoolean(value);
   }
-  for (const DomWorld::Listener& listener : World(cx)->listeners()) {
-    if (listener.target == target && listener.type == *type &&
-        listener.callback == &args[1].toObject()) {
+  std::vector<DomWorld::Listener>* listeners =
+      World(cx)->ListenersOf(target, DomWorld::ListenerListAccess::kCreate);
+  if (!listeners) {
+    return false;
+  }
+  for (const DomWorld::Listener& listener : *listeners) {
+    if (listener.type == *type && listener.callback == &args[1].toObject()) {
       return true;
     }
   }
   DomWorld::Listener listener;
-  listener.target = target;
   listener.type = *type;
   listener.callback = &args[1].toObject();
   listener.once = once;
-  World(cx)->listeners().push_back(std::move(listener));
+  listeners->push_back(std::move(listener));
   return true;
 }
 
@@ -806,12 +824,16 @@ bool RemoveEventListener(JSContext* cx, unsigned argc, JS::Value* vp) {
   if (!type) {
     return false;
   }
-  JSObject* callback = args[1].isObject() ? &args[1].toObject() : nullptr;
-  std::erase_if(World(cx)->listeners(), [&](const DomWorld::Listener& listener) {
-    return listener.target == target && listener.type == *type &&
-           listener.callback == callback;
-  });
   args.rval().setUndefined();
+  std::vector<DomWorld::Listener>* listeners =
+      World(cx)->ListenersOf(target, DomWorld::ListenerListAccess::kFind);
+  if (!listeners) {
+    return true;
+  }
+  JSObject* callback = args[1].isObject() ? &args[1].toObject() : nullptr;
+  std::erase_if(*listeners, [&](const DomWorld::Listener& listener) {
+    return listener.type == *type && listener.callback == callback;
+  });
   return true;
 }
 
@@ -1327,8 +1349,9 @@ bool SheetRules(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::RootedValue item(cx);
   for (size_t i = 0; i < sheet->rules().size(); ++i) {
     JS::RootedObject rule(cx, JS_NewPlainObject(cx));
-    JSString* text = rule ? NewString(cx, sheet->rules()[i].CssText()) : nullptr;
-    JSString* selector = rule ? NewString(cx, sheet->rules()[i].selector_text) : nullptr;
+    JS::RootedString text(cx, rule ? NewString(cx, sheet->rules()[i].CssText()) : nullptr);
+    JS::RootedString selector(cx,
+                              text ? NewString(cx, sheet->rules()[i].selector_text) : nullptr);
     if (!text || !selector) {
       return false;
     }
@@ -1668,9 +1691,11 @@ DomWorld::DomWorld(ScriptContext* context, dom::Document* document,
     : context_(context), document_(document), task_runner_(std::move(task_runner)) {
   document_->AddObserver(this);
   context_->isolate()->AddMicrotaskObserver(this);
+  context_->isolate()->AddWeakReferenceHolder(this);
 }
 
 DomWorld::~DomWorld() {
+  context_->isolate()->RemoveWeakReferenceHolder(this);
   context_->isolate()->RemoveMicrotaskObserver(this);
   document_->RemoveObserver(this);
 }
@@ -1824,14 +1849,19 @@ JSObject* DomWorld::NewMutationObserverObject() {
 void DomWorld::Trace(JSTracer* tracer) {
   JS::TraceEdge(tracer, &node_prototype_, "DomWorld node prototype");
   JS::TraceEdge(tracer, &sheet_prototype_, "DomWorld sheet prototype");
+  // The wrappers of nodes in the document stay (with what scripts put on
+  // them, their listeners among it); the others live only while script
+  // holds them (SweepWrappers drops them after).
   for (auto& [node, wrapper] : node_wrappers_) {
-    JS::TraceEdge(tracer, &wrapper, "DomWorld node wrapper");
+    if (node->IsConnected()) {
+      JS::TraceEdge(tracer, &wrapper, "DomWorld node wrapper");
+    }
   }
   for (auto& [sheet, wrapper] : sheet_wrappers_) {
     JS::TraceEdge(tracer, &wrapper, "DomWorld sheet wrapper");
   }
-  for (Listener& listener : listeners_) {
-    JS::TraceEdge(tracer, &listener.callback, "DomWorld listener");
+  for (Listener& listener : window_listeners_) {
+    JS::TraceEdge(tracer, &listener.callback, "DomWorld window listener");
   }
   for (auto& observer : observers_) {
     JS::TraceEdge(tracer, &observer->object, "DomWorld observer");
@@ -1842,18 +1872,55 @@ void DomWorld::Trace(JSTracer* tracer) {
   }
 }
 
+void DomWorld::SweepWeakReferences(JSTracer* tracer) {
+  // Before the finalizers run: the entries of freed wrappers go while
+  // their nodes (which the wrappers still hold) are alive.
+  for (auto it = node_wrappers_.begin(); it != node_wrappers_.end();) {
+    it = JS_UpdateWeakPointerAfterGC(tracer, &it->second) ? std::next(it)
+                                                          : node_wrappers_.erase(it);
+  }
+}
+
+std::vector<DomWorld::Listener>* DomWorld::ListenersOf(dom::Node* target,
+                                                       ListenerListAccess access) {
+  if (!target) {
+    return &window_listeners_;
+  }
+  JSObject* wrapper = nullptr;
+  if (access == ListenerListAccess::kCreate) {
+    wrapper = Wrap(target);
+  } else if (auto it = node_wrappers_.find(target); it != node_wrappers_.end()) {
+    wrapper = it->second;
+  }
+  if (!wrapper) {
+    return nullptr;
+  }
+  auto* listeners = JS::GetMaybePtrFromReservedSlot<NodeListeners>(wrapper, 1);
+  if (!listeners && access == ListenerListAccess::kCreate) {
+    listeners = new NodeListeners();
+    JS::SetReservedSlot(wrapper, 1, JS::PrivateValue(listeners));
+  }
+  return listeners;
+}
+
 void DomWorld::DispatchEvent(dom::Node* target, const std::string& type) {
   JSContext* cx = context_->cx();
   ContextScope scope(context_);
-  std::vector<JS::Heap<JSObject*>> callbacks;
-  for (Listener& listener : listeners_) {
-    if (listener.target == target && listener.type == type) {
-      callbacks.push_back(listener.callback);
+  // The callbacks to run, rooted: a listener may remove itself or others,
+  // and each call may collect garbage. {once: true} listeners go before
+  // they run.
+  JS::RootedVector<JSObject*> callbacks(cx);
+  if (std::vector<Listener>* listeners = ListenersOf(target, ListenerListAccess::kFind)) {
+    for (Listener& listener : *listeners) {
+      if (listener.type == type && !callbacks.append(listener.callback.get())) {
+        JS_ClearPendingException(cx);
+        return;
+      }
     }
+    std::erase_if(*listeners, [&](const Listener& listener) {
+      return listener.once && listener.type == type;
+    });
   }
-  std::erase_if(listeners_, [&](const Listener& listener) {
-    return listener.once && listener.target == target && listener.type == type;
-  });
   if (callbacks.empty()) {
     return;
   }
@@ -1875,8 +1942,8 @@ void DomWorld::DispatchEvent(dom::Node* target, const std::string& type) {
   }
   JS::RootedValueArray<1> call_args(cx);
   call_args[0].setObject(*event);
-  for (JS::Heap<JSObject*>& callback : callbacks) {
-    JS::RootedValue function(cx, JS::ObjectValue(*callback));
+  for (size_t i = 0; i < callbacks.length(); ++i) {
+    JS::RootedValue function(cx, JS::ObjectValue(*callbacks[i]));
     JS::RootedValue receiver(cx, target_value);
     JS::RootedValue result(cx);
     context_->Call(function, receiver, call_args, &result);
@@ -1946,22 +2013,27 @@ void DomWorld::DeliverMutations() {
                          : record.type == dom::MutationRecord::Type::kAttributes
                              ? "attributes"
                              : "characterData";
-      JSString* type_string = item ? NewString(cx, type) : nullptr;
-      JSObject* target = Wrap(record.target);
-      JS::RootedObject added(cx, JS::NewArrayObject(cx, record.added ? 1 : 0));
-      JS::RootedObject removed(cx, JS::NewArrayObject(cx, record.removed ? 1 : 0));
+      // Each made thing is rooted before the next allocation.
+      JS::RootedString type_string(cx, item ? NewString(cx, type) : nullptr);
+      JS::RootedObject target(cx, type_string ? Wrap(record.target) : nullptr);
+      JS::RootedObject added(cx, target ? JS::NewArrayObject(cx, record.added ? 1 : 0) : nullptr);
+      JS::RootedObject removed(cx,
+                               added ? JS::NewArrayObject(cx, record.removed ? 1 : 0) : nullptr);
       ok = type_string && target && added && removed;
       if (!ok) {
         break;
       }
       JS::RootedValue value(cx);
-      if (record.added) {
-        value.setObject(*Wrap(record.added));
-        ok = ok && JS_SetElement(cx, added, 0, value);
-      }
-      if (record.removed) {
-        value.setObject(*Wrap(record.removed));
-        ok = ok && JS_SetElement(cx, removed, 0, value);
+      for (auto [node, array] : {std::pair{record.added, &added}, {record.removed, &removed}}) {
+        if (!node || !ok) {
+          continue;
+        }
+        JSObject* wrapper = Wrap(node);
+        ok = wrapper != nullptr;
+        if (ok) {
+          value.setObject(*wrapper);
+          ok = JS_SetElement(cx, *array, 0, value);
+        }
       }
       JS::RootedValue type_value(cx, JS::StringValue(type_string));
       JS::RootedValue target_value(cx, JS::ObjectValue(*target));

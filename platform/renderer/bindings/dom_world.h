@@ -5,6 +5,12 @@
 // world of a frame has its own DomWorld over the same document: a change
 // made by an isolated world is seen by the page, but no object crosses.
 //
+// Wrappers are weak while their node is out of the document: a removed
+// node that no script holds is freed with its wrapper. A node in the
+// document keeps its wrapper (and so what scripts set on it). A node's
+// event listeners belong to its wrapper (traced through it, freed with
+// it); the window's belong to the world.
+//
 // Owned by its ScriptContext (as its embedder data); lives on the
 // renderer's main thread. The document outlives it.
 #ifndef RENDERER_BINDINGS_DOM_WORLD_H_
@@ -30,7 +36,8 @@ namespace script {
 
 class DomWorld : public ScriptContext::Data,
                  public dom::DocumentObserver,
-                 public ScriptIsolate::MicrotaskObserver {
+                 public ScriptIsolate::MicrotaskObserver,
+                 public ScriptIsolate::WeakReferenceHolder {
  public:
   // Installs the document's bindings on `context`'s global and makes the
   // world the context's embedder data. Timers and mutation deliveries are
@@ -69,10 +76,12 @@ class DomWorld : public ScriptContext::Data,
   void OnMutation(const dom::MutationRecord& record) override;
   // ScriptIsolate::MicrotaskObserver:
   void OnMicrotaskCheckpoint() override { DeliverMutations(); }
+  // ScriptIsolate::WeakReferenceHolder: drops the cache entries of the
+  // wrappers a collection freed.
+  void SweepWeakReferences(JSTracer* tracer) override;
 
   // Used by the natives.
   struct Listener {
-    dom::Node* target;  // null: window
     std::string type;
     JS::Heap<JSObject*> callback;
     bool once = false;
@@ -92,7 +101,11 @@ class DomWorld : public ScriptContext::Data,
     // Keeps the nodes of queued records alive.
     std::vector<scoped_refptr<dom::Node>> queued_nodes;
   };
-  std::vector<Listener>& listeners() { return listeners_; }
+  // The listeners of `target` (null: the window) in this world; with
+  // kCreate, made (with the node's wrapper) when there are none yet,
+  // otherwise null then.
+  enum class ListenerListAccess { kFind, kCreate };
+  std::vector<Listener>* ListenersOf(dom::Node* target, ListenerListAccess access);
   std::vector<std::unique_ptr<Observer>>& observers() { return observers_; }
   int32_t AddTimer(JS::HandleObject callback, std::chrono::milliseconds delay);
   void RemoveTimer(int32_t id);
@@ -112,7 +125,7 @@ class DomWorld : public ScriptContext::Data,
   JS::Heap<JSObject*> sheet_prototype_;
   std::unordered_map<dom::Node*, JS::Heap<JSObject*>> node_wrappers_;
   std::unordered_map<dom::StyleSheet*, JS::Heap<JSObject*>> sheet_wrappers_;
-  std::vector<Listener> listeners_;
+  std::vector<Listener> window_listeners_;
   std::vector<std::unique_ptr<Observer>> observers_;
   std::map<int32_t, JS::Heap<JSObject*>> timers_;
   int32_t next_timer_id_ = 1;

@@ -21,12 +21,23 @@
 
 namespace script {
 
+// What a native function runs, kept in a holder object that only the
+// function reaches (its reserved slot 0): the holder's finalizer frees it
+// when the function goes. The context may go first (its document was
+// replaced while a page kept the function); then `context` is null.
 struct ScriptContext::FunctionData {
-  ScriptContext* context;
+  base::WeakPtr<ScriptContext> context;
   NativeFunction function;
 };
 
 namespace {
+
+constexpr JSClassOps kFunctionDataOps = {
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &ScriptContext::FinalizeFunctionData};
+// Slot 0: the FunctionData, as a private value.
+constexpr JSClass kFunctionDataClass = {
+    "NativeFunctionData", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
+    &kFunctionDataOps};
 
 constexpr JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps};
 
@@ -249,6 +260,31 @@ bool ScriptArguments::ThrowTypeError(std::string_view message) {
   return false;
 }
 
+EntryScope::EntryScope(ScriptContext* context)
+    : context_(context), realm_(context->cx(), context->global()) {
+  run_.emplace(context->isolate());
+}
+
+std::optional<ScriptError> EntryScope::Finish(bool ok) {
+  if (ok) {
+    return std::nullopt;
+  }
+  return context_->TakeError();
+}
+
+EntryScope::~EntryScope() {
+  JSContext* cx = context_->cx();
+  if (JS_IsExceptionPending(cx)) {
+    // Nobody asked for the outcome: still reported, never left pending for
+    // the next entry.
+    context_->TakeError();
+  }
+  run_.reset();
+  // The outermost entry runs the checkpoint (it does nothing while an
+  // outer run is on the stack).
+  context_->isolate()->PerformMicrotaskCheckpoint();
+}
+
 ContextScope::ContextScope(ScriptContext* context) : realm_(context->cx(), context->global()) {}
 
 ContextScope::~ContextScope() = default;
@@ -339,60 +375,54 @@ std::optional<ScriptError> ScriptContext::ExecuteWithValue(std::string_view sour
                                                            std::string_view resource_name,
                                                            ValueUser with_value) {
   JSContext* cx = isolate_->cx();
-  JSAutoRealm realm(cx, global_);
+  EntryScope entry(this);
   std::string name(resource_name);
   JS::CompileOptions options(cx);
   options.setFileAndLine(name.c_str(), 1);
   JS::SourceText<mozilla::Utf8Unit> text;
   if (!text.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed)) {
-    return TakeError();
+    return entry.Finish(false);
   }
   JS::RootedValue value(cx);
-  bool ok = false;
-  {
-    ScriptIsolate::RunScope run(isolate_);
-    ok = JS::Evaluate(cx, options, text, &value);
-    if (ok && with_value) {
-      std::move(with_value).Run(value);
-    }
+  const bool ok = JS::Evaluate(cx, options, text, &value);
+  if (ok && with_value) {
+    std::move(with_value).Run(value);
   }
-  if (!ok) {
-    return TakeError();
-  }
-  isolate_->PerformMicrotaskCheckpoint();
-  return std::nullopt;
+  return entry.Finish(ok);
 }
 
 std::optional<ScriptError> ScriptContext::Call(JS::HandleValue function, JS::HandleValue receiver,
                                                const JS::HandleValueArray& args,
                                                JS::MutableHandleValue result) {
   JSContext* cx = isolate_->cx();
-  JSAutoRealm realm(cx, global_);
-  bool ok = false;
-  {
-    ScriptIsolate::RunScope run(isolate_);
-    ok = JS_CallFunctionValue(cx, receiver.isObject() ? JS::RootedObject(cx, &receiver.toObject())
-                                                      : JS::RootedObject(cx, global_),
-                              function, args, result);
-  }
-  if (!ok) {
-    return TakeError();
-  }
-  return std::nullopt;
+  EntryScope entry(this);
+  JS::RootedObject this_object(cx, receiver.isObject() ? &receiver.toObject() : global_.get());
+  const bool ok = JS_CallFunctionValue(cx, this_object, function, args, result);
+  return entry.Finish(ok);
 }
 
 ScriptError ScriptContext::TakeError() {
   JSContext* cx = isolate_->cx();
   ScriptError error;
   if (!JS_IsExceptionPending(cx)) {
-    // No exception: the engine ended the run (a budget), or it ran out of
-    // memory without room for one.
+    // No exception: the engine ended the run (a budget), or a native
+    // failed without saying why (the engine reports running out of memory
+    // with an exception of its own, handled below).
     error.termination = isolate_->last_termination() != Termination::kNone
                             ? isolate_->last_termination()
-                            : Termination::kMemoryBudget;
-    error.message = error.termination == Termination::kTimeBudget
-                        ? "Script stopped: it ran past its time budget"
-                        : "Script stopped: it ran out of memory";
+                            : Termination::kFailedWithoutException;
+    switch (error.termination) {
+      case Termination::kTimeBudget:
+        error.message = "Script stopped: it ran past its time budget";
+        break;
+      case Termination::kMemoryBudget:
+        error.message = "Script stopped: it ran out of memory";
+        break;
+      case Termination::kFailedWithoutException:
+      case Termination::kNone:
+        error.message = "Script stopped: a native call failed without an exception";
+        break;
+    }
     if (error.termination == Termination::kMemoryBudget) {
       isolate_->NoteOutOfMemory();
       isolate_->CollectGarbage();
@@ -437,15 +467,26 @@ ScriptError ScriptContext::TakeError() {
 JSFunction* ScriptContext::NewFunction(const char* name, unsigned nargs,
                                        NativeFunction function, bool constructor) {
   JSContext* cx = isolate_->cx();
+  JS::RootedObject holder(cx, JS_NewObject(cx, &kFunctionDataClass));
+  if (!holder) {
+    return nullptr;
+  }
+  // The holder owns the data from here on, whatever happens next.
+  JS::SetReservedSlot(holder, 0,
+                      JS::PrivateValue(new FunctionData{weak_factory_.GetWeakPtr(),
+                                                        std::move(function)}));
   JSFunction* fun = js::NewFunctionWithReserved(cx, &ScriptContext::CallNative, nargs,
                                                 constructor ? JSFUN_CONSTRUCTOR : 0, name);
   if (!fun) {
     return nullptr;
   }
-  auto data = std::make_unique<FunctionData>(FunctionData{this, std::move(function)});
-  js::SetFunctionNativeReserved(JS_GetFunctionObject(fun), 0, JS::PrivateValue(data.get()));
-  functions_.push_back(std::move(data));
+  js::SetFunctionNativeReserved(JS_GetFunctionObject(fun), 0, JS::ObjectValue(*holder));
   return fun;
+}
+
+// static
+void ScriptContext::FinalizeFunctionData(JS::GCContext*, JSObject* holder) {
+  delete JS::GetMaybePtrFromReservedSlot<FunctionData>(holder, 0);
 }
 
 bool ScriptContext::DefineFunction(JS::HandleObject target, const char* name, unsigned nargs,
@@ -476,10 +517,24 @@ bool ScriptContext::DefineAccessor(JS::HandleObject target, const char* name,
 bool ScriptContext::CallNative(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
   const JS::Value& slot = js::GetFunctionNativeReserved(&args.callee(), 0);
-  auto* data = static_cast<FunctionData*>(slot.toPrivate());
+  // The callee is on the stack, so its holder (and the data) outlive the
+  // call even if the call ends the context.
+  auto* data = JS::GetMaybePtrFromReservedSlot<FunctionData>(&slot.toObject(), 0);
+  if (!data || !data->context) {
+    return ThrowError(cx, JSEXN_TYPEERR, "The document this function belongs to is gone.");
+  }
   args.rval().setUndefined();
-  ScriptArguments arguments(data->context, cx, args);
-  return data->function.Run(arguments);
+  // The isolate outlives every context, also one the call ends.
+  ScriptIsolate* isolate = data->context->isolate();
+  ScriptArguments arguments(data->context.get(), cx, args);
+  const bool ok = data->function.Run(arguments);
+  if (!ok && !JS_IsExceptionPending(cx) && isolate->last_termination() == Termination::kNone) {
+    // Not a budget's stop (that ends the whole run, uncatchable): a native
+    // that failed without saying why. The page gets an error it can catch
+    // rather than a silent end of its run.
+    return ThrowError(cx, JSEXN_ERR, "A native call failed without an exception.");
+  }
+  return ok;
 }
 
 bool ScriptContext::SetPrivate(std::string_view key, JS::HandleValue value) {

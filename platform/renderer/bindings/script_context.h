@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "base/functional/callback.h"
+#include "base/memory/weak_ptr.h"
 #include "base/values.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_isolate.h"
@@ -112,6 +113,34 @@ class ScriptArguments {
 // a failing engine call), true otherwise.
 using NativeFunction = base::RepeatingCallback<bool(ScriptArguments&)>;
 
+// One entry from C++ into a context's script: a script, a call of a page
+// function (an event's listener, a timer, an observer's callback, a
+// promise's reply). It enters the realm and starts the run's budget; its
+// Finish() reports and clears what the run threw (or why it was stopped);
+// and when it is the outermost entry it runs the microtask checkpoint as
+// it ends, whether the run threw or not. Nested entries (a script element
+// that a script appended runs at once, inside the appending script) leave
+// the checkpoint to the outer one, so a promise job queued before the
+// append runs after both scripts.
+//
+// Every C++-to-script entry goes through one (Execute and Call make their
+// own); natives called from script are inside their caller's.
+class EntryScope {
+ public:
+  explicit EntryScope(ScriptContext* context);
+  EntryScope(const EntryScope&) = delete;
+  EntryScope& operator=(const EntryScope&) = delete;
+  ~EntryScope();
+
+  // Nothing when `ok`; otherwise the run's error, reported to the console.
+  std::optional<ScriptError> Finish(bool ok);
+
+ private:
+  ScriptContext* const context_;
+  JSAutoRealm realm_;
+  std::optional<ScriptIsolate::RunScope> run_;
+};
+
 // Enters a context's realm for engine calls, rooted on the stack: the
 // "handle scope" and "context scope" of a native step.
 class ContextScope {
@@ -166,8 +195,10 @@ class ScriptContext {
                                   JS::MutableHandleValue result);
 
   // Defines `name` on `target` (an object of this context) as a function
-  // that runs `function`. Enumerable like a web API's operations; the
-  // callback lives as long as the context.
+  // that runs `function`. Enumerable like a web API's operations. The
+  // callback belongs to the function object (freed when the collector
+  // finalizes it); a call after the context is gone throws a TypeError
+  // instead of running it.
   bool DefineFunction(JS::HandleObject target, const char* name, unsigned nargs,
                       NativeFunction function);
   // Defines `name` on `target` as an accessor property (enumerable, like a
@@ -211,6 +242,12 @@ class ScriptContext {
   bool Init();
   static void TraceRoots(JSTracer* tracer, void* data);
   static bool CallNative(JSContext* cx, unsigned argc, JS::Value* vp);
+
+ public:
+  // The collector's finalizer of a native function's state holder.
+  static void FinalizeFunctionData(JS::GCContext* gcx, JSObject* holder);
+
+ private:
   static bool ConsoleMethod(JSContext* cx, unsigned argc, JS::Value* vp);
   bool InstallConsole();
 
@@ -219,8 +256,8 @@ class ScriptContext {
   std::string security_origin_;
   JS::Heap<JSObject*> global_;
   JS::Heap<JSObject*> private_holder_;
-  std::vector<std::unique_ptr<FunctionData>> functions_;
   std::unique_ptr<Data> embedder_data_;
+  base::WeakPtrFactory<ScriptContext> weak_factory_{this};
 };
 
 // base::Value from a script value: JSON-like data converts (objects as

@@ -102,6 +102,12 @@ bool ScriptIsolate::Init() {
     return false;
   }
   JS_AddInterruptCallback(cx_, &ScriptIsolate::InterruptCallback);
+  if (!JS_AddWeakPointerZonesCallback(cx_, &ScriptIsolate::SweepWeakReferences, this)) {
+    LOG(ERROR) << "ScriptIsolate::Init no weak reference hook";
+    JS_DestroyContext(cx_);
+    cx_ = nullptr;
+    return false;
+  }
   watchdog_ = std::thread(&ScriptIsolate::WatchdogMain, this);
   return true;
 }
@@ -133,19 +139,27 @@ void ScriptIsolate::AddConsoleMessage(const ConsoleMessage& message) {
 
 void ScriptIsolate::PerformMicrotaskCheckpoint() {
   DCHECK_CALLED_ON_VALID_THREAD(thread_checker_);
-  if (in_checkpoint_) {
+  if (in_checkpoint_ || run_depth_ > 0) {
     return;
   }
   in_checkpoint_ = true;
-  RunScope run(this);
-  js::RunJobs(cx_);
-  // A job that threw or was stopped leaves nothing pending for the next.
-  JS_ClearPendingException(cx_);
-  for (MicrotaskObserver& observer : microtask_observers_) {
-    observer.OnMicrotaskCheckpoint();
+  // The checkpoint after a stopped script is a run of its own; what
+  // stopped the script stays reported unless the checkpoint is stopped too.
+  const Termination before = last_termination_;
+  {
+    RunScope run(this);
+    js::RunJobs(cx_);
+    // A job that threw or was stopped leaves nothing pending for the next.
+    JS_ClearPendingException(cx_);
+    for (MicrotaskObserver& observer : microtask_observers_) {
+      observer.OnMicrotaskCheckpoint();
+    }
+    js::RunJobs(cx_);
+    JS_ClearPendingException(cx_);
   }
-  js::RunJobs(cx_);
-  JS_ClearPendingException(cx_);
+  if (last_termination_ == Termination::kNone) {
+    last_termination_ = before;
+  }
   in_checkpoint_ = false;
 }
 
@@ -199,6 +213,14 @@ void ScriptIsolate::EndRun() {
     // that the next run starts with the heap the page had before (a run
     // stopped for time may have been filling memory too).
     JS_GC(cx_);
+  }
+}
+
+// static
+void ScriptIsolate::SweepWeakReferences(JSTracer* tracer, void* data) {
+  auto* isolate = static_cast<ScriptIsolate*>(data);
+  for (WeakReferenceHolder& holder : isolate->weak_reference_holders_) {
+    holder.SweepWeakReferences(tracer);
   }
 }
 

@@ -29,6 +29,7 @@
 #include "base/threading/thread_checker.h"
 
 struct JSContext;
+class JSTracer;
 
 namespace script {
 
@@ -37,6 +38,9 @@ enum class Termination {
   kNone,
   kTimeBudget,    // ran past its time budget
   kMemoryBudget,  // the heap reached its limit
+  // A native returned failure without setting an exception: an engine or
+  // binding fault, not the page's doing and not a lack of memory.
+  kFailedWithoutException,
 };
 
 struct ScriptBudget {
@@ -75,9 +79,14 @@ class ScriptIsolate {
 
   // Runs the pending promise jobs (the microtask checkpoint), under the
   // same time budget as a script run, then lets the observers deliver
-  // what they queued (mutation records). A checkpoint reached from inside
-  // one does nothing.
+  // what they queued (mutation records). Only with no script on the stack:
+  // asked for inside a run (a script element that a script appended, an
+  // event a script dispatched) or inside a checkpoint it does nothing, and
+  // the outermost entry runs it when it ends (see ScriptContext's entry
+  // scope).
   void PerformMicrotaskCheckpoint();
+  // Whether script (or a checkpoint) is on the stack now.
+  bool in_script() const { return run_depth_ > 0; }
 
   class MicrotaskObserver : public base::CheckedObserver {
    public:
@@ -88,6 +97,21 @@ class ScriptIsolate {
   }
   void RemoveMicrotaskObserver(MicrotaskObserver* observer) {
     microtask_observers_.RemoveObserver(observer);
+  }
+
+  // Holders of weak references to script objects (caches of wrappers):
+  // after each collection's marking, before finalizers run, they update
+  // their references (JS_UpdateWeakPointerAfterGC) and drop the dead ones.
+  // The engine keeps one such hook per context; the isolate hands it on.
+  class WeakReferenceHolder : public base::CheckedObserver {
+   public:
+    virtual void SweepWeakReferences(JSTracer* tracer) = 0;
+  };
+  void AddWeakReferenceHolder(WeakReferenceHolder* holder) {
+    weak_reference_holders_.AddObserver(holder);
+  }
+  void RemoveWeakReferenceHolder(WeakReferenceHolder* holder) {
+    weak_reference_holders_.RemoveObserver(holder);
   }
 
   // Collects garbage now (after a run that hit the memory budget).
@@ -118,6 +142,7 @@ class ScriptIsolate {
   bool Init();
 
   static bool InterruptCallback(JSContext* cx);
+  static void SweepWeakReferences(JSTracer* tracer, void* data);
   void WatchdogMain();
   void StartRun();
   void EndRun();
@@ -128,6 +153,7 @@ class ScriptIsolate {
   int run_depth_ = 0;
   bool in_checkpoint_ = false;
   base::ObserverList<MicrotaskObserver> microtask_observers_;
+  base::ObserverList<WeakReferenceHolder> weak_reference_holders_;
   Termination last_termination_ = Termination::kNone;
 
   // The watchdog thread asks the engine to interrupt a run past its

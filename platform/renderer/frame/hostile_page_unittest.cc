@@ -317,5 +317,29 @@ probe('has', () => document.querySelectorAll('div:has(' + Array(29).fill('div').
   ExpectTheNextDocumentLoads();
 }
 
+// The microtask checkpoint belongs to the outermost entry into script: a
+// script element that a script appends runs at once, inside it, and the
+// promise job the outer script queued before the append runs after both;
+// a script that throws still has its jobs run.
+TEST_F(HostilePageTest, PromiseJobsRunAfterTheOutermostScriptEvenWhenItThrew) {
+  mojom::FrameLoadReportPtr report = Load(R"(<script>
+var order = [];
+Promise.resolve().then(() => order.push('job'));
+const inner = document.createElement('script');
+inner.textContent = "Promise.resolve().then(() => order.push('inner job')); order.push('inner');";
+document.body.appendChild(inner);
+order.push('outer');
+</script>
+<script>probe('order', () => order.join(','));</script>
+<script>
+var afterThrow = [];
+Promise.resolve().then(() => afterThrow.push('job after a throw'));
+throw new Error('the page threw');
+</script>
+<script>probe('after-throw', () => afterThrow.join(','));</script>)");
+  ExpectProbes(report, {{"order", "inner,outer,job,inner job"},
+                        {"after-throw", "job after a throw"}});
+}
+
 }  // namespace
 }  // namespace content

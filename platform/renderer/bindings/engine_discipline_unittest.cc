@@ -1,0 +1,248 @@
+// The binding layer's engine discipline, with a testing-only gc() native
+// that collects (and compacts, moving what it keeps) at the worst moments:
+// inside listeners, {once: true} handlers, observers and the toString()
+// and valueOf() of arguments a native is converting. Under the address
+// sanitizer a pointer held unrooted across one of these is a use after
+// free; without it, a wrong value.
+#include <js/CallAndConstruct.h>
+#include <js/GCAPI.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "base/functional/bind.h"
+#include "base/run_loop.h"
+#include "base/task/single_thread_task_runner.h"
+#include "base/test/task_environment.h"
+#include "gtest/gtest.h"
+#include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/script_context.h"
+#include "renderer/dom/html_parser.h"
+
+namespace script {
+namespace {
+
+// A full, compacting collection: everything unrooted is freed or moved.
+bool CollectAndCompact(ScriptArguments& args) {
+  JS::PrepareForFullGC(args.cx());
+  JS::NonIncrementalGC(args.cx(), JS::GCOptions::Shrink, JS::GCReason::API);
+  return true;
+}
+
+class EngineDisciplineTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ScriptBudget budget;
+    budget.run_time_limit = std::chrono::milliseconds(1000);
+    isolate_ = ScriptIsolate::Create(budget);
+    ASSERT_TRUE(isolate_);
+    isolate_->set_console_sink(base::BindRepeating(
+        [](std::vector<std::string>* console, const ConsoleMessage& message) {
+          console->push_back(message.text);
+        },
+        &console_));
+    document_ = dom::ParseHtmlDocument("<html><body><p id=p>text</p></body></html>",
+                                       "https://site.test/");
+    main_ = ScriptContext::Create(isolate_.get(), 0, "https://site.test");
+    ASSERT_TRUE(main_);
+    ASSERT_TRUE(DomWorld::Install(main_.get(), document_.get(),
+                                  base::SingleThreadTaskRunner::GetCurrentDefault()));
+    DefineTestingNatives(main_.get());
+  }
+
+  static void DefineTestingNatives(ScriptContext* context) {
+    ContextScope scope(context);
+    JS::RootedObject global(context->cx(), context->global());
+    ASSERT_TRUE(context->DefineFunction(global, "gc", 0, base::BindRepeating(&CollectAndCompact)));
+  }
+
+  std::string Run(const char* script) {
+    ScriptResult result = main_->Execute(script, "test.js");
+    if (!result.ok()) {
+      return "error: " + result.error->message;
+    }
+    return result.value.is_string() ? result.value.GetString() : result.value.DebugString();
+  }
+
+  void Dispatch(dom::Node* target, const char* type) {
+    DomWorld::FromContext(main_.get())->DispatchEvent(target, type);
+  }
+
+  base::test::TaskEnvironment env_;
+  std::vector<std::string> console_;
+  std::unique_ptr<ScriptIsolate> isolate_;
+  scoped_refptr<dom::Document> document_;
+  std::unique_ptr<ScriptContext> main_;
+};
+
+TEST_F(EngineDisciplineTest, ACollectionInsideListenersAndOnceHandlersLosesNothing) {
+  ASSERT_EQ(Run(R"(
+      var log = [];
+      const p = document.getElementById('p');
+      p.addEventListener('ping', function once(e) {
+        gc();
+        // Listeners added while the event runs wait for the next one.
+        p.addEventListener('ping', e => { gc(); log.push('late:' + e.type); });
+        log.push('once:' + e.type + ':' + e.target.id);
+      }, {get once() { gc(); return true; }});
+      p.addEventListener('ping', function always(e) {
+        gc();
+        log.push('always:' + e.target.tagName + ':' + 'x'.repeat(3));
+      });
+      p.addEventListener('ping', function removesItself(e) {
+        p.removeEventListener('ping', removesItself);
+        gc();
+        log.push('removed');
+      });
+      window.addEventListener('ping', e => { gc(); log.push('window:' + e.type); }, {once: true});
+      'ready')"),
+            "ready");
+  dom::Node* p = document_->GetElementById("p");
+  Dispatch(p, "ping");
+  Dispatch(p, "ping");
+  Dispatch(nullptr, "ping");
+  Dispatch(nullptr, "ping");
+  EXPECT_EQ(Run("log.join(' ')"),
+            "once:ping:p always:P:xxx removed always:P:xxx late:ping window:ping");
+}
+
+TEST_F(EngineDisciplineTest, ACollectionInsideArgumentConversionsLosesNothing) {
+  struct Case {
+    const char* script;
+    const char* result;
+  } cases[] = {
+      {"document.body.setAttribute({toString() { gc(); return 'data-' + 'x'; }},"
+       "                            {toString() { gc(); return 'v'.repeat(3); }});"
+       "document.body.getAttribute('data-x')",
+       "vvv"},
+      {"document.createElement({toString() { gc(); return 'sp' + 'an'; }}).tagName", "SPAN"},
+      {"document.querySelectorAll({toString() { gc(); return '#' + 'p'; }})[0].id", "p"},
+      {"const e = document.createElement('i'); e.textContent = {toString() { gc(); return 'moved'; }};"
+       "e.textContent",
+       "moved"},
+      {"document.getElementById('p').classList.add({toString() { gc(); return 'c' + 1; }},"
+       "                                           {toString() { gc(); return 'c' + 2; }});"
+       "document.getElementById('p').className",
+       "c1 c2"},
+      {"const sheet = new CSSStyleSheet(); sheet.insertRule({toString() { gc(); return 'p { color: red }'; }});"
+       "gc(); sheet.cssRules.length + '|' + sheet.cssRules[0].selectorText",
+       "1|p"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    // A block: its completion value is the last expression's.
+    EXPECT_EQ(Run((std::string("{") + c.script + "}").c_str()), c.result);
+  }
+}
+
+TEST_F(EngineDisciplineTest, ACollectionWhileMutationRecordsAreBuiltLosesNothing) {
+  ASSERT_EQ(Run(R"(
+      var seen = [];
+      new MutationObserver(records => {
+        gc();
+        for (const r of records) {
+          seen.push(r.type + ':' + r.target.nodeName + ':' + (r.addedNodes[0] || {}).nodeName +
+                    ':' + (r.removedNodes[0] || {}).nodeName + ':' + (r.attributeName || ''));
+        }
+      }).observe(document.body, {childList: true, attributes: true, subtree: true});
+      const b = document.createElement('b');
+      document.body.appendChild(b);
+      b.setAttribute('title', 't');
+      b.remove();
+      'queued')"),
+            "queued");
+  EXPECT_EQ(Run("seen.join(' ')"),
+            "childList:BODY:B:undefined: attributes:B:undefined:undefined:title "
+            "childList:BODY:undefined:B:");
+}
+
+// A node no script holds and no tree holds is freed with its wrapper; one
+// in the document keeps its wrapper, and what scripts put on it, through
+// collections.
+TEST_F(EngineDisciplineTest, WrappersOfDetachedNodesNoScriptHoldsAreCollected) {
+  ASSERT_EQ(Run(R"(
+      document.body.expando = 'kept';
+      var held = document.createElement('em');
+      held.expando = 'also kept';
+      (() => {
+        // Held only by its own listener's closure once removed.
+        const dropped = document.createElement('strong');
+        dropped.addEventListener('ping', () => dropped.textContent = 'a cycle through the wrapper');
+        document.body.appendChild(dropped);
+      })();
+      'made')"),
+            "made");
+  // The C++ side keeps its own reference to the node the script drops.
+  scoped_refptr<dom::Node> dropped = document_->Body()->children().back();
+  ASSERT_TRUE(dropped->IsElement());
+  EXPECT_EQ(dropped->AsElement()->tag_name(), "strong");
+  ASSERT_EQ(Run("document.body.lastChild.remove(); gc(); 'removed'"), "removed");
+  EXPECT_TRUE(dropped->HasOneRef()) << "the wrapper cache kept a removed node alive";
+  EXPECT_EQ(Run("gc(); document.body.expando + ' ' + held.expando + ' ' + "
+                "(document.body === document.querySelector('body'))"),
+            "kept also kept true");
+}
+
+TEST_F(EngineDisciplineTest, AFunctionOfAGoneDocumentThrowsInsteadOfRunning) {
+  std::unique_ptr<ScriptContext> frame =
+      ScriptContext::Create(isolate_.get(), 0, "https://frame.test");
+  ASSERT_TRUE(frame);
+  scoped_refptr<dom::Document> frame_document =
+      dom::ParseHtmlDocument("<html><body></body></html>", "https://frame.test/");
+  ASSERT_TRUE(DomWorld::Install(frame.get(), frame_document.get(),
+                                base::SingleThreadTaskRunner::GetCurrentDefault()));
+  JSContext* cx = isolate_->cx();
+  JS::PersistentRootedObject kept(cx);
+  {
+    ContextScope scope(frame.get());
+    JS::RootedObject global(cx, frame->global());
+    JSFunction* native = frame->NewFunction(
+        "frameNative", 0, base::BindRepeating([](ScriptArguments& args) {
+          args.Return(std::string_view("ran"));
+          return true;
+        }));
+    ASSERT_TRUE(native);
+    kept = JS_GetFunctionObject(native);
+  }
+  // The frame's document goes while the page still holds its function.
+  frame.reset();
+  frame_document.reset();
+  {
+    ContextScope scope(main_.get());
+    JS::RootedValue function(cx, JS::ObjectValue(*kept));
+    ASSERT_TRUE(JS_WrapValue(cx, &function));
+    JS::RootedObject global(cx, main_->global());
+    ASSERT_TRUE(JS_DefineProperty(cx, global, "frameNative", function, 0));
+  }
+  EXPECT_EQ(Run("gc(); try { frameNative() } catch (e) { e.constructor.name + ': ' + e.message }"),
+            "TypeError: The document this function belongs to is gone.");
+  EXPECT_EQ(Run("'and the page goes on'"), "and the page goes on");
+}
+
+TEST_F(EngineDisciplineTest, FailingWithoutAnExceptionIsItsOwnOutcomeAndBudgetsStayUncatchable) {
+  {
+    ContextScope scope(main_.get());
+    JS::RootedObject global(isolate_->cx(), main_->global());
+    ASSERT_TRUE(main_->DefineFunction(global, "failsSilently", 0,
+                                      base::BindRepeating([](ScriptArguments&) { return false; })));
+    // Calls its argument: a page callback inside a native.
+    ASSERT_TRUE(main_->DefineFunction(
+        global, "callBack", 1, base::BindRepeating([](ScriptArguments& args) {
+          JS::RootedValue result(args.cx());
+          JS::RootedValue receiver(args.cx());
+          return JS::Call(args.cx(), receiver, args.args().get(0), JS::HandleValueArray::empty(),
+                          &result);
+        })));
+  }
+  EXPECT_EQ(Run("try { failsSilently(); 'no' } catch (e) { e.message }"),
+            "A native call failed without an exception.");
+  ScriptResult looped =
+      main_->Execute("try { callBack(() => { for (;;) {} }) } catch (e) {} 'caught'", "loop.js");
+  ASSERT_FALSE(looped.ok());
+  EXPECT_EQ(looped.error->termination, Termination::kTimeBudget);
+  EXPECT_EQ(Run("'next'"), "next");
+}
+
+}  // namespace
+}  // namespace script
