@@ -1,0 +1,364 @@
+// Pages of generated script against a real renderer thread: calls on the
+// DOM, canvas, WebGL, audio and storage with hostile numbers, sizes and
+// strings (and arguments whose valueOf()/toString() collect garbage), so
+// that the sanitizers see every native a page reaches. The oracle: the
+// renderer never crashes or hangs (the run's time limit), and every
+// document finishes loading with its last script run.
+//
+// Input: bytes that drive the grammar below; or "js:" and then a script
+// taken as is (the seeds of known hostile pages are written so). A page
+// may use up its own budgets; its last script then fails with the
+// budget's message, which counts as finishing.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/command_line.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "base/unguessable_token.h"
+#include "content/public/renderer/content_renderer_client.h"
+#include "mojo/public/cpp/bindings/receiver.h"
+#include "mojo/public/cpp/bindings/remote.h"
+#include "renderer/bindings/script_context.h"
+#include "renderer/frame/render_frame.h"
+#include "renderer/frame/render_frame_observer.h"
+#include "renderer/frame/render_thread.h"
+
+namespace content {
+namespace {
+
+// A full collection from script: compacting, so that what natives hold
+// unrooted moves or goes.
+bool CollectGarbage(script::ScriptArguments& args) {
+  JS::PrepareForFullGC(args.cx());
+  JS::NonIncrementalGC(args.cx(), JS::GCOptions::Shrink, JS::GCReason::API);
+  return true;
+}
+
+class GcNativeInstaller : public RenderFrameObserver {
+ public:
+  explicit GcNativeInstaller(RenderFrame* frame) : RenderFrameObserver(frame) {}
+  void OnDestruct() override { delete this; }
+  void DidCreateScriptContext(script::ScriptContext* context, int32_t world_id) override {
+    if (world_id != 0) {
+      return;
+    }
+    done_ = false;
+    script::ContextScope scope(context);
+    JS::RootedObject global(context->cx(), context->global());
+    if (!context->DefineFunction(global, "gc", 0, base::BindRepeating(&CollectGarbage)) ||
+        !context->DefineFunction(global, "fuzzDone", 0,
+                                 base::BindRepeating(
+                                     [](bool* done, script::ScriptArguments&) {
+                                       *done = true;
+                                       return true;
+                                     },
+                                     &done_))) {
+      JS_ClearPendingException(context->cx());
+    }
+  }
+  // The page's last script says it ran; the harness checks it.
+  void DidFinishLoad() override { render_frame()->AddToLoadCounter(done_ ? "done" : "not done", 1); }
+
+ private:
+  bool done_ = false;
+};
+
+class FuzzRendererClient : public ContentRendererClient {
+ public:
+  void RenderFrameCreated(RenderFrame* frame) override { new GcNativeInstaller(frame); }
+};
+
+// The browser's side: it answers nothing, so storage and other browser
+// interfaces see a browser that cannot be asked.
+class SilentFrameHost : public mojom::FrameHost {
+ public:
+  void GetInterface(const std::string& name, mojo::ScopedMessagePipeHandle pipe) override {}
+  void CreateNewWindow(mojom::CreateNewWindowParamsPtr params,
+                       CreateNewWindowCallback callback) override {
+    auto reply = mojom::CreateNewWindowReply::New();
+    reply->status = mojom::CreateNewWindowStatus::kBlocked;
+    std::move(callback).Run(std::move(reply));
+  }
+  void BeginNavigation(const std::string& url, bool should_replace_current_entry,
+                       bool user_gesture) override {}
+  void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr params) override {}
+};
+
+class Harness {
+ public:
+  Harness() {
+    script::ScriptBudget budget;
+    budget.run_time_limit = std::chrono::milliseconds(1500);
+    budget.heap_limit_bytes = 96u << 20;
+    renderer_ = std::make_unique<InProcessRendererThread>(
+        &client_, 11, base::CommandLine(base::CommandLine::NO_PROGRAM),
+        renderer_remote_.BindNewPipeAndPassReceiver(), budget);
+    if (!renderer_->Start()) {
+      __builtin_trap();
+    }
+    mojo::PendingRemote<mojom::FrameHost> host;
+    host_.Bind(host.InitWithNewPipeAndPassReceiver());
+    renderer_remote_->CreateFrame(1, -1, base::UnguessableToken::Create(),
+                                  frame_.BindNewPipeAndPassReceiver(), std::move(host));
+  }
+
+  // Loads a page running `script`; false when it did not finish as a page
+  // must.
+  bool Load(const std::string& script) {
+    auto params = mojom::CommitNavigationParams::New();
+    params->url = "https://fuzz.test/page";
+    params->origin = "https://fuzz.test";
+    params->html = "<html><body><p id=p>text</p><script>" + script +
+                   "</script><script>fuzzDone()</script></body></html>";
+    params->is_main_frame = true;
+    params->top_origin = "https://fuzz.test";
+    base::test::TestFuture<mojom::FrameLoadReportPtr> report;
+    frame_->CommitNavigation(std::move(params), report.GetCallback());
+    mojom::FrameLoadReportPtr result = report.Take();
+    if (!result) {
+      return false;
+    }
+    if (result->counters["done"] == 1) {
+      return true;
+    }
+    // The last script may only fail for a budget the page used up itself.
+    for (const std::string& error : result->console_errors) {
+      if (error.find("Script stopped") != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  base::test::TaskEnvironment env_;
+  FuzzRendererClient client_;
+  mojo::Remote<mojom::Renderer> renderer_remote_;
+  mojo::Remote<mojom::Frame> frame_;
+  SilentFrameHost host_impl_;
+  mojo::Receiver<mojom::FrameHost> host_{&host_impl_};
+  std::unique_ptr<InProcessRendererThread> renderer_;
+};
+
+// --- The grammar ----------------------------------------------------------
+
+class ByteReader {
+ public:
+  explicit ByteReader(std::string_view bytes) : bytes_(bytes) {}
+  bool done() const { return position_ >= bytes_.size(); }
+  size_t Pick(size_t count) {
+    if (done()) {
+      return 0;
+    }
+    return static_cast<uint8_t>(bytes_[position_++]) % count;
+  }
+
+ private:
+  std::string_view bytes_;
+  size_t position_ = 0;
+};
+
+template <size_t N>
+const char* PickFrom(ByteReader& reader, const char* const (&values)[N]) {
+  return values[reader.Pick(N)];
+}
+
+// Numbers pages pass where natives convert them: the edges of every
+// integer type, the doubles no cast survives, and objects whose valueOf
+// collects garbage or throws.
+constexpr const char* kNumbers[] = {
+    "0", "-0", "1", "-1", "0.5", "-0.5", "2", "7", "255", "256", "NaN", "Infinity", "-Infinity",
+    "2147483647", "2147483648", "-2147483648", "-2147483649", "4294967295", "4294967296",
+    "4294967297", "9007199254740993", "1e10", "-1e12", "3e9", "1e300", "-1e308", "5e-324",
+    "65536", "16384", "16385", "32768", "1 << 30", "'12'", "'x'", "null", "undefined", "true",
+    "[]", "[5]", "({})", "({valueOf() { gc(); return 3; }})",
+    "({valueOf() { throw new Error('v'); }})", "({valueOf() { n.length = 1; gc(); return 1; }})",
+    "0x0D33", "0x1F00", "0x9245", "0x8B31", "0x8DF0", "0x4000", "0x0C11", "0x1908", "0x1401"};
+// Sizes of buffers a page makes itself.
+constexpr const char* kSizes[] = {"0", "1", "3", "4", "16", "100", "256", "4096", "65536"};
+constexpr const char* kStrings[] = {
+    "''", "'div'", "'span'", "'canvas'", "'script'", "'p'", "'a b'", "'data-x'", "'style'",
+    "'#p'", "'<b>x</b>'", "'\\u0000'", "'\\ud800'", "'x'.repeat(70000)", "'red'", "'#fff'",
+    "'rgba(1,2,3,0.5)'", "'evenodd'", "'10px sans-serif'", "'webgl'", "'2d'",
+    "'WEBGL_debug_renderer_info'", "'ping'", "'click'",
+    "({toString() { gc(); return 'div'; }})", "({toString() { throw 1; }})", "Symbol()"};
+constexpr const char* kSelectors[] = {
+    "'div'", "'*'", "'div div div div div div div div div div'", "'span div'", "'div:has(span)'",
+    "'div:has(> div)'", "':not(:has(p)) div'", "'p + p ~ div > span'", "':nth-child(2n+1 of div)'",
+    "'['", "'a,'", "'div:is(p, :where(span))'", "'#p'", "'body > *'",
+    "Array(40).fill('div').join(' ')", "Array(40).fill('div').join(' > ')",
+    "({toString() { gc(); return 'p'; }})"};
+constexpr const char* kBooleans[] = {"true", "false", "0", "({})", "undefined"};
+
+// One statement's template: N number, Z size, S string, Q selector, E a
+// node of the page's list, B a boolean.
+constexpr const char* kStatements[] = {
+    // DOM: building, moving, walking.
+    "n.push(document.createElement(S))",
+    "n.push(document.createTextNode(S))",
+    "E.appendChild(E)",
+    "E.insertBefore(E, E)",
+    "E.removeChild(E)",
+    "E.remove()",
+    "n.push(E.cloneNode(B))",
+    "E.textContent = S",
+    "E.setAttribute(S, S)",
+    "E.removeAttribute(S)",
+    "E.getAttribute(S)",
+    "String(E.innerHTML).length + String(E.outerHTML).length",
+    "document.querySelectorAll(Q)",
+    "E.querySelector(Q)",
+    "E.matches(Q)",
+    "E.closest(Q)",
+    "E.contains(E)",
+    "E.classList.add(S); E.classList.toggle(S)",
+    "E.style.setProperty(S, S)",
+    "getComputedStyle(E).display",
+    "E.addEventListener(S, function h() { gc(); E.removeEventListener(S, h); }, {once: B})",
+    "new MutationObserver(r => { gc(); r.length; }).observe(E, {childList: true, subtree: B, attributes: true})",
+    "{ let at = E; for (let i = 0; i < Z; ++i) { const d = document.createElement('div'); at.appendChild(d); at = d; } n.push(at); }",
+    "document.body.appendChild(E)",
+    "gc()",
+    "Promise.resolve().then(() => { gc(); E.remove(); })",
+    "setTimeout(() => { gc(); }, 0)",
+    "{ const s = document.createElement('script'); s.textContent = 'gc()'; document.body.appendChild(s); }",
+    // Canvas.
+    "ctx.getImageData(N, N, N, N)",
+    "ctx.putImageData(ctx.createImageData(N, N), N, N)",
+    "ctx.putImageData(ctx.getImageData(0, 0, Z + 1, 2), N, N)",
+    "ctx.createImageData(N, N)",
+    "ctx.fillRect(N, N, N, N)",
+    "ctx.clearRect(N, N, N, N)",
+    "ctx.beginPath(); ctx.arc(N, N, N, N, N, B); ctx.fill(S)",
+    "ctx.moveTo(N, N); ctx.bezierCurveTo(N, N, N, N, N, N); ctx.stroke()",
+    "ctx.rect(N, N, N, N); ctx.isPointInPath(N, N, S)",
+    "ctx.fillText(S, N, N)",
+    "ctx.measureText(S).width",
+    "ctx.font = S; ctx.lineWidth = N; ctx.globalAlpha = N",
+    "ctx.fillStyle = S; ctx.strokeStyle = ctx.createLinearGradient(N, N, N, N)",
+    "ctx.createLinearGradient(0, 0, 1, 1).addColorStop(N, S)",
+    "ctx.translate(N, N); ctx.scale(N, N); ctx.rotate(N); ctx.save(); ctx.restore()",
+    "c.width = N",
+    "c.height = N",
+    "c.toDataURL().length",
+    "c.toBlob(b => gc())",
+    "new OffscreenCanvas(N, N).getContext(S)",
+    // WebGL.
+    "gl.getParameter(N)",
+    "gl.getError()",
+    "gl.readPixels(N, N, N, N, N, N, new Uint8Array(Z))",
+    "gl.readPixels(N, N, N, N, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(Z))",
+    "gl.scissor(N, N, N, N); gl.enable(N); gl.clear(N)",
+    "gl.clearColor(N, N, N, N); gl.clear(gl.COLOR_BUFFER_BIT)",
+    "gl.getShaderPrecisionFormat(N, N)",
+    "gl.getExtension(S)",
+    "gl.getSupportedExtensions()",
+    "{ const s = gl.createShader(N); gl.shaderSource(s, S); gl.compileShader(s); gl.getShaderParameter(s, N); }",
+    // Audio.
+    "new OfflineAudioContext(N, N, N)",
+    "ac.createOscillator().frequency.value = N",
+    "ac.createGain().gain.setValueAtTime(N, N)",
+    "an.fftSize = N",
+    "an.getFloatFrequencyData(new Float32Array(Z))",
+    "an.getByteTimeDomainData(new Uint8Array(Z))",
+    "{ const o = ac.createOscillator(); o.connect(an); o.start(N); o.stop(N); }",
+    // Storage.
+    "localStorage.setItem(S, S)",
+    "localStorage.getItem(S)",
+    "localStorage.removeItem(S)",
+    "localStorage.key(N)",
+    "sessionStorage.setItem(S, S); sessionStorage.length",
+    "localStorage.clear()",
+};
+// With the rendered audio buffer `buf`.
+constexpr const char* kBufferStatements[] = {
+    "buf.getChannelData(N)",
+    "buf.copyFromChannel(buf.getChannelData(0).subarray(N), N, N)",
+    "buf.copyToChannel(buf.getChannelData(0).subarray(0, N), N, N)",
+    "buf.copyFromChannel(new Float32Array(Z), N, N)",
+    "buf.copyToChannel(new Float32Array(Z), N)",
+    "gc(); buf.getChannelData(0)[N] = N",
+};
+
+constexpr char kPrologue[] = R"(
+const n = [document.body, document.documentElement, document.getElementById('p')];
+const c = document.createElement('canvas');
+const ctx = c.getContext('2d');
+const gl = document.createElement('canvas').getContext('webgl');
+let ac = null, an = null;
+try { ac = new OfflineAudioContext(2, 512, 44100); an = ac.createAnalyser(); } catch (e) {}
+function step(f) { try { f(); } catch (e) {} }
+)";
+
+std::string Expand(const char* statement, ByteReader& reader) {
+  std::string out;
+  for (const char* at = statement; *at; ++at) {
+    switch (*at) {
+      case 'N':
+        out += PickFrom(reader, kNumbers);
+        break;
+      case 'Z':
+        out += PickFrom(reader, kSizes);
+        break;
+      case 'S':
+        out += PickFrom(reader, kStrings);
+        break;
+      case 'Q':
+        out += PickFrom(reader, kSelectors);
+        break;
+      case 'B':
+        out += PickFrom(reader, kBooleans);
+        break;
+      case 'E':
+        out += "n[" + std::to_string(reader.Pick(16)) + " % n.length]";
+        break;
+      default:
+        out += *at;
+    }
+  }
+  return out;
+}
+
+std::string Generate(std::string_view bytes) {
+  ByteReader reader(bytes);
+  std::string script = kPrologue;
+  std::string later;
+  for (int count = 0; !reader.done() && count < 64; ++count) {
+    // One in eight goes to the rendered buffer's turn.
+    if (reader.Pick(8) == 0) {
+      later += "step(() => { " +
+               Expand(kBufferStatements[reader.Pick(std::size(kBufferStatements))], reader) +
+               " });\n";
+      continue;
+    }
+    script += "step(() => { " +
+              Expand(kStatements[reader.Pick(std::size(kStatements))], reader) + " });\n";
+  }
+  if (!later.empty()) {
+    script += "if (ac) ac.startRendering().then(buf => {\n" + later + "});\n";
+  }
+  return script;
+}
+
+}  // namespace
+}  // namespace content
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // A renderer of its own per input: what a page leaves behind goes with
+  // it, so the leak checker (which cannot see into the engine's heap)
+  // judges each input alone.
+  auto harness = std::make_unique<content::Harness>();
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::string script = input.starts_with("js:")
+                                 ? std::string(content::kPrologue) + std::string(input.substr(3))
+                                 : content::Generate(input);
+  if (!harness->Load(script)) {
+    // A document whose last script did not run: the renderer lost it.
+    __builtin_trap();
+  }
+  return 0;
+}
