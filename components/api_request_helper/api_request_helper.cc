@@ -345,6 +345,9 @@ APIRequestHelper::Ticket APIRequestHelper::CreateURLLoaderHandler(
   }
   // 3. Neither cookies nor HTTP authentication are sent.
   request->credentials_mode = network::mojom::CredentialsMode::kOmit;
+  if (request_options.public_addresses_only) {
+    request->address_space_policy = network::ResourceRequest::AddressSpacePolicy::kPublicOnly;
+  }
   // 4. The caller's headers, in the map's order.
   for (const auto& [name, value] : headers) {
     if (!request->headers.SetHeader(name, value)) {

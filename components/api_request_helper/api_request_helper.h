@@ -59,6 +59,9 @@ struct APIRequestOptions {
   uint64_t max_body_size = kNoBodyLimit;
   // Time limit of the whole load.
   std::optional<base::TimeDelta> timeout;
+  // For URLs an outside party chose: connect to public addresses only, on
+  // every hop (a loopback or local-network one fails the request).
+  bool public_addresses_only = false;
 };
 
 // What every request callback receives. Movable, not copyable.

@@ -227,6 +227,20 @@ TEST_F(APIRequestHelperTest, Timeout) {
   EXPECT_TRUE(result.value_body().is_none());
 }
 
+// A caller that fetches a URL an outside party chose holds it to public
+// addresses: the loopback server is never reached, and the failure says
+// why.
+TEST_F(APIRequestHelperTest, PublicAddressesOnlyNeverReachesTheLoopbackServer) {
+  APIRequestOptions options;
+  options.public_addresses_only = true;
+  APIRequestResult held = Fetch("/object", options);
+  EXPECT_EQ(net::ERR_BLOCKED_BY_PRIVATE_NETWORK_ACCESS_CHECKS, held.error_code());
+  EXPECT_EQ(-1, held.response_code());
+  EXPECT_TRUE(SeenRequests().empty());
+  EXPECT_TRUE(Fetch("/object").Is2XXResponseCode());
+  EXPECT_EQ(1u, SeenRequests().size());
+}
+
 TEST_F(APIRequestHelperTest, EmptyMethodIsGetAndEmptyPayloadSendsNoBody) {
   APIRequestResult get = Fetch("/echo", {}, "");
   ASSERT_TRUE(get.value_body().is_dict());

@@ -17,6 +17,7 @@
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
 #include "components/talvex_wallet/common/eth_address.h"
 #include "components/talvex_wallet/common/hex_utils.h"
+#include "net/base/ip_address_space.h"
 
 namespace talvex_wallet {
 
@@ -44,26 +45,6 @@ bool IsLoopbackHost(const GURL& url) {
   return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
-// Addresses a public gateway never has: loopback, private, link-local,
-// carrier-grade NAT, unspecified and multicast ranges.
-bool IsNonPublicAddressLiteral(const GURL& url) {
-  const std::string host = url.HostNoBrackets();
-  in_addr v4;
-  if (inet_pton(AF_INET, host.c_str(), &v4) == 1) {
-    const uint32_t a = ntohl(v4.s_addr);
-    return (a >> 24) == 0 || (a >> 24) == 10 || (a >> 24) == 127 || (a >> 16) == 0xa9fe ||
-           (a >> 20) == 0xac1 || (a >> 16) == 0xc0a8 || (a >> 22) == (100u << 2 | 1) ||
-           (a >> 28) >= 0xe;
-  }
-  in6_addr v6;
-  if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) {
-    return IN6_IS_ADDR_LOOPBACK(&v6) || IN6_IS_ADDR_UNSPECIFIED(&v6) ||
-           IN6_IS_ADDR_LINKLOCAL(&v6) || IN6_IS_ADDR_MULTICAST(&v6) ||
-           (v6.s6_addr[0] & 0xfe) == 0xfc || IN6_IS_ADDR_V4MAPPED(&v6);
-  }
-  return false;
-}
-
 }  // namespace
 
 bool IsAllowedOffchainGatewayUrl(const GURL& url, bool allow_loopback) {
@@ -71,7 +52,10 @@ bool IsAllowedOffchainGatewayUrl(const GURL& url, bool allow_loopback) {
   if (allow_loopback && IsLoopbackHost(url) && (url.SchemeIs("http") || url.SchemeIs("https"))) {
     return true;
   }
-  return url.SchemeIs("https") && !IsLoopbackHost(url) && !IsNonPublicAddressLiteral(url);
+  const std::optional<net::IPAddressSpace> space =
+      net::IPAddressSpaceOfLiteral(url.HostNoBrackets());
+  return url.SchemeIs("https") && !IsLoopbackHost(url) &&
+         (!space || *space == net::IPAddressSpace::kPublic);
 }
 
 OffchainLookupRequest::OffchainLookupRequest() = default;
@@ -247,10 +231,15 @@ void EnsResolverTask::FetchOffchainData() {
     dict.Set("sender", sender);
     body = base::WriteJson(dict).value_or(std::string());
   }
+  // The gateway is the resolver contract's choice: a name of it that
+  // resolves to a loopback or local-network address is refused like such a
+  // literal, unless loopback gateways are allowed (tests).
+  api_request_helper::APIRequestOptions gateway_options = options_.request_options;
+  gateway_options.public_addresses_only = !options_.allow_loopback_gateways;
   offchain_api_request_helper_->Request(
       has_data_placeholder ? "GET" : "POST", url, body, "application/json",
       base::BindOnce(&EnsResolverTask::OnFetchOffchainData, weak_ptr_factory_.GetWeakPtr()), {},
-      options_.request_options);
+      gateway_options);
 }
 
 void EnsResolverTask::SetError(ProviderError code) {

@@ -24,6 +24,7 @@
 #include "base/memory/weak_ptr.h"
 #include "base/strings/string_util.h"
 #include "base/task/sequenced_task_runner.h"
+#include "net/base/ip_address_space.h"
 #include "net/base/load_flags.h"
 #include "net/base/net_errors.h"
 #include "net/http/http_response_headers.h"
@@ -77,6 +78,9 @@ struct Transfer {
   int64_t body_bytes = 0;
   bool loopback_only = true;
   bool refused_by_policy = false;
+  // Held to public addresses, and refused a socket for another.
+  bool public_only = false;
+  bool refused_by_address_space = false;
   bool paused = false;
 
   // Scheduling: where the transfer queues for a connection, and whether it
@@ -107,7 +111,8 @@ class CurlWorker {
 
   // Returns net::OK when `url` may be loaded under the connection policy,
   // and fills in the names to resolve without DNS.
-  int CheckPolicy(const GURL& url, curl_slist** resolve_list) const;
+  int CheckPolicy(const GURL& url, ResourceRequest::AddressSpacePolicy address_space,
+                  curl_slist** resolve_list) const;
 
  private:
   enum class CommandType { kStart, kCancel, kPause, kResume };
@@ -395,7 +400,8 @@ void CurlWorker::Cancel(uint64_t id) { Post({CommandType::kCancel, id, nullptr})
 void CurlWorker::Pause(uint64_t id) { Post({CommandType::kPause, id, nullptr}); }
 void CurlWorker::Resume(uint64_t id) { Post({CommandType::kResume, id, nullptr}); }
 
-int CurlWorker::CheckPolicy(const GURL& url, curl_slist** resolve_list) const {
+int CurlWorker::CheckPolicy(const GURL& url, ResourceRequest::AddressSpacePolicy address_space,
+                            curl_slist** resolve_list) const {
   if (!url.is_valid()) return net::ERR_INVALID_URL;
   if (!url.SchemeIsHTTPOrHTTPS()) return net::ERR_UNKNOWN_URL_SCHEME;
   const std::string host = url.HostNoBrackets();
@@ -410,6 +416,16 @@ int CurlWorker::CheckPolicy(const GURL& url, curl_slist** resolve_list) const {
       pinned_ip = "127.0.0.1";
     } else {
       return net::ERR_NETWORK_ACCESS_DENIED;
+    }
+  }
+  // Where the address is known now (a literal or a rule), a request held to
+  // public addresses is refused before anything is sent; otherwise the
+  // socket it would open is checked.
+  if (address_space == ResourceRequest::AddressSpacePolicy::kPublicOnly) {
+    const std::optional<net::IPAddressSpace> space =
+        net::IPAddressSpaceOfLiteral(pinned_ip.empty() ? host : pinned_ip);
+    if (space && *space != net::IPAddressSpace::kPublic) {
+      return net::ERR_BLOCKED_BY_PRIVATE_NETWORK_ACCESS_CHECKS;
     }
   }
   if (!options_.allow_non_loopback) {
@@ -580,7 +596,10 @@ bool CurlWorker::Configure(Transfer& t) {
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   // A request that must not be sent twice gets a connection of its own:
   // curl re-sends on a kept-alive connection that turns out closed.
-  curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, IsIdempotent(t.method) ? 0L : 1L);
+  // So does one held to public addresses: a kept-alive connection may lead
+  // anywhere, and only a new one passes the socket check.
+  t.public_only = t.request.address_space_policy == ResourceRequest::AddressSpacePolicy::kPublicOnly;
+  curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, IsIdempotent(t.method) && !t.public_only ? 0L : 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   if (!options_.root_certificates_pem.empty()) {
     curl_blob roots{const_cast<char*>(options_.root_certificates_pem.data()),
@@ -660,6 +679,10 @@ curl_socket_t CurlWorker::OnOpenSocket(void* data, curlsocktype purpose, curl_so
     t->refused_by_policy = true;
     return CURL_SOCKET_BAD;
   }
+  if (t->public_only && net::IPAddressSpaceOf(&address->addr) != net::IPAddressSpace::kPublic) {
+    t->refused_by_address_space = true;
+    return CURL_SOCKET_BAD;
+  }
   return socket(address->family, address->socktype, address->protocol);
 }
 
@@ -718,7 +741,9 @@ void CurlWorker::OnTransferDone(Transfer& t, CURLcode result) {
   const uint64_t id = t.id;
   if (result != CURLE_OK && MaybeRetry(t, result)) return;
   if (result != CURLE_OK) {
-    Finish(id, t.refused_by_policy ? net::ERR_NETWORK_ACCESS_DENIED : NetErrorFromCurl(result));
+    Finish(id, t.refused_by_address_space ? net::ERR_BLOCKED_BY_PRIVATE_NETWORK_ACCESS_CHECKS
+               : t.refused_by_policy          ? net::ERR_NETWORK_ACCESS_DENIED
+                                              : NetErrorFromCurl(result));
     return;
   }
   if (!t.headers_complete || !t.headers) {
@@ -744,7 +769,7 @@ void CurlWorker::OnTransferDone(Transfer& t, CURLcode result) {
     return;
   }
   curl_slist* resolve_list = nullptr;
-  const int policy = CheckPolicy(info.new_url, &resolve_list);
+  const int policy = CheckPolicy(info.new_url, t.request.address_space_policy, &resolve_list);
   if (policy != net::OK) {
     if (resolve_list) curl_slist_free_all(resolve_list);
     Finish(id, policy);
@@ -827,7 +852,7 @@ std::unique_ptr<URLLoader> NetworkURLLoaderFactory::StartNetworkLoad(
     const ResourceRequest& request, URLLoaderClient* client) {
   auto loader = std::make_unique<CurlURLLoader>(worker_, client);
   curl_slist* resolve_list = nullptr;
-  int error = worker_->CheckPolicy(request.url, &resolve_list);
+  int error = worker_->CheckPolicy(request.url, request.address_space_policy, &resolve_list);
   if (error == net::OK && !net::HttpUtil::IsValidMethod(request.method)) {
     error = net::ERR_METHOD_NOT_SUPPORTED;
   }

@@ -1,6 +1,7 @@
 #include "services/network/network_url_loader_factory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <chrono>
 #include <thread>
@@ -107,6 +108,64 @@ TEST(NetworkURLLoaderFactoryTest, HostNamesResolvedAreCountedUntilRead) {
     EXPECT_EQ(c.resolved, counts.total) << c.url;
     // No resolution here goes over DNS-over-HTTPS.
     EXPECT_EQ(0u, counts.upgraded) << c.url;
+  }
+}
+
+// A request held to public addresses reaches no loopback or local one: the
+// address known from a literal or a rule is refused before anything is
+// sent, and a name the system resolves is refused at the socket, so no
+// answer of a name service can point it home. Unheld requests go through.
+TEST(NetworkURLLoaderFactoryTest, RequestsHeldToPublicAddressesReachNoLocalOne) {
+  base::test::TaskEnvironment task_environment;
+  net::test_server::EmbeddedTestServer server;
+  std::atomic<int> seen{0};
+  server.RegisterRequestHandler(base::BindRepeating(
+      [](std::atomic<int>* seen, const net::test_server::HttpRequest& request) {
+        ++*seen;
+        return Handle(request);
+      },
+      &seen));
+  ASSERT_TRUE(server.Start());
+  const std::string port = std::to_string(server.port());
+  NetworkURLLoaderFactory::Options loopback;
+  loopback.host_resolver_rules["gateway.test"] = "127.0.0.1";
+  NetworkURLLoaderFactory::Options open;
+  open.allow_non_loopback = true;
+  auto loopback_factory = NetworkURLLoaderFactory::Create(loopback);
+  auto open_factory = NetworkURLLoaderFactory::Create(open);
+  using Policy = ResourceRequest::AddressSpacePolicy;
+  struct Case {
+    NetworkURLLoaderFactory* factory;
+    std::string url;
+    Policy policy;
+    std::string outcome;
+  } cases[] = {
+      {loopback_factory.get(), "http://gateway.test:" + port + "/", Policy::kPublicOnly,
+       "complete ERR_BLOCKED_BY_PRIVATE_NETWORK_ACCESS_CHECKS"},
+      {loopback_factory.get(), "http://127.0.0.1:" + port + "/", Policy::kPublicOnly,
+       "complete ERR_BLOCKED_BY_PRIVATE_NETWORK_ACCESS_CHECKS"},
+      // Resolved by the system, not by a rule: caught at the socket.
+      {open_factory.get(), "http://localhost:" + port + "/", Policy::kPublicOnly,
+       "complete ERR_BLOCKED_BY_PRIVATE_NETWORK_ACCESS_CHECKS"},
+      {open_factory.get(), "http://ip.localhost:" + port + "/", Policy::kPublicOnly,
+       "complete ERR_BLOCKED_BY_PRIVATE_NETWORK_ACCESS_CHECKS"},
+      {loopback_factory.get(), "http://gateway.test:" + port + "/", Policy::kAny, "complete OK"},
+      {open_factory.get(), "http://localhost:" + port + "/", Policy::kAny, "complete OK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    const int seen_before = seen;
+    ResourceRequest request;
+    request.url = GURL(c.url);
+    request.address_space_policy = c.policy;
+    base::RunLoop run_loop;
+    RecordingClient client(run_loop.QuitClosure());
+    auto loader = c.factory->CreateLoaderAndStart(
+        request, net::MutableNetworkTrafficAnnotationTag(TRAFFIC_ANNOTATION_FOR_TESTS), &client);
+    run_loop.Run();
+    ASSERT_FALSE(client.events.empty());
+    EXPECT_EQ(client.events.back(), c.outcome);
+    EXPECT_EQ(seen - seen_before, c.policy == Policy::kAny ? 1 : 0);
   }
 }
 

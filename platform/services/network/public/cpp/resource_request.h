@@ -93,6 +93,12 @@ struct ResourceRequest {
   // `resource_type` (documents, style sheets and fonts first, images and
   // prefetches last).
   std::optional<net::RequestPriority> priority;
+  // Where the request may connect. kPublicOnly, for URLs an outside party
+  // chose (a name service's gateway list, say), refuses loopback and
+  // local-network addresses however the host name resolves, on every hop:
+  // ERR_BLOCKED_BY_PRIVATE_NETWORK_ACCESS_CHECKS.
+  enum class AddressSpacePolicy { kAny, kPublicOnly };
+  AddressSpacePolicy address_space_policy = AddressSpacePolicy::kAny;
 };
 
 }  // namespace network
