@@ -1458,35 +1458,50 @@ constexpr char kReadWalletProviders[] = R"(
                 solana: typeof window.solana};
   if (!window.talvexEthereum) { return seen; }
   seen.isTalvexWallet = talvexEthereum.isTalvexWallet;
-  seen.frozen = Object.isFrozen(talvexEthereum);
+  seen.requestWritable = Object.getOwnPropertyDescriptor(talvexEthereum, 'request').writable;
   // The page's own Object cannot reach into the provider.
   Object.assign = () => { throw new Error('page'); };
   window.talvexEthereum = 'replaced';
   seen.kept = typeof window.talvexEthereum;
-  return talvexEthereum.request({method: 'eth_chainId'}).then(
-      () => seen, error => { seen.code = error.code; seen.message = error.message; return seen; });
+  return talvexEthereum.request({method: 'eth_accounts'}).then(
+      accounts => { seen.accounts = accounts.length; return seen; },
+      error => { seen.code = error.code; seen.message = error.message; return seen; });
 })())";
 
 TEST_F(RendererShieldsTest, WalletProvidersFollowTheRendererConfiguration) {
-  // The product's default wallet puts the providers in every page.
+  profile_->GetDefaultStoragePartition()->AddHostResolverRule("localhost", "127.0.0.1");
+  const GURL secure = server_.GetURL("localhost", "/blank");
   std::unique_ptr<content::WebContents> tab =
       content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  // A plain-http page of a host on the network is no secure context: no
+  // provider, whatever the configuration.
   Load(tab.get(), "/blank");
+  base::Value insecure = RunInPage(tab.get(), kReadWalletProviders);
+  ASSERT_TRUE(insecure.is_dict()) << insecure.DebugString();
+  EXPECT_EQ(Text(insecure.GetDict(), "talvexEthereum"), "undefined");
+  EXPECT_EQ(Text(insecure.GetDict(), "solana"), "undefined");
+
+  // The machine's own host is: the product's default wallet puts its
+  // provider in, and the browser's provider answers (no wallet: no
+  // accounts).
+  Run(tab.get(), base::BindOnce([](content::WebContents* tab,
+                                   const GURL& url) { tab->GetController().LoadURL(url); },
+                                tab.get(), secure));
   base::Value seen = RunInPage(tab.get(), kReadWalletProviders);
   ASSERT_TRUE(seen.is_dict()) << seen.DebugString();
   EXPECT_EQ(Text(seen.GetDict(), "talvexEthereum"), "object") << seen.DebugString();
   EXPECT_EQ(seen.GetDict().FindBool("isTalvexWallet"), true);
-  EXPECT_EQ(seen.GetDict().FindBool("frozen"), true);
+  EXPECT_EQ(seen.GetDict().FindBool("requestWritable"), false);
   EXPECT_EQ(Text(seen.GetDict(), "kept"), "object");
-  // No browser-side provider answers for this page: disconnected.
-  EXPECT_EQ(seen.GetDict().FindInt("code"), 4900);
-  EXPECT_EQ(Text(seen.GetDict(), "message"), "The provider is disconnected from all chains.");
+  EXPECT_EQ(seen.GetDict().FindInt("accounts"), 0) << seen.DebugString();
 
   // The product's wallet as the default for both chains: window.ethereum
   // too, and neither provider can be replaced by the page.
   profile_->GetPrefs()->SetInteger("zelko.wallet.default_wallet2", 4);
   profile_->GetPrefs()->SetInteger("zelko.wallet.default_solana_wallet", 4);
-  Load(tab.get(), "/blank");
+  Run(tab.get(), base::BindOnce([](content::WebContents* tab,
+                                   const GURL& url) { tab->GetController().LoadURL(url); },
+                                tab.get(), secure));
   base::Value product = RunInPage(tab.get(), R"(
 (() => {
   const before = window.ethereum;
@@ -1505,9 +1520,12 @@ TEST_F(RendererShieldsTest, WalletProvidersFollowTheRendererConfiguration) {
 TEST_F(RendererShieldsTest, WithoutTheNativeWalletNoProviderIsInstalled) {
   base::test::ScopedFeatureList no_wallet;
   no_wallet.InitAndDisableFeature(zelko::features::kNativeZelkoWallet);
+  profile_->GetDefaultStoragePartition()->AddHostResolverRule("localhost", "127.0.0.1");
   std::unique_ptr<content::WebContents> tab =
       content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
-  Load(tab.get(), "/blank");
+  Run(tab.get(), base::BindOnce([](content::WebContents* tab,
+                                   const GURL& url) { tab->GetController().LoadURL(url); },
+                                tab.get(), server_.GetURL("localhost", "/blank")));
   base::Value seen = RunInPage(tab.get(), kReadWalletProviders);
   ASSERT_TRUE(seen.is_dict()) << seen.DebugString();
   EXPECT_EQ(Text(seen.GetDict(), "ethereum"), "undefined");

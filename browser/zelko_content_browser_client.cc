@@ -48,6 +48,7 @@
 #include "content/public/browser/navigation_throttle.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/keyed_services/zelko_wallet_service_factory.h"
+#include "browser/talvex_wallet/wallet_provider_binders.h"
 #include "browser/net/talvex_ad_block_tp_network_delegate_helper.h"
 #include "browser/net/zelko_proxy_registry.h"
 #include "browser/net/zelko_proxying_url_loader_factory.h"
@@ -665,6 +666,10 @@ void ZelkoContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(
       base::BindRepeating(&zelko::BindZelkoWalletP3AForFrame, base::Unretained(frame)));
   map->AddInterface<zelko_wallet::mojom::IpfsService>(
       base::BindRepeating(&zelko::BindZelkoWalletIpfsServiceForFrame, base::Unretained(frame)));
+  // The page providers, where the wallet is allowed for the frame's profile.
+  if (base::FeatureList::IsEnabled(zelko::features::kNativeZelkoWallet)) {
+    zelko::RegisterWalletProviderBinders(frame, map);
+  }
 }
 
 namespace {

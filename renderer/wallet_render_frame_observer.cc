@@ -1,234 +1,90 @@
 #include "renderer/wallet_render_frame_observer.h"
 
-#include <jsapi.h>
-
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "base/functional/bind.h"
-#include "base/strings/string_number_conversions.h"
-#include "base/supports_user_data.h"
-#include "base/values.h"
-#include "components/talvex_wallet/common/zelko_wallet.mojom.h"
-#include "mojo/public/cpp/bindings/remote.h"
-#include "renderer/bindings/script_context.h"
+#include "base/strings/string_split.h"
+#include "base/strings/string_util.h"
+#include "renderer/dom/document.h"
+#include "renderer/dom/element.h"
+#include "renderer/dom/selector.h"
 #include "renderer/frame/render_frame.h"
-#include "renderer/safe_builtins.h"
+#include "renderer/js_ethereum_provider.h"
+#include "renderer/js_solana_provider.h"
+#include "services/network/public/cpp/is_potentially_trustworthy.h"
+#include "url/gurl.h"
 
 namespace {
 
-constexpr char kProvidersKey[] = "zelko::WalletProviders";
-constexpr char kCallbackPrefix[] = "wallet.callback.";
-// EIP-1193: the provider is not connected to any chain.
-constexpr int kDisconnected = 4900;
-constexpr char kDisconnectedMessage[] = "The provider is disconnected from all chains.";
-
-// The providers, given the natives and the configuration's fields. Run
-// with the safe builtins: the page's changes to Object and Function do not
-// reach it.
-constexpr char kProvidersScript[] = R"JS((natives, config, global) => {
-  const make = fields => $Object.freeze($Object.assign($Object.create(null), fields));
-  const events = () => {
-    const listeners = {};
-    return {
-      on(name, listener) { (listeners[name] = listeners[name] || []).push(listener); return this; },
-      removeListener(name, listener) {
-        const list = listeners[name] || [];
-        const index = list.indexOf(listener);
-        if (index >= 0) { list.splice(index, 1); }
-        return this;
-      },
-    };
-  };
-  const install = (name, value, overwritable) => $Object.defineProperty(global, name, {
-      value, enumerable: true, writable: overwritable, configurable: overwritable});
-  if (config.installEthereum) {
-    const request = args => new Promise((resolve, reject) => {
-      if (!args || typeof args !== 'object' || typeof args.method !== 'string') {
-        reject(make({code: -32600, message: 'Invalid request'}));
-        return;
-      }
-      const params = args.params === undefined ? [] : args.params;
-      natives.ethereumRequest({jsonrpc: '2.0', id: '1', method: args.method, params},
-                              (ok, value) => ok ? resolve(value) : reject(make(value)));
-    });
-    const ethereum = make($Object.assign(events(), {
-      isTalvexWallet: true, request,
-      enable: () => request({method: 'eth_requestAccounts'}),
-      isConnected: () => false,
-    }));
-    install('talvexEthereum', ethereum, false);
-    if (config.installWindowEthereum) { install('ethereum', ethereum, config.allowEthereumOverwrite); }
-  }
-  if (config.installSolana) {
-    const solana = make($Object.assign(events(), {
-      isTalvexWallet: true,
-      get isConnected() { return natives.solanaIsConnected(); },
-      get publicKey() { return null; },
-      connect: () => new Promise((resolve, reject) =>
-          natives.solanaConnect((ok, value) => ok ? resolve(make({publicKey: value}))
-                                                   : reject(make(value)))),
-    }));
-    install('talvexSolana', solana, false);
-    install('solana', solana, config.allowSolanaOverwrite);
-  }
-})JS";
-
-// The providers' connections of one document, and their pending replies.
-class WalletProviders : public base::SupportsUserData::Data {
- public:
-  zelko_wallet::mojom::EthereumProvider* Ethereum(content::RenderFrame* frame) {
-    if (!ethereum_) {
-      frame->GetBrowserInterface(ethereum_.BindNewPipeAndPassReceiver());
-      ethereum_.set_disconnect_handler(
-          base::BindOnce(&WalletProviders::OnDisconnected, base::Unretained(this)));
-    }
-    return ethereum_.get();
-  }
-  zelko_wallet::mojom::SolanaProvider* Solana(content::RenderFrame* frame) {
-    if (!solana_) {
-      frame->GetBrowserInterface(solana_.BindNewPipeAndPassReceiver());
-      solana_.set_disconnect_handler(
-          base::BindOnce(&WalletProviders::OnDisconnected, base::Unretained(this)));
-    }
-    return solana_.get();
-  }
-
-  // Keeps the page's reply callback; the id names it.
-  int32_t Keep(script::ScriptContext* context, JS::HandleValue callback) {
-    const int32_t id = next_id_++;
-    context->SetPrivate(kCallbackPrefix + base::NumberToString(id), callback);
-    pending_[id] = context;
-    return id;
-  }
-  // Runs (and drops) the callback `id` with (ok, value).
-  void Reply(int32_t id, bool ok, const base::Value& value) {
-    auto it = pending_.find(id);
-    if (it == pending_.end()) {
-      return;
-    }
-    script::ScriptContext* context = it->second;
-    pending_.erase(it);
-    JSContext* cx = context->cx();
-    script::ContextScope scope(context);
-    const std::string key = kCallbackPrefix + base::NumberToString(id);
-    JS::RootedValue callback(cx);
-    if (!context->GetPrivate(key, &callback) || !callback.isObject()) {
-      return;
-    }
-    JS::RootedValue none(cx, JS::UndefinedValue());
-    context->SetPrivate(key, none);
-    JS::RootedValueArray<2> argv(cx);
-    argv[0].setBoolean(ok);
-    if (!script::FromBaseValue(cx, value, argv[1])) {
-      return;
-    }
-    JS::RootedValue ignored(cx);
-    context->Call(callback, none, argv, &ignored);
-    context->isolate()->PerformMicrotaskCheckpoint();
-  }
-
-  static base::Value DisconnectedError() {
-    base::Value::Dict error;
-    error.Set("code", kDisconnected);
-    error.Set("message", kDisconnectedMessage);
-    return base::Value(std::move(error));
-  }
-
- private:
-  void OnDisconnected() {
-    // Every call still waiting gets the disconnected error.
-    std::vector<int32_t> waiting;
-    for (const auto& [id, context] : pending_) {
-      waiting.push_back(id);
-    }
-    for (int32_t id : waiting) {
-      Reply(id, false, DisconnectedError());
-    }
-  }
-
-  mojo::Remote<zelko_wallet::mojom::EthereumProvider> ethereum_;
-  mojo::Remote<zelko_wallet::mojom::SolanaProvider> solana_;
-  std::map<int32_t, script::ScriptContext*> pending_;
-  int32_t next_id_ = 1;
-};
-
-WalletProviders& ProvidersOf(content::RenderFrame* frame) {
-  return frame->GetOrCreateDocumentData<WalletProviders>(kProvidersKey);
+GURL WithoutRef(const GURL& url) {
+  GURL::Replacements replacements;
+  replacements.ClearRef();
+  return url.ReplaceComponents(replacements);
 }
 
-bool DefineNatives(content::RenderFrame* frame, script::ScriptContext* context,
-                   JS::HandleObject natives) {
-  return context->DefineFunction(
-             natives, "ethereumRequest", 2,
-             base::BindRepeating(
-                 [](content::RenderFrame* frame, script::ScriptArguments& args) {
-                   if (args.size() < 2 || !args.args()[1].isObject()) {
-                     return args.ThrowTypeError("A callback is needed.");
-                   }
-                   base::Value payload = script::ToBaseValue(args.cx(), args.args()[0]);
-                   WalletProviders& providers = ProvidersOf(frame);
-                   const int32_t id = providers.Keep(args.context(), args.args()[1]);
-                   providers.Ethereum(frame)->Request(
-                       std::move(payload),
-                       base::BindOnce(
-                           [](base::WeakPtr<content::RenderFrame> frame, int32_t id,
-                              base::Value, base::Value response, bool reject,
-                              const std::string&) {
-                             if (frame) {
-                               ProvidersOf(frame.get()).Reply(id, !reject, response);
-                             }
-                           },
-                           frame->GetDocumentWeakPtr(), id));
-                   return true;
-                 },
-                 frame)) &&
-         context->DefineFunction(
-             natives, "solanaConnect", 1,
-             base::BindRepeating(
-                 [](content::RenderFrame* frame, script::ScriptArguments& args) {
-                   if (args.size() < 1 || !args.args()[0].isObject()) {
-                     return args.ThrowTypeError("A callback is needed.");
-                   }
-                   WalletProviders& providers = ProvidersOf(frame);
-                   const int32_t id = providers.Keep(args.context(), args.args()[0]);
-                   providers.Solana(frame)->Connect(
-                       std::nullopt,
-                       base::BindOnce(
-                           [](base::WeakPtr<content::RenderFrame> frame, int32_t id,
-                              zelko_wallet::mojom::SolanaProviderError error,
-                              const std::string& message, const std::string& public_key) {
-                             if (!frame) {
-                               return;
-                             }
-                             if (error == zelko_wallet::mojom::SolanaProviderError::kSuccess) {
-                               ProvidersOf(frame.get()).Reply(id, true, base::Value(public_key));
-                               return;
-                             }
-                             base::Value::Dict failure;
-                             failure.Set("code", static_cast<int>(error));
-                             failure.Set("message", message);
-                             ProvidersOf(frame.get()).Reply(id, false,
-                                                            base::Value(std::move(failure)));
-                           },
-                           frame->GetDocumentWeakPtr(), id));
-                   return true;
-                 },
-                 frame)) &&
-         context->DefineFunction(
-             natives, "solanaIsConnected", 0,
-             base::BindRepeating(
-                 [](content::RenderFrame* frame, script::ScriptArguments& args) {
-                   bool connected = false;
-                   if (!ProvidersOf(frame).Solana(frame)->IsConnected(&connected)) {
-                     connected = false;
-                   }
-                   args.Return(connected);
-                   return true;
-                 },
-                 frame));
+// The iframe elements of the parent's document that show `frame`'s URL.
+std::vector<const dom::Element*> FrameElementsOf(content::RenderFrame* frame) {
+  std::vector<const dom::Element*> found;
+  content::RenderFrame* parent = frame->parent();
+  dom::Document* document = parent ? parent->document() : nullptr;
+  std::optional<dom::SelectorList> iframes = dom::SelectorList::Parse("iframe, frame");
+  if (!document || !iframes) {
+    return found;
+  }
+  const GURL shown = WithoutRef(frame->document_url());
+  for (const dom::Element* element : document->QuerySelectorAll(*document, *iframes)) {
+    const std::string* src = element->GetAttribute("src");
+    if (src && WithoutRef(parent->document_url().Resolve(*src)) == shown) {
+      found.push_back(element);
+    }
+  }
+  return found;
+}
+
+// What an iframe's "allow" attribute says of `feature`: granted to the
+// frame's origin (listed alone, with '*', 'src' or that origin), or not.
+bool AllowAttributeGrants(const std::string& allow, std::string_view feature,
+                          const url::Origin& origin) {
+  for (const std::string& directive :
+       base::SplitString(allow, ";", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
+    std::vector<std::string> tokens =
+        base::SplitString(directive, " \t", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY);
+    if (tokens.empty() || tokens[0] != feature) {
+      continue;
+    }
+    if (tokens.size() == 1) {
+      return true;
+    }
+    for (size_t i = 1; i < tokens.size(); ++i) {
+      if (tokens[i] == "*" || tokens[i] == "'src'" ||
+          url::Origin::Create(GURL(tokens[i])) == origin) {
+        return true;
+      }
+    }
+    return false;
+  }
+  return false;
+}
+
+// A sub-frame's permission from its element; fails closed when the element
+// is not found or any element showing it is sandboxed.
+bool SubFrameAllows(content::RenderFrame* frame, std::string_view feature) {
+  std::vector<const dom::Element*> elements = FrameElementsOf(frame);
+  if (elements.empty()) {
+    return false;
+  }
+  const bool same_origin = frame->security_origin() == frame->parent()->security_origin();
+  for (const dom::Element* element : elements) {
+    if (element->HasAttribute("sandbox")) {
+      return false;
+    }
+    const std::string* allow = element->GetAttribute("allow");
+    const bool granted = allow && AllowAttributeGrants(*allow, feature, frame->security_origin());
+    if (!same_origin && !granted) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -244,37 +100,33 @@ void WalletRenderFrameObserver::OnDestruct() {
   delete this;
 }
 
+// static
+bool WalletRenderFrameObserver::IsProviderAllowed(content::RenderFrame* frame,
+                                                  std::string_view feature) {
+  if (!frame || frame->IsProvisional() || !frame->document_url().SchemeIsHTTPOrHTTPS()) {
+    return false;
+  }
+  // A secure context: this document's origin and every ancestor's.
+  for (content::RenderFrame* each = frame; each; each = each->parent()) {
+    const url::Origin& origin = each->security_origin();
+    if (origin.opaque() || !network::IsUrlPotentiallyTrustworthy(origin.GetURL())) {
+      return false;
+    }
+  }
+  return frame->IsMainFrame() || SubFrameAllows(frame, feature);
+}
+
 void WalletRenderFrameObserver::DidCreateScriptContext(script::ScriptContext* context,
                                                        int32_t world_id) {
   if (world_id != 0) {
     return;
   }
-  // Fields 0 to 4 of the configuration, as they are now.
   const zelko::mojom::RendererConfigurationFlags& config = get_dynamic_config_.Run();
-  if (!config.install_wallet_ethereum_provider && !config.install_wallet_solana_provider) {
-    return;
+  if (config.install_wallet_ethereum_provider && IsProviderAllowed(render_frame(), "ethereum")) {
+    JSEthereumProvider::Install(render_frame(), context, config.install_window_ethereum,
+                                config.allow_ethereum_overwrite);
   }
-  JSContext* cx = context->cx();
-  script::ContextScope scope(context);
-  JS::RootedValue install(cx);
-  if (!LoadScriptWithSafeBuiltins(context, kProvidersScript, &install) || !install.isObject()) {
-    return;
+  if (config.install_wallet_solana_provider && IsProviderAllowed(render_frame(), "solana")) {
+    JSSolanaProvider::Install(render_frame(), context, config.allow_solana_overwrite);
   }
-  JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  base::Value::Dict fields;
-  fields.Set("installEthereum", config.install_wallet_ethereum_provider);
-  fields.Set("installWindowEthereum", config.install_window_ethereum);
-  fields.Set("allowEthereumOverwrite", config.allow_ethereum_overwrite);
-  fields.Set("installSolana", config.install_wallet_solana_provider);
-  fields.Set("allowSolanaOverwrite", config.allow_solana_overwrite);
-  JS::RootedValueArray<3> argv(cx);
-  if (!natives || !DefineNatives(render_frame(), context, natives) ||
-      !script::FromBaseValue(cx, base::Value(std::move(fields)), argv[1])) {
-    return;
-  }
-  argv[0].setObject(*natives);
-  argv[2].setObject(*context->global());
-  JS::RootedValue ignored(cx);
-  JS::RootedValue receiver(cx, JS::UndefinedValue());
-  context->Call(install, receiver, argv, &ignored);
 }

@@ -1,17 +1,20 @@
-// The wallet's objects in a frame's page world: the Ethereum provider
-// (window.ethereum, behind the renderer configuration's switches, and
-// replaceable by the page only where the configuration allows it) and the
-// Solana provider (window.solana, likewise). The providers are product
-// scripts run with the safe builtins; their calls go to the browser's
-// wallet provider interfaces for the frame, and a browser that has none
-// for the page leaves them disconnected (EIP-1193 error 4900).
+// Decides, for each new page world of a frame, whether the document gets
+// the wallet's page providers, and installs them: the Ethereum provider
+// (JSEthereumProvider) and the Solana provider (JSSolanaProvider), each as
+// the renderer configuration asks. Only documents of http and https pages
+// in a secure context (the frame's origin and every ancestor's potentially
+// trustworthy: https, or the machine itself) get them; a sub-frame further
+// needs its iframe element's permission ("allow" naming "ethereum" or
+// "solana" for a frame of another origin than its parent) and no "sandbox"
+// attribute. http, file and data documents, opaque origins and sandboxed
+// frames never see a provider. The browser checks its own record of the
+// frame again before it binds a provider.
 //
 // Owned by its frame (deletes itself in OnDestruct); renderer main thread.
 #ifndef RENDERER_WALLET_RENDER_FRAME_OBSERVER_H_
 #define RENDERER_WALLET_RENDER_FRAME_OBSERVER_H_
 
-#include <map>
-#include <memory>
+#include <string_view>
 
 #include "base/functional/callback.h"
 #include "common/zelko_renderer_configuration.mojom.h"
@@ -24,6 +27,10 @@ class WalletRenderFrameObserver : public content::RenderFrameObserver {
 
   WalletRenderFrameObserver(content::RenderFrame* render_frame,
                             GetDynamicConfigCallback get_dynamic_config);
+
+  // Whether the frame's current document may hold the provider behind the
+  // permissions-policy feature `feature` ("ethereum", "solana").
+  static bool IsProviderAllowed(content::RenderFrame* frame, std::string_view feature);
 
   // content::RenderFrameObserver:
   void OnDestruct() override;

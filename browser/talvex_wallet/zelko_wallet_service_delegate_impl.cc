@@ -149,7 +149,14 @@ std::optional<url::Origin> ZelkoWalletServiceDelegateImpl::GetActiveOrigin() {
 
 void ZelkoWalletServiceDelegateImpl::Update() {
   Browser* browser = ActiveBrowser();
-  Observe(browser ? browser->tab_strip_model()->GetActiveWebContents() : nullptr);
+  content::WebContents* active =
+      browser ? browser->tab_strip_model()->GetActiveWebContents() : nullptr;
+  // Observing the same tab again, from inside its own observer call, would
+  // put this observer at the end of the list being walked: it would hear
+  // the same event again, and again.
+  if (active != web_contents()) {
+    Observe(active);
+  }
   std::optional<url::Origin> origin = GetActiveOrigin();
   if (origin == last_reported_origin_) {
     return;

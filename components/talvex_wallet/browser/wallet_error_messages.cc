@@ -8,6 +8,22 @@ namespace {
 
 std::string_view BuiltInText(int message_id) {
   switch (message_id) {
+    case kWalletRequestErrorMessageId:
+      return "There was an error processing the request.";
+    case kWalletTabNotActiveMessageId:
+      return "The request was refused: its tab is not active.";
+    case kWalletUnauthorizedMessageId:
+      return "The requested account and/or method has not been authorized by the user.";
+    case kWalletTxRejectedMessageId:
+      return "The user rejected the transaction.";
+    case kWalletTxErrorMessageId:
+      return "The transaction failed.";
+    case kWalletUnsupportedSubscriptionMessageId:
+      return "The subscription type is not supported.";
+    case kWalletInvalidBlockhashMessageId:
+      return "The transaction's recent blockhash is no longer valid.";
+    case kWalletChainMismatchMessageId:
+      return "Chain ID $1 does not match the network selected for the site.";
     case kWalletUserRejectedMessageId:
       return "The user rejected the request.";
     case kWalletInvalidParametersMessageId:

@@ -9,6 +9,15 @@
 
 namespace talvex_wallet {
 
+// The page providers' answers.
+inline constexpr int kWalletRequestErrorMessageId = 57600;
+inline constexpr int kWalletTabNotActiveMessageId = 57601;
+inline constexpr int kWalletUnauthorizedMessageId = 57603;
+inline constexpr int kWalletTxRejectedMessageId = 57650;
+inline constexpr int kWalletTxErrorMessageId = 57651;
+inline constexpr int kWalletUnsupportedSubscriptionMessageId = 57652;
+inline constexpr int kWalletInvalidBlockhashMessageId = 57653;
+inline constexpr int kWalletChainMismatchMessageId = 57654;
 inline constexpr int kWalletUserRejectedMessageId = 57604;
 inline constexpr int kWalletInvalidParametersMessageId = 57605;
 inline constexpr int kWalletUnknownChainMessageId = 57607;

@@ -1,0 +1,568 @@
+// The page providers end to end: a dapp page served on loopback runs in the
+// tab's renderer, uses the wallet through a published library (ethers 6 for
+// Ethereum, @solana/web3.js for Solana) over the window's providers, and
+// the browser's providers answer it with the profile's wallet services
+// against a real node (anvil) or a loopback Solana stand-in. The test plays
+// the user: it answers the account prompt the way the wallet panel does and
+// the hub's and transaction service's waiting requests the way the wallet
+// page does; what the page got is checked with outside libraries.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/command_line.h"
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/json/json_reader.h"
+#include "base/json/json_writer.h"
+#include "base/run_loop.h"
+#include "base/strings/string_util.h"
+#include "base/test/required_tool.h"
+#include "base/test/run_until.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "browser/keyed_services/json_rpc_service_factory.h"
+#include "browser/keyed_services/keyring_service_factory.h"
+#include "browser/keyed_services/tx_service_factory.h"
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/keyed_services/zelko_wallet_service_factory.h"
+#include "browser/talvex_wallet/wallet_provider_binders.h"
+#include "browser/talvex_wallet/wallet_tab_helper.h"
+#include "browser/test/run_script_in_page.h"
+#include "browser/ui/zelko_browser_embedder.h"
+#include "browser/zelko_browser_process_impl.h"
+#include "browser/zelko_content_browser_client.h"
+#include "components/prefs/pref_service.h"
+#include "components/talvex_wallet/browser/json_rpc_service.h"
+#include "components/talvex_wallet/browser/keyring_service.h"
+#include "components/talvex_wallet/browser/password_encryptor.h"
+#include "components/talvex_wallet/browser/tx_service.h"
+#include "components/talvex_wallet/browser/zelko_wallet_service.h"
+#include "components/talvex_wallet/test/anvil_node.h"
+#include "components/talvex_wallet/test/node_reference.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/render_process_host.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/common/content_client.h"
+#include "content/public/test/load_stop_waiter.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
+#include "gtest/gtest.h"
+#include "mojo/public/cpp/bindings/remote.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "nlohmann/json.hpp"
+#include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/test/base/testing_profile.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_embedder.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/browser_window.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "renderer/frame/render_thread.h"
+#include "renderer/zelko_content_renderer_client.h"
+
+namespace zelko {
+namespace {
+
+namespace mojom = zelko_wallet::mojom;
+using talvex_wallet::test::AnvilNode;
+using talvex_wallet::test::NodeReferenceDir;
+using talvex_wallet::test::NodeReferenceMissing;
+using talvex_wallet::test::RunNodeReference;
+
+constexpr uint64_t kChainId = 31337;
+constexpr char kChainIdHex[] = "0x7a69";
+// The first three accounts of the test phrase, as the wallet derives them.
+constexpr char kAccount0[] = "0xf39Fd6e51aad88F6F4ce6aB8827279cffFb92266";
+constexpr char kAccount1[] = "0x70997970C51812dc3A010C7d01b50e0d17DC79C8";
+constexpr char kRecipient[] = "0x3C44CdDdB6a900fa2b585dd299e03d12FA4293BC";
+
+std::string ReadPackageFile(const char* relative) {
+  std::string text;
+  // A missing package serves an empty script; the page's check then fails.
+  if (!base::ReadFileToString(base::FilePath((NodeReferenceDir() / relative).string()), &text)) {
+    text.clear();
+  }
+  return text;
+}
+
+std::string Text(const base::Value& value) {
+  if (value.is_string()) {
+    return value.GetString();
+  }
+  std::string json;
+  return base::JSONWriter::Write(value, &json) ? json : "<unwritable>";
+}
+
+class WalletProvidersEndToEndTest : public testing::Test {
+ protected:
+  WalletProvidersEndToEndTest() {
+    if (!base::CommandLine::InitializedForCurrentProcess()) {
+      base::CommandLine::Init(0, nullptr);
+    }
+    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
+    startup_data_ = std::make_unique<StartupData>(
+        StartupData::CreateForUserDataDir(user_data_.GetPath()));
+    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
+    content::SetContentClient(&content_client_);
+    content::SetBrowserClientForTesting(&client_);
+    EnsureZelkoKeyedServiceFactoriesBuilt();
+    EnsureTalvexKeyedServiceFactoriesBuilt();
+    profile_ = TestingProfile::Builder().Build();
+    // The built-in wallet for both coins, as the user's default.
+    profile_->GetPrefs()->SetInteger("zelko.wallet.default_wallet2", 4);
+    profile_->GetPrefs()->SetInteger("zelko.wallet.default_solana_wallet", 4);
+    // The published libraries are large: the page gets time to load them.
+    script::ScriptBudget budget;
+    budget.run_time_limit = std::chrono::milliseconds(20000);
+    budget.heap_limit_bytes = 512u << 20;
+    content::RegisterInProcessRenderers(&renderer_client_, budget);
+    server_.RegisterRequestHandler(
+        base::BindRepeating(&WalletProvidersEndToEndTest::Serve, base::Unretained(this)));
+    EXPECT_TRUE(server_.Start());
+    for (const char* host : {"localhost", "plain.test"}) {
+      profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
+    }
+    browser_ = Browser::Create(Browser::CreateParams(profile_.get(), /*user_gesture=*/true));
+    browser_->window()->Show();
+  }
+
+  ~WalletProvidersEndToEndTest() override {
+    BrowserList::GetInstance()->CloseAllBrowsersNow();
+    task_environment_.RunUntilIdle();
+    server_.ShutdownAndWaitUntilComplete();
+    content::RenderProcessHost::RegisterRendererFactory({});
+    profile_.reset();
+    content::SetBrowserClientForTesting(nullptr);
+    content::SetContentClient(nullptr);
+    process_.reset();
+    task_environment_.RunUntilIdle();
+  }
+
+  std::unique_ptr<net::test_server::HttpResponse> Serve(
+      const net::test_server::HttpRequest& request) {
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    const std::string path = request.relative_url.substr(0, request.relative_url.find('?'));
+    if (path == "/ethers.js") {
+      response->set_content_type("text/javascript");
+      response->set_content(ReadPackageFile("node_modules/ethers/dist/ethers.umd.min.js"));
+    } else if (path == "/solana.js") {
+      response->set_content_type("text/javascript");
+      response->set_content(ReadPackageFile("node_modules/@solana/web3.js/lib/index.iife.min.js"));
+    } else if (path == "/dapp") {
+      response->set_content_type("text/html");
+      response->set_content(
+          "<html><head><script src=\"/ethers.js\"></script></head><body><script>"
+          "window.events = [];"
+          "if (window.ethereum) {"
+          "  for (const name of ['connect', 'chainChanged', 'accountsChanged']) {"
+          "    ethereum.on(name, value => events.push([name, value]));"
+          "  }"
+          "}"
+          "</script>dapp</body></html>");
+    } else if (path == "/solana-dapp") {
+      response->set_content_type("text/html");
+      response->set_content(
+          "<html><head><script src=\"/solana.js\"></script></head><body>sol</body></html>");
+    } else if (path == "/frames") {
+      response->set_content_type("text/html");
+      response->set_content(
+          "<html><body><iframe sandbox=\"allow-scripts\" src=\"/child?sandboxed\"></iframe>"
+          "<iframe src=\"/child?plain\"></iframe></body></html>");
+    } else {
+      response->set_content_type("text/html");
+      response->set_content("<html><body>page</body></html>");
+    }
+    return response;
+  }
+
+  // A secure context: the loopback host by name.
+  GURL SecureUrl(const std::string& path) { return server_.GetURL("localhost", path); }
+  GURL InsecureUrl(const std::string& path) { return server_.GetURL("plain.test", path); }
+
+  content::WebContents* ShowInTheWindow(const GURL& url) {
+    browser_->AddTabAt(GURL(), -1, /*foreground=*/true);
+    task_environment_.RunUntilIdle();
+    content::WebContents* tab = browser_->tab_strip_model()->GetActiveWebContents();
+    tab->WasShown();
+    content::LoadStopWaiter waiter(tab);
+    tab->GetController().LoadURL(url);
+    waiter.Wait();
+    return tab;
+  }
+
+  void RestoreWallet() {
+    base::test::TestFuture<bool> restored;
+    keyring()->RestoreWallet(AnvilNode::kMnemonic, "a password", false, restored.GetCallback());
+    ASSERT_TRUE(restored.Get());
+    // A second Ethereum account the page may be shown.
+    ASSERT_TRUE(keyring()->AddAccountSync(mojom::KeyringId::kDefault, "Second"));
+    ASSERT_TRUE(keyring()->AddAccountSync(mojom::KeyringId::kDefault, "Third"));
+  }
+
+  // The anvil node as the wallet's selected Ethereum chain.
+  void UseNode(const AnvilNode& node) {
+    auto network = mojom::NetworkInfo::New();
+    network->chain_id = kChainIdHex;
+    network->chain_name = "Anvil";
+    network->rpc_endpoints.push_back(node.url());
+    network->symbol = "ETH";
+    network->symbol_name = "Ether";
+    network->decimals = 18;
+    network->coin = mojom::CoinType::kEth;
+    network->supported_keyrings.push_back(mojom::KeyringId::kDefault);
+    network->is_eip1559 = true;
+    base::test::TestFuture<const std::string&, mojom::ProviderError, const std::string&> added;
+    json_rpc()->AddChain(std::move(network), added.GetCallback());
+    ASSERT_EQ(added.Get<1>(), mojom::ProviderError::kSuccess) << added.Get<2>();
+    ASSERT_TRUE(json_rpc()->SetNetwork(kChainIdHex, mojom::CoinType::kEth, std::nullopt));
+  }
+
+  // The account prompt of `tab`, answered as the user does in the panel.
+  void AnswerAccountsPrompt(content::WebContents* tab, const std::vector<std::string>& accepted) {
+    WalletTabHelper* helper = WalletTabHelper::FromWebContents(tab);
+    ASSERT_TRUE(base::test::RunUntil([&] { return helper && helper->GetPendingPrompt(); }));
+    ASSERT_TRUE(helper->AcceptOrCancel(accepted));
+  }
+
+  // The hub's one waiting sign request, answered as the wallet page does.
+  mojom::SignMessageRequestPtr AnswerSignRequest(bool approved) {
+    mojom::SignMessageRequestPtr found;
+    EXPECT_TRUE(base::test::RunUntil([&] {
+      base::test::TestFuture<std::vector<mojom::SignMessageRequestPtr>> pending;
+      hub()->GetPendingSignMessageRequests(pending.GetCallback());
+      std::vector<mojom::SignMessageRequestPtr> requests = pending.Take();
+      if (!requests.empty()) {
+        found = std::move(requests.front());
+      }
+      return !!found;
+    }));
+    if (found) {
+      hub()->NotifySignMessageRequestProcessed(approved, found->id, nullptr, std::nullopt);
+    }
+    return found;
+  }
+
+  // The transaction a page queued, approved in the wallet.
+  void ApproveQueuedTransaction(mojom::CoinType coin, const std::string& chain_id) {
+    std::string id;
+    ASSERT_TRUE(base::test::RunUntil([&] {
+      base::test::TestFuture<std::vector<mojom::TransactionInfoPtr>> all;
+      tx()->GetAllTransactionInfo(coin, chain_id, nullptr, all.GetCallback());
+      for (const auto& info : all.Get()) {
+        if (info->tx_status == mojom::TransactionStatus::kUnapproved) {
+          id = info->id;
+        }
+      }
+      return !id.empty();
+    }, base::Seconds(20)));
+    base::test::TestFuture<bool, mojom::ProviderErrorUnionPtr, const std::string&> approved;
+    tx()->ApproveTransaction(coin, chain_id, id, approved.GetCallback());
+    ASSERT_TRUE(approved.Get<0>()) << approved.Get<2>();
+  }
+
+  // Starts `script` in the page (its outcome kept as window.pending) and
+  // returns at once; Settled() waits for it, for a bounded time.
+  void Start(content::WebContents* tab, const std::string& script) {
+    ASSERT_EQ(RunScriptInPage(tab, "window.pendingDone = false; window.pending = (" + script +
+                                       ").then(v => ({ok: v === undefined || v === null ? 'none' : v}),"
+                                       "       e => ({error: {code: e.code === undefined ? "
+                                       "(e.error && e.error.code) : e.code,"
+                                       "message: String(e.message)}}))"
+                                       ".then(o => { window.pendingDone = true; return o; });"
+                                       " 'started'"),
+              base::Value("started"));
+  }
+  base::Value Settled(content::WebContents* tab) {
+    if (!base::test::RunUntil(
+            [&] { return RunScriptInPage(tab, "window.pendingDone") == base::Value(true); },
+            base::Seconds(20))) {
+      return base::Value("<never settled>");
+    }
+    return RunScriptInPage(tab, "window.pending");
+  }
+
+  talvex_wallet::KeyringService* keyring() { return GetKeyringServiceForContext(profile_.get()); }
+  talvex_wallet::JsonRpcService* json_rpc() { return GetJsonRpcServiceForContext(profile_.get()); }
+  talvex_wallet::TxService* tx() { return GetTxServiceForContext(profile_.get()); }
+  talvex_wallet::ZelkoWalletService* hub() {
+    return GetZelkoWalletServiceForContext(profile_.get());
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  talvex_wallet::ScopedKeyringPbkdf2IterationsForTesting few_rounds_{310, 100};
+  ScopedBrowserPrefsEmbedder prefs_embedder_{TalvexBrowserPrefs::GetInstance()};
+  ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};
+  base::ScopedTempDir user_data_;
+  std::unique_ptr<StartupData> startup_data_;
+  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
+  content::ContentClient content_client_;
+  TalvexContentBrowserClient client_;
+  ZelkoContentRendererClient renderer_client_;
+  std::unique_ptr<TestingProfile> profile_;
+  net::test_server::EmbeddedTestServer server_;
+  Browser* browser_ = nullptr;
+};
+
+TEST_F(WalletProvidersEndToEndTest, ADappUsesTheWalletThroughEthers) {
+  if (std::string missing = AnvilNode::Missing(); !missing.empty()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+  }
+  if (std::string missing = NodeReferenceMissing({"ethers"}); !missing.empty()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+  }
+  std::unique_ptr<AnvilNode> node = AnvilNode::Start(kChainId);
+  ASSERT_TRUE(node);
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  ASSERT_NO_FATAL_FAILURE(UseNode(*node));
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/dapp"));
+  ASSERT_EQ(RunScriptInPage(tab, "typeof ethers + ' ' + (window.ethereum === window.talvexEthereum)"
+                                 " + ' ' + ethereum.isTalvexWallet"),
+            base::Value("object true true"));
+  ASSERT_EQ(RunScriptInPage(tab, "window.events.length && events[0][0]"), base::Value("connect"));
+
+  // Accounts, after the user lets the site see two of them.
+  Start(tab, "new ethers.BrowserProvider(window.ethereum).getSigner().then(s => s.address)");
+  ASSERT_NO_FATAL_FAILURE(AnswerAccountsPrompt(tab, {kAccount0, kAccount1}));
+  base::Value signer = Settled(tab);
+  ASSERT_TRUE(signer.is_dict()) << Text(signer);
+  EXPECT_EQ(Text(*signer.GetDict().Find("ok")), kAccount0) << Text(signer);
+  EXPECT_EQ(RunScriptInPage(tab, "ethereum.selectedAddress"),
+            base::Value(base::ToLowerASCII(kAccount0)));
+
+  // A read through the wallet's node.
+  Start(tab, "new ethers.BrowserProvider(window.ethereum).getBalance('" + std::string(kAccount0) +
+                 "').then(b => b.toString())");
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":"10000000000000000000000"})");
+
+  // A transfer the user approves, mined by the node.
+  Start(tab,
+        "new ethers.BrowserProvider(window.ethereum).getSigner().then(s => s.sendTransaction("
+        "{to: '" + std::string(kRecipient) + "', value: ethers.parseEther('1.5')})).then(t => t.hash)");
+  ASSERT_NO_FATAL_FAILURE(ApproveQueuedTransaction(mojom::CoinType::kEth, kChainIdHex));
+  base::Value sent = Settled(tab);
+  ASSERT_TRUE(sent.is_dict() && sent.GetDict().FindString("ok")) << Text(sent);
+  nlohmann::json balance = RunNodeReference(
+      "dapp_check.mjs", {{"action", "balance"}, {"rpc", node->url().spec()},
+                         {"address", kRecipient}});
+  EXPECT_EQ(balance["balance"], "10001500000000000000000");
+
+  // A personal message and typed data, signed after approval and recovered
+  // by ethers.
+  Start(tab,
+        "new ethers.BrowserProvider(window.ethereum).getSigner().then(s => s.signMessage("
+        "'Sign in to the dapp'))");
+  mojom::SignMessageRequestPtr request = AnswerSignRequest(true);
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->origin_info->origin_spec, url::Origin::Create(SecureUrl("/")).Serialize());
+  base::Value message_signature = Settled(tab);
+  ASSERT_TRUE(message_signature.is_dict() && message_signature.GetDict().FindString("ok"))
+      << Text(message_signature);
+  nlohmann::json recovered = RunNodeReference(
+      "dapp_check.mjs", {{"action", "verifyMessage"}, {"message", "Sign in to the dapp"},
+                         {"signature", *message_signature.GetDict().FindString("ok")}});
+  EXPECT_EQ(recovered["signer"], kAccount0);
+
+  const nlohmann::json domain = {{"name", "Ether Mail"}, {"version", "1"},
+                                 {"chainId", kChainId},
+                                 {"verifyingContract", "0xCcCCccccCCCCcCCCCCCcCcCccCcCCCcCcccccccC"}};
+  const nlohmann::json types = {
+      {"Person", {{{"name", "name"}, {"type", "string"}}, {{"name", "wallet"}, {"type", "address"}}}},
+      {"Mail", {{{"name", "from"}, {"type", "Person"}}, {{"name", "to"}, {"type", "Person"}},
+                {{"name", "contents"}, {"type", "string"}}}}};
+  const nlohmann::json value = {
+      {"from", {{"name", "Cow"}, {"wallet", "0xCD2a3d9F938E13CD947Ec05AbC7FE734Df8DD826"}}},
+      {"to", {{"name", "Bob"}, {"wallet", "0xbBbBBBBbbBBBbbbBbbBbbbbBBbBbbbbBbBbbBBbB"}}},
+      {"contents", "Hello, Bob!"}};
+  Start(tab, "new ethers.BrowserProvider(window.ethereum).getSigner().then(s => s.signTypedData(" +
+                 domain.dump() + ", " + types.dump() + ", " + value.dump() + "))");
+  ASSERT_TRUE(AnswerSignRequest(true));
+  base::Value typed_signature = Settled(tab);
+  ASSERT_TRUE(typed_signature.is_dict() && typed_signature.GetDict().FindString("ok"))
+      << Text(typed_signature);
+  recovered = RunNodeReference("dapp_check.mjs",
+                               {{"action", "verifyTypedData"}, {"domain", domain}, {"types", types},
+                                {"value", value},
+                                {"signature", *typed_signature.GetDict().FindString("ok")}});
+  EXPECT_EQ(recovered["signer"], kAccount0);
+
+  // A signature the user declines is 4001 to the page.
+  Start(tab, "ethereum.request({method: 'personal_sign', params: ['0x68690a', '" +
+                 base::ToLowerASCII(kAccount0) + "']})");
+  ASSERT_TRUE(AnswerSignRequest(false));
+  EXPECT_EQ(Text(Settled(tab)),
+            R"({"error":{"code":4001,"message":"The user rejected the request."}})");
+}
+
+// Chains the page adds or switches to, with the user's approval, and the
+// events the page hears when the wallet changes the chain or the account.
+TEST_F(WalletProvidersEndToEndTest, ChainsAndAccountsChangeWithTheUsersApproval) {
+  if (std::string missing = AnvilNode::Missing(); !missing.empty()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+  }
+  std::unique_ptr<AnvilNode> node = AnvilNode::Start(kChainId);
+  std::unique_ptr<AnvilNode> other = AnvilNode::Start(kChainId + 1);
+  ASSERT_TRUE(node && other);
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  ASSERT_NO_FATAL_FAILURE(UseNode(*node));
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/dapp"));
+  const url::Origin origin = url::Origin::Create(SecureUrl("/"));
+  Start(tab, "ethereum.request({method: 'eth_requestAccounts'})");
+  ASSERT_NO_FATAL_FAILURE(AnswerAccountsPrompt(tab, {kAccount0, kAccount1}));
+  // No dapp account selected yet: the page sees both.
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":[")" + base::ToLowerASCII(kAccount0) + R"(",")" +
+                                    base::ToLowerASCII(kAccount1) + R"("]})");
+  ASSERT_EQ(RunScriptInPage(tab, "events = []; 'cleared'"), base::Value("cleared"));
+
+  // A switch to a chain the wallet knows waits for the user.
+  Start(tab, "ethereum.request({method: 'wallet_switchEthereumChain', params: [{chainId: '0x1'}]})");
+  std::string request_id;
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    base::test::TestFuture<std::vector<mojom::SwitchChainRequestPtr>> pending;
+    json_rpc()->GetPendingSwitchChainRequests(pending.GetCallback());
+    if (!pending.Get().empty()) {
+      EXPECT_EQ(pending.Get()[0]->origin_info->origin_spec, origin.Serialize());
+      request_id = pending.Get()[0]->request_id;
+    }
+    return !request_id.empty();
+  }));
+  json_rpc()->NotifySwitchChainRequestProcessed(request_id, true);
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":"none"})");
+  EXPECT_EQ(RunScriptInPage(tab, "ethereum.chainId"), base::Value("0x1"));
+
+  // A chain the wallet does not know is added, then offered for switching.
+  const std::string added_chain = "0x7a6a";
+  Start(tab, "ethereum.request({method: 'wallet_addEthereumChain', params: [{chainId: '" +
+                 added_chain + "', chainName: 'Other', rpcUrls: ['" + other->url().spec() +
+                 "'], nativeCurrency: {name: 'Ether', symbol: 'ETH', decimals: 18}}]})");
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    base::test::TestFuture<std::vector<mojom::AddChainRequestPtr>> pending;
+    json_rpc()->GetPendingAddChainRequests(pending.GetCallback());
+    return !pending.Get().empty();
+  }));
+  json_rpc()->AddEthereumChainRequestCompleted(added_chain, true);
+  request_id.clear();
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    base::test::TestFuture<std::vector<mojom::SwitchChainRequestPtr>> pending;
+    json_rpc()->GetPendingSwitchChainRequests(pending.GetCallback());
+    if (!pending.Get().empty()) {
+      request_id = pending.Get()[0]->request_id;
+    }
+    return !request_id.empty();
+  }, base::Seconds(20)));
+  json_rpc()->NotifySwitchChainRequestProcessed(request_id, true);
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":"none"})");
+  // The page now reads the added chain's node.
+  Start(tab, "ethereum.request({method: 'eth_chainId'})");
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":")" + added_chain + R"("})");
+
+  // The wallet's own switches reach the page as events.
+  ASSERT_TRUE(json_rpc()->SetNetwork(kChainIdHex, mojom::CoinType::kEth, origin));
+  mojom::AccountIdPtr second;
+  for (const auto& account : keyring()->GetAllAccountInfos()) {
+    if (base::EqualsCaseInsensitiveASCII(account->address, kAccount1)) {
+      second = account->account_id.Clone();
+    }
+  }
+  ASSERT_TRUE(second);
+  ASSERT_TRUE(keyring()->SetSelectedAccountSync(*second));
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    return RunScriptInPage(tab, "events.length") == base::Value(4);
+  })) << Text(RunScriptInPage(tab, "JSON.stringify(events)"));
+  EXPECT_EQ(RunScriptInPage(tab, "JSON.stringify(events)"),
+            base::Value(R"([["chainChanged","0x1"],["chainChanged",")" + added_chain +
+                        R"("],["chainChanged","0x7a69"],["accountsChanged",[")" +
+                        base::ToLowerASCII(kAccount1) + R"("]]])"))
+      << "four events expected; got " << Text(RunScriptInPage(tab, "JSON.stringify(events)"));
+}
+
+// What the page gets when the user or the wallet refuses.
+TEST_F(WalletProvidersEndToEndTest, RefusalsReachThePageAsProviderErrors) {
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/dapp"));
+  struct Case {
+    const char* script;
+    const char* answer;
+  } refused[] = {
+      {"ethereum.request({method: 42})",
+       R"({"error":{"code":4200,"message":"There was an error processing the request."}})"},
+      {"ethereum.request({method: 'wallet_requestPermissions', params: [{other: {}}]})",
+       R"({"error":{"code":4200,"message":"There was an error processing the request."}})"},
+      {"ethereum.request({method: 'eth_subscribe', params: ['newHeads']})",
+       R"({"error":{"code":4200,"message":"There was an error processing the request."}})"},
+      // No account is allowed yet: every account-naming method is 4100.
+      {"ethereum.request({method: 'personal_sign', params: ['0x01', '0xf39fd6e51aad88f6f4ce6ab8827279cfffb92266']})",
+       R"({"error":{"code":4100,"message":"The requested account and/or method has not been authorized by the user."}})"},
+      {"ethereum.request({method: 'eth_accounts'})", R"({"ok":[]})"},
+      {"ethereum.request({method: 'web3_clientVersion'})", R"({"ok":"TalvexWallet/v126.0.6478.126"})"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.script);
+    Start(tab, c.script);
+    EXPECT_EQ(Text(Settled(tab)), c.answer);
+  }
+
+  // The user closes the account prompt: 4001.
+  Start(tab, "ethereum.request({method: 'eth_requestAccounts'})");
+  ASSERT_NO_FATAL_FAILURE(AnswerAccountsPrompt(tab, {}));
+  EXPECT_EQ(Text(Settled(tab)),
+            R"({"error":{"code":4001,"message":"The user rejected the request."}})");
+  // The user allows one account; the others stay refused (4100).
+  Start(tab, "ethereum.request({method: 'eth_requestAccounts'})");
+  ASSERT_NO_FATAL_FAILURE(AnswerAccountsPrompt(tab, {kAccount0}));
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":[")" + base::ToLowerASCII(kAccount0) + R"("]})");
+  Start(tab, "ethereum.request({method: 'personal_sign', params: ['0x01', '" +
+                 base::ToLowerASCII(kAccount1) + "']})");
+  EXPECT_EQ(Text(Settled(tab)),
+            R"({"error":{"code":4100,"message":"The requested account and/or method has not been authorized by the user."}})");
+  // A hidden tab starts nothing that asks the user.
+  tab->WasHidden();
+  Start(tab, "ethereum.request({method: 'personal_sign', params: ['0x01', '" +
+                 base::ToLowerASCII(kAccount0) + "']})");
+  EXPECT_EQ(Text(Settled(tab)),
+            R"({"error":{"code":-32002,"message":"The request was refused: its tab is not active."}})");
+}
+
+// Providers only in secure contexts: not on an http page of a network host,
+// not in a sandboxed frame; and the browser itself refuses such a frame a
+// provider, whatever its renderer asks.
+TEST_F(WalletProvidersEndToEndTest, InsecurePagesAndSandboxedFramesSeeNoProvider) {
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  content::WebContents* insecure = ShowInTheWindow(InsecureUrl("/dapp"));
+  EXPECT_EQ(RunScriptInPage(insecure, "[typeof window.ethereum, typeof window.talvexEthereum,"
+                                      " typeof window.solana, typeof window.talvexSolana].join()"),
+            base::Value("undefined,undefined,undefined,undefined"));
+  mojo::Remote<mojom::EthereumProvider> asked;
+  insecure->GetPrimaryMainFrame()->GetInterface(mojom::EthereumProvider::Name_,
+                                                asked.BindNewPipeAndPassReceiver().PassPipe());
+  mojo::Remote<mojom::SolanaProvider> asked_solana;
+  insecure->GetPrimaryMainFrame()->GetInterface(
+      mojom::SolanaProvider::Name_, asked_solana.BindNewPipeAndPassReceiver().PassPipe());
+  task_environment_.RunUntilIdle();
+  EXPECT_FALSE(asked.is_connected());
+  EXPECT_FALSE(asked_solana.is_connected());
+
+  content::WebContents* framed = ShowInTheWindow(SecureUrl("/frames"));
+  std::vector<std::string> seen;
+  framed->ForEachRenderFrameHost([&](content::RenderFrameHost* frame) {
+    if (frame->GetParent()) {
+      seen.push_back(frame->GetLastCommittedURL().query() + ":" +
+                     Text(RunScriptInFrame(frame, "[typeof window.ethereum,"
+                                                  " typeof window.solana].join()")));
+    }
+  });
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"plain:object,object", "sandboxed:undefined,undefined"}));
+  mojo::Remote<mojom::EthereumProvider> secure;
+  framed->GetPrimaryMainFrame()->GetInterface(mojom::EthereumProvider::Name_,
+                                              secure.BindNewPipeAndPassReceiver().PassPipe());
+  base::test::TestFuture<const std::string&> chain;
+  secure->GetChainId(chain.GetCallback());
+  EXPECT_EQ(chain.Get(), "0x1");
+}
+
+}  // namespace
+}  // namespace zelko

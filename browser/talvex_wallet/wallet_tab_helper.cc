@@ -1,0 +1,147 @@
+#include "browser/talvex_wallet/wallet_tab_helper.h"
+
+#include <utility>
+
+#include "base/strings/string_util.h"
+#include "browser/talvex_wallet/zelko_wallet_permission_context.h"
+#include "content/public/browser/navigation_handle.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/web_contents.h"
+
+namespace zelko {
+
+WEB_CONTENTS_USER_DATA_KEY_IMPL(WalletTabHelper);
+
+WalletTabHelper::Prompt::Prompt() = default;
+WalletTabHelper::Prompt::Prompt(Prompt&&) = default;
+WalletTabHelper::Prompt& WalletTabHelper::Prompt::operator=(Prompt&&) = default;
+WalletTabHelper::Prompt::~Prompt() = default;
+
+WalletTabHelper::WalletTabHelper(content::WebContents* web_contents)
+    : content::WebContentsObserver(web_contents),
+      content::WebContentsUserData<WalletTabHelper>(*web_contents) {}
+
+WalletTabHelper::~WalletTabHelper() = default;
+
+void WalletTabHelper::AddSolanaConnectedAccount(const FrameId& frame,
+                                                const std::string& address) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  solana_connected_[frame].insert(address);
+}
+
+void WalletTabHelper::RemoveSolanaConnectedAccount(const FrameId& frame,
+                                                   const std::string& address) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (auto it = solana_connected_.find(frame); it != solana_connected_.end()) {
+    it->second.erase(address);
+  }
+}
+
+bool WalletTabHelper::IsSolanaAccountConnected(const FrameId& frame,
+                                               const std::string& address) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  auto it = solana_connected_.find(frame);
+  return it != solana_connected_.end() && it->second.contains(address);
+}
+
+void WalletTabHelper::ClearSolanaConnectedAccounts(const FrameId& frame) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  solana_connected_.erase(frame);
+}
+
+void WalletTabHelper::ShowPanel() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  ++panel_shown_count_;
+  for (Observer& observer : observers_) {
+    observer.OnWalletPanelShown();
+  }
+}
+
+std::optional<WalletTabHelper::PendingPrompt> WalletTabHelper::GetPendingPrompt() const {
+  if (!prompt_) {
+    return std::nullopt;
+  }
+  return PendingPrompt{prompt_->coin, prompt_->origin, prompt_->accounts};
+}
+
+bool WalletTabHelper::AcceptOrCancel(const std::vector<std::string>& accepted) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!prompt_) {
+    return false;
+  }
+  Prompt prompt = std::move(*prompt_);
+  prompt_.reset();
+  std::vector<content::PermissionStatus> statuses;
+  for (const std::string& account : prompt.accounts) {
+    bool granted = false;
+    for (const std::string& choice : accepted) {
+      if (base::EqualsCaseInsensitiveASCII(choice, account)) {
+        granted = ZelkoWalletPermissionContext::GrantPermission(
+            prompt.coin, web_contents()->GetBrowserContext(), prompt.origin, account);
+        break;
+      }
+    }
+    statuses.push_back(granted ? content::PermissionStatus::kGranted
+                               : content::PermissionStatus::kAsk);
+  }
+  std::move(prompt.callback).Run(statuses);
+  return true;
+}
+
+void WalletTabHelper::RequestPermissions(zelko_wallet::mojom::CoinType coin,
+                                         content::RenderFrameHost* frame,
+                                         const std::vector<std::string>& accounts,
+                                         StatusesCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!frame || accounts.empty() || frame->GetLastCommittedOrigin().opaque() || prompt_) {
+    std::move(callback).Run({});
+    return;
+  }
+  prompt_.emplace();
+  prompt_->coin = coin;
+  prompt_->frame = {frame->GetProcessId(), frame->GetFrameTreeNodeId()};
+  prompt_->origin = frame->GetLastCommittedOrigin();
+  prompt_->accounts = accounts;
+  prompt_->callback = std::move(callback);
+  ShowPanel();
+  for (Observer& observer : observers_) {
+    observer.OnAccountsPromptShown();
+  }
+}
+
+bool WalletTabHelper::HasRequestsInProgress(content::RenderFrameHost* frame,
+                                            zelko_wallet::mojom::CoinType coin) {
+  return prompt_ && prompt_->coin == coin;
+}
+
+void WalletTabHelper::DidFinishNavigation(content::NavigationHandle* navigation) {
+  if (!navigation->HasCommitted() || navigation->IsSameDocument()) {
+    return;
+  }
+  content::RenderFrameHost* frame = navigation->GetRenderFrameHost();
+  if (!frame) {
+    return;
+  }
+  const FrameId id{frame->GetProcessId(), frame->GetFrameTreeNodeId()};
+  // A new page in a frame connects anew; a new main page for every frame.
+  if (navigation->IsInPrimaryMainFrame()) {
+    solana_connected_.clear();
+  } else {
+    solana_connected_.erase(id);
+  }
+  // A prompt of the page that went is answered as dismissed.
+  if (prompt_ && (navigation->IsInPrimaryMainFrame() || prompt_->frame == id)) {
+    Prompt prompt = std::move(*prompt_);
+    prompt_.reset();
+    std::move(prompt.callback)
+        .Run(std::vector<content::PermissionStatus>(prompt.accounts.size(),
+                                                    content::PermissionStatus::kAsk));
+  }
+}
+
+void WalletTabHelper::WebContentsDestroyed() {
+  // The prompt's callback is dropped: its provider goes with the tab.
+  prompt_.reset();
+}
+
+}  // namespace zelko

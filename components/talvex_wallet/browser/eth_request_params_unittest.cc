@@ -1,0 +1,102 @@
+#include "components/talvex_wallet/browser/eth_request_params.h"
+
+#include <string>
+
+#include "gtest/gtest.h"
+
+namespace talvex_wallet {
+namespace {
+
+std::string Request(const std::string& params) {
+  return R"({"id": 1, "jsonrpc": "2.0", "method": "m", "params": )" + params + "}";
+}
+
+TEST(EthRequestParamsTest, TheEnvelopeGainsItsVersionAndAnId) {
+  std::optional<std::string> completed = CompleteJsonRpcEnvelope(R"({"method": "eth_chainId"})");
+  ASSERT_TRUE(completed);
+  std::optional<JsonRpcRequestInfo> info = JsonRpcRequestInfoFromJson(*completed);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->id, base::Value("1"));
+  EXPECT_EQ(info->method, "eth_chainId");
+  info = JsonRpcRequestInfoFromJson(*CompleteJsonRpcEnvelope(R"({"id": 7, "method": "x"})"));
+  EXPECT_EQ(info->id, base::Value(7));
+  EXPECT_FALSE(CompleteJsonRpcEnvelope("[1]"));
+  EXPECT_FALSE(CompleteJsonRpcEnvelope("not json"));
+  EXPECT_FALSE(JsonRpcRequestInfoFromJson(R"({"method": 5})"));
+}
+
+TEST(EthRequestParamsTest, PersonalSignFindsItsMessageAndAddress) {
+  const std::string address = "0xf39fd6e51aad88f6f4ce6ab8827279cfffb92266";
+  struct Case {
+    std::string params;
+    std::string message;
+  } cases[] = {
+      {R"(["0xdeadbeef", ")" + address + R"("])", "0xdeadbeef"},
+      {R"([")" + address + R"(", "hello"])", "0x68656c6c6f"},
+      {R"(["deadbeef", ")" + address + R"("])", "0xdeadbeef"},
+      {R"(["0x", ")" + address + R"("])", "0x3078"},
+      {R"(["", ")" + address + R"("])", "0x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.params);
+    std::optional<SignParams> params = PersonalSignParamsFromJson(Request(c.params));
+    ASSERT_TRUE(params);
+    EXPECT_EQ(params->message, c.message);
+    EXPECT_EQ(params->address, address);
+  }
+  EXPECT_FALSE(PersonalSignParamsFromJson(Request(R"(["0x01"])")));
+  EXPECT_FALSE(PersonalSignParamsFromJson(Request(R"([1, 2])")));
+}
+
+TEST(EthRequestParamsTest, ATransactionObjectTakesTextsOnly) {
+  std::optional<EthTransactionParams> tx = EthTransactionParamsFromJson(Request(
+      R"([{"from": "0xf39fd6e51aad88f6f4ce6ab8827279cfffb92266", "to": "0x70997970c51812dc3a010c7d01b50e0d17dc79c8",
+           "value": "0x1", "data": "0x123", "nonce": "0x5"}])"));
+  ASSERT_TRUE(tx);
+  EXPECT_EQ(tx->from, "0xf39fd6e51aad88f6f4ce6ab8827279cfffb92266");
+  EXPECT_EQ(tx->tx_data->base_data->data, (std::vector<uint8_t>{0x01, 0x23}));
+  // The page's nonce is never used.
+  EXPECT_EQ(tx->tx_data->base_data->nonce, "");
+  EXPECT_FALSE(EthTransactionParamsFromJson(Request(R"([{"from": "0x1", "gas": 21000}])")));
+  EXPECT_FALSE(EthTransactionParamsFromJson(Request(R"([{"from": "0x1", "data": "123"}])")));
+  EXPECT_FALSE(EthTransactionParamsFromJson(Request(R"([{"to": "0x1"}])")));
+  EXPECT_FALSE(EthTransactionParamsFromJson(Request(R"([{"from": "0x1"}, {}])")));
+}
+
+TEST(EthRequestParamsTest, ChainsPermissionsAndRawTransactions) {
+  EXPECT_EQ(SwitchChainParamsFromJson(Request(R"([{"chainId": "0xAA36A7"}])")), "0xaa36a7");
+  EXPECT_FALSE(SwitchChainParamsFromJson(Request(R"([{"chainId": "11155111"}])")));
+  EXPECT_FALSE(SwitchChainParamsFromJson(Request(R"([{"chainId": 1}])")));
+  EXPECT_EQ(RequestPermissionsParamsFromJson(Request(R"([{"eth_accounts": {}}])")),
+            std::vector<std::string>{"eth_accounts"});
+  EXPECT_FALSE(RequestPermissionsParamsFromJson(Request(R"([[]])")));
+  EXPECT_EQ(RawTransactionParamsFromJson(Request(R"(["0x02f8"])")), "0x02f8");
+  EXPECT_FALSE(RawTransactionParamsFromJson(Request(R"(["0x02", "0x03"])")));
+}
+
+TEST(EthRequestParamsTest, TypedDataNeedsAllFourParts) {
+  const std::string typed = R"({"types": {"EIP712Domain": [{"name": "name", "type": "string"}],
+      "T": [{"name": "a", "type": "uint8"}]}, "primaryType": "T", "domain": {"name": "d"},
+      "message": {"a": 1, "b": 2}})";
+  std::string escaped;
+  for (char c : typed) {
+    if (c == '"') {
+      escaped += '\\';
+    }
+    if (c != '\n') {
+      escaped += c;
+    }
+  }
+  std::optional<TypedDataParams> params = TypedDataParamsFromJson(
+      Request(R"(["0xf39fd6e51aad88f6f4ce6ab8827279cfffb92266", ")" + escaped + R"("])"),
+      EthSignTypedDataHelper::Version::kV4);
+  ASSERT_TRUE(params);
+  EXPECT_EQ(params->message_json, R"({"a":1})");
+  EXPECT_EQ(params->domain_hash.size(), 32u);
+  EXPECT_FALSE(TypedDataParamsFromJson(
+      Request(R"(["0xf39fd6e51aad88f6f4ce6ab8827279cfffb92266", "{}"])"),
+      EthSignTypedDataHelper::Version::kV4));
+}
+
+}  // namespace
+}  // namespace talvex_wallet

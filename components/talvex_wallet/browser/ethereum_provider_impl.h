@@ -1,0 +1,197 @@
+// The browser's end of a frame's page-visible Ethereum provider (EIP-1193):
+// every page request arrives here, is completed into a JSON-RPC 2.0
+// envelope, and is answered locally (accounts, permissions, client
+// version, signer recovery), queued for the user's decision with the
+// wallet's services (account access through the delegate's prompt,
+// signatures with the hub, transactions with the transaction service,
+// chain changes with the JSON-RPC service), or forwarded to the node of
+// the chain selected for the frame's origin. The origin is always the
+// browser's record of the frame (the delegate's), never the page's word.
+// Chain and account changes go back to the page over its events listener.
+//
+// One per frame connection, owned by its receiver (self-owned); owns its
+// delegate; the services outlive it. Browser UI thread. Every asynchronous
+// continuation is bound to a weak pointer: a reply still on its way when
+// the provider goes is dropped unanswered.
+#ifndef COMPONENTS_TALVEX_WALLET_BROWSER_ETHEREUM_PROVIDER_IMPL_H_
+#define COMPONENTS_TALVEX_WALLET_BROWSER_ETHEREUM_PROVIDER_IMPL_H_
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/memory/raw_ptr.h"
+#include "base/memory/weak_ptr.h"
+#include "base/sequence_checker.h"
+#include "base/values.h"
+#include "components/talvex_wallet/browser/wallet_provider_delegate.h"
+#include "components/talvex_wallet/common/zelko_wallet.mojom.h"
+#include "mojo/public/cpp/bindings/receiver.h"
+#include "mojo/public/cpp/bindings/remote.h"
+
+class PrefService;
+
+namespace talvex_wallet {
+
+class JsonRpcService;
+class KeyringService;
+class TxService;
+class ZelkoWalletService;
+
+class EthereumProviderImpl final : public zelko_wallet::mojom::EthereumProvider,
+                                   public zelko_wallet::mojom::JsonRpcServiceObserver,
+                                   public zelko_wallet::mojom::TxServiceObserver,
+                                   public zelko_wallet::mojom::KeyringServiceObserver {
+ public:
+  // The platform's version, as "web3_clientVersion" reports it.
+  static constexpr char kPlatformVersion[] = "126.0.6478.126";
+
+  EthereumProviderImpl(JsonRpcService* json_rpc_service,
+                       TxService* tx_service,
+                       KeyringService* keyring_service,
+                       ZelkoWalletService* wallet_service,
+                       std::unique_ptr<WalletProviderDelegate> delegate,
+                       PrefService* prefs);
+  EthereumProviderImpl(const EthereumProviderImpl&) = delete;
+  EthereumProviderImpl& operator=(const EthereumProviderImpl&) = delete;
+  ~EthereumProviderImpl() override;
+
+  // zelko_wallet::mojom::EthereumProvider:
+  void BindEventsListener(
+      mojo::PendingRemote<zelko_wallet::mojom::EventsListener> listener) override;
+  void Request(base::Value input, RequestCallback callback) override;
+  void Enable(EnableCallback callback) override;
+  void Send(const std::string& method, base::Value params, SendCallback callback) override;
+  void SendAsync(base::Value input, SendAsyncCallback callback) override;
+  void GetChainId(GetChainIdCallback callback) override;
+  void IsLocked(IsLockedCallback callback) override;
+
+  // zelko_wallet::mojom::JsonRpcServiceObserver:
+  void ChainChangedEvent(const std::string& chain_id,
+                         zelko_wallet::mojom::CoinType coin,
+                         const std::optional<url::Origin>& origin) override;
+  void OnAddChainRequestCompleted(const std::string& chain_id,
+                                  const std::string& error) override;
+  void OnIsEip1559Changed(const std::string& chain_id, bool is_eip1559) override {}
+
+  // zelko_wallet::mojom::TxServiceObserver:
+  void OnNewUnapprovedTx(zelko_wallet::mojom::TransactionInfoPtr tx_info) override {}
+  void OnUnapprovedTxUpdated(zelko_wallet::mojom::TransactionInfoPtr tx_info) override {}
+  void OnTransactionStatusChanged(zelko_wallet::mojom::TransactionInfoPtr tx_info) override;
+  void OnTxServiceReset() override {}
+
+  // zelko_wallet::mojom::KeyringServiceObserver:
+  void WalletCreated() override {}
+  void WalletRestored() override {}
+  void WalletReset() override {}
+  void Locked() override;
+  void Unlocked() override;
+  void BackedUp() override {}
+  void AccountsChanged() override {}
+  void AccountsAdded(std::vector<zelko_wallet::mojom::AccountInfoPtr> accounts) override {}
+  void AutoLockMinutesChanged() override {}
+  void SelectedWalletAccountChanged(zelko_wallet::mojom::AccountInfoPtr account) override {}
+  void SelectedDappAccountChanged(zelko_wallet::mojom::CoinType coin,
+                                  zelko_wallet::mojom::AccountInfoPtr account) override;
+
+  // The page's permissions may have changed (a grant, a reset): tells the
+  // page when the accounts it sees changed.
+  void RefreshKnownAccounts();
+
+ private:
+  // The page's answer: id, result or error object, whether the promise
+  // rejects, and the account address the page takes as its selected one
+  // (empty: keep it).
+  using Reply = RequestCallback;
+
+  struct LockedAccountsRequest {
+    LockedAccountsRequest();
+    LockedAccountsRequest(LockedAccountsRequest&&);
+    LockedAccountsRequest& operator=(LockedAccountsRequest&&);
+    ~LockedAccountsRequest();
+    Reply reply;
+    base::Value id;
+    std::string method;
+  };
+
+  void HandleRequest(bool wrap_as_json_rpc, base::Value input, Reply reply);
+  void Dispatch(const std::string& method, const std::string& request, base::Value id,
+                Reply reply);
+  static void FormReply(bool wrap_as_json_rpc, Reply reply, base::Value id, base::Value response,
+                        bool reject, const std::string& allowed_account);
+  void ReplyError(Reply reply, base::Value id, int code, const std::string& message);
+
+  std::string ChainIdForOrigin() const;
+  std::vector<std::string> EthereumAddresses(bool lower_case);
+  std::optional<std::vector<std::string>> ComputeAllowedAccounts(bool include_when_locked);
+  std::vector<std::string> PreferSelectedAccount(const std::vector<std::string>& allowed);
+
+  // Accounts and permissions.
+  void AnswerAccountsQuery(const std::string& method, bool include_when_locked, base::Value id,
+                           Reply reply);
+  void AskAccountsPermission(const std::string& method, base::Value id, Reply reply);
+  void FinishAccountsPermission(const std::string& method, base::Value id, Reply reply,
+                                WalletProviderDelegate::RequestPermissionsError error,
+                                const std::optional<std::vector<std::string>>& allowed);
+
+  // Chains.
+  void AddChain(const std::string& request, base::Value id, Reply reply);
+  void SwitchChain(const std::string& chain_id, base::Value id, Reply reply);
+
+  // Signing. The account the page names, or none once the reply was sent.
+  zelko_wallet::mojom::AccountIdPtr ResolveRequestAccount(const std::string& address,
+                                                          base::Value& id, Reply& reply);
+  void SignPlainMessage(const std::string& address, const std::string& message, base::Value id,
+                        Reply reply);
+  void SignTypedData(const std::string& request, bool v4, base::Value id, Reply reply);
+  void QueueSignRequest(zelko_wallet::mojom::AccountIdPtr account,
+                        zelko_wallet::mojom::SignDataUnionPtr sign_data,
+                        std::vector<uint8_t> bytes_to_sign, bool is_typed_data, base::Value id,
+                        Reply reply);
+  void FinishSignRequest(zelko_wallet::mojom::AccountIdPtr account,
+                         std::vector<uint8_t> bytes_to_sign, bool is_typed_data, base::Value id,
+                         Reply reply, bool approved,
+                         zelko_wallet::mojom::ByteArrayStringUnionPtr signature,
+                         const std::optional<std::string>& error);
+  void RecoverSigner(const std::string& request, base::Value id, Reply reply);
+
+  // Transactions.
+  void SubmitTransaction(const std::string& request, bool sign_only, base::Value id,
+                         Reply reply);
+  void FinishTransactionQueued(base::Value id, Reply reply, bool success,
+                               const std::string& tx_meta_id, const std::string& error);
+  void FinishRawTransaction(base::Value id, Reply reply, const std::string& tx_hash,
+                            zelko_wallet::mojom::ProviderError error,
+                            const std::string& message);
+
+  SEQUENCE_CHECKER(sequence_checker_);
+
+  const raw_ptr<JsonRpcService> json_rpc_service_;
+  const raw_ptr<TxService> tx_service_;
+  const raw_ptr<KeyringService> keyring_service_;
+  const raw_ptr<ZelkoWalletService> wallet_service_;
+  std::unique_ptr<WalletProviderDelegate> delegate_;
+  const raw_ptr<PrefService> prefs_;
+
+  mojo::Remote<zelko_wallet::mojom::EventsListener> events_listener_;
+  // Pending add-chain requests by lower-case chain id.
+  std::map<std::string, std::pair<base::Value, Reply>> chain_requests_;
+  // Queued dapp transactions by meta id.
+  std::map<std::string, std::pair<base::Value, Reply>> tx_requests_;
+  std::optional<LockedAccountsRequest> locked_accounts_request_;
+  std::vector<std::string> reported_accounts_;
+  bool accounts_reported_ = false;
+  bool onboarding_offered_ = false;
+
+  mojo::Receiver<zelko_wallet::mojom::JsonRpcServiceObserver> json_rpc_observer_{this};
+  mojo::Receiver<zelko_wallet::mojom::TxServiceObserver> tx_observer_{this};
+  mojo::Receiver<zelko_wallet::mojom::KeyringServiceObserver> keyring_observer_{this};
+
+  base::WeakPtrFactory<EthereumProviderImpl> weak_factory_{this};
+};
+
+}  // namespace talvex_wallet
+
+#endif  // COMPONENTS_TALVEX_WALLET_BROWSER_ETHEREUM_PROVIDER_IMPL_H_

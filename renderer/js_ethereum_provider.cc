@@ -1,0 +1,489 @@
+#include "renderer/js_ethereum_provider.h"
+
+#include <cinttypes>
+#include <cstring>
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "base/rand_util.h"
+#include "base/strings/stringprintf.h"
+#include "components/talvex_wallet/common/hex_utils.h"
+#include "renderer/bindings/script_context.h"
+#include "renderer/frame/render_frame.h"
+#include "renderer/safe_builtins.h"
+
+namespace {
+
+namespace mojom = zelko_wallet::mojom;
+
+constexpr char kDocumentDataKey[] = "wallet::JSEthereumProvider";
+
+// The wallet icon the announcement carries.
+constexpr char kWalletIcon[] =
+    "data:image/svg+xml;base64,PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciIHZpZXdCb3g9"
+    "IjAgMCAzMiAzMiI+PHJlY3Qgd2lkdGg9IjMyIiBoZWlnaHQ9IjMyIiByeD0iOCIgZmlsbD0iIzRjNTRkMiIvPjxw"
+    "YXRoIGQ9Ik04IDEyaDE2djEwSDh6IiBmaWxsPSIjZmZmIi8+PC9zdmc+";
+
+// The page object, built from the natives before any page script runs.
+// Run with the safe builtins: the page's later changes to Object, Function
+// and Array do not reach it. Its own state (the listeners, the natives)
+// lives in this closure only.
+constexpr char kProviderScript[] = R"JS((natives, global, config) => {
+  const define = $Object.defineProperty, freeze = $Object.freeze;
+  const TypeErrorOf = TypeError, consoleError = global.console.error;
+  const addWindowListener = global.addEventListener;
+  const documentOf = global.document;
+  const addDocumentListener = documentOf && documentOf.addEventListener;
+  const listeners = $Object.create(null);
+  const conversionError = (index, value) => new TypeErrorOf(
+      'Error processing argument at index ' + index + ', conversion failure from ' +
+      (value === null ? 'null' : typeof value));
+  const provider = {};
+  const method = (name, value, writable) =>
+      define(provider, name, {value, writable, enumerable: true, configurable: true});
+  const getter = (name, get) => define(provider, name, {get, enumerable: true, configurable: true});
+
+  getter('isTalvexWallet', () => true);
+  define(provider, 'isMetaMask', {value: true, writable: true, enumerable: true, configurable: true});
+  getter('_metamask', () => {
+    const metamask = {};
+    define(metamask, 'isUnlocked', {value: () => natives.isUnlocked(), writable: false,
+                                    enumerable: true, configurable: true});
+    return metamask;
+  });
+  getter('chainId', () => natives.chainId());
+  getter('networkVersion', () => natives.networkVersion());
+  getter('selectedAddress', () => natives.selectedAddress());
+  method('request', function request(args) {
+    if (arguments.length < 1) { throw new TypeErrorOf('Insufficient number of arguments.'); }
+    if (args === null || (typeof args !== 'object' && typeof args !== 'function')) { return undefined; }
+    return natives.request(args);
+  }, false);
+  method('isConnected', () => natives.isConnected(), false);
+  method('enable', () => natives.enable(), false);
+  const sendAsync = function sendAsync(payload, callback) {
+    if (arguments.length < 2) { throw new TypeErrorOf('Insufficient number of arguments.'); }
+    if (typeof callback !== 'function') { throw conversionError(1, callback); }
+    natives.sendAsync(payload, callback);
+    return undefined;
+  };
+  method('sendAsync', sendAsync, false);
+  const parameterless = ['net_listening', 'net_peerCount', 'net_version', 'eth_chainId',
+                         'eth_syncing', 'eth_coinbase', 'eth_mining', 'eth_hashrate',
+                         'eth_accounts', 'eth_newBlockFilter', 'eth_newPendingTransactionFilter'];
+  method('send', function send(first, second) {
+    if (arguments.length < 1) { throw new TypeErrorOf('Insufficient number of arguments.'); }
+    if (first !== null && typeof first === 'object') {
+      return $Function.apply(sendAsync, provider, arguments);
+    }
+    if (typeof first !== 'string') { throw conversionError(0, first); }
+    if (arguments.length === 1) {
+      if ($Array.indexOf(parameterless, first) < 0) { throw conversionError(0, first); }
+      return natives.send(first, []);
+    }
+    if (!$Array.isArray(second)) { throw conversionError(1, second); }
+    return natives.send(first, second);
+  }, true);
+
+  // Events, as the page's libraries expect them of an EIP-1193 provider.
+  const on = (name, listener) => {
+    if (typeof listener !== 'function') { return provider; }
+    (listeners[name] || (listeners[name] = [])).push(listener);
+    return provider;
+  };
+  const off = (name, listener) => {
+    const list = listeners[name];
+    const index = list ? $Array.indexOf(list, listener) : -1;
+    if (index >= 0) { $Array.splice(list, index, 1); }
+    return provider;
+  };
+  method('on', on, true);
+  method('addListener', on, true);
+  method('once', (name, listener) => {
+    const wrapper = function() { off(name, wrapper); return $Function.apply(listener, this, arguments); };
+    return on(name, wrapper);
+  }, true);
+  method('removeListener', off, true);
+  method('off', off, true);
+  method('removeAllListeners', name => {
+    if (name === undefined) {
+      for (const key of $Object.keys(listeners)) { delete listeners[key]; }
+    } else { delete listeners[name]; }
+    return provider;
+  }, true);
+  method('listenerCount', name => (listeners[name] || []).length, true);
+  method('emit', function emit(name) {
+    const list = listeners[name];
+    if (!list || list.length === 0) { return false; }
+    const rest = $Array.slice(arguments, 1);
+    for (const listener of $Array.slice(list)) {
+      try { $Function.apply(listener, provider, rest); }
+      catch (e) { consoleError('Uncaught ' + String(e)); }
+    }
+    return true;
+  }, false);
+
+  define(global, 'talvexEthereum', {value: provider, writable: false, configurable: false});
+  if (config.installEthereum && global.ethereum === undefined) {
+    if (config.allowOverwrite) {
+      global.ethereum = provider;
+    } else {
+      define(global, 'ethereum', {value: provider, writable: false, configurable: false});
+    }
+  }
+
+  // EIP-6963: announced now, and again whenever the page asks.
+  const info = freeze({icon: config.icon, name: 'Talvex Wallet', rdns: config.rdns,
+                       uuid: config.uuid});
+  const announce = () => {
+    const CustomEventOf = global.CustomEvent, dispatch = global.dispatchEvent;
+    if (typeof CustomEventOf !== 'function' || typeof dispatch !== 'function') { return; }
+    try {
+      const detail = freeze({info, provider: global.talvexEthereum});
+      $Function.call(dispatch, global, new CustomEventOf('eip6963:announceProvider', {detail}));
+    } catch (e) {
+      // A page that broke its events gives up this announcement only.
+    }
+  };
+  if (typeof addWindowListener === 'function') {
+    $Function.call(addWindowListener, global, 'eip6963:requestProvider', () => announce());
+  }
+  announce();
+  if (typeof addDocumentListener === 'function') {
+    $Function.call(addDocumentListener, documentOf, 'DOMContentLoaded',
+                   () => natives.announceChain());
+  }
+})JS";
+
+// A random version-4 UUID.
+std::string NewUuid() {
+  uint8_t bytes[16];
+  base::RandBytes(bytes, sizeof(bytes));
+  uint64_t hi = 0;
+  uint64_t lo = 0;
+  std::memcpy(&hi, bytes, 8);
+  std::memcpy(&lo, bytes + 8, 8);
+  return base::StringPrintf("%08x-%04x-%04x-%04x-%012" PRIx64,
+                            static_cast<unsigned>(hi >> 32),
+                            static_cast<unsigned>((hi >> 16) & 0xffff),
+                            static_cast<unsigned>((hi & 0x0fff) | 0x4000),
+                            static_cast<unsigned>(((lo >> 48) & 0x3fff) | 0x8000),
+                            static_cast<uint64_t>(lo & 0xffffffffffffULL));
+}
+
+}  // namespace
+
+// static
+void JSEthereumProvider::Install(content::RenderFrame* frame, script::ScriptContext* context,
+                                 bool install_ethereum, bool allow_overwrite_ethereum) {
+  JSContext* cx = context->cx();
+  script::ContextScope scope(context);
+  JS::RootedObject global(cx, context->global());
+  JS::RootedValue existing(cx);
+  if (!JS_GetProperty(cx, global, "talvexEthereum", &existing) || !existing.isUndefined()) {
+    JS_ClearPendingException(cx);
+    return;
+  }
+  auto owned = std::make_unique<JSEthereumProvider>(frame, context);
+  JSEthereumProvider* provider = owned.get();
+  frame->document_user_data().SetUserData(kDocumentDataKey, std::move(owned));
+
+  JS::RootedValue install(cx);
+  JS::RootedObject natives(cx, JS_NewPlainObject(cx));
+  if (!natives || !provider->DefineNatives(natives) ||
+      !LoadScriptWithSafeBuiltins(context, kProviderScript, &install) || !install.isObject()) {
+    return;
+  }
+  base::Value::Dict config;
+  config.Set("installEthereum", install_ethereum);
+  config.Set("allowOverwrite", allow_overwrite_ethereum);
+  config.Set("icon", kWalletIcon);
+  config.Set("rdns", kRdns);
+  config.Set("uuid", NewUuid());
+  JS::RootedValueArray<3> argv(cx);
+  argv[0].setObject(*natives);
+  argv[1].setObject(*global);
+  if (!script::FromBaseValue(cx, base::Value(std::move(config)), argv[2])) {
+    return;
+  }
+  JS::RootedValue receiver(cx, JS::UndefinedValue());
+  JS::RootedValue ignored(cx);
+  context->Call(install, receiver, argv, &ignored);
+  provider->EnsureConnected();
+}
+
+JSEthereumProvider::JSEthereumProvider(content::RenderFrame* frame,
+                                       script::ScriptContext* context)
+    : frame_(frame), context_(context) {}
+
+JSEthereumProvider::~JSEthereumProvider() = default;
+
+bool JSEthereumProvider::DefineNatives(JS::HandleObject natives) {
+  auto bind = [this](bool (JSEthereumProvider::*method)(script::ScriptArguments&)) {
+    return base::BindRepeating(
+        [](base::WeakPtr<JSEthereumProvider> self,
+           bool (JSEthereumProvider::*method)(script::ScriptArguments&),
+           script::ScriptArguments& args) {
+          if (!self) {
+            args.args().rval().setUndefined();
+            return true;
+          }
+          return (self.get()->*method)(args);
+        },
+        weak_factory_.GetWeakPtr(), method);
+  };
+  auto value = [this](auto read) {
+    return base::BindRepeating(
+        [](base::WeakPtr<JSEthereumProvider> self, decltype(read) read,
+           script::ScriptArguments& args) {
+          if (self) {
+            return read(*self, args);
+          }
+          args.args().rval().setUndefined();
+          return true;
+        },
+        weak_factory_.GetWeakPtr(), read);
+  };
+  return context_->DefineFunction(natives, "request", 1, bind(&JSEthereumProvider::Request)) &&
+         context_->DefineFunction(natives, "enable", 0, bind(&JSEthereumProvider::Enable)) &&
+         context_->DefineFunction(natives, "send", 2, bind(&JSEthereumProvider::Send)) &&
+         context_->DefineFunction(natives, "sendAsync", 2, bind(&JSEthereumProvider::SendAsync)) &&
+         context_->DefineFunction(natives, "isUnlocked", 0,
+                                  bind(&JSEthereumProvider::IsUnlocked)) &&
+         context_->DefineFunction(natives, "announceChain", 0,
+                                  bind(&JSEthereumProvider::AnnounceChain)) &&
+         context_->DefineFunction(natives, "isConnected", 0,
+                                  value([](JSEthereumProvider& self, script::ScriptArguments& args) {
+                                    args.Return(self.is_connected_);
+                                    return true;
+                                  })) &&
+         context_->DefineFunction(natives, "chainId", 0,
+                                  value([](JSEthereumProvider& self, script::ScriptArguments& args) {
+                                    args.Return(std::string_view(self.chain_id_));
+                                    return true;
+                                  })) &&
+         context_->DefineFunction(
+             natives, "networkVersion", 0,
+             value([](JSEthereumProvider& self, script::ScriptArguments& args) {
+               std::optional<talvex_wallet::Uint256> value =
+                   talvex_wallet::HexValueToUint256(self.chain_id_);
+               if (!value || !value->FitsUint64()) {
+                 args.args().rval().setUndefined();
+                 return true;
+               }
+               args.Return(std::string_view(value->ToDecimalString()));
+               return true;
+             })) &&
+         context_->DefineFunction(natives, "selectedAddress", 0,
+                                  value([](JSEthereumProvider& self, script::ScriptArguments& args) {
+                                    if (self.selected_address_.empty()) {
+                                      args.args().rval().setUndefined();
+                                    } else {
+                                      args.Return(std::string_view(self.selected_address_));
+                                    }
+                                    return true;
+                                  }));
+}
+
+bool JSEthereumProvider::EnsureConnected() {
+  if (provider_.is_bound()) {
+    return true;
+  }
+  if (connect_attempted_) {
+    return false;
+  }
+  connect_attempted_ = true;
+  frame_->GetBrowserInterface(provider_.BindNewPipeAndPassReceiver());
+  provider_->BindEventsListener(events_.BindNewPipeAndPassRemote());
+  return provider_.is_bound();
+}
+
+std::optional<int> JSEthereumProvider::ReturnPromise(script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  JS::RootedObject promise(cx, context_->NewPromise());
+  if (!promise) {
+    return std::nullopt;
+  }
+  JS::RootedValue kept(cx, JS::ObjectValue(*promise));
+  std::optional<int> id = pending_.Keep(context_, kept);
+  if (id) {
+    args.ReturnObject(promise);
+  }
+  return id;
+}
+
+bool JSEthereumProvider::Request(script::ScriptArguments& args) {
+  args.args().rval().setUndefined();
+  if (args.size() < 1 || !args.args()[0].isObject() || !EnsureConnected()) {
+    return true;
+  }
+  base::Value input = script::ToBaseValue(args.cx(), args.args()[0]);
+  std::optional<int> id = ReturnPromise(args);
+  if (!id) {
+    return true;
+  }
+  provider_->Request(std::move(input),
+                     base::BindOnce(&JSEthereumProvider::OnReply, weak_factory_.GetWeakPtr(), *id,
+                                    /*is_callback=*/false));
+  return true;
+}
+
+bool JSEthereumProvider::Enable(script::ScriptArguments& args) {
+  args.args().rval().setUndefined();
+  if (!EnsureConnected()) {
+    return true;
+  }
+  std::optional<int> id = ReturnPromise(args);
+  if (id) {
+    provider_->Enable(base::BindOnce(&JSEthereumProvider::OnReply, weak_factory_.GetWeakPtr(),
+                                     *id, /*is_callback=*/false));
+  }
+  return true;
+}
+
+bool JSEthereumProvider::Send(script::ScriptArguments& args) {
+  args.args().rval().setUndefined();
+  std::optional<std::string> method = args.StringAt(0);
+  if (!method || args.size() < 2 || !EnsureConnected()) {
+    return true;
+  }
+  base::Value params = script::ToBaseValue(args.cx(), args.args()[1]);
+  std::optional<int> id = ReturnPromise(args);
+  if (id) {
+    provider_->Send(*method, std::move(params),
+                    base::BindOnce(&JSEthereumProvider::OnReply, weak_factory_.GetWeakPtr(), *id,
+                                   /*is_callback=*/false));
+  }
+  return true;
+}
+
+bool JSEthereumProvider::SendAsync(script::ScriptArguments& args) {
+  args.args().rval().setUndefined();
+  if (args.size() < 2 || !args.args()[1].isObject() || !EnsureConnected()) {
+    return true;
+  }
+  base::Value payload = script::ToBaseValue(args.cx(), args.args()[0]);
+  JS::RootedValue callback(args.cx(), args.args()[1]);
+  std::optional<int> id = pending_.Keep(context_, callback);
+  if (id) {
+    provider_->SendAsync(std::move(payload),
+                         base::BindOnce(&JSEthereumProvider::OnReply, weak_factory_.GetWeakPtr(),
+                                        *id, /*is_callback=*/true));
+  }
+  return true;
+}
+
+bool JSEthereumProvider::IsUnlocked(script::ScriptArguments& args) {
+  args.args().rval().setUndefined();
+  if (!EnsureConnected()) {
+    return true;
+  }
+  std::optional<int> id = ReturnPromise(args);
+  if (!id) {
+    return true;
+  }
+  provider_->IsLocked(base::BindOnce(
+      [](base::WeakPtr<JSEthereumProvider> self, int id, bool locked) {
+        if (!self) {
+          return;
+        }
+        script::ContextScope scope(self->context_);
+        JS::RootedValue promise(self->context_->cx());
+        if (self->pending_.Take(self->context_, id, &promise)) {
+          JS::RootedValue unlocked(self->context_->cx(), JS::BooleanValue(!locked));
+          wallet_renderer::SettlePromise(self->context_, promise, false, unlocked);
+        }
+      },
+      weak_factory_.GetWeakPtr(), *id));
+  return true;
+}
+
+bool JSEthereumProvider::AnnounceChain(script::ScriptArguments& args) {
+  args.args().rval().setUndefined();
+  if (EnsureConnected()) {
+    provider_->GetChainId(
+        base::BindOnce(&JSEthereumProvider::OnChainId, weak_factory_.GetWeakPtr()));
+  }
+  return true;
+}
+
+void JSEthereumProvider::OnChainId(const std::string& chain_id) {
+  base::Value::Dict payload;
+  payload.Set("chainId", chain_id);
+  FireEvent("connect", base::Value(std::move(payload)));
+  is_connected_ = true;
+  chain_id_ = chain_id;
+}
+
+void JSEthereumProvider::OnReply(int id, bool is_callback, base::Value request_id,
+                                 base::Value response, bool reject,
+                                 const std::string& allowed_account) {
+  if (!allowed_account.empty()) {
+    selected_address_ = allowed_account;
+  }
+  JSContext* cx = context_->cx();
+  script::ContextScope scope(context_);
+  JS::RootedValue kept(cx);
+  if (!pending_.Take(context_, id, &kept) || !kept.isObject()) {
+    return;
+  }
+  JS::RootedValue value(cx);
+  if (!script::FromBaseValue(cx, response, &value)) {
+    JS_ClearPendingException(cx);
+    return;
+  }
+  if (!is_callback) {
+    wallet_renderer::SettlePromise(context_, kept, reject, value);
+    return;
+  }
+  JS::RootedValueArray<2> argv(cx);
+  argv[reject ? 0 : 1].set(value);
+  argv[reject ? 1 : 0].setNull();
+  JS::RootedObject receiver_object(cx, JS_NewPlainObject(cx));
+  JS::RootedValue receiver(cx, receiver_object ? JS::ObjectValue(*receiver_object)
+                                               : JS::UndefinedValue());
+  JS::RootedValue ignored(cx);
+  context_->Call(kept, receiver, argv, &ignored);
+  context_->isolate()->PerformMicrotaskCheckpoint();
+}
+
+void JSEthereumProvider::FireEvent(const char* name, const base::Value& payload) {
+  JSContext* cx = context_->cx();
+  script::ContextScope scope(context_);
+  JS::RootedValueArray<2> argv(cx);
+  JSString* event_name = script::NewString(cx, name);
+  if (!event_name || !script::FromBaseValue(cx, payload, argv[1])) {
+    JS_ClearPendingException(cx);
+    return;
+  }
+  argv[0].setString(event_name);
+  wallet_renderer::InvokeWindowObjectMethod(context_, "talvexEthereum", "emit", argv);
+}
+
+void JSEthereumProvider::OnChainChanged(const std::string& chain_id) {
+  if (chain_id == chain_id_) {
+    return;
+  }
+  FireEvent("chainChanged", base::Value(chain_id));
+  chain_id_ = chain_id;
+}
+
+void JSEthereumProvider::OnAccountsChanged(const std::vector<std::string>& accounts) {
+  selected_address_ = accounts.empty() ? std::string() : accounts.front();
+  base::Value::List list;
+  for (const std::string& account : accounts) {
+    list.Append(account);
+  }
+  FireEvent("accountsChanged", base::Value(std::move(list)));
+}
+
+void JSEthereumProvider::OnSubscriptionMessage(const std::string& subscription_id,
+                                               base::Value result) {
+  base::Value::Dict data;
+  data.Set("subscription", subscription_id);
+  data.Set("result", std::move(result));
+  base::Value::Dict payload;
+  payload.Set("type", "eth_subscription");
+  payload.Set("data", std::move(data));
+  FireEvent("message", base::Value(std::move(payload)));
+}
