@@ -32,7 +32,13 @@ std::vector<const dom::Element*> FrameElementsOf(content::RenderFrame* frame) {
     return found;
   }
   const GURL shown = WithoutRef(frame->document_url());
-  for (const dom::Element* element : document->QuerySelectorAll(*document, *iframes)) {
+  // A query over its budget finds nothing: the frame then fails closed.
+  std::optional<std::vector<dom::Element*>> elements =
+      document->QuerySelectorAll(*document, *iframes);
+  if (!elements) {
+    return found;
+  }
+  for (const dom::Element* element : *elements) {
     const std::string* src = element->GetAttribute("src");
     if (src && WithoutRef(parent->document_url().Resolve(*src)) == shown) {
       found.push_back(element);
