@@ -44,10 +44,19 @@ void ReadAsReply(std::string_view text) {
 void ReadAsAbiData(std::span<const uint8_t> data) {
   for (size_t index = 0; index < 3; ++index) {
     if (auto bytes = ExtractBytesFromTuple(data, index)) CHECK_LE(bytes->size(), data.size());
+    // Elements may share one region of the data, but never add up to more
+    // bytes than the data holds.
     if (auto texts = ExtractStringArrayFromTuple(data, index)) {
       CHECK_LE(texts->size(), data.size() / 32);
+      size_t total = 0;
+      for (const std::string& text : *texts) total += text.size();
+      CHECK_LE(total, data.size());
     }
-    (void)ExtractBoolBytesArrayFromTuple(data, index);
+    if (auto results = ExtractBoolBytesArrayFromTuple(data, index)) {
+      size_t total = 0;
+      for (const auto& [flag, bytes] : *results) total += bytes.size();
+      CHECK_LE(total, data.size());
+    }
     if (auto fixed = ExtractFixedBytesFromTuple(data, 4, index)) CHECK_EQ(fixed->size(), 4u);
   }
   (void)DecodeTypedParams({"address", "uint8", "bool", "bytes", "address[]", "string"}, data);
