@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
@@ -18,7 +19,11 @@
 #include "base/strings/stringprintf.h"
 #include "components/talvex_safe_browsing/content/browser/threat_details.h"
 #include "base/test/metrics/histogram_tester.h"
+#include "base/apple/bundle_locations.h"
 #include "components/prefs/testing_pref_service.h"
+#include "components/talvex_safe_browsing/content/browser/warning_page_strings.h"
+#include "ui/base/resource/data_pack.h"
+#include "ui/base/resource/resource_bundle.h"
 #include "base/test/run_until.h"
 #include "base/test/metrics/user_action_tester.h"
 #include "base/test/task_environment.h"
@@ -466,6 +471,37 @@ TEST_F(SafeBrowsingEndToEndTest, WithProceedingDisabledByPolicyTheWarningCannotB
   ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
   EXPECT_NE(std::string::npos,
             interstitials()->current_page()->GetHTMLContents().find("proceed()"));
+}
+
+// The warning page's texts come from the locale pack, through the page's
+// layout: a German pack gives a German page, with the host in its place.
+TEST_F(SafeBrowsingEndToEndTest, TheWarningPageSpeaksTheLocalePacksLanguage) {
+  ASSERT_FALSE(ui::ResourceBundle::HasSharedInstance());
+  base::ScopedTempDir framework;
+  ASSERT_TRUE(framework.CreateUniqueTempDir());
+  const base::FilePath old_framework = base::apple::FrameworkBundlePath();
+  base::apple::SetOverrideFrameworkBundlePath(framework.GetPath());
+  ASSERT_TRUE(
+      base::CreateDirectory(ui::ResourceBundle::GetResourcesDirectory().Append("locales")));
+  ASSERT_TRUE(ui::DataPack::WritePack(
+      ui::ResourceBundle::GetLocaleFilePath("de"),
+      {{tsb::IDS_SAFEBROWSING_HEADING, "Gef\xC3\xA4hrliche Website"},
+       {tsb::IDS_SAFEBROWSING_PRIMARY_BUTTON, "Zur\xC3\xBC" "ck in Sicherheit"},
+       {tsb::IDS_MALWARE_PRIMARY_PARAGRAPH, "Angreifer auf $1 k\xC3\xB6nnten Programme installieren."}}));
+  ASSERT_EQ("de", ui::ResourceBundle::InitSharedInstanceWithLocale(
+                      "de", ui::ResourceBundle::LOAD_COMMON_RESOURCES));
+  Load("malware.test", "/page");
+  ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
+  const std::string html = interstitials()->current_page()->GetHTMLContents();
+  ui::ResourceBundle::CleanupSharedInstance();
+  base::apple::SetOverrideFrameworkBundlePath(old_framework);
+  SCOPED_TRACE(html);
+  EXPECT_NE(std::string::npos, html.find("<h1>Gef\xC3\xA4hrliche Website</h1>"));
+  EXPECT_NE(std::string::npos, html.find("Zur\xC3\xBC" "ck in Sicherheit</button>"));
+  EXPECT_NE(std::string::npos,
+            html.find("Angreifer auf malware.test k\xC3\xB6nnten Programme installieren."));
+  // What the pack lacks stays English.
+  EXPECT_NE(std::string::npos, html.find("Your computer might get infected"));
 }
 
 // With enhanced protection, documents are looked up in real time: the

@@ -7,6 +7,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "base/task/single_thread_task_runner.h"
 #include "browser/safe_browsing/delayed_warning_interaction_observer.h"
+#include "components/talvex_safe_browsing/content/browser/warning_page_strings.h"
 #include "components/talvex_safe_browsing/content/browser/warning_page_ui.h"
 #include "content/public/browser/browser_thread.h"
 #include "content/public/browser/navigation_controller.h"
@@ -53,7 +54,8 @@ void UrlCheckerDelegateImpl::ProcessUnsafeResourceWebContent(const UnsafeResourc
   // The tab already shows the warning for this host: no second one.
   const content::NavigationEntry* entry = web_contents->GetController().GetLastCommittedEntry();
   if (entry &&
-      web_contents->GetTitle() == base::UTF8ToUTF16(talvex_safe_browsing::kWarningPageTabTitle)) {
+      web_contents->GetTitle() == base::UTF8ToUTF16(talvex_safe_browsing::WarningPageText(
+                                              talvex_safe_browsing::IDS_SAFEBROWSING_TAB_TITLE))) {
     const GURL& shown = entry->GetVirtualURL().is_empty() ? entry->GetURL() : entry->GetVirtualURL();
     if (shown.host() == resource.url.host()) {
       resource.DispatchCallback(true, false);

@@ -5,6 +5,7 @@
 #include "base/feature_list.h"
 #include "base/metrics/histogram_functions.h"
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_controller_client.h"
+#include "components/talvex_safe_browsing/content/browser/warning_page_strings.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
@@ -16,51 +17,28 @@ namespace {
 
 constexpr char kProviderBase[] = "https://www.rozido.test";
 
-// The page's texts. The heading is shared by the malware, harmful and
-// phishing pages.
-constexpr char kHeading[] = "Dangerous site";
-
+// The messages of one page kind; the heading is shared by the malware,
+// harmful and phishing pages.
 struct ReasonTexts {
-  const char* primary;
-  const char* explanation_main_frame;
-  const char* explanation_subresource;
-  const char* final_paragraph;
+  WarningPageMessage primary;
+  WarningPageMessage explanation_main_frame;
+  WarningPageMessage final_paragraph;
 };
 
-const ReasonTexts& TextsFor(InterstitialReason reason) {
-  static const ReasonTexts kMalware = {
-      "Attackers on %s might attempt to install dangerous programs on your computer.",
-      "Talvex safe browsing recently found malware on %s.",
-      "This page contains content from %s, a site known to distribute malware.",
-      "Your computer might get infected if you visit this site."};
-  static const ReasonTexts kHarmful = {
-      "Attackers on %s might try to trick you into installing harmful programs.",
-      "Talvex safe browsing recently found harmful programs on %s.",
-      "This page contains content from %s, a site known to distribute harmful programs.",
-      "Such programs change your browser or your computer without asking."};
-  static const ReasonTexts kPhishing = {
-      "Attackers on %s might trick you into giving away passwords or card numbers.",
-      "Talvex safe browsing recently found phishing on %s.",
-      "This page contains content from %s, a site known for phishing.",
-      "Deceptive sites pretend to be something else to trick you."};
+ReasonTexts TextsFor(InterstitialReason reason) {
   switch (reason) {
     case InterstitialReason::kMalware:
-      return kMalware;
+      return {IDS_MALWARE_PRIMARY_PARAGRAPH, IDS_MALWARE_EXPLANATION_MAIN_FRAME,
+              IDS_MALWARE_FINAL_PARAGRAPH};
     case InterstitialReason::kHarmful:
-      return kHarmful;
+      return {IDS_HARMFUL_PRIMARY_PARAGRAPH, IDS_HARMFUL_EXPLANATION_MAIN_FRAME,
+              IDS_HARMFUL_FINAL_PARAGRAPH};
     case InterstitialReason::kPhishing:
     case InterstitialReason::kBilling:
-      return kPhishing;
+      break;
   }
-  return kPhishing;
-}
-
-std::string Fill(const char* text, const std::string& host) {
-  std::string out = text;
-  if (size_t at = out.find("%s"); at != std::string::npos) {
-    out.replace(at, 2, host);
-  }
-  return out;
+  return {IDS_PHISHING_PRIMARY_PARAGRAPH, IDS_PHISHING_EXPLANATION_MAIN_FRAME,
+          IDS_PHISHING_FINAL_PARAGRAPH};
 }
 
 bool InteractionsRecorded() {
@@ -144,13 +122,14 @@ InterstitialInteractionMap WarningPageUI::TakeInteractionMap() {
 
 void WarningPageUI::PopulateStringsForHtml(base::Value::Dict& load_time_data) {
   load_time_data.Set("type", "SAFEBROWSING");
-  load_time_data.Set("tabTitle", kWarningPageTabTitle);
-  load_time_data.Set("openDetails", "Details");
-  load_time_data.Set("closeDetails", "Hide details");
-  load_time_data.Set("primaryButtonText", "Back to safety");
+  load_time_data.Set("tabTitle", WarningPageText(IDS_SAFEBROWSING_TAB_TITLE));
+  load_time_data.Set("openDetails", WarningPageText(IDS_SAFEBROWSING_OPEN_DETAILS));
+  load_time_data.Set("closeDetails", WarningPageText(IDS_SAFEBROWSING_CLOSE_DETAILS));
+  load_time_data.Set("primaryButtonText", WarningPageText(IDS_SAFEBROWSING_PRIMARY_BUTTON));
   load_time_data.Set("overridable", !display_options_.proceed_anyway_disabled);
-  load_time_data.Set("optInLink", "Help improve security on the web by sending reports");
-  load_time_data.Set("enhancedProtectionMessage", "Turn on enhanced protection");
+  load_time_data.Set("optInLink", WarningPageText(IDS_SAFEBROWSING_OPT_IN_LABEL));
+  load_time_data.Set("enhancedProtectionMessage",
+                     WarningPageText(IDS_SAFEBROWSING_ENHANCED_PROTECTION_MESSAGE));
   content::NavigationController& navigation = controller_->web_contents()->GetController();
   const bool hide_primary = !display_options_.always_show_back_to_safety &&
                             !(main_page_load_pending_ ? navigation.GetLastCommittedEntry() != nullptr
@@ -161,29 +140,31 @@ void WarningPageUI::PopulateStringsForHtml(base::Value::Dict& load_time_data) {
   if (interstitial_reason_ == InterstitialReason::kBilling) {
     load_time_data.Set("phishing", false);
     load_time_data.Set("overridable", true);
-    load_time_data.Set("tabTitle", "Page may charge money");
-    load_time_data.Set("heading", "The page ahead may charge money");
-    load_time_data.Set("primaryParagraph",
-                       "These charges could be one-time or recurring and may not be obvious.");
-    load_time_data.Set("primaryButtonText", "Go back");
-    load_time_data.Set("proceedButtonText", "Proceed");
+    load_time_data.Set("tabTitle", WarningPageText(IDS_BILLING_TAB_TITLE));
+    load_time_data.Set("heading", WarningPageText(IDS_BILLING_HEADING));
+    load_time_data.Set("primaryParagraph", WarningPageText(IDS_BILLING_PRIMARY_PARAGRAPH));
+    load_time_data.Set("primaryButtonText", WarningPageText(IDS_BILLING_PRIMARY_BUTTON));
+    load_time_data.Set("proceedButtonText", WarningPageText(IDS_BILLING_PROCEED_BUTTON));
     load_time_data.Set("openDetails", "");
     load_time_data.Set("closeDetails", "");
     load_time_data.Set("explanationParagraph", "");
     load_time_data.Set("finalParagraph", "");
   } else {
-    const ReasonTexts& texts = TextsFor(interstitial_reason_);
+    const ReasonTexts texts = TextsFor(interstitial_reason_);
     load_time_data.Set("phishing", interstitial_reason_ == InterstitialReason::kPhishing);
-    load_time_data.Set("heading", kHeading);
-    load_time_data.Set("primaryParagraph", Fill(texts.primary, host));
+    load_time_data.Set("heading", WarningPageText(IDS_SAFEBROWSING_HEADING));
+    load_time_data.Set("primaryParagraph", WarningPageText(texts.primary, {host}));
+    // A malware sub-resource names both hosts: the page's and the one its
+    // content comes from. The other kinds explain the host alone.
     load_time_data.Set("explanationParagraph",
                        display_options_.main_frame_load_blocked ||
                                interstitial_reason_ != InterstitialReason::kMalware
-                           ? Fill(texts.explanation_main_frame, host)
-                           : Fill(texts.explanation_subresource, host));
-    load_time_data.Set("finalParagraph", texts.final_paragraph);
+                           ? WarningPageText(texts.explanation_main_frame, {host})
+                           : WarningPageText(IDS_MALWARE_EXPLANATION_SUBRESOURCE,
+                                             {main_frame_url_.host(), host}));
+    load_time_data.Set("finalParagraph", WarningPageText(texts.final_paragraph));
     // The layout's way past the warning (left out when proceeding is off).
-    load_time_data.Set("proceedLinkText", "Visit this unsafe site");
+    load_time_data.Set("proceedLinkText", WarningPageText(IDS_SAFEBROWSING_PROCEED_LINK));
   }
   load_time_data.Set("shouldUseNewDangerIcon", false);
   load_time_data.Set("recurrentErrorParagraph", "");

@@ -23,9 +23,6 @@ class SecurityInterstitialControllerClient;
 
 namespace talvex_safe_browsing {
 
-// The tab title of every safe-browsing warning page but the billing one.
-inline constexpr char kWarningPageTabTitle[] = "Security error";
-
 enum class InterstitialReason { kMalware = 0, kHarmful = 1, kPhishing = 2, kBilling = 3 };
 
 // The page commands, as the page sends them.
