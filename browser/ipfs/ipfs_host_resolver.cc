@@ -53,6 +53,13 @@ void IpfsHostResolver::Resolve(const net::HostPortPair& host,
   content::StoragePartition* partition = context_ ? context_->GetDefaultStoragePartition() : nullptr;
   network::NetworkContext* network_context = partition ? partition->GetNetworkContext() : nullptr;
   if (!network_context) {
+    // Nothing can look the name up: the caller hears "no record" now rather
+    // than waiting for ever, and the host is not kept, so a later request
+    // tries again.
+    VLOG(1) << "DNS resolving error: no network context for host: " << prefixed.host();
+    const std::string asked = std::move(resolving_host_);
+    resolving_host_.clear();
+    std::move(pending_callback_).Run(asked, std::nullopt);
     return;
   }
   network_context->ResolveHost(prefixed, network_anonymization_key, std::move(parameters),

@@ -5,7 +5,9 @@
 // same host answers at once, without a lookup.
 //
 // Asking for another host abandons the lookup in flight: its callback is
-// dropped without being run.
+// dropped without being run. Without a network context (a context that
+// has none, or one shutting down) the caller is answered at once with no
+// value, and the host is not kept.
 //
 // Lives on the UI thread; the client end of the network context's lookup.
 #ifndef BROWSER_IPFS_IPFS_HOST_RESOLVER_H_

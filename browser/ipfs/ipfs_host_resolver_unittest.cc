@@ -121,6 +121,30 @@ TEST_F(IpfsHostResolverTest, ANewHostAbandonsTheLookupInFlight) {
   EXPECT_FALSE(slow.ran);
 }
 
+TEST(IpfsHostResolverWithoutNetworkTest, TheCallerIsAnsweredAtOnceAndTheHostIsNotKept) {
+  base::test::TaskEnvironment task_environment;
+  // No browser context, hence no network context to ask.
+  IpfsHostResolver resolver(nullptr, "_dnslink.");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    Answer answer;
+    resolver.Resolve(net::HostPortPair("site.test", 443), {}, network::mojom::DnsQueryType::TXT,
+                     base::BindOnce(
+                         [](Answer* answer, const std::string& host,
+                            const std::optional<std::string>& dnslink) {
+                           answer->host = host;
+                           answer->dnslink = dnslink;
+                           answer->ran = true;
+                         },
+                         &answer));
+    EXPECT_TRUE(answer.ran);
+    EXPECT_EQ("site.test", answer.host);
+    EXPECT_FALSE(answer.dnslink);
+    // Not kept: the next request for the host tries again.
+    EXPECT_EQ("", resolver.host());
+  }
+}
+
 TEST_F(IpfsHostResolverTest, AnEmptyCallbackStartsNothing) {
   resolver_.Resolve(net::HostPortPair("site.test", 443), {}, network::mojom::DnsQueryType::TXT,
                     {});

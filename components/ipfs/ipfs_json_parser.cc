@@ -144,6 +144,30 @@ bool IpfsJsonParser::ParseSwarmPeersReply(const base::Value& value,
 }
 
 // static
+bool IpfsJsonParser::ParseAddressesConfigReply(const base::Value& value,
+                                               AddressesConfig* config) {
+  const base::Value::Dict* addresses =
+      value.is_dict() ? value.GetDict().FindDict("Value") : nullptr;
+  if (!addresses) {
+    return false;
+  }
+  const std::string* api = addresses->FindString("API");
+  const std::string* gateway = addresses->FindString("Gateway");
+  const base::Value::List* swarm = addresses->FindList("Swarm");
+  if (!api || !gateway || !swarm) {
+    VLOG(1) << kMissingKeys;
+    return false;
+  }
+  config->api = *api;
+  config->gateway = *gateway;
+  for (const base::Value& address : *swarm) {
+    if (address.is_string()) {
+      config->swarm.push_back(address.GetString());
+    }
+  }
+  return true;
+}
+
 bool IpfsJsonParser::ParseRepoStatReply(const base::Value& value, RepoStats* stats) {
   if (!value.is_dict()) {
     VLOG(1) << kNotADict;

@@ -25,6 +25,13 @@ using RemovePinResult = std::vector<std::string>;
 // Identifier -> pin type ("recursive", "direct", "indirect").
 using GetPinsResult = std::map<std::string, std::string>;
 
+// The node's "Addresses" configuration.
+struct AddressesConfig {
+  std::string api;
+  std::string gateway;
+  std::vector<std::string> swarm;
+};
+
 struct RepoStats {
   uint64_t objects = 0;
   uint64_t size = 0;
@@ -56,6 +63,9 @@ class IpfsJsonParser {
   // Appends "<address>/p2p/<peer>" per peer to `peers`.
   static bool ParseSwarmPeersReply(const base::Value& value, std::vector<std::string>* peers);
   static bool ParseRepoStatReply(const base::Value& value, RepoStats* stats);
+  // {"Value": {"API": text, "Gateway": text, "Swarm": [texts]}}; elements of
+  // "Swarm" that are not texts are skipped.
+  static bool ParseAddressesConfigReply(const base::Value& value, AddressesConfig* config);
   static bool ParseNodeIdReply(const base::Value& value, NodeInfo* info);
   static bool ParseRepoGcReply(const base::Value& value, std::string* error);
   // One line of an "add" reply (the node answers one JSON object per line).

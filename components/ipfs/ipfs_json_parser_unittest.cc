@@ -77,6 +77,35 @@ TEST(IpfsJsonParserTest, PeersStatsIdentityAndGarbageCollection) {
   EXPECT_FALSE(IpfsJsonParser::ParseRepoGcReply(Json("[]"), &error));
 }
 
+TEST(IpfsJsonParserTest, AddressesConfigReplies) {
+  struct Case {
+    const char* reply;
+    bool parsed;
+    std::vector<std::string> swarm;
+  } cases[] = {
+      {R"({"Key": "Addresses", "Value": {"API": "/ip4/127.0.0.1/tcp/45005",
+          "Gateway": "/ip4/127.0.0.1/tcp/48084", "Swarm": ["/ip4/0.0.0.0/tcp/44005", 7,
+          "/ip6/::/tcp/44005"]}})",
+       true, {"/ip4/0.0.0.0/tcp/44005", "/ip6/::/tcp/44005"}},
+      {R"({"Value": {"API": "a", "Gateway": "g", "Swarm": []}})", true, {}},
+      {R"({"Value": {"API": "a", "Gateway": "g"}})", false, {}},
+      {R"({"Value": {"API": "a", "Gateway": 1, "Swarm": []}})", false, {}},
+      {R"({"Value": "Addresses"})", false, {}},
+      {R"(["Value"])", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    AddressesConfig config;
+    EXPECT_EQ(c.parsed, IpfsJsonParser::ParseAddressesConfigReply(Json(c.reply), &config));
+    EXPECT_EQ(c.swarm, config.swarm);
+  }
+  AddressesConfig config;
+  ASSERT_TRUE(IpfsJsonParser::ParseAddressesConfigReply(
+      Json(R"({"Value": {"API": "a", "Gateway": "g", "Swarm": ["s"]}})"), &config));
+  EXPECT_EQ("a", config.api);
+  EXPECT_EQ("g", config.gateway);
+}
+
 TEST(IpfsJsonParserTest, ImportAndKeyReplies) {
   ImportedData data;
   data.filename = "before";

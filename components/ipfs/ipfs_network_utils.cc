@@ -6,6 +6,10 @@
 
 namespace ipfs {
 
+std::map<std::string, std::string> NodeRequestHeaders(const GURL& url) {
+  return {{"Origin", url::Origin::Create(url).Serialize()}};
+}
+
 void PostToNode(api_request_helper::APIRequestHelper& helper, const GURL& url,
                 const std::string& payload, const std::string& content_type,
                 api_request_helper::APIRequestHelper::ResultCallback callback,
@@ -14,7 +18,7 @@ void PostToNode(api_request_helper::APIRequestHelper& helper, const GURL& url,
   options.timeout = kNodeRequestTimeout;
   options.max_body_size = kMaxNodeReplySize;
   helper.Request("POST", url, payload, content_type, std::move(callback),
-                 {{"Origin", url::Origin::Create(url).Serialize()}}, options,
+                 NodeRequestHeaders(url), options,
                  std::move(conversion));
 }
 

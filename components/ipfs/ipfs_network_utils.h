@@ -4,6 +4,7 @@
 #ifndef COMPONENTS_IPFS_IPFS_NETWORK_UTILS_H_
 #define COMPONENTS_IPFS_IPFS_NETWORK_UTILS_H_
 
+#include <map>
 #include <string>
 
 #include "components/api_request_helper/api_request_helper.h"
@@ -21,6 +22,10 @@ inline constexpr net::NetworkTrafficAnnotationTag kIpfsServiceTrafficAnnotation 
         description: "Calls to the profile's own IPFS node on the loopback interface:
           launch checks, peers, pins, keys and imports." }
       policy { setting: "IPFS settings: the resolve method and the IPFS switch." })");
+
+// The headers every node request carries: "Origin", the serialized origin
+// of `url`.
+std::map<std::string, std::string> NodeRequestHeaders(const GURL& url);
 
 void PostToNode(api_request_helper::APIRequestHelper& helper, const GURL& url,
                 const std::string& payload, const std::string& content_type,

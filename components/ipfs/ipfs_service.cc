@@ -30,6 +30,20 @@
 namespace ipfs {
 namespace {
 
+// Who may call the node's API: the IPFS companion extension (and, on the
+// canary and unknown channels, the two further ones), and the API's own
+// origin, which the browser's calls carry: a node that checks origins
+// strictly refuses any it does not list.
+std::vector<std::string> AllowedNodeOrigins(int channel, const GURL& api_server) {
+  std::vector<std::string> origins = {"redoze-extension://fpeoodllldobpkbkabpblcfaogecpndd"};
+  if (channel == 0 || channel == 1) {
+    origins.push_back("redoze-extension://ioajeblglaafjfaepefmbohjlncbaaof");
+    origins.push_back("redoze-extension://beppdjjojnaodnioccaagpgngahdejnk");
+  }
+  origins.push_back(NodeRequestHeaders(api_server).at("Origin"));
+  return origins;
+}
+
 std::optional<std::string> RunNodeProgram(const base::FilePath& program,
                                           const base::FilePath& data_root,
                                           const std::vector<std::string>& args) {
@@ -262,6 +276,7 @@ void IpfsService::LaunchNode(const base::FilePath& program) {
   config->storage_max = base::StringPrintf("%dGB", storage_gb);
   config->dns_resolver_url =
       dns_resolver_ ? dns_resolver_->GetFirstDnsOverHttpsServer() : options_.dns_resolver_url;
+  config->allowed_origins = AllowedNodeOrigins(options_.channel, api_server_);
   if (!base::CreateDirectory(options_.data_root)) {
     OnLaunched(false, -1);
     return;
@@ -532,6 +547,58 @@ void IpfsService::GetNodeInfo(NodeInfoCallback callback) {
                      std::move(callback).Run(std::move(info));
                    },
                    std::move(callback)));
+}
+
+void IpfsService::GetAddressesConfig(GetAddressesConfigCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!IsDaemonLaunched()) {
+    std::move(callback).Run(false, AddressesConfig());
+    return;
+  }
+  PostNodeCall("/api/v0/config", {{"arg", "Addresses"}},
+               base::BindOnce(
+                   [](GetAddressesConfigCallback callback,
+                      api_request_helper::APIRequestResult result) {
+                     AddressesConfig config;
+                     if (!result.Is2XXResponseCode()) {
+                       VLOG(1) << "Fail to get addresses config, response_code = "
+                               << result.response_code();
+                       std::move(callback).Run(false, AddressesConfig());
+                       return;
+                     }
+                     const bool parsed =
+                         IpfsJsonParser::ParseAddressesConfigReply(result.value_body(), &config);
+                     std::move(callback).Run(parsed, parsed ? config : AddressesConfig());
+                   },
+                   std::move(callback)));
+}
+
+void IpfsService::GetRepoStats(GetRepoStatsCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!IsDaemonLaunched()) {
+    std::move(callback).Run(false, RepoStats());
+    return;
+  }
+  PostNodeCall("/api/v0/repo/stat", {{"human", "true"}},
+               base::BindOnce(
+                   [](GetRepoStatsCallback callback, api_request_helper::APIRequestResult result) {
+                     RepoStats stats;
+                     if (!result.Is2XXResponseCode()) {
+                       VLOG(1) << "Fail to get repro stats, response_code = "
+                               << result.response_code();
+                       std::move(callback).Run(false, RepoStats());
+                       return;
+                     }
+                     const bool parsed =
+                         IpfsJsonParser::ParseRepoStatReply(result.value_body(), &stats);
+                     std::move(callback).Run(parsed, parsed ? stats : RepoStats());
+                   },
+                   std::move(callback)));
+}
+
+// static
+std::map<std::string, std::string> IpfsService::GetRequestHeaders(const GURL& url) {
+  return NodeRequestHeaders(url);
 }
 
 void IpfsService::ExecuteNodeCommand(const std::vector<std::string>& args,

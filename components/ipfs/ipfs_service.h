@@ -67,6 +67,9 @@ class IpfsService : public KeyedService, public ZelkoIpfsClientUpdater::Observer
   using GarbageCollectionCallback =
       base::OnceCallback<void(bool success, const std::string& error)>;
   using NodeInfoCallback = base::OnceCallback<void(std::optional<NodeInfo>)>;
+  using GetAddressesConfigCallback =
+      base::OnceCallback<void(bool success, const AddressesConfig& config)>;
+  using GetRepoStatsCallback = base::OnceCallback<void(bool success, const RepoStats& stats)>;
 
   struct Options {
     Options();
@@ -134,6 +137,15 @@ class IpfsService : public KeyedService, public ZelkoIpfsClientUpdater::Observer
                bool quiet, GetPinsCallback callback);
   void RunGarbageCollection(GarbageCollectionCallback callback);
   void GetNodeInfo(NodeInfoCallback callback);
+  // The node's "Addresses" configuration; false and an empty record when no
+  // node runs or its answer does not read.
+  void GetAddressesConfig(GetAddressesConfigCallback callback);
+  // The repository's statistics (human-readable sizes asked for); false and
+  // an empty record likewise.
+  void GetRepoStats(GetRepoStatsCallback callback);
+  // The headers of a request to `url`: "Origin", the URL's serialized
+  // origin (what every node request carries).
+  static std::map<std::string, std::string> GetRequestHeaders(const GURL& url);
 
   // Runs the node program (with IPFS_PATH) off the main thread; its output,
   // absent when it failed, ran too long or printed too much.

@@ -27,6 +27,7 @@
 #include "components/ipfs/test/ipfs_service_test_environment.h"
 #include "components/ipfs/test/test_node_program.h"
 #include "gtest/gtest.h"
+#include "url/origin.h"
 
 namespace ipfs {
 namespace {
@@ -89,16 +90,48 @@ TEST_F(IpfsServiceJsNodeTest, TheServiceRunsTheNodeOnItsPortsAndImportsIntoItsFi
   ASSERT_TRUE(LaunchAndWait());
   ASSERT_TRUE(service().IsDaemonLaunched());
 
-  // The launcher's configuration took: the API and gateway on the
-  // service's loopback ports, no bootstrap peers, nothing discovered.
+  // The node runs on the configuration exactly as the browser wrote it (the
+  // launcher edits nothing before the daemon starts): the API and gateway on
+  // the service's loopback ports, the swarm list, the local gateway's form
+  // and the origins the browser allows; the node's own "init" gave no
+  // bootstrap peers.
+  const std::string api_port = base::NumberToString(service().api_server().EffectiveIntPort());
+  const std::string gateway_port = base::NumberToString(service().gateway().EffectiveIntPort());
   std::optional<base::Value> config =
       base::JSONReader::Read(test::ReadTextFile(profile_->data_root().Append("config")));
   ASSERT_TRUE(config && config->is_dict());
-  EXPECT_EQ(*config->GetDict().FindStringByDottedPath("Addresses.API"),
-            "/ip4/127.0.0.1/tcp/" + base::NumberToString(service().api_server().EffectiveIntPort()));
-  EXPECT_EQ(*config->GetDict().FindStringByDottedPath("Addresses.Gateway"),
-            "/ip4/127.0.0.1/tcp/" + base::NumberToString(service().gateway().EffectiveIntPort()));
-  EXPECT_TRUE(config->GetDict().FindList("Bootstrap")->empty());
+  const base::Value::Dict& dict = config->GetDict();
+  EXPECT_EQ(*dict.FindStringByDottedPath("Addresses.API"), "/ip4/127.0.0.1/tcp/" + api_port);
+  EXPECT_EQ(*dict.FindStringByDottedPath("Addresses.Gateway"),
+            "/ip4/127.0.0.1/tcp/" + gateway_port);
+  ASSERT_TRUE(dict.FindListByDottedPath("Addresses.Swarm"));
+  EXPECT_EQ(6u, dict.FindListByDottedPath("Addresses.Swarm")->size());
+  EXPECT_TRUE(dict.FindDictByDottedPath("Gateway.PublicGateways.localhost"));
+  EXPECT_EQ("1h", *dict.FindStringByDottedPath("Datastore.GCPeriod"));
+  const base::Value::List* origins =
+      dict.FindListByDottedPath("API.HTTPHeaders.Access-Control-Allow-Origin");
+  ASSERT_TRUE(origins);
+  ASSERT_FALSE(origins->empty());
+  EXPECT_EQ("redoze-extension://fpeoodllldobpkbkabpblcfaogecpndd", (*origins)[0].GetString());
+  EXPECT_EQ(url::Origin::Create(service().api_server()).Serialize(),
+            origins->back().GetString());
+  EXPECT_TRUE(dict.FindList("Bootstrap")->empty());
+
+  // The node's own view of those addresses and of its repository, through
+  // the browser's calls (each carrying the API's origin, which the node
+  // accepts because the browser listed it).
+  base::test::TestFuture<bool, const AddressesConfig&> addresses;
+  service().GetAddressesConfig(addresses.GetCallback());
+  ASSERT_TRUE(addresses.Get<0>());
+  EXPECT_EQ("/ip4/127.0.0.1/tcp/" + api_port, addresses.Get<1>().api);
+  EXPECT_EQ("/ip4/127.0.0.1/tcp/" + gateway_port, addresses.Get<1>().gateway);
+  EXPECT_EQ(6u, addresses.Get<1>().swarm.size());
+  // This node answers the repository's counts as decimal texts where the
+  // browser's node answers numbers: the browser reads no statistics from it.
+  base::test::TestFuture<bool, const RepoStats&> stats;
+  service().GetRepoStats(stats.GetCallback());
+  EXPECT_FALSE(stats.Get<0>());
+  EXPECT_TRUE(stats.Get<1>().path.empty());
 
   base::test::TestFuture<bool, const std::vector<std::string>&> peers;
   service().GetConnectedPeers(peers.GetCallback());

@@ -205,6 +205,38 @@ TEST_F(IpfsServiceTest, PinsAddListRemoveAndGarbageCollection) {
   EXPECT_FALSE(gone.Get().has_value());
 }
 
+TEST_F(IpfsServiceTest, AddressesAndRepositoryStatisticsComeFromTheRunningNode) {
+  std::unique_ptr<test::IpfsServiceTestEnvironment> profile = MakeProfile("Default");
+  IpfsService& service = profile->service();
+  // No node: false and empty records, nothing asked.
+  base::test::TestFuture<bool, const AddressesConfig&> no_addresses;
+  service.GetAddressesConfig(no_addresses.GetCallback());
+  EXPECT_FALSE(no_addresses.Get<0>());
+  EXPECT_TRUE(no_addresses.Get<1>().api.empty());
+  base::test::TestFuture<bool, const RepoStats&> no_stats;
+  service.GetRepoStats(no_stats.GetCallback());
+  EXPECT_FALSE(no_stats.Get<0>());
+
+  ASSERT_TRUE(Launch(service));
+  ASSERT_TRUE(Peers(service).first);
+  base::test::TestFuture<bool, const AddressesConfig&> addresses;
+  service.GetAddressesConfig(addresses.GetCallback());
+  ASSERT_TRUE(addresses.Get<0>());
+  EXPECT_EQ("/ip4/127.0.0.1/tcp/" + base::NumberToString(service.api_server().EffectiveIntPort()),
+            addresses.Get<1>().api);
+  EXPECT_EQ(6u, addresses.Get<1>().swarm.size());
+  base::test::TestFuture<bool, const RepoStats&> stats;
+  service.GetRepoStats(stats.GetCallback());
+  ASSERT_TRUE(stats.Get<0>());
+  EXPECT_EQ(10000000000u, stats.Get<1>().storage_max);
+  EXPECT_EQ("fs-repo@13", stats.Get<1>().version);
+
+  // Every node request carries its URL's origin, which the browser lists
+  // among the node's allowed origins.
+  EXPECT_EQ((std::map<std::string, std::string>{{"Origin", "http://localhost:45005"}}),
+            IpfsService::GetRequestHeaders(GURL("http://localhost:45005/api/v0/id?x=1")));
+}
+
 TEST_F(IpfsServiceTest, PinsRemovedByCommandOneAtATimeOnlyForRealCids) {
   std::unique_ptr<test::IpfsServiceTestEnvironment> profile = MakeProfile("Default");
   IpfsService& service = profile->service();

@@ -339,6 +339,8 @@ def api_call(state, path, query, headers, body):
             shown = dict(state.config)
             shown["Identity"] = {"PeerID": state.config["Identity"]["PeerID"]}
             return ok(shown)
+        if path == "config" and args == ["Addresses"]:
+            return ok({"Key": "Addresses", "Value": state.config.get("Addresses", {})})
         if path == "repo/stat":
             size = sum(block_size(store, c) for c in store["blocks"])
             return ok({"NumObjects": len(store["blocks"]), "RepoSize": size,

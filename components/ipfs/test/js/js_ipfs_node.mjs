@@ -48,27 +48,6 @@ function keepOnlyHttpServers(config) {
   config.Discovery = {MDNS: {Enabled: false, Interval: 10}, webRTCStar: {Enabled: false}};
 }
 
-// Before the daemon starts, on the configuration the browser wrote:
-// - the browser asks its node to listen for peers on every interface; this
-//   node has no peers to meet, so it listens on the loopback port alone;
-// - the browser's calls carry the API's own origin, which its own node
-//   accepts as same-origin; this node refuses every origin it does not
-//   list, so the API's origins are listed (ones the browser gave are kept).
-function prepareConfigForDaemon(config) {
-  const addresses = config.Addresses;
-  const tcp = (addresses.Swarm || [])
-                  .map((a) => /^\/ip4\/[^/]+\/tcp\/(\d+)$/.exec(a))
-                  .find((m) => m);
-  addresses.Swarm = tcp ? [`/ip4/127.0.0.1/tcp/${tcp[1]}`] : [];
-  const api = /^\/ip4\/127\.0\.0\.1\/tcp\/(\d+)$/.exec(addresses.API || '');
-  config.API = config.API || {};
-  config.API.HTTPHeaders = config.API.HTTPHeaders || {};
-  if (api && !config.API.HTTPHeaders['Access-Control-Allow-Origin']) {
-    config.API.HTTPHeaders['Access-Control-Allow-Origin'] = [`http://localhost:${api[1]}`,
-                                                             `http://127.0.0.1:${api[1]}`];
-  }
-}
-
 let args;
 switch (command) {
   case 'init':
@@ -83,7 +62,8 @@ switch (command) {
     args = ['shutdown'];
     break;
   case 'daemon':
-    editConfig(prepareConfigForDaemon);
+    // The daemon runs on the configuration exactly as the browser wrote it;
+    // offline, it meets no peers (so it opens none of the swarm addresses).
     args = ['daemon', '--offline', '--enable-preload=false',
             ...given.slice(1).filter((a) => a !== '--enable-gc' &&
                                             !a.startsWith('--agent-version-suffix'))];
