@@ -81,6 +81,18 @@ IpfsServiceImpl::~IpfsServiceImpl() {
   receiver_.reset();
 }
 
+void IpfsServiceImpl::SetDisconnectHandler(base::OnceClosure handler) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  receiver_.set_disconnect_handler(base::BindOnce(
+      [](base::WeakPtr<IpfsServiceImpl> self, base::OnceClosure handler) {
+        if (self) {
+          self->Shutdown();
+        }
+        std::move(handler).Run();
+      },
+      weak_factory_.GetWeakPtr(), std::move(handler)));
+}
+
 void IpfsServiceImpl::Launch(mojom::IpfsConfigPtr config, LaunchCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (shutting_down_) {

@@ -40,6 +40,10 @@ class IpfsServiceImpl : public mojom::IpfsService {
   IpfsServiceImpl& operator=(const IpfsServiceImpl&) = delete;
   ~IpfsServiceImpl() override;
 
+  // Runs `handler` (after the node is stopped) once the connection closes;
+  // for a service that owns itself until then.
+  void SetDisconnectHandler(base::OnceClosure handler);
+
   // mojom::IpfsService:
   void Launch(mojom::IpfsConfigPtr config, LaunchCallback callback) override;
   void Shutdown() override;
