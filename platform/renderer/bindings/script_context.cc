@@ -503,13 +503,17 @@ bool ScriptContext::DefineFunction(JS::HandleObject target, const char* name, un
 bool ScriptContext::DefineAccessor(JS::HandleObject target, const char* name,
                                    NativeFunction getter, NativeFunction setter) {
   JSContext* cx = isolate_->cx();
+  // Rooted as made: making the setter may move the getter.
   JSFunction* get = NewFunction(name, 0, std::move(getter));
-  JSFunction* set = setter ? NewFunction(name, 1, std::move(setter)) : nullptr;
-  if (!get || (setter && !set)) {
+  JS::RootedObject get_object(cx, get ? JS_GetFunctionObject(get) : nullptr);
+  if (!get_object) {
     return false;
   }
-  JS::RootedObject get_object(cx, JS_GetFunctionObject(get));
+  JSFunction* set = setter ? NewFunction(name, 1, std::move(setter)) : nullptr;
   JS::RootedObject set_object(cx, set ? JS_GetFunctionObject(set) : nullptr);
+  if (setter && !set_object) {
+    return false;
+  }
   return JS_DefineProperty(cx, target, name, get_object, set_object, JSPROP_ENUMERATE);
 }
 

@@ -437,9 +437,10 @@ bool CreateLinearGradient(RenderFrame* frame, script::ScriptArguments& args) {
                 if (!self || JS::GetClass(self) != &kGradientClass) {
                   return call.ThrowTypeError("Illegal invocation");
                 }
-                canvas::LinearGradient* gradient = CanvasDocumentData::From(frame).Gradient(
-                    JS::GetReservedSlot(self, 0).toInt32());
-                // double offset, DOMString color.
+                const int32_t gradient_id = JS::GetReservedSlot(self, 0).toInt32();
+                // double offset, DOMString color. (Their conversions may run
+                // page script that makes gradients: the gradient is looked up
+                // after them.)
                 std::optional<double> offset = call.DoubleAt(
                     0, "Failed to execute 'addColorStop' on 'CanvasGradient'");
                 std::optional<std::string> text = offset ? call.DomStringAt(1) : std::nullopt;
@@ -459,7 +460,8 @@ bool CreateLinearGradient(RenderFrame* frame, script::ScriptArguments& args) {
                       "Failed to execute 'addColorStop' on 'CanvasGradient': The value provided "
                       "could not be parsed as a color.");
                 }
-                if (gradient) {
+                if (canvas::LinearGradient* gradient =
+                        CanvasDocumentData::From(frame).Gradient(gradient_id)) {
                   gradient->stops.emplace_back(*offset, *color);
                 }
                 call.args().rval().setUndefined();

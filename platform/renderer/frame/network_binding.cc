@@ -30,6 +30,18 @@
 namespace content {
 namespace {
 
+// `text` as the script string in `slot`; false (nothing pending) when the
+// engine is out of memory.
+bool SetText(JSContext* cx, JS::MutableHandleValue slot, std::string_view text) {
+  JSString* string = script::NewString(cx, text);
+  if (!string) {
+    JS_ClearPendingException(cx);
+    return false;
+  }
+  slot.setString(string);
+  return true;
+}
+
 constexpr char kNetworkClientsKey[] = "content::NetworkClients";
 constexpr char kCallbackKeyPrefix[] = "network.callback.";
 
@@ -438,9 +450,15 @@ class SocketClient : public mojom::WebSocketChannelClient {
     JSContext* cx = context_->cx();
     script::ContextScope scope(context_);
     JS::RootedValueArray<3> argv(cx);
-    argv[0].setString(script::NewString(cx, "open"));
-    argv[1].setString(script::NewString(cx, protocol));
-    argv[2].setString(script::NewString(cx, extensions));
+    if (!SetText(cx, argv[0], "open")) {
+      return;
+    }
+    if (!SetText(cx, argv[1], protocol)) {
+      return;
+    }
+    if (!SetText(cx, argv[2], extensions)) {
+      return;
+    }
     CallBack(context_, key_, argv);
   }
   void OnFailed(const std::string& message) override {
@@ -451,7 +469,9 @@ class SocketClient : public mojom::WebSocketChannelClient {
     JSContext* cx = context_->cx();
     script::ContextScope scope(context_);
     JS::RootedValueArray<1> argv(cx);
-    argv[0].setString(script::NewString(cx, "error"));
+    if (!SetText(cx, argv[0], "error")) {
+      return;
+    }
     CallBack(context_, key_, argv);
     ForgetCallback();
   }
@@ -459,10 +479,16 @@ class SocketClient : public mojom::WebSocketChannelClient {
     JSContext* cx = context_->cx();
     script::ContextScope scope(context_);
     JS::RootedValueArray<3> argv(cx);
-    argv[0].setString(script::NewString(cx, "message"));
+    JSString* kind = script::NewString(cx, "message");
+    if (!kind) {
+      JS_ClearPendingException(cx);
+      return;
+    }
+    argv[0].setString(kind);
     argv[1].setBoolean(binary);
     JSString* text = binary ? Latin1String(cx, data) : script::NewString(cx, data);
     if (!text) {
+      JS_ClearPendingException(cx);
       return;
     }
     argv[2].setString(text);
@@ -473,10 +499,14 @@ class SocketClient : public mojom::WebSocketChannelClient {
     JSContext* cx = context_->cx();
     script::ContextScope scope(context_);
     JS::RootedValueArray<4> argv(cx);
-    argv[0].setString(script::NewString(cx, "close"));
+    if (!SetText(cx, argv[0], "close")) {
+      return;
+    }
     argv[1].setBoolean(was_clean);
     argv[2].setInt32(code);
-    argv[3].setString(script::NewString(cx, reason));
+    if (!SetText(cx, argv[3], reason)) {
+      return;
+    }
     CallBack(context_, key_, argv);
     ForgetCallback();
   }
@@ -534,9 +564,13 @@ class FetchClient : public mojom::FetchClient {
       dict.Set(name, value);
     }
     JS::RootedValueArray<4> argv(cx);
-    argv[0].setString(script::NewString(cx, "response"));
+    if (!SetText(cx, argv[0], "response")) {
+      return;
+    }
     argv[1].setInt32(status);
-    argv[2].setString(script::NewString(cx, mime_type));
+    if (!SetText(cx, argv[2], mime_type)) {
+      return;
+    }
     if (!script::FromBaseValue(cx, base::Value(std::move(dict)), argv[3])) {
       return;
     }
@@ -556,8 +590,12 @@ class FetchClient : public mojom::FetchClient {
     JSContext* cx = context_->cx();
     script::ContextScope scope(context_);
     JS::RootedValueArray<2> argv(cx);
-    argv[0].setString(script::NewString(cx, "data"));
-    argv[1].setString(script::NewString(cx, text));
+    if (!SetText(cx, argv[0], "data")) {
+      return;
+    }
+    if (!SetText(cx, argv[1], text)) {
+      return;
+    }
     CallBack(context_, key_, argv);
   }
   void OnComplete(int32_t net_error) override {
@@ -565,10 +603,16 @@ class FetchClient : public mojom::FetchClient {
     JSContext* cx = context_->cx();
     script::ContextScope scope(context_);
     JS::RootedValueArray<3> argv(cx);
-    argv[0].setString(script::NewString(cx, "complete"));
+    JSString* kind = script::NewString(cx, "complete");
+    if (!kind) {
+      JS_ClearPendingException(cx);
+      return;
+    }
+    argv[0].setString(kind);
     argv[1].setInt32(net_error);
     JSString* body = script::NewString(cx, stream_ ? std::string() : bytes_);
     if (!body) {
+      JS_ClearPendingException(cx);
       return;
     }
     argv[2].setString(body);
@@ -652,7 +696,8 @@ std::string Latin1Bytes(JSContext* cx, JS::HandleValue value) {
   if (!value.isString()) {
     return bytes;
   }
-  JSString* string = value.toString();
+  // Rooted: reading a character may flatten the string, which allocates.
+  JS::RootedString string(cx, value.toString());
   const size_t length = JS_GetStringLength(string);
   bytes.reserve(length);
   for (size_t i = 0; i < length; ++i) {
