@@ -13,6 +13,7 @@
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/platform_script.h"
+#include "renderer/frame/platform_scripts.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/web_content_settings_client.h"
 
@@ -23,74 +24,6 @@ constexpr char kStorageStateKey[] = "content::StorageState";
 
 using StorageType = WebContentSettingsClient::StorageType;
 
-constexpr char kStorageScript[] = R"JS(
-const ReflectOf = Reflect, StringOf = String, ObjectOf = Object;
-const names = ['localStorage', 'sessionStorage'];
-class Storage {
-  #type;
-  constructor(type) { this.#type = type; }
-  get length() { return natives.keys(this.#type).length; }
-  key(index) {
-    const keys = natives.keys(this.#type);
-    index = index >>> 0;
-    return index < keys.length ? keys[index] : null;
-  }
-  getItem(key) { return natives.getItem(this.#type, StringOf(key)); }
-  setItem(key, value) {
-    if (!natives.setItem(this.#type, StringOf(key), StringOf(value))) {
-      throw domError('QuotaExceededError', "Failed to execute 'setItem' on 'Storage': Setting " +
-                     "the value of '" + StringOf(key) + "' exceeded the quota.");
-    }
-  }
-  removeItem(key) { natives.removeItem(this.#type, StringOf(key)); }
-  clear() { natives.clear(this.#type); }
-}
-const own = name => typeof name === 'string' && !(name in Storage.prototype);
-function makeStorage(type) {
-  const storage = new Storage(type);
-  return new Proxy(storage, {
-    get(target, name) {
-      if (own(name)) {
-        const value = natives.getItem(type, name);
-        if (value !== null) { return value; }
-      }
-      const value = ReflectOf.get(target, name, target);
-      return typeof value === 'function' ? value.bind(target) : value;
-    },
-    set(target, name, value) {
-      if (!own(name)) { return ReflectOf.set(target, name, value, target); }
-      target.setItem(name, value);
-      return true;
-    },
-    has(target, name) { return (own(name) && natives.getItem(type, name) !== null) || name in target; },
-    deleteProperty(target, name) {
-      if (own(name)) { natives.removeItem(type, name); }
-      return true;
-    },
-    ownKeys() { return natives.keys(type); },
-    getOwnPropertyDescriptor(target, name) {
-      if (!own(name)) { return undefined; }
-      const value = natives.getItem(type, name);
-      return value === null ? undefined
-                            : {value, writable: true, enumerable: true, configurable: true};
-    },
-  });
-}
-for (let type = 0; type < 2; ++type) {
-  let storage = null;
-  ObjectOf.defineProperty(global, names[type], {
-    get() {
-      if (!natives.open(type)) {
-        throw domError('SecurityError', "Failed to read the '" + names[type] + "' property " +
-                       "from 'Window': Access is denied for this document.");
-      }
-      if (!storage) { storage = makeStorage(type); }
-      return storage;
-    },
-    enumerable: true, configurable: true});
-}
-global.Storage = Storage;
-)JS";
 
 // The storage of one document: the browser's interface, each area as read
 // once, and whether the document may use it.
@@ -232,7 +165,7 @@ bool InstallStorage(RenderFrame* frame, script::ScriptContext* context) {
   script::ContextScope scope(context);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   return natives && InstallNatives(frame, context, natives) &&
-         RunPlatformScript(context, kStorageScript, "storage", natives);
+         RunPlatformScript(context, platform_scripts::kStorageScript, "storage", natives);
 }
 
 std::optional<url::Origin> AskEphemeralStorageAccess(RenderFrame* frame) {

@@ -16,6 +16,7 @@
 #include "renderer/bindings/script_isolate.h"
 #include "renderer/frame/navigator.h"
 #include "renderer/frame/platform_script.h"
+#include "renderer/frame/platform_scripts.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/web_api_hooks.h"
@@ -26,27 +27,6 @@ namespace {
 
 constexpr char kDispatcherKey[] = "worker.dispatch";
 
-// The scope's message listeners, over the natives below.
-constexpr char kWorkerScopeScript[] = R"JS(
-const listeners = [];
-Object.defineProperty(global, 'self', {value: global, enumerable: true});
-Object.defineProperty(global, 'addEventListener', {value(type, callback) {
-  if (type === 'message' && typeof callback === 'function' && !listeners.includes(callback)) {
-    listeners.push(callback);
-  }
-}, writable: true, configurable: true});
-Object.defineProperty(global, 'removeEventListener', {value(type, callback) {
-  const index = listeners.indexOf(callback);
-  if (index >= 0) { listeners.splice(index, 1); }
-}, writable: true, configurable: true});
-natives.keep(data => {
-  const event = makeEvent('message', global, {data});
-  const all = typeof global.onmessage === 'function' ? [global.onmessage, ...listeners] : listeners;
-  for (const listener of all) {
-    try { listener.call(global, event); } catch (e) { natives.reportError(String(e)); }
-  }
-});
-)JS";
 
 // What lives on the worker's thread: its engine, its scope.
 class WorkerScopeImpl : public WorkerScope {
@@ -293,7 +273,7 @@ bool WorkerThread::InstallScope() {
                          JSPROP_ENUMERATE | JSPROP_READONLY)) {
     return false;
   }
-  return RunPlatformScript(context, kWorkerScopeScript, "worker", natives);
+  return RunPlatformScript(context, platform_scripts::kWorkerScopeScript, "worker", natives);
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+const PromiseOf = Promise;
+const setTimeoutOf = global.setTimeout;
+const navigator = global.navigator;
+function rejectWith(name, message) { return PromiseOf.reject(domError(name, message)); }
+function define(target, name, value) {
+  Object.defineProperty(target, name, {value, writable: true, configurable: true});
+}
+
+class USBDevice {
+  #info;
+  constructor(info) { this.#info = info; }
+  get vendorId() { return this.#info.vendorId; }
+  get productId() { return this.#info.productId; }
+  get manufacturerName() { return this.#info.manufacturerName; }
+  get productName() { return this.#info.productName; }
+  get serialNumber() { return this.#info.serialNumber; }
+  get opened() { return false; }
+  open() { return rejectWith('SecurityError', 'Access denied.'); }
+}
+class USB extends PlatformEventTarget {
+  getDevices() { return PromiseOf.resolve(natives.usbDevices().map(info => new USBDevice(info))); }
+  requestDevice() { return rejectWith('NotFoundError', 'No device selected.'); }
+}
+define(global, 'USBDevice', USBDevice);
+Object.defineProperty(navigator, 'usb', {value: new USB(), enumerable: true});
+
+class SpeechSynthesisVoice {
+  #voice;
+  constructor(voice) { this.#voice = voice; }
+  get voiceURI() { return this.#voice.voiceURI; }
+  get name() { return this.#voice.name; }
+  get lang() { return this.#voice.lang; }
+  get localService() { return this.#voice.localService; }
+  get default() { return this.#voice.default; }
+}
+class SpeechSynthesis extends PlatformEventTarget {
+  #voices = [];
+  constructor() {
+    super();
+    // The browser hands the voices over once the page asked for speech.
+    setTimeoutOf(() => {
+      this.#voices = natives.speechVoices().map(voice => new SpeechVoiceOf(voice));
+      this.dispatchEvent(makeEvent('voiceschanged', this));
+    }, 0);
+  }
+  getVoices() { return this.#voices.slice(); }
+  get speaking() { return false; }
+  get pending() { return false; }
+  get paused() { return false; }
+  speak() {}
+  cancel() {}
+  pause() {}
+  resume() {}
+}
+const SpeechVoiceOf = SpeechSynthesisVoice;
+define(global, 'SpeechSynthesisVoice', SpeechSynthesisVoice);
+let synthesis = null;
+Object.defineProperty(global, 'speechSynthesis', {
+  get() { if (!synthesis) { synthesis = new SpeechSynthesis(); } return synthesis; },
+  enumerable: true, configurable: true});
+
+if (natives.runtimeFeature('Serial')) {
+  class Serial extends PlatformEventTarget {
+    getPorts() { return PromiseOf.resolve([]); }
+    requestPort() { return rejectWith('NotFoundError', 'No port selected by the user.'); }
+  }
+  Object.defineProperty(navigator, 'serial', {value: new Serial(), enumerable: true});
+}
+if (natives.runtimeFeature('WebNFC')) {
+  define(global, 'NDEFReader', class NDEFReader extends PlatformEventTarget {
+    scan() { return rejectWith('NotSupportedError', 'NFC is not supported.'); }
+    write() { return rejectWith('NotSupportedError', 'NFC is not supported.'); }
+  });
+}
+if (natives.runtimeFeature('Fledge')) {
+  define(navigator, 'joinAdInterestGroup',
+         () => rejectWith('NotAllowedError', 'Feature join-ad-interest-group is not enabled.'));
+  define(navigator, 'leaveAdInterestGroup',
+         () => rejectWith('NotAllowedError', 'Feature join-ad-interest-group is not enabled.'));
+  define(navigator, 'runAdAuction', () => PromiseOf.resolve(null));
+}
+if (natives.runtimeFeature('DigitalGoods')) {
+  define(global, 'getDigitalGoodsService',
+         () => rejectWith('OperationError', 'unsupported payment method'));
+}
+if (natives.runtimeFeature('FileSystemAccessLocal')) {
+  for (const name of ['showOpenFilePicker', 'showSaveFilePicker', 'showDirectoryPicker']) {
+    define(global, name, () => rejectWith('AbortError', 'The user aborted a request.'));
+  }
+}

@@ -1,0 +1,26 @@
+# Writes OUTPUT, a C++ file that defines one std::string_view per script:
+#   cmake -DOUTPUT=<file.cc> -DSCRIPTS="<name>=<file.js>|..." -P embed_platform_scripts.cmake
+# The bytes go in as a character array, so no text in a script can end the
+# literal; a NUL byte in a script is refused.
+set(out "// Generated from the platform scripts under platform/renderer/frame/js; do not edit.\n")
+string(APPEND out "#include \"renderer/frame/platform_scripts.h\"\n\nnamespace content::platform_scripts {\nnamespace {\n")
+set(views "")
+string(REPLACE "|" ";" SCRIPTS "${SCRIPTS}")
+foreach(entry ${SCRIPTS})
+  string(REPLACE "=" ";" parts "${entry}")
+  list(GET parts 0 name)
+  list(GET parts 1 file)
+  file(READ "${file}" hex HEX)
+  if(hex MATCHES "^(..)*00")
+    message(FATAL_ERROR "${file}: a NUL byte")
+  endif()
+  string(LENGTH "${hex}" hex_length)
+  math(EXPR length "${hex_length} / 2")
+  string(REGEX REPLACE "(..)" "0x\\1," bytes "${hex}")
+  string(APPEND out "constexpr char ${name}Bytes[] = {${bytes}0};\n")
+  string(APPEND views "const std::string_view ${name}(${name}Bytes, ${length});\n")
+endforeach()
+string(APPEND out "}  // namespace\n\n${views}\n}  // namespace content::platform_scripts\n")
+file(WRITE "${OUTPUT}.tmp" "${out}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")

@@ -1,0 +1,60 @@
+// FontFace over local() sources; url() sources are not fetched here and
+// fail like an unreachable font.
+const PromiseOf = Promise, StringOf = String;
+function localNames(source) {
+  const names = [];
+  const pattern = /\s*(local|url)\(\s*(?:"([^"]*)"|'([^']*)'|([^)]*?))\s*\)\s*(?:format\([^)]*\)\s*)?(,|$)/gy;
+  let match;
+  while ((match = pattern.exec(source)) && match[0] !== '') {
+    names.push(match[1] === 'local' ? (match[2] ?? match[3] ?? match[4]) : null);
+    if (match[5] === '') { break; }
+  }
+  return names;
+}
+class FontFace {
+  #family; #sources; #status = 'unloaded'; #loaded = null;
+  constructor(family, source, descriptors) {
+    if (source === undefined) {
+      throw new TypeError("Failed to construct 'FontFace': 2 arguments required, but only " +
+                          (family === undefined ? 0 : 1) + ' present.');
+    }
+    this.#family = StringOf(family);
+    this.#sources = typeof source === 'string' ? localNames(source) : [];
+  }
+  get family() { return this.#family; }
+  get status() { return this.#status; }
+  get loaded() { return this.#loaded || (this.#loaded = new PromiseOf(() => {})); }
+  load() {
+    if (this.#status === 'loaded' || this.#status === 'error') {
+      return this.#status === 'loaded' ? PromiseOf.resolve(this)
+                                       : PromiseOf.reject(domError('NetworkError', 'A network error occurred.'));
+    }
+    this.#status = 'loading';
+    const found = this.#sources.some(name => name !== null && natives.localFontAvailable(name));
+    this.#status = found ? 'loaded' : 'error';
+    this.#loaded = found ? PromiseOf.resolve(this)
+                         : PromiseOf.reject(domError('NetworkError', 'A network error occurred.'));
+    return this.#loaded;
+  }
+}
+Object.defineProperty(global, 'FontFace', {value: FontFace, writable: true, configurable: true});
+const faces = new Set();
+const fonts = global.document.fonts;
+Object.defineProperty(fonts, 'add', {value(face) { faces.add(face); return fonts; }});
+Object.defineProperty(fonts, 'delete', {value(face) { return faces.delete(face); }});
+Object.defineProperty(fonts, 'has', {value(face) { return faces.has(face); }});
+Object.defineProperty(fonts, 'size', {get() { return faces.size; }});
+// The faces of the page's @font-face rules, one per rule for the document.
+const sheetFaces = new Map();
+Object.defineProperty(fonts, 'load', {value(font) {
+  let families;
+  try { families = natives.families(StringOf(font)); } catch (e) { return PromiseOf.reject(e); }
+  for (const rule of natives.styleSheetFaces()) {
+    const key = rule.family + '\0' + rule.src;
+    if (!sheetFaces.has(key)) { sheetFaces.set(key, new FontFace(rule.family, rule.src)); }
+  }
+  const wanted = new Set(families.map(family => family.toLowerCase()));
+  const matching = [...faces, ...sheetFaces.values()].filter(
+      face => wanted.has(face.family.toLowerCase()));
+  return PromiseOf.all(matching.map(face => face.load())).then(() => matching);
+}});

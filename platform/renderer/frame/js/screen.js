@@ -1,0 +1,146 @@
+const MathOf = Math, NumberOf = Number, StringOf = String;
+const toLong = value => { const n = NumberOf(value); return NumberOf.isFinite(n) ? MathOf.trunc(n) | 0 : 0; };
+const toDouble = value => { const n = NumberOf(value); return NumberOf.isFinite(n) ? n : 0; };
+const define = (target, name, value) =>
+    Object.defineProperty(target, name, {value, writable: true, configurable: true});
+
+// The window-management interface: the screens the window may use (here
+// the one the page sees).
+class ScreenDetailed {
+  #screen;
+  constructor(screen) { this.#screen = screen; }
+  get width() { return this.#screen.width; }
+  get height() { return this.#screen.height; }
+  get availWidth() { return this.#screen.availWidth; }
+  get availHeight() { return this.#screen.availHeight; }
+  get availLeft() { return this.#screen.availLeft; }
+  get availTop() { return this.#screen.availTop; }
+  get left() { return this.#screen.availLeft; }
+  get top() { return this.#screen.availTop; }
+  get isPrimary() { return this.#screen.isPrimary; }
+  get isExtended() { return this.#screen.isExtended; }
+  get devicePixelRatio() { return 1; }
+  get label() { return 'Headless screen'; }
+}
+class ScreenDetails extends PlatformEventTarget {
+  #screens;
+  constructor(screens) { super(); this.#screens = screens; }
+  get screens() { return this.#screens.slice(); }
+  get currentScreen() { return this.#screens[0]; }
+}
+define(global, 'getScreenDetails',
+       () => Promise.resolve(new ScreenDetails([new ScreenDetailed(natives.screen())])));
+Object.defineProperty(global.screen, 'isExtended', {get: () => natives.screen().isExtended,
+                                                   enumerable: true});
+
+define(global, 'moveTo', (x, y) => natives.moveTo(toLong(x), toLong(y)));
+define(global, 'resizeTo', (w, h) => natives.resizeTo(toLong(w), toLong(h)));
+define(global, 'moveBy', (dx, dy) => natives.moveBy(toLong(dx), toLong(dy)));
+define(global, 'resizeBy', (dw, dh) => natives.resizeBy(toLong(dw), toLong(dh)));
+// The window open() made: its place and size (its document loads in a tab
+// of its own, which this page does not reach).
+class OpenedWindow {
+  #geometry;
+  #closed = false;
+  constructor(geometry) { this.#geometry = geometry; }
+  get closed() { return this.#closed; }
+  get screenX() { return this.#geometry.x; }
+  get screenY() { return this.#geometry.y; }
+  get outerWidth() { return this.#geometry.width; }
+  get outerHeight() { return this.#geometry.height; }
+  close() { this.#closed = true; }
+}
+define(global, 'open', (url, target, features) => {
+  const text = value => value === undefined ? '' : StringOf(value);
+  const opened = natives.open(text(url), text(target), text(features));
+  // Refused: null; opened without an opener: null as well.
+  return opened === null || opened.noOpener ? null : new OpenedWindow(opened);
+});
+
+class MediaQueryList extends PlatformEventTarget {
+  #media;
+  constructor(media) { super(); this.#media = media; }
+  get media() { return this.#media; }
+  get matches() { return natives.matchMedia(this.#media); }
+  addListener(callback) { this.addEventListener('change', callback); }
+  removeListener(callback) { this.removeEventListener('change', callback); }
+}
+define(global, 'matchMedia', query => {
+  if (query === undefined) {
+    throw new TypeError("Failed to execute 'matchMedia' on 'Window': 1 argument required, but only 0 present.");
+  }
+  return new MediaQueryList(StringOf(query));
+});
+
+// Events made by script: a mouse event's coordinates are whole numbers, a
+// pointer event's may be fractional.
+class UIEventBase {
+  #type;
+  #view;
+  constructor(type, init) {
+    if (type === undefined) { throw new TypeError('1 argument required, but only 0 present.'); }
+    this.#type = StringOf(type);
+    this.#view = init && init.view === global ? global : null;
+  }
+  get type() { return this.#type; }
+  get view() { return this.#view; }
+}
+class MouseEvent extends UIEventBase {
+  #clientX; #clientY; #screenX; #screenY;
+  constructor(type, init) {
+    super(type, init);
+    init = init || {};
+    this.#clientX = toLong(init.clientX); this.#clientY = toLong(init.clientY);
+    this.#screenX = toLong(init.screenX); this.#screenY = toLong(init.screenY);
+  }
+  get clientX() { return this.#clientX; }
+  get clientY() { return this.#clientY; }
+  get screenX() { return natives.pointerScreen(this.view !== null, false, this.#clientX, this.#screenX); }
+  get screenY() { return natives.pointerScreen(this.view !== null, true, this.#clientY, this.#screenY); }
+}
+const wholeTypes = ['click', 'auxclick', 'contextmenu'];
+class PointerEvent extends MouseEvent {
+  #clientX; #clientY; #screenX; #screenY;
+  constructor(type, init) {
+    super(type, init);
+    init = init || {};
+    this.#clientX = toDouble(init.clientX); this.#clientY = toDouble(init.clientY);
+    this.#screenX = toDouble(init.screenX); this.#screenY = toDouble(init.screenY);
+  }
+  get clientX() { return wholeTypes.includes(this.type) ? super.clientX : this.#clientX; }
+  get clientY() { return wholeTypes.includes(this.type) ? super.clientY : this.#clientY; }
+  get screenX() {
+    if (wholeTypes.includes(this.type)) { return super.screenX; }
+    return natives.pointerScreen(this.view !== null, false, MathOf.trunc(this.#clientX), MathOf.trunc(this.#screenX));
+  }
+  get screenY() {
+    if (wholeTypes.includes(this.type)) { return super.screenY; }
+    return natives.pointerScreen(this.view !== null, true, MathOf.trunc(this.#clientY), MathOf.trunc(this.#screenY));
+  }
+}
+class Touch {
+  #target; #clientX; #clientY; #screenX; #screenY; #identifier;
+  constructor(init) {
+    if (!init || init.target === undefined || init.identifier === undefined) {
+      throw new TypeError("Failed to construct 'Touch': required member identifier is undefined.");
+    }
+    this.#identifier = toLong(init.identifier);
+    this.#target = init.target;
+    this.#clientX = toDouble(init.clientX); this.#clientY = toDouble(init.clientY);
+    this.#screenX = toDouble(init.screenX); this.#screenY = toDouble(init.screenY);
+  }
+  get identifier() { return this.#identifier; }
+  get target() { return this.#target; }
+  get clientX() { return this.#clientX; }
+  get clientY() { return this.#clientY; }
+  // Only a touch whose target is the window itself has a window here.
+  get screenX() {
+    return natives.pointerScreen(this.#target === global, false, MathOf.trunc(this.#clientX), MathOf.trunc(this.#screenX));
+  }
+  get screenY() {
+    return natives.pointerScreen(this.#target === global, true, MathOf.trunc(this.#clientY), MathOf.trunc(this.#screenY));
+  }
+}
+define(global, 'MouseEvent', MouseEvent);
+define(global, 'PointerEvent', PointerEvent);
+define(global, 'Touch', Touch);

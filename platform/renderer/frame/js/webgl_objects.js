@@ -1,0 +1,291 @@
+// Shaders, programs, buffers, textures and renderbuffers: their objects and
+// the queries about them. Shaders "compile" by reading their declarations
+// (attributes, inputs and uniforms), programs "link" a compiled vertex and
+// fragment shader; nothing is drawn. Each query first runs the checks the
+// platform makes (lost context, deleted or foreign object), then asks
+// natives.hideQueries() whether to give its empty answer.
+const StringOf = String, Float32ArrayOf = Float32Array;
+const INVALID_ENUM = 0x0500, INVALID_VALUE = 0x0501, INVALID_OPERATION = 0x0502;
+const VERTEX_SHADER = 0x8B31, FRAGMENT_SHADER = 0x8B30;
+const types = {float: 0x1406, vec2: 0x8B50, vec3: 0x8B51, vec4: 0x8B52, int: 0x1404,
+               ivec2: 0x8B53, ivec3: 0x8B54, ivec4: 0x8B55, bool: 0x8B56, mat2: 0x8B5A,
+               mat3: 0x8B5B, mat4: 0x8B5C, sampler2D: 0x8B5E, samplerCube: 0x8B60};
+const constants = {
+  COMPILE_STATUS: 0x8B81, LINK_STATUS: 0x8B82, DELETE_STATUS: 0x8B80, SHADER_TYPE: 0x8B4F,
+  ATTACHED_SHADERS: 0x8B85, ACTIVE_ATTRIBUTES: 0x8B89, ACTIVE_UNIFORMS: 0x8B86,
+  VALIDATE_STATUS: 0x8B83, COMPLETION_STATUS_KHR: 0x91B1, ARRAY_BUFFER: 0x8892,
+  ELEMENT_ARRAY_BUFFER: 0x8893, BUFFER_SIZE: 0x8764, BUFFER_USAGE: 0x8765, STATIC_DRAW: 0x88E4,
+  TEXTURE_2D: 0x0DE1, TEXTURE_MAG_FILTER: 0x2800, TEXTURE_MIN_FILTER: 0x2801,
+  TEXTURE_WRAP_S: 0x2802, TEXTURE_WRAP_T: 0x2803, RENDERBUFFER: 0x8D41,
+  RENDERBUFFER_WIDTH: 0x8D42, RENDERBUFFER_HEIGHT: 0x8D43, RENDERBUFFER_INTERNAL_FORMAT: 0x8D44,
+  FRAMEBUFFER: 0x8D40, COLOR_ATTACHMENT0: 0x8CE0, FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE: 0x8CD0,
+  CURRENT_VERTEX_ATTRIB: 0x8626, VERTEX_ATTRIB_ARRAY_ENABLED: 0x8622,
+  VERTEX_ATTRIB_ARRAY_POINTER: 0x8645,
+};
+const objects = new WeakMap();  // object -> {context, kind, deleted, ...}
+const make = (context, kind, fields) => {
+  const object = Object.create(null);
+  objects.set(object, Object.assign({context, kind, deleted: false}, fields));
+  return Object.freeze(object);
+};
+// The platform's checks on an object argument: null when it failed (the
+// error is recorded).
+function check(gl, object, kind, name) {
+  const record = object === null || object === undefined ? null : objects.get(object);
+  if (!record || record.kind !== kind) {
+    throw new TypeError("Failed to execute '" + name + "' on 'WebGLRenderingContext': parameter 1 is not of type 'WebGL" + kind + "'.");
+  }
+  if (record.context !== gl) { natives.setError.call(gl, INVALID_OPERATION); return null; }
+  if (record.deleted) { natives.setError.call(gl, INVALID_VALUE); return null; }
+  return record;
+}
+function declarations(source, type) {
+  const found = {attributes: [], uniforms: []};
+  const text = source.replace(/\/\*[\s\S]*?\*\//g, '').replace(/\/\/.*$/gm, '');
+  const pattern = /\b(attribute|in|uniform)\s+(?:(?:lowp|mediump|highp)\s+)?(\w+)\s+(\w+)\s*(?:\[\s*(\d+)\s*\])?\s*;/g;
+  let match;
+  while ((match = pattern.exec(text))) {
+    if (!(match[2] in types)) { continue; }
+    const entry = {name: match[3], type: types[match[2]], size: match[4] ? Number(match[4]) : 1};
+    if (match[1] === 'uniform') { found.uniforms.push(entry); }
+    else if (type === VERTEX_SHADER) { found.attributes.push(entry); }
+  }
+  return found;
+}
+const activeInfo = entry => Object.freeze({name: entry.size > 1 ? entry.name + '[0]' : entry.name,
+                                           size: entry.size, type: entry.type});
+const decorate = gl => {
+  const define = (name, value) =>
+      Object.defineProperty(gl, name, {value, enumerable: true, configurable: true, writable: true});
+  for (const [name, value] of Object.entries(constants)) {
+    Object.defineProperty(gl, name, {value, enumerable: true});
+  }
+  const hide = () => natives.hideQueries.call(gl);
+  const bound = {buffers: {}, texture: null, renderbuffer: null, program: null};
+  define('createShader', type => {
+    if (type !== VERTEX_SHADER && type !== FRAGMENT_SHADER) {
+      natives.setError.call(gl, INVALID_ENUM);
+      return null;
+    }
+    return make(gl, 'Shader', {type, source: '', compiled: false, log: '', declared: null});
+  });
+  define('shaderSource', (shader, source) => {
+    const record = check(gl, shader, 'Shader', 'shaderSource');
+    if (record) { record.source = StringOf(source); }
+  });
+  define('compileShader', shader => {
+    const record = check(gl, shader, 'Shader', 'compileShader');
+    if (!record) { return; }
+    const ok = /\bvoid\s+main\s*\(\s*(void)?\s*\)/.test(record.source);
+    record.compiled = ok;
+    record.log = ok ? '' : "ERROR: 0:1: 'main' : function not found\n";
+    record.declared = ok ? declarations(record.source, record.type) : null;
+  });
+  define('deleteShader', shader => { const r = shader && objects.get(shader); if (r) { r.deleted = true; } });
+  define('createProgram', () => make(gl, 'Program', {shaders: [], linked: false, log: '',
+                                                     attributes: [], uniforms: []}));
+  define('attachShader', (program, shader) => {
+    const p = check(gl, program, 'Program', 'attachShader');
+    const s = check(gl, shader, 'Shader', 'attachShader');
+    if (!p || !s) { return; }
+    if (p.shaders.some(other => objects.get(other).type === s.type)) {
+      natives.setError.call(gl, INVALID_OPERATION);
+      return;
+    }
+    p.shaders.push(shader);
+  });
+  define('linkProgram', program => {
+    const p = check(gl, program, 'Program', 'linkProgram');
+    if (!p) { return; }
+    const records = p.shaders.map(shader => objects.get(shader));
+    const vertex = records.find(r => r.type === VERTEX_SHADER);
+    const fragment = records.find(r => r.type === FRAGMENT_SHADER);
+    p.linked = !!(vertex && fragment && vertex.compiled && fragment.compiled);
+    p.log = p.linked ? '' : 'error: a compiled vertex and fragment shader are needed\n';
+    p.attributes = p.linked ? vertex.declared.attributes : [];
+    p.uniforms = [];
+    if (p.linked) {
+      for (const entry of [...vertex.declared.uniforms, ...fragment.declared.uniforms]) {
+        if (!p.uniforms.some(u => u.name === entry.name)) { p.uniforms.push(entry); }
+      }
+    }
+  });
+  define('useProgram', program => {
+    if (program === null) { bound.program = null; return; }
+    const p = check(gl, program, 'Program', 'useProgram');
+    if (p) { bound.program = program; }
+  });
+  define('deleteProgram', program => { const r = program && objects.get(program); if (r) { r.deleted = true; } });
+  define('validateProgram', program => { check(gl, program, 'Program', 'validateProgram'); });
+
+  // The queries.
+  define('getShaderParameter', (shader, pname) => {
+    if (hide()) { return null; }
+    const s = check(gl, shader, 'Shader', 'getShaderParameter');
+    if (!s) { return null; }
+    switch (pname) {
+      case constants.COMPILE_STATUS: return s.compiled;
+      case constants.DELETE_STATUS: return s.deleted;
+      case constants.SHADER_TYPE: return s.type;
+      case constants.COMPLETION_STATUS_KHR: return true;
+    }
+    natives.setError.call(gl, INVALID_ENUM);
+    return null;
+  });
+  define('getProgramParameter', (program, pname) => {
+    if (hide()) { return null; }
+    const p = check(gl, program, 'Program', 'getProgramParameter');
+    if (!p) { return null; }
+    switch (pname) {
+      case constants.LINK_STATUS: return p.linked;
+      case constants.DELETE_STATUS: return p.deleted;
+      case constants.VALIDATE_STATUS: return p.linked;
+      case constants.ATTACHED_SHADERS: return p.shaders.length;
+      case constants.ACTIVE_ATTRIBUTES: return p.attributes.length;
+      case constants.ACTIVE_UNIFORMS: return p.uniforms.length;
+      case constants.COMPLETION_STATUS_KHR: return true;
+    }
+    natives.setError.call(gl, INVALID_ENUM);
+    return null;
+  });
+  const programQuery = (name, answer) => define(name, (program, ...rest) => {
+    const p = check(gl, program, 'Program', name);
+    if (!p) { return null; }
+    return hide() ? null : answer(p, ...rest);
+  });
+  programQuery('getProgramInfoLog', p => p.log);
+  programQuery('getAttachedShaders', p => p.shaders.slice());
+  programQuery('getActiveAttrib', (p, index) => {
+    const entry = p.attributes[index >>> 0];
+    if (!entry) { natives.setError.call(gl, INVALID_VALUE); return null; }
+    return activeInfo(entry);
+  });
+  programQuery('getActiveUniform', (p, index) => {
+    const entry = p.uniforms[index >>> 0];
+    if (!entry) { natives.setError.call(gl, INVALID_VALUE); return null; }
+    return activeInfo(entry);
+  });
+  programQuery('getUniformLocation', (p, name) => {
+    name = StringOf(name);
+    if (name.length > 256) { natives.setError.call(gl, INVALID_VALUE); return null; }
+    if (name.startsWith('webgl_') || name.startsWith('_webgl_')) { return null; }
+    const entry = p.uniforms.find(u => u.name === name || u.name + '[0]' === name);
+    return entry && p.linked ? make(gl, 'UniformLocation', {program: p, entry}) : null;
+  });
+  programQuery('getUniform', (p, location) => {
+    const record = location && objects.get(location);
+    if (!record || record.kind !== 'UniformLocation' || record.program !== p) {
+      natives.setError.call(gl, INVALID_OPERATION);
+      return null;
+    }
+    // Uniforms hold their defaults: nothing sets them here.
+    return record.entry.type === types.bool ? false : 0;
+  });
+  define('getAttribLocation', (program, name) => {
+    const p = check(gl, program, 'Program', 'getAttribLocation');
+    if (!p) { return -1; }
+    if (hide()) { return -1; }
+    name = StringOf(name);
+    if (name.length > 256) { natives.setError.call(gl, INVALID_VALUE); return -1; }
+    if (!/^[ -~]*$/.test(name)) { natives.setError.call(gl, INVALID_VALUE); return -1; }
+    if (name.startsWith('webgl_') || name.startsWith('_webgl_')) { return -1; }
+    return p.linked ? p.attributes.findIndex(a => a.name === name) : -1;
+  });
+  const shaderQuery = (name, answer) => define(name, shader => {
+    const s = check(gl, shader, 'Shader', name);
+    if (!s) { return null; }
+    return hide() ? null : answer(s);
+  });
+  shaderQuery('getShaderInfoLog', s => s.log);
+  shaderQuery('getShaderSource', s => s.source);
+
+  define('createBuffer', () => make(gl, 'Buffer', {size: 0, usage: constants.STATIC_DRAW}));
+  define('bindBuffer', (target, buffer) => {
+    if (target !== constants.ARRAY_BUFFER && target !== constants.ELEMENT_ARRAY_BUFFER) {
+      natives.setError.call(gl, INVALID_ENUM);
+      return;
+    }
+    bound.buffers[target] = buffer === null ? null : objects.get(buffer) || null;
+  });
+  define('bufferData', (target, data, usage) => {
+    const buffer = bound.buffers[target];
+    if (!buffer) { natives.setError.call(gl, INVALID_OPERATION); return; }
+    buffer.size = typeof data === 'number' ? data : (data && data.byteLength) || 0;
+    buffer.usage = usage;
+  });
+  define('getBufferParameter', (target, pname) => {
+    if (target !== constants.ARRAY_BUFFER && target !== constants.ELEMENT_ARRAY_BUFFER) {
+      natives.setError.call(gl, INVALID_ENUM);
+      return null;
+    }
+    if (hide()) { return null; }
+    const buffer = bound.buffers[target];
+    if (!buffer) { natives.setError.call(gl, INVALID_OPERATION); return null; }
+    if (pname === constants.BUFFER_SIZE) { return buffer.size; }
+    if (pname === constants.BUFFER_USAGE) { return buffer.usage; }
+    natives.setError.call(gl, INVALID_ENUM);
+    return null;
+  });
+  define('createTexture', () => make(gl, 'Texture', {parameters: {
+      [constants.TEXTURE_MAG_FILTER]: 0x2601, [constants.TEXTURE_MIN_FILTER]: 0x2702,
+      [constants.TEXTURE_WRAP_S]: 0x2901, [constants.TEXTURE_WRAP_T]: 0x2901}}));
+  define('bindTexture', (target, texture) => {
+    bound.texture = texture === null ? null : objects.get(texture) || null;
+  });
+  define('texParameteri', (target, pname, value) => {
+    if (bound.texture && pname in bound.texture.parameters) { bound.texture.parameters[pname] = value; }
+  });
+  define('getTexParameter', (target, pname) => {
+    if (hide()) { return null; }
+    if (target !== constants.TEXTURE_2D) { natives.setError.call(gl, INVALID_ENUM); return null; }
+    if (!bound.texture) { natives.setError.call(gl, INVALID_OPERATION); return null; }
+    const value = bound.texture.parameters[pname];
+    if (value === undefined) { natives.setError.call(gl, INVALID_ENUM); return null; }
+    return value;
+  });
+  define('createRenderbuffer', () => make(gl, 'Renderbuffer', {width: 0, height: 0, format: 0x80A4}));
+  define('bindRenderbuffer', (target, renderbuffer) => {
+    bound.renderbuffer = renderbuffer === null ? null : objects.get(renderbuffer) || null;
+  });
+  define('renderbufferStorage', (target, format, width, height) => {
+    if (!bound.renderbuffer) { natives.setError.call(gl, INVALID_OPERATION); return; }
+    Object.assign(bound.renderbuffer, {format, width: width | 0, height: height | 0});
+  });
+  define('getRenderbufferParameter', (target, pname) => {
+    if (hide()) { return null; }
+    if (target !== constants.RENDERBUFFER) { natives.setError.call(gl, INVALID_ENUM); return null; }
+    const r = bound.renderbuffer;
+    if (!r) { natives.setError.call(gl, INVALID_OPERATION); return null; }
+    switch (pname) {
+      case constants.RENDERBUFFER_WIDTH: return r.width;
+      case constants.RENDERBUFFER_HEIGHT: return r.height;
+      case constants.RENDERBUFFER_INTERNAL_FORMAT: return r.format;
+    }
+    natives.setError.call(gl, INVALID_ENUM);
+    return null;
+  });
+  define('getFramebufferAttachmentParameter', (target, attachment, pname) => {
+    if (target !== constants.FRAMEBUFFER || attachment !== constants.COLOR_ATTACHMENT0) {
+      natives.setError.call(gl, INVALID_ENUM);
+      return null;
+    }
+    if (hide()) { return null; }
+    // Only the default framebuffer is ever bound here.
+    natives.setError.call(gl, INVALID_OPERATION);
+    return null;
+  });
+  define('getVertexAttrib', (index, pname) => {
+    if (hide()) { return null; }
+    if ((index >>> 0) >= 16) { natives.setError.call(gl, INVALID_VALUE); return null; }
+    if (pname === constants.CURRENT_VERTEX_ATTRIB) { return new Float32ArrayOf([0, 0, 0, 1]); }
+    if (pname === constants.VERTEX_ATTRIB_ARRAY_ENABLED) { return false; }
+    natives.setError.call(gl, INVALID_ENUM);
+    return null;
+  });
+  define('getVertexAttribOffset', (index, pname) => {
+    if (hide()) { return 0; }
+    if (pname !== constants.VERTEX_ATTRIB_ARRAY_POINTER) { natives.setError.call(gl, INVALID_ENUM); }
+    return 0;
+  });
+};
+natives.keep(decorate);

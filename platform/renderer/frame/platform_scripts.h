@@ -1,0 +1,25 @@
+// The renderer's Web APIs written in script: the files under js/, embedded
+// in the binary at build time (embed_platform_scripts.cmake), each run by
+// RunPlatformScript() in every world that gets the API. Each file starts
+// by capturing the builtins it calls later, so that a page that replaces
+// them afterwards changes nothing the file does.
+#ifndef RENDERER_FRAME_PLATFORM_SCRIPTS_H_
+#define RENDERER_FRAME_PLATFORM_SCRIPTS_H_
+
+#include <string_view>
+
+namespace content::platform_scripts {
+
+extern const std::string_view kPrelude;            // js/prelude.js
+extern const std::string_view kBlobScript;         // js/blob.js
+extern const std::string_view kDeviceScript;       // js/device.js
+extern const std::string_view kFontFaceScript;     // js/font_face.js
+extern const std::string_view kNetworkScript;      // js/network.js
+extern const std::string_view kScreenScript;       // js/screen.js
+extern const std::string_view kStorageScript;      // js/storage.js
+extern const std::string_view kObjectsScript;      // js/webgl_objects.js
+extern const std::string_view kWorkerScopeScript;  // js/worker_scope.js
+
+}  // namespace content::platform_scripts
+
+#endif  // RENDERER_FRAME_PLATFORM_SCRIPTS_H_
