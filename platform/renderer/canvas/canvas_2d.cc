@@ -400,10 +400,30 @@ void Canvas2D::Arc(double x, double y, double radius, double start, double end,
   } else if (counter_clockwise && start < end) {
     end = start - (kTurn - std::fmod(end - start, kTurn));
   }
+  // cairo splits an arc into as many segments as its radius on the device
+  // needs for its tolerance (0.1 device pixels), and searches for that
+  // count one step at a time: a radius that a large transform makes 1e70
+  // pixels would never finish. Past a million pixels (sixty times the
+  // largest canvas) the tolerance grows with the radius, a millionth of
+  // it: at most a pixel off where it can still be seen.
+  double along_x = radius, along_y = 0, across_x = 0, across_y = radius;
+  cairo_user_to_device_distance(cr_, &along_x, &along_y);
+  cairo_user_to_device_distance(cr_, &across_x, &across_y);
+  const double device_radius =
+      std::max(std::hypot(along_x, along_y), std::hypot(across_x, across_y));
+  constexpr double kExactRadius = 1e6;
+  const double tolerance = cairo_get_tolerance(cr_);
+  const bool coarse = !(device_radius <= kExactRadius);
+  if (coarse) {
+    cairo_set_tolerance(cr_, std::isfinite(device_radius) ? device_radius * 1e-6 : 1e300);
+  }
   if (counter_clockwise) {
     cairo_arc_negative(cr_, x, y, radius, start, end);
   } else {
     cairo_arc(cr_, x, y, radius, start, end);
+  }
+  if (coarse) {
+    cairo_set_tolerance(cr_, tolerance);
   }
 }
 

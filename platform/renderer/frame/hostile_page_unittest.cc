@@ -145,6 +145,7 @@ probe('create-huge', () => ctx.createImageData(1 << 30, 1 << 30).data.length);
 probe('arc-negative', () => ctx.arc(0, 0, -1, 0, 1));
 probe('arc-huge', () => { ctx.beginPath(); ctx.arc(1e300, -1e300, 1e300, 1e300, -1e300); ctx.fill(); return 'drawn'; });
 probe('rect-huge', () => { ctx.fillRect(-1e308, -1e308, 1e308, 1e308); return 'drawn'; });
+probe('arc-huge-scale', () => { ctx.save(); ctx.scale(1e35, 1e35); ctx.scale(1e35, 1e35); ctx.beginPath(); ctx.arc(1, 1, 0.5, 0, 6, true); ctx.fill(); ctx.restore(); return 'drawn'; });
 probe('stop-offset', () => ctx.createLinearGradient(0, 0, 1, 1).addColorStop(2, 'red'));
 probe('stop-colour', () => ctx.createLinearGradient(0, 0, 1, 1).addColorStop(0.5, 'no colour'));
 probe('gradient-nan', () => ctx.createLinearGradient(NaN, 0, 1, 1));
@@ -169,6 +170,7 @@ probe('width-big-read', () => ctx.getImageData(0, 0, 4, 4).data.length);
                         {"arc-negative", "IndexSizeError"},
                         {"arc-huge", "drawn"},
                         {"rect-huge", "drawn"},
+                        {"arc-huge-scale", "drawn"},
                         {"stop-offset", "IndexSizeError"},
                         {"stop-colour", "SyntaxError"},
                         {"gradient-nan", "TypeError"},
@@ -339,6 +341,40 @@ throw new Error('the page threw');
 <script>probe('after-throw', () => afterThrow.join(','));</script>)");
   ExpectProbes(report, {{"order", "inner,outer,job,inner job"},
                         {"after-throw", "job after a throw"}});
+}
+
+// The platform's own script captured its builtins before the page ran: a
+// page that replaces them afterwards is handed no native and no internal
+// record, and the APIs go on working.
+TEST_F(HostilePageTest, PlatformScriptsKeepTheBuiltinsTheyCapturedBeforeThePage) {
+  mojom::FrameLoadReportPtr report = Load(R"(<script>
+var seen = [];
+const spy = (name, original) => function(...args) { seen.push(name + ':' + typeof this); return Reflect.apply(original, this, args); };
+Function.prototype.call = spy('call', Function.prototype.call);
+Function.prototype.apply = spy('apply', Function.prototype.apply);
+WeakMap.prototype.get = spy('weakmap-get', WeakMap.prototype.get);
+WeakMap.prototype.set = spy('weakmap-set', WeakMap.prototype.set);
+Map.prototype.get = spy('map-get', Map.prototype.get);
+Array.prototype.push = spy('push', Array.prototype.push);
+Object.defineProperty = () => { throw new Error('replaced'); };
+Object.freeze = o => o;
+Promise.resolve = () => { throw new Error('replaced'); };
+const gl = document.createElement('canvas').getContext('webgl');
+probe('shader', () => { const s = gl.createShader(gl.VERTEX_SHADER); gl.shaderSource(s, 'void main() {}'); gl.compileShader(s); return gl.getShaderParameter(s, gl.COMPILE_STATUS); });
+probe('bad-shader', () => String(gl.createShader(1)) + ' ' + gl.getError());
+probe('frozen', () => Object.isFrozen(gl.createProgram()));
+probe('blob', () => new Blob(['ab', 'c']).size);
+probe('offscreen', () => new OffscreenCanvas(2, 2).width);
+probe('leaks', () => seen.filter(entry => entry.endsWith(':function')).length);
+probe('spied', () => seen.length);
+</script>)");
+  ExpectProbes(report, {{"shader", "true"},
+                        {"bad-shader", "null 1280"},
+                        {"frozen", "true"},
+                        {"blob", "3"},
+                        {"offscreen", "2"},
+                        {"leaks", "0"},
+                        {"spied", "0"}});
 }
 
 }  // namespace

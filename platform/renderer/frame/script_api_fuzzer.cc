@@ -11,6 +11,8 @@
 // budget's message, which counts as finishing.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -356,6 +358,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string script = input.starts_with("js:")
                                  ? std::string(content::kPrologue) + std::string(input.substr(3))
                                  : content::Generate(input);
+  // For triage: the page an input makes, written out.
+  if (getenv("SCRIPT_API_FUZZER_PRINT")) {
+    fprintf(stderr, "%s\n", script.c_str());
+  }
   if (!harness->Load(script)) {
     // A document whose last script did not run: the renderer lost it.
     __builtin_trap();

@@ -1,9 +1,8 @@
-const PromiseOf = Promise;
 const setTimeoutOf = global.setTimeout;
 const navigator = global.navigator;
-function rejectWith(name, message) { return PromiseOf.reject(domError(name, message)); }
+function rejectWith(name, message) { return promiseReject(domError(name, message)); }
 function define(target, name, value) {
-  Object.defineProperty(target, name, {value, writable: true, configurable: true});
+  defineProperty(target, name, {value, writable: true, configurable: true});
 }
 
 class USBDevice {
@@ -18,11 +17,11 @@ class USBDevice {
   open() { return rejectWith('SecurityError', 'Access denied.'); }
 }
 class USB extends PlatformEventTarget {
-  getDevices() { return PromiseOf.resolve(natives.usbDevices().map(info => new USBDevice(info))); }
+  getDevices() { return promiseResolve(natives.usbDevices().map(info => new USBDevice(info))); }
   requestDevice() { return rejectWith('NotFoundError', 'No device selected.'); }
 }
 define(global, 'USBDevice', USBDevice);
-Object.defineProperty(navigator, 'usb', {value: new USB(), enumerable: true});
+defineProperty(navigator, 'usb', {value: new USB(), enumerable: true});
 
 class SpeechSynthesisVoice {
   #voice;
@@ -55,16 +54,16 @@ class SpeechSynthesis extends PlatformEventTarget {
 const SpeechVoiceOf = SpeechSynthesisVoice;
 define(global, 'SpeechSynthesisVoice', SpeechSynthesisVoice);
 let synthesis = null;
-Object.defineProperty(global, 'speechSynthesis', {
+defineProperty(global, 'speechSynthesis', {
   get() { if (!synthesis) { synthesis = new SpeechSynthesis(); } return synthesis; },
   enumerable: true, configurable: true});
 
 if (natives.runtimeFeature('Serial')) {
   class Serial extends PlatformEventTarget {
-    getPorts() { return PromiseOf.resolve([]); }
+    getPorts() { return promiseResolve([]); }
     requestPort() { return rejectWith('NotFoundError', 'No port selected by the user.'); }
   }
-  Object.defineProperty(navigator, 'serial', {value: new Serial(), enumerable: true});
+  defineProperty(navigator, 'serial', {value: new Serial(), enumerable: true});
 }
 if (natives.runtimeFeature('WebNFC')) {
   define(global, 'NDEFReader', class NDEFReader extends PlatformEventTarget {
@@ -77,7 +76,7 @@ if (natives.runtimeFeature('Fledge')) {
          () => rejectWith('NotAllowedError', 'Feature join-ad-interest-group is not enabled.'));
   define(navigator, 'leaveAdInterestGroup',
          () => rejectWith('NotAllowedError', 'Feature join-ad-interest-group is not enabled.'));
-  define(navigator, 'runAdAuction', () => PromiseOf.resolve(null));
+  define(navigator, 'runAdAuction', () => promiseResolve(null));
 }
 if (natives.runtimeFeature('DigitalGoods')) {
   define(global, 'getDigitalGoodsService',

@@ -1,6 +1,5 @@
 // FontFace over local() sources; url() sources are not fetched here and
 // fail like an unreachable font.
-const PromiseOf = Promise, StringOf = String;
 function localNames(source) {
   const names = [];
   const pattern = /\s*(local|url)\(\s*(?:"([^"]*)"|'([^']*)'|([^)]*?))\s*\)\s*(?:format\([^)]*\)\s*)?(,|$)/gy;
@@ -15,7 +14,7 @@ class FontFace {
   #family; #sources; #status = 'unloaded'; #loaded = null;
   constructor(family, source, descriptors) {
     if (source === undefined) {
-      throw new TypeError("Failed to construct 'FontFace': 2 arguments required, but only " +
+      throw new TypeErrorOf("Failed to construct 'FontFace': 2 arguments required, but only " +
                           (family === undefined ? 0 : 1) + ' present.');
     }
     this.#family = StringOf(family);
@@ -26,35 +25,35 @@ class FontFace {
   get loaded() { return this.#loaded || (this.#loaded = new PromiseOf(() => {})); }
   load() {
     if (this.#status === 'loaded' || this.#status === 'error') {
-      return this.#status === 'loaded' ? PromiseOf.resolve(this)
-                                       : PromiseOf.reject(domError('NetworkError', 'A network error occurred.'));
+      return this.#status === 'loaded' ? promiseResolve(this)
+                                       : promiseReject(domError('NetworkError', 'A network error occurred.'));
     }
     this.#status = 'loading';
     const found = this.#sources.some(name => name !== null && natives.localFontAvailable(name));
     this.#status = found ? 'loaded' : 'error';
-    this.#loaded = found ? PromiseOf.resolve(this)
-                         : PromiseOf.reject(domError('NetworkError', 'A network error occurred.'));
+    this.#loaded = found ? promiseResolve(this)
+                         : promiseReject(domError('NetworkError', 'A network error occurred.'));
     return this.#loaded;
   }
 }
-Object.defineProperty(global, 'FontFace', {value: FontFace, writable: true, configurable: true});
-const faces = new Set();
+defineProperty(global, 'FontFace', {value: FontFace, writable: true, configurable: true});
+const faces = new SetOf();
 const fonts = global.document.fonts;
-Object.defineProperty(fonts, 'add', {value(face) { faces.add(face); return fonts; }});
-Object.defineProperty(fonts, 'delete', {value(face) { return faces.delete(face); }});
-Object.defineProperty(fonts, 'has', {value(face) { return faces.has(face); }});
-Object.defineProperty(fonts, 'size', {get() { return faces.size; }});
+defineProperty(fonts, 'add', {value(face) { setAdd(faces, face); return fonts; }});
+defineProperty(fonts, 'delete', {value(face) { return setDelete(faces, face); }});
+defineProperty(fonts, 'has', {value(face) { return setHas(faces, face); }});
+defineProperty(fonts, 'size', {get() { return faces.size; }});
 // The faces of the page's @font-face rules, one per rule for the document.
-const sheetFaces = new Map();
-Object.defineProperty(fonts, 'load', {value(font) {
+const sheetFaces = new MapOf();
+defineProperty(fonts, 'load', {value(font) {
   let families;
-  try { families = natives.families(StringOf(font)); } catch (e) { return PromiseOf.reject(e); }
+  try { families = natives.families(StringOf(font)); } catch (e) { return promiseReject(e); }
   for (const rule of natives.styleSheetFaces()) {
     const key = rule.family + '\0' + rule.src;
-    if (!sheetFaces.has(key)) { sheetFaces.set(key, new FontFace(rule.family, rule.src)); }
+    if (!mapHas(sheetFaces, key)) { mapSet(sheetFaces, key, new FontFace(rule.family, rule.src)); }
   }
-  const wanted = new Set(families.map(family => family.toLowerCase()));
+  const wanted = new SetOf(families.map(family => family.toLowerCase()));
   const matching = [...faces, ...sheetFaces.values()].filter(
-      face => wanted.has(face.family.toLowerCase()));
+      face => setHas(wanted, face.family.toLowerCase()));
   return PromiseOf.all(matching.map(face => face.load())).then(() => matching);
 }});

@@ -1,8 +1,8 @@
 // The page-visible classes, over the natives below. It runs once per main
 // world before any page script, with its own references to what it uses.
 const setTimeoutOf = global.setTimeout, clearTimeoutOf = global.clearTimeout;
-const MapOf = Map, StringOf = String, NumberOf = Number, PromiseOf = Promise;
-const Uint8ArrayOf = Uint8Array, ArrayBufferOf = ArrayBuffer, JSONOf = JSON;
+const NumberOf = Number;
+const JSONOf = JSON;
 function bytesToArrayBuffer(bytes) {
   const view = new Uint8ArrayOf(bytes.length);
   for (let i = 0; i < bytes.length; ++i) { view[i] = bytes.charCodeAt(i); }
@@ -96,8 +96,8 @@ class WebSocket extends PlatformEventTarget {
   }
 }
 for (const [name, value] of [['CONNECTING', 0], ['OPEN', 1], ['CLOSING', 2], ['CLOSED', 3]]) {
-  Object.defineProperty(WebSocket, name, {value, enumerable: true});
-  Object.defineProperty(WebSocket.prototype, name, {value, enumerable: true});
+  defineProperty(WebSocket, name, {value, enumerable: true});
+  defineProperty(WebSocket.prototype, name, {value, enumerable: true});
 }
 
 class EventSource extends PlatformEventTarget {
@@ -217,15 +217,15 @@ class EventSource extends PlatformEventTarget {
   }
 }
 for (const [name, value] of [['CONNECTING', 0], ['OPEN', 1], ['CLOSED', 2]]) {
-  Object.defineProperty(EventSource, name, {value, enumerable: true});
-  Object.defineProperty(EventSource.prototype, name, {value, enumerable: true});
+  defineProperty(EventSource, name, {value, enumerable: true});
+  defineProperty(EventSource.prototype, name, {value, enumerable: true});
 }
 
 class Headers {
   #map;
-  constructor(entries) { this.#map = new MapOf(entries ? Object.entries(entries) : []); }
-  get(name) { const value = this.#map.get(StringOf(name).toLowerCase()); return value === undefined ? null : value; }
-  has(name) { return this.#map.has(StringOf(name).toLowerCase()); }
+  constructor(entries) { this.#map = new MapOf(entries ? objectEntries(entries) : []); }
+  get(name) { const value = mapGet(this.#map, StringOf(name).toLowerCase()); return value === undefined ? null : value; }
+  has(name) { return mapHas(this.#map, StringOf(name).toLowerCase()); }
   forEach(callback) { this.#map.forEach((value, key) => callback(value, key, this)); }
 }
 class Response {
@@ -233,17 +233,17 @@ class Response {
   #used = false;
   constructor(url, status, headers, body) {
     this.#body = body;
-    Object.defineProperty(this, 'url', {value: url, enumerable: true});
-    Object.defineProperty(this, 'status', {value: status, enumerable: true});
-    Object.defineProperty(this, 'ok', {value: status >= 200 && status < 300, enumerable: true});
-    Object.defineProperty(this, 'statusText', {value: '', enumerable: true});
-    Object.defineProperty(this, 'headers', {value: new Headers(headers), enumerable: true});
+    defineProperty(this, 'url', {value: url, enumerable: true});
+    defineProperty(this, 'status', {value: status, enumerable: true});
+    defineProperty(this, 'ok', {value: status >= 200 && status < 300, enumerable: true});
+    defineProperty(this, 'statusText', {value: '', enumerable: true});
+    defineProperty(this, 'headers', {value: new Headers(headers), enumerable: true});
   }
   get bodyUsed() { return this.#used; }
   #take() {
-    if (this.#used) { return PromiseOf.reject(new TypeError("Failed to execute 'text' on 'Response': body stream already read")); }
+    if (this.#used) { return promiseReject(new TypeErrorOf("Failed to execute 'text' on 'Response': body stream already read")); }
     this.#used = true;
-    return PromiseOf.resolve(this.#body);
+    return promiseResolve(this.#body);
   }
   text() { return this.#take(); }
   json() { return this.#take().then(text => JSONOf.parse(text)); }
@@ -252,18 +252,18 @@ function fetch(input, init) {
   return new PromiseOf((resolve, reject) => {
     const url = natives.resolve(StringOf(input));
     if (!url) {
-      reject(new TypeError("Failed to execute 'fetch' on 'Window': Failed to parse URL from " + StringOf(input)));
+      reject(new TypeErrorOf("Failed to execute 'fetch' on 'Window': Failed to parse URL from " + StringOf(input)));
       return;
     }
     const scheme = url.slice(0, url.indexOf(':'));
     if (!natives.isFetchScheme(scheme)) {
-      reject(new TypeError("Failed to fetch: Fetch API cannot load " + url + '. URL scheme "' + scheme +
+      reject(new TypeErrorOf("Failed to fetch: Fetch API cannot load " + url + '. URL scheme "' + scheme +
                            '" is not supported.'));
       return;
     }
     const method = init && init.method ? StringOf(init.method).toUpperCase() : 'GET';
     if (method !== 'GET' && method !== 'POST') {
-      reject(new TypeError("Failed to execute 'fetch' on 'Window': '" + method + "' is not a supported method."));
+      reject(new TypeErrorOf("Failed to execute 'fetch' on 'Window': '" + method + "' is not a supported method."));
       return;
     }
     const body = init && init.body !== undefined && init.body !== null ? StringOf(init.body) : '';
@@ -272,7 +272,7 @@ function fetch(input, init) {
       if (kind === 'response') { status = a; headers = c; }
       else if (kind === 'complete') {
         natives.cancelFetch(id);
-        if (a !== 0 || !headers) { reject(new TypeError('Failed to fetch')); }
+        if (a !== 0 || !headers) { reject(new TypeErrorOf('Failed to fetch')); }
         else { resolve(new Response(url, status, headers, b)); }
       }
     });
@@ -328,14 +328,14 @@ const location = global.location;
 if (location) {
   const href = location.href;
   const navigate = replace => url => { natives.navigate(StringOf(url), replace); };
-  Object.defineProperty(location, 'assign', {value: navigate(0), enumerable: true});
-  Object.defineProperty(location, 'replace', {value: navigate(1), enumerable: true});
-  Object.defineProperty(location, 'href', {get() { return href; }, set: navigate(0),
+  defineProperty(location, 'assign', {value: navigate(0), enumerable: true});
+  defineProperty(location, 'replace', {value: navigate(1), enumerable: true});
+  defineProperty(location, 'href', {get() { return href; }, set: navigate(0),
                                             enumerable: true});
 }
 
 for (const [name, value] of [['WebSocket', WebSocket], ['EventSource', EventSource],
                              ['Worker', Worker],
                              ['Headers', Headers], ['Response', Response], ['fetch', fetch]]) {
-  Object.defineProperty(global, name, {value, writable: true, configurable: true});
+  defineProperty(global, name, {value, writable: true, configurable: true});
 }

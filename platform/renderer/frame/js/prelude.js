@@ -1,17 +1,50 @@
+// Runs first in every platform script, before any page script exists.
+//
+// Builtins captured now: the code below and the files after it call these,
+// never what a page may since have put in the builtins' place (a page that
+// replaced Function.prototype.call would otherwise be handed the natives;
+// one that replaced WeakMap.prototype.get, the platform's own records).
+// Loops over arrays count their index: for-of and spreading run the array
+// iterator, which a page can replace too.
+const ReflectApply = Reflect.apply;
+// f called with `self` and the rest as its arguments (rest parameters make
+// a plain array without the iterator).
+const callFunction = (f, self, ...args) => ReflectApply(f, self, args);
+const uncurry = f => (self, ...args) => ReflectApply(f, self, args);
+const ObjectOf = Object, StringOf = String, ErrorOf = Error, TypeErrorOf = TypeError;
+const MapOf = Map, WeakMapOf = WeakMap, SetOf = Set, ArrayBufferOf = ArrayBuffer;
+const Uint8ArrayOf = Uint8Array, Float32ArrayOf = Float32Array, PromiseOf = Promise;
+const defineProperty = Object.defineProperty, freeze = Object.freeze, assign = Object.assign;
+const objectKeys = Object.keys, objectEntries = Object.entries, objectCreate = Object.create;
+const getPrototypeOf = Object.getPrototypeOf, arrayFrom = Array.from;
+const fromCharCode = String.fromCharCode;
+const promiseResolve = value => callFunction(PromiseOf.resolve, PromiseOf, value);
+const promiseReject = reason => callFunction(PromiseOf.reject, PromiseOf, reason);
+const mapGet = uncurry(Map.prototype.get), mapSet = uncurry(Map.prototype.set);
+const mapHas = uncurry(Map.prototype.has), mapDelete = uncurry(Map.prototype.delete);
+const weakMapGet = uncurry(WeakMap.prototype.get), weakMapSet = uncurry(WeakMap.prototype.set);
+const weakMapHas = uncurry(WeakMap.prototype.has);
+const setHas = uncurry(Set.prototype.has), setAdd = uncurry(Set.prototype.add);
+const setDelete = uncurry(Set.prototype.delete);
+const arrayPush = uncurry(Array.prototype.push), arrayIndexOf = uncurry(Array.prototype.indexOf);
+const arrayIncludes = uncurry(Array.prototype.includes);
+const arraySplice = uncurry(Array.prototype.splice), arraySlice = uncurry(Array.prototype.slice);
+const typedArraySubarray = uncurry(getPrototypeOf(Uint8Array.prototype).subarray);
 const consoleError = global.console.error;
+
 function domError(name, message) {
-  const error = new Error(message);
+  const error = new ErrorOf(message);
   error.name = name;
   return error;
 }
 // The bytes of an ArrayBuffer or a view, as a string of byte-valued
 // characters.
 function bufferToBytes(data) {
-  const view = data instanceof ArrayBuffer ? new Uint8Array(data)
-               : new Uint8Array(data.buffer, data.byteOffset, data.byteLength);
+  const view = data instanceof ArrayBufferOf ? new Uint8ArrayOf(data)
+               : new Uint8ArrayOf(data.buffer, data.byteOffset, data.byteLength);
   let bytes = '';
   for (let i = 0; i < view.length; i += 4096) {
-    bytes += String.fromCharCode.apply(null, view.subarray(i, i + 4096));
+    bytes += ReflectApply(fromCharCode, null, typedArraySubarray(view, i, i + 4096));
   }
   return bytes;
 }
@@ -19,39 +52,42 @@ function makeEvent(type, target, fields) {
   const event = {type, target, currentTarget: target, bubbles: false, cancelable: false,
                  defaultPrevented: false, timeStamp: 0};
   if (fields) {
-    for (const key of Object.keys(fields)) { event[key] = fields[key]; }
+    const keys = objectKeys(fields);
+    for (let i = 0; i < keys.length; ++i) { event[keys[i]] = fields[keys[i]]; }
   }
   return event;
 }
 class PlatformEventTarget {
-  #listeners = new Map();
+  #listeners = new MapOf();
   addEventListener(type, callback) {
     if (typeof callback !== 'function' &&
         !(callback && typeof callback.handleEvent === 'function')) {
       return;
     }
-    type = String(type);
-    let list = this.#listeners.get(type);
-    if (!list) { list = []; this.#listeners.set(type, list); }
-    if (!list.includes(callback)) { list.push(callback); }
+    type = StringOf(type);
+    let list = mapGet(this.#listeners, type);
+    if (!list) { list = []; mapSet(this.#listeners, type, list); }
+    if (!arrayIncludes(list, callback)) { arrayPush(list, callback); }
   }
   removeEventListener(type, callback) {
-    const list = this.#listeners.get(String(type));
+    const list = mapGet(this.#listeners, StringOf(type));
     if (!list) { return; }
-    const index = list.indexOf(callback);
-    if (index >= 0) { list.splice(index, 1); }
+    const index = arrayIndexOf(list, callback);
+    if (index >= 0) { arraySplice(list, index, 1); }
   }
   dispatchEvent(event) {
     const handler = this['on' + event.type];
     const listeners = [];
-    if (typeof handler === 'function') { listeners.push(handler); }
-    for (const listener of (this.#listeners.get(event.type) || [])) { listeners.push(listener); }
-    for (const listener of listeners) {
+    if (typeof handler === 'function') { arrayPush(listeners, handler); }
+    const registered = mapGet(this.#listeners, event.type) || [];
+    for (let i = 0; i < registered.length; ++i) { arrayPush(listeners, registered[i]); }
+    for (let i = 0; i < listeners.length; ++i) {
+      const listener = listeners[i];
       try {
-        if (typeof listener === 'function') { listener.call(this, event); }
+        if (typeof listener === 'function') { callFunction(listener, this, event); }
         else { listener.handleEvent(event); }
       } catch (e) {
-        consoleError('Uncaught ' + String(e));
+        callFunction(consoleError, null, 'Uncaught ' + StringOf(e));
       }
     }
     return true;

@@ -1,8 +1,8 @@
-const MathOf = Math, NumberOf = Number, StringOf = String;
+const MathOf = Math, NumberOf = Number;
 const toLong = value => { const n = NumberOf(value); return NumberOf.isFinite(n) ? MathOf.trunc(n) | 0 : 0; };
 const toDouble = value => { const n = NumberOf(value); return NumberOf.isFinite(n) ? n : 0; };
 const define = (target, name, value) =>
-    Object.defineProperty(target, name, {value, writable: true, configurable: true});
+    defineProperty(target, name, {value, writable: true, configurable: true});
 
 // The window-management interface: the screens the window may use (here
 // the one the page sees).
@@ -29,8 +29,8 @@ class ScreenDetails extends PlatformEventTarget {
   get currentScreen() { return this.#screens[0]; }
 }
 define(global, 'getScreenDetails',
-       () => Promise.resolve(new ScreenDetails([new ScreenDetailed(natives.screen())])));
-Object.defineProperty(global.screen, 'isExtended', {get: () => natives.screen().isExtended,
+       () => promiseResolve(new ScreenDetails([new ScreenDetailed(natives.screen())])));
+defineProperty(global.screen, 'isExtended', {get: () => natives.screen().isExtended,
                                                    enumerable: true});
 
 define(global, 'moveTo', (x, y) => natives.moveTo(toLong(x), toLong(y)));
@@ -67,7 +67,7 @@ class MediaQueryList extends PlatformEventTarget {
 }
 define(global, 'matchMedia', query => {
   if (query === undefined) {
-    throw new TypeError("Failed to execute 'matchMedia' on 'Window': 1 argument required, but only 0 present.");
+    throw new TypeErrorOf("Failed to execute 'matchMedia' on 'Window': 1 argument required, but only 0 present.");
   }
   return new MediaQueryList(StringOf(query));
 });
@@ -78,7 +78,7 @@ class UIEventBase {
   #type;
   #view;
   constructor(type, init) {
-    if (type === undefined) { throw new TypeError('1 argument required, but only 0 present.'); }
+    if (type === undefined) { throw new TypeErrorOf('1 argument required, but only 0 present.'); }
     this.#type = StringOf(type);
     this.#view = init && init.view === global ? global : null;
   }
@@ -122,7 +122,7 @@ class Touch {
   #target; #clientX; #clientY; #screenX; #screenY; #identifier;
   constructor(init) {
     if (!init || init.target === undefined || init.identifier === undefined) {
-      throw new TypeError("Failed to construct 'Touch': required member identifier is undefined.");
+      throw new TypeErrorOf("Failed to construct 'Touch': required member identifier is undefined.");
     }
     this.#identifier = toLong(init.identifier);
     this.#target = init.target;

@@ -1,4 +1,4 @@
-const ReflectOf = Reflect, StringOf = String, ObjectOf = Object;
+const ReflectOf = Reflect;
 const names = ['localStorage', 'sessionStorage'];
 class Storage {
   #type;

@@ -4,7 +4,6 @@
 // fragment shader; nothing is drawn. Each query first runs the checks the
 // platform makes (lost context, deleted or foreign object), then asks
 // natives.hideQueries() whether to give its empty answer.
-const StringOf = String, Float32ArrayOf = Float32Array;
 const INVALID_ENUM = 0x0500, INVALID_VALUE = 0x0501, INVALID_OPERATION = 0x0502;
 const VERTEX_SHADER = 0x8B31, FRAGMENT_SHADER = 0x8B30;
 const types = {float: 0x1406, vec2: 0x8B50, vec3: 0x8B51, vec4: 0x8B52, int: 0x1404,
@@ -22,21 +21,21 @@ const constants = {
   CURRENT_VERTEX_ATTRIB: 0x8626, VERTEX_ATTRIB_ARRAY_ENABLED: 0x8622,
   VERTEX_ATTRIB_ARRAY_POINTER: 0x8645,
 };
-const objects = new WeakMap();  // object -> {context, kind, deleted, ...}
+const objects = new WeakMapOf();  // object -> {context, kind, deleted, ...}
 const make = (context, kind, fields) => {
-  const object = Object.create(null);
-  objects.set(object, Object.assign({context, kind, deleted: false}, fields));
-  return Object.freeze(object);
+  const object = objectCreate(null);
+  weakMapSet(objects, object, assign({context, kind, deleted: false}, fields));
+  return freeze(object);
 };
 // The platform's checks on an object argument: null when it failed (the
 // error is recorded).
 function check(gl, object, kind, name) {
-  const record = object === null || object === undefined ? null : objects.get(object);
+  const record = object === null || object === undefined ? null : weakMapGet(objects, object);
   if (!record || record.kind !== kind) {
-    throw new TypeError("Failed to execute '" + name + "' on 'WebGLRenderingContext': parameter 1 is not of type 'WebGL" + kind + "'.");
+    throw new TypeErrorOf("Failed to execute '" + name + "' on 'WebGLRenderingContext': parameter 1 is not of type 'WebGL" + kind + "'.");
   }
-  if (record.context !== gl) { natives.setError.call(gl, INVALID_OPERATION); return null; }
-  if (record.deleted) { natives.setError.call(gl, INVALID_VALUE); return null; }
+  if (record.context !== gl) { callFunction(natives.setError, gl, INVALID_OPERATION); return null; }
+  if (record.deleted) { callFunction(natives.setError, gl, INVALID_VALUE); return null; }
   return record;
 }
 function declarations(source, type) {
@@ -52,19 +51,19 @@ function declarations(source, type) {
   }
   return found;
 }
-const activeInfo = entry => Object.freeze({name: entry.size > 1 ? entry.name + '[0]' : entry.name,
+const activeInfo = entry => freeze({name: entry.size > 1 ? entry.name + '[0]' : entry.name,
                                            size: entry.size, type: entry.type});
 const decorate = gl => {
   const define = (name, value) =>
-      Object.defineProperty(gl, name, {value, enumerable: true, configurable: true, writable: true});
-  for (const [name, value] of Object.entries(constants)) {
-    Object.defineProperty(gl, name, {value, enumerable: true});
+      defineProperty(gl, name, {value, enumerable: true, configurable: true, writable: true});
+  for (const [name, value] of objectEntries(constants)) {
+    defineProperty(gl, name, {value, enumerable: true});
   }
-  const hide = () => natives.hideQueries.call(gl);
+  const hide = () => callFunction(natives.hideQueries, gl);
   const bound = {buffers: {}, texture: null, renderbuffer: null, program: null};
   define('createShader', type => {
     if (type !== VERTEX_SHADER && type !== FRAGMENT_SHADER) {
-      natives.setError.call(gl, INVALID_ENUM);
+      callFunction(natives.setError, gl, INVALID_ENUM);
       return null;
     }
     return make(gl, 'Shader', {type, source: '', compiled: false, log: '', declared: null});
@@ -81,15 +80,15 @@ const decorate = gl => {
     record.log = ok ? '' : "ERROR: 0:1: 'main' : function not found\n";
     record.declared = ok ? declarations(record.source, record.type) : null;
   });
-  define('deleteShader', shader => { const r = shader && objects.get(shader); if (r) { r.deleted = true; } });
+  define('deleteShader', shader => { const r = shader && weakMapGet(objects, shader); if (r) { r.deleted = true; } });
   define('createProgram', () => make(gl, 'Program', {shaders: [], linked: false, log: '',
                                                      attributes: [], uniforms: []}));
   define('attachShader', (program, shader) => {
     const p = check(gl, program, 'Program', 'attachShader');
     const s = check(gl, shader, 'Shader', 'attachShader');
     if (!p || !s) { return; }
-    if (p.shaders.some(other => objects.get(other).type === s.type)) {
-      natives.setError.call(gl, INVALID_OPERATION);
+    if (p.shaders.some(other => weakMapGet(objects, other).type === s.type)) {
+      callFunction(natives.setError, gl, INVALID_OPERATION);
       return;
     }
     p.shaders.push(shader);
@@ -97,7 +96,7 @@ const decorate = gl => {
   define('linkProgram', program => {
     const p = check(gl, program, 'Program', 'linkProgram');
     if (!p) { return; }
-    const records = p.shaders.map(shader => objects.get(shader));
+    const records = p.shaders.map(shader => weakMapGet(objects, shader));
     const vertex = records.find(r => r.type === VERTEX_SHADER);
     const fragment = records.find(r => r.type === FRAGMENT_SHADER);
     p.linked = !!(vertex && fragment && vertex.compiled && fragment.compiled);
@@ -115,7 +114,7 @@ const decorate = gl => {
     const p = check(gl, program, 'Program', 'useProgram');
     if (p) { bound.program = program; }
   });
-  define('deleteProgram', program => { const r = program && objects.get(program); if (r) { r.deleted = true; } });
+  define('deleteProgram', program => { const r = program && weakMapGet(objects, program); if (r) { r.deleted = true; } });
   define('validateProgram', program => { check(gl, program, 'Program', 'validateProgram'); });
 
   // The queries.
@@ -129,7 +128,7 @@ const decorate = gl => {
       case constants.SHADER_TYPE: return s.type;
       case constants.COMPLETION_STATUS_KHR: return true;
     }
-    natives.setError.call(gl, INVALID_ENUM);
+    callFunction(natives.setError, gl, INVALID_ENUM);
     return null;
   });
   define('getProgramParameter', (program, pname) => {
@@ -145,7 +144,7 @@ const decorate = gl => {
       case constants.ACTIVE_UNIFORMS: return p.uniforms.length;
       case constants.COMPLETION_STATUS_KHR: return true;
     }
-    natives.setError.call(gl, INVALID_ENUM);
+    callFunction(natives.setError, gl, INVALID_ENUM);
     return null;
   });
   const programQuery = (name, answer) => define(name, (program, ...rest) => {
@@ -157,25 +156,25 @@ const decorate = gl => {
   programQuery('getAttachedShaders', p => p.shaders.slice());
   programQuery('getActiveAttrib', (p, index) => {
     const entry = p.attributes[index >>> 0];
-    if (!entry) { natives.setError.call(gl, INVALID_VALUE); return null; }
+    if (!entry) { callFunction(natives.setError, gl, INVALID_VALUE); return null; }
     return activeInfo(entry);
   });
   programQuery('getActiveUniform', (p, index) => {
     const entry = p.uniforms[index >>> 0];
-    if (!entry) { natives.setError.call(gl, INVALID_VALUE); return null; }
+    if (!entry) { callFunction(natives.setError, gl, INVALID_VALUE); return null; }
     return activeInfo(entry);
   });
   programQuery('getUniformLocation', (p, name) => {
     name = StringOf(name);
-    if (name.length > 256) { natives.setError.call(gl, INVALID_VALUE); return null; }
+    if (name.length > 256) { callFunction(natives.setError, gl, INVALID_VALUE); return null; }
     if (name.startsWith('webgl_') || name.startsWith('_webgl_')) { return null; }
     const entry = p.uniforms.find(u => u.name === name || u.name + '[0]' === name);
     return entry && p.linked ? make(gl, 'UniformLocation', {program: p, entry}) : null;
   });
   programQuery('getUniform', (p, location) => {
-    const record = location && objects.get(location);
+    const record = location && weakMapGet(objects, location);
     if (!record || record.kind !== 'UniformLocation' || record.program !== p) {
-      natives.setError.call(gl, INVALID_OPERATION);
+      callFunction(natives.setError, gl, INVALID_OPERATION);
       return null;
     }
     // Uniforms hold their defaults: nothing sets them here.
@@ -186,8 +185,8 @@ const decorate = gl => {
     if (!p) { return -1; }
     if (hide()) { return -1; }
     name = StringOf(name);
-    if (name.length > 256) { natives.setError.call(gl, INVALID_VALUE); return -1; }
-    if (!/^[ -~]*$/.test(name)) { natives.setError.call(gl, INVALID_VALUE); return -1; }
+    if (name.length > 256) { callFunction(natives.setError, gl, INVALID_VALUE); return -1; }
+    if (!/^[ -~]*$/.test(name)) { callFunction(natives.setError, gl, INVALID_VALUE); return -1; }
     if (name.startsWith('webgl_') || name.startsWith('_webgl_')) { return -1; }
     return p.linked ? p.attributes.findIndex(a => a.name === name) : -1;
   });
@@ -202,89 +201,89 @@ const decorate = gl => {
   define('createBuffer', () => make(gl, 'Buffer', {size: 0, usage: constants.STATIC_DRAW}));
   define('bindBuffer', (target, buffer) => {
     if (target !== constants.ARRAY_BUFFER && target !== constants.ELEMENT_ARRAY_BUFFER) {
-      natives.setError.call(gl, INVALID_ENUM);
+      callFunction(natives.setError, gl, INVALID_ENUM);
       return;
     }
-    bound.buffers[target] = buffer === null ? null : objects.get(buffer) || null;
+    bound.buffers[target] = buffer === null ? null : weakMapGet(objects, buffer) || null;
   });
   define('bufferData', (target, data, usage) => {
     const buffer = bound.buffers[target];
-    if (!buffer) { natives.setError.call(gl, INVALID_OPERATION); return; }
+    if (!buffer) { callFunction(natives.setError, gl, INVALID_OPERATION); return; }
     buffer.size = typeof data === 'number' ? data : (data && data.byteLength) || 0;
     buffer.usage = usage;
   });
   define('getBufferParameter', (target, pname) => {
     if (target !== constants.ARRAY_BUFFER && target !== constants.ELEMENT_ARRAY_BUFFER) {
-      natives.setError.call(gl, INVALID_ENUM);
+      callFunction(natives.setError, gl, INVALID_ENUM);
       return null;
     }
     if (hide()) { return null; }
     const buffer = bound.buffers[target];
-    if (!buffer) { natives.setError.call(gl, INVALID_OPERATION); return null; }
+    if (!buffer) { callFunction(natives.setError, gl, INVALID_OPERATION); return null; }
     if (pname === constants.BUFFER_SIZE) { return buffer.size; }
     if (pname === constants.BUFFER_USAGE) { return buffer.usage; }
-    natives.setError.call(gl, INVALID_ENUM);
+    callFunction(natives.setError, gl, INVALID_ENUM);
     return null;
   });
   define('createTexture', () => make(gl, 'Texture', {parameters: {
       [constants.TEXTURE_MAG_FILTER]: 0x2601, [constants.TEXTURE_MIN_FILTER]: 0x2702,
       [constants.TEXTURE_WRAP_S]: 0x2901, [constants.TEXTURE_WRAP_T]: 0x2901}}));
   define('bindTexture', (target, texture) => {
-    bound.texture = texture === null ? null : objects.get(texture) || null;
+    bound.texture = texture === null ? null : weakMapGet(objects, texture) || null;
   });
   define('texParameteri', (target, pname, value) => {
     if (bound.texture && pname in bound.texture.parameters) { bound.texture.parameters[pname] = value; }
   });
   define('getTexParameter', (target, pname) => {
     if (hide()) { return null; }
-    if (target !== constants.TEXTURE_2D) { natives.setError.call(gl, INVALID_ENUM); return null; }
-    if (!bound.texture) { natives.setError.call(gl, INVALID_OPERATION); return null; }
+    if (target !== constants.TEXTURE_2D) { callFunction(natives.setError, gl, INVALID_ENUM); return null; }
+    if (!bound.texture) { callFunction(natives.setError, gl, INVALID_OPERATION); return null; }
     const value = bound.texture.parameters[pname];
-    if (value === undefined) { natives.setError.call(gl, INVALID_ENUM); return null; }
+    if (value === undefined) { callFunction(natives.setError, gl, INVALID_ENUM); return null; }
     return value;
   });
   define('createRenderbuffer', () => make(gl, 'Renderbuffer', {width: 0, height: 0, format: 0x80A4}));
   define('bindRenderbuffer', (target, renderbuffer) => {
-    bound.renderbuffer = renderbuffer === null ? null : objects.get(renderbuffer) || null;
+    bound.renderbuffer = renderbuffer === null ? null : weakMapGet(objects, renderbuffer) || null;
   });
   define('renderbufferStorage', (target, format, width, height) => {
-    if (!bound.renderbuffer) { natives.setError.call(gl, INVALID_OPERATION); return; }
-    Object.assign(bound.renderbuffer, {format, width: width | 0, height: height | 0});
+    if (!bound.renderbuffer) { callFunction(natives.setError, gl, INVALID_OPERATION); return; }
+    assign(bound.renderbuffer, {format, width: width | 0, height: height | 0});
   });
   define('getRenderbufferParameter', (target, pname) => {
     if (hide()) { return null; }
-    if (target !== constants.RENDERBUFFER) { natives.setError.call(gl, INVALID_ENUM); return null; }
+    if (target !== constants.RENDERBUFFER) { callFunction(natives.setError, gl, INVALID_ENUM); return null; }
     const r = bound.renderbuffer;
-    if (!r) { natives.setError.call(gl, INVALID_OPERATION); return null; }
+    if (!r) { callFunction(natives.setError, gl, INVALID_OPERATION); return null; }
     switch (pname) {
       case constants.RENDERBUFFER_WIDTH: return r.width;
       case constants.RENDERBUFFER_HEIGHT: return r.height;
       case constants.RENDERBUFFER_INTERNAL_FORMAT: return r.format;
     }
-    natives.setError.call(gl, INVALID_ENUM);
+    callFunction(natives.setError, gl, INVALID_ENUM);
     return null;
   });
   define('getFramebufferAttachmentParameter', (target, attachment, pname) => {
     if (target !== constants.FRAMEBUFFER || attachment !== constants.COLOR_ATTACHMENT0) {
-      natives.setError.call(gl, INVALID_ENUM);
+      callFunction(natives.setError, gl, INVALID_ENUM);
       return null;
     }
     if (hide()) { return null; }
     // Only the default framebuffer is ever bound here.
-    natives.setError.call(gl, INVALID_OPERATION);
+    callFunction(natives.setError, gl, INVALID_OPERATION);
     return null;
   });
   define('getVertexAttrib', (index, pname) => {
     if (hide()) { return null; }
-    if ((index >>> 0) >= 16) { natives.setError.call(gl, INVALID_VALUE); return null; }
+    if ((index >>> 0) >= 16) { callFunction(natives.setError, gl, INVALID_VALUE); return null; }
     if (pname === constants.CURRENT_VERTEX_ATTRIB) { return new Float32ArrayOf([0, 0, 0, 1]); }
     if (pname === constants.VERTEX_ATTRIB_ARRAY_ENABLED) { return false; }
-    natives.setError.call(gl, INVALID_ENUM);
+    callFunction(natives.setError, gl, INVALID_ENUM);
     return null;
   });
   define('getVertexAttribOffset', (index, pname) => {
     if (hide()) { return 0; }
-    if (pname !== constants.VERTEX_ATTRIB_ARRAY_POINTER) { natives.setError.call(gl, INVALID_ENUM); }
+    if (pname !== constants.VERTEX_ATTRIB_ARRAY_POINTER) { callFunction(natives.setError, gl, INVALID_ENUM); }
     return 0;
   });
 };

@@ -1,12 +1,12 @@
 // The scope's message listeners, over the natives below.
 const listeners = [];
-Object.defineProperty(global, 'self', {value: global, enumerable: true});
-Object.defineProperty(global, 'addEventListener', {value(type, callback) {
+defineProperty(global, 'self', {value: global, enumerable: true});
+defineProperty(global, 'addEventListener', {value(type, callback) {
   if (type === 'message' && typeof callback === 'function' && !listeners.includes(callback)) {
     listeners.push(callback);
   }
 }, writable: true, configurable: true});
-Object.defineProperty(global, 'removeEventListener', {value(type, callback) {
+defineProperty(global, 'removeEventListener', {value(type, callback) {
   const index = listeners.indexOf(callback);
   if (index >= 0) { listeners.splice(index, 1); }
 }, writable: true, configurable: true});
