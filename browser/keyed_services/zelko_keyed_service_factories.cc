@@ -260,9 +260,10 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       // permission manager (its first permission question), which is when
       // decisions that ran out while the browser was closed must end: made
       // with the profile it would make the content settings before the
-      // profile start-up steps have run.
+      // profile start-up steps have run. It shuts down before the content
+      // settings it observes are destroyed, whatever the order.
       {{PermissionLifetimeManagerFactory::kServiceName, false, R::kOwnInstance,
-        &f::kPermissionLifetime, {"EphemeralStorageService"}, {&ContentSettingsMapFactory},
+        &f::kPermissionLifetime, {"EphemeralStorageService"}, {},
         &PermissionLifetimeManagerFactory::BuildServiceInstance,
         &PermissionLifetimeManagerFactory::RegisterProfilePrefs}},
       {{"RequestOTRService", false, R::kRedirected, &f::kZelkoRequestOTRTab, {}, {},

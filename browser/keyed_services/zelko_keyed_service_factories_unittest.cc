@@ -171,7 +171,7 @@ TEST(ZelkoKeyedServiceFactoriesTest, FactoriesDependOnWhatTheirServicesUse) {
       {"TalvexWalletAuthService", {"IdentityManager"}},
       {"TalvexUnblockerAuthService", {"IdentityManager"}},
       {"TalvexUnblockerService", {"TalvexUnblockerAuthService"}},
-      {"PermissionLifetimeManagerFactory", {"EphemeralStorageService", "HostContentSettingsMap"}},
+      {"PermissionLifetimeManagerFactory", {"EphemeralStorageService"}},
       {"ZelkoRendererUpdater", {"KeyringService"}},
       {"ExtensionSystem", {"ExtensionRegistry"}},
       {"RequestOTRService", {}},

@@ -21,6 +21,7 @@
 #include "base/values.h"
 #include "content/public/renderer/content_renderer_client.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/frame/permissions_binding.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/web_api_hooks.h"
@@ -573,6 +574,7 @@ bool InstallNavigator(RenderFrame* frame, script::ScriptContext* context) {
       DefineConstant(cx, navigator, "maxTouchPoints", zero) &&
       DefineConstant(cx, navigator, "doNotTrack", null_value) &&
       InstallGeolocation(frame, context, navigator) &&
+      InstallPermissionBindings(frame, context, navigator) &&
       InstallMediaDevices(frame, context, navigator) &&
       context->DefineFunction(navigator, "requestMediaKeySystemAccess", 2,
                               base::BindRepeating(&RequestMediaKeySystemAccess, f));
@@ -637,6 +639,10 @@ void Geolocation::OnPosition(device::mojom::GeopositionResultPtr result) {
   if (watching && service_) {
     service_->QueryNextPosition(
         base::BindOnce(&Geolocation::OnPosition, weak_factory_.GetWeakPtr()));
+  } else {
+    // Nothing waits: the next request opens a new connection, whose first
+    // query the browser answers at once (it holds later ones for a watch).
+    service_.reset();
   }
 }
 

@@ -10,6 +10,8 @@
 #include "base/functional/bind.h"
 #include "base/location.h"
 #include "base/task/sequenced_task_runner.h"
+#include "content/browser/geolocation/geolocation_service_impl.h"
+#include "content/browser/permissions/permission_service_impl.h"
 #include "content/browser/renderer_host/frame_loader.h"
 #include "content/browser/renderer_host/frame_network_host.h"
 #include "content/browser/renderer_host/frame_storage_host.h"
@@ -183,6 +185,10 @@ void RenderFrameHost::GetInterface(const std::string& name, mojo::ScopedMessageP
           frame->storage_host_->Bind(std::move(receiver));
         },
         base::Unretained(this)));
+    broker_.AddInterface<device::mojom::Geolocation>(
+        base::BindRepeating(&GeolocationServiceImpl::Create, base::Unretained(this)));
+    broker_.AddInterface<blink::mojom::PermissionService>(
+        base::BindRepeating(&PermissionServiceImpl::Create, base::Unretained(this)));
     ContentClient* content_client = GetContentClient();
     if (ContentBrowserClient* client = content_client ? content_client->browser() : nullptr) {
       client->RegisterBrowserInterfaceBindersForFrame(this, &broker_);
