@@ -588,6 +588,7 @@ TEST_F(RendererShieldsTest, PagesAskingForPreciseLocationOrWidevineAreReported) 
       content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
   permissions::PermissionRequestManager::CreateForWebContents(tab.get());
   TalvexDrmTabHelper::CreateForWebContents(tab.get());
+  GeolocationAccuracyTabHelper::CreateForWebContents(tab.get());
   Outcome before = Load(tab.get(), "/device");
   task_environment_.RunUntilIdle();
   ASSERT_FALSE(before.seen.empty()) << base::JoinString(before.report.console_errors, "\n");
@@ -604,10 +605,9 @@ TEST_F(RendererShieldsTest, PagesAskingForPreciseLocationOrWidevineAreReported) 
   ASSERT_TRUE(permissions::PermissionRequestManager::FromWebContents(tab.get()));
   EXPECT_TRUE(
       permissions::PermissionRequestManager::FromWebContents(tab.get())->IsRequestInProgress());
-  // High accuracy was switched on once, when the connection opened.
+  // The page asked for a precise position.
   ASSERT_TRUE(GeolocationAccuracyTabHelper::FromWebContents(tab.get()));
-  EXPECT_EQ(GeolocationAccuracyTabHelper::FromWebContents(tab.get())->high_accuracy_requests(),
-            1);
+  EXPECT_TRUE(GeolocationAccuracyTabHelper::FromWebContents(tab.get())->high_accuracy_requested());
 
   // The opt-in reaches the running renderer: the next document gets
   // Widevine.
@@ -618,8 +618,8 @@ TEST_F(RendererShieldsTest, PagesAskingForPreciseLocationOrWidevineAreReported) 
   EXPECT_EQ(Text(after.seen, "widevine"), "com.widevine.alpha");
   EXPECT_EQ(Text(after.seen, "capitals"), "NotSupportedError");
   EXPECT_EQ(TalvexDrmTabHelper::FromWebContents(tab.get())->widevine_requests(), 2);
-  EXPECT_EQ(GeolocationAccuracyTabHelper::FromWebContents(tab.get())->high_accuracy_requests(),
-            2);
+  // The new page asked again (a new page starts without the request).
+  EXPECT_TRUE(GeolocationAccuracyTabHelper::FromWebContents(tab.get())->high_accuracy_requested());
 }
 
 TEST_F(RendererShieldsTest, FingerprintedValuesFollowTheSitesLevel) {

@@ -322,6 +322,7 @@ void ZelkoContentBrowserClient::AttachTabHelpers(content::WebContents* web_conte
   ipfs::IpfsTabHelper::MaybeCreateForWebContents(web_contents);
   ZelkoShieldsTabHelper::CreateForWebContents(web_contents);
   ShieldsTabObserver::CreateForWebContents(web_contents);
+  GeolocationAccuracyTabHelper::CreateForWebContents(web_contents);
   onboarding::OnboardingTabHelper::MaybeCreateForWebContents(
       web_contents, g_browser_process ? g_browser_process->local_state() : nullptr);
   page_load_metrics::MetricsWebContentsObserver::CreateForWebContents(
@@ -642,7 +643,12 @@ void ZelkoContentBrowserClient::RegisterAssociatedInterfaceBindersForRenderFrame
   associated_registry.AddInterface<zelko_shields::mojom::ZelkoShieldsHost>(
       base::BindRepeating(&ZelkoShieldsTabHelper::BindZelkoShieldsHost, base::Unretained(&frame)));
   associated_registry.AddInterface<geolocation::mojom::ZelkoGeolocationPermission>(
-      base::BindRepeating(&GeolocationAccuracyTabHelper::Bind, base::Unretained(&frame)));
+      base::BindRepeating(
+          [](content::RenderFrameHost* frame,
+             mojo::PendingReceiver<geolocation::mojom::ZelkoGeolocationPermission> receiver) {
+            GeolocationAccuracyTabHelper::BindGeolocationPermission(std::move(receiver), frame);
+          },
+          base::Unretained(&frame)));
   associated_registry.AddInterface<talvex_drm::mojom::TalvexDRM>(
       base::BindRepeating(
           [](content::RenderFrameHost* frame,

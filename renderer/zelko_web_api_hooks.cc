@@ -536,7 +536,7 @@ void ZelkoWebApiHooks::WillRequestHighAccuracy(content::RenderFrame* frame) {
   // still delivered, and a browser without a binder just drops it.
   mojo::Remote<geolocation::mojom::ZelkoGeolocationPermission> permission;
   frame->GetBrowserInterface(permission.BindNewPipeAndPassReceiver());
-  permission->ReportHighAccuracyRequest(true);
+  permission->SetHighAccuracyRequested(true);
 }
 
 void ZelkoWebApiHooks::DidRequestMediaKeySystemAccess(content::RenderFrame* frame,

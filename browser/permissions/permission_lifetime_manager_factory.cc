@@ -5,6 +5,7 @@
 #include "base/feature_list.h"
 #include "base/functional/bind.h"
 #include "browser/keyed_services/product_service_factory.h"
+#include "browser/ui/views/permission_bubble/zelko_permission_prompt_controls.h"
 #include "browser/zelko_features.h"
 #include "components/ephemeral_storage/ephemeral_storage_features.h"
 #include "components/ephemeral_storage/ephemeral_storage_service.h"
@@ -65,6 +66,8 @@ std::unique_ptr<KeyedService> PermissionLifetimeManagerFactory::BuildServiceInst
 void PermissionLifetimeManagerFactory::RegisterProfilePrefs(
     user_prefs::PrefRegistrySyncable* registry) {
   permissions::PermissionLifetimeManager::RegisterProfilePrefs(registry);
+  // The addresses the prompt's footnote links to.
+  RegisterPermissionPromptProfilePrefs(registry);
 }
 
 }  // namespace zelko

@@ -17,6 +17,9 @@
 #include "browser/permissions/permission_lifetime_manager_factory.h"
 #include "browser/talvex_wallet/zelko_wallet_permission_context.h"
 #include "browser/test/run_script_in_page.h"
+#include "browser/ui/views/permission_bubble/permission_lifetime_combobox.h"
+#include "base/files/file_util.h"
+#include "redoze/browser/ui/views/permissions/permission_prompt_bubble_base_view.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/zelko_content_browser_client.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
@@ -102,10 +105,39 @@ class PromptAnswerer : public PermissionRequestManager::Observer {
     }
     const Answer answer = answers_.front();
     answers_.erase(answers_.begin());
-    // The prompt's lifetime row writes the choice into every request.
-    permissions::SetRequestsLifetime(permissions::CreatePermissionLifetimeOptions(),
-                                     IndexOf(answer.lifetime), manager_);
-    answer.allow ? manager_->Accept() : manager_->Deny();
+    // The prompt's bubble, with the product's controls; the user picks the
+    // lifetime in its list, which writes it into every request.
+    auto owned = std::make_unique<PermissionPromptBubbleOneOriginView>(
+        nullptr, manager_->GetWeakPtr(), nullptr);
+    PermissionPromptBubbleBaseView* bubble = owned.get();
+    std::unique_ptr<views::Widget> widget =
+        views::BubbleDialogDelegateView::CreateBubble(std::move(owned));
+    widget->Show();
+    PermissionLifetimeCombobox* combobox = FindCombobox(bubble);
+    ASSERT_TRUE(combobox);
+    combobox->SelectByUser(IndexOf(answer.lifetime));
+    // The location prompt answered "allow for 24 hours", as drawn.
+    if (answer.lifetime == base::Hours(24) &&
+        last_types_ == std::vector<permissions::RequestType>{permissions::RequestType::kGeolocation}) {
+      std::unique_ptr<gfx::Canvas> canvas = widget->Paint();
+      ASSERT_TRUE(canvas);
+      const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
+      ASSERT_TRUE(base::CreateDirectory(dir));
+      ASSERT_TRUE(canvas->WriteToPng(dir.AppendASCII("permission_prompt_end_to_end.png")));
+    }
+    answer.allow ? bubble->Accept() : bubble->Cancel();
+  }
+
+  static PermissionLifetimeCombobox* FindCombobox(views::View* view) {
+    if (view->GetClassMetaData() == PermissionLifetimeCombobox::MetaData()) {
+      return static_cast<PermissionLifetimeCombobox*>(view);
+    }
+    for (views::View* child : view->children()) {
+      if (PermissionLifetimeCombobox* found = FindCombobox(child)) {
+        return found;
+      }
+    }
+    return nullptr;
   }
 
   PermissionRequestManager* manager_;

@@ -7,6 +7,7 @@
 #include "browser/geolocation/zelko_geolocation_permission_context_delegate.h"
 #include "browser/permissions/permission_lifetime_manager_factory.h"
 #include "browser/talvex_wallet/zelko_wallet_permission_context.h"
+#include "browser/ui/views/permission_bubble/zelko_permission_prompt_controls.h"
 #include "browser/zelko_features.h"
 #include "components/permissions/permission_context_base.h"
 #include "components/permissions/permission_request_manager.h"
@@ -38,6 +39,8 @@ void ZelkoPermissionManager::InstallForAllProfiles() {
   // The per-account requests of one wallet request share one prompt.
   permissions::PermissionRequestManager::SetEmbedderGroupingRule(
       &ZelkoWalletPermissionContext::GroupsInOnePrompt);
+  // Every prompt bubble gets the product's controls.
+  InstallZelkoPermissionPromptControls();
 }
 
 // static
