@@ -17,6 +17,7 @@
 #include "browser/permissions/permission_lifetime_manager_factory.h"
 #include "browser/talvex_wallet/zelko_wallet_permission_context.h"
 #include "browser/test/run_script_in_page.h"
+#include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/ui/views/permission_bubble/permission_lifetime_combobox.h"
 #include "base/files/file_util.h"
 #include "redoze/browser/ui/views/permissions/permission_prompt_bubble_base_view.h"
@@ -166,15 +167,6 @@ constexpr char kQueryGeolocation[] =
 class PermissionPromptEndToEndTest : public testing::Test {
  protected:
   PermissionPromptEndToEndTest() {
-    if (!base::CommandLine::InitializedForCurrentProcess()) {
-      base::CommandLine::Init(0, nullptr);
-    }
-    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
-    startup_data_ = std::make_unique<StartupData>(
-        StartupData::CreateForUserDataDir(user_data_.GetPath()));
-    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
-    content::SetContentClient(&content_client_);
-    content::SetBrowserClientForTesting(&client_);
     EnsureZelkoKeyedServiceFactoriesBuilt();
     EnsureTalvexKeyedServiceFactoriesBuilt();
     content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
@@ -193,9 +185,6 @@ class PermissionPromptEndToEndTest : public testing::Test {
     tabs_.clear();
     StopProfile();
     content::RenderProcessHost::RegisterRendererFactory({});
-    content::SetBrowserClientForTesting(nullptr);
-    content::SetContentClient(nullptr);
-    process_.reset();
     task_environment_.RunUntilIdle();
   }
 
@@ -209,7 +198,7 @@ class PermissionPromptEndToEndTest : public testing::Test {
 
   // The browser starts with the profile stored in the user-data directory.
   void StartProfile() {
-    profile_ = ProfileImpl::Create(user_data_.GetPath().Append("Default"),
+    profile_ = ProfileImpl::Create(process_.user_data_dir().Append("Default"),
                                    Profile::Kind::kRegular);
     BrowserContextDependencyManager::GetInstance()->CreateBrowserContextServices(profile_.get());
     for (const char* host : {"maps.localhost", "www.maps.localhost", "news.localhost",
@@ -249,11 +238,7 @@ class PermissionPromptEndToEndTest : public testing::Test {
 
   base::test::TaskEnvironment task_environment_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
-  base::ScopedTempDir user_data_;
-  std::unique_ptr<StartupData> startup_data_;
-  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
-  content::ContentClient content_client_;
-  TalvexContentBrowserClient client_;
+  ScopedZelkoBrowserProcess process_;
   ZelkoContentRendererClient renderer_client_;
   net::test_server::EmbeddedTestServer server_;
   std::unique_ptr<ProfileImpl> profile_;
