@@ -27,6 +27,7 @@ std::string Serialize(const std::optional<url::Origin>& origin) {
 }
 
 TEST(PermissionOriginsTest, AnAccountOriginNamesTheAccountAfterTheSitesHost) {
+  const std::string too_long(129, 'a');
   struct Case {
     RequestType type;
     const char* site;
@@ -45,7 +46,7 @@ TEST(PermissionOriginsTest, AnAccountOriginNamesTheAccountAfterTheSitesHost) {
       {kEth, "https://dapp.test/", "1A2b3C4d5E6f7A8b9C0d1E2f3A4b5C6d7E8f9A0B12", "none"},
       {kSol, "https://dapp.test/", "abc-def", "none"},
       {kSol, "https://dapp.test/", "", "none"},
-      {kSol, "https://dapp.test/", std::string(129, 'a').c_str(), "none"},
+      {kSol, "https://dapp.test/", too_long.c_str(), "none"},
       {RequestType::kGeolocation, "https://dapp.test/", "abc", "none"},
   };
   for (const Case& c : cases) {
