@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "base/command_line.h"
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
@@ -21,8 +20,7 @@
 #include "browser/extensions/zelko_extension_ids.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/test/run_script_in_page.h"
-#include "browser/zelko_browser_process_impl.h"
-#include "browser/zelko_content_browser_client.h"
+#include "browser/test/scoped_zelko_browser_process.h"
 #include "components/crx_file/crx_unpacker.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/navigation_handle.h"
@@ -30,7 +28,6 @@
 #include "content/public/browser/render_process_host.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_contents_observer.h"
-#include "content/public/common/content_client.h"
 #include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
 #include "extensions/browser/api/identity/identity_token_cache.h"
 #include "extensions/browser/extension_function_dispatcher.h"
@@ -102,19 +99,10 @@ class DocumentWaiter : public content::WebContentsObserver {
 class ExtensionContextTest : public testing::Test {
  protected:
   ExtensionContextTest() {
-    if (!base::CommandLine::InitializedForCurrentProcess()) {
-      base::CommandLine::Init(0, nullptr);
-    }
-    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
-    EXPECT_TRUE(base::PathService::Override(durezevi::DIR_USER_DATA, user_data_.GetPath()));
-    startup_data_ = std::make_unique<StartupData>(
-        StartupData::CreateForUserDataDir(user_data_.GetPath()));
-    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
-    content::SetContentClient(&content_client_);
-    content::SetBrowserClientForTesting(&client_);
+    EXPECT_TRUE(base::PathService::Override(durezevi::DIR_USER_DATA, user_data_dir()));
     zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
     zelko::EnsureTalvexKeyedServiceFactoriesBuilt();
-    profile_ = TestingProfile::Builder().SetPath(user_data_.GetPath().Append("Default")).Build();
+    profile_ = TestingProfile::Builder().SetPath(user_data_dir().Append("Default")).Build();
     content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
     server_.RegisterRequestHandler(base::BindRepeating([](const net::test_server::HttpRequest&) {
       auto response = std::make_unique<net::test_server::BasicHttpResponse>();
@@ -128,12 +116,11 @@ class ExtensionContextTest : public testing::Test {
   ~ExtensionContextTest() override {
     content::RenderProcessHost::RegisterRendererFactory({});
     profile_.reset();
-    content::SetBrowserClientForTesting(nullptr);
-    content::SetContentClient(nullptr);
-    process_.reset();
     task_environment_.RunUntilIdle();
     base::PathService::RemoveOverrideForTests(durezevi::DIR_USER_DATA);
   }
+
+  const base::FilePath& user_data_dir() const { return browser_process_.user_data_dir(); }
 
   extensions::ExtensionRegistry* registry() {
     return extensions::ExtensionRegistryFactory::GetForBrowserContext(profile_.get());
@@ -147,7 +134,7 @@ class ExtensionContextTest : public testing::Test {
   // the profile.
   const Extension* AddExtension(const std::string& id, const std::string& manifest_json,
                                 const std::vector<std::pair<std::string, std::string>>& files) {
-    const base::FilePath dir = user_data_.GetPath().Append("unpacked").Append(id);
+    const base::FilePath dir = user_data_dir().Append("unpacked").Append(id);
     EXPECT_TRUE(base::CreateDirectory(dir));
     for (const auto& [name, text] : files) {
       EXPECT_TRUE(base::WriteFile(dir.Append(name), text));
@@ -177,11 +164,7 @@ class ExtensionContextTest : public testing::Test {
 
   base::test::TaskEnvironment task_environment_;
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
-  base::ScopedTempDir user_data_;
-  std::unique_ptr<StartupData> startup_data_;
-  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
-  content::ContentClient content_client_;
-  TalvexContentBrowserClient client_;
+  ScopedZelkoBrowserProcess browser_process_;
   ZelkoContentRendererClient renderer_client_;
   std::unique_ptr<TestingProfile> profile_;
   net::test_server::EmbeddedTestServer server_;
@@ -291,7 +274,7 @@ TEST_F(ExtensionContextTest, AnExtensionsFilesStayInsideItsDirectory) {
                {{"page.html", "<html><body><script src='../secret.js'></script>"
                               "<script src='own.js'></script></body></html>"},
                 {"own.js", "window.ownRan = true;"}});
-  ASSERT_TRUE(base::WriteFile(user_data_.GetPath().Append("unpacked").Append("secret.js"),
+  ASSERT_TRUE(base::WriteFile(user_data_dir().Append("unpacked").Append("secret.js"),
                               "window.secretRan = true;"));
   std::unique_ptr<content::WebContents> tab =
       content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));

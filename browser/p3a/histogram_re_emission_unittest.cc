@@ -4,14 +4,12 @@
 // with tabs, its bookmark model and its installed extensions.
 #include <memory>
 
-#include "base/command_line.h"
-#include "base/files/scoped_temp_dir.h"
 #include "base/path_service.h"
 #include "base/run_loop.h"
 #include "base/test/metrics/histogram_tester.h"
 #include "base/test/task_environment.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
-#include "browser/zelko_browser_process_impl.h"
+#include "browser/test/scoped_zelko_browser_process.h"
 #include "components/bookmarks/browser/bookmark_model.h"
 #include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
 #include "gtest/gtest.h"
@@ -28,22 +26,15 @@ namespace {
 class HistogramReEmissionTest : public testing::Test {
  protected:
   HistogramReEmissionTest() {
-    if (!base::CommandLine::InitializedForCurrentProcess()) {
-      base::CommandLine::Init(0, nullptr);
-    }
-    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
-    EXPECT_TRUE(base::PathService::Override(durezevi::DIR_USER_DATA, user_data_.GetPath()));
-    startup_data_ = std::make_unique<StartupData>(
-        StartupData::CreateForUserDataDir(user_data_.GetPath()));
-    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
+    const base::FilePath& user_data = browser_process_.user_data_dir();
+    EXPECT_TRUE(base::PathService::Override(durezevi::DIR_USER_DATA, user_data));
     zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
-    profile_ = TestingProfile::Builder().SetPath(user_data_.GetPath().Append("Default")).Build();
+    profile_ = TestingProfile::Builder().SetPath(user_data.Append("Default")).Build();
   }
   ~HistogramReEmissionTest() override {
     BrowserList::GetInstance()->CloseAllBrowsersNow();
     base::RunLoop().RunUntilIdle();
     profile_.reset();
-    process_.reset();
     task_environment_.RunUntilIdle();
     base::PathService::RemoveOverrideForTests(durezevi::DIR_USER_DATA);
   }
@@ -58,9 +49,7 @@ class HistogramReEmissionTest : public testing::Test {
 
   base::test::TaskEnvironment task_environment_;
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
-  base::ScopedTempDir user_data_;
-  std::unique_ptr<StartupData> startup_data_;
-  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
+  ScopedZelkoBrowserProcess browser_process_;
   std::unique_ptr<TestingProfile> profile_;
 };
 
