@@ -12,10 +12,13 @@
 #include "base/json/json_reader.h"
 #include "base/path_service.h"
 #include "base/run_loop.h"
+#include "base/strings/string_split.h"
+#include "base/strings/string_util.h"
 #include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_data_util.h"
 #include "base/test/test_future.h"
+#include "browser/extensions/api/identity/rozido_oauth_token_flow.h"
 #include "browser/extensions/talvex_built_in_extensions.h"
 #include "browser/extensions/zelko_extension_ids.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
@@ -46,6 +49,7 @@
 #include "redoze/browser/common/durezevi_paths.h"
 #include "redoze/browser/prefs/browser_prefs.h"
 #include "redoze/browser/test/base/testing_profile.h"
+#include "redoze/browser/ui/browser_list.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/zelko_content_renderer_client.h"
 
@@ -56,7 +60,7 @@ using extensions::Extension;
 
 // The legacy wallet's background page: its seed twice with one key, once
 // with a key of the wrong size, the theme type as a promise and an
-// identity token; `done` holds what it saw.
+// identity token through the sign-in window; `done` holds what it saw.
 constexpr char kWalletBackground[] = R"JS(
 globalThis.done = new Promise(resolve => {
   const seen = {};
@@ -71,7 +75,7 @@ globalThis.done = new Promise(resolve => {
         redoze.zelkoTheme.getZelkoThemeType().then(type => {
           seen.lastErrorAfter = redoze.runtime.lastError === undefined;
           seen.theme = type;
-          redoze.identity.getAuthToken({interactive: false}, result => {
+          redoze.identity.getAuthToken({interactive: true}, result => {
             seen.token = result && result.token;
             resolve(JSON.stringify(seen));
           });
@@ -111,9 +115,15 @@ class ExtensionContextTest : public testing::Test {
       return std::unique_ptr<net::test_server::HttpResponse>(std::move(response));
     }));
     EXPECT_TRUE(server_.Start());
+    provider_.RegisterRequestHandler(base::BindRepeating(&ExtensionContextTest::Authorize));
+    EXPECT_TRUE(provider_.Start());
+    RozidoOAuthTokenFlow::SetAuthorizationOriginForTesting(provider_.GetURL("/"));
   }
 
   ~ExtensionContextTest() override {
+    RozidoOAuthTokenFlow::SetAuthorizationOriginForTesting(GURL());
+    BrowserList::GetInstance()->CloseAllBrowsersNow();
+    task_environment_.RunUntilIdle();
     content::RenderProcessHost::RegisterRendererFactory({});
     profile_.reset();
     task_environment_.RunUntilIdle();
@@ -121,6 +131,33 @@ class ExtensionContextTest : public testing::Test {
   }
 
   const base::FilePath& user_data_dir() const { return browser_process_.user_data_dir(); }
+
+  // The authorization page: grants the token "T" at once, sending the
+  // browser back to the redirect address it was given, with its state.
+  static std::unique_ptr<net::test_server::HttpResponse> Authorize(
+      const net::test_server::HttpRequest& request) {
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    std::string redirect_uri, state;
+    for (const std::string& pair : base::SplitString(request.GetURL().query(), "&",
+                                                     base::KEEP_WHITESPACE,
+                                                     base::SPLIT_WANT_NONEMPTY)) {
+      if (pair.starts_with("redirect_uri=")) {
+        redirect_uri = pair.substr(13);
+      } else if (pair.starts_with("state=")) {
+        state = pair.substr(6);
+      }
+    }
+    if (request.GetURL().path() != "/o/oauth2/v2/auth" || redirect_uri.empty()) {
+      response->set_code(404);
+      return response;
+    }
+    base::ReplaceSubstringsAfterOffset(&redirect_uri, 0, "%3A%2F", ":/");
+    response->set_code(302);
+    response->AddCustomHeader(
+        "Location",
+        redirect_uri + "#access_token=T&token_type=Bearer&expires_in=3599&state=" + state);
+    return response;
+  }
 
   extensions::ExtensionRegistry* registry() {
     return extensions::ExtensionRegistryFactory::GetForBrowserContext(profile_.get());
@@ -168,17 +205,14 @@ class ExtensionContextTest : public testing::Test {
   ZelkoContentRendererClient renderer_client_;
   std::unique_ptr<TestingProfile> profile_;
   net::test_server::EmbeddedTestServer server_;
+  net::test_server::EmbeddedTestServer provider_;
 };
 
 TEST_F(ExtensionContextTest, ABackgroundPageCallsTheProductsFunctionsFromTheRenderer) {
-  // A token the identity function can hand out without a sign-in window.
-  extensions::IdentityAPI::GetForBrowserContext(profile_.get())
-      ->token_cache()
-      ->SetToken({kLegacyWalletExtensionId, "", {"email"}}, "T", {"email"}, base::Hours(1));
   const Extension* wallet = AddExtension(
       kLegacyWalletExtensionId,
       R"({"name": "Wallet", "version": "1.0", "manifest_version": 2,
-          "permissions": ["identity"], "oauth2": {"client_id": "1.apps.test", "scopes": ["email"]},
+          "permissions": ["identity"], "oauth2": {"client_id": "123-abc.apps.example.com", "scopes": ["email"]},
           "background": {"scripts": ["background.js"]}})",
       {{"background.js", kWalletBackground}});
   ASSERT_TRUE(wallet);
@@ -201,6 +235,10 @@ TEST_F(ExtensionContextTest, ABackgroundPageCallsTheProductsFunctionsFromTheRend
   EXPECT_EQ(true, seen->FindBool("lastErrorAfter"));
   EXPECT_EQ("Light", *seen->FindString("theme"));
   EXPECT_EQ("T", *seen->FindString("token"));
+  // The sign-in page granted it once; it is kept for the extension.
+  EXPECT_TRUE(extensions::IdentityAPI::GetForBrowserContext(profile_.get())
+                  ->token_cache()
+                  ->PeekToken({kLegacyWalletExtensionId, "", {"email"}}));
   // The seed the page was given is the one kept, sealed, in the profile.
   EXPECT_EQ(64u, profile_->GetPrefs()->GetString("zelko.wallet.encrypted_seed").size());
 
