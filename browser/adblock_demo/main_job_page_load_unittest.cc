@@ -172,6 +172,18 @@ class MainJobPageLoadTest : public testing::Test {
     browser_shutdown::ResetShutdownTypeForTesting();
   }
 
+  // Runs the main job's page part until it asks the browser to quit.
+  void RunMainJobPart(std::ostream& out) {
+    MainJobPageLoad part(out);
+    part.PostProfileInit(profile_.get(), true);
+    base::RunLoop run_loop;
+    durezevi::SetMainLoopQuitClosure(run_loop.QuitClosure());
+    part.PreMainMessageLoopRun();
+    run_loop.Run();
+    durezevi::SetMainLoopQuitClosure(base::RepeatingClosure());
+    part.PostMainMessageLoopRun();
+  }
+
   base::test::TaskEnvironment task_environment_;
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
   base::ScopedTempDir dir_;
@@ -258,16 +270,7 @@ TEST_F(MainJobPageLoadTest, TheFingerprintCheckSeesOneIdPerSiteAndSession) {
   content::RegisterInProcessRenderers(&renderer_client, script::ScriptBudget());
   base::CommandLine::ForCurrentProcess()->AppendSwitch(FingerprintCheck::kSwitch);
   std::ostringstream out;
-  {
-    MainJobPageLoad part(out);
-    part.PostProfileInit(profile_.get(), true);
-    base::RunLoop run_loop;
-    durezevi::SetMainLoopQuitClosure(run_loop.QuitClosure());
-    part.PreMainMessageLoopRun();
-    run_loop.Run();
-    durezevi::SetMainLoopQuitClosure(base::RepeatingClosure());
-    part.PostMainMessageLoopRun();
-  }
+  RunMainJobPart(out);
   content::RenderProcessHost::RegisterRendererFactory({});
   const std::string report = out.str();
   SCOPED_TRACE(report);
@@ -297,16 +300,7 @@ TEST_F(MainJobPageLoadTest, APageThatNeverFinishesIsStoppedAtTheBoundWithAFailin
   durezevi::ResetExitResultCodeForTesting();
   std::ostringstream out;
   const base::TimeTicks start = base::TimeTicks::Now();
-  {
-    MainJobPageLoad part(out);
-    part.PostProfileInit(profile_.get(), true);
-    base::RunLoop run_loop;
-    durezevi::SetMainLoopQuitClosure(run_loop.QuitClosure());
-    part.PreMainMessageLoopRun();
-    run_loop.Run();
-    durezevi::SetMainLoopQuitClosure(base::RepeatingClosure());
-    part.PostMainMessageLoopRun();
-  }
+  RunMainJobPart(out);
   const base::TimeDelta took = base::TimeTicks::Now() - start;
   const std::string report = out.str();
   SCOPED_TRACE(report);

@@ -193,13 +193,7 @@ void SafeBrowsingNavigationObserverManager::CapAndClearAllowlisted(ReferrerChain
     }
     if (prefs_ && IsUrlAllowlistedByPolicy(GURL(entry.url()), *prefs_)) {
       removed = true;
-      entry.clear_url();
-      entry.clear_main_frame_url();
-      entry.clear_referrer_url();
-      entry.clear_referrer_main_frame_url();
-      for (auto& redirect : *entry.mutable_server_redirect_chain()) {
-        redirect.clear_url();
-      }
+      ClearReferrerChainEntryUrls(&entry);
     }
     entry.set_is_url_removed_by_policy(removed);
   }

@@ -23,6 +23,18 @@ enum class ReferrerAttributionResult : int32_t {
   kSuccessReferrer = 6,
 };
 
+// Blanks every URL of `entry` (its own, its main frame's, its referrer's and
+// its server redirects'), keeping the rest of what it says.
+inline void ClearReferrerChainEntryUrls(ReferrerChainEntry* entry) {
+  entry->clear_url();
+  entry->clear_main_frame_url();
+  entry->clear_referrer_url();
+  entry->clear_referrer_main_frame_url();
+  for (auto& redirect : *entry->mutable_server_redirect_chain()) {
+    redirect.clear_url();
+  }
+}
+
 class ReferrerChainProvider {
  public:
   virtual ~ReferrerChainProvider() = default;

@@ -367,7 +367,11 @@ TEST_F(V4LocalDatabaseManagerTest, TheExperimentsArmsConfirmTheirMatchesApart) {
   }
 }
 
-TEST_F(V4LocalDatabaseManagerTest, AnUnansweredPrefixMatchIsReportedAsUnconfirmed) {
+// A prefix match the server failed to answer is reported as unconfirmed.
+// One met while the server may not be asked (its back-off after that error,
+// or a minimum wait it set) is not answered safe: the check waits and asks
+// the server when the wait ends, and the match is confirmed then.
+TEST_F(V4LocalDatabaseManagerTest, AnUnansweredPrefixMatchIsUnconfirmedAndAskedWhenTheWaitEnds) {
   StartManager();
   RunUpdate();
   RecordingClient client;
@@ -377,19 +381,6 @@ TEST_F(V4LocalDatabaseManagerTest, AnUnansweredPrefixMatchIsReportedAsUnconfirme
   WaitUntil([&] { return client.results.size() == 1; });
   EXPECT_EQ(client.results[0].threat_type, SB_THREAT_TYPE_SAFE);
   EXPECT_TRUE(client.results[0].metadata.unconfirmed_local_match);
-}
-
-// A prefix match met while the server may not be asked (its back-off after
-// an error, or the minimum wait it set) is not answered safe: the check waits
-// and asks the server when the wait ends, and the match is confirmed then.
-TEST_F(V4LocalDatabaseManagerTest, APrefixMatchDuringTheServersWaitIsAskedWhenTheWaitEnds) {
-  StartManager();
-  RunUpdate();
-  RecordingClient client;
-  server_.SetFailureStatus(503);
-  const GURL bad("http://malware.test/");
-  EXPECT_FALSE(CheckBrowse(bad, {SB_THREAT_TYPE_URL_MALWARE}, &client));
-  WaitUntil([&] { return client.results.size() == 1; });
   server_.SetFailureStatus(std::nullopt);
   // The back-off after that error is at least 15 minutes: a clock that
   // stands just before its end, then moves past it.

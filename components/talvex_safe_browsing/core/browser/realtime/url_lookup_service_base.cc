@@ -133,13 +133,7 @@ void RealTimeUrlLookupServiceBase::AddReferrerChain(const GURL& url, RTLookupReq
   for (ReferrerChainEntry& entry : *request->mutable_referrer_chain()) {
     // Navigations from before the user allowed lookups lose their URLs.
     if (min_timestamp > entry.navigation_time_msec()) {
-      entry.clear_url();
-      entry.clear_main_frame_url();
-      entry.clear_referrer_url();
-      entry.clear_referrer_main_frame_url();
-      for (auto& redirect : *entry.mutable_server_redirect_chain()) {
-        redirect.clear_url();
-      }
+      ClearReferrerChainEntryUrls(&entry);
       entry.set_is_url_removed_by_policy(true);
     }
     if (!keep_subframes) {
