@@ -12,7 +12,7 @@
 #include "base/run_loop.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
-#include "browser/ui/views/zelko_headless_browser_window.h"
+#include "browser/ui/views/frame/zelko_browser_view.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "components/permissions/permission_request_manager.h"
 #include "components/prefs/pref_service.h"
@@ -65,7 +65,7 @@ class OnboardingTabHelperTest : public ZelkoBrowserTestBase {
   }
 
   static const std::string& BubbleOf(Browser* browser) {
-    return static_cast<ZelkoHeadlessBrowserWindow*>(browser->window())->last_help_bubble_text();
+    return static_cast<ZelkoBrowserView*>(browser->window())->last_help_bubble_text();
   }
 
   ScopedZelkoBrowserProcess process_;

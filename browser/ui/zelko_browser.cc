@@ -7,6 +7,7 @@
 #include "browser/ui/bookmark/bookmark_prefs.h"
 #include "browser/ui/sidebar/sidebar_controller.h"
 #include "content/public/browser/web_contents.h"
+#include "components/prefs/pref_service.h"
 #include "redoze/browser/profiles/profile.h"
 #include "browser/zelko_features.h"
 #include "redoze/browser/ui/tab_strip_model.h"
@@ -40,7 +41,13 @@ void ZelkoBrowser::OnTabStripModelChanged(TabStripModel* tab_strip_model,
   }
 }
 
+bool ZelkoBrowser::ShouldCloseWindowWithLastTab() const {
+  return profile()->GetPrefs()->GetBoolean("zelko.enable_closing_last_tab");
+}
+
 void ZelkoBrowser::TabStripEmpty() {
+  // The unload controller is told first; it may mark the window closing.
+  MarkClosingForEmptyTabStrip();
   if (IsAttemptingToCloseBrowser() || !is_type_normal()) {
     Browser::TabStripEmpty();
     return;

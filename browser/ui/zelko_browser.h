@@ -44,6 +44,9 @@ class ZelkoBrowser : public Browser {
   // "zelko.always_show_bookmark_bar_on_ntp" is on (unless policy forces the
   // bar off).
   bool ShouldShowBookmarkBar() const override;
+  // "zelko.enable_closing_last_tab": false keeps a normal window open (with
+  // a new tab) when its last tab closes.
+  bool ShouldCloseWindowWithLastTab() const override;
 
   // How often the sidebar's item state was refreshed (tests).
   int sidebar_refresh_count_for_testing() const { return sidebar_refresh_count_; }

@@ -5,7 +5,7 @@
 #include "browser/ui/content_settings/zelko_content_setting_image_models.h"
 #include "browser/ui/omnibox/zelko_omnibox_client.h"
 #include "browser/ui/views/crash_report_permission_ask_dialog_view.h"
-#include "browser/ui/views/zelko_headless_browser_window.h"
+#include "browser/ui/views/frame/zelko_browser_view.h"
 #include "browser/ui/webui/side_panel/reading_list/zelko_reading_list_page_handler.h"
 #include "browser/ui/webui/zelko_toolbar_strings.h"
 #include "redoze/browser/profiles/profile.h"
@@ -37,7 +37,10 @@ ZelkoBrowserEmbedder::CreateContentSettingBubbleDelegate(Browser* browser) {
 }
 
 std::unique_ptr<BrowserWindow> ZelkoBrowserEmbedder::CreateBrowserWindow(Browser* browser) {
-  return std::make_unique<ZelkoHeadlessBrowserWindow>(browser);
+  // The product's view and frame, through the platform's window creation.
+  ZelkoBrowserWindowFactory factory;
+  return BrowserWindow::CreateBrowserWindow(browser, /*user_gesture=*/false,
+                                            /*in_tab_dragging=*/false, &factory);
 }
 
 std::unique_ptr<OmniboxClient> ZelkoBrowserEmbedder::CreateOmniboxClient(LocationBar* location_bar,

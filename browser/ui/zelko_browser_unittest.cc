@@ -1,5 +1,6 @@
 #include "browser/ui/zelko_browser.h"
 
+#include <optional>
 #include <string>
 
 #include "base/strings/utf_string_conversions.h"
@@ -52,6 +53,8 @@ class InsertedTabs : public TabStripModelObserver {
 };
 
 TEST_F(ZelkoBrowserTest, LastTabOfANormalWindowLeavesANewTabPage) {
+  // The user keeps windows whose last tab closes.
+  profile()->GetPrefs()->SetBoolean("zelko.enable_closing_last_tab", false);
   ZelkoBrowser* normal = Open(profile());
   InsertedTabs inserted;
   normal->tab_strip_model()->AddObserver(&inserted);
@@ -71,6 +74,38 @@ TEST_F(ZelkoBrowserTest, LastTabOfANormalWindowLeavesANewTabPage) {
   normal->CloseWindow();
   base::RunLoop().RunUntilIdle();
   EXPECT_TRUE(BrowserList::GetInstance()->empty());
+}
+
+TEST_F(ZelkoBrowserTest, ClosingTheLastTabClosesTheWindowUnlessThePreferenceKeepsIt) {
+  struct Case {
+    const char* name;
+    std::optional<bool> closing_last_tab;  // unset: the default
+    Browser::Type type;
+    bool window_stays;
+  } cases[] = {
+      {"default closes a normal window", std::nullopt, Browser::TYPE_NORMAL, false},
+      {"on closes a normal window", true, Browser::TYPE_NORMAL, false},
+      {"off keeps a normal window", false, Browser::TYPE_NORMAL, true},
+      {"off still closes a pop-up", false, Browser::TYPE_POPUP, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.closing_last_tab) {
+      profile()->GetPrefs()->SetBoolean("zelko.enable_closing_last_tab", *c.closing_last_tab);
+    } else {
+      profile()->GetPrefs()->ClearPref("zelko.enable_closing_last_tab");
+    }
+    ZelkoBrowser* browser = Open(profile(), {}, c.type);
+    ASSERT_TRUE(Run(browser, IDC_CLOSE_TAB));
+    base::RunLoop().RunUntilIdle();
+    EXPECT_EQ(c.window_stays ? 1u : 0u, BrowserList::GetInstance()->size());
+    if (c.window_stays) {
+      EXPECT_EQ(1, browser->tab_strip_model()->count());
+      EXPECT_FALSE(browser->IsAttemptingToCloseBrowser());
+      browser->CloseWindow();
+      base::RunLoop().RunUntilIdle();
+    }
+  }
 }
 
 TEST_F(ZelkoBrowserTest, StatusBubbleShowsTheProductSchemeForPlatformPages) {

@@ -11,6 +11,12 @@ enum ZelkoColorIds : ui::ColorId {
   // Set only in private and Tor windows: red there, unset elsewhere, so a
   // view can tell which kind of window it is drawn in.
   kColorZelkoModeMarker = 1230,
+  // The instruction text of an empty bookmark bar.
+  kColorZelkoBookmarkBarInstructionsText = 1233,
+  // The line between a left sidebar and the vertical tab strip.
+  kColorZelkoSidebarSeparator = 1275,
+  // The border of the inactive page of a split-view tile.
+  kColorZelkoSplitViewInactiveWebViewBorder = 1282,
   // The accent of private and Tor windows (their icons and highlights).
   kColorZelkoPrivateWindowAccent = 1234,
   // The tab strip's vertical tabs and the split view's tile background.

@@ -1,6 +1,7 @@
 #include "browser/ui/color/zelko_color_mixer.h"
 
 #include "browser/ui/color/zelko_color_id.h"
+#include "redoze/browser/ui/color/redoze_color_id.h"
 
 namespace {
 
@@ -23,6 +24,29 @@ void AddOffTheRecordWindowMixer(ui::ColorProvider* provider, const OffTheRecordP
   mixer.Set(kColorZelkoPrivateWindowAccent, ui::SetColor(palette.accent));
   mixer.Set(ui::kColorWindowBackground, ui::SetColor(palette.frame));
   mixer.Set(ui::kColorToolbarBackground, ui::SetColor(palette.toolbar));
+  // The window's frame, bars and page area in the same purples.
+  mixer.Set(kColorFrameActive, ui::SetColor(palette.frame));
+  mixer.Set(kColorFrameInactive, ui::SetColor(palette.frame));
+  for (ui::ColorId id : {kColorToolbar, kColorTabBackgroundActiveFrameActive,
+                         kColorBookmarkBarBackground, kColorDownloadShelfBackground}) {
+    mixer.Set(id, ui::SetColor(palette.toolbar));
+  }
+  mixer.Set(kColorTabBackgroundInactiveHover, ui::SetColor(palette.tab_active));
+  mixer.Set(kColorLocationBarBackground, ui::SetColor(palette.frame));
+  mixer.Set(kColorToolbarButtonIcon, ui::SetColor(0xFFE3DEF0));
+  mixer.Set(kColorToolbarContentAreaSeparator, ui::SetColor(palette.tab_active));
+  mixer.Set(kColorTabStrokeFrameActive, ui::SetColor(palette.tab_active));
+  mixer.Set(kColorNewTabPageBackground, ui::SetColor(palette.frame));
+  for (ui::ColorId id : {kColorTabForegroundActiveFrameActive, kColorLocationBarForeground,
+                         kColorBookmarkBarForeground}) {
+    mixer.Set(id, ui::SetColor(0xFFFFFFFF));
+  }
+  mixer.Set(kColorTabForegroundInactiveFrameActive, ui::SetColor(0xFFC7BEDD));
+  mixer.Set(kColorLocationBarSecondaryForeground, ui::SetColor(0xFFC7BEDD));
+  mixer.Set(kColorZelkoBookmarkBarInstructionsText, ui::SetColor(0xFFC7BEDD));
+  mixer.Set(kColorInfoBarBackground, ui::SetColor(palette.tab_active));
+  mixer.Set(kColorInfoBarForeground, ui::SetColor(0xFFFFFFFF));
+  mixer.Set(kColorInfoBarSeparator, ui::SetColor(palette.frame));
 }
 
 void AddOffTheRecordTabStripMixer(ui::ColorProvider* provider,
@@ -42,6 +66,9 @@ void AddZelkoColorMixers(ui::ColorProvider* provider, ui::ColorProvider::ColorMo
   mixer.Set(kColorZelkoVerticalTabActiveBackground, ui::SetColor(dark ? 0xFF30393D : 0xFFFFFFFF));
   mixer.Set(kColorZelkoVerticalTabInactiveBackground, ui::FromId(ui::kColorToolbarBackground));
   mixer.Set(kColorZelkoSplitViewTileBackground, ui::SetColor(dark ? 0xFF0D1214 : 0xFFDADFE1));
+  mixer.Set(kColorZelkoBookmarkBarInstructionsText, ui::SetColor(dark ? 0xFF9AA0A6 : 0xFF5F6368));
+  mixer.Set(kColorZelkoSidebarSeparator, ui::SetColor(dark ? 0xFF3B3E42 : 0xFFD3D6DA));
+  mixer.Set(kColorZelkoSplitViewInactiveWebViewBorder, ui::SetColor(dark ? 0xFF5F6368 : 0xFFC2C4CF));
 }
 
 void AddZelkoPrivateWindowMixer(ui::ColorProvider* provider, ui::ColorProvider::ColorMode) {

@@ -229,6 +229,14 @@ void Canvas::StrokeCircleWithGradient(const Point& center, int radius, double wi
   cairo_pattern_destroy(gradient);
 }
 
+void Canvas::DrawCanvas(const Canvas& other, const Point& origin) {
+  cairo_surface_flush(other.surface_);
+  cairo_save(cr_);
+  cairo_set_source_surface(cr_, other.surface_, origin.x, origin.y);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+}
+
 SkColor Canvas::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= size_.width() || y >= size_.height()) {
     return SK_ColorTRANSPARENT;

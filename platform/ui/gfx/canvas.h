@@ -69,6 +69,10 @@ class Canvas {
                                 const Point& to,
                                 const std::vector<std::pair<double, SkColor>>& stops);
 
+  // Draws `other` with its top-left corner at `origin` (a window's bubble
+  // or dialog over it, in one picture).
+  void DrawCanvas(const Canvas& other, const Point& origin);
+
   // The pixel at (x, y) in canvas coordinates, unpremultiplied ARGB;
   // transparent outside the canvas.
   SkColor GetPixel(int x, int y) const;

@@ -22,6 +22,9 @@ constexpr SkColor SkColorSetA(SkColor c, unsigned a) { return (c & 0x00FFFFFF) |
 constexpr SkColor SK_ColorTRANSPARENT = 0x00000000;
 constexpr SkColor SK_ColorBLACK = 0xFF000000;
 constexpr SkColor SK_ColorWHITE = 0xFFFFFFFF;
+constexpr SkColor SK_ColorGRAY = 0xFF888888;
+constexpr SkColor SK_ColorLTGRAY = 0xFFCCCCCC;
+constexpr SkColor SK_ColorDKGRAY = 0xFF444444;
 
 namespace gfx {
 // What a colour lookup gives when nothing set the colour: loud on purpose.

@@ -311,7 +311,7 @@ SkColor View::GetColor(ui::ColorId id, SkColor fallback) const {
 void View::SetBoundsRect(const gfx::Rect& bounds) {
   if (bounds == bounds_) {
     if (needs_layout_) {
-      Layout();
+      RunLayout();
     }
     return;
   }
@@ -323,7 +323,7 @@ void View::SetBoundsRect(const gfx::Rect& bounds) {
   }
   // A move keeps the children where they are; a new size lays them out.
   if (needs_layout_ || previous.size() != bounds.size()) {
-    Layout();
+    RunLayout();
   }
 }
 
@@ -449,8 +449,13 @@ void View::SetLayoutManagerImpl(std::unique_ptr<LayoutManager> layout) {
   InvalidateLayout();
 }
 
-void View::Layout() {
+void View::RunLayout() {
+  // Cleared before the view's own Layout runs, which subclasses override.
   needs_layout_ = false;
+  Layout();
+}
+
+void View::Layout() {
   if (layout_manager_) {
     layout_manager_->Layout(this);
   }
@@ -462,20 +467,14 @@ void View::LayoutImmediatelyIfNeeded() {
   const std::vector<View*> children = child_pointers_;
   for (View* child : children) {
     if (child->parent_ == this && child->needs_layout_) {
-      child->Layout();
+      child->RunLayout();
     }
   }
 }
 
 void View::InvalidateLayout() {
-  // Marks up to the first ancestor already marked: above it every view is
-  // marked too.
   for (View* v = this; v; v = v->parent_) {
-    const bool was_marked = v->needs_layout_;
     v->needs_layout_ = true;
-    if (was_marked && v != this) {
-      break;
-    }
   }
 }
 

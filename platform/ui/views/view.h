@@ -335,6 +335,8 @@ class View : public ui::PropertyHandler, public ViewTargeterDelegate {
   void SetLayoutManagerImpl(std::unique_ptr<LayoutManager> layout);
   void PropagateAddedToWidget();
   void PropagateRemovedFromWidget();
+  // Clears the mark and runs Layout.
+  void RunLayout();
   void PropagateVisibilityNotifications(View* start, bool is_visible);
   void CollectViewsOfClass(const ui::metadata::ClassMetaData* meta, std::vector<View*>* out);
   // Lets go of `child` (not destroying it): the shared first half of the

@@ -240,6 +240,29 @@ TEST_F(ViewTreeTest, InvalidationBubblesUpAndTheFlushLaysOutOnlyWhatIsMarked) {
   EXPECT_EQ(outer_before + 1, outer);
   EXPECT_EQ(inner_before + 1, inner);
   EXPECT_FALSE(b->needs_layout());
+
+  // A view whose own Layout does not call the base's is still unmarked, so
+  // a later change below it reaches the widget's flush.
+  class OwnLayout : public View {
+   public:
+    int runs = 0;
+    void Layout() override {
+      ++runs;
+      for (View* child : children()) {
+        child->SetBounds(0, 0, 10, 10);
+      }
+    }
+  };
+  auto* own = contents_->AddChildView(std::make_unique<OwnLayout>());
+  auto* leaf = own->AddChildView(std::make_unique<View>());
+  widget_.LayoutRootViewIfNecessary();
+  const int runs = own->runs;
+  EXPECT_FALSE(own->needs_layout());
+  leaf->InvalidateLayout();
+  EXPECT_TRUE(contents_->needs_layout());
+  widget_.LayoutRootViewIfNecessary();
+  EXPECT_EQ(runs + 1, own->runs);
+  EXPECT_FALSE(leaf->needs_layout());
 }
 
 struct FlexCase {

@@ -269,7 +269,14 @@ bool Browser::ShouldShowBookmarkBar() const {
          prefs->GetBoolean("bookmark_bar.show_on_all_tabs");
 }
 
+void Browser::MarkClosingForEmptyTabStrip() {
+  if (ShouldCloseWindowWithLastTab()) {
+    is_attempting_to_close_ = true;
+  }
+}
+
 void Browser::TabStripEmpty() {
+  MarkClosingForEmptyTabStrip();
   // The window goes with its last tab; during a close it is going already.
   if (!is_closing_) {
     CloseWindow();

@@ -155,6 +155,11 @@ class Browser : public TabStripModelObserver,
 
  protected:
   explicit Browser(const CreateParams& params);
+  // The unload controller's step when the last tab is gone: it marks the
+  // window as closing (nothing may add a tab to it any more) when
+  // ShouldCloseWindowWithLastTab says so.
+  void MarkClosingForEmptyTabStrip();
+  virtual bool ShouldCloseWindowWithLastTab() const { return true; }
   // The bar's visibility for the window's state: the platform shows it on
   // every page while "bookmark_bar.show_on_all_tabs" is on.
   virtual bool ShouldShowBookmarkBar() const;

@@ -299,7 +299,8 @@ void NewIncognitoWindow(Profile* profile) {
 
 void CloseWindow(Browser* browser) {
   base::RecordAction(base::UserMetricsAction("CloseWindowByKey"));
-  browser->CloseWindow();
+  // Through the window, whose close request may ask the user first.
+  browser->window()->Close();
 }
 
 void CloseAllBrowsers() {

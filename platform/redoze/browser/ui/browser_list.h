@@ -48,6 +48,9 @@ class BrowserList {
   // Closes and destroys every window before it returns (tests, shutdown).
   void CloseAllBrowsersNow();
 
+ // Whether every window is being closed at once (the application quits).
+  bool is_closing_all() const { return closing_all_now_; }
+
  private:
   BrowserList();
   ~BrowserList();

@@ -4,11 +4,14 @@
 #ifndef REDOZE_BROWSER_UI_BROWSER_WINDOW_H_
 #define REDOZE_BROWSER_UI_BROWSER_WINDOW_H_
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "ui/base/accelerators/accelerator.h"
 
+class Browser;
+class BrowserWindowFactory;
 class LocationBar;
 
 namespace views {
@@ -19,6 +22,13 @@ class Widget;
 class BrowserWindow {
  public:
   virtual ~BrowserWindow() = default;
+
+  // A drawn window for `browser`: its view and frame from `factory` (null:
+  // the platform's classes), the frame's widget made and holding the view.
+  // Defined with the views (redoze/browser/ui/views).
+  static std::unique_ptr<BrowserWindow> CreateBrowserWindow(Browser* browser, bool user_gesture,
+                                                            bool in_tab_dragging,
+                                                            BrowserWindowFactory* factory = nullptr);
 
   virtual void Show() = 0;
   virtual void Activate() = 0;
@@ -38,6 +48,8 @@ class BrowserWindow {
   virtual bool IsToolbarShowingWalletButton() const { return false; }
 
   // The product's additions (its browser view implements them).
+  // The window's sidebar is made (normal windows of the product).
+  virtual void InitSidebar() {}
   virtual void ToggleSidePanel() {}
   virtual bool HasSelectedURL() const { return false; }
   virtual void CleanAndCopySelectedURL() {}

@@ -87,13 +87,8 @@ void Widget::Init(InitParams params) {
   focus_manager_ = std::make_unique<FocusManager>(this);
   color_mode_ = params.color_mode;
   custom_theme_ = std::move(params.custom_theme);
-  ui::AddUiColorMixers(&color_provider_, color_mode_);
-  if (g_color_mixer_hook) {
-    g_color_mixer_hook(&color_provider_, color_mode_);
-  }
-  if (custom_theme_) {
-    custom_theme_->AddColorMixers(&color_provider_, color_mode_);
-  }
+  kind_color_mixers_ = std::move(params.kind_color_mixers);
+  BuildColors();
   root_view_ = CreateRootView();
   SetBounds(params.bounds);
 }
@@ -111,16 +106,23 @@ ui::NativeTheme* Widget::GetNativeTheme() const {
 void Widget::ThemeChanged() {
   color_mode_ = GetNativeTheme()->ShouldUseDarkColors() ? ui::ColorProvider::ColorMode::kDark
                                                         : ui::ColorProvider::ColorMode::kLight;
+  BuildColors();
+  if (root_view_) {
+    root_view_->PropagateThemeChanged();
+  }
+}
+
+void Widget::BuildColors() {
   color_provider_.Reset();
   ui::AddUiColorMixers(&color_provider_, color_mode_);
+  for (auto* mixers : kind_color_mixers_) {
+    mixers(&color_provider_, color_mode_);
+  }
   if (g_color_mixer_hook) {
     g_color_mixer_hook(&color_provider_, color_mode_);
   }
   if (custom_theme_) {
     custom_theme_->AddColorMixers(&color_provider_, color_mode_);
-  }
-  if (root_view_) {
-    root_view_->PropagateThemeChanged();
   }
 }
 
@@ -202,7 +204,7 @@ void Widget::SetContentsViewImpl(std::unique_ptr<View> view) {
     root_view_->RemoveChildView(contents_view_);
   }
   contents_view_ = root_view_->AddChildView(std::move(view));
-  root_view_->Layout();
+  root_view_->RunLayout();
 }
 
 void Widget::SetNativeWindowProperty(const std::string& name, void* value) {
@@ -392,7 +394,7 @@ void Widget::CloseWithReason(ClosedReason reason) {
 
 void Widget::LayoutRootViewIfNecessary() {
   if (root_view_ && root_view_->needs_layout()) {
-    root_view_->Layout();
+    root_view_->RunLayout();
   }
 }
 

@@ -90,6 +90,9 @@ class Widget {
     gfx::Rect bounds;
     std::string name;
     ui::ColorProvider::ColorMode color_mode = ui::ColorProvider::ColorMode::kLight;
+    // Mixers of the widget's kind (a browser window's), run right after
+    // the toolkit's and before the embedder's hook.
+    std::vector<void (*)(ui::ColorProvider*, ui::ColorProvider::ColorMode)> kind_color_mixers;
     // The window's own theme, whose mixers run after everyone else's.
     scoped_refptr<ui::ThemeSupplier> custom_theme;
     // Owned by the widget when set.
@@ -239,6 +242,7 @@ class Widget {
   // From View: `view` is being hidden.
   void ViewHidden(View* view);
   void SetActive(bool active);
+  void BuildColors();
   void UpdateHover(const gfx::Point& location, int flags);
 
   SEQUENCE_CHECKER(sequence_checker_);
@@ -255,7 +259,7 @@ class Widget {
   std::vector<std::unique_ptr<Widget>> owned_children_;
   gfx::Rect bounds_;
   ui::ColorProvider::ColorMode color_mode_ = ui::ColorProvider::ColorMode::kLight;
-  bool color_mode_from_params_ = false;
+  std::vector<void (*)(ui::ColorProvider*, ui::ColorProvider::ColorMode)> kind_color_mixers_;
   ui::NativeTheme* native_theme_ = nullptr;
   ui::ElementTracker element_tracker_;
   base::ObserverList<WidgetObserver>::Unchecked observers_;

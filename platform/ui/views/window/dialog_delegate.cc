@@ -1,5 +1,7 @@
 #include "ui/views/window/dialog_delegate.h"
 
+#include <algorithm>
+
 #include "base/functional/bind.h"
 #include "ui/display/screen.h"
 #include "ui/views/controls/button/label_button.h"
@@ -125,10 +127,21 @@ DialogDelegateView* DialogDelegateView::FindOpenDialogImpl(Widget* parent,
   return nullptr;
 }
 
+namespace {
+
+// A dialog's panel: rounded, with a thin outline.
+class DialogFrameView : public View {
+ protected:
+  void OnPaint(gfx::Canvas* canvas) override {
+    canvas->FillRoundRect(GetLocalBounds(), 8, GetColor(ui::kColorDialogBackground));
+    canvas->DrawRoundRect(GetLocalBounds(), 8, 1, SkColorSetARGB(0x33, 0, 0, 0));
+  }
+};
+
+}  // namespace
+
 std::unique_ptr<View> DialogDelegateView::CreateFrameView() {
-  auto frame = std::make_unique<View>();
-  frame->SetBackground(CreateThemedSolidBackground(ui::kColorDialogBackground));
-  return frame;
+  return std::make_unique<DialogFrameView>();
 }
 
 std::unique_ptr<Widget> DialogDelegateView::CreateDialogWidget(
@@ -324,18 +337,25 @@ std::unique_ptr<View> BubbleDialogDelegateView::CreateFrameView() {
   return frame;
 }
 
-gfx::Rect BubbleDialogDelegateView::GetArrowRect(const gfx::Size& bubble_size) const {
+gfx::Rect BubbleDialogDelegateView::GetArrowRect(const gfx::Rect& bubble_bounds) const {
   const int w = BubbleBorder::kArrowWidth;
   const int h = BubbleBorder::kArrowHeight;
-  int x = (bubble_size.width() - w) / 2;
+  const int width = bubble_bounds.width();
+  int x = (width - w) / 2;
   if (arrow_ == Arrow::kTopLeft || arrow_ == Arrow::kBottomLeft) {
     x = 16;
   } else if (arrow_ == Arrow::kTopRight || arrow_ == Arrow::kBottomRight) {
-    x = bubble_size.width() - 16 - w;
+    x = width - 16 - w;
   }
+  // The arrow points at the anchor's middle, wherever the bubble had to
+  // move to stay on screen, without leaving the rounded corners.
+  if (anchor_view_) {
+    x = anchor_view_->GetBoundsInScreen().CenterPoint().x - bubble_bounds.x() - w / 2;
+  }
+  x = std::clamp(x, corner_radius_, std::max(corner_radius_, width - corner_radius_ - w));
   const bool top = arrow_ == Arrow::kTopLeft || arrow_ == Arrow::kTopRight ||
                    arrow_ == Arrow::kTopCenter;
-  return gfx::Rect(x, top ? 0 : bubble_size.height() - h, w, h);
+  return gfx::Rect(x, top ? 0 : bubble_bounds.height() - h, w, h);
 }
 
 // static
@@ -345,8 +365,7 @@ std::unique_ptr<Widget> BubbleDialogDelegateView::CreateBubble(
   Widget* parent = bubble->GetAnchorView() ? bubble->GetAnchorView()->GetWidget() : nullptr;
   std::unique_ptr<Widget> widget = CreateDialogWidget(std::move(bubble), parent);
   if (raw->bubble_border_) {
-    raw->bubble_border_->set_visible_arrow_rect(
-        raw->GetArrowRect(widget->GetWindowBoundsInScreen().size()));
+    raw->bubble_border_->set_visible_arrow_rect(raw->GetArrowRect(widget->GetWindowBoundsInScreen()));
   }
   return widget;
 }
@@ -386,7 +405,14 @@ gfx::Point BubbleDialogDelegateView::GetWidgetOrigin(const gfx::Size& size) cons
       origin = {anchor.CenterPoint().x - size.width() / 2, anchor.CenterPoint().y - size.height() / 2};
       break;
   }
-  // Kept on the anchor's display.
+  // Kept inside the anchor's window when it fits there, and on the
+  // anchor's display.
+  if (const Widget* window = anchor_view_->GetWidget()) {
+    const gfx::Rect w = window->GetWindowBoundsInScreen();
+    if (size.width() <= w.width()) {
+      origin.x = std::clamp(origin.x, w.x(), w.right() - size.width());
+    }
+  }
   const gfx::Rect work_area =
       display::Screen::GetScreen()->GetDisplayMatching(anchor).work_area;
   if (!work_area.IsEmpty()) {

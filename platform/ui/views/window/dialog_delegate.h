@@ -172,8 +172,9 @@ class BubbleDialogDelegateView : public DialogDelegateView, public WidgetRemoval
   // Whether the frame draws the arrow that points at the anchor.
   void set_visible_arrow(bool visible) { visible_arrow_ = visible; }
   bool visible_arrow() const { return visible_arrow_; }
-  // The arrow's rectangle in the bubble widget's coordinates, once placed.
-  gfx::Rect GetArrowRect(const gfx::Size& bubble_size) const;
+  // The arrow's rectangle in the bubble widget's coordinates, for the
+  // bubble at `bubble_bounds` (screen coordinates).
+  gfx::Rect GetArrowRect(const gfx::Rect& bubble_bounds) const;
 
   // WidgetRemovalsObserver:
   void OnWillRemoveView(Widget* widget, View* view) override;

@@ -1,0 +1,34 @@
+#include "browser/ui/tabs/vertical_tab_utils.h"
+
+#include "base/command_line.h"
+#include "components/prefs/pref_service.h"
+#include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/ui/browser.h"
+
+namespace tabs::utils {
+namespace {
+
+bool ReadBoolean(const Browser* browser, const char* name) {
+  const PrefService* prefs = browser->profile()->GetPrefs();
+  return prefs->FindPreference(name) && prefs->GetBoolean(name);
+}
+
+}  // namespace
+
+bool SupportsVerticalTabs(const Browser* browser) {
+  return browser && browser->is_type_normal() &&
+         !(base::CommandLine::InitializedForCurrentProcess() &&
+           base::CommandLine::ForCurrentProcess()->HasSwitch("disable-vertical-tabs"));
+}
+
+bool ShouldShowVerticalTabs(const Browser* browser) {
+  return SupportsVerticalTabs(browser) &&
+         ReadBoolean(browser, "zelko.tabs.vertical_tabs_enabled");
+}
+
+bool ShouldShowWindowTitleForVerticalTabs(const Browser* browser) {
+  return ShouldShowVerticalTabs(browser) &&
+         ReadBoolean(browser, "zelko.tabs.vertical_tabs_show_title_on_window");
+}
+
+}  // namespace tabs::utils

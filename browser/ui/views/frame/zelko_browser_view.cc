@@ -1,0 +1,735 @@
+#include "browser/ui/views/frame/zelko_browser_view.h"
+
+#include <algorithm>
+
+#include "base/command_line.h"
+#include "base/feature_list.h"
+#include "base/functional/bind.h"
+#include "base/location.h"
+#include "base/logging.h"
+#include "base/metrics/user_metrics.h"
+#include "base/strings/utf_string_conversions.h"
+#include "base/task/sequenced_task_runner.h"
+#include "browser/profiles/zelko_profile_util.h"
+#include "browser/themes/zelko_private_window_theme_supplier.h"
+#include "browser/ui/browser_commands.h"
+#include "browser/ui/color/zelko_color_id.h"
+#include "browser/ui/tabs/vertical_tab_utils.h"
+#include "browser/ui/ui_features.h"
+#include "browser/ui/views/bookmarks/zelko_bookmark_bar_view.h"
+#include "browser/ui/views/frame/zelko_browser_view_layout.h"
+#include "browser/ui/views/frame/zelko_contents_layout_manager.h"
+#include "browser/ui/views/frame/zelko_tab_strip_region_view.h"
+#include "browser/ui/views/infobars/zelko_infobar_container_view.h"
+#include "browser/ui/views/sidebar/sidebar_container_view.h"
+#include "browser/ui/views/view_shadow.h"
+#include "browser/ui/views/window_closing_confirm_dialog_view.h"
+#include "browser/ui/views/zelko_help_bubble/zelko_help_bubble_host_view.h"
+#include "browser/ui/zelko_browser.h"
+#include "browser/zelko_features.h"
+#include "components/prefs/pref_service.h"
+#include "content/public/browser/web_contents.h"
+#include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/color/redoze_color_id.h"
+#include "redoze/browser/ui/location_bar.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "redoze/browser/ui/views/side_panel/side_panel.h"
+#include "redoze/browser/ui/views/toolbar/toolbar_view.h"
+#include "ui/views/focus/focus_manager.h"
+#include "ui/views/layout/box_layout.h"
+
+DEFINE_ELEMENT_IDENTIFIER_VALUE(kZelkoShieldsButtonElementId);
+
+namespace {
+
+bool IsPrivateKind(const Profile* profile) {
+  const profile_metrics::BrowserProfileType type = profile_metrics::GetBrowserProfileType(profile);
+  return zelko::IsTorProfile(profile) || type == profile_metrics::BrowserProfileType::kIncognito ||
+         type == profile_metrics::BrowserProfileType::kGuest;
+}
+
+constexpr char kEnableWindowClosingConfirm[] = "zelko.enable_window_closing_confirm";
+constexpr char kTabsSearchShow[] = "zelko.tabs_search_show";
+constexpr char kSidePanelRightAligned[] = "side_panel.is_right_aligned";
+
+// Commands an application-mode window keeps shortcuts for.
+constexpr int kAppModeCommands[] = {33000, 33001, 33002, 33006, 33007, 33009, 36000, 36001,
+                                    36003, 37003, 38001, 38002, 38003, 40004, 40005, 40023};
+
+bool ReadBoolean(const PrefService* prefs, const char* name) {
+  return prefs->FindPreference(name) && prefs->GetBoolean(name);
+}
+
+// A tile's page border: square or rounded, two pixels.
+class TileBorder : public views::Border {
+ public:
+  TileBorder(SkColor color, bool rounded)
+      : views::Border(gfx::Insets(2)), color_(color), rounded_(rounded) {}
+  void Paint(gfx::Canvas* canvas, const views::View* view) const override {
+    if (rounded_) {
+      canvas->DrawRoundRect(view->GetLocalBounds(), 7, 2, color_);
+      return;
+    }
+    const gfx::Rect b = view->GetLocalBounds();
+    canvas->FillRect(gfx::Rect(0, 0, b.width(), 2), color_);
+    canvas->FillRect(gfx::Rect(0, b.height() - 2, b.width(), 2), color_);
+    canvas->FillRect(gfx::Rect(0, 0, 2, b.height()), color_);
+    canvas->FillRect(gfx::Rect(b.width() - 2, 0, 2, b.height()), color_);
+  }
+
+ private:
+  SkColor color_;
+  bool rounded_;
+};
+
+}  // namespace
+
+ContentsBackground::ContentsBackground() {
+  SetBackground(views::CreateThemedSolidBackground(kColorToolbar));
+  SetCanProcessEventsWithinSubtree(false);
+}
+ContentsBackground::~ContentsBackground() = default;
+BEGIN_METADATA(ContentsBackground, "browser/ui/views/frame/zelko_browser_view")
+
+SidebarSeparator::SidebarSeparator() {
+  SetBackground(views::CreateThemedSolidBackground(kColorZelkoSidebarSeparator));
+}
+SidebarSeparator::~SidebarSeparator() = default;
+BEGIN_METADATA(SidebarSeparator, "browser/ui/views/frame/zelko_browser_view")
+
+ActivatableContentsWebView::~ActivatableContentsWebView() = default;
+
+bool ActivatableContentsWebView::OnMousePressed(const ui::MouseEvent& event) {
+  RequestFocus();
+  OnFocus();
+  return false;
+}
+
+void ActivatableContentsWebView::OnFocus() {
+  ContentsWebView::OnFocus();
+  // The page's delegate is the window: its tab becomes the active one.
+  if (web_contents()) {
+    const int index = browser_->tab_strip_model()->GetIndexOfWebContents(web_contents());
+    if (index >= 0) {
+      browser_->tab_strip_model()->ActivateTabAt(index);
+    }
+  }
+}
+BEGIN_METADATA(ActivatableContentsWebView, "browser/ui/views/frame/zelko_browser_view")
+
+ZelkoActionsContainer::ZelkoActionsContainer(Browser* browser) {
+  SetLayoutManager(std::make_unique<views::BoxLayout>(views::BoxLayout::Orientation::kHorizontal,
+                                                      gfx::Insets(), 2));
+  auto* shields = AddChildView(std::make_unique<ToolbarButton>(views::Button::PressedCallback(),
+                                                               ToolbarButton::Icon::kShields));
+  shields->SetPreferredSize(gfx::Size(28, 28));
+  shields->SetTooltipText(u"Talvex Shields");
+  shields->SetProperty(views::kElementIdentifierKey, kZelkoShieldsButtonElementId);
+  shields_button_ = shields;
+}
+ZelkoActionsContainer::~ZelkoActionsContainer() = default;
+BEGIN_METADATA(ZelkoActionsContainer, "browser/ui/views/zelko_actions/zelko_actions_container")
+
+namespace {
+
+BrowserViewParts ZelkoParts() {
+  BrowserViewParts parts;
+  parts.tab_strip_region = [](BrowserView* view) {
+    return std::make_unique<ZelkoTabStripRegionView>(view->browser());
+  };
+  parts.bookmark_bar = [](BrowserView* view) {
+    return std::make_unique<ZelkoBookmarkBarView>(view->browser(), view);
+  };
+  parts.infobar_container = [](BrowserView*) {
+    return std::make_unique<ZelkoInfoBarContainerView>();
+  };
+  parts.contents_layout = [](BrowserView* view) {
+    return std::make_unique<ZelkoContentsLayoutManager>(view->devtools_web_view(),
+                                                        view->contents_web_view());
+  };
+  return parts;
+}
+
+}  // namespace
+
+ZelkoBrowserView::ZelkoBrowserView(Browser* browser) : BrowserView(browser, ZelkoParts()) {
+  actions_container_ = toolbar()->location_bar()->trailing_container()->AddChildView(
+      std::make_unique<ZelkoActionsContainer>(browser));
+  // 3. The rounded-corners look.
+  if (UsesRoundedContents()) {
+    contents_separator()->SetPreferredSize(gfx::Size());
+    // Under everything else: it shows through the margins around the page.
+    contents_background_ = AddChildViewAt(std::make_unique<ContentsBackground>(), 0);
+    contents_shadow_ = std::make_unique<ViewShadow>(
+        contents_container(), 6, ViewShadow::ShadowParameters{0, 1, 4, 0x11000000});
+  }
+  // 4.-5.
+  pref_change_registrar_.Init(browser->profile()->GetPrefs());
+  pref_change_registrar_.Add(kTabsSearchShow,
+                             base::BindRepeating(&ZelkoBrowserView::OnPreferenceChanged,
+                                                 base::Unretained(this)));
+  UpdateTabSearchButtonVisibility();
+  // 7. The sidebar container takes the side panel.
+  if (browser->is_type_normal()) {
+    std::unique_ptr<views::View> panel = RemoveChildViewT(side_panel());
+    std::unique_ptr<SidePanel> side_panel(static_cast<SidePanel*>(panel.release()));
+    sidebar_container_view_ =
+        AddChildView(std::make_unique<SidebarContainerView>(browser, std::move(side_panel)));
+    set_side_panel(sidebar_container_view_->side_panel());
+    if (UsesRoundedContents()) {
+      sidebar_separator_ = AddChildView(std::make_unique<SidebarSeparator>());
+    }
+    pref_change_registrar_.Add(kSidePanelRightAligned,
+                               base::BindRepeating(&ZelkoBrowserView::OnPreferenceChanged,
+                                                   base::Unretained(this)));
+  }
+  // 8. Split view.
+  if (base::FeatureList::IsEnabled(zelko::features::kZelkoSplitView) && browser->is_type_normal()) {
+    SplitViewBrowserData* data = SplitViewBrowserData::FromBrowser(browser);
+    if (!data) {
+      data = SplitViewBrowserData::CreateForBrowser(browser);
+    }
+    secondary_devtools_web_view_ = contents_container()->AddChildView(std::make_unique<ContentsWebView>());
+    secondary_devtools_web_view_->SetVisible(false);
+    secondary_contents_web_view_ =
+        contents_container()->AddChildView(std::make_unique<ActivatableContentsWebView>(browser));
+    secondary_contents_web_view_->SetVisible(false);
+    ZelkoContentsLayoutManager* layout = zelko_contents_layout();
+    layout->SetSecondaryContentsView(secondary_contents_web_view_);
+    layout->SetSecondaryDevToolsView(secondary_devtools_web_view_);
+    layout->set_split_view_data(data);
+    split_view_observation_.Observe(data);
+  }
+  // 9. The vertical tab strip's place.
+  if (tabs::utils::SupportsVerticalTabs(browser)) {
+    vertical_tab_strip_host_view_ = AddChildView(std::make_unique<views::View>());
+  }
+  // 10. The find bar's host stays above everything added here.
+  if (browser->is_type_normal()) {
+    ReorderChildView(find_bar_host_view(), children().size());
+  }
+}
+
+ZelkoBrowserView::~ZelkoBrowserView() {
+  weak_factory_.InvalidateWeakPtrs();
+  split_view_observation_.Reset();
+  accelerator_observation_.Reset();
+  pref_change_registrar_.Reset();
+  contents_shadow_.reset();
+  if (frame()) {
+    frame()->GetFocusManager()->UnregisterAccelerators(accelerator_handler());
+  }
+  help_bubble_host_view_ = nullptr;
+  sidebar_container_view_ = nullptr;
+  sidebar_separator_ = nullptr;
+  contents_background_ = nullptr;
+  vertical_tab_strip_host_view_ = nullptr;
+  secondary_devtools_web_view_ = nullptr;
+  secondary_contents_web_view_ = nullptr;
+}
+
+// static
+ZelkoBrowserView* ZelkoBrowserView::From(BrowserWindow* window) {
+  auto* view = static_cast<BrowserView*>(window);
+  return view && view->IsViewClass<ZelkoBrowserView>() ? static_cast<ZelkoBrowserView*>(view)
+                                                      : nullptr;
+}
+
+bool ZelkoBrowserView::UsesRoundedContents() const {
+  return base::FeatureList::IsEnabled(zelko::features::kZelkoWebViewRoundedCorners) &&
+         browser()->is_type_normal();
+}
+
+ZelkoContentsLayoutManager* ZelkoBrowserView::zelko_contents_layout() const {
+  return static_cast<ZelkoContentsLayoutManager*>(contents_layout_manager());
+}
+
+std::unique_ptr<BrowserViewLayout> ZelkoBrowserView::CreateBrowserViewLayout() {
+  return std::make_unique<ZelkoBrowserViewLayout>(this);
+}
+
+void ZelkoBrowserView::AddedToWidget() {
+  // 1. The platform's step installs the layout and the window properties.
+  BrowserView::AddedToWidget();
+  // 2.
+  auto* layout = static_cast<ZelkoBrowserViewLayout*>(GetBrowserViewLayout());
+  layout->set_contents_background(contents_background_);
+  layout->set_sidebar_container(sidebar_container_view_);
+  layout->set_sidebar_separator(sidebar_separator_);
+  // 3.
+  ApplyContentsCornerRadii();
+  // 4. The vertical tab strip's host (its strip draws into the host here).
+  if (vertical_tab_strip_host_view_) {
+    layout->set_vertical_tab_strip_host(vertical_tab_strip_host_view_);
+  }
+}
+
+void ZelkoBrowserView::InitSidebar() {
+  if (!sidebar_container_view_) {
+    return;
+  }
+  sidebar_container_view_->Init();
+  sidebar_container_view_->SetSidebarOnLeft(
+      !ReadBoolean(browser()->profile()->GetPrefs(), kSidePanelRightAligned));
+  InvalidateLayout();
+}
+
+void ZelkoBrowserView::OnPreferenceChanged(const std::string& name) {
+  if (name == kTabsSearchShow) {
+    UpdateTabSearchButtonVisibility();
+  } else if (name == kSidePanelRightAligned && sidebar_container_view_) {
+    sidebar_container_view_->SetSidebarOnLeft(
+        !ReadBoolean(browser()->profile()->GetPrefs(), kSidePanelRightAligned));
+    InvalidateLayout();
+  }
+}
+
+void ZelkoBrowserView::UpdateTabSearchButtonVisibility() {
+  TabStripRegionView* region = tab_strip_region_view();
+  if (region && region->tab_search_container() && region->tab_search_button()) {
+    region->tab_search_button()->SetVisible(
+        ReadBoolean(browser()->profile()->GetPrefs(), kTabsSearchShow));
+  }
+}
+
+bool ZelkoBrowserView::ShouldShowTabStrip() const {
+  return !tabs::utils::ShouldShowVerticalTabs(browser()) && BrowserView::ShouldShowTabStrip();
+}
+
+bool ZelkoBrowserView::ShouldShowWindowTitle() const {
+  return tabs::utils::ShouldShowWindowTitleForVerticalTabs(browser());
+}
+
+void ZelkoBrowserView::Layout() {
+  BrowserView::Layout();
+  ApplyContentsCornerRadii();
+}
+
+void ZelkoBrowserView::ApplyContentsCornerRadii() {
+  if (!UsesRoundedContents()) {
+    return;
+  }
+  const float r = kRoundedCornerRadius;
+  const std::array<float, 4> radii = {r, r, r, r};
+  devtools_web_view()->SetCornerRadii(radii);
+  contents_web_view()->SetCornerRadii(radii);
+  if (secondary_contents_web_view_) {
+    secondary_contents_web_view_->SetCornerRadii(radii);
+    secondary_devtools_web_view_->SetCornerRadii(radii);
+  }
+}
+
+void ZelkoBrowserView::OnThemeChanged() {
+  BrowserView::OnThemeChanged();
+  if (vertical_tab_strip_host_view_) {
+    vertical_tab_strip_host_view_->SetBackground(
+        views::CreateSolidBackground(GetColor(kColorToolbar)));
+  }
+  UpdateTileBorders();
+}
+
+void ZelkoBrowserView::OnTabStripModelChanged(TabStripModel* tab_strip_model,
+                                              const TabStripModelChange& change,
+                                              const TabStripSelectionChange& selection) {
+  BrowserView::OnTabStripModelChanged(tab_strip_model, change, selection);
+  // 3. A help bubble belongs to the page it was shown over.
+  if (selection.active_tab_changed() && help_bubble_host_view_ &&
+      help_bubble_host_view_->GetVisible()) {
+    help_bubble_host_view_->CloseBubble();
+  }
+}
+
+// Closing confirmation.
+
+bool ZelkoBrowserView::CanClose() {
+  auto* zelko_browser = static_cast<ZelkoBrowser*>(browser());
+  // 1. Ask when not quitting, not yet confirmed, asked for, with 2+ tabs.
+  const bool ask = !BrowserList::GetInstance()->is_closing_all() &&
+                   !zelko_browser->confirmed_to_close() && !browser()->is_closing() &&
+                   ReadBoolean(browser()->profile()->GetOriginalProfile()->GetPrefs(),
+                               kEnableWindowClosingConfirm) &&
+                   browser()->tab_strip_model()->count() >= 2;
+  if (!ask) {
+    return BrowserView::CanClose();
+  }
+  // 2. One dialog at a time; every request meanwhile is refused.
+  if (!closing_confirm_dialog_open_) {
+    WindowClosingConfirmDialogView::Show(
+        browser(), base::BindOnce(&ZelkoBrowserView::OnWindowClosingConfirmResponse,
+                                  weak_factory_.GetWeakPtr()));
+    closing_confirm_dialog_open_ = true;
+  }
+  return false;
+}
+
+void ZelkoBrowserView::OnWindowClosingConfirmResponse(bool close) {
+  closing_confirm_dialog_open_ = false;
+  static_cast<ZelkoBrowser*>(browser())->set_confirmed_to_close(close);
+  if (close) {
+    base::RecordAction(base::UserMetricsAction("CloseWindow"));
+    // The dialog is closing now: the window follows once it has gone.
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(
+                       [](base::WeakPtr<ZelkoBrowserView> view) {
+                         if (view) {
+                           view->Close();
+                         }
+                       },
+                       weak_factory_.GetWeakPtr()));
+  }
+}
+
+// Shortcuts.
+
+void ZelkoBrowserView::LoadAccelerators() {
+  commands::AcceleratorService* service =
+      base::FeatureList::IsEnabled(zelko::features::kZelkoCommands)
+          ? commands::AcceleratorService::GetForProfile(browser()->profile())
+          : nullptr;
+  if (!service) {
+    BrowserView::LoadAccelerators();
+    return;
+  }
+  accelerator_observation_.Observe(service);
+  OnShortcutsChanged(service->current());
+}
+
+void ZelkoBrowserView::OnShortcutsChanged(const commands::Accelerators& changed) {
+  views::FocusManager* focus_manager = frame()->GetFocusManager();
+  const bool app_mode = base::CommandLine::InitializedForCurrentProcess() &&
+                        base::CommandLine::ForCurrentProcess()->HasSwitch("force-app-mode");
+  for (const auto& [command_id, accelerators] : changed) {
+    // 1. Application-mode windows keep a few commands only.
+    if (app_mode && std::find(std::begin(kAppModeCommands), std::end(kAppModeCommands),
+                              command_id) == std::end(kAppModeCommands) &&
+        !(command_id == 34015 && browser()->type() == Browser::TYPE_POPUP)) {
+      continue;
+    }
+    // 2.
+    std::vector<ui::Accelerator> old;
+    for (const auto& [accelerator, command] : accelerator_table()) {
+      if (command == command_id) {
+        old.push_back(accelerator);
+      }
+    }
+    // 3.
+    for (const ui::Accelerator& accelerator : accelerators) {
+      if (focus_manager->IsAcceleratorRegistered(accelerator)) {
+        focus_manager->UnregisterAccelerator(accelerator, accelerator_handler());
+      }
+      focus_manager->RegisterAccelerator(accelerator, views::FocusManager::AcceleratorPriority::kNormal,
+                                         accelerator_handler());
+      accelerator_table()[accelerator] = command_id;
+    }
+    // 4.
+    for (const ui::Accelerator& o : old) {
+      if (std::find(accelerators.begin(), accelerators.end(), o) == accelerators.end()) {
+        focus_manager->UnregisterAccelerator(o, accelerator_handler());
+        accelerator_table().erase(o);
+      }
+    }
+  }
+}
+
+// The product's window operations.
+
+namespace {
+
+GURL AddressIn(const LocationBar& location_bar) {
+  const GURL url(base::UTF16ToUTF8(location_bar.GetText()));
+  return url.is_valid() && url.SchemeIsHTTPOrHTTPS() ? url : GURL();
+}
+
+}  // namespace
+
+bool ZelkoBrowserView::HasSelectedURL() const {
+  return AddressIn(location_bar()).is_valid();
+}
+
+void ZelkoBrowserView::CleanAndCopySelectedURL() {
+  const GURL url = AddressIn(location_bar());
+  if (url.is_valid()) {
+    zelko::CopySanitizedURL(browser(), url);
+  }
+}
+
+bool ZelkoBrowserView::ShowZelkoHelpBubbleView(const std::string& text) {
+  // 1. At the shields button, when the window shows it.
+  views::View* anchor = actions_container_ ? actions_container_->shields_button() : nullptr;
+  if (!IsVisible() || !anchor || !anchor->IsDrawn() || !toolbar()->GetVisible()) {
+    return false;
+  }
+  // 2. Made on first use, over everything.
+  if (!help_bubble_host_view_) {
+    help_bubble_host_view_ = AddChildView(std::make_unique<ZelkoHelpBubbleHostView>());
+  }
+  // 3.
+  GetWidget()->LayoutRootViewIfNecessary();
+  help_bubble_host_view_->set_text(text);
+  help_bubble_host_view_->set_tracked_element(anchor);
+  // 4.
+  const bool shown = help_bubble_host_view_->Show();
+  if (shown) {
+    last_help_bubble_text_ = text;
+    VLOG(1) << "Help bubble at the shields icon: " << text;
+  }
+  return shown;
+}
+
+void ZelkoBrowserView::ToggleSidePanel() {
+  SidePanel* panel = side_panel();
+  if (!panel) {
+    return;
+  }
+  if (panel->HasCurrentEntry()) {
+    panel->Close();
+  } else {
+    panel->Open(u"Reading list");
+  }
+  if (sidebar_container_view_) {
+    sidebar_container_view_->InvalidateLayout();
+  }
+  InvalidateLayout();
+}
+
+int ZelkoBrowserView::GetToolbarHitTestComponent(const gfx::Point& point) {
+  // 1.
+  if (!toolbar() || !toolbar()->GetVisible()) {
+    return HTNOWHERE;
+  }
+  // 2. The toolbar's first child's own answer.
+  if (toolbar()->children().empty()) {
+    return HTNOWHERE;
+  }
+  views::View* child = toolbar()->children()[0];
+  const gfx::Point in_child = views::View::ConvertPointToTarget(this, child, point);
+  int component = HTNOWHERE;
+  if (child->GetLocalBounds().Contains(in_child)) {
+    component = *child->GetProperty(views::kHitTestComponentKey);
+  }
+  // 3.
+  if (component == HTNOWHERE || component == HTCLIENT || !CanResize()) {
+    return component;
+  }
+  // 4.
+  const int w = width();
+  const int h = height();
+  gfx::Rect inner(0, 0, w, h);
+  inner.Inset(gfx::Insets(8));
+  if (inner.Contains(point)) {
+    return component;
+  }
+  // 5. The resize edges.
+  if (point.x <= 8) {
+    return point.y < 9 ? HTTOPLEFT : (point.y < h - 8 ? HTLEFT : HTBOTTOMLEFT);
+  }
+  if (point.x >= w - 8) {
+    return point.y < 9 ? HTTOPRIGHT : (point.y < h - 8 ? HTRIGHT : HTBOTTOMRIGHT);
+  }
+  return point.y < 9 ? HTTOP : HTBOTTOM;
+}
+
+// Split view.
+
+bool ZelkoBrowserView::IsActiveTabInTile(const TabTile& tile) const {
+  TabStripModel* model = browser()->tab_strip_model();
+  if (model->active_index() < 0) {
+    return false;
+  }
+  const int active = model->GetTabHandleAt(model->active_index());
+  return tile.first == active || tile.second == active;
+}
+
+void ZelkoBrowserView::UpdateTileBorders() {
+  SplitViewBrowserData* data = SplitViewBrowserData::FromBrowser(browser());
+  TabStripModel* model = browser()->tab_strip_model();
+  if (!data || model->empty() || browser()->is_closing() || !secondary_contents_web_view_) {
+    return;
+  }
+  const std::optional<TabTile> tile = data->FindTile(model->GetTabHandleAt(model->active_index()));
+  if (!tile) {
+    contents_web_view()->SetBorder(nullptr);
+    secondary_contents_web_view_->SetBorder(nullptr);
+    return;
+  }
+  const bool rounded = UsesRoundedContents();
+  contents_web_view()->SetBorder(std::make_unique<TileBorder>(kActiveTileBorderColor, rounded));
+  secondary_contents_web_view_->SetBorder(std::make_unique<TileBorder>(
+      GetColor(kColorZelkoSplitViewInactiveWebViewBorder, 0xFFC2C4CF), rounded));
+}
+
+void ZelkoBrowserView::UpdateSecondaryContentsView() {
+  if (!secondary_contents_web_view_) {
+    return;
+  }
+  // 1.
+  if (browser()->is_closing()) {
+    secondary_contents_web_view_->SetWebContents(nullptr);
+    return;
+  }
+  SplitViewBrowserData* data = SplitViewBrowserData::FromBrowser(browser());
+  TabStripModel* model = browser()->tab_strip_model();
+  const std::optional<TabTile> tile =
+      data && model->active_index() >= 0 ? data->FindTile(model->GetTabHandleAt(model->active_index()))
+                                         : std::nullopt;
+  if (!tile) {
+    // 3.
+    secondary_contents_web_view_->SetWebContents(nullptr);
+    secondary_devtools_web_view_->SetWebContents(nullptr);
+    secondary_contents_web_view_->SetVisible(false);
+    secondary_devtools_web_view_->SetVisible(false);
+  } else {
+    // 4. The partner's page in the second view.
+    const int active = model->GetTabHandleAt(model->active_index());
+    const int partner_handle = tile->first == active ? tile->second : tile->first;
+    content::WebContents* partner = model->GetWebContentsAt(model->GetIndexOfTab(partner_handle));
+    CHECK_NE(partner, contents_web_view()->web_contents());
+    secondary_contents_web_view_->SetWebContents(partner);
+    secondary_contents_web_view_->SetVisible(true);
+    UpdateSecondaryDevTools(partner);
+    zelko_contents_layout()->set_active_on_trailing_side(tile->second == active);
+  }
+  // 5.
+  contents_container()->InvalidateLayout();
+}
+
+void ZelkoBrowserView::UpdateSecondaryDevTools(content::WebContents* contents) {
+  // Headless pages have no docked developer tools.
+  secondary_devtools_web_view_->SetWebContents(nullptr);
+  secondary_devtools_web_view_->SetVisible(false);
+  if (zelko_contents_layout()->secondary_devtools_strategy() != DevToolsContentsResizingStrategy()) {
+    zelko_contents_layout()->SetSecondaryDevToolsStrategy({});
+    contents_container()->InvalidateLayout();
+  }
+}
+
+void ZelkoBrowserView::RefreshSplitView() {
+  if (SplitViewBrowserData::FromBrowser(browser())) {
+    UpdateTileBorders();
+    UpdateSecondaryContentsView();
+  }
+}
+
+void ZelkoBrowserView::OnTileTabs(const TabTile& tile) {
+  CHECK(base::FeatureList::IsEnabled(zelko::features::kZelkoSplitView));
+  if (!IsActiveTabInTile(tile)) {
+    return;
+  }
+  RefreshSplitView();
+}
+
+void ZelkoBrowserView::OnWillBreakTile(const TabTile& tile) {
+  CHECK(base::FeatureList::IsEnabled(zelko::features::kZelkoSplitView));
+  if (!IsActiveTabInTile(tile)) {
+    return;
+  }
+  // Once the data has removed the tile.
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(&ZelkoBrowserView::RefreshSplitView, weak_factory_.GetWeakPtr()));
+}
+
+void ZelkoBrowserView::OnActiveTabChanged(content::WebContents* old_contents,
+                                          content::WebContents* new_contents, int index) {
+  const bool split = secondary_contents_web_view_ != nullptr;
+  // 1. No page is ever in two views while the main one switches.
+  if (split) {
+    secondary_contents_web_view_->SetWebContents(nullptr);
+  }
+  BrowserView::OnActiveTabChanged(old_contents, new_contents, index);
+  if (split && SplitViewBrowserData::FromBrowser(browser())) {
+    UpdateTileBorders();
+    UpdateSecondaryContentsView();
+  }
+}
+
+void ZelkoBrowserView::UpdateDevToolsForContents(content::WebContents* contents,
+                                                 bool update_devtools) {
+  if (secondary_devtools_web_view_) {
+    secondary_devtools_web_view_->SetWebContents(nullptr);
+  }
+  BrowserView::UpdateDevToolsForContents(contents, update_devtools);
+  if (secondary_contents_web_view_ && secondary_contents_web_view_->GetVisible()) {
+    UpdateSecondaryDevTools(secondary_contents_web_view_->web_contents());
+    contents_container()->InvalidateLayout();
+  }
+  ApplyContentsCornerRadii();
+}
+
+std::vector<views::View*> ZelkoBrowserView::GetAccessiblePanes() {
+  std::vector<views::View*> panes = BrowserView::GetAccessiblePanes();
+  if (secondary_contents_web_view_ && secondary_contents_web_view_->GetVisible()) {
+    panes.push_back(secondary_contents_web_view_);
+  }
+  if (secondary_devtools_web_view_ && secondary_devtools_web_view_->GetVisible()) {
+    panes.push_back(secondary_devtools_web_view_);
+  }
+  return panes;
+}
+
+BEGIN_METADATA(ZelkoBrowserView, "browser/ui/views/frame/zelko_browser_view")
+
+// The frame.
+
+ZelkoBrowserFrame::ZelkoBrowserFrame(BrowserView* browser_view) : BrowserFrame(browser_view) {
+  // 3. Tor, private and guest windows: the off-the-record colours (the Tor
+  // ones for Tor windows).
+  const Profile* profile = browser_view->browser()->profile();
+  if (IsPrivateKind(profile)) {
+    theme_supplier_ = base::MakeRefCounted<ZelkoPrivateWindowThemeSupplier>(
+        /*for_private_window=*/!zelko::IsTorProfile(profile));
+  }
+}
+
+ZelkoBrowserFrame::~ZelkoBrowserFrame() {
+  theme_supplier_ = nullptr;
+}
+
+scoped_refptr<ui::ThemeSupplier> ZelkoBrowserFrame::GetCustomTheme() const {
+  return theme_supplier_ ? theme_supplier_ : BrowserFrame::GetCustomTheme();
+}
+
+ui::NativeTheme* ZelkoBrowserFrame::GetNativeTheme() const {
+  // Private windows stay dark whatever the system's look.
+  const Profile* profile = browser_view()->browser()->profile();
+  if (IsPrivateKind(profile) ||
+      profile_metrics::GetBrowserProfileType(profile->GetOriginalProfile()) == profile_metrics::BrowserProfileType::kGuest) {
+    return ui::NativeTheme::GetInstanceForDarkUi();
+  }
+  return BrowserFrame::GetNativeTheme();
+}
+
+std::unique_ptr<BrowserRootView> ZelkoBrowserFrame::CreateBrowserRootView() {
+  return std::make_unique<ZelkoBrowserRootView>(browser_view(), this);
+}
+
+ZelkoBrowserRootView::ZelkoBrowserRootView(BrowserView* browser_view, views::Widget* widget)
+    : BrowserRootView(browser_view, widget), browser_(browser_view->browser()) {
+  const Profile* profile = browser_->profile();
+  if (zelko::IsTorProfile(profile) || profile_metrics::GetBrowserProfileType(profile) != profile_metrics::BrowserProfileType::kRegular) {
+    native_theme_observation_.Observe(ui::NativeTheme::GetInstanceForNativeUi());
+  }
+}
+
+ZelkoBrowserRootView::~ZelkoBrowserRootView() {
+  native_theme_observation_.Reset();
+  browser_ = nullptr;
+}
+
+bool ZelkoBrowserRootView::OnMouseWheel(const ui::MouseWheelEvent& event) {
+  return BrowserRootView::OnMouseWheel(event);
+}
+
+void ZelkoBrowserRootView::OnNativeThemeUpdated(ui::NativeTheme* observed_theme) {
+  PropagateThemeChanged();
+}
+
+BEGIN_METADATA(ZelkoBrowserRootView, "browser/ui/views/frame/zelko_browser_root_view")
+
+std::unique_ptr<BrowserView> ZelkoBrowserWindowFactory::CreateBrowserView(Browser* browser) {
+  return std::make_unique<ZelkoBrowserView>(browser);
+}
+
+std::unique_ptr<BrowserFrame> ZelkoBrowserWindowFactory::CreateBrowserFrame(BrowserView* browser_view) {
+  return std::make_unique<ZelkoBrowserFrame>(browser_view);
+}

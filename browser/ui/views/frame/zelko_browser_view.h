@@ -1,0 +1,232 @@
+// Every browser window of the product: the platform's browser view with
+// the product's parts (its tab strip region, bookmark bar, infobar
+// container and page layout), the sidebar container around the side panel,
+// the host of the vertical tab strip, the rounded-corners look, split view,
+// the window-closing confirmation, the profile's keyboard shortcuts and the
+// help bubble at the shields button. Laid out by ZelkoBrowserViewLayout.
+//
+// Lives on the UI thread; owned by its Browser.
+#ifndef BROWSER_UI_VIEWS_FRAME_ZELKO_BROWSER_VIEW_H_
+#define BROWSER_UI_VIEWS_FRAME_ZELKO_BROWSER_VIEW_H_
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "base/memory/weak_ptr.h"
+#include "base/scoped_observation.h"
+#include "browser/ui/keyboard_shortcuts/accelerator_service.h"
+#include "browser/ui/tabs/split_view_browser_data.h"
+#include "components/prefs/pref_change_registrar.h"
+#include "redoze/browser/ui/views/frame/browser_frame.h"
+#include "redoze/browser/ui/views/frame/browser_view.h"
+#include "redoze/browser/ui/views/frame/contents_web_view.h"
+#include "ui/base/interaction/element_identifier.h"
+
+class SidebarContainerView;
+class ViewShadow;
+class ZelkoContentsLayoutManager;
+class ZelkoHelpBubbleHostView;
+
+DECLARE_ELEMENT_IDENTIFIER_VALUE(kZelkoShieldsButtonElementId);
+
+// The page area's background in the rounded-corners look.
+class ContentsBackground : public views::View {
+  METADATA_HEADER(ContentsBackground, views::View)
+
+ public:
+  ContentsBackground();
+  ~ContentsBackground() override;
+};
+
+// The line between a left sidebar and the vertical tab strip.
+class SidebarSeparator : public views::View {
+  METADATA_HEADER(SidebarSeparator, views::View)
+
+ public:
+  SidebarSeparator();
+  ~SidebarSeparator() override;
+};
+
+// A page view that makes its tab the active one when it takes the focus
+// (the second page of split view).
+class ActivatableContentsWebView : public ContentsWebView {
+  METADATA_HEADER(ActivatableContentsWebView, ContentsWebView)
+
+ public:
+  explicit ActivatableContentsWebView(Browser* browser) : browser_(browser) {}
+  ~ActivatableContentsWebView() override;
+
+  bool OnMousePressed(const ui::MouseEvent& event) override;
+
+ protected:
+  void OnFocus() override;
+
+ private:
+  Browser* const browser_;
+};
+
+// The row of the location bar's product actions: the shields button and
+// the wallet button.
+class ZelkoActionsContainer : public views::View {
+  METADATA_HEADER(ZelkoActionsContainer, views::View)
+
+ public:
+  explicit ZelkoActionsContainer(Browser* browser);
+  ~ZelkoActionsContainer() override;
+
+  views::View* shields_button() const { return shields_button_; }
+
+ private:
+  views::View* shields_button_;
+};
+
+class ZelkoBrowserView : public BrowserView,
+                         public commands::AcceleratorObserver,
+                         public SplitViewBrowserDataObserver {
+  METADATA_HEADER(ZelkoBrowserView, BrowserView)
+
+ public:
+  static constexpr float kRoundedCornerRadius = 6.0f;
+  static constexpr SkColor kActiveTileBorderColor = 0xff7c91ff;
+
+  explicit ZelkoBrowserView(Browser* browser);
+  ~ZelkoBrowserView() override;
+
+  static ZelkoBrowserView* From(BrowserWindow* window);
+
+  bool closing_confirm_dialog_open() const { return closing_confirm_dialog_open_; }
+  ContentsBackground* contents_background() const { return contents_background_; }
+  SidebarSeparator* sidebar_separator() const { return sidebar_separator_; }
+  SidebarContainerView* sidebar_container_view() const { return sidebar_container_view_; }
+  views::View* vertical_tab_strip_host_view() const { return vertical_tab_strip_host_view_; }
+  ZelkoHelpBubbleHostView* help_bubble_host_view() const { return help_bubble_host_view_; }
+  ActivatableContentsWebView* secondary_contents_web_view() const {
+    return secondary_contents_web_view_;
+  }
+  ContentsWebView* secondary_devtools_web_view() const { return secondary_devtools_web_view_; }
+  ZelkoActionsContainer* actions_container() const { return actions_container_; }
+  const std::string& last_help_bubble_text() const { return last_help_bubble_text_; }
+  ViewShadow* contents_shadow() const { return contents_shadow_.get(); }
+  // Whether the rounded-corners look applies to this window.
+  bool UsesRoundedContents() const;
+
+  // The window part the toolbar area stands for at `point` (this view's
+  // coordinates), so that the toolbar moves and resizes the window.
+  int GetToolbarHitTestComponent(const gfx::Point& point);
+
+  // Split view.
+  void UpdateTileBorders();
+  void UpdateSecondaryContentsView();
+  void RefreshSplitView();
+  void UpdateSecondaryDevTools(content::WebContents* contents);
+  // The rounded look's corner radii of the page views.
+  void ApplyContentsCornerRadii();
+
+  // BrowserView:
+  bool CanClose() override;
+  void LoadAccelerators() override;
+  std::unique_ptr<BrowserViewLayout> CreateBrowserViewLayout() override;
+  bool ShouldShowTabStrip() const override;
+  bool ShouldShowWindowTitle() const override;
+  void OnActiveTabChanged(content::WebContents* old_contents, content::WebContents* new_contents,
+                          int index) override;
+  void UpdateDevToolsForContents(content::WebContents* contents, bool update_devtools) override;
+  std::vector<views::View*> GetAccessiblePanes() override;
+  void OnTabStripModelChanged(TabStripModel* tab_strip_model, const TabStripModelChange& change,
+                              const TabStripSelectionChange& selection) override;
+  void Layout() override;
+  // BrowserWindow:
+  bool HasSelectedURL() const override;
+  void CleanAndCopySelectedURL() override;
+  bool ShowZelkoHelpBubbleView(const std::string& text) override;
+  void ToggleSidePanel() override;
+  void InitSidebar() override;
+
+  // commands::AcceleratorObserver:
+  void OnShortcutsChanged(const commands::Accelerators& changed) override;
+  // SplitViewBrowserDataObserver:
+  void OnTileTabs(const TabTile& tile) override;
+  void OnWillBreakTile(const TabTile& tile) override;
+
+ protected:
+  // views::View:
+  void AddedToWidget() override;
+  void OnThemeChanged() override;
+
+ private:
+  void OnPreferenceChanged(const std::string& name);
+  void UpdateTabSearchButtonVisibility();
+  void OnWindowClosingConfirmResponse(bool close);
+  ZelkoContentsLayoutManager* zelko_contents_layout() const;
+  bool IsActiveTabInTile(const TabTile& tile) const;
+
+  bool closing_confirm_dialog_open_ = false;
+  ZelkoHelpBubbleHostView* help_bubble_host_view_ = nullptr;
+  SidebarContainerView* sidebar_container_view_ = nullptr;
+  SidebarSeparator* sidebar_separator_ = nullptr;
+  ContentsBackground* contents_background_ = nullptr;
+  views::View* vertical_tab_strip_host_view_ = nullptr;
+  std::unique_ptr<ViewShadow> contents_shadow_;
+  ContentsWebView* secondary_devtools_web_view_ = nullptr;
+  ActivatableContentsWebView* secondary_contents_web_view_ = nullptr;
+  ZelkoActionsContainer* actions_container_ = nullptr;
+  std::string last_help_bubble_text_;
+  PrefChangeRegistrar pref_change_registrar_;
+  base::ScopedObservation<commands::AcceleratorService, commands::AcceleratorObserver>
+      accelerator_observation_{this};
+  base::ScopedObservation<SplitViewBrowserData, SplitViewBrowserDataObserver>
+      split_view_observation_{this};
+  base::WeakPtrFactory<ZelkoBrowserView> weak_factory_{this};
+};
+
+// The frame of the product's windows: private, Tor and guest windows take
+// the product's off-the-record colours, and a dark native look while the
+// default theme is in use.
+class ZelkoBrowserFrame : public BrowserFrame {
+ public:
+  explicit ZelkoBrowserFrame(BrowserView* browser_view);
+  ~ZelkoBrowserFrame() override;
+
+  // BrowserFrame:
+  scoped_refptr<ui::ThemeSupplier> GetCustomTheme() const override;
+  ui::NativeTheme* GetNativeTheme() const override;
+
+ protected:
+  std::unique_ptr<BrowserRootView> CreateBrowserRootView() override;
+
+ private:
+  scoped_refptr<ui::ThemeSupplier> theme_supplier_;
+};
+
+// The root view of the product's windows: windows of Tor and other
+// non-regular profiles re-theme when the system's look changes, and with
+// vertical tabs the wheel goes to the view under the pointer.
+class ZelkoBrowserRootView : public BrowserRootView, public ui::NativeThemeObserver {
+  METADATA_HEADER(ZelkoBrowserRootView, BrowserRootView)
+
+ public:
+  ZelkoBrowserRootView(BrowserView* browser_view, views::Widget* widget);
+  ~ZelkoBrowserRootView() override;
+
+  bool observes_native_theme() const { return native_theme_observation_.IsObserving(); }
+
+  // views::View:
+  bool OnMouseWheel(const ui::MouseWheelEvent& event) override;
+  // ui::NativeThemeObserver:
+  void OnNativeThemeUpdated(ui::NativeTheme* observed_theme) override;
+
+ private:
+  Browser* browser_;
+  base::ScopedObservation<ui::NativeTheme, ui::NativeThemeObserver> native_theme_observation_{this};
+};
+
+// Makes the product's view and frame for every window.
+class ZelkoBrowserWindowFactory : public BrowserWindowFactory {
+ public:
+  std::unique_ptr<BrowserView> CreateBrowserView(Browser* browser) override;
+  std::unique_ptr<BrowserFrame> CreateBrowserFrame(BrowserView* browser_view) override;
+};
+
+#endif  // BROWSER_UI_VIEWS_FRAME_ZELKO_BROWSER_VIEW_H_

@@ -1,0 +1,45 @@
+#include "browser/ui/views/frame/zelko_tab_strip_region_view.h"
+
+#include "browser/ui/tabs/vertical_tab_utils.h"
+#include "browser/ui/ui_features.h"
+#include "ui/views/widget/widget.h"
+
+ZelkoTabStripRegionView::ZelkoTabStripRegionView(Browser* browser) : TabStripRegionView(browser) {}
+
+ZelkoTabStripRegionView::~ZelkoTabStripRegionView() = default;
+
+void ZelkoTabStripRegionView::UpdateContainerMargins() {
+  // 1. The platform's rules first.
+  TabStripRegionView::UpdateContainerMargins();
+  views::View* container = tab_strip_container();
+  // 2.-3. Only the trailing margin is kept, and only with horizontal tabs.
+  int left = 0;
+  int right = 0;
+  const bool vertical = tabs::utils::ShouldShowVerticalTabs(browser());
+  if (!vertical) {
+    right = container->GetProperty(views::kMarginsKey)->right();
+  }
+  // 4. A small leading margin, except in full screen.
+  if (base::FeatureList::IsEnabled(zelko::features::kZelkoHorizontalTabsUpdate)) {
+    const views::Widget* widget = GetWidget();
+    const bool fullscreen = widget && widget->IsFullscreen();
+    left = vertical || fullscreen ? 0 : 3;
+  }
+  // 5.
+  container->SetProperty(views::kMarginsKey, gfx::Insets::TLBR(0, left, 0, right));
+}
+
+void ZelkoTabStripRegionView::Layout() {
+  UpdateContainerMargins();
+  TabStripRegionView::Layout();
+  if (TabStripControlButton* button = new_tab_button()) {
+    const int gap = base::FeatureList::IsEnabled(zelko::features::kZelkoHorizontalTabsUpdate)
+                        ? kNewTabButtonGap
+                        : kPlatformNewTabButtonGap;
+    views::View* container = tab_strip_container();
+    button->SetBounds(container->x() + container->width() + gap, button->y(), button->width(),
+                      button->height());
+  }
+}
+
+BEGIN_METADATA(ZelkoTabStripRegionView, "browser/ui/views/frame/zelko_tab_strip_region_view")

@@ -1,0 +1,48 @@
+// Asks before a window with several tabs closes: how many tabs will close,
+// close or keep the window, and a don't-ask-again box whose state goes to
+// "zelko.enable_window_closing_confirm" of the regular profile however the
+// dialog closes. The answer goes to a one-shot callback (true: close).
+//
+// Lives on the UI thread; owned by its widget.
+#ifndef BROWSER_UI_VIEWS_WINDOW_CLOSING_CONFIRM_DIALOG_VIEW_H_
+#define BROWSER_UI_VIEWS_WINDOW_CLOSING_CONFIRM_DIALOG_VIEW_H_
+
+#include "base/functional/callback.h"
+#include "ui/views/controls/button/checkbox.h"
+#include "ui/views/window/dialog_delegate.h"
+
+class Browser;
+class PrefService;
+
+class DontAskAgainCheckbox : public views::Checkbox {
+  METADATA_HEADER(DontAskAgainCheckbox, views::Checkbox)
+
+ public:
+  using views::Checkbox::Checkbox;
+};
+
+class WindowClosingConfirmDialogView : public views::DialogDelegateView {
+  METADATA_HEADER(WindowClosingConfirmDialogView, views::DialogDelegateView)
+
+ public:
+  // Shows the dialog over `browser`'s window; returns it (owned by its
+  // widget, which the window keeps).
+  static WindowClosingConfirmDialogView* Show(Browser* browser,
+                                              base::OnceCallback<void(bool)> response_callback);
+
+  WindowClosingConfirmDialogView(Browser* browser, base::OnceCallback<void(bool)> response_callback);
+  ~WindowClosingConfirmDialogView() override;
+
+  DontAskAgainCheckbox* dont_ask_again_checkbox() const { return dont_ask_again_checkbox_; }
+
+ private:
+  void OnWindowClosing();
+
+  bool close_window_ = true;
+  Browser* browser_;
+  base::OnceCallback<void(bool)> response_callback_;
+  PrefService* prefs_;
+  DontAskAgainCheckbox* dont_ask_again_checkbox_ = nullptr;
+};
+
+#endif  // BROWSER_UI_VIEWS_WINDOW_CLOSING_CONFIRM_DIALOG_VIEW_H_

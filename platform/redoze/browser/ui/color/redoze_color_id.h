@@ -1,0 +1,56 @@
+// Colour identifiers of the browser window's views, continuing the
+// toolkit's numbering (the product's own start at 1230). Their colours come
+// from AddRedozeColorMixers, which builds on the toolkit's window and
+// toolbar colours, so a custom theme that changes those (private windows)
+// changes the window with them.
+#ifndef REDOZE_BROWSER_UI_COLOR_REDOZE_COLOR_ID_H_
+#define REDOZE_BROWSER_UI_COLOR_REDOZE_COLOR_ID_H_
+
+#include "ui/color/color_id.h"
+#include "ui/color/color_provider.h"
+
+enum RedozeColorIds : ui::ColorId {
+  kRedozeColorsStart = 500,
+  kColorFrameActive = kRedozeColorsStart,
+  kColorFrameInactive,
+  kColorFrameCaptionActive,
+  kColorFrameCaptionInactive,
+  kColorToolbar,
+  kColorToolbarButtonIcon,
+  kColorToolbarButtonIconInactive,
+  kColorToolbarContentAreaSeparator,
+  kColorTabBackgroundActiveFrameActive,
+  kColorTabBackgroundInactiveHover,
+  kColorTabForegroundActiveFrameActive,
+  kColorTabForegroundInactiveFrameActive,
+  kColorTabStrokeFrameActive,
+  kColorLocationBarBackground,
+  kColorLocationBarForeground,
+  kColorLocationBarSecondaryForeground,
+  kColorBookmarkBarBackground,
+  kColorBookmarkBarForeground,
+  kColorBookmarkBarSeparator,
+  kColorInfoBarBackground,
+  kColorInfoBarForeground,
+  kColorInfoBarSeparator,
+  kColorDownloadShelfBackground,
+  kColorDownloadItemForeground,
+  kColorSidePanelBackground,
+  kColorSidePanelHeader,
+  kColorLinkForeground,
+  kColorRefPrimary0,
+  kColorBubbleBorderShadowLarge,
+  kColorNewTabPageBackground,
+  kColorNewTabPageText,
+  kColorWebContentsBackground,
+  kColorWindowControlClose,
+  kColorWindowControlMinimize,
+  kColorWindowControlMaximize,
+  kRedozeColorsEnd,
+};
+
+// The browser window's colours for `mode`; every browser window runs them
+// after the toolkit's mixers.
+void AddRedozeColorMixers(ui::ColorProvider* provider, ui::ColorProvider::ColorMode mode);
+
+#endif  // REDOZE_BROWSER_UI_COLOR_REDOZE_COLOR_ID_H_

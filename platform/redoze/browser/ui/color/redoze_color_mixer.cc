@@ -1,0 +1,44 @@
+#include "redoze/browser/ui/color/redoze_color_id.h"
+
+void AddRedozeColorMixers(ui::ColorProvider* provider, ui::ColorProvider::ColorMode mode) {
+  const bool dark = mode == ui::ColorProvider::ColorMode::kDark;
+  ui::ColorMixer& mixer = provider->AddMixer();
+  // The frame is the window background; the toolbar and the active tab
+  // share the toolbar's colour so that the tab joins the toolbar below it.
+  mixer.Set(kColorFrameActive, ui::SetColor(dark ? 0xFF1B1D20 : 0xFFDEE1E6));
+  mixer.Set(kColorFrameInactive, ui::SetColor(dark ? 0xFF26282B : 0xFFE8EAED));
+  mixer.Set(kColorFrameCaptionActive, ui::FromId(ui::kColorPrimaryForeground));
+  mixer.Set(kColorFrameCaptionInactive, ui::FromId(ui::kColorSecondaryForeground));
+  mixer.Set(kColorToolbar, ui::FromId(ui::kColorToolbarBackground));
+  mixer.Set(kColorToolbarButtonIcon, ui::SetColor(dark ? 0xFFC7C9CC : 0xFF495057));
+  mixer.Set(kColorToolbarButtonIconInactive, ui::SetColor(dark ? 0xFF6E7276 : 0xFFADB1B6));
+  mixer.Set(kColorToolbarContentAreaSeparator, ui::SetColor(dark ? 0xFF3B3E42 : 0xFFD3D6DA));
+  mixer.Set(kColorTabBackgroundActiveFrameActive, ui::FromId(kColorToolbar));
+  mixer.Set(kColorTabBackgroundInactiveHover,
+            ui::Blend(ui::FromId(kColorToolbar), ui::FromId(kColorFrameActive), 0x80));
+  mixer.Set(kColorTabForegroundActiveFrameActive, ui::FromId(ui::kColorPrimaryForeground));
+  mixer.Set(kColorTabForegroundInactiveFrameActive, ui::FromId(ui::kColorSecondaryForeground));
+  mixer.Set(kColorTabStrokeFrameActive, ui::SetColor(dark ? 0xFF45484C : 0xFFC4C7CB));
+  mixer.Set(kColorLocationBarBackground, ui::SetColor(dark ? 0xFF121417 : 0xFFF1F3F5));
+  mixer.Set(kColorLocationBarForeground, ui::FromId(ui::kColorPrimaryForeground));
+  mixer.Set(kColorLocationBarSecondaryForeground, ui::FromId(ui::kColorSecondaryForeground));
+  mixer.Set(kColorBookmarkBarBackground, ui::FromId(kColorToolbar));
+  mixer.Set(kColorBookmarkBarForeground, ui::FromId(ui::kColorPrimaryForeground));
+  mixer.Set(kColorBookmarkBarSeparator, ui::FromId(kColorToolbarContentAreaSeparator));
+  mixer.Set(kColorInfoBarBackground, ui::SetColor(dark ? 0xFF2A2F3A : 0xFFEEF3FF));
+  mixer.Set(kColorInfoBarForeground, ui::FromId(ui::kColorPrimaryForeground));
+  mixer.Set(kColorInfoBarSeparator, ui::FromId(kColorToolbarContentAreaSeparator));
+  mixer.Set(kColorDownloadShelfBackground, ui::FromId(kColorToolbar));
+  mixer.Set(kColorDownloadItemForeground, ui::FromId(ui::kColorPrimaryForeground));
+  mixer.Set(kColorSidePanelBackground, ui::FromId(ui::kColorPrimaryBackground));
+  mixer.Set(kColorSidePanelHeader, ui::FromId(ui::kColorPrimaryForeground));
+  mixer.Set(kColorLinkForeground, ui::FromId(ui::kColorAccent));
+  mixer.Set(kColorRefPrimary0, ui::SetColor(dark ? 0xFFFFFFFF : 0xFF000000));
+  mixer.Set(kColorBubbleBorderShadowLarge, ui::SetColor(0x40000000));
+  mixer.Set(kColorNewTabPageBackground, ui::SetColor(dark ? 0xFF151A2E : 0xFF2B3A67));
+  mixer.Set(kColorNewTabPageText, ui::SetColor(0xFFFFFFFF));
+  mixer.Set(kColorWebContentsBackground, ui::SetColor(dark ? 0xFF202124 : 0xFFFFFFFF));
+  mixer.Set(kColorWindowControlClose, ui::SetColor(0xFFFF5F57));
+  mixer.Set(kColorWindowControlMinimize, ui::SetColor(0xFFFEBC2E));
+  mixer.Set(kColorWindowControlMaximize, ui::SetColor(0xFF28C840));
+}

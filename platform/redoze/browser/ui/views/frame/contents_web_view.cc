@@ -1,0 +1,118 @@
+#include "redoze/browser/ui/views/frame/contents_web_view.h"
+
+#include "base/strings/utf_string_conversions.h"
+#include "content/public/browser/web_contents.h"
+#include "redoze/browser/ui/color/redoze_color_id.h"
+#include "redoze/browser/ui/views/tabs/tab_strip_region_view.h"
+#include "ui/gfx/font_list.h"
+
+ContentsWebView::ContentsWebView() {
+  SetFocusBehavior(true);
+}
+
+ContentsWebView::~ContentsWebView() = default;
+
+void ContentsWebView::SetWebContents(content::WebContents* contents) {
+  if (web_contents_ == contents) {
+    return;
+  }
+  web_contents_ = contents;
+  SchedulePaint();
+}
+
+void ContentsWebView::OnFocus() {}
+
+void ContentsWebView::OnPaint(gfx::Canvas* canvas) {
+  // Inside the border (a split-view tile's), which is already painted.
+  const gfx::Rect b = GetContentsBounds();
+  canvas->Save();
+  canvas->ClipRect(b);
+  canvas->Translate({b.x(), b.y()});
+  PaintPage(canvas, gfx::Rect(b.size()));
+  canvas->Restore();
+}
+
+void ContentsWebView::PaintPage(gfx::Canvas* canvas, const gfx::Rect& b) {
+  const int radius = static_cast<int>(radii_[0]);
+  if (!web_contents_) {
+    canvas->FillRoundRect(b, radius, GetColor(kColorWebContentsBackground, SK_ColorWHITE));
+    return;
+  }
+  const GURL& url = web_contents_->GetVisibleURL();
+  const bool new_tab = url.is_empty() || url.spec() == "redoze://newtab/";
+  if (new_tab) {
+    // The new tab page: a night sky with the protection stats.
+    canvas->FillRoundRect(b, radius, GetColor(kColorNewTabPageBackground, 0xFF2B3A67));
+    const SkColor text = GetColor(kColorNewTabPageText, SK_ColorWHITE);
+    const int cx = b.width() / 2;
+    const int top = b.height() / 4;
+    canvas->DrawStringRect(u"12:00", gfx::FontList().Derive(27, gfx::FontList::Weight::kSemibold),
+                           text, gfx::Rect(0, top, b.width(), 50), gfx::Canvas::TEXT_ALIGN_CENTER);
+    const struct {
+      const char16_t* value;
+      const char16_t* label;
+    } stats[] = {{u"1,284", u"Trackers & ads blocked"}, {u"38 MB", u"Bandwidth saved"},
+                 {u"2 min", u"Time saved"}};
+    for (int i = 0; i < 3; ++i) {
+      const int x = cx - 270 + i * 180;
+      canvas->DrawStringRect(stats[i].value, gfx::FontList().Derive(13, gfx::FontList::Weight::kSemibold),
+                             i == 0 ? 0xFFFB8C6B : (i == 1 ? 0xFF82E0C4 : text),
+                             gfx::Rect(x, top + 80, 180, 34), gfx::Canvas::TEXT_ALIGN_CENTER);
+      canvas->DrawStringRect(stats[i].label, gfx::FontList().DeriveWithSizeDelta(-1), 0xCCFFFFFF,
+                             gfx::Rect(x, top + 116, 180, 18), gfx::Canvas::TEXT_ALIGN_CENTER);
+    }
+    for (int i = 0; i < 6; ++i) {
+      const gfx::Rect tile(cx - 3 * 92 + i * 92 + 14, top + 180, 64, 64);
+      canvas->FillRoundRect(tile, 14, 0x33FFFFFF);
+      canvas->FillCircle(tile.CenterPoint(), 14, 0xE6FFFFFF);
+    }
+    return;
+  }
+  // A document: the page's title as a heading over lines of text.
+  canvas->FillRoundRect(b, radius, GetColor(kColorWebContentsBackground, SK_ColorWHITE));
+  const int margin = std::max(24, (b.width() - 760) / 2);
+  const int width = b.width() - 2 * margin;
+  const std::u16string title = Tab::TitleFor(web_contents_);
+  canvas->DrawStringRect(title, gfx::FontList().Derive(13, gfx::FontList::Weight::kBold),
+                         0xFF202124, gfx::Rect(margin, 40, width, 40));
+  canvas->DrawStringRect(base::UTF8ToUTF16(url.spec()), gfx::FontList().DeriveWithSizeDelta(-1),
+                         0xFF5F6368, gfx::Rect(margin, 84, width, 18));
+  int y = 124;
+  for (int i = 0; y < b.height() - 40 && i < 40; ++i) {
+    const int line = (i % 5 == 4) ? width * 2 / 3 : width - (i * 37) % 60;
+    canvas->FillRoundRect(gfx::Rect(margin, y, line, 10), 5, 0xFFE8EAED);
+    y += (i % 5 == 4) ? 34 : 20;
+  }
+}
+
+BEGIN_METADATA(ContentsWebView, "redoze/browser/ui/views/frame/contents_web_view")
+
+void ApplyDevToolsContentsResizingStrategy(const DevToolsContentsResizingStrategy& strategy,
+                                           const gfx::Size& area, gfx::Rect* devtools_bounds,
+                                           gfx::Rect* contents_bounds) {
+  *devtools_bounds = gfx::Rect(area);
+  if (strategy.bounds.IsEmpty() && !strategy.hide_inspected_contents) {
+    // No docked tools: the page takes the area.
+    *contents_bounds = gfx::Rect(area);
+    *devtools_bounds = gfx::Rect();
+    return;
+  }
+  *contents_bounds = strategy.hide_inspected_contents ? gfx::Rect() : strategy.bounds;
+}
+
+ContentsLayoutManager::ContentsLayoutManager(views::View* devtools_view, views::View* contents_view,
+                                             views::View* watermark_view)
+    : devtools_view_(devtools_view), contents_view_(contents_view), watermark_view_(watermark_view) {}
+
+ContentsLayoutManager::~ContentsLayoutManager() = default;
+
+void ContentsLayoutManager::Layout(views::View* host) {
+  gfx::Rect devtools;
+  gfx::Rect contents;
+  ApplyDevToolsContentsResizingStrategy(strategy_, host->bounds().size(), &devtools, &contents);
+  devtools_view_->SetBoundsRect(devtools);
+  contents_view_->SetBoundsRect(contents);
+  if (watermark_view_) {
+    watermark_view_->SetBoundsRect(contents);
+  }
+}
