@@ -156,6 +156,8 @@ TEST_F(CommanderServiceTest, CommittedQueriesRankOverEveryPaletteCommand) {
 }
 
 TEST_F(CommanderServiceTest, AChosenCommandRunsOnceAndRanksFirstAfterwards) {
+  // The window stays when its last tab closes.
+  profile()->GetPrefs()->SetBoolean("zelko.enable_closing_last_tab", false);
   Browser* browser = Open(profile(), {"http://127.0.0.1:9/a", "http://127.0.0.1:9/b"});
   CountingObserver observer;
   service()->AddObserver(&observer);

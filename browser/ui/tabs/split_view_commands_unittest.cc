@@ -81,7 +81,9 @@ TEST_F(SplitViewCommandsTest, TilingAndBreakingFollowTheSelection) {
 }
 
 TEST_F(SplitViewCommandsTest, WithoutSplitViewDataNothingIsOffered) {
-  ZelkoBrowser* browser = Open(profile(), {"http://127.0.0.1:9/a", "http://127.0.0.1:9/b"});
+  // A pop-up window's view makes no split-view data (normal windows' do).
+  ZelkoBrowser* browser = Open(profile(), {"http://127.0.0.1:9/a", "http://127.0.0.1:9/b"},
+                               Browser::TYPE_POPUP);
   EXPECT_FALSE(zelko::CanOpenNewSplitViewForTab(browser));
   EXPECT_FALSE(zelko::CanTileTabs(browser, {0, 1}));
   zelko::TileTabs(browser, {0, 1});

@@ -44,6 +44,9 @@ class BrowserWindow {
   virtual std::optional<ui::Accelerator> GetAcceleratorForCommandId(int command_id) const {
     return std::nullopt;
   }
+  // The top level of the window's view tree (class names and bounds, laid
+  // out), for logs; empty for a window without views.
+  virtual std::string DescribeViewTree() { return {}; }
   // Whether the toolbar shows the wallet button.
   virtual bool IsToolbarShowingWalletButton() const { return false; }
 

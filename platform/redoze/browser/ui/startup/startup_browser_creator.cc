@@ -1,5 +1,8 @@
 #include "redoze/browser/ui/startup/startup_browser_creator.h"
 
+#include "base/logging.h"
+#include "redoze/browser/ui/browser_window.h"
+
 #include "redoze/browser/sessions/exit_type_service.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_command_controller.h"
@@ -10,6 +13,12 @@ namespace durezevi {
 
 Browser* OpenStartupBrowser(Profile* profile) {
   Browser* browser = OpenEmptyWindow(profile);
+  if (browser && VLOG_IS_ON(1)) {
+    const std::string tree = browser->window()->DescribeViewTree();
+    if (!tree.empty()) {
+      VLOG(1) << "Browser window view tree (top level):\n" << tree;
+    }
+  }
   ExitTypeService* exit_type = ExitTypeService::GetForProfile(profile);
   if (browser && exit_type && exit_type->last_session_exit_type() == ExitType::kCrashed) {
     if (BrowserEmbedder* embedder = GetBrowserEmbedder()) {

@@ -243,6 +243,13 @@ std::string BrowserView::DescribeTopLevel() const {
   return out.str();
 }
 
+std::string BrowserView::DescribeViewTree() {
+  if (frame_) {
+    frame_->LayoutRootViewIfNecessary();
+  }
+  return DescribeTopLevel();
+}
+
 void BrowserView::Show() {
   if (frame_) {
     frame_->Show();

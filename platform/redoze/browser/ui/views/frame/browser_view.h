@@ -135,6 +135,7 @@ class BrowserView : public views::View,
   views::Widget* GetWidget() override;
   std::optional<ui::Accelerator> GetAcceleratorForCommandId(int command_id) const override;
   void InitSidebar() override {}
+  std::string DescribeViewTree() override;
 
   // TabStripModelObserver:
   void OnTabStripModelChanged(TabStripModel* tab_strip_model, const TabStripModelChange& change,
