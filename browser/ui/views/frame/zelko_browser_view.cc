@@ -306,6 +306,13 @@ void ZelkoBrowserView::Layout() {
   ApplyContentsCornerRadii();
 }
 
+std::string ZelkoBrowserView::GetChildRoleName(const views::View* child) const {
+  if (child == vertical_tab_strip_host_view_) {
+    return "VerticalTabStripHost";
+  }
+  return BrowserView::GetChildRoleName(child);
+}
+
 void ZelkoBrowserView::ApplyContentsCornerRadii() {
   if (!UsesRoundedContents()) {
     return;

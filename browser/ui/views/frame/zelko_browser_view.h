@@ -137,6 +137,7 @@ class ZelkoBrowserView : public BrowserView,
   void OnTabStripModelChanged(TabStripModel* tab_strip_model, const TabStripModelChange& change,
                               const TabStripSelectionChange& selection) override;
   void Layout() override;
+  std::string GetChildRoleName(const views::View* child) const override;
   // BrowserWindow:
   bool HasSelectedURL() const override;
   void CleanAndCopySelectedURL() override;

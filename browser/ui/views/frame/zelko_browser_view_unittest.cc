@@ -22,6 +22,7 @@
 #include "browser/ui/views/bookmarks/zelko_bookmark_bar_view.h"
 #include "browser/ui/views/download/zelko_download_item_view.h"
 #include "browser/ui/views/frame/zelko_browser_view_layout.h"
+#include "browser/ui/views/frame/vertical_tab_strip_region_view.h"
 #include "browser/ui/views/frame/zelko_contents_layout_manager.h"
 #include "browser/ui/views/frame/zelko_tab_strip_region_view.h"
 #include "browser/ui/views/infobars/zelko_confirm_infobar_view.h"
@@ -29,6 +30,7 @@
 #include "browser/ui/views/sidebar/sidebar_container_view.h"
 #include "browser/ui/views/view_shadow.h"
 #include "browser/ui/views/window_closing_confirm_dialog_view.h"
+#include "browser/ui/views/zelko_first_run_dialog.h"
 #include "browser/ui/views/zelko_help_bubble/zelko_help_bubble_delegate_view.h"
 #include "browser/ui/views/zelko_help_bubble/zelko_help_bubble_host_view.h"
 #include "browser/zelko_features.h"
@@ -445,6 +447,63 @@ TEST_F(ZelkoBrowserViewTest, TheHelpBubblePointsAtTheShieldsButtonAndFollowsIt) 
   view->GetWidget()->LayoutRootViewIfNecessary();
   EXPECT_FALSE(view->ShowZelkoHelpBubbleView("hidden"));
   view->SetFullscreen(false);
+}
+
+// Each product view class names its platform parent and its header.
+TEST(ZelkoViewsMetadataTest, ClassesNameTheirParentsAndHeaders) {
+  struct Row {
+    const ui::metadata::ClassMetaData* meta;
+    const char* name;
+    const char* parent;
+    const char* file;
+  } rows[] = {
+      {ZelkoBrowserView::MetaData(), "ZelkoBrowserView", "BrowserView",
+       "browser/ui/views/frame/zelko_browser_view"},
+      {ZelkoBrowserRootView::MetaData(), "ZelkoBrowserRootView", "BrowserRootView",
+       "browser/ui/views/frame/zelko_browser_root_view"},
+      {ZelkoTabStripRegionView::MetaData(), "ZelkoTabStripRegionView", "TabStripRegionView",
+       "browser/ui/views/frame/zelko_tab_strip_region_view"},
+      {ZelkoInfoBarContainerView::MetaData(), "ZelkoInfoBarContainerView", "InfoBarContainerView",
+       "browser/ui/views/infobars/zelko_infobar_container_view"},
+      {ZelkoBookmarkBarView::MetaData(), "ZelkoBookmarkBarView", "BookmarkBarView",
+       "browser/ui/views/bookmarks/zelko_bookmark_bar_view"},
+      {BookmarkBarInstructionsView::MetaData(), "BookmarkBarInstructionsView", "View",
+       "browser/ui/views/bookmarks/bookmark_bar_instructions_view"},
+      {ZelkoDownloadItemView::MetaData(), "ZelkoDownloadItemView", "DownloadItemView",
+       "browser/ui/views/download/zelko_download_item_view"},
+      {WindowClosingConfirmDialogView::MetaData(), "WindowClosingConfirmDialogView",
+       "DialogDelegateView", "browser/ui/views/window_closing_confirm_dialog_view"},
+      {DontAskAgainCheckbox::MetaData(), "DontAskAgainCheckbox", "Checkbox",
+       "browser/ui/views/window_closing_confirm_dialog_view"},
+      {ZelkoHelpBubbleDelegateView::MetaData(), "ZelkoHelpBubbleDelegateView",
+       "BubbleDialogDelegateView", "browser/ui/views/zelko_help_bubble/zelko_help_bubble_delegate_view"},
+      {ZelkoHelpBubbleHostView::MetaData(), "ZelkoHelpBubbleHostView", "View",
+       "browser/ui/views/zelko_help_bubble/zelko_help_bubble_host_view"},
+      {ContentsBackground::MetaData(), "ContentsBackground", "View",
+       "browser/ui/views/frame/zelko_browser_view"},
+      {SidebarSeparator::MetaData(), "SidebarSeparator", "View",
+       "browser/ui/views/frame/zelko_browser_view"},
+      {ActivatableContentsWebView::MetaData(), "ActivatableContentsWebView", "ContentsWebView",
+       "browser/ui/views/frame/zelko_browser_view"},
+      {ZelkoActionsContainer::MetaData(), "ZelkoActionsContainer", "View",
+       "browser/ui/views/zelko_actions/zelko_actions_container"},
+      {VerticalTabStripScrollContentsView::MetaData(), "VerticalTabStripScrollContentsView", "View",
+       "browser/ui/views/frame/vertical_tab_strip_region_view"},
+      {HeaderView::MetaData(), "HeaderView", "View",
+       "browser/ui/views/frame/vertical_tab_strip_region_view"},
+      {PinShortcutCheckbox::MetaData(), "PinShortcutCheckbox", "Checkbox",
+       "browser/ui/views/zelko_first_run_dialog"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.name, row.meta->type_name());
+    ASSERT_TRUE(row.meta->parent_class_meta_data());
+    EXPECT_EQ(row.parent, row.meta->parent_class_meta_data()->type_name());
+    EXPECT_EQ(row.file, row.meta->file());
+    // Built once: the same record every time.
+    EXPECT_TRUE(row.meta->IsSubclassOf(views::View::MetaData()));
+  }
+  EXPECT_EQ(ZelkoBrowserView::MetaData(), ZelkoBrowserView::MetaData());
 }
 
 TEST(HelpBubbleArrowTest, ArrowPathsFollowTheirSide) {

@@ -233,11 +233,27 @@ std::optional<ui::Accelerator> BrowserView::GetAcceleratorForCommandId(int comma
   return std::nullopt;
 }
 
+std::string BrowserView::GetChildRoleName(const views::View* child) const {
+  if (child == top_container_) {
+    return "TopContainerView";
+  }
+  if (child == contents_separator_) {
+    return "ContentsSeparator";
+  }
+  if (child == contents_container_) {
+    return "ContentsContainer";
+  }
+  if (child == find_bar_host_view_) {
+    return "FindBarHost";
+  }
+  return child->GetClassName();
+}
+
 std::string BrowserView::DescribeTopLevel() const {
   std::ostringstream out;
   out << GetClassName() << " " << bounds().ToString() << "\n";
   for (const views::View* child : children()) {
-    out << "  " << child->GetClassName() << " " << child->bounds().ToString()
+    out << "  " << GetChildRoleName(child) << " " << child->bounds().ToString()
         << (child->GetVisible() ? "" : " (hidden)") << "\n";
   }
   return out.str();

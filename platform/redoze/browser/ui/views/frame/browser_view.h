@@ -128,6 +128,9 @@ class BrowserView : public views::View,
   // The top level of the view tree as text (class names and bounds), for
   // logs.
   std::string DescribeTopLevel() const;
+  // What a child of this view is called in that text: its role for the
+  // plain views (the top container, the page area), else its class.
+  virtual std::string GetChildRoleName(const views::View* child) const;
 
   // BrowserWindow:
   void Show() override;
