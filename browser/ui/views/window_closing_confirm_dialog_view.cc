@@ -62,7 +62,8 @@ WindowClosingConfirmDialogView::WindowClosingConfirmDialogView(
   message->SetMultiLine(true);
   message->SetMaximumWidth(389);
   message->SetFontList(gfx::FontList().DeriveWithSizeDelta(14 - gfx::FontList().GetFontSize()));
-  dont_ask_again_checkbox_ = AddChildView(std::make_unique<DontAskAgainCheckbox>(u"Don't ask me again"));
+  dont_ask_again_checkbox_ = AddChildView(
+      std::make_unique<window_closing_confirm::DontAskAgainCheckbox>(u"Don't ask me again"));
 }
 
 WindowClosingConfirmDialogView::~WindowClosingConfirmDialogView() = default;
@@ -75,5 +76,7 @@ void WindowClosingConfirmDialogView::OnWindowClosing() {
   }
 }
 
+namespace window_closing_confirm {
 BEGIN_METADATA(DontAskAgainCheckbox, "browser/ui/views/window_closing_confirm_dialog_view")
+}  // namespace window_closing_confirm
 BEGIN_METADATA(WindowClosingConfirmDialogView, "browser/ui/views/window_closing_confirm_dialog_view")

@@ -14,12 +14,18 @@
 class Browser;
 class PrefService;
 
+// The dialog's own box (the permission prompt has a class of the same
+// name), kept apart in its own namespace.
+namespace window_closing_confirm {
+
 class DontAskAgainCheckbox : public views::Checkbox {
   METADATA_HEADER(DontAskAgainCheckbox, views::Checkbox)
 
  public:
   using views::Checkbox::Checkbox;
 };
+
+}  // namespace window_closing_confirm
 
 class WindowClosingConfirmDialogView : public views::DialogDelegateView {
   METADATA_HEADER(WindowClosingConfirmDialogView, views::DialogDelegateView)
@@ -33,7 +39,9 @@ class WindowClosingConfirmDialogView : public views::DialogDelegateView {
   WindowClosingConfirmDialogView(Browser* browser, base::OnceCallback<void(bool)> response_callback);
   ~WindowClosingConfirmDialogView() override;
 
-  DontAskAgainCheckbox* dont_ask_again_checkbox() const { return dont_ask_again_checkbox_; }
+  window_closing_confirm::DontAskAgainCheckbox* dont_ask_again_checkbox() const {
+    return dont_ask_again_checkbox_;
+  }
 
  private:
   void OnWindowClosing();
@@ -42,7 +50,7 @@ class WindowClosingConfirmDialogView : public views::DialogDelegateView {
   Browser* browser_;
   base::OnceCallback<void(bool)> response_callback_;
   PrefService* prefs_;
-  DontAskAgainCheckbox* dont_ask_again_checkbox_ = nullptr;
+  window_closing_confirm::DontAskAgainCheckbox* dont_ask_again_checkbox_ = nullptr;
 };
 
 #endif  // BROWSER_UI_VIEWS_WINDOW_CLOSING_CONFIRM_DIALOG_VIEW_H_

@@ -473,7 +473,7 @@ TEST(ZelkoViewsMetadataTest, ClassesNameTheirParentsAndHeaders) {
        "browser/ui/views/download/zelko_download_item_view"},
       {WindowClosingConfirmDialogView::MetaData(), "WindowClosingConfirmDialogView",
        "DialogDelegateView", "browser/ui/views/window_closing_confirm_dialog_view"},
-      {DontAskAgainCheckbox::MetaData(), "DontAskAgainCheckbox", "Checkbox",
+      {window_closing_confirm::DontAskAgainCheckbox::MetaData(), "DontAskAgainCheckbox", "Checkbox",
        "browser/ui/views/window_closing_confirm_dialog_view"},
       {ZelkoHelpBubbleDelegateView::MetaData(), "ZelkoHelpBubbleDelegateView",
        "BubbleDialogDelegateView", "browser/ui/views/zelko_help_bubble/zelko_help_bubble_delegate_view"},
