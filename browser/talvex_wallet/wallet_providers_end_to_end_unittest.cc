@@ -17,7 +17,11 @@
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
 #include "base/run_loop.h"
+#include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
+#include "base/strings/stringprintf.h"
+#include "base/synchronization/lock.h"
+#include "base/base64.h"
 #include "base/test/required_tool.h"
 #include "base/test/run_until.h"
 #include "base/test/task_environment.h"
@@ -39,6 +43,7 @@
 #include "components/talvex_wallet/browser/password_encryptor.h"
 #include "components/talvex_wallet/browser/tx_service.h"
 #include "components/talvex_wallet/browser/zelko_wallet_service.h"
+#include "components/talvex_wallet/common/base58.h"
 #include "components/talvex_wallet/test/anvil_node.h"
 #include "components/talvex_wallet/test/node_reference.h"
 #include "content/public/browser/render_frame_host.h"
@@ -54,6 +59,7 @@
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
 #include "nlohmann/json.hpp"
+#include "openssl/evp.h"
 #include "redoze/browser/prefs/browser_prefs.h"
 #include "redoze/browser/test/base/testing_profile.h"
 #include "redoze/browser/ui/browser.h"
@@ -96,6 +102,117 @@ std::string Text(const base::Value& value) {
   std::string json;
   return base::JSONWriter::Write(value, &json) ? json : "<unwritable>";
 }
+
+// A Solana node on loopback for the page's transactions: every blockhash is
+// valid, and a sent transaction is taken only when each of its signatures
+// verifies (ed25519) over its message for the key it stands for.
+class SolanaStandIn {
+ public:
+  SolanaStandIn() {
+    server_.RegisterRequestHandler(
+        base::BindRepeating(&SolanaStandIn::Handle, base::Unretained(this)));
+  }
+  // The handlers read the state below: the server ends first.
+  ~SolanaStandIn() { server_.ShutdownAndWaitUntilComplete(); }
+  bool Start() { return server_.Start(); }
+  GURL url() { return server_.GetURL("/"); }
+  std::vector<std::string> accepted() {
+    base::AutoLock hold(lock_);
+    return accepted_;
+  }
+  int refused() {
+    base::AutoLock hold(lock_);
+    return refused_;
+  }
+
+ private:
+  // The signatures of a wire transaction that verify, base58; none when
+  // any does not.
+  static std::optional<std::string> Verify(const std::vector<uint8_t>& wire) {
+    if (wire.empty() || wire[0] == 0 || wire[0] > 8 || wire.size() < 1 + wire[0] * 64u + 4) {
+      return std::nullopt;
+    }
+    const size_t count = wire[0];
+    std::span<const uint8_t> message(wire.data() + 1 + count * 64, wire.size() - 1 - count * 64);
+    // Legacy or v0: the key list follows the three header bytes (and the
+    // version byte); one-byte lengths are enough here.
+    size_t at = (message[0] & 0x80) ? 4 : 3;
+    if (message.size() < at + 1 + message[at] * 32u) {
+      return std::nullopt;
+    }
+    const uint8_t* keys = message.data() + at + 1;
+    for (size_t i = 0; i < count; ++i) {
+      EVP_PKEY* key = EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, keys + 32 * i, 32);
+      EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+      const bool ok = key && ctx && EVP_DigestVerifyInit(ctx, nullptr, nullptr, nullptr, key) == 1 &&
+                      EVP_DigestVerify(ctx, wire.data() + 1 + 64 * i, 64, message.data(),
+                                       message.size()) == 1;
+      EVP_MD_CTX_free(ctx);
+      EVP_PKEY_free(key);
+      if (!ok) {
+        return std::nullopt;
+      }
+    }
+    return talvex_wallet::EncodeBase58(std::span<const uint8_t>(wire.data() + 1, 64));
+  }
+
+  std::unique_ptr<net::test_server::HttpResponse> Handle(
+      const net::test_server::HttpRequest& request) {
+    std::optional<base::Value> body = base::JSONReader::Read(request.content);
+    std::string method;
+    const base::Value::List* params = nullptr;
+    if (body && body->is_dict()) {
+      if (const std::string* name = body->GetDict().FindString("method")) method = *name;
+      params = body->GetDict().FindList("params");
+    }
+    base::AutoLock hold(lock_);
+    std::string reply = R"("result":null)";
+    if (method == "isBlockhashValid") {
+      reply = R"("result":{"context":{"slot":7},"value":true})";
+    } else if (method == "getLatestBlockhash") {
+      reply = R"("result":{"context":{"slot":7},"value":{"blockhash":"EkSnNWid2cvwEVnVx9aBqawnmiCNiDgp3gUdkDPTKN1N","lastValidBlockHeight":1000}})";
+    } else if (method == "getBlockHeight") {
+      reply = R"("result":100)";
+    } else if (method == "getFeeForMessage") {
+      reply = R"("result":{"context":{"slot":7},"value":5000})";
+    } else if (method == "sendTransaction") {
+      std::optional<std::vector<uint8_t>> wire =
+          params && !params->empty() && (*params)[0].is_string()
+              ? base::Base64Decode((*params)[0].GetString())
+              : std::nullopt;
+      std::optional<std::string> signature = wire ? Verify(*wire) : std::nullopt;
+      if (signature) {
+        accepted_.push_back(*signature);
+        reply = R"("result":")" + *signature + "\"";
+      } else {
+        ++refused_;
+        reply = R"("error":{"code":-32003,"message":"Transaction signature verification failure"})";
+      }
+    } else if (method == "getSignatureStatuses") {
+      std::string list;
+      if (params && !params->empty() && (*params)[0].is_list()) {
+        for (const base::Value& signature : (*params)[0].GetList()) {
+          const bool known = signature.is_string() &&
+                             std::find(accepted_.begin(), accepted_.end(),
+                                       signature.GetString()) != accepted_.end();
+          list += std::string(list.empty() ? "" : ",") +
+                  (known ? R"({"slot":8,"confirmations":null,"err":null,"confirmationStatus":"finalized"})"
+                         : "null");
+        }
+      }
+      reply = R"("result":{"context":{"slot":8},"value":[)" + list + "]}";
+    }
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    response->set_content_type("application/json");
+    response->set_content(R"({"jsonrpc":"2.0","id":1,)" + reply + "}");
+    return response;
+  }
+
+  net::test_server::EmbeddedTestServer server_;
+  base::Lock lock_;
+  std::vector<std::string> accepted_;
+  int refused_ = 0;
+};
 
 class WalletProvidersEndToEndTest : public testing::Test {
  protected:
@@ -562,6 +679,132 @@ TEST_F(WalletProvidersEndToEndTest, InsecurePagesAndSandboxedFramesSeeNoProvider
   base::test::TestFuture<const std::string&> chain;
   secure->GetChainId(chain.GetCallback());
   EXPECT_EQ(chain.Get(), "0x1");
+}
+
+
+// A Solana dapp with @solana/web3.js: it connects, has a message and a
+// transaction signed (both verify offline), and has a transaction signed
+// and sent to a node that takes it only with a valid signature.
+TEST_F(WalletProvidersEndToEndTest, ASolanaDappUsesTheWalletThroughWeb3) {
+  if (std::string missing = NodeReferenceMissing({"@solana/web3.js", "@noble/curves"});
+      !missing.empty()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+  }
+  SolanaStandIn node;
+  ASSERT_TRUE(node.Start());
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  auto network = mojom::NetworkInfo::New();
+  network->chain_id = "0x67";
+  network->chain_name = "Solana stand-in";
+  network->rpc_endpoints.push_back(node.url());
+  network->symbol = "SOL";
+  network->symbol_name = "Solana";
+  network->decimals = 9;
+  network->coin = mojom::CoinType::kSol;
+  network->supported_keyrings.push_back(mojom::KeyringId::kSolana);
+  base::test::TestFuture<const std::string&, mojom::ProviderError, const std::string&> added;
+  json_rpc()->AddChain(std::move(network), added.GetCallback());
+  ASSERT_EQ(added.Get<1>(), mojom::ProviderError::kSuccess) << added.Get<2>();
+  ASSERT_TRUE(json_rpc()->SetNetwork("0x67", mojom::CoinType::kSol, std::nullopt));
+  std::string address;
+  for (const auto& account : keyring()->GetAllAccountInfos()) {
+    if (account->account_id->coin == mojom::CoinType::kSol && address.empty()) {
+      address = account->address;
+    }
+  }
+  ASSERT_FALSE(address.empty());
+
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/solana-dapp"));
+  ASSERT_EQ(RunScriptInPage(tab, "typeof solanaWeb3 + ' ' + (window.solana === window.talvexSolana)"
+                                 " + ' ' + solana.isConnected + ' ' + solana.publicKey"),
+            base::Value("object true false null"));
+  // Signing before connecting is refused.
+  Start(tab, "solana.signMessage(Uint8Array.of(1, 2, 3))");
+  EXPECT_EQ(Text(Settled(tab)),
+            R"({"error":{"code":4100,"message":"The requested account and/or method has not been authorized by the user."}})");
+
+  Start(tab, "solana.connect().then(r => r.publicKey.toString())");
+  ASSERT_NO_FATAL_FAILURE(AnswerAccountsPrompt(tab, {address}));
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":")" + address + R"("})");
+  EXPECT_EQ(RunScriptInPage(tab, "solana.isConnected + ' ' + solana.publicKey.toBase58()"),
+            base::Value("true " + address));
+
+  // A message, signed after approval, verified by @noble/curves.
+  Start(tab,
+        "solana.signMessage(Uint8Array.from('hello from the dapp', c => c.charCodeAt(0)))"
+        ".then(r => r.publicKey.toString() + ' ' +"
+        " Array.from(r.signature, b => b.toString(16).padStart(2, '0')).join(''))");
+  ASSERT_TRUE(AnswerSignRequest(true));
+  base::Value signed_message = Settled(tab);
+  const std::string* signed_text =
+      signed_message.is_dict() ? signed_message.GetDict().FindString("ok") : nullptr;
+  ASSERT_TRUE(signed_text) << Text(signed_message);
+  ASSERT_EQ(signed_text->substr(0, address.size()), address);
+  std::string hello_hex;
+  for (char c : std::string("hello from the dapp")) {
+    hello_hex += base::StringPrintf("%02x", static_cast<unsigned char>(c));
+  }
+  nlohmann::json verified = RunNodeReference(
+      "dapp_check.mjs", {{"action", "verifyEd25519"}, {"publicKey", address},
+                         {"message", hello_hex},
+                         {"signature", signed_text->substr(address.size() + 1)}});
+  EXPECT_EQ(verified["valid"], true);
+
+  // A transaction signed (not sent) comes back as the page's own class,
+  // and its signature verifies offline.
+  // A memo-style instruction the payer signs (the library's own transfer
+  // encoder needs Node's Buffer, which a browser page does not have).
+  const std::string make_tx =
+      "(() => { const payer = new solanaWeb3.PublicKey(solana.publicKey.toString());"
+      " return new solanaWeb3.Transaction({feePayer: payer,"
+      "   recentBlockhash: 'EkSnNWid2cvwEVnVx9aBqawnmiCNiDgp3gUdkDPTKN1N'}).add("
+      "   new solanaWeb3.TransactionInstruction({keys: [{pubkey: payer, isSigner: true,"
+      "     isWritable: true}], programId: new solanaWeb3.PublicKey("
+      "     'MemoSq4gqABAXKb96qnH8TYDcWLpbXQnq4RM6K1nNHW'), data: Uint8Array.of(104, 105)})); })()";
+  const std::string hex_of = "(b => Array.from(b, x => x.toString(16).padStart(2, '0')).join(''))";
+  Start(tab, "solana.signTransaction(" + make_tx + ").then(t => (t instanceof solanaWeb3.Transaction) +"
+             " ' ' + t.verifySignatures() + ' ' + " + hex_of + "(t.serializeMessage()) + ' ' + " +
+             hex_of + "(t.signature))");
+  std::string sign_id;
+  mojom::SignTransactionRequestPtr sign_request;
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    base::test::TestFuture<std::vector<mojom::SignTransactionRequestPtr>> pending;
+    hub()->GetPendingSignTransactionRequests(pending.GetCallback());
+    std::vector<mojom::SignTransactionRequestPtr> requests = pending.Take();
+    if (!requests.empty()) {
+      sign_request = std::move(requests.front());
+    }
+    return !!sign_request;
+  }));
+  EXPECT_EQ(sign_request->origin_info->origin_spec, url::Origin::Create(SecureUrl("/")).Serialize());
+  hub()->NotifySignTransactionRequestProcessed(true, sign_request->id, nullptr, std::nullopt);
+  base::Value signed_tx = Settled(tab);
+  const std::string* tx_text = signed_tx.is_dict() ? signed_tx.GetDict().FindString("ok") : nullptr;
+  ASSERT_TRUE(tx_text) << Text(signed_tx);
+  std::vector<std::string> parts = base::SplitString(*tx_text, " ", base::KEEP_WHITESPACE,
+                                                     base::SPLIT_WANT_ALL);
+  ASSERT_EQ(parts.size(), 4u) << *tx_text;
+  EXPECT_EQ(parts[0], "true");
+  EXPECT_EQ(parts[1], "true");
+  verified = RunNodeReference("dapp_check.mjs",
+                              {{"action", "verifyEd25519"}, {"publicKey", address},
+                               {"message", parts[2]}, {"signature", parts[3]}});
+  EXPECT_EQ(verified["valid"], true);
+
+  // Signed and sent: the node takes it only with a valid signature.
+  Start(tab, "solana.signAndSendTransaction(" + make_tx + ").then(r => r.publicKey + ' ' + r.signature)");
+  ASSERT_NO_FATAL_FAILURE(ApproveQueuedTransaction(mojom::CoinType::kSol, "0x67"));
+  base::Value sent = Settled(tab);
+  const std::string* sent_text = sent.is_dict() ? sent.GetDict().FindString("ok") : nullptr;
+  ASSERT_TRUE(sent_text) << Text(sent);
+  ASSERT_EQ(node.accepted().size(), 1u);
+  EXPECT_EQ(node.refused(), 0);
+  EXPECT_EQ(*sent_text, address + " " + node.accepted()[0]);
+
+  // Disconnected, the page is refused again.
+  Start(tab, "solana.disconnect()");
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":"none"})");
+  EXPECT_EQ(RunScriptInPage(tab, "solana.isConnected"), base::Value(false));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Checks what the wallet's page providers produced, with outside libraries:
 // a balance read from the node with ethers, a personal signature and an
-// EIP-712 signature recovered with ethers, an ed25519 signature verified
-// with @noble/curves. Reads one JSON request (file path in argv[2]) and
-// prints one JSON reply.
+// EIP-712 signature recovered with ethers, an ed25519 signature (hex, over
+// a hex message, by a base58 key) verified with @noble/curves. Reads one
+// JSON request (file path in argv[2]) and prints one JSON reply.
 import { readFileSync } from 'node:fs';
 import { ethers } from 'ethers';
 import { ed25519 } from '@noble/curves/ed25519';
@@ -19,7 +19,7 @@ if (request.action === 'balance') {
   reply.signer = ethers.verifyTypedData(request.domain, request.types, request.value,
                                         request.signature);
 } else if (request.action === 'verifyEd25519') {
-  reply.valid = ed25519.verify(base58.decode(request.signature),
+  reply.valid = ed25519.verify(Buffer.from(request.signature, 'hex'),
                                Buffer.from(request.message, 'hex'),
                                base58.decode(request.publicKey));
 }
