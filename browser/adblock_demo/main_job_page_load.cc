@@ -192,8 +192,9 @@ void MainJobPageLoad::LoadPage(const GURL& url) {
 void MainJobPageLoad::OnPageLoadTimeout() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const int64_t seconds = options_->page_load_timeout.InSeconds();
-  out_ << "page load: stopped after " << seconds
-       << " s: the page had not finished loading (--" << MainJobPageOptions::kPageLoadTimeoutSwitch
+  const GURL& url = web_contents_->GetVisibleURL();
+  out_ << "page load: stopped after " << seconds << " s: " << url.spec()
+       << " had not finished loading (--" << MainJobPageOptions::kPageLoadTimeoutSwitch
        << "=<seconds> sets the bound); what had loaded by then:\n";
   LOG(ERROR) << "MainJobPageLoad: the page had not finished loading after " << seconds
              << " s; stopping";

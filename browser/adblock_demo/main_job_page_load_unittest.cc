@@ -306,7 +306,8 @@ TEST_F(MainJobPageLoadTest, APageThatNeverFinishesIsStoppedAtTheBoundWithAFailin
   SCOPED_TRACE(report);
   EXPECT_GE(took, base::Seconds(2));
   EXPECT_LT(took, base::Seconds(8));
-  EXPECT_NE(report.find("page load: stopped after 2 s: the page had not finished loading"),
+  EXPECT_NE(report.find("page load: stopped after 2 s: " + server.GetURL("/page").spec() +
+                        " had not finished loading"),
             std::string::npos);
   EXPECT_NE(report.find("allowed\timage\t" + server.GetURL("/pixel.png").spec() + "\n"),
             std::string::npos);
