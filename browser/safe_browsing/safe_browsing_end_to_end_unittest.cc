@@ -37,6 +37,7 @@
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
 #include "browser/safe_browsing/real_time_url_lookup_service.h"
 #include "browser/safe_browsing/safe_browsing_content_client_parts.h"
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/safe_browsing/safe_browsing_keyed_services.h"
 #include "base/test/scoped_feature_list.h"
 #include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/oblivious_http.h"
@@ -169,6 +170,9 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
     // As at start-up: the factories (and the preferences they declare)
     // come before the profile.
     EnsureSafeBrowsingKeyedServiceFactoriesBuilt();
+    // All of the product's, as at start-up: a page's frames bind other
+    // services (the wallet's) whose factories need theirs built first.
+    zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
     profile_ = TestingProfile::Builder().Build();
     for (const char* host : {"clean.test", "malware.test", "phish.test", "rt-malware.test",
                              "rt-other.test", "rt-third.test", "rt-signed-out.test",
