@@ -6,6 +6,7 @@
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/common/content_client.h"
 #include "redoze/browser/history/history_tab_helper.h"
+#include "redoze/browser/ui/tab_load_metrics.h"
 
 // static
 void TabHelpers::AttachTabHelpers(content::WebContents* web_contents) {
@@ -14,6 +15,7 @@ void TabHelpers::AttachTabHelpers(content::WebContents* web_contents) {
   HistoryTabHelper::CreateForWebContents(web_contents);
   content_settings::PageSpecificContentSettings::CreateForWebContents(web_contents);
   permissions::PermissionRequestManager::CreateForWebContents(web_contents);
+  TabLoadMetrics::CreateForWebContents(web_contents);
   content::ContentClient* client = content::GetContentClient();
   if (client && client->browser()) {
     client->browser()->AttachTabHelpers(web_contents);
