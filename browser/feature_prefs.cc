@@ -162,6 +162,7 @@ void RegisterTabsProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   registry->RegisterBooleanPref("zelko.tabs.vertical_tabs_show_scrollbar", false);
   registry->RegisterBooleanPref("zelko.tabs.vertical_tabs_show_title_on_window", true);
   registry->RegisterBooleanPref("zelko.tabs.vertical_tabs_collapsed", false);
+  registry->RegisterBooleanPref("zelko.tabs.vertical_tabs_on_right", false);
 }
 
 void RegisterSearchConversionProfilePrefs(

@@ -1,6 +1,7 @@
 #include "browser/ui/tabs/vertical_tab_utils.h"
 
 #include "base/command_line.h"
+#include "browser/ui/views/frame/window_prefs.h"
 #include "components/prefs/pref_service.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
@@ -9,8 +10,7 @@ namespace tabs::utils {
 namespace {
 
 bool ReadBoolean(const Browser* browser, const char* name) {
-  const PrefService* prefs = browser->profile()->GetPrefs();
-  return prefs->FindPreference(name) && prefs->GetBoolean(name);
+  return ReadWindowBooleanPref(browser->profile()->GetPrefs(), name);
 }
 
 }  // namespace

@@ -20,6 +20,23 @@ void RoundRectPath(cairo_t* cr, double x, double y, double w, double h, double r
   cairo_close_path(cr);
 }
 
+// `text` laid out in `font`, `width` wide, aligned; the caller unrefs it.
+PangoLayout* MakeTextLayout(cairo_t* cr, const std::u16string& text, const FontList& font,
+                            int width, Canvas::TextAlign align) {
+  const std::string utf8 = base::UTF16ToUTF8(text);
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  PangoFontDescription* description =
+      pango_font_description_from_string(font.ToPangoDescription().c_str());
+  pango_layout_set_font_description(layout, description);
+  pango_font_description_free(description);
+  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+  pango_layout_set_width(layout, width * PANGO_SCALE);
+  pango_layout_set_alignment(layout, align == Canvas::TEXT_ALIGN_CENTER  ? PANGO_ALIGN_CENTER
+                                     : align == Canvas::TEXT_ALIGN_RIGHT ? PANGO_ALIGN_RIGHT
+                                                                         : PANGO_ALIGN_LEFT);
+  return layout;
+}
+
 }  // namespace
 
 Canvas::Canvas(const Size& size)
@@ -111,18 +128,8 @@ void Canvas::DrawStringRect(const std::u16string& text, const FontList& font, Sk
   if (text.empty() || rect.IsEmpty()) {
     return;
   }
-  const std::string utf8 = base::UTF16ToUTF8(text);
-  PangoLayout* layout = pango_cairo_create_layout(cr_);
-  PangoFontDescription* description =
-      pango_font_description_from_string(font.ToPangoDescription().c_str());
-  pango_layout_set_font_description(layout, description);
-  pango_font_description_free(description);
-  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
-  pango_layout_set_width(layout, rect.width() * PANGO_SCALE);
+  PangoLayout* layout = MakeTextLayout(cr_, text, font, rect.width(), align);
   pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-  pango_layout_set_alignment(layout, align == TEXT_ALIGN_CENTER  ? PANGO_ALIGN_CENTER
-                                     : align == TEXT_ALIGN_RIGHT ? PANGO_ALIGN_RIGHT
-                                                                 : PANGO_ALIGN_LEFT);
   int width = 0;
   int height = 0;
   pango_layout_get_pixel_size(layout, &width, &height);
@@ -141,18 +148,8 @@ void Canvas::DrawMultilineText(const std::u16string& text, const FontList& font,
   if (text.empty() || rect.IsEmpty()) {
     return;
   }
-  const std::string utf8 = base::UTF16ToUTF8(text);
-  PangoLayout* layout = pango_cairo_create_layout(cr_);
-  PangoFontDescription* description =
-      pango_font_description_from_string(font.ToPangoDescription().c_str());
-  pango_layout_set_font_description(layout, description);
-  pango_font_description_free(description);
-  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
-  pango_layout_set_width(layout, rect.width() * PANGO_SCALE);
+  PangoLayout* layout = MakeTextLayout(cr_, text, font, rect.width(), align);
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-  pango_layout_set_alignment(layout, align == TEXT_ALIGN_CENTER  ? PANGO_ALIGN_CENTER
-                                     : align == TEXT_ALIGN_RIGHT ? PANGO_ALIGN_RIGHT
-                                                                 : PANGO_ALIGN_LEFT);
   cairo_save(cr_);
   cairo_rectangle(cr_, rect.x(), rect.y(), rect.width(), rect.height());
   cairo_clip(cr_);

@@ -17,6 +17,7 @@
 #include "browser/ui/tabs/vertical_tab_utils.h"
 #include "browser/ui/ui_features.h"
 #include "browser/ui/views/bookmarks/zelko_bookmark_bar_view.h"
+#include "browser/ui/views/frame/window_prefs.h"
 #include "browser/ui/views/frame/zelko_browser_view_layout.h"
 #include "browser/ui/views/frame/zelko_contents_layout_manager.h"
 #include "browser/ui/views/frame/zelko_tab_strip_region_view.h"
@@ -56,10 +57,6 @@ constexpr char kSidePanelRightAligned[] = "side_panel.is_right_aligned";
 // Commands an application-mode window keeps shortcuts for.
 constexpr int kAppModeCommands[] = {33000, 33001, 33002, 33006, 33007, 33009, 36000, 36001,
                                     36003, 37003, 38001, 38002, 38003, 40004, 40005, 40023};
-
-bool ReadBoolean(const PrefService* prefs, const char* name) {
-  return prefs->FindPreference(name) && prefs->GetBoolean(name);
-}
 
 // A tile's page border: square or rounded, two pixels.
 class TileBorder : public views::Border {
@@ -271,7 +268,7 @@ void ZelkoBrowserView::InitSidebar() {
   }
   sidebar_container_view_->Init();
   sidebar_container_view_->SetSidebarOnLeft(
-      !ReadBoolean(browser()->profile()->GetPrefs(), kSidePanelRightAligned));
+      !ReadWindowBooleanPref(browser()->profile()->GetPrefs(), kSidePanelRightAligned));
   InvalidateLayout();
 }
 
@@ -280,7 +277,7 @@ void ZelkoBrowserView::OnPreferenceChanged(const std::string& name) {
     UpdateTabSearchButtonVisibility();
   } else if (name == kSidePanelRightAligned && sidebar_container_view_) {
     sidebar_container_view_->SetSidebarOnLeft(
-        !ReadBoolean(browser()->profile()->GetPrefs(), kSidePanelRightAligned));
+        !ReadWindowBooleanPref(browser()->profile()->GetPrefs(), kSidePanelRightAligned));
     InvalidateLayout();
   }
 }
@@ -289,7 +286,7 @@ void ZelkoBrowserView::UpdateTabSearchButtonVisibility() {
   TabStripRegionView* region = tab_strip_region_view();
   if (region && region->tab_search_container() && region->tab_search_button()) {
     region->tab_search_button()->SetVisible(
-        ReadBoolean(browser()->profile()->GetPrefs(), kTabsSearchShow));
+        ReadWindowBooleanPref(browser()->profile()->GetPrefs(), kTabsSearchShow));
   }
 }
 
@@ -354,7 +351,7 @@ bool ZelkoBrowserView::CanClose() {
   // 1. Ask when not quitting, not yet confirmed, asked for, with 2+ tabs.
   const bool ask = !BrowserList::GetInstance()->is_closing_all() &&
                    !zelko_browser->confirmed_to_close() && !browser()->is_closing() &&
-                   ReadBoolean(browser()->profile()->GetOriginalProfile()->GetPrefs(),
+                   ReadWindowBooleanPref(browser()->profile()->GetOriginalProfile()->GetPrefs(),
                                kEnableWindowClosingConfirm) &&
                    browser()->tab_strip_model()->count() >= 2;
   if (!ask) {

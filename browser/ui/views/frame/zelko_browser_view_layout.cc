@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "browser/ui/tabs/vertical_tab_utils.h"
+#include "browser/ui/views/frame/window_prefs.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
 #include "browser/ui/views/sidebar/sidebar_container_view.h"
 #include "components/prefs/pref_service.h"
@@ -20,10 +21,6 @@ namespace {
 
 constexpr int kUnbounded = std::numeric_limits<int>::max();
 
-bool ReadBoolean(const PrefService* prefs, const char* name) {
-  return prefs->FindPreference(name) && prefs->GetBoolean(name);
-}
-
 }  // namespace
 
 ZelkoBrowserViewLayout::ZelkoBrowserViewLayout(ZelkoBrowserView* browser_view)
@@ -38,7 +35,7 @@ ZelkoBrowserViewLayout::~ZelkoBrowserViewLayout() {
 
 bool ZelkoBrowserViewLayout::BookmarkBarShownOnNewTabPageOnly() const {
   return zelko_view_->bookmark_bar() &&
-         !ReadBoolean(zelko_view_->browser()->profile()->GetPrefs(), "bookmark_bar.show_on_all_tabs") &&
+         !ReadWindowBooleanPref(zelko_view_->browser()->profile()->GetPrefs(), "bookmark_bar.show_on_all_tabs") &&
          zelko_view_->IsBookmarkBarVisible();
 }
 
@@ -47,7 +44,7 @@ bool ZelkoBrowserViewLayout::VerticalTabsShown() const {
 }
 
 bool ZelkoBrowserViewLayout::VerticalTabsOnRight() const {
-  return ReadBoolean(zelko_view_->browser()->profile()->GetPrefs(), "zelko.tabs.vertical_tabs_on_right");
+  return ReadWindowBooleanPref(zelko_view_->browser()->profile()->GetPrefs(), "zelko.tabs.vertical_tabs_on_right");
 }
 
 bool ZelkoBrowserViewLayout::InFullscreen() const {

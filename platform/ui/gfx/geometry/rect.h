@@ -10,6 +10,10 @@
 namespace gfx {
 
 struct Point {
+  constexpr Point() = default;
+  // Spelled out so that Point(x, y) builds with every compiler, not only
+  // with those that take parentheses for an aggregate.
+  constexpr Point(int x, int y) : x(x), y(y) {}
   int x = 0;
   int y = 0;
   friend bool operator==(const Point&, const Point&) = default;
