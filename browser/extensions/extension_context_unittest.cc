@@ -37,6 +37,13 @@
 #include "extensions/common/extension.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/remote.h"
+#include "content/public/common/resource_type.h"
+#include "net/base/net_errors.h"
+#include "net/traffic_annotation/network_traffic_annotation.h"
+#include "services/network/public/cpp/resource_request.h"
+#include "services/network/public/cpp/url_loader_factory.h"
+#include "services/network/public/cpp/url_response_head.h"
+#include "url/origin.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
@@ -44,6 +51,7 @@
 #include "redoze/browser/extensions/extension_registry.h"
 #include "redoze/browser/extensions/extension_registry_factory.h"
 #include "redoze/browser/extensions/extension_system.h"
+#include "redoze/browser/extensions/extension_url_loader_factory.h"
 #include "redoze/browser/extensions/extension_system_factory.h"
 #include "redoze/browser/extensions/process_manager.h"
 #include "redoze/browser/common/durezevi_paths.h"
@@ -298,7 +306,6 @@ TEST_F(ExtensionContextTest, AFramesCallsAreJudgedByTheDocumentItHoldsNow) {
   WaitForDocument(tab.get(), web_page, waiter);
   EXPECT_EQ(extensions::kAccessDeniedError, seed());
   EXPECT_EQ(base::Value("undefined"), RunScriptInPage(tab.get(), "typeof redoze"));
-
   // A disabled extension's page speaks for nobody.
   tab->GetController().LoadURL(wallet_page);
   waiter.reports.clear();
@@ -328,6 +335,67 @@ TEST_F(ExtensionContextTest, AnExtensionsFilesStayInsideItsDirectory) {
   tab->GetController().LoadURL(unknown);
   ASSERT_TRUE(base::test::RunUntil([&] { return waiter.finished > finished; }, base::Seconds(30)));
   EXPECT_NE(unknown, tab->GetLastCommittedURL());
+}
+
+// What one load of the extension factory ended with: its body, or its
+// error.
+class LoadRecorder : public network::URLLoaderClient {
+ public:
+  void OnReceiveRedirect(const net::RedirectInfo&, network::mojom::URLResponseHeadPtr) override {}
+  void OnReceiveResponse(network::mojom::URLResponseHeadPtr head) override {}
+  void OnReceiveData(std::string_view data) override { body.append(data); }
+  void OnComplete(const network::URLLoaderCompletionStatus& status) override {
+    error = status.error_code;
+    done = true;
+  }
+  std::string body;
+  int error = 0;
+  bool done = false;
+};
+
+TEST_F(ExtensionContextTest, OnlyTheBrowserAndTheExtensionsOwnDocumentsReadItsFiles) {
+  AddExtension(kZelkoExtensionId, R"({"name": "Zelko", "version": "1.0", "manifest_version": 2})",
+               {{"page.html", "core"}});
+  AddExtension(kLegacyWalletExtensionId,
+               R"({"name": "Wallet", "version": "1.0", "manifest_version": 2})",
+               {{"page.html", "wallet"}});
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  auto factory = base::MakeRefCounted<extensions::ExtensionURLLoaderFactory>(
+      tab->GetPrimaryMainFrame()->GetFrameTreeNodeId(), nullptr);
+  const GURL page("redoze-extension://" + std::string(kZelkoExtensionId) + "/page.html");
+  struct Case {
+    const char* initiator;  // none: the browser's own navigation
+    bool main_frame;
+    int error;
+  } cases[] = {
+      {nullptr, true, 0},
+      {"redoze-extension://pnmgjiocfjlmbijcpgecobjbnphgacjf", false, 0},
+      {"redoze-extension://pnmgjiocfjlmbijcpgecobjbnphgacjf", true, 0},
+      // A web page, another extension, the browser's pages: refused, as a
+      // navigation of their frame too.
+      {"http://site.test", true, net::ERR_ACCESS_DENIED},
+      {"http://site.test", false, net::ERR_ACCESS_DENIED},
+      {"redoze-extension://oolmffpbbihlpgdajlpdnjaoheeagiin", false, net::ERR_ACCESS_DENIED},
+      {"redoze://settings", true, net::ERR_ACCESS_DENIED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.initiator ? c.initiator : "browser") +
+                 (c.main_frame ? " navigation" : " load"));
+    network::ResourceRequest request;
+    request.url = page;
+    request.resource_type = static_cast<int>(c.main_frame ? content::ResourceType::kMainFrame
+                                                           : content::ResourceType::kScript);
+    if (c.initiator) {
+      request.request_initiator = url::Origin::Create(GURL(c.initiator));
+    }
+    LoadRecorder recorder;
+    std::unique_ptr<network::URLLoader> loader = factory->CreateLoaderAndStart(
+        request, net::MutableNetworkTrafficAnnotationTag(), &recorder);
+    ASSERT_TRUE(base::test::RunUntil([&] { return recorder.done; }, base::Seconds(30)));
+    EXPECT_EQ(c.error, recorder.error);
+    EXPECT_EQ(c.error == 0 ? "core" : "", recorder.body);
+  }
 }
 
 // The package the framework ships is the one built from the sources beside

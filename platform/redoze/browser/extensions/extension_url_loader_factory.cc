@@ -10,7 +10,6 @@
 #include "base/task/sequenced_task_runner.h"
 #include "base/task/thread_pool.h"
 #include "content/public/browser/web_contents.h"
-#include "content/public/common/resource_type.h"
 #include "extensions/browser/extension_function_dispatcher.h"
 #include "net/base/net_errors.h"
 #include "net/http/http_response_headers.h"
@@ -115,15 +114,15 @@ class ExtensionURLLoader : public network::URLLoader {
   base::WeakPtrFactory<ExtensionURLLoader> weak_factory_{this};
 };
 
-// A navigation may open an extension's page; a sub-resource only its own
-// extension's documents may load.
+// The browser may open an extension's page; a document may load (or
+// navigate to) only its own extension's files. A web page can neither
+// embed nor navigate to an extension's page: it would act with the
+// extension's rights.
 bool MayLoad(const network::ResourceRequest& request) {
-  const auto type = static_cast<content::ResourceType>(request.resource_type);
-  if (type == content::ResourceType::kMainFrame || type == content::ResourceType::kSubFrame) {
+  if (!request.request_initiator) {
     return true;
   }
-  return request.request_initiator &&
-         request.request_initiator->IsSameOriginWith(url::Origin::Create(request.url));
+  return request.request_initiator->IsSameOriginWith(url::Origin::Create(request.url));
 }
 
 }  // namespace

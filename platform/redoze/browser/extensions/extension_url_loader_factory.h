@@ -2,8 +2,9 @@
 // extension <id> of the tab's browser context, and hands every other
 // request to the factory behind it. A background page named by the
 // manifest's "background.scripts" is made here as
-// "_generated_background_page.html". Only a frame's navigation, or a load
-// by a document of the same extension, may read an extension's files; a
+// "_generated_background_page.html". Only the browser's own navigations,
+// and loads and navigations by a document of the same extension, may read
+// an extension's files (a web page can neither open nor embed one); a
 // path that leaves the extension's directory, an unknown extension and a
 // missing file are not found. Files larger than kMaxFileSize are refused.
 //
