@@ -441,6 +441,21 @@ TEST_F(WalletProvidersEndToEndTest, ADappUsesTheWalletThroughEthers) {
             base::Value("object true true"));
   ASSERT_EQ(RunScriptInPage(tab, "window.events.length && events[0][0]"), base::Value("connect"));
 
+  // EIP-6963: each request of the page gets an announcement with the
+  // wallet's info and its provider object, frozen.
+  base::Value announced = RunScriptInPage(tab, R"((() => {
+    const seen = [];
+    window.addEventListener('eip6963:announceProvider', event => seen.push(event.detail));
+    window.dispatchEvent(new Event('eip6963:requestProvider'));
+    window.dispatchEvent(new Event('eip6963:requestProvider'));
+    const info = seen[0].info;
+    info.name = 'changed';
+    return [seen.length, info.name, info.rdns, /^[0-9a-f-]{36}$/.test(info.uuid),
+            info.uuid === seen[1].info.uuid, seen[0].provider === window.talvexEthereum,
+            Object.isFrozen(seen[0]), info.icon.startsWith('data:image/')].join();
+  })())");
+  EXPECT_EQ(announced, base::Value("2,Talvex Wallet,com.zelko.wallet,true,true,true,true,true"));
+
   // Accounts, after the user lets the site see two of them.
   Start(tab, "new ethers.BrowserProvider(window.ethereum).getSigner().then(s => s.address)");
   ASSERT_NO_FATAL_FAILURE(AnswerAccountsPrompt(tab, {kAccount0, kAccount1}));

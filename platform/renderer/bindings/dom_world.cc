@@ -1,4 +1,5 @@
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/event_constructors.h"
 
 #include <jsapi.h>
 #include <jsfriendapi.h>
@@ -1649,6 +1650,42 @@ const JSFunctionSpec kObserverMethods[] = {
     JS_FN("disconnect", ObserverDisconnect, 0, JSPROP_ENUMERATE),
     JS_FN("takeRecords", ObserverTakeRecords, 0, JSPROP_ENUMERATE), JS_FS_END};
 
+// window.dispatchEvent(event): the page's own event object reaches the
+// window's listeners of its type; false when one of them cancelled it.
+bool WindowDispatchEvent(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  if (!NeedArguments(cx, args, 1, "dispatchEvent")) {
+    return false;
+  }
+  if (!args[0].isObject()) {
+    return ThrowError(cx, JSEXN_TYPEERR,
+                      "Failed to execute 'dispatchEvent': parameter 1 is not of type 'Event'.");
+  }
+  JS::RootedObject event(cx, &args[0].toObject());
+  JS::RootedValue type(cx);
+  if (!JS_GetProperty(cx, event, "type", &type)) {
+    return false;
+  }
+  if (!type.isString()) {
+    return ThrowError(cx, JSEXN_TYPEERR,
+                      "Failed to execute 'dispatchEvent': the event has no type.");
+  }
+  DomWorld* world = World(cx);
+  JS::RootedValue window(cx, JS::ObjectValue(*world->context()->global()));
+  // A frozen event keeps its own fields.
+  if (!JS_SetProperty(cx, event, "target", window) ||
+      !JS_SetProperty(cx, event, "currentTarget", window)) {
+    JS_ClearPendingException(cx);
+  }
+  world->DispatchEventObject(nullptr, ToUtf8(cx, type.toString()), event);
+  JS::RootedValue prevented(cx);
+  if (!JS_GetProperty(cx, event, "defaultPrevented", &prevented)) {
+    return false;
+  }
+  args.rval().setBoolean(!JS::ToBoolean(prevented));
+  return true;
+}
+
 const JSFunctionSpec kWindowFunctions[] = {
     JS_FN("getComputedStyle", GetComputedStyle, 1, JSPROP_ENUMERATE),
     JS_FN("setTimeout", SetTimeout, 2, JSPROP_ENUMERATE),
@@ -1657,7 +1694,8 @@ const JSFunctionSpec kWindowFunctions[] = {
     JS_FN("requestAnimationFrame", RequestAnimationFrame, 1, JSPROP_ENUMERATE),
     JS_FN("cancelAnimationFrame", ClearTimeout, 1, JSPROP_ENUMERATE),
     JS_FN("addEventListener", AddEventListener, 2, JSPROP_ENUMERATE),
-    JS_FN("removeEventListener", RemoveEventListener, 2, JSPROP_ENUMERATE), JS_FS_END};
+    JS_FN("removeEventListener", RemoveEventListener, 2, JSPROP_ENUMERATE),
+    JS_FN("dispatchEvent", WindowDispatchEvent, 1, JSPROP_ENUMERATE), JS_FS_END};
 
 }  // namespace
 
@@ -1733,7 +1771,7 @@ bool DomWorld::InstallGlobals() {
       return false;
     }
   }
-  if (!JS_DefineFunctions(cx, global, kWindowFunctions)) {
+  if (!JS_DefineFunctions(cx, global, kWindowFunctions) || !InstallEventConstructors(context_)) {
     return false;
   }
   JSFunction* sheet_constructor =
@@ -1906,6 +1944,29 @@ std::vector<DomWorld::Listener>* DomWorld::ListenersOf(dom::Node* target,
 void DomWorld::DispatchEvent(dom::Node* target, const std::string& type) {
   JSContext* cx = context_->cx();
   ContextScope scope(context_);
+  JS::RootedObject event(cx, JS_NewPlainObject(cx));
+  JSString* type_string = event ? NewString(cx, type) : nullptr;
+  if (!type_string) {
+    JS_ClearPendingException(cx);
+    return;
+  }
+  JS::RootedValue type_value(cx, JS::StringValue(type_string));
+  JS::RootedValue target_value(cx);
+  if (JSObject* wrapper = target ? Wrap(target) : context_->global()) {
+    target_value.setObject(*wrapper);
+  }
+  if (!JS_DefineProperty(cx, event, "type", type_value, JSPROP_ENUMERATE) ||
+      !JS_DefineProperty(cx, event, "target", target_value, JSPROP_ENUMERATE)) {
+    JS_ClearPendingException(cx);
+    return;
+  }
+  DispatchEventObject(target, type, event);
+}
+
+void DomWorld::DispatchEventObject(dom::Node* target, const std::string& type,
+                                   JS::HandleObject event) {
+  JSContext* cx = context_->cx();
+  ContextScope scope(context_);
   // The callbacks to run, rooted: a listener may remove itself or others,
   // and each call may collect garbage. {once: true} listeners go before
   // they run.
@@ -1924,21 +1985,9 @@ void DomWorld::DispatchEvent(dom::Node* target, const std::string& type) {
   if (callbacks.empty()) {
     return;
   }
-  JS::RootedObject event(cx, JS_NewPlainObject(cx));
-  JSString* type_string = event ? NewString(cx, type) : nullptr;
-  if (!type_string) {
-    JS_ClearPendingException(cx);
-    return;
-  }
-  JS::RootedValue type_value(cx, JS::StringValue(type_string));
   JS::RootedValue target_value(cx);
   if (JSObject* wrapper = target ? Wrap(target) : context_->global()) {
     target_value.setObject(*wrapper);
-  }
-  if (!JS_DefineProperty(cx, event, "type", type_value, JSPROP_ENUMERATE) ||
-      !JS_DefineProperty(cx, event, "target", target_value, JSPROP_ENUMERATE)) {
-    JS_ClearPendingException(cx);
-    return;
   }
   JS::RootedValueArray<1> call_args(cx);
   call_args[0].setObject(*event);

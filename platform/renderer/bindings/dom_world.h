@@ -67,6 +67,8 @@ class DomWorld : public ScriptContext::Data,
 
   // Runs the listeners of `type` registered on `target` (null: window).
   void DispatchEvent(dom::Node* target, const std::string& type);
+  // The same with the page's own event object (window.dispatchEvent()).
+  void DispatchEventObject(dom::Node* target, const std::string& type, JS::HandleObject event);
   // Delivers the queued mutation records to their observers.
   void DeliverMutations();
 
