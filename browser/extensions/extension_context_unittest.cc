@@ -43,6 +43,7 @@
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/url_loader_factory.h"
 #include "services/network/public/cpp/url_response_head.h"
+#include "ui/native_theme/native_theme.h"
 #include "url/origin.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
@@ -249,6 +250,20 @@ TEST_F(ExtensionContextTest, ABackgroundPageCallsTheProductsFunctionsFromTheRend
                   ->PeekToken({kLegacyWalletExtensionId, "", {"email"}}));
   // The seed the page was given is the one kept, sealed, in the profile.
   EXPECT_EQ(64u, profile_->GetPrefs()->GetString("zelko.wallet.encrypted_seed").size());
+
+  // The theme event reaches the page's listener when the system's
+  // appearance changes.
+  ASSERT_EQ(base::Value(1), RunScriptInPage(host, R"(
+      globalThis.themes = [];
+      redoze.zelkoTheme.onZelkoThemeTypeChanged.addListener(type => themes.push(type));
+      1)"));
+  ui::NativeTheme* system = ui::NativeTheme::GetInstanceForNativeUi();
+  system->set_use_dark_colors(true);
+  system->NotifyOnNativeThemeUpdated();
+  system->set_use_dark_colors(false);
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return RunScriptInPage(host, "themes.join()") == base::Value("Dark"); },
+      base::Seconds(30)));
 
   // The page goes with its extension.
   registry()->RemoveEnabled(kLegacyWalletExtensionId);
