@@ -23,10 +23,8 @@
 namespace script {
 namespace {
 
-// A full, compacting collection: everything unrooted is freed or moved.
 bool CollectAndCompact(ScriptArguments& args) {
-  JS::PrepareForFullGC(args.cx());
-  JS::NonIncrementalGC(args.cx(), JS::GCOptions::Shrink, JS::GCReason::API);
+  args.context()->isolate()->CollectAndCompactGarbage();
   return true;
 }
 

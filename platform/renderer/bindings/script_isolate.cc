@@ -163,6 +163,12 @@ void ScriptIsolate::PerformMicrotaskCheckpoint() {
   in_checkpoint_ = false;
 }
 
+void ScriptIsolate::CollectAndCompactGarbage() {
+  DCHECK_CALLED_ON_VALID_THREAD(thread_checker_);
+  JS::PrepareForFullGC(cx_);
+  JS::NonIncrementalGC(cx_, JS::GCOptions::Shrink, JS::GCReason::API);
+}
+
 void ScriptIsolate::CollectGarbage() {
   DCHECK_CALLED_ON_VALID_THREAD(thread_checker_);
   JS_GC(cx_);

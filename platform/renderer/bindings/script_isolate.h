@@ -116,6 +116,10 @@ class ScriptIsolate {
 
   // Collects garbage now (after a run that hit the memory budget).
   void CollectGarbage();
+  // A full collection that also compacts, moving what it keeps: what a
+  // native holds unrooted across it is freed or moved. For the tests and
+  // fuzzers that call it from script at the worst moments.
+  void CollectAndCompactGarbage();
 
   // Brackets one run of script: starts its time budget. Runs nest; the
   // budget belongs to the outermost.

@@ -32,11 +32,8 @@
 namespace content {
 namespace {
 
-// A full collection from script: compacting, so that what natives hold
-// unrooted moves or goes.
 bool CollectGarbage(script::ScriptArguments& args) {
-  JS::PrepareForFullGC(args.cx());
-  JS::NonIncrementalGC(args.cx(), JS::GCOptions::Shrink, JS::GCReason::API);
+  args.context()->isolate()->CollectAndCompactGarbage();
   return true;
 }
 
