@@ -2003,8 +2003,15 @@ void DomWorld::DispatchEventObject(dom::Node* target, const std::string& type,
 void DomWorld::OnMutation(const dom::MutationRecord& record) {
   for (auto& observer : observers_) {
     for (const Observer::Target& target : observer->targets) {
-      const bool covers = target.node.get() == record.target ||
-                          (target.subtree && target.node->Contains(record.target));
+      // A subtree observer of the document covers every node in it: no walk
+      // up from the changed node (a page building a deep chain would
+      // otherwise make each change cost its depth).
+      const bool covers =
+          target.node.get() == record.target ||
+          (target.subtree && (target.node->IsDocument() ? record.target->IsConnected() &&
+                                                              record.target->document() ==
+                                                                  target.node.get()
+                                                        : target.node->Contains(record.target)));
       const bool wanted =
           (record.type == dom::MutationRecord::Type::kChildList && target.child_list) ||
           (record.type == dom::MutationRecord::Type::kAttributes && target.attributes) ||
