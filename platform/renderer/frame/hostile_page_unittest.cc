@@ -319,6 +319,22 @@ probe('has', () => document.querySelectorAll('div:has(' + Array(29).fill('div').
   ExpectTheNextDocumentLoads();
 }
 
+// An observer of the whole document (the cosmetic filters keep one on
+// every page) sees every change of a chain the page builds without a walk
+// up the chain per change: built within the script's budget, records
+// delivered.
+TEST_F(HostilePageTest, ADocumentObserverDoesNotMakeADeepChainQuadratic) {
+  mojom::FrameLoadReportPtr report = Load(R"(<script>
+var records = 0;
+new MutationObserver(list => { records += list.length; }).observe(document, {childList: true, subtree: true});
+let at = document.body;
+for (let i = 0; i < 200000; ++i) { const d = document.createElement('div'); at.appendChild(d); at = d; }
+probe('built', () => at.isConnected);
+</script>
+<script>probe('records', () => records);</script>)");
+  ExpectProbes(report, {{"built", "true"}, {"records", "200000"}});
+}
+
 // The microtask checkpoint belongs to the outermost entry into script: a
 // script element that a script appends runs at once, inside it, and the
 // promise job the outer script queued before the append runs after both;
