@@ -493,8 +493,20 @@ void Canvas2D::TextOrigin(std::string_view text, double* x, double* y) {
   }
 }
 
+bool Canvas2D::TextFitsTheDevice() const {
+  // The font's size on the device, as the transform makes it: past this
+  // no glyph can be seen whole on any canvas, and cairo would rasterise
+  // (or fail to scale, keeping the failed font for good) at any size asked.
+  constexpr double kMaxDeviceFontSize = 1e5;
+  double along_x = state_.font_size, along_y = 0, across_x = 0, across_y = state_.font_size;
+  cairo_user_to_device_distance(cr_, &along_x, &along_y);
+  cairo_user_to_device_distance(cr_, &across_x, &across_y);
+  const double size = std::max(std::hypot(along_x, along_y), std::hypot(across_x, across_y));
+  return size <= kMaxDeviceFontSize;
+}
+
 void Canvas2D::FillText(std::string_view text, double x, double y) {
-  if (!cr_ || !Finite({x, y}) || !base::IsStringUTF8(text)) {
+  if (!cr_ || !Finite({x, y}) || !base::IsStringUTF8(text) || !TextFitsTheDevice()) {
     return;
   }
   cairo_path_t* path = cairo_copy_path(cr_);
@@ -510,7 +522,7 @@ void Canvas2D::FillText(std::string_view text, double x, double y) {
 }
 
 void Canvas2D::StrokeText(std::string_view text, double x, double y) {
-  if (!cr_ || !Finite({x, y}) || !base::IsStringUTF8(text)) {
+  if (!cr_ || !Finite({x, y}) || !base::IsStringUTF8(text) || !TextFitsTheDevice()) {
     return;
   }
   cairo_path_t* path = cairo_copy_path(cr_);
@@ -539,11 +551,15 @@ TextMetrics Canvas2D::MeasureText(std::string_view text) {
     cr = cairo_create(scratch);
   }
   std::swap(cr, cr_);
+  // Text measures in the canvas's own units, whatever the transform is.
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
   ApplyFont();
   cairo_text_extents_t extents;
   cairo_text_extents(cr_, std::string(text).c_str(), &extents);
   cairo_font_extents_t font;
   cairo_font_extents(cr_, &font);
+  cairo_restore(cr_);
   std::swap(cr, cr_);
   if (scratch) {
     cairo_destroy(cr);

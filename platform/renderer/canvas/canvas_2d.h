@@ -141,6 +141,8 @@ class Canvas2D {
   };
 
   void ApplyPaint(const Paint& paint);
+  // Whether text at the font's size is drawable under the transform.
+  bool TextFitsTheDevice() const;
   void ApplyFont();
   // The pen position of `text` drawn at (x, y) under the align and
   // baseline.
