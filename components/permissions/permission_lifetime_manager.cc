@@ -56,7 +56,6 @@ PermissionLifetimeManager::PermissionLifetimeManager(
     std::unique_ptr<PermissionOriginLifetimeMonitor> monitor, const base::Clock* clock,
     const base::TickClock* tick_clock)
     : content_settings_map_(content_settings_map),
-      prefs_(prefs),
       monitor_(std::move(monitor)),
       clock_(clock ? clock : base::DefaultClock::GetInstance()),
       expirations_(prefs),

@@ -93,7 +93,6 @@ class PermissionLifetimeManager : public KeyedService,
   void OnExpirationTimer();
 
   raw_ptr<HostContentSettingsMap> content_settings_map_;
-  raw_ptr<PrefService> prefs_;
   std::unique_ptr<PermissionOriginLifetimeMonitor> monitor_;
   const base::Clock* const clock_;
   PermissionExpirations expirations_;

@@ -24,25 +24,25 @@ namespace zelko {
 namespace {
 
 void PaintInfoOutline(gfx::Canvas* canvas, int size, SkColor color) {
-  const gfx::Point center(size / 2, size / 2);
-  canvas->StrokePolyline({gfx::Point(size / 2, size / 2 - 1), gfx::Point(size / 2, size - 4)}, 2,
+  const gfx::Point center{size / 2, size / 2};
+  canvas->StrokePolyline({gfx::Point{size / 2, size / 2 - 1}, gfx::Point{size / 2, size - 4}}, 2,
                          color);
-  canvas->FillCircle(gfx::Point(size / 2, 4), 1, color);
+  canvas->FillCircle(gfx::Point{size / 2, 4}, 1, color);
   std::vector<gfx::Point> ring;
   for (int degrees = 0; degrees <= 360; degrees += 15) {
     const double radians = degrees * 3.14159265358979 / 180;
-    ring.emplace_back(center.x + static_cast<int>((size / 2 - 1) * std::cos(radians)),
-                      center.y + static_cast<int>((size / 2 - 1) * std::sin(radians)));
+    ring.push_back(gfx::Point{center.x + static_cast<int>((size / 2 - 1) * std::cos(radians)),
+                              center.y + static_cast<int>((size / 2 - 1) * std::sin(radians))});
   }
   canvas->StrokePolyline(ring, 1.5, color);
 }
 
 void PaintWarningOutline(gfx::Canvas* canvas, int size, SkColor color) {
-  canvas->StrokePolyline({gfx::Point(size / 2, 1), gfx::Point(size - 1, size - 2),
-                          gfx::Point(1, size - 2), gfx::Point(size / 2, 1)},
+  canvas->StrokePolyline({gfx::Point{size / 2, 1}, gfx::Point{size - 1, size - 2},
+                          gfx::Point{1, size - 2}, gfx::Point{size / 2, 1}},
                          1.5, color);
-  canvas->StrokePolyline({gfx::Point(size / 2, 5), gfx::Point(size / 2, size - 7)}, 2, color);
-  canvas->FillCircle(gfx::Point(size / 2, size - 4), 1, color);
+  canvas->StrokePolyline({gfx::Point{size / 2, 5}, gfx::Point{size / 2, size - 7}}, 2, color);
+  canvas->FillCircle(gfx::Point{size / 2, size - 4}, 1, color);
 }
 
 const gfx::VectorIcon kInfoOutlineIcon{"info_outline", &PaintInfoOutline};

@@ -68,8 +68,8 @@ void Combobox::OnPaint(gfx::Canvas* canvas) {
   // The arrow: a small triangle pointing down.
   const int x = width() - kHorizontalPadding - kArrowWidth;
   const int y = height() / 2 - 2;
-  canvas->FillPolygon({gfx::Point(x, y), gfx::Point(x + kArrowWidth, y),
-                       gfx::Point(x + kArrowWidth / 2, y + 5)},
+  canvas->FillPolygon({gfx::Point{x, y}, gfx::Point{x + kArrowWidth, y},
+                       gfx::Point{x + kArrowWidth / 2, y + 5}},
                       GetColor(ui::kColorTextfieldForeground));
 }
 
