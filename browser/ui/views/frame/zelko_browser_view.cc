@@ -721,6 +721,11 @@ ZelkoBrowserRootView::~ZelkoBrowserRootView() {
 }
 
 bool ZelkoBrowserRootView::OnMouseWheel(const ui::MouseWheelEvent& event) {
+  // 1. With vertical tabs, to the view under the pointer (the strip scrolls).
+  if (browser_ && tabs::utils::ShouldShowVerticalTabs(browser_)) {
+    return views::internal::RootView::OnMouseWheel(event);
+  }
+  // 2.
   return BrowserRootView::OnMouseWheel(event);
 }
 

@@ -256,6 +256,33 @@ TEST_F(ZelkoBrowserViewPartsTest, NonRegularWindowsReThemeWithTheSystem) {
   EXPECT_EQ(before + 1, counter->count);
 }
 
+TEST_F(ZelkoBrowserViewPartsTest, TheWheelOverTheTabsMovesThroughThemUnlessTabsAreVertical) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/", "https://b.test/", "https://c.test/"});
+  ZelkoBrowserView* view = ViewOf(browser);
+  views::Widget* frame = view->GetWidget();
+  Flush(view);
+  TabStripModel* model = browser->tab_strip_model();
+  ASSERT_EQ(2, model->active_index());
+  const gfx::Point over_tabs =
+      view->tab_strip_region_view()->tab_strip()->GetBoundsInRootView().CenterPoint();
+  ui::MouseWheelEvent down({0, -120}, over_tabs, 0);
+  frame->OnMouseWheelEvent(&down);
+  EXPECT_TRUE(down.handled());
+  EXPECT_EQ(0, model->active_index());  // past the last, to the first
+  ui::MouseWheelEvent up({0, 120}, over_tabs, 0);
+  frame->OnMouseWheelEvent(&up);
+  EXPECT_EQ(2, model->active_index());
+  // Over the page the tabs stay.
+  ui::MouseWheelEvent over_page({0, -120}, view->contents_container()->GetBoundsInRootView().CenterPoint(), 0);
+  frame->OnMouseWheelEvent(&over_page);
+  EXPECT_EQ(2, model->active_index());
+  // With vertical tabs the root view hands the wheel to the view below.
+  profile()->GetPrefs()->SetBoolean("zelko.tabs.vertical_tabs_enabled", true);
+  ui::MouseWheelEvent vertical({0, -120}, over_tabs, 0);
+  frame->OnMouseWheelEvent(&vertical);
+  EXPECT_EQ(2, model->active_index());
+}
+
 // The help tip's marker on its own, in a window on mock time.
 class HelpBubbleHostTest : public testing::Test {
  protected:

@@ -4,11 +4,24 @@
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
 #include "redoze/browser/ui/views/frame/browser_view.h"
+#include "redoze/browser/ui/views/tabs/tab_strip_region_view.h"
 
 BrowserRootView::BrowserRootView(BrowserView* browser_view, views::Widget* widget)
     : views::internal::RootView(widget), browser_view_(browser_view) {}
 
 BrowserRootView::~BrowserRootView() = default;
+
+bool BrowserRootView::OnMouseWheel(const ui::MouseWheelEvent& event) {
+  TabStripRegionView* region = browser_view_->tab_strip_region_view();
+  if (region && region->GetVisible()) {
+    const gfx::Point in_region = views::View::ConvertPointFromWidget(region, event.location());
+    if (region->GetLocalBounds().Contains(in_region)) {
+      region->tab_strip()->SwitchTabByWheel(event);
+      return true;
+    }
+  }
+  return views::internal::RootView::OnMouseWheel(event);
+}
 
 BEGIN_METADATA(BrowserRootView, "redoze/browser/ui/views/frame/browser_root_view")
 

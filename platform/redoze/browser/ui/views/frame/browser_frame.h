@@ -26,6 +26,10 @@ class BrowserRootView : public views::internal::RootView {
 
   BrowserView* browser_view() const { return browser_view_; }
 
+  // views::View: the wheel over the tab strip moves through the tabs;
+  // elsewhere it goes to the view under the pointer.
+  bool OnMouseWheel(const ui::MouseWheelEvent& event) override;
+
  private:
   BrowserView* const browser_view_;
 };

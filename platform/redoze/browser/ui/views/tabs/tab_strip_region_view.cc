@@ -154,15 +154,14 @@ void TabStrip::Layout() {
   }
 }
 
-bool TabStrip::OnMouseWheel(const ui::MouseWheelEvent& event) {
+void TabStrip::SwitchTabByWheel(const ui::MouseWheelEvent& event) {
   // The wheel over the tabs moves through them.
   TabStripModel* model = browser_->tab_strip_model();
   if (model->count() < 2 || event.y_offset() == 0) {
-    return false;
+    return;
   }
   const int step = event.y_offset() > 0 ? -1 : 1;
   model->ActivateTabAt((model->active_index() + step + model->count()) % model->count());
-  return true;
 }
 
 BEGIN_METADATA(TabStrip, "redoze/browser/ui/views/tabs/tab_strip")

@@ -66,7 +66,8 @@ class TabStrip : public views::View, public TabStripModelObserver {
 
   // views::View:
   void Layout() override;
-  bool OnMouseWheel(const ui::MouseWheelEvent& event) override;
+  // The next or the previous tab becomes the active one.
+  void SwitchTabByWheel(const ui::MouseWheelEvent& event);
 
  protected:
   gfx::Size CalculatePreferredSize() const override;
