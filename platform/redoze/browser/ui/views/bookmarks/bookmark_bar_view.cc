@@ -39,8 +39,7 @@ class BookmarkButton : public views::LabelButton {
 
 }  // namespace
 
-BookmarkBarView::BookmarkBarView(Browser* browser, BrowserView* browser_view)
-    : browser_(browser), browser_view_(browser_view) {
+BookmarkBarView::BookmarkBarView(Browser* browser, BrowserView* browser_view) : browser_(browser) {
   SetBackground(views::CreateThemedSolidBackground(kColorBookmarkBarBackground));
   bookmarks_separator_ = AddChildView(std::make_unique<views::View>());
   bookmarks_separator_->SetBackground(views::CreateThemedSolidBackground(kColorBookmarkBarSeparator));

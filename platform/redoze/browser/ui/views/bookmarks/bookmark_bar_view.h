@@ -47,7 +47,6 @@ class BookmarkBarView : public views::View {
 
  private:
   Browser* const browser_;
-  BrowserView* const browser_view_;
   std::vector<views::LabelButton*> bookmark_buttons_;
   views::View* bookmarks_separator_;
   views::LabelButton* all_bookmarks_button_;
