@@ -34,6 +34,7 @@
 #include "browser/talvex_wallet/wallet_provider_binders.h"
 #include "browser/talvex_wallet/wallet_tab_helper.h"
 #include "browser/test/run_script_in_page.h"
+#include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/ui/zelko_browser_embedder.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/zelko_content_browser_client.h"
@@ -217,15 +218,6 @@ class SolanaStandIn {
 class WalletProvidersEndToEndTest : public testing::Test {
  protected:
   WalletProvidersEndToEndTest() {
-    if (!base::CommandLine::InitializedForCurrentProcess()) {
-      base::CommandLine::Init(0, nullptr);
-    }
-    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
-    startup_data_ = std::make_unique<StartupData>(
-        StartupData::CreateForUserDataDir(user_data_.GetPath()));
-    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
-    content::SetContentClient(&content_client_);
-    content::SetBrowserClientForTesting(&client_);
     EnsureZelkoKeyedServiceFactoriesBuilt();
     EnsureTalvexKeyedServiceFactoriesBuilt();
     profile_ = TestingProfile::Builder().Build();
@@ -253,9 +245,6 @@ class WalletProvidersEndToEndTest : public testing::Test {
     server_.ShutdownAndWaitUntilComplete();
     content::RenderProcessHost::RegisterRendererFactory({});
     profile_.reset();
-    content::SetBrowserClientForTesting(nullptr);
-    content::SetContentClient(nullptr);
-    process_.reset();
     task_environment_.RunUntilIdle();
   }
 
@@ -413,11 +402,7 @@ class WalletProvidersEndToEndTest : public testing::Test {
   talvex_wallet::ScopedKeyringPbkdf2IterationsForTesting few_rounds_{310, 100};
   ScopedBrowserPrefsEmbedder prefs_embedder_{TalvexBrowserPrefs::GetInstance()};
   ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};
-  base::ScopedTempDir user_data_;
-  std::unique_ptr<StartupData> startup_data_;
-  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
-  content::ContentClient content_client_;
-  TalvexContentBrowserClient client_;
+  ScopedZelkoBrowserProcess browser_process_;
   ZelkoContentRendererClient renderer_client_;
   std::unique_ptr<TestingProfile> profile_;
   net::test_server::EmbeddedTestServer server_;
