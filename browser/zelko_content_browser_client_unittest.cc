@@ -49,6 +49,7 @@
 #include "services/network/public/cpp/url_loader_factory_builder.h"
 #include "services/network/test/loopback_websocket_server.h"
 
+#include "renderer/frame/render_thread.h"
 namespace {
 
 constexpr char kLists[] =
@@ -190,6 +191,8 @@ class ZelkoContentBrowserClientTest : public testing::Test {
   }
 
   base::test::TaskEnvironment task_environment_;
+  // Real renderers load what the pages ask for.
+  content::ScopedInProcessRenderers renderers_;
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
   base::ScopedTempDir user_data_;
   std::unique_ptr<StartupData> startup_data_;

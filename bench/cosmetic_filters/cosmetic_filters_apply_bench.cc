@@ -102,6 +102,7 @@ class Host : public content::mojom::FrameHost {
   void BeginNavigation(const std::string& url, bool should_replace_current_entry,
                        bool user_gesture) override {}
   void ShowContextMenu(content::mojom::UntrustworthyContextMenuParamsPtr params) override {}
+  void CreateChildFrame(const std::string& url) override {}
 
  private:
   scoped_refptr<base::SingleThreadTaskRunner> runner_;

@@ -196,6 +196,9 @@ class MainJobPageLoadTest : public testing::Test {
 };
 
 TEST_F(MainJobPageLoadTest, LoadsTheBundledPageAndReportsEveryRequest) {
+  // Real renderers load what the page references.
+  ZelkoContentRendererClient renderer_client;
+  content::RegisterInProcessRenderers(&renderer_client, script::ScriptBudget());
   std::ostringstream out;
   MainJobPageLoad part(out);
   part.PostProfileInit(profile_.get(), true);
@@ -207,6 +210,7 @@ TEST_F(MainJobPageLoadTest, LoadsTheBundledPageAndReportsEveryRequest) {
   durezevi::SetMainLoopQuitClosure(base::RepeatingClosure());
   EXPECT_FALSE(KeepAliveRegistry::GetInstance()->IsKeepingAlive());
   part.PostMainMessageLoopRun();
+  content::RenderProcessHost::RegisterRendererFactory({});
 
   const std::string report = out.str();
   SCOPED_TRACE(report);

@@ -1,6 +1,7 @@
 #include "browser/adblock_demo/page_load_report.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "base/functional/bind.h"
@@ -37,6 +38,20 @@ GURL CanonicalURLOf(const GURL& url, const std::string& canonical_name) {
   GURL::Replacements replacements;
   replacements.SetHostStr(canonical_name);
   return url.ReplaceComponents(replacements);
+}
+
+// The load type a Fetch destination stands for (the first that has it).
+content::ResourceType ResourceTypeOfDestination(int32_t destination) {
+  using content::ResourceType;
+  for (ResourceType type :
+       {ResourceType::kScript, ResourceType::kImage, ResourceType::kStylesheet,
+        ResourceType::kSubFrame, ResourceType::kFontResource, ResourceType::kObject,
+        ResourceType::kMedia, ResourceType::kXhr}) {
+    if (static_cast<int32_t>(content::RequestDestinationForResourceType(type)) == destination) {
+      return type;
+    }
+  }
+  return ResourceType::kSubResource;
 }
 
 }  // namespace
@@ -112,6 +127,24 @@ void PageLoadReport::OnSafeBrowsingHit(const talvex_safe_browsing::UnsafeResourc
   safe_browsing_verdicts_[resource.url] =
       talvex_safe_browsing::ThreatTypeName(resource.threat_type) + " (" +
       talvex_safe_browsing::ThreatSourceName(resource.threat_source) + ")";
+  // A sub-resource the renderer's own check stopped never went out; the
+  // page may be replaced by the warning before the renderer says so, so
+  // the verdict itself stands for the load.
+  if (stopped_ || !resource.is_subresource) {
+    return;
+  }
+  for (const Entry& entry : entries_) {
+    if (entry.info.original_url == resource.url || entry.info.final_url == resource.url) {
+      return;
+    }
+  }
+  Entry entry;
+  entry.info.request_id = std::numeric_limits<int64_t>::max();
+  entry.info.original_url = entry.info.final_url = resource.url;
+  entry.info.resource_type = ResourceTypeOfDestination(resource.request_destination);
+  entry.info.net_error = net::ERR_BLOCKED_BY_CLIENT;
+  entry.verdict = LoadVerdict::kBlocked;
+  entries_.push_back(std::move(entry));
 }
 
 void PageLoadReport::ResourceLoadComplete(content::RenderFrameHost*,
@@ -119,6 +152,15 @@ void PageLoadReport::ResourceLoadComplete(content::RenderFrameHost*,
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (stopped_) {
     return;
+  }
+  // Told by the renderer after its check's verdict stood for it already.
+  if (info.net_error == net::ERR_BLOCKED_BY_CLIENT && safe_browsing_verdicts_.count(info.original_url)) {
+    for (const Entry& entry : entries_) {
+      if (entry.info.original_url == info.original_url &&
+          entry.info.net_error == net::ERR_BLOCKED_BY_CLIENT) {
+        return;
+      }
+    }
   }
   Entry entry;
   entry.info = info;

@@ -69,6 +69,7 @@
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "services/network/network_context.h"
 
+#include "renderer/frame/render_thread.h"
 namespace ipfs {
 namespace {
 
@@ -225,6 +226,8 @@ class IpfsTabHelperTest : public testing::Test {
   }
 
   base::test::TaskEnvironment task_environment_;
+  // Real renderers load what the pages ask for.
+  content::ScopedInProcessRenderers renderers_;
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
   std::string old_bundle_id_;
   base::ScopedTempDir library_;

@@ -275,6 +275,8 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
   }
 
   base::test::TaskEnvironment task_environment_;
+  // Real renderers load what the pages ask for.
+  content::ScopedInProcessRenderers renderers_;
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
   tsb::V4TestServer v4_;
   tsb::RealTimeLookupTestServer rt_;
@@ -1192,10 +1194,15 @@ class SafeBrowsingRendererCheckTest : public SafeBrowsingEndToEndTest,
 
 TEST_F(SafeBrowsingRendererCheckTest, TheRenderersCheckRefusesAListedScriptAndNamesItsFrame) {
   Load("clean.test", "/scripted");
-  // The browser loaded both scripts; the renderer refused the listed one,
-  // and the warning went over the page in its place.
-  EXPECT_EQ(net::OK, recorder_->errors["/clean.js"]);
-  EXPECT_EQ(net::OK, recorder_->errors["/login/kit.js"]);
+  // The renderer's check refused the listed script before it went out (the
+  // browser never loaded it), and the warning went over the page in its
+  // place; the clean script, if it went out before the warning, loaded or
+  // ended with the page.
+  EXPECT_EQ(0u, recorder_->errors.count("/login/kit.js"));
+  if (recorder_->errors.count("/clean.js")) {
+    EXPECT_TRUE(recorder_->errors["/clean.js"] == net::OK ||
+                recorder_->errors["/clean.js"] == net::ERR_ABORTED);
+  }
   EXPECT_TRUE(recorder_->last_error_page);
   ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
   // The verdict came from the local lists and names the renderer's frame,

@@ -159,6 +159,8 @@ class ZelkoInternalPagesTest : public testing::Test {
   }
 
   base::test::TaskEnvironment task_environment_;
+  // Real renderers load what the pages ask for.
+  content::ScopedInProcessRenderers renderers_;
   ScopedBrowserPrefsEmbedder prefs_embedder_{TalvexBrowserPrefs::GetInstance()};
   ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};
   ScopedZelkoBrowserProcess process_;

@@ -25,6 +25,7 @@
 #include "net/test/embedded_test_server/http_response.h"
 #include "redoze/browser/test/base/testing_profile.h"
 
+#include "renderer/frame/render_thread.h"
 namespace zelko_perf_predictor {
 namespace {
 
@@ -85,6 +86,8 @@ class PerfPredictorTabHelperTest : public testing::Test {
   }
 
   base::test::TaskEnvironment task_environment_;
+  // Real renderers load what the pages ask for.
+  content::ScopedInProcessRenderers renderers_;
   content::ContentClient content_client_;
   content::ContentBrowserClient browser_client_;
   std::unique_ptr<TestingProfile> profile_ = TestingProfile::Builder().Build();

@@ -904,6 +904,33 @@ bool CreateElement(JSContext* cx, unsigned argc, JS::Value* vp) {
   return ReturnNode(cx, args, document->CreateElement(*tag).get());
 }
 
+// `new Image(width, height)`: an img element of the world's document, not
+// in its tree; it loads once it has a source.
+bool ConstructImage(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  if (!args.isConstructing()) {
+    return ThrowError(cx, JSEXN_TYPEERR,
+                      "Failed to construct 'Image': Please use the 'new' operator.");
+  }
+  DomWorld* world = World(cx);
+  if (!world) {
+    return IllegalInvocation(cx);
+  }
+  scoped_refptr<dom::Element> image = world->document()->CreateElement("img");
+  const char* kSizes[] = {"width", "height"};
+  for (unsigned i = 0; i < 2 && i < args.length(); ++i) {
+    if (args[i].isUndefined()) {
+      continue;
+    }
+    uint32_t size = 0;
+    if (!JS::ToUint32(cx, args[i], &size)) {
+      return false;
+    }
+    image->SetAttribute(kSizes[i], std::to_string(size));
+  }
+  return ReturnNode(cx, args, image.get());
+}
+
 bool CreateTextNode(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
   dom::Document* document = ThisDocument(cx, args);
@@ -1776,6 +1803,9 @@ bool DomWorld::InstallGlobals() {
   }
   JSFunction* sheet_constructor =
       JS_DefineFunction(cx, global, "CSSStyleSheet", ConstructSheet, 0, JSFUN_CONSTRUCTOR);
+  if (!JS_DefineFunction(cx, global, "Image", ConstructImage, 0, JSFUN_CONSTRUCTOR)) {
+    return false;
+  }
   JSFunction* observer_constructor = JS_DefineFunction(
       cx, global, "MutationObserver", ConstructMutationObserver, 1, JSFUN_CONSTRUCTOR);
   if (!sheet_constructor || !observer_constructor) {
@@ -1969,8 +1999,26 @@ void DomWorld::DispatchEventObject(dom::Node* target, const std::string& type,
   ContextScope scope(context_);
   // The callbacks to run, rooted: a listener may remove itself or others,
   // and each call may collect garbage. {once: true} listeners go before
-  // they run.
+  // they run. The target's event handler property (`onload = ...`) comes
+  // first; a node this world never wrapped has none.
   JS::RootedVector<JSObject*> callbacks(cx);
+  JSObject* holder_object = context_->global();
+  if (target) {
+    auto wrapper = node_wrappers_.find(target);
+    holder_object = wrapper == node_wrappers_.end() ? nullptr : wrapper->second.get();
+  }
+  if (holder_object) {
+    JS::RootedObject holder(cx, holder_object);
+    JS::RootedValue handler(cx);
+    if (JS_GetProperty(cx, holder, ("on" + type).c_str(), &handler) && handler.isObject() &&
+        JS::IsCallable(&handler.toObject())) {
+      if (!callbacks.append(&handler.toObject())) {
+        JS_ClearPendingException(cx);
+        return;
+      }
+    }
+    JS_ClearPendingException(cx);
+  }
   if (std::vector<Listener>* listeners = ListenersOf(target, ListenerListAccess::kFind)) {
     for (Listener& listener : *listeners) {
       if (listener.type == type && !callbacks.append(listener.callback.get())) {

@@ -333,6 +333,9 @@ void Document::DidRemoveNode(Node* parent, Node* child) {
 }
 
 void Document::DidChangeAttribute(Element* element, std::string_view name) {
+  for (DocumentObserver& observer : observers_) {
+    observer.OnElementAttributeChanged(element, name);
+  }
   if (!element->IsConnected()) {
     return;
   }

@@ -38,6 +38,9 @@ class DocumentObserver : public base::CheckedObserver {
   // A script element entered the document outside of parsing: it runs
   // now, in the page's own world.
   virtual void OnScriptElementConnected(Element* script) {}
+  // An attribute of `element` changed, in the document or not (what an
+  // element loads may follow its attributes while detached).
+  virtual void OnElementAttributeChanged(Element* element, std::string_view name) {}
 };
 
 class Document : public Node {

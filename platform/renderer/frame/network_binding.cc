@@ -23,6 +23,7 @@
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
 #include "renderer/frame/render_thread.h"
+#include "renderer/frame/resource_fetcher.h"
 #include "renderer/frame/web_api_hooks.h"
 #include "renderer/frame/web_security_policy.h"
 #include "renderer/frame/worker_binding.h"
@@ -292,10 +293,7 @@ class NetworkClients : public base::SupportsUserData::Data {
   NetworkClients() = default;
 
   mojom::FrameNetwork* Network(RenderFrame* frame) {
-    if (!network_) {
-      frame->GetBrowserInterface(network_.BindNewPipeAndPassReceiver());
-    }
-    return network_.get();
+    return frame->resource_fetcher()->network();
   }
   int32_t NextId() { return next_id_++; }
   // Drops `fetch` from a task (or with the document, if that goes first).
@@ -313,7 +311,6 @@ class NetworkClients : public base::SupportsUserData::Data {
  private:
   void DropFinished() { finished_.clear(); }
 
-  mojo::Remote<mojom::FrameNetwork> network_;
   int32_t next_id_ = 1;
   std::vector<std::unique_ptr<FetchClient>> finished_;
   base::WeakPtrFactory<NetworkClients> weak_factory_{this};
@@ -452,21 +449,42 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                       return true;
                     },
                     frame)) &&
-         define("fetch", 6,
+         define("fetch", 7,
                 base::BindRepeating(
                     [](RenderFrame* frame, script::ScriptArguments& args) {
                       NetworkClients& clients = ClientsOf(frame);
                       const int32_t id = clients.NextId();
                       const std::string key = CallbackKey(id);
-                      if (!KeepCallback(args, 5, key)) {
+                      if (!KeepCallback(args, 6, key) || !frame->resource_fetcher()) {
                         return false;
                       }
                       const bool stream = args.size() > 4 && JS::ToBoolean(args.args()[4]);
+                      ResourceFetcher::Request request;
+                      request.url = GURL(args.StringAt(0).value_or(""));
+                      request.method = args.StringAt(1).value_or("GET");
+                      request.body = args.StringAt(2).value_or("");
+                      // Only the types the platform script names.
+                      const double type = args.NumberAt(5).value_or(0);
+                      request.type = type == static_cast<int>(ResourceType::kScript)
+                                         ? ResourceType::kScript
+                                     : type == static_cast<int>(ResourceType::kSubResource)
+                                         ? ResourceType::kSubResource
+                                         : ResourceType::kXhr;
+                      if (args.size() > 3 && args.args()[3].isObject()) {
+                        base::Value headers = script::ToBaseValue(args.cx(), args.args()[3]);
+                        if (headers.is_dict()) {
+                          for (const auto [name, value] : headers.GetDict()) {
+                            if (value.is_string()) {
+                              request.headers[name] = value.GetString();
+                            }
+                          }
+                        }
+                      }
                       auto client = std::make_unique<FetchClient>(args.context(), key, stream);
-                      clients.Network(frame)->Fetch(
-                          args.StringAt(0).value_or(""), args.StringAt(1).value_or("GET"),
-                          args.StringAt(2).value_or(""), args.StringAt(3).value_or(""),
-                          client->BindNewPipeAndPassRemote());
+                      frame->resource_fetcher()->Start(std::move(request),
+                                                       client->BindNewPipeAndPassRemote(),
+                                                       stream ? ResourceFetcher::Awaited::kNo
+                                                              : ResourceFetcher::Awaited::kYes);
                       clients.fetches[id] = std::move(client);
                       args.Return(id);
                       return true;

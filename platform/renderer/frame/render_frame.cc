@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
 #include "base/logging.h"
 #include "base/strings/string_util.h"
 #include "content/public/common/context_menu_data.h"
@@ -17,6 +18,8 @@
 #include "renderer/frame/audio_binding.h"
 #include "renderer/frame/canvas_binding.h"
 #include "renderer/frame/device_binding.h"
+#include "renderer/frame/document_loader.h"
+#include "renderer/frame/resource_fetcher.h"
 #include "renderer/frame/fonts_binding.h"
 #include "renderer/frame/navigator.h"
 #include "renderer/frame/network_binding.h"
@@ -25,102 +28,32 @@
 #include "renderer/frame/storage_binding.h"
 
 namespace content {
-namespace {
 
-// Whether a script element's type is a classic script's.
-bool IsClassicScript(const dom::Element& script) {
-  const std::string* type = script.GetAttribute("type");
-  if (!type) {
-    return true;
-  }
-  std::string lower = base::ToLowerASCII(base::TrimWhitespaceASCII(*type, base::TRIM_ALL));
-  return lower.empty() || lower == "text/javascript" || lower == "application/javascript" ||
-         lower == "text/ecmascript" || lower == "application/x-javascript";
-}
-
-}  // namespace
-
-// One sub-resource's pass through the client's throttles, asked in order;
-// the first to cancel refuses it.
-class RenderFrame::ResourceCheck : public URLLoaderThrottle::Delegate {
+class RenderFrame::LoaderDelegate : public DocumentLoader::Delegate {
  public:
-  ResourceCheck(RenderFrame* frame, network::ResourceRequest request,
-                std::vector<std::unique_ptr<URLLoaderThrottle>> throttles)
-      : frame_(frame), request_(std::move(request)), throttles_(std::move(throttles)) {
-    for (const std::unique_ptr<URLLoaderThrottle>& throttle : throttles_) {
-      throttle->set_delegate(this);
-    }
-  }
-  ResourceCheck(const ResourceCheck&) = delete;
-  ResourceCheck& operator=(const ResourceCheck&) = delete;
-  ~ResourceCheck() override = default;
+  explicit LoaderDelegate(RenderFrame* frame) : frame_(frame) {}
 
-  const GURL& url() const { return request_.url; }
-  bool done() const { return done_; }
-  bool allowed() const { return allowed_; }
-
-  // Answers that come before Start() returns are read from done() and
-  // allowed(); later ones reach the frame.
-  void Start() {
-    starting_ = true;
-    AskNextThrottle();
-    starting_ = false;
+  // DocumentLoader::Delegate:
+  bool MayRunScript(const GURL* script_url) override { return frame_->MayRunScript(script_url); }
+  void RunScript(const std::string& source, const std::string& resource_name,
+                 Counted counted) override {
+    frame_->RunScript(source, resource_name, counted == Counted::kYes);
   }
-
-  // URLLoaderThrottle::Delegate:
-  void CancelWithError(int error_code, std::string_view custom_reason) override {
-    if (done_) {
-      return;
-    }
-    VLOG(1) << "RenderFrame: " << request_.url.spec() << " refused (" << error_code << ", "
-            << custom_reason << ")";
-    allowed_ = false;
-    Finish();
+  void CountScriptNotLoaded(const GURL& url) override { frame_->CountScriptNotLoaded(url); }
+  void FireElementEvent(dom::Element* element, const std::string& type) override {
+    frame_->DispatchToAllWorlds(element, type);
   }
-  void Resume() override {
-    // Only a throttle that held the resource lets it go on.
-    if (done_ || !deferred_) {
-      return;
-    }
-    deferred_ = false;
-    ++next_throttle_;
-    AskNextThrottle();
+  std::unique_ptr<base::ScopedClosureRunner> DelayLoadEvent() override {
+    return std::make_unique<base::ScopedClosureRunner>(
+        base::BindOnce([](std::unique_ptr<LoadDelay>) {}, frame_->DelayLoad()));
+  }
+  void CreateChildFrame(const GURL& url) override { frame_->CreateChildFrame(url); }
+  void AddConsoleError(const std::string& text) override {
+    frame_->render_thread_->AddConsoleError(text);
   }
 
  private:
-  void AskNextThrottle() {
-    while (!done_ && next_throttle_ < throttles_.size()) {
-      bool defer = false;
-      throttles_[next_throttle_]->WillStartRequest(&request_, &defer);
-      if (done_) {
-        return;
-      }
-      if (defer) {
-        deferred_ = true;
-        return;
-      }
-      ++next_throttle_;
-    }
-    if (!done_) {
-      Finish();
-    }
-  }
-  // May destroy this check (through the frame): nothing may follow it.
-  void Finish() {
-    done_ = true;
-    if (!starting_) {
-      frame_->OnResourceChecked(this, allowed_);
-    }
-  }
-
   RenderFrame* const frame_;
-  network::ResourceRequest request_;
-  std::vector<std::unique_ptr<URLLoaderThrottle>> throttles_;
-  size_t next_throttle_ = 0;
-  bool deferred_ = false;
-  bool starting_ = false;
-  bool done_ = false;
-  bool allowed_ = true;
 };
 
 RenderFrame::RenderFrame(RenderThread* render_thread, int32_t routing_id,
@@ -131,7 +64,8 @@ RenderFrame::RenderFrame(RenderThread* render_thread, int32_t routing_id,
       frame_token_(frame_token),
       parent_(parent),
       host_(std::move(host)),
-      window_geometry_(InitialWindowGeometry()) {}
+      window_geometry_(InitialWindowGeometry()),
+      loader_delegate_(std::make_unique<LoaderDelegate>(this)) {}
 
 RenderFrame::~RenderFrame() {
   for (RenderFrameObserver& observer : observers_) {
@@ -174,6 +108,8 @@ void RenderFrame::MaybeFinishLoad() {
   }
 }
 
+
+
 void RenderFrame::ResetDocument() {
   weak_factory_.InvalidateWeakPtrs();
   load_delays_ = 0;
@@ -182,13 +118,11 @@ void RenderFrame::ResetDocument() {
   document_user_data_.ClearAllUserData();
   isolated_worlds_.clear();
   main_world_.reset();
-  started_scripts_.clear();
-  resource_checks_.clear();
-  checked_params_.reset();
-  checked_callback_.Reset();
-  if (document_) {
-    document_->RemoveObserver(this);
-  }
+  commit_callback_.Reset();
+  pending_report_.Reset();
+  // The loader watches the document and uses the fetcher: it goes first.
+  document_loader_.reset();
+  resource_fetcher_.reset();
   document_ = nullptr;
   // The user acted on the document that goes, not on the next one.
   transient_activation_expiry_ = base::TimeTicks();
@@ -449,7 +383,8 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
   // A document still loading is replaced: its commit is answered now, with
   // what it reported so far. Left unanswered, the call would close the
   // frame's connection, and this commit's answer would be lost with it.
-  for (CommitNavigationCallback* replaced : {&checked_callback_, &pending_finish_}) {
+  for (CommitNavigationCallback* replaced :
+       {&commit_callback_, &pending_finish_, &pending_report_}) {
     if (*replaced) {
       std::move(*replaced).Run(report_.Clone());
     }
@@ -476,7 +411,12 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
   // 2. The document, parsed whole; its scripts run after the document-start
   // step, in document order.
   document_ = dom::ParseHtmlDocument(params->html, params->url);
-  document_->AddObserver(this);
+  // What the document references loads from here on (also what the
+  // document-start step inserts).
+  resource_fetcher_ = std::make_unique<ResourceFetcher>(this);
+  document_loader_ =
+      std::make_unique<DocumentLoader>(document_.get(), url, resource_fetcher_.get(),
+                                       loader_delegate_.get());
   for (RenderFrameObserver& observer : observers_) {
     observer.DidCommitNavigation();
   }
@@ -488,161 +428,26 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
   if (ContentRendererClient* client = render_thread_->client()) {
     client->RunScriptsAtDocumentStart(this);
   }
-  CheckLoadedScripts(std::move(params), std::move(callback));
+  // 4. The page's scripts, in document order as they load.
+  commit_callback_ = std::move(callback);
+  document_loader_->Start(
+      base::BindOnce(&RenderFrame::OnParserScriptsDone, weak_factory_.GetWeakPtr()));
 }
 
-void RenderFrame::CheckLoadedScripts(mojom::CommitNavigationParamsPtr params,
-                                     CommitNavigationCallback callback) {
-  ContentRendererClient* client = render_thread_->client();
-  for (mojom::ScriptResourcePtr& script : params->scripts) {
-    if (!client || !script->loaded) {
-      continue;
-    }
-    network::ResourceRequest request;
-    request.url = GURL(script->url);
-    request.resource_type = static_cast<int>(ResourceType::kScript);
-    request.request_initiator = security_origin_;
-    request.site_for_cookies = IsMainFrame() ? document_url_ : GURL(params->top_origin);
-    std::vector<std::unique_ptr<URLLoaderThrottle>> throttles =
-        client->CreateURLLoaderThrottles(this, request);
-    if (throttles.empty()) {
-      continue;
-    }
-    auto check = std::make_unique<ResourceCheck>(this, std::move(request), std::move(throttles));
-    check->Start();
-    if (!check->done()) {
-      resource_checks_.push_back(std::move(check));
-    } else if (!check->allowed()) {
-      script->loaded = false;
-    }
-  }
-  if (resource_checks_.empty()) {
-    RunLoadedDocument(std::move(params), std::move(callback));
+void RenderFrame::OnParserScriptsDone() {
+  if (!commit_callback_) {
     return;
   }
-  checked_params_ = std::move(params);
-  checked_callback_ = std::move(callback);
-}
-
-void RenderFrame::OnResourceChecked(ResourceCheck* check, bool allowed) {
-  if (!allowed && checked_params_) {
-    for (mojom::ScriptResourcePtr& script : checked_params_->scripts) {
-      if (GURL(script->url) == check->url()) {
-        script->loaded = false;
-      }
-    }
-  }
-  for (const std::unique_ptr<ResourceCheck>& pending : resource_checks_) {
-    if (!pending->done()) {
-      return;
-    }
-  }
-  // The last answer may come from inside a throttle: the checks go after it
-  // has returned.
-  render_thread_->task_runner()->PostTask(
-      FROM_HERE, base::BindOnce(
-                     [](base::WeakPtr<RenderFrame> frame) {
-                       if (!frame || !frame->checked_params_) {
-                         return;
-                       }
-                       frame->resource_checks_.clear();
-                       frame->RunLoadedDocument(std::move(frame->checked_params_),
-                                                std::move(frame->checked_callback_));
-                     },
-                     weak_factory_.GetWeakPtr()));
-}
-
-void RenderFrame::RunLoadedDocument(mojom::CommitNavigationParamsPtr params,
-                                    CommitNavigationCallback callback) {
-  // 4. The page's scripts, and its media asking to play by themselves
-  // (there is no media engine: the answer only decides what is reported).
-  RunParsedScripts(*params);
+  // The page's media asking to play by themselves (there is no media
+  // engine: the answer only decides what is reported).
   CheckAutoplayElements();
   document_->set_ready_state(dom::Document::ReadyState::kInteractive);
   DispatchToAllWorlds(document_.get(), "DOMContentLoaded");
   // 5. Tasks the page queued so far run before the load event, and
-  // whatever holds the load back.
-  pending_finish_ = std::move(callback);
+  // whatever holds the load back (the elements' loads among them).
+  pending_finish_ = std::move(commit_callback_);
   render_thread_->task_runner()->PostTask(
       FROM_HERE, base::BindOnce(&RenderFrame::MaybeFinishLoad, weak_factory_.GetWeakPtr()));
-}
-
-void RenderFrame::RunParsedScripts(const mojom::CommitNavigationParams& params) {
-  std::vector<scoped_refptr<dom::Element>> scripts;
-  for (dom::Node* node = document_->FirstChild(); node; node = node->NextInTree(document_.get())) {
-    if (dom::Element* element = node->AsElement(); element && element->HasTag("script")) {
-      scripts.push_back(element);
-    }
-  }
-  for (const scoped_refptr<dom::Element>& script : scripts) {
-    if (!document_ || started_scripts_.count(script.get())) {
-      continue;
-    }
-    started_scripts_.insert(script.get());
-    if (!IsClassicScript(*script)) {
-      continue;
-    }
-    const std::string* src = script->GetAttribute("src");
-    if (!src) {
-      if (MayRunScript(nullptr)) {
-        RunScriptElement(script.get(), script->TextContent(), document_url_.spec());
-      }
-      continue;
-    }
-    GURL script_url = document_url_.Resolve(*src);
-    const mojom::ScriptResource* resource = nullptr;
-    for (const mojom::ScriptResourcePtr& candidate : params.scripts) {
-      if (GURL(candidate->url) == script_url) {
-        resource = candidate.get();
-        break;
-      }
-    }
-    if (!resource || !resource->loaded) {
-      // Refused by the browser (or never loaded): the script never runs.
-      ++report_.scripts_blocked;
-      VLOG(1) << "RenderFrame: script not run (not loaded): " << script_url.spec();
-      continue;
-    }
-    if (MayRunScript(&script_url)) {
-      RunScriptElement(script.get(), resource->body, script_url.spec());
-    }
-  }
-}
-
-void RenderFrame::RunScriptElement(dom::Element* script, const std::string& source,
-                                   const std::string& resource_name) {
-  if (!main_world_) {
-    return;
-  }
-  script::ScriptResult result = main_world_->Execute(source, resource_name);
-  if (result.ok()) {
-    ++report_.scripts_run;
-  } else {
-    ++report_.scripts_failed;
-  }
-}
-
-void RenderFrame::OnScriptElementConnected(dom::Element* script) {
-  // A script element a script inserted: it runs at once, in the page's
-  // world, whoever inserted it (the scriptlets of the embedder's content
-  // scripts reach the page this way).
-  if (started_scripts_.count(script) || !IsClassicScript(*script)) {
-    return;
-  }
-  if (script->HasAttribute("src")) {
-    // Inserted external scripts are not fetched by this renderer.
-    started_scripts_.insert(script);
-    return;
-  }
-  std::string text = script->TextContent();
-  if (text.empty()) {
-    // Runs once it gets text (the HTML rule): not marked started.
-    return;
-  }
-  started_scripts_.insert(script);
-  if (main_world_ && MayRunScript(nullptr)) {
-    main_world_->Execute(text, document_url_.spec());
-  }
 }
 
 bool RenderFrame::MayRunScript(const GURL* script_url) {
@@ -657,6 +462,34 @@ bool RenderFrame::MayRunScript(const GURL* script_url) {
     content_settings_client_->DidNotAllowScript();
   }
   return allowed;
+}
+
+void RenderFrame::RunScript(const std::string& source, const std::string& resource_name,
+                            bool counted) {
+  if (!main_world_) {
+    return;
+  }
+  script::ScriptResult result = main_world_->Execute(source, resource_name);
+  if (!counted) {
+    return;
+  }
+  if (result.ok()) {
+    ++report_.scripts_run;
+  } else {
+    ++report_.scripts_failed;
+  }
+}
+
+void RenderFrame::CountScriptNotLoaded(const GURL& url) {
+  // Refused on its way (or failed): the script never runs.
+  ++report_.scripts_blocked;
+  VLOG(1) << "RenderFrame: script not run (not loaded): " << url.spec();
+}
+
+void RenderFrame::CreateChildFrame(const GURL& url) {
+  if (host_) {
+    host_->CreateChildFrame(url.spec());
+  }
 }
 
 void RenderFrame::CheckAutoplayElements() {
@@ -684,9 +517,24 @@ void RenderFrame::DispatchToAllWorlds(dom::Node* target, const std::string& type
 void RenderFrame::FinishLoad(CommitNavigationCallback callback) {
   document_->set_ready_state(dom::Document::ReadyState::kComplete);
   DispatchToAllWorlds(nullptr, "load");
+  if (!document_) {
+    return;
+  }
   for (RenderFrameObserver& observer : observers_) {
     observer.DidFinishLoad();
   }
+  // 6. The report waits for the loads the document started (fetches its
+  // scripts made among them), so it tells all that went out.
+  pending_report_ = std::move(callback);
+  resource_fetcher_->WhenIdle(
+      base::BindOnce(&RenderFrame::SendLoadReport, weak_factory_.GetWeakPtr()));
+}
+
+void RenderFrame::SendLoadReport() {
+  if (!pending_report_ || !document_) {
+    return;
+  }
+  CommitNavigationCallback callback = std::move(pending_report_);
   report_.elements_hidden = CountHiddenElements();
   report_.console_errors = render_thread_->TakeConsoleErrors();
   std::move(callback).Run(report_.Clone());

@@ -5,9 +5,11 @@
 //
 // Committing a navigation runs the document: the observers are told the
 // navigation is ready to commit, the HTML is parsed, the client's
-// document-start step runs (before any page script), the page's scripts run
-// in document order (those the browser did not load never run), then
-// DOMContentLoaded and load fire and the frame answers with its report.
+// document-start step runs (before any page script), the document's loader
+// loads what the markup references and runs the page's scripts in document
+// order (those that did not load never run), then DOMContentLoaded fires,
+// load fires once the elements' loads have ended, and the frame answers
+// with its report once the loads the document started have ended.
 //
 // Owned by its RenderThread; lives on the renderer's main thread.
 #ifndef RENDERER_FRAME_RENDER_FRAME_H_
@@ -40,10 +42,12 @@
 
 namespace content {
 
+class DocumentLoader;
 class Geolocation;
 class RenderThread;
+class ResourceFetcher;
 
-class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
+class RenderFrame : public mojom::Frame {
  public:
   RenderFrame(RenderThread* render_thread, int32_t routing_id,
               const base::UnguessableToken& frame_token, RenderFrame* parent,
@@ -189,31 +193,28 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
   // link and media element it is in, the selection, whether it edits.
   mojom::UntrustworthyContextMenuParamsPtr BuildContextMenuParams(dom::Element* target) const;
 
-  // dom::DocumentObserver:
-  void OnScriptElementConnected(dom::Element* script) override;
+  // The current document's loads (null before a commit): every request of
+  // the document goes through it.
+  ResourceFetcher* resource_fetcher() const { return resource_fetcher_.get(); }
 
  private:
   void RunCommit(mojom::CommitNavigationParamsPtr params, CommitNavigationCallback callback);
   void ResetDocument();
   void CreateMainWorld();
-  // Asks the client's throttles about each script the browser loaded; the
-  // scripts run (RunLoadedDocument) once every throttle has answered.
-  class ResourceCheck;
-  void CheckLoadedScripts(mojom::CommitNavigationParamsPtr params,
-                          CommitNavigationCallback callback);
-  void OnResourceChecked(ResourceCheck* check, bool allowed);
-  void RunLoadedDocument(mojom::CommitNavigationParamsPtr params,
-                         CommitNavigationCallback callback);
-  void RunParsedScripts(const mojom::CommitNavigationParams& params);
-  void RunScriptElement(dom::Element* script, const std::string& source,
-                        const std::string& resource_name);
+  void OnParserScriptsDone();
   void DispatchToAllWorlds(dom::Node* target, const std::string& type);
   void FinishLoad(CommitNavigationCallback callback);
+  void SendLoadReport();
   void MaybeFinishLoad();
   void OnLoadDelayEnded();
   int32_t CountHiddenElements() const;
-  // Asks the content-settings client; a refused script is counted blocked.
+
+  // What the document's loader asks of the frame.
+  class LoaderDelegate;
   bool MayRunScript(const GURL* script_url);
+  void RunScript(const std::string& source, const std::string& resource_name, bool counted);
+  void CountScriptNotLoaded(const GURL& url);
+  void CreateChildFrame(const GURL& url);
   // Asks the content-settings client about every media element of the
   // document that would start playing by itself.
   void CheckAutoplayElements();
@@ -241,19 +242,21 @@ class RenderFrame : public mojom::Frame, public dom::DocumentObserver {
   // Holds pointers to the worlds above: goes first.
   std::unique_ptr<Geolocation> geolocation_;
   base::SupportsUserData document_user_data_;
-  // Script elements that have run (or were refused): each runs once.
-  std::set<dom::Element*> started_scripts_;
-  bool parsing_ = false;
-  // The renderer's checks of the committing document's scripts, and the
-  // commit that waits for them.
-  std::vector<std::unique_ptr<ResourceCheck>> resource_checks_;
-  mojom::CommitNavigationParamsPtr checked_params_;
-  CommitNavigationCallback checked_callback_;
+  std::unique_ptr<ResourceFetcher> resource_fetcher_;
+  std::unique_ptr<LoaderDelegate> loader_delegate_;
+  // Goes before the fetcher and the document (it watches the one and uses
+  // the other).
+  std::unique_ptr<DocumentLoader> document_loader_;
+  // The commit's reply while the parser's scripts run.
+  CommitNavigationCallback commit_callback_;
 
   mojom::FrameLoadReport report_;
   int load_delays_ = 0;
   // The commit's reply, once the document is waiting only for its delays.
   CommitNavigationCallback pending_finish_;
+  // The commit's reply after the load event, while the loads the document
+  // started end.
+  CommitNavigationCallback pending_report_;
   base::WeakPtrFactory<RenderFrame> weak_factory_{this};
   // For commits waiting in the task queue; documents going does not drop
   // them.

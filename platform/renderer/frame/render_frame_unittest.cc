@@ -1,6 +1,8 @@
 #include "renderer/frame/render_frame.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -12,13 +14,16 @@
 #include "base/test/test_future.h"
 #include "content/public/renderer/content_renderer_client.h"
 #include "content/public/common/context_menu_data.h"
+#include "content/public/common/resource_type.h"
 #include "content/public/common/url_loader_throttle.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/web_api_hooks.h"
+#include "content/common/frame_network.mojom.h"
 #include "content/common/geolocation.mojom.h"
+#include "net/base/net_errors.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/receiver_set.h"
 
@@ -46,6 +51,16 @@ class HoldingThrottle : public URLLoaderThrottle {
   void WillStartRequest(network::ResourceRequest*, bool* defer) override { *defer = true; }
 };
 
+// Refuses what its URL says, as the embedder's own checks do.
+class RefusingThrottle : public URLLoaderThrottle {
+ public:
+  void WillStartRequest(network::ResourceRequest* request, bool* defer) override {
+    if (request->url.path().starts_with("/refused-here")) {
+      delegate()->CancelWithError(net::ERR_BLOCKED_BY_CLIENT, "refused");
+    }
+  }
+};
+
 // Hides ".ad" at document start, as the product's content scripts do; with
 // `hold_scripts`, a throttle holds every loaded script of a document.
 class TestRendererClient : public ContentRendererClient {
@@ -60,9 +75,115 @@ class TestRendererClient : public ContentRendererClient {
     if (hold_scripts) {
       throttles.push_back(std::make_unique<HoldingThrottle>());
     }
+    throttles.push_back(std::make_unique<RefusingThrottle>());
     return throttles;
   }
   std::atomic<bool> hold_scripts{false};
+};
+
+// The browser's end of the frame's network: serves the bodies it was
+// given (200), refuses the URLs it was told the shields block, answers 404
+// to the rest, and notes each request in the order it came.
+class TestNetwork : public mojom::FrameNetwork {
+ public:
+  void Bind(mojo::PendingReceiver<mojom::FrameNetwork> receiver) {
+    receivers_.Add(this, std::move(receiver));
+  }
+  void Serve(const std::string& url, const std::string& body) { bodies_[url] = body; }
+  void Block(const std::string& url) { blocked_.insert(url); }
+
+  void OpenWebSocket(const std::string& url, mojo::PendingReceiver<mojom::WebSocketChannel>,
+                     mojo::PendingRemote<mojom::WebSocketChannelClient>) override {}
+  void Fetch(mojom::FetchRequestPtr request,
+             mojo::PendingRemote<mojom::FetchClient> pending_client) override {
+    requests.push_back(request.Clone());
+    mojo::Remote<mojom::FetchClient> client(std::move(pending_client));
+    if (blocked_.count(request->url)) {
+      client->OnComplete(net::ERR_BLOCKED_BY_CLIENT);
+      return;
+    }
+    auto body = bodies_.find(request->url);
+    client->OnResponse(body == bodies_.end() ? 404 : 200, "text/plain", {});
+    if (body != bodies_.end()) {
+      client->OnData(body->second);
+    }
+    client->OnComplete(net::OK);
+  }
+
+  void DidRefuseLoad(mojom::FetchRequestPtr request, int32_t net_error) override {
+    refused.push_back(request->url);
+  }
+
+  std::vector<mojom::FetchRequestPtr> requests;
+  std::vector<std::string> refused;
+  // "<type> <url>" per request, in order.
+  std::vector<std::string> Requested() const {
+    std::vector<std::string> out;
+    for (const mojom::FetchRequestPtr& request : requests) {
+      out.push_back(std::to_string(request->resource_type) + " " + request->url);
+    }
+    return out;
+  }
+
+ private:
+  std::map<std::string, std::string> bodies_;
+  std::set<std::string> blocked_;
+  mojo::ReceiverSet<mojom::FrameNetwork> receivers_;
+};
+
+// The browser's side of the frame: a geolocation service that always has
+// a position, and the embedder's high-accuracy reports (the test hooks ask
+// for an interface named "report").
+class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocation {
+ public:
+  explicit FakeBrowserFrame(TestNetwork* network) : network_(network) {}
+  void GetInterface(const std::string& name, mojo::ScopedMessagePipeHandle pipe) override {
+    if (name == mojom::FrameNetwork::Name_) {
+      network_->Bind(mojo::PendingReceiver<mojom::FrameNetwork>(std::move(pipe)));
+    } else if (name == "report") {
+      ++reports;
+    } else if (name == device::mojom::Geolocation::Name_) {
+      geolocation_.Add(this, mojo::PendingReceiver<device::mojom::Geolocation>(std::move(pipe)));
+    }
+  }
+  // No windows or navigations from these pages; whether each request
+  // claimed the user's act is noted.
+  void CreateNewWindow(content::mojom::CreateNewWindowParamsPtr params,
+                       CreateNewWindowCallback callback) override {
+    window_claims.push_back(params->user_gesture);
+    auto reply = content::mojom::CreateNewWindowReply::New();
+    reply->status = content::mojom::CreateNewWindowStatus::kBlocked;
+    std::move(callback).Run(std::move(reply));
+  }
+  void BeginNavigation(const std::string& url, bool should_replace_current_entry,
+                       bool user_gesture) override {
+    navigation_claims.push_back(user_gesture);
+  }
+  void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr params) override {
+    menus.push_back(std::move(params));
+  }
+  void CreateChildFrame(const std::string& url) override { child_frames.push_back(url); }
+  void SetHighAccuracy(bool high_accuracy) override {
+    if (high_accuracy) {
+      ++high_accuracy_requests;
+    }
+  }
+  void QueryNextPosition(QueryNextPositionCallback callback) override {
+    auto result = device::mojom::GeopositionResult::New();
+    result->position = device::mojom::Geoposition::New(48.2, 16.4, 10, 1000);
+    std::move(callback).Run(std::move(result));
+  }
+
+  int reports = 0;
+  int high_accuracy_requests = 0;
+  std::vector<bool> window_claims;
+  std::vector<bool> navigation_claims;
+  std::vector<mojom::UntrustworthyContextMenuParamsPtr> menus;
+  std::vector<std::string> child_frames;
+
+ private:
+  TestNetwork* const network_;
+  mojo::ReceiverSet<device::mojom::Geolocation> geolocation_;
 };
 
 class RenderFrameTest : public testing::Test {
@@ -78,26 +199,23 @@ class RenderFrameTest : public testing::Test {
         renderer_remote_.BindNewPipeAndPassReceiver(), budget);
     ASSERT_TRUE(renderer_->Start());
     mojo::PendingRemote<mojom::FrameHost> host;
-    host_receiver_ = host.InitWithNewPipeAndPassReceiver();
+    host_.Bind(host.InitWithNewPipeAndPassReceiver());
     renderer_remote_->CreateFrame(1, -1, base::UnguessableToken::Create(), frame_.BindNewPipeAndPassReceiver(), std::move(host));
   }
 
-  static mojom::CommitNavigationParamsPtr Params(
-      const std::string& html, std::vector<mojom::ScriptResourcePtr> scripts = {}) {
+  static mojom::CommitNavigationParamsPtr Params(const std::string& html) {
     auto params = mojom::CommitNavigationParams::New();
     params->url = "https://site.test/page";
     params->origin = "https://site.test";
     params->html = html;
-    params->scripts = std::move(scripts);
     params->is_main_frame = true;
     params->top_origin = "https://site.test";
     return params;
   }
 
-  mojom::FrameLoadReportPtr Commit(const std::string& html,
-                                   std::vector<mojom::ScriptResourcePtr> scripts = {}) {
+  mojom::FrameLoadReportPtr Commit(const std::string& html) {
     base::test::TestFuture<mojom::FrameLoadReportPtr> report;
-    frame_->CommitNavigation(Params(html, std::move(scripts)), report.GetCallback());
+    frame_->CommitNavigation(Params(html), report.GetCallback());
     return report.Take();
   }
 
@@ -105,16 +223,17 @@ class RenderFrameTest : public testing::Test {
   TestRendererClient client_;
   mojo::Remote<mojom::Renderer> renderer_remote_;
   mojo::Remote<mojom::Frame> frame_;
-  mojo::PendingReceiver<mojom::FrameHost> host_receiver_;
+  TestNetwork network_;
+  FakeBrowserFrame browser_{&network_};
+  mojo::Receiver<mojom::FrameHost> host_{&browser_};
   std::unique_ptr<InProcessRendererThread> renderer_;
 };
 
 TEST_F(RenderFrameTest, ScriptsRunInDocumentOrderAndBlockedOnesNever) {
-  std::vector<mojom::ScriptResourcePtr> scripts;
-  scripts.push_back(mojom::ScriptResource::New("https://site.test/lib.js", true,
-                                               "document.body.setAttribute('data-order', "
-                                               "document.body.getAttribute('data-order') + 'b');"));
-  scripts.push_back(mojom::ScriptResource::New("https://ads.test/ad.js", false, ""));
+  network_.Serve("https://site.test/lib.js",
+                 "document.body.setAttribute('data-order', "
+                 "document.body.getAttribute('data-order') + 'b');");
+  network_.Block("https://ads.test/ad.js");
   mojom::FrameLoadReportPtr report = Commit(R"(<html><body data-order="">
       <div class="ad" id="ad">ad</div>
       <script>document.body.setAttribute('data-order', 'a');
@@ -128,8 +247,7 @@ TEST_F(RenderFrameTest, ScriptsRunInDocumentOrderAndBlockedOnesNever) {
               document.body.setAttribute('data-ad-ran', String(typeof adRan));
               document.addEventListener('DOMContentLoaded', () =>
                   document.body.setAttribute('data-ready', document.readyState));</script>
-      </body></html>)",
-                                            std::move(scripts));
+      </body></html>)");
   ASSERT_TRUE(report);
   EXPECT_EQ(report->scripts_run, 3);
   EXPECT_EQ(report->scripts_blocked, 1);
@@ -164,55 +282,6 @@ TEST_F(RenderFrameTest, AThrowingLoopingOrHoggingPageIsStoppedAndTheTabKeepsWork
   EXPECT_EQ(report->counters["data-next=1"], 1);
 }
 
-// The browser's side of the frame: a geolocation service that always has
-// a position, and the embedder's high-accuracy reports (the test hooks ask
-// for an interface named "report").
-class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocation {
- public:
-  void GetInterface(const std::string& name, mojo::ScopedMessagePipeHandle pipe) override {
-    if (name == "report") {
-      ++reports;
-    } else if (name == device::mojom::Geolocation::Name_) {
-      geolocation_.Add(this, mojo::PendingReceiver<device::mojom::Geolocation>(std::move(pipe)));
-    }
-  }
-  // No windows or navigations from these pages; whether each request
-  // claimed the user's act is noted.
-  void CreateNewWindow(content::mojom::CreateNewWindowParamsPtr params,
-                       CreateNewWindowCallback callback) override {
-    window_claims.push_back(params->user_gesture);
-    auto reply = content::mojom::CreateNewWindowReply::New();
-    reply->status = content::mojom::CreateNewWindowStatus::kBlocked;
-    std::move(callback).Run(std::move(reply));
-  }
-  void BeginNavigation(const std::string& url, bool should_replace_current_entry,
-                       bool user_gesture) override {
-    navigation_claims.push_back(user_gesture);
-  }
-  void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr params) override {
-    menus.push_back(std::move(params));
-  }
-  void SetHighAccuracy(bool high_accuracy) override {
-    if (high_accuracy) {
-      ++high_accuracy_requests;
-    }
-  }
-  void QueryNextPosition(QueryNextPositionCallback callback) override {
-    auto result = device::mojom::GeopositionResult::New();
-    result->position = device::mojom::Geoposition::New(48.2, 16.4, 10, 1000);
-    std::move(callback).Run(std::move(result));
-  }
-
-  int reports = 0;
-  int high_accuracy_requests = 0;
-  std::vector<bool> window_claims;
-  std::vector<bool> navigation_claims;
-  std::vector<mojom::UntrustworthyContextMenuParamsPtr> menus;
-
- private:
-  mojo::ReceiverSet<device::mojom::Geolocation> geolocation_;
-};
-
 class ReportingHooks : public WebApiHooks {
  public:
   void WillRequestHighAccuracy(RenderFrame* frame) override {
@@ -222,8 +291,7 @@ class ReportingHooks : public WebApiHooks {
 };
 
 TEST_F(RenderFrameTest, ARightClickReportsItsLinkMediaSelectionAndEditing) {
-  FakeBrowserFrame browser;
-  mojo::Receiver<mojom::FrameHost> host(&browser, std::move(host_receiver_));
+  FakeBrowserFrame& browser = browser_;
   Commit(R"(<html><body>
       <p id="text">plain <span id="part">words</span></p>
       <a id="link" href="/next?x=1"><img id="pic" src="pic.png"><b id="bold">go</b></a>
@@ -304,8 +372,7 @@ TEST_F(RenderFrameTest, ARightClickReportsItsLinkMediaSelectionAndEditing) {
 // the user's input: one window uses it up, a navigation only reads it, and
 // the next document starts without it.
 TEST_F(RenderFrameTest, APageClaimsTheUsersActOnlyAfterTheBrowserToldOfInput) {
-  FakeBrowserFrame browser;
-  mojo::Receiver<mojom::FrameHost> host(&browser, std::move(host_receiver_));
+  FakeBrowserFrame& browser = browser_;
   // Each tick the page navigates, then opens a window.
   const char* kPage = R"(<html><body><script>
       function tick() { location.assign('/next'); open('/window'); setTimeout(tick, 5); }
@@ -341,8 +408,7 @@ TEST_F(RenderFrameTest, APageClaimsTheUsersActOnlyAfterTheBrowserToldOfInput) {
 TEST_F(RenderFrameTest, HighAccuracyIsReportedOnceWhenSwitchedOnOverAConnection) {
   ReportingHooks hooks;
   WebApiHooks::Set(&hooks);
-  FakeBrowserFrame browser;
-  mojo::Receiver<mojom::FrameHost> host(&browser, std::move(host_receiver_));
+  FakeBrowserFrame& browser = browser_;
   // A first request without high accuracy opens the connection; a watch
   // with it, made from the answer, switches it on over that connection; a
   // second such watch changes nothing.
@@ -370,12 +436,10 @@ TEST_F(RenderFrameTest, HighAccuracyIsReportedOnceWhenSwitchedOnOverAConnection)
 // have no loaded scripts: nothing holds them.)
 TEST_F(RenderFrameTest, ACommitOverADocumentStillLoadingAnswersBoth) {
   client_.hold_scripts = true;
-  std::vector<mojom::ScriptResourcePtr> scripts;
-  scripts.push_back(mojom::ScriptResource::New("https://site.test/held.js", true, "var ran = 1;"));
+  network_.Serve("https://site.test/held.js", "var ran = 1;");
   base::test::TestFuture<mojom::FrameLoadReportPtr> held;
-  frame_->CommitNavigation(
-      Params("<html><body><script src=\"/held.js\"></script></body></html>", std::move(scripts)),
-      held.GetCallback());
+  frame_->CommitNavigation(Params("<html><body><script src=\"/held.js\"></script></body></html>"),
+                           held.GetCallback());
   base::test::TestFuture<mojom::FrameLoadReportPtr> next;
   frame_->CommitNavigation(
       Params("<html><body><script>document.body.setAttribute('data-next', '1')</script>"
@@ -415,6 +479,125 @@ TEST_F(RenderFrameTest, NavigatorAnswersWithThePlatformsValues) {
         "data-memory=true", "data-keyboard=true", "data-kept=true", "data-bad-callback=true"}) {
     EXPECT_EQ(report->counters[expected], 1) << expected;
   }
+}
+
+}  // namespace
+}  // namespace content
+
+namespace content {
+namespace {
+
+// The document alone says what goes out: what its markup references and
+// what its scripts ask for, each once, and nothing its scripts only spell
+// out. Each element hears load or error before the window's load event.
+TEST_F(RenderFrameTest, WhatTheDocumentLoadsGoesOutOnceEachAndItsElementsHearHowItWent) {
+  for (const char* url : {"https://site.test/a.png", "https://site.test/style.css",
+                          "https://site.test/made.png", "https://site.test/changed.png",
+                          "https://site.test/api/b", "https://site.test/xhr?q=1"}) {
+    network_.Serve(url, "x");
+  }
+  network_.Serve("https://site.test/inserted.js",
+                 "document.body.setAttribute('data-inserted-ran', '1');");
+  network_.Block("https://ads.test/ad.js");
+  mojom::FrameLoadReportPtr report = Commit(R"(<html><head>
+      <link rel="stylesheet" href="/style.css">
+      <link rel="icon" href="/favicon.ico">
+      <link rel="dns-prefetch" href="https://dns.test/">
+      <link rel="alternate stylesheet" href="/alternate.css">
+      </head><body data-log="">
+      <img id="a" src="/a.png">
+      <img id="dense" srcset="/small.png 1x, /big.png 2x">
+      <picture><source srcset="/p.webp" type="image/webp"><source srcset="/p.jxl" type="image/jxl">
+        <img id="pictured" src="/p.png"></picture>
+      <img id="again" src="/a.png">
+      <img id="nothing">
+      <img id="refused" src="/refused-here.png">
+      <iframe src="/frame.html"></iframe>
+      <iframe src="about:blank"></iframe>
+      <video src="/v.webm" poster="/poster.png"></video>
+      <audio src="/silent.ogg" preload="none"></audio>
+      <object data="/plugin.swf"></object>
+      <template><img src="/in-template.png"></template>
+      <script type="application/ld+json">{"url": "/not-a-script.json"}</script>
+      <script>
+        const log = what => document.body.setAttribute('data-log',
+            document.body.getAttribute('data-log') + what + ';');
+        for (const id of ['a', 'dense', 'pictured', 'again', 'refused']) {
+          const element = document.getElementById(id);
+          element.addEventListener('load', () => log(id + ' load'));
+          element.addEventListener('error', () => log(id + ' error'));
+        }
+        addEventListener('load', () => log('window load'));
+        if (document.body === null) { fetch('/never-fetched'); }
+        const spelled = '/only-spelled-out.png';
+        const part = 'b';
+        fetch('/api/' + part);
+        const image = new Image();
+        image.onload = () => log('made load');
+        image.src = '/made.png';
+        image.src = '/made.png';
+        const changed = document.createElement('img');
+        changed.setAttribute('src', '/changed.png');
+        const xhr = new XMLHttpRequest();
+        xhr.open('POST', '/xhr?q=1');
+        xhr.setRequestHeader('X-Requested-With', 'XMLHttpRequest');
+        xhr.send('ping');
+        const inserted = document.createElement('script');
+        inserted.src = '/inserted.js';
+        inserted.onload = () => log('inserted load');
+        document.body.appendChild(inserted);
+      </script>
+      <script src="https://ads.test/ad.js"></script>
+      </body></html>)");
+  ASSERT_TRUE(report);
+  std::vector<std::string> requested = network_.Requested();
+  std::sort(requested.begin(), requested.end());
+  auto type = [](ResourceType type) { return std::to_string(static_cast<int>(type)) + " "; };
+  std::vector<std::string> expected = {
+      type(ResourceType::kStylesheet) + "https://site.test/style.css",
+      type(ResourceType::kFavicon) + "https://site.test/favicon.ico",
+      type(ResourceType::kImage) + "https://site.test/a.png",
+      type(ResourceType::kImage) + "https://site.test/small.png",
+      type(ResourceType::kImage) + "https://site.test/p.webp",
+      type(ResourceType::kImage) + "https://site.test/poster.png",
+      type(ResourceType::kMedia) + "https://site.test/v.webm",
+      type(ResourceType::kObject) + "https://site.test/plugin.swf",
+      type(ResourceType::kScript) + "https://ads.test/ad.js",
+      type(ResourceType::kXhr) + "https://site.test/api/b",
+      type(ResourceType::kImage) + "https://site.test/made.png",
+      type(ResourceType::kImage) + "https://site.test/changed.png",
+      type(ResourceType::kXhr) + "https://site.test/xhr?q=1",
+      type(ResourceType::kScript) + "https://site.test/inserted.js",
+  };
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(requested, expected);
+  // Refused by the renderer's own check: it never went out, and the
+  // browser heard only that.
+  EXPECT_EQ(network_.refused, std::vector<std::string>{"https://site.test/refused-here.png"});
+  for (const mojom::FetchRequestPtr& request : network_.requests) {
+    if (request->url == "https://site.test/xhr?q=1") {
+      EXPECT_EQ(request->method, "POST");
+      EXPECT_EQ(request->body, "ping");
+      EXPECT_EQ(request->headers["X-Requested-With"], "XMLHttpRequest");
+    }
+  }
+  EXPECT_EQ(browser_.child_frames, std::vector<std::string>{"https://site.test/frame.html"});
+  // The ad's script was refused on its way: it never ran.
+  EXPECT_EQ(report->scripts_blocked, 1);
+  EXPECT_EQ(report->counters["data-inserted-ran=1"], 1);
+  std::string log;
+  for (const auto& [counter, count] : report->counters) {
+    if (counter.starts_with("data-log=")) {
+      log = counter.substr(std::string_view("data-log=").size());
+    }
+  }
+  for (const char* event : {"a load;", "dense error;", "pictured error;", "again load;",
+                            "refused error;",
+                            "made load;", "inserted load;"}) {
+    EXPECT_NE(log.find(event), std::string::npos) << event << " in " << log;
+  }
+  // The window's load event comes after every element's.
+  EXPECT_TRUE(log.ends_with("window load;")) << log;
 }
 
 }  // namespace

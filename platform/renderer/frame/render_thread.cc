@@ -80,6 +80,10 @@ std::vector<std::string> RenderThread::TakeConsoleErrors() {
   return std::move(console_errors_);
 }
 
+void RenderThread::AddConsoleError(const std::string& text) {
+  OnConsoleMessage({.level = script::ConsoleLevel::kError, .text = text});
+}
+
 void RenderThread::OnConsoleMessage(const script::ConsoleMessage& message) {
   if (message.level == script::ConsoleLevel::kError) {
     std::string text = message.text;
@@ -187,6 +191,18 @@ std::unique_ptr<RenderProcessHost::InProcessRenderer> StartRenderer(
 void RegisterInProcessRenderers(ContentRendererClient* client,
                                 const script::ScriptBudget& budget) {
   RenderProcessHost::RegisterRendererFactory(base::BindRepeating(&StartRenderer, client, budget));
+}
+
+ScopedInProcessRenderers::ScopedInProcessRenderers(ContentRendererClient* client) {
+  if (!client) {
+    own_client_ = std::make_unique<ContentRendererClient>();
+    client = own_client_.get();
+  }
+  RegisterInProcessRenderers(client, script::ScriptBudget());
+}
+
+ScopedInProcessRenderers::~ScopedInProcessRenderers() {
+  RenderProcessHost::RegisterRendererFactory({});
 }
 
 }  // namespace content

@@ -79,6 +79,8 @@ class RenderThread : public mojom::Renderer, public base::SupportsUserData {
 
   // Error-level console messages since the last take (for load reports).
   std::vector<std::string> TakeConsoleErrors();
+  // An error the renderer itself reports on a page's console.
+  void AddConsoleError(const std::string& text);
 
   // mojom::Renderer:
   void CreateFrame(int32_t routing_id, int32_t parent_routing_id,
@@ -136,6 +138,21 @@ class InProcessRendererThread : public base::Thread,
 // `budget`. The browser process calls it once at start-up.
 void RegisterInProcessRenderers(ContentRendererClient* client,
                                 const script::ScriptBudget& budget);
+
+// For tests: real in-process renderers for every tab while alive (with
+// `client`, or the platform's own client when none is given); renderers
+// are off again once it goes. Pages then load what their documents ask for,
+// as in the browser.
+class ScopedInProcessRenderers {
+ public:
+  explicit ScopedInProcessRenderers(ContentRendererClient* client = nullptr);
+  ScopedInProcessRenderers(const ScopedInProcessRenderers&) = delete;
+  ScopedInProcessRenderers& operator=(const ScopedInProcessRenderers&) = delete;
+  ~ScopedInProcessRenderers();
+
+ private:
+  std::unique_ptr<ContentRendererClient> own_client_;
+};
 
 }  // namespace content
 

@@ -27,6 +27,7 @@
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
 
+#include "renderer/frame/render_thread.h"
 namespace debounce {
 namespace {
 
@@ -149,6 +150,8 @@ class DebounceNavigationThrottleTest : public testing::Test {
   }
 
   base::test::TaskEnvironment task_environment_;
+  // Real renderers load what the pages ask for.
+  content::ScopedInProcessRenderers renderers_;
   content::ContentClient content_client_;
   TestingPrefServiceSimple prefs_;
   DebounceComponentInstaller installer_;

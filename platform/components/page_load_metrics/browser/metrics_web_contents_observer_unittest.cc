@@ -20,6 +20,7 @@
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
 
+#include "renderer/frame/render_thread.h"
 namespace page_load_metrics {
 namespace {
 
@@ -112,6 +113,8 @@ class MetricsWebContentsObserverTest : public testing::Test {
   }
 
   base::test::TaskEnvironment task_environment_;
+  // Real renderers load what the pages ask for.
+  content::ScopedInProcessRenderers renderers_;
   content::ContentClient content_client_;
   content::ContentBrowserClient browser_client_;
   content::TestBrowserContext context_;

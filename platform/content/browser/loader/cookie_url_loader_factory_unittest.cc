@@ -24,6 +24,7 @@
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
 
+#include "renderer/frame/render_thread.h"
 namespace content {
 namespace {
 
@@ -136,6 +137,8 @@ class CookieURLLoaderFactoryTest : public testing::Test {
   CookieManager* cookies() { return context_.GetDefaultStoragePartition()->GetCookieManager(); }
 
   base::test::TaskEnvironment task_environment_;
+  // Real renderers load what the pages ask for.
+  content::ScopedInProcessRenderers renderers_;
   ContentClient content_client_;
   EphemeralClient client_;
   TestBrowserContext context_;

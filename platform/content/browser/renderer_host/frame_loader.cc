@@ -6,9 +6,7 @@
 
 #include "base/functional/bind.h"
 #include "base/task/sequenced_task_runner.h"
-#include "content/browser/client_hints/client_hints.h"
 #include "content/browser/loader/cookie_url_loader_factory.h"
-#include "content/browser/loader/subresource_scanner.h"
 #include "content/browser/loader/throttling_url_loader_factory.h"
 #include "content/browser/webui/web_ui_url_loader_factory.h"
 #include "content/browser/renderer_host/navigation_request.h"
@@ -34,11 +32,6 @@
 
 namespace content {
 namespace {
-
-constexpr net::NetworkTrafficAnnotationTag kPageLoadAnnotation =
-    net::DefineNetworkTrafficAnnotation("frame_loader", R"(
-      semantics { sender: "Content layer" description: "Loads a page and what it references." }
-      policy { cookies_allowed: YES })");
 
 int64_t g_next_navigation_id = 1;
 int64_t g_next_request_id = 1;
@@ -141,176 +134,32 @@ scoped_refptr<network::SharedURLLoaderFactory> CreateFrameURLLoaderFactory(
       std::move(chain));
 }
 
-struct FrameLoader::Load {
-  std::unique_ptr<network::SimpleURLLoader> loader;
-  ResourceLoadInfo info;
-  bool ended = false;
-};
-
 FrameLoader::FrameLoader(WebContents* web_contents, RenderFrameHost* frame,
                          const NavigationController::LoadURLParams& params, int depth)
     : web_contents_(web_contents), frame_(frame), params_(params), depth_(depth) {}
 
 FrameLoader::~FrameLoader() = default;
 
-std::unique_ptr<FrameLoader::Load> FrameLoader::MakeLoad(
-    const GURL& url, ResourceType type, const std::optional<url::Origin>& initiator,
-    const GURL& referrer) {
-  auto request = std::make_unique<network::ResourceRequest>();
-  request->url = url;
-  request->resource_type = static_cast<int>(type);
-  request->request_initiator = initiator;
-  request->referrer = referrer;
-  // The document's sub-resources belong to the tab's top-level page.
-  const url::Origin& top_frame_origin =
-      web_contents_->GetPrimaryMainFrame()->GetLastCommittedOrigin();
-  request->site_for_cookies = top_frame_origin.opaque() ? GURL() : top_frame_origin.GetURL();
-  ClientHints::AddRequestHeaders(web_contents_->GetBrowserContext(), url, top_frame_origin,
-                                 &request->headers);
-  request->trusted_params = network::ResourceRequest::TrustedParams{net::IsolationInfo::Create(
-      net::IsolationInfo::RequestType::kOther, top_frame_origin,
-      frame_->GetLastCommittedOrigin(), request->site_for_cookies)};
-  auto load = std::make_unique<Load>();
-  load->info.request_id = NextResourceRequestId();
-  load->info.original_url = url;
-  load->info.final_url = url;
-  load->info.resource_type = type;
-  load->info.request_destination = RequestDestinationForResourceType(type);
-  load->info.method = request->method;
-  load->loader = network::SimpleURLLoader::Create(std::move(request), kPageLoadAnnotation);
-  load->loader->SetAllowHttpErrorResults(true);
-  load->loader->SetOnRedirectCallback(base::BindRepeating(
-      &FrameLoader::OnRedirect, weak_factory_.GetWeakPtr(), load.get()));
-  return load;
-}
-
 base::WeakPtr<NavigationHandle> FrameLoader::Start() {
   navigation_ = std::make_unique<NavigationRequest>(
       web_contents_, frame_, params_,
       base::BindOnce(&FrameLoader::OnNavigationDone, weak_factory_.GetWeakPtr()));
   base::WeakPtr<NavigationHandle> handle = navigation_->GetWeakHandle();
-  ++pending_;
   navigation_->Start();
   return handle;
 }
 
-void FrameLoader::OnRedirect(Load* load, const GURL& url_before,
-                             const net::RedirectInfo& redirect_info,
-                             const network::mojom::URLResponseHead& head) {
-  ResourceLoadInfo::Redirect redirect;
-  redirect.url = redirect_info.new_url;
-  redirect.status_code = redirect_info.status_code;
-  // A proxy's own redirects say that they are not the server's.
-  redirect.by_embedder =
-      head.headers && head.headers->HasHeader("Non-Authoritative-Reason");
-  load->info.redirects.push_back(redirect);
-  load->info.final_url = redirect_info.new_url;
-}
-
 void FrameLoader::AbortLoads() {
-  auto weak = weak_factory_.GetWeakPtr();
-  for (size_t i = 0; i < subresources_.size(); ++i) {
-    Load* load = subresources_[i].get();
-    if (load->ended) {
-      continue;
-    }
-    load->ended = true;
-    load->loader.reset();
-    load->info.net_error = net::ERR_ABORTED;
-    web_contents_->OnResourceLoadComplete(frame_, load->info);
-    if (!weak) {
-      return;
-    }
-  }
-}
-
-void FrameLoader::Finish(Load* load, const std::optional<std::string>& body) {
-  load->ended = true;
-  load->info.net_error = load->loader->NetError();
-  if (const network::mojom::URLResponseHead* head = load->loader->ResponseInfo()) {
-    load->info.mime_type = head->mime_type;
-    if (head->headers) {
-      load->info.http_status_code = head->headers->response_code();
-    }
-  }
-  if (body && depth_ == 0 && load->info.net_error == 0) {
-    web_contents_->OnMainDocumentResourceLoaded(load->info.final_url, *body);
-  }
-  load->info.body_length = body ? static_cast<int64_t>(body->size()) : 0;
-  load->info.raw_body_bytes = load->info.body_length;
-  load->info.total_received_bytes = load->info.body_length;
-  if (const network::mojom::URLResponseHead* head = load->loader->ResponseInfo();
-      head && head->headers) {
-    load->info.total_received_bytes += static_cast<int64_t>(head->headers->ToString().size());
-  }
-  web_contents_->OnResourceLoadComplete(frame_, load->info);
+  frame_->AbortDocumentLoads();
 }
 
 void FrameLoader::OnNavigationDone(std::optional<std::string> document) {
-  --pending_;
   const std::string& mime = navigation_->load_info().mime_type;
   if (document && depth_ == 0) {
     web_contents_->OnMainDocumentLoaded(mime, *document);
   }
-  if (document && (mime.empty() || mime == "text/html")) {
-    auto weak = weak_factory_.GetWeakPtr();
-    html_ = *document;
-    LoadSubresources(*document);
-    if (!weak) {
-      return;
-    }
-  }
-  MaybeDone();
-}
-
-void FrameLoader::LoadSubresources(const std::string& document) {
-  const GURL& document_url = frame_->GetLastCommittedURL();
-  const url::Origin& origin = frame_->GetLastCommittedOrigin();
-  for (const SubresourceReference& reference : FindSubresourceReferences(document, document_url)) {
-    if (reference.type == ResourceType::kSubFrame) {
-      web_contents_->NavigateChildFrame(frame_, reference.url, depth_ + 1);
-      continue;
-    }
-    if (!subresource_factory_) {
-      subresource_factory_ = CreateFrameURLLoaderFactory(
-          frame_, ContentBrowserClient::URLLoaderFactoryType::kDocumentSubResource, origin,
-          std::nullopt);
-    }
-    subresources_.push_back(MakeLoad(
-        reference.url, reference.type, origin,
-        ReferrerForRequest(web_contents_->GetBrowserContext(), reference.url, document_url,
-                           Referrer(document_url, network::mojom::ReferrerPolicy::kDefault))
-            .url));
-    Load* load = subresources_.back().get();
-    ++pending_;
-    load->loader->DownloadToString(
-        subresource_factory_.get(),
-        base::BindOnce(&FrameLoader::OnSubresourceLoaded, weak_factory_.GetWeakPtr(), load),
-        kMaxBodySize);
-  }
-}
-
-void FrameLoader::OnSubresourceLoaded(Load* load, std::optional<std::string> body) {
-  --pending_;
-  if (load->info.resource_type == ResourceType::kScript) {
-    const bool loaded = body && load->loader->NetError() == net::OK;
-    scripts_.push_back(mojom::ScriptResource::New(load->info.original_url.spec(), loaded,
-                                                  loaded ? *body : std::string()));
-  }
-  auto weak = weak_factory_.GetWeakPtr();
-  Finish(load, body);
-  if (!weak) {
-    return;
-  }
-  MaybeDone();
-}
-
-void FrameLoader::MaybeDone() {
-  if (pending_ > 0 || done_) {
-    return;
-  }
-  done_ = true;
-  if (html_ && frame_->HasRenderer()) {
+  if (document && (mime.empty() || mime == "text/html") && frame_->HasRenderer()) {
+    html_ = std::move(*document);
     CommitInRenderer();
     return;
   }
@@ -323,7 +172,6 @@ void FrameLoader::CommitInRenderer() {
   params->origin = frame_->GetLastCommittedOrigin().Serialize();
   params->html = std::move(*html_);
   html_.reset();
-  params->scripts = std::move(scripts_);
   params->is_main_frame = frame_->IsInPrimaryMainFrame();
   RenderFrameHost* top = frame_;
   while (top->GetParent()) {

@@ -1,10 +1,12 @@
 // Loads one navigation of one frame: the document through a navigation
-// request (with its throttles) over a navigation factory, then, once it has
-// committed, the document's sub-resources through the frame's sub-resource
-// factory. Both factories are made over the browser context's network share
-// after the content browser client has had its chance to put proxies in
-// front of them. Sub-frames found in the document are handed to the tab as
-// navigations of child frames.
+// request (with its throttles) over a navigation factory, then commits it in
+// the frame's renderer, which loads what the document references and what
+// its scripts ask for through the frame's sub-resource factory
+// (FrameNetworkHost) and asks for its <iframe>s' child frames. Both
+// factories are made over the browser context's network share after the
+// content browser client has had its chance to put proxies in front of them.
+// The loader is done once the renderer has answered with its report (after
+// the document's load event).
 //
 // Owned by the tab's WebContents; UI thread.
 #ifndef CONTENT_BROWSER_RENDERER_HOST_FRAME_LOADER_H_
@@ -25,16 +27,8 @@
 #include "url/gurl.h"
 #include "url/origin.h"
 
-namespace net {
-struct RedirectInfo;
-}
-
 namespace network {
 class SharedURLLoaderFactory;
-class SimpleURLLoader;
-namespace mojom {
-struct URLResponseHead;
-}
 }  // namespace network
 
 namespace content {
@@ -54,7 +48,8 @@ int64_t NextResourceRequestId();
 
 class FrameLoader {
  public:
-  // Documents and sub-resources larger than this fail to load.
+  // Documents larger than this fail to load; what saving a page keeps of
+  // its sub-resources is bounded by it too.
   static constexpr size_t kMaxBodySize = 16 << 20;
 
   // `params.initiator_origin` is the origin that asked for the navigation
@@ -71,21 +66,12 @@ class FrameLoader {
   // The document's sub-resource loads still under way end as aborted: the
   // tab's observers hear of each (the document is being replaced).
   void AbortLoads();
+  // The frame's depth in the tab: 0 for the main frame.
+  int depth() const { return depth_; }
   base::WeakPtr<FrameLoader> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
  private:
-  struct Load;
-
-  std::unique_ptr<Load> MakeLoad(const GURL& url, ResourceType type,
-                                 const std::optional<url::Origin>& initiator,
-                                 const GURL& referrer);
-  void OnRedirect(Load* load, const GURL& url_before, const net::RedirectInfo& redirect_info,
-                  const network::mojom::URLResponseHead& head);
   void OnNavigationDone(std::optional<std::string> document);
-  void LoadSubresources(const std::string& document);
-  void OnSubresourceLoaded(Load* load, std::optional<std::string> body);
-  void Finish(Load* load, const std::optional<std::string>& body);
-  void MaybeDone();
   void CommitInRenderer();
   void OnRendererDone(mojom::FrameLoadReportPtr report);
   void Done();
@@ -95,14 +81,8 @@ class FrameLoader {
   const NavigationController::LoadURLParams params_;
   const int depth_;
   std::unique_ptr<NavigationRequest> navigation_;
-  std::vector<std::unique_ptr<Load>> subresources_;
-  scoped_refptr<network::SharedURLLoaderFactory> subresource_factory_;
-  size_t pending_ = 0;
-  bool done_ = false;
   // The committed HTML document, kept for the renderer.
   std::optional<std::string> html_;
-  // The document's scripts as loaded (a blocked one has no body).
-  std::vector<mojom::ScriptResourcePtr> scripts_;
   base::WeakPtrFactory<FrameLoader> weak_factory_{this};
 };
 

@@ -8,9 +8,12 @@
 #include "base/logging.h"
 #include "base/strings/string_util.h"
 #include "base/task/sequenced_task_runner.h"
+#include "content/browser/client_hints/client_hints.h"
 #include "content/browser/renderer_host/frame_loader.h"
+#include "content/browser/renderer_host/navigation_request.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
+#include "content/public/browser/web_contents_observer.h"
 #include "content/public/common/resource_type.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
@@ -120,23 +123,40 @@ class WebSocketRelay : public network::mojom::WebSocketHandshakeClient,
 
 }  // namespace
 
-// One fetch of a frame, streamed to the renderer.
+// One load of a frame's document, streamed to the renderer and told to the
+// tab's observers once it has ended (what the loader factory saw of it).
 class FrameNetworkHost::FetchRelay : public network::SimpleURLLoaderStreamConsumer {
  public:
   FetchRelay(FrameNetworkHost* host, std::unique_ptr<network::SimpleURLLoader> loader,
-             mojo::PendingRemote<mojom::FetchClient> client)
-      : host_(host), loader_(std::move(loader)), client_(std::move(client)) {
+             ResourceLoadInfo info, mojo::PendingRemote<mojom::FetchClient> client)
+      : host_(host), loader_(std::move(loader)), info_(std::move(info)), client_(std::move(client)) {
     client_.set_disconnect_handler(
-        base::BindOnce(&FrameNetworkHost::OnFetchDone, base::Unretained(host_), this));
+        base::BindOnce(&FetchRelay::End, base::Unretained(this), net::ERR_ABORTED));
     loader_->SetOnResponseStartedCallback(
         base::BindOnce(&FetchRelay::OnResponseStarted, base::Unretained(this)));
+    loader_->SetOnRedirectCallback(
+        base::BindRepeating(&FetchRelay::OnRedirect, base::Unretained(this)));
   }
-
-  // Nothing more reaches the renderer (the relay is on its way out).
-  void MarkDone() { done_ = true; }
 
   void Start(network::SharedURLLoaderFactory* factory) {
     loader_->DownloadAsStream(factory, this);
+  }
+
+  // Ends the load as `net_error` (the renderer hears of it when still
+  // there); the tab's observers hear of it once. Destroys this.
+  void End(int net_error) {
+    if (done_) {
+      return;
+    }
+    done_ = true;
+    info_.net_error = net_error;
+    info_.body_length = static_cast<int64_t>(received_);
+    info_.raw_body_bytes = info_.body_length;
+    info_.total_received_bytes = info_.body_length + static_cast<int64_t>(head_bytes_);
+    if (client_.is_bound() && client_.is_connected()) {
+      client_->OnComplete(net_error);
+    }
+    host_->OnFetchDone(this, info_, net_error == net::OK ? &body_ : nullptr);
   }
 
   // network::SimpleURLLoaderStreamConsumer:
@@ -146,25 +166,38 @@ class FrameNetworkHost::FetchRelay : public network::SimpleURLLoaderStreamConsum
     }
     received_ += piece.size();
     if (received_ > kMaxFetchBodySize) {
-      client_->OnComplete(net::ERR_FILE_TOO_BIG);
-      host_->OnFetchDone(this);  // destroys this
+      End(net::ERR_FILE_TOO_BIG);
       return;
+    }
+    if (keep_body_) {
+      body_.append(piece);
     }
     client_->OnData(std::string(piece));
     std::move(resume).Run();
   }
   void OnComplete(bool success) override {
-    if (done_) {
-      return;
-    }
-    client_->OnComplete(success ? net::OK
-                                : (loader_->NetError() == net::OK ? net::ERR_FAILED
-                                                                  : loader_->NetError()));
-    host_->OnFetchDone(this);  // destroys this
+    End(success ? net::OK
+                : (loader_->NetError() == net::OK ? net::ERR_FAILED : loader_->NetError()));
   }
   void OnRetry(base::OnceClosure start_retry) override { std::move(start_retry).Run(); }
 
+  // The body is kept for the tab (what saving the page writes).
+  void KeepBody() { keep_body_ = true; }
+
  private:
+  void OnRedirect(const GURL& url_before, const net::RedirectInfo& redirect_info,
+                  const network::mojom::URLResponseHead& head) {
+    ResourceLoadInfo::Redirect redirect;
+    redirect.url = redirect_info.new_url;
+    redirect.status_code = redirect_info.status_code;
+    // A proxy's own redirects say that they are not the server's.
+    redirect.by_embedder = head.headers && head.headers->HasHeader("Non-Authoritative-Reason");
+    info_.redirects.push_back(redirect);
+    info_.final_url = redirect_info.new_url;
+    if (head.headers) {
+      head_bytes_ += head.headers->ToString().size();
+    }
+  }
   void OnResponseStarted(const GURL& final_url, const network::mojom::URLResponseHead& head) {
     if (done_) {
       return;
@@ -173,19 +206,27 @@ class FrameNetworkHost::FetchRelay : public network::SimpleURLLoaderStreamConsum
     int status = 0;
     if (head.headers) {
       status = head.headers->response_code();
+      head_bytes_ += head.headers->ToString().size();
       size_t iter = 0;
       std::string name, value;
       while (head.headers->EnumerateHeaderLines(&iter, &name, &value)) {
-        headers[base::ToLowerASCII(name)] = value;
+        std::string& kept = headers[base::ToLowerASCII(name)];
+        kept = kept.empty() ? value : kept + ", " + value;
       }
     }
+    info_.http_status_code = status;
+    info_.mime_type = head.mime_type;
     client_->OnResponse(status, head.mime_type, headers);
   }
 
   FrameNetworkHost* const host_;
   std::unique_ptr<network::SimpleURLLoader> loader_;
+  ResourceLoadInfo info_;
   mojo::Remote<mojom::FetchClient> client_;
   size_t received_ = 0;
+  size_t head_bytes_ = 0;
+  bool keep_body_ = false;
+  std::string body_;
   bool done_ = false;
 };
 
@@ -211,17 +252,83 @@ void FrameNetworkHost::OpenWebSocket(const std::string& url,
   frame_->CreateWebSocket(gurl, std::nullopt, relay);
 }
 
-void FrameNetworkHost::Fetch(const std::string& url, const std::string& method,
-                             const std::string& body, const std::string& accept,
+namespace {
+
+// The types a document's own loads may have (never a frame's document).
+bool IsSubresourceType(int32_t type) {
+  switch (static_cast<ResourceType>(type)) {
+    case ResourceType::kStylesheet:
+    case ResourceType::kScript:
+    case ResourceType::kImage:
+    case ResourceType::kFontResource:
+    case ResourceType::kSubResource:
+    case ResourceType::kObject:
+    case ResourceType::kMedia:
+    case ResourceType::kPrefetch:
+    case ResourceType::kFavicon:
+    case ResourceType::kXhr:
+    case ResourceType::kPing:
+      return true;
+    case ResourceType::kMainFrame:
+    case ResourceType::kSubFrame:
+      return false;
+  }
+  return false;
+}
+
+bool IsAllowedMethod(std::string_view method) {
+  for (std::string_view allowed : {"GET", "HEAD", "POST", "PUT", "DELETE", "PATCH", "OPTIONS"}) {
+    if (method == allowed) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Names a page may not set: the browser's own, and those that would let a
+// page speak for the user or the connection.
+bool IsForbiddenRequestHeader(std::string_view name) {
+  const std::string lower = base::ToLowerASCII(name);
+  if (lower.starts_with("proxy-") || lower.starts_with("sec-")) {
+    return true;
+  }
+  for (std::string_view forbidden :
+       {"accept-charset", "accept-encoding", "access-control-request-headers",
+        "access-control-request-method", "connection", "content-length", "cookie", "cookie2",
+        "date", "dnt", "expect", "host", "keep-alive", "origin", "referer", "set-cookie", "te",
+        "trailer", "transfer-encoding", "upgrade", "via", "user-agent"}) {
+    if (lower == forbidden) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsValidHeaderText(std::string_view text, bool name) {
+  if (name && text.empty()) {
+    return false;
+  }
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\r' || byte == '\n' || byte == 0 || (name && (byte <= ' ' || byte == ':'))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void FrameNetworkHost::Fetch(mojom::FetchRequestPtr fetch,
                              mojo::PendingRemote<mojom::FetchClient> client) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  const GURL gurl(url);
-  mojo::Remote<mojom::FetchClient> refused;
-  if (!gurl.is_valid() || (method != "GET" && method != "POST")) {
-    refused.Bind(std::move(client));
+  const GURL gurl(fetch->url);
+  if (!IsValidRequest(*fetch)) {
+    mojo::Remote<mojom::FetchClient> refused(std::move(client));
     refused->OnComplete(net::ERR_INVALID_ARGUMENT);
     return;
   }
+  const ResourceType type = static_cast<ResourceType>(fetch->resource_type);
   const url::Origin& origin = frame_->GetLastCommittedOrigin();
   if (!factory_) {
     factory_ = CreateFrameURLLoaderFactory(
@@ -230,28 +337,91 @@ void FrameNetworkHost::Fetch(const std::string& url, const std::string& method,
   }
   auto request = std::make_unique<network::ResourceRequest>();
   request->url = gurl;
-  request->method = method;
-  request->resource_type = static_cast<int>(ResourceType::kXhr);
+  request->method = fetch->method;
+  request->resource_type = static_cast<int>(type);
   request->request_initiator = origin;
-  if (!accept.empty()) {
-    request->headers.SetHeader("Accept", accept);
+  for (const auto& [name, value] : fetch->headers) {
+    if (IsValidHeaderText(name, true) && IsValidHeaderText(value, false) &&
+        !IsForbiddenRequestHeader(name)) {
+      request->headers.SetHeader(name, value);
+    }
   }
-  if (method == "POST") {
-    request->request_body = network::ResourceRequestBody::CreateFromBytes(body);
+  if (!fetch->body.empty() || fetch->method == "POST") {
+    request->request_body = network::ResourceRequestBody::CreateFromBytes(fetch->body);
   }
-  const url::Origin& top_origin =
-      frame_->GetWebContents()->GetPrimaryMainFrame()->GetLastCommittedOrigin();
+  WebContents* web_contents = frame_->GetWebContents();
+  const GURL& document_url = frame_->GetLastCommittedURL();
+  request->referrer =
+      ReferrerForRequest(web_contents->GetBrowserContext(), gurl, document_url,
+                         Referrer(document_url, network::mojom::ReferrerPolicy::kDefault))
+          .url;
+  // The document's loads belong to the tab's top-level page.
+  const url::Origin& top_origin = web_contents->GetPrimaryMainFrame()->GetLastCommittedOrigin();
   request->site_for_cookies = top_origin.opaque() ? GURL() : top_origin.GetURL();
+  ClientHints::AddRequestHeaders(web_contents->GetBrowserContext(), gurl, top_origin,
+                                 &request->headers);
   request->trusted_params = network::ResourceRequest::TrustedParams{net::IsolationInfo::Create(
       net::IsolationInfo::RequestType::kOther, top_origin, origin, request->site_for_cookies)};
+  ResourceLoadInfo info;
+  info.request_id = NextResourceRequestId();
+  info.original_url = gurl;
+  info.final_url = gurl;
+  info.resource_type = type;
+  info.request_destination = RequestDestinationForResourceType(type);
+  info.method = fetch->method;
   auto loader = network::SimpleURLLoader::Create(std::move(request), kFrameFetchAnnotation);
   loader->SetAllowHttpErrorResults(true);
   loader->SetTimeoutDuration(kFetchTimeout);
-  fetches_.push_back(std::make_unique<FetchRelay>(this, std::move(loader), std::move(client)));
+  fetches_.push_back(
+      std::make_unique<FetchRelay>(this, std::move(loader), std::move(info), std::move(client)));
+  if (frame_->IsInPrimaryMainFrame() && type != ResourceType::kXhr) {
+    fetches_.back()->KeepBody();
+  }
   fetches_.back()->Start(factory_.get());
 }
 
-void FrameNetworkHost::OnFetchDone(FetchRelay* relay) {
+bool FrameNetworkHost::IsValidRequest(const mojom::FetchRequest& request) const {
+  const GURL url(request.url);
+  // The web's schemes, and an internal page's own resources.
+  const bool loadable =
+      url.is_valid() &&
+      (url.SchemeIsHTTPOrHTTPS() ||
+       (!frame_->GetLastCommittedOrigin().opaque() &&
+        url::Origin::Create(url).IsSameOriginWith(frame_->GetLastCommittedOrigin())));
+  return loadable && IsAllowedMethod(request.method) &&
+         IsSubresourceType(request.resource_type) && request.body.size() <= kMaxFetchBodySize;
+}
+
+void FrameNetworkHost::DidRefuseLoad(mojom::FetchRequestPtr request, int32_t net_error) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!IsValidRequest(*request) || net_error >= 0) {
+    return;
+  }
+  const ResourceType type = static_cast<ResourceType>(request->resource_type);
+  ResourceLoadInfo info;
+  info.request_id = NextResourceRequestId();
+  info.original_url = GURL(request->url);
+  info.final_url = info.original_url;
+  info.resource_type = type;
+  info.request_destination = RequestDestinationForResourceType(type);
+  info.method = request->method;
+  info.net_error = net_error;
+  frame_->GetWebContents()->OnResourceLoadComplete(frame_, info);
+}
+
+void FrameNetworkHost::AbortLoads() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // What the document still asks for goes nowhere: its next document binds
+  // a connection of its own.
+  receivers_.Clear();
+  auto weak = weak_factory_.GetWeakPtr();
+  while (!fetches_.empty() && weak) {
+    fetches_.front()->End(net::ERR_ABORTED);
+  }
+}
+
+void FrameNetworkHost::OnFetchDone(FetchRelay* relay, const ResourceLoadInfo& info,
+                                   const std::string* body) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // The relay may be on the stack: it goes from a task.
   auto it = std::find_if(fetches_.begin(), fetches_.end(),
@@ -259,11 +429,17 @@ void FrameNetworkHost::OnFetchDone(FetchRelay* relay) {
   if (it == fetches_.end()) {
     return;
   }
-  (*it)->MarkDone();
   finished_fetches_.push_back(std::move(*it));
   fetches_.erase(it);
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
       FROM_HERE, base::BindOnce(&FrameNetworkHost::DropFinishedFetches, weak_factory_.GetWeakPtr()));
+  WebContents* web_contents = frame_->GetWebContents();
+  if (body && frame_->IsInPrimaryMainFrame() && info.resource_type != ResourceType::kXhr) {
+    web_contents->OnMainDocumentResourceLoaded(info.final_url, *body);
+  }
+  // The relay (and `info`) may go with the tab while its observers hear.
+  const ResourceLoadInfo ended = info;
+  web_contents->OnResourceLoadComplete(frame_, ended);
 }
 
 void FrameNetworkHost::DropFinishedFetches() {

@@ -1,8 +1,10 @@
 // The browser's end of a renderer frame's network (content.mojom.FrameNetwork):
-// opens the WebSockets and fetches the frame's documents ask for, each
-// through the frame's own paths (its WebSocket interception and its
-// sub-resource factory, where the embedder's proxies and throttles sit),
-// and relays their events to the renderer.
+// opens the WebSockets and loads the frame's documents ask for (what their
+// markup references and what their scripts fetch), each through the frame's
+// own paths (its WebSocket interception and its sub-resource factory, where
+// the embedder's proxies and throttles sit), relays their events to the
+// renderer and tells the tab's observers of each load once it has ended:
+// they hear of exactly the loads that went out.
 //
 // One per frame host, bound on the renderer's first request; lives on the
 // UI thread.
@@ -28,6 +30,7 @@ class SharedURLLoaderFactory;
 namespace content {
 
 class RenderFrameHost;
+struct ResourceLoadInfo;
 
 class FrameNetworkHost : public mojom::FrameNetwork {
  public:
@@ -47,12 +50,21 @@ class FrameNetworkHost : public mojom::FrameNetwork {
   // mojom::FrameNetwork:
   void OpenWebSocket(const std::string& url, mojo::PendingReceiver<mojom::WebSocketChannel> channel,
                      mojo::PendingRemote<mojom::WebSocketChannelClient> client) override;
-  void Fetch(const std::string& url, const std::string& method, const std::string& body,
-             const std::string& accept, mojo::PendingRemote<mojom::FetchClient> client) override;
+  void Fetch(mojom::FetchRequestPtr request,
+             mojo::PendingRemote<mojom::FetchClient> client) override;
+  void DidRefuseLoad(mojom::FetchRequestPtr request, int32_t net_error) override;
+
+  // The loads under way end as aborted (the document is being replaced);
+  // the tab's observers hear of each. The document's connections close:
+  // nothing it asks for later goes out.
+  void AbortLoads();
 
  private:
   class FetchRelay;
-  void OnFetchDone(FetchRelay* relay);
+  // Whether the renderer's `request` is one a document may make.
+  bool IsValidRequest(const mojom::FetchRequest& request) const;
+  // `body` is the whole body of a load that succeeded (null otherwise).
+  void OnFetchDone(FetchRelay* relay, const ResourceLoadInfo& info, const std::string* body);
   void DropFinishedFetches();
 
   RenderFrameHost* const frame_;

@@ -112,6 +112,14 @@ class RenderFrameHost : public mojom::FrameHost {
   // Checked here (the selection's text, the URLs) before the tab's window
   // hears of it.
   void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr params) override;
+  // Only http(s) URLs, at most kMaxChildFramesPerDocument per document,
+  // and no deeper than the tab allows.
+  void CreateChildFrame(const std::string& url) override;
+  static constexpr int kMaxChildFramesPerDocument = 64;
+
+  // The loads the frame's document started that are still under way end
+  // as aborted; the tab's observers hear of each.
+  void AbortDocumentLoads();
 
   // The user's input that a page menu needs, delivered to the frame's
   // document: selecting the text of the first element `selector` matches
@@ -137,6 +145,8 @@ class RenderFrameHost : public mojom::FrameHost {
   GURL last_committed_url_;
   url::Origin last_committed_origin_;
   int64_t last_committed_navigation_id_ = 0;
+  // The child frames the current document asked for.
+  int child_frames_created_ = 0;
   bool is_error_document_ = false;
   // Until when the document has the user's activation (null: none).
   base::TimeTicks transient_activation_expiry_;

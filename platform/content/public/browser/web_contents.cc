@@ -384,8 +384,36 @@ void RenderFrameHost::DidCommitNavigation(const GURL& url, int64_t navigation_id
   last_committed_origin_ = is_error_page ? url::Origin() : url::Origin::Create(url);
   last_committed_navigation_id_ = navigation_id;
   is_error_document_ = is_error_page;
+  child_frames_created_ = 0;
+  // The document that goes takes its loads and its connections with it.
+  if (network_host_) {
+    network_host_->AbortLoads();
+  }
   // The user acted on the document that went, not on this one.
   transient_activation_expiry_ = base::TimeTicks();
+}
+
+void RenderFrameHost::CreateChildFrame(const std::string& url) {
+  const GURL gurl(url);
+  // The renderer's word is checked: its documents name http(s) pages only,
+  // a bounded number of them.
+  if (!gurl.is_valid() || !gurl.SchemeIsHTTPOrHTTPS() || is_error_document_ ||
+      child_frames_created_ >= kMaxChildFramesPerDocument) {
+    VLOG(1) << "RenderFrameHost::CreateChildFrame refused " << gurl.possibly_invalid_spec();
+    return;
+  }
+  ++child_frames_created_;
+  int depth = 1;
+  for (RenderFrameHost* frame = parent_; frame; frame = frame->parent_) {
+    ++depth;
+  }
+  web_contents_->NavigateChildFrame(this, gurl, depth);
+}
+
+void RenderFrameHost::AbortDocumentLoads() {
+  if (network_host_) {
+    network_host_->AbortLoads();
+  }
 }
 
 void RenderFrameHost::CreateWebSocket(

@@ -36,6 +36,7 @@
 #include "services/network/public/cpp/url_loader_factory_builder.h"
 #include "services/network/test/loopback_websocket_server.h"
 
+#include "renderer/frame/render_thread.h"
 namespace content {
 namespace {
 
@@ -155,6 +156,8 @@ class WebContentsTest : public testing::Test {
   }
 
   base::test::TaskEnvironment task_environment_;
+  // Real renderers load what the pages ask for.
+  content::ScopedInProcessRenderers renderers_;
   ContentClient content_client_;
   InterposingClient client_;
   TestBrowserContext context_;

@@ -35,6 +35,7 @@
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
 
+#include "renderer/frame/render_thread.h"
 namespace content {
 namespace {
 
@@ -134,6 +135,8 @@ class WebUITest : public testing::Test {
   }
 
   base::test::TaskEnvironment task_environment_;
+  // Real renderers load what the pages ask for.
+  content::ScopedInProcessRenderers renderers_;
   TestFactory factory_;
   TestBrowserContext context_;
   net::test_server::EmbeddedTestServer server_;

@@ -3,6 +3,45 @@
 const setTimeoutOf = global.setTimeout, clearTimeoutOf = global.clearTimeout;
 const NumberOf = Number;
 const JSONOf = JSON;
+// The load types the browser's filters know (content::ResourceType).
+const kScriptLoad = 3, kOtherLoad = 6, kXhrLoad = 13;
+const kMethods = ['GET', 'HEAD', 'POST', 'PUT', 'DELETE', 'PATCH', 'OPTIONS'];
+const kStatusTexts = {200: 'OK', 201: 'Created', 202: 'Accepted', 204: 'No Content',
+                      301: 'Moved Permanently', 302: 'Found', 304: 'Not Modified',
+                      400: 'Bad Request', 401: 'Unauthorized', 403: 'Forbidden',
+                      404: 'Not Found', 405: 'Method Not Allowed', 500: 'Internal Server Error',
+                      502: 'Bad Gateway', 503: 'Service Unavailable'};
+function normalizeMethod(method) {
+  const upper = method.toUpperCase();
+  return ['DELETE', 'GET', 'HEAD', 'OPTIONS', 'POST', 'PUT'].includes(upper) ? upper : method;
+}
+const unescapeOf = global.unescape, encodeURIComponentOf = global.encodeURIComponent;
+const escapeOf = global.escape, decodeURIComponentOf = global.decodeURIComponent;
+const isArrayOf = Array.isArray;
+// A request body as text (strings, numbers, URLSearchParams as their string
+// form; the bytes of buffers, which must be UTF-8 text).
+function bodyText(body) {
+  if (body instanceof ArrayBufferOf || ArrayBufferOf.isView(body)) {
+    try { return decodeURIComponentOf(escapeOf(bufferToBytes(body))); } catch (e) { return ''; }
+  }
+  return StringOf(body);
+}
+function utf8Buffer(text) {
+  return bytesToArrayBuffer(unescapeOf(encodeURIComponentOf(text)));
+}
+// Request headers from a plain object, a Headers object or a list of pairs.
+function headerRecord(init) {
+  const record = {};
+  if (!init) { return record; }
+  if (typeof init.forEach === 'function' && !isArrayOf(init)) {
+    init.forEach((value, name) => { record[StringOf(name)] = StringOf(value); });
+  } else if (isArrayOf(init)) {
+    for (const pair of init) { record[StringOf(pair[0])] = StringOf(pair[1]); }
+  } else {
+    for (const name of objectKeys(init)) { record[name] = StringOf(init[name]); }
+  }
+  return record;
+}
 function bytesToArrayBuffer(bytes) {
   const view = new Uint8ArrayOf(bytes.length);
   for (let i = 0; i < bytes.length; ++i) { view[i] = bytes.charCodeAt(i); }
@@ -145,8 +184,8 @@ class EventSource extends PlatformEventTarget {
   #connect() {
     this.#timer = 0;
     this.#buffer = '';
-    this.#fetch = natives.fetch(this.#url, 'GET', '', 'text/event-stream', true,
-                                (kind, a, b) => this.#on(kind, a, b));
+    this.#fetch = natives.fetch(this.#url, 'GET', '', {Accept: 'text/event-stream'}, true,
+                                kOtherLoad, (kind, a, b) => this.#on(kind, a, b));
   }
   #fail() {
     this.#fetch = 0;
@@ -261,22 +300,196 @@ function fetch(input, init) {
                            '" is not supported.'));
       return;
     }
-    const method = init && init.method ? StringOf(init.method).toUpperCase() : 'GET';
-    if (method !== 'GET' && method !== 'POST') {
+    const method = init && init.method ? normalizeMethod(StringOf(init.method)) : 'GET';
+    if (!kMethods.includes(method)) {
       reject(new TypeErrorOf("Failed to execute 'fetch' on 'Window': '" + method + "' is not a supported method."));
       return;
     }
-    const body = init && init.body !== undefined && init.body !== null ? StringOf(init.body) : '';
-    let status = 0, headers = null;
-    const id = natives.fetch(url, method, body, '', false, (kind, a, b, c) => {
-      if (kind === 'response') { status = a; headers = c; }
+    const body = init && init.body !== undefined && init.body !== null ? bodyText(init.body) : '';
+    if (body && (method === 'GET' || method === 'HEAD')) {
+      reject(new TypeErrorOf("Failed to execute 'fetch' on 'Window': Request with GET/HEAD method cannot have body."));
+      return;
+    }
+    const headers = headerRecord(init && init.headers);
+    let status = 0, responseHeaders = null;
+    const id = natives.fetch(url, method, body, headers, false, kXhrLoad, (kind, a, b, c) => {
+      if (kind === 'response') { status = a; responseHeaders = c; }
       else if (kind === 'complete') {
         natives.cancelFetch(id);
-        if (a !== 0 || !headers) { reject(new TypeErrorOf('Failed to fetch')); }
-        else { resolve(new Response(url, status, headers, b)); }
+        if (a !== 0 || !responseHeaders) { reject(new TypeErrorOf('Failed to fetch')); }
+        else { resolve(new Response(url, status, responseHeaders, b)); }
       }
     });
   });
+}
+
+// XMLHttpRequest, asynchronous only (a synchronous one would hold the page's
+// thread on the network): the load goes the way every load of the document
+// goes.
+const kUnsent = 0, kOpened = 1, kHeadersReceived = 2, kLoading = 3, kDone = 4;
+class XMLHttpRequestEventTarget extends PlatformEventTarget {}
+class XMLHttpRequestUpload extends XMLHttpRequestEventTarget {}
+class XMLHttpRequest extends XMLHttpRequestEventTarget {
+  #state = kUnsent;
+  #method = 'GET';
+  #url = '';
+  #headers = {};
+  #sent = false;
+  #id = 0;
+  #status = 0;
+  #responseHeaders = {};
+  #text = '';
+  #responseType = '';
+  #timeout = 0;
+  #timer = 0;
+  #withCredentials = false;
+  #upload = new XMLHttpRequestUpload();
+  get readyState() { return this.#state; }
+  get status() { return this.#status; }
+  get statusText() { return this.#status ? (kStatusTexts[this.#status] || '') : ''; }
+  get responseURL() { return this.#state >= kHeadersReceived ? this.#url : ''; }
+  get responseText() {
+    if (this.#responseType !== '' && this.#responseType !== 'text') {
+      throw domError('InvalidStateError', "Failed to read the 'responseText' property from 'XMLHttpRequest': The value is only accessible if the object's 'responseType' is '' or 'text' (was '" + this.#responseType + "').");
+    }
+    return this.#state >= kLoading ? this.#text : '';
+  }
+  get response() {
+    if (this.#responseType === '' || this.#responseType === 'text') { return this.responseText; }
+    if (this.#state !== kDone) { return null; }
+    if (this.#responseType === 'json') {
+      try { return JSONOf.parse(this.#text); } catch (e) { return null; }
+    }
+    if (this.#responseType === 'arraybuffer') { return utf8Buffer(this.#text); }
+    return null;
+  }
+  get responseXML() { return null; }
+  get responseType() { return this.#responseType; }
+  set responseType(value) {
+    value = StringOf(value);
+    if (['', 'text', 'json', 'arraybuffer', 'blob', 'document'].includes(value)) { this.#responseType = value; }
+  }
+  get timeout() { return this.#timeout; }
+  set timeout(value) { this.#timeout = NumberOf(value) >>> 0; }
+  get withCredentials() { return this.#withCredentials; }
+  set withCredentials(value) { this.#withCredentials = !!value; }
+  get upload() { return this.#upload; }
+  open(method, url, async) {
+    if (arguments.length > 2 && !async) {
+      throw domError('InvalidAccessError', "Failed to execute 'open' on 'XMLHttpRequest': Synchronous requests are not supported.");
+    }
+    const normalized = normalizeMethod(StringOf(method));
+    if (!kMethods.includes(normalized)) {
+      throw domError('SyntaxError', "Failed to execute 'open' on 'XMLHttpRequest': '" + StringOf(method) + "' is not a valid HTTP method.");
+    }
+    const resolved = natives.resolve(StringOf(url));
+    if (!resolved) {
+      throw domError('SyntaxError', "Failed to execute 'open' on 'XMLHttpRequest': Invalid URL");
+    }
+    this.#abortLoad();
+    this.#method = normalized;
+    this.#url = resolved;
+    this.#headers = {};
+    this.#sent = false;
+    this.#status = 0;
+    this.#text = '';
+    this.#responseHeaders = {};
+    this.#state = kOpened;
+    this.#fire('readystatechange');
+  }
+  setRequestHeader(name, value) {
+    if (this.#state !== kOpened || this.#sent) {
+      throw domError('InvalidStateError', "Failed to execute 'setRequestHeader' on 'XMLHttpRequest': The object's state must be OPENED.");
+    }
+    name = StringOf(name);
+    value = StringOf(value);
+    const existing = objectKeys(this.#headers).find(key => key.toLowerCase() === name.toLowerCase());
+    if (existing !== undefined) { this.#headers[existing] += ', ' + value; } else { this.#headers[name] = value; }
+  }
+  getResponseHeader(name) {
+    if (this.#state < kHeadersReceived) { return null; }
+    const value = this.#responseHeaders[StringOf(name).toLowerCase()];
+    return value === undefined ? null : value;
+  }
+  getAllResponseHeaders() {
+    if (this.#state < kHeadersReceived) { return ''; }
+    return objectKeys(this.#responseHeaders).sort()
+        .map(name => name + ': ' + this.#responseHeaders[name] + '\r\n').join('');
+  }
+  overrideMimeType() {}
+  send(body) {
+    if (this.#state !== kOpened || this.#sent) {
+      throw domError('InvalidStateError', "Failed to execute 'send' on 'XMLHttpRequest': The object's state must be OPENED.");
+    }
+    const text = body === undefined || body === null || this.#method === 'GET' || this.#method === 'HEAD'
+        ? '' : bodyText(body);
+    this.#sent = true;
+    this.#fire('loadstart');
+    const scheme = this.#url.slice(0, this.#url.indexOf(':'));
+    if (!natives.isFetchScheme(scheme)) {
+      setTimeoutOf(() => this.#fail('error'), 0);
+      return;
+    }
+    if (this.#timeout) {
+      this.#timer = setTimeoutOf(() => { this.#abortLoad(); this.#fail('timeout'); }, this.#timeout);
+    }
+    this.#id = natives.fetch(this.#url, this.#method, text, this.#headers, false, kXhrLoad,
+                             (kind, a, b, c) => this.#on(kind, a, b, c));
+  }
+  abort() {
+    const wasActive = this.#sent && this.#state !== kDone;
+    this.#abortLoad();
+    if (wasActive) {
+      this.#fail('abort');
+    }
+    if (this.#state === kDone) { this.#state = kUnsent; }
+  }
+  #abortLoad() {
+    if (this.#id) { natives.cancelFetch(this.#id); this.#id = 0; }
+    if (this.#timer) { clearTimeoutOf(this.#timer); this.#timer = 0; }
+  }
+  #on(kind, a, b, c) {
+    if (kind === 'response') {
+      this.#status = a;
+      this.#responseHeaders = c || {};
+      this.#state = kHeadersReceived;
+      this.#fire('readystatechange');
+    } else if (kind === 'complete') {
+      const id = this.#id;
+      this.#id = 0;
+      natives.cancelFetch(id);
+      if (this.#timer) { clearTimeoutOf(this.#timer); this.#timer = 0; }
+      if (a !== 0 || this.#state !== kHeadersReceived) { this.#fail('error'); return; }
+      this.#text = b;
+      this.#state = kLoading;
+      this.#fire('readystatechange');
+      this.#fire('progress');
+      this.#state = kDone;
+      this.#sent = false;
+      this.#fire('readystatechange');
+      this.#fire('load');
+      this.#fire('loadend');
+    }
+  }
+  #fail(type) {
+    this.#state = kDone;
+    this.#sent = false;
+    this.#status = 0;
+    this.#text = '';
+    this.#responseHeaders = {};
+    this.#fire('readystatechange');
+    this.#fire(type);
+    this.#fire('loadend');
+  }
+  #fire(type) {
+    this.dispatchEvent(makeEvent(type, this));
+  }
+}
+for (const [name, value] of [['UNSENT', kUnsent], ['OPENED', kOpened],
+                             ['HEADERS_RECEIVED', kHeadersReceived], ['LOADING', kLoading],
+                             ['DONE', kDone]]) {
+  defineProperty(XMLHttpRequest, name, {value, enumerable: true});
+  defineProperty(XMLHttpRequest.prototype, name, {value, enumerable: true});
 }
 
 // Dedicated workers: the script is loaded through the frame's network.
@@ -296,7 +509,7 @@ class Worker extends PlatformEventTarget {
                      "' cannot be accessed from origin '" + natives.origin() + "'.");
     }
     let status = 0;
-    const fetchId = natives.fetch(resolved, 'GET', '', '', false, (kind, a, b) => {
+    const fetchId = natives.fetch(resolved, 'GET', '', {}, false, kScriptLoad, (kind, a, b) => {
       if (kind === 'response') { status = a; return; }
       if (kind !== 'complete') { return; }
       natives.cancelFetch(fetchId);
@@ -335,7 +548,9 @@ if (location) {
 }
 
 for (const [name, value] of [['WebSocket', WebSocket], ['EventSource', EventSource],
-                             ['Worker', Worker],
+                             ['Worker', Worker], ['XMLHttpRequest', XMLHttpRequest],
+                             ['XMLHttpRequestEventTarget', XMLHttpRequestEventTarget],
+                             ['XMLHttpRequestUpload', XMLHttpRequestUpload],
                              ['Headers', Headers], ['Response', Response], ['fetch', fetch]]) {
   defineProperty(global, name, {value, writable: true, configurable: true});
 }

@@ -1,0 +1,502 @@
+#include "renderer/frame/document_loader.h"
+
+#include <utility>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
+#include "base/logging.h"
+#include "base/task/single_thread_task_runner.h"
+#include "base/strings/string_split.h"
+#include "base/strings/string_util.h"
+#include "net/base/net_errors.h"
+#include "url/origin.h"
+
+namespace content {
+namespace {
+
+std::string Lower(std::string_view text) {
+  return base::ToLowerASCII(base::TrimWhitespaceASCII(text, base::TRIM_ALL));
+}
+
+std::string AttributeOr(const dom::Element& element, std::string_view name,
+                        std::string_view fallback = "") {
+  const std::string* value = element.GetAttribute(name);
+  return value ? *value : std::string(fallback);
+}
+
+// The space-separated tokens of a `rel` attribute, lower-cased.
+std::vector<std::string> RelTokens(const dom::Element& link) {
+  return base::SplitString(Lower(AttributeOr(link, "rel")), " \t\n\f\r",
+                           base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY);
+}
+
+bool HasToken(const std::vector<std::string>& tokens, std::string_view token) {
+  for (const std::string& candidate : tokens) {
+    if (candidate == token) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The load a `<link rel=preload as=...>` is for.
+ResourceType PreloadType(std::string_view as) {
+  const std::string kind = Lower(as);
+  if (kind == "script") return ResourceType::kScript;
+  if (kind == "style") return ResourceType::kStylesheet;
+  if (kind == "image") return ResourceType::kImage;
+  if (kind == "font") return ResourceType::kFontResource;
+  if (kind == "fetch") return ResourceType::kXhr;
+  if (kind == "audio" || kind == "video" || kind == "track") return ResourceType::kMedia;
+  return ResourceType::kSubResource;
+}
+
+// Image types a `<picture>` source may name that this renderer takes.
+bool IsSupportedImageType(std::string_view type) {
+  const std::string kind = Lower(type);
+  return kind.empty() || kind == "image/png" || kind == "image/jpeg" || kind == "image/gif" ||
+         kind == "image/webp" || kind == "image/avif" || kind == "image/svg+xml" ||
+         kind == "image/x-icon";
+}
+
+}  // namespace
+
+bool DocumentLoader::IsLoadable(const GURL& url) const {
+  // The web's schemes, and an internal page's own resources.
+  return url.is_valid() &&
+         (url.SchemeIsHTTPOrHTTPS() ||
+          (!url::Origin::Create(document_url_).opaque() &&
+           url::Origin::Create(url).IsSameOriginWith(url::Origin::Create(document_url_))));
+}
+
+DocumentLoader::DocumentLoader(dom::Document* document, const GURL& document_url,
+                               ResourceFetcher* fetcher, Delegate* delegate)
+    : document_(document), document_url_(document_url), fetcher_(fetcher), delegate_(delegate) {
+  for (dom::Node* node = document_->FirstChild(); node; node = node->NextInTree(document_.get())) {
+    if (dom::Element* element = node->AsElement()) {
+      parsed_elements_.push_back(element);
+    }
+  }
+  document_->AddObserver(this);
+}
+
+DocumentLoader::~DocumentLoader() {
+  document_->RemoveObserver(this);
+}
+
+GURL DocumentLoader::BaseURL() const {
+  for (dom::Node* node = document_->FirstChild(); node; node = node->NextInTree(document_.get())) {
+    dom::Element* element = node->AsElement();
+    if (element && element->HasTag("base")) {
+      if (const std::string* href = element->GetAttribute("href")) {
+        GURL base = document_url_.Resolve(*href);
+        if (base.is_valid()) {
+          return base;
+        }
+      }
+    }
+  }
+  return document_url_;
+}
+
+// static
+std::string DocumentLoader::PickSrcsetCandidate(std::string_view srcset) {
+  std::string first;
+  for (const std::string& candidate : base::SplitString(srcset, ",", base::TRIM_WHITESPACE,
+                                                        base::SPLIT_WANT_NONEMPTY)) {
+    std::vector<std::string> parts = base::SplitString(
+        candidate, " \t\n\f\r", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY);
+    if (parts.empty()) {
+      continue;
+    }
+    if (first.empty()) {
+      first = parts[0];
+    }
+    if (parts.size() == 1 || Lower(parts[1]) == "1x") {
+      return parts[0];
+    }
+  }
+  return first;
+}
+
+std::optional<DocumentLoader::ElementLoad> DocumentLoader::LoadOf(dom::Element& element) const {
+  // A template's content is inert: nothing in it loads.
+  for (dom::Element* ancestor = element.ParentElement(); ancestor;
+       ancestor = ancestor->ParentElement()) {
+    if (ancestor->HasTag("template")) {
+      return std::nullopt;
+    }
+  }
+  const GURL base = BaseURL();
+  auto resolve = [&base](std::string_view reference) {
+    const std::string trimmed(base::TrimWhitespaceASCII(reference, base::TRIM_ALL));
+    return trimmed.empty() ? GURL() : base.Resolve(trimmed);
+  };
+  ElementLoad load;
+  if (element.HasTag("img") || (element.HasTag("input") && Lower(AttributeOr(element, "type")) == "image")) {
+    load.type = ResourceType::kImage;
+    std::string reference;
+    // A <picture>'s first source that fits comes before the image's own.
+    dom::Element* parent = element.ParentElement();
+    if (element.HasTag("img") && parent && parent->HasTag("picture")) {
+      for (dom::Element* source = parent->FirstElementChild(); source && source != &element;
+           source = source->NextElementSibling()) {
+        if (source->HasTag("source") && !source->HasAttribute("media") &&
+            IsSupportedImageType(AttributeOr(*source, "type"))) {
+          reference = PickSrcsetCandidate(AttributeOr(*source, "srcset"));
+          if (!reference.empty()) {
+            break;
+          }
+        }
+      }
+    }
+    if (reference.empty() && element.HasTag("img")) {
+      reference = PickSrcsetCandidate(AttributeOr(element, "srcset"));
+    }
+    if (reference.empty()) {
+      reference = AttributeOr(element, "src");
+    }
+    load.url = resolve(reference);
+  } else if (!element.IsConnected()) {
+    // Only images load while out of the document.
+    return std::nullopt;
+  } else if (element.HasTag("link")) {
+    const std::vector<std::string> rel = RelTokens(element);
+    if (HasToken(rel, "stylesheet") && !HasToken(rel, "alternate")) {
+      load.type = ResourceType::kStylesheet;
+    } else if (HasToken(rel, "preload")) {
+      load.type = PreloadType(AttributeOr(element, "as"));
+    } else if (HasToken(rel, "modulepreload")) {
+      load.type = ResourceType::kScript;
+    } else if (HasToken(rel, "icon") || HasToken(rel, "apple-touch-icon")) {
+      load.type = ResourceType::kFavicon;
+    } else if (HasToken(rel, "prefetch")) {
+      load.type = ResourceType::kPrefetch;
+    } else {
+      return std::nullopt;
+    }
+    load.url = resolve(AttributeOr(element, "href"));
+  } else if (element.HasTag("iframe")) {
+    load.child_frame = true;
+    load.url = resolve(AttributeOr(element, "src"));
+  } else if (element.HasTag("video") || element.HasTag("audio")) {
+    if (Lower(AttributeOr(element, "preload")) == "none") {
+      return std::nullopt;
+    }
+    load.type = ResourceType::kMedia;
+    std::string reference = AttributeOr(element, "src");
+    for (dom::Element* source = element.FirstElementChild(); reference.empty() && source;
+         source = source->NextElementSibling()) {
+      if (source->HasTag("source")) {
+        reference = AttributeOr(*source, "src");
+      }
+    }
+    load.url = resolve(reference);
+  } else if (element.HasTag("object")) {
+    load.type = ResourceType::kObject;
+    load.url = resolve(AttributeOr(element, "data"));
+  } else if (element.HasTag("embed")) {
+    load.type = ResourceType::kObject;
+    load.url = resolve(AttributeOr(element, "src"));
+  } else {
+    return std::nullopt;
+  }
+  if (!IsLoadable(load.url)) {
+    return std::nullopt;
+  }
+  return load;
+}
+
+void DocumentLoader::MaybeLoad(dom::Element* element) {
+  if (element->HasTag("script")) {
+    if (started_ && element->IsConnected()) {
+      StartInsertedScript(element);
+    }
+    return;
+  }
+  // A video's poster is an image of its own.
+  if (element->HasTag("video") && element->IsConnected()) {
+    const std::string poster(
+        base::TrimWhitespaceASCII(AttributeOr(*element, "poster"), base::TRIM_ALL));
+    const GURL poster_url = poster.empty() ? GURL() : BaseURL().Resolve(poster);
+    if (IsLoadable(poster_url) && available_images_.insert(poster_url).second) {
+      fetcher_->Load({.url = poster_url, .type = ResourceType::kImage},
+                     base::BindOnce([](ResourceFetcher::Response) {}));
+    }
+  }
+  std::optional<ElementLoad> load = LoadOf(*element);
+  if (!load) {
+    return;
+  }
+  auto [it, inserted] = loaded_.emplace(element, load->url);
+  if (!inserted) {
+    if (it->second == load->url) {
+      return;  // loaded (or loading) that URL already
+    }
+    it->second = load->url;
+  } else {
+    loaded_elements_.push_back(element);
+  }
+  StartElementLoad(element, *load);
+}
+
+void DocumentLoader::StartElementLoad(dom::Element* element, const ElementLoad& load) {
+  std::unique_ptr<base::ScopedClosureRunner> delay = delegate_->DelayLoadEvent();
+  if (load.child_frame) {
+    delegate_->CreateChildFrame(load.url);
+    // The child frame loads on its own; the element's load event follows
+    // the request for it.
+    base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(&DocumentLoader::OnElementLoaded, weak_factory_.GetWeakPtr(),
+                                  scoped_refptr<dom::Element>(element), std::move(delay),
+                                  ResourceFetcher::Response{.status = 200}));
+    return;
+  }
+  if (load.type == ResourceType::kImage && !available_images_.insert(load.url).second) {
+    // In the document's list of available images: no second request.
+    base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(&DocumentLoader::OnElementLoaded, weak_factory_.GetWeakPtr(),
+                                  scoped_refptr<dom::Element>(element), std::move(delay),
+                                  ResourceFetcher::Response{.status = 200}));
+    return;
+  }
+  fetcher_->Load({.url = load.url, .type = load.type},
+                 base::BindOnce(&DocumentLoader::OnElementLoaded, weak_factory_.GetWeakPtr(),
+                                scoped_refptr<dom::Element>(element), std::move(delay)));
+}
+
+void DocumentLoader::OnElementLoaded(scoped_refptr<dom::Element> element,
+                                     std::unique_ptr<base::ScopedClosureRunner> delay,
+                                     ResourceFetcher::Response response) {
+  delegate_->FireElementEvent(element.get(), response.ok() ? "load" : "error");
+  // `delay` goes now: the event ran before the document's load event.
+}
+
+bool DocumentLoader::IsClassicScript(const dom::Element& script) const {
+  const std::string* type = script.GetAttribute("type");
+  if (!type) {
+    const std::string* language = script.GetAttribute("language");
+    return !language || language->empty() || Lower(*language).starts_with("javascript");
+  }
+  const std::string lower = Lower(*type);
+  return lower.empty() || lower == "text/javascript" || lower == "application/javascript" ||
+         lower == "text/ecmascript" || lower == "application/ecmascript" ||
+         lower == "application/x-javascript" || lower == "text/jscript";
+}
+
+bool DocumentLoader::IsModuleScript(const dom::Element& script) const {
+  return Lower(AttributeOr(script, "type")) == "module";
+}
+
+void DocumentLoader::Start(base::OnceClosure scripts_done) {
+  started_ = true;
+  scripts_done_ = std::move(scripts_done);
+  std::vector<scoped_refptr<dom::Element>> elements = std::move(parsed_elements_);
+  parsed_elements_.clear();
+  // 1. What the markup references starts loading at once, scripts in
+  // parallel; scripts then run in document order.
+  for (const scoped_refptr<dom::Element>& element : elements) {
+    if (element->HasTag("script")) {
+      if (element->IsConnected()) {
+        QueueParserScript(element.get());
+      }
+      continue;
+    }
+    MaybeLoad(element.get());
+  }
+  // 2. Run what is ready.
+  RunReadyParserScripts();
+}
+
+void DocumentLoader::QueueParserScript(dom::Element* script) {
+  if (!started_scripts_.insert(script).second) {
+    return;
+  }
+  if (IsModuleScript(*script)) {
+    delegate_->AddConsoleError("Module scripts are not supported; not run: " +
+                               AttributeOr(*script, "src", "(inline)"));
+    return;
+  }
+  if (!IsClassicScript(*script)) {
+    return;  // data blocks (JSON, templates) are not scripts
+  }
+  const std::string* src = script->GetAttribute("src");
+  if (!src) {
+    parser_scripts_.push_back({script, GURL(), script->TextContent()});
+    return;
+  }
+  const GURL url = BaseURL().Resolve(*src);
+  if (!IsLoadable(url)) {
+    delegate_->FireElementEvent(script, "error");
+    return;
+  }
+  // A script the frame may not run is never fetched.
+  if (!delegate_->MayRunScript(&url)) {
+    return;
+  }
+  if (script->HasAttribute("async")) {
+    LoadAndRunScript(script, url);
+    return;
+  }
+  const size_t index = parser_scripts_.size();
+  parser_scripts_.push_back({script, url, std::nullopt});
+  fetcher_->Load({.url = url, .type = ResourceType::kScript},
+                 base::BindOnce(&DocumentLoader::OnParserScriptLoaded,
+                                weak_factory_.GetWeakPtr(), index));
+}
+
+void DocumentLoader::OnParserScriptLoaded(size_t index, ResourceFetcher::Response response) {
+  PendingScript& script = parser_scripts_[index];
+  if (response.ok()) {
+    script.source = std::move(response.body);
+  } else {
+    script.source = std::string();
+    script.skipped = true;
+  }
+  RunReadyParserScripts();
+}
+
+void DocumentLoader::RunReadyParserScripts() {
+  if (running_parser_scripts_) {
+    return;
+  }
+  running_parser_scripts_ = true;
+  auto weak = weak_factory_.GetWeakPtr();
+  while (next_parser_script_ < parser_scripts_.size() &&
+         parser_scripts_[next_parser_script_].source) {
+    // Copied out: a script may insert scripts, which grow nothing here but
+    // may reach the delegate.
+    PendingScript script = parser_scripts_[next_parser_script_++];
+    if (script.url.is_empty()) {
+      if (delegate_->MayRunScript(nullptr)) {
+        delegate_->RunScript(*script.source, document_url_.spec(), Delegate::Counted::kYes);
+      }
+    } else if (script.skipped) {
+      delegate_->CountScriptNotLoaded(script.url);
+      delegate_->FireElementEvent(script.element.get(), "error");
+    } else {
+      delegate_->RunScript(*script.source, script.url.spec(), Delegate::Counted::kYes);
+      if (weak) {
+        delegate_->FireElementEvent(script.element.get(), "load");
+      }
+    }
+    if (!weak) {
+      return;
+    }
+  }
+  running_parser_scripts_ = false;
+  if (next_parser_script_ == parser_scripts_.size() && scripts_done_) {
+    std::move(scripts_done_).Run();
+  }
+}
+
+void DocumentLoader::StartInsertedScript(dom::Element* script) {
+  if (started_scripts_.count(script) || !IsClassicScript(*script)) {
+    if (!started_scripts_.count(script) && IsModuleScript(*script)) {
+      started_scripts_.insert(script);
+      delegate_->AddConsoleError("Module scripts are not supported; not run: " +
+                                 AttributeOr(*script, "src", "(inline)"));
+    }
+    return;
+  }
+  if (const std::string* src = script->GetAttribute("src")) {
+    started_scripts_.insert(script);
+    const GURL url = BaseURL().Resolve(*src);
+    if (!IsLoadable(url)) {
+      delegate_->FireElementEvent(script, "error");
+      return;
+    }
+    if (delegate_->MayRunScript(&url)) {
+      LoadAndRunScript(script, url);
+    }
+    return;
+  }
+  const std::string text = script->TextContent();
+  if (text.empty()) {
+    // Runs once it gets text (the HTML rule): not marked started.
+    return;
+  }
+  started_scripts_.insert(script);
+  if (delegate_->MayRunScript(nullptr)) {
+    delegate_->RunScript(text, document_url_.spec(), Delegate::Counted::kNo);
+  }
+}
+
+void DocumentLoader::LoadAndRunScript(scoped_refptr<dom::Element> script, const GURL& url) {
+  fetcher_->Load({.url = url, .type = ResourceType::kScript},
+                 base::BindOnce(&DocumentLoader::OnInsertedScriptLoaded,
+                                weak_factory_.GetWeakPtr(), std::move(script), url,
+                                delegate_->DelayLoadEvent()));
+}
+
+void DocumentLoader::OnInsertedScriptLoaded(scoped_refptr<dom::Element> script, GURL url,
+                                            std::unique_ptr<base::ScopedClosureRunner> delay,
+                                            ResourceFetcher::Response response) {
+  if (!response.ok()) {
+    delegate_->CountScriptNotLoaded(url);
+    delegate_->FireElementEvent(script.get(), "error");
+    return;
+  }
+  auto weak = weak_factory_.GetWeakPtr();
+  delegate_->RunScript(response.body, url.spec(), Delegate::Counted::kYes);
+  if (weak) {
+    delegate_->FireElementEvent(script.get(), "load");
+  }
+}
+
+void DocumentLoader::OnMutation(const dom::MutationRecord& record) {
+  if (record.type != dom::MutationRecord::Type::kChildList || !record.added) {
+    return;
+  }
+  // Every element of the inserted subtree, in tree order; scripts among
+  // them run as they are reached.
+  std::vector<scoped_refptr<dom::Element>> elements;
+  for (dom::Node* node = record.added; node; node = node->NextInTree(record.added)) {
+    if (dom::Element* element = node->AsElement()) {
+      elements.push_back(element);
+    }
+  }
+  auto weak = weak_factory_.GetWeakPtr();
+  for (const scoped_refptr<dom::Element>& element : elements) {
+    if (!element->IsConnected()) {
+      continue;
+    }
+    if (element->HasTag("script")) {
+      // Also before the parser's scripts run (the document-start step): it
+      // runs now, in the page's world, whoever inserted it.
+      StartInsertedScript(element.get());
+    } else {
+      MaybeLoad(element.get());
+    }
+    if (!weak) {
+      return;
+    }
+  }
+}
+
+void DocumentLoader::OnElementAttributeChanged(dom::Element* element, std::string_view name) {
+  static constexpr std::string_view kLoadAttributes[] = {"src",  "srcset", "href",  "rel",
+                                                         "data", "poster", "type",  "as"};
+  bool relevant = false;
+  for (std::string_view attribute : kLoadAttributes) {
+    relevant = relevant || name == attribute;
+  }
+  if (!relevant) {
+    return;
+  }
+  if (element->HasTag("script")) {
+    // Setting src on a script already taken up does nothing (HTML rule).
+    if (name == "src" && element->IsConnected() && started_) {
+      StartInsertedScript(element);
+    }
+    return;
+  }
+  if (element->HasTag("source") && element->ParentElement()) {
+    MaybeLoad(element->ParentElement());
+    return;
+  }
+  MaybeLoad(element);
+}
+
+}  // namespace content

@@ -1,0 +1,150 @@
+// What one document loads because of its elements, and when its scripts
+// run. Elements the parser made and elements scripts make or change load
+// alike, each through the document's ResourceFetcher: images (`src`,
+// `srcset`, `<picture>` sources; also while detached, as `new Image()`),
+// scripts, style sheets, preloads and icons (`<link>`), media and posters,
+// objects and embeds, and `<iframe>`s (a child frame the browser loads).
+// Each element fires `load` or `error` once its load has ended, and holds the
+// document's load event back until then.
+//
+// Parser-inserted classic scripts run in document order once the document
+// is parsed (an external one waits for its body, an inline one for the
+// scripts before it); `async` ones run as soon as they are loaded. Scripts
+// that scripts insert run when inserted (inline) or when loaded (external).
+// Module scripts are refused with a console error. A script the frame's
+// content settings refuse is never fetched.
+//
+// Owned by its RenderFrame, one per document; lives on the renderer's main
+// thread. The document outlives it.
+#ifndef RENDERER_FRAME_DOCUMENT_LOADER_H_
+#define RENDERER_FRAME_DOCUMENT_LOADER_H_
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "base/functional/callback.h"
+#include "base/functional/callback_helpers.h"
+#include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
+#include "content/public/common/resource_type.h"
+#include "renderer/dom/document.h"
+#include "renderer/frame/resource_fetcher.h"
+#include "url/gurl.h"
+
+namespace content {
+
+class DocumentLoader : public dom::DocumentObserver {
+ public:
+  // What the loader needs of its frame.
+  class Delegate {
+   public:
+    // Asks the frame's content settings; a refusal is counted blocked.
+    virtual bool MayRunScript(const GURL* script_url) = 0;
+    // Runs a classic script in the page's world; an inline script that a
+    // script inserted is not counted in the frame's report (the embedder's
+    // scriptlets reach the page that way).
+    enum class Counted { kYes, kNo };
+    virtual void RunScript(const std::string& source, const std::string& resource_name,
+                           Counted counted) = 0;
+    // A script that was not run because its load failed or was refused.
+    virtual void CountScriptNotLoaded(const GURL& url) = 0;
+    // Fires `type` (load, error) at `element` in every world.
+    virtual void FireElementEvent(dom::Element* element, const std::string& type) = 0;
+    // Holds the document's load event back while the returned object lives.
+    virtual std::unique_ptr<base::ScopedClosureRunner> DelayLoadEvent() = 0;
+    virtual void CreateChildFrame(const GURL& url) = 0;
+    virtual void AddConsoleError(const std::string& text) = 0;
+
+   protected:
+    virtual ~Delegate() = default;
+  };
+
+  // Elements in `document` now count as parser-inserted; `document` must
+  // have no loader yet.
+  DocumentLoader(dom::Document* document, const GURL& document_url, ResourceFetcher* fetcher,
+                 Delegate* delegate);
+  DocumentLoader(const DocumentLoader&) = delete;
+  DocumentLoader& operator=(const DocumentLoader&) = delete;
+  ~DocumentLoader() override;
+
+  // Starts the parser-inserted elements' loads and runs the parser-inserted
+  // scripts; `scripts_done` runs once every one of them (async ones aside)
+  // has run or been skipped (maybe within the call).
+  void Start(base::OnceClosure scripts_done);
+
+  // The base URL of the document's relative references (its first
+  // `<base href>`, else its URL).
+  GURL BaseURL() const;
+
+  // dom::DocumentObserver:
+  void OnMutation(const dom::MutationRecord& record) override;
+  void OnElementAttributeChanged(dom::Element* element, std::string_view name) override;
+
+  // The URL `srcset` (or a `<picture>`'s source) picks for a density-1
+  // screen: the 1x candidate, else the first; empty for none.
+  static std::string PickSrcsetCandidate(std::string_view srcset);
+
+ private:
+  struct PendingScript {
+    scoped_refptr<dom::Element> element;
+    GURL url;  // empty for an inline script
+    std::optional<std::string> source;  // set once ready
+    bool skipped = false;               // ready, but not to be run
+  };
+
+  // What `element` loads now, if anything (type and URL).
+  struct ElementLoad {
+    ResourceType type = ResourceType::kSubResource;
+    GURL url;
+    bool child_frame = false;
+  };
+  std::optional<ElementLoad> LoadOf(dom::Element& element) const;
+  bool IsLoadable(const GURL& url) const;
+  void MaybeLoad(dom::Element* element);
+  void StartElementLoad(dom::Element* element, const ElementLoad& load);
+  void OnElementLoaded(scoped_refptr<dom::Element> element,
+                       std::unique_ptr<base::ScopedClosureRunner> delay,
+                       ResourceFetcher::Response response);
+
+  // Scripts.
+  bool IsClassicScript(const dom::Element& script) const;
+  bool IsModuleScript(const dom::Element& script) const;
+  void QueueParserScript(dom::Element* script);
+  void OnParserScriptLoaded(size_t index, ResourceFetcher::Response response);
+  void RunReadyParserScripts();
+  void StartInsertedScript(dom::Element* script);
+  void LoadAndRunScript(scoped_refptr<dom::Element> script, const GURL& url);
+  void OnInsertedScriptLoaded(scoped_refptr<dom::Element> script, GURL url,
+                              std::unique_ptr<base::ScopedClosureRunner> delay,
+                              ResourceFetcher::Response response);
+
+  const scoped_refptr<dom::Document> document_;
+  const GURL document_url_;
+  ResourceFetcher* const fetcher_;
+  Delegate* const delegate_;
+  // Elements there when the document was parsed; handled by Start().
+  std::vector<scoped_refptr<dom::Element>> parsed_elements_;
+  bool started_ = false;
+  // What each element last loaded (an element loads a URL once).
+  std::map<dom::Element*, GURL> loaded_;
+  std::vector<scoped_refptr<dom::Element>> loaded_elements_;
+  // Image URLs already loaded by some element: the document's list of
+  // available images (a second element with the URL asks for nothing).
+  std::set<GURL> available_images_;
+  // Scripts that have been taken up (run, queued or refused): each once.
+  std::set<dom::Element*> started_scripts_;
+  std::vector<PendingScript> parser_scripts_;
+  size_t next_parser_script_ = 0;
+  bool running_parser_scripts_ = false;
+  base::OnceClosure scripts_done_;
+  base::WeakPtrFactory<DocumentLoader> weak_factory_{this};
+};
+
+}  // namespace content
+
+#endif  // RENDERER_FRAME_DOCUMENT_LOADER_H_

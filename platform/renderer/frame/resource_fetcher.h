@@ -1,0 +1,103 @@
+// Every load of one document of a frame: what its markup references, what
+// its scripts fetch and its event streams. Each load is asked of the
+// embedder's renderer throttles first (a refused one never leaves the
+// renderer), then sent once to the browser over the frame's network
+// (content.mojom.FrameNetwork), where the frame's loader factory and the
+// shields see it. The fetcher keeps the count of loads under way so that
+// the frame's load report can wait for the ones the document started.
+//
+// Owned by its RenderFrame, one per document; lives on the renderer's main
+// thread. Dropping it ends every load (their clients hear of an abort).
+#ifndef RENDERER_FRAME_RESOURCE_FETCHER_H_
+#define RENDERER_FRAME_RESOURCE_FETCHER_H_
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/functional/callback.h"
+#include "base/memory/weak_ptr.h"
+#include "base/sequence_checker.h"
+#include "content/common/frame_network.mojom.h"
+#include "content/public/common/resource_type.h"
+#include "mojo/public/cpp/bindings/pending_remote.h"
+#include "mojo/public/cpp/bindings/remote.h"
+#include "url/gurl.h"
+
+namespace content {
+
+class RenderFrame;
+
+class ResourceFetcher {
+ public:
+  // A body beyond this ends a whole-body load with ERR_FILE_TOO_BIG.
+  static constexpr size_t kMaxBodySize = 16 << 20;
+
+  struct Request {
+    GURL url;
+    ResourceType type = ResourceType::kSubResource;
+    std::string method = "GET";
+    std::string body;
+    std::map<std::string, std::string> headers;
+  };
+
+  // A whole-body load's outcome. `net_error` is 0 when a response came
+  // (whatever its HTTP status), ERR_BLOCKED_BY_CLIENT when a throttle or
+  // the browser's shields refused it.
+  struct Response {
+    int net_error = 0;
+    int status = 0;
+    std::string mime_type;
+    std::map<std::string, std::string> headers;
+    std::string body;
+    bool ok() const { return net_error == 0 && status >= 200 && status < 300; }
+  };
+
+  // Whether the frame's load report waits for the load: an event stream
+  // may never end, so it is not waited for.
+  enum class Awaited { kYes, kNo };
+
+  explicit ResourceFetcher(RenderFrame* frame);
+  ResourceFetcher(const ResourceFetcher&) = delete;
+  ResourceFetcher& operator=(const ResourceFetcher&) = delete;
+  ~ResourceFetcher();
+
+  // Starts `request`; `client` hears its response as it streams in.
+  void Start(Request request, mojo::PendingRemote<mojom::FetchClient> client,
+             Awaited awaited = Awaited::kYes);
+  // Loads `request` whole; `done` runs once, from a task of its own (never
+  // inside the call), even after the fetcher went: bind it to a weak
+  // pointer.
+  void Load(Request request, base::OnceCallback<void(Response)> done);
+
+  // The frame's network, bound on first use (also the WebSockets' way).
+  mojom::FrameNetwork* network();
+
+  // Loads the report waits for that have not ended.
+  size_t awaited_loads() const { return awaited_loads_; }
+  // `idle` runs once no awaited load is under way (at once when none is).
+  void WhenIdle(base::OnceClosure idle);
+
+ private:
+  class PendingLoad;
+  class ThrottleCheck;
+  void OnThrottlesDone(ThrottleCheck* check, bool allowed);
+  void Send(std::unique_ptr<PendingLoad> load);
+  void OnLoadEnded(PendingLoad* load);
+  void MaybeRunIdle();
+
+  RenderFrame* const frame_;
+  mojo::Remote<mojom::FrameNetwork> network_;
+  std::vector<std::unique_ptr<ThrottleCheck>> checks_;
+  std::vector<std::unique_ptr<PendingLoad>> loads_;
+  size_t awaited_loads_ = 0;
+  std::vector<base::OnceClosure> idle_callbacks_;
+  SEQUENCE_CHECKER(sequence_checker_);
+  base::WeakPtrFactory<ResourceFetcher> weak_factory_{this};
+};
+
+}  // namespace content
+
+#endif  // RENDERER_FRAME_RESOURCE_FETCHER_H_
