@@ -185,6 +185,9 @@ class MainJobPageLoadTest : public testing::Test {
   }
 
   base::test::TaskEnvironment task_environment_;
+  // Real renderers load what the pages ask for.
+  ZelkoContentRendererClient renderer_client_;
+  content::ScopedInProcessRenderers renderers_{&renderer_client_};
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
   base::ScopedTempDir dir_;
   base::FilePath list_;
@@ -196,9 +199,6 @@ class MainJobPageLoadTest : public testing::Test {
 };
 
 TEST_F(MainJobPageLoadTest, LoadsTheBundledPageAndReportsEveryRequest) {
-  // Real renderers load what the page references.
-  ZelkoContentRendererClient renderer_client;
-  content::RegisterInProcessRenderers(&renderer_client, script::ScriptBudget());
   std::ostringstream out;
   MainJobPageLoad part(out);
   part.PostProfileInit(profile_.get(), true);
@@ -210,7 +210,6 @@ TEST_F(MainJobPageLoadTest, LoadsTheBundledPageAndReportsEveryRequest) {
   durezevi::SetMainLoopQuitClosure(base::RepeatingClosure());
   EXPECT_FALSE(KeepAliveRegistry::GetInstance()->IsKeepingAlive());
   part.PostMainMessageLoopRun();
-  content::RenderProcessHost::RegisterRendererFactory({});
 
   const std::string report = out.str();
   SCOPED_TRACE(report);
