@@ -100,6 +100,9 @@ class ZelkoContentBrowserClientTest : public testing::Test {
 
     content::SetContentClient(&content_client_);
     content::SetBrowserClientForTesting(&client_);
+    // As at start-up: the frames' interface binders reach the profile's
+    // services (the renderers ask for them).
+    zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
     profile_ = TestingProfile::Builder().Build();
 
     server_.RegisterRequestHandler(base::BindRepeating(

@@ -73,19 +73,37 @@ bool DocumentLoader::IsLoadable(const GURL& url) const {
 DocumentLoader::DocumentLoader(dom::Document* document, const GURL& document_url,
                                ResourceFetcher* fetcher, Delegate* delegate)
     : document_(document), document_url_(document_url), fetcher_(fetcher), delegate_(delegate) {
-  for (dom::Node* node = document_->FirstChild(); node; node = node->NextInTree(document_.get())) {
-    if (dom::Element* element = node->AsElement()) {
-      parsed_elements_.push_back(element);
-    }
-  }
+  CollectElements(document_.get(), parsed_elements_);
+  base_url_ = ComputeBaseURL();
   document_->AddObserver(this);
+}
+
+// static
+void DocumentLoader::CollectElements(dom::Node* root,
+                                     std::vector<scoped_refptr<dom::Element>>& out) {
+  // Tree order; a template's content is inert and is not entered.
+  dom::Node* node = root;
+  while (node) {
+    dom::Element* element = node->AsElement();
+    if (element) {
+      out.push_back(element);
+    }
+    dom::Node* next = element && element->HasTag("template") ? nullptr : node->FirstChild();
+    while (!next && node && node != root) {
+      next = node->NextSibling();
+      if (!next) {
+        node = node->parent();
+      }
+    }
+    node = next;
+  }
 }
 
 DocumentLoader::~DocumentLoader() {
   document_->RemoveObserver(this);
 }
 
-GURL DocumentLoader::BaseURL() const {
+GURL DocumentLoader::ComputeBaseURL() const {
   for (dom::Node* node = document_->FirstChild(); node; node = node->NextInTree(document_.get())) {
     dom::Element* element = node->AsElement();
     if (element && element->HasTag("base")) {
@@ -120,15 +138,18 @@ std::string DocumentLoader::PickSrcsetCandidate(std::string_view srcset) {
   return first;
 }
 
-std::optional<DocumentLoader::ElementLoad> DocumentLoader::LoadOf(dom::Element& element) const {
-  // A template's content is inert: nothing in it loads.
+bool DocumentLoader::InTemplate(const dom::Element& element) {
   for (dom::Element* ancestor = element.ParentElement(); ancestor;
        ancestor = ancestor->ParentElement()) {
     if (ancestor->HasTag("template")) {
-      return std::nullopt;
+      return true;
     }
   }
-  const GURL base = BaseURL();
+  return false;
+}
+
+std::optional<DocumentLoader::ElementLoad> DocumentLoader::LoadOf(dom::Element& element) const {
+  const GURL& base = base_url_;
   auto resolve = [&base](std::string_view reference) {
     const std::string trimmed(base::TrimWhitespaceASCII(reference, base::TRIM_ALL));
     return trimmed.empty() ? GURL() : base.Resolve(trimmed);
@@ -208,7 +229,12 @@ std::optional<DocumentLoader::ElementLoad> DocumentLoader::LoadOf(dom::Element& 
   return load;
 }
 
-void DocumentLoader::MaybeLoad(dom::Element* element) {
+void DocumentLoader::MaybeLoad(dom::Element* element, TemplateCheck check) {
+  // A template's content is inert: nothing in it loads. (Subtree walks
+  // skip templates themselves; a single element asks its ancestors.)
+  if (check == TemplateCheck::kAncestors && InTemplate(*element)) {
+    return;
+  }
   if (element->HasTag("script")) {
     if (started_ && element->IsConnected()) {
       StartInsertedScript(element);
@@ -219,7 +245,7 @@ void DocumentLoader::MaybeLoad(dom::Element* element) {
   if (element->HasTag("video") && element->IsConnected()) {
     const std::string poster(
         base::TrimWhitespaceASCII(AttributeOr(*element, "poster"), base::TRIM_ALL));
-    const GURL poster_url = poster.empty() ? GURL() : BaseURL().Resolve(poster);
+    const GURL poster_url = poster.empty() ? GURL() : base_url_.Resolve(poster);
     if (IsLoadable(poster_url) && available_images_.insert(poster_url).second) {
       fetcher_->Load({.url = poster_url, .type = ResourceType::kImage},
                      base::BindOnce([](ResourceFetcher::Response) {}));
@@ -303,7 +329,7 @@ void DocumentLoader::Start(base::OnceClosure scripts_done) {
       }
       continue;
     }
-    MaybeLoad(element.get());
+    MaybeLoad(element.get(), TemplateCheck::kNone);
   }
   // 2. Run what is ready.
   RunReadyParserScripts();
@@ -326,7 +352,7 @@ void DocumentLoader::QueueParserScript(dom::Element* script) {
     parser_scripts_.push_back({script, GURL(), script->TextContent()});
     return;
   }
-  const GURL url = BaseURL().Resolve(*src);
+  const GURL url = base_url_.Resolve(*src);
   if (!IsLoadable(url)) {
     delegate_->FireElementEvent(script, "error");
     return;
@@ -402,7 +428,7 @@ void DocumentLoader::StartInsertedScript(dom::Element* script) {
   }
   if (const std::string* src = script->GetAttribute("src")) {
     started_scripts_.insert(script);
-    const GURL url = BaseURL().Resolve(*src);
+    const GURL url = base_url_.Resolve(*src);
     if (!IsLoadable(url)) {
       delegate_->FireElementEvent(script, "error");
       return;
@@ -451,10 +477,16 @@ void DocumentLoader::OnMutation(const dom::MutationRecord& record) {
   }
   // Every element of the inserted subtree, in tree order; scripts among
   // them run as they are reached.
+  if (dom::Element* parent = record.added->ParentElement();
+      parent && (parent->HasTag("template") || InTemplate(*parent))) {
+    return;
+  }
   std::vector<scoped_refptr<dom::Element>> elements;
-  for (dom::Node* node = record.added; node; node = node->NextInTree(record.added)) {
-    if (dom::Element* element = node->AsElement()) {
-      elements.push_back(element);
+  CollectElements(record.added, elements);
+  for (const scoped_refptr<dom::Element>& element : elements) {
+    if (element->HasTag("base")) {
+      base_url_ = ComputeBaseURL();
+      break;
     }
   }
   auto weak = weak_factory_.GetWeakPtr();
@@ -467,7 +499,7 @@ void DocumentLoader::OnMutation(const dom::MutationRecord& record) {
       // runs now, in the page's world, whoever inserted it.
       StartInsertedScript(element.get());
     } else {
-      MaybeLoad(element.get());
+      MaybeLoad(element.get(), TemplateCheck::kNone);
     }
     if (!weak) {
       return;
@@ -492,11 +524,15 @@ void DocumentLoader::OnElementAttributeChanged(dom::Element* element, std::strin
     }
     return;
   }
-  if (element->HasTag("source") && element->ParentElement()) {
-    MaybeLoad(element->ParentElement());
+  if (element->HasTag("base")) {
+    base_url_ = ComputeBaseURL();
     return;
   }
-  MaybeLoad(element);
+  if (element->HasTag("source") && element->ParentElement()) {
+    MaybeLoad(element->ParentElement(), TemplateCheck::kAncestors);
+    return;
+  }
+  MaybeLoad(element, TemplateCheck::kAncestors);
 }
 
 }  // namespace content

@@ -78,8 +78,8 @@ class DocumentLoader : public dom::DocumentObserver {
   void Start(base::OnceClosure scripts_done);
 
   // The base URL of the document's relative references (its first
-  // `<base href>`, else its URL).
-  GURL BaseURL() const;
+  // `<base href>`, else its URL), kept up to date as base elements change.
+  const GURL& BaseURL() const { return base_url_; }
 
   // dom::DocumentObserver:
   void OnMutation(const dom::MutationRecord& record) override;
@@ -105,7 +105,13 @@ class DocumentLoader : public dom::DocumentObserver {
   };
   std::optional<ElementLoad> LoadOf(dom::Element& element) const;
   bool IsLoadable(const GURL& url) const;
-  void MaybeLoad(dom::Element* element);
+  GURL ComputeBaseURL() const;
+  // The elements of `root`'s subtree (`root` among them) in tree order,
+  // without the content of templates; linear in the subtree's size.
+  static void CollectElements(dom::Node* root, std::vector<scoped_refptr<dom::Element>>& out);
+  static bool InTemplate(const dom::Element& element);
+  enum class TemplateCheck { kNone, kAncestors };
+  void MaybeLoad(dom::Element* element, TemplateCheck check);
   void StartElementLoad(dom::Element* element, const ElementLoad& load);
   void OnElementLoaded(scoped_refptr<dom::Element> element,
                        std::unique_ptr<base::ScopedClosureRunner> delay,
@@ -125,6 +131,7 @@ class DocumentLoader : public dom::DocumentObserver {
 
   const scoped_refptr<dom::Document> document_;
   const GURL document_url_;
+  GURL base_url_;
   ResourceFetcher* const fetcher_;
   Delegate* const delegate_;
   // Elements there when the document was parsed; handled by Start().
