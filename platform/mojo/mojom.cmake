@@ -11,13 +11,20 @@
 # Each x.mojom becomes ${CMAKE_BINARY_DIR}/gen/<its path>.mojom.h/.cc (files
 # under platform/ go to gen/platform/, matching the include roots), so that
 # `#include "components/foo/x.mojom.h"` works. Imports name files by the same
-# paths. Each interface also gets a translation unit of its own,
-# <its path>.mojom-<interface>.cc, with the header of its wire records,
+# paths. That header gathers smaller ones, which a file that needs less
+# includes instead:
+#   <its path>.mojom-forward.h      enums, constants, names of records and
+#                                   interfaces (a pointer or a Ptr is enough)
+#   <its path>.mojom-records.h      the records and unions
+#   <its path>.mojom-<interface>.h  one interface; records only named
+# Each interface also gets translation units of its own,
+# <its path>.mojom-<interface>.cc (and, for many methods,
+# <...>-methods<k>.cc), with the header of its wire records,
 # <...>-params.h (tests of the wire format include it), and a module of many
 # structs spreads them over <its path>.mojom-records<k>.cc, so that a large
 # module compiles in parallel and its users do not compile every interface's
 # records. The generator is Python 3 and runs at build time; the
-# list of interfaces is read when the build is configured (kept between
+# list of generated files is read when the build is configured (kept between
 # configures, see mojom_units.cmake), and a change to the file configures
 # again.
 

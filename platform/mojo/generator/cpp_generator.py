@@ -219,39 +219,48 @@ class Generator:
             visit(s, set())
         return out
 
-    # -- header ------------------------------------------------------------------
-    def emit_header(self):
-        m, h = self.m, self.h
-        g = guard_of(m.path)
-        h += [f"// Generated from {m.path} by the mojom bindings generator. Do not edit.",
-              f"#ifndef {g}", f"#define {g}", "",
-              "#include <cstdint>", "#include <map>", "#include <optional>",
-              "#include <ostream>", "#include <string>", "#include <variant>",
-              "#include <vector>", "",
-              '#include "mojo/public/cpp/bindings/clone_traits.h"',
-              '#include "mojo/public/cpp/bindings/lib/serialization.h"',
+    # -- headers -----------------------------------------------------------------
+    # A module makes four kinds of header, so that a file includes only what
+    # it uses:
+    #   <path>-forward.h      enums, constants and forward declarations of the
+    #                         records and interfaces (and their Ptr names)
+    #   <path>-records.h      the records and unions, with their codecs
+    #   <path>-<iface>.h      one interface: its class, proxy, stub, validators;
+    #                         records are only forward-declared there
+    #   <path>.h              all of the above (and the imports' headers)
+    def open_header(self, path, *about):
+        """Starts self.h as the header at `path`; returns its guard."""
+        g = guard_of(path)
+        self.h = [f"// Generated from {self.m.path} by the mojom bindings generator. Do not edit.",
+                  *(f"// {line}" for line in about), f"#ifndef {g}", f"#define {g}", ""]
+        return g
+
+    def close_header(self, g):
+        self.h += [f"#endif  // {g}", ""]
+        return self.h
+
+    def record_handles(self):
+        """Whether any record or union of the module carries a handle."""
+        def walk(kind):
+            yield kind
+            for sub in (kind.elem, kind.key, kind.value):
+                if sub is not None:
+                    yield from walk(sub)
+        return any(k.is_handle for d in self.m.structs + self.m.unions
+                   for f in d.fields for k in walk(f.kind))
+
+    def emit_forward_header(self):
+        m = self.m
+        g = self.open_header(forward_header_path(m.path),
+                             "Enums, constants and the names of the module's records and interfaces.")
+        h = self.h
+        h += ["#include <cstdint>", "#include <iosfwd>", "",
               '#include "mojo/public/cpp/bindings/struct_ptr.h"']
-        if self.uses_handles() or m.interfaces:
-            h.append('#include "mojo/public/cpp/bindings/lib/handle_serialization.h"')
-        if m.interfaces:
-            h.append('#include "base/functional/callback.h"')
-            h.append('#include "mojo/public/cpp/bindings/lib/interface_endpoint_client.h"')
-            h.append('#include "mojo/public/cpp/bindings/message.h"')
-            h.append('#include "mojo/public/cpp/bindings/message_receiver.h"')
         for imp in m.imports:
-            h.append(f'#include "{imp.path}.h"')
-        own_traits = []
-        for d in m.structs + m.unions:
-            tm = d.typemap()
-            if tm:
-                for hdr in tm.headers:
-                    h.append(f'#include "{hdr}"')
-                if tm.traits_header:
-                    own_traits.append(tm.traits_header)
+            h.append(f'#include "{forward_header_path(imp.path)}"')
         h.append("")
         h.append(f"namespace {m.namespace} {{")
         h.append("")
-        # Forward declarations.
         for i in m.interfaces:
             h.append(f"class {i.name};")
             h.append(f"class {i.name}Proxy;")
@@ -268,8 +277,35 @@ class Generator:
             h.append(self.constant_decl(c, "inline constexpr"))
         if m.constants:
             h.append("")
-        for i in m.interfaces:
-            self.emit_interface_decl(i)
+        h.append(f"}}  // namespace {m.namespace}")
+        h.append("")
+        return self.close_header(g)
+
+    def emit_records_header(self):
+        m = self.m
+        g = self.open_header(records_header_path(m.path), "The module's records and unions.")
+        h = self.h
+        h += ["#include <cstdint>", "#include <map>", "#include <optional>",
+              "#include <string>", "#include <variant>", "#include <vector>", "",
+              '#include "mojo/public/cpp/bindings/clone_traits.h"',
+              '#include "mojo/public/cpp/bindings/lib/serialization.h"',
+              '#include "mojo/public/cpp/bindings/struct_ptr.h"']
+        if self.record_handles():
+            h.append('#include "mojo/public/cpp/bindings/lib/handle_serialization.h"')
+        h.append(f'#include "{forward_header_path(m.path)}"')
+        for imp in m.imports:
+            h.append(f'#include "{records_header_path(imp.path)}"')
+        own_traits = []
+        for d in m.structs + m.unions:
+            tm = d.typemap()
+            if tm:
+                for hdr in tm.headers:
+                    h.append(f'#include "{hdr}"')
+                if tm.traits_header:
+                    own_traits.append(tm.traits_header)
+        h.append("")
+        h.append(f"namespace {m.namespace} {{")
+        h.append("")
         for u in m.unions:
             self.emit_union_decl(u)
         for s in self.ordered_structs():
@@ -292,8 +328,84 @@ class Generator:
             h.append(f'#include "{t}"')
         if own_traits:
             h.append("")
-        h.append(f"#endif  // {g}")
+        return self.close_header(g)
+
+    def interface_natives(self, i):
+        """Headers of the native types an interface's calls carry."""
+        headers = []
+
+        def walk(kind):
+            if kind.tag in ("struct", "union"):
+                tm = kind.ref.typemap()
+                if tm:
+                    for hdr in tm.headers:
+                        if hdr not in headers:
+                            headers.append(hdr)
+            for sub in (kind.elem, kind.key, kind.value):
+                if sub is not None:
+                    walk(sub)
+        for rec in interface_records(i):
+            for f in rec.fields:
+                walk(f.kind)
+        return headers
+
+    def emit_interface_header(self, i):
+        m = self.m
+        g = self.open_header(interface_header_path(m.path, i),
+                             f"The {i.name} interface; the records it carries are only named here.")
+        h = self.h
+        h += ["#include <cstdint>", "#include <map>", "#include <memory>",
+              "#include <optional>", "#include <string>", "#include <vector>", "",
+              '#include "base/functional/callback.h"',
+              '#include "mojo/public/cpp/bindings/message_receiver.h"']
+        if any(f.kind.contains_handles() for rec in interface_records(i) for f in rec.fields):
+            for hdr in ("pending_associated_receiver.h", "pending_associated_remote.h",
+                        "pending_receiver.h", "pending_remote.h"):
+                h.append(f'#include "mojo/public/cpp/bindings/{hdr}"')
+            h.append('#include "mojo/public/cpp/system/message_pipe.h"')
+        h.append(f'#include "{forward_header_path(m.path)}"')
+        for hdr in self.interface_natives(i):
+            h.append(f'#include "{hdr}"')
         h.append("")
+        h.append("namespace mojo::internal {")
+        h.append("class InterfaceEndpointClient;")
+        h.append("}  // namespace mojo::internal")
+        h.append("")
+        h.append(f"namespace {m.namespace} {{")
+        h.append("")
+        self.emit_interface_decl(i)
+        h.append(f"}}  // namespace {m.namespace}")
+        h.append("")
+        return self.close_header(g)
+
+    def emit_header(self):
+        """The module's aggregate header: everything the module declares."""
+        m = self.m
+        g = self.open_header(m.path,
+                             "Everything the module declares; a file that needs less includes the",
+                             "module's -forward.h, -records.h or one interface's header instead.")
+        h = self.h
+        h += ["#include <cstdint>", "#include <map>", "#include <optional>",
+              "#include <ostream>", "#include <string>", "#include <variant>",
+              "#include <vector>", "",
+              '#include "mojo/public/cpp/bindings/clone_traits.h"',
+              '#include "mojo/public/cpp/bindings/lib/serialization.h"',
+              '#include "mojo/public/cpp/bindings/struct_ptr.h"']
+        if self.uses_handles() or m.interfaces:
+            h.append('#include "mojo/public/cpp/bindings/lib/handle_serialization.h"')
+        if m.interfaces:
+            h.append('#include "base/functional/callback.h"')
+            h.append('#include "mojo/public/cpp/bindings/lib/interface_endpoint_client.h"')
+            h.append('#include "mojo/public/cpp/bindings/message.h"')
+            h.append('#include "mojo/public/cpp/bindings/message_receiver.h"')
+        for imp in m.imports:
+            h.append(f'#include "{imp.path}.h"')
+        h.append(f'#include "{forward_header_path(m.path)}"')
+        h.append(f'#include "{records_header_path(m.path)}"')
+        for i in m.interfaces:
+            h.append(f'#include "{interface_header_path(m.path, i)}"')
+        h.append("")
+        return self.close_header(g)
 
     def constant_decl(self, c, storage):
         what, text = c.value
@@ -535,18 +647,17 @@ class Generator:
 
     # -- one interface's parameter records --------------------------------------
     # The records that carry an interface's calls and replies are needed only
-    # by that interface's own translation unit (and by tests of the wire
-    # format), so they live in a header of their own instead of in the
-    # module header every user of the module compiles.
+    # by that interface's own translation units (and by tests of the wire
+    # format), so they live in a header of their own instead of in a header
+    # every user of the module compiles.
     def emit_params_header(self, i):
         m = self.m
-        h = self.h = []
-        path = params_header_path(m.path, i)
-        g = guard_of(path)
-        h += [f"// Generated from {m.path} by the mojom bindings generator. Do not edit.",
-              f"// The wire records of {i.name}'s calls and replies.",
-              f"#ifndef {g}", f"#define {g}", "",
-              f'#include "{m.path}.h"', ""]
+        g = self.open_header(params_header_path(m.path, i),
+                             f"The wire records of {i.name}'s calls and replies.")
+        h = self.h
+        h += ["#include <memory>", "",
+              f'#include "{interface_header_path(m.path, i)}"',
+              f'#include "{records_header_path(m.path)}"', ""]
         h.append(f"namespace {m.namespace} {{")
         h.append("namespace internal {")
         h.append("")
@@ -560,6 +671,10 @@ class Generator:
             self.emit_struct_decl(meth.params)
             if meth.response is not None:
                 self.emit_struct_decl(meth.response)
+        h.append("// Each reads one call and hands it to `sink` (when not null).")
+        for meth in i.methods:
+            h.append(f"{self.dispatch_decl(i, meth)};")
+        h.append("")
         h.append("}  // namespace internal")
         h.append(f"}}  // namespace {m.namespace}")
         h.append("")
@@ -571,39 +686,50 @@ class Generator:
         h.append("}  // namespace internal")
         h.append("}  // namespace mojo")
         h.append("")
-        h.append(f"#endif  // {g}")
-        h.append("")
-        return h
+        return self.close_header(g)
 
-    # -- one interface's translation unit ----------------------------------------
-    def emit_interface_source(self, i):
+    # -- one interface's translation units ----------------------------------------
+    # The first unit holds the validators, the stub and the first group of
+    # methods; a large interface spreads the rest of its methods over more
+    # units (method_groups()), so that none of them compiles for long.
+    def emit_interface_source(self, i, group=0):
         m = self.m
         cc = self.cc = []
+        methods = method_groups(i)[group]
         cc += [f"// Generated from {m.path} by the mojom bindings generator. Do not edit.",
                f'#include "{params_header_path(m.path, i)}"', "",
-               "#include <utility>", "",
+               "#include <memory>", "#include <utility>", "",
                '#include "base/functional/bind.h"',
-               '#include "base/logging.h"',
-               '#include "mojo/public/cpp/bindings/lib/validation_errors.h"', ""]
+               '#include "base/logging.h"']
+        if any(f.kind.contains_handles() for rec in interface_records(i) for f in rec.fields):
+            cc.append('#include "mojo/public/cpp/bindings/lib/handle_serialization.h"')
+        cc += ['#include "mojo/public/cpp/bindings/lib/interface_endpoint_client.h"',
+               '#include "mojo/public/cpp/bindings/lib/validation_errors.h"',
+               '#include "mojo/public/cpp/bindings/message.h"', ""]
         cc.append(f"namespace {m.namespace} {{")
         cc.append("")
         cc.append("namespace internal {")
         cc.append("")
-        for meth in i.methods:
+        for meth in methods:
             self.emit_struct_def(meth.params)
             if meth.response is not None:
                 self.emit_struct_def(meth.response)
         cc.append("}  // namespace internal")
         cc.append("")
-        self.emit_validators(i)
-        self.emit_interface_def(i)
+        if group == 0:
+            self.emit_validators(i)
+            self.emit_stub_def(i)
+        for meth in methods:
+            self.emit_method_defs(i, meth)
         cc.append(f"}}  // namespace {m.namespace}")
         cc.append("")
         cc.append("namespace mojo {")
         cc.append("namespace internal {")
         cc.append("")
-        for s in interface_records(i):
-            self.emit_struct_codec_def(s)
+        for meth in methods:
+            for rec in (meth.params, meth.response):
+                if rec is not None:
+                    self.emit_struct_codec_def(rec)
         cc.append("}  // namespace internal")
         cc.append("}  // namespace mojo")
         cc.append("")
@@ -617,8 +743,8 @@ class Generator:
         m = self.m
         cc = self.cc = []
         cc += [f"// Generated from {m.path} by the mojom bindings generator. Do not edit.",
-               f'#include "{m.path}.h"', "",
-               "#include <utility>", "",
+               f'#include "{records_header_path(m.path)}"', "",
+               "#include <ostream>", "#include <utility>", "",
                '#include "base/functional/bind.h"',
                '#include "base/logging.h"',
                '#include "mojo/public/cpp/bindings/lib/validation_errors.h"', ""]
@@ -808,14 +934,23 @@ class Generator:
                 cc.append(f"{indent}mojo_params.{f.name} = std::move({name});")
         cc.append(f"{indent}{NS}StructCodec<{rec}>::Write(mojo_params, mojo_message.encoder());")
 
-    def emit_interface_def(self, i):
+    def dispatch_decl(self, i, meth, qualified=False):
+        n = i.name
+        args = f"{n}* sink, ::mojo::Message* message"
+        if meth.response is not None:
+            args += ", std::unique_ptr<::mojo::MessageReceiverWithStatus> responder"
+        scope = f"::{self.m.namespace}::internal::" if qualified else ""
+        return f"bool {scope}{n}_{meth.name}_Dispatch({args})"
+
+    def emit_method_defs(self, i, meth):
+        """Everything one method needs on both ends: its reply forwarders and
+        responder, its proxy call and the reader that hands a call to the
+        implementation."""
         cc = self.cc
         n = i.name
-        for meth in i.methods:
-            if meth.response is None:
-                continue
+        base = f"{n}_{meth.name}"
+        if meth.response is not None:
             resp = meth.response
-            base = f"{n}_{meth.name}"
             args = ", ".join(f"std::move(params.{f.name})" for f in resp.fields)
             # Reply forwarder of the calling side.
             cc.append(f"class {base}_ForwardToCallback : public ::mojo::MessageReceiver {{")
@@ -879,44 +1014,56 @@ class Generator:
             cc.append("};")
             cc.append("")
         # Sync overloads of implementations are never reached.
-        for meth in i.methods:
-            if meth.sync:
-                cc.append(f"bool {n}::{meth.name}({self.sync_signature(meth)}) {{")
-                cc.append(f'  LOG(ERROR) << "NOTREACHED: {n}::{meth.name} sync overload on an implementation";')
-                cc.append("  return false;")
-                cc.append("}")
-                cc.append("")
-        # Proxy.
-        cc.append(f"{n}Proxy::{n}Proxy(::mojo::internal::InterfaceEndpointClient* client) : client_(client) {{}}")
-        cc.append("")
-        for meth in i.methods:
-            names = [f.name for f in meth.params.fields]
-            base = f"{n}_{meth.name}"
-            if meth.sync:
-                cc.append(f"bool {n}Proxy::{meth.name}({self.sync_signature(meth)}) {{")
-                cc.append(f'  VLOG(3) << "Sync call {n}::{meth.name}";')
-                cc.append(f"  ::mojo::Message mojo_message({n}::k{meth.name}_Ordinal, "
-                          "::mojo::Message::kFlagExpectsResponse | ::mojo::Message::kFlagIsSync);")
-                self.write_params(cc, meth.params, names, "  ")
-                cc.append("  bool mojo_result = false;")
-                outs = "".join(f", out_{f.name}" for f in meth.response.fields)
-                cc.append(f"  client_->SendMessageWithResponder(std::move(mojo_message), "
-                          f"std::make_unique<{base}_HandleSyncResponse>(&mojo_result{outs}));")
-                cc.append("  return mojo_result;")
-                cc.append("}")
-                cc.append("")
-            cc.append(f"void {n}Proxy::{meth.name}({self.async_signature(meth)}) {{")
-            flags = "::mojo::Message::kFlagExpectsResponse" if meth.response is not None else "0"
-            cc.append(f"  ::mojo::Message mojo_message({n}::k{meth.name}_Ordinal, {flags});")
-            self.write_params(cc, meth.params, names, "  ")
-            if meth.response is not None:
-                cc.append(f"  client_->SendMessageWithResponder(std::move(mojo_message), "
-                          f"std::make_unique<{base}_ForwardToCallback>(std::move(callback)));")
-            else:
-                cc.append("  client_->SendMessage(std::move(mojo_message));")
+        if meth.sync:
+            cc.append(f"bool {n}::{meth.name}({self.sync_signature(meth)}) {{")
+            cc.append(f'  LOG(ERROR) << "NOTREACHED: {n}::{meth.name} sync overload on an implementation";')
+            cc.append("  return false;")
             cc.append("}")
             cc.append("")
-        # Stub.
+        # Proxy.
+        names = [f.name for f in meth.params.fields]
+        if meth.sync:
+            cc.append(f"bool {n}Proxy::{meth.name}({self.sync_signature(meth)}) {{")
+            cc.append(f'  VLOG(3) << "Sync call {n}::{meth.name}";')
+            cc.append(f"  ::mojo::Message mojo_message({n}::k{meth.name}_Ordinal, "
+                      "::mojo::Message::kFlagExpectsResponse | ::mojo::Message::kFlagIsSync);")
+            self.write_params(cc, meth.params, names, "  ")
+            cc.append("  bool mojo_result = false;")
+            outs = "".join(f", out_{f.name}" for f in meth.response.fields)
+            cc.append(f"  client_->SendMessageWithResponder(std::move(mojo_message), "
+                      f"std::make_unique<{base}_HandleSyncResponse>(&mojo_result{outs}));")
+            cc.append("  return mojo_result;")
+            cc.append("}")
+            cc.append("")
+        cc.append(f"void {n}Proxy::{meth.name}({self.async_signature(meth)}) {{")
+        flags = "::mojo::Message::kFlagExpectsResponse" if meth.response is not None else "0"
+        cc.append(f"  ::mojo::Message mojo_message({n}::k{meth.name}_Ordinal, {flags});")
+        self.write_params(cc, meth.params, names, "  ")
+        if meth.response is not None:
+            cc.append(f"  client_->SendMessageWithResponder(std::move(mojo_message), "
+                      f"std::make_unique<{base}_ForwardToCallback>(std::move(callback)));")
+        else:
+            cc.append("  client_->SendMessage(std::move(mojo_message));")
+        cc.append("}")
+        cc.append("")
+        # The stub's reader for this method.
+        cc.append(f"{self.dispatch_decl(i, meth, qualified=True)} {{")
+        self.read_params(cc, meth.params, i, meth, False, "  ", "return false;")
+        cc.append("  if (!sink)")
+        cc.append("    return false;  // Read only (fuzzing the readers).")
+        args = [f"std::move(params.{f.name})" for f in meth.params.fields]
+        if meth.response is not None:
+            args.append(f"{base}_ProxyToResponder::CreateCallback(std::move(responder))")
+        cc.append(f"  sink->{meth.name}({', '.join(args)});")
+        cc.append("  return true;")
+        cc.append("}")
+        cc.append("")
+
+    def emit_stub_def(self, i):
+        cc = self.cc
+        n = i.name
+        cc.append(f"{n}Proxy::{n}Proxy(::mojo::internal::InterfaceEndpointClient* client) : client_(client) {{}}")
+        cc.append("")
         for with_reply in (False, True):
             if with_reply:
                 cc.append(f"bool {n}Stub::AcceptWithResponder(::mojo::Message* message,")
@@ -927,16 +1074,10 @@ class Generator:
             for meth in i.methods:
                 if (meth.response is not None) != with_reply:
                     continue
-                cc.append(f"    case {n}::k{meth.name}_Ordinal: {{")
-                self.read_params(cc, meth.params, i, meth, False, "      ", "return false;")
-                cc.append("      if (!sink_)")
-                cc.append("        return false;  // Read only (fuzzing the readers).")
-                args = [f"std::move(params.{f.name})" for f in meth.params.fields]
-                if with_reply:
-                    args.append(f"{n}_{meth.name}_ProxyToResponder::CreateCallback(std::move(responder))")
-                cc.append(f"      sink_->{meth.name}({', '.join(args)});")
-                cc.append("      return true;")
-                cc.append("    }")
+                extra = ", std::move(responder)" if with_reply else ""
+                cc.append(f"    case {n}::k{meth.name}_Ordinal:")
+                cc.append(f"      return ::{self.m.namespace}::internal::{n}_{meth.name}_Dispatch("
+                          f"sink_, message{extra});")
             cc.append("  }")
             if with_reply:
                 cc.append("  (void)responder;")
@@ -1116,6 +1257,18 @@ def params_header_path(module_path, iface):
     return interface_unit_name(module_path, iface) + "-params.h"
 
 
+def interface_header_path(module_path, iface):
+    return interface_unit_name(module_path, iface) + ".h"
+
+
+def forward_header_path(module_path):
+    return module_path + "-forward.h"
+
+
+def records_header_path(module_path):
+    return module_path + "-records.h"
+
+
 def interface_records(iface):
     out = []
     for meth in iface.methods:
@@ -1128,6 +1281,32 @@ def interface_records(iface):
 # Structs per translation unit: a module of many structs (the wallet's
 # shared records) compiles in parallel instead of as one long unit.
 STRUCTS_PER_UNIT = 24
+
+# What the methods of one interface unit may weigh: a method costs
+# METHOD_WEIGHT plus one per field of its call and reply records. An
+# interface of many methods spreads them over several units.
+METHOD_WEIGHT = 4
+METHODS_UNIT_WEIGHT = 96
+
+
+def method_groups(iface):
+    """The interface's methods in unit order: at least one (maybe empty)
+    group, each within METHODS_UNIT_WEIGHT unless one method alone is
+    heavier."""
+    groups, weight = [[]], 0
+    for meth in iface.methods:
+        w = METHOD_WEIGHT + len(meth.params.fields) + (
+            len(meth.response.fields) if meth.response is not None else 0)
+        if groups[-1] and weight + w > METHODS_UNIT_WEIGHT:
+            groups.append([])
+            weight = 0
+        groups[-1].append(meth)
+        weight += w
+    return groups
+
+
+def methods_unit_name(module_path, iface, k):
+    return f"{interface_unit_name(module_path, iface)}-methods{k}"
 
 
 def struct_groups(module):
@@ -1143,12 +1322,15 @@ def records_unit_name(module_path, k):
 def unit_files(module):
     """Every generated file besides <path>.h and <path>.cc, relative to the
     output directory: the build reads this list when it is configured."""
-    out = []
+    out = [forward_header_path(module.path), records_header_path(module.path)]
     for k in range(1, len(struct_groups(module))):
         out.append(records_unit_name(module.path, k) + ".cc")
     for i in module.interfaces:
+        out.append(interface_header_path(module.path, i))
         out.append(params_header_path(module.path, i))
         out.append(interface_unit_name(module.path, i) + ".cc")
+        for k in range(1, len(method_groups(i))):
+            out.append(methods_unit_name(module.path, i, k) + ".cc")
     return out
 
 
@@ -1172,16 +1354,20 @@ class Output:
 
 def generate(module):
     g = Generator(module)
-    g.emit_header()
-    header = "\n".join(g.h)
+    header = "\n".join(g.emit_header())
+    extra = [(forward_header_path(module.path), "\n".join(g.emit_forward_header())),
+             (records_header_path(module.path), "\n".join(g.emit_records_header()))]
     groups = struct_groups(module)
     source = "\n".join(g.emit_source(groups[0]))
-    extra = []
     for k in range(1, len(groups)):
         extra.append((records_unit_name(module.path, k) + ".cc",
                       "\n".join(g.emit_source(groups[k], with_enums_and_unions=False))))
     for i in module.interfaces:
+        extra.append((interface_header_path(module.path, i), "\n".join(g.emit_interface_header(i))))
         extra.append((params_header_path(module.path, i), "\n".join(g.emit_params_header(i))))
         extra.append((interface_unit_name(module.path, i) + ".cc",
                       "\n".join(g.emit_interface_source(i))))
+        for k in range(1, len(method_groups(i))):
+            extra.append((methods_unit_name(module.path, i, k) + ".cc",
+                          "\n".join(g.emit_interface_source(i, k))))
     return Output(module.path, header, source, extra)

@@ -102,12 +102,64 @@ class ResolutionTest(unittest.TestCase):
     def test_generated_code_names_the_interface(self):
         m = load("module a.mojom; interface I { Ping(string s) => (string s); };")
         out = cpp_generator.generate(m)
-        self.assertIn('static constexpr char Name_[] = "a.mojom.I";', out.header)
-        self.assertIn("using PingCallback = base::OnceCallback<void(const std::string&)>;",
-                      out.header)
         files = dict(out.files())
+        header = files["test/x.mojom-i.h"]
+        self.assertIn('static constexpr char Name_[] = "a.mojom.I";', header)
+        self.assertIn("using PingCallback = base::OnceCallback<void(const std::string&)>;",
+                      header)
         self.assertIn("IRequestValidator::Accept", files["test/x.mojom-i.cc"])
         self.assertNotIn("IRequestValidator::Accept", out.source)
+        # The module header gathers the others, so that its includers keep
+        # seeing everything.
+        for part in ("test/x.mojom-forward.h", "test/x.mojom-records.h", "test/x.mojom-i.h"):
+            self.assertIn(f'#include "{part}"', out.header)
+
+    def test_interface_headers_name_records_without_defining_them(self):
+        m = load("""module t;
+            struct Account { string address; array<Token> tokens; };
+            struct Token { string symbol; };
+            enum Coin { kEth, kSol };
+            interface Keyring { GetAccounts(Coin coin) => (array<Account> accounts); };""")
+        files = dict(cpp_generator.generate(m).files())
+        forward = files["test/x.mojom-forward.h"]
+        self.assertIn("class Account;", forward)
+        self.assertIn("using AccountPtr = ::mojo::StructPtr<Account>;", forward)
+        self.assertIn("enum class Coin : int32_t {", forward)
+        self.assertNotIn("serialization.h", forward)
+        keyring = files["test/x.mojom-keyring.h"]
+        self.assertIn('#include "test/x.mojom-forward.h"', keyring)
+        self.assertIn("std::vector<::t::AccountPtr>", keyring)
+        for heavy in ("x.mojom-records.h", "serialization.h", "interface_endpoint_client.h",
+                      "class Account {"):
+            self.assertNotIn(heavy, keyring)
+        records = files["test/x.mojom-records.h"]
+        self.assertIn("class Account {", records)
+        self.assertNotIn("class Keyring ", records)
+        params = files["test/x.mojom-keyring-params.h"]
+        self.assertIn('#include "test/x.mojom-keyring.h"', params)
+        self.assertIn('#include "test/x.mojom-records.h"', params)
+
+    def test_many_methods_spread_over_units_and_each_is_defined_once(self):
+        n = 3 * cpp_generator.METHODS_UNIT_WEIGHT // (cpp_generator.METHOD_WEIGHT + 2)
+        methods = " ".join(f"M{k}(string a) => (bool ok);" for k in range(n))
+        m = load(f"module t; interface Big {{ {methods} }};")
+        groups = cpp_generator.method_groups(m.interfaces[0])
+        self.assertGreaterEqual(len(groups), 3)
+        self.assertEqual([meth for g in groups for meth in g], m.interfaces[0].methods)
+        units = [p for p in cpp_generator.unit_files(m) if p.endswith(".cc")]
+        self.assertEqual(units, ["test/x.mojom-big.cc"] +
+                         [f"test/x.mojom-big-methods{k}.cc" for k in range(1, len(groups))])
+        files = dict(cpp_generator.generate(m).files())
+        for k in range(n):
+            proxy = [u for u in units if f"void BigProxy::M{k}(" in files[u]]
+            reader = [u for u in units if f"::t::internal::Big_M{k}_Dispatch(Big* sink" in files[u]
+                      and "{" in files[u].split(f"Big_M{k}_Dispatch(Big* sink")[1].split("\n")[0]]
+            codec = [u for u in units if f"StructCodec<::t::internal::Big_M{k}_Params>::Write("
+                     in files[u]]
+            self.assertEqual((len(proxy), len(reader), len(codec)), (1, 1, 1), f"M{k}")
+            self.assertEqual(proxy, codec)
+        # One stub dispatches to every group.
+        self.assertEqual(sum("bool BigStub::AcceptWithResponder(" in files[u] for u in units), 1)
 
     def test_each_interface_has_its_own_unit_and_wire_records(self):
         m = load("""module t; struct Shared { int32 a; };
@@ -115,9 +167,13 @@ class ResolutionTest(unittest.TestCase):
             interface URLLoader { Start(Shared s); };
             interface ZelkoWalletP3A { Report(); };""")
         out = cpp_generator.generate(m)
-        expected = ["test/x.mojom-keyring_service-params.h", "test/x.mojom-keyring_service.cc",
-                    "test/x.mojom-url_loader-params.h", "test/x.mojom-url_loader.cc",
-                    "test/x.mojom-zelko_wallet_p3a-params.h", "test/x.mojom-zelko_wallet_p3a.cc"]
+        expected = ["test/x.mojom-forward.h", "test/x.mojom-records.h",
+                    "test/x.mojom-keyring_service.h", "test/x.mojom-keyring_service-params.h",
+                    "test/x.mojom-keyring_service.cc",
+                    "test/x.mojom-url_loader.h", "test/x.mojom-url_loader-params.h",
+                    "test/x.mojom-url_loader.cc",
+                    "test/x.mojom-zelko_wallet_p3a.h", "test/x.mojom-zelko_wallet_p3a-params.h",
+                    "test/x.mojom-zelko_wallet_p3a.cc"]
         self.assertEqual(cpp_generator.unit_files(m), expected)
         self.assertEqual([p for p, _ in out.files()],
                          ["test/x.mojom.h", "test/x.mojom.cc"] + expected)
@@ -128,7 +184,7 @@ class ResolutionTest(unittest.TestCase):
         keyring_params = files["test/x.mojom-keyring_service-params.h"]
         self.assertIn("class KeyringService_Unlock_ResponseParams", keyring_params)
         self.assertNotIn("URLLoader_Start_Params", keyring_params)
-        self.assertIn('#include "test/x.mojom.h"', files["test/x.mojom-url_loader-params.h"])
+        self.assertIn('#include "test/x.mojom-records.h"', files["test/x.mojom-url_loader-params.h"])
         loader_unit = files["test/x.mojom-url_loader.cc"]
         self.assertIn('#include "test/x.mojom-url_loader-params.h"', loader_unit)
         # Module records are coded once, in the module's own source.
@@ -141,7 +197,8 @@ class ResolutionTest(unittest.TestCase):
         m = load("module t; enum E { kA }; union U { int32 a; }; " + body)
         out = cpp_generator.generate(m)
         self.assertEqual(cpp_generator.unit_files(m),
-                         ["test/x.mojom-records1.cc", "test/x.mojom-records2.cc"])
+                         ["test/x.mojom-forward.h", "test/x.mojom-records.h",
+                          "test/x.mojom-records1.cc", "test/x.mojom-records2.cc"])
         sources = [text for path, text in out.files() if path.endswith(".cc")]
         for k in range(n):
             defined = [src for src in sources if f"StructCodec<::t::S{k}>::Write(" in src]

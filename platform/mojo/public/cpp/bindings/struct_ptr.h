@@ -4,11 +4,14 @@
 #define MOJO_PUBLIC_CPP_BINDINGS_STRUCT_PTR_H_
 
 #include <cstddef>
-#include <memory>
 #include <utility>
 
 namespace mojo {
 
+// Holds a plain pointer rather than a std::unique_ptr: every translation
+// unit that names a module's records instantiates this class once per
+// record, and std::unique_ptr's tuple and constraint machinery made that the
+// larger part of compiling a record header.
 template <typename S>
 class StructPtr {
  public:
@@ -19,18 +22,24 @@ class StructPtr {
   template <typename... Args>
   explicit StructPtr(std::in_place_t, Args&&... args)
       : ptr_(new S(std::forward<Args>(args)...)) {}
-  StructPtr(StructPtr&&) noexcept = default;
-  StructPtr& operator=(StructPtr&&) noexcept = default;
+  StructPtr(StructPtr&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
+  StructPtr& operator=(StructPtr&& other) noexcept {
+    if (this != &other) {
+      S* old = std::exchange(ptr_, std::exchange(other.ptr_, nullptr));
+      Delete(old);
+    }
+    return *this;
+  }
   StructPtr(const StructPtr&) = delete;
   StructPtr& operator=(const StructPtr&) = delete;
-  ~StructPtr() = default;
+  ~StructPtr() { Delete(ptr_); }
 
-  S* get() const { return ptr_.get(); }
+  S* get() const { return ptr_; }
   S& operator*() const { return *ptr_; }
-  S* operator->() const { return ptr_.get(); }
+  S* operator->() const { return ptr_; }
   explicit operator bool() const { return ptr_ != nullptr; }
   bool is_null() const { return ptr_ == nullptr; }
-  void reset() { ptr_.reset(); }
+  void reset() { Delete(std::exchange(ptr_, nullptr)); }
 
   StructPtr Clone() const { return ptr_ ? ptr_->Clone() : StructPtr(); }
   bool Equals(const StructPtr& other) const {
@@ -41,7 +50,12 @@ class StructPtr {
   friend bool operator==(const StructPtr& a, const StructPtr& b) { return a.Equals(b); }
 
  private:
-  std::unique_ptr<S> ptr_;
+  static void Delete(S* p) {
+    static_assert(sizeof(S) > 0, "StructPtr deletes a record it can see the whole of");
+    delete p;
+  }
+
+  S* ptr_ = nullptr;
 };
 
 // Small records are held the same way here.
