@@ -229,10 +229,23 @@ std::optional<DocumentLoader::ElementLoad> DocumentLoader::LoadOf(dom::Element& 
   return load;
 }
 
+// static
+bool DocumentLoader::MayLoad(const dom::Element& element) {
+  for (std::string_view tag : {"img", "input", "link", "iframe", "video", "audio", "object",
+                               "embed", "script"}) {
+    if (element.HasTag(tag)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void DocumentLoader::MaybeLoad(dom::Element* element, TemplateCheck check) {
   // A template's content is inert: nothing in it loads. (Subtree walks
-  // skip templates themselves; a single element asks its ancestors.)
-  if (check == TemplateCheck::kAncestors && InTemplate(*element)) {
+  // skip templates themselves; a single element asks its ancestors, only
+  // when it is of a kind that loads: the walk is as long as the tree is
+  // deep.)
+  if (!MayLoad(*element) || (check == TemplateCheck::kAncestors && InTemplate(*element))) {
     return;
   }
   if (element->HasTag("script")) {
@@ -475,19 +488,26 @@ void DocumentLoader::OnMutation(const dom::MutationRecord& record) {
   if (record.type != dom::MutationRecord::Type::kChildList || !record.added) {
     return;
   }
-  // Every element of the inserted subtree, in tree order; scripts among
-  // them run as they are reached.
+  // Every element of the inserted subtree that may load, in tree order;
+  // scripts among them run as they are reached. Most insertions have none:
+  // they cost their own subtree only.
+  std::vector<scoped_refptr<dom::Element>> elements;
+  CollectElements(record.added, elements);
+  bool base_changed = false;
+  std::erase_if(elements, [&base_changed](const scoped_refptr<dom::Element>& element) {
+    base_changed = base_changed || element->HasTag("base");
+    return !MayLoad(*element);
+  });
+  if (base_changed) {
+    base_url_ = ComputeBaseURL();
+  }
+  if (elements.empty()) {
+    return;
+  }
+  // Inserted into a template's content: inert.
   if (dom::Element* parent = record.added->ParentElement();
       parent && (parent->HasTag("template") || InTemplate(*parent))) {
     return;
-  }
-  std::vector<scoped_refptr<dom::Element>> elements;
-  CollectElements(record.added, elements);
-  for (const scoped_refptr<dom::Element>& element : elements) {
-    if (element->HasTag("base")) {
-      base_url_ = ComputeBaseURL();
-      break;
-    }
   }
   auto weak = weak_factory_.GetWeakPtr();
   for (const scoped_refptr<dom::Element>& element : elements) {
@@ -519,7 +539,7 @@ void DocumentLoader::OnElementAttributeChanged(dom::Element* element, std::strin
   }
   if (element->HasTag("script")) {
     // Setting src on a script already taken up does nothing (HTML rule).
-    if (name == "src" && element->IsConnected() && started_) {
+    if (name == "src" && element->IsConnected() && started_ && !InTemplate(*element)) {
       StartInsertedScript(element);
     }
     return;

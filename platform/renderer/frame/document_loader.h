@@ -110,6 +110,8 @@ class DocumentLoader : public dom::DocumentObserver {
   // without the content of templates; linear in the subtree's size.
   static void CollectElements(dom::Node* root, std::vector<scoped_refptr<dom::Element>>& out);
   static bool InTemplate(const dom::Element& element);
+  // Of a kind that loads something (a cheap test on the tag).
+  static bool MayLoad(const dom::Element& element);
   enum class TemplateCheck { kNone, kAncestors };
   void MaybeLoad(dom::Element* element, TemplateCheck check);
   void StartElementLoad(dom::Element* element, const ElementLoad& load);
