@@ -354,21 +354,32 @@ ZelkoContentBrowserClient::CreateThrottlesForNavigation(content::NavigationHandl
   if (auto throttle = NewTabShowsNavigationThrottle::MaybeCreateThrottleFor(handle)) {
     throttles.push_back(std::move(throttle));
   }
-  // 3. Debouncing.
+  Profile* profile = Profile::FromBrowserContext(context);
+  PrefService* prefs = profile ? profile->GetPrefs() : nullptr;
+  const std::string locale =
+      g_browser_process ? g_browser_process->GetApplicationLocale() : std::string("en-US");
+  // 3. IPFS: onboarding, waiting for the local node, the gateway fallback.
+  if (auto throttle = ipfs::IpfsNavigationThrottle::MaybeCreateThrottleFor(
+          handle, ipfs::IpfsServiceFactory::GetForContext(context), prefs, locale)) {
+    throttles.push_back(std::move(throttle));
+  }
+  // 4. Decentralised names: asked about before their first use (not off
+  // the record).
+  if (auto throttle = decentralized_dns::DecentralizedDnsNavigationThrottle::MaybeCreateThrottleFor(
+          handle, g_browser_process ? g_browser_process->local_state() : nullptr, locale)) {
+    throttles.push_back(std::move(throttle));
+  }
+  // 5. Debouncing.
   auto* debounce_service = static_cast<debounce::DebounceService*>(
       zelko::ProductServiceFactory::GetServiceForContext("DebounceService", context));
   if (auto throttle = debounce::DebounceNavigationThrottle::MaybeCreate(handle, debounce_service)) {
     throttles.push_back(std::move(throttle));
   }
-  // 4. The throttles that take first-party ephemeral storage tokens share
-  // the context's ephemeral-storage service.
+  // The throttles that take first-party ephemeral storage tokens share the
+  // context's ephemeral-storage service.
   ephemeral_storage::EphemeralStorageService* ephemeral_storage_service =
       EphemeralStorageServiceOf(context);
-  Profile* profile = Profile::FromBrowserContext(context);
-  PrefService* prefs = profile ? profile->GetPrefs() : nullptr;
-  const std::string locale =
-      g_browser_process ? g_browser_process->GetApplicationLocale() : std::string("en-US");
-  // 5. Domain blocking.
+  // 6. Domain blocking (main frames only, behind its feature).
   talvex_shields::AdBlockService* ad_block_service =
       g_zelko_browser_process ? g_zelko_browser_process->GetAdBlockService() : nullptr;
   if (ad_block_service && ad_block_service->custom_filters_provider()) {
@@ -380,21 +391,11 @@ ZelkoContentBrowserClient::CreateThrottlesForNavigation(content::NavigationHandl
       throttles.push_back(std::move(throttle));
     }
   }
-  // 6. Decentralised names: asked about before their first use.
-  if (auto throttle = decentralized_dns::DecentralizedDnsNavigationThrottle::MaybeCreateThrottleFor(
-          handle, g_browser_process ? g_browser_process->local_state() : nullptr, locale)) {
-    throttles.push_back(std::move(throttle));
-  }
   // 7. Request-off-the-record.
   auto* request_otr_service = static_cast<request_otr::RequestOTRService*>(
       zelko::ProductServiceFactory::GetServiceForContext("RequestOTRService", context));
   if (auto throttle = request_otr::RequestOTRNavigationThrottle::MaybeCreate(
           handle, request_otr_service, ephemeral_storage_service, prefs, locale)) {
-    throttles.push_back(std::move(throttle));
-  }
-  // 7. IPFS: onboarding, waiting for the local node, the gateway fallback.
-  if (auto throttle = ipfs::IpfsNavigationThrottle::MaybeCreateThrottleFor(
-          handle, ipfs::IpfsServiceFactory::GetForContext(context), prefs, locale)) {
     throttles.push_back(std::move(throttle));
   }
   return throttles;

@@ -1,5 +1,6 @@
 #include "browser/zelko_content_browser_client.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
+#include "base/strings/string_util.h"
 #include "base/test/metrics/histogram_tester.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
@@ -32,6 +34,8 @@
 #include "components/talvex_shields/browser/ad_block_resource_provider.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "components/talvex_shields/browser/zelko_shields_util.h"
+#include "content/public/browser/navigation_handle.h"
+#include "content/public/browser/navigation_throttle.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
@@ -419,6 +423,90 @@ TEST_F(ZelkoContentBrowserClientTest, BlockedResourcesStartEmptyWithEachCommitte
   ASSERT_EQ(net::OK, load(page));
   EXPECT_EQ(3u, blocked());
   tab.reset();
+}
+
+// The throttles the client gives each navigation of a tab, by name, in
+// the order the navigation runs them.
+class ThrottleNameRecorder : public content::WebContentsObserver {
+ public:
+  ThrottleNameRecorder(content::WebContents* tab, content::ContentBrowserClient* client)
+      : content::WebContentsObserver(tab), client_(client) {}
+  void DidStartNavigation(content::NavigationHandle* handle) override {
+    std::vector<std::string>& names = handle->IsInMainFrame() ? main_frame : sub_frame;
+    names.clear();
+    for (const auto& throttle : client_->CreateThrottlesForNavigation(handle)) {
+      names.push_back(throttle->GetNameForLogging());
+    }
+  }
+  std::vector<std::string> main_frame;
+  std::vector<std::string> sub_frame;
+
+ private:
+  content::ContentBrowserClient* const client_;
+};
+
+TEST_F(ZelkoContentBrowserClientTest, NavigationThrottlesRunInTheirOrder) {
+  // Each product throttle's place; the platform's own come right after the
+  // first, and safe browsing, the product layer's, comes last.
+  const std::vector<std::string> order = {
+      "IpfsSubframeNavigationThrottle", "NewTabShowsNavigationThrottle",
+      "IpfsNavigationThrottle",         "DecentralizedDnsNavigationThrottle",
+      "DebounceNavigationThrottle",     "DomainBlockNavigationThrottle",
+      "RequestOTRNavigationThrottle",   "SafeBrowsingNavigationThrottle"};
+  auto product_throttles = [&order](const std::vector<std::string>& names) {
+    std::vector<std::string> known;
+    for (const std::string& name : names) {
+      if (std::find(order.begin(), order.end(), name) != order.end()) known.push_back(name);
+    }
+    return known;
+  };
+  auto in_order = [&order](const std::vector<std::string>& names) {
+    size_t last = 0;
+    for (const std::string& name : names) {
+      const size_t at = std::find(order.begin(), order.end(), name) - order.begin();
+      if (at < last) return false;
+      last = at;
+    }
+    return true;
+  };
+  auto contains = [](const std::vector<std::string>& names, const char* name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  ThrottleNameRecorder recorder(tab.get(), &client_);
+  StopWaiter waiter(tab.get());
+  tab->GetController().LoadURL(server_.GetURL("site.test", "/"));
+  waiter.run_loop.Run();
+
+  const std::vector<std::string> main_frame = product_throttles(recorder.main_frame);
+  ASSERT_FALSE(recorder.main_frame.empty());
+  EXPECT_EQ(recorder.main_frame.front(), "IpfsSubframeNavigationThrottle");
+  EXPECT_TRUE(in_order(main_frame)) << base::JoinString(recorder.main_frame, ", ");
+  EXPECT_TRUE(contains(main_frame, "DecentralizedDnsNavigationThrottle"));
+  EXPECT_TRUE(contains(main_frame, "DomainBlockNavigationThrottle"));
+  // The page's sub-frame: no domain block, the same order otherwise.
+  const std::vector<std::string> sub_frame = product_throttles(recorder.sub_frame);
+  ASSERT_FALSE(recorder.sub_frame.empty());
+  EXPECT_EQ(recorder.sub_frame.front(), "IpfsSubframeNavigationThrottle");
+  EXPECT_TRUE(in_order(sub_frame)) << base::JoinString(recorder.sub_frame, ", ");
+  EXPECT_FALSE(contains(sub_frame, "DomainBlockNavigationThrottle"));
+  tab.reset();
+
+  // Off the record: no decentralised names, the sub-frame throttle still
+  // first.
+  std::unique_ptr<content::WebContents> private_tab = content::WebContents::Create(
+      content::WebContents::CreateParams(profile_->GetPrimaryOTRProfile(true)));
+  ThrottleNameRecorder private_recorder(private_tab.get(), &client_);
+  private_tab->GetController().LoadURL(GURL("http://unmapped.invalid/"));
+  task_environment_.RunUntilIdle();
+  ASSERT_FALSE(private_recorder.main_frame.empty());
+  EXPECT_EQ(private_recorder.main_frame.front(), "IpfsSubframeNavigationThrottle");
+  EXPECT_TRUE(in_order(product_throttles(private_recorder.main_frame)))
+      << base::JoinString(private_recorder.main_frame, ", ");
+  EXPECT_FALSE(contains(private_recorder.main_frame, "DecentralizedDnsNavigationThrottle"));
+  private_tab.reset();
 }
 
 TEST_F(ZelkoContentBrowserClientTest, CanonicalNamesAreSoughtOnlyWithoutAProxyForHttps) {
