@@ -30,6 +30,7 @@
 #include "browser/zelko_content_browser_client.h"
 #include "browser/test/run_script_in_page.h"
 #include "browser/zelko_renderer_updater.h"
+#include "browser/shields/shields_tab_observer.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
 #include "browser/adblock_demo/fingerprint_page.h"
 #include "components/talvex_shields/renderer/zelko_session_cache.h"
@@ -544,7 +545,9 @@ TEST_F(RendererShieldsTest, RenderersGetTheSessionTokenOfTheirKindOfProfile) {
 TEST_F(RendererShieldsTest, BlockedScriptsAreReportedAndScriptsAllowedOnceRun) {
   std::unique_ptr<content::WebContents> tab =
       content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  // Both per-tab objects, as the browser attaches them.
   ZelkoShieldsTabHelper::CreateForWebContents(tab.get());
+  ShieldsTabObserver::CreateForWebContents(tab.get());
   ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(tab.get());
   const GURL page = server_.GetURL("site.test", "/scripts");
   const GURL own_script = server_.GetURL("site.test", "/own.js");
@@ -562,14 +565,25 @@ TEST_F(RendererShieldsTest, BlockedScriptsAreReportedAndScriptsAllowedOnceRun) {
   EXPECT_EQ(helper->BlockedScripts(), (std::set<GURL>{own_script, origin_url}));
 
   // Allowed once: both run, and both are listed as allowed once.
-  Outcome once = Run(tab.get(), base::BindOnce(&ZelkoShieldsTabHelper::AllowScriptsOnce,
-                                               base::Unretained(helper),
-                                               std::vector<std::string>{
-                                                   url::Origin::Create(page).Serialize()}));
+  // As the panel does: the tab's one allowed-once list, then a normal
+  // reload, which keeps the list.
+  Outcome once = Run(tab.get(), base::BindOnce(
+                                    [](content::WebContents* tab, const GURL& page) {
+                                      ShieldsTabObserver::FromWebContents(tab)->AllowScriptsOnce(
+                                          {url::Origin::Create(page).Serialize()});
+                                      tab->GetController().Reload(content::ReloadType::NORMAL,
+                                                                  true);
+                                    },
+                                    tab.get(), page));
   ASSERT_FALSE(once.seen.empty());
   EXPECT_EQ(Text(once.seen, "own"), "true");
   EXPECT_TRUE(helper->BlockedScripts().empty());
   EXPECT_EQ(helper->AllowedOnceScripts(), (std::set<GURL>{own_script, origin_url}));
+  // A new navigation to the page forgets the permission: blocked again.
+  Outcome again = Load(tab.get(), "/scripts");
+  EXPECT_TRUE(again.seen.empty());
+  EXPECT_EQ(helper->BlockedScripts(), (std::set<GURL>{own_script, origin_url}));
+  EXPECT_TRUE(helper->AllowedOnceScripts().empty());
 
   // With shields down scripts run whatever the script setting says, and
   // nothing counts as allowed once.

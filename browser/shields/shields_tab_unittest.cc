@@ -1,6 +1,8 @@
 #include <memory>
 #include <string>
 
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/utf_string_conversions.h"
 #include "base/test/task_environment.h"
 #include "browser/shields/shields_tab_observer.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
@@ -91,6 +93,45 @@ TEST_F(ShieldsTabTest, TheHelperKeepsEachResourceOnceAndTellsOfEveryReport) {
   // 3 ads, 2 upgrades, 1 script; the 4 allowed-once scripts do not count.
   EXPECT_EQ(6, helper->GetTotalBlockedCount());
   EXPECT_EQ(4u, helper->AllowedOnceScripts().size());
+  helper->RemoveObserver(&observer);
+}
+
+// A renderer reports every script it refuses or runs once; a page that
+// reports without end must not grow the tab's lists without end.
+TEST_F(ShieldsTabTest, ReportsPastTheCapAreCountedNotKept) {
+  auto tab = NewTab(profile_.get());
+  ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(tab.get());
+  zelko_shields::mojom::ZelkoShieldsHost* host = helper;
+  CountingObserver observer;
+  helper->AddObserver(&observer);
+  const size_t cap = ZelkoShieldsTabHelper::kMaxResourcesPerList;
+  auto script = [](const char* kind, size_t i) {
+    return u"https://cdn.test/" + base::ASCIIToUTF16(kind) + base::NumberToString16(static_cast<int>(i)) + u".js";
+  };
+  for (size_t i = 0; i < cap + 5; ++i) {
+    host->OnScriptBlocked(script("blocked", i));
+    host->OnScriptAllowed(script("once", i));
+  }
+  EXPECT_EQ(cap, helper->BlockedScripts().size());
+  EXPECT_EQ(cap, helper->AllowedOnceScripts().size());
+  EXPECT_EQ(10, helper->DroppedResourceCount());
+  // The first ones stay; a report of one already kept is no drop.
+  EXPECT_TRUE(helper->BlockedScripts().count(GURL("https://cdn.test/blocked0.js")));
+  EXPECT_FALSE(helper->BlockedScripts().count(GURL("https://cdn.test/blocked1000.js")));
+  host->OnScriptBlocked(script("blocked", 0));
+  EXPECT_EQ(10, helper->DroppedResourceCount());
+  // Each list has its own room: ads still fit.
+  helper->RecordBlockedResource("shieldsAds", "https://ads.test/a.js");
+  EXPECT_EQ(1u, helper->BlockedAds().size());
+  EXPECT_EQ(static_cast<int>(cap) + 1, helper->GetTotalBlockedCount());
+  // Every blocked report is still told; a dropped allowed-once one is not.
+  EXPECT_EQ(static_cast<int>(cap + 5 + cap + 1 + 1), observer.changes);
+  // A new page starts the lists and the drop count again.
+  Navigation navigation(tab.get(), true, false, false);
+  navigation.set_is_in_main_frame(true);
+  static_cast<content::WebContentsObserver*>(helper)->DidFinishNavigation(&navigation);
+  EXPECT_EQ(0, helper->DroppedResourceCount());
+  EXPECT_EQ(0, helper->GetTotalBlockedCount());
   helper->RemoveObserver(&observer);
 }
 

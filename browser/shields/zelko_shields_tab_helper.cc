@@ -49,13 +49,13 @@ void ZelkoShieldsTabHelper::RecordBlockedResource(const std::string& kind,
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const GURL url(subresource);
   if (kind == kAdsKind) {
-    blocked_ads_.insert(url);
+    InsertCapped(blocked_ads_, url);
   } else if (kind == kHttpUpgradesKind) {
-    http_upgrades_.insert(url);
+    InsertCapped(http_upgrades_, url);
   } else if (kind == kScriptsKind) {
-    blocked_scripts_.insert(url);
+    InsertCapped(blocked_scripts_, url);
   } else if (kind == kFingerprintingKind) {
-    blocked_fingerprinting_.insert(url);
+    InsertCapped(blocked_fingerprinting_, url);
   }
   NotifyBlockedResourcesChanged();
 }
@@ -63,7 +63,11 @@ void ZelkoShieldsTabHelper::RecordBlockedResource(const std::string& kind,
 void ZelkoShieldsTabHelper::RecordAllowedOnceResource(const std::string& kind,
                                                       const std::string& subresource) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (kind != kScriptsKind || !allowed_once_scripts_.insert(GURL(subresource)).second) {
+  if (kind != kScriptsKind) {
+    return;
+  }
+  const GURL url(subresource);
+  if (allowed_once_scripts_.count(url) || !InsertCapped(allowed_once_scripts_, url)) {
     return;
   }
   NotifyBlockedResourcesChanged();
@@ -84,20 +88,6 @@ void ZelkoShieldsTabHelper::OnScriptBlocked(const std::u16string& details) {
 
 void ZelkoShieldsTabHelper::OnScriptAllowed(const std::u16string& details) {
   RecordAllowedOnceResource(kScriptsKind, base::UTF16ToUTF8(details));
-}
-
-void ZelkoShieldsTabHelper::AllowScriptsOnce(const std::vector<std::string>& origins) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  scripts_allowed_once_.insert(origins.begin(), origins.end());
-  if (web_contents() && web_contents()->GetPrimaryMainFrame()) {
-    mojo::Remote<zelko_shields::mojom::ZelkoShields> shields;
-    web_contents()->GetPrimaryMainFrame()->GetRemoteAssociatedInterface(
-        shields.BindNewPipeAndPassReceiver());
-    // Queued ahead of the reload's commit.
-    shields->SetScriptOriginsAllowedOnce(
-        std::vector<std::string>(scripts_allowed_once_.begin(), scripts_allowed_once_.end()));
-  }
-  ReloadTab();
 }
 
 int ZelkoShieldsTabHelper::GetTotalBlockedCount() const {
@@ -245,6 +235,7 @@ void ZelkoShieldsTabHelper::DidFinishNavigation(content::NavigationHandle* navig
   blocked_scripts_.clear();
   blocked_fingerprinting_.clear();
   allowed_once_scripts_.clear();
+  dropped_resources_ = 0;
   NotifyBlockedResourcesChanged();
 }
 
@@ -254,6 +245,18 @@ HostContentSettingsMap* ZelkoShieldsTabHelper::Map() const {
   }
   Profile* profile = Profile::FromBrowserContext(web_contents()->GetBrowserContext());
   return profile ? HostContentSettingsMapFactory::GetForProfile(profile) : nullptr;
+}
+
+bool ZelkoShieldsTabHelper::InsertCapped(std::set<GURL>& set, const GURL& url) {
+  if (set.count(url)) {
+    return true;
+  }
+  if (set.size() >= kMaxResourcesPerList) {
+    ++dropped_resources_;
+    return false;
+  }
+  set.insert(url);
+  return true;
 }
 
 void ZelkoShieldsTabHelper::NotifyBlockedResourcesChanged() {

@@ -69,11 +69,6 @@ class ZelkoShieldsTabHelper : public content::WebContentsObserver,
   // Only scripts, and only a URL not yet listed.
   void RecordAllowedOnceResource(const std::string& kind, const std::string& subresource);
 
-  // Lets the scripts of `origins` (serialised origins or whole URLs) run in
-  // the tab's main frame although scripts are blocked for the site, until
-  // the tab goes; reloads the tab.
-  void AllowScriptsOnce(const std::vector<std::string>& origins);
-
   // zelko_shields::mojom::ZelkoShieldsHost:
   void OnScriptBlocked(const std::u16string& details) override;
   void OnScriptAllowed(const std::u16string& details) override;
@@ -85,6 +80,11 @@ class ZelkoShieldsTabHelper : public content::WebContentsObserver,
   const std::set<GURL>& BlockedFingerprinting() const { return blocked_fingerprinting_; }
   // Everything blocked in the page; scripts allowed once do not count.
   int GetTotalBlockedCount() const;
+  // A page can report without end (a renderer reports every script it
+  // refuses): each list keeps at most this many URLs, and the reports of
+  // new URLs past it are counted instead, until the next page.
+  static constexpr size_t kMaxResourcesPerList = 1000;
+  int DroppedResourceCount() const { return dropped_resources_; }
   GURL GetCurrentSiteUrl() const;
 
   // The current site's settings. The setters reload the tab.
@@ -108,6 +108,8 @@ class ZelkoShieldsTabHelper : public content::WebContentsObserver,
 
   HostContentSettingsMap* Map() const;
   void NotifyBlockedResourcesChanged();
+  // Adds `url` unless the set is full; true when the set holds it after.
+  bool InsertCapped(std::set<GURL>& set, const GURL& url);
   void ReloadTab();
 
   base::ObserverList<Observer> observers_;
@@ -116,7 +118,7 @@ class ZelkoShieldsTabHelper : public content::WebContentsObserver,
   std::set<GURL> blocked_scripts_;
   std::set<GURL> allowed_once_scripts_;
   std::set<GURL> blocked_fingerprinting_;
-  std::set<std::string> scripts_allowed_once_;
+  int dropped_resources_ = 0;
   mojo::ReceiverSet<zelko_shields::mojom::ZelkoShieldsHost> host_receivers_;
   SEQUENCE_CHECKER(sequence_checker_);
 
