@@ -115,6 +115,50 @@ TEST_F(NetworkBlockerTest, MatchCaseExpressionsMatchTheirCase) {
   }
 }
 
+// Every pairing of the filter's letter case with the URL's: a match-case
+// expression matches only the case it was written in, whatever the shape of
+// the expression (a literal, a class, an alternation, a set of expressions,
+// a URL that is not ASCII); one without match-case matches every case.
+TEST_F(NetworkBlockerTest, MatchCaseOverEveryCasePair) {
+  struct Case {
+    const char* filter;
+    const char* url;
+    bool blocked;
+  } cases[] = {
+      {"/AdFrame/$match-case", "https://cdn.example/AdFrame.js", true},
+      {"/AdFrame/$match-case", "https://cdn.example/adframe.js", false},
+      {"/AdFrame/$match-case", "https://cdn.example/ADFRAME.js", false},
+      {"/adframe/$match-case", "https://cdn.example/adframe.js", true},
+      {"/adframe/$match-case", "https://cdn.example/AdFrame.js", false},
+      {"/adframe/", "https://cdn.example/AdFrame.js", true},
+      {"/AdFrame/", "https://cdn.example/adframe.js", true},
+      {"/Ad[A-Z]x/$match-case", "https://cdn.example/AdQx.js", true},
+      {"/Ad[A-Z]x/$match-case", "https://cdn.example/Adqx.js", false},
+      {"/(Foo|Bar)Ad/$match-case", "https://cdn.example/BarAd.js", true},
+      {"/(Foo|Bar)Ad/$match-case", "https://cdn.example/barad.js", false},
+      {"/Banner\\/Ad/$match-case", "https://cdn.example/Banner/Ad.js", true},
+      {"/Banner\\/Ad/$match-case", "https://cdn.example/banner/ad.js", false},
+      {"/AdFrame/$match-case", "https://cdn.example/\xc3\xa9/AdFrame.js", true},
+      {"/AdFrame/$match-case", "https://cdn.example/\xc3\xa9/adframe.js", false},
+      {"/\xc3\x89tiquette/$match-case", "https://cdn.example/\xc3\x89tiquette.js", true},
+      {"/Track\\d+Pixel/$match-case", "https://cdn.example/Track12Pixel.gif", true},
+      {"/Track\\d+Pixel/$match-case", "https://cdn.example/track12pixel.gif", false},
+  };
+  for (ListOptimization optimization : {ListOptimization::kOn, ListOptimization::kOff}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.filter) + " on " + c.url);
+      // Alone, and beside other match-case expressions it may share a set
+      // with.
+      blocker_ = std::make_unique<NetworkBlocker>(ParseLines({c.filter}), optimization);
+      EXPECT_EQ(c.blocked, Check(c.url).hit);
+      blocker_ = std::make_unique<NetworkBlocker>(
+          ParseLines({c.filter, "/OtherAd/$match-case", "/ZzTop[0-9]/$match-case"}),
+          optimization);
+      EXPECT_EQ(c.blocked, Check(c.url).hit);
+    }
+  }
+}
+
 TEST_F(NetworkBlockerTest, PreviouslyMatchedAndForcedExceptions) {
   Build({"@@||cdn.example^"});
   // Only an earlier engine matched: blocked here too unless excepted.
