@@ -39,6 +39,7 @@ class WindowClosingConfirmDialogView : public views::DialogDelegateView {
   WindowClosingConfirmDialogView(Browser* browser, base::OnceCallback<void(bool)> response_callback);
   ~WindowClosingConfirmDialogView() override;
 
+  Browser* browser() const { return browser_; }
   window_closing_confirm::DontAskAgainCheckbox* dont_ask_again_checkbox() const {
     return dont_ask_again_checkbox_;
   }

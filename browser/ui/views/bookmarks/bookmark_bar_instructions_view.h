@@ -23,6 +23,7 @@ class BookmarkBarInstructionsView : public views::View {
 
   views::Label* instructions() const { return instructions_; }
   views::LabelButton* import_link() const { return import_link_; }
+  Browser* browser() const { return browser_; }
   // The width of one space, measured once.
   static int GetSpaceWidth();
 

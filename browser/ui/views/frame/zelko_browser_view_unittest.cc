@@ -525,6 +525,8 @@ TEST(HelpBubbleArrowTest, ArrowPathsFollowTheirSide) {
 }
 
 TEST_F(ZelkoBrowserViewTest, ADownloadItemShowsItsOriginWhileThePointerIsOverIt) {
+  // The downloads outlive the shelf that shows them.
+  std::vector<std::unique_ptr<download::DownloadItem>> items;
   views::Widget shelf;
   views::Widget::InitParams params;
   params.bounds = gfx::Rect(0, 0, 780, 56);
@@ -546,7 +548,6 @@ TEST_F(ZelkoBrowserViewTest, ADownloadItemShowsItsOriginWhileThePointerIsOverIt)
        u"http://mirror.test:8080", false},
       {"https://photos.test/album.zip", "/tmp/album.zip", u"https://photos.test", true},
   };
-  std::vector<std::unique_ptr<download::DownloadItem>> items;
   std::vector<ZelkoDownloadItemView*> views_list;
   for (const Case& c : cases) {
     items.push_back(std::make_unique<download::DownloadItem>(std::vector<GURL>{GURL(c.url)},

@@ -39,6 +39,7 @@ class SidebarContainerView : public views::View {
   void SetSidebarOnLeft(bool on_left);
   bool sidebar_on_left() const { return sidebar_on_left_; }
   SidePanel* side_panel() const { return side_panel_; }
+  Browser* browser() const { return browser_; }
   SidebarControlView* sidebar_control_view() const { return control_view_; }
 
   // views::View:

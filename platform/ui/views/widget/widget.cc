@@ -61,8 +61,9 @@ Widget::~Widget() {
   pressed_view_ = nullptr;
   hovered_view_ = nullptr;
   capture_view_ = nullptr;
-  if (focus_manager_) {
-    focus_manager_->ClearFocus();
+  // The focus goes without a blur notice: the focused view is going too.
+  if (focus_manager_ && root_view_) {
+    focus_manager_->ViewRemoved(root_view_.get());
   }
   // The views may reach the focus manager while they go.
   root_view_.reset();
