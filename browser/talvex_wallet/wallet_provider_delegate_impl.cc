@@ -134,20 +134,7 @@ std::optional<std::vector<std::string>> WalletProviderDelegateImpl::GetAllowedAc
   if (!IsProviderCoin(coin) || !frame) {
     return std::nullopt;
   }
-  if (frame->GetLastCommittedURL().is_empty()) {
-    return std::vector<std::string>();
-  }
-  std::vector<std::string> allowed;
-  for (const std::string& address : addresses) {
-    bool has_permission = false;
-    if (ZelkoWalletPermissionContext::HasPermission(coin, frame->GetBrowserContext(),
-                                                    frame->GetLastCommittedOrigin(), address,
-                                                    &has_permission) &&
-        has_permission) {
-      allowed.push_back(address);
-    }
-  }
-  return allowed;
+  return ZelkoWalletPermissionContext::GetAllowedAccounts(coin, frame, addresses);
 }
 
 bool WalletProviderDelegateImpl::IsAccountAllowed(mojom::CoinType coin,

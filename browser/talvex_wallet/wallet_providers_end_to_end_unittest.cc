@@ -33,6 +33,7 @@
 #include "browser/keyed_services/zelko_wallet_service_factory.h"
 #include "browser/talvex_wallet/wallet_provider_binders.h"
 #include "browser/talvex_wallet/wallet_tab_helper.h"
+#include "browser/talvex_wallet/zelko_wallet_permission_context.h"
 #include "browser/test/run_script_in_page.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/ui/zelko_browser_embedder.h"
@@ -328,10 +329,16 @@ class WalletProvidersEndToEndTest : public testing::Test {
   }
 
   // The account prompt of `tab`, answered as the user does in the panel.
-  void AnswerAccountsPrompt(content::WebContents* tab, const std::vector<std::string>& accepted) {
-    WalletTabHelper* helper = WalletTabHelper::FromWebContents(tab);
-    ASSERT_TRUE(base::test::RunUntil([&] { return helper && helper->GetPendingPrompt(); }));
-    ASSERT_TRUE(helper->AcceptOrCancel(accepted));
+  // The panel answers the tab's permission prompt; an empty list closes it.
+  void AnswerAccountsPrompt(content::WebContents* tab, const std::vector<std::string>& accepted,
+                            mojom::CoinType coin = mojom::CoinType::kEth) {
+    const permissions::RequestType type = coin == mojom::CoinType::kSol
+                                              ? permissions::RequestType::kZelkoSolana
+                                              : permissions::RequestType::kZelkoEthereum;
+    ASSERT_TRUE(base::test::RunUntil([&] {
+      return ZelkoWalletPermissionContext::HasRequestsInProgress(tab->GetPrimaryMainFrame(), type);
+    }));
+    ASSERT_TRUE(ZelkoWalletPermissionContext::AcceptOrCancel(accepted, 0, tab));
   }
 
   // The hub's one waiting sign request, answered as the wallet page does.
@@ -724,7 +731,7 @@ TEST_F(WalletProvidersEndToEndTest, ASolanaDappUsesTheWalletThroughWeb3) {
             R"({"error":{"code":4100,"message":"The requested account and/or method has not been authorized by the user."}})");
 
   Start(tab, "solana.connect().then(r => r.publicKey.toString())");
-  ASSERT_NO_FATAL_FAILURE(AnswerAccountsPrompt(tab, {address}));
+  ASSERT_NO_FATAL_FAILURE(AnswerAccountsPrompt(tab, {address}, mojom::CoinType::kSol));
   EXPECT_EQ(Text(Settled(tab)), R"({"ok":")" + address + R"("})");
   EXPECT_EQ(RunScriptInPage(tab, "solana.isConnected + ' ' + solana.publicKey.toBase58()"),
             base::Value("true " + address));

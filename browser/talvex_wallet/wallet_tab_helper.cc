@@ -4,6 +4,7 @@
 
 #include "base/strings/string_util.h"
 #include "browser/talvex_wallet/zelko_wallet_permission_context.h"
+#include "components/permissions/permission_request_manager.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
@@ -11,6 +12,29 @@
 namespace zelko {
 
 WEB_CONTENTS_USER_DATA_KEY_IMPL(WalletTabHelper);
+
+namespace {
+
+// The permission layer's wallet prompt: one request per account, shown in
+// the tab's permission prompt and answered by the wallet's panel
+// (ZelkoWalletPermissionContext::AcceptOrCancel).
+class PermissionLayerPrompt : public WalletPermissionPrompt {
+ public:
+  void RequestPermissions(zelko_wallet::mojom::CoinType coin, content::RenderFrameHost* frame,
+                          const std::vector<std::string>& accounts,
+                          StatusesCallback callback) override {
+    ZelkoWalletPermissionContext::RequestPermissions(coin, frame, accounts, std::move(callback));
+  }
+  bool HasRequestsInProgress(content::RenderFrameHost* frame,
+                             zelko_wallet::mojom::CoinType coin) override {
+    return ZelkoWalletPermissionContext::HasRequestsInProgress(
+        frame, coin == zelko_wallet::mojom::CoinType::kSol
+                   ? permissions::RequestType::kZelkoSolana
+                   : permissions::RequestType::kZelkoEthereum);
+  }
+};
+
+}  // namespace
 
 WalletTabHelper::Prompt::Prompt() = default;
 WalletTabHelper::Prompt::Prompt(Prompt&&) = default;
@@ -47,6 +71,19 @@ bool WalletTabHelper::IsSolanaAccountConnected(const FrameId& frame,
 void WalletTabHelper::ClearSolanaConnectedAccounts(const FrameId& frame) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   solana_connected_.erase(frame);
+}
+
+WalletPermissionPrompt* WalletTabHelper::prompt() {
+  if (prompt_override_) {
+    return prompt_override_;
+  }
+  if (permissions::PermissionRequestManager::FromWebContents(web_contents())) {
+    if (!permission_layer_prompt_) {
+      permission_layer_prompt_ = std::make_unique<PermissionLayerPrompt>();
+    }
+    return permission_layer_prompt_.get();
+  }
+  return this;
 }
 
 void WalletTabHelper::ShowPanel() {

@@ -13,6 +13,7 @@
 #define BROWSER_TALVEX_WALLET_WALLET_TAB_HELPER_H_
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -58,9 +59,11 @@ class WalletTabHelper : public content::WebContentsObserver,
   void ShowPanel();
   int panel_shown_count() const { return panel_shown_count_; }
 
-  // The prompt the tab's frames ask through: this helper's own unless a
-  // test or the permission layer put another in its place.
-  WalletPermissionPrompt* prompt() { return prompt_override_ ? prompt_override_ : this; }
+  // The prompt the tab's frames ask through: the permission layer's
+  // (ZelkoWalletPermissionContext, the tab's permission prompt) where the
+  // tab has a prompt queue, else this helper's own; a test may put
+  // another in their place.
+  WalletPermissionPrompt* prompt();
   void SetPromptForTesting(WalletPermissionPrompt* prompt) { prompt_override_ = prompt; }
 
   // The waiting account prompt, if any: its coin, site and accounts.
@@ -109,6 +112,7 @@ class WalletTabHelper : public content::WebContentsObserver,
   std::map<FrameId, std::set<std::string>> solana_connected_;
   std::optional<Prompt> prompt_;
   WalletPermissionPrompt* prompt_override_ = nullptr;
+  std::unique_ptr<WalletPermissionPrompt> permission_layer_prompt_;
   int panel_shown_count_ = 0;
   base::ObserverList<Observer> observers_;
 
