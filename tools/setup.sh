@@ -27,6 +27,8 @@ PACKAGES=(
   webext-ublock-origin-firefox
   # Runs the outside reference implementations of the wallet's cross-checks.
   nodejs
+  # A real library the renderer's page tests run (jQuery 3).
+  libjs-jquery
 )
 
 SUDO=""

@@ -350,6 +350,9 @@ void PageLoadReport::Write() {
          << document.scripts_failed << ", elements hidden by cosmetic rules "
          << document.elements_hidden << ", scriptlets injected "
          << counter("scriptlets_injected") << "\n";
+    for (const std::string& error : document.console_errors) {
+      out_ << "  console error: " << error << "\n";
+    }
   }
   out_.flush();
   if (done_) {

@@ -6,7 +6,7 @@
 // navigation, what each navigation throttle decided: proceed, skipped to
 // (the navigation that replaced it) or blocked by; then what each document
 // did in the renderer (scripts run and blocked, elements the cosmetic rules
-// hid, scriptlets injected).
+// hid, scriptlets injected, and the errors on its console).
 //
 // UI thread. The ad-block service must outlive the report.
 #ifndef BROWSER_ADBLOCK_DEMO_PAGE_LOAD_REPORT_H_

@@ -18,6 +18,7 @@
 #include "base/strings/string_util.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/dom/element.h"
+#include "renderer/dom/html_parser.h"
 #include "renderer/dom/html_serializer.h"
 #include "renderer/dom/selector.h"
 #include "url/gurl.h"
@@ -249,6 +250,8 @@ bool NodeName(JSContext* cx, unsigned argc, JS::Value* vp) {
       return ReturnString(cx, args, "#comment");
     case dom::Node::Type::kDocument:
       return ReturnString(cx, args, "#document");
+    case dom::Node::Type::kDocumentFragment:
+      return ReturnString(cx, args, "#document-fragment");
   }
   return false;
 }
@@ -392,6 +395,57 @@ bool SerializedHtml(JSContext* cx, unsigned argc, JS::Value* vp) {
   return element && ReturnString(cx, args, dom::SerializeHtml(*element, kRoot));
 }
 
+// innerHTML's setter: the markup, parsed as the element's content, takes
+// the place of its children.
+bool SetInnerHtml(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  if (!element) {
+    return false;
+  }
+  std::string markup;
+  if (args.length() > 0 && !args[0].isNull()) {
+    std::optional<std::string> value = StringArg(cx, args, 0);
+    if (!value) {
+      return false;
+    }
+    markup = std::move(*value);
+  }
+  scoped_refptr<dom::Node> fragment =
+      dom::ParseHtmlFragment(element->document(), markup, element->tag_name());
+  element->SetTextContent("");
+  element->AppendChild(std::move(fragment));
+  args.rval().setUndefined();
+  return true;
+}
+
+bool CreateDocumentFragment(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  if (!node || !node->IsDocument()) {
+    return node ? IllegalInvocation(cx) : false;
+  }
+  return ReturnNode(cx, args, dom::CreateDocumentFragment(static_cast<dom::Document*>(node)).get());
+}
+
+// A new empty HTML document (<html>, <head>, <body>, the title given).
+bool CreateHtmlDocument(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  scoped_refptr<dom::Document> created = dom::ParseHtmlDocument("", "about:blank");
+  if (args.length() > 0 && !args[0].isUndefined()) {
+    std::optional<std::string> title = StringArg(cx, args, 0);
+    if (!title) {
+      return false;
+    }
+    scoped_refptr<dom::Element> title_element = created->CreateElement("title");
+    title_element->SetTextContent(*title);
+    if (dom::Element* head = created->Head()) {
+      head->AppendChild(std::move(title_element));
+    }
+  }
+  return ReturnNode(cx, args, created.get());
+}
+
 bool CloneNode(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
   dom::Node* node = ThisNode(cx, args);
@@ -464,6 +518,10 @@ bool SetSrc(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool GetHref(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
   return AttributeGetter(cx, args, "href");
+}
+bool SetHref(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  return AttributeSetter(cx, args, "href");
 }
 
 bool GetAttribute(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -1578,12 +1636,13 @@ const JSPropertySpec kNodeProperties[] = {
     JS_PSG("ownerDocument", OwnerDocument, JSPROP_ENUMERATE),
     JS_PSGS("textContent", GetTextContent, SetTextContent, JSPROP_ENUMERATE),
     JS_PSG("tagName", TagName, JSPROP_ENUMERATE),
-    JS_PSG("innerHTML", SerializedHtml<dom::SerializationRoot::kChildrenOnly>, JSPROP_ENUMERATE),
+    JS_PSGS("innerHTML", SerializedHtml<dom::SerializationRoot::kChildrenOnly>, SetInnerHtml,
+            JSPROP_ENUMERATE),
     JS_PSG("outerHTML", SerializedHtml<dom::SerializationRoot::kIncludeNode>, JSPROP_ENUMERATE),
     JS_PSGS("id", GetId, SetId, JSPROP_ENUMERATE),
     JS_PSGS("className", GetClassName, SetClassName, JSPROP_ENUMERATE),
     JS_PSGS("src", GetSrc, SetSrc, JSPROP_ENUMERATE),
-    JS_PSG("href", GetHref, JSPROP_ENUMERATE),
+    JS_PSGS("href", GetHref, SetHref, JSPROP_ENUMERATE),
     JS_PSG("style", GetStyle, JSPROP_ENUMERATE),
     JS_PSG("classList", GetClassList, JSPROP_ENUMERATE),
     JS_PSG("documentElement", DocumentElement, JSPROP_ENUMERATE),
@@ -1603,6 +1662,7 @@ const JSFunctionSpec kNodeMethods[] = {
     JS_FN("removeAttribute", RemoveAttribute, 1, JSPROP_ENUMERATE),
     JS_FN("appendChild", AppendChild, 1, JSPROP_ENUMERATE),
     JS_FN("cloneNode", CloneNode, 0, JSPROP_ENUMERATE),
+    JS_FN("createDocumentFragment", CreateDocumentFragment, 0, JSPROP_ENUMERATE),
     JS_FN("insertBefore", InsertBefore, 2, JSPROP_ENUMERATE),
     JS_FN("removeChild", RemoveChild, 1, JSPROP_ENUMERATE),
     JS_FN("remove", Remove, 0, JSPROP_ENUMERATE),
@@ -1818,6 +1878,20 @@ bool DomWorld::InstallGlobals() {
   JS::RootedValue document_value(cx, JS::ObjectValue(*document_wrapper));
   if (!JS_DefineProperty(cx, global, "document", document_value,
                          JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT)) {
+    return false;
+  }
+  // document.implementation: makes documents of their own (no window, no
+  // loads), as libraries do to parse markup out of the page's sight.
+  JS::RootedObject implementation(cx, JS_NewPlainObject(cx));
+  JS::RootedObject document_object(cx, document_wrapper);
+  if (!implementation ||
+      !JS_DefineFunction(cx, implementation, "createHTMLDocument", CreateHtmlDocument, 0,
+                         JSPROP_ENUMERATE)) {
+    return false;
+  }
+  JS::RootedValue implementation_value(cx, JS::ObjectValue(*implementation));
+  if (!JS_DefineProperty(cx, document_object, "implementation", implementation_value,
+                         JSPROP_ENUMERATE | JSPROP_READONLY)) {
     return false;
   }
   // location: what the document's URL says.

@@ -30,27 +30,17 @@ std::string TagName(const GumboElement& element) {
   return std::string(original.data ? original.data : "", original.data ? original.length : 0);
 }
 
-}  // namespace
-
-scoped_refptr<Document> ParseHtmlDocument(std::string_view html, std::string url) {
-  scoped_refptr<Document> document = Document::Create(std::move(url));
-  document->set_parsing(true);
-  std::string_view input = BoundedInput(html);
-  GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, input.data(),
-                                                 input.size());
-  if (!output) {
-    document->set_parsing(false);
-    return document;
-  }
+// Builds gumbo's `roots` (and their subtrees) under `parent`, nodes of
+// `document`, with an explicit work stack.
+void BuildTree(Document* document, const GumboVector& roots, Node* parent) {
   struct Pending {
     const GumboNode* source;
     Node* parent;
     int depth;
   };
   std::vector<Pending> stack;
-  const GumboVector& roots = output->document->v.document.children;
   for (unsigned i = roots.length; i > 0; --i) {
-    stack.push_back({static_cast<const GumboNode*>(roots.data[i - 1]), document.get(), 1});
+    stack.push_back({static_cast<const GumboNode*>(roots.data[i - 1]), parent, 1});
   }
   while (!stack.empty()) {
     Pending item = stack.back();
@@ -95,9 +85,44 @@ scoped_refptr<Document> ParseHtmlDocument(std::string_view html, std::string url
         break;
     }
   }
-  gumbo_destroy_output(&kGumboDefaultOptions, output);
+}
+
+}  // namespace
+
+scoped_refptr<Document> ParseHtmlDocument(std::string_view html, std::string url) {
+  scoped_refptr<Document> document = Document::Create(std::move(url));
+  document->set_parsing(true);
+  std::string_view input = BoundedInput(html);
+  GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, input.data(),
+                                                 input.size());
+  if (output) {
+    BuildTree(document.get(), output->document->v.document.children, document.get());
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+  }
   document->set_parsing(false);
   return document;
+}
+
+scoped_refptr<Node> ParseHtmlFragment(Document* document, std::string_view html,
+                                      std::string_view context_tag) {
+  scoped_refptr<Node> fragment = CreateDocumentFragment(document);
+  std::string_view input = BoundedInput(html);
+  GumboOptions options = kGumboDefaultOptions;
+  const std::string context(context_tag);
+  const GumboTag tag = gumbo_tag_enum(context.c_str());
+  // Elements the parser has no context rules for parse as a <div>'s content.
+  options.fragment_context = tag == GUMBO_TAG_UNKNOWN || tag == GUMBO_TAG_HTML ? GUMBO_TAG_DIV : tag;
+  options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+  GumboOutput* output = gumbo_parse_with_options(&options, input.data(), input.size());
+  if (!output) {
+    return fragment;
+  }
+  // The fragment's nodes are the children of the parser's root element.
+  if (output->root && output->root->type == GUMBO_NODE_ELEMENT) {
+    BuildTree(document, output->root->v.element.children, fragment.get());
+  }
+  gumbo_destroy_output(&options, output);
+  return fragment;
 }
 
 }  // namespace dom

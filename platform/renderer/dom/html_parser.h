@@ -24,6 +24,11 @@ inline constexpr int kMaxTreeDepth = 512;
 // Always returns a document with <html>, <head> and <body>.
 scoped_refptr<Document> ParseHtmlDocument(std::string_view html, std::string url);
 
+// Parses `html` as the content of a `context_tag` element (innerHTML's
+// rule) into a new document fragment of `document`, under the same limits.
+scoped_refptr<Node> ParseHtmlFragment(Document* document, std::string_view html,
+                                      std::string_view context_tag);
+
 }  // namespace dom
 
 #endif  // RENDERER_DOM_HTML_PARSER_H_

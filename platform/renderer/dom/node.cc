@@ -68,7 +68,8 @@ bool Node::CanTakeChild(const Node* child) const {
       (!child->children_.empty() && child->Contains(this))) {
     return false;
   }
-  return type_ == Type::kElement || type_ == Type::kDocument;
+  return type_ == Type::kElement || type_ == Type::kDocument ||
+         type_ == Type::kDocumentFragment;
 }
 
 bool Node::AppendChild(scoped_refptr<Node> child) {
@@ -78,6 +79,15 @@ bool Node::AppendChild(scoped_refptr<Node> child) {
 bool Node::InsertBefore(scoped_refptr<Node> child, Node* reference) {
   if (!CanTakeChild(child.get()) || (reference && reference->parent_ != this)) {
     return false;
+  }
+  if (child->type_ == Type::kDocumentFragment) {
+    std::vector<scoped_refptr<Node>> moved = child->children_;
+    for (const scoped_refptr<Node>& node : moved) {
+      if (!InsertBefore(node, reference)) {
+        return false;
+      }
+    }
+    return true;
   }
   if (child.get() == reference) {
     return true;
@@ -198,6 +208,9 @@ scoped_refptr<Node> CloneOne(const Node& node) {
     }
     return copy;
   }
+  if (node.type() == Node::Type::kDocumentFragment) {
+    return CreateDocumentFragment(document);
+  }
   return CreateCharacterData(document, node.type(), node.data());
 }
 
@@ -254,6 +267,22 @@ class CharacterData : public Node {
 };
 
 }  // namespace
+
+namespace {
+
+class DocumentFragment : public Node {
+ public:
+  explicit DocumentFragment(Document* document) : Node(Type::kDocumentFragment, document) {}
+
+ private:
+  ~DocumentFragment() override = default;
+};
+
+}  // namespace
+
+scoped_refptr<Node> CreateDocumentFragment(Document* document) {
+  return base::MakeRefCounted<DocumentFragment>(document);
+}
 
 scoped_refptr<Node> CreateCharacterData(Document* document, Node::Type type, std::string data) {
   auto node = base::MakeRefCounted<CharacterData>(document, type);

@@ -23,7 +23,13 @@ class Element;
 
 class Node : public base::RefCounted<Node> {
  public:
-  enum class Type { kElement = 1, kText = 3, kComment = 8, kDocument = 9 };
+  enum class Type {
+    kElement = 1,
+    kText = 3,
+    kComment = 8,
+    kDocument = 9,
+    kDocumentFragment = 11,
+  };
 
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
@@ -49,7 +55,8 @@ class Node : public base::RefCounted<Node> {
   bool Contains(const Node* other) const;
 
   // Tree changes. Each refuses (returns false) what would make a cycle or
-  // a child of character data; a child that has a parent is moved.
+  // a child of character data; a child that has a parent is moved; a
+  // document fragment's children are moved in its place (it stays, empty).
   bool AppendChild(scoped_refptr<Node> child);
   bool InsertBefore(scoped_refptr<Node> child, Node* reference);
   bool RemoveChild(Node* child);
@@ -99,6 +106,8 @@ class Node : public base::RefCounted<Node> {
 // A text or comment node.
 scoped_refptr<Node> CreateCharacterData(Document* document, Node::Type type,
                                         std::string data);
+// An empty document fragment of `document`.
+scoped_refptr<Node> CreateDocumentFragment(Document* document);
 
 }  // namespace dom
 

@@ -8,6 +8,8 @@
 #include <vector>
 #include <string>
 
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
 #include "base/run_loop.h"
 #include "base/test/run_until.h"
 #include "base/test/task_environment.h"
@@ -598,6 +600,123 @@ TEST_F(RenderFrameTest, WhatTheDocumentLoadsGoesOutOnceEachAndItsElementsHearHow
   }
   // The window's load event comes after every element's.
   EXPECT_TRUE(log.ends_with("window load;")) << log;
+}
+
+}  // namespace
+}  // namespace content
+
+namespace content {
+namespace {
+
+// jQuery 3 (Debian's libjs-jquery) starts and its own examples run: the
+// ready handler, selectors, classes and text, .on with a triggered click,
+// markup built and replaced with .html(), and .ajax() going out through the
+// document's loads with jQuery's own headers.
+TEST_F(RenderFrameTest, JQueryStartsAndItsExamplesRun) {
+  std::string jquery;
+  if (!base::ReadFileToString(base::FilePath("/usr/share/javascript/jquery/jquery.js"), &jquery)) {
+    GTEST_SKIP() << "libjs-jquery is not installed (tools/setup.sh installs it)";
+  }
+  network_.Serve("https://site.test/jquery.js", jquery);
+  network_.Serve("https://site.test/data.json", R"({"v": "ok"})");
+  mojom::FrameLoadReportPtr report = Commit(R"(<html><head><script src="/jquery.js"></script>
+      </head><body><ul id="list"><li class="a">one</li><li>two</li></ul>
+      <button id="go">go</button><div id="box"><p>old</p></div>
+      <script>
+      $(function() {
+        const $body = $('body');
+        $body.attr('data-version', $.fn.jquery.split('.')[0]);
+        $('#list li.a').addClass('picked').text('first');
+        $body.attr('data-picked', $('.picked').text());
+        $body.attr('data-items', String($('#list > li').length));
+        $('#go').on('click', function(event) {
+          $body.attr('data-clicked', this.id + ':' + event.type);
+        });
+        $('#go').trigger('click');
+        $('#list').append($('<li class="made">three</li>'));
+        $body.attr('data-after-append', String($('#list li').length) + ',' + $('li.made').text());
+        $('#box').html('<span id="new">fresh</span>');
+        $body.attr('data-html', $('#box').html());
+        $body.attr('data-each', $('#list li').map(function() { return $(this).text(); }).get().join('|'));
+        $.ajax({url: '/data.json', dataType: 'json'});
+      });
+      </script></body></html>)");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->scripts_failed, 0) << (report->console_errors.empty()
+                                              ? std::string()
+                                              : report->console_errors.front());
+  for (const char* expected :
+       {"data-version=3", "data-picked=first", "data-items=2", "data-clicked=go:click",
+        "data-after-append=3,three", "data-html=<span id=\"new\">fresh</span>",
+        "data-each=first|two|three"}) {
+    EXPECT_EQ(report->counters[expected], 1) << expected;
+  }
+  // The ajax request went out once, as jQuery makes it.
+  const mojom::FetchRequest* ajax = nullptr;
+  for (const mojom::FetchRequestPtr& request : network_.requests) {
+    if (request->url == "https://site.test/data.json") {
+      EXPECT_EQ(ajax, nullptr) << "requested twice";
+      ajax = request.get();
+    }
+  }
+  ASSERT_TRUE(ajax);
+  ASSERT_TRUE(ajax->headers.count("X-Requested-With"));
+  EXPECT_EQ(ajax->method, "GET");
+  EXPECT_EQ(ajax->resource_type, static_cast<int32_t>(ResourceType::kXhr));
+  EXPECT_EQ(ajax->headers.at("X-Requested-With"), "XMLHttpRequest");
+  ASSERT_TRUE(ajax->headers.count("Accept"));
+  EXPECT_NE(ajax->headers.at("Accept").find("application/json"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace content
+
+namespace content {
+namespace {
+
+// The DOM pieces libraries build markup with: a fragment's children move
+// in its place and leave it empty; innerHTML parses as the element's
+// content (a table body takes rows) and replaces what was there; a
+// document of its own made by document.implementation stays out of the
+// page.
+TEST_F(RenderFrameTest, FragmentsInnerHtmlAndDocumentsOfTheirOwn) {
+  mojom::FrameLoadReportPtr report = Commit(R"(<html><body><table><tbody id="rows"></tbody></table>
+      <div id="box"><p>old</p></div><script>
+      const b = document.body, set = (k, v) => b.setAttribute('data-' + k, String(v));
+      const fragment = document.createDocumentFragment();
+      fragment.appendChild(document.createElement('i'));
+      fragment.appendChild(document.createTextNode('t'));
+      set('fragment-name', fragment.nodeName + '/' + fragment.nodeType);
+      const box = document.getElementById('box');
+      box.appendChild(fragment);
+      set('moved', box.innerHTML + '|' + fragment.childNodes.length);
+      const rows = document.getElementById('rows');
+      rows.innerHTML = '<tr><td>1</td></tr><tr><td>2</td></tr>';
+      set('rows', rows.children.length + ',' + rows.firstElementChild.tagName);
+      box.innerHTML = '<b>x</b>&amp;<!--c-->';
+      set('replaced', box.innerHTML + '|' + box.childNodes.length);
+      box.innerHTML = null;
+      set('cleared', box.childNodes.length);
+      const other = document.implementation.createHTMLDocument('t');
+      other.body.innerHTML = '<img src="/never.png"><p>p</p>';
+      set('other', (other !== document) + ',' + other.body.children.length + ',' +
+                   document.querySelectorAll('p').length);
+      set('clone', fragment.cloneNode(true).nodeName);
+      </script></body></html>)");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->scripts_failed, 0) << (report->console_errors.empty()
+                                              ? std::string()
+                                              : report->console_errors.front());
+  for (const char* expected :
+       {"data-fragment-name=#document-fragment/11", "data-moved=<p>old</p><i></i>t|0",
+        "data-rows=2,TR", "data-replaced=<b>x</b>&amp;<!--c-->|3", "data-cleared=0",
+        "data-other=true,2,0", "data-clone=#document-fragment"}) {
+    EXPECT_EQ(report->counters[expected], 1) << expected;
+  }
+  // A document of its own loads nothing.
+  for (const mojom::FetchRequestPtr& request : network_.requests) {
+    EXPECT_EQ(request->url.find("never"), std::string::npos) << request->url;
+  }
 }
 
 }  // namespace
