@@ -16,6 +16,8 @@
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
 #include "net/base/net_errors.h"
+#include "redoze/browser/browser_process.h"
+#include "redoze/browser/net/stub_resolver_config_reader.h"
 #include "redoze/browser/profiles/profile.h"
 
 namespace {
@@ -41,10 +43,21 @@ class StoragePartitionCnameResolver : public base::SupportsUserData::Data,
   explicit StoragePartitionCnameResolver(content::BrowserContext* context) : context_(context) {}
 
   void ResolveCanonicalName(
-      const GURL& url, base::OnceCallback<void(std::optional<std::string>)> callback) override {
+      const GURL& url, const net::NetworkAnonymizationKey& key,
+      base::OnceCallback<void(std::optional<std::string>)> callback) override {
     DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+    network::ResolveHostParameters parameters;
+    parameters.dns_query_type = network::DnsQueryType::kA;
+    parameters.include_canonical_name = true;
+    // With secure DNS required, the name must not leak to the system's
+    // resolver either.
+    StubResolverConfigReader* config =
+        g_browser_process ? g_browser_process->stub_resolver_config_reader() : nullptr;
+    if (config && config->GetSecureDnsConfiguration(false).mode == SecureDnsMode::kSecure) {
+      parameters.source = network::ResolveHostSource::kDns;
+    }
     context_->GetDefaultStoragePartition()->ResolveHost(
-        url.HostNoBrackets(),
+        url.HostNoBrackets(), key, parameters,
         base::BindOnce(
             [](base::OnceCallback<void(std::optional<std::string>)> callback,
                network::HostResolution resolution) {

@@ -52,6 +52,7 @@
 #include "services/network/public/cpp/simple_url_loader.h"
 #include "services/network/public/cpp/url_loader_factory_builder.h"
 #include "services/network/test/loopback_websocket_server.h"
+#include "url/origin.h"
 
 #include "renderer/frame/render_thread.h"
 namespace {
@@ -611,6 +612,64 @@ TEST_F(ZelkoContentBrowserClientTest, AnAliasOfAListedHostIsBlockedByItsCanonica
     }
     tab.reset();
   }
+}
+
+// The canonical name of a third-party host is asked for as the page's own
+// requests are: under the page's top-level site, so that one site's lookups
+// never answer another's, and only through DNS when secure DNS is required.
+TEST_F(ZelkoContentBrowserClientTest, CanonicalNamesAreAskedForUnderThePagesSite) {
+  zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
+  profile_ = TestingProfile::Builder().Build();
+  content::StoragePartition* partition = profile_->GetDefaultStoragePartition();
+  for (const char* host : {"site.test", "ads.test"}) {
+    partition->AddHostResolverRule(host, "127.0.0.1");
+  }
+  partition->AddHostCanonicalNameRule("partner.test", "ads.test");
+  struct Asked {
+    std::string host;
+    net::NetworkAnonymizationKey key;
+    network::ResolveHostParameters parameters;
+  };
+  std::vector<Asked> asked;
+  partition->SetResolveHostObserverForTesting(base::BindRepeating(
+      [](std::vector<Asked>* asked, const std::string& host,
+         const net::NetworkAnonymizationKey& key,
+         const network::ResolveHostParameters& parameters) {
+        asked->push_back({host, key, parameters});
+      },
+      &asked));
+  const GURL page = server_.GetURL("site.test", "/cloaked.html");
+  const net::NetworkAnonymizationKey page_key =
+      net::NetworkAnonymizationKey::CreateFromTopFrameOrigin(url::Origin::Create(page));
+  ASSERT_FALSE(page_key.IsEmpty());
+  struct Case {
+    const char* mode;
+    network::ResolveHostSource source;
+  } cases[] = {
+      {"off", network::ResolveHostSource::kAny},
+      {"automatic", network::ResolveHostSource::kAny},
+      {"secure", network::ResolveHostSource::kDns},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    g_browser_process->local_state()->SetString("dns_over_https.mode", c.mode);
+    asked.clear();
+    std::unique_ptr<content::WebContents> tab =
+        content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+    TabHelpers::AttachTabHelpers(tab.get());
+    StopWaiter waiter(tab.get());
+    tab->GetController().LoadURL(page);
+    waiter.run_loop.Run();
+    EXPECT_EQ(net::ERR_BLOCKED_BY_CLIENT, waiter.errors["/partner.js"]);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].host, "partner.test");
+    EXPECT_EQ(asked[0].key, page_key);
+    EXPECT_EQ(asked[0].parameters.dns_query_type, network::DnsQueryType::kA);
+    EXPECT_TRUE(asked[0].parameters.include_canonical_name);
+    EXPECT_EQ(asked[0].parameters.source, c.source);
+    tab.reset();
+  }
+  partition->SetResolveHostObserverForTesting({});
 }
 
 TEST_F(ZelkoContentBrowserClientTest, SubresourcesCarryAReducedAcceptLanguageByTheSitesProtection) {

@@ -34,7 +34,8 @@ class CnameResolveClient {
  public:
   using Callback = base::OnceCallback<void(std::optional<std::string>)>;
 
-  static void Start(CnameResolver* resolver, const GURL& url, Callback callback) {
+  static void Start(CnameResolver* resolver, const GURL& url,
+                    const net::NetworkAnonymizationKey& key, Callback callback) {
     auto* client = new CnameResolveClient(std::move(callback));
     if (!resolver) {
       client->Complete(std::nullopt);
@@ -44,7 +45,7 @@ class CnameResolveClient {
                          base::BindOnce(&CnameResolveClient::Complete,
                                         client->weak_factory_.GetWeakPtr(), std::nullopt));
     resolver->ResolveCanonicalName(
-        url, base::BindOnce(&CnameResolveClient::Complete, client->weak_factory_.GetWeakPtr()));
+        url, key, base::BindOnce(&CnameResolveClient::Complete, client->weak_factory_.GetWeakPtr()));
   }
 
  private:
@@ -116,7 +117,7 @@ void OnAdBlockCheckDone(base::WeakPtr<AdBlockHookDelegate> delegate, bool should
   }
   if (should_uncloak) {
     CnameResolveClient::Start(
-        delegate->GetCnameResolver(*ctx), ctx->request_url,
+        delegate->GetCnameResolver(*ctx), ctx->request_url, ctx->network_anonymization_key,
         base::BindOnce(&UseCnameResult, delegate, mode, next, ctx, flags));
     return;
   }

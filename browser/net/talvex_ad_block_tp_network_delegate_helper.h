@@ -35,13 +35,16 @@ namespace zelko {
 
 BASE_DECLARE_FEATURE(kZelkoAdblockCnameUncloaking);
 
-// Resolves the canonical name of a host. Answers once with the first DNS
-// alias (the empty text when there is none), or nothing on failure.
+// Resolves the canonical name of a host, for a request of the top-level
+// site `key` (the resolver keeps each site's answers apart). Answers once
+// with the first DNS alias (the empty text when there is none), or nothing
+// on failure.
 class CnameResolver {
  public:
   virtual ~CnameResolver() = default;
   virtual void ResolveCanonicalName(
-      const GURL& url, base::OnceCallback<void(std::optional<std::string>)> callback) = 0;
+      const GURL& url, const net::NetworkAnonymizationKey& key,
+      base::OnceCallback<void(std::optional<std::string>)> callback) = 0;
 };
 
 // What the hook needs of the browser around it. The browser's delegate

@@ -20,8 +20,10 @@ namespace {
 class FakeCnameResolver : public CnameResolver {
  public:
   void ResolveCanonicalName(
-      const GURL& url, base::OnceCallback<void(std::optional<std::string>)> callback) override {
+      const GURL& url, const net::NetworkAnonymizationKey& key,
+      base::OnceCallback<void(std::optional<std::string>)> callback) override {
     ++lookups;
+    keys.push_back(key);
     auto it = names.find(url.host());
     if (it == names.end()) {
       pending.push_back(std::move(callback));  // never answered
@@ -32,6 +34,7 @@ class FakeCnameResolver : public CnameResolver {
   std::map<std::string, std::optional<std::string>> names;
   std::vector<base::OnceCallback<void(std::optional<std::string>)>> pending;
   int lookups = 0;
+  std::vector<net::NetworkAnonymizationKey> keys;
 };
 
 class FakeDelegate : public AdBlockHookDelegate {
@@ -72,6 +75,8 @@ class AdBlockHookTest : public testing::Test {
     ctx->method = method;
     ctx->resource_type = 3;
     ctx->sources = &sources_;
+    ctx->network_anonymization_key = net::NetworkAnonymizationKey::CreateFromTopFrameOrigin(
+        url::Origin::Create(ctx->initiator_url));
     return ctx;
   }
 
@@ -200,6 +205,9 @@ TEST_F(AdBlockHookTest, CanonicalNameUncloaksATrackerOnce) {
   ASSERT_EQ(delegate_.reported.size(), 1u);
   EXPECT_EQ(delegate_.reported[0], GURL("https://metrics.cdn.test/pixel.gif"));
   EXPECT_EQ(delegate_.resolver.lookups, 1);
+  // Looked up for the request's top-level site, not for no site at all.
+  ASSERT_EQ(delegate_.resolver.keys.size(), 1u);
+  EXPECT_EQ(delegate_.resolver.keys[0], ctx->network_anonymization_key);
 }
 
 TEST_F(AdBlockHookTest, CanonicalNameCasesWithoutASecondBlock) {

@@ -15,6 +15,17 @@
 
 namespace network {
 
+// How a name is to be resolved: which records, whether the canonical name is
+// wanted, and where answers may come from (kDns: DNS only, as secure DNS
+// asks, never the system's resolver).
+enum class DnsQueryType { kUnspecified, kA, kAAAA };
+enum class ResolveHostSource { kAny, kDns };
+struct ResolveHostParameters {
+  DnsQueryType dns_query_type = DnsQueryType::kUnspecified;
+  bool include_canonical_name = false;
+  ResolveHostSource source = ResolveHostSource::kAny;
+};
+
 // What resolving a name gave.
 struct HostResolution {
   HostResolution();

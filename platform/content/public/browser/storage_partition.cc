@@ -116,4 +116,14 @@ void StoragePartition::ResolveHost(
       FROM_HERE, base::BindOnce(std::move(callback), host_resolver_rules_.Resolve(host)));
 }
 
+void StoragePartition::ResolveHost(const std::string& host,
+                                   const net::NetworkAnonymizationKey& key,
+                                   const network::ResolveHostParameters& parameters,
+                                   base::OnceCallback<void(network::HostResolution)> callback) {
+  if (resolve_host_observer_) {
+    resolve_host_observer_.Run(host, key, parameters);
+  }
+  ResolveHost(host, std::move(callback));
+}
+
 }  // namespace content

@@ -21,6 +21,7 @@
 #include "base/functional/callback.h"
 #include "base/memory/scoped_refptr.h"
 #include "content/public/browser/storage_partition_config.h"
+#include "net/base/isolation_info.h"
 #include "services/network/host_resolver_rules.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 #include "services/network/public/cpp/websocket.h"
@@ -87,10 +88,25 @@ class StoragePartition {
   // sequence.
   void ResolveHost(const std::string& host,
                    base::OnceCallback<void(network::HostResolution)> callback);
+  // The same, for a request of the top-level site `key` (whose cache entries
+  // a resolver keeps apart from other sites') with `parameters`. The rules
+  // answer every source alike.
+  void ResolveHost(const std::string& host, const net::NetworkAnonymizationKey& key,
+                   const network::ResolveHostParameters& parameters,
+                   base::OnceCallback<void(network::HostResolution)> callback);
+  // Tells `observer` of every resolution asked with a key, before it is
+  // answered.
+  using ResolveHostObserver = base::RepeatingCallback<void(
+      const std::string& host, const net::NetworkAnonymizationKey& key,
+      const network::ResolveHostParameters& parameters)>;
+  void SetResolveHostObserverForTesting(ResolveHostObserver observer) {
+    resolve_host_observer_ = std::move(observer);
+  }
 
  private:
   const StoragePartitionConfig config_;
   network::HostResolverRules host_resolver_rules_;
+  ResolveHostObserver resolve_host_observer_;
   std::string root_certificates_pem_;
   scoped_refptr<network::SharedURLLoaderFactory> factory_;
   scoped_refptr<network::SharedURLLoaderFactory> browser_process_factory_;
