@@ -1,6 +1,7 @@
 #include "browser/renderer_context_menu/zelko_render_view_context_menu.h"
 
 #include "base/feature_list.h"
+#include "base/strings/escape.h"
 #include "base/strings/utf_string_conversions.h"
 #include "browser/autocomplete/classify_selection_text.h"
 #include "browser/ipfs/ipfs_service_factory.h"
@@ -149,9 +150,11 @@ void ZelkoRenderViewContextMenu::ExecuteIpfsCommand(int command_id) {
     case IDC_CONTENT_CONTEXT_IMPORT_AUDIO_IPFS:
     case IDC_CONTENT_CONTEXT_IMPORT_VIDEO_IPFS:
       if (click.src_url.SchemeIsFile()) {
-        // A local file is imported as a file, or not at all.
-        if (!click.src_url.path().empty()) {
-          controller->ImportFileToIpfs(base::FilePath(click.src_url.path()), std::string());
+        // A local file is imported as a file, or not at all, and only once
+        // the user has chosen it in the file dialog that opens on it.
+        if (std::optional<base::FilePath> file = LocalMediaFile(click.src_url, GetPageURL())) {
+          controller->ShowImportDialog(ui::SelectFileDialog::SELECT_OPEN_FILE, std::string(),
+                                       *file);
         }
         return;
       }
@@ -163,6 +166,27 @@ void ZelkoRenderViewContextMenu::ExecuteIpfsCommand(int command_id) {
     default:
       return;
   }
+}
+
+// static
+std::optional<base::FilePath> ZelkoRenderViewContextMenu::LocalMediaFile(const GURL& media_url,
+                                                                         const GURL& page_url) {
+  if (!media_url.is_valid() || !media_url.SchemeIsFile() || !page_url.SchemeIsFile()) {
+    return std::nullopt;
+  }
+  if (!media_url.host().empty() && media_url.host() != "localhost") {
+    return std::nullopt;
+  }
+  const std::string path = base::UnescapeURLComponent(
+      media_url.path(), base::UnescapeRule::SPACES |
+                            base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS);
+  // A decoded slash, a NUL or an escape left undecoded would name another
+  // file than the address shows.
+  if (path.empty() || path.front() != '/' || path.back() == '/' ||
+      path.find('\0') != std::string::npos || path.find('%') != std::string::npos) {
+    return std::nullopt;
+  }
+  return base::FilePath(path);
 }
 
 void ZelkoRenderViewContextMenu::InsertCopyCleanLink() {

@@ -11,8 +11,10 @@
 #ifndef BROWSER_RENDERER_CONTEXT_MENU_ZELKO_RENDER_VIEW_CONTEXT_MENU_H_
 #define BROWSER_RENDERER_CONTEXT_MENU_ZELKO_RENDER_VIEW_CONTEXT_MENU_H_
 
+#include <optional>
 #include <string>
 
+#include "base/files/file_path.h"
 #include "redoze/browser/renderer_context_menu/render_view_context_menu.h"
 #include "url/gurl.h"
 
@@ -25,6 +27,13 @@ class ZelkoRenderViewContextMenu : public RenderViewContextMenu {
   // The selected text's address when it reads as one typed in the
   // location bar; empty otherwise.
   const GURL& selection_url() const { return selection_url_; }
+
+  // The local file a media import may offer for `media_url`: only a file:
+  // address of this machine (no other host) named by a page that is itself
+  // a local file, decoded into an absolute path. A web page never gets a
+  // local path out of the menu, whatever source it gives its media.
+  static std::optional<base::FilePath> LocalMediaFile(const GURL& media_url,
+                                                      const GURL& page_url);
 
   // RenderViewContextMenu:
   bool IsCommandIdEnabled(int command_id) const override;

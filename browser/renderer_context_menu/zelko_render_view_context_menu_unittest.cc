@@ -303,4 +303,40 @@ TEST_F(ZelkoRenderViewContextMenuTest, WithTheLocalNodeTheSelectionOrThePageCanB
   }
 }
 
+// A page picks its media's source; only a local page may hand the menu a
+// local file, and only one that decodes to an absolute path on this machine.
+TEST(ZelkoRenderViewContextMenuLocalMediaTest, OnlyALocalPageNamesALocalFile) {
+  const GURL local_page("file:///home/user/album/index.html");
+  const GURL web_page("https://site.test/gallery");
+  const struct {
+    const char* media;
+    GURL page;
+    std::optional<std::string> path;
+  } cases[] = {
+      {"file:///home/user/album/clip.mp4", local_page, "/home/user/album/clip.mp4"},
+      {"file://localhost/home/user/a%20b.ogg", local_page, "/home/user/a b.ogg"},
+      // A web page (or one with no address) never gets a path, whatever it names.
+      {"file:///home/user/.ssh/id_ed25519", web_page, std::nullopt},
+      {"file:///etc/passwd", GURL("http://127.0.0.1/"), std::nullopt},
+      {"file:///etc/passwd", GURL(), std::nullopt},
+      {"file:///etc/passwd", GURL("ipfs://bafy/"), std::nullopt},
+      // Another machine's share, a folder, escapes that would change the file.
+      {"file://server/share/clip.mp4", local_page, std::nullopt},
+      {"file:///home/user/album/", local_page, std::nullopt},
+      {"file:///home/user/a%2F..%2F..%2Fetc%2Fpasswd", local_page, std::nullopt},
+      {"file:///home/user/a%00.mp4", local_page, std::nullopt},
+      {"https://site.test/clip.mp4", local_page, std::nullopt},
+      {"not a url", local_page, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.media) + " on " + c.page.possibly_invalid_spec());
+    std::optional<base::FilePath> file =
+        ZelkoRenderViewContextMenu::LocalMediaFile(GURL(c.media), c.page);
+    ASSERT_EQ(c.path.has_value(), file.has_value());
+    if (c.path) {
+      EXPECT_EQ(*c.path, file->value());
+    }
+  }
+}
+
 }  // namespace

@@ -219,7 +219,8 @@ void IpfsImportController::OnWebPageImportCompleted(const base::FilePath& folder
 }
 
 void IpfsImportController::ShowImportDialog(ui::SelectFileDialog::Type type,
-                                            const std::string& key) {
+                                            const std::string& key,
+                                            const base::FilePath& default_path) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (file_dialog_) {
     file_dialog_->ListenerDestroyed();
@@ -232,8 +233,11 @@ void IpfsImportController::ShowImportDialog(ui::SelectFileDialog::Type type,
   dialog_type_ = type;
   dialog_key_ = key;
   Profile* profile = Profile::FromBrowserContext(web_contents_->GetBrowserContext());
-  file_dialog_->SelectFile(type, std::u16string(),
-                           profile ? profile->last_selected_directory() : base::FilePath(),
+  base::FilePath start = default_path;
+  if (start.empty() && profile) {
+    start = profile->last_selected_directory();
+  }
+  file_dialog_->SelectFile(type, std::u16string(), start,
                            nullptr, 0, base::FilePath::StringType(), web_contents_);
 }
 

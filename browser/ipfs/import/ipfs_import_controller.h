@@ -53,7 +53,10 @@ class IpfsImportController : public ui::SelectFileDialog::Listener {
   void ImportCurrentPageToIpfs();
   // A file (SELECT_OPEN_FILE) or folder (SELECT_EXISTING_FOLDER) dialog;
   // the choice is imported and published under `key` (none when empty).
-  void ShowImportDialog(ui::SelectFileDialog::Type type, const std::string& key);
+  // The dialog opens on `default_path` when given (a file the user is asked
+  // to confirm), else in the profile's last folder.
+  void ShowImportDialog(ui::SelectFileDialog::Type type, const std::string& key,
+                        const base::FilePath& default_path = base::FilePath());
 
   // ui::SelectFileDialog::Listener:
   void FileSelected(const base::FilePath& path, int index) override;
