@@ -49,6 +49,7 @@
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/keyed_services/zelko_wallet_service_factory.h"
 #include "browser/talvex_wallet/wallet_provider_binders.h"
+#include "browser/talvex_wallet/wallet_tab_helper.h"
 #include "browser/net/talvex_ad_block_tp_network_delegate_helper.h"
 #include "browser/net/zelko_proxy_registry.h"
 #include "browser/net/zelko_proxying_url_loader_factory.h"
@@ -304,34 +305,51 @@ bool ZelkoContentBrowserClient::IsEphemeralStorageEnabledForThirdParty(
   return !map || zelko_shields::GetZelkoShieldsEnabled(map, top_frame_url);
 }
 
-void ZelkoContentBrowserClient::AttachTabHelpers(content::WebContents* web_contents) {
-  DurezeviContentBrowserClient::AttachTabHelpers(web_contents);
-  if (base::FeatureList::IsEnabled(ephemeral_storage::features::kEphemeralStorage) &&
-      !ephemeral_storage::EphemeralStorageTabHelper::FromWebContents(web_contents)) {
-    if (ephemeral_storage::EphemeralStorageService* service =
-            EphemeralStorageServiceOf(web_contents->GetBrowserContext())) {
-      ephemeral_storage::EphemeralStorageTabHelper::CreateForWebContents(
-          web_contents, service, service->content_settings_map(), service->cookie_settings());
-    }
-  }
+namespace zelko {
+
+void AttachZelkoTabHelpers(content::WebContents* web_contents) {
+  content::BrowserContext* context = web_contents->GetBrowserContext();
+  // The tab's side-panel registry comes first; side panels are not built
+  // yet, so there is none to make.
+  ShieldsTabObserver::CreateForWebContents(web_contents);
+  // The bookmark tab helper would come here; bookmarks have no per-tab state yet.
+  ZelkoShieldsTabHelper::CreateForWebContents(web_contents);
+  // Then the tab thumbnail helper, which the tab strip has no use for yet.
+  GeolocationAccuracyTabHelper::CreateForWebContents(web_contents);
+  zelko_perf_predictor::PerfPredictorTabHelper::CreateForWebContents(web_contents);
   psst::PsstTabHelper::MaybeCreateForWebContents(
       web_contents,
       g_zelko_browser_process ? g_zelko_browser_process->GetPsstRuleRegistry() : nullptr,
       psst::PsstTabHelper::kPsstWorldId);
-  zelko_perf_predictor::PerfPredictorTabHelper::CreateForWebContents(web_contents);
   ipfs::IpfsTabHelper::MaybeCreateForWebContents(web_contents);
-  ZelkoShieldsTabHelper::CreateForWebContents(web_contents);
-  ShieldsTabObserver::CreateForWebContents(web_contents);
-  GeolocationAccuracyTabHelper::CreateForWebContents(web_contents);
   onboarding::OnboardingTabHelper::MaybeCreateForWebContents(
       web_contents, g_browser_process ? g_browser_process->local_state() : nullptr);
+  // The one-shot side-panel helper would come here, with the side panels.
+  if (base::FeatureList::IsEnabled(ephemeral_storage::features::kEphemeralStorage) &&
+      !ephemeral_storage::EphemeralStorageTabHelper::FromWebContents(web_contents)) {
+    if (ephemeral_storage::EphemeralStorageService* service = EphemeralStorageServiceOf(context)) {
+      ephemeral_storage::EphemeralStorageTabHelper::CreateForWebContents(
+          web_contents, service, service->content_settings_map(), service->cookie_settings());
+    }
+  }
+  WalletTabHelper::CreateForWebContents(web_contents);
+  // Private and Tor windows' pages are not counted.
+  if (context->IsOffTheRecord()) {
+    return;
+  }
+  misc_metrics::PageMetricsTabHelper::CreateForWebContents(web_contents);
+  // The request-off-the-record infobar helper would come last, behind its
+  // feature (off by default); the offer is the navigation throttle's for now.
+}
+
+}  // namespace zelko
+
+void ZelkoContentBrowserClient::AttachTabHelpers(content::WebContents* web_contents) {
+  DurezeviContentBrowserClient::AttachTabHelpers(web_contents);
+  // The platform's page-load metrics, reporting to the product.
   page_load_metrics::MetricsWebContentsObserver::CreateForWebContents(
       web_contents, std::make_unique<ZelkoPageLoadMetricsEmbedder>(web_contents));
-  // Private and Tor windows' pages are not counted.
-  if (!web_contents->GetBrowserContext()->IsOffTheRecord()) {
-    misc_metrics::PageMetricsTabHelper::CreateForWebContents(web_contents);
-  }
-  // Last of the product's helpers.
+  zelko::AttachZelkoTabHelpers(web_contents);
   TalvexDrmTabHelper::CreateForWebContents(web_contents);
 }
 
