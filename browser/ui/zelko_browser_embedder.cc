@@ -1,5 +1,8 @@
 #include "browser/ui/zelko_browser_embedder.h"
 
+#include "browser/profiles/zelko_profile_util.h"
+#include "components/prefs/pref_service.h"
+
 #include "browser/autocomplete/zelko_autocomplete_scheme_classifier.h"
 #include "browser/renderer_context_menu/zelko_render_view_context_menu.h"
 #include "browser/ui/content_settings/zelko_content_setting_image_models.h"
@@ -73,6 +76,25 @@ std::unique_ptr<ReadingListPageHandler> ZelkoBrowserEmbedder::CreateReadingListP
     content::WebUI* web_ui) {
   return std::make_unique<ZelkoReadingListPageHandler>(std::move(receiver), std::move(page),
                                                        reading_list_ui, web_ui);
+}
+
+std::optional<bool> ZelkoBrowserEmbedder::IsURLAllowedInIncognito(
+    const GURL& url, content::BrowserContext* context) {
+  if (!url.SchemeIs("redoze")) {
+    return std::nullopt;
+  }
+  const std::string& host = url.host();
+  if (host == "sync" || host == "sync-internals" || host == "rewards" || host == "adblock" ||
+      host == "welcome") {
+    return false;
+  }
+  if (host == "wallet" || host == "wallet-panel.top-redoze") {
+    const Profile* profile = context ? Profile::FromBrowserContext(context) : nullptr;
+    const PrefService* prefs = profile ? profile->GetPrefs() : nullptr;
+    return prefs && prefs->FindPreference(zelko::kWalletPrivateWindowsEnabled) &&
+           prefs->GetBoolean(zelko::kWalletPrivateWindowsEnabled);
+  }
+  return std::nullopt;
 }
 
 void ZelkoBrowserEmbedder::AddPlatformPageStrings(content::WebUIDataSource* source,

@@ -33,6 +33,11 @@ class ZelkoBrowserEmbedder : public BrowserEmbedder {
       mojo::PendingRemote<reading_list::mojom::Page> page, ReadingListUI* reading_list_ui,
       content::WebUI* web_ui) override;
   void AddPlatformPageStrings(content::WebUIDataSource* source, Profile* profile) override;
+  // The product's pages kept out of private and Tor windows: sync, rewards,
+  // ad-block and welcome always; the wallet unless the profile lets it into
+  // private windows.
+  std::optional<bool> IsURLAllowedInIncognito(const GURL& url,
+                                              content::BrowserContext* context) override;
   std::unique_ptr<RenderViewContextMenu> CreateRenderViewContextMenu(
       content::RenderFrameHost& render_frame_host,
       const content::ContextMenuParams& params) override;

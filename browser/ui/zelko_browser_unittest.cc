@@ -1,4 +1,5 @@
 #include "browser/ui/zelko_browser.h"
+#include "redoze/browser/ui/off_the_record_url_gate.h"
 
 #include <optional>
 #include <string>
@@ -216,6 +217,69 @@ TEST_F(ZelkoBrowserTest, GroupTabsOnActiveOriginNamesTheGroupAfterTheHost) {
   EXPECT_TRUE(tabs->group_model()->GetTabGroup(group)->visual_data()->is_collapsed);
   ASSERT_TRUE(Run(browser, IDC_WINDOW_CLOSE_TABS_NOT_IN_CURRENT_GROUP));
   EXPECT_EQ("ac", Order(browser));
+}
+
+TEST_F(ZelkoBrowserTest, PagesKeptOutOfPrivateAndTorWindowsOpenInANormalWindow) {
+  enum class Window { kPrivate, kTor, kNormal };
+  struct Case {
+    const char* url;
+    Window window;
+    bool wallet_in_private_windows;
+    bool stays;
+  } cases[] = {
+      {"redoze://wallet/", Window::kPrivate, false, false},
+      {"redoze://wallet/", Window::kPrivate, true, true},
+      {"redoze://wallet/", Window::kTor, false, false},
+      {"redoze://wallet/", Window::kTor, true, true},
+      {"redoze://wallet-panel.top-redoze/", Window::kPrivate, false, false},
+      {"redoze://wallet-panel.top-redoze/", Window::kPrivate, true, true},
+      {"view-source:redoze://wallet/", Window::kPrivate, false, false},
+      {"view-source:redoze://wallet/", Window::kPrivate, true, true},
+      {"redoze://welcome/", Window::kPrivate, true, false},
+      {"redoze://rewards/", Window::kTor, true, false},
+      {"redoze://adblock/", Window::kPrivate, false, false},
+      {"redoze://sync/", Window::kPrivate, false, false},
+      {"redoze://sync-internals/", Window::kTor, false, false},
+      {"redoze://settings/", Window::kPrivate, false, false},
+      {"redoze://history/", Window::kTor, false, false},
+      {"redoze://newtab/", Window::kPrivate, false, true},
+      {"redoze://walletx/", Window::kPrivate, false, true},
+      {"https://site.test/", Window::kTor, false, true},
+      // Normal windows keep every page.
+      {"redoze://welcome/", Window::kNormal, false, true},
+      {"redoze://wallet/", Window::kNormal, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.url) + (c.window == Window::kTor ? " in Tor" : " in private"));
+    Profile* off_the_record = c.window == Window::kTor ? tor() : incognito();
+    Profile* window_profile = c.window == Window::kNormal ? profile() : off_the_record;
+    // The wallet's setting belongs to the user's profile; the off-the-record
+    // profile reads it through.
+    profile()->GetPrefs()->SetBoolean("zelko.wallet.private_windows_enabled",
+                                      c.wallet_in_private_windows);
+    ZelkoBrowser* window = Open(window_profile);
+    content::WebContents* tab = window->AddTabAt(GURL(c.url), -1, /*foreground=*/true);
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(c.stays, window->tab_strip_model()->GetIndexOfWebContents(tab) >= 0);
+    if (!c.stays) {
+      Browser* normal = BrowserList::GetInstance()->GetLastActive();
+      ASSERT_TRUE(normal);
+      EXPECT_EQ(profile(), normal->profile());
+      EXPECT_TRUE(normal->is_type_normal());
+      EXPECT_GE(normal->tab_strip_model()->GetIndexOfWebContents(tab), 0);
+      // The next page kept out goes to the same normal window.
+      const size_t windows = BrowserList::GetInstance()->size();
+      window->AddTabAt(GURL("redoze://welcome/"), -1, true);
+      EXPECT_EQ(windows, BrowserList::GetInstance()->size());
+    }
+    BrowserList::GetInstance()->CloseAllBrowsersNow();
+    base::RunLoop().RunUntilIdle();
+  }
+  // Without a profile only the wallet's own rule changes: it stays out.
+  EXPECT_FALSE(IsURLAllowedInIncognito(GURL("redoze://wallet/"), nullptr));
+  EXPECT_FALSE(IsURLAllowedInIncognito(GURL("view-source:redoze://wallet/"), nullptr));
+  EXPECT_FALSE(IsURLAllowedInIncognito(GURL("view-source:"), nullptr));
+  EXPECT_TRUE(IsURLAllowedInIncognito(GURL("redoze://newtab/"), nullptr));
 }
 
 TEST_F(ZelkoBrowserTest, PreferenceTogglesOfAPrivateWindowChangeTheRegularProfile) {

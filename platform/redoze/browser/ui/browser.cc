@@ -14,6 +14,7 @@
 #include "redoze/browser/ui/browser_tab_strip_model_delegate.h"
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/headless_browser_window.h"
+#include "redoze/browser/ui/off_the_record_url_gate.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/new_window_request.h"
@@ -90,11 +91,30 @@ TabStripModelDelegate* Browser::tab_strip_model_delegate() const {
 content::WebContents* Browser::AddTabAt(const GURL& url, int index, bool foreground,
                                         std::optional<tab_groups::TabGroupId> group) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  const GURL target = url.is_empty() ? GetNewTabURL() : url;
+  if (profile_->IsOffTheRecord() && !IsURLAllowedInIncognito(target, profile_)) {
+    // A page kept out of off-the-record windows opens in a normal window of
+    // the same user (the last one used, or a new one).
+    Profile* original = profile_->GetOriginalProfile();
+    Browser* normal = nullptr;
+    for (Browser* browser : BrowserList::GetInstance()->GetBrowsersOrderedByActivation()) {
+      if (browser->profile() == original && browser->is_type_normal() &&
+          !browser->IsAttemptingToCloseBrowser() && !browser->is_closing()) {
+        normal = browser;
+        break;
+      }
+    }
+    if (!normal) {
+      normal = Browser::Create(CreateParams(TYPE_NORMAL, original, true));
+      normal->window()->Show();
+    }
+    return normal->AddTabAt(target, -1, foreground);
+  }
   std::unique_ptr<content::WebContents> contents =
       content::WebContents::Create(content::WebContents::CreateParams(profile_));
   content::WebContents* raw = contents.get();
   TabHelpers::AttachTabHelpers(raw);
-  raw->GetController().LoadURL(url.is_empty() ? GetNewTabURL() : url);
+  raw->GetController().LoadURL(target);
   int add_types = TabStripModel::ADD_INHERIT_OPENER;
   if (foreground) {
     add_types |= TabStripModel::ADD_ACTIVE;

@@ -6,6 +6,7 @@
 #define REDOZE_BROWSER_UI_BROWSER_EMBEDDER_H_
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "components/omnibox/browser/omnibox_client.h"
@@ -13,6 +14,7 @@
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/content_settings/content_setting_bubble_model.h"
 #include "redoze/browser/ui/webui/side_panel/reading_list/reading_list.mojom.h"
+#include "url/gurl.h"
 
 class BrowserCommandController;
 class ContentSettingImageModel;
@@ -25,6 +27,7 @@ class ReadingListUI;
 class RenderViewContextMenu;
 
 namespace content {
+class BrowserContext;
 class RenderFrameHost;
 struct ContextMenuParams;
 class WebUI;
@@ -76,6 +79,12 @@ class BrowserEmbedder {
   // Adds to the data source of one of the platform's internal pages
   // (bookmarks, history, settings) right after the platform set it up.
   virtual void AddPlatformPageStrings(content::WebUIDataSource* source, Profile* profile) {}
+  // The embedder's rule on whether `url` may show in an off-the-record
+  // window (`context` may be null); none: the platform's rules decide.
+  virtual std::optional<bool> IsURLAllowedInIncognito(const GURL& url,
+                                                      content::BrowserContext* context) {
+    return std::nullopt;
+  }
 };
 
 // Installs `embedder` (not owned; null removes it). Returns the previous one.
