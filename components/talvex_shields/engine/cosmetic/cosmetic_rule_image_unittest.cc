@@ -147,6 +147,58 @@ TEST(CosmeticRuleImageTest, ALoadedStoreAnswersLikeTheStoreItWasWrittenFrom) {
   EXPECT_GT(loaded->EstimateMemoryUsage(), tables.groups.size() * sizeof(image::GroupRecord));
 }
 
+// Exceptions of id selectors, and of class selectors, in the hidden
+// class/id query: each answer is the one written out here, for the store
+// built from the rules and for the store loaded from its image.
+TEST(CosmeticRuleImageTest, IdAndClassExceptionsLeaveOutExactlyTheirSelectors) {
+  std::unique_ptr<FilterEngine> engine = EngineFrom(
+      "###top\n"
+      "###top img\n"
+      "###top > a\n"
+      "###side\n"
+      "###side ~ div\n"
+      "##.ad\n"
+      "##.ad span\n");
+  const CosmeticRuleStore& built = StoreOf(*engine);
+  const CosmeticImageTables tables(built);
+  std::string problem;
+  std::unique_ptr<CosmeticRuleStore> loaded = tables.Load(&problem);
+  ASSERT_TRUE(loaded) << problem;
+  const struct {
+    const char* name;
+    Strings classes, ids;
+    CosmeticRuleStore::StringSet exceptions;
+    Strings expected;
+  } cases[] = {
+      {"no exception", {}, {"top", "side"}, {},
+       {"#top", "#top img", "#top > a", "#side", "#side ~ div"}},
+      {"the simple id selector only", {}, {"top", "side"}, {"#top"},
+       {"#top img", "#top > a", "#side", "#side ~ div"}},
+      {"a complex id selector only", {}, {"top", "side"}, {"#top img"},
+       {"#top", "#top > a", "#side", "#side ~ div"}},
+      {"both kinds, on two ids", {}, {"top", "side"}, {"#top > a", "#side"},
+       {"#top", "#top img", "#side ~ div"}},
+      {"every selector of an id", {}, {"top"}, {"#top", "#top img", "#top > a"}, {}},
+      {"an id listed twice: left out both times", {}, {"side", "side"}, {"#side"},
+       {"#side ~ div", "#side ~ div"}},
+      {"a class exception does not touch ids", {"ad"}, {"side"}, {".ad"},
+       {".ad span", "#side", "#side ~ div"}},
+      {"an id exception does not touch classes", {"ad"}, {"side"}, {"#side ~ div"},
+       {".ad", ".ad span", "#side"}},
+      {"the id's text as a class is no exception", {}, {"side"}, {".side", "side"},
+       {"#side", "#side ~ div"}},
+      {"an exception of a name not asked for", {}, {"side"}, {"#top"}, {"#side", "#side ~ div"}},
+      {"an id with no rules", {}, {"none"}, {"#none"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(built.hidden_class_id_selectors(c.classes, c.ids, c.exceptions), c.expected);
+    EXPECT_EQ(loaded->hidden_class_id_selectors(c.classes, c.ids, c.exceptions), c.expected);
+    const std::vector<std::string> exceptions(c.exceptions.begin(), c.exceptions.end());
+    EXPECT_EQ(loaded->HiddenClassIdSelectors(c.classes, c.ids, exceptions), c.expected);
+  }
+}
+
 // Rules whose CSS could end the rule they are written into, as a damaged or
 // crafted image holds them: never answered, whatever reads them first.
 TEST(CosmeticRuleImageTest, RulesWhoseCssCouldEndTheirRuleNeverReachAPage) {
