@@ -85,6 +85,7 @@ class SilentFrameHost : public mojom::FrameHost {
   void BeginNavigation(const std::string& url, bool should_replace_current_entry,
                        bool user_gesture) override {}
   void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr params) override {}
+  void CreateChildFrame(const std::string& url) override {}
 };
 
 class Harness {
