@@ -250,7 +250,9 @@ TEST_F(ZelkoBrowserTest, PagesKeptOutOfPrivateAndTorWindowsOpenInANormalWindow) 
       {"redoze://wallet/", Window::kNormal, false, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.url) + (c.window == Window::kTor ? " in Tor" : " in private"));
+    SCOPED_TRACE(std::string(c.url) + (c.window == Window::kTor       ? " in Tor"
+                                       : c.window == Window::kPrivate ? " in private"
+                                                                      : " in normal"));
     Profile* off_the_record = c.window == Window::kTor ? tor() : incognito();
     Profile* window_profile = c.window == Window::kNormal ? profile() : off_the_record;
     // The wallet's setting belongs to the user's profile; the off-the-record
