@@ -214,9 +214,13 @@ TEST_F(NavigationPrivacyTest, ADebouncedTrackerURLNeverReachesTheBouncer) {
   EXPECT_NE(std::string::npos,
             report.find("  DebounceNavigationThrottle: skipped to " + target + "\n"))
       << report;
-  EXPECT_NE(std::string::npos, report.find("navigation: " + target + "\n  "
-                                           "IpfsSubframeNavigationThrottle: proceed\n  "
-                                           "DebounceNavigationThrottle: proceed\n"))
+  // The navigation to the target itself passes the debounce throttle (its
+  // place among the throttles is the registration order's own test).
+  const size_t target_block = report.find("navigation: " + target + "\n");
+  ASSERT_NE(std::string::npos, target_block) << report;
+  const std::string block = report.substr(target_block);
+  EXPECT_NE(std::string::npos,
+            block.substr(0, block.find("navigation: ", 1)).find("  DebounceNavigationThrottle: proceed\n"))
       << report;
 }
 
