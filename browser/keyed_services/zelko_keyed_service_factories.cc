@@ -1,6 +1,7 @@
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 
 #include "browser/browsing_data/zelko_browsing_data_remover_delegate.h"
+#include "browser/privacy_sandbox/privacy_sandbox_settings_factory.h"
 #include "browser/ethereum_remote_client/ethereum_remote_client_service.h"
 #include "browser/extensions/api/zelko_theme_event_router.h"
 #include "browser/extensions/zelko_component_loader.h"
@@ -190,6 +191,8 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
   // And every profile's permissions have the product's contexts.
   ZelkoPermissionManager::InstallForAllProfiles();
   zelko_perf_predictor::NamedThirdPartyRegistryFactory::GetInstance();
+  // The platform's privacy-sandbox settings are the product's: none allowed.
+  PrivacySandboxSettingsFactory::GetInstance();
   BuildList({
       {{AdBlockPrefServiceFactory::kServiceName, true, R::kRedirected, nullptr, {}, {},
         &AdBlockPrefServiceFactory::BuildServiceInstance,

@@ -16,6 +16,8 @@
 #include "redoze/browser/signin/identity_manager_factory.h"
 #include "components/keyed_service/content/browser_context_dependency_manager.h"
 #include "components/zelko_perf_predictor/browser/named_third_party_registry_factory.h"
+#include "redoze/browser/common/pref_names.h"
+#include "components/prefs/pref_service.h"
 #include "redoze/browser/test/base/testing_profile.h"
 #include "gtest/gtest.h"
 
@@ -142,6 +144,21 @@ TEST(ZelkoKeyedServiceFactoriesTest, ServicesMadeWithTheProfileExistAtOnce) {
   ProductServiceFactory* ad_block_prefs = ProductServiceFactory::GetIfBuilt("AdBlockPrefService");
   ASSERT_TRUE(ad_block_prefs);
   EXPECT_TRUE(ad_block_prefs->GetIfExists(profile.get()));
+}
+
+// Nothing asks for the privacy-sandbox settings, yet every profile has the
+// product's: a switch that would turn the APIs on is turned off at once.
+TEST(ZelkoKeyedServiceFactoriesTest, EveryProfileHoldsThePrivacySandboxOff) {
+  base::test::TaskEnvironment task_environment;
+  EnsureZelkoKeyedServiceFactoriesBuilt();
+  std::unique_ptr<TestingProfile> profile = TestingProfile::Builder().Build();
+  for (const char* pref : {prefs::kPrivacySandboxApisEnabled, prefs::kPrivacySandboxApisEnabledV2,
+                           prefs::kPrivacySandboxFirstPartySetsEnabled}) {
+    SCOPED_TRACE(pref);
+    ASSERT_TRUE(profile->GetPrefs()->FindPreference(pref));
+    profile->GetPrefs()->SetBoolean(pref, true);
+    EXPECT_FALSE(profile->GetPrefs()->GetBoolean(pref));
+  }
 }
 
 std::vector<std::string> DependencyNames(const std::string& service_name) {

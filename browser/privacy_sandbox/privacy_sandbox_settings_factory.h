@@ -25,6 +25,9 @@ class PrivacySandboxSettingsFactory : public ProfileKeyedServiceFactory {
   // BrowserContextKeyedServiceFactory:
   std::unique_ptr<KeyedService> BuildServiceInstanceForBrowserContext(
       content::BrowserContext* context) const override;
+  // Made with the profile: the preferences it holds at false are held so
+  // from the start, whether or not anything asks for the settings.
+  bool ServiceIsCreatedWithBrowserContext() const override { return true; }
 };
 
 #endif  // BROWSER_PRIVACY_SANDBOX_PRIVACY_SANDBOX_SETTINGS_FACTORY_H_
