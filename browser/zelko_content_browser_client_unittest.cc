@@ -193,6 +193,20 @@ class ZelkoContentBrowserClientTest : public testing::Test {
     return std::nullopt;
   }
 
+  // A new tab of `profile` with the browser's tab helpers, loaded with
+  // `url`; `errors` gets each resource's network error by path.
+  std::unique_ptr<content::WebContents> LoadInNewTab(Profile* profile, const GURL& url,
+                                                     std::map<std::string, int>* errors) {
+    std::unique_ptr<content::WebContents> tab =
+        content::WebContents::Create(content::WebContents::CreateParams(profile));
+    TabHelpers::AttachTabHelpers(tab.get());
+    StopWaiter waiter(tab.get());
+    tab->GetController().LoadURL(url);
+    waiter.run_loop.Run();
+    *errors = waiter.errors;
+    return tab;
+  }
+
   bool Reached(const std::string& host_and_path) {
     std::lock_guard<std::mutex> hold(seen_lock_);
     return seen_.count(host_and_path) > 0;
@@ -589,24 +603,21 @@ TEST_F(ZelkoContentBrowserClientTest, AnAliasOfAListedHostIsBlockedByItsCanonica
       std::lock_guard<std::mutex> hold(seen_lock_);
       seen_.clear();
     }
+    std::map<std::string, int> errors;
     std::unique_ptr<content::WebContents> tab =
-        content::WebContents::Create(content::WebContents::CreateParams(profile));
-    TabHelpers::AttachTabHelpers(tab.get());
-    StopWaiter waiter(tab.get());
-    tab->GetController().LoadURL(server_.GetURL("site.test", "/cloaked.html"));
-    waiter.run_loop.Run();
+        LoadInNewTab(profile, server_.GetURL("site.test", "/cloaked.html"), &errors);
 
     const GURL script = server_.GetURL("partner.test", "/partner.js");
     const ZelkoShieldsTabHelper* data = ZelkoShieldsTabHelper::FromWebContents(tab.get());
     if (c.blocked) {
-      EXPECT_EQ(net::ERR_BLOCKED_BY_CLIENT, waiter.errors["/partner.js"]);
+      EXPECT_EQ(net::ERR_BLOCKED_BY_CLIENT, errors["/partner.js"]);
       EXPECT_FALSE(Reached("partner.test/partner.js"));
       // The report names the request's own URL, not the canonical one.
       ASSERT_TRUE(data);
       EXPECT_TRUE(data->BlockedAds().count(script));
     } else {
       // The alias still resolves, and connects where its canonical name does.
-      EXPECT_EQ(net::OK, waiter.errors["/partner.js"]);
+      EXPECT_EQ(net::OK, errors["/partner.js"]);
       EXPECT_TRUE(Reached("partner.test/partner.js"));
       EXPECT_FALSE(data && data->BlockedAds().count(script));
     }
@@ -654,13 +665,9 @@ TEST_F(ZelkoContentBrowserClientTest, CanonicalNamesAreAskedForUnderThePagesSite
     SCOPED_TRACE(c.mode);
     g_browser_process->local_state()->SetString("dns_over_https.mode", c.mode);
     asked.clear();
-    std::unique_ptr<content::WebContents> tab =
-        content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
-    TabHelpers::AttachTabHelpers(tab.get());
-    StopWaiter waiter(tab.get());
-    tab->GetController().LoadURL(page);
-    waiter.run_loop.Run();
-    EXPECT_EQ(net::ERR_BLOCKED_BY_CLIENT, waiter.errors["/partner.js"]);
+    std::map<std::string, int> errors;
+    std::unique_ptr<content::WebContents> tab = LoadInNewTab(profile_.get(), page, &errors);
+    EXPECT_EQ(net::ERR_BLOCKED_BY_CLIENT, errors["/partner.js"]);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].host, "partner.test");
     EXPECT_EQ(asked[0].key, page_key);
