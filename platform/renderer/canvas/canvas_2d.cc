@@ -411,11 +411,17 @@ void Canvas2D::Arc(double x, double y, double radius, double start, double end,
   cairo_user_to_device_distance(cr_, &across_x, &across_y);
   const double device_radius =
       std::max(std::hypot(along_x, along_y), std::hypot(across_x, across_y));
+  // A transform that takes the radius past every double leaves no count
+  // cairo's search could reach (the tolerance over an infinite radius is
+  // zero): such an arc lies beyond any device and adds nothing.
+  if (!std::isfinite(device_radius)) {
+    return;
+  }
   constexpr double kExactRadius = 1e6;
   const double tolerance = cairo_get_tolerance(cr_);
   const bool coarse = !(device_radius <= kExactRadius);
   if (coarse) {
-    cairo_set_tolerance(cr_, std::isfinite(device_radius) ? device_radius * 1e-6 : 1e300);
+    cairo_set_tolerance(cr_, device_radius * 1e-6);
   }
   if (counter_clockwise) {
     cairo_arc_negative(cr_, x, y, radius, start, end);
