@@ -292,12 +292,17 @@ TEST(NetworkURLLoaderFactoryTest, ConnectionLimitsPerHostAndInAll) {
     }
     batch->Run();
     EXPECT_EQ(std::vector<std::string>(40, "complete OK"), batch->Completions());
-    // The limit was reached, not just kept.
-    EXPECT_EQ(c.max_in_flight, server.max_concurrent_requests());
-    // With room for every host, no connection was closed to open another:
-    // the server's count of open connections is exact.
+    // The limit was reached, not just kept. With room for every host, no
+    // connection was closed to open another, so the server's counts are
+    // exact. Where the total makes the loader close an idle connection to
+    // open one to another host, the server may still count the old
+    // connection's answered request while the new one arrives: one more.
     if (c.per_host * c.hosts <= c.total) {
+      EXPECT_EQ(c.max_in_flight, server.max_concurrent_requests());
       EXPECT_EQ(c.max_in_flight, server.max_open_connections());
+    } else {
+      EXPECT_GE(server.max_concurrent_requests(), c.max_in_flight);
+      EXPECT_LE(server.max_concurrent_requests(), c.max_in_flight + 1);
     }
   }
 }
