@@ -19,20 +19,20 @@
 namespace content {
 namespace {
 
-using blink::mojom::PermissionName;
-using blink::mojom::PermissionStatus;
+using content::mojom::PermissionName;
+using content::mojom::PermissionStatus;
 
 // The promises and callbacks waiting for the browser, by request number.
 constexpr char kPendingKey[] = "permissions.pending";
 
 // The document's connection to the browser and its request numbers.
 struct DocumentPermissions : public base::SupportsUserData::Data {
-  mojo::Remote<blink::mojom::PermissionService> service;
+  mojo::Remote<content::mojom::PermissionService> service;
   int32_t next_id = 1;
 };
 const int kDocumentPermissionsKey = 0;
 
-blink::mojom::PermissionService* ServiceOf(RenderFrame* frame) {
+content::mojom::PermissionService* ServiceOf(RenderFrame* frame) {
   if (!frame->document()) {
     return nullptr;
   }
@@ -199,7 +199,7 @@ bool StartRequest(RenderFrame* frame, script::ScriptArguments& args, PermissionN
                   std::string name_text, bool notification, bool ask_user,
                   JS::HandleValue callback) {
   JSContext* cx = args.cx();
-  blink::mojom::PermissionService* service = ServiceOf(frame);
+  content::mojom::PermissionService* service = ServiceOf(frame);
   if (!service) {
     return ReturnRejected(args, &script::idl::ThrowTypeError,
                           "The document is not active.");
@@ -290,7 +290,7 @@ bool RequestNotificationPermission(RenderFrame* frame, script::ScriptArguments& 
 
 // Notification.permission: what is decided now.
 bool NotificationPermission(RenderFrame* frame, script::ScriptArguments& args) {
-  blink::mojom::PermissionService* service = ServiceOf(frame);
+  content::mojom::PermissionService* service = ServiceOf(frame);
   PermissionStatus status = PermissionStatus::kDenied;
   if (!service || !service->HasPermission(PermissionName::kNotifications, &status)) {
     status = PermissionStatus::kDenied;

@@ -1,7 +1,7 @@
 // The page's permission questions, in every world of a frame's documents:
 // navigator.permissions.query({name}) and the Notification interface's
 // permission state and requestPermission(). Each goes to the browser over
-// the frame's blink.mojom.PermissionService, made for the document on first
+// the frame's content.mojom.PermissionService, made for the document on first
 // use; the browser answers for the document it committed.
 //
 //   navigator.permissions.query({name: "geolocation" | "notifications"})

@@ -10,7 +10,7 @@ namespace content {
 
 // static
 void PermissionServiceImpl::Create(
-    RenderFrameHost* frame, mojo::PendingReceiver<blink::mojom::PermissionService> receiver) {
+    RenderFrameHost* frame, mojo::PendingReceiver<content::mojom::PermissionService> receiver) {
   mojo::MakeSelfOwnedReceiver(
       std::make_unique<PermissionServiceImpl>(frame->GetProcessId(), frame->GetFrameTreeNodeId()),
       std::move(receiver));
@@ -22,38 +22,38 @@ PermissionServiceImpl::PermissionServiceImpl(int process_id, int routing_id)
 PermissionServiceImpl::~PermissionServiceImpl() = default;
 
 // static
-PermissionType PermissionServiceImpl::TypeOf(blink::mojom::PermissionName name) {
+PermissionType PermissionServiceImpl::TypeOf(content::mojom::PermissionName name) {
   switch (name) {
-    case blink::mojom::PermissionName::kGeolocation:
+    case content::mojom::PermissionName::kGeolocation:
       return PermissionType::kGeolocation;
-    case blink::mojom::PermissionName::kNotifications:
+    case content::mojom::PermissionName::kNotifications:
       return PermissionType::kNotifications;
   }
   return PermissionType::kGeolocation;
 }
 
 // static
-blink::mojom::PermissionStatus PermissionServiceImpl::StatusOf(PermissionStatus status) {
+content::mojom::PermissionStatus PermissionServiceImpl::StatusOf(PermissionStatus status) {
   switch (status) {
     case PermissionStatus::kGranted:
-      return blink::mojom::PermissionStatus::kGranted;
+      return content::mojom::PermissionStatus::kGranted;
     case PermissionStatus::kDenied:
-      return blink::mojom::PermissionStatus::kDenied;
+      return content::mojom::PermissionStatus::kDenied;
     case PermissionStatus::kAsk:
-      return blink::mojom::PermissionStatus::kAsk;
+      return content::mojom::PermissionStatus::kAsk;
   }
-  return blink::mojom::PermissionStatus::kDenied;
+  return content::mojom::PermissionStatus::kDenied;
 }
 
 RenderFrameHost* PermissionServiceImpl::Frame() const {
   return RenderFrameHost::FromID(process_id_, routing_id_);
 }
 
-void PermissionServiceImpl::HasPermission(blink::mojom::PermissionName name,
+void PermissionServiceImpl::HasPermission(content::mojom::PermissionName name,
                                           HasPermissionCallback callback) {
   RenderFrameHost* frame = Frame();
   if (!frame) {
-    std::move(callback).Run(blink::mojom::PermissionStatus::kDenied);
+    std::move(callback).Run(content::mojom::PermissionStatus::kDenied);
     return;
   }
   std::move(callback).Run(StatusOf(
@@ -61,11 +61,11 @@ void PermissionServiceImpl::HasPermission(blink::mojom::PermissionName name,
           TypeOf(name), frame)));
 }
 
-void PermissionServiceImpl::RequestPermission(blink::mojom::PermissionName name,
+void PermissionServiceImpl::RequestPermission(content::mojom::PermissionName name,
                                               RequestPermissionCallback callback) {
   RenderFrameHost* frame = Frame();
   if (!frame) {
-    std::move(callback).Run(blink::mojom::PermissionStatus::kDenied);
+    std::move(callback).Run(content::mojom::PermissionStatus::kDenied);
     return;
   }
   PermissionRequestDescription description;
@@ -81,7 +81,7 @@ void PermissionServiceImpl::RequestPermission(blink::mojom::PermissionName name,
 void PermissionServiceImpl::OnRequestAnswered(RequestPermissionCallback callback,
                                               const std::vector<PermissionStatus>& statuses) {
   std::move(callback).Run(statuses.size() == 1 ? StatusOf(statuses.front())
-                                               : blink::mojom::PermissionStatus::kDenied);
+                                               : content::mojom::PermissionStatus::kDenied);
 }
 
 }  // namespace content

@@ -1,5 +1,5 @@
 // The browser's end of a renderer frame's permission questions
-// (blink.mojom.PermissionService): each goes to the browser context's
+// (content.mojom.PermissionService): each goes to the browser context's
 // permission controller for the frame's committed document. The frame is
 // looked up by its identifiers at each call, so a question that outlives
 // its frame is answered "denied".
@@ -19,22 +19,22 @@ namespace content {
 
 class RenderFrameHost;
 
-class PermissionServiceImpl : public blink::mojom::PermissionService {
+class PermissionServiceImpl : public content::mojom::PermissionService {
  public:
   static void Create(RenderFrameHost* frame,
-                     mojo::PendingReceiver<blink::mojom::PermissionService> receiver);
+                     mojo::PendingReceiver<content::mojom::PermissionService> receiver);
 
   PermissionServiceImpl(int process_id, int routing_id);
   PermissionServiceImpl(const PermissionServiceImpl&) = delete;
   PermissionServiceImpl& operator=(const PermissionServiceImpl&) = delete;
   ~PermissionServiceImpl() override;
 
-  static PermissionType TypeOf(blink::mojom::PermissionName name);
-  static blink::mojom::PermissionStatus StatusOf(PermissionStatus status);
+  static PermissionType TypeOf(content::mojom::PermissionName name);
+  static content::mojom::PermissionStatus StatusOf(PermissionStatus status);
 
-  // blink::mojom::PermissionService:
-  void HasPermission(blink::mojom::PermissionName name, HasPermissionCallback callback) override;
-  void RequestPermission(blink::mojom::PermissionName name,
+  // content::mojom::PermissionService:
+  void HasPermission(content::mojom::PermissionName name, HasPermissionCallback callback) override;
+  void RequestPermission(content::mojom::PermissionName name,
                          RequestPermissionCallback callback) override;
 
  private:

@@ -187,7 +187,7 @@ void RenderFrameHost::GetInterface(const std::string& name, mojo::ScopedMessageP
         base::Unretained(this)));
     broker_.AddInterface<device::mojom::Geolocation>(
         base::BindRepeating(&GeolocationServiceImpl::Create, base::Unretained(this)));
-    broker_.AddInterface<blink::mojom::PermissionService>(
+    broker_.AddInterface<content::mojom::PermissionService>(
         base::BindRepeating(&PermissionServiceImpl::Create, base::Unretained(this)));
     ContentClient* content_client = GetContentClient();
     if (ContentBrowserClient* client = content_client ? content_client->browser() : nullptr) {
