@@ -196,4 +196,12 @@ if [ -n "$fuzz_runner" ]; then
 fi
 wait "$builder" || true
 echo "lanes: $passed passed, $failed failed ($((SECONDS-run_start))s)"
+# A reader of only the last lines of a failed run still sees why: the
+# failing assertions and sanitizer summaries of every lane, briefly.
+if [ "$failed" -ne 0 ]; then
+  for log in "$logs"/*.test.log; do
+    digest="$(grep -E -m 40 ': Failure$|^Expected|^  Actual|^Which is|^Value of|^  Which is|\[  FAILED  \]|ERROR: [A-Za-z]+Sanitizer|^SUMMARY: |runtime error:|Check failed|timed out|Timeout' "$log" | cut -c1-300 || true)"
+    if [ -n "$digest" ]; then printf '== why, from %s\n%s\n' "$(basename "$log")" "$digest"; fi
+  done
+fi
 [ "$failed" -eq 0 ]

@@ -17,6 +17,9 @@
 #include "base/run_loop.h"
 #include "base/strings/string_util.h"
 #include "base/strings/stringprintf.h"
+#include "components/talvex_safe_browsing/content/browser/renderer_safe_browsing_binder.h"
+#include "content/public/browser/browser_thread.h"
+#include "mojo/public/cpp/system/message_pipe.h"
 #include "components/talvex_safe_browsing/content/browser/threat_details.h"
 #include "base/test/metrics/histogram_tester.h"
 #include "base/apple/bundle_locations.h"
@@ -36,6 +39,7 @@
 #include "components/talvex_safe_browsing/content/browser/enterprise_warn_page.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
 #include "browser/safe_browsing/real_time_url_lookup_service.h"
+#include "browser/safe_browsing/url_checker_delegate_impl.h"
 #include "browser/safe_browsing/safe_browsing_content_client_parts.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/safe_browsing/safe_browsing_keyed_services.h"
@@ -1259,6 +1263,31 @@ TEST_F(SafeBrowsingRendererCheckTest, TheRenderersCheckRefusesAListedScriptAndNa
   EXPECT_EQ(2, reports_by_path_["/scripted"].scripts_run);
   EXPECT_EQ(0, reports_by_path_["/scripted"].scripts_blocked);
   EXPECT_EQ(hits, hits_.size());
+}
+
+// At shutdown the renderers' ends of their hosts may still be open (their
+// closing is a task the safe-browsing thread may not run any more): the
+// service ends the hosts itself, and with them their hold on the lists.
+TEST_F(SafeBrowsingRendererCheckTest, ShutdownEndsTheRenderersHostsWhosePipesAreStillOpen) {
+  scoped_refptr<tsb::UrlCheckerDelegate> delegate = service_->GetUrlCheckerDelegate();
+  ASSERT_TRUE(delegate);
+  // A renderer's end, held open past the shutdown as a load in flight holds it.
+  mojo::MessagePipe pipe;
+  content::GetIOThreadTaskRunner()->PostTask(
+      FROM_HERE,
+      base::BindOnce(&tsb::BindRendererSafeBrowsingHost,
+                     tab_->GetPrimaryMainFrame()->GetProcessId(),
+                     base::BindOnce([](scoped_refptr<tsb::UrlCheckerDelegate> delegate) {
+                       return delegate;
+                     }, delegate),
+                     std::move(pipe.handle0)));
+  delegate = nullptr;
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(1, tsb::LiveRendererSafeBrowsingHostCountForTesting());
+  service_->Stop(/*shutdown=*/true);
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(0, tsb::LiveRendererSafeBrowsingHostCountForTesting());
+  EXPECT_TRUE(pipe.handle1.is_valid());
 }
 
 }  // namespace

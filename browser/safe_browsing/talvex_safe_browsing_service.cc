@@ -17,6 +17,7 @@
 #include "browser/safe_browsing/url_checker_delegate_impl.h"
 #include "components/prefs/pref_change_registrar.h"
 #include "components/prefs/pref_service.h"
+#include "components/talvex_safe_browsing/content/browser/renderer_safe_browsing_binder.h"
 #include "components/talvex_safe_browsing/content/browser/ui_manager.h"
 #include "content/public/browser/browser_thread.h"
 #include "redoze/browser/browser_process.h"
@@ -207,6 +208,10 @@ void TalvexSafeBrowsingService::StopDatabase(bool shutdown) {
   }
   enabled_ = false;
   if (shutdown) {
+    // The renderers' hosts hold the manager through their delegates: they
+    // go first, on the same sequence.
+    database_manager_->owning_task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(&tsb::CloseRendererSafeBrowsingHostsForShutdown));
     // The task holds the last reference; the manager goes on its sequence.
     database_manager_->owning_task_runner()->PostTask(
         FROM_HERE, base::BindOnce(&tsb::V4LocalDatabaseManager::Stop,

@@ -19,6 +19,11 @@ void BindRendererSafeBrowsingHost(
     int render_process_id, base::OnceCallback<scoped_refptr<UrlCheckerDelegate>()> delegate_getter,
     mojo::ScopedMessagePipeHandle pipe);
 
+// RendererSafeBrowsingHost::CloseAllForShutdown and
+// RendererSafeBrowsingHost::LiveCountForTesting.
+void CloseRendererSafeBrowsingHostsForShutdown();
+int LiveRendererSafeBrowsingHostCountForTesting();
+
 }  // namespace talvex_safe_browsing
 
 #endif  // COMPONENTS_TALVEX_SAFE_BROWSING_CONTENT_BROWSER_RENDERER_SAFE_BROWSING_BINDER_H_

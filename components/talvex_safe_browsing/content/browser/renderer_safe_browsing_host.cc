@@ -1,6 +1,7 @@
 #include "components/talvex_safe_browsing/content/browser/renderer_safe_browsing_host.h"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,7 +19,11 @@
 namespace talvex_safe_browsing {
 namespace {
 
-int g_live_hosts = 0;
+// Every live host, on the safe-browsing thread.
+std::set<RendererSafeBrowsingHost*>& LiveHosts() {
+  static auto* hosts = new std::set<RendererSafeBrowsingHost*>();
+  return *hosts;
+}
 
 // Owns one answer the renderer waits for. Dropped unanswered (its checker
 // went first), it lets the load go on: a renderer is never left hanging,
@@ -108,6 +113,14 @@ void BindRendererSafeBrowsingHost(int render_process_id,
                                             mojo::PendingReceiver<mojom::SafeBrowsing>(std::move(pipe)));
 }
 
+void CloseRendererSafeBrowsingHostsForShutdown() {
+  RendererSafeBrowsingHost::CloseAllForShutdown();
+}
+
+int LiveRendererSafeBrowsingHostCountForTesting() {
+  return RendererSafeBrowsingHost::LiveCountForTesting();
+}
+
 // static
 void RendererSafeBrowsingHost::BindForRenderer(
     int render_process_id, DelegateGetter delegate_getter,
@@ -130,19 +143,28 @@ RendererSafeBrowsingHost::RendererSafeBrowsingHost(scoped_refptr<UrlCheckerDeleg
     : delegate_(std::move(delegate)),
       render_process_id_(render_process_id),
       ui_task_runner_(content::GetUIThreadTaskRunner()) {
-  ++g_live_hosts;
+  LiveHosts().insert(this);
   receivers_.set_disconnect_handler(base::BindRepeating(
       &RendererSafeBrowsingHost::OnConnectionClosed, base::Unretained(this)));
 }
 
 RendererSafeBrowsingHost::~RendererSafeBrowsingHost() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  --g_live_hosts;
+  LiveHosts().erase(this);
+}
+
+// static
+void RendererSafeBrowsingHost::CloseAllForShutdown() {
+  std::set<RendererSafeBrowsingHost*> hosts;
+  hosts.swap(LiveHosts());
+  for (RendererSafeBrowsingHost* host : hosts) {
+    delete host;
+  }
 }
 
 // static
 int RendererSafeBrowsingHost::LiveCountForTesting() {
-  return g_live_hosts;
+  return static_cast<int>(LiveHosts().size());
 }
 
 void RendererSafeBrowsingHost::OnConnectionClosed() {

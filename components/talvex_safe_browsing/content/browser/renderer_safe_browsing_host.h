@@ -6,7 +6,8 @@
 // named, found from the frame's token in that renderer's process.
 //
 // Made by BindForRenderer; owns itself through its connections and goes
-// when the last one closes. Lives on the safe-browsing thread.
+// when the last one closes, or at the browser's shutdown, whichever comes
+// first. Lives on the safe-browsing thread.
 #ifndef COMPONENTS_TALVEX_SAFE_BROWSING_CONTENT_BROWSER_RENDERER_SAFE_BROWSING_HOST_H_
 #define COMPONENTS_TALVEX_SAFE_BROWSING_CONTENT_BROWSER_RENDERER_SAFE_BROWSING_HOST_H_
 
@@ -39,6 +40,11 @@ class RendererSafeBrowsingHost : public mojom::SafeBrowsing {
   RendererSafeBrowsingHost(const RendererSafeBrowsingHost&) = delete;
   RendererSafeBrowsingHost& operator=(const RendererSafeBrowsingHost&) = delete;
   ~RendererSafeBrowsingHost() override;
+
+  // Ends every live host, on the safe-browsing thread. At shutdown the
+  // renderers' ends may close after that thread ran its last task: a host
+  // left waiting for them would keep the threat lists alive past the end.
+  static void CloseAllForShutdown();
 
   // How many hosts live (for tests of their lifetime).
   static int LiveCountForTesting();
