@@ -5,6 +5,7 @@
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "content/public/renderer/content_renderer_client.h"
+#include "mojo/public/cpp/bindings/sync_call_cancellation.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/web_security_policy.h"
 
@@ -138,6 +139,14 @@ InProcessRendererThread::InProcessRendererThread(ContentRendererClient* client, 
       budget_(budget) {}
 
 InProcessRendererThread::~InProcessRendererThread() {
+  // The renderer may wait in a synchronous call to the browser, which is
+  // this thread, now joining it: its calls fail instead.
+  const base::PlatformThreadId renderer_thread = GetThreadId();
+  if (renderer_thread == base::kInvalidThreadId) {
+    Stop();
+    return;
+  }
+  mojo::ScopedSyncCallCancellation cancel_calls(renderer_thread);
   Stop();
 }
 

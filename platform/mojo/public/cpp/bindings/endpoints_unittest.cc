@@ -9,6 +9,7 @@
 #include "base/run_loop.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/threading/thread.h"
+#include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/test_support/bad_message_observer.h"
@@ -21,6 +22,7 @@
 #include "mojo/public/cpp/bindings/remote.h"
 #include "mojo/public/cpp/bindings/remote_set.h"
 #include "mojo/public/cpp/bindings/self_owned_receiver.h"
+#include "mojo/public/cpp/bindings/sync_call_cancellation.h"
 #include "mojo/public/interfaces/bindings/tests/test_records.mojom.h"
 #include "mojo/public/interfaces/bindings/tests/test_records.mojom-host-params.h"
 #include "mojo/public/interfaces/bindings/tests/test_records.mojom-pinger-params.h"
@@ -251,6 +253,53 @@ TEST_F(EndpointsTest, SyncCallBlocksOnlyItsCaller) {
   process.RunAndWait(base::BindOnce([](std::unique_ptr<Receiver<Pinger>>* r) { r->reset(); },
                                     &receiver));
   EXPECT_FALSE(remote->Echo("gone", &out));
+}
+
+// A thread that joins another thread waiting on its answer would wait
+// forever: cancelling the waiter's calls lets the join end, and the waiter
+// sees a failed call. Lifting the cancellation leaves later threads alone.
+TEST_F(EndpointsTest, CancelledSyncCallsEndSoTheirThreadCanBeJoined) {
+  PingerImpl impl;
+  PendingRemote<Pinger> pending;
+  Receiver<Pinger> receiver(&impl, pending.InitWithNewPipeAndPassReceiver());
+  auto caller = std::make_unique<base::Thread>("caller");
+  ASSERT_TRUE(caller->Start());
+  base::WaitableEvent calling;
+  std::vector<bool> results;
+  caller->task_runner()->PostTask(
+      FROM_HERE, base::BindOnce(
+                     [](PendingRemote<Pinger> pending, base::WaitableEvent* calling,
+                        std::vector<bool>* results) {
+                       Remote<Pinger> remote(std::move(pending));
+                       std::string out;
+                       calling->Signal();
+                       // This thread never answers while it waits for the join.
+                       results->push_back(remote->Echo("waiting", &out));
+                       // Refused at once while the cancellation holds.
+                       results->push_back(remote->Echo("after", &out));
+                     },
+                     std::move(pending), &calling, &results));
+  calling.Wait();
+  {
+    ScopedSyncCallCancellation cancel(caller->GetThreadId());
+    caller->Stop();
+  }
+  EXPECT_EQ(results, (std::vector<bool>{false, false}));
+
+  // A thread's calls after the cancellation went are answered as before.
+  ProcessThread process;
+  PendingRemote<Pinger> second;
+  Receiver<Pinger> second_receiver(&impl, second.InitWithNewPipeAndPassReceiver());
+  bool answered = false;
+  process.runner()->PostTask(
+      FROM_HERE, base::BindOnce(
+                     [](PendingRemote<Pinger> pending, bool* answered) {
+                       Remote<Pinger> remote(std::move(pending));
+                       std::string out;
+                       *answered = remote->Echo("hi", &out) && out == "hi!";
+                     },
+                     std::move(second), &answered));
+  ASSERT_TRUE(base::test::RunUntil([&] { return answered; }));
 }
 
 TEST_F(EndpointsTest, AssociatedEndpointsKeepOrderWithTheirCarrier) {

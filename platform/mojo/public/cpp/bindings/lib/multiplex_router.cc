@@ -1,12 +1,18 @@
 #include "mojo/public/cpp/bindings/lib/multiplex_router.h"
 
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "base/functional/bind.h"
 #include "base/location.h"
 #include "base/logging.h"
+#include "base/threading/platform_thread.h"
 #include "mojo/public/cpp/bindings/lib/interface_endpoint_client.h"
+#include "mojo/public/cpp/bindings/sync_call_cancellation.h"
 
 namespace mojo {
 namespace internal {
@@ -229,10 +235,61 @@ bool MultiplexRouter::Send(Message message) {
   return written;
 }
 
+namespace {
+
+// One thread's wait in SyncWait, while it lasts.
+struct SyncWaiter {
+  base::PlatformThreadId thread;
+  const ScopedMessagePipeHandle* pipe;
+  std::atomic<bool> cancelled{false};
+};
+
+// The waits now in progress and the threads whose calls are cancelled.
+struct SyncWaitRegistry {
+  std::mutex lock;
+  std::set<SyncWaiter*> waiters;
+  std::map<base::PlatformThreadId, int> cancelled_threads;
+};
+
+SyncWaitRegistry& Registry() {
+  static auto* registry = new SyncWaitRegistry();
+  return *registry;
+}
+
+// Registers a wait for its scope; false from Start when the thread's calls
+// are cancelled already.
+class ScopedSyncWaiter {
+ public:
+  explicit ScopedSyncWaiter(const ScopedMessagePipeHandle* pipe)
+      : waiter_{base::PlatformThread::CurrentId(), pipe} {}
+  ScopedSyncWaiter(const ScopedSyncWaiter&) = delete;
+  ScopedSyncWaiter& operator=(const ScopedSyncWaiter&) = delete;
+  ~ScopedSyncWaiter() {
+    std::lock_guard<std::mutex> hold(Registry().lock);
+    Registry().waiters.erase(&waiter_);
+  }
+  bool Start() {
+    std::lock_guard<std::mutex> hold(Registry().lock);
+    if (Registry().cancelled_threads.count(waiter_.thread))
+      return false;
+    Registry().waiters.insert(&waiter_);
+    return true;
+  }
+  bool cancelled() const { return waiter_.cancelled.load(); }
+
+ private:
+  SyncWaiter waiter_;
+};
+
+}  // namespace
+
 bool MultiplexRouter::SyncWait(const std::function<bool()>& done) {
   std::shared_ptr<AssociatedGroupController> keep = shared_from_this();
+  ScopedSyncWaiter waiter(&pipe_);
+  if (!waiter.Start())
+    return false;
   while (!done()) {
-    if (error_)
+    if (error_ || waiter.cancelled())
       return false;
     std::optional<RawMessage> raw = pipe_.ReadMessage();
     if (!raw) {
@@ -240,7 +297,7 @@ bool MultiplexRouter::SyncWait(const std::function<bool()>& done) {
         OnPipeError();
         return done();
       }
-      pipe_.WaitForSignal([] { return false; });
+      pipe_.WaitForSignal([&waiter] { return waiter.cancelled(); });
       continue;
     }
     uint32_t flags = 0;
@@ -321,4 +378,29 @@ void MultiplexRouter::MaybeRelease(InterfaceId id) {
 }
 
 }  // namespace internal
+}  // namespace mojo
+
+namespace mojo {
+
+ScopedSyncCallCancellation::ScopedSyncCallCancellation(base::PlatformThreadId thread)
+    : thread_(thread) {
+  internal::SyncWaitRegistry& registry = internal::Registry();
+  std::lock_guard<std::mutex> hold(registry.lock);
+  ++registry.cancelled_threads[thread_];
+  for (internal::SyncWaiter* waiter : registry.waiters) {
+    if (waiter->thread == thread_) {
+      waiter->cancelled.store(true);
+      waiter->pipe->Wake();
+    }
+  }
+}
+
+ScopedSyncCallCancellation::~ScopedSyncCallCancellation() {
+  internal::SyncWaitRegistry& registry = internal::Registry();
+  std::lock_guard<std::mutex> hold(registry.lock);
+  auto it = registry.cancelled_threads.find(thread_);
+  if (it != registry.cancelled_threads.end() && --it->second == 0)
+    registry.cancelled_threads.erase(it);
+}
+
 }  // namespace mojo
