@@ -5,11 +5,13 @@
 // loopback server, and the wall clock under the test's control.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/command_line.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/run_loop.h"
+#include "base/strings/utf_string_conversions.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
@@ -18,7 +20,18 @@
 #include "browser/talvex_wallet/zelko_wallet_permission_context.h"
 #include "browser/test/run_script_in_page.h"
 #include "browser/test/scoped_zelko_browser_process.h"
+#include "browser/ui/color/zelko_color_mixer.h"
 #include "browser/ui/views/permission_bubble/permission_lifetime_combobox.h"
+#include "browser/ui/zelko_browser_embedder.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/browser_window.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "redoze/browser/ui/views/frame/browser_view.h"
+#include "redoze/browser/ui/views/toolbar/toolbar_view.h"
+#include "ui/views/controls/button/label_button.h"
+#include "ui/views/controls/label.h"
+#include "ui/views/widget/widget.h"
 #include "base/files/file_util.h"
 #include "redoze/browser/ui/views/permissions/permission_prompt_bubble_base_view.h"
 #include "browser/zelko_browser_process_impl.h"
@@ -147,6 +160,108 @@ class PromptAnswerer : public PermissionRequestManager::Observer {
   int prompts_ = 0;
 };
 
+// A script started in a page whose value (a promise's) is taken later,
+// while the test plays the user in between.
+class PendingScript {
+ public:
+  PendingScript(content::WebContents* tab, const std::string& script) {
+    tab->GetPrimaryMainFrame()->GetRemoteAssociatedInterface(
+        injector_.BindNewPipeAndPassReceiver());
+    injector_->RequestAsyncExecuteScript(0, base::UTF8ToUTF16(script), 0, 0,
+                                         result_.GetCallback());
+  }
+  std::string Take() {
+    base::Value value = result_.Take();
+    return value.is_string() ? value.GetString() : "<not a string>";
+  }
+  bool IsReady() { return result_.IsReady(); }
+
+ private:
+  mojo::Remote<script_injector::mojom::ScriptInjector> injector_;
+  base::test::TestFuture<base::Value> result_;
+};
+
+// Runs until the tab's next prompt starts (its view is made by then).
+void WaitForPrompt(content::WebContents* tab) {
+  class Waiter : public PermissionRequestManager::Observer {
+   public:
+    explicit Waiter(base::RunLoop* loop) : loop_(loop) {}
+    void OnPromptAdded() override { loop_->Quit(); }
+
+   private:
+    base::RunLoop* loop_;
+  };
+  base::RunLoop loop;
+  Waiter waiter(&loop);
+  auto* manager = PermissionRequestManager::FromWebContents(tab);
+  manager->AddObserver(&waiter);
+  loop.Run();
+  manager->RemoveObserver(&waiter);
+}
+
+views::Widget* WindowOf(Browser* browser) {
+  return browser->window()->GetWidget();
+}
+
+PermissionPromptBubbleBaseView* OpenBubble(Browser* browser) {
+  return views::DialogDelegateView::FindOpenDialog<PermissionPromptBubbleBaseView>(
+      WindowOf(browser));
+}
+
+template <typename T>
+T* FindView(views::View* view, const std::u16string& text = {}) {
+  if (view->GetClassMetaData() == T::MetaData()) {
+    if constexpr (std::is_base_of_v<views::LabelButton, T>) {
+      if (static_cast<T*>(view)->GetText() == text) {
+        return static_cast<T*>(view);
+      }
+    } else {
+      return static_cast<T*>(view);
+    }
+  }
+  for (views::View* child : view->children()) {
+    if (T* found = FindView<T>(child, text)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+// A press and release of the left button on the bubble's button `label`,
+// as the window system delivers them to the bubble's widget.
+void Click(PermissionPromptBubbleBaseView* bubble, const std::u16string& label) {
+  views::Widget* widget = bubble->GetWidget();
+  auto* button = FindView<views::MdTextButton>(widget->GetRootView(), label);
+  ASSERT_TRUE(button) << "no button " << base::UTF16ToUTF8(label);
+  const gfx::Point center = button->GetBoundsInRootView().CenterPoint();
+  ui::MouseEvent press(ui::EventType::kMousePressed, center, ui::EF_LEFT_MOUSE_BUTTON);
+  widget->OnMouseEvent(&press);
+  ui::MouseEvent release(ui::EventType::kMouseReleased, center, ui::EF_LEFT_MOUSE_BUTTON);
+  widget->OnMouseEvent(&release);
+}
+
+// The window as drawn, with its open bubbles over it, written to a PNG.
+void DrawWindow(Browser* browser, const std::string& name) {
+  views::Widget* window = WindowOf(browser);
+  window->LayoutRootViewIfNecessary();
+  std::unique_ptr<gfx::Canvas> canvas = window->Paint();
+  ASSERT_TRUE(canvas);
+  for (views::Widget* child : window->GetOpenChildWidgets()) {
+    if (!child->IsVisible()) {
+      continue;
+    }
+    std::unique_ptr<gfx::Canvas> over = child->Paint();
+    const gfx::Rect b = child->GetWindowBoundsInScreen();
+    const gfx::Rect w = window->GetWindowBoundsInScreen();
+    const gfx::Rect at(b.x() - w.x(), b.y() - w.y(), b.width(), b.height());
+    canvas->DrawShadow(at, 8, 12, {0, 4}, 0x60000000);
+    canvas->DrawCanvas(*over, at.origin());
+  }
+  const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
+  ASSERT_TRUE(base::CreateDirectory(dir));
+  ASSERT_TRUE(canvas->WriteToPng(dir.AppendASCII(name)));
+}
+
 class LoadWaiter : public content::WebContentsObserver {
  public:
   explicit LoadWaiter(content::WebContents* tab) : content::WebContentsObserver(tab) {}
@@ -177,6 +292,7 @@ class PermissionPromptEndToEndTest : public testing::Test {
     position->longitude = 13.25;
     position->accuracy = 20;
     content::GeolocationServiceImpl::SetPositionOverride(std::move(position));
+    views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
     StartProfile();
   }
 
@@ -186,6 +302,7 @@ class PermissionPromptEndToEndTest : public testing::Test {
     StopProfile();
     content::RenderProcessHost::RegisterRendererFactory({});
     task_environment_.RunUntilIdle();
+    views::Widget::SetColorMixerHook(nullptr);
   }
 
   static std::unique_ptr<net::test_server::HttpResponse> Serve(
@@ -208,6 +325,8 @@ class PermissionPromptEndToEndTest : public testing::Test {
   }
   // ... and shuts down, writing its preference file.
   void StopProfile() {
+    BrowserList::GetInstance()->CloseAllBrowsersNow();
+    task_environment_.RunUntilIdle();
     tabs_.clear();
     profile_.reset();
     task_environment_.RunUntilIdle();
@@ -221,6 +340,17 @@ class PermissionPromptEndToEndTest : public testing::Test {
     tab->GetController().LoadURL(server_.GetURL(host, "/"));
     waiter.Wait();
     return tab;
+  }
+  // A shown window of the product with one tab per host, the last active.
+  Browser* OpenWindow(std::initializer_list<const char*> hosts) {
+    Browser* browser = Browser::Create(Browser::CreateParams(profile_.get(), true));
+    for (const char* host : hosts) {
+      content::WebContents* tab = browser->AddTabAt(server_.GetURL(host, "/"), -1, true);
+      LoadWaiter waiter(tab);
+      waiter.Wait();
+    }
+    browser->window()->Show();
+    return browser;
   }
   void CloseTab(content::WebContents* tab) {
     std::erase_if(tabs_, [tab](const auto& owned) { return owned.get() == tab; });
@@ -239,6 +369,8 @@ class PermissionPromptEndToEndTest : public testing::Test {
   base::test::TaskEnvironment task_environment_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
   ScopedZelkoBrowserProcess process_;
+  // Windows are the product's, drawn by its views.
+  ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};
   ZelkoContentRendererClient renderer_client_;
   net::test_server::EmbeddedTestServer server_;
   std::unique_ptr<ProfileImpl> profile_;
@@ -411,6 +543,176 @@ TEST_F(PermissionPromptEndToEndTest, AWalletPageGetsOnePromptForThreeAccountsThe
   EXPECT_EQ(ZelkoWalletPermissionContext::GetAllowedAccounts(mojom::CoinType::kSol,
                                                              tab->GetPrimaryMainFrame(), {solana}),
             std::vector<std::string>{});
+}
+
+
+TEST_F(PermissionPromptEndToEndTest, ThePromptShowsInTheTabsWindowAndTheUsersClickDecides) {
+  Browser* browser = OpenWindow({"maps.localhost"});
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  BrowserView* window = BrowserView::GetBrowserViewForWidget(WindowOf(browser));
+  ASSERT_TRUE(window);
+
+  // 1. The page asks for its location: the bubble opens over the window,
+  // hanging from the address field, naming the site.
+  PendingScript position(tab, kGetPosition);
+  WaitForPrompt(tab);
+  PermissionPromptBubbleBaseView* bubble = OpenBubble(browser);
+  ASSERT_TRUE(bubble);
+  EXPECT_EQ(bubble->GetClassMetaData(), PermissionPromptBubbleOneOriginView::MetaData());
+  EXPECT_EQ(bubble->browser(), browser);
+  EXPECT_EQ(bubble->GetWidget()->parent(), WindowOf(browser));
+  EXPECT_TRUE(bubble->GetWidget()->IsVisible());
+  views::View* address = window->toolbar()->location_bar();
+  EXPECT_EQ(bubble->GetAnchorView(), address);
+  const gfx::Rect at = bubble->GetWidget()->GetWindowBoundsInScreen();
+  EXPECT_EQ(at.y(), address->GetBoundsInScreen().bottom());
+  EXPECT_EQ(at.x(), address->GetBoundsInScreen().x());
+  EXPECT_TRUE(WindowOf(browser)->GetWindowBoundsInScreen().Contains(at));
+  EXPECT_EQ(bubble->GetTitle(), u"maps.localhost wants to");
+  // The product's controls are in it: the user keeps the grant for ever.
+  auto* lifetime = FindView<PermissionLifetimeCombobox>(bubble);
+  ASSERT_TRUE(lifetime);
+  lifetime->SelectByUser(IndexOf(std::nullopt));
+  DrawWindow(browser, "permission_prompt_in_window.png");
+
+  // A click at once is taken for one meant for the page: nothing happens.
+  Click(bubble, u"Allow");
+  EXPECT_EQ(OpenBubble(browser), bubble);
+  EXPECT_FALSE(position.IsReady());
+  task_environment_.FastForwardBy(base::Seconds(1));
+  Click(bubble, u"Allow");
+  EXPECT_FALSE(OpenBubble(browser));
+  EXPECT_EQ(position.Take(), "position 52.5,13.25");
+  EXPECT_EQ(Setting("maps.localhost", ContentSettingsType::GEOLOCATION), CONTENT_SETTING_ALLOW);
+  EXPECT_EQ(Run(tab, kQueryGeolocation), "granted");
+
+  // 2. Notifications: the user blocks them, for as long as the list
+  // offers first (until the site's pages are closed).
+  PendingScript notifications(tab, "Notification.requestPermission()");
+  WaitForPrompt(tab);
+  bubble = OpenBubble(browser);
+  ASSERT_TRUE(bubble);
+  ASSERT_TRUE(FindView<PermissionLifetimeCombobox>(bubble));
+  EXPECT_EQ(FindView<PermissionLifetimeCombobox>(bubble)->GetSelectedIndex(),
+            std::optional<size_t>(IndexOf(base::TimeDelta())));
+  task_environment_.FastForwardBy(base::Seconds(1));
+  Click(bubble, u"Block");
+  EXPECT_EQ(notifications.Take(), "denied");
+  EXPECT_FALSE(OpenBubble(browser));
+  EXPECT_EQ(Setting("maps.localhost", ContentSettingsType::NOTIFICATIONS), CONTENT_SETTING_BLOCK);
+
+  // 3. The grant for ever outlives the browser, and a week: the page
+  // gets its position without a question. The block ended with the
+  // browser: the page may ask again.
+  StopProfile();
+  task_environment_.AdvanceClock(base::Days(7));
+  StartProfile();
+  EXPECT_EQ(Setting("maps.localhost", ContentSettingsType::GEOLOCATION), CONTENT_SETTING_ALLOW);
+  Browser* again = OpenWindow({"maps.localhost"});
+  content::WebContents* later = again->tab_strip_model()->GetActiveWebContents();
+  EXPECT_EQ(Run(later, kGetPosition), "position 52.5,13.25");
+  EXPECT_FALSE(OpenBubble(again));
+  EXPECT_EQ(Run(later, "Notification.permission"), "default");
+}
+
+TEST_F(PermissionPromptEndToEndTest, ABubbleShowsOnlyWithItsTabAndEndsWithTabAndWindow) {
+  Browser* browser = OpenWindow({"maps.localhost", "news.localhost"});
+  TabStripModel* tabs = browser->tab_strip_model();
+  content::WebContents* maps = tabs->GetWebContentsAt(0);
+  ASSERT_EQ(tabs->GetActiveWebContents(), tabs->GetWebContentsAt(1));
+
+  // A tab in the background asks: its bubble waits for the tab.
+  PendingScript asked(maps, kGetPosition);
+  WaitForPrompt(maps);
+  EXPECT_FALSE(OpenBubble(browser));
+  tabs->ActivateTabAt(0);
+  PermissionPromptBubbleBaseView* bubble = OpenBubble(browser);
+  ASSERT_TRUE(bubble);
+  EXPECT_TRUE(bubble->GetWidget()->IsVisible());
+  // Another tab comes to the front: the bubble hides, and comes back with
+  // its tab, the same bubble.
+  tabs->ActivateTabAt(1);
+  EXPECT_FALSE(bubble->GetWidget()->IsVisible());
+  tabs->ActivateTabAt(0);
+  EXPECT_EQ(OpenBubble(browser), bubble);
+  EXPECT_TRUE(bubble->GetWidget()->IsVisible());
+
+  // The tab moves to another window, which knows nothing of the question:
+  // it is dismissed, and the page hears no permission.
+  std::unique_ptr<content::WebContents> moved = tabs->DetachWebContentsAtForInsertion(0);
+  Browser* other = Browser::Create(Browser::CreateParams(profile_.get(), true));
+  other->tab_strip_model()->InsertWebContentsAt(0, std::move(moved), TabStripModel::ADD_ACTIVE);
+  other->window()->Show();
+  EXPECT_EQ(asked.Take(), "error 1");
+  EXPECT_FALSE(OpenBubble(browser));
+  EXPECT_FALSE(OpenBubble(other));
+  EXPECT_EQ(Setting("maps.localhost", ContentSettingsType::GEOLOCATION), CONTENT_SETTING_ASK);
+  // ... and when it asks again there, the bubble is that window's.
+  PendingScript again(maps, kGetPosition);
+  WaitForPrompt(maps);
+  ASSERT_TRUE(OpenBubble(other));
+  EXPECT_EQ(OpenBubble(other)->browser(), other);
+
+  // The window closes with the bubble open: the question ends unanswered.
+  content::WebContents* news = tabs->GetActiveWebContents();
+  PendingScript closing(news, "Notification.requestPermission()");
+  WaitForPrompt(news);
+  ASSERT_TRUE(OpenBubble(browser));
+  other->window()->Close();
+  browser->window()->Close();
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(BrowserList::GetInstance()->empty());
+  EXPECT_EQ(Setting("news.localhost", ContentSettingsType::NOTIFICATIONS), CONTENT_SETTING_ASK);
+}
+
+TEST_F(PermissionPromptEndToEndTest, AnEmbeddedSitesStorageQuestionNamesBothSites) {
+  Browser* browser = OpenWindow({"news.localhost"});
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  const GURL page = server_.GetURL("news.localhost", "/");
+  struct Case {
+    const char* requesting;
+    bool two_origins;
+  } cases[] = {
+      {"http://comments.localhost/", true},
+      // The page's own origin: one site, one name.
+      {nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.requesting ? c.requesting : "the page");
+    permissions::PermissionRequestData data;
+    data.request_type = permissions::RequestType::kStorageAccess;
+    data.requesting_origin = c.requesting ? GURL(c.requesting) : page.DeprecatedGetOriginAsURL();
+    data.embedding_origin = page.DeprecatedGetOriginAsURL();
+    base::test::TestFuture<ContentSetting, bool, bool> decided;
+    PermissionRequestManager::FromWebContents(tab)->AddRequest(
+        std::make_unique<permissions::PermissionRequest>(data, decided.GetCallback(),
+                                                         base::OnceClosure()));
+    WaitForPrompt(tab);
+    PermissionPromptBubbleBaseView* bubble = OpenBubble(browser);
+    ASSERT_TRUE(bubble);
+    if (c.two_origins) {
+      ASSERT_EQ(bubble->GetClassMetaData(), PermissionPromptBubbleTwoOriginView::MetaData());
+      auto* two = static_cast<PermissionPromptBubbleTwoOriginView*>(bubble);
+      EXPECT_EQ(two->requesting_host(), u"comments.localhost");
+      EXPECT_EQ(two->embedding_host(), u"news.localhost");
+      EXPECT_NE(bubble->GetTitle().find(u"comments.localhost"), std::u16string::npos);
+      EXPECT_NE(two->description()->GetText().find(u"news.localhost"), std::u16string::npos);
+      // The product's lifetime row is there, and the bubble is as wide as
+      // both its own width and the row need.
+      auto* lifetime = FindView<PermissionLifetimeCombobox>(bubble);
+      ASSERT_TRUE(lifetime);
+      EXPECT_GE(bubble->fixed_width(), PermissionPromptBubbleTwoOriginView::kTwoOriginBubbleWidth);
+      EXPECT_GE(bubble->fixed_width(), lifetime->parent()->GetPreferredSize().width() +
+                                           bubble->margins().left() + bubble->margins().right());
+      DrawWindow(browser, "permission_prompt_two_origin.png");
+    } else {
+      EXPECT_EQ(bubble->GetClassMetaData(), PermissionPromptBubbleOneOriginView::MetaData());
+    }
+    task_environment_.FastForwardBy(base::Seconds(1));
+    Click(bubble, u"Block");
+    EXPECT_EQ(std::get<0>(decided.Take()), CONTENT_SETTING_BLOCK);
+    EXPECT_FALSE(OpenBubble(browser));
+  }
 }
 
 }  // namespace

@@ -201,15 +201,7 @@ void RenderViewContextMenu::ExecuteCommand(int command_id, int event_flags) {
 
 // static
 Browser* RenderViewContextMenu::FindBrowserWithTab(const content::WebContents* contents) {
-  if (!contents) {
-    return nullptr;
-  }
-  for (Browser* browser : BrowserList::GetInstance()->browsers()) {
-    if (browser->tab_strip_model()->GetIndexOfWebContents(contents) != TabStripModel::kNoTab) {
-      return browser;
-    }
-  }
-  return nullptr;
+  return ::FindBrowserWithTab(contents);
 }
 
 void RenderViewContextMenu::OpenURLInNewTab(const GURL& url) {

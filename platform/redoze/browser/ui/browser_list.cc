@@ -8,6 +8,7 @@
 #include "base/task/sequenced_task_runner.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/tab_strip_model.h"
 
 BrowserList* BrowserList::GetInstance() {
   static BrowserList* instance = new BrowserList();
@@ -113,4 +114,16 @@ std::vector<Browser*> FindAllTabbedBrowsersWithProfile(Profile* profile) {
     }
   }
   return found;
+}
+
+Browser* FindBrowserWithTab(const content::WebContents* contents) {
+  if (!contents) {
+    return nullptr;
+  }
+  for (Browser* browser : BrowserList::GetInstance()->browsers()) {
+    if (browser->tab_strip_model()->GetIndexOfWebContents(contents) != TabStripModel::kNoTab) {
+      return browser;
+    }
+  }
+  return nullptr;
 }

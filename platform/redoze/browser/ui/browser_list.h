@@ -18,6 +18,10 @@
 class Browser;
 class Profile;
 
+namespace content {
+class WebContents;
+}
+
 class BrowserList {
  public:
   static BrowserList* GetInstance();
@@ -66,6 +70,9 @@ class BrowserList {
   std::vector<std::unique_ptr<Browser>> closed_now_;
   base::ObserverList<BrowserListObserver> observers_;
 };
+
+// The window whose tab strip holds `contents`; null for a tab of none.
+Browser* FindBrowserWithTab(const content::WebContents* contents);
 
 // The tabbed windows of `profile` (not its off-the-record ones), in order.
 std::vector<Browser*> FindAllTabbedBrowsersWithProfile(Profile* profile);

@@ -8,10 +8,15 @@
 #include <optional>
 #include <string>
 
+#include "components/permissions/permission_prompt.h"
 #include "ui/base/accelerators/accelerator.h"
 
 class Browser;
 class BrowserWindowFactory;
+
+namespace content {
+class WebContents;
+}
 class LocationBar;
 
 namespace views {
@@ -47,6 +52,12 @@ class BrowserWindow {
   // The top level of the window's view tree (class names and bounds, laid
   // out), for logs; empty for a window without views.
   virtual std::string DescribeViewTree() { return {}; }
+  // The view of the permission prompt that `web_contents`, a tab of this
+  // window, starts; null shows nothing (a window without views).
+  virtual std::unique_ptr<permissions::PermissionPrompt> CreatePermissionPrompt(
+      content::WebContents* web_contents, permissions::PermissionPrompt::Delegate* delegate) {
+    return nullptr;
+  }
   // Whether the toolbar shows the wallet button.
   virtual bool IsToolbarShowingWalletButton() const { return false; }
 

@@ -1,11 +1,15 @@
 #include "redoze/browser/ui/tab_helpers.h"
 
+#include "base/functional/bind.h"
 #include "components/durezevi_content_settings/browser/page_specific_content_settings.h"
 #include "components/infobars/content/content_infobar_manager.h"
 #include "components/permissions/permission_request_manager.h"
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/common/content_client.h"
 #include "redoze/browser/history/history_tab_helper.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/tab_load_metrics.h"
 
 // static
@@ -15,6 +19,18 @@ void TabHelpers::AttachTabHelpers(content::WebContents* web_contents) {
   HistoryTabHelper::CreateForWebContents(web_contents);
   content_settings::PageSpecificContentSettings::CreateForWebContents(web_contents);
   permissions::PermissionRequestManager::CreateForWebContents(web_contents);
+  // A prompt shows in the window that holds the tab when it starts; a tab
+  // of no window (or of one without views) keeps its questions open until
+  // the browser's code answers them.
+  permissions::PermissionRequestManager::FromWebContents(web_contents)
+      ->set_prompt_factory(base::BindRepeating(
+          [](content::WebContents* contents, permissions::PermissionPrompt::Delegate* delegate)
+              -> std::unique_ptr<permissions::PermissionPrompt> {
+            Browser* browser = FindBrowserWithTab(contents);
+            return browser && browser->window()
+                       ? browser->window()->CreatePermissionPrompt(contents, delegate)
+                       : nullptr;
+          }));
   TabLoadMetrics::CreateForWebContents(web_contents);
   content::ContentClient* client = content::GetContentClient();
   if (client && client->browser()) {

@@ -15,6 +15,7 @@
 #include "redoze/browser/ui/views/frame/browser_view_layout.h"
 #include "redoze/browser/ui/views/frame/contents_web_view.h"
 #include "redoze/browser/ui/views/infobars/infobar_container_view.h"
+#include "redoze/browser/ui/views/permissions/permission_prompt_impl.h"
 #include "redoze/browser/ui/views/side_panel/side_panel.h"
 #include "redoze/browser/ui/views/tabs/tab_strip_region_view.h"
 #include "redoze/browser/ui/views/toolbar/toolbar_view.h"
@@ -289,6 +290,15 @@ void BrowserView::FrameClosing() {
   }
   frame_closed_ = true;
   HeadlessBrowserWindow::Close();
+}
+
+std::unique_ptr<permissions::PermissionPrompt> BrowserView::CreatePermissionPrompt(
+    content::WebContents* web_contents, permissions::PermissionPrompt::Delegate* delegate) {
+  if (!frame_ || frame_closed_ || !web_contents || !delegate ||
+      browser_->tab_strip_model()->GetIndexOfWebContents(web_contents) == TabStripModel::kNoTab) {
+    return nullptr;
+  }
+  return std::make_unique<PermissionPromptImpl>(this, web_contents, delegate);
 }
 
 views::Widget* BrowserView::GetWidget() {

@@ -139,6 +139,10 @@ class BrowserView : public views::View,
   std::optional<ui::Accelerator> GetAcceleratorForCommandId(int command_id) const override;
   void InitSidebar() override {}
   std::string DescribeViewTree() override;
+  // The prompt's bubble, over this window at its location bar.
+  std::unique_ptr<permissions::PermissionPrompt> CreatePermissionPrompt(
+      content::WebContents* web_contents,
+      permissions::PermissionPrompt::Delegate* delegate) override;
 
   // TabStripModelObserver:
   void OnTabStripModelChanged(TabStripModel* tab_strip_model, const TabStripModelChange& change,

@@ -1,5 +1,6 @@
 #include "redoze/browser/ui/views/permissions/permission_prompt_bubble_base_view.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -8,7 +9,9 @@
 #include "components/permissions/permission_request.h"
 #include "ui/views/controls/label.h"
 #include "ui/views/layout/box_layout.h"
+#include "ui/views/widget/widget.h"
 #include "url/gurl.h"
+#include "url/origin.h"
 
 namespace {
 
@@ -97,6 +100,17 @@ void PermissionPromptBubbleBaseView::UpdateAnchorPosition() {
   }
 }
 
+void PermissionPromptBubbleBaseView::CloseWithoutAnswer() {
+  answered_ = true;
+  delegate_.reset();
+  // Inside its own button's handler the dialog closes itself, with its
+  // reason, once the handler returns.
+  views::Widget* widget = GetWidget();
+  if (widget && !is_done()) {
+    widget->Close();
+  }
+}
+
 void PermissionPromptBubbleBaseView::OnAccepted() {
   answered_ = true;
   if (auto* delegate = prompt_delegate()) {
@@ -142,7 +156,48 @@ PermissionPromptBubbleOneOriginView::PermissionPromptBubbleOneOriginView(
 
 PermissionPromptBubbleOneOriginView::~PermissionPromptBubbleOneOriginView() = default;
 
+// static
+bool PermissionPromptBubbleTwoOriginView::ShouldShowFor(
+    const std::vector<permissions::PermissionRequest*>& requests) {
+  if (requests.size() != 1) {
+    return false;
+  }
+  const permissions::PermissionRequest& request = *requests.front();
+  const GURL& embedding = request.embedding_origin();
+  return request.request_type() == permissions::RequestType::kStorageAccess &&
+         embedding.is_valid() && !embedding.host().empty() &&
+         url::Origin::Create(embedding) != url::Origin::Create(request.requesting_origin());
+}
+
+PermissionPromptBubbleTwoOriginView::PermissionPromptBubbleTwoOriginView(
+    Browser* browser, base::WeakPtr<permissions::PermissionPrompt::Delegate> delegate,
+    views::View* anchor_view)
+    : PermissionPromptBubbleBaseView(browser, delegate, anchor_view) {
+  permissions::PermissionPrompt::Delegate* prompt = prompt_delegate();
+  const std::vector<permissions::PermissionRequest*> requests =
+      prompt ? prompt->Requests() : std::vector<permissions::PermissionRequest*>();
+  if (!requests.empty()) {
+    requesting_host_ = base::UTF8ToUTF16(requests.front()->requesting_origin().host());
+    embedding_host_ = base::UTF8ToUTF16(requests.front()->embedding_origin().host());
+  }
+  SetTitle(requesting_host_ + u" wants to use its cookies");
+  description_ = AddChildView(std::make_unique<views::Label>(
+      u"You are on " + embedding_host_ + u". Allowing lets " + requesting_host_ +
+      u" know it is you here; without it, that site sees a stranger."));
+  description_->SetMultiLine(true);
+  description_->SetMaximumWidth(kTwoOriginBubbleWidth - margins().left() - margins().right());
+  description_->SetHorizontalAlignment(gfx::Canvas::TEXT_ALIGN_LEFT);
+  CreatePermissionButtons(u"Allow");
+  // Two host names to show: never narrower than its own width,
+  // nor than what the buttons' extensions asked for.
+  set_fixed_width(std::max(kTwoOriginBubbleWidth, fixed_width()));
+}
+
+PermissionPromptBubbleTwoOriginView::~PermissionPromptBubbleTwoOriginView() = default;
+
 BEGIN_METADATA(PermissionPromptBubbleBaseView,
                "redoze/browser/ui/views/permissions/permission_prompt_bubble_base_view")
 BEGIN_METADATA(PermissionPromptBubbleOneOriginView,
+               "redoze/browser/ui/views/permissions/permission_prompt_bubble_base_view")
+BEGIN_METADATA(PermissionPromptBubbleTwoOriginView,
                "redoze/browser/ui/views/permissions/permission_prompt_bubble_base_view")

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/memory/weak_ptr.h"
 #include "components/permissions/permission_prompt.h"
@@ -24,6 +25,10 @@
 #include "ui/views/window/dialog_delegate.h"
 
 class Browser;
+
+namespace views {
+class Label;
+}
 
 class PermissionPromptBubbleBaseView : public views::BubbleDialogDelegateView {
   METADATA_HEADER(PermissionPromptBubbleBaseView, views::BubbleDialogDelegateView)
@@ -65,6 +70,11 @@ class PermissionPromptBubbleBaseView : public views::BubbleDialogDelegateView {
   // Moves the bubble back to its anchor (after its size changed).
   void UpdateAnchorPosition();
 
+  // The prompt ended without this bubble (the page went, or another view
+  // answered it): the bubble forgets its delegate and closes, telling it
+  // nothing more.
+  void CloseWithoutAnswer();
+
  protected:
   // The platform's buttons (Allow, Block), then the embedder's additions.
   // `allow_always_text` labels the button that allows on every visit.
@@ -93,6 +103,36 @@ class PermissionPromptBubbleOneOriginView : public PermissionPromptBubbleBaseVie
       Browser* browser, base::WeakPtr<permissions::PermissionPrompt::Delegate> delegate,
       views::View* anchor_view);
   ~PermissionPromptBubbleOneOriginView() override;
+};
+
+// The bubble for a request that an embedded site makes on the page of
+// another (storage access): the title names the embedded site, the line
+// under it the page's, so the user sees whose data joins which page.
+class PermissionPromptBubbleTwoOriginView : public PermissionPromptBubbleBaseView {
+  METADATA_HEADER(PermissionPromptBubbleTwoOriginView, PermissionPromptBubbleBaseView)
+
+ public:
+  // Wider than a one-origin bubble: it names two sites.
+  static constexpr int kTwoOriginBubbleWidth = 400;
+
+  // Whether the prompt of `requests` names two origins: a single request
+  // of an embedded site on a page of another.
+  static bool ShouldShowFor(const std::vector<permissions::PermissionRequest*>& requests);
+
+  PermissionPromptBubbleTwoOriginView(
+      Browser* browser, base::WeakPtr<permissions::PermissionPrompt::Delegate> delegate,
+      views::View* anchor_view);
+  ~PermissionPromptBubbleTwoOriginView() override;
+
+  const std::u16string& requesting_host() const { return requesting_host_; }
+  const std::u16string& embedding_host() const { return embedding_host_; }
+  // The line that names the page's site.
+  views::Label* description() const { return description_; }
+
+ private:
+  views::Label* description_ = nullptr;
+  std::u16string requesting_host_;
+  std::u16string embedding_host_;
 };
 
 #endif  // REDOZE_BROWSER_UI_VIEWS_PERMISSIONS_PERMISSION_PROMPT_BUBBLE_BASE_VIEW_H_
