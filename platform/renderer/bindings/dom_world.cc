@@ -11,6 +11,8 @@
 #include <js/PropertySpec.h>
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "base/functional/bind.h"
@@ -468,6 +470,36 @@ bool TagName(JSContext* cx, unsigned argc, JS::Value* vp) {
   return element && ReturnString(cx, args, base::ToUpperASCII(element->tag_name()));
 }
 
+std::optional<int32_t> ParseHtmlInteger(const std::string* text) {
+  if (!text) {
+    return std::nullopt;
+  }
+  size_t i = 0;
+  while (i < text->size() && base::IsAsciiWhitespace((*text)[i])) {
+    ++i;
+  }
+  bool negative = false;
+  if (i < text->size() && ((*text)[i] == '-' || (*text)[i] == '+')) {
+    negative = (*text)[i] == '-';
+    ++i;
+  }
+  if (i == text->size() || !base::IsAsciiDigit((*text)[i])) {
+    return std::nullopt;
+  }
+  int64_t value = 0;
+  for (; i < text->size() && base::IsAsciiDigit((*text)[i]); ++i) {
+    value = value * 10 + ((*text)[i] - '0');
+    if (value > (int64_t{1} << 31)) {
+      return std::nullopt;
+    }
+  }
+  value = negative ? -value : value;
+  if (value > INT32_MAX || value < INT32_MIN) {
+    return std::nullopt;
+  }
+  return static_cast<int32_t>(value);
+}
+
 bool AttributeGetter(JSContext* cx, JS::CallArgs& args, const char* name) {
   dom::Element* element = ThisElement(cx, args);
   if (!element) {
@@ -491,37 +523,72 @@ bool AttributeSetter(JSContext* cx, JS::CallArgs& args, const char* name) {
   return true;
 }
 
-bool GetId(JSContext* cx, unsigned argc, JS::Value* vp) {
+// Reflected content attributes, instantiated by the generated tables for
+// each [Reflect] member: `kName` is the content attribute.
+template <const char* kName>
+bool ReflectedStringGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  return AttributeGetter(cx, args, "id");
+  return AttributeGetter(cx, args, kName);
 }
-bool SetId(JSContext* cx, unsigned argc, JS::Value* vp) {
+template <const char* kName>
+bool ReflectedStringSetter(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  return AttributeSetter(cx, args, "id");
+  return AttributeSetter(cx, args, kName);
 }
-bool GetClassName(JSContext* cx, unsigned argc, JS::Value* vp) {
+// A boolean attribute is true while present, whatever its value.
+template <const char* kName>
+bool ReflectedBooleanGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  return AttributeGetter(cx, args, "class");
+  dom::Element* element = ThisElement(cx, args);
+  if (!element) {
+    return false;
+  }
+  args.rval().setBoolean(element->GetAttribute(kName) != nullptr);
+  return true;
 }
-bool SetClassName(JSContext* cx, unsigned argc, JS::Value* vp) {
+template <const char* kName>
+bool ReflectedBooleanSetter(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  return AttributeSetter(cx, args, "class");
+  dom::Element* element = ThisElement(cx, args);
+  if (!element) {
+    return false;
+  }
+  if (JS::ToBoolean(args.get(0))) {
+    element->SetAttribute(kName, "");
+  } else {
+    element->RemoveAttribute(kName);
+  }
+  args.rval().setUndefined();
+  return true;
 }
-bool GetSrc(JSContext* cx, unsigned argc, JS::Value* vp) {
+// A long attribute reads as the integer its value starts with (after
+// white space, an optional sign and digits), 0 when there is none or it
+// leaves the range of a long.
+template <const char* kName>
+bool ReflectedLongGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  return AttributeGetter(cx, args, "src");
+  dom::Element* element = ThisElement(cx, args);
+  if (!element) {
+    return false;
+  }
+  args.rval().setInt32(ParseHtmlInteger(element->GetAttribute(kName)).value_or(0));
+  return true;
 }
-bool SetSrc(JSContext* cx, unsigned argc, JS::Value* vp) {
+template <const char* kName>
+bool ReflectedLongSetter(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  return AttributeSetter(cx, args, "src");
-}
-bool GetHref(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  return AttributeGetter(cx, args, "href");
-}
-bool SetHref(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  return AttributeSetter(cx, args, "href");
+  dom::Element* element = ThisElement(cx, args);
+  if (!element) {
+    return false;
+  }
+  std::optional<int32_t> value =
+      idl::ToInteger<int32_t>(cx, args.get(0), idl::IntegerConversion::kWrap, kName);
+  if (!value) {
+    return false;
+  }
+  element->SetAttribute(kName, std::to_string(*value));
+  args.rval().setUndefined();
+  return true;
 }
 
 bool GetAttribute(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -1618,68 +1685,6 @@ bool ClearTimeout(JSContext* cx, unsigned argc, JS::Value* vp) {
   return true;
 }
 
-const JSPropertySpec kNodeProperties[] = {
-    JS_PSG("nodeType", NodeType, JSPROP_ENUMERATE),
-    JS_PSG("nodeName", NodeName, JSPROP_ENUMERATE),
-    JS_PSG("parentNode", RelatedNodeGetter<ParentOf>, JSPROP_ENUMERATE),
-    JS_PSG("parentElement", RelatedNodeGetter<ParentElementOf>, JSPROP_ENUMERATE),
-    JS_PSG("firstChild", RelatedNodeGetter<FirstChildOf>, JSPROP_ENUMERATE),
-    JS_PSG("lastChild", RelatedNodeGetter<LastChildOf>, JSPROP_ENUMERATE),
-    JS_PSG("nextSibling", RelatedNodeGetter<NextSiblingOf>, JSPROP_ENUMERATE),
-    JS_PSG("previousSibling", RelatedNodeGetter<PreviousSiblingOf>, JSPROP_ENUMERATE),
-    JS_PSG("childNodes", ChildNodes, JSPROP_ENUMERATE),
-    JS_PSG("children", Children, JSPROP_ENUMERATE),
-    JS_PSG("firstElementChild", FirstElementChild, JSPROP_ENUMERATE),
-    JS_PSG("nextElementSibling", NextElementSibling, JSPROP_ENUMERATE),
-    JS_PSG("previousElementSibling", PreviousElementSibling, JSPROP_ENUMERATE),
-    JS_PSG("isConnected", IsConnected, JSPROP_ENUMERATE),
-    JS_PSG("ownerDocument", OwnerDocument, JSPROP_ENUMERATE),
-    JS_PSGS("textContent", GetTextContent, SetTextContent, JSPROP_ENUMERATE),
-    JS_PSG("tagName", TagName, JSPROP_ENUMERATE),
-    JS_PSGS("innerHTML", SerializedHtml<dom::SerializationRoot::kChildrenOnly>, SetInnerHtml,
-            JSPROP_ENUMERATE),
-    JS_PSG("outerHTML", SerializedHtml<dom::SerializationRoot::kIncludeNode>, JSPROP_ENUMERATE),
-    JS_PSGS("id", GetId, SetId, JSPROP_ENUMERATE),
-    JS_PSGS("className", GetClassName, SetClassName, JSPROP_ENUMERATE),
-    JS_PSGS("src", GetSrc, SetSrc, JSPROP_ENUMERATE),
-    JS_PSGS("href", GetHref, SetHref, JSPROP_ENUMERATE),
-    JS_PSG("style", GetStyle, JSPROP_ENUMERATE),
-    JS_PSG("classList", GetClassList, JSPROP_ENUMERATE),
-    JS_PSG("documentElement", DocumentElement, JSPROP_ENUMERATE),
-    JS_PSG("head", Head, JSPROP_ENUMERATE),
-    JS_PSG("body", Body, JSPROP_ENUMERATE),
-    JS_PSG("readyState", ReadyState, JSPROP_ENUMERATE),
-    JS_PSG("URL", DocumentUrl, JSPROP_ENUMERATE),
-    JS_PSG("defaultView", DefaultView, JSPROP_ENUMERATE),
-    JS_PSGS("adoptedStyleSheets", GetAdoptedStyleSheets, SetAdoptedStyleSheets,
-            JSPROP_ENUMERATE),
-    JS_PS_END};
-
-const JSFunctionSpec kNodeMethods[] = {
-    JS_FN("getAttribute", GetAttribute, 1, JSPROP_ENUMERATE),
-    JS_FN("hasAttribute", HasAttribute, 1, JSPROP_ENUMERATE),
-    JS_FN("setAttribute", SetAttribute, 2, JSPROP_ENUMERATE),
-    JS_FN("removeAttribute", RemoveAttribute, 1, JSPROP_ENUMERATE),
-    JS_FN("appendChild", AppendChild, 1, JSPROP_ENUMERATE),
-    JS_FN("cloneNode", CloneNode, 0, JSPROP_ENUMERATE),
-    JS_FN("createDocumentFragment", CreateDocumentFragment, 0, JSPROP_ENUMERATE),
-    JS_FN("insertBefore", InsertBefore, 2, JSPROP_ENUMERATE),
-    JS_FN("removeChild", RemoveChild, 1, JSPROP_ENUMERATE),
-    JS_FN("remove", Remove, 0, JSPROP_ENUMERATE),
-    JS_FN("contains", Contains, 1, JSPROP_ENUMERATE),
-    JS_FN("querySelector", QuerySelector, 1, JSPROP_ENUMERATE),
-    JS_FN("querySelectorAll", QuerySelectorAll, 1, JSPROP_ENUMERATE),
-    JS_FN("matches", Matches, 1, JSPROP_ENUMERATE),
-    JS_FN("closest", Closest, 1, JSPROP_ENUMERATE),
-    JS_FN("getElementsByClassName", GetElementsByClassName, 1, JSPROP_ENUMERATE),
-    JS_FN("getElementsByTagName", GetElementsByTagName, 1, JSPROP_ENUMERATE),
-    JS_FN("getElementById", GetElementById, 1, JSPROP_ENUMERATE),
-    JS_FN("createElement", CreateElement, 1, JSPROP_ENUMERATE),
-    JS_FN("createTextNode", CreateTextNode, 1, JSPROP_ENUMERATE),
-    JS_FN("addEventListener", AddEventListener, 2, JSPROP_ENUMERATE),
-    JS_FN("removeEventListener", RemoveEventListener, 2, JSPROP_ENUMERATE),
-    JS_FS_END};
-
 const JSPropertySpec kStyleProperties[] = {
     JS_PSGS("cssText", StyleGetCssText, StyleSetCssText, JSPROP_ENUMERATE),
     JS_PSGS("display", StylePropertyGetter<kDisplay>, StylePropertySetter<kDisplay>,
@@ -1773,6 +1778,134 @@ bool WindowDispatchEvent(JSContext* cx, unsigned argc, JS::Value* vp) {
   return true;
 }
 
+// node.dispatchEvent(event): the page's own event object reaches the
+// listeners of its type on the node and, when it bubbles, on each ancestor
+// in turn and the window of a node in the document; false when one of
+// them cancelled it.
+bool NodeDispatchEvent(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  if (!node || !NeedArguments(cx, args, 1, "dispatchEvent")) {
+    return false;
+  }
+  if (!args[0].isObject()) {
+    return ThrowError(cx, JSEXN_TYPEERR,
+                      "Failed to execute 'dispatchEvent': parameter 1 is not of type 'Event'.");
+  }
+  JS::RootedObject event(cx, &args[0].toObject());
+  JS::RootedValue type(cx);
+  JS::RootedValue bubbles(cx);
+  if (!JS_GetProperty(cx, event, "type", &type) || !JS_GetProperty(cx, event, "bubbles", &bubbles)) {
+    return false;
+  }
+  if (!type.isString()) {
+    return ThrowError(cx, JSEXN_TYPEERR,
+                      "Failed to execute 'dispatchEvent': the event has no type.");
+  }
+  const std::string type_text = ToUtf8(cx, type.toString());
+  DomWorld* world = World(cx);
+  // The path is fixed before any listener runs (one may move the node).
+  std::vector<scoped_refptr<dom::Node>> path;
+  for (dom::Node* step = node; step; step = step->parent()) {
+    path.push_back(step);
+    if (!JS::ToBoolean(bubbles)) {
+      break;
+    }
+  }
+  const bool reaches_window =
+      JS::ToBoolean(bubbles) && path.back().get() == world->document();
+  JS::RootedValue target(cx, args.thisv());
+  if (!JS_SetProperty(cx, event, "target", target)) {
+    JS_ClearPendingException(cx);
+  }
+  for (size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() && !reaches_window) {
+      break;
+    }
+    dom::Node* current = i < path.size() ? path[i].get() : nullptr;
+    JSObject* current_wrapper = current ? world->Wrap(current) : world->context()->global();
+    if (!current_wrapper) {
+      return false;
+    }
+    JS::RootedValue current_value(cx, JS::ObjectValue(*current_wrapper));
+    if (!JS_SetProperty(cx, event, "currentTarget", current_value)) {
+      JS_ClearPendingException(cx);
+    }
+    world->DispatchEventObject(current, type_text, event);
+  }
+  JS::RootedValue prevented(cx);
+  if (!JS_GetProperty(cx, event, "defaultPrevented", &prevented)) {
+    return false;
+  }
+  args.rval().setBoolean(!JS::ToBoolean(prevented));
+  return true;
+}
+
+// The interfaces' members, generated from the DOM's IDL files.
+struct InterfaceConstant {
+  const char* name;
+  int32_t value;
+};
+struct InterfaceSpec {
+  const char* name;
+  int parent;  // index in kInterfaces, -1 for none
+  bool exposed;  // has an interface object on the global
+  const JSPropertySpec* properties;
+  const JSFunctionSpec* methods;
+  const InterfaceConstant* constants;
+  const char* const* tags;
+};
+#include "renderer/bindings/dom_interfaces.inc"
+
+bool IllegalConstructor(JSContext* cx, unsigned argc, JS::Value* vp) {
+  return ThrowError(cx, JSEXN_TYPEERR, "Illegal constructor");
+}
+
+bool DefineConstants(JSContext* cx, JS::HandleObject object, const InterfaceConstant* constants) {
+  for (const InterfaceConstant* constant = constants; constant->name; ++constant) {
+    if (!JS_DefineProperty(cx, object, constant->name, constant->value,
+                           JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The interface whose prototype a wrapper of `node` takes.
+int InterfaceOf(const dom::Node& node) {
+  switch (node.type()) {
+    case dom::Node::Type::kDocument:
+      return kDocumentInterface;
+    case dom::Node::Type::kDocumentFragment:
+      return kDocumentFragmentInterface;
+    case dom::Node::Type::kText:
+      return kTextInterface;
+    case dom::Node::Type::kComment:
+      return kCommentInterface;
+    case dom::Node::Type::kElement:
+      break;
+  }
+  // Built once, never freed (a process-wide constant).
+  static const auto* const by_tag = [] {
+    auto* tags = new std::unordered_map<std::string_view, int>();
+    for (size_t i = 0; i < std::size(kInterfaces); ++i) {
+      for (const char* const* tag = kInterfaces[i].tags; *tag; ++tag) {
+        tags->emplace(*tag, static_cast<int>(i));
+      }
+    }
+    return tags;
+  }();
+  const std::string& tag = node.AsElement()->tag_name();
+  auto it = by_tag->find(tag);
+  if (it != by_tag->end()) {
+    return it->second;
+  }
+  // Names with a hyphen are custom elements' (plain HTMLElement); other
+  // unknown names are unknown elements.
+  return tag.find('-') != std::string::npos ? kHTMLElementInterface
+                                            : kHTMLUnknownElementInterface;
+}
+
 const JSFunctionSpec kWindowFunctions[] = {
     JS_FN("getComputedStyle", GetComputedStyle, 1, JSPROP_ENUMERATE),
     JS_FN("setTimeout", SetTimeout, 2, JSPROP_ENUMERATE),
@@ -1828,16 +1961,14 @@ DomWorld::~DomWorld() {
 bool DomWorld::InstallGlobals() {
   JSContext* cx = context_->cx();
   JS::RootedObject global(cx, context_->global());
-  JS::RootedObject node_proto(cx, JS_NewPlainObject(cx));
+  if (!InstallInterfaces()) {
+    return false;
+  }
   JS::RootedObject sheet_proto(cx, JS_NewPlainObject(cx));
-  if (!node_proto || !sheet_proto ||
-      !JS_DefineProperties(cx, node_proto, kNodeProperties) ||
-      !JS_DefineFunctions(cx, node_proto, kNodeMethods) ||
-      !JS_DefineProperties(cx, sheet_proto, kSheetProperties) ||
+  if (!sheet_proto || !JS_DefineProperties(cx, sheet_proto, kSheetProperties) ||
       !JS_DefineFunctions(cx, sheet_proto, kSheetMethods)) {
     return false;
   }
-  node_prototype_ = node_proto;
   sheet_prototype_ = sheet_proto;
   struct Part {
     const char* key;
@@ -1925,6 +2056,57 @@ bool DomWorld::InstallGlobals() {
   return JS_DefineProperty(cx, global, "location", location_value, JSPROP_ENUMERATE);
 }
 
+// Each interface: a prototype inheriting from its parent's (the first
+// from Object.prototype) with the interface's members, and an interface
+// object on the global that pages test with instanceof and extend, but
+// cannot call.
+bool DomWorld::InstallInterfaces() {
+  JSContext* cx = context_->cx();
+  JS::RootedObject global(cx, context_->global());
+  JS::RootedObjectVector constructors(cx);
+  interface_prototypes_.reserve(std::size(kInterfaces));
+  for (const InterfaceSpec& spec : kInterfaces) {
+    JS::RootedObject parent(cx);
+    JS::RootedObject parent_constructor(cx);
+    if (spec.parent >= 0) {
+      parent = interface_prototypes_[spec.parent];
+      parent_constructor = constructors[spec.parent];
+    }
+    JS::RootedObject proto(cx, parent ? JS_NewObjectWithGivenProto(cx, nullptr, parent)
+                                      : JS_NewPlainObject(cx));
+    if (!proto || !JS_DefineProperties(cx, proto, spec.properties) ||
+        !JS_DefineFunctions(cx, proto, spec.methods) ||
+        !DefineConstants(cx, proto, spec.constants)) {
+      return false;
+    }
+    JSFunction* function = JS_NewFunction(cx, IllegalConstructor, 0, JSFUN_CONSTRUCTOR, spec.name);
+    JS::RootedObject constructor(cx, function ? JS_GetFunctionObject(function) : nullptr);
+    if (!constructor ||
+        (parent_constructor && !JS_SetPrototype(cx, constructor, parent_constructor)) ||
+        !JS_LinkConstructorAndPrototype(cx, constructor, proto) ||
+        !DefineConstants(cx, constructor, spec.constants) || !constructors.append(constructor)) {
+      return false;
+    }
+    if (spec.exposed) {
+      JS::RootedValue value(cx, JS::ObjectValue(*constructor));
+      if (!JS_DefineProperty(cx, global, spec.name, value, 0)) {
+        return false;
+      }
+    }
+    interface_prototypes_.emplace_back(proto);
+  }
+  return true;
+}
+
+JSObject* DomWorld::InterfacePrototype(std::string_view name) const {
+  for (size_t i = 0; i < std::size(kInterfaces); ++i) {
+    if (name == kInterfaces[i].name) {
+      return interface_prototypes_[i];
+    }
+  }
+  return nullptr;
+}
+
 JSObject* DomWorld::Wrap(dom::Node* node) {
   if (!node) {
     return nullptr;
@@ -1934,7 +2116,7 @@ JSObject* DomWorld::Wrap(dom::Node* node) {
     return it->second;
   }
   JSContext* cx = context_->cx();
-  JS::RootedObject proto(cx, node_prototype_);
+  JS::RootedObject proto(cx, interface_prototypes_[InterfaceOf(*node)]);
   JS::RootedObject wrapper(cx, JS_NewObjectWithGivenProto(cx, &kNodeClass, proto));
   if (!wrapper) {
     return nullptr;
@@ -1989,7 +2171,9 @@ JSObject* DomWorld::NewMutationObserverObject() {
 }
 
 void DomWorld::Trace(JSTracer* tracer) {
-  JS::TraceEdge(tracer, &node_prototype_, "DomWorld node prototype");
+  for (JS::Heap<JSObject*>& prototype : interface_prototypes_) {
+    JS::TraceEdge(tracer, &prototype, "DomWorld interface prototype");
+  }
   JS::TraceEdge(tracer, &sheet_prototype_, "DomWorld sheet prototype");
   // The wrappers of nodes in the document stay (with what scripts put on
   // them, their listeners among it); the others live only while script

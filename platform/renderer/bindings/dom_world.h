@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -53,9 +54,10 @@ class DomWorld : public ScriptContext::Data,
 
   ScriptContext* context() const { return context_; }
   dom::Document* document() const { return document_.get(); }
-  // The prototype of every node wrapper of this world (where the frame
-  // layer adds element interfaces such as the canvas's).
-  JSObject* node_prototype() const { return node_prototype_; }
+  // The prototype of the DOM interface `name` in this world (where the
+  // frame layer adds members, such as the canvas element's); null for a
+  // name that is no interface.
+  JSObject* InterfacePrototype(std::string_view name) const;
 
   // The wrapper of `node` in this world (created on first use); null for
   // null.
@@ -117,13 +119,15 @@ class DomWorld : public ScriptContext::Data,
   DomWorld(ScriptContext* context, dom::Document* document,
            scoped_refptr<base::SingleThreadTaskRunner> task_runner);
   bool InstallGlobals();
+  bool InstallInterfaces();
   void OnTimer(int32_t id);
   void ScheduleMutationDelivery();
 
   ScriptContext* const context_;
   const scoped_refptr<dom::Document> document_;
   const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
-  JS::Heap<JSObject*> node_prototype_;
+  // By interface, in the order of the generated interface table.
+  std::vector<JS::Heap<JSObject*>> interface_prototypes_;
   JS::Heap<JSObject*> sheet_prototype_;
   std::unordered_map<dom::Node*, JS::Heap<JSObject*>> node_wrappers_;
   std::unordered_map<dom::StyleSheet*, JS::Heap<JSObject*>> sheet_wrappers_;

@@ -865,18 +865,18 @@ bool InstallCanvas(RenderFrame* frame, script::ScriptContext* context) {
   }
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
-  JS::RootedObject node_prototype(cx, world->node_prototype());
+  JS::RootedObject canvas_prototype(cx, world->InterfacePrototype("HTMLCanvasElement"));
   RenderFrame* const f = frame;
   const bool ok =
       InstallContextPrototype(frame, context) &&
-      context->DefineFunction(node_prototype, "getContext", 1,
+      context->DefineFunction(canvas_prototype, "getContext", 1,
                               base::BindRepeating(&GetContext, f)) &&
-      context->DefineFunction(node_prototype, "toDataURL", 0,
+      context->DefineFunction(canvas_prototype, "toDataURL", 0,
                               base::BindRepeating(&ToDataUrl, f)) &&
-      context->DefineAccessor(node_prototype, "width",
+      context->DefineAccessor(canvas_prototype, "width",
                      base::BindRepeating(&Dimension, f, true, false),
                      base::BindRepeating(&Dimension, f, true, true)) &&
-      context->DefineAccessor(node_prototype, "height",
+      context->DefineAccessor(canvas_prototype, "height",
                      base::BindRepeating(&Dimension, f, false, false),
                      base::BindRepeating(&Dimension, f, false, true));
   if (!ok) {
