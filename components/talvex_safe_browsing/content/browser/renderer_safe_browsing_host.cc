@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <utility>
 
 #include "base/functional/bind.h"
@@ -23,6 +24,14 @@ namespace {
 std::set<RendererSafeBrowsingHost*>& LiveHosts() {
   static auto* hosts = new std::set<RendererSafeBrowsingHost*>();
   return *hosts;
+}
+
+// The checkers of loads in flight, on the safe-browsing thread: each goes
+// when its load's pipe closes, or at shutdown.
+std::vector<mojo::SelfOwnedReceiverRef<mojom::SafeBrowsingUrlChecker>>& LiveCheckers() {
+  static auto* checkers =
+      new std::vector<mojo::SelfOwnedReceiverRef<mojom::SafeBrowsingUrlChecker>>();
+  return *checkers;
 }
 
 // Owns one answer the renderer waits for. Dropped unanswered (its checker
@@ -160,6 +169,13 @@ void RendererSafeBrowsingHost::CloseAllForShutdown() {
   for (RendererSafeBrowsingHost* host : hosts) {
     delete host;
   }
+  std::vector<mojo::SelfOwnedReceiverRef<mojom::SafeBrowsingUrlChecker>> checkers;
+  checkers.swap(LiveCheckers());
+  for (auto& checker : checkers) {
+    if (checker) {
+      checker->Close();
+    }
+  }
 }
 
 // static
@@ -215,7 +231,11 @@ void RendererSafeBrowsingHost::CreateCheckerAndCheck(
       std::make_unique<SafeBrowsingUrlCheckerImpl>(std::move(options), delegate_));
   checker->CheckUrl(url, method, std::move(callback));
   if (receiver.is_valid()) {
-    mojo::MakeSelfOwnedReceiver(std::move(checker), std::move(receiver));
+    std::vector<mojo::SelfOwnedReceiverRef<mojom::SafeBrowsingUrlChecker>>& checkers =
+        LiveCheckers();
+    std::erase_if(checkers, [](const auto& checker) { return !checker; });
+    checkers.push_back(mojo::MakeSelfOwnedReceiver<mojom::SafeBrowsingUrlChecker>(
+        std::move(checker), std::move(receiver)));
   }
 }
 

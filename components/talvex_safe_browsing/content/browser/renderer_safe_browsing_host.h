@@ -41,7 +41,8 @@ class RendererSafeBrowsingHost : public mojom::SafeBrowsing {
   RendererSafeBrowsingHost& operator=(const RendererSafeBrowsingHost&) = delete;
   ~RendererSafeBrowsingHost() override;
 
-  // Ends every live host, on the safe-browsing thread. At shutdown the
+  // Ends every live host and every checker of a load in flight, on the
+  // safe-browsing thread. At shutdown the
   // renderers' ends may close after that thread ran its last task: a host
   // left waiting for them would keep the threat lists alive past the end.
   static void CloseAllForShutdown();
