@@ -119,6 +119,10 @@ void ZelkoContentRendererClient::RenderFrameCreated(content::RenderFrame* render
 std::vector<std::unique_ptr<content::URLLoaderThrottle>>
 ZelkoContentRendererClient::CreateURLLoaderThrottles(content::RenderFrame* render_frame,
                                                      const network::ResourceRequest& request) {
+  // Documents of frames are the browser's to check.
+  if (talvex_safe_browsing::RendererURLLoaderThrottle::IsFrameLike(request.resource_type)) {
+    return {};
+  }
   // Each resource asks over its own connection; a browser without safe
   // browsing for this profile closes it, and the resource is not held.
   mojo::PendingRemote<talvex_safe_browsing::mojom::SafeBrowsing> safe_browsing;

@@ -214,6 +214,8 @@ class FetchClient : public mojom::FetchClient {
   void Cancel() { receiver_.reset(); }
 
   // mojom::FetchClient:
+  // The page's script hears of the response alone, wherever it came from.
+  void OnRedirect(const std::string&, int32_t, const std::string&) override {}
   void OnResponse(int32_t status, const std::string& mime_type,
                   const std::map<std::string, std::string>& headers) override {
     JSContext* cx = context_->cx();

@@ -26,6 +26,10 @@
 #include "content/common/frame_network.mojom.h"
 #include "content/common/geolocation.mojom.h"
 #include "net/base/net_errors.h"
+#include "net/url_request/redirect_info.h"
+#include "services/network/public/cpp/url_response_head.h"
+#include "base/memory/weak_ptr.h"
+#include "base/task/single_thread_task_runner.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/receiver_set.h"
 
@@ -53,7 +57,8 @@ class HoldingThrottle : public URLLoaderThrottle {
   void WillStartRequest(network::ResourceRequest*, bool* defer) override { *defer = true; }
 };
 
-// Refuses what its URL says, as the embedder's own checks do.
+// Refuses what its URL says, as the embedder's own checks do, at the
+// start or at a redirect there.
 class RefusingThrottle : public URLLoaderThrottle {
  public:
   void WillStartRequest(network::ResourceRequest* request, bool* defer) override {
@@ -61,6 +66,42 @@ class RefusingThrottle : public URLLoaderThrottle {
       delegate()->CancelWithError(net::ERR_BLOCKED_BY_CLIENT, "refused");
     }
   }
+  void WillRedirectRequest(const net::RedirectInfo& redirect_info,
+                           const network::mojom::URLResponseHead&, bool*) override {
+    if (redirect_info.new_url.path().starts_with("/refused-here")) {
+      delegate()->CancelWithError(net::ERR_BLOCKED_BY_CLIENT, "refused at a redirect");
+    }
+  }
+};
+
+// Holds the response of a URL whose path begins "/held", wherever the load
+// was redirected from, as a check still waiting for its verdict does; a
+// moment later lets it go, or refuses it when the path begins
+// "/held-then-refused".
+class ResponseHoldingThrottle : public URLLoaderThrottle {
+ public:
+  void WillProcessResponse(const GURL& response_url, network::mojom::URLResponseHead* head,
+                           bool* defer) override {
+    if (!response_url.path().starts_with("/held")) {
+      return;
+    }
+    *defer = true;
+    const bool refuse = response_url.path().starts_with("/held-then-refused");
+    base::SingleThreadTaskRunner::GetCurrentDefault()->PostDelayedTask(
+        FROM_HERE,
+        base::BindOnce(&ResponseHoldingThrottle::Decide, weak_factory_.GetWeakPtr(), refuse),
+        base::Milliseconds(20));
+  }
+
+ private:
+  void Decide(bool refuse) {
+    if (refuse) {
+      delegate()->CancelWithError(net::ERR_BLOCKED_BY_CLIENT, "refused after its response");
+    } else {
+      delegate()->Resume();
+    }
+  }
+  base::WeakPtrFactory<ResponseHoldingThrottle> weak_factory_{this};
 };
 
 // Hides ".ad" at document start, as the product's content scripts do; with
@@ -78,6 +119,7 @@ class TestRendererClient : public ContentRendererClient {
       throttles.push_back(std::make_unique<HoldingThrottle>());
     }
     throttles.push_back(std::make_unique<RefusingThrottle>());
+    throttles.push_back(std::make_unique<ResponseHoldingThrottle>());
     return throttles;
   }
   std::atomic<bool> hold_scripts{false};
@@ -92,6 +134,8 @@ class TestNetwork : public mojom::FrameNetwork {
     receivers_.Add(this, std::move(receiver));
   }
   void Serve(const std::string& url, const std::string& body) { bodies_[url] = body; }
+  // A request for `from` is redirected (302) to `to`, which is served.
+  void Redirect(const std::string& from, const std::string& to) { redirects_[from] = to; }
   void Block(const std::string& url) { blocked_.insert(url); }
 
   void OpenWebSocket(const std::string& url, mojo::PendingReceiver<mojom::WebSocketChannel>,
@@ -104,7 +148,12 @@ class TestNetwork : public mojom::FrameNetwork {
       client->OnComplete(net::ERR_BLOCKED_BY_CLIENT);
       return;
     }
-    auto body = bodies_.find(request->url);
+    std::string url = request->url;
+    if (auto redirect = redirects_.find(url); redirect != redirects_.end()) {
+      client->OnRedirect(redirect->second, 302, request->method);
+      url = redirect->second;
+    }
+    auto body = bodies_.find(url);
     client->OnResponse(body == bodies_.end() ? 404 : 200, "text/plain", {});
     if (body != bodies_.end()) {
       client->OnData(body->second);
@@ -129,6 +178,7 @@ class TestNetwork : public mojom::FrameNetwork {
 
  private:
   std::map<std::string, std::string> bodies_;
+  std::map<std::string, std::string> redirects_;
   std::set<std::string> blocked_;
   mojo::ReceiverSet<mojom::FrameNetwork> receivers_;
 };
@@ -600,6 +650,64 @@ TEST_F(RenderFrameTest, WhatTheDocumentLoadsGoesOutOnceEachAndItsElementsHearHow
   }
   // The window's load event comes after every element's.
   EXPECT_TRUE(log.ends_with("window load;")) << log;
+}
+
+// The renderer's throttles see where a load was redirected and its response
+// before the page does: a redirect to a refused URL ends the load (it went
+// out, but the page never hears of its answer), and a held response reaches
+// the page only once the throttle lets it go, or never when the throttle
+// refuses it after all.
+TEST_F(RenderFrameTest, ThrottlesSeeRedirectsAndHoldOrRefuseResponses) {
+  network_.Serve("https://site.test/held.png", "x");
+  network_.Serve("https://site.test/held-then-refused.png", "x");
+  network_.Serve("https://site.test/held-data", "the held body");
+  network_.Serve("https://site.test/held-after-a-move.png", "x");
+  network_.Serve("https://site.test/refused-here-after-a-move.png", "x");
+  network_.Redirect("https://site.test/moves.png", "https://site.test/held-after-a-move.png");
+  network_.Redirect("https://site.test/bounces.png",
+                    "https://site.test/refused-here-after-a-move.png");
+  mojom::FrameLoadReportPtr report = Commit(R"(<html><body data-log="">
+      <img id="held" src="/held.png">
+      <img id="refused-late" src="/held-then-refused.png">
+      <img id="moved" src="/moves.png">
+      <img id="bounced" src="/bounces.png">
+      <script>
+        const log = what => document.body.setAttribute('data-log',
+            document.body.getAttribute('data-log') + what + ';');
+        for (const id of ['held', 'refused-late', 'moved', 'bounced']) {
+          const element = document.getElementById(id);
+          element.addEventListener('load', () => log(id + ' load'));
+          element.addEventListener('error', () => log(id + ' error'));
+        }
+        fetch('/held-data').then(response => response.text())
+            .then(text => log('fetched ' + text), () => log('fetch failed'));
+      </script>
+      </body></html>)");
+  ASSERT_TRUE(report);
+  std::string log;
+  for (const auto& [counter, count] : report->counters) {
+    if (counter.starts_with("data-log=")) {
+      log = counter.substr(std::string_view("data-log=").size());
+    }
+  }
+  for (const char* event : {"held load;", "refused-late error;", "moved load;",
+                            "bounced error;", "fetched the held body;"}) {
+    EXPECT_NE(log.find(event), std::string::npos) << event << " in " << log;
+  }
+  for (const char* event : {"held error;", "refused-late load;", "moved error;",
+                            "bounced load;", "fetch failed;"}) {
+    EXPECT_EQ(log.find(event), std::string::npos) << event << " in " << log;
+  }
+  // Each went out once; nothing was refused before it did.
+  std::vector<std::string> requested = network_.Requested();
+  for (const char* url : {"https://site.test/held.png", "https://site.test/held-then-refused.png",
+                          "https://site.test/moves.png", "https://site.test/bounces.png",
+                          "https://site.test/held-data"}) {
+    EXPECT_EQ(1, std::count_if(requested.begin(), requested.end(),
+                               [url](const std::string& line) { return line.ends_with(url); }))
+        << url;
+  }
+  EXPECT_TRUE(network_.refused.empty());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "renderer/frame/resource_fetcher.h"
 
 #include <algorithm>
+#include <deque>
+#include <string>
 #include <utility>
 
 #include "base/functional/bind.h"
@@ -10,18 +12,27 @@
 #include "content/public/renderer/content_renderer_client.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "net/base/net_errors.h"
+#include "net/http/http_response_headers.h"
+#include "net/url_request/redirect_info.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
+#include "renderer/frame/url_loader_throttle_steps.h"
 #include "services/network/public/cpp/resource_request.h"
+#include "services/network/public/cpp/url_response_head.h"
 
 namespace content {
 
 // One load between the page and the browser: it relays the browser's
 // answer to the page's client, or gathers the whole body for a callback.
+// With throttles, each redirect and the response head pass their steps
+// first; what the browser sends meanwhile waits here, in order.
 class ResourceFetcher::PendingLoad : public mojom::FetchClient {
  public:
   PendingLoad(ResourceFetcher* fetcher, Request request, Awaited awaited)
-      : fetcher_(fetcher), request_(std::move(request)), awaited_(awaited) {}
+      : fetcher_(fetcher),
+        request_(std::move(request)),
+        awaited_(awaited),
+        current_url_(request_.url) {}
   PendingLoad(const PendingLoad&) = delete;
   PendingLoad& operator=(const PendingLoad&) = delete;
   ~PendingLoad() override {
@@ -37,6 +48,12 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
         base::BindOnce(&PendingLoad::End, base::Unretained(this), net::ERR_ABORTED));
   }
   void SetDone(base::OnceCallback<void(Response)> done) { done_ = std::move(done); }
+  // The throttles that passed the start step see the rest of the load; a
+  // throttle that ends it later ends it here.
+  void SetThrottleSteps(std::unique_ptr<URLLoaderThrottleSteps> steps) {
+    steps_ = std::move(steps);
+    steps_->set_cancel_handler(base::BindOnce(&PendingLoad::End, base::Unretained(this)));
+  }
 
   const Request& request() const { return request_; }
   bool awaited() const { return awaited_ == Awaited::kYes; }
@@ -60,27 +77,28 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
   }
 
   // mojom::FetchClient:
+  void OnRedirect(const std::string& new_url, int32_t status_code,
+                  const std::string& new_method) override {
+    Queue(base::BindOnce(&PendingLoad::RunRedirectStep, base::Unretained(this), GURL(new_url),
+                         status_code, new_method));
+  }
   void OnResponse(int32_t status, const std::string& mime_type,
                   const std::map<std::string, std::string>& headers) override {
-    response_.status = status;
-    response_.mime_type = mime_type;
-    response_.headers = headers;
-    if (forward_) {
-      forward_->OnResponse(status, mime_type, headers);
-    }
+    Queue(base::BindOnce(&PendingLoad::RunResponseStep, base::Unretained(this), status,
+                         mime_type, headers));
   }
   void OnData(const std::string& chunk) override {
-    if (forward_) {
-      forward_->OnData(chunk);
-      return;
-    }
-    if (response_.body.size() + chunk.size() > kMaxBodySize) {
+    queued_bytes_ += chunk.size();
+    if (queued_bytes_ > kMaxBodySize) {
+      // A throttle held the response while more came than a body may hold.
       End(net::ERR_FILE_TOO_BIG);
       return;
     }
-    response_.body += chunk;
+    Queue(base::BindOnce(&PendingLoad::DeliverData, base::Unretained(this), chunk));
   }
-  void OnComplete(int32_t net_error) override { End(net_error); }
+  void OnComplete(int32_t net_error) override {
+    Queue(base::BindOnce(&PendingLoad::End, base::Unretained(this), net_error));
+  }
 
   // Ends the load as `net_error`; the fetcher drops it from a task.
   void End(int net_error) {
@@ -89,6 +107,7 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
     }
     ended_ = true;
     receiver_.reset();
+    queued_.clear();
     response_.net_error = net_error;
     if (forward_) {
       forward_->OnComplete(net_error);
@@ -102,82 +121,138 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
   }
 
  private:
+  // The browser's messages run in order, none while a step is held.
+  void Queue(base::OnceClosure event) {
+    if (ended_) {
+      return;
+    }
+    queued_.push_back(std::move(event));
+    RunQueued();
+  }
+  void RunQueued() {
+    if (running_queued_) {
+      return;
+    }
+    running_queued_ = true;
+    while (!ended_ && !queued_.empty() && !(steps_ && steps_->held())) {
+      base::OnceClosure event = std::move(queued_.front());
+      queued_.pop_front();
+      std::move(event).Run();
+    }
+    running_queued_ = false;
+  }
+
+  void RunRedirectStep(const GURL& new_url, int32_t status_code, const std::string& new_method) {
+    current_url_ = new_url;
+    if (!steps_) {
+      return;
+    }
+    net::RedirectInfo info;
+    info.new_url = new_url;
+    info.new_method = new_method;
+    info.status_code = status_code;
+    network::mojom::URLResponseHead head;
+    head.headers = base::MakeRefCounted<net::HttpResponseHeaders>(
+        "HTTP/1.1 " + std::to_string(status_code) + "\r\n");
+    steps_->WillRedirectRequest(info, head,
+                                base::BindOnce(&PendingLoad::RunQueued, base::Unretained(this)));
+  }
+  void RunResponseStep(int32_t status, const std::string& mime_type,
+                       const std::map<std::string, std::string>& headers) {
+    if (!steps_) {
+      DeliverResponse(status, mime_type, headers);
+      return;
+    }
+    network::mojom::URLResponseHead head;
+    std::string raw = "HTTP/1.1 " + std::to_string(status) + "\r\n";
+    for (const auto& [name, value] : headers) {
+      raw += name + ": " + value + "\r\n";
+    }
+    head.headers = base::MakeRefCounted<net::HttpResponseHeaders>(raw);
+    head.mime_type = mime_type;
+    steps_->WillProcessResponse(
+        current_url_, std::move(head),
+        base::BindOnce(
+            [](PendingLoad* load, int32_t status, const std::string& mime_type,
+               const std::map<std::string, std::string>& headers) {
+              load->DeliverResponse(status, mime_type, headers);
+              load->RunQueued();
+            },
+            base::Unretained(this), status, mime_type, headers));
+  }
+  void DeliverResponse(int32_t status, const std::string& mime_type,
+                       const std::map<std::string, std::string>& headers) {
+    response_.status = status;
+    response_.mime_type = mime_type;
+    response_.headers = headers;
+    if (forward_) {
+      forward_->OnResponse(status, mime_type, headers);
+    }
+  }
+  void DeliverData(const std::string& chunk) {
+    queued_bytes_ -= chunk.size();
+    if (forward_) {
+      forward_->OnData(chunk);
+      return;
+    }
+    if (response_.body.size() + chunk.size() > kMaxBodySize) {
+      End(net::ERR_FILE_TOO_BIG);
+      return;
+    }
+    response_.body += chunk;
+  }
+
   ResourceFetcher* const fetcher_;
   const Request request_;
   const Awaited awaited_;
+  // Where the load stands after the redirects so far.
+  GURL current_url_;
   mojo::Remote<mojom::FetchClient> forward_;
   base::OnceCallback<void(Response)> done_;
   Response response_;
   bool ended_ = false;
+  std::unique_ptr<URLLoaderThrottleSteps> steps_;
+  std::deque<base::OnceClosure> queued_;
+  size_t queued_bytes_ = 0;
+  bool running_queued_ = false;
   mojo::Receiver<mojom::FetchClient> receiver_{this};
 };
 
-// One load's pass through the client's throttles, asked in order; the
-// first to cancel refuses it.
-class ResourceFetcher::ThrottleCheck : public URLLoaderThrottle::Delegate {
+// One load's pass through the client's throttles before it goes out; the
+// first to cancel refuses it. The answer reaches the fetcher from a task of
+// its own: a throttle may answer inside WillStartRequest, with the
+// fetcher's caller on the stack.
+class ResourceFetcher::ThrottleCheck {
  public:
   ThrottleCheck(ResourceFetcher* fetcher, std::unique_ptr<PendingLoad> load,
-                network::ResourceRequest request,
-                std::vector<std::unique_ptr<URLLoaderThrottle>> throttles)
-      : fetcher_(fetcher),
-        load_(std::move(load)),
-        request_(std::move(request)),
-        throttles_(std::move(throttles)) {
-    for (const std::unique_ptr<URLLoaderThrottle>& throttle : throttles_) {
-      throttle->set_delegate(this);
-    }
-  }
+                std::unique_ptr<URLLoaderThrottleSteps> steps)
+      : fetcher_(fetcher), load_(std::move(load)), steps_(std::move(steps)) {}
   ThrottleCheck(const ThrottleCheck&) = delete;
   ThrottleCheck& operator=(const ThrottleCheck&) = delete;
-  ~ThrottleCheck() override = default;
+  ~ThrottleCheck() = default;
 
   std::unique_ptr<PendingLoad> TakeLoad() { return std::move(load_); }
+  std::unique_ptr<URLLoaderThrottleSteps> TakeSteps() { return std::move(steps_); }
+  // The throttle's error once one refused the load.
   int error_code() const { return error_code_; }
 
-  // The answer reaches the fetcher from a task of its own: a throttle may
-  // answer inside WillStartRequest, with the fetcher's caller on the stack.
-  void Start() { AskNextThrottle(); }
-
-  // URLLoaderThrottle::Delegate:
-  void CancelWithError(int error_code, std::string_view custom_reason) override {
-    if (done_) {
-      return;
-    }
-    VLOG(1) << "ResourceFetcher: " << request_.url.spec() << " refused (" << error_code << ", "
-            << custom_reason << ")";
-    error_code_ = error_code < 0 ? error_code : net::ERR_BLOCKED_BY_CLIENT;
-    Finish(false);
-  }
-  void Resume() override {
-    // Only a throttle that held the load lets it go on.
-    if (done_ || !deferred_) {
-      return;
-    }
-    deferred_ = false;
-    ++next_throttle_;
-    AskNextThrottle();
+  void Start() {
+    steps_->set_cancel_handler(base::BindOnce(&ThrottleCheck::OnCancelled, base::Unretained(this)));
+    steps_->WillStartRequest(base::BindOnce(&ThrottleCheck::Finish, base::Unretained(this), true));
   }
 
  private:
-  void AskNextThrottle() {
-    while (!done_ && next_throttle_ < throttles_.size()) {
-      bool defer = false;
-      throttles_[next_throttle_]->WillStartRequest(&request_, &defer);
-      if (done_) {
-        return;
-      }
-      if (defer) {
-        deferred_ = true;
-        return;
-      }
-      ++next_throttle_;
-    }
-    if (!done_) {
-      Finish(true);
-    }
+  void OnCancelled(int error_code) {
+    error_code_ = error_code;
+    Finish(false);
   }
   void Finish(bool allowed) {
+    if (done_) {
+      return;
+    }
     done_ = true;
+    // A cancel from now on waits in the steps for the load to take them.
+    steps_->set_cancel_handler({});
     base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
         FROM_HERE, base::BindOnce(&ResourceFetcher::OnThrottlesDone,
                                   fetcher_->weak_factory_.GetWeakPtr(), this, allowed));
@@ -185,10 +260,7 @@ class ResourceFetcher::ThrottleCheck : public URLLoaderThrottle::Delegate {
 
   ResourceFetcher* const fetcher_;
   std::unique_ptr<PendingLoad> load_;
-  network::ResourceRequest request_;
-  std::vector<std::unique_ptr<URLLoaderThrottle>> throttles_;
-  size_t next_throttle_ = 0;
-  bool deferred_ = false;
+  std::unique_ptr<URLLoaderThrottleSteps> steps_;
   bool done_ = false;
   int error_code_ = net::ERR_BLOCKED_BY_CLIENT;
 };
@@ -252,8 +324,9 @@ void ResourceFetcher::Send(std::unique_ptr<PendingLoad> load) {
     network()->Fetch(raw->ToMojo(), raw->BindNewPipeAndPassRemote());
     return;
   }
-  checks_.push_back(std::make_unique<ThrottleCheck>(this, std::move(load), std::move(request),
-                                                    std::move(throttles)));
+  checks_.push_back(std::make_unique<ThrottleCheck>(
+      this, std::move(load),
+      std::make_unique<URLLoaderThrottleSteps>(std::move(request), std::move(throttles))));
   checks_.back()->Start();
 }
 
@@ -264,17 +337,20 @@ void ResourceFetcher::OnThrottlesDone(ThrottleCheck* check, bool allowed) {
     return;
   }
   std::unique_ptr<PendingLoad> load = (*it)->TakeLoad();
+  std::unique_ptr<URLLoaderThrottleSteps> steps = (*it)->TakeSteps();
   PendingLoad* raw = load.get();
   loads_.push_back(std::move(load));
-  if (!allowed) {
+  // A throttle that let the start pass may have refused it since.
+  const int error = steps->cancelled() ? steps->cancel_error() : (*it)->error_code();
+  if (!allowed || steps->cancelled()) {
     // Refused here: it never goes out, and the browser hears only that.
-    const int error = (*it)->error_code();
     network()->DidRefuseLoad(raw->ToMojo(), error);
     checks_.erase(it);
     raw->End(error);
     return;
   }
   checks_.erase(it);
+  raw->SetThrottleSteps(std::move(steps));
   network()->Fetch(raw->ToMojo(), raw->BindNewPipeAndPassRemote());
 }
 

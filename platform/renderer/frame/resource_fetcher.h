@@ -1,7 +1,8 @@
 // Every load of one document of a frame: what its markup references, what
 // its scripts fetch and its event streams. Each load is asked of the
 // embedder's renderer throttles first (a refused one never leaves the
-// renderer), then sent once to the browser over the frame's network
+// renderer; they see its redirects and its response too, and may hold or
+// end it there), then sent once to the browser over the frame's network
 // (content.mojom.FrameNetwork), where the frame's loader factory and the
 // shields see it. The fetcher keeps the count of loads under way so that
 // the frame's load report can wait for the ones the document started.

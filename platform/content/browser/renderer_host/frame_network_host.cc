@@ -197,6 +197,11 @@ class FrameNetworkHost::FetchRelay : public network::SimpleURLLoaderStreamConsum
     if (head.headers) {
       head_bytes_ += head.headers->ToString().size();
     }
+    // The renderer's throttles see each hop the load takes.
+    if (!done_ && client_.is_bound()) {
+      client_->OnRedirect(redirect_info.new_url.spec(), redirect_info.status_code,
+                          redirect_info.new_method);
+    }
   }
   void OnResponseStarted(const GURL& final_url, const network::mojom::URLResponseHead& head) {
     if (done_) {

@@ -46,9 +46,12 @@ class ContentRendererClient {
   // The renderer's own throttles of one sub-resource `render_frame` is
   // about to take into its document (the frame's loads come from the
   // browser, whose throttles saw them; these are the renderer's checks).
-  // Only WillStartRequest is asked; a throttle that defers holds the
-  // document's scripts until it resumes or cancels (a cancelled resource is
-  // never used). Renderer main thread.
+  // Each is asked before the request goes out (a throttle that defers there
+  // holds the request), at every redirect the browser followed and when the
+  // response head arrives; a throttle that defers a redirect or the
+  // response holds what the page hears of the load until it resumes, and
+  // one that cancels ends the load (a cancelled resource is never used).
+  // Renderer main thread.
   virtual std::vector<std::unique_ptr<URLLoaderThrottle>> CreateURLLoaderThrottles(
       RenderFrame* render_frame, const network::ResourceRequest& request) {
     return {};
