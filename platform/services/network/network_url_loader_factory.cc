@@ -33,6 +33,7 @@
 #include "services/network/dns_request_counter.h"
 #include "services/network/memory_http_cache.h"
 #include "services/network/public/cpp/resource_request.h"
+#include "services/network/upload_body_reader.h"
 #include "url/gurl.h"
 #include "url/url_constants.h"
 #include "url/url_util.h"
@@ -60,7 +61,10 @@ struct Transfer {
   ResourceRequest request;
   std::string method;
   GURL url;
-  std::string upload;
+  // The body, read from its start at every send of the current hop.
+  std::unique_ptr<UploadBodyReader> upload;
+  // Why the body could not be read (a file gone or changed).
+  int upload_error = net::OK;
   int redirects = 0;
 
   scoped_refptr<base::SequencedTaskRunner> runner;
@@ -103,6 +107,7 @@ class CurlWorker {
   ~CurlWorker();
 
   uint64_t NextId() { return next_id_.fetch_add(1) + 1; }
+  uint64_t max_upload_size() const { return options_.max_upload_size; }
 
   void Start(std::unique_ptr<Transfer> transfer);
   void Cancel(uint64_t id);
@@ -146,6 +151,8 @@ class CurlWorker {
 
   static size_t OnHeaderLine(char* buffer, size_t size, size_t count, void* data);
   static size_t OnBody(char* buffer, size_t size, size_t count, void* data);
+  static size_t OnReadUpload(char* buffer, size_t size, size_t count, void* data);
+  static int OnSeekUpload(void* data, curl_off_t offset, int origin);
   static curl_socket_t OnOpenSocket(void* data, curlsocktype purpose, curl_sockaddr* address);
   static int OnBeforeSend(void* data, char* primary_ip, char* local_ip, int primary_port,
                           int local_port);
@@ -276,7 +283,9 @@ class CurlURLLoader : public URLLoader {
     transfer->method = request.method;
     transfer->url = request.url;
     transfer->priority = request.priority.value_or(DefaultPriority(request.resource_type));
-    if (request.request_body) transfer->upload = request.request_body->bytes();
+    if (request.request_body && request.request_body->size() > 0) {
+      transfer->upload = std::make_unique<UploadBodyReader>(request.request_body);
+    }
     transfer->resolve_list = resolve_list;
     transfer->runner = base::SequencedTaskRunner::GetCurrentDefault();
     transfer->loader = weak_factory_.GetWeakPtr();
@@ -628,11 +637,19 @@ bool CurlWorker::Configure(Transfer& t) {
     curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
   } else {
     if (t.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, t.method.c_str());
-    if (!t.upload.empty() || t.method == "POST") {
+    if (t.upload || t.method == "POST") {
+      // The body is read as it is sent, so file ranges never sit in memory
+      // whole; its length is known, so it goes with a Content-Length.
       curl_easy_setopt(easy, CURLOPT_POST, 1L);
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.upload.data());
       curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                       static_cast<curl_off_t>(t.upload.size()));
+                       static_cast<curl_off_t>(t.upload ? t.upload->size() : 0));
+      if (t.upload) {
+        t.upload->Rewind();
+        curl_easy_setopt(easy, CURLOPT_READFUNCTION, &CurlWorker::OnReadUpload);
+        curl_easy_setopt(easy, CURLOPT_READDATA, &t);
+        curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, &CurlWorker::OnSeekUpload);
+        curl_easy_setopt(easy, CURLOPT_SEEKDATA, &t);
+      }
     }
   }
 
@@ -663,7 +680,7 @@ bool CurlWorker::Configure(Transfer& t) {
   if (!has_user_agent && !options_.user_agent.empty()) {
     curl_easy_setopt(easy, CURLOPT_USERAGENT, options_.user_agent.c_str());
   }
-  if (!has_content_type && (t.method == "POST" || !t.upload.empty())) {
+  if (!has_content_type && (t.method == "POST" || t.upload)) {
     // curl would otherwise claim a form body.
     t.header_list = curl_slist_append(t.header_list, "Content-Type:");
   }
@@ -726,6 +743,26 @@ size_t CurlWorker::OnHeaderLine(char* buffer, size_t size, size_t count, void* d
   return size * count;
 }
 
+size_t CurlWorker::OnReadUpload(char* buffer, size_t size, size_t count, void* data) {
+  auto* t = static_cast<Transfer*>(data);
+  // Sending counts as progress: a long upload is not a stalled server.
+  t->last_byte_time = base::TimeTicks::Now();
+  const int64_t read = t->upload->Read(buffer, size * count);
+  if (read < 0) {
+    t->upload_error = static_cast<int>(read);
+    return CURL_READFUNC_ABORT;
+  }
+  return static_cast<size_t>(read);
+}
+
+int CurlWorker::OnSeekUpload(void* data, curl_off_t offset, int origin) {
+  auto* t = static_cast<Transfer*>(data);
+  // curl seeks only to send the body again from its start.
+  if (origin != SEEK_SET || offset != 0) return CURL_SEEKFUNC_CANTSEEK;
+  t->upload->Rewind();
+  return CURL_SEEKFUNC_OK;
+}
+
 size_t CurlWorker::OnBody(char* buffer, size_t size, size_t count, void* data) {
   auto* t = static_cast<Transfer*>(data);
   const size_t length = size * count;
@@ -743,6 +780,7 @@ void CurlWorker::OnTransferDone(Transfer& t, CURLcode result) {
   if (result != CURLE_OK) {
     Finish(id, t.refused_by_address_space ? net::ERR_BLOCKED_BY_PRIVATE_NETWORK_ACCESS_CHECKS
                : t.refused_by_policy          ? net::ERR_NETWORK_ACCESS_DENIED
+               : t.upload_error != net::OK    ? t.upload_error
                                               : NetErrorFromCurl(result));
     return;
   }
@@ -780,7 +818,7 @@ void CurlWorker::OnTransferDone(Transfer& t, CURLcode result) {
   t.runner->PostTask(FROM_HERE, base::BindOnce(&CurlURLLoader::OnRedirect, t.loader, info,
                                                MakeHead(t.headers, t)));
   if (info.new_method != t.method && info.new_method == "GET") {
-    t.upload.clear();
+    t.upload.reset();
     t.request.headers.RemoveHeader("Content-Type");
     t.request.headers.RemoveHeader("Content-Length");
   }
@@ -855,6 +893,10 @@ std::unique_ptr<URLLoader> NetworkURLLoaderFactory::StartNetworkLoad(
   int error = worker_->CheckPolicy(request.url, request.address_space_policy, &resolve_list);
   if (error == net::OK && !net::HttpUtil::IsValidMethod(request.method)) {
     error = net::ERR_METHOD_NOT_SUPPORTED;
+  }
+  if (error == net::OK && request.request_body &&
+      request.request_body->size() > worker_->max_upload_size()) {
+    error = net::ERR_FILE_TOO_BIG;
   }
   if (error != net::OK) {
     if (resolve_list) curl_slist_free_all(resolve_list);

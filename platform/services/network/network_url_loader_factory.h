@@ -25,7 +25,11 @@
 //
 // Timeouts: a connection not made within `connect_timeout` fails with
 // ERR_CONNECTION_TIMED_OUT; a request that gets no byte for `stall_timeout`
-// (while its reader is not paused) fails with ERR_TIMED_OUT.
+// (while its reader is not paused, and sending none of its body) fails with
+// ERR_TIMED_OUT.
+//
+// Request bodies are read while they are sent (upload_body_reader.h): file
+// ranges stream from their files, up to `max_upload_size` in all.
 #ifndef SERVICES_NETWORK_NETWORK_URL_LOADER_FACTORY_H_
 #define SERVICES_NETWORK_NETWORK_URL_LOADER_FACTORY_H_
 
@@ -68,6 +72,8 @@ class NetworkURLLoaderFactory : public SharedURLLoaderFactory {
     int max_connections_total = 256;
     base::TimeDelta connect_timeout = base::Seconds(30);
     base::TimeDelta stall_timeout = base::Seconds(30);
+    // Larger request bodies fail at once with ERR_FILE_TOO_BIG.
+    uint64_t max_upload_size = uint64_t{8} * 1024 * 1024 * 1024;
   };
 
   static scoped_refptr<NetworkURLLoaderFactory> Create(const Options& options = Options());

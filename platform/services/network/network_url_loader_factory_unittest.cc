@@ -8,6 +8,8 @@
 #include <tuple>
 #include <vector>
 
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
 #include "base/run_loop.h"
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
@@ -435,6 +437,105 @@ TEST(NetworkURLLoaderFactoryTest, ASlowlyAcceptingServerStillServesEveryRequest)
   batch.Run();
   EXPECT_EQ(std::vector<std::string>(60, "complete OK"), batch.Completions());
   EXPECT_LE(server.max_open_connections(), 6);
+}
+
+}  // namespace
+}  // namespace network
+
+namespace network {
+namespace {
+
+// FNV-1a over a body: what the upload server answers with.
+uint64_t UploadFingerprint(std::string_view data) {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (unsigned char c : data) hash = (hash ^ c) * 0x100000001b3ull;
+  return hash;
+}
+
+std::unique_ptr<net::test_server::HttpResponse> HandleUpload(
+    const net::test_server::HttpRequest& request) {
+  auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+  if (request.GetURL().path() == "/again") {
+    response->set_code(307);
+    response->AddCustomHeader("Location", "/upload");
+    return response;
+  }
+  auto length = request.headers.find("Content-Length");
+  response->set_content(request.method_string + " " + std::to_string(request.content.size()) +
+                        " " + std::to_string(UploadFingerprint(request.content)) + " " +
+                        (length == request.headers.end() ? "-" : length->second));
+  return response;
+}
+
+// A body of more than 32 MiB made of a file range between two texts reaches
+// the server whole and in order, read from the file as it is sent; a 307
+// sends it again from its start. A file gone before the send, or a body
+// over the factory's bound, fails the load with its own error.
+TEST(NetworkURLLoaderFactoryTest, AFileBackedBodyIsSentFromItsFile) {
+  base::test::TaskEnvironment task_environment;
+  net::test_server::EmbeddedTestServer server;
+  server.RegisterRequestHandler(base::BindRepeating(&HandleUpload));
+  ASSERT_TRUE(server.Start());
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const base::FilePath file = dir.GetPath().Append("big.bin");
+  std::string content(40 * 1024 * 1024 + 17, '\0');
+  uint64_t state = 88172645463325252ull;
+  for (char& c : content) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    c = static_cast<char>(state);
+  }
+  ASSERT_TRUE(base::WriteFile(file, content));
+  const std::string whole = "--head\r\n" + content + "\r\n--tail--\r\n";
+  const std::string answer = std::to_string(whole.size()) + " " +
+                             std::to_string(UploadFingerprint(whole)) + " " +
+                             std::to_string(whole.size());
+  content.clear();
+
+  auto make_body = [&](const base::FilePath& path) {
+    auto body = base::MakeRefCounted<ResourceRequestBody>();
+    body->AppendBytes("--head\r\n");
+    body->AppendFileRange(path, 0, 40 * 1024 * 1024 + 17);
+    body->AppendBytes("\r\n--tail--\r\n");
+    return body;
+  };
+  struct Case {
+    std::string method;
+    std::string path;
+    base::FilePath file;
+    uint64_t max_upload_size;
+    std::string completion;
+    std::string body;
+  } cases[] = {
+      {"POST", "/upload", file, NetworkURLLoaderFactory::Options().max_upload_size,
+       "complete OK", "POST " + answer},
+      {"PUT", "/upload", file, NetworkURLLoaderFactory::Options().max_upload_size, "complete OK",
+       "PUT " + answer},
+      {"POST", "/again", file, NetworkURLLoaderFactory::Options().max_upload_size, "complete OK",
+       "POST " + answer},
+      {"POST", "/upload", dir.GetPath().Append("gone.bin"),
+       NetworkURLLoaderFactory::Options().max_upload_size, "complete ERR_FILE_NOT_FOUND", ""},
+      {"POST", "/upload", file, whole.size() - 1, "complete ERR_FILE_TOO_BIG", ""},
+      {"POST", "/upload", file, whole.size(), "complete OK", "POST " + answer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method + " " + c.path + " " + c.file.value());
+    NetworkURLLoaderFactory::Options options;
+    options.max_upload_size = c.max_upload_size;
+    auto factory = NetworkURLLoaderFactory::Create(options);
+    LoadBatch batch(factory.get());
+    ResourceRequest request;
+    request.method = c.method;
+    request.url = server.GetURL(c.path);
+    request.headers.SetHeader("Content-Type", "application/octet-stream");
+    request.request_body = make_body(c.file);
+    batch.Add(std::move(request));
+    batch.Run();
+    EXPECT_EQ(c.completion, batch.Completions()[0]);
+    EXPECT_EQ(c.body, batch.client(0).body);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "base/task/sequenced_task_runner.h"
 #include "net/base/net_errors.h"
 #include "net/http/http_response_headers.h"
+#include "services/network/upload_body_reader.h"
 
 namespace network {
 
@@ -217,7 +218,10 @@ void TestURLLoaderFactory::Deliver(base::WeakPtr<TestURLLoader> loader, const Re
 }
 
 std::string GetUploadData(const ResourceRequest& request) {
-  return request.request_body ? request.request_body->bytes() : std::string();
+  // File ranges included, as the network service would send them.
+  std::string data;
+  UploadBodyReader::ReadAll(request.request_body, 256 * 1024 * 1024, &data);
+  return data;
 }
 
 mojom::URLResponseHeadPtr CreateURLResponseHead(net::HttpStatusCode code) {

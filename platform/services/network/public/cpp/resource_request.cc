@@ -9,6 +9,35 @@ scoped_refptr<ResourceRequestBody> ResourceRequestBody::CreateFromBytes(std::str
 }
 
 ResourceRequestBody::ResourceRequestBody() = default;
+
+void ResourceRequestBody::AppendBytes(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (elements_.empty() || elements_.back().type != Element::Type::kBytes) {
+    elements_.push_back(Element{});
+  }
+  elements_.back().bytes.append(bytes);
+  size_ += bytes.size();
+}
+
+void ResourceRequestBody::AppendFileRange(const base::FilePath& path, uint64_t offset,
+                                          uint64_t length) {
+  Element element;
+  element.type = Element::Type::kFile;
+  element.path = path;
+  element.offset = offset;
+  element.length = length;
+  elements_.push_back(std::move(element));
+  size_ += length;
+  has_file_ranges_ = true;
+}
+
+std::string ResourceRequestBody::bytes() const {
+  std::string all;
+  for (const Element& element : elements_) {
+    if (element.type == Element::Type::kBytes) all += element.bytes;
+  }
+  return all;
+}
 ResourceRequestBody::~ResourceRequestBody() = default;
 
 ResourceRequest::ResourceRequest() = default;

@@ -5,10 +5,13 @@
 #ifndef SERVICES_NETWORK_PUBLIC_CPP_RESOURCE_REQUEST_H_
 #define SERVICES_NETWORK_PUBLIC_CPP_RESOURCE_REQUEST_H_
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/files/file_path.h"
 #include "base/memory/ref_counted.h"
 #include "base/memory/scoped_refptr.h"
 #include "net/base/isolation_info.h"
@@ -37,23 +40,47 @@ enum class RedirectMode {
 
 }  // namespace mojom
 
-// The bytes of an upload.
+// The body of an upload: a sequence of in-memory bytes and ranges of files.
+// A file range is read only while the body is sent (see UploadBodyReader),
+// so a body may be far larger than what the browser holds in memory; the
+// file must still hold the whole range then, or the load fails with
+// net::ERR_UPLOAD_FILE_CHANGED.
 class ResourceRequestBody : public base::RefCountedThreadSafe<ResourceRequestBody> {
  public:
+  struct Element {
+    enum class Type { kBytes, kFile };
+    Type type = Type::kBytes;
+    std::string bytes;  // kBytes
+    base::FilePath path;  // kFile: the range [offset, offset + length)
+    uint64_t offset = 0;
+    uint64_t length = 0;
+  };
+
   static scoped_refptr<ResourceRequestBody> CreateFromBytes(std::string_view bytes);
 
   ResourceRequestBody();
   ResourceRequestBody(const ResourceRequestBody&) = delete;
   ResourceRequestBody& operator=(const ResourceRequestBody&) = delete;
 
-  void AppendBytes(std::string_view bytes) { bytes_.append(bytes); }
-  const std::string& bytes() const { return bytes_; }
+  // Adjacent byte pieces join into one element.
+  void AppendBytes(std::string_view bytes);
+  void AppendFileRange(const base::FilePath& path, uint64_t offset, uint64_t length);
+
+  const std::vector<Element>& elements() const { return elements_; }
+  // Every element's length, in all.
+  uint64_t size() const { return size_; }
+  bool has_file_ranges() const { return has_file_ranges_; }
+  // The whole body of one without file ranges; with file ranges, only their
+  // in-memory pieces (read the rest with UploadBodyReader).
+  std::string bytes() const;
 
  private:
   friend class base::RefCountedThreadSafe<ResourceRequestBody>;
   ~ResourceRequestBody();
 
-  std::string bytes_;
+  std::vector<Element> elements_;
+  uint64_t size_ = 0;
+  bool has_file_ranges_ = false;
 };
 
 struct ResourceRequest {

@@ -84,6 +84,13 @@ class SimpleURLLoaderImpl : public SimpleURLLoader, public URLLoaderClient {
   void AttachStringForUpload(const std::string& upload_data) override {
     request_->request_body = ResourceRequestBody::CreateFromBytes(upload_data);
   }
+  void AttachRequestBodyForUpload(scoped_refptr<ResourceRequestBody> body,
+                                  const std::string& upload_content_type) override {
+    request_->request_body = std::move(body);
+    if (!upload_content_type.empty()) {
+      request_->headers.SetHeader(net::HttpRequestHeaders::kContentType, upload_content_type);
+    }
+  }
 
   void SetRetryOptions(int max_retries, int retry_mode) override {
     max_retries_ = max_retries < 0 ? 0 : max_retries;

@@ -24,6 +24,7 @@
 
 #include "base/functional/callback.h"
 #include "base/location.h"
+#include "base/memory/scoped_refptr.h"
 #include "base/time/time.h"
 #include "net/traffic_annotation/network_traffic_annotation.h"
 #include "services/network/public/cpp/url_loader_completion_status.h"
@@ -38,6 +39,7 @@ struct RedirectInfo;
 namespace network {
 
 struct ResourceRequest;
+class ResourceRequestBody;
 class SimpleURLLoaderStreamConsumer;
 namespace mojom {
 class URLLoaderFactory;
@@ -108,6 +110,9 @@ class SimpleURLLoader {
   virtual void AttachStringForUpload(const std::string& upload_data,
                                      const std::string& upload_content_type) = 0;
   virtual void AttachStringForUpload(const std::string& upload_data) = 0;
+  // Sends `body` (which may hold file ranges, read only as it is sent).
+  virtual void AttachRequestBodyForUpload(scoped_refptr<ResourceRequestBody> body,
+                                          const std::string& upload_content_type) = 0;
   // Retries up to `max_retries` times on the failures `retry_mode` names.
   virtual void SetRetryOptions(int max_retries, int retry_mode) = 0;
   // Fails the load with net::ERR_TIMED_OUT when it has not finished

@@ -1,0 +1,138 @@
+#include "services/network/upload_body_reader.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "gtest/gtest.h"
+#include "net/base/net_errors.h"
+
+namespace network {
+namespace {
+
+// Reads everything `capacity` bytes at a time; the error when one comes.
+std::string ReadBodyInPieces(UploadBodyReader& reader, size_t capacity, int* error) {
+  std::string all;
+  std::vector<char> buffer(capacity);
+  *error = net::OK;
+  while (true) {
+    const int64_t got = reader.Read(buffer.data(), capacity);
+    if (got < 0) {
+      *error = static_cast<int>(got);
+      return all;
+    }
+    if (got == 0) return all;
+    all.append(buffer.data(), static_cast<size_t>(got));
+  }
+}
+
+class UploadBodyReaderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.CreateUniqueTempDir());
+    file_ = dir_.GetPath().Append("data.bin");
+    for (int i = 0; i < 100000; ++i) content_.push_back(static_cast<char>('a' + i % 26));
+    ASSERT_TRUE(base::WriteFile(file_, content_));
+  }
+
+  base::ScopedTempDir dir_;
+  base::FilePath file_;
+  std::string content_;
+};
+
+// Bytes and file ranges come out in order whatever piece sizes the sender
+// asks for, and a rewound reader yields the same body again.
+TEST_F(UploadBodyReaderTest, BytesAndFileRangesReadInOrderAtEveryPieceSize) {
+  auto body = base::MakeRefCounted<ResourceRequestBody>();
+  body->AppendBytes("head:");
+  body->AppendFileRange(file_, 0, 10);
+  body->AppendBytes("|");
+  body->AppendBytes("mid|");  // Joins the piece before it.
+  body->AppendFileRange(file_, 99990, 10);
+  body->AppendFileRange(file_, 5, 0);
+  body->AppendFileRange(file_, 1234, 70000);
+  body->AppendBytes(":tail");
+  const std::string expected = "head:" + content_.substr(0, 10) + "|mid|" +
+                               content_.substr(99990, 10) + content_.substr(1234, 70000) + ":tail";
+  EXPECT_EQ(expected.size(), body->size());
+  EXPECT_EQ(7u, body->elements().size());
+  EXPECT_TRUE(body->has_file_ranges());
+  EXPECT_EQ("head:|mid|:tail", body->bytes());
+
+  for (size_t capacity : {size_t{1}, size_t{3}, size_t{7}, size_t{4096}, size_t{65536},
+                          size_t{1} << 20}) {
+    SCOPED_TRACE(capacity);
+    UploadBodyReader reader(body);
+    int error = 0;
+    EXPECT_EQ(expected, ReadBodyInPieces(reader, capacity, &error));
+    EXPECT_EQ(net::OK, error);
+    reader.Rewind();
+    EXPECT_EQ(expected, ReadBodyInPieces(reader, capacity, &error));
+  }
+  std::string all;
+  EXPECT_EQ(net::OK, UploadBodyReader::ReadAll(body, expected.size(), &all));
+  EXPECT_EQ(expected, all);
+  EXPECT_EQ(net::ERR_FILE_TOO_BIG, UploadBodyReader::ReadAll(body, expected.size() - 1, &all));
+  EXPECT_EQ("", all);
+}
+
+// A file that is not as it was when the body was built fails the read,
+// never sends other bytes in its place.
+TEST_F(UploadBodyReaderTest, AFileThatIsGoneOrChangedFailsTheRead) {
+  const base::FilePath fifo = dir_.GetPath().Append("fifo");
+  ASSERT_EQ(0, mkfifo(fifo.value().c_str(), 0600));
+  struct Case {
+    const char* name;
+    base::FilePath path;
+    uint64_t offset;
+    uint64_t length;
+    int error;
+  } cases[] = {
+      {"missing", dir_.GetPath().Append("missing.bin"), 0, 10, net::ERR_FILE_NOT_FOUND},
+      {"below a file", file_.Append("x"), 0, 10, net::ERR_FILE_NOT_FOUND},
+      {"past the end", file_, 99995, 10, net::ERR_UPLOAD_FILE_CHANGED},
+      {"offset past the end", file_, 200000, 1, net::ERR_UPLOAD_FILE_CHANGED},
+      {"a folder", dir_.GetPath(), 0, 1, net::ERR_UPLOAD_FILE_CHANGED},
+      {"a pipe", fifo, 0, 1, net::ERR_UPLOAD_FILE_CHANGED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto body = base::MakeRefCounted<ResourceRequestBody>();
+    body->AppendBytes("before");
+    body->AppendFileRange(c.path, c.offset, c.length);
+    UploadBodyReader reader(body);
+    int error = 0;
+    // The bytes before the file go out; nothing of or after it does.
+    EXPECT_EQ("before", ReadBodyInPieces(reader, 4096, &error));
+    EXPECT_EQ(c.error, error);
+  }
+}
+
+// A file cut short while it is being sent ends the read with an error
+// instead of a short body.
+TEST_F(UploadBodyReaderTest, AFileCutShortWhileSendingFailsTheRead) {
+  auto body = base::MakeRefCounted<ResourceRequestBody>();
+  body->AppendFileRange(file_, 0, content_.size());
+  UploadBodyReader reader(body);
+  std::vector<char> buffer(1000);
+  ASSERT_EQ(1000, reader.Read(buffer.data(), buffer.size()));
+  ASSERT_EQ(0, truncate(file_.value().c_str(), 1500));
+  ASSERT_EQ(500, reader.Read(buffer.data(), buffer.size()));
+  EXPECT_EQ(net::ERR_UPLOAD_FILE_CHANGED, reader.Read(buffer.data(), buffer.size()));
+}
+
+TEST_F(UploadBodyReaderTest, AnEmptyOrAbsentBodyReadsAsNothing) {
+  UploadBodyReader absent(nullptr);
+  char byte = 0;
+  EXPECT_EQ(0u, absent.size());
+  EXPECT_EQ(0, absent.Read(&byte, 1));
+  UploadBodyReader empty(base::MakeRefCounted<ResourceRequestBody>());
+  EXPECT_EQ(0, empty.Read(&byte, 1));
+}
+
+}  // namespace
+}  // namespace network
