@@ -356,7 +356,11 @@ APIRequestHelper::Ticket APIRequestHelper::CreateURLLoaderHandler(
   }
   // 5.-8. The loader.
   auto loader = network::SimpleURLLoader::Create(std::move(request), annotation_tag_);
-  if (!payload.empty()) loader->AttachStringForUpload(payload, payload_content_type);
+  if (request_options.upload_body) {
+    loader->AttachRequestBodyForUpload(request_options.upload_body, payload_content_type);
+  } else if (!payload.empty()) {
+    loader->AttachStringForUpload(payload, payload_content_type);
+  }
   loader->SetRetryOptions(1, request_options.auto_retry_on_network_change
                                  ? network::SimpleURLLoader::RETRY_ON_NETWORK_CHANGE
                                  : network::SimpleURLLoader::RETRY_NEVER);

@@ -35,6 +35,7 @@
 #include "base/values.h"
 #include "net/traffic_annotation/network_traffic_annotation.h"
 #include "services/data_decoder/public/cpp/data_decoder.h"
+#include "services/network/public/cpp/resource_request.h"
 #include "url/gurl.h"
 
 namespace base {
@@ -62,6 +63,9 @@ struct APIRequestOptions {
   // For URLs an outside party chose: connect to public addresses only, on
   // every hop (a loopback or local-network one fails the request).
   bool public_addresses_only = false;
+  // Sent instead of the request's payload text: a body that may hold file
+  // ranges, read only while it is sent (large uploads).
+  scoped_refptr<network::ResourceRequestBody> upload_body;
 };
 
 // What every request callback receives. Movable, not copyable.

@@ -2,6 +2,7 @@
 
 #include "base/rand_util.h"
 #include "base/strings/stringprintf.h"
+#include "services/network/public/cpp/resource_request.h"
 
 namespace ipfs {
 namespace {
@@ -35,25 +36,37 @@ std::string MultipartContentType(const std::string& boundary) {
   return "multipart/form-data; boundary=" + boundary;
 }
 
-std::optional<std::string> BuildMultipartBody(const std::string& boundary,
-                                              const std::vector<MultipartPart>& parts) {
-  std::string body;
+scoped_refptr<network::ResourceRequestBody> BuildMultipartRequestBody(
+    const std::string& boundary, const std::vector<MultipartPart>& parts) {
+  auto body = base::MakeRefCounted<network::ResourceRequestBody>();
   for (const MultipartPart& part : parts) {
-    body += "--" + boundary + "\r\n";
+    std::string head = "--" + boundary + "\r\n";
     if (part.absolute_path) {
       if (part.absolute_path->find_first_of("\r\n") != std::string::npos) {
-        return std::nullopt;
+        return nullptr;
       }
-      body += "Abspath: " + *part.absolute_path + "\r\n";
+      head += "Abspath: " + *part.absolute_path + "\r\n";
     }
-    body += "Content-Disposition: form-data; name=\"file\"; filename=\"" +
+    head += "Content-Disposition: form-data; name=\"file\"; filename=\"" +
             EscapeFileName(part.file_name) + "\"\r\n";
-    body += "Content-Type: " + part.media_type + "\r\n\r\n";
-    body += part.data;
-    body += "\r\n";
+    head += "Content-Type: " + part.media_type + "\r\n\r\n";
+    body->AppendBytes(head);
+    if (part.file) {
+      body->AppendFileRange(*part.file, 0, part.file_size);
+    } else {
+      body->AppendBytes(part.data);
+    }
+    body->AppendBytes("\r\n");
   }
-  body += "--" + boundary + "--\r\n";
+  body->AppendBytes("--" + boundary + "--\r\n");
   return body;
+}
+
+std::optional<std::string> BuildMultipartBody(const std::string& boundary,
+                                              const std::vector<MultipartPart>& parts) {
+  scoped_refptr<network::ResourceRequestBody> body = BuildMultipartRequestBody(boundary, parts);
+  if (!body || body->has_file_ranges()) return std::nullopt;
+  return body->bytes();
 }
 
 }  // namespace ipfs

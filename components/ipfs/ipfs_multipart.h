@@ -3,9 +3,17 @@
 #ifndef COMPONENTS_IPFS_IPFS_MULTIPART_H_
 #define COMPONENTS_IPFS_IPFS_MULTIPART_H_
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "base/files/file_path.h"
+#include "base/memory/scoped_refptr.h"
+
+namespace network {
+class ResourceRequestBody;
+}
 
 namespace ipfs {
 
@@ -16,6 +24,10 @@ struct MultipartPart {
   // When set, an "Abspath" header line (folder uploads).
   std::optional<std::string> absolute_path;
   std::string data;
+  // When set, the part's content is the first `file_size` bytes of this
+  // file instead of `data`, read only while the body is sent.
+  std::optional<base::FilePath> file;
+  uint64_t file_size = 0;
 };
 
 // A boundary that cannot occur in the parts' data by chance.
@@ -26,8 +38,14 @@ std::string MultipartContentType(const std::string& boundary);
 
 // The body: per part the boundary line, headers and data, then the final
 // delimiter. File names are percent-escaped where a quote, a backslash, a
-// percent sign or a control character would break the header line; absent
-// when an absolute path holds CR or LF (it cannot be written safely).
+// percent sign or a control character would break the header line; null
+// when an absolute path holds CR or LF (it cannot be written safely). File
+// content goes in as file ranges, so a body may be far larger than memory.
+scoped_refptr<network::ResourceRequestBody> BuildMultipartRequestBody(
+    const std::string& boundary, const std::vector<MultipartPart>& parts);
+
+// The same body as one text, for parts without files (absent when a part
+// has a file).
 std::optional<std::string> BuildMultipartBody(const std::string& boundary,
                                               const std::vector<MultipartPart>& parts);
 

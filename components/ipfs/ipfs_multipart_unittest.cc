@@ -1,6 +1,11 @@
 #include "components/ipfs/ipfs_multipart.h"
 
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
 #include "gtest/gtest.h"
+#include "net/base/net_errors.h"
+#include "services/network/public/cpp/resource_request.h"
+#include "services/network/upload_body_reader.h"
 
 namespace ipfs {
 namespace {
@@ -43,6 +48,34 @@ TEST(IpfsMultipartTest, FileNamesCannotBreakTheirHeaderLine) {
         << *body;
   }
   EXPECT_FALSE(BuildMultipartBody("B", {{"a", "text/plain", "/tmp/a\nb", "x"}}));
+}
+
+// A file's part holds a range of the file, not its bytes: the body reads as
+// the same text the in-memory parts would make, and only when it is sent.
+TEST(IpfsMultipartTest, FileContentGoesInAsARangeReadWhenSent) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const base::FilePath file = dir.GetPath().Append("a.txt");
+  ASSERT_TRUE(base::WriteFile(file, "file bytes"));
+  MultipartPart part{"site/a.txt", "application/octet-stream", file.value(), ""};
+  part.file = file;
+  part.file_size = 10;
+  scoped_refptr<network::ResourceRequestBody> body =
+      BuildMultipartRequestBody("XYZ", {{"site", "application/x-directory", std::nullopt, ""}, part});
+  ASSERT_TRUE(body);
+  EXPECT_TRUE(body->has_file_ranges());
+  EXPECT_FALSE(BuildMultipartBody("XYZ", {part}));
+  ASSERT_TRUE(base::WriteFile(file, "FILE BYTES"));  // Changed after building: sent as it is now.
+  std::string sent;
+  ASSERT_EQ(net::OK, network::UploadBodyReader::ReadAll(body, 1 << 20, &sent));
+  EXPECT_EQ(sent,
+            "--XYZ\r\nContent-Disposition: form-data; name=\"file\"; filename=\"site\"\r\n"
+            "Content-Type: application/x-directory\r\n\r\n\r\n"
+            "--XYZ\r\nAbspath: " + file.value() + "\r\n"
+            "Content-Disposition: form-data; name=\"file\"; filename=\"site/a.txt\"\r\n"
+            "Content-Type: application/octet-stream\r\n\r\nFILE BYTES\r\n"
+            "--XYZ--\r\n");
+  EXPECT_EQ(sent.size(), body->size());
 }
 
 }  // namespace

@@ -33,6 +33,18 @@ void PostToNode(api_request_helper::APIRequestHelper& helper, const GURL& url,
                 api_request_helper::APIRequestHelper::ResponseConversionCallback conversion =
                     api_request_helper::APIRequestHelper::ResponseConversionCallback());
 
+// Uploads `body` (file ranges read as it is sent) with `content_type`; the
+// time limit grows with the body (NodeUploadTimeout).
+void PostBodyToNode(api_request_helper::APIRequestHelper& helper, const GURL& url,
+                    scoped_refptr<network::ResourceRequestBody> body,
+                    const std::string& content_type,
+                    api_request_helper::APIRequestHelper::ResultCallback callback,
+                    api_request_helper::APIRequestHelper::ResponseConversionCallback conversion);
+
+// The node's time for a call that uploads `body_size` bytes: the time of any
+// call, and a second more for every 4 MiB.
+base::TimeDelta NodeUploadTimeout(uint64_t body_size);
+
 }  // namespace ipfs
 
 #endif  // COMPONENTS_IPFS_IPFS_NETWORK_UTILS_H_

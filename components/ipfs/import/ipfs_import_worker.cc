@@ -1,5 +1,7 @@
 #include "components/ipfs/import/ipfs_import_worker.h"
 
+#include <sys/stat.h>
+
 #include <utility>
 
 #include "base/files/file_util.h"
@@ -19,18 +21,19 @@
 #include "net/traffic_annotation/network_traffic_annotation.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
-#include "services/network/public/cpp/simple_url_loader.h"
 #include "url/origin.h"
 
 namespace ipfs {
 namespace {
 
-std::optional<std::string> ReadImportFile(const base::FilePath& path) {
-  std::string data;
-  if (!base::ReadFileToStringWithMaxSize(path, &data, kMaxImportFileSize)) {
+// The size of a regular file (links followed) within the import bound.
+std::optional<int64_t> ImportFileSize(const base::FilePath& path) {
+  struct stat info {};
+  if (stat(path.value().c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      info.st_size > kMaxImportSize) {
     return std::nullopt;
   }
-  return data;
+  return static_cast<int64_t>(info.st_size);
 }
 
 // The parts of a folder upload: the folder, its sub-folders and files as
@@ -66,13 +69,17 @@ std::optional<std::vector<MultipartPart>> ReadImportFolder(const base::FilePath&
       parts.push_back({name, "application/x-directory", std::nullopt, ""});
       continue;
     }
-    std::string data;
-    if (!base::ReadFileToStringWithMaxSize(entry, &data,
-                                           static_cast<size_t>(kMaxImportFileSize - total))) {
+    // The content is read as the upload is sent; a file that changes
+    // before then fails the upload instead of sending other bytes.
+    const std::optional<int64_t> size = ImportFileSize(entry);
+    if (!size || *size > kMaxImportSize - total) {
       return std::nullopt;
     }
-    total += static_cast<int64_t>(data.size());
-    parts.push_back({name, "application/octet-stream", entry.value(), std::move(data)});
+    total += *size;
+    MultipartPart part{name, "application/octet-stream", entry.value(), ""};
+    part.file = entry;
+    part.file_size = static_cast<uint64_t>(*size);
+    parts.push_back(std::move(part));
   }
   return parts;
 }
@@ -118,8 +125,8 @@ void IpfsImportWorker::ImportFile(const base::FilePath& path, const std::string&
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   data_.filename = file_name.empty() ? path.BaseName().value() : file_name;
   base::ThreadPool::PostTaskAndReplyWithResult(
-      FROM_HERE, {base::MayBlock()}, base::BindOnce(&ReadImportFile, path),
-      base::BindOnce(&IpfsImportWorker::Upload, weak_factory_.GetWeakPtr(), media_type));
+      FROM_HERE, {base::MayBlock()}, base::BindOnce(&ImportFileSize, path),
+      base::BindOnce(&IpfsImportWorker::UploadFile, weak_factory_.GetWeakPtr(), media_type, path));
 }
 
 void IpfsImportWorker::ImportText(const std::string& text, const std::string& host) {
@@ -129,7 +136,8 @@ void IpfsImportWorker::ImportText(const std::string& text, const std::string& ho
     return;
   }
   data_.filename = host + "_" + base::NumberToString(TextHash(text));
-  Upload("application/octet-stream", text);
+  UploadParts(std::vector<MultipartPart>{{data_.filename, "application/octet-stream", std::nullopt,
+                                          text}});
 }
 
 void IpfsImportWorker::ImportDirectory(const base::FilePath& folder) {
@@ -151,45 +159,40 @@ void IpfsImportWorker::ImportLink(const GURL& url) {
     return;
   }
   data_.filename = LinkFileName(url);
-  auto request = std::make_unique<network::ResourceRequest>();
-  request->url = url;
-  request->credentials_mode = network::mojom::CredentialsMode::kOmit;
-  link_loader_ = network::SimpleURLLoader::Create(std::move(request), kIpfsServiceTrafficAnnotation);
-  link_loader_->SetTimeoutDuration(kLinkDownloadTimeout);
-  link_loader_->DownloadToString(
-      url_loader_factory_.get(),
-      base::BindOnce(&IpfsImportWorker::OnLinkDownloaded, weak_factory_.GetWeakPtr()),
-      static_cast<size_t>(kMaxImportFileSize));
+  link_download_ = std::make_unique<LinkDownload>(url_loader_factory_, url, kMaxImportSize,
+                                                  kLinkDownloadTimeout);
+  link_download_->Start(
+      base::BindOnce(&IpfsImportWorker::OnLinkDownloaded, weak_factory_.GetWeakPtr()));
 }
 
-void IpfsImportWorker::OnLinkDownloaded(std::optional<std::string> body) {
+void IpfsImportWorker::OnLinkDownloaded(std::optional<LinkDownload::Result> download) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  std::string media_type = "application/octet-stream";
-  if (const network::mojom::URLResponseHead* head = link_loader_->ResponseInfo();
-      head && !head->mime_type.empty()) {
-    media_type = head->mime_type;
-  }
-  link_loader_.reset();
-  if (!body) {
+  if (!download) {
     FinishImport(ImportState::kRequestEmpty);
     return;
   }
-  Upload(media_type, std::move(body));
+  UploadFile(download->media_type.empty() ? "application/octet-stream" : download->media_type,
+             download->file, download->size);
 }
 
-void IpfsImportWorker::Upload(const std::string& media_type, std::optional<std::string> data) {
+void IpfsImportWorker::UploadFile(const std::string& media_type, const base::FilePath& path,
+                                  std::optional<int64_t> size) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (!data) {
+  if (!size) {
     UploadParts(std::nullopt);
     return;
   }
-  UploadParts(std::vector<MultipartPart>{{data_.filename, media_type, std::nullopt, *data}});
+  MultipartPart part{data_.filename, media_type, std::nullopt, ""};
+  part.file = path;
+  part.file_size = static_cast<uint64_t>(*size);
+  UploadParts(std::vector<MultipartPart>{std::move(part)});
 }
 
 void IpfsImportWorker::UploadParts(std::optional<std::vector<MultipartPart>> parts) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const std::string boundary = GenerateMultipartBoundary();
-  std::optional<std::string> body = parts ? BuildMultipartBody(boundary, *parts) : std::nullopt;
+  scoped_refptr<network::ResourceRequestBody> body =
+      parts ? BuildMultipartRequestBody(boundary, *parts) : nullptr;
   if (!body) {
     FinishImport(ImportState::kRequestEmpty);
     return;
@@ -205,9 +208,9 @@ void IpfsImportWorker::UploadParts(std::optional<std::vector<MultipartPart>> par
                                {"progress", "false"}});
   helper_ = std::make_unique<api_request_helper::APIRequestHelper>(kIpfsServiceTrafficAnnotation,
                                                                    url_loader_factory_);
-  PostToNode(*helper_, url, *body, MultipartContentType(boundary),
-             base::BindOnce(&IpfsImportWorker::OnAddReply, weak_factory_.GetWeakPtr()),
-             base::BindOnce(&LinesToList));
+  PostBodyToNode(*helper_, url, std::move(body), MultipartContentType(boundary),
+                 base::BindOnce(&IpfsImportWorker::OnAddReply, weak_factory_.GetWeakPtr()),
+                 base::BindOnce(&LinesToList));
 }
 
 void IpfsImportWorker::OnAddReply(api_request_helper::APIRequestResult result) {
@@ -290,6 +293,8 @@ void IpfsImportWorker::OnPublishReply(api_request_helper::APIRequestResult resul
 
 void IpfsImportWorker::FinishImport(ImportState state) {
   helper_.reset();
+  // Removes the downloaded file of a link.
+  link_download_.reset();
   if (callback_) {
     std::move(callback_).Run(data_, state);
   }

@@ -17,6 +17,7 @@
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
 #include "base/time/time.h"
+#include "components/ipfs/import/link_download.h"
 #include "components/ipfs/ipfs_json_parser.h"
 #include "components/ipfs/ipfs_multipart.h"
 #include "url/gurl.h"
@@ -28,7 +29,6 @@ class APIRequestResult;
 
 namespace network {
 class SharedURLLoaderFactory;
-class SimpleURLLoader;
 }
 
 namespace ipfs {
@@ -42,13 +42,14 @@ enum class ImportState {
   kPublishFailed = 5,
 };
 
-// The largest file an import reads into its upload; a folder's files and a
-// link's download together are held to the same bound.
-inline constexpr int64_t kMaxImportFileSize = 32 * 1024 * 1024;
+// The most an import uploads: a file, a folder's files together, or a link's
+// download. Uploads stream from the files, so this is no memory bound.
+inline constexpr int64_t kMaxImportSize = int64_t{4} * 1024 * 1024 * 1024;
 // The most entries (files and folders) a folder import takes.
 inline constexpr size_t kMaxImportFolderEntries = 4096;
-// How long a link's download may take.
-inline constexpr base::TimeDelta kLinkDownloadTimeout = base::Seconds(60);
+// How long a link's download may take (a stalled one ends sooner, at the
+// network service's stall timeout).
+inline constexpr base::TimeDelta kLinkDownloadTimeout = base::Minutes(30);
 
 class IpfsImportWorker {
  public:
@@ -73,9 +74,10 @@ class IpfsImportWorker {
   void ImportLink(const GURL& url);
 
  private:
-  void Upload(const std::string& media_type, std::optional<std::string> data);
+  void UploadFile(const std::string& media_type, const base::FilePath& path,
+                  std::optional<int64_t> size);
   void UploadParts(std::optional<std::vector<MultipartPart>> parts);
-  void OnLinkDownloaded(std::optional<std::string> body);
+  void OnLinkDownloaded(std::optional<LinkDownload::Result> download);
   void OnAddReply(api_request_helper::APIRequestResult result);
   void OnFolderCreated(const std::string& folder, api_request_helper::APIRequestResult result);
   void OnCopyReply(api_request_helper::APIRequestResult result);
@@ -91,7 +93,8 @@ class IpfsImportWorker {
   const std::string key_to_publish_;
   ImportedData data_;
   std::unique_ptr<api_request_helper::APIRequestHelper> helper_;
-  std::unique_ptr<network::SimpleURLLoader> link_loader_;
+  // Kept to the end of the import: its file is the upload.
+  std::unique_ptr<LinkDownload> link_download_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<IpfsImportWorker> weak_factory_{this};
 };

@@ -3,11 +3,16 @@
 // then publish under a key.
 #include "components/ipfs/import/ipfs_import_worker.h"
 
+#include <openssl/sha.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/json/json_reader.h"
+#include "base/run_loop.h"
+#include "base/task/sequenced_task_runner.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
 #include "base/test/required_tool.h"
@@ -220,6 +225,141 @@ TEST_F(IpfsImportTest, ALinkIsDownloadedThenImportedAndOneImportRunsPerThing) {
   service_->ImportLinkToIpfs(GURL("http://127.0.0.1:1/x"), gone.GetCallback());
   EXPECT_EQ(ImportState::kRequestEmpty, gone.Get<1>());
   EXPECT_TRUE(gone.Get<0>().hash.empty());
+}
+
+}  // namespace
+}  // namespace ipfs
+
+namespace ipfs {
+namespace {
+
+// The node's identifier of raw content: CIDv1, raw codec, SHA-256, base32.
+std::string RawContentCid(const std::string& content) {
+  std::string bytes = {'\x01', '\x55', '\x12', '\x20'};
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  SHA256(reinterpret_cast<const unsigned char*>(content.data()), content.size(), digest);
+  bytes.append(reinterpret_cast<const char*>(digest), sizeof(digest));
+  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz234567";
+  std::string cid = "b";
+  uint32_t buffer = 0;
+  int bits = 0;
+  for (unsigned char c : bytes) {
+    buffer = (buffer << 8) | c;
+    bits += 8;
+    while (bits >= 5) {
+      cid.push_back(kAlphabet[(buffer >> (bits - 5)) & 31]);
+      bits -= 5;
+    }
+  }
+  if (bits > 0) cid.push_back(kAlphabet[(buffer << (5 - bits)) & 31]);
+  return cid;
+}
+
+// Content no compressor or chance match shortens: each import's bytes differ.
+std::string NoiseOfSize(size_t size, uint64_t seed) {
+  std::string content(size, '\0');
+  for (char& c : content) {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    c = static_cast<char>(seed);
+  }
+  return content;
+}
+
+// Imports larger than 32 MiB stream from their files: a file, a folder whose
+// files add up past it and a link's download reach the node whole (the
+// node's identifiers are the content's own hashes), and nothing of them
+// stays behind in temporary folders.
+TEST_F(IpfsImportTest, FilesFoldersAndLinksOverThirtyTwoMebibytesImportWhole) {
+  constexpr size_t kBig = 33 * 1024 * 1024 + 5;
+  const std::string file_content = NoiseOfSize(kBig, 1);
+  const base::FilePath file = program_.root().Append("film.bin");
+  ASSERT_TRUE(base::WriteFile(file, file_content));
+  base::test::TestFuture<const ImportedData&, ImportState> file_import;
+  service_->ImportFileToIpfs(file, "", file_import.GetCallback());
+  ASSERT_EQ(ImportState::kSuccess, file_import.Get<1>());
+  EXPECT_EQ(RawContentCid(file_content), file_import.Get<0>().hash);
+  EXPECT_EQ(static_cast<int64_t>(kBig), file_import.Get<0>().size);
+
+  const base::FilePath folder = program_.root().Append("album");
+  ASSERT_TRUE(base::CreateDirectory(folder.Append("side b")));
+  const std::string first = NoiseOfSize(17 * 1024 * 1024, 2);
+  const std::string second = NoiseOfSize(17 * 1024 * 1024 + 1, 3);
+  ASSERT_TRUE(base::WriteFile(folder.Append("one.bin"), first));
+  ASSERT_TRUE(base::WriteFile(folder.Append("side b").Append("two.bin"), second));
+  base::test::TestFuture<const ImportedData&, ImportState> folder_import;
+  service_->ImportDirectoryToIpfs(folder, "", folder_import.GetCallback());
+  ASSERT_EQ(ImportState::kSuccess, folder_import.Get<1>());
+  base::Value::Dict store = Store();
+  const base::Value::Dict* blocks = store.FindDict("blocks");
+  ASSERT_TRUE(blocks);
+  EXPECT_TRUE(blocks->contains(RawContentCid(first)));
+  EXPECT_TRUE(blocks->contains(RawContentCid(second)));
+
+  const std::string link_content = NoiseOfSize(kBig, 4);
+  net::test_server::EmbeddedTestServer site;
+  site.RegisterRequestHandler(base::BindRepeating(
+      [](const std::string* content, const net::test_server::HttpRequest&)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content_type("video/mp4");
+        response->set_content(*content);
+        return response;
+      },
+      &link_content));
+  ASSERT_TRUE(site.Start());
+  base::test::TestFuture<const ImportedData&, ImportState> link_import;
+  service_->ImportLinkToIpfs(site.GetURL("/films/long.mp4"), link_import.GetCallback());
+  ASSERT_EQ(ImportState::kSuccess, link_import.Get<1>());
+  EXPECT_EQ("long.mp4", link_import.Get<0>().filename);
+  EXPECT_EQ(RawContentCid(link_content), link_import.Get<0>().hash);
+  EXPECT_EQ(static_cast<int64_t>(kBig), link_import.Get<0>().size);
+  // The download's temporary folder goes with the import.
+  base::FilePath temp;
+  ASSERT_TRUE(base::GetTempDir(&temp));
+  auto downloads_left = [&temp] {
+    int count = 0;
+    base::FileEnumerator left(temp, false, base::FileEnumerator::DIRECTORIES, "zelko-ipfs-link*");
+    for (base::FilePath path = left.Next(); !path.empty(); path = left.Next()) {
+      count += base::PathExists(path.Append("download"));
+    }
+    return count;
+  };
+  for (int i = 0; i < 200 && downloads_left() > 0; ++i) {
+    base::RunLoop wait;
+    base::SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(
+        FROM_HERE, wait.QuitClosure(), base::Milliseconds(25));
+    wait.Run();
+  }
+  EXPECT_EQ(0, downloads_left());
+}
+
+// What cannot be imported whole is refused before anything is sent: a file
+// past the bound (sparse, so it costs no disk), one that is not a regular
+// file, and a folder whose files add up past the bound.
+TEST_F(IpfsImportTest, ImportsPastTheBoundOrOfNoFileAreRefused) {
+  const base::FilePath huge = program_.root().Append("huge.bin");
+  ASSERT_TRUE(base::WriteFile(huge, ""));
+  ASSERT_EQ(0, truncate(huge.value().c_str(), kMaxImportSize + 1));
+  const base::FilePath fifo = program_.root().Append("pipe");
+  ASSERT_EQ(0, mkfifo(fifo.value().c_str(), 0600));
+  const base::FilePath folder = program_.root().Append("too much");
+  ASSERT_TRUE(base::CreateDirectory(folder));
+  for (const char* name : {"a.bin", "b.bin"}) {
+    ASSERT_TRUE(base::WriteFile(folder.Append(name), ""));
+    ASSERT_EQ(0, truncate(folder.Append(name).value().c_str(), kMaxImportSize / 2 + 1));
+  }
+  for (const base::FilePath& path : {huge, fifo, program_.root()}) {
+    SCOPED_TRACE(path.value());
+    base::test::TestFuture<const ImportedData&, ImportState> imported;
+    service_->ImportFileToIpfs(path, "", imported.GetCallback());
+    EXPECT_EQ(ImportState::kRequestEmpty, imported.Get<1>());
+  }
+  base::test::TestFuture<const ImportedData&, ImportState> folder_import;
+  service_->ImportDirectoryToIpfs(folder, "", folder_import.GetCallback());
+  EXPECT_EQ(ImportState::kRequestEmpty, folder_import.Get<1>());
+  EXPECT_TRUE(NodeCalls().empty());
 }
 
 }  // namespace

@@ -261,11 +261,28 @@ class NodeState:
         self.stop = threading.Event()
 
 
+# Larger blocks live in files of their own beside the store.
+INLINE_BLOCK_MAX = 1024 * 1024
+
+
 def put_block(store, codec, data):
     cid = make_cid(codec, data)
+    if codec == RAW and len(data) > INLINE_BLOCK_MAX:
+        os.makedirs(path_in_repo("blocks"), exist_ok=True)
+        with open(path_in_repo(os.path.join("blocks", cid)), "wb") as f:
+            f.write(data)
+        store["blocks"][cid] = {"codec": "raw", "file": cid, "size": len(data)}
+        return cid
     store["blocks"][cid] = {"codec": "raw" if codec == RAW else "dir",
                             "data": base64.b64encode(data).decode()}
     return cid
+
+
+def block_bytes(block):
+    if "file" in block:
+        with open(path_in_repo(os.path.join("blocks", block["file"])), "rb") as f:
+            return f.read()
+    return base64.b64decode(block["data"])
 
 
 def put_folder(store, entries):
@@ -274,7 +291,8 @@ def put_folder(store, entries):
 
 
 def block_size(store, cid):
-    return len(base64.b64decode(store["blocks"][cid]["data"]))
+    block = store["blocks"][cid]
+    return block["size"] if "file" in block else len(block_bytes(block))
 
 
 def resolve_path(store, path):
@@ -294,7 +312,7 @@ def resolve_path(store, path):
         block = store["blocks"].get(cid)
         if not block or block["codec"] != "dir":
             return None, None
-        entries = json.loads(base64.b64decode(block["data"]))
+        entries = json.loads(block_bytes(block))
         cid = entries.get(urllib.parse.unquote(name))
         if not cid:
             return None, None
@@ -307,7 +325,7 @@ def referenced(store, cid, seen):
     seen.add(cid)
     block = store["blocks"][cid]
     if block["codec"] == "dir":
-        for child in json.loads(base64.b64decode(block["data"])).values():
+        for child in json.loads(block_bytes(block)).values():
             referenced(store, child, seen)
 
 
@@ -509,12 +527,12 @@ def gateway_get(path):
         cid, block = resolve_path(store, path)
         if not block:
             return 404, "text/plain", b"ipfs resolve -r %s: no link named" % path.encode()
-        data = base64.b64decode(block["data"])
+        data = block_bytes(block)
         if block["codec"] == "dir":
             entries = json.loads(data)
             index = entries.get("index.html")
             if index and index in store["blocks"]:
-                return 200, "text/html", base64.b64decode(store["blocks"][index]["data"])
+                return 200, "text/html", block_bytes(store["blocks"][index])
             listing = "".join('<li><a href="%s">%s</a></li>' % (n, n) for n in sorted(entries))
             return 200, "text/html", ("<html><body><ul>%s</ul></body></html>" % listing).encode()
         return 200, content_type_for(path, data), data
