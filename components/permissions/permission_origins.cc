@@ -78,7 +78,20 @@ std::optional<std::string> AccountOfHostForm(RequestType type, std::string_view 
   return account;
 }
 
-std::optional<url::Origin> WithHostSuffix(const url::Origin& site, std::string_view suffix) {
+const char* Pattern(RequestType type, bool single) {
+  if (type == RequestType::kZelkoEthereum) {
+    return single ? "(.*)(0x[[:xdigit:]]{40})((?::[0-9]+)*)"
+                  : "(.*)\\{(addr=0x[[:xdigit:]]{40}(?:&addr=0x[[:xdigit:]]{40})*)\\}"
+                    "((?::[0-9]+)*)";
+  }
+  return single ? "(.*)__([[:alnum:]-]{1,256})((?::[0-9]+)*)"
+                : "(.*)\\{(addr=[[:alnum:]-]{1,256}(?:&addr=[[:alnum:]-]{1,256})*)\\}"
+                  "((?::[0-9]+)*)";
+}
+
+}  // namespace
+
+std::optional<url::Origin> AppendToOriginHost(const url::Origin& site, std::string_view suffix) {
   if (site.opaque() || suffix.empty()) {
     return std::nullopt;
   }
@@ -98,19 +111,6 @@ std::optional<url::Origin> WithHostSuffix(const url::Origin& site, std::string_v
   return result;
 }
 
-const char* Pattern(RequestType type, bool single) {
-  if (type == RequestType::kZelkoEthereum) {
-    return single ? "(.*)(0x[[:xdigit:]]{40})((?::[0-9]+)*)"
-                  : "(.*)\\{(addr=0x[[:xdigit:]]{40}(?:&addr=0x[[:xdigit:]]{40})*)\\}"
-                    "((?::[0-9]+)*)";
-  }
-  return single ? "(.*)__([[:alnum:]-]{1,256})((?::[0-9]+)*)"
-                : "(.*)\\{(addr=[[:alnum:]-]{1,256}(?:&addr=[[:alnum:]-]{1,256})*)\\}"
-                  "((?::[0-9]+)*)";
-}
-
-}  // namespace
-
 WalletPermissionOrigin::WalletPermissionOrigin() = default;
 WalletPermissionOrigin::WalletPermissionOrigin(const WalletPermissionOrigin&) = default;
 WalletPermissionOrigin& WalletPermissionOrigin::operator=(const WalletPermissionOrigin&) =
@@ -124,7 +124,7 @@ std::optional<url::Origin> GetConcatOriginFromWalletAddresses(RequestType type,
     return std::nullopt;
   }
   const std::string form = HostForm(type, account);
-  return WithHostSuffix(site, type == RequestType::kZelkoEthereum ? form : "__" + form);
+  return AppendToOriginHost(site, type == RequestType::kZelkoEthereum ? form : "__" + form);
 }
 
 std::optional<url::Origin> GetWalletGroupOrigin(RequestType type, const url::Origin& site,
@@ -140,7 +140,7 @@ std::optional<url::Origin> GetWalletGroupOrigin(RequestType type, const url::Ori
     suffix += (i ? "&addr=" : "addr=") + HostForm(type, accounts[i]);
   }
   suffix += "}";
-  return WithHostSuffix(site, suffix);
+  return AppendToOriginHost(site, suffix);
 }
 
 std::optional<WalletPermissionOrigin> ParseWalletPermissionRequestingOrigin(

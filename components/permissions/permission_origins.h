@@ -43,6 +43,12 @@ struct WalletPermissionOrigin {
   std::vector<std::string> accounts;
 };
 
+// The origin whose host is `site`'s host followed by `suffix` (scheme and
+// port are `site`'s): none for an opaque site, an empty suffix or a host the
+// suffix makes invalid.
+[[nodiscard]] std::optional<url::Origin> AppendToOriginHost(const url::Origin& site,
+                                                            std::string_view suffix);
+
 // The origin of one account of a site: none unless `type` is one of the two
 // wallet types, `site` is not opaque, the account is not empty and is made
 // of ASCII letters and digits (Solana) or is "0x" and 40 hex digits

@@ -1,6 +1,9 @@
 #include "components/talvex_wallet/browser/permission_utils.h"
 
-#include <re2/re2.h>
+#include <optional>
+#include <utility>
+
+#include "components/permissions/permission_origins.h"
 
 #include "net/base/registry_controlled_domains/registry_controlled_domain.h"
 #include "url/gurl.h"
@@ -10,42 +13,24 @@ namespace talvex_wallet {
 
 namespace {
 
-const char* OriginPattern(int32_t type, bool single) {
-  if (type == kEthereumAccountsRequestType) {
-    return single ? "(.*)(0x[[:xdigit:]]{40})(:[0-9]+)*"
-                  : "(.*){addr=0x[[:xdigit:]]{40}(&addr=0x[[:xdigit:]]{40})*}"
-                    "(:[0-9]+)*";
+// The permission layer's type of a wallet request type; none for others.
+std::optional<permissions::RequestType> WalletTypeOf(int32_t request_type) {
+  if (request_type == kEthereumAccountsRequestType) {
+    return permissions::RequestType::kZelkoEthereum;
   }
-  return single ? "(.*)__([[:alnum:]]{1,128})(:[0-9]+)*"
-                : "(.*){addr=[[:alnum:]]{1,128}(&addr=[[:alnum:]]{1,128})*}"
-                  "(:[0-9]+)*";
-}
-
-const RE2& AccountPattern(int32_t type) {
-  static const RE2* const ethereum = new RE2("addr=(0x[[:xdigit:]]{40})");
-  static const RE2* const solana = new RE2("addr=([[:alnum:]]{1,128})");
-  return type == kEthereumAccountsRequestType ? *ethereum : *solana;
-}
-
-bool IsWalletType(int32_t type) {
-  return type == kEthereumAccountsRequestType ||
-         type == kSolanaAccountsRequestType;
+  if (request_type == kSolanaAccountsRequestType) {
+    return permissions::RequestType::kZelkoSolana;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 bool AppendToOriginHost(const url::Origin& origin, std::string_view suffix,
                         url::Origin* out) {
-  if (!out || suffix.empty() || origin.opaque()) return false;
-  std::string spec = origin.scheme() + "://" + origin.host() + std::string(suffix);
-  const GURL default_port_url(origin.scheme() + "://" + origin.host());
-  const url::Origin plain = url::Origin::Create(default_port_url);
-  if (origin.port() != plain.port()) spec += ":" + std::to_string(origin.port());
-  const GURL url(spec);
-  if (!url.is_valid()) return false;
-  const url::Origin result = url::Origin::Create(url);
-  if (result.opaque()) return false;
-  *out = result;
+  std::optional<url::Origin> result = permissions::AppendToOriginHost(origin, suffix);
+  if (!out || !result) return false;
+  *out = std::move(*result);
   return true;
 }
 
@@ -53,35 +38,30 @@ bool GetConcatOriginFromWalletAddresses(int32_t request_type,
                                         const url::Origin& origin,
                                         std::string_view account,
                                         url::Origin* out) {
-  if (!IsWalletType(request_type) || account.empty()) return false;
-  const std::string suffix = request_type == kEthereumAccountsRequestType
-                                 ? std::string(account)
-                                 : "__" + std::string(account);
-  return AppendToOriginHost(origin, suffix, out);
+  const std::optional<permissions::RequestType> type = WalletTypeOf(request_type);
+  if (!out || !type) return false;
+  std::optional<url::Origin> result =
+      permissions::GetConcatOriginFromWalletAddresses(*type, origin, account);
+  if (!result) return false;
+  *out = std::move(*result);
+  return true;
 }
 
 bool ParseWalletPermissionRequestingOrigin(
     int32_t request_type, const url::Origin& origin, bool single,
     url::Origin* site_origin, std::string* account,
     std::vector<std::string>* accounts) {
-  if (!IsWalletType(request_type) || origin.opaque()) return false;
-  const RE2 pattern(OriginPattern(request_type, single));
-  const std::string serialized = origin.Serialize();
-  std::string site_part, account_part, port_part;
-  if (!RE2::FullMatch(serialized, pattern, &site_part, &account_part,
-                      &port_part)) {
-    return false;
-  }
+  const std::optional<permissions::RequestType> type = WalletTypeOf(request_type);
+  if (!type) return false;
+  std::optional<permissions::WalletPermissionOrigin> parsed =
+      permissions::ParseWalletPermissionRequestingOrigin(*type, origin, single);
+  if (!parsed) return false;
   if (site_origin) {
-    *site_origin = url::Origin::Create(GURL(site_part + port_part));
+    *site_origin = url::Origin::Create(GURL(parsed->site_origin_serialization));
   }
-  if (single && account) *account = account_part;
+  if (single && account && !parsed->accounts.empty()) *account = parsed->accounts.front();
   if (!single && accounts) {
-    re2::StringPiece input(serialized);
-    std::string found;
-    while (RE2::FindAndConsume(&input, AccountPattern(request_type), &found)) {
-      accounts->push_back(found);
-    }
+    accounts->insert(accounts->end(), parsed->accounts.begin(), parsed->accounts.end());
   }
   return true;
 }

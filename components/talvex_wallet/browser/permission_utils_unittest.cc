@@ -32,15 +32,63 @@ TEST(WalletPermissionOriginTest, OneAccountRoundTrip) {
   EXPECT_FALSE(ParseWalletPermissionRequestingOrigin(
       kEthereumAccountsRequestType, sub, false, nullptr, nullptr, &list));
 
-  // Solana accounts come back lower-cased: they sit in a host.
+  // A Solana account comes back exactly as given, capitals and all.
+  const std::string solana = "HAgk14JpMQLgt6rVgv7cBQFJWFto5Dqxi472uT3DKpqk";
   ASSERT_TRUE(GetConcatOriginFromWalletAddresses(
-      kSolanaAccountsRequestType, OriginOf("https://app.example"),
-      "HAgk14JpMQLgt6rVgv7cBQFJWFto5Dqxi472uT3DKpqk", &sub));
-  EXPECT_EQ(sub.host(), "app.example__hagk14jpmqlgt6rvgv7cbqfjwfto5dqxi472ut3dkpqk");
+      kSolanaAccountsRequestType, OriginOf("https://app.example"), solana, &sub));
   ASSERT_TRUE(ParseWalletPermissionRequestingOrigin(
       kSolanaAccountsRequestType, sub, true, &parsed_site, &account, nullptr));
-  EXPECT_EQ(account, "hagk14jpmqlgt6rvgv7cbqfjwfto5dqxi472ut3dkpqk");
+  EXPECT_EQ(account, solana);
   EXPECT_EQ(parsed_site, OriginOf("https://app.example"));
+}
+
+TEST(WalletPermissionOriginTest, SolanaAccountsThatDifferInCaseAreDifferentAccounts) {
+  const url::Origin site = OriginOf("https://app.example");
+  const std::vector<std::string> accounts = {
+      "HAgk14JpMQLgt6rVgv7cBQFJWFto5Dqxi472uT3DKpqk",
+      "hagk14jpmqlgt6rvgv7cbqfjwfto5dqxi472ut3dkpqk",
+      "HAGK14JPMQLGT6RVGV7CBQFJWFTO5DQXI472UT3DKPQK",
+      // A shorter account that ends the first.
+      "Dqxi472uT3DKpqk",
+  };
+  std::vector<url::Origin> origins;
+  for (const std::string& account : accounts) {
+    SCOPED_TRACE(account);
+    url::Origin sub;
+    ASSERT_TRUE(
+        GetConcatOriginFromWalletAddresses(kSolanaAccountsRequestType, site, account, &sub));
+    for (const url::Origin& earlier : origins) {
+      EXPECT_NE(sub, earlier);
+    }
+    origins.push_back(sub);
+    std::string parsed;
+    ASSERT_TRUE(ParseWalletPermissionRequestingOrigin(kSolanaAccountsRequestType, sub, true,
+                                                      nullptr, &parsed, nullptr));
+    EXPECT_EQ(parsed, account);
+  }
+  // The list form keeps every account's case too, in order.
+  url::Origin group;
+  std::string suffix = "{";
+  for (size_t i = 0; i < 2; ++i) {
+    url::Origin sub;
+    ASSERT_TRUE(
+        GetConcatOriginFromWalletAddresses(kSolanaAccountsRequestType, site, accounts[i], &sub));
+    // The host form of the account is what follows "__" in the sub-origin.
+    suffix += (i ? "&addr=" : "addr=") + sub.host().substr(sub.host().find("__") + 2);
+  }
+  suffix += "}";
+  ASSERT_TRUE(AppendToOriginHost(site, suffix, &group));
+  std::vector<std::string> parsed;
+  ASSERT_TRUE(ParseWalletPermissionRequestingOrigin(kSolanaAccountsRequestType, group, false,
+                                                    nullptr, nullptr, &parsed));
+  EXPECT_EQ(parsed, (std::vector<std::string>{accounts[0], accounts[1]}));
+  // Ethereum addresses are hex: their case is a checksum only.
+  url::Origin upper, lower;
+  ASSERT_TRUE(GetConcatOriginFromWalletAddresses(
+      kEthereumAccountsRequestType, site, "0x5AAEB6053F3E94C9B9A09F33669435E7EF1BEAED", &upper));
+  ASSERT_TRUE(
+      GetConcatOriginFromWalletAddresses(kEthereumAccountsRequestType, site, kEthAccount, &lower));
+  EXPECT_EQ(upper, lower);
 }
 
 TEST(WalletPermissionOriginTest, Refusals) {
