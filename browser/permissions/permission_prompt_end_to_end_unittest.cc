@@ -715,5 +715,57 @@ TEST_F(PermissionPromptEndToEndTest, AnEmbeddedSitesStorageQuestionNamesBothSite
   }
 }
 
+TEST_F(PermissionPromptEndToEndTest, CameraAndMicrophoneShareOnePromptAndOneLifetime) {
+  Browser* browser = OpenWindow({"maps.localhost"});
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  constexpr char kQueryBoth[] =
+      "Promise.all(['camera', 'microphone'].map(name => "
+      "navigator.permissions.query({name}))).then(s => s.map(p => p.name + ' ' + p.state)"
+      ".join(', '))";
+  EXPECT_EQ(Run(tab, kQueryBoth), "camera prompt, microphone prompt");
+
+  // A call asks for both (pages have no media devices here: the browser's
+  // code asks, as a call would): one bubble, a line for each.
+  content::PermissionRequestDescription description;
+  description.permissions = {content::PermissionType::kVideoCapture,
+                             content::PermissionType::kAudioCapture};
+  base::test::TestFuture<const std::vector<content::PermissionStatus>&> answers;
+  profile_->GetPermissionController()->RequestPermissionsFromCurrentDocument(
+      tab->GetPrimaryMainFrame(), description, answers.GetCallback());
+  WaitForPrompt(tab);
+  PermissionPromptBubbleBaseView* bubble = OpenBubble(browser);
+  ASSERT_TRUE(bubble);
+  std::vector<permissions::RequestType> types;
+  for (permissions::PermissionRequest* request : bubble->prompt_delegate()->Requests()) {
+    types.push_back(request->request_type());
+  }
+  EXPECT_EQ(types, (std::vector<permissions::RequestType>{permissions::RequestType::kCameraStream,
+                                                          permissions::RequestType::kMicStream}));
+  auto* lifetime = FindView<PermissionLifetimeCombobox>(bubble);
+  ASSERT_TRUE(lifetime);
+  lifetime->SelectByUser(IndexOf(base::Hours(24)));
+  DrawWindow(browser, "permission_prompt_camera_microphone.png");
+  task_environment_.FastForwardBy(base::Seconds(1));
+  Click(bubble, u"Allow");
+  EXPECT_EQ(answers.Get(), (std::vector<content::PermissionStatus>{
+                               content::PermissionStatus::kGranted,
+                               content::PermissionStatus::kGranted}));
+  EXPECT_EQ(Setting("maps.localhost", ContentSettingsType::MEDIASTREAM_CAMERA),
+            CONTENT_SETTING_ALLOW);
+  EXPECT_EQ(Setting("maps.localhost", ContentSettingsType::MEDIASTREAM_MIC), CONTENT_SETTING_ALLOW);
+  EXPECT_EQ(Run(tab, kQueryBoth), "camera granted, microphone granted");
+  // Both decisions wait in the expirations, under their settings' names.
+  const std::string stored = profile_->GetPrefs()
+                                 ->GetDict(permissions::kPermissionLifetimeExpirationsPref)
+                                 .DebugString();
+  EXPECT_NE(stored.find("media-stream-camera"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("media-stream-mic"), std::string::npos) << stored;
+
+  // A day later both end together.
+  task_environment_.FastForwardBy(base::Hours(24));
+  EXPECT_EQ(Run(tab, kQueryBoth), "camera prompt, microphone prompt");
+  EXPECT_TRUE(profile_->GetPrefs()->GetDict(permissions::kPermissionLifetimeExpirationsPref).empty());
+}
+
 }  // namespace
 }  // namespace zelko

@@ -100,6 +100,10 @@ TEST_F(PermissionLifetimeManagerTest, AGrantOrABlockEndsWhenItsTimeRunsOut) {
        ContentSettingsType::GEOLOCATION, CONTENT_SETTING_ALLOW, base::Hours(24)},
       {"notifications blocked for a week", RequestType::kNotifications,
        ContentSettingsType::NOTIFICATIONS, CONTENT_SETTING_BLOCK, base::Days(7)},
+      {"camera allowed for 24 hours", RequestType::kCameraStream,
+       ContentSettingsType::MEDIASTREAM_CAMERA, CONTENT_SETTING_ALLOW, base::Hours(24)},
+      {"microphone blocked for a week", RequestType::kMicStream,
+       ContentSettingsType::MEDIASTREAM_MIC, CONTENT_SETTING_BLOCK, base::Days(7)},
   };
   Start();
   for (const Case& c : cases) {

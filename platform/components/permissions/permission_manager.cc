@@ -44,6 +44,10 @@ std::optional<ContentSettingsType> PermissionManager::ContentSettingsTypeOf(
       return ContentSettingsType::NOTIFICATIONS;
     case content::PermissionType::kGeolocation:
       return ContentSettingsType::GEOLOCATION;
+    case content::PermissionType::kAudioCapture:
+      return ContentSettingsType::MEDIASTREAM_MIC;
+    case content::PermissionType::kVideoCapture:
+      return ContentSettingsType::MEDIASTREAM_CAMERA;
     case content::PermissionType::kZelkoRozidoSignIn:
       return ContentSettingsType::ZELKO_ROZIDO_SIGN_IN;
     case content::PermissionType::kZelkoEthereum:

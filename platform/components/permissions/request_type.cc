@@ -71,6 +71,10 @@ std::optional<ContentSettingsType> RequestTypeToContentSettingsType(RequestType 
       return ContentSettingsType::GEOLOCATION;
     case RequestType::kNotifications:
       return ContentSettingsType::NOTIFICATIONS;
+    case RequestType::kCameraStream:
+      return ContentSettingsType::MEDIASTREAM_CAMERA;
+    case RequestType::kMicStream:
+      return ContentSettingsType::MEDIASTREAM_MIC;
     case RequestType::kIdleDetection:
       return ContentSettingsType::IDLE_DETECTION;
     case RequestType::kStorageAccess:
@@ -108,6 +112,10 @@ std::optional<RequestType> ContentSettingsTypeToRequestType(ContentSettingsType 
       return RequestType::kGeolocation;
     case ContentSettingsType::NOTIFICATIONS:
       return RequestType::kNotifications;
+    case ContentSettingsType::MEDIASTREAM_CAMERA:
+      return RequestType::kCameraStream;
+    case ContentSettingsType::MEDIASTREAM_MIC:
+      return RequestType::kMicStream;
     case ContentSettingsType::IDLE_DETECTION:
       return RequestType::kIdleDetection;
     case ContentSettingsType::STORAGE_ACCESS:
@@ -133,6 +141,10 @@ std::string_view GetPermissionString(ContentSettingsType type) {
       return "Geolocation";
     case ContentSettingsType::NOTIFICATIONS:
       return "Notifications";
+    case ContentSettingsType::MEDIASTREAM_CAMERA:
+      return "VideoCapture";
+    case ContentSettingsType::MEDIASTREAM_MIC:
+      return "AudioCapture";
     case ContentSettingsType::IDLE_DETECTION:
       return "IdleDetection";
     case ContentSettingsType::STORAGE_ACCESS:

@@ -51,6 +51,12 @@ std::optional<PermissionName> NameOf(std::string_view name) {
   if (name == "notifications") {
     return PermissionName::kNotifications;
   }
+  if (name == "camera") {
+    return PermissionName::kCamera;
+  }
+  if (name == "microphone") {
+    return PermissionName::kMicrophone;
+  }
   return std::nullopt;
 }
 

@@ -28,6 +28,10 @@ PermissionType PermissionServiceImpl::TypeOf(content::mojom::PermissionName name
       return PermissionType::kGeolocation;
     case content::mojom::PermissionName::kNotifications:
       return PermissionType::kNotifications;
+    case content::mojom::PermissionName::kCamera:
+      return PermissionType::kVideoCapture;
+    case content::mojom::PermissionName::kMicrophone:
+      return PermissionType::kAudioCapture;
   }
   return PermissionType::kGeolocation;
 }

@@ -22,6 +22,8 @@ class RenderFrameHost;
 enum class PermissionType : int {
   kNotifications = 1,
   kGeolocation = 5,
+  kAudioCapture = 8,
+  kVideoCapture = 9,
   // A site's cross-site sign-in flows through the sign-in provider.
   kZelkoRozidoSignIn = 51,
   // Wallet accounts a site may see, one decision per account.

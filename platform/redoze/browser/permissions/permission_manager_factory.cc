@@ -35,6 +35,11 @@ permissions::PermissionManager::ContextMap PermissionManagerFactory::CreatePlatf
   contexts[ContentSettingsType::NOTIFICATIONS] =
       std::make_unique<permissions::PermissionContextBase>(
           profile, ContentSettingsType::NOTIFICATIONS, SettingsGetterOf(profile));
+  for (ContentSettingsType media :
+       {ContentSettingsType::MEDIASTREAM_MIC, ContentSettingsType::MEDIASTREAM_CAMERA}) {
+    contexts[media] = std::make_unique<permissions::PermissionContextBase>(
+        profile, media, SettingsGetterOf(profile));
+  }
   return contexts;
 }
 

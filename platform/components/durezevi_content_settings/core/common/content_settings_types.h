@@ -20,6 +20,8 @@ enum class ContentSettingsType : int32_t {
   POPUPS = 3,
   GEOLOCATION = 4,
   NOTIFICATIONS = 5,
+  MEDIASTREAM_MIC = 12,
+  MEDIASTREAM_CAMERA = 13,
   BACKGROUND_SYNC = 21,
   AUTOPLAY = 22,
   SENSORS = 32,
