@@ -1,5 +1,4 @@
 #include "renderer/bindings/dom_world.h"
-#include "renderer/bindings/event_constructors.h"
 
 #include <jsapi.h>
 #include <jsfriendapi.h>
@@ -18,6 +17,8 @@
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "base/strings/string_util.h"
+#include "renderer/bindings/event.h"
+#include "renderer/bindings/event_target.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/dom/element.h"
 #include "renderer/dom/html_parser.h"
@@ -38,7 +39,7 @@ void ReleaseSlot(JSObject* object) {
 
 // A node wrapper's slot 1: its listeners in the wrapper's world, owned by
 // the wrapper.
-using NodeListeners = std::vector<DomWorld::Listener>;
+using NodeListeners = EventListenerList;
 
 void FinalizeNode(JS::GCContext*, JSObject* object) {
   delete JS::GetMaybePtrFromReservedSlot<NodeListeners>(object, 1);
@@ -47,9 +48,7 @@ void FinalizeNode(JS::GCContext*, JSObject* object) {
 
 void TraceNode(JSTracer* tracer, JSObject* object) {
   if (auto* listeners = JS::GetMaybePtrFromReservedSlot<NodeListeners>(object, 1)) {
-    for (DomWorld::Listener& listener : *listeners) {
-      JS::TraceEdge(tracer, &listener.callback, "node wrapper listener");
-    }
+    listeners->Trace(tracer);
   }
 }
 void FinalizeSheet(JS::GCContext*, JSObject* object) {
@@ -881,88 +880,6 @@ bool GetClassList(JSContext* cx, unsigned argc, JS::Value* vp) {
   return true;
 }
 
-// --- Event listeners (window, document and elements) --------------------------
-
-// The node `this` stands for: null for the window; false when `this` is
-// neither.
-bool EventTarget(JSContext* cx, const JS::CallArgs& args, dom::Node** target) {
-  DomWorld* world = World(cx);
-  if (args.thisv().isObject() && &args.thisv().toObject() == world->context()->global()) {
-    *target = nullptr;
-    return true;
-  }
-  if (args.thisv().isUndefined()) {
-    *target = nullptr;
-    return true;
-  }
-  *target = ThisNode(cx, args);
-  return *target != nullptr;
-}
-
-bool AddEventListener(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* target = nullptr;
-  if (!EventTarget(cx, args, &target) || !NeedArguments(cx, args, 2, "addEventListener")) {
-    return false;
-  }
-  std::optional<std::string> type = StringArg(cx, args, 0);
-  if (!type) {
-    return false;
-  }
-  args.rval().setUndefined();
-  if (!args[1].isObject() || !JS::IsCallable(&args[1].toObject())) {
-    return true;
-  }
-  bool once = false;
-  if (args.length() > 2 && args[2].isObject()) {
-    JS::RootedObject options(cx, &args[2].toObject());
-    JS::RootedValue value(cx);
-    if (!JS_GetProperty(cx, options, "once", &value)) {
-      return false;
-    }
-    once = JS::ToBoolean(value);
-  }
-  std::vector<DomWorld::Listener>* listeners =
-      World(cx)->ListenersOf(target, DomWorld::ListenerListAccess::kCreate);
-  if (!listeners) {
-    return false;
-  }
-  for (const DomWorld::Listener& listener : *listeners) {
-    if (listener.type == *type && listener.callback == &args[1].toObject()) {
-      return true;
-    }
-  }
-  DomWorld::Listener listener;
-  listener.type = *type;
-  listener.callback = &args[1].toObject();
-  listener.once = once;
-  listeners->push_back(std::move(listener));
-  return true;
-}
-
-bool RemoveEventListener(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* target = nullptr;
-  if (!EventTarget(cx, args, &target) || !NeedArguments(cx, args, 2, "removeEventListener")) {
-    return false;
-  }
-  std::optional<std::string> type = StringArg(cx, args, 0);
-  if (!type) {
-    return false;
-  }
-  args.rval().setUndefined();
-  std::vector<DomWorld::Listener>* listeners =
-      World(cx)->ListenersOf(target, DomWorld::ListenerListAccess::kFind);
-  if (!listeners) {
-    return true;
-  }
-  JSObject* callback = args[1].isObject() ? &args[1].toObject() : nullptr;
-  std::erase_if(*listeners, [&](const DomWorld::Listener& listener) {
-    return listener.type == *type && listener.callback == callback;
-  });
-  return true;
-}
-
 // --- Document ---------------------------------------------------------------
 
 dom::Document* ThisDocument(JSContext* cx, const JS::CallArgs& args) {
@@ -1742,105 +1659,6 @@ const JSFunctionSpec kObserverMethods[] = {
     JS_FN("disconnect", ObserverDisconnect, 0, JSPROP_ENUMERATE),
     JS_FN("takeRecords", ObserverTakeRecords, 0, JSPROP_ENUMERATE), JS_FS_END};
 
-// window.dispatchEvent(event): the page's own event object reaches the
-// window's listeners of its type; false when one of them cancelled it.
-bool WindowDispatchEvent(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  if (!NeedArguments(cx, args, 1, "dispatchEvent")) {
-    return false;
-  }
-  if (!args[0].isObject()) {
-    return ThrowError(cx, JSEXN_TYPEERR,
-                      "Failed to execute 'dispatchEvent': parameter 1 is not of type 'Event'.");
-  }
-  JS::RootedObject event(cx, &args[0].toObject());
-  JS::RootedValue type(cx);
-  if (!JS_GetProperty(cx, event, "type", &type)) {
-    return false;
-  }
-  if (!type.isString()) {
-    return ThrowError(cx, JSEXN_TYPEERR,
-                      "Failed to execute 'dispatchEvent': the event has no type.");
-  }
-  DomWorld* world = World(cx);
-  JS::RootedValue window(cx, JS::ObjectValue(*world->context()->global()));
-  // A frozen event keeps its own fields.
-  if (!JS_SetProperty(cx, event, "target", window) ||
-      !JS_SetProperty(cx, event, "currentTarget", window)) {
-    JS_ClearPendingException(cx);
-  }
-  world->DispatchEventObject(nullptr, ToUtf8(cx, type.toString()), event);
-  JS::RootedValue prevented(cx);
-  if (!JS_GetProperty(cx, event, "defaultPrevented", &prevented)) {
-    return false;
-  }
-  args.rval().setBoolean(!JS::ToBoolean(prevented));
-  return true;
-}
-
-// node.dispatchEvent(event): the page's own event object reaches the
-// listeners of its type on the node and, when it bubbles, on each ancestor
-// in turn and the window of a node in the document; false when one of
-// them cancelled it.
-bool NodeDispatchEvent(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  if (!node || !NeedArguments(cx, args, 1, "dispatchEvent")) {
-    return false;
-  }
-  if (!args[0].isObject()) {
-    return ThrowError(cx, JSEXN_TYPEERR,
-                      "Failed to execute 'dispatchEvent': parameter 1 is not of type 'Event'.");
-  }
-  JS::RootedObject event(cx, &args[0].toObject());
-  JS::RootedValue type(cx);
-  JS::RootedValue bubbles(cx);
-  if (!JS_GetProperty(cx, event, "type", &type) || !JS_GetProperty(cx, event, "bubbles", &bubbles)) {
-    return false;
-  }
-  if (!type.isString()) {
-    return ThrowError(cx, JSEXN_TYPEERR,
-                      "Failed to execute 'dispatchEvent': the event has no type.");
-  }
-  const std::string type_text = ToUtf8(cx, type.toString());
-  DomWorld* world = World(cx);
-  // The path is fixed before any listener runs (one may move the node).
-  std::vector<scoped_refptr<dom::Node>> path;
-  for (dom::Node* step = node; step; step = step->parent()) {
-    path.push_back(step);
-    if (!JS::ToBoolean(bubbles)) {
-      break;
-    }
-  }
-  const bool reaches_window =
-      JS::ToBoolean(bubbles) && path.back().get() == world->document();
-  JS::RootedValue target(cx, args.thisv());
-  if (!JS_SetProperty(cx, event, "target", target)) {
-    JS_ClearPendingException(cx);
-  }
-  for (size_t i = 0; i <= path.size(); ++i) {
-    if (i == path.size() && !reaches_window) {
-      break;
-    }
-    dom::Node* current = i < path.size() ? path[i].get() : nullptr;
-    JSObject* current_wrapper = current ? world->Wrap(current) : world->context()->global();
-    if (!current_wrapper) {
-      return false;
-    }
-    JS::RootedValue current_value(cx, JS::ObjectValue(*current_wrapper));
-    if (!JS_SetProperty(cx, event, "currentTarget", current_value)) {
-      JS_ClearPendingException(cx);
-    }
-    world->DispatchEventObject(current, type_text, event);
-  }
-  JS::RootedValue prevented(cx);
-  if (!JS_GetProperty(cx, event, "defaultPrevented", &prevented)) {
-    return false;
-  }
-  args.rval().setBoolean(!JS::ToBoolean(prevented));
-  return true;
-}
-
 // The interfaces' members, generated from the DOM's IDL files.
 struct InterfaceConstant {
   const char* name;
@@ -1913,9 +1731,9 @@ const JSFunctionSpec kWindowFunctions[] = {
     JS_FN("clearTimeout", ClearTimeout, 1, JSPROP_ENUMERATE),
     JS_FN("requestAnimationFrame", RequestAnimationFrame, 1, JSPROP_ENUMERATE),
     JS_FN("cancelAnimationFrame", ClearTimeout, 1, JSPROP_ENUMERATE),
-    JS_FN("addEventListener", AddEventListener, 2, JSPROP_ENUMERATE),
-    JS_FN("removeEventListener", RemoveEventListener, 2, JSPROP_ENUMERATE),
-    JS_FN("dispatchEvent", WindowDispatchEvent, 1, JSPROP_ENUMERATE), JS_FS_END};
+    JS_FN("addEventListener", AddEventListenerNative, 2, JSPROP_ENUMERATE),
+    JS_FN("removeEventListener", RemoveEventListenerNative, 2, JSPROP_ENUMERATE),
+    JS_FN("dispatchEvent", DispatchEventNative, 1, JSPROP_ENUMERATE), JS_FS_END};
 
 }  // namespace
 
@@ -1989,7 +1807,7 @@ bool DomWorld::InstallGlobals() {
       return false;
     }
   }
-  if (!JS_DefineFunctions(cx, global, kWindowFunctions) || !InstallEventConstructors(context_)) {
+  if (!JS_DefineFunctions(cx, global, kWindowFunctions) || !InstallEventInterfaces(context_)) {
     return false;
   }
   JSFunction* sheet_constructor =
@@ -2127,6 +1945,11 @@ JSObject* DomWorld::Wrap(dom::Node* node) {
   return wrapper;
 }
 
+JSObject* DomWorld::WrapperIfAny(dom::Node* node) const {
+  auto it = node_wrappers_.find(node);
+  return it == node_wrappers_.end() ? nullptr : it->second.get();
+}
+
 JSObject* DomWorld::WrapSheet(dom::StyleSheet* sheet) {
   auto it = sheet_wrappers_.find(sheet);
   if (it != sheet_wrappers_.end()) {
@@ -2186,9 +2009,7 @@ void DomWorld::Trace(JSTracer* tracer) {
   for (auto& [sheet, wrapper] : sheet_wrappers_) {
     JS::TraceEdge(tracer, &wrapper, "DomWorld sheet wrapper");
   }
-  for (Listener& listener : window_listeners_) {
-    JS::TraceEdge(tracer, &listener.callback, "DomWorld window listener");
-  }
+  window_listeners_.Trace(tracer);
   for (auto& observer : observers_) {
     JS::TraceEdge(tracer, &observer->object, "DomWorld observer");
     JS::TraceEdge(tracer, &observer->callback, "DomWorld observer callback");
@@ -2207,8 +2028,7 @@ void DomWorld::SweepWeakReferences(JSTracer* tracer) {
   }
 }
 
-std::vector<DomWorld::Listener>* DomWorld::ListenersOf(dom::Node* target,
-                                                       ListenerListAccess access) {
+EventListenerList* DomWorld::ListenersOf(dom::Node* target, ListenerListAccess access) {
   if (!target) {
     return &window_listeners_;
   }
@@ -2232,78 +2052,14 @@ std::vector<DomWorld::Listener>* DomWorld::ListenersOf(dom::Node* target,
 void DomWorld::DispatchEvent(dom::Node* target, const std::string& type) {
   JSContext* cx = context_->cx();
   ContextScope scope(context_);
-  JS::RootedObject event(cx, JS_NewPlainObject(cx));
-  JSString* type_string = event ? NewString(cx, type) : nullptr;
-  if (!type_string) {
+  JS::RootedObject event(
+      cx, NewTrustedEvent(cx, type, /*bubbles=*/type == "DOMContentLoaded", /*cancelable=*/false));
+  if (!event) {
     JS_ClearPendingException(cx);
     return;
   }
-  JS::RootedValue type_value(cx, JS::StringValue(type_string));
-  JS::RootedValue target_value(cx);
-  if (JSObject* wrapper = target ? Wrap(target) : context_->global()) {
-    target_value.setObject(*wrapper);
-  }
-  if (!JS_DefineProperty(cx, event, "type", type_value, JSPROP_ENUMERATE) ||
-      !JS_DefineProperty(cx, event, "target", target_value, JSPROP_ENUMERATE)) {
-    JS_ClearPendingException(cx);
-    return;
-  }
-  DispatchEventObject(target, type, event);
-}
-
-void DomWorld::DispatchEventObject(dom::Node* target, const std::string& type,
-                                   JS::HandleObject event) {
-  JSContext* cx = context_->cx();
-  ContextScope scope(context_);
-  // The callbacks to run, rooted: a listener may remove itself or others,
-  // and each call may collect garbage. {once: true} listeners go before
-  // they run. The target's event handler property (`onload = ...`) comes
-  // first; a node this world never wrapped has none.
-  JS::RootedVector<JSObject*> callbacks(cx);
-  JSObject* holder_object = context_->global();
-  if (target) {
-    auto wrapper = node_wrappers_.find(target);
-    holder_object = wrapper == node_wrappers_.end() ? nullptr : wrapper->second.get();
-  }
-  if (holder_object) {
-    JS::RootedObject holder(cx, holder_object);
-    JS::RootedValue handler(cx);
-    if (JS_GetProperty(cx, holder, ("on" + type).c_str(), &handler) && handler.isObject() &&
-        JS::IsCallable(&handler.toObject())) {
-      if (!callbacks.append(&handler.toObject())) {
-        JS_ClearPendingException(cx);
-        return;
-      }
-    }
-    JS_ClearPendingException(cx);
-  }
-  if (std::vector<Listener>* listeners = ListenersOf(target, ListenerListAccess::kFind)) {
-    for (Listener& listener : *listeners) {
-      if (listener.type == type && !callbacks.append(listener.callback.get())) {
-        JS_ClearPendingException(cx);
-        return;
-      }
-    }
-    std::erase_if(*listeners, [&](const Listener& listener) {
-      return listener.once && listener.type == type;
-    });
-  }
-  if (callbacks.empty()) {
-    return;
-  }
-  JS::RootedValue target_value(cx);
-  if (JSObject* wrapper = target ? Wrap(target) : context_->global()) {
-    target_value.setObject(*wrapper);
-  }
-  JS::RootedValueArray<1> call_args(cx);
-  call_args[0].setObject(*event);
-  for (size_t i = 0; i < callbacks.length(); ++i) {
-    JS::RootedValue function(cx, JS::ObjectValue(*callbacks[i]));
-    JS::RootedValue receiver(cx, target_value);
-    JS::RootedValue result(cx);
-    context_->Call(function, receiver, call_args, &result);
-  }
-  context_->isolate()->PerformMicrotaskCheckpoint();
+  scoped_refptr<dom::Node> keep_target(target);
+  DispatchEventAt(this, target, event);
 }
 
 void DomWorld::OnMutation(const dom::MutationRecord& record) {

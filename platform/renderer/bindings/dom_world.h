@@ -30,6 +30,7 @@
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
 #include "base/task/single_thread_task_runner.h"
+#include "renderer/bindings/event_listener_list.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/document.h"
 
@@ -62,15 +63,17 @@ class DomWorld : public ScriptContext::Data,
   // The wrapper of `node` in this world (created on first use); null for
   // null.
   JSObject* Wrap(dom::Node* node);
+  // The wrapper `node` has in this world, or null (none is made).
+  JSObject* WrapperIfAny(dom::Node* node) const;
   JSObject* WrapSheet(dom::StyleSheet* sheet);
   // The node a wrapper of this or any world stands for, or null.
   static dom::Node* UnwrapNode(JSObject* object);
   static dom::StyleSheet* UnwrapSheet(JSObject* object);
 
-  // Runs the listeners of `type` registered on `target` (null: window).
+  // Fires an event the browser makes (isTrusted) of `type` at `target`
+  // (null: the window), through the target's path; of these,
+  // DOMContentLoaded bubbles.
   void DispatchEvent(dom::Node* target, const std::string& type);
-  // The same with the page's own event object (window.dispatchEvent()).
-  void DispatchEventObject(dom::Node* target, const std::string& type, JS::HandleObject event);
   // Delivers the queued mutation records to their observers.
   void DeliverMutations();
 
@@ -85,11 +88,6 @@ class DomWorld : public ScriptContext::Data,
   void SweepWeakReferences(JSTracer* tracer) override;
 
   // Used by the natives.
-  struct Listener {
-    std::string type;
-    JS::Heap<JSObject*> callback;
-    bool once = false;
-  };
   struct Observer {
     JS::Heap<JSObject*> object;    // the MutationObserver
     JS::Heap<JSObject*> callback;
@@ -109,7 +107,7 @@ class DomWorld : public ScriptContext::Data,
   // kCreate, made (with the node's wrapper) when there are none yet,
   // otherwise null then.
   enum class ListenerListAccess { kFind, kCreate };
-  std::vector<Listener>* ListenersOf(dom::Node* target, ListenerListAccess access);
+  EventListenerList* ListenersOf(dom::Node* target, ListenerListAccess access);
   std::vector<std::unique_ptr<Observer>>& observers() { return observers_; }
   int32_t AddTimer(JS::HandleObject callback, std::chrono::milliseconds delay);
   void RemoveTimer(int32_t id);
@@ -131,7 +129,7 @@ class DomWorld : public ScriptContext::Data,
   JS::Heap<JSObject*> sheet_prototype_;
   std::unordered_map<dom::Node*, JS::Heap<JSObject*>> node_wrappers_;
   std::unordered_map<dom::StyleSheet*, JS::Heap<JSObject*>> sheet_wrappers_;
-  std::vector<Listener> window_listeners_;
+  EventListenerList window_listeners_;
   std::vector<std::unique_ptr<Observer>> observers_;
   std::map<int32_t, JS::Heap<JSObject*>> timers_;
   int32_t next_timer_id_ = 1;

@@ -395,5 +395,66 @@ probe('spied', () => seen.length);
                         {"spied", "0"}});
 }
 
+// Events through the page's tree, in the running renderer: the path,
+// stopping and cancelling, MouseEvent as an Event, and pages that take the
+// tree apart, add 100,000 listeners or dispatch without end. The browser's
+// own DOMContentLoaded and load reach capturing window listeners.
+TEST_F(HostilePageTest, EventsTakeTheirPathAndHostileListenersStayBounded) {
+  mojom::FrameLoadReportPtr report = Load(R"(<div id=outer><p id=inner>text</p></div><script>
+const seen = [];
+window.addEventListener('DOMContentLoaded', e => seen.push('dcl:' + e.eventPhase + ':' + e.isTrusted), true);
+window.addEventListener('load', () => document.body.setAttribute('data-browser-events', seen.join(' ')), true);
+const inner = document.getElementById('inner'), outer = document.getElementById('outer');
+probe('path', () => {
+  const log = [];
+  for (const t of [window, document, outer, inner]) {
+    t.addEventListener('click', e => log.push('c' + e.eventPhase), true);
+    t.addEventListener('click', e => log.push('b' + e.eventPhase));
+  }
+  const click = new MouseEvent('click', {bubbles: true, cancelable: true, clientX: 3});
+  outer.addEventListener('click', e => e.preventDefault());
+  const result = inner.dispatchEvent(click);
+  return log.join(',') + ' ' + result + ' ' + click.clientX + ' ' + (click instanceof Event);
+});
+probe('stop', () => {
+  const log = [];
+  inner.addEventListener('stop', e => { log.push('inner'); e.stopPropagation(); });
+  outer.addEventListener('stop', () => log.push('outer'));
+  inner.dispatchEvent(new CustomEvent('stop', {bubbles: true, detail: 1}));
+  return log.join(',');
+});
+probe('tree-removed', () => {
+  const log = [];
+  inner.addEventListener('gone', () => { document.body.remove(); log.push('removed'); });
+  outer.addEventListener('gone', () => log.push('outer'));
+  window.addEventListener('gone', () => log.push('window'));
+  inner.dispatchEvent(new Event('gone', {bubbles: true}));
+  document.documentElement.appendChild(outer.parentNode);
+  return log.join(',');
+});
+probe('many-listeners', () => {
+  let calls = 0;
+  for (let i = 0; i < 100000; ++i) { inner.addEventListener('many', () => ++calls); }
+  inner.dispatchEvent(new Event('many'));
+  return calls;
+});
+probe('endless', () => {
+  let depth = 0;
+  inner.addEventListener('again', () => { ++depth; inner.dispatchEvent(new Event('again')); });
+  inner.dispatchEvent(new Event('again'));
+  return depth > 10;
+});
+probe('not-an-event', () => inner.dispatchEvent({type: 'click'}));
+</script>)");
+  ExpectProbes(report, {{"path", "c1,c1,c1,c2,b2,b3,b3,b3 false 3 true"},
+                        {"stop", "inner"},
+                        {"tree-removed", "removed,outer,window"},
+                        {"many-listeners", "100000"},
+                        {"endless", "true"},
+                        {"not-an-event", "TypeError"},
+                        {"browser-events", "dcl:1:true"}});
+  ExpectTheNextDocumentLoads();
+}
+
 }  // namespace
 }  // namespace content

@@ -73,16 +73,15 @@ define(global, 'matchMedia', query => {
 });
 
 // Events made by script: a mouse event's coordinates are whole numbers, a
-// pointer event's may be fractional.
-class UIEventBase {
-  #type;
+// pointer event's may be fractional. They are Events (dispatched like any).
+const EventOf = global.Event;
+class UIEventBase extends EventOf {
   #view;
   constructor(type, init) {
     if (type === undefined) { throw new TypeErrorOf('1 argument required, but only 0 present.'); }
-    this.#type = StringOf(type);
+    super(StringOf(type), init);
     this.#view = init && init.view === global ? global : null;
   }
-  get type() { return this.#type; }
   get view() { return this.#view; }
 }
 class MouseEvent extends UIEventBase {

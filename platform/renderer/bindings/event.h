@@ -1,0 +1,73 @@
+// Event and CustomEvent as pages see them: native objects whose flags
+// (canceled, stop propagation, the phase, the dispatch path) only the
+// dispatch and the event's own methods change, so a page's listener sees
+// the same answers whatever it did to the object's properties. Pages may
+// subclass them (`class MyEvent extends Event`), and the platform's own
+// event interfaces (MouseEvent, PointerEvent) do.
+//
+// Renderer main thread, inside the realm of the event's world.
+#ifndef RENDERER_BINDINGS_EVENT_H_
+#define RENDERER_BINDINGS_EVENT_H_
+
+#include <jsapi.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/memory/scoped_refptr.h"
+#include "renderer/dom/node.h"
+
+namespace script {
+
+class ScriptContext;
+
+// The event's phase, as eventPhase reports it.
+enum class EventPhase : uint16_t {
+  kNone = 0,
+  kCapturing = 1,
+  kAtTarget = 2,
+  kBubbling = 3,
+};
+
+// What the dispatch and the event's methods keep of an event. Owned by its
+// event object (freed by its finalizer).
+struct EventState {
+  std::string type;  // UTF-8, for matching listeners
+  bool bubbles = false;
+  bool cancelable = false;
+  bool composed = false;
+  bool is_trusted = false;
+  bool initialized = true;
+  bool dispatching = false;
+  bool stop_propagation = false;
+  bool stop_immediate_propagation = false;
+  bool canceled = false;
+  bool in_passive_listener = false;
+  EventPhase phase = EventPhase::kNone;
+  double time_stamp = 0;
+  // While the event is dispatched: the nodes it passes, target first, and
+  // whether the window ends the path. Cleared when dispatch ends, so an
+  // event a page keeps holds no tree alive.
+  std::vector<scoped_refptr<dom::Node>> path;
+  bool path_ends_at_window = false;
+};
+
+// Defines Event and CustomEvent (constructors, prototypes, phase
+// constants) on `context`'s global. False when the engine failed.
+[[nodiscard]] bool InstallEventInterfaces(ScriptContext* context);
+
+// A new Event of the current realm made by the browser itself (isTrusted
+// is true). Null when the engine failed (exception pending).
+JSObject* NewTrustedEvent(JSContext* cx, std::string_view type, bool bubbles, bool cancelable);
+
+// The state of `object` when it is an event (of any subclass), else null.
+EventState* EventStateOf(JSObject* object);
+
+// The target and current target the event's getters return.
+void SetEventTarget(JSObject* event, JSObject* target);
+void SetEventCurrentTarget(JSObject* event, JSObject* current_target);
+
+}  // namespace script
+
+#endif  // RENDERER_BINDINGS_EVENT_H_

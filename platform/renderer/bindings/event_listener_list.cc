@@ -1,0 +1,92 @@
+#include "renderer/bindings/event_listener_list.h"
+
+#include <js/RootingAPI.h>
+#include <js/TracingAPI.h>
+
+#include <functional>
+
+namespace script {
+
+using CallbackHasher = js::MovableCellHasher<JSObject*>;
+
+EventListenerList::EventListenerList() = default;
+EventListenerList::~EventListenerList() = default;
+
+size_t EventListenerList::Key(const std::string& type, JSObject* callback, bool capture) const {
+  const size_t type_hash = std::hash<std::string>()(type);
+  return (type_hash * 31 + CallbackHasher::hash(callback)) * 2 + (capture ? 1 : 0);
+}
+
+bool EventListenerList::Add(const std::string& type, JSObject* callback, bool capture, bool once,
+                            bool passive) {
+  if (!CallbackHasher::ensureHash(callback)) {
+    return false;
+  }
+  const size_t key = Key(type, callback, capture);
+  auto [begin, end] = index_.equal_range(key);
+  for (auto it = begin; it != end; ++it) {
+    const Listener& listener = listeners_[it->second];
+    if (!*listener.removed && listener.callback == callback && listener.capture == capture &&
+        listener.type == type) {
+      return true;
+    }
+  }
+  Listener listener;
+  listener.type = type;
+  listener.callback = callback;
+  listener.capture = capture;
+  listener.once = once;
+  listener.passive = passive;
+  index_.emplace(key, listeners_.size());
+  listeners_.push_back(std::move(listener));
+  return true;
+}
+
+void EventListenerList::Remove(const std::string& type, JSObject* callback, bool capture) {
+  // A callback never hashed was never added.
+  if (!callback || !CallbackHasher::hasHash(callback)) {
+    return;
+  }
+  auto [begin, end] = index_.equal_range(Key(type, callback, capture));
+  for (auto it = begin; it != end; ++it) {
+    Listener& listener = listeners_[it->second];
+    if (!*listener.removed && listener.callback == callback && listener.capture == capture &&
+        listener.type == type) {
+      *listener.removed = true;
+      ++removed_count_;
+      CompactIfSparse();
+      return;
+    }
+  }
+}
+
+void EventListenerList::RemoveListener(const std::shared_ptr<bool>& removed) {
+  if (!removed || *removed) {
+    return;
+  }
+  // Only this list's listeners share the flag, so marking it is removing.
+  *removed = true;
+  ++removed_count_;
+  CompactIfSparse();
+}
+
+void EventListenerList::CompactIfSparse() {
+  if (removed_count_ * 2 <= listeners_.size()) {
+    return;
+  }
+  std::erase_if(listeners_, [](const Listener& listener) { return *listener.removed; });
+  removed_count_ = 0;
+  index_.clear();
+  for (size_t i = 0; i < listeners_.size(); ++i) {
+    const Listener& listener = listeners_[i];
+    index_.emplace(Key(listener.type, listener.callback.unbarrieredGet(), listener.capture), i);
+  }
+}
+
+void EventListenerList::Trace(JSTracer* tracer) {
+  for (Listener& listener : listeners_) {
+    JS::TraceEdge(tracer, &listener.callback, "event listener");
+  }
+}
+
+}  // namespace script

@@ -1,0 +1,389 @@
+#include "renderer/bindings/event_target.h"
+
+#include <js/CallAndConstruct.h>
+#include <js/Conversions.h>
+#include <js/GCVector.h>
+#include <js/friend/StackLimits.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/event.h"
+#include "renderer/bindings/idl_conversions.h"
+#include "renderer/bindings/script_context.h"
+#include "renderer/dom/node.h"
+
+namespace script {
+namespace {
+
+// The target `this` stands for: null for the window (also for a bare call,
+// whose `this` is undefined); false when `this` is neither.
+bool ThisTarget(JSContext* cx, const JS::CallArgs& args, DomWorld* world, dom::Node** target) {
+  *target = nullptr;
+  if (args.thisv().isUndefined() ||
+      (args.thisv().isObject() && &args.thisv().toObject() == world->context()->global())) {
+    return true;
+  }
+  *target = args.thisv().isObject() ? DomWorld::UnwrapNode(&args.thisv().toObject()) : nullptr;
+  if (!*target) {
+    return ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
+  }
+  return true;
+}
+
+// What addEventListener's and removeEventListener's third argument says:
+// a boolean (capture) or a dictionary, whose members are read in their
+// order (capture, then once, passive, signal).
+struct ListenerOptions {
+  bool capture = false;
+  bool once = false;
+  bool passive = false;
+};
+
+bool ReadListenerOptions(JSContext* cx, JS::HandleValue value, bool full,
+                         ListenerOptions* options) {
+  if (!value.isObject()) {
+    options->capture = JS::ToBoolean(value);
+    return true;
+  }
+  JS::RootedObject dictionary(cx, &value.toObject());
+  JS::RootedValue member(cx);
+  if (!JS_GetProperty(cx, dictionary, "capture", &member)) {
+    return false;
+  }
+  options->capture = JS::ToBoolean(member);
+  if (!full) {
+    return true;
+  }
+  if (!JS_GetProperty(cx, dictionary, "once", &member)) {
+    return false;
+  }
+  options->once = JS::ToBoolean(member);
+  if (!JS_GetProperty(cx, dictionary, "passive", &member)) {
+    return false;
+  }
+  options->passive = JS::ToBoolean(member);
+  // Read for its getter's sake; there is no AbortSignal to remove a
+  // listener with yet.
+  return JS_GetProperty(cx, dictionary, "signal", &member);
+}
+
+// The common part of both: `this`, two arguments, the type, the callback
+// (null when the page passed null or undefined) and the options.
+bool ListenerArguments(JSContext* cx, const JS::CallArgs& args, const char* operation, bool full,
+                       DomWorld** world, dom::Node** target, std::string* type,
+                       JS::MutableHandleObject callback, ListenerOptions* options) {
+  *world = DomWorld::FromCurrentRealm(cx);
+  if (!*world) {
+    return ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
+  }
+  if (!ThisTarget(cx, args, *world, target)) {
+    return false;
+  }
+  if (args.length() < 2) {
+    return ThrowError(cx, JSEXN_TYPEERR,
+                      std::string("Failed to execute '") + operation +
+                          "' on 'EventTarget': 2 arguments required, but only " +
+                          std::to_string(args.length()) + " present.");
+  }
+  std::optional<std::string> converted = idl::ToDomString(cx, args[0]);
+  if (!converted) {
+    return false;
+  }
+  *type = std::move(*converted);
+  if (args[1].isObject()) {
+    callback.set(&args[1].toObject());
+  } else if (!args[1].isNullOrUndefined()) {
+    return ThrowError(cx, JSEXN_TYPEERR,
+                      std::string("Failed to execute '") + operation +
+                          "' on 'EventTarget': The callback provided as parameter 2 is not an "
+                          "object.");
+  }
+  return ReadListenerOptions(cx, args.get(2), full, options);
+}
+
+// A listener copied from its target's list as the event reaches it.
+struct ListenerCopy {
+  bool is_handler = false;  // the target's on<type> property
+  bool capture = false;
+  bool once = false;
+  bool passive = false;
+  std::shared_ptr<bool> removed;
+};
+
+// Takes the listener whose flag is `removed` out of `target`'s list.
+void RemoveListenerRecord(DomWorld* world, dom::Node* target, const std::shared_ptr<bool>& removed) {
+  if (EventListenerList* listeners =
+          world->ListenersOf(target, DomWorld::ListenerListAccess::kFind)) {
+    listeners->RemoveListener(removed);
+  }
+  *removed = true;
+}
+
+// Runs `current`'s listeners for the phase. False when the dispatch is to
+// stop (a budget ended a listener, or the engine failed).
+bool InvokeListeners(DomWorld* world, dom::Node* node, JS::HandleObject event, EventState* state,
+                     EventPhase phase, bool capture) {
+  if (state->stop_propagation) {
+    return true;
+  }
+  ScriptContext* context = world->context();
+  JSContext* cx = context->cx();
+  // A node no script ever wrapped in this world has no listeners here.
+  JS::RootedObject current(cx, node ? world->WrapperIfAny(node) : context->global());
+  if (!current) {
+    return true;
+  }
+  state->phase = phase;
+  SetEventCurrentTarget(event, current);
+
+  JS::RootedVector<JSObject*> callbacks(cx);
+  std::vector<ListenerCopy> copies;
+  if (!capture) {
+    // The on<type> handler runs first among the bubbling listeners. Its
+    // lookup may run a page getter: an entry of its own, under the budget.
+    JS::RootedValue handler(cx);
+    std::optional<ScriptError> error;
+    {
+      EntryScope entry(context);
+      error = entry.Finish(JS_GetProperty(cx, current, ("on" + state->type).c_str(), &handler));
+    }
+    if (error && error->termination != Termination::kNone) {
+      return false;
+    }
+    if (!error && handler.isObject() && JS::IsCallable(&handler.toObject())) {
+      if (!callbacks.append(&handler.toObject())) {
+        JS_ClearPendingException(cx);
+        return false;
+      }
+      copies.push_back(ListenerCopy{.is_handler = true});
+    }
+  }
+  if (EventListenerList* listeners =
+          world->ListenersOf(node, DomWorld::ListenerListAccess::kFind)) {
+    bool ok = true;
+    listeners->ForEach([&](const EventListenerList::Listener& listener) {
+      if (!ok || listener.type != state->type || listener.capture != capture) {
+        return;
+      }
+      ok = callbacks.append(listener.callback.get());
+      copies.push_back(ListenerCopy{.capture = listener.capture,
+                                    .once = listener.once,
+                                    .passive = listener.passive,
+                                    .removed = listener.removed});
+    });
+    if (!ok) {
+      JS_ClearPendingException(cx);
+      return false;
+    }
+  }
+
+  JS::RootedValueArray<1> call_args(cx);
+  call_args[0].setObject(*event);
+  JS::RootedValue function(cx);
+  JS::RootedValue receiver(cx);
+  JS::RootedValue result(cx);
+  for (size_t i = 0; i < copies.size(); ++i) {
+    const ListenerCopy& copy = copies[i];
+    if (copy.removed && *copy.removed) {
+      continue;
+    }
+    if (copy.once) {
+      RemoveListenerRecord(world, node, copy.removed);
+    }
+    JS::RootedObject callback(cx, callbacks[i]);
+    std::optional<ScriptError> error;
+    if (JS::IsCallable(callback)) {
+      function.setObject(*callback);
+      receiver.setObject(*current);
+    } else {
+      // An object listener: its handleEvent, looked up now, with the
+      // object as `this`.
+      EntryScope entry(context);
+      bool ok = JS_GetProperty(cx, callback, "handleEvent", &function);
+      if (ok && !(function.isObject() && JS::IsCallable(&function.toObject()))) {
+        ok = ThrowError(cx, JSEXN_TYPEERR, "The listener's handleEvent is not a function.");
+      }
+      error = entry.Finish(ok);
+      receiver.setObject(*callback);
+    }
+    if (!error) {
+      state->in_passive_listener = copy.passive;
+      error = context->Call(function, receiver, call_args, &result);
+      state->in_passive_listener = false;
+    }
+    if (error && error->termination != Termination::kNone) {
+      return false;
+    }
+    // A handler returning false cancels the event.
+    if (!error && copy.is_handler && result.isFalse() && state->cancelable) {
+      state->canceled = true;
+    }
+    if (state->stop_immediate_propagation) {
+      break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+DispatchOutcome DispatchEventAt(DomWorld* world, dom::Node* target, JS::HandleObject event) {
+  ScriptContext* context = world->context();
+  JSContext* cx = context->cx();
+  EventState* state = EventStateOf(event);
+  if (!state || state->dispatching) {
+    return DispatchOutcome::kStopped;
+  }
+  JS::RootedObject target_object(cx, target ? world->Wrap(target) : context->global());
+  if (!target_object) {
+    JS_ClearPendingException(cx);
+    return DispatchOutcome::kStopped;
+  }
+  state->dispatching = true;
+  SetEventTarget(event, target_object);
+  // The path: the target and its ancestors (a flat list, however deep the
+  // tree), then the window when the tree is this world's document. A
+  // document's load event stays below the window. The list holds the
+  // nodes, so a listener that takes the tree apart changes nothing of it.
+  state->path.clear();
+  for (dom::Node* node = target; node; node = node->parent()) {
+    state->path.push_back(node);
+  }
+  state->path_ends_at_window =
+      !target || (state->path.back().get() == world->document() && state->type != "load");
+  // The wrappers the path's nodes have now stay for the dispatch (with
+  // them their listeners), even where a listener drops the last reference
+  // a script had.
+  JS::RootedVector<JSObject*> wrappers(cx);
+  for (const scoped_refptr<dom::Node>& node : state->path) {
+    if (!wrappers.append(world->WrapperIfAny(node.get()))) {
+      JS_ClearPendingException(cx);
+      state->path.clear();
+      state->dispatching = false;
+      return DispatchOutcome::kStopped;
+    }
+  }
+  const size_t count = state->path.size() + (state->path_ends_at_window ? 1 : 0);
+  auto node_at = [&](size_t index) -> dom::Node* {
+    return index < state->path.size() ? state->path[index].get() : nullptr;
+  };
+  bool go_on = true;
+  // Capturing listeners: from the window down to the target.
+  for (size_t i = count; i-- > 0 && go_on;) {
+    go_on = InvokeListeners(world, node_at(i), event, state,
+                            i == 0 ? EventPhase::kAtTarget : EventPhase::kCapturing,
+                            /*capture=*/true);
+  }
+  // Then the others: the target's, and its ancestors' when it bubbles.
+  for (size_t i = 0; i < count && go_on && (i == 0 || state->bubbles); ++i) {
+    go_on = InvokeListeners(world, node_at(i), event, state,
+                            i == 0 ? EventPhase::kAtTarget : EventPhase::kBubbling,
+                            /*capture=*/false);
+  }
+  state->phase = EventPhase::kNone;
+  SetEventCurrentTarget(event, nullptr);
+  state->path.clear();
+  state->path_ends_at_window = false;
+  state->dispatching = false;
+  state->stop_propagation = false;
+  state->stop_immediate_propagation = false;
+  if (!go_on) {
+    return DispatchOutcome::kStopped;
+  }
+  return state->canceled ? DispatchOutcome::kCanceled : DispatchOutcome::kNotCanceled;
+}
+
+bool AddEventListenerNative(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  DomWorld* world = nullptr;
+  dom::Node* target = nullptr;
+  std::string type;
+  JS::RootedObject callback(cx);
+  ListenerOptions options;
+  if (!ListenerArguments(cx, args, "addEventListener", /*full=*/true, &world, &target, &type,
+                         &callback, &options)) {
+    return false;
+  }
+  args.rval().setUndefined();
+  if (!callback) {
+    return true;
+  }
+  EventListenerList* listeners =
+      world->ListenersOf(target, DomWorld::ListenerListAccess::kCreate);
+  // One listener per type, callback and capture.
+  return listeners &&
+         listeners->Add(type, callback, options.capture, options.once, options.passive);
+}
+
+bool RemoveEventListenerNative(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  DomWorld* world = nullptr;
+  dom::Node* target = nullptr;
+  std::string type;
+  JS::RootedObject callback(cx);
+  ListenerOptions options;
+  if (!ListenerArguments(cx, args, "removeEventListener", /*full=*/false, &world, &target, &type,
+                         &callback, &options)) {
+    return false;
+  }
+  args.rval().setUndefined();
+  if (EventListenerList* listeners =
+          callback ? world->ListenersOf(target, DomWorld::ListenerListAccess::kFind) : nullptr) {
+    // Marked as well as taken out: a dispatch that copied it skips it.
+    listeners->Remove(type, callback, options.capture);
+  }
+  return true;
+}
+
+bool DispatchEventNative(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  DomWorld* world = DomWorld::FromCurrentRealm(cx);
+  if (!world) {
+    return ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
+  }
+  dom::Node* target = nullptr;
+  if (!ThisTarget(cx, args, world, &target)) {
+    return false;
+  }
+  if (args.length() < 1) {
+    return ThrowError(cx, JSEXN_TYPEERR,
+                      "Failed to execute 'dispatchEvent' on 'EventTarget': 1 argument required, "
+                      "but only 0 present.");
+  }
+  EventState* state = args[0].isObject() ? EventStateOf(&args[0].toObject()) : nullptr;
+  if (!state) {
+    return ThrowError(cx, JSEXN_TYPEERR,
+                      "Failed to execute 'dispatchEvent' on 'EventTarget': parameter 1 is not of "
+                      "type 'Event'.");
+  }
+  if (state->dispatching || !state->initialized) {
+    return idl::ThrowDomException(cx, idl::DomExceptionName::kInvalidStateError,
+                                  "Failed to execute 'dispatchEvent' on 'EventTarget': The event "
+                                  "is already being dispatched.");
+  }
+  // A listener that dispatches again from inside itself ends at the
+  // engine's stack limit with the engine's own error.
+  js::AutoCheckRecursionLimit recursion(cx);
+  if (!recursion.check(cx)) {
+    return false;
+  }
+  state->is_trusted = false;
+  JS::RootedObject event(cx, &args[0].toObject());
+  // The target stays alive while its listeners run, whatever they remove.
+  scoped_refptr<dom::Node> keep_target(target);
+  const DispatchOutcome outcome = DispatchEventAt(world, target, event);
+  if (outcome == DispatchOutcome::kStopped) {
+    // Uncatchable, as the budget's end is for the script that dispatched.
+    return false;
+  }
+  args.rval().setBoolean(outcome == DispatchOutcome::kNotCanceled);
+  return true;
+}
+
+}  // namespace script

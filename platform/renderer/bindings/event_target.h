@@ -1,0 +1,49 @@
+// Event listeners and the dispatch of events through the tree: capture
+// from the window down to the target's parent, the target itself
+// (capturing listeners first), then bubbling back up when the event
+// bubbles. Listeners are stored per target and world (a node's with its
+// wrapper, the window's with the world); each target's list is copied as
+// the event reaches it, so listeners added there meanwhile wait for the
+// next event and listeners removed meanwhile do not run.
+//
+// What a page can make of it stays bounded: the path is a flat list built
+// by walking parents (no native frame per level), nested dispatches stop
+// at the engine's stack limit, and a listener stopped by the script budget
+// ends the whole dispatch rather than handing each next listener a budget
+// of its own.
+//
+// Renderer main thread, inside the world's realm.
+#ifndef RENDERER_BINDINGS_EVENT_TARGET_H_
+#define RENDERER_BINDINGS_EVENT_TARGET_H_
+
+#include <jsapi.h>
+
+namespace dom {
+class Node;
+}
+
+namespace script {
+
+class DomWorld;
+
+// addEventListener(type, callback, options), removeEventListener(type,
+// callback, options) and dispatchEvent(event) of nodes and the window.
+bool AddEventListenerNative(JSContext* cx, unsigned argc, JS::Value* vp);
+bool RemoveEventListenerNative(JSContext* cx, unsigned argc, JS::Value* vp);
+bool DispatchEventNative(JSContext* cx, unsigned argc, JS::Value* vp);
+
+enum class DispatchOutcome {
+  kNotCanceled,
+  kCanceled,
+  // A listener was stopped by the script budget (or the engine failed):
+  // the listeners after it did not run.
+  kStopped,
+};
+
+// Dispatches `event` (an Event of `world`'s realm, not being dispatched)
+// at `target` (null: the window).
+DispatchOutcome DispatchEventAt(DomWorld* world, dom::Node* target, JS::HandleObject event);
+
+}  // namespace script
+
+#endif  // RENDERER_BINDINGS_EVENT_TARGET_H_
