@@ -21,7 +21,9 @@
 #include "browser/test/run_script_in_page.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/ui/color/zelko_color_mixer.h"
+#include "browser/ui/test/window_drawing.h"
 #include "browser/ui/views/permission_bubble/permission_lifetime_combobox.h"
+#include "browser/ui/views/permission_bubble/styled_label_with_links.h"
 #include "browser/ui/zelko_browser_embedder.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_list.h"
@@ -242,21 +244,8 @@ void Click(PermissionPromptBubbleBaseView* bubble, const std::u16string& label) 
 
 // The window as drawn, with its open bubbles over it, written to a PNG.
 void DrawWindow(Browser* browser, const std::string& name) {
-  views::Widget* window = WindowOf(browser);
-  window->LayoutRootViewIfNecessary();
-  std::unique_ptr<gfx::Canvas> canvas = window->Paint();
+  std::unique_ptr<gfx::Canvas> canvas = DrawWindowWithChildren(WindowOf(browser));
   ASSERT_TRUE(canvas);
-  for (views::Widget* child : window->GetOpenChildWidgets()) {
-    if (!child->IsVisible()) {
-      continue;
-    }
-    std::unique_ptr<gfx::Canvas> over = child->Paint();
-    const gfx::Rect b = child->GetWindowBoundsInScreen();
-    const gfx::Rect w = window->GetWindowBoundsInScreen();
-    const gfx::Rect at(b.x() - w.x(), b.y() - w.y(), b.width(), b.height());
-    canvas->DrawShadow(at, 8, 12, {0, 4}, 0x60000000);
-    canvas->DrawCanvas(*over, at.origin());
-  }
   const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
   ASSERT_TRUE(base::CreateDirectory(dir));
   ASSERT_TRUE(canvas->WriteToPng(dir.AppendASCII(name)));
@@ -574,6 +563,19 @@ TEST_F(PermissionPromptEndToEndTest, ThePromptShowsInTheTabsWindowAndTheUsersCli
   ASSERT_TRUE(lifetime);
   lifetime->SelectByUser(IndexOf(std::nullopt));
   DrawWindow(browser, "permission_prompt_in_window.png");
+  // The footnote's link opens the site settings in a new tab in front of
+  // the page; the bubble waits behind with its tab, as the user left it.
+  auto* footnote = static_cast<StyledLabelWithLinks*>(bubble->footnote());
+  ASSERT_TRUE(footnote);
+  footnote->ClickLink(0);
+  ASSERT_EQ(browser->tab_strip_model()->count(), 2);
+  EXPECT_EQ(browser->tab_strip_model()->GetActiveWebContents()->GetVisibleURL(),
+            GURL("redoze://settings/content"));
+  EXPECT_FALSE(bubble->GetWidget()->IsVisible());
+  browser->tab_strip_model()->ActivateTabAt(0);
+  ASSERT_EQ(OpenBubble(browser), bubble);
+  EXPECT_TRUE(bubble->GetWidget()->IsVisible());
+  EXPECT_EQ(lifetime->GetSelectedIndex(), std::optional<size_t>(IndexOf(std::nullopt)));
 
   // A click at once is taken for one meant for the page: nothing happens.
   Click(bubble, u"Allow");

@@ -16,6 +16,7 @@
 #include "browser/infobars/zelko_confirm_infobar_delegate.h"
 #include "browser/ui/bookmark/bookmark_prefs.h"
 #include "browser/ui/tabs/split_view_browser_data.h"
+#include "browser/ui/test/window_drawing.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/ui/ui_features.h"
 #include "browser/ui/views/bookmarks/bookmark_bar_instructions_view.h"
@@ -87,19 +88,7 @@ class ZelkoBrowserViewTest : public ZelkoBrowserTestBase {
 
   // The window's picture with the widgets over it (dialogs, bubbles).
   static std::unique_ptr<gfx::Canvas> Draw(ZelkoBrowserView* view) {
-    views::Widget* frame = view->GetWidget();
-    frame->LayoutRootViewIfNecessary();
-    std::unique_ptr<gfx::Canvas> canvas = frame->Paint();
-    for (views::Widget* child : frame->GetOpenChildWidgets()) {
-      std::unique_ptr<gfx::Canvas> over = child->Paint();
-      const gfx::Rect b = child->GetWindowBoundsInScreen();
-      const gfx::Rect w = frame->GetWindowBoundsInScreen();
-      const gfx::Rect at(b.x() - w.x(), b.y() - w.y(), b.width(), b.height());
-      // The shadow the window system would give it.
-      canvas->DrawShadow(at, 8, 12, {0, 4}, 0x60000000);
-      canvas->DrawCanvas(*over, at.origin());
-    }
-    return canvas;
+    return DrawWindowWithChildren(view->GetWidget());
   }
 
   static void AddInfoBar(Browser* browser) {

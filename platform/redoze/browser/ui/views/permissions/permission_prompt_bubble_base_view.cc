@@ -185,7 +185,7 @@ PermissionPromptBubbleTwoOriginView::PermissionPromptBubbleTwoOriginView(
       u"You are on " + embedding_host_ + u". Allowing lets " + requesting_host_ +
       u" know it is you here; without it, that site sees a stranger."));
   description_->SetMultiLine(true);
-  description_->SetMaximumWidth(kTwoOriginBubbleWidth - margins().left() - margins().right());
+  description_->SetMaximumWidth(kTwoOriginBubbleWidth);
   description_->SetHorizontalAlignment(gfx::Canvas::TEXT_ALIGN_LEFT);
   CreatePermissionButtons(u"Allow");
   // Two host names to show: never narrower than its own width,
