@@ -131,6 +131,9 @@ class ZelkoExtensionAPITest : public testing::Test {
         StartupData::CreateForUserDataDir(user_data_.GetPath()));
     process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
     zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
+    // The product's own services (the unblocking proxy's among them), as
+    // the browser builds them.
+    zelko::EnsureTalvexKeyedServiceFactoriesBuilt();
     profile_ = TestingProfile::Builder().SetPath(user_data_.GetPath().Append("Default")).Build();
   }
 
@@ -876,6 +879,18 @@ TEST_F(ZelkoExtensionAPITest, TheSettingsPagesSeeTheCoreKeysWithTheirTypes) {
   EXPECT_FALSE(prefs()->GetBoolean("zelko.de_amp.enabled"));
   EXPECT_EQ("<error: Incorrect type used for value of pref zelko.de_amp.enabled>",
             Text(Call(settings, "settingsPrivate.setPref", Args("zelko.de_amp.enabled", 1))));
+  // The unblocking proxy's switch and server choice, registered with its
+  // service's factory, are the page's to change.
+  EXPECT_TRUE(prefs()->GetBoolean("talvex.enable_unblocker"));
+  EXPECT_EQ("SG Singapore", prefs()->GetString("talvex.unblocker.server"));
+  EXPECT_EQ("true", Text(Call(settings, "settingsPrivate.setPref",
+                              Args("talvex.enable_unblocker", false))));
+  EXPECT_EQ("true", Text(Call(settings, "settingsPrivate.setPref",
+                              Args("talvex.unblocker.server", "DE Frankfurt"))));
+  EXPECT_FALSE(prefs()->GetBoolean("talvex.enable_unblocker"));
+  EXPECT_EQ("DE Frankfurt", prefs()->GetString("talvex.unblocker.server"));
+  EXPECT_TRUE(prefs()->GetDict("talvex.unblocker.user_whitelist").empty());
+  EXPECT_TRUE(prefs()->GetList("talvex.unblocker.server_list").empty());
   // Only the settings page reaches the namespace.
   Remote newtab = Connect(profile_.get(), ContextType::kWebUi, "redoze://newtab/");
   EXPECT_EQ("<error: " + std::string(extensions::kAccessDeniedError) + ">",

@@ -10,6 +10,7 @@
 #include "browser/permissions/permission_lifetime_manager_factory.h"
 #include "browser/permissions/zelko_permission_manager.h"
 
+#include "components/pref_registry/pref_registry_syncable.h"
 #include "redoze/browser/extensions/extension_prefs_factory.h"
 #include "redoze/browser/extensions/extension_registry_factory.h"
 #include "redoze/browser/extensions/extension_system_factory.h"
@@ -133,6 +134,17 @@ std::unique_ptr<KeyedService> BuildUnblockerService(content::BrowserContext* con
     return nullptr;
   }
   return std::make_unique<ProductService>("TalvexUnblockerService");
+}
+
+// What the unblocking proxy keeps per profile: whether it is on, the
+// server chosen (by its display name) and the sites it serves.
+void RegisterUnblockerProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
+  registry->RegisterBooleanPref("talvex.enable_unblocker", true);
+  registry->RegisterStringPref("talvex_unblocker.default_whitelist_hash", "");
+  registry->RegisterDictionaryPref("talvex.unblocker.default_whitelist");
+  registry->RegisterDictionaryPref("talvex.unblocker.user_whitelist");
+  registry->RegisterListPref("talvex.unblocker.server_list");
+  registry->RegisterStringPref("talvex.unblocker.server", "SG Singapore");
 }
 
 KeyedServiceBaseFactory* ContentSettingsMapFactory() {
@@ -289,7 +301,7 @@ void EnsureTalvexKeyedServiceFactoriesBuilt() {
       {{"TalvexViewCounterService", true, R::kNone}},
       {TalvexUnblockerAuthServiceSpec()},
       {{"TalvexUnblockerService", true, R::kRedirected, nullptr, {"TalvexUnblockerAuthService"},
-        {}, &BuildUnblockerService}},
+        {}, &BuildUnblockerService, &RegisterUnblockerProfilePrefs}},
   });
 }
 
