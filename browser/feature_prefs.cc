@@ -29,7 +29,9 @@
 #include "components/talvex_wallet/browser/wallet_prefs.h"
 #include "components/talvex_wallet/browser/zelko_wallet_p3a.h"
 #include "components/talvex_wallet/browser/wallet_settings.h"
+#include "components/omnibox/browser/zelko_omnibox_prefs.h"
 #include "components/zelko_search_conversion/p3a.h"
+#include "components/zelko_search_conversion/utils.h"
 
 void RegisterAdBlockLocalStatePrefs(PrefRegistrySimple* registry) {
   talvex_shields::RegisterAdBlockLocalStatePrefs(registry);
@@ -69,7 +71,9 @@ void RegisterDecentralizedDnsLocalStatePrefs(PrefRegistrySimple* registry) {
   decentralized_dns::RegisterDecentralizedDnsLocalStatePrefs(registry);
 }
 void RegisterWalletUsageLocalStatePrefs(PrefRegistrySimple* registry) {}
-void RegisterSearchConversionObsoletePrefs(PrefRegistrySimple* registry) {}
+void RegisterSearchConversionObsoletePrefs(PrefRegistrySimple* registry) {
+  search_conversion::RegisterObsoleteSearchConversionLocalStatePrefs(registry);
+}
 void RegisterStatsUpdaterObsoletePrefs(PrefRegistrySimple* registry) {}
 void RegisterP3AObsoleteRandomnessPrefs(PrefRegistrySimple* registry) {
   p3a::StarRandomnessMeta::RegisterLegacyServerInfoPrefs(registry);
@@ -152,7 +156,7 @@ void RegisterWalletProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
 }
 
 void RegisterOmniboxProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
-  registry->RegisterBooleanPref("zelko.omnibox.commander_suggestions_enabled", true);
+  omnibox::RegisterZelkoOmniboxProfilePrefs(registry);
 }
 void RegisterSearchCountPrefs(user_prefs::PrefRegistrySyncable* registry) {
   ZelkoOmniboxClient::RegisterProfilePrefs(registry);
@@ -165,8 +169,9 @@ void RegisterTabsProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   registry->RegisterBooleanPref("zelko.tabs.vertical_tabs_on_right", false);
 }
 
-void RegisterSearchConversionProfilePrefs(
-    user_prefs::PrefRegistrySyncable* registry) {}
+void RegisterSearchConversionProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
+  search_conversion::RegisterSearchConversionProfilePrefs(registry);
+}
 void RegisterNtpObsoletePrefs(user_prefs::PrefRegistrySyncable* registry) {}
 
 // "talvex.wallet.account_metas_migrated" is the keyring service's own
@@ -221,7 +226,9 @@ void MigrateIpfsRedirectPrefs(PrefService* profile_prefs) {
 void MigrateDecentralizedDnsPrefs(PrefService* local_state) {
   decentralized_dns::MigrateObsoleteDecentralizedDnsLocalStatePrefs(local_state);
 }
-void MigrateSearchConversionPrefs(PrefService* local_state) {}
+void MigrateSearchConversionPrefs(PrefService* local_state) {
+  search_conversion::MigrateObsoleteSearchConversionLocalStatePrefs(local_state);
+}
 void MigrateStatsUpdaterPrefs(PrefService* local_state) {}
 void MigrateP3ARandomnessPrefs(PrefService* local_state) {
   p3a::StarRandomnessMeta::MigrateLegacyServerInfoPrefs(*local_state);

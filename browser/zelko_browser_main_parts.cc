@@ -1,5 +1,7 @@
 #include "browser/zelko_browser_main_parts.h"
 
+#include "browser/autocomplete/zelko_autocomplete_controller_embedder.h"
+
 #include "browser/browsing_data/zelko_clear_browsing_data.h"
 #include "browser/extensions/zelko_component_loader.h"
 #include "browser/mac/default_browser_mac.h"
@@ -106,6 +108,7 @@ void ZelkoBrowserMainParts::PostBrowserStart() {
   // used profile, headless, with a new tab page.
   RegisterBrowserActionIdNames();
   SetBrowserEmbedder(ZelkoBrowserEmbedder::GetInstance());
+  SetAutocompleteControllerEmbedder(ZelkoAutocompleteControllerEmbedder::GetInstance());
   // Internal pages ("redoze://") get the platform's controllers, which ask
   // the embedder for the product's parts.
   content::WebUIControllerFactory::RegisterFactory(RedozeWebUIControllerFactory::GetInstance());

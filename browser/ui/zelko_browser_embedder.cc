@@ -1,5 +1,7 @@
 #include "browser/ui/zelko_browser_embedder.h"
 
+#include "browser/ui/toolbar/zelko_location_bar_model_delegate.h"
+
 #include "browser/profiles/zelko_profile_util.h"
 #include "components/prefs/pref_service.h"
 
@@ -44,6 +46,11 @@ std::unique_ptr<BrowserWindow> ZelkoBrowserEmbedder::CreateBrowserWindow(Browser
   ZelkoBrowserWindowFactory factory;
   return BrowserWindow::CreateBrowserWindow(browser, /*user_gesture=*/false,
                                             /*in_tab_dragging=*/false, &factory);
+}
+
+std::unique_ptr<BrowserLocationBarModelDelegate>
+ZelkoBrowserEmbedder::CreateLocationBarModelDelegate(Browser* browser) {
+  return std::make_unique<ZelkoLocationBarModelDelegate>(browser);
 }
 
 std::unique_ptr<OmniboxClient> ZelkoBrowserEmbedder::CreateOmniboxClient(LocationBar* location_bar,

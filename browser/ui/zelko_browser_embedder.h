@@ -26,6 +26,8 @@ class ZelkoBrowserEmbedder : public BrowserEmbedder {
       std::vector<std::unique_ptr<ContentSettingImageModel>>& models) override;
   std::unique_ptr<OmniboxClient> CreateOmniboxClient(LocationBar* location_bar,
                                                      Browser* browser) override;
+  std::unique_ptr<BrowserLocationBarModelDelegate> CreateLocationBarModelDelegate(
+      Browser* browser) override;
   std::unique_ptr<AutocompleteSchemeClassifier> CreateAutocompleteSchemeClassifier(
       Profile* profile) override;
   std::unique_ptr<ReadingListPageHandler> CreateReadingListPageHandler(

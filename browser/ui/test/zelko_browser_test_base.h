@@ -8,6 +8,7 @@
 
 #include "base/run_loop.h"
 #include "base/test/task_environment.h"
+#include "browser/autocomplete/zelko_autocomplete_controller_embedder.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/profiles/zelko_profile_util.h"
 #include "browser/ui/color/zelko_color_mixer.h"
@@ -60,6 +61,8 @@ class ZelkoBrowserTestBase : public testing::Test {
   base::test::TaskEnvironment task_environment_;
   ScopedBrowserPrefsEmbedder prefs_embedder_{TalvexBrowserPrefs::GetInstance()};
   ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};
+  ScopedAutocompleteControllerEmbedder autocomplete_embedder_{
+      ZelkoAutocompleteControllerEmbedder::GetInstance()};
   std::unique_ptr<TestingProfile> profile_;
   std::unique_ptr<TestingProfile> guest_;
 };

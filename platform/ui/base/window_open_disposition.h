@@ -11,6 +11,8 @@ enum class WindowOpenDisposition {
   NEW_POPUP,
   NEW_WINDOW,
   OFF_THE_RECORD,
+  // The tab that already shows the page, else the current tab.
+  SWITCH_TO_TAB,
 };
 
 #endif  // UI_BASE_WINDOW_OPEN_DISPOSITION_H_

@@ -93,7 +93,11 @@ AutocompleteInput::AutocompleteInput(std::u16string text,
     canonicalized_url_ = GURL(base::UTF16ToUTF8(u"http://" + text_));
     return;
   }
-  type_ = metrics::OmniboxInputType::QUERY;
+  // One word may still name a host of the local network or the start of an
+  // address; several words are a query.
+  type_ = text_.find_first_of(u" \t\r\n") == std::u16string::npos
+              ? metrics::OmniboxInputType::UNKNOWN
+              : metrics::OmniboxInputType::QUERY;
 }
 
 AutocompleteInput::AutocompleteInput(const AutocompleteInput&) = default;

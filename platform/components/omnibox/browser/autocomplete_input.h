@@ -3,7 +3,9 @@
 // front of the text, when there is one, is judged by the scheme classifier
 // the caller hands in; text without a scheme is an address when it looks
 // like a host name (one word with a dot, "localhost", an IP address, each
-// optionally with a port and path), else a query.
+// optionally with a port and path); any other single word is unknown (it
+// may name a host of the local network or begin an address), and several
+// words are a query.
 #ifndef COMPONENTS_OMNIBOX_BROWSER_AUTOCOMPLETE_INPUT_H_
 #define COMPONENTS_OMNIBOX_BROWSER_AUTOCOMPLETE_INPUT_H_
 
@@ -21,6 +23,13 @@ enum class PageClassification {
   BLANK = 2,
   HOME_PAGE = 3,
   OTHER = 4,
+};
+
+// How the input came: typed text, or the field taking the focus (a
+// request for suggestions without text).
+enum class OmniboxFocusType {
+  INTERACTION_DEFAULT = 0,
+  INTERACTION_FOCUS = 1,
 };
 
 }  // namespace metrics
@@ -44,11 +53,18 @@ class AutocompleteInput {
   metrics::PageClassification current_page_classification() const {
     return page_classification_;
   }
+  metrics::OmniboxFocusType focus_type() const { return focus_type_; }
+  void set_focus_type(metrics::OmniboxFocusType type) { focus_type_ = type; }
+  // An on-focus request: suggestions for the field before anything is typed.
+  bool IsZeroSuggest() const {
+    return focus_type_ != metrics::OmniboxFocusType::INTERACTION_DEFAULT;
+  }
 
  private:
   std::u16string text_;
   metrics::PageClassification page_classification_;
   metrics::OmniboxInputType type_ = metrics::OmniboxInputType::EMPTY;
+  metrics::OmniboxFocusType focus_type_ = metrics::OmniboxFocusType::INTERACTION_DEFAULT;
   std::string scheme_;
   GURL canonicalized_url_;
 };

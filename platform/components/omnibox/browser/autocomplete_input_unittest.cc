@@ -41,13 +41,15 @@ TEST(AutocompleteInputTest, TextIsAnAddressAQueryOrNothing) {
       {u"example.test:81/p", OmniboxInputType::URL, "", "http://example.test:81/p"},
       {u"10.0.0.1", OmniboxInputType::URL, "", "http://10.0.0.1/"},
       {u"example.test", OmniboxInputType::URL, "", "http://example.test/"},
-      // Words, a trailing dot, a leading dot and a colon after a digit are
-      // queries.
+      // Several words are a query; one word that is no host name (a
+      // trailing or leading dot, a colon after a digit, a bare word) is
+      // unknown: it may begin an address.
       {u"what is ipfs", OmniboxInputType::QUERY, "", ""},
-      {u"example.", OmniboxInputType::QUERY, "", ""},
-      {u".test", OmniboxInputType::QUERY, "", ""},
-      {u"word", OmniboxInputType::QUERY, "", ""},
-      {u"1ab:c", OmniboxInputType::QUERY, "", ""},
+      {u"two\twords", OmniboxInputType::QUERY, "", ""},
+      {u"example.", OmniboxInputType::UNKNOWN, "", ""},
+      {u".test", OmniboxInputType::UNKNOWN, "", ""},
+      {u"word", OmniboxInputType::UNKNOWN, "", ""},
+      {u"1ab:c", OmniboxInputType::UNKNOWN, "", ""},
       // An address the URL parser refuses is nobody's.
       {u"http://[bad", OmniboxInputType::UNKNOWN, "http", ""},
   };

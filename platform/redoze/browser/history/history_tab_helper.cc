@@ -24,5 +24,13 @@ void HistoryTabHelper::DidFinishNavigation(content::NavigationHandle* navigation
           HistoryServiceFactory::GetForBrowserContext(web_contents()->GetBrowserContext())) {
     history->AddPage(navigation_handle->GetURL(), base::Time::Now(),
                      navigation_handle->GetRedirectChain());
+    history->SetPageTitle(navigation_handle->GetURL(), web_contents()->GetTitle());
+  }
+}
+
+void HistoryTabHelper::DidStopLoading() {
+  if (history::HistoryService* history =
+          HistoryServiceFactory::GetForBrowserContext(web_contents()->GetBrowserContext())) {
+    history->SetPageTitle(web_contents()->GetLastCommittedURL(), web_contents()->GetTitle());
   }
 }

@@ -18,6 +18,8 @@ class HistoryTabHelper : public content::WebContentsObserver,
 
   // content::WebContentsObserver:
   void DidFinishNavigation(content::NavigationHandle* navigation_handle) override;
+  // The page's title is known once it loaded.
+  void DidStopLoading() override;
 
  private:
   friend class content::WebContentsUserData<HistoryTabHelper>;

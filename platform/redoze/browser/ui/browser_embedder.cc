@@ -1,6 +1,7 @@
 #include "redoze/browser/ui/browser_embedder.h"
 
 #include "redoze/browser/renderer_context_menu/render_view_context_menu.h"
+#include "redoze/browser/ui/toolbar/browser_location_bar_model_delegate.h"
 #include "redoze/browser/ui/views/session_crashed_bubble_view.h"
 #include "redoze/browser/ui/webui/side_panel/reading_list/reading_list_page_handler.h"
 
@@ -16,6 +17,11 @@ BrowserEmbedder* SetBrowserEmbedder(BrowserEmbedder* embedder) {
 
 BrowserEmbedder* GetBrowserEmbedder() {
   return g_embedder;
+}
+
+std::unique_ptr<BrowserLocationBarModelDelegate> BrowserEmbedder::CreateLocationBarModelDelegate(
+    Browser* browser) {
+  return nullptr;
 }
 
 void BrowserEmbedder::ShowSessionCrashedPrompt(Browser* browser, bool skip_tab_checking) {

@@ -17,6 +17,7 @@
 #include "url/gurl.h"
 
 class BrowserCommandController;
+class BrowserLocationBarModelDelegate;
 class ContentSettingImageModel;
 class LocationBar;
 class BrowserTabStripModelDelegate;
@@ -61,6 +62,10 @@ class BrowserEmbedder {
                                                              Browser* browser) {
     return nullptr;
   }
+  // How a window's location bar shows its page's address; null: the
+  // platform's.
+  virtual std::unique_ptr<BrowserLocationBarModelDelegate> CreateLocationBarModelDelegate(
+      Browser* browser);
   // The scheme rules of a profile's autocomplete classifier service; null:
   // the platform's.
   virtual std::unique_ptr<AutocompleteSchemeClassifier> CreateAutocompleteSchemeClassifier(

@@ -23,10 +23,18 @@ std::unique_ptr<OmniboxClient> CreateOmniboxClient(LocationBar* location_bar, Br
   return client;
 }
 
+std::unique_ptr<BrowserLocationBarModelDelegate> CreateLocationBarModelDelegate(Browser* browser) {
+  BrowserEmbedder* embedder = GetBrowserEmbedder();
+  std::unique_ptr<BrowserLocationBarModelDelegate> delegate =
+      embedder ? embedder->CreateLocationBarModelDelegate(browser) : nullptr;
+  return delegate ? std::move(delegate) : std::make_unique<BrowserLocationBarModelDelegate>(browser);
+}
+
 }  // namespace
 
 HeadlessLocationBar::HeadlessLocationBar(Browser* browser)
     : browser_(browser),
+      location_bar_model_delegate_(CreateLocationBarModelDelegate(browser)),
       edit_model_(CreateOmniboxClient(this, browser)),
       content_setting_image_models_(ContentSettingImageModel::GenerateContentSettingImageModels()) {
   if (BrowserEmbedder* embedder = GetBrowserEmbedder()) {
@@ -43,23 +51,33 @@ std::vector<ContentSettingImageModel*> HeadlessLocationBar::GetContentSettingIma
   }
   return models;
 }
-HeadlessLocationBar::~HeadlessLocationBar() = default;
+HeadlessLocationBar::~HeadlessLocationBar() {
+  // The controller's providers go before the model they report to.
+  edit_model_.set_controller(nullptr);
+  omnibox_controller_.reset();
+}
+
+OmniboxController* HeadlessLocationBar::GetOmniboxController() {
+  if (!omnibox_controller_) {
+    omnibox_controller_ = std::make_unique<OmniboxController>(
+        &edit_model_, std::make_unique<AutocompleteController>(
+                          std::make_unique<RedozeAutocompleteProviderClient>(browser_->profile()),
+                          AutocompleteController::kDefaultProviders));
+    edit_model_.set_controller(omnibox_controller_.get());
+  }
+  return omnibox_controller_.get();
+}
 
 void HeadlessLocationBar::FocusLocation(bool is_user_initiated) {
   has_focus_ = true;
 }
 
 std::u16string HeadlessLocationBar::GetText() const {
-  if (user_text_) {
-    return *user_text_;
-  }
-  content::WebContents* contents = browser_->tab_strip_model()->GetActiveWebContents();
-  return contents ? base::UTF8ToUTF16(contents->GetVisibleURL().possibly_invalid_spec())
-                  : std::u16string();
+  return edit_model_.GetText();
 }
 
 void HeadlessLocationBar::SetUserText(const std::u16string& text) {
-  user_text_ = text;
+  edit_model_.SetUserText(text);
   caret_ = text.size();
 }
 
@@ -72,19 +90,18 @@ bool HeadlessLocationBar::AcceptSuggestion(size_t line, WindowOpenDisposition di
 }
 
 void HeadlessLocationBar::UpdateSuggestions() {
-  const AutocompleteSchemeClassifier* classifier = edit_model_.client()->GetSchemeClassifier();
-  if (!classifier) {
+  if (!edit_model_.client()->GetSchemeClassifier()) {
     return;
   }
-  AutocompleteController controller(
-      std::make_unique<RedozeAutocompleteProviderClient>(browser_->profile()),
-      AutocompleteClassifier::DefaultOmniboxProviders());
-  controller.Start(AutocompleteInput(GetText(), metrics::PageClassification::OTHER, *classifier));
-  edit_model_.SetResult(controller.result());
+  GetOmniboxController();
+  if (!edit_model_.user_input_in_progress()) {
+    edit_model_.SetUserText(GetText());
+  }
+  edit_model_.StartAutocomplete();
 }
 
 void HeadlessLocationBar::Revert() {
-  user_text_.reset();
+  edit_model_.Revert();
   caret_ = 0;
 }
 

@@ -6,10 +6,12 @@
 
 #include <memory>
 
+#include "components/omnibox/browser/omnibox_controller.h"
 #include "components/omnibox/browser/omnibox_edit_model.h"
 #include "redoze/browser/ui/content_settings/content_setting_image_model.h"
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/location_bar.h"
+#include "redoze/browser/ui/toolbar/browser_location_bar_model_delegate.h"
 
 class Browser;
 
@@ -29,6 +31,10 @@ class HeadlessLocationBar : public LocationBar {
   void UpdateSuggestions() override;
   void Revert() override;
   OmniboxEditModel* GetOmniboxEditModel() override { return &edit_model_; }
+  OmniboxController* GetOmniboxController() override;
+  const BrowserLocationBarModelDelegate* GetLocationBarModelDelegate() const override {
+    return location_bar_model_delegate_.get();
+  }
   bool AcceptSuggestion(size_t line, WindowOpenDisposition disposition) override;
   std::vector<ContentSettingImageModel*> GetContentSettingImageModels() override;
 
@@ -36,12 +42,14 @@ class HeadlessLocationBar : public LocationBar {
 
  private:
   Browser* const browser_;
+  // The embedder's, else the platform's.
+  std::unique_ptr<BrowserLocationBarModelDelegate> location_bar_model_delegate_;
   // Its client comes from the embedder, else the platform's.
   OmniboxEditModel edit_model_;
+  // Made on first use: its providers reach the profile's services.
+  std::unique_ptr<OmniboxController> omnibox_controller_;
   // The platform's, as the embedder patched them.
   std::vector<std::unique_ptr<ContentSettingImageModel>> content_setting_image_models_;
-  // Set while the user's text stands in place of the page's address.
-  std::optional<std::u16string> user_text_;
   size_t caret_ = 0;
   bool has_focus_ = false;
 };

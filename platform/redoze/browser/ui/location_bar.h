@@ -10,7 +10,9 @@
 
 #include "ui/base/window_open_disposition.h"
 
+class BrowserLocationBarModelDelegate;
 class ContentSettingImageModel;
+class OmniboxController;
 class OmniboxEditModel;
 
 class LocationBar {
@@ -29,6 +31,12 @@ class LocationBar {
   virtual void Revert() = 0;
 
   virtual OmniboxEditModel* GetOmniboxEditModel() = 0;
+  // The controller that runs the omnibox's providers (made on first use).
+  virtual OmniboxController* GetOmniboxController() = 0;
+  // How the bar shows the page's address; null: as the URL is.
+  virtual const BrowserLocationBarModelDelegate* GetLocationBarModelDelegate() const {
+    return nullptr;
+  }
   // Opens line `line` of the shown suggestions for the current text, as if
   // the user picked it. False when there is no such line.
   virtual bool AcceptSuggestion(size_t line, WindowOpenDisposition disposition) = 0;

@@ -1,5 +1,6 @@
 #include "components/history/core/browser/history_service.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -41,6 +42,9 @@ void HistoryService::DeleteURLs(const std::vector<GURL>& urls) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const std::set<GURL> deleted(urls.begin(), urls.end());
   std::erase_if(visits_, [&deleted](const Visit& visit) { return deleted.count(visit.url) > 0; });
+  for (const GURL& url : deleted) {
+    titles_.erase(url);
+  }
   DeletionInfo info;
   info.deleted_urls = urls;
   for (HistoryServiceObserver& observer : observers_) observer.OnHistoryDeletions(this, info);
@@ -49,6 +53,7 @@ void HistoryService::DeleteURLs(const std::vector<GURL>& urls) {
 void HistoryService::DeleteAllHistory() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   visits_.clear();
+  titles_.clear();
   DeletionInfo info;
   info.all_history = true;
   for (HistoryServiceObserver& observer : observers_) observer.OnHistoryDeletions(this, info);
@@ -105,8 +110,47 @@ void HistoryService::AddPage(const GURL& url, base::Time time,
   visits_.insert(it, Visit{time, DomainOf(url), url.host(), url, std::move(redirects_to)});
   const base::Time oldest_kept = time - base::Days(kKeptDays + 1);
   while (!visits_.empty() && visits_.front().time < oldest_kept) {
+    const GURL gone = visits_.front().url;
     visits_.pop_front();
+    if (std::none_of(visits_.begin(), visits_.end(),
+                     [&gone](const Visit& visit) { return visit.url == gone; })) {
+      titles_.erase(gone);
+    }
   }
+}
+
+void HistoryService::SetPageTitle(const GURL& url, const std::u16string& title) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (title.empty()) {
+    return;
+  }
+  for (const Visit& visit : visits_) {
+    if (visit.url == url) {
+      titles_[url] = title;
+      return;
+    }
+  }
+}
+
+std::vector<URLRow> HistoryService::GetURLRows() const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::vector<URLRow> rows;
+  std::map<GURL, size_t> index;
+  for (auto it = visits_.rbegin(); it != visits_.rend(); ++it) {
+    auto [found, added] = index.emplace(it->url, rows.size());
+    if (added) {
+      URLRow row;
+      row.url = it->url;
+      row.last_visit = it->time;
+      const auto title = titles_.find(it->url);
+      if (title != titles_.end()) {
+        row.title = title->second;
+      }
+      rows.push_back(std::move(row));
+    }
+    ++rows[found->second].visit_count;
+  }
+  return rows;
 }
 
 void HistoryService::QueryRedirectsTo(const GURL& url, RedirectsCallback callback) {

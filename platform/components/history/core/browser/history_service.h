@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -57,6 +58,14 @@ using DomainDiversityCallback =
 struct DeletionInfo {
   bool all_history = false;
   std::vector<GURL> deleted_urls;
+};
+
+// One page of the history with its visits summed up.
+struct URLRow {
+  GURL url;
+  std::u16string title;
+  int visit_count = 0;
+  base::Time last_visit;
 };
 
 class HistoryService;
@@ -106,6 +115,13 @@ class HistoryService : public KeyedService {
   void DeleteURLs(const std::vector<GURL>& urls);
   void DeleteAllHistory();
 
+  // The page's title as its tab last showed it; kept while the page has
+  // visits.
+  void SetPageTitle(const GURL& url, const std::u16string& title);
+  // Every kept page once, the most recently visited first. Answers at once:
+  // the omnibox asks on every keystroke.
+  std::vector<URLRow> GetURLRows() const;
+
   void AddObserver(HistoryServiceObserver* observer);
   void RemoveObserver(HistoryServiceObserver* observer);
 
@@ -127,6 +143,7 @@ class HistoryService : public KeyedService {
   SEQUENCE_CHECKER(sequence_checker_);
   // Oldest first.
   std::deque<Visit> visits_;
+  std::map<GURL, std::u16string> titles_;
   base::ObserverList<HistoryServiceObserver> observers_;
   base::WeakPtrFactory<HistoryService> weak_factory_{this};
 };

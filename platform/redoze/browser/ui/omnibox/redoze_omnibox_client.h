@@ -25,6 +25,13 @@ class RedozeOmniboxClient : public OmniboxClient {
   const AutocompleteSchemeClassifier* GetSchemeClassifier() const override {
     return &scheme_classifier_;
   }
+  AutocompleteClassifier* GetAutocompleteClassifier() override;
+  TemplateURLService* GetTemplateURLService() override;
+  PrefService* GetPrefs() override;
+  GURL GetURL() const override;
+  std::u16string GetFormattedFullURL() const override;
+  // Keeps the opened line as a shortcut for the text typed.
+  void OnURLOpenedFromOmnibox(OmniboxLog* log) override;
   void OnAutocompleteAccept(const GURL& destination_url, WindowOpenDisposition disposition,
                             ui::PageTransition transition, AutocompleteMatchType::Type match_type,
                             base::TimeTicks match_selection_timestamp,
@@ -32,6 +39,7 @@ class RedozeOmniboxClient : public OmniboxClient {
 
  protected:
   Browser* browser() const { return browser_; }
+  LocationBar* location_bar() const { return location_bar_; }
   Profile* profile() const { return profile_; }
 
  private:
