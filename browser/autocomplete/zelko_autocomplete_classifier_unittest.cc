@@ -62,7 +62,9 @@ TEST_F(ZelkoAutocompleteClassifierTest, TypedTextIsClassifiedWithTheProductsSche
     location_bar->SetUserText(c.text);
     location_bar->UpdateSuggestions();
     const AutocompleteResult& result = location_bar->GetOmniboxEditModel()->result();
-    ASSERT_EQ(1u, result.size());
+    // The first line is the classification; the other providers may add
+    // lines below it (the search for an address, top sites).
+    ASSERT_FALSE(result.empty());
     Expect(c, result.match_at(0));
   }
   // Nothing typed, nothing suggested.

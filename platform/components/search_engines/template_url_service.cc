@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/functional/bind.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/values.h"
 #include "components/prefs/pref_service.h"
@@ -35,6 +36,20 @@ void TemplateURLService::Load() {
   }
   loaded_ = true;
   ReadDefaultFromPrefs();
+  if (prefs_ && prefs_->FindPreference(kDefaultSearchProviderDataPref)) {
+    pref_change_registrar_.Init(prefs_);
+    pref_change_registrar_.Add(
+        kDefaultSearchProviderDataPref,
+        base::BindRepeating(&TemplateURLService::OnDefaultSearchProviderPrefChanged,
+                            base::Unretained(this)));
+  }
+}
+
+void TemplateURLService::OnDefaultSearchProviderPrefChanged() {
+  ReadDefaultFromPrefs();
+  for (TemplateURLServiceObserver& observer : observers_) {
+    observer.OnTemplateURLServiceChanged();
+  }
 }
 
 void TemplateURLService::ReadDefaultFromPrefs() {
@@ -84,14 +99,18 @@ void TemplateURLService::SetUserSelectedDefaultSearchProvider(const TemplateURL*
     dict.Set("keyword", base::UTF16ToUTF8(url->keyword()));
     dict.Set("url", url->url());
     dict.Set("prepopulate_id", url->prepopulate_id());
+    // The change handler reads it back once loaded.
     prefs_->SetDict(kDefaultSearchProviderDataPref, std::move(dict));
-    loaded_ = true;
-    ReadDefaultFromPrefs();
+    if (!loaded_) {
+      Load();
+    } else if (!pref_change_registrar_.IsObserved(kDefaultSearchProviderDataPref)) {
+      ReadDefaultFromPrefs();
+    }
   } else {
     default_ = url;
-  }
-  for (TemplateURLServiceObserver& observer : observers_) {
-    observer.OnTemplateURLServiceChanged();
+    for (TemplateURLServiceObserver& observer : observers_) {
+      observer.OnTemplateURLServiceChanged();
+    }
   }
 }
 
@@ -135,5 +154,6 @@ void TemplateURLService::RemoveObserver(TemplateURLServiceObserver* observer) {
 
 void TemplateURLService::Shutdown() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  pref_change_registrar_.RemoveAll();
   prefs_ = nullptr;
 }

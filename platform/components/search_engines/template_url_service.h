@@ -1,8 +1,10 @@
 // A profile's search engines: the built-in list (each engine with its
 // prepopulated id) and the default one. The user's choice of default is
-// kept in the profile preference "default_search_provider_data" (the
+// kept in the profile preference "default_search_provider_data.
+// template_url_data" (the
 // engine's "short_name", "keyword", "url" and "prepopulate_id"); without a
-// stored choice the first built-in engine is the default.
+// stored choice the first built-in engine is the default. A change of the
+// preference (the settings page, another window) takes effect at once.
 //
 // A keyed service; lives on the UI thread.
 #ifndef COMPONENTS_SEARCH_ENGINES_TEMPLATE_URL_SERVICE_H_
@@ -15,6 +17,7 @@
 #include "base/observer_list_types.h"
 #include "base/sequence_checker.h"
 #include "components/keyed_service/core/keyed_service.h"
+#include "components/prefs/pref_change_registrar.h"
 #include "components/search_engines/template_url.h"
 
 class PrefService;
@@ -26,7 +29,8 @@ class TemplateURLServiceObserver : public base::CheckedObserver {
 
 class TemplateURLService : public KeyedService {
  public:
-  static constexpr char kDefaultSearchProviderDataPref[] = "default_search_provider_data";
+  static constexpr char kDefaultSearchProviderDataPref[] =
+      "default_search_provider_data.template_url_data";
 
   // The built-in engines, the initial default first.
   static std::vector<TemplateURLData> GetPrepopulatedEngines();
@@ -61,6 +65,7 @@ class TemplateURLService : public KeyedService {
 
  private:
   void ReadDefaultFromPrefs();
+  void OnDefaultSearchProviderPrefChanged();
 
   SEQUENCE_CHECKER(sequence_checker_);
   PrefService* prefs_;
@@ -70,6 +75,7 @@ class TemplateURLService : public KeyedService {
   const TemplateURL* default_ = nullptr;
   bool loaded_ = false;
   SearchTermsData search_terms_data_;
+  PrefChangeRegistrar pref_change_registrar_;
   base::ObserverList<TemplateURLServiceObserver> observers_;
 };
 

@@ -16,10 +16,9 @@ void SearchProvider::Start(const AutocompleteInput& input, bool minimal_changes)
   if (input.IsZeroSuggest() || input.type() == metrics::OmniboxInputType::EMPTY) {
     return;
   }
+  // Without a default engine the line still says it is a search; it leads
+  // nowhere.
   const GURL url = client_->GetSearchURL(input.text());
-  if (!url.is_valid()) {
-    return;
-  }
   const bool is_url = input.type() == metrics::OmniboxInputType::URL;
   AutocompleteMatch match(this, is_url ? kUrlInputRelevance : kQueryRelevance, false,
                           AutocompleteMatchType::SEARCH_WHAT_YOU_TYPED);

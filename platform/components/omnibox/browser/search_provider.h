@@ -1,7 +1,7 @@
 // The default search engine's line for typed text: searching for it. A
 // query leads the popup with it; for an address it comes below the
-// address's own line. No line without a default engine, for empty text and
-// for on-focus requests.
+// address's own line. Without a default engine the line has no
+// destination. No line for empty text and for on-focus requests.
 #ifndef COMPONENTS_OMNIBOX_BROWSER_SEARCH_PROVIDER_H_
 #define COMPONENTS_OMNIBOX_BROWSER_SEARCH_PROVIDER_H_
 

@@ -19,7 +19,7 @@ TemplateURLServiceFactory::TemplateURLServiceFactory()
     : ProfileKeyedServiceFactory("TemplateURLService",
                                  ProfileSelections::Builder()
                                      .WithRegular(ProfileSelection::kOwnInstance)
-                                     .WithGuest(ProfileSelection::kOwnInstance)
+                                     .WithGuest(ProfileSelection::kNone)
                                      .Build()) {}
 
 TemplateURLServiceFactory::~TemplateURLServiceFactory() = default;

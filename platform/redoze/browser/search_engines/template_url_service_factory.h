@@ -1,5 +1,6 @@
 // The "TemplateURLService" keyed service: every profile's search engines;
-// private windows get their own service over their own preferences.
+// private windows get their own service over their own preferences, guest
+// profiles none (they search with no engine).
 //
 // Lives on the UI thread; the factory lives for the process.
 #ifndef REDOZE_BROWSER_SEARCH_ENGINES_TEMPLATE_URL_SERVICE_FACTORY_H_
