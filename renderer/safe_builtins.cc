@@ -121,7 +121,7 @@ bool SafeBuiltins::Install(script::ScriptContext* context) {
   std::optional<script::ScriptError> error = context->ExecuteWithValue(
       kExtensionSource, kName, base::BindOnce([](JS::MutableHandleValue out, JS::HandleValue value) {
         out.set(value);
-      }, &extension));
+      }, &extension), script::ScriptOrigin{.internal = true});
   if (error || !extension.isObject()) {
     return false;
   }
@@ -156,7 +156,8 @@ bool LoadScriptWithSafeBuiltins(script::ScriptContext* context, std::string_view
   std::optional<script::ScriptError> error = context->ExecuteWithValue(
       wrapped, "safe_builtins_script",
       base::BindOnce([](JS::MutableHandleValue out, JS::HandleValue value) { out.set(value); },
-                     &function));
+                     &function),
+      script::ScriptOrigin{.internal = true});
   // 5.
   if (error || function.isUndefined() || !function.isObject()) {
     ReportError(context, "Bad source");

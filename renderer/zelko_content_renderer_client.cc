@@ -3,6 +3,8 @@
 #include "base/feature_list.h"
 #include "base/functional/bind.h"
 #include "components/cosmetic_filters/renderer/cosmetic_filters_features.h"
+#include "components/page_graph/renderer/page_graph.h"
+#include "components/page_graph/renderer/page_graph_devtools_agent.h"
 #include "components/script_injector/renderer/script_injector_frame_agent.h"
 #include "components/cosmetic_filters/renderer/cosmetic_filters_js_render_frame_observer.h"
 #include "components/talvex_safe_browsing/content/renderer/renderer_url_loader_throttle.h"
@@ -96,6 +98,10 @@ void ZelkoContentRendererClient::RenderThreadStarted() {
 }
 
 void ZelkoContentRendererClient::RenderFrameCreated(content::RenderFrame* render_frame) {
+  // 0. The page graph's recorder (behind its feature) first, so that it sees
+  // everything the frame's pages do; its DevTools-style commands always.
+  page_graph::PageGraph::ProvideToFrame(render_frame);
+  new page_graph::PageGraphDevToolsAgent(render_frame);
   // 1. The frame's view of the shield settings.
   new talvex_shields::ShieldSettingsAgent(render_frame);
   if (base::FeatureList::IsEnabled(

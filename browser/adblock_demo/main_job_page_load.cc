@@ -15,6 +15,7 @@
 #include "browser/safe_browsing/talvex_safe_browsing_service.h"
 #include "browser/adblock_demo/fingerprint_check.h"
 #include "browser/adblock_demo/fingerprint_page.h"
+#include "browser/adblock_demo/page_graph_out.h"
 #include "browser/shields/shields_tab_observer.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
 #include "redoze/browser/common/durezevi_switches.h"
@@ -60,6 +61,7 @@ std::optional<MainJobPageOptions> MainJobPageOptionsFromCommandLine(
     }
   }
   options.fingerprint_check = command_line.HasSwitch(FingerprintCheck::kSwitch);
+  options.page_graph_out = command_line.GetSwitchValuePath(PageGraphOut::kSwitch);
   if (command_line.HasSwitch(MainJobPageOptions::kPageLoadTimeoutSwitch)) {
     const std::string value =
         command_line.GetSwitchValueASCII(MainJobPageOptions::kPageLoadTimeoutSwitch);
@@ -217,7 +219,18 @@ void MainJobPageLoad::OnReportWritten(PageLoadReport::Counts counts) {
   }
   // Called from inside the tab's observers: the tab goes from a task.
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-      FROM_HERE, base::BindOnce(&MainJobPageLoad::RunSafeBrowsing, weak_factory_.GetWeakPtr()));
+      FROM_HERE, base::BindOnce(&MainJobPageLoad::WritePageGraphs, weak_factory_.GetWeakPtr()));
+}
+
+void MainJobPageLoad::WritePageGraphs() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (options_->page_graph_out.empty() || !web_contents_) {
+    RunSafeBrowsing();
+    return;
+  }
+  page_graph_out_ = std::make_unique<PageGraphOut>(options_->page_graph_out, out_);
+  page_graph_out_->Write(web_contents_.get(), base::BindOnce(&MainJobPageLoad::RunSafeBrowsing,
+                                                             weak_factory_.GetWeakPtr()));
 }
 
 void MainJobPageLoad::RunSafeBrowsing() {
@@ -316,6 +329,7 @@ void MainJobPageLoad::PostMainMessageLoopRun() {
   weak_factory_.InvalidateWeakPtrs();
   page_load_timer_.Stop();
   fingerprint_check_.reset();
+  page_graph_out_.reset();
   report_.reset();
   web_contents_.reset();
   safe_browsing_.reset();

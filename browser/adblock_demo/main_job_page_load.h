@@ -47,6 +47,7 @@ class DemoPageServer;
 class SafeBrowsingDemo;
 class FilterListFilesProvider;
 class FingerprintCheck;
+class PageGraphOut;
 
 struct MainJobPageOptions {
   MainJobPageOptions();
@@ -61,6 +62,9 @@ struct MainJobPageOptions {
   std::vector<std::string> ignored_arguments;
   // After the bundled page: the fingerprinting check.
   bool fingerprint_check = false;
+  // Where each frame's page graph goes once the page has loaded (empty:
+  // nowhere).
+  base::FilePath page_graph_out;
   // How long the page may take to finish loading.
   base::TimeDelta page_load_timeout = kDefaultPageLoadTimeout;
 
@@ -89,6 +93,7 @@ class MainJobPageLoad : public DurezeviBrowserMainExtraParts {
   void OnEnginesBuilt();
   void LoadPage(const GURL& url);
   void OnPageLoadTimeout();
+  void WritePageGraphs();
   void RunSafeBrowsing();
   void OnReportWritten(PageLoadReport::Counts counts);
   void RunFingerprintCheck();
@@ -106,6 +111,7 @@ class MainJobPageLoad : public DurezeviBrowserMainExtraParts {
   // The safe-browsing part, with the bundled page only.
   std::unique_ptr<SafeBrowsingDemo> safe_browsing_;
   std::unique_ptr<FingerprintCheck> fingerprint_check_;
+  std::unique_ptr<PageGraphOut> page_graph_out_;
   // Bounds the page's load; stopped once the report is written.
   base::OneShotTimer page_load_timer_;
   bool page_load_timed_out_ = false;

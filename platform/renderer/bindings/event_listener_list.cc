@@ -18,7 +18,11 @@ size_t EventListenerList::Key(const std::string& type, JSObject* callback, bool 
 }
 
 bool EventListenerList::Add(const std::string& type, JSObject* callback, bool capture, bool once,
-                            bool passive) {
+                            bool passive, int32_t* added_id) {
+  static int32_t last_id = 0;
+  if (added_id) {
+    *added_id = 0;
+  }
   if (!CallbackHasher::ensureHash(callback)) {
     return false;
   }
@@ -37,12 +41,20 @@ bool EventListenerList::Add(const std::string& type, JSObject* callback, bool ca
   listener.capture = capture;
   listener.once = once;
   listener.passive = passive;
+  listener.id = ++last_id;
+  if (added_id) {
+    *added_id = listener.id;
+  }
   index_.emplace(key, listeners_.size());
   listeners_.push_back(std::move(listener));
   return true;
 }
 
-void EventListenerList::Remove(const std::string& type, JSObject* callback, bool capture) {
+void EventListenerList::Remove(const std::string& type, JSObject* callback, bool capture,
+                               int32_t* removed_id) {
+  if (removed_id) {
+    *removed_id = 0;
+  }
   // A callback never hashed was never added.
   if (!callback || !CallbackHasher::hasHash(callback)) {
     return;
@@ -53,6 +65,9 @@ void EventListenerList::Remove(const std::string& type, JSObject* callback, bool
     if (!*listener.removed && listener.callback == callback && listener.capture == capture &&
         listener.type == type) {
       *listener.removed = true;
+      if (removed_id) {
+        *removed_id = listener.id;
+      }
       ++removed_count_;
       CompactIfSparse();
       return;

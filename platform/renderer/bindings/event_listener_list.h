@@ -13,6 +13,7 @@
 #include <jsapi.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -30,6 +31,8 @@ class EventListenerList {
     bool passive = false;
     // Set once the listener is removed, for a dispatch that copied it.
     std::shared_ptr<bool> removed = std::make_shared<bool>(false);
+    // Unique in the process (the page graph tells listeners apart by it).
+    int32_t id = 0;
   };
 
   EventListenerList();
@@ -38,11 +41,14 @@ class EventListenerList {
   ~EventListenerList();
 
   // Adds the listener unless one of its type, callback and capture is
-  // there; false when the engine is out of memory.
+  // there; false when the engine is out of memory. `added_id` (when given)
+  // gets the new listener's id, 0 when none was added.
   [[nodiscard]] bool Add(const std::string& type, JSObject* callback, bool capture, bool once,
-                         bool passive);
-  // Removes the listener of this type, callback and capture, if any.
-  void Remove(const std::string& type, JSObject* callback, bool capture);
+                         bool passive, int32_t* added_id = nullptr);
+  // Removes the listener of this type, callback and capture, if any;
+  // `removed_id` (when given) gets its id, 0 when there was none.
+  void Remove(const std::string& type, JSObject* callback, bool capture,
+              int32_t* removed_id = nullptr);
   // Removes the listener whose flag `removed` is (a once listener that runs).
   void RemoveListener(const std::shared_ptr<bool>& removed);
 

@@ -299,6 +299,52 @@ DispatchOutcome DispatchEventAt(DomWorld* world, dom::Node* target, JS::HandleOb
   return state->canceled ? DispatchOutcome::kCanceled : DispatchOutcome::kNotCanceled;
 }
 
+namespace {
+
+// The id of the page script a listener's function belongs to (through
+// bound functions to their target), 0 when it has none.
+int32_t ListenerScriptId(JSContext* cx, JSObject* callback) {
+  for (int depth = 0; callback && depth < 16; ++depth) {
+    JSFunction* function = JS_GetObjectFunction(callback);
+    if (!function) {
+      return 0;
+    }
+    if (JS_IsFunctionBound(function)) {
+      callback = JS_GetBoundFunctionTarget(function);
+      continue;
+    }
+    // Natives have no script.
+    JS::RootedFunction rooted(cx, function);
+    if (JSScript* script = JS_GetFunctionScript(cx, rooted)) {
+      const JS::Value id = JS::GetScriptPrivate(script);
+      return id.isInt32() && id.toInt32() > 0 ? id.toInt32() : 0;
+    }
+    JS_ClearPendingException(cx);
+    return 0;
+  }
+  return 0;
+}
+
+// Tells the page graph of a listener the page's main world added or
+// removed (listener id 0: nothing changed).
+void ReportListener(JSContext* cx, DomWorld* world, dom::Node* target, const std::string& type,
+                    JSObject* callback, int32_t listener_id, bool added) {
+  ScriptContext* context = world->context();
+  if (!target || listener_id == 0 || !probe::PageGraphAgentsExist() || !context->probe_sink()) {
+    return;
+  }
+  const int32_t script_id = ListenerScriptId(cx, callback);
+  probe::Dispatch(context->probe_sink(), [&](probe::PageGraphAgent* agent) {
+    if (added) {
+      agent->EventListenerAdded(target, type, listener_id, script_id);
+    } else {
+      agent->EventListenerRemoved(target, type, listener_id, script_id);
+    }
+  });
+}
+
+}  // namespace
+
 bool AddEventListenerNative(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
   DomWorld* world = nullptr;
@@ -317,8 +363,14 @@ bool AddEventListenerNative(JSContext* cx, unsigned argc, JS::Value* vp) {
   EventListenerList* listeners =
       world->ListenersOf(target, DomWorld::ListenerListAccess::kCreate);
   // One listener per type, callback and capture.
-  return listeners &&
-         listeners->Add(type, callback, options.capture, options.once, options.passive);
+  int32_t listener_id = 0;
+  if (!listeners ||
+      !listeners->Add(type, callback, options.capture, options.once, options.passive,
+                      &listener_id)) {
+    return false;
+  }
+  ReportListener(cx, world, target, type, callback, listener_id, /*added=*/true);
+  return true;
 }
 
 bool RemoveEventListenerNative(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -336,7 +388,9 @@ bool RemoveEventListenerNative(JSContext* cx, unsigned argc, JS::Value* vp) {
   if (EventListenerList* listeners =
           callback ? world->ListenersOf(target, DomWorld::ListenerListAccess::kFind) : nullptr) {
     // Marked as well as taken out: a dispatch that copied it skips it.
-    listeners->Remove(type, callback, options.capture);
+    int32_t listener_id = 0;
+    listeners->Remove(type, callback, options.capture, &listener_id);
+    ReportListener(cx, world, target, type, callback, listener_id, /*added=*/false);
   }
   return true;
 }

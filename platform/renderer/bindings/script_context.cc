@@ -8,11 +8,14 @@
 #include <js/ErrorReport.h>
 #include <js/Exception.h>
 #include <js/Promise.h>
+#include <js/SavedFrameAPI.h>
+#include <js/ScriptPrivate.h>
 #include <js/SourceText.h>
 #include <js/String.h>
 #include <js/Conversions.h>
 #include <js/Warnings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -359,7 +362,8 @@ void ScriptContext::TraceRoots(JSTracer* tracer, void* data) {
   }
 }
 
-ScriptResult ScriptContext::Execute(std::string_view source, std::string_view resource_name) {
+ScriptResult ScriptContext::Execute(std::string_view source, std::string_view resource_name,
+                                   const ScriptOrigin& origin) {
   ScriptResult result;
   JSContext* cx = isolate_->cx();
   result.error = ExecuteWithValue(source, resource_name,
@@ -367,13 +371,112 @@ ScriptResult ScriptContext::Execute(std::string_view source, std::string_view re
                                       [](JSContext* cx, base::Value* out, JS::HandleValue value) {
                                         *out = ToBaseValue(cx, value);
                                       },
-                                      cx, &result.value));
+                                      cx, &result.value),
+                                  origin);
   return result;
+}
+
+namespace {
+
+// The private of the embedder's own scripts: they act for their caller.
+constexpr int32_t kInternalScriptPrivate = -1;
+// How many scripts the stack walk can tell apart by name and line; older
+// ones are only found by the engine's source id.
+constexpr size_t kMaxScriptIdentities = 4096;
+
+int CountLines(std::string_view source) {
+  return 1 + static_cast<int>(std::count(source.begin(), source.end(), '\n'));
+}
+
+ScriptIsolate* IsolateOf(JSContext* cx) {
+  return static_cast<ScriptIsolate*>(JS_GetContextPrivate(cx));
+}
+
+// The engine's source id of the innermost frame, remembered for `script_id`
+// so that a walk past the embedder's scripts finds the script again.
+void RememberSourceId(JSContext* cx, ScriptIsolate::ScriptIds& ids, int32_t script_id) {
+  if (!ids.with_source_id.insert(script_id).second) {
+    return;
+  }
+  JS::RootedObject stack(cx);
+  if (!JS::CaptureCurrentStack(cx, &stack, JS::StackCapture(JS::MaxFrames(1))) || !stack) {
+    JS_ClearPendingException(cx);
+    return;
+  }
+  uint32_t source_id = 0;
+  if (JS::GetSavedFrameSourceId(cx, nullptr, stack, &source_id,
+                                JS::SavedFrameSelfHosted::Exclude) == JS::SavedFrameResult::Ok) {
+    ids.by_source_id.emplace(source_id, script_id);
+  }
+}
+
+// Behind the embedder's own scripts: the first frame of a page script.
+int32_t WalkPastInternalScripts(JSContext* cx, ScriptIsolate::ScriptIds& ids) {
+  JS::RootedObject frame(cx);
+  if (!JS::CaptureCurrentStack(cx, &frame, JS::StackCapture(JS::MaxFrames(64))) || !frame) {
+    JS_ClearPendingException(cx);
+    return 0;
+  }
+  JS::RootedObject parent(cx);
+  while (frame) {
+    uint32_t source_id = 0;
+    if (JS::GetSavedFrameSourceId(cx, nullptr, frame, &source_id,
+                                  JS::SavedFrameSelfHosted::Exclude) !=
+        JS::SavedFrameResult::Ok) {
+      return 0;
+    }
+    if (auto it = ids.by_source_id.find(source_id); it != ids.by_source_id.end()) {
+      return it->second;
+    }
+    JS::RootedString source(cx);
+    uint32_t line = 0;
+    JS::GetSavedFrameSource(cx, nullptr, frame, &source, JS::SavedFrameSelfHosted::Exclude);
+    JS::GetSavedFrameLine(cx, nullptr, frame, &line, JS::SavedFrameSelfHosted::Exclude);
+    const std::string name = source ? ToUtf8(cx, source) : std::string();
+    // The latest page script of that name that is long enough: scripts of
+    // one name (a document's inline scripts) are told apart by their
+    // source ids once they have run a native themselves.
+    for (auto it = ids.identities.rbegin(); it != ids.identities.rend(); ++it) {
+      if (it->resource_name == name && static_cast<uint32_t>(it->line_count) >= line) {
+        ids.by_source_id.emplace(source_id, it->script_id);
+        return it->script_id;
+      }
+    }
+    if (JS::GetSavedFrameParent(cx, nullptr, frame, &parent,
+                                JS::SavedFrameSelfHosted::Exclude) != JS::SavedFrameResult::Ok) {
+      return 0;
+    }
+    frame = parent;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// static
+int32_t ScriptContext::CurrentScriptId(JSContext* cx) {
+  // Outside every realm no script runs (and the engine cannot be asked).
+  if (!cx || !JS::GetCurrentRealmOrNull(cx)) {
+    return 0;
+  }
+  const JS::Value value = JS::GetScriptedCallerPrivate(cx);
+  ScriptIsolate* isolate = IsolateOf(cx);
+  if (!value.isInt32() || !isolate) {
+    return 0;
+  }
+  ScriptIsolate::ScriptIds& ids = isolate->script_ids();
+  const int32_t id = value.toInt32();
+  if (id > 0) {
+    RememberSourceId(cx, ids, id);
+    return id;
+  }
+  return id == kInternalScriptPrivate ? WalkPastInternalScripts(cx, ids) : 0;
 }
 
 std::optional<ScriptError> ScriptContext::ExecuteWithValue(std::string_view source,
                                                            std::string_view resource_name,
-                                                           ValueUser with_value) {
+                                                           ValueUser with_value,
+                                                           const ScriptOrigin& origin) {
   JSContext* cx = isolate_->cx();
   EntryScope entry(this);
   std::string name(resource_name);
@@ -383,8 +486,33 @@ std::optional<ScriptError> ScriptContext::ExecuteWithValue(std::string_view sour
   if (!text.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed)) {
     return entry.Finish(false);
   }
+  JS::RootedScript script(cx, JS::Compile(cx, options, text));
+  if (!script) {
+    return entry.Finish(false);
+  }
+  if (origin.internal) {
+    JS::SetScriptPrivate(script, JS::Int32Value(kInternalScriptPrivate));
+  } else {
+    ScriptIsolate::ScriptIds& ids = isolate_->script_ids();
+    const int32_t script_id = ++ids.last_script_id;
+    JS::SetScriptPrivate(script, JS::Int32Value(script_id));
+    if (ids.identities.size() >= kMaxScriptIdentities) {
+      ids.identities.erase(ids.identities.begin());
+    }
+    ids.identities.push_back({script_id, name, CountLines(source)});
+    probe::Dispatch(probe_sink_, [&](probe::PageGraphAgent* agent) {
+      probe::CompiledScript compiled;
+      compiled.script_id = script_id;
+      compiled.source = std::string(source);
+      compiled.url = origin.url;
+      compiled.base_url = name;
+      compiled.location = origin.location;
+      compiled.dom_node_id = origin.dom_node_id;
+      agent->ClassicScriptCompiled(probe_document_, compiled);
+    });
+  }
   JS::RootedValue value(cx);
-  const bool ok = JS::Evaluate(cx, options, text, &value);
+  const bool ok = JS_ExecuteScript(cx, script, &value);
   if (ok && with_value) {
     std::move(with_value).Run(value);
   }
@@ -582,6 +710,7 @@ bool ScriptContext::ConsoleMethod(JSContext* cx, unsigned argc, JS::Value* vp) {
   const auto level = static_cast<ConsoleLevel>(
       js::GetFunctionNativeReserved(&args.callee(), 0).toInt32());
   std::string text;
+  std::vector<std::string> arg_texts;
   for (unsigned i = 0; i < args.length(); ++i) {
     JS::RootedString string(cx, JS::ToString(cx, args[i]));
     if (!string) {
@@ -590,7 +719,30 @@ bool ScriptContext::ConsoleMethod(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (i > 0) {
       text += ' ';
     }
-    text += ToUtf8(cx, string);
+    arg_texts.push_back(ToUtf8(cx, string));
+    text += arg_texts.back();
+  }
+  if (context && context->probe_sink_) {
+    // In the order of the methods InstallConsole defines.
+    static constexpr const char* kBuiltInNames[] = {"ConsoleLog", "ConsoleDebug", "ConsoleInfo",
+                                                    "ConsoleWarn", "ConsoleError"};
+    const int32_t index = js::GetFunctionNativeReserved(&args.callee(), 1).toInt32();
+    probe::ConsoleMessage message;
+    // The page's console API; levels as the page graph numbers them.
+    message.source = 3;
+    message.level = level == ConsoleLevel::kLog     ? 0
+                    : level == ConsoleLevel::kInfo  ? 1
+                    : level == ConsoleLevel::kWarning ? 2
+                                                      : 3;
+    message.text = text;
+    message.script_id = CurrentScriptId(cx);
+    probe::Dispatch(context->probe_sink_, [&](probe::PageGraphAgent* agent) {
+      if (index >= 0 && index < static_cast<int32_t>(std::size(kBuiltInNames))) {
+        agent->BuiltInCalled(context->probe_document_, kBuiltInNames[index], arg_texts,
+                             std::nullopt);
+      }
+      agent->ConsoleMessageAdded(context->probe_document_, message);
+    });
   }
   if (context) {
     context->isolate_->AddConsoleMessage({level, std::move(text), "", 0});
@@ -612,6 +764,7 @@ bool ScriptContext::InstallConsole() {
   } kMethods[] = {{"log", ConsoleLevel::kLog},       {"debug", ConsoleLevel::kLog},
                   {"info", ConsoleLevel::kInfo},     {"warn", ConsoleLevel::kWarning},
                   {"error", ConsoleLevel::kError}};
+  int32_t index = 0;
   for (const auto& method : kMethods) {
     JSFunction* fun =
         js::DefineFunctionWithReserved(cx, console, method.name, &ScriptContext::ConsoleMethod,
@@ -621,6 +774,7 @@ bool ScriptContext::InstallConsole() {
     }
     js::SetFunctionNativeReserved(JS_GetFunctionObject(fun), 0,
                                   JS::Int32Value(static_cast<int32_t>(method.level)));
+    js::SetFunctionNativeReserved(JS_GetFunctionObject(fun), 1, JS::Int32Value(index++));
   }
   JS::RootedValue value(cx, JS::ObjectValue(*console));
   return JS_DefineProperty(cx, global, "console", value, 0);

@@ -29,6 +29,7 @@
 #include "base/values.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_isolate.h"
+#include "renderer/core/probe/page_graph_probe.h"
 
 namespace script {
 
@@ -49,6 +50,19 @@ struct ScriptResult {
   bool ok() const { return !error.has_value(); }
   base::Value value;
   std::optional<ScriptError> error;
+};
+
+// Who handed a classic script to the context.
+struct ScriptOrigin {
+  probe::ScriptLocation location = probe::ScriptLocation::kUnknown;
+  // The element that supplied the script (0: none).
+  int32_t dom_node_id = 0;
+  // The script's own URL (empty for an inline script).
+  std::string url;
+  // The embedder's own script (a Web API written in script): it gets no id
+  // of its own, so what it does counts as done by the page script calling
+  // it.
+  bool internal = false;
 };
 
 // The arguments of a call into a native function, and its result.
@@ -179,14 +193,32 @@ class ScriptContext {
   // Runs `source` as a classic script under the isolate's budget. An
   // exception (or a budget's termination) is reported to the console and
   // returned as the error; the context stays usable.
-  ScriptResult Execute(std::string_view source, std::string_view resource_name);
+  ScriptResult Execute(std::string_view source, std::string_view resource_name,
+                       const ScriptOrigin& origin = {});
 
   // Like Execute, but hands the raw completion value to `with_value`
   // (inside the context) instead of converting it.
   using ValueUser = base::OnceCallback<void(JS::HandleValue)>;
   std::optional<ScriptError> ExecuteWithValue(std::string_view source,
                                               std::string_view resource_name,
-                                              ValueUser with_value);
+                                              ValueUser with_value,
+                                              const ScriptOrigin& origin = {});
+
+  // The id of the page script running now in `cx` (the innermost page
+  // script on the stack, behind any of the embedder's own scripts), or 0.
+  // Every classic script a context compiles gets an id; functions act
+  // under the id of the script that defined them, wherever they are called
+  // from (a listener, a timer, a promise job).
+  static int32_t CurrentScriptId(JSContext* cx);
+
+  // Where the context reports the scripts it compiles and the console
+  // messages it writes (the main world of a frame's document); null: nowhere.
+  void set_probe_target(probe::ProbeSink* sink, dom::Document* document) {
+    probe_sink_ = sink;
+    probe_document_ = document;
+  }
+  probe::ProbeSink* probe_sink() const { return probe_sink_; }
+  dom::Document* probe_document() const { return probe_document_; }
 
   // Calls `function` with `receiver` and `args` under the budget; an
   // exception is reported and returned.
@@ -257,6 +289,8 @@ class ScriptContext {
   JS::Heap<JSObject*> global_;
   JS::Heap<JSObject*> private_holder_;
   std::unique_ptr<Data> embedder_data_;
+  probe::ProbeSink* probe_sink_ = nullptr;
+  dom::Document* probe_document_ = nullptr;
   base::WeakPtrFactory<ScriptContext> weak_factory_{this};
 };
 

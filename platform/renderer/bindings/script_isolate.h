@@ -22,6 +22,9 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "base/functional/callback.h"
 #include "base/observer_list.h"
@@ -72,6 +75,22 @@ class ScriptIsolate {
 
   JSContext* cx() const { return cx_; }
   const ScriptBudget& budget() const { return budget_; }
+
+  // The ids page scripts act under (see ScriptContext::CurrentScriptId).
+  struct ScriptIds {
+    int32_t last_script_id = 0;
+    // A script's resource name and its number of lines, by id.
+    struct Identity {
+      int32_t script_id = 0;
+      std::string resource_name;
+      int line_count = 0;
+    };
+    std::vector<Identity> identities;
+    // The engine's source ids of the scripts seen running, and the ids seen.
+    std::unordered_map<uint32_t, int32_t> by_source_id;
+    std::unordered_set<int32_t> with_source_id;
+  };
+  ScriptIds& script_ids() { return script_ids_; }
 
   // Where console messages of every context go (default: the log).
   void set_console_sink(ConsoleSink sink) { console_sink_ = std::move(sink); }
@@ -154,6 +173,7 @@ class ScriptIsolate {
   const ScriptBudget budget_;
   JSContext* cx_ = nullptr;
   ConsoleSink console_sink_;
+  ScriptIds script_ids_;
   int run_depth_ = 0;
   bool in_checkpoint_ = false;
   base::ObserverList<MicrotaskObserver> microtask_observers_;

@@ -1,5 +1,7 @@
 #include "renderer/dom/document.h"
 
+#include "renderer/core/probe/page_graph_probe.h"
+
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
@@ -157,7 +159,10 @@ Element* Document::Body() const {
 }
 
 scoped_refptr<Element> Document::CreateElement(std::string_view tag_name) {
-  return base::MakeRefCounted<Element>(this, tag_name);
+  auto element = base::MakeRefCounted<Element>(this, tag_name);
+  probe::Dispatch(probe_sink_,
+                  [&](probe::PageGraphAgent* agent) { agent->NodeCreated(element.get()); });
+  return element;
 }
 
 scoped_refptr<Node> Document::CreateTextNode(std::string_view text) {
@@ -291,6 +296,7 @@ Document::ComputedValue Document::Compute(const Element& element,
 
 void Document::DidInsertNode(Node* parent, Node* child) {
   style_elements_dirty_ = true;
+  probe::Dispatch(probe_sink_, [&](probe::PageGraphAgent* agent) { agent->NodeInserted(child); });
   if (!child->IsConnected()) {
     return;
   }
@@ -333,6 +339,13 @@ void Document::DidRemoveNode(Node* parent, Node* child) {
 }
 
 void Document::DidChangeAttribute(Element* element, std::string_view name) {
+  probe::Dispatch(probe_sink_, [&](probe::PageGraphAgent* agent) {
+    if (const std::string* value = element->GetAttribute(name)) {
+      agent->AttributeSet(element, name, *value);
+    } else {
+      agent->AttributeRemoved(element, name);
+    }
+  });
   for (DocumentObserver& observer : observers_) {
     observer.OnElementAttributeChanged(element, name);
   }

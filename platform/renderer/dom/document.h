@@ -20,6 +20,10 @@
 #include "renderer/dom/node.h"
 #include "renderer/dom/style_sheet.h"
 
+namespace probe {
+class ProbeSink;
+}
+
 namespace dom {
 
 // One change of the tree, as mutation observers see it.
@@ -113,6 +117,11 @@ class Document : public Node {
   // The node the selection lies in, or null.
   Node* selection_node() const;
 
+  // Where the document's changes are reported (the frame's sink; null for a
+  // document of no frame). Not owned: the frame outlives its documents.
+  probe::ProbeSink* probe_sink() const { return probe_sink_; }
+  void set_probe_sink(probe::ProbeSink* sink) { probe_sink_ = sink; }
+
   // While set, tree changes come from the parser: script elements do not
   // run on insertion.
   void set_parsing(bool parsing) { parsing_ = parsing; }
@@ -135,6 +144,7 @@ class Document : public Node {
   const std::string url_;
   ReadyState ready_state_ = ReadyState::kLoading;
   bool parsing_ = false;
+  probe::ProbeSink* probe_sink_ = nullptr;
   std::vector<scoped_refptr<StyleSheet>> user_sheets_;
   std::vector<scoped_refptr<StyleSheet>> adopted_sheets_;
   // The page's <style> sheets, rebuilt after a change of the tree.

@@ -1,14 +1,22 @@
 #include "renderer/dom/node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
+#include "renderer/core/probe/page_graph_probe.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
 
 namespace dom {
+namespace {
 
-Node::Node(Type type, Document* document) : type_(type), document_(document) {}
+std::atomic<int32_t> g_last_dom_node_id{0};
+
+}  // namespace
+
+Node::Node(Type type, Document* document)
+    : type_(type), dom_node_id_(g_last_dom_node_id.fetch_add(1) + 1), document_(document) {}
 
 Node::~Node() {
   // Iterative, so that a deep tree (scripts can build any depth) does not
@@ -128,6 +136,12 @@ bool Node::RemoveChild(Node* child) {
   }
   // Keeps the child alive through the notification.
   scoped_refptr<Node> removed = *it;
+  if (Document* doc = IsDocument() ? static_cast<Document*>(this) : document_) {
+    probe::Dispatch(doc->probe_sink(),
+                    [&](probe::PageGraphAgent* agent) { agent->NodeWillBeRemoved(child); });
+  }
+  it = std::find_if(children_.begin(), children_.end(),
+                    [child](const scoped_refptr<Node>& node) { return node.get() == child; });
   children_.erase(it);
   if (removed->previous_sibling_) {
     removed->previous_sibling_->next_sibling_ = removed->next_sibling_;
@@ -287,6 +301,10 @@ scoped_refptr<Node> CreateDocumentFragment(Document* document) {
 scoped_refptr<Node> CreateCharacterData(Document* document, Node::Type type, std::string data) {
   auto node = base::MakeRefCounted<CharacterData>(document, type);
   node->set_data(std::move(data));
+  if (type == Node::Type::kText && document) {
+    probe::Dispatch(document->probe_sink(),
+                    [&](probe::PageGraphAgent* agent) { agent->NodeCreated(node.get()); });
+  }
   return node;
 }
 

@@ -9,6 +9,7 @@
 #define RENDERER_DOM_NODE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,8 @@ class Node : public base::RefCounted<Node> {
   Node& operator=(const Node&) = delete;
 
   Type type() const { return type_; }
+  // Stable for the node's life and unique in the process; never 0.
+  int32_t dom_node_id() const { return dom_node_id_; }
   bool IsElement() const { return type_ == Type::kElement; }
   bool IsDocument() const { return type_ == Type::kDocument; }
   Element* AsElement();
@@ -94,6 +97,7 @@ class Node : public base::RefCounted<Node> {
   void AppendTextTo(std::string& out) const;
 
   const Type type_;
+  const int32_t dom_node_id_;
   Document* document_;  // not owned; null only for the document itself
   Node* parent_ = nullptr;
   Node* next_sibling_ = nullptr;

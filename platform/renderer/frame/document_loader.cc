@@ -260,7 +260,9 @@ void DocumentLoader::MaybeLoad(dom::Element* element, TemplateCheck check) {
         base::TrimWhitespaceASCII(AttributeOr(*element, "poster"), base::TRIM_ALL));
     const GURL poster_url = poster.empty() ? GURL() : base_url_.Resolve(poster);
     if (IsLoadable(poster_url) && available_images_.insert(poster_url).second) {
-      fetcher_->Load({.url = poster_url, .type = ResourceType::kImage},
+      fetcher_->Load({.url = poster_url,
+                      .type = ResourceType::kImage,
+                      .initiator_node_id = element->dom_node_id()},
                      base::BindOnce([](ResourceFetcher::Response) {}));
     }
   }
@@ -283,7 +285,7 @@ void DocumentLoader::MaybeLoad(dom::Element* element, TemplateCheck check) {
 void DocumentLoader::StartElementLoad(dom::Element* element, const ElementLoad& load) {
   std::unique_ptr<base::ScopedClosureRunner> delay = delegate_->DelayLoadEvent();
   if (load.child_frame) {
-    delegate_->CreateChildFrame(load.url);
+    delegate_->CreateChildFrame(load.url, element);
     // The child frame loads on its own; the element's load event follows
     // the request for it.
     base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
@@ -300,7 +302,7 @@ void DocumentLoader::StartElementLoad(dom::Element* element, const ElementLoad& 
                                   ResourceFetcher::Response{.status = 200}));
     return;
   }
-  fetcher_->Load({.url = load.url, .type = load.type},
+  fetcher_->Load({.url = load.url, .type = load.type, .initiator_node_id = element->dom_node_id()},
                  base::BindOnce(&DocumentLoader::OnElementLoaded, weak_factory_.GetWeakPtr(),
                                 scoped_refptr<dom::Element>(element), std::move(delay)));
 }
@@ -380,7 +382,8 @@ void DocumentLoader::QueueParserScript(dom::Element* script) {
   }
   const size_t index = parser_scripts_.size();
   parser_scripts_.push_back({script, url, std::nullopt});
-  fetcher_->Load({.url = url, .type = ResourceType::kScript},
+  fetcher_->Load({.url = url, .type = ResourceType::kScript,
+                  .initiator_node_id = script->dom_node_id()},
                  base::BindOnce(&DocumentLoader::OnParserScriptLoaded,
                                 weak_factory_.GetWeakPtr(), index));
 }
@@ -409,13 +412,18 @@ void DocumentLoader::RunReadyParserScripts() {
     PendingScript script = parser_scripts_[next_parser_script_++];
     if (script.url.is_empty()) {
       if (delegate_->MayRunScript(nullptr)) {
-        delegate_->RunScript(*script.source, document_url_.spec(), Delegate::Counted::kYes);
+        delegate_->RunScript(*script.source, document_url_.spec(), Delegate::Counted::kYes,
+                             {.location = probe::ScriptLocation::kInline,
+                              .dom_node_id = script.element->dom_node_id()});
       }
     } else if (script.skipped) {
       delegate_->CountScriptNotLoaded(script.url);
       delegate_->FireElementEvent(script.element.get(), "error");
     } else {
-      delegate_->RunScript(*script.source, script.url.spec(), Delegate::Counted::kYes);
+      delegate_->RunScript(*script.source, script.url.spec(), Delegate::Counted::kYes,
+                           {.location = probe::ScriptLocation::kExternalFile,
+                            .dom_node_id = script.element->dom_node_id(),
+                            .url = script.url.spec()});
       if (weak) {
         delegate_->FireElementEvent(script.element.get(), "load");
       }
@@ -458,12 +466,17 @@ void DocumentLoader::StartInsertedScript(dom::Element* script) {
   }
   started_scripts_.insert(script);
   if (delegate_->MayRunScript(nullptr)) {
-    delegate_->RunScript(text, document_url_.spec(), Delegate::Counted::kNo);
+    delegate_->RunScript(text, document_url_.spec(), Delegate::Counted::kNo,
+                         {.location = probe::ScriptLocation::kInlineInsideGeneratedElement,
+                          .dom_node_id = script->dom_node_id()});
   }
 }
 
 void DocumentLoader::LoadAndRunScript(scoped_refptr<dom::Element> script, const GURL& url) {
-  fetcher_->Load({.url = url, .type = ResourceType::kScript},
+  // Read before the element moves into the callback.
+  const int32_t initiator_node_id = script->dom_node_id();
+  fetcher_->Load({.url = url, .type = ResourceType::kScript,
+                  .initiator_node_id = initiator_node_id},
                  base::BindOnce(&DocumentLoader::OnInsertedScriptLoaded,
                                 weak_factory_.GetWeakPtr(), std::move(script), url,
                                 delegate_->DelayLoadEvent()));
@@ -478,7 +491,10 @@ void DocumentLoader::OnInsertedScriptLoaded(scoped_refptr<dom::Element> script, 
     return;
   }
   auto weak = weak_factory_.GetWeakPtr();
-  delegate_->RunScript(response.body, url.spec(), Delegate::Counted::kYes);
+  delegate_->RunScript(response.body, url.spec(), Delegate::Counted::kYes,
+                       {.location = probe::ScriptLocation::kExternalFile,
+                        .dom_node_id = script->dom_node_id(),
+                        .url = url.spec()});
   if (weak) {
     delegate_->FireElementEvent(script.get(), "load");
   }

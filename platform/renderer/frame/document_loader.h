@@ -32,6 +32,7 @@
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
 #include "content/public/common/resource_type.h"
+#include "renderer/bindings/script_context.h"
 #include "renderer/dom/document.h"
 #include "renderer/frame/resource_fetcher.h"
 #include "url/gurl.h"
@@ -50,14 +51,15 @@ class DocumentLoader : public dom::DocumentObserver {
     // scriptlets reach the page that way).
     enum class Counted { kYes, kNo };
     virtual void RunScript(const std::string& source, const std::string& resource_name,
-                           Counted counted) = 0;
+                           Counted counted, const script::ScriptOrigin& origin) = 0;
     // A script that was not run because its load failed or was refused.
     virtual void CountScriptNotLoaded(const GURL& url) = 0;
     // Fires `type` (load, error) at `element` in every world.
     virtual void FireElementEvent(dom::Element* element, const std::string& type) = 0;
     // Holds the document's load event back while the returned object lives.
     virtual std::unique_ptr<base::ScopedClosureRunner> DelayLoadEvent() = 0;
-    virtual void CreateChildFrame(const GURL& url) = 0;
+    // `owner`: the element that hosts the frame.
+    virtual void CreateChildFrame(const GURL& url, dom::Element* owner) = 0;
     virtual void AddConsoleError(const std::string& text) = 0;
 
    protected:

@@ -331,6 +331,21 @@ void DeliverWorkerEvent(script::ScriptContext* context, const std::string& key,
   CallBack(context, key, argv);
 }
 
+// Tells the page graph that the page's script used a network Web API.
+void ReportNetworkWebApi(RenderFrame* frame, const char* name,
+                         const ResourceFetcher::Request& request) {
+  if (!probe::PageGraphAgentsExist() || probe::ScopedWebApiReport::InProgress()) {
+    return;
+  }
+  probe::ScopedWebApiReport reporting;
+  base::Value::List arguments;
+  arguments.Append(request.url.spec());
+  arguments.Append(request.method);
+  probe::Dispatch(frame->probe_sink(), [&](probe::PageGraphAgent* agent) {
+    agent->WebApiUsed(frame->document(), name, base::Value::Dict(), arguments, std::nullopt);
+  });
+}
+
 NetworkClients& ClientsOf(RenderFrame* frame) {
   return frame->GetOrCreateDocumentData<NetworkClients>(kNetworkClientsKey);
 }
@@ -451,7 +466,7 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                       return true;
                     },
                     frame)) &&
-         define("fetch", 7,
+         define("fetch", 8,
                 base::BindRepeating(
                     [](RenderFrame* frame, script::ScriptArguments& args) {
                       NetworkClients& clients = ClientsOf(frame);
@@ -481,6 +496,15 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                             }
                           }
                         }
+                      }
+                      // The page graph's initiator: what the platform script
+                      // says it is, from a short list.
+                      const std::string initiator = args.StringAt(7).value_or("");
+                      if (initiator == "fetch" || initiator == "xmlhttprequest") {
+                        request.initiator_type = initiator;
+                        ReportNetworkWebApi(frame, initiator == "fetch" ? "Window.fetch"
+                                                                        : "XMLHttpRequest.send",
+                                            request);
                       }
                       auto client = std::make_unique<FetchClient>(args.context(), key, stream);
                       frame->resource_fetcher()->Start(std::move(request),

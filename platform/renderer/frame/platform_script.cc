@@ -37,7 +37,8 @@ bool RunPlatformScript(script::ScriptContext* context, std::string_view body,
             JS::RootedValue receiver(cx, JS::UndefinedValue());
             *installed = !context->Call(function, receiver, argv, &ignored).has_value();
           },
-          context, &natives, &installed));
+          context, &natives, &installed),
+      script::ScriptOrigin{.internal = true});
   return !error && installed;
 }
 

@@ -35,9 +35,9 @@ class RenderFrame::LoaderDelegate : public DocumentLoader::Delegate {
 
   // DocumentLoader::Delegate:
   bool MayRunScript(const GURL* script_url) override { return frame_->MayRunScript(script_url); }
-  void RunScript(const std::string& source, const std::string& resource_name,
-                 Counted counted) override {
-    frame_->RunScript(source, resource_name, counted == Counted::kYes);
+  void RunScript(const std::string& source, const std::string& resource_name, Counted counted,
+                 const script::ScriptOrigin& origin) override {
+    frame_->RunScript(source, resource_name, counted == Counted::kYes, origin);
   }
   void CountScriptNotLoaded(const GURL& url) override { frame_->CountScriptNotLoaded(url); }
   void FireElementEvent(dom::Element* element, const std::string& type) override {
@@ -47,7 +47,9 @@ class RenderFrame::LoaderDelegate : public DocumentLoader::Delegate {
     return std::make_unique<base::ScopedClosureRunner>(
         base::BindOnce([](std::unique_ptr<LoadDelay>) {}, frame_->DelayLoad()));
   }
-  void CreateChildFrame(const GURL& url) override { frame_->CreateChildFrame(url); }
+  void CreateChildFrame(const GURL& url, dom::Element* owner) override {
+    frame_->CreateChildFrame(url, owner ? owner->dom_node_id() : 0);
+  }
   void AddConsoleError(const std::string& text) override {
     frame_->render_thread_->AddConsoleError(text);
   }
@@ -63,6 +65,7 @@ RenderFrame::RenderFrame(RenderThread* render_thread, int32_t routing_id,
       routing_id_(routing_id),
       frame_token_(frame_token),
       parent_(parent),
+      owner_element_id_(parent ? parent->TakeChildFrameOwner() : 0),
       host_(std::move(host)),
       window_geometry_(InitialWindowGeometry()),
       loader_delegate_(std::make_unique<LoaderDelegate>(this)) {}
@@ -112,6 +115,9 @@ void RenderFrame::MaybeFinishLoad() {
 
 void RenderFrame::ResetDocument() {
   weak_factory_.InvalidateWeakPtrs();
+  if (document_) {
+    document_->set_probe_sink(nullptr);
+  }
   load_delays_ = 0;
   pending_finish_.Reset();
   geolocation_.reset();
@@ -277,6 +283,9 @@ void RenderFrame::SetIsolatedWorldInfo(int32_t world_id, std::string security_or
 void RenderFrame::CreateMainWorld() {
   main_world_ = script::ScriptContext::Create(render_thread_->isolate(), 0,
                                               security_origin_.Serialize());
+  if (main_world_) {
+    main_world_->set_probe_target(probe_sink(), document_.get());
+  }
   if (!main_world_ || !script::DomWorld::Install(main_world_.get(), document_.get(),
                                                  render_thread_->task_runner())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no script context for "
@@ -410,7 +419,17 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
   }
   // 2. The document, parsed whole; its scripts run after the document-start
   // step, in document order.
+  const uint64_t document_request_id = probe::NextRequestId();
+  probe::Dispatch(probe_sink(), [&](probe::PageGraphAgent* agent) {
+    agent->DocumentRequestStarted(document_request_id, params->url);
+  });
   document_ = dom::ParseHtmlDocument(params->html, params->url);
+  document_->set_probe_sink(probe_sink());
+  probe::Dispatch(probe_sink(), [&](probe::PageGraphAgent* agent) {
+    agent->DocumentParsed(document_.get());
+    agent->DocumentRequestFinished(document_request_id,
+                                   static_cast<int64_t>(params->html.size()));
+  });
   // What the document references loads from here on (also what the
   // document-start step inserts).
   resource_fetcher_ = std::make_unique<ResourceFetcher>(this);
@@ -420,6 +439,8 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
   for (RenderFrameObserver& observer : observers_) {
     observer.DidCommitNavigation();
   }
+  probe::Dispatch(probe_sink(),
+                  [&](probe::PageGraphAgent* agent) { agent->DidCommitLoad(document_.get()); });
   for (RenderFrameObserver& observer : observers_) {
     observer.DidCreateNewDocument();
   }
@@ -465,11 +486,11 @@ bool RenderFrame::MayRunScript(const GURL* script_url) {
 }
 
 void RenderFrame::RunScript(const std::string& source, const std::string& resource_name,
-                            bool counted) {
+                            bool counted, const script::ScriptOrigin& origin) {
   if (!main_world_) {
     return;
   }
-  script::ScriptResult result = main_world_->Execute(source, resource_name);
+  script::ScriptResult result = main_world_->Execute(source, resource_name, origin);
   if (!counted) {
     return;
   }
@@ -486,10 +507,20 @@ void RenderFrame::CountScriptNotLoaded(const GURL& url) {
   VLOG(1) << "RenderFrame: script not run (not loaded): " << url.spec();
 }
 
-void RenderFrame::CreateChildFrame(const GURL& url) {
+void RenderFrame::CreateChildFrame(const GURL& url, int32_t owner_element_id) {
   if (host_) {
+    pending_child_owners_.push_back(owner_element_id);
     host_->CreateChildFrame(url.spec());
   }
+}
+
+int32_t RenderFrame::TakeChildFrameOwner() {
+  if (pending_child_owners_.empty()) {
+    return 0;
+  }
+  const int32_t owner = pending_child_owners_.front();
+  pending_child_owners_.pop_front();
+  return owner;
 }
 
 void RenderFrame::CheckAutoplayElements() {

@@ -16,6 +16,7 @@
 #define RENDERER_FRAME_RENDER_FRAME_H_
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -33,6 +34,7 @@
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/core/probe/page_graph_probe.h"
 #include "renderer/dom/document.h"
 #include "renderer/frame/render_frame_observer.h"
 #include "renderer/frame/web_api_hooks.h"
@@ -64,6 +66,16 @@ class RenderFrame : public mojom::Frame {
   const base::UnguessableToken& frame_token() const { return frame_token_; }
   RenderFrame* parent() const { return parent_; }
   bool IsMainFrame() const { return parent_ == nullptr; }
+  // The element of the parent's document that hosts this frame (its DOM
+  // node id; 0 for a top frame or when unknown).
+  int32_t owner_element_id() const { return owner_element_id_; }
+
+  // Where the frame's documents, scripts and loads report to the page
+  // graph's recorders: one sink for a frame tree, its root's, so that the
+  // recorders of the tree see every frame's events. It outlives every
+  // document of the frame.
+  probe::ProbeSink* probe_sink() { return parent_ ? parent_->probe_sink() : &probe_sink_; }
+
   // Provisional: made for a navigation and not yet committed.
   bool IsProvisional() const { return !document_; }
 
@@ -212,9 +224,12 @@ class RenderFrame : public mojom::Frame {
   // What the document's loader asks of the frame.
   class LoaderDelegate;
   bool MayRunScript(const GURL* script_url);
-  void RunScript(const std::string& source, const std::string& resource_name, bool counted);
+  void RunScript(const std::string& source, const std::string& resource_name, bool counted,
+                 const script::ScriptOrigin& origin);
   void CountScriptNotLoaded(const GURL& url);
-  void CreateChildFrame(const GURL& url);
+  void CreateChildFrame(const GURL& url, int32_t owner_element_id);
+  // The owner of the next child frame the browser makes for this frame.
+  int32_t TakeChildFrameOwner();
   // Asks the content-settings client about every media element of the
   // document that would start playing by itself.
   void CheckAutoplayElements();
@@ -223,6 +238,11 @@ class RenderFrame : public mojom::Frame {
   const int32_t routing_id_;
   const base::UnguessableToken frame_token_;
   RenderFrame* const parent_;
+  // Before every document and world: they report to it.
+  probe::ProbeSink probe_sink_;
+  const int32_t owner_element_id_;
+  // Owner elements of the child frames asked of the browser, in order.
+  std::deque<int32_t> pending_child_owners_;
   mojo::Remote<mojom::FrameHost> host_;
   mojo::Receiver<mojom::Frame> receiver_{this};
   InterfaceRegistry associated_interfaces_;

@@ -14,6 +14,7 @@
 #include "net/base/net_errors.h"
 #include "net/http/http_response_headers.h"
 #include "net/url_request/redirect_info.h"
+#include "renderer/core/probe/page_graph_probe.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/url_loader_throttle_steps.h"
@@ -32,6 +33,7 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
       : fetcher_(fetcher),
         request_(std::move(request)),
         awaited_(awaited),
+        request_id_(probe::NextRequestId()),
         current_url_(request_.url) {}
   PendingLoad(const PendingLoad&) = delete;
   PendingLoad& operator=(const PendingLoad&) = delete;
@@ -56,6 +58,7 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
   }
 
   const Request& request() const { return request_; }
+  uint64_t request_id() const { return request_id_; }
   bool awaited() const { return awaited_ == Awaited::kYes; }
   bool ended() const { return ended_; }
 
@@ -109,6 +112,15 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
     receiver_.reset();
     queued_.clear();
     response_.net_error = net_error;
+    probe::Dispatch(fetcher_->probe_sink(), [&](probe::PageGraphAgent* agent) {
+      if (net_error == net::OK) {
+        agent->DidFinishLoading(request_id_, received_bytes_);
+      } else if (net_error == net::ERR_BLOCKED_BY_CLIENT) {
+        agent->DidBlockRequest(request_id_, block_rule_);
+      } else {
+        agent->DidFailLoading(request_id_, net_error);
+      }
+    });
     if (forward_) {
       forward_->OnComplete(net_error);
       forward_.reset();
@@ -143,6 +155,9 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
   }
 
   void RunRedirectStep(const GURL& new_url, int32_t status_code, const std::string& new_method) {
+    probe::Dispatch(fetcher_->probe_sink(), [&](probe::PageGraphAgent* agent) {
+      agent->DidRedirectRequest(request_id_, new_url.spec(), status_code);
+    });
     current_url_ = new_url;
     if (!steps_) {
       return;
@@ -182,6 +197,9 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
   }
   void DeliverResponse(int32_t status, const std::string& mime_type,
                        const std::map<std::string, std::string>& headers) {
+    probe::Dispatch(fetcher_->probe_sink(), [&](probe::PageGraphAgent* agent) {
+      agent->DidReceiveResponse(request_id_, {status, headers});
+    });
     response_.status = status;
     response_.mime_type = mime_type;
     response_.headers = headers;
@@ -191,6 +209,10 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
   }
   void DeliverData(const std::string& chunk) {
     queued_bytes_ -= chunk.size();
+    received_bytes_ += static_cast<int64_t>(chunk.size());
+    probe::Dispatch(fetcher_->probe_sink(), [&](probe::PageGraphAgent* agent) {
+      agent->DidReceiveData(request_id_, chunk);
+    });
     if (forward_) {
       forward_->OnData(chunk);
       return;
@@ -205,6 +227,10 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
   ResourceFetcher* const fetcher_;
   const Request request_;
   const Awaited awaited_;
+  const uint64_t request_id_;
+  int64_t received_bytes_ = 0;
+  // The filter that refused the load, when the shields named it.
+  std::string block_rule_;
   // Where the load stands after the redirects so far.
   GURL current_url_;
   mojo::Remote<mojom::FetchClient> forward_;
@@ -302,7 +328,20 @@ void ResourceFetcher::Load(Request request, base::OnceCallback<void(Response)> d
   Send(std::move(load));
 }
 
+probe::ProbeSink* ResourceFetcher::probe_sink() const {
+  return frame_->probe_sink();
+}
+
 void ResourceFetcher::Send(std::unique_ptr<PendingLoad> load) {
+  probe::Dispatch(probe_sink(), [&](probe::PageGraphAgent* agent) {
+    probe::RequestInfo info;
+    info.request_id = load->request_id();
+    info.url = load->request().url.spec();
+    info.resource_type = static_cast<int32_t>(load->request().type);
+    info.initiator.type = load->request().initiator_type;
+    info.initiator.dom_node_id = load->request().initiator_node_id;
+    agent->WillSendRequest(frame_->document(), info);
+  });
   if (load->awaited()) {
     ++awaited_loads_;
   }

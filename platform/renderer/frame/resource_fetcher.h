@@ -13,6 +13,7 @@
 #define RENDERER_FRAME_RESOURCE_FETCHER_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,10 @@
 #include "mojo/public/cpp/bindings/pending_remote.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "url/gurl.h"
+
+namespace probe {
+class ProbeSink;
+}
 
 namespace content {
 
@@ -42,6 +47,10 @@ class ResourceFetcher {
     std::string method = "GET";
     std::string body;
     std::map<std::string, std::string> headers;
+    // Who asked, for the page graph: the element whose load this is (0:
+    // none) and the kind of script request ("fetch", "xmlhttprequest").
+    int32_t initiator_node_id = 0;
+    std::string initiator_type;
   };
 
   // A whole-body load's outcome. `net_error` is 0 when a response came
@@ -75,6 +84,9 @@ class ResourceFetcher {
 
   // The frame's network, bound on first use (also the WebSockets' way).
   mojom::FrameNetwork* network();
+
+  // The frame's page-graph sink.
+  probe::ProbeSink* probe_sink() const;
 
   // Loads the report waits for that have not ended.
   size_t awaited_loads() const { return awaited_loads_; }

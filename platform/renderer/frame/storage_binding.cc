@@ -12,6 +12,7 @@
 #include "content/common/frame_storage.mojom.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/core/probe/page_graph_probe.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
 #include "renderer/frame/render_frame.h"
@@ -85,6 +86,30 @@ int TypeAt(script::ScriptArguments& args) {
   return static_cast<int>(args.NumberAt(0).value_or(-1));
 }
 
+// Tells the page graph of a use of the page's storage: `name` is the
+// Storage member, `arguments` what the page passed.
+void ReportStorageUse(RenderFrame* frame, int type, const char* name,
+                      base::Value::List arguments, std::optional<base::Value> result) {
+  if (!probe::PageGraphAgentsExist() || probe::ScopedWebApiReport::InProgress() ||
+      (type != 0 && type != 1)) {
+    return;
+  }
+  probe::ScopedWebApiReport reporting;
+  base::Value::Dict receiver;
+  receiver.Set("storage_type", type == 0 ? "localStorage" : "sessionStorage");
+  probe::Dispatch(frame->probe_sink(), [&](probe::PageGraphAgent* agent) {
+    agent->WebApiUsed(frame->document(), name, receiver, arguments, result);
+  });
+}
+
+base::Value::List ListOf(std::initializer_list<std::string> items) {
+  base::Value::List list;
+  for (const std::string& item : items) {
+    list.Append(item);
+  }
+  return list;
+}
+
 bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                     JS::HandleObject natives) {
   auto define = [&](const char* name, unsigned nargs,
@@ -106,13 +131,18 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                   return true;
                 }) &&
          define("getItem", 2,
-                [](RenderFrame*, StorageState::Area* area, script::ScriptArguments& args) {
-                  auto it = area ? area->entries.find(args.StringAt(1).value_or(""))
+                [](RenderFrame* frame, StorageState::Area* area, script::ScriptArguments& args) {
+                  const std::string key = args.StringAt(1).value_or("");
+                  auto it = area ? area->entries.find(key)
                                  : std::map<std::string, std::string>::iterator();
                   if (!area || it == area->entries.end()) {
+                    ReportStorageUse(frame, TypeAt(args), "Storage.getItem", ListOf({key}),
+                                     base::Value());
                     args.args().rval().setNull();
                     return true;
                   }
+                  ReportStorageUse(frame, TypeAt(args), "Storage.getItem", ListOf({key}),
+                                   base::Value(it->second));
                   args.Return(std::string_view(it->second));
                   return true;
                 }) &&
@@ -120,6 +150,8 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                 [](RenderFrame* frame, StorageState::Area* area, script::ScriptArguments& args) {
                   const std::string key = args.StringAt(1).value_or("");
                   const std::string value = args.StringAt(2).value_or("");
+                  ReportStorageUse(frame, TypeAt(args), "Storage.setItem", ListOf({key, value}),
+                                   std::nullopt);
                   bool stored = false;
                   if (area && StateOf(frame).Storage(frame)->Put(
                                   TypeAt(args), area->storage_origin, key, value, &stored) &&
@@ -131,6 +163,8 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                 }) &&
          define("removeItem", 2,
                 [](RenderFrame* frame, StorageState::Area* area, script::ScriptArguments& args) {
+                  ReportStorageUse(frame, TypeAt(args), "Storage.removeItem",
+                                   ListOf({args.StringAt(1).value_or("")}), std::nullopt);
                   if (area) {
                     const std::string key = args.StringAt(1).value_or("");
                     area->entries.erase(key);
@@ -140,6 +174,8 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                 }) &&
          define("clear", 1,
                 [](RenderFrame* frame, StorageState::Area* area, script::ScriptArguments& args) {
+                  ReportStorageUse(frame, TypeAt(args), "Storage.clear", base::Value::List(),
+                                   std::nullopt);
                   if (area) {
                     area->entries.clear();
                     StateOf(frame).Storage(frame)->Clear(TypeAt(args), area->storage_origin);

@@ -319,7 +319,7 @@ function fetch(input, init) {
         if (a !== 0 || !responseHeaders) { reject(new TypeErrorOf('Failed to fetch')); }
         else { resolve(new Response(url, status, responseHeaders, b)); }
       }
-    });
+    }, 'fetch');
   });
 }
 
@@ -434,7 +434,7 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
       this.#timer = setTimeoutOf(() => { this.#abortLoad(); this.#fail('timeout'); }, this.#timeout);
     }
     this.#id = natives.fetch(this.#url, this.#method, text, this.#headers, false, kXhrLoad,
-                             (kind, a, b, c) => this.#on(kind, a, b, c));
+                             (kind, a, b, c) => this.#on(kind, a, b, c), 'xmlhttprequest');
   }
   abort() {
     const wasActive = this.#sent && this.#state !== kDone;
