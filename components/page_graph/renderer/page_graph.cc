@@ -146,11 +146,13 @@ PageGraph* PageGraph::FromFrame(content::RenderFrame* frame) {
 
 PageGraph::PageGraph(content::RenderFrame* frame)
     : content::RenderFrameObserver(frame),
+      frame_(frame),
+      sink_(frame->probe_sink()),
       start_time_(base::TimeTicks::Now()),
       graph_frame_id_(frame->document() ? frame->document()->dom_node_id() : 0),
       request_tracker_(this) {
   Recorders()[frame] = this;
-  frame->probe_sink()->AddPageGraphAgent(this);
+  sink_->AddPageGraphAgent(this);
   AddFixedNodes();
 }
 
@@ -159,8 +161,8 @@ PageGraph::~PageGraph() {
 }
 
 void PageGraph::OnDestruct() {
-  render_frame()->probe_sink()->RemovePageGraphAgent(this);
-  Recorders().erase(render_frame());
+  sink_->RemovePageGraphAgent(this);
+  Recorders().erase(frame_);
   delete this;
 }
 
@@ -247,11 +249,11 @@ int32_t PageGraph::FrameIdOf(dom::Document* document) {
 }
 
 uint64_t PageGraph::isolate_key() const {
-  return reinterpret_cast<uintptr_t>(render_frame()->render_thread()->isolate());
+  return reinterpret_cast<uintptr_t>(frame_->render_thread()->isolate());
 }
 
 bool PageGraph::IsRootFrame() const {
-  return render_frame()->parent() == nullptr;
+  return frame_->parent() == nullptr;
 }
 
 PageGraph::ExecutionContextNodes* PageGraph::NodesOf(dom::Document* document) {
@@ -277,7 +279,7 @@ ActorNode* PageGraph::GetCurrentActingNode(dom::Document* document) {
   if (!nodes) {
     return nullptr;
   }
-  script::ScriptIsolate* isolate = render_frame()->render_thread()->isolate();
+  script::ScriptIsolate* isolate = frame_->render_thread()->isolate();
   const int32_t script_id = isolate ? script::ScriptContext::CurrentScriptId(isolate->cx()) : 0;
   static int32_t last_logged_script_id = 0;
   if (script_id != last_logged_script_id) {
@@ -814,7 +816,7 @@ void PageGraph::DocumentRequestStarted(uint64_t request_id, std::string_view url
 }
 
 void PageGraph::DocumentRequestFinished(uint64_t request_id, int64_t encoded_data_length) {
-  const int32_t frame_id = FrameIdOf(render_frame()->document());
+  const int32_t frame_id = FrameIdOf(frame_->document());
   VLOG(1) << "RegisterRequestCompleteForDocument) request id: " << request_id
           << ", frame id: " << frame_id << ", encoded_data_length: " << encoded_data_length;
   request_tracker_.TrackDocumentRequestComplete(request_id, frame_id, encoded_data_length,
@@ -980,7 +982,7 @@ void PageGraph::RegisterJSBuiltInResponse(dom::Document* document, std::string_v
 void PageGraph::ConsoleMessageAdded(dom::Document* document,
                                     const probe::ConsoleMessage& message) {
   if (!document) {
-    document = render_frame()->document();
+    document = frame_->document();
   }
   if (!document) {
     return;

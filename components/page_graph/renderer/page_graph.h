@@ -144,6 +144,9 @@ class PageGraph : public GraphItemContext,
   uint64_t isolate_key() const;
   bool IsRootFrame() const;
 
+  // Kept: the frame clears its observers' pointer before they go.
+  content::RenderFrame* const frame_;
+  probe::ProbeSink* const sink_;
   const base::TimeTicks start_time_;
   const int32_t graph_frame_id_;
   uint64_t last_item_id_ = 0;

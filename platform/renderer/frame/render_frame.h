@@ -74,7 +74,7 @@ class RenderFrame : public mojom::Frame {
   // graph's recorders: one sink for a frame tree, its root's, so that the
   // recorders of the tree see every frame's events. It outlives every
   // document of the frame.
-  probe::ProbeSink* probe_sink() { return parent_ ? parent_->probe_sink() : &probe_sink_; }
+  probe::ProbeSink* probe_sink() { return probe_sink_.get(); }
 
   // Provisional: made for a navigation and not yet committed.
   bool IsProvisional() const { return !document_; }
@@ -238,8 +238,9 @@ class RenderFrame : public mojom::Frame {
   const int32_t routing_id_;
   const base::UnguessableToken frame_token_;
   RenderFrame* const parent_;
-  // Before every document and world: they report to it.
-  probe::ProbeSink probe_sink_;
+  // Before every document and world: they report to it. Shared by the
+  // frames of one tree, whichever of them goes first.
+  const std::shared_ptr<probe::ProbeSink> probe_sink_;
   const int32_t owner_element_id_;
   // Owner elements of the child frames asked of the browser, in order.
   std::deque<int32_t> pending_child_owners_;
