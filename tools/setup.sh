@@ -29,6 +29,8 @@ PACKAGES=(
   nodejs
   # A real library the renderer's page tests run (jQuery 3).
   libjs-jquery
+  # Reads the page graph's GraphML back in its tests.
+  python3-networkx
 )
 
 SUDO=""
