@@ -1,5 +1,7 @@
 #include "renderer/bindings/event_target.h"
 
+#include <jsapi.h>
+#include <jsfriendapi.h>
 #include <js/CallAndConstruct.h>
 #include <js/Conversions.h>
 #include <js/GCVector.h>
