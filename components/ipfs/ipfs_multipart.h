@@ -28,6 +28,8 @@ struct MultipartPart {
   // file instead of `data`, read only while the body is sent.
   std::optional<base::FilePath> file;
   uint64_t file_size = 0;
+  // Whether `file` may be a symbolic link when the body is sent.
+  bool file_may_be_link = true;
 };
 
 // A boundary that cannot occur in the parts' data by chance.

@@ -79,6 +79,9 @@ std::optional<std::vector<MultipartPart>> ReadImportFolder(const base::FilePath&
     MultipartPart part{name, "application/octet-stream", entry.value(), ""};
     part.file = entry;
     part.file_size = static_cast<uint64_t>(*size);
+    // Left out as a link now, refused as one later: a file swapped for a
+    // link before the upload cannot send what lies outside the folder.
+    part.file_may_be_link = false;
     parts.push_back(std::move(part));
   }
   return parts;

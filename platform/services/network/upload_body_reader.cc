@@ -41,7 +41,9 @@ void UploadBodyReader::Rewind() {
 int UploadBodyReader::OpenFile() {
   const ResourceRequestBody::Element& element = body_->elements()[element_];
   // Non-blocking: opening a pipe must not wait for a writer.
-  fd_ = open(element.path.value().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  fd_ = open(element.path.value().c_str(),
+             O_RDONLY | O_CLOEXEC | O_NONBLOCK | (element.follow_link ? 0 : O_NOFOLLOW));
+  if (fd_ < 0 && errno == ELOOP && !element.follow_link) return net::ERR_UPLOAD_FILE_CHANGED;
   if (fd_ < 0) {
     return errno == ENOENT || errno == ENOTDIR ? net::ERR_FILE_NOT_FOUND : net::ERR_ACCESS_DENIED;
   }

@@ -56,10 +56,15 @@ TEST_F(UploadBodyReaderTest, BytesAndFileRangesReadInOrderAtEveryPieceSize) {
   body->AppendFileRange(file_, 5, 0);
   body->AppendFileRange(file_, 1234, 70000);
   body->AppendBytes(":tail");
+  // A link is followed unless the range says otherwise.
+  const base::FilePath link = dir_.GetPath().Append("link");
+  ASSERT_EQ(0, symlink(file_.value().c_str(), link.value().c_str()));
+  body->AppendFileRange(link, 0, 3);
   const std::string expected = "head:" + content_.substr(0, 10) + "|mid|" +
-                               content_.substr(99990, 10) + content_.substr(1234, 70000) + ":tail";
+                               content_.substr(99990, 10) + content_.substr(1234, 70000) +
+                               ":tail" + content_.substr(0, 3);
   EXPECT_EQ(expected.size(), body->size());
-  EXPECT_EQ(7u, body->elements().size());
+  EXPECT_EQ(8u, body->elements().size());
   EXPECT_TRUE(body->has_file_ranges());
   EXPECT_EQ("head:|mid|:tail", body->bytes());
 
@@ -85,13 +90,17 @@ TEST_F(UploadBodyReaderTest, BytesAndFileRangesReadInOrderAtEveryPieceSize) {
 TEST_F(UploadBodyReaderTest, AFileThatIsGoneOrChangedFailsTheRead) {
   const base::FilePath fifo = dir_.GetPath().Append("fifo");
   ASSERT_EQ(0, mkfifo(fifo.value().c_str(), 0600));
+  const base::FilePath link = dir_.GetPath().Append("link");
+  ASSERT_EQ(0, symlink(file_.value().c_str(), link.value().c_str()));
   struct Case {
     const char* name;
     base::FilePath path;
     uint64_t offset;
     uint64_t length;
     int error;
+    bool follow_link = true;
   } cases[] = {
+      {"a link where none may be", link, 0, 10, net::ERR_UPLOAD_FILE_CHANGED, false},
       {"missing", dir_.GetPath().Append("missing.bin"), 0, 10, net::ERR_FILE_NOT_FOUND},
       {"below a file", file_.Append("x"), 0, 10, net::ERR_FILE_NOT_FOUND},
       {"past the end", file_, 99995, 10, net::ERR_UPLOAD_FILE_CHANGED},
@@ -103,7 +112,7 @@ TEST_F(UploadBodyReaderTest, AFileThatIsGoneOrChangedFailsTheRead) {
     SCOPED_TRACE(c.name);
     auto body = base::MakeRefCounted<ResourceRequestBody>();
     body->AppendBytes("before");
-    body->AppendFileRange(c.path, c.offset, c.length);
+    body->AppendFileRange(c.path, c.offset, c.length, c.follow_link);
     UploadBodyReader reader(body);
     int error = 0;
     // The bytes before the file go out; nothing of or after it does.

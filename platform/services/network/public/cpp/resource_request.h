@@ -54,6 +54,10 @@ class ResourceRequestBody : public base::RefCountedThreadSafe<ResourceRequestBod
     base::FilePath path;  // kFile: the range [offset, offset + length)
     uint64_t offset = 0;
     uint64_t length = 0;
+    // When false, a file that has become a symbolic link by the time the
+    // body is sent is refused (net::ERR_UPLOAD_FILE_CHANGED) instead of
+    // followed: for files found by a folder walk that left links out.
+    bool follow_link = true;
   };
 
   static scoped_refptr<ResourceRequestBody> CreateFromBytes(std::string_view bytes);
@@ -64,7 +68,8 @@ class ResourceRequestBody : public base::RefCountedThreadSafe<ResourceRequestBod
 
   // Adjacent byte pieces join into one element.
   void AppendBytes(std::string_view bytes);
-  void AppendFileRange(const base::FilePath& path, uint64_t offset, uint64_t length);
+  void AppendFileRange(const base::FilePath& path, uint64_t offset, uint64_t length,
+                       bool follow_link = true);
 
   const std::vector<Element>& elements() const { return elements_; }
   // Every element's length, in all.
