@@ -65,9 +65,12 @@ constexpr JSClassOps kSheetOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
 constexpr JSClassOps kElementPartOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
                                         nullptr, FinalizeElementPart};
 
-// Slot 0: the node (a reference); slot 1: its listeners (NodeListeners).
+// Slot 0: the node (a reference); slot 1: its listeners (NodeListeners);
+// slot 2: its event handlers (an object of handlers by event type, made
+// when the first is set).
 constexpr JSClass kNodeClass = {
-    "Node", JSCLASS_HAS_RESERVED_SLOTS(2) | JSCLASS_FOREGROUND_FINALIZE, &kNodeOps};
+    "Node", JSCLASS_HAS_RESERVED_SLOTS(3) | JSCLASS_FOREGROUND_FINALIZE, &kNodeOps};
+constexpr size_t kEventHandlersSlot = 2;
 constexpr JSClass kSheetClass = {
     "CSSStyleSheet", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE, &kSheetOps};
 // style, classList and computed style objects: slot 0 holds their element.
@@ -661,7 +664,8 @@ bool AppendChild(JSContext* cx, unsigned argc, JS::Value* vp) {
     return false;
   }
   if (!node->AppendChild(child)) {
-    return ThrowError(cx, JSEXN_TYPEERR, "appendChild: the new child cannot go here");
+    return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kHierarchyRequestError,
+                                          "appendChild: the new child cannot go here");
   }
   args.rval().set(args[0]);
   return true;
@@ -674,15 +678,17 @@ bool InsertBefore(JSContext* cx, unsigned argc, JS::Value* vp) {
   if (!child) {
     return false;
   }
+  // A nullable node: undefined converts to null.
   dom::Node* reference = nullptr;
-  if (args.length() > 1 && !args[1].isNull()) {
+  if (args.length() > 1 && !args[1].isNullOrUndefined()) {
     reference = NodeArg(cx, args, 1);
     if (!reference) {
       return false;
     }
   }
   if (!node->InsertBefore(child, reference)) {
-    return ThrowError(cx, JSEXN_TYPEERR, "insertBefore: the new child cannot go here");
+    return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kHierarchyRequestError,
+                                          "insertBefore: the new child cannot go here");
   }
   args.rval().set(args[0]);
   return true;
@@ -696,7 +702,8 @@ bool RemoveChild(JSContext* cx, unsigned argc, JS::Value* vp) {
     return false;
   }
   if (!node->RemoveChild(child)) {
-    return ThrowError(cx, JSEXN_TYPEERR, "removeChild: the node is not a child of this node");
+    return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kNotFoundError,
+                                          "removeChild: the node is not a child of this node");
   }
   args.rval().set(args[0]);
   return true;
@@ -1659,6 +1666,486 @@ const JSFunctionSpec kObserverMethods[] = {
     JS_FN("disconnect", ObserverDisconnect, 0, JSPROP_ENUMERATE),
     JS_FN("takeRecords", ObserverTakeRecords, 0, JSPROP_ENUMERATE), JS_FS_END};
 
+// --- Members of the grown DOM ------------------------------------------------
+
+// Event handler attributes (onclick, ...): `kType` is the event type. A
+// handler is a callable object or nothing (null); the dispatch calls it
+// before the type's listeners.
+template <const char* kType>
+bool EventHandlerGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  if (!ThisNode(cx, args)) {
+    return false;
+  }
+  JS::Value handlers = JS::GetReservedSlot(&args.thisv().toObject(), kEventHandlersSlot);
+  args.rval().setNull();
+  if (!handlers.isObject()) {
+    return true;
+  }
+  JS::RootedObject holder(cx, &handlers.toObject());
+  JS::RootedValue handler(cx);
+  if (!JS_GetProperty(cx, holder, kType, &handler)) {
+    return false;
+  }
+  if (handler.isObject()) {
+    args.rval().set(handler);
+  }
+  return true;
+}
+
+template <const char* kType>
+bool EventHandlerSetter(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  if (!ThisNode(cx, args)) {
+    return false;
+  }
+  JS::RootedObject wrapper(cx, &args.thisv().toObject());
+  JS::RootedValue handler(cx, args.get(0));
+  if (!handler.isObject() || !JS::IsCallable(&handler.toObject())) {
+    handler.setNull();
+  }
+  JS::Value handlers = JS::GetReservedSlot(wrapper, kEventHandlersSlot);
+  JS::RootedObject holder(cx, handlers.isObject() ? &handlers.toObject() : nullptr);
+  if (!holder) {
+    if (handler.isNull()) {
+      args.rval().setUndefined();
+      return true;
+    }
+    holder = JS_NewObjectWithGivenProto(cx, nullptr, nullptr);
+    if (!holder) {
+      return false;
+    }
+    JS::SetReservedSlot(wrapper, kEventHandlersSlot, JS::ObjectValue(*holder));
+  }
+  if (!JS_SetProperty(cx, holder, kType, handler)) {
+    return false;
+  }
+  args.rval().setUndefined();
+  return true;
+}
+
+int InterfaceOfTag(std::string_view tag);
+
+bool IsCharacterData(const dom::Node& node) {
+  return node.type() == dom::Node::Type::kText || node.type() == dom::Node::Type::kComment;
+}
+
+// nodeValue: a text or comment node's data, null for the others (on which
+// setting it does nothing).
+bool GetNodeValue(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  if (!node) {
+    return false;
+  }
+  if (!IsCharacterData(*node)) {
+    args.rval().setNull();
+    return true;
+  }
+  return ReturnString(cx, args, node->data());
+}
+
+bool SetNodeValue(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  if (!node) {
+    return false;
+  }
+  // DOMString? : null is the empty string.
+  std::optional<std::string> value =
+      args.get(0).isNull() ? std::optional<std::string>("") : StringArg(cx, args, 0);
+  if (!value) {
+    return false;
+  }
+  if (IsCharacterData(*node)) {
+    node->set_data(std::move(*value));
+  }
+  args.rval().setUndefined();
+  return true;
+}
+
+dom::Node* ThisCharacterData(JSContext* cx, const JS::CallArgs& args) {
+  dom::Node* node = ThisNode(cx, args);
+  if (node && !IsCharacterData(*node)) {
+    IllegalInvocation(cx);
+    return nullptr;
+  }
+  return node;
+}
+
+bool GetCharacterData(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisCharacterData(cx, args);
+  return node && ReturnString(cx, args, node->data());
+}
+
+bool SetCharacterData(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisCharacterData(cx, args);
+  if (!node) {
+    return false;
+  }
+  // [LegacyNullToEmptyString]
+  std::optional<std::string> value =
+      args.get(0).isNull() ? std::optional<std::string>("") : StringArg(cx, args, 0);
+  if (!value) {
+    return false;
+  }
+  node->set_data(std::move(*value));
+  args.rval().setUndefined();
+  return true;
+}
+
+// The length in UTF-16 code units, as script counts.
+bool CharacterDataLength(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisCharacterData(cx, args);
+  if (!node) {
+    return false;
+  }
+  JSString* string = NewString(cx, node->data());
+  if (!string) {
+    return false;
+  }
+  args.rval().setInt32(static_cast<int32_t>(JS_GetStringLength(string)));
+  return true;
+}
+
+bool HasChildNodes(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  if (!node) {
+    return false;
+  }
+  args.rval().setBoolean(node->FirstChild() != nullptr);
+  return true;
+}
+
+// replaceChild(node, child): `node` takes `child`'s place; returns child.
+bool ReplaceChild(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* parent = ThisNode(cx, args);
+  if (!parent || !NeedArguments(cx, args, 2, "replaceChild")) {
+    return false;
+  }
+  dom::Node* node = NodeArg(cx, args, 0);
+  dom::Node* child = node ? NodeArg(cx, args, 1) : nullptr;
+  if (!child) {
+    return false;
+  }
+  if (child->parent() != parent) {
+    return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kNotFoundError,
+                                          "replaceChild: the node to replace is not a child");
+  }
+  if (node == child) {
+    args.rval().set(args[1]);
+    return true;
+  }
+  scoped_refptr<dom::Node> keep_child(child);
+  dom::Node* reference = child->NextSibling();
+  if (reference == node) {
+    reference = node->NextSibling();
+  }
+  if (!parent->RemoveChild(child)) {
+    return ThrowError(cx, JSEXN_TYPEERR, "replaceChild: the node cannot go here");
+  }
+  if (!parent->InsertBefore(node, reference)) {
+    // Put the old child back: a refused replacement changes nothing.
+    parent->InsertBefore(child, reference);
+    return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kHierarchyRequestError,
+                                          "replaceChild: the new child cannot go here");
+  }
+  args.rval().set(args[1]);
+  return true;
+}
+
+bool LastElementChild(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  if (!node) {
+    return false;
+  }
+  const auto& children = node->children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if ((*it)->IsElement()) {
+      return ReturnNode(cx, args, it->get());
+    }
+  }
+  args.rval().setNull();
+  return true;
+}
+
+bool ChildElementCount(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Node* node = ThisNode(cx, args);
+  if (!node) {
+    return false;
+  }
+  int32_t count = 0;
+  for (const scoped_refptr<dom::Node>& child : node->children()) {
+    count += child->IsElement() ? 1 : 0;
+  }
+  args.rval().setInt32(count);
+  return true;
+}
+
+constexpr char kHtmlNamespace[] = "http://www.w3.org/1999/xhtml";
+constexpr char kSvgNamespace[] = "http://www.w3.org/2000/svg";
+
+bool IsSvgTag(std::string_view tag);
+
+bool NamespaceUri(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  return element &&
+         ReturnString(cx, args, IsSvgTag(element->tag_name()) ? kSvgNamespace : kHtmlNamespace);
+}
+
+bool LocalName(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  return element && ReturnString(cx, args, element->tag_name());
+}
+
+bool GetAttributeNames(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  if (!element) {
+    return false;
+  }
+  JS::RootedValueVector names(cx);
+  for (const auto& [name, value] : element->attributes()) {
+    JSString* string = NewString(cx, name);
+    if (!string || !names.append(JS::StringValue(string))) {
+      return false;
+    }
+  }
+  JSObject* array = JS::NewArrayObject(cx, names);
+  if (!array) {
+    return false;
+  }
+  args.rval().setObject(*array);
+  return true;
+}
+
+// toggleAttribute(name, force): present afterwards or not.
+bool ToggleAttribute(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  if (!element || !NeedArguments(cx, args, 1, "toggleAttribute")) {
+    return false;
+  }
+  std::optional<std::string> name = StringArg(cx, args, 0);
+  if (!name) {
+    return false;
+  }
+  const bool present = element->HasAttribute(*name);
+  const bool want = args.length() > 1 && !args[1].isUndefined() ? JS::ToBoolean(args[1]) : !present;
+  if (want && !present) {
+    element->SetAttribute(*name, "");
+  } else if (!want && present) {
+    element->RemoveAttribute(*name);
+  }
+  args.rval().setBoolean(want);
+  return true;
+}
+
+bool CreateComment(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Document* document = ThisDocument(cx, args);
+  if (!document || !NeedArguments(cx, args, 1, "createComment")) {
+    return false;
+  }
+  std::optional<std::string> text = StringArg(cx, args, 0);
+  return text && ReturnNode(cx, args, document->CreateComment(*text).get());
+}
+
+// createElementNS(namespace, name): the element by its local name (the
+// document keeps no namespaces; SVG names have SVG interfaces).
+bool CreateElementNs(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Document* document = ThisDocument(cx, args);
+  if (!document || !NeedArguments(cx, args, 2, "createElementNS")) {
+    return false;
+  }
+  std::optional<std::string> name = StringArg(cx, args, 1);
+  if (!name) {
+    return false;
+  }
+  std::string_view local = *name;
+  if (size_t colon = local.find(':'); colon != std::string_view::npos) {
+    local.remove_prefix(colon + 1);
+  }
+  if (local.empty()) {
+    return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kInvalidCharacterError,
+                                          "createElementNS: the name is not valid");
+  }
+  return ReturnNode(cx, args, document->CreateElement(base::ToLowerASCII(local)).get());
+}
+
+// No element has focus: the active element is the body (or the root).
+bool ActiveElement(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Document* document = ThisDocument(cx, args);
+  if (!document) {
+    return false;
+  }
+  dom::Node* active = document->Body();
+  if (!active) {
+    active = document->FirstChild();
+    while (active && !active->IsElement()) {
+      active = active->NextSibling();
+    }
+  }
+  return ReturnNode(cx, args, active);
+}
+
+dom::Element* FirstTitle(dom::Document* document) {
+  for (dom::Node* node = document->FirstChild(); node; node = node->NextInTree(document)) {
+    if (node->IsElement() && node->AsElement()->HasTag("title")) {
+      return node->AsElement();
+    }
+  }
+  return nullptr;
+}
+
+// document.title: the first title element's text, white space collapsed.
+bool GetDocumentTitle(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Document* document = ThisDocument(cx, args);
+  if (!document) {
+    return false;
+  }
+  dom::Element* title = FirstTitle(document);
+  std::string text = title ? title->TextContent() : std::string();
+  std::string collapsed;
+  for (char c : text) {
+    if (base::IsAsciiWhitespace(c)) {
+      if (!collapsed.empty() && collapsed.back() != ' ') {
+        collapsed.push_back(' ');
+      }
+    } else {
+      collapsed.push_back(c);
+    }
+  }
+  if (!collapsed.empty() && collapsed.back() == ' ') {
+    collapsed.pop_back();
+  }
+  return ReturnString(cx, args, collapsed);
+}
+
+bool SetDocumentTitle(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Document* document = ThisDocument(cx, args);
+  std::optional<std::string> text = document ? StringArg(cx, args, 0) : std::nullopt;
+  if (!text) {
+    return false;
+  }
+  args.rval().setUndefined();
+  dom::Element* title = FirstTitle(document);
+  if (!title) {
+    dom::Element* head = document->Head();
+    if (!head) {
+      return true;
+    }
+    scoped_refptr<dom::Element> made = document->CreateElement("title");
+    head->AppendChild(made);
+    title = made.get();
+  }
+  title->SetTextContent(*text);
+  return true;
+}
+
+bool IsTextControl(const dom::Element& element) {
+  return element.HasTag("input") || element.HasTag("textarea") || element.HasTag("select");
+}
+
+// A form control's value: what script or the user set last, else what the
+// markup says (a text area's text, a select's chosen option).
+std::string ControlValue(const dom::Element& element) {
+  if (element.dirty_value()) {
+    return *element.dirty_value();
+  }
+  if (element.HasTag("textarea")) {
+    return element.TextContent();
+  }
+  if (element.HasTag("select")) {
+    const dom::Element* chosen = nullptr;
+    for (const dom::Node* node = element.FirstChild(); node; node = node->NextInTree(&element)) {
+      if (node->IsElement() && node->AsElement()->HasTag("option") &&
+          (!chosen || node->AsElement()->HasAttribute("selected"))) {
+        const bool first = !chosen;
+        chosen = node->AsElement();
+        if (!first && chosen->HasAttribute("selected")) {
+          break;
+        }
+      }
+    }
+    if (!chosen) {
+      return std::string();
+    }
+    const std::string* value = chosen->GetAttribute("value");
+    return value ? *value : chosen->TextContent();
+  }
+  const std::string* value = element.GetAttribute("value");
+  return value ? *value : std::string();
+}
+
+bool GetControlValue(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  if (!element) {
+    return false;
+  }
+  if (element->HasTag("option")) {
+    const std::string* value = element->GetAttribute("value");
+    return ReturnString(cx, args, value ? *value : element->TextContent());
+  }
+  return ReturnString(cx, args, IsTextControl(*element) ? ControlValue(*element) : "");
+}
+
+bool SetControlValue(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  if (!element) {
+    return false;
+  }
+  // [LegacyNullToEmptyString]
+  std::optional<std::string> value =
+      args.get(0).isNull() ? std::optional<std::string>("") : StringArg(cx, args, 0);
+  if (!value) {
+    return false;
+  }
+  if (element->HasTag("option")) {
+    element->SetAttribute("value", *value);
+  } else {
+    element->set_dirty_value(std::move(*value));
+  }
+  args.rval().setUndefined();
+  return true;
+}
+
+bool GetChecked(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  if (!element) {
+    return false;
+  }
+  args.rval().setBoolean(element->dirty_checkedness().value_or(element->HasAttribute("checked")));
+  return true;
+}
+
+bool SetChecked(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  if (!element) {
+    return false;
+  }
+  element->set_dirty_checkedness(JS::ToBoolean(args.get(0)));
+  args.rval().setUndefined();
+  return true;
+}
+
 // The interfaces' members, generated from the DOM's IDL files.
 struct InterfaceConstant {
   const char* name;
@@ -1667,7 +2154,6 @@ struct InterfaceConstant {
 struct InterfaceSpec {
   const char* name;
   int parent;  // index in kInterfaces, -1 for none
-  bool exposed;  // has an interface object on the global
   const JSPropertySpec* properties;
   const JSFunctionSpec* methods;
   const InterfaceConstant* constants;
@@ -1689,6 +2175,33 @@ bool DefineConstants(JSContext* cx, JS::HandleObject object, const InterfaceCons
   return true;
 }
 
+// The interface of the elements named `tag`; -1 for a name none has.
+int InterfaceOfTag(std::string_view tag) {
+  // Built once, never freed (a process-wide constant).
+  static const auto* const by_tag = [] {
+    auto* tags = new std::unordered_map<std::string_view, int>();
+    for (size_t i = 0; i < std::size(kInterfaces); ++i) {
+      for (const char* const* name = kInterfaces[i].tags; *name; ++name) {
+        tags->emplace(*name, static_cast<int>(i));
+      }
+    }
+    return tags;
+  }();
+  auto it = by_tag->find(tag);
+  return it == by_tag->end() ? -1 : it->second;
+}
+
+// Whether the elements named `tag` are SVG's (their interface derives
+// from SVGElement).
+bool IsSvgTag(std::string_view tag) {
+  for (int i = InterfaceOfTag(tag); i >= 0; i = kInterfaces[i].parent) {
+    if (i == kSVGElementInterface) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The interface whose prototype a wrapper of `node` takes.
 int InterfaceOf(const dom::Node& node) {
   switch (node.type()) {
@@ -1703,20 +2216,9 @@ int InterfaceOf(const dom::Node& node) {
     case dom::Node::Type::kElement:
       break;
   }
-  // Built once, never freed (a process-wide constant).
-  static const auto* const by_tag = [] {
-    auto* tags = new std::unordered_map<std::string_view, int>();
-    for (size_t i = 0; i < std::size(kInterfaces); ++i) {
-      for (const char* const* tag = kInterfaces[i].tags; *tag; ++tag) {
-        tags->emplace(*tag, static_cast<int>(i));
-      }
-    }
-    return tags;
-  }();
   const std::string& tag = node.AsElement()->tag_name();
-  auto it = by_tag->find(tag);
-  if (it != by_tag->end()) {
-    return it->second;
+  if (int by_tag = InterfaceOfTag(tag); by_tag >= 0) {
+    return by_tag;
   }
   // Names with a hyphen are custom elements' (plain HTMLElement); other
   // unknown names are unknown elements.
@@ -1724,9 +2226,31 @@ int InterfaceOf(const dom::Node& node) {
                                             : kHTMLUnknownElementInterface;
 }
 
+// queueMicrotask(callback): the callback runs as a promise job, after the
+// current script and before the next task.
+bool QueueMicrotask(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  if (!NeedArguments(cx, args, 1, "queueMicrotask")) {
+    return false;
+  }
+  if (!args[0].isObject() || !JS::IsCallable(&args[0].toObject())) {
+    return ThrowError(cx, JSEXN_TYPEERR,
+                      "Failed to execute 'queueMicrotask': parameter 1 is not of type 'Function'.");
+  }
+  JS::RootedValue undefined(cx);
+  JS::RootedObject resolved(cx, JS::CallOriginalPromiseResolve(cx, undefined));
+  JS::RootedObject callback(cx, &args[0].toObject());
+  if (!resolved || !JS::AddPromiseReactions(cx, resolved, callback, nullptr)) {
+    return false;
+  }
+  args.rval().setUndefined();
+  return true;
+}
+
 const JSFunctionSpec kWindowFunctions[] = {
     JS_FN("getComputedStyle", GetComputedStyle, 1, JSPROP_ENUMERATE),
     JS_FN("setTimeout", SetTimeout, 2, JSPROP_ENUMERATE),
+    JS_FN("queueMicrotask", QueueMicrotask, 1, JSPROP_ENUMERATE),
     JS_FN("fetch", Fetch, 1, JSPROP_ENUMERATE),
     JS_FN("clearTimeout", ClearTimeout, 1, JSPROP_ENUMERATE),
     JS_FN("requestAnimationFrame", RequestAnimationFrame, 1, JSPROP_ENUMERATE),
@@ -1905,11 +2429,9 @@ bool DomWorld::InstallInterfaces() {
         !DefineConstants(cx, constructor, spec.constants) || !constructors.append(constructor)) {
       return false;
     }
-    if (spec.exposed) {
-      JS::RootedValue value(cx, JS::ObjectValue(*constructor));
-      if (!JS_DefineProperty(cx, global, spec.name, value, 0)) {
-        return false;
-      }
+    JS::RootedValue value(cx, JS::ObjectValue(*constructor));
+    if (!JS_DefineProperty(cx, global, spec.name, value, 0)) {
+      return false;
     }
     interface_prototypes_.emplace_back(proto);
   }

@@ -44,12 +44,21 @@ constexpr JSClass kFunctionDataClass = {
 
 constexpr JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps};
 
-// Nesting depth up to which script values convert to base::Value.
+// Nesting depth up to which script values convert to base::Value, and
+// the most values one conversion visits: a graph of objects that refer to
+// each other (a framework's component, a page's own trap) would otherwise
+// be walked once per path through it, outside any script budget.
 constexpr int kMaxConversionDepth = 100;
+constexpr size_t kMaxConvertedValues = 100000;
 
 std::string_view kOutOfMemoryText = "out of memory";
 
-base::Value ToBaseValueAtDepth(JSContext* cx, JS::HandleValue value, int depth) {
+base::Value ToBaseValueAtDepth(JSContext* cx, JS::HandleValue value, int depth,
+                               size_t* values_left) {
+  if (*values_left == 0) {
+    return base::Value();
+  }
+  --*values_left;
   if (value.isBoolean()) {
     return base::Value(value.toBoolean());
   }
@@ -92,7 +101,7 @@ base::Value ToBaseValueAtDepth(JSContext* cx, JS::HandleValue value, int depth) 
         JS_ClearPendingException(cx);
         return base::Value();
       }
-      list.Append(ToBaseValueAtDepth(cx, element, depth + 1));
+      list.Append(ToBaseValueAtDepth(cx, element, depth + 1, values_left));
     }
     return base::Value(std::move(list));
   }
@@ -113,7 +122,7 @@ base::Value ToBaseValueAtDepth(JSContext* cx, JS::HandleValue value, int depth) 
       JS_ClearPendingException(cx);
       return base::Value();
     }
-    base::Value converted = ToBaseValueAtDepth(cx, property, depth + 1);
+    base::Value converted = ToBaseValueAtDepth(cx, property, depth + 1, values_left);
     if (!converted.is_none()) {
       dict.Set(ToUtf8(cx, id.toString()), std::move(converted));
     }
@@ -156,7 +165,8 @@ JSString* NewString(JSContext* cx, std::string_view utf8) {
 }
 
 base::Value ToBaseValue(JSContext* cx, JS::HandleValue value) {
-  return ToBaseValueAtDepth(cx, value, 0);
+  size_t values_left = kMaxConvertedValues;
+  return ToBaseValueAtDepth(cx, value, 0, &values_left);
 }
 
 bool FromBaseValue(JSContext* cx, const base::Value& value, JS::MutableHandleValue out) {

@@ -56,6 +56,20 @@ TEST_F(ScriptContextTest, CompletionValuesConvertToBaseValues) {
   }
 }
 
+// An object graph that refers to itself along many edges converts within
+// a bound on the values visited (else: one walk per path, 20^100 here).
+TEST_F(ScriptContextTest, ASelfReferringGraphConvertsWithinABound) {
+  ScriptResult result = main_->Execute(
+      "const node = {leaf: 1}; for (let i = 0; i < 20; ++i) node['edge' + i] = node; node",
+      "graph.js");
+  ASSERT_TRUE(result.ok());
+  ASSERT_TRUE(result.value.is_dict());
+  EXPECT_EQ(result.value.GetDict().FindInt("leaf"), 1);
+  ScriptResult next = main_->Execute("[1, 2].length", "next.js");
+  ASSERT_TRUE(next.ok());
+  EXPECT_EQ(next.value.GetInt(), 2);
+}
+
 TEST_F(ScriptContextTest, ThrowingLoopingAndAllocatingScriptsAreStoppedAndTheContextGoesOn) {
   struct Case {
     const char* script;

@@ -42,6 +42,18 @@ class Element : public Node {
                               bool important);
   void RemoveInlineStyleProperty(std::string_view property);
 
+  // A form control's current value and checkedness, once script or the
+  // user set them (until then the content attributes say).
+  const std::optional<std::string>& dirty_value() const { return dirty_value_; }
+  void set_dirty_value(std::string value) { dirty_value_ = std::move(value); }
+  const std::optional<bool>& dirty_checkedness() const { return dirty_checkedness_; }
+  void set_dirty_checkedness(bool checked) { dirty_checkedness_ = checked; }
+
+  // A script element the fragment parser made (innerHTML): it never runs,
+  // wherever it goes.
+  bool script_already_started() const { return script_already_started_; }
+  void set_script_already_started() { script_already_started_ = true; }
+
   // Child elements only.
   Element* FirstElementChild() const;
   Element* NextElementSibling() const;
@@ -58,6 +70,9 @@ class Element : public Node {
   std::vector<Attribute> attributes_;
   std::vector<std::string> classes_;
   StyleDeclarations inline_style_;
+  std::optional<std::string> dirty_value_;
+  std::optional<bool> dirty_checkedness_;
+  bool script_already_started_ = false;
 };
 
 }  // namespace dom

@@ -122,6 +122,13 @@ scoped_refptr<Node> ParseHtmlFragment(Document* document, std::string_view html,
     BuildTree(document, output->root->v.element.children, fragment.get());
   }
   gumbo_destroy_output(&options, output);
+  // Markup set as innerHTML (or parsed for a library) never runs its
+  // scripts, wherever they go later.
+  for (Node* node = fragment.get(); node; node = node->NextInTree(fragment.get())) {
+    if (Element* element = node->AsElement(); element && element->HasTag("script")) {
+      element->set_script_already_started();
+    }
+  }
   return fragment;
 }
 

@@ -457,7 +457,12 @@ class Parser {
                     {"only-child", Pseudo::kOnlyChild},
                     {"first-of-type", Pseudo::kFirstOfType},
                     {"last-of-type", Pseudo::kLastOfType},
-                    {"only-of-type", Pseudo::kOnlyOfType}};
+                    {"only-of-type", Pseudo::kOnlyOfType},
+                    {"checked", Pseudo::kChecked},
+                    {"disabled", Pseudo::kDisabled},
+                    {"enabled", Pseudo::kEnabled},
+                    {"any-link", Pseudo::kAnyLink},
+                    {"link", Pseudo::kAnyLink}};
       for (const auto& plain : kPlain) {
         if (name == plain.name) {
           simple.pseudo = plain.pseudo;
@@ -709,6 +714,32 @@ bool MatchesNth(int32_t step, int32_t offset, int32_t position) {
 bool MatchesRelative(const ComplexSelector& relative, const Element& anchor,
                      MatchBudget* budget);
 
+// The elements that can be disabled, and so enabled.
+bool IsFormControl(const Element& element) {
+  for (std::string_view tag : {"button", "input", "select", "textarea", "option", "optgroup",
+                               "fieldset"}) {
+    if (element.HasTag(tag)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsChecked(const Element& element) {
+  if (element.HasTag("option")) {
+    return element.HasAttribute("selected");
+  }
+  if (!element.HasTag("input")) {
+    return false;
+  }
+  const std::string* type = element.GetAttribute("type");
+  if (!type || (!base::EqualsCaseInsensitiveASCII(*type, "checkbox") &&
+                !base::EqualsCaseInsensitiveASCII(*type, "radio"))) {
+    return false;
+  }
+  return element.dirty_checkedness().value_or(element.HasAttribute("checked"));
+}
+
 bool MatchesPseudo(const SimpleSelector& simple, const Element& element, MatchBudget* budget) {
   using Pseudo = SimpleSelector::Pseudo;
   switch (simple.pseudo) {
@@ -749,6 +780,14 @@ bool MatchesPseudo(const SimpleSelector& simple, const Element& element, MatchBu
       return MatchesNth(simple.step, simple.offset,
                         NthPosition(element, simple.pseudo == Pseudo::kNthLastOfType, true,
                                     nullptr, budget));
+    case Pseudo::kChecked:
+      return IsChecked(element);
+    case Pseudo::kDisabled:
+      return IsFormControl(element) && element.HasAttribute("disabled");
+    case Pseudo::kEnabled:
+      return IsFormControl(element) && !element.HasAttribute("disabled");
+    case Pseudo::kAnyLink:
+      return (element.HasTag("a") || element.HasTag("area")) && element.HasAttribute("href");
     case Pseudo::kNot:
       return !MatchesAny(simple.arguments, element, budget);
     case Pseudo::kIs:

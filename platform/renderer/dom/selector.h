@@ -90,7 +90,8 @@ struct SimpleSelector {
   };
   enum class Pseudo : uint8_t {
     kNone, kRoot, kEmpty, kFirstChild, kLastChild, kOnlyChild, kFirstOfType, kLastOfType,
-    kOnlyOfType, kNthChild, kNthLastChild, kNthOfType, kNthLastOfType, kNot, kIs, kWhere, kHas
+    kOnlyOfType, kNthChild, kNthLastChild, kNthOfType, kNthLastOfType, kNot, kIs, kWhere, kHas,
+    kChecked, kDisabled, kEnabled, kAnyLink
   };
 
   SimpleSelector();

@@ -439,6 +439,10 @@ void DocumentLoader::RunReadyParserScripts() {
 }
 
 void DocumentLoader::StartInsertedScript(dom::Element* script) {
+  // The fragment parser's scripts (innerHTML) never run.
+  if (script->script_already_started()) {
+    return;
+  }
   if (started_scripts_.count(script) || !IsClassicScript(*script)) {
     if (!started_scripts_.count(script) && IsModuleScript(*script)) {
       started_scripts_.insert(script);

@@ -304,7 +304,7 @@ probe('has', () => document.querySelectorAll('div:has(' + Array(29).fill('div').
                         {"text", "true"},
                         {"contains", "true"},
                         {"closest", "true"},
-                        {"cycle", "TypeError"},
+                        {"cycle", "HierarchyRequestError"},
                         {"clone", "false 2200004"},
                         {"selector-deep", "199991"},
                         {"selector-far-left", "NotSupportedError"},
@@ -453,6 +453,28 @@ probe('not-an-event', () => inner.dispatchEvent({type: 'click'}));
                         {"endless", "true"},
                         {"not-an-event", "TypeError"},
                         {"browser-events", "dcl:1:true"}});
+  ExpectTheNextDocumentLoads();
+}
+
+}  // namespace
+}  // namespace content
+
+namespace content {
+namespace {
+
+// A script whose last value is a graph of objects that refer to each other
+// (as a framework's mounted app is): the page's script ends at once, and a
+// world's script that the embedder runs for its value gets a bounded
+// conversion, not one walk per path through the graph.
+TEST_F(HostilePageTest, AScriptEndingInAnObjectGraphDoesNotHangTheRenderer) {
+  mojom::FrameLoadReportPtr report = Load(R"(<script>
+const node = {};
+for (let i = 0; i < 20; ++i) { node['edge' + i] = node; }
+probe('built', () => Object.keys(node).length);
+node
+</script>)");
+  ExpectProbes(report, {{"built", "20"}});
+  EXPECT_EQ(report->scripts_failed, 0) << Said(report);
   ExpectTheNextDocumentLoads();
 }
 

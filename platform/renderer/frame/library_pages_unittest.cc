@@ -4,14 +4,18 @@
 // and react to input the test dispatches afterwards. The packages are
 // test-only references, pinned by platform/renderer/test/js's lock file;
 // without them installed the tests skip and say so.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
+#include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
+#include "base/process/process.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_data_util.h"
@@ -53,6 +57,8 @@ class SiteNetwork : public mojom::FrameNetwork {
     receivers_.Add(this, std::move(receiver));
   }
   void Serve(const std::string& url, std::string body) { bodies_[url] = std::move(body); }
+  // Serves https://site.test/lib/<path> from the reference packages.
+  void ServeLibraries() { serve_libraries_ = true; }
 
   void OpenWebSocket(const std::string&, mojo::PendingReceiver<mojom::WebSocketChannel>,
                      mojo::PendingRemote<mojom::WebSocketChannelClient>) override {}
@@ -60,6 +66,19 @@ class SiteNetwork : public mojom::FrameNetwork {
              mojo::PendingRemote<mojom::FetchClient> pending_client) override {
     requested.push_back(request->url);
     mojo::Remote<mojom::FetchClient> client(std::move(pending_client));
+    constexpr std::string_view kLibraries = "https://site.test/lib/";
+    if (serve_libraries_ && request->url.starts_with(kLibraries) &&
+        request->url.find("..") == std::string::npos && !bodies_.count(request->url)) {
+      std::string body;
+      const std::string path = request->url.substr(kLibraries.size());
+    // jQuery is the system's (Debian's libjs-jquery).
+    const base::FilePath root = path.starts_with("jquery/")
+                                    ? base::FilePath("/usr/share/javascript")
+                                    : ReferencePackages();
+    if (base::ReadFileToString(root.Append(path), &body)) {
+        bodies_[request->url] = std::move(body);
+      }
+    }
     auto body = bodies_.find(request->url);
     client->OnResponse(body == bodies_.end() ? 404 : 200, "application/javascript", {});
     if (body != bodies_.end()) {
@@ -73,6 +92,7 @@ class SiteNetwork : public mojom::FrameNetwork {
 
  private:
   std::map<std::string, std::string> bodies_;
+  bool serve_libraries_ = false;
   mojo::ReceiverSet<mojom::FrameNetwork> receivers_;
 };
 
@@ -257,6 +277,239 @@ TEST_F(LibraryPageTest, ReactRendersAStatefulListAndReactsToAClick) {
                             "one,two,item2 clicks 1"),
               "one,two,item2 clicks 1");
     EXPECT_EQ(Errors(LaterConsoleErrors()), "");
+  }
+}
+
+}  // namespace
+}  // namespace content
+
+namespace content {
+namespace {
+
+// Vue 3's global build compiles the page's own template at run time: a
+// list with bound classes, a click handler that grows it and shows a
+// v-if block, and a v-model input the test types into (the value set and
+// an input event, as the user's typing gives).
+TEST_F(LibraryPageTest, VueCompilesThePagesTemplateAndReactsToClicksAndInput) {
+  ServePackageFile("vue/dist/vue.global.prod.js");
+  mojom::FrameLoadReportPtr report = Commit(R"(<html><head>
+      <script src="/vue/dist/vue.global.prod.js"></script></head><body>
+      <div id="app"><ul><li v-for="(item, i) in items" :key="item" :class="{odd: i % 2}">{{ item }}</li></ul>
+      <button id="add" @click="add">add {{ count }}</button><p v-if="count > 0">clicked</p>
+      <input id="name" v-model="name"><span id="echo">{{ name.toUpperCase() }}</span></div>
+      <script>
+      Vue.createApp({
+        data() { return {items: ['one', 'two'], count: 0, name: 'x'}; },
+        methods: { add() { this.items.push('item' + this.items.length); this.count++; } },
+      }).mount('#app');
+      </script></body></html>)");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->scripts_failed, 0) << FirstError(report);
+  const std::string mounted =
+      R"(<ul><li class="">one</li><li class="odd">two</li></ul><button id="add">add 0</button>)"
+      R"(<!----><input id="name"><span id="echo">X</span>)";
+  EXPECT_EQ(EvaluateUntil("document.getElementById('app').innerHTML", mounted), mounted);
+  // The input shows the model's value (a property, not the attribute).
+  EXPECT_EQ(Evaluate("document.getElementById('name').value"), "x");
+  Evaluate("document.getElementById('add').dispatchEvent(new Event('click', {bubbles: true}));"
+           "const input = document.getElementById('name'); input.value = 'vue';"
+           "input.dispatchEvent(new Event('input', {bubbles: true}));");
+  const std::string updated =
+      R"(<ul><li class="">one</li><li class="odd">two</li><li class="">item2</li></ul>)"
+      R"(<button id="add">add 1</button><p>clicked</p><input id="name"><span id="echo">VUE</span>)";
+  EXPECT_EQ(EvaluateUntil("document.getElementById('app').innerHTML", updated), updated);
+  EXPECT_EQ(Errors(LaterConsoleErrors()), "");
+}
+
+// Preact with its hooks (UMD builds): a counter renders HTML and SVG
+// children, and a click the test dispatches renders it again.
+TEST_F(LibraryPageTest, PreactRendersWithHooksAndReactsToAClick) {
+  ServePackageFile("preact/dist/preact.min.umd.js");
+  ServePackageFile("preact/hooks/dist/hooks.umd.js");
+  mojom::FrameLoadReportPtr report = Commit(R"(<html><head>
+      <script src="/preact/dist/preact.min.umd.js"></script>
+      <script src="/preact/hooks/dist/hooks.umd.js"></script></head><body><div id="app"></div>
+      <script>
+      const {h, render} = preact;
+      function Counter() {
+        const [n, setN] = preactHooks.useState(0);
+        return h('div', null, h('span', {class: 'n'}, 'count ' + n),
+                 h('button', {id: 'inc', onClick: () => setN(n + 1)}, '+'),
+                 h('svg', {width: 10}, h('circle', {r: 2})));
+      }
+      render(h(Counter), document.getElementById('app'));
+      </script></body></html>)");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->scripts_failed, 0) << FirstError(report);
+  EXPECT_EQ(Evaluate("document.getElementById('app').innerHTML"),
+            R"(<div><span class="n">count 0</span><button id="inc">+</button>)"
+            R"(<svg width="10"><circle r="2"></circle></svg></div>)");
+  // SVG children are SVG elements to the page.
+  EXPECT_EQ(Evaluate("const c = document.querySelector('circle');"
+                     "[c instanceof SVGElement, c.namespaceURI].join(' ')"),
+            "true http://www.w3.org/2000/svg");
+  Evaluate("document.getElementById('inc').dispatchEvent(new Event('click'))");
+  EXPECT_EQ(EvaluateUntil("document.querySelector('.n').textContent", "count 1"), "count 1");
+  EXPECT_EQ(Errors(LaterConsoleErrors()), "");
+}
+
+// lodash: its collection and string functions, templates (compiled with
+// Function), and a debounced call that runs once, on the page's timers.
+TEST_F(LibraryPageTest, LodashRunsItsFunctionsTemplatesAndTimers) {
+  ServePackageFile("lodash/lodash.min.js");
+  mojom::FrameLoadReportPtr report = Commit(R"(<html><head>
+      <script src="/lodash/lodash.min.js"></script></head><body><script>
+      window.calls = 0;
+      const debounced = _.debounce(() => { window.calls++; }, 5);
+      debounced(); debounced(); debounced();
+      window.results = [
+        _.VERSION,
+        JSON.stringify(_.chunk([1, 2, 3, 4, 5], 2)),
+        _.template('hi <%= name %>, <%- html %>')({name: 'x', html: '<b>'}),
+        JSON.stringify(_.groupBy(['one', 'two', 'three'], 'length')),
+        JSON.stringify(_.cloneDeep({a: [1, {b: 2}]})),
+        _.kebabCase('Foo Bar'),
+        JSON.stringify(_.uniqBy([{id: 1}, {id: 1}, {id: 2}], 'id')),
+        String(_.isElement(document.body)),
+      ].join(' | ');
+      </script></body></html>)");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->scripts_failed, 0) << FirstError(report);
+  EXPECT_EQ(Evaluate("results"),
+            R"(4.17.21 | [[1,2],[3,4],[5]] | hi x, &lt;b&gt; | {"3":["one","two"],"5":["three"]} | )"
+            R"({"a":[1,{"b":2}]} | foo-bar | [{"id":1},{"id":2}] | true)");
+  EXPECT_EQ(EvaluateUntil("String(calls)", "1"), "1");
+  EXPECT_EQ(Errors(LaterConsoleErrors()), "");
+}
+
+}  // namespace
+}  // namespace content
+
+namespace content {
+namespace {
+
+base::FilePath CorpusDir() {
+  return base::FilePath(base::test::SourceRoot()).Append("platform/renderer/test/corpus");
+}
+
+std::string NodeProgram() {
+  for (const char* path : {"/usr/bin/node", "/usr/local/bin/node"}) {
+    if (base::PathExists(base::FilePath(path))) {
+      return path;
+    }
+  }
+  return std::string();
+}
+
+// Where the renderer is known to end otherwise than jsdom, and why. A page
+// here must still differ: one that comes to agree leaves the list.
+const std::map<std::string, std::string>& KnownDifferences() {
+  static const auto* const differences = new std::map<std::string, std::string>{
+      {"02-template.html", "template contents are not built: a template's parsed children are "
+                           "its own, and it has no content fragment"},
+      {"07-dataset.html", "element.dataset is not built"},
+      {"11-event-capture.html",
+       "listeners have no capture phase yet (the native events under way in issue 52)"},
+      {"13-stop-propagation.html",
+       "stopPropagation does not stop the path yet (the native events under way in issue 52)"},
+      {"17-mutation-observer-attributes.html", "mutation records carry no old values"},
+      {"22-selector-states.html",
+       "the document is parsed whole before its scripts run: the white space after the last "
+       "script is in the tree when the script serialises the root (no streaming parser)"},
+      {"33-clone-node.html",
+       "the document is parsed whole before its scripts run: the white space after the last "
+       "script comes before what the script appends (no streaming parser)"},
+      {"27-url.html", "URL is not built"},
+      {"28-url-search-params.html", "URLSearchParams is not built"},
+      {"29-text-encoder.html", "TextEncoder and TextDecoder are not built (nor in jsdom)"},
+  };
+  return *differences;
+}
+
+// Where jsdom is wrong: the values it computes in place of the right ones.
+struct JsdomFault {
+  const char* reason;
+  std::vector<std::pair<std::string, std::string>> corrections;  // jsdom's, the right one
+};
+const std::map<std::string, JsdomFault>& JsdomFaults() {
+  static const auto* const faults = new std::map<std::string, JsdomFault>{
+      {"20-selector-attribute-operators.html",
+       {"jsdom's selector engine matches ^=, $= and *= with an empty value, which matches "
+        "nothing",
+        {{"[href^=\"\"] = a2", "[href^=\"\"] = "},
+         {"[href$=\"\"] = a2", "[href$=\"\"] = "},
+         {"[href*=\"\"] = a2", "[href*=\"\"] = "}}}},
+  };
+  return *faults;
+}
+
+// The corpus: pages of markup and script (DOM building, events, timers,
+// observers, selectors, forms, URLs, encodings, the libraries) that leave
+// the same document, and compute the same values, in the renderer as in
+// jsdom, the reference DOM.
+TEST_F(LibraryPageTest, TheCorpusPagesEndAsInJsdom) {
+  const std::string node = NodeProgram();
+  if (node.empty() || !base::PathExists(ReferencePackages().Append("jsdom"))) {
+    GTEST_SKIP() << "node or jsdom is missing (npm ci in platform/renderer/test/js)";
+  }
+  std::vector<base::FilePath> pages;
+  base::FileEnumerator files(CorpusDir(), /*recursive=*/false, base::FileEnumerator::FILES,
+                             "*.html");
+  for (base::FilePath path = files.Next(); !path.empty(); path = files.Next()) {
+    pages.push_back(path);
+  }
+  ASSERT_GE(pages.size(), 40u);
+  std::vector<std::string> argv = {
+      node, base::FilePath(base::test::SourceRoot())
+                .Append("platform/renderer/test/js/jsdom_reference.mjs")
+                .value()};
+  for (const base::FilePath& page : pages) {
+    argv.push_back(page.value());
+  }
+  std::optional<base::AppOutput> reference =
+      base::GetAppOutputWithTimeout(argv, base::LaunchOptions(), base::Seconds(240), 64u << 20);
+  ASSERT_TRUE(reference && reference->exit_code == 0) << "jsdom did not run the corpus";
+  std::optional<base::Value::Dict> expected = base::JSONReader::ReadDict(reference->output);
+  ASSERT_TRUE(expected);
+  network_.ServeLibraries();
+  for (const base::FilePath& page : pages) {
+    const std::string name = page.BaseName().value();
+    SCOPED_TRACE(name);
+    std::string html;
+    ASSERT_TRUE(base::ReadFileToString(page, &html));
+    const base::Value::Dict* jsdom = expected->FindDict(name);
+    ASSERT_TRUE(jsdom);
+    const base::Value::List* jsdom_errors = jsdom->FindList("errors");
+    ASSERT_TRUE(jsdom_errors);
+    mojom::FrameLoadReportPtr report = Commit(html);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(EvaluateUntil("String(!window.__pending || !!window.__done)", "true"), "true");
+    std::optional<base::Value::Dict> ours = base::JSONReader::ReadDict(Evaluate(
+        "JSON.stringify({dom: document.documentElement.outerHTML,"
+        " results: (window.__results || []).map(String)})"));
+    ASSERT_TRUE(ours);
+    base::Value::List expected_results = jsdom->FindList("results")->Clone();
+    if (auto fault = JsdomFaults().find(name); fault != JsdomFaults().end()) {
+      for (const auto& [wrong, right] : fault->second.corrections) {
+        auto it = std::find(expected_results.begin(), expected_results.end(), base::Value(wrong));
+        ASSERT_NE(it, expected_results.end()) << "jsdom no longer says " << wrong;
+        *it = base::Value(right);
+      }
+    }
+    const std::vector<std::string> later_errors = LaterConsoleErrors();
+    const bool agrees = *ours->FindString("dom") == *jsdom->FindString("dom") &&
+                        *ours->FindList("results") == expected_results &&
+                        report->scripts_failed == 0 && jsdom_errors->empty() &&
+                        later_errors.empty();
+    if (auto known = KnownDifferences().find(name); known != KnownDifferences().end()) {
+      EXPECT_FALSE(agrees) << "agrees now: take it off the known differences";
+      continue;
+    }
+    EXPECT_TRUE(jsdom_errors->empty()) << "jsdom: " << jsdom_errors->front().GetString();
+    EXPECT_EQ(report->scripts_failed, 0) << FirstError(report);
+    EXPECT_EQ(*ours->FindList("results"), expected_results);
+    EXPECT_EQ(*ours->FindString("dom"), *jsdom->FindString("dom"));
+    EXPECT_EQ(Errors(later_errors), "");
   }
 }
 

@@ -491,11 +491,16 @@ void RenderFrame::RunScript(const std::string& source, const std::string& resour
   if (!main_world_) {
     return;
   }
-  script::ScriptResult result = main_world_->Execute(source, resource_name, origin);
+  // A page's script has no use for its completion value: it is never
+  // converted (a framework's last expression may be its whole app).
+  const bool ok = !main_world_
+                       ->ExecuteWithValue(source, resource_name,
+                                          script::ScriptContext::ValueUser(), origin)
+                       .has_value();
   if (!counted) {
     return;
   }
-  if (result.ok()) {
+  if (ok) {
     ++report_.scripts_run;
   } else {
     ++report_.scripts_failed;

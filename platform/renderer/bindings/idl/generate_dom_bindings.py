@@ -11,14 +11,15 @@ Members:
                               says (DOMString, USVString, boolean, long);
                               the generated getter and setter convert their
                               values as Web IDL does
+  attribute EventHandler onX  an event handler attribute (the handler the
+                              dispatch of X events calls before the
+                              listeners)
   [Get=fn] / [Set=fn]         an attribute whose getter (and setter) is a
                               hand-written native of the world
   [Native=fn]                 an operation that is a hand-written native
 Interfaces (and "interface mixin M {...};" with "I includes M;"):
   [Tags=(a, b)]               the HTML elements whose wrappers take the
                               interface's prototype
-  [Abstract]                  no interface object on the global (only its
-                              prototype exists)
 
 Usage: generate_dom_bindings.py OUTPUT INPUT.idl...
 """
@@ -98,6 +99,15 @@ class Parser:
                 'long', 'short', 'double', 'float'):
             words.append(self.take())
         name = ' '.join(words)
+        if self.peek() == '<':
+            # sequence<T>, Promise<T>, record<K, V>
+            depth = 0
+            while True:
+                token = self.take()
+                name += token
+                depth += {'<': 1, '>': -1}.get(token, 0)
+                if depth == 0:
+                    break
         nullable = False
         if self.peek() == '?':
             self.take('?')
@@ -219,6 +229,10 @@ def check(interfaces, source):
                         raise ParseError('%s: %s.%s: %s is not reflected' %
                                          (source, interface['name'], member['name'],
                                           member['type']))
+                elif member['type'] == 'EventHandler':
+                    if not member['name'].startswith('on'):
+                        raise ParseError('%s: %s.%s: an event handler is named on<type>' %
+                                         (source, interface['name'], member['name']))
                 elif 'Get' not in attributes:
                     raise ParseError('%s: %s.%s has neither [Reflect] nor [Get]' %
                                      (source, interface['name'], member['name']))
@@ -248,7 +262,10 @@ def emit(interfaces):
     for interface in interfaces:
         name = interface['name']
         for member in interface['members']:
-            if member['kind'] == 'attribute' and 'Reflect' in member['attributes']:
+            if member['kind'] == 'attribute' and member['type'] == 'EventHandler':
+                out.append('constexpr char k%s_%s_Content[] = "%s";' % (name, member['name'],
+                                                                        member['name'][2:]))
+            elif member['kind'] == 'attribute' and 'Reflect' in member['attributes']:
                 content = member['attributes']['Reflect']
                 content = member['name'].lower() if content is True else content
                 out.append('constexpr char k%s_%s_Content[] = "%s";' % (name, member['name'],
@@ -258,7 +275,10 @@ def emit(interfaces):
             if member['kind'] != 'attribute':
                 continue
             attributes = member['attributes']
-            if 'Reflect' in attributes:
+            if member['type'] == 'EventHandler':
+                getter = 'EventHandlerGetter<k%s_%s_Content>' % (name, member['name'])
+                setter = 'EventHandlerSetter<k%s_%s_Content>' % (name, member['name'])
+            elif 'Reflect' in attributes:
                 template = REFLECTED_TYPES[member['type']]
                 getter = '%sGetter<k%s_%s_Content>' % (template, name, member['name'])
                 setter = '%sSetter<k%s_%s_Content>' % (template, name, member['name'])
@@ -291,9 +311,8 @@ def emit(interfaces):
     for interface in interfaces:
         name = interface['name']
         parent = index_of[interface['parent']] if interface['parent'] else -1
-        out.append('    {"%s", %d, %s, k%sProperties, k%sMethods, k%sConstants, k%sTags},' %
-                   (name, parent, 'false' if 'Abstract' in interface['attributes'] else 'true',
-                    name, name, name, name))
+        out.append('    {"%s", %d, k%sProperties, k%sMethods, k%sConstants, k%sTags},' %
+                   (name, parent, name, name, name, name))
     out.append('};')
     for interface in interfaces:
         out.append('constexpr int k%sInterface = %d;' % (interface['name'],
