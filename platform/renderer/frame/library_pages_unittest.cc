@@ -408,10 +408,6 @@ const std::map<std::string, std::string>& KnownDifferences() {
       {"02-template.html", "template contents are not built: a template's parsed children are "
                            "its own, and it has no content fragment"},
       {"07-dataset.html", "element.dataset is not built"},
-      {"11-event-capture.html",
-       "listeners have no capture phase yet (the native events under way in issue 52)"},
-      {"13-stop-propagation.html",
-       "stopPropagation does not stop the path yet (the native events under way in issue 52)"},
       {"17-mutation-observer-attributes.html", "mutation records carry no old values"},
       {"22-selector-states.html",
        "the document is parsed whole before its scripts run: the white space after the last "
