@@ -1,5 +1,10 @@
 #include "services/network/network_url_loader_factory.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -536,6 +541,96 @@ TEST(NetworkURLLoaderFactoryTest, AFileBackedBodyIsSentFromItsFile) {
     EXPECT_EQ(c.completion, batch.Completions()[0]);
     EXPECT_EQ(c.body, batch.client(0).body);
   }
+}
+
+}  // namespace
+}  // namespace network
+
+namespace network {
+namespace {
+
+// Accepts one connection and reads its request slowly: `slow_bytes` of it
+// a piece every 50 ms, the rest at once, then answers "ok".
+class SlowReadingServer {
+ public:
+  explicit SlowReadingServer(size_t slow_bytes) : slow_bytes_(slow_bytes) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        listen(listener_, 1) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      return;
+    }
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~SlowReadingServer() {
+    shutdown(listener_, SHUT_RDWR);
+    if (thread_.joinable()) thread_.join();
+    close(listener_);
+  }
+  int port() const { return port_; }
+
+ private:
+  void Serve() {
+    const int connection = accept(listener_, nullptr, nullptr);
+    if (connection < 0) return;
+    timeval timeout{10, 0};
+    setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+    std::string request;
+    std::vector<char> piece(256 * 1024);
+    size_t expected = std::string::npos;
+    while (expected == std::string::npos || request.size() < expected) {
+      if (request.size() < slow_bytes_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      const ssize_t got = recv(connection, piece.data(), piece.size(), 0);
+      if (got <= 0) break;
+      request.append(piece.data(), static_cast<size_t>(got));
+      const size_t head_end = request.find("\r\n\r\n");
+      const size_t length_at = request.find("Content-Length: ");
+      if (expected == std::string::npos && head_end != std::string::npos &&
+          length_at != std::string::npos && length_at < head_end) {
+        expected = head_end + 4 + std::stoul(request.substr(length_at + 16));
+      }
+    }
+    const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+    send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+    close(connection);
+  }
+
+  const size_t slow_bytes_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// A server that takes its time reading a large upload is no stalled server:
+// each piece the loader sends counts as progress, so the load outlives the
+// stall timeout many times over.
+TEST(NetworkURLLoaderFactoryTest, ABodyStillBeingSentIsNoStall) {
+  base::test::TaskEnvironment task_environment;
+  // Well past what the kernel buffers on both sides, read over about 3 s.
+  SlowReadingServer server(/*slow_bytes=*/16 * 1024 * 1024);
+  ASSERT_NE(0, server.port());
+  NetworkURLLoaderFactory::Options options;
+  options.stall_timeout = base::Milliseconds(800);
+  auto factory = NetworkURLLoaderFactory::Create(options);
+  LoadBatch batch(factory.get());
+  ResourceRequest request;
+  request.method = "POST";
+  request.url = GURL("http://127.0.0.1:" + std::to_string(server.port()) + "/upload");
+  request.request_body =
+      ResourceRequestBody::CreateFromBytes(std::string(24 * 1024 * 1024, 'u'));
+  const base::TimeTicks start = base::TimeTicks::Now();
+  batch.Add(std::move(request));
+  batch.Run();
+  EXPECT_EQ("complete OK", batch.Completions()[0]);
+  EXPECT_EQ("ok", batch.client(0).body);
+  EXPECT_GT(base::TimeTicks::Now() - start, options.stall_timeout);
 }
 
 }  // namespace
