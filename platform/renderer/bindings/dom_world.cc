@@ -37,18 +37,29 @@ void ReleaseSlot(JSObject* object) {
   }
 }
 
-// A node wrapper's slot 1: its listeners in the wrapper's world, owned by
-// the wrapper.
-using NodeListeners = EventListenerList;
+// A node wrapper's slot 1: what scripts of the wrapper's world attached to
+// the node (its listeners, the observers observing it), owned by the
+// wrapper.
+struct NodeWrapperState {
+  EventListenerList listeners;
+  std::vector<JS::Heap<JSObject*>> observers;
+  std::map<const void*, JS::Heap<JSObject*>> attached;
+};
 
 void FinalizeNode(JS::GCContext*, JSObject* object) {
-  delete JS::GetMaybePtrFromReservedSlot<NodeListeners>(object, 1);
+  delete JS::GetMaybePtrFromReservedSlot<NodeWrapperState>(object, 1);
   ReleaseSlot<dom::Node>(object);
 }
 
 void TraceNode(JSTracer* tracer, JSObject* object) {
-  if (auto* listeners = JS::GetMaybePtrFromReservedSlot<NodeListeners>(object, 1)) {
-    listeners->Trace(tracer);
+  if (auto* state = JS::GetMaybePtrFromReservedSlot<NodeWrapperState>(object, 1)) {
+    state->listeners.Trace(tracer);
+    for (JS::Heap<JSObject*>& observer : state->observers) {
+      JS::TraceEdge(tracer, &observer, "observer of the node");
+    }
+    for (auto& [key, attached] : state->attached) {
+      JS::TraceEdge(tracer, &attached, "object kept with the node");
+    }
   }
 }
 void FinalizeSheet(JS::GCContext*, JSObject* object) {
@@ -65,9 +76,9 @@ constexpr JSClassOps kSheetOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
 constexpr JSClassOps kElementPartOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
                                         nullptr, FinalizeElementPart};
 
-// Slot 0: the node (a reference); slot 1: its listeners (NodeListeners);
-// slot 2: its event handlers (an object of handlers by event type, made
-// when the first is set).
+// Slot 0: the node (a reference); slot 1: its NodeWrapperState; slot 2:
+// its event handlers (an object of handlers by event type, made when the
+// first is set).
 constexpr JSClass kNodeClass = {
     "Node", JSCLASS_HAS_RESERVED_SLOTS(3) | JSCLASS_FOREGROUND_FINALIZE, &kNodeOps};
 constexpr size_t kEventHandlersSlot = 2;
@@ -83,9 +94,6 @@ constexpr JSClass kComputedStyleClass = {
 constexpr JSClass kClassListClass = {
     "DOMTokenList", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
     &kElementPartOps};
-// Slot 0: the observer's index + 1 in its world (0 once disconnected
-// for good).
-constexpr JSClass kMutationObserverClass = {"MutationObserver", JSCLASS_HAS_RESERVED_SLOTS(1)};
 
 DomWorld* World(JSContext* cx) {
   return DomWorld::FromCurrentRealm(cx);
@@ -207,7 +215,6 @@ std::optional<dom::SelectorList> SelectorArg(JSContext* cx, const JS::CallArgs& 
 constexpr char kStylePrototypeKey[] = "dom::StylePrototype";
 constexpr char kComputedPrototypeKey[] = "dom::ComputedStylePrototype";
 constexpr char kClassListPrototypeKey[] = "dom::ClassListPrototype";
-constexpr char kObserverPrototypeKey[] = "dom::MutationObserverPrototype";
 
 JSObject* NewElementPart(JSContext* cx, const JSClass* cls, dom::Element* element) {
   const char* key = cls == &kStyleClass           ? kStylePrototypeKey
@@ -472,7 +479,7 @@ bool TagName(JSContext* cx, unsigned argc, JS::Value* vp) {
   return element && ReturnString(cx, args, base::ToUpperASCII(element->tag_name()));
 }
 
-std::optional<int32_t> ParseHtmlInteger(const std::string* text) {
+[[maybe_unused]] std::optional<int32_t> ParseHtmlInteger(const std::string* text) {
   if (!text) {
     return std::nullopt;
   }
@@ -1447,113 +1454,6 @@ bool SheetRules(JSContext* cx, unsigned argc, JS::Value* vp) {
   return true;
 }
 
-// --- MutationObserver -------------------------------------------------------
-
-DomWorld::Observer* ThisObserver(JSContext* cx, const JS::CallArgs& args) {
-  if (!args.thisv().isObject() ||
-      JS::GetClass(&args.thisv().toObject()) != &kMutationObserverClass) {
-    IllegalInvocation(cx);
-    return nullptr;
-  }
-  const JS::Value& slot = JS::GetReservedSlot(&args.thisv().toObject(), 0);
-  auto& observers = World(cx)->observers();
-  size_t index = slot.isInt32() ? static_cast<size_t>(slot.toInt32()) : 0;
-  if (index == 0 || index > observers.size()) {
-    IllegalInvocation(cx);
-    return nullptr;
-  }
-  return observers[index - 1].get();
-}
-
-bool ConstructMutationObserver(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  if (!args.isConstructing()) {
-    return ThrowError(cx, JSEXN_TYPEERR, "MutationObserver: use new");
-  }
-  if (args.length() < 1 || !args[0].isObject() || !JS::IsCallable(&args[0].toObject())) {
-    return ThrowError(cx, JSEXN_TYPEERR, "MutationObserver: the callback is not a function");
-  }
-  DomWorld* world = World(cx);
-  JS::RootedObject object(cx, world->NewMutationObserverObject());
-  if (!object) {
-    return false;
-  }
-  auto observer = std::make_unique<DomWorld::Observer>();
-  observer->object = object;
-  observer->callback = &args[0].toObject();
-  world->observers().push_back(std::move(observer));
-  JS::SetReservedSlot(object, 0, JS::Int32Value(static_cast<int32_t>(world->observers().size())));
-  args.rval().setObject(*object);
-  return true;
-}
-
-bool ObserverObserve(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  DomWorld::Observer* observer = ThisObserver(cx, args);
-  dom::Node* node = observer ? NodeArg(cx, args, 0) : nullptr;
-  if (!node) {
-    return false;
-  }
-  DomWorld::Observer::Target target;
-  target.node = node;
-  if (args.length() > 1 && args[1].isObject()) {
-    JS::RootedObject options(cx, &args[1].toObject());
-    JS::RootedValue value(cx);
-    struct {
-      const char* name;
-      bool* field;
-    } flags[] = {{"childList", &target.child_list},
-                 {"attributes", &target.attributes},
-                 {"characterData", &target.character_data},
-                 {"subtree", &target.subtree}};
-    for (auto& flag : flags) {
-      if (!JS_GetProperty(cx, options, flag.name, &value)) {
-        return false;
-      }
-      *flag.field = JS::ToBoolean(value);
-    }
-  }
-  if (!target.child_list && !target.attributes && !target.character_data) {
-    return ThrowError(cx, JSEXN_TYPEERR,
-                      "observe: one of childList, attributes or characterData must be true");
-  }
-  std::erase_if(observer->targets, [&](const DomWorld::Observer::Target& existing) {
-    return existing.node.get() == node;
-  });
-  observer->targets.push_back(std::move(target));
-  args.rval().setUndefined();
-  return true;
-}
-
-bool ObserverDisconnect(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  DomWorld::Observer* observer = ThisObserver(cx, args);
-  if (!observer) {
-    return false;
-  }
-  observer->targets.clear();
-  observer->queued.clear();
-  observer->queued_nodes.clear();
-  args.rval().setUndefined();
-  return true;
-}
-
-bool ObserverTakeRecords(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  DomWorld::Observer* observer = ThisObserver(cx, args);
-  if (!observer) {
-    return false;
-  }
-  observer->queued.clear();
-  observer->queued_nodes.clear();
-  JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
-  if (!array) {
-    return false;
-  }
-  args.rval().setObject(*array);
-  return true;
-}
-
 bool SetTimeout(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
   if (args.length() < 1 || !args[0].isObject() || !JS::IsCallable(&args[0].toObject())) {
@@ -1661,10 +1561,6 @@ const JSFunctionSpec kSheetMethods[] = {
     JS_FN("deleteRule", SheetDeleteRule, 1, JSPROP_ENUMERATE),
     JS_FN("replaceSync", SheetReplaceSync, 1, JSPROP_ENUMERATE), JS_FS_END};
 
-const JSFunctionSpec kObserverMethods[] = {
-    JS_FN("observe", ObserverObserve, 2, JSPROP_ENUMERATE),
-    JS_FN("disconnect", ObserverDisconnect, 0, JSPROP_ENUMERATE),
-    JS_FN("takeRecords", ObserverTakeRecords, 0, JSPROP_ENUMERATE), JS_FS_END};
 
 // --- Members of the grown DOM ------------------------------------------------
 
@@ -2288,7 +2184,10 @@ DomWorld* DomWorld::FromCurrentRealm(JSContext* cx) {
 
 DomWorld::DomWorld(ScriptContext* context, dom::Document* document,
                    scoped_refptr<base::SingleThreadTaskRunner> task_runner)
-    : context_(context), document_(document), task_runner_(std::move(task_runner)) {
+    : context_(context),
+      document_(document),
+      task_runner_(std::move(task_runner)),
+      mutation_observers_(std::make_unique<MutationObservers>(this, task_runner_)) {
   document_->AddObserver(this);
   context_->isolate()->AddMicrotaskObserver(this);
   context_->isolate()->AddWeakReferenceHolder(this);
@@ -2318,8 +2217,7 @@ bool DomWorld::InstallGlobals() {
     const JSFunctionSpec* methods;
   } parts[] = {{kStylePrototypeKey, kStyleProperties, kStyleMethods},
                {kComputedPrototypeKey, kComputedProperties, kComputedMethods},
-               {kClassListPrototypeKey, kClassListProperties, kClassListMethods},
-               {kObserverPrototypeKey, nullptr, kObserverMethods}};
+               {kClassListPrototypeKey, kClassListProperties, kClassListMethods}};
   for (const Part& part : parts) {
     JS::RootedObject proto(cx, JS_NewPlainObject(cx));
     if (!proto || (part.properties && !JS_DefineProperties(cx, proto, part.properties)) ||
@@ -2339,9 +2237,7 @@ bool DomWorld::InstallGlobals() {
   if (!JS_DefineFunction(cx, global, "Image", ConstructImage, 0, JSFUN_CONSTRUCTOR)) {
     return false;
   }
-  JSFunction* observer_constructor = JS_DefineFunction(
-      cx, global, "MutationObserver", ConstructMutationObserver, 1, JSFUN_CONSTRUCTOR);
-  if (!sheet_constructor || !observer_constructor) {
+  if (!sheet_constructor || !mutation_observers_->Install()) {
     return false;
   }
   JSObject* document_wrapper = Wrap(document_.get());
@@ -2505,16 +2401,6 @@ dom::StyleSheet* DomWorld::UnwrapSheet(JSObject* object) {
   return JS::GetMaybePtrFromReservedSlot<dom::StyleSheet>(object, 0);
 }
 
-JSObject* DomWorld::NewMutationObserverObject() {
-  JSContext* cx = context_->cx();
-  JS::RootedValue proto_value(cx);
-  if (!context_->GetPrivate(kObserverPrototypeKey, &proto_value) || !proto_value.isObject()) {
-    return nullptr;
-  }
-  JS::RootedObject proto(cx, &proto_value.toObject());
-  return JS_NewObjectWithGivenProto(cx, &kMutationObserverClass, proto);
-}
-
 void DomWorld::Trace(JSTracer* tracer) {
   for (JS::Heap<JSObject*>& prototype : interface_prototypes_) {
     JS::TraceEdge(tracer, &prototype, "DomWorld interface prototype");
@@ -2532,10 +2418,7 @@ void DomWorld::Trace(JSTracer* tracer) {
     JS::TraceEdge(tracer, &wrapper, "DomWorld sheet wrapper");
   }
   window_listeners_.Trace(tracer);
-  for (auto& observer : observers_) {
-    JS::TraceEdge(tracer, &observer->object, "DomWorld observer");
-    JS::TraceEdge(tracer, &observer->callback, "DomWorld observer callback");
-  }
+  mutation_observers_->Trace(tracer);
   for (auto& [id, callback] : timers_) {
     JS::TraceEdge(tracer, &callback, "DomWorld timer");
   }
@@ -2548,27 +2431,57 @@ void DomWorld::SweepWeakReferences(JSTracer* tracer) {
     it = JS_UpdateWeakPointerAfterGC(tracer, &it->second) ? std::next(it)
                                                           : node_wrappers_.erase(it);
   }
+  mutation_observers_->SweepWeakReferences(tracer);
+}
+
+// The state slot of `node`'s wrapper; with kCreate, made (with the wrapper)
+// when there is none yet.
+static NodeWrapperState* WrapperStateOf(DomWorld* world, dom::Node* node,
+                                        DomWorld::ListenerListAccess access) {
+  JSObject* wrapper = access == DomWorld::ListenerListAccess::kCreate ? world->Wrap(node)
+                                                                       : world->WrapperIfAny(node);
+  if (!wrapper) {
+    return nullptr;
+  }
+  auto* state = JS::GetMaybePtrFromReservedSlot<NodeWrapperState>(wrapper, 1);
+  if (!state && access == DomWorld::ListenerListAccess::kCreate) {
+    state = new NodeWrapperState();
+    JS::SetReservedSlot(wrapper, 1, JS::PrivateValue(state));
+  }
+  return state;
 }
 
 EventListenerList* DomWorld::ListenersOf(dom::Node* target, ListenerListAccess access) {
   if (!target) {
     return &window_listeners_;
   }
-  JSObject* wrapper = nullptr;
-  if (access == ListenerListAccess::kCreate) {
-    wrapper = Wrap(target);
-  } else if (auto it = node_wrappers_.find(target); it != node_wrappers_.end()) {
-    wrapper = it->second;
-  }
-  if (!wrapper) {
+  NodeWrapperState* state = WrapperStateOf(this, target, access);
+  return state ? &state->listeners : nullptr;
+}
+
+std::vector<JS::Heap<JSObject*>>* DomWorld::ObserversRegisteredOn(dom::Node* node,
+                                                                  ListenerListAccess access) {
+  NodeWrapperState* state = node ? WrapperStateOf(this, node, access) : nullptr;
+  return state ? &state->observers : nullptr;
+}
+
+JSObject* DomWorld::AttachedObject(dom::Node* node, const void* key) {
+  NodeWrapperState* state = WrapperStateOf(this, node, ListenerListAccess::kFind);
+  if (!state) {
     return nullptr;
   }
-  auto* listeners = JS::GetMaybePtrFromReservedSlot<NodeListeners>(wrapper, 1);
-  if (!listeners && access == ListenerListAccess::kCreate) {
-    listeners = new NodeListeners();
-    JS::SetReservedSlot(wrapper, 1, JS::PrivateValue(listeners));
+  auto it = state->attached.find(key);
+  return it == state->attached.end() ? nullptr : it->second.get();
+}
+
+bool DomWorld::AttachObject(dom::Node* node, const void* key, JSObject* object) {
+  JS::RootedObject rooted(context_->cx(), object);
+  NodeWrapperState* state = WrapperStateOf(this, node, ListenerListAccess::kCreate);
+  if (!state) {
+    return false;
   }
-  return listeners;
+  state->attached[key] = rooted;
+  return true;
 }
 
 void DomWorld::DispatchEvent(dom::Node* target, const std::string& type) {
@@ -2585,128 +2498,11 @@ void DomWorld::DispatchEvent(dom::Node* target, const std::string& type) {
 }
 
 void DomWorld::OnMutation(const dom::MutationRecord& record) {
-  for (auto& observer : observers_) {
-    for (const Observer::Target& target : observer->targets) {
-      // A subtree observer of the document covers every node in it: no walk
-      // up from the changed node (a page building a deep chain would
-      // otherwise make each change cost its depth).
-      const bool covers =
-          target.node.get() == record.target ||
-          (target.subtree && (target.node->IsDocument() ? record.target->IsConnected() &&
-                                                              record.target->document() ==
-                                                                  target.node.get()
-                                                        : target.node->Contains(record.target)));
-      const bool wanted =
-          (record.type == dom::MutationRecord::Type::kChildList && target.child_list) ||
-          (record.type == dom::MutationRecord::Type::kAttributes && target.attributes) ||
-          (record.type == dom::MutationRecord::Type::kCharacterData && target.character_data);
-      if (covers && wanted) {
-        observer->queued.push_back(record);
-        for (dom::Node* node : {record.target, record.added, record.removed}) {
-          if (node) {
-            observer->queued_nodes.push_back(node);
-          }
-        }
-        ScheduleMutationDelivery();
-        break;
-      }
-    }
-  }
-}
-
-void DomWorld::ScheduleMutationDelivery() {
-  if (mutation_delivery_scheduled_ || !task_runner_) {
-    return;
-  }
-  mutation_delivery_scheduled_ = true;
-  task_runner_->PostTask(FROM_HERE, base::BindOnce(&DomWorld::DeliverMutations,
-                                                   weak_factory_.GetWeakPtr()));
+  mutation_observers_->OnMutation(record);
 }
 
 void DomWorld::DeliverMutations() {
-  mutation_delivery_scheduled_ = false;
-  if (std::none_of(observers_.begin(), observers_.end(),
-                   [](const auto& observer) { return !observer->queued.empty(); })) {
-    return;
-  }
-  JSContext* cx = context_->cx();
-  ContextScope scope(context_);
-  for (size_t i = 0; i < observers_.size(); ++i) {
-    Observer* observer = observers_[i].get();
-    if (observer->queued.empty()) {
-      continue;
-    }
-    std::vector<dom::MutationRecord> records = std::move(observer->queued);
-    std::vector<scoped_refptr<dom::Node>> keep_alive = std::move(observer->queued_nodes);
-    observer->queued.clear();
-    observer->queued_nodes.clear();
-    JS::RootedObject array(cx, JS::NewArrayObject(cx, records.size()));
-    if (!array) {
-      JS_ClearPendingException(cx);
-      return;
-    }
-    bool ok = true;
-    for (size_t r = 0; r < records.size() && ok; ++r) {
-      const dom::MutationRecord& record = records[r];
-      JS::RootedObject item(cx, JS_NewPlainObject(cx));
-      const char* type = record.type == dom::MutationRecord::Type::kChildList ? "childList"
-                         : record.type == dom::MutationRecord::Type::kAttributes
-                             ? "attributes"
-                             : "characterData";
-      // Each made thing is rooted before the next allocation.
-      JS::RootedString type_string(cx, item ? NewString(cx, type) : nullptr);
-      JS::RootedObject target(cx, type_string ? Wrap(record.target) : nullptr);
-      JS::RootedObject added(cx, target ? JS::NewArrayObject(cx, record.added ? 1 : 0) : nullptr);
-      JS::RootedObject removed(cx,
-                               added ? JS::NewArrayObject(cx, record.removed ? 1 : 0) : nullptr);
-      ok = type_string && target && added && removed;
-      if (!ok) {
-        break;
-      }
-      JS::RootedValue value(cx);
-      for (auto [node, array] : {std::pair{record.added, &added}, {record.removed, &removed}}) {
-        if (!node || !ok) {
-          continue;
-        }
-        JSObject* wrapper = Wrap(node);
-        ok = wrapper != nullptr;
-        if (ok) {
-          value.setObject(*wrapper);
-          ok = JS_SetElement(cx, *array, 0, value);
-        }
-      }
-      JS::RootedValue type_value(cx, JS::StringValue(type_string));
-      JS::RootedValue target_value(cx, JS::ObjectValue(*target));
-      JS::RootedValue added_value(cx, JS::ObjectValue(*added));
-      JS::RootedValue removed_value(cx, JS::ObjectValue(*removed));
-      ok = ok && JS_DefineProperty(cx, item, "type", type_value, JSPROP_ENUMERATE) &&
-           JS_DefineProperty(cx, item, "target", target_value, JSPROP_ENUMERATE) &&
-           JS_DefineProperty(cx, item, "addedNodes", added_value, JSPROP_ENUMERATE) &&
-           JS_DefineProperty(cx, item, "removedNodes", removed_value, JSPROP_ENUMERATE);
-      if (ok && !record.attribute_name.empty()) {
-        JSString* name = NewString(cx, record.attribute_name);
-        ok = name != nullptr;
-        if (ok) {
-          JS::RootedValue name_value(cx, JS::StringValue(name));
-          ok = JS_DefineProperty(cx, item, "attributeName", name_value, JSPROP_ENUMERATE);
-        }
-      }
-      value.setObject(*item);
-      ok = ok && JS_SetElement(cx, array, static_cast<uint32_t>(r), value);
-    }
-    if (!ok) {
-      JS_ClearPendingException(cx);
-      return;
-    }
-    JS::RootedValueArray<2> call_args(cx);
-    call_args[0].setObject(*array);
-    call_args[1].setObject(*observer->object);
-    JS::RootedValue function(cx, JS::ObjectValue(*observer->callback));
-    JS::RootedValue receiver(cx, JS::ObjectValue(*observer->object));
-    JS::RootedValue result(cx);
-    context_->Call(function, receiver, call_args, &result);
-  }
-  context_->isolate()->PerformMicrotaskCheckpoint();
+  mutation_observers_->Deliver();
 }
 
 int32_t DomWorld::AddTimer(JS::HandleObject callback, std::chrono::milliseconds delay) {

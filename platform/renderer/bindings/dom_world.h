@@ -31,6 +31,7 @@
 #include "base/memory/weak_ptr.h"
 #include "base/task/single_thread_task_runner.h"
 #include "renderer/bindings/event_listener_list.h"
+#include "renderer/bindings/mutation_observers.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/document.h"
 
@@ -88,30 +89,24 @@ class DomWorld : public ScriptContext::Data,
   void SweepWeakReferences(JSTracer* tracer) override;
 
   // Used by the natives.
-  struct Observer {
-    JS::Heap<JSObject*> object;    // the MutationObserver
-    JS::Heap<JSObject*> callback;
-    struct Target {
-      scoped_refptr<dom::Node> node;
-      bool child_list = false;
-      bool attributes = false;
-      bool character_data = false;
-      bool subtree = false;
-    };
-    std::vector<Target> targets;
-    std::vector<dom::MutationRecord> queued;
-    // Keeps the nodes of queued records alive.
-    std::vector<scoped_refptr<dom::Node>> queued_nodes;
-  };
   // The listeners of `target` (null: the window) in this world; with
   // kCreate, made (with the node's wrapper) when there are none yet,
   // otherwise null then.
   enum class ListenerListAccess { kFind, kCreate };
   EventListenerList* ListenersOf(dom::Node* target, ListenerListAccess access);
-  std::vector<std::unique_ptr<Observer>>& observers() { return observers_; }
+  // The MutationObservers observing `node` in this world, kept alive by
+  // its wrapper; the same access as the listeners'.
+  std::vector<JS::Heap<JSObject*>>* ObserversRegisteredOn(dom::Node* node,
+                                                          ListenerListAccess access);
+  MutationObservers* mutation_observers() { return mutation_observers_.get(); }
+  // An object of this world kept with `node`'s wrapper under `key` (a
+  // canvas's context object): it lives while the wrapper does, so while the
+  // node is in the document or a script holds it. Null when there is none.
+  JSObject* AttachedObject(dom::Node* node, const void* key);
+  // False when the engine is out of memory.
+  [[nodiscard]] bool AttachObject(dom::Node* node, const void* key, JSObject* object);
   int32_t AddTimer(JS::HandleObject callback, std::chrono::milliseconds delay);
   void RemoveTimer(int32_t id);
-  JSObject* NewMutationObserverObject();
 
  private:
   DomWorld(ScriptContext* context, dom::Document* document,
@@ -119,7 +114,6 @@ class DomWorld : public ScriptContext::Data,
   bool InstallGlobals();
   bool InstallInterfaces();
   void OnTimer(int32_t id);
-  void ScheduleMutationDelivery();
 
   ScriptContext* const context_;
   const scoped_refptr<dom::Document> document_;
@@ -130,10 +124,9 @@ class DomWorld : public ScriptContext::Data,
   std::unordered_map<dom::Node*, JS::Heap<JSObject*>> node_wrappers_;
   std::unordered_map<dom::StyleSheet*, JS::Heap<JSObject*>> sheet_wrappers_;
   EventListenerList window_listeners_;
-  std::vector<std::unique_ptr<Observer>> observers_;
+  std::unique_ptr<MutationObservers> mutation_observers_;
   std::map<int32_t, JS::Heap<JSObject*>> timers_;
   int32_t next_timer_id_ = 1;
-  bool mutation_delivery_scheduled_ = false;
   base::WeakPtrFactory<DomWorld> weak_factory_{this};
 };
 

@@ -12,6 +12,13 @@ Element::Element(Document* document, std::string_view tag_name)
 
 Element::~Element() = default;
 
+base::SupportsUserData& Element::api_data() {
+  if (!api_data_) {
+    api_data_ = std::make_unique<base::SupportsUserData>();
+  }
+  return *api_data_;
+}
+
 const std::string* Element::GetAttribute(std::string_view name) const {
   for (const Attribute& attribute : attributes_) {
     if (attribute.first.size() == name.size() &&

@@ -5,12 +5,14 @@
 #ifndef RENDERER_DOM_ELEMENT_H_
 #define RENDERER_DOM_ELEMENT_H_
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "base/supports_user_data.h"
 #include "renderer/dom/node.h"
 #include "renderer/dom/style_declarations.h"
 
@@ -54,6 +56,10 @@ class Element : public Node {
   bool script_already_started() const { return script_already_started_; }
   void set_script_already_started() { script_already_started_ = true; }
 
+  // What an API keeps for this element (a canvas's raster): made on first
+  // use, freed with the element.
+  base::SupportsUserData& api_data();
+
   // Child elements only.
   Element* FirstElementChild() const;
   Element* NextElementSibling() const;
@@ -73,6 +79,7 @@ class Element : public Node {
   std::optional<std::string> dirty_value_;
   std::optional<bool> dirty_checkedness_;
   bool script_already_started_ = false;
+  std::unique_ptr<base::SupportsUserData> api_data_;
 };
 
 }  // namespace dom

@@ -39,45 +39,31 @@ const void* const kCanvasDataKey = &kCanvasDataKey;
 constexpr int kDefaultWidth = 300;
 constexpr int kDefaultHeight = 150;
 
-// Context and gradient objects: slot 0 holds the canvas or gradient id.
-constexpr JSClass kContextClass = {"CanvasRenderingContext2D", JSCLASS_HAS_RESERVED_SLOTS(1)};
+void ReleaseCanvas(JS::GCContext*, JSObject* object) {
+  if (auto* element = JS::GetMaybePtrFromReservedSlot<dom::Element>(object, 0)) {
+    element->Release();
+  }
+}
+constexpr JSClassOps kContextOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, ReleaseCanvas};
+// A 2D context: slot 0 holds its canvas element (a reference), released on
+// the main thread. A gradient: slot 0 holds its id.
+constexpr JSClass kContextClass = {
+    "CanvasRenderingContext2D", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
+    &kContextOps};
 constexpr JSClass kGradientClass = {"CanvasGradient", JSCLASS_HAS_RESERVED_SLOTS(1)};
+// The key of a canvas's context object, kept with the element's wrapper.
+const void* const kContextObjectKey = &kContextObjectKey;
 
-// The canvases of one document and the gradients its worlds made.
+// The gradients a document's worlds made, and the numbers its canvases go
+// by (the WebGL layer keys its state by them).
 class CanvasDocumentData : public base::SupportsUserData::Data {
  public:
-  struct Entry {
-    int32_t id;
-    scoped_refptr<dom::Element> element;
-    std::unique_ptr<canvas::Canvas2D> raster;
-    // The context kind asked for first: 0 none, 1 2d, 2 webgl, 3 webgl2.
-    int kind = 0;
-    // Behind an OffscreenCanvas (no element in any document).
-    bool offscreen = false;
-  };
-
   static CanvasDocumentData& From(RenderFrame* frame) {
     return frame->GetOrCreateDocumentData<CanvasDocumentData>(kCanvasDataKey);
   }
 
-  // The canvas of `element`, made (at its attributes' size) on first use.
-  Entry& For(dom::Element* element) {
-    auto it = by_element_.find(element);
-    if (it != by_element_.end()) {
-      return entries_[it->second];
-    }
-    const int32_t id = static_cast<int32_t>(entries_.size());
-    entries_.push_back(Entry{id, element,
-                             std::make_unique<canvas::Canvas2D>(
-                                 Dimension(element, "width", kDefaultWidth),
-                                 Dimension(element, "height", kDefaultHeight)),
-                             0, false});
-    by_element_[element] = id;
-    return entries_.back();
-  }
-  Entry* ById(int32_t id) {
-    return id >= 0 && static_cast<size_t>(id) < entries_.size() ? &entries_[id] : nullptr;
-  }
+  int32_t NextCanvasId() { return next_canvas_id_++; }
 
   int32_t AddGradient(canvas::LinearGradient gradient) {
     gradients_.push_back(std::move(gradient));
@@ -87,6 +73,40 @@ class CanvasDocumentData : public base::SupportsUserData::Data {
     return id >= 0 && static_cast<size_t>(id) < gradients_.size() ? &gradients_[id] : nullptr;
   }
 
+ private:
+  int32_t next_canvas_id_ = 0;
+  std::vector<canvas::LinearGradient> gradients_;
+};
+
+// A canvas element's raster and context kind: the element's own, freed
+// with it (so a page that makes canvases and drops them gets their pixels
+// back when the collector takes their wrappers).
+class CanvasElementData : public base::SupportsUserData::Data {
+ public:
+  int32_t id = 0;
+  std::unique_ptr<canvas::Canvas2D> raster;
+  // The context kind asked for first: 0 none, 1 2d, 2 webgl, 3 webgl2.
+  int kind = 0;
+  // Behind an OffscreenCanvas (no element in any document).
+  bool offscreen = false;
+
+  // The canvas of `element`, made (at its attributes' size) on first use.
+  static CanvasElementData& For(RenderFrame* frame, dom::Element* element) {
+    if (CanvasElementData* data = Find(element)) {
+      return *data;
+    }
+    auto data = std::make_unique<CanvasElementData>();
+    data->id = CanvasDocumentData::From(frame).NextCanvasId();
+    data->raster = std::make_unique<canvas::Canvas2D>(Dimension(element, "width", kDefaultWidth),
+                                                      Dimension(element, "height", kDefaultHeight));
+    CanvasElementData* made = data.get();
+    element->api_data().SetUserData(&kKey, std::move(data));
+    return *made;
+  }
+  static CanvasElementData* Find(dom::Element* element) {
+    return static_cast<CanvasElementData*>(element->api_data().GetUserData(&kKey));
+  }
+
   static int Dimension(const dom::Element* element, const char* name, int fallback) {
     const std::string* value = element->GetAttribute(name);
     int parsed = 0;
@@ -94,10 +114,9 @@ class CanvasDocumentData : public base::SupportsUserData::Data {
   }
 
  private:
-  std::vector<Entry> entries_;
-  std::map<dom::Element*, int32_t> by_element_;
-  std::vector<canvas::LinearGradient> gradients_;
+  static const char kKey;
 };
+const char CanvasElementData::kKey = 0;
 
 // Up to six unrestricted doubles of one call, converted in order as Web
 // IDL does (each may run the page's valueOf; a throw stops the call).
@@ -133,19 +152,16 @@ dom::Element* CanvasOf(script::ScriptArguments& args) {
 }
 
 // The canvas behind a context method's receiver, or null.
-CanvasDocumentData::Entry* EntryOf(RenderFrame* frame, script::ScriptArguments& args) {
+CanvasElementData* EntryOf(RenderFrame* frame, script::ScriptArguments& args) {
   JSObject* receiver = args.Receiver();
   if (!receiver || JS::GetClass(receiver) != &kContextClass) {
     return nullptr;
   }
-  const JS::Value slot = JS::GetReservedSlot(receiver, 0);
-  if (!slot.isInt32()) {
-    return nullptr;
-  }
-  return CanvasDocumentData::From(frame).ById(slot.toInt32());
+  auto* element = JS::GetMaybePtrFromReservedSlot<dom::Element>(receiver, 0);
+  return element ? CanvasElementData::Find(element) : nullptr;
 }
 canvas::Canvas2D* RasterOf(RenderFrame* frame, script::ScriptArguments& args) {
-  CanvasDocumentData::Entry* entry = EntryOf(frame, args);
+  CanvasElementData* entry = EntryOf(frame, args);
   return entry ? entry->raster.get() : nullptr;
 }
 
@@ -232,7 +248,7 @@ bool CallOnRaster(RenderFrame* frame, ContextMethod method, script::ScriptArgume
 bool MeasureText(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArguments& args) {
   canvas::TextMetrics metrics;
   // An OffscreenCanvas's context always measures.
-  const CanvasDocumentData::Entry* entry = EntryOf(frame, args);
+  const CanvasElementData* entry = EntryOf(frame, args);
   if ((entry && entry->offscreen) || !WebApiHooks::Get().EmptyTextMetrics(frame)) {
     metrics = raster->MeasureText(args.StringAt(0).value_or(""));
   }
@@ -476,15 +492,16 @@ bool CreateLinearGradient(RenderFrame* frame, script::ScriptArguments& args) {
 }
 
 // The world's context object for canvas `id` (one per canvas and world).
-JSObject* ContextObject(RenderFrame* frame, script::ScriptContext* context, int32_t id) {
+// The world's context object of `element` (one per canvas and world,
+// kept with the element's wrapper).
+JSObject* ContextObject(script::ScriptContext* context, dom::Element* element) {
   JSContext* cx = context->cx();
-  const std::string key = "canvas.context." + base::NumberToString(id);
-  JS::RootedValue existing(cx);
-  if (!context->GetPrivate(key, &existing)) {
+  script::DomWorld* world = script::DomWorld::FromContext(context);
+  if (!world) {
     return nullptr;
   }
-  if (existing.isObject()) {
-    return &existing.toObject();
+  if (JSObject* existing = world->AttachedObject(element, kContextObjectKey)) {
+    return existing;
   }
   JS::RootedValue prototype(cx);
   if (!context->GetPrivate("canvas.context_prototype", &prototype) || !prototype.isObject()) {
@@ -495,9 +512,9 @@ JSObject* ContextObject(RenderFrame* frame, script::ScriptContext* context, int3
   if (!object) {
     return nullptr;
   }
-  JS::SetReservedSlot(object, 0, JS::Int32Value(id));
-  JS::RootedValue value(cx, JS::ObjectValue(*object));
-  if (!context->SetPrivate(key, value)) {
+  element->AddRef();
+  JS::SetReservedSlot(object, 0, JS::PrivateValue(element));
+  if (!world->AttachObject(element, kContextObjectKey, object)) {
     return nullptr;
   }
   return object;
@@ -752,7 +769,7 @@ bool GetContext(RenderFrame* frame, script::ScriptArguments& args) {
     return true;
   }
   const std::string type = args.StringAt(0).value_or("");
-  CanvasDocumentData::Entry& entry = CanvasDocumentData::From(frame).For(element);
+  CanvasElementData& entry = CanvasElementData::For(frame, element);
   const bool webgl = type == "webgl" || type == "experimental-webgl" || type == "webgl2";
   // A canvas has one kind of context: the first one asked for.
   const int kind = type == "2d" ? 1 : webgl ? (type == "webgl2" ? 3 : 2) : 0;
@@ -764,7 +781,7 @@ bool GetContext(RenderFrame* frame, script::ScriptArguments& args) {
   JSObject* object =
       webgl ? WebGLContextFor(frame, args.context(), entry.id, kind == 3, entry.raster->width(),
                               entry.raster->height())
-            : ContextObject(frame, args.context(), entry.id);
+            : ContextObject(args.context(), element);
   if (!object) {
     return false;
   }
@@ -788,7 +805,7 @@ bool ToDataUrl(RenderFrame* frame, script::ScriptArguments& args) {
   if (!element) {
     return args.ThrowTypeError("Illegal invocation");
   }
-  const std::string png = EncodeCanvas(frame, *CanvasDocumentData::From(frame).For(element).raster);
+  const std::string png = EncodeCanvas(frame, *CanvasElementData::For(frame, element).raster);
   if (png.empty()) {
     args.Return(std::string_view("data:,"));
     return true;
@@ -805,7 +822,7 @@ bool EncodeForBlob(RenderFrame* frame, script::ScriptArguments& args) {
   if (!element) {
     return args.ThrowTypeError("Illegal invocation");
   }
-  const std::string png = EncodeCanvas(frame, *CanvasDocumentData::From(frame).For(element).raster);
+  const std::string png = EncodeCanvas(frame, *CanvasElementData::For(frame, element).raster);
   JSString* bytes = JS_NewStringCopyN(args.cx(), png.data(), png.size());
   if (!bytes) {
     return false;
@@ -821,7 +838,7 @@ bool MarkOffscreen(RenderFrame* frame, script::ScriptArguments& args) {
                         : nullptr;
   dom::Element* element = node ? node->AsElement() : nullptr;
   if (element && element->HasTag("canvas") && !element->parent()) {
-    CanvasDocumentData::From(frame).For(element).offscreen = true;
+    CanvasElementData::For(frame, element).offscreen = true;
   }
   return true;
 }
@@ -833,8 +850,7 @@ bool Dimension(RenderFrame* frame, bool width, bool set, script::ScriptArguments
     args.args().rval().setUndefined();
     return true;
   }
-  CanvasDocumentData::Entry& entry = CanvasDocumentData::From(frame).For(element);
-  canvas::Canvas2D& raster = *entry.raster;
+  canvas::Canvas2D& raster = *CanvasElementData::For(frame, element).raster;
   if (!set) {
     args.Return(static_cast<int32_t>(width ? raster.width() : raster.height()));
     return true;

@@ -1,0 +1,79 @@
+// MutationObserver for one world: the constructor and its methods, the
+// queueing of the document's changes for the observers that watch them,
+// and their delivery (at the microtask checkpoint, or as a task).
+//
+// Lifetime: an observer's state belongs to its MutationObserver object
+// (freed by the object's finalizer). The nodes it observes keep the object
+// alive (through their wrappers, which a node in the document keeps), and so
+// do records waiting for it; an observer that observes nothing and that no
+// script holds is collected like any object. This registry only lists the
+// live observers, in the order they were made, and forgets each as the
+// collector frees it; a world that goes first leaves its observers to be
+// freed on their own.
+//
+// Owned by its DomWorld; renderer main thread.
+#ifndef RENDERER_BINDINGS_MUTATION_OBSERVERS_H_
+#define RENDERER_BINDINGS_MUTATION_OBSERVERS_H_
+
+#include <jsapi.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
+#include "base/task/single_thread_task_runner.h"
+#include "renderer/dom/document.h"
+
+namespace script {
+
+class DomWorld;
+
+class MutationObservers {
+ public:
+  struct Observer;
+
+  MutationObservers(DomWorld* world, scoped_refptr<base::SingleThreadTaskRunner> task_runner);
+  MutationObservers(const MutationObservers&) = delete;
+  MutationObservers& operator=(const MutationObservers&) = delete;
+  ~MutationObservers();
+
+  // Defines MutationObserver on the world's global; false when the engine
+  // failed.
+  [[nodiscard]] bool Install();
+
+  // Queues `record` for each observer watching its target.
+  void OnMutation(const dom::MutationRecord& record);
+  // Hands each observer its queued records.
+  void Deliver();
+
+  // The prototype, and the observers with records waiting (they stay until
+  // delivered).
+  void Trace(JSTracer* tracer);
+  // Forgets the observers the collector is freeing.
+  void SweepWeakReferences(JSTracer* tracer);
+
+  // The observers alive now.
+  size_t size() const { return observers_.size(); }
+
+  // Used by the natives.
+  DomWorld* world() const { return world_; }
+  JSObject* prototype() const { return prototype_; }
+  void Add(Observer* observer);
+  void Forget(Observer* observer);
+  void ScheduleDelivery();
+  base::WeakPtr<MutationObservers> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
+
+ private:
+  DomWorld* const world_;
+  const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
+  JS::Heap<JSObject*> prototype_;
+  // Not owned.
+  std::vector<Observer*> observers_;
+  bool delivery_scheduled_ = false;
+  base::WeakPtrFactory<MutationObservers> weak_factory_{this};
+};
+
+}  // namespace script
+
+#endif  // RENDERER_BINDINGS_MUTATION_OBSERVERS_H_
