@@ -154,7 +154,16 @@ Canvas2D::~Canvas2D() {
   }
 }
 
-void Canvas2D::Resize(int width, int height) {
+// static
+int64_t Canvas2D::PixelsFor(int width, int height) {
+  if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension ||
+      static_cast<int64_t>(width) * height > kMaxPixels) {
+    return 0;
+  }
+  return static_cast<int64_t>(width) * height;
+}
+
+void Canvas2D::Resize(int width, int height, bool with_pixels) {
   if (cr_) {
     cairo_destroy(cr_);
     cr_ = nullptr;
@@ -167,8 +176,7 @@ void Canvas2D::Resize(int width, int height) {
   height_ = std::max(0, height);
   state_ = State();
   saved_.clear();
-  if (width_ == 0 || height_ == 0 || width_ > kMaxDimension || height_ > kMaxDimension ||
-      static_cast<int64_t>(width_) * height_ > kMaxPixels) {
+  if (!with_pixels || PixelsFor(width_, height_) == 0) {
     return;
   }
   surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);

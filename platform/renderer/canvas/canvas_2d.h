@@ -68,7 +68,12 @@ class Canvas2D {
   // back nothing.
   bool has_pixels() const { return surface_ != nullptr; }
   // Clears the pixels and the state (setting width or height does this).
-  void Resize(int width, int height);
+  // Without pixels (`with_pixels` false, as when the document's canvases
+  // already hold all the memory they may) the canvas keeps its size but
+  // draws nothing, like a too large one.
+  void Resize(int width, int height, bool with_pixels = true);
+  // The pixels a canvas of this size holds: 0 when it would have none.
+  static int64_t PixelsFor(int width, int height);
 
   // State.
   void Save();

@@ -55,8 +55,17 @@ constexpr JSClass kGradientClass = {"CanvasGradient", JSCLASS_HAS_RESERVED_SLOTS
 // The key of a canvas's context object, kept with the element's wrapper.
 const void* const kContextObjectKey = &kContextObjectKey;
 
-// The gradients a document's worlds made, and the numbers its canvases go
-// by (the WebGL layer keys its state by them).
+// The most pixels the live canvases of one document hold together (a
+// canvas alone holds at most Canvas2D::kMaxPixels): 256 MiB of pixels.
+constexpr int64_t kMaxDocumentCanvasPixels = 4 * canvas::Canvas2D::kMaxPixels;
+// New pixels between two collections made for canvases: the collector
+// knows nothing of their memory, so a page that makes canvases and drops
+// them gets them freed this often.
+constexpr int64_t kCanvasPixelsPerCollection = canvas::Canvas2D::kMaxPixels;
+
+// The gradients a document's worlds made, the numbers its canvases go by
+// (the WebGL layer keys its state by them) and the pixels its live
+// canvases hold.
 class CanvasDocumentData : public base::SupportsUserData::Data {
  public:
   static CanvasDocumentData& From(RenderFrame* frame) {
@@ -64,6 +73,9 @@ class CanvasDocumentData : public base::SupportsUserData::Data {
   }
 
   int32_t NextCanvasId() { return next_canvas_id_++; }
+  // Shared with the canvases, which may outlive the document's data.
+  const std::shared_ptr<int64_t>& live_pixels() const { return live_pixels_; }
+  int64_t& pixels_since_collection() { return pixels_since_collection_; }
 
   int32_t AddGradient(canvas::LinearGradient gradient) {
     gradients_.push_back(std::move(gradient));
@@ -76,6 +88,8 @@ class CanvasDocumentData : public base::SupportsUserData::Data {
  private:
   int32_t next_canvas_id_ = 0;
   std::vector<canvas::LinearGradient> gradients_;
+  std::shared_ptr<int64_t> live_pixels_ = std::make_shared<int64_t>(0);
+  int64_t pixels_since_collection_ = 0;
 };
 
 // A canvas element's raster and context kind: the element's own, freed
@@ -83,26 +97,55 @@ class CanvasDocumentData : public base::SupportsUserData::Data {
 // back when the collector takes their wrappers).
 class CanvasElementData : public base::SupportsUserData::Data {
  public:
-  int32_t id = 0;
-  std::unique_ptr<canvas::Canvas2D> raster;
+  explicit CanvasElementData(CanvasDocumentData& document)
+      : id(document.NextCanvasId()), live_pixels_(document.live_pixels()) {}
+  ~CanvasElementData() override { *live_pixels_ -= counted_pixels_; }
+
+  const int32_t id;
+  std::unique_ptr<canvas::Canvas2D> raster = std::make_unique<canvas::Canvas2D>(0, 0);
   // The context kind asked for first: 0 none, 1 2d, 2 webgl, 3 webgl2.
   int kind = 0;
   // Behind an OffscreenCanvas (no element in any document).
   bool offscreen = false;
 
   // The canvas of `element`, made (at its attributes' size) on first use.
-  static CanvasElementData& For(RenderFrame* frame, dom::Element* element) {
+  static CanvasElementData& For(RenderFrame* frame, script::ScriptContext* context,
+                                dom::Element* element) {
     if (CanvasElementData* data = Find(element)) {
       return *data;
     }
-    auto data = std::make_unique<CanvasElementData>();
-    data->id = CanvasDocumentData::From(frame).NextCanvasId();
-    data->raster = std::make_unique<canvas::Canvas2D>(Dimension(element, "width", kDefaultWidth),
-                                                      Dimension(element, "height", kDefaultHeight));
+    auto data = std::make_unique<CanvasElementData>(CanvasDocumentData::From(frame));
+    data->Resize(frame, context, Dimension(element, "width", kDefaultWidth),
+                 Dimension(element, "height", kDefaultHeight));
     CanvasElementData* made = data.get();
     element->api_data().SetUserData(&kKey, std::move(data));
     return *made;
   }
+
+  // Resizes the raster, with pixels while the document's canvases have
+  // room for them. Where they have none, or enough new pixels were made
+  // since the last collection, a collection first frees the canvases the
+  // page dropped.
+  void Resize(RenderFrame* frame, script::ScriptContext* context, int width, int height) {
+    *live_pixels_ -= counted_pixels_;
+    counted_pixels_ = 0;
+    raster->Resize(0, 0);
+    const int64_t pixels = canvas::Canvas2D::PixelsFor(width, height);
+    int64_t& since_collection = CanvasDocumentData::From(frame).pixels_since_collection();
+    if (pixels > 0 && context &&
+        (*live_pixels_ + pixels > kMaxDocumentCanvasPixels ||
+         since_collection + pixels > kCanvasPixelsPerCollection)) {
+      context->isolate()->CollectGarbage();
+      since_collection = 0;
+    }
+    since_collection += pixels;
+    raster->Resize(width, height, *live_pixels_ + pixels <= kMaxDocumentCanvasPixels);
+    if (raster->has_pixels()) {
+      counted_pixels_ = pixels;
+      *live_pixels_ += pixels;
+    }
+  }
+
   static CanvasElementData* Find(dom::Element* element) {
     return static_cast<CanvasElementData*>(element->api_data().GetUserData(&kKey));
   }
@@ -115,6 +158,8 @@ class CanvasElementData : public base::SupportsUserData::Data {
 
  private:
   static const char kKey;
+  const std::shared_ptr<int64_t> live_pixels_;
+  int64_t counted_pixels_ = 0;
 };
 const char CanvasElementData::kKey = 0;
 
@@ -769,7 +814,7 @@ bool GetContext(RenderFrame* frame, script::ScriptArguments& args) {
     return true;
   }
   const std::string type = args.StringAt(0).value_or("");
-  CanvasElementData& entry = CanvasElementData::For(frame, element);
+  CanvasElementData& entry = CanvasElementData::For(frame, args.context(), element);
   const bool webgl = type == "webgl" || type == "experimental-webgl" || type == "webgl2";
   // A canvas has one kind of context: the first one asked for.
   const int kind = type == "2d" ? 1 : webgl ? (type == "webgl2" ? 3 : 2) : 0;
@@ -805,7 +850,7 @@ bool ToDataUrl(RenderFrame* frame, script::ScriptArguments& args) {
   if (!element) {
     return args.ThrowTypeError("Illegal invocation");
   }
-  const std::string png = EncodeCanvas(frame, *CanvasElementData::For(frame, element).raster);
+  const std::string png = EncodeCanvas(frame, *CanvasElementData::For(frame, args.context(), element).raster);
   if (png.empty()) {
     args.Return(std::string_view("data:,"));
     return true;
@@ -822,7 +867,7 @@ bool EncodeForBlob(RenderFrame* frame, script::ScriptArguments& args) {
   if (!element) {
     return args.ThrowTypeError("Illegal invocation");
   }
-  const std::string png = EncodeCanvas(frame, *CanvasElementData::For(frame, element).raster);
+  const std::string png = EncodeCanvas(frame, *CanvasElementData::For(frame, args.context(), element).raster);
   JSString* bytes = JS_NewStringCopyN(args.cx(), png.data(), png.size());
   if (!bytes) {
     return false;
@@ -838,7 +883,7 @@ bool MarkOffscreen(RenderFrame* frame, script::ScriptArguments& args) {
                         : nullptr;
   dom::Element* element = node ? node->AsElement() : nullptr;
   if (element && element->HasTag("canvas") && !element->parent()) {
-    CanvasElementData::For(frame, element).offscreen = true;
+    CanvasElementData::For(frame, args.context(), element).offscreen = true;
   }
   return true;
 }
@@ -850,7 +895,8 @@ bool Dimension(RenderFrame* frame, bool width, bool set, script::ScriptArguments
     args.args().rval().setUndefined();
     return true;
   }
-  canvas::Canvas2D& raster = *CanvasElementData::For(frame, element).raster;
+  CanvasElementData& entry = CanvasElementData::For(frame, args.context(), element);
+  canvas::Canvas2D& raster = *entry.raster;
   if (!set) {
     args.Return(static_cast<int32_t>(width ? raster.width() : raster.height()));
     return true;
@@ -867,7 +913,7 @@ bool Dimension(RenderFrame* frame, bool width, bool set, script::ScriptArguments
                        : (width ? kDefaultWidth : kDefaultHeight);
   element->SetAttribute(width ? "width" : "height", base::NumberToString(size));
   // Setting a dimension clears the canvas.
-  raster.Resize(width ? size : raster.width(), width ? raster.height() : size);
+  entry.Resize(frame, args.context(), width ? size : raster.width(), width ? raster.height() : size);
   args.args().rval().setUndefined();
   return true;
 }

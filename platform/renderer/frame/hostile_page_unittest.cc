@@ -456,6 +456,47 @@ probe('not-an-event', () => inner.dispatchEvent({type: 'click'}));
   ExpectTheNextDocumentLoads();
 }
 
+// Canvas pixels belong to their element: a page that makes large canvases
+// and drops them gets pixels for every one (the collector frees the
+// dropped ones as their pixels add up), while one that keeps them all (over
+// several scripts, each within its own memory budget) finds the ones past
+// the document's bound without pixels instead of taking the browser's
+// memory.
+TEST_F(HostilePageTest, CanvasPixelsLiveWithTheirElementUnderADocumentBound) {
+  std::string keeping;
+  for (int i = 0; i < 5; ++i) {
+    keeping += "<script>probe('kept-" + std::to_string(i) +
+               "', () => { let n = 0; for (let i = 0; i < 4; ++i) { const c = "
+               "document.createElement('canvas'); kept.push(c); if (painted(c)) ++n; } return n; "
+               "});</script>";
+  }
+  mojom::FrameLoadReportPtr report = Load(R"(<script>
+var painted = canvas => {
+  canvas.width = 2048; canvas.height = 2048;
+  const ctx = canvas.getContext('2d');
+  ctx.fillRect(0, 0, 1, 1);
+  return ctx.getImageData(0, 0, 1, 1).data[3] === 255;
+};
+probe('dropped', () => {
+  let withPixels = 0;
+  for (let i = 0; i < 40; ++i) { if (painted(document.createElement('canvas'))) ++withPixels; }
+  return withPixels;
+});
+var kept = [];
+</script>)" + keeping + R"(<script>
+probe('kept-size', () => kept[19].width + 'x' + kept[19].height + ' ' + kept[19].toDataURL());
+probe('after-release', () => { kept.length = 0; return painted(document.createElement('canvas')); });
+</script>)");
+  // 2048 x 2048 is 4 Mi pixels: the document holds 64 Mi, 16 such canvases.
+  ExpectProbes(report, {{"dropped", "40"},
+                        {"kept-0", "4"},
+                        {"kept-3", "4"},
+                        {"kept-4", "0"},
+                        {"kept-size", "2048x2048 data:,"},
+                        {"after-release", "true"}});
+  ExpectTheNextDocumentLoads();
+}
+
 }  // namespace
 }  // namespace content
 
