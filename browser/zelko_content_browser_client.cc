@@ -1,4 +1,5 @@
 #include "browser/zelko_content_browser_client.h"
+#include "browser/page_graph/page_graph_blocked_rules.h"
 
 #include <iostream>
 #include <string>
@@ -583,6 +584,8 @@ void TalvexContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(
 void TalvexContentBrowserClient::AttachTabHelpers(content::WebContents* web_contents) {
   ZelkoContentBrowserClient::AttachTabHelpers(web_contents);
   safe_browsing::AttachSafeBrowsingTabHelpers(web_contents);
+  // Which filter blocked each load, for the tab's page graphs.
+  PageGraphBlockedRules::CreateForWebContents(web_contents);
 }
 
 std::vector<std::unique_ptr<content::NavigationThrottle>>

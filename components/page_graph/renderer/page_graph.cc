@@ -4,6 +4,7 @@
 #include <libxml/xmlmemory.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <unordered_map>
 
@@ -22,8 +23,6 @@
 #include "renderer/frame/render_thread.h"
 #include "url/gurl.h"
 
-BASE_FEATURE(kPageGraph, "PageGraph", base::FEATURE_DISABLED_BY_DEFAULT);
-
 namespace page_graph {
 namespace {
 
@@ -38,9 +37,11 @@ const xmlChar* X(const char* text) {
   return reinterpret_cast<const xmlChar*>(text);
 }
 
+// The recorders of this renderer's frames (each renderer has a thread of
+// its own, where all of its frames live).
 std::unordered_map<content::RenderFrame*, PageGraph*>& Recorders() {
-  static auto* recorders = new std::unordered_map<content::RenderFrame*, PageGraph*>();
-  return *recorders;
+  static thread_local std::unordered_map<content::RenderFrame*, PageGraph*> recorders;
+  return recorders;
 }
 
 bool IsFrameOwner(const dom::Element& element) {
@@ -129,9 +130,26 @@ std::string TextOf(const base::Value& value) {
 
 }  // namespace
 
+namespace {
+
+// The feature's answer, asked once per process (renderers start on threads
+// of their own): -1 until asked.
+std::atomic<int> g_feature_enabled{-1};
+
+}  // namespace
+
+// static
+void PageGraph::ResetFeatureStateForTesting() {
+  g_feature_enabled.store(-1);
+}
+
 // static
 void PageGraph::ProvideToFrame(content::RenderFrame* frame) {
-  static const bool enabled = base::FeatureList::IsEnabled(kPageGraph);
+  int enabled = g_feature_enabled.load();
+  if (enabled < 0) {
+    enabled = base::FeatureList::IsEnabled(kPageGraph) ? 1 : 0;
+    g_feature_enabled.store(enabled);
+  }
   if (!enabled || !frame || Recorders().count(frame)) {
     return;
   }
@@ -274,14 +292,14 @@ ScriptNode* PageGraph::GetScriptNode(int32_t script_id) {
   return ScriptNodeRegistry::Get().GetScriptNode(isolate_key(), script_id);
 }
 
-ActorNode* PageGraph::GetCurrentActingNode(dom::Document* document) {
+Node* PageGraph::GetCurrentActingNode(dom::Document* document) {
   ExecutionContextNodes* nodes = NodesOf(document);
   if (!nodes) {
     return nullptr;
   }
   script::ScriptIsolate* isolate = frame_->render_thread()->isolate();
   const int32_t script_id = isolate ? script::ScriptContext::CurrentScriptId(isolate->cx()) : 0;
-  static int32_t last_logged_script_id = 0;
+  static thread_local int32_t last_logged_script_id = 0;
   if (script_id != last_logged_script_id) {
     VLOG(1) << "GetCurrentActingNode) script id: " << script_id;
     last_logged_script_id = script_id;
@@ -292,13 +310,15 @@ ActorNode* PageGraph::GetCurrentActingNode(dom::Document* document) {
   if (ScriptNode* script = GetScriptNode(script_id)) {
     return script;
   }
-  // A script of no page: the embedder's own (an isolated world).
-  return nullptr;
+  // A script of no page: the embedder's own (its isolated worlds).
+  return nodes->extensions;
 }
 
 ScriptNode* PageGraph::GetCurrentScriptNode(dom::Document* document) {
-  ActorNode* actor = GetCurrentActingNode(document);
-  return actor && actor->IsScriptNode() ? static_cast<ScriptNode*>(actor) : nullptr;
+  Node* actor = GetCurrentActingNode(document);
+  return actor && actor->IsActorNode() && static_cast<ActorNode*>(actor)->IsScriptNode()
+             ? static_cast<ScriptNode*>(actor)
+             : nullptr;
 }
 
 HTMLElementNode* PageGraph::GetHTMLElementNodeById(int32_t dom_node_id) {
@@ -459,7 +479,7 @@ void PageGraph::RegisterDocumentNodeCreated(dom::Document* document) {
     }
     AddGraphItem(std::make_unique<StructureEdge>(this, nodes.parser, root_node));
   }
-  if (ActorNode* actor = GetCurrentActingNode(document)) {
+  if (Node* actor = GetCurrentActingNode(document)) {
     AddGraphItem(std::make_unique<NodeCreateEdge>(this, actor, root_node, id));
   }
 }
@@ -467,7 +487,7 @@ void PageGraph::RegisterDocumentNodeCreated(dom::Document* document) {
 void PageGraph::RegisterHTMLTextNodeCreated(dom::Node* node) {
   VLOG(1) << "RegisterHTMLTextNodeCreated) node id: " << node->dom_node_id() << ", text";
   dom::Document* document = DocumentOf(node);
-  ActorNode* actor = GetCurrentActingNode(document);
+  Node* actor = GetCurrentActingNode(document);
   auto text = std::make_unique<HTMLTextNode>(this, node->dom_node_id(), node->data());
   HTMLTextNode* raw = text.get();
   AddGraphItem(std::move(text));
@@ -481,7 +501,7 @@ void PageGraph::RegisterHTMLElementNodeCreated(dom::Node* node) {
   VLOG(1) << "RegisterHTMLElementNodeCreated) node id: " << node->dom_node_id() << " (" << name
           << ")";
   dom::Document* document = DocumentOf(node);
-  ActorNode* actor = GetCurrentActingNode(document);
+  Node* actor = GetCurrentActingNode(document);
   std::unique_ptr<HTMLElementNode> element;
   if (node->IsElement() && IsFrameOwner(*node->AsElement())) {
     VLOG(1) << "(type = FrameOwnerElement";
@@ -510,7 +530,7 @@ void PageGraph::NodeInserted(dom::Node* node) {
           << node->dom_node_id() << (is_text ? ", parent id: " : ", parent node id: ")
           << node->parent()->dom_node_id() << ", prev sibling id: " << sibling_id
           << ", frame id: " << FrameIdOf(document);
-  ActorNode* actor = GetCurrentActingNode(document);
+  Node* actor = GetCurrentActingNode(document);
   HTMLElementNode* parent = GetHTMLElementNode(node->parent());
   HTMLNode* prior = sibling_id ? GetHTMLNode(sibling_id) : nullptr;
   HTMLNode* inserted = nullptr;
@@ -539,7 +559,7 @@ void PageGraph::NodeWillBeRemoved(dom::Node* node) {
                       : "RegisterHTMLElementNodeRemoved) node id: ")
           << node->dom_node_id();
   dom::Document* document = DocumentOf(node);
-  ActorNode* actor = GetCurrentActingNode(document);
+  Node* actor = GetCurrentActingNode(document);
   HTMLNode* removed = is_text ? GetHTMLNode(node->dom_node_id()) : GetHTMLElementNode(node);
   if (!actor || !removed) {
     return;
@@ -552,7 +572,7 @@ void PageGraph::AttributeSet(dom::Element* element, std::string_view name,
   VLOG(1) << "RegisterAttributeSet) node id: " << element->dom_node_id() << ", attr: " << name
           << ", value: " << value;
   dom::Document* document = DocumentOf(element);
-  ActorNode* actor = GetCurrentActingNode(document);
+  Node* actor = GetCurrentActingNode(document);
   HTMLElementNode* target = GetHTMLElementNode(element);
   if (!actor || !target) {
     return;
@@ -565,7 +585,7 @@ void PageGraph::AttributeRemoved(dom::Element* element, std::string_view name) {
   VLOG(1) << "RegisterAttributeDelete) node id: " << element->dom_node_id()
           << ", attr: " << name;
   dom::Document* document = DocumentOf(element);
-  ActorNode* actor = GetCurrentActingNode(document);
+  Node* actor = GetCurrentActingNode(document);
   HTMLElementNode* target = GetHTMLElementNode(element);
   if (!actor || !target) {
     return;
@@ -584,7 +604,7 @@ void PageGraph::EventListenerAdded(dom::Node* target, std::string_view type,
           << ", event_type: " << type << ", listener_id: " << listener_id
           << ", listener_script_id: " << script_id;
   dom::Document* document = DocumentOf(target);
-  ActorNode* actor = GetCurrentActingNode(document);
+  Node* actor = GetCurrentActingNode(document);
   HTMLElementNode* element = GetHTMLElementNode(target);
   ScriptNode* listener = GetScriptNode(script_id);
   if (!actor || !element || !listener) {
@@ -607,7 +627,7 @@ void PageGraph::EventListenerRemoved(dom::Node* target, std::string_view type,
           << ", event_type: " << type << ", listener_id: " << listener_id
           << ", listener_script_id: " << script_id;
   dom::Document* document = DocumentOf(target);
-  ActorNode* actor = GetCurrentActingNode(document);
+  Node* actor = GetCurrentActingNode(document);
   HTMLElementNode* element = GetHTMLElementNode(target);
   ScriptNode* listener = GetScriptNode(script_id);
   if (!actor || !element || !listener) {
@@ -804,7 +824,32 @@ void PageGraph::DidBlockRequest(uint64_t request_id, std::string_view rule) {
     return;
   }
   VLOG(1) << "RegisterRequestBlocked) request id: " << request_id << ", rule: " << rule;
-  request_tracker_.TrackRequestBlocked(request_id, frame_id, ad_shield_, std::string(rule));
+  ResourceNode* resource = request_tracker_.GetTrackedRequest(request_id)->resource();
+  request_tracker_.TrackRequestBlocked(request_id, frame_id, ad_shield_);
+  if (resource && !rule.empty()) {
+    RecordBlockingRule(resource->url(), std::string(rule));
+  }
+}
+
+void PageGraph::RecordBlockingRule(const std::string& url, const std::string& rule) {
+  auto resource = resource_nodes_.find(NormalizeUrl(url));
+  if (resource == resource_nodes_.end() || rule.empty()) {
+    return;
+  }
+  VLOG(1) << "RecordBlockingRule) url: " << url << ", rule: " << rule;
+  AdFilterNode*& filter = filter_nodes_[rule];
+  if (!filter) {
+    auto node = std::make_unique<AdFilterNode>(this, rule);
+    filter = node.get();
+    AddGraphItem(std::move(node));
+    AddGraphItem(std::make_unique<FilterEdge>(this, filter, ad_shield_));
+  }
+  for (const Edge* edge : filter->out_edges()) {
+    if (edge->target() == resource->second) {
+      return;  // told already
+    }
+  }
+  AddGraphItem(std::make_unique<FilterEdge>(this, filter, resource->second));
 }
 
 void PageGraph::DocumentRequestStarted(uint64_t request_id, std::string_view url) {
@@ -829,7 +874,7 @@ void PageGraph::RegisterStorageRead(dom::Document* document, const std::string& 
                                     const base::Value& value, StorageLocation location) {
   VLOG(1) << "RegisterStorageRead) key: " << key << ", value: " << JSONFromValue(value)
           << ", location: " << StorageLocationToString(location);
-  ActorNode* actor = GetCurrentActingNode(document);
+  Node* actor = GetCurrentActingNode(document);
   if (!actor) {
     return;
   }
@@ -844,7 +889,7 @@ void PageGraph::RegisterStorageWrite(dom::Document* document, const std::string&
                                      const base::Value& value, StorageLocation location) {
   VLOG(1) << "RegisterStorageWrite) key: " << key << ", value: " << JSONFromValue(value)
           << ", location: " << StorageLocationToString(location);
-  ActorNode* actor = GetCurrentActingNode(document);
+  Node* actor = GetCurrentActingNode(document);
   if (!actor) {
     return;
   }

@@ -16,15 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "base/feature_list.h"
 #include "base/time/time.h"
+#include "components/page_graph/common/features.h"
 #include "components/page_graph/renderer/graph_edge.h"
 #include "components/page_graph/renderer/graph_node.h"
 #include "components/page_graph/renderer/request_tracker.h"
 #include "renderer/core/probe/page_graph_probe.h"
 #include "renderer/frame/render_frame_observer.h"
-
-BASE_DECLARE_FEATURE(kPageGraph);
 
 namespace dom {
 class Node;
@@ -41,6 +39,8 @@ class PageGraph : public GraphItemContext,
   static void ProvideToFrame(content::RenderFrame* frame);
   // The frame's recorder, or null.
   static PageGraph* FromFrame(content::RenderFrame* frame);
+  // The feature is asked again at the next frame.
+  static void ResetFeatureStateForTesting();
 
   // The whole graph as one GraphML document. Element nodes make their
   // structure and listener edges as they write, so each export draws ids.
@@ -48,6 +48,11 @@ class PageGraph : public GraphItemContext,
   // What was done to the DOM node and by whom, then the requests for the
   // resources it points to; nothing for an unknown id.
   void GenerateNodeReport(int32_t dom_node_id, std::vector<std::string>& report) const;
+
+  // The shields' filter `rule` refused the load of `url`: an "ad filter"
+  // node for the rule (one per rule) with a "filter" edge to the resource.
+  // Nothing when the graph never saw a request for `url`.
+  void RecordBlockingRule(const std::string& url, const std::string& rule);
 
   // GraphItemContext:
   uint64_t GetNextGraphItemId() override { return ++last_item_id_; }
@@ -131,7 +136,7 @@ class PageGraph : public GraphItemContext,
   HTMLNode* GetHTMLNode(int32_t dom_node_id);
   // The script running in `document`'s context, else its parser; the
   // extensions node for a script of no page (the embedder's).
-  ActorNode* GetCurrentActingNode(dom::Document* document);
+  Node* GetCurrentActingNode(dom::Document* document);
   ScriptNode* GetCurrentScriptNode(dom::Document* document);
   ScriptNode* GetScriptNode(int32_t script_id);
   ExecutionContextNodes* NodesOf(dom::Document* document);
@@ -164,6 +169,7 @@ class PageGraph : public GraphItemContext,
   // javascript: URL sources by document id, waiting for their compilation.
   std::map<int32_t, std::vector<std::pair<std::string, int32_t>>> javascript_url_sources_;
   std::map<uint64_t, int32_t> request_frame_ids_;
+  std::map<std::string, AdFilterNode*> filter_nodes_;
   std::string graph_url_;
   ShieldsNode* shields_node_ = nullptr;
   ShieldNode* ad_shield_ = nullptr;

@@ -160,4 +160,20 @@ void PageGraphDevToolsAgent::GenerateFrameGraph(GenerateFrameGraphCallback callb
   std::move(callback).Run(graph != nullptr, graph ? graph->GenerateGraphML() : std::string());
 }
 
+void PageGraphDevToolsAgent::RecordBlockingRule(const std::string& url, const std::string& rule) {
+  // The frame's own graph and its tree's root's, which both saw the load.
+  content::RenderFrame* root = render_frame();
+  while (root->parent()) {
+    root = root->parent();
+  }
+  for (content::RenderFrame* frame : {render_frame(), root}) {
+    if (PageGraph* graph = PageGraph::FromFrame(frame)) {
+      graph->RecordBlockingRule(url, rule);
+    }
+    if (frame == root) {
+      break;
+    }
+  }
+}
+
 }  // namespace page_graph

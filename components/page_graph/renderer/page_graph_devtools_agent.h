@@ -50,6 +50,7 @@ class PageGraphDevToolsAgent : public content::RenderFrameObserver,
   void DispatchProtocolMessage(const std::string& message,
                                DispatchProtocolMessageCallback callback) override;
   void GenerateFrameGraph(GenerateFrameGraphCallback callback) override;
+  void RecordBlockingRule(const std::string& url, const std::string& rule) override;
 
  private:
   ~PageGraphDevToolsAgent() override;

@@ -84,7 +84,7 @@ void TrackedRequest::SetCompletedWithError(int32_t frame_id) {
       response_size_));
 }
 
-void TrackedRequest::SetBlocked(int32_t frame_id, Node* shield, const std::string& rule) {
+void TrackedRequest::SetBlocked(int32_t frame_id, Node* shield) {
   if (complete_) {
     return;
   }
@@ -96,12 +96,6 @@ void TrackedRequest::SetBlocked(int32_t frame_id, Node* shield, const std::strin
     return;
   }
   context_->AddGraphItem(std::make_unique<ResourceBlockEdge>(context_, shield, resource_, "ad"));
-  if (!rule.empty()) {
-    auto filter = std::make_unique<AdFilterNode>(context_, rule);
-    Node* filter_node = filter.get();
-    context_->AddGraphItem(std::move(filter));
-    context_->AddGraphItem(std::make_unique<FilterEdge>(context_, filter_node, shield));
-  }
 }
 
 RequestTracker::RequestTracker(GraphItemContext* context) : context_(context) {}
@@ -160,14 +154,13 @@ void RequestTracker::TrackRequestError(uint64_t request_id, int32_t frame_id) {
   CountReply(request_id);
 }
 
-void RequestTracker::TrackRequestBlocked(uint64_t request_id, int32_t frame_id, Node* shield,
-                                         const std::string& rule) {
+void RequestTracker::TrackRequestBlocked(uint64_t request_id, int32_t frame_id, Node* shield) {
   auto it = live_.find(request_id);
   if (it == live_.end()) {
     LOG(ERROR) << "TrackRequestBlocked) untracked request id: " << request_id;
     return;
   }
-  it->second.request->SetBlocked(frame_id, shield, rule);
+  it->second.request->SetBlocked(frame_id, shield);
   CountReply(request_id);
 }
 

@@ -37,8 +37,8 @@ class TrackedRequest {
                   const std::string& resource_type);
   void SetCompletedWithSuccess(int32_t frame_id);
   void SetCompletedWithError(int32_t frame_id);
-  // The shields refused it; `rule` is the deciding filter (may be empty).
-  void SetBlocked(int32_t frame_id, Node* shield, const std::string& rule);
+  // The shields refused it.
+  void SetBlocked(int32_t frame_id, Node* shield);
   void AddBodyData(std::string_view data);
 
   uint64_t request_id() const { return request_id_; }
@@ -92,8 +92,7 @@ class RequestTracker {
                             ResourceNode* new_resource);
   void TrackRequestComplete(uint64_t request_id, int64_t size, int32_t frame_id);
   void TrackRequestError(uint64_t request_id, int32_t frame_id);
-  void TrackRequestBlocked(uint64_t request_id, int32_t frame_id, Node* shield,
-                           const std::string& rule);
+  void TrackRequestBlocked(uint64_t request_id, int32_t frame_id, Node* shield);
   // Null when the request is not live.
   TrackedRequest* GetTrackedRequest(uint64_t request_id);
   // The resource a request that left the live map ended on, or null.

@@ -8,8 +8,10 @@ namespace page_graph {
 
 // static
 ScriptNodeRegistry& ScriptNodeRegistry::Get() {
-  static ScriptNodeRegistry* registry = new ScriptNodeRegistry();
-  return *registry;
+  // One per renderer: renderers are threads of this process, each with its
+  // own isolate and frames.
+  static thread_local ScriptNodeRegistry registry;
+  return registry;
 }
 
 ScriptNode* ScriptNodeRegistry::AddScriptNode(GraphItemContext* context, uint64_t isolate_key,

@@ -2,7 +2,7 @@
 // issued per isolate, and one isolate runs the scripts of several frames,
 // each with its own graph: a node found here may belong to another graph.
 //
-// Renderer main thread; one registry per process.
+// Renderer main thread; one registry per renderer.
 #ifndef COMPONENTS_PAGE_GRAPH_RENDERER_SCRIPT_NODE_REGISTRY_H_
 #define COMPONENTS_PAGE_GRAPH_RENDERER_SCRIPT_NODE_REGISTRY_H_
 

@@ -1,5 +1,7 @@
 #include "renderer/bindings/event_listener_list.h"
 
+#include <atomic>
+
 #include <js/RootingAPI.h>
 #include <js/TracingAPI.h>
 
@@ -19,7 +21,8 @@ size_t EventListenerList::Key(const std::string& type, JSObject* callback, bool 
 
 bool EventListenerList::Add(const std::string& type, JSObject* callback, bool capture, bool once,
                             bool passive, int32_t* added_id) {
-  static int32_t last_id = 0;
+  // Renderers are threads of one process.
+  static std::atomic<int32_t> last_id{0};
   if (added_id) {
     *added_id = 0;
   }
@@ -41,7 +44,7 @@ bool EventListenerList::Add(const std::string& type, JSObject* callback, bool ca
   listener.capture = capture;
   listener.once = once;
   listener.passive = passive;
-  listener.id = ++last_id;
+  listener.id = last_id.fetch_add(1) + 1;
   if (added_id) {
     *added_id = listener.id;
   }

@@ -1,0 +1,484 @@
+// The page graph end to end: the real browser-process object with its
+// shields, a profile, renderers on their own threads with the product's
+// renderer client (which gives every frame its recorder), a corpus of pages
+// on the loopback server, the DevTools-style commands from the browser side
+// and the GraphML read back by networkx against a table of (actor, edge,
+// target) triples per page.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/command_line.h"
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/functional/bind.h"
+#include "base/json/json_reader.h"
+#include "base/json/json_writer.h"
+#include "base/process/process.h"
+#include "base/run_loop.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/test/scoped_feature_list.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "browser/adblock_demo/filter_list_files_provider.h"
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/page_graph/page_graph_blocked_rules.h"
+#include "browser/zelko_browser_process_impl.h"
+#include "browser/zelko_content_browser_client.h"
+#include "components/page_graph/browser/page_graph_devtools_client.h"
+#include "components/page_graph/common/features.h"
+#include "components/page_graph/renderer/page_graph.h"
+#include "components/talvex_shields/browser/ad_block_service.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/render_process_host.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/browser/web_contents_observer.h"
+#include "content/public/common/content_client.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
+#include "gtest/gtest.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/test/base/testing_profile.h"
+#include "renderer/frame/render_thread.h"
+#include "renderer/zelko_content_renderer_client.h"
+
+namespace {
+
+constexpr char kGraphFilters[] = "||ads.test^\n";
+
+struct GraphPage {
+  const char* path;
+  const char* html;
+};
+
+// The corpus. Each page's own scripts are served under /js/.
+constexpr GraphPage kGraphPages[] = {
+    {"/markup", R"(<html><body><p id="para" class="intro">hello</p></body></html>)"},
+    {"/scripts", R"(<html><body><script src="/js/external.js"></script>
+<script>document.body.appendChild(document.createElement('div')).id = 'from-inline';
+console.log('inline', 1);</script></body></html>)"},
+    {"/inserts", R"(<html><body><script>
+const inserted = document.createElement('script');
+inserted.src = '/js/inserted.js';
+document.body.appendChild(inserted);</script></body></html>)"},
+    {"/frames", R"(<html><body><iframe id="third" src="http://third.test:PORT/framed"></iframe>
+</body></html>)"},
+    {"/requests", R"(<html><body><img id="own" src="/img.png"><img id="ad" src="http://ads.test/ad.png">
+<script>fetch('/data.json');
+const xhr = new XMLHttpRequest(); xhr.open('GET', '/xhr.txt'); xhr.send();</script></body></html>)"},
+    {"/storage", R"(<html><body><script>
+localStorage.setItem('a', 'b');
+localStorage.getItem('a');
+sessionStorage.setItem('s', 't');
+sessionStorage.removeItem('s');</script></body></html>)"},
+    {"/listeners", R"(<html><body><button id="button">go</button>
+<script>document.getElementById('button').addEventListener('click', () => {
+  document.body.appendChild(document.createElement('p')).id = 'from-listener';
+});</script>
+<script>document.getElementById('button').dispatchEvent(new Event('click'));</script>
+</body></html>)"},
+    {"/async", R"(<html><body><script>
+setTimeout(() => document.body.setAttribute('data-timer', '1'), 0);
+Promise.resolve().then(() => document.body.setAttribute('data-promise', '1'));
+</script></body></html>)"},
+    {"/jquery", R"(<html><head><script src="/js/jquery.js"></script></head><body>
+<script>$('<div id="jq">made</div>').appendTo('body'); $('#jq').on('click', () => {});</script>
+</body></html>)"},
+};
+
+constexpr char kExternalScript[] =
+    "document.body.appendChild(document.createElement('span')).id = 'from-external';";
+constexpr char kInsertedScript[] =
+    "document.body.appendChild(document.createElement('em')).id = 'from-inserted';";
+constexpr char kFramedPage[] = R"(<html><body><script>
+document.body.appendChild(document.createElement('b')).id = 'in-frame';</script></body></html>)";
+
+class GraphLoadWaiter : public content::WebContentsObserver {
+ public:
+  explicit GraphLoadWaiter(content::WebContents* tab) : content::WebContentsObserver(tab) {}
+  void DidStopLoading() override { loop.Quit(); }
+  base::RunLoop loop;
+};
+
+class PageGraphEndToEndTest : public testing::Test {
+ protected:
+  PageGraphEndToEndTest() {
+    if (!base::CommandLine::InitializedForCurrentProcess()) {
+      base::CommandLine::Init(0, nullptr);
+    }
+    features_.InitAndEnableFeature(kPageGraph);
+    page_graph::PageGraph::ResetFeatureStateForTesting();
+    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
+    startup_data_ = std::make_unique<StartupData>(
+        StartupData::CreateForUserDataDir(user_data_.GetPath()));
+    process_ = std::make_unique<ZelkoBrowserProcessImpl>(startup_data_.get());
+    talvex_shields::AdBlockService* service = process_->GetAdBlockService();
+    service->set_keep_filter_texts_for_debugging(true);
+    content::SetContentClient(&content_client_);
+    content::SetBrowserClientForTesting(&client_);
+    zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
+    zelko::EnsureTalvexKeyedServiceFactoriesBuilt();
+    profile_ = TestingProfile::Builder().Build();
+    const base::FilePath list = user_data_.GetPath().Append("list.txt");
+    EXPECT_TRUE(base::WriteFile(list, kGraphFilters));
+    lists_ = std::make_unique<talvex_demo::FilterListFilesProvider>(
+        service->filters_provider_manager(), std::vector<base::FilePath>{list},
+        talvex_shields::EngineRole::kDefault);
+    base::test::TestFuture<std::vector<std::string>> read;
+    lists_->Load(read.GetCallback());
+    EXPECT_TRUE(read.Get().empty());
+    base::test::TestFuture<void> built;
+    service->RunWhenEnginesBuilt(built.GetCallback());
+    EXPECT_TRUE(built.Wait());
+    content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
+    if (!base::ReadFileToString(base::FilePath("/usr/share/javascript/jquery/jquery.js"),
+                                &jquery_)) {
+      jquery_.clear();
+    }
+    server_.RegisterRequestHandler(
+        base::BindRepeating(&PageGraphEndToEndTest::Serve, base::Unretained(this)));
+    EXPECT_TRUE(server_.Start());
+    for (const char* host : {"site.test", "ads.test", "third.test"}) {
+      profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
+    }
+  }
+
+  ~PageGraphEndToEndTest() override {
+    content::RenderProcessHost::RegisterRendererFactory({});
+    lists_.reset();
+    profile_.reset();
+    content::SetBrowserClientForTesting(nullptr);
+    content::SetContentClient(nullptr);
+    process_.reset();
+    task_environment_.RunUntilIdle();
+    page_graph::PageGraph::ResetFeatureStateForTesting();
+  }
+
+  std::unique_ptr<net::test_server::HttpResponse> Serve(
+      const net::test_server::HttpRequest& request) {
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    const std::string& path = request.relative_url;
+    std::string port = base::NumberToString(server_.port());
+    for (const GraphPage& page : kGraphPages) {
+      if (path == page.path) {
+        std::string html = page.html;
+        if (size_t at = html.find("PORT"); at != std::string::npos) {
+          html.replace(at, 4, port);
+        }
+        response->set_content_type("text/html");
+        response->set_content(html);
+        return response;
+      }
+    }
+    if (path == "/js/external.js" || path == "/js/inserted.js" || path == "/js/jquery.js") {
+      response->set_content_type("text/javascript");
+      response->set_content(path == "/js/external.js"   ? kExternalScript
+                            : path == "/js/inserted.js" ? kInsertedScript
+                                                        : jquery_);
+    } else if (path == "/framed") {
+      response->set_content_type("text/html");
+      response->set_content(kFramedPage);
+    } else if (path == "/data.json") {
+      response->set_content_type("application/json");
+      response->set_content(R"({"answer": 42})");
+    } else {
+      response->set_content_type("text/plain");
+      response->set_content("x");
+    }
+    return response;
+  }
+
+  // Loads `path` of site.test in a new tab, which stays open.
+  content::WebContents* Load(const std::string& path) {
+    tabs_.push_back(content::WebContents::Create(content::WebContents::CreateParams(profile_.get())));
+    content::WebContents* tab = tabs_.back().get();
+    // As the browser's tabs have it: the filters behind the blocks reach
+    // the graphs.
+    PageGraphBlockedRules::CreateForWebContents(tab);
+    GraphLoadWaiter waiter(tab);
+    tab->GetController().LoadURL(server_.GetURL("site.test", path));
+    waiter.loop.Run();
+    // The filters behind blocks come from the ad-block sequence, then over
+    // the frame's interface: let them arrive before the graph is asked for.
+    for (int i = 0; i < 5; ++i) {
+      base::RunLoop().RunUntilIdle();
+      base::test::TestFuture<std::optional<std::string>> settle;
+      page_graph::GenerateFrameGraph(tab->GetPrimaryMainFrame(), settle.GetCallback());
+      EXPECT_TRUE(settle.Wait());
+    }
+    return tab;
+  }
+
+  base::Value::Dict Command(content::WebContents* tab, const std::string& method,
+                            base::Value::Dict params = {}) {
+    base::test::TestFuture<base::Value::Dict> reply;
+    page_graph::SendPageGraphCommand(tab->GetPrimaryMainFrame(), method, std::move(params),
+                                     reply.GetCallback());
+    return reply.Take();
+  }
+
+  std::string GraphML(content::WebContents* tab) {
+    base::Value::Dict reply = Command(tab, "Page.generatePageGraph");
+    const std::string* data = reply.FindStringByDottedPath("result.data");
+    return data ? *data : std::string();
+  }
+
+  // Runs the networkx checker on `graphml` with `expectations` (JSON): ""
+  // when everything matched, else what did not.
+  std::string Check(const std::string& graphml, const std::string& expectations) {
+    const base::FilePath graph = user_data_.GetPath().Append("graph.graphml");
+    const base::FilePath table = user_data_.GetPath().Append("expectations.json");
+    EXPECT_TRUE(base::WriteFile(graph, graphml));
+    EXPECT_TRUE(base::WriteFile(table, expectations));
+    std::optional<base::AppOutput> output = base::GetAppOutputWithTimeout(
+        {"/usr/bin/python3", CheckerPath().value(), graph.value(), table.value()},
+        base::LaunchOptions(), base::Seconds(60), 1 << 20);
+    if (!output) {
+      return "the checker did not run";
+    }
+    return output->exit_code == 0
+               ? std::string()
+               : "exit code " + base::NumberToString(output->exit_code) + ":\n" + output->output;
+  }
+
+  static base::FilePath CheckerPath() {
+    const char* source = getenv("TALVEX_SOURCE_DIR");
+    base::FilePath root(source ? source : ".");
+    return root.Append("components/page_graph/test/check_graphml.py");
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  base::test::ScopedFeatureList features_;
+  ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
+  base::ScopedTempDir user_data_;
+  std::unique_ptr<StartupData> startup_data_;
+  std::unique_ptr<ZelkoBrowserProcessImpl> process_;
+  content::ContentClient content_client_;
+  TalvexContentBrowserClient client_;
+  ZelkoContentRendererClient renderer_client_;
+  std::unique_ptr<TestingProfile> profile_;
+  std::unique_ptr<talvex_demo::FilterListFilesProvider> lists_;
+  std::string jquery_;
+  net::test_server::EmbeddedTestServer server_;
+  std::vector<std::unique_ptr<content::WebContents>> tabs_;
+};
+
+// The table: per page, the triples its graph must hold (and must not).
+struct GraphCase {
+  const char* path;
+  const char* expectations;
+};
+
+constexpr GraphCase kGraphCases[] = {
+    {"/markup", R"({"triples": [
+      [{"node type": "parser"}, {"edge type": "create node"}, {"node type": "HTML element", "tag name": "p"}],
+      [{"node type": "parser"}, {"edge type": "insert node"}, {"node type": "HTML element", "dom id": "para"}],
+      [{"node type": "parser"}, {"edge type": "set attribute", "key": "class", "value": "intro"}, {"dom id": "para"}],
+      [{"node type": "parser"}, {"edge type": "create node"}, {"node type": "text node", "text": "hello"}],
+      [{"node type": "parser"}, {"edge type": "structure"}, {"node type": "DOM root"}],
+      [{"node type": "Zelko Shields"}, {"edge type": "shield"}, {"node type": "trackers shield"}],
+      [{"node type": "storage"}, {"edge type": "storage bucket"}, {"node type": "local storage"}]],
+     "absent": [[{"node type": "script"}, {}, {}]]})"},
+    {"/scripts", R"({"triples": [
+      [{"node type": "HTML element", "tag name": "script"}, {"edge type": "request start", "resource type": "Script"}, {"node type": "resource", "url has": "/js/external.js"}],
+      [{"node type": "HTML element", "tag name": "script"}, {"edge type": "execute"}, {"node type": "script", "script type": "external file", "url has": "/js/external.js"}],
+      [{"node type": "script", "source has": "from-external"}, {"edge type": "create node"}, {"dom id": "from-external"}],
+      [{"node type": "script", "source has": "from-external"}, {"edge type": "set attribute", "key": "id"}, {"dom id": "from-external"}],
+      [{"node type": "HTML element", "tag name": "script"}, {"edge type": "execute"}, {"node type": "script", "script type": "inline", "source has": "from-inline"}],
+      [{"node type": "script", "source has": "from-inline"}, {"edge type": "insert node"}, {"dom id": "from-inline"}],
+      [{"node type": "script", "source has": "from-inline"}, {"edge type": "js call"}, {"node type": "web API", "method": "ConsoleMessageAdded"}],
+      [{"node type": "script", "source has": "from-inline"}, {"edge type": "js call", "args": "[\"inline\",\"1\"]"}, {"node type": "JS builtin", "method": "ConsoleLog"}]],
+     "absent": [[{"node type": "parser"}, {"edge type": "create node"}, {"dom id": "from-inline"}]]})"},
+    {"/inserts", R"({"triples": [
+      [{"node type": "script", "source has": "inserted.js"}, {"edge type": "create node"}, {"node type": "HTML element", "tag name": "script"}],
+      [{"node type": "script", "source has": "inserted.js"}, {"edge type": "insert node"}, {"node type": "HTML element", "tag name": "script"}],
+      [{"node type": "script", "source has": "inserted.js"}, {"edge type": "set attribute", "key": "src"}, {"node type": "HTML element", "tag name": "script"}],
+      [{"node type": "HTML element", "tag name": "script"}, {"edge type": "execute"}, {"node type": "script", "url": "/js/inserted.js"}],
+      [{"node type": "script", "source has": "from-inserted"}, {"edge type": "insert node"}, {"dom id": "from-inserted"}]]})"},
+    {"/frames", R"({"triples": [
+      [{"node type": "frame owner", "tag name": "iframe"}, {"edge type": "cross DOM"}, {"node type": "parser"}],
+      [{"node type": "script", "source has": "in-frame"}, {"edge type": "insert node"}, {"dom id": "in-frame"}]]})"},
+    {"/requests", R"({"triples": [
+      [{"node type": "HTML element", "dom id": "own"}, {"edge type": "request start", "resource type": "Image"}, {"node type": "resource", "url has": "/img.png"}],
+      [{"node type": "resource", "url has": "/img.png"}, {"edge type": "request complete", "status": "complete"}, {"dom id": "own"}],
+      [{"node type": "HTML element", "dom id": "ad"}, {"edge type": "request start"}, {"node type": "resource", "url has": "ads.test"}],
+      [{"node type": "resource", "url has": "ads.test"}, {"edge type": "request blocked", "status": "blocked"}, {"dom id": "ad"}],
+      [{"node type": "shieldsAds shield"}, {"edge type": "resource block"}, {"node type": "resource", "url has": "ads.test"}],
+      [{"node type": "ad filter", "rule": "||ads.test^"}, {"edge type": "filter"}, {"node type": "shieldsAds shield"}],
+      [{"node type": "ad filter", "rule": "||ads.test^"}, {"edge type": "filter"}, {"node type": "resource", "url has": "ads.test"}],
+      [{"node type": "script"}, {"edge type": "request start", "resource type": "Fetch"}, {"node type": "resource", "url has": "/data.json"}],
+      [{"node type": "script"}, {"edge type": "js call"}, {"node type": "web API", "method": "Window.fetch"}],
+      [{"node type": "script"}, {"edge type": "request start", "resource type": "XMLHttpRequest"}, {"node type": "resource", "url has": "/xhr.txt"}],
+      [{"node type": "resource", "url has": "/xhr.txt"}, {"edge type": "request complete"}, {"node type": "script"}]],
+     "absent": [[{"node type": "resource", "url has": "ads.test"}, {"edge type": "request complete"}, {}]]})"},
+    {"/storage", R"({"triples": [
+      [{"node type": "script"}, {"edge type": "storage set", "key": "a", "value": "\"b\""}, {"node type": "local storage"}],
+      [{"node type": "script"}, {"edge type": "read storage call", "key": "a"}, {"node type": "local storage"}],
+      [{"node type": "local storage"}, {"edge type": "storage read result", "key": "a", "value": "\"b\""}, {"node type": "script"}],
+      [{"node type": "script"}, {"edge type": "storage set", "key": "s"}, {"node type": "session storage"}],
+      [{"node type": "script"}, {"edge type": "delete storage", "key": "s"}, {"node type": "session storage"}]],
+     "absent": [[{"node type": "parser"}, {"edge type": "storage set"}, {}]]})"},
+    {"/listeners", R"({"triples": [
+      [{"node type": "script", "source has": "addEventListener"}, {"edge type": "add event listener", "key": "click"}, {"dom id": "button"}],
+      [{"node type": "HTML element", "dom id": "button"}, {"edge type": "event listener", "key": "click"}, {"node type": "script", "source has": "addEventListener"}],
+      [{"node type": "script", "source has": "addEventListener"}, {"edge type": "insert node"}, {"dom id": "from-listener"}]],
+     "absent": [[{"node type": "script", "source has": "dispatchEvent"}, {"edge type": "insert node"}, {"dom id": "from-listener"}]]})"},
+    {"/async", R"({"triples": [
+      [{"node type": "script", "source has": "setTimeout"}, {"edge type": "set attribute", "key": "data-timer"}, {"node type": "HTML element", "tag name": "body"}],
+      [{"node type": "script", "source has": "setTimeout"}, {"edge type": "set attribute", "key": "data-promise"}, {"node type": "HTML element", "tag name": "body"}]]})"},
+    {"/jquery", R"({"triples": [
+      [{"node type": "HTML element", "tag name": "script"}, {"edge type": "execute"}, {"node type": "script", "url": "/js/jquery.js"}],
+      [{"node type": "script", "url": "/js/jquery.js"}, {"edge type": "insert node"}, {"dom id": "jq"}],
+      [{"node type": "script", "url": "/js/jquery.js"}, {"edge type": "add event listener", "key": "click"}, {"dom id": "jq"}]]})"},
+};
+
+TEST_F(PageGraphEndToEndTest, EachPagesGraphHoldsItsActorsEdgesAndTargets) {
+  for (const GraphCase& page : kGraphCases) {
+    SCOPED_TRACE(page.path);
+    if (std::string(page.path) == "/jquery" && jquery_.empty()) {
+      continue;  // libjs-jquery missing (tools/setup.sh installs it)
+    }
+    content::WebContents* tab = Load(page.path);
+    const std::string graphml = GraphML(tab);
+    ASSERT_FALSE(graphml.empty());
+    EXPECT_EQ(Check(graphml, page.expectations), "");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The DOM node id the graph gave the element whose "id" attribute was set
+// to `id` (0 when none): read from the GraphML's "set attribute" edges.
+int DomNodeIdOf(const std::string& graphml, const std::string& id) {
+  // <edge ...><data key="d8">set attribute</data>...<data key="d17">id</data>
+  // ...<data key="d43">ID</data></edge>, and the target's "node id" (d19).
+  const std::string value = "<data key=\"d43\">" + id + "</data>";
+  for (size_t at = graphml.find(value); at != std::string::npos;
+       at = graphml.find(value, at + 1)) {
+    const size_t edge = graphml.rfind("<edge ", at);
+    const size_t target = graphml.find("target=\"", edge);
+    if (edge == std::string::npos || target == std::string::npos || target > at ||
+        graphml.substr(edge, at - edge).find(">id</data>") == std::string::npos) {
+      continue;
+    }
+    const size_t start = target + 8;
+    const std::string node = graphml.substr(start, graphml.find('"', start) - start);
+    const size_t node_at = graphml.find("<node id=\"" + node + "\">");
+    const size_t dom_id = graphml.find("<data key=\"d19\">", node_at);
+    if (node_at == std::string::npos || dom_id == std::string::npos) {
+      return 0;
+    }
+    int number = 0;
+    const size_t digits = dom_id + 16;
+    return base::StringToInt(graphml.substr(digits, graphml.find('<', digits) - digits), &number)
+               ? number
+               : 0;
+  }
+  return 0;
+}
+
+std::vector<std::string> ReportOf(const base::Value::Dict& reply) {
+  std::vector<std::string> entries;
+  if (const base::Value::List* report = reply.FindListByDottedPath("result.report")) {
+    for (const base::Value& entry : *report) {
+      entries.push_back(entry.is_string() ? entry.GetString() : "<not a string>");
+    }
+  }
+  return entries;
+}
+
+bool AnyStartsWith(const std::vector<std::string>& entries, const std::string& prefix,
+                   const std::string& actor) {
+  for (const std::string& entry : entries) {
+    if (entry.starts_with(prefix) && entry.find("\r\n\r\nby: " + actor) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST_F(PageGraphEndToEndTest, TheNodeReportListsWhatWasDoneToAnElementAndByWhom) {
+  content::WebContents* tab = Load("/scripts");
+  const std::string graphml = GraphML(tab);
+  const int element = DomNodeIdOf(graphml, "from-inline");
+  ASSERT_NE(element, 0);
+  base::Value::Dict params;
+  params.Set("nodeId", element);
+  const std::vector<std::string> report =
+      ReportOf(Command(tab, "Page.generatePageGraphNodeReport", std::move(params)));
+  EXPECT_TRUE(AnyStartsWith(report, "create node #", "script #")) << report.size();
+  EXPECT_TRUE(AnyStartsWith(report, "insert node #", "script #"));
+  EXPECT_TRUE(AnyStartsWith(report, "set attribute #", "script #"));
+
+  // An image: its own history, then every edge into its resource.
+  content::WebContents* requests = Load("/requests");
+  const int image = DomNodeIdOf(GraphML(requests), "own");
+  ASSERT_NE(image, 0);
+  base::Value::Dict image_params;
+  image_params.Set("nodeId", image);
+  const std::vector<std::string> image_report =
+      ReportOf(Command(requests, "Page.generatePageGraphNodeReport", std::move(image_params)));
+  EXPECT_TRUE(AnyStartsWith(image_report, "create node #", "parser #"));
+  EXPECT_TRUE(AnyStartsWith(image_report, "request start #", "HTML element #"));
+}
+
+TEST_F(PageGraphEndToEndTest, TheCommandsAnswerAsTheProtocolSays) {
+  content::WebContents* tab = Load("/markup");
+  // The graph is never pruned: a second export holds the first's items with
+  // their ids (only the edges elements make while writing are new).
+  const std::string first = GraphML(tab);
+  const std::string second = GraphML(tab);
+  for (const char* item : {"<node id=\"n1\">", "<node id=\"n13\">", "<edge id=\"e6\" ",
+                           "<edge id=\"e16\" ",
+                           "<data key=\"d22\">DOM root</data>"}) {
+    EXPECT_NE(first.find(item), std::string::npos) << item;
+    EXPECT_NE(second.find(item), std::string::npos) << item;
+  }
+  EXPECT_NE(first.find("<is_root>true</is_root>"), std::string::npos);
+  EXPECT_NE(first.find("<url>https://site.test:"), std::string::npos);
+
+  struct Case {
+    const char* method;
+    const char* params;
+    std::optional<int> error;
+  } cases[] = {
+      {"Page.generatePageGraphNodeReport", R"({"nodeId": 987654321})", std::nullopt},
+      {"Page.generatePageGraphNodeReport", R"({})", -32602},
+      {"Page.generatePageGraphNodeReport", R"({"nodeId": "1"})", -32602},
+      {"Page.generatePageGraphNodeReport", R"({"nodeId": 1.5})", -32602},
+      {"Page.noSuchCommand", R"({})", -32601},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + " " + c.params);
+    std::optional<base::Value> params = base::JSONReader::Read(c.params);
+    ASSERT_TRUE(params && params->is_dict());
+    base::Value::Dict reply = Command(tab, c.method, std::move(params->GetDict()));
+    if (c.error) {
+      EXPECT_EQ(reply.FindIntByDottedPath("error.code"), *c.error);
+    } else {
+      ASSERT_NE(reply.FindListByDottedPath("result.report"), nullptr);
+      EXPECT_TRUE(reply.FindListByDottedPath("result.report")->empty());
+    }
+  }
+}
+
+TEST_F(PageGraphEndToEndTest, WithTheFeatureOffThereIsNoGraph) {
+  base::test::ScopedFeatureList off;
+  off.InitAndDisableFeature(kPageGraph);
+  page_graph::PageGraph::ResetFeatureStateForTesting();
+  content::WebContents* tab = Load("/markup");
+  base::Value::Dict reply = Command(tab, "Page.generatePageGraph");
+  EXPECT_EQ(reply.FindIntByDottedPath("error.code"), -32000);
+  const std::string* message = reply.FindStringByDottedPath("error.message");
+  EXPECT_EQ(message ? *message : "", "No Page Graph for main frame");
+  base::test::TestFuture<std::optional<std::string>> frame_graph;
+  page_graph::GenerateFrameGraph(tab->GetPrimaryMainFrame(), frame_graph.GetCallback());
+  EXPECT_FALSE(frame_graph.Get().has_value());
+}
