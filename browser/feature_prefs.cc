@@ -1,4 +1,5 @@
 #include "browser/feature_prefs.h"
+#include "browser/ui/tabs/tab_prefs.h"
 
 #include "browser/gcm_driver/zelko_gcm_channel_status.h"
 #include "browser/onboarding/onboarding_tab_helper.h"
@@ -163,10 +164,7 @@ void RegisterSearchCountPrefs(user_prefs::PrefRegistrySyncable* registry) {
 }
 
 void RegisterTabsProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
-  registry->RegisterBooleanPref("zelko.tabs.vertical_tabs_show_scrollbar", false);
-  registry->RegisterBooleanPref("zelko.tabs.vertical_tabs_show_title_on_window", true);
-  registry->RegisterBooleanPref("zelko.tabs.vertical_tabs_collapsed", false);
-  registry->RegisterBooleanPref("zelko.tabs.vertical_tabs_on_right", false);
+  tabs::RegisterTabProfilePrefs(registry);
 }
 
 void RegisterSearchConversionProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {

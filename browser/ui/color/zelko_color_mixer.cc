@@ -1,4 +1,5 @@
 #include "browser/ui/color/zelko_color_mixer.h"
+#include "browser/ui/tabs/tab_colors.h"
 
 #include "browser/ui/color/zelko_color_id.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
@@ -69,6 +70,7 @@ void AddZelkoColorMixers(ui::ColorProvider* provider, ui::ColorProvider::ColorMo
   mixer.Set(kColorZelkoBookmarkBarInstructionsText, ui::SetColor(dark ? 0xFF9AA0A6 : 0xFF5F6368));
   mixer.Set(kColorZelkoSidebarSeparator, ui::SetColor(dark ? 0xFF3B3E42 : 0xFFD3D6DA));
   mixer.Set(kColorZelkoSplitViewInactiveWebViewBorder, ui::SetColor(dark ? 0xFF5F6368 : 0xFFC2C4CF));
+  AddTabColorMixer(provider, dark);
 }
 
 void AddZelkoPrivateWindowMixer(ui::ColorProvider* provider, ui::ColorProvider::ColorMode) {

@@ -60,6 +60,9 @@ void SplitViewBrowserData::BreakTile(int tab_handle) {
     observer.OnWillBreakTile(*tile);
   }
   std::erase(tiles_, *tile);
+  for (SplitViewBrowserDataObserver& observer : observers_) {
+    observer.OnDidBreakTile(*tile);
+  }
 }
 
 void SplitViewBrowserData::AddObserver(SplitViewBrowserDataObserver* observer) {

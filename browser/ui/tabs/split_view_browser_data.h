@@ -26,6 +26,7 @@ class SplitViewBrowserDataObserver : public base::CheckedObserver {
  public:
   virtual void OnTileTabs(const TabTile& tile) {}
   virtual void OnWillBreakTile(const TabTile& tile) {}
+  virtual void OnDidBreakTile(const TabTile& tile) {}
 };
 
 class SplitViewBrowserData : public base::SupportsUserData::Data {

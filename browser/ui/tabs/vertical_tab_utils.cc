@@ -31,4 +31,9 @@ bool ShouldShowWindowTitleForVerticalTabs(const Browser* browser) {
          ReadBoolean(browser, "zelko.tabs.vertical_tabs_show_title_on_window");
 }
 
+bool IsFloatingVerticalTabsEnabled(const Browser* browser) {
+  return ShouldShowVerticalTabs(browser) &&
+         ReadBoolean(browser, "zelko.tabs.vertical_tabs_floating_enabled");
+}
+
 }  // namespace tabs::utils

@@ -12,6 +12,8 @@ namespace tabs::utils {
 bool ShouldShowVerticalTabs(const Browser* browser);
 // Vertical tabs shown and "zelko.tabs.vertical_tabs_show_title_on_window".
 bool ShouldShowWindowTitleForVerticalTabs(const Browser* browser);
+// Vertical tabs shown and "zelko.tabs.vertical_tabs_floating_enabled".
+bool IsFloatingVerticalTabsEnabled(const Browser* browser);
 // Vertical tabs may be shown in the window at all.
 bool SupportsVerticalTabs(const Browser* browser);
 

@@ -24,7 +24,10 @@ inline std::unique_ptr<gfx::Canvas> DrawWindowWithChildren(views::Widget* frame)
     const gfx::Rect b = child->GetWindowBoundsInScreen();
     const gfx::Rect w = frame->GetWindowBoundsInScreen();
     const gfx::Rect at(b.x() - w.x(), b.y() - w.y(), b.width(), b.height());
-    canvas->DrawShadow(at, 8, 12, {0, 4}, 0x60000000);
+    // A widget inside the window (the vertical tab strip) casts none.
+    if (child->type() != views::Widget::InitParams::Type::kControl) {
+      canvas->DrawShadow(at, 8, 12, {0, 4}, 0x60000000);
+    }
     canvas->DrawCanvas(*over, at.origin());
   }
   return canvas;

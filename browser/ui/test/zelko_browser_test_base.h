@@ -26,7 +26,9 @@
 
 class ZelkoBrowserTestBase : public testing::Test {
  protected:
-  ZelkoBrowserTestBase() {
+  explicit ZelkoBrowserTestBase(
+      base::test::TaskEnvironment::TimeSource time_source = base::test::TaskEnvironment::TimeSource::DEFAULT)
+      : task_environment_(time_source) {
     zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
     views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
     profile_ = TestingProfile::Builder().Build();

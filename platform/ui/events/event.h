@@ -54,6 +54,12 @@ class MouseEvent : public LocatedEvent {
  public:
   MouseEvent(EventType type, const gfx::Point& location, int flags);
   bool IsLeftMouseButton() const { return flags() & EF_LEFT_MOUSE_BUTTON; }
+  // 2 for a double click, 3 for a triple one.
+  int GetClickCount() const { return click_count_; }
+  void SetClickCount(int count) { click_count_ = count; }
+
+ private:
+  int click_count_ = 1;
 };
 
 // A turn of the wheel (or a two-finger scroll): the offset in pixels,

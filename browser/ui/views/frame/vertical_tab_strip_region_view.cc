@@ -1,9 +1,990 @@
 #include "browser/ui/views/frame/vertical_tab_strip_region_view.h"
 
-VerticalTabStripScrollContentsView::VerticalTabStripScrollContentsView() = default;
-VerticalTabStripScrollContentsView::~VerticalTabStripScrollContentsView() = default;
-BEGIN_METADATA(VerticalTabStripScrollContentsView, "browser/ui/views/frame/vertical_tab_strip_region_view")
+#include <algorithm>
+#include <cmath>
 
-HeaderView::HeaderView() = default;
-HeaderView::~HeaderView() = default;
+#include "base/feature_list.h"
+#include "browser/ui/tabs/tab_colors.h"
+#include "browser/ui/tabs/tab_prefs.h"
+#include "browser/ui/tabs/vertical_tab_utils.h"
+#include "browser/ui/ui_features.h"
+#include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/ui/views/tabs/zelko_tab_container.h"
+#include "browser/ui/views/tabs/zelko_tab_strip.h"
+#include "components/prefs/pref_service.h"
+#include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/color/redoze_color_id.h"
+#include "redoze/browser/ui/views/frame/browser_frame.h"
+#include "redoze/browser/ui/views/tabs/tab_strip_region_view.h"
+#include "ui/gfx/font_list.h"
+
+namespace {
+
+constexpr char kShowFullscreenToolbar[] = "browser.show_fullscreen_toolbar";
+
+bool HorizontalTabsUpdate() {
+  return base::FeatureList::IsEnabled(zelko::features::kZelkoHorizontalTabsUpdate);
+}
+
+// The pinned-tab width of the tab style, three of which are the narrowest
+// expanded strip.
+int PinnedTabWidth() {
+  return HorizontalTabsUpdate() ? 38 : 56;
+}
+
+int MaxExpandedWidth() {
+  return HorizontalTabsUpdate() ? 482 : 512;
+}
+
+// A line on one side of a view.
+class SideBorder : public views::Border {
+ public:
+  SideBorder(bool left, ui::ColorId color)
+      : views::Border(gfx::Insets::TLBR(0, left ? 1 : 0, 0, left ? 0 : 1)), left_(left), color_(color) {}
+
+  void Paint(gfx::Canvas* canvas, const views::View* view) const override {
+    const int x = left_ ? 0 : view->width() - 1;
+    canvas->FillRect(gfx::Rect(x, 0, 1, view->height()), view->GetColor(color_, 0x1F000000));
+  }
+
+ private:
+  const bool left_;
+  const ui::ColorId color_;
+};
+
+}  // namespace
+
+// HorizontalTabButton -------------------------------------------------------
+
+HorizontalTabButton::HorizontalTabButton(Browser* browser) : browser_(browser) {
+  SetPreferredSize(gfx::Size(26, 26));
+  SetTooltipText(u"Use horizontal tabs");
+}
+
+HorizontalTabButton::~HorizontalTabButton() = default;
+
+bool HorizontalTabButton::OnMousePressed(const ui::MouseEvent& event) {
+  // Any button flips the preference of the regular profile.
+  PrefService* prefs = browser_->profile()->GetOriginalProfile()->GetPrefs();
+  prefs->SetBoolean(tabs::kVerticalTabsEnabled, !prefs->GetBoolean(tabs::kVerticalTabsEnabled));
+  return true;
+}
+
+void HorizontalTabButton::OnPaint(gfx::Canvas* canvas) {
+  const SkColor icon = GetColor(kColorToolbarButtonIcon, SK_ColorDKGRAY);
+  if (GetState() == ButtonState::kHovered) {
+    canvas->FillRoundRect(GetLocalBounds(), GetCornerRadius(), 0x14000000);
+  }
+  // A window with its tabs along the top.
+  const gfx::Rect r((width() - 16) / 2, (height() - 16) / 2, 16, 16);
+  canvas->DrawRoundRect(r, 2, 1, icon);
+  canvas->FillRect(gfx::Rect(r.x(), r.y(), r.width(), 4), icon);
+  canvas->FillRect(gfx::Rect(r.x() + 4, r.y() + 4, 1, r.height() - 4), icon);
+}
+
+BEGIN_METADATA(HorizontalTabButton, "browser/ui/views/tabs/horizontal_tab_button")
+
+// ToggleButton --------------------------------------------------------------
+
+ToggleButton::ToggleButton(PressedCallback callback, VerticalTabStripRegionView* region_view)
+    : views::Button(std::move(callback)), region_view_(region_view) {
+  SetPreferredSize(gfx::Size(26, 26));
+}
+
+ToggleButton::~ToggleButton() {
+  region_view_ = nullptr;
+}
+
+std::u16string ToggleButton::GetTooltipText(const gfx::Point& point) const {
+  CHECK(region_view_);
+  return region_view_->state() == VerticalTabStripRegionView::State::kExpanded
+             ? u"Collapse the tab strip"
+             : u"Expand the tab strip";
+}
+
+void ToggleButton::UpdateActivatedState() {
+  CHECK(region_view_);
+  const bool activated = region_view_->state() == VerticalTabStripRegionView::State::kExpanded;
+  if (activated_ != activated) {
+    activated_ = activated;
+    SchedulePaint();
+  }
+  SetTooltipText(GetTooltipText({}));
+}
+
+void ToggleButton::OnThemeChanged() {
+  UpdateActivatedState();
+}
+
+void ToggleButton::OnPaint(gfx::Canvas* canvas) {
+  if (activated_ || GetState() == ButtonState::kHovered) {
+    canvas->FillRoundRect(GetLocalBounds(), 4, activated_ ? 0x1A3F39E8 : 0x14000000);
+  }
+  const SkColor icon = activated_ ? GetColor(kColorActivatedToolbarIcon, 0xFF3F39E8)
+                                  : GetColor(kColorToolbarButtonIcon, SK_ColorDKGRAY);
+  // A panel with its side column.
+  const gfx::Rect r((width() - 16) / 2, (height() - 14) / 2, 16, 14);
+  canvas->DrawRoundRect(r, 2, 1, icon);
+  canvas->FillRect(gfx::Rect(r.x() + 5, r.y(), 1, r.height()), icon);
+}
+
+BEGIN_METADATA(ToggleButton, "browser/ui/views/frame/vertical_tab_strip_region_view")
+
+// VerticalTabSearchButton ---------------------------------------------------
+
+VerticalTabSearchButton::VerticalTabSearchButton(Browser* browser) {
+  SetPreferredSize(gfx::Size(26, 26));
+  SetTooltipText(u"Search tabs");
+  on_right_.Init(tabs::kVerticalTabsOnRight, browser->profile()->GetPrefs(),
+                 base::BindRepeating(&VerticalTabSearchButton::UpdateBubbleArrow,
+                                     base::Unretained(this)));
+  UpdateBubbleArrow();
+}
+
+VerticalTabSearchButton::~VerticalTabSearchButton() {
+  on_right_.Destroy();
+}
+
+void VerticalTabSearchButton::UpdateBubbleArrow() {
+  bubble_arrow_ = on_right_.GetValue() ? BubbleArrow::kRightTop : BubbleArrow::kLeftTop;
+}
+
+void VerticalTabSearchButton::OnPaint(gfx::Canvas* canvas) {
+  if (GetState() == ButtonState::kHovered || GetState() == ButtonState::kPressed) {
+    canvas->FillRoundRect(GetLocalBounds(), 4, 0x14000000);
+  }
+  const SkColor icon = GetColor(kColorToolbarButtonIcon, SK_ColorDKGRAY);
+  const gfx::Point c(width() / 2 - 2, height() / 2 - 2);
+  canvas->StrokePolyline({{c.x - 5, c.y}, {c.x - 3, c.y - 4}, {c.x, c.y - 5}, {c.x + 3, c.y - 4},
+                          {c.x + 5, c.y}, {c.x + 3, c.y + 4}, {c.x, c.y + 5}, {c.x - 3, c.y + 4},
+                          {c.x - 5, c.y}},
+                         1.6, icon);
+  canvas->StrokePolyline({{c.x + 4, c.y + 4}, {c.x + 8, c.y + 8}}, 1.8, icon);
+}
+
+BEGIN_METADATA(VerticalTabSearchButton, "browser/ui/views/frame/vertical_tab_strip_region_view")
+
+// VerticalTabNewTabButton ---------------------------------------------------
+
+VerticalTabNewTabButton::VerticalTabNewTabButton(VerticalTabStripRegionView* region_view,
+                                                 PressedCallback callback,
+                                                 std::u16string shortcut_text)
+    : views::Button(std::move(callback)),
+      region_view_(region_view),
+      shortcut_text_(std::move(shortcut_text)) {
+  SetTooltipText(u"New tab");
+}
+
+VerticalTabNewTabButton::~VerticalTabNewTabButton() = default;
+
+bool VerticalTabNewTabButton::OnMousePressed(const ui::MouseEvent& event) {
+  // A middle-button press alone opens nothing.
+  if ((event.flags() & ui::EF_MIDDLE_MOUSE_BUTTON) && !event.IsLeftMouseButton()) {
+    return true;
+  }
+  return views::Button::OnMousePressed(event);
+}
+
+gfx::Size VerticalTabNewTabButton::CalculatePreferredSize() const {
+  const int s = HorizontalTabsUpdate() ? 28 : 24;
+  const bool vertical = tabs::utils::ShouldShowVerticalTabs(region_view_->browser());
+  return gfx::Size(2 + 2 + s, vertical ? kHeight : 2 + 2 + s);
+}
+
+void VerticalTabNewTabButton::Layout() {
+  // The icon always; the shortcut, then the label, only at their whole
+  // width.
+  const int room = std::max(0, width() - 4 - kIconColumnWidth);
+  const gfx::FontList font = gfx::FontList().DeriveWithSizeDelta(-1);
+  const int label_width = static_cast<int>(std::u16string(u"New Tab").size()) * 7 + 4;
+  const int shortcut_width = static_cast<int>(shortcut_text_.size()) * 8 + 4;
+  showing_shortcut_ = !shortcut_text_.empty() && room >= shortcut_width;
+  showing_label_ = room - (showing_shortcut_ ? shortcut_width : 0) >= label_width;
+}
+
+void VerticalTabNewTabButton::OnPaint(gfx::Canvas* canvas) {
+  // The separator line along the top, then the rounded fill.
+  gfx::Rect contents = GetContentsBounds();
+  contents.Inset(gfx::Insets(2));
+  canvas->FillRoundRect(contents, 4, GetColor(kColorToolbar, SK_ColorWHITE));
+  if (GetState() == ButtonState::kHovered) {
+    canvas->FillRoundRect(contents, 4, 0x0F000000);
+  }
+  canvas->FillRect(gfx::Rect(contents.x(), contents.y(), width(), 1),
+                   GetColor(kColorVerticalTabSeparator, 0x0C000000));
+  const SkColor icon = GetColor(kColorVerticalTabNewTabButtonIcon, 0x991D1F25);
+  const gfx::Point c(contents.x() + kIconColumnWidth / 2, contents.y() + contents.height() / 2);
+  canvas->FillRect(gfx::Rect(c.x - 6, c.y - 1, 12, 2), icon);
+  canvas->FillRect(gfx::Rect(c.x - 1, c.y - 6, 2, 12), icon);
+  const gfx::FontList font = gfx::FontList().DeriveWithSizeDelta(-1);
+  if (showing_label_) {
+    canvas->DrawStringRect(u"New Tab", font, GetColor(kColorVerticalTabNewTabButtonText, 0xFF6B7084),
+                           gfx::Rect(contents.x() + kIconColumnWidth, contents.y(),
+                                     std::max(0, contents.width() - kIconColumnWidth), contents.height()));
+  }
+  if (showing_shortcut_) {
+    canvas->DrawStringRect(shortcut_text_, font,
+                           GetColor(kColorVerticalTabNewTabButtonShortcutText, 0xFF858989),
+                           gfx::Rect(contents.x(), contents.y(), std::max(0, contents.width() - 2),
+                                     contents.height()),
+                           gfx::Canvas::TEXT_ALIGN_RIGHT);
+  }
+}
+
+BEGIN_METADATA(VerticalTabNewTabButton, "browser/ui/views/frame/vertical_tab_strip_region_view")
+
+// ResettableResizeArea ------------------------------------------------------
+
+ResettableResizeArea::ResettableResizeArea(VerticalTabStripRegionView* region_view)
+    : views::ResizeArea(region_view), region_view_(region_view) {}
+
+ResettableResizeArea::~ResettableResizeArea() {
+  region_view_ = nullptr;
+  clear_delegate();
+}
+
+void ResettableResizeArea::OnMouseReleased(const ui::MouseEvent& event) {
+  views::ResizeArea::OnMouseReleased(event);
+  const int buttons = event.flags() & (ui::EF_LEFT_MOUSE_BUTTON | ui::EF_MIDDLE_MOUSE_BUTTON |
+                                       ui::EF_RIGHT_MOUSE_BUTTON);
+  if (event.GetClickCount() > 1 && buttons == ui::EF_LEFT_MOUSE_BUTTON && region_view_) {
+    // Back to the registered default; no user value is left.
+    region_view_->browser()->profile()->GetPrefs()->ClearPref(tabs::kVerticalTabsExpandedWidth);
+    region_view_->MarkLayoutDirty();
+    region_view_->NotifyPreferredSizeChanged();
+  }
+}
+
+BEGIN_METADATA(ResettableResizeArea, "browser/ui/views/frame/vertical_tab_strip_region_view")
+
+// HeaderView ----------------------------------------------------------------
+
+HeaderView::HeaderView(VerticalTabStripRegionView* region_view, Browser* browser)
+    : region_view_(region_view), browser_(browser) {}
+
+HeaderView::~HeaderView() {
+  on_right_.Destroy();
+}
+
+void HeaderView::Build(views::Button::PressedCallback toggle_pressed) {
+  toggle_button_ = AddChildView(std::make_unique<ToggleButton>(std::move(toggle_pressed), region_view_));
+  spacer_ = AddChildView(std::make_unique<views::View>());
+  tab_search_button_ = AddChildView(std::make_unique<VerticalTabSearchButton>(browser_));
+  on_right_.Init(tabs::kVerticalTabsOnRight, browser_->profile()->GetPrefs(),
+                 base::BindRepeating(&HeaderView::Reorder, base::Unretained(this)));
+  Reorder();
+  SetBorder(views::CreateEmptyBorder(gfx::Insets::TLBR(2, 6, 2, 6)));
+  horizontal_tab_button_ = AddChildViewAt(std::make_unique<HorizontalTabButton>(browser_),
+                                          *GetIndexOf(tab_search_button_));
+  Reorder();
+  UpdateButtonsVisibility();
+}
+
+void HeaderView::Reorder() {
+  std::vector<views::View*> order = {toggle_button_, spacer_};
+  if (horizontal_tab_button_) {
+    order.push_back(horizontal_tab_button_);
+  }
+  order.push_back(tab_search_button_);
+  if (on_right_.GetValue()) {
+    // The horizontal-tabs button keeps standing right before the search.
+    order = {tab_search_button_, spacer_, toggle_button_};
+    if (horizontal_tab_button_) {
+      order.insert(order.begin(), horizontal_tab_button_);
+    }
+  }
+  for (size_t i = 0; i < order.size(); ++i) {
+    ReorderChildView(order[i], i);
+  }
+  InvalidateLayout();
+}
+
+void HeaderView::UpdateButtonsVisibility() {
+  const int w = width();
+  const int toggle = toggle_button_->GetPreferredSize().width();
+  const int search = tab_search_button_->GetPreferredSize().width();
+  if (horizontal_tab_button_) {
+    const int horizontal = horizontal_tab_button_->GetPreferredSize().width();
+    horizontal_tab_button_->SetVisible(w >= horizontal + toggle);
+    tab_search_button_->SetVisible(w >= search + horizontal + toggle);
+  } else {
+    tab_search_button_->SetVisible(w >= search + toggle);
+  }
+}
+
+void HeaderView::OnBoundsChanged(const gfx::Rect& previous_bounds) {
+  UpdateButtonsVisibility();
+}
+
+void HeaderView::Layout() {
+  // A row: the spacer takes the free width.
+  const gfx::Rect r = GetContentsBounds();
+  int fixed = 0;
+  for (views::View* child : children()) {
+    if (child != spacer_ && child->GetVisible()) {
+      fixed += child->GetPreferredSize().width();
+    }
+  }
+  int x = r.x();
+  for (views::View* child : children()) {
+    if (!child->GetVisible()) {
+      continue;
+    }
+    const int w = child == spacer_ ? std::max(0, r.width() - fixed) : child->GetPreferredSize().width();
+    child->SetBounds(x, r.y(), w, r.height());
+    x += w;
+  }
+  LayoutImmediatelyIfNeeded();
+}
+
+void HeaderView::OnThemeChanged() {
+  SetBackground(views::CreateThemedSolidBackground(kColorToolbar));
+}
+
 BEGIN_METADATA(HeaderView, "browser/ui/views/frame/vertical_tab_strip_region_view")
+
+// VerticalTabStripScrollContentsView ----------------------------------------
+
+VerticalTabStripScrollContentsView::VerticalTabStripScrollContentsView(
+    VerticalTabStripRegionView* region_view)
+    : region_view_(region_view) {}
+
+VerticalTabStripScrollContentsView::~VerticalTabStripScrollContentsView() = default;
+
+void VerticalTabStripScrollContentsView::Layout() {
+  for (views::View* child : children()) {
+    child->SetBoundsRect(GetLocalBounds());
+    child->Layout();
+  }
+  LayoutImmediatelyIfNeeded();
+}
+
+void VerticalTabStripScrollContentsView::ChildPreferredSizeChanged(views::View* child) {
+  if (in_preferred_size_changed_) {
+    return;
+  }
+  in_preferred_size_changed_ = true;
+  region_view_->MarkLayoutDirty();
+  region_view_->InvalidateLayout();
+  InvalidateLayout();
+  in_preferred_size_changed_ = false;
+}
+
+void VerticalTabStripScrollContentsView::OnPaint(gfx::Canvas* canvas) {
+  canvas->DrawColor(GetColor(kColorToolbar, SK_ColorWHITE));
+}
+
+BEGIN_METADATA(VerticalTabStripScrollContentsView,
+               "browser/ui/views/frame/vertical_tab_strip_region_view")
+
+// VerticalTabStripRegionView ------------------------------------------------
+
+VerticalTabStripRegionView::VerticalTabStripRegionView(ZelkoBrowserView* browser_view,
+                                                       TabStripRegionView* region_view)
+    : browser_view_(browser_view), browser_(browser_view->browser()), region_view_(region_view) {
+  width_animation_.SetSlideDuration(base::Milliseconds(120));
+  width_animation_.Reset(1.0);
+  // 2. The header.
+  header_view_ = AddChildView(std::make_unique<HeaderView>(this, browser_));
+  header_view_->Build(base::BindRepeating(&VerticalTabStripRegionView::OnToggleButtonPressed,
+                                          base::Unretained(this)));
+  // 3.
+  contents_view_ = AddChildView(std::make_unique<VerticalTabStripScrollContentsView>(this));
+  // 5.
+  new_tab_button_ = AddChildView(std::make_unique<VerticalTabNewTabButton>(
+      this,
+      base::BindRepeating(
+          [](Browser* browser) { browser->AddTabAt(GURL(), -1, /*foreground=*/true); }, browser_),
+      u"\u2318T"));
+  // 6.
+  resize_area_ = AddChildView(std::make_unique<ResettableResizeArea>(this));
+  // 7.
+  PrefService* prefs = browser_->profile()->GetPrefs();
+  expanded_width_.Init(tabs::kVerticalTabsExpandedWidth, prefs,
+                       base::BindRepeating(&VerticalTabStripRegionView::NotifyPreferredSizeChanged,
+                                           base::Unretained(this)));
+  show_vertical_tabs_.Init(tabs::kVerticalTabsEnabled, prefs,
+                           base::BindRepeating(&VerticalTabStripRegionView::OnShowVerticalTabsPrefChanged,
+                                               base::Unretained(this)));
+  UpdateTabStripRegionParent(false);
+  collapsed_.Init(tabs::kVerticalTabsCollapsed, prefs,
+                  base::BindRepeating(&VerticalTabStripRegionView::OnCollapsedPrefChanged,
+                                      base::Unretained(this)));
+  SetState(collapsed_.GetValue() ? State::kCollapsed : State::kExpanded);
+  floating_enabled_.Init(tabs::kVerticalTabsFloatingEnabled, prefs,
+                         base::BindRepeating(&VerticalTabStripRegionView::OnFloatingModePrefChanged,
+                                             base::Unretained(this)));
+  on_right_.Init(tabs::kVerticalTabsOnRight, prefs,
+                 base::BindRepeating(&VerticalTabStripRegionView::OnOnRightPrefChanged,
+                                     base::Unretained(this)));
+  header_view_->toggle_button()->UpdateActivatedState();
+  resize_area_->SetEnabled(state_ == State::kExpanded);
+  // 8.
+  if (views::Widget* widget = browser_view_->GetWidget()) {
+    widget_observation_.Observe(widget);
+  }
+  UpdateBorder();
+}
+
+VerticalTabStripRegionView::~VerticalTabStripRegionView() {
+  in_destruction_ = true;
+  floating_timer_.Stop();
+  width_animation_.set_delegate(nullptr);
+  UpdateTabStripRegionParent(true);
+  on_right_.Destroy();
+  floating_enabled_.Destroy();
+  collapsed_.Destroy();
+  show_vertical_tabs_.Destroy();
+  expanded_width_.Destroy();
+}
+
+bool VerticalTabStripRegionView::ShouldShowVerticalTabs() const {
+  return tabs::utils::ShouldShowVerticalTabs(browser_);
+}
+
+TabStrip* VerticalTabStripRegionView::tab_strip() const {
+  return region_view_->tab_strip();
+}
+
+int VerticalTabStripRegionView::GetExpandedWidth() const {
+  return expanded_width_.GetValue();
+}
+
+bool VerticalTabStripRegionView::IsBrowserFullscreenWithoutToolbar() const {
+  if (!browser_view_->IsFullscreen()) {
+    return false;
+  }
+  const PrefService* prefs = browser_->profile()->GetPrefs();
+  return prefs->FindPreference(kShowFullscreenToolbar) && !prefs->GetBoolean(kShowFullscreenToolbar);
+}
+
+void VerticalTabStripRegionView::UpdateTabContainerWidth() {
+  TabContainer* container = tab_strip()->tab_container();
+  container->SetAvailableWidthCallback(base::BindRepeating(
+      &VerticalTabStripRegionView::GetAvailableWidthForTabContainer, base::Unretained(this)));
+  container->InvalidateIdealBounds();
+  container->CompleteAnimationAndLayout();
+}
+
+void VerticalTabStripRegionView::SetState(State state) {
+  if (state_ == state) {
+    return;
+  }
+  floating_timer_.Stop();
+  last_state_ = state_;
+  state_ = state;
+  resize_area_->SetEnabled(state_ == State::kExpanded);
+  header_view_->toggle_button()->UpdateActivatedState();
+  if (!ShouldShowVerticalTabs()) {
+    return;
+  }
+  UpdateTabContainerWidth();
+  if (!gfx::Animation::PrefersReducedMotion()) {
+    if (state_ == State::kCollapsed) {
+      width_animation_.Hide();
+    } else {
+      width_animation_.Show();
+    }
+  } else {
+    width_animation_.Reset(state_ == State::kCollapsed ? 0 : 1);
+  }
+  if (!GetVisible() && state_ != State::kCollapsed) {
+    SetVisible(true);
+  }
+  layout_dirty_ = true;
+  PreferredSizeChanged();
+  UpdateBorder();
+}
+
+gfx::Size VerticalTabStripRegionView::GetPreferredWidthForState(State state, bool include_border,
+                                                                bool ignore_animation) const {
+  const int height = std::max(0, views::View::CalculatePreferredSize().height());
+  if (!ShouldShowVerticalTabs()) {
+    return gfx::Size();
+  }
+  if (browser_view_->IsFullscreen() && IsBrowserFullscreenWithoutToolbar() &&
+      state == State::kCollapsed) {
+    return gfx::Size(kFullscreenCollapsedWidth, height);
+  }
+  const gfx::Insets insets = include_border ? GetInsets() : gfx::Insets();
+  const int collapsed = kCollapsedWidth + insets.width();
+  const int expanded = GetExpandedWidth() + insets.width();
+  int width = 0;
+  if (!ignore_animation && width_animation_.is_animating()) {
+    const int d = expanded - collapsed;
+    if (d == 0) {
+      width = collapsed;
+    } else {
+      double span = d > 0 ? d + 1 : d - 1;
+      span = std::nextafter(span, 0.0);
+      width = collapsed + static_cast<int>(width_animation_.GetCurrentValue() * span);
+    }
+  } else {
+    switch (state) {
+      case State::kCollapsed:
+        width = collapsed;
+        break;
+      case State::kFloating:
+      case State::kExpanded:
+        width = expanded;
+        break;
+    }
+  }
+  return gfx::Size(std::max(0, width), height);
+}
+
+gfx::Size VerticalTabStripRegionView::CalculatePreferredSize() const {
+  return GetPreferredWidthForState(state_, true, false);
+}
+
+gfx::Size VerticalTabStripRegionView::GetMinimumSize() const {
+  if (IsBrowserFullscreenWithoutToolbar()) {
+    return gfx::Size();
+  }
+  // A floating strip never widens the room the window keeps.
+  return GetPreferredWidthForState(state_ == State::kFloating ? State::kCollapsed : state_, true, true);
+}
+
+int VerticalTabStripRegionView::GetAvailableWidthForTabContainer() const {
+  if (width_animation_.is_animating()) {
+    const int d = GetExpandedWidth() - kCollapsedWidth;
+    if (d == 0) {
+      return kCollapsedWidth;
+    }
+    double span = d > 0 ? d + 1 : d - 1;
+    span = std::nextafter(span, 0.0);
+    return kCollapsedWidth + static_cast<int>(width_animation_.GetCurrentValue() * span);
+  }
+  return state_ == State::kCollapsed ? kCollapsedWidth : GetExpandedWidth();
+}
+
+int VerticalTabStripRegionView::GetTabsAreaHeight() const {
+  const gfx::Rect contents = GetContentsBounds();
+  return std::max(0, contents.height() - header_view_->height() - new_tab_button_->height());
+}
+
+void VerticalTabStripRegionView::OnBoundsChanged(const gfx::Rect& previous_bounds) {
+  if (!ShouldShowVerticalTabs() || previous_bounds.size() == bounds().size()) {
+    return;
+  }
+  if (GetAvailableWidthForTabContainer() != tab_strip()->width()) {
+    TabContainer* container = tab_strip()->tab_container();
+    container->InvalidateIdealBounds();
+    container->CompleteAnimationAndLayout();
+  }
+}
+
+void VerticalTabStripRegionView::Layout() {
+  if (!layout_dirty_ && bounds().size() == last_size_) {
+    LayoutImmediatelyIfNeeded();
+    return;
+  }
+  layout_dirty_ = false;
+  last_size_ = bounds().size();
+  const gfx::Rect contents = GetContentsBounds();
+  const int new_tab_height = new_tab_button_->GetPreferredSize().height();
+  new_tab_button_->SetBounds(contents.x(), contents.bottom() - new_tab_height, contents.width(),
+                             new_tab_height);
+  new_tab_button_->Layout();
+  header_view_->SetBounds(contents.x(), contents.y(), contents.width(), kHeaderHeight);
+  header_view_->UpdateButtonsVisibility();
+  header_view_->Layout();
+  contents_view_->SetBounds(contents.x(), header_view_->bounds().bottom(), contents.width(),
+                            std::max(0, contents.height() - new_tab_height - kHeaderHeight));
+  contents_view_->Layout();
+  if (views::View* search = region_view_->tab_search_button()) {
+    const PrefService* prefs = browser_->profile()->GetPrefs();
+    search->SetVisible(!ShouldShowVerticalTabs() &&
+                       (!prefs->FindPreference(tabs::kTabsSearchShow) ||
+                        prefs->GetBoolean(tabs::kTabsSearchShow)));
+  }
+  const int x = on_right_.GetValue() ? 0 : width() - kResizeAreaWidth;
+  resize_area_->SetBounds(x, contents.y(), kResizeAreaWidth, contents.height());
+  LayoutImmediatelyIfNeeded();
+}
+
+void VerticalTabStripRegionView::UpdateBorder() {
+  const bool on_right = on_right_.GetValue();
+  const bool rounded = base::FeatureList::IsEnabled(zelko::features::kZelkoWebViewRoundedCorners);
+  if (!rounded || !browser_->is_type_normal() ||
+      (ShouldShowVerticalTabs() && state_ == State::kFloating)) {
+    SetBorder(std::make_unique<SideBorder>(on_right, kColorVerticalTabSeparator));
+  } else {
+    SetBorder(views::CreateEmptyBorder(gfx::Insets::TLBR(0, on_right ? 1 : 0, 0, on_right ? 0 : 1)));
+  }
+  layout_dirty_ = true;
+}
+
+void VerticalTabStripRegionView::UpdateTabStripRegionParent(bool in_destruction) {
+  layout_dirty_ = true;
+  const bool vertical = !in_destruction && ShouldShowVerticalTabs();
+  const bool inside = Contains(region_view_);
+  region_view_->UpdateEmbedderViewsVisibility(!vertical);
+  if (!vertical) {
+    if (inside && home_parent_) {
+      std::unique_ptr<views::View> view = contents_view_->RemoveChildViewT(region_view_);
+      home_parent_->AddChildViewAt(std::move(view), 0);
+    }
+    region_view_->SetVertical(false);
+  } else {
+    if (!inside) {
+      home_parent_ = region_view_->parent();
+      if (home_parent_) {
+        std::unique_ptr<views::View> view = home_parent_->RemoveChildViewT(region_view_);
+        contents_view_->AddChildView(std::move(view));
+      }
+    }
+    region_view_->SetVertical(true);
+    region_view_->SetVisible(true);
+  }
+  if (region_view_->new_tab_button()) {
+    region_view_->new_tab_button()->SetVisible(!vertical);
+  }
+  new_tab_button_->SetVisible(vertical);
+  if (in_destruction) {
+    return;
+  }
+  PreferredSizeChanged();
+  if (home_parent_) {
+    home_parent_->InvalidateLayout();
+  }
+  browser_view_->InvalidateLayout();
+  Layout();
+}
+
+void VerticalTabStripRegionView::ScheduleFloatingModeTimer() {
+  if (floating_timer_.IsRunning()) {
+    return;
+  }
+  views::Widget* top = browser_view_->GetWidget();
+  if (!top || !top->IsActive() || state_ != State::kCollapsed) {
+    return;
+  }
+  floating_timer_.Start(FROM_HERE, kFloatingModeDelay,
+                        base::BindOnce(&VerticalTabStripRegionView::SetState,
+                                       weak_factory_.GetWeakPtr(), State::kFloating));
+}
+
+void VerticalTabStripRegionView::OnMouseEntered(const ui::MouseEvent& event) {
+  mouse_hovered_ = true;
+  HandleMouseEntered();
+}
+
+void VerticalTabStripRegionView::OnMouseExited(const ui::MouseEvent& event) {
+  mouse_hovered_ = false;
+  HandleMouseExited();
+}
+
+void VerticalTabStripRegionView::HandleMouseEntered() {
+  if (!IsBrowserFullscreenWithoutToolbar() && !tabs::utils::IsFloatingVerticalTabsEnabled(browser_)) {
+    return;
+  }
+  if (state_ == State::kExpanded) {
+    return;
+  }
+  ScheduleFloatingModeTimer();
+}
+
+void VerticalTabStripRegionView::HandleMouseExited() {
+  floating_timer_.Stop();
+  if (state_ != State::kFloating) {
+    return;
+  }
+  SetState(State::kCollapsed);
+  if (IsBrowserFullscreenWithoutToolbar()) {
+    SetVisible(false);
+  }
+}
+
+void VerticalTabStripRegionView::OnWidgetActivationChanged(views::Widget* widget, bool active) {
+  if (active) {
+    if (floating_enabled_.GetValue() && mouse_hovered_) {
+      ScheduleFloatingModeTimer();
+    }
+    return;
+  }
+  floating_timer_.Stop();
+  if (state_ == State::kFloating) {
+    SetState(State::kCollapsed);
+  }
+}
+
+void VerticalTabStripRegionView::OnWidgetDestroying(views::Widget* widget) {
+  widget_observation_.Reset();
+}
+
+void VerticalTabStripRegionView::OnShowVerticalTabsPrefChanged() {
+  UpdateTabStripRegionParent(false);
+  if (!ShouldShowVerticalTabs() && state_ == State::kFloating) {
+    floating_timer_.Stop();
+    SetState(State::kCollapsed);
+  }
+  UpdateBorder();
+}
+
+void VerticalTabStripRegionView::OnCollapsedPrefChanged() {
+  const State target = collapsed_.GetValue() ? State::kCollapsed : State::kExpanded;
+  if (target != state_) {
+    SetState(target);
+  }
+}
+
+void VerticalTabStripRegionView::OnFloatingModePrefChanged() {
+  if (tabs::utils::IsFloatingVerticalTabsEnabled(browser_) && mouse_hovered_) {
+    ScheduleFloatingModeTimer();
+  }
+  if (!tabs::utils::IsFloatingVerticalTabsEnabled(browser_) && state_ == State::kFloating) {
+    SetState(State::kCollapsed);
+  }
+}
+
+void VerticalTabStripRegionView::OnOnRightPrefChanged() {
+  UpdateBorder();
+  layout_dirty_ = true;
+  PreferredSizeChanged();
+}
+
+void VerticalTabStripRegionView::OnFullscreenStateChanged() {
+  if (!ShouldShowVerticalTabs()) {
+    return;
+  }
+  if (browser_view_->IsFullscreen() && IsBrowserFullscreenWithoutToolbar()) {
+    width_animation_.End();
+    SetVisible(false);
+    SetState(State::kCollapsed);
+  } else {
+    SetVisible(true);
+  }
+  layout_dirty_ = true;
+  PreferredSizeChanged();
+}
+
+void VerticalTabStripRegionView::OnToggleButtonPressed() {
+  // This window changes at once; the others follow the preference.
+  if (state_ == State::kExpanded) {
+    collapsed_.SetValue(true);
+    SetState(State::kCollapsed);
+  } else {
+    collapsed_.SetValue(false);
+    SetState(State::kExpanded);
+  }
+}
+
+std::unique_ptr<base::ScopedClosureRunner> VerticalTabStripRegionView::ExpandTabStripForDragging() {
+  if (state_ == State::kExpanded) {
+    return nullptr;
+  }
+  auto runner = std::make_unique<base::ScopedClosureRunner>(base::BindOnce(
+      [](base::WeakPtr<VerticalTabStripRegionView> region) {
+        if (region) {
+          region->RestoreStateAfterDrag();
+        }
+      },
+      weak_factory_.GetWeakPtr()));
+  SetState(State::kExpanded);
+  SetBoundsRect(gfx::Rect(bounds().origin(), GetPreferredSize()));
+  return runner;
+}
+
+void VerticalTabStripRegionView::RestoreStateAfterDrag() {
+  SetState(tabs::utils::IsFloatingVerticalTabsEnabled(browser_) && mouse_hovered_ ? State::kFloating
+                                                                                 : State::kCollapsed);
+}
+
+void VerticalTabStripRegionView::OnResize(int resize_amount, bool done_resizing) {
+  CHECK_NE(static_cast<int>(state_), static_cast<int>(State::kCollapsed));
+  // The width at the start of the drag, so that the edge does not jump.
+  if (!resize_offset_) {
+    resize_offset_ = width() - GetInsets().width();
+  }
+  const int amount = on_right_.GetValue() ? -resize_amount : resize_amount;
+  const int width = std::clamp(*resize_offset_ + amount, PinnedTabWidth() * 3, MaxExpandedWidth());
+  if (done_resizing) {
+    resize_offset_.reset();
+  }
+  if (width == GetExpandedWidth()) {
+    return;
+  }
+  if (width_animation_.is_animating()) {
+    width_animation_.End();
+  }
+  expanded_width_.SetValue(width);
+  layout_dirty_ = true;
+  PreferredSizeChanged();
+}
+
+void VerticalTabStripRegionView::AnimationProgressed(const gfx::Animation* animation) {
+  layout_dirty_ = true;
+  PreferredSizeChanged();
+}
+
+void VerticalTabStripRegionView::AnimationEnded(const gfx::Animation* animation) {
+  layout_dirty_ = true;
+  PreferredSizeChanged();
+}
+
+void VerticalTabStripRegionView::OnThemeChanged() {
+  SetBackground(views::CreateThemedSolidBackground(kColorToolbar));
+  UpdateBorder();
+}
+
+BEGIN_METADATA(VerticalTabStripRegionView, "browser/ui/views/frame/vertical_tab_strip_region_view")
+
+// VerticalTabStripWidgetDelegateView ----------------------------------------
+
+// static
+VerticalTabStripWidgetDelegateView* VerticalTabStripWidgetDelegateView::Create(
+    ZelkoBrowserView* browser_view, views::View* host_view) {
+  views::Widget* browser_widget = browser_view->GetWidget();
+  CHECK(browser_widget);
+  auto delegate = std::make_unique<VerticalTabStripWidgetDelegateView>(browser_view, host_view);
+  VerticalTabStripWidgetDelegateView* raw = delegate.get();
+  browser_view->set_vertical_tab_strip_widget_delegate_view(raw);
+  auto widget = std::make_unique<views::Widget>();
+  views::Widget::InitParams params(views::Widget::InitParams::Type::kControl);
+  params.name = "VerticalTabStrip";
+  params.parent = browser_widget;
+  params.activatable = false;
+  params.kind_color_mixers.push_back(&AddRedozeColorMixers);
+  if (BrowserFrame* frame = browser_view->frame()) {
+    params.custom_theme = frame->GetCustomTheme();
+  }
+  params.color_mode = browser_widget->GetNativeTheme()->ShouldUseDarkColors()
+                          ? ui::ColorProvider::ColorMode::kDark
+                          : ui::ColorProvider::ColorMode::kLight;
+  params.rtl = browser_widget->IsRTL();
+  widget->Init(std::move(params));
+  widget->SetNativeWindowProperty("__BROWSER_VIEW__", static_cast<BrowserView*>(browser_view));
+  widget->SetContentsView(std::move(delegate));
+  raw->widget_ = browser_widget->AddOwnedChildWidget(std::move(widget));
+  raw->own_widget_observation_.Observe(raw->widget_);
+  raw->widget_->ShowInactive();
+  raw->UpdateLayout();
+  return raw;
+}
+
+VerticalTabStripWidgetDelegateView::VerticalTabStripWidgetDelegateView(ZelkoBrowserView* browser_view,
+                                                                       views::View* host_view)
+    : browser_view_(browser_view), host_view_(host_view) {
+  region_view_ = AddChildView(
+      std::make_unique<VerticalTabStripRegionView>(browser_view, browser_view->tab_strip_region_view()));
+  host_observation_.Observe(host_view_);
+  if (views::Widget* widget = host_view_->GetWidget()) {
+    browser_widget_observation_.Observe(widget);
+  }
+  host_view_->SetPreferredSize(region_view_->GetMinimumSize());
+  if (host_view_->parent()) {
+    host_view_->parent()->InvalidateLayout();
+  }
+}
+
+VerticalTabStripWidgetDelegateView::~VerticalTabStripWidgetDelegateView() {
+  region_view_ = nullptr;
+  own_widget_observation_.Reset();
+  browser_widget_observation_.Reset();
+  host_observation_.Reset();
+  host_view_ = nullptr;
+}
+
+void VerticalTabStripWidgetDelegateView::Layout() {
+  if (region_view_) {
+    region_view_->SetBoundsRect(GetContentsBounds());
+    region_view_->Layout();
+  }
+  LayoutImmediatelyIfNeeded();
+}
+
+void VerticalTabStripWidgetDelegateView::ChildPreferredSizeChanged(views::View* child) {
+  if (!host_view_) {
+    return;
+  }
+  const gfx::Size minimum = region_view_->GetMinimumSize();
+  if (host_view_->GetPreferredSize() != minimum) {
+    host_view_->SetPreferredSize(minimum);
+    if (host_view_->parent()) {
+      host_view_->parent()->InvalidateLayout();
+      host_view_->parent()->Layout();
+    }
+  }
+  UpdateLayout();
+}
+
+void VerticalTabStripWidgetDelegateView::UpdateLayout() {
+  if (!host_view_ || !widget_) {
+    return;
+  }
+  const gfx::Rect host = host_view_->GetBoundsInScreen();
+  int width = region_view_->HasPreferredSizeSet() ? region_view_->GetPreferredSize().width()
+                                                  : region_view_->GetPreferredSize().width();
+  if (width <= 0 || host.height() == 0 || !host_view_->GetVisible()) {
+    widget_->Hide();
+    return;
+  }
+  const gfx::Insets insets = host_view_->GetInsets();
+  width += insets.width();
+  if (GetInsets() != insets) {
+    SetBorder(insets == gfx::Insets() ? nullptr : views::CreateEmptyBorder(insets));
+  }
+  const PrefService* prefs = browser_view_->browser()->profile()->GetPrefs();
+  const bool on_right = prefs->GetBoolean(tabs::kVerticalTabsOnRight);
+  const int x = on_right ? host.x() + host.width() - width : host.x();
+  const gfx::Rect bounds(x, host.y(), width, host.height());
+  const gfx::Size old_size = widget_->GetWindowBoundsInScreen().size();
+  widget_->SetBounds(bounds);
+  if (!widget_->IsVisible()) {
+    widget_->ShowInactive();
+  }
+  if (bounds.size() != old_size) {
+    InvalidateLayout();
+    Layout();
+  }
+}
+
+void VerticalTabStripWidgetDelegateView::OnViewVisibilityChanged(views::View* observed_view,
+                                                                 views::View* starting_view) {
+  if (!widget_) {
+    return;
+  }
+  if (host_view_->GetVisible()) {
+    UpdateLayout();
+  } else {
+    widget_->Hide();
+  }
+}
+
+void VerticalTabStripWidgetDelegateView::OnViewBoundsChanged(views::View* observed_view) {
+  UpdateLayout();
+}
+
+void VerticalTabStripWidgetDelegateView::OnViewIsDeleting(views::View* observed_view) {
+  host_observation_.Reset();
+  host_view_ = nullptr;
+}
+
+void VerticalTabStripWidgetDelegateView::OnWidgetBoundsChanged(views::Widget* widget,
+                                                               const gfx::Rect& new_bounds) {
+  if (widget == widget_ || !host_view_) {
+    return;
+  }
+  const gfx::Size minimum = region_view_->GetMinimumSize();
+  if (host_view_->GetPreferredSize() != minimum) {
+    host_view_->SetPreferredSize(minimum);
+  }
+  if (host_view_->parent()) {
+    host_view_->parent()->InvalidateLayout();
+  }
+  UpdateLayout();
+}
+
+void VerticalTabStripWidgetDelegateView::OnWidgetDestroying(views::Widget* widget) {
+  if (widget == widget_) {
+    own_widget_observation_.Reset();
+    widget_ = nullptr;
+  } else {
+    browser_widget_observation_.Reset();
+  }
+}
+
+BEGIN_METADATA(VerticalTabStripWidgetDelegateView,
+               "browser/ui/views/frame/vertical_tab_strip_widget_delegate_view")

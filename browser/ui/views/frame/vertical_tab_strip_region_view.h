@@ -1,26 +1,353 @@
-// Inner views of the vertical tab strip region: the scrolling contents that
-// hold the tabs and the header row above them. Their behaviour comes with
-// the vertical tab strip; here they take their places in the views class
-// tree.
+// The vertical tab strip: while a window shows vertical tabs it takes the
+// window's tab strip region (with the tab strip) out of the top area and
+// hosts it between a header row (collapse toggle, horizontal-tabs button,
+// tab search) and a new-tab button, with a resize handle on the side that
+// faces the page. It has three display states: collapsed (38 wide),
+// floating (drawn at the expanded width over the page while the window
+// keeps the collapsed width) and expanded (the stored width, 220 by
+// default), with a width animation between them. Only collapsed and
+// expanded are stored.
+//
+// VerticalTabStripWidgetDelegateView puts the region in a child widget of
+// the window that follows the host view the window keeps for it.
+//
+// Lives on the UI thread; owned by the view tree of its widget.
 #ifndef BROWSER_UI_VIEWS_FRAME_VERTICAL_TAB_STRIP_REGION_VIEW_H_
 #define BROWSER_UI_VIEWS_FRAME_VERTICAL_TAB_STRIP_REGION_VIEW_H_
 
-#include "ui/views/view.h"
+#include <memory>
+#include <optional>
 
-class VerticalTabStripScrollContentsView : public views::View {
-  METADATA_HEADER(VerticalTabStripScrollContentsView, views::View)
+#include "base/functional/callback_helpers.h"
+#include "base/memory/weak_ptr.h"
+#include "base/scoped_observation.h"
+#include "base/timer/timer.h"
+#include "components/prefs/pref_member.h"
+#include "ui/gfx/animation/animation.h"
+#include "ui/views/controls/button/button.h"
+#include "ui/views/controls/resize_area.h"
+#include "ui/views/view.h"
+#include "ui/views/widget/widget.h"
+
+class Browser;
+class BrowserView;
+class TabStripRegionView;
+class TabStrip;
+class VerticalTabStripRegionView;
+class ZelkoBrowserView;
+
+// Flips "zelko.tabs.vertical_tabs_enabled" of the regular profile behind
+// the window when pressed with any mouse button.
+class HorizontalTabButton : public views::Button {
+  METADATA_HEADER(HorizontalTabButton, views::Button)
 
  public:
-  VerticalTabStripScrollContentsView();
-  ~VerticalTabStripScrollContentsView() override;
+  explicit HorizontalTabButton(Browser* browser);
+  ~HorizontalTabButton() override;
+
+  bool OnMousePressed(const ui::MouseEvent& event) override;
+  // 4: the product's corner radius for the strip's small buttons.
+  int GetCornerRadius() const { return 4; }
+
+ protected:
+  void OnPaint(gfx::Canvas* canvas) override;
+
+ private:
+  Browser* const browser_;
+};
+
+// Collapses and expands the strip; shown switched on while expanded.
+class ToggleButton : public views::Button {
+  METADATA_HEADER(ToggleButton, views::Button)
+
+ public:
+  ToggleButton(PressedCallback callback, VerticalTabStripRegionView* region_view);
+  ~ToggleButton() override;
+
+  std::u16string GetTooltipText(const gfx::Point& point) const;
+  // Whether the button shows itself switched on.
+  bool activated() const { return activated_; }
+  void UpdateActivatedState();
+
+ protected:
+  void OnPaint(gfx::Canvas* canvas) override;
+  void OnThemeChanged() override;
+
+ private:
+  VerticalTabStripRegionView* region_view_;
+  bool activated_ = false;
+};
+
+// Opens the tab search from the vertical strip; its bubble's arrow faces
+// the strip's side.
+class VerticalTabSearchButton : public views::Button {
+  METADATA_HEADER(VerticalTabSearchButton, views::Button)
+
+ public:
+  enum class BubbleArrow { kLeftTop = 4, kRightTop = 5 };
+
+  explicit VerticalTabSearchButton(Browser* browser);
+  ~VerticalTabSearchButton() override;
+
+  std::optional<BubbleArrow> bubble_arrow() const { return bubble_arrow_; }
+
+ protected:
+  void OnPaint(gfx::Canvas* canvas) override;
+
+ private:
+  void UpdateBubbleArrow();
+
+  BooleanPrefMember on_right_;
+  std::optional<BubbleArrow> bubble_arrow_;
+};
+
+// The new-tab row at the bottom: an icon, "New Tab" and the shortcut; a
+// label never shows cut off.
+class VerticalTabNewTabButton : public views::Button {
+  METADATA_HEADER(VerticalTabNewTabButton, views::Button)
+
+ public:
+  static constexpr int kIconColumnWidth = 34;
+  static constexpr int kHeight = 50;
+
+  VerticalTabNewTabButton(VerticalTabStripRegionView* region_view, PressedCallback callback,
+                          std::u16string shortcut_text);
+  ~VerticalTabNewTabButton() override;
+
+  bool showing_label() const { return showing_label_; }
+  bool showing_shortcut() const { return showing_shortcut_; }
+  const std::u16string& shortcut_text() const { return shortcut_text_; }
+
+  bool OnMousePressed(const ui::MouseEvent& event) override;
+  void Layout() override;
+
+ protected:
+  gfx::Size CalculatePreferredSize() const override;
+  void OnPaint(gfx::Canvas* canvas) override;
+
+ private:
+  VerticalTabStripRegionView* const region_view_;
+  std::u16string shortcut_text_;
+  bool showing_label_ = false;
+  bool showing_shortcut_ = false;
+};
+
+// The resize handle; a double click puts the default width back.
+class ResettableResizeArea : public views::ResizeArea {
+  METADATA_HEADER(ResettableResizeArea, views::ResizeArea)
+
+ public:
+  explicit ResettableResizeArea(VerticalTabStripRegionView* region_view);
+  ~ResettableResizeArea() override;
+
+  void OnMouseReleased(const ui::MouseEvent& event) override;
+
+ private:
+  VerticalTabStripRegionView* region_view_;
 };
 
 class HeaderView : public views::View {
   METADATA_HEADER(HeaderView, views::View)
 
  public:
-  HeaderView();
+  HeaderView(VerticalTabStripRegionView* region_view, Browser* browser);
   ~HeaderView() override;
+
+  ToggleButton* toggle_button() const { return toggle_button_; }
+  VerticalTabSearchButton* tab_search_button() const { return tab_search_button_; }
+  HorizontalTabButton* horizontal_tab_button() const { return horizontal_tab_button_; }
+  views::View* spacer() const { return spacer_; }
+  void Build(views::Button::PressedCallback toggle_pressed);
+  // Children in the order the side asks for.
+  void Reorder();
+  void UpdateButtonsVisibility();
+
+  void Layout() override;
+
+ protected:
+  void OnBoundsChanged(const gfx::Rect& previous_bounds) override;
+  void OnThemeChanged() override;
+
+ private:
+  VerticalTabStripRegionView* const region_view_;
+  Browser* const browser_;
+  ToggleButton* toggle_button_ = nullptr;
+  views::View* spacer_ = nullptr;
+  VerticalTabSearchButton* tab_search_button_ = nullptr;
+  HorizontalTabButton* horizontal_tab_button_ = nullptr;
+  BooleanPrefMember on_right_;
+};
+
+// Holds the tab strip region while vertical tabs are shown.
+class VerticalTabStripScrollContentsView : public views::View {
+  METADATA_HEADER(VerticalTabStripScrollContentsView, views::View)
+
+ public:
+  explicit VerticalTabStripScrollContentsView(VerticalTabStripRegionView* region_view);
+  ~VerticalTabStripScrollContentsView() override;
+
+  void Layout() override;
+
+ protected:
+  void ChildPreferredSizeChanged(views::View* child) override;
+  void OnPaint(gfx::Canvas* canvas) override;
+
+ private:
+  VerticalTabStripRegionView* const region_view_;
+  bool in_preferred_size_changed_ = false;
+};
+
+class VerticalTabStripRegionView : public views::View,
+                                   public views::ResizeAreaDelegate,
+                                   public gfx::AnimationDelegate,
+                                   public views::WidgetObserver {
+  METADATA_HEADER(VerticalTabStripRegionView, views::View)
+
+ public:
+  enum class State { kCollapsed = 0, kFloating = 1, kExpanded = 2 };
+
+  static constexpr int kCollapsedWidth = 38;
+  static constexpr int kHeaderHeight = 30;
+  static constexpr int kResizeAreaWidth = 4;
+  static constexpr base::TimeDelta kFloatingModeDelay = base::Milliseconds(400);
+  static constexpr int kFullscreenCollapsedWidth = 2;
+
+  VerticalTabStripRegionView(ZelkoBrowserView* browser_view, TabStripRegionView* region_view);
+  ~VerticalTabStripRegionView() override;
+
+  State state() const { return state_; }
+  State last_state() const { return last_state_; }
+  bool IsAnimating() const { return width_animation_.is_animating(); }
+  HeaderView* header_view() const { return header_view_; }
+  VerticalTabStripScrollContentsView* contents_view() const { return contents_view_; }
+  VerticalTabNewTabButton* new_tab_button() const { return new_tab_button_; }
+  ResettableResizeArea* resize_area() const { return resize_area_; }
+  Browser* browser() const { return browser_; }
+  TabStripRegionView* tab_strip_region_view() const { return region_view_; }
+  bool floating_timer_running() const { return floating_timer_.IsRunning(); }
+  base::WeakPtr<VerticalTabStripRegionView> AsWeakPtr() { return weak_factory_.GetWeakPtr(); }
+
+  void SetState(State state);
+  void ScheduleFloatingModeTimer();
+  gfx::Size GetPreferredWidthForState(State state, bool include_border, bool ignore_animation) const;
+  // Expanded for a tab drag while the returned runner lives; none when it
+  // already is.
+  std::unique_ptr<base::ScopedClosureRunner> ExpandTabStripForDragging();
+  int GetAvailableWidthForTabContainer() const;
+  // The height left for the tabs between the header and the new-tab row.
+  int GetTabsAreaHeight() const;
+  void UpdateTabStripRegionParent(bool in_destruction);
+  void UpdateBorder();
+  int GetExpandedWidth() const;
+  // The toggle button's action.
+  void OnToggleButtonPressed();
+  void MarkLayoutDirty() { layout_dirty_ = true; }
+  void NotifyPreferredSizeChanged() { PreferredSizeChanged(); }
+  // Whether the pointer is over the strip (a test sets it for events the
+  // headless window never sends).
+  bool IsMouseHovered() const { return mouse_hovered_; }
+
+  // views::View:
+  gfx::Size GetMinimumSize() const override;
+  void Layout() override;
+  void OnMouseEntered(const ui::MouseEvent& event) override;
+  void OnMouseExited(const ui::MouseEvent& event) override;
+  // views::ResizeAreaDelegate:
+  void OnResize(int resize_amount, bool done_resizing) override;
+  // gfx::AnimationDelegate:
+  void AnimationProgressed(const gfx::Animation* animation) override;
+  void AnimationEnded(const gfx::Animation* animation) override;
+  // views::WidgetObserver:
+  void OnWidgetActivationChanged(views::Widget* widget, bool active) override;
+  void OnWidgetDestroying(views::Widget* widget) override;
+
+  // Follows the window's fullscreen state.
+  void OnFullscreenStateChanged();
+
+ protected:
+  gfx::Size CalculatePreferredSize() const override;
+  void OnBoundsChanged(const gfx::Rect& previous_bounds) override;
+  void OnThemeChanged() override;
+
+ private:
+  bool ShouldShowVerticalTabs() const;
+  bool IsBrowserFullscreenWithoutToolbar() const;
+  void OnShowVerticalTabsPrefChanged();
+  void OnCollapsedPrefChanged();
+  void OnFloatingModePrefChanged();
+  void OnOnRightPrefChanged();
+  void HandleMouseEntered();
+  void HandleMouseExited();
+  void RestoreStateAfterDrag();
+  void UpdateTabContainerWidth();
+  TabStrip* tab_strip() const;
+
+  ZelkoBrowserView* const browser_view_;
+  Browser* const browser_;
+  views::View* home_parent_ = nullptr;
+  TabStripRegionView* const region_view_;
+  HeaderView* header_view_ = nullptr;
+  VerticalTabStripScrollContentsView* contents_view_ = nullptr;
+  VerticalTabNewTabButton* new_tab_button_ = nullptr;
+  ResettableResizeArea* resize_area_ = nullptr;
+  std::optional<int> resize_offset_;
+  State state_ = State::kExpanded;
+  State last_state_ = State::kExpanded;
+  BooleanPrefMember show_vertical_tabs_;
+  BooleanPrefMember collapsed_;
+  BooleanPrefMember floating_enabled_;
+  IntegerPrefMember expanded_width_;
+  BooleanPrefMember on_right_;
+  base::OneShotTimer floating_timer_;
+  bool layout_dirty_ = true;
+  gfx::Size last_size_;
+  gfx::SlideAnimation width_animation_{this};
+  bool mouse_hovered_ = false;
+  bool in_destruction_ = false;
+  base::ScopedObservation<views::Widget, views::WidgetObserver> widget_observation_{this};
+  base::WeakPtrFactory<VerticalTabStripRegionView> weak_factory_{this};
+};
+
+// The delegate and contents of the strip's child widget.
+class VerticalTabStripWidgetDelegateView : public views::View,
+                                           public views::ViewObserver,
+                                           public views::WidgetObserver {
+  METADATA_HEADER(VerticalTabStripWidgetDelegateView, views::View)
+
+ public:
+  static constexpr int kClipCornerRadius = 8;
+
+  // Makes the widget over `host_view` and shows it.
+  static VerticalTabStripWidgetDelegateView* Create(ZelkoBrowserView* browser_view,
+                                                    views::View* host_view);
+  VerticalTabStripWidgetDelegateView(ZelkoBrowserView* browser_view, views::View* host_view);
+  ~VerticalTabStripWidgetDelegateView() override;
+
+  VerticalTabStripRegionView* region_view() const { return region_view_; }
+  views::Widget* widget() const { return widget_; }
+  void UpdateLayout();
+
+  // views::ViewObserver:
+  void OnViewVisibilityChanged(views::View* observed_view, views::View* starting_view) override;
+  void OnViewBoundsChanged(views::View* observed_view) override;
+  void OnViewIsDeleting(views::View* observed_view) override;
+  // views::WidgetObserver:
+  void OnWidgetBoundsChanged(views::Widget* widget, const gfx::Rect& new_bounds) override;
+  void OnWidgetDestroying(views::Widget* widget) override;
+
+  void Layout() override;
+
+ protected:
+  void ChildPreferredSizeChanged(views::View* child) override;
+
+ private:
+  ZelkoBrowserView* const browser_view_;
+  views::View* host_view_;
+  VerticalTabStripRegionView* region_view_ = nullptr;
+  views::Widget* widget_ = nullptr;
+  base::ScopedObservation<views::View, views::ViewObserver> host_observation_{this};
+  base::ScopedObservation<views::Widget, views::WidgetObserver> browser_widget_observation_{this};
+  base::ScopedObservation<views::Widget, views::WidgetObserver> own_widget_observation_{this};
 };
 
 #endif  // BROWSER_UI_VIEWS_FRAME_VERTICAL_TAB_STRIP_REGION_VIEW_H_

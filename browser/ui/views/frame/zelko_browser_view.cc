@@ -20,6 +20,7 @@
 #include "browser/ui/views/frame/window_prefs.h"
 #include "browser/ui/views/frame/zelko_browser_view_layout.h"
 #include "browser/ui/views/frame/zelko_contents_layout_manager.h"
+#include "browser/ui/views/frame/vertical_tab_strip_region_view.h"
 #include "browser/ui/views/frame/zelko_tab_strip_region_view.h"
 #include "browser/ui/views/infobars/zelko_infobar_container_view.h"
 #include "browser/ui/views/sidebar/sidebar_container_view.h"
@@ -210,6 +211,12 @@ ZelkoBrowserView::ZelkoBrowserView(Browser* browser) : BrowserView(browser, Zelk
 
 ZelkoBrowserView::~ZelkoBrowserView() {
   weak_factory_.InvalidateWeakPtrs();
+  // The tab strip region goes back to the window before the strip's widget
+  // goes with the frame.
+  if (VerticalTabStripRegionView* region = vertical_tab_strip_region_view()) {
+    region->UpdateTabStripRegionParent(true);
+  }
+  vertical_tab_strip_widget_delegate_view_ = nullptr;
   split_view_observation_.Reset();
   accelerator_observation_.Reset();
   pref_change_registrar_.Reset();
@@ -256,10 +263,20 @@ void ZelkoBrowserView::AddedToWidget() {
   layout->set_sidebar_separator(sidebar_separator_);
   // 3.
   ApplyContentsCornerRadii();
-  // 4. The vertical tab strip's host (its strip draws into the host here).
+  // 4. The vertical tab strip's host; the strip itself lives in a child
+  // widget over it.
   if (vertical_tab_strip_host_view_) {
     layout->set_vertical_tab_strip_host(vertical_tab_strip_host_view_);
+    if (!vertical_tab_strip_widget_delegate_view_) {
+      VerticalTabStripWidgetDelegateView::Create(this, vertical_tab_strip_host_view_);
+    }
   }
+}
+
+VerticalTabStripRegionView* ZelkoBrowserView::vertical_tab_strip_region_view() const {
+  return vertical_tab_strip_widget_delegate_view_
+             ? vertical_tab_strip_widget_delegate_view_->region_view()
+             : nullptr;
 }
 
 void ZelkoBrowserView::InitSidebar() {

@@ -25,6 +25,8 @@
 #include "ui/base/interaction/element_identifier.h"
 
 class SidebarContainerView;
+class VerticalTabStripRegionView;
+class VerticalTabStripWidgetDelegateView;
 class ViewShadow;
 class ZelkoContentsLayoutManager;
 class ZelkoHelpBubbleHostView;
@@ -101,6 +103,15 @@ class ZelkoBrowserView : public BrowserView,
   SidebarSeparator* sidebar_separator() const { return sidebar_separator_; }
   SidebarContainerView* sidebar_container_view() const { return sidebar_container_view_; }
   views::View* vertical_tab_strip_host_view() const { return vertical_tab_strip_host_view_; }
+  // The vertical tab strip's widget contents and region; null before the
+  // window has its widget or when it has no vertical strip.
+  VerticalTabStripWidgetDelegateView* vertical_tab_strip_widget_delegate_view() const {
+    return vertical_tab_strip_widget_delegate_view_;
+  }
+  void set_vertical_tab_strip_widget_delegate_view(VerticalTabStripWidgetDelegateView* view) {
+    vertical_tab_strip_widget_delegate_view_ = view;
+  }
+  VerticalTabStripRegionView* vertical_tab_strip_region_view() const;
   ZelkoHelpBubbleHostView* help_bubble_host_view() const { return help_bubble_host_view_; }
   ActivatableContentsWebView* secondary_contents_web_view() const {
     return secondary_contents_web_view_;
@@ -169,6 +180,7 @@ class ZelkoBrowserView : public BrowserView,
   SidebarSeparator* sidebar_separator_ = nullptr;
   ContentsBackground* contents_background_ = nullptr;
   views::View* vertical_tab_strip_host_view_ = nullptr;
+  VerticalTabStripWidgetDelegateView* vertical_tab_strip_widget_delegate_view_ = nullptr;
   std::unique_ptr<ViewShadow> contents_shadow_;
   ContentsWebView* secondary_devtools_web_view_ = nullptr;
   ActivatableContentsWebView* secondary_contents_web_view_ = nullptr;

@@ -136,8 +136,12 @@ void ZelkoBrowserViewLayout::Layout(views::View* host) {
 
 int ZelkoBrowserViewLayout::LayoutTabStripRegion(int top) {
   if (vertical_tab_strip_host_ && VerticalTabsShown()) {
-    // The horizontal region keeps no room.
-    zelko_view_->tab_strip_region_view()->SetVisible(false);
+    // The horizontal region keeps no room; while the vertical strip holds
+    // it, that strip lays it out.
+    TabStripRegionView* region = zelko_view_->tab_strip_region_view();
+    if (region->parent() == zelko_view_->top_container()) {
+      region->SetVisible(false);
+    }
     return top;
   }
   return BrowserViewLayout::LayoutTabStripRegion(top);

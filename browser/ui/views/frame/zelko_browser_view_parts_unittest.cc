@@ -14,6 +14,7 @@
 #include "browser/ui/ui_features.h"
 #include "browser/ui/views/bookmarks/zelko_bookmark_bar_view.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/ui/views/frame/vertical_tab_strip_region_view.h"
 #include "browser/ui/views/frame/zelko_tab_strip_region_view.h"
 #include "browser/ui/views/infobars/zelko_confirm_infobar_view.h"
 #include "browser/ui/views/sidebar/sidebar_container_view.h"
@@ -75,26 +76,30 @@ TEST_F(ZelkoBrowserViewPartsTest, VerticalTabsTakeAColumnBelowTheToolbar) {
   ZelkoBrowserView* view = ViewOf(browser);
   views::View* host = view->vertical_tab_strip_host_view();
   ASSERT_TRUE(host);
-  host->SetPreferredSize(gfx::Size(200, 0));
+  VerticalTabStripRegionView* region = view->vertical_tab_strip_region_view();
+  ASSERT_TRUE(region);
   struct Case {
     const char* name;
     bool on_right;
     bool fullscreen;
-    int width;  // the strip's width: its own, and 1 at the window's edge
+    int edge;  // the strip's width: the room its region keeps, and 1 at the window's edge
   } cases[] = {
-      {"left", false, false, 201},
-      {"right", true, false, 201},
-      {"right, full screen", true, true, 200},
+      {"left", false, false, 1},
+      {"right", true, false, 1},
+      {"right, full screen", true, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     prefs->SetBoolean("zelko.tabs.vertical_tabs_on_right", c.on_right);
     view->SetFullscreen(c.fullscreen);
     Flush(view);
-    // No horizontal strip: the toolbar is at the top (unless full screen).
-    EXPECT_FALSE(view->tab_strip_region_view()->GetVisible());
-    EXPECT_EQ(c.width, host->width());
-    EXPECT_EQ(c.on_right ? view->width() - c.width : 0, host->x());
+    // No horizontal strip: the toolbar is at the top (unless full screen);
+    // the region with the tabs lives in the vertical strip.
+    EXPECT_NE(view->top_container(), view->tab_strip_region_view()->parent());
+    EXPECT_TRUE(region->Contains(view->tab_strip_region_view()));
+    const int width = region->GetMinimumSize().width() + c.edge;
+    EXPECT_EQ(width, host->width());
+    EXPECT_EQ(c.on_right ? view->width() - width : 0, host->x());
     EXPECT_EQ(view->height(), host->bounds().bottom());
     // The page stands beside the strip.
     if (c.on_right) {

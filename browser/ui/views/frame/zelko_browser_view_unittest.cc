@@ -351,7 +351,12 @@ TEST_F(ZelkoBrowserViewTest, ClosingAWindowWithSeveralTabsAsksFirst) {
   ASSERT_TRUE(browser->command_updater()->ExecuteCommand(IDC_CLOSE_WINDOW));
   ASSERT_TRUE(view->closing_confirm_dialog_open());
   browser->command_updater()->ExecuteCommand(IDC_CLOSE_WINDOW);
-  ASSERT_EQ(1u, frame->GetOpenChildWidgets().size());
+  // One dialog; the hidden vertical tab strip's widget does not count.
+  int shown = 0;
+  for (views::Widget* child : frame->GetOpenChildWidgets()) {
+    shown += child->IsVisible() ? 1 : 0;
+  }
+  ASSERT_EQ(1, shown);
   auto* dialog = views::DialogDelegateView::FindOpenDialog<WindowClosingConfirmDialogView>(frame);
   ASSERT_TRUE(dialog);
   ASSERT_TRUE(Draw(view)->WriteToPng(OutputPath("window_closing_confirm.png")));

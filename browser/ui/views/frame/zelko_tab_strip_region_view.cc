@@ -2,9 +2,15 @@
 
 #include "browser/ui/tabs/vertical_tab_utils.h"
 #include "browser/ui/ui_features.h"
+#include "browser/ui/views/tabs/zelko_tab_context_menu_contents.h"
+#include "browser/ui/views/tabs/zelko_tab_strip.h"
+#include "redoze/browser/ui/browser.h"
 #include "ui/views/widget/widget.h"
 
-ZelkoTabStripRegionView::ZelkoTabStripRegionView(Browser* browser) : TabStripRegionView(browser) {}
+ZelkoTabStripRegionView::ZelkoTabStripRegionView(Browser* browser)
+    : TabStripRegionView(browser,
+                         std::make_unique<ZelkoTabStrip>(std::make_unique<ZelkoBrowserTabStripController>(
+                             browser->tab_strip_model(), browser))) {}
 
 ZelkoTabStripRegionView::~ZelkoTabStripRegionView() = default;
 

@@ -1,0 +1,25 @@
+// The colours of the vertical tab strip, its new-tab button and split-view
+// tiles, and the mixer that gives their values in light and dark windows.
+#ifndef BROWSER_UI_TABS_TAB_COLORS_H_
+#define BROWSER_UI_TABS_TAB_COLORS_H_
+
+#include "browser/ui/color/zelko_color_id.h"
+#include "ui/color/color_provider.h"
+
+inline constexpr ui::ColorId kColorVerticalTabSeparator = kColorZelkoSidebarSeparator;
+inline constexpr ui::ColorId kColorVerticalTabActiveBackground =
+    kColorZelkoVerticalTabActiveBackground;
+inline constexpr ui::ColorId kColorVerticalTabInactiveBackground =
+    kColorZelkoVerticalTabInactiveBackground;
+inline constexpr ui::ColorId kColorVerticalTabNewTabButtonIcon = 1278;
+inline constexpr ui::ColorId kColorVerticalTabNewTabButtonText = 1279;
+inline constexpr ui::ColorId kColorVerticalTabNewTabButtonShortcutText = 1280;
+inline constexpr ui::ColorId kColorSplitViewTileBackground = kColorZelkoSplitViewTileBackground;
+inline constexpr ui::ColorId kColorSplitViewInactiveWebViewBorder =
+    kColorZelkoSplitViewInactiveWebViewBorder;
+// The icon of a toolbar-style button shown switched on.
+inline constexpr ui::ColorId kColorActivatedToolbarIcon = 1245;
+
+void AddTabColorMixer(ui::ColorProvider* provider, bool dark);
+
+#endif  // BROWSER_UI_TABS_TAB_COLORS_H_

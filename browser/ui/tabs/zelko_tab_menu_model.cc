@@ -1,0 +1,111 @@
+#include "browser/ui/tabs/zelko_tab_menu_model.h"
+
+#include "base/feature_list.h"
+#include "base/strings/string_number_conversions.h"
+#include "browser/ui/browser_commands.h"
+#include "browser/zelko_features.h"
+#include "content/public/browser/web_contents.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+
+namespace {
+
+std::optional<size_t> IndexOfCommand(const ui::SimpleMenuModel* model, int command) {
+  for (size_t i = 0; i < model->GetItemCount(); ++i) {
+    if (model->GetCommandIdAt(i) == command) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+Browser* BrowserOf(const TabStripModel* model) {
+  for (Browser* browser : BrowserList::GetInstance()->browsers()) {
+    if (browser->tab_strip_model() == model) {
+      return browser;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ZelkoTabMenuModel::ZelkoTabMenuModel(ui::SimpleMenuModel::Delegate* delegate, TabStripModel* model,
+                                     int index, bool is_vertical_tab)
+    : TabMenuModel(delegate, model, index), is_vertical_tab_(is_vertical_tab) {
+  Build(model, index);
+}
+
+ZelkoTabMenuModel::~ZelkoTabMenuModel() = default;
+
+void ZelkoTabMenuModel::Build(TabStripModel* model, int index) {
+  // 1. Without a page (or a window holding it) only the platform's items.
+  content::WebContents* contents = model->GetWebContentsAt(index);
+  Browser* browser = BrowserOf(model);
+  if (!contents || !browser) {
+    return;
+  }
+  // 2.
+  const std::vector<int> indices = GetIndicesForContextMenuCommand(model, index);
+  all_muted_ = true;
+  for (int i : indices) {
+    content::WebContents* c = model->GetWebContentsAt(i);
+    all_muted_ = all_muted_ && c && c->IsAudioMuted();
+  }
+  // 3.-4.
+  AddSeparator(ui::NORMAL_SEPARATOR);
+  const std::u16string count = base::NumberToString16(indices.size());
+  const std::u16string mute = indices.size() == 1 ? (all_muted_ ? u"Unmute tab" : u"Mute tab")
+                                                  : (all_muted_ ? u"Unmute " + count + u" tabs"
+                                                                : u"Mute " + count + u" tabs");
+  if (std::optional<size_t> at = IndexOfCommand(this, kCommandToggleSiteMuted)) {
+    InsertItemAt(*at, kCommandToggleTabMuted, mute);
+  } else {
+    AddItem(kCommandToggleTabMuted, mute);
+  }
+  // 5.-7.
+  AddItem(kCommandRestoreTab, u"Reopen closed tab");
+  AddItem(kCommandBookmarkAllTabs, u"Bookmark all tabs");
+  AddItem(kCommandBringAllTabsToThisWindow, u"Bring all tabs to this window");
+  AddSeparator(ui::NORMAL_SEPARATOR);
+  AddCheckItem(kCommandShowVerticalTabs, u"Use vertical tabs");
+  // 8.
+  if (std::optional<size_t> at = IndexOfCommand(this, kCommandCloseOtherTabs)) {
+    InsertItemAt(*at, kCommandCloseDuplicateTabs, u"Close duplicate tabs");
+  } else {
+    AddItem(kCommandCloseDuplicateTabs, u"Close duplicate tabs");
+  }
+  // 9. The split view item right after reload.
+  if (base::FeatureList::IsEnabled(zelko::features::kZelkoSplitView)) {
+    std::optional<size_t> reload = IndexOfCommand(this, kCommandReload);
+    CHECK(reload);
+    std::optional<int> command;
+    if (indices.size() == 1) {
+      command = zelko::IsTabsTiled(browser, indices) ? kCommandBreakTile : kCommandOpenInSplitView;
+    } else if (zelko::CanTileTabs(browser, indices)) {
+      command = kCommandTileTabs;
+    } else if (zelko::IsTabsTiled(browser, indices)) {
+      command = kCommandBreakTile;
+    }
+    if (command) {
+      const std::u16string label = *command == kCommandBreakTile   ? u"Break tile"
+                                   : *command == kCommandTileTabs ? u"Tile tabs"
+                                                                  : u"Open in split view";
+      InsertItemAt(*reload + 1, *command, label);
+    }
+  }
+}
+
+std::u16string ZelkoTabMenuModel::GetLabelAt(size_t index) const {
+  if (is_vertical_tab_) {
+    const int command = GetCommandIdAt(index);
+    if (command == kCommandNewTabToRight) {
+      return u"New tab below";
+    }
+    if (command == kCommandCloseTabsToRight) {
+      return u"Close tabs below";
+    }
+  }
+  return TabMenuModel::GetLabelAt(index);
+}

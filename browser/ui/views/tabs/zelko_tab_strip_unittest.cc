@@ -1,0 +1,377 @@
+// The tab strip in real windows: the horizontal strip with pinned tabs,
+// groups, a split-view pair and a hover card; the vertical strip expanded,
+// collapsed and floating on mock time, resized and reset; the context
+// menu; switching orientation; and drags within a strip, between windows
+// and out into a new window. Pictures go to out/default/test_output.
+#include "browser/ui/views/tabs/zelko_tab_strip.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "base/test/scoped_feature_list.h"
+#include "browser/ui/tabs/split_view_browser_data.h"
+#include "browser/ui/tabs/tab_prefs.h"
+#include "browser/ui/tabs/zelko_tab_menu_model.h"
+#include "browser/ui/test/window_drawing.h"
+#include "browser/ui/test/zelko_browser_test_base.h"
+#include "browser/ui/views/frame/vertical_tab_strip_region_view.h"
+#include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/ui/views/tabs/zelko_tab.h"
+#include "browser/ui/views/tabs/zelko_tab_container.h"
+#include "browser/ui/views/tabs/zelko_tab_context_menu_contents.h"
+#include "browser/ui/views/tabs/zelko_tab_drag_controller.h"
+#include "browser/ui/views/tabs/zelko_tab_group_views.h"
+#include "browser/zelko_features.h"
+#include "components/prefs/pref_change_registrar.h"
+#include "components/prefs/pref_service.h"
+#include "content/public/browser/web_contents.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "redoze/browser/ui/views/tabs/tab_strip_region_view.h"
+#include "ui/display/screen.h"
+
+namespace {
+
+using State = VerticalTabStripRegionView::State;
+
+base::FilePath OutputPath(const std::string& name) {
+  const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
+  EXPECT_TRUE(base::CreateDirectory(dir)) << dir.value();
+  return dir.AppendASCII(name);
+}
+
+ui::MouseEvent Mouse(ui::EventType type, const gfx::Point& p, int flags = ui::EF_LEFT_MOUSE_BUTTON) {
+  return ui::MouseEvent(type, p, flags);
+}
+
+class ZelkoTabStripTest : public ZelkoBrowserTestBase {
+ protected:
+  ZelkoTabStripTest() : ZelkoBrowserTestBase(base::test::TaskEnvironment::TimeSource::MOCK_TIME) {
+    features_.InitAndEnableFeature(zelko::features::kZelkoSplitView);
+  }
+
+  static ZelkoBrowserView* ViewOf(Browser* browser) {
+    return ZelkoBrowserView::From(browser->window());
+  }
+  static ZelkoTabStrip* StripOf(Browser* browser) {
+    return static_cast<ZelkoTabStrip*>(ViewOf(browser)->tab_strip_region_view()->tab_strip());
+  }
+  void Flush(Browser* browser) {
+    task_environment_.FastForwardBy(base::Milliseconds(500));
+    ZelkoBrowserView* view = ViewOf(browser);
+    view->InvalidateLayout();
+    view->GetWidget()->LayoutRootViewIfNecessary();
+    for (views::Widget* child : view->GetWidget()->GetOpenChildWidgets()) {
+      child->LayoutRootViewIfNecessary();
+    }
+  }
+
+  // The window with the widgets over it (the vertical strip, cards, menus).
+  static std::unique_ptr<gfx::Canvas> Draw(ZelkoBrowserView* view) {
+    return DrawWindowWithChildren(view->GetWidget());
+  }
+
+  ZelkoBrowser* OpenHorizontal(std::initializer_list<const char*> urls) {
+    profile()->GetPrefs()->SetBoolean(tabs::kVerticalTabsEnabled, false);
+    ZelkoBrowser* browser = Open(profile(), urls);
+    Flush(browser);
+    return browser;
+  }
+
+  // Two pinned tabs, an expanded and a collapsed group, a split pair.
+  static void Arrange(Browser* browser) {
+    TabStripModel* model = browser->tab_strip_model();
+    const char16_t* titles[] = {u"Talvex", u"Mail", u"Docs", u"Calendar", u"News", u"Left page",
+                                u"Right page", u"Shop"};
+    for (int i = 0; i < model->count() && i < 8; ++i) {
+      model->GetWebContentsAt(i)->SetTitle(titles[i]);
+    }
+    model->SetTabPinned(0, true);
+    model->SetTabPinned(1, true);
+    const tab_groups::TabGroupId work = model->AddToNewGroup({2, 3});
+    model->SetTabGroupVisualData(work, {u"Work", tab_groups::TabGroupColorId::kBlue, false});
+    const tab_groups::TabGroupId later = model->AddToNewGroup({4});
+    model->SetTabGroupVisualData(later, {u"Later", tab_groups::TabGroupColorId::kOrange, true});
+    SplitViewBrowserData::FromBrowser(browser)->TileTabs(
+        {model->GetTabHandleAt(5), model->GetTabHandleAt(6)});
+    model->ActivateTabAt(3);
+  }
+
+  base::test::ScopedFeatureList features_;
+};
+
+TEST_F(ZelkoTabStripTest, HorizontalStripWithPinnedTabsGroupsAPairAndAHoverCard) {
+  ZelkoBrowser* browser =
+      OpenHorizontal({"https://talvex.test/", "https://mail.test/", "https://docs.test/",
+                      "https://calendar.test/", "https://news.test/", "https://left.test/",
+                      "https://right.test/", "https://shop.test/"});
+  Arrange(browser);
+  Flush(browser);
+  ZelkoTabStrip* strip = StripOf(browser);
+  ASSERT_TRUE(strip->tab_container()->IsViewClass<ZelkoTabContainer>());
+  ASSERT_FALSE(strip->tab_container()->IsViewClass<ZelkoCompoundTabContainer>());
+  ASSERT_EQ(8, strip->GetTabCount());
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_TRUE(dynamic_cast<ZelkoTab*>(strip->tab_at(i))) << i;
+  }
+  // Pinned tabs at the tab style's pinned width; the rest at most 241.
+  EXPECT_EQ(38, strip->tab_at(0)->width());
+  EXPECT_EQ(38, strip->tab_at(1)->width());
+  EXPECT_LE(strip->tab_at(2)->width(), 241);
+  EXPECT_GT(strip->tab_at(2)->width(), 44);
+  // The collapsed group shows only its header.
+  EXPECT_EQ(0, strip->tab_at(4)->width());
+  auto* container = static_cast<ZelkoTabContainer*>(strip->tab_container());
+  TabGroupHeader* work = container->GetGroupHeader(*browser->tab_strip_model()->GetTabGroupForTab(2));
+  ASSERT_TRUE(work);
+  EXPECT_TRUE(work->IsViewClass<ZelkoTabGroupHeader>());
+  EXPECT_LT(work->x(), strip->tab_at(2)->x());
+  // The newer look: a tinted chip, the title in the group colour, no tint
+  // on the tabs themselves.
+  EXPECT_TRUE(work->chip_has_background());
+  EXPECT_EQ(13, work->title_font_size());
+  EXPECT_FALSE(strip->tab_at(2)->GetGroupColor().has_value());
+  // Split pair: one tile of radius 12 behind both.
+  EXPECT_TRUE(strip->IsTabTiled(strip->tab_at(5)));
+  EXPECT_TRUE(strip->IsFirstTabInTile(strip->tab_at(5)));
+  EXPECT_FALSE(strip->IsFirstTabInTile(strip->tab_at(6)));
+  EXPECT_EQ(1, strip->GetTabTilePosition(5));
+  EXPECT_EQ(2, strip->GetTabTilePosition(6));
+  EXPECT_EQ(0, strip->GetTabTilePosition(7));
+  // The hover card opens below the tab.
+  strip->UpdateHoverCard(strip->tab_at(3), HoverCardUpdateType::kHover);
+  TabHoverCardController* cards = strip->hover_card_controller();
+  ASSERT_TRUE(cards->IsHoverCardVisible());
+  EXPECT_EQ(Tab::TitleFor(browser->tab_strip_model()->GetWebContentsAt(3)), cards->hover_card()->title());
+  EXPECT_EQ(views::BubbleDialogDelegateView::Arrow::kTopCenter, cards->hover_card()->arrow());
+  std::unique_ptr<gfx::Canvas> canvas = Draw(ViewOf(browser));
+  ASSERT_EQ(1u, container->painted_tiles_for_testing().size());
+  const gfx::Rect tile = container->painted_tiles_for_testing().front();
+  EXPECT_EQ(strip->tab_at(5)->x(), tile.x());
+  EXPECT_EQ(strip->tab_at(6)->bounds().right(), tile.right());
+  ASSERT_TRUE(canvas->WriteToPng(OutputPath("tab_strip_horizontal.png")));
+  // Hover mode 0: tooltips, no card.
+  strip->UpdateHoverCard(nullptr, HoverCardUpdateType::kHover);
+  profile()->GetPrefs()->SetInteger(tabs::kTabHoverMode, 0);
+  strip->UpdateHoverCard(strip->tab_at(2), HoverCardUpdateType::kHover);
+  EXPECT_FALSE(cards->IsHoverCardVisible());
+  EXPECT_EQ(strip->tab_at(2)->data().title, strip->tab_at(2)->GetTooltipText({}));
+  profile()->GetPrefs()->SetInteger(tabs::kTabHoverMode, 1);
+  EXPECT_EQ(u"", strip->tab_at(2)->GetTooltipText({}));
+}
+
+TEST_F(ZelkoTabStripTest, ContextMenuActsOnlyOnTheTabItWasOpenedFor) {
+  ZelkoBrowser* browser = OpenHorizontal({"https://a.test/", "https://b.test/", "https://c.test/"});
+  ZelkoTabStrip* strip = StripOf(browser);
+  auto* controller = static_cast<ZelkoBrowserTabStripController*>(strip->controller());
+  const gfx::Point at = views::View::ConvertPointToScreen(strip->tab_at(1), {20, 20});
+  strip->ShowContextMenuForTab(strip->tab_at(1), at);
+  ZelkoTabContextMenuContents* menu = controller->context_menu_contents();
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(menu->menu_widget());
+  ZelkoTabMenuModel* model = menu->model();
+  // The product's items are there; the vertical-tabs item is unchecked in
+  // a horizontal window, bring-all hidden for the only window.
+  bool has_vertical = false;
+  for (size_t i = 0; i < model->GetItemCount(); ++i) {
+    has_vertical = has_vertical || model->GetCommandIdAt(i) == kCommandShowVerticalTabs;
+  }
+  EXPECT_TRUE(has_vertical);
+  EXPECT_FALSE(menu->IsCommandIdChecked(kCommandShowVerticalTabs));
+  EXPECT_TRUE(menu->IsCommandIdVisible(kCommandShowVerticalTabs));
+  EXPECT_FALSE(menu->IsCommandIdVisible(kCommandBringAllTabsToThisWindow));
+  EXPECT_TRUE(menu->IsCommandIdEnabled(kCommandCloseTab));
+  ASSERT_TRUE(Draw(ViewOf(browser))->WriteToPng(OutputPath("tab_context_menu.png")));
+  // The tab closes while its menu is open: the menu does nothing more,
+  // though another tab now stands at its index.
+  browser->tab_strip_model()->CloseWebContentsAt(1, TabStripModel::CLOSE_NONE);
+  Flush(browser);
+  ASSERT_EQ(2, browser->tab_strip_model()->count());
+  EXPECT_FALSE(menu->IsCommandIdEnabled(kCommandCloseTab));
+  menu->ExecuteCommand(kCommandCloseTab, 0);
+  EXPECT_EQ(2, browser->tab_strip_model()->count());
+  // Opening a second menu replaces the first.
+  strip->ShowContextMenuForTab(strip->tab_at(0), at);
+  EXPECT_NE(menu, controller->context_menu_contents());
+  controller->context_menu_contents()->ExecuteCommand(kCommandShowVerticalTabs, 0);
+  EXPECT_TRUE(profile()->GetPrefs()->GetBoolean(tabs::kVerticalTabsEnabled));
+}
+
+TEST_F(ZelkoTabStripTest, VerticalStripExpandedCollapsedAndFloating) {
+  ZelkoBrowser* browser = Open(profile(), {"https://talvex.test/", "https://mail.test/",
+                                           "https://docs.test/", "https://calendar.test/",
+                                           "https://news.test/", "https://left.test/",
+                                           "https://right.test/", "https://shop.test/"});
+  Arrange(browser);
+  Flush(browser);
+  ZelkoBrowserView* view = ViewOf(browser);
+  VerticalTabStripRegionView* region = view->vertical_tab_strip_region_view();
+  ASSERT_TRUE(region);
+  ZelkoTabStrip* strip = StripOf(browser);
+  ASSERT_TRUE(strip->tab_container()->IsViewClass<ZelkoCompoundTabContainer>());
+  views::Widget* strip_widget = region->GetWidget();
+  ASSERT_TRUE(strip_widget);
+  views::View* host = view->vertical_tab_strip_host_view();
+  // Expanded: 220 and the 1-pixel separator.
+  EXPECT_EQ(State::kExpanded, region->state());
+  EXPECT_EQ(221, region->width());
+  // The widget adds the host's 1-pixel edge at the window's side.
+  EXPECT_EQ(222, strip_widget->GetWindowBoundsInScreen().width());
+  EXPECT_EQ(host->GetBoundsInScreen().x(), strip_widget->GetWindowBoundsInScreen().x());
+  // Pinned squares in a grid, rows below with grouped rows indented.
+  EXPECT_EQ(gfx::Size(34, 34), strip->tab_at(0)->bounds().size());
+  EXPECT_EQ(strip->tab_at(0)->y(), strip->tab_at(1)->y());
+  EXPECT_EQ(34, strip->tab_at(2)->height());
+  EXPECT_EQ(strip->tab_at(7)->x(), 2);
+  EXPECT_EQ(strip->tab_at(2)->x(), 6);
+  ASSERT_TRUE(Draw(view)->WriteToPng(OutputPath("vertical_tabs_expanded.png")));
+
+  // Collapsed by the toggle: 38 wide, stored.
+  region->OnToggleButtonPressed();
+  Flush(browser);
+  EXPECT_EQ(State::kCollapsed, region->state());
+  EXPECT_TRUE(profile()->GetPrefs()->GetBoolean(tabs::kVerticalTabsCollapsed));
+  EXPECT_EQ(39, region->width());
+  EXPECT_EQ(40, host->width());
+  EXPECT_EQ(34, strip->tab_at(7)->width());
+  ASSERT_TRUE(Draw(view)->WriteToPng(OutputPath("vertical_tabs_collapsed.png")));
+
+  // Hovering floats it after 400 ms, over the page: the host keeps 38.
+  view->GetWidget()->Activate();
+  region->OnMouseEntered(Mouse(ui::EventType::kMouseEntered, {5, 5}));
+  EXPECT_TRUE(region->floating_timer_running());
+  task_environment_.FastForwardBy(base::Milliseconds(399));
+  EXPECT_EQ(State::kCollapsed, region->state());
+  task_environment_.FastForwardBy(base::Milliseconds(2));
+  EXPECT_EQ(State::kFloating, region->state());
+  Flush(browser);
+  EXPECT_EQ(222, strip_widget->GetWindowBoundsInScreen().width());
+  EXPECT_EQ(40, host->width());
+  EXPECT_TRUE(strip->IsVerticalTabsFloating());
+  EXPECT_TRUE(profile()->GetPrefs()->GetBoolean(tabs::kVerticalTabsCollapsed));
+  ASSERT_TRUE(Draw(view)->WriteToPng(OutputPath("vertical_tabs_floating.png")));
+  // Leaving collapses it; floating is never stored.
+  region->OnMouseExited(Mouse(ui::EventType::kMouseExited, {300, 5}));
+  EXPECT_EQ(State::kCollapsed, region->state());
+  EXPECT_TRUE(profile()->GetPrefs()->GetBoolean(tabs::kVerticalTabsCollapsed));
+
+  // With floating switched off hovering does nothing.
+  profile()->GetPrefs()->SetBoolean(tabs::kVerticalTabsFloatingEnabled, false);
+  region->OnMouseEntered(Mouse(ui::EventType::kMouseEntered, {5, 5}));
+  task_environment_.FastForwardBy(base::Seconds(1));
+  EXPECT_EQ(State::kCollapsed, region->state());
+  region->OnMouseExited(Mouse(ui::EventType::kMouseExited, {300, 5}));
+  profile()->GetPrefs()->SetBoolean(tabs::kVerticalTabsFloatingEnabled, true);
+  // A deactivated window never floats; the timer is dropped.
+  region->OnMouseEntered(Mouse(ui::EventType::kMouseEntered, {5, 5}));
+  view->GetWidget()->Deactivate();
+  task_environment_.FastForwardBy(base::Seconds(1));
+  EXPECT_EQ(State::kCollapsed, region->state());
+
+  // Another window of the profile follows the stored state.
+  profile()->GetPrefs()->SetBoolean(tabs::kVerticalTabsCollapsed, false);
+  EXPECT_EQ(State::kExpanded, region->state());
+}
+
+TEST_F(ZelkoTabStripTest, ResizingWritesTheWidthOnlyWhenItChangesAndADoubleClickResets) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/", "https://b.test/"});
+  Flush(browser);
+  VerticalTabStripRegionView* region = ViewOf(browser)->vertical_tab_strip_region_view();
+  ASSERT_TRUE(region);
+  PrefService* prefs = profile()->GetPrefs();
+  int writes = 0;
+  PrefChangeRegistrar registrar;
+  registrar.Init(prefs);
+  registrar.Add(tabs::kVerticalTabsExpandedWidth,
+                base::BindRepeating([](int* writes) { ++*writes; }, &writes));
+  struct Case {
+    int amount;
+    bool done;
+    int width;
+    int writes;
+  } steps[] = {
+      {30, false, 250, 1},    {30, false, 250, 1},  // the same width again: no write
+      {1000, false, 482, 2},  {-1000, false, 114, 3},  // clamped to 114 ... 482
+      {-5, true, 215, 4},  // the pointer's place, not a step: back near the start
+  };
+  for (const auto& s : steps) {
+    region->OnResize(s.amount, s.done);
+    EXPECT_EQ(s.width, prefs->GetInteger(tabs::kVerticalTabsExpandedWidth)) << s.amount;
+    EXPECT_EQ(s.writes, writes) << s.amount;
+  }
+  Flush(browser);
+  EXPECT_EQ(216, region->width());
+  // A double click with the left button alone puts the default back and
+  // leaves no user value; the right button changes nothing.
+  ResettableResizeArea* handle = region->resize_area();
+  ui::MouseEvent right = Mouse(ui::EventType::kMouseReleased, {1, 1}, ui::EF_RIGHT_MOUSE_BUTTON);
+  right.SetClickCount(2);
+  handle->OnMouseReleased(right);
+  EXPECT_TRUE(prefs->HasPrefPath(tabs::kVerticalTabsExpandedWidth));
+  ui::MouseEvent both = Mouse(ui::EventType::kMouseReleased, {1, 1},
+                              ui::EF_LEFT_MOUSE_BUTTON | ui::EF_RIGHT_MOUSE_BUTTON);
+  both.SetClickCount(2);
+  handle->OnMouseReleased(both);
+  EXPECT_TRUE(prefs->HasPrefPath(tabs::kVerticalTabsExpandedWidth));
+  ui::MouseEvent twice = Mouse(ui::EventType::kMouseReleased, {1, 1});
+  twice.SetClickCount(3);
+  handle->OnMouseReleased(twice);
+  EXPECT_FALSE(prefs->HasPrefPath(tabs::kVerticalTabsExpandedWidth));
+  Flush(browser);
+  EXPECT_EQ(221, region->width());
+  // Collapsed, the handle is off.
+  region->SetState(State::kCollapsed);
+  EXPECT_FALSE(handle->GetEnabled());
+}
+
+TEST_F(ZelkoTabStripTest, SwitchingOrientationSwapsContainersAndKeepsTheViews) {
+  ZelkoBrowser* browser = OpenHorizontal({"https://a.test/", "https://b.test/", "https://c.test/",
+                                          "https://d.test/"});
+  TabStripModel* model = browser->tab_strip_model();
+  model->SetTabPinned(0, true);
+  const tab_groups::TabGroupId group = model->AddToNewGroup({2, 3});
+  Flush(browser);
+  ZelkoBrowserView* view = ViewOf(browser);
+  ZelkoTabStrip* strip = StripOf(browser);
+  std::vector<Tab*> tabs;
+  for (int i = 0; i < 4; ++i) {
+    tabs.push_back(strip->tab_at(i));
+  }
+  // A drag under way: its header keeps being dragged in the new container.
+  TabContainer* old = strip->tab_container();
+  ASSERT_TRUE(old->GetGroupHeader(group));
+  old->GetGroupHeader(group)->set_dragging(true);
+  EXPECT_EQ(view->top_container(), view->tab_strip_region_view()->parent());
+
+  profile()->GetPrefs()->SetBoolean(tabs::kVerticalTabsEnabled, true);
+  Flush(browser);
+  ASSERT_TRUE(strip->tab_container()->IsViewClass<ZelkoCompoundTabContainer>());
+  auto* compound = static_cast<ZelkoCompoundTabContainer*>(strip->tab_container());
+  EXPECT_TRUE(compound->scroll_view());
+  EXPECT_EQ(1, compound->NumPinnedTabs());
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(tabs[i], strip->tab_at(i)) << i;
+  }
+  EXPECT_TRUE(strip->tab_container()->GetGroupHeader(group)->dragging());
+  EXPECT_TRUE(view->vertical_tab_strip_region_view()->Contains(view->tab_strip_region_view()));
+  EXPECT_TRUE(strip->zelko_hover_card_controller()->is_vertical());
+  EXPECT_EQ(tabs[2]->group(), group);
+
+  profile()->GetPrefs()->SetBoolean(tabs::kVerticalTabsEnabled, false);
+  Flush(browser);
+  EXPECT_FALSE(strip->tab_container()->IsViewClass<ZelkoCompoundTabContainer>());
+  EXPECT_TRUE(strip->tab_container()->IsViewClass<ZelkoTabContainer>());
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(tabs[i], strip->tab_at(i)) << i;
+  }
+  EXPECT_EQ(view->top_container(), view->tab_strip_region_view()->parent());
+  EXPECT_FALSE(strip->zelko_hover_card_controller()->is_vertical());
+  // Re-adding the strip to a widget keeps a container that already fits.
+  TabContainer* kept = strip->tab_container();
+  strip->UpdateTabContainer();
+  EXPECT_EQ(kept, strip->tab_container());
+}
+
+}  // namespace
