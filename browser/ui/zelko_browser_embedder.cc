@@ -1,4 +1,5 @@
 #include "browser/ui/zelko_browser_embedder.h"
+#include "browser/ui/tabs/zelko_tab_strip_model.h"
 
 #include "browser/ui/toolbar/zelko_location_bar_model_delegate.h"
 
@@ -34,6 +35,11 @@ std::unique_ptr<BrowserCommandController> ZelkoBrowserEmbedder::CreateCommandCon
 std::unique_ptr<BrowserTabStripModelDelegate> ZelkoBrowserEmbedder::CreateTabStripModelDelegate(
     Browser* browser) {
   return std::make_unique<ZelkoTabStripWindowDelegate>(browser);
+}
+
+std::unique_ptr<TabStripModel> ZelkoBrowserEmbedder::CreateTabStripModel(
+    TabStripModelDelegate* delegate, Profile* profile) {
+  return std::make_unique<ZelkoTabStripModel>(delegate, profile);
 }
 
 std::unique_ptr<ContentSettingBubbleModelDelegate>

@@ -18,6 +18,8 @@ class ZelkoBrowserEmbedder : public BrowserEmbedder {
   std::unique_ptr<BrowserCommandController> CreateCommandController(Browser* browser) override;
   std::unique_ptr<BrowserTabStripModelDelegate> CreateTabStripModelDelegate(
       Browser* browser) override;
+  std::unique_ptr<TabStripModel> CreateTabStripModel(TabStripModelDelegate* delegate,
+                                                     Profile* profile) override;
   std::unique_ptr<ContentSettingBubbleModelDelegate> CreateContentSettingBubbleDelegate(
       Browser* browser) override;
   std::unique_ptr<BrowserWindow> CreateBrowserWindow(Browser* browser) override;

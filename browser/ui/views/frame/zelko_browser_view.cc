@@ -20,6 +20,8 @@
 #include "browser/ui/views/frame/window_prefs.h"
 #include "browser/ui/views/frame/zelko_browser_view_layout.h"
 #include "browser/ui/views/frame/zelko_contents_layout_manager.h"
+#include "browser/ui/tabs/zelko_tab_strip_model.h"
+#include "browser/ui/views/frame/tab_cycling_event_handler.h"
 #include "browser/ui/views/frame/vertical_tab_strip_region_view.h"
 #include "browser/ui/views/frame/zelko_tab_strip_region_view.h"
 #include "browser/ui/views/infobars/zelko_infobar_container_view.h"
@@ -217,6 +219,7 @@ ZelkoBrowserView::~ZelkoBrowserView() {
     region->UpdateTabStripRegionParent(true);
   }
   vertical_tab_strip_widget_delegate_view_ = nullptr;
+  tab_cycling_event_handler_.reset();
   split_view_observation_.Reset();
   accelerator_observation_.Reset();
   pref_change_registrar_.Reset();
@@ -271,6 +274,18 @@ void ZelkoBrowserView::AddedToWidget() {
       VerticalTabStripWidgetDelegateView::Create(this, vertical_tab_strip_host_view_);
     }
   }
+}
+
+void ZelkoBrowserView::StartTabCycling() {
+  // A second start replaces the first handler.
+  auto* model = dynamic_cast<ZelkoTabStripModel*>(browser()->tab_strip_model());
+  // The list of the cycle that starts is already filled: the handler it
+  // replaces must not empty it on its way out.
+  if (tab_cycling_event_handler_) {
+    tab_cycling_event_handler_->DetachFromModel();
+  }
+  tab_cycling_event_handler_.reset();
+  tab_cycling_event_handler_ = std::make_unique<TabCyclingEventHandler>(GetWidget(), model);
 }
 
 VerticalTabStripRegionView* ZelkoBrowserView::vertical_tab_strip_region_view() const {

@@ -25,6 +25,7 @@
 #include "ui/base/interaction/element_identifier.h"
 
 class SidebarContainerView;
+class TabCyclingEventHandler;
 class VerticalTabStripRegionView;
 class VerticalTabStripWidgetDelegateView;
 class ViewShadow;
@@ -155,6 +156,11 @@ class ZelkoBrowserView : public BrowserView,
   bool ShowZelkoHelpBubbleView(const std::string& text) override;
   void ToggleSidePanel() override;
   void InitSidebar() override;
+  // Installs the handler that ends a most-recently-used cycle.
+  void StartTabCycling() override;
+  TabCyclingEventHandler* tab_cycling_event_handler() const {
+    return tab_cycling_event_handler_.get();
+  }
 
   // commands::AcceleratorObserver:
   void OnShortcutsChanged(const commands::Accelerators& changed) override;
@@ -182,6 +188,7 @@ class ZelkoBrowserView : public BrowserView,
   views::View* vertical_tab_strip_host_view_ = nullptr;
   VerticalTabStripWidgetDelegateView* vertical_tab_strip_widget_delegate_view_ = nullptr;
   std::unique_ptr<ViewShadow> contents_shadow_;
+  std::unique_ptr<TabCyclingEventHandler> tab_cycling_event_handler_;
   ContentsWebView* secondary_devtools_web_view_ = nullptr;
   ActivatableContentsWebView* secondary_contents_web_view_ = nullptr;
   ZelkoActionsContainer* actions_container_ = nullptr;

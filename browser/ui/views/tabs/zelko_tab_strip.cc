@@ -398,6 +398,34 @@ std::vector<gfx::Rect> ZelkoTabStrip::CalculateBoundsForDraggedViews(
                                                       pinned);
 }
 
+gfx::Rect ZelkoTabStrip::GetCandidateReference(int candidate_index, int first_dragged_index,
+                                               int num_dragged_tabs) {
+  if (!ShouldShowVerticalTabs()) {
+    return TabStrip::GetCandidateReference(candidate_index, first_dragged_index, num_dragged_tabs);
+  }
+  if (candidate_index <= 0) {
+    return gfx::Rect();
+  }
+  int before = candidate_index - 1;
+  if (before >= first_dragged_index) {
+    before += num_dragged_tabs;
+  }
+  if (!model()->ContainsIndex(before)) {
+    return gfx::Rect();
+  }
+  gfx::Rect reference = tab_container()->GetIdealBounds(before);
+  // Rows past the dragged ones stand higher once those are out; pinned
+  // squares keep their grid.
+  if (before > first_dragged_index && !model()->IsTabPinned(before)) {
+    int gap = 0;
+    for (int i = first_dragged_index; i < first_dragged_index + num_dragged_tabs; ++i) {
+      gap += tab_container()->GetIdealBounds(i).height();
+    }
+    reference.Offset(0, -gap);
+  }
+  return reference;
+}
+
 void ZelkoTabStrip::UpdateInsertionCandidate(const gfx::Rect& dragged_bounds,
                                              int first_dragged_index, int num_dragged_tabs,
                                              std::optional<tab_groups::TabGroupId> dragged_group,
@@ -411,18 +439,8 @@ void ZelkoTabStrip::UpdateInsertionCandidate(const gfx::Rect& dragged_bounds,
   TabStripModel* m = model();
   const bool previous_pinned =
       candidate_index > 0 && m->ContainsIndex(candidate_index - 1) && m->IsTabPinned(candidate_index - 1);
-  // The slot the candidate comes after, as it stands without the dragged
-  // tabs.
-  gfx::Rect reference;
-  if (candidate_index > 0) {
-    int before = candidate_index - 1;
-    if (before >= first_dragged_index) {
-      before += num_dragged_tabs;
-    }
-    if (m->ContainsIndex(before)) {
-      reference = tab_container()->GetIdealBounds(before);
-    }
-  }
+  const gfx::Rect reference =
+      GetCandidateReference(candidate_index, first_dragged_index, num_dragged_tabs);
   const bool first_pinned = m->ContainsIndex(first_dragged_index) && m->IsTabPinned(first_dragged_index);
   tabs::UpdateVerticalInsertionCandidate(dragged_bounds, first_pinned, dragged_group.has_value(),
                                          candidate_index, previous_pinned, reference,

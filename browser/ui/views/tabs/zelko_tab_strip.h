@@ -81,6 +81,8 @@ class ZelkoTabStrip : public TabStrip {
   std::unique_ptr<TabContainer> CreateDefaultTabContainer() override;
   std::unique_ptr<Tab> CreateTab() override;
   std::unique_ptr<TabDragController> CreateDragController() override;
+  gfx::Rect GetCandidateReference(int candidate_index, int first_dragged_index,
+                                  int num_dragged_tabs) override;
   void UpdateInsertionCandidate(const gfx::Rect& dragged_bounds, int first_dragged_index,
                                 int num_dragged_tabs,
                                 std::optional<tab_groups::TabGroupId> dragged_group,

@@ -51,8 +51,12 @@ Browser::Browser(const CreateParams& params)
   BrowserEmbedder* embedder = GetBrowserEmbedder();
   tab_strip_model_delegate_ = embedder ? embedder->CreateTabStripModelDelegate(this)
                                        : std::make_unique<BrowserTabStripModelDelegate>(this);
-  tab_strip_model_ =
-      std::make_unique<TabStripModel>(tab_strip_model_delegate_.get(), profile_);
+  if (embedder) {
+    tab_strip_model_ = embedder->CreateTabStripModel(tab_strip_model_delegate_.get(), profile_);
+  }
+  if (!tab_strip_model_) {
+    tab_strip_model_ = std::make_unique<TabStripModel>(tab_strip_model_delegate_.get(), profile_);
+  }
   tab_strip_model_->AddObserver(this);
   command_controller_ = embedder ? embedder->CreateCommandController(this)
                                  : std::make_unique<BrowserCommandController>(this);

@@ -213,17 +213,11 @@ void CloseTab(Browser* browser) {
 }
 
 void SelectNextTab(Browser* browser) {
-  TabStripModel* model = browser->tab_strip_model();
-  if (model->count() > 0) {
-    model->ActivateTabAt((model->active_index() + 1) % model->count());
-  }
+  browser->tab_strip_model()->SelectRelativeTab(TabStripModel::TabDirection::kNext);
 }
 
 void SelectPreviousTab(Browser* browser) {
-  TabStripModel* model = browser->tab_strip_model();
-  if (model->count() > 0) {
-    model->ActivateTabAt((model->active_index() + model->count() - 1) % model->count());
-  }
+  browser->tab_strip_model()->SelectRelativeTab(TabStripModel::TabDirection::kPrevious);
 }
 
 void SelectNumberedTab(Browser* browser, int index) {

@@ -12,6 +12,7 @@
 #include "components/omnibox/browser/omnibox_client.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_window.h"
+#include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/content_settings/content_setting_bubble_model.h"
 #include "redoze/browser/ui/webui/side_panel/reading_list/reading_list.mojom.h"
 #include "url/gurl.h"
@@ -46,6 +47,11 @@ class BrowserEmbedder {
   // The window's content-setting bubble delegate; null: the platform's.
   virtual std::unique_ptr<ContentSettingBubbleModelDelegate> CreateContentSettingBubbleDelegate(
       Browser* browser) {
+    return nullptr;
+  }
+  // The window's tab strip model; null: the platform's.
+  virtual std::unique_ptr<TabStripModel> CreateTabStripModel(TabStripModelDelegate* delegate,
+                                                             Profile* profile) {
     return nullptr;
   }
   // The window a new browser shows in; null: the platform's headless window.

@@ -207,6 +207,24 @@ void TabStripModel::CloseAllTabs() {
   closing_all_ = false;
 }
 
+void TabStripModel::SelectRelativeTab(TabDirection direction) {
+  const int n = count();
+  if (n == 0) {
+    return;
+  }
+  const int step = direction == TabDirection::kNext ? 1 : -1;
+  int index = active_index() == kNoTab ? 0 : active_index();
+  for (int tried = 0; tried < n; ++tried) {
+    index = (index + step + n) % n;
+    const std::optional<tab_groups::TabGroupId> group = GetTabGroupForTab(index);
+    const TabGroup* g = group ? group_model_.GetTabGroup(*group) : nullptr;
+    if (!g || !g->visual_data()->is_collapsed) {
+      ActivateTabAt(index);
+      return;
+    }
+  }
+}
+
 void TabStripModel::ActivateTabAt(int index) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!ContainsIndex(index)) {
@@ -410,7 +428,7 @@ tab_groups::TabGroupId TabStripModel::AddToNewGroup(const std::vector<int>& indi
 }
 
 void TabStripModel::AddToExistingGroup(const std::vector<int>& indices,
-                                       const tab_groups::TabGroupId& group) {
+                                       const tab_groups::TabGroupId& group, bool add_to_end) {
   if (!group_model_.ContainsTabGroup(group)) {
     return;
   }
@@ -424,7 +442,9 @@ void TabStripModel::AddToExistingGroup(const std::vector<int>& indices,
     SetTabPinned(GetIndexOfTab(handle), false);
     const int index = GetIndexOfTab(handle);
     const std::vector<int> members = ListTabsInGroup(group);
-    if (!members.empty()) {
+    // A tab already standing between two of the group's tabs stays there.
+    const bool inside = !members.empty() && index > members.front() && index < members.back();
+    if (!members.empty() && (add_to_end || !inside)) {
       const int last = members.back();
       MoveTabTo(index, index < last ? last : last + 1, /*select_after_move=*/false);
     }

@@ -48,7 +48,7 @@ class TabStripModel {
   TabStripModel(TabStripModelDelegate* delegate, Profile* profile);
   TabStripModel(const TabStripModel&) = delete;
   TabStripModel& operator=(const TabStripModel&) = delete;
-  ~TabStripModel();
+  virtual ~TabStripModel();
 
   TabStripModelDelegate* delegate() const { return delegate_; }
   Profile* profile() const { return profile_; }
@@ -81,6 +81,10 @@ class TabStripModel {
   bool closing_all() const { return closing_all_; }
 
   void ActivateTabAt(int index);
+  // The next-tab and previous-tab commands: the neighbour, wrapping around,
+  // skipping the tabs of collapsed groups.
+  enum class TabDirection { kNext, kPrevious };
+  virtual void SelectRelativeTab(TabDirection direction);
   void ToggleSelectionAt(int index);
   void SetSelectionFromModel(ui::ListSelectionModel selection);
   const ui::ListSelectionModel& selection_model() const { return selection_; }
@@ -106,7 +110,10 @@ class TabStripModel {
   // The tabs (unpinned on the way) go together, in order, where the first
   // of them stands, into a new group. Returns the group.
   tab_groups::TabGroupId AddToNewGroup(const std::vector<int>& indices);
-  void AddToExistingGroup(const std::vector<int>& indices, const tab_groups::TabGroupId& group);
+  // The tabs move to the group's end, unless `add_to_end` is false and a
+  // tab already stands inside the group.
+  void AddToExistingGroup(const std::vector<int>& indices, const tab_groups::TabGroupId& group,
+                          bool add_to_end = true);
   void RemoveFromGroup(const std::vector<int>& indices);
   void SetTabGroupVisualData(const tab_groups::TabGroupId& group,
                              const tab_groups::TabGroupVisualData& visual_data);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "base/logging.h"
+
 #include "base/strings/utf_string_conversions.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/ui/browser.h"
@@ -688,18 +690,43 @@ void TabStrip::UpdateInsertionCandidate(const gfx::Rect& dragged_bounds, int fir
                                         int num_dragged_tabs,
                                         std::optional<tab_groups::TabGroupId> dragged_group,
                                         int candidate_index, int* best_distance, int* best_index) {
-  // The distance from the dragged views' leading edge to the candidate
-  // slot's leading edge.
-  int slot_x = 0;
-  if (candidate_index > 0) {
-    const gfx::Rect before = tab_container_->GetIdealBounds(candidate_index - 1);
-    slot_x = before.right();
-  }
+  // The distance from the dragged views' leading edge to where the slot
+  // before the candidate ends.
+  const gfx::Rect before = GetCandidateReference(candidate_index, first_dragged_index, num_dragged_tabs);
+  const int slot_x = candidate_index > 0 ? before.right() : 0;
   const int distance = std::abs(dragged_bounds.x() - slot_x);
   if (distance < *best_distance) {
     *best_distance = distance;
     *best_index = candidate_index;
   }
+}
+
+gfx::Rect TabStrip::GetCandidateReference(int candidate_index, int first_dragged_index,
+                                          int num_dragged_tabs) {
+  if (candidate_index <= 0) {
+    return gfx::Rect();
+  }
+  // The candidate-th tab that does not move.
+  int before = candidate_index - 1;
+  if (before >= first_dragged_index) {
+    before += num_dragged_tabs;
+  }
+  if (!model()->ContainsIndex(before)) {
+    return gfx::Rect();
+  }
+  gfx::Rect reference = tab_container_->GetIdealBounds(before);
+  if (before > first_dragged_index) {
+    // Past the dragged tabs: where it stands once they are out.
+    int gap = 0;
+    for (int i = first_dragged_index; i < first_dragged_index + num_dragged_tabs; ++i) {
+      const gfx::Rect dragged = tab_container_->GetIdealBounds(i);
+      gap += dragged.width() - (tab_container_->GetIdealBounds(i + 1).x() > dragged.x()
+                                    ? dragged.right() - tab_container_->GetIdealBounds(i + 1).x()
+                                    : 0);
+    }
+    reference.Offset(-gap, 0);
+  }
+  return reference;
 }
 
 int TabStrip::GetInsertionIndexForDraggedBounds(const gfx::Rect& dragged_bounds,
@@ -842,6 +869,8 @@ bool TabDragController::ContinueDragging(const gfx::Point& point_in_screen) {
     return false;
   }
   if (target && target != attached_context_) {
+    // Over another strip: the drop no longer makes a window.
+    detached_ = false;
     DetachAndAttachToNewContext(target, point_in_screen);
     if (!self) {
       return false;
@@ -956,7 +985,7 @@ void TabDragController::MoveAttached(const gfx::Point& point_in_screen, bool jus
     }
     if (!changing.empty()) {
       if (group) {
-        model->AddToExistingGroup(changing, *group);
+        model->AddToExistingGroup(changing, *group, /*add_to_end=*/false);
       } else {
         model->RemoveFromGroup(changing);
       }

@@ -250,6 +250,10 @@ class TabStrip : public views::View, public TabSlotController, public TabContain
   virtual std::unique_ptr<TabContainer> CreateDefaultTabContainer();
   virtual std::unique_ptr<Tab> CreateTab();
   virtual std::unique_ptr<TabDragController> CreateDragController();
+  // The slot a candidate comes after, as it would stand without the
+  // dragged tabs (empty for the first candidate).
+  virtual gfx::Rect GetCandidateReference(int candidate_index, int first_dragged_index,
+                                          int num_dragged_tabs);
   // The insertion search's distance for candidate `index` (smaller wins).
   virtual void UpdateInsertionCandidate(const gfx::Rect& dragged_bounds, int first_dragged_index,
                                         int num_dragged_tabs,
