@@ -7,6 +7,7 @@
 #include "components/page_graph/renderer/page_graph_devtools_agent.h"
 #include "components/script_injector/renderer/script_injector_frame_agent.h"
 #include "components/cosmetic_filters/renderer/cosmetic_filters_js_render_frame_observer.h"
+#include "components/talvex_safe_browsing/content/renderer/interstitial_page_controller.h"
 #include "components/talvex_safe_browsing/content/renderer/renderer_url_loader_throttle.h"
 #include "components/talvex_shields/renderer/shield_settings_agent.h"
 #include "extensions/renderer/extension_frame_bindings.h"
@@ -137,6 +138,11 @@ ZelkoContentRendererClient::CreateURLLoaderThrottles(content::RenderFrame* rende
   throttles.push_back(std::make_unique<talvex_safe_browsing::RendererURLLoaderThrottle>(
       std::move(safe_browsing), render_frame->frame_token()));
   return throttles;
+}
+
+void ZelkoContentRendererClient::InstallErrorPageControllers(content::RenderFrame* render_frame) {
+  // The warning pages' buttons call the product's controller.
+  talvex_safe_browsing::InterstitialPageController::Install(render_frame);
 }
 
 void ZelkoContentRendererClient::RunScriptsAtDocumentStart(content::RenderFrame* render_frame) {

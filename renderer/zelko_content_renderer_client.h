@@ -44,6 +44,7 @@ class ZelkoContentRendererClient : public content::ContentRendererClient {
   void RenderThreadStarted() override;
   void RenderFrameCreated(content::RenderFrame* render_frame) override;
   void RunScriptsAtDocumentStart(content::RenderFrame* render_frame) override;
+  void InstallErrorPageControllers(content::RenderFrame* render_frame) override;
   // Safe browsing's check of each sub-resource, asked of the browser.
   std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateURLLoaderThrottles(
       content::RenderFrame* render_frame, const network::ResourceRequest& request) override;

@@ -91,6 +91,9 @@
 #include "redoze/browser/ui/tab_helpers.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/zelko_content_renderer_client.h"
+#include "base/strings/utf_string_conversions.h"
+#include "base/test/test_future.h"
+#include "components/script_injector/common/mojom/script_injector.mojom.h"
 
 namespace safe_browsing {
 namespace {
@@ -179,6 +182,7 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
     zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
     profile_ = TestingProfile::Builder().Build();
     for (const char* host : {"clean.test", "malware.test", "phish.test", "rt-malware.test",
+                             "xn--caf-dma.rt-malware.test", "xn--80ak6aa92e.rt-malware.test",
                              "rt-other.test", "rt-third.test", "rt-signed-out.test",
                              "policy-warn.test", "policy-block.test"}) {
       profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
@@ -550,6 +554,22 @@ TEST_F(SafeBrowsingEndToEndTest, RealTimeVerdictsWarnAreCachedAndAFailingServerF
   Load("clean.test", "/page");
   EXPECT_TRUE(recorder_->last_error_page);  // Over the page, for its script.
   EXPECT_FALSE(LoadedOk("/login/kit.js"));
+}
+
+// The warning names an internationalised host in its own script, unless
+// its letters imitate a Latin name (Cyrillic "apple"): then in punycode.
+TEST_F(SafeBrowsingEndToEndTest, TheWarningShowsAnIdnHostInUnicodeUnlessItCouldMislead) {
+  profile_->GetPrefs()->SetBoolean("safebrowsing.enhanced", true);
+  Load("xn--caf-dma.rt-malware.test", "/page");
+  ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
+  std::string html = interstitials()->current_page()->GetHTMLContents();
+  EXPECT_NE(std::string::npos, html.find("caf\xC3\xA9.rt-malware.test")) << html;
+  EXPECT_EQ(std::string::npos, html.find("xn--caf-dma")) << html;
+
+  Load("xn--80ak6aa92e.rt-malware.test", "/page");
+  ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
+  html = interstitials()->current_page()->GetHTMLContents();
+  EXPECT_NE(std::string::npos, html.find("xn--80ak6aa92e.rt-malware.test")) << html;
 }
 
 // A real-time lookup carries the referrer chain of the navigation it
@@ -1191,10 +1211,79 @@ class SafeBrowsingRendererCheckTest : public SafeBrowsingEndToEndTest,
     reports_by_path_[report.url.path()] = report;
   }
 
+  // Runs `script` in the page world of the tab's document, as a page's
+  // own script; its value as text.
+  std::string RunInPage(const std::string& script) {
+    mojo::Remote<script_injector::mojom::ScriptInjector> injector;
+    tab_->GetPrimaryMainFrame()->GetRemoteAssociatedInterface(
+        injector.BindNewPipeAndPassReceiver());
+    base::test::TestFuture<base::Value> result;
+    injector->RequestAsyncExecuteScript(0, base::UTF8ToUTF16(script), 0, 0, result.GetCallback());
+    base::Value value = result.Take();
+    return value.is_string() ? value.GetString() : "<not a string>";
+  }
+
   base::test::ScopedFeatureList features_;
   ZelkoContentRendererClient renderer_client_;
   std::map<std::string, content::DocumentLoadReport> reports_by_path_;
 };
+
+// The warning page is the document the tab's renderer shows in the listed
+// page's place: an error page with an opaque origin, whose controller
+// object sends the buttons' commands over the frame's interface. A call on
+// another object is refused; proceeding loads the page, which has no
+// controller.
+TEST_F(SafeBrowsingRendererCheckTest, TheWarningPageRunsInTheRendererAndItsControllerCommandsIt) {
+  base::HistogramTester histograms;
+  Load("malware.test", "/page");
+  ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
+  ASSERT_TRUE(reports_by_path_.count("/page"));
+  EXPECT_TRUE(tab_->GetPrimaryMainFrame()->IsErrorDocument());
+  histograms.ExpectUniqueSample("Net.ErrorPageCounts", 0, 1);
+  EXPECT_TRUE(tab_->GetPrimaryMainFrame()->GetLastCommittedOrigin().opaque());
+  EXPECT_EQ("Dangerous site|object",
+            RunInPage("document.querySelector('h1').textContent + '|' + "
+                      "typeof certificateTalvexErrorPageController"));
+  // Interaction 1: the details were opened.
+  EXPECT_EQ("Illegal invocation",
+            RunInPage("try { certificateTalvexErrorPageController.showMoreSection.call({}); "
+                      "'sent' } catch (e) { e.message }"));
+  task_environment_.RunUntilIdle();
+  histograms.ExpectBucketCount("interstitial.malware.interaction", 1, 0);
+  EXPECT_EQ("undefined", RunInPage("String(certificateTalvexErrorPageController.showMoreSection())"));
+  WaitUntil([&] {
+    return histograms.GetBucketCount("interstitial.malware.interaction", 1) == 1;
+  });
+  EXPECT_TRUE(interstitials()->IsDisplayingInterstitial());
+
+  {
+    content::LoadStopWaiter waiter(tab_.get());
+    RunInPage("certificateTalvexErrorPageController.proceed(); 'sent'");
+    waiter.Wait();
+  }
+  EXPECT_FALSE(interstitials()->IsDisplayingInterstitial());
+  EXPECT_FALSE(tab_->GetPrimaryMainFrame()->IsErrorDocument());
+  EXPECT_EQ(net::OK, recorder_->errors["/pixel.png"]);
+  EXPECT_EQ("undefined", RunInPage("typeof certificateTalvexErrorPageController"));
+}
+
+// With proceeding disabled by policy, the warning page's own proceed does
+// nothing: the page stays, and nothing of the site loads.
+TEST_F(SafeBrowsingRendererCheckTest, WithProceedingDisabledTheWarningPagesProceedIsRefused) {
+  profile_->GetTestingPrefService()->SetManagedPref(
+      tsb::prefs::kSafeBrowsingProceedAnywayDisabled, base::Value(true));
+  Load("malware.test", "/page");
+  ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
+  auto* page = static_cast<tsb::SafeBrowsingBlockingPage*>(interstitials()->current_page());
+  // The page offers no way past it.
+  EXPECT_EQ("no proceed", RunInPage("document.getElementById('proceed-link') || "
+                                    "document.getElementById('proceed-button') ? "
+                                    "'a proceed' : 'no proceed'"));
+  RunInPage("certificateTalvexErrorPageController.proceed(); 'sent'");
+  task_environment_.RunUntilIdle();
+  EXPECT_FALSE(page->proceeded());
+  EXPECT_FALSE(recorder_->errors.count("/pixel.png"));
+}
 
 TEST_F(SafeBrowsingRendererCheckTest, TheRenderersCheckRefusesAListedScriptAndNamesItsFrame) {
   Load("clean.test", "/scripted");

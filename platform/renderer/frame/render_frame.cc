@@ -8,6 +8,7 @@
 #include "base/functional/bind.h"
 #include "base/functional/callback_helpers.h"
 #include "base/logging.h"
+#include "base/metrics/histogram_functions.h"
 #include "base/strings/string_util.h"
 #include "content/public/common/context_menu_data.h"
 #include "content/public/common/resource_type.h"
@@ -408,7 +409,10 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
     observer.DidStartNavigation(url);
   }
   document_url_ = url;
-  security_origin_ = url::Origin::Create(url);
+  is_error_page_ = params->is_error_page;
+  // An error page is not the site's document: it gets none of its storage
+  // or its rights.
+  security_origin_ = is_error_page_ ? url::Origin() : url::Origin::Create(url);
   top_origin_ = IsMainFrame() ? security_origin_ : url::Origin::Create(GURL(params->top_origin));
   web_preferences_.preferred_color_scheme =
       params->web_preferences ? params->web_preferences->preferred_color_scheme
@@ -560,11 +564,25 @@ void RenderFrame::FinishLoad(CommitNavigationCallback callback) {
   for (RenderFrameObserver& observer : observers_) {
     observer.DidFinishLoad();
   }
+  if (is_error_page_) {
+    EnableErrorPageFunctions();
+    if (!document_) {
+      return;
+    }
+  }
   // 6. The report waits for the loads the document started (fetches its
   // scripts made among them), so it tells all that went out.
   pending_report_ = std::move(callback);
   resource_fetcher_->WhenIdle(
       base::BindOnce(&RenderFrame::SendLoadReport, weak_factory_.GetWeakPtr()));
+}
+
+void RenderFrame::EnableErrorPageFunctions() {
+  // A shown error page.
+  base::UmaHistogramExactLinear("Net.ErrorPageCounts", 0, 30);
+  if (ContentRendererClient* client = render_thread_->client()) {
+    client->InstallErrorPageControllers(this);
+  }
 }
 
 void RenderFrame::SendLoadReport() {

@@ -84,6 +84,9 @@ class RenderFrame : public mojom::Frame {
   const GURL& document_url() const { return document_url_; }
   const url::Origin& security_origin() const { return security_origin_; }
   const url::Origin& top_origin() const { return top_origin_; }
+  // The committed document is an error page shown in place of
+  // document_url() (its origin is opaque).
+  bool IsErrorPage() const { return is_error_page_; }
   // What the browser set the current document up with.
   const mojom::WebPreferences& web_preferences() const { return web_preferences_; }
 
@@ -215,6 +218,9 @@ class RenderFrame : public mojom::Frame {
   void CreateMainWorld();
   void OnParserScriptsDone();
   void DispatchToAllWorlds(dom::Node* target, const std::string& type);
+  // An error page finished loading: the embedder puts its controllers on
+  // the page's global (what the page's buttons call).
+  void EnableErrorPageFunctions();
   void FinishLoad(CommitNavigationCallback callback);
   void SendLoadReport();
   void MaybeFinishLoad();
@@ -257,6 +263,7 @@ class RenderFrame : public mojom::Frame {
   base::TimeTicks transient_activation_expiry_;
   url::Origin security_origin_;
   url::Origin top_origin_;
+  bool is_error_page_ = false;
   mojom::WebPreferences web_preferences_{mojom::PreferredColorScheme::kLight, false};
   std::unique_ptr<script::ScriptContext> main_world_;
   std::map<int32_t, std::unique_ptr<script::ScriptContext>> isolated_worlds_;

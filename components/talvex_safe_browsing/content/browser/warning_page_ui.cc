@@ -7,6 +7,7 @@
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_controller_client.h"
 #include "components/talvex_safe_browsing/content/browser/warning_page_strings.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
+#include "components/url_formatter/url_formatter.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
 
@@ -136,7 +137,12 @@ void WarningPageUI::PopulateStringsForHtml(base::Value::Dict& load_time_data) {
                                                       : navigation.CanGoBack());
   load_time_data.Set("hide_primary_button", hide_primary);
   load_time_data.Set("billing", interstitial_reason_ == InterstitialReason::kBilling);
-  const std::string host = request_url_.host();
+  // The unsafe host as the user reads it: in Unicode where that cannot pass
+  // for another name, and in its own order inside right-to-left text.
+  std::string host = url_formatter::IDNToUnicode(request_url_.host());
+  if (url_formatter::IsRightToLeftLocale(app_locale_)) {
+    host = url_formatter::WrapWithLeftToRightEmbedding(host);
+  }
   if (interstitial_reason_ == InterstitialReason::kBilling) {
     load_time_data.Set("phishing", false);
     load_time_data.Set("overridable", true);

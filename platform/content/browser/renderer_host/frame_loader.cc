@@ -10,6 +10,7 @@
 #include "content/browser/loader/throttling_url_loader_factory.h"
 #include "content/browser/webui/web_ui_url_loader_factory.h"
 #include "content/browser/renderer_host/navigation_request.h"
+#include "content/browser/renderer_host/net_error_page.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/browser/navigation_controller.h"
@@ -163,7 +164,22 @@ void FrameLoader::OnNavigationDone(std::optional<std::string> document) {
     CommitInRenderer();
     return;
   }
+  if (!document && navigation_->HasCommitted() && navigation_->IsErrorPage() &&
+      frame_->HasRenderer()) {
+    CommitErrorPageInRenderer();
+    return;
+  }
   Done();
+}
+
+void FrameLoader::CommitErrorPageInRenderer() {
+  // The page a throttle gave (a warning), else the network error's own.
+  const std::optional<std::string>& content = navigation_->GetErrorPageContent();
+  html_ = content && !content->empty()
+              ? *content
+              : NetErrorPageHtml(navigation_->GetURL(), navigation_->GetNetErrorCode());
+  is_error_page_ = true;
+  CommitInRenderer();
 }
 
 void FrameLoader::CommitInRenderer() {
@@ -173,6 +189,7 @@ void FrameLoader::CommitInRenderer() {
   params->html = std::move(*html_);
   html_.reset();
   params->is_main_frame = frame_->IsInPrimaryMainFrame();
+  params->is_error_page = is_error_page_;
   RenderFrameHost* top = frame_;
   while (top->GetParent()) {
     top = top->GetParent();

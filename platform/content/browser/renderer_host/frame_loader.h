@@ -6,7 +6,9 @@
 // factories are made over the browser context's network share after the
 // content browser client has had its chance to put proxies in front of them.
 // The loader is done once the renderer has answered with its report (after
-// the document's load event).
+// the document's load event). An error page the navigation committed in
+// the document's place (a warning, a refusal, the network's error) runs in
+// the renderer the same way.
 //
 // Owned by the tab's WebContents; UI thread.
 #ifndef CONTENT_BROWSER_RENDERER_HOST_FRAME_LOADER_H_
@@ -73,6 +75,9 @@ class FrameLoader {
  private:
   void OnNavigationDone(std::optional<std::string> document);
   void CommitInRenderer();
+  // The navigation committed an error page: it runs in the renderer in
+  // place of the document.
+  void CommitErrorPageInRenderer();
   void OnRendererDone(mojom::FrameLoadReportPtr report);
   void Done();
 
@@ -83,6 +88,7 @@ class FrameLoader {
   std::unique_ptr<NavigationRequest> navigation_;
   // The committed HTML document, kept for the renderer.
   std::optional<std::string> html_;
+  bool is_error_page_ = false;
   base::WeakPtrFactory<FrameLoader> weak_factory_{this};
 };
 

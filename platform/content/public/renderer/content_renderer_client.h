@@ -42,6 +42,11 @@ class ContentRendererClient {
   virtual void RenderFrameCreated(RenderFrame* render_frame) {}
   // A document of `render_frame` starts: before any of its scripts.
   virtual void RunScriptsAtDocumentStart(RenderFrame* render_frame) {}
+  // An error page of `render_frame` (a failed or blocked load, a warning)
+  // has loaded: the embedder installs the script objects its buttons call
+  // on the page's global, each of which sends the page's commands to the
+  // browser. Each error page gets new ones.
+  virtual void InstallErrorPageControllers(RenderFrame* render_frame) {}
 
   // The renderer's own throttles of one sub-resource `render_frame` is
   // about to take into its document (the frame's loads come from the

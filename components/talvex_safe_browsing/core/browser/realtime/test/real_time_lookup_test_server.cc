@@ -6,6 +6,7 @@
 #include "base/files/file_util.h"
 #include "base/functional/bind.h"
 #include "base/logging.h"
+#include "base/strings/string_util.h"
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
 
@@ -94,7 +95,7 @@ std::unique_ptr<net::test_server::HttpResponse> RealTimeLookupTestServer::Handle
   }
   const std::string host = GURL(parsed.url()).host();
   const char* fixture = "rt_safe";
-  if (host == "rt-malware.test") {
+  if (host == "rt-malware.test" || base::EndsWith(host, ".rt-malware.test")) {
     fixture = "rt_malware";
   } else if (host == "policy-warn.test") {
     fixture = "rt_policy_warn";
