@@ -14,6 +14,7 @@
 #include "base/task/sequenced_task_runner.h"
 #include "base/run_loop.h"
 #include "base/test/task_environment.h"
+#include "content/browser/renderer_host/net_error_page.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/browser/context_menu_params.h"
@@ -325,6 +326,82 @@ TEST_F(WebContentsTest, APostCommitErrorPageReplacesTheCommittedDocumentWithoutA
   EXPECT_EQ(page, tab->GetLastCommittedURL());
   EXPECT_EQ(factories, client_.factories.size());
   EXPECT_TRUE(observer.loads.empty());
+}
+
+// Refuses "/blocked" without a page of its own and "/warned" with one.
+class RefusingThrottle : public NavigationThrottle {
+ public:
+  using NavigationThrottle::NavigationThrottle;
+  ThrottleCheckResult WillStartRequest() override {
+    const std::string path = navigation_handle()->GetURL().path();
+    if (path == "/blocked") {
+      return BLOCK_REQUEST;
+    }
+    if (path == "/warned") {
+      return ThrottleCheckResult(CANCEL, net::ERR_BLOCKED_BY_CLIENT,
+                                 "<p id=warning>warned</p><script>'runs'</script>");
+    }
+    return PROCEED;
+  }
+  const char* GetNameForLogging() override { return "RefusingThrottle"; }
+};
+
+class RefusingClient : public InterposingClient {
+ public:
+  std::vector<std::unique_ptr<NavigationThrottle>> CreateThrottlesForNavigation(
+      NavigationHandle* handle) override {
+    std::vector<std::unique_ptr<NavigationThrottle>> throttles;
+    throttles.push_back(std::make_unique<RefusingThrottle>(handle));
+    return throttles;
+  }
+};
+
+class DocumentReports : public WebContentsObserver {
+ public:
+  explicit DocumentReports(WebContents* web_contents) : WebContentsObserver(web_contents) {}
+  void DocumentLoadedInFrame(RenderFrameHost* frame, const DocumentLoadReport& report) override {
+    reports.push_back(report);
+  }
+  std::vector<DocumentLoadReport> reports;
+};
+
+// An error page a navigation commits is the document the frame's renderer
+// runs in the page's place: the page its throttle gave, or the network
+// error's own where it gave none. Nothing of the refused page is requested.
+TEST_F(WebContentsTest, AnErrorPageACheckCommitsRunsInTheRenderer) {
+  RefusingClient client;
+  SetBrowserClientForTesting(&client);
+  for (const char* path : {"/warned", "/blocked"}) {
+    SCOPED_TRACE(path);
+    std::unique_ptr<WebContents> tab = WebContents::Create(WebContents::CreateParams(&context_));
+    DocumentReports documents(tab.get());
+    LoadObserver observer(tab.get());
+    const GURL url = server_.GetURL("site.test", path);
+    tab->GetController().LoadURL(url);
+    observer.run_loop.Run();
+    EXPECT_TRUE(tab->GetPrimaryMainFrame()->IsErrorDocument());
+    EXPECT_TRUE(tab->GetPrimaryMainFrame()->GetLastCommittedOrigin().opaque());
+    ASSERT_EQ(1u, documents.reports.size());
+    EXPECT_EQ(url, documents.reports[0].url);
+    // The throttle's page runs its script; the network error's page has none.
+    EXPECT_EQ(std::string(path) == "/warned" ? 1 : 0, documents.reports[0].scripts_run);
+    EXPECT_TRUE(observer.loads.empty());
+  }
+  SetBrowserClientForTesting(&client_);
+}
+
+TEST(NetErrorPageTest, TheHostAndTheErrorAreShownEscaped) {
+  const std::string refused =
+      NetErrorPageHtml(GURL("https://a.test/x?<script>"), net::ERR_CONNECTION_REFUSED);
+  EXPECT_NE(std::string::npos, refused.find("<title>a.test</title>"));
+  EXPECT_NE(std::string::npos, refused.find("ERR_CONNECTION_REFUSED"));
+  EXPECT_EQ(std::string::npos, refused.find("<script>"));
+  EXPECT_NE(std::string::npos,
+            NetErrorPageHtml(GURL("https://b.test/"), net::ERR_BLOCKED_BY_CLIENT).find("blocked"));
+  // A URL without a host shows itself, escaped.
+  const std::string data = NetErrorPageHtml(GURL("data:text/html,<b>x</b>"), net::ERR_FAILED);
+  EXPECT_EQ(std::string::npos, data.find("<b>"));
+  EXPECT_NE(std::string::npos, data.find("&lt;b&gt;"));
 }
 
 // Sees every WebSocket of a frame and opens it itself.
