@@ -579,7 +579,7 @@ TEST_F(PermissionPromptEndToEndTest, ThePromptShowsInTheTabsWindowAndTheUsersCli
 
   // A click at once is taken for one meant for the page: nothing happens.
   Click(bubble, u"Allow");
-  EXPECT_EQ(OpenBubble(browser), bubble);
+  ASSERT_EQ(OpenBubble(browser), bubble);
   EXPECT_FALSE(position.IsReady());
   task_environment_.FastForwardBy(base::Seconds(1));
   Click(bubble, u"Allow");
@@ -633,11 +633,17 @@ TEST_F(PermissionPromptEndToEndTest, ABubbleShowsOnlyWithItsTabAndEndsWithTabAnd
   EXPECT_TRUE(bubble->GetWidget()->IsVisible());
   // Another tab comes to the front: the bubble hides, and comes back with
   // its tab, the same bubble.
+  task_environment_.FastForwardBy(base::Seconds(1));
   tabs->ActivateTabAt(1);
   EXPECT_FALSE(bubble->GetWidget()->IsVisible());
   tabs->ActivateTabAt(0);
   EXPECT_EQ(OpenBubble(browser), bubble);
   EXPECT_TRUE(bubble->GetWidget()->IsVisible());
+  // Shown anew, it takes no click at once: one meant for the other tab
+  // must not answer it.
+  Click(bubble, u"Allow");
+  ASSERT_EQ(OpenBubble(browser), bubble);
+  EXPECT_FALSE(asked.IsReady());
 
   // The tab moves to another window, which knows nothing of the question:
   // it is dismissed, and the page hears no permission.
@@ -767,6 +773,32 @@ TEST_F(PermissionPromptEndToEndTest, CameraAndMicrophoneShareOnePromptAndOneLife
   task_environment_.FastForwardBy(base::Hours(24));
   EXPECT_EQ(Run(tab, kQueryBoth), "camera prompt, microphone prompt");
   EXPECT_TRUE(profile_->GetPrefs()->GetDict(permissions::kPermissionLifetimeExpirationsPref).empty());
+}
+
+TEST_F(PermissionPromptEndToEndTest, AWalletPromptInAWindowNamesTheSiteAndItsClickAnswersEachAccount) {
+  Browser* browser = OpenWindow({"dapp.localhost"});
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  const std::vector<std::string> accounts = {"0x1111111111111111111111111111111111111111",
+                                             "0x2222222222222222222222222222222222222222"};
+  base::test::TestFuture<const std::vector<content::PermissionStatus>&> eth;
+  ZelkoWalletPermissionContext::RequestPermissions(mojom::CoinType::kEth,
+                                                   tab->GetPrimaryMainFrame(), accounts,
+                                                   eth.GetCallback());
+  WaitForPrompt(tab);
+  PermissionPromptBubbleBaseView* bubble = OpenBubble(browser);
+  ASSERT_TRUE(bubble);
+  // One bubble for both accounts, naming the site, not the accounts' origins.
+  EXPECT_EQ(bubble->prompt_delegate()->Requests().size(), 2u);
+  EXPECT_EQ(bubble->GetTitle(), u"dapp.localhost wants to");
+  DrawWindow(browser, "permission_prompt_wallet_in_window.png");
+  task_environment_.FastForwardBy(base::Seconds(1));
+  Click(bubble, u"Allow");
+  EXPECT_EQ(eth.Get(), (std::vector<content::PermissionStatus>{
+                           content::PermissionStatus::kGranted,
+                           content::PermissionStatus::kGranted}));
+  EXPECT_EQ(ZelkoWalletPermissionContext::GetAllowedAccounts(mojom::CoinType::kEth,
+                                                             tab->GetPrimaryMainFrame(), accounts),
+            accounts);
 }
 
 }  // namespace

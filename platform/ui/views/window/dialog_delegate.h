@@ -60,6 +60,9 @@ class DialogDelegateView : public View {
   // shown are ignored: a click meant for what was there before must not
   // answer the dialog.
   static constexpr base::TimeDelta kInputProtectionInterval = base::Milliseconds(500);
+  // Starts the protection again: the dialog shows anew after it was hidden,
+  // under a pointer that may be busy with what was there.
+  void RestartInputProtection() { shown_at_ = base::TimeTicks::Now(); }
   // Turns the protection off (tests that click at once).
   static void SetInputProtectionDisabledForTesting(bool disabled);
 

@@ -51,6 +51,8 @@ PermissionPromptImpl::~PermissionPromptImpl() {
 void PermissionPromptImpl::ShowBubble() {
   if (bubble_widget_) {
     if (!bubble_widget_->IsVisible()) {
+      // Back with its tab, under a pointer that was busy with another.
+      bubble_->RestartInputProtection();
       bubble_widget_->Show();
     }
     return;
