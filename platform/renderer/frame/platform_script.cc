@@ -42,4 +42,11 @@ bool RunPlatformScript(script::ScriptContext* context, std::string_view body,
   return !error && installed;
 }
 
+bool InstallDomScripts(script::ScriptContext* context) {
+  JSContext* cx = context->cx();
+  script::ContextScope scope(context);
+  JS::RootedObject natives(cx, JS_NewPlainObject(cx));
+  return natives && RunPlatformScript(context, platform_scripts::kDomScript, "dom", natives);
+}
+
 }  // namespace content

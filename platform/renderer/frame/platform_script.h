@@ -27,6 +27,9 @@ namespace content {
 bool RunPlatformScript(script::ScriptContext* context, std::string_view body,
                        std::string_view name, JS::HandleObject natives);
 
+// The DOM members written in script (element.dataset), in every world.
+bool InstallDomScripts(script::ScriptContext* context);
+
 }  // namespace content
 
 #endif  // RENDERER_FRAME_PLATFORM_SCRIPT_H_

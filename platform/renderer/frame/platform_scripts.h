@@ -13,6 +13,7 @@ namespace content::platform_scripts {
 extern const std::string_view kPrelude;            // js/prelude.js
 extern const std::string_view kBlobScript;         // js/blob.js
 extern const std::string_view kDeviceScript;       // js/device.js
+extern const std::string_view kDomScript;          // js/dom.js
 extern const std::string_view kFontFaceScript;     // js/font_face.js
 extern const std::string_view kNetworkScript;      // js/network.js
 extern const std::string_view kScreenScript;       // js/screen.js

@@ -24,6 +24,7 @@
 #include "renderer/frame/fonts_binding.h"
 #include "renderer/frame/navigator.h"
 #include "renderer/frame/network_binding.h"
+#include "renderer/frame/platform_script.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/screen_binding.h"
 #include "renderer/frame/storage_binding.h"
@@ -295,6 +296,9 @@ void RenderFrame::CreateMainWorld() {
     main_world_.reset();
     return;
   }
+  if (!InstallDomScripts(main_world_.get())) {
+    LOG(ERROR) << "RenderFrame::CreateMainWorld no DOM scripts for " << document_url_.spec();
+  }
   if (!InstallCanvas(this, main_world_.get()) || !InstallAudio(this, main_world_.get()) ||
       !InstallScreen(this, main_world_.get()) || !InstallFonts(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no canvas for " << document_url_.spec();
@@ -341,7 +345,8 @@ script::ScriptContext* RenderFrame::IsolatedWorldContext(int32_t world_id) {
     LOG(ERROR) << "RenderFrame::IsolatedWorldContext no context for world " << world_id;
     return nullptr;
   }
-  if (!InstallNavigator(this, context.get()) || !InstallCanvas(this, context.get())) {
+  if (!InstallDomScripts(context.get()) || !InstallNavigator(this, context.get()) ||
+      !InstallCanvas(this, context.get())) {
     LOG(ERROR) << "RenderFrame::IsolatedWorldContext no navigator for world " << world_id;
   }
   script::ScriptContext* raw = context.get();
