@@ -30,93 +30,10 @@
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
+#include "renderer/test/library_site.h"
 
 namespace content {
 namespace {
-
-base::FilePath ReferencePackages() {
-  return base::FilePath(base::test::SourceRoot()).Append("platform/renderer/test/js/node_modules");
-}
-
-// Remembers the frame the renderer made, for the test to run script in
-// once the page has loaded (on the renderer's thread).
-class FrameCatchingClient : public ContentRendererClient {
- public:
-  void RenderFrameCreated(RenderFrame* frame) override { frame_ = frame; }
-  RenderFrame* frame() const { return frame_; }
-
- private:
-  std::atomic<RenderFrame*> frame_{nullptr};
-};
-
-// The site: serves the files it was given, 404 for the rest, and notes
-// each request.
-class SiteNetwork : public mojom::FrameNetwork {
- public:
-  void Bind(mojo::PendingReceiver<mojom::FrameNetwork> receiver) {
-    receivers_.Add(this, std::move(receiver));
-  }
-  void Serve(const std::string& url, std::string body) { bodies_[url] = std::move(body); }
-  // Serves https://site.test/lib/<path> from the reference packages.
-  void ServeLibraries() { serve_libraries_ = true; }
-
-  void OpenWebSocket(const std::string&, mojo::PendingReceiver<mojom::WebSocketChannel>,
-                     mojo::PendingRemote<mojom::WebSocketChannelClient>) override {}
-  void Fetch(mojom::FetchRequestPtr request,
-             mojo::PendingRemote<mojom::FetchClient> pending_client) override {
-    requested.push_back(request->url);
-    mojo::Remote<mojom::FetchClient> client(std::move(pending_client));
-    constexpr std::string_view kLibraries = "https://site.test/lib/";
-    if (serve_libraries_ && request->url.starts_with(kLibraries) &&
-        request->url.find("..") == std::string::npos && !bodies_.count(request->url)) {
-      std::string body;
-      const std::string path = request->url.substr(kLibraries.size());
-    // jQuery is the system's (Debian's libjs-jquery).
-    const base::FilePath root = path.starts_with("jquery/")
-                                    ? base::FilePath("/usr/share/javascript")
-                                    : ReferencePackages();
-    if (base::ReadFileToString(root.Append(path), &body)) {
-        bodies_[request->url] = std::move(body);
-      }
-    }
-    auto body = bodies_.find(request->url);
-    client->OnResponse(body == bodies_.end() ? 404 : 200, "application/javascript", {});
-    if (body != bodies_.end()) {
-      client->OnData(body->second);
-    }
-    client->OnComplete(net::OK);
-  }
-  void DidRefuseLoad(mojom::FetchRequestPtr, int32_t) override {}
-
-  std::vector<std::string> requested;
-
- private:
-  std::map<std::string, std::string> bodies_;
-  bool serve_libraries_ = false;
-  mojo::ReceiverSet<mojom::FrameNetwork> receivers_;
-};
-
-class SiteFrameHost : public mojom::FrameHost {
- public:
-  explicit SiteFrameHost(SiteNetwork* network) : network_(network) {}
-  void GetInterface(const std::string& name, mojo::ScopedMessagePipeHandle pipe) override {
-    if (name == mojom::FrameNetwork::Name_) {
-      network_->Bind(mojo::PendingReceiver<mojom::FrameNetwork>(std::move(pipe)));
-    }
-  }
-  void CreateNewWindow(mojom::CreateNewWindowParamsPtr,
-                       CreateNewWindowCallback callback) override {
-    auto reply = mojom::CreateNewWindowReply::New();
-    reply->status = mojom::CreateNewWindowStatus::kBlocked;
-    std::move(callback).Run(std::move(reply));
-  }
-  void BeginNavigation(const std::string&, bool, bool) override {}
-  void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr) override {}
-  void CreateChildFrame(const std::string&) override {}
-
- private:
-  SiteNetwork* const network_;
-};
 
 class LibraryPageTest : public testing::Test {
  protected:

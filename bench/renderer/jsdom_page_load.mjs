@@ -1,0 +1,45 @@
+// Times jsdom on the page-load benchmark's pages: each load parses the page
+// and runs its scripts (libraries from the renderer's reference packages,
+// jQuery from the system's libjs-jquery) to its load event. Prints the mean
+// milliseconds per load of each page.
+//
+//   node bench/renderer/jsdom_page_load.mjs [loads]
+import {readFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const packages = join(here, '../../platform/renderer/test/js/node_modules');
+const {JSDOM, ResourceLoader} = createRequire(join(packages, 'x.js'))('jsdom');
+const loads = Number.parseInt(process.argv[2] ?? '20', 10) || 20;
+
+class LibraryLoader extends ResourceLoader {
+  fetch(url) {
+    const path = new URL(url).pathname.slice('/lib/'.length);
+    const root = path.startsWith('jquery/') ? '/usr/share/javascript' : packages;
+    return Promise.resolve(readFileSync(join(root, path)));
+  }
+}
+
+function load(html) {
+  return new Promise(resolve => {
+    const dom = new JSDOM(html, {url: 'https://site.test/page', runScripts: 'dangerously',
+                                 resources: new LibraryLoader()});
+    dom.window.addEventListener('load', () => {
+      const done = dom.window.document.body.getAttribute('data-done');
+      dom.window.close();
+      resolve(done);
+    });
+  });
+}
+
+for (const page of ['jquery.html', 'react.html']) {
+  const html = readFileSync(join(here, 'pages', page), 'utf8');
+  await load(html);  // warm-up
+  const start = process.hrtime.bigint();
+  let done;
+  for (let i = 0; i < loads; ++i) { done = await load(html); }
+  const ms = Number(process.hrtime.bigint() - start) / 1e6 / loads;
+  console.log(`${page}: ${ms.toFixed(2)} ms per load (data-done=${done})`);
+}
