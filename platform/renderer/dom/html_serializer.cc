@@ -100,6 +100,8 @@ bool AppendOpening(const Node& node, std::string& out) {
       out += "-->";
       return false;
     case Node::Type::kDocument:
+    case Node::Type::kDocumentFragment:
+      // No markup of their own: their children stand for them.
       return node.FirstChild();
   }
   return false;
