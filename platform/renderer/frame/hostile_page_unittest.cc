@@ -497,6 +497,49 @@ probe('after-release', () => { kept.length = 0; return painted(document.createEl
   ExpectTheNextDocumentLoads();
 }
 
+// The platform's own records (a WebGL program's shaders and uniforms, a
+// mouse event's numbers) never pass through an array method, an iterator
+// or a Math function a page put in place of the builtin.
+TEST_F(HostilePageTest, PlatformRecordsNeverPassThroughThePagesArrayMethods) {
+  mojom::FrameLoadReportPtr report = Load(R"(<script>
+const gl = document.createElement('canvas').getContext('webgl');
+var calls = 0;
+const counting = original => function() { ++calls; return Reflect.apply(original, this, arguments); };
+for (const name of ['map', 'some', 'find', 'filter', 'push', 'includes', 'indexOf', 'splice', 'slice']) {
+  Array.prototype[name] = counting(Array.prototype[name]);
+}
+Array.prototype[Symbol.iterator] = counting(Array.prototype[Symbol.iterator]);
+Math.trunc = counting(Math.trunc);
+Number.isFinite = counting(Number.isFinite);
+// (By index from here: the page's own for-of would count.)
+const more = [[Set.prototype, 'forEach'], [Map.prototype, 'forEach'], [Set.prototype, Symbol.iterator],
+              [Map.prototype, 'values'], [Promise.prototype, 'then'], [String.prototype, 'toLowerCase']];
+for (let i = 0; i < more.length; ++i) { more[i][0][more[i][1]] = counting(more[i][0][more[i][1]]); }
+Promise.all = Promise.resolve = () => { ++calls; throw new Error('replaced'); };
+probe('linked', () => {
+  const p = gl.createProgram();
+  const v = gl.createShader(gl.VERTEX_SHADER);
+  gl.shaderSource(v, 'uniform float a; attribute vec4 b; void main() {}');
+  gl.compileShader(v);
+  const f = gl.createShader(gl.FRAGMENT_SHADER);
+  gl.shaderSource(f, 'uniform float c; void main() {}');
+  gl.compileShader(f);
+  gl.attachShader(p, v);
+  gl.attachShader(p, f);
+  gl.linkProgram(p);
+  return gl.getProgramParameter(p, gl.LINK_STATUS) + ' ' + gl.getActiveUniform(p, 1).name;
+});
+probe('mouse', () => {
+  const e = new PointerEvent('pointermove', {clientX: 2.5, screenX: 7.5});
+  return new MouseEvent('click', {clientX: 3.7}).clientX + ' ' + e.clientX;
+});
+var fontsLoaded = 'pending';
+probe('fonts', () => { document.fonts.load('12px sans-serif').then = null; return 'asked'; });
+probe('calls', () => calls);
+</script>)");
+  ExpectProbes(report, {{"linked", "true c"}, {"mouse", "3 2.5"}, {"fonts", "asked"}, {"calls", "0"}});
+}
+
 }  // namespace
 }  // namespace content
 

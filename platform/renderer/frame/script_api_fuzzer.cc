@@ -273,6 +273,18 @@ constexpr const char* kStatements[] = {
     "localStorage.key(N)",
     "sessionStorage.setItem(S, S); sessionStorage.length",
     "localStorage.clear()",
+    // Events through the tree, and observers taken apart (last, so the
+    // committed seeds keep naming the statements they named).
+    "{ const o = new MutationObserver(() => gc()); o.observe(E, {childList: true}); E.appendChild(E); o.takeRecords(); o.disconnect(); }",
+    "E.addEventListener(S, e => { gc(); e.stopPropagation(); E.remove(); }, B)",
+    "E.addEventListener(S, e => { gc(); e.composedPath(); E.dispatchEvent(e); }, {capture: B, passive: B})",
+    "E.addEventListener(S, {handleEvent(e) { gc(); e.preventDefault(); e.stopImmediatePropagation(); }})",
+    "E.removeEventListener(S, null, B)",
+    "E.dispatchEvent(new Event(S, {bubbles: B, cancelable: B}))",
+    "E.dispatchEvent(new CustomEvent(S, {bubbles: true, detail: E}))",
+    "E.dispatchEvent(new MouseEvent(S, {bubbles: B, clientX: N}))",
+    "window.dispatchEvent(new Event(S))",
+    "{ const k = document.createElement('canvas'); k.width = Z; k.height = Z; k.getContext('2d').fillRect(0, 0, N, N); }",
 };
 // With the rendered audio buffer `buf`.
 constexpr const char* kBufferStatements[] = {

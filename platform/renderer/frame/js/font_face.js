@@ -48,12 +48,26 @@ const sheetFaces = new MapOf();
 defineProperty(fonts, 'load', {value(font) {
   let families;
   try { families = natives.families(StringOf(font)); } catch (e) { return promiseReject(e); }
-  for (const rule of natives.styleSheetFaces()) {
+  const rules = natives.styleSheetFaces();
+  for (let i = 0; i < rules.length; ++i) {
+    const rule = rules[i];
     const key = rule.family + '\0' + rule.src;
     if (!mapHas(sheetFaces, key)) { mapSet(sheetFaces, key, new FontFace(rule.family, rule.src)); }
   }
-  const wanted = new SetOf(families.map(family => family.toLowerCase()));
-  const matching = [...faces, ...sheetFaces.values()].filter(
-      face => setHas(wanted, face.family.toLowerCase()));
-  return PromiseOf.all(matching.map(face => face.load())).then(() => matching);
+  // By index and through the captured builtins only: the page may have
+  // replaced the iterators, the array methods and Promise.all.
+  const wanted = new SetOf();
+  for (let i = 0; i < families.length; ++i) { setAdd(wanted, stringToLowerCase(families[i])); }
+  const matching = [];
+  const take = face => {
+    if (setHas(wanted, stringToLowerCase(face.family))) { arrayPush(matching, face); }
+  };
+  setForEach(faces, take);
+  mapForEach(sheetFaces, take);
+  let loaded = promiseResolve();
+  for (let i = 0; i < matching.length; ++i) {
+    const load = matching[i].load();
+    loaded = promiseThen(loaded, () => load);
+  }
+  return promiseThen(loaded, () => matching);
 }});

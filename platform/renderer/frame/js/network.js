@@ -521,13 +521,14 @@ class Worker extends PlatformEventTarget {
       this.#id = natives.startWorker(resolved, b, (error, data) => this.dispatchEvent(
           error ? makeEvent('error', this, {message: data})
                 : makeEvent('message', this, {data})));
-      for (const message of this.#pending) { natives.postToWorker(this.#id, message); }
+      const pending = this.#pending;
+      for (let i = 0; i < pending.length; ++i) { natives.postToWorker(this.#id, pending[i]); }
       this.#pending = [];
     });
   }
   postMessage(message) {
     if (this.#terminated) { return; }
-    if (this.#id) { natives.postToWorker(this.#id, message); } else { this.#pending.push(message); }
+    if (this.#id) { natives.postToWorker(this.#id, message); } else { arrayPush(this.#pending, message); }
   }
   terminate() {
     this.#terminated = true;

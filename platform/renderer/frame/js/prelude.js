@@ -18,8 +18,9 @@ const defineProperty = Object.defineProperty, freeze = Object.freeze, assign = O
 const objectKeys = Object.keys, objectEntries = Object.entries, objectCreate = Object.create;
 const getPrototypeOf = Object.getPrototypeOf, arrayFrom = Array.from;
 const fromCharCode = String.fromCharCode;
-const promiseResolve = value => callFunction(PromiseOf.resolve, PromiseOf, value);
-const promiseReject = reason => callFunction(PromiseOf.reject, PromiseOf, reason);
+const PromiseResolveOf = Promise.resolve, PromiseRejectOf = Promise.reject;
+const promiseResolve = value => callFunction(PromiseResolveOf, PromiseOf, value);
+const promiseReject = reason => callFunction(PromiseRejectOf, PromiseOf, reason);
 const mapGet = uncurry(Map.prototype.get), mapSet = uncurry(Map.prototype.set);
 const mapHas = uncurry(Map.prototype.has), mapDelete = uncurry(Map.prototype.delete);
 const weakMapGet = uncurry(WeakMap.prototype.get), weakMapSet = uncurry(WeakMap.prototype.set);
@@ -29,6 +30,10 @@ const setDelete = uncurry(Set.prototype.delete);
 const arrayPush = uncurry(Array.prototype.push), arrayIndexOf = uncurry(Array.prototype.indexOf);
 const arrayIncludes = uncurry(Array.prototype.includes);
 const arraySplice = uncurry(Array.prototype.splice), arraySlice = uncurry(Array.prototype.slice);
+const arraySome = uncurry(Array.prototype.some), arrayFind = uncurry(Array.prototype.find);
+const setForEach = uncurry(Set.prototype.forEach), mapForEach = uncurry(Map.prototype.forEach);
+const promiseThen = uncurry(Promise.prototype.then);
+const stringToLowerCase = uncurry(String.prototype.toLowerCase);
 const typedArraySubarray = uncurry(getPrototypeOf(Uint8Array.prototype).subarray);
 const consoleError = global.console.error;
 

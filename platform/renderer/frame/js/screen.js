@@ -1,6 +1,7 @@
 const MathOf = Math, NumberOf = Number;
-const toLong = value => { const n = NumberOf(value); return NumberOf.isFinite(n) ? MathOf.trunc(n) | 0 : 0; };
-const toDouble = value => { const n = NumberOf(value); return NumberOf.isFinite(n) ? n : 0; };
+const mathTrunc = Math.trunc, numberIsFinite = Number.isFinite;
+const toLong = value => { const n = NumberOf(value); return numberIsFinite(n) ? mathTrunc(n) | 0 : 0; };
+const toDouble = value => { const n = NumberOf(value); return numberIsFinite(n) ? n : 0; };
 const define = (target, name, value) =>
     defineProperty(target, name, {value, writable: true, configurable: true});
 
@@ -106,15 +107,15 @@ class PointerEvent extends MouseEvent {
     this.#clientX = toDouble(init.clientX); this.#clientY = toDouble(init.clientY);
     this.#screenX = toDouble(init.screenX); this.#screenY = toDouble(init.screenY);
   }
-  get clientX() { return wholeTypes.includes(this.type) ? super.clientX : this.#clientX; }
-  get clientY() { return wholeTypes.includes(this.type) ? super.clientY : this.#clientY; }
+  get clientX() { return arrayIncludes(wholeTypes, this.type) ? super.clientX : this.#clientX; }
+  get clientY() { return arrayIncludes(wholeTypes, this.type) ? super.clientY : this.#clientY; }
   get screenX() {
-    if (wholeTypes.includes(this.type)) { return super.screenX; }
-    return natives.pointerScreen(this.view !== null, false, MathOf.trunc(this.#clientX), MathOf.trunc(this.#screenX));
+    if (arrayIncludes(wholeTypes, this.type)) { return super.screenX; }
+    return natives.pointerScreen(this.view !== null, false, mathTrunc(this.#clientX), mathTrunc(this.#screenX));
   }
   get screenY() {
-    if (wholeTypes.includes(this.type)) { return super.screenY; }
-    return natives.pointerScreen(this.view !== null, true, MathOf.trunc(this.#clientY), MathOf.trunc(this.#screenY));
+    if (arrayIncludes(wholeTypes, this.type)) { return super.screenY; }
+    return natives.pointerScreen(this.view !== null, true, mathTrunc(this.#clientY), mathTrunc(this.#screenY));
   }
 }
 class Touch {
@@ -134,10 +135,10 @@ class Touch {
   get clientY() { return this.#clientY; }
   // Only a touch whose target is the window itself has a window here.
   get screenX() {
-    return natives.pointerScreen(this.#target === global, false, MathOf.trunc(this.#clientX), MathOf.trunc(this.#screenX));
+    return natives.pointerScreen(this.#target === global, false, mathTrunc(this.#clientX), mathTrunc(this.#screenX));
   }
   get screenY() {
-    return natives.pointerScreen(this.#target === global, true, MathOf.trunc(this.#clientY), MathOf.trunc(this.#screenY));
+    return natives.pointerScreen(this.#target === global, true, mathTrunc(this.#clientY), mathTrunc(this.#screenY));
   }
 }
 define(global, 'MouseEvent', MouseEvent);

@@ -46,8 +46,8 @@ function declarations(source, type) {
   while ((match = pattern.exec(text))) {
     if (!(match[2] in types)) { continue; }
     const entry = {name: match[3], type: types[match[2]], size: match[4] ? Number(match[4]) : 1};
-    if (match[1] === 'uniform') { found.uniforms.push(entry); }
-    else if (type === VERTEX_SHADER) { found.attributes.push(entry); }
+    if (match[1] === 'uniform') { arrayPush(found.uniforms, entry); }
+    else if (type === VERTEX_SHADER) { arrayPush(found.attributes, entry); }
   }
   return found;
 }
@@ -87,25 +87,32 @@ const decorate = gl => {
     const p = check(gl, program, 'Program', 'attachShader');
     const s = check(gl, shader, 'Shader', 'attachShader');
     if (!p || !s) { return; }
-    if (p.shaders.some(other => weakMapGet(objects, other).type === s.type)) {
+    if (arraySome(p.shaders, other => weakMapGet(objects, other).type === s.type)) {
       callFunction(natives.setError, gl, INVALID_OPERATION);
       return;
     }
-    p.shaders.push(shader);
+    arrayPush(p.shaders, shader);
   });
   define('linkProgram', program => {
     const p = check(gl, program, 'Program', 'linkProgram');
     if (!p) { return; }
-    const records = p.shaders.map(shader => weakMapGet(objects, shader));
-    const vertex = records.find(r => r.type === VERTEX_SHADER);
-    const fragment = records.find(r => r.type === FRAGMENT_SHADER);
+    // The records never pass through a method a page could have replaced.
+    const records = [];
+    for (let i = 0; i < p.shaders.length; ++i) { arrayPush(records, weakMapGet(objects, p.shaders[i])); }
+    const vertex = arrayFind(records, r => r.type === VERTEX_SHADER);
+    const fragment = arrayFind(records, r => r.type === FRAGMENT_SHADER);
     p.linked = !!(vertex && fragment && vertex.compiled && fragment.compiled);
     p.log = p.linked ? '' : 'error: a compiled vertex and fragment shader are needed\n';
     p.attributes = p.linked ? vertex.declared.attributes : [];
     p.uniforms = [];
     if (p.linked) {
-      for (const entry of [...vertex.declared.uniforms, ...fragment.declared.uniforms]) {
-        if (!p.uniforms.some(u => u.name === entry.name)) { p.uniforms.push(entry); }
+      const lists = [vertex.declared.uniforms, fragment.declared.uniforms];
+      for (let l = 0; l < lists.length; ++l) {
+        const list = lists[l];
+        for (let i = 0; i < list.length; ++i) {
+          const entry = list[i];
+          if (!arraySome(p.uniforms, u => u.name === entry.name)) { arrayPush(p.uniforms, entry); }
+        }
       }
     }
   });
@@ -150,10 +157,14 @@ const decorate = gl => {
   const programQuery = (name, answer) => define(name, (program, ...rest) => {
     const p = check(gl, program, 'Program', name);
     if (!p) { return null; }
-    return hide() ? null : answer(p, ...rest);
+    if (hide()) { return null; }
+    // Spreading `rest` would run the array iterator, which a page can replace.
+    const args = [p];
+    for (let i = 0; i < rest.length; ++i) { arrayPush(args, rest[i]); }
+    return ReflectApply(answer, undefined, args);
   });
   programQuery('getProgramInfoLog', p => p.log);
-  programQuery('getAttachedShaders', p => p.shaders.slice());
+  programQuery('getAttachedShaders', p => arraySlice(p.shaders));
   programQuery('getActiveAttrib', (p, index) => {
     const entry = p.attributes[index >>> 0];
     if (!entry) { callFunction(natives.setError, gl, INVALID_VALUE); return null; }
