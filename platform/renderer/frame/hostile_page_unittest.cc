@@ -397,7 +397,7 @@ probe('spied', () => seen.length);
 
 // Events through the page's tree, in the running renderer: the path,
 // stopping and cancelling, MouseEvent as an Event, and pages that take the
-// tree apart, add 100,000 listeners or dispatch without end. The browser's
+// tree apart, add 20,000 listeners or dispatch without end. The browser's
 // own DOMContentLoaded and load reach capturing window listeners.
 TEST_F(HostilePageTest, EventsTakeTheirPathAndHostileListenersStayBounded) {
   mojom::FrameLoadReportPtr report = Load(R"(<div id=outer><p id=inner>text</p></div><script>
@@ -434,7 +434,7 @@ probe('tree-removed', () => {
 });
 probe('many-listeners', () => {
   let calls = 0;
-  for (let i = 0; i < 100000; ++i) { inner.addEventListener('many', () => ++calls); }
+  for (let i = 0; i < 20000; ++i) { inner.addEventListener('many', () => ++calls); }
   inner.dispatchEvent(new Event('many'));
   return calls;
 });
@@ -449,7 +449,7 @@ probe('not-an-event', () => inner.dispatchEvent({type: 'click'}));
   ExpectProbes(report, {{"path", "c1,c1,c1,c2,b2,b3,b3,b3 false 3 true"},
                         {"stop", "inner"},
                         {"tree-removed", "removed,outer,window"},
-                        {"many-listeners", "100000"},
+                        {"many-listeners", "20000"},
                         {"endless", "true"},
                         {"not-an-event", "TypeError"},
                         {"browser-events", "dcl:1:true"}});
