@@ -1,3 +1,4 @@
+#include "browser/ui/tabs/shared_pinned_tab_service.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 
 #include "browser/browsing_data/zelko_browsing_data_remover_delegate.h"
@@ -283,7 +284,10 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
         &PermissionLifetimeManagerFactory::RegisterProfilePrefs}},
       {{"RequestOTRService", false, R::kRedirected, &f::kZelkoRequestOTRTab, {}, {},
         &BuildRequestOTRService}},
-      {{"SharedPinnedTabService", true, R::kPlatformDefault},
+      // Made on first request; private and guest profiles share among
+      // their own windows.
+      {{"SharedPinnedTabService", false, R::kOwnInstance, nullptr, {}, {},
+        &SharedPinnedTabService::Build},
        &f::kZelkoSharedPinnedTabs},
       {{"SidebarService", false, R::kOwnInstance}},
       // Browser-wide infobars of regular profiles (the IPFS always-start one).

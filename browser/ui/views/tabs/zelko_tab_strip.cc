@@ -230,6 +230,18 @@ void ZelkoTabStrip::UpdateTabContainer() {
   InvalidateLayout();
 }
 
+TabRendererData ZelkoTabStrip::BuildData(int index) const {
+  TabStripModel* m = model();
+  if (base::FeatureList::IsEnabled(zelko::features::kZelkoSharedPinnedTabs) && m->IsTabPinned(index)) {
+    if (SharedPinnedTabService* service = SharedPinnedTabService::GetForProfile(m->profile())) {
+      if (const TabRendererData* data = service->GetDataForPlaceholder(m->GetWebContentsAt(index))) {
+        return *data;
+      }
+    }
+  }
+  return TabStrip::BuildData(index);
+}
+
 bool ZelkoTabStrip::IsVerticalTabsFloating() const {
   if (!ShouldShowVerticalTabs()) {
     return false;

@@ -88,6 +88,8 @@ class ZelkoTabStrip : public TabStrip {
                                 std::optional<tab_groups::TabGroupId> dragged_group,
                                 int candidate_index, int* best_distance, int* best_index) override;
   void AddedToWidget() override;
+  // A placeholder of a shared pinned tab shows the shared tab's data.
+  TabRendererData BuildData(int index) const override;
 
  private:
   base::WeakPtrFactory<ZelkoTabStrip> weak_factory_{this};

@@ -195,6 +195,9 @@ TEST_F(ZelkoTabStripTest, ContextMenuActsOnlyOnTheTabItWasOpenedFor) {
   EXPECT_FALSE(menu->IsCommandIdEnabled(kCommandCloseTab));
   menu->ExecuteCommand(kCommandCloseTab, 0);
   EXPECT_EQ(2, browser->tab_strip_model()->count());
+  // Nor does a product item that names the tab by its old index.
+  menu->ExecuteCommand(kCommandToggleTabMuted, 0);
+  EXPECT_FALSE(browser->tab_strip_model()->GetWebContentsAt(1)->IsAudioMuted());
   // Opening a second menu replaces the first.
   strip->ShowContextMenuForTab(strip->tab_at(0), at);
   EXPECT_NE(menu, controller->context_menu_contents());

@@ -267,7 +267,8 @@ class TabStrip : public views::View, public TabSlotController, public TabContain
   gfx::Size CalculatePreferredSize() const override;
   void AddedToWidget() override;
 
-  TabRendererData BuildData(int index) const;
+  // What the tab at `index` shows.
+  virtual TabRendererData BuildData(int index) const;
 
  private:
   void SyncGroups();
