@@ -556,6 +556,27 @@ TEST_F(SafeBrowsingEndToEndTest, RealTimeVerdictsWarnAreCachedAndAFailingServerF
   EXPECT_FALSE(LoadedOk("/login/kit.js"));
 }
 
+// The new layout's texts name the host once at most: a listed page is
+// explained without it, a page with a listed sub-resource by the host its
+// content comes from; the old layout names both hosts there.
+TEST_F(SafeBrowsingEndToEndTest, TheNewLayoutNamesOnlyTheHostTheContentComesFrom) {
+  base::test::ScopedFeatureList facelift(tsb::kTalvexRedInterstitialFacelift);
+  Load("malware.test", "/page");
+  ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
+  std::string html = interstitials()->current_page()->GetHTMLContents();
+  EXPECT_NE(std::string::npos, html.find("Attackers on this site might attempt")) << html;
+  EXPECT_NE(std::string::npos, html.find("found malware on this site.")) << html;
+  EXPECT_NE(std::string::npos, html.find("\"shouldUseNewDangerIcon\":true")) << html;
+
+  Load("clean.test", "/page");
+  ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
+  html = interstitials()->current_page()->GetHTMLContents();
+  EXPECT_NE(std::string::npos,
+            html.find("This page contains content from phish.test, a site known for phishing."))
+      << html;
+  EXPECT_EQ(std::string::npos, html.find("clean.test")) << html;
+}
+
 // The warning names an internationalised host in its own script, unless
 // its letters imitate a Latin name (Cyrillic "apple"): then in punycode.
 TEST_F(SafeBrowsingEndToEndTest, TheWarningShowsAnIdnHostInUnicodeUnlessItCouldMislead) {
@@ -1206,9 +1227,13 @@ class SafeBrowsingRendererCheckTest : public SafeBrowsingEndToEndTest,
     SafeBrowsingEndToEndTest::TearDown();
   }
   // content::WebContentsObserver:
-  void DocumentLoadedInFrame(content::RenderFrameHost*,
+  void DocumentLoadedInFrame(content::RenderFrameHost* frame,
                              const content::DocumentLoadReport& report) override {
     reports_by_path_[report.url.path()] = report;
+    // A warning over a committed page reports under the page's URL too.
+    if (!frame->IsErrorDocument()) {
+      page_reports_by_path_[report.url.path()] = report;
+    }
   }
 
   // Runs `script` in the page world of the tab's document, as a page's
@@ -1226,6 +1251,8 @@ class SafeBrowsingRendererCheckTest : public SafeBrowsingEndToEndTest,
   base::test::ScopedFeatureList features_;
   ZelkoContentRendererClient renderer_client_;
   std::map<std::string, content::DocumentLoadReport> reports_by_path_;
+  // The reports of the sites' own documents (not of warnings over them).
+  std::map<std::string, content::DocumentLoadReport> page_reports_by_path_;
 };
 
 // The warning page is the document the tab's renderer shows in the listed
@@ -1238,6 +1265,10 @@ TEST_F(SafeBrowsingRendererCheckTest, TheWarningPageRunsInTheRendererAndItsContr
   Load("malware.test", "/page");
   ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
   ASSERT_TRUE(reports_by_path_.count("/page"));
+  // Its own scripts ran (the load-time data), without an error.
+  EXPECT_EQ(2, reports_by_path_["/page"].scripts_run);
+  EXPECT_TRUE(reports_by_path_["/page"].console_errors.empty())
+      << reports_by_path_["/page"].console_errors[0];
   EXPECT_TRUE(tab_->GetPrimaryMainFrame()->IsErrorDocument());
   histograms.ExpectUniqueSample("Net.ErrorPageCounts", 0, 1);
   EXPECT_TRUE(tab_->GetPrimaryMainFrame()->GetLastCommittedOrigin().opaque());
@@ -1297,8 +1328,8 @@ TEST_F(SafeBrowsingRendererCheckTest, TheRenderersCheckRefusesAListedScriptAndNa
     EXPECT_TRUE(recorder_->errors["/login/kit.js"] == net::OK ||
                 recorder_->errors["/login/kit.js"] == net::ERR_ABORTED);
   }
-  if (reports_by_path_.count("/scripted")) {
-    EXPECT_LT(reports_by_path_["/scripted"].scripts_run, 2);
+  if (page_reports_by_path_.count("/scripted")) {
+    EXPECT_LT(page_reports_by_path_["/scripted"].scripts_run, 2);
   }
   if (recorder_->errors.count("/clean.js")) {
     EXPECT_TRUE(recorder_->errors["/clean.js"] == net::OK ||

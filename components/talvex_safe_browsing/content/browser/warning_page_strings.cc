@@ -34,18 +34,38 @@ std::string_view BuiltInText(WarningPageMessage message) {
       return "This page on $1 contains content from $2, a site known to distribute malware.";
     case IDS_MALWARE_FINAL_PARAGRAPH:
       return "Your computer might get infected if you visit this site.";
+    case IDS_MALWARE_PRIMARY_PARAGRAPH_NEW:
+      return "Attackers on this site might attempt to install dangerous programs on your "
+             "computer.";
+    case IDS_MALWARE_EXPLANATION_MAIN_FRAME_NEW:
+      return "Talvex safe browsing recently found malware on this site.";
+    case IDS_MALWARE_EXPLANATION_SUBRESOURCE_NEW:
+      return "This page contains content from $1, a site known to distribute malware.";
     case IDS_HARMFUL_PRIMARY_PARAGRAPH:
       return "Attackers on $1 might try to trick you into installing harmful programs.";
     case IDS_HARMFUL_EXPLANATION_MAIN_FRAME:
       return "Talvex safe browsing recently found harmful programs on $1.";
+    case IDS_HARMFUL_EXPLANATION_SUBRESOURCE:
+      return "This page contains content from $1, a site known to distribute harmful programs.";
     case IDS_HARMFUL_FINAL_PARAGRAPH:
       return "Such programs change your browser or your computer without asking.";
+    case IDS_HARMFUL_PRIMARY_PARAGRAPH_NEW:
+      return "Attackers on this site might try to trick you into installing harmful programs.";
+    case IDS_HARMFUL_EXPLANATION_MAIN_FRAME_NEW:
+      return "Talvex safe browsing recently found harmful programs on this site.";
     case IDS_PHISHING_PRIMARY_PARAGRAPH:
       return "Attackers on $1 might trick you into giving away passwords or card numbers.";
     case IDS_PHISHING_EXPLANATION_MAIN_FRAME:
       return "Talvex safe browsing recently found phishing on $1.";
+    case IDS_PHISHING_EXPLANATION_SUBRESOURCE:
+      return "This page contains content from $1, a site known for phishing.";
     case IDS_PHISHING_FINAL_PARAGRAPH:
       return "Deceptive sites pretend to be something else to trick you.";
+    case IDS_PHISHING_PRIMARY_PARAGRAPH_NEW:
+      return "Attackers on this site might trick you into giving away passwords or card "
+             "numbers.";
+    case IDS_PHISHING_EXPLANATION_MAIN_FRAME_NEW:
+      return "Talvex safe browsing recently found phishing on this site.";
     case IDS_BILLING_TAB_TITLE:
       return "Page may charge money";
     case IDS_BILLING_HEADING:

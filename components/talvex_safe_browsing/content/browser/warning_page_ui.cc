@@ -24,22 +24,29 @@ struct ReasonTexts {
   WarningPageMessage primary;
   WarningPageMessage explanation_main_frame;
   WarningPageMessage final_paragraph;
+  // The new layout's, which name the host at most once.
+  WarningPageMessage primary_new;
+  WarningPageMessage explanation_main_frame_new;
+  WarningPageMessage explanation_subresource_new;
 };
 
 ReasonTexts TextsFor(InterstitialReason reason) {
   switch (reason) {
     case InterstitialReason::kMalware:
-      return {IDS_MALWARE_PRIMARY_PARAGRAPH, IDS_MALWARE_EXPLANATION_MAIN_FRAME,
-              IDS_MALWARE_FINAL_PARAGRAPH};
+      return {IDS_MALWARE_PRIMARY_PARAGRAPH,     IDS_MALWARE_EXPLANATION_MAIN_FRAME,
+              IDS_MALWARE_FINAL_PARAGRAPH,       IDS_MALWARE_PRIMARY_PARAGRAPH_NEW,
+              IDS_MALWARE_EXPLANATION_MAIN_FRAME_NEW, IDS_MALWARE_EXPLANATION_SUBRESOURCE_NEW};
     case InterstitialReason::kHarmful:
-      return {IDS_HARMFUL_PRIMARY_PARAGRAPH, IDS_HARMFUL_EXPLANATION_MAIN_FRAME,
-              IDS_HARMFUL_FINAL_PARAGRAPH};
+      return {IDS_HARMFUL_PRIMARY_PARAGRAPH,     IDS_HARMFUL_EXPLANATION_MAIN_FRAME,
+              IDS_HARMFUL_FINAL_PARAGRAPH,       IDS_HARMFUL_PRIMARY_PARAGRAPH_NEW,
+              IDS_HARMFUL_EXPLANATION_MAIN_FRAME_NEW, IDS_HARMFUL_EXPLANATION_SUBRESOURCE};
     case InterstitialReason::kPhishing:
     case InterstitialReason::kBilling:
       break;
   }
-  return {IDS_PHISHING_PRIMARY_PARAGRAPH, IDS_PHISHING_EXPLANATION_MAIN_FRAME,
-          IDS_PHISHING_FINAL_PARAGRAPH};
+  return {IDS_PHISHING_PRIMARY_PARAGRAPH,     IDS_PHISHING_EXPLANATION_MAIN_FRAME,
+          IDS_PHISHING_FINAL_PARAGRAPH,       IDS_PHISHING_PRIMARY_PARAGRAPH_NEW,
+          IDS_PHISHING_EXPLANATION_MAIN_FRAME_NEW, IDS_PHISHING_EXPLANATION_SUBRESOURCE};
 }
 
 bool InteractionsRecorded() {
@@ -143,6 +150,7 @@ void WarningPageUI::PopulateStringsForHtml(base::Value::Dict& load_time_data) {
   if (url_formatter::IsRightToLeftLocale(app_locale_)) {
     host = url_formatter::WrapWithLeftToRightEmbedding(host);
   }
+  const bool new_layout = base::FeatureList::IsEnabled(kTalvexRedInterstitialFacelift);
   if (interstitial_reason_ == InterstitialReason::kBilling) {
     load_time_data.Set("phishing", false);
     load_time_data.Set("overridable", true);
@@ -159,20 +167,29 @@ void WarningPageUI::PopulateStringsForHtml(base::Value::Dict& load_time_data) {
     const ReasonTexts texts = TextsFor(interstitial_reason_);
     load_time_data.Set("phishing", interstitial_reason_ == InterstitialReason::kPhishing);
     load_time_data.Set("heading", WarningPageText(IDS_SAFEBROWSING_HEADING));
-    load_time_data.Set("primaryParagraph", WarningPageText(texts.primary, {host}));
-    // A malware sub-resource names both hosts: the page's and the one its
-    // content comes from. The other kinds explain the host alone.
-    load_time_data.Set("explanationParagraph",
-                       display_options_.main_frame_load_blocked ||
-                               interstitial_reason_ != InterstitialReason::kMalware
-                           ? WarningPageText(texts.explanation_main_frame, {host})
-                           : WarningPageText(IDS_MALWARE_EXPLANATION_SUBRESOURCE,
-                                             {main_frame_url_.host(), host}));
+    if (new_layout) {
+      // The host once, and only where a sub-resource's content comes from it.
+      load_time_data.Set("primaryParagraph", WarningPageText(texts.primary_new));
+      load_time_data.Set("explanationParagraph",
+                         display_options_.main_frame_load_blocked
+                             ? WarningPageText(texts.explanation_main_frame_new)
+                             : WarningPageText(texts.explanation_subresource_new, {host}));
+    } else {
+      load_time_data.Set("primaryParagraph", WarningPageText(texts.primary, {host}));
+      // A malware sub-resource names both hosts: the page's and the one its
+      // content comes from. The other kinds explain the host alone.
+      load_time_data.Set("explanationParagraph",
+                         display_options_.main_frame_load_blocked ||
+                                 interstitial_reason_ != InterstitialReason::kMalware
+                             ? WarningPageText(texts.explanation_main_frame, {host})
+                             : WarningPageText(IDS_MALWARE_EXPLANATION_SUBRESOURCE,
+                                               {main_frame_url_.host(), host}));
+    }
     load_time_data.Set("finalParagraph", WarningPageText(texts.final_paragraph));
     // The layout's way past the warning (left out when proceeding is off).
     load_time_data.Set("proceedLinkText", WarningPageText(IDS_SAFEBROWSING_PROCEED_LINK));
   }
-  load_time_data.Set("shouldUseNewDangerIcon", false);
+  load_time_data.Set("shouldUseNewDangerIcon", new_layout);
   load_time_data.Set("recurrentErrorParagraph", "");
   load_time_data.Set("show_recurrent_error_paragraph", false);
   if (display_options_.off_the_record) {

@@ -6,6 +6,8 @@ BASE_FEATURE(kTalvexSafeBrowsingSkipSubResources, "TalvexSafeBrowsingSkipSubReso
              base::FEATURE_DISABLED_BY_DEFAULT);
 BASE_FEATURE(kTalvexAntiPhishingTelemetry, "TalvexAntiPhishingTelemetry",
              base::FEATURE_DISABLED_BY_DEFAULT);
+BASE_FEATURE(kTalvexRedInterstitialFacelift, "TalvexRedInterstitialFacelift",
+             base::FEATURE_DISABLED_BY_DEFAULT);
 BASE_FEATURE(kTalvexRedWarningSurvey, "TalvexRedWarningSurvey",
              base::FEATURE_DISABLED_BY_DEFAULT);
 BASE_FEATURE(kTalvexRealTimeUrlFilteringForEnterprise, "TalvexRealTimeUrlFilteringForEnterprise",

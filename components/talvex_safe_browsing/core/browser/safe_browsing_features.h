@@ -14,6 +14,8 @@ BASE_DECLARE_FEATURE(kTalvexSafeBrowsingSkipSubResources);
 // Warning-page interactions are recorded for reports (off).
 BASE_DECLARE_FEATURE(kTalvexAntiPhishingTelemetry);
 BASE_DECLARE_FEATURE(kTalvexRedWarningSurvey);
+// The warning page's new layout (its own texts, the new danger icon).
+BASE_DECLARE_FEATURE(kTalvexRedInterstitialFacelift);
 // Enterprise verdicts of real-time lookups are honoured (on).
 BASE_DECLARE_FEATURE(kTalvexRealTimeUrlFilteringForEnterprise);
 // A phishing page's warning waits for the user's first interaction with

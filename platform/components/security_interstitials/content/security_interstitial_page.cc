@@ -1,5 +1,6 @@
 #include "components/security_interstitials/content/security_interstitial_page.h"
 
+#include <string_view>
 #include <utility>
 
 #include "base/json/json_writer.h"
@@ -61,6 +62,12 @@ std::string SecurityInterstitialPage::GetHTMLContents() {
   if (size_t at = html.find(marker); at != std::string::npos) {
     html.replace(at, marker.size(), json);
   }
+  // The templates' scripts fill in the page's load-time object: it is there
+  // before the first of them runs.
+  const std::string definition = "<script>var loadTimeData = {data: {}};</script>";
+  const size_t head = html.find("<head>");
+  html.insert(head == std::string::npos ? 0 : head + std::string_view("<head>").size(),
+              definition);
   return html;
 }
 
