@@ -6,7 +6,7 @@
 #include "browser/autocomplete/commander_provider.h"
 #include "browser/autocomplete/zelko_omnibox_features.h"
 #include "browser/zelko_features.h"
-#include "components/l10n/common/locale_util.h"
+#include "browser/ui/omnibox/omnibox_strings.h"
 #include "components/omnibox/browser/topsites_provider.h"
 #include "components/omnibox/browser/zelko_gated_providers.h"
 #include "components/omnibox/browser/zelko_omnibox_prefs.h"
@@ -29,10 +29,10 @@ constexpr int kOpenInCurrentTabAccessibilitySuffixId = 59267;
 constexpr int kOpenInCurrentTabAccessibilityHintId = 59268;
 
 OmniboxAction::LabelStrings OpenInCurrentTabLabels() {
-  const std::u16string hint = zelko_l10n::GetLocalizedStringUTF16(kOpenInCurrentTabHintId);
+  const std::u16string hint = omnibox_ui::LocalizedString(kOpenInCurrentTabHintId);
   return OmniboxAction::LabelStrings{
-      hint, hint, zelko_l10n::GetLocalizedStringUTF16(kOpenInCurrentTabAccessibilitySuffixId),
-      zelko_l10n::GetLocalizedStringUTF16(kOpenInCurrentTabAccessibilityHintId)};
+      hint, hint, omnibox_ui::LocalizedString(kOpenInCurrentTabAccessibilitySuffixId),
+      omnibox_ui::LocalizedString(kOpenInCurrentTabAccessibilityHintId)};
 }
 
 }  // namespace

@@ -25,6 +25,9 @@
 #include "browser/ui/views/frame/vertical_tab_strip_region_view.h"
 #include "browser/ui/views/frame/zelko_tab_strip_region_view.h"
 #include "browser/ui/views/infobars/zelko_infobar_container_view.h"
+#include "browser/ui/views/location_bar/zelko_actions_container.h"
+#include "browser/ui/views/location_bar/zelko_location_bar_view.h"
+#include "browser/ui/views/toolbar/zelko_toolbar_view.h"
 #include "browser/ui/views/sidebar/sidebar_container_view.h"
 #include "browser/ui/views/view_shadow.h"
 #include "browser/ui/views/window_closing_confirm_dialog_view.h"
@@ -42,8 +45,6 @@
 #include "redoze/browser/ui/views/toolbar/toolbar_view.h"
 #include "ui/views/focus/focus_manager.h"
 #include "ui/views/layout/box_layout.h"
-
-DEFINE_ELEMENT_IDENTIFIER_VALUE(kZelkoShieldsButtonElementId);
 
 namespace {
 
@@ -118,23 +119,13 @@ void ActivatableContentsWebView::OnFocus() {
 }
 BEGIN_METADATA(ActivatableContentsWebView, "browser/ui/views/frame/zelko_browser_view")
 
-ZelkoActionsContainer::ZelkoActionsContainer(Browser* browser) {
-  SetLayoutManager(std::make_unique<views::BoxLayout>(views::BoxLayout::Orientation::kHorizontal,
-                                                      gfx::Insets(), 2));
-  auto* shields = AddChildView(std::make_unique<ToolbarButton>(views::Button::PressedCallback(),
-                                                               ToolbarButton::Icon::kShields));
-  shields->SetPreferredSize(gfx::Size(28, 28));
-  shields->SetTooltipText(u"Talvex Shields");
-  shields->SetProperty(views::kElementIdentifierKey, kZelkoShieldsButtonElementId);
-  shields_button_ = shields;
-}
-ZelkoActionsContainer::~ZelkoActionsContainer() = default;
-BEGIN_METADATA(ZelkoActionsContainer, "browser/ui/views/zelko_actions/zelko_actions_container")
-
 namespace {
 
 BrowserViewParts ZelkoParts() {
   BrowserViewParts parts;
+  parts.toolbar = [](BrowserView* view) {
+    return std::make_unique<ZelkoToolbarView>(view->browser(), view);
+  };
   parts.tab_strip_region = [](BrowserView* view) {
     return std::make_unique<ZelkoTabStripRegionView>(view->browser());
   };
@@ -154,8 +145,6 @@ BrowserViewParts ZelkoParts() {
 }  // namespace
 
 ZelkoBrowserView::ZelkoBrowserView(Browser* browser) : BrowserView(browser, ZelkoParts()) {
-  actions_container_ = toolbar()->location_bar()->trailing_container()->AddChildView(
-      std::make_unique<ZelkoActionsContainer>(browser));
   // 3. The rounded-corners look.
   if (UsesRoundedContents()) {
     contents_separator()->SetPreferredSize(gfx::Size());
@@ -241,6 +230,13 @@ ZelkoBrowserView* ZelkoBrowserView::From(BrowserWindow* window) {
   auto* view = static_cast<BrowserView*>(window);
   return view && view->IsViewClass<ZelkoBrowserView>() ? static_cast<ZelkoBrowserView*>(view)
                                                       : nullptr;
+}
+
+ZelkoActionsContainer* ZelkoBrowserView::actions_container() const {
+  views::View* bar = toolbar() ? toolbar()->location_bar() : nullptr;
+  return bar && bar->IsViewClass<ZelkoLocationBarView>()
+             ? static_cast<ZelkoLocationBarView*>(bar)->actions_container()
+             : nullptr;
 }
 
 bool ZelkoBrowserView::UsesRoundedContents() const {
@@ -492,7 +488,8 @@ void ZelkoBrowserView::CleanAndCopySelectedURL() {
 
 bool ZelkoBrowserView::ShowZelkoHelpBubbleView(const std::string& text) {
   // 1. At the shields button, when the window shows it.
-  views::View* anchor = actions_container_ ? actions_container_->shields_button() : nullptr;
+  ZelkoActionsContainer* actions = actions_container();
+  views::View* anchor = actions ? actions->shields_button() : nullptr;
   if (!IsVisible() || !anchor || !anchor->IsDrawn() || !toolbar()->GetVisible()) {
     return false;
   }

@@ -28,11 +28,10 @@ class SidebarContainerView;
 class TabCyclingEventHandler;
 class VerticalTabStripRegionView;
 class VerticalTabStripWidgetDelegateView;
+class ZelkoActionsContainer;
 class ViewShadow;
 class ZelkoContentsLayoutManager;
 class ZelkoHelpBubbleHostView;
-
-DECLARE_ELEMENT_IDENTIFIER_VALUE(kZelkoShieldsButtonElementId);
 
 // The page area's background in the rounded-corners look.
 class ContentsBackground : public views::View {
@@ -70,21 +69,6 @@ class ActivatableContentsWebView : public ContentsWebView {
   Browser* const browser_;
 };
 
-// The row of the location bar's product actions: the shields button and
-// the wallet button.
-class ZelkoActionsContainer : public views::View {
-  METADATA_HEADER(ZelkoActionsContainer, views::View)
-
- public:
-  explicit ZelkoActionsContainer(Browser* browser);
-  ~ZelkoActionsContainer() override;
-
-  views::View* shields_button() const { return shields_button_; }
-
- private:
-  views::View* shields_button_;
-};
-
 class ZelkoBrowserView : public BrowserView,
                          public commands::AcceleratorObserver,
                          public SplitViewBrowserDataObserver {
@@ -118,7 +102,9 @@ class ZelkoBrowserView : public BrowserView,
     return secondary_contents_web_view_;
   }
   ContentsWebView* secondary_devtools_web_view() const { return secondary_devtools_web_view_; }
-  ZelkoActionsContainer* actions_container() const { return actions_container_; }
+  // The location bar's actions (the shields button); null in windows
+  // without them.
+  ZelkoActionsContainer* actions_container() const;
   const std::string& last_help_bubble_text() const { return last_help_bubble_text_; }
   ViewShadow* contents_shadow() const { return contents_shadow_.get(); }
   // Whether the rounded-corners look applies to this window.
@@ -191,7 +177,6 @@ class ZelkoBrowserView : public BrowserView,
   std::unique_ptr<TabCyclingEventHandler> tab_cycling_event_handler_;
   ContentsWebView* secondary_devtools_web_view_ = nullptr;
   ActivatableContentsWebView* secondary_contents_web_view_ = nullptr;
-  ZelkoActionsContainer* actions_container_ = nullptr;
   std::string last_help_bubble_text_;
   PrefChangeRegistrar pref_change_registrar_;
   base::ScopedObservation<commands::AcceleratorService, commands::AcceleratorObserver>

@@ -3,6 +3,7 @@
 // asking before it closes with several tabs, and drawn to PNG files in
 // out/default/test_output for a person to look at.
 #include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/ui/views/location_bar/zelko_actions_container.h"
 
 #include <memory>
 #include <string>

@@ -72,7 +72,8 @@ BrowserView::BrowserView(Browser* browser, const BrowserViewParts& parts)
       parts.tab_strip_region, this, [browser] { return std::make_unique<TabStripRegionView>(browser); }));
   tab_strip_region_view_->set_leading_inset(BrowserNonClientFrameView::kWindowControlsWidth);
   toolbar_ = top_container_->AddChildView(Make<ToolbarView>(
-      parts.toolbar, this, [browser] { return std::make_unique<ToolbarView>(browser); }));
+      parts.toolbar, this, [browser, this] { return std::make_unique<ToolbarView>(browser, this); }));
+  toolbar_->Init();
   contents_separator_ = AddChildView(std::make_unique<views::View>());
   contents_separator_->SetPreferredSize(gfx::Size(0, 1));
   contents_separator_->SetBackground(
@@ -177,7 +178,17 @@ void BrowserView::OnActiveTabChanged(content::WebContents* old_contents,
   infobar_container_->ChangeInfoBarManager(
       new_contents ? infobars::ContentInfoBarManager::FromWebContents(new_contents) : nullptr);
   browser_->UpdateBookmarkBarState();
+  if (toolbar_) {
+    toolbar_->Update(new_contents);
+  }
   InvalidateLayout();
+}
+
+void BrowserView::TabChangedAt(content::WebContents* contents, int index, TabChangeType change_type) {
+  // The active page's address or state changed: the location bar follows.
+  if (toolbar_ && contents == browser_->tab_strip_model()->GetActiveWebContents()) {
+    toolbar_->Update(contents);
+  }
 }
 
 void BrowserView::UpdateDevToolsForContents(content::WebContents* contents, bool update_devtools) {

@@ -147,6 +147,7 @@ class BrowserView : public views::View,
   // TabStripModelObserver:
   void OnTabStripModelChanged(TabStripModel* tab_strip_model, const TabStripModelChange& change,
                               const TabStripSelectionChange& selection) override;
+  void TabChangedAt(content::WebContents* contents, int index, TabChangeType change_type) override;
 
   // views::View:
   void Layout() override;

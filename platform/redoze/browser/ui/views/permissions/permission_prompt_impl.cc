@@ -10,6 +10,7 @@
 #include "redoze/browser/ui/views/frame/browser_view.h"
 #include "redoze/browser/ui/views/frame/contents_web_view.h"
 #include "redoze/browser/ui/views/permissions/permission_prompt_bubble_base_view.h"
+#include "redoze/browser/ui/views/location_bar/location_bar_view.h"
 #include "redoze/browser/ui/views/toolbar/toolbar_view.h"
 
 namespace {

@@ -1,0 +1,57 @@
+#include "browser/ui/views/location_bar/zelko_actions_container.h"
+
+#include <algorithm>
+
+#include "browser/ui/views/location_bar/rounded_separator.h"
+#include "redoze/browser/ui/views/toolbar/toolbar_view.h"
+#include "ui/views/layout/box_layout.h"
+
+DEFINE_ELEMENT_IDENTIFIER_VALUE(kZelkoShieldsButtonElementId);
+
+namespace {
+// The separator's height: the layout constant for location-bar icons.
+constexpr int kSeparatorHeight = 18;
+}  // namespace
+
+ZelkoActionsContainer::ZelkoActionsContainer(Browser* browser) : browser_(browser) {}
+
+ZelkoActionsContainer::~ZelkoActionsContainer() {
+  shields_button_ = nullptr;
+  separator_ = nullptr;
+}
+
+// static
+int ZelkoActionsContainer::ShieldsButtonHeight(int location_bar_height, int vertical_padding) {
+  return std::max(0, location_bar_height - 2 * vertical_padding);
+}
+
+void ZelkoActionsContainer::Init() {
+  auto* layout = SetLayoutManager(std::make_unique<views::BoxLayout>(
+      views::BoxLayout::Orientation::kHorizontal, gfx::Insets(), 0));
+  layout->set_main_axis_alignment(views::LayoutAlignment::kCenter);
+  layout->set_cross_axis_alignment(views::LayoutAlignment::kCenter);
+  separator_ = AddChildView(std::make_unique<RoundedSeparator>());
+  separator_->SetColor(kSeparatorColor);
+  separator_->SetPreferredSize(gfx::Size(7, std::max(0, kSeparatorHeight)));
+  separator_->SetBorder(views::CreateEmptyBorder(gfx::Insets::TLBR(0, 3, 0, 3)));
+  auto* shields = AddChildView(std::make_unique<ToolbarButton>(views::Button::PressedCallback(),
+                                                               ToolbarButton::Icon::kShields));
+  shields->SetPreferredSize(gfx::Size(
+      kShieldsButtonWidth, ShieldsButtonHeight(kLocationBarHeight, kLocationBarVerticalPadding)));
+  shields->SetTooltipText(u"Talvex Shields");
+  shields->SetProperty(views::kElementIdentifierKey, kZelkoShieldsButtonElementId);
+  shields_button_ = shields;
+  Update();
+}
+
+void ZelkoActionsContainer::Update() {
+  const bool visible = shields_button_ && shields_button_->GetVisible() && !should_hide_;
+  SetVisible(visible);
+  InvalidateLayout();
+}
+
+void ZelkoActionsContainer::ChildPreferredSizeChanged(views::View* child) {
+  PreferredSizeChanged();
+}
+
+BEGIN_METADATA(ZelkoActionsContainer, "browser/ui/views/zelko_actions/zelko_actions_container")

@@ -1,0 +1,109 @@
+// The search-engine promotion line of the omnibox popup drawn as a banner:
+// the kind's title and description, a button that makes the switch, one
+// that asks again in three days, and a close button that ends the offer.
+// Its border thickens while the line is selected or hovered, with the
+// content kept in place.
+//
+// Lives on the UI thread; owned by its popup row.
+#ifndef BROWSER_UI_VIEWS_OMNIBOX_ZELKO_SEARCH_CONVERSION_PROMOTION_VIEW_H_
+#define BROWSER_UI_VIEWS_OMNIBOX_ZELKO_SEARCH_CONVERSION_PROMOTION_VIEW_H_
+
+#include <string>
+
+#include "components/zelko_search_conversion/types.h"
+#include "ui/views/controls/button/label_button.h"
+#include "ui/views/view.h"
+
+class OmniboxResultView;
+class PrefService;
+
+namespace views {
+class Label;
+}
+
+class ZelkoSearchConversionPromotionView : public views::View {
+  METADATA_HEADER(ZelkoSearchConversionPromotionView, views::View)
+
+ public:
+  // Colours of the colour provider.
+  static constexpr ui::ColorId kBackgroundColorId = 761;
+  static constexpr ui::ColorId kCloseIconColorId = 1246;
+  static constexpr ui::ColorId kBorderColorId = 1247;
+  static constexpr ui::ColorId kBorderSelectedColorId = 1248;
+  static constexpr ui::ColorId kGradientStartColorId = 1249;
+  static constexpr ui::ColorId kGradientEndColorId = 1250;
+  static constexpr ui::ColorId kDescriptionColorId = 1251;
+
+  // The banner: rounded, its children clipped to it, the gradient behind.
+  class BannerTypeContainer : public views::View {
+    METADATA_HEADER(BannerTypeContainer, views::View)
+
+   public:
+    BannerTypeContainer();
+    ~BannerTypeContainer() override;
+    void Layout() override;
+    gfx::Size CalculatePreferredSize() const override;
+    int border_thickness() const { return border_thickness_; }
+    ui::ColorId border_color_id() const { return border_color_id_; }
+    void SetBannerBorder(int thickness, ui::ColorId color_id);
+
+   protected:
+    void OnPaint(gfx::Canvas* canvas) override;
+
+   private:
+    int border_thickness_ = 1;
+    ui::ColorId border_color_id_ = kBorderColorId;
+  };
+
+  ZelkoSearchConversionPromotionView(OmniboxResultView* result_view, PrefService* local_state,
+                                     PrefService* profile_prefs);
+  ~ZelkoSearchConversionPromotionView() override;
+
+  void SetTypeAndInput(search_conversion::ConversionType type, const std::u16string& input);
+  void UpdateState();
+  void set_selected(bool selected) { selected_ = selected; }
+  bool hovered() const { return hovered_; }
+
+  // The buttons' actions.
+  void OnMakeDefault();
+  void OnMaybeLater();
+  void OnDismiss();
+
+  BannerTypeContainer* banner() const { return banner_; }
+  views::Label* title() const { return title_; }
+  views::Label* description() const { return description_; }
+  views::MdTextButton* make_default_button() const { return make_default_button_; }
+  views::MdTextButton* maybe_later_button() const { return maybe_later_button_; }
+  views::Button* close_button() const { return close_button_; }
+  search_conversion::ConversionType type() const { return type_; }
+
+  // views::View:
+  gfx::Size CalculatePreferredSize() const override;
+  void OnMouseEntered(const ui::MouseEvent& event) override;
+  void OnMouseExited(const ui::MouseEvent& event) override;
+  void Layout() override;
+
+ protected:
+  void OnThemeChanged() override;
+
+ private:
+  void BuildBanner();
+  // Runs the providers again for the current input.
+  void RestartAutocomplete();
+
+  OmniboxResultView* const result_view_;
+  PrefService* const local_state_;
+  PrefService* const profile_prefs_;
+  search_conversion::ConversionType type_ = search_conversion::ConversionType::kNone;
+  std::u16string input_;
+  BannerTypeContainer* banner_ = nullptr;
+  views::Label* title_ = nullptr;
+  views::Label* description_ = nullptr;
+  views::MdTextButton* make_default_button_ = nullptr;
+  views::MdTextButton* maybe_later_button_ = nullptr;
+  views::Button* close_button_ = nullptr;
+  bool selected_ = false;
+  bool hovered_ = false;
+};
+
+#endif  // BROWSER_UI_VIEWS_OMNIBOX_ZELKO_SEARCH_CONVERSION_PROMOTION_VIEW_H_

@@ -1,0 +1,195 @@
+#include "browser/ui/views/toolbar/zelko_toolbar_view.h"
+
+#include "base/command_line.h"
+#include "base/feature_list.h"
+#include "base/functional/bind.h"
+#include "browser/profiles/zelko_profile_util.h"
+#include "browser/ui/tabs/vertical_tab_utils.h"
+#include "browser/ui/views/location_bar/zelko_location_bar_view.h"
+#include "browser/ui/views/toolbar/wallet_button.h"
+#include "browser/zelko_features.h"
+#include "components/prefs/pref_service.h"
+#include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/ui/browser.h"
+
+namespace {
+
+constexpr char kBookmarkEditingPref[] = "bookmarks.editing_enabled";
+constexpr char kShowWalletIconPref[] = "zelko.wallet.show_wallet_icon_on_toolbar";
+constexpr char kWalletPrivateWindowsPref[] = "zelko.wallet.private_windows_enabled";
+constexpr char kLocationBarIsWidePref[] = "zelko.location_bar_is_wide";
+constexpr char kVerticalTabsEnabledPref[] = "zelko.tabs.vertical_tabs_enabled";
+constexpr char kVerticalTabsShowTitlePref[] = "zelko.tabs.vertical_tabs_show_title_on_window";
+constexpr char kDisableVerticalTabsSwitch[] = "disable-vertical-tabs";
+
+enum class WindowKind { kRegular, kIncognito, kGuest, kTor };
+
+WindowKind KindOf(const Profile* profile) {
+  if (zelko::IsTorProfile(profile)) {
+    return WindowKind::kTor;
+  }
+  switch (profile_metrics::GetBrowserProfileType(profile)) {
+    case profile_metrics::BrowserProfileType::kIncognito:
+      return WindowKind::kIncognito;
+    case profile_metrics::BrowserProfileType::kGuest:
+      return WindowKind::kGuest;
+    default:
+      return WindowKind::kRegular;
+  }
+}
+
+// Watches `name` when the profile has it.
+void InitIfRegistered(BooleanPrefMember& member, const char* name, PrefService* prefs,
+                      const base::RepeatingClosure& callback) {
+  if (prefs && prefs->FindPreference(name)) {
+    member.Init(name, prefs, callback);
+  }
+}
+
+bool ValueOf(const BooleanPrefMember& member) {
+  return member.pref_name().empty() ? false : member.GetValue();
+}
+
+}  // namespace
+
+ZelkoToolbarView::ZelkoToolbarView(Browser* browser, BrowserView* browser_view)
+    : ToolbarView(browser, browser_view) {}
+
+ZelkoToolbarView::~ZelkoToolbarView() {
+  container_observation_.Reset();
+  vertical_tabs_title_pref_.Destroy();
+  vertical_tabs_pref_.Destroy();
+  wide_location_bar_pref_.Destroy();
+  wallet_private_pref_.Destroy();
+  wallet_icon_pref_.Destroy();
+  bookmark_editing_pref_.Destroy();
+}
+
+std::unique_ptr<LocationBarView> ZelkoToolbarView::CreateLocationBar() {
+  return std::make_unique<ZelkoLocationBarView>(browser(), browser()->profile(),
+                                                display_mode() != DisplayMode::NORMAL);
+}
+
+void ZelkoToolbarView::Init() {
+  // 1.
+  ToolbarView::Init();
+  // 2. The window drags by the toolbar; what is added to the container
+  // later stays clickable.
+  SetProperty(views::kHitTestComponentKey, kHitTestCaption);
+  container()->SetProperty(views::kHitTestComponentKey, kHitTestCaption);
+  for (views::View* child : container()->children()) {
+    child->SetProperty(views::kHitTestComponentKey, kHitTestClient);
+  }
+  container_observation_.Observe(container());
+  // 3.
+  if (display_mode() != DisplayMode::NORMAL) {
+    extras_initialized_ = true;
+    return;
+  }
+  Profile* profile = browser()->profile();
+  const WindowKind kind = KindOf(profile);
+  PrefService* prefs = profile->GetPrefs();
+  // 5.
+  InitIfRegistered(bookmark_editing_pref_, kBookmarkEditingPref, prefs,
+                   base::BindRepeating(&ZelkoToolbarView::OnBookmarkEditingPrefChanged,
+                                       base::Unretained(this)));
+  const base::RepeatingClosure refresh_wallet = base::BindRepeating(
+      &ZelkoToolbarView::RefreshWalletButtonVisibility, base::Unretained(this));
+  InitIfRegistered(wallet_icon_pref_, kShowWalletIconPref, prefs, refresh_wallet);
+  if (kind == WindowKind::kIncognito) {
+    InitIfRegistered(wallet_private_pref_, kWalletPrivateWindowsPref, prefs, refresh_wallet);
+  }
+  InitIfRegistered(wide_location_bar_pref_, kLocationBarIsWidePref, prefs,
+                   base::BindRepeating(&ZelkoToolbarView::OnWideLocationBarPrefChanged,
+                                       base::Unretained(this)));
+  // 6.
+  const bool vertical_tabs_disabled =
+      base::CommandLine::InitializedForCurrentProcess() &&
+      base::CommandLine::ForCurrentProcess()->HasSwitch(kDisableVerticalTabsSwitch);
+  if (!vertical_tabs_disabled &&
+      browser()->is_type_normal()) {
+    PrefService* original = profile->GetOriginalProfile()->GetPrefs();
+    const base::RepeatingClosure padding =
+        base::BindRepeating(&ZelkoToolbarView::ApplyVerticalTabPadding, base::Unretained(this));
+    InitIfRegistered(vertical_tabs_pref_, kVerticalTabsEnabledPref, original, padding);
+    InitIfRegistered(vertical_tabs_title_pref_, kVerticalTabsShowTitlePref, original, padding);
+  }
+  // 7. Right after the location bar.
+  const std::optional<size_t> bar_index = container()->GetIndexOf(location_bar());
+  CHECK(bar_index);
+  wallet_button_ = container()->AddChildViewAt(
+      std::make_unique<WalletButton>(app_menu_button(), profile), *bar_index + 1);
+  // 8.
+  wallet_button_->SetTriggerableEventFlags(kWalletTriggerFlags);
+  wallet_button_->UpdateImageAndText(/*activated=*/false);
+  RefreshWalletButtonVisibility();
+  // 9. Just before the app menu.
+  if (avatar_button() && app_menu_button()) {
+    const std::optional<size_t> menu_index = container()->GetIndexOf(app_menu_button());
+    CHECK(menu_index);
+    container()->ReorderChildView(avatar_button(), *menu_index - 1);
+  }
+  // 10.-11.
+  extras_initialized_ = true;
+  ApplyVerticalTabPadding();
+}
+
+void ZelkoToolbarView::Update(content::WebContents* contents) {
+  ++updates_;
+  ToolbarView::Update(contents);
+}
+
+void ZelkoToolbarView::OnChildViewAdded(views::View* observed_view, views::View* child) {
+  if (observed_view == container()) {
+    child->SetProperty(views::kHitTestComponentKey, kHitTestClient);
+  }
+}
+
+void ZelkoToolbarView::OnThemeChanged() {
+  ToolbarView::OnThemeChanged();
+  if (extras_initialized_ && display_mode() == DisplayMode::NORMAL && wallet_button_) {
+    wallet_button_->UpdateImageAndText(/*activated=*/false);
+  }
+}
+
+void ZelkoToolbarView::RefreshWalletButtonVisibility() {
+  if (!wallet_button_) {
+    return;
+  }
+  Profile* profile = browser()->profile();
+  const WindowKind kind = KindOf(profile);
+  bool visible = base::FeatureList::IsEnabled(zelko::features::kNativeZelkoWallet) &&
+                 kind != WindowKind::kTor && kind != WindowKind::kGuest &&
+                 zelko::IsWalletAllowedForProfile(profile) && ValueOf(wallet_icon_pref_);
+  if (visible && kind == WindowKind::kIncognito) {
+    visible = ValueOf(wallet_private_pref_);
+  }
+  wallet_button_->SetVisible(visible);
+  container()->InvalidateLayout();
+}
+
+void ZelkoToolbarView::OnBookmarkEditingPrefChanged() {
+  Update(nullptr);
+}
+
+void ZelkoToolbarView::OnWideLocationBarPrefChanged() {
+  InvalidateLayout();
+  Layout();
+  SchedulePaint();
+}
+
+void ZelkoToolbarView::ApplyVerticalTabPadding() {
+  if (!extras_initialized_) {
+    return;
+  }
+  if (tabs::utils::ShouldShowVerticalTabs(browser()) &&
+      !tabs::utils::ShouldShowWindowTitleForVerticalTabs(browser())) {
+    container()->SetBorder(views::CreateEmptyBorder(
+        gfx::Insets::TLBR(0, kVerticalTabsLeftPadding, -1, 0)));
+  } else {
+    container()->SetBorder(nullptr);
+  }
+  container()->InvalidateLayout();
+}
+
+BEGIN_METADATA(ZelkoToolbarView, "browser/ui/views/toolbar/zelko_toolbar_view")

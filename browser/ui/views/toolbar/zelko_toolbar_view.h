@@ -1,0 +1,64 @@
+// The product's toolbar: the platform's toolbar with the window draggable
+// by its background, the wallet button right after the location bar (shown
+// by the wallet's feature, allowance, preferences and the kind of window),
+// the avatar button just before the app menu, a left padding while
+// vertical tabs show without a window title, and refreshes when the
+// bookmark-editing preference changes.
+//
+// Lives on the UI thread; one per window.
+#ifndef BROWSER_UI_VIEWS_TOOLBAR_ZELKO_TOOLBAR_VIEW_H_
+#define BROWSER_UI_VIEWS_TOOLBAR_ZELKO_TOOLBAR_VIEW_H_
+
+#include "base/scoped_observation.h"
+#include "components/prefs/pref_member.h"
+#include "redoze/browser/ui/views/toolbar/toolbar_view.h"
+
+class WalletButton;
+
+class ZelkoToolbarView : public ToolbarView, public views::ViewObserver {
+  METADATA_HEADER(ZelkoToolbarView, ToolbarView)
+
+ public:
+  // The window-part codes of the platform's hit test.
+  static constexpr int kHitTestCaption = 5;
+  static constexpr int kHitTestClient = 6;
+  // The wallet button reacts to the left and the middle mouse button.
+  static constexpr int kWalletTriggerFlags = 0x1800;
+  static constexpr int kVerticalTabsLeftPadding = 80;
+
+  ZelkoToolbarView(Browser* browser, BrowserView* browser_view);
+  ~ZelkoToolbarView() override;
+
+  WalletButton* wallet_button() const { return wallet_button_; }
+  int updates_for_testing() const { return updates_; }
+
+  // ToolbarView:
+  void Init() override;
+  void Update(content::WebContents* contents) override;
+
+  // views::ViewObserver:
+  void OnChildViewAdded(views::View* observed_view, views::View* child) override;
+
+ protected:
+  std::unique_ptr<LocationBarView> CreateLocationBar() override;
+  void OnThemeChanged() override;
+
+ private:
+  void RefreshWalletButtonVisibility();
+  void OnBookmarkEditingPrefChanged();
+  void OnWideLocationBarPrefChanged();
+  void ApplyVerticalTabPadding();
+
+  BooleanPrefMember bookmark_editing_pref_;
+  WalletButton* wallet_button_ = nullptr;
+  BooleanPrefMember wallet_icon_pref_;
+  BooleanPrefMember wallet_private_pref_;
+  BooleanPrefMember wide_location_bar_pref_;
+  BooleanPrefMember vertical_tabs_pref_;
+  BooleanPrefMember vertical_tabs_title_pref_;
+  bool extras_initialized_ = false;
+  int updates_ = 0;
+  base::ScopedObservation<views::View, views::ViewObserver> container_observation_{this};
+};
+
+#endif  // BROWSER_UI_VIEWS_TOOLBAR_ZELKO_TOOLBAR_VIEW_H_

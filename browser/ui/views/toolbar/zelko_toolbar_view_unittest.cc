@@ -1,0 +1,407 @@
+// The toolbar, location bar and omnibox popup of real windows of every
+// kind, drawn to PNG files in the test output directory.
+#include "browser/ui/views/toolbar/zelko_toolbar_view.h"
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "base/strings/utf_string_conversions.h"
+#include "base/test/scoped_feature_list.h"
+#include "browser/mac/zelko_app_controller.h"
+#include "browser/ui/test/zelko_browser_test_base.h"
+#include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/ui/views/location_bar/ipfs_location_view.h"
+#include "browser/ui/views/location_bar/rounded_separator.h"
+#include "browser/ui/views/location_bar/zelko_actions_container.h"
+#include "browser/ui/views/location_bar/zelko_location_bar_view.h"
+#include "browser/ui/views/omnibox/zelko_omnibox_popup_view_views.h"
+#include "browser/ui/views/omnibox/zelko_omnibox_result_view.h"
+#include "browser/ui/views/omnibox/zelko_omnibox_view_views.h"
+#include "browser/ui/views/omnibox/zelko_search_conversion_promotion_view.h"
+#include "browser/ui/views/toolbar/wallet_button.h"
+#include "browser/ui/views/view_shadow.h"
+#include "browser/zelko_features.h"
+#include "components/bookmarks/browser/bookmark_model.h"
+#include "components/history/core/browser/history_service.h"
+#include "components/omnibox/browser/omnibox_edit_model.h"
+#include "components/prefs/pref_service.h"
+#include "components/search_engines/template_url_service.h"
+#include "components/zelko_search_conversion/features.h"
+#include "components/zelko_search_conversion/utils.h"
+#include "content/public/browser/web_contents.h"
+#include "redoze/browser/bookmarks/bookmark_model_factory.h"
+#include "redoze/browser/history/history_service_factory.h"
+#include "redoze/browser/search_engines/template_url_service_factory.h"
+#include "redoze/browser/ui/views/frame/browser_view.h"
+#include "ui/base/clipboard/clipboard.h"
+#include "ui/views/controls/label.h"
+#include "ui/base/resource/data_pack.h"
+#include "ui/base/resource/resource_bundle.h"
+#include "ui/gfx/canvas.h"
+#include "ui/views/widget/widget.h"
+
+namespace {
+
+base::FilePath OutputPath(const std::string& name) {
+  const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
+  EXPECT_TRUE(base::CreateDirectory(dir));
+  return dir.AppendASCII(name);
+}
+
+// The product's texts, from the tree's own resource listing.
+void LoadProductStrings(const base::FilePath& pack) {
+  const base::FilePath listing = base::FilePath(TALVEX_TEST_OUTPUT_DIR)
+                                     .DirName()
+                                     .DirName()
+                                     .DirName()
+                                     .AppendASCII("framework/resources/en-US.txt");
+  std::ifstream in(listing.value());
+  std::map<uint16_t, std::string> strings;
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t space = line.find(' ');
+    if (line.empty() || line[0] == '#' || space == std::string::npos) {
+      continue;
+    }
+    strings[static_cast<uint16_t>(std::stoi(line.substr(0, space)))] = line.substr(space + 1);
+  }
+  if (!ui::ResourceBundle::HasSharedInstance()) {
+    ui::ResourceBundle::InitSharedInstanceForTesting();
+  }
+  ASSERT_TRUE(ui::DataPack::WritePack(pack, strings));
+  ASSERT_TRUE(ui::ResourceBundle::GetSharedInstance().AddDataPackFromPath(pack,
+                                                                           ui::kScaleFactorNone));
+}
+
+std::vector<std::string> ClassNames(const views::View* parent) {
+  std::vector<std::string> names;
+  for (const views::View* child : parent->children()) {
+    names.push_back(child->GetClassName());
+  }
+  return names;
+}
+
+class ZelkoToolbarViewTest : public ZelkoBrowserTestBase {
+ protected:
+  ZelkoToolbarViewTest() {
+    features_.InitWithFeaturesAndParameters(
+        {{search_conversion::features::kOmniboxBanner,
+          {{search_conversion::features::kBannerTypeParamName, "type_C"}}},
+         {zelko::features::kZelkoCommander, {}}},
+        {});
+    for (Profile* p : {profile(), guest()}) {
+      p->GetPrefs()->SetBoolean("zelko.tabs.vertical_tabs_enabled", false);
+    }
+  }
+
+  void SetUp() override {
+    static int pack_number = 0;
+    LoadProductStrings(OutputPath("omnibox_strings_" + std::to_string(++pack_number) + ".pak"));
+    // A loopback engine: searches go nowhere outside this machine.
+    base::Value::Dict engine;
+    engine.Set("short_name", "Loopback");
+    engine.Set("url", "http://127.0.0.1:9/search?q={searchTerms}");
+    profile()->GetPrefs()->SetDict(TemplateURLService::kDefaultSearchProviderDataPref,
+                                   std::move(engine));
+    history::HistoryService* history = HistoryServiceFactory::GetForBrowserContext(profile());
+    history->AddPage(GURL("https://goodreads.example/reviews"), base::Time::Now());
+    history->SetPageTitle(GURL("https://goodreads.example/reviews"), u"Book reviews");
+  }
+
+  static ZelkoBrowserView* ViewOf(Browser* browser) {
+    return ZelkoBrowserView::From(browser->window());
+  }
+  static ZelkoToolbarView* ToolbarOf(Browser* browser) {
+    return static_cast<ZelkoToolbarView*>(ViewOf(browser)->toolbar());
+  }
+  static ZelkoLocationBarView* BarOf(Browser* browser) {
+    return static_cast<ZelkoLocationBarView*>(ToolbarOf(browser)->location_bar());
+  }
+  static ZelkoOmniboxViewViews* OmniboxOf(Browser* browser) {
+    return static_cast<ZelkoOmniboxViewViews*>(BarOf(browser)->omnibox_view());
+  }
+
+  // The window with its open child widgets, the top `height` pixels.
+  static std::unique_ptr<gfx::Canvas> Draw(Browser* browser, int height) {
+    views::Widget* frame = ViewOf(browser)->GetWidget();
+    frame->LayoutRootViewIfNecessary();
+    std::unique_ptr<gfx::Canvas> window = frame->Paint();
+    for (views::Widget* child : frame->GetOpenChildWidgets()) {
+      child->LayoutRootViewIfNecessary();
+      std::unique_ptr<gfx::Canvas> over = child->Paint();
+      const gfx::Rect b = child->GetWindowBoundsInScreen();
+      const gfx::Rect w = frame->GetWindowBoundsInScreen();
+      window->DrawCanvas(*over, gfx::Point(b.x() - w.x(), b.y() - w.y()));
+    }
+    auto cropped = std::make_unique<gfx::Canvas>(gfx::Size(window->size().width(), height));
+    cropped->DrawCanvas(*window, gfx::Point(0, 0));
+    return cropped;
+  }
+  static std::unique_ptr<gfx::Canvas> DrawToolbar(Browser* browser) {
+    views::View* toolbar = ToolbarOf(browser);
+    const gfx::Rect bounds = toolbar->GetBoundsInScreen();
+    const gfx::Rect window = ViewOf(browser)->GetWidget()->GetWindowBoundsInScreen();
+    std::unique_ptr<gfx::Canvas> all = Draw(browser, window.height());
+    auto canvas = std::make_unique<gfx::Canvas>(bounds.size());
+    canvas->DrawCanvas(*all, gfx::Point(window.x() - bounds.x(), window.y() - bounds.y()));
+    return canvas;
+  }
+
+  void Type(Browser* browser, const std::u16string& text) {
+    OmniboxOf(browser)->SetUserText(text);
+    task_environment_.RunUntilIdle();
+  }
+
+  base::test::ScopedFeatureList features_;
+};
+
+TEST_F(ZelkoToolbarViewTest, EveryWindowKindHasItsButtonsInOrder) {
+  // Back, forward, reload, the location bar's shadow (a view of its own
+  // just below the bar), the location bar, the wallet, extensions, avatar
+  // and app menu.
+  const std::vector<std::string> row = {
+      "ToolbarButton", "ToolbarButton", "ToolbarButton", "View",         "ZelkoLocationBarView",
+      "WalletButton",  "ToolbarButton", "ToolbarButton", "ToolbarButton"};
+  struct Kind {
+    const char* name;
+    Profile* profile;
+    bool wallet_visible;
+    bool private_ring;
+  } kinds[] = {
+      {"normal", profile(), true, false},
+      {"private", incognito(), false, true},
+      {"tor", tor(), false, true},
+      {"guest", guest(), false, false},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    Browser* browser = Open(k.profile, {"https://example.test/page"});
+    ZelkoToolbarView* toolbar = ToolbarOf(browser);
+    ASSERT_TRUE(toolbar);
+    EXPECT_EQ(row, ClassNames(toolbar->container()));
+    // The wallet right after the location bar, the avatar right before the
+    // app menu.
+    const auto& children = toolbar->container()->children();
+    EXPECT_EQ(toolbar->location_bar(), children[4]);
+    EXPECT_EQ(toolbar->wallet_button(), children[5]);
+    EXPECT_EQ(toolbar->extensions_container(), children[6]);
+    EXPECT_EQ(toolbar->avatar_button(), children[7]);
+    EXPECT_EQ(toolbar->app_menu_button(), children[8]);
+    ASSERT_TRUE(BarOf(browser)->shadow());
+    EXPECT_EQ(BarOf(browser)->shadow()->shadow_view(), children[3]);
+    EXPECT_EQ(k.wallet_visible, toolbar->wallet_button()->GetVisible());
+    EXPECT_EQ(ZelkoToolbarView::kWalletTriggerFlags,
+              toolbar->wallet_button()->triggerable_event_flags());
+    // The toolbar drags the window; its buttons are clickable.
+    EXPECT_EQ(ZelkoToolbarView::kHitTestCaption,
+              *toolbar->GetProperty(views::kHitTestComponentKey));
+    EXPECT_EQ(ZelkoToolbarView::kHitTestCaption,
+              *toolbar->container()->GetProperty(views::kHitTestComponentKey));
+    EXPECT_EQ(ZelkoToolbarView::kHitTestClient,
+              *toolbar->wallet_button()->GetProperty(views::kHitTestComponentKey));
+    // The location bar: icon, omnibox, then the IPFS button and the actions
+    // (separator and shields) at the trailing edge.
+    ZelkoLocationBarView* bar = BarOf(browser);
+    EXPECT_EQ((std::vector<std::string>{"LocationIconView", "ZelkoOmniboxViewViews",
+                                        "IPFSLocationView", "ZelkoActionsContainer"}),
+              ClassNames(bar));
+    EXPECT_EQ((std::vector<std::string>{"RoundedSeparator", "ToolbarButton"}),
+              ClassNames(bar->actions_container()));
+    EXPECT_EQ(k.private_ring ? ZelkoLocationBarView::kPrivateFocusRingColorId
+                             : ui::kColorFocusableBorderFocused,
+              bar->focus_ring_color_id());
+    EXPECT_EQ(bar->height() / 2, bar->GetFocusRingRadius());
+    EXPECT_TRUE(bar->actions_container()->GetVisible());
+    EXPECT_FALSE(bar->ipfs_location_view()->GetVisible());
+    // The shields button sits at the bar's trailing edge.
+    const gfx::Rect actions = bar->actions_container()->bounds();
+    EXPECT_EQ(bar->width() - LocationBarView::kElementPadding, actions.right());
+    EXPECT_EQ(u"example.test/page", BarOf(browser)->GetText().substr(8));
+    ASSERT_TRUE(DrawToolbar(browser)->WriteToPng(
+        OutputPath(std::string("toolbar_") + k.name + ".png")));
+  }
+  // Turning the icon preference off hides the button at once, and on shows it.
+  Browser* normal = Open(profile());
+  profile()->GetPrefs()->SetBoolean("zelko.wallet.show_wallet_icon_on_toolbar", false);
+  EXPECT_FALSE(ToolbarOf(normal)->wallet_button()->GetVisible());
+  profile()->GetPrefs()->SetBoolean("zelko.wallet.show_wallet_icon_on_toolbar", true);
+  EXPECT_TRUE(ToolbarOf(normal)->wallet_button()->GetVisible());
+  // A private window shows it while the private-window preference is on.
+  Browser* private_window = Open(incognito());
+  incognito()->GetPrefs()->SetBoolean("zelko.wallet.private_windows_enabled", true);
+  EXPECT_TRUE(ToolbarOf(private_window)->wallet_button()->GetVisible());
+  // A button added later is clickable.
+  views::View* added = ToolbarOf(normal)->container()->AddChildView(std::make_unique<views::View>());
+  EXPECT_EQ(ZelkoToolbarView::kHitTestClient, *added->GetProperty(views::kHitTestComponentKey));
+  // Changing bookmark editing refreshes the toolbar.
+  const int updates = ToolbarOf(normal)->updates_for_testing();
+  profile()->GetPrefs()->SetBoolean("bookmarks.editing_enabled", false);
+  EXPECT_EQ(updates + 1, ToolbarOf(normal)->updates_for_testing());
+}
+
+TEST_F(ZelkoToolbarViewTest, APopupWindowShowsTheLocationBarOnly) {
+  Browser* popup = Open(profile(), {"https://example.test/"}, Browser::TYPE_POPUP);
+  ZelkoToolbarView* toolbar = ToolbarOf(popup);
+  ASSERT_TRUE(toolbar);
+  EXPECT_EQ((std::vector<std::string>{"View", "ZelkoLocationBarView"}),
+            ClassNames(toolbar->container()));
+  EXPECT_EQ(nullptr, toolbar->wallet_button());
+  EXPECT_EQ(ZelkoToolbarView::kHitTestCaption, *toolbar->GetProperty(views::kHitTestComponentKey));
+}
+
+TEST_F(ZelkoToolbarViewTest, TypingOpensThePopupWithTheProductsRows) {
+  Browser* browser = Open(profile(), {"https://example.test/"});
+  ZelkoLocationBarView* bar = BarOf(browser);
+  OmniboxPopupViewViews* popup = OmniboxOf(browser)->popup_view();
+  ASSERT_TRUE(popup);
+  EXPECT_TRUE(popup->IsViewClass<ZelkoOmniboxPopupViewViews>());
+
+  // The search, a top site, the promotion banner last (a history line
+  // leading would drop it: see the history case below).
+  Type(browser, u"twitch");
+  ASSERT_TRUE(popup->IsOpen());
+  EXPECT_EQ(OmniboxPopupViewViews::kWidgetName, popup->popup_widget()->GetName());
+  ASSERT_TRUE(popup->frame()->IsViewClass<ZelkoRoundedOmniboxResultsFrame>());
+  EXPECT_EQ(ZelkoRoundedOmniboxResultsFrame::kZelkoCornerRadius,
+            popup->frame()->bubble_border()->corner_radius());
+  const size_t rows = popup->row_count();
+  ASSERT_EQ(3u, rows);
+  EXPECT_EQ(GURL("https://twitch.tv/"), popup->result_view_at(1)->match().destination_url);
+  for (size_t i = 0; i + 1 < rows; ++i) {
+    EXPECT_EQ(nullptr, static_cast<ZelkoOmniboxResultView*>(popup->result_view_at(i))->promotion_view());
+  }
+  auto* last = static_cast<ZelkoOmniboxResultView*>(popup->result_view_at(rows - 1));
+  ASSERT_TRUE(last->promotion_view());
+  EXPECT_EQ(search_conversion::ConversionType::kBannerC, last->promotion_view()->type());
+  EXPECT_EQ(u"Search privately with Talvex", last->promotion_view()->title()->GetText());
+  // The platform's contents of the row are hidden behind the banner.
+  EXPECT_FALSE(last->contents_view()->GetVisible());
+  // While typing, the page actions step aside.
+  EXPECT_TRUE(bar->ShouldHidePageActions());
+  EXPECT_FALSE(bar->actions_container()->GetVisible());
+  ASSERT_TRUE(Draw(browser, 520)->WriteToPng(OutputPath("omnibox_popup.png")));
+
+  // Selecting the banner's line thickens its border.
+  OmniboxEditModel* model = bar->GetOmniboxEditModel();
+  model->SetSelectedLine(rows - 1);
+  popup->OnSelectionChanged();
+  EXPECT_EQ(2, last->promotion_view()->banner()->border_thickness());
+  EXPECT_EQ(ZelkoSearchConversionPromotionView::kBorderSelectedColorId,
+            last->promotion_view()->banner()->border_color_id());
+  model->SetSelectedLine(0);
+  popup->OnSelectionChanged();
+  EXPECT_EQ(1, last->promotion_view()->banner()->border_thickness());
+
+  // "Maybe later": the banner goes at once, and for three days.
+  last->promotion_view()->OnMaybeLater();
+  task_environment_.RunUntilIdle();
+  for (size_t i = 0; i < popup->row_count(); ++i) {
+    EXPECT_EQ(nullptr, static_cast<ZelkoOmniboxResultView*>(popup->result_view_at(i))->promotion_view());
+  }
+  EXPECT_FALSE(profile()->GetPrefs()->GetTime(search_conversion::kMaybeLaterClickedTimePref).is_null());
+
+  // The command palette's mode: commands only.
+  Type(browser, u":> new");
+  ASSERT_TRUE(popup->IsOpen());
+  ASSERT_GE(popup->row_count(), 1u);
+  for (size_t i = 0; i < popup->row_count(); ++i) {
+    EXPECT_FALSE(popup->result_view_at(i)->match().destination_url.is_valid());
+  }
+  ASSERT_TRUE(Draw(browser, 420)->WriteToPng(OutputPath("omnibox_popup_commands.png")));
+
+  // A visited page leads for its start.
+  Type(browser, u"goodreads.ex");
+  ASSERT_TRUE(popup->IsOpen());
+  EXPECT_EQ(GURL("https://goodreads.example/reviews"),
+            popup->result_view_at(0)->match().destination_url);
+  ASSERT_TRUE(Draw(browser, 420)->WriteToPng(OutputPath("omnibox_popup_history.png")));
+
+  // Escape: back to the page, the popup closes, the actions come back.
+  OmniboxOf(browser)->RevertAll();
+  EXPECT_FALSE(popup->IsOpen());
+  EXPECT_FALSE(bar->ShouldHidePageActions());
+  EXPECT_TRUE(bar->actions_container()->GetVisible());
+}
+
+TEST_F(ZelkoToolbarViewTest, PasteAndSearchSearchesTheWholeTextAndShortensOnlyTheLabel) {
+  Browser* browser = Open(profile(), {"https://example.test/"});
+  ZelkoOmniboxViewViews* omnibox = OmniboxOf(browser);
+  const std::u16string text =
+      u"how far is the moon from the earth in kilometres and in miles today";
+  {
+    ui::ScopedClipboardWriter writer;
+    writer.WriteText(text);
+  }
+  const std::u16string label = omnibox->GetLabelForCommandId(OmniboxViewViews::kPasteAndGo);
+  EXPECT_NE(std::u16string::npos, label.find(u"how far is the moon from the earth in kilometres\u2026"));
+  EXPECT_EQ(std::u16string::npos, label.find(u"miles"));
+  omnibox->ExecuteCommand(OmniboxViewViews::kPasteAndGo, 0);
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  EXPECT_EQ("http://127.0.0.1:9/search?q=how+far+is+the+moon+from+the+earth+in+kilometres+and+"
+            "in+miles+today",
+            tab->GetVisibleURL().spec());
+
+  // Short text stays whole in the label; an address is pasted and opened
+  // the platform's way.
+  EXPECT_EQ(u"two words", ZelkoOmniboxViewViews::TruncateForLabel(u"two words"));
+  {
+    ui::ScopedClipboardWriter writer;
+    writer.WriteText(u"https://example.test/other");
+  }
+  EXPECT_FALSE(omnibox->GetClipboardTextForPasteAndSearch());
+}
+
+TEST_F(ZelkoToolbarViewTest, ASelectedAddressOffersItsCleanLink) {
+  Browser* browser = Open(profile(), {"https://example.test/"});
+  ZelkoOmniboxViewViews* omnibox = OmniboxOf(browser);
+  omnibox->SetUserText(u"https://shop.test/item?utm_source=mail&id=7");
+  omnibox->SetSelectedRange(0, omnibox->GetText().size());
+  ASSERT_TRUE(omnibox->GetSelectionCopyURL());
+  std::unique_ptr<ui::SimpleMenuModel> menu = omnibox->BuildContextMenu();
+  std::vector<int> commands;
+  for (size_t i = 0; i < menu->GetItemCount(); ++i) {
+    commands.push_back(menu->GetCommandIdAt(i));
+  }
+  const auto copy = std::find(commands.begin(), commands.end(), OmniboxViewViews::kCopy);
+  ASSERT_NE(commands.end(), copy);
+  EXPECT_EQ(ZelkoOmniboxViewViews::kCopyCleanLinkCommand, *(copy + 1));
+  ui::Accelerator accelerator;
+  // Feature off: Copy keeps Command+C.
+  EXPECT_TRUE(omnibox->GetAcceleratorForMenuCommand(OmniboxViewViews::kCopy, &accelerator));
+  {
+    base::test::ScopedFeatureList clean_by_default;
+    clean_by_default.InitAndEnableFeature(zelko_app::kCopyCleanLinkByDefault);
+    EXPECT_FALSE(omnibox->GetAcceleratorForMenuCommand(OmniboxViewViews::kCopy, &accelerator));
+    ASSERT_TRUE(omnibox->GetAcceleratorForMenuCommand(ZelkoOmniboxViewViews::kCopyCleanLinkCommand,
+                                                      &accelerator));
+    EXPECT_EQ(ui::Accelerator(ui::VKEY_C, ui::EF_COMMAND_DOWN), accelerator);
+  }
+  // Plain text: no clean-link item.
+  omnibox->SetUserText(u"just words");
+  omnibox->SetSelectedRange(0, 4);
+  EXPECT_FALSE(omnibox->GetSelectionCopyURL());
+  menu = omnibox->BuildContextMenu();
+  for (size_t i = 0; i < menu->GetItemCount(); ++i) {
+    EXPECT_NE(ZelkoOmniboxViewViews::kCopyCleanLinkCommand, menu->GetCommandIdAt(i));
+  }
+}
+
+TEST(RoundedSeparatorTest, SizesAndLine) {
+  RoundedSeparator separator;
+  EXPECT_EQ(gfx::Size(1, 1), separator.GetPreferredSize());
+  separator.SetBorder(views::CreateEmptyBorder(gfx::Insets::TLBR(0, 3, 0, 3)));
+  separator.SetPreferredLength(18);
+  EXPECT_EQ(gfx::Size(7, 18), separator.GetPreferredSize());
+  // A zero-height view still paints a one-pixel line.
+  separator.SetBounds(0, 0, 7, 0);
+  EXPECT_EQ(gfx::Rect(3, 0, 1, 1), separator.GetLineBounds());
+  EXPECT_EQ(0, separator.GetLineCornerRadius());
+  EXPECT_EQ(0, ZelkoActionsContainer::ShieldsButtonHeight(10, 6));
+  EXPECT_EQ(30, ZelkoActionsContainer::ShieldsButtonHeight(32, 1));
+}
+
+}  // namespace

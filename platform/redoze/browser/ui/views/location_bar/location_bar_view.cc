@@ -1,0 +1,214 @@
+#include "redoze/browser/ui/views/location_bar/location_bar_view.h"
+
+#include <algorithm>
+
+#include "components/omnibox/browser/omnibox_edit_model.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_window.h"
+#include "redoze/browser/ui/color/redoze_color_id.h"
+#include "redoze/browser/ui/location_bar.h"
+#include "redoze/browser/ui/views/omnibox/omnibox_view_views.h"
+#include "ui/gfx/canvas.h"
+#include "ui/gfx/font_list.h"
+
+namespace {
+
+constexpr int kIconSize = 16;
+constexpr int kLeadingPadding = 10;
+
+}  // namespace
+
+LocationIconView::LocationIconView() = default;
+LocationIconView::~LocationIconView() = default;
+
+void LocationIconView::SetImage(Image image) {
+  if (image_ != image) {
+    image_ = image;
+    SchedulePaint();
+  }
+}
+
+void LocationIconView::SetLabel(const std::u16string& label) {
+  label_ = label;
+  PreferredSizeChanged();
+}
+
+gfx::Size LocationIconView::CalculatePreferredSize() const {
+  int width = kIconSize + 8;
+  if (!label_.empty()) {
+    width += gfx::GetStringWidth(label_, gfx::FontList()) + 6;
+  }
+  return {width, kIconSize + 8};
+}
+
+void LocationIconView::OnPaint(gfx::Canvas* canvas) {
+  const SkColor color = GetColor(kColorLocationBarSecondaryForeground, SK_ColorGRAY);
+  const gfx::Point c(4 + kIconSize / 2, height() / 2);
+  switch (image_) {
+    case Image::kSecure:
+      canvas->DrawRoundRect(gfx::Rect(c.x - 4, c.y - 6, 8, 8), 4, 2, color);
+      canvas->FillRoundRect(gfx::Rect(c.x - 6, c.y - 1, 12, 9), 2, color);
+      break;
+    case Image::kSearch:
+      canvas->StrokeCircleWithGradient({c.x - 1, c.y - 1}, 5, 1.6, {0, 0}, {1, 1},
+                                       {{0, color}, {1, color}});
+      canvas->StrokePolyline({{c.x + 3, c.y + 3}, {c.x + 7, c.y + 7}}, 1.6, color);
+      break;
+    case Image::kIpfs:
+      // The IPFS cube: a teal hexagon.
+      canvas->FillPolygon({{c.x, c.y - 8}, {c.x + 7, c.y - 4}, {c.x + 7, c.y + 4},
+                           {c.x, c.y + 8}, {c.x - 7, c.y + 4}, {c.x - 7, c.y - 4}},
+                          0xFF469EA2);
+      canvas->FillPolygon({{c.x, c.y - 5}, {c.x + 4, c.y - 2}, {c.x, c.y + 1},
+                           {c.x - 4, c.y - 2}},
+                          0xFF6ACAD1);
+      break;
+    case Image::kPageInfo:
+      canvas->FillCircle(c, 7, color);
+      canvas->FillRect(gfx::Rect(c.x - 1, c.y - 4, 2, 5), SK_ColorWHITE);
+      canvas->FillRect(gfx::Rect(c.x - 1, c.y + 2, 2, 2), SK_ColorWHITE);
+      break;
+  }
+  if (!label_.empty()) {
+    canvas->DrawStringRect(label_, gfx::FontList(), color,
+                           gfx::Rect(kIconSize + 10, 0, width() - kIconSize - 10, height()));
+  }
+}
+
+BEGIN_METADATA(LocationIconView, "redoze/browser/ui/views/location_bar/location_icon_view")
+
+LocationBarView::LocationBarView(Browser* browser, Profile* profile, bool is_popup_mode)
+    : browser_(browser),
+      profile_(profile),
+      is_popup_mode_(is_popup_mode),
+      focus_ring_color_id_(ui::kColorFocusableBorderFocused) {}
+
+LocationBarView::~LocationBarView() = default;
+
+std::unique_ptr<OmniboxViewViews> LocationBarView::CreateOmniboxView() {
+  return std::make_unique<OmniboxViewViews>(this, is_popup_mode_);
+}
+
+void LocationBarView::Init() {
+  CHECK(!initialized_);
+  location_icon_view_ = AddChildView(std::make_unique<LocationIconView>());
+  omnibox_view_ = AddChildView(CreateOmniboxView());
+  omnibox_view_->Init();
+  initialized_ = true;
+  InvalidateLayout();
+  Update(nullptr);
+}
+
+void LocationBarView::Update(content::WebContents* contents) {
+  if (location_icon_view_) {
+    location_icon_view_->SetImage(GetLocationIcon());
+  }
+  if (omnibox_view_) {
+    omnibox_view_->UpdateText();
+  }
+  SchedulePaint();
+}
+
+void LocationBarView::OnChanged() {
+  if (location_icon_view_) {
+    location_icon_view_->SetImage(GetLocationIcon());
+  }
+  SchedulePaint();
+}
+
+void LocationBarView::OnOmniboxBlurred() {
+  SchedulePaint();
+  RefreshBackground();
+}
+
+void LocationBarView::RefreshBackground() {
+  SchedulePaint();
+}
+
+std::vector<views::View*> LocationBarView::GetTrailingViews() {
+  return {};
+}
+
+LocationIconView::Image LocationBarView::GetLocationIcon() {
+  OmniboxEditModel* model = GetOmniboxEditModel();
+  if (!model) {
+    return LocationIconView::Image::kPageInfo;
+  }
+  const std::u16string text = model->GetText();
+  if (text.empty() || (model->user_input_in_progress() && !model->ShouldShowCurrentPageIcon())) {
+    return LocationIconView::Image::kSearch;
+  }
+  return text.starts_with(u"https://") || model->client()->GetURL().SchemeIs("https")
+             ? LocationIconView::Image::kSecure
+             : LocationIconView::Image::kPageInfo;
+}
+
+OmniboxEditModel* LocationBarView::GetOmniboxEditModel() const {
+  BrowserWindow* window = browser_ ? browser_->window() : nullptr;
+  LocationBar* bar = window ? window->GetLocationBar() : nullptr;
+  return bar ? bar->GetOmniboxEditModel() : nullptr;
+}
+
+std::u16string LocationBarView::GetText() const {
+  OmniboxEditModel* model = GetOmniboxEditModel();
+  return model ? model->GetText() : std::u16string();
+}
+
+int LocationBarView::GetBorderRadius() const {
+  return std::min(width(), height()) / 2;
+}
+
+int LocationBarView::GetFocusRingRadius() const {
+  return 8;
+}
+
+gfx::Size LocationBarView::CalculatePreferredSize() const {
+  return {400, 32};
+}
+
+void LocationBarView::Layout() {
+  // The trailing views from the edge inward, the last of the list
+  // outermost, with no padding between them.
+  int trailing_x = width() - kElementPadding;
+  std::vector<views::View*> trailing =
+      const_cast<LocationBarView*>(this)->GetTrailingViews();
+  for (auto it = trailing.rbegin(); it != trailing.rend(); ++it) {
+    views::View* view = *it;
+    if (!view->GetVisible()) {
+      continue;
+    }
+    const gfx::Size size = view->GetPreferredSize();
+    trailing_x -= size.width();
+    view->SetBounds(trailing_x, (height() - size.height()) / 2, size.width(), size.height());
+  }
+  int x = kLeadingPadding - 4;
+  if (location_icon_view_) {
+    const gfx::Size icon = location_icon_view_->GetPreferredSize();
+    location_icon_view_->SetBounds(x, (height() - icon.height()) / 2, icon.width(),
+                                   icon.height());
+    x += icon.width() + 4;
+  }
+  if (omnibox_view_) {
+    omnibox_view_->SetBounds(x, 0, std::max(0, trailing_x - x - kElementPadding), height());
+  }
+  View::Layout();
+}
+
+void LocationBarView::OnPaint(gfx::Canvas* canvas) {
+  canvas->FillRoundRect(GetLocalBounds(), GetBorderRadius(),
+                        GetColor(kColorLocationBarBackground, 0xFFF1F3F4));
+  if (omnibox_view_ && omnibox_view_->HasFocus()) {
+    PaintFocusRing(canvas);
+  }
+}
+
+void LocationBarView::PaintFocusRing(gfx::Canvas* canvas) {
+  const int radius = GetFocusRingRadius();
+  if (radius < 0) {
+    return;
+  }
+  canvas->DrawRoundRect(GetLocalBounds(), radius, 2,
+                        GetColor(focus_ring_color_id_, 0xFF3B82F6));
+}
+
+BEGIN_METADATA(LocationBarView, "redoze/browser/ui/views/location_bar/location_bar_view")

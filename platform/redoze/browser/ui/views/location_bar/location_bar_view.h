@@ -1,0 +1,116 @@
+// The address field of a window: the location icon (with an optional
+// label), the omnibox text field, and at its trailing edge the embedder's
+// trailing views (the last of GetTrailingViews outermost). The field is a
+// rounded pill; its focus ring follows the omnibox's focus.
+//
+// Lives on the UI thread; owned by the toolbar's view tree.
+#ifndef REDOZE_BROWSER_UI_VIEWS_LOCATION_BAR_LOCATION_BAR_VIEW_H_
+#define REDOZE_BROWSER_UI_VIEWS_LOCATION_BAR_LOCATION_BAR_VIEW_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/color/color_id.h"
+#include "ui/views/view.h"
+
+class Browser;
+class OmniboxEditModel;
+class OmniboxViewViews;
+class Profile;
+
+namespace content {
+class WebContents;
+}
+
+// The icon at the field's start: the page's security icon, or another
+// image an embedder names, with an optional label after it.
+class LocationIconView : public views::View {
+  METADATA_HEADER(LocationIconView, views::View)
+
+ public:
+  enum class Image { kPageInfo, kSecure, kSearch, kIpfs };
+
+  LocationIconView();
+  ~LocationIconView() override;
+
+  void SetImage(Image image);
+  Image image() const { return image_; }
+  void SetLabel(const std::u16string& label);
+  const std::u16string& label() const { return label_; }
+  void SetAccessibleName(const std::u16string& name) { accessible_name_ = name; }
+  const std::u16string& accessible_name() const { return accessible_name_; }
+
+ protected:
+  gfx::Size CalculatePreferredSize() const override;
+  void OnPaint(gfx::Canvas* canvas) override;
+
+ private:
+  Image image_ = Image::kPageInfo;
+  std::u16string label_;
+  std::u16string accessible_name_;
+};
+
+class LocationBarView : public views::View {
+  METADATA_HEADER(LocationBarView, views::View)
+
+ public:
+  // Between the bar's elements.
+  static constexpr int kElementPadding = 2;
+
+  LocationBarView(Browser* browser, Profile* profile, bool is_popup_mode);
+  ~LocationBarView() override;
+
+  // Makes the omnibox and the icon; once, after the bar is in its tree.
+  virtual void Init();
+  // Refreshes for `contents` (null: nothing of a tab changes).
+  virtual void Update(content::WebContents* contents);
+  // The omnibox's text or state changed.
+  virtual void OnChanged();
+  virtual void OnOmniboxBlurred();
+  virtual void RefreshBackground();
+  // The embedder's views at the trailing edge; none for the platform.
+  virtual std::vector<views::View*> GetTrailingViews();
+  // The icon the location icon shows now.
+  virtual LocationIconView::Image GetLocationIcon();
+
+  Browser* browser() const { return browser_; }
+  Profile* profile() const { return profile_; }
+  bool is_popup_mode() const { return is_popup_mode_; }
+  bool is_initialized() const { return initialized_; }
+  OmniboxViewViews* omnibox_view() const { return omnibox_view_; }
+  LocationIconView* location_icon_view() const { return location_icon_view_; }
+  // The window's omnibox model; null without a window.
+  OmniboxEditModel* GetOmniboxEditModel() const;
+  // What the field shows: the user's text, else the page's address.
+  std::u16string GetText() const;
+  // The text of the security chip (empty: none).
+  virtual std::u16string GetSecurityChipText() const { return {}; }
+
+  void SetFocusRingColorId(ui::ColorId id) { focus_ring_color_id_ = id; }
+  ui::ColorId focus_ring_color_id() const { return focus_ring_color_id_; }
+  // The corner radius of the focus ring's rounded rectangle; negative: no
+  // ring.
+  virtual int GetFocusRingRadius() const;
+  int GetBorderRadius() const;
+
+  // views::View:
+  void Layout() override;
+  gfx::Size CalculatePreferredSize() const override;
+
+ protected:
+  virtual std::unique_ptr<OmniboxViewViews> CreateOmniboxView();
+  void OnPaint(gfx::Canvas* canvas) override;
+  void PaintFocusRing(gfx::Canvas* canvas);
+
+ private:
+  Browser* const browser_;
+  Profile* const profile_;
+  const bool is_popup_mode_;
+  bool initialized_ = false;
+  LocationIconView* location_icon_view_ = nullptr;
+  OmniboxViewViews* omnibox_view_ = nullptr;
+  ui::ColorId focus_ring_color_id_;
+};
+
+#endif  // REDOZE_BROWSER_UI_VIEWS_LOCATION_BAR_LOCATION_BAR_VIEW_H_

@@ -1,0 +1,71 @@
+// One line of the omnibox popup: an icon, the match's contents and its
+// description with their styled runs (addresses in the link colour, the
+// typed part bold, dim parts grey), the selected line highlighted.
+//
+// Lives on the UI thread; owned by the popup's view tree.
+#ifndef REDOZE_BROWSER_UI_VIEWS_OMNIBOX_OMNIBOX_RESULT_VIEW_H_
+#define REDOZE_BROWSER_UI_VIEWS_OMNIBOX_OMNIBOX_RESULT_VIEW_H_
+
+#include "components/omnibox/browser/autocomplete_match.h"
+#include "ui/views/view.h"
+
+class OmniboxPopupViewViews;
+
+// A text with its runs.
+class OmniboxTextView : public views::View {
+  METADATA_HEADER(OmniboxTextView, views::View)
+
+ public:
+  OmniboxTextView();
+  ~OmniboxTextView() override;
+
+  void SetText(const std::u16string& text, const ACMatchClassifications& classes);
+  const std::u16string& text() const { return text_; }
+
+ protected:
+  gfx::Size CalculatePreferredSize() const override;
+  void OnPaint(gfx::Canvas* canvas) override;
+
+ private:
+  std::u16string text_;
+  ACMatchClassifications classes_;
+};
+
+class OmniboxResultView : public views::View {
+  METADATA_HEADER(OmniboxResultView, views::View)
+
+ public:
+  static constexpr int kRowHeight = 32;
+
+  OmniboxResultView(OmniboxPopupViewViews* popup, size_t model_index);
+  ~OmniboxResultView() override;
+
+  // Copies the line's match in.
+  virtual void SetMatch(const AutocompleteMatch& match);
+  // The popup's selection moved to or from this line.
+  virtual void OnSelectionStateChanged();
+  bool IsSelected() const;
+
+  const AutocompleteMatch& match() const { return match_; }
+  size_t model_index() const { return model_index_; }
+  OmniboxPopupViewViews* popup() const { return popup_; }
+  OmniboxTextView* contents_view() const { return contents_view_; }
+  OmniboxTextView* description_view() const { return description_view_; }
+
+  // views::View:
+  void Layout() override;
+
+ protected:
+  gfx::Size CalculatePreferredSize() const override;
+  void OnPaint(gfx::Canvas* canvas) override;
+
+ private:
+  OmniboxPopupViewViews* const popup_;
+  const size_t model_index_;
+  AutocompleteMatch match_;
+  views::View* icon_view_;
+  OmniboxTextView* contents_view_;
+  OmniboxTextView* description_view_;
+};
+
+#endif  // REDOZE_BROWSER_UI_VIEWS_OMNIBOX_OMNIBOX_RESULT_VIEW_H_
