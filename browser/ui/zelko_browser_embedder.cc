@@ -2,6 +2,7 @@
 #include "browser/ui/tabs/zelko_tab_strip_model.h"
 
 #include "browser/ui/toolbar/zelko_location_bar_model_delegate.h"
+#include "browser/ui/views/page_info/zelko_page_info_ipfs_rows.h"
 
 #include "browser/profiles/zelko_profile_util.h"
 #include "components/prefs/pref_service.h"
@@ -52,6 +53,12 @@ std::unique_ptr<BrowserWindow> ZelkoBrowserEmbedder::CreateBrowserWindow(Browser
   ZelkoBrowserWindowFactory factory;
   return BrowserWindow::CreateBrowserWindow(browser, /*user_gesture=*/false,
                                             /*in_tab_dragging=*/false, &factory);
+}
+
+void ZelkoBrowserEmbedder::AddPageInfoSecurityRows(const GURL& site_url,
+                                                   PageInfoUiDelegate* ui_delegate,
+                                                   views::View* container) {
+  page_info::AddIpfsRows(site_url, ui_delegate, container);
 }
 
 std::unique_ptr<BrowserLocationBarModelDelegate>

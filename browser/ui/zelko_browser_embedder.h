@@ -30,6 +30,9 @@ class ZelkoBrowserEmbedder : public BrowserEmbedder {
                                                      Browser* browser) override;
   std::unique_ptr<BrowserLocationBarModelDelegate> CreateLocationBarModelDelegate(
       Browser* browser) override;
+  // Pages from IPFS link to its settings, internals and documentation.
+  void AddPageInfoSecurityRows(const GURL& site_url, PageInfoUiDelegate* ui_delegate,
+                               views::View* container) override;
   std::unique_ptr<AutocompleteSchemeClassifier> CreateAutocompleteSchemeClassifier(
       Profile* profile) override;
   std::unique_ptr<ReadingListPageHandler> CreateReadingListPageHandler(

@@ -21,13 +21,14 @@ void HistoryQuickProvider::Start(const AutocompleteInput& input, bool minimal_ch
   if (text.empty()) {
     return;
   }
-  for (const history::URLRow& row : history->GetURLRows()) {
+  for (const HistoryTextIndex::Entry& entry : index_.Get(history)) {
     if (matches_.size() >= provider_max_matches_) {
       break;
     }
-    const std::u16string stripped = StripURLForMatching(row.url);
+    const history::URLRow& row = *entry.row;
+    const std::u16string& stripped = entry.stripped_url;
     const size_t in_url = stripped.find(text);
-    const size_t in_title = base::ToLowerASCII(row.title).find(text);
+    const size_t in_title = entry.lower_title.find(text);
     if (in_url == std::u16string::npos && in_title == std::u16string::npos) {
       continue;
     }

@@ -6,6 +6,7 @@
 
 #include "components/omnibox/browser/autocomplete_provider.h"
 #include "components/omnibox/browser/autocomplete_provider_client.h"
+#include "components/omnibox/browser/history_text_index.h"
 
 class HistoryQuickProvider : public AutocompleteProvider {
  public:
@@ -22,6 +23,7 @@ class HistoryQuickProvider : public AutocompleteProvider {
 
  private:
   AutocompleteProviderClient* const client_;
+  HistoryTextIndex index_;
 };
 
 #endif  // COMPONENTS_OMNIBOX_BROWSER_HISTORY_QUICK_PROVIDER_H_

@@ -76,11 +76,12 @@ void HistoryURLProvider::RunFullPass(std::u16string text) {
   bool updated = false;
   int prefix_count = 0;
   int inner_count = 0;
-  for (const history::URLRow& row : history->GetURLRows()) {
+  for (const HistoryTextIndex::Entry& entry : index_.Get(history)) {
     if (matches_.size() >= provider_max_matches_) {
       break;
     }
-    const std::u16string stripped = StripURLForMatching(row.url);
+    const history::URLRow& row = *entry.row;
+    const std::u16string& stripped = entry.stripped_url;
     const size_t found = stripped.find(text);
     if (found == std::u16string::npos) {
       continue;

@@ -8,6 +8,7 @@
 #include "base/memory/weak_ptr.h"
 #include "components/omnibox/browser/autocomplete_provider.h"
 #include "components/omnibox/browser/autocomplete_provider_client.h"
+#include "components/omnibox/browser/history_text_index.h"
 
 class HistoryURLProvider : public AutocompleteProvider {
  public:
@@ -36,6 +37,7 @@ class HistoryURLProvider : public AutocompleteProvider {
   AutocompleteProviderClient* const client_;
   bool search_url_database_ = true;
   int full_passes_run_ = 0;
+  HistoryTextIndex index_;
   base::WeakPtrFactory<HistoryURLProvider> weak_factory_{this};
 };
 

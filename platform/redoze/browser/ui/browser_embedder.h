@@ -19,6 +19,7 @@
 
 class BrowserCommandController;
 class BrowserLocationBarModelDelegate;
+class PageInfoUiDelegate;
 class ContentSettingImageModel;
 class LocationBar;
 class BrowserTabStripModelDelegate;
@@ -27,6 +28,10 @@ class ReadingListPageHandler;
 class ReadingListUI;
 
 class RenderViewContextMenu;
+
+namespace views {
+class View;
+}
 
 namespace content {
 class BrowserContext;
@@ -90,6 +95,10 @@ class BrowserEmbedder {
   // Adds to the data source of one of the platform's internal pages
   // (bookmarks, history, settings) right after the platform set it up.
   virtual void AddPlatformPageStrings(content::WebUIDataSource* source, Profile* profile) {}
+  // Adds the embedder's rows to the page-info bubble's security subpage of
+  // a page from `site_url` (after the platform's content).
+  virtual void AddPageInfoSecurityRows(const GURL& site_url, PageInfoUiDelegate* ui_delegate,
+                                       views::View* container) {}
   // The embedder's rule on whether `url` may show in an off-the-record
   // window (`context` may be null); none: the platform's rules decide.
   virtual std::optional<bool> IsURLAllowedInIncognito(const GURL& url,

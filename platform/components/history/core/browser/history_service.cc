@@ -45,6 +45,7 @@ void HistoryService::DeleteURLs(const std::vector<GURL>& urls) {
   for (const GURL& url : deleted) {
     titles_.erase(url);
   }
+  ++version_;
   DeletionInfo info;
   info.deleted_urls = urls;
   for (HistoryServiceObserver& observer : observers_) observer.OnHistoryDeletions(this, info);
@@ -54,6 +55,7 @@ void HistoryService::DeleteAllHistory() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   visits_.clear();
   titles_.clear();
+  ++version_;
   DeletionInfo info;
   info.all_history = true;
   for (HistoryServiceObserver& observer : observers_) observer.OnHistoryDeletions(this, info);
@@ -108,6 +110,7 @@ void HistoryService::AddPage(const GURL& url, base::Time time,
     --it;
   }
   visits_.insert(it, Visit{time, DomainOf(url), url.host(), url, std::move(redirects_to)});
+  ++version_;
   const base::Time oldest_kept = time - base::Days(kKeptDays + 1);
   while (!visits_.empty() && visits_.front().time < oldest_kept) {
     const GURL gone = visits_.front().url;
@@ -126,14 +129,20 @@ void HistoryService::SetPageTitle(const GURL& url, const std::u16string& title) 
   }
   for (const Visit& visit : visits_) {
     if (visit.url == url) {
-      titles_[url] = title;
+      if (titles_[url] != title) {
+        titles_[url] = title;
+        ++version_;
+      }
       return;
     }
   }
 }
 
-std::vector<URLRow> HistoryService::GetURLRows() const {
+const std::vector<URLRow>& HistoryService::GetURLRows() const {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (rows_ && rows_version_ == version_) {
+    return *rows_;
+  }
   std::vector<URLRow> rows;
   std::map<GURL, size_t> index;
   for (auto it = visits_.rbegin(); it != visits_.rend(); ++it) {
@@ -150,7 +159,9 @@ std::vector<URLRow> HistoryService::GetURLRows() const {
     }
     ++rows[found->second].visit_count;
   }
-  return rows;
+  rows_ = std::move(rows);
+  rows_version_ = version_;
+  return *rows_;
 }
 
 void HistoryService::QueryRedirectsTo(const GURL& url, RedirectsCallback callback) {

@@ -118,9 +118,12 @@ class HistoryService : public KeyedService {
   // The page's title as its tab last showed it; kept while the page has
   // visits.
   void SetPageTitle(const GURL& url, const std::u16string& title);
-  // Every kept page once, the most recently visited first. Answers at once:
-  // the omnibox asks on every keystroke.
-  std::vector<URLRow> GetURLRows() const;
+  // Every kept page once, the most recently visited first. Answers at once
+  // (the omnibox asks on every keystroke) from a summary kept until the
+  // visits or titles change.
+  const std::vector<URLRow>& GetURLRows() const;
+  // Changes with every change of the visits or titles.
+  uint64_t version() const { return version_; }
 
   void AddObserver(HistoryServiceObserver* observer);
   void RemoveObserver(HistoryServiceObserver* observer);
@@ -144,6 +147,9 @@ class HistoryService : public KeyedService {
   // Oldest first.
   std::deque<Visit> visits_;
   std::map<GURL, std::u16string> titles_;
+  uint64_t version_ = 0;
+  mutable std::optional<std::vector<URLRow>> rows_;
+  mutable uint64_t rows_version_ = 0;
   base::ObserverList<HistoryServiceObserver> observers_;
   base::WeakPtrFactory<HistoryService> weak_factory_{this};
 };
