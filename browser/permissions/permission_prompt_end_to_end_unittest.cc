@@ -30,6 +30,7 @@
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/views/frame/browser_view.h"
+#include "redoze/browser/ui/views/location_bar/location_bar_view.h"
 #include "redoze/browser/ui/views/toolbar/toolbar_view.h"
 #include "ui/views/controls/button/label_button.h"
 #include "ui/views/controls/label.h"
