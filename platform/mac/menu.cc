@@ -74,4 +74,16 @@ void SetMainMenu(std::unique_ptr<NSMenu> menu) {
   MainMenuSlot() = std::move(menu);
 }
 
+namespace {
+NSMenu* g_services_menu = nullptr;
+}  // namespace
+
+NSMenu* ServicesMenu() {
+  return g_services_menu;
+}
+
+void SetServicesMenu(NSMenu* menu) {
+  g_services_menu = menu;
+}
+
 }  // namespace mac

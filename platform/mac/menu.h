@@ -94,6 +94,15 @@ class NSMenu {
 // The application's main menu; null until set.
 NSMenu* MainMenu();
 void SetMainMenu(std::unique_ptr<NSMenu> menu);
+// The application's services menu (a submenu of the main menu, not
+// owned); null until set.
+NSMenu* ServicesMenu();
+void SetServicesMenu(NSMenu* menu);
+
+// The key-equivalent modifier flags.
+inline constexpr uint64_t kEventModifierFlagShift = 1 << 17;
+inline constexpr uint64_t kEventModifierFlagControl = 1 << 18;
+inline constexpr uint64_t kEventModifierFlagOption = 1 << 19;
 
 }  // namespace mac
 
