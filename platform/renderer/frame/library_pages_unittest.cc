@@ -332,8 +332,6 @@ const std::map<std::string, std::string>& KnownDifferences() {
        "the document is parsed whole before its scripts run: the white space after the last "
        "script comes before what the script appends (no streaming parser)"},
       {"27-url.html", "URL is not built"},
-      {"28-url-search-params.html", "URLSearchParams is not built"},
-      {"29-text-encoder.html", "TextEncoder and TextDecoder are not built (nor in jsdom)"},
   };
   return *differences;
 }
@@ -342,6 +340,8 @@ const std::map<std::string, std::string>& KnownDifferences() {
 struct JsdomFault {
   const char* reason;
   std::vector<std::pair<std::string, std::string>> corrections;  // jsdom's, the right one
+  // For a page jsdom cannot run: the values it should have computed.
+  std::vector<std::string> results_jsdom_misses = {};
 };
 const std::map<std::string, JsdomFault>& JsdomFaults() {
   static const auto* const faults = new std::map<std::string, JsdomFault>{
@@ -351,6 +351,11 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
         {{"[href^=\"\"] = a2", "[href^=\"\"] = "},
          {"[href$=\"\"] = a2", "[href$=\"\"] = "},
          {"[href*=\"\"] = a2", "[href*=\"\"] = "}}}},
+      {"29-text-encoder.html",
+       {"jsdom has no TextEncoder or TextDecoder",
+        {},
+        {"10", "104,195,169,226,130,172,240,159,152,128", "h\u00e9\u20ac\U0001F600",
+         "a\uFFFDb", "utf-8"}}},
   };
   return *faults;
 }
@@ -401,7 +406,15 @@ TEST_F(LibraryPageTest, TheCorpusPagesEndAsInJsdom) {
         " results: (window.__results || []).map(String)})"));
     ASSERT_TRUE(ours);
     base::Value::List expected_results = jsdom->FindList("results")->Clone();
+    bool jsdom_cannot_run = false;
     if (auto fault = JsdomFaults().find(name); fault != JsdomFaults().end()) {
+      if (!fault->second.results_jsdom_misses.empty()) {
+        jsdom_cannot_run = true;
+        expected_results.clear();
+        for (const std::string& value : fault->second.results_jsdom_misses) {
+          expected_results.Append(value);
+        }
+      }
       for (const auto& [wrong, right] : fault->second.corrections) {
         auto it = std::find(expected_results.begin(), expected_results.end(), base::Value(wrong));
         ASSERT_NE(it, expected_results.end()) << "jsdom no longer says " << wrong;
@@ -411,13 +424,15 @@ TEST_F(LibraryPageTest, TheCorpusPagesEndAsInJsdom) {
     const std::vector<std::string> later_errors = LaterConsoleErrors();
     const bool agrees = *ours->FindString("dom") == *jsdom->FindString("dom") &&
                         *ours->FindList("results") == expected_results &&
-                        report->scripts_failed == 0 && jsdom_errors->empty() &&
+                        report->scripts_failed == 0 &&
+                        (jsdom_errors->empty() || jsdom_cannot_run) &&
                         later_errors.empty();
     if (auto known = KnownDifferences().find(name); known != KnownDifferences().end()) {
       EXPECT_FALSE(agrees) << "agrees now: take it off the known differences";
       continue;
     }
-    EXPECT_TRUE(jsdom_errors->empty()) << "jsdom: " << jsdom_errors->front().GetString();
+    EXPECT_TRUE(jsdom_errors->empty() || jsdom_cannot_run)
+        << "jsdom: " << jsdom_errors->front().GetString();
     EXPECT_EQ(report->scripts_failed, 0) << FirstError(report);
     EXPECT_EQ(*ours->FindList("results"), expected_results);
     EXPECT_EQ(*ours->FindString("dom"), *jsdom->FindString("dom"));

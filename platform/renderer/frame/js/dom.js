@@ -1,5 +1,6 @@
 // DOM members written in script over the generated interfaces: an
-// element's dataset, its data-* attributes by camel-cased name.
+// element's dataset (its data-* attributes by camel-cased name), the UTF-8
+// TextEncoder and TextDecoder, and URLSearchParams.
 const ProxyOf = Proxy, ReflectOf = Reflect;
 const elementPrototype = global.Element.prototype;
 const getAttribute = uncurry(elementPrototype.getAttribute);
@@ -92,4 +93,244 @@ function dataset() {
 }
 for (const name of ['HTMLElement', 'SVGElement']) {
   defineProperty(global[name].prototype, 'dataset', {get: dataset, enumerable: true, configurable: true});
+}
+
+// --- Encodings: UTF-8 only, as the Encoding Standard's TextEncoder is. ---
+const charCodeAt = uncurry(String.prototype.charCodeAt);
+const RangeErrorOf = RangeError;
+const ArrayBufferIsView = ArrayBuffer.isView;
+
+// The UTF-8 bytes of `text`, a lone surrogate as U+FFFD's.
+function utf8Bytes(text) {
+  const bytes = [];
+  for (let i = 0; i < text.length; ++i) {
+    let c = charCodeAt(text, i);
+    if (c >= 0xd800 && c <= 0xdbff && i + 1 < text.length) {
+      const next = charCodeAt(text, i + 1);
+      if (next >= 0xdc00 && next <= 0xdfff) {
+        c = 0x10000 + ((c - 0xd800) << 10) + (next - 0xdc00);
+        ++i;
+      }
+    }
+    if (c >= 0xd800 && c <= 0xdfff) { c = 0xfffd; }
+    if (c < 0x80) {
+      arrayPush(bytes, c);
+    } else if (c < 0x800) {
+      arrayPush(bytes, 0xc0 | (c >> 6), 0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+      arrayPush(bytes, 0xe0 | (c >> 12), 0x80 | ((c >> 6) & 0x3f), 0x80 | (c & 0x3f));
+    } else {
+      arrayPush(bytes, 0xf0 | (c >> 18), 0x80 | ((c >> 12) & 0x3f), 0x80 | ((c >> 6) & 0x3f),
+                0x80 | (c & 0x3f));
+    }
+  }
+  return bytes;
+}
+function codePointString(c) {
+  if (c < 0x10000) { return fromCharCode(c); }
+  c -= 0x10000;
+  return fromCharCode(0xd800 + (c >> 10), 0xdc00 + (c & 0x3ff));
+}
+// Decodes UTF-8 as the Encoding Standard does: each maximal ill-formed
+// subsequence is one U+FFFD (or, when `fatal`, a TypeError).
+function decodeUtf8(view, fatal) {
+  let out = '';
+  let i = 0;
+  const fail = () => {
+    if (fatal) { throw new TypeErrorOf("Failed to execute 'decode' on 'TextDecoder': The encoded data was not valid."); }
+    out += '\ufffd';
+  };
+  while (i < view.length) {
+    const b = view[i];
+    if (b < 0x80) { out += fromCharCode(b); ++i; continue; }
+    let needed = 0, lower = 0x80, upper = 0xbf, c = 0;
+    if (b >= 0xc2 && b <= 0xdf) { needed = 1; c = b & 0x1f; }
+    else if (b >= 0xe0 && b <= 0xef) {
+      needed = 2; c = b & 0xf;
+      if (b === 0xe0) { lower = 0xa0; } else if (b === 0xed) { upper = 0x9f; }
+    } else if (b >= 0xf0 && b <= 0xf4) {
+      needed = 3; c = b & 0x7;
+      if (b === 0xf0) { lower = 0x90; } else if (b === 0xf4) { upper = 0x8f; }
+    } else { fail(); ++i; continue; }
+    let j = i + 1, seen = 0;
+    for (; seen < needed; ++seen, ++j) {
+      if (j >= view.length) { break; }
+      const next = view[j];
+      if (next < lower || next > upper) { break; }
+      lower = 0x80; upper = 0xbf;
+      c = (c << 6) | (next & 0x3f);
+    }
+    if (seen < needed) { fail(); i = j; continue; }
+    out += codePointString(c);
+    i = j;
+  }
+  return out;
+}
+class TextEncoder {
+  get encoding() { return 'utf-8'; }
+  encode(input = '') { return new Uint8ArrayOf(utf8Bytes(StringOf(input))); }
+}
+const utf8Labels = ['unicode-1-1-utf-8', 'unicode11utf8', 'unicode20utf8', 'utf-8', 'utf8', 'x-unicode20utf8'];
+class TextDecoder {
+  #fatal; #ignoreBOM;
+  constructor(label = 'utf-8', options = {}) {
+    let name = toLowerCase(StringOf(label));
+    while (name.length && stringIndexOf(' \t\n\f\r', name[0]) >= 0) { name = stringSlice(name, 1); }
+    while (name.length && stringIndexOf(' \t\n\f\r', name[name.length - 1]) >= 0) { name = stringSlice(name, 0, -1); }
+    if (!arrayIncludes(utf8Labels, name)) {
+      throw new RangeErrorOf("Failed to construct 'TextDecoder': The encoding label provided ('" +
+                             StringOf(label) + "') is not supported.");
+    }
+    this.#fatal = !!(options && options.fatal);
+    this.#ignoreBOM = !!(options && options.ignoreBOM);
+  }
+  get encoding() { return 'utf-8'; }
+  get fatal() { return this.#fatal; }
+  get ignoreBOM() { return this.#ignoreBOM; }
+  decode(input = undefined) {
+    if (input === undefined) { return ''; }
+    let view;
+    if (input instanceof ArrayBufferOf) { view = new Uint8ArrayOf(input); }
+    else if (ArrayBufferIsView(input)) { view = new Uint8ArrayOf(input.buffer, input.byteOffset, input.byteLength); }
+    else { throw new TypeErrorOf("Failed to execute 'decode' on 'TextDecoder': The provided value is not of type '(ArrayBuffer or ArrayBufferView)'."); }
+    if (!this.#ignoreBOM && view.length >= 3 && view[0] === 0xef && view[1] === 0xbb && view[2] === 0xbf) {
+      view = typedArraySubarray(view, 3);
+    }
+    return decodeUtf8(view, this.#fatal);
+  }
+}
+
+// --- URLSearchParams: application/x-www-form-urlencoded lists. ---
+const hexDigit = c => (c >= 48 && c <= 57) || (c >= 65 && c <= 70) || (c >= 97 && c <= 102);
+const hexValue = c => c <= 57 ? c - 48 : (c | 0x20) - 87;
+function formDecode(text) {
+  const bytes = utf8Bytes(text);
+  const out = [];
+  for (let i = 0; i < bytes.length; ++i) {
+    const b = bytes[i];
+    if (b === 0x2b) { arrayPush(out, 0x20); }
+    else if (b === 0x25 && i + 2 < bytes.length && hexDigit(bytes[i + 1]) && hexDigit(bytes[i + 2])) {
+      arrayPush(out, hexValue(bytes[i + 1]) * 16 + hexValue(bytes[i + 2]));
+      i += 2;
+    } else { arrayPush(out, b); }
+  }
+  return decodeUtf8(new Uint8ArrayOf(out), false);
+}
+const hex = '0123456789ABCDEF';
+function formEncode(text) {
+  const bytes = utf8Bytes(text);
+  let out = '';
+  for (let i = 0; i < bytes.length; ++i) {
+    const b = bytes[i];
+    if (b === 0x20) { out += '+'; }
+    else if (b === 0x2a || b === 0x2d || b === 0x2e || b === 0x5f || (b >= 0x30 && b <= 0x39) ||
+             (b >= 0x41 && b <= 0x5a) || (b >= 0x61 && b <= 0x7a)) { out += fromCharCode(b); }
+    else { out += '%' + hex[b >> 4] + hex[b & 15]; }
+  }
+  return out;
+}
+const stringSplit = uncurry(String.prototype.split), stringIndexOf = uncurry(String.prototype.indexOf);
+const iteratorSymbol = Symbol.iterator;
+class URLSearchParams {
+  #list = [];
+  constructor(init = '') {
+    if (init !== null && typeof init === 'object') {
+      if (typeof init[iteratorSymbol] === 'function') {
+        for (const pair of init) {
+          const items = arrayFrom(pair);
+          if (items.length !== 2) {
+            throw new TypeErrorOf("Failed to construct 'URLSearchParams': a pair does not have two items.");
+          }
+          arrayPush(this.#list, [StringOf(items[0]), StringOf(items[1])]);
+        }
+      } else {
+        const keys = objectKeys(init);
+        for (let i = 0; i < keys.length; ++i) { arrayPush(this.#list, [keys[i], StringOf(init[keys[i]])]); }
+      }
+      return;
+    }
+    let text = StringOf(init);
+    if (text[0] === '?') { text = stringSlice(text, 1); }
+    const parts = stringSplit(text, '&');
+    for (let i = 0; i < parts.length; ++i) {
+      const part = parts[i];
+      if (!part.length) { continue; }
+      const at = stringIndexOf(part, '=');
+      const name = at < 0 ? part : stringSlice(part, 0, at);
+      const value = at < 0 ? '' : stringSlice(part, at + 1);
+      arrayPush(this.#list, [formDecode(name), formDecode(value)]);
+    }
+  }
+  get size() { return this.#list.length; }
+  append(name, value) { arrayPush(this.#list, [StringOf(name), StringOf(value)]); }
+  delete(name, value = undefined) {
+    name = StringOf(name);
+    const keep = [];
+    for (let i = 0; i < this.#list.length; ++i) {
+      const [n, v] = this.#list[i];
+      if (n !== name || (value !== undefined && v !== StringOf(value))) { arrayPush(keep, this.#list[i]); }
+    }
+    this.#list = keep;
+  }
+  get(name) {
+    name = StringOf(name);
+    for (let i = 0; i < this.#list.length; ++i) { if (this.#list[i][0] === name) { return this.#list[i][1]; } }
+    return null;
+  }
+  getAll(name) {
+    name = StringOf(name);
+    const out = [];
+    for (let i = 0; i < this.#list.length; ++i) { if (this.#list[i][0] === name) { arrayPush(out, this.#list[i][1]); } }
+    return out;
+  }
+  has(name, value = undefined) {
+    name = StringOf(name);
+    for (let i = 0; i < this.#list.length; ++i) {
+      if (this.#list[i][0] === name && (value === undefined || this.#list[i][1] === StringOf(value))) { return true; }
+    }
+    return false;
+  }
+  set(name, value) {
+    name = StringOf(name); value = StringOf(value);
+    const out = [];
+    let found = false;
+    for (let i = 0; i < this.#list.length; ++i) {
+      if (this.#list[i][0] !== name) { arrayPush(out, this.#list[i]); }
+      else if (!found) { found = true; arrayPush(out, [name, value]); }
+    }
+    if (!found) { arrayPush(out, [name, value]); }
+    this.#list = out;
+  }
+  // A stable sort by name, in code units.
+  sort() {
+    const list = this.#list;
+    for (let i = 1; i < list.length; ++i) {
+      const item = list[i];
+      let j = i - 1;
+      while (j >= 0 && list[j][0] > item[0]) { list[j + 1] = list[j]; --j; }
+      list[j + 1] = item;
+    }
+  }
+  forEach(callback, self = undefined) {
+    for (let i = 0; i < this.#list.length; ++i) {
+      callFunction(callback, self, this.#list[i][1], this.#list[i][0], this);
+    }
+  }
+  toString() {
+    let out = '';
+    for (let i = 0; i < this.#list.length; ++i) {
+      out += (i ? '&' : '') + formEncode(this.#list[i][0]) + '=' + formEncode(this.#list[i][1]);
+    }
+    return out;
+  }
+  *entries() { for (let i = 0; i < this.#list.length; ++i) { yield [this.#list[i][0], this.#list[i][1]]; } }
+  *keys() { for (let i = 0; i < this.#list.length; ++i) { yield this.#list[i][0]; } }
+  *values() { for (let i = 0; i < this.#list.length; ++i) { yield this.#list[i][1]; } }
+  [iteratorSymbol]() { return this.entries(); }
+}
+for (const [name, value] of [['TextEncoder', TextEncoder], ['TextDecoder', TextDecoder],
+                             ['URLSearchParams', URLSearchParams]]) {
+  if (typeof global[name] !== 'function') {
+    defineProperty(global, name, {value, writable: true, configurable: true});
+  }
 }
