@@ -45,34 +45,18 @@ class LibraryPageTest : public testing::Test {
     script::ScriptBudget budget;
     budget.run_time_limit = std::chrono::milliseconds(10000);
     budget.heap_limit_bytes = 256u << 20;
-    renderer_ = std::make_unique<InProcessRendererThread>(
-        &client_, 7, base::CommandLine(base::CommandLine::NO_PROGRAM),
-        renderer_remote_.BindNewPipeAndPassReceiver(), budget);
-    ASSERT_TRUE(renderer_->Start());
-    mojo::PendingRemote<mojom::FrameHost> host;
-    host_.Bind(host.InitWithNewPipeAndPassReceiver());
-    renderer_remote_->CreateFrame(1, -1, base::UnguessableToken::Create(),
-                                  frame_.BindNewPipeAndPassReceiver(), std::move(host));
+    site_ = std::make_unique<SiteRenderer>(budget);
+    ASSERT_TRUE(site_->started());
   }
 
   // Serves the package file at https://site.test/<path>.
   void ServePackageFile(const std::string& path) {
     std::string body;
     ASSERT_TRUE(base::ReadFileToString(ReferencePackages().Append(path), &body)) << path;
-    network_.Serve("https://site.test/" + path, std::move(body));
+    site_->network().Serve("https://site.test/" + path, std::move(body));
   }
 
-  mojom::FrameLoadReportPtr Commit(const std::string& html) {
-    auto params = mojom::CommitNavigationParams::New();
-    params->url = "https://site.test/page";
-    params->origin = "https://site.test";
-    params->html = html;
-    params->is_main_frame = true;
-    params->top_origin = "https://site.test";
-    base::test::TestFuture<mojom::FrameLoadReportPtr> report;
-    frame_->CommitNavigation(std::move(params), report.GetCallback());
-    return report.Take();
-  }
+  mojom::FrameLoadReportPtr Commit(const std::string& html) { return site_->Commit(html); }
 
   // Runs `source` in the page's main world as a task of the renderer, after
   // the tasks the page queued so far; its completion value (a string as
@@ -80,7 +64,7 @@ class LibraryPageTest : public testing::Test {
   std::string Evaluate(const std::string& source) {
     std::string out;
     base::WaitableEvent done;
-    renderer_->task_runner()->PostTask(
+    site_->thread().task_runner()->PostTask(
         FROM_HERE, base::BindOnce(
                        [](FrameCatchingClient* client, const std::string& source,
                           std::string* out, base::WaitableEvent* done) {
@@ -97,7 +81,7 @@ class LibraryPageTest : public testing::Test {
                          }
                          done->Signal();
                        },
-                       &client_, source, &out, &done));
+                       &site_->client(), source, &out, &done));
     done.Wait();
     return out;
   }
@@ -132,7 +116,7 @@ class LibraryPageTest : public testing::Test {
   std::vector<std::string> LaterConsoleErrors() {
     std::vector<std::string> errors;
     base::WaitableEvent done;
-    renderer_->task_runner()->PostTask(
+    site_->thread().task_runner()->PostTask(
         FROM_HERE, base::BindOnce(
                        [](std::vector<std::string>* errors, base::WaitableEvent* done) {
                          *errors = RenderThread::Get()->TakeConsoleErrors();
@@ -144,13 +128,7 @@ class LibraryPageTest : public testing::Test {
   }
 
   base::test::TaskEnvironment env_;
-  FrameCatchingClient client_;
-  mojo::Remote<mojom::Renderer> renderer_remote_;
-  mojo::Remote<mojom::Frame> frame_;
-  SiteNetwork network_;
-  SiteFrameHost browser_{&network_};
-  mojo::Receiver<mojom::FrameHost> host_{&browser_};
-  std::unique_ptr<InProcessRendererThread> renderer_;
+  std::unique_ptr<SiteRenderer> site_;
 };
 
 // React 18 with ReactDOM's UMD builds: a stateful component renders a list
@@ -388,7 +366,7 @@ TEST_F(LibraryPageTest, TheCorpusPagesEndAsInJsdom) {
   ASSERT_TRUE(reference && reference->exit_code == 0) << "jsdom did not run the corpus";
   std::optional<base::Value::Dict> expected = base::JSONReader::ReadDict(reference->output);
   ASSERT_TRUE(expected);
-  network_.ServeLibraries();
+  site_->network().ServeLibraries();
   for (const base::FilePath& page : pages) {
     const std::string name = page.BaseName().value();
     SCOPED_TRACE(name);

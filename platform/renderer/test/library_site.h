@@ -1,27 +1,32 @@
 // A site for pages of real libraries, on the frame's network: serves the
 // bodies it is given and https://site.test/lib/<path> from the reference
 // packages (platform/renderer/test/js/node_modules; jQuery from the
-// system's libjs-jquery), 404 for the rest. Used by the renderer's library
-// tests and its page-load benchmark.
+// system's libjs-jquery), 404 for the rest; and a renderer with a frame on
+// it. Used by the renderer's library tests and its page-load benchmark.
 #ifndef RENDERER_TEST_LIBRARY_SITE_H_
 #define RENDERER_TEST_LIBRARY_SITE_H_
 
 #include <atomic>
+#include <memory>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "base/command_line.h"
 #include "base/files/file_util.h"
 #include "base/test/test_data_util.h"
+#include "base/test/test_future.h"
 #include "content/common/frame_network.mojom.h"
 #include "content/common/renderer.mojom.h"
 #include "content/public/renderer/content_renderer_client.h"
+#include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/receiver_set.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "net/base/net_errors.h"
 #include "renderer/frame/render_frame.h"
+#include "renderer/frame/render_thread.h"
 
 namespace content {
 
@@ -107,6 +112,54 @@ class SiteFrameHost : public mojom::FrameHost {
 
  private:
   SiteNetwork* const network_;
+};
+
+// The site's page, committed in a frame: https://site.test/page.
+inline mojom::CommitNavigationParamsPtr SitePageParams(const std::string& html) {
+  auto params = mojom::CommitNavigationParams::New();
+  params->url = "https://site.test/page";
+  params->origin = "https://site.test";
+  params->html = html;
+  params->is_main_frame = true;
+  params->top_origin = "https://site.test";
+  return params;
+}
+
+// A renderer of its own with one frame on the site, its pages committed
+// from the calling (main) thread. The caller owns the task environment.
+class SiteRenderer {
+ public:
+  explicit SiteRenderer(const script::ScriptBudget& budget) {
+    renderer_ = std::make_unique<InProcessRendererThread>(
+        &client_, 7, base::CommandLine(base::CommandLine::NO_PROGRAM),
+        renderer_remote_.BindNewPipeAndPassReceiver(), budget);
+    started_ = renderer_->Start();
+    mojo::PendingRemote<mojom::FrameHost> host;
+    host_.Bind(host.InitWithNewPipeAndPassReceiver());
+    renderer_remote_->CreateFrame(1, -1, base::UnguessableToken::Create(),
+                                  frame_.BindNewPipeAndPassReceiver(), std::move(host));
+  }
+  bool started() const { return started_; }
+  SiteNetwork& network() { return network_; }
+  FrameCatchingClient& client() { return client_; }
+  InProcessRendererThread& thread() { return *renderer_; }
+
+  // The page's load report, once it has loaded.
+  mojom::FrameLoadReportPtr Commit(const std::string& html) {
+    base::test::TestFuture<mojom::FrameLoadReportPtr> report;
+    frame_->CommitNavigation(SitePageParams(html), report.GetCallback());
+    return report.Take();
+  }
+
+ private:
+  FrameCatchingClient client_;
+  mojo::Remote<mojom::Renderer> renderer_remote_;
+  mojo::Remote<mojom::Frame> frame_;
+  SiteNetwork network_;
+  SiteFrameHost browser_{&network_};
+  mojo::Receiver<mojom::FrameHost> host_{&browser_};
+  std::unique_ptr<InProcessRendererThread> renderer_;
+  bool started_ = false;
 };
 
 }  // namespace content
