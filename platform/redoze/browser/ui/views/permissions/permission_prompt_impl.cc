@@ -31,7 +31,7 @@ views::View* AnchorOf(BrowserView* browser_view) {
 PermissionPromptImpl::PermissionPromptImpl(BrowserView* browser_view,
                                            content::WebContents* web_contents,
                                            permissions::PermissionPrompt::Delegate* delegate)
-    : browser_(browser_view->browser()),
+    : browser_(browser_view->browser()->AsWeakPtr()),
       web_contents_(web_contents),
       delegate_(delegate->GetWeakPtr()) {
   browser_->tab_strip_model()->AddObserver(this);
@@ -41,7 +41,9 @@ PermissionPromptImpl::PermissionPromptImpl(BrowserView* browser_view,
 }
 
 PermissionPromptImpl::~PermissionPromptImpl() {
-  browser_->tab_strip_model()->RemoveObserver(this);
+  if (browser_) {
+    browser_->tab_strip_model()->RemoveObserver(this);
+  }
   if (bubble_) {
     PermissionPromptBubbleBaseView* bubble = bubble_;
     ForgetBubble();
@@ -59,7 +61,8 @@ void PermissionPromptImpl::ShowBubble() {
     return;
   }
   permissions::PermissionPrompt::Delegate* delegate = delegate_.get();
-  BrowserView* browser_view = BrowserView::GetBrowserViewForWidget(browser_->window()->GetWidget());
+  BrowserView* browser_view =
+      browser_ ? BrowserView::GetBrowserViewForWidget(browser_->window()->GetWidget()) : nullptr;
   if (!delegate || !browser_view || !browser_view->GetWidget()) {
     return;
   }
@@ -69,9 +72,11 @@ void PermissionPromptImpl::ShowBubble() {
   views::View* anchor = AnchorOf(browser_view);
   std::unique_ptr<PermissionPromptBubbleBaseView> bubble;
   if (PermissionPromptBubbleTwoOriginView::ShouldShowFor(delegate->Requests())) {
-    bubble = std::make_unique<PermissionPromptBubbleTwoOriginView>(browser_, delegate_, anchor);
+    bubble = std::make_unique<PermissionPromptBubbleTwoOriginView>(browser_.get(), delegate_,
+                                                                   anchor);
   } else {
-    bubble = std::make_unique<PermissionPromptBubbleOneOriginView>(browser_, delegate_, anchor);
+    bubble = std::make_unique<PermissionPromptBubbleOneOriginView>(browser_.get(), delegate_,
+                                                                   anchor);
   }
   bubble_ = bubble.get();
   bubble_widget_ =

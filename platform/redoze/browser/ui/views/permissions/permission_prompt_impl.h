@@ -51,7 +51,8 @@ class PermissionPromptImpl : public permissions::PermissionPrompt,
   void ForgetBubble();
   void DismissForMovedTab();
 
-  Browser* const browser_;
+  // The window may go before the prompt (its last tab moved away).
+  const base::WeakPtr<Browser> browser_;
   content::WebContents* const web_contents_;
   base::WeakPtr<permissions::PermissionPrompt::Delegate> delegate_;
   PermissionPromptBubbleBaseView* bubble_ = nullptr;
