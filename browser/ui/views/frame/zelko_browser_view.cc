@@ -272,6 +272,29 @@ void ZelkoBrowserView::AddedToWidget() {
   }
 }
 
+std::string ZelkoBrowserView::DescribeViewTree() {
+  std::string out = BrowserView::DescribeViewTree();
+  TabStrip* strip = tab_strip_region_view()->tab_strip();
+  if (VerticalTabStripRegionView* region = vertical_tab_strip_region_view();
+      region && region->Contains(strip)) {
+    static constexpr const char* kStates[] = {"collapsed", "floating", "expanded"};
+    const views::Widget* widget = region->GetWidget();
+    out += std::string("  VerticalTabStrip (own widget ") +
+           (widget ? widget->GetWindowBoundsInScreen().ToString() : std::string("none")) + ", " +
+           kStates[static_cast<int>(region->state())] + ")\n";
+  } else {
+    out += "  TabStrip (horizontal) " + strip->GetBoundsInScreen().ToString() + "\n";
+  }
+  for (int i = 0; i < strip->GetTabCount(); ++i) {
+    const Tab* tab = strip->tab_at(i);
+    // Where it goes (an insertion may still be sliding it in).
+    out += "    Tab " + strip->tab_container()->GetIdealBounds(i).ToString() + " \"" +
+           base::UTF16ToUTF8(tab->data().title) + "\"" + (tab->data().pinned ? " pinned" : "") +
+           (tab->IsActive() ? " active" : "") + "\n";
+  }
+  return out;
+}
+
 void ZelkoBrowserView::StartTabCycling() {
   // A second start replaces the first handler.
   auto* model = dynamic_cast<ZelkoTabStripModel*>(browser()->tab_strip_model());

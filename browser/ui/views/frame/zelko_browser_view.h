@@ -136,6 +136,8 @@ class ZelkoBrowserView : public BrowserView,
                               const TabStripSelectionChange& selection) override;
   void Layout() override;
   std::string GetChildRoleName(const views::View* child) const override;
+  // The top level, then the tab strip: its orientation, state and tabs.
+  std::string DescribeViewTree() override;
   // BrowserWindow:
   bool HasSelectedURL() const override;
   void CleanAndCopySelectedURL() override;

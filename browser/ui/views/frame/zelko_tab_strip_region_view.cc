@@ -10,9 +10,20 @@
 ZelkoTabStripRegionView::ZelkoTabStripRegionView(Browser* browser)
     : TabStripRegionView(browser,
                          std::make_unique<ZelkoTabStrip>(std::make_unique<ZelkoBrowserTabStripController>(
-                             browser->tab_strip_model(), browser))) {}
+                             browser->tab_strip_model(), browser))) {
+  // The brand view stands first; with the 2023 refresh look (the default)
+  // the region keeps no room for it, so it is not laid out.
+  brand_view_ = AddChildViewAt(std::make_unique<TalvexBrandView>(browser), 0);
+  brand_view_->SetTooltipText(u"Talvex");
+}
 
-ZelkoTabStripRegionView::~ZelkoTabStripRegionView() = default;
+void ZelkoTabStripRegionView::UpdateEmbedderViewsVisibility(bool visible) {
+  brand_view_->SetVisible(visible);
+}
+
+ZelkoTabStripRegionView::~ZelkoTabStripRegionView() {
+  brand_view_ = nullptr;
+}
 
 void ZelkoTabStripRegionView::UpdateContainerMargins() {
   // 1. The platform's rules first.

@@ -6,6 +6,7 @@
 #ifndef BROWSER_UI_VIEWS_FRAME_ZELKO_TAB_STRIP_REGION_VIEW_H_
 #define BROWSER_UI_VIEWS_FRAME_ZELKO_TAB_STRIP_REGION_VIEW_H_
 
+#include "browser/ui/views/tabs/talvex_brand_view.h"
 #include "redoze/browser/ui/views/tabs/tab_strip_region_view.h"
 
 class ZelkoTabStripRegionView : public TabStripRegionView {
@@ -19,9 +20,15 @@ class ZelkoTabStripRegionView : public TabStripRegionView {
   explicit ZelkoTabStripRegionView(Browser* browser);
   ~ZelkoTabStripRegionView() override;
 
+  TalvexBrandView* brand_view() const { return brand_view_; }
+
   // TabStripRegionView:
   void UpdateContainerMargins() override;
   void Layout() override;
+  void UpdateEmbedderViewsVisibility(bool visible) override;
+
+ private:
+  TalvexBrandView* brand_view_ = nullptr;
 };
 
 #endif  // BROWSER_UI_VIEWS_FRAME_ZELKO_TAB_STRIP_REGION_VIEW_H_

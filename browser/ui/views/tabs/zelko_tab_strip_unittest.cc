@@ -21,6 +21,8 @@
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/ui/views/frame/vertical_tab_strip_region_view.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/ui/views/frame/zelko_tab_strip_region_view.h"
+#include "browser/ui/views/tabs/talvex_brand_view.h"
 #include "browser/ui/views/tabs/zelko_tab.h"
 #include "browser/ui/views/tabs/zelko_tab_container.h"
 #include "browser/ui/views/tabs/zelko_tab_context_menu_contents.h"
@@ -660,6 +662,56 @@ TEST_F(ZelkoTabStripTest, MostRecentlyUsedCycling) {
   // Moving a tab ends the cycle too.
   model->MoveWebContentsAt(0, 1, false);
   EXPECT_TRUE(model->mru_cycle_list().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZelkoTabStripTest, TheBrandViewShowsTheUpdateButtonForTheStatusTheCheckerSends) {
+  ZelkoBrowser* browser = OpenHorizontal({"https://a.test/"});
+  auto* region = static_cast<ZelkoTabStripRegionView*>(ViewOf(browser)->tab_strip_region_view());
+  TalvexBrandView* brand = region->brand_view();
+  ASSERT_TRUE(brand);
+  EXPECT_TRUE(brand->GetVisible());
+  // No upgrade waiting (3): the logo alone.
+  EXPECT_FALSE(brand->show_update_button());
+  EXPECT_EQ(TalvexBrandView::kContentWidth, brand->GetPreferredSize().width());
+  struct Step {
+    int status;
+    bool shown;
+    int width;
+  } steps[] = {{UpdateStatusChecker::kUpgradeAvailable, true, 167},
+               {UpdateStatusChecker::kNoUpgrade, false, 91},
+               {1, false, 91}};  // a status the checker never sends
+  for (const Step& s : steps) {
+    brand->OnUpdateStatus(s.status);
+    EXPECT_EQ(s.shown, brand->update_button()->GetVisible()) << s.status;
+    EXPECT_EQ(s.width, brand->GetPreferredSize().width()) << s.status;
+  }
+  // The same status again lays nothing out.
+  const int layouts = brand->layouts_for_testing();
+  brand->OnUpdateStatus(UpdateStatusChecker::kNoUpgrade);
+  EXPECT_EQ(layouts, brand->layouts_for_testing());
+  // A brand view made while an upgrade waits shows the button at once.
+  UpdateStatusChecker::SetUpgradeAvailable(true);
+  TalvexBrandView fresh(browser);
+  UpdateStatusChecker::SetUpgradeAvailable(false);
+  EXPECT_TRUE(fresh.show_update_button());
+  // The button opens the About page, once.
+  brand->OnUpdateStatus(UpdateStatusChecker::kUpgradeAvailable);
+  for (int i = 0; i < 2; ++i) {
+    brand->update_button()->OnMousePressed(Mouse(ui::EventType::kMousePressed, {2, 2}));
+    brand->update_button()->OnMouseReleased(Mouse(ui::EventType::kMouseReleased, {2, 2}));
+  }
+  EXPECT_EQ(2, browser->tab_strip_model()->count());
+  // Hidden while the tabs are vertical.
+  profile()->GetPrefs()->SetBoolean(tabs::kVerticalTabsEnabled, true);
+  Flush(browser);
+  EXPECT_FALSE(brand->GetVisible());
+  profile()->GetPrefs()->SetBoolean(tabs::kVerticalTabsEnabled, false);
+  Flush(browser);
+  EXPECT_TRUE(brand->GetVisible());
 }
 
 }  // namespace
