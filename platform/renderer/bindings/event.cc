@@ -94,64 +94,40 @@ void Cancel(EventState& state) {
   }
 }
 
-bool SetCancelBubble(JSContext* cx, unsigned argc, JS::Value* vp) {
+// Each method and setter that changes a flag: `Apply` with the first
+// argument.
+template <void (*Apply)(EventState&, JS::HandleValue)>
+bool EventFlagChange(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
   EventState* state = ThisEvent(cx, args);
   if (!state) {
     return false;
   }
-  if (JS::ToBoolean(args.get(0))) {
-    state->stop_propagation = true;
-  }
+  Apply(*state, args.get(0));
   args.rval().setUndefined();
   return true;
 }
 
-bool SetReturnValue(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  EventState* state = ThisEvent(cx, args);
-  if (!state) {
-    return false;
+void SetCancelBubble(EventState& state, JS::HandleValue value) {
+  // Setting it to false does not start the propagation again.
+  if (JS::ToBoolean(value)) {
+    state.stop_propagation = true;
   }
-  if (!JS::ToBoolean(args.get(0))) {
-    Cancel(*state);
-  }
-  args.rval().setUndefined();
-  return true;
 }
-
-bool StopPropagation(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  EventState* state = ThisEvent(cx, args);
-  if (!state) {
-    return false;
+void SetReturnValue(EventState& state, JS::HandleValue value) {
+  if (!JS::ToBoolean(value)) {
+    Cancel(state);
   }
-  state->stop_propagation = true;
-  args.rval().setUndefined();
-  return true;
 }
-
-bool StopImmediatePropagation(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  EventState* state = ThisEvent(cx, args);
-  if (!state) {
-    return false;
-  }
-  state->stop_propagation = true;
-  state->stop_immediate_propagation = true;
-  args.rval().setUndefined();
-  return true;
+void StopPropagation(EventState& state, JS::HandleValue) {
+  state.stop_propagation = true;
 }
-
-bool PreventDefault(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  EventState* state = ThisEvent(cx, args);
-  if (!state) {
-    return false;
-  }
-  Cancel(*state);
-  args.rval().setUndefined();
-  return true;
+void StopImmediatePropagation(EventState& state, JS::HandleValue) {
+  state.stop_propagation = true;
+  state.stop_immediate_propagation = true;
+}
+void PreventDefault(EventState& state, JS::HandleValue) {
+  Cancel(state);
 }
 
 // The path while the event is dispatched (target first, then each parent,
@@ -333,16 +309,19 @@ const JSPropertySpec kEventProperties[] = {
     JS_PSG("cancelable", EventGetter<Cancelable>, JSPROP_ENUMERATE),
     JS_PSG("composed", EventGetter<Composed>, JSPROP_ENUMERATE),
     JS_PSG("defaultPrevented", EventGetter<DefaultPrevented>, JSPROP_ENUMERATE),
-    JS_PSGS("returnValue", EventGetter<ReturnValue>, SetReturnValue, JSPROP_ENUMERATE),
-    JS_PSGS("cancelBubble", EventGetter<CancelBubble>, SetCancelBubble, JSPROP_ENUMERATE),
+    JS_PSGS("returnValue", EventGetter<ReturnValue>, EventFlagChange<SetReturnValue>,
+            JSPROP_ENUMERATE),
+    JS_PSGS("cancelBubble", EventGetter<CancelBubble>, EventFlagChange<SetCancelBubble>,
+            JSPROP_ENUMERATE),
     JS_PSG("isTrusted", EventGetter<IsTrusted>, JSPROP_ENUMERATE),
     JS_PSG("timeStamp", EventGetter<TimeStamp>, JSPROP_ENUMERATE),
     JS_PS_END};
 
 const JSFunctionSpec kEventMethods[] = {
-    JS_FN("stopPropagation", StopPropagation, 0, JSPROP_ENUMERATE),
-    JS_FN("stopImmediatePropagation", StopImmediatePropagation, 0, JSPROP_ENUMERATE),
-    JS_FN("preventDefault", PreventDefault, 0, JSPROP_ENUMERATE),
+    JS_FN("stopPropagation", EventFlagChange<StopPropagation>, 0, JSPROP_ENUMERATE),
+    JS_FN("stopImmediatePropagation", EventFlagChange<StopImmediatePropagation>, 0,
+          JSPROP_ENUMERATE),
+    JS_FN("preventDefault", EventFlagChange<PreventDefault>, 0, JSPROP_ENUMERATE),
     JS_FN("composedPath", ComposedPath, 0, JSPROP_ENUMERATE),
     JS_FN("initEvent", InitEvent, 1, JSPROP_ENUMERATE), JS_FS_END};
 

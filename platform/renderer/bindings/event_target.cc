@@ -75,16 +75,25 @@ bool ReadListenerOptions(JSContext* cx, JS::HandleValue value, bool full,
   return JS_GetProperty(cx, dictionary, "signal", &member);
 }
 
-// The common part of both: `this`, two arguments, the type, the callback
-// (null when the page passed null or undefined) and the options.
-bool ListenerArguments(JSContext* cx, const JS::CallArgs& args, const char* operation, bool full,
-                       DomWorld** world, dom::Node** target, std::string* type,
-                       JS::MutableHandleObject callback, ListenerOptions* options) {
-  *world = DomWorld::FromCurrentRealm(cx);
-  if (!*world) {
+// What addEventListener and removeEventListener are called with: `this`,
+// the type, the callback (null when the page passed null or undefined) and
+// the options. On the stack only (it roots the callback).
+struct ListenerCall {
+  explicit ListenerCall(JSContext* cx) : callback(cx) {}
+  DomWorld* world = nullptr;
+  dom::Node* target = nullptr;
+  std::string type;
+  JS::RootedObject callback;
+  ListenerOptions options;
+};
+
+bool ReadListenerCall(JSContext* cx, const JS::CallArgs& args, const char* operation, bool full,
+                      ListenerCall* call) {
+  call->world = DomWorld::FromCurrentRealm(cx);
+  if (!call->world) {
     return ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
   }
-  if (!ThisTarget(cx, args, *world, target)) {
+  if (!ThisTarget(cx, args, call->world, &call->target)) {
     return false;
   }
   if (args.length() < 2) {
@@ -97,16 +106,16 @@ bool ListenerArguments(JSContext* cx, const JS::CallArgs& args, const char* oper
   if (!converted) {
     return false;
   }
-  *type = std::move(*converted);
+  call->type = std::move(*converted);
   if (args[1].isObject()) {
-    callback.set(&args[1].toObject());
+    call->callback = &args[1].toObject();
   } else if (!args[1].isNullOrUndefined()) {
     return ThrowError(cx, JSEXN_TYPEERR,
                       std::string("Failed to execute '") + operation +
                           "' on 'EventTarget': The callback provided as parameter 2 is not an "
                           "object.");
   }
-  return ReadListenerOptions(cx, args.get(2), full, options);
+  return ReadListenerOptions(cx, args.get(2), full, &call->options);
 }
 
 // A listener copied from its target's list as the event reaches it.
@@ -349,50 +358,42 @@ void ReportListener(JSContext* cx, DomWorld* world, dom::Node* target, const std
 
 bool AddEventListenerNative(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  DomWorld* world = nullptr;
-  dom::Node* target = nullptr;
-  std::string type;
-  JS::RootedObject callback(cx);
-  ListenerOptions options;
-  if (!ListenerArguments(cx, args, "addEventListener", /*full=*/true, &world, &target, &type,
-                         &callback, &options)) {
+  ListenerCall call(cx);
+  if (!ReadListenerCall(cx, args, "addEventListener", /*full=*/true, &call)) {
     return false;
   }
   args.rval().setUndefined();
-  if (!callback) {
+  if (!call.callback) {
     return true;
   }
   EventListenerList* listeners =
-      world->ListenersOf(target, DomWorld::ListenerListAccess::kCreate);
+      call.world->ListenersOf(call.target, DomWorld::ListenerListAccess::kCreate);
   // One listener per type, callback and capture.
   int32_t listener_id = 0;
-  if (!listeners ||
-      !listeners->Add(type, callback, options.capture, options.once, options.passive,
-                      &listener_id)) {
+  if (!listeners || !listeners->Add(call.type, call.callback, call.options.capture,
+                                    call.options.once, call.options.passive, &listener_id)) {
     return false;
   }
-  ReportListener(cx, world, target, type, callback, listener_id, /*added=*/true);
+  ReportListener(cx, call.world, call.target, call.type, call.callback, listener_id,
+                 /*added=*/true);
   return true;
 }
 
 bool RemoveEventListenerNative(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  DomWorld* world = nullptr;
-  dom::Node* target = nullptr;
-  std::string type;
-  JS::RootedObject callback(cx);
-  ListenerOptions options;
-  if (!ListenerArguments(cx, args, "removeEventListener", /*full=*/false, &world, &target, &type,
-                         &callback, &options)) {
+  ListenerCall call(cx);
+  if (!ReadListenerCall(cx, args, "removeEventListener", /*full=*/false, &call)) {
     return false;
   }
   args.rval().setUndefined();
   if (EventListenerList* listeners =
-          callback ? world->ListenersOf(target, DomWorld::ListenerListAccess::kFind) : nullptr) {
+          call.callback ? call.world->ListenersOf(call.target, DomWorld::ListenerListAccess::kFind)
+                        : nullptr) {
     // Marked as well as taken out: a dispatch that copied it skips it.
     int32_t listener_id = 0;
-    listeners->Remove(type, callback, options.capture, &listener_id);
-    ReportListener(cx, world, target, type, callback, listener_id, /*added=*/false);
+    listeners->Remove(call.type, call.callback, call.options.capture, &listener_id);
+    ReportListener(cx, call.world, call.target, call.type, call.callback, listener_id,
+                   /*added=*/false);
   }
   return true;
 }
