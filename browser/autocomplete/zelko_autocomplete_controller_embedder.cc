@@ -103,14 +103,16 @@ void ZelkoAutocompleteControllerEmbedder::OnTabMatchesConverted(AutocompleteResu
   if (!base::FeatureList::IsEnabled(omnibox::kOmniboxTabSwitchByDefault)) {
     return;
   }
-  constexpr int kTabSwitch = static_cast<int>(OmniboxActionId::kTabSwitch);
   for (AutocompleteMatch& match : *result) {
     if (!match.has_tab_match_checked || match.takeover_action || match.actions.empty()) {
       continue;
     }
     const auto tab_switch =
         std::find_if(match.actions.begin(), match.actions.end(),
-                     [](const auto& action) { return action && action->GetID() == kTabSwitch; });
+                     [](const auto& action) {
+                       return action &&
+                              action->GetID() == static_cast<int>(OmniboxActionId::kTabSwitch);
+                     });
     if (tab_switch == match.actions.end()) {
       continue;
     }

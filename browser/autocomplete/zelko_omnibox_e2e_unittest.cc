@@ -7,6 +7,10 @@
 #include "base/strings/utf_string_conversions.h"
 #include "base/test/scoped_feature_list.h"
 #include "browser/autocomplete/commander_provider.h"
+#include "browser/autocomplete/zelko_autocomplete_scheme_classifier.h"
+#include "browser/autocomplete/zelko_omnibox_features.h"
+#include "components/omnibox/browser/actions/omnibox_action.h"
+#include "redoze/browser/autocomplete/redoze_autocomplete_provider_client.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/zelko_features.h"
 #include "components/bookmarks/browser/bookmark_model.h"
@@ -218,6 +222,54 @@ TEST_F(ZelkoOmniboxE2ETest, PrivateWindowsAndAnsweredPromotionsShowNoPromotion) 
   EXPECT_EQ("promo", Kinds(Type(browser_, u"twitc")).back());
   search_conversion::SetDismissed(profile()->GetPrefs());
   EXPECT_NE("promo", Kinds(Type(browser_, u"twitc")).back());
+}
+
+// The profile's own client, with one page open in a tab.
+class OneOpenTabClient : public RedozeAutocompleteProviderClient {
+ public:
+  OneOpenTabClient(Profile* profile, GURL open) : RedozeAutocompleteProviderClient(profile),
+                                                   open_(std::move(open)) {}
+  bool IsTabOpenWithURL(const GURL& url) const override { return url == open_; }
+
+ private:
+  const GURL open_;
+};
+
+TEST_F(ZelkoOmniboxE2ETest, OpenTabLinesSwitchToTheirTabByDefault) {
+  const GURL wiki("https://wiki.example.test/talvex");
+  for (const bool by_default : {false, true}) {
+    SCOPED_TRACE(by_default);
+    base::test::ScopedFeatureList feature;
+    feature.InitWithFeatureState(omnibox::kOmniboxTabSwitchByDefault, by_default);
+    AutocompleteController controller(std::make_unique<OneOpenTabClient>(profile(), wiki),
+                                      AutocompleteController::kDefaultProviders);
+    controller.Start(AutocompleteInput(u"wiki.example", metrics::PageClassification::OTHER,
+                                       ZelkoAutocompleteSchemeClassifier(profile())));
+    task_environment_.RunUntilIdle();
+    const AutocompleteMatch* line = nullptr;
+    for (const AutocompleteMatch& match : controller.result()) {
+      if (match.destination_url == wiki) {
+        line = &match;
+      }
+    }
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(line->has_tab_match);
+    constexpr int kTabSwitch = static_cast<int>(OmniboxActionId::kTabSwitch);
+    if (!by_default) {
+      // The platform's way: a tab-switch button, opening navigates.
+      EXPECT_FALSE(line->takeover_action);
+      EXPECT_TRUE(line->GetActionWithId(kTabSwitch));
+      continue;
+    }
+    // Opening switches to the tab; the button opens the page here.
+    ASSERT_TRUE(line->takeover_action);
+    EXPECT_EQ(kTabSwitch, line->takeover_action->GetID());
+    EXPECT_EQ(line->takeover_action->GetLabelStrings().hint, line->contents);
+    EXPECT_FALSE(line->GetActionWithId(kTabSwitch));
+    ASSERT_EQ(1u, line->actions.size());
+    EXPECT_EQ(wiki, line->actions[0]->url());
+    EXPECT_EQ(static_cast<int>(OmniboxActionId::kUnknown), line->actions[0]->GetID());
+  }
 }
 
 }  // namespace
