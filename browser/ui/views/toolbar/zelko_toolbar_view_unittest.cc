@@ -390,6 +390,39 @@ TEST_F(ZelkoToolbarViewTest, ASelectedAddressOffersItsCleanLink) {
   }
 }
 
+TEST_F(ZelkoToolbarViewTest, TheIpfsButtonFollowsItsTabAndTheBarMakesRoomForIt) {
+  Browser* browser = Open(profile(), {"https://example.test/"});
+  ZelkoLocationBarView* bar = BarOf(browser);
+  IPFSLocationView* ipfs = bar->ipfs_location_view();
+  // No tab, or a tab without the IPFS helper: nothing changes.
+  ipfs->SetVisible(true);
+  // (A loopback address: the test opens it.)
+  ipfs->button()->set_ipfs_location(GURL("http://127.0.0.1:9/ipfs/kept/"));
+  ipfs->Update(nullptr, true);
+  EXPECT_TRUE(ipfs->GetVisible());
+  std::unique_ptr<content::WebContents> bare =
+      content::WebContents::Create(content::WebContents::CreateParams(profile()));
+  ipfs->Update(bare.get(), true);
+  EXPECT_TRUE(ipfs->GetVisible());
+  EXPECT_EQ(GURL("http://127.0.0.1:9/ipfs/kept/"), ipfs->button()->ipfs_location());
+  // While shown, the bar's preferred width counts it and the padding.
+  const int with_button = bar->GetPreferredSize().width();
+  ipfs->SetVisible(false);
+  EXPECT_EQ(with_button - ipfs->GetMinimumSize().width() - LocationBarView::kElementPadding,
+            bar->GetPreferredSize().width());
+  // The pill: half the height, a plain rectangle below 2.
+  ipfs->button()->SetBounds(0, 0, 80, 20);
+  EXPECT_EQ(10, ipfs->button()->GetCornerRadius());
+  ipfs->button()->SetBounds(0, 0, 80, 1);
+  EXPECT_EQ(0, ipfs->button()->GetCornerRadius());
+  // Pressing it opens the address in a new foreground tab of the window.
+  const int tabs = browser->tab_strip_model()->count();
+  ipfs->button()->OpenIpfsLocation();
+  EXPECT_EQ(tabs + 1, browser->tab_strip_model()->count());
+  EXPECT_EQ(GURL("http://127.0.0.1:9/ipfs/kept/"),
+            browser->tab_strip_model()->GetActiveWebContents()->GetVisibleURL());
+}
+
 TEST(RoundedSeparatorTest, SizesAndLine) {
   RoundedSeparator separator;
   EXPECT_EQ(gfx::Size(1, 1), separator.GetPreferredSize());
