@@ -91,6 +91,18 @@ TEST(MainJobPageOptionsTest, WhatTheCommandLineAsksToLoad) {
   EXPECT_EQ(std::vector<std::string>{"word"}, options->ignored_arguments);
 }
 
+// Where each frame's page graph goes: nowhere unless asked.
+TEST(MainJobPageOptionsTest, ThePageGraphGoesWhereTheSwitchSays) {
+  std::optional<MainJobPageOptions> options =
+      MainJobPageOptionsFromCommandLine(CommandLineOf({"http://site.test/"}));
+  ASSERT_TRUE(options);
+  EXPECT_TRUE(options->page_graph_out.empty());
+  options = MainJobPageOptionsFromCommandLine(
+      CommandLineOf({"--page-graph-out=/tmp/graphs", "http://site.test/"}));
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->page_graph_out.value(), "/tmp/graphs");
+}
+
 TEST(PageLoadReportTest, VerdictOfALoad) {
   const GURL stubbed("http://stub.test/a.js");
   // The shields' record of a block is all that tells a stub from a success.

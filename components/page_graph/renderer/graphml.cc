@@ -113,46 +113,6 @@ void AppendUtf8(uint32_t code_point, std::string& out) {
   }
 }
 
-// Reads one code point at `i`; false at a malformed or cut sequence.
-bool ReadCodePoint(std::string_view bytes, size_t& i, uint32_t& code_point) {
-  const auto byte = static_cast<uint8_t>(bytes[i]);
-  size_t length = 1;
-  uint32_t minimum = 0;
-  if (byte < 0x80) {
-    code_point = byte;
-  } else if ((byte & 0xE0) == 0xC0) {
-    length = 2;
-    code_point = byte & 0x1F;
-    minimum = 0x80;
-  } else if ((byte & 0xF0) == 0xE0) {
-    length = 3;
-    code_point = byte & 0x0F;
-    minimum = 0x800;
-  } else if ((byte & 0xF8) == 0xF0) {
-    length = 4;
-    code_point = byte & 0x07;
-    minimum = 0x10000;
-  } else {
-    return false;
-  }
-  if (i + length > bytes.size()) {
-    return false;
-  }
-  for (size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<uint8_t>(bytes[i + k]);
-    if ((next & 0xC0) != 0x80) {
-      return false;
-    }
-    code_point = (code_point << 6) | (next & 0x3F);
-  }
-  if (code_point < minimum || code_point > 0x10FFFF ||
-      (code_point >= 0xD800 && code_point <= 0xDFFF)) {
-    return false;
-  }
-  i += length;
-  return true;
-}
-
 }  // namespace
 
 GraphMLKey::GraphMLKey(int number, std::string name, GraphMLKeyTarget target,
@@ -228,7 +188,7 @@ std::string MakeXmlSafe(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
       uint32_t code_point = 0;
-      if (!ReadCodePoint(text, i, code_point)) {
+      if (!ReadUtf8CodePoint(text, i, code_point)) {
         break;
       }
       AppendUtf8(IsNoncharacter(code_point) ? 0xFFFD : code_point, repaired);

@@ -352,34 +352,33 @@ HTMLNode* PageGraph::GetHTMLNode(int32_t dom_node_id) {
   return it == text_nodes_.end() ? nullptr : it->second;
 }
 
-ResourceNode* PageGraph::GetOrCreateResourceNode(const std::string& url) {
-  if (auto it = resource_nodes_.find(url); it != resource_nodes_.end()) {
+namespace {
+
+// The node kept under `key` in `index`, made (and added to the graph,
+// which indexes it) on first use.
+template <typename T, typename Index, typename Key>
+T* GetOrCreate(GraphItemContext* graph, Index& index, const Key& key) {
+  if (auto it = index.find(key); it != index.end()) {
     return it->second;
   }
-  auto node = std::make_unique<ResourceNode>(this, url);
-  ResourceNode* raw = node.get();
-  AddGraphItem(std::move(node));
+  auto node = std::make_unique<T>(graph, std::string(key));
+  T* raw = node.get();
+  graph->AddGraphItem(std::move(node));
   return raw;
+}
+
+}  // namespace
+
+ResourceNode* PageGraph::GetOrCreateResourceNode(const std::string& url) {
+  return GetOrCreate<ResourceNode>(this, resource_nodes_, url);
 }
 
 JSWebAPINode* PageGraph::GetOrCreateWebAPINode(std::string_view name) {
-  if (auto it = web_api_nodes_.find(name); it != web_api_nodes_.end()) {
-    return it->second;
-  }
-  auto node = std::make_unique<JSWebAPINode>(this, std::string(name));
-  JSWebAPINode* raw = node.get();
-  AddGraphItem(std::move(node));
-  return raw;
+  return GetOrCreate<JSWebAPINode>(this, web_api_nodes_, name);
 }
 
 JSBuiltinNode* PageGraph::GetOrCreateJSBuiltinNode(std::string_view name) {
-  if (auto it = builtin_nodes_.find(name); it != builtin_nodes_.end()) {
-    return it->second;
-  }
-  auto node = std::make_unique<JSBuiltinNode>(this, std::string(name));
-  JSBuiltinNode* raw = node.get();
-  AddGraphItem(std::move(node));
-  return raw;
+  return GetOrCreate<JSBuiltinNode>(this, builtin_nodes_, name);
 }
 
 StorageNode* PageGraph::StorageNodeOf(StorageLocation location) {

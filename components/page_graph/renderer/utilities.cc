@@ -5,48 +5,52 @@
 
 namespace page_graph {
 
+bool ReadUtf8CodePoint(std::string_view bytes, size_t& i, uint32_t& code_point) {
+  const auto byte = static_cast<uint8_t>(bytes[i]);
+  size_t length = 1;
+  uint32_t minimum = 0;
+  if (byte < 0x80) {
+    code_point = byte;
+  } else if ((byte & 0xE0) == 0xC0) {
+    length = 2;
+    code_point = byte & 0x1F;
+    minimum = 0x80;
+  } else if ((byte & 0xF0) == 0xE0) {
+    length = 3;
+    code_point = byte & 0x0F;
+    minimum = 0x800;
+  } else if ((byte & 0xF8) == 0xF0) {
+    length = 4;
+    code_point = byte & 0x07;
+    minimum = 0x10000;
+  } else {
+    return false;
+  }
+  if (i + length > bytes.size()) {
+    return false;
+  }
+  for (size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<uint8_t>(bytes[i + k]);
+    if ((next & 0xC0) != 0x80) {
+      return false;
+    }
+    code_point = (code_point << 6) | (next & 0x3F);
+  }
+  if (code_point < minimum || code_point > 0x10FFFF ||
+      (code_point >= 0xD800 && code_point <= 0xDFFF)) {
+    return false;
+  }
+  i += length;
+  return true;
+}
+
 bool IsWellFormedUtf8(std::string_view bytes) {
   size_t i = 0;
-  const size_t n = bytes.size();
-  while (i < n) {
-    const auto byte = static_cast<uint8_t>(bytes[i]);
-    if (byte < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t length = 0;
-    uint32_t code_point = 0;
-    uint32_t minimum = 0;
-    if ((byte & 0xE0) == 0xC0) {
-      length = 2;
-      code_point = byte & 0x1F;
-      minimum = 0x80;
-    } else if ((byte & 0xF0) == 0xE0) {
-      length = 3;
-      code_point = byte & 0x0F;
-      minimum = 0x800;
-    } else if ((byte & 0xF8) == 0xF0) {
-      length = 4;
-      code_point = byte & 0x07;
-      minimum = 0x10000;
-    } else {
+  uint32_t code_point = 0;
+  while (i < bytes.size()) {
+    if (!ReadUtf8CodePoint(bytes, i, code_point)) {
       return false;
     }
-    if (i + length > n) {
-      return false;
-    }
-    for (size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<uint8_t>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) {
-        return false;
-      }
-      code_point = (code_point << 6) | (next & 0x3F);
-    }
-    if (code_point < minimum || code_point > 0x10FFFF ||
-        (code_point >= 0xD800 && code_point <= 0xDFFF)) {
-      return false;
-    }
-    i += length;
   }
   return true;
 }

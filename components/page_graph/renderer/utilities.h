@@ -26,6 +26,9 @@ base::Value ValueFromString(std::string_view bytes);
 // Whether `bytes` is well-formed UTF-8 (shortest forms, no surrogates,
 // nothing past U+10FFFF; noncharacters allowed).
 bool IsWellFormedUtf8(std::string_view bytes);
+// Reads the code point at `i` of UTF-8 `bytes` and moves past it; false
+// (nothing moved) at a malformed or cut sequence.
+bool ReadUtf8CodePoint(std::string_view bytes, size_t& i, uint32_t& code_point);
 
 // http and https URLs become https without a fragment; the rest is kept.
 std::string NormalizeUrl(std::string_view url);
